@@ -1,0 +1,31 @@
+#include "Startup.h"
+#include "Common.h"
+
+#include <QApplication>
+#include <exception>
+
+namespace {
+// An error that escapes an event handler is logged and shown; the program goes on.
+class BrixelApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            WriteErrorLog(e, QStringLiteral("Application"), QStringLiteral("notify"), QStringLiteral("未处理的错误"));
+        } catch (...) {
+            WriteErrorLog(std::runtime_error("unknown error"), QStringLiteral("Application"), QStringLiteral("notify"),
+                          QStringLiteral("未处理的错误"));
+        }
+        return false;
+    }
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    BrixelApplication app(argc, argv);
+    return RunProgram(app);
+}

@@ -1,0 +1,955 @@
+#include "DataSet.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace {
+
+FieldType typeOf(const QSqlField& f)
+{
+    switch (f.metaType().id()) {
+    case QMetaType::QString:
+    case QMetaType::QChar:
+        return FieldType::String;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return FieldType::Integer;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return FieldType::LargeInt;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        // numeric (oid 1700) is exact: money and quantities
+        return f.typeID() == 1700 ? FieldType::Money : FieldType::Float;
+    case QMetaType::QDate:
+        return FieldType::Date;
+    case QMetaType::QDateTime:
+        return FieldType::DateTime;
+    case QMetaType::QTime:
+        return FieldType::Time;
+    case QMetaType::Bool:
+        return FieldType::Boolean;
+    case QMetaType::QByteArray:
+        return FieldType::Blob;
+    default:
+        return FieldType::Unknown;
+    }
+}
+
+int compareValues(const QVariant& a, const QVariant& b, FieldType t)
+{
+    const bool an = !a.isValid() || a.isNull(), bn = !b.isValid() || b.isNull();
+    if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
+    switch (t) {
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::Boolean: {
+        const qint64 x = a.toLongLong(), y = b.toLongLong();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case FieldType::Float: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case FieldType::Money: {
+        const Currency x = Currency::fromVariant(a), y = Currency::fromVariant(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case FieldType::Date:
+    case FieldType::DateTime:
+    case FieldType::Time: {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    default: {
+        static const QCollator coll = [] {
+            QCollator c(QLocale(QLocale::Chinese, QLocale::China));
+            c.setNumericMode(false);
+            return c;
+        }();
+        return coll.compare(a.toString(), b.toString());
+    }
+    }
+}
+
+// Delphi-style date/time format ("yyyy-mm-dd hh:nn:ss") to Qt's.
+QString qtDateFormat(QString f)
+{
+    f.replace(QLatin1String("nn"), QLatin1String("mm"), Qt::CaseInsensitive);
+    // "mm" right after hours stands for minutes in Delphi; months are "MM" in Qt
+    QString out;
+    bool afterHour = false;
+    for (int i = 0; i < f.size();) {
+        const QChar c = f[i];
+        int n = 1;
+        while (i + n < f.size() && f[i + n].toLower() == c.toLower()) ++n;
+        const QString run = f.mid(i, n);
+        const QChar lc = c.toLower();
+        if (lc == QLatin1Char('y')) { out += run.toLower(); afterHour = false; }
+        else if (lc == QLatin1Char('d')) { out += run.toLower(); afterHour = false; }
+        else if (lc == QLatin1Char('h')) { out += QString(n, QLatin1Char('H')); afterHour = true; }
+        else if (lc == QLatin1Char('m')) { out += afterHour ? QString(n, QLatin1Char('m')) : QString(n, QLatin1Char('M')); }
+        else if (lc == QLatin1Char('s')) { out += run.toLower(); }
+        else if (lc == QLatin1Char('z')) { out += run.toLower(); }
+        else out += run;
+        i += n;
+    }
+    return out;
+}
+
+} // namespace
+
+DataSet::DataSet(QObject* parent) : QAbstractTableModel(parent) {}
+DataSet::DataSet(Connection& conn, QObject* parent) : QAbstractTableModel(parent), conn_(&conn) {}
+
+Connection& DataSet::conn() const { return conn_ ? *conn_ : Connection::main(); }
+
+QVariant DataSet::convertIn(const QVariant& v, FieldType t) const
+{
+    if (!v.isValid() || v.isNull()) return QVariant();
+    switch (t) {
+    case FieldType::Money:
+        return Currency::fromVariant(v).toVariant();
+    default:
+        return v;
+    }
+}
+
+void DataSet::open(const QString& sql, const SqlParams& params)
+{
+    QSqlQuery q = conn().run(sql, params);
+    const QSqlRecord rec = q.record();
+    QVector<FieldDef> fields;
+    fields.reserve(rec.count());
+    for (int i = 0; i < rec.count(); ++i) {
+        const QSqlField f = rec.field(i);
+        FieldDef d;
+        d.name = f.name();
+        d.type = typeOf(f);
+        d.size = d.type == FieldType::String && f.length() > 0 ? f.length() : 0;
+        // keep formats and captions set before a re-open
+        const int old = fieldIndex(d.name);
+        if (old >= 0) {
+            d.displayFormat = fields_[old].displayFormat;
+            d.caption = fields_[old].caption;
+            d.readOnly = fields_[old].readOnly;
+        }
+        fields << d;
+    }
+    QVector<QVariant> cells;
+    int n = 0;
+    const int nc = int(fields.size());
+    const int size = q.size();
+    if (size > 0) cells.reserve(size * nc);
+    while (q.next()) {
+        for (int c = 0; c < nc; ++c) {
+            QVariant v = q.value(c);
+            if (fields[c].type == FieldType::Money && !v.isNull()) v = Currency::fromVariant(v).toVariant();
+            else if (v.isNull()) v = QVariant();
+            cells.push_back(std::move(v));
+        }
+        ++n;
+    }
+    // keep calculated columns the form added before
+    QVector<FieldDef> calc;
+    for (const FieldDef& f : fields_)
+        if (f.calculated && !rec.contains(f.name)) calc << f;
+
+    beginResetModel();
+    sql_ = sql;
+    params_ = params;
+    fields_ = fields;
+    cells_ = std::move(cells);
+    nrows_ = n;
+    ncols_ = nc;
+    index_.clear();
+    for (int i = 0; i < fields_.size(); ++i) index_.insert(fields_[i].name.toLower(), i);
+    for (const FieldDef& f : calc) {
+        // widen the flat storage by one column
+        QVector<QVariant> wide;
+        wide.reserve(nrows_ * (ncols_ + 1));
+        for (int r = 0; r < nrows_; ++r) {
+            for (int c = 0; c < ncols_; ++c) wide.push_back(cells_[r * ncols_ + c]);
+            wide.push_back(QVariant());
+        }
+        cells_ = std::move(wide);
+        fields_ << f;
+        index_.insert(f.name.toLower(), ncols_);
+        ++ncols_;
+    }
+    dirty_.clear();
+    inserted_.clear();
+    deleted_.clear();
+    originals_.clear();
+    state_ = State::Browse;
+    editPhys_ = -1;
+    rebuildOrder(false);
+    endResetModel();
+    cur_ = order_.isEmpty() ? -1 : 0;
+    bof_ = true;
+    eof_ = order_.isEmpty();
+    Q_EMIT afterOpen();
+    if (!disabled_) Q_EMIT afterScroll(); else scrolledWhileDisabled_ = true;
+}
+
+void DataSet::refresh()
+{
+    if (sql_.isEmpty()) return;
+    QVariant key;
+    if (!keyField_.isEmpty() && cur_ >= 0) key = value(keyField_);
+    const int oldRow = cur_;
+    open(sql_, params_);
+    if (key.isValid()) {
+        const int r = findRow(keyField_, key);
+        if (r >= 0) { moveTo(r); return; }
+    }
+    if (oldRow >= 0 && oldRow < recordCount()) moveTo(oldRow);
+}
+
+void DataSet::close()
+{
+    beginResetModel();
+    cells_.clear();
+    nrows_ = 0;
+    order_.clear();
+    cur_ = -1;
+    state_ = State::Inactive;
+    endResetModel();
+}
+
+void DataSet::createFields(const QVector<FieldDef>& fields)
+{
+    beginResetModel();
+    fields_ = fields;
+    ncols_ = int(fields_.size());
+    index_.clear();
+    for (int i = 0; i < fields_.size(); ++i) index_.insert(fields_[i].name.toLower(), i);
+    cells_.clear();
+    nrows_ = 0;
+    order_.clear();
+    cur_ = -1;
+    eof_ = bof_ = true;
+    state_ = State::Browse;
+    endResetModel();
+}
+
+void DataSet::addCalculatedField(const QString& name, FieldType type)
+{
+    if (hasField(name)) return;
+    beginResetModel();
+    QVector<QVariant> wide;
+    wide.reserve(nrows_ * (ncols_ + 1));
+    for (int r = 0; r < nrows_; ++r) {
+        for (int c = 0; c < ncols_; ++c) wide.push_back(cells_[r * ncols_ + c]);
+        wide.push_back(QVariant());
+    }
+    cells_ = std::move(wide);
+    FieldDef f;
+    f.name = name;
+    f.type = type;
+    f.calculated = true;
+    fields_ << f;
+    index_.insert(name.toLower(), ncols_);
+    ++ncols_;
+    endResetModel();
+}
+
+int DataSet::fieldIndex(const QString& name) const
+{
+    return index_.value(name.toLower(), -1);
+}
+
+QStringList DataSet::fieldNames() const
+{
+    QStringList out;
+    for (const FieldDef& f : fields_) out << f.name;
+    return out;
+}
+
+void DataSet::setDisplayFormat(const QString& field, const QString& format)
+{
+    const int i = fieldIndex(field);
+    if (i < 0) return;
+    fields_[i].displayFormat = format;
+    if (nrows_) Q_EMIT dataChanged(index(0, i), index(rowCount() - 1, i));
+}
+
+void DataSet::setCaption(const QString& field, const QString& caption)
+{
+    const int i = fieldIndex(field);
+    if (i < 0) return;
+    fields_[i].caption = caption;
+    Q_EMIT headerDataChanged(Qt::Horizontal, i, i);
+}
+
+// ---- navigation
+
+void DataSet::moveTo(int row, bool force)
+{
+    if (order_.isEmpty()) {
+        const bool changed = cur_ != -1;
+        cur_ = -1;
+        eof_ = bof_ = true;
+        if (changed || force) {
+            if (disabled_) scrolledWhileDisabled_ = true; else Q_EMIT afterScroll();
+        }
+        return;
+    }
+    row = std::clamp(row, 0, int(order_.size()) - 1);
+    const bool changed = row != cur_;
+    cur_ = row;
+    if (changed || force) {
+        if (disabled_) scrolledWhileDisabled_ = true; else Q_EMIT afterScroll();
+    }
+}
+
+void DataSet::setCurrentRow(int row)
+{
+    if (state_ == State::Edit || state_ == State::Insert) {
+        if (row != cur_) post();
+    }
+    eof_ = bof_ = false;
+    moveTo(row);
+}
+
+bool DataSet::first()
+{
+    setCurrentRow(0);
+    bof_ = true;
+    eof_ = order_.isEmpty();
+    return !order_.isEmpty();
+}
+
+bool DataSet::last()
+{
+    setCurrentRow(int(order_.size()) - 1);
+    eof_ = order_.isEmpty();
+    bof_ = order_.isEmpty();
+    return !order_.isEmpty();
+}
+
+bool DataSet::next()
+{
+    if (order_.isEmpty() || cur_ >= order_.size() - 1) {
+        eof_ = true;
+        return false;
+    }
+    setCurrentRow(cur_ + 1);
+    return true;
+}
+
+bool DataSet::prior()
+{
+    if (order_.isEmpty() || cur_ <= 0) {
+        bof_ = true;
+        return false;
+    }
+    setCurrentRow(cur_ - 1);
+    return true;
+}
+
+void DataSet::disableControls()
+{
+    if (disabled_++ == 0) scrolledWhileDisabled_ = false;
+}
+
+void DataSet::enableControls()
+{
+    if (disabled_ <= 0) return;
+    if (--disabled_ == 0) {
+        if (scrolledWhileDisabled_) Q_EMIT afterScroll();
+        scrolledWhileDisabled_ = false;
+    }
+}
+
+// ---- values
+
+QVariant DataSet::value(const QString& field) const
+{
+    const int c = fieldIndex(field);
+    const int p = physicalCurrent();
+    if (c < 0 || p < 0) return QVariant();
+    return cells_[p * ncols_ + c];
+}
+
+QVariant DataSet::value(int row, const QString& field) const
+{
+    return value(row, fieldIndex(field));
+}
+
+QVariant DataSet::value(int row, int col) const
+{
+    if (col < 0 || col >= ncols_ || row < 0 || row >= order_.size()) return QVariant();
+    return cells_[order_[row] * ncols_ + col];
+}
+
+QVariant DataSet::rawValue(int physicalRow, const QString& field) const
+{
+    const int c = fieldIndex(field);
+    if (c < 0 || physicalRow < 0 || physicalRow >= nrows_) return QVariant();
+    return cells_[physicalRow * ncols_ + c];
+}
+
+bool DataSet::isNull(const QString& field) const
+{
+    const QVariant v = value(field);
+    return !v.isValid() || v.isNull();
+}
+
+QString DataSet::asString(const QString& field) const
+{
+    const QVariant v = value(field);
+    if (!v.isValid() || v.isNull()) return QString();
+    if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>().toString(4);
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (v.metaType().id() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return v.toString().trimmed();
+}
+
+int DataSet::asInteger(const QString& field) const
+{
+    const QVariant v = value(field);
+    if (v.metaType() == QMetaType::fromType<Currency>()) return int(v.value<Currency>().units());
+    return v.toInt();
+}
+
+qint64 DataSet::asLargeInt(const QString& field) const { return value(field).toLongLong(); }
+
+double DataSet::asFloat(const QString& field) const
+{
+    const QVariant v = value(field);
+    if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>().toDouble();
+    return v.toDouble();
+}
+
+Currency DataSet::asCurrency(const QString& field) const { return Currency::fromVariant(value(field)); }
+QDateTime DataSet::asDateTime(const QString& field) const { return value(field).toDateTime(); }
+QDate DataSet::asDate(const QString& field) const { return value(field).toDate(); }
+
+QString DataSet::formatValue(const QVariant& v, FieldType type, const QString& format)
+{
+    if (!v.isValid() || v.isNull()) return QString();
+    switch (type) {
+    case FieldType::Money:
+    case FieldType::Float:
+    case FieldType::Integer:
+    case FieldType::LargeInt: {
+        if (format.isEmpty()) {
+            if (type == FieldType::Money) {
+                QString s = Currency::fromVariant(v).toString(4);
+                if (s.contains(QLatin1Char('.'))) {
+                    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+                    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+                }
+                return s;
+            }
+            if (type == FieldType::Float) return QString::number(v.toDouble(), 'g', 15);
+            return v.toString();
+        }
+        const int dot = format.indexOf(QLatin1Char('.'));
+        const int decimals = dot < 0 ? 0 : int(format.size()) - dot - 1;
+        QString s;
+        if (type == FieldType::Money) s = Currency::fromVariant(v).toString(std::min(decimals, 4));
+        else if (type == FieldType::Float) s = QString::number(v.toDouble(), 'f', decimals);
+        else s = decimals > 0 ? QString::number(v.toLongLong()) + QLatin1Char('.') + QString(decimals, QLatin1Char('0'))
+                              : v.toString();
+        if (decimals > 4 && type == FieldType::Money) s += QString(decimals - 4, QLatin1Char('0'));
+        if (format.contains(QLatin1Char(','))) {
+            const bool neg = s.startsWith(QLatin1Char('-'));
+            if (neg) s.remove(0, 1);
+            int p = s.indexOf(QLatin1Char('.'));
+            if (p < 0) p = int(s.size());
+            for (int i = p - 3; i > 0; i -= 3) s.insert(i, QLatin1Char(','));
+            if (neg) s.prepend(QLatin1Char('-'));
+        }
+        return s;
+    }
+    case FieldType::Date:
+        return v.toDate().toString(format.isEmpty() ? QStringLiteral("yyyy-MM-dd") : qtDateFormat(format));
+    case FieldType::DateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (format.isEmpty()) {
+            if (dt.time() == QTime(0, 0)) return dt.toString(QStringLiteral("yyyy-MM-dd"));
+            return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        }
+        return dt.toString(qtDateFormat(format));
+    }
+    case FieldType::Time:
+        return v.toTime().toString(format.isEmpty() ? QStringLiteral("HH:mm:ss") : qtDateFormat(format));
+    case FieldType::Boolean:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Blob:
+        return QStringLiteral("(BLOB)");
+    default:
+        return v.toString();
+    }
+}
+
+QString DataSet::displayText(int row, int col) const
+{
+    if (col < 0 || col >= ncols_) return QString();
+    return formatValue(value(row, col), fields_[col].type, fields_[col].displayFormat);
+}
+
+// ---- editing
+
+void DataSet::setUpdateTable(const QString& table, const QString& keyField, bool keyFromServer)
+{
+    updateTable_ = table;
+    keyField_ = keyField;
+    keyFromServer_ = keyFromServer;
+}
+
+void DataSet::setUpdateFields(const QStringList& fields) { updateFields_ = fields; }
+
+void DataSet::append()
+{
+    if (state_ == State::Edit || state_ == State::Insert) post();
+    if (state_ == State::Inactive) state_ = State::Browse;
+    const int p = nrows_;
+    beginInsertRows(QModelIndex(), int(order_.size()), int(order_.size()));
+    for (int c = 0; c < ncols_; ++c) cells_.push_back(QVariant());
+    ++nrows_;
+    order_.push_back(p);
+    endInsertRows();
+    editBuffer_.clear();
+    editPhys_ = p;
+    state_ = State::Insert;
+    eof_ = bof_ = false;
+    moveTo(int(order_.size()) - 1, true);
+}
+
+void DataSet::edit()
+{
+    if (state_ == State::Edit || state_ == State::Insert) return;
+    const int p = physicalCurrent();
+    if (p < 0) return;
+    editBuffer_ = cells_.mid(p * ncols_, ncols_);
+    editPhys_ = p;
+    state_ = State::Edit;
+}
+
+void DataSet::setValue(const QString& field, const QVariant& v)
+{
+    const int c = fieldIndex(field);
+    if (c < 0) return;
+    if (state_ == State::Browse) edit();
+    const int p = (state_ == State::Edit || state_ == State::Insert) ? editPhys_ : physicalCurrent();
+    if (p < 0) return;
+    cells_[p * ncols_ + c] = convertIn(v, fields_[c].type);
+    const int shown = order_.indexOf(p);
+    if (shown >= 0) Q_EMIT dataChanged(index(shown, c), index(shown, c));
+}
+
+void DataSet::setValue(int row, const QString& field, const QVariant& v)
+{
+    const int c = fieldIndex(field);
+    if (c < 0 || row < 0 || row >= order_.size()) return;
+    cells_[order_[row] * ncols_ + c] = convertIn(v, fields_[c].type);
+    Q_EMIT dataChanged(index(row, c), index(row, c));
+}
+
+QVariant DataSet::keyValue(int phys) const
+{
+    const int k = fieldIndex(keyField_);
+    return k < 0 ? QVariant() : cells_[phys * ncols_ + k];
+}
+
+void DataSet::writeRow(int phys, bool insert)
+{
+    if (updateTable_.isEmpty()) return;
+    const int keyCol = fieldIndex(keyField_);
+    QStringList cols;
+    SqlParams params;
+    const QVector<QVariant> original = originals_.value(phys, editBuffer_);
+    for (int c = 0; c < ncols_; ++c) {
+        const FieldDef& f = fields_[c];
+        if (f.calculated) continue;
+        if (c == keyCol && (insert ? keyFromServer_ : true)) continue;
+        if (!updateFields_.isEmpty()
+            && !updateFields_.contains(f.name, Qt::CaseInsensitive) && c != keyCol)
+            continue;
+        const QVariant& v = cells_[phys * ncols_ + c];
+        if (insert) {
+            if (!v.isValid() || v.isNull()) continue;
+        } else if (c < original.size()) {
+            const QVariant& o = original[c];
+            const bool same = (o.isNull() && v.isNull())
+                || (!o.isNull() && !v.isNull() && compareValues(o, v, f.type) == 0 && o.toString() == v.toString());
+            if (same) continue;
+        }
+        cols << f.name;
+        params.add(QStringLiteral(":p%1").arg(c), v);
+    }
+    if (insert) {
+        QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(updateTable_);
+        QStringList names;
+        for (const auto& [n, v] : params.items()) names << n;
+        if (cols.isEmpty()) sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(updateTable_);
+        else sql = sql.arg(cols.join(QLatin1String(", ")), names.join(QLatin1String(", ")));
+        if (keyCol >= 0 && keyFromServer_) {
+            sql += QStringLiteral(" RETURNING ") + keyField_;
+            QSqlQuery q = conn().run(sql, params);
+            if (q.next()) cells_[phys * ncols_ + keyCol] = convertIn(q.value(0), fields_[keyCol].type);
+        } else {
+            conn().execute(sql, params);
+        }
+    } else {
+        if (cols.isEmpty()) return;
+        if (keyCol < 0) throw DbError(DbError::Statement, QStringLiteral("no key field to update by"));
+        QStringList sets;
+        int i = 0;
+        for (const auto& [n, v] : params.items()) sets << cols[i++] + QStringLiteral(" = ") + n;
+        const QVariant key = keyCol < original.size() && original[keyCol].isValid() ? original[keyCol] : keyValue(phys);
+        params.add(QStringLiteral(":key"), key);
+        conn().execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :key")
+                           .arg(updateTable_, sets.join(QLatin1String(", ")), keyField_),
+                       params);
+    }
+}
+
+void DataSet::post()
+{
+    if (state_ != State::Edit && state_ != State::Insert) return;
+    const bool insert = state_ == State::Insert;
+    const int p = editPhys_;
+    if (cached_) {
+        if (insert) inserted_.insert(p);
+        else if (!originals_.contains(p)) originals_.insert(p, editBuffer_);
+        dirty_.insert(p);
+    } else {
+        writeRow(p, insert);   // throws: the row stays in its editing state
+    }
+    state_ = State::Browse;
+    editBuffer_.clear();
+    editPhys_ = -1;
+    const int shown = order_.indexOf(p);
+    if (shown >= 0) Q_EMIT dataChanged(index(shown, 0), index(shown, ncols_ - 1));
+    Q_EMIT afterPost();
+}
+
+void DataSet::cancel()
+{
+    if (state_ == State::Insert) {
+        const int p = editPhys_;
+        state_ = State::Browse;
+        editPhys_ = -1;
+        // drop the appended row (always the last physical row)
+        const int shown = order_.indexOf(p);
+        if (shown >= 0) {
+            beginRemoveRows(QModelIndex(), shown, shown);
+            order_.remove(shown);
+            endRemoveRows();
+        }
+        cells_.remove(p * ncols_, ncols_);
+        --nrows_;
+        for (int& o : order_) if (o > p) --o;
+        moveTo(std::min(cur_, int(order_.size()) - 1), true);
+    } else if (state_ == State::Edit) {
+        const int p = editPhys_;
+        for (int c = 0; c < ncols_ && c < editBuffer_.size(); ++c) cells_[p * ncols_ + c] = editBuffer_[c];
+        state_ = State::Browse;
+        editPhys_ = -1;
+        const int shown = order_.indexOf(p);
+        if (shown >= 0) Q_EMIT dataChanged(index(shown, 0), index(shown, ncols_ - 1));
+    }
+    editBuffer_.clear();
+}
+
+void DataSet::deleteCurrent()
+{
+    if (state_ == State::Insert) { cancel(); return; }
+    if (state_ == State::Edit) cancel();
+    const int p = physicalCurrent();
+    if (p < 0) return;
+    if (!updateTable_.isEmpty()) {
+        if (cached_) {
+            if (!inserted_.contains(p)) {
+                const auto orig = originals_.value(p);
+                const int k = fieldIndex(keyField_);
+                deleted_.push_back(k >= 0 && k < orig.size() ? orig[k] : keyValue(p));
+            }
+        } else {
+            conn().execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :key").arg(updateTable_, keyField_),
+                           {{QStringLiteral(":key"), keyValue(p)}});
+        }
+    }
+    const int shown = cur_;
+    beginRemoveRows(QModelIndex(), shown, shown);
+    order_.remove(shown);
+    cells_.remove(p * ncols_, ncols_);
+    --nrows_;
+    for (int& o : order_) if (o > p) --o;
+    auto shift = [p](QSet<int>& set) {
+        QSet<int> out;
+        for (int r : set) if (r != p) out.insert(r > p ? r - 1 : r);
+        set = out;
+    };
+    shift(dirty_);
+    shift(inserted_);
+    QHash<int, QVector<QVariant>> origs;
+    for (auto it = originals_.begin(); it != originals_.end(); ++it)
+        if (it.key() != p) origs.insert(it.key() > p ? it.key() - 1 : it.key(), it.value());
+    originals_ = origs;
+    endRemoveRows();
+    cur_ = -1;
+    moveTo(std::min(shown, int(order_.size()) - 1), true);
+    Q_EMIT afterDelete();
+}
+
+void DataSet::appendRow(const QVariantList& values)
+{
+    if (state_ == State::Inactive) state_ = State::Browse;
+    const int p = nrows_;
+    for (int c = 0; c < ncols_; ++c)
+        cells_.push_back(c < values.size() ? convertIn(values[c], fields_[c].type) : QVariant());
+    ++nrows_;
+    const bool show = !filter_ || filter_(*this, p);
+    if (show) {
+        beginInsertRows(QModelIndex(), int(order_.size()), int(order_.size()));
+        order_.push_back(p);
+        endInsertRows();
+        if (cur_ < 0) moveTo(0, true);
+    }
+}
+
+void DataSet::clearRows()
+{
+    beginResetModel();
+    cells_.clear();
+    nrows_ = 0;
+    order_.clear();
+    dirty_.clear();
+    inserted_.clear();
+    deleted_.clear();
+    originals_.clear();
+    cur_ = -1;
+    eof_ = bof_ = true;
+    if (state_ != State::Inactive) state_ = State::Browse;
+    endResetModel();
+    if (!disabled_) Q_EMIT afterScroll();
+}
+
+void DataSet::applyUpdates()
+{
+    if (!hasPendingUpdates()) return;
+    Transaction t(conn());
+    for (const QVariant& key : std::as_const(deleted_))
+        conn().execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :key").arg(updateTable_, keyField_),
+                       {{QStringLiteral(":key"), key}});
+    QList<int> rows = dirty_.values();
+    std::sort(rows.begin(), rows.end());
+    for (int p : rows) {
+        editBuffer_ = originals_.value(p);
+        writeRow(p, inserted_.contains(p));
+    }
+    editBuffer_.clear();
+    t.commit();
+    dirty_.clear();
+    inserted_.clear();
+    deleted_.clear();
+    originals_.clear();
+}
+
+void DataSet::cancelUpdates()
+{
+    if (!sql_.isEmpty()) refresh();
+    dirty_.clear();
+    inserted_.clear();
+    deleted_.clear();
+    originals_.clear();
+}
+
+// ---- find, filter, sort
+
+int DataSet::findRow(const QString& field, const QVariant& value) const
+{
+    const int c = fieldIndex(field);
+    if (c < 0) return -1;
+    for (int r = 0; r < order_.size(); ++r) {
+        const QVariant& v = cells_[order_[r] * ncols_ + c];
+        if (v.isNull() || !v.isValid()) {
+            if (value.isNull() || !value.isValid()) return r;
+            continue;
+        }
+        if (compareValues(v, value, fields_[c].type) == 0
+            && (fields_[c].type != FieldType::String || v.toString() == value.toString()))
+            return r;
+    }
+    return -1;
+}
+
+bool DataSet::locate(const QString& field, const QVariant& value, int options)
+{
+    const int c = fieldIndex(field);
+    if (c < 0) return false;
+    const FieldType t = fields_[c].type;
+    const QString needle = value.toString().trimmed();
+    const Qt::CaseSensitivity cs = (options & CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (int r = 0; r < order_.size(); ++r) {
+        const QVariant& v = cells_[order_[r] * ncols_ + c];
+        if (!v.isValid() || v.isNull()) continue;
+        bool hit = false;
+        if (options & PartialKey) {
+            hit = formatValue(v, t, QString()).contains(needle, cs) || v.toString().contains(needle, cs);
+        } else {
+            switch (t) {
+            case FieldType::Integer:
+            case FieldType::LargeInt: {
+                bool ok = false;
+                const qint64 n = needle.toLongLong(&ok);
+                hit = ok && v.toLongLong() == n;
+                break;
+            }
+            case FieldType::Money: {
+                const auto m = Currency::parse(needle);
+                hit = m && Currency::fromVariant(v) == *m;
+                break;
+            }
+            case FieldType::Float: {
+                bool ok = false;
+                const double d = needle.toDouble(&ok);
+                hit = ok && v.toDouble() == d;
+                break;
+            }
+            case FieldType::Date:
+            case FieldType::DateTime:
+                hit = formatValue(v, t, QString()) == needle
+                    || v.toDate().toString(QStringLiteral("yyyy-MM-dd")) == needle;
+                break;
+            default:
+                hit = v.toString().trimmed().compare(needle, cs) == 0;
+            }
+        }
+        if (hit) {
+            setCurrentRow(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+void DataSet::setFilter(std::function<bool(const DataSet&, int)> predicate)
+{
+    filter_ = std::move(predicate);
+    beginResetModel();
+    rebuildOrder(true);
+    endResetModel();
+    moveTo(cur_ < 0 ? 0 : cur_, true);
+}
+
+void DataSet::clearFilter() { setFilter(nullptr); }
+
+void DataSet::setSort(const QString& spec)
+{
+    sort_ = spec;
+    beginResetModel();
+    rebuildOrder(true);
+    endResetModel();
+    if (!disabled_) Q_EMIT afterScroll();
+}
+
+void DataSet::rebuildOrder(bool keepCurrent)
+{
+    const int keepPhys = keepCurrent ? physicalCurrent() : -1;
+    order_.clear();
+    order_.reserve(nrows_);
+    for (int p = 0; p < nrows_; ++p)
+        if (!filter_ || filter_(*this, p)) order_.push_back(p);
+    if (!sort_.trimmed().isEmpty()) {
+        struct Key { int col; bool desc; FieldType type; };
+        QVector<Key> keys;
+        for (const QString& part : sort_.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QStringList w = part.simplified().split(QLatin1Char(' '));
+            const int c = fieldIndex(w.value(0));
+            if (c < 0 || fields_[c].calculated) continue;
+            keys.push_back({c, w.value(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0, fields_[c].type});
+        }
+        if (!keys.isEmpty()) {
+            std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+                for (const Key& k : keys) {
+                    const int r = compareValues(cells_[a * ncols_ + k.col], cells_[b * ncols_ + k.col], k.type);
+                    if (r != 0) return k.desc ? r > 0 : r < 0;
+                }
+                return false;
+            });
+        }
+    }
+    if (keepPhys >= 0) {
+        const int r = order_.indexOf(keepPhys);
+        cur_ = r >= 0 ? r : (order_.isEmpty() ? -1 : 0);
+    } else {
+        cur_ = order_.isEmpty() ? -1 : std::min(std::max(cur_, 0), int(order_.size()) - 1);
+    }
+}
+
+// ---- model
+
+int DataSet::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(order_.size()); }
+int DataSet::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ncols_; }
+
+QVariant DataSet::data(const QModelIndex& idx, int role) const
+{
+    if (!idx.isValid() || idx.row() >= order_.size() || idx.column() >= ncols_) return QVariant();
+    const QVariant& v = cells_[order_[idx.row()] * ncols_ + idx.column()];
+    const FieldDef& f = fields_[idx.column()];
+    switch (role) {
+    case Qt::DisplayRole:
+        return formatValue(v, f.type, f.displayFormat);
+    case Qt::EditRole:
+        if (f.type == FieldType::Money && v.isValid() && !v.isNull()) return Currency::fromVariant(v).toString(4);
+        return v;
+    case Qt::TextAlignmentRole:
+        switch (f.type) {
+        case FieldType::Integer: case FieldType::LargeInt: case FieldType::Float: case FieldType::Money:
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        default:
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+    default:
+        return QVariant();
+    }
+}
+
+bool DataSet::setData(const QModelIndex& idx, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !idx.isValid() || idx.row() >= order_.size()) return false;
+    const FieldDef& f = fields_[idx.column()];
+    if (f.readOnly) return false;
+    if (cur_ != idx.row()) setCurrentRow(idx.row());
+    QVariant v = value;
+    if (f.type == FieldType::Money) {
+        const auto m = Currency::parse(value.toString());
+        if (!m) return false;
+        v = m->toVariant();
+    } else if (f.type == FieldType::Integer || f.type == FieldType::LargeInt) {
+        bool ok = false;
+        const qint64 n = value.toString().trimmed().toLongLong(&ok);
+        if (!ok) return false;
+        v = n;
+    }
+    setValue(f.name, v);
+    return true;
+}
+
+QVariant DataSet::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o != Qt::Horizontal || section < 0 || section >= ncols_) return QAbstractTableModel::headerData(section, o, role);
+    if (role == Qt::DisplayRole)
+        return fields_[section].caption.isEmpty() ? fields_[section].name : fields_[section].caption;
+    return QVariant();
+}
+
+Qt::ItemFlags DataSet::flags(const QModelIndex& idx) const
+{
+    Qt::ItemFlags fl = QAbstractTableModel::flags(idx);
+    if (editable_ && idx.isValid() && !fields_[idx.column()].readOnly && !fields_[idx.column()].calculated)
+        fl |= Qt::ItemIsEditable;
+    return fl;
+}

@@ -1,0 +1,185 @@
+// An in-memory table over a query result: the header query of a document, the line list
+// of a document form (GoodsList), the pick lists and the model of every grid.
+//
+// It reads the whole result once (forward only), then serves the rows from memory:
+// fields by case-insensitive name, a current row with after-scroll notification,
+// locate, a row filter and a client-side sort. It can also write its changes back to one
+// table by key (append / edit / post / delete), each as one bound statement.
+#pragma once
+
+#include "Connection.h"
+#include "core/Currency.h"
+
+#include <QAbstractTableModel>
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <functional>
+
+enum class FieldType { String, Integer, LargeInt, Float, Money, Date, DateTime, Time, Boolean, Blob, Unknown };
+
+struct FieldDef {
+    QString name;                 // as the server reports it (lower case for unquoted names)
+    FieldType type = FieldType::String;
+    int size = 0;                 // maximum text length, 0 when unlimited or not text
+    QString displayFormat;        // "#0.00", "yyyy-MM-dd", … ; empty = the type's default
+    QString caption;              // grid title; empty = the name
+    bool readOnly = false;        // for editable grids
+    bool calculated = false;      // filled by the form, never written back or sorted
+};
+
+class DataSet : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    explicit DataSet(QObject* parent = nullptr);
+    explicit DataSet(Connection& conn, QObject* parent = nullptr);
+
+    // ---- reading
+    // Runs the query and reads every row; the current row becomes the first. Throws DbError.
+    void open(const QString& sql, const SqlParams& params = {});
+    // Re-runs the last query with its parameters, keeping sort and filter; tries to keep
+    // the current row by the key field when one is set.
+    void refresh();
+    void close();
+    bool isActive() const { return state_ != State::Inactive; }
+    State state() const { return state_; }
+    const QString& sql() const { return sql_; }
+    const SqlParams& params() const { return params_; }
+    // An empty, active data set with the given fields (in-memory line lists).
+    void createFields(const QVector<FieldDef>& fields);
+    // Adds a form-filled column (after open or createFields).
+    void addCalculatedField(const QString& name, FieldType type);
+
+    // ---- fields
+    int fieldCount() const { return int(fields_.size()); }
+    const FieldDef& field(int i) const { return fields_[i]; }
+    FieldDef& field(int i) { return fields_[i]; }
+    int fieldIndex(const QString& name) const;   // case-insensitive; -1 when absent
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+    QStringList fieldNames() const;
+    void setDisplayFormat(const QString& field, const QString& format);
+    void setCaption(const QString& field, const QString& caption);
+
+    // ---- navigation (rows as shown: after filter and sort)
+    int recordCount() const { return int(order_.size()); }
+    bool isEmpty() const { return order_.isEmpty(); }
+    int recNo() const { return cur_ + 1; }              // 1-based, 0 when empty
+    int currentRow() const { return cur_; }             // 0-based, -1 when empty
+    void setCurrentRow(int row);                         // emits afterScroll when it moves
+    bool first();
+    bool last();
+    bool next();                                         // false and eof() at the end
+    bool prior();
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    // Stops after-scroll notifications and grid updates for a batch of moves.
+    void disableControls();
+    void enableControls();
+
+    // ---- values of the current row (or of a shown row)
+    QVariant value(const QString& field) const;
+    QVariant value(int row, const QString& field) const;
+    QVariant value(int row, int col) const;
+    bool isNull(const QString& field) const;
+    QString asString(const QString& field) const;       // trimmed text; "" for NULL
+    int asInteger(const QString& field) const;
+    qint64 asLargeInt(const QString& field) const;
+    double asFloat(const QString& field) const;
+    Currency asCurrency(const QString& field) const;
+    QDateTime asDateTime(const QString& field) const;
+    QDate asDate(const QString& field) const;
+    QString displayText(int row, int col) const;
+
+    // ---- changing rows in memory; post() writes to the update table when one is set
+    void setUpdateTable(const QString& table, const QString& keyField, bool keyFromServer = true);
+    // The columns written back; empty = every non-calculated field except the key.
+    void setUpdateFields(const QStringList& fields);
+    void append();        // a new row at the end, current, state Insert
+    void edit();          // state Edit on the current row
+    void setValue(const QString& field, const QVariant& v);
+    void setValue(int row, const QString& field, const QVariant& v);   // direct, no state
+    void post();          // throws DbError; the row stays as edited on failure
+    void cancel();
+    void deleteCurrent(); // throws DbError when the delete statement fails
+    // Appends a whole row in memory only (no write back).
+    void appendRow(const QVariantList& values);
+    void clearRows();
+    // With cached updates, post() only marks rows; applyUpdates() writes them all.
+    void setCachedUpdates(bool on) { cached_ = on; }
+    bool hasPendingUpdates() const { return !dirty_.isEmpty() || !deleted_.isEmpty(); }
+    void applyUpdates();  // in one transaction; throws DbError
+    void cancelUpdates();
+
+    // ---- find, filter, sort
+    enum LocateOption { CaseInsensitive = 1, PartialKey = 2 };
+    // Moves to the first shown row whose field matches; false (and no move) when none.
+    bool locate(const QString& field, const QVariant& value, int options = CaseInsensitive);
+    int findRow(const QString& field, const QVariant& value) const;   // -1 when none
+    void setFilter(std::function<bool(const DataSet&, int physicalRow)> predicate);
+    void clearFilter();
+    // "Field ASC" / "Field DESC", several separated by commas; empty = read order.
+    void setSort(const QString& spec);
+    const QString& sort() const { return sort_; }
+
+    // Values by physical row for filter predicates.
+    QVariant rawValue(int physicalRow, int col) const { return cells_[physicalRow * ncols_ + col]; }
+    QVariant rawValue(int physicalRow, const QString& field) const;
+
+    // ---- QAbstractTableModel
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    void setEditable(bool on) { editable_ = on; }
+
+    // Formats a value the way grids and print show it (display format of the field).
+    static QString formatValue(const QVariant& v, FieldType type, const QString& format);
+
+Q_SIGNALS:
+    void afterScroll();
+    void afterOpen();
+    void afterPost();
+    void afterDelete();
+
+private:
+    Connection& conn() const;
+    void rebuildOrder(bool keepCurrent);
+    void moveTo(int row, bool force = false);
+    QVariant convertIn(const QVariant& v, FieldType t) const;
+    int physicalCurrent() const { return cur_ >= 0 && cur_ < order_.size() ? order_[cur_] : -1; }
+    void writeRow(int phys, bool insert);
+    QVariant keyValue(int phys) const;
+
+    Connection* conn_ = nullptr;
+    QVector<FieldDef> fields_;
+    QHash<QString, int> index_;      // lower-case name -> column
+    int ncols_ = 0;
+    QVector<QVariant> cells_;        // row-major, physical rows
+    int nrows_ = 0;
+    QVector<int> order_;             // shown rows -> physical rows
+    int cur_ = -1;
+    bool eof_ = true, bof_ = true;
+    int disabled_ = 0;
+    bool scrolledWhileDisabled_ = false;
+    State state_ = State::Inactive;
+    QVector<QVariant> editBuffer_;   // the row as it was before edit / append
+    int editPhys_ = -1;
+    QString sql_;
+    SqlParams params_;
+    QString sort_;
+    std::function<bool(const DataSet&, int)> filter_;
+    QString updateTable_, keyField_;
+    bool keyFromServer_ = true;
+    QStringList updateFields_;
+    bool cached_ = false;
+    QSet<int> dirty_;                // physical rows changed (cached updates)
+    QSet<int> inserted_;
+    QVector<QVariant> deleted_;      // keys deleted (cached updates)
+    QHash<int, QVector<QVariant>> originals_;
+    bool editable_ = false;
+};

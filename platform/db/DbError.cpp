@@ -1,0 +1,32 @@
+#include "DbError.h"
+
+DbError::DbError(Kind kind, QString message, QString sqlState, QString sql)
+    : std::runtime_error(message.toStdString()), kind_(kind), message_(std::move(message)),
+      sqlState_(std::move(sqlState)), sql_(std::move(sql))
+{
+}
+
+QString DbError::userText() const
+{
+    switch (kind_) {
+    case ConnectionLost:
+        return QStringLiteral("与数据库服务器的连接已中断，请检查网络后重试。");
+    case NotConnected:
+        return QStringLiteral("无法连接数据库服务器，请检查网络情况。");
+    case LockTimeout:
+        return QStringLiteral("数据正被其他终端使用，请稍后再试。");
+    default:
+        return message_;
+    }
+}
+
+QString DbError::className() const
+{
+    switch (kind_) {
+    case ConnectionLost: return QStringLiteral("EDatabaseConnectionLost");
+    case NotConnected: return QStringLiteral("EDatabaseNotConnected");
+    case CommitFailed: return QStringLiteral("EDatabaseCommitFailed");
+    case LockTimeout: return QStringLiteral("EDatabaseLockTimeout");
+    default: return QStringLiteral("EDatabaseError");
+    }
+}

@@ -1,0 +1,35 @@
+// The one error type of the database layer: the server's message, its SQLSTATE and the
+// statement that failed. Values bound to the statement are never part of it.
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+class DbError : public std::runtime_error {
+public:
+    enum Kind {
+        Statement,        // the server refused a statement
+        ConnectionLost,   // the connection broke (server stopped, network, session ended)
+        NotConnected,     // no connection could be opened
+        CommitFailed,     // COMMIT did not happen (the transaction had failed before)
+        LockTimeout,      // another workstation holds the rows too long
+    };
+
+    DbError(Kind kind, QString message, QString sqlState = QString(), QString sql = QString());
+
+    Kind kind() const { return kind_; }
+    const QString& message() const { return message_; }
+    const QString& sqlState() const { return sqlState_; }
+    const QString& sql() const { return sql_; }
+    // A text for the operator: the server's message, or a plain sentence for a lost connection.
+    QString userText() const;
+    // The class name shown in the error log's "错误类型" line.
+    QString className() const;
+
+    bool isConnectionLost() const { return kind_ == ConnectionLost || kind_ == NotConnected; }
+    bool isUniqueViolation() const { return sqlState_ == QLatin1String("23505"); }
+
+private:
+    Kind kind_;
+    QString message_, sqlState_, sql_;
+};

@@ -1,0 +1,74 @@
+#include "SysInfo.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QUrl>
+
+namespace sys {
+
+namespace {
+QString g_folder;
+}
+
+void setWorkstationFolder(const QString& folder) { g_folder = folder; }
+
+QString workstationFolder()
+{
+    if (!g_folder.isEmpty()) return g_folder;
+    const QString env = qEnvironmentVariable("BRIXEL_HOME");
+    QString folder;
+    if (!env.isEmpty()) {
+        folder = env;
+    } else {
+        const QString app = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+        const QFileInfo fi(app);
+        if (!app.isEmpty() && fi.isDir() && fi.isWritable())
+            folder = app;
+        else
+            folder = QDir::homePath() + QStringLiteral("/.local/share/brixel");
+    }
+    QDir().mkpath(folder);
+    g_folder = QDir(folder).absolutePath();
+    return g_folder;
+}
+
+QString workstationFile(const QString& name) { return workstationFolder() + QLatin1Char('/') + name; }
+
+QString computerName()
+{
+    QString n = QSysInfo::machineHostName().trimmed();
+    if (n.isEmpty()) return QStringLiteral("Windows");
+    return n.left(255);
+}
+
+QString asciiComputerName()
+{
+    QString out;
+    for (const QChar c : computerName())
+        if (c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char('.')))
+            out += c;
+    return out;
+}
+
+bool openWithDesktop(const QString& fileOrUrl)
+{
+    QUrl url = QUrl::fromUserInput(fileOrUrl, QDir::currentPath(), QUrl::AssumeLocalFile);
+    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) return false;
+    return QDesktopServices::openUrl(url);
+}
+
+bool startFirstProgram(const QStringList& candidates)
+{
+    for (const QString& c : candidates) {
+        const QString path = QStandardPaths::findExecutable(c);
+        if (!path.isEmpty() && QProcess::startDetached(path, {})) return true;
+    }
+    return false;
+}
+
+} // namespace sys

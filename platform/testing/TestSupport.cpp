@@ -1,0 +1,146 @@
+#include "TestSupport.h"
+
+#include "sys/SysInfo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <iostream>
+
+namespace testsupport {
+
+namespace {
+
+QString env(const char* name, const QString& def = QString())
+{
+    const QString v = qEnvironmentVariable(name);
+    return v.isEmpty() ? def : v;
+}
+
+} // namespace
+
+ConnectionSettings serverSettings(const QString& catalog)
+{
+    ConnectionSettings s;
+    s.host = env("BRIXEL_DB_HOST");
+    if (s.host.isEmpty()) {
+        std::cerr << "BRIXEL_DB_HOST is not set: run the tests through scripts/test\n";
+        std::abort();
+    }
+    s.port = env("BRIXEL_DB_PORT", QStringLiteral("5432")).toInt();
+    s.user = env("BRIXEL_DB_USER", QStringLiteral("postgres"));
+    s.password = env("BRIXEL_DB_PASSWORD");
+    s.catalog = catalog;
+    s.applicationName = QStringLiteral("brixel-test");
+    return s;
+}
+
+QString templateName() { return env("BRIXEL_TEST_TEMPLATE", QStringLiteral("brixel_test_template")); }
+
+TestDatabase& TestDatabase::instance()
+{
+    static TestDatabase db;
+    return db;
+}
+
+TestDatabase::TestDatabase()
+{
+    QString exe = QCoreApplication::applicationName().toLower();
+    exe.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
+    name_ = QStringLiteral("t_%1_%2").arg(exe.left(30)).arg(QCoreApplication::applicationPid());
+}
+
+void TestDatabase::adminExec(const QString& sql)
+{
+    Connection admin(QStringLiteral("test-admin"));
+    QString error;
+    if (!admin.open(serverSettings(QStringLiteral("postgres")), &error)) {
+        std::cerr << "cannot reach the test server: " << error.toStdString() << "\n";
+        std::abort();
+    }
+    admin.execute(sql);
+}
+
+void TestDatabase::recreate()
+{
+    adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_));
+    adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY file_copy").arg(name_, templateName()));
+}
+
+void TestDatabase::drop()
+{
+    try {
+        adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_));
+    } catch (const DbError&) {
+    }
+}
+
+MessageRecorder::MessageRecorder()
+{
+    previous_ = setMessageHandler([this](const MessageRequest& r) {
+        entries_.push_back({r.caption, r.text, r.icon, r.buttons});
+        if (r.buttons == MsgButtons::Ok) return MsgResult::Ok;
+        if (!answers_.empty()) {
+            const MsgResult a = answers_.front();
+            answers_.pop_front();
+            return a;
+        }
+        return r.buttons == MsgButtons::OkCancel ? MsgResult::Ok : MsgResult::Yes;
+    });
+}
+
+MessageRecorder::~MessageRecorder() { setMessageHandler(std::move(previous_)); }
+
+QStringList MessageRecorder::texts() const
+{
+    QStringList out;
+    for (const Entry& e : entries_) out << e.text;
+    return out;
+}
+
+ModalScript::ModalScript()
+{
+    previous_ = setModalHandler([this](QDialog* d) {
+        seen_ << d->objectName();
+        if (steps_.empty()) {
+            ++unexpected_;
+            return int(QDialog::Rejected);
+        }
+        Step s = std::move(steps_.front());
+        steps_.pop_front();
+        return s(d);
+    });
+}
+
+ModalScript::~ModalScript() { setModalHandler(std::move(previous_)); }
+
+void DbTest::SetUp()
+{
+    TestDatabase::instance().recreate();
+    conn_ = std::make_unique<Connection>(QStringLiteral("brixel"));
+    QString error;
+    ASSERT_TRUE(conn_->open(TestDatabase::instance().settings(), &error)) << error.toStdString();
+    Connection::setMain(conn_.get());
+}
+
+void DbTest::TearDown()
+{
+    if (Connection::hasMain() && &Connection::main() == conn_.get()) Connection::setMain(nullptr);
+    conn_.reset();
+}
+
+std::unique_ptr<Connection> DbTest::otherWorkstation(const QString& name)
+{
+    auto c = std::make_unique<Connection>(name);
+    QString error;
+    if (!c->open(TestDatabase::instance().settings(), &error))
+        throw DbError(DbError::NotConnected, error);
+    return c;
+}
+
+QString workstationFolder() { return sys::workstationFolder(); }
+
+} // namespace testsupport

@@ -1,0 +1,43 @@
+#include "core/Currency.h"
+
+#include <gtest/gtest.h>
+
+TEST(Currency, ParsesAndFormatsExactly)
+{
+    struct Case { const char* in; const char* four; const char* two; };
+    const Case cases[] = {
+        {"0", "0.0000", "0.00"},
+        {"12.5", "12.5000", "12.50"},
+        {"-3.14159", "-3.1416", "-3.14"},
+        {"1,234.5678", "1234.5678", "1234.57"},
+        {" 0.00005 ", "0.0001", "0.00"},
+        {"-0.00004", "0.0000", "0.00"},
+        {"1e3", "1000.0000", "1000.00"},
+        {"922337203685477.5807", "922337203685477.5807", "922337203685477.58"},
+        {"2.345", "2.3450", "2.35"},      // half away from zero, as the server rounds
+        {"-2.345", "-2.3450", "-2.35"},
+    };
+    for (const Case& c : cases) {
+        const auto v = Currency::parse(QString::fromUtf8(c.in));
+        ASSERT_TRUE(v.has_value()) << c.in;
+        EXPECT_EQ(v->toString(4).toStdString(), c.four) << c.in;
+        EXPECT_EQ(v->toString(2).toStdString(), c.two) << c.in;
+    }
+    for (const char* bad : {"", "abc", "1.2.3", "12x", "-", "."})
+        EXPECT_FALSE(Currency::parse(QString::fromUtf8(bad)).has_value()) << bad;
+}
+
+TEST(Currency, ArithmeticStaysExact)
+{
+    // 0.1 added ten times is exactly 1, unlike a double
+    Currency sum;
+    for (int i = 0; i < 10; ++i) sum += *Currency::parse(QStringLiteral("0.1"));
+    EXPECT_EQ(sum, Currency::fromInt(1));
+    // quantity x price rounds to four decimals
+    EXPECT_EQ((*Currency::parse(QStringLiteral("3.3333")) * *Currency::parse(QStringLiteral("2.5"))).toString(),
+              QStringLiteral("8.3333"));
+    EXPECT_EQ((Currency::fromInt(10) / Currency::fromInt(3)).toString(), QStringLiteral("3.3333"));
+    EXPECT_EQ((Currency::fromInt(1) / Currency()).toString(), QStringLiteral("0.0000"));
+    EXPECT_EQ(Currency::fromVariant(QVariant(QStringLiteral("19.9900"))).raw(), 199900);
+    EXPECT_EQ(Currency::fromVariant(QVariant(7)).toString(0), QStringLiteral("7"));
+}

@@ -1,0 +1,54 @@
+#include "ini/IniFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+QString write(const QTemporaryDir& dir, const QByteArray& content)
+{
+    const QString path = dir.filePath(QStringLiteral("SYS.INI"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(content);
+    return path;
+}
+QByteArray read(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+} // namespace
+
+TEST(IniFile, ReadsLikeProfileFiles)
+{
+    QTemporaryDir dir;
+    const QString path = write(dir, "; comment\r\n[ModemSet]\r\nRecordDir = D:\\Record\\a,b \r\n"
+                                    "[colorsetup]\nSetColor=$00F6E5C3\n\n[Self_Set]\nLogname=admin|管理员\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString(QStringLiteral("modemset"), QStringLiteral("RECORDDIR")), QStringLiteral("D:\\Record\\a,b"));
+    EXPECT_EQ(ini.readString(QStringLiteral("ColorSetup"), QStringLiteral("SetColor")), QStringLiteral("$00F6E5C3"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Self_Set"), QStringLiteral("Logname")), QStringLiteral("admin|管理员"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Self_Set"), QStringLiteral("missing"), QStringLiteral("def")), QStringLiteral("def"));
+    EXPECT_EQ(ini.readInteger(QStringLiteral("x"), QStringLiteral("y"), 7), 7);
+    EXPECT_EQ(ini.readSection(QStringLiteral("ColorSetup")), QStringList{QStringLiteral("SetColor")});
+}
+
+TEST(IniFile, WritesKeepOtherLinesAndSurviveDamage)
+{
+    QTemporaryDir dir;
+    const QString path = write(dir, "; keep me\n[A]\nx=1\n\n[B]\ny=2\n");
+    IniFile ini(path);
+    ASSERT_TRUE(ini.writeString(QStringLiteral("a"), QStringLiteral("z"), QStringLiteral("3")));
+    ASSERT_TRUE(ini.writeString(QStringLiteral("B"), QStringLiteral("Y"), QStringLiteral("20")));
+    ASSERT_TRUE(ini.writeString(QStringLiteral("C"), QStringLiteral("k"), QStringLiteral("v")));
+    EXPECT_EQ(read(path), QByteArray("; keep me\n[A]\nx=1\nz=3\n\n[B]\ny=20\n[C]\nk=v\n"));
+    ASSERT_TRUE(ini.eraseSection(QStringLiteral("b")));
+    EXPECT_FALSE(IniFile(path).sectionExists(QStringLiteral("B")));
+
+    // binary garbage and a missing file read as empty: every default applies
+    const QString junk = write(dir, QByteArray("\x00\xff\xfe[[=\n=\n\x01", 11));
+    EXPECT_EQ(IniFile(junk).readString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(IniFile(dir.filePath(QStringLiteral("none.ini"))).readInteger(QStringLiteral("A"), QStringLiteral("x"), 5), 5);
+}

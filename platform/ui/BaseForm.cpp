@@ -1,0 +1,78 @@
+#include "BaseForm.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMetaObject>
+
+namespace {
+BaseForm::LogWriter& logWriter()
+{
+    static BaseForm::LogWriter w;
+    return w;
+}
+} // namespace
+
+BaseForm::BaseForm(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_DeleteOnClose, false); }
+
+BaseForm::~BaseForm() = default;
+
+QString BaseForm::formClassName() const { return QString::fromLatin1(metaObject()->className()); }
+
+void BaseForm::setLogWriter(LogWriter writer) { logWriter() = std::move(writer); }
+
+void BaseForm::writeLog(const QString& menu, const QString& remark)
+{
+    if (logWriter()) logWriter()(menu, remark);
+}
+
+void BaseForm::closeWithResult(int r)
+{
+    modalResult_ = r;
+    close();
+}
+
+void BaseForm::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (shown_) return;
+    shown_ = true;
+    writeLog(caption(), QStringLiteral("进入") + caption());
+    formShow();
+}
+
+void BaseForm::closeEvent(QCloseEvent* e)
+{
+    if (closed_) {
+        e->accept();
+        return;
+    }
+    if (!canClose()) {
+        e->ignore();
+        return;
+    }
+    closed_ = true;
+    writeLog(caption(), QStringLiteral("退出") + caption());
+    formClose();
+    e->accept();
+    Q_EMIT formClosed(this);
+}
+
+void BaseForm::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        QWidget* f = QApplication::focusWidget();
+        if (f && isAncestorOf(f)
+            && (qobject_cast<QLineEdit*>(f) || qobject_cast<QComboBox*>(f) || qobject_cast<QAbstractSpinBox*>(f)
+                || qobject_cast<QLineEdit*>(f->parentWidget()))) {
+            focusNextChild();
+            e->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(e);
+}

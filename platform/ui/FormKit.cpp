@@ -1,0 +1,91 @@
+#include "FormKit.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace kit {
+
+namespace {
+QString plainCaption(QString c)
+{
+    c.remove(QLatin1Char('&'));
+    while (c.endsWith(QLatin1Char(':')) || c.endsWith(QChar(0xFF1A))) c.chop(1);
+    return c.trimmed();
+}
+
+QLabel* makeLabel(const QString& caption, QWidget* field)
+{
+    auto* label = new QLabel(caption);
+    label->setBuddy(field);
+    if (field->accessibleName().isEmpty()) field->setAccessibleName(plainCaption(caption));
+    if (!field->objectName().isEmpty()) label->setObjectName(QStringLiteral("lbl_") + field->objectName());
+    return label;
+}
+} // namespace
+
+QLabel* addField(QFormLayout* form, const QString& caption, QWidget* field)
+{
+    QLabel* label = makeLabel(caption, field);
+    form->addRow(label, field);
+    return label;
+}
+
+QLabel* addField(QGridLayout* grid, int row, int col, const QString& caption, QWidget* field, int fieldSpan)
+{
+    QLabel* label = makeLabel(caption, field);
+    grid->addWidget(label, row, col, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(field, row, col + 1, 1, fieldSpan);
+    return label;
+}
+
+QLabel* addField(QBoxLayout* box, const QString& caption, QWidget* field)
+{
+    QLabel* label = makeLabel(caption, field);
+    box->addWidget(label);
+    box->addWidget(field);
+    return label;
+}
+
+QPushButton* button(const QString& objectName, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(objectName);
+    return b;
+}
+
+QStringList unlabelledInputs(QWidget* root)
+{
+    QSet<QWidget*> labelled;
+    for (QLabel* l : root->findChildren<QLabel*>())
+        if (l->buddy()) labelled.insert(l->buddy());
+    QStringList out;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        const bool input = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)
+            || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
+        if (!input) {
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                if (b->text().trimmed().isEmpty() && b->accessibleName().isEmpty() && b->toolTip().isEmpty()
+                    && !b->objectName().startsWith(QLatin1String("qt_")))
+                    out << b->objectName();
+            }
+            continue;
+        }
+        // a combo's own line edit is covered by the combo
+        if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget())) continue;
+        if (w->objectName().startsWith(QLatin1String("qt_"))) continue;
+        if (!labelled.contains(w) && w->accessibleName().isEmpty()) out << w->objectName();
+    }
+    return out;
+}
+
+} // namespace kit

@@ -1,0 +1,7 @@
+-- Purchasing keeps no tables of its own.
+--
+-- Purchase receipts (type 11), returns (type 12) and price changes (type 13) are stock
+-- documents: StoreGoodsInOut with its lines StoreGoodsInOutDetail (030_stock.sql). Purchase
+-- plans are orders of type 0: OrderInOut with OrderInOutDetail (040_sales.sql). What is owed
+-- to suppliers goes to the partner ledger ClientYewu and payments to FinSyInfo
+-- (080_accounts.sql). The indexes that purchase lists need live with those tables.

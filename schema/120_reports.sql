@@ -1,0 +1,8 @@
+-- Decision reports and approval lists keep no tables of their own.
+--
+-- The approval lists read and write the stock documents, orders and plans of their own
+-- areas; the period pivots, rankings, gross profit and statistics are single statements
+-- over the document tables; the summary reports (turnover, profit, per department,
+-- partner, member and person, the daily overview) are procedures that return their rows
+-- directly, and the sales targets they compare with belong to the sales settings.
+-- Their indexes are kept with the tables they read.

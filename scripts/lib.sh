@@ -1,0 +1,105 @@
+# Shared by scripts/run, scripts/test and scripts/db-init. Source it; do not run it.
+# shellcheck shell=bash
+
+BRIXEL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+PG_BIN=/usr/lib/postgresql/15/bin
+
+BRIXEL_PACKAGES=(
+  g++ make cmake ninja-build pkg-config
+  qt6-base-dev libqt6sql6-psql libgtest-dev
+  postgresql-15 fonts-wqy-microhei xvfb xauth poppler-utils
+  libxlsxwriter-dev libfreexl-dev zlib1g-dev libsodium-dev
+  liborcus-dev libixion-dev libboost-dev
+)
+
+log() { printf '%s\n' "$*" >&2; }
+die() { printf 'error: %s\n' "$*" >&2; exit 1; }
+
+is_root() { [ "$(id -u)" -eq 0 ]; }
+
+# Installs the Debian packages that are missing; a warm machine pays nothing.
+ensure_packages() {
+  local missing=() p
+  for p in "${BRIXEL_PACKAGES[@]}"; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  log "installing: ${missing[*]}"
+  local sudo=()
+  if ! is_root; then
+    if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+      sudo=(sudo -n)
+    else
+      die "missing packages (${missing[*]}); install them as root: apt-get install ${missing[*]}"
+    fi
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq >/dev/null || die "apt-get update failed"
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null \
+    || die "apt-get install failed"
+}
+
+# Configures and builds into $1 with build type $2; extra arguments go to cmake.
+build_tree() {
+  local dir=$1 type=$2
+  shift 2
+  local gen=()
+  command -v ninja >/dev/null && gen=(-G Ninja)
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    cmake -S "$BRIXEL_ROOT" -B "$dir" "${gen[@]}" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null \
+      || die "cmake configure failed"
+  fi
+  cmake --build "$dir" --parallel "$(nproc)" || die "build failed"
+}
+
+# Runs a PostgreSQL server program; as root through the postgres account (it refuses root).
+as_pg() {
+  if is_root; then
+    (cd / && /usr/sbin/runuser -u postgres -- "$@")
+  else
+    "$@"
+  fi
+}
+
+# Prints a free TCP port on 127.0.0.1, probing from $1 (default 55432) up.
+free_port() {
+  local port=${1:-55432}
+  while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do
+    port=$((port + 1))
+  done
+  echo "$port"
+}
+
+# Creates a cluster in $1/data with its socket in $1 (the folder must exist).
+cluster_init() {
+  local dir=$1 port=$2 extra=${3:-}
+  if is_root; then
+    chown postgres "$dir"
+    chmod 700 "$dir"
+  fi
+  as_pg "$PG_BIN/initdb" -D "$dir/data" -U postgres --auth=trust --encoding=UTF8 \
+    --locale=C.UTF-8 --no-sync >/dev/null || die "initdb failed"
+  cat >>"$dir/data/postgresql.conf" <<CONF
+listen_addresses = '127.0.0.1'
+port = $port
+unix_socket_directories = '$dir'
+max_connections = 200
+$extra
+CONF
+}
+
+cluster_start() {
+  local dir=$1
+  as_pg "$PG_BIN/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 start >/dev/null \
+    || { cat "$dir/server.log" >&2 2>/dev/null; die "PostgreSQL did not start"; }
+}
+
+cluster_stop() {
+  local dir=$1 mode=${2:-fast}
+  [ -f "$dir/data/postmaster.pid" ] || return 0
+  as_pg "$PG_BIN/pg_ctl" -D "$dir/data" -m "$mode" -w stop >/dev/null 2>&1 || true
+}
+
+cluster_port() {
+  sed -n "s/^port = \([0-9]*\)$/\1/p" "$1/data/postgresql.conf" | tail -1
+}

@@ -1,0 +1,159 @@
+#include "FrmLogin.h"
+
+#include "DataModule.h"
+#include "ui/BtnImage.h"
+#include "ui/FormKit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+TFrm_login::TFrm_login(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
+{
+    setObjectName(QStringLiteral("Frm_login"));
+    setWindowTitle(QStringLiteral("登录"));
+    setFixedSize(460, 300);
+
+    id_ = kit::named(new QComboBox(this), QStringLiteral("id"));
+    id_->setEditable(true);
+    id_->setInsertPolicy(QComboBox::NoInsert);
+    id_->lineEdit()->setMaxLength(10);
+    id_->installEventFilter(this);
+    id_->lineEdit()->installEventFilter(this);
+
+    pwd_ = kit::named(new QLineEdit(this), QStringLiteral("pwd"));
+    pwd_->setEchoMode(QLineEdit::Password);
+    pwd_->setMaxLength(20);
+
+    Image2 = kit::named(new TBtnImage(this), QStringLiteral("Image2"));
+    Image4 = kit::named(new TBtnImage(this), QStringLiteral("Image4"));
+    Image2->paintDefaultPictures(QStringLiteral("登录"), QSize(96, 34), QColor(0x1f, 0x6f, 0xb8));
+    Image4->paintDefaultPictures(QStringLiteral("退出"), QSize(96, 34), QColor(0x7a, 0x86, 0x94));
+    Image2->setXActive(true);
+    Image4->setXActive(true);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(70, 110, 70, 30);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(12);
+    kit::addField(grid, 0, 0, QStringLiteral("操作员："), id_, 2);
+    kit::addField(grid, 1, 0, QStringLiteral("密  码："), pwd_, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Image2);
+    buttons->addSpacing(16);
+    buttons->addWidget(Image4);
+    buttons->addStretch();
+    grid->addLayout(buttons, 2, 0, 1, 3);
+
+    connect(Image2, &TBtnImage::clicked, this, &TFrm_login::Image2Click);
+    connect(Image4, &TBtnImage::clicked, this, &TFrm_login::Image4Click);
+    connect(pwd_, &QLineEdit::returnPressed, this, &TFrm_login::Image2Click);
+    connect(id_->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { process_.TakeOperator(id_->currentText(), entries_); });
+}
+
+bool TFrm_login::Prepare()
+{
+    if (prepared_) return !endRequested_;
+    prepared_ = true;
+    if (!process_.CheckVersion()) {
+        requestEnd();
+        return false;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    id_->clear();
+    try {
+        entries_ = process_.LoadOperators();
+    } catch (const DbError&) {
+        entries_.clear();
+    }
+    id_->addItems(entries_);
+    const QString last = DM_data->sysIni().readString(QStringLiteral("Self_Set"), QStringLiteral("Logname"));
+    id_->setCurrentIndex(-1);
+    id_->setEditText(last);
+    if (!last.trimmed().isEmpty()) {
+        process_.TakeOperator(last, entries_, true);
+        pwd_->setFocus();
+    } else {
+        id_->setFocus();
+    }
+    QApplication::restoreOverrideCursor();
+    return true;
+}
+
+void TFrm_login::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+    if (!prepared_ && !Prepare()) QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+void TFrm_login::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, QColor(0x2b, 0x5f, 0x9e));
+    g.setColorAt(0.35, QColor(0xe8, 0xf0, 0xfa));
+    g.setColorAt(1, QColor(0xf6, 0xe5, 0xc3).lighter(105));
+    p.fillRect(rect(), g);
+    p.setPen(Qt::white);
+    QFont f = font();
+    f.setPointSize(f.pointSize() + 6);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRect(0, 24, width(), 48), Qt::AlignCenter, QStringLiteral("Brixel砖厂综合管理系统软件"));
+    p.setPen(QColor(0x2b, 0x5f, 0x9e));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+bool TFrm_login::eventFilter(QObject* o, QEvent* e)
+{
+    if ((o == id_ || o == id_->lineEdit()) && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            process_.TakeOperator(id_->currentText(), entries_);
+            pwd_->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TFrm_login::requestEnd()
+{
+    endRequested_ = true;
+    reject();
+}
+
+void TFrm_login::Image2Click()
+{
+    process_.TakeOperator(id_->currentText(), entries_);
+    switch (process_.Login(id_->currentText(), pwd_->text())) {
+    case LoginProcess::Result::Ok:
+    case LoginProcess::Result::TerminalRefused:
+        accept();
+        break;
+    case LoginProcess::Result::TooManyFailures:
+        requestEnd();
+        break;
+    case LoginProcess::Result::EmptyUser:
+        id_->setFocus();
+        break;
+    case LoginProcess::Result::EmptyPassword:
+        pwd_->setFocus();
+        break;
+    default:
+        pwd_->selectAll();
+        pwd_->setFocus();
+        break;
+    }
+}
+
+void TFrm_login::Image4Click() { requestEnd(); }

@@ -1,0 +1,92 @@
+// The main window: the whole navigation of the program (menus, top bar, module home pages,
+// reminders) and the tab strip in which business forms open.
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QStackedWidget;
+class QTabWidget;
+class QToolBar;
+class QWidget;
+class Marquee;
+class TabHost;
+class TBtnImage;
+
+class TFrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFrmMain(QWidget* parent = nullptr);
+    ~TFrmMain() override;
+
+    // ---- areas of the window
+    QWidget* CoolBar1 = nullptr;
+    QToolBar* ToolBar2 = nullptr;            // one button per top-level menu
+    QWidget* RzPanel1 = nullptr;             // the top bar
+    std::array<TBtnImage*, 12> BtnTop{};     // BtnTop1 … BtnTop11
+    std::array<QLabel*, 12> LabTop{};
+    QLabel* ImageRig = nullptr;
+    QWidget* RzPanel15 = nullptr;            // spacer under the top bar
+    QTabWidget* RzPageControl1 = nullptr;    // tabs of business forms
+    QWidget* TabSheet1 = nullptr;            // the home tab
+    QWidget* PanelDaohang = nullptr;         // module buttons
+    QWidget* PanelDaohangYou = nullptr;
+    QWidget* RzPanel3 = nullptr;             // module tool bar
+    QWidget* RzPanel4 = nullptr;             // basic-data tool bar
+    QStackedWidget* PageMain = nullptr;      // page 0 reminders, 1…11 module home pages
+    QLabel* RzClockStatus1 = nullptr;
+    QLabel* ke = nullptr;                    // "操作员：" + code + " " + name
+    Marquee* RzMarqueeStatus1 = nullptr;
+    QLabel* RzStatusPane2 = nullptr;
+    QComboBox* MainComList = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+
+    QTimer Timer2;       // the notice
+    QTimer TimerTishi;   // the reminders, once
+    QTimer TimerYijian;  // the feedback prompt, once
+    QTimer TimerClose;   // the deferred tab close
+    QTimer ClockTimer;
+
+    TabHost* tabHost() const { return tabHost_; }
+    QWidget* homePage(int index) const;
+
+    // The shared incremental search of styled combos (parameter 15).
+    static void ComboIncrementalSearch(QComboBox* combo);
+    void MainComListChange(QComboBox* sender) { ComboIncrementalSearch(sender); }
+
+    // Reads the notice of the day (Timer2).
+    void Timer2Timer();
+    // "同步时间": sets this workstation's clock from the server (where the system allows it).
+    void SyncLocalClock();
+    // "隐藏导航": toggles the top bar.
+    void ToggleNavigation();
+    bool navigationHidden() const { return navHidden_; }
+    // "退出系统".
+    void ExitProgram();
+
+    // Filled by the navigation of the window: rights, home pages, reminders.
+    std::function<void(TFrmMain*)> onShowLayout;   // lays out the home pages
+    std::function<void(TFrmMain*)> onApplyRights;
+    std::function<void(TFrmMain*)> onReminders;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void buildLayout();
+    void updateClock();
+
+    TabHost* tabHost_ = nullptr;
+    bool shownOnce_ = false;
+    bool navHidden_ = false;
+    bool exitConfirmed_ = false;
+};
+
+extern TFrmMain* FrmMain;

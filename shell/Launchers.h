@@ -1,0 +1,16 @@
+// Launchers by name: an earlier area opens a later area's dialog (the feedback form from
+// the main window, the receipt form from a sales document) through this registry, which
+// each area fills at start-up. While a launcher is missing, the caller goes on as if the
+// parameter that asks for it were off.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+using Launcher = std::function<QVariant(const QVariantList& args)>;
+
+void RegisterLauncher(const QString& name, Launcher launcher);
+bool HasLauncher(const QString& name);
+// Runs the launcher; an invalid QVariant when none is registered.
+QVariant CallLauncher(const QString& name, const QVariantList& args = {});

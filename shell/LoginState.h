@@ -1,0 +1,72 @@
+// The login and the login state: who is working, with which rights, parameters, number
+// formats and data scopes. Filled once by the login, only read afterwards.
+#pragma once
+
+#include "db/Connection.h"
+
+#include <QString>
+#include <QStringList>
+
+// True for right 0 and for every right the operator holds.
+bool HasRight(int RightID);
+// System parameters 0..100 come from the login's cache (a change takes effect at the next
+// login); higher numbers are read from Sysbase at each call (0 when there is no row).
+int GetSysbaseValue(int SysID);
+// "管理员" for the codes "admin" and "ADMIN"; else the staff member's name (empty if none).
+QString GetOperatorName(const QString& Code);
+// The workstation check of parameter 2: the computer must be allowed for the operator.
+bool CheckTerminalLogin(const QString& OperatorCode);
+QString GetLocalComputerName();
+
+// Encrypts and decrypts stored settings (the SMS account password) under the site key.
+QString ScrambleText(const QString& Text);
+QString UnscrambleText(const QString& Text);
+QString ScrambleSetting(const QString& Text, bool Decode);
+QString HexToBytes(const QString& Text);
+QString BytesToHex(const QString& Text);
+
+// The administrator account: "ADMIN" in any letter case.
+bool IsAdminAccount(const QString& code);
+
+// The scope conditions, from the integer ids granted in DataGuanxia.
+QString BuildDepartScope();
+QString BuildStoreScope();
+QString BuildGoodsFolderScope();
+QString BuildClientScope(int Kind);
+
+// The login, without widgets: the dialog gathers the operator and the password and calls it.
+class LoginProcess {
+public:
+    enum class Result {
+        Ok,                 // logged in
+        EmptyUser,          // "用户名不能为空！"
+        EmptyPassword,      // "密码不能为空！"
+        DatabaseFailure,    // "系统出现异常，请联系管理员！"
+        WrongPassword,      // "用户名或密码错误，请重新输入！"
+        TooManyFailures,    // the third wrong password: the program ends
+        TerminalRefused,    // the workstation check failed: the program ends
+        LoadFailed,         // loading the state failed after the account matched
+    };
+
+    // Step 1 of showing the dialog: false (after its message) when the database belongs to
+    // another version of the program.
+    bool CheckVersion();
+    // The operator entries "code|name" and their codes, ordered by code.
+    QStringList LoadOperators(QStringList* codes = nullptr);
+    // Takes the operator from the combo text: a blank text or one that is not an entry
+    // leaves the previous choice. When force is set the text is taken even if it is not
+    // an entry (the preselection from SYS.INI).
+    void TakeOperator(const QString& comboText, const QStringList& entries, bool force = false);
+    // The login button: shows the step's message and returns what happened.
+    Result Login(const QString& comboText, const QString& password);
+
+    const QString& LoginUserID() const { return userId_; }
+    const QString& LoginUserName() const { return userName_; }
+    int LoginFailures() const { return failures_; }
+
+private:
+    void LoadState();
+
+    QString userId_, userName_;
+    int failures_ = 0;
+};

@@ -1,0 +1,63 @@
+#include "Startup.h"
+
+#include "Common.h"
+#include "DataModule.h"
+#include "FrmLogin.h"
+#include "FrmMain.h"
+#include "SysLog.h"
+#include "ui/BaseForm.h"
+#include "ui/Messages.h"
+#include "ui/Modal.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <vector>
+
+namespace {
+std::vector<AreaRegistration>& registrations()
+{
+    static std::vector<AreaRegistration> r;
+    return r;
+}
+} // namespace
+
+void AddAreaRegistration(AreaRegistration fn) { registrations().push_back(fn); }
+
+void RegisterAllAreas()
+{
+    for (AreaRegistration fn : registrations()) fn();
+}
+
+int RunProgram(QApplication& app)
+{
+    QApplication::setApplicationName(QStringLiteral("Brixel砖厂综合管理系统软件"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Brixel砖厂综合管理系统软件"));
+    // The program formats its dates itself ("yyyy-MM-dd", "H:mm:ss"); numbers and
+    // collation follow Chinese conventions. The workstation's own locale is left alone.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+
+    TDM_data dm;
+    dm.DataModuleCreate();
+    if (dm.ConnectStatus == 1) {
+        ShowMessage(QStringLiteral("连接服务器失败!"), QStringLiteral("连接"), MsgIcon::None);
+        return 1;
+    }
+    BaseForm::setLogWriter([](const QString& menu, const QString& remark) { WriteOperatorLog(menu, remark); });
+
+    int rc = 0;
+    {
+        TFrm_login login;
+        const int result = execModal(&login);
+        if (result != QDialog::Accepted) return 0;   // exit, third wrong password, version mismatch
+        if (!dm.LoginOK) return 1;                   // the workstation check failed
+    }
+    RegisterAllAreas();
+    {
+        TFrmMain main;
+        main.ke->setText(QStringLiteral("操作员：") + dm.OperatorID.trimmed() + QLatin1Char(' ') + dm.OperatorName.trimmed());
+        main.showMaximized();
+        rc = app.exec();
+    }
+    BaseForm::setLogWriter(nullptr);
+    return rc;
+}

@@ -1,0 +1,111 @@
+#include "ShellFixture.h"
+
+#include "Common.h"
+#include "SysLog.h"
+
+#include <QFile>
+#include <QTextStream>
+
+class CommonTest : public ShellTest {
+protected:
+    QString logText()
+    {
+        QFile f(ErrorLogPath(QDate::currentDate()));
+        f.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(f.readAll());
+    }
+};
+
+TEST_F(CommonTest, ErrorLogEntriesHaveNineLinesAndAppend)
+{
+    // entries of the same day in an earlier year stay; new ones follow them
+    const QString earlier = QStringLiteral("****** 错误发生 : 2025-") + QDate::currentDate().toString(QStringLiteral("MM-dd"))
+        + QStringLiteral(" 08:00:00 ******\n\n错误描述  :  old\n错误类型  :  X\n出错模块  :  U\n出错过程  :  P\n备注      :  R\n\n\n");
+    {
+        QFile f(ErrorLogPath(QDate::currentDate()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(earlier.toUtf8());
+    }
+    WriteErrorLog(DbError(DbError::Statement, QStringLiteral("relation \"x\" does not exist"), QStringLiteral("42P01")),
+                  QStringLiteral("Ucommon"), QStringLiteral("GetServerDateTime"), QStringLiteral("获取系统时间错误！"));
+    WriteErrorLog(std::runtime_error("second"), QStringLiteral("U2"), QStringLiteral("P2"), QStringLiteral("R2"));
+    EXPECT_EQ(messages->texts(), (QStringList{QStringLiteral("数据库操作错误"), QStringLiteral("数据库操作错误")}));
+    EXPECT_EQ(messages->entries().first().caption, QStringLiteral("错误"));
+    const QString text = logText();
+    ASSERT_TRUE(text.startsWith(earlier));
+    const QStringList lines = text.mid(earlier.size()).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 19);   // two nine-line entries and the final line end
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("****** 错误发生 : ")));
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" ******")));
+    EXPECT_TRUE(QDateTime::fromString(lines[0].mid(14, 19), QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid());
+    EXPECT_EQ(lines[1], QString());
+    EXPECT_EQ(lines[2], QStringLiteral("错误描述  :  relation \"x\" does not exist"));
+    EXPECT_EQ(lines[3], QStringLiteral("错误类型  :  EDatabaseError"));
+    EXPECT_EQ(lines[4], QStringLiteral("出错模块  :  Ucommon"));
+    EXPECT_EQ(lines[5], QStringLiteral("出错过程  :  GetServerDateTime"));
+    EXPECT_EQ(lines[6], QStringLiteral("备注      :  获取系统时间错误！"));
+    EXPECT_EQ(lines[7], QString());
+    EXPECT_EQ(lines[8], QString());
+    EXPECT_EQ(lines[11], QStringLiteral("错误描述  :  second"));
+}
+
+TEST(InputTests, ConvertLikeTheProgramFormats)
+{
+    struct Case { const char* text; bool date, integer, flt, money; };
+    const Case cases[] = {
+        {"", false, false, false, false},
+        {"2020-3-6", true, false, false, false},
+        {"2020-03-06 14:05", true, false, false, false},
+        {"2020-02-30", false, false, false, false},
+        {"12.0", false, false, true, true},
+        {"12", false, true, true, true},
+        {"-7", false, true, true, true},
+        {"1e3", false, false, true, true},
+        {"3.14159", false, false, true, true},
+        {"2147483648", false, false, true, true},
+        {"abc", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        const QString t = QString::fromUtf8(c.text);
+        EXPECT_EQ(IsDateTime(t), c.date) << c.text;
+        EXPECT_EQ(IsInteger(t), c.integer) << c.text;
+        EXPECT_EQ(IsFloat(t), c.flt) << c.text;
+        EXPECT_EQ(IsCurrency(t), c.money) << c.text;
+    }
+}
+
+TEST_F(CommonTest, QuietStatementsAndTheLogJoinTheCallersTransaction)
+{
+    dm->OperatorID = QStringLiteral("0101");
+    db().BeginTrans();
+    WriteOperatorLog(QStringLiteral("  销售单 "), QStringLiteral(" 销售单号：X1  "));
+    EXPECT_FALSE(ExecSqlQuiet(QStringLiteral("UPDATE no_such_table SET x = 1")));
+    EXPECT_TRUE(ExecSqlQuiet(QStringLiteral("UPDATE SysSetInfo SET TonggaoInfo = :t"), {{QStringLiteral(":t"), QStringLiteral("通知")}}));
+    // a log entry too long for its column fails quietly and leaves the transaction usable
+    write_sys_log(QStringLiteral("0101"), QString(5000, QLatin1Char('m')), QStringLiteral("x"));
+    EXPECT_EQ(messages->last(), QStringLiteral("数据库操作错误"));
+    db().CommitTrans();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT c_menu || '/' || c_remarks FROM z_sys_log WHERE c_userid = '0101'")).toString(),
+              QStringLiteral("销售单/销售单号：X1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TonggaoInfo FROM SysSetInfo")).toString(), QStringLiteral("通知"));
+
+    // an entry written in a transaction that is rolled back goes with it
+    db().BeginTrans();
+    WriteOperatorLog(QStringLiteral("销售单"), QStringLiteral("gone"));
+    db().RollbackTrans();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_remarks = 'gone'")).toInt(), 0);
+}
+
+TEST_F(CommonTest, ServerTimeFallsBackToTheLocalClock)
+{
+    const QDateTime server = GetServerDateTime();
+    EXPECT_LT(qAbs(server.secsTo(scalar(QStringLiteral("SELECT localtimestamp")).toDateTime())), 5);
+    EXPECT_TRUE(messages->entries().isEmpty());
+    // with the server gone the box shows once and the workstation's clock answers
+    db().close();
+    db().database().setPort(1);
+    const QDateTime before = QDateTime::currentDateTime();
+    const QDateTime local = GetServerDateTime();
+    EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("数据库操作错误")});
+    EXPECT_LE(qAbs(local.secsTo(before)), 2);
+}

@@ -1,0 +1,208 @@
+#include "ShellFixture.h"
+
+#include "FrmLogin.h"
+#include "ui/BtnImage.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+using R = LoginProcess::Result;
+
+class LoginTest : public ShellTest {};
+
+TEST_F(LoginTest, VersionMismatchEndsBeforeAnyoneLogsIn)
+{
+    sql(QStringLiteral("UPDATE SysSetInfo SET SoftVision = '2.0.190101'"));
+    TFrm_login dlg;
+    EXPECT_FALSE(dlg.Prepare());
+    EXPECT_TRUE(dlg.endRequested());
+    EXPECT_EQ(messages->last(), QStringLiteral("程序和数据库不匹配，请联系管理员更换程序！"));
+    EXPECT_EQ(dlg.idBox()->count(), 0);
+}
+
+TEST_F(LoginTest, ThreeWrongPasswordsEndTheProgram)
+{
+    addOperator(QStringLiteral("0101"), QStringLiteral("张三"), QStringLiteral("right"));
+    LoginProcess p;
+    EXPECT_EQ(login(QStringLiteral("0101|张三"), QStringLiteral("wrong"), &p), R::WrongPassword);
+    EXPECT_EQ(login(QStringLiteral("0101|张三"), QStringLiteral("wrong"), &p), R::WrongPassword);
+    EXPECT_EQ(messages->last(), QStringLiteral("用户名或密码错误，请重新输入！"));
+    EXPECT_EQ(login(QStringLiteral("0101|张三"), QStringLiteral("wrong"), &p), R::TooManyFailures);
+    EXPECT_EQ(messages->last(), QStringLiteral("你输入的密码错误次数已达三次，请退出！"));
+    EXPECT_TRUE(dm->OperatorID.isEmpty());
+    EXPECT_FALSE(dm->LoginOK);
+}
+
+TEST_F(LoginTest, HostileInputLogsNobodyInAndChangesNothing)
+{
+    addOperator(QStringLiteral("0101"), QStringLiteral("张三"), QStringLiteral("right"));
+    const int users = scalar(QStringLiteral("SELECT count(*) FROM z_sys_user")).toInt();
+    const QString hashes = scalar(QStringLiteral("SELECT string_agg(pwd, ',' ORDER BY C_userid) FROM z_sys_user")).toString();
+    const QStringList inputs = {QStringLiteral("' or '1'='1"), QStringLiteral("%"), QStringLiteral("\\"),
+                                QStringLiteral("admin'--"), QString(200, QLatin1Char('x')), QStringLiteral("0101' --")};
+    for (const QString& bad : inputs) {
+        LoginProcess p;
+        EXPECT_EQ(login(bad, bad, &p), R::WrongPassword) << bad.toStdString();
+        EXPECT_EQ(login(QStringLiteral("0101|张三"), bad, &p), R::WrongPassword) << bad.toStdString();
+    }
+    EXPECT_EQ(messages->last(), QStringLiteral("用户名或密码错误，请重新输入！"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM z_sys_user")).toInt(), users);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(pwd, ',' ORDER BY C_userid) FROM z_sys_user")).toString(), hashes);
+    EXPECT_FALSE(dm->LoginOK);
+    // empty inputs get their own messages
+    EXPECT_EQ(login(QStringLiteral("  "), QStringLiteral("x")), R::EmptyUser);
+    EXPECT_EQ(messages->last(), QStringLiteral("用户名不能为空！"));
+    EXPECT_EQ(login(QStringLiteral("0101|张三"), QStringLiteral("  ")), R::EmptyPassword);
+    EXPECT_EQ(messages->last(), QStringLiteral("密码不能为空！"));
+}
+
+TEST_F(LoginTest, AdministratorLetterCases)
+{
+    sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('admin', 3, 0)"));
+    // "admin" exactly: every right but 104060, scopes without looking at DataGuanxia
+    ASSERT_EQ(login(QStringLiteral("admin|管理员"), QStringLiteral("admin")), R::Ok);
+    const int all = scalar(QStringLiteral("SELECT count(*) FROM PowerQX WHERE PowerID <> 104060")).toInt();
+    EXPECT_EQ(dm->RightList.size(), all);
+    EXPECT_TRUE(HasRight(101030));
+    EXPECT_FALSE(HasRight(104060));
+    EXPECT_TRUE(HasRight(0));
+    EXPECT_FALSE(dm->OwnRecordsOnly);
+    EXPECT_EQ(dm->DepartScope, QStringLiteral("DepartID <> 0"));
+    EXPECT_EQ(GetOperatorName(QStringLiteral("admin")), QStringLiteral("管理员"));
+
+    // "ADMIN": the same rights and name, but the scope rows of the account apply
+    TDM_data& d = *dm;
+    d.RightList.clear();
+    d.RightSet.clear();
+    ASSERT_EQ(login(QStringLiteral("ADMIN"), QStringLiteral("admin")), R::Ok);
+    EXPECT_EQ(d.OperatorID, QStringLiteral("ADMIN"));
+    EXPECT_EQ(d.RightList.size(), all);
+    EXPECT_EQ(d.DepartScope, QStringLiteral("DepartID IN (3)"));
+    EXPECT_EQ(GetOperatorName(QStringLiteral("ADMIN")), QStringLiteral("管理员"));
+    EXPECT_NE(GetOperatorName(QStringLiteral("Admin")), QStringLiteral("管理员"));
+}
+
+TEST_F(LoginTest, MasterPasswordServesOnlyTheAdministrator)
+{
+    addOperator(QStringLiteral("0101"), QStringLiteral("张三"), QStringLiteral("right"));
+    writeSysIni("[Security]\nMasterPasswordHash=" + secrets::hashPassword(QStringLiteral("1234abcd")).toUtf8() + "\n");
+    EXPECT_EQ(login(QStringLiteral("0101|张三"), QStringLiteral("1234abcd")), R::WrongPassword);
+    EXPECT_EQ(login(QStringLiteral("admin|管理员"), QStringLiteral("1234abcd")), R::Ok);
+    // without an administrator row the master password opens nothing
+    sql(QStringLiteral("DELETE FROM z_sys_user WHERE lower(C_userid) = 'admin'"));
+    EXPECT_EQ(login(QStringLiteral("admin|管理员"), QStringLiteral("1234abcd")), R::WrongPassword);
+}
+
+TEST_F(LoginTest, ScopesComeFromTheGrantedIds)
+{
+    addOperator(QStringLiteral("0102"), QStringLiteral("李四"), QStringLiteral("pw"), 3);
+    sql(QStringLiteral("INSERT INTO Department (DepartID, DepartCode, DepartName, ParentID, Paths, DepartFlag) VALUES "
+                       "(3, '03', '销售部', 0, ',3,', 1), (7, '07', '生产部', 0, ',7,', 2)"));
+    sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES "
+                       "('0102', 3, 0), ('0102', 7, 0), ('0102', 2, 1), ('0102', 5, 2), ('0102', 10, 3)"));
+    sql(QStringLiteral("INSERT INTO TYClient (TypeID, TypeName, ParentID, Paths) VALUES "
+                       "(5, '本地客户', 0, ',5,'), (6, '县城', 5, ',5,6,'), (8, '外地', 0, ',8,')"));
+    sql(QStringLiteral("INSERT INTO ClientInfo (ClientID, ClientCode, ClientName, LeixingFlag, TypeID) VALUES "
+                       "(1, 'C1', '甲', 1, 5), (2, 'C2', '乙', 1, 6), (3, 'C3', '丙', 1, 8), (4, 'S1', '供', 0, 6)"));
+    sql(QStringLiteral("INSERT INTO GoodsMulu (MuluID, MuluName, ParentID, Paths) VALUES "
+                       "(10, '成品', 0, ',10,'), (11, '红砖', 10, ',10,11,'), (12, '原料', 0, ',12,')"));
+    ASSERT_EQ(login(QStringLiteral("0102|李四"), QStringLiteral("pw")), R::Ok);
+    EXPECT_EQ(dm->DepartScope, QStringLiteral("DepartID IN (3,7)"));
+    EXPECT_EQ(dm->StoreScope, QStringLiteral("StoreID IN (2)"));
+    EXPECT_EQ(dm->OperatorDepartID, 3);
+    EXPECT_EQ(dm->OperatorDepartName, QStringLiteral("销售部"));
+    EXPECT_EQ(dm->OperatorDepartFlag, 1);
+
+    auto ids = [&](const QString& table, const QString& key, const QString& scope) {
+        return scalar(QStringLiteral("SELECT string_agg(%2::text, ',' ORDER BY %2) FROM %1 WHERE %3")
+                          .arg(table, key, scope))
+            .toString();
+    };
+    EXPECT_EQ(ids(QStringLiteral("ClientInfo"), QStringLiteral("ClientID"), dm->CustomerScope), QStringLiteral("1,2"));
+    EXPECT_EQ(ids(QStringLiteral("ClientInfo"), QStringLiteral("ClientID"), dm->SupplierScope), QStringLiteral("4"));
+    EXPECT_EQ(ids(QStringLiteral("ClientInfo"), QStringLiteral("ClientID"), dm->ClientScope), QStringLiteral("1,2,4"));
+    EXPECT_EQ(ids(QStringLiteral("ClientInfo"), QStringLiteral("ClientID"), dm->NonSupplierScope), QStringLiteral("1,2"));
+    EXPECT_EQ(ids(QStringLiteral("ClientInfo"), QStringLiteral("ClientID"), dm->AnyClientScope), QStringLiteral("1,2,4"));
+    EXPECT_EQ(ids(QStringLiteral("GoodsMulu"), QStringLiteral("MuluID"), dm->GoodsFolderScope), QStringLiteral("10,11"));
+
+    // an operator without scope rows sees everything
+    addOperator(QStringLiteral("0103"), QStringLiteral("王五"), QStringLiteral("pw"));
+    ASSERT_EQ(login(QStringLiteral("0103|王五"), QStringLiteral("pw")), R::Ok);
+    EXPECT_EQ(dm->DepartScope, QStringLiteral("DepartID <> 0"));
+    EXPECT_EQ(dm->CustomerScope, QStringLiteral("ClientID <> 0"));
+    EXPECT_EQ(dm->GoodsFolderScope, QStringLiteral("MuluID <> 0"));
+}
+
+TEST_F(LoginTest, ParametersAreCachedUpToOneHundred)
+{
+    setParam(15, 1);
+    setParam(46, 2);
+    setParam(150, 7);
+    ASSERT_EQ(login(QStringLiteral("admin|管理员"), QStringLiteral("admin")), R::Ok);
+    EXPECT_EQ(dm->MoneyFormat, QStringLiteral("%0.2f"));
+    EXPECT_EQ(dm->MoneyMask, QStringLiteral("#0.00"));
+    setParam(15, 0);
+    setParam(150, 8);
+    EXPECT_EQ(GetSysbaseValue(15), 1);    // cached: takes effect at the next login
+    EXPECT_EQ(GetSysbaseValue(150), 8);   // read at each call
+    EXPECT_EQ(GetSysbaseValue(151), 0);   // no row
+
+    const std::pair<int, const char*> masks[] = {{4, "#0.0000"}, {3, "#0.000"}, {1, "#0.0"}, {0, "#0.00"}, {5, "#0.00"}};
+    for (const auto& [decimals, mask] : masks) {
+        setParam(46, decimals);
+        ASSERT_EQ(login(QStringLiteral("admin|管理员"), QStringLiteral("admin")), R::Ok);
+        EXPECT_EQ(dm->MoneyMask, QString::fromLatin1(mask)) << decimals;
+        EXPECT_EQ(dm->MoneyFormat, QStringLiteral("%0.") + QString::number(decimals) + QLatin1Char('f'));
+    }
+}
+
+TEST_F(LoginTest, WorkstationCheckVariants)
+{
+    addOperator(QStringLiteral("0101"), QStringLiteral("张三"), QStringLiteral("pw"));
+    const QString here = GetLocalComputerName();
+    struct Case { int param; const char* row; R expect; const char* message; };
+    const Case cases[] = {
+        {0, nullptr, R::Ok, nullptr},                          // no check at all
+        {1, nullptr, R::TerminalRefused, "此电脑未开通使用权限，请联系管理员!"},
+        {1, "", R::Ok, nullptr},                               // empty list admits everybody
+        {1, "0102", R::TerminalRefused, "本操作员无权限在此电脑上登录，请联系管理员!"},
+        {1, "0101", R::Ok, nullptr},
+    };
+    for (const Case& c : cases) {
+        setParam(2, c.param);
+        sql(QStringLiteral("DELETE FROM UserSysOk"));
+        if (c.row)
+            sql(QStringLiteral("INSERT INTO UserSysOk (Zhongduan, UserList) VALUES (:z, :u)"),
+                {{QStringLiteral(":z"), here}, {QStringLiteral(":u"), QString::fromUtf8(c.row)}});
+        messages->clear();
+        EXPECT_EQ(login(QStringLiteral("0101|张三"), QStringLiteral("pw")), c.expect) << c.param << (c.row ? c.row : "-");
+        if (c.message) EXPECT_EQ(messages->last(), QString::fromUtf8(c.message));
+        EXPECT_EQ(dm->LoginOK, c.expect == R::Ok);
+    }
+}
+
+TEST_F(LoginTest, DialogLogsInAndRemembersTheOperator)
+{
+    addOperator(QStringLiteral("0101"), QStringLiteral("张三"), QStringLiteral("pw"));
+    {
+        TFrm_login dlg;
+        ASSERT_TRUE(dlg.Prepare());
+        EXPECT_EQ(dlg.idBox()->count(), 2);
+        EXPECT_EQ(dlg.idBox()->itemText(0), QStringLiteral("0101|张三"));
+        dlg.idBox()->setCurrentIndex(0);
+        dlg.pwdBox()->setText(QStringLiteral("pw"));
+        dlg.Image2Click();
+        EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
+        EXPECT_TRUE(dm->LoginOK);
+        EXPECT_EQ(dm->OperatorID, QStringLiteral("0101"));
+        EXPECT_EQ(dm->OperatorName, QStringLiteral("张三"));
+    }
+    EXPECT_EQ(dm->sysIni().readString(QStringLiteral("Self_Set"), QStringLiteral("Logname")), QStringLiteral("0101|张三"));
+    // the next start preselects the operator
+    TFrm_login again;
+    ASSERT_TRUE(again.Prepare());
+    EXPECT_EQ(again.idBox()->currentText(), QStringLiteral("0101|张三"));
+    EXPECT_EQ(again.process().LoginUserID(), QStringLiteral("0101"));
+    again.Image4Click();
+    EXPECT_TRUE(again.endRequested());
+}

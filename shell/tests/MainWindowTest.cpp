@@ -1,0 +1,130 @@
+#include "ShellFixture.h"
+
+#include "FrmLogin.h"
+#include "FrmMain.h"
+#include "Marquee.h"
+#include "Startup.h"
+#include "ui/Modal.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+class MainWindowTest : public ShellTest {};
+
+TEST_F(MainWindowTest, CaptionNoticeAndExitQuestion)
+{
+    sql(QStringLiteral("UPDATE SysSetInfo SET SoftName = '  红星砖厂  ', TonggaoInfo = ' 明日停电 '"));
+    ASSERT_EQ(LoginProcess().Login(QStringLiteral("admin|管理员"), QStringLiteral("admin")), LoginProcess::Result::WrongPassword);
+    LoginProcess p;
+    p.TakeOperator(QStringLiteral("admin|管理员"), {}, true);
+    ASSERT_EQ(p.Login(QStringLiteral("admin|管理员"), QStringLiteral("admin")), LoginProcess::Result::Ok);
+    dm->SysParams[1] = 0;
+    TFrmMain w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Brixel砖厂行业管理系统软件2020.1 红星砖厂"));
+    EXPECT_FALSE(w.Timer2.isActive());   // parameter 1 = 0: no notice
+    w.Timer2Timer();
+    EXPECT_EQ(w.RzMarqueeStatus1->text(), QStringLiteral("明日停电"));
+    EXPECT_EQ(w.Timer2.interval(), 300000);
+
+    messages->answer(MsgResult::No);
+    w.close();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(messages->last(), QStringLiteral("您是否确定要退出系统？"));
+    EXPECT_EQ(messages->entries().last().caption, QStringLiteral("询问"));
+    w.ToggleNavigation();
+    EXPECT_TRUE(w.RzPanel1->isHidden());
+    EXPECT_EQ(w.RzPanel15->height(), 5);
+}
+
+TEST_F(MainWindowTest, IncrementalComboSearch)
+{
+    QComboBox c;
+    c.setEditable(true);
+    c.addItems({QStringLiteral("红砖甲"), QStringLiteral("空心砖"), QStringLiteral("空心砌块")});
+    c.setCurrentIndex(0);
+    dm->SysParams[15] = 1;
+    c.setEditText(QStringLiteral("空心"));
+    TFrmMain::ComboIncrementalSearch(&c);
+    EXPECT_EQ(c.currentIndex(), 1);
+    c.setCurrentIndex(1);
+    c.setEditText(QStringLiteral("红砖"));   // only an earlier entry matches: no wrap-around
+    TFrmMain::ComboIncrementalSearch(&c);
+    EXPECT_EQ(c.currentIndex(), 1);
+    dm->SysParams[15] = 0;
+    c.setCurrentIndex(0);
+    c.setEditText(QStringLiteral("空心"));
+    TFrmMain::ComboIncrementalSearch(&c);
+    EXPECT_EQ(c.currentIndex(), 0);
+}
+
+TEST(Startup, UnreachableServerEndsBeforeTheLogin)
+{
+    const QByteArray port = qgetenv("BRIXEL_DB_PORT");
+    const QByteArray host = qgetenv("BRIXEL_DB_HOST");
+    qputenv("BRIXEL_DB_HOST", "127.0.0.1");
+    qputenv("BRIXEL_DB_PORT", "1");
+    testsupport::MessageRecorder messages;
+    testsupport::ModalScript dialogs;
+    const int rc = RunProgram(*qApp);
+    qputenv("BRIXEL_DB_PORT", port);
+    qputenv("BRIXEL_DB_HOST", host);
+    EXPECT_EQ(rc, 1);
+    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("连接系统不成功,请检查网络情况.."), QStringLiteral("连接服务器失败!")}));
+    EXPECT_EQ(messages.entries()[1].caption, QStringLiteral("连接"));
+    EXPECT_TRUE(dialogs.seen().isEmpty());   // no login dialog
+}
+
+TEST_F(MainWindowTest, ProgramRunsFromLoginToExit)
+{
+    dm.reset();   // the program makes its own data module
+    testsupport::ModalScript dialogs;
+    dialogs.then([](QDialog* d) {
+        auto* login = qobject_cast<TFrm_login*>(d);
+        login->show();
+        login->idBox()->setEditText(QStringLiteral("admin|管理员"));
+        login->pwdBox()->setText(QStringLiteral("admin"));
+        login->Image2Click();
+        return login->result();
+    });
+    QString status, title;
+    QTimer::singleShot(300, [&] {
+        status = FrmMain ? FrmMain->ke->text() : QString();
+        title = FrmMain ? FrmMain->windowTitle() : QString();
+        if (FrmMain) FrmMain->close();   // the recorder answers Yes
+    });
+    EXPECT_EQ(RunProgram(*qApp), 0);
+    EXPECT_EQ(status, QStringLiteral("操作员：admin 管理员"));
+    EXPECT_TRUE(title.startsWith(QStringLiteral("Brixel砖厂行业管理系统软件2020.1 ")));
+    EXPECT_TRUE(messages->contains(QStringLiteral("您是否确定要退出系统？")));
+}
+
+TEST_F(MainWindowTest, SysIniSettingsAndDefaults)
+{
+    // a damaged or missing SYS.INI falls back to the defaults
+    writeSysIni(QByteArray("\x01\x02garbage[[[", 12));
+    dm->DataModuleCreate();
+    EXPECT_TRUE(dm->ImeName.isEmpty());
+    EXPECT_EQ(dm->RecordDir, QDir::homePath() + QStringLiteral("/Record"));
+    EXPECT_EQ(dm->SetColor, QColor(0xC3, 0xE5, 0xF6));   // $00F6E5C3 is blue-green-red
+    EXPECT_EQ(dm->EditColor, QColor(Qt::white));
+    struct Case { const char* ini; const char* ime; };
+    const Case cases[] = {
+        {"[SrfNameSet]\nImeName=fcitx\n", ""},
+        {"[SrfNameSet]\nImeName=fcitx\nqiyong=0\n", ""},
+        {"[SrfNameSet]\nImeName=fcitx\nqiyong=1\n", "fcitx"},
+    };
+    for (const Case& c : cases) {
+        writeSysIni(c.ini);
+        dm->DataModuleCreate();
+        EXPECT_EQ(dm->ImeName, QString::fromUtf8(c.ime)) << c.ini;
+    }
+    writeSysIni("[ModemSet]\nRecordDir=/srv/calls\n[Self_Set]\nFeedbackFlag=1\n[ColorSetup]\nGridColor=clRed\nSetColor=$00123456\n");
+    dm->DataModuleCreate();
+    EXPECT_EQ(dm->RecordDir, QStringLiteral("/srv/calls"));
+    EXPECT_EQ(dm->FeedbackFlag, QStringLiteral("1"));
+    EXPECT_EQ(dm->GridColor, QColor(255, 0, 0));
+    EXPECT_EQ(dm->SetColor, QColor(0x56, 0x34, 0x12));
+    EXPECT_EQ(DelphiColorText(dm->SetColor), QStringLiteral("$00123456"));
+}

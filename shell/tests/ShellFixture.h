@@ -1,0 +1,74 @@
+// A fixture with the real data module connected to a fresh test database, a clean
+// workstation folder, and recorders for message boxes and dialogs.
+#pragma once
+
+#include "DataModule.h"
+#include "LoginState.h"
+#include "TestSupport.h"
+#include "sys/Secrets.h"
+#include "sys/SysInfo.h"
+
+#include <QDir>
+#include <QFile>
+#include <memory>
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::TestDatabase::instance().recreate();
+        qputenv("BRIXEL_DB_NAME", testsupport::TestDatabase::instance().name().toUtf8());
+        // a clean workstation folder: no SYS.INI, no logs
+        QDir dir(sys::workstationFolder());
+        for (const QString& f : dir.entryList(QDir::Files)) dir.remove(f);
+        messages = std::make_unique<testsupport::MessageRecorder>();
+        dm = std::make_unique<TDM_data>();
+        dm->DataModuleCreate();
+        ASSERT_EQ(dm->ConnectStatus, 0) << messages->last().toStdString();
+    }
+    void TearDown() override
+    {
+        dm.reset();
+        messages.reset();
+    }
+
+    Connection& db() { return *dm->ADOConnection1; }
+    void sql(const QString& text, const SqlParams& p = {}) { db().execute(text, p); }
+    QVariant scalar(const QString& text, const SqlParams& p = {}) { return db().scalar(text, p); }
+
+    // An operator account with a hashed password and a staff record.
+    void addOperator(const QString& code, const QString& name, const QString& password, int departId = 0)
+    {
+        sql(QStringLiteral("INSERT INTO z_sys_user (C_userid, C_username, pwd) VALUES (:c, :n, :p)"),
+            {{QStringLiteral(":c"), code}, {QStringLiteral(":n"), name},
+             {QStringLiteral(":p"), secrets::hashPassword(password)}});
+        sql(QStringLiteral("INSERT INTO DepartPeson (C_code, C_name, DepartID, UserClass, I_signed) VALUES (:c, :n, :d, 1, 1)"),
+            {{QStringLiteral(":c"), code}, {QStringLiteral(":n"), name},
+             {QStringLiteral(":d"), departId > 0 ? QVariant(departId) : QVariant()}});
+    }
+    void setParam(int id, int value)
+    {
+        sql(QStringLiteral("DELETE FROM Sysbase WHERE SysID = :i"), {{QStringLiteral(":i"), id}});
+        sql(QStringLiteral("INSERT INTO Sysbase (SysID, Name, ValueInt) VALUES (:i, 'test', :v)"),
+            {{QStringLiteral(":i"), id}, {QStringLiteral(":v"), value}});
+    }
+    void writeSysIni(const QByteArray& content)
+    {
+        QFile f(sys::workstationFile(QStringLiteral("SYS.INI")));
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(content);
+        f.close();
+        dm->sysIni().reload();
+    }
+    // Logs in as code (taking the operator the way the dialog does).
+    LoginProcess::Result login(const QString& code, const QString& password, LoginProcess* p = nullptr)
+    {
+        LoginProcess local;
+        LoginProcess& proc = p ? *p : local;
+        proc.TakeOperator(code, {}, true);
+        return proc.Login(code, password);
+    }
+
+    std::unique_ptr<testsupport::MessageRecorder> messages;
+    std::unique_ptr<TDM_data> dm;
+};
