@@ -49,7 +49,10 @@ build_tree() {
     cmake -S "$BRIXEL_ROOT" -B "$dir" "${gen[@]}" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null \
       || die "cmake configure failed"
   fi
-  cmake --build "$dir" --parallel "$(nproc)" || die "build failed"
+  local targets=()
+  # BRIXEL_BUILD_TARGETS="a b": build only those targets (work on one area at a time)
+  for t in ${BRIXEL_BUILD_TARGETS:-}; do targets+=(--target "$t"); done
+  cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}" || die "build failed"
 }
 
 # Runs a PostgreSQL server program; as root through the postgres account (it refuses root).

@@ -67,7 +67,10 @@ void WriteErrorLog(const std::exception& error, const QString& unitName, const Q
             f.write(ErrorLogEntry(now, messageOf(error), classNameOf(error), unitName, routineName, remark).toUtf8());
     }
     RestoreCursor();
-    ShowMessage(QStringLiteral("数据库操作错误"), QStringLiteral("错误"), MsgIcon::Error);
+    QString text = QStringLiteral("数据库操作错误");
+    if (const auto* db = dynamic_cast<const DbError*>(&error); db && db->isConnectionLost())
+        text += QLatin1Char('\n') + db->userText();   // the operator can act on this one
+    ShowMessage(text, QStringLiteral("错误"), MsgIcon::Error);
 }
 
 void RestoreCursor()

@@ -15,7 +15,19 @@ BaseForm::LogWriter& logWriter()
     static BaseForm::LogWriter w;
     return w;
 }
+BaseForm::PrepareHook& prepareHook()
+{
+    static BaseForm::PrepareHook h;
+    return h;
+}
 } // namespace
+
+void BaseForm::setPrepareHook(PrepareHook hook) { prepareHook() = std::move(hook); }
+
+void BaseForm::prepare(BaseForm* form)
+{
+    if (prepareHook()) prepareHook()(form);
+}
 
 BaseForm::BaseForm(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_DeleteOnClose, false); }
 
@@ -41,6 +53,7 @@ void BaseForm::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (shown_) return;
     shown_ = true;
+    prepare(this);
     writeLog(caption(), QStringLiteral("进入") + caption());
     formShow();
 }

@@ -35,6 +35,12 @@ public:
     static void setLogWriter(LogWriter writer);
     static void writeLog(const QString& menu, const QString& remark);
 
+    // Runs once per form before it is first shown: the shell styles the form and loads
+    // its grid layouts here.
+    using PrepareHook = std::function<void(BaseForm* form)>;
+    static void setPrepareHook(PrepareHook hook);
+    static void prepare(BaseForm* form);
+
 Q_SIGNALS:
     // The close pattern has run; the host removes the form's tab or ends its dialog.
     void formClosed(BaseForm* form);

@@ -106,6 +106,7 @@ TEST_F(CommonTest, ServerTimeFallsBackToTheLocalClock)
     db().database().setPort(1);
     const QDateTime before = QDateTime::currentDateTime();
     const QDateTime local = GetServerDateTime();
-    EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("数据库操作错误")});
+    ASSERT_EQ(messages->entries().size(), 1);
+    EXPECT_TRUE(messages->last().startsWith(QStringLiteral("数据库操作错误")));
     EXPECT_LE(qAbs(local.secsTo(before)), 2);
 }

@@ -128,3 +128,26 @@ TEST_F(MainWindowTest, SysIniSettingsAndDefaults)
     EXPECT_EQ(dm->SetColor, QColor(0x56, 0x34, 0x12));
     EXPECT_EQ(DelphiColorText(dm->SetColor), QStringLiteral("$00123456"));
 }
+
+TEST_F(MainWindowTest, DroppedConnectionGivesAClearMessageAndRecovers)
+{
+    LoginProcess p;
+    p.TakeOperator(QStringLiteral("admin|管理员"), {}, true);
+    ASSERT_EQ(p.Login(QStringLiteral("admin|管理员"), QStringLiteral("admin")), LoginProcess::Result::Ok);
+    TFrmMain w;
+    const int pid = scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    {
+        Connection other(QStringLiteral("killer"));
+        ASSERT_TRUE(other.open(testsupport::TestDatabase::instance().settings()));
+        other.scalar(QStringLiteral("SELECT pg_terminate_backend(:p)"), {{QStringLiteral(":p"), pid}});
+    }
+    messages->clear();
+    w.Timer2Timer();   // the notice timer fires on a dead connection
+    ASSERT_EQ(messages->entries().size(), 1);
+    EXPECT_TRUE(messages->last().startsWith(QStringLiteral("数据库操作错误")));
+    EXPECT_TRUE(messages->last().contains(QStringLiteral("连接")));
+    // the next tick reconnects on its own
+    sql(QStringLiteral("UPDATE SysSetInfo SET TonggaoInfo = '恢复'"));
+    w.Timer2Timer();
+    EXPECT_EQ(w.RzMarqueeStatus1->text(), QStringLiteral("恢复"));
+}

@@ -1,0 +1,89 @@
+// Start-up figures: run as a whole process and timed from outside.
+//   bench_startup bare    a plain Qt window: start, first paint, exit (the yardstick)
+//   bench_startup login   the program's start up to the painted login dialog
+//   bench_startup main    start, log in as the administrator, main window painted, exit
+// BRIXEL_DB_* name the database (the demo database); BRIXEL_BENCH_PASSWORD the
+// administrator's password (default "brixel123"). Prints the process's peak memory.
+#include "DataModule.h"
+#include "FrmLogin.h"
+#include "FrmMain.h"
+#include "Startup.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+// Quits the event loop once the watched widget has been painted.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && !done_) {
+            done_ = true;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    bool done_ = false;
+};
+
+QString peakMemory()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM")) return QString::fromLatin1(line.simplified());
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString mode = app.arguments().value(1, QStringLiteral("bare"));
+    QElapsedTimer t;
+    t.start();
+    int rc = 0;
+    if (mode == QLatin1String("bare")) {
+        QWidget w;
+        w.resize(800, 600);
+        PaintWatch watch(&w);
+        w.show();
+        rc = app.exec();
+    } else {
+        TDM_data dm;
+        dm.DataModuleCreate();
+        if (dm.ConnectStatus != 0) return 2;
+        TFrm_login login;
+        if (mode == QLatin1String("login")) {
+            PaintWatch watch(&login);
+            login.show();
+            rc = app.exec();
+        } else {
+            if (!login.Prepare()) return 3;
+            login.idBox()->setEditText(QStringLiteral("admin|管理员"));
+            login.pwdBox()->setText(qEnvironmentVariable("BRIXEL_BENCH_PASSWORD", QStringLiteral("brixel123")));
+            login.Image2Click();
+            if (!dm.LoginOK) return 4;
+            RegisterAllAreas();
+            TFrmMain main;
+            PaintWatch watch(&main);
+            main.resize(1280, 800);
+            main.show();
+            rc = app.exec();
+        }
+    }
+    std::fprintf(stderr, "%s: %lld ms, %s\n", qPrintable(mode), static_cast<long long>(t.elapsed()), qPrintable(peakMemory()));
+    return rc;
+}

@@ -1,0 +1,25 @@
+#include "Numbering.h"
+
+#include "db/Connection.h"
+
+#include <QSqlQuery>
+
+QString GetDocumentNumber(int Kind)
+{
+    QSqlQuery q = Connection::main().run(QStringLiteral("SELECT dbo.fn_GetDanCode(getdate(), :k)"),
+                                         {{QStringLiteral(":k"), Kind}});
+    QString number;
+    int rows = 0;
+    while (q.next()) {
+        if (++rows == 1) number = q.value(0).toString();
+    }
+    if (rows != 1) return QString();
+    return number.trimmed().isEmpty() ? QString() : number;
+}
+
+QString NextSubNumber(const QString& Prefix)
+{
+    return Connection::main()
+        .scalar(QStringLiteral("SELECT dbo.fn_NextSubNumber(:p)"), {{QStringLiteral(":p"), Prefix}})
+        .toString();
+}
