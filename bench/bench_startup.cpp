@@ -7,6 +7,7 @@
 #include "DataModule.h"
 #include "FrmLogin.h"
 #include "FrmMain.h"
+#include "ShellServices.h"
 #include "Startup.h"
 
 #include <QApplication>
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
     } else {
         TDM_data dm;
         dm.DataModuleCreate();
+        InstallShellServices();
         if (dm.ConnectStatus != 0) return 2;
         TFrm_login login;
         if (mode == QLatin1String("login")) {

@@ -6,15 +6,23 @@
 #include "Launchers.h"
 #include "LoginState.h"
 #include "Marquee.h"
+#include "nav/Commands.h"
+#include "nav/MainNavigation.h"
+#include "nav/NavArt.h"
+#include "nav/Reminders.h"
+#include "sys/SysInfo.h"
 #include "ui/BtnImage.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -27,6 +35,12 @@
 
 TFrmMain* FrmMain = nullptr;
 
+namespace {
+const char* const kActions[] = {"ExitProgram",     "SyncLocalClock", "ToggleNavigation", "ShowQuickStart",
+                                "StartCalculator", "StartNotepad",   "OpenContactLink",  "OpenWebsite",
+                                "ShowReminderPage", "ResetAllGridLayouts"};
+} // namespace
+
 TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent)
 {
     FrmMain = this;
@@ -36,6 +50,9 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent)
 
     tabHost_ = new TabHost(RzPageControl1, &TimerClose, this);
     SetMainTabHost(tabHost_);
+    nav_ = new nav::MainNavigation(this);
+    registerActions();
+    PageMain->installEventFilter(this);
 
     // the notice: 10 s after start, then every 300 s
     Timer2.setInterval(10000);
@@ -43,9 +60,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent)
     Timer2.start();
     TimerTishi.setInterval(500);
     TimerTishi.setSingleShot(true);
-    connect(&TimerTishi, &QTimer::timeout, this, [this] {
-        if (onReminders) onReminders(this);
-    });
+    connect(&TimerTishi, &QTimer::timeout, this, &TFrmMain::RefreshReminders);
     TimerTishi.start();
     TimerYijian.setInterval(3500);
     TimerYijian.setSingleShot(true);
@@ -60,8 +75,23 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent)
 
 TFrmMain::~TFrmMain()
 {
+    for (const char* a : kActions) nav::UnregisterBuiltin(QString::fromLatin1(a));
     if (MainTabHost() == tabHost_) SetMainTabHost(nullptr);
     if (FrmMain == this) FrmMain = nullptr;
+}
+
+void TFrmMain::registerActions()
+{
+    nav::RegisterBuiltin(QStringLiteral("ExitProgram"), [this] { ExitProgram(); });
+    nav::RegisterBuiltin(QStringLiteral("SyncLocalClock"), [this] { SyncLocalClock(); });
+    nav::RegisterBuiltin(QStringLiteral("ToggleNavigation"), [this] { ToggleNavigation(); });
+    nav::RegisterBuiltin(QStringLiteral("ShowQuickStart"), [this] { ShowQuickStart(); });
+    nav::RegisterBuiltin(QStringLiteral("StartCalculator"), [this] { StartCalculator(); });
+    nav::RegisterBuiltin(QStringLiteral("StartNotepad"), [this] { StartNotepad(); });
+    nav::RegisterBuiltin(QStringLiteral("OpenContactLink"), [this] { OpenContactLink(); });
+    nav::RegisterBuiltin(QStringLiteral("OpenWebsite"), [this] { OpenWebsite(); });
+    nav::RegisterBuiltin(QStringLiteral("ShowReminderPage"), [this] { nav_->SelectPage(0); });
+    nav::RegisterBuiltin(QStringLiteral("ResetAllGridLayouts"), [this] { ResetAllGridLayouts(); });
 }
 
 void TFrmMain::buildLayout()
@@ -80,35 +110,19 @@ void TFrmMain::buildLayout()
     ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
     ToolBar2->setToolButtonStyle(Qt::ToolButtonTextOnly);
     ToolBar2->setAccessibleName(QStringLiteral("主菜单"));
+    ToolBar2->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     cool->addWidget(ToolBar2);
     cool->addStretch();
     v->addWidget(CoolBar1);
 
+    // the top bar: buttons and labels are placed by position (PlaceTopButton)
     RzPanel1 = new QWidget(central);
     RzPanel1->setObjectName(QStringLiteral("RzPanel1"));
     RzPanel1->setFixedHeight(68);
-    auto* top = new QHBoxLayout(RzPanel1);
-    top->setContentsMargins(8, 2, 8, 2);
-    top->setSpacing(6);
-    for (int i = 1; i <= 11; ++i) {
-        auto* cell = new QWidget(RzPanel1);
-        auto* cl = new QVBoxLayout(cell);
-        cl->setContentsMargins(0, 0, 0, 0);
-        cl->setSpacing(1);
-        BtnTop[size_t(i)] = new TBtnImage(cell);
-        BtnTop[size_t(i)]->setObjectName(QStringLiteral("BtnTop%1").arg(i));
-        BtnTop[size_t(i)]->setXActive(true);
-        LabTop[size_t(i)] = new QLabel(cell);
-        LabTop[size_t(i)]->setObjectName(QStringLiteral("LabTop%1").arg(i));
-        LabTop[size_t(i)]->setAlignment(Qt::AlignCenter);
-        cl->addWidget(BtnTop[size_t(i)], 0, Qt::AlignHCenter);
-        cl->addWidget(LabTop[size_t(i)]);
-        top->addWidget(cell);
-    }
-    top->addStretch();
+    RzPanel1->setAutoFillBackground(true);
     ImageRig = new QLabel(RzPanel1);
     ImageRig->setObjectName(QStringLiteral("ImageRig"));
-    top->addWidget(ImageRig);
+    ImageRig->setAccessibleName(QStringLiteral("Brixel 砖厂"));
     v->addWidget(RzPanel1);
 
     RzPanel15 = new QWidget(central);
@@ -124,30 +138,32 @@ void TFrmMain::buildLayout()
     auto* home = new QHBoxLayout(TabSheet1);
     home->setContentsMargins(0, 0, 0, 0);
     home->setSpacing(0);
+    // module buttons on the left (placed by PlaceNavButton), the home pages in the middle,
+    // the module and basic-data tool bars on the right
     PanelDaohang = new QWidget(TabSheet1);
     PanelDaohang->setObjectName(QStringLiteral("PanelDaohang"));
-    PanelDaohang->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    PanelDaohang->setFixedWidth(124);
+    PanelDaohang->setAccessibleName(QStringLiteral("模块导航"));
     home->addWidget(PanelDaohang);
+    PageMain = new QStackedWidget(TabSheet1);
+    PageMain->setObjectName(QStringLiteral("PageMain"));
+    home->addWidget(PageMain, 1);
     PanelDaohangYou = new QWidget(TabSheet1);
     PanelDaohangYou->setObjectName(QStringLiteral("PanelDaohangYou"));
+    PanelDaohangYou->setFixedWidth(118);
     auto* right = new QVBoxLayout(PanelDaohangYou);
-    right->setContentsMargins(0, 0, 0, 0);
+    right->setContentsMargins(6, 8, 6, 8);
+    right->setSpacing(10);
     RzPanel3 = new QWidget(PanelDaohangYou);
     RzPanel3->setObjectName(QStringLiteral("RzPanel3"));
+    RzPanel3->setAccessibleName(QStringLiteral("模块工具栏"));
     RzPanel4 = new QWidget(PanelDaohangYou);
     RzPanel4->setObjectName(QStringLiteral("RzPanel4"));
+    RzPanel4->setAccessibleName(QStringLiteral("基础资料"));
     right->addWidget(RzPanel3);
+    right->addStretch(1);
     right->addWidget(RzPanel4);
-    PageMain = new QStackedWidget(PanelDaohangYou);
-    PageMain->setObjectName(QStringLiteral("PageMain"));
-    for (int i = 0; i < 12; ++i) {
-        auto* page = new QWidget;
-        page->setObjectName(QStringLiteral("PanelShow%1").arg(i));
-        PageMain->addWidget(page);
-    }
-    PageMain->setCurrentIndex(0);
-    right->addWidget(PageMain, 1);
-    home->addWidget(PanelDaohangYou, 1);
+    home->addWidget(PanelDaohangYou);
     RzPageControl1->addTab(TabSheet1, QStringLiteral("首页导航"));
     v->addWidget(RzPageControl1, 1);
 
@@ -179,10 +195,29 @@ void TFrmMain::buildLayout()
 
 QWidget* TFrmMain::homePage(int index) const { return PageMain->widget(index); }
 
+QWidget* TFrmMain::homePanel(int index) const
+{
+    QWidget* page = homePage(index);
+    return page ? page->findChild<QWidget*>(QStringLiteral("PanelShow%1").arg(index), Qt::FindDirectChildrenOnly)
+                : nullptr;
+}
+
+nav::ReminderPanel* TFrmMain::reminderPanel() const { return nav_->reminders(); }
+
 void TFrmMain::updateClock()
 {
     const QDateTime now = QDateTime::currentDateTime();
     RzClockStatus1->setText(now.toString(QStringLiteral("yyyy年M月d日 H:mm:ss")));
+}
+
+void TFrmMain::placeRightPicture()
+{
+    if (ImageRig->pixmap().isNull() || ImageRig->height() != RzPanel1->height()) {
+        ImageRig->setPixmap(nav::TopBarPicture(QSize(220, RzPanel1->height())));
+        ImageRig->resize(220, RzPanel1->height());
+    }
+    ImageRig->move(qMax(0, RzPanel1->width() - ImageRig->width()), 0);
+    ImageRig->lower();
 }
 
 void TFrmMain::showEvent(QShowEvent* e)
@@ -190,6 +225,7 @@ void TFrmMain::showEvent(QShowEvent* e)
     QMainWindow::showEvent(e);
     if (shownOnce_) return;
     shownOnce_ = true;
+    placeRightPicture();
     QString softName;
     int yjts = 0;
     try {
@@ -207,16 +243,41 @@ void TFrmMain::showEvent(QShowEvent* e)
     QApplication::setApplicationName(title);
     if (DM_data && DM_data->FeedbackFlag != QLatin1String("1") && yjts == 1) TimerYijian.start();
     if (GetSysbaseValue(1) == 0) Timer2.stop();
-    if (onShowLayout) onShowLayout(this);
-    if (onApplyRights) onApplyRights(this);
+    LayoutHomePage();
+    nav_->ShowMenuPictures(GetSysbaseValue(5) == 1);
+    ApplyMainRights();
+    // forms are registered by their areas before the window is created
+    nav_->UpdateCommandStates();
     Memo1->setFocus();
 }
 
 void TFrmMain::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
-    if (shownOnce_ && onShowLayout) onShowLayout(this);
+    placeRightPicture();
 }
+
+bool TFrmMain::eventFilter(QObject* watched, QEvent* e)
+{
+    // the home pages follow every change of the window's size
+    if (watched == PageMain && e->type() == QEvent::Resize && shownOnce_) LayoutHomePage();
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void TFrmMain::ApplyMainRights() { nav_->ApplyMainRights(); }
+void TFrmMain::LayoutHomePage() { nav_->LayoutHomePage(); }
+void TFrmMain::ShowModuleToolbar() { nav_->ShowModuleToolbar(); }
+void TFrmMain::PlaceTopButton(TBtnImage* Button, TBtnImage* NextButton, QLabel* Label, int RightID, QLabel* NextLabel)
+{
+    nav_->PlaceTopButton(Button, NextButton, Label, RightID, NextLabel);
+}
+void TFrmMain::PlaceNavButton(TBtnImage* Button, TBtnImage* NextButton, int RightID, int RightID2)
+{
+    nav_->PlaceNavButton(Button, NextButton, RightID, RightID2);
+}
+void TFrmMain::ResetAllGridLayouts() { nav_->ResetAllGridLayouts(); }
+void TFrmMain::RefreshReminders() { nav_->reminders()->RefreshReminders(); }
+bool TFrmMain::RunCommand(const QString& id) { return nav::RunCommand(id); }
 
 void TFrmMain::Timer2Timer()
 {
@@ -258,7 +319,55 @@ void TFrmMain::ToggleNavigation()
     navHidden_ = !navHidden_;
     RzPanel1->setVisible(!navHidden_);
     RzPanel15->setFixedHeight(navHidden_ ? 5 : 10);
+    if (auto* item = findChild<QAction*>(QStringLiteral("N255"))) item->setChecked(navHidden_);
 }
+
+void TFrmMain::ShowQuickStart()
+{
+    // The help file lies beside the program, in the workstation folder or in the folder the
+    // program was started from.
+    const QString name = QStringLiteral("rumen.chm");
+    QString path;
+    for (const QString& dir : {sys::workstationFolder(), QCoreApplication::applicationDirPath(), QDir::currentPath()}) {
+        if (QFileInfo::exists(QDir(dir).filePath(name))) {
+            path = QDir(dir).filePath(name);
+            break;
+        }
+    }
+    if (path.isEmpty()) {
+        ShowInfoBox(QStringLiteral("本工作站没有帮助文件 rumen.chm。"));
+        return;
+    }
+    if (!sys::openWithDesktop(path)) ShowInfoBox(QStringLiteral("本工作站没有能打开帮助文件 rumen.chm 的程序。"));
+}
+
+void TFrmMain::StartCalculator()
+{
+    if (!sys::startFirstProgram({QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("mate-calc"),
+                                 QStringLiteral("galculator"), QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")}))
+        ShowInfoBox(QStringLiteral("本工作站不提供计算器。"));
+}
+
+void TFrmMain::StartNotepad()
+{
+    if (!sys::startFirstProgram({QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"), QStringLiteral("kate"),
+                                 QStringLiteral("kwrite"), QStringLiteral("mousepad"), QStringLiteral("pluma"),
+                                 QStringLiteral("xed"), QStringLiteral("featherpad"), QStringLiteral("leafpad"),
+                                 QStringLiteral("xedit")}))
+        ShowInfoBox(QStringLiteral("本工作站不提供记事本。"));
+}
+
+namespace {
+// The addresses of the help menu's links are settings of the site: SYS.INI [Help].
+void openLink(const QString& key, const QString& def)
+{
+    const QString link = DM_data ? DM_data->sysIni().readString(QStringLiteral("Help"), key, def).trimmed() : def;
+    if (link.isEmpty() || !sys::openWithDesktop(link)) ShowInfoBox(QStringLiteral("本工作站无法打开链接：") + link);
+}
+} // namespace
+
+void TFrmMain::OpenContactLink() { openLink(QStringLiteral("ContactLink"), QStringLiteral("mailto:support@brixel.example")); }
+void TFrmMain::OpenWebsite() { openLink(QStringLiteral("WebSite"), QStringLiteral("https://www.brixel.example/")); }
 
 void TFrmMain::ExitProgram()
 {

@@ -9,14 +9,20 @@
 class QComboBox;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QStackedWidget;
 class QTabWidget;
 class QToolBar;
+class QToolButton;
 class QWidget;
 class Marquee;
 class TabHost;
 class TBtnImage;
+namespace nav {
+class MainNavigation;
+class ReminderPanel;
+}
 
 class TFrmMain : public QMainWindow {
     Q_OBJECT
@@ -25,6 +31,7 @@ public:
     ~TFrmMain() override;
 
     // ---- areas of the window
+    QMenuBar* MainMenu1 = nullptr;           // the menus; shown through ToolBar2
     QWidget* CoolBar1 = nullptr;
     QToolBar* ToolBar2 = nullptr;            // one button per top-level menu
     QWidget* RzPanel1 = nullptr;             // the top bar
@@ -35,9 +42,13 @@ public:
     QTabWidget* RzPageControl1 = nullptr;    // tabs of business forms
     QWidget* TabSheet1 = nullptr;            // the home tab
     QWidget* PanelDaohang = nullptr;         // module buttons
-    QWidget* PanelDaohangYou = nullptr;
+    QWidget* PanelDaohangYou = nullptr;      // the module and basic-data tool bars
     QWidget* RzPanel3 = nullptr;             // module tool bar
     QWidget* RzPanel4 = nullptr;             // basic-data tool bar
+    std::array<QToolButton*, 9> TBPr{};      // TBPr1 … TBPr8
+    std::array<QToolButton*, 7> RzToolButton{};   // RzToolButton1 … RzToolButton6
+    std::array<TBtnImage*, 7> ModuleButtons{};    // BtnImageCaigou … BtnImageXT, top to bottom
+    QMenu* PopupCailiao = nullptr;           // the four material commands
     QStackedWidget* PageMain = nullptr;      // page 0 reminders, 1…11 module home pages
     QLabel* RzClockStatus1 = nullptr;
     QLabel* ke = nullptr;                    // "操作员：" + code + " " + name
@@ -54,10 +65,25 @@ public:
 
     TabHost* tabHost() const { return tabHost_; }
     QWidget* homePage(int index) const;
+    // The panel of a home page (PanelShow0 … PanelShow11).
+    QWidget* homePanel(int index) const;
+    nav::MainNavigation* navigation() const { return nav_; }
+    nav::ReminderPanel* reminderPanel() const;
 
     // The shared incremental search of styled combos (parameter 15).
     static void ComboIncrementalSearch(QComboBox* combo);
     void MainComListChange(QComboBox* sender) { ComboIncrementalSearch(sender); }
+
+    // ---- navigation (rights, home pages, reminders)
+    void ApplyMainRights();
+    void LayoutHomePage();
+    void ShowModuleToolbar();
+    void PlaceTopButton(TBtnImage* Button, TBtnImage* NextButton, QLabel* Label, int RightID, QLabel* NextLabel);
+    void PlaceNavButton(TBtnImage* Button, TBtnImage* NextButton, int RightID, int RightID2);
+    void ResetAllGridLayouts();
+    void RefreshReminders();
+    // Runs a command of the main menu by its item name ("N28"), after checking its right.
+    bool RunCommand(const QString& id);
 
     // Reads the notice of the day (Timer2).
     void Timer2Timer();
@@ -68,22 +94,27 @@ public:
     bool navigationHidden() const { return navHidden_; }
     // "退出系统".
     void ExitProgram();
-
-    // Filled by the navigation of the window: rights, home pages, reminders.
-    std::function<void(TFrmMain*)> onShowLayout;   // lays out the home pages
-    std::function<void(TFrmMain*)> onApplyRights;
-    std::function<void(TFrmMain*)> onReminders;
+    // "快速入门", "计算器", "记事本", "联系QQ", "我们网站".
+    void ShowQuickStart();
+    void StartCalculator();
+    void StartNotepad();
+    void OpenContactLink();
+    void OpenWebsite();
 
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void buildLayout();
     void updateClock();
+    void registerActions();
+    void placeRightPicture();
 
     TabHost* tabHost_ = nullptr;
+    nav::MainNavigation* nav_ = nullptr;
     bool shownOnce_ = false;
     bool navHidden_ = false;
     bool exitConfirmed_ = false;

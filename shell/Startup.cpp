@@ -5,6 +5,7 @@
 #include "FrmLogin.h"
 #include "FrmMain.h"
 #include "SysLog.h"
+#include "ShellServices.h"
 #include "ui/BaseForm.h"
 #include "ui/Messages.h"
 #include "ui/Modal.h"
@@ -43,6 +44,7 @@ int RunProgram(QApplication& app)
         return 1;
     }
     BaseForm::setLogWriter([](const QString& menu, const QString& remark) { WriteOperatorLog(menu, remark); });
+    InstallShellServices();
 
     int rc = 0;
     {

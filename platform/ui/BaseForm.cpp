@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <vector>
 
 namespace {
 BaseForm::LogWriter& logWriter()
@@ -15,18 +16,29 @@ BaseForm::LogWriter& logWriter()
     static BaseForm::LogWriter w;
     return w;
 }
-BaseForm::PrepareHook& prepareHook()
+std::vector<std::pair<QString, BaseForm::PrepareHook>>& prepareHooks()
 {
-    static BaseForm::PrepareHook h;
+    static std::vector<std::pair<QString, BaseForm::PrepareHook>> h;
     return h;
 }
 } // namespace
 
-void BaseForm::setPrepareHook(PrepareHook hook) { prepareHook() = std::move(hook); }
+void BaseForm::setPrepareHook(const QString& name, PrepareHook hook)
+{
+    auto& hooks = prepareHooks();
+    for (auto& [n, h] : hooks) {
+        if (n == name) {
+            h = std::move(hook);
+            return;
+        }
+    }
+    hooks.emplace_back(name, std::move(hook));
+}
 
 void BaseForm::prepare(BaseForm* form)
 {
-    if (prepareHook()) prepareHook()(form);
+    for (const auto& [name, hook] : prepareHooks())
+        if (hook) hook(form);
 }
 
 BaseForm::BaseForm(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_DeleteOnClose, false); }

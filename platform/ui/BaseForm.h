@@ -36,9 +36,10 @@ public:
     static void writeLog(const QString& menu, const QString& remark);
 
     // Runs once per form before it is first shown: the shell styles the form and loads
-    // its grid layouts here.
+    // its grid layouts here. Hooks are kept by name (installing a name again replaces
+    // it) and run in the order they were first installed.
     using PrepareHook = std::function<void(BaseForm* form)>;
-    static void setPrepareHook(PrepareHook hook);
+    static void setPrepareHook(const QString& name, PrepareHook hook);
     static void prepare(BaseForm* form);
 
 Q_SIGNALS:

@@ -1,0 +1,139 @@
+// Figures of a list of 100 000 rows in the grid, offscreen:
+//   the bare query (forward-only read of every value), the DataSet open, the grid's first
+//   paint, title-click sorts (text, money, descending), a jump to the last row, and the
+//   memory the list adds (VmRSS).
+// BRIXEL_DB_* name the database. Without BRIXEL_BENCH_SQL the program makes its own rows in
+// a temporary table (generate_series); BRIXEL_BENCH_ROWS sets their number (100000).
+#include "DataModule.h"
+#include "lists/FormStyle.h"
+#include "ui/DataGrid.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QSqlRecord>
+#include <cstdio>
+
+namespace {
+
+long rssKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Counts the paints of a widget.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) ++paints;
+        return QObject::eventFilter(o, e);
+    }
+    int paints = 0;
+};
+
+// Runs the event loop until the widget has painted once more.
+void untilPainted(PaintCount& pc)
+{
+    const int before = pc.paints;
+    QElapsedTimer guard;
+    guard.start();
+    while (pc.paints == before && guard.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void line(const char* what, double ms) { std::printf("  %-34s %9.1f ms\n", what, ms); }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TDM_data dm;
+    dm.DataModuleCreate();
+    if (dm.ConnectStatus != 0) {
+        std::fprintf(stderr, "no database (BRIXEL_DB_*)\n");
+        return 2;
+    }
+    InstallFormStyling();
+    Connection& db = *dm.ADOConnection1;
+
+    QString sql = qEnvironmentVariable("BRIXEL_BENCH_SQL");
+    const int rows = qEnvironmentVariableIntValue("BRIXEL_BENCH_ROWS") > 0 ? qEnvironmentVariableIntValue("BRIXEL_BENCH_ROWS") : 100000;
+    if (sql.isEmpty()) {
+        db.execute(QStringLiteral(
+                       "CREATE TEMP TABLE bench_rows AS SELECT g AS InOutRecnum, 'XS' || lpad(g::text, 8, '0') AS InOutNo, "
+                       "'商品' || (g % 977) || '号' AS GoodsName, 'M' || (g % 37) AS Model, (g % 50)::numeric(19,4) AS Amount, "
+                       "round((g % 1000)::numeric / 7, 4)::numeric(19,4) AS SalePrice, "
+                       "timestamp '2020-01-01' + g * interval '5 minutes' AS InOutDate, g % 20 AS DepartID, "
+                       "md5(g::text) AS Notes FROM generate_series(1, :n) g"),
+                   {{QStringLiteral(":n"), rows}});
+        sql = QStringLiteral("SELECT InOutRecnum, InOutNo, GoodsName, Model, Amount, SalePrice, InOutDate, DepartID, Notes "
+                             "FROM bench_rows ORDER BY InOutRecnum");
+    }
+    std::printf("bench_grid: %s\n", qPrintable(sql.left(100)));
+
+    QElapsedTimer t;
+    // the bare query: every value read once, nothing kept
+    t.start();
+    {
+        QSqlQuery q = db.run(sql);
+        const int n = q.record().count();
+        qint64 cells = 0;
+        while (q.next())
+            for (int c = 0; c < n; ++c) cells += q.value(c).isValid() ? 1 : 0;
+        line("bare query (forward-only read)", t.nsecsElapsed() / 1e6);
+    }
+
+    const long rss0 = rssKb();
+    DataSet ds;
+    t.restart();
+    ds.open(sql);
+    SetFieldDisplayFormats(ds, 2);
+    line("DataSet open (+ display formats)", t.nsecsElapsed() / 1e6);
+    const long rss1 = rssKb();
+
+    DataGrid grid;
+    grid.addColumn(QStringLiteral("InOutDate"), QStringLiteral("制单日期"), 130);
+    grid.addColumn(QStringLiteral("InOutNo"), QStringLiteral("出入单号"), 110);
+    grid.addColumn(QStringLiteral("GoodsName"), QStringLiteral("商品名称"), 120);
+    grid.addColumn(QStringLiteral("Model"), QStringLiteral("型号"));
+    grid.addColumn(QStringLiteral("Amount"), QStringLiteral("数量"));
+    grid.addColumn(QStringLiteral("SalePrice"), QStringLiteral("单价"));
+    grid.addColumn(QStringLiteral("Notes"), QStringLiteral("说明"), 220);
+    grid.resize(1200, 800);
+    PaintCount pc(grid.viewport());
+    t.restart();
+    grid.setDataSet(&ds);
+    grid.show();
+    untilPainted(pc);
+    line("grid first paint", t.nsecsElapsed() / 1e6);
+    const long rss2 = rssKb();
+
+    auto timed = [&](const char* what, const std::function<void()>& step) {
+        t.restart();
+        step();
+        untilPainted(pc);
+        line(what, t.nsecsElapsed() / 1e6);
+    };
+    const int name = grid.positionOfField(QStringLiteral("GoodsName"));
+    const int price = grid.positionOfField(QStringLiteral("SalePrice"));
+    const int date = grid.positionOfField(QStringLiteral("InOutDate"));
+    timed("title click: text ASC", [&] { grid.toggleSort(name); });
+    timed("title click: text DESC", [&] { grid.toggleSort(name); });
+    timed("title click: money ASC", [&] { grid.toggleSort(price); });
+    timed("title click: date-time (opposite)", [&] { grid.toggleSort(date); });
+    timed("jump to the middle row", [&] { ds.setCurrentRow(ds.recordCount() / 2); });
+
+    std::printf("  rows %d, sort now \"%s\", current row %d\n", ds.recordCount(), qPrintable(ds.sort()), ds.recNo());
+    std::printf("  memory: before open %ld MB, + DataSet %ld MB, + grid %ld MB\n", rss0 / 1024, (rss1 - rss0) / 1024,
+                (rss2 - rss1) / 1024);
+    return 0;
+}

@@ -1,0 +1,75 @@
+// The report engine: fills a template with data (expressions, totals, page numbers), breaks
+// the master band across pages and paints the pages on any paint device.
+#pragma once
+
+#include "ReportTemplate.h"
+
+#include <QHash>
+#include <QImage>
+#include <QRectF>
+#include <QVariant>
+
+class Currency;
+class DataSet;
+class QPainter;
+class QPrinter;
+
+namespace report {
+
+// The data a template is filled with: named datasets (not owned; the first row serves every
+// band but the master band, which repeats per row of its dataset) and named values.
+class DataBinding {
+public:
+    void setDataSet(const QString& name, const DataSet* ds);
+    const DataSet* dataSet(const QString& name) const;   // case-insensitive; null when absent
+    QStringList dataSetNames() const;
+    void setVariable(const QString& name, const QVariant& value);
+    bool hasVariable(const QString& name) const;
+    QVariant variable(const QString& name) const;
+
+private:
+    QVector<std::pair<QString, const DataSet*>> sets_;
+    QHash<QString, QVariant> vars_;   // lower-case names
+};
+
+struct RenderItem {
+    ReportObject object;   // the template's object, placed
+    QRectF rect;           // report units, from the sheet's top-left corner
+    QString text;          // the text with its expressions filled in
+    QImage image;
+};
+
+struct RenderedPage {
+    QVector<RenderItem> items;
+};
+
+struct RenderedReport {
+    PageSetup page;
+    QString fontFamily;
+    QVector<RenderedPage> pages;
+    QStringList warnings;  // unknown datasets, fields, functions (each named once)
+};
+
+// Lays the template out with the data. baseDir resolves relative image files.
+RenderedReport renderReport(const ReportTemplate& tpl, const DataBinding& data, const QString& baseDir = QString());
+
+// Paints one page; pixelsPerUnit maps report units to device pixels of the painter.
+void paintPage(QPainter& painter, const RenderedReport& report, int pageIndex, double pixelsPerUnit);
+// Paints one object at rect (report units) the way the pages show it (also the designer).
+void paintItem(QPainter& painter, const RenderItem& item, const QString& fontFamily, double pixelsPerUnit);
+
+// Sets paper size and orientation of a printer for the page, with the painter's origin at
+// the sheet's corner.
+void setupPrinter(QPrinter& printer, const PageSetup& page);
+// Paints every page on an open printer (a real printer, a PDF file or a preview).
+bool paintToPrinter(QPrinter& printer, const RenderedReport& report);
+
+// ---- value formatting shared with the designer and tests
+// The value as text with a format: number masks ("#0.00", "#,##0.00"), date masks
+// ("yyyy-mm-dd", "yyyy年m月d日"), "大写" for an amount in Chinese capital numerals.
+// Dates before 1901-01-02 count as empty.
+QString formatValue(const QVariant& value, const QString& format, int fieldType = -1);
+// An amount in Chinese capital numerals, as cheques and receipts write it ("壹佰元整").
+QString chineseMoney(const Currency& amount);
+
+} // namespace report

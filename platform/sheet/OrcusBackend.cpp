@@ -1,0 +1,393 @@
+// .xlsx and .ods workbooks through liborcus and its spreadsheet model.
+//
+// The model keeps cell values; whether a number is a date is a matter of its cell format.
+// For .xlsx that is the number format of the cell; the .ods reader gives dates to the
+// sheet as dates but the model keeps only their serial number, so the sheets handed to the
+// reader are wrapped to remember which cells were given as dates.
+#include "Backend.h"
+
+#include <orcus/orcus_ods.hpp>
+#include <orcus/orcus_xlsx.hpp>
+#include <orcus/spreadsheet/document.hpp>
+#include <orcus/spreadsheet/factory.hpp>
+#include <orcus/spreadsheet/sheet.hpp>
+#include <orcus/spreadsheet/styles.hpp>
+#include <orcus/types.hpp>
+#include <orcus/zip_archive.hpp>
+#include <orcus/zip_archive_stream.hpp>
+
+#include <ixion/address.hpp>
+#include <ixion/cell_access.hpp>
+#include <ixion/model_context.hpp>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace sheet::detail {
+
+namespace {
+
+namespace ss = orcus::spreadsheet;
+
+// The largest sheet of the file formats read here.
+constexpr ss::row_t kMaxRows = 1048576;
+constexpr ss::col_t kMaxColumns = 16384;
+
+std::uint64_t cellKey(ss::row_t row, ss::col_t col)
+{
+    return std::uint64_t(row) * std::uint64_t(kMaxColumns) + std::uint64_t(col);
+}
+
+// Cells given as dates, per sheet: true when the date carries a time of day.
+using DateCells = std::unordered_map<std::uint64_t, bool>;
+
+// Passes everything to the model's sheet and notes the cells that arrive as dates.
+class DateNotingSheet : public ss::iface::import_sheet {
+public:
+    explicit DateNotingSheet(ss::iface::import_sheet* inner) : inner_(inner) {}
+    const DateCells& dates() const { return dates_; }
+
+    ss::iface::import_sheet_view* get_sheet_view() override { return inner_->get_sheet_view(); }
+    ss::iface::import_sheet_properties* get_sheet_properties() override { return inner_->get_sheet_properties(); }
+    ss::iface::import_data_table* get_data_table() override { return inner_->get_data_table(); }
+    ss::iface::import_auto_filter* get_auto_filter() override { return inner_->get_auto_filter(); }
+    ss::iface::import_table* get_table() override { return inner_->get_table(); }
+    ss::iface::import_conditional_format* get_conditional_format() override
+    {
+        return inner_->get_conditional_format();
+    }
+    ss::iface::import_named_expression* get_named_expression() override { return inner_->get_named_expression(); }
+    ss::iface::import_array_formula* get_array_formula() override { return inner_->get_array_formula(); }
+    ss::iface::import_formula* get_formula() override { return inner_->get_formula(); }
+
+    void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override
+    {
+        dates_.erase(cellKey(row, col));
+        inner_->set_auto(row, col, s);
+    }
+    void set_string(ss::row_t row, ss::col_t col, ss::string_id_t sindex) override
+    {
+        dates_.erase(cellKey(row, col));
+        inner_->set_string(row, col, sindex);
+    }
+    void set_value(ss::row_t row, ss::col_t col, double value) override
+    {
+        dates_.erase(cellKey(row, col));
+        inner_->set_value(row, col, value);
+    }
+    void set_bool(ss::row_t row, ss::col_t col, bool value) override
+    {
+        dates_.erase(cellKey(row, col));
+        inner_->set_bool(row, col, value);
+    }
+    void set_date_time(ss::row_t row, ss::col_t col, int year, int month, int day, int hour, int minute,
+                       double second) override
+    {
+        dates_[cellKey(row, col)] = hour != 0 || minute != 0 || second != 0;
+        inner_->set_date_time(row, col, year, month, day, hour, minute, second);
+    }
+    void set_format(ss::row_t row, ss::col_t col, size_t xf_index) override { inner_->set_format(row, col, xf_index); }
+    void set_format(ss::row_t row_start, ss::col_t col_start, ss::row_t row_end, ss::col_t col_end,
+                    size_t xf_index) override
+    {
+        inner_->set_format(row_start, col_start, row_end, col_end, xf_index);
+    }
+    void fill_down_cells(ss::row_t src_row, ss::col_t src_col, ss::row_t range_size) override
+    {
+        inner_->fill_down_cells(src_row, src_col, range_size);
+    }
+    ss::range_size_t get_sheet_size() const override { return inner_->get_sheet_size(); }
+
+private:
+    ss::iface::import_sheet* inner_;
+    DateCells dates_;
+};
+
+// The model's factory, handing out noting sheets.
+class DateNotingFactory : public ss::iface::import_factory {
+public:
+    explicit DateNotingFactory(ss::document& doc) : inner_(doc)
+    {
+        // A formula the model cannot parse costs that cell, not the whole workbook; cached
+        // results are read as they were saved.
+        inner_.set_formula_error_policy(ss::formula_error_policy_t::skip);
+        inner_.set_recalc_formula_cells(false);
+    }
+
+    // The cells of a sheet that were given as dates; nullptr for a sheet never given.
+    const DateCells* dates(int sheet) const
+    {
+        return sheet >= 0 && size_t(sheet) < sheets_.size() && sheets_[size_t(sheet)] ? &sheets_[size_t(sheet)]->dates()
+                                                                                     : nullptr;
+    }
+
+    ss::iface::import_global_settings* get_global_settings() override { return inner_.get_global_settings(); }
+    ss::iface::import_shared_strings* get_shared_strings() override { return inner_.get_shared_strings(); }
+    ss::iface::import_named_expression* get_named_expression() override { return inner_.get_named_expression(); }
+    ss::iface::import_styles* get_styles() override { return inner_.get_styles(); }
+    ss::iface::import_reference_resolver* get_reference_resolver(ss::formula_ref_context_t cxt) override
+    {
+        return inner_.get_reference_resolver(cxt);
+    }
+    ss::iface::import_pivot_cache_definition* create_pivot_cache_definition(ss::pivot_cache_id_t id) override
+    {
+        return inner_.create_pivot_cache_definition(id);
+    }
+    ss::iface::import_pivot_cache_records* create_pivot_cache_records(ss::pivot_cache_id_t id) override
+    {
+        return inner_.create_pivot_cache_records(id);
+    }
+    ss::iface::import_sheet* append_sheet(ss::sheet_t index, std::string_view name) override
+    {
+        ss::iface::import_sheet* s = inner_.append_sheet(index, name);
+        return s ? wrap(index, name, s) : nullptr;
+    }
+    ss::iface::import_sheet* get_sheet(std::string_view name) override
+    {
+        for (size_t i = 0; i < names_.size(); ++i)
+            if (sheets_[i] && names_[i] == name) return sheets_[i].get();
+        return inner_.get_sheet(name);
+    }
+    ss::iface::import_sheet* get_sheet(ss::sheet_t index) override
+    {
+        if (index >= 0 && size_t(index) < sheets_.size() && sheets_[size_t(index)]) return sheets_[size_t(index)].get();
+        return inner_.get_sheet(index);
+    }
+    void finalize() override { inner_.finalize(); }
+
+private:
+    ss::iface::import_sheet* wrap(ss::sheet_t index, std::string_view name, ss::iface::import_sheet* inner)
+    {
+        const size_t i = size_t(index);
+        if (sheets_.size() <= i) {
+            sheets_.resize(i + 1);
+            names_.resize(i + 1);
+        }
+        sheets_[i] = std::make_unique<DateNotingSheet>(inner);
+        names_[i] = std::string(name);
+        return sheets_[i].get();
+    }
+
+    ss::import_factory inner_;
+    std::vector<std::unique_ptr<DateNotingSheet>> sheets_;
+    std::vector<std::string> names_;
+};
+
+enum class NumberKind { Plain, Date, DateTime, Time };
+
+// What a number format code shows: only its first section counts, and quoted text,
+// escaped characters and bracketed parts (colours, locales) are no date parts.
+NumberKind classifyFormat(std::string_view code)
+{
+    bool date = false, time = false, month = false;
+    bool quoted = false;
+    for (size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (quoted) {
+            if (c == '"') quoted = false;
+            continue;
+        }
+        switch (c) {
+        case '"': quoted = true; break;
+        case '\\':
+        case '_':
+        case '*': ++i; break;
+        case ';': i = code.size(); break;
+        case '[': {
+            const size_t end = code.find(']', i);
+            if (end == std::string_view::npos) return NumberKind::Plain;
+            // [h], [mm], [ss]: elapsed time
+            const std::string_view inner = code.substr(i + 1, end - i - 1);
+            if (!inner.empty() && inner.find_first_not_of("hHmMsS") == std::string_view::npos) time = true;
+            i = end;
+            break;
+        }
+        case 'y': case 'Y': case 'd': case 'D': date = true; break;
+        case 'h': case 'H': case 's': case 'S': time = true; break;
+        case 'm': case 'M': month = true; break;
+        default: break;
+        }
+    }
+    if (month && !time) date = true;   // "m" beside hours or seconds are minutes
+    if (date && time) return NumberKind::DateTime;
+    if (date) return NumberKind::Date;
+    if (time) return NumberKind::Time;
+    return NumberKind::Plain;
+}
+
+// The number formats every spreadsheet program knows by id alone, without a format code
+// in the file; 27 to 36 and 50 to 58 are the dates and times of the Chinese versions.
+NumberKind builtinFormat(size_t id)
+{
+    switch (id) {
+    case 14: case 15: case 16: case 17:
+    case 27: case 28: case 29: case 30: case 31: case 36:
+    case 50: case 51: case 52: case 53: case 54: case 57: case 58:
+        return NumberKind::Date;
+    case 22:
+        return NumberKind::DateTime;
+    case 18: case 19: case 20: case 21: case 32: case 33: case 34: case 35:
+    case 45: case 46: case 47: case 55: case 56:
+        return NumberKind::Time;
+    default:
+        return NumberKind::Plain;
+    }
+}
+
+enum LoadResult { LoadedOds = 0, LoadedXlsx = 4, LoadDamaged = 1, LoadNotWorkbook = 2 };
+
+// Reads a package into the model.
+int loadPackage(const QByteArray& data, DateNotingFactory& factory)
+{
+    const auto* blob = reinterpret_cast<const unsigned char*>(data.constData());
+    const size_t size = size_t(data.size());
+    // A package whose table of contents cannot be read is broken or cut short; one that
+    // reads but holds neither kind of workbook is some other zip file.
+    try {
+        orcus::zip_archive_stream_blob stream(blob, size);
+        orcus::zip_archive archive(&stream);
+        archive.load();
+    } catch (...) {
+        return LoadDamaged;
+    }
+    bool ods = false, xlsx = false;
+    try {
+        ods = orcus::orcus_ods::detect(blob, size);
+        if (!ods) xlsx = orcus::orcus_xlsx::detect(blob, size);
+    } catch (...) {
+        return LoadDamaged;
+    }
+    if (!ods && !xlsx) return LoadNotWorkbook;
+    try {
+        const std::string_view content(data.constData(), size);
+        if (ods) {
+            orcus::orcus_ods reader(&factory);
+            reader.read_stream(content);
+        } else {
+            orcus::orcus_xlsx reader(&factory);
+            reader.read_stream(content);
+        }
+    } catch (...) {
+        return LoadDamaged;
+    }
+    return ods ? LoadedOds : LoadedXlsx;
+}
+
+class OrcusBackend : public Backend {
+public:
+    OrcusBackend(const QByteArray& data, const QString& path, FileFormat* format)
+        : doc_(ss::range_size_t{kMaxRows, kMaxColumns}), factory_(doc_)
+    {
+        // A damaged package can make the reader ask for gigabytes (a count field it
+        // reserves room for) or work for minutes: read it in a child first, and here
+        // only what the child read without harm.
+        const int probe = runIsolated([&data](int) {
+            ss::document doc(ss::range_size_t{kMaxRows, kMaxColumns});
+            DateNotingFactory factory(doc);
+            return loadPackage(data, factory);
+        });
+        if (probe == LoadNotWorkbook) throw notWorkbook(path);
+        if (probe != LoadedOds && probe != LoadedXlsx) throw damaged(path);
+        const int loaded = loadPackage(data, factory_);
+        if (loaded != probe) throw damaged(path);
+        *format = loaded == LoadedOds ? FileFormat::Ods : FileFormat::Xlsx;
+
+        for (size_t i = 0; i < doc_.get_sheet_count(); ++i) {
+            const std::string_view name = doc_.get_sheet_name(ss::sheet_t(i));
+            names_ << QString::fromUtf8(name.data(), qsizetype(name.size()));
+        }
+        const ss::styles& styles = doc_.get_styles();
+        for (size_t i = 0; i < styles.get_number_format_count(); ++i) {
+            if (const ss::number_format_t* nf = styles.get_number_format(i))
+                formats_[nf->identifier] = classifyFormat(nf->format_string);
+        }
+        const orcus::date_time_t origin = doc_.get_origin_date();
+        originYear_ = origin.year;
+        originMonth_ = origin.month;
+        originDay_ = origin.day;
+    }
+
+    QStringList sheetNames() const override { return names_; }
+
+    void usedRange(int sheet, int* rows, int* columns) override
+    {
+        *rows = *columns = 0;
+        const ss::sheet* s = doc_.get_sheet(ss::sheet_t(sheet));
+        if (!s) return;
+        const ixion::abs_range_t range = s->get_data_range();
+        if (!range.valid() || range.last.row < 0 || range.last.column < 0) return;
+        *rows = range.last.row + 1;
+        *columns = range.last.column + 1;
+    }
+
+    Cell cell(int sheet, int row, int column) override
+    {
+        Cell out;
+        const ixion::model_context& cxt = doc_.get_model_context();
+        const ixion::cell_access access = cxt.get_cell_access(ixion::abs_address_t(sheet, row, column));
+        switch (access.get_value_type()) {
+        case ixion::cell_value_t::string: {
+            const std::string_view s = access.get_string_value();
+            out.type = CellType::Text;
+            out.value = QString::fromUtf8(s.data(), qsizetype(s.size()));
+            break;
+        }
+        case ixion::cell_value_t::numeric:
+            out = number(sheet, row, column, access.get_numeric_value());
+            break;
+        case ixion::cell_value_t::boolean:
+            out.type = CellType::Boolean;
+            out.value = access.get_boolean_value();
+            break;
+        case ixion::cell_value_t::error:
+            out.type = CellType::Error;
+            break;
+        default:
+            break;
+        }
+        return out;
+    }
+
+private:
+    Cell number(int sheet, int row, int column, double v)
+    {
+        NumberKind kind = NumberKind::Plain;
+        const DateCells* dates = factory_.dates(sheet);
+        const auto given = dates ? dates->find(cellKey(row, column)) : DateCells::const_iterator();
+        if (dates && given != dates->end()) {
+            kind = given->second ? NumberKind::DateTime : NumberKind::Date;
+        } else if (const ss::sheet* s = doc_.get_sheet(ss::sheet_t(sheet))) {
+            if (const ss::cell_format_t* cf = doc_.get_styles().get_cell_format(s->get_cell_format(row, column))) {
+                const auto f = formats_.find(cf->number_format);
+                kind = f != formats_.end() ? f->second : builtinFormat(cf->number_format);
+            }
+        }
+        Cell out;
+        if (kind == NumberKind::Plain) {
+            out.type = CellType::Number;
+            out.value = v;
+            return out;
+        }
+        const CellType wanted = kind == NumberKind::Date   ? CellType::Date
+                                : kind == NumberKind::Time ? CellType::Time
+                                                           : CellType::DateTime;
+        out.value = serialToDateValue(v, originYear_, originMonth_, originDay_, wanted, &out.type);
+        return out;
+    }
+
+    ss::document doc_;
+    DateNotingFactory factory_;
+    QStringList names_;
+    std::unordered_map<size_t, NumberKind> formats_;
+    int originYear_ = 1899, originMonth_ = 12, originDay_ = 30;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> openPackage(const QByteArray& data, const QString& path, FileFormat* format)
+{
+    return std::make_unique<OrcusBackend>(data, path, format);
+}
+
+} // namespace sheet::detail

@@ -1,0 +1,104 @@
+// Reading spreadsheet workbooks for the import dialogs: open a file, list its worksheets,
+// make one active, read the used range and the cells. Reads .xls (BIFF, through libfreexl),
+// .xlsx and .ods (through liborcus); the kind is told from the file's content, not from its
+// name. Nothing is ever written to the file, and no spreadsheet program is needed.
+//
+// A file that cannot be read (missing, unreadable, not a workbook, damaged or cut short,
+// protected by a password) gives a SheetError whose message is the text to show. The
+// reading libraries can crash, loop or ask for gigabytes on some damaged files, so open()
+// first reads the file in a short-lived child process with bounded memory and time; only
+// what the child got through is read into the program.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <stdexcept>
+
+namespace sheet {
+
+class SheetError : public std::runtime_error {
+public:
+    enum Kind {
+        Missing,       // no file at the path
+        Unreadable,    // a folder, no read permission, or the read failed
+        NotWorkbook,   // empty, or some other kind of file
+        Damaged,       // a workbook that is broken or cut short
+        Encrypted,     // protected by an access password
+        NoSheet,       // a workbook without worksheets
+    };
+    SheetError(Kind kind, const QString& message);
+    Kind kind() const { return kind_; }
+    // The operator's text, in Chinese, naming the file.
+    const QString& message() const { return message_; }
+
+private:
+    Kind kind_;
+    QString message_;
+};
+
+enum class FileFormat { Xls, Xlsx, Ods };
+
+// What a cell holds. A number whose cell format shows a date or a time (or an .ods date
+// cell) reads as Date, DateTime or Time.
+enum class CellType { Empty, Text, Number, Boolean, Date, DateTime, Time, Error };
+
+class Workbook {
+public:
+    Workbook();
+    ~Workbook();
+    Workbook(Workbook&&) noexcept;
+    Workbook& operator=(Workbook&&) noexcept;
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+
+    // Opens the workbook at path and makes its first worksheet active; a workbook open
+    // before is closed first. Throws SheetError; after a failure nothing is open.
+    void open(const QString& path);
+    void close();
+    bool isOpen() const;
+    QString path() const;
+    FileFormat format() const;
+
+    // The worksheets in workbook order.
+    int sheetCount() const;
+    QStringList sheetNames() const;
+    // Makes a worksheet active, by 0-based position or by name (exact, else ignoring
+    // letter case). False, and no change, when there is no such worksheet.
+    bool activate(int index);
+    bool activate(const QString& name);
+    int activeIndex() const;      // -1 when nothing is open
+    QString activeName() const;
+
+    // The used range of the active worksheet, counted from A1: the number of the last row
+    // and of the last column that hold a value (0 and 0 for an empty worksheet). So row
+    // numbers 1 … rowCount() cover every filled row.
+    int rowCount() const;
+    int columnCount() const;
+
+    // Cells of the active worksheet by 1-based row number and by 1-based column number or
+    // column letters ("A", "AB"). Outside the sheet, or with nothing open, a cell is empty.
+    CellType type(int row, int column) const;
+    CellType type(int row, const QString& column) const;
+    // QString for text, double for a number, bool, QDate for a date, QDateTime for a date
+    // with a time of day, QTime for a time; an invalid QVariant for an empty cell and for
+    // a formula whose result is an error.
+    QVariant value(int row, int column) const;
+    QVariant value(int row, const QString& column) const;
+    // The value as text: numbers without trailing zeros ("1001", "12.5"), dates
+    // "yyyy-MM-dd", date and time "yyyy-MM-dd HH:mm:ss", times "HH:mm:ss", booleans
+    // "TRUE"/"FALSE", "" for an empty cell. Text cells come back exactly as stored.
+    QString text(int row, int column) const;
+    QString text(int row, const QString& column) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// The 1-based number of a column from its letters: "A" 1, "Z" 26, "AA" 27, "AB" 28;
+// letters in either case, blanks around them ignored; 0 for anything else.
+int columnNumber(const QString& letters);
+
+} // namespace sheet

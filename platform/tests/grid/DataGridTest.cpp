@@ -1,0 +1,162 @@
+#include "TestSupport.h"
+
+#include "db/DataSet.h"
+#include "ui/DataGrid.h"
+#include "ui/IdComboBox.h"
+
+#include <QHeaderView>
+#include <QImage>
+#include <QTest>
+
+namespace {
+
+FieldDef def(const QString& name, FieldType type)
+{
+    FieldDef f;
+    f.name = name;
+    f.type = type;
+    return f;
+}
+
+// An in-memory list: code, name, amount (money), made (date-time), note (calculated).
+void fill(DataSet& ds)
+{
+    ds.createFields({def(QStringLiteral("code"), FieldType::String), def(QStringLiteral("name"), FieldType::String),
+                     def(QStringLiteral("money"), FieldType::Money), def(QStringLiteral("made"), FieldType::DateTime)});
+    ds.addCalculatedField(QStringLiteral("note"), FieldType::String);
+    const QDateTime t(QDate(2024, 3, 1), QTime(8, 0));
+    ds.appendRow({QStringLiteral("B2"), QStringLiteral("空心砖"), Currency::fromRaw(25000).toVariant(), t});
+    ds.appendRow({QStringLiteral("A1"), QStringLiteral("红砖"), Currency::fromRaw(15000).toVariant(), t.addDays(1)});
+    ds.appendRow({QStringLiteral("C3"), QStringLiteral("砌块"), Currency::fromRaw(35000).toVariant(), t.addDays(2)});
+    ds.first();
+}
+
+struct GridFixture : ::testing::Test {
+    void SetUp() override
+    {
+        fill(ds);
+        grid.addColumn(QStringLiteral("Name"), QStringLiteral("名称"), 120);
+        grid.addColumn(QStringLiteral("CODE"), QStringLiteral("编号"), 80);
+        grid.addColumn(QStringLiteral("money"), QStringLiteral("金额"), 90, false);
+        grid.addColumn(QStringLiteral("note"), QStringLiteral("备注"), 70);
+        grid.setDataSet(&ds);
+        grid.resize(500, 300);
+    }
+    DataSet ds;
+    DataGrid grid;
+};
+
+} // namespace
+
+TEST_F(GridFixture, ColumnsFollowTheDesignAndTheOperatorsDragging)
+{
+    QHeaderView* head = grid.horizontalHeader();
+    // designed order, fields matched without regard to case; unbound fields stay hidden
+    EXPECT_EQ(head->logicalIndex(0), ds.fieldIndex(QStringLiteral("name")));
+    EXPECT_EQ(head->logicalIndex(1), ds.fieldIndex(QStringLiteral("code")));
+    EXPECT_TRUE(head->isSectionHidden(ds.fieldIndex(QStringLiteral("money"))));
+    EXPECT_TRUE(head->isSectionHidden(ds.fieldIndex(QStringLiteral("made"))));
+    EXPECT_EQ(head->sectionSize(ds.fieldIndex(QStringLiteral("name"))), 120);
+    EXPECT_EQ(ds.headerData(ds.fieldIndex(QStringLiteral("code")), Qt::Horizontal).toString(), QStringLiteral("编号"));
+
+    // the operator drags 编号 to the front and widens it
+    head->moveSection(1, 0);
+    head->resizeSection(ds.fieldIndex(QStringLiteral("code")), 150);
+    ASSERT_EQ(grid.gridColumnCount(), 4);
+    EXPECT_EQ(grid.columns()[0].field, QStringLiteral("CODE"));
+    EXPECT_EQ(grid.columns()[0].width, 150);
+    EXPECT_EQ(grid.columns()[1].field, QStringLiteral("Name"));
+
+    // a re-open keeps the layout
+    ds.clearRows();
+    EXPECT_EQ(head->logicalIndex(0), ds.fieldIndex(QStringLiteral("code")));
+    EXPECT_EQ(grid.currentPosition(), -1);
+}
+
+TEST_F(GridFixture, CurrentRowIsSharedBothWays)
+{
+    ds.setCurrentRow(2);
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+    EXPECT_EQ(grid.selectedRows(), QList<int>{2});
+    grid.setCurrentIndex(ds.index(1, ds.fieldIndex(QStringLiteral("code"))));
+    EXPECT_EQ(ds.currentRow(), 1);
+    EXPECT_EQ(grid.currentPosition(), 1);
+    ds.locate(QStringLiteral("name"), QStringLiteral("砌块"));
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+}
+
+TEST_F(GridFixture, TitleClickTogglesTheSort)
+{
+    QHeaderView* head = grid.horizontalHeader();
+    auto clickTitle = [&](const QString& field) {
+        const int logical = ds.fieldIndex(field);
+        const QPoint at(head->sectionViewportPosition(logical) + head->sectionSize(logical) / 2, head->height() / 2);
+        QTest::mouseClick(head->viewport(), Qt::LeftButton, {}, at);
+    };
+    grid.show();
+    ds.setCurrentRow(0);   // 空心砖 stays current through the sorts
+    clickTitle(QStringLiteral("code"));
+    EXPECT_EQ(ds.sort(), QStringLiteral("code ASC"));
+    EXPECT_EQ(ds.value(0, QStringLiteral("code")).toString(), QStringLiteral("A1"));
+    EXPECT_EQ(ds.asString(QStringLiteral("name")), QStringLiteral("空心砖"));
+    EXPECT_EQ(grid.currentIndex().row(), ds.currentRow());
+    clickTitle(QStringLiteral("code"));
+    EXPECT_EQ(ds.sort(), QStringLiteral("code DESC"));
+    clickTitle(QStringLiteral("name"));   // another column starts opposite to the sort in force
+    EXPECT_EQ(ds.sort(), QStringLiteral("name ASC"));
+    clickTitle(QStringLiteral("name"));
+    EXPECT_EQ(ds.sort(), QStringLiteral("name DESC"));
+
+    // a calculated column and a closed list are left alone
+    EXPECT_FALSE(grid.toggleSort(grid.positionOfField(QStringLiteral("note"))));
+    EXPECT_EQ(ds.sort(), QStringLiteral("name DESC"));
+    ds.close();
+    EXPECT_FALSE(grid.toggleSort(0));
+}
+
+TEST_F(GridFixture, CellsArePaintedByTheSharedLookThenTheFormsRules)
+{
+    DataGrid::setDefaultCellStyler([](const DataGrid&, int row, int, bool selected, CellStyle& s) {
+        s.background = (row + 1) % 2 == 0 ? QColor(0x11, 0x22, 0x33) : QColor(0xee, 0xee, 0xee);
+        s.foreground = selected ? QColor(Qt::white) : QColor(Qt::black);
+        if (selected) s.background = QColor(0x80, 0, 0);
+    });
+    grid.setCellStyler([](const DataGrid& g, int row, int column, bool, CellStyle& s) {
+        if (g.dataSet()->value(row, QStringLiteral("code")).toString() == QLatin1String("C3") && column == 0) s.bold = true;
+    });
+    EXPECT_EQ(grid.cellStyle(0, 0, false).background, QColor(0xee, 0xee, 0xee));
+    EXPECT_EQ(grid.cellStyle(1, 0, false).background, QColor(0x11, 0x22, 0x33));
+    EXPECT_EQ(grid.cellStyle(1, 0, true).background, QColor(0x80, 0, 0));
+    EXPECT_EQ(grid.cellStyle(1, 0, true).foreground, QColor(Qt::white));
+    EXPECT_TRUE(grid.cellStyle(2, 0, false).bold);
+
+    // the delegate paints with it: row 2 striped, the current row (3rd) selected
+    grid.show();
+    ds.setCurrentRow(2);
+    const QImage img = grid.viewport()->grab().toImage();
+    const int x = grid.columnViewportPosition(ds.fieldIndex(QStringLiteral("name"))) + 3;
+    EXPECT_EQ(img.pixelColor(x, grid.rowViewportPosition(0) + 2), QColor(0xee, 0xee, 0xee));
+    EXPECT_EQ(img.pixelColor(x, grid.rowViewportPosition(1) + 2), QColor(0x11, 0x22, 0x33));
+    EXPECT_EQ(img.pixelColor(x, grid.rowViewportPosition(2) + 2), QColor(0x80, 0, 0));
+    DataGrid::setDefaultCellStyler(nullptr);
+}
+
+TEST(IdCombo, SelectedIdFollowsWhatTheComboShows)
+{
+    IdComboBox c;
+    c.setEditable(true);
+    c.addItem(QStringLiteral("全部"));
+    c.addIdItem(QStringLiteral("一号库"), 7);
+    c.addIdItem(QStringLiteral("二号库"), 9);
+    c.setCurrentIndex(2);
+    EXPECT_EQ(c.currentId(), 9);
+    EXPECT_EQ(c.indexOfId(7), 1);
+    EXPECT_EQ(c.indexOfId(5), -1);
+    c.setEditText(QStringLiteral("三号库"));   // typed, matches no item
+    EXPECT_EQ(c.currentId(), -1);
+    c.setCurrentIndex(1);
+    c.setEditText(QString());                  // selected, then the text erased
+    EXPECT_EQ(c.currentId(), -1);
+    c.setCurrentIndex(0);                      // the leading item carries no id
+    EXPECT_EQ(c.currentId(), 0);
+}

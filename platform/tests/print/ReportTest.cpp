@@ -1,0 +1,406 @@
+#include "PdfProbe.h"
+#include "TestSupport.h"
+
+#include "Report.h"
+#include "core/Currency.h"
+#include "db/DataSet.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFontDatabase>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+using namespace report;
+
+namespace {
+
+Band makeBand(BandType type, int height, const QString& dataset = QString())
+{
+    Band b;
+    b.type = type;
+    b.height = height;
+    b.dataset = dataset;
+    return b;
+}
+
+FieldDef field(const QString& name, FieldType type)
+{
+    FieldDef f;
+    f.name = name;
+    f.type = type;
+    return f;
+}
+
+} // namespace
+
+namespace {
+
+ReportObject text(const QString& t, int x, int y, int w, int h, const QString& borders = QString())
+{
+    ReportObject o;
+    o.type = ObjectType::Text;
+    o.text = t;
+    o.x = x;
+    o.y = y;
+    o.width = w;
+    o.height = h;
+    o.borders = borders;
+    return o;
+}
+
+// A delivery-note-like template: title, running header, table head, one row per line,
+// totals, page footer with page numbers.
+ReportTemplate sampleTemplate()
+{
+    ReportTemplate t;
+    t.title = QStringLiteral("测试单");
+    Band title = makeBand(BandType::ReportTitle, 20000);
+    title.objects << text(QStringLiteral("[Header.COMname]送货单"), 0, 0, 190000, 10000);
+    title.objects << text(QStringLiteral("单号：[Doc.InOutNo]  日期：[Doc.InOutDate|yyyy年m月d日]"), 0, 10000, 190000, 8000);
+    Band header = makeBand(BandType::PageHeader, 8000);
+    header.printOnFirstPage = true;
+    header.objects << text(QStringLiteral("页眉[PAGE]"), 0, 0, 50000, 6000);
+    Band cols = makeBand(BandType::ColumnHeader, 6000);
+    cols.objects << text(QStringLiteral("序号"), 0, 0, 15000, 6000, QStringLiteral("LTRB"))
+                 << text(QStringLiteral("商品名称"), 15000, 0, 60000, 6000, QStringLiteral("LTRB"))
+                 << text(QStringLiteral("数量"), 75000, 0, 30000, 6000, QStringLiteral("LTRB"))
+                 << text(QStringLiteral("金额"), 105000, 0, 40000, 6000, QStringLiteral("LTRB"));
+    Band master = makeBand(BandType::MasterData, 6000);
+    master.dataset = QStringLiteral("Lines");
+    master.objects << text(QStringLiteral("[LINE]"), 0, 0, 15000, 6000, QStringLiteral("LRB"))
+                   << text(QStringLiteral("[Lines.GoodsName]"), 15000, 0, 60000, 6000, QStringLiteral("LRB"))
+                   << text(QStringLiteral("[Lines.Amount|#0.00]"), 75000, 0, 30000, 6000, QStringLiteral("LRB"))
+                   << text(QStringLiteral("[Lines.Moneys|#,##0.00]"), 105000, 0, 40000, 6000, QStringLiteral("LRB"));
+    Band summary = makeBand(BandType::Summary, 10000);
+    summary.objects << text(QStringLiteral("合计：[SUM(Lines.Moneys)|#,##0.00] [SUM(Lines.Moneys)|大写] 共[COUNT(Lines)]行"), 0, 0,
+                            190000, 8000);
+    Band footer = makeBand(BandType::PageFooter, 8000);
+    footer.objects << text(QStringLiteral("第[PAGE]页 共[PAGES]页 本页[PAGESUM(Lines.Moneys)|#0.00]"), 0, 0, 190000, 6000);
+    t.bands = {title, header, cols, master, summary, footer};
+    t.declareDataset(QStringLiteral("Lines"), {QStringLiteral("GoodsName"), QStringLiteral("Amount"), QStringLiteral("Moneys")});
+    return t;
+}
+
+struct SampleData {
+    DataSet header, doc, lines;
+    explicit SampleData(int rows)
+    {
+        header.createFields({field(QStringLiteral("COMname"), FieldType::String)});
+        header.appendRow({QStringLiteral("演示砖厂")});
+        doc.createFields({field(QStringLiteral("InOutNo"), FieldType::String), field(QStringLiteral("InOutDate"), FieldType::DateTime)});
+        doc.appendRow({QStringLiteral("XS00000012"), QDateTime(QDate(2024, 3, 6), QTime(9, 30))});
+        lines.createFields({field(QStringLiteral("GoodsName"), FieldType::String),
+                            field(QStringLiteral("Amount"), FieldType::Money),
+                            field(QStringLiteral("Moneys"), FieldType::Money)});
+        for (int i = 1; i <= rows; ++i)
+            lines.appendRow({QStringLiteral("红砖%1").arg(i), Currency::fromInt(i).toVariant(),
+                             (Currency::fromInt(i) * Currency::fromRaw(5000)).toVariant()});
+    }
+    void bind(Report& r) const
+    {
+        r.setDataSet(QStringLiteral("Header"), &header);
+        r.setDataSet(QStringLiteral("Doc"), &doc);
+        r.setDataSet(QStringLiteral("Lines"), &lines);
+    }
+};
+
+} // namespace
+
+TEST(ReportFormat, ChineseFontIsInstalled)
+{
+    EXPECT_FALSE(QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty());
+}
+
+TEST(ReportFormat, TemplateFileRoundTrip)
+{
+    QTemporaryDir dir;
+    ReportTemplate t = sampleTemplate();
+    t.page = {241000, 93100, 5000, 6000, 7000, 8000};
+    t.bands[3].objects[1].font = {QStringLiteral("WenQuanYi Micro Hei"), 12.5, true, false, true};
+    t.bands[3].objects[1].hAlign = HAlign::Right;
+    t.bands[3].objects[1].fill = QColor(QStringLiteral("#eeeeee"));
+    ReportObject line;
+    line.type = ObjectType::Line;
+    line.width = 100000;
+    line.height = 0;
+    line.lineWidth = 500;
+    ReportObject image;
+    image.type = ObjectType::Image;
+    image.imageField = QStringLiteral("Doc.Photo");
+    image.keepAspect = false;
+    t.bands[0].objects << line << image;
+    const QString path = dir.filePath(QStringLiteral("送货单.brt"));
+    QString error;
+    ASSERT_TRUE(t.save(path, &error)) << error.toStdString();
+    ReportTemplate back;
+    ASSERT_TRUE(back.load(path, &error)) << error.toStdString();
+    EXPECT_TRUE(back == t);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("\"format\": \"brixel-report\""));
+}
+
+TEST(ReportFormat, UnreadableTemplatesAreRefusedWithAReason)
+{
+    struct Case {
+        QByteArray json;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"{not json", "报表文件格式错误"},
+        {R"({"format":"other"})", "不是本系统的报表文件"},
+        {R"({"format":"brixel-report","version":99})", "版本较新"},
+        {R"({"format":"brixel-report","version":1,"bands":[{"type":"detail"}]})", "未知的区域类型"},
+        {R"({"format":"brixel-report","version":1,"bands":[{"type":"summary"},{"type":"summary"}]})", "区域重复"},
+        {R"({"format":"brixel-report","version":1,"bands":[{"type":"summary","objects":[{"type":"circle"}]}]})", "未知的对象类型"},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        EXPECT_FALSE(ReportTemplate::fromJson(c.json, &error).has_value()) << c.json.constData();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.error))) << error.toStdString();
+    }
+    ReportTemplate t;
+    QString error;
+    EXPECT_FALSE(t.load(QStringLiteral("/nonexistent/送货单.brt"), &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("报表文件不存在"))) << error.toStdString();
+    Report r;
+    EXPECT_THROW(r.load(QStringLiteral("/nonexistent/送货单.brt")), ReportError);
+}
+
+TEST(ReportFormat, PageHeightRule)
+{
+    struct Case {
+        int pageHeight, limit, bottom;
+    };
+    // a 297 mm page limited to 9.32 cm prints its top 93.2 mm: the bottom margin grows by
+    // 203.8 mm; shorter templates and an absent limit leave the page as it is
+    const Case cases[] = {
+        {297000, 93200, 10000 + 203800}, {297000, 140000, 10000 + 157000}, {296999, 93200, 10000},
+        {93100, 93200, 10000},           {297000, 0, 10000},               {297000, 297000, 10000},
+    };
+    for (const Case& c : cases) {
+        ReportTemplate t;
+        t.page.height = c.pageHeight;
+        t.applyPageHeight(c.limit);
+        EXPECT_EQ(t.page.marginBottom, c.bottom) << c.pageHeight << " " << c.limit;
+    }
+}
+
+TEST(ReportFormat, ValuesTakeTheirFormats)
+{
+    struct Case {
+        QVariant value;
+        const char* format;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {Currency::parse(QStringLiteral("1234.5"))->toVariant(), "#,##0.00", "1,234.50"},
+        {Currency::parse(QStringLiteral("12.3456"))->toVariant(), "#0.00", "12.35"},
+        {Currency::parse(QStringLiteral("12.5000"))->toVariant(), "", "12.5"},
+        {7, "#0.00", "7.00"},
+        {2.5, "#0.0", "2.5"},
+        {QDateTime(QDate(2024, 3, 6), QTime(14, 5)), "yyyy-mm-dd hh:nn", "2024-03-06 14:05"},
+        {QDateTime(QDate(2024, 3, 6), QTime(14, 5)), "yyyy年m月d日", "2024年3月6日"},
+        {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), "yyyy-mm-dd", ""},
+        {QStringLiteral("88.1"), "#0.00", "88.10"},
+        {QStringLiteral("砖"), "", "砖"},
+        {Currency::parse(QStringLiteral("1005.07"))->toVariant(), "大写", "壹仟零伍元零柒分"},
+        {QVariant(), "#0.00", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatValue(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.expected)) << c.expected;
+}
+
+TEST(ReportFormat, AmountsInChineseCapitals)
+{
+    struct Case {
+        const char* amount;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"0", "零元整"},
+        {"1", "壹元整"},
+        {"10", "壹拾元整"},
+        {"105", "壹佰零伍元整"},
+        {"1010", "壹仟零壹拾元整"},
+        {"100005", "壹拾万零伍元整"},
+        {"120000000.5", "壹亿贰仟万元伍角"},
+        {"0.05", "伍分"},
+        {"3.2", "叁元贰角"},
+        {"1234.56", "壹仟贰佰叁拾肆元伍角陆分"},
+        {"-8.1", "负捌元壹角"},
+        {"10.999", "壹拾壹元整"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chineseMoney(*Currency::parse(QString::fromLatin1(c.amount))), QString::fromUtf8(c.text)) << c.amount;
+}
+
+TEST(ReportRender, MasterBandBreaksAcrossPagesWithRepeatedBands)
+{
+    SampleData data(100);
+    Report r;
+    r.setTemplate(sampleTemplate());
+    data.bind(r);
+    const RenderedReport out = r.render();
+    EXPECT_TRUE(out.warnings.isEmpty()) << out.warnings.join(QLatin1Char(';')).toStdString();
+    // page 1: 10 + 20 + 8 + 6 = 44 mm above the rows, rows end by 279 mm: 39 rows; later
+    // pages 42 rows; the remaining 19 rows and the totals on page 3
+    ASSERT_EQ(out.pages.size(), 3);
+    auto texts = [&](int page) {
+        QStringList t;
+        for (const RenderItem& i : out.pages[page].items) t << i.text;
+        return t;
+    };
+    EXPECT_TRUE(texts(0).contains(QStringLiteral("红砖39")));
+    EXPECT_FALSE(texts(0).contains(QStringLiteral("红砖40")));
+    EXPECT_TRUE(texts(1).contains(QStringLiteral("红砖40")));
+    EXPECT_TRUE(texts(1).contains(QStringLiteral("81")));
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_TRUE(texts(p).contains(QStringLiteral("页眉%1").arg(p + 1)));
+        EXPECT_TRUE(texts(p).contains(QStringLiteral("商品名称")));
+    }
+    EXPECT_EQ(texts(0).filter(QStringLiteral("送货单")).size(), 1);
+    EXPECT_TRUE(texts(1).filter(QStringLiteral("送货单")).isEmpty());
+    // 0.5 × (1 + … + 100) = 2525; page 2 holds rows 40…81: 0.5 × 2541
+    EXPECT_TRUE(texts(2).contains(QStringLiteral("合计：2,525.00 贰仟伍佰贰拾伍元整 共100行")));
+    EXPECT_TRUE(texts(1).contains(QStringLiteral("第2页 共3页 本页1270.50")));
+}
+
+TEST(ReportRender, UnknownNamesAreReportedAndPrintEmpty)
+{
+    ReportTemplate t;
+    Band b = makeBand(BandType::ReportTitle, 10000);
+    b.objects << text(QStringLiteral("a[Doc.Nope]b[Nobody.X]c[SUMX(Doc.A)][[literal]]"), 0, 0, 50000, 5000);
+    t.bands << b;
+    DataSet doc;
+    doc.createFields({field(QStringLiteral("A"), FieldType::String)});
+    Report r;
+    r.setTemplate(t);
+    r.setDataSet(QStringLiteral("Doc"), &doc);
+    const RenderedReport out = r.render();
+    ASSERT_EQ(out.pages.size(), 1);
+    EXPECT_EQ(out.pages[0].items[0].text, QStringLiteral("abc[literal]"));
+    EXPECT_EQ(out.warnings.size(), 3);
+}
+
+TEST(ReportRender, PicturesComeFromBlobFields)
+{
+    QImage img(20, 10, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    DataSet doc;
+    doc.createFields({field(QStringLiteral("Photo"), FieldType::Blob)});
+    doc.appendRow({png});
+    ReportTemplate t;
+    Band b = makeBand(BandType::ReportTitle, 30000);
+    ReportObject pic;
+    pic.type = ObjectType::Image;
+    pic.imageField = QStringLiteral("Doc.Photo");
+    b.objects << pic;
+    t.bands << b;
+    Report r;
+    r.setTemplate(t);
+    r.setDataSet(QStringLiteral("Doc"), &doc);
+    const RenderedReport out = r.render();
+    ASSERT_EQ(out.pages.size(), 1);
+    EXPECT_EQ(out.pages[0].items[0].image.size(), QSize(20, 10));
+}
+
+TEST(ReportOutput, PdfCarriesChineseTextAndPages)
+{
+    QTemporaryDir dir;
+    SampleData data(100);
+    Report r;
+    r.setTemplate(sampleTemplate());
+    data.bind(r);
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    r.exportPdf(pdf);
+    EXPECT_EQ(pdfprobe::pages(pdf), 3);
+    const QSizeF size = pdfprobe::pageSizeMm(pdf);
+    EXPECT_NEAR(size.width(), 210, 0.5);
+    EXPECT_NEAR(size.height(), 297, 0.5);
+    const QString all = pdfprobe::text(pdf);
+    EXPECT_TRUE(all.contains(QStringLiteral("演示砖厂送货单"))) << all.left(400).toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("单号：XS00000012")));
+    EXPECT_TRUE(all.contains(QStringLiteral("2024年3月6日")));
+    EXPECT_TRUE(all.contains(QStringLiteral("贰仟伍佰贰拾伍元整")));
+    EXPECT_TRUE(pdfprobe::pageText(pdf, 2).contains(QStringLiteral("第2页 共3页")));
+    EXPECT_TRUE(pdfprobe::pageText(pdf, 3).contains(QStringLiteral("红砖100")));
+}
+
+TEST(ReportOutput, HeightLimitShortensThePrintedArea)
+{
+    QTemporaryDir dir;
+    SampleData data(30);
+    Report full;
+    full.setTemplate(sampleTemplate());
+    data.bind(full);
+    const QString fullPdf = dir.filePath(QStringLiteral("full.pdf"));
+    full.exportPdf(fullPdf);
+    ASSERT_EQ(pdfprobe::pages(fullPdf), 1);
+
+    Report cut;
+    cut.setTemplate(sampleTemplate());
+    data.bind(cut);
+    cut.setPageHeightLimit(93200);   // 9.32 cm
+    const QString cutPdf = dir.filePath(QStringLiteral("cut.pdf"));
+    cut.exportPdf(cutPdf);
+    EXPECT_GT(pdfprobe::pages(cutPdf), 1);
+    const auto words = pdfprobe::words(cutPdf);
+    ASSERT_FALSE(words.isEmpty());
+    double lowest = 0;
+    for (const auto& w : words) lowest = std::max(lowest, w.yMaxMm);
+    EXPECT_LT(lowest, 93.2);
+    // the template itself is not changed by a printing's limit
+    EXPECT_EQ(cut.templ().page.marginBottom, 10000);
+}
+
+TEST(ReportOutput, PrintGoesThroughThePrintDialogSeam)
+{
+    QTemporaryDir dir;
+    SampleData data(3);
+    Report r;
+    r.setTemplate(sampleTemplate());
+    data.bind(r);
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    int asked = 0;
+    auto previous = setPrintDialogHandler([&](QPrinter& p, QWidget*) {
+        ++asked;
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+        return asked == 1;   // the second time the operator cancels
+    });
+    EXPECT_TRUE(r.print());
+    EXPECT_TRUE(pdfprobe::text(pdf).contains(QStringLiteral("红砖3")));
+    QFile::remove(pdf);
+    EXPECT_FALSE(r.print());
+    EXPECT_FALSE(QFile::exists(pdf));
+    setPrintDialogHandler(previous);
+}
+
+TEST(ReportOutput, PreviewShowsThePagesInAModalDialog)
+{
+    SampleData data(100);
+    Report r;
+    r.setTemplate(sampleTemplate());
+    data.bind(r);
+    testsupport::ModalScript script;
+    int pages = -1;
+    script.then([&](QDialog* d) {
+        auto* preview = d->findChild<QPrintPreviewWidget*>();
+        if (preview) {
+            preview->updatePreview();
+            pages = preview->pageCount();
+        }
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(r.preview());
+    EXPECT_EQ(script.seen(), QStringList{QStringLiteral("ReportPreview")});
+    EXPECT_EQ(pages, 3);
+}

@@ -1,0 +1,302 @@
+// Reading workbooks of the three kinds the imports accept, and refusing files that are not
+// readable workbooks with a message instead of a crash. The .xlsx workbooks are written
+// here with libxlsxwriter and the .ods ones packed by hand; the .xls is a small file in
+// fixtures/ (nothing on this system writes that format).
+#include "sheet/Workbook.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTime>
+#include <QtEndian>
+#include <gtest/gtest.h>
+#include <xlsxwriter.h>
+
+using sheet::CellType;
+using sheet::SheetError;
+using sheet::Workbook;
+
+namespace {
+
+QString fixture(const char* name) { return QStringLiteral(SHEET_FIXTURES "/") + QLatin1String(name); }
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A sales sheet with text, numbers, dates in three formats, a formula and one far cell,
+// then an empty sheet.
+QString writeXlsx(const QString& path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    lxw_workbook* wb = workbook_new(file.constData());
+    lxw_worksheet* sales = workbook_add_worksheet(wb, "销售明细");
+    workbook_add_worksheet(wb, "Sheet2");
+    lxw_format* date = workbook_add_format(wb);
+    format_set_num_format(date, "yyyy\"年\"m\"月\"d\"日\"");
+    lxw_format* dateTime = workbook_add_format(wb);
+    format_set_num_format(dateTime, "yyyy-mm-dd hh:mm");
+    lxw_format* builtinDate = workbook_add_format(wb);
+    format_set_num_format_index(builtinDate, 14);
+    lxw_format* money = workbook_add_format(wb);
+    format_set_num_format(money, "#,##0.00;[Red]-#,##0.00");
+    worksheet_write_string(sales, 0, 0, "商品编码", nullptr);
+    worksheet_write_string(sales, 0, 1, "数量", nullptr);
+    worksheet_write_string(sales, 1, 0, "ZS-001", nullptr);
+    worksheet_write_number(sales, 1, 1, 12.5, money);
+    lxw_datetime day = {2020, 3, 6, 0, 0, 0};
+    lxw_datetime moment = {2020, 3, 6, 14, 5, 0};
+    worksheet_write_datetime(sales, 1, 2, &day, date);
+    worksheet_write_datetime(sales, 1, 3, &moment, dateTime);
+    worksheet_write_datetime(sales, 1, 4, &day, builtinDate);
+    worksheet_write_formula_num(sales, 1, 5, "=B2*2", nullptr, 25);
+    worksheet_write_number(sales, 2, 0, 1001, nullptr);
+    worksheet_write_boolean(sales, 2, 1, 1, nullptr);
+    worksheet_write_string(sales, 4, 27, "红砖", nullptr);
+    EXPECT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    return path;
+}
+
+// A zip package with stored (uncompressed) entries, enough for an .ods.
+QByteArray storedZip(const QVector<std::pair<QByteArray, QByteArray>>& entries)
+{
+    auto crc32 = [](const QByteArray& data) {
+        quint32 crc = 0xFFFFFFFFu;
+        for (const char ch : data) {
+            crc ^= quint8(ch);
+            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    auto u16 = [](QByteArray& b, quint16 v) { v = qToLittleEndian(v); b.append(reinterpret_cast<const char*>(&v), 2); };
+    auto u32 = [](QByteArray& b, quint32 v) { v = qToLittleEndian(v); b.append(reinterpret_cast<const char*>(&v), 4); };
+    QByteArray out, central;
+    for (const auto& [name, data] : entries) {
+        const quint32 offset = quint32(out.size());
+        const quint32 crc = crc32(data);
+        auto header = [&](QByteArray& b, bool centralEntry) {
+            u32(b, centralEntry ? 0x02014b50u : 0x04034b50u);
+            if (centralEntry) u16(b, 20);
+            u16(b, 20); u16(b, 0); u16(b, 0); u16(b, 0); u16(b, 0x21);
+            u32(b, crc); u32(b, quint32(data.size())); u32(b, quint32(data.size()));
+            u16(b, quint16(name.size())); u16(b, 0);
+            if (centralEntry) {
+                u16(b, 0); u16(b, 0); u16(b, 0); u32(b, 0); u32(b, offset);
+            }
+            b.append(name);
+        };
+        header(out, false);
+        out.append(data);
+        header(central, true);
+    }
+    const quint32 centralOffset = quint32(out.size());
+    out.append(central);
+    u32(out, 0x06054b50u); u16(out, 0); u16(out, 0);
+    u16(out, quint16(entries.size())); u16(out, quint16(entries.size()));
+    u32(out, quint32(central.size())); u32(out, centralOffset); u16(out, 0);
+    return out;
+}
+
+QByteArray odsPackage()
+{
+    const QByteArray content = R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2">
+<office:body><office:spreadsheet>
+<table:table table:name="库存表">
+<table:table-row>
+ <table:table-cell office:value-type="string"><text:p>商品编码</text:p></table:table-cell>
+ <table:table-cell office:value-type="string"><text:p>数量</text:p></table:table-cell>
+</table:table-row>
+<table:table-row>
+ <table:table-cell office:value-type="float" office:value="1001"><text:p>1001</text:p></table:table-cell>
+ <table:table-cell office:value-type="float" office:value="12.5"><text:p>12.5</text:p></table:table-cell>
+ <table:table-cell office:value-type="date" office:date-value="2020-03-06"><text:p>2020-03-06</text:p></table:table-cell>
+ <table:table-cell office:value-type="date" office:date-value="2020-03-06T14:05:00"><text:p>2020-03-06 14:05</text:p></table:table-cell>
+ <table:table-cell table:number-columns-repeated="2"/>
+ <table:table-cell office:value-type="string"><text:p>红砖</text:p></table:table-cell>
+</table:table-row>
+</table:table>
+<table:table table:name="第二页"><table:table-row><table:table-cell/></table:table-row></table:table>
+</office:spreadsheet></office:body></office:document-content>
+)";
+    const QByteArray manifest = R"(<?xml version="1.0" encoding="UTF-8"?>
+<manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0" manifest:version="1.2">
+ <manifest:file-entry manifest:full-path="/" manifest:media-type="application/vnd.oasis.opendocument.spreadsheet"/>
+ <manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/>
+</manifest:manifest>
+)";
+    return storedZip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                      {"content.xml", content},
+                      {"META-INF/manifest.xml", manifest}});
+}
+
+class WorkbookTest : public ::testing::Test {
+protected:
+    QString file(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+TEST_F(WorkbookTest, ReadsAnXlsxWorkbook)
+{
+    Workbook wb;
+    wb.open(writeXlsx(file(QStringLiteral("销售.xlsx"))));
+    ASSERT_TRUE(wb.isOpen());
+    EXPECT_EQ(wb.format(), sheet::FileFormat::Xlsx);
+    EXPECT_EQ(wb.sheetNames(), (QStringList{QStringLiteral("销售明细"), QStringLiteral("Sheet2")}));
+    EXPECT_EQ(wb.activeName(), QStringLiteral("销售明细"));   // the first sheet is active at once
+    EXPECT_EQ(wb.rowCount(), 5);
+    EXPECT_EQ(wb.columnCount(), 28);
+
+    EXPECT_EQ(wb.value(1, QStringLiteral("A")).toString(), QStringLiteral("商品编码"));
+    EXPECT_EQ(wb.text(2, 1), QStringLiteral("ZS-001"));
+    EXPECT_EQ(wb.type(2, 2), CellType::Number);   // a money format is no date
+    EXPECT_DOUBLE_EQ(wb.value(2, 2).toDouble(), 12.5);
+    EXPECT_EQ(wb.type(2, QStringLiteral("C")), CellType::Date);
+    EXPECT_EQ(wb.value(2, QStringLiteral("C")), QVariant(QDate(2020, 3, 6)));
+    EXPECT_EQ(wb.text(2, 3), QStringLiteral("2020-03-06"));
+    EXPECT_EQ(wb.value(2, 4), QVariant(QDateTime(QDate(2020, 3, 6), QTime(14, 5))));
+    EXPECT_EQ(wb.text(2, 4), QStringLiteral("2020-03-06 14:05:00"));
+    EXPECT_EQ(wb.value(2, 5), QVariant(QDate(2020, 3, 6)));   // a built-in date format
+    EXPECT_DOUBLE_EQ(wb.value(2, QStringLiteral("F")).toDouble(), 25);   // the formula's result
+    EXPECT_EQ(wb.text(3, 1), QStringLiteral("1001"));   // a number as a goods code
+    EXPECT_EQ(wb.text(3, 2), QStringLiteral("TRUE"));
+    EXPECT_EQ(wb.value(5, QStringLiteral("AB")).toString(), QStringLiteral("红砖"));
+    EXPECT_EQ(wb.value(5, 28).toString(), QStringLiteral("红砖"));
+    EXPECT_EQ(wb.type(4, 1), CellType::Empty);
+    EXPECT_FALSE(wb.value(99, 1).isValid());
+    EXPECT_EQ(wb.text(0, 0), QString());
+
+    EXPECT_TRUE(wb.activate(QStringLiteral("sheet2")));
+    EXPECT_EQ(wb.activeIndex(), 1);
+    EXPECT_EQ(wb.rowCount(), 0);
+    EXPECT_EQ(wb.columnCount(), 0);
+    EXPECT_FALSE(wb.activate(2));
+    EXPECT_FALSE(wb.activate(QStringLiteral("没有")));
+    EXPECT_EQ(wb.activeIndex(), 1);
+    EXPECT_TRUE(wb.activate(0));
+    EXPECT_EQ(wb.rowCount(), 5);
+}
+
+TEST_F(WorkbookTest, ReadsAnOdsWorkbook)
+{
+    writeFile(file(QStringLiteral("库存.ods")), odsPackage());
+    Workbook wb;
+    wb.open(file(QStringLiteral("库存.ods")));
+    EXPECT_EQ(wb.format(), sheet::FileFormat::Ods);
+    EXPECT_EQ(wb.sheetNames(), (QStringList{QStringLiteral("库存表"), QStringLiteral("第二页")}));
+    EXPECT_EQ(wb.rowCount(), 2);
+    EXPECT_EQ(wb.columnCount(), 7);
+    EXPECT_EQ(wb.text(1, QStringLiteral("b")), QStringLiteral("数量"));
+    EXPECT_EQ(wb.text(2, 1), QStringLiteral("1001"));
+    EXPECT_DOUBLE_EQ(wb.value(2, 2).toDouble(), 12.5);
+    EXPECT_EQ(wb.value(2, 3), QVariant(QDate(2020, 3, 6)));
+    EXPECT_EQ(wb.value(2, 4), QVariant(QDateTime(QDate(2020, 3, 6), QTime(14, 5))));
+    EXPECT_EQ(wb.value(2, QStringLiteral("G")).toString(), QStringLiteral("红砖"));
+}
+
+TEST_F(WorkbookTest, ReadsAnXlsWorkbook)
+{
+    const QString path = file(QStringLiteral("库存.xls"));
+    ASSERT_TRUE(QFile::copy(fixture("stock.xls"), path));
+    Workbook wb;
+    wb.open(path);
+    EXPECT_EQ(wb.format(), sheet::FileFormat::Xls);
+    EXPECT_EQ(wb.sheetNames(), (QStringList{QStringLiteral("库存表"), QStringLiteral("第二页")}));
+    EXPECT_EQ(wb.rowCount(), 3);
+    EXPECT_EQ(wb.columnCount(), 4);
+    EXPECT_EQ(wb.text(1, 1), QStringLiteral("商品编码"));
+    EXPECT_EQ(wb.text(2, QStringLiteral("A")), QStringLiteral("ZS-001"));
+    EXPECT_DOUBLE_EQ(wb.value(2, 2).toDouble(), 12.5);
+    EXPECT_EQ(wb.value(2, 3), QVariant(QDate(2020, 3, 6)));
+    EXPECT_EQ(wb.text(2, QStringLiteral("D")), QStringLiteral("红砖"));
+    EXPECT_EQ(wb.text(3, 1), QStringLiteral("1001"));
+    EXPECT_EQ(wb.text(3, 2), QStringLiteral("-3"));
+    EXPECT_EQ(wb.value(3, 3), QVariant(QDateTime(QDate(2020, 3, 6), QTime(14, 5))));
+    ASSERT_TRUE(wb.activate(QStringLiteral("第二页")));
+    EXPECT_EQ(wb.text(1, 1), QStringLiteral("第二页"));
+    EXPECT_EQ(wb.rowCount(), 1);
+}
+
+TEST_F(WorkbookTest, FilesThatAreNoReadableWorkbookGiveAMessage)
+{
+    const QByteArray xlsx = readFile(writeXlsx(file(QStringLiteral("good.xlsx"))));
+    const QByteArray xls = readFile(fixture("stock.xls"));
+    ASSERT_FALSE(xlsx.isEmpty());
+    ASSERT_FALSE(xls.isEmpty());
+    // one byte that makes the .xls library read and free memory that is not its own
+    QByteArray fatal = xls;
+    fatal[2160] = char(0xBC);
+    QByteArray sealed("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    sealed.append(QByteArray(504, '\0')).append(QByteArray("E\0n\0c\0r\0y\0p\0t\0i\0o\0n\0I\0n\0f\0o\0", 28));
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;     // written to the file; a null array writes nothing
+        SheetError::Kind kind;
+    };
+    const Case cases[] = {
+        {"empty.xls", QByteArray(""), SheetError::NotWorkbook},
+        {"notes.xls", QByteArray("商品编码,数量\nZS-001,12\n"), SheetError::NotWorkbook},
+        {"half.xlsx", xlsx.left(xlsx.size() / 2), SheetError::Damaged},
+        {"cut.xlsx", xlsx.left(xlsx.size() - 10), SheetError::Damaged},
+        {"cut.xls", xls.left(3000), SheetError::Damaged},
+        {"fatal.xls", fatal, SheetError::Damaged},
+        {"other.xlsx", storedZip({{"readme.txt", "不是工作簿"}}), SheetError::NotWorkbook},
+        {"sealed.xlsx", sealed, SheetError::Encrypted},
+        {"missing.xls", QByteArray(), SheetError::Missing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(QString::fromLatin1(c.name));
+        if (!c.bytes.isNull()) writeFile(path, c.bytes);
+        Workbook wb;
+        wb.open(fixture("stock.xls"));   // a workbook open before is closed by the failed open
+        try {
+            wb.open(path);
+            ADD_FAILURE() << "opened";
+        } catch (const SheetError& e) {
+            EXPECT_EQ(e.kind(), c.kind) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+        }
+        EXPECT_FALSE(wb.isOpen());
+        EXPECT_TRUE(wb.sheetNames().isEmpty());
+        EXPECT_EQ(wb.rowCount(), 0);
+        EXPECT_FALSE(wb.value(1, 1).isValid());
+        EXPECT_FALSE(wb.activate(0));
+    }
+
+    // a folder cannot be read as a file
+    Workbook wb;
+    try {
+        wb.open(dir.path());
+        ADD_FAILURE() << "opened a folder";
+    } catch (const SheetError& e) {
+        EXPECT_EQ(e.kind(), SheetError::Unreadable);
+    }
+}
+
+TEST(ColumnNumber, LettersGiveColumnNumbers)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"A", 1}, {"Z", 26}, {"AA", 27}, {"AB", 28}, {"az", 52}, {"BA", 53}, {"ZZ", 702}, {"AAA", 703},
+        {" b ", 2}, {"", 0}, {"A1", 0}, {"ABCD", 0}, {"-", 0},
+    };
+    for (const auto& [letters, number] : cases)
+        EXPECT_EQ(sheet::columnNumber(QString::fromUtf8(letters)), number) << letters;
+    EXPECT_EQ(sheet::columnNumber(QStringLiteral("甲")), 0);
+}
+
+} // namespace

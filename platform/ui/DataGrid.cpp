@@ -1,0 +1,357 @@
+#include "DataGrid.h"
+
+#include "Messages.h"
+#include "db/DataSet.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QRegularExpression>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+namespace {
+
+DataGrid::CellStyler& defaultStyler()
+{
+    static DataGrid::CellStyler s;
+    return s;
+}
+
+// Paints each cell in the colours the grid's stylers choose; the text itself is drawn the
+// standard way from the DataSet's display text.
+class DataGridDelegate : public QStyledItemDelegate {
+public:
+    explicit DataGridDelegate(DataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* opt, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(opt, index);
+        const bool selected = opt->state & QStyle::State_Selected;
+        const CellStyle s = grid_->cellStyle(index.row(), index.column(), selected);
+        if (s.background.isValid()) {
+            if (selected) opt->palette.setColor(QPalette::Highlight, s.background);
+            else opt->backgroundBrush = s.background;
+        }
+        if (s.foreground.isValid())
+            opt->palette.setColor(selected ? QPalette::HighlightedText : QPalette::Text, s.foreground);
+        if (s.bold) opt->font.setBold(true);
+    }
+
+private:
+    DataGrid* grid_;
+};
+
+} // namespace
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
+{
+    setItemDelegate(new DataGridDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // one fixed row height: the view never measures rows, whatever their number
+    QHeaderView* rows = verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(fontMetrics().height() + 6);
+    rows->hide();
+    // the corner button (select all) is hidden with the row header, but still named for
+    // assistive technology
+    for (QAbstractButton* corner : findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+        corner->setAccessibleName(QStringLiteral("全选"));
+    QHeaderView* head = horizontalHeader();
+    head->setSectionsMovable(true);
+    head->setSectionsClickable(true);
+    head->setHighlightSections(false);
+    head->setSectionResizeMode(QHeaderView::Interactive);
+    head->setDefaultAlignment(Qt::AlignCenter);
+    connect(head, &QHeaderView::sectionMoved, this, [this] { sectionMoved(); });
+    connect(head, &QHeaderView::sectionResized, this, &DataGrid::sectionResized);
+    connect(head, &QHeaderView::sectionClicked, this, &DataGrid::sectionClicked);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.isValid()) Q_EMIT rowDoubleClicked(i.row());
+    });
+}
+
+DataGrid::~DataGrid()
+{
+    for (const auto& c : std::as_const(dsConnections_)) disconnect(c);
+}
+
+void DataGrid::setDataSet(DataSet* ds)
+{
+    for (const auto& c : std::as_const(dsConnections_)) disconnect(c);
+    dsConnections_.clear();
+    ds_ = ds;
+    setModel(ds);
+    if (!ds) return;
+    // after the view's own reset handling, which keeps the header's sections
+    dsConnections_ << connect(ds, &QAbstractItemModel::modelReset, this, [this] {
+        adoptFields();
+        applyColumns();
+        syncFromDataSet();
+    });
+    dsConnections_ << connect(ds, &DataSet::afterScroll, this, &DataGrid::syncFromDataSet);
+    dsConnections_ << connect(ds, &QObject::destroyed, this, [this] {
+        ds_ = nullptr;
+        dsConnections_.clear();
+    });
+    dsConnections_ << connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DataGrid::currentRowMoved);
+    adoptFields();
+    applyColumns();
+    syncFromDataSet();
+}
+
+// ---- columns
+
+void DataGrid::addColumn(const QString& field, const QString& title, int width, bool visible)
+{
+    if (design_.isEmpty()) columns_.clear();   // columns made from the fields give way to designed ones
+    GridColumn c{field, title, width, visible};
+    design_ << c;
+    if (positionOfField(field) < 0) columns_ << c;
+    applyColumns();
+}
+
+void DataGrid::setColumns(const QVector<GridColumn>& wanted)
+{
+    QVector<GridColumn> out;
+    QVector<bool> used(columns_.size(), false);
+    for (const GridColumn& w : wanted) {
+        const int p = positionOfField(w.field);
+        if (p < 0 || used[p]) continue;
+        used[p] = true;
+        GridColumn c = columns_[p];
+        c.title = w.title;
+        c.width = w.width;
+        c.visible = w.visible;
+        out << c;
+    }
+    for (int p = 0; p < columns_.size(); ++p)
+        if (!used[p]) out << columns_[p];
+    columns_ = out;
+    applyColumns();
+    Q_EMIT columnsChanged();
+}
+
+int DataGrid::positionOfField(const QString& field) const
+{
+    for (int p = 0; p < columns_.size(); ++p)
+        if (columns_[p].field.compare(field, Qt::CaseInsensitive) == 0) return p;
+    return -1;
+}
+
+int DataGrid::sectionOfPosition(int position) const
+{
+    if (!ds_ || position < 0 || position >= columns_.size()) return -1;
+    return ds_->fieldIndex(columns_[position].field);
+}
+
+int DataGrid::positionOfSection(int modelColumn) const
+{
+    if (!ds_ || modelColumn < 0 || modelColumn >= ds_->fieldCount()) return -1;
+    return positionOfField(ds_->field(modelColumn).name);
+}
+
+void DataGrid::setColumnVisibleAt(int position, bool visible)
+{
+    if (position < 0 || position >= columns_.size()) return;
+    columns_[position].visible = visible;
+    applyColumns();
+    Q_EMIT columnsChanged();
+}
+
+void DataGrid::setColumnWidthAt(int position, int width)
+{
+    if (position < 0 || position >= columns_.size() || width <= 0) return;
+    columns_[position].width = width;
+    applyColumns();
+    Q_EMIT columnsChanged();
+}
+
+void DataGrid::setColumnTitleAt(int position, const QString& title)
+{
+    if (position < 0 || position >= columns_.size()) return;
+    columns_[position].title = title;
+    applyColumns();
+    Q_EMIT columnsChanged();
+}
+
+int DataGrid::currentPosition() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? positionOfSection(i.column()) : -1;
+}
+
+// Without designed columns every field of the DataSet is a column, titled by its caption.
+void DataGrid::adoptFields()
+{
+    if (!ds_ || !design_.isEmpty()) return;
+    QVector<GridColumn> out;
+    for (const GridColumn& c : std::as_const(columns_))
+        if (ds_->hasField(c.field)) out << c;
+    for (int i = 0; i < ds_->fieldCount(); ++i) {
+        const FieldDef& f = ds_->field(i);
+        bool known = false;
+        for (const GridColumn& c : std::as_const(out)) known = known || c.field.compare(f.name, Qt::CaseInsensitive) == 0;
+        if (known) continue;
+        const QString title = f.caption.isEmpty() ? f.name : f.caption;
+        out << GridColumn{f.name, title, std::max(64, fontMetrics().horizontalAdvance(title) + 16), true};
+    }
+    columns_ = out;
+}
+
+// Puts the header in the columns' order, widths and visibility, and the titles into the
+// DataSet's captions (the model's header); fields that are no column stay hidden.
+void DataGrid::applyColumns()
+{
+    if (!ds_ || applying_) return;
+    applying_ = true;
+    QHeaderView* head = horizontalHeader();
+    const int n = ds_->fieldCount();
+    QVector<bool> bound(n, false);
+    int visual = 0;
+    for (const GridColumn& c : std::as_const(columns_)) {
+        const int logical = ds_->fieldIndex(c.field);
+        if (logical < 0 || logical >= head->count() || bound[logical]) continue;
+        bound[logical] = true;
+        if (ds_->field(logical).caption != c.title) ds_->setCaption(c.field, c.title);
+        const int from = head->visualIndex(logical);
+        if (from != visual) head->moveSection(from, visual);
+        ++visual;
+        if (head->isSectionHidden(logical) == c.visible) head->setSectionHidden(logical, !c.visible);
+        if (c.width > 0 && head->sectionSize(logical) != c.width) head->resizeSection(logical, c.width);
+    }
+    for (int logical = 0; logical < n && logical < head->count(); ++logical)
+        if (!bound[logical] && !head->isSectionHidden(logical)) head->setSectionHidden(logical, true);
+    applying_ = false;
+}
+
+// The operator dragged a title: the columns take the header's order.
+void DataGrid::sectionMoved()
+{
+    if (applying_ || !ds_) return;
+    QHeaderView* head = horizontalHeader();
+    QVector<std::pair<int, int>> keyed;   // (visual index or beyond, position)
+    for (int p = 0; p < columns_.size(); ++p) {
+        const int logical = ds_->fieldIndex(columns_[p].field);
+        const int v = logical >= 0 && logical < head->count() ? head->visualIndex(logical) : head->count() + p;
+        keyed.push_back({v, p});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QVector<GridColumn> out;
+    for (const auto& k : keyed) out << columns_[k.second];
+    columns_ = out;
+    Q_EMIT columnsChanged();
+}
+
+void DataGrid::sectionResized(int logical, int, int newSize)
+{
+    if (applying_ || newSize <= 0) return;
+    const int p = positionOfSection(logical);
+    if (p < 0 || columns_[p].width == newSize) return;
+    columns_[p].width = newSize;
+    Q_EMIT columnsChanged();
+}
+
+void DataGrid::sectionClicked(int logical)
+{
+    const int p = positionOfSection(logical);
+    if (p < 0) return;
+    Q_EMIT titleClicked(p);
+    if (titleClickSorts_) toggleSort(p);
+}
+
+// ---- sorting
+
+bool DataGrid::toggleSort(int position)
+{
+    if (position < 0 || position >= columns_.size()) return false;
+    const QString field = columns_[position].field.trimmed();
+    if (field.isEmpty() || !ds_ || !ds_->isActive()) return false;
+    const int logical = ds_->fieldIndex(field);
+    if (logical < 0 || ds_->field(logical).calculated) return false;
+    static const QRegularExpression ascending(QStringLiteral("\\bASC\\b"));
+    const bool nowAscending = ascending.match(ds_->sort()).hasMatch();
+    const QString name = ds_->field(logical).name;
+    ds_->setSort(name + (nowAscending ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(logical, nowAscending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    return true;
+}
+
+// ---- painting
+
+void DataGrid::setDefaultCellStyler(CellStyler styler) { defaultStyler() = std::move(styler); }
+
+CellStyle DataGrid::cellStyle(int row, int column, bool selected) const
+{
+    CellStyle s;
+    if (defaultStyler()) defaultStyler()(*this, row, column, selected, s);
+    if (styler_) styler_(*this, row, column, selected, s);
+    return s;
+}
+
+QString DataGrid::cellText(int row, int position) const
+{
+    const int logical = sectionOfPosition(position);
+    if (logical < 0) return QString();
+    return ds_->data(ds_->index(row, logical), Qt::DisplayRole).toString();
+}
+
+// ---- current row and selection
+
+void DataGrid::setMultiSelect(bool on)
+{
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+QList<int> DataGrid::selectedRows() const
+{
+    QList<int> rows;
+    if (!selectionModel()) return rows;
+    for (const QModelIndex& i : selectionModel()->selectedRows()) rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// The DataSet moved: the view follows (selects the row and scrolls it into sight).
+void DataGrid::syncFromDataSet()
+{
+    if (!ds_ || syncing_ || !selectionModel()) return;
+    const int row = ds_->currentRow();
+    syncing_ = true;
+    if (row < 0 || row >= ds_->rowCount()) {
+        selectionModel()->clearCurrentIndex();
+    } else if (currentIndex().row() != row || !selectionModel()->isRowSelected(row)) {
+        int column = currentIndex().isValid() ? currentIndex().column() : -1;
+        if (column < 0) {
+            const QHeaderView* head = horizontalHeader();
+            for (int v = 0; v < head->count() && column < 0; ++v)
+                if (!head->isSectionHidden(head->logicalIndex(v))) column = head->logicalIndex(v);
+        }
+        if (column >= 0) {
+            const QModelIndex idx = ds_->index(row, column);
+            selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            scrollTo(idx);
+        }
+    }
+    syncing_ = false;
+}
+
+// The operator moved in the view: the DataSet follows (posting a row being edited).
+void DataGrid::currentRowMoved(const QModelIndex& current, const QModelIndex&)
+{
+    if (!ds_ || syncing_ || !current.isValid() || current.row() == ds_->currentRow()) return;
+    syncing_ = true;
+    try {
+        ds_->setCurrentRow(current.row());
+    } catch (const DbError& e) {
+        ShowMessage(e.userText(), QStringLiteral("错误"), MsgIcon::Error);
+    } catch (const std::exception& e) {
+        ShowMessage(QString::fromUtf8(e.what()), QStringLiteral("错误"), MsgIcon::Error);
+    }
+    syncing_ = false;
+    if (ds_->currentRow() != current.row()) syncFromDataSet();
+}

@@ -1,0 +1,12 @@
+// Writes what a grid shows into an .xlsx workbook: a title row, the column titles, then
+// every row of the grid's DataSet in the grid's order, the visible columns in layout order.
+// Numbers stay numbers (money exactly as stored, up to its four decimals), dates and times
+// become spreadsheet dates, both with the grid's display formats.
+#pragma once
+
+#include <QString>
+
+class DataGrid;
+
+// False with the reason in *error when the file could not be written.
+bool WriteGridXlsx(const DataGrid& grid, const QString& title, const QString& path, QString* error = nullptr);

@@ -1,0 +1,10 @@
+#include "ShellServices.h"
+
+#include "lists/FormStyle.h"
+#include "print/ReportPrint.h"
+
+void InstallShellServices()
+{
+    InstallFormStyling();
+    RegisterPrintLaunchers();
+}

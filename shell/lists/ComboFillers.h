@@ -1,0 +1,57 @@
+// Combo boxes filled from the master data and the lookup lists, always within the
+// operator's data scopes (a row without a value in the scoped column is never hidden).
+// Items carry the record's integer id, or for persons the staff code (see ui/IdComboBox.h);
+// forms store the id or the code. Every filler clears the combo first and leaves nothing
+// selected.
+#pragma once
+
+#include "db/Connection.h"
+
+#include <QString>
+
+class QComboBox;
+
+// Kind 0 customers, 1 partners (extraCondition such as " and LeixingFlag = 5" narrows the
+// kind), 2 departments, 3 warehouses, 10 suppliers and customers. extraCondition is SQL
+// text written in code, starting with " and", its values bound through params; kinds 0 and
+// 10 do not use it. A leading item (no id) comes first when given. Database errors reach
+// the caller (DbError).
+void FillComboByKind(QComboBox* combo, int kind, const QString& extraCondition = QString(),
+                     const QString& leadingItem = QString(), const SqlParams& params = {});
+
+// Staff of the operator's departments: the name shown, the staff code attached. roleKind 0
+// to 6 keeps the persons of one role (driver, salesman, finance, storekeeper, other,
+// porter, production worker) while system parameter 3 is 0; other values keep every role.
+// includeStopped 0: persons on duty only. blankFirst 1: an empty first item. Database
+// errors reach the caller.
+void FillStaffCombo(QComboBox* combo, int roleKind, int includeStopped = 0, int blankFirst = 0,
+                    const QString& extraCondition = QString(), const SqlParams& params = {});
+
+// The values of lookup list itemId. plainMode 0: items carry ValueOrder, the leading item
+// first when the list has values; otherwise plain texts after the leading item (or an empty
+// one). A failure leaves the combo empty and is written to the error log.
+void FillComboFromDictionary(QComboBox* combo, int itemId, int plainMode, const QString& leadingItem = QString());
+
+// Plates of the vehicles in service (plain texts).
+void FillCarPlateCombo(QComboBox* combo);
+// Member types (id = CustomType).
+void FillMemberTypeCombo(QComboBox* combo);
+// Gift names (plain texts).
+void FillGiftCombo(QComboBox* combo);
+
+// Selects the staff item whose code equals code exactly; nothing selected when code is
+// empty or no item has it.
+void SelectComboByCode(QComboBox* combo, const QString& code);
+// The leave check of a staff combo: the typed text may be a name or a staff code. A code
+// that names nobody in the list gives "此人员不存在!", empties the text and keeps the focus
+// there (false). On success the combo's chosen code is set (idcombo::chosenCode).
+bool CheckStaffCombo(QComboBox* combo);
+// Runs CheckStaffCombo whenever the focus leaves the combo.
+void InstallStaffComboCheck(QComboBox* combo);
+
+// The selected item's id; -1 when nothing is selected or the text is blank.
+int GetComboObjectId(const QComboBox* combo);
+// The selected staff item's code; empty when nothing is selected or the text is blank.
+QString GetComboCode(const QComboBox* combo);
+// The index of the first item carrying id; -1 when none.
+int IndexOfComboObject(const QComboBox* combo, int id);

@@ -1,0 +1,170 @@
+#include "ListFormBase.h"
+
+#include "Common.h"
+#include "DataModule.h"
+#include "db/DataSet.h"
+#include "lists/FormStyle.h"
+#include "lists/FrmDingwei.h"
+#include "lists/GridExport.h"
+#include "lists/GridLayout.h"
+#include "ui/DataGrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TListFormBase::TListFormBase(QWidget* parent) : BaseForm(parent)
+{
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    BtnSearch = ToolBar1->addAction(QStringLiteral("搜索"));
+    BtnSearch->setObjectName(QStringLiteral("BtnSearch"));
+    firstShared_ = BtnSearch;
+    auto* columnsMenu = new QMenu(this);
+    BtnColumns = columnsMenu->addAction(QStringLiteral("设置显示列"));
+    BtnColumns->setObjectName(QStringLiteral("BtnColumns"));
+    BtnResetColumns = columnsMenu->addAction(QStringLiteral("恢复默认列"));
+    BtnResetColumns->setObjectName(QStringLiteral("BtnResetColumns"));
+    BtnColumnsMenu = ToolBar1->addAction(QStringLiteral("列设置"));
+    BtnColumnsMenu->setObjectName(QStringLiteral("BtnColumnsMenu"));
+    BtnColumnsMenu->setMenu(columnsMenu);
+    if (auto* b = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(BtnColumnsMenu)))
+        b->setPopupMode(QToolButton::InstantPopup);
+    BtnExport = ToolBar1->addAction(QStringLiteral("导出"));
+    BtnExport->setObjectName(QStringLiteral("BtnExport"));
+    ToolBar1->addSeparator();
+    BtnClose = ToolBar1->addAction(QStringLiteral("退出"));
+    BtnClose->setObjectName(QStringLiteral("BtnClose"));
+    root->addWidget(ToolBar1);
+
+    RzPanelShow = new QFrame(this);
+    RzPanelShow->setObjectName(QStringLiteral("RzPanelShow"));
+    RzPanelShow->setProperty("Tag", 1);
+    RzPanelShow->hide();
+    root->addWidget(RzPanelShow);
+
+    ADOQuery1 = new DataSet(this);
+    ADOQuery1->setObjectName(QStringLiteral("ADOQuery1"));
+    DBGrid1 = new DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setDataSet(ADOQuery1);
+    root->addWidget(DBGrid1, 1);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusCount = new QLabel(this);
+    StatusCount->setObjectName(QStringLiteral("StatusCount"));
+    StatusBar1->addWidget(StatusCount);
+    root->addWidget(StatusBar1);
+    updateCount();
+
+    setExportNeedsRight(true);
+    connect(BtnSearch, &QAction::triggered, this, &TListFormBase::SearchClick);
+    connect(BtnColumns, &QAction::triggered, this, &TListFormBase::ColumnsClick);
+    connect(BtnResetColumns, &QAction::triggered, this, &TListFormBase::ResetColumnsClick);
+    connect(BtnExport, &QAction::triggered, this, &TListFormBase::ExportClick);
+    connect(BtnClose, &QAction::triggered, this, &QWidget::close);
+    connect(DBGrid1, &DataGrid::rowDoubleClicked, this, [this](int row) { rowDoubleClicked(row); });
+    connect(ADOQuery1, &QAbstractItemModel::modelReset, this, &TListFormBase::updateCount);
+    connect(ADOQuery1, &QAbstractItemModel::rowsInserted, this, &TListFormBase::updateCount);
+    connect(ADOQuery1, &QAbstractItemModel::rowsRemoved, this, &TListFormBase::updateCount);
+}
+
+TListFormBase::~TListFormBase() = default;
+
+void TListFormBase::setGridKey(const QString& key) { DBGrid1->setLayoutKey(key); }
+
+QString TListFormBase::gridKey() const { return DBGrid1->layoutKey(); }
+
+void TListFormBase::setCountSuffix(const QString& suffix)
+{
+    countSuffix_ = suffix;
+    updateCount();
+}
+
+void TListFormBase::setExportNeedsRight(bool on)
+{
+    exportNeedsRight_ = on;
+    BtnExport->setEnabled(!on || (DM_data && DM_data->CanExport));
+}
+
+QAction* TListFormBase::addCommand(const QString& objectName, const QString& caption)
+{
+    auto* a = new QAction(caption, this);
+    a->setObjectName(objectName);
+    ToolBar1->insertAction(firstShared_, a);
+    return a;
+}
+
+QGridLayout* TListFormBase::searchLayout()
+{
+    if (!search_) {
+        search_ = new QGridLayout(RzPanelShow);
+        search_->setContentsMargins(8, 6, 8, 6);
+    }
+    RzPanelShow->show();
+    return search_;
+}
+
+QLabel* TListFormBase::addStatusPane(const QString& objectName)
+{
+    auto* l = new QLabel(this);
+    l->setObjectName(objectName);
+    StatusBar1->addWidget(l);
+    return l;
+}
+
+void TListFormBase::updateCount()
+{
+    StatusCount->setText(QStringLiteral("合计：") + QString::number(ADOQuery1->recordCount()) + countSuffix_);
+}
+
+bool TListFormBase::refresh()
+{
+    const ListQuery q = listQuery();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        ADOQuery1->open(q.sql(), q.params());
+    } catch (const DbError& e) {
+        RestoreCursor();
+        WriteErrorLog(e, formClassName(), QStringLiteral("refresh"), caption());
+        updateCount();
+        return false;
+    }
+    SetFieldDisplayFormats(*ADOQuery1, decimals_);
+    RestoreCursor();
+    updateCount();
+    afterRefresh();
+    return true;
+}
+
+void TListFormBase::SearchClick() { ShowQuickLocate(DBGrid1, DBGrid1->currentPosition()); }
+
+void TListFormBase::ColumnsClick()
+{
+    ShowColumnChooser(DBGrid1, gridKey());
+    columnsChosen();
+    SaveGridColumns(DBGrid1, gridKey());
+    SaveGridCaptions(DBGrid1, gridKey() + QStringLiteral("_sx"));
+}
+
+void TListFormBase::ResetColumnsClick() { ResetGridColumns(gridKey()); }
+
+void TListFormBase::ExportClick()
+{
+    if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) return;
+    ExportGrid(DBGrid1, exportTitle_.isEmpty() ? caption() + QStringLiteral("表") : exportTitle_, exportNeedsRight_, this);
+}

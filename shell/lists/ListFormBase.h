@@ -1,0 +1,96 @@
+// The shape every list form shares: a tool bar with the form's own commands followed by
+// "搜索" (quick locate), "列设置" ("设置显示列", "恢复默认列"), "导出" and "退出"; a search
+// panel for the form's filter boxes; the grid over the list's DataSet, its layout kept under
+// the form's grid key; the status bar with "合计：" + count + "条".
+//
+// A list form names its grid key and export title, designs its grid columns, puts its filter
+// boxes into searchLayout() and says in listQuery() which statement to run:
+//
+//   class TFrmWorkplanList : public TListFormBase {
+//       ListQuery listQuery() override {
+//           ListQuery q(QStringLiteral("select a.* from Workplan a where 1 = 1"));
+//           q.contains(QStringLiteral("a.MailTile"), EditTitle->text()).departScope(QStringLiteral("a"));
+//           return q.orderBy(QStringLiteral("a.PlanDate desc"));
+//       }
+//   };
+//
+// refresh() runs it (display formats with displayDecimals(), then the count).
+#pragma once
+
+#include "lists/ListQuery.h"
+#include "ui/BaseForm.h"
+
+class DataGrid;
+class DataSet;
+class QAction;
+class QFrame;
+class QGridLayout;
+class QLabel;
+class QStatusBar;
+class QToolBar;
+
+class TListFormBase : public BaseForm {
+    Q_OBJECT
+public:
+    explicit TListFormBase(QWidget* parent = nullptr);
+    ~TListFormBase() override;
+
+    QToolBar* ToolBar1;
+    QFrame* RzPanelShow;        // search panel, shown once the form asks for searchLayout()
+    DataGrid* DBGrid1;
+    DataSet* ADOQuery1;         // the list
+    QStatusBar* StatusBar1;
+    QLabel* StatusCount;        // "合计：" + count + "条"
+
+    QAction* BtnSearch;         // 搜索
+    QAction* BtnColumnsMenu;    // 列设置
+    QAction* BtnColumns;        // 设置显示列
+    QAction* BtnResetColumns;   // 恢复默认列
+    QAction* BtnExport;         // 导出
+    QAction* BtnClose;          // 退出
+
+    // The FieldData.ini key of the grid ("DBGrid1_WorkPlan"); the layout is loaded when the
+    // form is first shown.
+    void setGridKey(const QString& key);
+    QString gridKey() const;
+    void setExportTitle(const QString& title) { exportTitle_ = title; }
+    const QString& exportTitle() const { return exportTitle_; }
+    // "条" by default; the staff list, phone book and birthday list show the bare count.
+    void setCountSuffix(const QString& suffix);
+    // The decimals handed to SetFieldDisplayFormats after each refresh (most lists: 0).
+    void setDisplayDecimals(int decimals) { decimals_ = decimals; }
+    // "导出" follows the export right (104020) unless told otherwise.
+    void setExportNeedsRight(bool on);
+
+    // A command of the form, placed before the shared ones.
+    QAction* addCommand(const QString& objectName, const QString& caption);
+    // The search panel's grid (shows the panel).
+    QGridLayout* searchLayout();
+    // A further status pane after the count ("数量：", "金额：").
+    QLabel* addStatusPane(const QString& objectName);
+
+    // Runs listQuery(); false (after the error box) when the statement failed.
+    bool refresh();
+    void updateCount();
+
+    void SearchClick();
+    void ColumnsClick();
+    void ResetColumnsClick();
+    void ExportClick();
+
+protected:
+    virtual ListQuery listQuery() = 0;
+    // After a successful refresh (totals, button states).
+    virtual void afterRefresh() {}
+    // After the column chooser, before the layout is saved (columns that must stay hidden).
+    virtual void columnsChosen() {}
+    virtual void rowDoubleClicked(int row) { Q_UNUSED(row); }
+
+private:
+    QAction* firstShared_ = nullptr;
+    QGridLayout* search_ = nullptr;
+    QString exportTitle_;
+    QString countSuffix_ = QStringLiteral("条");
+    int decimals_ = 0;
+    bool exportNeedsRight_ = true;
+};

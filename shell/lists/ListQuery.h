@@ -1,0 +1,54 @@
+// The statement of a list: the form's base statement (ending in a where clause) with the
+// conditions of its filter boxes and the operator's scopes appended, every typed value a
+// bound parameter.
+//
+//   ListQuery q(QStringLiteral("select a.*, b.DepartName from Workplan a left join Department b "
+//                              "on a.DepartID = b.DepartID where 1 = 1"));
+//   q.contains(QStringLiteral("a.MailTile"), EditTitle->text())
+//    .equals(QStringLiteral("a.DepartID"), departId, departId > 0)
+//    .dateRange(QStringLiteral("a.PlanDate"), from, to)
+//    .departScope(QStringLiteral("a"))
+//    .ownRecords(QStringLiteral("a.InputMan"))
+//    .orderBy(QStringLiteral("a.PlanDate desc"));
+#pragma once
+
+#include "db/Connection.h"
+
+#include <QDate>
+#include <QString>
+
+class ListQuery {
+public:
+    explicit ListQuery(QString base = QString()) : sql_(std::move(base)) {}
+
+    // " and " + condition: SQL written in code, its values given as params.
+    ListQuery& where(const QString& condition, const SqlParams& params = {});
+    // " and column = value" when apply is true.
+    ListQuery& equals(const QString& column, const QVariant& value, bool apply = true);
+    // " and column ILIKE %text%" when the trimmed text is not blank (wildcards in the text
+    // are taken literally).
+    ListQuery& contains(const QString& column, const QString& text);
+    // from <= column < to + 1 day; a null date leaves its side open.
+    ListQuery& dateRange(const QString& column, const QDate& from, const QDate& to);
+    // The operator's scopes; alias is the table alias of the scoped columns ("a"), or empty.
+    ListQuery& departScope(const QString& alias = QString());
+    ListQuery& storeScope(const QString& alias = QString());
+    // scope: one of the partner scopes of the data module (CustomerScope, AnyClientScope, …).
+    ListQuery& clientScope(const QString& scope, const QString& alias = QString());
+    ListQuery& goodsFolderScope(const QString& alias = QString());
+    // Under "own records only" (104060): column = the operator.
+    ListQuery& ownRecords(const QString& column);
+    ListQuery& orderBy(const QString& order);
+
+    QString sql() const;
+    const SqlParams& params() const { return params_; }
+
+private:
+    QString bind(const QVariant& value);
+    ListQuery& scope(const QString& scope, const QString& column, const QString& alias);
+
+    QString sql_;
+    QString order_;
+    SqlParams params_;
+    int next_ = 0;
+};

@@ -1,0 +1,60 @@
+// The navigation of the main window, built onto its areas: the main menu and the menu bar
+// that repeats it, the top bar, the basic-data and module tool bars, the material pop-up,
+// the module buttons and the twelve home pages. It applies the operator's rights to them,
+// lays the home tab out, and marks the commands whose forms are not built yet.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolButton;
+class TBtnImage;
+class TFrmMain;
+
+namespace nav {
+
+struct CommandDef;
+class ReminderPanel;
+
+class MainNavigation : public QObject {
+    Q_OBJECT
+public:
+    explicit MainNavigation(TFrmMain* window);
+
+    ReminderPanel* reminders() const { return reminders_; }
+
+    // Cuts the navigation down to the operator's rights (run once when the window shows).
+    void ApplyMainRights();
+    // Centres the home pages' panels and gives every page the background of page 1.
+    void LayoutHomePage();
+    // Shows the module tool bar of the selected page and marks its module button.
+    void ShowModuleToolbar();
+    void PlaceTopButton(TBtnImage* Button, TBtnImage* NextButton, QLabel* Label, int RightID, QLabel* NextLabel);
+    void PlaceNavButton(TBtnImage* Button, TBtnImage* NextButton, int RightID, int RightID2);
+    // "初始化列": erases every stored grid layout of FieldData.ini after a question.
+    void ResetAllGridLayouts();
+    // Parameter 5: the main menu shows its pictures.
+    void ShowMenuPictures(bool on);
+    // Disables every control whose command cannot run in this program yet and says so in
+    // its tool tip (areas register their forms before the window is shown).
+    void UpdateCommandStates();
+    // Selects a page of PageMain and follows it with the module tool bar.
+    void SelectPage(int page);
+
+private:
+    void buildMenus();
+    void buildTopBar();
+    void buildToolBars();
+    void buildModuleButtons();
+    void buildHomePages();
+    QAction* addCommandAction(QMenu* menu, const CommandDef& cmd);
+
+    TFrmMain* w_;
+    ReminderPanel* reminders_ = nullptr;
+    QMenu* PopupCailiao_ = nullptr;
+};
+
+} // namespace nav

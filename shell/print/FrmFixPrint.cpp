@@ -1,0 +1,64 @@
+#include "FrmFixPrint.h"
+
+#include "ReportPrint.h"
+#include "db/DataSet.h"
+#include "print/Report.h"
+
+#include <QDir>
+
+TFrmFixPrint::TFrmFixPrint(const QString& caption, QObject* parent)
+    : QObject(parent), caption_(caption), report_(std::make_unique<report::Report>())
+{
+    setObjectName(QStringLiteral("TFrmFixPrint"));
+}
+
+TFrmFixPrint::~TFrmFixPrint() = default;
+
+DataSet* TFrmFixPrint::addDataSet(const QString& name)
+{
+    sets_.push_back(std::make_unique<DataSet>());
+    DataSet* ds = sets_.back().get();
+    ds->setObjectName(name);
+    report_->setDataSet(name, ds);
+    return ds;
+}
+
+void TFrmFixPrint::bindDataSet(const QString& name, const DataSet* ds) { report_->setDataSet(name, ds); }
+
+void TFrmFixPrint::load(const QString& templateName)
+{
+    name_ = templateName;
+    report_->load(ReportFilePath(templateName));
+    // Only a height the administrator stored shortens a full page; without one the
+    // template prints on its own page.
+    report_->setPageHeightLimit(StoredReportHeight(ReportFileName(templateName)));
+}
+
+namespace {
+QStringList& lastWarnings()
+{
+    static QStringList w;
+    return w;
+}
+} // namespace
+
+QStringList LastPrintWarnings() { return lastWarnings(); }
+
+bool TFrmFixPrint::output(int mode, const QString& pdfPath, QWidget* parent)
+{
+    lastWarnings().clear();
+    bool out = false;
+    switch (mode) {
+    case PrintModePrint: out = report_->print(parent); break;
+    case PrintModePreview: out = report_->preview(parent); break;
+    case PrintModeDesign: report_->design(parent); return false;
+    case PrintModePdf:
+        if (pdfPath.isEmpty()) throw report::ReportError(QStringLiteral("没有指定PDF文件名"));
+        report_->exportPdf(pdfPath);
+        out = true;
+        break;
+    default: throw report::ReportError(QStringLiteral("打印方式无效：") + QString::number(mode));
+    }
+    lastWarnings() = report_->warnings();
+    return out;
+}

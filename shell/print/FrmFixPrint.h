@@ -1,0 +1,44 @@
+// The invisible print form: holds the datasets of one printing and the report they fill,
+// loads the template from the template folder with the page-height rule, and puts the
+// report out in one of the print modes.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class DataSet;
+class QWidget;
+namespace report {
+class Report;
+}
+
+class TFrmFixPrint : public QObject {
+    Q_OBJECT
+public:
+    explicit TFrmFixPrint(const QString& caption = QStringLiteral("配送打印"), QObject* parent = nullptr);
+    ~TFrmFixPrint() override;
+
+    const QString& caption() const { return caption_; }
+    // A dataset of this printing, known to the template by name.
+    DataSet* addDataSet(const QString& name);
+    // A dataset of the caller's, known to the template by name (not owned).
+    void bindDataSet(const QString& name, const DataSet* ds);
+
+    // Loads Report/<name>.brt and applies the page-height rule of <name>.brt.
+    // Throws report::ReportError when the file is missing or unreadable.
+    void load(const QString& templateName);
+    const QString& templateName() const { return name_; }
+    report::Report& report() { return *report_; }
+
+    // Puts the report out: 0 print, 1 preview, 2 designer, 3 PDF to pdfPath. True when a
+    // document was put out (a cancelled print dialog and the designer give false).
+    bool output(int mode, const QString& pdfPath = QString(), QWidget* parent = nullptr);
+
+private:
+    QString caption_;
+    QString name_;
+    std::unique_ptr<report::Report> report_;
+    std::vector<std::unique_ptr<DataSet>> sets_;
+};

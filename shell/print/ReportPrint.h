@@ -1,0 +1,75 @@
+// Printing through report templates: where templates live, each template's page height in
+// ReportSet, the page-height rule, the delivery and pick-up notes, and the printed forms of
+// the stock documents and orders.
+//
+// Every print entry takes a mode: 0 print (through the print dialog), 1 preview, 2 open the
+// template designer, 3 write a PDF file (pdfPath). They return true when a document was
+// put out (printed, previewed or written); false when the operator cancelled the print
+// dialog or only designed the template. Database failures (DbError) and templates that
+// are missing or unreadable (report::ReportError) reach the caller, which reports them in
+// its own print step.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <utility>
+
+class DataSet;
+class QWidget;
+
+enum PrintMode { PrintModePrint = 0, PrintModePreview = 1, PrintModeDesign = 2, PrintModePdf = 3 };
+
+// ---- templates
+// The template folder: "Report" in the workstation folder.
+QString ReportFolder();
+// The extension of our template files (".brt").
+QString ReportExtension();
+// name + ".brt": the name ReportSet keeps for a template.
+QString ReportFileName(const QString& name);
+// The template file of a name: ReportFolder() + "/" + name + ".brt".
+QString ReportFilePath(const QString& name);
+
+// The page height of a template in report units (thousandths of a millimetre):
+// ReportSet.ReportGao (centimetres) × 10000; 93200 when the template has no row or no
+// height. ReportName is the file name with its extension.
+int GetReportHeight(const QString& ReportName);
+// The height stored for a template, 0 when none is stored (no row, NULL or not positive).
+int StoredReportHeight(const QString& ReportName);
+
+// ---- printing
+// Prints the template name filled with the given datasets (the names the template uses)
+// in a mode; the page-height rule applies. Forms that print a template of their own
+// (the receipts, settlement sheets, intake and completion sheets) call this with one
+// dataset "Doc" holding the document's row.
+bool PrintReportTemplate(const QString& name, const QVector<std::pair<QString, const DataSet*>>& data, int mode,
+                         const QString& pdfPath = QString(), QWidget* parent = nullptr);
+
+// Fills a one-row dataset with the enterprise's name, phone and address and the operator's
+// name: COMname, COMtel, COMadder, ZDName (the "Header" dataset of every template).
+void OpenPrintHeader(DataSet& header);
+
+// The delivery and pick-up notes (Kind 0 "送货单", 1 "送货明细单", 2 "拉货单",
+// 3 "拉货明细单", 4 "其他配送单") of the trip DelID. Raises the trip's print counters
+// when the note was put out (the first printer and time stay) and logs the print.
+bool PrintDeliverySlip(int DelID, int Kind, int Mode, const QString& pdfPath = QString(), QWidget* parent = nullptr);
+QString DeliverySlipTemplate(int Kind);   // the template name of a kind; empty when none
+
+// The printed form of a stock document (types 0 to 5, 11 to 13, 16 to 20; a paired document
+// by either of its rows) with its lines. It only prints: each document's own print step
+// marks the document.
+bool PrintStockDocument(int InOutRecnum, int mode, const QString& pdfPath = QString(), QWidget* parent = nullptr);
+QString StockDocumentTemplate(int InOutType);
+
+// The printed form of an order (0 purchase plan, 1 sales order, 2 production plan).
+bool PrintOrderDocument(int OrderRecnum, int mode, const QString& pdfPath = QString(), QWidget* parent = nullptr);
+QString OrderDocumentTemplate(int InOutType);
+
+// What the last printing could not fill: expressions naming unknown datasets or fields,
+// pictures that could not be read (empty when everything was found).
+QStringList LastPrintWarnings();
+
+// Registers the print launchers by name ("ShowReportTemplates", "PrintDocument",
+// "PrintDeliverySlip", "PrintStockDocument", "PrintOrderDocument") for commands and areas
+// that call through the launcher registry. A launcher shows its own failure and gives false.
+void RegisterPrintLaunchers();

@@ -1,0 +1,186 @@
+#include "ListsFixture.h"
+
+#include "ui/BaseForm.h"
+#include "ui/DataGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class StyledSample : public BaseForm {
+public:
+    StyledSample()
+    {
+        resize(420, 300);
+        plainPanel = place(new QFrame(this), 0, 0, 100, 60);
+        plainPanel->setProperty("Tag", 4);
+        gradientPanel = place(new QFrame(this), 100, 0, 100, 60);
+        gradientPanel->setProperty("Tag", 2);
+        edit = place(new QLineEdit(this), 10, 80, 120, 24);
+        readOnly = place(new QLineEdit(this), 140, 80, 120, 24);
+        readOnly->setReadOnly(true);
+        bound = place(new QLineEdit(this), 10, 110, 120, 24);
+        bound->setProperty("dbColumn", QStringLiteral("DepartPeson.C_name"));
+        bound->setMaxLength(10);
+        limited = place(new QLineEdit(this), 140, 110, 120, 24);
+        limited->setMaxLength(10);
+        button = place(new QPushButton(QStringLiteral("关闭"), this), 10, 140, 80, 28);
+        ownButton = place(new QPushButton(QStringLiteral("保存"), this), 100, 140, 80, 28);
+        ownButton->setProperty("Tag", 1);
+        combo = place(new QComboBox(this), 10, 180, 160, 24);
+        combo->setEditable(true);
+        combo->addItems({QStringLiteral("红砖甲"), QStringLiteral("空心砖"), QStringLiteral("空心砌块")});
+        grid = place(new DataGrid(this), 200, 180, 200, 100);
+    }
+    template <class W>
+    W* place(W* w, int x, int y, int width, int height)
+    {
+        w->setGeometry(x, y, width, height);
+        return w;
+    }
+    QFrame *plainPanel, *gradientPanel;
+    QLineEdit *edit, *readOnly, *bound, *limited;
+    QPushButton *button, *ownButton;
+    QComboBox* combo;
+    DataGrid* grid;
+};
+
+QColor centre(QWidget* w)
+{
+    return w->grab().toImage().pixelColor(w->width() / 2, w->height() / 2);
+}
+
+bool near(const QColor& a, const QColor& b, int tolerance = 6)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+QString role(const QWidget* w) { return w->property("sf").toString(); }
+
+} // namespace
+
+TEST_F(ListsTest, StyleFormPaintsTheSchemeAndTheFocusColour)
+{
+    dm->EditColor = QColor(0xfa, 0xfa, 0xd2);   // distinct from the toolkit's white
+    dm->SysParams[6] = 1;                        // framed look
+    StyledSample f;
+    f.show();   // the preparation styles the form on its first show
+    QApplication::setActiveWindow(&f);
+    f.limited->setFocus();
+
+    EXPECT_EQ(f.grab().toImage().pixelColor(415, 295), dm->SetColor);
+    EXPECT_EQ(centre(f.plainPanel), dm->SetColor);   // Tag 4: no gradient
+    const QImage g = f.gradientPanel->grab().toImage();
+    EXPECT_TRUE(near(g.pixelColor(50, 0), dm->SetColor)) << g.pixelColor(50, 0).name().toStdString();
+    EXPECT_TRUE(near(g.pixelColor(50, 59), dm->JianbianColor)) << g.pixelColor(50, 59).name().toStdString();
+
+    EXPECT_EQ(centre(f.edit), dm->EditColor);
+    EXPECT_EQ(centre(f.readOnly), dm->DSColor);
+    f.edit->setFocus();
+    ASSERT_TRUE(f.edit->hasFocus());
+    EXPECT_EQ(centre(f.edit), dm->FsColor);
+    f.readOnly->setFocus();
+    EXPECT_EQ(centre(f.readOnly), dm->DSColor);   // read-only keeps its colour when focused
+    EXPECT_EQ(centre(f.edit), dm->EditColor);
+
+    // the button with Tag 0 takes the frame colour, the one with a Tag keeps its own look
+    EXPECT_EQ(role(f.button), QStringLiteral("button"));
+    EXPECT_TRUE(role(f.ownButton).isEmpty());
+    EXPECT_EQ(f.button->grab().toImage().pixelColor(0, 14), dm->BtnFrameColor);
+    EXPECT_EQ(role(f.grid), QStringLiteral("grid"));
+    EXPECT_EQ(role(f.combo), QStringLiteral("combo"));
+    EXPECT_TRUE(role(f.combo->lineEdit()).isEmpty());   // parts of a control are the control's
+
+    // the length limit comes from the bound column; an unbound edit keeps the form's own
+    EXPECT_EQ(f.bound->maxLength(), 50);
+    EXPECT_EQ(f.limited->maxLength(), 10);
+}
+
+TEST_F(ListsTest, FlatLookHidesTheFramesOfInputs)
+{
+    dm->SysParams[6] = 0;
+    StyledSample f;
+    StyleForm(&f);
+    f.show();
+    const QImage framed = f.edit->grab().toImage();
+    EXPECT_EQ(framed.pixelColor(0, 12), dm->EditColor);   // no frame line at the edge
+    dm->SysParams[6] = 1;
+    StyledSample g;
+    StyleForm(&g);
+    g.show();
+    EXPECT_EQ(g.edit->grab().toImage().pixelColor(0, 12), dm->EditFrameColor);
+}
+
+TEST_F(ListsTest, ComboSearchRunsFirstAndTheFormStillHearsTheSelection)
+{
+    StyledSample f;
+    int selected = -1, typed = 0;
+    QObject::connect(f.combo, &QComboBox::currentIndexChanged, [&](int i) { selected = i; });
+    QObject::connect(f.combo, &QComboBox::editTextChanged, [&] { ++typed; });
+    StyleForm(&f);
+    f.combo->setCurrentIndex(0);
+
+    dm->SysParams[15] = 1;
+    selected = -1;
+    f.combo->setEditText(QStringLiteral("空心"));
+    EXPECT_EQ(f.combo->currentIndex(), 1);
+    EXPECT_EQ(selected, 1);      // the form's selection handler ran after the search
+    EXPECT_GE(typed, 1);         // and its own typing handler too
+
+    dm->SysParams[15] = 0;       // no search: nothing moves
+    f.combo->setCurrentIndex(0);
+    selected = -1;
+    f.combo->setEditText(QStringLiteral("空心"));
+    EXPECT_EQ(f.combo->currentIndex(), 0);
+    EXPECT_EQ(selected, -1);
+}
+
+TEST_F(ListsTest, GridCellsAreStripedByRecordAndTheSelectedCellIsWhiteOnTheSelectionColour)
+{
+    DataSet ds;
+    ds.createFields({def(QStringLiteral("name"), FieldType::String)});
+    for (const char* n : {"甲", "乙", "丙"}) ds.appendRow({QString::fromUtf8(n)});
+    DataGrid grid;
+    grid.setDataSet(&ds);
+    struct Case {
+        int row;
+        bool selected;
+        QColor background, foreground;
+    };
+    const QColor text = QApplication::palette().color(QPalette::WindowText);
+    for (const Case& c : {Case{0, false, dm->GridColor, text}, Case{1, false, dm->GridBrushColor, text},
+                          Case{2, false, dm->GridColor, text}, Case{1, true, dm->GridSelectedColor, QColor(Qt::white)}}) {
+        const CellStyle s = grid.cellStyle(c.row, 0, c.selected);
+        EXPECT_EQ(s.background, c.background) << c.row;
+        EXPECT_EQ(s.foreground, c.foreground) << c.row;
+    }
+}
+
+TEST_F(ListsTest, DisplayFormatsFollowTheDecimalsAndLeaveQuantitiesAlone)
+{
+    DataSet ds;
+    ds.open(QStringLiteral("SELECT 12.5::numeric(19,4) AS DJMoneys, 3.25::numeric(19,4) AS FHAmount, "
+                           "7::numeric(19,4) AS MadeNumber, 1.5::float8 AS Price, 4 AS Qty, "
+                           "timestamp '2024-03-01 14:05:09' AS InOutDate, date '2024-03-02' AS PlanDate"));
+    struct Case {
+        int decimals;
+        const char* field;
+        const char* format;
+        const char* shown;
+    };
+    for (const Case& c : {Case{0, "djmoneys", "#0.00", "12.50"}, Case{4, "djmoneys", "#0.0000", "12.5000"},
+                          Case{3, "price", "#0.000", "1.500"}, Case{0, "fhamount", "", "3.25"},
+                          Case{0, "madenumber", "", "7"}, Case{0, "qty", "", "4"},
+                          Case{0, "inoutdate", "yyyy-MM-dd hh:nn", "2024-03-01 14:05"},
+                          Case{2, "inoutdate", "yyyy-MM-dd", "2024-03-01"}, Case{2, "plandate", "yyyy-MM-dd", "2024-03-02"}}) {
+        SetFieldDisplayFormats(ds, c.decimals);
+        const int f = ds.fieldIndex(QString::fromLatin1(c.field));
+        EXPECT_EQ(ds.field(f).displayFormat, QString::fromLatin1(c.format)) << c.field << " " << c.decimals;
+        EXPECT_EQ(ds.displayText(0, f), QString::fromLatin1(c.shown)) << c.field << " " << c.decimals;
+    }
+}

@@ -1,0 +1,78 @@
+// The main window on a fresh database, with an operator of chosen rights and stand-ins for
+// the forms and dialogs of later areas that record what was opened.
+#pragma once
+
+#include "ShellFixture.h"
+
+#include "DockUtils.h"
+#include "FrmMain.h"
+#include "Launchers.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <memory>
+
+// What the stand-ins were asked to open, in order: the class or launcher name, and for a
+// launcher its arguments.
+struct OpenedLog {
+    QStringList names;
+    QList<QVariantList> args;
+    void clear()
+    {
+        names.clear();
+        args.clear();
+    }
+};
+OpenedLog& opened();
+
+// A business form standing in for one of a later area.
+class StandInForm : public BaseForm {
+    Q_OBJECT
+public:
+    explicit StandInForm(const QString& caption) { setCaption(caption); }
+};
+
+// Registers a stand-in form class and launchers under the given names.
+void registerStandInForms(const QStringList& classes);
+void registerStandInLaunchers(const QStringList& names);
+
+class NavTest : public ShellTest {
+protected:
+    void TearDown() override
+    {
+        main.reset();
+        opened().clear();
+        ShellTest::TearDown();
+    }
+    // Logs in a new operator holding exactly these rights (scopes: the departments given).
+    void loginOperator(const QList<int>& rights, const QList<int>& departScope = {}, const QString& code = QStringLiteral("op1"))
+    {
+        addOperator(code, QStringLiteral("操作员"), QStringLiteral("pw"));
+        for (int r : rights)
+            sql(QStringLiteral("INSERT INTO UserPower (UserID, PowerID) VALUES (:u, :p)"),
+                {{QStringLiteral(":u"), code}, {QStringLiteral(":p"), r}});
+        for (int d : departScope)
+            sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES (:u, :d, 0)"),
+                {{QStringLiteral(":u"), code}, {QStringLiteral(":d"), d}});
+        ASSERT_EQ(login(code + QStringLiteral("|操作员"), QStringLiteral("pw")), LoginProcess::Result::Ok);
+    }
+    void loginAdmin() { ASSERT_EQ(login(QStringLiteral("admin|管理员"), QStringLiteral("admin")), LoginProcess::Result::Ok); }
+    TFrmMain& showMain()
+    {
+        main = std::make_unique<TFrmMain>();
+        main->TimerTishi.stop();   // the tests refresh the reminders themselves
+        main->resize(1280, 800);
+        main->show();
+        QCoreApplication::processEvents();   // the tool bars lay out their buttons
+        return *main;
+    }
+    template <class T>
+    T* child(const QString& name) const
+    {
+        T* c = main->findChild<T*>(name);
+        EXPECT_NE(c, nullptr) << name.toStdString();
+        return c;
+    }
+
+    std::unique_ptr<TFrmMain> main;
+};

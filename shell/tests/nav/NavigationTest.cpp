@@ -1,0 +1,266 @@
+#include "NavFixture.h"
+
+#include "nav/CommandTable.h"
+#include "nav/Commands.h"
+#include "nav/NavWidgets.h"
+#include "nav/Reminders.h"
+#include "ui/BtnImage.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+bool actionShown(TFrmMain& w, const QString& id)
+{
+    QAction* a = w.findChild<QAction*>(id);
+    return a && a->isVisible();
+}
+} // namespace
+
+// Tags of 100 and more hide menu items and switch image and tool buttons off when the
+// operator lacks the right; smaller Tags govern nothing; the top bar and the module buttons
+// close up over what is hidden.
+TEST_F(NavTest, RightsFollowTheTags)
+{
+    registerStandInForms({QStringLiteral("TFrmCaigouIn"), QStringLiteral("TFrmCaigouOut"), QStringLiteral("TFrmCaigouYukuan"),
+                          QStringLiteral("TFrmInStoreInfo"), QStringLiteral("TFrmOrderInOutChaXun"),
+                          QStringLiteral("TFrmCaigouChaXun")});
+    loginOperator({600000, 600400, 600300, 601300, 800000, 800100});
+    TFrmMain& w = showMain();
+
+    struct MenuCase { const char* id; bool shown; };
+    const MenuCase menus[] = {
+        {"mnCaigou", true}, {"mnStore", true}, {"mnShenchan", false}, {"mnSonghuo", false}, {"mnTixing", false},
+        {"mnInit", true},   {"mnHelp", true},  // ungoverned menus
+        {"N36", false},     // 采购计划 600100
+        {"N28", true},      {"GPS1", true},    {"N101", false},
+        {"N16", true},      {"N26", true},     {"N12", true},   // no right
+        {"N15", false},     // 权限分配 101030, not the administrator
+    };
+    for (const MenuCase& c : menus) EXPECT_EQ(actionShown(w, QString::fromLatin1(c.id)), c.shown) << c.id;
+    for (const MenuCase& c : {MenuCase{"mnCaigou", true}, MenuCase{"mnSonghuo", false}, MenuCase{"mnHelp", true}}) {
+        auto* b = child<QToolButton>(QStringLiteral("ToolBar2_") + QLatin1String(c.id));
+        EXPECT_EQ(b->isVisible(), c.shown) << c.id;
+    }
+
+    struct ButtonCase { const char* name; bool on; };
+    const ButtonCase buttons[] = {
+        {"BtnImage5", true},    // 采购入库 600400
+        {"BtnImage14", false},  // 采购退货 600500
+        {"BtnImage2", false},   // 余款处理 runs 未付款处理, governed by its 601400 (601300 does not open it)
+        {"BtnImage12", true},   // 其他入库单 800100
+    };
+    for (const ButtonCase& c : buttons) EXPECT_EQ(child<TBtnImage>(QString::fromLatin1(c.name))->PEnable(), c.on) << c.name;
+    EXPECT_FALSE(child<QToolButton>(QStringLiteral("RzToolButton6"))->isEnabled());   // 商品资料 801400
+
+    // top bar: only 采购入库 remains, 快速入门 and 退出系统 close up behind it
+    EXPECT_TRUE(w.BtnTop[1]->isVisible());
+    for (int i = 2; i <= 8; ++i) EXPECT_FALSE(w.BtnTop[size_t(i)]->isVisible()) << i;
+    EXPECT_EQ(w.BtnTop[10]->x(), w.BtnTop[1]->x() + 70);
+    EXPECT_EQ(w.LabTop[10]->x(), w.LabTop[1]->x() + 70);
+    EXPECT_EQ(w.BtnTop[11]->x(), w.BtnTop[1]->x() + 140);
+    EXPECT_TRUE(w.BtnTop[11]->isVisible());
+
+    // module buttons: 采购管理, 库房管理 and 系统维护, without gaps between them
+    TBtnImage* caigou = child<TBtnImage>(QStringLiteral("BtnImageCaigou"));
+    TBtnImage* store = child<TBtnImage>(QStringLiteral("BtnImageStore"));
+    TBtnImage* xt = child<TBtnImage>(QStringLiteral("BtnImageXT"));
+    for (const char* hidden : {"BtnImageShengc", "BtnImageSell", "BtnImageSonghuo", "BtnImageZhangwu"})
+        EXPECT_FALSE(child<TBtnImage>(QString::fromLatin1(hidden))->isVisible()) << hidden;
+    const int gap = store->y() - caigou->y() - caigou->height();
+    EXPECT_GE(gap, 20);
+    EXPECT_LE(gap, 35);
+    EXPECT_EQ(xt->y() - store->y() - store->height(), gap);
+
+    // the module tool bar follows the page; each button by its right (and its form)
+    EXPECT_FALSE(w.RzPanel3->isVisible());
+    QTest::mouseClick(caigou, Qt::LeftButton);
+    EXPECT_EQ(w.PageMain->currentIndex(), 1);
+    EXPECT_TRUE(w.RzPanel3->isVisible());
+    EXPECT_FALSE(caigou->PEnable());   // the selected module's button
+    EXPECT_EQ(w.TBPr[1]->text(), QStringLiteral("计划查询"));
+    EXPECT_TRUE(w.TBPr[1]->isEnabled());    // 600300
+    EXPECT_FALSE(w.TBPr[2]->isEnabled());   // 采购查询 600800
+    QTest::mouseClick(w.TBPr[1], Qt::LeftButton);
+    EXPECT_EQ(opened().names, QStringList{QStringLiteral("TFrmOrderInOutChaXun")});
+    w.RunCommand(QStringLiteral("N337"));   // 显示提醒
+    EXPECT_EQ(w.PageMain->currentIndex(), 0);
+    EXPECT_FALSE(w.RzPanel3->isVisible());
+
+    // no reminder flag: every "[查看]" is off
+    for (int n = 1; n <= 20; ++n) EXPECT_FALSE(w.reminderPanel()->view(n)->isEnabled()) << n;
+}
+
+// The administrator holds every right of the catalogue but 104060, and always reaches
+// 权限分配; the reminder statement with all twenty counts runs on the real schema.
+TEST_F(NavTest, AdministratorSeesEverything)
+{
+    registerStandInLaunchers({QStringLiteral("TfrmOperPower")});
+    sql(QStringLiteral("DELETE FROM PowerQX WHERE PowerID = 101030"));
+    loginAdmin();
+    EXPECT_FALSE(HasRight(104060));
+    TFrmMain& w = showMain();
+    int governed = 0;
+    for (QAction* a : w.findChildren<QAction*>()) {
+        if (a->property("Tag").toInt() < 100 || a->objectName() == QLatin1String("N15")) continue;
+        ++governed;
+        EXPECT_EQ(a->isVisible(), HasRight(a->property("Tag").toInt())) << a->objectName().toStdString();
+        EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString();
+    }
+    EXPECT_GT(governed, 250);
+    EXPECT_TRUE(actionShown(w, QStringLiteral("N15")));
+    EXPECT_TRUE(w.RunCommand(QStringLiteral("N15")));
+    EXPECT_EQ(opened().names, QStringList{QStringLiteral("TfrmOperPower")});
+    for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 10, 11}) EXPECT_TRUE(w.BtnTop[size_t(i)]->isVisible()) << i;
+    EXPECT_FALSE(w.BtnTop[9]->isVisible());
+    for (TBtnImage* m : w.ModuleButtons) EXPECT_TRUE(m->isVisible()) << m->objectName().toStdString();
+
+    w.RefreshReminders();
+    EXPECT_TRUE(messages->entries().isEmpty()) << messages->last().toStdString();
+    for (int n = 1; n <= 20; ++n) EXPECT_EQ(w.reminderPanel()->number(n)->text(), QStringLiteral("0")) << n;
+}
+
+// Whichever control fires, the dispatcher checks the command's right again: a hidden or
+// switched-off control that is made to fire opens nothing.
+TEST_F(NavTest, DispatcherChecksTheRightAgain)
+{
+    registerStandInForms({QStringLiteral("TFrmCaigouIn"), QStringLiteral("TFrmCustomList"), QStringLiteral("TFrmCaigouYukuan")});
+    registerStandInLaunchers({QStringLiteral("ShowPurchasePayment")});
+    loginOperator({600000, 102030, 601300});
+    TFrmMain& w = showMain();
+    struct Case {
+        const char* control;
+        int right;
+        const char* opens;
+    };
+    const Case cases[] = {
+        {"N28", 600400, "TFrmCaigouIn"},            // menu item
+        {"BtnImage5", 600400, "TFrmCaigouIn"},      // home-page button of the same command
+        {"N116", 600900, "ShowPurchasePayment"},    // a dialog through its launcher
+        {"RzToolButton1", 300100, "TFrmCustomList"},   // 客户档案, not the right of 参数配置值
+        {"BtnImage2", 601400, "TFrmCaigouYukuan"},  // 未付款处理, not the right of 特权修改
+    };
+    auto fire = [&](const QString& name) {
+        if (auto* a = w.findChild<QAction*>(name)) a->trigger();
+        else if (auto* b = w.findChild<TBtnImage*>(name)) Q_EMIT b->clicked();
+        else if (auto* t = w.findChild<QToolButton*>(name)) Q_EMIT t->clicked();
+        else ADD_FAILURE() << name.toStdString();
+    };
+    for (const Case& c : cases) {
+        opened().clear();
+        fire(QString::fromLatin1(c.control));
+        EXPECT_TRUE(opened().names.isEmpty()) << c.control;
+        dm->RightSet.insert(c.right);
+        fire(QString::fromLatin1(c.control));
+        EXPECT_EQ(opened().names, QStringList{QString::fromLatin1(c.opens)}) << c.control;
+        dm->RightSet.remove(c.right);
+        if (BaseForm* f = w.tabHost()->findOpenForm(QString::fromLatin1(c.opens))) f->close();
+    }
+    // the payment dialog got the command's arguments
+    dm->RightSet.insert(600900);
+    opened().clear();
+    w.RunCommand(QStringLiteral("N116"));
+    EXPECT_EQ(opened().args.value(0), (QVariantList{-1, 11, QString(), 0}));
+}
+
+// The top bar runs the commands its labels name.
+TEST_F(NavTest, TopBarRunsWhatItsLabelsSay)
+{
+    const QStringList forms = {QStringLiteral("TFrmCaigouIn"), QStringLiteral("TFrmMadeTaskDan"), QStringLiteral("TFrmSellOut"),
+                               QStringLiteral("TFrmDeliverySong")};
+    const QStringList launchers = {QStringLiteral("ShowPurchasePayment"), QStringLiteral("ShowSalesReceipt"),
+                                   QStringLiteral("ShowOtherReceipt"), QStringLiteral("ShowOtherPayment")};
+    registerStandInForms(forms);
+    registerStandInLaunchers(launchers);
+    loginAdmin();
+    TFrmMain& w = showMain();
+    struct Case {
+        int button;
+        const char* label;
+        const char* opens;
+    };
+    const Case cases[] = {
+        {1, "采购入库", "TFrmCaigouIn"},     {2, "采购付款", "ShowPurchasePayment"}, {3, "生产开单", "TFrmMadeTaskDan"},
+        {4, "销售开单", "TFrmSellOut"},      {5, "销售收款", "ShowSalesReceipt"},    {6, "送货派工", "TFrmDeliverySong"},
+        {7, "其他收款", "ShowOtherReceipt"}, {8, "其他付款", "ShowOtherPayment"},
+    };
+    for (const Case& c : cases) {
+        opened().clear();
+        EXPECT_EQ(w.LabTop[size_t(c.button)]->text(), QString::fromUtf8(c.label));
+        ASSERT_TRUE(w.BtnTop[size_t(c.button)]->PEnable()) << c.button;
+        QTest::mouseClick(w.BtnTop[size_t(c.button)], Qt::LeftButton);
+        EXPECT_EQ(opened().names, QStringList{QString::fromLatin1(c.opens)}) << c.button;
+    }
+    EXPECT_EQ(w.LabTop[11]->text(), QStringLiteral("退出系统"));
+    messages->answer(MsgResult::No);
+    QTest::mouseClick(w.BtnTop[11], Qt::LeftButton);
+    EXPECT_EQ(messages->last(), QStringLiteral("您是否确定要退出系统？"));
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(NavTest, DeliveryApprovalOnlyWhereDeliveriesAreApproved)
+{
+    registerStandInForms({QStringLiteral("TFrmCarDeliveryCheck")});
+    loginAdmin();
+    TFrmMain& w = showMain();
+    dm->SysParams[35] = 0;
+    EXPECT_TRUE(w.RunCommand(QStringLiteral("N99")));
+    EXPECT_TRUE(opened().names.isEmpty());
+    EXPECT_EQ(messages->last(), QStringLiteral("系统设置不需要配送审批，可以直接去派工.."));
+    dm->SysParams[35] = 1;
+    Q_EMIT child<TBtnImage>(QStringLiteral("BtnImage23"))->clicked();
+    EXPECT_EQ(opened().names, QStringList{QStringLiteral("TFrmCarDeliveryCheck")});
+}
+
+TEST_F(NavTest, ResetAllGridLayoutsErasesEverySection)
+{
+    loginAdmin();
+    TFrmMain& w = showMain();
+    const QString path = sys::workstationFile(QStringLiteral("FieldData.ini"));
+    const QByteArray content = "[DBGrid1_SellCX]\nFieldCount=2\nField1=InOutNo,100,1\n[DBGrid1_SellCX_sx]\nInOutNo=销售单号\n";
+    auto write = [&] {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    };
+    auto read = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    write();
+    messages->answer(MsgResult::No);
+    w.RunCommand(QStringLiteral("N18"));
+    EXPECT_EQ(messages->last(), QStringLiteral("是否恢复默认显示列？"));
+    EXPECT_EQ(read(), content);
+
+    w.RunCommand(QStringLiteral("N18"));   // the recorder answers Yes
+    EXPECT_FALSE(read().contains("DBGrid1"));
+    EXPECT_EQ(messages->last(), QStringLiteral("恢复成功！"));
+
+    QFile::remove(path);
+    messages->clear();
+    w.RunCommand(QStringLiteral("N18"));
+    EXPECT_EQ(messages->entries().size(), 2);
+    EXPECT_EQ(messages->entries().last().icon, MsgIcon::Error);
+    EXPECT_FALSE(messages->contains(QStringLiteral("恢复成功！")));
+}
+
+// Parameter 5 gives the main menu its pictures.
+TEST_F(NavTest, MenuPicturesFollowParameter5)
+{
+    loginAdmin();
+    for (int value : {1, 0}) {
+        dm->SysParams[5] = value;
+        showMain();
+        EXPECT_EQ(!child<QAction>(QStringLiteral("N28"))->icon().isNull(), value == 1) << value;
+        main.reset();
+    }
+}

@@ -1,0 +1,121 @@
+#include "NavFixture.h"
+
+#include "nav/CommandTable.h"
+#include "nav/Commands.h"
+#include "nav/NavWidgets.h"
+#include "nav/Reminders.h"
+
+#include <QLabel>
+#include <QTabWidget>
+#include <QTest>
+
+class RemindersTest : public NavTest {
+protected:
+    QString count(int n) { return main->reminderPanel()->number(n)->text(); }
+    // Fixes the server's clock of this database, so that the windows can be tested on chosen days.
+    void serverToday(const char* timestamp)
+    {
+        sql(QStringLiteral("CREATE OR REPLACE FUNCTION getdate() RETURNS timestamp LANGUAGE sql STABLE AS $$ SELECT timestamp '")
+            + QLatin1String(timestamp) + QStringLiteral("' $$"));
+    }
+    void purchasePlan(QVariant depart, const char* zdman, int flags = 2, int type = 0)
+    {
+        sql(QStringLiteral("INSERT INTO OrderInOut (InOutNo, InOutType, InOutFlags, StoreID, DepartID, ZDMan) "
+                           "VALUES ('P' || nextval('orderinout_orderrecnum_seq'), :t, :f, 1, :d, :z)"),
+            {{QStringLiteral(":t"), type}, {QStringLiteral(":f"), flags}, {QStringLiteral(":d"), depart},
+             {QStringLiteral(":z"), QString::fromLatin1(zdman)}});
+    }
+};
+
+// Counts within the data scopes: an operator limited to department 1 counts the rows of
+// department 1 and those of no department; his own records when 104060 restricts him.
+TEST_F(RemindersTest, CountsWithinScopesAndOwnRecords)
+{
+    loginOperator({920000, 920101, 920201, 920502}, {1});
+    dm->SysParams[13] = 7;
+    dm->SysParams[44] = 3;
+    purchasePlan(1, "op1");
+    purchasePlan(2, "op1");             // another department
+    purchasePlan(QVariant(), "other");  // no department
+    purchasePlan(1, "op1", 6);          // approved
+    purchasePlan(1, "op1", 2, 1);       // a sales order
+    sql(QStringLiteral("INSERT INTO CarListInfo (CarCPH, DepartID, CarFlag, YearCheckDaoqiDate) VALUES "
+                       "('A1', 1, 0, getdate() - interval '30 days'), ('A2', 2, 0, getdate()), "
+                       "('A3', 1, 1, getdate()), ('A4', 1, 0, getdate() + interval '20 days')"));
+    sql(QStringLiteral("INSERT INTO GoodsInfoList (GoodsCode, SelfCode, GoodsName, MuluID) VALUES (501, 'G501', '红砖', 1)"));
+    sql(QStringLiteral("INSERT INTO MadeInfoMaster (InOutNo, InOutType, MadeGoodscode, DepartID, InputMan, EndDate, SuccEndDate) VALUES "
+                       "('M1', 0, 501, 1, 'op1', getdate() + interval '2 days', NULL), "
+                       "('M2', 0, 999, 1, 'op1', getdate(), NULL), "      // no goods row
+                       "('M3', 0, 501, 1, 'op1', getdate(), getdate()), "  // completed
+                       "('M4', 0, 501, 1, 'other', getdate() + interval '3 days', NULL)"));
+    showMain();
+    main->RefreshReminders();
+    EXPECT_TRUE(messages->entries().isEmpty()) << messages->last().toStdString();
+    EXPECT_EQ(count(3), QStringLiteral("2"));
+    EXPECT_EQ(count(13), QStringLiteral("1"));
+    EXPECT_EQ(count(1), QStringLiteral("2"));
+    EXPECT_EQ(count(2), QStringLiteral("*"));   // no 920102
+
+    dm->OwnRecordsOnly = true;
+    main->RefreshReminders();
+    EXPECT_EQ(count(3), QStringLiteral("1"));   // ZDMan
+    EXPECT_EQ(count(1), QStringLiteral("1"));   // InputMan
+    EXPECT_EQ(count(13), QStringLiteral("1"));  // vehicles are not own records
+}
+
+TEST_F(RemindersTest, NothingIsReadWithoutTheRemindersRight)
+{
+    loginOperator({920201});
+    purchasePlan(QVariant(), "op1");
+    showMain();
+    main->RefreshReminders();
+    EXPECT_EQ(count(3), QStringLiteral("0"));
+}
+
+// The windows count whole days from today; birthdays count their next occurrence, so the
+// first days of January are reminded in late December.
+TEST_F(RemindersTest, WindowsAndBirthdaysAcrossTheNewYear)
+{
+    serverToday("2024-12-30 10:00");
+    sql(QStringLiteral("UPDATE DepartPeson SET DT_birthday = NULL"));
+    sql(QStringLiteral("INSERT INTO CustomInfo (CustomCode, CustomName, CustomFlag, BirthDate) VALUES "
+                       "('C1', '甲', 0, '1990-01-03'), ('C2', '乙', 0, '1985-12-29'), ('C3', '丙', 0, '1980-12-30'), "
+                       "('C4', '丁', 0, '2000-02-29'), ('C5', '戊', 1, '1990-01-05')"));
+    sql(QStringLiteral("INSERT INTO DepartPeson (C_code, C_name, I_signed, DT_birthday) VALUES "
+                       "('S1', '张', 1, '1970-01-06'), ('S2', '王', 1, '1970-01-07'), ('S3', '李', 0, '1970-01-01')"));
+    sql(QStringLiteral("INSERT INTO CarListInfo (CarCPH, YearCheckDaoqiDate) VALUES ('A1', '2024-11-30')"));
+    sql(QStringLiteral("INSERT INTO FixedListInfo (FixCode, NextXunjianDate, BaoyangDate) VALUES "
+                       "('F1', '2025-01-06 09:00', '2025-01-06 10:00'), ('F2', NULL, '2025-01-07')"));
+    loginAdmin();
+    dm->SysParams[12] = 7;
+    dm->SysParams[13] = 7;
+    showMain();
+    main->RefreshReminders();
+    EXPECT_TRUE(messages->entries().isEmpty()) << messages->last().toStdString();
+    struct Case { int n; const char* expected; };
+    const Case cases[] = {
+        {16, "2"},   // January 3 and today; not December 29 (past), not the stopped member
+        {17, "1"},   // January 6 is day 7; January 7 is day 8; S3 has left
+        {13, "1"},   // fell due 30 days ago
+        {14, "0"},   // inspection exactly 7 days away: strictly within the window only
+        {20, "1"},   // maintenance exactly 7 days away
+    };
+    for (const Case& c : cases) EXPECT_EQ(count(c.n), QString::fromLatin1(c.expected)) << c.n;
+}
+
+// "[查看]" opens the reminder's list where that list exists; otherwise it stays off.
+TEST_F(RemindersTest, ViewOpensTheRegisteredList)
+{
+    registerStandInForms({QStringLiteral("TFrmSellOrderNoCheck")});
+    loginOperator({920000, 920203, 920204});
+    TFrmMain& w = showMain();
+    nav::NavLabel* orders = w.reminderPanel()->view(5);
+    nav::NavLabel* receipts = w.reminderPanel()->view(6);
+    EXPECT_TRUE(orders->isEnabled());
+    EXPECT_FALSE(receipts->isEnabled());   // its list is not built yet
+    EXPECT_FALSE(receipts->toolTip().isEmpty());
+    EXPECT_FALSE(w.reminderPanel()->view(7)->isEnabled());   // no flag
+    QTest::mouseClick(orders, Qt::LeftButton);
+    EXPECT_EQ(opened().names, QStringList{QStringLiteral("TFrmSellOrderNoCheck")});
+    EXPECT_EQ(w.RzPageControl1->tabText(w.RzPageControl1->currentIndex()), QStringLiteral("TFrmSellOrderNoCheck"));
+}

@@ -1,0 +1,85 @@
+// The shell fixture with the shipped templates in the workstation's Report folder, an
+// administrator logged in, the enterprise's name set, and builders for the rows that
+// printed documents read.
+#pragma once
+
+#include "PdfProbe.h"
+#include "ShellFixture.h"
+
+#include "print/ReportPrint.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+class PrintTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (HasFatalFailure()) return;
+        QDir report(ReportFolder());
+        report.removeRecursively();
+        QDir().mkpath(ReportFolder());
+        const QDir source(QStringLiteral(BRIXEL_REPORT_SOURCE));
+        for (const QString& f : source.entryList({QStringLiteral("*.brt")}, QDir::Files))
+            QFile::copy(source.filePath(f), report.filePath(f));
+        dm->OperatorID = QStringLiteral("admin");
+        dm->OperatorName = QStringLiteral("管理员");
+        dm->RightSet.insert(102070);
+        // BRIXEL_KEEP_PDF=1 keeps the printed files for a look (their folder is printed)
+        if (qEnvironmentVariableIsSet("BRIXEL_KEEP_PDF")) {
+            out.setAutoRemove(false);
+            std::fprintf(stderr, "PDF folder: %s\n", qPrintable(out.path()));
+        }
+        sql(QStringLiteral("UPDATE sysinfo SET COMname = '鑫达砖厂', tel = '0571-88886666', adder = '工业路1号'"));
+    }
+
+    QString pdf(const QString& name) const { return out.filePath(name + QStringLiteral(".pdf")); }
+
+    int insertId(const QString& statement, const SqlParams& p = {}) { return scalar(statement, p).toInt(); }
+
+    int store(const QString& name)
+    {
+        return insertId(QStringLiteral("INSERT INTO YansecimaKf (TypeCode, TypeName, TypeFlags) VALUES (:n, :n, 2) RETURNING StoreID"),
+                        {{QStringLiteral(":n"), name}});
+    }
+    int client(const QString& name, int kind = 1)
+    {
+        return insertId(QStringLiteral("INSERT INTO ClientInfo (ClientCode, ClientName, LeixingFlag, Connector, TelePhone, Address) "
+                                       "VALUES (:n, :n, :k, '王经理', '13900001111', '城东路8号') RETURNING ClientID"),
+                        {{QStringLiteral(":n"), name}, {QStringLiteral(":k"), kind}});
+    }
+    int goods(const QString& code, const QString& name)
+    {
+        return insertId(QStringLiteral("INSERT INTO GoodsInfoList (SelfCode, GoodsName, Model, Style, Unit) "
+                                       "VALUES (:c, :n, '240×115×53', '标准', '块') RETURNING GoodsCode"),
+                        {{QStringLiteral(":c"), code}, {QStringLiteral(":n"), name}});
+    }
+    void staff(const QString& code, const QString& name)
+    {
+        sql(QStringLiteral("INSERT INTO DepartPeson (C_code, C_name, C_addtel) VALUES (:c, :n, '13800002222')"),
+            {{QStringLiteral(":c"), code}, {QStringLiteral(":n"), name}});
+    }
+    int stockDoc(int type, const QString& number, int flags, int storeId, int clientId = 0)
+    {
+        return insertId(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, InOutDate, StoreID, ClientID, "
+                                       "SellMan, ZDMan, UserName, UserTele, UserAddress, Note, DJMoneys) "
+                                       "VALUES (:no, :t, :f, '2024-03-06 09:30', :s, :c, 'S01', 'admin', '李四', '13700003333', "
+                                       "'新区建设路18号工地', '轻放', 0) RETURNING InOutRecnum"),
+                        {{QStringLiteral(":no"), number}, {QStringLiteral(":t"), type}, {QStringLiteral(":f"), flags},
+                         {QStringLiteral(":s"), storeId}, {QStringLiteral(":c"), clientId > 0 ? QVariant(clientId) : QVariant()}});
+    }
+    void line(int recnum, int goodsCode, const QString& amount, const QString& price, int mxFlag = 0,
+              const QString& cost = QString())
+    {
+        sql(QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice, MXFlag, CBPrice) "
+                           "VALUES (:r, :g, '成品', CAST(:a AS numeric), CAST(:p AS numeric), :m, CAST(:cb AS numeric))"),
+            {{QStringLiteral(":r"), recnum}, {QStringLiteral(":g"), goodsCode}, {QStringLiteral(":a"), amount},
+             {QStringLiteral(":p"), price}, {QStringLiteral(":m"), mxFlag},
+             {QStringLiteral(":cb"), cost.isEmpty() ? QVariant() : QVariant(cost)}});
+    }
+
+    QTemporaryDir out;
+};
