@@ -101,6 +101,9 @@ int main(int argc, char** argv)
     const long rss1 = rssKb();
 
     DataGrid grid;
+    if (qEnvironmentVariableIsSet("BRIXEL_BENCH_SQL")) {
+        for (int f = 0; f < ds.fieldCount(); ++f) grid.addColumn(ds.field(f).name, ds.field(f).name, 100);
+    } else {
     grid.addColumn(QStringLiteral("InOutDate"), QStringLiteral("制单日期"), 130);
     grid.addColumn(QStringLiteral("InOutNo"), QStringLiteral("出入单号"), 110);
     grid.addColumn(QStringLiteral("GoodsName"), QStringLiteral("商品名称"), 120);
@@ -108,6 +111,7 @@ int main(int argc, char** argv)
     grid.addColumn(QStringLiteral("Amount"), QStringLiteral("数量"));
     grid.addColumn(QStringLiteral("SalePrice"), QStringLiteral("单价"));
     grid.addColumn(QStringLiteral("Notes"), QStringLiteral("说明"), 220);
+    }
     grid.resize(1200, 800);
     PaintCount pc(grid.viewport());
     t.restart();
@@ -123,9 +127,15 @@ int main(int argc, char** argv)
         untilPainted(pc);
         line(what, t.nsecsElapsed() / 1e6);
     };
-    const int name = grid.positionOfField(QStringLiteral("GoodsName"));
-    const int price = grid.positionOfField(QStringLiteral("SalePrice"));
-    const int date = grid.positionOfField(QStringLiteral("InOutDate"));
+    // the columns clicked: BRIXEL_BENCH_TEXT, BRIXEL_BENCH_MONEY, BRIXEL_BENCH_DATE name them
+    // for a list of one's own (BRIXEL_BENCH_SQL)
+    const int name = grid.positionOfField(qEnvironmentVariable("BRIXEL_BENCH_TEXT", QStringLiteral("GoodsName")));
+    const int price = grid.positionOfField(qEnvironmentVariable("BRIXEL_BENCH_MONEY", QStringLiteral("SalePrice")));
+    const int date = grid.positionOfField(qEnvironmentVariable("BRIXEL_BENCH_DATE", QStringLiteral("InOutDate")));
+    if (name < 0 || price < 0 || date < 0) {
+        std::fprintf(stderr, "a column to sort by is not in the list (see BRIXEL_BENCH_TEXT/MONEY/DATE)\n");
+        return 2;
+    }
     timed("title click: text ASC", [&] { grid.toggleSort(name); });
     timed("title click: text DESC", [&] { grid.toggleSort(name); });
     timed("title click: money ASC", [&] { grid.toggleSort(price); });

@@ -9,6 +9,7 @@
 #include "FrmMain.h"
 #include "ShellServices.h"
 #include "Startup.h"
+#include "ui/Messages.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,20 +22,24 @@
 
 namespace {
 
-// Quits the event loop once the watched widget has been painted.
+// Quits the event loop once the watched window (or any widget in it) has been painted.
 class PaintWatch : public QObject {
 public:
-    explicit PaintWatch(QWidget* w) { w->installEventFilter(this); }
+    explicit PaintWatch(QWidget* w) : w_(w) { qApp->installEventFilter(this); }
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::Paint && !done_) {
-            done_ = true;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            auto* widget = qobject_cast<QWidget*>(o);
+            if (widget && (widget == w_ || w_->isAncestorOf(widget))) {
+                done_ = true;
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            }
         }
         return QObject::eventFilter(o, e);
     }
 
 private:
+    QWidget* w_;
     bool done_ = false;
 };
 
@@ -42,9 +47,10 @@ QString peakMemory()
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringList out;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM")) return QString::fromLatin1(line.simplified());
-    return {};
+        if (line.startsWith("VmHWM") || line.startsWith("VmRSS")) out << QString::fromLatin1(line.simplified());
+    return out.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -52,6 +58,11 @@ QString peakMemory()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // a box during the start would wait for an answer: report it and go on
+    setMessageHandler([](const MessageRequest& r) {
+        std::fprintf(stderr, "message: %s / %s\n", qPrintable(r.caption), qPrintable(r.text));
+        return r.buttons == MsgButtons::YesNo ? MsgResult::Yes : MsgResult::Ok;
+    });
     const QString mode = app.arguments().value(1, QStringLiteral("bare"));
     QElapsedTimer t;
     t.start();
@@ -76,10 +87,14 @@ int main(int argc, char** argv)
             if (!login.Prepare()) return 3;
             login.idBox()->setEditText(QStringLiteral("admin|管理员"));
             login.pwdBox()->setText(qEnvironmentVariable("BRIXEL_BENCH_PASSWORD", QStringLiteral("brixel123")));
+            const qint64 beforeLogin = t.elapsed();
             login.Image2Click();
             if (!dm.LoginOK) return 4;
+            const qint64 loggedIn = t.elapsed();
             RegisterAllAreas();
             TFrmMain main;
+            std::fprintf(stderr, "login %lld ms, main window built %lld ms\n",
+                         static_cast<long long>(loggedIn - beforeLogin), static_cast<long long>(t.elapsed() - loggedIn));
             PaintWatch watch(&main);
             main.resize(1280, 800);
             main.show();

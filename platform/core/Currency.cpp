@@ -81,6 +81,39 @@ std::optional<Currency> Currency::parse(const QString& input)
     return fromRaw(neg ? -std::int64_t(raw) : std::int64_t(raw));
 }
 
+namespace {
+// The common form a database sends ("-1234.5678"): parsed without allocating.
+bool parsePlain(QStringView t, std::int64_t& raw)
+{
+    const qsizetype n = t.size();
+    if (n == 0 || n > 24) return false;
+    qsizetype i = 0;
+    const bool neg = t[0] == QLatin1Char('-');
+    if (neg) ++i;
+    if (i == n) return false;
+    std::int64_t whole = 0;
+    for (; i < n && t[i] != QLatin1Char('.'); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < '0' || c > '9' || whole > 922337203685477LL) return false;
+        whole = whole * 10 + (c - '0');
+    }
+    std::int64_t frac = 0;
+    int digits = 0;
+    if (i < n) {
+        for (++i; i < n; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < '0' || c > '9' || digits == 4) return false;
+            frac = frac * 10 + (c - '0');
+            ++digits;
+        }
+    }
+    for (; digits < 4; ++digits) frac *= 10;
+    raw = whole * Currency::Scale + frac;
+    if (neg) raw = -raw;
+    return true;
+}
+} // namespace
+
 Currency Currency::fromVariant(const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) return {};
@@ -91,6 +124,11 @@ Currency Currency::fromVariant(const QVariant& v)
         return fromInt(v.toLongLong());
     case QMetaType::Double: case QMetaType::Float:
         return fromDouble(v.toDouble());
+    case QMetaType::QString: {
+        std::int64_t raw = 0;
+        if (parsePlain(*static_cast<const QString*>(v.constData()), raw)) return fromRaw(raw);
+        return parse(v.toString()).value_or(Currency());
+    }
     default:
         return parse(v.toString()).value_or(Currency());
     }

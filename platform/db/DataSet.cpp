@@ -863,18 +863,82 @@ void DataSet::rebuildOrder(bool keepCurrent)
     for (int p = 0; p < nrows_; ++p)
         if (!filter_ || filter_(*this, p)) order_.push_back(p);
     if (!sort_.trimmed().isEmpty()) {
-        struct Key { int col; bool desc; FieldType type; };
-        QVector<Key> keys;
+        // Each sort key is read out of the rows once (collation keys for text, integers for
+        // money and dates), so the comparisons of the sort itself are cheap.
+        struct Key {
+            int col;
+            bool desc;
+            FieldType type;
+            std::vector<char> null;
+            std::vector<qint64> ints;
+            std::vector<double> reals;
+            std::vector<QCollatorSortKey> texts;
+        };
+        static const QCollator coll = [] {
+            QCollator c(QLocale(QLocale::Chinese, QLocale::China));
+            c.setNumericMode(false);
+            return c;
+        }();
+        std::vector<Key> keys;
         for (const QString& part : sort_.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const QStringList w = part.simplified().split(QLatin1Char(' '));
             const int c = fieldIndex(w.value(0));
             if (c < 0 || fields_[c].calculated) continue;
-            keys.push_back({c, w.value(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0, fields_[c].type});
+            Key k{c, w.value(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0, fields_[c].type, {}, {}, {}, {}};
+            k.null.resize(size_t(nrows_));
+            for (int p = 0; p < nrows_; ++p) {
+                const QVariant& v = cells_[p * ncols_ + c];
+                k.null[size_t(p)] = !v.isValid() || v.isNull();
+            }
+            switch (k.type) {
+            case FieldType::Integer: case FieldType::LargeInt: case FieldType::Boolean:
+            case FieldType::Money: case FieldType::Date: case FieldType::DateTime: case FieldType::Time:
+                k.ints.resize(size_t(nrows_));
+                for (int p = 0; p < nrows_; ++p) {
+                    if (k.null[size_t(p)]) continue;
+                    const QVariant& v = cells_[p * ncols_ + c];
+                    qint64 x = 0;
+                    if (k.type == FieldType::Money) x = Currency::fromVariant(v).raw();
+                    else if (k.type == FieldType::Date) x = v.toDate().toJulianDay();
+                    else if (k.type == FieldType::DateTime) {
+                        // wall-clock order without a time-zone conversion per value
+                        const QDateTime dt = v.toDateTime();
+                        x = dt.date().toJulianDay() * 86400000LL + dt.time().msecsSinceStartOfDay();
+                    }
+                    else if (k.type == FieldType::Time) x = v.toTime().msecsSinceStartOfDay();
+                    else x = v.toLongLong();
+                    k.ints[size_t(p)] = x;
+                }
+                break;
+            case FieldType::Float:
+                k.reals.resize(size_t(nrows_));
+                for (int p = 0; p < nrows_; ++p)
+                    if (!k.null[size_t(p)]) k.reals[size_t(p)] = cells_[p * ncols_ + c].toDouble();
+                break;
+            default:
+                k.texts.reserve(size_t(nrows_));
+                for (int p = 0; p < nrows_; ++p)
+                    k.texts.push_back(coll.sortKey(k.null[size_t(p)] ? QString() : cells_[p * ncols_ + c].toString()));
+                break;
+            }
+            keys.push_back(std::move(k));
         }
-        if (!keys.isEmpty()) {
+        if (!keys.empty()) {
             std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
                 for (const Key& k : keys) {
-                    const int r = compareValues(cells_[a * ncols_ + k.col], cells_[b * ncols_ + k.col], k.type);
+                    int r = 0;
+                    const bool an = k.null[size_t(a)], bn = k.null[size_t(b)];
+                    if (an || bn) {
+                        r = an == bn ? 0 : (an ? -1 : 1);
+                    } else if (!k.ints.empty()) {
+                        const qint64 x = k.ints[size_t(a)], y = k.ints[size_t(b)];
+                        r = x < y ? -1 : (x > y ? 1 : 0);
+                    } else if (!k.reals.empty()) {
+                        const double x = k.reals[size_t(a)], y = k.reals[size_t(b)];
+                        r = x < y ? -1 : (x > y ? 1 : 0);
+                    } else {
+                        r = k.texts[size_t(a)].compare(k.texts[size_t(b)]);
+                    }
                     if (r != 0) return k.desc ? r > 0 : r < 0;
                 }
                 return false;

@@ -182,8 +182,19 @@ bool IniFile::deleteKey(const QString& section, const QString& key)
     return save();
 }
 
+bool IniFile::endUpdate()
+{
+    if (batch_ > 0 && --batch_ == 0 && dirty_) return save();
+    return true;
+}
+
 bool IniFile::save()
 {
+    if (batch_ > 0) {
+        dirty_ = true;
+        return true;
+    }
+    dirty_ = false;
     QSaveFile f(path_);
     if (!f.open(QIODevice::WriteOnly))
         return false;

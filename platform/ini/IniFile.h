@@ -36,6 +36,22 @@ public:
     bool eraseSection(const QString& section);
     bool deleteKey(const QString& section, const QString& key);
 
+    // Collects the writes of a batch and saves the file once at the end (endUpdate
+    // returns whether that save worked).
+    void beginUpdate() { ++batch_; }
+    bool endUpdate();
+    // beginUpdate for the rest of a scope.
+    class Batch {
+    public:
+        explicit Batch(IniFile& ini) : ini_(ini) { ini_.beginUpdate(); }
+        ~Batch() { ini_.endUpdate(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        IniFile& ini_;
+    };
+
 private:
     struct Line {
         enum Kind { Other, Section, Entry } kind = Other;
@@ -50,4 +66,6 @@ private:
 
     QString path_;
     std::vector<Line> lines_;
+    int batch_ = 0;
+    bool dirty_ = false;
 };

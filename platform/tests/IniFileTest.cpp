@@ -52,3 +52,17 @@ TEST(IniFile, WritesKeepOtherLinesAndSurviveDamage)
     EXPECT_EQ(IniFile(junk).readString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("d")), QStringLiteral("d"));
     EXPECT_EQ(IniFile(dir.filePath(QStringLiteral("none.ini"))).readInteger(QStringLiteral("A"), QStringLiteral("x"), 5), 5);
 }
+
+TEST(IniFile, BatchWritesSaveOnceAtTheEnd)
+{
+    QTemporaryDir dir;
+    const QString path = write(dir, "[A]\nx=1\n");
+    IniFile ini(path);
+    {
+        IniFile::Batch batch(ini);
+        ini.writeString(QStringLiteral("A"), QStringLiteral("y"), QStringLiteral("2"));
+        ini.writeString(QStringLiteral("B"), QStringLiteral("z"), QStringLiteral("3"));
+        EXPECT_EQ(read(path), QByteArray("[A]\nx=1\n"));   // nothing on disk yet
+    }
+    EXPECT_EQ(read(path), QByteArray("[A]\nx=1\ny=2\n[B]\nz=3\n"));
+}

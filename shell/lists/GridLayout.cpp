@@ -60,6 +60,7 @@ void LoadGridColumns(DataGrid* grid, const QString& key)
 {
     if (!grid || key.trimmed().isEmpty()) return;
     IniFile ini(FieldDataPath());
+    IniFile::Batch batch(ini);
     QVector<GridColumn> cols = grid->columns();
     // a width of exactly 64 is the toolkit's default and is never kept as such
     for (GridColumn& c : cols)
@@ -83,6 +84,7 @@ void LoadGridCaptions(DataGrid* grid, const QString& key)
 {
     if (!grid || key.trimmed().isEmpty()) return;
     IniFile ini(FieldDataPath());
+    IniFile::Batch batch(ini);
     const QVector<GridColumn> cols = grid->columns();
     const int n = int(cols.size());
     QVector<std::optional<std::pair<QString, QString>>> stored(n);
@@ -131,6 +133,7 @@ void SaveGridColumns(DataGrid* grid, const QString& key)
 {
     if (!grid || key.trimmed().isEmpty()) return;
     IniFile ini(FieldDataPath());
+    IniFile::Batch batch(ini);
     const QVector<GridColumn>& cols = grid->columns();
     for (int p = 0; p < cols.size(); ++p) {
         const QString name = entryName(p);
@@ -144,6 +147,7 @@ void SaveGridCaptions(DataGrid* grid, const QString& key)
 {
     if (!grid || key.trimmed().isEmpty()) return;
     IniFile ini(FieldDataPath());
+    IniFile::Batch batch(ini);
     const QVector<GridColumn>& cols = grid->columns();
     for (int p = 0; p < cols.size(); ++p)
         ini.writeString(key, entryName(p), cols[p].field + QLatin1Char(',') + cols[p].title + QLatin1Char(','));
@@ -155,6 +159,7 @@ bool ResetGridColumns(const QString& key)
         != MsgResult::Yes)
         return false;
     IniFile ini(FieldDataPath());
+    IniFile::Batch batch(ini);
     ini.eraseSection(key);
     ini.eraseSection(key + QStringLiteral("_sx"));
     ShowMessage(QStringLiteral("恢复成功，请重新打开界面后查看！"), QStringLiteral("提示"), MsgIcon::Information);
