@@ -2,6 +2,8 @@
 
 #include "core/Currency.h"
 
+#include <QDateTime>
+
 using testsupport::DbTest;
 
 class ConnectionTest : public DbTest {

@@ -32,7 +32,7 @@ QString StockTypeName(int t)
     case 13: return QStringLiteral("采购调价单");
     case 16: return QStringLiteral("销售出库单");
     case 17: return QStringLiteral("销售退货单");
-    case 18: return QStringLiteral("生产材料入库");
+    case 18: return QStringLiteral("生产材料入库单");
     case 19: return QStringLiteral("生产材料单");
     case 20: return QStringLiteral("生产入库单");
     default: return QString();

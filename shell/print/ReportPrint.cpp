@@ -134,23 +134,8 @@ bool PrintDeliverySlip(int DelID, int Kind, int Mode, const QString& pdfPath, QW
 
 QString StockDocumentTemplate(int InOutType)
 {
-    switch (InOutType) {
-    case 0: return QStringLiteral("其他入库单");
-    case 1: return QStringLiteral("其他出库单");
-    case 2: return QStringLiteral("调拨单");
-    case 3: return QStringLiteral("盘点单");
-    case 4: return QStringLiteral("组装拆分单");
-    case 5: return QStringLiteral("调价单");
-    case 11: return QStringLiteral("采购入库单");
-    case 12: return QStringLiteral("采购退货单");
-    case 13: return QStringLiteral("采购调价单");
-    case 16: return QStringLiteral("销售出库单");
-    case 17: return QStringLiteral("销售退货单");
-    case 18: return QStringLiteral("生产材料入库单");
-    case 19: return QStringLiteral("生产材料单");
-    case 20: return QStringLiteral("生产入库单");
-    default: return QString();
-    }
+    // each kind prints on the template named after it
+    return printsql::StockTypeName(InOutType);
 }
 
 bool PrintStockDocument(int InOutRecnum, int mode, const QString& pdfPath, QWidget* parent)

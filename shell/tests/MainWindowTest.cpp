@@ -7,6 +7,7 @@
 #include "ui/Modal.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 

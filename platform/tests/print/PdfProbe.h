@@ -2,6 +2,8 @@
 // and where each word stands on its page.
 #pragma once
 
+#include <QSizeF>
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
