@@ -30,7 +30,7 @@ const std::array<ColorKey, 14>& ColorKeys()
     return keys;
 }
 
-QColor ParseDelphiColor(const QString& input, const QColor& def)
+QColor ParseColorText(const QString& input, const QColor& def)
 {
     static const QHash<QString, QColor> names = {
         {QStringLiteral("clblack"), QColor(0, 0, 0)},       {QStringLiteral("clmaroon"), QColor(128, 0, 0)},
@@ -63,7 +63,7 @@ QColor ParseDelphiColor(const QString& input, const QColor& def)
     return def;
 }
 
-QString DelphiColorText(const QColor& c)
+QString ColorSettingText(const QColor& c)
 {
     const uint v = uint(c.red()) | (uint(c.green()) << 8) | (uint(c.blue()) << 16);
     return QStringLiteral("$00") + QStringLiteral("%1").arg(v, 6, 16, QLatin1Char('0')).toUpper();
@@ -95,8 +95,8 @@ void TDM_data::ReadColors()
 {
     IniFile& ini = sysIni();
     for (const ColorKey& k : ColorKeys()) {
-        const QColor def = ParseDelphiColor(QString::fromLatin1(k.def));
-        this->*(k.field) = ParseDelphiColor(ini.readString(QStringLiteral("ColorSetup"), QString::fromLatin1(k.key),
+        const QColor def = ParseColorText(QString::fromLatin1(k.def));
+        this->*(k.field) = ParseColorText(ini.readString(QStringLiteral("ColorSetup"), QString::fromLatin1(k.key),
                                                            QString::fromLatin1(k.def)),
                                             def);
     }

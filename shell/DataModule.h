@@ -93,6 +93,6 @@ struct ColorKey {
 const std::array<ColorKey, 14>& ColorKeys();
 
 // "clWhite", "$00F6E5C3" (blue-green-red) → a colour; an unreadable text gives def.
-QColor ParseDelphiColor(const QString& text, const QColor& def = QColor());
+QColor ParseColorText(const QString& text, const QColor& def = QColor());
 // A colour in the "$00BBGGRR" text form.
-QString DelphiColorText(const QColor& c);
+QString ColorSettingText(const QColor& c);

@@ -77,11 +77,11 @@ int compareValues(const QVariant& a, const QVariant& b, FieldType t)
     }
 }
 
-// Delphi-style date/time format ("yyyy-mm-dd hh:nn:ss") to Qt's.
+// Date/time format of the layouts and settings ("yyyy-mm-dd hh:nn:ss") to Qt's.
 QString qtDateFormat(QString f)
 {
     f.replace(QLatin1String("nn"), QLatin1String("mm"), Qt::CaseInsensitive);
-    // "mm" right after hours stands for minutes in Delphi; months are "MM" in Qt
+    // "mm" right after hours stands for minutes there; months are "MM" in Qt
     QString out;
     bool afterHour = false;
     for (int i = 0; i < f.size();) {

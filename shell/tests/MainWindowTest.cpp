@@ -127,7 +127,7 @@ TEST_F(MainWindowTest, SysIniSettingsAndDefaults)
     EXPECT_EQ(dm->FeedbackFlag, QStringLiteral("1"));
     EXPECT_EQ(dm->GridColor, QColor(255, 0, 0));
     EXPECT_EQ(dm->SetColor, QColor(0x56, 0x34, 0x12));
-    EXPECT_EQ(DelphiColorText(dm->SetColor), QStringLiteral("$00123456"));
+    EXPECT_EQ(ColorSettingText(dm->SetColor), QStringLiteral("$00123456"));
 }
 
 TEST_F(MainWindowTest, DroppedConnectionGivesAClearMessageAndRecovers)
