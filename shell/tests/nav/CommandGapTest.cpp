@@ -3,6 +3,7 @@
 // the window, and every control that can be used leads to something that exists.
 #include "NavFixture.h"
 
+#include "ShellServices.h"
 #include "Startup.h"
 #include "nav/CommandTable.h"
 #include "nav/Commands.h"
@@ -19,6 +20,8 @@
 
 TEST_F(NavTest, CommandsStillWithoutTheirForms)
 {
+    // what the program registers before its main window
+    InstallShellServices();
     RegisterAllAreas();
     loginAdmin();
     TFrmMain& w = showMain();
