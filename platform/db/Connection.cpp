@@ -90,9 +90,10 @@ bool Connection::open(const ConnectionSettings& s, QString* error)
     db_.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=%2")
                               .arg(s.connectTimeoutSeconds)
                               .arg(app.isEmpty() ? QStringLiteral("brixel") : app));
+    // The driver keeps no copy of the password; settings_ keeps it (never shown or
+    // logged) because a reconnect after a lost connection needs it again.
     const bool ok = db_.open();
-    db_.setPassword(QString());   // the password is not kept in memory after connecting
-    settings_.password.clear();
+    db_.setPassword(QString());
     if (!ok) {
         if (error) *error = primaryMessage(db_.lastError());
         return false;
@@ -101,15 +102,18 @@ bool Connection::open(const ConnectionSettings& s, QString* error)
     depth_ = 0;
     savepoints_.clear();
     try {
-        execRaw(QStringLiteral("SET lock_timeout = %1").arg(s.lockTimeoutMs));
-        execRaw(QStringLiteral("SET standard_conforming_strings = on"));
+        applySessionSettings();
     } catch (const DbError& e) {
         if (error) *error = e.message();
         return false;
     }
-    // A reconnect after a lost connection needs the password again.
-    settings_.password = s.password;
     return true;
+}
+
+void Connection::applySessionSettings()
+{
+    execRaw(QStringLiteral("SET lock_timeout = %1").arg(settings_.lockTimeoutMs));
+    execRaw(QStringLiteral("SET standard_conforming_strings = on"));
 }
 
 void Connection::close()
@@ -136,8 +140,7 @@ void Connection::ensureOpen()
     lost_ = false;
     depth_ = 0;
     savepoints_.clear();
-    execRaw(QStringLiteral("SET lock_timeout = %1").arg(settings_.lockTimeoutMs));
-    execRaw(QStringLiteral("SET standard_conforming_strings = on"));
+    applySessionSettings();
 }
 
 void Connection::raise(const QSqlError& err, const QString& sql)
@@ -293,7 +296,7 @@ QString Connection::bindParams(const QString& sql, const SqlParams& params)
     return out;
 }
 
-QSqlQuery Connection::prepared(const QString& sql, const SqlParams& params)
+QSqlQuery Connection::run(const QString& sql, const SqlParams& params)
 {
     ensureOpen();
     const QString text = bindParams(sql, params);
@@ -304,17 +307,16 @@ QSqlQuery Connection::prepared(const QString& sql, const SqlParams& params)
     return q;
 }
 
-QSqlQuery Connection::run(const QString& sql, const SqlParams& params) { return prepared(sql, params); }
 
 int Connection::execute(const QString& sql, const SqlParams& params)
 {
-    QSqlQuery q = prepared(sql, params);
+    QSqlQuery q = run(sql, params);
     return q.numRowsAffected();
 }
 
 QVariant Connection::scalar(const QString& sql, const SqlParams& params)
 {
-    QSqlQuery q = prepared(sql, params);
+    QSqlQuery q = run(sql, params);
     if (q.next()) return q.value(0);
     return QVariant();
 }

@@ -94,7 +94,7 @@ private:
     void ensureOpen();
     [[noreturn]] void raise(const QSqlError& err, const QString& sql);
     void execRaw(const QString& sql);   // internal control statements
-    QSqlQuery prepared(const QString& sql, const SqlParams& params);
+    void applySessionSettings();
 
     QString name_;
     QSqlDatabase db_;

@@ -75,7 +75,8 @@ public:
     bool prior();
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
-    // Stops after-scroll notifications and grid updates for a batch of moves.
+    // Holds back after-scroll notifications during a batch of moves; one follows at the end
+    // when the row moved.
     void disableControls();
     void enableControls();
 

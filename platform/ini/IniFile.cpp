@@ -125,9 +125,6 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
 {
     int s = findSection(section);
     if (s < 0) {
-        if (!lines_.empty() && !lines_.back().text.trimmed().isEmpty()) {
-            // keep a blank line between sections, as editors write them
-        }
         Line sec;
         sec.kind = Line::Section;
         sec.name = section;

@@ -1,3 +1,4 @@
+#include "TemplateBuilders.h"
 #include "TestSupport.h"
 
 #include "ReportDesigner.h"
@@ -13,26 +14,8 @@
 
 using namespace report;
 
-namespace {
-
-Band makeBand(BandType type, int height, const QString& dataset = QString())
-{
-    Band b;
-    b.type = type;
-    b.height = height;
-    b.dataset = dataset;
-    return b;
-}
-
-FieldDef field(const QString& name, FieldType type)
-{
-    FieldDef f;
-    f.name = name;
-    f.type = type;
-    return f;
-}
-
-} // namespace
+using testprint::field;
+using testprint::makeBand;
 
 namespace {
 

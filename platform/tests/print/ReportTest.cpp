@@ -1,4 +1,5 @@
 #include "PdfProbe.h"
+#include "TemplateBuilders.h"
 #include "TestSupport.h"
 
 #include "Report.h"
@@ -15,26 +16,8 @@
 
 using namespace report;
 
-namespace {
-
-Band makeBand(BandType type, int height, const QString& dataset = QString())
-{
-    Band b;
-    b.type = type;
-    b.height = height;
-    b.dataset = dataset;
-    return b;
-}
-
-FieldDef field(const QString& name, FieldType type)
-{
-    FieldDef f;
-    f.name = name;
-    f.type = type;
-    return f;
-}
-
-} // namespace
+using testprint::field;
+using testprint::makeBand;
 
 namespace {
 
