@@ -64,9 +64,10 @@ as_pg() {
   fi
 }
 
-# Prints a free TCP port on 127.0.0.1, probing from $1 (default 55432) up.
+# Prints a free TCP port on 127.0.0.1, probing from $1 up (default: a random start above
+# 55432, so that test runs started together rarely race for one port).
 free_port() {
-  local port=${1:-55432}
+  local port=${1:-$((55432 + RANDOM % 2000))}
   while (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do
     port=$((port + 1))
   done
