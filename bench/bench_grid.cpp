@@ -4,10 +4,12 @@
 //   grid's first paint, title-click sorts (text, money, descending), a jump to the middle
 //   row, and the memory the list adds (VmRSS).
 // Heap figures are malloc's bytes in use (mallinfo2), so memory freed but kept by the
-// allocator does not count. Times are the best of BRIXEL_BENCH_RUNS runs (5).
+// allocator does not count. Times are the best of BRIXEL_BENCH_RUNS runs (5). The process is
+// set up as the program's is (time zone, allocator).
 // BRIXEL_DB_* name the database. Without BRIXEL_BENCH_SQL the program makes its own rows in
 // a temporary table (generate_series); BRIXEL_BENCH_ROWS sets their number (100000).
 #include "DataModule.h"
+#include "core/ProcessSetup.h"
 #include "lists/FormStyle.h"
 #include "ui/DataGrid.h"
 
@@ -15,8 +17,6 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
-#include <QSqlDriver>
-#include <QSqlRecord>
 #include <cstdio>
 #include <libpq-fe.h>
 #include <malloc.h>
@@ -61,12 +61,6 @@ double heapMb()
     return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
 }
 
-PGconn* pgconnOf(Connection& db)
-{
-    const QVariant h = db.database().driver()->handle();
-    return qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0 ? *static_cast<PGconn* const*>(h.constData()) : nullptr;
-}
-
 struct Figures {
     double ms = 1e300;
     double mb = 0;
@@ -100,6 +94,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    setUpProcess();   // as the program does at start-up
     QApplication app(argc, argv);
     TDM_data dm;
     dm.DataModuleCreate();
@@ -127,15 +122,22 @@ int main(int argc, char** argv)
 
     // libpq against the DataSet, alternating, best time of several runs
     const int runs = qEnvironmentVariableIntValue("BRIXEL_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("BRIXEL_BENCH_RUNS") : 5;
-    PGconn* pg = pgconnOf(db);
+    PGconn* pg = db.handle();
     if (!pg) {
         std::fprintf(stderr, "no libpq connection handle\n");
         return 2;
     }
-    Figures lib, set;
+    Figures lib, set, exec;
     int listRows = 0;
     for (int run = 0; run < runs; ++run) {
         libpqRead(pg, sql.toUtf8(), lib);
+        {
+            // the layer's own statement path, the answer kept as it came
+            QElapsedTimer et;
+            et.start();
+            const SqlResult r = db.run(sql);
+            exec.ms = std::min(exec.ms, et.nsecsElapsed() / 1e6);
+        }
         const double heap0 = heapMb();
         QElapsedTimer ot;
         ot.start();
@@ -149,6 +151,7 @@ int main(int argc, char** argv)
     }
     std::printf("  rows %d, best of %d runs\n", listRows, runs);
     line("libpq: PQexec + every value", lib.ms);
+    line("Connection::run (no conversion)", exec.ms);
     line("DataSet open", set.ms);
     std::printf("  %-34s %9.1f MB\n", "libpq: PGresult heap", lib.mb);
     std::printf("  %-34s %9.1f MB\n", "DataSet heap", set.mb);
@@ -159,12 +162,12 @@ int main(int argc, char** argv)
     // the bare query: every value read once, nothing kept
     t.start();
     {
-        QSqlQuery q = db.run(sql);
-        const int n = q.record().count();
+        SqlResult q = db.run(sql);
+        const int n = q.columnCount();
         qint64 cells = 0;
         while (q.next())
             for (int c = 0; c < n; ++c) cells += q.value(c).isValid() ? 1 : 0;
-        line("bare query (forward-only read)", t.nsecsElapsed() / 1e6);
+        line("bare query (every value as QVariant)", t.nsecsElapsed() / 1e6);
     }
 
     const long rss0 = rssKb();
