@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QLocale>
 #include <QTime>
 #include <chrono>
@@ -256,6 +257,10 @@ void Connection::translate(const QString& sql, const SqlParams& params, Statemen
     const qsizetype n = sql.size();
     qsizetype i = 0;
     QChar lastSig;   // the last character of code copied (not blank, not a comment)
+    QString lastWord;   // the last keyword or name copied, when it is the last code
+    // "x BETWEEN a AND :v IS NULL" means "(x BETWEEN a AND :v) IS NULL": after AND the
+    // placeholder stands alone only where no BETWEEN can be open
+    const bool hasBetween = sql.contains(QLatin1String("between"), Qt::CaseInsensitive);
     auto copy = [&](qsizetype from, qsizetype to) {
         out += QStringView(sql).mid(from, to - from);
     };
@@ -335,8 +340,15 @@ void Connection::translate(const QString& sql, const SqlParams& params, Statemen
             const int item = *it;
             auto enc = encoded.find(item);
             if (enc == encoded.end()) enc = encoded.insert(item, encode(items[item].second, name, sql));
+            // the whole left side of a null test: after an opening parenthesis, a comma, or a
+            // keyword that binds less tightly than IS (not after an operator, LIKE, …)
+            static const QSet<QString> before = {
+                QStringLiteral("SELECT"), QStringLiteral("WHERE"), QStringLiteral("OR"), QStringLiteral("NOT"),
+                QStringLiteral("WHEN"), QStringLiteral("THEN"), QStringLiteral("ELSE"), QStringLiteral("ON"),
+                QStringLiteral("HAVING"), QStringLiteral("BY"), QStringLiteral("RETURNING"), QStringLiteral("DISTINCT")};
             const bool standsAlone = lastSig.isNull() || lastSig == QLatin1Char('(') || lastSig == QLatin1Char(',')
-                || isIdentStart(lastSig);
+                || (isIdentStart(lastSig)
+                    && (before.contains(lastWord) || (lastWord == QLatin1String("AND") && !hasBetween)));
             int pos;
             if (enc->oid == UnknownOid && standsAlone && nullTestFollows(sql, j)) {
                 pos = probe.value(item);
@@ -357,6 +369,13 @@ void Connection::translate(const QString& sql, const SqlParams& params, Statemen
             out += QLatin1Char('$') + QString::number(pos);
             i = j;
             lastSig = QLatin1Char('0');
+        } else if (isIdentStart(c) && (i == 0 || !isIdent(sql[i - 1]))) {
+            qsizetype j = i + 1;
+            while (j < n && (isIdent(sql[j]) || sql[j] == QLatin1Char('$'))) ++j;
+            copy(i, j);
+            lastWord = sql.mid(i, j - i).toUpper();
+            lastSig = c;
+            i = j;
         } else {
             out += c;
             if (!c.isSpace()) lastSig = c;

@@ -229,6 +229,10 @@ TEST_F(ConnectionTest, PlaceholdersAreFoundOnlyInCode)
         {"SELECT (:v IS NULL OR 7 = :v)", QVariant(), true},
         {"SELECT (:v IS NULL OR 7 = :v)", QStringLiteral("7"), true},
         {"SELECT (:v IS NOT NULL AND 'a' = :v)", QStringLiteral("a"), true},
+        // where the null test covers more than the placeholder, the value itself is tested
+        {"SELECT 'a' LIKE :v IS NULL", QStringLiteral("a"), false},
+        {"SELECT 5 BETWEEN 1 AND :v IS NULL", QStringLiteral("7"), false},
+        {"SELECT 0 = :v IS NOT NULL", QVariant(), false},
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf8(c.sql);
