@@ -427,13 +427,12 @@ void Connection::connectNow()
         if (c.unicode() > 0x20 && c.unicode() < 0x7f) app += char(c.unicode());
     if (app.isEmpty()) app = "brixel";
     app.truncate(63);
-    QByteArray password = s.password.toUtf8();
-    const std::vector<std::pair<const char*, QByteArray>> options = {
+    std::vector<std::pair<const char*, QByteArray>> options = {
         {"host", s.host.toUtf8()},
         {"port", QByteArray::number(s.port)},
         {"dbname", s.catalog.toUtf8()},
         {"user", s.user.toUtf8()},
-        {"password", password},
+        {"password", s.password.toUtf8()},
         {"application_name", app},
         {"client_encoding", "UTF8"},
         {"connect_timeout", QByteArray::number(s.connectTimeoutSeconds)},
@@ -452,7 +451,8 @@ void Connection::connectNow()
     keys.push_back(nullptr);
     values.push_back(nullptr);
     PGconn* c = PQconnectdbParams(keys.data(), values.data(), 0);
-    password.fill('\0');
+    for (auto& [k, v] : options)
+        if (qstrcmp(k, "password") == 0) v.fill('\0');   // the only copy of its bytes
     if (!c || PQstatus(c) != CONNECTION_OK) {
         const QString msg = c ? clientMessage(PQerrorMessage(c)) : QStringLiteral("out of memory");
         if (c) PQfinish(c);
