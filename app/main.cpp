@@ -1,5 +1,6 @@
 #include "Startup.h"
 #include "Common.h"
+#include "core/ProcessSetup.h"
 
 #include <QApplication>
 #include <exception>
@@ -26,6 +27,7 @@ public:
 
 int main(int argc, char** argv)
 {
+    setUpProcess();
     BrixelApplication app(argc, argv);
     return RunProgram(app);
 }

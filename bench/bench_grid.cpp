@@ -1,10 +1,15 @@
 // Figures of a list of 100 000 rows in the grid, offscreen:
-//   the bare query (forward-only read of every value), the DataSet open, the grid's first
-//   paint, title-click sorts (text, money, descending), a jump to the last row, and the
-//   memory the list adds (VmRSS).
+//   libpq reading the same result on the same connection (time, and the heap its PGresult
+//   holds), the DataSet open against it (time, heap the list holds, both as ratios), the
+//   grid's first paint, title-click sorts (text, money, descending), a jump to the middle
+//   row, and the memory the list adds (VmRSS).
+// Heap figures are malloc's bytes in use (mallinfo2), so memory freed but kept by the
+// allocator does not count. Times are the best of BRIXEL_BENCH_RUNS runs (5). The process is
+// set up as the program's is (time zone, allocator).
 // BRIXEL_DB_* name the database. Without BRIXEL_BENCH_SQL the program makes its own rows in
 // a temporary table (generate_series); BRIXEL_BENCH_ROWS sets their number (100000).
 #include "DataModule.h"
+#include "core/ProcessSetup.h"
 #include "lists/FormStyle.h"
 #include "ui/DataGrid.h"
 
@@ -12,8 +17,9 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
-#include <QSqlRecord>
 #include <cstdio>
+#include <libpq-fe.h>
+#include <malloc.h>
 
 namespace {
 
@@ -49,12 +55,46 @@ void untilPainted(PaintCount& pc)
 
 void line(const char* what, double ms) { std::printf("  %-34s %9.1f ms\n", what, ms); }
 
+double heapMb()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
+struct Figures {
+    double ms = 1e300;
+    double mb = 0;
+};
+
+// libpq alone: the whole result in one PGresult, every value looked at once.
+void libpqRead(PGconn* pg, const QByteArray& sql, Figures& f)
+{
+    const double heap0 = heapMb();
+    QElapsedTimer t;
+    t.start();
+    PGresult* r = PQexec(pg, sql.constData());
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        std::fprintf(stderr, "libpq: %s\n", PQresultErrorMessage(r));
+        std::exit(2);
+    }
+    const int nr = PQntuples(r), nc = PQnfields(r);
+    qint64 bytes = 0;
+    for (int i = 0; i < nr; ++i)
+        for (int c = 0; c < nc; ++c)
+            if (!PQgetisnull(r, i, c)) bytes += PQgetlength(r, i, c) + *PQgetvalue(r, i, c);
+    f.ms = std::min(f.ms, t.nsecsElapsed() / 1e6);
+    f.mb = heapMb() - heap0;
+    PQclear(r);
+    if (bytes == 0 && nr > 0) std::printf("  (empty values)\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    setUpProcess();   // as the program does at start-up
     QApplication app(argc, argv);
     TDM_data dm;
     dm.DataModuleCreate();
@@ -80,16 +120,54 @@ int main(int argc, char** argv)
     }
     std::printf("bench_grid: %s\n", qPrintable(sql.left(100)));
 
+    // libpq against the DataSet, alternating, best time of several runs
+    const int runs = qEnvironmentVariableIntValue("BRIXEL_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("BRIXEL_BENCH_RUNS") : 5;
+    PGconn* pg = db.handle();
+    if (!pg) {
+        std::fprintf(stderr, "no libpq connection handle\n");
+        return 2;
+    }
+    Figures lib, set, exec;
+    int listRows = 0;
+    for (int run = 0; run < runs; ++run) {
+        libpqRead(pg, sql.toUtf8(), lib);
+        {
+            // the layer's own statement path, the answer kept as it came
+            QElapsedTimer et;
+            et.start();
+            const SqlResult r = db.run(sql);
+            exec.ms = std::min(exec.ms, et.nsecsElapsed() / 1e6);
+        }
+        const double heap0 = heapMb();
+        QElapsedTimer ot;
+        ot.start();
+        {
+            DataSet probe;
+            probe.open(sql);
+            set.ms = std::min(set.ms, ot.nsecsElapsed() / 1e6);
+            set.mb = heapMb() - heap0;
+            listRows = probe.recordCount();
+        }
+    }
+    std::printf("  rows %d, best of %d runs\n", listRows, runs);
+    line("libpq: PQexec + every value", lib.ms);
+    line("Connection::run (no conversion)", exec.ms);
+    line("DataSet open", set.ms);
+    std::printf("  %-34s %9.1f MB\n", "libpq: PGresult heap", lib.mb);
+    std::printf("  %-34s %9.1f MB\n", "DataSet heap", set.mb);
+    std::printf("  ratio time  DataSet / libpq       %9.2f\n", set.ms / lib.ms);
+    std::printf("  ratio memory DataSet / PGresult   %9.2f\n", set.mb / lib.mb);
+
     QElapsedTimer t;
     // the bare query: every value read once, nothing kept
     t.start();
     {
-        QSqlQuery q = db.run(sql);
-        const int n = q.record().count();
+        SqlResult q = db.run(sql);
+        const int n = q.columnCount();
         qint64 cells = 0;
         while (q.next())
             for (int c = 0; c < n; ++c) cells += q.value(c).isValid() ? 1 : 0;
-        line("bare query (forward-only read)", t.nsecsElapsed() / 1e6);
+        line("bare query (every value as QVariant)", t.nsecsElapsed() / 1e6);
     }
 
     const long rss0 = rssKb();

@@ -16,8 +16,6 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QLayout>
-#include <QtSql/QSqlQuery>
-#include <QtSql/QSqlError>
 #include <functional>
 #include <memory>
 #include <optional>

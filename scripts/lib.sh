@@ -6,7 +6,7 @@ PG_BIN=/usr/lib/postgresql/15/bin
 
 BRIXEL_PACKAGES=(
   g++ make cmake ninja-build pkg-config
-  qt6-base-dev libqt6sql6-psql libgtest-dev
+  qt6-base-dev libpq-dev libgtest-dev
   postgresql-15 fonts-wqy-microhei xvfb xauth poppler-utils
   libxlsxwriter-dev libfreexl-dev zlib1g-dev libsodium-dev
   liborcus-dev libixion-dev libboost-dev

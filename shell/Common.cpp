@@ -68,7 +68,7 @@ void WriteErrorLog(const std::exception& error, const QString& unitName, const Q
     }
     RestoreCursor();
     QString text = QStringLiteral("数据库操作错误");
-    if (const auto* db = dynamic_cast<const DbError*>(&error); db && db->isConnectionLost())
+    if (const auto* db = dynamic_cast<const DbError*>(&error); db && db->hasPlainSentence())
         text += QLatin1Char('\n') + db->userText();   // the operator can act on this one
     ShowMessage(text, QStringLiteral("错误"), MsgIcon::Error);
 }

@@ -26,7 +26,8 @@ void RestoreCursor();
 // Runs sql on the data set (an empty sql re-runs the data set's last one). Errors reach the caller.
 void OpenSql(DataSet& query, const QString& sql = QString(), const SqlParams& params = {});
 // Runs a statement whose failure may be ignored; inside a transaction it runs in a
-// savepoint so the transaction stays usable. Returns false when it failed.
+// savepoint so the transaction stays usable. Returns false when it failed; a broken
+// connection throws its DbError instead, so the caller's step fails as a whole.
 bool ExecSqlQuiet(const QString& sql, const SqlParams& params = {});
 
 bool IsDateTime(const QString& text);

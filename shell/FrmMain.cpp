@@ -229,7 +229,7 @@ void TFrmMain::showEvent(QShowEvent* e)
     QString softName;
     int yjts = 0;
     try {
-        QSqlQuery q = Connection::main().run(QStringLiteral("SELECT SoftName, Yjtsflag FROM SysSetInfo LIMIT 1"));
+        SqlResult q = Connection::main().run(QStringLiteral("SELECT SoftName, Yjtsflag FROM SysSetInfo LIMIT 1"));
         if (q.next()) {
             softName = q.value(0).toString().trimmed();
             yjts = q.value(1).toInt();

@@ -7,7 +7,6 @@
 #include "ui/Messages.h"
 
 #include <QApplication>
-#include <QSqlQuery>
 
 namespace {
 
@@ -17,7 +16,7 @@ Connection& db() { return Connection::main(); }
 QList<int> scopeIds(int typeflag)
 {
     QList<int> ids;
-    QSqlQuery q = db().run(QStringLiteral("SELECT DepartID FROM DataGuanxia WHERE lower(C_code) = lower(:c) "
+    SqlResult q = db().run(QStringLiteral("SELECT DepartID FROM DataGuanxia WHERE lower(C_code) = lower(:c) "
                                           "AND Typeflag = :t ORDER BY RecNum"),
                            {{QStringLiteral(":c"), DM_data->OperatorID}, {QStringLiteral(":t"), typeflag}});
     while (q.next()) ids << q.value(0).toInt();
@@ -72,7 +71,7 @@ QString GetLocalComputerName() { return sys::computerName(); }
 bool CheckTerminalLogin(const QString& OperatorCode)
 {
     if (GetSysbaseValue(2) == 0) return true;
-    QSqlQuery q = db().run(QStringLiteral("SELECT UserList FROM UserSysOk WHERE Zhongduan = :z"),
+    SqlResult q = db().run(QStringLiteral("SELECT UserList FROM UserSysOk WHERE Zhongduan = :z"),
                            {{QStringLiteral(":z"), GetLocalComputerName()}});
     if (!q.next()) {
         ShowInfoBox(QStringLiteral("此电脑未开通使用权限，请联系管理员!"));
@@ -175,7 +174,7 @@ QStringList LoginProcess::LoadOperators(QStringList* codes)
 {
     failures_ = 0;
     QStringList entries;
-    QSqlQuery q = db().run(QStringLiteral("SELECT C_userid, C_username FROM z_sys_user ORDER BY C_userid"));
+    SqlResult q = db().run(QStringLiteral("SELECT C_userid, C_username FROM z_sys_user ORDER BY C_userid"));
     while (q.next()) {
         const QString code = q.value(0).toString().trimmed();
         entries << code + QLatin1Char('|') + q.value(1).toString().trimmed();
@@ -211,7 +210,7 @@ LoginProcess::Result LoginProcess::Login(const QString& comboText, const QString
         // the administrator's master password, a hash kept in SYS.INI; none by default
         const QString master = DM_data->sysIni().readString(QStringLiteral("Security"), QStringLiteral("MasterPasswordHash"));
         const bool useMaster = IsAdminAccount(userId_) && !master.isEmpty() && secrets::verifyPassword(pw, master);
-        QSqlQuery q = db().run(QStringLiteral("SELECT C_userid, pwd FROM z_sys_user WHERE lower(C_userid) = lower(:code)"),
+        SqlResult q = db().run(QStringLiteral("SELECT C_userid, pwd FROM z_sys_user WHERE lower(C_userid) = lower(:code)"),
                                {{QStringLiteral(":code"), userId_}});
         while (q.next() && !matched)
             matched = useMaster || secrets::verifyPassword(pw, q.value(1).toString());
@@ -233,7 +232,7 @@ LoginProcess::Result LoginProcess::Login(const QString& comboText, const QString
         dm.OperatorID = userId_.trimmed();
         dm.OperatorName = userName_.trimmed();
 
-        QSqlQuery p = db().run(QStringLiteral("SELECT SysID, ValueInt FROM Sysbase ORDER BY SysID"));
+        SqlResult p = db().run(QStringLiteral("SELECT SysID, ValueInt FROM Sysbase ORDER BY SysID"));
         while (p.next()) {
             const int id = p.value(0).toInt();
             if (id >= 0 && id <= 100) dm.SysParams[size_t(id)] = p.value(1).toInt();
@@ -267,7 +266,7 @@ void LoginProcess::LoadState()
 {
     TDM_data& dm = *DM_data;
     const bool admin = IsAdminAccount(userId_);
-    QSqlQuery r = admin ? db().run(QStringLiteral("SELECT PowerID FROM PowerQX WHERE PowerID <> 104060 ORDER BY PowerID"))
+    SqlResult r = admin ? db().run(QStringLiteral("SELECT PowerID FROM PowerQX WHERE PowerID <> 104060 ORDER BY PowerID"))
                         : db().run(QStringLiteral("SELECT PowerID FROM UserPower WHERE lower(UserID) = lower(:c) ORDER BY PowerID"),
                                    {{QStringLiteral(":c"), userId_.trimmed()}});
     QStringList rights;
@@ -281,7 +280,7 @@ void LoginProcess::LoadState()
         dm.RightSet = set;
     }
 
-    QSqlQuery d = db().run(QStringLiteral("SELECT a.DepartID, x.DepartName, x.DepartFlag, a.UserClass FROM DepartPeson a "
+    SqlResult d = db().run(QStringLiteral("SELECT a.DepartID, x.DepartName, x.DepartFlag, a.UserClass FROM DepartPeson a "
                                           "LEFT JOIN Department x ON x.DepartID = a.DepartID "
                                           "WHERE lower(a.C_code) = lower(:c) LIMIT 1"),
                            {{QStringLiteral(":c"), userId_.trimmed()}});

@@ -2,11 +2,10 @@
 
 #include "db/Connection.h"
 
-#include <QSqlQuery>
 
 QString GetDocumentNumber(int Kind)
 {
-    QSqlQuery q = Connection::main().run(QStringLiteral("SELECT dbo.fn_GetDanCode(getdate(), :k)"),
+    SqlResult q = Connection::main().run(QStringLiteral("SELECT dbo.fn_GetDanCode(getdate(), :k)"),
                                          {{QStringLiteral(":k"), Kind}});
     QString number;
     int rows = 0;

@@ -4,48 +4,387 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QHash>
+#include <QSet>
+#include <QLocale>
+#include <QTime>
+#include <chrono>
+#include <cerrno>
+#include <climits>
 #include <cmath>
+#include <libpq-fe.h>
+#include <poll.h>
+#include <vector>
 
 namespace {
 
 Connection* g_main = nullptr;
 
-// The server's primary message without DETAIL/HINT lines: those can carry row values.
-QString primaryMessage(const QSqlError& err)
+constexpr Oid UnknownOid = 0;
+constexpr Oid BoolIntOid = 23;   // flags are integers in this schema
+constexpr Oid Int4Oid = 23;
+constexpr Oid Int8Oid = 20;
+constexpr Oid TextOid = 25;
+constexpr Oid NumericOid = 1700;
+constexpr Oid DateOid = 1082;
+constexpr Oid TimeOid = 1083;
+constexpr Oid TimestampOid = 1114;
+constexpr Oid ByteaOid = 17;
+
+void ignoreNotice(void*, const char*) {}
+
+// One value as it goes to the server.
+struct Encoded {
+    Oid oid = UnknownOid;
+    QByteArray bytes;
+    bool null = false;
+    bool binary = false;
+};
+
+[[noreturn]] void refuse(const QString& name, const QString& why, const QString& sql)
 {
-    QString text = err.databaseText();
-    if (text.isEmpty()) text = err.driverText();
-    const int cut = text.indexOf(QLatin1String("\nDETAIL"));
-    if (cut >= 0) text.truncate(cut);
-    const int hint = text.indexOf(QLatin1String("\nHINT"));
-    if (hint >= 0) text.truncate(hint);
-    text = text.trimmed();
-    if (text.startsWith(QLatin1String("ERROR:"))) text = text.mid(6).trimmed();
-    // Qt appends "(SQLSTATE)" to some texts
-    return text;
+    throw DbError(DbError::Statement, QStringLiteral("the value of :%1 %2").arg(name, why), QString(), sql);
 }
 
-bool looksLost(const QSqlError& err, const QSqlDatabase& db)
+QByteArray dateText(const QDate& d)
 {
-    const QString state = err.nativeErrorCode();
-    if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01")
-        || state == QLatin1String("57P02") || state == QLatin1String("57P03"))
+    const int y = d.year();
+    QByteArray out = QByteArray::number(y < 0 ? -y : y).rightJustified(4, '0') + '-'
+        + QByteArray::number(d.month()).rightJustified(2, '0') + '-' + QByteArray::number(d.day()).rightJustified(2, '0');
+    return out;
+}
+
+QByteArray timeText(const QTime& t)
+{
+    return QByteArray::number(t.hour()).rightJustified(2, '0') + ':' + QByteArray::number(t.minute()).rightJustified(2, '0')
+        + ':' + QByteArray::number(t.second()).rightJustified(2, '0') + '.'
+        + QByteArray::number(t.msec()).rightJustified(3, '0');
+}
+
+Encoded encode(const QVariant& v, const QString& name, const QString& sql)
+{
+    Encoded e;
+    if (!v.isValid() || v.isNull()) {
+        e.null = true;
+        return e;
+    }
+    if (v.metaType() == QMetaType::fromType<Currency>()) {
+        e.oid = NumericOid;
+        e.bytes = v.value<Currency>().toSqlText().toLatin1();
+        return e;
+    }
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+        e.oid = BoolIntOid;
+        e.bytes = v.toBool() ? "1" : "0";
+        return e;
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar: case QMetaType::Long:
+    case QMetaType::LongLong: {
+        const qint64 n = v.toLongLong();
+        e.oid = n >= INT_MIN && n <= INT_MAX ? Int4Oid : Int8Oid;
+        e.bytes = QByteArray::number(n);
+        return e;
+    }
+    case QMetaType::ULong: case QMetaType::ULongLong: {
+        const quint64 n = v.toULongLong();
+        e.oid = n <= quint64(INT_MAX) ? Int4Oid : (n <= quint64(LLONG_MAX) ? Int8Oid : NumericOid);
+        e.bytes = QByteArray::number(n);
+        return e;
+    }
+    case QMetaType::Double: case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d)) refuse(name, QStringLiteral("is not a finite number (NaN or infinity)"), sql);
+        // numeric, as a number written in the statement would be
+        e.oid = NumericOid;
+        e.bytes = QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+        return e;
+    }
+    case QMetaType::QDate: {
+        const QDate d = v.toDate();
+        if (!d.isValid()) {
+            e.null = true;
+            return e;
+        }
+        e.oid = DateOid;
+        e.bytes = dateText(d) + (d.year() < 0 ? " BC" : "");
+        return e;
+    }
+    case QMetaType::QDateTime: {
+        // the wall-clock time the value shows, as the timestamp columns hold it
+        const QDateTime dt = v.toDateTime();
+        if (!dt.isValid()) {
+            e.null = true;
+            return e;
+        }
+        e.oid = TimestampOid;
+        e.bytes = dateText(dt.date()) + ' ' + timeText(dt.time()) + (dt.date().year() < 0 ? " BC" : "");
+        return e;
+    }
+    case QMetaType::QTime: {
+        const QTime t = v.toTime();
+        if (!t.isValid()) {
+            e.null = true;
+            return e;
+        }
+        e.oid = TimeOid;
+        e.bytes = timeText(t);
+        return e;
+    }
+    case QMetaType::QByteArray:
+        e.oid = ByteaOid;
+        e.bytes = v.toByteArray();
+        e.binary = true;
+        return e;
+    case QMetaType::QString:
+    case QMetaType::QChar:
+        break;
+    default:
+        if (!v.canConvert<QString>())
+            refuse(name, QStringLiteral("has a type that cannot be sent to the database (%1)")
+                             .arg(QString::fromLatin1(v.metaType().name())), sql);
+        break;
+    }
+    // text of no declared type: the server reads it as the type its place needs
+    const QString s = v.toString();
+    if (s.contains(QChar(0))) refuse(name, QStringLiteral("contains a NUL character, which database text cannot hold"), sql);
+    if (!s.isValidUtf16()) refuse(name, QStringLiteral("contains broken Unicode text"), sql);
+    e.bytes = s.toUtf8();
+    return e;
+}
+
+bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
+bool isIdent(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+// After a placeholder at j: "IS [NOT] NULL", "ISNULL" or "NOTNULL".
+bool nullTestFollows(const QString& s, qsizetype j)
+{
+    const qsizetype n = s.size();
+    auto skipBlank = [&] { while (j < n && s[j].isSpace()) ++j; };
+    auto word = [&](QLatin1String w) {
+        if (j + w.size() > n || QStringView(s).mid(j, w.size()).compare(w, Qt::CaseInsensitive) != 0) return false;
+        if (j + w.size() < n && (isIdent(s[j + w.size()]) || s[j + w.size()] == QLatin1Char('$'))) return false;
+        j += w.size();
         return true;
-    const QString t = err.databaseText() + err.driverText();
-    if (t.contains(QLatin1String("server closed the connection"))
-        || t.contains(QLatin1String("no connection to the server"))
-        || t.contains(QLatin1String("terminating connection"))
-        || t.contains(QLatin1String("connection to server"))
-        || t.contains(QLatin1String("could not send data to server")))
-        return true;
-    return !db.isOpen();
+    };
+    skipBlank();
+    if (word(QLatin1String("ISNULL")) || word(QLatin1String("NOTNULL"))) return true;
+    if (!word(QLatin1String("IS"))) return false;
+    skipBlank();
+    if (word(QLatin1String("NOT"))) skipBlank();
+    return word(QLatin1String("NULL"));
+}
+
+// The server's primary message without the values it may quote: data errors
+// (invalid input syntax, out of range, …) repeat the offending value in double quotes.
+QString withoutQuotedValue(const QString& primary, const QString& state)
+{
+    if (!state.startsWith(QLatin1String("22"))) return primary;
+    const qsizetype a = primary.indexOf(QLatin1Char('"'));
+    const qsizetype b = primary.lastIndexOf(QLatin1Char('"'));
+    if (a < 0 || b <= a) return primary;
+    return primary.left(a + 1) + QStringLiteral("…") + primary.mid(b);
+}
+
+// The first line of a libpq message, without its severity prefix.
+QString clientMessage(const char* text)
+{
+    QString m = QString::fromUtf8(text).trimmed();
+    for (const char* prefix : {"ERROR:", "FATAL:", "PANIC:"})
+        if (m.startsWith(QLatin1String(prefix))) m = m.mid(int(qstrlen(prefix))).trimmed();
+    return m;
+}
+
+bool isBrokenState(const QString& state)
+{
+    return state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") || state == QLatin1String("57P02")
+        || state == QLatin1String("57P03") || state == QLatin1String("25P03");
 }
 
 } // namespace
+
+// A statement ready to send: its text with $n placeholders and the values beside it.
+struct Connection::Statement {
+    QByteArray text;
+    bool simple = false;   // no parameters: the simple protocol, as the text stands
+    std::vector<Oid> types;
+    std::vector<QByteArray> data;
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+
+    int add(const Encoded& e)
+    {
+        types.push_back(e.oid);
+        data.push_back(e.bytes);
+        values.push_back(nullptr);
+        lengths.push_back(e.null ? 0 : int(e.bytes.size()));
+        formats.push_back(e.binary ? 1 : 0);
+        if (e.null) nulls.push_back(int(types.size()) - 1);
+        return int(types.size());
+    }
+    void finish()
+    {
+        for (size_t i = 0; i < data.size(); ++i) values[i] = data[i].constData();
+        for (int i : nulls) values[size_t(i)] = nullptr;
+    }
+    std::vector<int> nulls;
+};
+
+// Replaces every :name outside quoted text, comments, dollar quotes and "::" casts with a
+// positional parameter ($1, $2, …; one per name) and encodes its value. A placeholder
+// that stands alone before IS [NOT] NULL and holds text or NULL gets a parameter of type
+// text of its own for that test, because the server cannot tell the type of an untyped
+// value from a null test alone (and the test only asks whether the value is there).
+void Connection::translate(const QString& sql, const SqlParams& params, Statement& st)
+{
+    if (params.isEmpty()) {
+        st.simple = true;
+        st.text = sql.toUtf8();
+        return;
+    }
+    const auto& items = params.items();
+    QHash<QString, int> byName;
+    for (int i = 0; i < items.size(); ++i) {
+        const QString& n = items[i].first;
+        byName.insert((n.startsWith(QLatin1Char(':')) ? n.mid(1) : n).toLower(), i);
+    }
+    QHash<int, Encoded> encoded;
+    QHash<int, int> number, probe;
+
+    QString out;
+    out.reserve(sql.size() + 16);
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    QChar lastSig;   // the last character of code copied (not blank, not a comment)
+    QString lastWord;   // the last keyword or name copied, when it is the last code
+    // "x BETWEEN a AND :v IS NULL" means "(x BETWEEN a AND :v) IS NULL": after AND the
+    // placeholder stands alone only where no BETWEEN can be open
+    const bool hasBetween = sql.contains(QLatin1String("between"), Qt::CaseInsensitive);
+    auto copy = [&](qsizetype from, qsizetype to) {
+        out += QStringView(sql).mid(from, to - from);
+    };
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // quoted text or identifier; E'…' text escapes with backslashes
+            const bool escapes = c == QLatin1Char('\'') && i > 0 && (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e'))
+                && (i < 2 || !isIdent(sql[i - 2]));
+            const qsizetype start = i++;
+            while (i < n) {
+                if (escapes && sql[i] == QLatin1Char('\\')) {
+                    i += 2;
+                    continue;
+                }
+                if (sql[i] == c) {
+                    if (i + 1 < n && sql[i + 1] == c) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            i = std::min(i, n);
+            copy(start, i);
+            lastSig = c;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            const qsizetype start = i;
+            while (i < n && sql[i] != QLatin1Char('\n')) ++i;
+            copy(start, i);
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            // block comments nest
+            const qsizetype start = i;
+            int depth = 0;
+            while (i < n) {
+                if (sql[i] == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+                    ++depth;
+                    i += 2;
+                } else if (sql[i] == QLatin1Char('*') && i + 1 < n && sql[i + 1] == QLatin1Char('/')) {
+                    i += 2;
+                    if (--depth == 0) break;
+                } else {
+                    ++i;
+                }
+            }
+            copy(start, i);
+        } else if (c == QLatin1Char('$') && i + 1 < n && (i == 0 || !isIdent(sql[i - 1]))
+                   && (sql[i + 1] == QLatin1Char('$') || isIdentStart(sql[i + 1]))) {
+            // dollar quoting: $tag$ … $tag$
+            qsizetype j = i + 1;
+            while (j < n && isIdent(sql[j])) ++j;
+            if (j < n && sql[j] == QLatin1Char('$')) {
+                const QString tag = sql.mid(i, j - i + 1);
+                const qsizetype end = sql.indexOf(tag, j + 1);
+                const qsizetype stop = end < 0 ? n : end + tag.size();
+                copy(i, stop);
+                i = stop;
+                lastSig = QLatin1Char('$');
+            } else {
+                out += c;
+                ++i;
+                lastSig = c;
+            }
+        } else if (c == QLatin1Char(':') && i + 1 < n && sql[i + 1] == QLatin1Char(':')) {
+            out += QLatin1String("::");
+            i += 2;
+            lastSig = c;
+        } else if (c == QLatin1Char(':') && i + 1 < n && isIdentStart(sql[i + 1])) {
+            qsizetype j = i + 1;
+            while (j < n && isIdent(sql[j])) ++j;
+            const QString name = sql.mid(i + 1, j - i - 1);
+            const auto it = byName.constFind(name.toLower());
+            if (it == byName.constEnd())
+                throw DbError(DbError::Statement, QStringLiteral("no value for parameter :") + name, QString(), sql);
+            const int item = *it;
+            auto enc = encoded.find(item);
+            if (enc == encoded.end()) enc = encoded.insert(item, encode(items[item].second, name, sql));
+            // the whole left side of a null test: after an opening parenthesis, a comma, or a
+            // keyword that binds less tightly than IS (not after an operator, LIKE, …)
+            static const QSet<QString> before = {
+                QStringLiteral("SELECT"), QStringLiteral("WHERE"), QStringLiteral("OR"), QStringLiteral("NOT"),
+                QStringLiteral("WHEN"), QStringLiteral("THEN"), QStringLiteral("ELSE"), QStringLiteral("ON"),
+                QStringLiteral("HAVING"), QStringLiteral("BY"), QStringLiteral("RETURNING"), QStringLiteral("DISTINCT")};
+            const bool standsAlone = lastSig.isNull() || lastSig == QLatin1Char('(') || lastSig == QLatin1Char(',')
+                || (isIdentStart(lastSig)
+                    && (before.contains(lastWord) || (lastWord == QLatin1String("AND") && !hasBetween)));
+            int pos;
+            if (enc->oid == UnknownOid && standsAlone && nullTestFollows(sql, j)) {
+                pos = probe.value(item);
+                if (!pos) {
+                    Encoded e;
+                    e.oid = TextOid;
+                    e.null = enc->null;
+                    pos = st.add(e);
+                    probe.insert(item, pos);
+                }
+            } else {
+                pos = number.value(item);
+                if (!pos) {
+                    pos = st.add(*enc);
+                    number.insert(item, pos);
+                }
+            }
+            out += QLatin1Char('$') + QString::number(pos);
+            i = j;
+            lastSig = QLatin1Char('0');
+        } else if (isIdentStart(c) && (i == 0 || !isIdent(sql[i - 1]))) {
+            qsizetype j = i + 1;
+            while (j < n && (isIdent(sql[j]) || sql[j] == QLatin1Char('$'))) ++j;
+            copy(i, j);
+            lastWord = sql.mid(i, j - i).toUpper();
+            lastSig = c;
+            i = j;
+        } else {
+            out += c;
+            if (!c.isSpace()) lastSig = c;
+            ++i;
+        }
+    }
+    st.text = out.toUtf8();
+    st.finish();
+}
 
 Connection::Connection(QString name) : name_(std::move(name)) {}
 
@@ -53,9 +392,6 @@ Connection::~Connection()
 {
     if (g_main == this) g_main = nullptr;
     close();
-    db_ = QSqlDatabase();
-    if (QSqlDatabase::contains(name_))
-        QSqlDatabase::removeDatabase(name_);
 }
 
 Connection& Connection::main()
@@ -70,265 +406,233 @@ void Connection::setMain(Connection* c) { g_main = c; }
 
 bool Connection::open(const ConnectionSettings& s, QString* error)
 {
-    settings_ = s;
     close();
-    if (!QSqlDatabase::contains(name_))
-        db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
-    else
-        db_ = QSqlDatabase::database(name_, false);
-    if (!db_.isValid()) {
-        if (error) *error = QStringLiteral("PostgreSQL driver (QPSQL) is not available");
-        return false;
-    }
-    db_.setHostName(s.host);
-    db_.setPort(s.port);
-    db_.setDatabaseName(s.catalog);
-    db_.setUserName(s.user);
-    db_.setPassword(s.password);
-    QString app = s.applicationName;
-    app.remove(QLatin1Char('\'')).remove(QLatin1Char('\\')).remove(QLatin1Char(' '));
-    db_.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=%2")
-                              .arg(s.connectTimeoutSeconds)
-                              .arg(app.isEmpty() ? QStringLiteral("brixel") : app));
-    // The driver keeps no copy of the password; settings_ keeps it (never shown or
-    // logged) because a reconnect after a lost connection needs it again.
-    const bool ok = db_.open();
-    db_.setPassword(QString());
-    if (!ok) {
-        if (error) *error = primaryMessage(db_.lastError());
-        return false;
-    }
-    lost_ = false;
-    depth_ = 0;
-    savepoints_.clear();
+    settings_ = s;
+    configured_ = false;
     try {
-        applySessionSettings();
+        connectNow();
     } catch (const DbError& e) {
         if (error) *error = e.message();
         return false;
     }
+    configured_ = true;
     return true;
 }
 
-void Connection::applySessionSettings()
+void Connection::connectNow()
 {
-    execRaw(QStringLiteral("SET lock_timeout = %1").arg(settings_.lockTimeoutMs));
-    execRaw(QStringLiteral("SET standard_conforming_strings = on"));
+    const ConnectionSettings& s = settings_;
+    QByteArray app;
+    for (const QChar c : s.applicationName)
+        if (c.unicode() > 0x20 && c.unicode() < 0x7f) app += char(c.unicode());
+    if (app.isEmpty()) app = "brixel";
+    app.truncate(63);
+    std::vector<std::pair<const char*, QByteArray>> options = {
+        {"host", s.host.toUtf8()},
+        {"port", QByteArray::number(s.port)},
+        {"dbname", s.catalog.toUtf8()},
+        {"user", s.user.toUtf8()},
+        {"password", s.password.toUtf8()},
+        {"application_name", app},
+        {"client_encoding", "UTF8"},
+        {"connect_timeout", QByteArray::number(s.connectTimeoutSeconds)},
+        {"keepalives", "1"},
+        {"keepalives_idle", QByteArray::number(s.keepAliveIdleSeconds)},
+        {"keepalives_interval", QByteArray::number(s.keepAliveIntervalSeconds)},
+        {"keepalives_count", QByteArray::number(s.keepAliveCount)},
+        {"tcp_user_timeout", QByteArray::number(s.tcpUserTimeoutMs)},
+    };
+    std::vector<const char*> keys, values;
+    for (const auto& [k, v] : options) {
+        if (v.isEmpty()) continue;
+        keys.push_back(k);
+        values.push_back(v.constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* c = PQconnectdbParams(keys.data(), values.data(), 0);
+    for (auto& [k, v] : options)
+        if (qstrcmp(k, "password") == 0) v.fill('\0');   // the only copy of its bytes
+    if (!c || PQstatus(c) != CONNECTION_OK) {
+        const QString msg = c ? clientMessage(PQerrorMessage(c)) : QStringLiteral("out of memory");
+        if (c) PQfinish(c);
+        throw DbError(DbError::ConnectionLost, msg);
+    }
+    PQsetNoticeProcessor(c, ignoreNotice, nullptr);
+    if (conn_) PQfinish(conn_);
+    conn_ = c;
+    lost_ = false;
+    txLost_ = false;
+    depth_ = 0;
+    savepoints_.clear();
+    // Session settings in one round trip; the values are integers from the settings.
+    const QByteArray session = "SET lock_timeout = " + QByteArray::number(s.lockTimeoutMs)
+        + "; SET statement_timeout = " + QByteArray::number(std::max(0, s.statementTimeoutMs))
+        + "; SET standard_conforming_strings = on; SET DateStyle = 'ISO, YMD'; SET IntervalStyle = 'postgres'"
+          "; SET bytea_output = 'hex'";
+    try {
+        execControl(session.constData());
+    } catch (const DbError&) {
+        if (conn_) PQfinish(conn_);
+        conn_ = nullptr;
+        throw;
+    }
 }
 
 void Connection::close()
 {
-    if (db_.isValid() && db_.isOpen()) db_.close();
-    depth_ = 0;
-    savepoints_.clear();
-}
-
-bool Connection::isOpen() const { return db_.isValid() && db_.isOpen() && !lost_; }
-
-void Connection::ensureOpen()
-{
-    if (db_.isValid() && db_.isOpen() && !lost_) return;
-    if (!db_.isValid())
-        throw DbError(DbError::NotConnected, QStringLiteral("not connected"));
-    // One attempt to reconnect; a transaction that was open is gone with the old session.
-    db_.close();
-    db_.setPassword(settings_.password);
-    const bool ok = db_.open();
-    db_.setPassword(QString());
-    if (!ok)
-        throw DbError(DbError::ConnectionLost, primaryMessage(db_.lastError()));
+    if (conn_) PQfinish(conn_);
+    conn_ = nullptr;
     lost_ = false;
+    txLost_ = false;
     depth_ = 0;
     savepoints_.clear();
-    applySessionSettings();
 }
 
-void Connection::raise(const QSqlError& err, const QString& sql)
+bool Connection::isOpen() const { return conn_ && !lost_ && PQstatus(conn_) == CONNECTION_OK; }
+
+void Connection::failLostTransaction(const QString& sql) const
 {
-    if (looksLost(err, db_)) {
-        lost_ = true;
-        depth_ = 0;
-        savepoints_.clear();
-        throw DbError(DbError::ConnectionLost, primaryMessage(err), err.nativeErrorCode(), sql);
-    }
-    const QString state = err.nativeErrorCode();
-    if (state == QLatin1String("55P03"))
-        throw DbError(DbError::LockTimeout, primaryMessage(err), state, sql);
-    throw DbError(DbError::Statement, primaryMessage(err), state, sql);
+    throw DbError(DbError::ConnectionLost,
+                  QStringLiteral("the connection to the server broke inside a transaction; the server has rolled it back "
+                                 "and nothing more runs until it is rolled back here"),
+                  QStringLiteral("08006"), sql);
 }
 
-void Connection::execRaw(const QString& sql)
+void Connection::markLost()
 {
-    QSqlQuery q(db_);
-    if (!q.exec(sql)) raise(q.lastError(), sql);
+    if (conn_) PQfinish(conn_);
+    conn_ = nullptr;
+    lost_ = true;
+    if (depth_ > 0) txLost_ = true;
 }
 
-QVariant Connection::toBindable(const QVariant& v)
+void Connection::ensureUsable(const QString& sql)
 {
-    if (!v.isValid()) return QVariant(QMetaType::fromType<QString>());
-    if (v.isNull()) {
-        // typed NULLs are sent as plain NULL
-        return QVariant(QMetaType::fromType<QString>());
+    if (txLost_) failLostTransaction(sql);
+    if (conn_ && !lost_ && PQstatus(conn_) == CONNECTION_OK) return;
+    if (!configured_) throw DbError(DbError::NotConnected, QStringLiteral("not connected"), QString(), sql);
+    if (depth_ > 0) {
+        // the transaction believed open went with the broken session: no reconnect now
+        markLost();
+        failLostTransaction(sql);
     }
-    const int id = v.metaType().id();
-    if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>().toSqlText();
-    switch (id) {
-    case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::QDateTime:
-        // local wall-clock time, as the timestamp columns hold it
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    case QMetaType::QTime:
-        return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
-    default:
-        return v;
-    }
+    connectNow();
 }
 
-QString Connection::literal(const QVariant& raw)
+PGresult* Connection::exec(const Statement& st, const QString& sql)
 {
-    const QVariant v = toBindable(raw);
-    if (!v.isValid() || v.isNull()) return QStringLiteral("NULL");
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return v.toString();
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = v.toDouble();
-        if (!std::isfinite(d)) return QStringLiteral("NULL");
-        return QString::number(d, 'g', 17);
-    }
-    case QMetaType::QByteArray:
-        return QStringLiteral("decode('") + QString::fromLatin1(v.toByteArray().toHex()) + QStringLiteral("', 'hex')");
-    default: {
-        // with standard_conforming_strings on, a quote doubled is the only escape there is;
-        // NUL cannot be stored in text and is dropped
-        QString t = v.toString();
-        t.remove(QChar(0));
-        t.replace(QLatin1Char('\''), QLatin1String("''"));
-        return QLatin1Char('\'') + t + QLatin1Char('\'');
-    }
-    }
+    ensureUsable(sql);
+    const int sent = st.simple ? PQsendQuery(conn_, st.text.constData())
+                               : PQsendQueryParams(conn_, st.text.constData(), int(st.types.size()), st.types.data(),
+                                                   st.values.data(), st.lengths.data(), st.formats.data(), 0);
+    if (!sent) fail(nullptr, sql);
+    return awaitResult(sql);
 }
 
-QString Connection::bindParams(const QString& sql, const SqlParams& params)
+PGresult* Connection::awaitResult(const QString& sql)
 {
-    if (params.isEmpty()) return sql;
-    QHash<QString, QString> values;
-    for (const auto& [name, value] : params.items()) {
-        QString n = name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
-        values.insert(n.toLower(), literal(value));
-    }
-    QString out;
-    out.reserve(sql.size() + 64);
-    const int n = int(sql.size());
-    int i = 0;
-    auto isIdentStart = [](QChar c) { return c.isLetter() || c == QLatin1Char('_'); };
-    auto isIdent = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
-    while (i < n) {
-        const QChar c = sql[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            // quoted literal or identifier, copied as it stands
-            const int start = i++;
-            while (i < n) {
-                if (sql[i] == c) {
-                    if (i + 1 < n && sql[i + 1] == c) { i += 2; continue; }
-                    ++i;
-                    break;
-                }
-                ++i;
+    using namespace std::chrono;
+    const bool limited = settings_.statementTimeoutMs > 0;
+    const auto deadline = steady_clock::now() + milliseconds(qint64(settings_.statementTimeoutMs) + settings_.answerGraceMs);
+    while (PQisBusy(conn_)) {
+        const int sock = PQsocket(conn_);
+        if (sock < 0) break;
+        int wait = -1;
+        if (limited) {
+            const qint64 left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+            if (left <= 0) {
+                // the server's own timeout would have answered by now: it is frozen or gone
+                markLost();
+                throw DbError(DbError::Timeout,
+                              QStringLiteral("the server did not answer within %1 s; the connection was closed")
+                                  .arg((settings_.statementTimeoutMs + settings_.answerGraceMs) / 1000.0),
+                              QString(), sql);
             }
-            out += QStringView(sql).mid(start, i - start);
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
-            const int start = i;
-            while (i < n && sql[i] != QLatin1Char('\n')) ++i;
-            out += QStringView(sql).mid(start, i - start);
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
-            const int end = sql.indexOf(QLatin1String("*/"), i + 2);
-            const int stop = end < 0 ? n : end + 2;
-            out += QStringView(sql).mid(i, stop - i);
-            i = stop;
-        } else if (c == QLatin1Char('$') && i + 1 < n && (sql[i + 1] == QLatin1Char('$') || isIdentStart(sql[i + 1]))) {
-            // dollar quoting: $tag$ ... $tag$
-            int j = i + 1;
-            while (j < n && isIdent(sql[j])) ++j;
-            if (j < n && sql[j] == QLatin1Char('$')) {
-                const QString tag = sql.mid(i, j - i + 1);
-                const int end = sql.indexOf(tag, j + 1);
-                const int stop = end < 0 ? n : end + int(tag.size());
-                out += QStringView(sql).mid(i, stop - i);
-                i = stop;
-            } else {
-                out += c;
-                ++i;
-            }
-        } else if (c == QLatin1Char(':')) {
-            if (i + 1 < n && sql[i + 1] == QLatin1Char(':')) {   // a cast
-                out += QLatin1String("::");
-                i += 2;
-                continue;
-            }
-            if (i + 1 < n && isIdentStart(sql[i + 1])) {
-                int j = i + 1;
-                while (j < n && isIdent(sql[j])) ++j;
-                const QString name = sql.mid(i + 1, j - i - 1).toLower();
-                const auto it = values.constFind(name);
-                if (it == values.constEnd())
-                    throw DbError(DbError::Statement, QStringLiteral("no value for parameter :") + name, QString(), sql);
-                out += *it;
-                i = j;
-                continue;
-            }
-            out += c;
-            ++i;
-        } else {
-            out += c;
-            ++i;
+            wait = int(std::min<qint64>(left, INT_MAX));
         }
+        pollfd p{sock, POLLIN, 0};
+        const int rc = ::poll(&p, 1, wait);
+        if (rc < 0 && errno != EINTR) break;
+        if (rc > 0 && !PQconsumeInput(conn_)) break;
     }
-    return out;
+    PGresult* keep = nullptr;
+    bool error = false;
+    while (PGresult* r = PQgetResult(conn_)) {
+        const ExecStatusType s = PQresultStatus(r);
+        const bool bad = s == PGRES_FATAL_ERROR || s == PGRES_BAD_RESPONSE;
+        if (error || (!bad && s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK && s != PGRES_EMPTY_QUERY)) {
+            PQclear(r);
+            continue;
+        }
+        PQclear(keep);
+        keep = r;
+        error = bad;
+    }
+    if (!keep || error) fail(keep, sql);
+    return keep;
 }
 
-QSqlQuery Connection::run(const QString& sql, const SqlParams& params)
+void Connection::fail(PGresult* res, const QString& sql)
 {
-    ensureOpen();
-    const QString text = bindParams(sql, params);
-    QSqlQuery q(db_);
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.exec(text)) raise(q.lastError(), sql);
-    return q;
+    QString state, primary;
+    if (res) {
+        state = QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE));
+        primary = QString::fromUtf8(PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY));
+        PQclear(res);
+    }
+    if (primary.isEmpty()) primary = conn_ ? clientMessage(PQerrorMessage(conn_)) : QStringLiteral("no connection");
+    if (!conn_ || PQstatus(conn_) == CONNECTION_BAD || isBrokenState(state)) {
+        markLost();
+        throw DbError(DbError::ConnectionLost, primary, state, sql);
+    }
+    if (state == QLatin1String("55P03")) throw DbError(DbError::LockTimeout, primary, state, sql);
+    if (state == QLatin1String("57014")) throw DbError(DbError::Timeout, primary, state, sql);
+    throw DbError(DbError::Statement, withoutQuotedValue(primary, state), state, sql);
 }
 
-
-int Connection::execute(const QString& sql, const SqlParams& params)
+void Connection::execControl(const char* sql)
 {
-    QSqlQuery q = run(sql, params);
-    return q.numRowsAffected();
+    Statement st;
+    st.simple = true;
+    st.text = sql;
+    PQclear(exec(st, QString::fromLatin1(sql)));
 }
+
+SqlResult Connection::run(const QString& sql, const SqlParams& params)
+{
+    Statement st;
+    translate(sql, params, st);
+    return SqlResult(exec(st, sql));
+}
+
+int Connection::execute(const QString& sql, const SqlParams& params) { return run(sql, params).rowsAffected(); }
 
 QVariant Connection::scalar(const QString& sql, const SqlParams& params)
 {
-    QSqlQuery q = run(sql, params);
-    if (q.next()) return q.value(0);
-    return QVariant();
+    const SqlResult r = run(sql, params);
+    return r.size() > 0 ? r.valueAt(0, 0) : QVariant();
+}
+
+void Connection::popLevel()
+{
+    if (depth_ <= 0) return;
+    if (--depth_ == 0) {
+        txLost_ = false;
+        savepoints_.clear();
+    } else if (!savepoints_.isEmpty()) {
+        savepoints_.removeLast();
+    }
 }
 
 void Connection::BeginTrans()
 {
-    ensureOpen();
     if (depth_ == 0) {
-        execRaw(QStringLiteral("BEGIN"));
+        execControl("BEGIN");
     } else {
-        const QString sp = QStringLiteral("brixel_sp_%1").arg(++savepointSeq_);
-        execRaw(QStringLiteral("SAVEPOINT ") + sp);
+        if (txLost_) failLostTransaction(QStringLiteral("SAVEPOINT"));
+        const QByteArray sp = "brixel_sp_" + QByteArray::number(++savepointSeq_);
+        execControl(("SAVEPOINT " + sp).constData());
         savepoints_.push_back(sp);
     }
     ++depth_;
@@ -338,83 +642,106 @@ void Connection::CommitTrans()
 {
     if (depth_ <= 0)
         throw DbError(DbError::CommitFailed, QStringLiteral("no transaction is open"));
+    if (txLost_) {
+        popLevel();
+        failLostTransaction(QStringLiteral("COMMIT"));
+    }
     if (depth_ > 1) {
-        const QString sp = savepoints_.takeLast();
-        --depth_;
-        execRaw(QStringLiteral("RELEASE SAVEPOINT ") + sp);
+        const QByteArray sp = savepoints_.isEmpty() ? QByteArray() : savepoints_.last();
+        popLevel();
+        execControl(("RELEASE SAVEPOINT " + sp).constData());
         return;
     }
-    depth_ = 0;
-    // COMMIT of a transaction that failed earlier answers ROLLBACK: ask the server
-    // whether the transaction is still good before committing.
-    QSqlQuery probe(db_);
-    bool aborted = false;
-    if (!probe.exec(QStringLiteral("SELECT 1"))) {
-        if (looksLost(probe.lastError(), db_)) raise(probe.lastError(), QStringLiteral("COMMIT"));
-        aborted = probe.lastError().nativeErrorCode() == QLatin1String("25P02");
+    popLevel();
+    if (!isOpen()) {
+        markLost();
+        throw DbError(DbError::ConnectionLost, QStringLiteral("the connection to the server broke; nothing was committed"),
+                      QStringLiteral("08006"), QStringLiteral("COMMIT"));
     }
-    if (aborted) {
-        execRaw(QStringLiteral("ROLLBACK"));
-        throw DbError(DbError::CommitFailed,
-                      QStringLiteral("the transaction had failed and was rolled back"), QStringLiteral("25P02"),
-                      QStringLiteral("COMMIT"));
+    // A transaction that failed earlier answers COMMIT with ROLLBACK: libpq knows the state.
+    if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+        try {
+            execControl("ROLLBACK");
+        } catch (const DbError& e) {
+            if (e.isConnectionLost()) throw;
+        }
+        throw DbError(DbError::CommitFailed, QStringLiteral("the transaction had failed and was rolled back"),
+                      QStringLiteral("25P02"), QStringLiteral("COMMIT"));
     }
-    QSqlQuery q(db_);
-    if (!q.exec(QStringLiteral("COMMIT"))) {
-        const QSqlError err = q.lastError();
-        if (looksLost(err, db_)) raise(err, QStringLiteral("COMMIT"));
-        throw DbError(DbError::CommitFailed, primaryMessage(err), err.nativeErrorCode(), QStringLiteral("COMMIT"));
+    Statement st;
+    st.simple = true;
+    st.text = "COMMIT";
+    PGresult* r = nullptr;
+    try {
+        r = exec(st, QStringLiteral("COMMIT"));
+    } catch (const DbError& e) {
+        if (e.isConnectionLost() || lost_) throw;
+        throw DbError(DbError::CommitFailed, e.message(), e.sqlState(), QStringLiteral("COMMIT"));
     }
+    const bool rolledBack = qstrcmp(PQcmdStatus(r), "ROLLBACK") == 0;
+    PQclear(r);
+    if (rolledBack)
+        throw DbError(DbError::CommitFailed, QStringLiteral("the transaction had failed and was rolled back"),
+                      QStringLiteral("25P02"), QStringLiteral("COMMIT"));
 }
 
 void Connection::RollbackTrans()
 {
     if (depth_ <= 0) return;
+    if (txLost_) {
+        // the server rolled back when the session ended; only the levels are left to undo
+        popLevel();
+        return;
+    }
+    const bool inner = depth_ > 1;
+    const QByteArray sp = inner && !savepoints_.isEmpty() ? savepoints_.last() : QByteArray();
+    popLevel();
     try {
-        if (depth_ > 1) {
-            const QString sp = savepoints_.takeLast();
-            --depth_;
-            execRaw(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
-            execRaw(QStringLiteral("RELEASE SAVEPOINT ") + sp);
-        } else {
-            depth_ = 0;
-            savepoints_.clear();
-            execRaw(QStringLiteral("ROLLBACK"));
-        }
+        if (inner) execControl(("ROLLBACK TO SAVEPOINT " + sp + "; RELEASE SAVEPOINT " + sp).constData());
+        else execControl("ROLLBACK");
     } catch (const DbError&) {
-        // a lost connection has rolled back already
+        // a broken connection has rolled back on the server; when levels are still open
+        // the transaction counts as lost until its outermost level is rolled back
     }
 }
 
 bool Connection::runQuiet(const std::function<void()>& fn)
 {
+    auto broken = [this](const DbError& e) { return e.isConnectionLost() || lost_ || txLost_; };
     if (depth_ == 0) {
         try {
             fn();
             return true;
-        } catch (const DbError&) {
+        } catch (const DbError& e) {
+            if (broken(e)) throw;
             return false;
         }
     }
-    const QString sp = QStringLiteral("brixel_q_%1").arg(++savepointSeq_);
+    const QByteArray sp = "brixel_q_" + QByteArray::number(++savepointSeq_);
     try {
-        execRaw(QStringLiteral("SAVEPOINT ") + sp);
-    } catch (const DbError&) {
+        execControl(("SAVEPOINT " + sp).constData());
+    } catch (const DbError& e) {
+        if (broken(e)) throw;
         return false;
     }
     try {
         fn();
-        execRaw(QStringLiteral("RELEASE SAVEPOINT ") + sp);
+        execControl(("RELEASE SAVEPOINT " + sp).constData());
         return true;
     } catch (const DbError& e) {
-        if (!e.isConnectionLost()) {
-            try {
-                execRaw(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
-                execRaw(QStringLiteral("RELEASE SAVEPOINT ") + sp);
-            } catch (const DbError&) {
-            }
+        if (broken(e)) throw;
+        try {
+            execControl(("ROLLBACK TO SAVEPOINT " + sp + "; RELEASE SAVEPOINT " + sp).constData());
+        } catch (const DbError& again) {
+            if (broken(again)) throw;
         }
         return false;
+    } catch (...) {
+        try {
+            execControl(("ROLLBACK TO SAVEPOINT " + sp + "; RELEASE SAVEPOINT " + sp).constData());
+        } catch (const DbError&) {
+        }
+        throw;
     }
 }
 

@@ -1,35 +1,53 @@
 // The one connection of a workstation to the database server (the data module's
-// ADOConnection1). Every statement of every form runs here, synchronously, on the
+// ADOConnection1), on libpq. Every statement of every form runs here, synchronously, on the
 // interface thread, so all forms share one transaction context.
 //
-// Statements take their values as bound parameters; SQL text is only ever built from
-// constants, integer ids and column names chosen in code. Failures throw DbError.
+// Statements name their values ":name"; each value travels to the server as a parameter
+// of its own, beside the statement text, never inside it. Failures throw DbError, whose
+// texts carry no bound value.
 #pragma once
 
 #include "DbError.h"
+#include "SqlResult.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <initializer_list>
 #include <utility>
+
+struct pg_conn;
 
 struct ConnectionSettings {
     QString host;        // name, address, or the folder of a local socket
     int port = 5432;
     QString catalog;
     QString user;
-    QString password;    // plain, in memory only for the moment of connecting
+    QString password;    // plain, in memory only, for connecting and reconnecting
     QString applicationName;
     int connectTimeoutSeconds = 5;
     int lockTimeoutMs = 5000;
+    // The server cancels a statement that runs longer than this (0: no limit).
+    int statementTimeoutMs = 300000;
+    // How long after the statement timeout the program still waits for an answer before it
+    // takes the server for frozen and drops the connection.
+    int answerGraceMs = 15000;
+    // TCP: probes of a connection with nothing to say, and how long sent data may wait for
+    // the peer's acknowledgement before the connection counts as broken.
+    int keepAliveIdleSeconds = 30;
+    int keepAliveIntervalSeconds = 10;
+    int keepAliveCount = 3;
+    int tcpUserTimeoutMs = 60000;
 };
 
-// Named parameters (":name") and their values. Currency, QDate and QDateTime values are
-// sent as exact text; bool as 0/1 (flags are integers in this schema). The values are
-// never parsed as SQL: each becomes one quoted literal.
+// Named parameters (":name", matched without regard to case) and their values.
+// QString goes as text of no declared type (the server reads it as the type its place
+// needs, so intcol = :x works with "12"); integers as integer/bigint, bool as 0/1 (flags
+// are integers in this schema), double and Currency as numeric, QDate as date, QDateTime
+// as timestamp (its wall-clock time), QTime as time, QByteArray as bytea, an invalid or
+// null QVariant (and an invalid date) as NULL. Text with a NUL character and non-finite
+// numbers are refused with a DbError.
 class SqlParams {
 public:
     SqlParams() = default;
@@ -58,12 +76,14 @@ public:
     bool open(const ConnectionSettings& settings, QString* error = nullptr);
     void close();
     bool isOpen() const;
-    QSqlDatabase& database() { return db_; }
     QString catalog() const { return settings_.catalog; }
+    // The settings the next reconnect uses.
+    ConnectionSettings& settings() { return settings_; }
+    // libpq's handle (benchmarks, tests); null while not connected.
+    pg_conn* handle() const { return conn_; }
 
-    // Runs a statement and returns the query positioned before its first row
-    // (forward only, exact numerics as text). Throws DbError.
-    QSqlQuery run(const QString& sql, const SqlParams& params = {});
+    // Runs one statement and returns its rows, positioned before the first. Throws DbError.
+    SqlResult run(const QString& sql, const SqlParams& params = {});
     // Runs a statement and returns the number of rows it changed.
     int execute(const QString& sql, const SqlParams& params = {});
     // The first column of the first row, or an invalid QVariant when there is no row.
@@ -72,37 +92,45 @@ public:
     // Transactions nest: the outermost level is a real transaction, inner levels are
     // savepoints, so a step run inside another's transaction joins it and can still
     // undo only its own part.
+    // When the connection breaks inside a transaction, the transaction is gone with it: from
+    // then on every statement, savepoint and commit fails with ConnectionLost until the
+    // outermost level has been rolled back (or its commit has failed); only then does the
+    // next statement connect again.
     void BeginTrans();
     void CommitTrans();     // throws DbError(CommitFailed) when the commit did not happen
     void RollbackTrans();   // never throws
     bool InTransaction() const { return depth_ > 0; }
     int transactionDepth() const { return depth_; }
+    bool transactionLost() const { return txLost_; }
 
     // Runs fn inside a savepoint when a transaction is open: a failure of fn rolls back to
-    // the savepoint and leaves the transaction usable. Returns false when fn threw.
+    // the savepoint and leaves the transaction usable. Returns false when fn failed with a
+    // statement error. A lost connection (or a server that stopped answering) is never
+    // swallowed: it is thrown on, so the caller's step fails as a whole.
     bool runQuiet(const std::function<void()>& fn);
 
-    // Binds a value the way this layer sends values to the server (exposed for DataSet).
-    static QVariant toBindable(const QVariant& v);
-    // The statement with every :name replaced by its value as a safely quoted literal
-    // (names are matched without regard to case; quoted text, comments and "::" casts are
-    // left alone). One round trip per statement, no server-side prepared statements.
-    static QString bindParams(const QString& sql, const SqlParams& params);
-    static QString literal(const QVariant& value);
-
 private:
-    void ensureOpen();
-    [[noreturn]] void raise(const QSqlError& err, const QString& sql);
-    void execRaw(const QString& sql);   // internal control statements
-    void applySessionSettings();
+    struct Statement;
+    static void translate(const QString& sql, const SqlParams& params, Statement& st);
+    void connectNow();                       // throws DbError
+    void ensureUsable(const QString& sql);   // lost transaction, reconnect
+    pg_result* exec(const Statement& st, const QString& sql);
+    void execControl(const char* sql);       // constant control statements, simple protocol
+    pg_result* awaitResult(const QString& sql);
+    [[noreturn]] void fail(pg_result* res, const QString& sql);
+    [[noreturn]] void failLostTransaction(const QString& sql) const;
+    void markLost();
+    void popLevel();
 
     QString name_;
-    QSqlDatabase db_;
+    pg_conn* conn_ = nullptr;
     ConnectionSettings settings_;
+    bool configured_ = false;   // open() succeeded once: a reconnect may follow
     bool lost_ = false;
+    bool txLost_ = false;
     int depth_ = 0;
     int savepointSeq_ = 0;
-    QVector<QString> savepoints_;
+    QVector<QByteArray> savepoints_;
 };
 
 // Commits when told to, rolls back when it leaves its scope uncommitted.

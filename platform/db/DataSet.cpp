@@ -2,44 +2,9 @@
 
 #include <QCollator>
 #include <QLocale>
-#include <QSqlField>
-#include <QSqlRecord>
 #include <algorithm>
 
 namespace {
-
-FieldType typeOf(const QSqlField& f)
-{
-    switch (f.metaType().id()) {
-    case QMetaType::QString:
-    case QMetaType::QChar:
-        return FieldType::String;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return FieldType::Integer;
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return FieldType::LargeInt;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        // numeric (oid 1700) is exact: money and quantities
-        return f.typeID() == 1700 ? FieldType::Money : FieldType::Float;
-    case QMetaType::QDate:
-        return FieldType::Date;
-    case QMetaType::QDateTime:
-        return FieldType::DateTime;
-    case QMetaType::QTime:
-        return FieldType::Time;
-    case QMetaType::Bool:
-        return FieldType::Boolean;
-    case QMetaType::QByteArray:
-        return FieldType::Blob;
-    default:
-        return FieldType::Unknown;
-    }
-}
 
 int compareValues(const QVariant& a, const QVariant& b, FieldType t)
 {
@@ -109,75 +74,55 @@ DataSet::DataSet(Connection& conn, QObject* parent) : QAbstractTableModel(parent
 
 Connection& DataSet::conn() const { return conn_ ? *conn_ : Connection::main(); }
 
-QVariant DataSet::convertIn(const QVariant& v, FieldType t) const
-{
-    if (!v.isValid() || v.isNull()) return QVariant();
-    switch (t) {
-    case FieldType::Money:
-        return Currency::fromVariant(v).toVariant();
-    default:
-        return v;
-    }
-}
-
 void DataSet::open(const QString& sql, const SqlParams& params)
 {
-    QSqlQuery q = conn().run(sql, params);
-    const QSqlRecord rec = q.record();
+    std::vector<DataColumn> columns;
     QVector<FieldDef> fields;
-    fields.reserve(rec.count());
-    for (int i = 0; i < rec.count(); ++i) {
-        const QSqlField f = rec.field(i);
-        FieldDef d;
-        d.name = f.name();
-        d.type = typeOf(f);
-        d.size = d.type == FieldType::String && f.length() > 0 ? f.length() : 0;
-        // keep formats and captions set before a re-open
-        const int old = fieldIndex(d.name);
-        if (old >= 0) {
-            d.displayFormat = fields_[old].displayFormat;
-            d.caption = fields_[old].caption;
-            d.readOnly = fields_[old].readOnly;
-        }
-        fields << d;
-    }
-    QVector<QVariant> cells;
     int n = 0;
-    const int nc = int(fields.size());
-    const int size = q.size();
-    if (size > 0) cells.reserve(size * nc);
-    while (q.next()) {
-        for (int c = 0; c < nc; ++c) {
-            QVariant v = q.value(c);
-            if (fields[c].type == FieldType::Money && !v.isNull()) v = Currency::fromVariant(v).toVariant();
-            else if (v.isNull()) v = QVariant();
-            cells.push_back(std::move(v));
+    {
+        const SqlResult q = conn().run(sql, params);
+        const int nc = q.columnCount();
+        n = q.size();
+        fields.reserve(nc);
+        columns.reserve(size_t(nc));
+        for (int i = 0; i < nc; ++i) {
+            FieldDef d;
+            d.name = q.columnName(i);
+            d.type = q.columnType(i);
+            d.size = d.type == FieldType::String ? q.columnSize(i) : 0;
+            // keep formats and captions set before a re-open
+            const int old = fieldIndex(d.name);
+            if (old >= 0) {
+                d.displayFormat = fields_[old].displayFormat;
+                d.caption = fields_[old].caption;
+                d.readOnly = fields_[old].readOnly;
+            }
+            fields << d;
+            columns.emplace_back(d.type);
         }
-        ++n;
-    }
+        QStringList names;
+        for (const FieldDef& f : fields) names << f.name;
+        DataColumn::loadAll(q.handle(), columns, names);
+    }   // the server's answer is freed here: only the typed columns stay
     // keep calculated columns the form added before
+    QSet<QString> names;
+    for (const FieldDef& f : fields) names.insert(f.name.toLower());
     QVector<FieldDef> calc;
     for (const FieldDef& f : fields_)
-        if (f.calculated && !rec.contains(f.name)) calc << f;
+        if (f.calculated && !names.contains(f.name.toLower())) calc << f;
 
     beginResetModel();
     sql_ = sql;
     params_ = params;
     fields_ = fields;
-    cells_ = std::move(cells);
+    columns_ = std::move(columns);
     nrows_ = n;
-    ncols_ = nc;
+    ncols_ = int(fields_.size());
     index_.clear();
     for (int i = 0; i < fields_.size(); ++i) index_.insert(fields_[i].name.toLower(), i);
     for (const FieldDef& f : calc) {
-        // widen the flat storage by one column
-        QVector<QVariant> wide;
-        wide.reserve(nrows_ * (ncols_ + 1));
-        for (int r = 0; r < nrows_; ++r) {
-            for (int c = 0; c < ncols_; ++c) wide.push_back(cells_[r * ncols_ + c]);
-            wide.push_back(QVariant());
-        }
-        cells_ = std::move(wide);
+        columns_.emplace_back(f.type);
+        columns_.back().appendNulls(nrows_);
         fields_ << f;
         index_.insert(f.name.toLower(), ncols_);
         ++ncols_;
@@ -214,7 +159,7 @@ void DataSet::refresh()
 void DataSet::close()
 {
     beginResetModel();
-    cells_.clear();
+    for (DataColumn& c : columns_) c.clear();
     nrows_ = 0;
     order_.clear();
     cur_ = -1;
@@ -229,7 +174,8 @@ void DataSet::createFields(const QVector<FieldDef>& fields)
     ncols_ = int(fields_.size());
     index_.clear();
     for (int i = 0; i < fields_.size(); ++i) index_.insert(fields_[i].name.toLower(), i);
-    cells_.clear();
+    columns_.clear();
+    for (const FieldDef& f : fields_) columns_.emplace_back(f.type);
     nrows_ = 0;
     order_.clear();
     cur_ = -1;
@@ -242,13 +188,8 @@ void DataSet::addCalculatedField(const QString& name, FieldType type)
 {
     if (hasField(name)) return;
     beginResetModel();
-    QVector<QVariant> wide;
-    wide.reserve(nrows_ * (ncols_ + 1));
-    for (int r = 0; r < nrows_; ++r) {
-        for (int c = 0; c < ncols_; ++c) wide.push_back(cells_[r * ncols_ + c]);
-        wide.push_back(QVariant());
-    }
-    cells_ = std::move(wide);
+    columns_.emplace_back(type);
+    columns_.back().appendNulls(nrows_);
     FieldDef f;
     f.name = name;
     f.type = type;
@@ -374,7 +315,7 @@ QVariant DataSet::value(const QString& field) const
     const int c = fieldIndex(field);
     const int p = physicalCurrent();
     if (c < 0 || p < 0) return QVariant();
-    return cells_[p * ncols_ + c];
+    return cell(p, c);
 }
 
 QVariant DataSet::value(int row, const QString& field) const
@@ -385,20 +326,45 @@ QVariant DataSet::value(int row, const QString& field) const
 QVariant DataSet::value(int row, int col) const
 {
     if (col < 0 || col >= ncols_ || row < 0 || row >= order_.size()) return QVariant();
-    return cells_[order_[row] * ncols_ + col];
+    return cell(order_[row], col);
+}
+
+QVariant DataSet::rawValue(int physicalRow, int col) const
+{
+    if (col < 0 || col >= ncols_ || physicalRow < 0 || physicalRow >= nrows_) return QVariant();
+    return cell(physicalRow, col);
 }
 
 QVariant DataSet::rawValue(int physicalRow, const QString& field) const
 {
-    const int c = fieldIndex(field);
-    if (c < 0 || physicalRow < 0 || physicalRow >= nrows_) return QVariant();
-    return cells_[physicalRow * ncols_ + c];
+    return rawValue(physicalRow, fieldIndex(field));
 }
 
 bool DataSet::isNull(const QString& field) const
 {
-    const QVariant v = value(field);
-    return !v.isValid() || v.isNull();
+    const int c = fieldIndex(field);
+    const int p = physicalCurrent();
+    return c < 0 || p < 0 || columns_[size_t(c)].isNull(p);
+}
+
+QVector<QVariant> DataSet::rowValues(int phys) const
+{
+    QVector<QVariant> out;
+    out.reserve(ncols_);
+    for (int c = 0; c < ncols_; ++c) out.push_back(cell(phys, c));
+    return out;
+}
+
+void DataSet::appendEmptyRow()
+{
+    for (DataColumn& c : columns_) c.appendNulls(1);
+    ++nrows_;
+}
+
+void DataSet::removePhysicalRow(int phys)
+{
+    for (DataColumn& c : columns_) c.removeRow(phys);
+    --nrows_;
 }
 
 QString DataSet::asString(const QString& field) const
@@ -514,8 +480,7 @@ void DataSet::append()
     if (state_ == State::Inactive) state_ = State::Browse;
     const int p = nrows_;
     beginInsertRows(QModelIndex(), int(order_.size()), int(order_.size()));
-    for (int c = 0; c < ncols_; ++c) cells_.push_back(QVariant());
-    ++nrows_;
+    appendEmptyRow();
     order_.push_back(p);
     endInsertRows();
     editBuffer_.clear();
@@ -530,7 +495,7 @@ void DataSet::edit()
     if (state_ == State::Edit || state_ == State::Insert) return;
     const int p = physicalCurrent();
     if (p < 0) return;
-    editBuffer_ = cells_.mid(p * ncols_, ncols_);
+    editBuffer_ = rowValues(p);
     editPhys_ = p;
     state_ = State::Edit;
 }
@@ -542,7 +507,7 @@ void DataSet::setValue(const QString& field, const QVariant& v)
     if (state_ == State::Browse) edit();
     const int p = (state_ == State::Edit || state_ == State::Insert) ? editPhys_ : physicalCurrent();
     if (p < 0) return;
-    cells_[p * ncols_ + c] = convertIn(v, fields_[c].type);
+    setCell(p, c, v);
     const int shown = order_.indexOf(p);
     if (shown >= 0) Q_EMIT dataChanged(index(shown, c), index(shown, c));
 }
@@ -551,14 +516,14 @@ void DataSet::setValue(int row, const QString& field, const QVariant& v)
 {
     const int c = fieldIndex(field);
     if (c < 0 || row < 0 || row >= order_.size()) return;
-    cells_[order_[row] * ncols_ + c] = convertIn(v, fields_[c].type);
+    setCell(order_[row], c, v);
     Q_EMIT dataChanged(index(row, c), index(row, c));
 }
 
 QVariant DataSet::keyValue(int phys) const
 {
     const int k = fieldIndex(keyField_);
-    return k < 0 ? QVariant() : cells_[phys * ncols_ + k];
+    return k < 0 ? QVariant() : cell(phys, k);
 }
 
 void DataSet::writeRow(int phys, bool insert)
@@ -575,7 +540,7 @@ void DataSet::writeRow(int phys, bool insert)
         if (!updateFields_.isEmpty()
             && !updateFields_.contains(f.name, Qt::CaseInsensitive) && c != keyCol)
             continue;
-        const QVariant& v = cells_[phys * ncols_ + c];
+        const QVariant v = cell(phys, c);
         if (insert) {
             if (!v.isValid() || v.isNull()) continue;
         } else if (c < original.size()) {
@@ -595,8 +560,8 @@ void DataSet::writeRow(int phys, bool insert)
         else sql = sql.arg(cols.join(QLatin1String(", ")), names.join(QLatin1String(", ")));
         if (keyCol >= 0 && keyFromServer_) {
             sql += QStringLiteral(" RETURNING ") + keyField_;
-            QSqlQuery q = conn().run(sql, params);
-            if (q.next()) cells_[phys * ncols_ + keyCol] = convertIn(q.value(0), fields_[keyCol].type);
+            SqlResult q = conn().run(sql, params);
+            if (q.next()) setCell(phys, keyCol, q.value(0));
         } else {
             conn().execute(sql, params);
         }
@@ -647,13 +612,12 @@ void DataSet::cancel()
             order_.remove(shown);
             endRemoveRows();
         }
-        cells_.remove(p * ncols_, ncols_);
-        --nrows_;
+        removePhysicalRow(p);
         for (int& o : order_) if (o > p) --o;
         moveTo(std::min(cur_, int(order_.size()) - 1), true);
     } else if (state_ == State::Edit) {
         const int p = editPhys_;
-        for (int c = 0; c < ncols_ && c < editBuffer_.size(); ++c) cells_[p * ncols_ + c] = editBuffer_[c];
+        for (int c = 0; c < ncols_ && c < editBuffer_.size(); ++c) setCell(p, c, editBuffer_[c]);
         state_ = State::Browse;
         editPhys_ = -1;
         const int shown = order_.indexOf(p);
@@ -683,8 +647,7 @@ void DataSet::deleteCurrent()
     const int shown = cur_;
     beginRemoveRows(QModelIndex(), shown, shown);
     order_.remove(shown);
-    cells_.remove(p * ncols_, ncols_);
-    --nrows_;
+    removePhysicalRow(p);
     for (int& o : order_) if (o > p) --o;
     auto shift = [p](QSet<int>& set) {
         QSet<int> out;
@@ -707,9 +670,8 @@ void DataSet::appendRow(const QVariantList& values)
 {
     if (state_ == State::Inactive) state_ = State::Browse;
     const int p = nrows_;
-    for (int c = 0; c < ncols_; ++c)
-        cells_.push_back(c < values.size() ? convertIn(values[c], fields_[c].type) : QVariant());
-    ++nrows_;
+    appendEmptyRow();
+    for (int c = 0; c < ncols_ && c < values.size(); ++c) setCell(p, c, values[c]);
     const bool show = !filter_ || filter_(*this, p);
     if (show) {
         beginInsertRows(QModelIndex(), int(order_.size()), int(order_.size()));
@@ -722,7 +684,7 @@ void DataSet::appendRow(const QVariantList& values)
 void DataSet::clearRows()
 {
     beginResetModel();
-    cells_.clear();
+    for (DataColumn& c : columns_) c.clear();
     nrows_ = 0;
     order_.clear();
     dirty_.clear();
@@ -773,7 +735,7 @@ int DataSet::findRow(const QString& field, const QVariant& value) const
     const int c = fieldIndex(field);
     if (c < 0) return -1;
     for (int r = 0; r < order_.size(); ++r) {
-        const QVariant& v = cells_[order_[r] * ncols_ + c];
+        const QVariant v = cell(order_[r], c);
         if (v.isNull() || !v.isValid()) {
             if (value.isNull() || !value.isValid()) return r;
             continue;
@@ -793,8 +755,8 @@ bool DataSet::locate(const QString& field, const QVariant& value, int options)
     const QString needle = value.toString().trimmed();
     const Qt::CaseSensitivity cs = (options & CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (int r = 0; r < order_.size(); ++r) {
-        const QVariant& v = cells_[order_[r] * ncols_ + c];
-        if (!v.isValid() || v.isNull()) continue;
+        if (columns_[size_t(c)].isNull(order_[r])) continue;
+        const QVariant v = cell(order_[r], c);
         bool hit = false;
         if (options & PartialKey) {
             hit = formatValue(v, t, QString()).contains(needle, cs) || v.toString().contains(needle, cs);
@@ -885,10 +847,29 @@ void DataSet::rebuildOrder(bool keepCurrent)
             const int c = fieldIndex(w.value(0));
             if (c < 0 || fields_[c].calculated) continue;
             Key k{c, w.value(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0, fields_[c].type, {}, {}, {}, {}};
+            const DataColumn& column = columns_[size_t(c)];
             k.null.resize(size_t(nrows_));
-            for (int p = 0; p < nrows_; ++p) {
-                const QVariant& v = cells_[p * ncols_ + c];
-                k.null[size_t(p)] = !v.isValid() || v.isNull();
+            for (int p = 0; p < nrows_; ++p) k.null[size_t(p)] = column.isNull(p);
+            // typed columns give their keys directly; a column of mixed values goes by type
+            if (column.keyKind() == DataColumn::KeyKind::Integer) {
+                k.ints.resize(size_t(nrows_));
+                for (int p = 0; p < nrows_; ++p)
+                    if (!k.null[size_t(p)]) k.ints[size_t(p)] = column.intKey(p);
+                keys.push_back(std::move(k));
+                continue;
+            }
+            if (column.keyKind() == DataColumn::KeyKind::Real) {
+                k.reals.resize(size_t(nrows_));
+                for (int p = 0; p < nrows_; ++p)
+                    if (!k.null[size_t(p)]) k.reals[size_t(p)] = column.realKey(p);
+                keys.push_back(std::move(k));
+                continue;
+            }
+            if (column.keyKind() == DataColumn::KeyKind::Text) {
+                k.texts.reserve(size_t(nrows_));
+                for (int p = 0; p < nrows_; ++p) k.texts.push_back(coll.sortKey(column.text(p)));
+                keys.push_back(std::move(k));
+                continue;
             }
             switch (k.type) {
             case FieldType::Integer: case FieldType::LargeInt: case FieldType::Boolean:
@@ -896,7 +877,7 @@ void DataSet::rebuildOrder(bool keepCurrent)
                 k.ints.resize(size_t(nrows_));
                 for (int p = 0; p < nrows_; ++p) {
                     if (k.null[size_t(p)]) continue;
-                    const QVariant& v = cells_[p * ncols_ + c];
+                    const QVariant v = cell(p, c);
                     qint64 x = 0;
                     if (k.type == FieldType::Money) x = Currency::fromVariant(v).raw();
                     else if (k.type == FieldType::Date) x = v.toDate().toJulianDay();
@@ -913,12 +894,12 @@ void DataSet::rebuildOrder(bool keepCurrent)
             case FieldType::Float:
                 k.reals.resize(size_t(nrows_));
                 for (int p = 0; p < nrows_; ++p)
-                    if (!k.null[size_t(p)]) k.reals[size_t(p)] = cells_[p * ncols_ + c].toDouble();
+                    if (!k.null[size_t(p)]) k.reals[size_t(p)] = cell(p, c).toDouble();
                 break;
             default:
                 k.texts.reserve(size_t(nrows_));
                 for (int p = 0; p < nrows_; ++p)
-                    k.texts.push_back(coll.sortKey(k.null[size_t(p)] ? QString() : cells_[p * ncols_ + c].toString()));
+                    k.texts.push_back(coll.sortKey(k.null[size_t(p)] ? QString() : cell(p, c).toString()));
                 break;
             }
             keys.push_back(std::move(k));
@@ -961,8 +942,9 @@ int DataSet::columnCount(const QModelIndex& parent) const { return parent.isVali
 QVariant DataSet::data(const QModelIndex& idx, int role) const
 {
     if (!idx.isValid() || idx.row() >= order_.size() || idx.column() >= ncols_) return QVariant();
-    const QVariant& v = cells_[order_[idx.row()] * ncols_ + idx.column()];
     const FieldDef& f = fields_[idx.column()];
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::TextAlignmentRole) return QVariant();
+    const QVariant v = role == Qt::TextAlignmentRole ? QVariant() : cell(order_[idx.row()], idx.column());
     switch (role) {
     case Qt::DisplayRole:
         return formatValue(v, f.type, f.displayFormat);

@@ -1,13 +1,16 @@
 // An in-memory table over a query result: the header query of a document, the line list
 // of a document form (GoodsList), the pick lists and the model of every grid.
 //
-// It reads the whole result once (forward only), then serves the rows from memory:
-// fields by case-insensitive name, a current row with after-scroll notification,
-// locate, a row filter and a client-side sort. It can also write its changes back to one
-// table by key (append / edit / post / delete), each as one bound statement.
+// It reads the whole result at once, converting each column once by its type into compact
+// typed storage (DataColumn), then serves the rows from memory: fields by
+// case-insensitive name, a current row with after-scroll notification, locate, a row
+// filter and a client-side sort. It can also write its changes back to one table by key
+// (append / edit / post / delete), each as one bound statement.
 #pragma once
 
 #include "Connection.h"
+#include "DataColumn.h"
+#include "FieldType.h"
 #include "core/Currency.h"
 
 #include <QAbstractTableModel>
@@ -16,8 +19,7 @@
 #include <QSet>
 #include <QStringList>
 #include <functional>
-
-enum class FieldType { String, Integer, LargeInt, Float, Money, Date, DateTime, Time, Boolean, Blob, Unknown };
+#include <vector>
 
 struct FieldDef {
     QString name;                 // as the server reports it (lower case for unquoted names)
@@ -126,7 +128,7 @@ public:
     const QString& sort() const { return sort_; }
 
     // Values by physical row for filter predicates.
-    QVariant rawValue(int physicalRow, int col) const { return cells_[physicalRow * ncols_ + col]; }
+    QVariant rawValue(int physicalRow, int col) const;
     QVariant rawValue(int physicalRow, const QString& field) const;
 
     // ---- QAbstractTableModel
@@ -151,7 +153,11 @@ private:
     Connection& conn() const;
     void rebuildOrder(bool keepCurrent);
     void moveTo(int row, bool force = false);
-    QVariant convertIn(const QVariant& v, FieldType t) const;
+    QVariant cell(int phys, int col) const { return columns_[size_t(col)].value(phys); }
+    void setCell(int phys, int col, const QVariant& v) { columns_[size_t(col)].setValue(phys, v); }
+    QVector<QVariant> rowValues(int phys) const;
+    void appendEmptyRow();
+    void removePhysicalRow(int phys);
     int physicalCurrent() const { return cur_ >= 0 && cur_ < order_.size() ? order_[cur_] : -1; }
     void writeRow(int phys, bool insert);
     QVariant keyValue(int phys) const;
@@ -160,7 +166,7 @@ private:
     QVector<FieldDef> fields_;
     QHash<QString, int> index_;      // lower-case name -> column
     int ncols_ = 0;
-    QVector<QVariant> cells_;        // row-major, physical rows
+    std::vector<DataColumn> columns_;   // one per field, physical rows
     int nrows_ = 0;
     QVector<int> order_;             // shown rows -> physical rows
     int cur_ = -1;

@@ -15,6 +15,8 @@ QString DbError::userText() const
         return QStringLiteral("无法连接数据库服务器，请检查网络情况。");
     case LockTimeout:
         return QStringLiteral("数据正被其他终端使用，请稍后再试。");
+    case Timeout:
+        return QStringLiteral("数据库服务器长时间没有响应，本次操作已取消，请稍后再试。");
     default:
         return message_;
     }
@@ -27,6 +29,7 @@ QString DbError::className() const
     case NotConnected: return QStringLiteral("EDatabaseNotConnected");
     case CommitFailed: return QStringLiteral("EDatabaseCommitFailed");
     case LockTimeout: return QStringLiteral("EDatabaseLockTimeout");
+    case Timeout: return QStringLiteral("EDatabaseTimeout");
     default: return QStringLiteral("EDatabaseError");
     }
 }

@@ -13,6 +13,7 @@ public:
         NotConnected,     // no connection could be opened
         CommitFailed,     // COMMIT did not happen (the transaction had failed before)
         LockTimeout,      // another workstation holds the rows too long
+        Timeout,          // the server did not answer in time (statement timeout, frozen server)
     };
 
     DbError(Kind kind, QString message, QString sqlState = QString(), QString sql = QString());
@@ -27,6 +28,8 @@ public:
     QString className() const;
 
     bool isConnectionLost() const { return kind_ == ConnectionLost || kind_ == NotConnected; }
+    // A failure the operator can act on (wait, check the network): userText() says what to do.
+    bool hasPlainSentence() const { return kind_ != Statement && kind_ != CommitFailed; }
     bool isUniqueViolation() const { return sqlState_ == QLatin1String("23505"); }
 
 private:

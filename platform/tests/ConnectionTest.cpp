@@ -3,8 +3,104 @@
 #include "core/Currency.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <arpa/inet.h>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 using testsupport::DbTest;
+
+namespace {
+
+QString lowerState(const DbError& e) { return e.sqlState(); }
+
+// A TCP relay between the program and the test server that can stop passing anything on,
+// as a server would that has frozen while its host still answers.
+class FreezableRelay {
+public:
+    explicit FreezableRelay(int upstreamPort) : upstream_(upstreamPort)
+    {
+        listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = 0;
+        ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(listen_, 8);
+        socklen_t len = sizeof a;
+        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { loop(); });
+    }
+    ~FreezableRelay()
+    {
+        stop_ = true;
+        thread_.join();
+        for (const Pair& p : pairs_) {
+            ::close(p.client);
+            ::close(p.server);
+        }
+        ::close(listen_);
+    }
+    int port() const { return port_; }
+    void freeze(bool on) { frozen_ = on; }
+
+private:
+    struct Pair {
+        int client, server;
+    };
+    void loop()
+    {
+        while (!stop_) {
+            std::vector<pollfd> fds{{listen_, POLLIN, 0}};
+            const bool frozen = frozen_;
+            if (!frozen)
+                for (const Pair& p : pairs_) {
+                    fds.push_back({p.client, POLLIN, 0});
+                    fds.push_back({p.server, POLLIN, 0});
+                }
+            if (::poll(fds.data(), fds.size(), 20) <= 0) continue;
+            if (fds[0].revents & POLLIN) {
+                const int c = ::accept(listen_, nullptr, nullptr);
+                const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+                sockaddr_in a{};
+                a.sin_family = AF_INET;
+                a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                a.sin_port = htons(uint16_t(upstream_));
+                if (c >= 0 && ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) pairs_.push_back({c, s});
+            }
+            for (size_t i = 1; i < fds.size(); ++i) {
+                if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                Pair& p = pairs_[(i - 1) / 2];
+                const int from = fds[i].fd, to = from == p.client ? p.server : p.client;
+                char buf[65536];
+                const ssize_t n = ::read(from, buf, sizeof buf);
+                if (n <= 0) {
+                    ::shutdown(to, SHUT_WR);
+                    continue;
+                }
+                for (ssize_t done = 0; done < n;) {
+                    const ssize_t w = ::write(to, buf + done, size_t(n - done));
+                    if (w <= 0) break;
+                    done += w;
+                }
+            }
+        }
+    }
+    int upstream_, listen_ = -1, port_ = 0;
+    std::atomic<bool> frozen_{false}, stop_{false};
+    std::vector<Pair> pairs_;
+    std::thread thread_;
+};
+
+} // namespace
 
 class ConnectionTest : public DbTest {
 protected:
@@ -12,30 +108,178 @@ protected:
     {
         DbTest::SetUp();
         sql(QStringLiteral("CREATE TABLE t (id serial PRIMARY KEY, name varchar(20), amount numeric(19,4), "
-                           "at timestamp, flag integer NOT NULL DEFAULT 0)"));
+                           "at timestamp, flag integer NOT NULL DEFAULT 0, txt text, n integer, big bigint, d date, "
+                           "tm time, b bytea)"));
     }
     int rows() { return scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(); }
+    // Sessions of this test's database other than the asking one.
+    int sessionsSeenBy(Connection& other)
+    {
+        return other.scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                           "AND pid <> pg_backend_pid()"))
+            .toInt();
+    }
+    void kill(Connection& other, int pid)
+    {
+        ASSERT_TRUE(other.scalar(QStringLiteral("SELECT pg_terminate_backend(:p, 5000)"), {{QStringLiteral(":p"), pid}}).toBool());
+    }
+    static void expectLost(const std::function<void()>& step, const char* what)
+    {
+        try {
+            step();
+            ADD_FAILURE() << what << " ran on a lost transaction";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.isConnectionLost()) << what << ": " << e.message().toStdString();
+        }
+    }
 };
 
-TEST_F(ConnectionTest, BoundValuesArriveExactly)
+TEST_F(ConnectionTest, HostileValuesRoundTripOrAreRefused)
 {
-    const QString hostile = QStringLiteral("O'Brien%_\\\";--");
-    const QDateTime at(QDate(2024, 3, 1), QTime(5, 30, 15));
-    db().execute(QStringLiteral("INSERT INTO t (name, amount, at) VALUES (:n, :a, :d)"),
-                 {{QStringLiteral(":n"), hostile},
-                  {QStringLiteral(":a"), Currency::parse(QStringLiteral("1234.5678"))->toVariant()},
-                  {QStringLiteral(":d"), at}});
-    QSqlQuery q = db().run(QStringLiteral("SELECT name, amount, at, amount::text AS txt FROM t WHERE name = :n"),
-                           {{QStringLiteral(":n"), hostile}});
-    ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toString(), hostile);
-    EXPECT_EQ(Currency::fromVariant(q.value(1)).toString(), QStringLiteral("1234.5678"));
-    EXPECT_EQ(q.value(2).toDateTime(), at);   // local wall-clock time, not shifted
-    EXPECT_EQ(q.value(3).toString(), QStringLiteral("1234.5678"));
-    // a NULL and a bool go in as NULL and 0/1
-    db().execute(QStringLiteral("INSERT INTO t (name, flag) VALUES (:n, :f)"),
-                 {{QStringLiteral(":n"), QVariant()}, {QStringLiteral(":f"), true}});
-    EXPECT_EQ(scalar(QStringLiteral("SELECT flag FROM t WHERE name IS NULL")).toInt(), 1);
+    // values are never part of the statement text: not even a session without standard
+    // conforming strings can turn them into SQL
+    sql(QStringLiteral("SET standard_conforming_strings = off"));
+    const QString big = QString(10 * 1024 * 1024 - 3, QLatin1Char('x')) + QStringLiteral("砖");
+    QByteArray bytes("\0\x01\xff'\\x", 6);
+    const QDateTime at(QDate(2024, 3, 1), QTime(5, 30, 15, 123));
+    struct Case {
+        const char* label;
+        const char* column;
+        QVariant value;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"quotes", "txt", QStringLiteral("O'Brien'); DROP TABLE t; --"), false},
+        {"backslash quote", "txt", QStringLiteral("\\'; DROP TABLE t; --"), false},
+        {"wildcards and escapes", "txt", QStringLiteral("%_\\\";--\\\\n"), false},
+        {"Chinese", "txt", QStringLiteral("红砖 空心砖（优等品）"), false},
+        {"10 MB of text", "txt", big, false},
+        {"empty text", "txt", QString(QLatin1String("")), false},
+        {"NULL", "txt", QVariant(), false},
+        {"negative integer", "n", -5, false},
+        {"bigint", "big", qlonglong(5000000000LL), false},
+        {"money", "amount", Currency::parse(QStringLiteral("-1234.5678"))->toVariant(), false},
+        {"double", "amount", 0.1, false},
+        {"timestamp", "at", at, false},
+        {"date", "d", QDate(2024, 2, 29), false},
+        {"time", "tm", QTime(23, 59, 58, 7), false},
+        {"bytes with NUL", "b", bytes, false},
+        {"text with NUL", "txt", QString(QStringLiteral("a")) + QChar(0) + QStringLiteral("b"), true},
+        {"NaN", "amount", std::numeric_limits<double>::quiet_NaN(), true},
+        {"infinity", "amount", std::numeric_limits<double>::infinity(), true},
+    };
+    for (const Case& c : cases) {
+        const QString column = QString::fromLatin1(c.column);
+        const QString insert = QStringLiteral("INSERT INTO t (%1) VALUES (:v) RETURNING %1").arg(column);
+        if (c.refused) {
+            try {
+                db().run(insert, {{QStringLiteral(":v"), c.value}});
+                ADD_FAILURE() << c.label << " was not refused";
+            } catch (const DbError& e) {
+                EXPECT_TRUE(e.message().contains(QLatin1String(":v"))) << c.label << ": " << e.message().toStdString();
+                EXPECT_EQ(e.kind(), DbError::Statement) << c.label;
+            }
+            continue;
+        }
+        SqlResult r = db().run(insert, {{QStringLiteral(":v"), c.value}});
+        ASSERT_TRUE(r.next()) << c.label;
+        const QVariant back = r.value(0);
+        if (!c.value.isValid()) {
+            EXPECT_TRUE(r.isNull(0)) << c.label;
+        } else if (column == QLatin1String("amount")) {
+            EXPECT_EQ(Currency::fromVariant(back), Currency::fromVariant(c.value)) << c.label;
+        } else {
+            EXPECT_EQ(back, c.value) << c.label;
+        }
+        // and found again by the value itself
+        if (c.value.isValid()) {
+            const int found = scalar(QStringLiteral("SELECT count(*) FROM t WHERE %1 = :v").arg(column),
+                                     {{QStringLiteral(":v"), c.value}})
+                                  .toInt();
+            EXPECT_EQ(found, 1) << c.label;
+        }
+        sql(QStringLiteral("DELETE FROM t"));
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM pg_tables WHERE tablename = 't'")).toInt(), 1);
+}
+
+TEST_F(ConnectionTest, PlaceholdersAreFoundOnlyInCode)
+{
+    const QVariant minusFive = -5;
+    struct Case {
+        const char* sql;
+        QVariant value;
+        QVariant expected;
+    };
+    const Case cases[] = {
+        // a negative number after a minus sign stays a number (no "--" comment)
+        {"SELECT 0-:v", minusFive, 5},
+        {"SELECT 10-:v", Currency::parse(QStringLiteral("-2.5"))->toVariant(), QStringLiteral("12.5000")},
+        {"SELECT (:v)::int + '2'::int", 40, 42},
+        {"SELECT ':notaparam' || :v", QStringLiteral("x"), QStringLiteral(":notaparamx")},
+        {"SELECT E'it\\'s :v' || :v", QStringLiteral("!"), QStringLiteral("it's :v!")},
+        {"SELECT $q$ :v $q$ || :V", QStringLiteral("!"), QStringLiteral(" :v !")},
+        {"SELECT /* :v /* nested :v */ :v */ :v", QStringLiteral("x"), QStringLiteral("x")},
+        {"SELECT :v -- :v\n || 'y'", QStringLiteral("x"), QStringLiteral("xy")},
+        {"SELECT \"a:v\" FROM (SELECT :v AS \"a:v\") s", QStringLiteral("x"), QStringLiteral("x")},
+        // untyped text takes the type of its place
+        {"SELECT 12 = :v", QStringLiteral("12"), true},
+        {"SELECT lpad('7', :v, '0')", 3, QStringLiteral("007")},   // integer, not bigint
+        // a null test alone cannot tell an untyped value's type
+        {"SELECT (:v IS NULL OR 7 = :v)", QVariant(), true},
+        {"SELECT (:v IS NULL OR 7 = :v)", QStringLiteral("7"), true},
+        {"SELECT (:v IS NOT NULL AND 'a' = :v)", QStringLiteral("a"), true},
+        // where the null test covers more than the placeholder, the value itself is tested
+        {"SELECT 'a' LIKE :v IS NULL", QStringLiteral("a"), false},
+        {"SELECT 5 BETWEEN 1 AND :v IS NULL", QStringLiteral("7"), false},
+        {"SELECT 0 = :v IS NOT NULL", QVariant(), false},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.sql);
+        QVariant got;
+        try {
+            got = scalar(text, {{QStringLiteral(":v"), c.value}});
+        } catch (const DbError& e) {
+            ADD_FAILURE() << c.sql << ": " << e.message().toStdString();
+            continue;
+        }
+        EXPECT_EQ(got, c.expected) << c.sql << " gave " << got.toString().toStdString();
+    }
+    // one statement per call when values are bound
+    EXPECT_THROW(db().run(QStringLiteral("SELECT :v; DELETE FROM t"), {{QStringLiteral(":v"), 1}}), DbError);
+    try {
+        db().run(QStringLiteral("SELECT :v + :w"), {{QStringLiteral(":v"), 1}});
+        FAIL() << "a missing value must be an error";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String(":w")));
+    }
+}
+
+TEST_F(ConnectionTest, ErrorTextsCarryNoBoundValue)
+{
+    sql(QStringLiteral("CREATE UNIQUE INDEX t_name ON t (name)"));
+    const QString phone = QStringLiteral("13800138000");
+    db().execute(QStringLiteral("INSERT INTO t (name) VALUES (:p)"), {{QStringLiteral(":p"), phone}});
+    struct Case {
+        const char* sql;
+        const char* state;
+    };
+    const Case cases[] = {
+        {"INSERT INTO t (name) VALUES (:p)", "23505"},           // the key is in the server's detail
+        {"INSERT INTO t (n) VALUES (:p)", "22003"},               // out of range for integer
+        {"SELECT :p::date", "22008"},                             // not a date
+        {"SELECT 1 FROM t WHERE n = :p || 'x'", "42883"},        // no such operator
+    };
+    for (const Case& c : cases) {
+        try {
+            db().run(QString::fromLatin1(c.sql), {{QStringLiteral(":p"), phone}});
+            ADD_FAILURE() << c.sql << " did not fail";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.sqlState().startsWith(QLatin1String(c.state).left(2))) << c.sql << " " << lowerState(e).toStdString();
+            for (const QString& text : {e.message(), e.sql(), e.userText(), QString::fromLocal8Bit(e.what())})
+                EXPECT_FALSE(text.contains(phone)) << c.sql << ": " << text.toStdString();
+        }
+    }
 }
 
 TEST_F(ConnectionTest, QuietStatementLeavesTransactionUsable)
@@ -76,12 +320,10 @@ TEST_F(ConnectionTest, NestedTransactionsUndoOnlyTheirOwnPart)
     EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(name, ',') FROM t")).toString(), QStringLiteral("outer"));
 }
 
-TEST_F(ConnectionTest, LostConnectionIsReportedThenReopened)
+TEST_F(ConnectionTest, LostConnectionOutsideATransactionIsReportedThenReopened)
 {
     auto other = otherWorkstation();
-    const int pid = scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
-    db().BeginTrans();
-    other->scalar(QStringLiteral("SELECT pg_terminate_backend(:p)"), {{QStringLiteral(":p"), pid}});
+    kill(*other, scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt());
     try {
         db().execute(QStringLiteral("INSERT INTO t (name) VALUES ('x')"));
         FAIL() << "a statement on a killed session must fail";
@@ -89,15 +331,121 @@ TEST_F(ConnectionTest, LostConnectionIsReportedThenReopened)
         EXPECT_TRUE(e.isConnectionLost());
         EXPECT_FALSE(e.userText().isEmpty());
     }
-    EXPECT_FALSE(db().InTransaction());
     // the next statement reconnects on its own
     EXPECT_EQ(scalar(QStringLiteral("SELECT 1 + 1")).toInt(), 2);
     EXPECT_EQ(rows(), 0);
 }
 
-TEST_F(ConnectionTest, CastsAndPlaceholdersMix)
+TEST_F(ConnectionTest, LostConnectionInsideATransactionFailsEverythingUntilRolledBack)
 {
-    EXPECT_EQ(scalar(QStringLiteral("SELECT (:v)::int + '2'::int"), {{QStringLiteral(":v"), 40}}).toInt(), 42);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT ':notaparam' || :v"), {{QStringLiteral(":v"), QStringLiteral("x")}}).toString(),
-              QStringLiteral(":notaparamx"));
+    auto other = otherWorkstation();
+    // "insert A; connection killed; quiet log; insert B; commit": nothing may be stored
+    db().BeginTrans();
+    db().execute(QStringLiteral("INSERT INTO t (name) VALUES ('A')"));
+    kill(*other, scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt());
+    expectLost([&] { db().runQuiet([&] { db().execute(QStringLiteral("INSERT INTO t (name) VALUES ('log')")); }); },
+               "a quiet statement");
+    EXPECT_TRUE(db().transactionLost());
+    expectLost([&] { db().execute(QStringLiteral("INSERT INTO t (name) VALUES ('B')")); }, "insert B");
+    expectLost([&] { db().scalar(QStringLiteral("SELECT 1")); }, "a query");
+    expectLost([&] { db().BeginTrans(); }, "a savepoint");
+    EXPECT_EQ(sessionsSeenBy(*other), 0) << "no reconnect while the transaction is believed open";
+    expectLost([&] { db().CommitTrans(); }, "the commit");
+    EXPECT_FALSE(db().InTransaction());
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(sessionsSeenBy(*other), 1);
+
+    // nested levels: the inner ones unwind, statements keep failing until the outermost goes
+    {
+        Transaction outer(db());
+        db().execute(QStringLiteral("INSERT INTO t (name) VALUES ('outer')"));
+        {
+            Transaction inner(db());
+            db().execute(QStringLiteral("INSERT INTO t (name) VALUES ('inner')"));
+            kill(*other, scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt());
+            expectLost([&] { db().execute(QStringLiteral("INSERT INTO t (name) VALUES ('x')")); }, "inner insert");
+        }
+        EXPECT_EQ(db().transactionDepth(), 1);
+        expectLost([&] { db().execute(QStringLiteral("INSERT INTO t (name) VALUES ('y')")); }, "outer insert");
+        EXPECT_EQ(sessionsSeenBy(*other), 0);
+    }
+    EXPECT_FALSE(db().transactionLost());
+    EXPECT_EQ(rows(), 0);
+    db().execute(QStringLiteral("INSERT INTO t (name) VALUES ('after')"));
+    EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(ConnectionTest, StatementsThatWaitTooLongEndWithTheTimeoutMessage)
+{
+    ConnectionSettings s = testsupport::TestDatabase::instance().settings();
+    s.statementTimeoutMs = 300;
+    s.lockTimeoutMs = 0;   // no lock limit: the statement timeout must end the wait
+    Connection slow(QStringLiteral("slow"));
+    QString error;
+    ASSERT_TRUE(slow.open(s, &error)) << error.toStdString();
+    db().BeginTrans();
+    db().execute(QStringLiteral("INSERT INTO t (id, name) VALUES (1, 'held')"));
+    for (const char* text : {"SELECT pg_sleep(5)", "INSERT INTO t (id, name) VALUES (1, 'waits on the lock')"}) {
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            slow.execute(QString::fromLatin1(text));
+            ADD_FAILURE() << text << " did not time out";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Timeout) << text << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.hasPlainSentence());
+            EXPECT_TRUE(e.userText().contains(QStringLiteral("没有响应")));
+        }
+        EXPECT_LT(clock.elapsed(), 4000) << text;
+        EXPECT_EQ(slow.scalar(QStringLiteral("SELECT 1")).toInt(), 1) << "usable after " << text;
+    }
+    db().RollbackTrans();
+}
+
+TEST_F(ConnectionTest, AFrozenServerEndsInTheTimeoutMessage)
+{
+    const ConnectionSettings base = testsupport::TestDatabase::instance().settings();
+    FreezableRelay relay(base.port);
+    ConnectionSettings s = base;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = relay.port();
+    s.statementTimeoutMs = 300;
+    s.answerGraceMs = 700;
+    Connection c(QStringLiteral("relayed"));
+    QString error;
+    ASSERT_TRUE(c.open(s, &error)) << error.toStdString();
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+
+    c.BeginTrans();
+    c.execute(QStringLiteral("INSERT INTO t (name) VALUES ('half')"));
+    relay.freeze(true);
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        c.execute(QStringLiteral("INSERT INTO t (name) VALUES ('never')"));
+        FAIL() << "a frozen server must not hold the statement for ever";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Timeout) << e.message().toStdString();
+        EXPECT_FALSE(e.userText().isEmpty());
+    }
+    EXPECT_GE(clock.elapsed(), 900);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_FALSE(c.isOpen());
+    EXPECT_TRUE(c.transactionLost());
+    relay.freeze(false);
+    expectLost([&] { c.execute(QStringLiteral("INSERT INTO t (name) VALUES ('after')")); }, "a statement after the freeze");
+    c.RollbackTrans();
+    // usable again: the next statement connects anew
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 0);
+}
+
+TEST_F(ConnectionTest, TheCatalogEndsIdleTransactions)
+{
+    // scripts/db-init sets it on the catalog; a copy made from it (this test's database)
+    // does not inherit database settings, so look at the template itself
+    const QString setting = scalar(QStringLiteral("SELECT array_to_string(setconfig, ',') FROM pg_db_role_setting s "
+                                                  "JOIN pg_database d ON d.oid = s.setdatabase WHERE d.datname = :t"),
+                                   {{QStringLiteral(":t"), testsupport::templateName()}})
+                                .toString();
+    EXPECT_TRUE(setting.contains(QLatin1String("idle_in_transaction_session_timeout="))) << setting.toStdString();
 }

@@ -99,3 +99,83 @@ TEST_F(DataSetTest, CachedUpdatesWaitForApply)
     ds.applyUpdates();
     EXPECT_EQ(scalar(QStringLiteral("SELECT max(Flags) FROM goods")).toInt(), 9);
 }
+
+TEST_F(DataSetTest, ColumnsAreReadByTheirTypeAndKeepEveryValue)
+{
+    sql(QStringLiteral("CREATE TABLE kinds (k integer, i2 smallint, i8 bigint, num numeric(19,6), f8 float8, flag boolean, "
+                       "d date, ts timestamp, tz timestamptz, tm time, b bytea, c char(4), tx text)"));
+    sql(QStringLiteral("INSERT INTO kinds VALUES "
+                       "(1, -7, 9000000000, 2.00005, 0.25, true, '2024-02-29', '2024-01-02 03:04:05.678901', "
+                       "'2024-01-02 03:04:05+00', '23:59:59.5', '\\x00ff27', 'ab', '红砖''\\'), "
+                       "(2, NULL, NULL, -2.00005, NULL, false, '0044-03-15 BC', NULL, NULL, NULL, NULL, NULL, ''), "
+                       "(3, 0, -1, 1.23454, -1e300, NULL, NULL, '1999-12-31 23:59:59', NULL, '00:00', '\\x', 'abcd', NULL)"));
+    DataSet ds;
+    ds.open(QStringLiteral("SELECT * FROM kinds ORDER BY k"));
+    ASSERT_EQ(ds.recordCount(), 3);
+    const QVariant null;
+    struct Case {
+        const char* field;
+        FieldType type;
+        QVariant row1, row2, row3;
+    };
+    const Case cases[] = {
+        {"i2", FieldType::Integer, -7, null, 0},
+        {"i8", FieldType::LargeInt, qlonglong(9000000000LL), null, qlonglong(-1)},
+        // exact numerics round half away from zero to four decimals
+        {"num", FieldType::Money, Currency::fromRaw(20001).toVariant(), Currency::fromRaw(-20001).toVariant(),
+         Currency::fromRaw(12345).toVariant()},
+        {"f8", FieldType::Float, 0.25, null, -1e300},
+        {"flag", FieldType::Boolean, true, false, null},
+        {"d", FieldType::Date, QDate(2024, 2, 29), QDate(-44, 3, 15), null},
+        {"ts", FieldType::DateTime, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 678)), null,
+         QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59))},
+        {"tz", FieldType::DateTime, QDateTime::fromMSecsSinceEpoch(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5), Qt::UTC).toMSecsSinceEpoch()),
+         null, null},
+        {"tm", FieldType::Time, QTime(23, 59, 59, 500), null, QTime(0, 0)},
+        {"b", FieldType::Blob, QByteArray("\x00\xff'", 3), null, QByteArray("")},
+        {"c", FieldType::String, QStringLiteral("ab  "), null, QStringLiteral("abcd")},
+        {"tx", FieldType::String, QStringLiteral("红砖'\\"), QStringLiteral(""), null},
+    };
+    for (const Case& c : cases) {
+        const QString f = QString::fromLatin1(c.field);
+        ASSERT_TRUE(ds.hasField(f)) << c.field;
+        EXPECT_EQ(ds.field(ds.fieldIndex(f)).type, c.type) << c.field;
+        const QVariant want[] = {c.row1, c.row2, c.row3};
+        for (int r = 0; r < 3; ++r) {
+            const QVariant got = ds.value(r, f);
+            if (!want[r].isValid()) {
+                EXPECT_FALSE(got.isValid()) << c.field << " row " << r;
+            } else if (c.type == FieldType::Money) {
+                EXPECT_EQ(Currency::fromVariant(got), Currency::fromVariant(want[r])) << c.field << " row " << r;
+            } else {
+                EXPECT_EQ(got, want[r]) << c.field << " row " << r << ": " << got.toString().toStdString();
+                EXPECT_EQ(got.metaType(), want[r].metaType()) << c.field << " row " << r;
+            }
+        }
+    }
+
+    // an edit given up restores every value exactly
+    ds.first();
+    const QVector<QVariant> before = [&] {
+        QVector<QVariant> v;
+        for (int c = 0; c < ds.fieldCount(); ++c) v << ds.value(0, c);
+        return v;
+    }();
+    ds.edit();
+    for (int c = 0; c < ds.fieldCount(); ++c) ds.setValue(ds.field(c).name, ds.value(2, c));
+    ds.cancel();
+    for (int c = 0; c < ds.fieldCount(); ++c) EXPECT_EQ(ds.value(0, c), before[c]) << ds.field(c).name.toStdString();
+
+    // a value its column's type cannot hold is kept as it came; sorting still works
+    ds.setValue(1, QStringLiteral("i2"), QStringLiteral("n/a"));
+    EXPECT_EQ(ds.value(1, QStringLiteral("i2")), QVariant(QStringLiteral("n/a")));
+    EXPECT_EQ(ds.value(0, QStringLiteral("i2")), QVariant(-7));
+    ds.setSort(QStringLiteral("ts DESC"));
+    EXPECT_EQ(ds.value(0, QStringLiteral("k")).toInt(), 1);
+    ds.setSort(QStringLiteral("tx ASC"));
+    EXPECT_TRUE(ds.value(0, QStringLiteral("tx")).isNull());
+
+    // a number no Currency can hold is an error, not a silent zero
+    EXPECT_THROW(ds.open(QStringLiteral("SELECT 'NaN'::numeric AS x")), DbError);
+    EXPECT_THROW(ds.open(QStringLiteral("SELECT 1e15::numeric AS x")), DbError);
+}

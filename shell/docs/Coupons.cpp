@@ -3,7 +3,6 @@
 #include "db/Connection.h"
 
 #include <QSet>
-#include <QSqlQuery>
 
 namespace {
 
@@ -16,7 +15,7 @@ const QString kVoucherByCode = QStringLiteral(
 // The reasons a voucher cannot be used at department :d; no row for an unknown code.
 QString voucherStatus(Connection& db, const QString& code, int departId, bool* known)
 {
-    QSqlQuery q = db.run(
+    SqlResult q = db.run(
         QStringLiteral("SELECT CASE WHEN a.DjFlag & 1 = 1 THEN '已使用'"
                        " WHEN a.DjFlag & 2 = 2 THEN '已作废'"
                        " ELSE (CASE WHEN a.BeginDate::date > getdate()::date THEN '未开始' ELSE '' END)"

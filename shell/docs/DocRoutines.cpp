@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSqlQuery>
 
 namespace {
 
@@ -86,7 +85,7 @@ void AddOrderShippedQty(const QVector<ShippedLine>& Lines, const QString& OrderN
         for (const int code : std::as_const(goods)) {
             const Currency qty = totals.value(code);
             if (qty.isZero()) continue;
-            QSqlQuery q = db.run(QStringLiteral("SELECT MXRecNum, Amount, FHAmount FROM OrderInOutDetail "
+            SqlResult q = db.run(QStringLiteral("SELECT MXRecNum, Amount, FHAmount FROM OrderInOutDetail "
                                                 "WHERE OrderRecnum = :o AND GoodsCode = :g ORDER BY MXRecNum FOR UPDATE"),
                                  {{QStringLiteral(":o"), order}, {QStringLiteral(":g"), code}});
             QVector<OrderLine> lines;
@@ -121,7 +120,7 @@ QString CheckDispatchStock(const QString& DocNo, Connection* Db)
                    + rows + QStringLiteral(" ORDER BY 1, 2, 3) k"),
                no);
     }
-    QSqlQuery q = db.run(
+    SqlResult q = db.run(
         QStringLiteral("SELECT c.GoodsName, c.Model, c.Style FROM (SELECT a.StoreID, b.GoodsCode, b.GoodsState,"
                        " sum(abs(b.Amount)) AS Amount, min(b.MXRecNum) AS FirstLine")
             + rows

@@ -36,7 +36,7 @@ private:
     QSignalBlocker block_;
 };
 
-void fillIds(QComboBox* combo, QSqlQuery& q, const QString& leadingItem)
+void fillIds(QComboBox* combo, SqlResult& q, const QString& leadingItem)
 {
     Refill r(combo);
     if (!leadingItem.isEmpty()) combo->addItem(leadingItem);
@@ -48,7 +48,7 @@ void fillQuietly(QComboBox* combo, const QString& sql, bool withIds, const char*
 {
     if (!combo) return;
     try {
-        QSqlQuery q = db().run(sql);
+        SqlResult q = db().run(sql);
         Refill r(combo);
         while (q.next()) {
             const QString text = q.value(0).toString().trimmed();
@@ -95,7 +95,7 @@ void FillComboByKind(QComboBox* combo, int kind, const QString& extraCondition, 
         return;
     }
     }
-    QSqlQuery q = db().run(sql, kind == 0 || kind == 10 ? SqlParams{} : params);
+    SqlResult q = db().run(sql, kind == 0 || kind == 10 ? SqlParams{} : params);
     fillIds(combo, q, leadingItem);
 }
 
@@ -111,7 +111,7 @@ void FillStaffCombo(QComboBox* combo, int roleKind, int includeStopped, int blan
         sql += QStringLiteral(" and UserClass & %1 = %1").arg(1 << roleKind);
     if (!extraCondition.trimmed().isEmpty()) sql += extraCondition;
     sql += QStringLiteral(" order by DepartID, C_name, C_code");
-    QSqlQuery q = db().run(sql, params);
+    SqlResult q = db().run(sql, params);
     Refill r(combo);
     if (blankFirst == 1) combo->addItem(QString());
     while (q.next()) idcombo::addCodeItem(combo, q.value(1).toString().trimmed(), q.value(0).toString().trimmed());
@@ -120,7 +120,7 @@ void FillStaffCombo(QComboBox* combo, int roleKind, int includeStopped, int blan
 void FillComboFromDictionary(QComboBox* combo, int itemId, int plainMode, const QString& leadingItem)
 {
     if (!combo) return;
-    QSqlQuery q;
+    SqlResult q;
     try {
         q = db().run(QStringLiteral("SELECT SBValues, ValueOrder FROM SBItemValue WHERE ItemID = :id ORDER BY ValueOrder"),
                      {{QStringLiteral(":id"), itemId}});

@@ -243,7 +243,7 @@ int ColumnMaxLength(const QString& table, const QString& column)
     if (it != known.constEnd()) return *it;
     int n = -1;
     try {
-        QSqlQuery q = Connection::main().run(
+        SqlResult q = Connection::main().run(
             QStringLiteral("SELECT character_maximum_length FROM information_schema.columns "
                            "WHERE table_schema = ANY (current_schemas(false)) AND table_name = lower(:t) "
                            "AND column_name = lower(:c) LIMIT 1"),

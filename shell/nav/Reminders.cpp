@@ -14,7 +14,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QSqlQuery>
 
 namespace nav {
 
@@ -293,7 +292,7 @@ void ReminderPanel::RefreshReminders()
     if (!DM_data || !DM_data->ShowReminders) return;
     try {
         const ReminderQuery rq = BuildReminderQuery();
-        QSqlQuery q = Connection::main().run(rq.sql, rq.params);
+        SqlResult q = Connection::main().run(rq.sql, rq.params);
         if (!q.next()) return;
         for (int n = 1; n <= 20; ++n) tishi_[size_t(n)]->setText(q.value(n - 1).toString());
     } catch (const DbError& err) {

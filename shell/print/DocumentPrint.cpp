@@ -326,6 +326,8 @@ bool MarkDocumentPrinted(const QString& KeyText, int Kind)
         }
         return true;
     } catch (const DbError& e) {
+        // a broken connection is the caller's failure too: its transaction is gone
+        if (e.isConnectionLost() || !c.isOpen()) throw;
         WriteErrorLog(e, QStringLiteral("uShare"), QStringLiteral("MarkDocumentPrinted"),
                       QStringLiteral("打印标记失败，单据：") + KeyText + QStringLiteral("，类型：") + QString::number(Kind));
         return false;

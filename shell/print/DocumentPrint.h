@@ -14,7 +14,8 @@ class QWidget;
 //
 // Inside an open transaction it runs in a savepoint of its own, so a failure leaves the
 // caller's transaction usable. A database failure is written to the error log and shown
-// ("数据库操作错误"); the result is then false. A key text that is not a whole number for
+// ("数据库操作错误"); the result is then false. A broken connection is not swallowed: its
+// DbError goes on to the caller, whose transaction went with it. A key text that is not a whole number for
 // a kind keyed by an integer throws std::invalid_argument before any statement runs.
 bool MarkDocumentPrinted(const QString& KeyText, int Kind);
 

@@ -59,7 +59,7 @@ int StoredReportHeight(const QString& ReportName)
 void OpenPrintHeader(DataSet& header)
 {
     QString name, tel, address;
-    QSqlQuery q = Connection::main().run(QStringLiteral("SELECT COMname, tel, adder FROM sysinfo ORDER BY userID LIMIT 1"));
+    SqlResult q = Connection::main().run(QStringLiteral("SELECT COMname, tel, adder FROM sysinfo ORDER BY userID LIMIT 1"));
     if (q.next()) {
         name = q.value(0).toString().trimmed();
         tel = q.value(1).toString().trimmed();
@@ -141,7 +141,7 @@ QString StockDocumentTemplate(int InOutType)
 bool PrintStockDocument(int InOutRecnum, int mode, const QString& pdfPath, QWidget* parent)
 {
     Connection& c = Connection::main();
-    QSqlQuery q = c.run(QStringLiteral("SELECT InOutType, InOutNo, InOutFlags FROM StoreGoodsInOut WHERE InOutRecnum = :id"),
+    SqlResult q = c.run(QStringLiteral("SELECT InOutType, InOutNo, InOutFlags FROM StoreGoodsInOut WHERE InOutRecnum = :id"),
                         {{QStringLiteral(":id"), InOutRecnum}});
     if (!q.next()) throw report::ReportError(QStringLiteral("找不到要打印的单据：") + QString::number(InOutRecnum));
     const int type = q.value(0).toInt();
@@ -153,7 +153,7 @@ bool PrintStockDocument(int InOutRecnum, int mode, const QString& pdfPath, QWidg
     // a paired document prints from its out row, with the in row's warehouse beside it
     int outRow = InOutRecnum, inRow = -1;
     if (printsql::IsPairedType(type) && !number.isEmpty()) {
-        QSqlQuery p = c.run(QStringLiteral("SELECT InOutRecnum FROM StoreGoodsInOut WHERE InOutNo = :no AND InOutType = :t "
+        SqlResult p = c.run(QStringLiteral("SELECT InOutRecnum FROM StoreGoodsInOut WHERE InOutNo = :no AND InOutType = :t "
                                            "AND (InOutFlags & 1) = :dir ORDER BY InOutRecnum LIMIT 1"),
                             {{QStringLiteral(":no"), number}, {QStringLiteral(":t"), type}, {QStringLiteral(":dir"), outbound ? 0 : 1}});
         if (p.next()) {

@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "SysLog.h"
+#include "print/DocumentPrint.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -96,6 +97,36 @@ TEST_F(CommonTest, QuietStatementsAndTheLogJoinTheCallersTransaction)
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_remarks = 'gone'")).toInt(), 0);
 }
 
+TEST_F(CommonTest, QuietStatementsDoNotSwallowALostConnection)
+{
+    dm->OperatorID = QStringLiteral("0101");
+    auto other = std::make_unique<Connection>(QStringLiteral("other"));
+    QString error;
+    ASSERT_TRUE(other->open(testsupport::TestDatabase::instance().settings(), &error)) << error.toStdString();
+    const QList<std::pair<const char*, std::function<void()>>> quiet = {
+        {"write_sys_log", [] { write_sys_log(QStringLiteral("0101"), QStringLiteral("销售单"), QStringLiteral("quiet")); }},
+        {"ExecSqlQuiet", [] { ExecSqlQuiet(QStringLiteral("UPDATE SysSetInfo SET TonggaoInfo = 'quiet'")); }},
+        {"MarkDocumentPrinted", [] { MarkDocumentPrinted(QStringLiteral("1"), 14); }},
+    };
+    for (const auto& [name, step] : quiet) {
+        // "insert A; connection killed; quiet step; insert B; commit" stores nothing
+        db().BeginTrans();
+        WriteOperatorLog(QStringLiteral("销售单"), QStringLiteral("A"));
+        ASSERT_TRUE(other->scalar(QStringLiteral("SELECT pg_terminate_backend(:p, 5000)"),
+                                  {{QStringLiteral(":p"), scalar(QStringLiteral("SELECT pg_backend_pid()"))}})
+                        .toBool());
+        try {
+            step();
+            ADD_FAILURE() << name << " swallowed the lost connection";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.isConnectionLost()) << name;
+        }
+        EXPECT_THROW(WriteOperatorLog(QStringLiteral("销售单"), QStringLiteral("B")), DbError) << name;
+        EXPECT_THROW(db().CommitTrans(), DbError) << name;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_userid = '0101'")).toInt(), 0) << name;
+    }
+}
+
 TEST_F(CommonTest, ServerTimeFallsBackToTheLocalClock)
 {
     const QDateTime server = GetServerDateTime();
@@ -103,7 +134,7 @@ TEST_F(CommonTest, ServerTimeFallsBackToTheLocalClock)
     EXPECT_TRUE(messages->entries().isEmpty());
     // with the server gone the box shows once and the workstation's clock answers
     db().close();
-    db().database().setPort(1);
+    db().settings().port = 1;
     const QDateTime before = QDateTime::currentDateTime();
     const QDateTime local = GetServerDateTime();
     ASSERT_EQ(messages->entries().size(), 1);

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QSqlQuery>
 
 using testsupport::DbTest;
 

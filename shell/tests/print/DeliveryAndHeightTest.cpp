@@ -47,7 +47,7 @@ protected:
 
     QVariantList counters(int delId)
     {
-        QSqlQuery q = db().run(QStringLiteral("SELECT PrintNum, PrintMan, PrintDate FROM CarDelivery WHERE DelID = :d"),
+        SqlResult q = db().run(QStringLiteral("SELECT PrintNum, PrintMan, PrintDate FROM CarDelivery WHERE DelID = :d"),
                                {{QStringLiteral(":d"), delId}});
         q.next();
         return {q.value(0), q.value(1), q.value(2)};

@@ -138,7 +138,7 @@ protected:
                               .arg(QString::fromLatin1(*r.bit ? r.bit : "0"), QString::fromLatin1(r.table),
                                    QString::fromLatin1(r.key));
         const bool intKey = QString::fromLatin1(r.key).endsWith(QLatin1String("num"), Qt::CaseInsensitive);
-        QSqlQuery q = db().run(sqlText, {{QStringLiteral(":k"), intKey ? QVariant(key.toInt()) : QVariant(key)}});
+        SqlResult q = db().run(sqlText, {{QStringLiteral(":k"), intKey ? QVariant(key.toInt()) : QVariant(key)}});
         if (!q.next()) return {};
         return {q.value(0), q.value(1), q.value(2), q.value(3)};
     }

@@ -1,0 +1,451 @@
+#include "DataColumn.h"
+
+#include "DbError.h"
+#include "PgValues.h"
+#include "core/Currency.h"
+
+#include <cstring>
+#include <limits>
+#include <libpq-fe.h>
+
+namespace {
+
+bool integral(const QVariant& v, std::int64_t& n)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar: case QMetaType::Long:
+    case QMetaType::LongLong: case QMetaType::Bool:
+        n = v.toLongLong();
+        return true;
+    case QMetaType::ULong: case QMetaType::ULongLong:
+        if (v.toULongLong() > quint64(std::numeric_limits<std::int64_t>::max())) return false;
+        n = std::int64_t(v.toULongLong());
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A null of any kind becomes the one NULL; money is always Currency.
+QVariant normalized(const QVariant& v, FieldType t)
+{
+    if (!v.isValid() || v.isNull()) return QVariant();
+    if (t == FieldType::Money) return Currency::fromVariant(v).toVariant();
+    return v;
+}
+
+} // namespace
+
+DataColumn::DataColumn(FieldType type) : type_(type)
+{
+    switch (type) {
+    case FieldType::Integer: case FieldType::Date: case FieldType::Time: case FieldType::Boolean:
+        store_ = Store::I32;
+        break;
+    case FieldType::LargeInt: case FieldType::Money: case FieldType::DateTime:
+        store_ = Store::I64;
+        break;
+    case FieldType::Float:
+        store_ = Store::F64;
+        break;
+    case FieldType::String: case FieldType::Blob:
+        store_ = Store::Bytes;
+        break;
+    default:
+        store_ = Store::Variant;
+        break;
+    }
+}
+
+bool DataColumn::isNull(int row) const
+{
+    if (store_ == Store::Variant) return !var_[size_t(row)].isValid() || var_[size_t(row)].isNull();
+    return nulls_[size_t(row)];
+}
+
+QVariant DataColumn::value(int row) const
+{
+    const size_t r = size_t(row);
+    if (store_ == Store::Variant) return var_[r];
+    if (nulls_[r]) return QVariant();
+    switch (store_) {
+    case Store::I32: {
+        const std::int32_t v = i32_[r];
+        switch (type_) {
+        case FieldType::Date: return pgvalue::dateOf(v);
+        case FieldType::Time: return pgvalue::timeOf(v);
+        case FieldType::Boolean: return v != 0;
+        default: return int(v);
+        }
+    }
+    case Store::I64: {
+        const std::int64_t v = i64_[r];
+        switch (type_) {
+        case FieldType::Money: return Currency::fromRaw(v).toVariant();
+        case FieldType::DateTime: return pgvalue::dateTimeOf(v);
+        default: return qlonglong(v);
+        }
+    }
+    case Store::F64:
+        return f64_[r];
+    case Store::Bytes: {
+        const Span s = spans_[r];
+        if (type_ == FieldType::Blob) return QByteArray(heap_.data() + s.offset, qsizetype(s.length));
+        return QString::fromUtf8(heap_.data() + s.offset, qsizetype(s.length));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+void DataColumn::setValue(int row, const QVariant& v)
+{
+    const size_t r = size_t(row);
+    if (store_ == Store::Variant) {
+        var_[r] = normalized(v, type_);
+        return;
+    }
+    const bool wasNull = nulls_[r];
+    if (!v.isValid() || v.isNull()) {
+        if (store_ == Store::Bytes && !wasNull) garbage_ += spans_[r].length;
+        nulls_[r] = true;
+        return;
+    }
+    const int id = v.metaType().id();
+    std::int64_t n = 0;
+    bool fits = true;
+    bool null = false;
+    switch (type_) {
+    case FieldType::Money:
+        i64_[r] = Currency::fromVariant(v).raw();
+        break;
+    case FieldType::Integer:
+        fits = integral(v, n) && n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max();
+        if (fits) i32_[r] = std::int32_t(n);
+        break;
+    case FieldType::LargeInt:
+        fits = integral(v, n);
+        if (fits) i64_[r] = n;
+        break;
+    case FieldType::Boolean:
+        fits = id == QMetaType::Bool;
+        if (fits) i32_[r] = v.toBool() ? 1 : 0;
+        break;
+    case FieldType::Float:
+        if (id == QMetaType::Double || id == QMetaType::Float) f64_[r] = v.toDouble();
+        else if (integral(v, n) && n > -(std::int64_t(1) << 53) && n < (std::int64_t(1) << 53)) f64_[r] = double(n);
+        else fits = false;
+        break;
+    case FieldType::Date:
+        fits = id == QMetaType::QDate;
+        if (fits) {
+            const QDate d = v.toDate();
+            null = !d.isValid();
+            if (!null) i32_[r] = std::int32_t(d.toJulianDay());
+        }
+        break;
+    case FieldType::DateTime:
+        if (id == QMetaType::QDateTime) {
+            const QDateTime dt = v.toDateTime();
+            null = !dt.isValid();
+            if (!null) i64_[r] = pgvalue::wallOf(dt.date(), dt.time());
+        } else if (id == QMetaType::QDate) {
+            const QDate d = v.toDate();
+            null = !d.isValid();
+            if (!null) i64_[r] = pgvalue::wallOf(d, QTime(0, 0));
+        } else {
+            fits = false;
+        }
+        break;
+    case FieldType::Time:
+        fits = id == QMetaType::QTime;
+        if (fits) {
+            const QTime t = v.toTime();
+            null = !t.isValid();
+            if (!null) i32_[r] = t.msecsSinceStartOfDay();
+        }
+        break;
+    case FieldType::String:
+        fits = id == QMetaType::QString || id == QMetaType::QChar;
+        if (fits) {
+            const QByteArray utf8 = v.toString().toUtf8();
+            fits = setBytes(row, utf8.constData(), utf8.size());
+        }
+        break;
+    case FieldType::Blob:
+        fits = id == QMetaType::QByteArray;
+        if (fits) {
+            const QByteArray b = v.toByteArray();
+            fits = setBytes(row, b.constData(), b.size());
+        }
+        break;
+    default:
+        fits = false;
+        break;
+    }
+    if (!fits) {
+        degrade();
+        var_[r] = normalized(v, type_);
+        return;
+    }
+    if (store_ == Store::Bytes && null && !wasNull) garbage_ += spans_[r].length;
+    nulls_[r] = null;
+}
+
+bool DataColumn::setBytes(int row, const char* data, qsizetype len)
+{
+    const size_t r = size_t(row);
+    if (heap_.size() + size_t(len) > std::numeric_limits<std::uint32_t>::max()) {
+        compact();
+        if (heap_.size() + size_t(len) > std::numeric_limits<std::uint32_t>::max()) return false;
+    }
+    if (!nulls_[r]) garbage_ += spans_[r].length;
+    const size_t at = heap_.size();
+    heap_.insert(heap_.end(), data, data + len);
+    spans_[r] = Span{std::uint32_t(at), std::uint32_t(len)};
+    nulls_[r] = false;
+    if (garbage_ > (size_t(1) << 20) && garbage_ * 2 > heap_.size()) compact();
+    return true;
+}
+
+void DataColumn::compact()
+{
+    std::vector<char> heap;
+    heap.reserve(heap_.size() - garbage_);
+    for (size_t r = 0; r < spans_.size(); ++r) {
+        if (nulls_[r]) continue;
+        Span& s = spans_[r];
+        const size_t at = heap.size();
+        heap.insert(heap.end(), heap_.begin() + s.offset, heap_.begin() + s.offset + s.length);
+        s.offset = std::uint32_t(at);
+    }
+    heap_ = std::move(heap);
+    garbage_ = 0;
+}
+
+void DataColumn::degrade()
+{
+    if (store_ == Store::Variant) return;
+    std::vector<QVariant> vars;
+    vars.reserve(size_t(rows_));
+    for (int r = 0; r < rows_; ++r) vars.push_back(value(r));
+    store_ = Store::Variant;
+    var_ = std::move(vars);
+    nulls_ = {};
+    i32_ = {};
+    i64_ = {};
+    f64_ = {};
+    heap_ = {};
+    spans_ = {};
+    garbage_ = 0;
+}
+
+void DataColumn::appendNulls(int count)
+{
+    if (count <= 0) return;
+    const size_t n = size_t(rows_ + count);
+    switch (store_) {
+    case Store::I32: i32_.resize(n); break;
+    case Store::I64: i64_.resize(n); break;
+    case Store::F64: f64_.resize(n); break;
+    case Store::Bytes: spans_.resize(n, Span{0, 0}); break;
+    case Store::Variant: var_.resize(n); break;
+    }
+    if (store_ != Store::Variant) nulls_.resize(n, true);
+    rows_ += count;
+}
+
+void DataColumn::removeRow(int row)
+{
+    const size_t r = size_t(row);
+    switch (store_) {
+    case Store::I32: i32_.erase(i32_.begin() + row); break;
+    case Store::I64: i64_.erase(i64_.begin() + row); break;
+    case Store::F64: f64_.erase(f64_.begin() + row); break;
+    case Store::Bytes:
+        if (!nulls_[r]) garbage_ += spans_[r].length;
+        spans_.erase(spans_.begin() + row);
+        break;
+    case Store::Variant: var_.erase(var_.begin() + row); break;
+    }
+    if (store_ != Store::Variant) nulls_.erase(nulls_.begin() + row);
+    --rows_;
+}
+
+void DataColumn::clear()
+{
+    // a fresh column of the same type: the typed store again after a degrade
+    *this = DataColumn(type_);
+}
+
+void DataColumn::loadAll(const pg_result* cres, std::vector<DataColumn>& columns, const QStringList& names)
+{
+    // Row by row through the answer, each row's values side by side: the result's rows
+    // are read once, in the order they lie in memory.
+    enum class Reader : std::uint8_t { Int32, Date, Time, Bool, Int64, Money, Timestamp, TimestampTz, Float, Text, Blob, Variant };
+    PGresult* res = const_cast<PGresult*>(cres);
+    const int n = PQntuples(res);
+    const int nc = int(columns.size());
+    const size_t rows = size_t(n);
+    std::vector<Reader> readers(columns.size());
+    std::vector<size_t> textBytes(columns.size(), 0);
+    bool anyText = false;
+    for (int c = 0; c < nc; ++c) {
+        DataColumn& col = columns[size_t(c)];
+        col.clear();
+        col.rows_ = n;
+        switch (col.type_) {
+        case FieldType::Integer: readers[size_t(c)] = Reader::Int32; break;
+        case FieldType::Date: readers[size_t(c)] = Reader::Date; break;
+        case FieldType::Time: readers[size_t(c)] = Reader::Time; break;
+        case FieldType::Boolean: readers[size_t(c)] = Reader::Bool; break;
+        case FieldType::LargeInt: readers[size_t(c)] = Reader::Int64; break;
+        case FieldType::Money: readers[size_t(c)] = Reader::Money; break;
+        case FieldType::DateTime:
+            readers[size_t(c)] = PQftype(res, c) == 1184 ? Reader::TimestampTz : Reader::Timestamp;
+            break;
+        case FieldType::Float: readers[size_t(c)] = Reader::Float; break;
+        case FieldType::Blob: readers[size_t(c)] = Reader::Blob; anyText = true; break;
+        case FieldType::String: readers[size_t(c)] = Reader::Text; anyText = true; break;
+        default: readers[size_t(c)] = Reader::Variant; break;
+        }
+        switch (col.store_) {
+        case Store::I32: col.i32_.assign(rows, 0); break;
+        case Store::I64: col.i64_.assign(rows, 0); break;
+        case Store::F64: col.f64_.assign(rows, 0.0); break;
+        case Store::Bytes: col.spans_.assign(rows, Span{0, 0}); break;
+        case Store::Variant: col.var_.resize(rows); break;
+        }
+        if (col.store_ != Store::Variant) col.nulls_.assign(rows, false);
+    }
+    if (anyText) {
+        // the text of each column goes into one block of exactly its size
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < nc; ++c) {
+                const Reader k = readers[size_t(c)];
+                if (k != Reader::Text && k != Reader::Blob) continue;
+                const size_t len = size_t(PQgetlength(res, r, c));
+                textBytes[size_t(c)] += k == Reader::Blob ? (len > 2 ? (len - 2) / 2 : 0) : len;
+            }
+        for (int c = 0; c < nc; ++c) {
+            DataColumn& col = columns[size_t(c)];
+            if (col.store_ != Store::Bytes) continue;
+            if (textBytes[size_t(c)] > std::numeric_limits<std::uint32_t>::max()) {
+                // more than 4 GB of text in one column: kept as separate values
+                col.store_ = Store::Variant;
+                col.spans_ = {};
+                col.nulls_ = {};
+                col.var_.resize(rows);
+                readers[size_t(c)] = Reader::Variant;
+            } else {
+                col.heap_.resize(textBytes[size_t(c)]);
+            }
+        }
+        std::fill(textBytes.begin(), textBytes.end(), 0);   // now: bytes written so far
+    }
+    for (int r = 0; r < n; ++r) {
+        const size_t row = size_t(r);
+        for (int c = 0; c < nc; ++c) {
+            DataColumn& col = columns[size_t(c)];
+            if (PQgetisnull(res, r, c)) {
+                if (col.store_ != Store::Variant) col.nulls_[row] = true;
+                continue;
+            }
+            const char* s = PQgetvalue(res, r, c);
+            const int len = PQgetlength(res, r, c);
+            bool ok = true;
+            switch (readers[size_t(c)]) {
+            case Reader::Int32: {
+                std::int64_t v = 0;
+                ok = pgvalue::parseInt(s, len, v);
+                col.i32_[row] = std::int32_t(v);
+                break;
+            }
+            case Reader::Date:
+                ok = pgvalue::parseDate(s, len, col.i32_[row]);
+                break;
+            case Reader::Time:
+                ok = pgvalue::parseTime(s, len, col.i32_[row]);
+                break;
+            case Reader::Bool:
+                col.i32_[row] = len > 0 && s[0] == 't';
+                break;
+            case Reader::Int64:
+                ok = pgvalue::parseInt(s, len, col.i64_[row]);
+                break;
+            case Reader::Money:
+                if (!pgvalue::parseMoney(s, len, col.i64_[row]))
+                    throw DbError(DbError::Statement,
+                                  QStringLiteral("column %1 holds a number the program cannot hold exactly "
+                                                 "(not a number, infinite, or beyond ±922 337 203 685 477)")
+                                      .arg(names.value(c)));
+                break;
+            case Reader::Timestamp:
+                ok = pgvalue::parseTimestamp(s, len, col.i64_[row]);
+                break;
+            case Reader::TimestampTz:
+                ok = pgvalue::parseTimestampTz(s, len, col.i64_[row]);
+                break;
+            case Reader::Float:
+                ok = pgvalue::parseDouble(s, len, col.f64_[row]);
+                break;
+            case Reader::Text: {
+                size_t& at = textBytes[size_t(c)];
+                if (len > 0) std::memcpy(col.heap_.data() + at, s, size_t(len));
+                col.spans_[row] = Span{std::uint32_t(at), std::uint32_t(len)};
+                at += size_t(len);
+                break;
+            }
+            case Reader::Blob: {
+                size_t& at = textBytes[size_t(c)];
+                int m = 0;
+                ok = pgvalue::decodeByteaHex(s, len, col.heap_.data() + at, m);
+                if (ok) {
+                    col.spans_[row] = Span{std::uint32_t(at), std::uint32_t(m)};
+                    at += size_t(m);
+                }
+                break;
+            }
+            case Reader::Variant:
+                if (col.type_ == FieldType::Blob) {
+                    QByteArray b(len > 2 ? (len - 2) / 2 : 0, Qt::Uninitialized);
+                    int m = 0;
+                    if (pgvalue::decodeByteaHex(s, len, b.data(), m)) col.var_[row] = b;
+                } else {
+                    col.var_[row] = QString::fromUtf8(s, len);
+                }
+                break;
+            }
+            // values the type cannot show (infinite dates and the like) count as no value
+            if (!ok && col.store_ != Store::Variant) col.nulls_[row] = true;
+        }
+    }
+}
+
+DataColumn::KeyKind DataColumn::keyKind() const
+{
+    switch (store_) {
+    case Store::I32: case Store::I64: return KeyKind::Integer;
+    case Store::F64: return KeyKind::Real;
+    case Store::Bytes: return KeyKind::Text;
+    default: return KeyKind::Other;
+    }
+}
+
+std::int64_t DataColumn::intKey(int row) const
+{
+    return store_ == Store::I32 ? i32_[size_t(row)] : i64_[size_t(row)];
+}
+
+double DataColumn::realKey(int row) const { return f64_[size_t(row)]; }
+
+QString DataColumn::text(int row) const
+{
+    if (isNull(row)) return QString();
+    if (store_ == Store::Bytes) {
+        const Span s = spans_[size_t(row)];
+        return QString::fromUtf8(heap_.data() + s.offset, qsizetype(s.length));
+    }
+    return value(row).toString();
+}

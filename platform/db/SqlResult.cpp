@@ -1,0 +1,139 @@
+#include "SqlResult.h"
+
+#include "PgValues.h"
+
+#include <QByteArray>
+#include <libpq-fe.h>
+
+namespace {
+
+void clearResult(pg_result* r) { PQclear(r); }
+
+} // namespace
+
+SqlResult::SqlResult(pg_result* res) : res_(res, clearResult) {}
+
+int SqlResult::size() const { return res_ ? PQntuples(res_.get()) : 0; }
+
+int SqlResult::rowsAffected() const
+{
+    if (!res_) return 0;
+    const char* n = PQcmdTuples(res_.get());
+    return n && *n ? QByteArray(n).toInt() : 0;
+}
+
+bool SqlResult::next()
+{
+    if (row_ + 1 >= size()) {
+        row_ = size();
+        return false;
+    }
+    ++row_;
+    return true;
+}
+
+bool SqlResult::seek(int row)
+{
+    if (row < 0 || row >= size()) {
+        row_ = row < 0 ? -1 : size();
+        return false;
+    }
+    row_ = row;
+    return true;
+}
+
+int SqlResult::columnCount() const { return res_ ? PQnfields(res_.get()) : 0; }
+
+QString SqlResult::columnName(int col) const
+{
+    if (col < 0 || col >= columnCount()) return QString();
+    return QString::fromUtf8(PQfname(res_.get(), col));
+}
+
+int SqlResult::columnIndex(const QString& name) const
+{
+    const int n = columnCount();
+    for (int c = 0; c < n; ++c)
+        if (columnName(c).compare(name, Qt::CaseInsensitive) == 0) return c;
+    return -1;
+}
+
+unsigned SqlResult::columnOid(int col) const
+{
+    return col >= 0 && col < columnCount() ? PQftype(res_.get(), col) : 0;
+}
+
+FieldType SqlResult::columnType(int col) const { return fieldTypeOfOid(columnOid(col)); }
+
+int SqlResult::columnSize(int col) const
+{
+    const unsigned oid = columnOid(col);
+    if (oid != 1043 && oid != 1042) return 0;   // varchar, char
+    const int mod = PQfmod(res_.get(), col);
+    return mod > 4 ? mod - 4 : 0;
+}
+
+bool SqlResult::isNull(int col) const
+{
+    if (row_ < 0 || row_ >= size() || col < 0 || col >= columnCount()) return true;
+    return PQgetisnull(res_.get(), row_, col);
+}
+
+QVariant SqlResult::value(int col) const { return valueAt(row_, col); }
+
+QVariant SqlResult::value(const QString& name) const { return value(columnIndex(name)); }
+
+QVariant SqlResult::valueAt(int row, int col) const
+{
+    if (!res_ || row < 0 || row >= size() || col < 0 || col >= columnCount()) return QVariant();
+    pg_result* r = res_.get();
+    if (PQgetisnull(r, row, col)) return QVariant();
+    const char* s = PQgetvalue(r, row, col);
+    const int len = PQgetlength(r, row, col);
+    const unsigned oid = PQftype(r, col);
+    switch (fieldTypeOfOid(oid)) {
+    case FieldType::Integer: {
+        std::int64_t v = 0;
+        if (pgvalue::parseInt(s, len, v)) return int(v);
+        break;
+    }
+    case FieldType::LargeInt: {
+        std::int64_t v = 0;
+        if (pgvalue::parseInt(s, len, v)) return qlonglong(v);
+        break;
+    }
+    case FieldType::Float: {
+        double v = 0;
+        if (pgvalue::parseDouble(s, len, v)) return v;
+        break;
+    }
+    case FieldType::Boolean:
+        return len > 0 && s[0] == 't';
+    case FieldType::Date: {
+        std::int32_t jd = 0;
+        if (pgvalue::parseDate(s, len, jd)) return pgvalue::dateOf(jd);
+        return QDate();
+    }
+    case FieldType::Time: {
+        std::int32_t ms = 0;
+        if (pgvalue::parseTime(s, len, ms)) return pgvalue::timeOf(ms);
+        return QTime();
+    }
+    case FieldType::DateTime: {
+        std::int64_t wall = 0;
+        const bool ok = oid == 1184 ? pgvalue::parseTimestampTz(s, len, wall) : pgvalue::parseTimestamp(s, len, wall);
+        if (ok) return pgvalue::dateTimeOf(wall);
+        return QDateTime();
+    }
+    case FieldType::Blob: {
+        QByteArray out(len > 2 ? (len - 2) / 2 : 0, Qt::Uninitialized);
+        int n = 0;
+        if (pgvalue::decodeByteaHex(s, len, out.data(), n)) return out;
+        return QByteArray(s, len);
+    }
+    default:
+        break;
+    }
+    // numeric stays exact text; everything else is text
+    return QString::fromUtf8(s, len);
+}

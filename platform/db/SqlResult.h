@@ -1,0 +1,48 @@
+// The result of one statement, read straight from the server's answer: rows are stepped
+// through with next() and values converted by their column's type when asked for.
+// Values arrive as Qt types: integers as int / qlonglong, numeric as its exact text (parse
+// it with Currency::fromVariant), timestamps as local wall-clock QDateTime, bytea as
+// QByteArray, NULL as an invalid QVariant. Copies share the one answer.
+#pragma once
+
+#include "FieldType.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+struct pg_result;
+
+class SqlResult {
+public:
+    SqlResult() = default;
+    explicit SqlResult(pg_result* res);   // takes ownership
+
+    // Moves to the next row; false after the last. A fresh result stands before its first row.
+    bool next();
+    bool seek(int row);                   // 0-based; false (and no row) when out of range
+    int at() const { return row_; }       // the current row, -1 before the first
+    int size() const;                     // the number of rows
+    bool isEmpty() const { return size() == 0; }
+    int rowsAffected() const;             // INSERT / UPDATE / DELETE: rows changed
+
+    int columnCount() const;
+    QString columnName(int col) const;    // as the server names it (lower case when unquoted)
+    int columnIndex(const QString& name) const;   // case-insensitive; -1 when absent
+    FieldType columnType(int col) const;
+    unsigned columnOid(int col) const;
+    int columnSize(int col) const;        // declared length of varchar(n) / char(n), else 0
+
+    // Values of the current row.
+    bool isNull(int col) const;
+    QVariant value(int col) const;
+    QVariant value(const QString& name) const;
+    // A value of any row, by position.
+    QVariant valueAt(int row, int col) const;
+
+    const pg_result* handle() const { return res_.get(); }
+
+private:
+    std::shared_ptr<pg_result> res_;
+    int row_ = -1;
+};
