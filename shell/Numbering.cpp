@@ -4,9 +4,9 @@
 
 #include <QSqlQuery>
 
-QString GetDocumentNumber(int Kind)
+QString GetDocumentNumber(int Kind, Connection* Db)
 {
-    QSqlQuery q = Connection::main().run(QStringLiteral("SELECT dbo.fn_GetDanCode(getdate(), :k)"),
+    QSqlQuery q = (Db ? *Db : Connection::main()).run(QStringLiteral("SELECT dbo.fn_GetDanCode(getdate(), :k)"),
                                          {{QStringLiteral(":k"), Kind}});
     QString number;
     int rows = 0;
