@@ -14,6 +14,11 @@
 -- (+ on inbound rows, − on outbound rows, bit 1), which dbo.fn_StockDifferences checks.
 -- Opening stock and stocktake differences therefore enter as approved documents too.
 --
+-- The same triggers keep StockHeld: what the open documents (neither approved nor
+-- superseded) are about to take out of a warehouse, the quantities of their outbound rows
+-- and the negative quantities of their inbound rows (purchase returns). An approval moves
+-- a document's lines from held to stock in one step. dbo.fn_StockHeldDifferences checks it.
+--
 -- Value: the moving average. Goods that come in add their quantity at their price
 -- (SalePrice of an inbound line); goods issued leave at the average of the moment, which
 -- stays unchanged; goods that come back on an outbound document (a sales return) come in
@@ -85,6 +90,18 @@ BEGIN
      WHERE StoreID = p_store AND GoodsCode = p_goods AND GoodsState = p_state;
 END $$;
 
+-- A held quantity changes by p_qty.
+CREATE FUNCTION dbo.p_StockHold(p_store integer, p_goods integer, p_state varchar, p_qty numeric)
+    RETURNS void LANGUAGE plpgsql VOLATILE AS $$
+BEGIN
+    IF p_qty IS NULL OR p_qty = 0 THEN
+        RETURN;
+    END IF;
+    PERFORM dbo.p_StockLock(p_store, p_goods, p_state);
+    INSERT INTO StockHeld AS h (StoreID, GoodsCode, GoodsState, Quantity) VALUES (p_store, p_goods, p_state, p_qty)
+        ON CONFLICT (StoreID, GoodsCode, GoodsState) DO UPDATE SET Quantity = h.Quantity + EXCLUDED.Quantity;
+END $$;
+
 -- One line of a document row at warehouse p_store, p_sign 1 to apply it, -1 to take it back.
 CREATE FUNCTION dbo.p_StockMoveLine(p_store integer, p_outbound boolean, p_sign integer, p_goods integer,
                                     p_state varchar, p_amount numeric, p_price numeric, p_cost numeric)
@@ -96,8 +113,23 @@ CREATE FUNCTION dbo.p_StockMoveLine(p_store integer, p_outbound boolean, p_sign 
                                 ELSE p_cost END)                 -- back on a return, at its cost
 $$;
 
+-- One line of a document row at warehouse p_store, p_sign 1 to apply it, -1 to take it back:
+-- p_counted moves the stock (an approved document), else the held quantity (an open one).
+CREATE FUNCTION dbo.p_StockLine(p_store integer, p_outbound boolean, p_counted boolean, p_sign integer,
+                                p_goods integer, p_state varchar, p_amount numeric, p_price numeric, p_cost numeric)
+    RETURNS void LANGUAGE plpgsql VOLATILE AS $$
+BEGIN
+    IF p_counted THEN
+        PERFORM dbo.p_StockMoveLine(p_store, p_outbound, p_sign, p_goods, p_state, p_amount, p_price, p_cost);
+    ELSE
+        PERFORM dbo.p_StockHold(p_store, p_goods, p_state,
+                                p_sign * greatest(CASE WHEN p_outbound THEN p_amount ELSE -p_amount END, 0));
+    END IF;
+END $$;
+
 -- Every line of one document row, keys in ascending order.
-CREATE FUNCTION dbo.p_StockMoveDocument(p_recnum integer, p_store integer, p_outbound boolean, p_sign integer)
+CREATE FUNCTION dbo.p_StockDocument(p_recnum integer, p_store integer, p_outbound boolean, p_counted boolean,
+                                    p_sign integer)
     RETURNS void LANGUAGE plpgsql VOLATILE AS $$
 DECLARE
     l record;
@@ -106,65 +138,58 @@ BEGIN
                FROM StoreGoodsInOutDetail
               WHERE InOutRecnum = p_recnum
               ORDER BY GoodsCode, GoodsState, MXRecNum LOOP
-        PERFORM dbo.p_StockMoveLine(p_store, p_outbound, p_sign, l.GoodsCode, l.GoodsState,
-                                    l.Amount, l.SalePrice, l.CBPrice);
+        PERFORM dbo.p_StockLine(p_store, p_outbound, p_counted, p_sign, l.GoodsCode, l.GoodsState,
+                                l.Amount, l.SalePrice, l.CBPrice);
     END LOOP;
 END $$;
 
--- A document row starts or stops counting (approved, superseded, moved to another
--- warehouse or direction, deleted).
+-- A document row changes what it does to the stock: it is approved (held → stock),
+-- superseded, moved to another warehouse or direction, written or deleted.
 CREATE FUNCTION dbo.tr_StockDocument() RETURNS trigger LANGUAGE plpgsql AS $$
-DECLARE
-    v_old boolean := false;
-    v_new boolean := false;
 BEGIN
-    IF TG_OP IN ('UPDATE', 'DELETE') THEN
-        v_old := (OLD.InOutFlags & 20) = 4;
-    END IF;
-    IF TG_OP IN ('UPDATE', 'INSERT') THEN
-        v_new := (NEW.InOutFlags & 20) = 4;
-    END IF;
-    IF v_old AND v_new AND OLD.InOutRecnum = NEW.InOutRecnum AND OLD.StoreID = NEW.StoreID
-       AND (OLD.InOutFlags & 1) = (NEW.InOutFlags & 1) THEN
+    IF TG_OP = 'UPDATE' AND OLD.InOutRecnum = NEW.InOutRecnum AND OLD.StoreID = NEW.StoreID
+       AND (OLD.InOutFlags & 21) = (NEW.InOutFlags & 21) THEN
         RETURN NULL;
     END IF;
-    IF v_old THEN
-        PERFORM dbo.p_StockMoveDocument(OLD.InOutRecnum, OLD.StoreID, (OLD.InOutFlags & 1) = 1, -1);
+    IF TG_OP IN ('UPDATE', 'DELETE') AND (OLD.InOutFlags & 16) = 0 THEN
+        PERFORM dbo.p_StockDocument(OLD.InOutRecnum, OLD.StoreID, (OLD.InOutFlags & 1) = 1,
+                                    (OLD.InOutFlags & 4) = 4, -1);
     END IF;
-    IF v_new THEN
-        PERFORM dbo.p_StockMoveDocument(NEW.InOutRecnum, NEW.StoreID, (NEW.InOutFlags & 1) = 1, 1);
+    IF TG_OP IN ('UPDATE', 'INSERT') AND (NEW.InOutFlags & 16) = 0 THEN
+        PERFORM dbo.p_StockDocument(NEW.InOutRecnum, NEW.StoreID, (NEW.InOutFlags & 1) = 1,
+                                    (NEW.InOutFlags & 4) = 4, 1);
     END IF;
     RETURN NULL;
 END $$;
 
+-- A new row has no lines yet unless its record number was used before.
 CREATE TRIGGER storegoodsinout_stock_insert AFTER INSERT ON StoreGoodsInOut
-    FOR EACH ROW WHEN ((NEW.InOutFlags & 20) = 4)
+    FOR EACH ROW WHEN ((NEW.InOutFlags & 16) = 0)
     EXECUTE FUNCTION dbo.tr_StockDocument();
 CREATE TRIGGER storegoodsinout_stock_update AFTER UPDATE OF InOutFlags, StoreID, InOutRecnum ON StoreGoodsInOut
-    FOR EACH ROW WHEN (((OLD.InOutFlags & 20) = 4 OR (NEW.InOutFlags & 20) = 4)
-                       AND ((OLD.InOutFlags & 21) <> (NEW.InOutFlags & 21) OR OLD.StoreID <> NEW.StoreID
-                            OR OLD.InOutRecnum <> NEW.InOutRecnum))
+    FOR EACH ROW WHEN ((OLD.InOutFlags & 21) <> (NEW.InOutFlags & 21) OR OLD.StoreID <> NEW.StoreID
+                       OR OLD.InOutRecnum <> NEW.InOutRecnum)
     EXECUTE FUNCTION dbo.tr_StockDocument();
 CREATE TRIGGER storegoodsinout_stock_delete AFTER DELETE ON StoreGoodsInOut
-    FOR EACH ROW WHEN ((OLD.InOutFlags & 20) = 4)
+    FOR EACH ROW WHEN ((OLD.InOutFlags & 16) = 0)
     EXECUTE FUNCTION dbo.tr_StockDocument();
 
--- Lines written under a counted document (the purchase price change, opening stock and
--- stocktake postings write their rows approved and add the lines afterwards). One call per
--- statement: a document's save inserts its lines into a row that does not count yet, and
--- then this finds nothing to do.
+-- Lines written, changed or removed: under an open document they change the held
+-- quantity, under a counted one the stock (the purchase price change, opening stock and
+-- stocktake postings write their rows approved and add the lines afterwards). Inserts and
+-- deletes are handled once per statement, keys in ascending order.
 CREATE FUNCTION dbo.tr_StockLinesInserted() RETURNS trigger LANGUAGE plpgsql AS $$
 DECLARE
     l record;
 BEGIN
-    FOR l IN SELECT h.StoreID, (h.InOutFlags & 1) = 1 AS outbound, n.GoodsCode, n.GoodsState,
-                    n.Amount, n.SalePrice, n.CBPrice
+    FOR l IN SELECT h.StoreID, (h.InOutFlags & 1) = 1 AS outbound, (h.InOutFlags & 4) = 4 AS counted,
+                    n.GoodsCode, n.GoodsState, n.Amount, n.SalePrice, n.CBPrice
                FROM stock_new_lines n
                JOIN StoreGoodsInOut h ON h.InOutRecnum = n.InOutRecnum
-              WHERE (h.InOutFlags & 20) = 4
+              WHERE (h.InOutFlags & 16) = 0
               ORDER BY h.StoreID, n.GoodsCode, n.GoodsState, n.MXRecNum LOOP
-        PERFORM dbo.p_StockMoveLine(l.StoreID, l.outbound, 1, l.GoodsCode, l.GoodsState,
-                                    l.Amount, l.SalePrice, l.CBPrice);
+        PERFORM dbo.p_StockLine(l.StoreID, l.outbound, l.counted, 1, l.GoodsCode, l.GoodsState,
+                                l.Amount, l.SalePrice, l.CBPrice);
     END LOOP;
     RETURN NULL;
 END $$;
@@ -173,36 +198,35 @@ CREATE FUNCTION dbo.tr_StockLinesDeleted() RETURNS trigger LANGUAGE plpgsql AS $
 DECLARE
     l record;
 BEGIN
-    FOR l IN SELECT h.StoreID, (h.InOutFlags & 1) = 1 AS outbound, o.GoodsCode, o.GoodsState,
-                    o.Amount, o.SalePrice, o.CBPrice
+    FOR l IN SELECT h.StoreID, (h.InOutFlags & 1) = 1 AS outbound, (h.InOutFlags & 4) = 4 AS counted,
+                    o.GoodsCode, o.GoodsState, o.Amount, o.SalePrice, o.CBPrice
                FROM stock_old_lines o
                JOIN StoreGoodsInOut h ON h.InOutRecnum = o.InOutRecnum
-              WHERE (h.InOutFlags & 20) = 4
+              WHERE (h.InOutFlags & 16) = 0
               ORDER BY h.StoreID, o.GoodsCode, o.GoodsState, o.MXRecNum LOOP
-        PERFORM dbo.p_StockMoveLine(l.StoreID, l.outbound, -1, l.GoodsCode, l.GoodsState,
-                                    l.Amount, l.SalePrice, l.CBPrice);
+        PERFORM dbo.p_StockLine(l.StoreID, l.outbound, l.counted, -1, l.GoodsCode, l.GoodsState,
+                                l.Amount, l.SalePrice, l.CBPrice);
     END LOOP;
     RETURN NULL;
 END $$;
 
--- A line of a counted document changed in what moves stock: the old line is taken back
--- and the new one applied (a line's note changes nothing).
+-- A line changed in what moves stock: the old line is taken back and the new one applied
+-- (a line's note changes nothing).
 CREATE FUNCTION dbo.tr_StockLineUpdated() RETURNS trigger LANGUAGE plpgsql AS $$
 DECLARE
-    h_old record;
-    h_new record;
+    h record;
 BEGIN
-    SELECT StoreID, (InOutFlags & 1) = 1 AS outbound INTO h_old
-      FROM StoreGoodsInOut WHERE InOutRecnum = OLD.InOutRecnum AND (InOutFlags & 20) = 4;
+    SELECT StoreID, (InOutFlags & 1) = 1 AS outbound, (InOutFlags & 4) = 4 AS counted INTO h
+      FROM StoreGoodsInOut WHERE InOutRecnum = OLD.InOutRecnum AND (InOutFlags & 16) = 0;
     IF FOUND THEN
-        PERFORM dbo.p_StockMoveLine(h_old.StoreID, h_old.outbound, -1, OLD.GoodsCode, OLD.GoodsState,
-                                    OLD.Amount, OLD.SalePrice, OLD.CBPrice);
+        PERFORM dbo.p_StockLine(h.StoreID, h.outbound, h.counted, -1, OLD.GoodsCode, OLD.GoodsState,
+                                OLD.Amount, OLD.SalePrice, OLD.CBPrice);
     END IF;
-    SELECT StoreID, (InOutFlags & 1) = 1 AS outbound INTO h_new
-      FROM StoreGoodsInOut WHERE InOutRecnum = NEW.InOutRecnum AND (InOutFlags & 20) = 4;
+    SELECT StoreID, (InOutFlags & 1) = 1 AS outbound, (InOutFlags & 4) = 4 AS counted INTO h
+      FROM StoreGoodsInOut WHERE InOutRecnum = NEW.InOutRecnum AND (InOutFlags & 16) = 0;
     IF FOUND THEN
-        PERFORM dbo.p_StockMoveLine(h_new.StoreID, h_new.outbound, 1, NEW.GoodsCode, NEW.GoodsState,
-                                    NEW.Amount, NEW.SalePrice, NEW.CBPrice);
+        PERFORM dbo.p_StockLine(h.StoreID, h.outbound, h.counted, 1, NEW.GoodsCode, NEW.GoodsState,
+                                NEW.Amount, NEW.SalePrice, NEW.CBPrice);
     END IF;
     RETURN NULL;
 END $$;
@@ -236,25 +260,16 @@ $$;
 -- quantities of their outbound rows, and the negative quantities of inbound rows (purchase
 -- returns). Goods that such documents bring in count only once approved. Mode 0 is that
 -- held quantity (the save test is current − held − quantity ≥ 0); mode 1 what can still be
--- put on a document, current − held (开单数 of the line dialogs).
---
--- It reads only the open documents of the warehouse (a partial index holds them), so it
--- costs the same on one year of history as on five.
+-- put on a document, current − held (开单数 of the line dialogs). A blank state means every
+-- state. One row of StockHeld: the same cost on one year of history as on five.
 CREATE FUNCTION dbo.fn_StoreNumber_KD(p_store integer, p_goods integer, p_state varchar, p_mode integer)
     RETURNS numeric(19,4) LANGUAGE sql STABLE AS $$
-    WITH open_rows AS MATERIALIZED (
-        SELECT h.InOutRecnum, (h.InOutFlags & 1) = 1 AS outbound
-          FROM StoreGoodsInOut h
-         WHERE h.StoreID = p_store AND (h.InOutFlags & 4) = 0 AND (h.InOutFlags & 16) = 0),
-    held AS (
-        SELECT coalesce(sum(greatest(CASE WHEN o.outbound THEN d.Amount ELSE -d.Amount END, 0)), 0) AS qty
-          FROM open_rows o
-          JOIN StoreGoodsInOutDetail d ON d.InOutRecnum = o.InOutRecnum
-         WHERE d.GoodsCode = p_goods
-           AND (coalesce(p_state, '') = '' OR d.GoodsState = p_state))
-    SELECT (CASE WHEN p_mode = 1 THEN dbo.fn_StoreNumber_DQ(p_store, p_goods, p_state) - held.qty
-                 ELSE held.qty END)::numeric(19,4)
-      FROM held
+    SELECT (CASE WHEN p_mode = 1 THEN dbo.fn_StoreNumber_DQ(p_store, p_goods, p_state) - h.qty
+                 ELSE h.qty END)::numeric(19,4)
+      FROM (SELECT coalesce(sum(k.Quantity), 0) AS qty
+              FROM StockHeld k
+             WHERE k.StoreID = p_store AND k.GoodsCode = p_goods
+               AND (coalesce(p_state, '') = '' OR k.GoodsState = p_state)) h
 $$;
 
 -- dbo.fn_StoreNumber_CB(warehouse, goods, state, quantity): the unit cost of issuing the
@@ -287,4 +302,22 @@ CREATE FUNCTION dbo.fn_StockDifferences()
       FROM StoreGoodsShu s
       FULL JOIN docs x ON x.StoreID = s.StoreID AND x.GoodsCode = s.GoodsCode AND x.GoodsState = s.GoodsState
      WHERE coalesce(s.CurrNumber, 0) <> coalesce(x.qty, 0)
+$$;
+
+-- The held quantities that disagree with the open documents, as above.
+CREATE FUNCTION dbo.fn_StockHeldDifferences()
+    RETURNS TABLE (StoreID integer, GoodsCode integer, GoodsState varchar, Booked numeric, FromDocuments numeric)
+    LANGUAGE sql STABLE AS $$
+    WITH docs AS (
+        SELECT h.StoreID, d.GoodsCode, d.GoodsState,
+               sum(greatest(CASE WHEN (h.InOutFlags & 1) = 1 THEN d.Amount ELSE -d.Amount END, 0)) AS qty
+          FROM StoreGoodsInOut h
+          JOIN StoreGoodsInOutDetail d ON d.InOutRecnum = h.InOutRecnum
+         WHERE (h.InOutFlags & 20) = 0
+         GROUP BY h.StoreID, d.GoodsCode, d.GoodsState)
+    SELECT coalesce(s.StoreID, x.StoreID), coalesce(s.GoodsCode, x.GoodsCode), coalesce(s.GoodsState, x.GoodsState),
+           coalesce(s.Quantity, 0), coalesce(x.qty, 0)
+      FROM StockHeld s
+      FULL JOIN docs x ON x.StoreID = s.StoreID AND x.GoodsCode = s.GoodsCode AND x.GoodsState = s.GoodsState
+     WHERE coalesce(s.Quantity, 0) <> coalesce(x.qty, 0)
 $$;

@@ -86,9 +86,16 @@ StockDocument::StockDocument(const StockKind& kind, StockEnv env, QObject* paren
     QVector<FieldDef> fields = commonLineFields();
     fields += kind_.extraLineFields();
     lines_->createFields(fields);
-    connect(lines_.get(), &DataSet::afterPost, this, &StockDocument::recalc);
-    connect(lines_.get(), &DataSet::afterDelete, this, &StockDocument::recalc);
-    connect(lines_.get(), &DataSet::afterOpen, this, &StockDocument::recalc);
+    if (kind_.separateInList()) {
+        inList_ = std::make_unique<DataSet>(db());
+        inList_->createFields(commonLineFields());
+    }
+    for (DataSet* l : {lines_.get(), inList_.get()}) {
+        if (!l) continue;
+        connect(l, &DataSet::afterPost, this, &StockDocument::recalc);
+        connect(l, &DataSet::afterDelete, this, &StockDocument::recalc);
+        connect(l, &DataSet::afterOpen, this, &StockDocument::recalc);
+    }
 }
 
 StockDocument::~StockDocument() = default;
@@ -104,6 +111,7 @@ void StockDocument::startNew(const QDateTime& date)
     header_ = StockHeader();
     header_.InOutDate = date.isValid() ? date : db().scalar(QStringLiteral("SELECT localtimestamp")).toDateTime();
     lines_->clearRows();
+    if (inList_) inList_->clearRows();
     recalc();
 }
 
@@ -147,8 +155,10 @@ bool StockDocument::load(int InOutRecnum)
             n.InRecnum = in.asInteger(QStringLiteral("InOutRecnum"));
             n.InStoreID = in.asInteger(QStringLiteral("StoreID"));
             inLines = std::make_unique<DataSet>(db());
-            inLines->open(QStringLiteral("SELECT GoodsCode, GoodsState, Amount, SalePrice, Notes"
-                                         " FROM StoreGoodsInOutDetail WHERE InOutRecnum = :r ORDER BY MXRecNum"),
+            inLines->open(QStringLiteral("SELECT a.GoodsCode, b.SelfCode, b.ChucangCode, b.GoodsName, b.Model, b.Style, b.Unit,"
+                                         " a.GoodsState, a.Amount, a.SalePrice, a.Notes"
+                                         " FROM StoreGoodsInOutDetail a LEFT JOIN GoodsInfoList b ON b.GoodsCode = a.GoodsCode"
+                                         " WHERE a.InOutRecnum = :r ORDER BY a.MXRecNum"),
                           {{QStringLiteral(":r"), n.InRecnum}});
         }
     }
@@ -169,6 +179,7 @@ bool StockDocument::load(int InOutRecnum)
     suspended_ = true;
     lines_->disableControls();
     lines_->clearRows();
+    if (inList_) inList_->clearRows();
     for (int row = 0; row < stored.recordCount(); ++row) {
         QVariantList values;
         values.reserve(lines_->fieldCount());
@@ -179,6 +190,7 @@ bool StockDocument::load(int InOutRecnum)
         lines_->appendRow(values);
     }
     if (inLines) kind_.takeInLines(*this, *inLines);
+    if (inList_) inList_->first();
     lines_->first();
     lines_->enableControls();
     suspended_ = false;
@@ -188,8 +200,9 @@ bool StockDocument::load(int InOutRecnum)
 
 // ---- lines
 
-StepResult StockDocument::putLine(const LineInput& in, int row)
+StepResult StockDocument::putLine(const LineInput& in, int row, bool toInList)
 {
+    DataSet& target = toInList && inList_ ? *inList_ : *lines_;
     const QString code = in.SelfCode.trimmed();
     if (code.isEmpty()) return StepResult::refuse(stocktext::NoGoods, QStringLiteral("EDSelfCode"));
     const QString state = in.GoodsState.trimmed();
@@ -205,7 +218,8 @@ StepResult StockDocument::putLine(const LineInput& in, int row)
     if (!lineMoney(*amount, *price)) return StepResult::refuse(stocktext::MoneyOutOfRange, QStringLiteral("EDAmount"));
 
     QVariantHash own;
-    if (StepResult r = kind_.takeLineInput(in, own); !r) return r;
+    if (&target == lines_.get())
+        if (StepResult r = kind_.takeLineInput(in, own); !r) return r;
 
     // Stopped goods are never found; a number that two goods share finds neither.
     DataSet g(db());
@@ -222,15 +236,15 @@ StepResult StockDocument::putLine(const LineInput& in, int row)
     values.insert(QStringLiteral("SalePrice"), price->toVariant());
     values.insert(QStringLiteral("Notes"), in.Notes);
 
-    if (row < 0 || row >= lines_->recordCount()) {
+    if (row < 0 || row >= target.recordCount()) {
         QVariantList list;
-        for (int c = 0; c < lines_->fieldCount(); ++c) list << values.value(lines_->field(c).name);
-        lines_->appendRow(list);
-        row = lines_->recordCount() - 1;
+        for (int c = 0; c < target.fieldCount(); ++c) list << values.value(target.field(c).name);
+        target.appendRow(list);
+        row = target.recordCount() - 1;
     } else {
-        for (auto it = values.begin(); it != values.end(); ++it) lines_->setValue(row, it.key(), it.value());
+        for (auto it = values.begin(); it != values.end(); ++it) target.setValue(row, it.key(), it.value());
     }
-    lines_->setCurrentRow(row);
+    target.setCurrentRow(row);
     recalc();
     return StepResult::done();
 }
@@ -238,6 +252,7 @@ StepResult StockDocument::putLine(const LineInput& in, int row)
 void StockDocument::clearLines()
 {
     lines_->clearRows();
+    if (inList_) inList_->clearRows();
     recalc();
 }
 
@@ -258,8 +273,19 @@ void StockDocument::recalc()
             const Currency in = lineMoney(amount, Currency::fromVariant(lines_->value(row, QStringLiteral("InSalePrice"))))
                                     .value_or(Currency());
             lines_->setValue(row, QStringLiteral("InMoneys"), in.toVariant());
+            ++t.inCount;
+            addMoney(t.inQuantity, amount);
             addMoney(t.inMoney, in);
         }
+    }
+    for (int row = 0; inList_ && row < inList_->recordCount(); ++row) {
+        const Currency amount = Currency::fromVariant(inList_->value(row, QStringLiteral("Amount")));
+        const Currency price = Currency::fromVariant(inList_->value(row, QStringLiteral("SalePrice")));
+        const Currency money = lineMoney(amount, price).value_or(Currency());
+        inList_->setValue(row, QStringLiteral("Moneys"), money.toVariant());
+        ++t.inCount;
+        addMoney(t.inQuantity, amount);
+        addMoney(t.inMoney, money);
     }
     totals_ = t;
     Q_EMIT totalsChanged();
@@ -365,32 +391,43 @@ StepResult StockDocument::lockRows(Locked& rows)
     return StepResult::done();
 }
 
-StepResult StockDocument::checkLines()
+StepResult StockDocument::checkList(DataSet& list, bool own)
 {
-    auto fail = [this](int row, const QString& message) {
-        lines_->setCurrentRow(row);
+    auto fail = [&list](int row, const QString& message) {
+        list.setCurrentRow(row);
         return StepResult::refuse(message, QStringLiteral("RzDBGrid1"));
     };
-    Currency total, inTotal;
-    for (int row = 0; row < lines_->recordCount(); ++row) {
-        if (lines_->value(row, QStringLiteral("GoodsCode")).toInt() <= 0) return fail(row, stocktext::WrongGoods);
-        if (!isGoodsState(lines_->value(row, QStringLiteral("GoodsState")).toString().trimmed()))
+    Currency total;
+    for (int row = 0; row < list.recordCount(); ++row) {
+        if (list.value(row, QStringLiteral("GoodsCode")).toInt() <= 0) return fail(row, stocktext::WrongGoods);
+        if (!isGoodsState(list.value(row, QStringLiteral("GoodsState")).toString().trimmed()))
             return fail(row, stocktext::NoGoodsState);
-        const QVariant a = lines_->value(row, QStringLiteral("Amount"));
+        const QVariant a = list.value(row, QStringLiteral("Amount"));
         if (!a.isValid() || a.isNull()) return fail(row, stocktext::WrongQuantity);
         const Currency amount = Currency::fromVariant(a);
         if (amount.isZero()) return fail(row, stocktext::ZeroQuantity);
         if (amount.isNegative() && !kind_.negativeQuantities()) return fail(row, stocktext::NegativeQuantity);
         if (!valueInRange(amount)) return fail(row, stocktext::WrongQuantity);
-        const Currency price = Currency::fromVariant(lines_->value(row, QStringLiteral("SalePrice")));
+        const Currency price = Currency::fromVariant(list.value(row, QStringLiteral("SalePrice")));
         if (!valueInRange(price)) return fail(row, stocktext::WrongPrice);
         const auto money = lineMoney(amount, price);
         if (!money || !addMoney(total, *money)) return fail(row, stocktext::MoneyOutOfRange);
-        if (StepResult r = kind_.checkLine(*this, row); !r) {
-            lines_->setCurrentRow(row);
-            return r;
+        if (own) {
+            if (StepResult r = kind_.checkLine(*this, row); !r) {
+                list.setCurrentRow(row);
+                return r;
+            }
         }
     }
+    return StepResult::done();
+}
+
+StepResult StockDocument::checkLines()
+{
+    if (StepResult r = checkList(*lines_, true); !r) return r;
+    if (inList_)
+        if (StepResult r = checkList(*inList_, false); !r) return r;
+    Currency inTotal;
     for (const LineValues& l : kind_.inLines(*this)) {
         const auto money = lineMoney(l.Amount, l.SalePrice);
         if (!money || !addMoney(inTotal, *money)) return StepResult::refuse(stocktext::MoneyOutOfRange, QStringLiteral("RzDBGrid1"));
@@ -664,6 +701,7 @@ StepResult StockDocument::save()
     if (StepResult r = checkLines(); !r) return r;
 
     Connection& c = db();
+    const StockHeader before = header_;
     Transaction t(c);
     Locked rows;
     if (existing) {
@@ -717,13 +755,22 @@ StepResult StockDocument::save()
 
     writeLines(outRec, header_.StoreID, outLines, kind_.costsLines());
     if (kind_.paired()) writeLines(inRec, header_.InStoreID, inLines, false);
-    t.commit();
-
+    // the kind's own work sees the written document; a refusal or failure gives the form
+    // its header back as it was
+    struct Restore {
+        StockHeader& header;
+        const StockHeader before;
+        bool keep = false;
+        ~Restore() { if (!keep) header = before; }
+    } restore{header_, before};
     header_.InOutRecnum = outRec;
     header_.InRecnum = kind_.paired() ? inRec : 0;
     header_.InOutNo = number;
     header_.InOutFlags = kind_.startFlags();
     header_.ZDMan = env_.operatorId;
+    if (StepResult r = kind_.saved(ctx); !r) return r;
+    t.commit();
+    restore.keep = true;
     log(kind_.numberLabel() + number);
     return StepResult::done();
 }

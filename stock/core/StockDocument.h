@@ -81,6 +81,9 @@ struct StockTotals {
     int count = 0;
     Currency quantity;
     Currency money;
+    // a pair's in side: the in prices of the list, or the second list
+    int inCount = 0;
+    Currency inQuantity;
     Currency inMoney;
 };
 
@@ -109,6 +112,10 @@ public:
     // The line list (GoodsList): the grid's model and the line dialogs' list.
     DataSet& lines() { return *lines_; }
     const DataSet& lines() const { return *lines_; }
+    // The in row's own lines of a pair that keeps them apart (StockKind::separateInList);
+    // null otherwise.
+    DataSet* inList() { return inList_.get(); }
+    const DataSet* inList() const { return inList_.get(); }
 
     // ---- showing a document
     // An empty document dated date (the server's time when none is given).
@@ -118,8 +125,9 @@ public:
 
     // ---- lines
     // Checks a typed line (goods number, state, quantity, price) and appends it, or replaces
-    // the shown row `row` (-1: append). Refusals name the line dialog's control to focus.
-    StepResult putLine(const LineInput& in, int row = -1);
+    // the shown row `row` (-1: append), in lines() or, with toInList, in inList().
+    // Refusals name the line dialog's control to focus.
+    StepResult putLine(const LineInput& in, int row = -1, bool toInList = false);
     void clearLines();
     // Recomputes each line's money and the totals; the list's own events do it after every
     // post and delete. setTotalsSuspended holds it back during a batch change.
@@ -154,6 +162,7 @@ private:
     struct Locked;
     StepResult lockRows(Locked& rows);
     StepResult checkLines();
+    StepResult checkList(DataSet& list, bool own);
     StepResult saveStockTest(const Locked& rows);
     StepResult approvalStockTest(const Locked& rows);
     void lockStockKeysOfRows(const Locked& rows);
@@ -171,6 +180,7 @@ private:
     StockEnv env_;
     StockHeader header_;
     std::unique_ptr<DataSet> lines_;
+    std::unique_ptr<DataSet> inList_;
     StockTotals totals_;
     bool suspended_ = false;
 };

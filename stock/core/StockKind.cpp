@@ -36,8 +36,35 @@ void StockKind::lineValues(StepContext& ctx, int row, LineValues& line) const
     for (const QString& c : lineColumns()) line.extra.push_back({c, ctx.doc.lines().value(row, c)});
 }
 
-QVector<LineValues> StockKind::inLines(const StockDocument&) const { return {}; }
+QVector<LineValues> StockKind::inLines(const StockDocument& doc) const
+{
+    QVector<LineValues> out;
+    const DataSet* l = doc.inList();
+    if (!l) return out;
+    for (int row = 0; row < l->recordCount(); ++row) {
+        LineValues v;
+        v.GoodsCode = l->value(row, QStringLiteral("GoodsCode")).toInt();
+        v.GoodsState = l->value(row, QStringLiteral("GoodsState")).toString().trimmed();
+        v.Amount = Currency::fromVariant(l->value(row, QStringLiteral("Amount")));
+        v.SalePrice = Currency::fromVariant(l->value(row, QStringLiteral("SalePrice")));
+        v.Notes = l->value(row, QStringLiteral("Notes")).toString();
+        out << v;
+    }
+    return out;
+}
 
-void StockKind::takeInLines(StockDocument&, const DataSet&) const {}
+void StockKind::takeInLines(StockDocument& doc, const DataSet& stored) const
+{
+    DataSet* l = doc.inList();
+    if (!l) return;
+    for (int row = 0; row < stored.recordCount(); ++row) {
+        QVariantList values;
+        for (int c = 0; c < l->fieldCount(); ++c) {
+            const QString& name = l->field(c).name;
+            values << (stored.hasField(name) ? stored.value(row, name) : QVariant());
+        }
+        l->appendRow(values);
+    }
+}
 
 } // namespace stock

@@ -78,6 +78,9 @@ public:
     // Two rows under one number, the out row first (transfer, assembly and split, price
     // adjustment). The form shows and tests the out row.
     virtual bool paired() const { return false; }
+    // A pair whose in row has lines of its own, kept in a second list (StockDocument::
+    // inList: the produced lines of an assembly); lines() then holds the out row's lines.
+    virtual bool separateInList() const { return false; }
 
     // ---- rights of the commands (0: not governed by a right)
     virtual int editRight() const { return 0; }
@@ -127,13 +130,17 @@ public:
     // The values of an out line at save, inside the save's transaction (a sales kind adds
     // its commissions here). By default the lineColumns from the list.
     virtual void lineValues(StepContext& ctx, int row, LineValues& line) const;
-    // A pair's in lines, from the list; their money total is the in row's DJMoneys.
+    // A pair's in lines; their money total is the in row's DJMoneys. By default the lines
+    // of the second list.
     virtual QVector<LineValues> inLines(const StockDocument& doc) const;
-    // A pair's stored in lines (GoodsCode, GoodsState, Amount, SalePrice, Notes in line
-    // order) taken into the loaded list.
+    // A pair's stored in lines (GoodsCode, SelfCode, …, GoodsState, Amount, SalePrice,
+    // Notes in line order) taken into the loaded document; by default into the second list.
     virtual void takeInLines(StockDocument& doc, const DataSet& stored) const;
 
     // ---- the kind's own work inside the transactions; a refusal undoes the whole step
+    // After the rows and lines of a save are written (a kind saved printed and approved at
+    // once stamps its flags and posts here).
+    virtual StepResult saved(StepContext& ctx) const { return StepResult::done(); }
     // After the print marks (and the approval and ledger posting when the print approves),
     // before the document is printed.
     virtual StepResult printed(StepContext& ctx) const { return StepResult::done(); }

@@ -153,4 +153,25 @@ void TransferKind::takeInLines(StockDocument& doc, const DataSet& stored) const
     }
 }
 
+// ---- assembly and split
+
+const AssemblyKind& AssemblyKind::instance()
+{
+    static const AssemblyKind kind;
+    return kind;
+}
+
+QString AssemblyKind::caption() const { return QStringLiteral("组装拆分单"); }
+QString AssemblyKind::numberLabel() const { return QStringLiteral("组装拆分单号："); }
+
+StepResult AssemblyKind::checkHeader(const StockDocument& doc) const
+{
+    const StockHeader& h = doc.header();
+    if (h.StoreID <= 0) return StepResult::refuse(stocktext::NoSourceWarehouse, QStringLiteral("CMBStore"));
+    if (h.InStoreID <= 0) return StepResult::refuse(stocktext::NoTargetWarehouse, QStringLiteral("CMBInStore"));
+    if (h.SellMan.trimmed().isEmpty()) return StepResult::refuse(stocktext::NoPerson, QStringLiteral("CMBSellMan"));
+    if (!doc.inList() || doc.inList()->isEmpty()) return StepResult::refuse(stocktext::NoLines);
+    return StepResult::done();
+}
+
 } // namespace stock

@@ -1,5 +1,6 @@
-// The stock documents of the warehouse: other stock-in, other stock-out and the warehouse
-// transfer (a pair: the out row at the source warehouse, the in row at the target).
+// The stock documents of the warehouse: other stock-in, other stock-out, the warehouse
+// transfer and the assembly and split (pairs: the out row at the source warehouse, the in
+// row at the target).
 #pragma once
 
 #include "StockKind.h"
@@ -67,6 +68,27 @@ public:
     StepResult checkLine(const StockDocument& doc, int row) const override;
     QVector<LineValues> inLines(const StockDocument& doc) const override;
     void takeInLines(StockDocument& doc, const DataSet& stored) const override;
+};
+
+// "组装拆分单": type 4, a pair under numbering kind 13 whose rows have lines of their own:
+// the consumed goods in lines() under the out row at the source (costed, stock-tested),
+// the produced goods in inList() under the in row at the target. Source and target may be
+// the same warehouse; a document may consume nothing. Never posted to the ledger.
+class AssemblyKind : public StockKind {
+public:
+    static const AssemblyKind& instance();
+    int inOutType() const override { return 4; }
+    int numberingKind() const override { return 13; }
+    QString caption() const override;
+    QString numberLabel() const override;
+    int startFlags() const override { return 1; }
+    bool paired() const override { return true; }
+    bool separateInList() const override { return true; }
+    int deleteRight() const override { return 800302; }
+    int printRight() const override { return 800303; }
+    int approveRight() const override { return 800304; }
+    bool negativeQuantities() const override { return false; }
+    StepResult checkHeader(const StockDocument& doc) const override;
 };
 
 } // namespace stock

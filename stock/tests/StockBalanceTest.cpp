@@ -94,9 +94,9 @@ TEST_F(StockBalanceTest, HeldQuantitiesCountOpenDocumentsThatTakeGoodsOut)
 {
     const int brick = addGoods(QStringLiteral("B01"));
     receive(Store, brick, "100");
-    open(1, 1, Store, brick, "3");                  // other stock-out, saved
-    open(16, 3, Store, brick, "4");                 // sale, printed
-    open(12, 0, Store, brick, "-5");                // purchase return: an inbound row taking out
+    const int other = open(1, 1, Store, brick, "3");     // other stock-out, saved
+    const int sale = open(16, 3, Store, brick, "4");     // sale, printed
+    const int back = open(12, 0, Store, brick, "-5");    // purchase return: an inbound row taking out
     open(0, 0, Store, brick, "50");                 // receipt not approved yet: not there yet
     open(17, 1, Store, brick, "-6");                // sales return not approved: not back yet
     open(16, 25, Store, brick, "7");                // superseded by a batch split
@@ -108,6 +108,20 @@ TEST_F(StockBalanceTest, HeldQuantitiesCountOpenDocumentsThatTakeGoodsOut)
     EXPECT_EQ(held(Store, brick, QString()), money("21"));                                 // every state
     EXPECT_EQ(stockOf(Store, brick, QString()), money("90"));
     EXPECT_EQ(held(Store, brick + 1), money("0"));
+    EXPECT_EQ(differences(), 0);
+
+    // approval moves a document from held to stock; superseded and deleted ones hold nothing
+    sql(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 4 WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), sale}});
+    sql(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 24 WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), other}});
+    sql(QStringLiteral("DELETE FROM StoreGoodsInOut WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), back}});
+    EXPECT_EQ(held(Store, brick), money("0"));
+    EXPECT_EQ(stockOf(Store, brick), money("86"));
+    // a line changed under an open document
+    sql(QStringLiteral("UPDATE StoreGoodsInOutDetail SET Amount = 2 WHERE InOutRecnum IN"
+                       " (SELECT InOutRecnum FROM StoreGoodsInOut WHERE StoreID = :o)"),
+        {{QStringLiteral(":o"), OtherStore}});
+    EXPECT_EQ(held(OtherStore, brick), money("2"));
+    EXPECT_EQ(differences(), 0);
 }
 
 TEST_F(StockBalanceTest, AMixedSequenceStillAgreesWithTheApprovedDocuments)

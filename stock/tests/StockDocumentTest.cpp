@@ -569,6 +569,53 @@ TEST_F(StockDocumentTest, ATransferIsTwoRowsUnderOneNumberAndMovesBothWarehouses
     EXPECT_EQ(differences(), 0);
 }
 
+TEST_F(StockDocumentTest, AnAssemblyConsumesAtTheSourceAndProducesAtTheTarget)
+{
+    const int clay = addGoods(QStringLiteral("C01"));
+    const int coal = addGoods(QStringLiteral("K01"));
+    const int brick = addGoods(QStringLiteral("B01"));
+    receive(Store, clay, "100", "1");
+    receive(Store, coal, "10", "3");
+    params[27] = 0;
+
+    auto d = newDoc(AssemblyKind::instance());
+    d->header().InStoreID = Store;   // the same warehouse is allowed
+    EXPECT_EQ(d->save().message(), stocktext::NoLines);
+    // a document that only produces needs no stock
+    ASSERT_TRUE(d->putLine({QStringLiteral("B01"), u("成品"), QStringLiteral("5"), QStringLiteral("20"), QString(), {}}, -1, true).ok());
+    expectDone(d->save());
+    expectDone(d->remove());
+
+    d->startNew();
+    d->header().StoreID = Store;
+    d->header().InStoreID = OtherStore;
+    d->header().SellMan = QStringLiteral("0101");
+    line(*d, QStringLiteral("C01"), "50", "1");
+    line(*d, QStringLiteral("K01"), "11", "3");
+    ASSERT_TRUE(d->putLine({QStringLiteral("B01"), u("成品"), QStringLiteral("20"), QStringLiteral("4.5"), QString(), {}}, -1, true).ok());
+    EXPECT_EQ(d->totals().money, money("83"));
+    EXPECT_EQ(d->totals().inMoney, money("90"));
+    EXPECT_EQ(d->totals().inCount, 1);
+    EXPECT_EQ(d->save().message(), stocktext::GoodsPrefix + u("K01/K01砖") + stocktext::NegativeAtSave);
+    d->lines().setValue(1, QStringLiteral("Amount"), money("10").toVariant());
+    expectDone(d->save());
+
+    StockDocument again(AssemblyKind::instance(), env());
+    ASSERT_TRUE(again.load(d->header().InOutRecnum));
+    EXPECT_EQ(again.lines().recordCount(), 2);
+    ASSERT_EQ(again.inList()->recordCount(), 1);
+    EXPECT_EQ(again.inList()->value(0, QStringLiteral("SelfCode")).toString(), QStringLiteral("B01"));
+    EXPECT_EQ(again.totals().inMoney, money("90"));
+    EXPECT_EQ(Currency::fromVariant(header(again.header().InRecnum, "DJMoneys")), money("90"));
+    EXPECT_EQ(Currency::fromVariant(header(again.header().InOutRecnum, "DJMoneys")), money("80"));
+
+    expectDone(again.print());
+    EXPECT_EQ(stockOf(Store, clay), money("50"));
+    EXPECT_EQ(stockOf(Store, coal), money("0"));
+    EXPECT_EQ(stockOf(OtherStore, brick), money("20"));
+    EXPECT_EQ(differences(), 0);
+}
+
 TEST(StockRules, RangesOfQuantitiesPricesAndAmounts)
 {
     EXPECT_TRUE(valueInRange(Currency::fromInt(9'999'999'999LL)));

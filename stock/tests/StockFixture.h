@@ -83,7 +83,12 @@ protected:
                                              {QStringLiteral(":st"), state}}));
     }
     int count(const QString& text, const SqlParams& p = {}) { return scalar(text, p).toInt(); }
-    int differences() { return count(QStringLiteral("SELECT count(*) FROM dbo.fn_StockDifferences()")); }
+    // Balances and held quantities that disagree with the documents.
+    int differences()
+    {
+        return count(QStringLiteral("SELECT (SELECT count(*) FROM dbo.fn_StockDifferences())"
+                                    " + (SELECT count(*) FROM dbo.fn_StockHeldDifferences())"));
+    }
 
     // A new document of kind with the header an operator would fill.
     std::unique_ptr<stock::StockDocument> newDoc(const stock::StockKind& kind = stock::OtherStockOutKind::instance(),
