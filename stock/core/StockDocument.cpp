@@ -117,8 +117,10 @@ void StockDocument::startNew(const QDateTime& date)
 
 bool StockDocument::load(int InOutRecnum)
 {
+    // a pair is shown by its out row
     DataSet h(db());
-    h.open(QStringLiteral("SELECT * FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType = :t"),
+    h.open(QStringLiteral("SELECT * FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType = :t")
+               + (kind_.paired() ? QStringLiteral(" AND (InOutFlags & 1) = 1") : QString()),
            {{QStringLiteral(":r"), InOutRecnum}, {QStringLiteral(":t"), kind_.inOutType()}});
     if (h.isEmpty()) return false;
 
@@ -465,12 +467,6 @@ StepResult StockDocument::saveStockTest(const Locked&)
         params.add(p("g", i), keys[i].first).add(p("st", i), keys[i].second);
     }
     const QString list = values.join(QLatin1String(", "));
-    // Lock what the test reads before it reads it: two workstations saving the last units
-    // take turns, and the second one's held quantity includes the first one's lines.
-    if (test)
-        c.scalar(QStringLiteral("SELECT count(dbo.p_StockLock(:s, k.g, k.st)) FROM (SELECT g, st FROM (VALUES ")
-                     + list + QStringLiteral(") v(g, st) ORDER BY g, st) k"),
-                 params);
     DataSet facts(c);
     facts.open(QStringLiteral("SELECT v.g, v.st, g.GoodsCode IS NOT NULL AS known, coalesce(g.GoodsFlag, 0) AS flag")
                    + (test ? QStringLiteral(", dbo.fn_StoreNumber_DQ(:s, v.g, v.st) AS kc, dbo.fn_StoreNumber_KD(:s, v.g, v.st, 0) AS kd")
@@ -532,6 +528,30 @@ StepResult StockDocument::saveStockTest(const Locked&)
     lines_->first();
     lines_->enableControls();
     return result;
+}
+
+void StockDocument::lockStockKeysOfSave(const Locked& rows)
+{
+    // the keys of the stored lines (a re-save takes them back) and of the lists
+    QStringList values;
+    SqlParams params{{QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), rows.inRec > 0 ? rows.inRec : rows.outRec}};
+    int i = 0;
+    auto add = [&](int store, int goods, const QString& state) {
+        values << QStringLiteral("(%1::integer, %2::integer, %3::varchar)").arg(p("s", i), p("g", i), p("st", i));
+        params.add(p("s", i), store).add(p("g", i), goods).add(p("st", i), state);
+        ++i;
+    };
+    for (int row = 0; row < lines_->recordCount(); ++row)
+        add(header_.StoreID, lines_->value(row, QStringLiteral("GoodsCode")).toInt(),
+            lines_->value(row, QStringLiteral("GoodsState")).toString().trimmed());
+    for (const LineValues& l : kind_.inLines(*this)) add(header_.InStoreID, l.GoodsCode, l.GoodsState);
+    db().scalar(QStringLiteral("SELECT count(dbo.p_StockLock(k.s, k.g, k.st)) FROM (SELECT DISTINCT s, g, st FROM"
+                               " (SELECT h.StoreID AS s, d.GoodsCode AS g, d.GoodsState::varchar AS st FROM StoreGoodsInOut h"
+                               " JOIN StoreGoodsInOutDetail d ON d.InOutRecnum = h.InOutRecnum WHERE h.InOutRecnum IN (:a, :b)")
+                    + (values.isEmpty() ? QString() : QStringLiteral(" UNION ALL SELECT * FROM (VALUES ") + values.join(QLatin1String(", "))
+                                                          + QStringLiteral(") v(s, g, st)"))
+                    + QStringLiteral(") u ORDER BY 1, 2, 3) k"),
+                params);
 }
 
 void StockDocument::lockStockKeysOfRows(const Locked& rows)
@@ -707,6 +727,12 @@ StepResult StockDocument::save()
     if (existing) {
         if (StepResult r = lockRows(rows); !r) return r;
         if (rows.outFlags & (2 | 4 | 16)) return StepResult::refuse(stocktext::PrintedNoChange);
+    }
+    // Lock what the stock test reads before it reads it, and every key the save changes, in
+    // one order: two workstations saving the last units take turns, and the second one's
+    // held quantity includes the first one's lines.
+    lockStockKeysOfSave(rows);
+    if (existing) {
         // The old lines go first, so that the held quantity of the stock test no longer
         // counts them. Ledger rows of the document's own posting text go with them; an
         // unprinted document has none, and rows of other documents under the same number
@@ -869,6 +895,7 @@ StepResult StockDocument::remove()
     }
     StepContext ctx{*this, c, env_, false};
     if (StepResult r = kind_.removing(ctx); !r) return r;
+    lockStockKeysOfRows(rows);   // the held quantities go with the lines
     c.execute(QStringLiteral("DELETE FROM StoreGoodsInOutDetail WHERE InOutRecnum IN (:a, :b)"),
               {{QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), inRec}});
     c.execute(QStringLiteral("DELETE FROM StoreGoodsInOut WHERE InOutRecnum IN (:a, :b)"),

@@ -166,6 +166,7 @@ private:
     StepResult saveStockTest(const Locked& rows);
     StepResult approvalStockTest(const Locked& rows);
     void lockStockKeysOfRows(const Locked& rows);
+    void lockStockKeysOfSave(const Locked& rows);
     void approveRows(const Locked& rows);
     void postLedger(const Locked& rows);
     void reportOrder(const Locked& rows, bool back);
