@@ -858,7 +858,7 @@ StepResult StockDocument::approve()
 
 StepResult StockDocument::privilegedPrint(const PrintFn& printDocument)
 {
-    if (!right(kind_.printRight())) return StepResult::refuse(stocktext::NoRightPrint);
+    if (!right(kind_.privilegedPrintRight())) return StepResult::refuse(stocktext::NoRightPrint);
     Connection& c = db();
     Transaction t(c);
     Locked rows;

@@ -87,6 +87,8 @@ public:
     virtual int deleteRight() const { return 0; }
     virtual int printRight() const { return 0; }
     virtual int approveRight() const { return 0; }
+    // The reprint of a printed document from the stock in/out query (特权打印).
+    virtual int privilegedPrintRight() const { return 800502; }
 
     // ---- rules
     bool issuesGoods() const { return (startFlags() & 1) != 0; }

@@ -211,8 +211,9 @@ TEST_F(StockDocumentTest, EachStepRefusesTheStatesItCannotChange)
     EXPECT_EQ(d->approve().message(), stocktext::Superseded);
 
     // rights are tested again by the steps
-    deniedRights = {800202, 800203, 800204};
+    deniedRights = {800202, 800203, 800204, 800502};
     EXPECT_EQ(d->print().message(), stocktext::NoRightPrint);
+    EXPECT_EQ(d->privilegedPrint().message(), stocktext::NoRightPrint);
     EXPECT_EQ(d->approve().message(), stocktext::NoRightApprove);
     EXPECT_EQ(d->remove().message(), stocktext::NoRightDelete);
     const StockCommands none = d->commands(false);
