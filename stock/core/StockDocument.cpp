@@ -13,7 +13,6 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
-#include <tuple>
 
 namespace stock {
 
@@ -339,19 +338,21 @@ StockCommands StockDocument::commands(bool editing) const
 
 // ---- helpers of the steps
 
-void StockDocument::refreshMarks()
+StockHeader StockDocument::readMarks(int recnum)
 {
+    StockHeader m = header_;
     DataSet h(db());
     h.open(QStringLiteral("SELECT InOutFlags, PrintMan, PrintNum, PrintDate, CheckMan, CheckDate FROM StoreGoodsInOut"
                           " WHERE InOutRecnum = :r"),
-           {{QStringLiteral(":r"), header_.InOutRecnum}});
-    if (h.isEmpty()) return;
-    header_.InOutFlags = h.asInteger(QStringLiteral("InOutFlags"));
-    header_.PrintMan = h.asString(QStringLiteral("PrintMan"));
-    header_.PrintNum = h.asInteger(QStringLiteral("PrintNum"));
-    header_.PrintDate = h.asDateTime(QStringLiteral("PrintDate"));
-    header_.CheckMan = h.asString(QStringLiteral("CheckMan"));
-    header_.CheckDate = h.asDateTime(QStringLiteral("CheckDate"));
+           {{QStringLiteral(":r"), recnum}});
+    if (h.isEmpty()) return m;
+    m.InOutFlags = h.asInteger(QStringLiteral("InOutFlags"));
+    m.PrintMan = h.asString(QStringLiteral("PrintMan"));
+    m.PrintNum = h.asInteger(QStringLiteral("PrintNum"));
+    m.PrintDate = h.asDateTime(QStringLiteral("PrintDate"));
+    m.CheckMan = h.asString(QStringLiteral("CheckMan"));
+    m.CheckDate = h.asDateTime(QStringLiteral("CheckDate"));
+    return m;
 }
 
 bool StockDocument::right(int id) const { return id == 0 || !env_.hasRight || env_.hasRight(id); }
@@ -827,10 +828,10 @@ StepResult StockDocument::print(const PrintFn& printDocument)
     StepContext ctx{*this, c, env_, approves};
     if (StepResult r = kind_.printed(ctx); !r) return r;
     if (printDocument && !printDocument(rows.outRec)) return StepResult::refuse(QString());
+    const StockHeader marked = readMarks(rows.outRec);
     t.commit();
-
+    header_ = marked;
     log(stocktext::LogPrint + kind_.numberLabel() + rows.number);
-    refreshMarks();
     return StepResult::done();
 }
 
@@ -851,8 +852,9 @@ StepResult StockDocument::approve()
     if (param(31) == 1) reportOrder(rows, false);
     StepContext ctx{*this, c, env_, true};
     if (StepResult r = kind_.approved(ctx); !r) return r;
+    const StockHeader marked = readMarks(rows.outRec);
     t.commit();
-    refreshMarks();
+    header_ = marked;
     return StepResult::done();
 }
 
@@ -867,8 +869,9 @@ StepResult StockDocument::privilegedPrint(const PrintFn& printDocument)
     c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET PrintNum = coalesce(PrintNum, 0) + 1 WHERE InOutRecnum IN (:a, :b)"),
               {{QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), rows.inRec > 0 ? rows.inRec : rows.outRec}});
     if (printDocument && !printDocument(rows.outRec)) return StepResult::refuse(QString());
+    const StockHeader marked = readMarks(rows.outRec);
     t.commit();
-    refreshMarks();
+    header_ = marked;
     return StepResult::done();
 }
 
@@ -902,7 +905,11 @@ StepResult StockDocument::remove()
               {{QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), inRec}});
     log(stocktext::LogDelete + kind_.numberLabel() + rows.number);
     t.commit();
-    startNew();
+    // nothing is shown any more; the form starts a new document or shows another
+    const QDateTime date = header_.InOutDate;
+    header_ = StockHeader();
+    header_.InOutDate = date;
+    clearLines();
     return StepResult::done();
 }
 

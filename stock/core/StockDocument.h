@@ -173,7 +173,7 @@ private:
     void writeHeaderRow(int& recnum, bool outRow, const QString& number, const Currency& money);
     void writeLines(int recnum, int store, const QVector<LineValues>& lines, bool cost);
     void log(const QString& remark);
-    void refreshMarks();
+    StockHeader readMarks(int recnum);
     bool right(int id) const;
     int param(int id) const;
 
