@@ -2380,8 +2380,11 @@ void Generator::writeScripts(double seconds)
 \set ON_ERROR_STOP on
 BEGIN;
 
--- Stock balances from the approved documents: inbound rows add, outbound rows (bit 1) take
--- away; the average price is the value-weighted price of what came in.
+-- Stock balances from the approved documents that are not superseded by a batch split (the
+-- documents the stock triggers count): inbound rows add, outbound rows (bit 1) take away;
+-- the average price is the value-weighted price of what came in. The triggers are off
+-- while the files load (make-bench-db), so the balances and held quantities are made here
+-- once.
 INSERT INTO StoreGoodsShu (StoreID, GoodsCode, GoodsState, CurrNumber, AvePrice, SPMoney)
 SELECT StoreID, GoodsCode, GoodsState, qty, ave, round(qty * coalesce(ave, 0), 4)
   FROM (SELECT h.StoreID, l.GoodsCode, l.GoodsState,
@@ -2389,8 +2392,16 @@ SELECT StoreID, GoodsCode, GoodsState, qty, ave, round(qty * coalesce(ave, 0), 4
                round(sum(l.Amount * l.SalePrice) FILTER (WHERE h.InOutFlags & 1 = 0 AND l.Amount > 0)
                      / nullif(sum(l.Amount) FILTER (WHERE h.InOutFlags & 1 = 0 AND l.Amount > 0), 0), 4) AS ave
           FROM StoreGoodsInOut h JOIN StoreGoodsInOutDetail l ON l.InOutRecnum = h.InOutRecnum
-         WHERE h.InOutFlags & 4 = 4
+         WHERE h.InOutFlags & 20 = 4
          GROUP BY h.StoreID, l.GoodsCode, l.GoodsState) s;
+
+-- What the open documents (neither approved nor superseded) are about to take out.
+INSERT INTO StockHeld (StoreID, GoodsCode, GoodsState, Quantity)
+SELECT h.StoreID, l.GoodsCode, l.GoodsState,
+       sum(greatest(CASE WHEN h.InOutFlags & 1 = 1 THEN l.Amount ELSE -l.Amount END, 0))
+  FROM StoreGoodsInOut h JOIN StoreGoodsInOutDetail l ON l.InOutRecnum = h.InOutRecnum
+ WHERE h.InOutFlags & 20 = 0
+ GROUP BY h.StoreID, l.GoodsCode, l.GoodsState;
 
 -- Rights of the operators: the manager holds every right but "own records only", the
 -- others their modules, each right with the chain of menus that leads to it.

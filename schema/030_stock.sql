@@ -203,6 +203,18 @@ CREATE TABLE StoreGoodsShu (
 -- Stock of one goods over all warehouses (distribution, alarms, shortage analysis).
 CREATE INDEX storegoodsshu_goodscode ON StoreGoodsShu (GoodsCode);
 
+-- What documents that are neither approved nor superseded by a batch split are about to
+-- take out of a warehouse, per goods and goods state (dbo.fn_StoreNumber_KD). Kept by the
+-- database beside StoreGoodsShu, so that the save test reads one row however many open
+-- documents years of business have left behind.
+CREATE TABLE StockHeld (
+    StoreID    integer NOT NULL,
+    GoodsCode  integer NOT NULL,
+    GoodsState varchar(20) NOT NULL,
+    Quantity   numeric(19,4) NOT NULL DEFAULT 0,
+    PRIMARY KEY (StoreID, GoodsCode, GoodsState)
+);
+
 -- Stocktakes, one row per warehouse and day ('盘点'); the opening stock of a warehouse is
 -- kept in the same shape under a type of its own. PDFlags 1: gains and losses posted, the
 -- stocktake is closed.

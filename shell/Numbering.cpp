@@ -2,10 +2,9 @@
 
 #include "db/Connection.h"
 
-
-QString GetDocumentNumber(int Kind)
+QString GetDocumentNumber(int Kind, Connection* Db)
 {
-    SqlResult q = Connection::main().run(QStringLiteral("SELECT dbo.fn_GetDanCode(getdate(), :k)"),
+    SqlResult q = (Db ? *Db : Connection::main()).run(QStringLiteral("SELECT dbo.fn_GetDanCode(getdate(), :k)"),
                                          {{QStringLiteral(":k"), Kind}});
     QString number;
     int rows = 0;

@@ -5,8 +5,11 @@
 
 #include <QString>
 
+class Connection;
+
 // The next number of numbering kind Kind; empty when the database has no series for it
-// (the caller then numbers the document with its record id). Throws DbError.
-QString GetDocumentNumber(int Kind);
+// (the caller then numbers the document with its record id). Runs on Db, the program's
+// connection when none is given. Throws DbError.
+QString GetDocumentNumber(int Kind, Connection* Db = nullptr);
 // Prefix + "-" + the next free sub-number of the stock documents derived from Prefix.
 QString NextSubNumber(const QString& Prefix);

@@ -1392,17 +1392,8 @@ BEGIN
 END $demo3$;
 
 
--- Stock balances from the approved documents: inbound rows add, outbound rows (bit 1)
--- take away; the average price is the value-weighted price of what came in.
-INSERT INTO StoreGoodsShu (StoreID, GoodsCode, GoodsState, CurrNumber, AvePrice, SPMoney)
-SELECT StoreID, GoodsCode, GoodsState, qty, ave, round(qty * coalesce(ave, 0), 4)
-  FROM (SELECT h.StoreID, l.GoodsCode, l.GoodsState,
-               sum(CASE WHEN h.InOutFlags & 1 = 1 THEN -l.Amount ELSE l.Amount END) AS qty,
-               round(sum(l.Amount * l.SalePrice) FILTER (WHERE h.InOutFlags & 1 = 0 AND l.Amount > 0)
-                     / nullif(sum(l.Amount) FILTER (WHERE h.InOutFlags & 1 = 0 AND l.Amount > 0), 0), 4) AS ave
-          FROM StoreGoodsInOut h JOIN StoreGoodsInOutDetail l ON l.InOutRecnum = h.InOutRecnum
-         WHERE h.InOutFlags & 4 = 4
-         GROUP BY h.StoreID, l.GoodsCode, l.GoodsState) s;
+-- The stock balances (StoreGoodsShu) and held quantities (StockHeld) were kept by the
+-- database as the documents above were written and approved.
 
 
 -- Every identity sequence moves past the ids used above.

@@ -159,9 +159,15 @@ TEST_F(DocRoutinesTest, DispatchableStockFollowsBookStockAndTrips)
 {
     const int brick = addGoods(s("红砖"), s("240x115"), s("MU10"));
     const int store = 1;
-    sql(QStringLiteral("INSERT INTO StoreGoodsShu (StoreID, GoodsCode, GoodsState, CurrNumber) VALUES "
-                       "(1, :g, '成品', 100), (1, :g, '半成品', 5), (2, :g, '成品', 40)"),
-        {{QStringLiteral(":g"), brick}});
+    // The book stock as it stands after the documents below: the database moves it as they
+    // are approved, so it is set again after each one; this test is about the trips.
+    auto setBookStock = [&] {
+        sql(QStringLiteral("INSERT INTO StoreGoodsShu AS s (StoreID, GoodsCode, GoodsState, CurrNumber) VALUES "
+                           "(1, :g, '成品', 100), (1, :g, '半成品', 5), (2, :g, '成品', 40) "
+                           "ON CONFLICT (StoreID, GoodsCode, GoodsState) DO UPDATE SET CurrNumber = EXCLUDED.CurrNumber"),
+            {{QStringLiteral(":g"), brick}});
+    };
+    setBookStock();
     EXPECT_EQ(dispatchable(store, brick, s("成品")), money("100"));
 
     // each document in turn, and the figure after it
@@ -189,6 +195,7 @@ TEST_F(DocRoutinesTest, DispatchableStockFollowsBookStockAndTrips)
         SCOPED_TRACE(st.name);
         addDocument(QString::fromLatin1(st.no), st.type, st.flags, store, brick, {st.amount}, st.transport, st.dispatched,
                     st.arrived);
+        setBookStock();
         EXPECT_EQ(dispatchable(store, brick, s("成品")), money(st.after));
     }
     EXPECT_EQ(dispatchable(store, brick, QString()), money("85"));   // every state
@@ -201,6 +208,7 @@ TEST_F(DocRoutinesTest, DispatchableStockFollowsBookStockAndTrips)
     EXPECT_EQ(CheckDispatchStock(QStringLiteral("S1")), QString());
     EXPECT_EQ(CheckDispatchStock(QStringLiteral("S3")), QString());
     addDocument(QStringLiteral("S7"), 16, 1 | 2, store, brick, {"50", "40"});
+    setBookStock();
     const QString refused = s("单号：S7可派剩余库存不足商品（红砖240x115MU10），不能派单！");
     EXPECT_EQ(CheckDispatchStock(QStringLiteral("S7")), refused);
     EXPECT_EQ(CheckDispatchStock(QStringLiteral("P1")), QString());

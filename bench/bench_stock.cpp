@@ -1,0 +1,247 @@
+// Figures of the stock-document steps on a benchmark database (bench/make-bench-db):
+//   save, print and approval of a 6-line other stock-out document through the engine,
+//   each beside the bare SQL of the same work (the statements typed by hand on the same
+//   connection: number, stock locks and test, header, lines, flags, ledger row, log);
+//   the stock look-up of the save test (current stock, held quantity, goods flag) and the
+//   held quantity alone, per call.
+// BRIXEL_DB_* name the server and the database; BRIXEL_BENCH_ROUNDS the number of documents
+// (default 100). With --check the program also recomputes every balance from the approved
+// documents and reports the keys that disagree. The documents it writes stay in the
+// database (each takes one unit of six goods that have stock to spare).
+#include "DataModule.h"
+#include "LoginState.h"
+#include "StockDocument.h"
+#include "StockKinds.h"
+#include "StockTexts.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace stock;
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct Timer {
+    QElapsedTimer t;
+    Timer() { t.start(); }
+    double ms() const { return double(t.nsecsElapsed()) / 1e6; }
+};
+
+void row(const char* what, const std::vector<double>& engine, const std::vector<double>& bare)
+{
+    const double e = median(engine), b = median(bare);
+    std::printf("  %-10s engine %8.2f ms   bare SQL %8.2f ms   ratio %5.2f\n", what, e, b, b > 0 ? e / b : 0.0);
+}
+
+struct Goods {
+    int code;
+    QString self;
+};
+
+QString sqlList(int n, const char* fmt)
+{
+    QStringList l;
+    for (int i = 0; i < n; ++i) l << QString::fromUtf8(fmt).arg(i);
+    return l.join(QLatin1String(", "));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const bool check = app.arguments().contains(QStringLiteral("--check"));
+    TDM_data dm;
+    dm.DataModuleCreate();
+    if (dm.ConnectStatus != 0) {
+        std::fprintf(stderr, "no database (BRIXEL_DB_*)\n");
+        return 2;
+    }
+    Connection& db = *dm.ADOConnection1;
+    const int rounds = qEnvironmentVariableIntValue("BRIXEL_BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("BRIXEL_BENCH_ROUNDS") : 100;
+
+    // the warehouse operator; print and approval separate, ledger at print, approval tests stock
+    dm.OperatorID = QStringLiteral("5001");
+    dm.SysParams[27] = 1;
+    dm.SysParams[28] = 0;
+    dm.SysParams[30] = 0;
+    dm.SysParams[31] = 2;
+    StockEnv env = StockEnv::program();
+    env.hasRight = [](int) { return true; };
+
+    // six goods of one warehouse with stock to spare for every round, twice (engine and bare)
+    DataSet pick(db);
+    pick.open(QStringLiteral("SELECT s.StoreID, s.GoodsCode, g.SelfCode FROM StoreGoodsShu s JOIN GoodsInfoList g ON g.GoodsCode = s.GoodsCode"
+                             " WHERE s.GoodsState = '成品' AND g.GoodsFlag & 1 = 0"
+                             " AND s.CurrNumber - dbo.fn_StoreNumber_KD(s.StoreID, s.GoodsCode, '成品', 0) >= :need"
+                             " ORDER BY s.StoreID, s.CurrNumber DESC"),
+              {{QStringLiteral(":need"), 2 * rounds + 10}});
+    int store = 0;
+    std::vector<Goods> goods;
+    for (int i = 0; i < pick.recordCount() && goods.size() < 6; ++i) {
+        const int s = pick.value(i, QStringLiteral("StoreID")).toInt();
+        if (store && s != store) continue;
+        store = s;
+        goods.push_back({pick.value(i, QStringLiteral("GoodsCode")).toInt(), pick.value(i, QStringLiteral("SelfCode")).toString()});
+    }
+    if (goods.size() < 6) {
+        std::fprintf(stderr, "no warehouse holds six goods with %d units to spare\n", 2 * rounds + 10);
+        return 2;
+    }
+    const int client = db.scalar(QStringLiteral("SELECT min(ClientID) FROM ClientInfo WHERE LeixingFlag <> 0")).toInt();
+    const QVariant counts = db.scalar(QStringLiteral("SELECT format('%s documents, %s lines', (SELECT count(*) FROM StoreGoodsInOut),"
+                                                     " (SELECT count(*) FROM StoreGoodsInOutDetail))"));
+    std::printf("database %s: %s; warehouse %d, %d rounds\n", qPrintable(db.catalog()), qPrintable(counts.toString()), store, rounds);
+
+    std::vector<double> saveE, saveB, printE, printB, approveE, approveB;
+    const QString keys = sqlList(6, "(:g%1::integer, '成品'::varchar)");
+    for (int round = 0; round < rounds; ++round) {
+        // ---- the engine
+        StockDocument doc(OtherStockOutKind::instance(), env);
+        doc.startNew();
+        doc.header().StoreID = store;
+        doc.header().ClientID = client;
+        doc.header().SellMan = QStringLiteral("5001");
+        doc.header().Note = QStringLiteral("bench");
+        for (const Goods& g : goods)
+            if (!doc.putLine({g.self, QStringLiteral("成品"), QStringLiteral("1"), QStringLiteral("12.5"), QString(), {}})) return 3;
+        {
+            Timer t;
+            const StepResult r = doc.save();
+            saveE.push_back(t.ms());
+            if (!r) { std::fprintf(stderr, "save: %s\n", qPrintable(r.message())); return 3; }
+        }
+        {
+            Timer t;
+            const StepResult r = doc.print();
+            printE.push_back(t.ms());
+            if (!r) { std::fprintf(stderr, "print: %s\n", qPrintable(r.message())); return 3; }
+        }
+        {
+            Timer t;
+            const StepResult r = doc.approve();
+            approveE.push_back(t.ms());
+            if (!r) { std::fprintf(stderr, "approve: %s\n", qPrintable(r.message())); return 3; }
+        }
+
+        // ---- the same work in bare SQL
+        SqlParams gp{{QStringLiteral(":s"), store}};
+        for (int i = 0; i < 6; ++i) gp.add(QStringLiteral(":g%1").arg(i), goods[size_t(i)].code);
+        int recnum = 0;
+        QString number;
+        {
+            Timer t;
+            Transaction tx(db);
+            number = db.scalar(QStringLiteral("SELECT dbo.fn_GetDanCode(getdate(), 10)")).toString();
+            db.scalar(QStringLiteral("SELECT count(dbo.p_StockLock(:s, k.g, k.st)) FROM (SELECT g, st FROM (VALUES ") + keys
+                          + QStringLiteral(") v(g, st) ORDER BY g, st) k"),
+                      gp);
+            DataSet facts(db);
+            facts.open(QStringLiteral("SELECT v.g, dbo.fn_StoreNumber_DQ(:s, v.g, v.st), dbo.fn_StoreNumber_KD(:s, v.g, v.st, 0), g.GoodsFlag"
+                                      " FROM (VALUES ") + keys + QStringLiteral(") v(g, st) LEFT JOIN GoodsInfoList g ON g.GoodsCode = v.g"),
+                       gp);
+            recnum = db.scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, InOutDate, StoreID, ClientID,"
+                                              " SellMan, ZDMan, Note, DJMoneys) VALUES (:no, 1, 1, localtimestamp, :s, :c, '5001', '5001',"
+                                              " 'bench', 75) RETURNING InOutRecnum"),
+                               {{QStringLiteral(":no"), number}, {QStringLiteral(":s"), store}, {QStringLiteral(":c"), client}})
+                         .toInt();
+            SqlParams lp = gp;
+            lp.add(QStringLiteral(":r"), recnum);
+            db.execute(QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice, CBPrice, Notes)"
+                                      " VALUES ")
+                           + sqlList(6, "(:r, :g%1, '成品', 1, 12.5, dbo.fn_StoreNumber_CB(:s, :g%1, '成品', 1), '')"),
+                       lp);
+            tx.commit();
+            db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('5001', '其他出库单', :r)"),
+                       {{QStringLiteral(":r"), QStringLiteral("其他出库单号：") + number}});
+            saveB.push_back(t.ms());
+        }
+        {
+            Timer t;
+            Transaction tx(db);
+            db.scalar(QStringLiteral("SELECT InOutFlags FROM StoreGoodsInOut WHERE InOutRecnum = :r FOR UPDATE"), {{QStringLiteral(":r"), recnum}});
+            db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 2, PrintMan = '5001',"
+                                      " PrintNum = PrintNum + 1, PrintDate = getdate() WHERE InOutRecnum = :r"),
+                       {{QStringLiteral(":r"), recnum}});
+            db.scalar(QStringLiteral("SELECT 1 FROM ClientYewu WHERE DanCode = :no AND DataType = '其他出库货款'"), {{QStringLiteral(":no"), number}});
+            db.execute(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, YwMoney, InOutRecnum, InputDate, DataType, ZDMan)"
+                                      " SELECT InOutNo, ClientID, getdate(), DJMoneys, InOutRecnum, getdate(), '其他出库货款', '5001'"
+                                      " FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
+                       {{QStringLiteral(":r"), recnum}});
+            db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('5001', '其他出库单', :r)"),
+                       {{QStringLiteral(":r"), QStringLiteral("挂账其他出库单号：") + number}});
+            tx.commit();
+            db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('5001', '其他出库单', :r)"),
+                       {{QStringLiteral(":r"), QStringLiteral("打印其他出库单号：") + number}});
+            printB.push_back(t.ms());
+        }
+        {
+            Timer t;
+            Transaction tx(db);
+            db.scalar(QStringLiteral("SELECT InOutFlags FROM StoreGoodsInOut WHERE InOutRecnum = :r FOR UPDATE"), {{QStringLiteral(":r"), recnum}});
+            db.scalar(QStringLiteral("SELECT count(dbo.p_StockLock(:s, k.g, k.st)) FROM (SELECT g, st FROM (VALUES ") + keys
+                          + QStringLiteral(") v(g, st) ORDER BY g, st) k"),
+                      gp);
+            DataSet test(db);
+            test.open(QStringLiteral("SELECT d.Amount, dbo.fn_StoreNumber_DQ(:s, d.GoodsCode, d.GoodsState) FROM StoreGoodsInOutDetail d"
+                                     " WHERE d.InOutRecnum = :r ORDER BY d.MXRecNum"),
+                      {{QStringLiteral(":s"), store}, {QStringLiteral(":r"), recnum}});
+            db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 4, CheckMan = '5001', CheckDate = getdate()"
+                                      " WHERE InOutRecnum = :r"),
+                       {{QStringLiteral(":r"), recnum}});
+            db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('5001', '其他出库单', :r)"),
+                       {{QStringLiteral(":r"), QStringLiteral("审核其他出库单号：") + number}});
+            tx.commit();
+            approveB.push_back(t.ms());
+        }
+    }
+    std::printf("6-line other stock-out document (medians of %d):\n", rounds);
+    row("save", saveE, saveB);
+    row("print", printE, printB);
+    row("approve", approveE, approveB);
+
+    // ---- stock look-ups at random goods of every warehouse
+    DataSet all(db);
+    all.open(QStringLiteral("SELECT StoreID, GoodsCode FROM StoreGoodsShu WHERE GoodsState = '成品' ORDER BY 1, 2"));
+    QRandomGenerator rnd(20200306);
+    std::vector<double> full, heldOnly;
+    for (int i = 0; i < 2000 && all.recordCount() > 0; ++i) {
+        const int r = int(rnd.bounded(all.recordCount()));
+        const SqlParams kp{{QStringLiteral(":s"), all.value(r, QStringLiteral("StoreID"))},
+                           {QStringLiteral(":g"), all.value(r, QStringLiteral("GoodsCode"))}};
+        Timer t;
+        DataSet one(db);
+        one.open(QStringLiteral("SELECT dbo.fn_StoreNumber_DQ(:s, GoodsCode, '成品') AS KC, dbo.fn_StoreNumber_KD(:s, GoodsCode, '成品', 0) AS KD,"
+                                " GoodsFlag FROM GoodsInfoList WHERE GoodsCode = :g"),
+                 kp);
+        full.push_back(t.ms());
+        Timer h;
+        db.scalar(QStringLiteral("SELECT dbo.fn_StoreNumber_KD(:s, :g, '成品', 0)"), kp);
+        heldOnly.push_back(h.ms());
+    }
+    const int open = db.scalar(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE InOutFlags & 4 = 0")).toInt();
+    std::printf("stock look-up (medians of %zu, %d documents not approved):\n", full.size(), open);
+    std::printf("  save-test statement (KC, KD, flag)  %7.3f ms\n", median(full));
+    std::printf("  held quantity alone (KD)            %7.3f ms\n", median(heldOnly));
+
+    if (check) {
+        Timer t;
+        const int bad = db.scalar(QStringLiteral("SELECT count(*) FROM dbo.fn_StockDifferences()")).toInt();
+        const int held = db.scalar(QStringLiteral("SELECT count(*) FROM dbo.fn_StockHeldDifferences()")).toInt();
+        std::printf("balances recomputed from the documents: %d stock keys and %d held keys disagree (%.0f ms)\n", bad, held, t.ms());
+    }
+    return 0;
+}

@@ -1,0 +1,916 @@
+#include "StockDocument.h"
+
+#include "StockRules.h"
+#include "StockTexts.h"
+
+#include "DataModule.h"
+#include "LoginState.h"
+#include "Numbering.h"
+#include "SysLog.h"
+#include "db/Connection.h"
+#include "docs/DocRoutines.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+
+namespace stock {
+
+namespace {
+
+FieldDef fieldOf(const QString& name, FieldType type, int size = 0, bool calculated = false)
+{
+    FieldDef f;
+    f.name = name;
+    f.type = type;
+    f.size = size;
+    f.calculated = calculated;
+    return f;
+}
+
+// The fields every line list has, in the grid's default order.
+QVector<FieldDef> commonLineFields()
+{
+    return {fieldOf(QStringLiteral("GoodsCode"), FieldType::Integer),
+            fieldOf(QStringLiteral("SelfCode"), FieldType::String, 50),
+            fieldOf(QStringLiteral("ChucangCode"), FieldType::String, 50),
+            fieldOf(QStringLiteral("GoodsName"), FieldType::String, 100),
+            fieldOf(QStringLiteral("Model"), FieldType::String, 100),
+            fieldOf(QStringLiteral("Style"), FieldType::String, 100),
+            fieldOf(QStringLiteral("Unit"), FieldType::String, 10),
+            fieldOf(QStringLiteral("GoodsState"), FieldType::String, 20),
+            fieldOf(QStringLiteral("Amount"), FieldType::Money),
+            fieldOf(QStringLiteral("SalePrice"), FieldType::Money),
+            fieldOf(QStringLiteral("Moneys"), FieldType::Money, 0, true),
+            fieldOf(QStringLiteral("Notes"), FieldType::String, 255)};
+}
+
+QString key(int goods, const QString& state) { return QString::number(goods) + QLatin1Char('/') + state; }
+
+QVariant idOrNull(int id) { return id > 0 ? QVariant(id) : QVariant(); }
+
+QString p(const char* name, int i) { return QStringLiteral(":%1%2").arg(QLatin1String(name)).arg(i); }
+
+} // namespace
+
+// The document's rows as locked by a step.
+struct StockDocument::Locked {
+    int outRec = 0, inRec = 0;
+    int outFlags = 0, inFlags = 0;
+    int store = 0, inStore = 0;
+    int clientId = 0;
+    QString number, orderNo;
+};
+
+// ---- environment
+
+StockEnv StockEnv::program()
+{
+    StockEnv e;
+    e.db = Connection::hasMain() ? &Connection::main() : nullptr;
+    e.operatorId = DM_data ? DM_data->OperatorID : QString();
+    e.param = [](int id) { return GetSysbaseValue(id); };
+    e.hasRight = [](int id) { return HasRight(id); };
+    const QString op = e.operatorId;
+    e.log = [op](const QString& menu, const QString& remark) { write_sys_log(op, menu, remark); };
+    return e;
+}
+
+// ---- construction and showing
+
+StockDocument::StockDocument(const StockKind& kind, StockEnv env, QObject* parent)
+    : QObject(parent), kind_(kind), env_(std::move(env))
+{
+    lines_ = std::make_unique<DataSet>(db());
+    QVector<FieldDef> fields = commonLineFields();
+    fields += kind_.extraLineFields();
+    lines_->createFields(fields);
+    if (kind_.separateInList()) {
+        inList_ = std::make_unique<DataSet>(db());
+        inList_->createFields(commonLineFields());
+    }
+    for (DataSet* l : {lines_.get(), inList_.get()}) {
+        if (!l) continue;
+        connect(l, &DataSet::afterPost, this, &StockDocument::recalc);
+        connect(l, &DataSet::afterDelete, this, &StockDocument::recalc);
+        connect(l, &DataSet::afterOpen, this, &StockDocument::recalc);
+    }
+}
+
+StockDocument::~StockDocument() = default;
+
+Connection& StockDocument::db() const
+{
+    Q_ASSERT(env_.db);
+    return *env_.db;
+}
+
+void StockDocument::startNew(const QDateTime& date)
+{
+    header_ = StockHeader();
+    header_.InOutDate = date.isValid() ? date : db().scalar(QStringLiteral("SELECT localtimestamp")).toDateTime();
+    lines_->clearRows();
+    if (inList_) inList_->clearRows();
+    recalc();
+}
+
+bool StockDocument::load(int InOutRecnum)
+{
+    // a pair is shown by its out row
+    DataSet h(db());
+    h.open(QStringLiteral("SELECT * FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType = :t")
+               + (kind_.paired() ? QStringLiteral(" AND (InOutFlags & 1) = 1") : QString()),
+           {{QStringLiteral(":r"), InOutRecnum}, {QStringLiteral(":t"), kind_.inOutType()}});
+    if (h.isEmpty()) return false;
+
+    StockHeader n;
+    n.InOutRecnum = h.asInteger(QStringLiteral("InOutRecnum"));
+    n.InOutNo = h.asString(QStringLiteral("InOutNo"));
+    n.InOutFlags = h.asInteger(QStringLiteral("InOutFlags"));
+    n.InOutDate = h.asDateTime(QStringLiteral("InOutDate"));
+    n.StoreID = h.asInteger(QStringLiteral("StoreID"));
+    n.ClientID = h.asInteger(QStringLiteral("ClientID"));
+    n.DepartID = h.asInteger(QStringLiteral("DepartID"));
+    n.SellMan = h.asString(QStringLiteral("SellMan"));
+    n.ShiyongMan = h.asString(QStringLiteral("ShiyongMan"));
+    n.ZDMan = h.asString(QStringLiteral("ZDMan"));
+    n.UserName = h.asString(QStringLiteral("UserName"));
+    n.UserTele = h.asString(QStringLiteral("UserTele"));
+    n.UserAddress = h.asString(QStringLiteral("UserAddress"));
+    n.Note = h.asString(QStringLiteral("Note"));
+    n.PrintMan = h.asString(QStringLiteral("PrintMan"));
+    n.PrintNum = h.asInteger(QStringLiteral("PrintNum"));
+    n.PrintDate = h.asDateTime(QStringLiteral("PrintDate"));
+    n.CheckMan = h.asString(QStringLiteral("CheckMan"));
+    n.CheckDate = h.asDateTime(QStringLiteral("CheckDate"));
+    for (const QString& c : kind_.headerColumns()) n.setExtra(c, h.value(c));
+
+    std::unique_ptr<DataSet> inLines;
+    if (kind_.paired() && !n.InOutNo.isEmpty()) {
+        DataSet in(db());
+        in.open(QStringLiteral("SELECT InOutRecnum, StoreID FROM StoreGoodsInOut"
+                               " WHERE InOutNo = :no AND InOutType = :t AND (InOutFlags & 1) = 0"
+                               " ORDER BY InOutRecnum LIMIT 1"),
+                {{QStringLiteral(":no"), n.InOutNo}, {QStringLiteral(":t"), kind_.inOutType()}});
+        if (!in.isEmpty()) {
+            n.InRecnum = in.asInteger(QStringLiteral("InOutRecnum"));
+            n.InStoreID = in.asInteger(QStringLiteral("StoreID"));
+            inLines = std::make_unique<DataSet>(db());
+            inLines->open(QStringLiteral("SELECT a.GoodsCode, b.SelfCode, b.ChucangCode, b.GoodsName, b.Model, b.Style, b.Unit,"
+                                         " a.GoodsState, a.Amount, a.SalePrice, a.Notes"
+                                         " FROM StoreGoodsInOutDetail a LEFT JOIN GoodsInfoList b ON b.GoodsCode = a.GoodsCode"
+                                         " WHERE a.InOutRecnum = :r ORDER BY a.MXRecNum"),
+                          {{QStringLiteral(":r"), n.InRecnum}});
+        }
+    }
+
+    // Lines in the order they were written; a line whose goods left the catalogue is kept
+    // (without its display copies), so that a re-save cannot lose it.
+    QString cols;
+    for (const QString& c : kind_.lineColumns()) cols += QStringLiteral(", a.") + c;
+    DataSet stored(db());
+    stored.open(QStringLiteral("SELECT a.GoodsCode, b.SelfCode, b.ChucangCode, b.GoodsName, b.Model, b.Style, b.Unit,"
+                               " a.GoodsState, a.Amount, a.SalePrice, a.Notes")
+                    + cols
+                    + QStringLiteral(" FROM StoreGoodsInOutDetail a LEFT JOIN GoodsInfoList b ON b.GoodsCode = a.GoodsCode"
+                                     " WHERE a.InOutRecnum = :r ORDER BY a.MXRecNum"),
+                {{QStringLiteral(":r"), n.InOutRecnum}});
+
+    header_ = n;
+    suspended_ = true;
+    lines_->disableControls();
+    lines_->clearRows();
+    if (inList_) inList_->clearRows();
+    for (int row = 0; row < stored.recordCount(); ++row) {
+        QVariantList values;
+        values.reserve(lines_->fieldCount());
+        for (int c = 0; c < lines_->fieldCount(); ++c) {
+            const QString& name = lines_->field(c).name;
+            values << (stored.hasField(name) ? stored.value(row, name) : QVariant());
+        }
+        lines_->appendRow(values);
+    }
+    if (inLines) kind_.takeInLines(*this, *inLines);
+    if (inList_) inList_->first();
+    lines_->first();
+    lines_->enableControls();
+    suspended_ = false;
+    recalc();
+    return true;
+}
+
+// ---- lines
+
+StepResult StockDocument::putLine(const LineInput& in, int row, bool toInList)
+{
+    DataSet& target = toInList && inList_ ? *inList_ : *lines_;
+    const QString code = in.SelfCode.trimmed();
+    if (code.isEmpty()) return StepResult::refuse(stocktext::NoGoods, QStringLiteral("EDSelfCode"));
+    const QString state = in.GoodsState.trimmed();
+    if (!isGoodsState(state)) return StepResult::refuse(stocktext::NoGoodsState, QStringLiteral("GoodsState"));
+
+    const auto amount = Currency::parse(in.Amount);
+    if (!amount || !valueInRange(*amount)) return StepResult::refuse(stocktext::WrongQuantity, QStringLiteral("EDAmount"));
+    if (amount->isZero()) return StepResult::refuse(stocktext::ZeroQuantity, QStringLiteral("EDAmount"));
+    if (amount->isNegative() && !kind_.negativeQuantities())
+        return StepResult::refuse(stocktext::NegativeQuantity, QStringLiteral("EDAmount"));
+    const auto price = Currency::parse(in.SalePrice);
+    if (!price || !valueInRange(*price)) return StepResult::refuse(stocktext::WrongPrice, QStringLiteral("EDSalePrice"));
+    if (!lineMoney(*amount, *price)) return StepResult::refuse(stocktext::MoneyOutOfRange, QStringLiteral("EDAmount"));
+
+    QVariantHash own;
+    if (&target == lines_.get())
+        if (StepResult r = kind_.takeLineInput(in, own); !r) return r;
+
+    // Stopped goods are never found; a number that two goods share finds neither.
+    DataSet g(db());
+    g.open(QStringLiteral("SELECT GoodsCode, SelfCode, ChucangCode, GoodsName, Model, Style, Unit FROM GoodsInfoList"
+                          " WHERE GoodsFlag & 1 = 0 AND lower(SelfCode) = lower(:c)"),
+           {{QStringLiteral(":c"), code}});
+    if (g.recordCount() != 1) return StepResult::refuse(stocktext::WrongGoods, QStringLiteral("EDSelfCode"));
+
+    QVariantHash values = own;
+    for (const char* f : {"GoodsCode", "SelfCode", "ChucangCode", "GoodsName", "Model", "Style", "Unit"})
+        values.insert(QLatin1String(f), g.value(QLatin1String(f)));
+    values.insert(QStringLiteral("GoodsState"), state);
+    values.insert(QStringLiteral("Amount"), amount->toVariant());
+    values.insert(QStringLiteral("SalePrice"), price->toVariant());
+    values.insert(QStringLiteral("Notes"), in.Notes);
+
+    if (row < 0 || row >= target.recordCount()) {
+        QVariantList list;
+        for (int c = 0; c < target.fieldCount(); ++c) list << values.value(target.field(c).name);
+        target.appendRow(list);
+        row = target.recordCount() - 1;
+    } else {
+        for (auto it = values.begin(); it != values.end(); ++it) target.setValue(row, it.key(), it.value());
+    }
+    target.setCurrentRow(row);
+    recalc();
+    return StepResult::done();
+}
+
+void StockDocument::clearLines()
+{
+    lines_->clearRows();
+    if (inList_) inList_->clearRows();
+    recalc();
+}
+
+void StockDocument::recalc()
+{
+    if (suspended_) return;
+    StockTotals t;
+    const bool pairedPrice = lines_->hasField(QStringLiteral("InSalePrice")) && lines_->hasField(QStringLiteral("InMoneys"));
+    for (int row = 0; row < lines_->recordCount(); ++row) {
+        const Currency amount = Currency::fromVariant(lines_->value(row, QStringLiteral("Amount")));
+        const Currency price = Currency::fromVariant(lines_->value(row, QStringLiteral("SalePrice")));
+        const Currency money = lineMoney(amount, price).value_or(Currency());
+        lines_->setValue(row, QStringLiteral("Moneys"), money.toVariant());
+        ++t.count;
+        addMoney(t.quantity, amount);
+        addMoney(t.money, money);
+        if (pairedPrice) {
+            const Currency in = lineMoney(amount, Currency::fromVariant(lines_->value(row, QStringLiteral("InSalePrice"))))
+                                    .value_or(Currency());
+            lines_->setValue(row, QStringLiteral("InMoneys"), in.toVariant());
+            ++t.inCount;
+            addMoney(t.inQuantity, amount);
+            addMoney(t.inMoney, in);
+        }
+    }
+    for (int row = 0; inList_ && row < inList_->recordCount(); ++row) {
+        const Currency amount = Currency::fromVariant(inList_->value(row, QStringLiteral("Amount")));
+        const Currency price = Currency::fromVariant(inList_->value(row, QStringLiteral("SalePrice")));
+        const Currency money = lineMoney(amount, price).value_or(Currency());
+        inList_->setValue(row, QStringLiteral("Moneys"), money.toVariant());
+        ++t.inCount;
+        addMoney(t.inQuantity, amount);
+        addMoney(t.inMoney, money);
+    }
+    totals_ = t;
+    Q_EMIT totalsChanged();
+}
+
+void StockDocument::setTotalsSuspended(bool on)
+{
+    suspended_ = on;
+    if (!on) recalc();
+}
+
+// ---- display state
+
+StockDocument::State StockDocument::state() const
+{
+    if (header_.InOutRecnum <= 0) return State::New;
+    if ((header_.InOutFlags & 4) || header_.CheckDate.isValid()) return State::Approved;
+    if ((header_.InOutFlags & 2) || header_.PrintDate.isValid()) return State::Printed;
+    return State::Saved;
+}
+
+QString StockDocument::stateText() const
+{
+    if (header_.CheckDate.isValid()) return stocktext::StateApproved;
+    if (header_.PrintDate.isValid()) return stocktext::StatePrinted;
+    return stocktext::StateOpen;
+}
+
+QString StockDocument::makerName() const
+{
+    return header_.ZDMan.trimmed().isEmpty() ? QString() : GetOperatorName(header_.ZDMan);
+}
+
+StockCommands StockDocument::commands(bool editing) const
+{
+    StockCommands c;
+    if (editing) {
+        c.save = c.cancel = true;
+        return c;
+    }
+    c.add = true;
+    const bool numbered = header_.InOutRecnum > 0 && !header_.InOutNo.trimmed().isEmpty();
+    c.edit = numbered && right(kind_.editRight());
+    c.remove = numbered && right(kind_.deleteRight());
+    c.print = numbered && right(kind_.printRight());
+    c.approve = numbered && right(kind_.approveRight());
+    return c;
+}
+
+// ---- helpers of the steps
+
+StockHeader StockDocument::readMarks(int recnum)
+{
+    StockHeader m = header_;
+    DataSet h(db());
+    h.open(QStringLiteral("SELECT InOutFlags, PrintMan, PrintNum, PrintDate, CheckMan, CheckDate FROM StoreGoodsInOut"
+                          " WHERE InOutRecnum = :r"),
+           {{QStringLiteral(":r"), recnum}});
+    if (h.isEmpty()) return m;
+    m.InOutFlags = h.asInteger(QStringLiteral("InOutFlags"));
+    m.PrintMan = h.asString(QStringLiteral("PrintMan"));
+    m.PrintNum = h.asInteger(QStringLiteral("PrintNum"));
+    m.PrintDate = h.asDateTime(QStringLiteral("PrintDate"));
+    m.CheckMan = h.asString(QStringLiteral("CheckMan"));
+    m.CheckDate = h.asDateTime(QStringLiteral("CheckDate"));
+    return m;
+}
+
+bool StockDocument::right(int id) const { return id == 0 || !env_.hasRight || env_.hasRight(id); }
+
+int StockDocument::param(int id) const { return env_.param ? env_.param(id) : 0; }
+
+void StockDocument::log(const QString& remark)
+{
+    if (env_.log) env_.log(kind_.caption(), remark);
+}
+
+StepResult StockDocument::lockRows(Locked& rows)
+{
+    if (header_.InOutRecnum <= 0) return StepResult::refuse(stocktext::NoDocument);
+    DataSet out(db());
+    out.open(QStringLiteral("SELECT InOutRecnum, InOutFlags, StoreID, coalesce(ClientID, 0) AS ClientID, InOutNo, OldInOutNo"
+                            " FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType = :t FOR UPDATE"),
+             {{QStringLiteral(":r"), header_.InOutRecnum}, {QStringLiteral(":t"), kind_.inOutType()}});
+    if (out.isEmpty()) return StepResult::refuse(stocktext::NoDocument);
+    rows.outRec = out.asInteger(QStringLiteral("InOutRecnum"));
+    rows.outFlags = out.asInteger(QStringLiteral("InOutFlags"));
+    rows.store = out.asInteger(QStringLiteral("StoreID"));
+    rows.clientId = out.asInteger(QStringLiteral("ClientID"));
+    rows.number = out.asString(QStringLiteral("InOutNo"));
+    rows.orderNo = out.asString(QStringLiteral("OldInOutNo"));
+    if (kind_.paired() && !rows.number.isEmpty()) {
+        // the out row first, then the in row: every step locks a pair in this order
+        DataSet in(db());
+        in.open(QStringLiteral("SELECT InOutRecnum, InOutFlags, StoreID FROM StoreGoodsInOut"
+                               " WHERE InOutNo = :no AND InOutType = :t AND (InOutFlags & 1) = 0"
+                               " ORDER BY InOutRecnum LIMIT 1 FOR UPDATE"),
+                {{QStringLiteral(":no"), rows.number}, {QStringLiteral(":t"), kind_.inOutType()}});
+        if (!in.isEmpty()) {
+            rows.inRec = in.asInteger(QStringLiteral("InOutRecnum"));
+            rows.inFlags = in.asInteger(QStringLiteral("InOutFlags"));
+            rows.inStore = in.asInteger(QStringLiteral("StoreID"));
+        }
+    }
+    return StepResult::done();
+}
+
+StepResult StockDocument::checkList(DataSet& list, bool own)
+{
+    auto fail = [&list](int row, const QString& message) {
+        list.setCurrentRow(row);
+        return StepResult::refuse(message, QStringLiteral("RzDBGrid1"));
+    };
+    Currency total;
+    for (int row = 0; row < list.recordCount(); ++row) {
+        if (list.value(row, QStringLiteral("GoodsCode")).toInt() <= 0) return fail(row, stocktext::WrongGoods);
+        if (!isGoodsState(list.value(row, QStringLiteral("GoodsState")).toString().trimmed()))
+            return fail(row, stocktext::NoGoodsState);
+        const QVariant a = list.value(row, QStringLiteral("Amount"));
+        if (!a.isValid() || a.isNull()) return fail(row, stocktext::WrongQuantity);
+        const Currency amount = Currency::fromVariant(a);
+        if (amount.isZero()) return fail(row, stocktext::ZeroQuantity);
+        if (amount.isNegative() && !kind_.negativeQuantities()) return fail(row, stocktext::NegativeQuantity);
+        if (!valueInRange(amount)) return fail(row, stocktext::WrongQuantity);
+        const Currency price = Currency::fromVariant(list.value(row, QStringLiteral("SalePrice")));
+        if (!valueInRange(price)) return fail(row, stocktext::WrongPrice);
+        const auto money = lineMoney(amount, price);
+        if (!money || !addMoney(total, *money)) return fail(row, stocktext::MoneyOutOfRange);
+        if (own) {
+            if (StepResult r = kind_.checkLine(*this, row); !r) {
+                list.setCurrentRow(row);
+                return r;
+            }
+        }
+    }
+    return StepResult::done();
+}
+
+StepResult StockDocument::checkLines()
+{
+    if (StepResult r = checkList(*lines_, true); !r) return r;
+    if (inList_)
+        if (StepResult r = checkList(*inList_, false); !r) return r;
+    Currency inTotal;
+    for (const LineValues& l : kind_.inLines(*this)) {
+        const auto money = lineMoney(l.Amount, l.SalePrice);
+        if (!money || !addMoney(inTotal, *money)) return StepResult::refuse(stocktext::MoneyOutOfRange, QStringLiteral("RzDBGrid1"));
+    }
+    return StepResult::done();
+}
+
+StepResult StockDocument::saveStockTest(const Locked&)
+{
+    Connection& c = db();
+    const int n = lines_->recordCount();
+    const QVector<LineValues> in = kind_.inLines(*this);
+
+    // the goods and states of the document, each once, in ascending order
+    QVector<std::pair<int, QString>> keys;
+    QSet<QString> seen;
+    auto addKey = [&](int goods, const QString& state) {
+        if (seen.contains(key(goods, state))) return;
+        seen.insert(key(goods, state));
+        keys.push_back({goods, state});
+    };
+    for (int row = 0; row < n; ++row)
+        addKey(lines_->value(row, QStringLiteral("GoodsCode")).toInt(),
+               lines_->value(row, QStringLiteral("GoodsState")).toString().trimmed());
+    for (const LineValues& l : in) addKey(l.GoodsCode, l.GoodsState);
+    std::sort(keys.begin(), keys.end());
+    if (keys.isEmpty()) return StepResult::done();
+
+    const bool test = kind_.saveStockTest();
+    const int store = header_.StoreID;
+    SqlParams params{{QStringLiteral(":s"), store}};
+    QStringList values;
+    for (int i = 0; i < keys.size(); ++i) {
+        values << QStringLiteral("(%1::integer, %2::varchar)").arg(p("g", i), p("st", i));
+        params.add(p("g", i), keys[i].first).add(p("st", i), keys[i].second);
+    }
+    const QString list = values.join(QLatin1String(", "));
+    DataSet facts(c);
+    facts.open(QStringLiteral("SELECT v.g, v.st, g.GoodsCode IS NOT NULL AS known, coalesce(g.GoodsFlag, 0) AS flag")
+                   + (test ? QStringLiteral(", dbo.fn_StoreNumber_DQ(:s, v.g, v.st) AS kc, dbo.fn_StoreNumber_KD(:s, v.g, v.st, 0) AS kd")
+                           : QString())
+                   + QStringLiteral(" FROM (VALUES ") + list
+                   + QStringLiteral(") v(g, st) LEFT JOIN GoodsInfoList g ON g.GoodsCode = v.g"),
+               params);
+    struct Fact {
+        bool known = false;
+        int flag = 0;
+        Currency kc, kd;
+    };
+    QHash<QString, Fact> byKey;
+    for (int i = 0; i < facts.recordCount(); ++i) {
+        Fact f;
+        f.known = facts.value(i, QStringLiteral("known")).toBool();
+        f.flag = facts.value(i, QStringLiteral("flag")).toInt();
+        if (test) {
+            f.kc = Currency::fromVariant(facts.value(i, QStringLiteral("kc")));
+            f.kd = Currency::fromVariant(facts.value(i, QStringLiteral("kd")));
+        }
+        byKey.insert(key(facts.value(i, QStringLiteral("g")).toInt(), facts.value(i, QStringLiteral("st")).toString()), f);
+    }
+
+    for (int row = 0; row < n; ++row) {
+        const QString k = key(lines_->value(row, QStringLiteral("GoodsCode")).toInt(),
+                              lines_->value(row, QStringLiteral("GoodsState")).toString().trimmed());
+        if (!byKey.value(k).known) {
+            lines_->setCurrentRow(row);
+            return StepResult::refuse(stocktext::WrongGoods, QStringLiteral("RzDBGrid1"));
+        }
+    }
+    for (const LineValues& l : in)
+        if (!byKey.value(key(l.GoodsCode, l.GoodsState)).known)
+            return StepResult::refuse(stocktext::WrongGoods, QStringLiteral("RzDBGrid1"));
+    if (!test) return StepResult::done();
+
+    // Lines of one goods and state are tested together: each line against what the lines
+    // before it have taken already.
+    const bool outbound = (kind_.startFlags() & 1) != 0;
+    QHash<QString, Currency> taken;
+    StepResult result = StepResult::done();
+    lines_->disableControls();
+    for (int row = 0; row < n; ++row) {
+        const QString k = key(lines_->value(row, QStringLiteral("GoodsCode")).toInt(),
+                              lines_->value(row, QStringLiteral("GoodsState")).toString().trimmed());
+        const Fact f = byKey.value(k);
+        const Currency amount = Currency::fromVariant(lines_->value(row, QStringLiteral("Amount")));
+        Currency& sum = taken[k];
+        sum += outbound ? amount : -amount;
+        if (f.flag & 2) continue;   // negative stock allowed for this goods
+        if ((f.kc - f.kd - sum).isNegative()) {
+            result = StepResult::refuse(stocktext::GoodsPrefix + lines_->value(row, QStringLiteral("SelfCode")).toString()
+                                        + QLatin1Char('/') + lines_->value(row, QStringLiteral("GoodsName")).toString()
+                                        + stocktext::NegativeAtSave);
+            break;
+        }
+    }
+    lines_->first();
+    lines_->enableControls();
+    return result;
+}
+
+void StockDocument::lockStockKeysOfSave(const Locked& rows)
+{
+    // the keys of the stored lines (a re-save takes them back) and of the lists
+    QStringList values;
+    SqlParams params{{QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), rows.inRec > 0 ? rows.inRec : rows.outRec}};
+    int i = 0;
+    auto add = [&](int store, int goods, const QString& state) {
+        values << QStringLiteral("(%1::integer, %2::integer, %3::varchar)").arg(p("s", i), p("g", i), p("st", i));
+        params.add(p("s", i), store).add(p("g", i), goods).add(p("st", i), state);
+        ++i;
+    };
+    for (int row = 0; row < lines_->recordCount(); ++row)
+        add(header_.StoreID, lines_->value(row, QStringLiteral("GoodsCode")).toInt(),
+            lines_->value(row, QStringLiteral("GoodsState")).toString().trimmed());
+    for (const LineValues& l : kind_.inLines(*this)) add(header_.InStoreID, l.GoodsCode, l.GoodsState);
+    db().scalar(QStringLiteral("SELECT count(dbo.p_StockLock(k.s, k.g, k.st)) FROM (SELECT DISTINCT s, g, st FROM"
+                               " (SELECT h.StoreID AS s, d.GoodsCode AS g, d.GoodsState::varchar AS st FROM StoreGoodsInOut h"
+                               " JOIN StoreGoodsInOutDetail d ON d.InOutRecnum = h.InOutRecnum WHERE h.InOutRecnum IN (:a, :b)")
+                    + (values.isEmpty() ? QString() : QStringLiteral(" UNION ALL SELECT * FROM (VALUES ") + values.join(QLatin1String(", "))
+                                                          + QStringLiteral(") v(s, g, st)"))
+                    + QStringLiteral(") u ORDER BY 1, 2, 3) k"),
+                params);
+}
+
+void StockDocument::lockStockKeysOfRows(const Locked& rows)
+{
+    db().scalar(QStringLiteral("SELECT count(dbo.p_StockLock(k.StoreID, k.GoodsCode, k.GoodsState)) FROM"
+                               " (SELECT DISTINCT h.StoreID, d.GoodsCode, d.GoodsState FROM StoreGoodsInOut h"
+                               " JOIN StoreGoodsInOutDetail d ON d.InOutRecnum = h.InOutRecnum"
+                               " WHERE h.InOutRecnum IN (:a, :b) ORDER BY 1, 2, 3) k"),
+                {{QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), rows.inRec > 0 ? rows.inRec : rows.outRec}});
+}
+
+StepResult StockDocument::approvalStockTest(const Locked& rows)
+{
+    lockStockKeysOfRows(rows);
+    if (!kind_.approvalStockTest() || param(30) == 1) return StepResult::done();
+    DataSet l(db());
+    l.open(QStringLiteral("SELECT d.GoodsCode, d.GoodsState, d.Amount, g.SelfCode, g.GoodsName,"
+                          " dbo.fn_StoreNumber_DQ(:s, d.GoodsCode, d.GoodsState) AS kc"
+                          " FROM StoreGoodsInOutDetail d LEFT JOIN GoodsInfoList g ON g.GoodsCode = d.GoodsCode"
+                          " WHERE d.InOutRecnum = :r ORDER BY d.MXRecNum"),
+           {{QStringLiteral(":s"), rows.store}, {QStringLiteral(":r"), rows.outRec}});
+    const bool outbound = (rows.outFlags & 1) != 0;
+    QHash<QString, Currency> taken;
+    for (int row = 0; row < l.recordCount(); ++row) {
+        const QString k = key(l.value(row, QStringLiteral("GoodsCode")).toInt(), l.value(row, QStringLiteral("GoodsState")).toString());
+        const Currency amount = Currency::fromVariant(l.value(row, QStringLiteral("Amount")));
+        Currency& sum = taken[k];
+        sum += outbound ? amount : -amount;
+        if ((Currency::fromVariant(l.value(row, QStringLiteral("kc"))) - sum).isNegative())
+            return StepResult::refuse(stocktext::GoodsPrefix + l.value(row, QStringLiteral("SelfCode")).toString() + QLatin1Char('/')
+                                      + l.value(row, QStringLiteral("GoodsName")).toString() + stocktext::NegativeAtApproval);
+    }
+    return StepResult::done();
+}
+
+void StockDocument::approveRows(const Locked& rows)
+{
+    // the out row first, then the in row; the database moves the stock of each
+    for (const int r : {rows.outRec, rows.inRec}) {
+        if (r <= 0) continue;
+        db().execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 4, CheckMan = :op,"
+                                    " CheckDate = getdate() WHERE InOutRecnum = :r"),
+                     {{QStringLiteral(":op"), env_.operatorId}, {QStringLiteral(":r"), r}});
+    }
+    log(stocktext::LogApprove + kind_.numberLabel() + rows.number);
+}
+
+void StockDocument::postLedger(const Locked& rows)
+{
+    const QString text = kind_.postingText();
+    if (text.isEmpty() || rows.clientId <= 0) return;
+    // one posting per number and text, whichever step comes first
+    const QVariant there = db().scalar(QStringLiteral("SELECT 1 FROM ClientYewu WHERE DanCode = :no AND DataType = :t LIMIT 1"),
+                                       {{QStringLiteral(":no"), rows.number}, {QStringLiteral(":t"), text}});
+    if (there.isValid()) return;
+    db().execute(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, YwMoney, InOutRecnum, InputDate, DataType, ZDMan)"
+                                " SELECT InOutNo, ClientID, getdate(), DJMoneys, InOutRecnum, getdate(), :t, :op"
+                                " FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
+                 {{QStringLiteral(":t"), text}, {QStringLiteral(":op"), env_.operatorId}, {QStringLiteral(":r"), rows.outRec}});
+    log(stocktext::LogPost + kind_.numberLabel() + rows.number);
+}
+
+void StockDocument::reportOrder(const Locked& rows, bool back)
+{
+    if (!kind_.reportsOrderQuantities() || rows.orderNo.isEmpty()) return;
+    DataSet l(db());
+    l.open(QStringLiteral("SELECT GoodsCode, Amount FROM StoreGoodsInOutDetail WHERE InOutRecnum = :r ORDER BY MXRecNum"),
+           {{QStringLiteral(":r"), rows.outRec}});
+    QVector<ShippedLine> lines;
+    for (int row = 0; row < l.recordCount(); ++row) {
+        const Currency a = Currency::fromVariant(l.value(row, QStringLiteral("Amount")));
+        lines.push_back({l.value(row, QStringLiteral("GoodsCode")).toInt(), back ? -a : a});
+    }
+    AddOrderShippedQty(lines, rows.orderNo, &db());
+}
+
+void StockDocument::writeHeaderRow(int& recnum, bool outRow, const QString& number, const Currency& money)
+{
+    const int flags = outRow ? kind_.startFlags() : (kind_.startFlags() & ~1);
+    QStringList cols{QStringLiteral("InOutNo"),    QStringLiteral("InOutType"),  QStringLiteral("InOutFlags"),
+                     QStringLiteral("InOutDate"),  QStringLiteral("StoreID"),    QStringLiteral("ClientID"),
+                     QStringLiteral("DepartID"),   QStringLiteral("SellMan"),    QStringLiteral("ShiyongMan"),
+                     QStringLiteral("ZDMan"),      QStringLiteral("UserName"),   QStringLiteral("UserTele"),
+                     QStringLiteral("UserAddress"), QStringLiteral("Note"),      QStringLiteral("DJMoneys")};
+    const QString shiyong = header_.ShiyongMan.trimmed();
+    QVariantList values{number.isEmpty() ? QVariant() : QVariant(number),
+                        kind_.inOutType(),
+                        flags,
+                        header_.InOutDate.isValid() ? QVariant(header_.InOutDate) : QVariant(),
+                        outRow ? header_.StoreID : header_.InStoreID,
+                        idOrNull(header_.ClientID),
+                        idOrNull(header_.DepartID),
+                        header_.SellMan.trimmed(),
+                        shiyong.isEmpty() ? QVariant() : QVariant(shiyong),
+                        env_.operatorId,
+                        header_.UserName,
+                        header_.UserTele,
+                        header_.UserAddress,
+                        header_.Note,
+                        money.toVariant()};
+    for (const QString& c : kind_.headerColumns()) {
+        cols << c;
+        values << kind_.headerValue(*this, c);
+    }
+    SqlParams params;
+    QStringList names;
+    for (int i = 0; i < cols.size(); ++i) {
+        // a document date left empty becomes the server's time
+        names << (cols[i] == QLatin1String("InOutDate") ? QStringLiteral("coalesce(%1::timestamp, localtimestamp)").arg(p("v", i))
+                                                         : p("v", i));
+        params.add(p("v", i), values[i]);
+    }
+    if (recnum > 0) {
+        QStringList sets;
+        for (int i = 0; i < cols.size(); ++i) sets << cols[i] + QStringLiteral(" = ") + names[i];
+        params.add(QStringLiteral(":r"), recnum);
+        db().execute(QStringLiteral("UPDATE StoreGoodsInOut SET ") + sets.join(QLatin1String(", "))
+                         + QStringLiteral(" WHERE InOutRecnum = :r"),
+                     params);
+    } else {
+        recnum = db().scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (") + cols.join(QLatin1String(", "))
+                                 + QStringLiteral(") VALUES (") + names.join(QLatin1String(", "))
+                                 + QStringLiteral(") RETURNING InOutRecnum"),
+                             params)
+                     .toInt();
+    }
+}
+
+void StockDocument::writeLines(int recnum, int store, const QVector<LineValues>& lines, bool cost)
+{
+    if (lines.isEmpty()) return;
+    QStringList cols{QStringLiteral("InOutRecnum"), QStringLiteral("GoodsCode"), QStringLiteral("GoodsState"),
+                     QStringLiteral("Amount"), QStringLiteral("SalePrice")};
+    if (cost) cols << QStringLiteral("CBPrice");
+    cols << QStringLiteral("Notes");
+    for (const auto& [name, value] : lines.first().extra) cols << name;
+
+    // one statement for the document's lines, in list order (the line keys follow it)
+    SqlParams params{{QStringLiteral(":r"), recnum}, {QStringLiteral(":s"), store}};
+    QStringList rows;
+    for (int i = 0; i < lines.size(); ++i) {
+        const LineValues& l = lines[i];
+        QStringList v{QStringLiteral(":r"), p("g", i), p("st", i), p("a", i), p("p", i)};
+        if (cost) v << QStringLiteral("dbo.fn_StoreNumber_CB(:s, %1::integer, %2::varchar, %3::numeric)").arg(p("g", i), p("st", i), p("a", i));
+        v << p("n", i);
+        params.add(p("g", i), l.GoodsCode).add(p("st", i), l.GoodsState).add(p("a", i), l.Amount.toVariant())
+            .add(p("p", i), l.SalePrice.toVariant()).add(p("n", i), l.Notes);
+        for (int j = 0; j < l.extra.size(); ++j) {
+            const QString name = QStringLiteral(":x%1_%2").arg(i).arg(j);
+            v << name;
+            params.add(name, l.extra[j].second);
+        }
+        rows << QLatin1Char('(') + v.join(QLatin1String(", ")) + QLatin1Char(')');
+    }
+    db().execute(QStringLiteral("INSERT INTO StoreGoodsInOutDetail (") + cols.join(QLatin1String(", "))
+                     + QStringLiteral(") VALUES ") + rows.join(QLatin1String(", ")),
+                 params);
+}
+
+// ---- steps
+
+StepResult StockDocument::save()
+{
+    const bool existing = header_.InOutRecnum > 0;
+    if (existing && !right(kind_.editRight())) return StepResult::refuse(stocktext::NoRightEdit);
+    if (StepResult r = kind_.checkHeader(*this); !r) return r;
+    if (StepResult r = checkLines(); !r) return r;
+
+    Connection& c = db();
+    const StockHeader before = header_;
+    Transaction t(c);
+    Locked rows;
+    if (existing) {
+        if (StepResult r = lockRows(rows); !r) return r;
+        if (rows.outFlags & (2 | 4 | 16)) return StepResult::refuse(stocktext::PrintedNoChange);
+    }
+    // Lock what the stock test reads before it reads it, and every key the save changes, in
+    // one order: two workstations saving the last units take turns, and the second one's
+    // held quantity includes the first one's lines.
+    lockStockKeysOfSave(rows);
+    if (existing) {
+        // The old lines go first, so that the held quantity of the stock test no longer
+        // counts them. Ledger rows of the document's own posting text go with them; an
+        // unprinted document has none, and rows of other documents under the same number
+        // are not this document's to delete.
+        c.execute(QStringLiteral("DELETE FROM StoreGoodsInOutDetail WHERE InOutRecnum IN (:a, :b)"),
+                  {{QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), rows.inRec > 0 ? rows.inRec : rows.outRec}});
+        if (!kind_.postingText().isEmpty())
+            c.execute(QStringLiteral("DELETE FROM ClientYewu WHERE DanCode = :no AND DataType = :t AND InOutRecnum IN (:a, :b)"),
+                      {{QStringLiteral(":no"), rows.number}, {QStringLiteral(":t"), kind_.postingText()},
+                       {QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), rows.inRec > 0 ? rows.inRec : rows.outRec}});
+    }
+    if (StepResult r = saveStockTest(rows); !r) return r;
+
+    // the number: the document's own, else the one in the number box, else the next of its
+    // series, else (no series) the record number
+    QString number = existing ? rows.number.trimmed() : QString();
+    if (number.isEmpty()) number = header_.InOutNo.trimmed();
+    if (number.isEmpty()) number = GetDocumentNumber(kind_.numberingKind(), &c).trimmed();
+
+    Currency money, inMoney;
+    QVector<LineValues> outLines;
+    StepContext ctx{*this, c, env_, false};
+    for (int row = 0; row < lines_->recordCount(); ++row) {
+        LineValues l;
+        l.GoodsCode = lines_->value(row, QStringLiteral("GoodsCode")).toInt();
+        l.GoodsState = lines_->value(row, QStringLiteral("GoodsState")).toString().trimmed();
+        l.Amount = Currency::fromVariant(lines_->value(row, QStringLiteral("Amount")));
+        l.SalePrice = Currency::fromVariant(lines_->value(row, QStringLiteral("SalePrice")));
+        l.Notes = lines_->value(row, QStringLiteral("Notes")).toString();
+        kind_.lineValues(ctx, row, l);
+        addMoney(money, lineMoney(l.Amount, l.SalePrice).value_or(Currency()));
+        outLines << l;
+    }
+    const QVector<LineValues> inLines = kind_.inLines(*this);
+    for (const LineValues& l : inLines) addMoney(inMoney, lineMoney(l.Amount, l.SalePrice).value_or(Currency()));
+
+    int outRec = existing ? rows.outRec : 0;
+    writeHeaderRow(outRec, true, number, money);
+    if (number.isEmpty()) {
+        number = QString::number(outRec);
+        c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutNo = :no WHERE InOutRecnum = :r"),
+                  {{QStringLiteral(":no"), number}, {QStringLiteral(":r"), outRec}});
+    }
+    int inRec = existing ? rows.inRec : 0;
+    if (kind_.paired()) writeHeaderRow(inRec, false, number, inMoney);
+
+    writeLines(outRec, header_.StoreID, outLines, kind_.costsLines());
+    if (kind_.paired()) writeLines(inRec, header_.InStoreID, inLines, false);
+    // the kind's own work sees the written document; a refusal or failure gives the form
+    // its header back as it was
+    struct Restore {
+        StockHeader& header;
+        const StockHeader before;
+        bool keep = false;
+        ~Restore() { if (!keep) header = before; }
+    } restore{header_, before};
+    header_.InOutRecnum = outRec;
+    header_.InRecnum = kind_.paired() ? inRec : 0;
+    header_.InOutNo = number;
+    header_.InOutFlags = kind_.startFlags();
+    header_.ZDMan = env_.operatorId;
+    if (StepResult r = kind_.saved(ctx); !r) return r;
+    t.commit();
+    restore.keep = true;
+    log(kind_.numberLabel() + number);
+    return StepResult::done();
+}
+
+StepResult StockDocument::print(const PrintFn& printDocument)
+{
+    if (!right(kind_.printRight())) return StepResult::refuse(stocktext::NoRightPrint);
+    Connection& c = db();
+    Transaction t(c);
+    Locked rows;
+    if (StepResult r = lockRows(rows); !r) return r;
+    if (rows.outFlags & 2) return StepResult::refuse(stocktext::PrintedOnlyPrivileged);
+
+    const bool approves = param(27) == 0;
+    if (approves)
+        if (StepResult r = approvalStockTest(rows); !r) return r;
+
+    c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 2, PrintMan = :op,"
+                             " PrintNum = coalesce(PrintNum, 0) + 1, PrintDate = getdate() WHERE InOutRecnum IN (:a, :b)"),
+              {{QStringLiteral(":op"), env_.operatorId}, {QStringLiteral(":a"), rows.outRec},
+               {QStringLiteral(":b"), rows.inRec > 0 ? rows.inRec : rows.outRec}});
+    if (approves) approveRows(rows);
+    const int posting = param(28);
+    if (posting == 0 || (approves && posting == 1)) postLedger(rows);
+    const int orders = param(31);
+    if (orders == 0 || (orders == 1 && approves)) reportOrder(rows, false);
+
+    StepContext ctx{*this, c, env_, approves};
+    if (StepResult r = kind_.printed(ctx); !r) return r;
+    if (printDocument && !printDocument(rows.outRec)) return StepResult::refuse(QString());
+    const StockHeader marked = readMarks(rows.outRec);
+    t.commit();
+    header_ = marked;
+    log(stocktext::LogPrint + kind_.numberLabel() + rows.number);
+    return StepResult::done();
+}
+
+StepResult StockDocument::approve()
+{
+    if (!right(kind_.approveRight())) return StepResult::refuse(stocktext::NoRightApprove);
+    Connection& c = db();
+    Transaction t(c);
+    Locked rows;
+    if (StepResult r = lockRows(rows); !r) return r;
+    if (!(rows.outFlags & 2)) return StepResult::refuse(stocktext::NotPrinted);
+    if (rows.outFlags & 4) return StepResult::refuse(stocktext::AlreadyApproved);
+    if (rows.outFlags & 16) return StepResult::refuse(stocktext::Superseded);
+    if (StepResult r = approvalStockTest(rows); !r) return r;
+
+    approveRows(rows);
+    if (param(28) == 1) postLedger(rows);
+    if (param(31) == 1) reportOrder(rows, false);
+    StepContext ctx{*this, c, env_, true};
+    if (StepResult r = kind_.approved(ctx); !r) return r;
+    const StockHeader marked = readMarks(rows.outRec);
+    t.commit();
+    header_ = marked;
+    return StepResult::done();
+}
+
+StepResult StockDocument::privilegedPrint(const PrintFn& printDocument)
+{
+    if (!right(kind_.privilegedPrintRight())) return StepResult::refuse(stocktext::NoRightPrint);
+    Connection& c = db();
+    Transaction t(c);
+    Locked rows;
+    if (StepResult r = lockRows(rows); !r) return r;
+    if (!(rows.outFlags & 2)) return StepResult::refuse(stocktext::NotPrinted);
+    c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET PrintNum = coalesce(PrintNum, 0) + 1 WHERE InOutRecnum IN (:a, :b)"),
+              {{QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), rows.inRec > 0 ? rows.inRec : rows.outRec}});
+    if (printDocument && !printDocument(rows.outRec)) return StepResult::refuse(QString());
+    const StockHeader marked = readMarks(rows.outRec);
+    t.commit();
+    header_ = marked;
+    return StepResult::done();
+}
+
+StepResult StockDocument::remove()
+{
+    if (!right(kind_.deleteRight())) return StepResult::refuse(stocktext::NoRightDelete);
+    Connection& c = db();
+    Transaction t(c);
+    Locked rows;
+    if (StepResult r = lockRows(rows); !r) return r;
+    if (rows.outFlags & 4) return StepResult::refuse(stocktext::ApprovedNoDelete);
+
+    const int inRec = rows.inRec > 0 ? rows.inRec : rows.outRec;
+    if (rows.outFlags & 2) {
+        // what the print posted and reported is taken back, by copies that keep the history
+        if (!kind_.postingText().isEmpty())
+            c.execute(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, YwMoney, SkMoney, InOutRecnum, InputDate,"
+                                     " DataType, ZDMan) SELECT DanCode || 'HC', ClientID, getdate(), -YwMoney, -SkMoney,"
+                                     " InOutRecnum, getdate(), DataType, ZDMan FROM ClientYewu"
+                                     " WHERE DanCode = :no AND DataType = :t AND InOutRecnum IN (:a, :b)"),
+                      {{QStringLiteral(":no"), rows.number}, {QStringLiteral(":t"), kind_.postingText()},
+                       {QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), inRec}});
+        if (param(31) == 0) reportOrder(rows, true);
+    }
+    StepContext ctx{*this, c, env_, false};
+    if (StepResult r = kind_.removing(ctx); !r) return r;
+    lockStockKeysOfRows(rows);   // the held quantities go with the lines
+    c.execute(QStringLiteral("DELETE FROM StoreGoodsInOutDetail WHERE InOutRecnum IN (:a, :b)"),
+              {{QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), inRec}});
+    c.execute(QStringLiteral("DELETE FROM StoreGoodsInOut WHERE InOutRecnum IN (:a, :b)"),
+              {{QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), inRec}});
+    log(stocktext::LogDelete + kind_.numberLabel() + rows.number);
+    t.commit();
+    // nothing is shown any more; the form starts a new document or shows another
+    const QDateTime date = header_.InOutDate;
+    header_ = StockHeader();
+    header_.InOutDate = date;
+    clearLines();
+    return StepResult::done();
+}
+
+} // namespace stock

@@ -1,0 +1,70 @@
+#include "StockKind.h"
+
+#include "StockDocument.h"
+#include "StockTexts.h"
+
+namespace stock {
+
+QVariant StockKind::headerValue(const StockDocument& doc, const QString& column) const
+{
+    return doc.header().extra(column);
+}
+
+StepResult StockKind::checkHeader(const StockDocument& doc) const
+{
+    const StockHeader& h = doc.header();
+    if (h.StoreID <= 0) return StepResult::refuse(stocktext::NoWarehouse, QStringLiteral("CMBStore"));
+    if (h.SellMan.trimmed().isEmpty()) return StepResult::refuse(stocktext::NoPerson, QStringLiteral("CMBSellMan"));
+    if (doc.lines().isEmpty()) return StepResult::refuse(stocktext::NoLines);
+    return StepResult::done();
+}
+
+StepResult StockKind::takeLineInput(const LineInput& in, QVariantHash& fields) const
+{
+    for (const FieldDef& f : extraLineFields()) {
+        if (f.calculated) continue;
+        for (auto it = in.extra.begin(); it != in.extra.end(); ++it)
+            if (it.key().compare(f.name, Qt::CaseInsensitive) == 0) fields.insert(f.name, it.value());
+    }
+    return StepResult::done();
+}
+
+StepResult StockKind::checkLine(const StockDocument&, int) const { return StepResult::done(); }
+
+void StockKind::lineValues(StepContext& ctx, int row, LineValues& line) const
+{
+    for (const QString& c : lineColumns()) line.extra.push_back({c, ctx.doc.lines().value(row, c)});
+}
+
+QVector<LineValues> StockKind::inLines(const StockDocument& doc) const
+{
+    QVector<LineValues> out;
+    const DataSet* l = doc.inList();
+    if (!l) return out;
+    for (int row = 0; row < l->recordCount(); ++row) {
+        LineValues v;
+        v.GoodsCode = l->value(row, QStringLiteral("GoodsCode")).toInt();
+        v.GoodsState = l->value(row, QStringLiteral("GoodsState")).toString().trimmed();
+        v.Amount = Currency::fromVariant(l->value(row, QStringLiteral("Amount")));
+        v.SalePrice = Currency::fromVariant(l->value(row, QStringLiteral("SalePrice")));
+        v.Notes = l->value(row, QStringLiteral("Notes")).toString();
+        out << v;
+    }
+    return out;
+}
+
+void StockKind::takeInLines(StockDocument& doc, const DataSet& stored) const
+{
+    DataSet* l = doc.inList();
+    if (!l) return;
+    for (int row = 0; row < stored.recordCount(); ++row) {
+        QVariantList values;
+        for (int c = 0; c < l->fieldCount(); ++c) {
+            const QString& name = l->field(c).name;
+            values << (stored.hasField(name) ? stored.value(row, name) : QVariant());
+        }
+        l->appendRow(values);
+    }
+}
+
+} // namespace stock

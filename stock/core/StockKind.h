@@ -1,0 +1,155 @@
+// What sets one kind of stock document apart from the others: its type, numbering, texts,
+// rights, which tests and postings apply, its own header columns and line fields, and its
+// own work inside the print and approval transactions. StockDocument runs the steps that
+// every kind shares and asks its kind at each point where kinds differ.
+//
+// A kind is a small class with no state of its own; one instance serves every document
+// of its kind. Purchasing and sales add theirs (receipts, returns, sales outbound
+// documents) by deriving from StockKind and overriding what they need.
+#pragma once
+
+#include "core/Currency.h"
+#include "core/Step.h"
+#include "db/DataSet.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <utility>
+
+class Connection;
+
+namespace stock {
+
+class StockDocument;
+struct StockEnv;
+
+// A line as it is written under a document row.
+struct LineValues {
+    int GoodsCode = 0;
+    QString GoodsState;
+    Currency Amount;
+    Currency SalePrice;
+    QString Notes;
+    // The kind's own columns of StoreGoodsInOutDetail (names chosen in code), the same
+    // names in the same order on every line of a row.
+    QVector<std::pair<QString, QVariant>> extra;
+};
+
+// A line as typed into a line dialog or read from a spreadsheet, before it is checked.
+struct LineInput {
+    QString SelfCode;
+    QString GoodsState;
+    QString Amount;
+    QString SalePrice;
+    QString Notes;
+    // The kind's own line fields (the paired in-state and in-price, a sales list price), as
+    // typed or as values.
+    QVariantHash extra;
+};
+
+// What a kind's own steps get inside a step's transaction.
+struct StepContext {
+    StockDocument& doc;
+    Connection& db;
+    const StockEnv& env;
+    // This step approves the document: the approval, or a print while system parameter 27
+    // is 0 (printing also approves).
+    bool approves = false;
+};
+
+class StockKind {
+public:
+    virtual ~StockKind() = default;
+
+    // ---- identity
+    virtual int inOutType() const = 0;
+    // The numbering kind GetDocumentNumber draws the document's number from.
+    virtual int numberingKind() const = 0;
+    // The menu of the log entries ("其他出库单").
+    virtual QString caption() const = 0;
+    // The number label of the log entries ("其他出库单号：").
+    virtual QString numberLabel() const = 0;
+    // InOutFlags written whole at every save: 1 for a document that issues goods (the out
+    // row of a pair), 0 for one that takes goods in. The in row of a pair gets it without
+    // bit 1.
+    virtual int startFlags() const = 0;
+    // Two rows under one number, the out row first (transfer, assembly and split, price
+    // adjustment). The form shows and tests the out row.
+    virtual bool paired() const { return false; }
+    // A pair whose in row has lines of its own, kept in a second list (StockDocument::
+    // inList: the produced lines of an assembly); lines() then holds the out row's lines.
+    virtual bool separateInList() const { return false; }
+
+    // ---- rights of the commands (0: not governed by a right)
+    virtual int editRight() const { return 0; }
+    virtual int deleteRight() const { return 0; }
+    virtual int printRight() const { return 0; }
+    virtual int approveRight() const { return 0; }
+    // The reprint of a printed document from the stock in/out query (特权打印).
+    virtual int privilegedPrintRight() const { return 800502; }
+
+    // ---- rules
+    bool issuesGoods() const { return (startFlags() & 1) != 0; }
+    // The stock test at save (current − held − quantity ≥ 0; goods that allow negative
+    // stock pass) and at approval (current − quantity ≥ 0 for every goods, unless system
+    // parameter 30 is 1). Both run over the out row's lines at its warehouse.
+    virtual bool saveStockTest() const { return issuesGoods(); }
+    virtual bool approvalStockTest() const { return issuesGoods(); }
+    // Out lines carry their cost price (dbo.fn_StoreNumber_CB at save).
+    virtual bool costsLines() const { return issuesGoods(); }
+    // Whether a line may carry a negative quantity.
+    virtual bool negativeQuantities() const { return true; }
+    // The partner-ledger text of the document's amount (ClientYewu.DataType); empty when
+    // the kind is never posted.
+    virtual QString postingText() const { return QString(); }
+    // The document reports its lines to the order named in OldInOutNo (system parameter 31).
+    virtual bool reportsOrderQuantities() const { return false; }
+
+    // ---- header
+    // The kind's own columns of StoreGoodsInOut, written from StockHeader::extra at every
+    // save (on both rows of a pair) and read back by load.
+    virtual QStringList headerColumns() const { return {}; }
+    // The value written to one of those columns; by default the header's extra value
+    // (NULL when it holds none).
+    virtual QVariant headerValue(const StockDocument& doc, const QString& column) const;
+    // The checks before a save, in the order the operator meets them, with the control to
+    // focus: by default the warehouse, the person responsible and a non-empty line list.
+    virtual StepResult checkHeader(const StockDocument& doc) const;
+
+    // ---- lines
+    // Fields of the line list besides the common ones (GoodsCode, SelfCode, ChucangCode,
+    // GoodsName, Model, Style, Unit, GoodsState, Amount, SalePrice, Moneys, Notes).
+    virtual QVector<FieldDef> extraLineFields() const { return {}; }
+    // Those of the extra fields that are columns of the out lines: loaded with them and,
+    // unless lineValues says otherwise, written with them.
+    virtual QStringList lineColumns() const { return {}; }
+    // Checks and converts a typed line's own fields into the values the list holds.
+    virtual StepResult takeLineInput(const LineInput& in, QVariantHash& fields) const;
+    // Checks a line of the list at save (after the common checks); row is the shown row.
+    virtual StepResult checkLine(const StockDocument& doc, int row) const;
+    // The values of an out line at save, inside the save's transaction (a sales kind adds
+    // its commissions here). By default the lineColumns from the list.
+    virtual void lineValues(StepContext& ctx, int row, LineValues& line) const;
+    // A pair's in lines; their money total is the in row's DJMoneys. By default the lines
+    // of the second list.
+    virtual QVector<LineValues> inLines(const StockDocument& doc) const;
+    // A pair's stored in lines (GoodsCode, SelfCode, …, GoodsState, Amount, SalePrice,
+    // Notes in line order) taken into the loaded document; by default into the second list.
+    virtual void takeInLines(StockDocument& doc, const DataSet& stored) const;
+
+    // ---- the kind's own work inside the transactions; a refusal undoes the whole step
+    // After the rows and lines of a save are written (a kind saved printed and approved at
+    // once stamps its flags and posts here).
+    virtual StepResult saved(StepContext& ctx) const { return StepResult::done(); }
+    // After the print marks (and the approval and ledger posting when the print approves),
+    // before the document is printed.
+    virtual StepResult printed(StepContext& ctx) const { return StepResult::done(); }
+    // After the approval mark and the ledger posting of an approval step.
+    virtual StepResult approved(StepContext& ctx) const { return StepResult::done(); }
+    // Before an unapproved document is deleted, after its ledger rows are reversed.
+    virtual StepResult removing(StepContext& ctx) const { return StepResult::done(); }
+};
+
+} // namespace stock

@@ -1,0 +1,177 @@
+#include "StockKinds.h"
+
+#include "StockDocument.h"
+#include "StockRules.h"
+#include "StockTexts.h"
+
+namespace stock {
+
+namespace {
+
+QVariant intOrZero(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toInt() : 0; }
+
+FieldDef fieldOf(const QString& name, FieldType type, int size = 0, bool calculated = false)
+{
+    FieldDef f;
+    f.name = name;
+    f.type = type;
+    f.size = size;
+    f.calculated = calculated;
+    return f;
+}
+
+} // namespace
+
+// ---- other stock-out
+
+const OtherStockOutKind& OtherStockOutKind::instance()
+{
+    static const OtherStockOutKind kind;
+    return kind;
+}
+
+QString OtherStockOutKind::caption() const { return QStringLiteral("其他出库单"); }
+QString OtherStockOutKind::numberLabel() const { return QStringLiteral("其他出库单号："); }
+QString OtherStockOutKind::postingText() const { return QStringLiteral("其他出库货款"); }
+QStringList OtherStockOutKind::headerColumns() const { return {QStringLiteral("YewuCode"), QStringLiteral("YewuFlag")}; }
+
+QVariant OtherStockOutKind::headerValue(const StockDocument& doc, const QString& column) const
+{
+    const QVariant v = doc.header().extra(column);
+    if (column.compare(QLatin1String("YewuFlag"), Qt::CaseInsensitive) == 0) return intOrZero(v);
+    return v;
+}
+
+// ---- other stock-in
+
+const OtherStockInKind& OtherStockInKind::instance()
+{
+    static const OtherStockInKind kind;
+    return kind;
+}
+
+QString OtherStockInKind::caption() const { return QStringLiteral("其他入库单"); }
+QString OtherStockInKind::numberLabel() const { return QStringLiteral("其他入库单号："); }
+QString OtherStockInKind::postingText() const { return QStringLiteral("其他入库货款"); }
+
+// ---- transfer
+
+const TransferKind& TransferKind::instance()
+{
+    static const TransferKind kind;
+    return kind;
+}
+
+QString TransferKind::caption() const { return QStringLiteral("调拨单"); }
+QString TransferKind::numberLabel() const { return QStringLiteral("调拨单号："); }
+QStringList TransferKind::headerColumns() const { return {QStringLiteral("YewuFlag"), QStringLiteral("SonghuoDate")}; }
+
+QVariant TransferKind::headerValue(const StockDocument& doc, const QString& column) const
+{
+    const QVariant v = doc.header().extra(column);
+    if (column.compare(QLatin1String("YewuFlag"), Qt::CaseInsensitive) == 0) return intOrZero(v);
+    return v;
+}
+
+StepResult TransferKind::checkHeader(const StockDocument& doc) const
+{
+    const StockHeader& h = doc.header();
+    if (h.StoreID <= 0) return StepResult::refuse(stocktext::NoSourceWarehouse, QStringLiteral("CMBStore"));
+    if (h.InStoreID <= 0) return StepResult::refuse(stocktext::NoTargetWarehouse, QStringLiteral("CMBInStore"));
+    if (h.StoreID == h.InStoreID) return StepResult::refuse(stocktext::SameWarehouses);
+    if (h.SellMan.trimmed().isEmpty()) return StepResult::refuse(stocktext::NoPerson, QStringLiteral("CMBSellMan"));
+    if (doc.lines().isEmpty()) return StepResult::refuse(stocktext::NoLines);
+    return StepResult::done();
+}
+
+QVector<FieldDef> TransferKind::extraLineFields() const
+{
+    return {fieldOf(QStringLiteral("InGoodsState"), FieldType::String, 20),
+            fieldOf(QStringLiteral("InSalePrice"), FieldType::Money),
+            fieldOf(QStringLiteral("InMoneys"), FieldType::Money, 0, true)};
+}
+
+StepResult TransferKind::takeLineInput(const LineInput& in, QVariantHash& fields) const
+{
+    QString state, price;
+    for (auto it = in.extra.begin(); it != in.extra.end(); ++it) {
+        if (it.key().compare(QLatin1String("InGoodsState"), Qt::CaseInsensitive) == 0) state = it.value().toString().trimmed();
+        if (it.key().compare(QLatin1String("InSalePrice"), Qt::CaseInsensitive) == 0) price = it.value().toString();
+    }
+    // a line entered without an in state keeps its out state on the target
+    if (state.isEmpty()) state = in.GoodsState.trimmed();
+    if (!isGoodsState(state)) return StepResult::refuse(stocktext::NoGoodsState, QStringLiteral("InGoodsState"));
+    Currency inPrice;
+    if (!price.trimmed().isEmpty()) {
+        const auto p = Currency::parse(price);
+        if (!p || !valueInRange(*p)) return StepResult::refuse(stocktext::WrongPrice, QStringLiteral("InSalePrice"));
+        inPrice = *p;
+    } else {
+        const auto p = Currency::parse(in.SalePrice);
+        if (p) inPrice = *p;
+    }
+    fields.insert(QStringLiteral("InGoodsState"), state);
+    fields.insert(QStringLiteral("InSalePrice"), inPrice.toVariant());
+    return StepResult::done();
+}
+
+StepResult TransferKind::checkLine(const StockDocument& doc, int row) const
+{
+    const DataSet& l = doc.lines();
+    if (!isGoodsState(l.value(row, QStringLiteral("InGoodsState")).toString().trimmed()))
+        return StepResult::refuse(stocktext::NoGoodsState, QStringLiteral("RzDBGrid1"));
+    const Currency price = Currency::fromVariant(l.value(row, QStringLiteral("InSalePrice")));
+    if (!valueInRange(price)) return StepResult::refuse(stocktext::WrongPrice, QStringLiteral("RzDBGrid1"));
+    if (!lineMoney(Currency::fromVariant(l.value(row, QStringLiteral("Amount"))), price))
+        return StepResult::refuse(stocktext::MoneyOutOfRange, QStringLiteral("RzDBGrid1"));
+    return StepResult::done();
+}
+
+QVector<LineValues> TransferKind::inLines(const StockDocument& doc) const
+{
+    QVector<LineValues> out;
+    const DataSet& l = doc.lines();
+    out.reserve(l.recordCount());
+    for (int row = 0; row < l.recordCount(); ++row) {
+        LineValues v;
+        v.GoodsCode = l.value(row, QStringLiteral("GoodsCode")).toInt();
+        v.GoodsState = l.value(row, QStringLiteral("InGoodsState")).toString().trimmed();
+        v.Amount = Currency::fromVariant(l.value(row, QStringLiteral("Amount")));
+        v.SalePrice = Currency::fromVariant(l.value(row, QStringLiteral("InSalePrice")));
+        v.Notes = l.value(row, QStringLiteral("Notes")).toString();
+        out << v;
+    }
+    return out;
+}
+
+void TransferKind::takeInLines(StockDocument& doc, const DataSet& stored) const
+{
+    DataSet& l = doc.lines();
+    for (int row = 0; row < l.recordCount() && row < stored.recordCount(); ++row) {
+        l.setValue(row, QStringLiteral("InGoodsState"), stored.value(row, QStringLiteral("GoodsState")));
+        l.setValue(row, QStringLiteral("InSalePrice"), stored.value(row, QStringLiteral("SalePrice")));
+    }
+}
+
+// ---- assembly and split
+
+const AssemblyKind& AssemblyKind::instance()
+{
+    static const AssemblyKind kind;
+    return kind;
+}
+
+QString AssemblyKind::caption() const { return QStringLiteral("组装拆分单"); }
+QString AssemblyKind::numberLabel() const { return QStringLiteral("组装拆分单号："); }
+
+StepResult AssemblyKind::checkHeader(const StockDocument& doc) const
+{
+    const StockHeader& h = doc.header();
+    if (h.StoreID <= 0) return StepResult::refuse(stocktext::NoSourceWarehouse, QStringLiteral("CMBStore"));
+    if (h.InStoreID <= 0) return StepResult::refuse(stocktext::NoTargetWarehouse, QStringLiteral("CMBInStore"));
+    if (h.SellMan.trimmed().isEmpty()) return StepResult::refuse(stocktext::NoPerson, QStringLiteral("CMBSellMan"));
+    if (!doc.inList() || doc.inList()->isEmpty()) return StepResult::refuse(stocktext::NoLines);
+    return StepResult::done();
+}
+
+} // namespace stock

@@ -1,0 +1,94 @@
+// The stock documents of the warehouse: other stock-in, other stock-out, the warehouse
+// transfer and the assembly and split (pairs: the out row at the source warehouse, the in
+// row at the target).
+#pragma once
+
+#include "StockKind.h"
+
+namespace stock {
+
+// "其他出库单": type 1, issues goods, numbering kind 10, posted as "其他出库货款".
+class OtherStockOutKind : public StockKind {
+public:
+    static const OtherStockOutKind& instance();
+    int inOutType() const override { return 1; }
+    int numberingKind() const override { return 10; }
+    QString caption() const override;
+    QString numberLabel() const override;
+    int startFlags() const override { return 1; }
+    int deleteRight() const override { return 800202; }
+    int printRight() const override { return 800203; }
+    int approveRight() const override { return 800204; }
+    QString postingText() const override;
+    // YewuCode (业务单号) and YewuFlag (the business flag the form holds).
+    QStringList headerColumns() const override;
+    QVariant headerValue(const StockDocument& doc, const QString& column) const override;
+};
+
+// "其他入库单": type 0, takes goods in (no stock test, no cost), numbering kind 9, posted as
+// "其他入库货款" when it names a supplier.
+class OtherStockInKind : public StockKind {
+public:
+    static const OtherStockInKind& instance();
+    int inOutType() const override { return 0; }
+    int numberingKind() const override { return 9; }
+    QString caption() const override;
+    QString numberLabel() const override;
+    int startFlags() const override { return 0; }
+    int deleteRight() const override { return 800102; }
+    int printRight() const override { return 800103; }
+    int approveRight() const override { return 800104; }
+    QString postingText() const override;
+};
+
+// "调拨单": type 2, a pair under numbering kind 11. Every line of the list is written twice:
+// under the out row with its out state and price (costed), under the in row with the in
+// state and price of the line's fields InGoodsState and InSalePrice; the quantity is the
+// same. Out and in lines are paired by their position. Never posted to the ledger;
+// negative quantities are refused (nothing would test the stock they take from the target).
+class TransferKind : public StockKind {
+public:
+    static const TransferKind& instance();
+    int inOutType() const override { return 2; }
+    int numberingKind() const override { return 11; }
+    QString caption() const override;
+    QString numberLabel() const override;
+    int startFlags() const override { return 1; }
+    bool paired() const override { return true; }
+    int deleteRight() const override { return 800402; }
+    int printRight() const override { return 800403; }
+    int approveRight() const override { return 800404; }
+    bool negativeQuantities() const override { return false; }
+    // YewuFlag (bit 1 "需拉货") and SonghuoDate (拉货日期), on both rows.
+    QStringList headerColumns() const override;
+    QVariant headerValue(const StockDocument& doc, const QString& column) const override;
+    StepResult checkHeader(const StockDocument& doc) const override;
+    QVector<FieldDef> extraLineFields() const override;
+    StepResult takeLineInput(const LineInput& in, QVariantHash& fields) const override;
+    StepResult checkLine(const StockDocument& doc, int row) const override;
+    QVector<LineValues> inLines(const StockDocument& doc) const override;
+    void takeInLines(StockDocument& doc, const DataSet& stored) const override;
+};
+
+// "组装拆分单": type 4, a pair under numbering kind 13 whose rows have lines of their own:
+// the consumed goods in lines() under the out row at the source (costed, stock-tested),
+// the produced goods in inList() under the in row at the target. Source and target may be
+// the same warehouse; a document may consume nothing. Never posted to the ledger.
+class AssemblyKind : public StockKind {
+public:
+    static const AssemblyKind& instance();
+    int inOutType() const override { return 4; }
+    int numberingKind() const override { return 13; }
+    QString caption() const override;
+    QString numberLabel() const override;
+    int startFlags() const override { return 1; }
+    bool paired() const override { return true; }
+    bool separateInList() const override { return true; }
+    int deleteRight() const override { return 800302; }
+    int printRight() const override { return 800303; }
+    int approveRight() const override { return 800304; }
+    bool negativeQuantities() const override { return false; }
+    StepResult checkHeader(const StockDocument& doc) const override;
+};
+
+} // namespace stock

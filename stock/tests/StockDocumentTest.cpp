@@ -1,0 +1,636 @@
+// The shared steps of the stock documents: save with numbering, cost and line replacement;
+// print and approval under the system parameters that move them; the state refusals; the
+// ledger posting, order quantities and a kind's own steps inside the transactions; paired
+// documents; bad input refused with nothing changed.
+#include "StockFixture.h"
+
+#include "StockRules.h"
+
+#include <stdexcept>
+
+using namespace stock;
+
+namespace {
+
+class StockDocumentTest : public StockTest {
+protected:
+    QVariant header(int recnum, const char* column)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM StoreGoodsInOut WHERE InOutRecnum = :r").arg(QLatin1String(column)),
+                      {{QStringLiteral(":r"), recnum}});
+    }
+    int lineCount(int recnum)
+    {
+        return count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOutDetail WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), recnum}});
+    }
+    int postings(const QString& number)
+    {
+        return count(QStringLiteral("SELECT count(*) FROM ClientYewu WHERE DanCode = :n"), {{QStringLiteral(":n"), number}});
+    }
+    int logged(const QString& remark)
+    {
+        return count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_remarks = :r"), {{QStringLiteral(":r"), remark}});
+    }
+};
+
+// A kind of our own for the hooks: reports order quantities from OldInOutNo and runs what the
+// test gives it inside the print and approval transactions.
+class HookedOutKind : public OtherStockOutKind {
+public:
+    bool reportsOrderQuantities() const override { return true; }
+    QStringList headerColumns() const override { return {QStringLiteral("OldInOutNo")}; }
+    StepResult printed(StepContext& ctx) const override { return onPrinted ? onPrinted(ctx) : StepResult::done(); }
+    StepResult approved(StepContext& ctx) const override { return onApproved ? onApproved(ctx) : StepResult::done(); }
+    std::function<StepResult(StepContext&)> onPrinted, onApproved;
+};
+
+TEST_F(StockDocumentTest, SaveNumbersTheDocumentAndReplacesItsLinesOnReSave)
+{
+    const int brick = addGoods(QStringLiteral("B01"));
+    const int tile = addGoods(QStringLiteral("T01"), 2, "3.5");   // may go negative: there is none
+    receive(Store, brick, "100", "5");
+    receive(Store, brick, "100", "7");   // average 6
+
+    auto d = newDoc(OtherStockOutKind::instance(), Client);
+    d->header().Note = u("备注'; DROP TABLE StoreGoodsInOut; --");
+    d->header().setExtra(QStringLiteral("YewuCode"), QStringLiteral("YW-1"));
+    line(*d, QStringLiteral("b01"), "10", "8.5");   // numbers are found without regard to case
+    line(*d, QStringLiteral("T01"), "2", "1.25", u("半成品"));
+    EXPECT_EQ(d->totals().count, 2);
+    EXPECT_EQ(d->totals().quantity, money("12"));
+    EXPECT_EQ(d->totals().money, money("87.5"));
+    expectDone(d->save());
+
+    const int r = d->header().InOutRecnum;
+    const QString no = d->header().InOutNo;
+    EXPECT_GT(r, 0);
+    EXPECT_EQ(no, QStringLiteral("QTCK00000001"));
+    EXPECT_EQ(header(r, "InOutNo").toString(), no);
+    EXPECT_EQ(header(r, "InOutType").toInt(), 1);
+    EXPECT_EQ(header(r, "InOutFlags").toInt(), 1);
+    EXPECT_EQ(header(r, "ZDMan").toString(), QStringLiteral("0101"));
+    EXPECT_EQ(header(r, "ClientID").toInt(), Client);
+    EXPECT_TRUE(header(r, "DepartID").isNull());
+    EXPECT_TRUE(header(r, "ShiyongMan").isNull());
+    EXPECT_EQ(header(r, "Note").toString(), d->header().Note);
+    EXPECT_EQ(header(r, "YewuCode").toString(), QStringLiteral("YW-1"));
+    EXPECT_EQ(Currency::fromVariant(header(r, "DJMoneys")), money("87.5"));
+    // out lines carry the moving average (no stock of the tile: its purchase price)
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT CBPrice FROM StoreGoodsInOutDetail WHERE InOutRecnum = :r AND GoodsCode = :g"),
+                                           {{QStringLiteral(":r"), r}, {QStringLiteral(":g"), brick}})),
+              money("6"));
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT CBPrice FROM StoreGoodsInOutDetail WHERE InOutRecnum = :r AND GoodsCode = :g"),
+                                           {{QStringLiteral(":r"), r}, {QStringLiteral(":g"), tile}})),
+              money("3.5"));
+    EXPECT_EQ(logged(u("其他出库单号：") + no), 1);
+    EXPECT_EQ(d->stateText(), stocktext::StateOpen);
+    EXPECT_EQ(d->state(), StockDocument::State::Saved);
+
+    // re-save: same row, same number, the lines replaced in list order
+    d->lines().setCurrentRow(0);
+    d->lines().deleteCurrent();
+    line(*d, QStringLiteral("B01"), "3", "9");
+    expectDone(d->save());
+    EXPECT_EQ(d->header().InOutRecnum, r);
+    EXPECT_EQ(d->header().InOutNo, no);
+    EXPECT_EQ(lineCount(r), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut")), 3);
+    EXPECT_EQ(Currency::fromVariant(header(r, "DJMoneys")), money("29.5"));
+
+    StockDocument again(OtherStockOutKind::instance(), env());
+    ASSERT_TRUE(again.load(r));
+    ASSERT_EQ(again.lines().recordCount(), 2);
+    EXPECT_EQ(again.lines().value(0, QStringLiteral("SelfCode")).toString(), QStringLiteral("T01"));
+    EXPECT_EQ(again.lines().value(1, QStringLiteral("GoodsCode")).toInt(), brick);
+    EXPECT_EQ(again.totals().money, money("29.5"));
+    EXPECT_EQ(again.header().extra(QStringLiteral("yewucode")).toString(), QStringLiteral("YW-1"));
+    EXPECT_FALSE(again.load(r + 1000));
+}
+
+TEST_F(StockDocumentTest, PrintAndApprovalFollowParameters27And28)
+{
+    const int brick = addGoods(QStringLiteral("B01"));
+    struct Case {
+        int p27, p28;
+        int flagsAfterPrint;
+        int postingsAfterPrint, postingsAfterApproval;
+        const QString approveAnswer;   // empty: approval succeeds
+    };
+    const Case cases[] = {
+        {1, 0, 3, 1, 1, QString()},
+        {1, 1, 3, 0, 1, QString()},
+        {1, 2, 3, 0, 0, QString()},
+        {0, 0, 7, 1, 1, stocktext::AlreadyApproved},
+        {0, 1, 7, 1, 1, stocktext::AlreadyApproved},
+        {0, 2, 7, 0, 0, stocktext::AlreadyApproved},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "27=" << c.p27 << " 28=" << c.p28);
+        receive(Store, brick, "10");
+        params[27] = c.p27;
+        params[28] = c.p28;
+        auto d = newDoc(OtherStockOutKind::instance(), Client);
+        line(*d, QStringLiteral("B01"), "10");
+        expectDone(d->save());
+        const int r = d->header().InOutRecnum;
+        const QString no = d->header().InOutNo;
+        const Currency before = stockOf(Store, brick);
+
+        int printedAs = 0;
+        expectDone(d->print([&](int recnum) { printedAs = recnum; return true; }));
+        EXPECT_EQ(printedAs, r);
+        EXPECT_EQ(header(r, "InOutFlags").toInt(), c.flagsAfterPrint);
+        EXPECT_EQ(header(r, "PrintNum").toInt(), 1);
+        EXPECT_EQ(header(r, "PrintMan").toString(), QStringLiteral("0101"));
+        EXPECT_EQ(postings(no), c.postingsAfterPrint);
+        EXPECT_EQ(stockOf(Store, brick), c.p27 == 0 ? before - money("10") : before);
+        EXPECT_EQ(d->header().InOutFlags, c.flagsAfterPrint);
+        EXPECT_EQ(logged(u("打印其他出库单号：") + no), 1);
+
+        const StepResult a = d->approve();
+        if (c.approveAnswer.isEmpty()) {
+            expectDone(a);
+            EXPECT_EQ(d->stateText(), stocktext::StateApproved);
+        } else {
+            EXPECT_EQ(a.message(), c.approveAnswer);
+        }
+        EXPECT_EQ(header(r, "InOutFlags").toInt(), 7);
+        EXPECT_EQ(header(r, "CheckMan").toString(), QStringLiteral("0101"));
+        EXPECT_EQ(stockOf(Store, brick), before - money("10"));
+        EXPECT_EQ(postings(no), c.postingsAfterApproval);
+        EXPECT_EQ(logged(u("审核其他出库单号：") + no), 1);
+        EXPECT_EQ(logged(u("挂账其他出库单号：") + no), c.postingsAfterApproval);
+        if (c.postingsAfterApproval)
+            EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT YwMoney FROM ClientYewu WHERE DanCode = :n"),
+                                                   {{QStringLiteral(":n"), no}})),
+                      money("80"));
+        // once approved, nothing but a privileged print
+        EXPECT_EQ(d->save().message(), stocktext::PrintedNoChange);
+        EXPECT_EQ(d->print().message(), stocktext::PrintedOnlyPrivileged);
+        EXPECT_EQ(d->approve().message(), stocktext::AlreadyApproved);
+        EXPECT_EQ(d->remove().message(), stocktext::ApprovedNoDelete);
+        expectDone(d->privilegedPrint());
+        EXPECT_EQ(header(r, "PrintNum").toInt(), 2);
+        EXPECT_EQ(header(r, "InOutFlags").toInt(), 7);
+        EXPECT_EQ(lineCount(r), 1);
+    }
+    EXPECT_EQ(differences(), 0);
+}
+
+TEST_F(StockDocumentTest, EachStepRefusesTheStatesItCannotChange)
+{
+    addGoods(QStringLiteral("B01"));
+    auto d = newDoc(OtherStockOutKind::instance(), Client);
+    // nothing saved yet
+    EXPECT_EQ(d->print().message(), stocktext::NoDocument);
+    EXPECT_EQ(d->approve().message(), stocktext::NoDocument);
+    EXPECT_EQ(d->state(), StockDocument::State::New);
+    EXPECT_FALSE(d->commands(false).print);
+
+    params[30] = 1;   // no stock here: the approval must not test it
+    line(*d, QStringLiteral("B01"), "4");
+    d->lines().setValue(0, QStringLiteral("SalePrice"), QVariant());   // an empty price counts as 0
+    // no stock: the save test refuses, then a goods that may go negative passes it
+    EXPECT_EQ(d->save().message(), stocktext::GoodsPrefix + u("B01/B01砖") + stocktext::NegativeAtSave);
+    sql(QStringLiteral("UPDATE GoodsInfoList SET GoodsFlag = 2"));
+    expectDone(d->save());
+    EXPECT_EQ(d->approve().message(), stocktext::NotPrinted);
+    const StockCommands browse = d->commands(false);
+    EXPECT_TRUE(browse.edit && browse.print && browse.approve && browse.remove && browse.add);
+    EXPECT_FALSE(browse.save);
+    EXPECT_TRUE(d->commands(true).save);
+
+    expectDone(d->print());
+    EXPECT_EQ(d->state(), StockDocument::State::Printed);
+    EXPECT_EQ(d->stateText(), stocktext::StatePrinted);
+    EXPECT_EQ(d->save().message(), stocktext::PrintedNoChange);
+    EXPECT_EQ(d->print().message(), stocktext::PrintedOnlyPrivileged);
+
+    // a document superseded by a batch split is not approved
+    sql(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 24"));
+    EXPECT_EQ(d->approve().message(), stocktext::Superseded);
+
+    // rights are tested again by the steps
+    deniedRights = {800202, 800203, 800204, 800502};
+    EXPECT_EQ(d->print().message(), stocktext::NoRightPrint);
+    EXPECT_EQ(d->privilegedPrint().message(), stocktext::NoRightPrint);
+    EXPECT_EQ(d->approve().message(), stocktext::NoRightApprove);
+    EXPECT_EQ(d->remove().message(), stocktext::NoRightDelete);
+    const StockCommands none = d->commands(false);
+    EXPECT_FALSE(none.print || none.approve || none.remove);
+    EXPECT_EQ(count(QStringLiteral("SELECT PrintNum FROM StoreGoodsInOut")), 1);
+}
+
+TEST_F(StockDocumentTest, StockTestsAtSaveAndApproval)
+{
+    const int brick = addGoods(QStringLiteral("B01"));
+    const int free = addGoods(QStringLiteral("F01"), 2);   // may go negative
+    receive(Store, brick, "10");
+    receive(Store, free, "10");
+
+    // another open document holds 4 bricks: 6 are left to save
+    auto held = newDoc();
+    line(*held, QStringLiteral("B01"), "4");
+    expectDone(held->save());
+
+    const QString refused = stocktext::GoodsPrefix + u("B01/B01砖") + stocktext::NegativeAtSave;
+    struct Case {
+        const char* name;
+        QVector<std::pair<const char*, const char*>> lines;   // goods number, quantity
+        QString state;
+        QString saveAnswer;
+    };
+    const Case cases[] = {
+        {"within what is left", {{"B01", "6"}}, u("成品"), QString()},
+        {"one more than is left", {{"B01", "6.0001"}}, u("成品"), refused},
+        {"two lines of one goods count together", {{"B01", "4"}, {"B01", "3"}}, u("成品"), refused},
+        {"a return line before gives back", {{"B01", "-3"}, {"B01", "9"}}, u("成品"), QString()},
+        {"a goods that may go negative passes", {{"F01", "500"}}, u("成品"), QString()},
+        {"another state has its own stock", {{"B01", "1"}}, u("样品"), refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = newDoc();
+        for (const auto& [code, qty] : c.lines) line(*d, QString::fromLatin1(code), qty, "8", c.state);
+        const StepResult r = d->save();
+        EXPECT_EQ(r.message(), c.saveAnswer);
+        EXPECT_EQ(d->lines().currentRow(), 0);
+        if (r.ok()) expectDone(d->remove());
+    }
+
+    // a re-save no longer counts the document's own stored lines as held
+    auto six = newDoc();
+    line(*six, QStringLiteral("B01"), "6");
+    expectDone(six->save());
+    expectDone(six->save());
+
+    // the approval test: current stock only, every goods, unless parameter 30 is 1
+    auto big = newDoc();
+    line(*big, QStringLiteral("F01"), "11");
+    expectDone(big->save());
+    expectDone(big->print());
+    EXPECT_EQ(big->approve().message(), stocktext::GoodsPrefix + u("F01/F01砖") + stocktext::NegativeAtApproval);
+    EXPECT_EQ(stockOf(Store, free), money("10"));
+    params[30] = 1;
+    expectDone(big->approve());
+    EXPECT_EQ(stockOf(Store, free), money("-1"));
+
+    // the held document and the six both fit the 10 bricks; printing one that also
+    // approves tests what is there
+    params[30] = 0;
+    params[27] = 0;
+    expectDone(held->print());
+    expectDone(six->print());
+    EXPECT_EQ(stockOf(Store, brick), money("0"));
+    auto late = newDoc();
+    line(*late, QStringLiteral("B01"), "1");
+    sql(QStringLiteral("UPDATE GoodsInfoList SET GoodsFlag = 2 WHERE GoodsCode = :g"), {{QStringLiteral(":g"), brick}});
+    expectDone(late->save());
+    EXPECT_EQ(late->print().message(), stocktext::GoodsPrefix + u("B01/B01砖") + stocktext::NegativeAtApproval);
+    EXPECT_EQ(count(QStringLiteral("SELECT InOutFlags FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
+                    {{QStringLiteral(":r"), late->header().InOutRecnum}}),
+              1);
+    EXPECT_EQ(differences(), 0);
+}
+
+TEST_F(StockDocumentTest, BadInputIsRefusedAndChangesNothing)
+{
+    addGoods(QStringLiteral("B01"));
+    addGoods(QStringLiteral("OLD"), 1);   // stopped
+    const QString big = QStringLiteral("10000000000");
+    struct Case {
+        const char* name;
+        LineInput in;
+        const QString answer;
+        const char* focus;
+    };
+    const Case cases[] = {
+        {"no goods", {QString(), u("成品"), QStringLiteral("1"), QStringLiteral("1"), QString(), {}}, stocktext::NoGoods, "EDSelfCode"},
+        {"unknown goods", {QStringLiteral("X99"), u("成品"), QStringLiteral("1"), QStringLiteral("1"), QString(), {}}, stocktext::WrongGoods, "EDSelfCode"},
+        {"stopped goods", {QStringLiteral("OLD"), u("成品"), QStringLiteral("1"), QStringLiteral("1"), QString(), {}}, stocktext::WrongGoods, "EDSelfCode"},
+        {"a number with a quote", {QStringLiteral("B01' OR '1'='1"), u("成品"), QStringLiteral("1"), QStringLiteral("1"), QString(), {}}, stocktext::WrongGoods, "EDSelfCode"},
+        {"no state", {QStringLiteral("B01"), QString(), QStringLiteral("1"), QStringLiteral("1"), QString(), {}}, stocktext::NoGoodsState, "GoodsState"},
+        {"another state", {QStringLiteral("B01"), u("次品"), QStringLiteral("1"), QStringLiteral("1"), QString(), {}}, stocktext::NoGoodsState, "GoodsState"},
+        {"zero", {QStringLiteral("B01"), u("成品"), QStringLiteral("0.00"), QStringLiteral("1"), QString(), {}}, stocktext::ZeroQuantity, "EDAmount"},
+        {"not a number", {QStringLiteral("B01"), u("成品"), QStringLiteral("12a"), QStringLiteral("1"), QString(), {}}, stocktext::WrongQuantity, "EDAmount"},
+        {"huge quantity", {QStringLiteral("B01"), u("成品"), big, QStringLiteral("1"), QString(), {}}, stocktext::WrongQuantity, "EDAmount"},
+        {"endless digits", {QStringLiteral("B01"), u("成品"), QString(40, QLatin1Char('9')), QStringLiteral("1"), QString(), {}}, stocktext::WrongQuantity, "EDAmount"},
+        {"price not a number", {QStringLiteral("B01"), u("成品"), QStringLiteral("1"), QStringLiteral("abc"), QString(), {}}, stocktext::WrongPrice, "EDSalePrice"},
+        {"no price", {QStringLiteral("B01"), u("成品"), QStringLiteral("1"), QString(), QString(), {}}, stocktext::WrongPrice, "EDSalePrice"},
+        {"huge price", {QStringLiteral("B01"), u("成品"), QStringLiteral("1"), QStringLiteral("-") + big, QString(), {}}, stocktext::WrongPrice, "EDSalePrice"},
+        {"amount out of range", {QStringLiteral("B01"), u("成品"), QStringLiteral("999999999"), QStringLiteral("999999999"), QString(), {}}, stocktext::MoneyOutOfRange, "EDAmount"},
+    };
+    auto d = newDoc();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StepResult r = d->putLine(c.in);
+        EXPECT_EQ(r.message(), c.answer);
+        EXPECT_EQ(r.focus(), QLatin1String(c.focus));
+        EXPECT_EQ(d->lines().recordCount(), 0);
+    }
+    // a negative quantity is a return on a single document, refused on a transfer
+    expectDone(d->putLine({QStringLiteral("B01"), u("成品"), QStringLiteral("-2"), QStringLiteral("1"), QString(), {}}));
+    auto t = newDoc(TransferKind::instance());
+    EXPECT_EQ(t->putLine({QStringLiteral("B01"), u("成品"), QStringLiteral("-2"), QStringLiteral("1"), QString(), {}}).message(),
+              stocktext::NegativeQuantity);
+
+    // Lines that reach the list another way (a grid cell, an import) are checked at save;
+    // the list moves to the line at fault, and a stored document keeps its lines.
+    receive(Store, d->lines().value(0, QStringLiteral("GoodsCode")).toInt(), "100");
+    d->lines().clearRows();
+    line(*d, QStringLiteral("B01"), "2");
+    line(*d, QStringLiteral("B01"), "3");
+    expectDone(d->save());
+    const int r = d->header().InOutRecnum;
+    struct Broken {
+        const char* name;
+        const char* field;
+        QVariant value;
+        const QString answer;
+    };
+    const Broken broken[] = {
+        {"state typed into the grid", "GoodsState", u("好砖"), stocktext::NoGoodsState},
+        {"zero quantity", "Amount", money("0").toVariant(), stocktext::ZeroQuantity},
+        {"no quantity", "Amount", QVariant(), stocktext::WrongQuantity},
+        {"huge quantity", "Amount", Currency::fromInt(20'000'000'000LL).toVariant(), stocktext::WrongQuantity},
+        {"huge price", "SalePrice", Currency::fromInt(-20'000'000'000LL).toVariant(), stocktext::WrongPrice},
+        {"goods gone", "GoodsCode", 999999, stocktext::WrongGoods},
+    };
+    for (const Broken& b : broken) {
+        SCOPED_TRACE(b.name);
+        auto e = std::make_unique<StockDocument>(OtherStockOutKind::instance(), env());
+        ASSERT_TRUE(e->load(r));
+        e->lines().setValue(1, QLatin1String(b.field), b.value);
+        const StepResult s = e->save();
+        EXPECT_EQ(s.message(), b.answer);
+        EXPECT_EQ(e->lines().currentRow(), 1);
+        EXPECT_EQ(lineCount(r), 2);
+    }
+    // two large lines whose sum leaves the range
+    auto e = std::make_unique<StockDocument>(OtherStockOutKind::instance(), env());
+    ASSERT_TRUE(e->load(r));
+    for (int row = 0; row < 2; ++row) {
+        e->lines().setValue(row, QStringLiteral("Amount"), Currency::fromInt(9'000'000'000LL).toVariant());
+        e->lines().setValue(row, QStringLiteral("SalePrice"), Currency::fromInt(9'000).toVariant());
+    }
+    EXPECT_EQ(e->save().message(), stocktext::MoneyOutOfRange);
+
+    // header checks, in the order the operator meets them
+    auto h = newDoc();
+    h->header().StoreID = 0;
+    EXPECT_EQ(h->save().message(), stocktext::NoWarehouse);
+    EXPECT_EQ(h->save().focus(), QStringLiteral("CMBStore"));
+    h->header().StoreID = Store;
+    h->header().SellMan = QStringLiteral("  ");
+    EXPECT_EQ(h->save().message(), stocktext::NoPerson);
+    h->header().SellMan = QStringLiteral("0101");
+    EXPECT_EQ(h->save().message(), stocktext::NoLines);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE InOutType = 1")), 1);
+    EXPECT_EQ(Currency::fromVariant(header(r, "DJMoneys")), money("40"));
+}
+
+TEST_F(StockDocumentTest, PrintThatIsNotPutOutOrFailsLeavesTheDocumentAsItWas)
+{
+    const int brick = addGoods(QStringLiteral("B01"));
+    receive(Store, brick, "10");
+    params[27] = 0;
+    auto d = newDoc(OtherStockOutKind::instance(), Client);
+    line(*d, QStringLiteral("B01"), "10");
+    expectDone(d->save());
+    const int r = d->header().InOutRecnum;
+
+    const StepResult cancelled = d->print([](int) { return false; });
+    EXPECT_TRUE(cancelled.refused());
+    EXPECT_TRUE(cancelled.message().isEmpty());
+    EXPECT_THROW(d->print([](int) -> bool { throw DbError(DbError::Statement, QStringLiteral("printer gone")); }), DbError);
+    EXPECT_EQ(header(r, "InOutFlags").toInt(), 1);
+    EXPECT_EQ(header(r, "PrintNum").toInt(), 0);
+    EXPECT_EQ(postings(d->header().InOutNo), 0);
+    EXPECT_EQ(stockOf(Store, brick), money("10"));
+    EXPECT_EQ(logged(u("审核其他出库单号：") + d->header().InOutNo), 0);
+    expectDone(d->print([](int) { return true; }));
+    EXPECT_EQ(stockOf(Store, brick), money("0"));
+}
+
+TEST_F(StockDocumentTest, OrderQuantitiesAndTheKindsOwnStepsJoinTheTransaction)
+{
+    const int brick = addGoods(QStringLiteral("B01"));
+    receive(Store, brick, "100");
+    const int order = scalar(QStringLiteral("INSERT INTO OrderInOut (InOutNo, InOutType, StoreID, InOutFlags) VALUES ('DD1', 1, 1, 6)"
+                                            " RETURNING OrderRecnum"))
+                          .toInt();
+    const int orderLine = scalar(QStringLiteral("INSERT INTO OrderInOutDetail (OrderRecnum, GoodsCode, GoodsState, Amount, FHAmount)"
+                                                " VALUES (:o, :g, '成品', 50, 0) RETURNING MXRecNum"),
+                                 {{QStringLiteral(":o"), order}, {QStringLiteral(":g"), brick}})
+                              .toInt();
+    auto shipped = [&] {
+        return Currency::fromVariant(scalar(QStringLiteral("SELECT FHAmount FROM OrderInOutDetail WHERE MXRecNum = :i"),
+                                            {{QStringLiteral(":i"), orderLine}}));
+    };
+    HookedOutKind kind;
+    struct Case {
+        int p27, p31;
+        const char* afterPrint;
+        const char* afterApproval;
+    };
+    const Case cases[] = {{1, 0, "5", "5"}, {1, 1, "0", "5"}, {0, 1, "5", "5"}, {1, 2, "0", "0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "27=" << c.p27 << " 31=" << c.p31);
+        sql(QStringLiteral("UPDATE OrderInOutDetail SET FHAmount = 0"));
+        params[27] = c.p27;
+        params[31] = c.p31;
+        auto d = newDoc(kind);
+        d->header().setExtra(QStringLiteral("OldInOutNo"), QStringLiteral("DD1"));
+        line(*d, QStringLiteral("B01"), "5");
+        expectDone(d->save());
+        bool approvesSeen = false;
+        kind.onPrinted = [&](StepContext& ctx) {
+            approvesSeen = ctx.approves;
+            return StepResult::done();
+        };
+        expectDone(d->print());
+        EXPECT_EQ(approvesSeen, c.p27 == 0);
+        EXPECT_EQ(shipped(), money(c.afterPrint));
+        if (c.p27 != 0) expectDone(d->approve());
+        EXPECT_EQ(shipped(), money(c.afterApproval));
+    }
+
+    // a refusal or a failure of the kind's own step undoes the print with everything in it
+    params[27] = 0;
+    params[31] = 0;
+    sql(QStringLiteral("UPDATE OrderInOutDetail SET FHAmount = 0"));
+    auto d = newDoc(kind, Client);
+    d->header().setExtra(QStringLiteral("OldInOutNo"), QStringLiteral("DD1"));
+    line(*d, QStringLiteral("B01"), "5");
+    expectDone(d->save());
+    const Currency before = stockOf(Store, brick);
+    kind.onPrinted = [](StepContext& ctx) {
+        ctx.db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('x', 'receipt', 'written')"));
+        return StepResult::refuse(QStringLiteral("收款未完成"));
+    };
+    EXPECT_EQ(d->print().message(), QStringLiteral("收款未完成"));
+    kind.onPrinted = [](StepContext& ctx) -> StepResult {
+        ctx.db.execute(QStringLiteral("INSERT INTO no_such_table VALUES (1)"));
+        return StepResult::done();
+    };
+    EXPECT_THROW(d->print(), DbError);
+    EXPECT_EQ(shipped(), money("0"));
+    EXPECT_EQ(stockOf(Store, brick), before);
+    EXPECT_EQ(postings(d->header().InOutNo), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_menu = 'receipt'")), 0);
+    EXPECT_EQ(header(d->header().InOutRecnum, "InOutFlags").toInt(), 1);
+
+    // deleting a printed document takes back what its print posted and reported
+    params[27] = 1;
+    kind.onPrinted = nullptr;
+    expectDone(d->print());
+    EXPECT_EQ(shipped(), money("5"));
+    const QString no = d->header().InOutNo;
+    expectDone(d->remove());
+    EXPECT_EQ(shipped(), money("0"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE InOutNo = :n"), {{QStringLiteral(":n"), no}}), 0);
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT sum(YwMoney) FROM ClientYewu WHERE DanCode IN (:n, :hc)"),
+                                           {{QStringLiteral(":n"), no}, {QStringLiteral(":hc"), no + QStringLiteral("HC")}})),
+              money("0"));
+    EXPECT_EQ(postings(no + QStringLiteral("HC")), 1);
+    EXPECT_EQ(logged(u("删除其他出库单号：") + no), 1);
+    EXPECT_EQ(d->state(), StockDocument::State::New);
+}
+
+TEST_F(StockDocumentTest, ATransferIsTwoRowsUnderOneNumberAndMovesBothWarehouses)
+{
+    const int brick = addGoods(QStringLiteral("B01"));
+    const int tile = addGoods(QStringLiteral("T01"));
+    receive(Store, brick, "10", "6");
+    receive(Store, tile, "5", "2");
+
+    auto d = newDoc(TransferKind::instance());
+    d->header().InStoreID = Store;
+    line(*d, QStringLiteral("B01"), "4", "6");
+    EXPECT_EQ(d->save().message(), stocktext::SameWarehouses);
+    d->header().InStoreID = OtherStore;
+    // the same goods twice, one of them arriving in another state at another price
+    d->lines().clearRows();
+    ASSERT_TRUE(d->putLine({QStringLiteral("B01"), u("成品"), QStringLiteral("4"), QStringLiteral("6"), QString(),
+                            {{QStringLiteral("InGoodsState"), u("半成品")}, {QStringLiteral("InSalePrice"), QStringLiteral("6.5")}}})
+                    .ok());
+    line(*d, QStringLiteral("B01"), "5", "6");
+    line(*d, QStringLiteral("T01"), "5", "2");
+    EXPECT_EQ(d->totals().inMoney, money("66"));
+    d->header().setExtra(QStringLiteral("YewuFlag"), 1);
+    expectDone(d->save());
+
+    const QString no = d->header().InOutNo;
+    EXPECT_EQ(no, QStringLiteral("DBD00000001"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE InOutNo = :n AND InOutType = 2 AND YewuFlag = 1"),
+                    {{QStringLiteral(":n"), no}}),
+              2);
+    const int out = d->header().InOutRecnum, in = d->header().InRecnum;
+    EXPECT_EQ(header(in, "StoreID").toInt(), OtherStore);
+    EXPECT_EQ(header(in, "InOutFlags").toInt(), 0);
+    EXPECT_EQ(Currency::fromVariant(header(out, "DJMoneys")), money("64"));
+    EXPECT_EQ(Currency::fromVariant(header(in, "DJMoneys")), money("66"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOutDetail WHERE InOutRecnum = :r AND CBPrice IS NULL"),
+                    {{QStringLiteral(":r"), in}}),
+              3);
+
+    // a re-save keeps the pairing by position and writes no line twice
+    expectDone(d->save());
+    StockDocument again(TransferKind::instance(), env());
+    ASSERT_TRUE(again.load(out));
+    EXPECT_EQ(again.header().InRecnum, in);
+    EXPECT_EQ(again.header().InStoreID, OtherStore);
+    ASSERT_EQ(again.lines().recordCount(), 3);
+    EXPECT_EQ(again.lines().value(0, QStringLiteral("InGoodsState")).toString(), u("半成品"));
+    EXPECT_EQ(again.lines().value(1, QStringLiteral("InGoodsState")).toString(), u("成品"));
+    EXPECT_EQ(Currency::fromVariant(again.lines().value(0, QStringLiteral("InSalePrice"))), money("6.5"));
+    EXPECT_EQ(lineCount(in), 3);
+
+    // printing approves both rows when parameter 27 is 0 and tests the source first; the
+    // stock goes with the lines
+    params[27] = 0;
+    sql(QStringLiteral("UPDATE GoodsInfoList SET GoodsFlag = 2 WHERE GoodsCode = :g"), {{QStringLiteral(":g"), brick}});
+    d->lines().setValue(1, QStringLiteral("Amount"), money("7").toVariant());
+    expectDone(d->save());
+    EXPECT_EQ(d->print().message(), stocktext::GoodsPrefix + u("B01/B01砖") + stocktext::NegativeAtApproval);
+    d->lines().setValue(1, QStringLiteral("Amount"), money("6").toVariant());
+    expectDone(d->save());
+    expectDone(d->print());
+    EXPECT_EQ(header(out, "InOutFlags").toInt(), 7);
+    EXPECT_EQ(header(in, "InOutFlags").toInt(), 6);
+    EXPECT_EQ(header(in, "PrintNum").toInt(), 1);
+    EXPECT_EQ(stockOf(Store, brick), money("0"));
+    EXPECT_EQ(stockOf(OtherStore, brick), money("6"));
+    EXPECT_EQ(stockOf(OtherStore, brick, u("半成品")), money("4"));
+    EXPECT_EQ(stockOf(OtherStore, tile), money("5"));
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT AvePrice FROM StoreGoodsShu WHERE StoreID = :s AND GoodsCode = :g AND GoodsState = '半成品'"),
+                                           {{QStringLiteral(":s"), OtherStore}, {QStringLiteral(":g"), brick}})),
+              money("6.5"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ClientYewu")), 0);
+    EXPECT_EQ(differences(), 0);
+}
+
+TEST_F(StockDocumentTest, AnAssemblyConsumesAtTheSourceAndProducesAtTheTarget)
+{
+    const int clay = addGoods(QStringLiteral("C01"));
+    const int coal = addGoods(QStringLiteral("K01"));
+    const int brick = addGoods(QStringLiteral("B01"));
+    receive(Store, clay, "100", "1");
+    receive(Store, coal, "10", "3");
+    params[27] = 0;
+
+    auto d = newDoc(AssemblyKind::instance());
+    d->header().InStoreID = Store;   // the same warehouse is allowed
+    EXPECT_EQ(d->save().message(), stocktext::NoLines);
+    // a document that only produces needs no stock
+    ASSERT_TRUE(d->putLine({QStringLiteral("B01"), u("成品"), QStringLiteral("5"), QStringLiteral("20"), QString(), {}}, -1, true).ok());
+    expectDone(d->save());
+    expectDone(d->remove());
+
+    d->startNew();
+    d->header().StoreID = Store;
+    d->header().InStoreID = OtherStore;
+    d->header().SellMan = QStringLiteral("0101");
+    line(*d, QStringLiteral("C01"), "50", "1");
+    line(*d, QStringLiteral("K01"), "11", "3");
+    ASSERT_TRUE(d->putLine({QStringLiteral("B01"), u("成品"), QStringLiteral("20"), QStringLiteral("4.5"), QString(), {}}, -1, true).ok());
+    EXPECT_EQ(d->totals().money, money("83"));
+    EXPECT_EQ(d->totals().inMoney, money("90"));
+    EXPECT_EQ(d->totals().inCount, 1);
+    EXPECT_EQ(d->save().message(), stocktext::GoodsPrefix + u("K01/K01砖") + stocktext::NegativeAtSave);
+    d->lines().setValue(1, QStringLiteral("Amount"), money("10").toVariant());
+    expectDone(d->save());
+
+    StockDocument again(AssemblyKind::instance(), env());
+    ASSERT_TRUE(again.load(d->header().InOutRecnum));
+    EXPECT_EQ(again.lines().recordCount(), 2);
+    ASSERT_EQ(again.inList()->recordCount(), 1);
+    EXPECT_EQ(again.inList()->value(0, QStringLiteral("SelfCode")).toString(), QStringLiteral("B01"));
+    EXPECT_EQ(again.totals().inMoney, money("90"));
+    EXPECT_EQ(Currency::fromVariant(header(again.header().InRecnum, "DJMoneys")), money("90"));
+    EXPECT_EQ(Currency::fromVariant(header(again.header().InOutRecnum, "DJMoneys")), money("80"));
+
+    expectDone(again.print());
+    EXPECT_EQ(stockOf(Store, clay), money("50"));
+    EXPECT_EQ(stockOf(Store, coal), money("0"));
+    EXPECT_EQ(stockOf(OtherStore, brick), money("20"));
+    EXPECT_EQ(differences(), 0);
+}
+
+TEST(StockRules, RangesOfQuantitiesPricesAndAmounts)
+{
+    EXPECT_TRUE(valueInRange(Currency::fromInt(9'999'999'999LL)));
+    EXPECT_FALSE(valueInRange(Currency::fromInt(10'000'000'000LL)));
+    EXPECT_FALSE(valueInRange(Currency::fromInt(-10'000'000'000LL)));
+    EXPECT_EQ(lineMoney(money("3"), money("0.33335")).value(), money("1.0002"));   // the price is kept to four decimals first
+    EXPECT_EQ(lineMoney(money("0.5"), money("0.0001")).value(), money("0.0001"));   // half away from zero
+    EXPECT_EQ(lineMoney(money("-0.5"), money("0.0001")).value(), money("-0.0001"));
+    EXPECT_FALSE(lineMoney(Currency::fromInt(9'999'999'999LL), Currency::fromInt(10'001)).has_value());
+    Currency sum = Currency::fromInt(99'999'999'999'999LL);
+    EXPECT_FALSE(addMoney(sum, Currency::fromInt(1)));
+    EXPECT_EQ(sum, Currency::fromInt(99'999'999'999'999LL));
+    EXPECT_TRUE(isGoodsState(u("半成品")));
+    EXPECT_FALSE(isGoodsState(u("半成品 ")));
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+// A fresh database with the data module connected, goods to move, and documents built
+// through the engine with the system parameters and rights each test sets.
+#pragma once
+
+#include "ShellFixture.h"
+
+#include "StockDocument.h"
+#include "StockKinds.h"
+#include "StockTexts.h"
+#include "SysLog.h"
+
+#include <QHash>
+#include <QSet>
+#include <memory>
+
+inline void PrintTo(const Currency& c, std::ostream* os) { *os << c.toString().toStdString(); }
+
+inline QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+inline Currency money(const char* text) { return Currency::parse(QString::fromLatin1(text)).value(); }
+
+class StockTest : public ShellTest {
+protected:
+    static constexpr int Store = 1;
+    static constexpr int OtherStore = 2;
+    static constexpr int Client = 7;
+
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        dm->OperatorID = QStringLiteral("0101");
+        // print and approval are separate steps, the ledger is posted at print, the approval
+        // tests stock, order quantities are reported at print
+        params = {{27, 1}, {28, 0}, {30, 0}, {31, 0}};
+    }
+
+    // The workstation of this test on the given connection (the test's own by default).
+    stock::StockEnv env(Connection* c = nullptr, const QString& op = QStringLiteral("0101"))
+    {
+        stock::StockEnv e;
+        e.db = c ? c : &db();
+        e.operatorId = op;
+        e.param = [this](int id) { return params.value(id, 0); };
+        e.hasRight = [this](int id) { return !deniedRights.contains(id); };
+        if (!c) e.log = [op](const QString& menu, const QString& remark) { write_sys_log(op, menu, remark); };
+        return e;
+    }
+
+    int addGoods(const QString& code, int flag = 0, const char* buyPrice = "0")
+    {
+        return scalar(QStringLiteral("INSERT INTO GoodsInfoList (SelfCode, GoodsName, GoodsFlag, BuyPrice, SalePrice)"
+                                     " VALUES (:c, :n, :f, :b, 10) RETURNING GoodsCode"),
+                      {{QStringLiteral(":c"), code}, {QStringLiteral(":n"), code + u("砖")},
+                       {QStringLiteral(":f"), flag}, {QStringLiteral(":b"), money(buyPrice).toVariant()}})
+            .toInt();
+    }
+
+    // A stock document written directly, then approved by an update, as any other area's
+    // step would: the database moves its stock.
+    int addApproved(int type, int direction, int store, int goods, const char* qty, const char* price,
+                    const QString& state = QStringLiteral("成品"))
+    {
+        const int r = scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutType, InOutFlags, StoreID) VALUES (:t, :f, :s)"
+                                            " RETURNING InOutRecnum"),
+                             {{QStringLiteral(":t"), type}, {QStringLiteral(":f"), direction}, {QStringLiteral(":s"), store}})
+                          .toInt();
+        sql(QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice)"
+                           " VALUES (:r, :g, :st, :a, :p)"),
+            {{QStringLiteral(":r"), r}, {QStringLiteral(":g"), goods}, {QStringLiteral(":st"), state},
+             {QStringLiteral(":a"), money(qty).toVariant()}, {QStringLiteral(":p"), money(price).toVariant()}});
+        sql(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 6 WHERE InOutRecnum = :r"),
+            {{QStringLiteral(":r"), r}});
+        return r;
+    }
+    int receive(int store, int goods, const char* qty, const char* price = "5", const QString& state = QStringLiteral("成品"))
+    {
+        return addApproved(0, 0, store, goods, qty, price, state);
+    }
+
+    Currency stockOf(int store, int goods, const QString& state = QStringLiteral("成品"))
+    {
+        return Currency::fromVariant(scalar(QStringLiteral("SELECT dbo.fn_StoreNumber_DQ(:s, :g, :st)"),
+                                            {{QStringLiteral(":s"), store}, {QStringLiteral(":g"), goods},
+                                             {QStringLiteral(":st"), state}}));
+    }
+    int count(const QString& text, const SqlParams& p = {}) { return scalar(text, p).toInt(); }
+    // Balances and held quantities that disagree with the documents.
+    int differences()
+    {
+        return count(QStringLiteral("SELECT (SELECT count(*) FROM dbo.fn_StockDifferences())"
+                                    " + (SELECT count(*) FROM dbo.fn_StockHeldDifferences())"));
+    }
+
+    // A new document of kind with the header an operator would fill.
+    std::unique_ptr<stock::StockDocument> newDoc(const stock::StockKind& kind = stock::OtherStockOutKind::instance(),
+                                                 int client = 0, Connection* c = nullptr)
+    {
+        auto d = std::make_unique<stock::StockDocument>(kind, env(c));
+        d->startNew();
+        d->header().StoreID = Store;
+        d->header().InStoreID = OtherStore;
+        d->header().ClientID = client;
+        d->header().SellMan = QStringLiteral("0101");
+        return d;
+    }
+    static void line(stock::StockDocument& d, const QString& code, const char* qty, const char* price = "8",
+                     const QString& state = QStringLiteral("成品"))
+    {
+        const StepResult r = d.putLine({code, state, QString::fromLatin1(qty), QString::fromLatin1(price), QString(), {}});
+        ASSERT_TRUE(r.ok()) << r.message().toStdString();
+    }
+    static void expectDone(const StepResult& r) { EXPECT_TRUE(r.ok()) << r.message().toStdString(); }
+
+    QHash<int, int> params;
+    QSet<int> deniedRights;
+};
