@@ -10,6 +10,7 @@
 #include "nav/MainNavigation.h"
 #include "nav/NavArt.h"
 #include "nav/Reminders.h"
+#include "sys/Desktop.h"
 #include "sys/SysInfo.h"
 #include "ui/BtnImage.h"
 #include "ui/Messages.h"
@@ -242,9 +243,9 @@ void TFrmMain::showEvent(QShowEvent* e)
     setWindowTitle(title);
     QApplication::setApplicationName(title);
     if (DM_data && DM_data->FeedbackFlag != QLatin1String("1") && yjts == 1) TimerYijian.start();
-    if (GetSysbaseValue(1) == 0) Timer2.stop();
+    if (GetSysbaseValue(SysParam::StatusBarNotice) == 0) Timer2.stop();
     LayoutHomePage();
-    nav_->ShowMenuPictures(GetSysbaseValue(5) == 1);
+    nav_->ShowMenuPictures(GetSysbaseValue(SysParam::MenuIcons) == 1);
     ApplyMainRights();
     // forms are registered by their areas before the window is created
     nav_->UpdateCommandStates();
@@ -395,7 +396,7 @@ void TFrmMain::closeEvent(QCloseEvent* e)
 
 void TFrmMain::ComboIncrementalSearch(QComboBox* combo)
 {
-    if (!combo || GetSysbaseValue(15) == 0) return;
+    if (!combo || GetSysbaseValue(SysParam::ComboIncrementalSearch) == 0) return;
     const QString text = combo->currentText().trimmed();
     if (text.isEmpty()) return;
     for (int i = combo->currentIndex() + 1; i < combo->count(); ++i) {
