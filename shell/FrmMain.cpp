@@ -61,7 +61,15 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent)
     Timer2.start();
     TimerTishi.setInterval(500);
     TimerTishi.setSingleShot(true);
-    connect(&TimerTishi, &QTimer::timeout, this, &TFrmMain::RefreshReminders);
+    connect(&TimerTishi, &QTimer::timeout, this, [this] {
+        // a statement of a tick would join an open document transaction (and go with its
+        // rollback): the tick waits until the transaction has ended
+        if (Connection::hasMain() && Connection::main().InTransaction()) {
+            TimerTishi.start();
+            return;
+        }
+        RefreshReminders();
+    });
     TimerTishi.start();
     TimerYijian.setInterval(3500);
     TimerYijian.setSingleShot(true);
@@ -282,6 +290,10 @@ bool TFrmMain::RunCommand(const QString& id) { return nav::RunCommand(id); }
 
 void TFrmMain::Timer2Timer()
 {
+    if (Connection::hasMain() && Connection::main().InTransaction()) {
+        Timer2.setInterval(5000);   // as the reminders: try again once the transaction has ended
+        return;
+    }
     try {
         const QVariant v = Connection::main().scalar(QStringLiteral("SELECT TonggaoInfo FROM SysSetInfo LIMIT 1"));
         RzMarqueeStatus1->setText(v.isValid() ? v.toString().trimmed() : QString());
