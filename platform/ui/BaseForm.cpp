@@ -68,6 +68,9 @@ void BaseForm::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (shown_) return;
     shown_ = true;
+    // the name the log keeps is fixed now: a caption that later shows a mode ("添加",
+    // "(无权限修改)") still leaves under the name it entered
+    if (logName_.isEmpty()) logName_ = caption();
     prepare(this);
     writeLog(logName(), QStringLiteral("进入") + logName());
     formShow();
