@@ -163,7 +163,7 @@ LoginProcess::Result LoginProcess::Login(const QString& comboText, const QString
         for (int r = 0; r < q.recordCount() && !matched; ++r)
             matched = useMaster || secrets::verifyPassword(pw, q.value(r, QStringLiteral("pwd")).toString());
     } catch (const DbError&) {
-        // the Part's own message for a server that cannot check the account
+        // a server that cannot check the account has a message of its own
         return refuse(Result::DatabaseFailure, QStringLiteral("系统出现异常，请联系管理员！"), true);
     }
     if (!matched) {
