@@ -14,7 +14,7 @@
 #include "StockKinds.h"
 #include "StockTexts.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <algorithm>
@@ -62,7 +62,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const bool check = app.arguments().contains(QStringLiteral("--check"));
     TDM_data dm;
     dm.DataModuleCreate();

@@ -1,42 +1,33 @@
-// The shared routines every form uses: the error log with its error box, the two ways of
-// running SQL on a scratch query, the input tests and the server's clock.
+// The forms' side of the shared routines: the error box with its log entry, the wait
+// cursor, the server's clock with the local clock as fallback. The routines without widgets
+// (SQL helpers, input tests, the error log file) are in Routines.h, included here.
 #pragma once
 
-#include "db/Connection.h"
+#include "Routines.h"
 #include "ui/Messages.h"
 
 #include <QDateTime>
 #include <QString>
 #include <exception>
 
-class DataSet;
+class DbError;
 
-// Appends one nine-line entry to the day's error log ("Error_" + MMdd + ".log" in the
-// workstation folder), restores the cursor and shows "数据库操作错误". A log file that
-// cannot be written does not keep the box from showing.
+// Appends one nine-line entry to the day's error log, restores the cursor and shows
+// "数据库操作错误". A log file that cannot be written does not keep the box from showing.
 void WriteErrorLog(const std::exception& error, const QString& unitName, const QString& routineName,
                    const QString& remark);
-// The entry as written (for tests and for the error log viewer).
-QString ErrorLogEntry(const QDateTime& at, const QString& message, const QString& className, const QString& unitName,
-                      const QString& routineName, const QString& remark);
-QString ErrorLogPath(const QDate& day);
+
+// The failure of a step as a form reports it: the entry in the error log and the step's own
+// failure message ("数据保存失败!", "打印出错！") with the form's caption; a lost connection
+// adds the sentence the operator can act on.
+void ReportStepFailure(const std::exception& error, const QString& unitName, const QString& routineName,
+                       const QString& message, const QString& caption = QStringLiteral("系统提示"));
 
 void RestoreCursor();
-
-// Runs sql on the data set (an empty sql re-runs the data set's last one). Errors reach the caller.
-void OpenSql(DataSet& query, const QString& sql = QString(), const SqlParams& params = {});
-// Runs a statement whose failure may be ignored; inside a transaction it runs in a
-// savepoint so the transaction stays usable. Returns false when it failed; a broken
-// connection throws its DbError instead, so the caller's step fails as a whole.
-bool ExecSqlQuiet(const QString& sql, const SqlParams& params = {});
-
-bool IsDateTime(const QString& text);
-bool IsInteger(const QString& text);
-bool IsFloat(const QString& text);
-bool IsCurrency(const QString& text);
-// Parses the program's date and date-time texts ("2020-3-6", "2020-03-06 14:05", …).
-QDateTime ParseDateTime(const QString& text);
 
 // The database server's date and time; the local clock when the server cannot be asked
 // (after the error box).
 QDateTime GetServerDateTime();
+
+// The reporter of failed operation-log writes (SysLog.h): the error box with its log entry.
+void ReportLogWriteFailure(const DbError& error, const QString& menu);

@@ -1,5 +1,6 @@
 #include "FrmLogin.h"
 
+#include "Common.h"
 #include "DataModule.h"
 #include "ui/BtnImage.h"
 #include "ui/FormKit.h"
@@ -13,6 +14,22 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+
+LoginProcess::Result RunLogin(LoginProcess& process, const QString& comboText, const QString& password)
+{
+    LoginProcess::Result r;
+    try {
+        r = process.Login(comboText, password);
+    } catch (const DbError& e) {
+        WriteErrorLog(e, QStringLiteral("Unt_login"), QStringLiteral("Image2Click"), QStringLiteral("登录时读取系统数据错误！"));
+        return LoginProcess::Result::LoadFailed;
+    }
+    for (const LoginProcess::Notice& n : process.notices()) {
+        if (n.error) ShowMessage(n.text, QStringLiteral("错误"), MsgIcon::Error);
+        else ShowMessage(n.text, QStringLiteral("提示"), MsgIcon::Information);
+    }
+    return r;
+}
 
 TFrm_login::TFrm_login(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
 {
@@ -63,7 +80,16 @@ bool TFrm_login::Prepare()
 {
     if (prepared_) return !endRequested_;
     prepared_ = true;
-    if (!process_.CheckVersion()) {
+    StepResult version;
+    try {
+        version = process_.CheckVersion();
+    } catch (const DbError& e) {
+        WriteErrorLog(e, QStringLiteral("Unt_login"), QStringLiteral("FormShow"), QStringLiteral("读取数据库版本错误！"));
+        requestEnd();
+        return false;
+    }
+    if (!version) {
+        ShowMessage(version.message(), QStringLiteral("提示"), MsgIcon::Information);
         requestEnd();
         return false;
     }
@@ -135,7 +161,7 @@ void TFrm_login::requestEnd()
 void TFrm_login::Image2Click()
 {
     process_.TakeOperator(id_->currentText(), entries_);
-    switch (process_.Login(id_->currentText(), pwd_->text())) {
+    switch (RunLogin(process_, id_->currentText(), pwd_->text())) {
     case LoginProcess::Result::Ok:
     case LoginProcess::Result::TerminalRefused:
         accept();

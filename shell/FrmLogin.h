@@ -11,6 +11,10 @@ class QComboBox;
 class QLineEdit;
 class TBtnImage;
 
+// The login button's step as the dialog runs it: Login, then its notices in boxes; a
+// failure to load the operator's state goes to the error log.
+LoginProcess::Result RunLogin(LoginProcess& process, const QString& comboText, const QString& password);
+
 class TFrm_login : public QDialog {
     Q_OBJECT
 public:

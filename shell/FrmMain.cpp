@@ -10,6 +10,7 @@
 #include "nav/MainNavigation.h"
 #include "nav/NavArt.h"
 #include "nav/Reminders.h"
+#include "sys/Desktop.h"
 #include "sys/SysInfo.h"
 #include "ui/BtnImage.h"
 #include "ui/Messages.h"
@@ -60,7 +61,15 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent)
     Timer2.start();
     TimerTishi.setInterval(500);
     TimerTishi.setSingleShot(true);
-    connect(&TimerTishi, &QTimer::timeout, this, &TFrmMain::RefreshReminders);
+    connect(&TimerTishi, &QTimer::timeout, this, [this] {
+        // a statement of a tick would join an open document transaction (and go with its
+        // rollback): the tick waits until the transaction has ended
+        if (Connection::hasMain() && Connection::main().InTransaction()) {
+            TimerTishi.start();
+            return;
+        }
+        RefreshReminders();
+    });
     TimerTishi.start();
     TimerYijian.setInterval(3500);
     TimerYijian.setSingleShot(true);
@@ -242,9 +251,9 @@ void TFrmMain::showEvent(QShowEvent* e)
     setWindowTitle(title);
     QApplication::setApplicationName(title);
     if (DM_data && DM_data->FeedbackFlag != QLatin1String("1") && yjts == 1) TimerYijian.start();
-    if (GetSysbaseValue(1) == 0) Timer2.stop();
+    if (GetSysbaseValue(SysParam::StatusBarNotice) == 0) Timer2.stop();
     LayoutHomePage();
-    nav_->ShowMenuPictures(GetSysbaseValue(5) == 1);
+    nav_->ShowMenuPictures(GetSysbaseValue(SysParam::MenuIcons) == 1);
     ApplyMainRights();
     // forms are registered by their areas before the window is created
     nav_->UpdateCommandStates();
@@ -281,6 +290,10 @@ bool TFrmMain::RunCommand(const QString& id) { return nav::RunCommand(id); }
 
 void TFrmMain::Timer2Timer()
 {
+    if (Connection::hasMain() && Connection::main().InTransaction()) {
+        Timer2.setInterval(5000);   // as the reminders: try again once the transaction has ended
+        return;
+    }
     try {
         const QVariant v = Connection::main().scalar(QStringLiteral("SELECT TonggaoInfo FROM SysSetInfo LIMIT 1"));
         RzMarqueeStatus1->setText(v.isValid() ? v.toString().trimmed() : QString());
@@ -395,7 +408,7 @@ void TFrmMain::closeEvent(QCloseEvent* e)
 
 void TFrmMain::ComboIncrementalSearch(QComboBox* combo)
 {
-    if (!combo || GetSysbaseValue(15) == 0) return;
+    if (!combo || GetSysbaseValue(SysParam::ComboIncrementalSearch) == 0) return;
     const QString text = combo->currentText().trimmed();
     if (text.isEmpty()) return;
     for (int i = combo->currentIndex() + 1; i < combo->count(); ++i) {

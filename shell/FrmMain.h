@@ -85,7 +85,8 @@ public:
     // Runs a command of the main menu by its item name ("N28"), after checking its right.
     bool RunCommand(const QString& id);
 
-    // Reads the notice of the day (Timer2).
+    // Reads the notice of the day (Timer2). Inside an open transaction of the connection the
+    // tick is put off (the reminders' tick likewise).
     void Timer2Timer();
     // "同步时间": sets this workstation's clock from the server (where the system allows it).
     void SyncLocalClock();

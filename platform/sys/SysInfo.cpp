@@ -1,13 +1,10 @@
 #include "SysInfo.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QSysInfo>
-#include <QUrl>
 
 namespace sys {
 
@@ -53,22 +50,6 @@ QString asciiComputerName()
         if (c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char('.')))
             out += c;
     return out;
-}
-
-bool openWithDesktop(const QString& fileOrUrl)
-{
-    QUrl url = QUrl::fromUserInput(fileOrUrl, QDir::currentPath(), QUrl::AssumeLocalFile);
-    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) return false;
-    return QDesktopServices::openUrl(url);
-}
-
-bool startFirstProgram(const QStringList& candidates)
-{
-    for (const QString& c : candidates) {
-        const QString path = QStandardPaths::findExecutable(c);
-        if (!path.isEmpty() && QProcess::startDetached(path, {})) return true;
-    }
-    return false;
 }
 
 } // namespace sys

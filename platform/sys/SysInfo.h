@@ -1,5 +1,5 @@
-// Operating-system services the forms need: the workstation folder, the computer name,
-// opening a file or link with the desktop, starting a program.
+// Operating-system services: the workstation folder and the computer name. Opening a file
+// with the desktop and starting a program are in sys/Desktop.h (they need the desktop).
 #pragma once
 
 #include <QString>
@@ -18,10 +18,5 @@ QString workstationFile(const QString& name);
 QString computerName();
 // The computer name reduced to ASCII letters, digits, '-', '_' and '.'.
 QString asciiComputerName();
-
-// Opens a file or URL with the desktop's opener; false when nothing could open it.
-bool openWithDesktop(const QString& fileOrUrl);
-// Starts the first of the given programs found on PATH; false when none is there.
-bool startFirstProgram(const QStringList& candidates);
 
 } // namespace sys

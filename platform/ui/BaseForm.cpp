@@ -1,5 +1,8 @@
 #include "BaseForm.h"
 
+#include "Messages.h"
+#include "core/Step.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
@@ -65,8 +68,11 @@ void BaseForm::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (shown_) return;
     shown_ = true;
+    // the name the log keeps is fixed now: a caption that later shows a mode ("添加",
+    // "(无权限修改)") still leaves under the name it entered
+    if (logName_.isEmpty()) logName_ = caption();
     prepare(this);
-    writeLog(caption(), QStringLiteral("进入") + caption());
+    writeLog(logName(), QStringLiteral("进入") + logName());
     formShow();
 }
 
@@ -80,11 +86,43 @@ void BaseForm::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    closed_ = true;
-    writeLog(caption(), QStringLiteral("退出") + caption());
-    formClose();
     e->accept();
+    runClosePattern();
+}
+
+void BaseForm::runClosePattern()
+{
+    closed_ = true;
+    writeLog(logName(), QStringLiteral("退出") + logName());
+    formClose();
     Q_EMIT formClosed(this);
+}
+
+void BaseForm::closeNow()
+{
+    if (closed_) return;
+    runClosePattern();
+    hide();
+}
+
+void BaseForm::showHint(const QString& text) { ShowMessage(text, hintCaption_, MsgIcon::Information, MsgButtons::Ok, this); }
+
+bool BaseForm::askQuestion(const QString& text)
+{
+    return ShowMessage(text, hintCaption_, MsgIcon::Question, MsgButtons::YesNo, this) == MsgResult::Yes;
+}
+
+bool BaseForm::showStep(const StepResult& result)
+{
+    if (result.ok()) return true;
+    if (!result.message().isEmpty()) showHint(result.message());
+    if (!result.focus().isEmpty()) {
+        if (auto* w = findChild<QWidget*>(result.focus())) {
+            w->setFocus();
+            if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->selectAll();
+        }
+    }
+    return false;
 }
 
 void BaseForm::keyPressEvent(QKeyEvent* e)

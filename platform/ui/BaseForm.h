@@ -1,11 +1,16 @@
 // The base of every business form. A form is hosted as a tab of the main window or shown
-// modally by its launcher; either way it logs "进入" + caption when first shown and
-// "退出" + caption when it closes, and Enter in an edit or combo moves to the next control.
+// modally by its launcher; either way it logs "进入" + its log name when first shown and
+// "退出" + its log name when it closes, and Enter in an edit or combo moves to the next
+// control. Every way of closing (the form's own button, Escape or the frame's button of a
+// modal form, the tab's close) goes through close(), so canClose() is asked and the close
+// pattern runs once.
 #pragma once
 
 #include <QString>
 #include <QWidget>
 #include <functional>
+
+class StepResult;
 
 class BaseForm : public QWidget {
     Q_OBJECT
@@ -17,6 +22,10 @@ public:
 
     QString caption() const { return windowTitle(); }
     void setCaption(const QString& caption) { setWindowTitle(caption); }
+    // The name the operation log keeps the form under ("人员基础信息" for the editor captioned
+    // "人员信息"); the caption when none is set.
+    QString logName() const { return logName_.isEmpty() ? caption() : logName_; }
+    void setLogName(const QString& name) { logName_ = name; }
     // The class name the tab host keys forms by ("TFrmSellOut").
     QString formClassName() const;
 
@@ -27,8 +36,22 @@ public:
     // Result handed back by ShowFormModal (QDialog::Accepted / Rejected or a form's own).
     int modalResult() const { return modalResult_; }
     void setModalResult(int r) { modalResult_ = r; }
-    // Sets the result and closes the form.
+    // Sets the result and closes the form (canClose may still refuse).
     void closeWithResult(int r);
+    // Runs the close pattern without asking canClose: for a host that is going away with
+    // the form (a modal dialog whose parent closes). Nothing happens when already closed.
+    void closeNow();
+
+    // ---- messages of the form
+    // The caption of the form's boxes: "系统提示" unless the form says otherwise ("提示").
+    void setHintCaption(const QString& caption) { hintCaption_ = caption; }
+    const QString& hintCaption() const { return hintCaption_; }
+    void showHint(const QString& text);
+    // Yes/No with the form's caption; true for Yes.
+    bool askQuestion(const QString& text);
+    // Shows a step's refusal and focuses the control it names (its text selected); true
+    // when the step was done, false when it refused.
+    bool showStep(const StepResult& result);
 
     // The operation-log writer the shell installs: (menu, remark).
     using LogWriter = std::function<void(const QString& menu, const QString& remark)>;
@@ -59,7 +82,11 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void runClosePattern();
+
     Hosting hosting_ = Hosting::Free;
+    QString logName_;
+    QString hintCaption_ = QStringLiteral("系统提示");
     bool shown_ = false;
     bool closed_ = false;
     int modalResult_ = 0;

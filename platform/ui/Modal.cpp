@@ -8,11 +8,38 @@
 #include <QVBoxLayout>
 
 namespace {
+
 ModalHandler& handler()
 {
     static ModalHandler h;
     return h;
 }
+
+// The dialog around a modal form. Closing it (Escape, the frame's button, reject()) is the
+// form's business: the form is asked, and its close pattern ends the dialog.
+class FormHost : public QDialog {
+public:
+    FormHost(BaseForm* form, QWidget* parent) : QDialog(parent), form_(form) {}
+
+    ~FormHost() override
+    {
+        // the parent is going (or the host is freed early): the form leaves properly, once
+        if (form_ && !form_->isClosed()) form_->closeNow();
+    }
+
+    void reject() override
+    {
+        if (form_ && !form_->isClosed()) {
+            form_->close();   // canClose() decides; formClosed ends the dialog
+            return;
+        }
+        QDialog::reject();
+    }
+
+private:
+    QPointer<BaseForm> form_;
+};
+
 } // namespace
 
 ModalHandler setModalHandler(ModalHandler h)
@@ -30,26 +57,33 @@ int execModal(QDialog* dialog)
 
 int ShowFormModal(BaseForm* form, QWidget* parent)
 {
-    QDialog dlg(parent ? parent : QApplication::activeWindow());
-    dlg.setObjectName(form->objectName() + QStringLiteral("_host"));
-    dlg.setWindowTitle(form->caption());
-    auto* lay = new QVBoxLayout(&dlg);
+    // On the heap: when the parent goes while the dialog is up it takes the dialog (and the
+    // form) with it, and the guards below see that.
+    QPointer<FormHost> dlg = new FormHost(form, parent ? parent : QApplication::activeWindow());
+    dlg->setObjectName(form->objectName() + QStringLiteral("_host"));
+    dlg->setWindowTitle(form->caption());
+    auto* lay = new QVBoxLayout(dlg);
     lay->setContentsMargins(0, 0, 0, 0);
     form->setHosting(BaseForm::Hosting::Modal);
-    form->setParent(&dlg);
+    form->setParent(dlg);
     form->setWindowFlags(Qt::Widget);
     lay->addWidget(form);
     QPointer<BaseForm> guard(form);
-    QObject::connect(form, &BaseForm::formClosed, &dlg, [&dlg, form] { dlg.done(form->modalResult()); });
-    QObject::connect(form, &QWidget::windowTitleChanged, &dlg, &QWidget::setWindowTitle);
-    dlg.resize(form->sizeHint().expandedTo(form->minimumSize()));
+    // queued: a form that closes itself from formShow() does so before exec() has entered
+    // its loop, and ending the dialog then would leave exec() waiting for ever
+    QObject::connect(
+        form, &BaseForm::formClosed, dlg, [d = dlg.data(), form] { d->done(form->modalResult()); }, Qt::QueuedConnection);
+    QObject::connect(form, &QWidget::windowTitleChanged, dlg, &QWidget::setWindowTitle);
+    dlg->resize(form->sizeHint().expandedTo(form->minimumSize()));
     form->show();
-    int result = execModal(&dlg);
+    int result = execModal(dlg);
     if (guard) {
-        // a dialog closed by its frame runs the form's close pattern once
-        if (!guard->isClosed()) guard->close();
+        // only a replaced dialog handler (tests) returns with the form still open
+        if (!guard->isClosed()) guard->closeNow();
         result = guard->modalResult();
-        delete guard.data();
+    } else {
+        result = QDialog::Rejected;
     }
+    delete dlg.data();   // frees the form with it; nothing when the parent took both
     return result;
 }

@@ -14,6 +14,14 @@ using ModalHandler = std::function<int(QDialog*)>;
 ModalHandler setModalHandler(ModalHandler handler);
 // Runs the dialog modally (through the handler when one is installed) and returns its result.
 int execModal(QDialog* dialog);
-// Shows a form modally in a dialog of its own; the form is freed when the call returns.
-// The result is the form's modal result (see BaseForm::setModalResult).
+
+// Shows a form modally in a dialog of its own (object name: the form's + "_host"); the form
+// is freed when the call returns, and the result is its modal result
+// (BaseForm::setModalResult).
+//
+// Escape and the dialog frame's close button ask the form to close, as its own buttons do:
+// canClose() may refuse and the dialog then stays; otherwise the close pattern runs once and
+// the dialog ends. A form may close itself from formShow(): the dialog ends as soon as its
+// loop runs. When the parent goes while the dialog is up, the form's close pattern runs,
+// the dialog ends with QDialog::Rejected and nothing is freed twice.
 int ShowFormModal(BaseForm* form, QWidget* parent = nullptr);

@@ -1,7 +1,6 @@
 #include "ComboFillers.h"
 
 #include "Common.h"
-#include "DataModule.h"
 #include "LoginState.h"
 #include "ui/IdComboBox.h"
 #include "ui/Messages.h"
@@ -15,17 +14,8 @@
 
 namespace {
 
-Connection& db() { return Connection::main(); }
-
-// " and (scope or column is null)"; before a login there is no scope to keep to.
-QString scoped(const QString& scope, const QString& column)
-{
-    const QString s = scope.trimmed().isEmpty() ? QStringLiteral("1 = 1") : scope;
-    return QStringLiteral(" and (") + s + QStringLiteral(" or ") + column + QStringLiteral(" is null)");
-}
-
-// Fills the combo from rows (text, id) or (text) without announcing each change; nothing
-// stays selected, as after the items were replaced.
+// Fills the combo without announcing each change; nothing stays selected, as after the
+// items were replaced.
 class Refill {
 public:
     explicit Refill(QComboBox* c) : combo_(c), block_(c) { combo_->clear(); }
@@ -36,94 +26,59 @@ private:
     QSignalBlocker block_;
 };
 
-void fillIds(QComboBox* combo, SqlResult& q, const QString& leadingItem)
+void addItems(QComboBox* combo, const QVector<ComboItem>& items)
 {
-    Refill r(combo);
-    if (!leadingItem.isEmpty()) combo->addItem(leadingItem);
-    while (q.next()) idcombo::addIdItem(combo, q.value(0).toString().trimmed(), q.value(1).toInt());
+    for (const ComboItem& i : items) {
+        if (i.data.typeId() == QMetaType::Int) idcombo::addIdItem(combo, i.text, i.data.toInt());
+        else if (i.data.typeId() == QMetaType::QString) idcombo::addCodeItem(combo, i.text, i.data.toString());
+        else combo->addItem(i.text);
+    }
 }
 
 // The small fillers: a failure is logged and leaves the combo empty.
-void fillQuietly(QComboBox* combo, const QString& sql, bool withIds, const char* routine)
+void fillQuietly(QComboBox* combo, QVector<ComboItem> (*query)(), const char* routine)
 {
     if (!combo) return;
+    QVector<ComboItem> items;
     try {
-        SqlResult q = db().run(sql);
-        Refill r(combo);
-        while (q.next()) {
-            const QString text = q.value(0).toString().trimmed();
-            if (withIds) idcombo::addIdItem(combo, text, q.value(1).toInt());
-            else combo->addItem(text);
-        }
+        items = query();
     } catch (const DbError& e) {
         Refill r(combo);
         WriteErrorLog(e, QStringLiteral("uShare"), QString::fromLatin1(routine), QString());
+        return;
     }
+    Refill r(combo);
+    addItems(combo, items);
 }
 
 } // namespace
 
-void FillComboByKind(QComboBox* combo, int kind, const QString& extraCondition, const QString& leadingItem,
+void FillComboByKind(QComboBox* combo, ComboKind kind, const QString& extraCondition, const QString& leadingItem,
                      const SqlParams& params)
 {
-    if (!combo || !DM_data) return;
-    const TDM_data& d = *DM_data;
-    QString sql;
-    switch (kind) {
-    case 0:
-        sql = QStringLiteral("select ClientName, ClientID from ClientInfo where LeixingFlag = 1")
-            + scoped(d.CustomerScope, QStringLiteral("ClientID")) + QStringLiteral(" order by ClientName");
-        break;
-    case 1:
-        sql = QStringLiteral("select ClientName, ClientID from ClientInfo where 1 = 1 ") + extraCondition
-            + scoped(d.AnyClientScope, QStringLiteral("ClientID")) + QStringLiteral(" order by ClientName");
-        break;
-    case 2:
-        sql = QStringLiteral("select DepartName, DepartID from Department where 1 = 1 ") + extraCondition
-            + scoped(d.DepartScope, QStringLiteral("DepartID")) + QStringLiteral(" order by DepartID");
-        break;
-    case 3:
-        sql = QStringLiteral("select TypeName, StoreID from YansecimaKf where 1 = 1 ") + extraCondition
-            + scoped(d.StoreScope, QStringLiteral("StoreID")) + QStringLiteral(" order by TypeName");
-        break;
-    case 10:
-        sql = QStringLiteral("select ClientName, ClientID from ClientInfo where LeixingFlag in (0,1)")
-            + scoped(d.ClientScope, QStringLiteral("ClientID")) + QStringLiteral(" order by ClientName");
-        break;
-    default: {
-        Refill r(combo);   // there are no other kinds
-        return;
-    }
-    }
-    SqlResult q = db().run(sql, kind == 0 || kind == 10 ? SqlParams{} : params);
-    fillIds(combo, q, leadingItem);
+    if (!combo) return;
+    const QVector<ComboItem> items = ComboItemsByKind(kind, extraCondition, params);
+    Refill r(combo);
+    if (!leadingItem.isEmpty()) combo->addItem(leadingItem);
+    addItems(combo, items);
 }
 
-void FillStaffCombo(QComboBox* combo, int roleKind, int includeStopped, int blankFirst, const QString& extraCondition,
+void FillStaffCombo(QComboBox* combo, StaffRole role, bool includeStopped, bool blankFirst, const QString& extraCondition,
                     const SqlParams& params)
 {
-    if (!combo || !DM_data) return;
-    QString sql = QStringLiteral("select C_code, C_name from DepartPeson where 1 = 1")
-        + scoped(DM_data->DepartScope, QStringLiteral("DepartID"));
-    if (includeStopped == 0) sql += QStringLiteral(" and I_signed = 1");
-    // with parameter 3 set, persons are offered whatever their roles
-    if (GetSysbaseValue(3) == 0 && roleKind >= 0 && roleKind <= 6)
-        sql += QStringLiteral(" and UserClass & %1 = %1").arg(1 << roleKind);
-    if (!extraCondition.trimmed().isEmpty()) sql += extraCondition;
-    sql += QStringLiteral(" order by DepartID, C_name, C_code");
-    SqlResult q = db().run(sql, params);
+    if (!combo) return;
+    const QVector<ComboItem> items = StaffComboItems(role, includeStopped, extraCondition, params);
     Refill r(combo);
-    if (blankFirst == 1) combo->addItem(QString());
-    while (q.next()) idcombo::addCodeItem(combo, q.value(1).toString().trimmed(), q.value(0).toString().trimmed());
+    if (blankFirst) combo->addItem(QString());
+    addItems(combo, items);
 }
 
-void FillComboFromDictionary(QComboBox* combo, int itemId, int plainMode, const QString& leadingItem)
+void FillComboFromDictionary(QComboBox* combo, int itemId, DictionaryMode mode, const QString& leadingItem)
 {
     if (!combo) return;
-    SqlResult q;
+    QVector<ComboItem> items;
     try {
-        q = db().run(QStringLiteral("SELECT SBValues, ValueOrder FROM SBItemValue WHERE ItemID = :id ORDER BY ValueOrder"),
-                     {{QStringLiteral(":id"), itemId}});
+        items = DictionaryItems(itemId);
     } catch (const DbError& e) {
         Refill r(combo);
         WriteErrorLog(e, QStringLiteral("uShare"), QStringLiteral("FillComboFromDictionary"),
@@ -131,36 +86,20 @@ void FillComboFromDictionary(QComboBox* combo, int itemId, int plainMode, const 
         return;
     }
     Refill r(combo);
-    if (plainMode == 0) {
-        bool first = true;
-        while (q.next()) {
-            if (first && !leadingItem.isEmpty()) combo->addItem(leadingItem);
-            first = false;
-            idcombo::addIdItem(combo, q.value(0).toString().trimmed(), q.value(1).toInt());
-        }
+    if (mode == DictionaryMode::Values) {
+        if (!items.isEmpty() && !leadingItem.isEmpty()) combo->addItem(leadingItem);
+        addItems(combo, items);
     } else {
         combo->addItem(leadingItem);   // the leading item, or an empty one
-        while (q.next()) combo->addItem(q.value(0).toString().trimmed());
+        for (const ComboItem& i : items) combo->addItem(i.text);
     }
 }
 
-void FillCarPlateCombo(QComboBox* combo)
-{
-    fillQuietly(combo, QStringLiteral("SELECT CarCPH FROM CarListInfo WHERE CarFlag & 1 = 0 order by CarCPH"), false,
-                "FillCarPlateCombo");
-}
+void FillCarPlateCombo(QComboBox* combo) { fillQuietly(combo, CarPlateItems, "FillCarPlateCombo"); }
 
-void FillMemberTypeCombo(QComboBox* combo)
-{
-    fillQuietly(combo, QStringLiteral("SELECT TypeName, CustomType FROM CustomInfo_Type WHERE TypeFlag = 0 order by CustomType"),
-                true, "FillMemberTypeCombo");
-}
+void FillMemberTypeCombo(QComboBox* combo) { fillQuietly(combo, MemberTypeItems, "FillMemberTypeCombo"); }
 
-void FillGiftCombo(QComboBox* combo)
-{
-    fillQuietly(combo, QStringLiteral("SELECT TypeName FROM CustomInfo_Type WHERE TypeFlag = 1 order by CustomType"), false,
-                "FillGiftCombo");
-}
+void FillGiftCombo(QComboBox* combo) { fillQuietly(combo, GiftItems, "FillGiftCombo"); }
 
 void SelectComboByCode(QComboBox* combo, const QString& code)
 {

@@ -5,38 +5,32 @@
 // selected.
 #pragma once
 
-#include "db/Connection.h"
+#include "lists/ComboQueries.h"
 
 #include <QString>
 
 class QComboBox;
 
-// Kind 0 customers, 1 partners (extraCondition such as " and LeixingFlag = 5" narrows the
-// kind), 2 departments, 3 warehouses, 10 suppliers and customers. extraCondition is SQL
-// text written in code, starting with " and", its values bound through params; kinds 0 and
-// 10 do not use it. A leading item (no id) comes first when given. Database errors reach
-// the caller (DbError).
-void FillComboByKind(QComboBox* combo, int kind, const QString& extraCondition = QString(),
+// A leading item (no id) comes first when given. Database errors reach the caller (DbError).
+void FillComboByKind(QComboBox* combo, ComboKind kind, const QString& extraCondition = QString(),
                      const QString& leadingItem = QString(), const SqlParams& params = {});
 
-// Staff of the operator's departments: the name shown, the staff code attached. roleKind 0
-// to 6 keeps the persons of one role (driver, salesman, finance, storekeeper, other,
-// porter, production worker) while system parameter 3 is 0; other values keep every role.
-// includeStopped 0: persons on duty only. blankFirst 1: an empty first item. Database
-// errors reach the caller.
-void FillStaffCombo(QComboBox* combo, int roleKind, int includeStopped = 0, int blankFirst = 0,
+// Staff of the operator's departments: the name shown, the staff code attached; see
+// StaffComboItems. blankFirst: an empty first item. Database errors reach the caller.
+void FillStaffCombo(QComboBox* combo, StaffRole role, bool includeStopped = false, bool blankFirst = false,
                     const QString& extraCondition = QString(), const SqlParams& params = {});
 
-// The values of lookup list itemId. plainMode 0: items carry ValueOrder, the leading item
-// first when the list has values; otherwise plain texts after the leading item (or an empty
-// one). A failure leaves the combo empty and is written to the error log.
-void FillComboFromDictionary(QComboBox* combo, int itemId, int plainMode, const QString& leadingItem = QString());
+// How a lookup list fills a combo: items carrying ValueOrder (the leading item first when
+// the list has values), or plain texts after the leading item (or an empty one).
+enum class DictionaryMode { Values = 0, PlainTexts = 1 };
+// The values of lookup list itemId. A failure leaves the combo empty and is written to the
+// error log.
+void FillComboFromDictionary(QComboBox* combo, int itemId, DictionaryMode mode, const QString& leadingItem = QString());
 
-// Plates of the vehicles in service (plain texts).
+// Plates of the vehicles in service (plain texts), member types (id = CustomType), gift
+// names (plain texts). A failure leaves the combo empty and is written to the error log.
 void FillCarPlateCombo(QComboBox* combo);
-// Member types (id = CustomType).
 void FillMemberTypeCombo(QComboBox* combo);
-// Gift names (plain texts).
 void FillGiftCombo(QComboBox* combo);
 
 // Selects the staff item whose code equals code exactly; nothing selected when code is

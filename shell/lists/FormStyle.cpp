@@ -168,7 +168,7 @@ QString styleSheet(const TDM_data& d, bool flat)
 void StyleForm(QWidget* form)
 {
     if (!form || !DM_data) return;
-    const bool flat = GetSysbaseValue(6) == 0;
+    const bool flat = GetSysbaseValue(SysParam::ControlBorders) == 0;
     form->setAttribute(Qt::WA_StyledBackground, true);
     setRole(form, "form");
     const QList<QWidget*> children = form->findChildren<QWidget*>();

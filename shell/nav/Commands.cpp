@@ -25,7 +25,7 @@ QString str(const char* s) { return QString::fromUtf8(s); }
 // 配送审批 asks for the approval list only where deliveries are approved at all.
 bool deliveryApprovalOff(const CommandDef& cmd)
 {
-    return qstrcmp(cmd.id, "N99") == 0 && GetSysbaseValue(35) == 0;
+    return qstrcmp(cmd.id, "N99") == 0 && GetSysbaseValue(SysParam::DeliveryApproval) == 0;
 }
 
 } // namespace

@@ -182,18 +182,18 @@ ReminderQuery BuildReminderQuery()
             q.params.add(w, GetSysbaseValue(r.param));
             break;
         }
-        if (r.depart) s += QStringLiteral(" and (a.") + dm.DepartScope + QStringLiteral(" or a.DepartID is null)");
-        if (r.store) s += QStringLiteral(" and (a.") + dm.StoreScope + QStringLiteral(" or a.StoreID is null)");
-        const QString* partner = r.partner == Partner::Client     ? &dm.ClientScope
-                                 : r.partner == Partner::Supplier ? &dm.SupplierScope
-                                 : r.partner == Partner::Customer ? &dm.CustomerScope
-                                                                  : nullptr;
-        if (partner) s += QStringLiteral(" and (a.") + *partner + QStringLiteral(" or a.ClientID is null)");
+        if (r.depart) s += dm.DepartScope.condition(QStringLiteral("a"));
+        if (r.store) s += dm.StoreScope.condition(QStringLiteral("a"));
+        const DataScope* partner = r.partner == Partner::Client     ? &dm.ClientScope
+                                   : r.partner == Partner::Supplier ? &dm.SupplierScope
+                                   : r.partner == Partner::Customer ? &dm.CustomerScope
+                                                                    : nullptr;
+        if (partner) s += partner->condition(QStringLiteral("a"));
         if (r.own && dm.OwnRecordsOnly) {
             s += QStringLiteral(" and ") + QString::fromLatin1(r.own) + QStringLiteral(" = :op");
             ownBound = true;
         }
-        if (r.goodsFolder) s += QStringLiteral(" and c.") + dm.GoodsFolderScope;
+        if (r.goodsFolder) s += dm.GoodsFolderScope.condition(QStringLiteral("c"));
         columns << QLatin1Char('(') + s + QStringLiteral(") AS ") + col;
     }
     if (ownBound) q.params.add(QStringLiteral(":op"), dm.OperatorID);

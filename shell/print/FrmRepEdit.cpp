@@ -231,6 +231,6 @@ bool TFrmRepEdit::canClose()
 
 void ShowReportTemplates()
 {
-    if (!HasRight(102070)) return;
+    if (!HasRight(Right::ReportDesign)) return;
     ShowFormModal(new TFrmRepEdit);
 }

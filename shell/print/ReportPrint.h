@@ -10,6 +10,8 @@
 // its own print step.
 #pragma once
 
+#include "print/PrintData.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -20,23 +22,6 @@ class QWidget;
 
 enum PrintMode { PrintModePrint = 0, PrintModePreview = 1, PrintModeDesign = 2, PrintModePdf = 3 };
 
-// ---- templates
-// The template folder: "Report" in the workstation folder.
-QString ReportFolder();
-// The extension of our template files (".brt").
-QString ReportExtension();
-// name + ".brt": the name ReportSet keeps for a template.
-QString ReportFileName(const QString& name);
-// The template file of a name: ReportFolder() + "/" + name + ".brt".
-QString ReportFilePath(const QString& name);
-
-// The page height of a template in report units (thousandths of a millimetre):
-// ReportSet.ReportGao (centimetres) × 10000; 93200 when the template has no row or no
-// height. ReportName is the file name with its extension.
-int GetReportHeight(const QString& ReportName);
-// The height stored for a template, 0 when none is stored (no row, NULL or not positive).
-int StoredReportHeight(const QString& ReportName);
-
 // ---- printing
 // Prints the template name filled with the given datasets (the names the template uses)
 // in a mode; the page-height rule applies. Forms that print a template of their own
@@ -45,25 +30,18 @@ int StoredReportHeight(const QString& ReportName);
 bool PrintReportTemplate(const QString& name, const QVector<std::pair<QString, const DataSet*>>& data, int mode,
                          const QString& pdfPath = QString(), QWidget* parent = nullptr);
 
-// Fills a one-row dataset with the enterprise's name, phone and address and the operator's
-// name: COMname, COMtel, COMadder, ZDName (the "Header" dataset of every template).
-void OpenPrintHeader(DataSet& header);
-
 // The delivery and pick-up notes (Kind 0 "送货单", 1 "送货明细单", 2 "拉货单",
 // 3 "拉货明细单", 4 "其他配送单") of the trip DelID. Raises the trip's print counters
 // when the note was put out (the first printer and time stay) and logs the print.
 bool PrintDeliverySlip(int DelID, int Kind, int Mode, const QString& pdfPath = QString(), QWidget* parent = nullptr);
-QString DeliverySlipTemplate(int Kind);   // the template name of a kind; empty when none
 
 // The printed form of a stock document (types 0 to 5, 11 to 13, 16 to 20; a paired document
 // by either of its rows) with its lines. It only prints: each document's own print step
 // marks the document.
 bool PrintStockDocument(int InOutRecnum, int mode, const QString& pdfPath = QString(), QWidget* parent = nullptr);
-QString StockDocumentTemplate(int InOutType);
 
 // The printed form of an order (0 purchase plan, 1 sales order, 2 production plan).
 bool PrintOrderDocument(int OrderRecnum, int mode, const QString& pdfPath = QString(), QWidget* parent = nullptr);
-QString OrderDocumentTemplate(int InOutType);
 
 // What the last printing could not fill: expressions naming unknown datasets or fields,
 // pictures that could not be read (empty when everything was found).

@@ -67,7 +67,7 @@ TEST_F(LoginTest, AdministratorLetterCases)
     EXPECT_FALSE(HasRight(104060));
     EXPECT_TRUE(HasRight(0));
     EXPECT_FALSE(dm->OwnRecordsOnly);
-    EXPECT_EQ(dm->DepartScope, QStringLiteral("DepartID <> 0"));
+    EXPECT_FALSE(dm->DepartScope.isLimited());
     EXPECT_EQ(GetOperatorName(QStringLiteral("admin")), QStringLiteral("管理员"));
 
     // "ADMIN": the same rights and name, but the scope rows of the account apply
@@ -77,7 +77,7 @@ TEST_F(LoginTest, AdministratorLetterCases)
     ASSERT_EQ(login(QStringLiteral("ADMIN"), QStringLiteral("admin")), R::Ok);
     EXPECT_EQ(d.OperatorID, QStringLiteral("ADMIN"));
     EXPECT_EQ(d.RightList.size(), all);
-    EXPECT_EQ(d.DepartScope, QStringLiteral("DepartID IN (3)"));
+    EXPECT_EQ(d.DepartScope.granted(), QList<int>{3});
     EXPECT_EQ(GetOperatorName(QStringLiteral("ADMIN")), QStringLiteral("管理员"));
     EXPECT_NE(GetOperatorName(QStringLiteral("Admin")), QStringLiteral("管理员"));
 }
@@ -107,15 +107,21 @@ TEST_F(LoginTest, ScopesComeFromTheGrantedIds)
     sql(QStringLiteral("INSERT INTO GoodsMulu (MuluID, MuluName, ParentID, Paths) VALUES "
                        "(10, '成品', 0, ',10,'), (11, '红砖', 10, ',10,11,'), (12, '原料', 0, ',12,')"));
     ASSERT_EQ(login(QStringLiteral("0102|李四"), QStringLiteral("pw")), R::Ok);
-    EXPECT_EQ(dm->DepartScope, QStringLiteral("DepartID IN (3,7)"));
-    EXPECT_EQ(dm->StoreScope, QStringLiteral("StoreID IN (2)"));
+    EXPECT_EQ(dm->DepartScope.granted(), (QList<int>{3, 7}));
+    EXPECT_EQ(dm->DepartScope.condition(QStringLiteral("a")), QStringLiteral(" and (a.DepartID in (3,7) or a.DepartID is null)"));
+    EXPECT_EQ(dm->StoreScope.condition(QString(), QStringLiteral("InStoreID")),
+              QStringLiteral(" and (InStoreID in (2) or InStoreID is null)"));
     EXPECT_EQ(dm->OperatorDepartID, 3);
     EXPECT_EQ(dm->OperatorDepartName, QStringLiteral("销售部"));
     EXPECT_EQ(dm->OperatorDepartFlag, 1);
 
-    auto ids = [&](const QString& table, const QString& key, const QString& scope) {
-        return scalar(QStringLiteral("SELECT string_agg(%2::text, ',' ORDER BY %2) FROM %1 WHERE %3")
-                          .arg(table, key, scope))
+    // each scope's test, run against the rows (a row without a partner or folder id counts
+    // as in the partner scopes and outside every folder scope)
+    sql(QStringLiteral("INSERT INTO ClientInfo (ClientID, ClientCode, ClientName, LeixingFlag, TypeID) VALUES "
+                       "(9, 'X9', '无类别', 1, NULL)"));
+    auto ids = [&](const QString& table, const QString& key, const DataScope& scope) {
+        return scalar(QStringLiteral("SELECT string_agg(t.%2::text, ',' ORDER BY t.%2) FROM %1 t WHERE 1 = 1 %3 AND t.%2 <> 9")
+                          .arg(table, key, scope.condition(QStringLiteral("t"))))
             .toString();
     };
     EXPECT_EQ(ids(QStringLiteral("ClientInfo"), QStringLiteral("ClientID"), dm->CustomerScope), QStringLiteral("1,2"));
@@ -128,9 +134,10 @@ TEST_F(LoginTest, ScopesComeFromTheGrantedIds)
     // an operator without scope rows sees everything
     addOperator(QStringLiteral("0103"), QStringLiteral("王五"), QStringLiteral("pw"));
     ASSERT_EQ(login(QStringLiteral("0103|王五"), QStringLiteral("pw")), R::Ok);
-    EXPECT_EQ(dm->DepartScope, QStringLiteral("DepartID <> 0"));
-    EXPECT_EQ(dm->CustomerScope, QStringLiteral("ClientID <> 0"));
-    EXPECT_EQ(dm->GoodsFolderScope, QStringLiteral("MuluID <> 0"));
+    EXPECT_FALSE(dm->DepartScope.isLimited());
+    EXPECT_EQ(dm->DepartScope.condition(QStringLiteral("a")), QStringLiteral(" and (a.DepartID <> 0 or a.DepartID is null)"));
+    EXPECT_EQ(ids(QStringLiteral("ClientInfo"), QStringLiteral("ClientID"), dm->CustomerScope), QStringLiteral("1,2,3,4"));
+    EXPECT_EQ(ids(QStringLiteral("GoodsMulu"), QStringLiteral("MuluID"), dm->GoodsFolderScope), QStringLiteral("10,11,12"));
 }
 
 TEST_F(LoginTest, ParametersAreCachedUpToOneHundred)

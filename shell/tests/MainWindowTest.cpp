@@ -152,3 +152,29 @@ TEST_F(MainWindowTest, DroppedConnectionGivesAClearMessageAndRecovers)
     w.Timer2Timer();
     EXPECT_EQ(w.RzMarqueeStatus1->text(), QStringLiteral("恢复"));
 }
+
+TEST_F(MainWindowTest, TimersWaitWhileATransactionIsOpen)
+{
+    LoginProcess p;
+    p.TakeOperator(QStringLiteral("admin|管理员"), {}, true);
+    ASSERT_EQ(p.Login(QStringLiteral("admin|管理员"), QStringLiteral("admin")), LoginProcess::Result::Ok);
+    sql(QStringLiteral("UPDATE SysSetInfo SET TonggaoInfo = '明日停电'"));
+    TFrmMain w;
+    w.TimerTishi.stop();
+    // a document step has failed inside its transaction: any statement of a tick would fail
+    // (and, on a healthy transaction, be rolled back with the step)
+    db().BeginTrans();
+    EXPECT_THROW(db().execute(QStringLiteral("SELECT no_such_column FROM SysSetInfo")), DbError);
+    messages->clear();
+    w.Timer2Timer();
+    QMetaObject::invokeMethod(&w.TimerTishi, "timeout");   // the reminders tick
+    EXPECT_TRUE(messages->entries().isEmpty()) << messages->last().toStdString();
+    EXPECT_TRUE(w.RzMarqueeStatus1->text().isEmpty());
+    EXPECT_EQ(w.Timer2.interval(), 5000);
+    EXPECT_TRUE(w.TimerTishi.isActive());   // put off, not dropped
+    db().RollbackTrans();
+    w.Timer2Timer();
+    EXPECT_EQ(w.RzMarqueeStatus1->text(), QStringLiteral("明日停电"));
+    EXPECT_EQ(w.Timer2.interval(), 300000);
+    EXPECT_TRUE(messages->entries().isEmpty());
+}

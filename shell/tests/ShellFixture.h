@@ -2,8 +2,11 @@
 // workstation folder, and recorders for message boxes and dialogs.
 #pragma once
 
+#include "Common.h"
 #include "DataModule.h"
+#include "FrmLogin.h"
 #include "LoginState.h"
+#include "SysLog.h"
 #include "TestSupport.h"
 #include "sys/Secrets.h"
 #include "sys/SysInfo.h"
@@ -22,9 +25,10 @@ protected:
         QDir dir(sys::workstationFolder());
         for (const QString& f : dir.entryList(QDir::Files)) dir.remove(f);
         messages = std::make_unique<testsupport::MessageRecorder>();
+        SetLogFailureReporter(ReportLogWriteFailure);   // as the program installs it at start
         dm = std::make_unique<TDM_data>();
         dm->DataModuleCreate();
-        ASSERT_EQ(dm->ConnectStatus, 0) << messages->last().toStdString();
+        ASSERT_EQ(dm->ConnectStatus, 0) << dm->ConnectError.toStdString();
     }
     void TearDown() override
     {
@@ -66,7 +70,7 @@ protected:
         LoginProcess local;
         LoginProcess& proc = p ? *p : local;
         proc.TakeOperator(code, {}, true);
-        return proc.Login(code, password);
+        return RunLogin(proc, code, password);
     }
 
     std::unique_ptr<testsupport::MessageRecorder> messages;

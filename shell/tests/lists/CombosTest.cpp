@@ -53,25 +53,27 @@ protected:
 TEST_F(CombosTest, DepartmentsAndStaffStayWithinTheOperatorsDepartments)
 {
     QComboBox c;
-    FillComboByKind(&c, 2);
+    FillComboByKind(&c, ComboKind::Departments);
     EXPECT_EQ(texts(c), (QStringList{QStringLiteral("销售部"), QStringLiteral("生产部")}));
     EXPECT_EQ(ids(c), (QList<int>{3, 7}));
     EXPECT_EQ(c.currentIndex(), -1);
-    FillComboByKind(&c, 2, QStringLiteral(" and DepartID > :d"), QStringLiteral("全部"), {{QStringLiteral(":d"), 3}});
+    FillComboByKind(&c, ComboKind::Departments, QStringLiteral(" and DepartID > :d"), QStringLiteral("全部"), {{QStringLiteral(":d"), 3}});
     EXPECT_EQ(texts(c), (QStringList{QStringLiteral("全部"), QStringLiteral("生产部")}));
     EXPECT_EQ(ids(c), (QList<int>{0, 7}));
 
     struct Case {
-        int role, stopped, blank, param3;
+        int role;
+        bool stopped, blank;
+        int param3;
         QStringList codes;
     };
     const QString none;
-    for (const Case& k : {Case{1, 0, 0, 0, {QStringLiteral("s3"), QStringLiteral("sx")}},   // salesmen; no department is no limit
-                          Case{0, 0, 0, 0, {QStringLiteral("op1"), QStringLiteral("s7")}},  // drivers
-                          Case{1, 1, 1, 0, {none, QStringLiteral("s3"), QStringLiteral("s3b"), QStringLiteral("sx")}},
-                          Case{1, 0, 0, 1, {QStringLiteral("op1"), QStringLiteral("s3"), QStringLiteral("boss"), QStringLiteral("s7"), QStringLiteral("sx")}}}) {
+    for (const Case& k : {Case{1, false, false, 0, {QStringLiteral("s3"), QStringLiteral("sx")}},   // salesmen; no department is no limit
+                          Case{0, false, false, 0, {QStringLiteral("op1"), QStringLiteral("s7")}},  // drivers
+                          Case{1, true, true, 0, {none, QStringLiteral("s3"), QStringLiteral("s3b"), QStringLiteral("sx")}},
+                          Case{1, false, false, 1, {QStringLiteral("op1"), QStringLiteral("s3"), QStringLiteral("boss"), QStringLiteral("s7"), QStringLiteral("sx")}}}) {
         dm->SysParams[3] = k.param3;
-        FillStaffCombo(&c, k.role, k.stopped, k.blank);
+        FillStaffCombo(&c, StaffRole(k.role), k.stopped, k.blank);
         QStringList codes;
         for (int i = 0; i < c.count(); ++i) codes << idcombo::itemCode(&c, i);
         // within a department by name: compare as sets where names tie in collation
@@ -91,7 +93,7 @@ TEST_F(CombosTest, AnAdministratorSeesEveryDepartment)
     sql(QStringLiteral("DELETE FROM DataGuanxia"));
     dm->DepartScope = BuildDepartScope();
     QComboBox c;
-    FillComboByKind(&c, 2);
+    FillComboByKind(&c, ComboKind::Departments);
     EXPECT_EQ(c.count(), 3);
 }
 
@@ -103,13 +105,13 @@ TEST_F(CombosTest, PartnersWarehousesAndTheSmallLists)
     sql(QStringLiteral("INSERT INTO CarListInfo (CarCPH, CarFlag) VALUES ('苏A001', 0), ('苏A002', 1)"));
     sql(QStringLiteral("INSERT INTO CustomInfo_Type (CustomType, TypeName, TypeFlag) VALUES (5, '金卡', 0), (6, '毛巾', 1)"));
     QComboBox c;
-    FillComboByKind(&c, 0);
+    FillComboByKind(&c, ComboKind::Customers);
     EXPECT_EQ(texts(c), QStringList{QStringLiteral("甲客户")});
-    FillComboByKind(&c, 10);
+    FillComboByKind(&c, ComboKind::SuppliersAndCustomers);
     EXPECT_EQ(c.count(), 2);
-    FillComboByKind(&c, 1, QStringLiteral(" and LeixingFlag = :k"), QString(), {{QStringLiteral(":k"), 5}});
+    FillComboByKind(&c, ComboKind::Partners, QStringLiteral(" and LeixingFlag = :k"), QString(), {{QStringLiteral(":k"), 5}});
     EXPECT_EQ(ids(c), QList<int>{13});
-    FillComboByKind(&c, 3);
+    FillComboByKind(&c, ComboKind::Warehouses);
     EXPECT_EQ(ids(c), QList<int>{4});
     FillCarPlateCombo(&c);
     EXPECT_EQ(texts(c), QStringList{QStringLiteral("苏A001")});
@@ -123,23 +125,23 @@ TEST_F(CombosTest, PartnersWarehousesAndTheSmallLists)
 TEST_F(CombosTest, LookupListsInIdAndPlainMode)
 {
     QComboBox c;
-    FillComboFromDictionary(&c, 22, 0, QStringLiteral("全部"));
+    FillComboFromDictionary(&c, 22, DictionaryMode::Values, QStringLiteral("全部"));
     EXPECT_EQ(texts(c), (QStringList{QStringLiteral("全部"), QStringLiteral("日常工作"), QStringLiteral("生产任务"), QStringLiteral("销售任务")}));
     c.setCurrentIndex(2);
     EXPECT_EQ(GetComboObjectId(&c), 2);
     EXPECT_EQ(IndexOfComboObject(&c, 3), 3);
-    FillComboFromDictionary(&c, 7, 0, QStringLiteral("全部"));   // an empty list: nothing, not even the leading item
+    FillComboFromDictionary(&c, 7, DictionaryMode::Values, QStringLiteral("全部"));   // an empty list: nothing, not even the leading item
     EXPECT_EQ(c.count(), 0);
-    FillComboFromDictionary(&c, 7, 1, QString());                // plain mode: one empty item
+    FillComboFromDictionary(&c, 7, DictionaryMode::PlainTexts, QString());                // plain mode: one empty item
     EXPECT_EQ(texts(c), QStringList{QString()});
-    FillComboFromDictionary(&c, 22, 1, QStringLiteral("无"));
+    FillComboFromDictionary(&c, 22, DictionaryMode::PlainTexts, QStringLiteral("无"));
     EXPECT_EQ(texts(c).first(), QStringLiteral("无"));
     EXPECT_EQ(c.count(), 4);
     EXPECT_EQ(GetComboObjectId(&c), -1);
 
     // a failure is no longer silent: the error log and its box, and an empty combo
     sql(QStringLiteral("ALTER TABLE SBItemValue RENAME TO SBItemValue_gone"));
-    FillComboFromDictionary(&c, 22, 0, QString());
+    FillComboFromDictionary(&c, 22, DictionaryMode::Values, QString());
     EXPECT_EQ(c.count(), 0);
     EXPECT_EQ(messages->last(), QStringLiteral("数据库操作错误"));
     EXPECT_TRUE(QFile::exists(ErrorLogPath(QDate::currentDate())));
@@ -150,7 +152,7 @@ TEST_F(CombosTest, StaffComboTakesANameOrACode)
     dm->SysParams[3] = 1;
     QComboBox c;
     c.setEditable(true);
-    FillStaffCombo(&c, -1, 0, 1);
+    FillStaffCombo(&c, StaffRole::Any, false, true);
     struct Case {
         QString typed;
         bool ok;

@@ -197,7 +197,7 @@ TEST_F(DocumentPrintTest, TransferMarksBothRowsAndOtherKindsChangeNothing)
     EXPECT_FALSE(QFile::exists(pdf(QStringLiteral("none"))));
 }
 
-TEST_F(DocumentPrintTest, AFailedMarkIsReportedAndLeavesTheCallersTransactionUsable)
+TEST_F(DocumentPrintTest, AFailedMarkThrowsAndLeavesTheCallersTransactionUsable)
 {
     makeRecords();
     sql(QStringLiteral("CREATE FUNCTION refuse_print() RETURNS trigger LANGUAGE plpgsql AS "
@@ -205,16 +205,18 @@ TEST_F(DocumentPrintTest, AFailedMarkIsReportedAndLeavesTheCallersTransactionUsa
     sql(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Workplan FOR EACH ROW EXECUTE FUNCTION refuse_print()"));
     db().BeginTrans();
     sql(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('admin', '测试', '之前')"));
-    EXPECT_FALSE(MarkDocumentPrinted(QStringLiteral("JH01"), 12));
+    try {
+        MarkDocumentPrinted(QStringLiteral("JH01"), PrintKind::WorkPlan);
+        ADD_FAILURE() << "the mark should have failed";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("print refused")));
+    }
     sql(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('admin', '测试', '之后')"));
     EXPECT_NO_THROW(db().CommitTrans());
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_menu = '测试'")).toInt(), 2);
-    EXPECT_TRUE(messages->contains(QStringLiteral("数据库操作错误")));
-    QFile log(ErrorLogPath(QDate::currentDate()));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    const QString entry = QString::fromUtf8(log.readAll());
-    EXPECT_TRUE(entry.contains(QStringLiteral("MarkDocumentPrinted")));
-    EXPECT_TRUE(entry.contains(QStringLiteral("print refused")));
+    // the step shows nothing and writes no error log: that is its caller's business
+    EXPECT_TRUE(messages->entries().isEmpty());
+    EXPECT_FALSE(QFile::exists(ErrorLogPath(QDate::currentDate())));
 }
 
 TEST_F(DocumentPrintTest, EveryKindPrintsItsRecordAndMarksIt)

@@ -40,33 +40,27 @@ ListQuery& ListQuery::dateRange(const QString& column, const QDate& from, const 
     return *this;
 }
 
-ListQuery& ListQuery::scope(const QString& scope, const QString& column, const QString& alias)
+ListQuery& ListQuery::scope(const DataScope& scope, const QString& alias, const QString& column)
 {
-    const QString prefix = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
-    // before a login there is no scope to keep to
-    const QString s = scope.trimmed().isEmpty() ? QStringLiteral("1 = 1") : prefix + scope.trimmed();
-    sql_ += QStringLiteral(" and (") + s + QStringLiteral(" or ") + prefix + column + QStringLiteral(" is null)");
+    sql_ += scope.condition(alias, column);
     return *this;
 }
 
 ListQuery& ListQuery::departScope(const QString& alias)
 {
-    return scope(DM_data ? DM_data->DepartScope : QString(), QStringLiteral("DepartID"), alias);
+    return scope(DM_data ? DM_data->DepartScope : DataScope::departments(), alias);
 }
 
 ListQuery& ListQuery::storeScope(const QString& alias)
 {
-    return scope(DM_data ? DM_data->StoreScope : QString(), QStringLiteral("StoreID"), alias);
+    return scope(DM_data ? DM_data->StoreScope : DataScope::warehouses(), alias);
 }
 
-ListQuery& ListQuery::clientScope(const QString& s, const QString& alias) { return scope(s, QStringLiteral("ClientID"), alias); }
+ListQuery& ListQuery::clientScope(const DataScope& s, const QString& alias) { return scope(s, alias); }
 
 ListQuery& ListQuery::goodsFolderScope(const QString& alias)
 {
-    const QString s = DM_data ? DM_data->GoodsFolderScope.trimmed() : QString();
-    if (s.isEmpty()) return *this;
-    sql_ += QStringLiteral(" and ") + (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) + s;
-    return *this;
+    return scope(DM_data ? DM_data->GoodsFolderScope : DataScope::goodsFolders(), alias);
 }
 
 ListQuery& ListQuery::ownRecords(const QString& column)

@@ -1,9 +1,7 @@
 #include "DataModule.h"
 
-#include "Common.h"
 #include "DbSettings.h"
 #include "sys/SysInfo.h"
-#include "ui/Messages.h"
 
 #include <QHash>
 
@@ -121,9 +119,8 @@ void TDM_data::DataModuleCreate()
     ServerName = settings.host + QLatin1Char(',') + QString::number(settings.port);
     DatabaseName = settings.catalog;
     ConnectStatus = 0;
-    QString error;
-    if (!ADOConnection1->open(settings, &error)) {
-        ShowMessage(QStringLiteral("连接系统不成功,请检查网络情况.."), QStringLiteral("提示"), MsgIcon::Information);
+    ConnectError.clear();
+    if (!ADOConnection1->open(settings, &ConnectError)) {
         ConnectStatus = 1;
         return;
     }

@@ -1,14 +1,22 @@
 #include "SysLog.h"
 
-#include "Common.h"
 #include "DataModule.h"
 
-void write_sys_log(const QString& UserID, const QString& Menu, const QString& Remark)
+namespace {
+LogFailureReporter& reporter()
 {
-    if (!Connection::hasMain()) return;
+    static LogFailureReporter r;
+    return r;
+}
+} // namespace
+
+void SetLogFailureReporter(LogFailureReporter r) { reporter() = std::move(r); }
+
+bool write_sys_log(const QString& UserID, const QString& Menu, const QString& Remark)
+{
+    if (!Connection::hasMain()) return false;
     Connection& c = Connection::main();
-    DbError failure(DbError::Statement, QString());
-    bool failed = false;
+    std::optional<DbError> failure;
     // a savepoint keeps the caller's transaction usable when the insert fails
     const bool ok = c.runQuiet([&] {
         try {
@@ -19,16 +27,14 @@ void write_sys_log(const QString& UserID, const QString& Menu, const QString& Re
                        {QStringLiteral(":v4"), QString()}});
         } catch (const DbError& e) {
             failure = e;
-            failed = true;
             throw;
         }
     });
-    if (!ok && failed)
-        WriteErrorLog(failure, QStringLiteral("Ucommon"), QStringLiteral("write_sys_log"),
-                      Menu + QStringLiteral("模块中写系统操作日志错误！"));
+    if (!ok && failure && reporter()) reporter()(*failure, Menu);
+    return ok;
 }
 
-void WriteOperatorLog(const QString& Menu, const QString& Remark)
+bool WriteOperatorLog(const QString& Menu, const QString& Remark)
 {
-    write_sys_log(DM_data ? DM_data->OperatorID : QString(), Menu, Remark);
+    return write_sys_log(DM_data ? DM_data->OperatorID : QString(), Menu, Remark);
 }

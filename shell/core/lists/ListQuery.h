@@ -12,6 +12,7 @@
 //    .orderBy(QStringLiteral("a.PlanDate desc"));
 #pragma once
 
+#include "Scopes.h"
 #include "db/Connection.h"
 
 #include <QDate>
@@ -30,11 +31,15 @@ public:
     ListQuery& contains(const QString& column, const QString& text);
     // from <= column < to + 1 day; a null date leaves its side open.
     ListQuery& dateRange(const QString& column, const QDate& from, const QDate& to);
-    // The operator's scopes; alias is the table alias of the scoped columns ("a"), or empty.
+    // A scope's test (Scopes.h) for the table alias and column ("a", "InStoreID"); an empty
+    // column takes the scope's own (DepartID, StoreID, MuluID, ClientID).
+    ListQuery& scope(const DataScope& scope, const QString& alias = QString(), const QString& column = QString());
+    // The operator's scopes of the data module; alias is the table alias of the scoped
+    // columns ("a"), or empty.
     ListQuery& departScope(const QString& alias = QString());
     ListQuery& storeScope(const QString& alias = QString());
     // scope: one of the partner scopes of the data module (CustomerScope, AnyClientScope, …).
-    ListQuery& clientScope(const QString& scope, const QString& alias = QString());
+    ListQuery& clientScope(const DataScope& scope, const QString& alias = QString());
     ListQuery& goodsFolderScope(const QString& alias = QString());
     // Under "own records only" (104060): column = the operator.
     ListQuery& ownRecords(const QString& column);
@@ -45,7 +50,6 @@ public:
 
 private:
     QString bind(const QVariant& value);
-    ListQuery& scope(const QString& scope, const QString& column, const QString& alias);
 
     QString sql_;
     QString order_;

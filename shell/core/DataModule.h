@@ -3,6 +3,7 @@
 // through DM_data.
 #pragma once
 
+#include "Scopes.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "ini/IniFile.h"
@@ -21,8 +22,9 @@ public:
     TDM_data(const TDM_data&) = delete;
     TDM_data& operator=(const TDM_data&) = delete;
 
-    // The creation handler: reads SYS.INI, connects, attaches the queries; a failed
-    // connection is reported by its message and by ConnectStatus, never thrown.
+    // The creation handler: reads SYS.INI, connects, attaches the queries. A failed
+    // connection is told by ConnectStatus and ConnectError, never thrown; the program body
+    // shows the operator's message.
     void DataModuleCreate();
 
     // ---- components
@@ -37,13 +39,12 @@ public:
     QString OperatorID;
     QString OperatorName;
     QString ServerName;            // address + "," + port
-    QString PickedHead, PickedTail;
-    QString PickSQL, PickCodeField, PickNameField;
     QString OperatorDepartName;
     QString ImeName;
     QString RecordDir;
     QString DatabaseName;
     int ConnectStatus = 0;         // 0 connected, 1 failed
+    QString ConnectError;          // why the connection failed (never holds the password)
     int OperatorDepartID = -1;
     int OperatorDepartFlag = -1;
     int OperatorUserClass = 0;
@@ -65,9 +66,16 @@ public:
     QStringList RightList;          // "," + right + "," per granted right
     QSet<int> RightSet;             // the same, for fast tests
 
-    // ---- login state shared by every list (set once by the login)
-    QString DepartScope, StoreScope, GoodsFolderScope;
-    QString ClientScope, SupplierScope, CustomerScope, NonSupplierScope, AnyClientScope;
+    // ---- login state shared by every list (set once by the login); before a login the
+    // scopes limit nothing
+    DataScope DepartScope = DataScope::departments();
+    DataScope StoreScope = DataScope::warehouses();
+    DataScope GoodsFolderScope = DataScope::goodsFolders();
+    DataScope ClientScope = DataScope::partners(PartnerKind::SupplierOrCustomer);
+    DataScope SupplierScope = DataScope::partners(PartnerKind::Supplier);
+    DataScope CustomerScope = DataScope::partners(PartnerKind::Customer);
+    DataScope NonSupplierScope = DataScope::partners(PartnerKind::NotSupplier);
+    DataScope AnyClientScope = DataScope::partners(PartnerKind::Any);
     int MoneyDecimals = 2;
     QString MoneyFormat = QStringLiteral("%0.2f");
     QString MoneyMask = QStringLiteral("#0.00");

@@ -3,6 +3,8 @@
 // never get the same number and a save that rolls back gives its number back.
 #pragma once
 
+#include "names/NumberingKinds.h"
+
 #include <QString>
 
 class Connection;
@@ -11,5 +13,6 @@ class Connection;
 // (the caller then numbers the document with its record id). Runs on Db, the program's
 // connection when none is given. Throws DbError.
 QString GetDocumentNumber(int Kind, Connection* Db = nullptr);
+inline QString GetDocumentNumber(NumberingKind Kind, Connection* Db = nullptr) { return GetDocumentNumber(int(Kind), Db); }
 // Prefix + "-" + the next free sub-number of the stock documents derived from Prefix.
 QString NextSubNumber(const QString& Prefix);

@@ -2,7 +2,7 @@
 
 #include "DataModule.h"
 #include "LoginState.h"
-#include "Common.h"
+#include "Routines.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
 

@@ -1,0 +1,247 @@
+// The date, date-time and money boxes and the field binder, offscreen, on an in-memory row.
+#include "TestSupport.h"
+
+#include "db/DataSet.h"
+#include "ui/CodeLookupEdit.h"
+#include "ui/DateEdit.h"
+#include "ui/FieldBinder.h"
+#include "ui/FormKit.h"
+#include "ui/IdComboBox.h"
+#include "ui/MoneyEdit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace {
+
+FieldDef field(const QString& name, FieldType type, int size = 0)
+{
+    FieldDef f;
+    f.name = name;
+    f.type = type;
+    f.size = size;
+    return f;
+}
+
+// A focusable window holding the box under test and a second box to leave to.
+struct Window {
+    Window()
+    {
+        w.setLayout(new QGridLayout);
+        w.layout()->addWidget(&other);
+        w.show();
+        QApplication::setActiveWindow(&w);
+    }
+    template <class E>
+    E* add(E* e)
+    {
+        w.layout()->addWidget(e);
+        return e;
+    }
+    void enter(QWidget* box)
+    {
+        box->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    }
+    void leave()
+    {
+        other.setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    }
+    QWidget w;
+    QLineEdit other;
+};
+
+} // namespace
+
+TEST(Edits, DateBoxesFollowTheConventions)
+{
+    Window win;
+    auto* d = win.add(new DateEdit);
+    auto* dt = win.add(new DateTimeEdit);
+    DateEdit::setClock([] { return QDateTime(QDate(2024, 5, 17), QTime(9, 41, 30)); });
+
+    // entering an empty box shows the zeros to type over; typing fills the mask
+    win.enter(d);
+    EXPECT_EQ(d->text(), QStringLiteral("0000-00-00"));
+    d->setCursorPosition(0);
+    QTest::keyClicks(d, QStringLiteral("20200306"));
+    EXPECT_EQ(d->date(), QDate(2020, 3, 6));
+    win.leave();
+    EXPECT_EQ(d->text(), QStringLiteral("2020-03-06"));
+
+    // an impossible date is cleared on leaving; so is a half-typed one
+    for (const QString& bad : {QStringLiteral("2020-02-30"), QStringLiteral("2020-13-01"), QStringLiteral("2020")}) {
+        d->setText(bad);
+        win.enter(d);
+        win.leave();
+        EXPECT_TRUE(d->isEmpty()) << bad.toStdString();
+        EXPECT_EQ(d->value(), QVariant()) << bad.toStdString();
+    }
+    // a stored date before 1901-01-02 counts as none
+    d->setValue(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+    EXPECT_TRUE(d->isEmpty());
+    d->setValue(QDateTime(QDate(1999, 12, 31), QTime(23, 0)));
+    EXPECT_EQ(d->value(), QVariant(QDate(1999, 12, 31)));
+
+    // a double click fills today only into an editable box without a date
+    QTest::mouseDClick(d, Qt::LeftButton);
+    EXPECT_EQ(d->date(), QDate(1999, 12, 31));
+    d->clear();
+    d->setReadOnly(true);
+    QTest::mouseDClick(d, Qt::LeftButton);
+    EXPECT_TRUE(d->isEmpty());
+    d->setReadOnly(false);
+    QTest::mouseDClick(d, Qt::LeftButton);
+    EXPECT_EQ(d->date(), QDate(2024, 5, 17));
+
+    // the date-time box: its own zeros, the time to the minute
+    win.enter(dt);
+    EXPECT_EQ(dt->text(), QStringLiteral("0000-00-00 00:00"));
+    win.leave();
+    EXPECT_TRUE(dt->isEmpty());
+    QTest::mouseDClick(dt, Qt::LeftButton);
+    EXPECT_EQ(dt->dateTime(), QDateTime(QDate(2024, 5, 17), QTime(9, 41)));
+    dt->setText(QStringLiteral("2024-05-17 25:00"));
+    win.enter(dt);
+    win.leave();
+    EXPECT_TRUE(dt->isEmpty());
+    DateEdit::setClock(nullptr);
+}
+
+TEST(Edits, MoneyBoxesAreExactAndRefuseWhatIsNoAmount)
+{
+    MoneyEdit::setMoneyDecimalsSource([] { return 2; });
+    Window win;
+    auto* price = win.add(new MoneyEdit(MoneyEdit::Money));
+    auto* qty = win.add(new MoneyEdit(MoneyEdit::Quantity));
+    struct Case {
+        MoneyEdit* box;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {price, "12.345", "12.34"},     // a third decimal is refused
+        {price, ".5", "5"},             // no point at the start
+        {price, "1.2.3", "1.23"},       // one point only
+        {price, "8a+b 9", "89"},       // letters and signs are not typed
+        {price, "-3.10", "-3.10"},
+        {qty, "-12.34567", "-12.34567"},   // quantities: any decimals, the minus of returns
+    };
+    for (const Case& c : cases) {
+        c.box->clear();
+        win.enter(c.box);
+        QTest::keyClicks(c.box, QString::fromUtf8(c.typed));
+        EXPECT_EQ(c.box->text(), QString::fromUtf8(c.shown)) << c.typed;
+    }
+    // backspace works at the limit, a digit before the point too
+    price->setText(QStringLiteral("1.25"));
+    win.enter(price);
+    price->setCursorPosition(0);
+    QTest::keyClick(price, Qt::Key_9);
+    EXPECT_EQ(price->text(), QStringLiteral("91.25"));
+    price->setCursorPosition(5);
+    QTest::keyClick(price, Qt::Key_Backspace);
+    EXPECT_EQ(price->text(), QStringLiteral("91.2"));
+
+    // exact: three tenths are three tenths, never 0.30000000000000004
+    Currency sum;
+    for (int i = 0; i < 3; ++i) {
+        qty->setText(QStringLiteral("0.1"));
+        sum += *qty->value();
+    }
+    EXPECT_EQ(sum, *Currency::parse(QStringLiteral("0.3")));
+    // text that is no amount reads as none (the form's check names it)
+    for (const QString& bad : {QStringLiteral("1-2"), QStringLiteral("-"), QStringLiteral("1e3"), QStringLiteral("1,000")}) {
+        qty->setText(bad);
+        EXPECT_FALSE(qty->value().has_value()) << bad.toStdString();
+    }
+    price->setValue(*Currency::parse(QStringLiteral("1234.5678")));
+    EXPECT_EQ(price->text(), QStringLiteral("1234.57"));
+    qty->setValue(*Currency::parse(QStringLiteral("12.5000")));
+    EXPECT_EQ(qty->text(), QStringLiteral("12.5"));
+    qty->setVariant(QVariant());
+    EXPECT_EQ(qty->variant(), QVariant());
+    MoneyEdit::setMoneyDecimalsSource(nullptr);
+}
+
+TEST(Edits, BinderShowsWritesOnlyChangesAndLocks)
+{
+    DataSet ds;
+    ds.createFields({field(QStringLiteral("Code"), FieldType::String, 6), field(QStringLiteral("Name"), FieldType::String, 20),
+                     field(QStringLiteral("Phone"), FieldType::String, 20), field(QStringLiteral("Born"), FieldType::DateTime),
+                     field(QStringLiteral("Price"), FieldType::Money), field(QStringLiteral("Age"), FieldType::Integer),
+                     field(QStringLiteral("Flags"), FieldType::Integer), field(QStringLiteral("Kind"), FieldType::Integer),
+                     field(QStringLiteral("Memo"), FieldType::String)});
+    ds.appendRow({QStringLiteral("A01  "), QStringLiteral("红砖"), QVariant(), QDateTime(QDate(1980, 5, 1), QTime(0, 0)),
+                  Currency::fromInt(3).toVariant(), 40, 4, 2, QStringLiteral("备注")});
+    QWidget form;
+    auto* grid = new QGridLayout(&form);
+    FieldBinder b;
+    b.setDataSet(&ds);
+    auto* code = b.add(grid, 0, 0, QStringLiteral("编号："), kit::named(new QLineEdit, QStringLiteral("EdCode")), QStringLiteral("Code"));
+    auto* name = b.add(grid, 1, 0, QStringLiteral("名称："), kit::named(new QLineEdit, QStringLiteral("EdName")), QStringLiteral("Name"));
+    auto* phone = b.add(grid, 2, 0, QStringLiteral("电话："), kit::named(new QLineEdit, QStringLiteral("EdPhone")), QStringLiteral("Phone"));
+    auto* born = b.add(grid, 3, 0, QStringLiteral("出生日期："), kit::named(new DateEdit, QStringLiteral("EdBorn")), QStringLiteral("Born"));
+    auto* price = b.add(grid, 4, 0, QStringLiteral("单价："), kit::named(new MoneyEdit, QStringLiteral("EdPrice")), QStringLiteral("Price"));
+    auto* age = b.add(grid, 5, 0, QStringLiteral("年龄："), kit::named(new QLineEdit, QStringLiteral("EdAge")), QStringLiteral("Age"));
+    auto* stop = b.bindBit(kit::named(new QCheckBox(QStringLiteral("停用")), QStringLiteral("CBStop")), QStringLiteral("Flags"), 1);
+    auto* neg = b.bindBit(kit::named(new QCheckBox(QStringLiteral("允许负库存")), QStringLiteral("CBNeg")), QStringLiteral("Flags"), 2);
+    auto* kind = b.addCombo(grid, 6, 0, QStringLiteral("类型："), kit::named(new QComboBox, QStringLiteral("CBKind")), QStringLiteral("Kind"),
+                            ComboValue::Index);
+    kind->addItems({QStringLiteral("辅料"), QStringLiteral("商品"), QStringLiteral("样品")});
+    auto* memo = b.add(grid, 7, 0, QStringLiteral("备注："), kit::named(new QPlainTextEdit, QStringLiteral("EdMemo")), QStringLiteral("Memo"));
+    grid->addWidget(stop, 8, 0);
+    grid->addWidget(neg, 8, 1);
+    EXPECT_TRUE(kit::unlabelledInputs(&form).isEmpty()) << kit::unlabelledInputs(&form).join(QLatin1Char(',')).toStdString();
+
+    b.load();
+    EXPECT_EQ(code->text(), QStringLiteral("A01"));
+    EXPECT_EQ(code->maxLength(), 6);                 // the column's length
+    EXPECT_TRUE(phone->text().isEmpty());
+    EXPECT_EQ(born->date(), QDate(1980, 5, 1));
+    EXPECT_EQ(price->text(), MoneyEdit::format(Currency::fromInt(3), MoneyEdit::Money));
+    EXPECT_EQ(age->text(), QStringLiteral("40"));
+    EXPECT_FALSE(stop->isChecked());
+    EXPECT_FALSE(neg->isChecked());
+    EXPECT_EQ(kind->currentIndex(), 2);
+    EXPECT_FALSE(b.isModified());
+
+    // the operator changes three fields; a number that is none becomes NULL; the other bits stay
+    name->setText(QStringLiteral(" 空心砖 "));
+    age->setText(QStringLiteral("四十"));
+    stop->setChecked(true);
+    EXPECT_TRUE(b.isModified());
+    ds.edit();
+    b.store();
+    EXPECT_EQ(ds.value(QStringLiteral("Name")), QVariant(QStringLiteral("空心砖")));
+    EXPECT_TRUE(ds.isNull(QStringLiteral("Age")));
+    EXPECT_EQ(ds.asInteger(QStringLiteral("Flags")), 5);
+    // unchanged fields are not written: the padded code and the NULL phone stay as stored
+    EXPECT_EQ(ds.value(QStringLiteral("Code")), QVariant(QStringLiteral("A01  ")));
+    EXPECT_TRUE(ds.isNull(QStringLiteral("Phone")));
+    ds.post();
+
+    // read-only: edits read-only, the rest disabled
+    b.setReadOnly(true);
+    EXPECT_TRUE(code->isReadOnly());
+    EXPECT_TRUE(memo->isReadOnly());
+    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_FALSE(kind->isEnabled());
+    b.setReadOnly(false);
+
+    // a new row: every field with a value is written, an empty one stays NULL
+    ds.append();
+    b.clear();
+    code->setText(QStringLiteral("B02"));
+    price->setText(QStringLiteral("0.0001"));
+    b.store();
+    ds.post();
+    EXPECT_EQ(ds.value(QStringLiteral("Code")), QVariant(QStringLiteral("B02")));
+    EXPECT_EQ(ds.asCurrency(QStringLiteral("Price")).raw(), 1);
+    EXPECT_TRUE(ds.isNull(QStringLiteral("Name")));
+    EXPECT_EQ(ds.asInteger(QStringLiteral("Flags")), 0);
+}

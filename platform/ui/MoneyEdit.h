@@ -1,0 +1,59 @@
+// A box for money or a quantity, exact: the text is read as Currency (four decimals), never
+// as a double. Only digits, ".", "-" and the editing keys are typed; a money box refuses a
+// second ".", a "." at the start, and a digit after the point once the decimals of money
+// (system parameter 46) are there. Text that is no amount stays as typed and reads as no
+// value: the form's check names it ("商品单价输入错误！").
+//
+//   auto* price = kit::named(new MoneyEdit(MoneyEdit::Money), QStringLiteral("EDSalePrice"));
+//   price->setValue(Currency::fromInt(5));        // "5.00" with two decimals of money
+//   std::optional<Currency> p = price->value();   // nullopt when the text is no amount
+#pragma once
+
+#include "core/Currency.h"
+
+#include <QLineEdit>
+#include <functional>
+#include <optional>
+
+class MoneyEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    enum Kind {
+        Money,      // shown and typed with the decimals of money
+        Quantity,   // up to four decimals, shown without trailing zeros
+    };
+
+    explicit MoneyEdit(Kind kind = Money, QWidget* parent = nullptr);
+
+    Kind kind() const { return kind_; }
+    // A "-" may be typed (default: yes, returns carry negative quantities).
+    void setAllowNegative(bool on) { allowNegative_ = on; }
+    // Money boxes: limit the digits after the point (default: yes).
+    void setLimitDecimals(bool on) { limitDecimals_ = on; }
+
+    // The amount typed; nullopt when the box is empty or holds no amount.
+    std::optional<Currency> value() const;
+    bool isEmpty() const { return text().trimmed().isEmpty(); }
+    void setValue(std::optional<Currency> v);
+    void setValue(Currency v) { setValue(std::optional<Currency>(v)); }
+    // For a data set: Currency or a null QVariant.
+    QVariant variant() const;
+    void setVariant(const QVariant& v);
+
+    // The decimals of money (system parameter 46); the shell installs its source at start.
+    using DecimalsSource = std::function<int()>;
+    static void setMoneyDecimalsSource(DecimalsSource source);
+    static int moneyDecimals();
+    // An amount as a box of that kind shows it.
+    static QString format(Currency v, Kind kind);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool accepts(QChar c) const;
+
+    Kind kind_;
+    bool allowNegative_ = true;
+    bool limitDecimals_ = true;
+};

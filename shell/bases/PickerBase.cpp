@@ -1,0 +1,179 @@
+#include "PickerBase.h"
+
+#include "Common.h"
+#include "db/DataSet.h"
+#include "lists/FrmDingwei.h"
+#include "ui/DataGrid.h"
+#include "ui/FormKit.h"
+#include "ui/Modal.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+QVariant PickResult::value(const QString& field, int row) const
+{
+    if (row < 0 || row >= rows_.size()) return {};
+    for (int i = 0; i < fields_.size(); ++i)
+        if (fields_[i].compare(field, Qt::CaseInsensitive) == 0) return rows_[row].value(i);
+    return {};
+}
+
+PickResult PickResult::fromRows(const DataSet& list, const QList<int>& rows)
+{
+    PickResult r;
+    r.chosen_ = true;
+    r.fields_ = list.fieldNames();
+    for (int row : rows) {
+        QVariantList values;
+        for (int c = 0; c < list.fieldCount(); ++c) values << list.value(row, c);
+        r.rows_.push_back(values);
+    }
+    return r;
+}
+
+TPickerBase::TPickerBase(QWidget* parent) : BaseForm(parent)
+{
+    auto* root = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    BtnChoose = kit::button(QStringLiteral("BtnChoose"), QStringLiteral("选择"), this);
+    BtnSearch = kit::button(QStringLiteral("BtnSearch"), QStringLiteral("搜索"), this);
+    BtnClose = kit::button(QStringLiteral("BtnClose"), QStringLiteral("退出"), this);
+    HintLabel = kit::named(new QLabel(QStringLiteral("    说明：双击列表即可选择返回"), this), QStringLiteral("HintLabel"));
+    bar->addWidget(BtnChoose);
+    bar->addWidget(BtnSearch);
+    bar->addWidget(BtnClose);
+    bar->addWidget(HintLabel, 1);
+    root->addLayout(bar);
+
+    searchPanel_ = new QWidget(this);
+    searchPanel_->setObjectName(QStringLiteral("SearchPanel"));
+    searchPanel_->hide();
+    root->addWidget(searchPanel_);
+
+    List = new DataSet(this);
+    List->setObjectName(QStringLiteral("List"));
+    Grid = kit::named(new DataGrid(this), QStringLiteral("DBGrid1"));
+    Grid->setDataSet(List);
+    Grid->installEventFilter(this);
+    split_ = new QSplitter(Qt::Horizontal, this);
+    split_->addWidget(Grid);
+    root->addWidget(split_, 1);
+
+    connect(BtnChoose, &QPushButton::clicked, this, &TPickerBase::choose);
+    connect(BtnSearch, &QPushButton::clicked, this, [this] { ShowQuickLocate(Grid, Grid->currentPosition()); });
+    connect(BtnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(Grid, &DataGrid::rowDoubleClicked, this, [this](int) { choose(); });
+}
+
+TPickerBase::~TPickerBase() = default;
+
+PickResult TPickerBase::pick(TPickerBase* picker, QWidget* parent)
+{
+    PickResult out;
+    QObject::connect(picker, &TPickerBase::rowsPicked, [&out](const PickResult& r) { out = r; });
+    ShowFormModal(picker, parent);
+    return out;
+}
+
+QGridLayout* TPickerBase::searchLayout()
+{
+    if (!search_) {
+        search_ = new QGridLayout(searchPanel_);
+        search_->setContentsMargins(4, 2, 4, 2);
+    }
+    searchPanel_->show();
+    return search_;
+}
+
+QLineEdit* TPickerBase::addSearchBox(const QString& caption, const QString& objectName, int row, int col)
+{
+    auto* e = kit::named(new QLineEdit(this), objectName);
+    kit::addField(searchLayout(), row, col, caption, e);
+    e->installEventFilter(this);
+    return e;
+}
+
+void TPickerBase::requeryOn(QLineEdit* edit)
+{
+    connect(edit, &QLineEdit::textChanged, this, [this] { refresh(); });
+}
+
+void TPickerBase::setLeftPanel(QWidget* panel, int share)
+{
+    split_->insertWidget(0, panel);
+    split_->setStretchFactor(0, share);
+    split_->setStretchFactor(1, 100 - share);
+}
+
+void TPickerBase::setMultiPick(bool on)
+{
+    multi_ = on;
+    Grid->setMultiSelect(on);
+}
+
+void TPickerBase::formShow()
+{
+    if (noListMessage_.isEmpty()) refresh();
+    Grid->setFocus();
+}
+
+bool TPickerBase::refresh()
+{
+    const ListQuery q = listQuery();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        List->open(q.sql(), q.params());
+    } catch (const DbError& e) {
+        List->close();
+        RestoreCursor();
+        WriteErrorLog(e, formClassName(), QStringLiteral("refresh"), caption());
+        return false;
+    }
+    RestoreCursor();
+    afterRefresh();
+    return true;
+}
+
+bool TPickerBase::choose()
+{
+    if (!List->isActive()) {
+        if (!noListMessage_.isEmpty()) showHint(noListMessage_);
+        return false;
+    }
+    if (List->isEmpty() && emptyChoice_ == EmptyChoice::Stay) return false;
+    QList<int> rows;
+    if (!List->isEmpty()) {
+        rows = multi_ ? Grid->selectedRows() : QList<int>{};
+        if (rows.isEmpty()) rows << List->currentRow();
+    }
+    result_ = PickResult::fromRows(*List, rows);
+    Q_EMIT rowsPicked(result_);
+    closeWithResult(QDialog::Accepted);
+    return true;
+}
+
+bool TPickerBase::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == Grid) {
+                choose();
+                return true;
+            }
+            if (qobject_cast<QLineEdit*>(watched)) {   // Enter in a search box moves to the grid
+                Grid->setFocus();
+                return true;
+            }
+        }
+    }
+    return BaseForm::eventFilter(watched, e);
+}

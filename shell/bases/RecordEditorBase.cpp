@@ -1,0 +1,278 @@
+#include "RecordEditorBase.h"
+
+#include "Common.h"
+#include "LoginState.h"
+#include "db/DataSet.h"
+#include "ui/FieldBinder.h"
+
+#include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TRecordEditorBase::TRecordEditorBase(QWidget* parent) : BaseForm(parent)
+{
+    auto* root = new QVBoxLayout(this);
+    Body = new QWidget(this);
+    Body->setObjectName(QStringLiteral("Body"));
+    grid_ = new QGridLayout(Body);
+    root->addWidget(Body, 1);
+
+    Record = new DataSet(this);
+    Record->setObjectName(QStringLiteral("Record"));
+    Fields = new FieldBinder(this);
+    Fields->setDataSet(Record);
+
+    buttons_ = new QHBoxLayout;
+    btnLeft = new QPushButton(QStringLiteral("上一条"), this);
+    btnLeft->setObjectName(QStringLiteral("btnLeft"));
+    btnNext = new QPushButton(QStringLiteral("下一条"), this);
+    btnNext->setObjectName(QStringLiteral("btnNext"));
+    btnLeft->hide();
+    btnNext->hide();
+    buttons_->addWidget(btnLeft);
+    buttons_->addWidget(btnNext);
+    buttons_->addStretch();
+    root->addLayout(buttons_);
+    connect(btnLeft, &QPushButton::clicked, this, [this] { stepBy(-1); });
+    connect(btnNext, &QPushButton::clicked, this, [this] { stepBy(1); });
+}
+
+TRecordEditorBase::~TRecordEditorBase() = default;
+
+void TRecordEditorBase::setTable(const QString& table, const QString& keyField, bool keyFromServer)
+{
+    table_ = table;
+    keyField_ = keyField;
+    keyFromServer_ = keyFromServer;
+}
+
+void TRecordEditorBase::setSaveMessages(const QString& success, const QString& failure)
+{
+    success_ = success;
+    failure_ = failure;
+}
+
+void TRecordEditorBase::setBrowseList(DataSet* list, const QString& keyField)
+{
+    list_ = list;
+    listKey_ = keyField;
+    if (list_) connect(list_, &DataSet::afterScroll, this, &TRecordEditorBase::updateStepButtons);
+}
+
+void TRecordEditorBase::setTreeParent(const TreeTable& tree, int parentId)
+{
+    tree_ = tree;
+    treeParent_ = parentId;
+}
+
+QPushButton* TRecordEditorBase::addSaveButton(const QString& objectName, const QString& caption, AfterSave after)
+{
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(objectName);
+    buttons_->addWidget(b);
+    saveButtons_ << b;
+    connect(b, &QPushButton::clicked, this, [this, after] { save(after); });
+    return b;
+}
+
+QPushButton* TRecordEditorBase::addCloseButton(const QString& objectName, const QString& caption)
+{
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(objectName);
+    buttons_->addWidget(b);
+    connect(b, &QPushButton::clicked, this, &QWidget::close);
+    return b;
+}
+
+QPushButton* TRecordEditorBase::addCancelButton(const QString& objectName, const QString& caption)
+{
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(objectName);
+    buttons_->addWidget(b);
+    connect(b, &QPushButton::clicked, this, [this] {
+        discard_ = true;
+        if (!close()) discard_ = false;
+    });
+    return b;
+}
+
+QString TRecordEditorBase::recordSql() const
+{
+    return QStringLiteral("select * from %1 where %2 = :key").arg(table_, keyField_);
+}
+
+bool TRecordEditorBase::lacksRight() const
+{
+    return mode_ == EditMode::Modify && modifyRight_ != Right(0) && !HasRight(modifyRight_);
+}
+
+bool TRecordEditorBase::isReadOnly() const { return mode_ == EditMode::View || lacksRight(); }
+
+void TRecordEditorBase::formShow()
+{
+    baseCaption_ = caption();
+    loadRecord();
+}
+
+bool TRecordEditorBase::loadRecord()
+{
+    if (baseCaption_.isEmpty()) baseCaption_ = caption();
+    try {
+        Record->setUpdateTable(table_, keyField_, keyFromServer_);
+        Record->open(recordSql(), {{QStringLiteral(":key"), mode_ == EditMode::New ? QVariant() : key_}});
+    } catch (const DbError& e) {
+        WriteErrorLog(e, formClassName(), QStringLiteral("loadRecord"), caption());
+        applyMode();
+        return false;
+    }
+    if (mode_ == EditMode::New) {
+        startNew();
+        return true;
+    }
+    Fields->load();
+    recordLoaded();
+    Fields->markClean();
+    applyMode();
+    return true;
+}
+
+void TRecordEditorBase::startNew()
+{
+    mode_ = EditMode::New;
+    if (Record->state() == DataSet::State::Edit || Record->state() == DataSet::State::Insert) Record->cancel();
+    Record->clearRows();
+    Record->append();
+    Fields->clear();
+    newRecord();
+    Fields->markClean();
+    applyMode();
+}
+
+void TRecordEditorBase::applyMode()
+{
+    const bool ro = isReadOnly();
+    Fields->setReadOnly(ro);
+    const bool missing = mode_ != EditMode::New && (!Record->isActive() || Record->isEmpty());
+    for (QPushButton* b : saveButtons_) b->setEnabled(!ro && !missing);
+    QString c = mode_ == EditMode::New && !newCaption_.isEmpty() ? newCaption_ : baseCaption_;
+    if (lacksRight()) c += QStringLiteral("(无权限修改)");
+    setCaption(c);
+    const bool stepping = list_ && mode_ != EditMode::New;
+    btnLeft->setVisible(stepping);
+    btnNext->setVisible(stepping);
+    updateStepButtons();
+}
+
+void TRecordEditorBase::updateStepButtons()
+{
+    if (!list_) return;
+    btnLeft->setEnabled(list_->recordCount() > 0 && list_->currentRow() > 0);
+    btnNext->setEnabled(list_->recordCount() > 0 && list_->currentRow() < list_->recordCount() - 1);
+}
+
+bool TRecordEditorBase::confirmLeave()
+{
+    if (discard_ || isReadOnly() || !(Fields->isModified() || extraModified())) return true;
+    const MsgResult a = ShowMessage(QStringLiteral("数据已修改，是否保存？"), QStringLiteral("询问"), MsgIcon::Question,
+                                    MsgButtons::YesNoCancel, this);
+    if (a == MsgResult::Yes) return save(AfterSave::Stay);
+    return a == MsgResult::No;
+}
+
+bool TRecordEditorBase::canClose() { return confirmLeave(); }
+
+bool TRecordEditorBase::stepBy(int delta)
+{
+    if (!list_ || delta == 0) return false;
+    if (!confirmLeave()) return false;
+    const int row = list_->currentRow();
+    if (delta < 0 && row <= 0) {
+        showHint(QStringLiteral("已到第一条记录!"));
+        return false;
+    }
+    if (delta > 0 && row >= list_->recordCount() - 1) {
+        showHint(QStringLiteral("已到最后一条记录!"));
+        return false;
+    }
+    list_->setCurrentRow(row + (delta < 0 ? -1 : 1));
+    key_ = list_->value(listKey_);
+    return loadRecord();
+}
+
+void TRecordEditorBase::writeRecord() { Record->post(); }
+
+bool TRecordEditorBase::save(AfterSave after)
+{
+    // the right is checked again here, not only by the disabled buttons
+    if (lacksRight()) {
+        showHint(QStringLiteral("没有修改基础资料权限！"));
+        return false;
+    }
+    if (mode_ == EditMode::View) return false;
+    if (mode_ == EditMode::Modify && (!Record->isActive() || Record->isEmpty())) return false;
+    if (mode_ == EditMode::New) {
+        if (Record->state() != DataSet::State::Insert) Record->append();
+    } else {
+        Record->edit();
+    }
+    Fields->store();
+    if (!showStep(validate())) {
+        Record->cancel();   // the next save writes the fields as they stand then
+        return false;
+    }
+
+    const bool adding = mode_ == EditMode::New;
+    try {
+        Transaction t;
+        writeRecord();
+        if (adding && tree_) {
+            const StepResult placed = TreeStore(*tree_).place(Record->asInteger(keyField_), treeParent_);
+            if (!placed) {
+                t.rollback();
+                reopenAfterFailure();
+                showStep(placed);
+                return false;
+            }
+        }
+        t.commit();
+    } catch (const DbError& e) {
+        reopenAfterFailure();
+        ReportStepFailure(e, formClassName(), QStringLiteral("save"), failure_, hintCaption());
+        return false;
+    }
+    key_ = Record->value(keyField_);
+    savedAny_ = true;
+    setModalResult(QDialog::Accepted);
+    Fields->markClean();
+    if (!success_.isEmpty()) showHint(success_);
+    recordSaved(after);
+    switch (after) {
+    case AfterSave::Close:
+        close();
+        break;
+    case AfterSave::New:
+        startNew();
+        break;
+    case AfterSave::Stay:
+        if (adding) {
+            mode_ = EditMode::Modify;
+            loadRecord();
+        }
+        break;
+    }
+    return true;
+}
+
+void TRecordEditorBase::reopenAfterFailure()
+{
+    // the fields keep what the operator typed; the record is read again, so that the next
+    // save writes them against what the database holds
+    try {
+        Record->open(recordSql(), {{QStringLiteral(":key"), mode_ == EditMode::New ? QVariant() : key_}});
+        if (mode_ == EditMode::New) Record->append();
+    } catch (const DbError&) {
+        Record->close();
+    }
+}

@@ -1,0 +1,155 @@
+// The shape of every record editor (departments, staff, goods, partners, vehicles, assets…):
+// one record of one table in labelled fields, opened to add a record, to change one, or to
+// look at one, and saved through its DataSet.
+//
+// - Modes: EditMode::New starts an empty record (newRecord() sets the defaults), Modify and
+//   View load the record of recordKey(). View, and Modify without the editor's right (right
+//   104040 "修改基础资料" unless the form names another), show the record read-only: every
+//   field locked, the save buttons disabled and "(无权限修改)" after the caption in Modify.
+//   The save handlers check the right again.
+// - Saving (the buttons of addSaveButton: "保存|关闭", "保存|新增", "保存", "确认"): the
+//   fields go into Record, validate() may refuse (its message shown, its control focused),
+//   then writeRecord() posts the record in one transaction (a tree editor's new node gets its
+//   ParentID and Paths in the same transaction); the success message, or on a failure the
+//   form's failure message and the error log, the form staying as it was.
+// - Stepping: given the caller's list (setBrowseList), "上一条" and "下一条" move the list and
+//   load its record ("已到第一条记录!", "已到最后一条记录!"), each enabled unless the list
+//   stands at that end.
+// - Unsaved changes: closing (the close button, Escape, the frame) or stepping away from a
+//   changed record asks "数据已修改，是否保存？" (是: save first, 否: discard, 取消: stay).
+// - Enter moves to the next field (BaseForm).
+//
+//   class TFrmDepartmentSX : public TRecordEditorBase {
+//   public:
+//       TFrmDepartmentSX() {
+//           setObjectName("FrmDepartmentSX"); setCaption("部门信息"); setTable("Department", "DepartID");
+//           BMid = Fields->add(fieldsLayout(), 0, 0, "部门编码: ", kit::named(new QLineEdit, "BMid"), "DepartCode");
+//           addSaveButton("btnSave", "确认", AfterSave::Close); addCloseButton("btnCancel", "取消");
+//       }
+//       StepResult validate() override { return DepartmentSteps::check(*Record); }   // a step of the area's core
+//   };
+//   // the launcher: ShowDepartmentEditor(mode, id) → auto* f = new TFrmDepartmentSX; f->setMode(mode);
+//   //   mode == EditMode::New ? f->setTreeParent(TreeTable::departments(), id) : f->setRecordKey(id);
+//   //   return ShowFormModal(f) == QDialog::Accepted;   // Accepted once anything was saved
+#pragma once
+
+#include "TreeStore.h"
+#include "core/Step.h"
+#include "names/Rights.h"
+#include "ui/BaseForm.h"
+
+#include <QVariant>
+#include <optional>
+
+class DataSet;
+class FieldBinder;
+class QGridLayout;
+class QHBoxLayout;
+class QPushButton;
+
+enum class EditMode { New = 0, Modify = 1, View = 2 };
+
+class TRecordEditorBase : public BaseForm {
+    Q_OBJECT
+public:
+    enum class AfterSave {
+        Close,   // "保存|关闭", "确认"
+        New,     // "保存|新增": an empty record follows
+        Stay,    // "保存": the record stays shown
+    };
+
+    explicit TRecordEditorBase(QWidget* parent = nullptr);
+    ~TRecordEditorBase() override;
+
+    // ---- set by the launcher before the editor shows
+    void setMode(EditMode mode) { mode_ = mode; }
+    EditMode mode() const { return mode_; }
+    void setRecordKey(const QVariant& key) { key_ = key; }
+    const QVariant& recordKey() const { return key_; }
+    // The caller's list: "上一条" and "下一条" step through it; keyField is its column with
+    // the record's key.
+    void setBrowseList(DataSet* list, const QString& keyField);
+    // A tree editor: a new record goes under parentId (0: at the top) of the tree.
+    void setTreeParent(const TreeTable& tree, int parentId);
+
+    // ---- the form's parts
+    QWidget* Body;            // the fields area
+    DataSet* Record;          // the record: one row
+    FieldBinder* Fields;      // the bound fields of Record
+    QPushButton* btnLeft;     // 上一条
+    QPushButton* btnNext;     // 下一条
+    QGridLayout* fieldsLayout() const { return grid_; }
+    QHBoxLayout* buttonBar() const { return buttons_; }
+    QPushButton* addSaveButton(const QString& objectName, const QString& caption, AfterSave after);
+    QPushButton* addCloseButton(const QString& objectName, const QString& caption);
+    // A button that closes without saving and without asking ("取消").
+    QPushButton* addCancelButton(const QString& objectName, const QString& caption);
+
+    // Read-only: View, or Modify without the right.
+    bool isReadOnly() const;
+    bool lacksRight() const;
+    bool savedAny() const { return savedAny_; }
+
+    // ---- what the buttons run
+    bool save(AfterSave after);
+    bool stepBy(int delta);
+    // Shows the record of recordKey() (Modify, View) or an empty one (New); false (after the
+    // error box) when it could not be read.
+    bool loadRecord();
+
+protected:
+    // ---- configured in the form's constructor
+    void setTable(const QString& table, const QString& keyField, bool keyFromServer = true);
+    // The right that lets a record be changed; Right(0) for none. Default: 104040.
+    void setModifyRight(Right right) { modifyRight_ = right; }
+    // "数据保存成功!" and "数据保存失败!" unless the form says otherwise (an empty success
+    // message shows nothing).
+    void setSaveMessages(const QString& success, const QString& failure);
+    // The caption of a new record ("商品基础信息添加"); the caption otherwise.
+    void setNewCaption(const QString& caption) { newCaption_ = caption; }
+
+    // ---- what a form adds
+    // The record's statement, :key bound to the key (NULL for a new record).
+    virtual QString recordSql() const;
+    // Defaults of a new record, after the fields were emptied.
+    virtual void newRecord() {}
+    // After the fields took a record (fields without a column, extra lists).
+    virtual void recordLoaded() {}
+    // The fields are in Record (edit or insert state); a refusal keeps the editor as it is.
+    virtual StepResult validate() { return StepResult::done(); }
+    // Inside the save's transaction: posts Record (a form writes its further rows here).
+    virtual void writeRecord();
+    // After the commit.
+    virtual void recordSaved(AfterSave after) { Q_UNUSED(after); }
+    // Changes outside the bound fields (check lists, grids) for the unsaved question.
+    virtual bool extraModified() const { return false; }
+
+    void formShow() override;
+    bool canClose() override;
+
+private:
+    void startNew();
+    void applyMode();
+    void updateStepButtons();
+    void reopenAfterFailure();
+    // The unsaved question; true when the editor may move on.
+    bool confirmLeave();
+
+    QGridLayout* grid_;
+    QHBoxLayout* buttons_;
+    QList<QPushButton*> saveButtons_;
+    EditMode mode_ = EditMode::New;
+    QVariant key_;
+    QString table_, keyField_;
+    bool keyFromServer_ = true;
+    Right modifyRight_ = Right::ModifyBaseData;
+    QString success_ = QStringLiteral("数据保存成功!");
+    QString failure_ = QStringLiteral("数据保存失败!");
+    QString newCaption_, baseCaption_;
+    DataSet* list_ = nullptr;
+    QString listKey_;
+    std::optional<TreeTable> tree_;
+    int treeParent_ = 0;
+    bool savedAny_ = false;
+    bool discard_ = false;
+};

@@ -1,0 +1,94 @@
+// The trees of the master data (departments, goods folders, regions, partner categories):
+// each row keeps its parent in ParentID and in Paths the ids from the top down, each
+// followed by a comma, the whole led by a comma (node 7 under top node 3: ",3,7,"). The
+// subtree of node d is every row whose Paths contains ",d,".
+//
+// TreeStore is the one place that changes a tree, so Paths stays right: adding a node,
+// moving a node with its subtree and deleting one each run in one transaction, lock the rows
+// they depend on (so two workstations cannot interleave a wrong path), and refuse what would
+// break the tree — a move under the node itself or under one of its own descendants, a
+// delete of a node that has children or is still in use.
+//
+//   TreeStore tree(TreeTable::departments());
+//   int id = 0;
+//   StepResult r = tree.add(parentId, {{"DepartCode", "05"}, {"DepartName", "质检部"}}, &id);
+//   r = tree.move(id, otherParent);          // refused: "不能移到它自己或它的下级之下！"
+//   r = tree.remove(id, TreeStore::Children::Refuse,
+//                   {{"DepartPeson", "DepartID", "该部门下还有人员，不能删除！"}});
+#pragma once
+
+#include "core/Step.h"
+#include "db/Connection.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+#include <utility>
+
+// A tree table: its columns and the sentences of its refusals.
+struct TreeTable {
+    QString table, idColumn, nameColumn;
+    QString parentColumn = QStringLiteral("ParentID");
+    QString pathsColumn = QStringLiteral("Paths");
+    bool zeroTop = false;   // a top node has ParentID 0 (partner categories); else NULL
+    QString missingText = QStringLiteral("该节点已不存在，请刷新后再试！");
+    QString ownSubtreeText = QStringLiteral("不能移到它自己或它的下级之下！");
+    QString childrenText = QStringLiteral("该节点下还有下级，不能删除！");
+
+    static TreeTable departments();         // Department: DepartID, DepartName
+    static TreeTable goodsFolders();        // GoodsMulu: MuluID, MuluName
+    static TreeTable regions();             // Diqu: AddID, AddName
+    static TreeTable partnerCategories();   // TYClient: TypeID, TypeName, tops under 0
+};
+
+// A row elsewhere that names a node: deleting the node (or a node of its subtree) is refused
+// with the message while such a row exists.
+struct TreeUse {
+    QString table, column, message;
+};
+
+class TreeStore {
+public:
+    struct Node {
+        int id = 0;
+        int parentId = 0;   // 0 for a top node
+        QString name;
+        QString paths;
+    };
+    enum class Children {
+        Refuse,   // a node with children is not deleted
+        Delete,   // the node goes with its whole subtree
+    };
+    using Values = QVector<std::pair<QString, QVariant>>;
+
+    explicit TreeStore(TreeTable table, Connection& db = Connection::main());
+    const TreeTable& table() const { return t_; }
+
+    // Every node, the top nodes first, then by parent and id. Throws DbError.
+    QVector<Node> nodes() const;
+    std::optional<Node> node(int id) const;
+    // The node and every node below it.
+    QList<int> subtree(int id) const;
+
+    // Inserts a node under parentId (0 or less: a top node) with the given column values;
+    // the store writes the id, the parent and Paths. *newId receives the id.
+    StepResult add(int parentId, const Values& values, int* newId = nullptr);
+    // Puts a row that was just inserted (by a record editor's post) under parentId: writes
+    // its parent and Paths. Runs inside the caller's transaction when one is open.
+    StepResult place(int id, int parentId);
+    // Moves a node with its subtree under newParentId (0: to the top), rewriting the Paths
+    // of the whole subtree.
+    StepResult move(int id, int newParentId);
+    // Deletes a node; Children::Delete takes its subtree with it.
+    StepResult remove(int id, Children children, const QVector<TreeUse>& uses = {});
+
+private:
+    QString select() const;
+    QVariant topParent() const;
+    // The locked row of id, or nullopt.
+    std::optional<Node> lock(int id) const;
+
+    TreeTable t_;
+    Connection& db_;
+};

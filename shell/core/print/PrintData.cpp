@@ -1,0 +1,180 @@
+#include "PrintData.h"
+
+#include "DataModule.h"
+#include "LoginState.h"
+#include "PrintSql.h"
+#include "SysLog.h"
+#include "core/Currency.h"
+#include "db/DataSet.h"
+#include "sys/SysInfo.h"
+
+#include <QDir>
+#include <optional>
+
+PrintDataError::PrintDataError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+
+// ---------------------------------------------------------------- templates
+
+QString ReportFolder() { return sys::workstationFile(QStringLiteral("Report")); }
+
+QString ReportExtension() { return QStringLiteral(".brt"); }
+
+QString ReportFileName(const QString& name) { return name.trimmed() + ReportExtension(); }
+
+QString ReportFilePath(const QString& name) { return QDir(ReportFolder()).filePath(ReportFileName(name)); }
+
+namespace {
+
+// ReportGao as report units (centimetres × 10000, exact), or nullopt without a value.
+std::optional<qint64> storedGao(const QString& reportName)
+{
+    const QVariant v = Connection::main().scalar(
+        QStringLiteral("SELECT ReportGao FROM ReportSet WHERE lower(ReportName) = lower(:n) ORDER BY ReportName LIMIT 1"),
+        {{QStringLiteral(":n"), reportName.trimmed()}});
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return Currency::fromVariant(v).raw();   // four decimals: 9.32 cm is 93200
+}
+
+FieldDef textField(const QString& n)
+{
+    FieldDef f;
+    f.name = n;
+    f.type = FieldType::String;
+    return f;
+}
+
+} // namespace
+
+int GetReportHeight(const QString& ReportName)
+{
+    const auto h = storedGao(ReportName);
+    if (!h || *h == 0) return 93200;
+    return int(*h);
+}
+
+int StoredReportHeight(const QString& ReportName)
+{
+    const auto h = storedGao(ReportName);
+    return h && *h > 0 ? int(*h) : 0;
+}
+
+void OpenPrintHeader(DataSet& header)
+{
+    DataSet q;
+    q.open(QStringLiteral("SELECT COMname, tel, adder FROM sysinfo ORDER BY userID LIMIT 1"));
+    const QString name = q.isEmpty() ? QString() : q.asString(QStringLiteral("COMname"));
+    const QString tel = q.isEmpty() ? QString() : q.asString(QStringLiteral("tel"));
+    const QString address = q.isEmpty() ? QString() : q.asString(QStringLiteral("adder"));
+    QString op;
+    if (DM_data) op = DM_data->OperatorName.trimmed().isEmpty() ? GetOperatorName(DM_data->OperatorID) : DM_data->OperatorName;
+    header.createFields({textField(QStringLiteral("COMname")), textField(QStringLiteral("COMtel")),
+                         textField(QStringLiteral("COMadder")), textField(QStringLiteral("ZDName"))});
+    header.appendRow({name, tel, address, op.trimmed()});
+}
+
+// ---------------------------------------------------------------- delivery notes
+
+QString DeliverySlipTemplate(int Kind)
+{
+    switch (Kind) {
+    case 0: return QStringLiteral("送货单");
+    case 1: return QStringLiteral("送货明细单");
+    case 2: return QStringLiteral("拉货单");
+    case 3: return QStringLiteral("拉货明细单");
+    case 4: return QStringLiteral("其他配送单");
+    default: return QString();
+    }
+}
+
+void OpenDeliverySlipData(int DelID, int Kind, DataSet& note, DataSet& lines)
+{
+    if (DeliverySlipTemplate(Kind).isEmpty()) throw PrintDataError(QStringLiteral("配送单类型无效：") + QString::number(Kind));
+    note.open(QStringLiteral("SELECT * FROM dbo.P_SonghuoPrint(:id, :kind)"),
+              {{QStringLiteral(":id"), DelID}, {QStringLiteral(":kind"), Kind}});
+    if (note.isEmpty()) throw PrintDataError(QStringLiteral("找不到配送单：") + QString::number(DelID));
+    // only the notes with goods have lines
+    const bool withLines = Kind == 1 || Kind == 3;
+    lines.open(printsql::DeliveryLines(),
+               {{QStringLiteral(":id"), withLines ? note.asInteger(QStringLiteral("InOutRecnum")) : -1}});
+}
+
+void MarkDeliverySlipPrinted(int DelID, int Kind, const QString& DelCode)
+{
+    const QString op = DM_data ? DM_data->OperatorID : QString();
+    Connection::main().execute(
+        QStringLiteral("UPDATE CarDelivery SET PrintNum = isnull(PrintNum, 0) + 1, PrintMan = isnull(PrintMan, :op), "
+                       "PrintDate = isnull(PrintDate, getdate()) WHERE DelID = :id"),
+        {{QStringLiteral(":op"), op}, {QStringLiteral(":id"), DelID}});
+    write_sys_log(op, DeliverySlipTemplate(Kind), QStringLiteral("打印配送单号:") + DelCode);
+}
+
+// ---------------------------------------------------------------- stock documents and orders
+
+QString StockDocumentTemplate(int InOutType)
+{
+    // each kind prints on the template named after it
+    return printsql::StockTypeName(InOutType);
+}
+
+QString OrderDocumentTemplate(int InOutType)
+{
+    switch (OrderType(InOutType)) {
+    case OrderType::PurchasePlan: return QStringLiteral("采购计划单");
+    case OrderType::SalesOrder: return QStringLiteral("销售订单");
+    case OrderType::ProductionPlan: return QStringLiteral("生产计划单");
+    }
+    return QString();
+}
+
+QString OpenStockDocumentData(int InOutRecnum, DataSet& doc, DataSet& lines)
+{
+    DataSet q;
+    q.open(QStringLiteral("SELECT InOutType, InOutNo, InOutFlags FROM StoreGoodsInOut WHERE InOutRecnum = :id"),
+           {{QStringLiteral(":id"), InOutRecnum}});
+    if (q.isEmpty()) throw PrintDataError(QStringLiteral("找不到要打印的单据：") + QString::number(InOutRecnum));
+    const int type = q.asInteger(QStringLiteral("InOutType"));
+    const QString number = q.asString(QStringLiteral("InOutNo"));
+    const bool outbound = q.asInteger(QStringLiteral("InOutFlags")) & stockflag::Outbound;
+    const QString name = StockDocumentTemplate(type);
+    if (name.isEmpty()) throw PrintDataError(QStringLiteral("这种单据没有打印模板：") + QString::number(type));
+
+    // a paired document prints from its out row, with the in row's warehouse beside it
+    int outRow = InOutRecnum, inRow = -1;
+    if (IsPairedStockDoc(StockDocType(type)) && !number.isEmpty()) {
+        DataSet p;
+        p.open(QStringLiteral("SELECT InOutRecnum FROM StoreGoodsInOut WHERE InOutNo = :no AND InOutType = :t "
+                              "AND (InOutFlags & 1) = :dir ORDER BY InOutRecnum LIMIT 1"),
+               {{QStringLiteral(":no"), number}, {QStringLiteral(":t"), type}, {QStringLiteral(":dir"), outbound ? 0 : 1}});
+        if (!p.isEmpty()) {
+            if (outbound) {
+                inRow = p.asInteger(QStringLiteral("InOutRecnum"));
+            } else {
+                inRow = InOutRecnum;
+                outRow = p.asInteger(QStringLiteral("InOutRecnum"));
+            }
+        }
+    }
+    if (StockDocType(type) == StockDocType::ProductionIntake) {
+        const QString op = DM_data ? GetOperatorName(DM_data->OperatorID) : QString();
+        doc.open(printsql::ProductionIntakeDoc(), {{QStringLiteral(":id"), outRow}, {QStringLiteral(":zd"), op}});
+    } else {
+        doc.open(printsql::StockDoc(), {{QStringLiteral(":id"), outRow},
+                                        {QStringLiteral(":inrow"), inRow},
+                                        {QStringLiteral(":typename"), printsql::StockTypeName(type)}});
+    }
+    lines.open(printsql::StockLines(type), {{QStringLiteral(":id"), outRow}, {QStringLiteral(":inrow"), inRow}});
+    return name;
+}
+
+QString OpenOrderDocumentData(int OrderRecnum, DataSet& doc, DataSet& lines)
+{
+    const QVariant t = Connection::main().scalar(QStringLiteral("SELECT InOutType FROM OrderInOut WHERE OrderRecnum = :id"),
+                                                 {{QStringLiteral(":id"), OrderRecnum}});
+    if (!t.isValid()) throw PrintDataError(QStringLiteral("找不到要打印的单据：") + QString::number(OrderRecnum));
+    const int type = t.toInt();
+    const QString name = OrderDocumentTemplate(type);
+    if (name.isEmpty()) throw PrintDataError(QStringLiteral("这种单据没有打印模板：") + QString::number(type));
+    doc.open(printsql::OrderDoc(), {{QStringLiteral(":id"), OrderRecnum}, {QStringLiteral(":typename"), name}});
+    lines.open(printsql::OrderLines(), {{QStringLiteral(":id"), OrderRecnum}});
+    return name;
+}

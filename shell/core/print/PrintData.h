@@ -1,0 +1,62 @@
+// What printing needs of the database, without widgets: where templates live and each
+// template's page height, the header every template shows, and the data of the printed
+// stock documents, orders and delivery notes. The forms' side that fills a template and puts
+// it out is print/ReportPrint.h.
+#pragma once
+
+#include "names/Documents.h"
+
+#include <QString>
+#include <stdexcept>
+
+class DataSet;
+
+// ---- templates
+// The template folder: "Report" in the workstation folder.
+QString ReportFolder();
+// The extension of our template files (".brt").
+QString ReportExtension();
+// name + ".brt": the name ReportSet keeps for a template.
+QString ReportFileName(const QString& name);
+// The template file of a name: ReportFolder() + "/" + name + ".brt".
+QString ReportFilePath(const QString& name);
+
+// The page height of a template in report units (thousandths of a millimetre):
+// ReportSet.ReportGao (centimetres) × 10000; 93200 when the template has no row or no
+// height. ReportName is the file name with its extension. Throws DbError.
+int GetReportHeight(const QString& ReportName);
+// The height stored for a template, 0 when none is stored (no row, NULL or not positive).
+int StoredReportHeight(const QString& ReportName);
+
+// A record that cannot be printed: it is missing, or its kind has no printed form.
+class PrintDataError : public std::runtime_error {
+public:
+    explicit PrintDataError(const QString& message);
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// Fills a one-row dataset with the enterprise's name, phone and address and the operator's
+// name: COMname, COMtel, COMadder, ZDName (the "Header" dataset of every template).
+void OpenPrintHeader(DataSet& header);
+
+// ---- delivery and pick-up notes
+// Kind 0 "送货单", 1 "送货明细单", 2 "拉货单", 3 "拉货明细单", 4 "其他配送单".
+QString DeliverySlipTemplate(int Kind);   // the template name of a kind; empty when none
+// The note of trip DelID ("Note", from dbo.P_SonghuoPrint) and, for the notes with goods,
+// its lines ("Lines"). Throws PrintDataError when the kind or the trip is unknown.
+void OpenDeliverySlipData(int DelID, int Kind, DataSet& note, DataSet& lines);
+// Raises the trip's print counters (the first printer and time stay) and logs the print
+// ("打印配送单号:" + DelCode under the template's name). Throws DbError.
+void MarkDeliverySlipPrinted(int DelID, int Kind, const QString& DelCode);
+
+// ---- stock documents and orders
+QString StockDocumentTemplate(int InOutType);
+QString OrderDocumentTemplate(int InOutType);
+// The header ("Doc") and lines ("Lines") of a stock document (a paired document by either
+// of its rows); returns the template name. Throws PrintDataError, DbError.
+QString OpenStockDocumentData(int InOutRecnum, DataSet& doc, DataSet& lines);
+// The same for an order (0 purchase plan, 1 sales order, 2 production plan).
+QString OpenOrderDocumentData(int OrderRecnum, DataSet& doc, DataSet& lines);
