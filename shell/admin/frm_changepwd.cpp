@@ -38,6 +38,7 @@ Tfrm_changepwd::Tfrm_changepwd(QWidget* parent) : BaseForm(parent)
         return e;
     };
     EdtOperator = edit(QStringLiteral("EdtOperator"), false);
+    EdtOperator->setMaxLength(50);   // a name as the account keeps it
     EdtOperator->setReadOnly(true);
     EdtOldPwd = edit(QStringLiteral("EdtOldPwd"), true);
     EdtNewPwd = edit(QStringLiteral("EdtNewPwd"), true);

@@ -6,7 +6,12 @@
 #include "admin/Frm_syslog_query.h"
 #include "admin/SysLogSteps.h"
 #include "admin/frm_select.h"
+#include "admin/FrmZhongduan.h"
+#include "admin/FrmZhongduanQx.h"
+#include "admin/frmOperPower.h"
+#include "admin/frm_changepwd.h"
 #include "admin/frm_syslog.h"
+#include "ui/FormKit.h"
 #include "db/DataSet.h"
 #include "nav/CommandTable.h"
 #include "nav/Commands.h"
@@ -283,4 +288,16 @@ TEST_F(SysLogViewerTest, InputBoxAndTheAdministrationCommands)
     EXPECT_EQ(script.unexpected(), 0);
     EXPECT_TRUE(logRemarks(QStringLiteral("权限设置")).contains(QStringLiteral("进入权限设置")));
     EXPECT_TRUE(logRemarks(QStringLiteral("权限设置")).contains(QStringLiteral("退出权限设置")));
+
+    // every box and button of the forms has its caption for a screen reader
+    TfrmOperPower rights;
+    Tfrm_changepwd password;
+    TFrmZhongduan online;
+    TFrmZhongduanQx allowed;
+    Tfrm_syslog viewer;
+    TFrm_syslog_query query;
+    TFrmInsert input;
+    for (QWidget* w : std::initializer_list<QWidget*>{&rights, &password, &online, &allowed, &viewer, &query, &input})
+        EXPECT_TRUE(kit::unlabelledInputs(w).isEmpty()) << w->objectName().toStdString() << ": "
+                                                       << kit::unlabelledInputs(w).join(QLatin1Char(' ')).toStdString();
 }
