@@ -26,6 +26,10 @@ public:
     // "人员信息"); the caption when none is set.
     QString logName() const { return logName_.isEmpty() ? caption() : logName_; }
     void setLogName(const QString& name) { logName_ = name; }
+    // Whether showing and closing write "进入"/"退出" entries (on by default); small helper
+    // dialogs and forms that keep the log themselves turn it off.
+    void setLogVisits(bool on) { logVisits_ = on; }
+    bool logVisits() const { return logVisits_; }
     // The class name the tab host keys forms by ("TFrmSellOut").
     QString formClassName() const;
 
@@ -89,5 +93,6 @@ private:
     QString hintCaption_ = QStringLiteral("系统提示");
     bool shown_ = false;
     bool closed_ = false;
+    bool logVisits_ = true;
     int modalResult_ = 0;
 };

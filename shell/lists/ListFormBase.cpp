@@ -95,6 +95,12 @@ void TListFormBase::setCountSuffix(const QString& suffix)
     updateCount();
 }
 
+void TListFormBase::setCountPrefix(const QString& prefix)
+{
+    countPrefix_ = prefix;
+    updateCount();
+}
+
 void TListFormBase::setExportNeedsRight(bool on)
 {
     exportNeedsRight_ = on;
@@ -129,7 +135,7 @@ QLabel* TListFormBase::addStatusPane(const QString& objectName)
 
 void TListFormBase::updateCount()
 {
-    StatusCount->setText(QStringLiteral("合计：") + QString::number(ADOQuery1->recordCount()) + countSuffix_);
+    StatusCount->setText(countPrefix_ + QString::number(ADOQuery1->recordCount()) + countSuffix_);
 }
 
 bool TListFormBase::refresh()

@@ -57,6 +57,8 @@ public:
     const QString& exportTitle() const { return exportTitle_; }
     // "条" by default; the staff list, phone book and birthday list show the bare count.
     void setCountSuffix(const QString& suffix);
+    // "合计：" by default; the connection list writes "合计:".
+    void setCountPrefix(const QString& prefix);
     // The decimals handed to SetFieldDisplayFormats after each refresh (most lists: 0).
     void setDisplayDecimals(int decimals) { decimals_ = decimals; }
     // "导出" follows the export right (104020) unless told otherwise.
@@ -90,6 +92,7 @@ private:
     QAction* firstShared_ = nullptr;
     QGridLayout* search_ = nullptr;
     QString exportTitle_;
+    QString countPrefix_ = QStringLiteral("合计：");
     QString countSuffix_ = QStringLiteral("条");
     int decimals_ = 0;
     bool exportNeedsRight_ = true;

@@ -1,0 +1,192 @@
+#include "admin/RightsSteps.h"
+
+#include "DataModule.h"
+#include "LoginState.h"
+#include "SysLog.h"
+#include "db/Connection.h"
+
+#include <QStringList>
+
+namespace RightsSteps {
+
+namespace {
+
+Connection& db() { return Connection::main(); }
+
+const QString kMenu = QStringLiteral("权限设置");
+
+QString loggedIn() { return DM_data ? DM_data->OperatorID.trimmed() : QString(); }
+
+bool sameCode(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+
+QVector<RightRow> rows(const QString& sql, const QString& user)
+{
+    SqlResult r = db().run(sql, {{QStringLiteral(":u"), user.trimmed()}});
+    QVector<RightRow> out;
+    out.reserve(r.size());
+    while (r.next())
+        out.push_back({r.value(0).toInt(), r.value(1).toString().trimmed(), r.value(2).toInt()});
+    return out;
+}
+
+// The operator's account row, locked for the rest of the transaction; its code as stored,
+// or empty when there is no such account.
+QString lockAccount(const QString& user)
+{
+    return db()
+        .scalar(QStringLiteral("SELECT C_userid FROM z_sys_user WHERE lower(C_userid) = lower(:u) FOR UPDATE"),
+                {{QStringLiteral(":u"), user.trimmed()}})
+        .toString()
+        .trimmed();
+}
+
+QList<int> heldRights(const QString& user)
+{
+    SqlResult r = db().run(QStringLiteral("SELECT PowerID FROM UserPower WHERE lower(UserID) = lower(:u)"),
+                           {{QStringLiteral(":u"), user}});
+    QList<int> out;
+    while (r.next()) out << r.value(0).toInt();
+    return out;
+}
+
+void removeRights(const QString& user)
+{
+    db().execute(QStringLiteral("DELETE FROM UserPower WHERE lower(UserID) = lower(:u)"), {{QStringLiteral(":u"), user}});
+}
+
+// The checks every writing step shares.
+StepResult mayChange(const QString& user)
+{
+    if (!MayAssignRights()) return StepResult::refuse(kNoRight);
+    if (user.trimmed().isEmpty()) return StepResult::refuse(kNoOperator, QStringLiteral("DblkOper"));
+    if (sameCode(user, loggedIn())) return StepResult::refuse(kOwnRights, QStringLiteral("DblkOper"));
+    return StepResult::done();
+}
+
+} // namespace
+
+QVector<OperatorEntry> Operators()
+{
+    SqlResult r = db().run(QStringLiteral("SELECT rtrim(C_userid) AS UserId, rtrim(C_username) AS UserName FROM z_sys_user "
+                                          "ORDER BY C_userid"));
+    QVector<OperatorEntry> out;
+    out.reserve(r.size());
+    while (r.next()) out.push_back({r.value(0).toString().trimmed(), r.value(1).toString().trimmed()});
+    return out;
+}
+
+QVector<RightRow> DeniedRows(const QString& user)
+{
+    return rows(QStringLiteral("SELECT PowerID, PowerName, coalesce(ParentPowerID, 0) AS ParentPowerID FROM PowerQX "
+                               "WHERE PowerID NOT IN (SELECT x.PowerID FROM UserPower x WHERE lower(x.UserID) = lower(:u) "
+                               "AND NOT EXISTS (SELECT 1 FROM PowerQX y WHERE y.ParentPowerID = x.PowerID AND y.PowerID <> x.PowerID)) "
+                               "ORDER BY length(Paths), coalesce(ParentPowerID, 0), PowerID"),
+                user);
+}
+
+QVector<RightRow> GrantedRows(const QString& user)
+{
+    return rows(QStringLiteral("SELECT u.PowerID, p.PowerName, coalesce(p.ParentPowerID, 0) AS ParentPowerID "
+                               "FROM UserPower u JOIN PowerQX p ON p.PowerID = u.PowerID WHERE lower(u.UserID) = lower(:u) "
+                               "ORDER BY length(p.Paths), coalesce(p.ParentPowerID, 0), p.PowerID"),
+                user);
+}
+
+void LoadTrees(RightsEditor& editor, const QString& user)
+{
+    const QVector<RightRow> denied = DeniedRows(user);
+    const QVector<RightRow> granted = GrantedRows(user);
+    editor.load(denied, granted);
+}
+
+QList<int> Search(const QString& text)
+{
+    SqlResult r = db().run(QStringLiteral("SELECT PowerID FROM PowerQX WHERE PowerFlag = 0 "
+                                          "AND PowerName ILIKE '%' || like_escape(:t) || '%' ESCAPE '\\' "
+                                          "ORDER BY length(Paths), PowerID"),
+                           {{QStringLiteral(":t"), text}});
+    QList<int> out;
+    while (r.next()) out << r.value(0).toInt();
+    return out;
+}
+
+bool MayAssignRights()
+{
+    if (!DM_data || !DM_data->LoginOK) return false;
+    return IsAdminAccount(DM_data->OperatorID) || HasRight(Right::RightsAssignment);
+}
+
+StepResult Save(const QString& user, const QList<int>& rights)
+{
+    if (StepResult r = mayChange(user); !r) return r;
+    Transaction t(db());
+    const QString code = lockAccount(user);
+    if (code.isEmpty()) return StepResult::refuse(kGone);
+    const QList<int> before = heldRights(code);
+    QStringList ids;
+    for (int id : rights) ids << QString::number(id);
+    removeRights(code);
+    db().execute(QStringLiteral("INSERT INTO UserPower (UserID, PowerID) SELECT DISTINCT :u, PowerID FROM PowerQX "
+                                "WHERE PowerID = ANY (string_to_array(:ids, ',')::integer[])"),
+                 {{QStringLiteral(":u"), code}, {QStringLiteral(":ids"), ids.join(QLatin1Char(','))}});
+    const QList<int> after = heldRights(code);
+    int added = 0, removed = 0;
+    for (int id : after) added += before.contains(id) ? 0 : 1;
+    for (int id : before) removed += after.contains(id) ? 0 : 1;
+    WriteOperatorLog(kMenu, QStringLiteral("修改操作员权限：%1（增加%2项，取消%3项）").arg(code).arg(added).arg(removed));
+    t.commit();
+    return StepResult::done();
+}
+
+StepResult Paste(const QString& from, const QString& to)
+{
+    if (StepResult r = mayChange(to); !r) return r;
+    Transaction t(db());
+    const QString code = lockAccount(to);
+    if (code.isEmpty()) return StepResult::refuse(kGone);
+    const QString source =
+        db().scalar(QStringLiteral("SELECT C_userid FROM z_sys_user WHERE lower(C_userid) = lower(:u)"), {{QStringLiteral(":u"), from.trimmed()}})
+            .toString()
+            .trimmed();
+    if (source.isEmpty()) return StepResult::refuse(kSourceGone);
+    if (sameCode(source, code)) return StepResult::done();
+    removeRights(code);
+    db().execute(QStringLiteral("INSERT INTO UserPower (UserID, PowerID) SELECT DISTINCT :to, u.PowerID FROM UserPower u "
+                                "JOIN PowerQX p ON p.PowerID = u.PowerID WHERE lower(u.UserID) = lower(:from)"),
+                 {{QStringLiteral(":to"), code}, {QStringLiteral(":from"), source}});
+    WriteOperatorLog(kMenu, QStringLiteral("粘贴权限：把操作员%1的权限复制给%2").arg(source, code));
+    t.commit();
+    return StepResult::done();
+}
+
+StepResult RemoveAll(const QString& user)
+{
+    if (StepResult r = mayChange(user); !r) return r;
+    Transaction t(db());
+    const QString code = lockAccount(user);
+    if (code.isEmpty()) return StepResult::refuse(kGone);
+    removeRights(code);
+    WriteOperatorLog(kMenu, QStringLiteral("删除所有权限：") + code);
+    t.commit();
+    return StepResult::done();
+}
+
+StepResult DeleteOperator(const QString& user)
+{
+    if (!MayAssignRights()) return StepResult::refuse(kNoRight);
+    if (user.trimmed().isEmpty()) return StepResult::refuse(kNoOperator, QStringLiteral("DblkOper"));
+    if (sameCode(user, loggedIn())) return StepResult::refuse(kOwnAccount, QStringLiteral("DblkOper"));
+    if (IsAdminAccount(user)) return StepResult::refuse(kAdminAccount, QStringLiteral("DblkOper"));
+    Transaction t(db());
+    const QString code = lockAccount(user);
+    if (code.isEmpty()) return StepResult::refuse(kGone);
+    removeRights(code);
+    db().execute(QStringLiteral("DELETE FROM z_sys_user WHERE lower(C_userid) = lower(:u)"), {{QStringLiteral(":u"), code}});
+    db().execute(QStringLiteral("UPDATE DepartPeson SET FlagInt = FlagInt & ~1 WHERE lower(C_code) = lower(:u)"),
+                 {{QStringLiteral(":u"), code}});
+    WriteOperatorLog(kMenu, QStringLiteral("删除操作员：") + code);
+    t.commit();
+    return StepResult::done();
+}
+
+} // namespace RightsSteps

@@ -1,0 +1,72 @@
+#include "admin/WorkstationSteps.h"
+
+#include "LoginState.h"
+#include "db/Connection.h"
+
+namespace WorkstationSteps {
+
+namespace {
+
+Connection& db() { return Connection::main(); }
+
+QVariant text(const QString& s)
+{
+    const QString t = s.trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+} // namespace
+
+QString ListSql() { return QStringLiteral("SELECT SyRecnum, Zhongduan, IP, UserList, Notes FROM UserSysOk ORDER BY SyRecnum"); }
+
+StepResult Save(const Workstation& w, int* recnum)
+{
+    if (!HasRight(Right::AllowedWorkstations)) return StepResult::refuse(kNoRight);
+    const QString name = w.name.trimmed();
+    if (name.isEmpty()) return StepResult::refuse(kNameBlank, QStringLiteral("EdZhongduan"));
+    Transaction t(db());
+    const QVariant other = w.recnum > 0
+                               ? db().scalar(QStringLiteral("SELECT Zhongduan FROM UserSysOk WHERE lower(Zhongduan) = lower(:z) "
+                                                            "AND SyRecnum <> :r"),
+                                             {{QStringLiteral(":z"), name}, {QStringLiteral(":r"), w.recnum}})
+                               : db().scalar(QStringLiteral("SELECT Zhongduan FROM UserSysOk WHERE lower(Zhongduan) = lower(:z)"),
+                                             {{QStringLiteral(":z"), name}});
+    if (other.isValid()) return StepResult::refuse(kDuplicate, QStringLiteral("EdZhongduan"));
+    const SqlParams values{{QStringLiteral(":z"), name},
+                           {QStringLiteral(":ip"), text(w.ip)},
+                           {QStringLiteral(":u"), text(w.userList)},
+                           {QStringLiteral(":n"), text(w.notes)},
+                           {QStringLiteral(":r"), w.recnum}};
+    int id = w.recnum;
+    try {
+        if (w.recnum > 0) {
+            if (db().execute(QStringLiteral("UPDATE UserSysOk SET Zhongduan = :z, IP = :ip, UserList = :u, Notes = :n "
+                                            "WHERE SyRecnum = :r"),
+                             values)
+                == 0)
+                return StepResult::refuse(kGone);
+        } else {
+            id = db().scalar(QStringLiteral("INSERT INTO UserSysOk (Zhongduan, IP, UserList, Notes) VALUES (:z, :ip, :u, :n) "
+                                            "RETURNING SyRecnum"),
+                             values)
+                     .toInt();
+        }
+        t.commit();
+    } catch (const DbError& e) {
+        // another workstation saved the same name in the meantime
+        if (e.isUniqueViolation()) return StepResult::refuse(kDuplicate, QStringLiteral("EdZhongduan"));
+        throw;
+    }
+    if (recnum) *recnum = id;
+    return StepResult::done();
+}
+
+StepResult Remove(int recnum)
+{
+    if (!HasRight(Right::AllowedWorkstations)) return StepResult::refuse(kNoRight);
+    if (db().execute(QStringLiteral("DELETE FROM UserSysOk WHERE SyRecnum = :r"), {{QStringLiteral(":r"), recnum}}) == 0)
+        return StepResult::refuse(kGone);
+    return StepResult::done();
+}
+
+} // namespace WorkstationSteps
