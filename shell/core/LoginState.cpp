@@ -227,10 +227,9 @@ void LoginProcess::LoadState()
         rights << QLatin1Char(',') + QString::number(id) + QLatin1Char(',');
         set.insert(id);
     }
-    if (!rights.isEmpty()) {
-        dm.RightList = rights;
-        dm.RightSet = set;
-    }
+    // an operator without rights has none: nothing of an earlier login may stay
+    dm.RightList = rights;
+    dm.RightSet = set;
 
     DataSet d;
     d.open(QStringLiteral("SELECT a.DepartID, x.DepartName, x.DepartFlag, a.UserClass FROM DepartPeson a "
