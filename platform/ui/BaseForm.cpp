@@ -72,7 +72,7 @@ void BaseForm::showEvent(QShowEvent* e)
     // "(无权限修改)") still leaves under the name it entered
     if (logName_.isEmpty()) logName_ = caption();
     prepare(this);
-    writeLog(logName(), QStringLiteral("进入") + logName());
+    if (logged_) writeLog(logName(), QStringLiteral("进入") + logName());
     formShow();
 }
 
@@ -93,7 +93,7 @@ void BaseForm::closeEvent(QCloseEvent* e)
 void BaseForm::runClosePattern()
 {
     closed_ = true;
-    writeLog(logName(), QStringLiteral("退出") + logName());
+    if (logged_) writeLog(logName(), QStringLiteral("退出") + logName());
     formClose();
     Q_EMIT formClosed(this);
 }

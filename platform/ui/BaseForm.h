@@ -26,6 +26,9 @@ public:
     // "人员信息"); the caption when none is set.
     QString logName() const { return logName_.isEmpty() ? caption() : logName_; }
     void setLogName(const QString& name) { logName_ = name; }
+    // Whether showing and closing write the "进入" and "退出" entries (default: yes; a
+    // drop-down window opened under another form's box writes none).
+    void setLogged(bool on) { logged_ = on; }
     // The class name the tab host keys forms by ("TFrmSellOut").
     QString formClassName() const;
 
@@ -86,6 +89,7 @@ private:
 
     Hosting hosting_ = Hosting::Free;
     QString logName_;
+    bool logged_ = true;
     QString hintCaption_ = QStringLiteral("系统提示");
     bool shown_ = false;
     bool closed_ = false;
