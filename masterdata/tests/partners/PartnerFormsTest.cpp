@@ -3,10 +3,14 @@
 
 #include "FrmBaseClient.h"
 #include "FrmBaseEditClient.h"
+#include "Launchers.h"
+#include "PartnerForms.h"
 #include "PartnerImport.h"
 #include "bases/PathTree.h"
 #include "db/DataSet.h"
 #include "names/Rights.h"
+#include "nav/CommandTable.h"
+#include "nav/Commands.h"
 #include "sheet/Workbook.h"
 #include "ui/DataGrid.h"
 #include "ui/FileDialogs.h"
@@ -257,4 +261,33 @@ TEST_F(PartnerFormsTest, PartnersAreImportedFromAWorkbookIntoTheChosenCategory)
     bad.write("not a workbook");
     bad.close();
     EXPECT_THROW(ImportPartners(bad.fileName(), to, &r, db()), sheet::SheetError);
+}
+
+TEST_F(PartnerFormsTest, TheCommandsOpenTheirFormsUnderTheirRights)
+{
+    RegisterPartnerForms();
+    for (const char* id : {"N4", "N21", "N25"}) {
+        const nav::CommandDef* c = nav::FindCommand(QString::fromLatin1(id));
+        ASSERT_NE(c, nullptr) << id;
+        EXPECT_TRUE(nav::CommandAvailable(*c)) << id;
+    }
+    loginAdmin();
+    testsupport::ModalScript script;
+    for (const char* host : {"FrmDiqu_host", "frmXuhaoNo_host"}) {
+        script.then([host](QDialog* d) {
+            EXPECT_EQ(d->objectName(), QString::fromLatin1(host));
+            return int(QDialog::Rejected);
+        });
+    }
+    EXPECT_TRUE(nav::RunCommand(QStringLiteral("N21")));
+    EXPECT_TRUE(nav::RunCommand(QStringLiteral("N25")));
+    EXPECT_EQ(script.seen().size(), 2);
+
+    // an operator without the rights: the launchers open nothing, even when called directly
+    loginOperator({int(Right::Partners)});
+    EXPECT_FALSE(nav::RunCommand(QStringLiteral("N25")));
+    CallLauncher(QStringLiteral("ShowNumberingSettings"));
+    CallLauncher(QStringLiteral("ShowRegions"));
+    EXPECT_EQ(script.seen().size(), 2);
+    EXPECT_EQ(script.unexpected(), 0);
 }
