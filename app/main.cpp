@@ -1,4 +1,5 @@
 #include "Startup.h"
+#include "PartnerForms.h"
 #include "Common.h"
 #include "core/ProcessSetup.h"
 
@@ -29,5 +30,6 @@ int main(int argc, char** argv)
 {
     setUpProcess();
     BrixelApplication app(argc, argv);
+    AddAreaRegistration(RegisterPartnerForms);
     return RunProgram(app);
 }

@@ -57,7 +57,11 @@ bool WriteGridXlsx(const DataGrid& grid, const QString& title, const QString& pa
     const QByteArray file = QDir::toNativeSeparators(path).toLocal8Bit();
     const QByteArray tmp = QDir::tempPath().toLocal8Bit();
     lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;   // rows go to disk as they are written
+    // Texts go into the shared string table, which every reader (our own import among them)
+    // understands; only a very large list streams its rows to disk as inline strings, to keep
+    // the memory of the export bounded.
+    constexpr qint64 streamAboveCells = 1000000;
+    options.constant_memory = qint64(ds->rowCount()) * ds->columnCount() > streamAboveCells ? LXW_TRUE : LXW_FALSE;
     options.tmpdir = const_cast<char*>(tmp.constData());
     lxw_workbook* book = workbook_new_opt(file.constData(), &options);
     if (!book) return fail(QStringLiteral("无法创建文件"));

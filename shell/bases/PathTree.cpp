@@ -54,9 +54,39 @@ bool TPathTree::selectId(int id)
     return true;
 }
 
+bool TPathTree::editName(int id)
+{
+    QTreeWidgetItem* item = items_.value(id);
+    if (!item) return false;
+    selectId(id);
+    editingId_ = id;
+    editingOld_ = item->text(0);
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    editItem(item, 0);
+    return true;
+}
+
+void TPathTree::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTreeWidget::closeEditor(editor, hint);
+    const int id = editingId_;
+    editingId_ = 0;
+    QTreeWidgetItem* item = items_.value(id);
+    if (!item) return;
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    const QString name = item->text(0).trimmed();
+    if (name.isEmpty()) {
+        item->setText(0, editingOld_);
+        return;
+    }
+    if (name != item->text(0)) item->setText(0, name);
+    if (name != editingOld_) Q_EMIT nameEdited(id, name);
+}
+
 void TPathTree::keyPressEvent(QKeyEvent* e)
 {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentItem()) {
+    if (state() != QAbstractItemView::EditingState && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        && currentItem()) {
         Q_EMIT nodeChosen(currentId());
         e->accept();
         return;

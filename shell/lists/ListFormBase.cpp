@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -131,6 +132,20 @@ QLabel* TListFormBase::addStatusPane(const QString& objectName)
     l->setObjectName(objectName);
     StatusBar1->addWidget(l);
     return l;
+}
+
+void TListFormBase::setLeftPanel(QWidget* panel, int share)
+{
+    auto* root = static_cast<QVBoxLayout*>(layout());
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->setObjectName(QStringLiteral("ListSplitter"));
+    const int at = root->indexOf(DBGrid1);
+    root->removeWidget(DBGrid1);
+    split->addWidget(panel);
+    split->addWidget(DBGrid1);
+    split->setStretchFactor(0, share);
+    split->setStretchFactor(1, 100 - share);
+    root->insertWidget(at, split, 1);
 }
 
 void TListFormBase::updateCount()

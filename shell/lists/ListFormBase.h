@@ -70,6 +70,9 @@ public:
     QGridLayout* searchLayout();
     // A further status pane after the count ("数量：", "金额：").
     QLabel* addStatusPane(const QString& objectName);
+    // A widget left of the grid (a category tree), with a movable bar between them; share is
+    // its part of the width in percent.
+    void setLeftPanel(QWidget* panel, int share = 20);
 
     // Runs listQuery(); false (after the error box) when the statement failed.
     bool refresh();
