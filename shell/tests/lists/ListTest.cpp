@@ -9,6 +9,7 @@
 #include "ui/DataGrid.h"
 #include "ui/FileDialogs.h"
 #include "ui/FormKit.h"
+#include "sheet/Workbook.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -142,11 +143,18 @@ TEST_F(ListsTest, ExportWritesTitleCaptionsNumbersAndDatesInLayoutOrder)
 
     const QString sheet = QString::fromUtf8(ziptest::readEntry(dir.filePath(QStringLiteral("goods.xlsx")), QStringLiteral("xl/worksheets/sheet1.xml")));
     ASSERT_FALSE(sheet.isEmpty());
-    auto cell = [&sheet](const QString& ref) {
-        const QRegularExpression re(QStringLiteral("<c r=\"%1\"[^>]*>(.*?)</c>").arg(ref));
-        const QString inner = re.match(sheet).captured(1);
+    // texts stand in the shared string table, which every reader understands
+    const QString shared = QString::fromUtf8(ziptest::readEntry(dir.filePath(QStringLiteral("goods.xlsx")), QStringLiteral("xl/sharedStrings.xml")));
+    QStringList strings;
+    const QRegularExpression si(QStringLiteral("<si><t[^>]*>([^<]*)</t></si>"));
+    for (auto it = si.globalMatch(shared); it.hasNext();) strings << it.next().captured(1);
+    auto cell = [&sheet, &strings](const QString& ref) {
+        const QRegularExpression re(QStringLiteral("<c r=\"%1\"([^>]*)>(.*?)</c>").arg(ref));
+        const auto m = re.match(sheet);
         const QRegularExpression text(QStringLiteral("<(?:t|v)[^>]*>([^<]*)</(?:t|v)>"));
-        return text.match(inner).captured(1);
+        const QString value = text.match(m.captured(2)).captured(1);
+        if (m.captured(1).contains(QStringLiteral("t=\"s\""))) return strings.value(value.toInt());
+        return value;
     };
     EXPECT_EQ(cell(QStringLiteral("A1")), QStringLiteral("商品信息表"));
     EXPECT_TRUE(sheet.contains(QStringLiteral("<mergeCell ref=\"A1:E1\"/>")));
@@ -161,6 +169,12 @@ TEST_F(ListsTest, ExportWritesTitleCaptionsNumbersAndDatesInLayoutOrder)
     EXPECT_EQ(cell(QStringLiteral("C5")), QStringLiteral("120"));
     EXPECT_NEAR(cell(QStringLiteral("D3")).toDouble(), 45352.0 + 14.5 / 24, 1e-9);   // 2024-03-01 14:30
     EXPECT_EQ(cell(QStringLiteral("E3")), QStringLiteral("45353"));                   // 2024-03-02
+    // what the program exports, its own imports read back
+    sheet::Workbook book;
+    book.open(dir.filePath(QStringLiteral("goods.xlsx")));
+    EXPECT_EQ(book.text(1, QStringLiteral("A")), QStringLiteral("商品信息表"));
+    EXPECT_EQ(book.text(2, QStringLiteral("A")), QStringLiteral("名称"));
+    EXPECT_EQ(book.text(3, QStringLiteral("A")), QStringLiteral("红砖"));
     const QString styles = QString::fromUtf8(ziptest::readEntry(dir.filePath(QStringLiteral("goods.xlsx")), QStringLiteral("xl/styles.xml")));
     EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"#0.0000\"")));
     EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"yyyy-mm-dd\"")));
