@@ -7,6 +7,7 @@
 #include "ui/MoneyEdit.h"
 #include "lists/FormStyle.h"
 #include "print/ReportPrint.h"
+#include "admin/SettingsForms.h"
 
 void InstallShellServices()
 {
@@ -16,4 +17,5 @@ void InstallShellServices()
     MoneyEdit::setMoneyDecimalsSource([] { return DM_data ? DM_data->MoneyDecimals : 2; });
     InstallFormStyling();
     RegisterPrintLaunchers();
+    RegisterSettingsForms();
 }
