@@ -98,7 +98,9 @@ bool WriteScheme(IniFile& ini, const ColorScheme& scheme)
     ini.beginUpdate();
     for (size_t i = 0; i < keys.size(); ++i) {
         const QString key = QString::fromLatin1(keys[i].key);
-        ini.writeString(kSection, key, ColorText(scheme[i], ini.readString(kSection, key)));
+        // the text the colour was read from: the key's, or the default's when it has none
+        const QString previous = ini.readString(kSection, key, QString::fromLatin1(keys[i].def));
+        ini.writeString(kSection, key, ColorText(scheme[i], previous));
     }
     if (ini.endUpdate()) return true;
     ini.reload();   // what is on disk stays what the program knows

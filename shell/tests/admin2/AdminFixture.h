@@ -50,6 +50,14 @@ protected:
         ASSERT_NE(b, nullptr) << name.toStdString();
         b->click();
     }
+    // A second connection, as another workstation.
+    static std::unique_ptr<Connection> otherWorkstation()
+    {
+        auto c = std::make_unique<Connection>(QStringLiteral("other"));
+        QString error;
+        if (!c->open(testsupport::TestDatabase::instance().settings(), &error)) throw DbError(DbError::NotConnected, error);
+        return c;
+    }
     static void type(QObject* parent, const QString& name, const QString& text)
     {
         auto* e = parent->findChild<QLineEdit*>(name);
