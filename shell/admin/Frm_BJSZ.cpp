@@ -168,7 +168,12 @@ void TFrm_BJSZ::EditClick()
         return;
     }
     if (!r) {
+        const int order = item->data(Qt::UserRole).toInt();
         ShowMessage(r.message(), QStringLiteral("提示"), MsgIcon::Error, MsgButtons::Ok, this);
+        // the list as it stands now (another workstation may have changed it)
+        loadValues();
+        for (int i = 0; i < ListBox1->count(); ++i)
+            if (ListBox1->item(i)->data(Qt::UserRole).toInt() == order) ListBox1->setCurrentRow(i);
         return;
     }
     item->setText(text.trimmed());

@@ -1,18 +1,28 @@
 // "意见反馈", "关于..", and the commands of the main window that open the settings forms.
 #include "AdminFixture.h"
 
+#include "DockUtils.h"
 #include "FrmMain.h"
+#include "db/DataSet.h"
 #include "Launchers.h"
 #include "admin/FrmABOUT.h"
+#include "admin/FrmFixImageInfo.h"
+#include "admin/FrmInsert.h"
+#include "admin/FrmSysInfoSet.h"
 #include "admin/FrmUserFeedback.h"
+#include "admin/Frm_BJSZ.h"
+#include "admin/Frm_CONSet.h"
+#include "admin/Frmsys.h"
 #include "nav/CommandTable.h"
 #include "nav/Commands.h"
+#include "ui/FormKit.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -135,4 +145,34 @@ TEST_F(AdminTest, SettingsCommandsOpenTheirForms)
     EXPECT_EQ(script.seen(), (QStringList{QStringLiteral("FrmABOUT_host"), QStringLiteral("FrmUserFeedback_host"),
                                           QStringLiteral("FrmSysInfoSet_host"), QStringLiteral("Frmsys_host")}));
     EXPECT_TRUE(log.contains(QStringLiteral("关于../进入关于..")));
+
+    // the two tab forms open in the main window's tab host
+    TFrmMain w;
+    w.TimerTishi.stop();
+    w.show();
+    EXPECT_TRUE(nav::RunCommand(QStringLiteral("N22")));
+    EXPECT_TRUE(nav::RunCommand(QStringLiteral("N23")));
+    auto* params = qobject_cast<TFrm_CONSet*>(MainTabHost()->findOpenForm(QStringLiteral("TFrm_CONSet")));
+    auto* dictionary = qobject_cast<TFrm_BJSZ*>(MainTabHost()->findOpenForm(QStringLiteral("TFrm_BJSZ")));
+    ASSERT_NE(params, nullptr);
+    ASSERT_NE(dictionary, nullptr);
+    EXPECT_GT(params->ADOQuery1->recordCount(), 0);
+    EXPECT_GT(dictionary->TreeView1->topLevelItemCount(), 0);
+    params->close();
+    EXPECT_TRUE(log.contains(QStringLiteral("参数配置值/退出参数配置值")));
+}
+
+TEST_F(AdminTest, EveryFieldHasItsCaption)
+{
+    loginAdmin();
+    TFrmUserFeedback feedback;
+    TFrmABOUT about;
+    TFrmSysInfoSet settings;
+    TFrm_CONSet params;
+    TFrm_BJSZ dictionary;
+    TFrmsys enterprise;
+    TFrmFixImageInfo pictures(1, QString(), 1, false);
+    TFrmInsert input;
+    for (QWidget* w : std::initializer_list<QWidget*>{&feedback, &about, &settings, &params, &dictionary, &enterprise, &pictures, &input})
+        EXPECT_EQ(kit::unlabelledInputs(w), QStringList()) << w->objectName().toStdString();
 }
