@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QToolButton>
 
 namespace {
@@ -133,6 +135,26 @@ TEST_F(SysParamsTest, SavedValuesFollowTheCacheRule)
     // nothing changed: nothing written
     messages->clear();
     EXPECT_FALSE(f.SaveClick());
+}
+
+TEST_F(SysParamsTest, ValueStillInItsCellEditorIsSaved)
+{
+    loginAdmin();
+    TFrm_CONSet f;
+    f.resize(800, 400);
+    f.show();
+    DataSet* ds = f.ADOQuery1;
+    const QModelIndex cell = ds->index(ds->findRow(QStringLiteral("SysID"), 41), ds->fieldIndex(QStringLiteral("ValueInt")));
+    f.DBGrid1->setCurrentIndex(cell);
+    f.DBGrid1->edit(cell);
+    auto* spin = f.DBGrid1->viewport()->findChild<QSpinBox*>();
+    auto* line = f.DBGrid1->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(spin || line);
+    if (spin) spin->setValue(12);
+    else line->setText(QStringLiteral("12"));
+    click(&f, QStringLiteral("BtnSave"));   // the tool button leaves the editor open
+    EXPECT_EQ(messages->last(), QStringLiteral("保存成功!"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ValueInt FROM Sysbase WHERE SysID = 41")).toInt(), 12);
 }
 
 TEST_F(SysParamsTest, RefreshDropsUnsavedValuesAndAFailedSaveKeepsThem)
