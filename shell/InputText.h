@@ -1,37 +1,12 @@
-// The one-line input box ("信息输入"): asks the operator for one text. The dictionary, the
-// rights editor's search, the sales document's batch discount and the call records use it.
+// The one-line input box "信息输入": asks the operator for one text (a new dictionary value,
+// a right to look for, a note). Used by the data dictionary, the rights editor, the sales
+// document and the call-recording list.
 #pragma once
 
-#include "ui/BaseForm.h"
+#include <QString>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-class TFrmInsert : public BaseForm {
-    Q_OBJECT
-public:
-    explicit TFrmInsert(QWidget* parent = nullptr);
-
-    QLabel* Label1;        // the caller's caption, left of the box
-    QLineEdit* Edit1;      // the text
-    QLabel* Label2;        // the caller's hint, under the box
-    QPushButton* BtnOK;    // 确认
-    QPushButton* BtnCancel;   // 取消
-
-    // The entered text, untrimmed; empty after "取消".
-    const QString& result() const { return result_; }
-
-    // "确认": a box blank after trimming gives "请输入内容后保存！" and the box stays.
-    void OKClick();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QString result_;
-};
-
-// Shows the box with Caption as title and label, Hint under the box and Default in it;
-// returns the entered text, or an empty text when the operator cancels.
-QString InputText(const QString& Caption, const QString& Hint, const QString& Default = QString());
+// Shows the box modally: the window title and the label left of the box say Caption, the
+// line under the box Hint, the box starts with Default. Returns the text as typed (not
+// trimmed), or an empty text when the operator cancels. "确认" with a blank box says
+// "请输入内容后保存！" and keeps the box open.
+QString InputText(const QString& Caption, const QString& Hint, const QString& Default);

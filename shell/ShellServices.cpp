@@ -8,6 +8,7 @@
 #include "lists/FormStyle.h"
 #include "print/ReportPrint.h"
 #include "admin/AdminForms.h"
+#include "admin/SettingsForms.h"
 
 void InstallShellServices()
 {
@@ -18,4 +19,5 @@ void InstallShellServices()
     InstallFormStyling();
     RegisterPrintLaunchers();
     RegisterAdminForms();
+    RegisterSettingsForms();
 }

@@ -36,6 +36,7 @@ protected:
         if (s.foreground.isValid())
             opt->palette.setColor(selected ? QPalette::HighlightedText : QPalette::Text, s.foreground);
         if (s.bold) opt->font.setBold(true);
+        if (s.alignment) opt->displayAlignment = s.alignment;
     }
 
 private:
@@ -101,6 +102,17 @@ void DataGrid::setDataSet(DataSet* ds)
     adoptFields();
     applyColumns();
     syncFromDataSet();
+}
+
+void DataGrid::commitEdit()
+{
+    if (state() != QAbstractItemView::EditingState) return;
+    // the open editor is a child of the viewport
+    for (QWidget* w : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isVisible()) continue;
+        commitData(w);
+        closeEditor(w, QAbstractItemDelegate::NoHint);
+    }
 }
 
 // ---- columns

@@ -28,6 +28,7 @@ struct CellStyle {
     QColor background;
     QColor foreground;
     bool bold = false;
+    Qt::Alignment alignment = {};   // empty: by the field's type
 };
 
 class DataGrid : public QTableView {
@@ -82,6 +83,10 @@ public:
     // ---- selection
     void setMultiSelect(bool on);
     QList<int> selectedRows() const;   // rows as shown, ascending
+
+    // Writes the text of an open cell editor into the DataSet and closes the editor (before
+    // a command that reads the DataSet: a tool button does not take the focus from it).
+    void commitEdit();
 
     // The text of a cell as the grid shows it (position among the columns).
     QString cellText(int row, int position) const;

@@ -4,6 +4,7 @@
 #include "AdminFixture.h"
 
 #include "InputText.h"
+#include "admin/FrmInsert.h"
 #include "admin/RightsSteps.h"
 #include "admin/frmOperPower.h"
 #include "bases/PathTree.h"
@@ -40,18 +41,15 @@ void choose(TfrmOperPower& f, const QString& code)
 void answerInput(testsupport::ModalScript& script, const QString& text)
 {
     script.then([text](QDialog* d) {
-        auto* in = d->findChild<TFrmInsert*>();
+        auto* in = qobject_cast<TFrmInsert*>(d);
         EXPECT_NE(in, nullptr);
         if (!in) return int(QDialog::Rejected);
-        EXPECT_EQ(in->Label1->text(), QStringLiteral("权限查找"));
-        EXPECT_EQ(in->Label2->text(), QStringLiteral("提示：请输入权限名称..."));
-        if (text.isNull()) {
-            in->BtnCancel->click();
-        } else {
-            in->Edit1->setText(text);
-            in->BtnOK->click();
-        }
-        return in->modalResult();
+        EXPECT_EQ(in->LabCaption->text(), QStringLiteral("权限查找"));
+        EXPECT_EQ(in->LabHint->text(), QStringLiteral("提示：请输入权限名称..."));
+        if (text.isNull()) return int(QDialog::Rejected);
+        in->Edit1->setText(text);
+        in->BtnOkClick();
+        return in->result().isEmpty() ? int(QDialog::Rejected) : int(QDialog::Accepted);
     });
 }
 

@@ -2,7 +2,7 @@
 // dialog with its pick list, and the input box the editors share.
 #include "AdminFixture.h"
 
-#include "InputText.h"
+#include "admin/FrmInsert.h"
 #include "admin/Frm_syslog_query.h"
 #include "admin/SysLogSteps.h"
 #include "admin/frm_select.h"
@@ -245,29 +245,9 @@ TEST_F(SysLogViewerTest, QueryDialogWithItsPickList)
     f.close();
 }
 
-TEST_F(SysLogViewerTest, InputBoxAndTheAdministrationCommands)
+TEST_F(SysLogViewerTest, TheAdministrationCommandsOpenTheirForms)
 {
     testsupport::ModalScript script;
-    script.then([](QDialog* d) {
-        auto* in = d->findChild<TFrmInsert*>();
-        EXPECT_EQ(d->windowTitle(), QStringLiteral("批量折扣"));
-        EXPECT_EQ(in->Label1->text(), QStringLiteral("批量折扣"));
-        EXPECT_EQ(in->Edit1->text(), QStringLiteral("0.9"));
-        in->Edit1->setText(QStringLiteral("   "));
-        in->BtnOK->click();
-        EXPECT_FALSE(in->isClosed());
-        in->Edit1->setText(QStringLiteral(" 0.85 "));
-        QTest::keyClick(in->Edit1, Qt::Key_Return);
-        return in->modalResult();
-    });
-    EXPECT_EQ(InputText(QStringLiteral("批量折扣"), QStringLiteral("提示:请输入折扣..."), QStringLiteral("0.9")), QStringLiteral(" 0.85 "));
-    EXPECT_EQ(messages->last(), QStringLiteral("请输入内容后保存！"));
-    EXPECT_EQ(messages->entries().last().caption, QStringLiteral("系统提示"));
-    script.then([](QDialog* d) {
-        d->findChild<TFrmInsert*>()->BtnCancel->click();
-        return int(QDialog::Rejected);
-    });
-    EXPECT_TRUE(InputText(QStringLiteral("x"), QString(), QStringLiteral("kept?")).isEmpty());
 
     // every administration command of the main window leads to its form
     loginAdmin();

@@ -1,0 +1,23 @@
+// The steps of "参数配置值": the list of the named system parameters, narrowed by a word of
+// their name or note, and the saving of the values changed in it.
+#pragma once
+
+#include "lists/ListQuery.h"
+
+#include <QString>
+
+class DataSet;
+
+namespace sysparams {
+
+// The parameters that have a name, by number; with a non-blank word only those whose name
+// or note contains it (letter case ignored, wildcards taken literally).
+ListQuery ParameterList(const QString& word);
+// Makes the opened list keep its edits until SaveParameters: only ValueInt is written back,
+// by SysID.
+void PrepareParameterList(DataSet& list);
+// Writes the changed values in one transaction; false when nothing was changed. Throws
+// DbError (the list keeps its edits).
+bool SaveParameters(DataSet& list);
+
+} // namespace sysparams
