@@ -1,5 +1,6 @@
 #include "Startup.h"
 #include "Common.h"
+#include "GoodsForms.h"
 #include "core/ProcessSetup.h"
 
 #include <QApplication>
@@ -29,5 +30,6 @@ int main(int argc, char** argv)
 {
     setUpProcess();
     BrixelApplication app(argc, argv);
+    AddAreaRegistration(RegisterGoodsForms);
     return RunProgram(app);
 }

@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -117,6 +118,19 @@ QGridLayout* TListFormBase::searchLayout()
     }
     RzPanelShow->show();
     return search_;
+}
+
+void TListFormBase::setLeftPanel(QWidget* panel, int share)
+{
+    auto* root = static_cast<QVBoxLayout*>(layout());
+    const int at = root->indexOf(DBGrid1);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->setObjectName(QStringLiteral("SplitterList"));
+    root->insertWidget(at, split, 1);
+    split->addWidget(panel);
+    split->addWidget(DBGrid1);
+    split->setStretchFactor(0, share);
+    split->setStretchFactor(1, 100 - share);
 }
 
 QLabel* TListFormBase::addStatusPane(const QString& objectName)

@@ -66,6 +66,9 @@ public:
     QAction* addCommand(const QString& objectName, const QString& caption);
     // The search panel's grid (shows the panel).
     QGridLayout* searchLayout();
+    // A widget left of the grid (a folder tree), with a movable bar between them; share is
+    // its part of the width in percent.
+    void setLeftPanel(QWidget* panel, int share = 20);
     // A further status pane after the count ("数量：", "金额：").
     QLabel* addStatusPane(const QString& objectName);
 
