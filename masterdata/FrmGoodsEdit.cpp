@@ -120,7 +120,10 @@ void TFrmGoodsEdit::writeRecord()
 
 void TFrmGoodsEdit::recordSaved(AfterSave after)
 {
-    if (after == AfterSave::New) afterSaveNew_ = true;
+    if (after != AfterSave::New) return;
+    afterSaveNew_ = true;
+    // opened on a goods without a folder given: the next record goes where this one is
+    if (muluId_ <= 0) muluId_ = Record->asInteger(QStringLiteral("MuluID"));
 }
 
 StepResult TFrmGoodsEdit::failureAsRefusal(const DbError& error) const

@@ -1,5 +1,7 @@
 #include "TreeDropDown.h"
 
+#include "Common.h"
+
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -102,9 +104,13 @@ void TTreeDropDown::showEvent(QShowEvent* e)
     QFrame::showEvent(e);
     if (opened_) return;
     opened_ = true;
-    loadFirstLevel();
-    const int tag = ComboTag(combo_);
-    if (tag != 0) openPath(tag);
+    try {
+        loadFirstLevel();
+        const int tag = ComboTag(combo_);
+        if (tag != 0) openPath(tag);
+    } catch (const DbError& err) {
+        WriteErrorLog(err, QStringLiteral("TTreeDropDown"), QStringLiteral("showEvent"), windowTitle());
+    }
 }
 
 void TTreeDropDown::addItems(const QVector<TreeBrowse::Item>& items, QTreeWidgetItem* under)
@@ -129,7 +135,13 @@ void TTreeDropDown::expandNode(QTreeWidgetItem* item)
     TreeView1->setCurrentItem(item);
     if (loaded_.contains(item)) return;
     loaded_.insert(item);
-    addItems(browse_.children(idOf(item)), item);
+    try {
+        addItems(browse_.children(idOf(item)), item);
+    } catch (const DbError& err) {
+        loaded_.remove(item);
+        WriteErrorLog(err, QStringLiteral("TTreeDropDown"), QStringLiteral("expandNode"), windowTitle());
+        return;
+    }
     if (item->childCount() == 0) item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
 
