@@ -13,6 +13,7 @@
 #include "ui/FormKit.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -100,6 +101,8 @@ TFrmGoodsInfo::TFrmGoodsInfo(QWidget* parent) : TListFormBase(parent)
     PopupGrid->addSeparator();
     MnPickForMove = item(PopupGrid, QStringLiteral("MnPickForMove"), QStringLiteral("更换目录"));
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    // a double click on an empty list adds a goods
+    DBGrid1->viewport()->installEventFilter(this);
 
     // the folder commands need a folder
     connect(PopupTree, &QMenu::aboutToShow, this, [this] {
@@ -248,6 +251,16 @@ void TFrmGoodsInfo::rowDoubleClicked(int row)
     Q_UNUSED(row);
     if (ADOQuery1->isActive() && !ADOQuery1->isEmpty()) editGoods();
     else addGoods();
+}
+
+bool TFrmGoodsInfo::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == DBGrid1->viewport() && e->type() == QEvent::MouseButtonDblClick
+        && (!ADOQuery1->isActive() || ADOQuery1->isEmpty())) {
+        addGoods();
+        return true;
+    }
+    return TListFormBase::eventFilter(watched, e);
 }
 
 void TFrmGoodsInfo::deleteGoods(bool selectedRows)

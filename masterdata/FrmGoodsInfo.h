@@ -70,6 +70,7 @@ protected:
     ListQuery listQuery() override;
     void formShow() override;
     void rowDoubleClicked(int row) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     enum class Listing { None, Folder, All, Search };

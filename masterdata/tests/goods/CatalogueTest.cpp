@@ -2,6 +2,7 @@
 // commands that open it and the warehouses.
 #include "GoodsFixture.h"
 
+#include "FrmGoodsEdit.h"
 #include "FrmGoodsInfo.h"
 #include "GoodsForms.h"
 #include "Launchers.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 class CatalogueTest : public GoodsTest {
 protected:
@@ -232,4 +234,31 @@ TEST_F(CatalogueTest, TheCommandsOpenTheCatalogueAndTheWarehousesOnceRegistered)
     EXPECT_FALSE(nav::RunCommand(QStringLiteral("N202")));
     CallLauncher(QStringLiteral("ShowWarehouses"), {2});
     EXPECT_TRUE(script.seen().isEmpty());
+}
+
+TEST_F(CatalogueTest, ADoubleClickOnAnEmptyFolderAddsAGoodsThereAndTheListIsReadAgain)
+{
+    loginAdmin();
+    const int empty = folder(QStringLiteral("砌块"), bricks);
+    TFrmGoodsInfo f;
+    open(f);
+    f.BtnAdd->trigger();
+    EXPECT_EQ(messages->last(), QStringLiteral("请先选择商品目录!"));
+
+    f.TreeView1->selectId(empty);
+    EXPECT_EQ(f.ADOQuery1->recordCount(), 0);
+    testsupport::ModalScript script;
+    script.then([&](QDialog* d) {
+        d->show();
+        auto* e = d->findChild<TFrmGoodsEdit*>();
+        EXPECT_EQ(e->caption(), QStringLiteral("商品基础信息添加"));
+        e->SelfCode->setText(QStringLiteral("QK001"));
+        e->GoodsName->setText(QStringLiteral("加气砌块"));
+        e->btnSave->click();
+        return 0;
+    });
+    QTest::mouseDClick(f.DBGrid1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(script.seen(), QStringList{QStringLiteral("FrmGoodsEdit_host")});
+    EXPECT_EQ(listed(f), QStringList{QStringLiteral("QK001")});
+    EXPECT_EQ(goodsFolder(scalar(QStringLiteral("SELECT GoodsCode FROM GoodsInfoList WHERE SelfCode = 'QK001'")).toInt()), empty);
 }
