@@ -1,6 +1,7 @@
 #include "Startup.h"
 #include "PartnerForms.h"
 #include "Common.h"
+#include "GoodsForms.h"
 #include "core/ProcessSetup.h"
 
 #include <QApplication>
@@ -31,5 +32,6 @@ int main(int argc, char** argv)
     setUpProcess();
     BrixelApplication app(argc, argv);
     AddAreaRegistration(RegisterPartnerForms);
+    AddAreaRegistration(RegisterGoodsForms);
     return RunProgram(app);
 }

@@ -239,6 +239,11 @@ bool TRecordEditorBase::save(AfterSave after)
         t.commit();
     } catch (const DbError& e) {
         reopenAfterFailure();
+        const StepResult refusal = failureAsRefusal(e);
+        if (refusal.refused()) {
+            showStep(refusal);
+            return false;
+        }
         ReportStepFailure(e, formClassName(), QStringLiteral("save"), failure_, hintCaption());
         return false;
     }

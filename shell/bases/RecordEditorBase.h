@@ -42,6 +42,7 @@
 #include <optional>
 
 class DataSet;
+class DbError;
 class FieldBinder;
 class QGridLayout;
 class QHBoxLayout;
@@ -123,6 +124,14 @@ protected:
     virtual void recordSaved(AfterSave after) { Q_UNUSED(after); }
     // Changes outside the bound fields (check lists, grids) for the unsaved question.
     virtual bool extraModified() const { return false; }
+    // A failed save that is better told as a refusal: another workstation saved the same
+    // code meanwhile (a unique index refused the row) gives the form's duplicate message.
+    // Done: the failure message and the error log.
+    virtual StepResult failureAsRefusal(const DbError& error) const
+    {
+        Q_UNUSED(error);
+        return StepResult::done();
+    }
 
     void formShow() override;
     bool canClose() override;

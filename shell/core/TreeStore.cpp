@@ -213,7 +213,8 @@ StepResult TreeStore::remove(int id, Children children, const QVector<TreeUse>& 
     // the ids are the database's own integers
     const QString in = joinIds(ids);
     for (const TreeUse& u : uses) {
-        if (db_.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 IN (%3) LIMIT 1").arg(u.table, u.column, in)).isValid())
+        const QString narrow = u.where.isEmpty() ? QString() : QStringLiteral(" AND (") + u.where + QLatin1Char(')');
+        if (db_.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 IN (%3)%4 LIMIT 1").arg(u.table, u.column, in, narrow)).isValid())
             return StepResult::refuse(u.message);
     }
     db_.execute(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)").arg(t_.table, t_.idColumn, in));

@@ -43,9 +43,11 @@ struct TreeTable {
 };
 
 // A row elsewhere that names a node: deleting the node (or a node of its subtree) is refused
-// with the message while such a row exists.
+// with the message while such a row exists. where, when given, narrows the rows that count
+// (SQL written in code: "Typeflag = 3").
 struct TreeUse {
     QString table, column, message;
+    QString where = QString();
 };
 
 class TreeStore {

@@ -68,11 +68,11 @@ public:
     QAction* addCommand(const QString& objectName, const QString& caption);
     // The search panel's grid (shows the panel).
     QGridLayout* searchLayout();
-    // A further status pane after the count ("数量：", "金额：").
-    QLabel* addStatusPane(const QString& objectName);
-    // A widget left of the grid (a category tree), with a movable bar between them; share is
+    // A widget left of the grid (a folder or category tree), with a movable bar between them; share is
     // its part of the width in percent.
     void setLeftPanel(QWidget* panel, int share = 20);
+    // A further status pane after the count ("数量：", "金额：").
+    QLabel* addStatusPane(const QString& objectName);
 
     // Runs listQuery(); false (after the error box) when the statement failed.
     bool refresh();

@@ -12,7 +12,12 @@ const QString kGoodsCodeKey = QStringLiteral("CMBSelfCode");
 
 QString ImportColumnsSection(ImportColumnsKind Kind)
 {
-    return Kind == ImportColumnsKind::Lines ? QStringLiteral("GoodMxInputQuery") : QStringLiteral("SetSellInfoQuery");
+    switch (Kind) {
+    case ImportColumnsKind::Lines: return QStringLiteral("GoodMxInputQuery");
+    case ImportColumnsKind::Sales: return QStringLiteral("SetSellInfoQuery");
+    case ImportColumnsKind::Goods: return QStringLiteral("GoodsInfoInputQuery");
+    }
+    return QString();
 }
 
 QStringList ImportColumnKeys(ImportColumnsKind Kind)
@@ -20,6 +25,14 @@ QStringList ImportColumnKeys(ImportColumnsKind Kind)
     if (Kind == ImportColumnsKind::Lines)
         return {QStringLiteral("CMBSelfCode"), QStringLiteral("CMBAmount"), QStringLiteral("CMBSalePrice"),
                 QStringLiteral("CMBGoodsState"), QStringLiteral("CMBNote")};
+    if (Kind == ImportColumnsKind::Goods)
+        return {QStringLiteral("CMBSelfCode"),    QStringLiteral("CMBGoodsName"),      QStringLiteral("CMBSPType"),
+                QStringLiteral("CMBStyle"),       QStringLiteral("CMBChucangCode"),    QStringLiteral("CMBChucangCode2"),
+                QStringLiteral("CMBUnit"),        QStringLiteral("CMBChangjia"),       QStringLiteral("CMBModel"),
+                QStringLiteral("CMBGoodsNameMin"), QStringLiteral("CMBTiji"),          QStringLiteral("CMBBuyPrice"),
+                QStringLiteral("CMBSalePrice"),   QStringLiteral("CMBSalePrice2"),     QStringLiteral("CMBTiaoma"),
+                QStringLiteral("CMBTichengFee"),  QStringLiteral("CMBShihePmxh"),      QStringLiteral("CMBGoodsJifen"),
+                QStringLiteral("CMBGoodsBanyunFee"), QStringLiteral("CMBGoodsYunFee"), QStringLiteral("CMBMemos")};
     return {QStringLiteral("CMBInOutNo"),     QStringLiteral("CMBInOutDate"),  QStringLiteral("CMBClientID"),
             QStringLiteral("CMBUserName"),    QStringLiteral("CMBUserTele"),   QStringLiteral("CMBDepartID"),
             QStringLiteral("CMBUserAddress"), QStringLiteral("CMBInvoice"),    QStringLiteral("CMBSonghuoDate"),
@@ -32,6 +45,7 @@ QStringList RequiredImportColumnKeys(ImportColumnsKind Kind)
 {
     if (Kind == ImportColumnsKind::Lines)
         return {QStringLiteral("CMBSelfCode"), QStringLiteral("CMBAmount"), QStringLiteral("CMBSalePrice")};
+    if (Kind == ImportColumnsKind::Goods) return {QStringLiteral("CMBSelfCode"), QStringLiteral("CMBGoodsName")};
     return {QStringLiteral("CMBInOutDate"), QStringLiteral("CMBClientID"), QStringLiteral("CMBSelfCode"),
             QStringLiteral("CMBAmount"), QStringLiteral("CMBSalePrice")};
 }

@@ -4,6 +4,8 @@
 //   [GoodMxInputQuery]  the document line import: CMBSelfCode, CMBAmount, CMBSalePrice,
 //                       CMBGoodsState, CMBNote
 //   [SetSellInfoQuery]  the sales document import: its seventeen header and line columns
+//   [GoodsInfoInputQuery] the goods import of the catalogue: CMBSelfCode, CMBGoodsName and
+//                       the further goods columns
 #pragma once
 
 #include <QMap>
@@ -15,13 +17,15 @@ class IniFile;
 enum class ImportColumnsKind {
     Lines,   // [GoodMxInputQuery]
     Sales,   // [SetSellInfoQuery]
+    Goods,   // [GoodsInfoInputQuery]
 };
 
 QString ImportColumnsSection(ImportColumnsKind Kind);
 // Every key of the kind, in the order of the import dialog.
 QStringList ImportColumnKeys(ImportColumnsKind Kind);
 // The keys that must hold a column before a mapping can be saved: goods code, quantity and
-// price; for a sales import also the sales date and the customer.
+// price; for a sales import also the sales date and the customer; for the goods import the
+// goods number and name.
 QStringList RequiredImportColumnKeys(ImportColumnsKind Kind);
 
 // The saved mapping, key → column letters (trimmed; "" for a field without a column).

@@ -1,0 +1,167 @@
+#include "GoodsImport.h"
+
+#include "core/Currency.h"
+#include "db/DataSet.h"
+#include "sheet/Workbook.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QVector>
+
+QString GoodsImportReport::summary() const
+{
+    return QStringLiteral("数据导入完成! 成功导入数据:") + QString::number(imported) + QStringLiteral("条,") + QString::number(failed)
+        + QStringLiteral("条数据未能导入");
+}
+
+const QVector<GoodsImportField>& GoodsImportFields()
+{
+    using F = GoodsImportField;
+    static const QVector<GoodsImportField> fields{
+        {QStringLiteral("CMBSelfCode"), QStringLiteral("商品编号"), QStringLiteral("SelfCode"), F::Text},
+        {QStringLiteral("CMBGoodsName"), QStringLiteral("商品名称"), QStringLiteral("GoodsName"), F::Text},
+        {QStringLiteral("CMBSPType"), QStringLiteral("商品类型"), QStringLiteral("SPType"), F::Type},
+        {QStringLiteral("CMBStyle"), QStringLiteral("规格"), QStringLiteral("Style"), F::Text},
+        {QStringLiteral("CMBChucangCode"), QStringLiteral("出厂编码"), QStringLiteral("ChucangCode"), F::Text},
+        {QStringLiteral("CMBChucangCode2"), QStringLiteral("出厂编码2"), QStringLiteral("ChucangCode2"), F::Text},
+        {QStringLiteral("CMBUnit"), QStringLiteral("单位"), QStringLiteral("Unit"), F::Text},
+        {QStringLiteral("CMBChangjia"), QStringLiteral("品牌"), QStringLiteral("Changjia"), F::Text},
+        {QStringLiteral("CMBModel"), QStringLiteral("型号"), QStringLiteral("Model"), F::Text},
+        {QStringLiteral("CMBGoodsNameMin"), QStringLiteral("系列"), QStringLiteral("GoodsNameMin"), F::Text},
+        {QStringLiteral("CMBTiji"), QStringLiteral("体积大小"), QStringLiteral("Tiji"), F::Number},
+        {QStringLiteral("CMBBuyPrice"), QStringLiteral("采购价格"), QStringLiteral("BuyPrice"), F::Number},
+        {QStringLiteral("CMBSalePrice"), QStringLiteral("销售价格"), QStringLiteral("SalePrice"), F::Number},
+        {QStringLiteral("CMBSalePrice2"), QStringLiteral("销售价格2"), QStringLiteral("SalePrice2"), F::Number},
+        {QStringLiteral("CMBTiaoma"), QStringLiteral("条码"), QStringLiteral("Tiaoma"), F::Text},
+        {QStringLiteral("CMBTichengFee"), QStringLiteral("单件提成"), QStringLiteral("TichengFee"), F::Number},
+        {QStringLiteral("CMBShihePmxh"), QStringLiteral("适合范围"), QStringLiteral("ShihePmxh"), F::Text},
+        {QStringLiteral("CMBGoodsJifen"), QStringLiteral("商品积分"), QStringLiteral("GoodsJifen"), F::Number},
+        {QStringLiteral("CMBGoodsBanyunFee"), QStringLiteral("搬运费"), QStringLiteral("GoodsBanyunFee"), F::Number},
+        {QStringLiteral("CMBGoodsYunFee"), QStringLiteral("运输费"), QStringLiteral("GoodsYunFee"), F::Number},
+        {QStringLiteral("CMBMemos"), QStringLiteral("备注"), QStringLiteral("Memos"), F::Text},
+    };
+    return fields;
+}
+
+namespace {
+
+// The text lengths of the goods table's columns (lower-case names; 0: unbounded).
+QHash<QString, int> columnLengths(Connection& db)
+{
+    DataSet q(db);
+    q.open(QStringLiteral("SELECT lower(column_name) AS c, coalesce(character_maximum_length, 0) AS n FROM information_schema.columns "
+                          "WHERE table_schema = current_schema() AND table_name = 'goodsinfolist'"));
+    QHash<QString, int> out;
+    for (int r = 0; r < q.recordCount(); ++r) out.insert(q.value(r, QStringLiteral("c")).toString(), q.value(r, QStringLiteral("n")).toInt());
+    return out;
+}
+
+// Amounts a goods record holds: not negative, and inside what the money columns keep.
+bool inRange(Currency v) { return v.raw() >= 0 && v.raw() < Currency::fromInt(100000000000000LL).raw(); }
+
+} // namespace
+
+GoodsImportReport ImportGoods(const sheet::Workbook& book, int first, int last, const QMap<QString, QString>& columns, int muluId,
+                              Connection& db)
+{
+    GoodsImportReport report;
+    const QHash<QString, int> lengths = columnLengths(db);
+    QVector<GoodsImportField> mapped;
+    for (const GoodsImportField& f : GoodsImportFields())
+        if (!columns.value(f.key).trimmed().isEmpty()) mapped << f;
+
+    struct Row {
+        int number;
+        QString code;
+        QVector<QVariant> values;   // by mapped field
+    };
+    QVector<Row> rows;
+    QSet<QString> seen;
+    QMap<int, QString> refused;   // by row number
+    auto refuse = [&](int r, const QString& why) {
+        ++report.failed;
+        refused.insert(r, QStringLiteral("第%1行：").arg(r) + why);
+    };
+    for (int r = first; r <= last; ++r) {
+        Row row{r, {}, {}};
+        QString why, code, name;
+        for (const GoodsImportField& f : mapped) {
+            const QString cell = book.text(r, columns.value(f.key).trimmed()).trimmed();
+            QVariant v;
+            switch (f.kind) {
+            case GoodsImportField::Text: {
+                const int max = lengths.value(f.column.toLower(), 0);
+                if (max > 0 && cell.size() > max && why.isEmpty())
+                    why = f.caption + QStringLiteral("超过%1个字符").arg(max);
+                if (!cell.isEmpty()) v = cell;
+                break;
+            }
+            case GoodsImportField::Number: {
+                if (cell.isEmpty()) break;
+                const std::optional<Currency> c = Currency::parse(cell);
+                if ((!c || !inRange(*c)) && why.isEmpty()) why = f.caption + QStringLiteral("错误：") + cell;
+                else if (c) v = c->toVariant();
+                break;
+            }
+            case GoodsImportField::Type:
+                // only "辅料" is auxiliary material; anything else is goods
+                v = cell == QStringLiteral("辅料") ? 0 : 1;
+                break;
+            }
+            if (f.column == QLatin1String("SelfCode")) code = cell;
+            if (f.column == QLatin1String("GoodsName")) name = cell;
+            row.values << v;
+        }
+        if (code.isEmpty()) {
+            refuse(r, QStringLiteral("商品编号为空"));
+            continue;
+        }
+        if (name.isEmpty()) {
+            refuse(r, QStringLiteral("商品名称为空：") + code);
+            continue;
+        }
+        if (!why.isEmpty()) {
+            refuse(r, why);
+            continue;
+        }
+        if (seen.contains(code.toLower())) {
+            refuse(r, QStringLiteral("商品编号重复：") + code);
+            continue;
+        }
+        seen.insert(code.toLower());
+        row.code = code;
+        rows << row;
+    }
+
+    Transaction t(db);
+    QStringList cols{QStringLiteral("MuluID"), QStringLiteral("InsertDate")}, params{QStringLiteral(":mulu"), QStringLiteral("localtimestamp")};
+    bool typed = false;
+    for (int i = 0; i < mapped.size(); ++i) {
+        cols << mapped[i].column;
+        params << QStringLiteral(":v%1").arg(i);
+        typed = typed || mapped[i].kind == GoodsImportField::Type;
+    }
+    if (!typed) {   // without a type column every row is goods, as the editor presets
+        cols << QStringLiteral("SPType");
+        params << QStringLiteral("1");
+    }
+    // the column names come from the field table above, never from the sheet
+    const QString insert = QStringLiteral("INSERT INTO GoodsInfoList (%1) VALUES (%2)").arg(cols.join(QLatin1String(", ")), params.join(QLatin1String(", ")));
+    for (const Row& row : rows) {
+        if (db.scalar(QStringLiteral("SELECT 1 FROM GoodsInfoList WHERE lower(SelfCode) = lower(:c) LIMIT 1"),
+                      {{QStringLiteral(":c"), row.code}})
+                .isValid()) {
+            refuse(row.number, QStringLiteral("商品编号已存在：") + row.code);
+            continue;
+        }
+        SqlParams p;
+        p.add(QStringLiteral(":mulu"), muluId);
+        for (int i = 0; i < row.values.size(); ++i) p.add(QStringLiteral(":v%1").arg(i), row.values[i]);
+        db.execute(insert, p);
+        ++report.imported;
+    }
+    t.commit();
+    report.lines = refused.values();
+    return report;
+}

@@ -1,0 +1,40 @@
+// The steps of the coded-entry window over YansecimaKf, whose rows of kind 2 are the
+// warehouses: the list, the checks and the save of one entry, and the delete of a warehouse
+// that nothing names any more. Code and name together are unique within a kind, letter
+// case ignored (the database's unique index backs the check against two workstations).
+#pragma once
+
+#include "core/Step.h"
+#include "db/Connection.h"
+
+#include <QString>
+
+// The kind of the warehouses among the coded entries.
+constexpr int kWarehouseKind = 2;
+
+struct CodedEntry {
+    int storeId = 0;      // 0 for a new entry; the new id after its save
+    QString code, name;   // TypeCode, TypeName
+    int status = 0;       // ZTFlags: 0 in use ("启用"), 1 stopped ("停用")
+};
+
+namespace WarehouseSteps {
+
+// The list of a kind: every column, with ZTFlagsName ("正常" or "停用") and the group names
+// of lookup lists 12 and 13 (ZuflagName, ZuflagName2).
+QString listSql();   // :kind bound to the kind
+
+// "编号不能为空!" (focus NumberCode), "名称不能为空!" (focus ClientName), then
+// "信息重复，不能保存!" when another entry of the kind has the same code and name.
+StepResult check(int kind, const CodedEntry& entry, Connection& db = Connection::main());
+// Checks and writes the entry (trimmed code and name, status, kind) in one transaction; a
+// new entry receives its id.
+StepResult save(int kind, CodedEntry& entry, Connection& db = Connection::main());
+
+// Why a warehouse cannot be deleted (documents, orders, stock, stocktakes, production
+// orders or an operator's scope name it); empty when nothing does.
+QString warehouseInUse(int storeId, Connection& db = Connection::main());
+// Deletes an entry; a warehouse only while nothing names it.
+StepResult remove(int storeId, Connection& db = Connection::main());
+
+} // namespace WarehouseSteps
