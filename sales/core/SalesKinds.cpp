@@ -135,7 +135,10 @@ StepResult SalesOutKind::checkHeader(const StockDocument& doc) const
 
 QVector<FieldDef> SalesOutKind::extraLineFields() const
 {
-    return {moneyField(salescol::OldSalePrice), moneyField(salescol::Discount)};
+    // the commissions are the save's own: worked out for every line when it writes them
+    FieldDef tc = moneyField(QStringLiteral("TcMoney")), tc2 = moneyField(QStringLiteral("TcMoney2"));
+    tc.calculated = tc2.calculated = true;
+    return {moneyField(salescol::OldSalePrice), moneyField(salescol::Discount), tc, tc2};
 }
 
 QStringList SalesOutKind::lineColumns() const { return {salescol::OldSalePrice, salescol::Discount}; }
@@ -164,44 +167,65 @@ StepResult SalesOutKind::takeLineInput(const LineInput& in, QVariantHash& fields
 
 void SalesOutKind::lineValues(StepContext& ctx, int row, LineValues& line) const
 {
-    const DataSet& l = ctx.doc.lines();
+    DataSet& l = ctx.doc.lines();
     const QVariant list = l.value(row, salescol::OldSalePrice);
     const QVariant discount = l.value(row, salescol::Discount);
     line.extra.push_back({salescol::OldSalePrice, (hasValue(list) ? Currency::fromVariant(list) : line.SalePrice).toVariant()});
     line.extra.push_back({salescol::Discount, (hasValue(discount) ? Currency::fromVariant(discount) : Currency::fromInt(1)).toVariant()});
+    // the commissions of every line in one statement, when the save reaches its first line
+    if (row == 0) commissions(ctx);
+    line.extra.push_back({QStringLiteral("TcMoney"), Currency::fromVariant(l.value(row, QStringLiteral("TcMoney"))).toVariant()});
+    line.extra.push_back({QStringLiteral("TcMoney2"), Currency::fromVariant(l.value(row, QStringLiteral("TcMoney2"))).toVariant()});
+}
 
-    // the commission per unit of each salesman
+void SalesOutKind::commissions(StepContext& ctx) const
+{
+    DataSet& l = ctx.doc.lines();
+    const int n = l.recordCount();
+    if (n == 0) return;
     const stock::StockHeader& h = ctx.doc.header();
     const QString first = h.SellMan.trimmed();
     const QString second = trimmedText(h.extra(salescol::SellMan2));
-    Currency tc, tc2;
-    if (param(ctx, SysParam::CommissionMode) == 3) {
-        Currency base = line.SalePrice;
-        if (!first.isEmpty() && !second.isEmpty()) base = base / Currency::fromInt(2);
-        SqlResult r = ctx.db.run(QStringLiteral("SELECT round(coalesce((SELECT ywtc FROM DepartPeson WHERE C_code = :a LIMIT 1), 0)"
-                                                " * 0.01 * :b, 4), round(coalesce((SELECT ywtc FROM DepartPeson WHERE C_code = :c"
-                                                " LIMIT 1), 0) * 0.01 * :b, 4)"),
-                                 {{QStringLiteral(":a"), first}, {QStringLiteral(":c"), second}, {QStringLiteral(":b"), base.toVariant()}});
-        if (r.next()) {
-            if (!first.isEmpty()) tc = Currency::fromVariant(r.value(0));
-            if (!second.isEmpty()) tc2 = Currency::fromVariant(r.value(1));
-        }
-    } else {
-        const Currency v = Currency::fromVariant(ctx.db.scalar(QStringLiteral("SELECT dbo.fn_GetSellTcMoney(:c, :g, :p, :m)"),
-                                                               {{QStringLiteral(":c"), h.ClientID},
-                                                                {QStringLiteral(":g"), line.GoodsCode},
-                                                                {QStringLiteral(":p"), line.SalePrice.toVariant()},
-                                                                {QStringLiteral(":m"), param(ctx, SysParam::CommissionMode)}}));
-        if (!first.isEmpty() && !second.isEmpty()) {
-            tc = tc2 = v / Currency::fromInt(2);
-        } else if (!first.isEmpty()) {
-            tc = v;
-        } else if (!second.isEmpty()) {
-            tc2 = v;
-        }
+    const bool both = !first.isEmpty() && !second.isEmpty();
+    const int mode = param(ctx, SysParam::CommissionMode);
+
+    SqlParams params{{QStringLiteral(":a"), first}, {QStringLiteral(":b"), second}, {QStringLiteral(":c"), h.ClientID},
+                     {QStringLiteral(":m"), mode}};
+    QStringList values;
+    for (int row = 0; row < n; ++row) {
+        Currency price = Currency::fromVariant(l.value(row, QStringLiteral("SalePrice")));
+        // with 3 each salesman's rate applies to the price, or to half of it when there are two
+        if (mode == 3 && both) price = price / Currency::fromInt(2);
+        const QString g = QStringLiteral(":g%1").arg(row), p = QStringLiteral(":p%1").arg(row);
+        values << QStringLiteral("(%1, %2::integer, %3::numeric)").arg(row).arg(g, p);
+        params.add(g, l.value(row, QStringLiteral("GoodsCode")).toInt()).add(p, price.toVariant());
     }
-    line.extra.push_back({QStringLiteral("TcMoney"), tc.toVariant()});
-    line.extra.push_back({QStringLiteral("TcMoney2"), tc2.toVariant()});
+    const QString rows = QStringLiteral(" FROM (VALUES ") + values.join(QLatin1String(", ")) + QStringLiteral(") v(n, g, p) ORDER BY v.n");
+    SqlResult r = ctx.db.run(mode == 3 ? QStringLiteral("SELECT v.n, round(coalesce((SELECT ywtc FROM DepartPeson WHERE C_code = :a LIMIT 1), 0)"
+                                                        " * 0.01 * v.p, 4), round(coalesce((SELECT ywtc FROM DepartPeson WHERE"
+                                                        " C_code = :b LIMIT 1), 0) * 0.01 * v.p, 4)")
+                                             + rows
+                                       : QStringLiteral("SELECT v.n, dbo.fn_GetSellTcMoney(:c, v.g, v.p, :m), 0") + rows,
+                             params);
+    while (r.next()) {
+        const int row = r.value(0).toInt();
+        Currency tc, tc2;
+        if (mode == 3) {
+            if (!first.isEmpty()) tc = Currency::fromVariant(r.value(1));
+            if (!second.isEmpty()) tc2 = Currency::fromVariant(r.value(2));
+        } else {
+            // the routine's commission is split evenly between two salesmen
+            const Currency v = Currency::fromVariant(r.value(1));
+            if (both)
+                tc = tc2 = v / Currency::fromInt(2);
+            else if (!first.isEmpty())
+                tc = v;
+            else if (!second.isEmpty())
+                tc2 = v;
+        }
+        l.setValue(row, QStringLiteral("TcMoney"), tc.toVariant());
+        l.setValue(row, QStringLiteral("TcMoney2"), tc2.toVariant());
+    }
 }
 
 StepResult SalesOutKind::printed(StepContext& ctx) const

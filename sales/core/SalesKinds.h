@@ -80,6 +80,8 @@ public:
 protected:
     explicit SalesOutKind(bool approvalForm = false) : approvalForm_(approvalForm) {}
     void openReceipt(stock::StepContext& ctx) const;
+    // Works out the commissions of every line of the list into its TcMoney and TcMoney2.
+    void commissions(stock::StepContext& ctx) const;
 
 private:
     bool approvalForm_ = false;

@@ -17,6 +17,12 @@
 -- A customer's promotions that still run on a day: the old ones are passed over by the
 -- end of their period.
 CREATE INDEX selltypeset_promotion_period ON SellTypeSet (ClientID, EndDate) WHERE SetClassID = 1;
+-- What a customer bought over a period (a promotion limited to a total quantity): the
+-- customer's approved sales and returns of those days, without the years around them. A
+-- large contractor's many documents would otherwise lead the planner to read every
+-- document of the period.
+CREATE INDEX storegoodsinout_sold_to_client ON StoreGoodsInOut (ClientID, InOutDate) INCLUDE (InOutRecnum)
+    WHERE InOutType IN (16, 17) AND (InOutFlags & 20) = 4;
 
 
 -- dbo.fn_GetSellPrice(customer, member or 0, goods, day, system parameter 20) → price.
@@ -47,6 +53,8 @@ DECLARE
     v_price2 numeric;
     v_paths text;
     v_sold  numeric;
+    v_from  timestamp;
+    v_to    timestamp;
     v_disc  numeric;
     r       record;
 BEGIN
@@ -91,19 +99,26 @@ BEGIN
                            strpos(v_paths, ',' || s.MuluID || ',') DESC,
                            s.BeginDate DESC NULLS LAST, s.SetID DESC LOOP
             IF r.SetNumber IS NOT NULL THEN
-                SELECT coalesce(sum(d.Amount), 0) INTO v_sold
-                  FROM StoreGoodsInOut h
-                  JOIN StoreGoodsInOutDetail d ON d.InOutRecnum = h.InOutRecnum
-                 WHERE h.ClientID = p_client
-                   AND (r.BeginDate IS NULL OR h.InOutDate >= r.BeginDate::date)
-                   AND (r.EndDate IS NULL OR h.InOutDate < r.EndDate::date + 1)
-                   AND h.InOutType IN (16, 17) AND (h.InOutFlags & 20) = 4
-                   AND (d.GoodsCode = r.GoodsCode
-                        OR (r.GoodsCode IS NULL
-                            AND d.GoodsCode IN (SELECT x.GoodsCode
-                                                  FROM GoodsInfoList x
-                                                  JOIN GoodsMulu xm ON xm.MuluID = x.MuluID
-                                                 WHERE strpos(xm.Paths, ',' || r.MuluID || ',') > 0)));
+                v_from := coalesce(r.BeginDate::date, '-infinity'::timestamp);
+                v_to := coalesce(r.EndDate::date + 1, 'infinity'::timestamp);
+                IF r.GoodsCode IS NOT NULL THEN
+                    SELECT coalesce(sum(d.Amount), 0) INTO v_sold
+                      FROM StoreGoodsInOut h
+                      JOIN StoreGoodsInOutDetail d ON d.InOutRecnum = h.InOutRecnum
+                     WHERE h.ClientID = p_client AND h.InOutDate >= v_from AND h.InOutDate < v_to
+                       AND h.InOutType IN (16, 17) AND (h.InOutFlags & 20) = 4
+                       AND d.GoodsCode = r.GoodsCode;
+                ELSE
+                    SELECT coalesce(sum(d.Amount), 0) INTO v_sold
+                      FROM StoreGoodsInOut h
+                      JOIN StoreGoodsInOutDetail d ON d.InOutRecnum = h.InOutRecnum
+                     WHERE h.ClientID = p_client AND h.InOutDate >= v_from AND h.InOutDate < v_to
+                       AND h.InOutType IN (16, 17) AND (h.InOutFlags & 20) = 4
+                       AND d.GoodsCode IN (SELECT x.GoodsCode
+                                             FROM GoodsInfoList x
+                                             JOIN GoodsMulu xm ON xm.MuluID = x.MuluID
+                                            WHERE strpos(xm.Paths, ',' || r.MuluID || ',') > 0);
+                END IF;
                 IF v_sold >= r.SetNumber THEN
                     CONTINUE;
                 END IF;
