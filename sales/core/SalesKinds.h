@@ -71,7 +71,9 @@ public:
     StepResult takeLineInput(const stock::LineInput& in, QVariantHash& fields) const override;
     // List price, discount, and the commission per unit of both salesmen (system parameter
     // 45): with 3, each salesman's rate (DepartPeson.ywtc %) of the price, halved when there
-    // are two; otherwise dbo.fn_GetSellTcMoney, split evenly between two salesmen.
+    // are two; otherwise dbo.fn_GetSellTcMoney, split evenly between two salesmen. The
+    // commissions of every line are worked out in one statement when the save reaches the
+    // first line.
     void lineValues(stock::StepContext& ctx, int row, stock::LineValues& line) const override;
 
     StepResult printed(stock::StepContext& ctx) const override;
