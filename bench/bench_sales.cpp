@@ -1,0 +1,294 @@
+// Figures of the sales steps on a benchmark database (bench/make-bench-db):
+//   save, print and approval of a 6-line sales outbound document with two salesmen through
+//   the engine (SalesDocument), each beside the bare SQL of the same work typed by hand on
+//   the same connection (number, stock locks and test, header, lines with cost, list price,
+//   discount and both commissions, print marks, ledger row, approval, log);
+//   the price look-up dbo.fn_GetSellPrice per call: a customer's price list, a customer
+//   without settings, and a promotion limited to a total quantity, whose look-up sums the
+//   customer's sales of the goods over the promotion's period (the last 365 days).
+// BRIXEL_DB_* name the server and the database; BRIXEL_BENCH_ROUNDS the number of documents
+// (default 100). The documents it writes stay in the database; the promotion it adds for
+// the look-up is removed again.
+#include "DataModule.h"
+#include "LoginState.h"
+#include "SalesDocument.h"
+#include "SalesKinds.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace sales;
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct Timer {
+    QElapsedTimer t;
+    Timer() { t.start(); }
+    double ms() const { return double(t.nsecsElapsed()) / 1e6; }
+};
+
+void row(const char* what, const std::vector<double>& engine, const std::vector<double>& bare)
+{
+    const double e = median(engine), b = median(bare);
+    std::printf("  %-10s engine %8.2f ms   bare SQL %8.2f ms   ratio %5.2f\n", what, e, b, b > 0 ? e / b : 0.0);
+}
+
+struct Goods {
+    int code;
+    QString self;
+};
+
+QString sqlList(int n, const char* fmt)
+{
+    QStringList l;
+    for (int i = 0; i < n; ++i) l << QString::fromUtf8(fmt).arg(i);
+    return l.join(QLatin1String(", "));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication app(argc, argv);
+    TDM_data dm;
+    dm.DataModuleCreate();
+    if (dm.ConnectStatus != 0) {
+        std::fprintf(stderr, "no database (BRIXEL_DB_*)\n");
+        return 2;
+    }
+    Connection& db = *dm.ADOConnection1;
+    const int rounds = qEnvironmentVariableIntValue("BRIXEL_BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("BRIXEL_BENCH_ROUNDS") : 100;
+
+    // the manager; print and approval separate, ledger at print, approval tests stock, no
+    // order, commissions from the settings, no receipt form
+    dm.OperatorID = QStringLiteral("1001");
+    for (const auto& [id, value] : {std::pair{27, 1}, {28, 0}, {30, 0}, {31, 2}, {34, 0}, {45, 0}, {20, 0}}) dm.SysParams[id] = value;
+    stock::StockEnv env = stock::StockEnv::program();
+    env.hasRight = [](int) { return true; };
+
+    DataSet pick(db);
+    pick.open(QStringLiteral("SELECT s.StoreID, s.GoodsCode, g.SelfCode FROM StoreGoodsShu s JOIN GoodsInfoList g ON g.GoodsCode = s.GoodsCode"
+                             " WHERE s.GoodsState = '成品' AND g.GoodsFlag & 1 = 0"
+                             " AND s.CurrNumber - dbo.fn_StoreNumber_KD(s.StoreID, s.GoodsCode, '成品', 0) >= :need"
+                             " ORDER BY s.StoreID, s.CurrNumber DESC"),
+              {{QStringLiteral(":need"), 2 * rounds + 10}});
+    int store = 0;
+    std::vector<Goods> goods;
+    for (int i = 0; i < pick.recordCount() && goods.size() < 6; ++i) {
+        const int s = pick.value(i, QStringLiteral("StoreID")).toInt();
+        if (store && s != store) continue;
+        store = s;
+        goods.push_back({pick.value(i, QStringLiteral("GoodsCode")).toInt(), pick.value(i, QStringLiteral("SelfCode")).toString()});
+    }
+    if (goods.size() < 6) {
+        std::fprintf(stderr, "no warehouse holds six goods with %d units to spare\n", 2 * rounds + 10);
+        return 2;
+    }
+    // a customer with a price list, and two salesmen
+    const int client = db.scalar(QStringLiteral("SELECT coalesce((SELECT min(ClientID) FROM SellTypeSet WHERE SetClassID = 0),"
+                                                " (SELECT min(ClientID) FROM ClientInfo WHERE LeixingFlag = 1))")).toInt();
+    DataSet men(db);
+    men.open(QStringLiteral("SELECT C_code FROM DepartPeson WHERE UserClass & 2 = 2 AND I_signed = 1 ORDER BY C_code LIMIT 2"));
+    if (men.recordCount() < 2) {
+        std::fprintf(stderr, "no two salesmen\n");
+        return 2;
+    }
+    const QString man1 = men.value(0, QStringLiteral("C_code")).toString(), man2 = men.value(1, QStringLiteral("C_code")).toString();
+    const QVariant counts = db.scalar(QStringLiteral("SELECT format('%s documents, %s lines, %s settings', (SELECT count(*) FROM StoreGoodsInOut),"
+                                                     " (SELECT count(*) FROM StoreGoodsInOutDetail), (SELECT count(*) FROM SellTypeSet))"));
+    std::printf("database %s: %s; warehouse %d, customer %d, %d rounds\n", qPrintable(db.catalog()), qPrintable(counts.toString()), store,
+                client, rounds);
+
+    std::vector<double> saveE, saveB, printE, printB, approveE, approveB;
+    const QString keys = sqlList(6, "(:g%1::integer, '成品'::varchar)");
+    for (int round = 0; round < rounds; ++round) {
+        // ---- the engine
+        SalesDocument doc(env);
+        doc.startNew();
+        doc.header().StoreID = store;
+        doc.header().ClientID = client;
+        doc.header().SellMan = man1;
+        doc.header().setExtra(salescol::SellMan2, man2);
+        doc.header().Note = QStringLiteral("bench");
+        for (const Goods& g : goods)
+            if (!doc.putLine({g.self, QStringLiteral("成品"), QStringLiteral("1"), QStringLiteral("12.5"), QString(),
+                              {{salescol::OldSalePrice, QStringLiteral("13")}, {salescol::Discount, QStringLiteral("0.9615")}}}))
+                return 3;
+        {
+            Timer t;
+            const StepResult r = doc.save();
+            saveE.push_back(t.ms());
+            if (!r) { std::fprintf(stderr, "save: %s\n", qPrintable(r.message())); return 3; }
+        }
+        {
+            Timer t;
+            const StepResult r = doc.print();
+            printE.push_back(t.ms());
+            if (!r) { std::fprintf(stderr, "print: %s\n", qPrintable(r.message())); return 3; }
+        }
+        {
+            Timer t;
+            const StepResult r = doc.approve();
+            approveE.push_back(t.ms());
+            if (!r) { std::fprintf(stderr, "approve: %s\n", qPrintable(r.message())); return 3; }
+        }
+
+        // ---- the same work in bare SQL
+        SqlParams gp{{QStringLiteral(":s"), store}};
+        for (int i = 0; i < 6; ++i) gp.add(QStringLiteral(":g%1").arg(i), goods[size_t(i)].code);
+        int recnum = 0;
+        QString number;
+        {
+            Timer t;
+            Transaction tx(db);
+            db.scalar(QStringLiteral("SELECT count(dbo.p_StockLock(:s, k.g, k.st)) FROM (SELECT g, st FROM (VALUES ") + keys
+                          + QStringLiteral(") v(g, st) ORDER BY g, st) k"),
+                      gp);
+            DataSet facts(db);
+            facts.open(QStringLiteral("SELECT v.g, dbo.fn_StoreNumber_DQ(:s, v.g, v.st), dbo.fn_StoreNumber_KD(:s, v.g, v.st, 0), g.GoodsFlag"
+                                      " FROM (VALUES ") + keys + QStringLiteral(") v(g, st) LEFT JOIN GoodsInfoList g ON g.GoodsCode = v.g"),
+                       gp);
+            number = db.scalar(QStringLiteral("SELECT dbo.fn_GetDanCode(getdate(), 7)")).toString();
+            recnum = db.scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, InOutDate, StoreID, ClientID,"
+                                              " SellMan, SellMan2, ZDMan, Note, YewuFlag, ReceMoneys, DJMoneys)"
+                                              " VALUES (:no, 16, 1, localtimestamp, :s, :c, :m1, :m2, '1001', 'bench', 0, 75, 75)"
+                                              " RETURNING InOutRecnum"),
+                               {{QStringLiteral(":no"), number}, {QStringLiteral(":s"), store}, {QStringLiteral(":c"), client},
+                                {QStringLiteral(":m1"), man1}, {QStringLiteral(":m2"), man2}})
+                         .toInt();
+            SqlParams lp = gp;
+            lp.add(QStringLiteral(":r"), recnum).add(QStringLiteral(":c"), client);
+            db.execute(QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice, CBPrice,"
+                                      " Notes, OldSalePrice, Discount, TcMoney, TcMoney2) SELECT :r, v.g, '成品', 1, 12.5,"
+                                      " dbo.fn_StoreNumber_CB(:s, v.g, '成品', 1), '', 13, 0.9615, t.tc, t.tc FROM (VALUES ")
+                           + sqlList(6, "(%1, :g%1::integer)")
+                           + QStringLiteral(") v(n, g) CROSS JOIN LATERAL (SELECT round(dbo.fn_GetSellTcMoney(:c, v.g, 12.5, 0) / 2, 4) AS tc) t"
+                                            " ORDER BY v.n"),
+                       lp);
+            tx.commit();
+            db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('1001', '销售单', :r)"),
+                       {{QStringLiteral(":r"), QStringLiteral("销售单号：") + number}});
+            saveB.push_back(t.ms());
+        }
+        {
+            Timer t;
+            Transaction tx(db);
+            db.scalar(QStringLiteral("SELECT InOutFlags FROM StoreGoodsInOut WHERE InOutRecnum = :r FOR UPDATE"), {{QStringLiteral(":r"), recnum}});
+            db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 2, PrintMan = '1001',"
+                                      " PrintNum = PrintNum + 1, PrintDate = getdate() WHERE InOutRecnum = :r"),
+                       {{QStringLiteral(":r"), recnum}});
+            db.scalar(QStringLiteral("SELECT 1 FROM ClientYewu WHERE DanCode = :no AND DataType = '销售货款'"), {{QStringLiteral(":no"), number}});
+            db.execute(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, YwMoney, InOutRecnum, InputDate, DataType, ZDMan)"
+                                      " SELECT InOutNo, ClientID, getdate(), DJMoneys, InOutRecnum, getdate(), '销售货款', '1001'"
+                                      " FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
+                       {{QStringLiteral(":r"), recnum}});
+            db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('1001', '销售单', :r)"),
+                       {{QStringLiteral(":r"), QStringLiteral("挂账销售单号：") + number}});
+            tx.commit();
+            db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('1001', '销售单', :r)"),
+                       {{QStringLiteral(":r"), QStringLiteral("打印销售单号：") + number}});
+            printB.push_back(t.ms());
+        }
+        {
+            Timer t;
+            Transaction tx(db);
+            db.scalar(QStringLiteral("SELECT InOutFlags FROM StoreGoodsInOut WHERE InOutRecnum = :r FOR UPDATE"), {{QStringLiteral(":r"), recnum}});
+            db.scalar(QStringLiteral("SELECT count(dbo.p_StockLock(:s, k.g, k.st)) FROM (SELECT g, st FROM (VALUES ") + keys
+                          + QStringLiteral(") v(g, st) ORDER BY g, st) k"),
+                      gp);
+            DataSet test(db);
+            test.open(QStringLiteral("SELECT d.Amount, dbo.fn_StoreNumber_DQ(:s, d.GoodsCode, d.GoodsState) FROM StoreGoodsInOutDetail d"
+                                     " WHERE d.InOutRecnum = :r ORDER BY d.MXRecNum"),
+                      {{QStringLiteral(":s"), store}, {QStringLiteral(":r"), recnum}});
+            db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 4, CheckMan = '1001', CheckDate = getdate()"
+                                      " WHERE InOutRecnum = :r"),
+                       {{QStringLiteral(":r"), recnum}});
+            db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('1001', '销售单', :r)"),
+                       {{QStringLiteral(":r"), QStringLiteral("审核销售单号：") + number}});
+            tx.commit();
+            approveB.push_back(t.ms());
+        }
+    }
+    std::printf("6-line sales outbound document, two salesmen (medians of %d):\n", rounds);
+    row("save", saveE, saveB);
+    row("print", printE, printB);
+    row("approve", approveE, approveB);
+
+    // ---- price look-ups
+    DataSet listed(db);
+    listed.open(QStringLiteral("SELECT ClientID, GoodsCode FROM SellTypeSet WHERE SetClassID = 0 ORDER BY SetID"));
+    // the last day of the generated business (the documents written above carry today's date)
+    const QDateTime day = db.scalar(QStringLiteral("SELECT max(InOutDate) FROM StoreGoodsInOut WHERE InOutType = 16"
+                                                   " AND coalesce(Note, '') <> 'bench'")).toDateTime();
+    DataSet customers(db);
+    customers.open(QStringLiteral("SELECT ClientID FROM ClientInfo WHERE LeixingFlag = 1 AND ClientID NOT IN"
+                                  " (SELECT ClientID FROM SellTypeSet WHERE ClientID IS NOT NULL) ORDER BY ClientID"));
+    DataSet allGoods(db);
+    allGoods.open(QStringLiteral("SELECT GoodsCode FROM GoodsInfoList WHERE GoodsFlag & 1 = 0 ORDER BY GoodsCode"));
+    // the busiest customer-and-goods pair of the last year gets a promotion over that year,
+    // limited far above what it bought, so every look-up sums its sales of the year
+    DataSet busy(db);
+    busy.open(QStringLiteral("SELECT h.ClientID, d.GoodsCode, sum(d.Amount) AS sold, count(*) AS n FROM StoreGoodsInOut h"
+                             " JOIN StoreGoodsInOutDetail d ON d.InOutRecnum = h.InOutRecnum"
+                             " WHERE h.InOutType = 16 AND h.InOutDate >= :from AND h.InOutDate < :to AND h.ClientID IS NOT NULL"
+                             " GROUP BY 1, 2 ORDER BY 4 DESC LIMIT 1"),
+              {{QStringLiteral(":from"), QDateTime(day.date().addDays(-365), QTime(0, 0))},
+               {QStringLiteral(":to"), QDateTime(day.date().addDays(1), QTime(0, 0))}});
+    const int promoClient = busy.value(0, QStringLiteral("ClientID")).toInt();
+    const int promoGoods = busy.value(0, QStringLiteral("GoodsCode")).toInt();
+    const int promoId = db.scalar(QStringLiteral("INSERT INTO SellTypeSet (SetClassID, ClientID, GoodsCode, SetValue, SetNumber, BeginDate, EndDate)"
+                                                 " VALUES (1, :c, :g, 90, :n, :b, :e) RETURNING SetID"),
+                                  {{QStringLiteral(":c"), promoClient}, {QStringLiteral(":g"), promoGoods},
+                                   {QStringLiteral(":n"), (Currency::fromVariant(busy.value(0, QStringLiteral("sold"))) * 10).toVariant()},
+                                   {QStringLiteral(":b"), QDateTime(day.date().addDays(-365), QTime(0, 0))}, {QStringLiteral(":e"), day}})
+                            .toInt();
+
+    const int docsInPeriod = db.scalar(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE ClientID = :c AND InOutDate >= :from"
+                                                      " AND InOutDate < :to"),
+                                       {{QStringLiteral(":c"), promoClient},
+                                        {QStringLiteral(":from"), QDateTime(day.date().addDays(-365), QTime(0, 0))},
+                                        {QStringLiteral(":to"), QDateTime(day.date().addDays(1), QTime(0, 0))}})
+                                 .toInt();
+    QRandomGenerator rnd(20200306);
+    std::vector<double> hit, miss, promo;
+    const QString lookup = QStringLiteral("SELECT dbo.fn_GetSellPrice(:c, 0, :g, :d, 0)");
+    for (int i = 0; i < 2000; ++i) {
+        if (listed.recordCount() > 0) {
+            const int r = int(rnd.bounded(listed.recordCount()));
+            Timer t;
+            db.scalar(lookup, {{QStringLiteral(":c"), listed.value(r, QStringLiteral("ClientID"))},
+                               {QStringLiteral(":g"), listed.value(r, QStringLiteral("GoodsCode"))}, {QStringLiteral(":d"), day}});
+            hit.push_back(t.ms());
+        }
+        if (customers.recordCount() > 0 && allGoods.recordCount() > 0) {
+            const QVariant c = customers.value(int(rnd.bounded(customers.recordCount())), QStringLiteral("ClientID"));
+            const QVariant g = allGoods.value(int(rnd.bounded(allGoods.recordCount())), QStringLiteral("GoodsCode"));
+            Timer t;
+            db.scalar(lookup, {{QStringLiteral(":c"), c}, {QStringLiteral(":g"), g}, {QStringLiteral(":d"), day}});
+            miss.push_back(t.ms());
+        }
+        Timer t;
+        db.scalar(lookup, {{QStringLiteral(":c"), promoClient}, {QStringLiteral(":g"), promoGoods}, {QStringLiteral(":d"), day}});
+        promo.push_back(t.ms());
+    }
+    db.execute(QStringLiteral("DELETE FROM SellTypeSet WHERE SetID = :id"), {{QStringLiteral(":id"), promoId}});
+    std::printf("price look-up dbo.fn_GetSellPrice (medians of 2000, day %s):\n", qPrintable(day.date().toString(Qt::ISODate)));
+    std::printf("  customer's price list                        %7.3f ms\n", median(hit));
+    std::printf("  customer without settings (list price)       %7.3f ms\n", median(miss));
+    std::printf("  limited promotion, %5d lines of the goods among %d documents in its period  %7.3f ms\n",
+                busy.value(0, QStringLiteral("n")).toInt(), docsInPeriod, median(promo));
+    return 0;
+}

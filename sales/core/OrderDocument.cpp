@@ -1,0 +1,572 @@
+#include "OrderDocument.h"
+
+#include "SalesTexts.h"
+#include "StockRules.h"
+#include "StockTexts.h"
+
+#include "DataModule.h"
+#include "LoginState.h"
+#include "Numbering.h"
+#include "db/Connection.h"
+#include "names/Documents.h"
+
+namespace sales {
+
+namespace {
+
+FieldDef fieldOf(const QString& name, FieldType type, int size = 0, bool calculated = false)
+{
+    FieldDef f;
+    f.name = name;
+    f.type = type;
+    f.size = size;
+    f.calculated = calculated;
+    return f;
+}
+
+QVariant idOrNull(int id) { return id > 0 ? QVariant(id) : QVariant(); }
+
+QString p(const char* name, int i) { return QStringLiteral(":%1%2").arg(QLatin1String(name)).arg(i); }
+
+} // namespace
+
+// The order's row as a step locked it.
+struct OrderDocument::Locked {
+    int recnum = 0;
+    int flags = 0;
+    int printNum = 0;
+    QString number;
+};
+
+OrderDocument::OrderDocument(const OrderKind& kind, OrderEnv env, QObject* parent)
+    : QObject(parent), kind_(kind), env_(std::move(env))
+{
+    lines_ = std::make_unique<DataSet>(db());
+    lines_->createFields({fieldOf(QStringLiteral("GoodsCode"), FieldType::Integer),
+                          fieldOf(QStringLiteral("SelfCode"), FieldType::String, 50),
+                          fieldOf(QStringLiteral("ChucangCode"), FieldType::String, 50),
+                          fieldOf(QStringLiteral("GoodsName"), FieldType::String, 100),
+                          fieldOf(QStringLiteral("Model"), FieldType::String, 100),
+                          fieldOf(QStringLiteral("Style"), FieldType::String, 100),
+                          fieldOf(QStringLiteral("Unit"), FieldType::String, 10),
+                          fieldOf(QStringLiteral("GoodsState"), FieldType::String, 20),
+                          fieldOf(QStringLiteral("Amount"), FieldType::Money),
+                          fieldOf(QStringLiteral("SalePrice"), FieldType::Money),
+                          fieldOf(QStringLiteral("Moneys"), FieldType::Money, 0, true),
+                          fieldOf(QStringLiteral("Notes"), FieldType::String, 255),
+                          fieldOf(QStringLiteral("MXRecNum"), FieldType::Integer)});
+    connect(lines_.get(), &DataSet::afterPost, this, &OrderDocument::recalc);
+    connect(lines_.get(), &DataSet::afterDelete, this, &OrderDocument::recalc);
+    connect(lines_.get(), &DataSet::afterOpen, this, &OrderDocument::recalc);
+}
+
+OrderDocument::~OrderDocument() = default;
+
+Connection& OrderDocument::db() const
+{
+    Q_ASSERT(env_.db);
+    return *env_.db;
+}
+
+void OrderDocument::startNew(const QDateTime& date)
+{
+    header_ = OrderHeader();
+    header_.InOutDate = date.isValid() ? date : db().scalar(QStringLiteral("SELECT localtimestamp")).toDateTime();
+    lines_->clearRows();
+    recalc();
+}
+
+bool OrderDocument::load(int OrderRecnum)
+{
+    DataSet h(db());
+    h.open(QStringLiteral("SELECT * FROM OrderInOut WHERE OrderRecnum = :r AND InOutType = :t"),
+           {{QStringLiteral(":r"), OrderRecnum}, {QStringLiteral(":t"), kind_.inOutType()}});
+    if (h.isEmpty()) return false;
+
+    OrderHeader n;
+    n.OrderRecnum = h.asInteger(QStringLiteral("OrderRecnum"));
+    n.InOutNo = h.asString(QStringLiteral("InOutNo"));
+    n.InOutFlags = h.asInteger(QStringLiteral("InOutFlags"));
+    n.InOutDate = h.asDateTime(QStringLiteral("InOutDate"));
+    n.StoreID = h.asInteger(QStringLiteral("StoreID"));
+    n.ClientID = h.asInteger(QStringLiteral("ClientID"));
+    n.DepartID = h.asInteger(QStringLiteral("DepartID"));
+    n.SellMan = h.asString(QStringLiteral("SellMan"));
+    n.ZDMan = h.asString(QStringLiteral("ZDMan"));
+    n.UserName = h.asString(QStringLiteral("UserName"));
+    n.UserTele = h.asString(QStringLiteral("UserTele"));
+    n.UserAddress = h.asString(QStringLiteral("UserAddress"));
+    n.Note = h.asString(QStringLiteral("Note"));
+    n.DaohuoDate = h.asDateTime(QStringLiteral("DaohuoDate"));
+    n.DJMoneys = h.asCurrency(QStringLiteral("DJMoneys"));
+    n.PrintMan = h.asString(QStringLiteral("PrintMan"));
+    n.PrintNum = h.asInteger(QStringLiteral("PrintNum"));
+    n.PrintDate = h.asDateTime(QStringLiteral("PrintDate"));
+    n.CheckMan = h.asString(QStringLiteral("CheckMan"));
+    n.CheckDate = h.asDateTime(QStringLiteral("CheckDate"));
+    n.ReslutMan = h.asString(QStringLiteral("ReslutMan"));
+    n.ReslutDate = h.asDateTime(QStringLiteral("ReslutDate"));
+    n.ReslutNote = h.asString(QStringLiteral("ReslutNote"));
+    for (const QString& c : kind_.headerColumns()) n.setExtra(c, h.value(c));
+
+    // lines in the order they were written; a line whose goods left the catalogue is kept
+    // (without its display copies), so that a re-save cannot lose it
+    DataSet stored(db());
+    stored.open(QStringLiteral("SELECT a.GoodsCode, b.SelfCode, b.ChucangCode, b.GoodsName, b.Model, b.Style, b.Unit,"
+                               " a.GoodsState, a.Amount, a.SalePrice, a.Notes, a.MXRecNum"
+                               " FROM OrderInOutDetail a LEFT JOIN GoodsInfoList b ON b.GoodsCode = a.GoodsCode"
+                               " WHERE a.OrderRecnum = :r ORDER BY a.MXRecNum"),
+                {{QStringLiteral(":r"), n.OrderRecnum}});
+    header_ = n;
+    lines_->disableControls();
+    lines_->clearRows();
+    for (int row = 0; row < stored.recordCount(); ++row) {
+        QVariantList values;
+        for (int c = 0; c < lines_->fieldCount(); ++c) {
+            const QString& name = lines_->field(c).name;
+            values << (stored.hasField(name) ? stored.value(row, name) : QVariant());
+        }
+        lines_->appendRow(values);
+    }
+    lines_->first();
+    lines_->enableControls();
+    recalc();
+    return true;
+}
+
+// ---- lines
+
+StepResult OrderDocument::putLine(const stock::LineInput& in, int row)
+{
+    const QString code = in.SelfCode.trimmed();
+    if (code.isEmpty()) return StepResult::refuse(stocktext::NoGoods, QStringLiteral("EDSelfCode"));
+    const QString state = in.GoodsState.trimmed();
+    if (!stock::isGoodsState(state)) return StepResult::refuse(stocktext::NoGoodsState, QStringLiteral("GoodsState"));
+    const auto amount = Currency::parse(in.Amount);
+    if (!amount || !stock::valueInRange(*amount)) return StepResult::refuse(stocktext::WrongQuantity, QStringLiteral("EDAmount"));
+    if (amount->isZero()) return StepResult::refuse(stocktext::ZeroQuantity, QStringLiteral("EDAmount"));
+    const auto price = Currency::parse(in.SalePrice);
+    if (!price || !stock::valueInRange(*price)) return StepResult::refuse(stocktext::WrongPrice, QStringLiteral("EDSalePrice"));
+    if (!stock::lineMoney(*amount, *price)) return StepResult::refuse(stocktext::MoneyOutOfRange, QStringLiteral("EDAmount"));
+
+    // stopped goods are never found; a number that two goods share finds neither
+    DataSet g(db());
+    g.open(QStringLiteral("SELECT GoodsCode, SelfCode, ChucangCode, GoodsName, Model, Style, Unit FROM GoodsInfoList"
+                          " WHERE GoodsFlag & 1 = 0 AND lower(SelfCode) = lower(:c)"),
+           {{QStringLiteral(":c"), code}});
+    if (g.recordCount() != 1) return StepResult::refuse(stocktext::WrongGoods, QStringLiteral("EDSelfCode"));
+
+    QVariantHash values;
+    for (const char* f : {"GoodsCode", "SelfCode", "ChucangCode", "GoodsName", "Model", "Style", "Unit"})
+        values.insert(QLatin1String(f), g.value(QLatin1String(f)));
+    values.insert(QStringLiteral("GoodsState"), state);
+    values.insert(QStringLiteral("Amount"), amount->toVariant());
+    values.insert(QStringLiteral("SalePrice"), price->toVariant());
+    values.insert(QStringLiteral("Notes"), in.Notes);
+    if (row < 0 || row >= lines_->recordCount()) {
+        values.insert(QStringLiteral("MXRecNum"), 0);
+        QVariantList list;
+        for (int c = 0; c < lines_->fieldCount(); ++c) list << values.value(lines_->field(c).name);
+        lines_->appendRow(list);
+        row = lines_->recordCount() - 1;
+    } else {
+        for (auto it = values.begin(); it != values.end(); ++it) lines_->setValue(row, it.key(), it.value());
+    }
+    lines_->setCurrentRow(row);
+    recalc();
+    return StepResult::done();
+}
+
+void OrderDocument::clearLines()
+{
+    lines_->clearRows();
+    recalc();
+}
+
+void OrderDocument::recalc()
+{
+    OrderTotals t;
+    for (int row = 0; row < lines_->recordCount(); ++row) {
+        const Currency amount = Currency::fromVariant(lines_->value(row, QStringLiteral("Amount")));
+        const Currency price = Currency::fromVariant(lines_->value(row, QStringLiteral("SalePrice")));
+        const Currency money = stock::lineMoney(amount, price).value_or(Currency());
+        lines_->setValue(row, QStringLiteral("Moneys"), money.toVariant());
+        ++t.count;
+        stock::addMoney(t.quantity, amount);
+        stock::addMoney(t.money, money);
+    }
+    totals_ = t;
+    Q_EMIT totalsChanged();
+}
+
+// ---- display state
+
+OrderDocument::State OrderDocument::state() const
+{
+    if (header_.OrderRecnum <= 0) return State::New;
+    if (header_.InOutFlags & orderflag::Approved) return State::Approved;
+    if (header_.InOutFlags & orderflag::Printed) return State::Printed;
+    return State::Saved;
+}
+
+QString OrderDocument::stateText() const
+{
+    if (header_.CheckDate.isValid()) return ordertext::StateApproved;
+    if (header_.PrintDate.isValid()) return ordertext::StatePrinted;
+    return ordertext::StateOpen;
+}
+
+QString OrderDocument::makerName() const
+{
+    return header_.ZDMan.trimmed().isEmpty() ? QString() : GetOperatorName(header_.ZDMan);
+}
+
+OrderCommands OrderDocument::commands(bool editing) const
+{
+    OrderCommands c;
+    if (editing) {
+        c.save = c.cancel = true;
+        return c;
+    }
+    c.add = true;
+    const bool numbered = header_.OrderRecnum > 0 && !header_.InOutNo.trimmed().isEmpty();
+    c.edit = numbered && right(kind_.editRight());
+    c.remove = numbered && right(kind_.deleteRight());
+    c.print = numbered && right(kind_.printRight());
+    return c;
+}
+
+// ---- helpers of the steps
+
+bool OrderDocument::right(int id) const { return id == 0 || !env_.hasRight || env_.hasRight(id); }
+
+void OrderDocument::log(const QString& remark)
+{
+    if (env_.log) env_.log(kind_.caption(), remark);
+}
+
+StepResult OrderDocument::lock(Locked& row)
+{
+    if (header_.OrderRecnum <= 0) return StepResult::refuse(ordertext::NoOrder);
+    DataSet h(db());
+    h.open(QStringLiteral("SELECT OrderRecnum, InOutFlags, PrintNum, InOutNo FROM OrderInOut"
+                          " WHERE OrderRecnum = :r AND InOutType = :t FOR UPDATE"),
+           {{QStringLiteral(":r"), header_.OrderRecnum}, {QStringLiteral(":t"), kind_.inOutType()}});
+    if (h.isEmpty()) return StepResult::refuse(ordertext::NoOrder);
+    row.recnum = h.asInteger(QStringLiteral("OrderRecnum"));
+    row.flags = h.asInteger(QStringLiteral("InOutFlags"));
+    row.printNum = h.asInteger(QStringLiteral("PrintNum"));
+    row.number = h.asString(QStringLiteral("InOutNo"));
+    return StepResult::done();
+}
+
+void OrderDocument::readMarks(int recnum)
+{
+    DataSet h(db());
+    h.open(QStringLiteral("SELECT InOutFlags, PrintMan, PrintNum, PrintDate, CheckMan, CheckDate, ReslutMan, ReslutDate,"
+                          " ReslutNote FROM OrderInOut WHERE OrderRecnum = :r"),
+           {{QStringLiteral(":r"), recnum}});
+    if (h.isEmpty()) return;
+    header_.InOutFlags = h.asInteger(QStringLiteral("InOutFlags"));
+    header_.PrintMan = h.asString(QStringLiteral("PrintMan"));
+    header_.PrintNum = h.asInteger(QStringLiteral("PrintNum"));
+    header_.PrintDate = h.asDateTime(QStringLiteral("PrintDate"));
+    header_.CheckMan = h.asString(QStringLiteral("CheckMan"));
+    header_.CheckDate = h.asDateTime(QStringLiteral("CheckDate"));
+    header_.ReslutMan = h.asString(QStringLiteral("ReslutMan"));
+    header_.ReslutDate = h.asDateTime(QStringLiteral("ReslutDate"));
+    header_.ReslutNote = h.asString(QStringLiteral("ReslutNote"));
+}
+
+void OrderDocument::writeHeader(int& recnum, const QString& number, const Currency& money)
+{
+    QStringList cols{QStringLiteral("InOutNo"),  QStringLiteral("InOutType"), QStringLiteral("InOutFlags"),
+                     QStringLiteral("InOutDate"), QStringLiteral("StoreID"),  QStringLiteral("ClientID"),
+                     QStringLiteral("DepartID"),  QStringLiteral("SellMan"),  QStringLiteral("ZDMan"),
+                     QStringLiteral("UserName"),  QStringLiteral("UserTele"), QStringLiteral("Note"),
+                     QStringLiteral("DaohuoDate"), QStringLiteral("DJMoneys"), QStringLiteral("ReslutMan"),
+                     QStringLiteral("ReslutDate")};
+    QVariantList values{number.isEmpty() ? QVariant() : QVariant(number),
+                        kind_.inOutType(),
+                        kind_.startFlags(),
+                        header_.InOutDate.isValid() ? QVariant(header_.InOutDate) : QVariant(),
+                        header_.StoreID,
+                        idOrNull(header_.ClientID),
+                        idOrNull(header_.DepartID),
+                        header_.SellMan.trimmed(),
+                        env_.operatorId,
+                        header_.UserName,
+                        header_.UserTele,
+                        header_.Note,
+                        header_.DaohuoDate.isValid() ? QVariant(header_.DaohuoDate) : QVariant(),
+                        money.toVariant(),
+                        // a save takes the order out of its rejection; the reason stays
+                        QVariant(),
+                        QVariant()};
+    if (kind_.writesUserAddress()) {
+        cols << QStringLiteral("UserAddress");
+        values << header_.UserAddress;
+    }
+    for (const QString& c : kind_.headerColumns()) {
+        cols << c;
+        values << kind_.headerValue(*this, c);
+    }
+    SqlParams params;
+    QStringList names;
+    for (int i = 0; i < cols.size(); ++i) {
+        names << (cols[i] == QLatin1String("InOutDate") ? QStringLiteral("coalesce(%1::timestamp, localtimestamp)").arg(p("v", i))
+                  : cols[i] == QLatin1String("ReslutDate") || cols[i] == QLatin1String("DaohuoDate")
+                      ? QStringLiteral("%1::timestamp").arg(p("v", i))
+                      : p("v", i));
+        params.add(p("v", i), values[i]);
+    }
+    if (recnum > 0) {
+        QStringList sets;
+        for (int i = 0; i < cols.size(); ++i) sets << cols[i] + QStringLiteral(" = ") + names[i];
+        params.add(QStringLiteral(":r"), recnum);
+        db().execute(QStringLiteral("UPDATE OrderInOut SET ") + sets.join(QLatin1String(", ")) + QStringLiteral(" WHERE OrderRecnum = :r"),
+                     params);
+    } else {
+        recnum = db().scalar(QStringLiteral("INSERT INTO OrderInOut (") + cols.join(QLatin1String(", ")) + QStringLiteral(") VALUES (")
+                                 + names.join(QLatin1String(", ")) + QStringLiteral(") RETURNING OrderRecnum"),
+                             params)
+                     .toInt();
+    }
+}
+
+void OrderDocument::writeLines(int recnum)
+{
+    const int n = lines_->recordCount();
+    if (n == 0) return;
+    // one statement for the order's lines, in list order (the line keys follow it)
+    SqlParams params{{QStringLiteral(":r"), recnum}};
+    QStringList rows;
+    for (int i = 0; i < n; ++i) {
+        rows << QStringLiteral("(:r, %1, %2, %3, %4, %5)").arg(p("g", i), p("st", i), p("a", i), p("p", i), p("n", i));
+        params.add(p("g", i), lines_->value(i, QStringLiteral("GoodsCode")).toInt())
+            .add(p("st", i), lines_->value(i, QStringLiteral("GoodsState")).toString().trimmed())
+            .add(p("a", i), Currency::fromVariant(lines_->value(i, QStringLiteral("Amount"))).toVariant())
+            .add(p("p", i), Currency::fromVariant(lines_->value(i, QStringLiteral("SalePrice"))).toVariant())
+            .add(p("n", i), lines_->value(i, QStringLiteral("Notes")).toString());
+    }
+    SqlResult ids = db().run(QStringLiteral("INSERT INTO OrderInOutDetail (OrderRecnum, GoodsCode, GoodsState, Amount, SalePrice, Notes)"
+                                            " VALUES ")
+                                 + rows.join(QLatin1String(", ")) + QStringLiteral(" RETURNING MXRecNum"),
+                             params);
+    // the new line keys, for a rejection's notes written from this list
+    for (int i = 0; i < n && ids.next(); ++i) lines_->setValue(i, QStringLiteral("MXRecNum"), ids.value(0));
+}
+
+// ---- steps
+
+StepResult OrderDocument::save()
+{
+    const bool existing = header_.OrderRecnum > 0;
+    if (existing && !right(kind_.editRight())) return StepResult::refuse(ordertext::NoRightEdit);
+    if (StepResult r = kind_.checkHeader(*this); !r) return r;
+
+    // the lines as the save will write them
+    Currency money;
+    for (int row = 0; row < lines_->recordCount(); ++row) {
+        auto fail = [this, row](const QString& message) {
+            lines_->setCurrentRow(row);
+            return StepResult::refuse(message, QStringLiteral("RzDBGrid1"));
+        };
+        if (lines_->value(row, QStringLiteral("GoodsCode")).toInt() <= 0) return fail(stocktext::WrongGoods);
+        if (!stock::isGoodsState(lines_->value(row, QStringLiteral("GoodsState")).toString().trimmed()))
+            return fail(stocktext::NoGoodsState);
+        const QVariant a = lines_->value(row, QStringLiteral("Amount"));
+        if (!a.isValid() || a.isNull()) return fail(stocktext::WrongQuantity);
+        const Currency amount = Currency::fromVariant(a);
+        if (amount.isZero()) return fail(stocktext::ZeroQuantity);
+        const Currency price = Currency::fromVariant(lines_->value(row, QStringLiteral("SalePrice")));
+        if (!stock::valueInRange(amount)) return fail(stocktext::WrongQuantity);
+        if (!stock::valueInRange(price)) return fail(stocktext::WrongPrice);
+        const auto m = stock::lineMoney(amount, price);
+        if (!m || !stock::addMoney(money, *m)) return fail(stocktext::MoneyOutOfRange);
+    }
+
+    Connection& c = db();
+    Transaction t(c);
+    Locked row;
+    if (existing) {
+        if (StepResult r = lock(row); !r) return r;
+        if (row.flags & orderflag::Approved) return StepResult::refuse(ordertext::ApprovedNoChange);
+        if (row.flags != header_.InOutFlags || row.printNum != header_.PrintNum)
+            return StepResult::refuse(ordertext::ChangedElsewhere);
+        c.execute(QStringLiteral("DELETE FROM OrderInOutDetail WHERE OrderRecnum = :r"), {{QStringLiteral(":r"), row.recnum}});
+    }
+    QString number = existing ? row.number.trimmed() : QString();
+    if (number.isEmpty()) number = GetDocumentNumber(kind_.numberingKind(), &c).trimmed();
+
+    int recnum = existing ? row.recnum : 0;
+    writeHeader(recnum, number, money);
+    if (number.isEmpty()) {
+        // a kind without a numbering series: the record number
+        number = QString::number(recnum);
+        c.execute(QStringLiteral("UPDATE OrderInOut SET InOutNo = :no WHERE OrderRecnum = :r"),
+                  {{QStringLiteral(":no"), number}, {QStringLiteral(":r"), recnum}});
+    }
+    writeLines(recnum);
+    try {
+        t.commit();
+    } catch (...) {
+        for (int i = 0; i < lines_->recordCount(); ++i)   // the keys of the rolled-back lines
+            lines_->setValue(i, QStringLiteral("MXRecNum"), 0);
+        throw;
+    }
+    header_.OrderRecnum = recnum;
+    header_.InOutNo = number;
+    header_.InOutFlags = kind_.startFlags();
+    header_.ZDMan = env_.operatorId;
+    header_.DJMoneys = money;
+    header_.ReslutMan.clear();
+    header_.ReslutDate = QDateTime();
+    log(kind_.numberLabel() + number);
+    return StepResult::done();
+}
+
+StepResult OrderDocument::print(const PrintFn& printDocument)
+{
+    if (!right(kind_.printRight())) return StepResult::refuse(ordertext::NoRightPrint);
+    Connection& c = db();
+    Transaction t(c);
+    Locked row;
+    if (StepResult r = lock(row); !r) return r;
+    if (row.flags & orderflag::Approved) return StepResult::refuse(ordertext::ApprovedOnlyPrivileged);
+    c.execute(QStringLiteral("UPDATE OrderInOut SET InOutFlags = InOutFlags | 2, PrintMan = :op,"
+                             " PrintNum = coalesce(PrintNum, 0) + 1, PrintDate = getdate() WHERE OrderRecnum = :r"),
+              {{QStringLiteral(":op"), env_.operatorId}, {QStringLiteral(":r"), row.recnum}});
+    if (printDocument && !printDocument(row.recnum)) return StepResult::refuse(QString());
+    t.commit();
+    readMarks(row.recnum);
+    log(kind_.printLabel() + row.number);
+    return StepResult::done();
+}
+
+StepResult OrderDocument::privilegedPrint(const PrintFn& printDocument)
+{
+    if (!right(kind_.privilegedPrintRight())) return StepResult::refuse(ordertext::NoRightPrint);
+    Connection& c = db();
+    Transaction t(c);
+    Locked row;
+    if (StepResult r = lock(row); !r) return r;
+    if (!(row.flags & 2)) return StepResult::refuse(ordertext::NotPrinted);
+    c.execute(QStringLiteral("UPDATE OrderInOut SET PrintNum = coalesce(PrintNum, 0) + 1 WHERE OrderRecnum = :r"),
+              {{QStringLiteral(":r"), row.recnum}});
+    if (printDocument && !printDocument(row.recnum)) return StepResult::refuse(QString());
+    t.commit();
+    readMarks(row.recnum);
+    return StepResult::done();
+}
+
+StepResult OrderDocument::approve()
+{
+    if (!right(kind_.approveRight())) return StepResult::refuse(ordertext::NoRightApprove);
+    Connection& c = db();
+    Transaction t(c);
+    Locked row;
+    if (StepResult r = lock(row); !r) return r;
+    if (row.flags & orderflag::Approved) return StepResult::refuse(ordertext::ApprovedNoMore);
+    // only a printed order waits for approval; one saved again since is no longer the one
+    // the approver was shown
+    if (!(row.flags & 2)) return StepResult::refuse(ordertext::NotWaiting);
+    if (row.flags != header_.InOutFlags || row.printNum != header_.PrintNum) return StepResult::refuse(ordertext::ChangedElsewhere);
+    c.execute(QStringLiteral("UPDATE OrderInOut SET InOutFlags = InOutFlags | 4, CheckMan = :op, CheckDate = getdate()"
+                             " WHERE OrderRecnum = :r"),
+              {{QStringLiteral(":op"), env_.operatorId}, {QStringLiteral(":r"), row.recnum}});
+    log(kind_.approveLabel() + row.number);
+    t.commit();
+    readMarks(row.recnum);
+    return StepResult::done();
+}
+
+StepResult OrderDocument::reject(const QString& reason)
+{
+    if (!right(kind_.approveRight())) return StepResult::refuse(ordertext::NoRightApprove);
+    Connection& c = db();
+    Transaction t(c);
+    Locked row;
+    if (StepResult r = lock(row); !r) return r;
+    if (row.flags & orderflag::Approved) return StepResult::refuse(ordertext::ApprovedNoMore);
+    const QString text = reason.trimmed();
+    if (text.isEmpty()) return StepResult::refuse(ordertext::NoReason, QStringLiteral("ReslutNote"));
+    if (!(row.flags & 2)) return StepResult::refuse(ordertext::NotWaiting);
+    if (row.flags != header_.InOutFlags || row.printNum != header_.PrintNum) return StepResult::refuse(ordertext::ChangedElsewhere);
+
+    c.execute(QStringLiteral("UPDATE OrderInOut SET InOutFlags = InOutFlags | 128, ReslutMan = :op, ReslutDate = getdate(),"
+                             " ReslutNote = :note WHERE OrderRecnum = :r"),
+              {{QStringLiteral(":op"), env_.operatorId}, {QStringLiteral(":note"), text}, {QStringLiteral(":r"), row.recnum}});
+    // the notes of every line as the approver left them, in one statement
+    SqlParams params{{QStringLiteral(":r"), row.recnum}};
+    QStringList values;
+    for (int i = 0; i < lines_->recordCount(); ++i) {
+        const int id = lines_->value(i, QStringLiteral("MXRecNum")).toInt();
+        if (id <= 0) continue;
+        values << QStringLiteral("(%1::integer, %2::varchar)").arg(p("id", i), p("n", i));
+        params.add(p("id", i), id).add(p("n", i), lines_->value(i, QStringLiteral("Notes")).toString());
+    }
+    if (!values.isEmpty())
+        c.execute(QStringLiteral("UPDATE OrderInOutDetail d SET Notes = v.n FROM (VALUES ") + values.join(QLatin1String(", "))
+                      + QStringLiteral(") v(id, n) WHERE d.MXRecNum = v.id AND d.OrderRecnum = :r"),
+                  params);
+    log(kind_.rejectLabel() + row.number);
+    t.commit();
+    readMarks(row.recnum);
+    return StepResult::done();
+}
+
+StepResult OrderDocument::remove()
+{
+    if (!right(kind_.deleteRight())) return StepResult::refuse(ordertext::NoRightDelete);
+    Connection& c = db();
+    Transaction t(c);
+    Locked row;
+    if (StepResult r = lock(row); !r) return r;
+    if (row.flags & orderflag::Approved) return StepResult::refuse(ordertext::ApprovedNoDelete);
+    c.execute(QStringLiteral("DELETE FROM OrderInOutDetail WHERE OrderRecnum = :r"), {{QStringLiteral(":r"), row.recnum}});
+    c.execute(QStringLiteral("DELETE FROM OrderInOut WHERE OrderRecnum = :r"), {{QStringLiteral(":r"), row.recnum}});
+    log(kind_.deleteLabel() + row.number);
+    t.commit();
+    const QDateTime date = header_.InOutDate;
+    header_ = OrderHeader();
+    header_.InOutDate = date;
+    clearLines();
+    return StepResult::done();
+}
+
+// ---- selections
+
+ListQuery OrderDocument::openOrders(const OrderKind& kind)
+{
+    ListQuery q(QStringLiteral("select * from OrderInOut where InOutFlags & 4 = 0 and InOutType = %1").arg(kind.inOutType()));
+    return q.departScope().storeScope().clientScope(kind.partnerScope()).ownRecords(QStringLiteral("ZDMan"));
+}
+
+ListQuery OrderDocument::waitingForApproval(const OrderKind& kind)
+{
+    ListQuery q(QStringLiteral("select * from OrderInOut where InOutFlags & 6 = 2 and InOutType = %1").arg(kind.inOutType()));
+    return q.departScope().storeScope().clientScope(kind.partnerScope()).ownRecords(QStringLiteral("ZDMan"));
+}
+
+StepResult OrderDocument::findForApproval(const OrderKind& kind, const QString& number, int& OrderRecnum, Connection* db)
+{
+    OrderRecnum = 0;
+    const QString no = number.trimmed();
+    if (no.isEmpty()) return StepResult::refuse(ordertext::NotWaiting, QStringLiteral("InOutNoCode"));
+    ListQuery q(QStringLiteral("select OrderRecnum from OrderInOut where InOutFlags & 6 = 2 and InOutType = %1")
+                    .arg(kind.inOutType()));
+    q.equals(QStringLiteral("InOutNo"), no)
+        .departScope()
+        .storeScope()
+        .clientScope(kind.partnerScope())
+        .ownRecords(QStringLiteral("ZDMan"))
+        .orderBy(QStringLiteral("OrderRecnum"));
+    Connection& c = db ? *db : Connection::main();
+    const QVariant id = c.scalar(q.sql(), q.params());
+    if (!id.isValid() || id.isNull()) return StepResult::refuse(ordertext::NotWaiting, QStringLiteral("InOutNoCode"));
+    OrderRecnum = id.toInt();
+    return StepResult::done();
+}
+
+} // namespace sales

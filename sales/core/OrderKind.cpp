@@ -1,0 +1,65 @@
+#include "OrderKind.h"
+
+#include "OrderDocument.h"
+#include "SalesTexts.h"
+
+#include "DataModule.h"
+#include "names/Documents.h"
+#include "names/NumberingKinds.h"
+#include "names/Rights.h"
+
+namespace sales {
+
+QString OrderKind::printLabel() const { return ordertext::LogPrint + numberLabel(); }
+QString OrderKind::approveLabel() const { return ordertext::LogApprove + numberLabel(); }
+QString OrderKind::rejectLabel() const { return ordertext::LogReject + numberLabel(); }
+QString OrderKind::deleteLabel() const { return ordertext::LogDelete + numberLabel(); }
+
+QVariant OrderKind::headerValue(const OrderDocument& doc, const QString& column) const
+{
+    return doc.header().extra(column);
+}
+
+StepResult OrderKind::checkHeader(const OrderDocument& doc) const
+{
+    const OrderHeader& h = doc.header();
+    if (h.StoreID <= 0) return StepResult::refuse(ordertext::NoWarehouse, QStringLiteral("CMBStore"));
+    if (h.SellMan.trimmed().isEmpty()) return StepResult::refuse(ordertext::NoPerson, QStringLiteral("CMBSellMan"));
+    if (doc.lines().isEmpty()) return StepResult::refuse(ordertext::NoLines);
+    return StepResult::done();
+}
+
+DataScope OrderKind::partnerScope() const
+{
+    return DM_data ? DM_data->CustomerScope : DataScope::partners(PartnerKind::Customer);
+}
+
+// ---- sales order
+
+const SalesOrderKind& SalesOrderKind::instance()
+{
+    static const SalesOrderKind kind;
+    return kind;
+}
+
+int SalesOrderKind::inOutType() const { return int(OrderType::SalesOrder); }
+int SalesOrderKind::numberingKind() const { return int(NumberingKind::SalesOrder); }
+QString SalesOrderKind::caption() const { return QStringLiteral("销售订单"); }
+QString SalesOrderKind::numberLabel() const { return QStringLiteral("销售订单号："); }
+int SalesOrderKind::editRight() const { return int(Right::SalesOrderEdit); }
+int SalesOrderKind::deleteRight() const { return int(Right::SalesOrderDelete); }
+int SalesOrderKind::printRight() const { return int(Right::SalesOrderPrint); }
+// The privileged reprint of the order query works under the order's print right.
+int SalesOrderKind::privilegedPrintRight() const { return int(Right::SalesOrderPrint); }
+
+StepResult SalesOrderKind::checkHeader(const OrderDocument& doc) const
+{
+    const OrderHeader& h = doc.header();
+    if (h.StoreID <= 0) return StepResult::refuse(ordertext::NoWarehouse, QStringLiteral("CMBStore"));
+    if (h.ClientID <= 0) return StepResult::refuse(ordertext::NoCustomer, QStringLiteral("CMBClientID"));
+    if (h.SellMan.trimmed().isEmpty()) return StepResult::refuse(ordertext::NoPerson, QStringLiteral("CMBSellMan"));
+    if (doc.lines().isEmpty()) return StepResult::refuse(ordertext::NoLines);
+    return StepResult::done();
+}
+
+} // namespace sales

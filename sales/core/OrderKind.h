@@ -1,0 +1,81 @@
+// What sets one kind of order apart from the others (sales orders, purchase plans,
+// production plans share OrderInOut and OrderInOutDetail): its type, numbering, starting
+// flags, texts, rights, its own header columns and the checks before a save. OrderDocument
+// runs the steps every kind shares and asks its kind where kinds differ.
+//
+// A kind is a small class without state; one instance serves every order of its kind.
+// Purchasing and production derive theirs from OrderKind.
+#pragma once
+
+#include "Scopes.h"
+#include "core/Step.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace sales {
+
+class OrderDocument;
+
+class OrderKind {
+public:
+    virtual ~OrderKind() = default;
+
+    // ---- identity
+    virtual int inOutType() const = 0;          // OrderType
+    virtual int numberingKind() const = 0;      // the series GetDocumentNumber draws from
+    // InOutFlags written whole at every save: 0 purchase plan, 1 sales order, 2 production
+    // plan (saved counts as printed). A re-save therefore clears the printed and rejected
+    // bits of the other kinds.
+    virtual int startFlags() const = 0;
+    // The menu of the log entries ("销售订单").
+    virtual QString caption() const = 0;
+    // The number label of the save's log entry ("销售订单号：").
+    virtual QString numberLabel() const = 0;
+    // The texts of the other log entries: by default the step's word + the number label
+    // ("打印销售订单号：", "审核销售订单号：", "拒审销售订单号：", "删除销售订单号：").
+    virtual QString printLabel() const;
+    virtual QString approveLabel() const;
+    virtual QString rejectLabel() const;
+    virtual QString deleteLabel() const;
+
+    // ---- rights of the commands (0: not governed by a right)
+    virtual int editRight() const { return 0; }
+    virtual int deleteRight() const { return 0; }
+    virtual int printRight() const { return 0; }
+    virtual int privilegedPrintRight() const { return 0; }
+    // Approval and rejection forms are governed by the right of their command only.
+    virtual int approveRight() const { return 0; }
+
+    // ---- header
+    // UserAddress is written by sales orders and production plans.
+    virtual bool writesUserAddress() const { return true; }
+    // The kind's own columns of OrderInOut (a production plan's product and quantity),
+    // written from OrderHeader::extra at every save and read back by load.
+    virtual QStringList headerColumns() const { return {}; }
+    virtual QVariant headerValue(const OrderDocument& doc, const QString& column) const;
+    // The checks before a save with the control to focus; by default warehouse, person
+    // responsible and a non-empty line list.
+    virtual StepResult checkHeader(const OrderDocument& doc) const;
+    // The partner scope of the kind's lists and look-ups (customers or suppliers).
+    virtual DataScope partnerScope() const;
+};
+
+// "销售订单": type 1, starting flags 1, numbering kind 6; the customer is required.
+class SalesOrderKind : public OrderKind {
+public:
+    static const SalesOrderKind& instance();
+    int inOutType() const override;
+    int numberingKind() const override;
+    int startFlags() const override { return 1; }
+    QString caption() const override;
+    QString numberLabel() const override;
+    int editRight() const override;
+    int deleteRight() const override;
+    int printRight() const override;
+    int privilegedPrintRight() const override;
+    StepResult checkHeader(const OrderDocument& doc) const override;
+};
+
+} // namespace sales

@@ -1,0 +1,65 @@
+#include "SalesApproval.h"
+
+#include "SalesKinds.h"
+#include "SalesTexts.h"
+#include "StockTexts.h"
+
+#include "DataModule.h"
+#include "db/Connection.h"
+#include "lists/ListQuery.h"
+#include "names/Documents.h"
+
+namespace sales {
+
+SalesApproval::SalesApproval(stock::StockEnv env) : env_(std::move(env)) {}
+
+StepResult SalesApproval::find(const QString& number, int& InOutRecnum) const
+{
+    InOutRecnum = 0;
+    const QString no = number.trimmed();
+    if (no.isEmpty()) return StepResult::refuse(salestext::NotWaiting, QStringLiteral("InOutNoCode"));
+    ListQuery q(QStringLiteral("select InOutRecnum from StoreGoodsInOut where InOutFlags & 6 = 2 and InOutFlags & 16 = 0"
+                               " and InOutType in (16, 17)"));
+    q.equals(QStringLiteral("InOutNo"), no)
+        .departScope()
+        .storeScope()
+        .clientScope(DM_data ? DM_data->CustomerScope : DataScope::partners(PartnerKind::Customer))
+        .ownRecords(QStringLiteral("ZDMan"))
+        .orderBy(QStringLiteral("InOutRecnum"));
+    Q_ASSERT(env_.db);
+    const QVariant id = env_.db->scalar(q.sql(), q.params());
+    if (!id.isValid() || id.isNull()) return StepResult::refuse(salestext::NotWaiting, QStringLiteral("InOutNoCode"));
+    InOutRecnum = id.toInt();
+    return StepResult::done();
+}
+
+StepResult SalesApproval::approve(int InOutRecnum) const
+{
+    Q_ASSERT(env_.db);
+    const QVariant type = env_.db->scalar(QStringLiteral("SELECT InOutType FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
+                                          {{QStringLiteral(":r"), InOutRecnum}});
+    const SalesOutKind* kind = nullptr;
+    if (type.toInt() == int(StockDocType::SalesOutbound)) kind = &SalesOutKind::approvalInstance();
+    if (type.toInt() == int(StockDocType::SalesReturn)) kind = &SalesReturnKind::approvalInstance();
+    if (!type.isValid() || !kind) return StepResult::refuse(stocktext::NoDocument);
+
+    // the approval form writes its log entries under its own name
+    stock::StockEnv env = env_;
+    if (env_.log) {
+        const QString approved = stocktext::LogApprove + kind->numberLabel();
+        const QString posted = stocktext::LogPost + kind->numberLabel();
+        env.log = [log = env_.log, approved, posted](const QString&, const QString& remark) {
+            QString text = remark;
+            if (text.startsWith(approved))
+                text = stocktext::LogApprove + salestext::ApprovalLogLabel + text.mid(approved.size());
+            else if (text.startsWith(posted))
+                text = stocktext::LogPost + SalesOutKind::instance().numberLabel() + text.mid(posted.size());
+            log(salestext::ApprovalMenu, text);
+        };
+    }
+    stock::StockDocument doc(*kind, env);
+    if (!doc.load(InOutRecnum)) return StepResult::refuse(stocktext::NoDocument);
+    return doc.approve();
+}
+
+} // namespace sales

@@ -1,0 +1,45 @@
+// The approval of printed sales and returns outside their own forms: the approval form
+// (出库审核), which looks a document up by its number, and the list of unapproved sales of
+// the approval lists, which approves the current row in place.
+//
+// Both approve as the sales document does (the engine's approval: the locked row's flags, the
+// approval stock test of every stored line at the stored warehouse for a sale and none for
+// a return, the ledger posting "销售货款" once per number with system parameter 28 = 1, the
+// order quantities with 31 = 1, the receipt form with 34 = 2), with two differences: no
+// receipt form opens for a part of a batch split (its number holds "-"), and the log
+// entries name the approval form: "审核出库审核号：" + number and "挂账销售单号：" + number
+// under the menu "出库审核".
+//
+//   SalesApproval approval;
+//   int recnum = 0;
+//   if (StepResult r = approval.find(InOutNoCode->text(), recnum); !r) { showStep(r); return; }
+//   … show the document (SalesDocument::load) …
+//   if (StepResult r = approval.approve(recnum); !r) showStep(r); else showHint(ordertext::ApproveOk);
+#pragma once
+
+#include "StockDocument.h"
+
+#include "core/Step.h"
+
+#include <QString>
+
+namespace sales {
+
+class SalesApproval {
+public:
+    explicit SalesApproval(stock::StockEnv env = stock::StockEnv::program());
+
+    // A printed, unapproved sale or return of that number, not superseded by a batch split,
+    // within the operator's scopes (and his own, under "own records only"): its record
+    // number, or the refusal "该单号不存在或已经审核！".
+    StepResult find(const QString& number, int& InOutRecnum) const;
+    // Approves the sale or return; refusals as the sales document's approval ("该单未打印!",
+    // "该单已审核，不需再审核!", the stock test's sentence), a failure throws DbError
+    // (the form shows "审核出错！").
+    StepResult approve(int InOutRecnum) const;
+
+private:
+    stock::StockEnv env_;
+};
+
+} // namespace sales

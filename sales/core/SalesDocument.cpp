@@ -1,0 +1,216 @@
+#include "SalesDocument.h"
+
+#include "SalesTexts.h"
+#include "StockRules.h"
+
+#include "DataModule.h"
+#include "db/Connection.h"
+#include "names/Documents.h"
+#include "names/SysParams.h"
+
+namespace sales {
+
+SalesDocument::SalesDocument(stock::StockEnv env, QObject* parent)
+    : SalesDocument(SalesOutKind::instance(), std::move(env), parent)
+{
+}
+
+SalesDocument::SalesDocument(const SalesOutKind& kind, stock::StockEnv env, QObject* parent)
+    : stock::StockDocument(kind, std::move(env), parent)
+{
+    connect(this, &StockDocument::totalsChanged, this, &SalesDocument::followLines);
+}
+
+void SalesDocument::followLines()
+{
+    // the lines are priced for the customer chosen when the first of them came in
+    if (lines().isEmpty())
+        pricedFor_ = 0;
+    else if (pricedFor_ == 0)
+        pricedFor_ = header().ClientID;
+}
+
+void SalesDocument::startNew(const QDateTime& date)
+{
+    StockDocument::startNew(date);
+    pricedFor_ = 0;
+    rememberedMember_.clear();
+}
+
+bool SalesDocument::load(int InOutRecnum)
+{
+    if (!StockDocument::load(InOutRecnum)) return false;
+    pricedFor_ = lines().isEmpty() ? 0 : header().ClientID;
+    rememberedMember_ = header().extra(salescol::CustomCode).toString().trimmed();
+    return true;
+}
+
+ListQuery SalesDocument::openDocuments(const stock::StockKind& kind, int separateApproval)
+{
+    const int hidden = (separateApproval == 0 ? stockflag::Printed : stockflag::Approved) | stockflag::SplitHidden;
+    ListQuery q(QStringLiteral("select * from StoreGoodsInOut where InOutFlags & %1 = 0 and InOutType = %2")
+                    .arg(hidden)
+                    .arg(kind.inOutType()));
+    return q.departScope()
+        .storeScope()
+        .clientScope(DM_data ? DM_data->CustomerScope : DataScope::partners(PartnerKind::Customer))
+        .ownRecords(QStringLiteral("ZDMan"));
+}
+
+bool SalesDocument::approvalShown() const
+{
+    return env().param && env().param(int(SysParam::SeparateApprovalStep)) != 0;
+}
+
+// ---- the source sales order
+
+StepResult SalesDocument::findImportableOrder(const QString& number, int& OrderRecnum) const
+{
+    OrderRecnum = 0;
+    const QString no = number.trimmed();
+    const QVariant id = no.isEmpty() ? QVariant()
+                                     : db().scalar(QStringLiteral("SELECT OrderRecnum FROM OrderInOut WHERE InOutNo = :no"
+                                                                  " AND InOutType = :t AND InOutFlags & :a = :a"
+                                                                  " ORDER BY OrderRecnum LIMIT 1"),
+                                                   {{QStringLiteral(":no"), no},
+                                                    {QStringLiteral(":t"), int(OrderType::SalesOrder)},
+                                                    {QStringLiteral(":a"), orderflag::Approved}});
+    if (!id.isValid() || id.isNull()) return StepResult::refuse(salestext::NoApprovedOrder, QStringLiteral("OldInOutNo"));
+    OrderRecnum = id.toInt();
+    return StepResult::done();
+}
+
+void SalesDocument::importOrder(int OrderRecnum, bool clearLines)
+{
+    DataSet o(db());
+    o.open(QStringLiteral("SELECT InOutNo, StoreID, coalesce(ClientID, 0) AS ClientID, coalesce(DepartID, 0) AS DepartID,"
+                          " SellMan, Note, UserName, UserTele FROM OrderInOut WHERE OrderRecnum = :r"),
+           {{QStringLiteral(":r"), OrderRecnum}});
+    if (o.isEmpty()) return;
+    const int mode = env().param ? env().param(int(SysParam::OrderImportQuantities)) : 0;
+    DataSet l(db());
+    l.open(QStringLiteral("SELECT a.GoodsCode, b.SelfCode, b.ChucangCode, b.GoodsName, b.Model, b.Style, b.Unit, a.GoodsState,"
+                          " a.Amount, a.Amount - a.FHAmount AS SyFHAmount, a.SalePrice, a.Notes"
+                          " FROM OrderInOutDetail a JOIN GoodsInfoList b ON b.GoodsCode = a.GoodsCode"
+                          " WHERE a.OrderRecnum = :r")
+               + (mode == 0 ? QStringLiteral(" AND a.Amount - a.FHAmount > 0") : QString())
+               + QStringLiteral(" ORDER BY a.MXRecNum"),
+           {{QStringLiteral(":r"), OrderRecnum}});
+
+    stock::StockHeader& h = header();
+    h.StoreID = o.asInteger(QStringLiteral("StoreID"));
+    h.ClientID = o.asInteger(QStringLiteral("ClientID"));
+    h.DepartID = o.asInteger(QStringLiteral("DepartID"));
+    h.SellMan = o.asString(QStringLiteral("SellMan"));
+    h.Note = o.asString(QStringLiteral("Note"));
+    h.UserName = o.asString(QStringLiteral("UserName"));
+    h.UserTele = o.asString(QStringLiteral("UserTele"));
+    h.setExtra(salescol::OldInOutNo, o.asString(QStringLiteral("InOutNo")));
+
+    DataSet& list = lines();
+    setTotalsSuspended(true);
+    list.disableControls();
+    if (clearLines) list.clearRows();
+    for (int row = 0; row < l.recordCount(); ++row) {
+        QVariantHash v;
+        for (const char* f : {"GoodsCode", "SelfCode", "ChucangCode", "GoodsName", "Model", "Style", "Unit", "GoodsState", "Notes"})
+            v.insert(QLatin1String(f), l.value(row, QLatin1String(f)));
+        v.insert(QStringLiteral("Amount"), l.value(row, mode == 1 ? QStringLiteral("Amount") : QStringLiteral("SyFHAmount")));
+        v.insert(QStringLiteral("SalePrice"), l.value(row, QStringLiteral("SalePrice")));
+        v.insert(salescol::OldSalePrice, l.value(row, QStringLiteral("SalePrice")));
+        v.insert(salescol::Discount, Currency::fromInt(1).toVariant());
+        QVariantList values;
+        for (int c = 0; c < list.fieldCount(); ++c) {
+            const QString& name = list.field(c).name;
+            QVariant value;
+            for (auto it = v.constBegin(); it != v.constEnd(); ++it)
+                if (it.key().compare(name, Qt::CaseInsensitive) == 0) value = it.value();
+            values << value;
+        }
+        list.appendRow(values);
+    }
+    list.first();
+    list.enableControls();
+    // the lines carry the order's prices, agreed with the order's customer
+    pricedFor_ = list.isEmpty() ? 0 : h.ClientID;
+    setTotalsSuspended(false);
+}
+
+// ---- member
+
+std::optional<SalesMember> SalesDocument::findMember(const QString& code) const
+{
+    const QString c = code.trimmed();
+    if (c.isEmpty()) return std::nullopt;
+    DataSet m(db());
+    m.open(QStringLiteral("SELECT CustomID, CustomCode, CustomName, CustomTel, CustomAdder FROM CustomInfo WHERE CustomCode = :c"),
+           {{QStringLiteral(":c"), c}});
+    if (m.recordCount() != 1) return std::nullopt;
+    SalesMember s;
+    s.CustomID = m.asInteger(QStringLiteral("CustomID"));
+    s.CustomCode = m.asString(QStringLiteral("CustomCode"));
+    s.CustomName = m.asString(QStringLiteral("CustomName"));
+    s.CustomTel = m.asString(QStringLiteral("CustomTel"));
+    s.CustomAdder = m.asString(QStringLiteral("CustomAdder"));
+    return s;
+}
+
+bool SalesDocument::takeMember(const QString& code)
+{
+    stock::StockHeader& h = header();
+    h.setExtra(salescol::CustomCode, code.trimmed());
+    const std::optional<SalesMember> m = findMember(code);
+    if (!m) {
+        // a code without a member never stands beside the id of an earlier one
+        h.setExtra(salescol::CustomID, 0);
+        return false;
+    }
+    h.setExtra(salescol::CustomID, m->CustomID);
+    h.UserName = m->CustomName;
+    h.UserTele = m->CustomTel;
+    h.UserAddress = m->CustomAdder;
+    return true;
+}
+
+StepResult SalesDocument::checkMemberChange(const QString& code)
+{
+    const QString c = code.trimmed();
+    const bool locks = env().param && env().param(int(SysParam::SalesLocksMember)) != 0;
+    if (locks && !lines().isEmpty() && !c.isEmpty() && !rememberedMember_.isEmpty() && c != rememberedMember_)
+        return StepResult::refuse(salestext::MemberLocked, salescol::CustomCode);
+    rememberedMember_ = c;
+    return StepResult::done();
+}
+
+// ---- customer lock
+
+StepResult SalesDocument::checkCustomerChange(int clientId) const
+{
+    if (!lines().isEmpty() && pricedFor_ > 0 && clientId != pricedFor_)
+        return StepResult::refuse(salestext::CustomerLocked, QStringLiteral("CMBClientID"));
+    return StepResult::done();
+}
+
+// ---- batch discount
+
+bool SalesDocument::applyBatchDiscount(const QString& text)
+{
+    const auto d = Currency::parse(text);
+    if (!d || !stock::valueInRange(*d)) return false;
+    DataSet& list = lines();
+    setTotalsSuspended(true);
+    for (int row = 0; row < list.recordCount(); ++row) {
+        const QVariant l = list.value(row, salescol::OldSalePrice);
+        const Currency listPrice = l.isValid() && !l.isNull() ? Currency::fromVariant(l)
+                                                               : Currency::fromVariant(list.value(row, QStringLiteral("SalePrice")));
+        const auto price = stock::lineMoney(*d, listPrice);
+        if (!price || !stock::valueInRange(*price)) continue;   // a line the price would break keeps its own
+        list.setValue(row, salescol::Discount, d->toVariant());
+        list.setValue(row, salescol::OldSalePrice, listPrice.toVariant());
+        list.setValue(row, QStringLiteral("SalePrice"), price->toVariant());
+    }
+    setTotalsSuspended(false);
+    return true;
+}
+
+} // namespace sales

@@ -1,0 +1,282 @@
+#include "SalesKinds.h"
+
+#include "SalesTexts.h"
+#include "StockDocument.h"
+#include "StockRules.h"
+#include "StockTexts.h"
+
+#include "Launchers.h"
+#include "db/Connection.h"
+#include "names/Documents.h"
+#include "names/NumberingKinds.h"
+#include "names/Rights.h"
+#include "names/SysParams.h"
+
+namespace sales {
+
+using stock::LineInput;
+using stock::LineValues;
+using stock::StepContext;
+using stock::StockDocument;
+
+namespace {
+
+FieldDef moneyField(const QString& name)
+{
+    FieldDef f;
+    f.name = name;
+    f.type = FieldType::Money;
+    return f;
+}
+
+bool hasValue(const QVariant& v) { return v.isValid() && !v.isNull(); }
+
+QString trimmedText(const QVariant& v) { return hasValue(v) ? v.toString().trimmed() : QString(); }
+
+QVariant textOrNull(const QVariant& v)
+{
+    const QString t = trimmedText(v);
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+int param(const StepContext& ctx, SysParam p) { return ctx.env.param ? ctx.env.param(int(p)) : 0; }
+
+// The name of the receipt form's launcher (accounts), registered by that area at start-up.
+const QString ReceiptLauncher = QStringLiteral("ShowSalesReceipt");
+// The receipt form's source kind for a sales document.
+constexpr int ReceiptSourceKind = 12;
+
+} // namespace
+
+// ---- sales outbound document
+
+const SalesOutKind& SalesOutKind::instance()
+{
+    static const SalesOutKind kind;
+    return kind;
+}
+
+const SalesOutKind& SalesOutKind::approvalInstance()
+{
+    static const SalesOutKind kind(true);
+    return kind;
+}
+
+int SalesOutKind::inOutType() const { return int(StockDocType::SalesOutbound); }
+int SalesOutKind::numberingKind() const { return int(NumberingKind::SalesOutbound); }
+QString SalesOutKind::caption() const { return QStringLiteral("销售单"); }
+QString SalesOutKind::numberLabel() const { return QStringLiteral("销售单号："); }
+int SalesOutKind::editRight() const { return int(Right::SalesOutboundEdit); }
+int SalesOutKind::deleteRight() const { return int(Right::SalesOutboundDelete); }
+int SalesOutKind::printRight() const { return int(Right::SalesOutboundPrint); }
+int SalesOutKind::approveRight() const { return int(Right::SalesApproval); }
+int SalesOutKind::privilegedPrintRight() const { return int(Right::SalesQueryPrivilegedPrint); }
+QString SalesOutKind::postingText() const { return salestext::PostingText; }
+
+QStringList SalesOutKind::headerColumns() const
+{
+    return {salescol::SellMan2, salescol::OldInOutNo, salescol::Introducer, salescol::YewuFlag, salescol::SonghuoDate,
+            salescol::CustomCode, salescol::CustomID,   salescol::Invoice,    salescol::ReceMoneys};
+}
+
+QVariant SalesOutKind::headerValue(const StockDocument& doc, const QString& column) const
+{
+    const stock::StockHeader& h = doc.header();
+    auto is = [&column](const QString& name) { return column.compare(name, Qt::CaseInsensitive) == 0; };
+    const int yewu = h.extra(salescol::YewuFlag).toInt() & yewuflag::NeedsDelivery;
+    if (is(salescol::YewuFlag)) return yewu;
+    if (is(salescol::SonghuoDate)) {
+        const QDateTime when = h.extra(salescol::SonghuoDate).toDateTime();
+        return yewu && when.isValid() ? QVariant(when) : QVariant();
+    }
+    if (is(salescol::CustomCode) || is(salescol::CustomID)) {
+        // a member is stored with both its code and its id, or not at all
+        const QString code = trimmedText(h.extra(salescol::CustomCode));
+        const int id = h.extra(salescol::CustomID).toInt();
+        if (code.isEmpty() || id <= 0) return QVariant();
+        return is(salescol::CustomID) ? QVariant(id) : QVariant(code);
+    }
+    if (is(salescol::SellMan2) || is(salescol::OldInOutNo)) return textOrNull(h.extra(column));
+    if (is(salescol::ReceMoneys)) {
+        const QVariant v = h.extra(salescol::ReceMoneys);
+        if (hasValue(v)) return Currency::fromVariant(v).toVariant();
+        // nothing typed: the document total, as received on the spot
+        Currency total;
+        const DataSet& l = doc.lines();
+        for (int row = 0; row < l.recordCount(); ++row)
+            stock::addMoney(total, stock::lineMoney(Currency::fromVariant(l.value(row, QStringLiteral("Amount"))),
+                                                    Currency::fromVariant(l.value(row, QStringLiteral("SalePrice"))))
+                                       .value_or(Currency()));
+        return total.toVariant();
+    }
+    return h.extra(column);
+}
+
+StepResult SalesOutKind::checkHeader(const StockDocument& doc) const
+{
+    const stock::StockHeader& h = doc.header();
+    if (h.StoreID <= 0) return StepResult::refuse(stocktext::NoWarehouse, QStringLiteral("CMBStore"));
+    if (h.SellMan.trimmed().isEmpty()) return StepResult::refuse(salestext::NoSalesman, QStringLiteral("CMBSellMan"));
+    if (h.ClientID <= 0) return StepResult::refuse(salestext::NoSalesCustomer, QStringLiteral("CMBClientID"));
+    if (doc.lines().isEmpty()) return StepResult::refuse(stocktext::NoLines);
+    // The order the lines are reported to must be an approved sales order: a number typed
+    // freely could name an open order or a plan of purchasing or production.
+    const QString order = trimmedText(h.extra(salescol::OldInOutNo));
+    if (!order.isEmpty()) {
+        const QVariant found = doc.db().scalar(QStringLiteral("SELECT 1 FROM OrderInOut WHERE InOutNo = :no AND InOutType = :t"
+                                                              " AND InOutFlags & :a = :a LIMIT 1"),
+                                               {{QStringLiteral(":no"), order},
+                                                {QStringLiteral(":t"), int(OrderType::SalesOrder)},
+                                                {QStringLiteral(":a"), orderflag::Approved}});
+        if (!found.isValid()) return StepResult::refuse(salestext::NoApprovedOrder, QStringLiteral("OldInOutNo"));
+    }
+    return StepResult::done();
+}
+
+QVector<FieldDef> SalesOutKind::extraLineFields() const
+{
+    // the commissions are the save's own: worked out for every line when it writes them
+    FieldDef tc = moneyField(QStringLiteral("TcMoney")), tc2 = moneyField(QStringLiteral("TcMoney2"));
+    tc.calculated = tc2.calculated = true;
+    return {moneyField(salescol::OldSalePrice), moneyField(salescol::Discount), tc, tc2};
+}
+
+QStringList SalesOutKind::lineColumns() const { return {salescol::OldSalePrice, salescol::Discount}; }
+
+StepResult SalesOutKind::takeLineInput(const LineInput& in, QVariantHash& fields) const
+{
+    QVariant list, discount;
+    for (auto it = in.extra.begin(); it != in.extra.end(); ++it) {
+        if (it.key().compare(salescol::OldSalePrice, Qt::CaseInsensitive) == 0) list = it.value();
+        if (it.key().compare(salescol::Discount, Qt::CaseInsensitive) == 0) discount = it.value();
+    }
+    auto amountOf = [](const QVariant& v) -> std::optional<Currency> {
+        if (!hasValue(v)) return std::nullopt;
+        if (v.userType() == qMetaTypeId<Currency>()) return v.value<Currency>();
+        return Currency::parse(v.toString());
+    };
+    const Currency price = Currency::parse(in.SalePrice).value_or(Currency());
+    const Currency d = amountOf(discount).value_or(Currency::fromInt(1));
+    const Currency l = amountOf(list).value_or(price);
+    if (!stock::valueInRange(d)) return StepResult::refuse(salestext::WrongDiscount, salescol::Discount);
+    if (!stock::valueInRange(l)) return StepResult::refuse(salestext::WrongListPrice, salescol::OldSalePrice);
+    fields.insert(salescol::OldSalePrice, l.toVariant());
+    fields.insert(salescol::Discount, d.toVariant());
+    return StepResult::done();
+}
+
+void SalesOutKind::lineValues(StepContext& ctx, int row, LineValues& line) const
+{
+    DataSet& l = ctx.doc.lines();
+    const QVariant list = l.value(row, salescol::OldSalePrice);
+    const QVariant discount = l.value(row, salescol::Discount);
+    line.extra.push_back({salescol::OldSalePrice, (hasValue(list) ? Currency::fromVariant(list) : line.SalePrice).toVariant()});
+    line.extra.push_back({salescol::Discount, (hasValue(discount) ? Currency::fromVariant(discount) : Currency::fromInt(1)).toVariant()});
+    // the commissions of every line in one statement, when the save reaches its first line
+    if (row == 0) commissions(ctx);
+    line.extra.push_back({QStringLiteral("TcMoney"), Currency::fromVariant(l.value(row, QStringLiteral("TcMoney"))).toVariant()});
+    line.extra.push_back({QStringLiteral("TcMoney2"), Currency::fromVariant(l.value(row, QStringLiteral("TcMoney2"))).toVariant()});
+}
+
+void SalesOutKind::commissions(StepContext& ctx) const
+{
+    DataSet& l = ctx.doc.lines();
+    const int n = l.recordCount();
+    if (n == 0) return;
+    const stock::StockHeader& h = ctx.doc.header();
+    const QString first = h.SellMan.trimmed();
+    const QString second = trimmedText(h.extra(salescol::SellMan2));
+    const bool both = !first.isEmpty() && !second.isEmpty();
+    const int mode = param(ctx, SysParam::CommissionMode);
+
+    SqlParams params{{QStringLiteral(":a"), first}, {QStringLiteral(":b"), second}, {QStringLiteral(":c"), h.ClientID},
+                     {QStringLiteral(":m"), mode}};
+    QStringList values;
+    for (int row = 0; row < n; ++row) {
+        Currency price = Currency::fromVariant(l.value(row, QStringLiteral("SalePrice")));
+        // with 3 each salesman's rate applies to the price, or to half of it when there are two
+        if (mode == 3 && both) price = price / Currency::fromInt(2);
+        const QString g = QStringLiteral(":g%1").arg(row), p = QStringLiteral(":p%1").arg(row);
+        values << QStringLiteral("(%1, %2::integer, %3::numeric)").arg(row).arg(g, p);
+        params.add(g, l.value(row, QStringLiteral("GoodsCode")).toInt()).add(p, price.toVariant());
+    }
+    const QString rows = QStringLiteral(" FROM (VALUES ") + values.join(QLatin1String(", ")) + QStringLiteral(") v(n, g, p) ORDER BY v.n");
+    SqlResult r = ctx.db.run(mode == 3 ? QStringLiteral("SELECT v.n, round(coalesce((SELECT ywtc FROM DepartPeson WHERE C_code = :a LIMIT 1), 0)"
+                                                        " * 0.01 * v.p, 4), round(coalesce((SELECT ywtc FROM DepartPeson WHERE"
+                                                        " C_code = :b LIMIT 1), 0) * 0.01 * v.p, 4)")
+                                             + rows
+                                       : QStringLiteral("SELECT v.n, dbo.fn_GetSellTcMoney(:c, v.g, v.p, :m), 0") + rows,
+                             params);
+    while (r.next()) {
+        const int row = r.value(0).toInt();
+        Currency tc, tc2;
+        if (mode == 3) {
+            if (!first.isEmpty()) tc = Currency::fromVariant(r.value(1));
+            if (!second.isEmpty()) tc2 = Currency::fromVariant(r.value(2));
+        } else {
+            // the routine's commission is split evenly between two salesmen
+            const Currency v = Currency::fromVariant(r.value(1));
+            if (both)
+                tc = tc2 = v / Currency::fromInt(2);
+            else if (!first.isEmpty())
+                tc = v;
+            else if (!second.isEmpty())
+                tc2 = v;
+        }
+        l.setValue(row, QStringLiteral("TcMoney"), tc.toVariant());
+        l.setValue(row, QStringLiteral("TcMoney2"), tc2.toVariant());
+    }
+}
+
+StepResult SalesOutKind::printed(StepContext& ctx) const
+{
+    const int moment = param(ctx, SysParam::SalesReceiptFormMoment);
+    if (moment == 1 || (moment == 2 && ctx.approves)) openReceipt(ctx);
+    return StepResult::done();
+}
+
+StepResult SalesOutKind::approved(StepContext& ctx) const
+{
+    if (param(ctx, SysParam::SalesReceiptFormMoment) == 2) openReceipt(ctx);
+    return StepResult::done();
+}
+
+void SalesOutKind::openReceipt(StepContext& ctx) const
+{
+    // Without the accounts' receipt form the step goes on as if parameter 34 were off.
+    if (!HasLauncher(ReceiptLauncher)) return;
+    const stock::StockHeader& h = ctx.doc.header();
+    if (approvalForm_ && h.InOutNo.contains(QLatin1Char('-'))) return;
+    // The form runs modally inside this transaction; what it saves commits or rolls back
+    // with the step.
+    CallLauncher(ReceiptLauncher, {h.InOutRecnum, ReceiptSourceKind, QString(), 0});
+}
+
+// ---- sales return
+
+const SalesReturnKind& SalesReturnKind::instance()
+{
+    static const SalesReturnKind kind;
+    return kind;
+}
+
+const SalesReturnKind& SalesReturnKind::approvalInstance()
+{
+    static const SalesReturnKind kind(true);
+    return kind;
+}
+
+int SalesReturnKind::inOutType() const { return int(StockDocType::SalesReturn); }
+int SalesReturnKind::numberingKind() const { return int(NumberingKind::SalesReturn); }
+QString SalesReturnKind::caption() const { return QStringLiteral("销售退货单"); }
+QString SalesReturnKind::numberLabel() const { return QStringLiteral("销售退货单号："); }
+int SalesReturnKind::editRight() const { return int(Right::SalesReturnEdit); }
+int SalesReturnKind::deleteRight() const { return int(Right::SalesReturnDelete); }
+int SalesReturnKind::printRight() const { return int(Right::SalesReturnPrint); }
+
+QStringList SalesReturnKind::headerColumns() const
+{
+    return SalesOutKind::headerColumns() << salescol::TuiInOutNo;
+}
+
+} // namespace sales

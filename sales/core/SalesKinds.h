@@ -1,0 +1,114 @@
+// The sales documents on the stock-document engine: the sales outbound document (销售单,
+// type 16) and the sales return (销售退货单, type 17), which keeps the sale's direction and
+// carries negative quantities.
+//
+// Both write the customer, department, two salesmen, member, the delivery request
+// (YewuFlag bit 1 "需送货" with its date), the source sales order (OldInOutNo), introducer,
+// invoice and the amount received on the spot; each line its list price, discount, cost
+// price and the commissions of both salesmen, which the save computes inside its
+// transaction. Both post their amount to the partner ledger as "销售货款" (once per
+// number), report their lines to the source order (system parameter 31) and open the sales
+// receipt form of the accounts (system parameter 34) inside the print or approval
+// transaction, so that its writes join the step; while no receipt form is registered, they
+// go on as if parameter 34 were off.
+#pragma once
+
+#include "StockKind.h"
+
+namespace sales {
+
+// Header columns of the sales documents (StockHeader::extra).
+namespace salescol {
+inline const QString SellMan2 = QStringLiteral("SellMan2");          // second salesman; blank: none
+inline const QString OldInOutNo = QStringLiteral("OldInOutNo");      // source sales order's number
+inline const QString Introducer = QStringLiteral("Introducer");
+inline const QString YewuFlag = QStringLiteral("YewuFlag");          // bit 1: 需送货
+inline const QString SonghuoDate = QStringLiteral("SonghuoDate");    // QDateTime, kept only with bit 1
+inline const QString CustomCode = QStringLiteral("CustomCode");      // member: stored only with an id
+inline const QString CustomID = QStringLiteral("CustomID");
+inline const QString Invoice = QStringLiteral("Invoice");
+inline const QString ReceMoneys = QStringLiteral("ReceMoneys");      // Currency; none: the document total
+inline const QString TuiInOutNo = QStringLiteral("TuiInOutNo");      // returns: the sale returned
+// Line fields beside the common ones.
+inline const QString OldSalePrice = QStringLiteral("OldSalePrice");  // list price before the discount
+inline const QString Discount = QStringLiteral("Discount");          // price / list price
+} // namespace salescol
+
+// "销售单": type 16, issues goods, numbering kind 7.
+class SalesOutKind : public stock::StockKind {
+public:
+    static const SalesOutKind& instance();
+    // The same kind as the approval form (出库审核) and the approval lists use it: no receipt
+    // form for the parts of a batch split (a number holding "-"), whose money is kept on the
+    // split document.
+    static const SalesOutKind& approvalInstance();
+
+    int inOutType() const override;
+    int numberingKind() const override;
+    QString caption() const override;
+    QString numberLabel() const override;
+    int startFlags() const override { return 1; }
+    int editRight() const override;
+    int deleteRight() const override;
+    int printRight() const override;
+    int approveRight() const override;
+    int privilegedPrintRight() const override;
+    QString postingText() const override;
+    bool reportsOrderQuantities() const override { return true; }
+
+    QStringList headerColumns() const override;
+    QVariant headerValue(const stock::StockDocument& doc, const QString& column) const override;
+    // Warehouse "请选择库房！", first salesman "请选择销售人员！", customer "请选择销售门店!",
+    // lines "商品列表不能为空！"; then a source order that is not an approved sales order.
+    StepResult checkHeader(const stock::StockDocument& doc) const override;
+
+    QVector<FieldDef> extraLineFields() const override;
+    QStringList lineColumns() const override;
+    // The line dialog's list price and discount: a discount that is not a valid amount
+    // counts as 1, a list price that is not one as the price; out of range they are refused
+    // ("折扣输入错误！", "原价输入错误！"). Lines given without them (a spreadsheet) are at
+    // their list price.
+    StepResult takeLineInput(const stock::LineInput& in, QVariantHash& fields) const override;
+    // List price, discount, and the commission per unit of both salesmen (system parameter
+    // 45): with 3, each salesman's rate (DepartPeson.ywtc %) of the price, halved when there
+    // are two; otherwise dbo.fn_GetSellTcMoney, split evenly between two salesmen. The
+    // commissions of every line are worked out in one statement when the save reaches the
+    // first line.
+    void lineValues(stock::StepContext& ctx, int row, stock::LineValues& line) const override;
+
+    StepResult printed(stock::StepContext& ctx) const override;
+    StepResult approved(stock::StepContext& ctx) const override;
+
+protected:
+    explicit SalesOutKind(bool approvalForm = false) : approvalForm_(approvalForm) {}
+    void openReceipt(stock::StepContext& ctx) const;
+    // Works out the commissions of every line of the list into its TcMoney and TcMoney2.
+    void commissions(stock::StepContext& ctx) const;
+
+private:
+    bool approvalForm_ = false;
+};
+
+// "销售退货单": type 17, numbering kind 8; no stock test at save, print or approval. Its
+// TuiInOutNo names the sale it returns.
+class SalesReturnKind : public SalesOutKind {
+public:
+    static const SalesReturnKind& instance();
+    static const SalesReturnKind& approvalInstance();
+
+    int inOutType() const override;
+    int numberingKind() const override;
+    QString caption() const override;
+    QString numberLabel() const override;
+    int editRight() const override;
+    int deleteRight() const override;
+    int printRight() const override;
+    bool saveStockTest() const override { return false; }
+    bool approvalStockTest() const override { return false; }
+    QStringList headerColumns() const override;
+
+protected:
+    explicit SalesReturnKind(bool approvalForm = false) : SalesOutKind(approvalForm) {}
+};
+
+} // namespace sales

@@ -1,0 +1,96 @@
+// The sentences of the order and sales steps, as the operator reads them. Steps return the
+// refusals in their StepResult; forms show them (caption "系统提示"), and show the success
+// and failure sentences after a step. The stock-document sentences the sales documents share
+// (warehouse, lines, stock tests, printed and approved states) are in StockTexts.h.
+#pragma once
+
+#include <QString>
+
+namespace ordertext {
+
+// ---- checks before a save (sales order)
+inline const QString NoWarehouse = QStringLiteral("请选择库房！");
+inline const QString NoCustomer = QStringLiteral("请选择门店!");
+inline const QString NoPerson = QStringLiteral("请选择责任人！");
+inline const QString NoLines = QStringLiteral("商品列表不能为空！");
+// The line menu of the order form, before it opens the line dialog.
+inline const QString NoWarehouseForLine = QStringLiteral("请选择库房!");
+
+// ---- state refusals
+inline const QString ApprovedNoChange = QStringLiteral("该单已经审核,不能再做修改操作！");
+inline const QString ApprovedOnlyPrivileged = QStringLiteral("该单已经审核,只能特权打印!");
+inline const QString ApprovedNoMore = QStringLiteral("该单已审核，不需再操作!");
+inline const QString ApprovedNoDelete = QStringLiteral("该单已经审核不能删除!");
+// The approval form's lookup, and an approval or rejection of an order that is no longer
+// printed (saved again meanwhile).
+inline const QString NotWaiting = QStringLiteral("该单号不存在或已经审核！");
+// Another workstation printed, rejected or saved the order after this one read it: a
+// re-save, approval or rejection would overrule what the operator has not seen.
+inline const QString ChangedElsewhere = QStringLiteral("该单已被其他操作员打印、拒审或修改，请重新打开后再操作！");
+inline const QString NotPrinted = QStringLiteral("该单未打印!");
+inline const QString NoOrder = QStringLiteral("该单号不存在！");
+inline const QString NoReason = QStringLiteral("请输入拒审意见，才能拒审保存！");
+// The question a form asks before it deletes an order.
+inline const QString DeleteQuestion = QStringLiteral("数据删除后不能恢复,是否确定删除?");
+
+// ---- rights checked again by the steps
+inline const QString NoRightEdit = QStringLiteral("你没有权限修改！");
+inline const QString NoRightDelete = QStringLiteral("你没有权限删除！");
+inline const QString NoRightPrint = QStringLiteral("你没有权限打印！");
+inline const QString NoRightApprove = QStringLiteral("你没有权限审核！");
+
+// ---- after a step (shown by the form)
+inline const QString SaveOk = QStringLiteral("数据保存成功！");
+inline const QString SaveFailed = QStringLiteral("数据保存出错！");
+inline const QString PrintFailed = QStringLiteral("打印出错！");
+inline const QString ApproveOk = QStringLiteral("审核成功!");
+inline const QString ApproveFailed = QStringLiteral("审核出错！");
+inline const QString RejectOk = QStringLiteral("拒核成功!");
+inline const QString RejectFailed = QStringLiteral("拒核出错！");
+inline const QString DeleteFailed = QStringLiteral("删除出错！");
+
+// ---- display state
+inline const QString StateApproved = QStringLiteral("单据已审核");
+inline const QString StatePrinted = QStringLiteral("单据已打印未审核");
+inline const QString StateOpen = QStringLiteral("单据未打印未审核");
+
+// ---- log entries: prefix + the kind's number label + the number
+inline const QString LogPrint = QStringLiteral("打印");
+inline const QString LogApprove = QStringLiteral("审核");
+inline const QString LogReject = QStringLiteral("拒审");
+inline const QString LogDelete = QStringLiteral("删除");
+
+} // namespace ordertext
+
+namespace salestext {
+
+// ---- checks before a save (sales outbound document and return), in this order
+inline const QString NoSalesman = QStringLiteral("请选择销售人员！");
+inline const QString NoSalesCustomer = QStringLiteral("请选择销售门店!");
+
+// ---- the sales order a document takes its lines from (订单号)
+inline const QString NoApprovedOrder = QStringLiteral("该单不存在或未审核！");
+// Asked (caption "提示") before an order's lines join a list that holds lines already.
+inline const QString ClearLinesQuestion = QStringLiteral("商品列表已录入数据是否清除，不清除将新增添加？");
+
+// ---- customer and member locks
+inline const QString CustomerLocked = QStringLiteral("已有商品列表，不能修改门店,否则容易造成价格差异！");
+inline const QString MemberLocked = QStringLiteral("已有商品列表，不能修改客户信息,否则容易造成价格差异！");
+
+// ---- the line dialog
+inline const QString WrongDiscount = QStringLiteral("折扣输入错误！");
+inline const QString WrongListPrice = QStringLiteral("原价输入错误！");
+
+// ---- batch discount (InputText)
+inline const QString BatchDiscountCaption = QStringLiteral("批量折扣");
+inline const QString BatchDiscountPrompt = QStringLiteral("提示:请输入折扣(如9折输入0.9)...");
+
+// ---- the approval form (出库审核)
+inline const QString ApprovalMenu = QStringLiteral("出库审核");
+inline const QString ApprovalLogLabel = QStringLiteral("出库审核号：");
+inline const QString NotWaiting = QStringLiteral("该单号不存在或已经审核！");
+
+// ---- the partner-ledger text of sales and returns
+inline const QString PostingText = QStringLiteral("销售货款");
+
+} // namespace salestext
