@@ -9,4 +9,4 @@
 // line under the box Hint, the box starts with Default. Returns the text as typed (not
 // trimmed), or an empty text when the operator cancels. "确认" with a blank box says
 // "请输入内容后保存！" and keeps the box open.
-QString InputText(const QString& Caption, const QString& Hint, const QString& Default);
+QString InputText(const QString& Caption, const QString& Hint, const QString& Default = QString());

@@ -263,7 +263,7 @@ TEST_F(SysLogViewerTest, TheAdministrationCommandsOpenTheirForms)
         });
         EXPECT_TRUE(nav::RunCommand(QString::fromLatin1(id))) << id;
     }
-    EXPECT_EQ(script.seen().mid(2),
+    EXPECT_EQ(script.seen(),
               (QStringList{QStringLiteral("TfrmOperPower_host"), QStringLiteral("TFrmZhongduan_host"), QStringLiteral("TFrmZhongduanQx_host")}));
     EXPECT_EQ(script.unexpected(), 0);
     EXPECT_TRUE(logRemarks(QStringLiteral("权限设置")).contains(QStringLiteral("进入权限设置")));
