@@ -1,3 +1,4 @@
+#include "MasterdataForms.h"
 #include "Startup.h"
 #include "Common.h"
 #include "core/ProcessSetup.h"
@@ -29,5 +30,6 @@ int main(int argc, char** argv)
 {
     setUpProcess();
     BrixelApplication app(argc, argv);
+    AddAreaRegistration(RegisterMasterdataForms);
     return RunProgram(app);
 }

@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -60,7 +61,11 @@ TListFormBase::TListFormBase(QWidget* parent) : BaseForm(parent)
     DBGrid1 = new DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataSet(ADOQuery1);
-    root->addWidget(DBGrid1, 1);
+    split_ = new QSplitter(Qt::Horizontal, this);
+    split_->setObjectName(QStringLiteral("ListSplitter"));
+    split_->setChildrenCollapsible(false);
+    split_->addWidget(DBGrid1);
+    root->addWidget(split_, 1);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -92,6 +97,12 @@ QString TListFormBase::gridKey() const { return DBGrid1->layoutKey(); }
 void TListFormBase::setCountSuffix(const QString& suffix)
 {
     countSuffix_ = suffix;
+    updateCount();
+}
+
+void TListFormBase::setCountPrefix(const QString& prefix)
+{
+    countPrefix_ = prefix;
     updateCount();
 }
 
@@ -127,9 +138,24 @@ QLabel* TListFormBase::addStatusPane(const QString& objectName)
     return l;
 }
 
+void TListFormBase::setLeftPanel(QWidget* panel, int share)
+{
+    split_->insertWidget(0, panel);
+    split_->setStretchFactor(0, share);
+    split_->setStretchFactor(1, 100 - share);
+    split_->setSizes({share * 10, (100 - share) * 10});
+}
+
+void TListFormBase::setGridContainer(QWidget* container)
+{
+    const int i = split_->indexOf(DBGrid1);
+    if (i >= 0) split_->replaceWidget(i, container);
+    else split_->addWidget(container);
+}
+
 void TListFormBase::updateCount()
 {
-    StatusCount->setText(QStringLiteral("合计：") + QString::number(ADOQuery1->recordCount()) + countSuffix_);
+    StatusCount->setText(countPrefix_ + QString::number(ADOQuery1->recordCount()) + countSuffix_);
 }
 
 bool TListFormBase::refresh()
