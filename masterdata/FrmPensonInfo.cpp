@@ -45,6 +45,28 @@ public:
     }
 };
 
+// Enter on the driver, porter or production box goes to the driving licence while the
+// person is a driver.
+class DriverEnter : public QObject {
+public:
+    DriverEnter(QCheckBox* driver, QLineEdit* licence, QObject* parent) : QObject(parent), driver_(driver), licence_(licence) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if ((k == Qt::Key_Return || k == Qt::Key_Enter) && driver_->isChecked()) {
+                licence_->setFocus();
+                return true;
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QCheckBox* driver_;
+    QLineEdit* licence_;
+};
+
 const char* const nationalities[] = {
     "汉族",   "蒙古族", "回族",   "藏族",   "维吾尔族", "苗族",     "彝族",   "壮族",   "布依族", "朝鲜族", "满族",
     "侗族",   "瑶族",   "白族",   "土家族", "哈尼族",   "哈萨克族", "傣族",   "黎族",   "傈僳族", "佤族",   "畲族",
@@ -139,6 +161,8 @@ TFrmPensonInfo::TFrmPensonInfo(QWidget* parent) : TRecordEditorBase(parent)
     CBBanyun = role("CBBanyun", "搬运员", 32, 5);
     CBMadeMan = role("CBMadeMan", "生产员", 64, 6);
     g->addWidget(roles, 14, 0, 1, 4);
+    auto* driverEnter = new DriverEnter(CBJIashi, JszCode, this);
+    for (QCheckBox* c : {CBJIashi, CBBanyun, CBMadeMan}) c->installEventFilter(driverEnter);
     CheckBox = kit::named(new QCheckBox(QStringLiteral("在岗(停用录入人员不再显示)")), QStringLiteral("CheckBox"));
     Fields->bind(CheckBox, QStringLiteral("I_signed"));
     g->addWidget(CheckBox, 15, 0, 1, 2);
