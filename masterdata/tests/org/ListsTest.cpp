@@ -153,7 +153,7 @@ TEST_F(OrgTest, StaffChangedInABatchAndImportedFromAWorkbook)
     list.showDepartment(d);
     list.DBGrid1->selectAll();
     testsupport::ModalScript script;
-    onModal<TFrmPensonBatch>(script, [](TFrmPensonBatch* f) {
+    onModal<TFrmPensonBatch>(script, [this](TFrmPensonBatch* f) {
         EXPECT_EQ(kit::unlabelledInputs(f), QStringList());
         f->BtnOk->click();
         EXPECT_EQ(messages->last(), QStringLiteral("请勾选需要修改的项目!"));
