@@ -83,7 +83,12 @@ TFrmperson::TFrmperson(QWidget* parent) : TListFormBase(parent)
         {"C_duty", "职称"},          {"C_addtel", "电话手机"},   {"C_adder", "联系地址"},    {"C_sfnumber", "证件号码"},
         {"JszCode", "驾驶证号"},     {"BasicSalary", "基本工资"}, {"OntherM", "其他补贴"},   {"ywtc", "业务提成(%)"},
         {"PensonSx", "人员属性"},    {"I_signedName", "是否在岗"}, {"C_sremark", "备注"}};
-    for (const auto& [f, t] : cols) DBGrid1->addColumn(QString::fromLatin1(f), QString::fromUtf8(t), 80);
+    for (const auto& [f, t] : cols) {
+        const QString field = QString::fromLatin1(f);
+        const bool wide = field == QLatin1String("DT_birthday") || field == QLatin1String("OnWorkDate")
+            || field == QLatin1String("C_addtel") || field == QLatin1String("C_adder") || field == QLatin1String("C_sfnumber");
+        DBGrid1->addColumn(field, QString::fromUtf8(t), wide ? 110 : 80);
+    }
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     StatusDepart = addStatusPane(QStringLiteral("StatusDepart"));
     StatusDepart->setText(QStringLiteral("当前部门："));

@@ -67,6 +67,7 @@ TWorkEntryList::TWorkEntryList(EntryKind kind, Rights rights, Columns columns, Q
     CMBPerson->setAccessibleName(QStringLiteral("人员"));
     s->addWidget(CMBPerson, 2, 5);
     filterRow_ = 3;
+    for (int c : {1, 3, 5}) s->setColumnStretch(c, 1);
 
     connect(BtnAdd, &QAction::triggered, this, &TWorkEntryList::AddClick);
     connect(BtnEdit, &QAction::triggered, this, &TWorkEntryList::EditClick);
