@@ -1,3 +1,4 @@
+#include "MasterdataForms.h"
 #include "Startup.h"
 #include "PartnerForms.h"
 #include "Common.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
 {
     setUpProcess();
     BrixelApplication app(argc, argv);
+    AddAreaRegistration(RegisterMasterdataForms);
     AddAreaRegistration(RegisterPartnerForms);
     AddAreaRegistration(RegisterGoodsForms);
     return RunProgram(app);

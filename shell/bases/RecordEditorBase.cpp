@@ -226,6 +226,13 @@ bool TRecordEditorBase::save(AfterSave after)
     const bool adding = mode_ == EditMode::New;
     try {
         Transaction t;
+        const StepResult ready = beforeWrite();
+        if (!ready) {
+            t.rollback();
+            reopenAfterFailure();
+            showStep(ready);
+            return false;
+        }
         writeRecord();
         if (adding && tree_) {
             const StepResult placed = TreeStore(*tree_).place(Record->asInteger(keyField_), treeParent_);

@@ -118,6 +118,10 @@ protected:
     virtual void recordLoaded() {}
     // The fields are in Record (edit or insert state); a refusal keeps the editor as it is.
     virtual StepResult validate() { return StepResult::done(); }
+    // Inside the save's transaction, before writeRecord: locks and re-reads what the save
+    // depends on (the record's state flags, a code that must stay unique); a refusal rolls
+    // the save back and keeps the editor as it is.
+    virtual StepResult beforeWrite() { return StepResult::done(); }
     // Inside the save's transaction: posts Record (a form writes its further rows here).
     virtual void writeRecord();
     // After the commit.

@@ -15,7 +15,11 @@ void SetLogFailureReporter(LogFailureReporter r) { reporter() = std::move(r); }
 bool write_sys_log(const QString& UserID, const QString& Menu, const QString& Remark)
 {
     if (!Connection::hasMain()) return false;
-    Connection& c = Connection::main();
+    return write_sys_log(Connection::main(), UserID, Menu, Remark);
+}
+
+bool write_sys_log(Connection& c, const QString& UserID, const QString& Menu, const QString& Remark)
+{
     std::optional<DbError> failure;
     // a savepoint keeps the caller's transaction usable when the insert fails
     const bool ok = c.runQuiet([&] {

@@ -9,8 +9,12 @@
 
 class DbError;
 
+class Connection;
+
 // Appends the row; false when the insert failed (the failure then goes to the reporter).
 bool write_sys_log(const QString& UserID, const QString& Menu, const QString& Remark);
+// The same on a given connection (a step that runs on a workstation's own connection).
+bool write_sys_log(Connection& Db, const QString& UserID, const QString& Menu, const QString& Remark);
 // The same for the logged-in operator.
 bool WriteOperatorLog(const QString& Menu, const QString& Remark);
 

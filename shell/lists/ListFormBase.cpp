@@ -61,7 +61,11 @@ TListFormBase::TListFormBase(QWidget* parent) : BaseForm(parent)
     DBGrid1 = new DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataSet(ADOQuery1);
-    root->addWidget(DBGrid1, 1);
+    split_ = new QSplitter(Qt::Horizontal, this);
+    split_->setObjectName(QStringLiteral("ListSplitter"));
+    split_->setChildrenCollapsible(false);
+    split_->addWidget(DBGrid1);
+    root->addWidget(split_, 1);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -136,16 +140,17 @@ QLabel* TListFormBase::addStatusPane(const QString& objectName)
 
 void TListFormBase::setLeftPanel(QWidget* panel, int share)
 {
-    auto* root = static_cast<QVBoxLayout*>(layout());
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    split->setObjectName(QStringLiteral("ListSplitter"));
-    const int at = root->indexOf(DBGrid1);
-    root->removeWidget(DBGrid1);
-    split->addWidget(panel);
-    split->addWidget(DBGrid1);
-    split->setStretchFactor(0, share);
-    split->setStretchFactor(1, 100 - share);
-    root->insertWidget(at, split, 1);
+    split_->insertWidget(0, panel);
+    split_->setStretchFactor(0, share);
+    split_->setStretchFactor(1, 100 - share);
+    split_->setSizes({share * 10, (100 - share) * 10});
+}
+
+void TListFormBase::setGridContainer(QWidget* container)
+{
+    const int i = split_->indexOf(DBGrid1);
+    if (i >= 0) split_->replaceWidget(i, container);
+    else split_->addWidget(container);
 }
 
 void TListFormBase::updateCount()

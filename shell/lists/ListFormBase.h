@@ -26,6 +26,7 @@ class QAction;
 class QFrame;
 class QGridLayout;
 class QLabel;
+class QSplitter;
 class QStatusBar;
 class QToolBar;
 
@@ -57,7 +58,7 @@ public:
     const QString& exportTitle() const { return exportTitle_; }
     // "条" by default; the staff list, phone book and birthday list show the bare count.
     void setCountSuffix(const QString& suffix);
-    // "合计：" by default; the connection list writes "合计:".
+    // "合计：" by default; the connection list and the birthday list write "合计:".
     void setCountPrefix(const QString& prefix);
     // The decimals handed to SetFieldDisplayFormats after each refresh (most lists: 0).
     void setDisplayDecimals(int decimals) { decimals_ = decimals; }
@@ -68,11 +69,14 @@ public:
     QAction* addCommand(const QString& objectName, const QString& caption);
     // The search panel's grid (shows the panel).
     QGridLayout* searchLayout();
-    // A widget left of the grid (a folder or category tree), with a movable bar between them; share is
-    // its part of the width in percent.
-    void setLeftPanel(QWidget* panel, int share = 20);
     // A further status pane after the count ("数量：", "金额：").
     QLabel* addStatusPane(const QString& objectName);
+    // A widget left of the grid (a department, folder or category tree), with a movable bar between
+    // them; share is its part of the width in percent.
+    void setLeftPanel(QWidget* panel, int share = 20);
+    // Puts a container (pages of several grids) in the grid's place; the form then places
+    // DBGrid1 inside it.
+    void setGridContainer(QWidget* container);
 
     // Runs listQuery(); false (after the error box) when the statement failed.
     bool refresh();
@@ -94,9 +98,10 @@ protected:
 private:
     QAction* firstShared_ = nullptr;
     QGridLayout* search_ = nullptr;
+    QSplitter* split_ = nullptr;
     QString exportTitle_;
-    QString countPrefix_ = QStringLiteral("合计：");
     QString countSuffix_ = QStringLiteral("条");
+    QString countPrefix_ = QStringLiteral("合计：");
     int decimals_ = 0;
     bool exportNeedsRight_ = true;
 };

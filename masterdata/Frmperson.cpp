@@ -1,0 +1,344 @@
+#include "Frmperson.h"
+
+#include "Common.h"
+#include "DataModule.h"
+#include "FrmPensonBatch.h"
+#include "FrmPensonImport.h"
+#include "FrmPensonInfo.h"
+#include "Launchers.h"
+#include "LoginState.h"
+#include "OrgQueries.h"
+#include "StaffSteps.h"
+#include "bases/PathTree.h"
+#include "db/DataSet.h"
+#include "ui/DataGrid.h"
+#include "ui/FormKit.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+TFrmperson::TFrmperson(QWidget* parent) : TListFormBase(parent)
+{
+    setObjectName(QStringLiteral("Frmperson"));
+    setCaption(QStringLiteral("人员管理"));
+    setLogName(QStringLiteral("员工管理"));
+    setGridKey(QStringLiteral("DBGrid1_penson"));
+    setExportTitle(QStringLiteral("人员信息表"));
+    setCountSuffix(QString());
+
+    BtnImport = addCommand(QStringLiteral("BtnImport"), QStringLiteral("导入"));
+    BtnBatch = addCommand(QStringLiteral("BtnBatch"), QStringLiteral("批量修改"));
+    BtnAdd = addCommand(QStringLiteral("BtnAdd"), QStringLiteral("新增"));
+    BtnEdit = addCommand(QStringLiteral("BtnEdit"), QStringLiteral("修改"));
+    BtnDel = addCommand(QStringLiteral("BtnDel"), QStringLiteral("删除"));
+    BtnQuery = addCommand(QStringLiteral("BtnQuery"), QStringLiteral("查询"));
+    BtnSms = addCommand(QStringLiteral("BtnSms"), QStringLiteral("短信"));
+
+    // the search panel, hidden until 查询
+    QGridLayout* s = searchLayout();
+    EditCode = kit::named(new QLineEdit, QStringLiteral("EditCode"));
+    kit::addField(s, 0, 0, QStringLiteral("人员编号"), EditCode);
+    EditName = kit::named(new QLineEdit, QStringLiteral("EditName"));
+    kit::addField(s, 0, 2, QStringLiteral("姓名"), EditName);
+    CMBBirthday = kit::named(new QComboBox, QStringLiteral("CMBBirthday"));
+    CMBBirthday->addItems({QString(), QStringLiteral("今日")});
+    for (int d = 1; d <= 10; ++d) CMBBirthday->addItem(QStringLiteral("最近%1天").arg(d));
+    kit::addField(s, 0, 4, QStringLiteral("近期生日"), CMBBirthday);
+    auto* roles = new QHBoxLayout;
+    const auto box = [&](const char* name, const char* caption) {
+        auto* c = kit::named(new QCheckBox(QString::fromUtf8(caption)), QString::fromLatin1(name));
+        roles->addWidget(c);
+        return c;
+    };
+    CBJIashi = box("CBJIashi", "驾驶员");
+    CBYewu = box("CBYewu", "业务员");
+    CBcaiwu = box("CBcaiwu", "财务人员");
+    CBXinxi = box("CBXinxi", "库管员");
+    CBonther = box("CBonther", "其他人员");
+    CBBanyun = box("CBBanyun", "搬运员");
+    CBMadeMan = box("CBMadeMan", "生产员");
+    CBStopped = box("CBStopped", "含停用");
+    roles->addStretch();
+    s->addLayout(roles, 1, 0, 1, 6);
+    BtnSearchQuery = kit::button(QStringLiteral("BtnSearchQuery"), QStringLiteral("查询"), this);
+    s->addWidget(BtnSearchQuery, 0, 6);
+    RzPanelShow->hide();
+
+    TreeView1 = kit::named(new TPathTree(this), QStringLiteral("TreeView1"));
+    TreeView1->setAccessibleName(QStringLiteral("部门"));
+    TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    setLeftPanel(TreeView1, 22);
+    DBGrid1->setMultiSelect(true);
+    const std::pair<const char*, const char*> cols[] = {
+        {"DepartName", "部门"},      {"C_code", "人员编码"},     {"C_name", "姓名"},         {"C_sex", "性别"},
+        {"DT_birthday", "出生日期"}, {"BirthDay", "距生日天数"}, {"OnWorkDate", "入职日期"}, {"C_dutys", "职位"},
+        {"C_duty", "职称"},          {"C_addtel", "电话手机"},   {"C_adder", "联系地址"},    {"C_sfnumber", "证件号码"},
+        {"JszCode", "驾驶证号"},     {"BasicSalary", "基本工资"}, {"OntherM", "其他补贴"},   {"ywtc", "业务提成(%)"},
+        {"PensonSx", "人员属性"},    {"I_signedName", "是否在岗"}, {"C_sremark", "备注"}};
+    for (const auto& [f, t] : cols) {
+        const QString field = QString::fromLatin1(f);
+        const bool wide = field == QLatin1String("DT_birthday") || field == QLatin1String("OnWorkDate")
+            || field == QLatin1String("C_addtel") || field == QLatin1String("C_adder") || field == QLatin1String("C_sfnumber");
+        DBGrid1->addColumn(field, QString::fromUtf8(t), wide ? 110 : 80);
+    }
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    StatusDepart = addStatusPane(QStringLiteral("StatusDepart"));
+    StatusDepart->setText(QStringLiteral("当前部门："));
+
+    const auto item = [this](QMenu* m, const char* name, const char* caption) {
+        QAction* a = m->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    TreePopup = kit::named(new QMenu(this), QStringLiteral("TreePopup"));
+    NViewAll = item(TreePopup, "NViewAll", "查看全部");
+    NMoveHere = item(TreePopup, "NMoveHere", "部门更换");
+    NTreeImport = item(TreePopup, "NTreeImport", "导入人员");
+    NTreeBatch = item(TreePopup, "NTreeBatch", "批量修改");
+    NTreeClose = item(TreePopup, "NTreeClose", "退出");
+    GridPopup = kit::named(new QMenu(this), QStringLiteral("GridPopup"));
+    NAdd = item(GridPopup, "NAdd", "新增");
+    NEdit = item(GridPopup, "NEdit", "修改");
+    NDelete = item(GridPopup, "NDelete", "删除");
+    NChooseMove = item(GridPopup, "NChooseMove", "更换部门");
+    NExportData = item(GridPopup, "NExportData", "导出数据");
+    NGridClose = item(GridPopup, "NGridClose", "退出");
+
+    connect(TreeView1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { TreePopup->popup(TreeView1->viewport()->mapToGlobal(p)); });
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { GridPopup->popup(DBGrid1->viewport()->mapToGlobal(p)); });
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { showDepartment(TPathTree::idOf(i)); });
+    connect(TreeView1, &TPathTree::nodeChosen, this, &TFrmperson::showDepartment);
+    connect(NViewAll, &QAction::triggered, this, &TFrmperson::showSubtree);
+    connect(NMoveHere, &QAction::triggered, this, &TFrmperson::MoveHereClick);
+    connect(NTreeImport, &QAction::triggered, this, &TFrmperson::ImportClick);
+    connect(NTreeBatch, &QAction::triggered, this, &TFrmperson::BatchClick);
+    connect(NTreeClose, &QAction::triggered, this, &QWidget::close);
+    connect(NAdd, &QAction::triggered, this, &TFrmperson::AddClick);
+    connect(NEdit, &QAction::triggered, this, &TFrmperson::EditClick);
+    connect(NDelete, &QAction::triggered, this, &TFrmperson::DeleteClick);
+    connect(NChooseMove, &QAction::triggered, this, &TFrmperson::ChooseMoveClick);
+    connect(NExportData, &QAction::triggered, this, &TListFormBase::ExportClick);
+    connect(NGridClose, &QAction::triggered, this, &QWidget::close);
+    connect(BtnImport, &QAction::triggered, this, &TFrmperson::ImportClick);
+    connect(BtnBatch, &QAction::triggered, this, &TFrmperson::BatchClick);
+    connect(BtnAdd, &QAction::triggered, this, &TFrmperson::AddClick);
+    connect(BtnEdit, &QAction::triggered, this, &TFrmperson::EditClick);
+    connect(BtnDel, &QAction::triggered, this, &TFrmperson::DeleteClick);
+    connect(BtnQuery, &QAction::triggered, this, [this] { RzPanelShow->setVisible(!RzPanelShow->isVisible()); });
+    connect(BtnSms, &QAction::triggered, this, &TFrmperson::SmsClick);
+    connect(BtnSearchQuery, &QPushButton::clicked, this, &TFrmperson::runSearch);
+}
+
+void TFrmperson::formShow()
+{
+    NExportData->setEnabled(BtnExport->isEnabled());
+    // text messages belong to the customer-relations forms
+    BtnSms->setEnabled(HasLauncher(QStringLiteral("ShowSmsSend")));
+    refreshTree();
+}
+
+bool TFrmperson::refreshTree()
+{
+    try {
+        TreeView1->load(TreeStore(TreeTable::departments()));
+    } catch (const DbError& e) {
+        WriteErrorLog(e, formClassName(), QStringLiteral("refreshTree"), caption());
+        return false;
+    }
+    return true;
+}
+
+void TFrmperson::showDepartment(int departId)
+{
+    if (departId <= 0) return;
+    shown_ = Shown::Department;
+    depart_ = departId;
+    TreeView1->selectId(departId);
+    if (QTreeWidgetItem* i = TreeView1->itemOf(departId)) StatusDepart->setText(QStringLiteral("当前部门：") + i->text(0));
+    refresh();
+}
+
+void TFrmperson::showSubtree()
+{
+    const int id = TreeView1->currentId();
+    if (id <= 0) return;
+    shown_ = Shown::Subtree;
+    depart_ = id;
+    refresh();
+}
+
+void TFrmperson::runSearch()
+{
+    shown_ = Shown::Search;
+    refresh();
+}
+
+ListQuery TFrmperson::listQuery()
+{
+    ListQuery q(orgsql::staffList());
+    switch (shown_) {
+    case Shown::Nothing: q.where(QStringLiteral("false")); break;
+    case Shown::Department: q.equals(QStringLiteral("a.DepartID"), depart_); break;
+    case Shown::Subtree:
+        q.where(QStringLiteral("a.DepartID in (select DepartID from Department where strpos(Paths, :mark) > 0)"),
+                {{QStringLiteral(":mark"), QStringLiteral(",%1,").arg(depart_)}});
+        break;
+    case Shown::Search: {
+        q.contains(QStringLiteral("a.C_code"), EditCode->text()).contains(QStringLiteral("a.C_name"), EditName->text());
+        const std::pair<QCheckBox*, int> boxes[] = {{CBJIashi, 1},  {CBYewu, 2},    {CBcaiwu, 4},  {CBXinxi, 8},
+                                                    {CBonther, 16}, {CBBanyun, 32}, {CBMadeMan, 64}};
+        for (const auto& [b, bit] : boxes)
+            if (b->isChecked()) q.where(QStringLiteral("a.UserClass & %1 = %1").arg(bit));
+        if (CMBBirthday->currentIndex() >= 1) q.where(orgsql::birthdayWindow(QStringLiteral("a"), CMBBirthday->currentIndex() - 1));
+        break;
+    }
+    }
+    if (!CBStopped->isChecked()) q.where(QStringLiteral("a.I_signed = 1"));
+    return q.orderBy(QStringLiteral("a.C_code"));
+}
+
+void TFrmperson::reread()
+{
+    if (ADOQuery1->isActive()) refresh();
+}
+
+void TFrmperson::rowDoubleClicked(int) { EditClick(); }
+
+QStringList TFrmperson::selectedCodes(QStringList* names) const
+{
+    QStringList codes;
+    if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) return codes;
+    QList<int> rows = DBGrid1->selectedRows();
+    if (rows.isEmpty()) rows << ADOQuery1->currentRow();
+    for (int r : rows) {
+        codes << ADOQuery1->value(r, QStringLiteral("C_code")).toString().trimmed();
+        if (names) *names << ADOQuery1->value(r, QStringLiteral("C_name")).toString().trimmed();
+    }
+    return codes;
+}
+
+void TFrmperson::AddClick()
+{
+    const int depart = TreeView1->currentId();
+    if (depart <= 0) return;
+    ShowStaffEditor(0, depart, QString(), nullptr, this);
+    reread();
+}
+
+void TFrmperson::EditClick()
+{
+    if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) return;
+    const QString code = ADOQuery1->asString(QStringLiteral("C_code"));
+    // the editor opens read-only without the right to change base data
+    const bool saved = ShowStaffEditor(1, ADOQuery1->asInteger(QStringLiteral("DepartID")), code, ADOQuery1, this);
+    if (saved) {
+        refresh();
+        ADOQuery1->locate(QStringLiteral("C_code"), code);
+    }
+}
+
+void TFrmperson::DeleteClick()
+{
+    if (!HasRight(Right::DeleteBaseData)) {
+        showHint(QStringLiteral("没有删除基础资料权限！"));
+        return;
+    }
+    if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) return;
+    const QString code = ADOQuery1->asString(QStringLiteral("C_code"));
+    if (!askQuestion(QStringLiteral("数据删除后不能恢复,是否确定删除?"))) return;
+    try {
+        if (!showStep(StaffSteps::removePerson(code, DM_data ? DM_data->OperatorID : QString()))) return;
+    } catch (const DbError& e) {
+        ReportStepFailure(e, formClassName(), QStringLiteral("DeleteClick"), QStringLiteral("数据删除失败!"), hintCaption());
+        return;
+    }
+    showHint(QStringLiteral("删除成功!"));
+    refresh();
+}
+
+void TFrmperson::ChooseMoveClick()
+{
+    if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) {
+        ShowMessage(QStringLiteral("请先选择需要更换部门的人员！"), QStringLiteral("提示"), MsgIcon::Information, MsgButtons::Ok, this);
+        return;
+    }
+    const bool several = !DBGrid1->selectedRows().isEmpty();
+    QStringList names;
+    moveCodes_ = selectedCodes(&names);
+    moveNames_ = names;
+    QString codes, shown;
+    for (const QString& c : moveCodes_) codes += c + QLatin1Char(',');
+    for (const QString& n : moveNames_) shown += n + QLatin1Char(',');
+    const QString text = several ? QStringLiteral("你选中人员为: ") + codes + shown + QStringLiteral(" 请选择对应部门")
+                                 : QStringLiteral("你选中人员为: ") + moveCodes_.value(0) + moveNames_.value(0)
+                                       + QStringLiteral(" 请选择对应部门.");
+    ShowMessage(text, QStringLiteral("提示"), MsgIcon::Information, MsgButtons::Ok, this);
+}
+
+void TFrmperson::MoveHereClick()
+{
+    const int target = TreeView1->currentId();
+    if (moveCodes_.isEmpty() || target <= 0) return;
+    // moving changes existing staff records
+    if (!HasRight(Right::ModifyBaseData)) {
+        showHint(QStringLiteral("没有修改基础资料权限！"));
+        return;
+    }
+    QString codes, names;
+    for (const QString& c : moveCodes_) codes += c + QLatin1Char(',');
+    for (const QString& n : moveNames_) names += n + QLatin1Char(',');
+    const QString departName = TreeView1->currentItem() ? TreeView1->currentItem()->text(0) : QString();
+    if (ShowMessage(QStringLiteral("您确认将: ") + codes + names + QStringLiteral(" 等人员移到") + departName + QStringLiteral("吗?"),
+                    QStringLiteral("提示"), MsgIcon::Question, MsgButtons::YesNo, this)
+        != MsgResult::Yes)
+        return;
+    try {
+        StaffSteps::movePersons(moveCodes_, target);
+    } catch (const DbError& e) {
+        AppendErrorLog(e, formClassName(), QStringLiteral("MoveHereClick"), caption());
+        RestoreCursor();
+        if (moveCodes_.size() == 1) showDepartment(target);
+        ShowMessage(QStringLiteral("部门更换失败!"), QStringLiteral("错误"), MsgIcon::Error, MsgButtons::Ok, this);
+        return;
+    }
+    const bool several = moveCodes_.size() > 1;
+    showDepartment(target);
+    if (several) {
+        moveCodes_.clear();
+        moveNames_.clear();
+    }
+    ShowMessage(QStringLiteral("部门更换成功"), QStringLiteral("提示"), MsgIcon::Information, MsgButtons::Ok, this);
+}
+
+void TFrmperson::BatchClick()
+{
+    if (!HasRight(Right::ModifyBaseData)) {
+        showHint(QStringLiteral("没有修改基础资料权限！"));
+        return;
+    }
+    const QStringList codes = selectedCodes();
+    if (codes.isEmpty()) return;
+    if (ShowStaffBatchEditor(codes, this)) reread();
+}
+
+void TFrmperson::ImportClick()
+{
+    if (ShowStaffImport(TreeView1->currentId(), this)) reread();
+}
+
+void TFrmperson::SmsClick()
+{
+    if (!HasLauncher(QStringLiteral("ShowSmsSend")) || !ADOQuery1->isActive() || ADOQuery1->isEmpty()) return;
+    // (the list, recipient kind 9 = staff, no document number)
+    CallLauncher(QStringLiteral("ShowSmsSend"), {QVariant::fromValue(static_cast<QObject*>(ADOQuery1)), 9, QString()});
+}

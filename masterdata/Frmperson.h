@@ -1,0 +1,89 @@
+// "人员管理": the staff list beside the department tree. A department's staff (or its whole
+// subtree with "查看全部"), or a search over the whole staff; persons are added, changed,
+// deleted, moved to another department, changed in a batch, imported from a workbook and
+// sent text messages from here. No data scope applies in this window.
+#pragma once
+
+#include "lists/ListFormBase.h"
+
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class TPathTree;
+
+class TFrmperson : public TListFormBase {
+    Q_OBJECT
+public:
+    explicit TFrmperson(QWidget* parent = nullptr);
+
+    TPathTree* TreeView1;
+    QMenu* TreePopup;           // 查看全部, 部门更换, 导入人员, 批量修改, 退出
+    QAction* NViewAll;
+    QAction* NMoveHere;
+    QAction* NTreeImport;
+    QAction* NTreeBatch;
+    QAction* NTreeClose;
+    QMenu* GridPopup;           // 新增, 修改, 删除, 更换部门, 导出数据, 退出
+    QAction* NAdd;
+    QAction* NEdit;
+    QAction* NDelete;
+    QAction* NChooseMove;
+    QAction* NExportData;
+    QAction* NGridClose;
+    QAction* BtnImport;         // 导入
+    QAction* BtnBatch;          // 批量修改
+    QAction* BtnAdd;            // 新增
+    QAction* BtnEdit;           // 修改
+    QAction* BtnDel;            // 删除
+    QAction* BtnQuery;          // 查询 (shows the search panel)
+    QAction* BtnSms;            // 短信
+    QLineEdit* EditCode;        // 人员编号
+    QLineEdit* EditName;        // 姓名
+    QComboBox* CMBBirthday;     // 近期生日
+    QCheckBox* CBJIashi;
+    QCheckBox* CBYewu;
+    QCheckBox* CBcaiwu;
+    QCheckBox* CBXinxi;
+    QCheckBox* CBonther;
+    QCheckBox* CBBanyun;
+    QCheckBox* CBMadeMan;
+    QCheckBox* CBStopped;       // 含停用
+    QPushButton* BtnSearchQuery;   // 查询 in the search panel
+    QLabel* StatusDepart;       // 当前部门：
+
+    // The lists by command.
+    void showDepartment(int departId);   // a click on a department
+    void showSubtree();                  // 查看全部
+    void runSearch();                    // 查询 of the search panel
+    bool refreshTree();
+
+    void AddClick();
+    void EditClick();
+    void DeleteClick();
+    void ChooseMoveClick();   // 更换部门: remembers the persons
+    void MoveHereClick();     // 部门更换: moves them to the selected department
+    void BatchClick();
+    void ImportClick();
+    void SmsClick();
+
+    const QStringList& personsToMove() const { return moveCodes_; }
+
+protected:
+    ListQuery listQuery() override;
+    void rowDoubleClicked(int row) override;
+    void formShow() override;
+
+private:
+    enum class Shown { Nothing, Department, Subtree, Search };
+    // The codes of the selected rows (the current row when none is selected).
+    QStringList selectedCodes(QStringList* names = nullptr) const;
+    void reread();
+
+    Shown shown_ = Shown::Nothing;
+    int depart_ = 0;
+    QStringList moveCodes_, moveNames_;
+};

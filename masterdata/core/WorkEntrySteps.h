@@ -1,0 +1,85 @@
+// The simple numbered entries of the organisation: work plans (Workplan) and overtime and
+// leave (WorkKaohe). Both are numbered at their first save, printed (DanjuFlag bit 1),
+// approved once (bit 2), and changed or deleted only while not approved; a work plan is
+// completed once after its approval.
+//
+// Every state-changing step locks the entry's row and decides on the flags it reads there,
+// so two workstations cannot both approve, or change an entry the other one approved.
+#pragma once
+
+#include "core/Currency.h"
+#include "core/Step.h"
+#include "db/Connection.h"
+#include "names/NumberingKinds.h"
+#include "names/PrintKinds.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+enum class EntryKind { WorkPlan, OvertimeLeave };
+
+struct EntryKindInfo {
+    QString table;          // Workplan, WorkKaohe
+    QString numberColumn;   // JihuaCode, Danhao
+    QString name;           // 工作计划, 加班请假 (log texts and menus)
+    NumberingKind numbering;
+    PrintKind print;
+};
+const EntryKindInfo& entryKind(EntryKind kind);
+
+// What the work-plan editor checks.
+struct WorkPlanInput {
+    int type = -1;           // JihuaType (ValueOrder of lookup list 22), -1 none
+    QString content;         // MailTile
+    QString person;          // ZherenMan, the chosen person's code; empty when none is chosen
+    bool personTyped = false;   // the person box holds a text that names nobody of the list
+    int departId = -1;
+    bool completion = false;
+    int result = -1;         // ResultFlag (list 23), -1 none
+    QDate completedOn;       // SjWanchengDate, invalid when not a valid date
+};
+
+// What the overtime and leave editor checks.
+struct OvertimeInput {
+    bool leave = false;      // InoutType 1 "请假", else 0 "加班"
+    QString person;          // C_code, the chosen person's code; empty when none is chosen
+    int departId = -1;
+    QDateTime begin, end;    // invalid when the box holds no valid date-time
+    bool hoursGiven = false; // the hours box is not empty
+    std::optional<Currency> hours;
+    int timePeriod = -1;     // WorkTimeDuan (list 24), -1 none
+    int dayType = -1;        // WorkDayType (list 25), -1 none
+};
+
+namespace WorkEntrySteps {
+
+// "计划类型不能为空!", "计划内容不能为空!", "请选择责任人!", "请选择部门!"; in completion mode
+// "请选择处理结果!" and "请输入完成日期!". Focus: JihuaType, MailTile, ZherenMan, DepartID,
+// ResultFlag, SjWanchengDate.
+StepResult checkPlan(const WorkPlanInput& in);
+// "请选择加班请假人!", "请选择部门!", "请输入开始时间!", "请输入结束时间!", "请输入发生小时!";
+// overtime also "加班，必须选择工作时段!" and "加班，必须选择工作日类型!". Focus: C_code,
+// DepartID, BeginDate, EndDate, HourAmount, WorkTimeDuan, WorkDayType.
+StepResult checkOvertime(const OvertimeInput& in);
+
+// Inside the save's transaction of an existing entry: locks it; an approved entry is not
+// changed ("该单已审核，不能再做修改操作！"), a completion needs an approved plan that is not
+// completed yet ("该单未审核，不能完成处理！", "该计划已完成处理！"), and an entry another
+// workstation deleted is gone ("该单已不存在，请刷新后再试！").
+StepResult lockForChange(EntryKind kind, int recnum, bool completion = false, Connection& db = Connection::main());
+
+// Inside the save's transaction, after the entry's insert: its number from the kind's
+// numbering series, or its record number when the database has no series for the kind.
+// Writes and returns it.
+QString assignNumber(EntryKind kind, int recnum, Connection& db = Connection::main());
+
+// Approval, in one transaction: refused for an approved entry ("该单已审核，不需再审核!");
+// sets bit 2 with CheckMan and CheckDate, logs "审核" + name + "单号：" + number. Throws
+// DbError (the form says "审核出错！").
+StepResult approve(EntryKind kind, int recnum, const QString& operatorCode, Connection& db = Connection::main());
+
+// Deletes an entry that is not approved ("该单已经审核不能删除!"). Throws DbError.
+StepResult remove(EntryKind kind, int recnum, Connection& db = Connection::main());
+
+} // namespace WorkEntrySteps

@@ -1,0 +1,157 @@
+#include "OrgFixture.h"
+
+#include "FrmDepartment.h"
+#include "FrmDepartmentSX.h"
+#include "OrgSteps.h"
+#include "bases/PathTree.h"
+#include "nav/Commands.h"
+#include "ui/IdComboBox.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+
+TEST_F(OrgTest, TheDepartmentTreeKeepsItsPathsThroughAddMoveAndDelete)
+{
+    loginAdmin();
+    const int a = department(QStringLiteral("01"), QStringLiteral("总部"));
+    const int b = department(QStringLiteral("02"), QStringLiteral("销售部"), a);
+    const int c = department(QStringLiteral("0201"), QStringLiteral("城东门市"), b);
+    const int d = department(QStringLiteral("03"), QStringLiteral("生产部"));
+    EXPECT_EQ(paths(c), QStringLiteral(",%1,%2,%3,").arg(a).arg(b).arg(c));
+
+    // a move takes the subtree along; the subtree query by Paths stays true
+    TreeStore tree(TreeTable::departments());
+    ASSERT_TRUE(tree.move(b, d).ok());
+    EXPECT_EQ(paths(b), QStringLiteral(",%1,%2,").arg(d).arg(b));
+    EXPECT_EQ(paths(c), QStringLiteral(",%1,%2,%3,").arg(d).arg(b).arg(c));
+    EXPECT_EQ(count(QStringLiteral("SELECT ParentID FROM Department WHERE DepartID = :i"), {{QStringLiteral(":i"), b}}), d);
+    EXPECT_EQ(tree.subtree(d), (QList<int>{b, c, d}));
+    EXPECT_EQ(tree.subtree(a), QList<int>{a});
+    // never under itself or its own descendants
+    EXPECT_EQ(tree.move(d, c).message(), QStringLiteral("不能移到它自己或它的下级之下！"));
+    EXPECT_EQ(tree.move(b, b).message(), QStringLiteral("不能移到它自己或它的下级之下！"));
+    EXPECT_EQ(paths(d), QStringLiteral(",%1,").arg(d));
+
+    // a delete is refused while anything names the department
+    person(QStringLiteral("p1"), QStringLiteral("张三"), c);
+    EXPECT_EQ(DepartmentSteps::remove(b).message(), QStringLiteral("该部门下还有下级部门，不能删除！"));
+    EXPECT_EQ(DepartmentSteps::remove(c).message(), QStringLiteral("该部门下还有人员，不能删除！"));
+    sql(QStringLiteral("DELETE FROM DepartPeson"));
+    sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('op9', :d, 0)"), {{QStringLiteral(":d"), c}});
+    EXPECT_EQ(DepartmentSteps::remove(c).message(), QStringLiteral("该部门已设为操作员的管辖部门，不能删除！"));
+    // a warehouse scope with the same number is no department
+    sql(QStringLiteral("UPDATE DataGuanxia SET Typeflag = 1"));
+    sql(QStringLiteral("INSERT INTO Workplan (MailTile, DepartID) VALUES ('检修', :d)"), {{QStringLiteral(":d"), c}});
+    EXPECT_EQ(DepartmentSteps::remove(c).message(), QStringLiteral("该部门已有业务数据，不能删除！"));
+    sql(QStringLiteral("DELETE FROM Workplan"));
+    sql(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, StoreID, DepartID) VALUES ('X1', 1, 1, :d)"),
+        {{QStringLiteral(":d"), c}});
+    EXPECT_EQ(DepartmentSteps::remove(c).message(), QStringLiteral("该部门已有业务数据，不能删除！"));
+    sql(QStringLiteral("DELETE FROM StoreGoodsInOut"));
+
+    ASSERT_TRUE(DepartmentSteps::remove(c).ok());
+    ASSERT_TRUE(DepartmentSteps::remove(b).ok());
+    EXPECT_EQ(tree.subtree(d), QList<int>{d});
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Department")), 2);
+}
+
+TEST_F(OrgTest, DepartmentsAreAddedChangedAndDeletedFromTheirTree)
+{
+    loginAdmin();
+    testsupport::ModalScript script;
+    int root = 0, child = 0;
+    onModal<TFrmDepartment>(script, [&](TFrmDepartment* f) {
+        EXPECT_EQ(f->caption(), QStringLiteral("部门管理"));
+        EXPECT_EQ(f->TreeViewBM->topLevelItemCount(), 0);
+        f->NAddChild->trigger();   // no node chosen: nothing
+        f->NAddRoot->trigger();
+        ASSERT_EQ(f->TreeViewBM->topLevelItemCount(), 1);
+        root = TPathTree::idOf(f->TreeViewBM->topLevelItem(0));
+        f->TreeViewBM->selectId(root);
+        f->NAddChild->trigger();
+        ASSERT_EQ(f->TreeViewBM->topLevelItem(0)->childCount(), 1);
+        child = TPathTree::idOf(f->TreeViewBM->topLevelItem(0)->child(0));
+        f->TreeViewBM->selectId(child);
+        f->NModify->trigger();
+        EXPECT_EQ(f->TreeViewBM->itemOf(child)->text(0), QStringLiteral("城东门市"));
+        f->NDelete->trigger();   // answered Yes
+        EXPECT_EQ(messages->last(), QStringLiteral("删除成功!"));
+        EXPECT_EQ(f->TreeViewBM->itemOf(child), nullptr);
+        f->NClose->trigger();
+    });
+    onModal<TFrmDepartmentSX>(script, [&](TFrmDepartmentSX* e) {
+        EXPECT_TRUE(kit::unlabelledInputs(e).isEmpty());
+        EXPECT_EQ(e->BMsx->currentIndex(), 0);   // the first attribute
+        e->BMname->setText(QStringLiteral("销售部"));
+        e->btnSave->click();
+        EXPECT_EQ(messages->last(), QStringLiteral("部门编码不能为空"));
+        e->BMid->setText(QStringLiteral("02"));
+        e->btnSave->click();
+        EXPECT_EQ(messages->last(), QStringLiteral("数据保存成功!"));
+    });
+    onModal<TFrmDepartmentSX>(script, [&](TFrmDepartmentSX* e) {
+        e->BMid->setText(QStringLiteral("0201"));
+        e->BMname->setText(QStringLiteral("门市"));
+        e->BMsx->setEditText(QString());
+        e->btnSave->click();
+        EXPECT_EQ(messages->last(), QStringLiteral("请选择部门属性"));
+        e->BMsx->setEditText(QStringLiteral("外协"));   // no item of the list: stored as -1
+        e->btnSave->click();
+        EXPECT_EQ(messages->last(), QStringLiteral("数据保存成功!"));
+    });
+    onModal<TFrmDepartmentSX>(script, [&](TFrmDepartmentSX* e) {
+        EXPECT_EQ(e->BMname->text(), QStringLiteral("门市"));
+        EXPECT_EQ(count(QStringLiteral("SELECT DepartFlag FROM Department WHERE DepartCode = '0201'")), -1);
+        EXPECT_TRUE(e->btnSave->isEnabled());
+        e->BMname->setText(QStringLiteral("城东门市"));
+        e->btnSave->click();   // the stored -1 is no attribute of the list
+        EXPECT_EQ(messages->last(), QStringLiteral("请选择部门属性"));
+        e->BMsx->setCurrentIndex(0);
+        e->btnSave->click();
+        EXPECT_EQ(messages->last(), QStringLiteral("数据保存成功!"));
+    });
+    ASSERT_TRUE(nav::RunCommand(QStringLiteral("N69")));   // 部门设置
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(paths(root), QStringLiteral(",%1,").arg(root));
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT ParentID FROM Department WHERE DepartID = :i"), {{QStringLiteral(":i"), root}}).isNull());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Department")), 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("部门管理/进入部门管理")));
+    EXPECT_TRUE(log.contains(QStringLiteral("部门管理/退出部门管理")));
+}
+
+TEST_F(OrgTest, WithoutTheRightsDepartmentsAreOnlyShown)
+{
+    const int a = department(QStringLiteral("01"), QStringLiteral("总部"));
+    const int b = department(QStringLiteral("0101"), QStringLiteral("质检部"), a);
+    sql(QStringLiteral("UPDATE Department SET DepartFlag = 7 WHERE DepartID = :i"), {{QStringLiteral(":i"), b}});
+    loginOperator({int(Right::Departments)});   // neither 104040 nor 104050
+    testsupport::ModalScript script;
+    onModal<TFrmDepartment>(script, [&](TFrmDepartment* f) {
+        ASSERT_TRUE(f->TreeViewBM->selectId(b));
+        f->NModify->trigger();
+        EXPECT_EQ(messages->last(), QStringLiteral("没有修改基础资料权限！"));
+        f->NDelete->trigger();
+        EXPECT_EQ(messages->last(), QStringLiteral("没有删除基础资料权限！"));
+        f->NProperties->trigger();
+        f->close();
+    });
+    onModal<TFrmDepartmentSX>(script, [&](TFrmDepartmentSX* e) {
+        EXPECT_EQ(e->BMname->text(), QStringLiteral("质检部"));
+        EXPECT_TRUE(e->BMname->isReadOnly());
+        EXPECT_FALSE(e->btnSave->isEnabled());
+        EXPECT_EQ(e->BMsx->currentIndex(), -1);   // an attribute the list does not hold
+    });
+    ShowDepartments();
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Department")), 2);
+
+    // the editor opened to change without 104040 is read-only, its handler checks again
+    TFrmDepartmentSX e;
+    e.setMode(EditMode::Modify);
+    e.setRecordKey(b);
+    open(e);
+    EXPECT_EQ(e.caption(), QStringLiteral("部门信息(无权限修改)"));
+    EXPECT_FALSE(e.save(TRecordEditorBase::AfterSave::Close));
+    EXPECT_EQ(messages->last(), QStringLiteral("没有修改基础资料权限！"));
+}

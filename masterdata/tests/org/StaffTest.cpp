@@ -1,0 +1,264 @@
+#include "OrgFixture.h"
+
+#include "FrmPensonInfo.h"
+#include "Frmperson.h"
+#include "Launchers.h"
+#include "StaffSteps.h"
+#include "bases/PathTree.h"
+#include "ui/DataGrid.h"
+#include "ui/DateEdit.h"
+#include "ui/IdComboBox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace {
+
+void tick(QListWidget* list, const QString& text)
+{
+    const auto items = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << text.toStdString();
+    items.first()->setCheckState(Qt::Checked);
+}
+
+QList<int> sorted(QList<int> l)
+{
+    std::sort(l.begin(), l.end());
+    return l;
+}
+
+} // namespace
+
+class StaffTest : public OrgTest {
+protected:
+    int store(const QString& name)
+    {
+        return count(QStringLiteral("INSERT INTO YansecimaKf (TypeCode, TypeName, TypeFlags) VALUES (:n, :n, 2) RETURNING StoreID"),
+                     {{QStringLiteral(":n"), name}});
+    }
+    int category(const QString& name)
+    {
+        return count(QStringLiteral("INSERT INTO TYClient (TypeName, ParentID, Paths) VALUES (:n, 0, '') RETURNING TypeID"),
+                     {{QStringLiteral(":n"), name}});
+    }
+};
+
+TEST_F(StaffTest, AStaffRecordWritesTheAccountAndTheScopesTheLoginReads)
+{
+    loginAdmin();
+    const int sales = department(QStringLiteral("01"), QStringLiteral("销售部"));
+    const int works = department(QStringLiteral("02"), QStringLiteral("生产部"));
+    department(QStringLiteral("03"), QStringLiteral("财务部"));
+    const int bricks = store(QStringLiteral("成品库"));
+    store(QStringLiteral("原料库"));
+    const int shops = category(QStringLiteral("门市客户"));
+    // the category picker of the goods and partner forms
+    RegisterLauncher(QStringLiteral("ShowCategoryPicker"), [shops](const QVariantList& a) {
+        return a.value(0).toInt() == 2 ? QVariant(QVariantList{shops, QStringLiteral("门市客户")}) : QVariant();
+    });
+
+    QString password;
+    {
+        TFrmPensonInfo f;
+        f.setMode(EditMode::New);
+        f.setDepartment(sales);
+        open(f);
+        EXPECT_EQ(kit::unlabelledInputs(&f), QStringList());
+        EXPECT_TRUE(f.CheckBox->isChecked());
+        EXPECT_EQ(f.Minzu->currentText(), QStringLiteral("汉族"));
+        EXPECT_EQ(f.C_sex->currentText(), QStringLiteral("男"));
+        EXPECT_TRUE(f.OnWorkDate->date().isValid());
+        EXPECT_EQ(f.DepartmentOper->count(), 3);
+        EXPECT_TRUE(f.KehuAdd->isEnabled());
+
+        f.C_name->setText(QStringLiteral("王五"));
+        f.btnSave2->click();
+        EXPECT_EQ(messages->last(), QStringLiteral("人员编号不能为空!"));
+        f.C_code->setText(QStringLiteral("s01"));
+        f.C_addtel->setText(QStringLiteral("13900000001"));
+        f.nl->setText(QStringLiteral("三十"));   // no number: NULL
+        f.CBJIashi->setChecked(true);
+        f.CBYewu->setChecked(true);
+        f.Checkczy->setChecked(true);
+        tick(f.DepartmentOper, QStringLiteral("销售部"));
+        tick(f.DepartmentOper, QStringLiteral("生产部"));
+        tick(f.StoreOper, QStringLiteral("成品库"));
+        f.KehuAdd->trigger();
+        ASSERT_EQ(f.ListBoxKehu->count(), 1);
+        messages->clear();
+        f.btnSave2->click();
+        ASSERT_EQ(messages->texts().size(), 3) << messages->texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(messages->texts().at(0), QStringLiteral("添加操作员:s01成功!"));
+        EXPECT_EQ(messages->entries().at(0).caption, QStringLiteral("提示"));
+        EXPECT_EQ(messages->texts().at(2), QStringLiteral("数据保存成功!"));
+        const auto m = QRegularExpression(QStringLiteral("初始密码为：(\\S+)")).match(messages->texts().at(1));
+        ASSERT_TRUE(m.hasMatch());
+        password = m.captured(1);
+        EXPECT_EQ(password.size(), 10);
+        EXPECT_TRUE(f.C_code->isReadOnly());   // saved: the code is the key now
+        f.close();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DepartID || '/' || UserClass || '/' || I_signed || '/' || FlagInt || '/' || coalesce(nl, -1) "
+                                    "FROM DepartPeson WHERE C_code = 's01'"))
+                  .toString(),
+              QStringLiteral("%1/3/1/1/-1").arg(sales));
+    const QString hash = scalar(QStringLiteral("SELECT pwd FROM z_sys_user WHERE C_userid = 's01'")).toString();
+    EXPECT_TRUE(hash.startsWith(QStringLiteral("$argon2id$")));
+    EXPECT_FALSE(hash.contains(password));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT C_username FROM z_sys_user WHERE C_userid = 's01'")).toString(), QStringLiteral("王五"));
+
+    // a second person under the same code, in other letters: refused, nothing written
+    {
+        TFrmPensonInfo f;
+        f.setMode(EditMode::New);
+        f.setDepartment(works);
+        open(f);
+        f.C_code->setText(QStringLiteral("S01"));
+        f.C_name->setText(QStringLiteral("赵六"));
+        f.Checkczy->setChecked(true);
+        tick(f.DepartmentOper, QStringLiteral("财务部"));
+        f.btnSave->click();
+        EXPECT_EQ(messages->last(), QStringLiteral("人员编号不能相同!"));
+        EXPECT_FALSE(f.isClosed());
+        f.C_code->clear();
+        f.C_name->clear();
+        f.DepartmentOper->findItems(QStringLiteral("财务部"), Qt::MatchExactly).first()->setCheckState(Qt::Unchecked);
+        f.Checkczy->setChecked(false);
+        f.close();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DepartPeson")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_user WHERE C_userid <> 'admin'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DataGuanxia")), 4);
+
+    // the login takes the password and reads the scopes the form wrote
+    EXPECT_EQ(login(QStringLiteral("s01|王五"), QStringLiteral("wrong")), LoginProcess::Result::WrongPassword);
+    ASSERT_EQ(login(QStringLiteral("s01|王五"), password), LoginProcess::Result::Ok);
+    EXPECT_EQ(sorted(dm->DepartScope.granted()), sorted({sales, works}));
+    EXPECT_EQ(dm->StoreScope.granted(), QList<int>{bricks});
+    EXPECT_EQ(dm->CustomerScope.granted(), QList<int>{shops});
+    EXPECT_FALSE(dm->GoodsFolderScope.isLimited());
+    EXPECT_EQ(dm->OperatorUserClass, 3);
+
+    // no longer an operator: the account goes, the scopes stay
+    loginAdmin();
+    {
+        TFrmPensonInfo f;
+        f.setMode(EditMode::Modify);
+        f.setRecordKey(QStringLiteral("s01"));
+        open(f);
+        EXPECT_EQ(f.C_name->text(), QStringLiteral("王五"));
+        EXPECT_TRUE(f.Checkczy->isChecked());
+        EXPECT_EQ(f.ListBoxKehu->item(0)->text(), QStringLiteral("门市客户"));
+        f.Checkczy->setChecked(false);
+        f.btnSave->click();
+        EXPECT_EQ(messages->last(), QStringLiteral("数据保存成功!"));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_user WHERE C_userid = 's01'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT FlagInt FROM DepartPeson WHERE C_code = 's01'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DataGuanxia WHERE C_code = 's01'")), 4);
+    EXPECT_TRUE(log.contains(QStringLiteral("人员基础信息/进入人员基础信息")));
+}
+
+TEST_F(StaffTest, WithoutTheRightAStaffRecordIsOnlyShown)
+{
+    const int d = department(QStringLiteral("01"), QStringLiteral("销售部"));
+    person(QStringLiteral("2001"), QStringLiteral("李秀英"), d, 2);
+    sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('2001', :d, 0)"), {{QStringLiteral(":d"), d}});
+    RegisterLauncher(QStringLiteral("ShowCategoryPicker"), [](const QVariantList&) { return QVariant(); });
+    loginOperator({int(Right::Staff)});   // no 104040
+    TFrmPensonInfo f;
+    f.setMode(EditMode::Modify);
+    f.setRecordKey(QStringLiteral("2001"));
+    open(f);
+    EXPECT_EQ(f.caption(), QStringLiteral("人员信息(无权限修改)"));
+    EXPECT_EQ(f.C_name->text(), QStringLiteral("李秀英"));
+    EXPECT_TRUE(f.CBYewu->isChecked());
+    EXPECT_EQ(f.DepartmentOper->findItems(QStringLiteral("销售部"), Qt::MatchExactly).first()->checkState(), Qt::Checked);
+    for (QPushButton* b : {f.btnSave, f.btnSaveNew, f.btnSave2}) EXPECT_FALSE(b->isEnabled());
+    EXPECT_TRUE(f.C_code->isReadOnly());
+    EXPECT_TRUE(f.C_name->isReadOnly());
+    EXPECT_FALSE(f.DepartmentOper->isEnabled());
+    EXPECT_FALSE(f.KehuAdd->isEnabled());
+    f.C_name->setText(QStringLiteral("改名"));
+    EXPECT_FALSE(f.save(TRecordEditorBase::AfterSave::Close));
+    EXPECT_EQ(messages->last(), QStringLiteral("没有修改基础资料权限！"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT C_name FROM DepartPeson")).toString(), QStringLiteral("李秀英"));
+    f.close();
+    EXPECT_TRUE(f.isClosed());
+}
+
+TEST_F(StaffTest, TheStaffListShowsMovesAndDeletesPersons)
+{
+    const int sales = department(QStringLiteral("01"), QStringLiteral("销售部"));
+    const int shop = department(QStringLiteral("0101"), QStringLiteral("城东门市"), sales);
+    const int works = department(QStringLiteral("02"), QStringLiteral("生产部"));
+    person(QStringLiteral("2001"), QStringLiteral("李秀英"), sales, 2);
+    person(QStringLiteral("2002"), QStringLiteral("张伟"), shop, 2);
+    person(QStringLiteral("2003"), QStringLiteral("马超"), shop, 2, false);   // stopped
+    sql(QStringLiteral("INSERT INTO z_sys_user (C_userid, C_username, pwd) VALUES ('2002', '张伟', 'x')"));
+    sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('2002', 1, 0)"));
+    sql(QStringLiteral("INSERT INTO Workplan (MailTile, ZherenMan) VALUES ('走访客户', '2001')"));
+    loginOperator({int(Right::Staff), int(Right::ModifyBaseData)});
+
+    TFrmperson f;
+    open(f);
+    EXPECT_EQ(kit::unlabelledInputs(&f), QStringList());
+    EXPECT_FALSE(f.RzPanelShow->isVisible());
+    f.showDepartment(shop);
+    EXPECT_EQ(f.StatusCount->text(), QStringLiteral("合计：1"));
+    EXPECT_EQ(f.StatusDepart->text(), QStringLiteral("当前部门：城东门市"));
+    f.CBStopped->setChecked(true);
+    f.showDepartment(shop);
+    EXPECT_EQ(f.StatusCount->text(), QStringLiteral("合计：2"));
+    ASSERT_TRUE(f.ADOQuery1->locate(QStringLiteral("C_code"), QStringLiteral("2003")));
+    EXPECT_EQ(f.ADOQuery1->asString(QStringLiteral("I_signedName")), QStringLiteral("离岗"));
+    f.CBStopped->setChecked(false);
+    f.TreeView1->selectId(sales);
+    f.NViewAll->trigger();   // the department and all below it
+    EXPECT_EQ(f.StatusCount->text(), QStringLiteral("合计：2"));
+    f.BtnQuery->trigger();
+    EXPECT_TRUE(f.RzPanelShow->isVisible());
+    f.CBYewu->setChecked(true);
+    f.EditName->setText(QStringLiteral("张"));
+    f.BtnSearchQuery->click();
+    EXPECT_EQ(f.StatusCount->text(), QStringLiteral("合计：1"));
+    EXPECT_EQ(f.ADOQuery1->asString(QStringLiteral("PensonSx")), QStringLiteral("业务员"));
+
+    // moving two persons: chosen in the grid, then the department in the tree
+    f.TreeView1->selectId(sales);
+    f.NViewAll->trigger();
+    f.DBGrid1->selectAll();
+    f.NChooseMove->trigger();
+    EXPECT_EQ(messages->last(), QStringLiteral("你选中人员为: 2001,2002,李秀英,张伟, 请选择对应部门"));
+    f.TreeView1->selectId(works);
+    f.NMoveHere->trigger();   // answered Yes
+    EXPECT_EQ(messages->entries().at(messages->entries().size() - 2).text,
+              QStringLiteral("您确认将: 2001,2002,李秀英,张伟, 等人员移到生产部吗?"));
+    EXPECT_EQ(messages->last(), QStringLiteral("部门更换成功"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DepartPeson WHERE DepartID = :d"), {{QStringLiteral(":d"), works}}), 2);
+    EXPECT_EQ(f.StatusCount->text(), QStringLiteral("合计：2"));   // the target's list
+    EXPECT_TRUE(f.personsToMove().isEmpty());
+
+    // deleting needs 104050
+    ASSERT_TRUE(f.ADOQuery1->locate(QStringLiteral("C_code"), QStringLiteral("2002")));
+    f.BtnDel->trigger();
+    EXPECT_EQ(messages->last(), QStringLiteral("没有删除基础资料权限！"));
+    dm->RightSet.insert(int(Right::DeleteBaseData));
+    f.BtnDel->trigger();   // answered Yes
+    EXPECT_EQ(messages->last(), QStringLiteral("删除成功!"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DepartPeson WHERE C_code = '2002'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_user WHERE C_userid = '2002'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DataGuanxia WHERE C_code = '2002'")), 0);
+    // a person the records name stays
+    ASSERT_TRUE(f.ADOQuery1->locate(QStringLiteral("C_code"), QStringLiteral("2001")));
+    f.BtnDel->trigger();
+    EXPECT_EQ(messages->last(), QStringLiteral("该人员已有业务数据，不能删除，可将其设为停用！"));
+    EXPECT_EQ(StaffSteps::removePerson(QStringLiteral("op1"), QStringLiteral("op1")).message(), QStringLiteral("不能删除当前登录的操作员！"));
+    f.close();
+    EXPECT_TRUE(log.contains(QStringLiteral("员工管理/进入员工管理")));
+}

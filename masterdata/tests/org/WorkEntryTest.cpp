@@ -1,0 +1,314 @@
+#include "OrgFixture.h"
+
+#include "FrmWorkKaohe.h"
+#include "FrmWorkKaoheEdit.h"
+#include "FrmWorkPanl.h"
+#include "FrmWorkPanlEdit.h"
+#include "WorkEntrySteps.h"
+#include "print/Report.h"
+#include "ui/DataGrid.h"
+#include "ui/DateEdit.h"
+#include "ui/IdComboBox.h"
+#include "ui/MoneyEdit.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <future>
+
+class WorkEntryTest : public OrgTest {
+protected:
+    void SetUp() override
+    {
+        OrgTest::SetUp();
+        if (HasFatalFailure()) return;
+        depart = department(QStringLiteral("03"), QStringLiteral("生产部"));
+        person(QStringLiteral("3004"), QStringLiteral("陈勇"), depart);
+        person(QStringLiteral("6002"), QStringLiteral("朱勇"), depart);
+    }
+    // A plan of today with flags (1 printed, 2 approved), number and due date.
+    int plan(const QString& number, int flags, const QString& due = QStringLiteral("current_date + 30"),
+             const QString& done = QStringLiteral("NULL"))
+    {
+        return count(QStringLiteral("INSERT INTO Workplan (JihuaCode, PlanDate, JihuaType, MailTile, BeginDate, EndDate, DepartID, "
+                                    "ZherenMan, DanjuFlag, SjWanchengDate) VALUES (:n, localtimestamp, 1, '窑车检修', current_date, %1, :d, "
+                                    "'3004', :f, %2) RETURNING Recnum")
+                         .arg(due, done),
+                     {{QStringLiteral(":n"), number}, {QStringLiteral(":d"), depart}, {QStringLiteral(":f"), flags}});
+    }
+    int flags(int recnum)
+    {
+        return count(QStringLiteral("SELECT DanjuFlag FROM Workplan WHERE Recnum = :r"), {{QStringLiteral(":r"), recnum}});
+    }
+    std::unique_ptr<Connection> workstation(const QString& name)
+    {
+        auto c = std::make_unique<Connection>(name);
+        QString error;
+        EXPECT_TRUE(c->open(testsupport::TestDatabase::instance().settings(), &error)) << error.toStdString();
+        return c;
+    }
+    int depart = 0;
+};
+
+TEST_F(WorkEntryTest, AWorkPlanIsCheckedNumberedAndSaved)
+{
+    loginAdmin();
+    {
+        TFrmWorkPanlEdit f;
+        f.setPlan(0, 0);
+        open(f);
+        EXPECT_EQ(kit::unlabelledInputs(&f), QStringList());
+        EXPECT_EQ(f.caption(), QStringLiteral("工作计划添加"));
+        EXPECT_EQ(f.EndDate->date(), f.BeginDate->date().addDays(30));
+        EXPECT_FALSE(f.ResultFlag->isEnabled());
+        EXPECT_TRUE(f.ResultNote->isReadOnly());
+        // the checks in their order
+        const auto refusal = [&] {
+            f.btnSave->click();
+            return messages->last();
+        };
+        EXPECT_EQ(refusal(), QStringLiteral("计划类型不能为空!"));
+        f.JihuaType->setCurrentIndex(0);
+        EXPECT_EQ(refusal(), QStringLiteral("计划内容不能为空!"));
+        f.MailTile->setPlainText(QStringLiteral("  窑车检修，更换耐火材料 "));
+        EXPECT_EQ(refusal(), QStringLiteral("请选择责任人!"));
+        f.ZherenMan->setCurrentIndex(f.ZherenMan->findText(QStringLiteral("陈勇")));
+        EXPECT_EQ(refusal(), QStringLiteral("请选择部门!"));
+        f.DepartID->selectId(depart);
+        EXPECT_EQ(refusal(), QStringLiteral("保存成功!"));
+        EXPECT_TRUE(f.isClosed());
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT JihuaCode || '/' || MailTile || '/' || ZherenMan || '/' || InputMan || '/' || DanjuFlag "
+                                    "FROM Workplan"))
+                  .toString(),
+              QStringLiteral("GZJH00000001/窑车检修，更换耐火材料/3004/admin/0"));
+    EXPECT_TRUE(log.contains(QStringLiteral("工作计划添加/进入工作计划添加")));
+
+    // without a numbering series the plan's record number is its number
+    sql(QStringLiteral("DELETE FROM SetXuhaoNo WHERE XuNo = 33"));
+    TFrmWorkPanlEdit f;
+    f.setPlan(0, 0);
+    open(f);
+    f.JihuaType->setCurrentIndex(1);
+    f.MailTile->setPlainText(QStringLiteral("核对往来账"));
+    f.ZherenMan->setCurrentIndex(f.ZherenMan->findText(QStringLiteral("朱勇")));
+    f.DepartID->selectId(depart);
+    ASSERT_TRUE(f.save(TRecordEditorBase::AfterSave::Stay));
+    EXPECT_EQ(f.JihuaCode->text(), f.recordKey().toString());
+    EXPECT_EQ(f.caption(), QStringLiteral("工作计划添加"));
+}
+
+TEST_F(WorkEntryTest, AWorkPlanIsApprovedOnceAlsoFromTwoWorkstations)
+{
+    loginAdmin();
+    installTemplates();
+    QTemporaryDir out;
+    report::setPrintDialogHandler([&out](QPrinter& p, QWidget*) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(out.filePath(QStringLiteral("plan.pdf")));
+        return true;
+    });
+    const int first = plan(QStringLiteral("GZJH00000101"), 0);
+
+    TFrmWorkPanl f;
+    open(f);
+    EXPECT_EQ(kit::unlabelledInputs(&f), QStringList());
+    EXPECT_EQ(f.StatusCount->text(), QStringLiteral("合计：0条"));   // nothing until 查询
+    f.BtnQuery->trigger();
+    EXPECT_EQ(f.StatusCount->text(), QStringLiteral("合计：1条"));
+    EXPECT_FALSE(f.BtnCheck->isEnabled());   // not printed yet
+    EXPECT_TRUE(f.BtnEdit->isEnabled());
+    f.BtnPrint->trigger();
+    EXPECT_EQ(flags(first), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT PrintNum FROM Workplan WHERE Recnum = :r"), {{QStringLiteral(":r"), first}}), 1);
+    EXPECT_TRUE(f.BtnCheck->isEnabled());
+    f.BtnCheck->trigger();
+    EXPECT_EQ(messages->last(), QStringLiteral("审核成功!"));
+    EXPECT_EQ(flags(first), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CheckMan FROM Workplan WHERE Recnum = :r"), {{QStringLiteral(":r"), first}}).toString(),
+              QStringLiteral("admin"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_menu = '工作计划' AND c_remarks = '审核工作计划单号：GZJH00000101'")), 1);
+    // approved: no second approval, no change, no delete
+    EXPECT_FALSE(f.BtnCheck->isEnabled());
+    EXPECT_FALSE(f.BtnEdit->isEnabled());
+    EXPECT_FALSE(f.BtnDel->isEnabled());
+    EXPECT_TRUE(f.BtnFinish->isEnabled());
+    EXPECT_EQ(WorkEntrySteps::approve(EntryKind::WorkPlan, first, QStringLiteral("admin")).message(), QStringLiteral("该单已审核，不需再审核!"));
+    EXPECT_EQ(WorkEntrySteps::remove(EntryKind::WorkPlan, first).message(), QStringLiteral("该单已经审核不能删除!"));
+
+    // another workstation approves a plan this list still shows as open
+    const int second = plan(QStringLiteral("GZJH00000102"), 1);
+    f.BtnQuery->trigger();
+    ASSERT_TRUE(f.ADOQuery1->locate(QStringLiteral("Recnum"), second));
+    auto other = workstation(QStringLiteral("other"));
+    ASSERT_TRUE(WorkEntrySteps::approve(EntryKind::WorkPlan, second, QStringLiteral("1001"), *other).ok());
+    ASSERT_TRUE(f.BtnCheck->isEnabled());
+    f.BtnCheck->trigger();
+    EXPECT_EQ(messages->last(), QStringLiteral("该单已审核，不需再审核!"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CheckMan FROM Workplan WHERE Recnum = :r"), {{QStringLiteral(":r"), second}}).toString(),
+              QStringLiteral("1001"));
+
+    // two workstations at the same moment: one approves, the other is told
+    const int third = plan(QStringLiteral("GZJH00000103"), 1);
+    std::promise<void> go;
+    std::shared_future<void> start = go.get_future().share();
+    const auto approveAt = [&](const QString& name) {
+        return std::async(std::launch::async, [&, name] {
+            auto c = workstation(name);
+            start.wait();
+            return WorkEntrySteps::approve(EntryKind::WorkPlan, third, name, *c);
+        });
+    };
+    auto a = approveAt(QStringLiteral("ws1"));
+    auto b = approveAt(QStringLiteral("ws2"));
+    go.set_value();
+    const StepResult ra = a.get(), rb = b.get();
+    EXPECT_NE(ra.ok(), rb.ok());
+    EXPECT_EQ((ra.ok() ? rb : ra).message(), QStringLiteral("该单已审核，不需再审核!"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_remarks = '审核工作计划单号：GZJH00000103'")), 1);
+    report::setPrintDialogHandler({});
+    f.close();
+}
+
+TEST_F(WorkEntryTest, AnApprovedPlanIsCompletedButNotChanged)
+{
+    loginAdmin();
+    const int open_ = plan(QStringLiteral("GZJH00000201"), 1);
+    const int approved = plan(QStringLiteral("GZJH00000202"), 3, QStringLiteral("current_date - 1"));
+    plan(QStringLiteral("GZJH00000203"), 3, QStringLiteral("current_date - 5"), QStringLiteral("current_date - 3"));
+
+    // approved meanwhile elsewhere: the change is refused inside the save
+    {
+        TFrmWorkPanlEdit e;
+        e.setPlan(open_, 0);
+        open(e);
+        EXPECT_EQ(e.caption(), QStringLiteral("工作计划修改"));
+        e.MailTile->setPlainText(QStringLiteral("改了"));
+        sql(QStringLiteral("UPDATE Workplan SET DanjuFlag = 3 WHERE Recnum = :r"), {{QStringLiteral(":r"), open_}});
+        EXPECT_FALSE(e.save(TRecordEditorBase::AfterSave::Close));
+        EXPECT_EQ(messages->last(), QStringLiteral("该单已审核，不能再做修改操作！"));
+        EXPECT_FALSE(e.isClosed());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT MailTile FROM Workplan WHERE Recnum = :r"), {{QStringLiteral(":r"), open_}}).toString(),
+                  QStringLiteral("窑车检修"));
+        e.MailTile->setPlainText(QStringLiteral("窑车检修"));
+        e.close();
+    }
+
+    TFrmWorkPanl f;
+    open(f);
+    f.CBDate->setChecked(false);
+    f.CMBFinish->setCurrentIndex(2);   // 未完成已到期
+    f.BtnQuery->trigger();
+    ASSERT_EQ(f.ADOQuery1->recordCount(), 1);
+    EXPECT_EQ(f.ADOQuery1->asInteger(QStringLiteral("Recnum")), approved);
+    f.CMBFinish->setCurrentIndex(4);   // 已完成已到期
+    f.BtnQuery->trigger();
+    ASSERT_EQ(f.ADOQuery1->recordCount(), 1);
+    EXPECT_EQ(f.ADOQuery1->asString(QStringLiteral("JihuaCode")), QStringLiteral("GZJH00000203"));
+    EXPECT_EQ(f.DBGrid1->cellStyle(0, 0, false).foreground, QColor(Qt::blue));   // completed: blue
+    EXPECT_FALSE(f.BtnFinish->isEnabled());
+
+    f.CMBFinish->setCurrentIndex(1);   // 未完成
+    f.BtnQuery->trigger();
+    ASSERT_TRUE(f.ADOQuery1->locate(QStringLiteral("Recnum"), approved));
+    testsupport::ModalScript script;
+    onModal<TFrmWorkPanlEdit>(script, [&](TFrmWorkPanlEdit* e) {
+        EXPECT_EQ(e->caption(), QStringLiteral("工作计划完成处理"));
+        EXPECT_TRUE(e->MailTile->isReadOnly());
+        EXPECT_FALSE(e->ZherenMan->isEnabled());
+        EXPECT_TRUE(e->ResultFlag->isEnabled());
+        EXPECT_FALSE(e->SjWanchengDate->isReadOnly());
+        e->btnSave->click();
+        EXPECT_EQ(messages->last(), QStringLiteral("请选择处理结果!"));
+        e->ResultFlag->setCurrentIndex(0);
+        e->btnSave->click();
+        EXPECT_EQ(messages->last(), QStringLiteral("请输入完成日期!"));
+        e->SjWanchengDate->setDate(QDate::currentDate());
+        e->ResultNote->setText(QStringLiteral("已完成检修"));
+        e->btnSave->click();
+        EXPECT_EQ(messages->last(), QStringLiteral("保存成功!"));
+    });
+    f.BtnFinish->trigger();
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Workplan WHERE SjWanchengDate IS NOT NULL AND ResultNote = '已完成检修'")), 1);
+    EXPECT_FALSE(WorkEntrySteps::lockForChange(EntryKind::WorkPlan, approved, true).ok());   // completed once
+    f.close();
+}
+
+TEST_F(WorkEntryTest, OvertimeAndLeaveAreCheckedAndSummedPerPerson)
+{
+    loginAdmin();
+    {
+        TFrmWorkKaoheEdit e;
+        e.setEntry(0);
+        open(e);
+        EXPECT_EQ(kit::unlabelledInputs(&e), QStringList());
+        EXPECT_EQ(e.InoutType->currentText(), QStringLiteral("加班"));
+        e.C_code->setCurrentIndex(e.C_code->findText(QStringLiteral("陈勇")));
+        e.DepartID->selectId(depart);
+        e.BeginDate->setDateTime(QDateTime(QDate(2020, 3, 1), QTime(8, 0)));
+        e.EndDate->setDateTime(QDateTime(QDate(2020, 3, 1), QTime(18, 0)));
+        e.HourAmount->setText(QStringLiteral("1.2.3"));   // no amount
+        e.btnSave->click();
+        EXPECT_EQ(messages->last(), QStringLiteral("请输入发生小时!"));
+        e.HourAmount->setText(QStringLiteral("10"));
+        e.btnSave->click();
+        EXPECT_EQ(messages->last(), QStringLiteral("加班，必须选择工作时段!"));
+        e.WorkTimeDuan->setCurrentIndex(0);
+        e.btnSave->click();
+        EXPECT_EQ(messages->last(), QStringLiteral("加班，必须选择工作日类型!"));
+        e.WorkDayType->setCurrentIndex(0);
+        e.BuZhuMoneys->setText(QStringLiteral("50"));
+        e.btnSave->click();
+        EXPECT_EQ(messages->last(), QStringLiteral("保存成功!"));
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Danhao FROM WorkKaohe")).toString(), QStringLiteral("JBQJ00000001"));
+    // a leave entry needs neither time period nor day type
+    {
+        TFrmWorkKaoheEdit e;
+        e.setEntry(0);
+        open(e);
+        e.InoutType->setCurrentIndex(1);
+        e.C_code->setCurrentIndex(e.C_code->findText(QStringLiteral("陈勇")));
+        e.DepartID->selectId(depart);
+        e.BeginDate->setDateTime(QDateTime(QDate(2020, 3, 2), QTime(8, 0)));
+        e.EndDate->setDateTime(QDateTime(QDate(2020, 3, 2), QTime(11, 0)));
+        e.HourAmount->setText(QStringLiteral("3"));
+        e.btnSave->click();
+        EXPECT_EQ(messages->last(), QStringLiteral("保存成功!"));
+    }
+    sql(QStringLiteral("INSERT INTO WorkKaohe (Danhao, InoutType, DanDate, C_code, DepartID, HourAmount) "
+                       "VALUES ('JBQJ00000099', NULL, localtimestamp, '3004', :d, 4)"),
+        {{QStringLiteral(":d"), depart}});
+
+    TFrmWorkKaohe f;
+    open(f);
+    EXPECT_EQ(kit::unlabelledInputs(&f), QStringList());
+    f.BtnQuery->trigger();
+    EXPECT_EQ(f.StatusCount->text(), QStringLiteral("合计：3条,1条"));
+    EXPECT_EQ(f.StatusHours->text(), QStringLiteral("小时：17.00"));
+    EXPECT_EQ(f.StatusBuzhu->text(), QStringLiteral("补助金额：50.00"));
+    EXPECT_EQ(f.StatusKou->text(), QStringLiteral("扣款金额：0.00"));
+    EXPECT_EQ(f.StatusDiff->text(), QStringLiteral("补扣差异：50.00"));
+    ASSERT_EQ(f.ADOQuery2->recordCount(), 1);
+    EXPECT_EQ(f.ADOQuery2->asCurrency(QStringLiteral("JiabanHour")), Currency::fromInt(14));
+    EXPECT_EQ(f.ADOQuery2->asCurrency(QStringLiteral("QingjiaHour")), Currency::fromInt(3));
+    EXPECT_EQ(f.ADOQuery2->asCurrency(QStringLiteral("ChayiHour")), Currency::fromInt(11));
+    EXPECT_EQ(f.ADOQuery2->asCurrency(QStringLiteral("ChayiMoneys")), Currency::fromInt(50));
+    ASSERT_TRUE(f.ADOQuery1->locate(QStringLiteral("InoutTypeName"), QStringLiteral("请假")));
+    EXPECT_EQ(f.DBGrid1->cellStyle(f.ADOQuery1->currentRow(), 0, false).foreground, QColor(Qt::red));
+    // one filter for both pages
+    f.CMBInoutType->setCurrentIndex(2);   // 请假
+    f.BtnQuery->trigger();
+    EXPECT_EQ(f.StatusCount->text(), QStringLiteral("合计：1条,1条"));
+    EXPECT_EQ(f.ADOQuery2->asCurrency(QStringLiteral("JiabanHour")), Currency::fromInt(0));
+    f.PageControl1->setCurrentIndex(1);
+    EXPECT_EQ(f.shownGrid(), f.DBGrid2);
+    f.close();
+}
