@@ -1,4 +1,5 @@
 #include "FrmPensonInfo.h"
+#include "FrmSelectType.h"
 
 #include "Common.h"
 #include "DataModule.h"
@@ -302,28 +303,23 @@ void TFrmPensonInfo::showScopes(const StaffScopes& s)
 
 void TFrmPensonInfo::updateScopeMenus()
 {
-    // the category picker belongs to the goods and partner forms: without it the lists
-    // can still be emptied, not filled
     const bool editable = !isReadOnly();
-    const bool picker = HasLauncher(QStringLiteral("ShowCategoryPicker"));
-    KehuAdd->setEnabled(editable && picker);
-    GoodsAdd->setEnabled(editable && picker);
+    KehuAdd->setEnabled(editable);
+    GoodsAdd->setEnabled(editable);
     KehuDelete->setEnabled(editable);
     GoodsDelete->setEnabled(editable);
 }
 
 void TFrmPensonInfo::addScopeItem(ScopeKind kind)
 {
-    if (isReadOnly() || !HasLauncher(QStringLiteral("ShowCategoryPicker"))) return;
-    // (Kind 2 partner categories / 3 goods folders, preset id, preset name) → [id, name]
-    const QVariant r = CallLauncher(QStringLiteral("ShowCategoryPicker"), {int(kind), 0, QString()});
-    const QVariantList chosen = r.toList();
-    if (chosen.size() < 2 || chosen.value(0).toInt() <= 0) return;
-    const int id = chosen.value(0).toInt();
+    if (isReadOnly()) return;
+    int id = 0;
+    QString name;
+    if (!ShowCategoryPicker(id, name, int(kind), this) || id <= 0) return;
     QListWidget* l = listOf(kind);
     for (int i = 0; i < l->count(); ++i)
         if (l->item(i)->data(IdRole).toInt() == id) return;
-    auto* item = new QListWidgetItem(chosen.value(1).toString().trimmed(), l);
+    auto* item = new QListWidgetItem(name.trimmed(), l);
     item->setData(IdRole, id);
 }
 

@@ -1,6 +1,8 @@
 #include "OrgFixture.h"
 
 #include "FrmPensonInfo.h"
+#include "FrmSelectType.h"
+#include "bases/TreeDropDown.h"
 #include "Frmperson.h"
 #include "Launchers.h"
 #include "StaffSteps.h"
@@ -57,10 +59,6 @@ TEST_F(StaffTest, AStaffRecordWritesTheAccountAndTheScopesTheLoginReads)
     const int bricks = store(QStringLiteral("成品库"));
     store(QStringLiteral("原料库"));
     const int shops = category(QStringLiteral("门市客户"));
-    // the category picker of the goods and partner forms
-    RegisterLauncher(QStringLiteral("ShowCategoryPicker"), [shops](const QVariantList& a) {
-        return a.value(0).toInt() == 2 ? QVariant(QVariantList{shops, QStringLiteral("门市客户")}) : QVariant();
-    });
 
     QString password;
     {
@@ -88,7 +86,20 @@ TEST_F(StaffTest, AStaffRecordWritesTheAccountAndTheScopesTheLoginReads)
         tick(f.DepartmentOper, QStringLiteral("销售部"));
         tick(f.DepartmentOper, QStringLiteral("生产部"));
         tick(f.StoreOper, QStringLiteral("成品库"));
-        f.KehuAdd->trigger();
+        {
+            // the category picker answers with the shop customers
+            testsupport::ModalScript script;
+            script.then([&](QDialog* d) {
+                d->show();
+                auto* picker = d->findChild<TFrmSelectType*>();
+                EXPECT_NE(picker, nullptr);
+                if (!picker) return int(QDialog::Rejected);
+                SetComboChoice(picker->CBMGoodsType, shops, QStringLiteral("门市客户"));
+                picker->BtnOK->click();
+                return int(QDialog::Accepted);
+            });
+            f.KehuAdd->trigger();
+        }
         ASSERT_EQ(f.ListBoxKehu->count(), 1);
         messages->clear();
         f.btnSave2->click();
@@ -169,7 +180,6 @@ TEST_F(StaffTest, WithoutTheRightAStaffRecordIsOnlyShown)
     const int d = department(QStringLiteral("01"), QStringLiteral("销售部"));
     person(QStringLiteral("2001"), QStringLiteral("李秀英"), d, 2);
     sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('2001', :d, 0)"), {{QStringLiteral(":d"), d}});
-    RegisterLauncher(QStringLiteral("ShowCategoryPicker"), [](const QVariantList&) { return QVariant(); });
     loginOperator({int(Right::Staff)});   // no 104040
     TFrmPensonInfo f;
     f.setMode(EditMode::Modify);
