@@ -1,5 +1,7 @@
 // Start-up figures: run as a whole process and timed from outside.
-//   bench_startup bare    a plain Qt window: start, first paint, exit (the yardstick)
+//   bench_startup bare    a plain Qt window: start, first paint, exit
+//   bench_startup check   the yardstick: a plain window and, beside it, one check of the
+//                         administrator's password (BRIXEL_BENCH_HASH, its stored hash)
 //   bench_startup login   the program's start up to the painted login dialog
 //   bench_startup main    start, log in as the administrator, main window painted, exit
 // BRIXEL_DB_* name the database (the demo database); BRIXEL_BENCH_PASSWORD the
@@ -9,6 +11,7 @@
 #include "FrmMain.h"
 #include "ShellServices.h"
 #include "Startup.h"
+#include "sys/Secrets.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
@@ -67,7 +70,13 @@ int main(int argc, char** argv)
     QElapsedTimer t;
     t.start();
     int rc = 0;
-    if (mode == QLatin1String("bare")) {
+    if (mode == QLatin1String("bare") || mode == QLatin1String("check")) {
+        if (mode == QLatin1String("check")
+            && !secrets::verifyPassword(qEnvironmentVariable("BRIXEL_BENCH_PASSWORD", QStringLiteral("brixel123")),
+                                        qEnvironmentVariable("BRIXEL_BENCH_HASH"))) {
+            std::fprintf(stderr, "BRIXEL_BENCH_HASH is not the hash of the password\n");
+            return 5;
+        }
         QWidget w;
         w.resize(800, 600);
         PaintWatch watch(&w);
