@@ -3,7 +3,9 @@
 //   bench_startup check   the yardstick: a plain window and, beside it, one check of the
 //                         administrator's password (BRIXEL_BENCH_HASH, its stored hash)
 //   bench_startup login   the program's start up to the painted login dialog
-//   bench_startup main    start, log in as the administrator, main window painted, exit
+//   bench_startup main    the program's own start (RunProgram) with the real login dialog:
+//                         the administrator's name and password filled in as soon as the
+//                         dialog shows, timed to the first paint of the main window
 // BRIXEL_DB_* name the database (the demo database); BRIXEL_BENCH_PASSWORD the
 // administrator's password (default "brixel123"). Prints the process's peak memory.
 #include "DataModule.h"
@@ -13,6 +15,7 @@
 #include "Startup.h"
 #include "sys/Secrets.h"
 #include "ui/Messages.h"
+#include "ui/Modal.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -43,6 +46,26 @@ public:
 
 private:
     QWidget* w_;
+    bool done_ = false;
+};
+
+// Quits the event loop once any widget of the main window has been painted.
+class MainPaintWatch : public QObject {
+public:
+    MainPaintWatch() { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && !done_) {
+            auto* widget = qobject_cast<QWidget*>(o);
+            if (widget && qobject_cast<TFrmMain*>(widget->window())) {
+                done_ = true;
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
     bool done_ = false;
 };
 
@@ -83,31 +106,33 @@ int main(int argc, char** argv)
         w.show();
         rc = app.exec();
     } else {
-        TDM_data dm;
-        dm.DataModuleCreate();
-        InstallShellServices();
-        if (dm.ConnectStatus != 0) return 2;
-        TFrm_login login;
         if (mode == QLatin1String("login")) {
+            TDM_data dm;
+            dm.DataModuleCreate();
+            InstallShellServices();
+            if (dm.ConnectStatus != 0) return 2;
+            TFrm_login login;
             PaintWatch watch(&login);
             login.show();
             rc = app.exec();
         } else {
-            if (!login.Prepare()) return 3;
-            login.idBox()->setEditText(QStringLiteral("admin|管理员"));
-            login.pwdBox()->setText(qEnvironmentVariable("BRIXEL_BENCH_PASSWORD", QStringLiteral("brixel123")));
-            const qint64 beforeLogin = t.elapsed();
-            login.Image2Click();
-            if (!dm.LoginOK) return 4;
-            const qint64 loggedIn = t.elapsed();
-            RegisterAllAreas();
-            TFrmMain main;
-            std::fprintf(stderr, "login %lld ms, main window built %lld ms\n",
-                         static_cast<long long>(loggedIn - beforeLogin), static_cast<long long>(t.elapsed() - loggedIn));
-            PaintWatch watch(&main);
-            main.resize(1280, 800);
-            main.show();
-            rc = app.exec();
+            // the real dialog in its real loop, answered as an operator would
+            setModalHandler([&t](QDialog* d) {
+                if (auto* login = qobject_cast<TFrm_login*>(d)) {
+                    QMetaObject::invokeMethod(login, [login, &t] {
+                        login->idBox()->setEditText(QStringLiteral("admin|管理员"));
+                        login->pwdBox()->setText(qEnvironmentVariable("BRIXEL_BENCH_PASSWORD", QStringLiteral("brixel123")));
+                        std::fprintf(stderr, "login dialog ready %lld ms\n", static_cast<long long>(t.elapsed()));
+                        login->Image2Click();
+                    }, Qt::QueuedConnection);
+                    QObject::connect(login, &TFrm_login::attemptFinished, [&t](int r) {
+                        std::fprintf(stderr, "login answered (%d) %lld ms\n", r, static_cast<long long>(t.elapsed()));
+                    });
+                }
+                return d->exec();
+            });
+            MainPaintWatch watch;
+            rc = RunProgram(app);
         }
     }
     std::fprintf(stderr, "%s: %lld ms, %s\n", qPrintable(mode), static_cast<long long>(t.elapsed()), qPrintable(peakMemory()));

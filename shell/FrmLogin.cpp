@@ -12,7 +12,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
-#include <QTimer>
+#include <QThread>
+#include <utility>
 
 TFrm_login::TFrm_login(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
 {
@@ -59,6 +60,12 @@ TFrm_login::TFrm_login(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHin
             [this] { process_.TakeOperator(id_->currentText(), entries_); });
 }
 
+TFrm_login::~TFrm_login()
+{
+    // a test still running (the program ends meanwhile) finishes before the dialog goes
+    if (checkThread_) checkThread_->wait();
+}
+
 bool TFrm_login::Prepare()
 {
     if (prepared_) return !endRequested_;
@@ -92,7 +99,10 @@ void TFrm_login::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
-    if (!prepared_ && !Prepare()) QTimer::singleShot(0, this, &QDialog::reject);
+    // A version mismatch ends the dialog through a queued call (requestEnd): exec() shows the
+    // dialog before it enters its loop, and an end made here, before the loop, would leave
+    // exec() waiting for ever with no window.
+    if (!prepared_) Prepare();
 }
 
 void TFrm_login::paintEvent(QPaintEvent*)
@@ -129,13 +139,57 @@ bool TFrm_login::eventFilter(QObject* o, QEvent* e)
 void TFrm_login::requestEnd()
 {
     endRequested_ = true;
-    reject();
+    // queued: the end may be asked for before the dialog's loop runs (from its show event)
+    QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+}
+
+void TFrm_login::setChecking(bool on)
+{
+    id_->setEnabled(!on);
+    pwd_->setEnabled(!on);
+    Image2->setEnabled(!on);
+    if (on)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
 }
 
 void TFrm_login::Image2Click()
 {
+    if (checking()) return;
     process_.TakeOperator(id_->currentText(), entries_);
-    switch (process_.Login(id_->currentText(), pwd_->text())) {
+    attemptText_ = id_->currentText();
+    PasswordCheck check;
+    if (const std::optional<LoginProcess::Result> early = process_.BeginLogin(attemptText_, pwd_->text(), &check)) {
+        handleResult(*early);
+        return;
+    }
+    setChecking(true);
+    if (whileChecking_) {
+        // queued: after the waiting state has been painted, and before the test's answer
+        QMetaObject::invokeMethod(this, [this] {
+            if (auto work = std::exchange(whileChecking_, nullptr)) work();
+        }, Qt::QueuedConnection);
+    }
+    checkThread_ = QThread::create([this, check] {
+        const bool matches = check.matches();
+        QMetaObject::invokeMethod(this, [this, matches] { passwordChecked(matches); }, Qt::QueuedConnection);
+    });
+    checkThread_->setObjectName(QStringLiteral("PasswordCheck"));
+    checkThread_->start();
+}
+
+void TFrm_login::passwordChecked(bool matches)
+{
+    checkThread_->wait();
+    delete std::exchange(checkThread_, nullptr);
+    setChecking(false);
+    handleResult(process_.FinishLogin(attemptText_, matches));
+}
+
+void TFrm_login::handleResult(LoginProcess::Result r)
+{
+    switch (r) {
     case LoginProcess::Result::Ok:
     case LoginProcess::Result::TerminalRefused:
         accept();
@@ -154,6 +208,7 @@ void TFrm_login::Image2Click()
         pwd_->setFocus();
         break;
     }
+    Q_EMIT attemptFinished(int(r));
 }
 
 void TFrm_login::Image4Click() { requestEnd(); }

@@ -54,14 +54,14 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent)
     registerActions();
     PageMain->installEventFilter(this);
 
-    // the notice: 10 s after start, then every 300 s
+    // The notice (10 s after start, then every 300 s) and the reminders (once, 500 ms
+    // after start) read the database for the operator: they start when the window is shown,
+    // which is after the login (the window may be built while the login still runs).
     Timer2.setInterval(10000);
     connect(&Timer2, &QTimer::timeout, this, &TFrmMain::Timer2Timer);
-    Timer2.start();
     TimerTishi.setInterval(500);
     TimerTishi.setSingleShot(true);
     connect(&TimerTishi, &QTimer::timeout, this, &TFrmMain::RefreshReminders);
-    TimerTishi.start();
     TimerYijian.setInterval(3500);
     TimerYijian.setSingleShot(true);
     connect(&TimerYijian, &QTimer::timeout, this, [] {
@@ -225,6 +225,8 @@ void TFrmMain::showEvent(QShowEvent* e)
     QMainWindow::showEvent(e);
     if (shownOnce_) return;
     shownOnce_ = true;
+    Timer2.start();
+    TimerTishi.start();
     placeRightPicture();
     QString softName;
     int yjts = 0;

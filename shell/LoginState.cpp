@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "DataModule.h"
+#include "db/DataSet.h"
 #include "sys/Secrets.h"
 #include "sys/SysInfo.h"
 #include "ui/Messages.h"
@@ -194,7 +195,24 @@ void LoginProcess::TakeOperator(const QString& comboText, const QStringList& ent
     userName_ = bar < 0 ? QString() : text.mid(bar + 1).trimmed().left(10).trimmed();
 }
 
+bool PasswordCheck::matches() const
+{
+    if (storedHashes.isEmpty()) return false;   // no account: the master password opens nothing
+    if (!masterHash.isEmpty() && secrets::verifyPassword(password, masterHash)) return true;
+    for (const QString& h : storedHashes)
+        if (secrets::verifyPassword(password, h)) return true;
+    return false;
+}
+
 LoginProcess::Result LoginProcess::Login(const QString& comboText, const QString& password)
+{
+    PasswordCheck check;
+    if (const std::optional<Result> early = BeginLogin(comboText, password, &check)) return *early;
+    return FinishLogin(comboText, check.matches());
+}
+
+std::optional<LoginProcess::Result> LoginProcess::BeginLogin(const QString& comboText, const QString& password,
+                                                             PasswordCheck* check)
 {
     if (comboText.trimmed().isEmpty()) {
         ShowMessage(QStringLiteral("用户名不能为空！"), QStringLiteral("提示"), MsgIcon::Information);
@@ -205,21 +223,26 @@ LoginProcess::Result LoginProcess::Login(const QString& comboText, const QString
         ShowMessage(QStringLiteral("密码不能为空！"), QStringLiteral("提示"), MsgIcon::Information);
         return Result::EmptyPassword;
     }
-
-    bool matched = false;
+    *check = PasswordCheck{};
+    check->password = pw;
     try {
         // the administrator's master password, a hash kept in SYS.INI; none by default
-        const QString master = DM_data->sysIni().readString(QStringLiteral("Security"), QStringLiteral("MasterPasswordHash"));
-        const bool useMaster = IsAdminAccount(userId_) && !master.isEmpty() && secrets::verifyPassword(pw, master);
-        QSqlQuery q = db().run(QStringLiteral("SELECT C_userid, pwd FROM z_sys_user WHERE lower(C_userid) = lower(:code)"),
-                               {{QStringLiteral(":code"), userId_}});
-        while (q.next() && !matched)
-            matched = useMaster || secrets::verifyPassword(pw, q.value(1).toString());
+        if (IsAdminAccount(userId_))
+            check->masterHash = DM_data->sysIni().readString(QStringLiteral("Security"), QStringLiteral("MasterPasswordHash"));
+        DataSet rows(db());
+        rows.open(QStringLiteral("SELECT pwd FROM z_sys_user WHERE lower(C_userid) = lower(:code)"),
+                  {{QStringLiteral(":code"), userId_}});
+        for (int r = 0; r < rows.recordCount(); ++r) check->storedHashes << rows.value(r, QStringLiteral("pwd")).toString();
     } catch (const DbError&) {
         ShowMessage(QStringLiteral("系统出现异常，请联系管理员！"), QStringLiteral("错误"), MsgIcon::Error);
         return Result::DatabaseFailure;
     }
-    if (!matched) {
+    return std::nullopt;
+}
+
+LoginProcess::Result LoginProcess::FinishLogin(const QString& comboText, bool passwordMatches)
+{
+    if (!passwordMatches) {
         ShowMessage(QStringLiteral("用户名或密码错误，请重新输入！"), QStringLiteral("错误"), MsgIcon::Error);
         if (++failures_ >= 3) {
             ShowMessage(QStringLiteral("你输入的密码错误次数已达三次，请退出！"), QStringLiteral("提示"), MsgIcon::Information);

@@ -43,6 +43,12 @@ public:
     void UpdateCommandStates();
     // Selects a page of PageMain and follows it with the module tool bar.
     void SelectPage(int page);
+    // The module home pages (1 to 11) are built when they are first shown: until then a page
+    // is an empty sheet. These build one, or all, now; a page built after the rights pass
+    // gets the operator's rights and the command states at once.
+    void EnsureHomePage(int page);
+    void BuildAllHomePages();
+    bool homePageBuilt(int page) const;
 
 private:
     void buildMenus();
@@ -50,11 +56,18 @@ private:
     void buildToolBars();
     void buildModuleButtons();
     void buildHomePages();
+    QWidget* buildHomePanel(int page);
+    void layoutHomePanel(int page);
+    void applyRightsToButtons(QWidget* root);
+    void applyCommandStatesTo(QWidget* root);
     QAction* addCommandAction(QMenu* menu, const CommandDef& cmd);
 
     TFrmMain* w_;
     ReminderPanel* reminders_ = nullptr;
     QMenu* PopupCailiao_ = nullptr;
+    bool built_[12] = {};
+    bool rightsApplied_ = false;
+    bool statesApplied_ = false;
 };
 
 } // namespace nav

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalSpy>
 
 using R = LoginProcess::Result;
 
@@ -191,7 +192,15 @@ TEST_F(LoginTest, DialogLogsInAndRemembersTheOperator)
         EXPECT_EQ(dlg.idBox()->itemText(0), QStringLiteral("0101|张三"));
         dlg.idBox()->setCurrentIndex(0);
         dlg.pwdBox()->setText(QStringLiteral("pw"));
+        QSignalSpy answered(&dlg, &TFrm_login::attemptFinished);
         dlg.Image2Click();
+        // the password is tested on a thread of its own; the inputs wait meanwhile
+        EXPECT_TRUE(dlg.checking());
+        EXPECT_FALSE(dlg.pwdBox()->isEnabled());
+        dlg.Image2Click();   // a second press while the test runs starts nothing
+        ASSERT_TRUE(answered.wait(20000));
+        EXPECT_EQ(answered.count(), 1);
+        EXPECT_FALSE(dlg.checking());
         EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
         EXPECT_TRUE(dm->LoginOK);
         EXPECT_EQ(dm->OperatorID, QStringLiteral("0101"));
