@@ -7,7 +7,8 @@
 //                         the administrator's name and password filled in as soon as the
 //                         dialog shows, timed to the first paint of the main window
 // BRIXEL_DB_* name the database (the demo database); BRIXEL_BENCH_PASSWORD the
-// administrator's password (default "brixel123"). Prints the process's peak memory.
+// administrator's password (default "brixel123"). Prints the process's peak memory, and
+// with BRIXEL_BENCH_T0 (the launch time) the time from the launch to the first paint.
 #include "DataModule.h"
 #include "FrmLogin.h"
 #include "FrmMain.h"
@@ -25,8 +26,23 @@
 #include <QPaintEvent>
 #include <QTimer>
 #include <cstdio>
+#include <ctime>
 
 namespace {
+
+// The moment of the first paint, in ms after the launch the caller noted in
+// BRIXEL_BENCH_T0 (seconds since the epoch, as bash's EPOCHREALTIME gives them): the start
+// as the operator sees it, from the command to the painted window, without the teardown.
+double g_paintedAfterLaunch = -1;
+void notePaint()
+{
+    bool ok = false;
+    const double t0 = qEnvironmentVariable("BRIXEL_BENCH_T0").replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok || g_paintedAfterLaunch >= 0) return;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    g_paintedAfterLaunch = (double(now.tv_sec) + double(now.tv_nsec) / 1e9 - t0) * 1000.0;
+}
 
 // Quits the event loop once the watched window (or any widget in it) has been painted.
 class PaintWatch : public QObject {
@@ -38,6 +54,7 @@ public:
             auto* widget = qobject_cast<QWidget*>(o);
             if (widget && (widget == w_ || w_->isAncestorOf(widget))) {
                 done_ = true;
+                notePaint();
                 QTimer::singleShot(0, qApp, &QCoreApplication::quit);
             }
         }
@@ -49,7 +66,7 @@ private:
     bool done_ = false;
 };
 
-// Quits the event loop once any widget of the main window has been painted.
+// Quits the event loop once any widget of the shown main window has been painted.
 class MainPaintWatch : public QObject {
 public:
     MainPaintWatch() { qApp->installEventFilter(this); }
@@ -57,8 +74,10 @@ public:
     {
         if (e->type() == QEvent::Paint && !done_) {
             auto* widget = qobject_cast<QWidget*>(o);
-            if (widget && qobject_cast<TFrmMain*>(widget->window())) {
+            // a paint on screen: the window renders itself once off screen before it shows
+            if (widget && qobject_cast<TFrmMain*>(widget->window()) && widget->window()->isVisible()) {
                 done_ = true;
+                notePaint();
                 QTimer::singleShot(0, qApp, &QCoreApplication::quit);
             }
         }
@@ -136,5 +155,6 @@ int main(int argc, char** argv)
         }
     }
     std::fprintf(stderr, "%s: %lld ms, %s\n", qPrintable(mode), static_cast<long long>(t.elapsed()), qPrintable(peakMemory()));
+    if (g_paintedAfterLaunch >= 0) std::printf("painted %.1f ms after launch\n", g_paintedAfterLaunch);
     return rc;
 }

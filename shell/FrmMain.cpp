@@ -24,6 +24,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -191,6 +192,12 @@ void TFrmMain::buildLayout()
     bar->addWidget(ke);
     bar->addWidget(RzMarqueeStatus1, 1);
     bar->addPermanentWidget(RzStatusPane2);
+}
+
+void TFrmMain::PrepareFirstPaint()
+{
+    if (const QScreen* s = screen()) resize(s->availableGeometry().size());   // as showMaximized will
+    grab();   // polishes every widget, activates the layouts and fills the glyph caches
 }
 
 QWidget* TFrmMain::homePage(int index) const { return PageMain->widget(index); }

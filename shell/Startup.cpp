@@ -59,7 +59,9 @@ int RunProgram(QApplication& app)
     {
         TFrm_login login;
         login.setWhileChecking([&main] {
-            if (!main) main = std::make_unique<TFrmMain>();
+            if (main) return;
+            main = std::make_unique<TFrmMain>();
+            main->PrepareFirstPaint();
         });
         const int result = execModal(&login);
         if (result != QDialog::Accepted) return 0;   // exit, third wrong password, version mismatch

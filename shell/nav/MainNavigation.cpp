@@ -102,6 +102,9 @@ void MainNavigation::buildMenus()
         auto* m = new QMenu(str(cmd.caption), parent ? static_cast<QWidget*>(parent) : w_->MainMenu1);
         m->setObjectName(id);
         m->setToolTipsVisible(true);
+        connect(m, &QMenu::aboutToShow, this, [this, m] {
+            if (m->property("pictures") != QVariant(menuPictures_)) paintMenuPictures(m);
+        });
         QAction* ma = m->menuAction();
         ma->setObjectName(id);
         ma->setProperty(kTag, cmd.right);
@@ -457,14 +460,10 @@ void MainNavigation::LayoutHomePage()
 {
     ShowModuleToolbar();
     // every page takes the page control's size (the pages not shown have not followed it
-    // yet) and shows the background of page 1
+    // yet); each paints the one background of the home pages itself
     const QSize area = w_->PageMain->size();
-    auto* first = static_cast<HomePage*>(w_->homePage(1));
-    if (first->background().size() != area) first->setBackground(HomeBackground(area));
     for (int p = 0; p < 12; ++p) {
-        auto* page = static_cast<HomePage*>(w_->homePage(p));
-        page->resize(area);
-        if (p != 1) page->setBackground(first->background());
+        w_->homePage(p)->resize(area);
         layoutHomePanel(p);
     }
 }
@@ -505,11 +504,21 @@ void MainNavigation::ResetAllGridLayouts()
 
 void MainNavigation::ShowMenuPictures(bool on)
 {
-    for (QAction* a : w_->MainMenu1->findChildren<QAction*>()) {
+    // A menu gets its pictures when it first opens: painting those of every item would
+    // keep the window from showing for a moment.
+    menuPictures_ = on;
+    for (QMenu* m : w_->MainMenu1->findChildren<QMenu*>())
+        if (m->property("pictures").isValid() && m->property("pictures").toBool() != on) paintMenuPictures(m);
+}
+
+void MainNavigation::paintMenuPictures(QMenu* menu)
+{
+    menu->setProperty("pictures", menuPictures_);
+    for (QAction* a : menu->actions()) {
         const CommandDef* cmd = FindCommand(a->objectName());
         if (!cmd || !cmd->parent[0]) continue;   // the menus of the menu bar carry none
-        a->setIcon(on ? MenuIcon(str(cmd->caption), commandColor(*cmd)) : QIcon());
-        a->setIconVisibleInMenu(on);
+        a->setIcon(menuPictures_ ? MenuIcon(str(cmd->caption), commandColor(*cmd)) : QIcon());
+        a->setIconVisibleInMenu(menuPictures_);
     }
 }
 

@@ -36,7 +36,7 @@ public:
     void PlaceNavButton(TBtnImage* Button, TBtnImage* NextButton, int RightID, int RightID2);
     // "初始化列": erases every stored grid layout of FieldData.ini after a question.
     void ResetAllGridLayouts();
-    // Parameter 5: the main menu shows its pictures.
+    // Parameter 5: the main menu shows its pictures (each menu when it opens).
     void ShowMenuPictures(bool on);
     // Disables every control whose command cannot run in this program yet and says so in
     // its tool tip (areas register their forms before the window is shown).
@@ -61,6 +61,7 @@ private:
     void applyRightsToButtons(QWidget* root);
     void applyCommandStatesTo(QWidget* root);
     QAction* addCommandAction(QMenu* menu, const CommandDef& cmd);
+    void paintMenuPictures(QMenu* menu);
 
     TFrmMain* w_;
     ReminderPanel* reminders_ = nullptr;
@@ -68,6 +69,7 @@ private:
     bool built_[12] = {};
     bool rightsApplied_ = false;
     bool statesApplied_ = false;
+    bool menuPictures_ = false;
 };
 
 } // namespace nav

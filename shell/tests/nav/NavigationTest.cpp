@@ -253,14 +253,19 @@ TEST_F(NavTest, ResetAllGridLayoutsErasesEverySection)
     EXPECT_FALSE(messages->contains(QStringLiteral("恢复成功！")));
 }
 
-// Parameter 5 gives the main menu its pictures.
+// Parameter 5 gives the main menu its pictures, each menu when it opens.
 TEST_F(NavTest, MenuPicturesFollowParameter5)
 {
     loginAdmin();
     for (int value : {1, 0}) {
         dm->SysParams[5] = value;
         showMain();
-        EXPECT_EQ(!child<QAction>(QStringLiteral("N28"))->icon().isNull(), value == 1) << value;
+        QAction* item = child<QAction>(QStringLiteral("N28"));
+        EXPECT_TRUE(item->icon().isNull()) << value;   // not painted before its menu opens
+        for (QMenu* m : main->findChildren<QMenu*>())
+            if (m->actions().contains(item)) Q_EMIT m->aboutToShow();
+        EXPECT_EQ(!item->icon().isNull(), value == 1) << value;
+        EXPECT_EQ(item->isIconVisibleInMenu(), value == 1) << value;
         main.reset();
     }
 }
