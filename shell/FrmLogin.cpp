@@ -184,6 +184,7 @@ void TFrm_login::passwordChecked(bool matches)
     checkThread_->wait();
     delete std::exchange(checkThread_, nullptr);
     setChecking(false);
+    if (endRequested_) return;   // "退出" was pressed while the password was tested
     handleResult(process_.FinishLogin(attemptText_, matches));
 }
 
