@@ -5,6 +5,7 @@
 #include "nav/NavWidgets.h"
 #include "nav/Reminders.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTimer>
@@ -240,4 +241,30 @@ TEST_F(RemindersTest, NotFollowedUpCountIsKeptWithTheDocuments)
                        "('U1', 16, 1, 1, 'op1'), ('U2', 16, 1, 1, 'other')"));
     ASSERT_TRUE(refreshReminders());
     EXPECT_EQ(count(18), QStringLiteral("1"));
+}
+
+// Closing the window while the counts still run does not wait for them: the statement is
+// cancelled on the server and the worker ends with its connection.
+TEST_F(RemindersTest, ClosingTheWindowCancelsARunningCount)
+{
+    loginOperator({920000, 920502});
+    showMain();
+    Connection locker(QStringLiteral("locker"));
+    ASSERT_TRUE(locker.open(testsupport::TestDatabase::instance().settings()));
+    locker.BeginTrans();
+    locker.execute(QStringLiteral("LOCK TABLE CarListInfo IN ACCESS EXCLUSIVE MODE"));
+    main->RefreshReminders();
+    QTest::qWait(300);   // the worker has connected and waits for the lock
+    ASSERT_TRUE(main->reminderPanel()->refreshing());
+    QElapsedTimer t;
+    t.start();
+    main.reset();
+    EXPECT_LT(t.elapsed(), 3000);   // not the lock time-out of 5 s
+    const auto waiting = [&] {
+        return scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                     "AND wait_event_type = 'Lock'"))
+            .toInt();
+    };
+    EXPECT_EQ(waiting(), 0);
+    locker.RollbackTrans();
 }
