@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -197,7 +198,11 @@ void TFrmMain::buildLayout()
 void TFrmMain::PrepareFirstPaint()
 {
     if (const QScreen* s = screen()) resize(s->availableGeometry().size());   // as showMaximized will
-    grab();   // polishes every widget, activates the layouts and fills the glyph caches
+    // the layouts of a hidden window wait for its showing: run them now
+    if (layout()) layout()->activate();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    LayoutHomePage();   // the reminder page, the one shown first (it reads no login state)
+    grab();   // polishes every widget and fills the glyph caches
 }
 
 QWidget* TFrmMain::homePage(int index) const { return PageMain->widget(index); }
