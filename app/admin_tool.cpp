@@ -9,6 +9,7 @@
 #include "sys/SysInfo.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 #include <iostream>
@@ -45,15 +46,35 @@ int main(int argc, char** argv)
             return i >= 0 ? args.value(i + 1) : QString();
         };
         const QString password = readStdin();
-        IniFile ini(sys::workstationFile(QStringLiteral("SYS.INI")));
-        bool ok = ini.writeString(QStringLiteral("Database"), QStringLiteral("Server"), opt("--server"))
-            && ini.writeString(QStringLiteral("Database"), QStringLiteral("Port"), opt("--port"))
-            && ini.writeString(QStringLiteral("Database"), QStringLiteral("Catalog"), opt("--catalog"))
-            && ini.writeString(QStringLiteral("Database"), QStringLiteral("User"), opt("--user"));
-        if (ok && !password.isEmpty()) {
-            ok = secrets::ensureSiteKey()
-                && ini.writeString(QStringLiteral("Database"), QStringLiteral("Password"), secrets::scramble(password));
+        // The password is encrypted under the site key before anything is written: a key
+        // file that cannot be made, or one that holds no key, stops the command with the
+        // settings unchanged, instead of writing a password nobody can read back.
+        QString encrypted;
+        if (!password.isEmpty()) {
+            const QString keyPath = secrets::siteKeyPath();
+            if (!secrets::ensureSiteKey()) {
+                std::cerr << "the site key " << keyPath.toStdString()
+                          << (QFileInfo::exists(keyPath) ? " holds no usable key (empty or damaged)" : " cannot be created")
+                          << "; SYS.INI was not changed\n";
+                return 1;
+            }
+            encrypted = secrets::scramble(password);
+            if (encrypted.isEmpty() || secrets::unscramble(encrypted) != password) {
+                std::cerr << "the password cannot be encrypted under " << keyPath.toStdString()
+                          << "; SYS.INI was not changed\n";
+                return 1;
+            }
         }
+        IniFile ini(sys::workstationFile(QStringLiteral("SYS.INI")));
+        const QString section = QStringLiteral("Database");
+        ini.beginUpdate();
+        bool ok = ini.writeString(section, QStringLiteral("Server"), opt("--server"))
+            && ini.writeString(section, QStringLiteral("Port"), opt("--port"))
+            && ini.writeString(section, QStringLiteral("Catalog"), opt("--catalog"))
+            && ini.writeString(section, QStringLiteral("User"), opt("--user"))
+            && (encrypted.isEmpty() || ini.writeString(section, QStringLiteral("Password"), encrypted));
+        if (!ok) ini.reload();   // a refused value: nothing of the batch is saved
+        ok = ini.endUpdate() && ok;
         if (!ok) {
             std::cerr << "cannot write " << ini.path().toStdString() << "\n";
             return 1;

@@ -144,8 +144,10 @@ CREATE INDEX storegoodsinout_customcode ON StoreGoodsInOut (CustomCode) WHERE Cu
 CREATE INDEX storegoodsinout_yewucode ON StoreGoodsInOut (YewuCode) WHERE YewuCode IS NOT NULL;
 CREATE INDEX storegoodsinout_oldinoutno ON StoreGoodsInOut (OldInOutNo) WHERE OldInOutNo IS NOT NULL;
 CREATE INDEX storegoodsinout_tuiinoutno ON StoreGoodsInOut (TuiInOutNo) WHERE TuiInOutNo IS NOT NULL;
--- Receipts and payments still open, and the agreed-payment reminders.
+-- Receipts and payments still open, and the agreed-payment reminders (which count from
+-- the index alone: it holds every column they test).
 CREATE INDEX storegoodsinout_unpaid ON StoreGoodsInOut (InOutType, NextSkDate)
+    INCLUDE (DJMoneys, SYmoneys, InOutFlags, DepartID, StoreID, ClientID, ZDMan)
     WHERE SYDate IS NULL;
 -- Delivery and haulage: the documents that need transport, their appointment reminder
 -- (not dispatched yet) and the delivery-date filters of the lists.

@@ -13,22 +13,40 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
-#include <QTimer>
+#include <QThread>
+#include <utility>
 
-LoginProcess::Result RunLogin(LoginProcess& process, const QString& comboText, const QString& password)
+namespace {
+
+// Shows what the last login step has to say.
+void showNotices(const LoginProcess& process)
 {
-    LoginProcess::Result r;
-    try {
-        r = process.Login(comboText, password);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, QStringLiteral("Unt_login"), QStringLiteral("Image2Click"), QStringLiteral("登录时读取系统数据错误！"));
-        return LoginProcess::Result::LoadFailed;
-    }
     for (const LoginProcess::Notice& n : process.notices()) {
         if (n.error) ShowMessage(n.text, QStringLiteral("错误"), MsgIcon::Error);
         else ShowMessage(n.text, QStringLiteral("提示"), MsgIcon::Information);
     }
+}
+
+// Runs a login step; a failure to load the operator's state goes to the error log.
+template <class Step>
+LoginProcess::Result runStep(const LoginProcess& process, Step step)
+{
+    LoginProcess::Result r;
+    try {
+        r = step();
+    } catch (const DbError& e) {
+        WriteErrorLog(e, QStringLiteral("Unt_login"), QStringLiteral("Image2Click"), QStringLiteral("登录时读取系统数据错误！"));
+        return LoginProcess::Result::LoadFailed;
+    }
+    showNotices(process);
     return r;
+}
+
+} // namespace
+
+LoginProcess::Result RunLogin(LoginProcess& process, const QString& comboText, const QString& password)
+{
+    return runStep(process, [&] { return process.Login(comboText, password); });
 }
 
 TFrm_login::TFrm_login(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
@@ -76,6 +94,12 @@ TFrm_login::TFrm_login(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHin
             [this] { process_.TakeOperator(id_->currentText(), entries_); });
 }
 
+TFrm_login::~TFrm_login()
+{
+    // a test still running (the program ends meanwhile) finishes before the dialog goes
+    if (checkThread_) checkThread_->wait();
+}
+
 bool TFrm_login::Prepare()
 {
     if (prepared_) return !endRequested_;
@@ -118,7 +142,10 @@ void TFrm_login::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
-    if (!prepared_ && !Prepare()) QTimer::singleShot(0, this, &QDialog::reject);
+    // A version mismatch ends the dialog through a queued call (requestEnd): exec() shows the
+    // dialog before it enters its loop, and an end made here, before the loop, would leave
+    // exec() waiting for ever with no window.
+    if (!prepared_) Prepare();
 }
 
 void TFrm_login::paintEvent(QPaintEvent*)
@@ -155,13 +182,59 @@ bool TFrm_login::eventFilter(QObject* o, QEvent* e)
 void TFrm_login::requestEnd()
 {
     endRequested_ = true;
-    reject();
+    // queued: the end may be asked for before the dialog's loop runs (from its show event)
+    QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+}
+
+void TFrm_login::setChecking(bool on)
+{
+    id_->setEnabled(!on);
+    pwd_->setEnabled(!on);
+    Image2->setEnabled(!on);
+    if (on)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
 }
 
 void TFrm_login::Image2Click()
 {
+    if (checking()) return;
     process_.TakeOperator(id_->currentText(), entries_);
-    switch (RunLogin(process_, id_->currentText(), pwd_->text())) {
+    attemptText_ = id_->currentText();
+    PasswordCheck check;
+    if (const std::optional<LoginProcess::Result> early = process_.BeginLogin(attemptText_, pwd_->text(), &check)) {
+        showNotices(process_);
+        handleResult(*early);
+        return;
+    }
+    setChecking(true);
+    if (whileChecking_) {
+        // queued: after the waiting state has been painted, and before the test's answer
+        QMetaObject::invokeMethod(this, [this] {
+            if (auto work = std::exchange(whileChecking_, nullptr)) work();
+        }, Qt::QueuedConnection);
+    }
+    checkThread_ = QThread::create([this, check] {
+        const bool matches = check.matches();
+        QMetaObject::invokeMethod(this, [this, matches] { passwordChecked(matches); }, Qt::QueuedConnection);
+    });
+    checkThread_->setObjectName(QStringLiteral("PasswordCheck"));
+    checkThread_->start();
+}
+
+void TFrm_login::passwordChecked(bool matches)
+{
+    checkThread_->wait();
+    delete std::exchange(checkThread_, nullptr);
+    setChecking(false);
+    if (endRequested_) return;   // "退出" was pressed while the password was tested
+    handleResult(runStep(process_, [&] { return process_.FinishLogin(attemptText_, matches); }));
+}
+
+void TFrm_login::handleResult(LoginProcess::Result r)
+{
+    switch (r) {
     case LoginProcess::Result::Ok:
     case LoginProcess::Result::TerminalRefused:
         accept();
@@ -180,6 +253,7 @@ void TFrm_login::Image2Click()
         pwd_->setFocus();
         break;
     }
+    Q_EMIT attemptFinished(int(r));
 }
 
 void TFrm_login::Image4Click() { requestEnd(); }

@@ -22,9 +22,11 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -55,22 +57,14 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent)
     registerActions();
     PageMain->installEventFilter(this);
 
-    // the notice: 10 s after start, then every 300 s
+    // The notice (10 s after start, then every 300 s) and the reminders (once, 500 ms
+    // after start) read the database for the operator: they start when the window is shown,
+    // which is after the login (the window may be built while the login still runs).
     Timer2.setInterval(10000);
     connect(&Timer2, &QTimer::timeout, this, &TFrmMain::Timer2Timer);
-    Timer2.start();
     TimerTishi.setInterval(500);
     TimerTishi.setSingleShot(true);
-    connect(&TimerTishi, &QTimer::timeout, this, [this] {
-        // a statement of a tick would join an open document transaction (and go with its
-        // rollback): the tick waits until the transaction has ended
-        if (Connection::hasMain() && Connection::main().InTransaction()) {
-            TimerTishi.start();
-            return;
-        }
-        RefreshReminders();
-    });
-    TimerTishi.start();
+    connect(&TimerTishi, &QTimer::timeout, this, &TFrmMain::RefreshReminders);
     TimerYijian.setInterval(3500);
     TimerYijian.setSingleShot(true);
     connect(&TimerYijian, &QTimer::timeout, this, [] {
@@ -202,6 +196,16 @@ void TFrmMain::buildLayout()
     bar->addPermanentWidget(RzStatusPane2);
 }
 
+void TFrmMain::PrepareFirstPaint()
+{
+    if (const QScreen* s = screen()) resize(s->availableGeometry().size());   // as showMaximized will
+    // the layouts of a hidden window wait for its showing: run them now
+    if (layout()) layout()->activate();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    LayoutHomePage();   // the reminder page, the one shown first (it reads no login state)
+    grab();   // polishes every widget and fills the glyph caches
+}
+
 QWidget* TFrmMain::homePage(int index) const { return PageMain->widget(index); }
 
 QWidget* TFrmMain::homePanel(int index) const
@@ -234,6 +238,8 @@ void TFrmMain::showEvent(QShowEvent* e)
     QMainWindow::showEvent(e);
     if (shownOnce_) return;
     shownOnce_ = true;
+    Timer2.start();
+    TimerTishi.start();
     placeRightPicture();
     QString softName;
     int yjts = 0;

@@ -64,6 +64,11 @@ public:
     QTimer ClockTimer;
 
     TabHost* tabHost() const { return tabHost_; }
+    // Lays the window out at the size it will show with and renders it once off screen, so
+    // that its first showing paints quickly. Depends on no login: run while the login's
+    // password is tested.
+    void PrepareFirstPaint();
+
     QWidget* homePage(int index) const;
     // The panel of a home page (PanelShow0 … PanelShow11).
     QWidget* homePanel(int index) const;

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -47,20 +48,31 @@ int RunProgram(QApplication& app)
     BaseForm::setLogWriter([](const QString& menu, const QString& remark) { WriteOperatorLog(menu, remark); });
     InstallShellServices();
 
-    int rc = 0;
+    // The areas register their forms and launchers (code only, no database) before any
+    // window is made.
+    RegisterAllAreas();
+
+    // The main window is built while the login's password test runs on its own thread. What
+    // is built then depends on nobody's login: menus, bars, pages and their pictures. The
+    // operator's part (rights, the operator pane, the reminders, the timers that read the
+    // database) comes when the window is shown, and it is shown only after a login.
+    std::unique_ptr<TFrmMain> main;
     {
         TFrm_login login;
+        login.setWhileChecking([&main] {
+            if (main) return;
+            main = std::make_unique<TFrmMain>();
+            main->PrepareFirstPaint();
+        });
         const int result = execModal(&login);
         if (result != QDialog::Accepted) return 0;   // exit, third wrong password, version mismatch
         if (!dm.LoginOK) return 1;                   // the workstation check failed
     }
-    RegisterAllAreas();
-    {
-        TFrmMain main;
-        main.ke->setText(QStringLiteral("操作员：") + dm.OperatorID.trimmed() + QLatin1Char(' ') + dm.OperatorName.trimmed());
-        main.showMaximized();
-        rc = app.exec();
-    }
+    if (!main) main = std::make_unique<TFrmMain>();
+    main->ke->setText(QStringLiteral("操作员：") + dm.OperatorID.trimmed() + QLatin1Char(' ') + dm.OperatorName.trimmed());
+    main->showMaximized();
+    const int rc = app.exec();
+    main.reset();
     BaseForm::setLogWriter(nullptr);
     return rc;
 }

@@ -10,6 +10,7 @@ IniFile::IniFile(QString path) : path_(std::move(path)) { reload(); }
 void IniFile::reload()
 {
     lines_.clear();
+    dirty_ = false;   // unsaved writes of a batch are dropped with the lines they changed
     QFile f(path_);
     if (!f.open(QIODevice::ReadOnly))
         return;
@@ -121,8 +122,17 @@ QStringList IniFile::sections() const
     return out;
 }
 
+bool IniFile::canWrite(const QString& section, const QString& key, const QString& value)
+{
+    // A line break would end the line early: the rest would be read back as keys or
+    // sections of its own.
+    auto oneLine = [](const QString& t) { return !t.contains(QLatin1Char('\n')) && !t.contains(QLatin1Char('\r')); };
+    return oneLine(section) && oneLine(key) && oneLine(value);
+}
+
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
+    if (!canWrite(section, key, value)) return false;
     int s = findSection(section);
     if (s < 0) {
         Line sec;

@@ -15,7 +15,8 @@ public:
     explicit IniFile(QString path);
 
     const QString& path() const { return path_; }
-    // Re-reads the file from disk (another program may have written it).
+    // Re-reads the file from disk (another program may have written it); writes of a batch
+    // not saved yet are dropped.
     void reload();
 
     QString readString(const QString& section, const QString& key, const QString& def = QString()) const;
@@ -30,7 +31,11 @@ public:
     QStringList sections() const;
 
     // Writes return false when the file cannot be written (read-only folder, full disk).
+    // A section, key or value with a line break in it is refused (false, nothing written):
+    // the file keeps one entry per line, so such a text could not be read back as written.
     bool writeString(const QString& section, const QString& key, const QString& value);
+    // Whether writeString would take these texts.
+    static bool canWrite(const QString& section, const QString& key, const QString& value);
     bool writeInteger(const QString& section, const QString& key, int value);
     bool writeBool(const QString& section, const QString& key, bool value);
     bool eraseSection(const QString& section);

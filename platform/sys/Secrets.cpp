@@ -4,7 +4,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace secrets {
 
@@ -49,20 +54,66 @@ bool verifyPassword(const QString& password, const QString& storedHash)
 
 QString siteKeyPath() { return sys::workstationFile(QStringLiteral("site.key")); }
 
+bool siteKeyUsable(const QString& path) { return !readKey(path).isEmpty(); }
+
+namespace {
+
+// Writes all of data to fd; false on any failure.
+bool writeAll(int fd, const QByteArray& data)
+{
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
+}
+
+// Moves tmp to target unless target exists (then tmp stays and false is returned).
+bool moveIntoPlace(const QByteArray& tmp, const QByteArray& target)
+{
+    if (::renameat2(AT_FDCWD, tmp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // a file system without the no-replace rename: a hard link refuses an existing name too
+    if (::link(tmp.constData(), target.constData()) != 0) return false;
+    ::unlink(tmp.constData());
+    return true;
+}
+
+} // namespace
+
 bool ensureSiteKey(const QString& path)
 {
     const QString p = path.isEmpty() ? siteKeyPath() : path;
-    if (QFileInfo::exists(p)) return true;
+    // An existing key is kept as it is: secrets written under it must stay readable. A key
+    // file that holds no key (empty, cut short, overwritten) is refused, never replaced.
+    if (QFileInfo::exists(p)) return siteKeyUsable(p);
     if (!initSodium()) return false;
+    // The key is written to a temporary file that only the owner can read (mkstemp creates
+    // it with mode 0600) and then moved into place, so the key file never exists readable
+    // by others or half written. Two installers at once: the first key stays.
+    const QByteArray target = QFile::encodeName(QFileInfo(p).absoluteFilePath());
+    QByteArray tmp = target + ".XXXXXX";
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0) return false;
     unsigned char key[crypto_secretbox_KEYBYTES];
     crypto_secretbox_keygen(key);
-    QFile f(p);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    f.write(QByteArray(reinterpret_cast<const char*>(key), sizeof key).toHex());
-    f.write("\n");
+    QByteArray text = QByteArray(reinterpret_cast<const char*>(key), sizeof key).toHex() + '\n';
     sodium_memzero(key, sizeof key);
-    return f.error() == QFile::NoError;
+    const bool written = ::fchmod(fd, 0600) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
+    sodium_memzero(text.data(), size_t(text.size()));
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        ::unlink(tmp.constData());
+        return false;
+    }
+    if (!moveIntoPlace(tmp, target)) {
+        ::unlink(tmp.constData());
+        return QFileInfo::exists(p) && siteKeyUsable(p);
+    }
+    return true;
 }
 
 QString scramble(const QString& text, const QString& keyPath)

@@ -17,8 +17,12 @@ bool verifyPassword(const QString& password, const QString& storedHash);
 
 // The site key file of the workstation folder.
 QString siteKeyPath();
-// Creates the key file when it does not exist (mode 0600). False when it cannot be written.
+// Creates the key file when it does not exist: readable and writable only by its owner from
+// the first moment. True when a usable key is there afterwards; false when it cannot be
+// written, or when the existing file holds no key (empty or damaged; it is left alone).
 bool ensureSiteKey(const QString& path = QString());
+// True when the file holds a well-formed key.
+bool siteKeyUsable(const QString& path = QString());
 
 // Encrypts text under the site key: upper-case hexadecimal of nonce and cipher text.
 // An empty text gives an empty result.

@@ -66,3 +66,43 @@ TEST(IniFile, BatchWritesSaveOnceAtTheEnd)
     }
     EXPECT_EQ(read(path), QByteArray("[A]\nx=1\ny=2\n[B]\nz=3\n"));
 }
+
+// A text with a line break cannot be one line of the file: the write is refused and the
+// file is unchanged, so no key or section can be planted through a value (the remembered
+// operator, a grid caption).
+TEST(IniFile, LineBreaksAreRefusedAndPlantNothing)
+{
+    QTemporaryDir dir;
+    const QByteArray before = "[Self_Set]\nLogname=0101|张三\n[Database]\nServer=db\n";
+    const QString path = write(dir, before);
+    IniFile ini(path);
+    struct Case { const char* section; const char* key; const char* value; };
+    const Case cases[] = {
+        {"Self_Set", "Logname", "x\n[Database]\nServer=evil"},
+        {"Self_Set", "Logname", "x\r\nPassword=1"},
+        {"Self_Set", "Logname", "x\rServer=evil"},
+        {"Self_Set", "Log\nname", "x"},
+        {"Self\n[Database]", "Logname", "x"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(ini.writeString(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QString::fromUtf8(c.value)))
+            << c.value;
+        EXPECT_EQ(read(path), before) << c.value;
+    }
+    EXPECT_EQ(IniFile(path).readString(QStringLiteral("Database"), QStringLiteral("Server")), QStringLiteral("db"));
+    EXPECT_EQ(IniFile(path).readSection(QStringLiteral("Self_Set")), QStringList{QStringLiteral("Logname")});
+
+    // inside a batch a refused write leaves the other writes standing; reload drops them
+    {
+        IniFile::Batch batch(ini);
+        EXPECT_TRUE(ini.writeString(QStringLiteral("Self_Set"), QStringLiteral("Logname"), QStringLiteral("0102|李四")));
+        EXPECT_FALSE(ini.writeString(QStringLiteral("Grid_sx"), QStringLiteral("Field1"), QStringLiteral("Amount,数\n量,")));
+    }
+    EXPECT_EQ(IniFile(path).readString(QStringLiteral("Self_Set"), QStringLiteral("Logname")), QStringLiteral("0102|李四"));
+    EXPECT_FALSE(IniFile(path).sectionExists(QStringLiteral("Grid_sx")));
+    ini.beginUpdate();
+    ini.writeString(QStringLiteral("Self_Set"), QStringLiteral("Logname"), QStringLiteral("dropped"));
+    ini.reload();
+    EXPECT_TRUE(ini.endUpdate());
+    EXPECT_EQ(IniFile(path).readString(QStringLiteral("Self_Set"), QStringLiteral("Logname")), QStringLiteral("0102|李四"));
+}

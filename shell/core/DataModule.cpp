@@ -116,6 +116,7 @@ void TDM_data::DataModuleCreate()
     ReadColors();
 
     const ConnectionSettings settings = ResolveDbSettings(ini);
+    connectionSettings_ = settings;
     ServerName = settings.host + QLatin1Char(',') + QString::number(settings.port);
     DatabaseName = settings.catalog;
     ConnectStatus = 0;

@@ -82,12 +82,16 @@ public:
 
     // SYS.INI of the workstation
     IniFile& sysIni();
+    // The settings ADOConnection1 was opened with: a worker that needs a connection of its
+    // own (the home-page reminders) opens it with the same.
+    const ConnectionSettings& connectionSettings() const { return connectionSettings_; }
 
     // Reads the colour scheme from SYS.INI (start-up and the settings dialog).
     void ReadColors();
 
 private:
     std::unique_ptr<IniFile> ini_;
+    ConnectionSettings connectionSettings_;
 };
 
 extern TDM_data* DM_data;

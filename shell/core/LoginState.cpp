@@ -145,28 +145,51 @@ LoginProcess::Result LoginProcess::refuse(Result r, const QString& text, bool er
     return r;
 }
 
+bool PasswordCheck::matches() const
+{
+    if (storedHashes.isEmpty()) return false;   // no account: the master password opens nothing
+    if (!masterHash.isEmpty() && secrets::verifyPassword(password, masterHash)) return true;
+    for (const QString& h : storedHashes)
+        if (secrets::verifyPassword(password, h)) return true;
+    return false;
+}
+
 LoginProcess::Result LoginProcess::Login(const QString& comboText, const QString& password)
+{
+    PasswordCheck check;
+    if (const std::optional<Result> early = BeginLogin(comboText, password, &check)) return *early;
+    return FinishLogin(comboText, check.matches());
+}
+
+std::optional<LoginProcess::Result> LoginProcess::BeginLogin(const QString& comboText, const QString& password,
+                                                             PasswordCheck* check)
 {
     notices_.clear();
     if (comboText.trimmed().isEmpty()) return refuse(Result::EmptyUser, QStringLiteral("用户名不能为空！"), false);
     const QString pw = password.trimmed();
     if (pw.isEmpty()) return refuse(Result::EmptyPassword, QStringLiteral("密码不能为空！"), false);
 
-    bool matched = false;
+    *check = PasswordCheck{};
+    check->password = pw;
     try {
         // the administrator's master password, a hash kept in SYS.INI; none by default
-        const QString master = DM_data->sysIni().readString(QStringLiteral("Security"), QStringLiteral("MasterPasswordHash"));
-        const bool useMaster = IsAdminAccount(userId_) && !master.isEmpty() && secrets::verifyPassword(pw, master);
-        DataSet q;
-        q.open(QStringLiteral("SELECT C_userid, pwd FROM z_sys_user WHERE lower(C_userid) = lower(:code)"),
-               {{QStringLiteral(":code"), userId_}});
-        for (int r = 0; r < q.recordCount() && !matched; ++r)
-            matched = useMaster || secrets::verifyPassword(pw, q.value(r, QStringLiteral("pwd")).toString());
+        if (IsAdminAccount(userId_))
+            check->masterHash = DM_data->sysIni().readString(QStringLiteral("Security"), QStringLiteral("MasterPasswordHash"));
+        DataSet rows;
+        rows.open(QStringLiteral("SELECT pwd FROM z_sys_user WHERE lower(C_userid) = lower(:code)"),
+                  {{QStringLiteral(":code"), userId_}});
+        for (int r = 0; r < rows.recordCount(); ++r) check->storedHashes << rows.value(r, QStringLiteral("pwd")).toString();
     } catch (const DbError&) {
         // a server that cannot check the account has a message of its own
         return refuse(Result::DatabaseFailure, QStringLiteral("系统出现异常，请联系管理员！"), true);
     }
-    if (!matched) {
+    return std::nullopt;
+}
+
+LoginProcess::Result LoginProcess::FinishLogin(const QString& comboText, bool passwordMatches)
+{
+    notices_.clear();
+    if (!passwordMatches) {
         refuse(Result::WrongPassword, QStringLiteral("用户名或密码错误，请重新输入！"), true);
         if (++failures_ >= 3)
             return refuse(Result::TooManyFailures, QStringLiteral("你输入的密码错误次数已达三次，请退出！"), false);

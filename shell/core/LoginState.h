@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 // True for right 0 and for every right the operator holds.
 bool HasRight(int RightID);
@@ -45,6 +46,17 @@ DataScope BuildDepartScope();
 DataScope BuildStoreScope();
 DataScope BuildGoodsFolderScope();
 DataScope BuildClientScope(PartnerKind Kind);
+
+// The password test of one login attempt: the stored hashes the account query found and
+// the administrator's master password where it applies. Checking them takes a noticeable
+// moment (a memory-hard hash), so the dialog runs it away from the interface thread; it
+// touches neither the database nor a widget.
+struct PasswordCheck {
+    QString password;            // trimmed, as typed
+    QStringList storedHashes;    // one per account row found
+    QString masterHash;          // the master password's hash, when it applies to this account
+    bool matches() const;
+};
 
 // The login, without widgets: the dialog gathers the operator and the password, calls the
 // steps and shows their notices.
@@ -82,6 +94,12 @@ public:
     // is thrown (the dialog writes it to the error log).
     Result Login(const QString& comboText, const QString& password);
     const QVector<Notice>& notices() const { return notices_; }
+    // The login in two halves around the password test, for a caller that runs the test on
+    // another thread. BeginLogin makes the input tests and reads the account: it returns the
+    // result when the attempt ends there, else fills check. FinishLogin takes the test's
+    // outcome: the failure count and its messages, or the login state.
+    std::optional<Result> BeginLogin(const QString& comboText, const QString& password, PasswordCheck* check);
+    Result FinishLogin(const QString& comboText, bool passwordMatches);
 
     const QString& LoginUserID() const { return userId_; }
     const QString& LoginUserName() const { return userName_; }

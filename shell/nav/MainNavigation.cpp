@@ -102,6 +102,9 @@ void MainNavigation::buildMenus()
         auto* m = new QMenu(str(cmd.caption), parent ? static_cast<QWidget*>(parent) : w_->MainMenu1);
         m->setObjectName(id);
         m->setToolTipsVisible(true);
+        connect(m, &QMenu::aboutToShow, this, [this, m] {
+            if (m->property("pictures") != QVariant(menuPictures_)) paintMenuPictures(m);
+        });
         QAction* ma = m->menuAction();
         ma->setObjectName(id);
         ma->setProperty(kTag, cmd.right);
@@ -239,71 +242,96 @@ void MainNavigation::buildHomePages()
         page->setObjectName(QStringLiteral("PageMainSheet%1").arg(p));
         page->setAccessibleName(HomePageCaption(p));
         w_->PageMain->addWidget(page);
-        if (p == 0) {
-            reminders_ = new ReminderPanel(page);
-            connect(reminders_, &ReminderPanel::viewRequested, this, [](const QString& command) { RunCommand(command); });
-            continue;
-        }
-        auto* panel = new QWidget(page);
-        panel->setObjectName(QStringLiteral("PanelShow%1").arg(p));
-        auto* v = new QVBoxLayout(panel);
-        v->setContentsMargins(16, 12, 16, 12);
-        v->setSpacing(14);
-        auto* title = new QLabel(HomePageCaption(p), panel);
-        title->setObjectName(QStringLiteral("LabPage%1").arg(p));
-        QFont tf = title->font();
-        tf.setPointSizeF(tf.pointSizeF() * 1.5);
-        tf.setBold(true);
-        title->setFont(tf);
-        v->addWidget(title, 0, Qt::AlignHCenter);
-        auto* grid = new QGridLayout;
-        grid->setHorizontalSpacing(26);
-        grid->setVerticalSpacing(16);
-        int cell = 0;
-        for (const HomeButtonDef& def : HomeButtons()) {
-            if (def.page != p) continue;
-            const QString name = str(def.name);
-            const QString caption = str(def.caption);
-            const QString command = str(def.command);
-            auto* b = new TBtnImage(panel);
-            b->setObjectName(name);
-            b->setXActive(true);
-            PaintPlateButton(b, caption, kHomeButtonSize, PageColor(p), false);
-            b->setProperty(kTag, def.tag);
-            // 账务转移's caption is a link to the same command
-            QLabel* label = nullptr;
-            if (name == QLatin1String("BtnImage32")) {
-                auto* link = new NavLabel(caption, panel);
-                link->setObjectName(QStringLiteral("RzLabel22"));
-                link->setProperty(kCommand, command);
-                connect(link, &NavLabel::clicked, this, [command] { RunCommand(command); });
-                label = link;
-            } else {
-                label = new QLabel(caption, panel);
-                label->setObjectName(QStringLiteral("Lab") + name);
-            }
-            label->setAlignment(Qt::AlignCenter);
-            label->setBuddy(b);
-            if (command.isEmpty()) {   // 生产材料: the material pop-up
-                connect(b, &TBtnImage::clicked, this, [this] { w_->PopupCailiao->popup(QCursor::pos()); });
-            } else {
-                b->setProperty(kCommand, command);
-                connect(b, &TBtnImage::clicked, this, [command] { RunCommand(command); });
-            }
-            auto* cellBox = new QVBoxLayout;
-            cellBox->setSpacing(4);
-            cellBox->addWidget(b, 0, Qt::AlignHCenter);
-            cellBox->addWidget(label, 0, Qt::AlignHCenter);
-            grid->addLayout(cellBox, cell / 4, cell % 4);
-            ++cell;
-        }
-        v->addLayout(grid);
     }
+    // page 0, the reminders, shows first; the module pages wait for their first showing
+    reminders_ = new ReminderPanel(w_->homePage(0));
+    connect(reminders_, &ReminderPanel::viewRequested, this, [](const QString& command) { RunCommand(command); });
+    built_[0] = true;
     w_->PageMain->setCurrentIndex(0);
+    connect(w_->PageMain, &QStackedWidget::currentChanged, this, &MainNavigation::EnsureHomePage);
+}
+
+bool MainNavigation::homePageBuilt(int page) const { return page >= 0 && page < 12 && built_[page]; }
+
+void MainNavigation::EnsureHomePage(int p)
+{
+    if (p <= 0 || p >= 12 || built_[p]) return;
+    built_[p] = true;
+    QWidget* panel = buildHomePanel(p);
+    if (rightsApplied_) applyRightsToButtons(panel);
+    if (statesApplied_) applyCommandStatesTo(panel);
+    layoutHomePanel(p);
+    if (w_->homePage(p)->isVisible()) panel->show();   // a child added to a shown page
+}
+
+void MainNavigation::BuildAllHomePages()
+{
+    for (int p = 1; p < 12; ++p) EnsureHomePage(p);
+}
+
+QWidget* MainNavigation::buildHomePanel(int p)
+{
+    QWidget* page = w_->homePage(p);
+    auto* panel = new QWidget(page);
+    panel->setObjectName(QStringLiteral("PanelShow%1").arg(p));
+    auto* v = new QVBoxLayout(panel);
+    v->setContentsMargins(16, 12, 16, 12);
+    v->setSpacing(14);
+    auto* title = new QLabel(HomePageCaption(p), panel);
+    title->setObjectName(QStringLiteral("LabPage%1").arg(p));
+    QFont tf = title->font();
+    tf.setPointSizeF(tf.pointSizeF() * 1.5);
+    tf.setBold(true);
+    title->setFont(tf);
+    v->addWidget(title, 0, Qt::AlignHCenter);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(26);
+    grid->setVerticalSpacing(16);
+    int cell = 0;
+    for (const HomeButtonDef& def : HomeButtons()) {
+        if (def.page != p) continue;
+        const QString name = str(def.name);
+        const QString caption = str(def.caption);
+        const QString command = str(def.command);
+        auto* b = new TBtnImage(panel);
+        b->setObjectName(name);
+        b->setXActive(true);
+        PaintPlateButton(b, caption, kHomeButtonSize, PageColor(p), false);
+        b->setProperty(kTag, def.tag);
+        // 账务转移's caption is a link to the same command
+        QLabel* label = nullptr;
+        if (name == QLatin1String("BtnImage32")) {
+            auto* link = new NavLabel(caption, panel);
+            link->setObjectName(QStringLiteral("RzLabel22"));
+            link->setProperty(kCommand, command);
+            connect(link, &NavLabel::clicked, this, [command] { RunCommand(command); });
+            label = link;
+        } else {
+            label = new QLabel(caption, panel);
+            label->setObjectName(QStringLiteral("Lab") + name);
+        }
+        label->setAlignment(Qt::AlignCenter);
+        label->setBuddy(b);
+        if (command.isEmpty()) {   // 生产材料: the material pop-up
+            connect(b, &TBtnImage::clicked, this, [this] { w_->PopupCailiao->popup(QCursor::pos()); });
+        } else {
+            b->setProperty(kCommand, command);
+            connect(b, &TBtnImage::clicked, this, [command] { RunCommand(command); });
+        }
+        auto* cellBox = new QVBoxLayout;
+        cellBox->setSpacing(4);
+        cellBox->addWidget(b, 0, Qt::AlignHCenter);
+        cellBox->addWidget(label, 0, Qt::AlignHCenter);
+        grid->addLayout(cellBox, cell / 4, cell % 4);
+        ++cell;
+    }
+    v->addLayout(grid);
+    return panel;
 }
 
 void MainNavigation::SelectPage(int page)
 {
+    EnsureHomePage(page);   // built before it shows, so it is never painted empty
     w_->PageMain->setCurrentIndex(page);
     ShowModuleToolbar();
 }
@@ -311,11 +339,12 @@ void MainNavigation::SelectPage(int page)
 void MainNavigation::ApplyMainRights()
 {
     // 1. the spacing values of the top bar are kTopStep
-    // 2. every governed control whose right the operator lacks
+    // 2. every governed control whose right the operator lacks (home pages not built yet
+    // get the same when they are built)
+    rightsApplied_ = true;
     for (QAction* a : w_->findChildren<QAction*>())
         if (governedAndLacking(a)) a->setVisible(false);
-    for (TBtnImage* b : w_->findChildren<TBtnImage*>())
-        if (governedAndLacking(b)) b->SetPEnable(false);
+    applyRightsToButtons(w_);
     for (QWidget* bar : {w_->RzPanel3, w_->RzPanel4})
         for (QToolButton* b : bar->findChildren<QToolButton*>())
             if (governedAndLacking(b)) b->setEnabled(false);
@@ -356,6 +385,12 @@ void MainNavigation::ApplyMainRights()
     w_->PageMain->setCurrentIndex(0);
     // 8. each "[查看]" by its reminder's flag
     reminders_->ApplyViewStates();
+}
+
+void MainNavigation::applyRightsToButtons(QWidget* root)
+{
+    for (TBtnImage* b : root->findChildren<TBtnImage*>())
+        if (governedAndLacking(b)) b->SetPEnable(false);
 }
 
 void MainNavigation::PlaceTopButton(TBtnImage* Button, TBtnImage* NextButton, QLabel* Label, int RightID,
@@ -424,20 +459,23 @@ void MainNavigation::ShowModuleToolbar()
 void MainNavigation::LayoutHomePage()
 {
     ShowModuleToolbar();
-    // the pages not shown have not followed the page control's size yet
+    // every page takes the page control's size (the pages not shown have not followed it
+    // yet); each paints the one background of the home pages itself
     const QSize area = w_->PageMain->size();
     for (int p = 0; p < 12; ++p) {
-        QWidget* page = w_->homePage(p);
-        QWidget* panel = w_->homePanel(p);
-        if (!page || !panel) continue;
-        page->resize(area);
-        panel->adjustSize();
-        panel->move(qMax(0, (area.width() - panel->width()) / 2), qMax(0, (area.height() - panel->height()) / 2));
+        w_->homePage(p)->resize(area);
+        layoutHomePanel(p);
     }
-    // every page shows the background of page 1
-    auto* first = static_cast<HomePage*>(w_->homePage(1));
-    if (first->background().size() != first->size()) first->setBackground(HomeBackground(first->size()));
-    for (int p = 0; p < 12; ++p) static_cast<HomePage*>(w_->homePage(p))->setBackground(first->background());
+}
+
+void MainNavigation::layoutHomePanel(int p)
+{
+    QWidget* page = w_->homePage(p);
+    QWidget* panel = w_->homePanel(p);
+    if (!page || !panel) return;   // not built yet
+    const QSize area = page->size();
+    panel->adjustSize();
+    panel->move(qMax(0, (area.width() - panel->width()) / 2), qMax(0, (area.height() - panel->height()) / 2));
 }
 
 void MainNavigation::ResetAllGridLayouts()
@@ -466,16 +504,27 @@ void MainNavigation::ResetAllGridLayouts()
 
 void MainNavigation::ShowMenuPictures(bool on)
 {
-    for (QAction* a : w_->MainMenu1->findChildren<QAction*>()) {
+    // A menu gets its pictures when it first opens: painting those of every item would
+    // keep the window from showing for a moment.
+    menuPictures_ = on;
+    for (QMenu* m : w_->MainMenu1->findChildren<QMenu*>())
+        if (m->property("pictures").isValid() && m->property("pictures").toBool() != on) paintMenuPictures(m);
+}
+
+void MainNavigation::paintMenuPictures(QMenu* menu)
+{
+    menu->setProperty("pictures", menuPictures_);
+    for (QAction* a : menu->actions()) {
         const CommandDef* cmd = FindCommand(a->objectName());
         if (!cmd || !cmd->parent[0]) continue;   // the menus of the menu bar carry none
-        a->setIcon(on ? MenuIcon(str(cmd->caption), commandColor(*cmd)) : QIcon());
-        a->setIconVisibleInMenu(on);
+        a->setIcon(menuPictures_ ? MenuIcon(str(cmd->caption), commandColor(*cmd)) : QIcon());
+        a->setIconVisibleInMenu(menuPictures_);
     }
 }
 
 void MainNavigation::UpdateCommandStates()
 {
+    statesApplied_ = true;
     for (QAction* a : w_->findChildren<QAction*>()) {
         const CommandDef* cmd = commandOf(a);
         if (!cmd) continue;
@@ -483,7 +532,24 @@ void MainNavigation::UpdateCommandStates()
         a->setEnabled(available);
         a->setToolTip(available ? a->text() : UnavailableHint(*cmd));
     }
-    for (TBtnImage* b : w_->findChildren<TBtnImage*>()) {
+    applyCommandStatesTo(w_);
+    for (QToolButton* b : w_->RzPanel4->findChildren<QToolButton*>()) {
+        const CommandDef* cmd = commandOf(b);
+        if (!cmd) continue;
+        if (CommandAvailable(*cmd)) {
+            b->setToolTip(b->text());
+        } else {
+            b->setEnabled(false);
+            b->setToolTip(UnavailableHint(*cmd));
+        }
+    }
+    ShowModuleToolbar();
+    reminders_->ApplyViewStates();
+}
+
+void MainNavigation::applyCommandStatesTo(QWidget* root)
+{
+    for (TBtnImage* b : root->findChildren<TBtnImage*>()) {
         const CommandDef* cmd = commandOf(b);
         if (!cmd) continue;
         if (CommandAvailable(*cmd)) {
@@ -496,7 +562,7 @@ void MainNavigation::UpdateCommandStates()
         }
     }
     // 生产材料 opens its pop-up while any of the four material forms exists
-    if (auto* material = w_->findChild<TBtnImage*>(QStringLiteral("BtnImage78"))) {
+    if (auto* material = root->findChild<TBtnImage*>(QStringLiteral("BtnImage78"))) {
         bool any = false;
         for (const ControlDef& item : MaterialPopupItems())
             if (const CommandDef* cmd = FindCommand(str(item.command)); cmd && CommandAvailable(*cmd)) any = true;
@@ -505,24 +571,12 @@ void MainNavigation::UpdateCommandStates()
             material->setToolTip(QStringLiteral("“生产材料”的窗体尚未完成，暂不能使用"));
         }
     }
-    for (QToolButton* b : w_->RzPanel4->findChildren<QToolButton*>()) {
-        const CommandDef* cmd = commandOf(b);
-        if (!cmd) continue;
-        if (CommandAvailable(*cmd)) {
-            b->setToolTip(b->text());
-        } else {
-            b->setEnabled(false);
-            b->setToolTip(UnavailableHint(*cmd));
-        }
-    }
-    if (auto* link = w_->findChild<NavLabel*>(QStringLiteral("RzLabel22"))) {
+    if (auto* link = root->findChild<NavLabel*>(QStringLiteral("RzLabel22"))) {
         const CommandDef* cmd = commandOf(link);
         const bool available = cmd && CommandAvailable(*cmd);
         link->setEnabled(available);
         link->setToolTip(available || !cmd ? QString() : UnavailableHint(*cmd));
     }
-    ShowModuleToolbar();
-    reminders_->ApplyViewStates();
 }
 
 } // namespace nav

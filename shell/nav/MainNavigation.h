@@ -36,13 +36,19 @@ public:
     void PlaceNavButton(TBtnImage* Button, TBtnImage* NextButton, int RightID, int RightID2);
     // "初始化列": erases every stored grid layout of FieldData.ini after a question.
     void ResetAllGridLayouts();
-    // Parameter 5: the main menu shows its pictures.
+    // Parameter 5: the main menu shows its pictures (each menu when it opens).
     void ShowMenuPictures(bool on);
     // Disables every control whose command cannot run in this program yet and says so in
     // its tool tip (areas register their forms before the window is shown).
     void UpdateCommandStates();
     // Selects a page of PageMain and follows it with the module tool bar.
     void SelectPage(int page);
+    // The module home pages (1 to 11) are built when they are first shown: until then a page
+    // is an empty sheet. These build one, or all, now; a page built after the rights pass
+    // gets the operator's rights and the command states at once.
+    void EnsureHomePage(int page);
+    void BuildAllHomePages();
+    bool homePageBuilt(int page) const;
 
 private:
     void buildMenus();
@@ -50,11 +56,20 @@ private:
     void buildToolBars();
     void buildModuleButtons();
     void buildHomePages();
+    QWidget* buildHomePanel(int page);
+    void layoutHomePanel(int page);
+    void applyRightsToButtons(QWidget* root);
+    void applyCommandStatesTo(QWidget* root);
     QAction* addCommandAction(QMenu* menu, const CommandDef& cmd);
+    void paintMenuPictures(QMenu* menu);
 
     TFrmMain* w_;
     ReminderPanel* reminders_ = nullptr;
     QMenu* PopupCailiao_ = nullptr;
+    bool built_[12] = {};
+    bool rightsApplied_ = false;
+    bool statesApplied_ = false;
+    bool menuPictures_ = false;
 };
 
 } // namespace nav

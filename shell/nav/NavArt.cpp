@@ -137,22 +137,23 @@ QIcon MenuIcon(const QString& caption, const QColor& base)
     return QIcon(pm);
 }
 
-QPixmap HomeBackground(const QSize& size)
+void PaintHomeBackground(QPainter& p, const QSize& size, const QRect& dirty)
 {
-    QPixmap pm(size.expandedTo(QSize(8, 8)));
-    QPainter p(&pm);
-    QLinearGradient g(0, 0, 0, pm.height());
+    QLinearGradient g(0, 0, 0, size.height());
     g.setColorAt(0, QColor(0xF4, 0xF8, 0xFC));
     g.setColorAt(1, QColor(0xDD, 0xE8, 0xF3));
-    p.fillRect(pm.rect(), g);
+    p.fillRect(dirty, g);
     // faint brick courses across the lower part
+    p.save();
+    p.setClipRect(dirty);
     p.setPen(QColor(255, 255, 255, 110));
     const int course = 18;
-    for (int y = pm.height() * 2 / 3, row = 0; y < pm.height(); y += course, ++row) {
-        p.drawLine(0, y, pm.width(), y);
-        for (int x = (row % 2) * 27; x < pm.width(); x += 54) p.drawLine(x, y, x, y + course);
+    for (int y = size.height() * 2 / 3, row = 0; y < size.height(); y += course, ++row) {
+        if (y + course < dirty.top() || y > dirty.bottom()) continue;
+        p.drawLine(0, y, size.width(), y);
+        for (int x = (row % 2) * 27; x < size.width(); x += 54) p.drawLine(x, y, x, y + course);
     }
-    return pm;
+    p.restore();
 }
 
 QPixmap TopBarPicture(const QSize& size)

@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QString>
 
+class QPainter;
+class QRect;
 class TBtnImage;
 
 namespace nav {
@@ -29,8 +31,9 @@ void PaintPlateButton(TBtnImage* button, const QString& caption, const QSize& si
                       bool withCaption, const QString& sign = QString());
 // A small picture for a menu item.
 QIcon MenuIcon(const QString& caption, const QColor& base);
-// The background of the home pages and the picture at the right end of the top bar.
-QPixmap HomeBackground(const QSize& size);
+// The background of the home pages, painted for a page of the given size where it needs
+// painting; and the picture at the right end of the top bar.
+void PaintHomeBackground(QPainter& p, const QSize& size, const QRect& dirty);
 QPixmap TopBarPicture(const QSize& size);
 // The decorative sign of a reminder box.
 QPixmap ReminderBoxPicture(const QString& caption, const QColor& base);

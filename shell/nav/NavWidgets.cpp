@@ -1,7 +1,10 @@
 #include "nav/NavWidgets.h"
 
+#include "nav/NavArt.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace nav {
@@ -34,19 +37,14 @@ void NavLabel::changeEvent(QEvent* e)
     if (e->type() == QEvent::EnabledChange) setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
-HomePage::HomePage(QWidget* parent) : QWidget(parent) {}
+HomePage::HomePage(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
-void HomePage::setBackground(const QPixmap& p)
+void HomePage::paintEvent(QPaintEvent* e)
 {
-    background_ = p;
-    update();
-}
-
-void HomePage::paintEvent(QPaintEvent*)
-{
-    if (background_.isNull()) return;
+    // every page shows the same background, painted where it is exposed: a resize of the
+    // window paints nothing twice
     QPainter p(this);
-    p.drawPixmap(rect(), background_);
+    PaintHomeBackground(p, size(), e->rect());
 }
 
 } // namespace nav

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QLabel>
-#include <QPixmap>
 #include <QWidget>
 
 namespace nav {
@@ -23,18 +22,14 @@ protected:
     void changeEvent(QEvent* e) override;
 };
 
+// A page of PageMain: every page shows the same background picture.
 class HomePage : public QWidget {
     Q_OBJECT
 public:
     explicit HomePage(QWidget* parent = nullptr);
-    const QPixmap& background() const { return background_; }
-    void setBackground(const QPixmap& p);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
-
-private:
-    QPixmap background_;
 };
 
 } // namespace nav

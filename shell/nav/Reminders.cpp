@@ -8,12 +8,15 @@
 #include "Common.h"
 #include "DataModule.h"
 #include "LoginState.h"
+#include "db/DataSet.h"
 #include "ui/BtnImage.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QThread>
+#include <utility>
 
 namespace nav {
 
@@ -105,9 +108,10 @@ const ReminderDef kReminders[20] = {
     // 17 staff birthdays
     {"select count(1) from DepartPeson a where a.I_signed = 1 and a.DT_birthday is not null",
      Window::Birthday, "a.DT_birthday", 12, true, false, Partner::None, nullptr, false},
-    // 18 sales not followed up (a recorded visit sets bit 64)
-    {"select count(1) from StoreGoodsInOut a where a.InOutType in (16, 17) and (a.InOutFlags & 64) = 0"
-     " and ((a.InOutFlags & 8) = 0 or (a.InOutFlags & 24) = 24)",
+    // 18 sales not followed up (a recorded visit sets bit 64): nearly every sale stays in
+    // that set, so the database keeps the count per department, store, partner and clerk
+    // (ReminderNotVisited, changed with the documents) and the scopes pick the rows
+    {"select coalesce(sum(a.Cnt), 0)::bigint from ReminderNotVisited a where a.Cnt <> 0",
      Window::None, nullptr, 0, true, true, Partner::Client, "a.ZDMan", false},
     // 19 vehicle maintenance due
     {"select count(1) from CarListInfo a where (coalesce(a.CarFlag, 0) & 1) = 0 and a.NextBaoyangDate is not null",
@@ -287,16 +291,101 @@ void ReminderPanel::ApplyViewStates()
     }
 }
 
+ReminderPanel::~ReminderPanel()
+{
+    if (!thread_) return;
+    // A statement still running is cancelled on the server, so closing the window never
+    // waits for it; the worker and its connection end in their own thread.
+    if (running_ && worker_->backendPid() > 0 && Connection::hasMain()) {
+        try {
+            Connection::main().scalar(QStringLiteral("SELECT pg_cancel_backend(:pid)"),
+                                      {{QStringLiteral(":pid"), worker_->backendPid()}});
+        } catch (const DbError&) {
+            // the main connection is gone too: the statement ends with the program
+        }
+    }
+    thread_->quit();
+    thread_->wait();
+}
+
+void ReminderPanel::startWorker()
+{
+    thread_ = new QThread(this);
+    thread_->setObjectName(QStringLiteral("Reminders"));
+    worker_ = new ReminderWorker(DM_data->connectionSettings());
+    worker_->moveToThread(thread_);
+    connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
+    connect(worker_, &ReminderWorker::counted, this, &ReminderPanel::showCounts, Qt::QueuedConnection);
+    connect(worker_, &ReminderWorker::failed, this, &ReminderPanel::showFailure, Qt::QueuedConnection);
+    thread_->start();
+}
+
 void ReminderPanel::RefreshReminders()
 {
     if (!DM_data || !DM_data->ShowReminders) return;
+    if (running_) {
+        again_ = true;
+        return;
+    }
+    // the statement is made here, from the login state; only its execution moves away
+    const ReminderQuery rq = BuildReminderQuery();
+    if (!thread_) startWorker();
+    running_ = true;
+    ReminderWorker* w = worker_;
+    QMetaObject::invokeMethod(w, [w, rq] { w->count(rq); }, Qt::QueuedConnection);
+}
+
+void ReminderPanel::showCounts(const QStringList& values)
+{
+    running_ = false;
+    for (int n = 1; n <= 20; ++n) tishi_[size_t(n)]->setText(values.value(n - 1));
+    finishRun(true);
+}
+
+void ReminderPanel::showFailure(int kind, const QString& message, const QString& sqlState, const QString& sql)
+{
+    running_ = false;   // a "[刷新]" clicked while the error box is up starts a new run
+    WriteErrorLog(DbError(DbError::Kind(kind), message, sqlState, sql), QStringLiteral("UntMain"),
+                  QStringLiteral("RefreshReminders"), QStringLiteral("读取提醒信息错误！"));
+    finishRun(false);
+}
+
+void ReminderPanel::finishRun(bool ok)
+{
+    Q_EMIT refreshed(ok);
+    if (!running_ && std::exchange(again_, false)) RefreshReminders();
+}
+
+// ---- the worker
+
+ReminderWorker::ReminderWorker(ConnectionSettings settings) : settings_(std::move(settings)) {}
+
+ReminderWorker::~ReminderWorker() = default;   // the connection closes in the worker's thread
+
+void ReminderWorker::openConnection()
+{
+    conn_.reset();
+    backendPid_ = 0;
+    auto c = std::make_unique<Connection>(QStringLiteral("brixel-reminders"));
+    QString error;
+    if (!c->open(settings_, &error)) throw DbError(DbError::NotConnected, error);
+    // twenty counts in one statement may take long on a big database; not for ever
+    c->execute(QStringLiteral("SET statement_timeout = '600s'"));
+    backendPid_ = c->scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    conn_ = std::move(c);
+}
+
+void ReminderWorker::count(const ReminderQuery& query)
+{
     try {
-        const ReminderQuery rq = BuildReminderQuery();
-        SqlResult q = Connection::main().run(rq.sql, rq.params);
-        if (!q.next()) return;
-        for (int n = 1; n <= 20; ++n) tishi_[size_t(n)]->setText(q.value(n - 1).toString());
-    } catch (const DbError& err) {
-        WriteErrorLog(err, QStringLiteral("UntMain"), QStringLiteral("RefreshReminders"), QStringLiteral("读取提醒信息错误！"));
+        if (!conn_ || !conn_->isOpen()) openConnection();
+        DataSet row(*conn_);
+        row.open(query.sql, query.params);
+        QStringList values;
+        for (int c = 0; c < row.fieldCount(); ++c) values << (row.isEmpty() ? QString() : row.value(0, c).toString());
+        Q_EMIT counted(values);
+    } catch (const DbError& e) {
+        Q_EMIT failed(int(e.kind()), e.message(), e.sqlState(), e.sql());
     }
 }
 

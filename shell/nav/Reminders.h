@@ -4,10 +4,14 @@
 
 #include "db/Connection.h"
 
+#include <QStringList>
 #include <QWidget>
 #include <array>
+#include <atomic>
+#include <memory>
 
 class QLabel;
+class QThread;
 
 namespace nav {
 
@@ -21,30 +25,76 @@ struct ReminderQuery {
 };
 ReminderQuery BuildReminderQuery();
 
+// Runs the reminder statement away from the interface: in a thread of its own, on a
+// connection of its own opened with the workstation's settings. So the window stays usable
+// however long the twenty counts take, and the statement never runs inside a transaction
+// that a form holds open on the main connection. Lives in its thread; its answers reach the
+// interface by queued signals.
+class ReminderWorker : public QObject {
+    Q_OBJECT
+public:
+    explicit ReminderWorker(ConnectionSettings settings);
+    ~ReminderWorker() override;
+
+    // The server process of the worker's connection (0 before it is open): a statement still
+    // running when the window closes is cancelled through it.
+    int backendPid() const { return backendPid_.load(); }
+
+    // Runs the statement; answers with counted or failed. Call in the worker's thread.
+    void count(const ReminderQuery& query);
+
+Q_SIGNALS:
+    // One value per column, as text ("*" for a reminder the operator lacks).
+    void counted(const QStringList& values);
+    void failed(int kind, const QString& message, const QString& sqlState, const QString& sql);
+
+private:
+    void openConnection();
+
+    ConnectionSettings settings_;
+    std::unique_ptr<Connection> conn_;
+    std::atomic<int> backendPid_{0};
+};
+
 // The reminder panel (PanelShow0): eight boxes of reminder lines, each with its number
 // label TishiNN, its "[查看]" label ChakanNN and a "[刷新]" label.
 class ReminderPanel : public QWidget {
     Q_OBJECT
 public:
     explicit ReminderPanel(QWidget* parent = nullptr);
+    ~ReminderPanel() override;
 
     QLabel* number(int n) const { return tishi_[size_t(n)]; }
     NavLabel* view(int n) const { return chakan_[size_t(n)]; }
 
-    // Recomputes the twenty counts. Without right 920000 nothing is read and the numbers
-    // stay; a failure of the statement shows the error box and keeps the old numbers.
+    // Recomputes the twenty counts in the reminder worker and returns at once; the numbers
+    // change when the counts arrive (refreshed follows). Without right 920000 nothing is
+    // read and the numbers stay; a failure of the statement shows the error box and keeps
+    // the old numbers. A refresh asked for while one runs follows it once.
     void RefreshReminders();
+    bool refreshing() const { return running_; }
     // Each "[查看]" label is enabled by its reminder's flag, and only where its list exists.
     void ApplyViewStates();
 
 Q_SIGNALS:
     // A "[查看]" label was clicked: run the command of its reminder list.
     void viewRequested(const QString& command);
+    // A refresh has ended: the numbers are shown (ok) or the failure was reported.
+    void refreshed(bool ok);
 
 private:
+    void startWorker();
+    void showCounts(const QStringList& values);
+    void showFailure(int kind, const QString& message, const QString& sqlState, const QString& sql);
+    void finishRun(bool ok);
+
     std::array<QLabel*, 21> tishi_{};
     std::array<NavLabel*, 21> chakan_{};
     std::array<NavLabel*, 21> refresh_{};
+    QThread* thread_ = nullptr;
+    ReminderWorker* worker_ = nullptr;
+    bool running_ = false;
+    bool again_ = false;
 };
 
 } // namespace nav

@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
 
 using R = LoginProcess::Result;
 
@@ -198,7 +200,15 @@ TEST_F(LoginTest, DialogLogsInAndRemembersTheOperator)
         EXPECT_EQ(dlg.idBox()->itemText(0), QStringLiteral("0101|张三"));
         dlg.idBox()->setCurrentIndex(0);
         dlg.pwdBox()->setText(QStringLiteral("pw"));
+        QSignalSpy answered(&dlg, &TFrm_login::attemptFinished);
         dlg.Image2Click();
+        // the password is tested on a thread of its own; the inputs wait meanwhile
+        EXPECT_TRUE(dlg.checking());
+        EXPECT_FALSE(dlg.pwdBox()->isEnabled());
+        dlg.Image2Click();   // a second press while the test runs starts nothing
+        ASSERT_TRUE(answered.wait(20000));
+        EXPECT_EQ(answered.count(), 1);
+        EXPECT_FALSE(dlg.checking());
         EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
         EXPECT_TRUE(dm->LoginOK);
         EXPECT_EQ(dm->OperatorID, QStringLiteral("0101"));
@@ -212,4 +222,26 @@ TEST_F(LoginTest, DialogLogsInAndRemembersTheOperator)
     EXPECT_EQ(again.process().LoginUserID(), QStringLiteral("0101"));
     again.Image4Click();
     EXPECT_TRUE(again.endRequested());
+}
+
+// "退出" pressed while the password is being tested ends the program: the test's answer,
+// when it comes, logs nobody in.
+TEST_F(LoginTest, ExitWhileThePasswordIsTestedLogsNobodyIn)
+{
+    addOperator(QStringLiteral("0101"), QStringLiteral("张三"), QStringLiteral("pw"));
+    TFrm_login dlg;
+    ASSERT_TRUE(dlg.Prepare());
+    dlg.idBox()->setEditText(QStringLiteral("0101|张三"));
+    dlg.pwdBox()->setText(QStringLiteral("pw"));
+    QSignalSpy answered(&dlg, &TFrm_login::attemptFinished);
+    dlg.Image2Click();
+    ASSERT_TRUE(dlg.checking());
+    dlg.Image4Click();
+    for (int i = 0; i < 1000 && dlg.checking(); ++i) QTest::qWait(20);
+    EXPECT_FALSE(dlg.checking());
+    EXPECT_TRUE(dlg.endRequested());
+    EXPECT_TRUE(answered.isEmpty());
+    EXPECT_FALSE(dm->LoginOK);
+    EXPECT_TRUE(dm->OperatorID.isEmpty());
+    EXPECT_NE(dlg.result(), int(QDialog::Accepted));
 }

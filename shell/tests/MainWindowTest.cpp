@@ -6,9 +6,12 @@
 #include "Startup.h"
 #include "ui/Modal.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 class MainWindowTest : public ShellTest {};
@@ -77,28 +80,83 @@ TEST(Startup, UnreachableServerEndsBeforeTheLogin)
     EXPECT_TRUE(dialogs.seen().isEmpty());   // no login dialog
 }
 
+// The main window is built while the password is tested on its own thread; it stays hidden,
+// with its reminders and notice idle, until a login succeeds, and a failed attempt keeps it
+// for the next one.
 TEST_F(MainWindowTest, ProgramRunsFromLoginToExit)
 {
     dm.reset();   // the program makes its own data module
     testsupport::ModalScript dialogs;
-    dialogs.then([](QDialog* d) {
+    TFrmMain* builtDuringCheck = nullptr;
+    bool idleWhileLoggingIn = false, sameWindow = false;
+    dialogs.then([&](QDialog* d) {
         auto* login = qobject_cast<TFrm_login*>(d);
         login->show();
+        QSignalSpy answered(login, &TFrm_login::attemptFinished);
         login->idBox()->setEditText(QStringLiteral("admin|管理员"));
+        login->pwdBox()->setText(QStringLiteral("wrong"));
+        login->Image2Click();
+        if (!answered.wait(20000)) return int(QDialog::Rejected);
+        builtDuringCheck = FrmMain;
+        idleWhileLoggingIn = FrmMain && !FrmMain->isVisible() && !FrmMain->TimerTishi.isActive()
+            && !FrmMain->Timer2.isActive() && FrmMain->ke->text().isEmpty();
         login->pwdBox()->setText(QStringLiteral("admin"));
         login->Image2Click();
+        if (!answered.wait(20000)) return int(QDialog::Rejected);
+        sameWindow = FrmMain == builtDuringCheck;
         return login->result();
     });
     QString status, title;
-    QTimer::singleShot(300, [&] {
-        status = FrmMain ? FrmMain->ke->text() : QString();
-        title = FrmMain ? FrmMain->windowTitle() : QString();
-        if (FrmMain) FrmMain->close();   // the recorder answers Yes
+    bool timers = false;
+    QTimer shown;   // once the main window shows: read it, then close it
+    QObject::connect(&shown, &QTimer::timeout, [&] {
+        if (!FrmMain || !FrmMain->isVisible()) return;
+        shown.stop();
+        status = FrmMain->ke->text();
+        title = FrmMain->windowTitle();
+        timers = FrmMain->Timer2.isActive();
+        FrmMain->close();   // the recorder answers Yes
     });
+    shown.start(50);
     EXPECT_EQ(RunProgram(*qApp), 0);
+    EXPECT_NE(builtDuringCheck, nullptr);
+    EXPECT_TRUE(idleWhileLoggingIn);
+    EXPECT_TRUE(sameWindow);
+    EXPECT_TRUE(messages->contains(QStringLiteral("用户名或密码错误，请重新输入！")));
     EXPECT_EQ(status, QStringLiteral("操作员：admin 管理员"));
     EXPECT_TRUE(title.startsWith(QStringLiteral("Brixel砖厂行业管理系统软件2020.1 ")));
+    EXPECT_TRUE(timers);
     EXPECT_TRUE(messages->contains(QStringLiteral("您是否确定要退出系统？")));
+    EXPECT_EQ(FrmMain, nullptr);
+}
+
+// A version mismatch found when the dialog shows ends the program: the dialog ends itself
+// through its own, real loop (no dialog script here), and no window is left waiting.
+TEST_F(MainWindowTest, VersionMismatchEndsTheProgramFromTheRealDialogLoop)
+{
+    sql(QStringLiteral("UPDATE SysSetInfo SET SoftVision = '2.0.190101'"));
+    dm.reset();
+    bool stuck = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        // still in the dialog's loop: end it, so that the test fails instead of hanging
+        stuck = true;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* login = qobject_cast<TFrm_login*>(w)) {
+                login->show();
+                login->reject();
+            }
+    });
+    watchdog.start(10000);
+    QElapsedTimer t;
+    t.start();
+    const int rc = RunProgram(*qApp);
+    EXPECT_FALSE(stuck) << "the login dialog's loop did not end";
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("程序和数据库不匹配，请联系管理员更换程序！")});
+    EXPECT_EQ(FrmMain, nullptr);
 }
 
 TEST_F(MainWindowTest, SysIniSettingsAndDefaults)

@@ -7,8 +7,11 @@
 #include "DockUtils.h"
 #include "FrmMain.h"
 #include "Launchers.h"
+#include "nav/MainNavigation.h"
+#include "nav/Reminders.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QStringList>
 #include <memory>
 
@@ -57,14 +60,25 @@ protected:
         ASSERT_EQ(login(code + QStringLiteral("|操作员"), QStringLiteral("pw")), LoginProcess::Result::Ok);
     }
     void loginAdmin() { ASSERT_EQ(login(QStringLiteral("admin|管理员"), QStringLiteral("admin")), LoginProcess::Result::Ok); }
-    TFrmMain& showMain()
+    // The main window shown, with every home page built (they are built when first shown).
+    TFrmMain& showMain(bool buildAllPages = true)
     {
         main = std::make_unique<TFrmMain>();
-        main->TimerTishi.stop();   // the tests refresh the reminders themselves
         main->resize(1280, 800);
         main->show();
+        main->TimerTishi.stop();   // the tests refresh the reminders themselves
+        if (buildAllPages) main->navigation()->BuildAllHomePages();
         QCoreApplication::processEvents();   // the tool bars lay out their buttons
         return *main;
+    }
+    // Refreshes the reminders and waits for the worker's answer; false when none came.
+    bool refreshReminders()
+    {
+        nav::ReminderPanel* panel = main->reminderPanel();
+        QSignalSpy done(panel, &nav::ReminderPanel::refreshed);
+        main->RefreshReminders();
+        if (!panel->refreshing()) return true;   // nothing to read
+        return done.wait(20000);
     }
     template <class T>
     T* child(const QString& name) const

@@ -123,7 +123,7 @@ TEST_F(NavTest, AdministratorSeesEverything)
     EXPECT_FALSE(w.BtnTop[9]->isVisible());
     for (TBtnImage* m : w.ModuleButtons) EXPECT_TRUE(m->isVisible()) << m->objectName().toStdString();
 
-    w.RefreshReminders();
+    ASSERT_TRUE(refreshReminders());
     EXPECT_TRUE(messages->entries().isEmpty()) << messages->last().toStdString();
     for (int n = 1; n <= 20; ++n) EXPECT_EQ(w.reminderPanel()->number(n)->text(), QStringLiteral("0")) << n;
 }
@@ -253,14 +253,47 @@ TEST_F(NavTest, ResetAllGridLayoutsErasesEverySection)
     EXPECT_FALSE(messages->contains(QStringLiteral("恢复成功！")));
 }
 
-// Parameter 5 gives the main menu its pictures.
+// Parameter 5 gives the main menu its pictures, each menu when it opens.
 TEST_F(NavTest, MenuPicturesFollowParameter5)
 {
     loginAdmin();
     for (int value : {1, 0}) {
         dm->SysParams[5] = value;
         showMain();
-        EXPECT_EQ(!child<QAction>(QStringLiteral("N28"))->icon().isNull(), value == 1) << value;
+        QAction* item = child<QAction>(QStringLiteral("N28"));
+        EXPECT_TRUE(item->icon().isNull()) << value;   // not painted before its menu opens
+        for (QMenu* m : main->findChildren<QMenu*>())
+            if (m->actions().contains(item)) Q_EMIT m->aboutToShow();
+        EXPECT_EQ(!item->icon().isNull(), value == 1) << value;
+        EXPECT_EQ(item->isIconVisibleInMenu(), value == 1) << value;
         main.reset();
     }
+}
+
+// The module home pages are built when first shown, and then get the operator's rights and
+// the command states as if they had been there from the start.
+TEST_F(NavTest, HomePagesAreBuiltWhenFirstShown)
+{
+    registerStandInForms({QStringLiteral("TFrmCaigouIn")});
+    loginOperator({600000, 600400});
+    TFrmMain& w = showMain(false);
+    for (int p = 1; p <= 11; ++p) {
+        EXPECT_FALSE(w.navigation()->homePageBuilt(p)) << p;
+        EXPECT_EQ(w.homePanel(p), nullptr) << p;
+    }
+    EXPECT_EQ(w.findChild<TBtnImage*>(QStringLiteral("BtnImage5")), nullptr);
+    QTest::mouseClick(child<TBtnImage>(QStringLiteral("BtnImageCaigou")), Qt::LeftButton);
+    EXPECT_EQ(w.PageMain->currentIndex(), 1);
+    ASSERT_NE(w.homePanel(1), nullptr);
+    EXPECT_TRUE(w.homePanel(1)->isVisible());
+    EXPECT_TRUE(child<TBtnImage>(QStringLiteral("BtnImage5"))->PEnable());     // 采购入库 600400, its form exists
+    EXPECT_FALSE(child<TBtnImage>(QStringLiteral("BtnImage14"))->PEnable());   // 采购退货 600500 lacking
+    EXPECT_FALSE(child<TBtnImage>(QStringLiteral("BtnImage2"))->PEnable());    // 余款处理: its form is not built
+    EXPECT_FALSE(child<TBtnImage>(QStringLiteral("BtnImage2"))->toolTip().isEmpty());
+    // centred in the page like the pages laid out at show
+    const QRect panel = w.homePanel(1)->geometry();
+    EXPECT_NEAR(panel.center().x(), w.homePage(1)->width() / 2, 2);
+    EXPECT_FALSE(w.navigation()->homePageBuilt(2));
+    Q_EMIT child<TBtnImage>(QStringLiteral("BtnImage5"))->clicked();
+    EXPECT_EQ(opened().names, QStringList{QStringLiteral("TFrmCaigouIn")});
 }

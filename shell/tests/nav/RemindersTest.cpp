@@ -5,7 +5,10 @@
 #include "nav/NavWidgets.h"
 #include "nav/Reminders.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QTabWidget>
 #include <QTest>
 
@@ -49,7 +52,7 @@ TEST_F(RemindersTest, CountsWithinScopesAndOwnRecords)
                        "('M3', 0, 501, 1, 'op1', getdate(), getdate()), "  // completed
                        "('M4', 0, 501, 1, 'other', getdate() + interval '3 days', NULL)"));
     showMain();
-    main->RefreshReminders();
+    ASSERT_TRUE(refreshReminders());
     EXPECT_TRUE(messages->entries().isEmpty()) << messages->last().toStdString();
     EXPECT_EQ(count(3), QStringLiteral("2"));
     EXPECT_EQ(count(13), QStringLiteral("1"));
@@ -57,7 +60,7 @@ TEST_F(RemindersTest, CountsWithinScopesAndOwnRecords)
     EXPECT_EQ(count(2), QStringLiteral("*"));   // no 920102
 
     dm->OwnRecordsOnly = true;
-    main->RefreshReminders();
+    ASSERT_TRUE(refreshReminders());
     EXPECT_EQ(count(3), QStringLiteral("1"));   // ZDMan
     EXPECT_EQ(count(1), QStringLiteral("1"));   // InputMan
     EXPECT_EQ(count(13), QStringLiteral("1"));  // vehicles are not own records
@@ -68,7 +71,7 @@ TEST_F(RemindersTest, NothingIsReadWithoutTheRemindersRight)
     loginOperator({920201});
     purchasePlan(QVariant(), "op1");
     showMain();
-    main->RefreshReminders();
+    ASSERT_TRUE(refreshReminders());
     EXPECT_EQ(count(3), QStringLiteral("0"));
 }
 
@@ -90,7 +93,7 @@ TEST_F(RemindersTest, WindowsAndBirthdaysAcrossTheNewYear)
     dm->SysParams[12] = 7;
     dm->SysParams[13] = 7;
     showMain();
-    main->RefreshReminders();
+    ASSERT_TRUE(refreshReminders());
     EXPECT_TRUE(messages->entries().isEmpty()) << messages->last().toStdString();
     struct Case { int n; const char* expected; };
     const Case cases[] = {
@@ -118,4 +121,150 @@ TEST_F(RemindersTest, ViewOpensTheRegisteredList)
     QTest::mouseClick(orders, Qt::LeftButton);
     EXPECT_EQ(opened().names, QStringList{QStringLiteral("TFrmSellOrderNoCheck")});
     EXPECT_EQ(w.RzPageControl1->tabText(w.RzPageControl1->currentIndex()), QStringLiteral("TFrmSellOrderNoCheck"));
+}
+
+// The counts come from the reminder worker's own connection: a transaction the forms hold
+// open on the main connection is neither joined nor seen, and it stays open; while the
+// statement waits (here for a table another workstation has locked) the window goes on
+// handling its events.
+TEST_F(RemindersTest, WorkerCountsOnItsOwnConnectionWhileTheWindowGoesOn)
+{
+    loginOperator({920000, 920201, 920502});
+    purchasePlan(QVariant(), "op1");   // committed
+    showMain();
+    db().BeginTrans();
+    purchasePlan(QVariant(), "op1");   // inside the open transaction
+    ASSERT_TRUE(refreshReminders());
+    EXPECT_TRUE(messages->entries().isEmpty()) << messages->last().toStdString();
+    EXPECT_EQ(count(3), QStringLiteral("1"));
+    EXPECT_TRUE(db().InTransaction());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM OrderInOut")).toInt(), 2);   // still there
+    db().RollbackTrans();
+    const QString me = scalar(QStringLiteral("SELECT application_name FROM pg_stat_activity WHERE pid = pg_backend_pid()")).toString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                    "AND application_name = :a AND pid <> pg_backend_pid()"),
+                     {{QStringLiteral(":a"), me}})
+                  .toInt(),
+              1);   // the worker's connection, opened with the same settings
+
+    Connection locker(QStringLiteral("locker"));
+    ASSERT_TRUE(locker.open(testsupport::TestDatabase::instance().settings()));
+    locker.BeginTrans();
+    locker.execute(QStringLiteral("LOCK TABLE CarListInfo IN ACCESS EXCLUSIVE MODE"));
+    sql(QStringLiteral("INSERT INTO OrderInOut (InOutNo, InOutType, InOutFlags, StoreID) VALUES ('P9', 0, 2, 1)"));
+    QSignalSpy done(main->reminderPanel(), &nav::ReminderPanel::refreshed);
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(20);
+    main->RefreshReminders();   // returns at once
+    EXPECT_TRUE(main->reminderPanel()->refreshing());
+    QTest::qWait(400);
+    EXPECT_GE(ticks, 5);                        // the window's loop ran on
+    EXPECT_TRUE(done.isEmpty());                // the statement still waits for the lock
+    EXPECT_EQ(count(3), QStringLiteral("1"));
+    main->RefreshReminders();                   // asked again meanwhile: runs once more after
+    locker.CommitTrans();
+    ASSERT_TRUE(done.wait(20000));
+    EXPECT_EQ(count(3), QStringLiteral("2"));
+    ASSERT_TRUE(done.count() == 2 || done.wait(20000));
+    EXPECT_FALSE(main->reminderPanel()->refreshing());
+}
+
+// A statement that fails is reported by the error box; the numbers keep their values.
+TEST_F(RemindersTest, FailureIsReportedAndTheNumbersStay)
+{
+    loginOperator({920000, 920201, 920502});
+    purchasePlan(QVariant(), "op1");
+    showMain();
+    ASSERT_TRUE(refreshReminders());
+    EXPECT_EQ(count(3), QStringLiteral("1"));
+    sql(QStringLiteral("ALTER TABLE CarListInfo RENAME COLUMN YearCheckDaoqiDate TO YearCheckDate"));
+    purchasePlan(QVariant(), "op1");
+    QSignalSpy done(main->reminderPanel(), &nav::ReminderPanel::refreshed);
+    main->RefreshReminders();
+    ASSERT_TRUE(done.wait(20000));
+    EXPECT_FALSE(done.first().value(0).toBool());
+    ASSERT_EQ(messages->entries().size(), 1);
+    EXPECT_TRUE(messages->last().startsWith(QStringLiteral("数据库操作错误")));
+    EXPECT_EQ(count(3), QStringLiteral("1"));
+    // the worker's connection stays usable for the next refresh
+    sql(QStringLiteral("ALTER TABLE CarListInfo RENAME COLUMN YearCheckDate TO YearCheckDaoqiDate"));
+    ASSERT_TRUE(refreshReminders());
+    EXPECT_EQ(count(3), QStringLiteral("2"));
+}
+
+// Sales not followed up are counted over all history from counts the database keeps with
+// every change of the documents; the reminder applies its scopes to them and gives the same
+// number as counting the documents.
+TEST_F(RemindersTest, NotFollowedUpCountIsKeptWithTheDocuments)
+{
+    loginOperator({920000, 920701}, {1});
+    auto notVisited = [&] {
+        return scalar(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut a WHERE a.InOutType IN (16, 17) "
+                                     "AND (a.InOutFlags & 64) = 0 AND ((a.InOutFlags & 8) = 0 OR (a.InOutFlags & 24) = 24) "
+                                     "AND (a.DepartID IN (1) OR a.DepartID IS NULL)"))
+            .toString();
+    };
+    auto kept = [&] {
+        // every group of the kept counts agrees with the documents
+        const QString docs = QStringLiteral("SELECT DepartID, StoreID, ClientID, ZDMan, count(*) FROM StoreGoodsInOut "
+                                            "WHERE reminder_not_visited(InOutType, InOutFlags) GROUP BY 1, 2, 3, 4");
+        const QString counts = QStringLiteral("SELECT DepartID, StoreID, ClientID, ZDMan, Cnt FROM ReminderNotVisited WHERE Cnt <> 0");
+        return scalar(QStringLiteral("SELECT count(*) FROM ((%1 EXCEPT %2) UNION ALL (%2 EXCEPT %1)) x").arg(docs, counts)).toInt();
+    };
+    sql(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, StoreID, DepartID, ClientID, ZDMan) VALUES "
+                       "('S1', 16, 0, 1, 1, 5, 'op1'), ('S2', 16, 6, 1, 1, 5, 'op1'), ('S3', 17, 0, 2, NULL, NULL, NULL), "
+                       "('S4', 16, 0, 1, 2, 5, 'op2'), ('S5', 16, 64, 1, 1, 5, 'op1'), ('S6', 16, 8, 1, 1, 5, 'op1'), "
+                       "('S7', 16, 24, 1, 1, 6, 'op1'), ('S8', 11, 0, 1, 1, 5, 'op1')"));
+    showMain();
+    struct Step { const char* change; };
+    const Step steps[] = {
+        {"SELECT 1"},
+        {"UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 64 WHERE InOutNo = 'S1'"},   // a visit recorded
+        {"UPDATE StoreGoodsInOut SET DepartID = 1 WHERE InOutNo = 'S4'"},                  // into the scope
+        {"UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 8 WHERE InOutNo = 'S2'"},   // split: the source drops out
+        {"UPDATE StoreGoodsInOut SET PrintNum = PrintNum + 1"},                            // nothing that counts
+        {"DELETE FROM StoreGoodsInOut WHERE InOutNo IN ('S3', 'S8')"},
+        {"INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, StoreID, DepartID) "
+         "SELECT 'T' || g, 16, 0, 1, 1 FROM generate_series(1, 50) g"},
+        {"TRUNCATE StoreGoodsInOut"},
+    };
+    for (const Step& s : steps) {
+        sql(QString::fromLatin1(s.change));
+        ASSERT_TRUE(refreshReminders());
+        EXPECT_EQ(count(18), notVisited()) << s.change;
+        EXPECT_EQ(kept(), 0) << s.change;
+    }
+    dm->OwnRecordsOnly = true;
+    sql(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, StoreID, DepartID, ZDMan) VALUES "
+                       "('U1', 16, 1, 1, 'op1'), ('U2', 16, 1, 1, 'other')"));
+    ASSERT_TRUE(refreshReminders());
+    EXPECT_EQ(count(18), QStringLiteral("1"));
+}
+
+// Closing the window while the counts still run does not wait for them: the statement is
+// cancelled on the server and the worker ends with its connection.
+TEST_F(RemindersTest, ClosingTheWindowCancelsARunningCount)
+{
+    loginOperator({920000, 920502});
+    showMain();
+    Connection locker(QStringLiteral("locker"));
+    ASSERT_TRUE(locker.open(testsupport::TestDatabase::instance().settings()));
+    locker.BeginTrans();
+    locker.execute(QStringLiteral("LOCK TABLE CarListInfo IN ACCESS EXCLUSIVE MODE"));
+    main->RefreshReminders();
+    QTest::qWait(300);   // the worker has connected and waits for the lock
+    ASSERT_TRUE(main->reminderPanel()->refreshing());
+    QElapsedTimer t;
+    t.start();
+    main.reset();
+    EXPECT_LT(t.elapsed(), 3000);   // not the lock time-out of 5 s
+    const auto waiting = [&] {
+        return scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                     "AND wait_event_type = 'Lock'"))
+            .toInt();
+    };
+    EXPECT_EQ(waiting(), 0);
+    locker.RollbackTrans();
 }
