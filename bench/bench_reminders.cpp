@@ -52,8 +52,10 @@ int main(int argc, char** argv)
     }
     const nav::ReminderQuery q = nav::BuildReminderQuery();
     Connection& main = Connection::main();
-    if (qEnvironmentVariableIsSet("BRIXEL_BENCH_PRINT")) {   // the statement as the server gets it
-        std::printf("%s;\n", qPrintable(Connection::bindParams(q.sql, q.params)));
+    if (qEnvironmentVariableIsSet("BRIXEL_BENCH_PRINT")) {   // the statement and its values
+        std::printf("%s;\n", qPrintable(q.sql));
+        for (const auto& [name, value] : q.params.items())
+            std::printf("-- %s = %s\n", qPrintable(name), qPrintable(value.toString()));
         return 0;
     }
 

@@ -297,7 +297,7 @@ bool TFrmMain::RunCommand(const QString& id) { return nav::RunCommand(id); }
 void TFrmMain::Timer2Timer()
 {
     if (Connection::hasMain() && Connection::main().InTransaction()) {
-        Timer2.setInterval(5000);   // as the reminders: try again once the transaction has ended
+        Timer2.setInterval(5000);   // try again once the transaction has ended
         return;
     }
     try {

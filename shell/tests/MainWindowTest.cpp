@@ -211,7 +211,7 @@ TEST_F(MainWindowTest, DroppedConnectionGivesAClearMessageAndRecovers)
     EXPECT_EQ(w.RzMarqueeStatus1->text(), QStringLiteral("恢复"));
 }
 
-TEST_F(MainWindowTest, TimersWaitWhileATransactionIsOpen)
+TEST_F(MainWindowTest, TheNoticeWaitsWhileATransactionIsOpen)
 {
     LoginProcess p;
     p.TakeOperator(QStringLiteral("admin|管理员"), {}, true);
@@ -224,12 +224,10 @@ TEST_F(MainWindowTest, TimersWaitWhileATransactionIsOpen)
     db().BeginTrans();
     EXPECT_THROW(db().execute(QStringLiteral("SELECT no_such_column FROM SysSetInfo")), DbError);
     messages->clear();
-    w.Timer2Timer();
-    QMetaObject::invokeMethod(&w.TimerTishi, "timeout");   // the reminders tick
+    w.Timer2Timer();   // the reminders count on a connection of their own
     EXPECT_TRUE(messages->entries().isEmpty()) << messages->last().toStdString();
     EXPECT_TRUE(w.RzMarqueeStatus1->text().isEmpty());
     EXPECT_EQ(w.Timer2.interval(), 5000);
-    EXPECT_TRUE(w.TimerTishi.isActive());   // put off, not dropped
     db().RollbackTrans();
     w.Timer2Timer();
     EXPECT_EQ(w.RzMarqueeStatus1->text(), QStringLiteral("明日停电"));
