@@ -1,5 +1,6 @@
 #include "Startup.h"
 #include "Common.h"
+#include "ui/QtTranslations.h"
 
 #include <QApplication>
 #include <exception>
@@ -27,5 +28,7 @@ public:
 int main(int argc, char** argv)
 {
     BrixelApplication app(argc, argv);
+    // Qt's own dialogs (print, preview, files) in Chinese like the rest of the program
+    LoadQtTranslations();
     return RunProgram(app);
 }

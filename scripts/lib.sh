@@ -10,6 +10,8 @@ BRIXEL_PACKAGES=(
   postgresql-15 fonts-wqy-microhei xvfb xauth poppler-utils
   libxlsxwriter-dev libfreexl-dev zlib1g-dev libsodium-dev
   liborcus-dev libixion-dev libboost-dev
+  qt6-translations-l10n
+  python3-pyatspi at-spi2-core dbus xdotool
 )
 
 log() { printf '%s\n' "$*" >&2; }

@@ -7,6 +7,8 @@
 #include "db/DataSet.h"
 
 #include <QBuffer>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QFile>
 #include <QFontDatabase>
 #include <QPrintPreviewDialog>
@@ -386,4 +388,36 @@ TEST(ReportOutput, PreviewShowsThePagesInAModalDialog)
     EXPECT_TRUE(r.preview());
     EXPECT_EQ(script.seen(), QStringList{QStringLiteral("ReportPreview")});
     EXPECT_EQ(pages, 3);
+}
+
+TEST(ReportOutput, APdfPrintedThroughThePrintDialogKeepsTheTemplatesPage)
+{
+    // a continuous form, 241 × 140 mm: the print dialog must not put it on its own default paper
+    QTemporaryDir dir;
+    SampleData data(3);
+    ReportTemplate t = sampleTemplate();
+    t.page.width = 241000;
+    t.page.height = 140000;
+    Report r;
+    r.setTemplate(t);
+    data.bind(r);
+    const QString pdf = dir.filePath(QStringLiteral("对话框.pdf"));
+    testsupport::ModalScript script;
+    script.then([&](QDialog* d) {
+        // the real dialog: the operator chooses printing to a PDF file and presses 打印
+        d->show();   // as exec() does: the dialog lists the printers when it shows
+        auto* printers = d->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* file = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (!printers || !file) return int(QDialog::Rejected);
+        printers->setCurrentIndex(printers->count() - 1);   // 打印到文件 (PDF)
+        file->setText(pdf);
+        d->accept();
+        return d->result();
+    });
+    ASSERT_TRUE(r.print());
+    EXPECT_EQ(script.seen(), QStringList{QStringLiteral("ReportPrintDialog")});
+    const QSizeF size = pdfprobe::pageSizeMm(pdf);
+    EXPECT_NEAR(size.width(), 241, 0.5);
+    EXPECT_NEAR(size.height(), 140, 0.5);
+    EXPECT_TRUE(pdfprobe::text(pdf).contains(QStringLiteral("红砖3")));
 }
