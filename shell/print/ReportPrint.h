@@ -10,8 +10,11 @@
 // its own print step.
 #pragma once
 
+#include "core/Step.h"
+
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 #include <utility>
 
@@ -36,6 +39,11 @@ QString ReportFilePath(const QString& name);
 int GetReportHeight(const QString& ReportName);
 // The height stored for a template, 0 when none is stored (no row, NULL or not positive).
 int StoredReportHeight(const QString& ReportName);
+// A page height typed into 报表设计 (ReportSet.ReportGao, centimetres). Blank removes the
+// height (the template then prints on its own page); otherwise a number from 1 to 100
+// with "." before at most two decimals ("9.32"). Refused with the operator's message;
+// on success *height is the value to store (a null QVariant for blank).
+StepResult CheckReportHeight(const QString& text, QVariant* height);
 
 // ---- printing
 // Prints the template name filled with the given datasets (the names the template uses)
