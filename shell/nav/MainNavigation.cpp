@@ -114,7 +114,6 @@ void MainNavigation::buildMenus()
             w_->ToolBar2->addAction(ma);
             if (auto* b = qobject_cast<QToolButton*>(w_->ToolBar2->widgetForAction(ma))) {
                 b->setObjectName(QStringLiteral("ToolBar2_") + id);
-                b->setMenu(m);   // also offered to assistive technology as the button's menu
                 b->setPopupMode(QToolButton::InstantPopup);
                 b->setAccessibleName(str(cmd.caption));
             }

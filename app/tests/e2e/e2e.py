@@ -242,11 +242,16 @@ class Program:
 
 
 def press(acc):
-    """Presses a control through its accessible action, as assistive technology does."""
+    """Presses a control through its accessible action, as assistive technology does.
+    (Qt answers the request only after a plain button's click has run: a press that opens a
+    modal dialog waits for it to close. Such controls are clicked with the mouse instead.)"""
     actions = acc.queryAction()
     for i in range(actions.nActions):
         if actions.getName(i) == "Press":
-            actions.doAction(i)
+            try:
+                actions.doAction(i)
+            except Exception as e:
+                raise Failure("pressing %s %r got no answer: %s" % (role(acc), acc.name, e))
             return
     raise Failure("%s %r cannot be pressed (actions: %s)"
                   % (role(acc), acc.name, [actions.getName(i) for i in range(actions.nActions)]))
@@ -338,6 +343,17 @@ class MainWindow:
         self.top_bar_exit = find(self.frame, lambda a: role(a) == "push button" and a.name == "退出系统")
         if None in (self.menubar, self.tabs, self.close_tab, self.top_bar_exit):
             raise Failure("the main window lacks a control\n%s" % describe(self.frame))
+        # the window is used once it has its place on the screen
+        last = None
+        def settled():
+            nonlocal last
+            now = self.toolbar.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            now = (now.x, now.y, now.width, now.height)
+            done = now == last and now[2] > 0
+            last = now
+            time.sleep(0.2)
+            return done or None
+        program.wait("the main window to settle", settled, 10)
 
     def tab_count(self):
         self.tabs.clear_cache()
@@ -406,9 +422,24 @@ def case_login(program, db):
 
 
 def popup(item):
-    """The menu an item opens, while it shows."""
-    item.clear_cache()
+    """The menu an item opens, while it shows. (An item's menu stays the same object; only
+    whether it shows changes.)"""
     return next((c for c in children(item) if role(c) in ("menu", "popup menu") and showing(c)), None)
+
+
+def open_menu(program, button, item):
+    """Clicks a button that opens a menu and waits for the menu. A click that comes while
+    the window is still settling on the screen can go astray: then it is clicked again."""
+    for attempt in range(3):
+        click(button)
+        try:
+            return program.wait("the menu %s" % item.name, lambda: popup(item), 2 + attempt)
+        except Failure:
+            late = popup(item)
+            if late is not None:
+                return late
+            if attempt == 2:
+                raise
 
 
 def close_menus(main):
@@ -433,15 +464,12 @@ def menu_tree(program, main):
             if not any(role(c) in ("menu", "popup menu") for c in children(item)):
                 out.append((path + [item.name], sensitive(item)))
             elif sensitive(item):
-                click(item)
-                walk(program.wait("the menu %s" % item.name, lambda: popup(item), 5), path + [item.name])
+                walk(open_menu(program, item, item), path + [item.name])
 
     for top in children(main.toolbar):
         if not top.name or not showing(top):
             continue   # the menus the operator may not use are not shown
-        item = main.menu_item(top.name)
-        click(top)
-        walk(program.wait("the menu %s" % top.name, lambda: popup(item), 5), [top.name])
+        walk(open_menu(program, top, main.menu_item(top.name)), [top.name])
         close_menus(main)
     return out
 
@@ -451,15 +479,14 @@ def open_command(program, main, path):
     top = child(main.toolbar, lambda a: a.name == path[0] and showing(a))
     if top is None:
         raise Failure("the menu bar shows no %r\n%s" % (path[0], describe(main.toolbar)))
-    click(top)
-    item = main.menu_item(path[0])
-    menu = program.wait("the menu %s" % path[0], lambda: popup(item), 5)
+    menu = open_menu(program, top, main.menu_item(path[0]))
     for caption in path[1:]:
         entry = program.wait("the menu item %s" % caption,
                              lambda: child(menu, lambda a: role(a) == "menu item" and a.name == caption and showing(a)), 5)
-        click(entry)
         if caption != path[-1]:
-            menu = program.wait("the menu %s" % caption, lambda: popup(entry), 5)
+            menu = open_menu(program, entry, entry)
+        else:
+            click(entry)
 
 
 CLOSE_CAPTIONS = ("关闭", "退出", "取消", "返回")
@@ -469,7 +496,7 @@ def close_window(window):
     for caption in CLOSE_CAPTIONS:
         b = find(window, lambda a: role(a) == "push button" and a.name == caption and sensitive(a) and showing(a))
         if b is not None:
-            press(b)
+            click(b)   # closing may ask a question: a modal box of its own
             return caption
     raise Failure("the window %r has no button to close it (%s)\n%s"
                   % (window.name, "/".join(CLOSE_CAPTIONS), describe(window)))
@@ -508,7 +535,7 @@ def run_command(program, main, path):
                 handled = True
         if main.tab_count() > tabs:
             seen.append("tab opened")
-            press(main.close_tab)
+            click(main.close_tab)
             program.wait("the tab to close", lambda: main.tab_count() <= tabs or None, 10)
             handled = True
         if handled:
