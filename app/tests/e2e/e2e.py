@@ -22,7 +22,12 @@ import subprocess
 import sys
 import time
 
-import pyatspi
+# run-e2e retries when the display could not be had; once this script runs, its result
+# stands (a missing library included)
+if "--work" in sys.argv[:-1]:
+    open(os.path.join(sys.argv[sys.argv.index("--work") + 1], "started"), "w").close()
+
+import pyatspi  # noqa: E402  (after the mark above)
 
 ADMIN_PASSWORD = "admin"   # the template database's administrator password
 SETTLE = 0.05              # seconds between two looks at the program
@@ -589,8 +594,6 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--work", required=True)
     args = parser.parse_args()
-    # run-e2e retries when the display could not be had; from here on the result stands
-    open(os.path.join(args.work, "started"), "w").close()
 
     fn, needs_db = CASES[args.case]
     env = dict(os.environ)
