@@ -4,6 +4,7 @@
 #include "Common.h"
 #include "GoodsForms.h"
 #include "core/ProcessSetup.h"
+#include "ui/QtTranslations.h"
 
 #include <QApplication>
 #include <exception>
@@ -35,5 +36,7 @@ int main(int argc, char** argv)
     AddAreaRegistration(RegisterMasterdataForms);
     AddAreaRegistration(RegisterPartnerForms);
     AddAreaRegistration(RegisterGoodsForms);
+    // Qt's own dialogs (print, preview, files) in Chinese like the rest of the program
+    LoadQtTranslations();
     return RunProgram(app);
 }

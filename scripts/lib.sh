@@ -10,7 +10,11 @@ BRIXEL_PACKAGES=(
   postgresql-15 fonts-wqy-microhei xvfb xauth poppler-utils
   libxlsxwriter-dev libfreexl-dev zlib1g-dev libsodium-dev
   liborcus-dev libixion-dev libboost-dev
+  qt6-translations-l10n
+  python3-pyatspi at-spi2-core dbus xdotool
 )
+# qt6-translations-l10n: Qt's own dialogs in Chinese. python3-pyatspi, at-spi2-core, dbus,
+# xdotool: the end-to-end tests drive the program on Xvfb through the accessibility bus.
 
 log() { printf '%s\n' "$*" >&2; }
 die() { printf 'error: %s\n' "$*" >&2; exit 1; }

@@ -49,6 +49,9 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent)
     FrmMain = this;
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QStringLiteral("Brixel砖厂行业管理系统软件2020.1 "));
+    // The window opens maximised; where no window manager maximises it (a bare X display),
+    // its own size is the screen's, not the few hundred pixels of its layout.
+    if (const QScreen* s = QGuiApplication::primaryScreen()) setGeometry(s->availableGeometry());
     buildLayout();
 
     tabHost_ = new TabHost(RzPageControl1, &TimerClose, this);

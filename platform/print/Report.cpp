@@ -77,6 +77,9 @@ bool Report::print(QWidget* parent)
     setupPrinter(printer, r.page);
     printer.setDocName(tpl_.title.isEmpty() ? QFileInfo(path_).completeBaseName() : tpl_.title);
     if (!runPrintDialog(printer, parent)) return false;
+    // The dialog hands the printer its own default paper (US Letter for a PDF file) whatever
+    // was set before: the template's page is the page this report prints on.
+    setupPrinter(printer, r.page);
     if (!paintToPrinter(printer, r)) throw ReportError(QStringLiteral("打印机无法打印：") + printer.printerName());
     return true;
 }

@@ -540,6 +540,7 @@ void TFrmReportDesigner::buildUi()
     bandsButton->setMenu(bandMenu);
     toolBar_->addWidget(bandsButton);
     action(QStringLiteral("BtnPageSetup"), QStringLiteral("页面设置"), [this] { pageSetup(); });
+    action(QStringLiteral("BtnCheck"), QStringLiteral("检查"), [this] { checkReport(); });
     action(QStringLiteral("BtnPreview"), QStringLiteral("预览"), [this] { previewReport(); });
     toolBar_->addSeparator();
     auto* zoomLabel = new QLabel(QStringLiteral(" 缩放 "), toolBar_);
@@ -990,12 +991,44 @@ void TFrmReportDesigner::previewReport()
     }
 }
 
+namespace {
+// The problems as a message: the first few, and how many there are.
+QString problemList(const QStringList& problems)
+{
+    constexpr int shown = 12;
+    QStringList lines = problems.mid(0, shown);
+    if (problems.size() > shown) lines << QStringLiteral("……共 %1 处").arg(problems.size());
+    return lines.join(QLatin1Char('\n'));
+}
+} // namespace
+
+QStringList TFrmReportDesigner::problems() const { return checkTemplate(tpl_, data_); }
+
+void TFrmReportDesigner::checkReport()
+{
+    const QStringList found = problems();
+    if (found.isEmpty()) {
+        ShowMessage(QStringLiteral("报表检查完毕，没有发现问题。"), QStringLiteral("报表设计"), MsgIcon::Information, MsgButtons::Ok,
+                    this);
+        return;
+    }
+    ShowMessage(QStringLiteral("报表中有以下问题，打印时这些地方将是空白：\n") + problemList(found), QStringLiteral("报表设计"),
+                MsgIcon::Warning, MsgButtons::Ok, this);
+}
+
 bool TFrmReportDesigner::save()
 {
     if (path_.isEmpty()) {
         ShowMessage(QStringLiteral("报表没有文件名，不能保存！"), QStringLiteral("报表设计"), MsgIcon::Warning);
         return false;
     }
+    const QStringList found = problems();
+    if (!found.isEmpty()
+        && ShowMessage(QStringLiteral("报表中有以下问题，打印时这些地方将是空白：\n") + problemList(found)
+                           + QStringLiteral("\n\n是否仍然保存？"),
+                       QStringLiteral("报表设计"), MsgIcon::Question, MsgButtons::YesNo, this)
+               != MsgResult::Yes)
+        return false;
     // the fields of the printing that opened the designer are kept for later designing
     if (data_) {
         for (const QString& n : data_->dataSetNames()) {

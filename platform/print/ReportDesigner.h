@@ -107,7 +107,13 @@ public:
     // "Dataset.Field" entries the field picker offers.
     QStringList availableFields() const;
 
+    // What the template cannot print as meant (checkTemplate with the designer's data).
+    QStringList problems() const;
+
     // The commands (also the tool bar's).
+    // "检查": shows the problems, or that there are none.
+    void checkReport();
+    // "保存": a template with problems is saved only when the operator still wants it.
     bool save();
     void addObject(ObjectType type, const QString& text = QString());
     void deleteSelected();

@@ -431,6 +431,161 @@ QString resolveFile(const QString& file, const QString& baseDir)
 
 } // namespace
 
+namespace {
+
+// The datasets a template may name, by lower-case name: their fields (lower case), or no
+// list when the fields cannot be known.
+using KnownSets = QHash<QString, std::optional<QSet<QString>>>;
+
+KnownSets knownDatasets(const ReportTemplate& tpl, const DataBinding* data)
+{
+    KnownSets known;
+    auto add = [&known](const QString& name, const QStringList& fields, bool fieldsKnown) {
+        const QString key = name.trimmed().toLower();
+        if (key.isEmpty()) return;
+        auto it = known.find(key);
+        if (!fieldsKnown) {
+            known.insert(key, std::nullopt);
+            return;
+        }
+        if (it != known.end() && !it->has_value()) return;
+        QSet<QString> set = it != known.end() ? **it : QSet<QString>();
+        for (const QString& f : fields) set.insert(f.trimmed().toLower());
+        known.insert(key, set);
+    };
+    for (const DatasetDecl& d : tpl.datasets) add(d.name, d.fields, !d.fields.isEmpty());
+    if (data) {
+        for (const QString& n : data->dataSetNames())
+            if (const DataSet* ds = data->dataSet(n)) add(n, ds->fieldNames(), true);
+    }
+    return known;
+}
+
+class TemplateChecker {
+public:
+    TemplateChecker(const ReportTemplate& tpl, const DataBinding* data) : data_(data), known_(knownDatasets(tpl, data)) {}
+
+    QStringList run(const ReportTemplate& tpl)
+    {
+        for (const Band& b : tpl.bands) {
+            where_ = bandTypeCaption(b.type);
+            if (b.type == BandType::MasterData) {
+                if (b.dataset.trimmed().isEmpty())
+                    problem(QStringLiteral("没有选择数据集，不会打印任何行"));
+                else if (!known_.contains(b.dataset.trimmed().toLower()))
+                    problem(QStringLiteral("数据集 %1 不存在，不会打印任何行").arg(b.dataset));
+            }
+            for (const ReportObject& ob : b.objects) {
+                if (ob.type == ObjectType::Text) text(ob.text);
+                if (ob.type == ObjectType::Image && !ob.imageField.trimmed().isEmpty()) {
+                    where_ = bandTypeCaption(b.type) + QStringLiteral("：图片 ") + ob.imageField;
+                    fieldRef(ob.imageField, false);
+                    where_ = bandTypeCaption(b.type);
+                }
+            }
+        }
+        return problems_;
+    }
+
+private:
+    void problem(const QString& what) { problems_ << where_ + QStringLiteral("：") + what; }
+
+    void text(const QString& t)
+    {
+        const QString shown = t.size() > 40 ? t.left(40) + QStringLiteral("…") : t;
+        const QString band = where_;
+        where_ = band + QStringLiteral("：文本“") + QString(shown).replace(QLatin1Char('\n'), QLatin1Char(' '))
+                 + QStringLiteral("”");
+        const int n = int(t.size());
+        for (int i = 0; i < n; ++i) {
+            if (t[i] != QLatin1Char('[')) continue;
+            if (i + 1 < n && t[i + 1] == QLatin1Char('[')) {
+                ++i;
+                continue;
+            }
+            const int end = t.indexOf(QLatin1Char(']'), i + 1);
+            if (end < 0) {
+                problem(QStringLiteral("第 %1 个字符的“[”没有对应的“]”（要打印“[”本身请写“[[”）").arg(i + 1));
+                break;
+            }
+            expression(t.mid(i + 1, end - i - 1));
+            i = end;
+        }
+        where_ = band;
+    }
+
+    void expression(const QString& expr)
+    {
+        const QString body = expr.section(QLatin1Char('|'), 0, 0).trimmed();
+        const QString up = body.toUpper();
+        if (body.isEmpty()) {
+            problem(QStringLiteral("空的表达式 []"));
+            return;
+        }
+        for (const char* b : {"PAGE", "PAGES", "DATE", "TIME", "LINE"})
+            if (up == QLatin1String(b)) return;
+        const int open = body.indexOf(QLatin1Char('('));
+        if (open > 0 && body.endsWith(QLatin1Char(')'))) {
+            const QString fn = body.left(open).trimmed().toUpper();
+            const QString arg = body.mid(open + 1, body.size() - open - 2).trimmed();
+            if (fn != QLatin1String("SUM") && fn != QLatin1String("PAGESUM") && fn != QLatin1String("COUNT")) {
+                problem(QStringLiteral("[%1]：没有函数 %2（可用 SUM、PAGESUM、COUNT）").arg(expr, body.left(open).trimmed()));
+                return;
+            }
+            if (fn == QLatin1String("COUNT") && !arg.contains(QLatin1Char('.'))) {
+                dataset(arg, expr);
+                return;
+            }
+            fieldRef(arg, true, expr);
+            return;
+        }
+        if (body.contains(QLatin1Char('.'))) {
+            fieldRef(body, true, expr);
+            return;
+        }
+        if (data_ && data_->hasVariable(body)) return;
+        problem(QStringLiteral("无法识别的表达式 [%1]").arg(expr));
+    }
+
+    bool dataset(const QString& name, const QString& expr)
+    {
+        if (known_.contains(name.trimmed().toLower())) return true;
+        problem(QStringLiteral("[%1]：没有数据集 %2").arg(expr, name.trimmed()));
+        return false;
+    }
+
+    void fieldRef(const QString& ref, bool inText, const QString& expr = QString())
+    {
+        const QString shown = inText ? QStringLiteral("[%1]：").arg(expr) : QString();
+        const int dot = ref.indexOf(QLatin1Char('.'));
+        const QString ds = (dot < 0 ? ref : ref.left(dot)).trimmed();
+        const QString field = dot < 0 ? QString() : ref.mid(dot + 1).trimmed();
+        if (dot <= 0 || field.isEmpty()) {
+            problem(shown + QStringLiteral("应写成“数据集.字段”：%1").arg(ref.trimmed()));
+            return;
+        }
+        const auto it = known_.constFind(ds.toLower());
+        if (it == known_.constEnd()) {
+            problem(shown + QStringLiteral("没有数据集 %1").arg(ds));
+            return;
+        }
+        if (it->has_value() && !(*it)->contains(field.toLower()))
+            problem(shown + QStringLiteral("数据集 %1 没有字段 %2").arg(ds, field));
+    }
+
+    const DataBinding* data_;
+    KnownSets known_;
+    QString where_;
+    QStringList problems_;
+};
+
+} // namespace
+
+QStringList checkTemplate(const ReportTemplate& tpl, const DataBinding* data)
+{
+    return TemplateChecker(tpl, data).run(tpl);
+}
+
 RenderedReport renderReport(const ReportTemplate& tpl, const DataBinding& data, const QString& baseDir)
 {
     RenderedReport out;

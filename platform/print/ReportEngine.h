@@ -50,6 +50,13 @@ struct RenderedReport {
     QStringList warnings;  // unknown datasets, fields, functions (each named once)
 };
 
+// What a template cannot print as meant: a "[" without its "]", an expression naming a
+// dataset, field or function that does not exist, a master band without a dataset. The
+// datasets are those the template declares and those of data (may be null); a dataset
+// declared without fields has its fields unchecked. One line per problem, naming its band
+// and text; empty when all is well. (Printing such a template leaves those places empty.)
+QStringList checkTemplate(const ReportTemplate& tpl, const DataBinding* data = nullptr);
+
 // Lays the template out with the data. baseDir resolves relative image files.
 RenderedReport renderReport(const ReportTemplate& tpl, const DataBinding& data, const QString& baseDir = QString());
 

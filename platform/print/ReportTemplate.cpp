@@ -244,10 +244,18 @@ std::optional<ReportTemplate> ReportTemplate::fromJson(const QByteArray& json, Q
 {
     QString dummy;
     QString& err = error ? *error : dummy;
+    if (json.trimmed().isEmpty()) {
+        err = QStringLiteral("报表文件格式错误：文件是空的");
+        return std::nullopt;
+    }
     QJsonParseError pe;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &pe);
-    if (doc.isNull() || !doc.isObject()) {
-        err = QStringLiteral("报表文件格式错误：") + pe.errorString();
+    if (doc.isNull()) {
+        err = QStringLiteral("报表文件格式错误：第 %1 个字符附近不是有效的 JSON 文本").arg(pe.offset);
+        return std::nullopt;
+    }
+    if (!doc.isObject()) {
+        err = QStringLiteral("报表文件格式错误：文件内容应是一个报表（以“{”开始的 JSON 对象），不是数组或单个的值");
         return std::nullopt;
     }
     const QJsonObject root = doc.object();
@@ -309,16 +317,28 @@ std::optional<ReportTemplate> ReportTemplate::fromJson(const QByteArray& json, Q
 
 bool ReportTemplate::load(const QString& path, QString* error)
 {
+    const QFileInfo info(path);
     QFile f(path);
-    if (!f.exists()) {
+    if (!info.exists()) {
         if (error) *error = QStringLiteral("报表文件不存在：") + QDir::toNativeSeparators(path);
         return false;
     }
-    if (!f.open(QIODevice::ReadOnly)) {
+    // a pipe or a device named like a template would never end reading
+    if (!info.isFile() || !f.open(QIODevice::ReadOnly)) {
         if (error) *error = QStringLiteral("无法读取报表文件：") + QDir::toNativeSeparators(path);
         return false;
     }
-    auto t = fromJson(f.readAll(), error);
+    // read no more than a template can be: a huge file is refused before it costs memory
+    const QByteArray json = f.read(MaxFileSize + 1);
+    if (json.size() > MaxFileSize) {
+        if (error)
+            *error = QStringLiteral("报表文件过大（%1 MB），不是本系统的报表（报表文件最大 %2 MB）：%3")
+                         .arg(QString::number(double(info.size()) / (1024 * 1024), 'f', 1))
+                         .arg(MaxFileSize / (1024 * 1024))
+                         .arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    auto t = fromJson(json, error);
     if (!t) {
         if (error) *error = QFileInfo(path).fileName() + QStringLiteral("：") + *error;
         return false;

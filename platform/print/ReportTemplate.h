@@ -94,6 +94,8 @@ struct PageSetup {
 class ReportTemplate {
 public:
     static constexpr int FormatVersion = 1;
+    // The largest template file that is read (the largest shipped one has some 30 KB).
+    static constexpr qint64 MaxFileSize = qint64(2) << 20;
     static QString defaultFontFamily();
 
     QString title;                 // what the template prints ("送货单")
@@ -103,7 +105,7 @@ public:
     QVector<Band> bands;           // in the order of BandType, at most one of each
 
     // ---- files
-    // Throws nothing: false with the reason in *error.
+    // Throws nothing: false with the reason in *error (in Chinese, for the operator).
     bool load(const QString& path, QString* error = nullptr);
     bool save(const QString& path, QString* error = nullptr) const;
     QByteArray toJson() const;

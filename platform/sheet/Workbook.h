@@ -5,9 +5,10 @@
 //
 // A file that cannot be read (missing, unreadable, not a workbook, damaged or cut short,
 // protected by a password) gives a SheetError whose message is the text to show. The
-// reading libraries can crash, loop or ask for gigabytes on some damaged files, so open()
-// first reads the file in a short-lived child process with bounded memory and time; only
-// what the child got through is read into the program.
+// reading libraries can crash, loop or ask for gigabytes on some damaged files, so the
+// workbook is read by a program of its own, brixel-sheet-reader (beside the program), with
+// bounded memory and time; it hands back the cells, which open() keeps in memory. Anything
+// that is not a regular file (a folder, a pipe, a device) is refused without being opened.
 #pragma once
 
 #include <QString>
@@ -22,11 +23,12 @@ class SheetError : public std::runtime_error {
 public:
     enum Kind {
         Missing,       // no file at the path
-        Unreadable,    // a folder, no read permission, or the read failed
+        Unreadable,    // a folder, a pipe or a device, no read permission, or the read failed
         NotWorkbook,   // empty, or some other kind of file
         Damaged,       // a workbook that is broken or cut short
         Encrypted,     // protected by an access password
         NoSheet,       // a workbook without worksheets
+        ReaderMissing, // the reader program cannot be found or started
     };
     SheetError(Kind kind, const QString& message);
     Kind kind() const { return kind_; }
@@ -54,7 +56,8 @@ public:
     Workbook& operator=(const Workbook&) = delete;
 
     // Opens the workbook at path and makes its first worksheet active; a workbook open
-    // before is closed first. Throws SheetError; after a failure nothing is open.
+    // before is closed first. Throws SheetError; after a failure nothing is open. While the
+    // reader works, windows keep painting and timers run; input waits (at most a minute).
     void open(const QString& path);
     void close();
     bool isOpen() const;

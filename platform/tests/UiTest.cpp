@@ -3,8 +3,13 @@
 #include "ui/BaseForm.h"
 #include "ui/BtnImage.h"
 #include "ui/FormKit.h"
+#include "ui/QtTranslations.h"
 
+#include <QAccessible>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFontDatabase>
+#include <QPushButton>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QTest>
@@ -13,6 +18,21 @@ TEST(Ui, ChineseFontIsInstalled)
 {
     EXPECT_FALSE(QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
         << "without a CJK font Chinese renders as empty boxes";
+}
+
+TEST(Ui, QtsOwnDialogsSpeakChinese)
+{
+    ASSERT_TRUE(LoadQtTranslations()) << "Qt's translations (qt6-translations-l10n) are not installed";
+    QFileDialog dlg(nullptr, QStringLiteral("选择文件"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    auto* box = dlg.findChild<QDialogButtonBox*>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->button(QDialogButtonBox::Cancel), nullptr);
+    EXPECT_EQ(box->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+    auto* open = box->button(QDialogButtonBox::Open);
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(open->text().startsWith(QStringLiteral("打开"))) << open->text().toStdString();
 }
 
 namespace {
@@ -75,4 +95,29 @@ TEST(Ui, ImageButtonSwapsPicturesOnlyWhenActive)
     TBtnImage empty;
     empty.SetPEnable(true);
     EXPECT_EQ(empty.shownPicture(), 0);      // no leave picture: nothing shown
+}
+
+TEST(Ui, ImageButtonIsAButtonThatAssistiveTechnologyCanPress)
+{
+    TBtnImage b;
+    b.paintDefaultPictures(QStringLiteral("登录"), QSize(80, 30), QColor(0, 90, 160));
+    int clicks = 0;
+    QObject::connect(&b, &TBtnImage::clicked, [&clicks] { ++clicks; });
+    QAccessibleInterface* acc = QAccessible::queryAccessibleInterface(&b);
+    ASSERT_NE(acc, nullptr);
+    EXPECT_EQ(acc->role(), QAccessible::Button);
+    EXPECT_EQ(acc->text(QAccessible::Name), QStringLiteral("登录"));
+    QAccessibleActionInterface* actions = acc->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QApplication::processEvents();   // the press is queued: it may open a modal dialog
+    EXPECT_EQ(clicks, 1);
+    // switched off by rights: no press, and pressing anyway does nothing
+    b.SetPEnable(false);
+    EXPECT_FALSE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    EXPECT_TRUE(acc->state().disabled);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QApplication::processEvents();
+    EXPECT_EQ(clicks, 1);
 }

@@ -1,5 +1,7 @@
 #include "BtnImage.h"
 
+#include "AccessibleClick.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,6 +12,12 @@ TBtnImage::TBtnImage(QWidget* parent) : QLabel(parent)
     setAlignment(Qt::AlignCenter);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    InstallClickableAccessibility();
+}
+
+void TBtnImage::click()
+{
+    if (isEnabled()) Q_EMIT clicked();
 }
 
 void TBtnImage::showPicture(int which)
@@ -48,13 +56,13 @@ void TBtnImage::leaveEvent(QEvent* e)
 void TBtnImage::mouseReleaseEvent(QMouseEvent* e)
 {
     QLabel::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton && isEnabled() && rect().contains(e->position().toPoint())) Q_EMIT clicked();
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) click();
 }
 
 void TBtnImage::keyPressEvent(QKeyEvent* e)
 {
     if ((e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && isEnabled()) {
-        Q_EMIT clicked();
+        click();
         return;
     }
     QLabel::keyPressEvent(e);

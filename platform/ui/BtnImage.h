@@ -1,5 +1,6 @@
 // A picture button: it swaps its picture when the mouse enters and leaves it and shows a
 // third picture while switched off by rights. Used on the main window and the login.
+// Assistive technology sees it as a button with a press action (AccessibleClick.h).
 #pragma once
 
 #include <QLabel>
@@ -7,6 +8,7 @@
 
 class TBtnImage : public QLabel {
     Q_OBJECT
+    Q_CLASSINFO("AccessibleRole", "button")
     Q_PROPERTY(bool XActive READ XActive WRITE setXActive)
     Q_PROPERTY(bool PEnable READ PEnable WRITE SetPEnable)
 public:
@@ -29,6 +31,10 @@ public:
     void paintDefaultPictures(const QString& caption, const QSize& size, const QColor& base);
     // The picture currently shown (for tests): 0 none, 1 enter, 2 leave, 3 disabled.
     int shownPicture() const { return shown_; }
+
+public Q_SLOTS:
+    // What a click does: emits clicked() unless the button is disabled.
+    void click();
 
 Q_SIGNALS:
     void clicked();

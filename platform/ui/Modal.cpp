@@ -74,7 +74,10 @@ int ShowFormModal(BaseForm* form, QWidget* parent)
     QObject::connect(
         form, &BaseForm::formClosed, dlg, [d = dlg.data(), form] { d->done(form->modalResult()); }, Qt::QueuedConnection);
     QObject::connect(form, &QWidget::windowTitleChanged, dlg, &QWidget::setWindowTitle);
-    dlg->resize(form->sizeHint().expandedTo(form->minimumSize()));
+    // the size the form asked for, where it asked for one; else what its layout needs
+    QSize size = form->sizeHint().expandedTo(form->minimumSize());
+    if (form->testAttribute(Qt::WA_Resized)) size = size.expandedTo(form->size());
+    dlg->resize(size);
     form->show();
     int result = execModal(dlg);
     if (guard) {

@@ -16,7 +16,9 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHash>
 #include <QLabel>
@@ -486,7 +488,10 @@ void MainNavigation::ResetAllGridLayouts()
     const QString path = sys::workstationFile(QStringLiteral("FieldData.ini"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        ShowMessage(QStringLiteral("无法读取文件“%1”：%2").arg(path, file.errorString()), QStringLiteral("错误"),
+        // the reason in the operator's language, not the system's
+        const QString why = !QFileInfo::exists(path) ? QStringLiteral("文件不存在，没有保存过列设置")
+                                                     : QStringLiteral("没有读取权限或文件被占用");
+        ShowMessage(QStringLiteral("无法读取文件“%1”：%2。").arg(QDir::toNativeSeparators(path), why), QStringLiteral("错误"),
                     MsgIcon::Error);
         return;
     }

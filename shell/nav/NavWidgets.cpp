@@ -1,6 +1,7 @@
 #include "nav/NavWidgets.h"
 
 #include "nav/NavArt.h"
+#include "ui/AccessibleClick.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,18 +15,24 @@ NavLabel::NavLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(text);
+    InstallClickableAccessibility();
+}
+
+void NavLabel::click()
+{
+    if (isEnabled()) Q_EMIT clicked();
 }
 
 void NavLabel::mouseReleaseEvent(QMouseEvent* e)
 {
     QLabel::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton && isEnabled() && rect().contains(e->position().toPoint())) Q_EMIT clicked();
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) click();
 }
 
 void NavLabel::keyPressEvent(QKeyEvent* e)
 {
     if ((e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && isEnabled()) {
-        Q_EMIT clicked();
+        click();
         return;
     }
     QLabel::keyPressEvent(e);

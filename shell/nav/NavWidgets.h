@@ -8,10 +8,16 @@
 
 namespace nav {
 
+// Assistive technology sees it as a link with a press action (ui/AccessibleClick.h).
 class NavLabel : public QLabel {
     Q_OBJECT
+    Q_CLASSINFO("AccessibleRole", "link")
 public:
     explicit NavLabel(const QString& text, QWidget* parent = nullptr);
+
+public Q_SLOTS:
+    // What a click does: emits clicked() unless the label is disabled.
+    void click();
 
 Q_SIGNALS:
     void clicked();

@@ -256,7 +256,7 @@ ReminderPanel::ReminderPanel(QWidget* parent) : QWidget(parent)
             view->setStyleSheet(QStringLiteral("QLabel{color:#1F5FA8;} QLabel:disabled{color:#9AA0A6;}"));
             auto* again = new NavLabel(QStringLiteral("[刷新]"), box);
             again->setObjectName(QStringLiteral("Shuaxin") + nn);
-            again->setAccessibleName(QStringLiteral("刷新提醒"));
+            again->setAccessibleName(QStringLiteral("刷新") + after.mid(1));
             again->setStyleSheet(QStringLiteral("QLabel{color:#1F5FA8;}"));
             lines->addWidget(before, l, 0);
             lines->addWidget(num, l, 1);

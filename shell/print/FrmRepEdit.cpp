@@ -17,6 +17,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -28,9 +29,35 @@ const char* const kSelect = "SELECT ReportName, ReportGao, EditDate, PxFlag FROM
 const char* const kOrder = " ORDER BY PxFlag, ReportName";
 
 // The editable height column is painted pale yellow, so the administrator sees where to type.
-class EditableCellDelegate : public QStyledItemDelegate {
+// What is typed there is checked before it reaches the row: a height that is not a sensible
+// number of centimetres is refused with a message, and the row keeps its height.
+class HeightDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    HeightDelegate(TFrmRepEdit* form, QObject* parent) : QStyledItemDelegate(parent), form_(form) {}
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!line) return;
+        QVariant height;
+        const StepResult r = CheckReportHeight(line->text(), &height);
+        if (!r) {
+            // shown once the editor has closed: a box raised while it commits would commit again
+            QPointer<TFrmRepEdit> form = form_;
+            const QString message = r.message();
+            QMetaObject::invokeMethod(
+                form_, [form, message] { if (form) ShowSysHint(message, form); }, Qt::QueuedConnection);
+            return;
+        }
+        auto* ds = qobject_cast<DataSet*>(model);
+        if (!ds) return;
+        try {
+            ds->setCurrentRow(index.row());   // posts a height edited in another row
+            ds->setValue(QStringLiteral("ReportGao"), height);
+        } catch (const DbError& e) {
+            WriteErrorLog(e, QStringLiteral("UntRepEdit"), QStringLiteral("RzDBGrid1"), QStringLiteral("保存报表高度出错"));
+        }
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
@@ -38,6 +65,9 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         option->backgroundBrush = QColor(255, 255, 230);
     }
+
+private:
+    TFrmRepEdit* form_;
 };
 
 } // namespace
@@ -67,8 +97,9 @@ TFrmRepEdit::TFrmRepEdit(QWidget* parent) : BaseForm(parent), query_(std::make_u
     grid_->verticalHeader()->setDefaultSectionSize(22);
     grid_->setModel(query_.get());
     query_->setEditable(true);
-    grid_->setItemDelegateForColumn(1, new EditableCellDelegate(grid_));
+    grid_->setItemDelegateForColumn(1, new HeightDelegate(this, grid_));
     v->addWidget(grid_, 1);
+    // room for the list with both its columns and a good number of rows
     resize(560, 480);
 
     connect(filter_, &QLineEdit::textChanged, this, [this](const QString& t) { ApplyFilter(t); });

@@ -164,3 +164,46 @@ TEST_F(DesignerTest, ObjectsBandsAndPageAreEditedAndClosingAsksToSave)
     ASSERT_NE(back.dataset(QStringLiteral("Doc")), nullptr);
     EXPECT_TRUE(back.dataset(QStringLiteral("Doc"))->fields.contains(QStringLiteral("MailTile")));
 }
+
+TEST_F(DesignerTest, CheckingAndSavingSayWhatWouldPrintEmpty)
+{
+    ReportTemplate t;
+    ASSERT_TRUE(t.load(path));
+    t.declareDataset(QStringLiteral("Doc"), {QStringLiteral("JihuaCode")});
+    t.declareDataset(QStringLiteral("Lines"), {QStringLiteral("GoodsName")});
+    const QByteArray before = t.toJson();
+    ASSERT_TRUE(t.save(path));
+    TFrmReportDesigner dlg(t, path, nullptr);
+    dlg.show();
+    // as it is, the template is sound: checked, and saved without a question
+    dlg.findChild<QAction*>(QStringLiteral("BtnCheck"))->trigger();
+    EXPECT_EQ(messages.last(), QStringLiteral("报表检查完毕，没有发现问题。"));
+    messages.clear();
+
+    dlg.canvas()->select(DesignSelection{BandType::ReportTitle, 0});
+    dlg.findChild<QPlainTextEdit*>(QStringLiteral("EdtText"))
+        ->setPlainText(QStringLiteral("计划单号：[Doc.JihuaCod] 说明：[Doc.Notes"));
+    dlg.findChild<QAction*>(QStringLiteral("BtnCheck"))->trigger();
+    ASSERT_EQ(messages.entries().size(), 1);
+    const QString said = messages.last();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("报表中有以下问题，打印时这些地方将是空白："))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("数据集 Doc 没有字段 JihuaCod"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("没有对应的“]”"))) << said.toStdString();
+    messages.clear();
+
+    // saving asks; "否" keeps the file as it was and the designer open with its changes
+    messages.answer(MsgResult::No);
+    EXPECT_FALSE(dlg.save());
+    ASSERT_EQ(messages.entries().size(), 1);
+    EXPECT_EQ(messages.entries()[0].buttons, MsgButtons::YesNo);
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("是否仍然保存？")));
+    EXPECT_TRUE(dlg.isModified());
+    ReportTemplate back;
+    ASSERT_TRUE(back.load(path));
+    EXPECT_EQ(back.toJson(), before);
+    // "是" saves it all the same
+    messages.answer(MsgResult::Yes);
+    EXPECT_TRUE(dlg.save());
+    ASSERT_TRUE(back.load(path));
+    EXPECT_EQ(back.band(BandType::ReportTitle)->objects[0].text, QStringLiteral("计划单号：[Doc.JihuaCod] 说明：[Doc.Notes"));
+}

@@ -7,6 +7,8 @@
 #include "db/DataSet.h"
 
 #include <QBuffer>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QFile>
 #include <QFontDatabase>
 #include <QPrintPreviewDialog>
@@ -133,7 +135,10 @@ TEST(ReportFormat, UnreadableTemplatesAreRefusedWithAReason)
         const char* error;
     };
     const Case cases[] = {
-        {"{not json", "报表文件格式错误"},
+        {"{not json", "报表文件格式错误：第 2 个字符附近不是有效的 JSON 文本"},
+        {"[1,2,3]", "报表文件格式错误：文件内容应是一个报表"},
+        {"\"送货单\"", "报表文件格式错误："},
+        {"  \n", "报表文件格式错误：文件是空的"},
         {R"({"format":"other"})", "不是本系统的报表文件"},
         {R"({"format":"brixel-report","version":99})", "版本较新"},
         {R"({"format":"brixel-report","version":1,"bands":[{"type":"detail"}]})", "未知的区域类型"},
@@ -144,6 +149,7 @@ TEST(ReportFormat, UnreadableTemplatesAreRefusedWithAReason)
         QString error;
         EXPECT_FALSE(ReportTemplate::fromJson(c.json, &error).has_value()) << c.json.constData();
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.error))) << error.toStdString();
+        EXPECT_FALSE(error.contains(QStringLiteral("no error"))) << error.toStdString();
     }
     ReportTemplate t;
     QString error;
@@ -151,6 +157,84 @@ TEST(ReportFormat, UnreadableTemplatesAreRefusedWithAReason)
     EXPECT_TRUE(error.startsWith(QStringLiteral("报表文件不存在"))) << error.toStdString();
     Report r;
     EXPECT_THROW(r.load(QStringLiteral("/nonexistent/送货单.brt")), ReportError);
+}
+
+TEST(ReportFormat, ATemplateFileHasASizeLimit)
+{
+    QTemporaryDir dir;
+    // a valid template, padded with blanks past the limit: refused before it is parsed
+    QByteArray json = ReportTemplate().toJson();
+    json.append(QByteArray(int(ReportTemplate::MaxFileSize), ' '));
+    const QString big = dir.filePath(QStringLiteral("送货单.brt"));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(json);
+    }
+    ReportTemplate t;
+    QString error;
+    EXPECT_FALSE(t.load(big, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("报表文件过大（2.0 MB）"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("最大 2 MB")));
+    Report r;
+    EXPECT_THROW(r.load(big), ReportError);
+    // just under the limit is read
+    json.truncate(int(ReportTemplate::MaxFileSize));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(json);
+    }
+    EXPECT_TRUE(t.load(big, &error)) << error.toStdString();
+}
+
+TEST(ReportFormat, TheCheckNamesWhatWouldPrintEmpty)
+{
+    ReportTemplate t;
+    t.declareDataset(QStringLiteral("Doc"), {QStringLiteral("InOutNo"), QStringLiteral("InOutDate")});
+    t.declareDataset(QStringLiteral("Note"), {});   // fields not known: not checked
+    Band title = makeBand(BandType::ReportTitle, 20000);
+    Band master = makeBand(BandType::MasterData, 6000, QStringLiteral("Lines"));
+    struct Case {
+        const char* text;
+        const char* problem;   // nullptr: nothing to report
+    };
+    const Case cases[] = {
+        {"单号：[Doc.InOutNo] 日期：[doc.inoutdate|yyyy年m月d日] 第[PAGE]页 [[备注]]", nullptr},
+        {"[Note.Anything] [COUNT(Doc)] [SUM(Note.Moneys)] [LINE]", nullptr},
+        {"单号：[Doc.InOutN]", "数据集 Doc 没有字段 InOutN"},
+        {"客户：[Doc.ClientName", "“[”没有对应的“]”"},
+        {"[Head.COMname]", "没有数据集 Head"},
+        {"[AVG(Lines.Moneys)]", "没有函数 AVG"},
+        {"[COUNT(Nothing)]", "没有数据集 Nothing"},
+        {"[InOutNo]", "无法识别的表达式 [InOutNo]"},
+        {"[]", "空的表达式"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ReportTemplate one = t;
+        Band b = title;
+        b.objects << text(QString::fromUtf8(c.text), 0, 0, 50000, 6000);
+        one.bands = {b};
+        const QStringList problems = checkTemplate(one);
+        if (!c.problem) {
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1) << problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(problems[0].contains(QString::fromUtf8(c.problem))) << problems[0].toStdString();
+        EXPECT_TRUE(problems[0].startsWith(QStringLiteral("报表标题：文本“"))) << problems[0].toStdString();
+    }
+    // the master band's dataset must exist: in the template, or in the printing's data
+    ReportTemplate withLines = t;
+    withLines.bands = {master};
+    ASSERT_EQ(checkTemplate(withLines).size(), 1);
+    EXPECT_TRUE(checkTemplate(withLines)[0].contains(QStringLiteral("数据集 Lines 不存在")));
+    DataSet lines;
+    lines.createFields({field(QStringLiteral("Moneys"), FieldType::Money)});
+    DataBinding data;
+    data.setDataSet(QStringLiteral("Lines"), &lines);
+    EXPECT_TRUE(checkTemplate(withLines, &data).isEmpty());
 }
 
 TEST(ReportFormat, PageHeightRule)
@@ -386,4 +470,36 @@ TEST(ReportOutput, PreviewShowsThePagesInAModalDialog)
     EXPECT_TRUE(r.preview());
     EXPECT_EQ(script.seen(), QStringList{QStringLiteral("ReportPreview")});
     EXPECT_EQ(pages, 3);
+}
+
+TEST(ReportOutput, APdfPrintedThroughThePrintDialogKeepsTheTemplatesPage)
+{
+    // a continuous form, 241 × 140 mm: the print dialog must not put it on its own default paper
+    QTemporaryDir dir;
+    SampleData data(3);
+    ReportTemplate t = sampleTemplate();
+    t.page.width = 241000;
+    t.page.height = 140000;
+    Report r;
+    r.setTemplate(t);
+    data.bind(r);
+    const QString pdf = dir.filePath(QStringLiteral("对话框.pdf"));
+    testsupport::ModalScript script;
+    script.then([&](QDialog* d) {
+        // the real dialog: the operator chooses printing to a PDF file and presses 打印
+        d->show();   // as exec() does: the dialog lists the printers when it shows
+        auto* printers = d->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* file = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (!printers || !file) return int(QDialog::Rejected);
+        printers->setCurrentIndex(printers->count() - 1);   // 打印到文件 (PDF)
+        file->setText(pdf);
+        d->accept();
+        return d->result();
+    });
+    ASSERT_TRUE(r.print());
+    EXPECT_EQ(script.seen(), QStringList{QStringLiteral("ReportPrintDialog")});
+    const QSizeF size = pdfprobe::pageSizeMm(pdf);
+    EXPECT_NEAR(size.width(), 241, 0.5);
+    EXPECT_NEAR(size.height(), 140, 0.5);
+    EXPECT_TRUE(pdfprobe::text(pdf).contains(QStringLiteral("红砖3")));
 }

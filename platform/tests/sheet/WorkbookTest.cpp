@@ -1,17 +1,20 @@
-// Reading workbooks of the three kinds the imports accept, and refusing files that are not
-// readable workbooks with a message instead of a crash. The .xlsx workbooks are written
-// here with libxlsxwriter and the .ods ones packed by hand; the .xls is a small file in
-// fixtures/ (nothing on this system writes that format).
+// Reading workbooks of the three kinds the imports accept (through the reader program),
+// and refusing files that are not readable workbooks with a message instead of a crash or
+// a hang. The .xlsx workbooks are written here with libxlsxwriter and the .ods ones packed
+// by hand; the .xls is a small file in fixtures/ (nothing on this system writes that format).
 #include "sheet/Workbook.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTime>
+#include <QTimer>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <xlsxwriter.h>
 
 using sheet::CellType;
@@ -278,14 +281,65 @@ TEST_F(WorkbookTest, FilesThatAreNoReadableWorkbookGiveAMessage)
         EXPECT_FALSE(wb.activate(0));
     }
 
-    // a folder cannot be read as a file
+}
+
+TEST_F(WorkbookTest, FoldersPipesAndDevicesAreRefusedWithoutWaiting)
+{
+    // a pipe and a device named like workbooks: opening them for reading would wait for
+    // ever (nobody writes into the pipe) or read without end
+    const QString fifo = file(QStringLiteral("管道.xlsx"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString device = file(QStringLiteral("设备.xls"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    const QString folder = file(QStringLiteral("目录.xlsx"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& path : {fifo, device, folder}) {
+        SCOPED_TRACE(path.toStdString());
+        QElapsedTimer clock;
+        clock.start();
+        Workbook wb;
+        try {
+            wb.open(path);
+            ADD_FAILURE() << "opened";
+        } catch (const SheetError& e) {
+            EXPECT_EQ(e.kind(), SheetError::Unreadable);
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("不是普通文件"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(path));
+        }
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_FALSE(wb.isOpen());
+    }
+}
+
+TEST_F(WorkbookTest, TheProgramKeepsRunningItsTimersWhileTheReaderWorks)
+{
+    const QString path = writeXlsx(file(QStringLiteral("销售.xlsx")));
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(0);
+    Workbook wb;
+    wb.open(path);
+    timer.stop();
+    EXPECT_TRUE(wb.isOpen());
+    EXPECT_GT(ticks, 0);   // the window would have painted meanwhile too
+}
+
+TEST_F(WorkbookTest, WithoutItsReaderProgramAWorkbookIsNotReadButExplained)
+{
+    const QString path = writeXlsx(file(QStringLiteral("销售.xlsx")));
+    const QByteArray saved = qgetenv("BRIXEL_SHEET_READER");
+    qputenv("BRIXEL_SHEET_READER", QFile::encodeName(file(QStringLiteral("no-reader"))));
     Workbook wb;
     try {
-        wb.open(dir.path());
-        ADD_FAILURE() << "opened a folder";
+        wb.open(path);
+        ADD_FAILURE() << "opened without the reader";
     } catch (const SheetError& e) {
-        EXPECT_EQ(e.kind(), SheetError::Unreadable);
+        EXPECT_EQ(e.kind(), SheetError::ReaderMissing) << e.message().toStdString();
     }
+    if (saved.isNull()) qunsetenv("BRIXEL_SHEET_READER");
+    else qputenv("BRIXEL_SHEET_READER", saved);
+    EXPECT_FALSE(wb.isOpen());
 }
 
 TEST(ColumnNumber, LettersGiveColumnNumbers)

@@ -4,6 +4,8 @@
 // it out is print/ReportPrint.h.
 #pragma once
 
+#include "core/Step.h"
+
 #include "names/Documents.h"
 
 #include <QString>
@@ -27,6 +29,11 @@ QString ReportFilePath(const QString& name);
 int GetReportHeight(const QString& ReportName);
 // The height stored for a template, 0 when none is stored (no row, NULL or not positive).
 int StoredReportHeight(const QString& ReportName);
+// A page height typed into 报表设计 (ReportSet.ReportGao, centimetres). Blank removes the
+// height (the template then prints on its own page); otherwise a number from 1 to 100
+// with "." before at most two decimals ("9.32"). Refused with the operator's message;
+// on success *height is the value to store (a null QVariant for blank).
+StepResult CheckReportHeight(const QString& text, QVariant* height);
 
 // A record that cannot be printed: it is missing, or its kind has no printed form.
 class PrintDataError : public std::runtime_error {

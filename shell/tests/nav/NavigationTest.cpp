@@ -7,7 +7,9 @@
 #include "ui/BtnImage.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -251,6 +253,11 @@ TEST_F(NavTest, ResetAllGridLayoutsErasesEverySection)
     EXPECT_EQ(messages->entries().size(), 2);
     EXPECT_EQ(messages->entries().last().icon, MsgIcon::Error);
     EXPECT_FALSE(messages->contains(QStringLiteral("恢复成功！")));
+    // the whole box in the operator's language, to its last word
+    const QString said = messages->last();
+    EXPECT_TRUE(said.endsWith(QStringLiteral("文件不存在，没有保存过列设置。"))) << said.toStdString();
+    EXPECT_FALSE(QString(said).remove(QDir::toNativeSeparators(path)).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+        << said.toStdString();
 }
 
 // Parameter 5 gives the main menu its pictures, each menu when it opens.

@@ -4,11 +4,15 @@
 #include "db/DataSet.h"
 #include "print/FrmRepEdit.h"
 #include "print/ReportDesigner.h"
+#include "print/ReportPrint.h"
+#include "core/Currency.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTableView>
+#include <QTest>
 
 class RepEditTest : public PrintTest {
 protected:
@@ -23,6 +27,10 @@ protected:
         PrintTest::TearDown();
     }
     int rowOf(DataSet* q, const QString& name) { return q->findRow(QStringLiteral("ReportName"), name); }
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    }
     QVariant gao(const QString& name)
     {
         return scalar(QStringLiteral("SELECT ReportGao FROM ReportSet WHERE ReportName = :n"), {{QStringLiteral(":n"), name}});
@@ -103,4 +111,139 @@ TEST_F(RepEditTest, DesignWritesTheTemplatesHeightAndPreviewShowsIt)
     form.findChild<QPushButton*>(QStringLiteral("BtnPreview"))->click();
     EXPECT_TRUE(messages->last().startsWith(QStringLiteral("报表文件不存在"))) << messages->last().toStdString();
     EXPECT_TRUE(form.isVisible());
+}
+
+TEST(ReportHeight, TypedHeightsAreCentimetresFromOneToAHundred)
+{
+    struct Case {
+        const char* typed;
+        const char* stored;    // what is written; "null" for no height; nullptr: refused
+        const char* message;   // the start of the refusal
+    };
+    const Case cases[] = {
+        {"9.32", "9.3200", nullptr},
+        {" 14 ", "14.0000", nullptr},
+        {"29.7", "29.7000", nullptr},
+        {"1", "1.0000", nullptr},
+        {"100", "100.0000", nullptr},
+        {"+5", "5.0000", nullptr},
+        {"", "null", nullptr},
+        {"   ", "null", nullptr},
+        {"-5", nullptr, "报表高度必须在 1 到 100 厘米之间"},
+        {"0", nullptr, "报表高度必须在 1 到 100 厘米之间"},
+        {"0.5", nullptr, "报表高度必须在 1 到 100 厘米之间"},
+        {"100.01", nullptr, "报表高度必须在 1 到 100 厘米之间"},
+        {"999999999999", nullptr, "报表高度必须在 1 到 100 厘米之间"},
+        {"99999999999999999999999999", nullptr, "报表高度必须在 1 到 100 厘米之间"},
+        {"1e9", nullptr, "报表高度只能是厘米数"},
+        {"12,5", nullptr, "报表高度中不能有逗号"},
+        {"12，5", nullptr, "报表高度中不能有逗号"},
+        {"9.325", nullptr, "报表高度最多两位小数"},
+        {"十厘米", nullptr, "报表高度只能是厘米数"},
+        {"9.", nullptr, "报表高度只能是厘米数"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QVariant height = QStringLiteral("untouched");
+        const StepResult r = CheckReportHeight(QString::fromUtf8(c.typed), &height);
+        if (!c.stored) {
+            ASSERT_TRUE(r.refused());
+            EXPECT_TRUE(r.message().startsWith(QString::fromUtf8(c.message))) << r.message().toStdString();
+            EXPECT_TRUE(r.message().endsWith(QStringLiteral("没有保存。")));
+            EXPECT_EQ(height, QVariant(QStringLiteral("untouched")));
+            continue;
+        }
+        ASSERT_TRUE(r.ok()) << r.message().toStdString();
+        if (QByteArray(c.stored) == "null")
+            EXPECT_FALSE(height.isValid());
+        else
+            EXPECT_EQ(Currency::fromVariant(height).toString(4), QString::fromLatin1(c.stored));
+    }
+}
+
+TEST_F(RepEditTest, AWrongHeightInTheGridIsRefusedAndNothingIsSaved)
+{
+    TFrmRepEdit form;
+    form.show();
+    DataSet* q = form.ADOQuery1();
+    const int row = rowOf(q, QStringLiteral("送货单.brt"));
+    ASSERT_GE(row, 0);
+    const QVariant before = gao(QStringLiteral("送货单.brt"));
+    auto type = [&](const QString& text) {
+        const QModelIndex cell = q->index(row, 1);
+        form.grid()->setCurrentIndex(cell);
+        form.grid()->edit(cell);
+        auto* editor = form.grid()->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();   // the edit is committed, and a refusal shown, once the editor has closed
+    };
+    type(QStringLiteral("12,5"));
+    EXPECT_TRUE(messages->last().startsWith(QStringLiteral("报表高度中不能有逗号"))) << messages->last().toStdString();
+    EXPECT_EQ(messages->entries().size(), 1);
+    type(QStringLiteral("-5"));
+    EXPECT_TRUE(messages->last().startsWith(QStringLiteral("报表高度必须在 1 到 100 厘米之间")));
+    form.findChild<QPushButton*>(QStringLiteral("BtnClose"))->click();
+    EXPECT_EQ(gao(QStringLiteral("送货单.brt")), before);
+
+    // a right height is kept, and a blank one takes the height away
+    TFrmRepEdit again;
+    again.show();
+    DataSet* q2 = again.ADOQuery1();
+    const QModelIndex cell = q2->index(rowOf(q2, QStringLiteral("送货单.brt")), 1);
+    for (const char* text : {"12.5", ""}) {
+        again.grid()->setCurrentIndex(cell);
+        again.grid()->edit(cell);
+        auto* editor = again.grid()->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QString::fromUtf8(text));
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        if (QByteArray(text) == "12.5")
+            EXPECT_EQ(Currency::fromVariant(q2->value(cell.row(), QStringLiteral("ReportGao"))).toString(4), QStringLiteral("12.5000"));
+    }
+    again.findChild<QPushButton*>(QStringLiteral("BtnClose"))->click();
+    EXPECT_TRUE(gao(QStringLiteral("送货单.brt")).isNull());
+}
+
+TEST_F(RepEditTest, TheDialogOpensLargeEnoughForTheListAndItsHeights)
+{
+    testsupport::ModalScript script;
+    QSize size;
+    int nameWidth = 0, heightWidth = 0;
+    script.then([&](QDialog* d) {
+        d->show();
+        size = d->size();
+        auto* grid = d->findChild<QTableView*>(QStringLiteral("DBGridReport"));
+        if (grid) {
+            nameWidth = grid->columnWidth(0);
+            heightWidth = grid->columnWidth(1);
+            // both columns fit beside each other in the list
+            EXPECT_LE(nameWidth + heightWidth, grid->viewport()->width());
+            EXPECT_GE(grid->viewport()->height(), 10 * grid->verticalHeader()->defaultSectionSize());
+        }
+        return int(QDialog::Rejected);
+    });
+    ShowReportTemplates();
+    EXPECT_EQ(script.seen(), QStringList{QStringLiteral("TFrmRepEdit_host")});
+    EXPECT_GE(size.width(), 560);
+    EXPECT_GE(size.height(), 480);
+    EXPECT_GT(nameWidth, 0);
+    EXPECT_GT(heightWidth, 0);
+}
+
+// Every template the program ships names only what its printing hands over.
+TEST(ShippedTemplates, PassTheDesignersCheck)
+{
+    const QDir source(QStringLiteral(BRIXEL_REPORT_SOURCE));
+    const QStringList files = source.entryList({QStringLiteral("*.brt")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& f : files) {
+        report::ReportTemplate t;
+        QString error;
+        ASSERT_TRUE(t.load(source.filePath(f), &error)) << error.toStdString();
+        const QStringList problems = report::checkTemplate(t);
+        EXPECT_TRUE(problems.isEmpty()) << f.toStdString() << ":\n" << problems.join(QLatin1Char('\n')).toStdString();
+    }
 }

@@ -1,10 +1,14 @@
-// .xlsx and .ods workbooks through liborcus and its spreadsheet model.
+// .xlsx and .ods workbooks through liborcus and its spreadsheet model, in the reader program.
 //
 // The model keeps cell values; whether a number is a date is a matter of its cell format.
 // For .xlsx that is the number format of the cell; the .ods reader gives dates to the
 // sheet as dates but the model keeps only their serial number, so the sheets handed to the
 // reader are wrapped to remember which cells were given as dates.
-#include "Backend.h"
+#include "ReaderOutput.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
 
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
@@ -19,12 +23,15 @@
 #include <ixion/address.hpp>
 #include <ixion/cell_access.hpp>
 #include <ixion/model_context.hpp>
+#include <ixion/model_iterator.hpp>
+
+#include <cmath>
 
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
-namespace sheet::detail {
+namespace sheet::wire {
 
 namespace {
 
@@ -238,9 +245,9 @@ NumberKind builtinFormat(size_t id)
 enum LoadResult { LoadedOds = 0, LoadedXlsx = 4, LoadDamaged = 1, LoadNotWorkbook = 2 };
 
 // Reads a package into the model.
-int loadPackage(const QByteArray& data, DateNotingFactory& factory)
+int loadPackage(const std::string& data, DateNotingFactory& factory)
 {
-    const auto* blob = reinterpret_cast<const unsigned char*>(data.constData());
+    const auto* blob = reinterpret_cast<const unsigned char*>(data.data());
     const size_t size = size_t(data.size());
     // A package whose table of contents cannot be read is broken or cut short; one that
     // reads but holds neither kind of workbook is some other zip file.
@@ -260,7 +267,7 @@ int loadPackage(const QByteArray& data, DateNotingFactory& factory)
     }
     if (!ods && !xlsx) return LoadNotWorkbook;
     try {
-        const std::string_view content(data.constData(), size);
+        const std::string_view content(data.data(), size);
         if (ods) {
             orcus::orcus_ods reader(&factory);
             reader.read_stream(content);
@@ -274,83 +281,102 @@ int loadPackage(const QByteArray& data, DateNotingFactory& factory)
     return ods ? LoadedOds : LoadedXlsx;
 }
 
-class OrcusBackend : public Backend {
-public:
-    OrcusBackend(const QByteArray& data, const QString& path, FileFormat* format)
-        : doc_(ss::range_size_t{kMaxRows, kMaxColumns}), factory_(doc_)
-    {
-        // A damaged package can make the reader ask for gigabytes (a count field it
-        // reserves room for) or work for minutes: read it in a child first, and here
-        // only what the child read without harm.
-        const int probe = runIsolated([&data](int) {
-            ss::document doc(ss::range_size_t{kMaxRows, kMaxColumns});
-            DateNotingFactory factory(doc);
-            return loadPackage(data, factory);
-        });
-        if (probe == LoadNotWorkbook) throw notWorkbook(path);
-        if (probe != LoadedOds && probe != LoadedXlsx) throw damaged(path);
-        const int loaded = loadPackage(data, factory_);
-        if (loaded != probe) throw damaged(path);
-        *format = loaded == LoadedOds ? FileFormat::Ods : FileFormat::Xlsx;
+// A serial day number (days since origin, the fraction the time of day) as the text of a
+// date, a date-time or a time; the type actually written goes to *actual. Beyond the
+// years a spreadsheet can show the value is no date: false, and it stays a number.
+bool serialToDateText(double serial, const QDate& origin, Cell wanted, Cell* actual, QByteArray* text)
+{
+    if (!std::isfinite(serial) || serial < 0 || serial > 2958466 || !origin.isValid()) return false;
+    double days = std::floor(serial);
+    qint64 secs = qRound64((serial - days) * 86400.0);
+    if (secs >= 86400) {
+        days += 1;
+        secs -= 86400;
+    }
+    const QTime time = QTime(0, 0).addSecs(int(secs));
+    if (wanted == CellTime && days == 0) {
+        *actual = CellTime;
+        *text = time.toString(QStringLiteral("HH:mm:ss")).toUtf8();
+        return true;
+    }
+    const QDate date = origin.addDays(qint64(days));
+    if (wanted == CellDate && secs == 0) {
+        *actual = CellDate;
+        *text = date.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+        return true;
+    }
+    *actual = CellDateTime;
+    *text = QDateTime(date, time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+    return true;
+}
 
-        for (size_t i = 0; i < doc_.get_sheet_count(); ++i) {
-            const std::string_view name = doc_.get_sheet_name(ss::sheet_t(i));
-            names_ << QString::fromUtf8(name.data(), qsizetype(name.size()));
-        }
+// Walks the model and writes every cell that holds something.
+class PackageWriter {
+public:
+    PackageWriter(const ss::document& doc, const DateNotingFactory& factory) : doc_(doc), factory_(factory)
+    {
         const ss::styles& styles = doc_.get_styles();
         for (size_t i = 0; i < styles.get_number_format_count(); ++i) {
             if (const ss::number_format_t* nf = styles.get_number_format(i))
                 formats_[nf->identifier] = classifyFormat(nf->format_string);
         }
-        const orcus::date_time_t origin = doc_.get_origin_date();
-        originYear_ = origin.year;
-        originMonth_ = origin.month;
-        originDay_ = origin.day;
+        const orcus::date_time_t o = doc_.get_origin_date();
+        origin_ = QDate(o.year, o.month, o.day);
     }
 
-    QStringList sheetNames() const override { return names_; }
-
-    void usedRange(int sheet, int* rows, int* columns) override
+    int write(bool ods, std::unique_ptr<Output>& out)
     {
-        *rows = *columns = 0;
-        const ss::sheet* s = doc_.get_sheet(ss::sheet_t(sheet));
-        if (!s) return;
-        const ixion::abs_range_t range = s->get_data_range();
-        if (!range.valid() || range.last.row < 0 || range.last.column < 0) return;
-        *rows = range.last.row + 1;
-        *columns = range.last.column + 1;
-    }
-
-    Cell cell(int sheet, int row, int column) override
-    {
-        Cell out;
+        const size_t count = doc_.get_sheet_count();
+        if (count == 0) return ReadNoSheet;
+        out = std::make_unique<Output>(ods ? FormatOds : FormatXlsx, std::uint32_t(count));
         const ixion::model_context& cxt = doc_.get_model_context();
-        const ixion::cell_access access = cxt.get_cell_access(ixion::abs_address_t(sheet, row, column));
-        switch (access.get_value_type()) {
-        case ixion::cell_value_t::string: {
-            const std::string_view s = access.get_string_value();
-            out.type = CellType::Text;
-            out.value = QString::fromUtf8(s.data(), qsizetype(s.size()));
-            break;
+        for (size_t i = 0; i < count; ++i) {
+            const auto sheet = ss::sheet_t(i);
+            const std::string_view name = doc_.get_sheet_name(sheet);
+            int rows = 0, columns = 0;
+            ixion::abs_range_t range(ixion::abs_range_t::invalid);
+            if (const ss::sheet* s = doc_.get_sheet(sheet)) {
+                range = s->get_data_range();
+                if (range.valid() && range.last.row >= 0 && range.last.column >= 0) {
+                    rows = range.last.row + 1;
+                    columns = range.last.column + 1;
+                }
+            }
+            out->beginSheet(name, std::uint32_t(rows), std::uint32_t(columns));
+            if (rows > 0 && columns > 0) {
+                // the used range counts from A1
+                ixion::abs_rc_range_t all;
+                all.first.row = 0;
+                all.first.column = 0;
+                all.last.row = rows - 1;
+                all.last.column = columns - 1;
+                for (ixion::model_iterator it = cxt.get_model_iterator(sheet, ixion::rc_direction_t::horizontal, all);
+                     it.has(); it.next()) {
+                    const ixion::model_iterator::cell& c = it.get();
+                    if (c.type == ixion::celltype_t::empty || c.type == ixion::celltype_t::unknown) continue;
+                    if (!cell(cxt, int(i), c.row, c.col, *out)) return ReadTooLarge;
+                }
+            }
+            out->endSheet();
         }
-        case ixion::cell_value_t::numeric:
-            out = number(sheet, row, column, access.get_numeric_value());
-            break;
-        case ixion::cell_value_t::boolean:
-            out.type = CellType::Boolean;
-            out.value = access.get_boolean_value();
-            break;
-        case ixion::cell_value_t::error:
-            out.type = CellType::Error;
-            break;
-        default:
-            break;
-        }
-        return out;
+        return ReadOk;
     }
 
 private:
-    Cell number(int sheet, int row, int column, double v)
+    bool cell(const ixion::model_context& cxt, int sheet, int row, int column, Output& out)
+    {
+        const ixion::cell_access access = cxt.get_cell_access(ixion::abs_address_t(sheet, row, column));
+        const auto r = std::uint32_t(row), c = std::uint32_t(column);
+        switch (access.get_value_type()) {
+        case ixion::cell_value_t::string: return out.text(r, c, CellText, access.get_string_value());
+        case ixion::cell_value_t::numeric: return number(sheet, row, column, access.get_numeric_value(), out);
+        case ixion::cell_value_t::boolean: return out.boolean(r, c, access.get_boolean_value());
+        case ixion::cell_value_t::error: return out.error(r, c);
+        default: return true;
+        }
+    }
+
+    bool number(int sheet, int row, int column, double v, Output& out)
     {
         NumberKind kind = NumberKind::Plain;
         const DateCells* dates = factory_.dates(sheet);
@@ -363,31 +389,33 @@ private:
                 kind = f != formats_.end() ? f->second : builtinFormat(cf->number_format);
             }
         }
-        Cell out;
-        if (kind == NumberKind::Plain) {
-            out.type = CellType::Number;
-            out.value = v;
-            return out;
+        const auto r = std::uint32_t(row), c = std::uint32_t(column);
+        if (kind != NumberKind::Plain) {
+            const Cell wanted = kind == NumberKind::Date ? CellDate : kind == NumberKind::Time ? CellTime : CellDateTime;
+            Cell actual = CellNumber;
+            QByteArray text;
+            if (serialToDateText(v, origin_, wanted, &actual, &text))
+                return out.text(r, c, actual, std::string_view(text.constData(), size_t(text.size())));
         }
-        const CellType wanted = kind == NumberKind::Date   ? CellType::Date
-                                : kind == NumberKind::Time ? CellType::Time
-                                                           : CellType::DateTime;
-        out.value = serialToDateValue(v, originYear_, originMonth_, originDay_, wanted, &out.type);
-        return out;
+        return out.number(r, c, v);
     }
 
-    ss::document doc_;
-    DateNotingFactory factory_;
-    QStringList names_;
+    const ss::document& doc_;
+    const DateNotingFactory& factory_;
     std::unordered_map<size_t, NumberKind> formats_;
-    int originYear_ = 1899, originMonth_ = 12, originDay_ = 30;
+    QDate origin_{1899, 12, 30};
 };
 
 } // namespace
 
-std::unique_ptr<Backend> openPackage(const QByteArray& data, const QString& path, FileFormat* format)
+int readPackage(const std::string& data, std::unique_ptr<Output>& out)
 {
-    return std::make_unique<OrcusBackend>(data, path, format);
+    ss::document doc(ss::range_size_t{kMaxRows, kMaxColumns});
+    DateNotingFactory factory(doc);
+    const int loaded = loadPackage(data, factory);
+    if (loaded == LoadNotWorkbook) return ReadNotWorkbook;
+    if (loaded != LoadedOds && loaded != LoadedXlsx) return ReadDamaged;
+    return PackageWriter(doc, factory).write(loaded == LoadedOds, out);
 }
 
-} // namespace sheet::detail
+} // namespace sheet::wire

@@ -1,0 +1,632 @@
+#!/usr/bin/python3
+"""End-to-end tests of the real program on a real (virtual) display.
+
+The program is started as a user starts it and driven through the desktop's accessibility
+interface (AT-SPI): fields are filled and buttons pressed through it, and where a control
+only answers the mouse (a menu of the menu bar) the mouse is moved and clicked with
+xdotool. Message boxes, dialogs and windows are watched the same way. Nothing inside the
+program is replaced: its real modal loops run.
+
+    e2e.py CASE --program PATH --work DIR
+
+CASE is one of no-server, version-mismatch, login, commands. run-e2e starts this under
+a private D-Bus session and Xvfb; the environment names the test server (BRIXEL_DB_HOST,
+BRIXEL_DB_PORT, BRIXEL_DB_USER) and the template database (BRIXEL_TEST_TEMPLATE).
+"""
+
+import argparse
+import glob
+import os
+import socket
+import subprocess
+import sys
+import time
+
+# run-e2e retries when the display could not be had; once this script runs, its result
+# stands (a missing library included)
+if "--work" in sys.argv[:-1]:
+    open(os.path.join(sys.argv[sys.argv.index("--work") + 1], "started"), "w").close()
+
+import pyatspi  # noqa: E402  (after the mark above)
+
+ADMIN_PASSWORD = "admin"   # the template database's administrator password
+SETTLE = 0.05              # seconds between two looks at the program
+
+# Commands that are not run by the commands case: they end the program (the case ends
+# with it), set the machine's clock, or start programs outside this one.
+NOT_RUN = {
+    "退出系统": "ends the program (the case ends with it)",
+    "同步时间": "sets this machine's clock",
+    "计算器": "starts another program",
+    "记事本": "starts another program",
+    "快速入门": "opens the help file with another program",
+    "联系QQ": "opens a link with another program",
+    "我们网站": "opens a link with another program",
+}
+
+
+class Failure(Exception):
+    pass
+
+
+def log(*args):
+    print(*args, flush=True)
+
+
+# ---- the accessibility tree
+
+def role(acc):
+    return acc.getRoleName()
+
+
+def states(acc):
+    return acc.getState().getStates()
+
+
+def sensitive(acc):
+    return pyatspi.STATE_SENSITIVE in states(acc)
+
+
+def showing(acc):
+    return pyatspi.STATE_SHOWING in states(acc)
+
+
+def children(acc):
+    out = []
+    for i in range(acc.childCount):
+        c = acc.getChildAtIndex(i)
+        if c is not None:
+            out.append(c)
+    return out
+
+
+# Lists of rows are not searched: each cell is a call to the program, and no control this
+# test looks for lies inside one.
+NOT_SEARCHED = {"table", "tree table", "tree"}
+
+
+def find_all(acc, pred, depth=0, out=None):
+    if out is None:
+        out = []
+    try:
+        if pred(acc):
+            out.append(acc)
+        if depth < 40 and role(acc) not in NOT_SEARCHED:
+            for c in children(acc):
+                find_all(c, pred, depth + 1, out)
+    except Exception:
+        pass   # a window that went away while it was read
+    return out
+
+
+def find(acc, pred):
+    found = find_all(acc, pred)
+    return found[0] if found else None
+
+
+def child(acc, pred):
+    """A direct child (cheaper than a search of the whole window)."""
+    return next((c for c in children(acc) if pred(c)), None)
+
+
+def describe(acc, depth=0, limit=6):
+    try:
+        line = "  " * depth + "[%s] %r%s" % (role(acc), acc.name, "" if sensitive(acc) else " (disabled)")
+    except Exception as e:
+        return "  " * depth + "(gone: %s)" % e
+    lines = [line]
+    if depth < limit:
+        for c in children(acc):
+            lines.append(describe(c, depth + 1, limit))
+    return "\n".join(lines)
+
+
+def key(acc):
+    """What tells one window from another across looks at the program."""
+    try:
+        return acc.path
+    except Exception:
+        return None
+
+
+def texts(acc):
+    """The labels inside a window (a message box's text)."""
+    return [l.name for l in find_all(acc, lambda a: role(a) == "label" and a.name)]
+
+
+def extents_center(acc):
+    e = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    if e.width <= 0 or e.height <= 0:
+        raise Failure("%r has no place on the screen" % acc.name)
+    return e.x + e.width // 2, e.y + e.height // 2
+
+
+# ---- the program
+
+class Program:
+    def __init__(self, path, work, env):
+        self.path = path
+        self.work = work
+        self.home = os.path.join(work, "home")
+        os.makedirs(self.home, exist_ok=True)
+        self.env = dict(env)
+        self.env["BRIXEL_HOME"] = self.home
+        self.output = open(os.path.join(work, "program.log"), "wb")
+        self.proc = None
+
+    def start(self):
+        # the registry must be up before the program looks for it, or the program is never
+        # listed on the desktop
+        pyatspi.Registry.getDesktop(0).childCount
+        self.proc = subprocess.Popen([self.path], env=self.env, stdout=self.output, stderr=subprocess.STDOUT)
+
+    def alive(self):
+        return self.proc is not None and self.proc.poll() is None
+
+    def app(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        desktop.clear_cache()
+        for a in children(desktop):
+            try:
+                if a.get_process_id() == self.proc.pid:
+                    a.clear_cache()
+                    return a
+            except Exception:
+                continue
+        return None
+
+    def windows(self):
+        """The program's top-level windows: (role, caption, accessible)."""
+        a = self.app()
+        if a is None:
+            return []
+        out = []
+        for w in children(a):
+            try:
+                out.append((role(w), w.name, w))
+            except Exception:
+                pass
+        return out
+
+    def wait(self, what, pred, timeout=15):
+        """Waits until pred(program) gives something; fails on a crash or after timeout."""
+        end = time.time() + timeout
+        problem = ""
+        while time.time() < end:
+            if not self.alive():
+                raise Failure("the program ended (exit code %s) while waiting for %s" % (self.proc.returncode, what))
+            try:
+                got = pred()
+            except Failure:
+                raise
+            except Exception as e:   # a window that changed while it was read: look again
+                got = None
+                problem = " (last look: %s)" % e
+            if got is not None and got is not False:
+                return got
+            time.sleep(SETTLE)
+        raise Failure("no %s within %s s%s\n%s" % (what, timeout, problem, self.tree()))
+
+    def window(self, pred_role, caption=None, timeout=15):
+        def look():
+            for r, name, w in self.windows():
+                if r == pred_role and (caption is None or name == caption):
+                    return w
+            return None
+        return self.wait("%s %s" % (pred_role, caption or ""), look, timeout)
+
+    def alert(self, caption=None, timeout=15):
+        return self.window("alert", caption, timeout)
+
+    def alerts(self):
+        return [w for r, _, w in self.windows() if r == "alert"]
+
+    def ended(self, timeout=15):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end within %s s\n%s" % (timeout, self.tree()))
+
+    def stop(self):
+        if self.alive():
+            self.proc.kill()
+            self.proc.wait()
+        self.output.close()
+
+    def error_logs(self):
+        return sorted(glob.glob(os.path.join(self.home, "Error_*.log")))
+
+    def tree(self):
+        a = self.app()
+        return describe(a) if a is not None else "(the program shows nothing)"
+
+    def log_text(self):
+        self.output.flush()
+        with open(os.path.join(self.work, "program.log"), "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+
+def press(acc):
+    """Presses a control through its accessible action, as assistive technology does.
+    (Qt answers the request only after a plain button's click has run: a press that opens a
+    modal dialog waits for it to close. Such controls are clicked with the mouse instead.)"""
+    actions = acc.queryAction()
+    for i in range(actions.nActions):
+        if actions.getName(i) == "Press":
+            try:
+                actions.doAction(i)
+            except Exception as e:
+                raise Failure("pressing %s %r got no answer: %s" % (role(acc), acc.name, e))
+            return
+    raise Failure("%s %r cannot be pressed (actions: %s)"
+                  % (role(acc), acc.name, [actions.getName(i) for i in range(actions.nActions)]))
+
+
+def click(acc):
+    """Clicks a control with the mouse (menus answer the mouse only)."""
+    x, y = extents_center(acc)
+    subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+    subprocess.run(["xdotool", "click", "1"], check=True)
+
+
+def set_text(acc, text):
+    if not acc.queryEditableText().setTextContents(text):
+        raise Failure("cannot type into %s %r" % (role(acc), acc.name))
+
+
+def button(window, caption):
+    b = find(window, lambda a: role(a) == "push button" and a.name == caption)
+    if b is None:
+        raise Failure("no button %r in %r\n%s" % (caption, window.name, describe(window)))
+    return b
+
+
+def answer(program, alert, caption):
+    """Presses a button of a message box and waits until the box is gone."""
+    gone = key(alert)
+    press(button(alert, caption))
+    program.wait("the message box to close", lambda: all(key(w) != gone for w in program.alerts()) or None, 10)
+
+
+def expect_message(program, caption, text, reply="确定"):
+    box = program.alert(caption)
+    shown = texts(box)
+    if text not in shown:
+        raise Failure("the box %r says %r, not %r" % (caption, shown, text))
+    log("  box %s: %s" % (caption, text))
+    answer(program, box, reply)
+
+
+# ---- the test database
+
+def psql(sql, db="postgres"):
+    env = dict(os.environ)
+    env.update(PGHOST=os.environ["BRIXEL_DB_HOST"], PGPORT=os.environ.get("BRIXEL_DB_PORT", "5432"),
+               PGUSER=os.environ.get("BRIXEL_DB_USER", "postgres"))
+    subprocess.run(["psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-d", db, "-c", sql], env=env, check=True,
+                   stdout=subprocess.DEVNULL)
+
+
+class Database:
+    """A database of this case, made from the template like every database test's."""
+
+    def __init__(self, case):
+        self.name = "e2e_%s_%d" % (case.replace("-", "_"), os.getpid())
+        template = os.environ.get("BRIXEL_TEST_TEMPLATE", "brixel_test_template")
+        psql('CREATE DATABASE "%s" TEMPLATE "%s" STRATEGY file_copy' % (self.name, template))
+
+    def drop(self):
+        psql("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '%s'" % self.name)
+        psql('DROP DATABASE IF EXISTS "%s"' % self.name)
+
+
+# ---- steps shared by the cases
+
+def log_in(program, password):
+    """Chooses the administrator in the login dialog and presses 登录."""
+    dialog = program.window("dialog", "登录")
+    combo = program.wait("the operator box", lambda: find(dialog, lambda a: role(a) == "combo box"))
+    entries = [a.name for a in find_all(combo, lambda a: role(a) == "list item")]
+    admin = [e for e in entries if e.split("|")[0].lower() == "admin"]
+    if not admin:
+        raise Failure("the login offers no administrator: %r" % entries)
+    set_text(find(combo, lambda a: role(a) == "text"), admin[0])
+    set_text(find(dialog, lambda a: role(a) == "password text"), password)
+    press(button(dialog, "登录"))
+
+
+class MainWindow:
+    """The main window and the controls of it that the cases use, found once."""
+
+    def __init__(self, program, timeout=20):
+        self.program = program
+        self.frame = program.window("frame", None, timeout)
+        self.toolbar = program.wait("the menu bar", lambda: find(self.frame, lambda a: role(a) == "tool bar"))
+        self.menubar = find(self.frame, lambda a: role(a) == "menu bar")
+        self.tabs = find(self.frame, lambda a: role(a) == "page tab list")
+        self.close_tab = find(self.frame, lambda a: role(a) == "push button" and a.name == "关闭当前页")
+        self.top_bar_exit = find(self.frame, lambda a: role(a) == "push button" and a.name == "退出系统")
+        if None in (self.menubar, self.tabs, self.close_tab, self.top_bar_exit):
+            raise Failure("the main window lacks a control\n%s" % describe(self.frame))
+        # the window is used once it has its place on the screen
+        last = None
+        def settled():
+            nonlocal last
+            now = self.toolbar.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            now = (now.x, now.y, now.width, now.height)
+            done = now == last and now[2] > 0
+            last = now
+            time.sleep(0.2)
+            return done or None
+        program.wait("the main window to settle", settled, 10)
+
+    def tab_count(self):
+        self.tabs.clear_cache()
+        return len([t for t in children(self.tabs) if role(t) == "page tab" and showing(t)])
+
+    def menu_item(self, top_caption):
+        """The item of the main menu behind a button of the menu bar."""
+        return child(self.menubar, lambda a: role(a) == "menu item" and a.name == top_caption)
+
+
+def exit_program(program, press_exit):
+    press_exit()
+    expect_message(program, "询问", "您是否确定要退出系统？", reply="是")
+    code = program.ended()
+    if code != 0:
+        raise Failure("the program ended with exit code %s" % code)
+
+
+def check_no_error_log(program, after):
+    logs = program.error_logs()
+    if logs:
+        with open(logs[0], encoding="utf-8", errors="replace") as f:
+            raise Failure("the error log was written after %s:\n%s" % (after, f.read()))
+
+
+# ---- the cases
+
+def case_no_server(program):
+    # a port on this machine that nobody listens on
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    port = s.getsockname()[1]
+    s.close()
+    program.env.update(BRIXEL_DB_HOST="127.0.0.1", BRIXEL_DB_PORT=str(port))
+    program.start()
+    expect_message(program, "提示", "连接系统不成功,请检查网络情况..")
+    expect_message(program, "连接", "连接服务器失败!")
+    code = program.ended()
+    log("  the program ended with exit code %s" % code)
+
+
+def case_version_mismatch(program, db):
+    psql("UPDATE SysSetInfo SET SoftVision = '1.0.000000'", db.name)
+    program.start()
+    expect_message(program, "提示", "程序和数据库不匹配，请联系管理员更换程序！")
+    code = program.ended()
+    log("  the program ended with exit code %s" % code)
+
+
+def case_login(program, db):
+    program.start()
+    log_in(program, "wrong-" + ADMIN_PASSWORD)
+    expect_message(program, "错误", "用户名或密码错误，请重新输入！")
+    program.window("dialog", "登录", 5)   # the dialog stays for another try
+    log_in(program, ADMIN_PASSWORD)
+    main = MainWindow(program)
+    if not main.frame.name.startswith("Brixel砖厂行业管理系统软件2020.1"):
+        raise Failure("the main window is titled %r" % main.frame.name)
+    pane = find(main.frame, lambda a: role(a) == "label" and a.name.startswith("操作员："))
+    if pane is None or pane.name != "操作员：admin 管理员":
+        raise Failure("the operator pane says %r" % (pane.name if pane else None))
+    log("  logged in: %s" % pane.name)
+    check_no_error_log(program, "the login")
+    # the top bar's picture button, pressed through its accessible action
+    exit_program(program, lambda: press(main.top_bar_exit))
+
+
+def popup(item):
+    """The menu an item opens, while it shows. (An item's menu stays the same object; only
+    whether it shows changes.)"""
+    return next((c for c in children(item) if role(c) in ("menu", "popup menu") and showing(c)), None)
+
+
+def open_menu(program, button, item):
+    """Clicks a button that opens a menu and waits for the menu. A click that comes while
+    the window is still settling on the screen can go astray: then it is clicked again."""
+    for attempt in range(3):
+        click(button)
+        try:
+            return program.wait("the menu %s" % item.name, lambda: popup(item), 2 + attempt)
+        except Failure:
+            late = popup(item)
+            if late is not None:
+                return late
+            if attempt == 2:
+                raise
+
+
+def close_menus(main):
+    for _ in range(6):
+        if all(popup(i) is None for i in children(main.menubar)):
+            return
+        subprocess.run(["xdotool", "key", "Escape"], check=True)
+        time.sleep(0.1)
+    raise Failure("a menu does not close")
+
+
+def menu_tree(program, main):
+    """Every command of the main menu as a path of captions, with whether it is enabled,
+    read as the operator sees them: each menu of the menu bar opened in turn, and each of
+    its submenus. (A menu tells which of its commands are enabled only while it shows.)"""
+    out = []
+
+    def walk(menu, path):
+        for item in children(menu):
+            if role(item) != "menu item" or not item.name or not showing(item):
+                continue
+            if not any(role(c) in ("menu", "popup menu") for c in children(item)):
+                out.append((path + [item.name], sensitive(item)))
+            elif sensitive(item):
+                walk(open_menu(program, item, item), path + [item.name])
+
+    for top in children(main.toolbar):
+        if not top.name or not showing(top):
+            continue   # the menus the operator may not use are not shown
+        walk(open_menu(program, top, main.menu_item(top.name)), [top.name])
+        close_menus(main)
+    return out
+
+
+def open_command(program, main, path):
+    """Opens the menu path with the mouse, as the operator does, and clicks the command."""
+    top = child(main.toolbar, lambda a: a.name == path[0] and showing(a))
+    if top is None:
+        raise Failure("the menu bar shows no %r\n%s" % (path[0], describe(main.toolbar)))
+    menu = open_menu(program, top, main.menu_item(path[0]))
+    for depth, caption in enumerate(path[1:], start=1):
+        entry = program.wait("the menu item %s" % caption,
+                             lambda: child(menu, lambda a: role(a) == "menu item" and a.name == caption and showing(a)), 5)
+        if depth < len(path) - 1:   # a submenu may carry its item's caption (库房设置 / 库房设置)
+            menu = open_menu(program, entry, entry)
+        else:
+            click(entry)
+
+
+CLOSE_CAPTIONS = ("关闭", "退出", "取消", "返回")
+
+
+def close_window(window):
+    for caption in CLOSE_CAPTIONS:
+        b = find(window, lambda a: role(a) == "push button" and a.name == caption and sensitive(a) and showing(a))
+        if b is not None:
+            click(b)   # closing may ask a question: a modal box of its own
+            return caption
+    # a window closed from its pop-up menu (区域地址): Escape, as the keyboard closes it,
+    # through the form's own close handling
+    subprocess.run(["xdotool", "key", "Escape"], check=True)
+    return "Escape"
+
+
+def run_command(program, main, path):
+    """Runs one command and closes what it opened: a tab, a dialog, message boxes (a
+    question is answered 否). An error box, a crash or an error log entry fails the case.
+    Returns what happened, for the log."""
+    name = " / ".join(path)
+    before = {key(w) for _, _, w in program.windows()}
+    tabs = main.tab_count()
+    open_command(program, main, path)
+    seen = []
+    # what the command opens shows within this time; the end is when nothing is left
+    deadline = time.time() + 2
+    while True:
+        if not program.alive():
+            raise Failure("the program ended (exit code %s) after %s\n%s" % (program.proc.returncode, name, program.log_text()))
+        handled = False
+        for r, caption, w in program.windows():
+            if r == "alert":
+                shown = texts(w)
+                if caption == "错误" or any("错误" in t or "出错" in t for t in shown):
+                    raise Failure("%s shows an error box %r: %s" % (name, caption, shown))
+                reply = "否" if find(w, lambda a: role(a) == "push button" and a.name == "否") else "确定"
+                seen.append("box %s %s → %s" % (caption, shown, reply))
+                answer(program, w, reply)
+                handled = True
+            elif r == "dialog" and key(w) not in before:
+                gone = key(w)
+                how = close_window(w)
+                seen.append("dialog %r closed by %s" % (caption, how))
+                program.wait("the dialog %s to close" % caption,
+                             lambda: all(key(x) != gone for _, _, x in program.windows()) or None, 10)
+                handled = True
+        if main.tab_count() > tabs:
+            seen.append("tab opened")
+            click(main.close_tab)
+            program.wait("the tab to close", lambda: main.tab_count() <= tabs or None, 10)
+            handled = True
+        if handled:
+            deadline = time.time() + 0.5   # a closing form may still show something
+        elif time.time() > deadline:
+            break
+        time.sleep(SETTLE)
+    left = [(r, caption) for r, caption, w in program.windows() if key(w) not in before]
+    if left:
+        raise Failure("%s left windows open: %s" % (name, left))
+    check_no_error_log(program, name)
+    return "; ".join(seen) or "nothing to close"
+
+
+def case_commands(program, db):
+    program.start()
+    log_in(program, ADMIN_PASSWORD)
+    main = MainWindow(program)
+    started = time.time()
+    commands = menu_tree(program, main)
+    enabled = [path for path, on in commands if on]
+    only = os.environ.get("BRIXEL_E2E_ONLY")   # a part of a menu path: run just those (debugging)
+    if only:
+        enabled = [p for p in enabled if only in " / ".join(p)]
+    log("  %d commands, %d enabled (read in %.1f s)" % (len(commands), len(enabled), time.time() - started))
+    if not enabled:
+        raise Failure("the program enables no command at all")
+    ran = 0
+    for path in enabled:
+        name = " / ".join(path)
+        if path[-1] in NOT_RUN:
+            log("  not run: %s (%s)" % (name, NOT_RUN[path[-1]]))
+            continue
+        started = time.time()
+        result = run_command(program, main, path)
+        ran += 1
+        log("  %s: %s (%.1f s)" % (name, result, time.time() - started))
+    log("  %d commands run" % ran)
+    # the way out is the menu's own command
+    exit_program(program, lambda: open_command(program, main, ["【基础设置】", "退出系统"]))
+
+
+CASES = {
+    "no-server": (case_no_server, False),
+    "version-mismatch": (case_version_mismatch, True),
+    "login": (case_login, True),
+    "commands": (case_commands, True),
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--work", required=True)
+    args = parser.parse_args()
+
+    fn, needs_db = CASES[args.case]
+    env = dict(os.environ)
+    env.pop("QT_QPA_PLATFORM", None)
+    env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    db = Database(args.case) if needs_db else None
+    if db:
+        env["BRIXEL_DB_NAME"] = db.name
+    program = Program(args.program, args.work, env)
+    started = time.time()
+    try:
+        log("%s:" % args.case)
+        if db:
+            fn(program, db)
+        else:
+            fn(program)
+        log("%s passed (%.1f s)" % (args.case, time.time() - started))
+        return 0
+    except Failure as e:
+        log("FAILED: %s" % e)
+        if program.proc is not None:
+            log("---- the program's output\n%s" % program.log_text())
+        return 1
+    finally:
+        program.stop()
+        if db:
+            db.drop()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

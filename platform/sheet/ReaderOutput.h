@@ -1,0 +1,93 @@
+// The reader's side of the layout in SheetWire.h: a workbook written sheet by sheet into
+// memory, then to standard output in one go. Plain C++: the reader program only.
+#pragma once
+
+#include "SheetWire.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace sheet::wire {
+
+class Output {
+public:
+    Output(Format format, std::uint32_t sheets)
+    {
+        data_.append(kMagic, kMagicSize);
+        data_.push_back(char(format));
+        put32(data_, sheets);
+    }
+
+    // A sheet: its name and used range; then its cells through the calls below, then endSheet.
+    void beginSheet(std::string_view name, std::uint32_t rows, std::uint32_t columns)
+    {
+        putText(data_, name);
+        put32(data_, rows);
+        put32(data_, columns);
+        cells_.clear();
+        count_ = 0;
+    }
+    // false once the workbook holds more cells than the program takes in
+    bool number(std::uint32_t row, std::uint32_t col, double v)
+    {
+        if (!head(row, col, CellNumber)) return false;
+        cells_.append(reinterpret_cast<const char*>(&v), sizeof v);
+        return true;
+    }
+    bool text(std::uint32_t row, std::uint32_t col, Cell type, std::string_view s)
+    {
+        if (!head(row, col, type)) return false;
+        putText(cells_, s);
+        return true;
+    }
+    bool boolean(std::uint32_t row, std::uint32_t col, bool v)
+    {
+        if (!head(row, col, CellBoolean)) return false;
+        cells_.push_back(v ? '\1' : '\0');
+        return true;
+    }
+    bool error(std::uint32_t row, std::uint32_t col) { return head(row, col, CellError); }
+    void endSheet()
+    {
+        put32(data_, count_);
+        data_ += cells_;
+        cells_.clear();
+    }
+
+    const std::string& bytes() const { return data_; }
+
+private:
+    static void put32(std::string& out, std::uint32_t v)
+    {
+        const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                                    static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+        out.append(reinterpret_cast<const char*>(b), 4);
+    }
+    static void putText(std::string& out, std::string_view s)
+    {
+        put32(out, std::uint32_t(s.size()));
+        out.append(s.data(), s.size());
+    }
+    bool head(std::uint32_t row, std::uint32_t col, Cell type)
+    {
+        if (++total_ > kMaxCells) return false;
+        ++count_;
+        put32(cells_, row);
+        put32(cells_, col);
+        cells_.push_back(char(type));
+        return true;
+    }
+
+    std::string data_, cells_;
+    std::uint32_t count_ = 0;
+    std::uint64_t total_ = 0;
+};
+
+// The two readers: each makes out from the file and returns an Exit code.
+int readXls(const char* path, std::unique_ptr<Output>& out);
+int readPackage(const std::string& data, std::unique_ptr<Output>& out);
+
+} // namespace sheet::wire
