@@ -253,18 +253,22 @@ TEST_F(RemindersTest, ClosingTheWindowCancelsARunningCount)
     ASSERT_TRUE(locker.open(testsupport::TestDatabase::instance().settings()));
     locker.BeginTrans();
     locker.execute(QStringLiteral("LOCK TABLE CarListInfo IN ACCESS EXCLUSIVE MODE"));
-    main->RefreshReminders();
-    QTest::qWait(300);   // the worker has connected and waits for the lock
-    ASSERT_TRUE(main->reminderPanel()->refreshing());
-    QElapsedTimer t;
-    t.start();
-    main.reset();
-    EXPECT_LT(t.elapsed(), 3000);   // not the lock time-out of 5 s
     const auto waiting = [&] {
         return scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
                                      "AND wait_event_type = 'Lock'"))
             .toInt();
     };
+    main->RefreshReminders();
+    // the worker has connected and its statement waits for the lock
+    QElapsedTimer connecting;
+    connecting.start();
+    while (waiting() == 0 && connecting.elapsed() < 20000) QTest::qWait(50);
+    ASSERT_EQ(waiting(), 1);
+    ASSERT_TRUE(main->reminderPanel()->refreshing());
+    QElapsedTimer t;
+    t.start();
+    main.reset();
+    EXPECT_LT(t.elapsed(), 4500);   // cancelled, not ended by the lock time-out of 5 s
     EXPECT_EQ(waiting(), 0);
     locker.RollbackTrans();
 }
