@@ -1,8 +1,6 @@
-#include "MasterdataForms.h"
+#include "ProgramAreas.h"
 #include "Startup.h"
-#include "PartnerForms.h"
 #include "Common.h"
-#include "GoodsForms.h"
 #include "core/ProcessSetup.h"
 #include "ui/QtTranslations.h"
 
@@ -33,9 +31,7 @@ int main(int argc, char** argv)
 {
     setUpProcess();
     BrixelApplication app(argc, argv);
-    AddAreaRegistration(RegisterMasterdataForms);
-    AddAreaRegistration(RegisterPartnerForms);
-    AddAreaRegistration(RegisterGoodsForms);
+    AddProgramAreas();
     // Qt's own dialogs (print, preview, files) in Chinese like the rest of the program
     LoadQtTranslations();
     return RunProgram(app);

@@ -3,6 +3,7 @@
 // the window, and every control that can be used leads to something that exists.
 #include "NavFixture.h"
 
+#include "ProgramAreas.h"
 #include "ShellServices.h"
 #include "Startup.h"
 #include "nav/CommandTable.h"
@@ -22,6 +23,7 @@ TEST_F(NavTest, CommandsStillWithoutTheirForms)
 {
     // what the program registers before its main window
     InstallShellServices();
+    AddProgramAreas();
     RegisterAllAreas();
     loginAdmin();
     TFrmMain& w = showMain();
