@@ -1,3 +1,4 @@
+#include "AccountsForms.h"
 #include "MasterdataForms.h"
 #include "Startup.h"
 #include "PartnerForms.h"
@@ -35,5 +36,6 @@ int main(int argc, char** argv)
     AddAreaRegistration(RegisterMasterdataForms);
     AddAreaRegistration(RegisterPartnerForms);
     AddAreaRegistration(RegisterGoodsForms);
+    AddAreaRegistration(RegisterAccountsForms);
     return RunProgram(app);
 }
