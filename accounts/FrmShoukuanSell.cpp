@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,6 +77,7 @@ TFrmShoukuanSell::TFrmShoukuanSell(QWidget* parent)
     connect(SPClientID, &QToolButton::clicked, this, [this] { SelectClient(ClientID, 1); });
     connect(CarCode, &QLineEdit::editingFinished, this, [this] { loadTypedDocument(); });
     connect(CarCodeButton, &QAction::triggered, this, &TFrmShoukuanSell::pickDocument);
+    CarCode->installEventFilter(this);
     CarCodeButton->setEnabled(HasLauncher(kSalesDocumentPicker));
     resize(640, 520);
 }
@@ -145,6 +147,13 @@ bool TFrmShoukuanSell::loadTypedDocument()
     CarCode->setReadOnly(true);
     CarCodeButton->setEnabled(false);
     return true;
+}
+
+bool TFrmShoukuanSell::eventFilter(QObject* watched, QEvent* e)
+{
+    // a double click on the number box opens the document picker too
+    if (watched == CarCode && e->type() == QEvent::MouseButtonDblClick) pickDocument();
+    return TMoneyDialogBase::eventFilter(watched, e);
 }
 
 void TFrmShoukuanSell::pickDocument()

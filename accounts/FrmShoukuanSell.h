@@ -36,6 +36,7 @@ protected:
     StepResult validate(const accounts::MoneyRow& row) const override;
     StepResult saveRow(const accounts::MoneyRow& row, accounts::SavedMoney* saved) override;
     QString closeLogText() const override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void showDocument(const accounts::ReceiptSource& s, bool showOpen);
