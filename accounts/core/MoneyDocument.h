@@ -167,7 +167,9 @@ public:
 
     // Writes the row and numbers it (the profile's numbering kind; the row's record id as
     // text when the series yields nothing), then the dialog's follow-ups, all in one
-    // transaction (a savepoint inside the caller's). A refusal of the steps rolls back
+    // transaction (a savepoint inside the caller's). The accounts the row names are held
+    // for the save and must still be accounts of their kind (cash, bank), else the split's
+    // "请选择现金科目！" or bank sentence refuses it. A refusal of the steps rolls back
     // everything of this save; a database failure too, and throws DbError. The row is
     // taken as checked: run check() first.
     StepResult save(const MoneyRow& row, const MoneyProfile& profile, const MoneySaveSteps& steps,
@@ -201,8 +203,8 @@ void SettleStockDocument(Connection& db, int InOutRecnum, Currency amount, const
 bool LockStockDocument(Connection& db, int InOutRecnum, const QVector<int>& types);
 
 // Pays part of a receipt from a member's stored value: the member (by code) loses amount
-// of stored value by a guarded update that never takes it below what the receipt may use
-// (the stored value must cover a positive amount at the moment of saving), and one
+// of stored value by a guarded update that takes it only while the stored value, as it
+// stands at the moment of saving, is at least the amount (never below 0 by a use), and one
 // journal row of CustomInfo_Xf (kind 1, "抵扣余额", numbered with kind 29) records the
 // use with the balance before it. Refused with "客户余额不足！" when the stored value does
 // not cover the amount or the member does not exist. Runs in the caller's transaction;
