@@ -1,5 +1,6 @@
 #include "ProgramAreas.h"
 
+#include "AccountsForms.h"
 #include "GoodsForms.h"
 #include "MasterdataForms.h"
 #include "PartnerForms.h"
@@ -10,4 +11,5 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterMasterdataForms);
     AddAreaRegistration(RegisterPartnerForms);
     AddAreaRegistration(RegisterGoodsForms);
+    AddAreaRegistration(RegisterAccountsForms);
 }

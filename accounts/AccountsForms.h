@@ -1,0 +1,11 @@
+// The accounts' forms and launchers, registered with the main window's commands and the
+// launcher registry at start-up.
+#pragma once
+
+// Tab forms: TFrmCanshuInit (现金银行). Launchers for the commands and the earlier areas:
+//   ShowSalesReceipt(SourceRecordID, SourceKind, Note, FixedAmount) → true when saved; the
+//     sales documents open it inside their print and approval transactions;
+//   ShowMemberReceipt(JournalRecordID, SourceKind, Note, HideClose, FixedAmount) →
+//     QVariantList{saved, total};
+//   EditCashBankAccount(Kind, TypeID, KemuID) → true when saved.
+void RegisterAccountsForms();

@@ -1,0 +1,99 @@
+#include "CashBankAccounts.h"
+
+#include "MoneyTexts.h"
+#include "db/Connection.h"
+
+namespace accounts {
+
+QString AccountKindWord(int kind) { return kind == accountkind::Cash ? moneytext::CashWord : moneytext::BankWord; }
+
+int AccountKindOfCategory(const QString& caption)
+{
+    return caption == moneytext::CashWord ? accountkind::Cash : accountkind::Bank;
+}
+
+QVector<TreeStore::Node> AccountCategories(Connection& db)
+{
+    QVector<TreeStore::Node> out;
+    SqlResult r = db.run(QStringLiteral("SELECT TypeID, ParentID, TypeName, Paths FROM CanshuMulu WHERE TypeFlag IN (2, 3) ORDER BY TypeID"));
+    while (r.next()) {
+        TreeStore::Node n;
+        n.id = r.value(0).toInt();
+        n.parentId = r.value(1).toInt();
+        n.name = r.value(2).toString().trimmed();
+        n.paths = r.value(3).toString();
+        out << n;
+    }
+    return out;
+}
+
+StepResult RenameAccountCategory(Connection& db, int TypeID, const QString& name)
+{
+    const QString n = name.trimmed();
+    if (n.isEmpty()) return StepResult::refuse(moneytext::CategoryRenameFailed);
+    if (db.execute(QStringLiteral("UPDATE CanshuMulu SET TypeName = :n WHERE TypeID = :t"),
+                   {{QStringLiteral(":n"), n}, {QStringLiteral(":t"), TypeID}})
+        != 1)
+        return StepResult::refuse(moneytext::CategoryRenameFailed);
+    return StepResult::done();
+}
+
+ListQuery AccountListQuery(int TypeID)
+{
+    ListQuery q(QStringLiteral("select KemuID, KemuCode, KemuName, InitMoney, Notes, KemuFlag, TypeID from CanshuInit where 1 = 1"));
+    q.equals(QStringLiteral("TypeID"), TypeID);
+    return q.orderBy(QStringLiteral("KemuCode"));
+}
+
+ListQuery AccountPickerQuery(int kind, int filter, const QString& text)
+{
+    ListQuery q(QStringLiteral("select KemuID, KemuCode, KemuName, Notes, KemuFlag from CanshuInit where 1 = 1"));
+    if (kind == accountkind::CashOrBank) {
+        q.where(QStringLiteral("KemuFlag in (2, 3)"));
+        if (filter == accountkind::Cash || filter == accountkind::Bank) q.equals(QStringLiteral("KemuFlag"), filter);
+    } else {
+        q.equals(QStringLiteral("KemuFlag"), kind);
+    }
+    const QString t = text.trimmed();
+    if (!t.isEmpty())
+        q.where(QStringLiteral("(KemuCode ILIKE '%' || like_escape(:text) || '%' ESCAPE '\\'"
+                               " OR KemuName ILIKE '%' || like_escape(:text) || '%' ESCAPE '\\'"
+                               " OR Notes ILIKE '%' || like_escape(:text) || '%' ESCAPE '\\')"),
+                {{QStringLiteral(":text"), t}});
+    return q.orderBy(QStringLiteral("KemuCode"));
+}
+
+StepResult CheckAccount(Connection& db, int kind, const QString& code, const QString& name, int KemuID)
+{
+    const QString c = code.trimmed(), n = name.trimmed();
+    if (c.isEmpty()) return StepResult::refuse(moneytext::NoAccountCode, QStringLiteral("KemuCode"));
+    if (db.scalar(QStringLiteral("SELECT 1 FROM CanshuInit WHERE KemuCode = :c AND KemuFlag = :k AND KemuID <> :id LIMIT 1"),
+                  {{QStringLiteral(":c"), c}, {QStringLiteral(":k"), kind}, {QStringLiteral(":id"), KemuID}})
+            .isValid())
+        return StepResult::refuse(moneytext::AccountCodeTaken, QStringLiteral("KemuCode"));
+    if (n.isEmpty()) return StepResult::refuse(moneytext::NoAccountName, QStringLiteral("KemuName"));
+    if (db.scalar(QStringLiteral("SELECT 1 FROM CanshuInit WHERE KemuName = :n AND KemuFlag = :k AND KemuID <> :id LIMIT 1"),
+                  {{QStringLiteral(":n"), n}, {QStringLiteral(":k"), kind}, {QStringLiteral(":id"), KemuID}})
+            .isValid())
+        return StepResult::refuse(moneytext::AccountNameTaken, QStringLiteral("KemuName"));
+    return StepResult::done();
+}
+
+StepResult DeleteAccount(Connection& db, int KemuID)
+{
+    Transaction t(db);
+    // the account's row is taken first, so a money document saved meanwhile is seen
+    if (!db.scalar(QStringLiteral("SELECT KemuID FROM CanshuInit WHERE KemuID = :id FOR UPDATE"), {{QStringLiteral(":id"), KemuID}})
+             .isValid())
+        return StepResult::done();
+    if (db.scalar(QStringLiteral("SELECT 1 FROM FinSyInfo WHERE CashID = :id OR BankID = :id OR BankID2 = :id OR BankID3 = :id"
+                                 " LIMIT 1"),
+                  {{QStringLiteral(":id"), KemuID}})
+            .isValid())
+        return StepResult::refuse(moneytext::AccountInUse);
+    db.execute(QStringLiteral("DELETE FROM CanshuInit WHERE KemuID = :id"), {{QStringLiteral(":id"), KemuID}});
+    t.commit();
+    return StepResult::done();
+}
+
+} // namespace accounts

@@ -1,0 +1,33 @@
+#include "MemberReceipt.h"
+
+#include "db/Connection.h"
+
+namespace accounts {
+
+MemberReceipt::MemberReceipt(MoneyEnv env) : book_(std::move(env)) {}
+
+std::optional<JournalSource> MemberReceipt::source(int XFRecnum) const
+{
+    SqlResult r = env().connection().run(QStringLiteral("SELECT a.XFCode, b.CustomCode, b.CustomName, a.DepartID FROM CustomInfo_Xf a"
+                                                        " LEFT JOIN CustomInfo b ON b.CustomID = a.CustomID WHERE a.XFRecnum = :r"),
+                                         {{QStringLiteral(":r"), XFRecnum}});
+    if (!r.next()) return std::nullopt;
+    JournalSource s;
+    s.CarCode = r.value(0).toString().trimmed();
+    s.CustomCode = r.value(1).toString().trimmed();
+    s.UserName = r.value(2).toString().trimmed();
+    s.DepartID = r.value(3).toInt();
+    return s;
+}
+
+StepResult MemberReceipt::check(const MoneyRow& row) const { return book_.check(row, MoneyProfile::memberReceipt()); }
+
+StepResult MemberReceipt::save(const MoneyRow& row, SavedMoney* saved) const
+{
+    const QString op = env().operatorId;
+    MoneySaveSteps steps;
+    steps.followUps = [&row, op](Connection& db, const SavedMoney& s) { return SettleMemberPart(db, op, row, s); };
+    return book_.save(row, MoneyProfile::memberReceipt(), steps, saved);
+}
+
+} // namespace accounts

@@ -1,0 +1,333 @@
+#include "MoneyDocument.h"
+
+#include "DataModule.h"
+#include "LoginState.h"
+#include "MoneyTexts.h"
+#include "Numbering.h"
+#include "db/Connection.h"
+#include "docs/Coupons.h"
+#include "names/NumberingKinds.h"
+#include "names/PrintKinds.h"
+#include "names/SysParams.h"
+
+namespace accounts {
+
+namespace {
+
+QVariant textOrNull(const std::optional<QString>& t) { return t ? QVariant(t->trimmed()) : QVariant(); }
+QVariant moneyOrNull(const std::optional<Currency>& c) { return c ? c->toVariant() : QVariant(); }
+QVariant idOrNull(int id) { return id > 0 ? QVariant(id) : QVariant(); }
+
+// "1,2,3" for the bound list of document types (integers written in code).
+QString typeList(const QVector<int>& types)
+{
+    QStringList out;
+    for (int t : types) out << QString::number(t);
+    return out.join(QLatin1Char(','));
+}
+
+// The rule of one account of the split: an amount needs its account, an account its amount.
+StepResult checkAccount(const AccountAmount& a, const QString& noAccount, const QString& noAmount, Currency& sum)
+{
+    if (a.amount) {
+        if (!a.chosen()) return StepResult::refuse(noAccount);
+        sum += *a.amount;
+    } else if (a.chosen()) {
+        return StepResult::refuse(noAmount);
+    }
+    return StepResult::done();
+}
+
+} // namespace
+
+QString MoneyDirectionText(int SyInout) { return SyInout == 1 ? QStringLiteral("付款") : QStringLiteral("收款"); }
+
+QString MoneySourceText(int SyType, int SyInout)
+{
+    const bool pay = SyInout == 1;
+    switch (SyType) {
+    case moneysource::MemberRecharge: return QStringLiteral("充值提现");
+    case moneysource::OtherIncomeExpense: return pay ? QStringLiteral("其他支出") : QStringLiteral("其他收入");
+    case moneysource::ExpenseApplication: return QStringLiteral("费用申请");
+    case moneysource::ExpenseReimbursement: return QStringLiteral("费用报销");
+    case moneysource::Purchase: return QStringLiteral("采购付款");
+    case moneysource::Sales: return QStringLiteral("销售收款");
+    case moneysource::FreeStanding: return pay ? QStringLiteral("其他付款") : QStringLiteral("其他收款");
+    case moneysource::Transfer: return pay ? QStringLiteral("账务转出") : QStringLiteral("账务转入");
+    default: return QString();
+    }
+}
+
+QString ComposeComeNote(const QString& note, const QString& fallback, const QString& summary)
+{
+    QString text = note.trimmed().isEmpty() ? fallback : note;
+    const QString s = summary.trimmed();
+    if (!s.isEmpty()) text += QLatin1Char('(') + s + QLatin1Char(')');
+    return text;
+}
+
+// ---- environment
+
+MoneyEnv MoneyEnv::program()
+{
+    MoneyEnv e;
+    e.db = Connection::hasMain() ? &Connection::main() : nullptr;
+    e.operatorId = DM_data ? DM_data->OperatorID : QString();
+    e.param = [](int id) { return GetSysbaseValue(id); };
+    return e;
+}
+
+Connection& MoneyEnv::connection() const { return db ? *db : Connection::main(); }
+
+// ---- profiles
+
+const MoneyProfile& MoneyProfile::salesReceipt()
+{
+    static const MoneyProfile p{MoneyDirection::Receipt,
+                                int(NumberingKind::Receipts),
+                                int(PrintKind::SalesReceipt),
+                                {{HeaderField::Department, moneytext::NoDepartment},
+                                 {HeaderField::Partner, moneytext::NoCustomer},
+                                 {HeaderField::Date, moneytext::NoReceiptDate},
+                                 {HeaderField::Person, moneytext::NoReceiptPerson},
+                                 {HeaderField::Total, moneytext::NoReceiptAmount}},
+                                moneytext::ReceiptSumDiffers};
+    return p;
+}
+
+const MoneyProfile& MoneyProfile::memberReceipt()
+{
+    static const MoneyProfile p{MoneyDirection::Receipt,
+                                int(NumberingKind::Receipts),
+                                int(PrintKind::Receipt),
+                                {{HeaderField::Department, moneytext::NoStoreDepartment},
+                                 {HeaderField::Date, moneytext::NoReceiptDate},
+                                 {HeaderField::Person, moneytext::NoReceiptPerson},
+                                 {HeaderField::Total, moneytext::NoReceiptAmount}},
+                                moneytext::ReceiptSumDiffers};
+    return p;
+}
+
+// ---- checks
+
+MoneyBook::MoneyBook(MoneyEnv env) : env_(std::move(env)) {}
+
+StepResult MoneyBook::checkHeader(const MoneyRow& row, const MoneyProfile& profile) const
+{
+    for (const HeaderCheck& c : profile.headerChecks) {
+        bool ok = true;
+        switch (c.field) {
+        case HeaderField::Department: ok = row.DepartID > 0; break;
+        case HeaderField::Partner: ok = row.ClientID > 0; break;
+        case HeaderField::Date: ok = row.SyDate.isValid(); break;
+        case HeaderField::Person: ok = !row.SyMan.trimmed().isEmpty(); break;
+        case HeaderField::Total: ok = row.SumMoneys.has_value(); break;
+        }
+        if (!ok) return StepResult::refuse(c.message);
+    }
+    return StepResult::done();
+}
+
+StepResult MoneyBook::checkSplit(const MoneyRow& row, const MoneyProfile& profile) const
+{
+    Currency sum;
+    if (StepResult r = checkAccount(row.Cash, moneytext::NoCashAccount, moneytext::NoCashAmount, sum); !r) return r;
+    if (StepResult r = checkAccount(row.Bank, moneytext::NoBankAccount, moneytext::NoBankAmount, sum); !r) return r;
+    if (StepResult r = checkAccount(row.Bank2, moneytext::NoBankAccount2, moneytext::NoBankAmount2, sum); !r) return r;
+    if (StepResult r = checkAccount(row.Bank3, moneytext::NoBankAccount3, moneytext::NoBankAmount3, sum); !r) return r;
+    if (row.memberPart) {
+        if (row.HYMoney) {
+            if (*row.HYMoney > row.OldHYMoney.value_or(Currency())) return StepResult::refuse(moneytext::MemberBalanceShort);
+            sum += *row.HYMoney;
+        }
+        if (row.DJQMoney) {
+            if (row.DJQCodeList.trimmed().isEmpty()) return StepResult::refuse(moneytext::NoCouponCodes);
+            sum += *row.DJQMoney;
+            if (env_.parameter(int(SysParam::ReceiptChecksVouchers)) == 1) {
+                const QString status = GetCouponStatusText(row.DJQCodeList, row.DepartID, &env_.connection());
+                if (!status.isEmpty()) return StepResult::refuse(status);
+            }
+        }
+    }
+    if (row.OnthMoney) {
+        if (row.OnthName.trimmed().isEmpty()) return StepResult::refuse(moneytext::NoOtherName);
+        sum += *row.OnthMoney;
+    }
+    if ((sum - row.SumMoneys.value_or(Currency())).abs() > Currency::fromRaw(1)) return StepResult::refuse(profile.sumMessage);
+    return StepResult::done();
+}
+
+StepResult MoneyBook::check(const MoneyRow& row, const MoneyProfile& profile) const
+{
+    if (StepResult r = checkHeader(row, profile); !r) return r;
+    return checkSplit(row, profile);
+}
+
+// ---- save
+
+StepResult MoneyBook::save(const MoneyRow& row, const MoneyProfile& profile, const MoneySaveSteps& steps,
+                           SavedMoney* saved) const
+{
+    Connection& db = env_.connection();
+    Transaction t(db);
+    if (steps.lock)
+        if (StepResult r = steps.lock(db); !r) return r;
+    // The accounts named must still be accounts of their kind; they are held until the end
+    // of the save, so that an account cannot be deleted under a money document.
+    const struct {
+        const AccountAmount& a;
+        int kind;
+        const QString& missing;
+    } accounts[] = {{row.Cash, 2, moneytext::NoCashAccount},
+                    {row.Bank, 3, moneytext::NoBankAccount},
+                    {row.Bank2, 3, moneytext::NoBankAccount2},
+                    {row.Bank3, 3, moneytext::NoBankAccount3}};
+    for (const auto& acc : accounts) {
+        if (!acc.a.chosen()) continue;
+        if (!db.scalar(QStringLiteral("SELECT KemuID FROM CanshuInit WHERE KemuID = :id AND KemuFlag = :k FOR SHARE"),
+                       {{QStringLiteral(":id"), acc.a.accountId}, {QStringLiteral(":k"), acc.kind}})
+                 .isValid())
+            return StepResult::refuse(acc.missing);
+    }
+
+    auto pair = [](const AccountAmount& a, const char* id, const char* money, SqlParams& p) {
+        p.add(QString::fromLatin1(id), a.chosen() ? QVariant(a.accountId) : QVariant());
+        p.add(QString::fromLatin1(money), a.chosen() ? moneyOrNull(a.amount) : QVariant());
+    };
+    SqlParams p{{QStringLiteral(":inout"), int(profile.direction)},
+                {QStringLiteral(":type"), row.SyType},
+                {QStringLiteral(":fix"), row.FixNum},
+                {QStringLiteral(":car"), textOrNull(row.CarCode)},
+                {QStringLiteral(":member"), textOrNull(row.CustomCode)},
+                {QStringLiteral(":user"), textOrNull(row.UserName)},
+                {QStringLiteral(":client"), idOrNull(row.ClientID)},
+                {QStringLiteral(":depart"), idOrNull(row.DepartID)},
+                {QStringLiteral(":syman"), row.SyMan.trimmed().isEmpty() ? env_.operatorId : row.SyMan.trimmed()},
+                {QStringLiteral(":op"), env_.operatorId},
+                {QStringLiteral(":date"), row.SyDate.isValid() ? QVariant(row.SyDate) : QVariant()},
+                {QStringLiteral(":notes"), row.Notes.trimmed()},
+                {QStringLiteral(":sum"), moneyOrNull(row.SumMoneys)},
+                {QStringLiteral(":hy"), row.memberPart ? moneyOrNull(row.HYMoney) : QVariant()},
+                {QStringLiteral(":codes"), row.memberPart ? QVariant(row.DJQCodeList.trimmed()) : QVariant()},
+                {QStringLiteral(":djq"), row.memberPart ? moneyOrNull(row.DJQMoney) : QVariant()},
+                {QStringLiteral(":oname"), row.OnthName.trimmed()},
+                {QStringLiteral(":omoney"), moneyOrNull(row.OnthMoney)},
+                {QStringLiteral(":come"), row.ComeNote}};
+    pair(row.Cash, ":cash", ":cashm", p);
+    pair(row.Bank, ":bank", ":bankm", p);
+    pair(row.Bank2, ":bank2", ":bankm2", p);
+    pair(row.Bank3, ":bank3", ":bankm3", p);
+
+    SavedMoney s;
+    s.SyRecnum = db.scalar(QStringLiteral("INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, UserName,"
+                                          " ClientID, DepartID, SyMan, InputMan, SyDate, Notes, SumMoneys, CashID, CashMoney, BankID,"
+                                          " BankMoney, BankID2, BankMoney2, BankID3, BankMoney3, HYMoney, DJQCodeList, DJQMoney,"
+                                          " OnthName, OnthMoney, ComeNote) VALUES ('', :inout, :type, :fix, :car, :member, :user,"
+                                          " :client, :depart, :syman, :op, coalesce(:date, date_trunc('minute', getdate())), :notes,"
+                                          " :sum, :cash, :cashm, :bank, :bankm, :bank2, :bankm2, :bank3, :bankm3, :hy, :codes, :djq,"
+                                          " :oname, :omoney, :come) RETURNING SyRecnum"),
+                           p)
+                     .toInt();
+    s.DanJucode = GetDocumentNumber(profile.numberingKind, &db);
+    if (s.DanJucode.isEmpty()) s.DanJucode = QString::number(s.SyRecnum);
+    db.execute(QStringLiteral("UPDATE FinSyInfo SET DanJucode = :no WHERE SyRecnum = :r"),
+               {{QStringLiteral(":no"), s.DanJucode}, {QStringLiteral(":r"), s.SyRecnum}});
+    s.total = row.SumMoneys.value_or(Currency());
+
+    if (steps.followUps)
+        if (StepResult r = steps.followUps(db, s); !r) return r;
+    t.commit();
+    if (saved) *saved = s;
+    return StepResult::done();
+}
+
+// ---- follow-ups shared by the dialogs
+
+bool LockStockDocument(Connection& db, int InOutRecnum, const QVector<int>& types)
+{
+    if (InOutRecnum <= 0) return false;
+    return db.scalar(QStringLiteral("SELECT InOutRecnum FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType IN (%1)"
+                                    " FOR UPDATE")
+                         .arg(typeList(types)),
+                     {{QStringLiteral(":r"), InOutRecnum}})
+        .isValid();
+}
+
+void SettleStockDocument(Connection& db, int InOutRecnum, Currency amount, const QDateTime& nextDate,
+                         const QVector<int>& types)
+{
+    if (InOutRecnum <= 0) return;
+    // the right-hand sides see the row before the update: SYDate marks the receipt that
+    // leaves nothing open
+    db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET SYmoneys = coalesce(SYmoneys, 0) + :m, NextSkDate = :next,"
+                              " SYDate = CASE WHEN coalesce(DJMoneys, 0) - coalesce(SYmoneys, 0) - :m = 0 THEN getdate() END"
+                              " WHERE InOutRecnum = :r AND InOutType IN (%1)")
+                   .arg(typeList(types)),
+               {{QStringLiteral(":m"), amount.toVariant()},
+                {QStringLiteral(":next"), nextDate.isValid() ? QVariant(nextDate) : QVariant()},
+                {QStringLiteral(":r"), InOutRecnum}});
+}
+
+std::optional<MemberStanding> FindMember(Connection& db, const QString& codeOrPhone)
+{
+    const QString key = codeOrPhone.trimmed();
+    if (key.isEmpty()) return std::nullopt;
+    SqlResult r = db.run(QStringLiteral("SELECT CustomID, CustomCode, CustomName, DanMoneys FROM CustomInfo"
+                                        " WHERE (CustomCode = :k OR CustomTel = :k) AND CustomFlag & 1 = 0"
+                                        " ORDER BY (CustomCode = :k) DESC, CustomID LIMIT 1"),
+                         {{QStringLiteral(":k"), key}});
+    if (!r.next()) return std::nullopt;
+    MemberStanding m;
+    m.CustomID = r.value(0).toInt();
+    m.CustomCode = r.value(1).toString().trimmed();
+    m.CustomName = r.value(2).toString().trimmed();
+    m.DanMoneys = Currency::fromVariant(r.value(3));
+    return m;
+}
+
+StepResult UseMemberBalance(Connection& db, const QString& operatorId, const QString& memberCode, Currency amount,
+                            int departId)
+{
+    // The stored value never goes below what the receipt may take: a second workstation
+    // that uses the same stored value waits for the first and then finds it spent.
+    SqlResult r = db.run(QStringLiteral("UPDATE CustomInfo SET DanMoneys = DanMoneys - :x WHERE CustomCode = :c"
+                                        " AND DanMoneys >= :x RETURNING CustomID, DanMoneys + :x"),
+                         {{QStringLiteral(":x"), amount.toVariant()}, {QStringLiteral(":c"), memberCode.trimmed()}});
+    if (!r.next()) return StepResult::refuse(moneytext::MemberBalanceShort);
+    const int member = r.value(0).toInt();
+    const Currency before = Currency::fromVariant(r.value(1));
+
+    const int journal = db.scalar(QStringLiteral("INSERT INTO CustomInfo_Xf (XFCode, XFtype, CustomID, XFDate, OldCzMoneys, CzMoneys,"
+                                                 " DepartID, JsrMan, Notes, InputMan) VALUES ('', 1, :m, getdate(), :old, :cz, :d,"
+                                                 " :op, :note, :op) RETURNING XFRecnum"),
+                                  {{QStringLiteral(":m"), member},
+                                   {QStringLiteral(":old"), before.toVariant()},
+                                   {QStringLiteral(":cz"), (-amount).toVariant()},
+                                   {QStringLiteral(":d"), departId > 0 ? QVariant(departId) : QVariant()},
+                                   {QStringLiteral(":op"), operatorId},
+                                   {QStringLiteral(":note"), moneytext::MemberBalanceUse}})
+                            .toInt();
+    QString code = GetDocumentNumber(NumberingKind::MemberRecharge, &db);
+    if (code.isEmpty()) code = QString::number(journal);
+    db.execute(QStringLiteral("UPDATE CustomInfo_Xf SET XFCode = :c WHERE XFRecnum = :r"),
+               {{QStringLiteral(":c"), code}, {QStringLiteral(":r"), journal}});
+    return StepResult::done();
+}
+
+StepResult SettleMemberPart(Connection& db, const QString& operatorId, const MoneyRow& row, const SavedMoney& saved)
+{
+    if (!row.memberPart) return StepResult::done();
+    const QString member = row.CustomCode.value_or(QString()).trimmed();
+    if (!member.isEmpty() && row.HYMoney)
+        if (StepResult r = UseMemberBalance(db, operatorId, member, *row.HYMoney, row.DepartID); !r) return r;
+    if (!row.DJQCodeList.trimmed().isEmpty()) {
+        try {
+            MarkCouponsUsed(row.DJQCodeList, saved.DanJucode, row.DepartID, &db);
+        } catch (const CouponError& c) {
+            return StepResult::refuse(c.text());
+        }
+    }
+    return StepResult::done();
+}
+
+} // namespace accounts

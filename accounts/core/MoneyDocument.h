@@ -1,0 +1,221 @@
+// Money documents: every movement of money through the cash and bank accounts is one row
+// of FinSyInfo, a receipt (SyInout 0) or a payment (SyInout 1) of a source kind (SyType),
+// its total split over one cash account, up to three bank accounts, the member's stored
+// value and vouchers (receipts from members only) and one "other" item that passes through
+// no account. A row is written once and never edited.
+//
+// The dialogs of the family (sales receipt, purchase payment, recharge receipt, other
+// receipts and payments) share this engine: a MoneyRow holds what the dialog's boxes say,
+// a MoneyProfile what sets the dialog apart (direction, numbering, print kind, the order and
+// sentences of its header checks), and MoneyBook checks and saves:
+//
+//   MoneyBook book(MoneyEnv::program());
+//   StepResult r = book.check(row, MoneyProfile::salesReceipt());
+//   SavedMoney saved;
+//   if (r) r = book.save(row, MoneyProfile::salesReceipt(), {lockDocument, followUps}, &saved);
+//
+// A save runs in a transaction of its own, or in a savepoint of the caller's open one (a
+// print or approval step that opened the dialog): the row, its number and the dialog's
+// follow-ups (settling the source document, the member's stored value, vouchers, the
+// partner ledger) are written together or not at all, and a failed save leaves the
+// caller's transaction as it was.
+#pragma once
+
+#include "core/Currency.h"
+#include "core/Step.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <optional>
+
+class Connection;
+
+namespace accounts {
+
+enum class MoneyDirection : int {
+    Receipt = 0,   // money into the accounts: "收款"
+    Payment = 1,   // money out: "付款"
+};
+
+// Source kinds (SyType): why the money moved.
+namespace moneysource {
+constexpr int MemberRecharge = 1;        // recharge or withdrawal of stored value
+constexpr int OtherIncomeExpense = 2;    // other income (receipt) or expense (payment) document
+constexpr int ExpenseApplication = 3;
+constexpr int ExpenseReimbursement = 4;
+constexpr int Purchase = 11;             // purchase receipt, return or price change
+constexpr int Sales = 12;                // sales outbound document or sales return
+constexpr int Outsourcing = 13;          // outsourcing order of production
+constexpr int FreeStanding = 100;
+constexpr int Transfer = 200;            // one side of an account transfer
+} // namespace moneysource
+
+// "收款" or "付款".
+QString MoneyDirectionText(int SyInout);
+// The wording the receipt and payment lists show for a source kind and direction
+// ("销售收款", "其他付款", "账务转入"); empty for kinds without one.
+QString MoneySourceText(int SyType, int SyInout);
+
+// The summary of a row: the caller's note, or the dialog's own wording when there is none,
+// followed by "(" + summary + ")" when the operator typed a summary.
+QString ComposeComeNote(const QString& note, const QString& fallback, const QString& summary);
+
+// What the steps need of the workstation: the connection, the operator, the system
+// parameters. program() gives the logged-in operator's on the program's connection.
+struct MoneyEnv {
+    Connection* db = nullptr;
+    QString operatorId;
+    std::function<int(int)> param;   // GetSysbaseValue
+
+    static MoneyEnv program();
+    Connection& connection() const;
+    int parameter(int id) const { return param ? param(id) : 0; }
+};
+
+// One account of the split as its boxes hold it: the account chosen from the picker (0:
+// none) and the amount typed (nullopt: the box holds no valid amount).
+struct AccountAmount {
+    int accountId = 0;
+    std::optional<Currency> amount;
+    bool chosen() const { return accountId > 0; }
+};
+
+// One money document as its dialog holds it, before it is written.
+struct MoneyRow {
+    int SyType = 0;
+    int FixNum = -1;                    // the source record; -1 free-standing
+    // The dialog's text boxes; nullopt for a column the dialog does not write.
+    std::optional<QString> CarCode, CustomCode, UserName;
+    int ClientID = 0;                   // 0: none (NULL)
+    int DepartID = 0;                   // 0: none chosen
+    QString SyMan;                      // the person who took or paid out the money
+    QDateTime SyDate;                   // invalid: the box holds no valid date and time
+    QString Notes;
+    std::optional<Currency> SumMoneys;  // nullopt: the total box holds no valid amount
+    AccountAmount Cash, Bank, Bank2, Bank3;
+    // Dialogs with a member part: the stored value used, the member's stored value as
+    // shown (nullopt: none shown), the vouchers and their amount.
+    bool memberPart = false;
+    std::optional<Currency> HYMoney, OldHYMoney;
+    QString DJQCodeList;
+    std::optional<Currency> DJQMoney;
+    QString OnthName;
+    std::optional<Currency> OnthMoney;
+    QString ComeNote;
+};
+
+// The header boxes a dialog checks before its split, each with the dialog's sentence.
+enum class HeaderField {
+    Department,   // DepartID chosen
+    Partner,      // ClientID chosen
+    Date,         // SyDate a valid date and time
+    Person,       // SyMan chosen
+    Total,        // SumMoneys a valid amount
+};
+struct HeaderCheck {
+    HeaderField field;
+    QString message;
+};
+
+// What sets one dialog of the family apart.
+struct MoneyProfile {
+    MoneyDirection direction = MoneyDirection::Receipt;
+    int numberingKind = 0;   // 26 receipts, 27 payments, 35 transfers
+    int printKind = 0;       // PrintDocument's kind for "保存打印"
+    QVector<HeaderCheck> headerChecks;
+    QString sumMessage;      // the split does not add up to the total
+
+    // "销售收款" (TFrmShoukuanSell): receipt, kind 26, print kind 23.
+    static const MoneyProfile& salesReceipt();
+    // "收款" of a member's recharge (TFrmFinSyInfo): receipt, kind 26, print kind 14.
+    static const MoneyProfile& memberReceipt();
+};
+
+// A row as saved.
+struct SavedMoney {
+    int SyRecnum = 0;
+    QString DanJucode;
+    Currency total;
+};
+
+// The dialog's own work inside the save's transaction.
+struct MoneySaveSteps {
+    // Before the row is written: lock and re-read what the save depends on (the source
+    // document), so that rows are always locked in the same order.
+    std::function<StepResult(Connection& db)> lock;
+    // After the row is numbered: settle the source, the member's stored value, vouchers,
+    // the partner ledger. A refusal undoes the whole save.
+    std::function<StepResult(Connection& db, const SavedMoney& saved)> followUps;
+};
+
+class MoneyBook {
+public:
+    explicit MoneyBook(MoneyEnv env);
+    const MoneyEnv& env() const { return env_; }
+
+    // The header checks in the profile's order; each refusal focuses nothing.
+    StepResult checkHeader(const MoneyRow& row, const MoneyProfile& profile) const;
+    // The split: each account with an amount needs its account and each chosen account an
+    // amount (cash, then banks 1 to 3); the stored value used may not exceed what is shown;
+    // a voucher amount needs voucher codes, and with system parameter 7 = 1 usable vouchers;
+    // an "other" amount needs its name; the counted amounts must add up to the total within
+    // 0.0001. Amounts may be negative (returns, reversals) or zero. Throws DbError.
+    StepResult checkSplit(const MoneyRow& row, const MoneyProfile& profile) const;
+    StepResult check(const MoneyRow& row, const MoneyProfile& profile) const;
+
+    // Writes the row and numbers it (the profile's numbering kind; the row's record id as
+    // text when the series yields nothing), then the dialog's follow-ups, all in one
+    // transaction (a savepoint inside the caller's). The accounts the row names are held
+    // for the save and must still be accounts of their kind (cash, bank), else the split's
+    // "请选择现金科目！" or bank sentence refuses it. A refusal of the steps rolls back
+    // everything of this save; a database failure too, and throws DbError. The row is
+    // taken as checked: run check() first.
+    StepResult save(const MoneyRow& row, const MoneyProfile& profile, const MoneySaveSteps& steps,
+                    SavedMoney* saved = nullptr) const;
+
+private:
+    MoneyEnv env_;
+};
+
+// A member as the receipts show it.
+struct MemberStanding {
+    int CustomID = 0;
+    QString CustomCode, CustomName;
+    Currency DanMoneys;   // stored value
+};
+// A member that is not stopped, by code or by phone number (a code match first); nullopt
+// when none. Throws DbError.
+std::optional<MemberStanding> FindMember(Connection& db, const QString& codeOrPhone);
+
+// Settles a stock document with a money document of amount: its SYmoneys grow by the
+// amount, SYDate becomes the server time when the document has nothing left open
+// afterwards and NULL otherwise (an overpaid document is open again), and its agreed date
+// NextSkDate becomes nextDate (NULL when invalid). Only documents of the given types are
+// touched; a record id of 0 or less touches none. Runs in the caller's transaction, on the
+// row the caller locked with LockStockDocument. Throws DbError.
+void SettleStockDocument(Connection& db, int InOutRecnum, Currency amount, const QDateTime& nextDate,
+                         const QVector<int>& types);
+// Locks the document's row for the caller's transaction; false when there is no such
+// document of those types. Throws DbError (a lock held too long by another workstation
+// gives up after the connection's lock timeout).
+bool LockStockDocument(Connection& db, int InOutRecnum, const QVector<int>& types);
+
+// Pays part of a receipt from a member's stored value: the member (by code) loses amount
+// of stored value by a guarded update that takes it only while the stored value, as it
+// stands at the moment of saving, is at least the amount (never below 0 by a use), and one
+// journal row of CustomInfo_Xf (kind 1, "抵扣余额", numbered with kind 29) records the
+// use with the balance before it. Refused with "客户余额不足！" when the stored value does
+// not cover the amount or the member does not exist. Runs in the caller's transaction;
+// throws DbError.
+StepResult UseMemberBalance(Connection& db, const QString& operatorId, const QString& memberCode, Currency amount,
+                            int departId);
+
+// The member part of a saved receipt (dialogs with a member part): the stored value used
+// (when the row names a member and a stored-value amount, UseMemberBalance) and the
+// vouchers listed (MarkCouponsUsed, each used once: a voucher used or void meanwhile
+// refuses the receipt with its state). Runs in the save's transaction; throws DbError.
+StepResult SettleMemberPart(Connection& db, const QString& operatorId, const MoneyRow& row, const SavedMoney& saved);
+
+} // namespace accounts

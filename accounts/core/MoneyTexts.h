@@ -1,0 +1,67 @@
+// The sentences of the money documents, the cash and bank accounts and their steps, as the
+// operator reads them. Steps return the refusals in their StepResult; forms show them with
+// the caption "系统提示" (the account editor with "提示").
+#pragma once
+
+#include <QString>
+
+namespace moneytext {
+
+// ---- the split of a money document over its accounts
+inline const QString NoCashAccount = QStringLiteral("请选择现金科目！");
+inline const QString NoCashAmount = QStringLiteral("请输入现金金额！");
+inline const QString NoBankAccount = QStringLiteral("请选择银行科目！");
+inline const QString NoBankAmount = QStringLiteral("请输入银行金额！");
+inline const QString NoBankAccount2 = QStringLiteral("请选择银行科目2！");
+inline const QString NoBankAmount2 = QStringLiteral("请输入银行金额2！");
+inline const QString NoBankAccount3 = QStringLiteral("请选择银行科目3！");
+inline const QString NoBankAmount3 = QStringLiteral("请输入银行金额3！");
+// Also the refusal of a receipt whose member has less stored value than it uses by the
+// time it is saved (another workstation used it meanwhile).
+inline const QString MemberBalanceShort = QStringLiteral("客户余额不足！");
+inline const QString NoCouponCodes = QStringLiteral("请输入代金券号，多个代金券用逗号隔开！");
+inline const QString NoOtherName = QStringLiteral("请输入其他项目名称！");
+inline const QString ReceiptSumDiffers = QStringLiteral("收银明细金额和收银金额不等，请检查后才保存！");
+inline const QString PaymentSumDiffers = QStringLiteral("付款明细金额和付款金额不等，请检查后才保存！");
+
+// ---- the header checks of the receipts
+inline const QString NoDepartment = QStringLiteral("请选择部门！");
+inline const QString NoStoreDepartment = QStringLiteral("请选择门店部门！");
+inline const QString NoCustomer = QStringLiteral("请选择门店！");
+inline const QString NoReceiptDate = QStringLiteral("请输入收银日期！");
+inline const QString NoReceiptPerson = QStringLiteral("请选择收银人员！");
+inline const QString NoReceiptAmount = QStringLiteral("请输入收银金额！");
+
+// ---- after a save
+inline const QString Saved = QStringLiteral("保存成功！");
+inline const QString SaveFailed = QStringLiteral("保存出错, 请检查原因！");
+inline const QString PrintFailed = QStringLiteral("打印出错！");
+
+// ---- summaries and ledger postings
+inline const QString SalesReceipt = QStringLiteral("销售收款");   // caption, summary and ledger kind
+inline const QString MemberReceipt = QStringLiteral("收款");
+inline const QString MemberBalanceUse = QStringLiteral("抵扣余额");   // journal note of a stored-value use
+
+// ---- log texts of the receipts
+inline const QString LogEnterSalesReceipt = QStringLiteral("进入销售收款");
+inline const QString LogEnterSalesReceiptOf = QStringLiteral("进入销售收款 单号：");
+inline const QString LogEnterReceiptOf = QStringLiteral("进入收银 单号：");
+inline const QString LogLeaveReceiptOf = QStringLiteral("退出收银单号：");
+inline const QString OpenAmountLabel = QStringLiteral("应收余款：");
+
+// ---- cash and bank accounts
+inline const QString CashWord = QStringLiteral("现金");
+inline const QString BankWord = QStringLiteral("银行");
+inline const QString NoAccountCode = QStringLiteral("编号不能为空!");
+inline const QString AccountCodeTaken = QStringLiteral("编号重复!");
+inline const QString NoAccountName = QStringLiteral("单位名称不能为空!");
+inline const QString AccountNameTaken = QStringLiteral("名称重复!");
+inline const QString AccountSaved = QStringLiteral("保存成功!");
+inline const QString AccountSaveFailed = QStringLiteral("保存失败,请重新操作!");
+inline const QString CategoryRenameFailed = QStringLiteral("保存失败！");
+inline const QString AccountInUse = QStringLiteral("该科目已有收付款记录，不能删除！");
+inline const QString AccountDeleteQuestion = QStringLiteral("数据删除后不能恢复,是否确定删除?");
+inline const QString AccountDeleteFailed = QStringLiteral("删除失败！");
+inline const QString NoDeleteRight = QStringLiteral("没有删除基础资料权限！");
+
+} // namespace moneytext

@@ -1,0 +1,55 @@
+// The sales receipt (销售收款): money received for a sales outbound document or a sales
+// return, as one receipt row of FinSyInfo (source kind 12, numbered with kind 26). Its save
+// settles the document (SYmoneys, SYDate, NextSkDate), takes the member's stored value it
+// uses (with a journal row), marks its vouchers used and, with system parameter 33 = 1,
+// posts "销售收款" to the partner ledger and the document's SKMoneys — all in the one
+// transaction of the save, so a receipt is written whole or not at all.
+#pragma once
+
+#include "MoneyDocument.h"
+
+#include <optional>
+
+namespace accounts {
+
+// The sales document a receipt is for.
+struct ReceiptSource {
+    int InOutRecnum = 0;
+    QString InOutNo;
+    int InOutType = 0;
+    QString CustomCode, UserName;   // the member of the sale
+    int ClientID = 0, DepartID = 0;
+    Currency open;                  // DJMoneys − SYmoneys: the amount still to receive
+};
+
+struct SalesReceiptInput {
+    MoneyRow row;           // SyType 12, FixNum the document's record (-1 free-standing)
+    QDateTime NextSkDate;   // the agreed date of the next collection; invalid: none
+};
+
+class SalesReceipt {
+public:
+    explicit SalesReceipt(MoneyEnv env);
+    const MoneyEnv& env() const { return book_.env(); }
+
+    // A sales outbound document or sales return by record id or by number; nullopt when
+    // there is none. Throw DbError.
+    std::optional<ReceiptSource> source(int InOutRecnum) const;
+    std::optional<ReceiptSource> sourceByNumber(const QString& InOutNo) const;
+    // The member of the code box (FindMember).
+    std::optional<MemberStanding> member(const QString& codeOrPhone) const { return FindMember(env().connection(), codeOrPhone); }
+
+    // The checks in the dialog's order: department "请选择部门！", customer "请选择门店！",
+    // date "请输入收银日期！", person "请选择收银人员！", total "请输入收银金额！", then the
+    // split with the stored value and vouchers. Throws DbError.
+    StepResult check(const MoneyRow& row) const;
+    // Saves the checked receipt with its follow-ups. Refused with "客户余额不足！" when the
+    // member's stored value no longer covers its part, or with the voucher's state when a
+    // voucher was used meanwhile; nothing is then written. Throws DbError.
+    StepResult save(const SalesReceiptInput& input, SavedMoney* saved = nullptr) const;
+
+private:
+    MoneyBook book_;
+};
+
+} // namespace accounts

@@ -1,0 +1,136 @@
+// The sales fixture with what the money documents add: cash and bank accounts, a
+// department, a cashier, the customer as a partner, members and vouchers, sales documents
+// to receive, and the receipt row an operator would fill.
+#pragma once
+
+#include "SalesFixture.h"
+
+#include "MoneyDocument.h"
+#include "MoneyTexts.h"
+#include "SalesReceipt.h"
+#include "ShellServices.h"
+#include "ui/BaseForm.h"
+
+#include <QApplication>
+
+class AccountsTest : public SalesTest {
+protected:
+    void SetUp() override
+    {
+        SalesTest::SetUp();
+        if (HasFatalFailure()) return;
+        // the shell's categories "现金" (1) and "银行存款" (2) come with every installation
+        sql(QStringLiteral("INSERT INTO CanshuInit (KemuID, KemuCode, KemuName, Notes, KemuFlag, TypeID) VALUES"
+                           " (1, 'XJ01', '公司现金', '财务部保险柜', 2, 1), (2, 'YH01', '工行基本户', '1602001109', 3, 2),"
+                           " (3, 'YH02', '农商一般户', '9150101234', 3, 2), (4, 'YH03', '微信收款', '门市收款码', 3, 2)"));
+        sql(QStringLiteral("SELECT setval(pg_get_serial_sequence('canshuinit', 'kemuid'), 4)"));
+        Depart = scalar(QStringLiteral("INSERT INTO Department (DepartCode, DepartName) VALUES ('01', '门市部') RETURNING DepartID")).toInt();
+        sql(QStringLiteral("INSERT INTO DepartPeson (C_code, C_name, DepartID, UserClass, I_signed) VALUES ('0201', '出纳', :d, 4, 1)"),
+            {{QStringLiteral(":d"), Depart}});
+        sql(QStringLiteral("INSERT INTO ClientInfo (ClientID, ClientCode, ClientName, LeixingFlag) VALUES (:c, 'KH01', '红星建材', 1)"),
+            {{QStringLiteral(":c"), Client}});
+        dm->OperatorDepartID = Depart;
+        param(33, 0);
+        param(34, 0);
+        param(7, 0);
+    }
+    void TearDown() override
+    {
+        BaseForm::setLogWriter(nullptr);
+        SalesTest::TearDown();
+    }
+
+    // A system parameter for the sales engine and for the forms (the login's cache).
+    void param(int id, int value)
+    {
+        params[id] = value;
+        dm->SysParams[id] = value;
+    }
+
+    accounts::MoneyEnv moneyEnv(Connection* c = nullptr)
+    {
+        accounts::MoneyEnv e;
+        e.db = c ? c : &db();
+        e.operatorId = QStringLiteral("0101");
+        e.param = [this](int id) { return params.value(id, 0); };
+        return e;
+    }
+
+    // A printed sales document (type 16, or 17 for a return) of the customer, written
+    // directly; its record id.
+    int salesDocument(const QString& number, const char* amount, int type = 16, const QString& member = QString())
+    {
+        return scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutType, InOutNo, InOutFlags, StoreID, ClientID, DepartID, DJMoneys,"
+                                     " CustomCode, UserName) VALUES (:t, :no, 3, :s, :c, :d, :m, :mc, '张三') RETURNING InOutRecnum"),
+                      {{QStringLiteral(":t"), type}, {QStringLiteral(":no"), number}, {QStringLiteral(":s"), Store},
+                       {QStringLiteral(":c"), Client}, {QStringLiteral(":d"), Depart}, {QStringLiteral(":m"), money(amount).toVariant()},
+                       {QStringLiteral(":mc"), member.isEmpty() ? QVariant() : QVariant(member)}})
+            .toInt();
+    }
+    int member(const QString& code, const char* stored, const QString& phone = QStringLiteral("13800000000"))
+    {
+        return scalar(QStringLiteral("INSERT INTO CustomInfo (CustomCode, CustomName, CustomTel, DanMoneys) VALUES (:c, :n, :p, :m)"
+                                     " RETURNING CustomID"),
+                      {{QStringLiteral(":c"), code}, {QStringLiteral(":n"), u("会员") + code}, {QStringLiteral(":p"), phone},
+                       {QStringLiteral(":m"), money(stored).toVariant()}})
+            .toInt();
+    }
+    void voucher(const QString& code, const char* value, int flag = 0)
+    {
+        sql(QStringLiteral("INSERT INTO CashCouponInfo (DjCode, Moneys, BeginDate, EndDate, DjFlag) VALUES (:c, :m, getdate() - interval '1 day',"
+                           " getdate() + interval '30 days', :f)"),
+            {{QStringLiteral(":c"), code}, {QStringLiteral(":m"), money(value).toVariant()}, {QStringLiteral(":f"), flag}});
+    }
+
+    // The receipt of amount for a document, all in cash, as the dialog would hold it.
+    accounts::MoneyRow receiptRow(int document, const QString& number, const char* amount)
+    {
+        accounts::MoneyRow r;
+        r.SyType = accounts::moneysource::Sales;
+        r.FixNum = document;
+        r.CarCode = number;
+        r.CustomCode = QString();
+        r.UserName = u("张三");
+        r.ClientID = Client;
+        r.DepartID = Depart;
+        r.SyMan = QStringLiteral("0201");
+        r.SyDate = QDateTime(QDate(2024, 5, 6), QTime(9, 30));
+        r.Notes = u("现场收款");
+        r.SumMoneys = money(amount);
+        r.Cash = {CashAccount, money(amount)};
+        r.memberPart = true;
+        r.ComeNote = u("销售收款");
+        return r;
+    }
+    StepResult saveReceipt(const accounts::MoneyRow& row, accounts::SavedMoney* saved = nullptr, Connection* c = nullptr,
+                           const QDateTime& next = QDateTime())
+    {
+        accounts::SalesReceipt steps(moneyEnv(c));
+        if (StepResult r = steps.check(row); !r) return r;
+        return steps.save({row, next}, saved);
+    }
+
+    QVariant receipt(int syRecnum, const char* column)
+    {
+        return value("FinSyInfo", "SyRecnum", syRecnum, column);
+    }
+    int receipts() { return count(QStringLiteral("SELECT count(*) FROM FinSyInfo")); }
+    Currency stored(int customId)
+    {
+        return Currency::fromVariant(value("CustomInfo", "CustomID", customId, "DanMoneys"));
+    }
+
+    // Shows a form as its launcher would (offscreen, active, its first show done).
+    static void open(QWidget& w)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QApplication::processEvents();
+    }
+
+    static constexpr int CashAccount = 1;
+    static constexpr int BankAccount = 2;
+    static constexpr int BankAccount2 = 3;
+    static constexpr int BankAccount3 = 4;
+    int Depart = 0;
+};

@@ -1,0 +1,216 @@
+// The receipt dialogs driven through their widgets: the free sales receipt of the command
+// "收款单" naming its document by number, choosing its account from the picker and printing
+// with "保存打印"; the receipt of a member's recharge, whose caller rolls back unless it saved.
+#include "AccountsFixture.h"
+
+#include "AccountBox.h"
+#include "AccountsForms.h"
+#include "FrmCashBankXuan.h"
+#include "FrmFinSyInfo.h"
+#include "FrmShoukuanSell.h"
+#include "Launchers.h"
+#include "db/DataSet.h"
+#include "print/PrintData.h"
+#include "print/Report.h"
+#include "ui/FormKit.h"
+#include "ui/IdComboBox.h"
+#include "ui/MoneyEdit.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class ReceiptFormTest : public AccountsTest {
+protected:
+    void SetUp() override
+    {
+        AccountsTest::SetUp();
+        if (HasFatalFailure()) return;
+        InstallShellServices();
+        BaseForm::setLogWriter([](const QString& menu, const QString& remark) { WriteOperatorLog(menu, remark); });
+        RegisterAccountsForms();
+        QDir().mkpath(ReportFolder());
+        for (const char* name : {"销售收款单", "收款单"}) {
+            const QString file = ReportFileName(QString::fromUtf8(name));
+            QFile::remove(QDir(ReportFolder()).filePath(file));
+            QFile::copy(QDir(QStringLiteral(BRIXEL_REPORT_SOURCE)).filePath(file), QDir(ReportFolder()).filePath(file));
+        }
+    }
+
+    template <class F>
+    void answer(testsupport::ModalScript& script, std::function<void(F*)> step)
+    {
+        script.then([step](QDialog* d) {
+            d->show();
+            QApplication::setActiveWindow(d);
+            QApplication::processEvents();
+            F* f = d->findChild<F*>();
+            EXPECT_NE(f, nullptr);
+            if (f) step(f);
+            return int(QDialog::Rejected);
+        });
+    }
+    QTemporaryDir out;
+};
+
+TEST_F(ReceiptFormTest, TheFreeReceiptNamesItsDocumentPicksItsAccountAndPrints)
+{
+    member(QStringLiteral("HY01"), "500", QStringLiteral("13912345678"));
+    // the document names its member by phone number: the receipt shows the member's own code
+    const int doc = salesDocument(QStringLiteral("XSD001"), "150", 16, QStringLiteral("13912345678"));
+    auto previous = report::setPrintDialogHandler([this](QPrinter& p, QWidget*) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(out.filePath(QStringLiteral("receipt.pdf")));
+        return true;
+    });
+
+    testsupport::ModalScript script;
+    answer<TFrmShoukuanSell>(script, [&](TFrmShoukuanSell* f) {
+        EXPECT_TRUE(kit::unlabelledInputs(f).isEmpty()) << kit::unlabelledInputs(f).join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(f->caption(), u("销售收款"));
+        EXPECT_FALSE(f->CarCode->isReadOnly());
+        EXPECT_TRUE(f->ClientID->isEnabled());
+        EXPECT_TRUE(f->CustomCode->isReadOnly());
+        EXPECT_FALSE(f->RzLabel23->isVisible());
+        EXPECT_EQ(f->DepartID->currentId(), Depart);
+        EXPECT_FALSE(f->SumMoneys->isReadOnly());
+
+        f->CarCode->setFocus();
+        QTest::keyClicks(f->CarCode, QStringLiteral("XSD001"));
+        QTest::keyClick(f->CarCode, Qt::Key_Return);
+        EXPECT_EQ(f->documentId(), doc);
+        EXPECT_TRUE(f->CarCode->isReadOnly());
+        EXPECT_EQ(f->ClientID->currentId(), Client);
+        EXPECT_EQ(f->SumMoneys->value(), money("150"));
+        EXPECT_EQ(f->CustomCode->text(), QStringLiteral("HY01"));
+        EXPECT_EQ(f->UserName->text(), u("会员HY01"));
+        EXPECT_EQ(f->OldHYMoney->value(), money("500"));
+
+        f->BtnSave->click();   // the operator is no cashier: no person chosen
+        EXPECT_EQ(messages->last(), moneytext::NoReceiptPerson);
+        f->InputMan->setCurrentIndex(f->InputMan->findText(u("出纳")));
+        f->BtnSave->click();   // nothing split yet
+        EXPECT_EQ(messages->last(), moneytext::ReceiptSumDiffers);
+
+        f->CashID->setText(QStringLiteral("XJ01"));   // typed, not chosen
+        f->CashMoney->setValue(money("100"));
+        f->HYMoney->setValue(money("50"));
+        f->BtnSave->click();
+        EXPECT_EQ(messages->last(), moneytext::NoCashAccount);
+        f->CashID->pickAction()->trigger();
+        EXPECT_EQ(f->CashID->accountId(), CashAccount);
+        EXPECT_EQ(f->CashID->text(), u("XJ01-公司现金"));
+        f->ComeNotes->setText(u("尾款"));
+        messages->clear();
+        f->BtnSavePrint->click();
+        EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(f->isClosed());
+    });
+    answer<TFrmCashBankXuan>(script, [](TFrmCashBankXuan* p) {
+        EXPECT_EQ(p->caption(), u("现金选择"));
+        EXPECT_EQ(p->List->recordCount(), 1);
+        p->BtnChoose->click();
+    });
+    EXPECT_TRUE(CallLauncher(QStringLiteral("ShowSalesReceipt"), {-1, 12, QString(), 0}).toBool());
+    report::setPrintDialogHandler(previous);
+    EXPECT_EQ(script.unexpected(), 0);
+
+    const int row = scalar(QStringLiteral("SELECT SyRecnum FROM FinSyInfo")).toInt();
+    EXPECT_EQ(receipt(row, "FixNum").toInt(), doc);
+    EXPECT_EQ(receipt(row, "CarCode").toString(), QStringLiteral("XSD001"));
+    EXPECT_EQ(receipt(row, "CustomCode").toString(), QStringLiteral("HY01"));
+    EXPECT_EQ(receipt(row, "ComeNote").toString(), u("销售收款(尾款)"));
+    EXPECT_EQ(receipt(row, "PrintNum").toInt(), 1);
+    EXPECT_EQ(receipt(row, "PrintMan").toString(), QStringLiteral("0101"));
+    EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("receipt.pdf"))));
+    EXPECT_EQ(Currency::fromVariant(sale(doc, "SYmoneys")), money("150"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CustomInfo WHERE DanMoneys = 450")), 1);
+    EXPECT_EQ(logged(u("进入销售收款"), u("销售收款")), 1);
+}
+
+TEST_F(ReceiptFormTest, TheMemberReceiptReturnsWhatItSavedAndItsCallerRollsBackOtherwise)
+{
+    const int m = member(QStringLiteral("HY01"), "0");
+    // the recharge: its journal row and new stored value, then the receipt in its transaction
+    int journal = 8;
+    auto recharge = [&](const char* amount, std::function<void(TFrmFinSyInfo*)> step, Currency* saved) {
+        testsupport::ModalScript script;
+        answer<TFrmFinSyInfo>(script, step);
+        Transaction t(db());
+        const int xf = scalar(QStringLiteral("INSERT INTO CustomInfo_Xf (XFCode, XFtype, CustomID, CzMoneys, DepartID) VALUES"
+                                             " (:code, 1, :m, :a, :d) RETURNING XFRecnum"),
+                              {{QStringLiteral(":code"), QStringLiteral("CZTX0000000%1").arg(++journal)},
+                               {QStringLiteral(":m"), m}, {QStringLiteral(":a"), money(amount).toVariant()}, {QStringLiteral(":d"), Depart}})
+                           .toInt();
+        sql(QStringLiteral("UPDATE CustomInfo SET DanMoneys = DanMoneys + :a WHERE CustomID = :m"),
+            {{QStringLiteral(":a"), money(amount).toVariant()}, {QStringLiteral(":m"), m}});
+        Currency total;
+        const bool ok = ShowMemberReceipt(xf, 1, total, u("客户充值提现"), false, money(amount));
+        if (ok) t.commit();
+        *saved = total;
+        return ok;
+    };
+
+    Currency total;
+    EXPECT_FALSE(recharge("200", [](TFrmFinSyInfo* f) { f->BtnClose->click(); }, &total));
+    EXPECT_EQ(stored(m), money("0"));
+    EXPECT_EQ(receipts(), 0);
+
+    journal = 8;   // the closed receipt's recharge was rolled back
+    EXPECT_TRUE(recharge("200",
+                         [this](TFrmFinSyInfo* f) {
+                             EXPECT_TRUE(kit::unlabelledInputs(f).isEmpty());
+                             EXPECT_EQ(f->caption(), u("收款"));
+                             EXPECT_EQ(f->CarCode->text(), QStringLiteral("CZTX00000009"));
+                             EXPECT_EQ(f->CustomCode->text(), QStringLiteral("HY01"));
+                             EXPECT_EQ(f->UserName->text(), u("会员HY01"));
+                             EXPECT_FALSE(f->HYMoney->isVisible());
+                             EXPECT_FALSE(f->DJQCodeList->isVisible());
+                             EXPECT_TRUE(f->SumMoneys->isReadOnly());
+                             EXPECT_EQ(f->SumMoneys->value(), money("200"));
+                             EXPECT_TRUE(f->BtnClose->isVisible());
+                             f->InputMan->setCurrentIndex(f->InputMan->findText(u("出纳")));
+                             f->BankID->setAccount(BankAccount3, u("YH03-微信收款"));
+                             f->BankMoney->setValue(money("200"));
+                             messages->clear();
+                             f->BtnSave->click();
+                             EXPECT_TRUE(messages->texts().isEmpty());
+                         },
+                         &total));
+    EXPECT_EQ(total, money("200"));
+    EXPECT_EQ(stored(m), money("200"));
+    const int row = scalar(QStringLiteral("SELECT SyRecnum FROM FinSyInfo")).toInt();
+    EXPECT_EQ(receipt(row, "SyType").toInt(), 1);
+    EXPECT_EQ(receipt(row, "SyInout").toInt(), 0);
+    EXPECT_EQ(receipt(row, "CarCode").toString(), QStringLiteral("CZTX00000009"));
+    EXPECT_EQ(receipt(row, "UserName").toString(), u("会员HY01"));
+    EXPECT_TRUE(receipt(row, "ClientID").isNull());
+    EXPECT_TRUE(receipt(row, "HYMoney").isNull());
+    EXPECT_EQ(receipt(row, "ComeNote").toString(), u("客户充值提现"));
+    EXPECT_EQ(receipt(row, "DanJucode").toString(), QStringLiteral("SKD00000001"));
+
+    // a withdrawal: its negative total is split into negative amounts
+    EXPECT_TRUE(recharge("-50",
+                         [this](TFrmFinSyInfo* f) {
+                             f->InputMan->setCurrentIndex(f->InputMan->findText(u("出纳")));
+                             f->CashID->setAccount(CashAccount, u("XJ01-公司现金"));
+                             f->CashMoney->setValue(money("50"));
+                             f->BtnSave->click();
+                             EXPECT_EQ(messages->last(), moneytext::ReceiptSumDiffers);
+                             f->CashMoney->setValue(money("-50"));
+                             f->BtnSave->click();
+                         },
+                         &total));
+    EXPECT_EQ(total, money("-50"));
+    EXPECT_EQ(stored(m), money("150"));
+}
+
+} // namespace

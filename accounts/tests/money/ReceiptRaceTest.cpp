@@ -1,0 +1,120 @@
+// Two workstations, each on its own connection and thread, receiving at the same moment:
+// one member's stored value is never spent twice, one voucher pays once, and two receipts of
+// one document both count, the later one closing it.
+#include "AccountsFixture.h"
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+using accounts::MoneyRow;
+
+namespace {
+
+class ReceiptRaceTest : public AccountsTest {
+protected:
+    struct Outcome {
+        QString answer;   // the refusal; empty when saved
+        QString error;
+    };
+
+    // Workstation A saves first inside a transaction it holds open for a while; B saves
+    // meanwhile and waits for A.
+    std::pair<Outcome, Outcome> race(const MoneyRow& first, const MoneyRow& second)
+    {
+        std::promise<void> inside;
+        std::shared_future<void> aInside = inside.get_future().share();
+        auto a = std::async(std::launch::async, [&, this] {
+            Outcome o;
+            try {
+                Connection conn(QStringLiteral("wsA"));
+                QString error;
+                if (!conn.open(testsupport::TestDatabase::instance().settings(), &error)) throw DbError(DbError::NotConnected, error);
+                Transaction t(conn);
+                o.answer = saveReceipt(first, nullptr, &conn).message();
+                inside.set_value();
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                t.commit();
+            } catch (const DbError& e) {
+                o.error = e.message();
+                inside.set_value();
+            }
+            return o;
+        });
+        auto b = std::async(std::launch::async, [&, this] {
+            Outcome o;
+            try {
+                Connection conn(QStringLiteral("wsB"));
+                QString error;
+                if (!conn.open(testsupport::TestDatabase::instance().settings(), &error)) throw DbError(DbError::NotConnected, error);
+                aInside.wait();
+                o.answer = saveReceipt(second, nullptr, &conn).message();
+            } catch (const DbError& e) {
+                o.error = e.message();
+            }
+            return o;
+        });
+        return {a.get(), b.get()};
+    }
+};
+
+TEST_F(ReceiptRaceTest, OneStoredValueIsNeverSpentTwice)
+{
+    const int m = member(QStringLiteral("HY01"), "100");
+    const int d1 = salesDocument(QStringLiteral("XSD001"), "60", 16, QStringLiteral("HY01"));
+    const int d2 = salesDocument(QStringLiteral("XSD002"), "60", 16, QStringLiteral("HY01"));
+    auto paidFromStoredValue = [this](int doc, const QString& no) {
+        MoneyRow r = receiptRow(doc, no, "60");
+        r.Cash = {};
+        r.CustomCode = QStringLiteral("HY01");
+        r.OldHYMoney = money("100");   // both workstations show the stored value before either saved
+        r.HYMoney = money("60");
+        return r;
+    };
+    const auto [a, b] = race(paidFromStoredValue(d1, QStringLiteral("XSD001")), paidFromStoredValue(d2, QStringLiteral("XSD002")));
+    EXPECT_TRUE(a.error.isEmpty() && b.error.isEmpty()) << a.error.toStdString() << b.error.toStdString();
+    EXPECT_TRUE(a.answer.isEmpty()) << a.answer.toStdString();
+    EXPECT_EQ(b.answer, moneytext::MemberBalanceShort);
+    EXPECT_EQ(stored(m), money("40"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CustomInfo_Xf")), 1);
+    EXPECT_EQ(receipts(), 1);
+    EXPECT_EQ(Currency::fromVariant(sale(d2, "SYmoneys")), money("0"));
+}
+
+TEST_F(ReceiptRaceTest, OneVoucherPaysOnce)
+{
+    voucher(QStringLiteral("V1"), "50");
+    const int d1 = salesDocument(QStringLiteral("XSD001"), "50");
+    const int d2 = salesDocument(QStringLiteral("XSD002"), "50");
+    param(7, 1);   // both pass the status test before either saved
+    auto paidWithVoucher = [this](int doc, const QString& no) {
+        MoneyRow r = receiptRow(doc, no, "50");
+        r.Cash = {};
+        r.DJQCodeList = QStringLiteral("V1");
+        r.DJQMoney = money("50");
+        return r;
+    };
+    const auto [a, b] = race(paidWithVoucher(d1, QStringLiteral("XSD001")), paidWithVoucher(d2, QStringLiteral("XSD002")));
+    EXPECT_TRUE(a.error.isEmpty() && b.error.isEmpty()) << a.error.toStdString() << b.error.toStdString();
+    EXPECT_TRUE(a.answer.isEmpty()) << a.answer.toStdString();
+    EXPECT_EQ(b.answer, u("代金券V1不能使用：已使用"));
+    EXPECT_EQ(receipts(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SyDanCode FROM CashCouponInfo WHERE DjCode = 'V1'")).toString(),
+              scalar(QStringLiteral("SELECT DanJucode FROM FinSyInfo")).toString());
+}
+
+TEST_F(ReceiptRaceTest, TwoReceiptsOfOneDocumentBothCountAndTheLaterClosesIt)
+{
+    const int doc = salesDocument(QStringLiteral("XSD001"), "100");
+    param(33, 1);
+    const auto [a, b] = race(receiptRow(doc, QStringLiteral("XSD001"), "60"), receiptRow(doc, QStringLiteral("XSD001"), "40"));
+    EXPECT_TRUE(a.error.isEmpty() && b.error.isEmpty()) << a.error.toStdString() << b.error.toStdString();
+    EXPECT_TRUE(a.answer.isEmpty() && b.answer.isEmpty()) << a.answer.toStdString() << b.answer.toStdString();
+    EXPECT_EQ(Currency::fromVariant(sale(doc, "SYmoneys")), money("100"));
+    EXPECT_FALSE(sale(doc, "SYDate").isNull());
+    EXPECT_EQ(Currency::fromVariant(sale(doc, "SKMoneys")), money("100"));
+    EXPECT_FALSE(sale(doc, "SKDate").isNull());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(DISTINCT DanJucode) FROM FinSyInfo")), 2);
+}
+
+} // namespace

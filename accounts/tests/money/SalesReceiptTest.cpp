@@ -1,0 +1,235 @@
+// What a sales receipt writes: its money row with its number, the document's received
+// amount and the moment nothing was left open, the partner ledger under parameter 33, the
+// member's stored value with its journal row and the vouchers; and that a receipt whose
+// follow-ups fail leaves nothing behind, inside a caller's transaction too.
+#include "AccountsFixture.h"
+
+#include "PartnerLedger.h"
+
+using accounts::MoneyRow;
+using accounts::SavedMoney;
+
+namespace {
+
+class SalesReceiptTest : public AccountsTest {
+protected:
+    QVariant sold(int recnum, const char* column) { return sale(recnum, column); }
+};
+
+TEST_F(SalesReceiptTest, SaveWritesTheRowAndSettlesTheDocument)
+{
+    const int doc = salesDocument(QStringLiteral("XSD001"), "100");
+    MoneyRow r = receiptRow(doc, QStringLiteral("XSD001"), "60");
+    r.Cash.amount = money("35.5");
+    r.Bank = {BankAccount, money("24.5")};
+    r.OnthName = u("零头");
+    r.ComeNote = accounts::ComposeComeNote(QString(), u("销售收款"), u("首付"));
+    const QDateTime next(QDate(2024, 6, 1), QTime(10, 0));
+    SavedMoney s;
+    expectDone(saveReceipt(r, &s, nullptr, next));
+
+    EXPECT_EQ(s.DanJucode, QStringLiteral("SKD00000001"));
+    EXPECT_EQ(s.total, money("60"));
+    EXPECT_EQ(receipt(s.SyRecnum, "DanJucode").toString(), s.DanJucode);
+    EXPECT_EQ(receipt(s.SyRecnum, "SyInout").toInt(), 0);
+    EXPECT_EQ(receipt(s.SyRecnum, "SyType").toInt(), 12);
+    EXPECT_EQ(receipt(s.SyRecnum, "FixNum").toInt(), doc);
+    EXPECT_EQ(receipt(s.SyRecnum, "CarCode").toString(), QStringLiteral("XSD001"));
+    EXPECT_EQ(receipt(s.SyRecnum, "UserName").toString(), u("张三"));
+    EXPECT_EQ(receipt(s.SyRecnum, "ClientID").toInt(), Client);
+    EXPECT_EQ(receipt(s.SyRecnum, "DepartID").toInt(), Depart);
+    EXPECT_EQ(receipt(s.SyRecnum, "SyMan").toString(), QStringLiteral("0201"));
+    EXPECT_EQ(receipt(s.SyRecnum, "InputMan").toString(), QStringLiteral("0101"));
+    EXPECT_EQ(receipt(s.SyRecnum, "SyDate").toDateTime(), QDateTime(QDate(2024, 5, 6), QTime(9, 30)));
+    EXPECT_EQ(receipt(s.SyRecnum, "Notes").toString(), u("现场收款"));
+    EXPECT_EQ(Currency::fromVariant(receipt(s.SyRecnum, "SumMoneys")), money("60"));
+    EXPECT_EQ(receipt(s.SyRecnum, "CashID").toInt(), CashAccount);
+    EXPECT_EQ(Currency::fromVariant(receipt(s.SyRecnum, "CashMoney")), money("35.5"));
+    EXPECT_EQ(receipt(s.SyRecnum, "BankID").toInt(), BankAccount);
+    EXPECT_EQ(Currency::fromVariant(receipt(s.SyRecnum, "BankMoney")), money("24.5"));
+    EXPECT_TRUE(receipt(s.SyRecnum, "BankID2").isNull());
+    EXPECT_TRUE(receipt(s.SyRecnum, "BankMoney2").isNull());
+    EXPECT_TRUE(receipt(s.SyRecnum, "HYMoney").isNull());
+    EXPECT_EQ(receipt(s.SyRecnum, "OnthName").toString(), u("零头"));
+    EXPECT_TRUE(receipt(s.SyRecnum, "OnthMoney").isNull());
+    EXPECT_EQ(receipt(s.SyRecnum, "ComeNote").toString(), u("销售收款(首付)"));
+
+    // part received: the agreed date is kept, nothing closed
+    EXPECT_EQ(Currency::fromVariant(sold(doc, "SYmoneys")), money("60"));
+    EXPECT_TRUE(sold(doc, "SYDate").isNull());
+    EXPECT_EQ(sold(doc, "NextSkDate").toDateTime(), next);
+    // parameter 33 off: no ledger row, the ledger's settled amount untouched
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ClientYewu")), 0);
+    EXPECT_EQ(Currency::fromVariant(sold(doc, "SKMoneys")), money("0"));
+
+    // the rest closes the document and clears the agreed date
+    expectDone(saveReceipt(receiptRow(doc, QStringLiteral("XSD001"), "40"), &s));
+    EXPECT_EQ(s.DanJucode, QStringLiteral("SKD00000002"));
+    EXPECT_EQ(Currency::fromVariant(sold(doc, "SYmoneys")), money("100"));
+    EXPECT_FALSE(sold(doc, "SYDate").isNull());
+    EXPECT_TRUE(sold(doc, "NextSkDate").isNull());
+    // a receipt beyond what was open opens it again
+    expectDone(saveReceipt(receiptRow(doc, QStringLiteral("XSD001"), "0.01")));
+    EXPECT_EQ(Currency::fromVariant(sold(doc, "SYmoneys")), money("100.01"));
+    EXPECT_TRUE(sold(doc, "SYDate").isNull());
+
+    // a sales return is received back with negative amounts
+    const int back = salesDocument(QStringLiteral("XTD001"), "-33.3333", 17);
+    MoneyRow ret = receiptRow(back, QStringLiteral("XTD001"), "-33.3333");
+    expectDone(saveReceipt(ret));
+    EXPECT_EQ(Currency::fromVariant(sold(back, "SYmoneys")), money("-33.3333"));
+    EXPECT_FALSE(sold(back, "SYDate").isNull());
+}
+
+TEST_F(SalesReceiptTest, Parameter33PostsTheReceiptToThePartnerLedger)
+{
+    const int doc = salesDocument(QStringLiteral("XSD001"), "100");
+    param(33, 1);
+    SavedMoney s;
+    expectDone(saveReceipt(receiptRow(doc, QStringLiteral("XSD001"), "100"), &s));
+    SqlResult q = db().run(QStringLiteral("SELECT DanCode, ClientID, SkMoney, YwMoney, InOutRecnum, DataType, ZDMan, SFType, SFcode,"
+                                          " SellMan, YwDate IS NOT NULL FROM ClientYewu"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("XSD001"));
+    EXPECT_EQ(q.value(1).toInt(), Client);
+    EXPECT_EQ(Currency::fromVariant(q.value(2)), money("100"));
+    EXPECT_TRUE(q.isNull(3));
+    EXPECT_EQ(q.value(4).toInt(), doc);
+    EXPECT_EQ(q.value(5).toString(), u("销售收款"));
+    EXPECT_EQ(q.value(6).toString(), QStringLiteral("0101"));
+    EXPECT_EQ(q.value(7).toInt(), 0);
+    EXPECT_EQ(q.value(8).toString(), s.DanJucode);
+    EXPECT_EQ(q.value(9).toString(), QStringLiteral("0201"));
+    EXPECT_TRUE(q.value(10).toBool());
+    EXPECT_FALSE(q.next());
+    EXPECT_EQ(Currency::fromVariant(sold(doc, "SKMoneys")), money("100"));
+    EXPECT_FALSE(sold(doc, "SKDate").isNull());
+
+    // a free receipt whose number names no document: posted with record -1, no document touched
+    MoneyRow free = receiptRow(-1, QStringLiteral("手写001"), "20");
+    expectDone(saveReceipt(free, &s));
+    EXPECT_EQ(receipt(s.SyRecnum, "FixNum").toInt(), -1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT InOutRecnum FROM ClientYewu WHERE SFcode = :n"), {{QStringLiteral(":n"), s.DanJucode}}).toInt(), -1);
+    EXPECT_EQ(Currency::fromVariant(sold(doc, "SYmoneys")), money("100"));
+}
+
+TEST_F(SalesReceiptTest, StoredValueAndVouchersAreUsedWithTheReceipt)
+{
+    const int m = member(QStringLiteral("HY01"), "80");
+    const int doc = salesDocument(QStringLiteral("XSD001"), "100", 16, QStringLiteral("HY01"));
+    voucher(QStringLiteral("V1"), "30");
+    voucher(QStringLiteral("v2"), "20");
+    MoneyRow r = receiptRow(doc, QStringLiteral("XSD001"), "100");
+    r.CustomCode = QStringLiteral("HY01");
+    r.OldHYMoney = money("80");
+    r.HYMoney = money("30");
+    r.DJQCodeList = QStringLiteral("V1，V2");
+    r.DJQMoney = money("50");
+    r.Cash.amount = money("20");
+    SavedMoney s;
+    expectDone(saveReceipt(r, &s));
+
+    EXPECT_EQ(stored(m), money("50"));
+    SqlResult j = db().run(QStringLiteral("SELECT XFCode, XFtype, CustomID, OldCzMoneys, CzMoneys, DepartID, JsrMan, Notes, InputMan,"
+                                          " XFDate IS NOT NULL FROM CustomInfo_Xf"));
+    ASSERT_TRUE(j.next());
+    EXPECT_EQ(j.value(0).toString(), QStringLiteral("CZTX00000001"));
+    EXPECT_EQ(j.value(1).toInt(), 1);
+    EXPECT_EQ(j.value(2).toInt(), m);
+    EXPECT_EQ(Currency::fromVariant(j.value(3)), money("80"));
+    EXPECT_EQ(Currency::fromVariant(j.value(4)), money("-30"));
+    EXPECT_EQ(j.value(5).toInt(), Depart);
+    EXPECT_EQ(j.value(6).toString(), QStringLiteral("0101"));
+    EXPECT_EQ(j.value(7).toString(), u("抵扣余额"));
+    EXPECT_EQ(j.value(8).toString(), QStringLiteral("0101"));
+    EXPECT_TRUE(j.value(9).toBool());
+    EXPECT_FALSE(j.next());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CashCouponInfo WHERE DjFlag & 1 = 1 AND SyDanCode = :n AND SyDepartID = :d"
+                                   " AND SyDate IS NOT NULL"),
+                    {{QStringLiteral(":n"), s.DanJucode}, {QStringLiteral(":d"), Depart}}),
+              2);
+    EXPECT_EQ(Currency::fromVariant(receipt(s.SyRecnum, "HYMoney")), money("30"));
+    EXPECT_EQ(receipt(s.SyRecnum, "DJQCodeList").toString(), u("V1，V2"));
+    EXPECT_EQ(receipt(s.SyRecnum, "CustomCode").toString(), QStringLiteral("HY01"));
+
+    // a stored-value part of 0 still leaves its journal row; the stored value stays
+    MoneyRow zero = receiptRow(doc, QStringLiteral("XSD001"), "1");
+    zero.CustomCode = QStringLiteral("HY01");
+    zero.OldHYMoney = money("50");
+    zero.HYMoney = money("0");
+    expectDone(saveReceipt(zero));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CustomInfo_Xf WHERE CzMoneys = 0")), 1);
+    EXPECT_EQ(stored(m), money("50"));
+}
+
+TEST_F(SalesReceiptTest, AReceiptWhoseFollowUpsFailLeavesNothing)
+{
+    const int m = member(QStringLiteral("HY01"), "80");
+    const int doc = salesDocument(QStringLiteral("XSD001"), "100", 16, QStringLiteral("HY01"));
+    voucher(QStringLiteral("V1"), "30");
+    voucher(QStringLiteral("V2"), "20", 1);   // used before; parameter 7 is 0, so the check passes
+    param(33, 1);
+    MoneyRow r = receiptRow(doc, QStringLiteral("XSD001"), "100");
+    r.CustomCode = QStringLiteral("HY01");
+    r.OldHYMoney = money("80");
+    r.HYMoney = money("30");
+    r.DJQCodeList = QStringLiteral("V1,V2");
+    r.DJQMoney = money("50");
+    r.Cash.amount = money("20");
+
+    auto nothingWritten = [&] {
+        EXPECT_EQ(receipts(), 0);
+        EXPECT_EQ(stored(m), money("80"));
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CustomInfo_Xf")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CashCouponInfo WHERE DjCode = 'V1' AND DjFlag = 0")), 1);
+        EXPECT_EQ(Currency::fromVariant(sold(doc, "SYmoneys")), money("0"));
+        EXPECT_EQ(Currency::fromVariant(sold(doc, "SKMoneys")), money("0"));
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ClientYewu")), 0);
+    };
+
+    // a voucher used before: refused with its state, nothing of the receipt kept
+    EXPECT_EQ(saveReceipt(r).message(), u("代金券V2不能使用：已使用"));
+    nothingWritten();
+
+    // the stored value went meanwhile
+    sql(QStringLiteral("UPDATE CustomInfo SET DanMoneys = 29.99 WHERE CustomID = :m"), {{QStringLiteral(":m"), m}});
+    r.DJQCodeList = QStringLiteral("V1");
+    r.DJQMoney = money("30");
+    r.Cash.amount = money("40");
+    EXPECT_EQ(saveReceipt(r).message(), moneytext::MemberBalanceShort);
+    sql(QStringLiteral("UPDATE CustomInfo SET DanMoneys = 80 WHERE CustomID = :m"), {{QStringLiteral(":m"), m}});
+    nothingWritten();
+
+    // an account that is no longer a cash account
+    MoneyRow wrong = r;
+    wrong.Cash.accountId = BankAccount;
+    EXPECT_EQ(saveReceipt(wrong).message(), moneytext::NoCashAccount);
+    nothingWritten();
+
+    // the database refuses the ledger row: the save fails whole, inside a caller's
+    // transaction too, which stays usable and keeps its own work
+    sql(QStringLiteral("CREATE FUNCTION refuse_receipt() RETURNS trigger LANGUAGE plpgsql AS $$"
+                       " BEGIN RAISE EXCEPTION 'ledger closed'; END $$"));
+    sql(QStringLiteral("CREATE TRIGGER refuse_receipt BEFORE INSERT ON ClientYewu FOR EACH ROW WHEN (NEW.DataType = '销售收款')"
+                       " EXECUTE FUNCTION refuse_receipt()"));
+    {
+        Transaction caller(db());
+        sql(QStringLiteral("UPDATE StoreGoodsInOut SET Note = 'printed' WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), doc}});
+        EXPECT_THROW(saveReceipt(r), DbError);
+        EXPECT_TRUE(db().InTransaction());
+        sql(QStringLiteral("UPDATE StoreGoodsInOut SET UserTele = '1' WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), doc}});
+        caller.commit();
+    }
+    nothingWritten();
+    EXPECT_EQ(sold(doc, "Note").toString(), QStringLiteral("printed"));
+    EXPECT_EQ(sold(doc, "UserTele").toString(), QStringLiteral("1"));
+
+    // the numbers the failed saves drew went back with them
+    sql(QStringLiteral("DROP TRIGGER refuse_receipt ON ClientYewu"));
+    SavedMoney s;
+    expectDone(saveReceipt(r, &s));
+    EXPECT_EQ(s.DanJucode, QStringLiteral("SKD00000001"));
+    EXPECT_EQ(stored(m), money("50"));
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+// The checks of a receipt before anything is written: the header in the dialog's order, the
+// split of the total over cash, three banks, stored value, vouchers and the "other" item.
+#include "AccountsFixture.h"
+
+using accounts::MoneyRow;
+
+namespace {
+
+class SplitTest : public AccountsTest {
+protected:
+    StepResult check(const MoneyRow& row) { return accounts::SalesReceipt(moneyEnv()).check(row); }
+    // A receipt of 100 for no document, split by the case.
+    MoneyRow base() { return receiptRow(-1, QStringLiteral("XSD001"), "100"); }
+};
+
+TEST_F(SplitTest, RefusalsComeInTheOrderOfTheDialog)
+{
+    using namespace moneytext;
+    struct Case {
+        const char* what;
+        std::function<void(MoneyRow&)> change;
+        QString message;
+    };
+    const std::optional<Currency> none;
+    const Case cases[] = {
+        {"no department", [](MoneyRow& r) { r.DepartID = 0; r.ClientID = 0; }, NoDepartment},
+        {"no customer", [](MoneyRow& r) { r.ClientID = 0; r.SumMoneys.reset(); }, NoCustomer},
+        {"no date", [](MoneyRow& r) { r.SyDate = QDateTime(); r.SyMan.clear(); }, NoReceiptDate},
+        {"no person", [](MoneyRow& r) { r.SyMan = QStringLiteral(" "); }, NoReceiptPerson},
+        {"no total", [](MoneyRow& r) { r.SumMoneys.reset(); }, NoReceiptAmount},
+        {"cash amount without its account", [](MoneyRow& r) { r.Cash.accountId = 0; }, NoCashAccount},
+        {"cash account without an amount", [](MoneyRow& r) { r.Cash.amount.reset(); }, NoCashAmount},
+        {"bank amount without its account",
+         [](MoneyRow& r) {
+             r.Cash.amount = money("60");
+             r.Bank = {0, money("40")};
+         },
+         NoBankAccount},
+        {"bank 2 account without an amount", [](MoneyRow& r) { r.Bank2 = {BankAccount2, std::nullopt}; }, NoBankAmount2},
+        {"bank 3 amount without its account",
+         [](MoneyRow& r) {
+             r.Cash.amount = money("90");
+             r.Bank3 = {0, money("10")};
+         },
+         NoBankAccount3},
+        {"more stored value than shown",
+         [](MoneyRow& r) {
+             r.Cash.amount = money("70");
+             r.HYMoney = money("30");
+             r.OldHYMoney = money("29.99");
+         },
+         MemberBalanceShort},
+        {"stored value without a member shown",
+         [](MoneyRow& r) {
+             r.Cash.amount = money("99");
+             r.HYMoney = money("1");
+         },
+         MemberBalanceShort},
+        {"voucher amount without codes",
+         [](MoneyRow& r) {
+             r.Cash.amount = money("50");
+             r.DJQMoney = money("50");
+             r.DJQCodeList = QStringLiteral(" ");
+         },
+         NoCouponCodes},
+        {"other amount without a name",
+         [](MoneyRow& r) {
+             r.Cash.amount = money("95");
+             r.OnthMoney = money("5");
+         },
+         NoOtherName},
+        {"split 0.0002 short", [](MoneyRow& r) { r.Cash.amount = money("99.9998"); }, ReceiptSumDiffers},
+        {"split 0.0002 over", [](MoneyRow& r) { r.Cash.amount = money("100.0002"); }, ReceiptSumDiffers},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MoneyRow r = base();
+        c.change(r);
+        EXPECT_EQ(check(r).message(), c.message);
+    }
+}
+
+TEST_F(SplitTest, AcceptedSplits)
+{
+    const int m = member(QStringLiteral("HY01"), "50");
+    Q_UNUSED(m);
+    voucher(QStringLiteral("V1"), "20");
+    struct Case {
+        const char* what;
+        std::function<void(MoneyRow&)> change;
+    };
+    const Case cases[] = {
+        {"cash and three banks",
+         [](MoneyRow& r) {
+             r.Cash.amount = money("10");
+             r.Bank = {BankAccount, money("20")};
+             r.Bank2 = {BankAccount2, money("30.5")};
+             r.Bank3 = {BankAccount3, money("39.5")};
+         }},
+        {"0.0001 short", [](MoneyRow& r) { r.Cash.amount = money("99.9999"); }},
+        {"0.0001 over", [](MoneyRow& r) { r.Cash.amount = money("100.0001"); }},
+        {"an account with 0", [](MoneyRow& r) { r.Bank = {BankAccount, money("0")}; }},
+        {"an other name without an amount", [](MoneyRow& r) { r.OnthName = u("抹零"); }},
+        {"wholly through the other item",
+         [](MoneyRow& r) {
+             r.Cash = {};
+             r.OnthName = u("抵货款");
+             r.OnthMoney = money("100");
+         }},
+        {"stored value, vouchers and cash",
+         [](MoneyRow& r) {
+             r.CustomCode = QStringLiteral("HY01");
+             r.OldHYMoney = money("50");
+             r.HYMoney = money("50");
+             r.DJQCodeList = QStringLiteral("V1");
+             r.DJQMoney = money("20");
+             r.Cash.amount = money("30");
+         }},
+        {"voucher codes without an amount are not counted", [](MoneyRow& r) { r.DJQCodeList = QStringLiteral("V9"); }},
+        {"a receipt of 0 without a split",
+         [](MoneyRow& r) {
+             r.Cash = {};
+             r.SumMoneys = money("0");
+         }},
+        {"a return received back in negative amounts",
+         [](MoneyRow& r) {
+             r.SumMoneys = money("-100");
+             r.Cash.amount = money("-60");
+             r.Bank = {BankAccount, money("-40")};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MoneyRow r = base();
+        c.change(r);
+        const StepResult res = check(r);
+        EXPECT_TRUE(res.ok()) << res.message().toStdString();
+    }
+}
+
+TEST_F(SplitTest, Parameter7AsksForUsableVouchers)
+{
+    voucher(QStringLiteral("V1"), "20");
+    voucher(QStringLiteral("V2"), "20", 1);   // used
+    MoneyRow r = base();
+    r.Cash.amount = money("60");
+    r.DJQCodeList = QStringLiteral("V1，V2");
+    r.DJQMoney = money("40");
+    EXPECT_TRUE(check(r).ok());   // not examined: the save marks them and refuses a used one
+    param(7, 1);
+    EXPECT_EQ(check(r).message(), u("已使用"));
+    r.DJQCodeList = QStringLiteral("V1");
+    r.DJQMoney = money("20");
+    r.Cash.amount = money("80");
+    EXPECT_TRUE(check(r).ok());
+}
+
+} // namespace
