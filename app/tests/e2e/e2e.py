@@ -456,7 +456,7 @@ def close_menus(main):
     raise Failure("a menu does not close")
 
 
-def menu_tree(program, main):
+def menu_tree(program, main, only_menu=None):
     """Every command of the main menu as a path of captions, with whether it is enabled,
     read as the operator sees them: each menu of the menu bar opened in turn, and each of
     its submenus. (A menu tells which of its commands are enabled only while it shows.)"""
@@ -474,6 +474,8 @@ def menu_tree(program, main):
     for top in children(main.toolbar):
         if not top.name or not showing(top):
             continue   # the menus the operator may not use are not shown
+        if only_menu and top.name != only_menu:
+            continue
         walk(open_menu(program, top, main.menu_item(top.name)), [top.name])
         close_menus(main)
     return out
@@ -557,19 +559,42 @@ def run_command(program, main, path):
     return "; ".join(seen) or "nothing to close"
 
 
+def command_kinds():
+    """The kind of every menu command by its path of captions, read from the program's
+    command table: a form or dialog must open something, an action of the main window need
+    not."""
+    import re
+    table = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "shell", "nav", "CommandTable.cpp")
+    rows = {}
+    entry = re.compile(r'\{"(\w+)", "([^"]*)", "(\w*)", \d+, CmdKind::(\w+),')
+    with open(table, encoding="utf-8") as f:
+        for m in entry.finditer(f.read()):
+            rows[m.group(1)] = (m.group(2), m.group(3), m.group(4))
+    kinds = {}
+    for ident, (caption, parent, kind) in rows.items():
+        path = [caption]
+        while parent:
+            caption_p, parent, _ = rows[parent]
+            path.insert(0, caption_p)
+        kinds[tuple(path)] = kind
+    return kinds
+
+
 def case_commands(program, db):
     program.start()
     log_in(program, ADMIN_PASSWORD)
     main = MainWindow(program)
     started = time.time()
-    commands = menu_tree(program, main)
+    # one menu of the menu bar per run (BRIXEL_E2E_MENU), so that the menus can be run apart
+    commands = menu_tree(program, main, os.environ.get("BRIXEL_E2E_MENU") or None)
     enabled = [path for path, on in commands if on]
     only = os.environ.get("BRIXEL_E2E_ONLY")   # a part of a menu path: run just those (debugging)
     if only:
         enabled = [p for p in enabled if only in " / ".join(p)]
     log("  %d commands, %d enabled (read in %.1f s)" % (len(commands), len(enabled), time.time() - started))
-    if not enabled:
-        raise Failure("the program enables no command at all")
+    if not commands:
+        raise Failure("the menu bar shows no command%s" % (" under " + os.environ["BRIXEL_E2E_MENU"] if os.environ.get("BRIXEL_E2E_MENU") else ""))
+    kinds = command_kinds()
     ran = 0
     for path in enabled:
         name = " / ".join(path)
@@ -578,6 +603,8 @@ def case_commands(program, db):
             continue
         started = time.time()
         result = run_command(program, main, path)
+        if result == "nothing to close" and kinds.get(tuple(path)) in ("Tab", "Launcher"):
+            raise Failure("%s opened nothing" % name)
         ran += 1
         log("  %s: %s (%.1f s)" % (name, result, time.time() - started))
     log("  %d commands run" % ran)
