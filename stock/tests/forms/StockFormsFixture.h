@@ -108,6 +108,14 @@ protected:
             .toString(0);
     }
     int count(const QString& statement, const SqlParams& p = {}) { return scalar(statement, p).toInt(); }
+    // A second connection to the test's database, as another workstation.
+    std::unique_ptr<Connection> otherWorkstation()
+    {
+        auto c = std::make_unique<Connection>(QStringLiteral("other"));
+        QString error;
+        EXPECT_TRUE(c->open(testsupport::TestDatabase::instance().settings(), &error)) << error.toStdString();
+        return c;
+    }
 
     // Shows a form as its tab or launcher would (offscreen, active, first show done).
     static void open(QWidget& f)
