@@ -59,6 +59,8 @@ protected:
         customer = scalar(QStringLiteral("INSERT INTO ClientInfo (ClientCode, ClientName, LeixingFlag) VALUES ('C01', '城东工地', 1) RETURNING ClientID")).toInt();
         supplier = scalar(QStringLiteral("INSERT INTO ClientInfo (ClientCode, ClientName, LeixingFlag) VALUES ('G01', '煤矿', 0) RETURNING ClientID")).toInt();
         sql(QStringLiteral("INSERT INTO DepartPeson (C_code, C_name, UserClass, I_signed) VALUES ('K01', '库管老王', 8, 1), ('S01', '业务小李', 2, 1)"));
+        folder = scalar(QStringLiteral("INSERT INTO GoodsMulu (MuluName) VALUES ('成品') RETURNING MuluID")).toInt();
+        sql(QStringLiteral("UPDATE GoodsMulu SET Paths = ',' || MuluID || ',' WHERE MuluID = :m"), {{QStringLiteral(":m"), folder}});
         brick = goods(QStringLiteral("B01"), QStringLiteral("标准砖"));
         tile = goods(QStringLiteral("B02"), QStringLiteral("空心砖"));
         receive(brick, "100");
@@ -82,17 +84,18 @@ protected:
 
     int goods(const QString& code, const QString& name, int flag = 0)
     {
-        return scalar(QStringLiteral("INSERT INTO GoodsInfoList (SelfCode, GoodsName, GoodsFlag, BuyPrice, SalePrice, Memos)"
-                                     " VALUES (:c, :n, :f, 0.3, 0.5, '备注') RETURNING GoodsCode"),
-                      {{QStringLiteral(":c"), code}, {QStringLiteral(":n"), name}, {QStringLiteral(":f"), flag}})
+        return scalar(QStringLiteral("INSERT INTO GoodsInfoList (MuluID, SelfCode, GoodsName, GoodsFlag, BuyPrice, SalePrice, Memos)"
+                                     " VALUES (:m, :c, :n, :f, 0.3, 0.5, '备注') RETURNING GoodsCode"),
+                      {{QStringLiteral(":m"), folder}, {QStringLiteral(":c"), code}, {QStringLiteral(":n"), name},
+                       {QStringLiteral(":f"), flag}})
             .toInt();
     }
     // An approved stock-in of qty, as another area's step would write it.
     void receive(int goodsCode, const char* qty)
     {
         const int r = scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, StoreID, SellMan)"
-                                            " VALUES ('RK-INIT', 0, 0, :s, 'K01') RETURNING InOutRecnum"),
-                             {{QStringLiteral(":s"), store}})
+                                            " VALUES ('QC' || :g, 0, 0, :s, 'K01') RETURNING InOutRecnum"),
+                             {{QStringLiteral(":g"), goodsCode}, {QStringLiteral(":s"), store}})
                           .toInt();
         sql(QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice)"
                            " VALUES (:r, :g, '成品', CAST(:a AS numeric), 0.3)"),
@@ -160,7 +163,7 @@ protected:
         });
     }
 
-    int store = 0, customer = 0, supplier = 0, brick = 0, tile = 0;
+    int folder = 0, store = 0, customer = 0, supplier = 0, brick = 0, tile = 0;
     QStringList log;
     QTemporaryDir out;
     int prints = 0;
