@@ -5,11 +5,13 @@
 #include "MasterdataForms.h"
 #include "PartnerForms.h"
 #include "Startup.h"
+#include "StockForms.h"
 
 void AddProgramAreas()
 {
     AddAreaRegistration(RegisterMasterdataForms);
     AddAreaRegistration(RegisterPartnerForms);
     AddAreaRegistration(RegisterGoodsForms);
+    AddAreaRegistration(RegisterStockForms);
     AddAreaRegistration(RegisterAccountsForms);
 }

@@ -60,13 +60,19 @@ void TLineDialogBase::formShow()
 bool TLineDialogBase::saveLine(LineResult result)
 {
     if (!lines_ || !validate()) return false;
+    if (!showStep(storeLine())) return false;
+    closeWithResult(result);
+    return true;
+}
+
+StepResult TLineDialogBase::storeLine()
+{
     if (change_) lines_->edit();
     else lines_->append();
     Fields->store();
     writeLine(*lines_);
     lines_->post();   // an in-memory list: the caller's totals follow from its own events
-    closeWithResult(result);
-    return true;
+    return StepResult::done();
 }
 
 namespace {

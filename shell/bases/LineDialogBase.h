@@ -5,7 +5,9 @@
 // "关闭" closes without writing. A refused check leaves the list as it was and the dialog open.
 //
 // The fields are bound (Fields) to the columns of the line list; writeLine() adds what is not
-// a field (the looked-up goods data). The checks below give the dialogs' usual messages.
+// a field (the looked-up goods data). The checks below give the dialogs' usual messages. A
+// dialog whose document checks and writes its lines itself (a stock document's putLine)
+// overrides storeLine() instead.
 //
 //   class TFrmStoreInDetail : public TLineDialogBase {
 //       bool validate() override {
@@ -18,6 +20,7 @@
 //   //   ShowFormModal(d);   // LineResult: SavedAndNew, SavedAndClose, Closed
 #pragma once
 
+#include "core/Step.h"
 #include "ui/BaseForm.h"
 
 #include <QDialog>
@@ -78,6 +81,9 @@ protected:
     // The line is in the list's edit or insert state with the fields written; the dialog
     // writes the columns that are no fields.
     virtual void writeLine(DataSet& lines) { Q_UNUSED(lines); }
+    // Writes the checked line into the list: by default the bound fields and writeLine().
+    // A refusal is shown (its control focused) and keeps the dialog open.
+    virtual StepResult storeLine();
     // After the fields took the line to change.
     virtual void lineLoaded() {}
     // A new line: after the fields were emptied (defaults).

@@ -145,7 +145,7 @@ bool TPickerBase::refresh()
 bool TPickerBase::choose()
 {
     if (!List->isActive()) {
-        if (!noListMessage_.isEmpty()) showHint(noListMessage_);
+        if (!noListMessage_.isEmpty()) ShowMessage(noListMessage_, hintCaption(), noListIcon_, MsgButtons::Ok, this);
         return false;
     }
     if (List->isEmpty() && emptyChoice_ == EmptyChoice::Stay) return false;

@@ -26,6 +26,7 @@
 
 #include "lists/ListQuery.h"
 #include "ui/BaseForm.h"
+#include "ui/Messages.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -94,8 +95,12 @@ public:
     void setMultiPick(bool on);
     void setEmptyChoice(EmptyChoice c) { emptyChoice_ = c; }
     // Choosing before any list was read shows this and keeps the picker open
-    // ("请选择一个商品!"); empty: the list is read when the picker shows.
-    void setNoListMessage(const QString& text) { noListMessage_ = text; }
+    // ("请选择一个商品!", with the icon given); empty: the list is read when the picker shows.
+    void setNoListMessage(const QString& text, MsgIcon icon = MsgIcon::Information)
+    {
+        noListMessage_ = text;
+        noListIcon_ = icon;
+    }
 
     // Runs listQuery(); false (after the error box, the grid emptied) when it failed.
     bool refresh();
@@ -120,5 +125,6 @@ private:
     PickResult result_;
     EmptyChoice emptyChoice_ = EmptyChoice::Stay;
     QString noListMessage_;
+    MsgIcon noListIcon_ = MsgIcon::Information;
     bool multi_ = false;
 };

@@ -1,0 +1,760 @@
+#include "DocumentFormBase.h"
+
+#include "Common.h"
+#include "DataModule.h"
+#include "Launchers.h"
+#include "LoginState.h"
+#include "db/DataSet.h"
+#include "lists/ComboFillers.h"
+#include "lists/FrmDingwei.h"
+#include "lists/GridExport.h"
+#include "lists/GridLayout.h"
+#include "names/SysParams.h"
+#include "ui/DataGrid.h"
+#include "ui/DateEdit.h"
+#include "ui/FormKit.h"
+#include "ui/IdComboBox.h"
+#include "ui/MoneyEdit.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct CommandText {
+    const char* name;
+    const char* caption;
+};
+
+// By TDocumentFormBase::Command.
+const CommandText kCommands[] = {
+    {"BtnUP", "上一条"},     {"BtnDown", "下一条"},        {"BtnAdd", "新增"},     {"BtnEdit", "修改"},
+    {"BtnDel", "删除"},      {"BtnCancel", "取消"},        {"BtnSave", "保存"},    {"BtnSavePrint", "保存打印"},
+    {"BtnPrint", "打印"},    {"BtnPreview", "预览"},       {"BtnDesign", "设计"},  {"BtnCheck", "审核"},
+    {"RzToolButton4", "退出"},
+};
+
+// By TDocumentFormBase::LineCommand.
+const CommandText kLineCommands[] = {
+    {"N1", "新增商品"}, {"N2", "修改商品"}, {"N3", "删除商品"}, {"N11", "清空明细"}, {"N5", "导入明细"},
+    {"N6", "导出明细"}, {"N8", "列设置"},   {"N9", "恢复列"},   {"N12", "快速定位"},
+};
+
+const QString kImportLauncher = QStringLiteral("ImportLinesFromExcel");
+
+IdComboBox* editableCombo(const QString& name)
+{
+    auto* c = kit::named(new IdComboBox, name);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+} // namespace
+
+TDocumentFormBase::TDocumentFormBase(QWidget* parent) : BaseForm(parent)
+{
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    RzToolbar1 = new QToolBar(this);
+    RzToolbar1->setObjectName(QStringLiteral("RzToolbar1"));
+    RzToolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    root->addWidget(RzToolbar1);
+
+    HeaderPanel = new QWidget(this);
+    HeaderPanel->setObjectName(QStringLiteral("HeaderPanel"));
+    header_ = new QGridLayout(HeaderPanel);
+    header_->setContentsMargins(6, 4, 6, 4);
+    root->addWidget(HeaderPanel);
+
+    RzDBGrid1 = kit::named(new DataGrid(this), QStringLiteral("RzDBGrid1"));
+    RzDBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    root->addWidget(RzDBGrid1, 1);
+
+    BottomPanel = new QWidget(this);
+    BottomPanel->setObjectName(QStringLiteral("BottomPanel"));
+    BottomPanel->hide();
+    root->addWidget(BottomPanel);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    auto pane = [this](const QString& name) {
+        auto* l = kit::named(new QLabel(this), name);
+        StatusBar1->addWidget(l);
+        return l;
+    };
+    SPrercod = pane(QStringLiteral("SPrercod"));
+    SPNum = pane(QStringLiteral("SPNum"));
+    SPMoneys = pane(QStringLiteral("SPMoneys"));
+    SPMaker = pane(QStringLiteral("SPMaker"));
+    SPState = pane(QStringLiteral("SPState"));
+    root->addWidget(StatusBar1);
+
+    Header = new DataSet(this);
+    Header->setObjectName(QStringLiteral("Header"));
+    Fields = new FieldBinder(this);
+    Fields->setDataSet(Header);
+    DocList = new DataSet(this);
+    DocList->setObjectName(QStringLiteral("DocList"));
+    connect(DocList, &DataSet::afterScroll, this, [this] {
+        if (!showing_ && !editing_) showListDocument();
+    });
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    setLineCommands({LineCommand::Add, LineCommand::Change, LineCommand::Delete, LineCommand::Clear, LineCommand::Import,
+                     LineCommand::Export, LineCommand::Columns, LineCommand::ResetColumns, LineCommand::Locate});
+    // the line menu opens only while editing
+    connect(RzDBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (editing_ && model_ && model_->lineList()) PopupMenu1->popup(RzDBGrid1->viewport()->mapToGlobal(at));
+    });
+}
+
+TDocumentFormBase::~TDocumentFormBase() = default;
+
+// ---------------------------------------------------------------- configuration
+
+void TDocumentFormBase::setModel(DocumentModel* model)
+{
+    model_ = model;
+    model_->setParent(this);
+    Header->createFields(model_->headerFields());
+    QVariantList empty;
+    for (int c = 0; c < Header->fieldCount(); ++c) empty << QVariant();
+    Header->appendRow(empty);
+
+    if (DataSet* lines = model_->lineList()) {
+        RzDBGrid1->setDataSet(lines);
+        for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(lines, signal, this, &TDocumentFormBase::linesTouched);
+        connect(lines, &QAbstractItemModel::dataChanged, this, &TDocumentFormBase::linesTouched);
+        connect(lines, &QAbstractItemModel::modelReset, this, &TDocumentFormBase::linesTouched);
+        connect(model_, &DocumentModel::totalsChanged, this, &TDocumentFormBase::updateStatus);
+    } else {
+        RzDBGrid1->hide();
+        for (QLabel* l : {SPrercod, SPNum, SPMoneys}) l->hide();
+    }
+}
+
+void TDocumentFormBase::setCommands(const QVector<Command>& commands)
+{
+    for (QAction* a : std::as_const(commands_)) {
+        RzToolbar1->removeAction(a);
+        a->deleteLater();
+    }
+    commands_.clear();
+    for (Command c : commands) {
+        QAction* a = makeCommand(c);
+        RzToolbar1->addAction(a);
+        commands_.insert(int(c), a);
+    }
+}
+
+QAction* TDocumentFormBase::makeCommand(Command c)
+{
+    const CommandText& t = kCommands[int(c)];
+    auto* a = new QAction(QString::fromUtf8(t.caption), this);
+    a->setObjectName(QString::fromLatin1(t.name));
+    std::function<void()> run;
+    switch (c) {
+    case Command::Prior: run = [this] { priorDocument(); }; break;
+    case Command::Next: run = [this] { nextDocument(); }; break;
+    case Command::Add: run = [this] { addDocument(); }; break;
+    case Command::Edit: run = [this] { editDocument(); }; break;
+    case Command::Delete: run = [this] { deleteDocument(); }; break;
+    case Command::Cancel: run = [this] { cancelEdit(); }; break;
+    case Command::Save: run = [this] { saveDocument(); }; break;
+    case Command::SavePrint: run = [this] { savePrintDocument(); }; break;
+    case Command::Print: run = [this] { printDocument(); }; break;
+    case Command::Preview: run = [this] { previewDocument(); }; break;
+    case Command::Design: run = [this] { designDocument(); }; break;
+    case Command::Approve: run = [this] { approveDocument(); }; break;
+    case Command::Exit: run = [this] { close(); }; break;
+    }
+    connect(a, &QAction::triggered, this, run);
+    return a;
+}
+
+void TDocumentFormBase::setLineCommands(const QVector<LineCommand>& commands)
+{
+    PopupMenu1->clear();
+    for (QAction* a : std::as_const(lineCommands_)) a->deleteLater();
+    lineCommands_.clear();
+    for (LineCommand c : commands) {
+        QAction* a = makeLineCommand(c);
+        PopupMenu1->addAction(a);
+        lineCommands_.insert(int(c), a);
+    }
+}
+
+QAction* TDocumentFormBase::makeLineCommand(LineCommand c)
+{
+    const CommandText& t = kLineCommands[int(c)];
+    auto* a = new QAction(QString::fromUtf8(t.caption), this);
+    a->setObjectName(QString::fromLatin1(t.name));
+    std::function<void()> run;
+    switch (c) {
+    case LineCommand::Add: run = [this] { if (editing_) addLine(); }; break;
+    case LineCommand::Change: run = [this] { if (editing_) changeLine(); }; break;
+    case LineCommand::Delete: run = [this] { deleteLine(); }; break;
+    case LineCommand::Clear: run = [this] { clearLines(); }; break;
+    case LineCommand::Import: run = [this] { importLines(); }; break;
+    case LineCommand::Export: run = [this] { exportLines(); }; break;
+    case LineCommand::Columns: run = [this] { chooseColumns(); }; break;
+    case LineCommand::ResetColumns: run = [this] { resetColumns(); }; break;
+    case LineCommand::Locate: run = [this] { locateLine(); }; break;
+    }
+    connect(a, &QAction::triggered, this, run);
+    return a;
+}
+
+void TDocumentFormBase::setGridKey(const QString& key) { RzDBGrid1->setLayoutKey(key); }
+
+QString TDocumentFormBase::gridKey() const { return RzDBGrid1->layoutKey(); }
+
+QGridLayout* TDocumentFormBase::bottomLayout()
+{
+    if (!bottom_) {
+        bottom_ = new QGridLayout(BottomPanel);
+        bottom_->setContentsMargins(6, 2, 6, 2);
+    }
+    BottomPanel->show();
+    return bottom_;
+}
+
+QToolButton* TDocumentFormBase::pickerButton(int row, int col, const QString& name, const QString& caption)
+{
+    auto* b = kit::named(new QToolButton(HeaderPanel), name);
+    b->setText(QStringLiteral("…"));
+    b->setAccessibleName(caption);
+    b->setToolTip(caption);
+    b->setFocusPolicy(Qt::NoFocus);
+    header_->addWidget(b, row, col);
+    Fields->lockAlso(b);
+    return b;
+}
+
+IdComboBox* TDocumentFormBase::addComboField(int row, int col, const QString& caption, const QString& name,
+                                             const QString& field, const QString& pickerName, std::function<void()> pick)
+{
+    IdComboBox* c = Fields->addCombo(header_, row, col, caption, editableCombo(name), field, ComboValue::Id);
+    if (!pickerName.isEmpty()) {
+        QToolButton* b = pickerButton(row, col + 2, pickerName, QStringLiteral("选择") + caption.simplified().remove(QLatin1Char(' ')));
+        if (pick) connect(b, &QToolButton::clicked, this, [this, pick] { if (editing_) pick(); });
+    }
+    return c;
+}
+
+IdComboBox* TDocumentFormBase::addStaffField(int row, int col, const QString& caption, const QString& name,
+                                             const QString& field, const QString& pickerName, std::function<void()> pick)
+{
+    IdComboBox* c = Fields->addCombo(header_, row, col, caption, editableCombo(name), field, ComboValue::Code);
+    InstallStaffComboCheck(c);
+    staffBoxes_ << c;
+    if (!pickerName.isEmpty()) {
+        QToolButton* b = pickerButton(row, col + 2, pickerName, QStringLiteral("选择") + caption.simplified().remove(QLatin1Char(' ')));
+        if (pick) connect(b, &QToolButton::clicked, this, [this, pick] { if (editing_) pick(); });
+    }
+    return c;
+}
+
+void TDocumentFormBase::addLineColumns(const QStringList& fields)
+{
+    struct Column {
+        const char* field;
+        const char* title;
+        int width;
+        bool money;
+    };
+    static const Column shared[] = {
+        {"SelfCode", "商品编号", 90, false}, {"ChucangCode", "出厂编码", 90, false}, {"GoodsName", "商品名称", 130, false},
+        {"Model", "型号", 90, false},        {"Style", "规格", 70, false},           {"Unit", "单位", 45, false},
+        {"GoodsState", "状态", 60, false},   {"Amount", "数量", 70, false},          {"OldSalePrice", "原价", 70, true},
+        {"Discount", "折扣", 60, false},     {"SalePrice", "价格", 70, true},        {"Moneys", "金额", 80, true},
+        {"Notes", "说明", 160, false},
+    };
+    DataSet* lines = model_ ? model_->lineList() : nullptr;
+    const QString mask = DM_data ? DM_data->MoneyMask : QStringLiteral("#0.00");
+    for (const QString& f : fields) {
+        const Column* c = nullptr;
+        for (const Column& s : shared)
+            if (f.compare(QLatin1String(s.field), Qt::CaseInsensitive) == 0) c = &s;
+        RzDBGrid1->addColumn(f, c ? QString::fromUtf8(c->title) : f, c ? c->width : 80);
+        if (c && c->money && lines && lines->hasField(f)) lines->setDisplayFormat(f, mask);
+    }
+}
+
+QLineEdit* TDocumentFormBase::addBottomField(const QString& caption, const QString& name, const QString& field)
+{
+    return Fields->add(bottomLayout(), 0, 0, caption, kit::named(new QLineEdit, name), field);
+}
+
+void TDocumentFormBase::openDocument(int documentId, int editFlag)
+{
+    openedId_ = documentId > 0 ? documentId : 0;
+    editFlag_ = editFlag;
+}
+
+bool TDocumentFormBase::dateEditable() const { return GetSysbaseValue(SysParam::EditableDocumentDate) != 0; }
+
+bool TDocumentFormBase::printOut(int, int) { return false; }
+
+// ---------------------------------------------------------------- showing
+
+void TDocumentFormBase::formShow()
+{
+    if (!model_) return;
+    if (openedId_ > 0) {
+        openList();
+        try {
+            if (!model_->load(openedId_)) model_->startNew(GetServerDateTime());
+        } catch (const DbError& e) {
+            WriteErrorLog(e, formClassName(), QStringLiteral("FormShow"), caption());
+            model_->startNew(GetServerDateTime());
+        }
+        showDocument();
+        setEditing(false);
+        if (editFlag_ == 0) {
+            neverBrowse_ = true;
+            setEditing(true);
+        } else {
+            editDocument();
+        }
+        return;
+    }
+    openList();
+    // a form that enters no documents (a viewer) shows its list's document, or an empty one
+    if (!addDocument()) {
+        showListDocument();
+        setEditing(false);
+    }
+}
+
+void TDocumentFormBase::openList()
+{
+    showing_ = true;
+    if (openedId_ > 0) {
+        if (!DocList->isActive()) {
+            FieldDef key;
+            key.name = model_->keyField();
+            key.type = FieldType::Integer;
+            DocList->createFields({key});
+            DocList->appendRow({openedId_});
+            DocList->first();
+        }
+    } else {
+        const ListQuery q = documentList();
+        if (!q.sql().isEmpty()) {
+            try {
+                DocList->open(q.sql(), q.params());
+            } catch (const DbError& e) {
+                DocList->close();
+                WriteErrorLog(e, formClassName(), QStringLiteral("OpenList"), caption());
+            }
+        }
+    }
+    showing_ = false;
+}
+
+void TDocumentFormBase::showListDocument()
+{
+    try {
+        showing_ = true;
+        const bool listed = DocList->isActive() && !DocList->isEmpty();
+        if (!listed || !model_->load(DocList->value(model_->keyField()).toInt())) model_->startNew(GetServerDateTime());
+        showing_ = false;
+    } catch (const DbError& e) {
+        showing_ = false;
+        WriteErrorLog(e, formClassName(), QStringLiteral("ShowDocument"), caption());
+        model_->startNew(GetServerDateTime());
+    }
+    showDocument();
+    updateCommands();
+}
+
+void TDocumentFormBase::showDocument()
+{
+    showing_ = true;
+    for (int c = 0; c < Header->fieldCount(); ++c) {
+        const QString& name = Header->field(c).name;
+        Header->setValue(0, name, model_->headerValue(name));
+    }
+    Header->first();
+    Fields->load();
+    linesDirty_ = false;
+    showing_ = false;
+    updateStatus();
+    documentShown();
+}
+
+void TDocumentFormBase::updateStatus()
+{
+    if (!model_) return;
+    const DocTotals t = model_->totals();
+    SPrercod->setText(QStringLiteral("合计：") + QString::number(t.count));
+    SPNum->setText(QStringLiteral("数量：") + MoneyEdit::format(t.quantity, MoneyEdit::Quantity));
+    SPMoneys->setText(QStringLiteral("金额：") + t.money.toString(2));
+    SPMaker->setText(QStringLiteral("制单：") + model_->makerName());
+    SPState->setText(QStringLiteral("单据状态：") + model_->stateText());
+}
+
+void TDocumentFormBase::linesTouched()
+{
+    if (!showing_ && editing_) linesDirty_ = true;
+}
+
+bool TDocumentFormBase::isModified() const { return editing_ && (Fields->isModified() || linesDirty_); }
+
+bool TDocumentFormBase::emptyModel() const { return !model_ || model_->documentId() <= 0; }
+
+void TDocumentFormBase::setEditing(bool on)
+{
+    editing_ = on || neverBrowse_;
+    Fields->setReadOnly(!editing_);
+    if (numberBox_) {
+        numberBox_->setReadOnly(true);
+        numberBox_->setFocusPolicy(Qt::NoFocus);
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(dateBox_)) e->setReadOnly(!(editing_ && dateEditable()));
+    if (DataSet* lines = model_ ? model_->lineList() : nullptr) {
+        for (int c = 0; c < lines->fieldCount(); ++c)
+            lines->field(c).readOnly = !editableColumns_.contains(lines->field(c).name, Qt::CaseInsensitive);
+        lines->setEditable(editing_ && !editableColumns_.isEmpty());
+    }
+    updateCommands();
+    editingChanged(editing_);
+}
+
+void TDocumentFormBase::updateCommands()
+{
+    if (!model_) return;
+    const DocCommands c = model_->commands(editing_);
+    const bool browsing = !editing_;
+    const bool listed = DocList->isActive() && !DocList->isEmpty();
+    const bool shown = !emptyModel();
+    const bool printRight = model_->hasRight(model_->rightOf(DocStep::Print));
+    auto set = [this](Command cmd, bool on) {
+        if (QAction* a = command(cmd)) a->setEnabled(on);
+    };
+    set(Command::Prior, browsing && listed && DocList->currentRow() > 0);
+    set(Command::Next, browsing && listed && DocList->currentRow() < DocList->recordCount() - 1);
+    set(Command::Add, c.add);
+    set(Command::Edit, c.edit);
+    set(Command::Delete, c.remove);
+    set(Command::Cancel, c.cancel);
+    set(Command::Save, c.save);
+    set(Command::SavePrint, c.save && printRight);
+    set(Command::Print, c.print);
+    set(Command::Preview, browsing && shown && printRight);
+    set(Command::Design, browsing && shown && printRight);
+    set(Command::Approve, c.approve);
+    set(Command::Exit, true);
+
+    const bool lines = editing_ && model_->lineList();
+    for (auto it = lineCommands_.cbegin(); it != lineCommands_.cend(); ++it)
+        it.value()->setEnabled(lines && (it.key() != int(LineCommand::Import) || (importKind_ >= 0 && HasLauncher(kImportLauncher))));
+}
+
+// ---------------------------------------------------------------- header
+
+bool TDocumentFormBase::storeHeader()
+{
+    for (IdComboBox* c : std::as_const(staffBoxes_))
+        if (!CheckStaffCombo(c)) return false;
+    Header->first();
+    Header->edit();
+    Fields->store();
+    Header->post();
+    for (int c = 0; c < Header->fieldCount(); ++c) {
+        const QString& name = Header->field(c).name;
+        model_->setHeaderValue(name, Header->value(name));
+    }
+    return showStep(headerStored());
+}
+
+// ---------------------------------------------------------------- steps
+
+bool TDocumentFormBase::runStep(DocStep step, const std::function<StepResult()>& run)
+{
+    try {
+        const StepResult r = run();
+        if (r.refused()) {
+            showStep(r);   // a step the operator called off (a cancelled print) says nothing
+            return false;
+        }
+    } catch (const std::exception& e) {
+        ReportStepFailure(e, formClassName(), modelRoutine(step), model_->failedText(step), hintCaption());
+        return false;
+    }
+    const QString done = model_->doneText(step);
+    if (!done.isEmpty()) showHint(done);
+    return true;
+}
+
+QString TDocumentFormBase::modelRoutine(DocStep step) const
+{
+    switch (step) {
+    case DocStep::Save: return QStringLiteral("BtnSaveClick");
+    case DocStep::Print: return QStringLiteral("BtnPrintClick");
+    case DocStep::Approve: return QStringLiteral("BtnCheckClick");
+    case DocStep::Delete: return QStringLiteral("BtnDelClick");
+    }
+    return QString();
+}
+
+void TDocumentFormBase::returnTo(int documentId)
+{
+    if (openedId_ <= 0) openList();
+    showing_ = true;
+    if (DocList->isActive()) DocList->locate(model_->keyField(), documentId, 0);
+    showing_ = false;
+    try {
+        if (!model_->load(documentId)) {
+            showListDocument();
+            setEditing(false);
+            return;
+        }
+    } catch (const DbError& e) {
+        WriteErrorLog(e, formClassName(), QStringLiteral("ShowDocument"), caption());
+    }
+    showDocument();
+    setEditing(false);
+}
+
+bool TDocumentFormBase::priorDocument()
+{
+    if (editing_ || !DocList->isActive() || DocList->currentRow() <= 0) return false;
+    DocList->prior();
+    return true;
+}
+
+bool TDocumentFormBase::nextDocument()
+{
+    if (editing_ || !DocList->isActive() || DocList->currentRow() >= DocList->recordCount() - 1) return false;
+    DocList->next();
+    return true;
+}
+
+bool TDocumentFormBase::addDocument()
+{
+    if (!model_ || !model_->commands(editing_).add) return false;
+    model_->startNew(GetServerDateTime());
+    showDocument();
+    setEditing(true);
+    if (firstField_) firstField_->setFocus();
+    return true;
+}
+
+bool TDocumentFormBase::editDocument()
+{
+    if (!model_ || editing_) return false;
+    if (!model_->commands(false).edit) {
+        if (!model_->hasRight(model_->rightOf(DocStep::Save))) showHint(model_->noRightText(DocStep::Save));
+        return false;
+    }
+    if (numberBox_ && numberBox_->text().trimmed().isEmpty() && dateBox_) {
+        const QString field = Fields->fieldOf(dateBox_);
+        if (!field.isEmpty()) {
+            model_->setHeaderValue(field, GetServerDateTime());
+            showDocument();
+        }
+    }
+    setEditing(true);
+    return true;
+}
+
+bool TDocumentFormBase::cancelEdit()
+{
+    if (!editing_ || !model_) return false;
+    const int id = model_->documentId();
+    const bool keep = neverBrowse_;
+    neverBrowse_ = false;
+    editing_ = false;
+    if (id > 0) {
+        try {
+            showing_ = true;
+            if (!model_->load(id)) model_->startNew(GetServerDateTime());
+            showing_ = false;
+        } catch (const DbError& e) {
+            showing_ = false;
+            WriteErrorLog(e, formClassName(), QStringLiteral("BtnCancelClick"), caption());
+        }
+        showDocument();
+    } else {
+        showListDocument();
+    }
+    neverBrowse_ = keep;
+    setEditing(false);
+    return true;
+}
+
+bool TDocumentFormBase::saveDocument()
+{
+    if (!editing_ || !model_) return false;
+    RzDBGrid1->commitEdit();
+    if (model_->documentId() > 0 && !model_->hasRight(model_->rightOf(DocStep::Save))) {
+        showHint(model_->noRightText(DocStep::Save));
+        return false;
+    }
+    if (!storeHeader()) return false;
+    if (!runStep(DocStep::Save, [this] { return model_->save(); })) return false;
+    returnTo(model_->documentId());
+    return true;
+}
+
+bool TDocumentFormBase::savePrintDocument() { return saveDocument() && printDocument(); }
+
+bool TDocumentFormBase::printDocument()
+{
+    if (!model_ || editing_ || emptyModel()) return false;
+    if (!model_->hasRight(model_->rightOf(DocStep::Print))) {
+        showHint(model_->noRightText(DocStep::Print));
+        return false;
+    }
+    if (!model_->commands(false).print) return false;
+    const int id = model_->documentId();
+    const bool done = runStep(DocStep::Print, [this] {
+        return model_->print([this](int documentId) { return printOut(documentId, 0); });
+    });
+    returnTo(id);   // printed or not, the document as it stands now
+    return done;
+}
+
+bool TDocumentFormBase::previewDocument()
+{
+    if (!model_ || editing_ || emptyModel()) return false;
+    if (!model_->hasRight(model_->rightOf(DocStep::Print))) {
+        showHint(model_->noRightText(DocStep::Print));
+        return false;
+    }
+    try {
+        return printOut(model_->documentId(), 1);
+    } catch (const std::exception& e) {
+        ReportStepFailure(e, formClassName(), QStringLiteral("BtnPreviewClick"), model_->failedText(DocStep::Print), hintCaption());
+    }
+    return false;
+}
+
+bool TDocumentFormBase::designDocument()
+{
+    if (!model_ || editing_ || emptyModel()) return false;
+    if (!model_->hasRight(model_->rightOf(DocStep::Print))) {
+        showHint(model_->noRightText(DocStep::Print));
+        return false;
+    }
+    try {
+        return printOut(model_->documentId(), 2);
+    } catch (const std::exception& e) {
+        ReportStepFailure(e, formClassName(), QStringLiteral("BtnDesignClick"), model_->failedText(DocStep::Print), hintCaption());
+    }
+    return false;
+}
+
+bool TDocumentFormBase::approveDocument()
+{
+    if (!model_ || editing_ || emptyModel()) return false;
+    if (!model_->hasRight(model_->rightOf(DocStep::Approve))) {
+        showHint(model_->noRightText(DocStep::Approve));
+        return false;
+    }
+    if (!model_->commands(false).approve) return false;
+    const int id = model_->documentId();
+    const bool done = runStep(DocStep::Approve, [this] { return model_->approve(); });
+    returnTo(id);
+    return done;
+}
+
+bool TDocumentFormBase::deleteDocument()
+{
+    if (!model_ || editing_ || emptyModel()) return false;
+    if (!model_->hasRight(model_->rightOf(DocStep::Delete))) {
+        showHint(model_->noRightText(DocStep::Delete));
+        return false;
+    }
+    if (!model_->commands(false).remove) return false;
+    if (!askQuestion(QStringLiteral("数据删除后不能恢复,是否确定删除?"))) return false;
+    const int id = model_->documentId();
+    if (!runStep(DocStep::Delete, [this] { return model_->remove(); })) {
+        returnTo(id);
+        return false;
+    }
+    if (openedId_ > 0) {
+        // the one document is gone: an empty form remains
+        DocList->clearRows();
+    } else {
+        openList();
+    }
+    showListDocument();
+    setEditing(false);
+    return true;
+}
+
+// ---------------------------------------------------------------- lines
+
+void TDocumentFormBase::deleteLine()
+{
+    DataSet* lines = model_ ? model_->lineList() : nullptr;
+    if (!editing_ || !lines || lines->isEmpty()) return;
+    try {
+        lines->deleteCurrent();
+    } catch (const DbError&) {
+        // an in-memory list: nothing to report
+    }
+}
+
+void TDocumentFormBase::clearLines()
+{
+    if (!editing_ || !model_ || !model_->lineList()) return;
+    model_->clearLines();
+}
+
+bool TDocumentFormBase::importLines()
+{
+    DataSet* lines = model_ ? model_->lineList() : nullptr;
+    if (!editing_ || !lines || importKind_ < 0 || !HasLauncher(kImportLauncher)) return false;
+    CallLauncher(kImportLauncher, {QVariant::fromValue<QObject*>(lines), importKind_});
+    return true;
+}
+
+void TDocumentFormBase::exportLines()
+{
+    if (!model_ || !model_->lineList()) return;
+    ExportGrid(RzDBGrid1, caption() + QStringLiteral("明细表"), false, this);
+}
+
+void TDocumentFormBase::chooseColumns()
+{
+    if (gridKey().isEmpty()) return;
+    ShowColumnChooser(RzDBGrid1, gridKey());
+    SaveGridColumns(RzDBGrid1, gridKey());
+    SaveGridCaptions(RzDBGrid1, gridKey() + QStringLiteral("_sx"));
+}
+
+void TDocumentFormBase::resetColumns()
+{
+    if (!gridKey().isEmpty()) ResetGridColumns(gridKey());
+}
+
+void TDocumentFormBase::locateLine() { ShowQuickLocate(RzDBGrid1, RzDBGrid1->currentPosition()); }
+
+// ---------------------------------------------------------------- closing
+
+bool TDocumentFormBase::canClose()
+{
+    if (!isModified()) return true;
+    const MsgResult a = ShowMessage(QStringLiteral("数据已修改，是否保存？"), QStringLiteral("询问"), MsgIcon::Question,
+                                    MsgButtons::YesNoCancel, this);
+    if (a == MsgResult::Yes) return saveDocument();
+    return a == MsgResult::No;
+}

@@ -1,0 +1,88 @@
+// "出入查询": the lines of the stock documents of every kind, one row per line with its
+// header, by dates, warehouse, partner, department, goods, texts, direction, print and
+// approval state, delivery flag, kind and person, within the operator's scopes. From a row it
+// shows the document (单据详情), opens an unapproved other stock-in, other stock-out,
+// transfer or assembly document for change (修改), or prints a printed document again
+// (特权打印). The list stays empty until 查询.
+#pragma once
+
+#include "lists/ListFormBase.h"
+
+#include "StockMovementQuery.h"
+
+class DateEdit;
+class IdComboBox;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TreeComboBox;
+
+class TFrmGoodsCodeInoutChaXun : public TListFormBase {
+    Q_OBJECT
+public:
+    explicit TFrmGoodsCodeInoutChaXun(QWidget* parent = nullptr);
+
+    QAction* BtnDanju;       // 单据详情 (800503)
+    QAction* BtnUpdate;      // 修改 (by the row's kind)
+    QAction* BtnTequan;      // 特权打印 (800502)
+    QAction* RzToolButton5;  // 全屏 / 查询
+    QLabel* SPNum;           // 数量：
+    QLabel* SPMoneys;        // 金额：
+
+    QLineEdit* SelfCode;
+    QLineEdit* GoodsName;
+    QLineEdit* Model;
+    IdComboBox* CMBStore;
+    TreeComboBox* CBMGoodsType;
+    QComboBox* CBGoodsState;
+    IdComboBox* CMBClientID;
+    IdComboBox* CMBDepartID;
+    QLineEdit* UserName;
+    QLineEdit* UserTele;
+    QLineEdit* UserAddress;
+    QLineEdit* Note;
+    QLineEdit* Notes;
+    QLineEdit* YewuCode;
+    QLineEdit* InOutNo;
+    IdComboBox* SellMan;
+    QComboBox* CBpenson;
+    QComboBox* InOutType;
+    QComboBox* YewuFlag;
+    QComboBox* COMcheck;
+    QComboBox* InoutFlag;
+    QCheckBox* CBZhidan;
+    QComboBox* CBDate;
+    DateEdit* InOutDate1;
+    DateEdit* InOutDate2;
+    QCheckBox* CBZhidan2;
+    QComboBox* CBDate2;
+    DateEdit* InOutDate3;
+    DateEdit* InOutDate4;
+    QPushButton* BtnChaxun;   // 查询
+    QPushButton* BtnCloseForm;   // 关闭 (object name BtnClose)
+
+    // The filter boxes as the query takes them.
+    stock::MovementFilter filter() const;
+
+    // ---- what the commands run
+    bool query();             // 查询
+    void showDetail();        // 单据详情
+    bool editRow();           // 修改
+    bool reprintRow();        // 特权打印
+    void togglePanel();       // 全屏 / 查询
+
+protected:
+    ListQuery listQuery() override;
+    void afterRefresh() override;
+    void columnsChosen() override;
+    void formShow() override;
+
+private:
+    void rowChanged();
+    void hideCostColumns();
+    bool rowEditable() const;
+    QString editLauncher(int type) const;
+};

@@ -1,0 +1,112 @@
+#include "FrmInStoreInfo.h"
+
+#include "Common.h"
+#include "DataModule.h"
+#include "FrmDiqu.h"
+#include "FrmStoreInDetail.h"
+#include "MasterPickers.h"
+#include "StockDocumentModel.h"
+#include "StockKinds.h"
+#include "lists/ComboFillers.h"
+#include "print/ReportPrint.h"
+#include "ui/DateEdit.h"
+#include "ui/FormKit.h"
+#include "ui/IdComboBox.h"
+#include "ui/Modal.h"
+
+#include <QEvent>
+#include <QLineEdit>
+
+TFrmInStoreInfo::TFrmInStoreInfo(QWidget* parent) : TDocumentFormBase(parent)
+{
+    setObjectName(QStringLiteral("FrmInStoreInfo"));
+    setCaption(QStringLiteral("其他入库单"));
+    setModel(new stock::StockDocumentModel(stock::OtherStockInKind::instance()));
+    setCommands({Command::Prior, Command::Next, Command::Add, Command::Edit, Command::Delete, Command::Cancel,
+                 Command::Save, Command::Print, Command::Approve, Command::Exit});
+    setGridKey(QStringLiteral("DBGrid1_InStoreInfoKd"));
+    setImportKind(0);
+    setEditableColumns({QStringLiteral("ChucangCode"), QStringLiteral("GoodsState")});
+
+    InOutNo = addField(0, 0, QStringLiteral("单 据 号"), kit::named(new QLineEdit, QStringLiteral("InOutNo")), QStringLiteral("InOutNo"));
+    ZDdate = addField(0, 3, QStringLiteral("单据日期"), kit::named(new DateEdit, QStringLiteral("ZDdate")), QStringLiteral("InOutDate"));
+    CMBStore = addComboField(0, 6, QStringLiteral("库房名称"), QStringLiteral("CMBStore"), QStringLiteral("StoreID"),
+                             QStringLiteral("SPStore"), [this] { SelectStore(CMBStore); });
+    CMBClientID = addComboField(1, 0, QStringLiteral("供 应 商"), QStringLiteral("CMBClientID"), QStringLiteral("ClientID"),
+                                QStringLiteral("SPClientID"), [this] { SelectClient(CMBClientID, 0); });
+    CMBDepartID = addComboField(1, 3, QStringLiteral("部    门"), QStringLiteral("CMBDepartID"), QStringLiteral("DepartID"),
+                                QStringLiteral("SPDepartID"), [this] { SelectDepartment(CMBDepartID); });
+    CMBSellMan = addStaffField(1, 6, QStringLiteral("责 任 人"), QStringLiteral("CMBSellMan"), QStringLiteral("SellMan"),
+                               QStringLiteral("SPSellMan"), [this] { SelectStaff(CMBSellMan, 3, GetComboObjectId(CMBDepartID)); });
+    ShiyongMan = addStaffField(2, 0, QStringLiteral("领 用 人"), QStringLiteral("ShiyongMan"), QStringLiteral("ShiyongMan"));
+    UserName = addField(2, 3, QStringLiteral("客户姓名"), kit::named(new QLineEdit, QStringLiteral("UserName")), QStringLiteral("UserName"));
+    UserTele = addField(2, 6, QStringLiteral("客户电话"), kit::named(new QLineEdit, QStringLiteral("UserTele")), QStringLiteral("UserTele"));
+    UserAddress = addField(3, 0, QStringLiteral("客户地址"), kit::named(new QLineEdit, QStringLiteral("UserAddress")),
+                           QStringLiteral("UserAddress"), 5);
+    Note = addBottomField(QStringLiteral("备注"), QStringLiteral("Note"), QStringLiteral("Note"));
+    setNumberBox(InOutNo);
+    setDateBox(ZDdate);
+    setFirstField(CMBStore);
+    UserAddress->installEventFilter(this);
+
+    addLineColumns();
+
+    try {
+        FillComboByKind(CMBStore, ComboKind::Warehouses, QStringLiteral(" and TypeFlags = 2 and ZTFlags = 0"));
+        FillComboByKind(CMBClientID, ComboKind::Partners, QStringLiteral(" and LeixingFlag = 0"));
+        FillComboByKind(CMBDepartID, ComboKind::Departments);
+        FillStaffCombo(CMBSellMan, StaffRole::Storekeeper);
+        FillStaffCombo(ShiyongMan, StaffRole::Salesman);
+    } catch (const DbError& e) {
+        WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
+    }
+    resize(1000, 640);
+}
+
+stock::StockDocument& TFrmInStoreInfo::doc() const { return static_cast<stock::StockDocumentModel*>(model())->document(); }
+
+ListQuery TFrmInStoreInfo::documentList()
+{
+    return stock::openStockDocuments(doc().kind(), DM_data ? DM_data->SupplierScope : DataScope::partners(PartnerKind::Supplier));
+}
+
+int TFrmInStoreInfo::lineStore()
+{
+    const int store = GetComboObjectId(CMBStore);
+    if (store > 0) return store;
+    showHint(QStringLiteral("请选择库房!"));
+    CMBStore->setFocus();
+    return 0;
+}
+
+void TFrmInStoreInfo::addLine()
+{
+    if (const int store = lineStore()) EditStockInLine(0, store, QString(), doc(), this);
+}
+
+void TFrmInStoreInfo::changeLine()
+{
+    const int store = lineStore();
+    if (!store || doc().lines().isEmpty()) return;
+    EditStockInLine(doc().lines().asInteger(QStringLiteral("GoodsCode")), store, doc().lines().asString(QStringLiteral("GoodsState")),
+                    doc(), this);
+}
+
+bool TFrmInStoreInfo::printOut(int documentId, int mode) { return PrintStockDocument(documentId, mode, QString(), this); }
+
+bool TFrmInStoreInfo::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == UserAddress && e->type() == QEvent::MouseButtonDblClick && isEditing()) {
+        ShowRegionDropDown(UserAddress);
+        return true;
+    }
+    return TDocumentFormBase::eventFilter(watched, e);
+}
+
+void ShowOtherInDocument(int InOutRecnum, int EditFlag, int Modal, QWidget* parent)
+{
+    Q_UNUSED(Modal);   // the launcher always shows the form as a dialog of its own
+    auto* f = new TFrmInStoreInfo;
+    f->openDocument(InOutRecnum, EditFlag);
+    ShowFormModal(f, parent);
+}

@@ -1,0 +1,79 @@
+// A stock document (StockDocument with its kind) as the document-form base sees it: the
+// header as named values — the columns of StoreGoodsInOut the form binds (InOutNo,
+// InOutDate, StoreID, ClientID, DepartID, SellMan, ShiyongMan, UserName, UserTele,
+// UserAddress, Note, the kind's own columns, and InStoreID on a pair) — the line list, the
+// state and commands, and the engine's steps.
+//
+// A form of a stock kind makes one with its kind; a form whose engine derives from
+// StockDocument (the sales document) adapts its own document and overrides startNew() and
+// load() with its document's versions:
+//
+//   setModel(new stock::StockDocumentModel(stock::OtherStockOutKind::instance()));
+//   class SalesDocumentModel : public stock::StockDocumentModel {   // in the sales area
+//       void startNew(const QDateTime& d) override { sale_.startNew(d); }
+//       bool load(int id) override { return sale_.load(id); }
+//   };
+#pragma once
+
+#include "StockDocument.h"
+#include "docs/DocumentModel.h"
+#include "lists/ListQuery.h"
+
+#include <memory>
+
+namespace stock {
+
+class StockDocumentModel : public DocumentModel {
+    Q_OBJECT
+public:
+    // A document of the kind, kept by the model.
+    explicit StockDocumentModel(const StockKind& kind, StockEnv env = StockEnv::program(), QObject* parent = nullptr);
+    // A document the caller keeps (it outlives the model).
+    explicit StockDocumentModel(StockDocument& document, QObject* parent = nullptr);
+    ~StockDocumentModel() override;
+
+    StockDocument& document() const { return *doc_; }
+
+    QString caption() const override;
+    QString keyField() const override;
+    int documentId() const override;
+    QString documentNumber() const override;
+
+    QVector<FieldDef> headerFields() const override;
+    QVariant headerValue(const QString& field) const override;
+    void setHeaderValue(const QString& field, const QVariant& value) override;
+
+    DataSet* lineList() override;
+    DocTotals totals() const override;
+    void clearLines() override;
+
+    DocState state() const override;
+    QString stateText() const override;
+    QString makerName() const override;
+    DocCommands commands(bool editing) const override;
+    int rightOf(DocStep step) const override;
+    bool hasRight(int right) const override;
+
+    void startNew(const QDateTime& date = QDateTime()) override;
+    bool load(int documentId) override;
+
+    StepResult save() override;
+    StepResult print(const PrintFn& printOut) override;
+    StepResult approve() override;
+    StepResult remove() override;
+
+private:
+    void adopt();
+
+    std::unique_ptr<StockDocument> own_;
+    StockDocument* doc_ = nullptr;
+    mutable QVector<FieldDef> fields_;
+};
+
+// The documents of a kind that its form steps through: not approved, the out row of a
+// pair, within the operator's department and warehouse scopes and the partner scope given
+// (NonSupplierScope, SupplierScope, …), only the operator's own under "own records only";
+// their keys (InOutRecnum) in the order they were made.
+ListQuery openStockDocuments(const StockKind& kind, const DataScope& partnerScope);
+
+} // namespace stock

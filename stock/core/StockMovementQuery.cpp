@@ -1,0 +1,162 @@
+#include "StockMovementQuery.h"
+
+#include "DataModule.h"
+#include "StockTexts.h"
+#include "db/Connection.h"
+#include "db/DataSet.h"
+#include "names/Documents.h"
+#include "names/Rights.h"
+
+namespace stock {
+
+namespace {
+
+// The lines with their headers, the names the grid shows and the computed columns. The
+// direction is told for every kind (other, transfer, stocktaking, assembly, price
+// adjustment, purchase, sales, production).
+const QString kBase = QStringLiteral(
+    "select a.InOutRecnum, a.InOutNo, a.InOutType, a.InOutFlags, a.InOutDate, a.StoreID, a.ClientID, a.DepartID,"
+    " a.SellMan, a.SellMan2, a.ShiyongMan, a.ZDMan, a.CheckMan, a.CheckDate, a.PrintMan, a.PrintDate, a.YewuFlag,"
+    " a.YewuCode, a.UserName, a.UserTele, a.UserAddress, a.Note,"
+    " b.MXRecNum, b.GoodsCode, b.GoodsState, b.Amount, b.SalePrice, b.CBPrice, b.Notes,"
+    " c.SelfCode, c.ChucangCode, c.GoodsName, c.Model, c.Style, c.Unit, m.MuluName, s.TypeName as StoreName,"
+    " round(b.Amount * b.SalePrice, 4) as Moneyes,"
+    " case when a.InOutFlags & 1 = 1 then round(b.Amount * coalesce(b.CBPrice, 0), 4) end as CBMoneyes,"
+    " case a.InOutType when 0 then '其他入库单' when 1 then '其他出库单' when 2 then '调拨单' when 3 then '盘点单'"
+    " when 4 then '组装拆分单' when 5 then '调价单' when 11 then '采购入库单' when 12 then '采购退货单'"
+    " when 13 then '采购调价单' when 16 then '销售出库单' when 17 then '销售退货单' when 18 then '材料入库单'"
+    " when 19 then '材料出库单' when 20 then '生产入库单' end as InOutTypeName,"
+    " case when a.InOutType in (0, 1, 2, 3, 4, 5, 11, 12, 13, 16, 17, 18, 19, 20)"
+    " then case when a.InOutFlags & 1 = 0 then '入库' else '出库' end else '' end"
+    " || case when coalesce(a.YewuFlag, 0) & 1 = 1 then '送拉货' else '' end"
+    " || case when a.InOutFlags & 2 = 0 then '未打' else '已打' end"
+    " || case when a.InOutFlags & 4 = 0 then '未审' else '已审' end as InoutName,"
+    " p1.C_name as ZDManName, p2.C_name as SellManName, p3.C_name as SellManName2, p4.C_name as CheckManName,"
+    " p5.C_name as PrintManName, p6.C_name as ShiyongManName, k.ClientName, d.DepartName"
+    " from StoreGoodsInOut a"
+    " join StoreGoodsInOutDetail b on a.InOutRecnum = b.InOutRecnum"
+    " join GoodsInfoList c on b.GoodsCode = c.GoodsCode"
+    " left join GoodsMulu m on m.MuluID = c.MuluID"
+    " left join YansecimaKf s on s.StoreID = a.StoreID"
+    " left join DepartPeson p1 on p1.C_code = a.ZDMan"
+    " left join DepartPeson p2 on p2.C_code = a.SellMan"
+    " left join DepartPeson p3 on p3.C_code = a.SellMan2"
+    " left join DepartPeson p4 on p4.C_code = a.CheckMan"
+    " left join DepartPeson p5 on p5.C_code = a.PrintMan"
+    " left join DepartPeson p6 on p6.C_code = a.ShiyongMan"
+    " left join ClientInfo k on k.ClientID = a.ClientID"
+    " left join Department d on d.DepartID = a.DepartID"
+    " where a.InOutFlags & 16 = 0");
+
+QString dateColumn(int kind)
+{
+    switch (kind) {
+    case 1: return QStringLiteral("a.PrintDate");
+    case 2: return QStringLiteral("a.CheckDate");
+    default: return QStringLiteral("a.InOutDate");
+    }
+}
+
+} // namespace
+
+int movementTypeOfItem(int item)
+{
+    if (item >= 1 && item <= 6) return item - 1;
+    if (item >= 7 && item <= 9) return item + 4;
+    if (item >= 10 && item <= 14) return item + 6;
+    return -1;
+}
+
+int movementEditRight(int inOutType)
+{
+    switch (inOutType) {
+    case 0: return int(Right::OtherStockIn);
+    case 1: return int(Right::OtherStockOut);
+    case 2: return int(Right::Transfer);
+    case 4: return int(Right::Assembly);
+    default: return 0;
+    }
+}
+
+ListQuery movementQuery(const MovementFilter& f)
+{
+    ListQuery q(kBase);
+    for (const MovementFilter::Range* r : {&f.range1, &f.range2})
+        if (r->on) q.dateRange(dateColumn(r->kind), r->from, r->to);
+    q.equals(QStringLiteral("a.StoreID"), f.storeId, f.storeId > 0);
+    q.equals(QStringLiteral("a.ClientID"), f.clientId, f.clientId > 0);
+    q.equals(QStringLiteral("a.DepartID"), f.departId, f.departId > 0);
+    q.contains(QStringLiteral("c.SelfCode"), f.selfCode);
+    q.contains(QStringLiteral("c.GoodsName"), f.goodsName);
+    q.contains(QStringLiteral("c.Model"), f.model);
+    q.equals(QStringLiteral("b.GoodsState"), f.goodsState.trimmed(), !f.goodsState.trimmed().isEmpty());
+    if (f.folderId > 0)
+        q.where(QStringLiteral("c.MuluID in (select MuluID from GoodsMulu where Paths like :mf or MuluID = :mi)"),
+                {{QStringLiteral(":mf"), QStringLiteral("%,%1,%").arg(f.folderId)}, {QStringLiteral(":mi"), f.folderId}});
+    q.contains(QStringLiteral("a.UserName"), f.userName);
+    q.contains(QStringLiteral("a.UserTele"), f.userTele);
+    q.contains(QStringLiteral("a.UserAddress"), f.userAddress);
+    q.contains(QStringLiteral("a.YewuCode"), f.yewuCode);
+    q.contains(QStringLiteral("a.InOutNo"), f.inOutNo);
+    q.contains(QStringLiteral("a.Note"), f.note);
+    q.contains(QStringLiteral("b.Notes"), f.notes);
+    if (f.direction == 1) q.where(QStringLiteral("a.InOutFlags & 1 = 0"));
+    if (f.direction == 2) q.where(QStringLiteral("a.InOutFlags & 1 = 1"));
+    switch (f.printState) {
+    case 1: q.where(QStringLiteral("a.InOutFlags & 2 = 0")); break;
+    case 2: q.where(QStringLiteral("a.InOutFlags & 2 = 2")); break;
+    case 3: q.where(QStringLiteral("a.InOutFlags & 6 = 2")); break;
+    case 4: q.where(QStringLiteral("a.InOutFlags & 4 = 0")); break;
+    case 5: q.where(QStringLiteral("a.InOutFlags & 4 = 4")); break;
+    default: break;
+    }
+    if (f.delivery == 1) q.where(QStringLiteral("coalesce(a.YewuFlag, 0) & 1 = 1"));
+    if (f.delivery == 2) q.where(QStringLiteral("coalesce(a.YewuFlag, 0) & 1 = 0"));
+    const int type = movementTypeOfItem(f.typeItem);
+    q.equals(QStringLiteral("a.InOutType"), type, type >= 0);
+    const QString person = f.person.trimmed();
+    if (!person.isEmpty()) {
+        switch (f.personRole) {
+        case 1: q.equals(QStringLiteral("a.CheckMan"), person); break;
+        case 2: q.equals(QStringLiteral("a.ZDMan"), person); break;
+        case 3: q.equals(QStringLiteral("a.PrintMan"), person); break;
+        default:
+            q.where(QStringLiteral("(a.SellMan = :pm or a.SellMan2 = :pm)"), {{QStringLiteral(":pm"), person}});
+            break;
+        }
+    }
+    q.departScope(QStringLiteral("a")).storeScope(QStringLiteral("a"));
+    q.clientScope(DM_data ? DM_data->AnyClientScope : DataScope::partners(PartnerKind::Any), QStringLiteral("a"));
+    q.goodsFolderScope(QStringLiteral("c")).ownRecords(QStringLiteral("a.ZDMan"));
+    return q.orderBy(QStringLiteral("a.InOutDate desc, a.InOutRecnum desc, b.MXRecNum"));
+}
+
+StepResult reprintStockDocument(int InOutRecnum, const StockEnv& env, const std::function<bool(int)>& printOut)
+{
+    const int right = int(Right::StockMovementQueryPrivilegedPrint);
+    if (env.hasRight && !env.hasRight(right)) return StepResult::refuse(stocktext::NoRightPrint);
+    Connection& c = *env.db;
+    Transaction t(c);
+    DataSet row(c);
+    row.open(QStringLiteral("SELECT InOutRecnum, InOutNo, InOutType, InOutFlags FROM StoreGoodsInOut WHERE InOutRecnum = :r FOR UPDATE"),
+             {{QStringLiteral(":r"), InOutRecnum}});
+    if (row.isEmpty()) return StepResult::refuse(stocktext::NoDocument);
+    if (!(row.asInteger(QStringLiteral("InOutFlags")) & 2)) return StepResult::refuse(stocktext::NotPrinted);
+    const int type = row.asInteger(QStringLiteral("InOutType"));
+    const QString number = row.asString(QStringLiteral("InOutNo"));
+    if (IsPairedStockDoc(StockDocType(type)) && !number.isEmpty()) {
+        // both rows of the pair, and no other document that happens to share the number
+        c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET PrintNum = coalesce(PrintNum, 0) + 1"
+                                 " WHERE InOutRecnum IN (SELECT InOutRecnum FROM StoreGoodsInOut"
+                                 " WHERE InOutNo = :no AND InOutType = :t ORDER BY InOutRecnum FOR UPDATE)"),
+                  {{QStringLiteral(":no"), number}, {QStringLiteral(":t"), type}});
+    } else {
+        c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET PrintNum = coalesce(PrintNum, 0) + 1 WHERE InOutRecnum = :r"),
+                  {{QStringLiteral(":r"), InOutRecnum}});
+    }
+    if (printOut && !printOut(InOutRecnum)) return StepResult::refuse(QString());
+    t.commit();
+    return StepResult::done();
+}
+
+} // namespace stock

@@ -1,0 +1,327 @@
+// The goods picker, the document viewer and the in/out query, through their widgets; and the
+// area's registration with the main window's commands.
+#include "StockFormsFixture.h"
+
+#include "DockUtils.h"
+#include "FrmGoodsCodeInoutChaXun.h"
+#include "FrmGoodsSelect.h"
+#include "FrmGoodscodeInoutInfo.h"
+#include "FrmInStoreInfo.h"
+#include "FrmStoreOutDetail.h"
+#include "Launchers.h"
+#include "SelectGoods.h"
+#include "StockDocument.h"
+#include "TreeStore.h"
+#include "bases/PathTree.h"
+#include "ui/CodeLookupEdit.h"
+
+#include <QToolBar>
+
+#include <QLabel>
+#include <QLineEdit>
+
+class QueryFormsTest : public StockFormsTest {
+protected:
+    // A document written through the engine with lines (code, quantity, price), then printed
+    // and approved as asked.
+    int document(const stock::StockKind& kind, const QList<std::tuple<const char*, const char*, const char*>>& lines,
+                 bool print = false, bool approve = false, int client = 0)
+    {
+        stock::StockEnv env = stock::StockEnv::program();
+        env.operatorId = QString::fromLatin1(Keeper);
+        env.hasRight = [](int) { return true; };   // written as another operator would
+        stock::StockDocument d(kind, env);
+        d.startNew();
+        d.header().StoreID = store;
+        d.header().ClientID = client;
+        d.header().SellMan = QString::fromLatin1(Keeper);
+        for (const auto& [code, qty, price] : lines)
+            EXPECT_TRUE(d.putLine({QString::fromLatin1(code), u("成品"), QString::fromLatin1(qty), QString::fromLatin1(price), QString(), {}}).ok());
+        EXPECT_TRUE(d.save().ok());
+        if (print) {
+            EXPECT_TRUE(d.print().ok());
+        }
+        if (approve) {
+            EXPECT_TRUE(d.approve().ok());
+        }
+        return d.header().InOutRecnum;
+    }
+    // A printed transfer's two rows with one line each, written as its area would.
+    int transfer(const QString& number)
+    {
+        const int out = scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, StoreID, SellMan, PrintNum)"
+                                              " VALUES (:n, 2, 3, :s, 'K01', 1) RETURNING InOutRecnum"),
+                               {{QStringLiteral(":n"), number}, {QStringLiteral(":s"), store}})
+                            .toInt();
+        const int in = scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, StoreID, SellMan, PrintNum)"
+                                             " VALUES (:n, 2, 2, :s, 'K01', 1) RETURNING InOutRecnum"),
+                              {{QStringLiteral(":n"), number}, {QStringLiteral(":s"), store}})
+                           .toInt();
+        for (const int r : {out, in})
+            sql(QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice)"
+                               " VALUES (:r, :g, '成品', 3, 1)"),
+                {{QStringLiteral(":r"), r}, {QStringLiteral(":g"), tile}});
+        return out;
+    }
+    QString numberOf(int recnum)
+    {
+        return scalar(QStringLiteral("SELECT InOutNo FROM StoreGoodsInOut WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), recnum}}).toString();
+    }
+    int printNum(int recnum)
+    {
+        return scalar(QStringLiteral("SELECT coalesce(PrintNum, 0) FROM StoreGoodsInOut WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), recnum}})
+            .toInt();
+    }
+    // The query's rows of one document number.
+    int rowsOf(TFrmGoodsCodeInoutChaXun& q, const QString& number)
+    {
+        q.InOutNo->setText(number);
+        EXPECT_TRUE(q.query());
+        return q.ADOQuery1->recordCount();
+    }
+};
+
+TEST_F(QueryFormsTest, StockCommandsAreRegistered)
+{
+    for (const char* c : {"TFrmInStoreInfo", "TFrmOutStoreInfo", "TFrmGoodsCodeInoutChaXun"}) EXPECT_TRUE(IsFormClassRegistered(QLatin1String(c))) << c;
+    for (const char* l : {"ShowOtherInDocument", "ShowOtherOutDocument", "ShowDocumentDetail", "SelectGoods"})
+        EXPECT_TRUE(HasLauncher(QLatin1String(l))) << l;
+}
+
+TEST_F(QueryFormsTest, GoodsPickerListsAFolderOrASearchAndHandsBackTheNumber)
+{
+    loginAdmin();
+    TreeStore folders(TreeTable::goodsFolders());
+    int top = 0, child = 0;
+    ASSERT_TRUE(folders.add(0, {{QStringLiteral("MuluName"), u("砖")}}, &top).ok());
+    ASSERT_TRUE(folders.add(top, {{QStringLiteral("MuluName"), u("实心砖")}}, &child).ok());
+    sql(QStringLiteral("UPDATE GoodsInfoList SET MuluID = :m, Model = '240' WHERE SelfCode = 'B01'"), {{QStringLiteral(":m"), child}});
+    goods(QStringLiteral("B09"), u("停产砖"), 1);
+
+    {
+        TFrmGoodsSelect p;
+        open(p);
+        EXPECT_NE(p.TreeViewBM->itemOf(child), nullptr);
+        // nothing listed yet
+        EXPECT_FALSE(p.choose());
+        EXPECT_EQ(messages->last(), u("请选择一个商品!"));
+        EXPECT_EQ(messages->entries().last().icon, MsgIcon::Warning);
+        EXPECT_FALSE(p.isClosed());
+        // all four boxes blank: the list stays as it was
+        p.SelfCode->setText(QStringLiteral("   "));
+        EXPECT_FALSE(p.search());
+        EXPECT_EQ(messages->last(), u("至少输入一个条件后才能查询!"));
+        EXPECT_EQ(messages->entries().last().caption, u("信息提示"));
+        // a folder holding only folders lists nothing; the folder itself its own goods
+        p.listFolder(top);
+        EXPECT_EQ(p.List->recordCount(), 0);
+        p.listFolder(child);
+        ASSERT_EQ(p.List->recordCount(), 1);
+        EXPECT_EQ(p.List->asString(QStringLiteral("Note")), u("备注"));
+        // the model alone finds it; stopped goods are listed too
+        p.SelfCode->clear();
+        p.Model->setText(QStringLiteral("24"));
+        EXPECT_TRUE(p.search());
+        EXPECT_EQ(p.List->recordCount(), 1);
+        p.Model->clear();
+        p.GoodsName->setText(u("停产"));
+        EXPECT_TRUE(p.search());
+        EXPECT_EQ(p.List->asString(QStringLiteral("SelfCode")), QStringLiteral("B09"));
+        EXPECT_TRUE(p.choose());
+        EXPECT_EQ(p.chosenCode(), QStringLiteral("B09"));
+        EXPECT_TRUE(p.isClosed());
+    }
+    {
+        // a search that finds nothing: choosing hands back nothing and closes
+        TFrmGoodsSelect p;
+        open(p);
+        p.SelfCode->setText(QStringLiteral("ZZZ"));
+        EXPECT_TRUE(p.search());
+        EXPECT_TRUE(p.choose());
+        EXPECT_TRUE(p.isClosed());
+        EXPECT_EQ(p.chosenCode(), QString());
+    }
+
+    // "..." of a line dialog: the picked number goes into the code box
+    stock::StockDocument doc(stock::OtherStockOutKind::instance());
+    doc.startNew();
+    TFrmStoreOutDetail d;
+    d.setLine(0, store, QString(), doc);
+    open(d);
+    testsupport::ModalScript script;
+    onModal<TFrmGoodsSelect>(script, [](TFrmGoodsSelect* p) {
+        p->GoodsName->setText(u("空心"));
+        p->search();
+        p->choose();
+    });
+    d.EDSelfCode->pickAction()->trigger();
+    EXPECT_EQ(d.EDSelfCode->text(), QStringLiteral("B02"));
+    EXPECT_EQ(script.unexpected(), 0);
+}
+
+TEST_F(QueryFormsTest, DocumentViewerShowsAnyKindForReading)
+{
+    loginAdmin();
+    const int out = document(stock::OtherStockOutKind::instance(), {{"B01", "4", "2"}, {"B01", "1", "2.5"}}, true, false, customer);
+    testsupport::ModalScript script;
+    onModal<TFrmGoodscodeInoutInfo>(script, [&](TFrmGoodscodeInoutInfo* v) {
+        EXPECT_EQ(v->InOutNo->text(), numberOf(out));
+        EXPECT_EQ(v->EdtType->text(), u("其他出库单"));
+        EXPECT_EQ(v->EdtDanjuzhuangtai->text(), u("单据已打印未审核"));
+        EXPECT_EQ(v->CMBStore->currentId(), store);
+        EXPECT_EQ(v->CMBClientID->currentId(), customer);
+        EXPECT_EQ(v->CMBSellMan->currentCode(), QString::fromLatin1(Keeper));
+        EXPECT_EQ(v->SPrercod->text(), u("合计：2"));
+        EXPECT_EQ(v->SPNum->text(), u("数量：5"));
+        EXPECT_EQ(v->SPMoneys->text(), u("金额：10.50"));
+        EXPECT_EQ(v->SPChecker->text(), u("审核："));
+        EXPECT_EQ(v->SPCheckDate->text(), u("审核日期："));
+        EXPECT_TRUE(v->UserName->isReadOnly());
+        EXPECT_FALSE(v->CMBStore->isEnabled());
+        EXPECT_FALSE(v->RzToolbar1->isVisible());
+        v->close();
+    });
+    ShowDocumentDetail(out);
+    EXPECT_EQ(script.unexpected(), 0);
+
+    // a transfer's in row, a purchase receipt's contact labels, an empty viewer
+    const int outRow = transfer(QStringLiteral("DB0001"));
+    const int inRow = outRow + 1;
+    const int receipt = scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, StoreID, CheckMan, CheckDate)"
+                                              " VALUES ('CG0001', 11, 6, :s, 'admin', '2024-03-06 10:00') RETURNING InOutRecnum"),
+                               {{QStringLiteral(":s"), store}})
+                            .toInt();
+    struct Case {
+        int recnum;
+        QString type, contact, checker;
+    };
+    const Case cases[] = {
+        {outRow, u("调拨单-出库"), u("客户姓名"), u("审核：")},
+        {inRow, u("调拨单-入库"), u("客户姓名"), u("审核：")},
+        {receipt, u("采购入库单"), u("联 系 人"), u("审核：管理员")},
+        {0, QString(), u("客户姓名"), u("审核：")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.recnum);
+        TFrmGoodscodeInoutInfo v;
+        v.openDocument(c.recnum);
+        open(v);
+        EXPECT_EQ(v.EdtType->text(), c.type);
+        EXPECT_EQ(v.findChild<QLabel*>(QStringLiteral("lbl_UserName"))->text(), c.contact);
+        EXPECT_EQ(v.SPChecker->text(), c.checker);
+        if (c.recnum == receipt) {
+            EXPECT_EQ(v.SPCheckDate->text(), u("审核日期：2024-03-06"));
+        }
+    }
+}
+
+TEST_F(QueryFormsTest, InOutQueryListsLinesAndOpensPrintsOrShowsTheirDocuments)
+{
+    loginAdmin();
+    receive(tile, "10");
+    const int out = document(stock::OtherStockOutKind::instance(), {{"B01", "1", "2"}, {"B01", "2", "2"}, {"B02", "0.5", "4"}}, true, true);
+    const int in = document(stock::OtherStockInKind::instance(), {{"B02", "6", "1"}}, true);
+    const int split = document(stock::OtherStockOutKind::instance(), {{"B01", "1", "1"}});
+    sql(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 24 WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), split}});
+    const int pair = transfer(QStringLiteral("DB0002"));
+
+    TFrmGoodsCodeInoutChaXun q;
+    open(q);
+    EXPECT_TRUE(log.contains(u("出入库查询/进入出入库查询")));
+    EXPECT_FALSE(q.ADOQuery1->isActive());   // nothing until 查询
+    ASSERT_TRUE(q.query());
+    EXPECT_EQ(q.ADOQuery1->recordCount(),
+              count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOutDetail d JOIN StoreGoodsInOut h USING (InOutRecnum)"
+                                   " WHERE h.InOutFlags & 16 = 0")));
+    // a document of three lines gives three rows, the totals add them; a superseded one never shows
+    EXPECT_EQ(rowsOf(q, numberOf(out)), 3);
+    EXPECT_EQ(q.SPNum->text(), u("数量：3.50"));
+    EXPECT_EQ(q.SPMoneys->text(), u("金额：8.00"));
+    EXPECT_EQ(q.StatusCount->text(), u("合计：3条"));
+    EXPECT_EQ(q.ADOQuery1->asString(QStringLiteral("InOutTypeName")), u("其他出库单"));
+    EXPECT_EQ(q.ADOQuery1->asString(QStringLiteral("InoutName")), u("出库已打已审"));
+    EXPECT_EQ(rowsOf(q, numberOf(split)), 0);
+    // approved: 修改 stays off; the printed document can be printed again
+    EXPECT_FALSE(q.BtnUpdate->isEnabled());
+    EXPECT_TRUE(rowsOf(q, numberOf(out)) > 0 && q.BtnTequan->isEnabled());
+
+    // the model box alone; the direction; the kind
+    q.InOutNo->clear();
+    sql(QStringLiteral("UPDATE GoodsInfoList SET Model = 'KX-1' WHERE SelfCode = 'B02'"));
+    q.Model->setText(QStringLiteral("kx"));
+    ASSERT_TRUE(q.query());
+    EXPECT_EQ(q.ADOQuery1->recordCount(), 5);   // B02 on the out, the in, both transfer rows and its first receipt
+    q.InoutFlag->setCurrentIndex(1);            // 入库
+    ASSERT_TRUE(q.query());
+    EXPECT_EQ(q.ADOQuery1->recordCount(), 3);
+    q.InOutType->setCurrentIndex(1);            // 入库单: kind 0
+    ASSERT_TRUE(q.query());
+    EXPECT_EQ(q.ADOQuery1->recordCount(), 2);
+    ASSERT_EQ(rowsOf(q, numberOf(in)), 1);
+    EXPECT_EQ(q.ADOQuery1->asInteger(QStringLiteral("InOutRecnum")), in);
+
+    // 修改 on the unapproved stock-in opens its form for that document, then the list is read again
+    EXPECT_TRUE(q.BtnUpdate->isEnabled());
+    testsupport::ModalScript script;
+    onModal<TFrmInStoreInfo>(script, [&](TFrmInStoreInfo* f) {
+        EXPECT_EQ(f->doc().header().InOutRecnum, in);
+        EXPECT_TRUE(f->isEditing());
+        f->cancelEdit();
+        f->close();
+    });
+    EXPECT_TRUE(q.editRow());
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(q.ADOQuery1->recordCount(), 1);
+
+    // a transfer: no 修改 while its form is not there; 特权打印 counts the print on both rows
+    q.Model->clear();
+    q.InOutNo->clear();
+    q.InoutFlag->setCurrentIndex(0);
+    q.InOutType->setCurrentIndex(0);
+    ASSERT_EQ(rowsOf(q, QStringLiteral("DB0002")), 2);
+    EXPECT_FALSE(q.BtnUpdate->isEnabled());
+    ASSERT_TRUE(q.BtnTequan->isEnabled());
+    trigger(q, "BtnTequan");
+    EXPECT_EQ(prints, 1);
+    EXPECT_EQ(printNum(pair), 2);
+    EXPECT_EQ(printNum(pair + 1), 2);
+    // a cancelled print dialog counts nothing
+    printAnswer = false;
+    trigger(q, "BtnTequan");
+    EXPECT_EQ(printNum(pair), 2);
+
+    // 单据详情 of the current row
+    onModal<TFrmGoodscodeInoutInfo>(script, [&](TFrmGoodscodeInoutInfo* v) {
+        EXPECT_EQ(v->InOutNo->text(), QStringLiteral("DB0002"));
+        v->close();
+    });
+    trigger(q, "BtnDanju");
+    EXPECT_EQ(script.unexpected(), 0);
+
+    q.close();
+    EXPECT_TRUE(log.contains(u("出入库查询/退出出入库查询")));
+}
+
+// The cost columns follow right 104030, also after the column chooser; without 800502 and
+// 800503 their buttons stay off.
+TEST_F(QueryFormsTest, InOutQueryHidesCostsAndButtonsWithoutTheirRights)
+{
+    document(stock::OtherStockOutKind::instance(), {{"B01", "1", "2"}}, true);
+    loginOperator({int(Right::StockMovementQuery)});
+    TFrmGoodsCodeInoutChaXun q;
+    open(q);
+    ASSERT_TRUE(q.query());
+    ASSERT_GT(q.ADOQuery1->recordCount(), 0);
+    auto visible = [&q](const char* field) {
+        const int p = q.DBGrid1->positionOfField(QLatin1String(field));
+        return p >= 0 && q.DBGrid1->columns()[p].visible;
+    };
+    EXPECT_FALSE(visible("CBPrice"));
+    EXPECT_FALSE(visible("CBMoneyes"));
+    EXPECT_TRUE(visible("SalePrice"));
+    EXPECT_FALSE(q.BtnDanju->isEnabled());
+    EXPECT_FALSE(q.BtnTequan->isEnabled());
+    EXPECT_FALSE(q.reprintRow());
+    EXPECT_EQ(messages->last(), stocktext::NoRightPrint);
+    EXPECT_EQ(prints, 0);
+}

@@ -1,0 +1,172 @@
+// The stock forms on a fresh database: the shell's services and the area's forms registered
+// as at start-up, the administrator (or an operator of chosen rights) logged in, a warehouse,
+// a customer, a supplier, a storekeeper and a salesman, goods with stock, the shipped
+// templates, printing to a PDF file, and modal forms driven through the dialog seam.
+#pragma once
+
+#include "ShellFixture.h"
+
+#include "ShellServices.h"
+#include "StockForms.h"
+#include "StockKinds.h"
+#include "StockTexts.h"
+#include "db/DataSet.h"
+#include "print/Report.h"
+#include "print/ReportPrint.h"
+#include "ui/BaseForm.h"
+#include "ui/DataGrid.h"
+#include "ui/FormKit.h"
+#include "ui/IdComboBox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <functional>
+
+inline QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+class StockFormsTest : public ShellTest {
+protected:
+    static constexpr const char* Keeper = "K01";     // storekeeper
+    static constexpr const char* Salesman = "S01";   // salesman
+
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (HasFatalFailure()) return;
+        InstallShellServices();
+        RegisterStockForms();
+        BaseForm::setLogWriter([this](const QString& menu, const QString& remark) { log << menu + QLatin1Char('/') + remark; });
+        QDir report(ReportFolder());
+        report.removeRecursively();
+        QDir().mkpath(ReportFolder());
+        const QDir source(QStringLiteral(BRIXEL_REPORT_SOURCE));
+        for (const QString& f : source.entryList({QStringLiteral("*.brt")}, QDir::Files))
+            QFile::copy(source.filePath(f), report.filePath(f));
+        // the print dialog answers with a PDF file, one per print
+        previousPrint = report::setPrintDialogHandler([this](QPrinter& p, QWidget*) {
+            if (!printAnswer) return false;
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(out.filePath(QStringLiteral("print%1.pdf").arg(++prints)));
+            return true;
+        });
+
+        store = scalar(QStringLiteral("INSERT INTO YansecimaKf (TypeCode, TypeName, TypeFlags) VALUES ('01', '成品库', 2) RETURNING StoreID")).toInt();
+        customer = scalar(QStringLiteral("INSERT INTO ClientInfo (ClientCode, ClientName, LeixingFlag) VALUES ('C01', '城东工地', 1) RETURNING ClientID")).toInt();
+        supplier = scalar(QStringLiteral("INSERT INTO ClientInfo (ClientCode, ClientName, LeixingFlag) VALUES ('G01', '煤矿', 0) RETURNING ClientID")).toInt();
+        sql(QStringLiteral("INSERT INTO DepartPeson (C_code, C_name, UserClass, I_signed) VALUES ('K01', '库管老王', 8, 1), ('S01', '业务小李', 2, 1)"));
+        folder = scalar(QStringLiteral("INSERT INTO GoodsMulu (MuluName) VALUES ('成品') RETURNING MuluID")).toInt();
+        sql(QStringLiteral("UPDATE GoodsMulu SET Paths = ',' || MuluID || ',' WHERE MuluID = :m"), {{QStringLiteral(":m"), folder}});
+        brick = goods(QStringLiteral("B01"), QStringLiteral("标准砖"));
+        tile = goods(QStringLiteral("B02"), QStringLiteral("空心砖"));
+        receive(brick, "100");
+    }
+    void TearDown() override
+    {
+        report::setPrintDialogHandler(previousPrint);
+        BaseForm::setLogWriter(nullptr);
+        ShellTest::TearDown();
+    }
+
+    void loginAdmin() { ASSERT_EQ(login(QStringLiteral("admin|管理员"), QStringLiteral("admin")), LoginProcess::Result::Ok); }
+    // A new operator "op1" with exactly these rights.
+    void loginOperator(const QList<int>& rights)
+    {
+        addOperator(QStringLiteral("op1"), QStringLiteral("操作员"), QStringLiteral("pw"));
+        for (int r : rights)
+            sql(QStringLiteral("INSERT INTO UserPower (UserID, PowerID) VALUES ('op1', :p)"), {{QStringLiteral(":p"), r}});
+        ASSERT_EQ(login(QStringLiteral("op1|操作员"), QStringLiteral("pw")), LoginProcess::Result::Ok);
+    }
+
+    int goods(const QString& code, const QString& name, int flag = 0)
+    {
+        return scalar(QStringLiteral("INSERT INTO GoodsInfoList (MuluID, SelfCode, GoodsName, GoodsFlag, BuyPrice, SalePrice, Memos)"
+                                     " VALUES (:m, :c, :n, :f, 0.3, 0.5, '备注') RETURNING GoodsCode"),
+                      {{QStringLiteral(":m"), folder}, {QStringLiteral(":c"), code}, {QStringLiteral(":n"), name},
+                       {QStringLiteral(":f"), flag}})
+            .toInt();
+    }
+    // An approved stock-in of qty, as another area's step would write it.
+    void receive(int goodsCode, const char* qty)
+    {
+        const int r = scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, StoreID, SellMan)"
+                                            " VALUES ('QC' || :g, 0, 0, :s, 'K01') RETURNING InOutRecnum"),
+                             {{QStringLiteral(":g"), goodsCode}, {QStringLiteral(":s"), store}})
+                          .toInt();
+        sql(QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice)"
+                           " VALUES (:r, :g, '成品', CAST(:a AS numeric), 0.3)"),
+            {{QStringLiteral(":r"), r}, {QStringLiteral(":g"), goodsCode}, {QStringLiteral(":a"), QString::fromLatin1(qty)}});
+        sql(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 6, PrintDate = localtimestamp,"
+                           " CheckDate = localtimestamp WHERE InOutRecnum = :r"),
+            {{QStringLiteral(":r"), r}});
+    }
+    QString stockOf(int goodsCode)
+    {
+        return Currency::fromVariant(scalar(QStringLiteral("SELECT dbo.fn_StoreNumber_DQ(:s, :g, '成品')"),
+                                            {{QStringLiteral(":s"), store}, {QStringLiteral(":g"), goodsCode}}))
+            .toString(0);
+    }
+    int count(const QString& statement, const SqlParams& p = {}) { return scalar(statement, p).toInt(); }
+    // A second connection to the test's database, as another workstation.
+    std::unique_ptr<Connection> otherWorkstation()
+    {
+        auto c = std::make_unique<Connection>(QStringLiteral("other"));
+        QString error;
+        EXPECT_TRUE(c->open(testsupport::TestDatabase::instance().settings(), &error)) << error.toStdString();
+        return c;
+    }
+
+    // Shows a form as its tab or launcher would (offscreen, active, first show done).
+    static void open(QWidget& f)
+    {
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QApplication::processEvents();
+    }
+    static void trigger(QWidget& form, const char* action)
+    {
+        auto* a = form.findChild<QAction*>(QLatin1String(action));
+        ASSERT_NE(a, nullptr) << action;
+        a->trigger();
+        QApplication::processEvents();
+    }
+    static bool enabled(QWidget& form, const char* action)
+    {
+        auto* a = form.findChild<QAction*>(QLatin1String(action));
+        return a && a->isEnabled();
+    }
+    static void choose(IdComboBox* combo, int id) { combo->setCurrentIndex(combo->indexOfId(id)); }
+    static void chooseCode(IdComboBox* combo, const QString& code)
+    {
+        combo->setCurrentIndex(idcombo::indexOfCode(combo, code));
+        idcombo::setChosenCode(combo, code);
+    }
+
+    // The next modal form of class F is shown and handed to step; the dialog then ends as
+    // the form leaves it (Rejected when it stays open).
+    template <class F>
+    void onModal(testsupport::ModalScript& script, std::function<void(F*)> step)
+    {
+        script.then([step](QDialog* d) {
+            d->show();
+            QApplication::setActiveWindow(d);
+            QApplication::processEvents();
+            F* f = d->findChild<F*>();
+            EXPECT_NE(f, nullptr) << d->objectName().toStdString();
+            if (f) step(f);
+            QApplication::processEvents();
+            return f ? f->modalResult() : int(QDialog::Rejected);
+        });
+    }
+
+    int folder = 0, store = 0, customer = 0, supplier = 0, brick = 0, tile = 0;
+    QStringList log;
+    QTemporaryDir out;
+    int prints = 0;
+    bool printAnswer = true;
+    report::PrintDialogHandler previousPrint;
+};
