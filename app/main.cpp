@@ -3,6 +3,7 @@
 #include "PartnerForms.h"
 #include "Common.h"
 #include "GoodsForms.h"
+#include "StockQueryForms.h"
 #include "core/ProcessSetup.h"
 
 #include <QApplication>
@@ -35,5 +36,6 @@ int main(int argc, char** argv)
     AddAreaRegistration(RegisterMasterdataForms);
     AddAreaRegistration(RegisterPartnerForms);
     AddAreaRegistration(RegisterGoodsForms);
+    AddAreaRegistration(RegisterStockQueryForms);
     return RunProgram(app);
 }
