@@ -58,13 +58,18 @@ BEGIN
         VALUES (p_store, localtimestamp, '期初', p_operator, 0)
         RETURNING StorePD.PDID INTO v_pdid;
     END IF;
-    INSERT INTO StorePDDetail (PDID, GoodsCode, GoodsState, ZMNumber, SRNumber, AvePrice, OldAvePrice, PDMXFlag)
-    SELECT v_pdid, g.GoodsCode, s.GoodsState, 0, 0, coalesce(g.BuyPrice, 0), coalesce(g.BuyPrice, 0), 0
-      FROM GoodsInfoList g
-     CROSS JOIN dbo.fn_GoodsStates() s
-     WHERE (g.GoodsFlag & 1) = 0
-       AND NOT EXISTS (SELECT 1 FROM StorePDDetail d
-                        WHERE d.PDID = v_pdid AND d.GoodsCode = g.GoodsCode AND d.GoodsState = s.GoodsState);
+    -- rows are missing only when goods in use have fewer than three; then one probe of the
+    -- key per row adds them, whatever the planner believes of a young sheet's size
+    IF (SELECT 3 * count(*) FROM GoodsInfoList g WHERE (g.GoodsFlag & 1) = 0)
+       > (SELECT count(*) FROM StorePDDetail d JOIN GoodsInfoList g ON g.GoodsCode = d.GoodsCode
+           WHERE d.PDID = v_pdid AND (g.GoodsFlag & 1) = 0) THEN
+        INSERT INTO StorePDDetail (PDID, GoodsCode, GoodsState, ZMNumber, SRNumber, AvePrice, OldAvePrice, PDMXFlag)
+        SELECT v_pdid, g.GoodsCode, s.GoodsState, 0, 0, coalesce(g.BuyPrice, 0), coalesce(g.BuyPrice, 0), 0
+          FROM GoodsInfoList g
+         CROSS JOIN dbo.fn_GoodsStates() s
+         WHERE (g.GoodsFlag & 1) = 0
+        ON CONFLICT (PDID, GoodsCode, GoodsState) DO NOTHING;
+    END IF;
     RETURN QUERY
     SELECT g.SelfCode, g.ChucangCode, g.GoodsName, g.Model, g.Style, g.Unit, d.GoodsState,
            d.SRNumber, d.AvePrice, d.ZMNumber, d.OldAvePrice, d.PDID, d.PDMXFlag, d.PDRecNum

@@ -160,7 +160,7 @@ ListQuery summaryQuery(const SummaryFilter& f, bool withCost)
         " from StoreGoodsInOut a"
         " join StoreGoodsInOutDetail b on b.InOutRecnum = a.InOutRecnum"
         " join GoodsInfoList c on c.GoodsCode = b.GoodsCode"
-        " where a.InOutType not in (5, 13) and (a.InOutFlags & 16) = 0"));
+        " where a.InOutType not in (5, 13)"));
     lines.dateRange(QStringLiteral("a.CheckDate"), f.From, f.To);
     lines.equals(QStringLiteral("a.StoreID"), f.StoreID, f.StoreID > 0)
         .equals(QStringLiteral("a.ClientID"), f.ClientID, f.ClientID > 0)

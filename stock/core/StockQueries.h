@@ -59,9 +59,9 @@ QVector<Warehouse> enabledWarehouses(Connection& db, bool withinScope);
 ListQuery distributionQuery(const GoodsFilter& goods, const QString& state, const QVector<Warehouse>& columns,
                             bool withCost);
 
-// ---- 商品汇总: per goods and warehouse, the lines of approved stock documents (neither
-// price adjustments nor purchase price changes, nor superseded by a batch split) approved in
-// the period: RKAmount/RKMoneyes in, CKAmount/CKMoneyes out, CKCBMoneyes the cost of what
+// ---- 商品汇总: per goods and warehouse, the lines of stock documents approved in the period
+// (price adjustments and purchase price changes aside; a batch split supersedes only
+// documents not approved): RKAmount/RKMoneyes in, CKAmount/CKMoneyes out, CKCBMoneyes the cost of what
 // went out, Maoli the margin, MaoliLv the margin in percent (empty without out money), and
 // the current stock DQNumber/DQAvePrice/DQMoney of the chosen state (every state when blank).
 struct SummaryFilter {

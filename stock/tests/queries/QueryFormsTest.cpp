@@ -68,9 +68,20 @@ TEST_F(QueryFormsTest, EveryCommandOpensItsFormOnceRegistered)
         {"N175", "TFrmStoreChaxun", "库房查询"}, {"N180", "TFrmStoreBaojing", "库存报警"},
         {"N176", "TFrmStoreFenbu", "库存分布"},  {"N177", "TFrmStoreInOutSum", "商品汇总"},
     };
+    const QSet<int> everyRight = dm->RightSet;
     for (const Cmd& c : cmds) {
         SCOPED_TRACE(c.id);
-        EXPECT_TRUE(nav::CommandAvailable(*nav::FindCommand(QString::fromLatin1(c.id))));
+        const nav::CommandDef* cmd = nav::FindCommand(QString::fromLatin1(c.id));
+        ASSERT_NE(cmd, nullptr);
+        EXPECT_TRUE(nav::CommandAvailable(*cmd));
+        // every right but the command's own: refused, nothing opens
+        dm->RightSet = everyRight;
+        dm->RightSet.remove(cmd->right);
+        EXPECT_FALSE(nav::RunCommand(QString::fromLatin1(c.id)));
+        QApplication::processEvents();
+        EXPECT_EQ(MainTabHost()->findOpenForm(QString::fromLatin1(c.cls)), nullptr);
+        // the command's right alone opens it
+        dm->RightSet = {cmd->right};
         EXPECT_TRUE(nav::RunCommand(QString::fromLatin1(c.id)));
         QApplication::processEvents();
         BaseForm* f = MainTabHost()->findOpenForm(QString::fromLatin1(c.cls));
@@ -210,7 +221,9 @@ TEST_F(QueryFormsTest, TheQueryFormsShowTheirSumsAndCostsOnlyWithTheRight)
         EXPECT_EQ(q.StatusCount->text(), u("合计：1条"));
         EXPECT_EQ(q.SumWH->text(), u("成品数量：12.50"));
         EXPECT_EQ(q.SumYP->text(), u("样品数量：3.00"));
-        if (cost) EXPECT_EQ(q.SumMoney->text(), u("库存金额：53.00"));
+        if (cost) {
+            EXPECT_EQ(q.SumMoney->text(), u("库存金额：53.00"));
+        }
         EXPECT_EQ(q.SumMoney->isVisibleTo(&q), cost);
         EXPECT_EQ(columnShown(q.DBGrid1, "WHMoney"), cost);
         EXPECT_EQ(columnShown(q.DBGrid1, "BuyPrice"), cost);
@@ -242,9 +255,20 @@ TEST_F(QueryFormsTest, TheQueryFormsShowTheirSumsAndCostsOnlyWithTheRight)
     EXPECT_EQ(sum.StatusCount->text(), u("合计:2"));
     EXPECT_EQ(sum.SumInMoney->text(), u("入库金额:53.00"));
     EXPECT_EQ(sum.SumMarginRate->text(), u("毛利率(%):"));
+    EXPECT_TRUE(columnShown(sum.DBGrid1, "Maoli"));
     choose(sum.CMBStore, OtherStore);
     sum.BtnQuery->click();
     EXPECT_EQ(sum.StatusCount->text(), u("合计:0"));
+
+    // without right 104030 the summary shows no cost, margin or stock value
+    dm->CanViewCost = false;
+    TFrmStoreInOutSum plain;
+    open(plain);
+    plain.BtnQuery->click();
+    EXPECT_EQ(plain.SumInMoney->text(), u("入库金额:53.00"));
+    for (const char* field : {"CKCBMoneyes", "Maoli", "MaoliLv", "DQAvePrice", "DQMoney"}) EXPECT_FALSE(columnShown(plain.DBGrid1, field)) << field;
+    for (QLabel* pane : {plain.SumOutCost, plain.SumMargin, plain.SumMarginRate}) EXPECT_FALSE(pane->isVisibleTo(&plain));
+    EXPECT_TRUE(columnShown(plain.DBGrid1, "CKMoneyes"));
 }
 
 } // namespace
