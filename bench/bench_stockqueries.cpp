@@ -13,9 +13,8 @@
 // database). Everything the program writes happens inside one transaction that is rolled
 // back at the end, so the shared database is left as it was: the routines of the count
 // sheets when the database predates them, the goods' stock limits for the alarms, the
-// opening-stock sheet and the stocktake. It also times, once each, taking the stocktake and
-// (where the database has the stock routines) posting it with every line counted one more
-// than booked.
+// opening-stock sheet and the stocktake. It also times, once each, taking the stocktake and,
+// in a short transaction of its own, posting it with every line counted one more than booked.
 #include "DataModule.h"
 #include "FrmStoreBaojing.h"
 #include "FrmStoreChaxun.h"
@@ -159,6 +158,25 @@ QByteArray openingBare(int store)
            " WHERE p.PDType = '期初' AND p.StoreID = " + QByteArray::number(store) + " ORDER BY g.SelfCode, d.GoodsState DESC";
 }
 
+// Runs a file of schema/routines inside the open transaction when the database lacks the
+// routine probe (a database made before them); false after printing the failure.
+bool installMissing(Connection& db, const char* probe, const char* file)
+{
+    if (!db.scalar(QStringLiteral("SELECT to_regproc(:p) IS NULL"), {{QStringLiteral(":p"), QString::fromLatin1(probe)}}).toBool())
+        return true;
+    QFile routines(QStringLiteral(BRIXEL_SOURCE_DIR "/schema/routines/") + QString::fromLatin1(file));
+    if (!routines.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(routines.fileName()));
+        return false;
+    }
+    PGresult* r = PQexec(db.handle(), routines.readAll().constData());
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+    if (!ok) std::fprintf(stderr, "%s: %s\n", file, PQresultErrorMessage(r));
+    PQclear(r);
+    if (ok) std::printf("(%s installed for this run only)\n", file);
+    return ok;
+}
+
 template <class F>
 void timeForm(Figure& fig, const std::function<void(F&)>& setUp)
 {
@@ -202,20 +220,7 @@ int main(int argc, char** argv)
 
     // from here on everything is rolled back at the end
     db.BeginTrans();
-    if (db.scalar(QStringLiteral("SELECT to_regproc('dbo.p_storepdpost') IS NULL")).toBool()) {
-        QFile routines(QStringLiteral(BRIXEL_SOURCE_DIR "/schema/routines/025_stock_count.sql"));
-        if (!routines.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "cannot read %s\n", qPrintable(routines.fileName()));
-            return 2;
-        }
-        PGresult* r = PQexec(pg, routines.readAll().constData());
-        if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK) {
-            std::fprintf(stderr, "routines: %s\n", PQresultErrorMessage(r));
-            return 2;
-        }
-        PQclear(r);
-        std::printf("(the count-sheet routines installed for this run only)\n");
-    }
+    if (!installMissing(db, "dbo.p_storepdpost", "025_stock_count.sql")) return 2;
     // the opening-stock sheet of the busiest warehouse; its stocktake of the last day
     db.run(QStringLiteral("SELECT count(*) FROM dbo.P_StoreInit('1001', :s)"), {{QStringLiteral(":s"), busiest}});
     QElapsedTimer once;
@@ -273,16 +278,36 @@ int main(int argc, char** argv)
         floorRows = libpqRead(pg, summaryFloor(first, last));
         floor = std::min(floor, ms(t));
     }
-    // posting the stocktake with every line counted one more than booked; only where the
-    // database keeps its balances itself (a database older than the stock routines has no
-    // triggers that would move them)
+    db.RollbackTrans();
+
+    // posting a stocktake with every line counted one more than booked, in a short
+    // transaction of its own, also rolled back: a database older than the stock routines
+    // gets them for it, with the triggers that move the balances (their creation waits for
+    // at most a few seconds on other sessions writing documents)
     int posted = -1;
     double postMs = 0;
-    if (!db.scalar(QStringLiteral("SELECT to_regproc('dbo.fn_storenumber_cb') IS NULL")).toBool()) {
-        db.execute(QStringLiteral("UPDATE StorePDDetail SET SRNumber = ZMNumber + 1 WHERE PDID = :p"), {{QStringLiteral(":p"), pdid}});
-        once.restart();
-        posted = db.scalar(QStringLiteral("SELECT dbo.p_StorePDPost(:p, '1001')"), {{QStringLiteral(":p"), pdid}}).toInt();
-        postMs = ms(once);
+    db.BeginTrans();
+    db.execute(QStringLiteral("SET LOCAL lock_timeout = '5s'"));
+    try {
+        // the stock routines' table of held quantities, which the posting leaves alone
+        if (db.scalar(QStringLiteral("SELECT to_regclass('stockheld') IS NULL")).toBool())
+            db.execute(QStringLiteral("CREATE TABLE StockHeld (StoreID integer NOT NULL, GoodsCode integer NOT NULL,"
+                                      " GoodsState varchar(20) NOT NULL, Quantity numeric(19,4) NOT NULL DEFAULT 0,"
+                                      " PRIMARY KEY (StoreID, GoodsCode, GoodsState))"));
+        if (installMissing(db, "dbo.fn_storenumber_cb", "020_stock.sql") && installMissing(db, "dbo.p_storepdpost", "025_stock_count.sql")) {
+            db.run(QStringLiteral("SELECT dbo.P_StoreNumber_Pandian('1001', :s, :d)"),
+                   {{QStringLiteral(":s"), busiest}, {QStringLiteral(":d"), last.toString(Qt::ISODate)}});
+            const int pd = db.scalar(QStringLiteral("SELECT PDID FROM StorePD WHERE PDType = '盘点' AND StoreID = :s"
+                                                    " AND PDDate::date = :d"),
+                                     {{QStringLiteral(":s"), busiest}, {QStringLiteral(":d"), last}})
+                               .toInt();
+            db.execute(QStringLiteral("UPDATE StorePDDetail SET SRNumber = ZMNumber + 1 WHERE PDID = :p"), {{QStringLiteral(":p"), pd}});
+            once.restart();
+            posted = db.scalar(QStringLiteral("SELECT dbo.p_StorePDPost(:p, '1001')"), {{QStringLiteral(":p"), pd}}).toInt();
+            postMs = ms(once);
+        }
+    } catch (const DbError& e) {
+        std::printf("(posting not timed: %s)\n", qPrintable(e.message()));
     }
     db.RollbackTrans();
     std::printf("best of %d runs\n", runs);
@@ -293,6 +318,6 @@ int main(int argc, char** argv)
     if (posted >= 0)
         std::printf("  %-34s posting %d changed lines %.1f ms\n", "", posted, postMs);
     else
-        std::printf("  %-34s posting not timed: the database has no stock routines\n", "");
+        std::printf("  %-34s posting not timed\n", "");
     return 0;
 }

@@ -31,7 +31,7 @@ using namespace stock;
 
 namespace {
 
-class QueryFormsTest : public QueriesTest {
+class CountAndBalanceFormsTest : public QueriesTest {
 protected:
     static void choose(IdComboBox* combo, int id)
     {
@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(QueryFormsTest, EveryCommandOpensItsFormOnceRegistered)
+TEST_F(CountAndBalanceFormsTest, EveryCommandOpensItsFormOnceRegistered)
 {
     ASSERT_EQ(login(QStringLiteral("admin|管理员"), QStringLiteral("admin")), LoginProcess::Result::Ok);
     RegisterStockQueryForms();
@@ -93,7 +93,7 @@ TEST_F(QueryFormsTest, EveryCommandOpensItsFormOnceRegistered)
     main.close();
 }
 
-TEST_F(QueryFormsTest, OpeningStockIsReadFilteredEditedAndSaved)
+TEST_F(CountAndBalanceFormsTest, OpeningStockIsReadFilteredEditedAndSaved)
 {
     dm->RightSet.insert(800800);
     dm->CanExport = true;
@@ -143,7 +143,7 @@ TEST_F(QueryFormsTest, OpeningStockIsReadFilteredEditedAndSaved)
     EXPECT_TRUE(log.contains(u("库房期初/退出库房期初")));
 }
 
-TEST_F(QueryFormsTest, AStocktakeIsTakenCountedPostedAndListedInTheHistory)
+TEST_F(CountAndBalanceFormsTest, AStocktakeIsTakenCountedPostedAndListedInTheHistory)
 {
     dm->RightSet.insert(800900);
     const int a = goods(QStringLiteral("A01"));
@@ -206,7 +206,7 @@ TEST_F(QueryFormsTest, AStocktakeIsTakenCountedPostedAndListedInTheHistory)
     EXPECT_TRUE(log.contains(u("盘点记录/进入盘点记录")));
 }
 
-TEST_F(QueryFormsTest, TheQueryFormsShowTheirSumsAndCostsOnlyWithTheRight)
+TEST_F(CountAndBalanceFormsTest, TheQueryFormsShowTheirSumsAndCostsOnlyWithTheRight)
 {
     const int a = goods(QStringLiteral("A01"), "1", 10, 0);
     receive(Store, a, "12.5", "4");
