@@ -6,6 +6,7 @@
 #include "PartnerForms.h"
 #include "Startup.h"
 #include "StockForms.h"
+#include "StockQueryForms.h"
 
 void AddProgramAreas()
 {
@@ -13,5 +14,6 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterPartnerForms);
     AddAreaRegistration(RegisterGoodsForms);
     AddAreaRegistration(RegisterStockForms);
+    AddAreaRegistration(RegisterStockQueryForms);
     AddAreaRegistration(RegisterAccountsForms);
 }

@@ -719,6 +719,13 @@ void DataSet::applyUpdates()
     originals_.clear();
 }
 
+QList<int> DataSet::pendingRows() const
+{
+    QList<int> rows = dirty_.values();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 void DataSet::cancelUpdates()
 {
     if (!sql_.isEmpty()) refresh();

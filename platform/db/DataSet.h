@@ -113,6 +113,9 @@ public:
     // With cached updates, post() only marks rows; applyUpdates() writes them all.
     void setCachedUpdates(bool on) { cached_ = on; }
     bool hasPendingUpdates() const { return !dirty_.isEmpty() || !deleted_.isEmpty(); }
+    // The physical rows changed or appended since the last applyUpdates (ascending), for a
+    // step that writes them itself; rawValue reads their values.
+    QList<int> pendingRows() const;
     void applyUpdates();  // in one transaction; throws DbError
     void cancelUpdates();
 

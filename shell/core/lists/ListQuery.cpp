@@ -9,6 +9,12 @@ QString ListQuery::bind(const QVariant& value)
     return name;
 }
 
+ListQuery& ListQuery::bindValue(const QString& name, const QVariant& value)
+{
+    params_.add(name, value);
+    return *this;
+}
+
 ListQuery& ListQuery::where(const QString& condition, const SqlParams& params)
 {
     if (condition.trimmed().isEmpty()) return *this;

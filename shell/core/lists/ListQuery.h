@@ -22,6 +22,8 @@ class ListQuery {
 public:
     explicit ListQuery(QString base = QString()) : sql_(std::move(base)) {}
 
+    // A value the base statement names (":store").
+    ListQuery& bindValue(const QString& name, const QVariant& value);
     // " and " + condition: SQL written in code, its values given as params.
     ListQuery& where(const QString& condition, const SqlParams& params = {});
     // " and column = value" when apply is true.

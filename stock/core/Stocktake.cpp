@@ -1,0 +1,137 @@
+#include "Stocktake.h"
+
+#include "CountSheet.h"
+#include "CountTexts.h"
+#include "StockTexts.h"
+#include "db/DataSet.h"
+#include "names/Rights.h"
+
+namespace stock::stocktake {
+
+namespace {
+
+bool allowed(const StockEnv& env) { return !env.hasRight || env.hasRight(int(Right::Stocktaking)); }
+
+// Locks the stocktake's row; refused when it is gone or posted.
+StepResult lockOpen(Connection& db, int pdid)
+{
+    SqlResult r = db.run(QStringLiteral("SELECT coalesce(PDFlags, 0) FROM StorePD WHERE PDID = :p AND PDType = '盘点' FOR UPDATE"),
+                               {{QStringLiteral(":p"), pdid}});
+    if (!r.next()) return StepResult::refuse(counttext::NoStocktake);
+    if (r.value(0).toInt() >= 1) return StepResult::refuse(counttext::AlreadyPosted);
+    return StepResult::done();
+}
+
+} // namespace
+
+Found find(Connection& db, int store, const QDate& day)
+{
+    Found f;
+    SqlResult r = db.run(QStringLiteral("SELECT PDID, coalesce(PDFlags, 0) FROM StorePD"
+                                              " WHERE PDType = '盘点' AND StoreID = :s AND PDDate::date = :d"),
+                               {{QStringLiteral(":s"), store}, {QStringLiteral(":d"), day}});
+    if (r.next()) {
+        f.PDID = r.value(0).toInt();
+        f.PDFlags = r.value(1).toInt();
+    }
+    return f;
+}
+
+StepResult take(const StockEnv& env, int store, const QDate& day, bool* created)
+{
+    if (created) *created = false;
+    if (!allowed(env)) return StepResult::refuse(stocktext::NoRightEdit);
+    if (store <= 0) return StepResult::refuse(stocktext::NoWarehouse, QStringLiteral("CMBStore"));
+    Connection& db = *env.db;
+    Transaction t(db);
+    db.run(QStringLiteral("SELECT dbo.p_StorePDLock(:s)"), {{QStringLiteral(":s"), store}});
+    const QVariant latest = db.scalar(QStringLiteral("SELECT max(PDDate)::date FROM StorePD WHERE PDType = '盘点' AND StoreID = :s"),
+                                      {{QStringLiteral(":s"), store}});
+    if (!latest.isNull() && latest.isValid() && day < latest.toDate())
+        return StepResult::refuse(counttext::DayBeforeLatest, QStringLiteral("PDdate"));
+    if (find(db, store, day).exists()) return StepResult::done();
+    db.run(QStringLiteral("SELECT dbo.P_StoreNumber_Pandian(:op, :s, :d)"),
+           {{QStringLiteral(":op"), env.operatorId}, {QStringLiteral(":s"), store},
+            {QStringLiteral(":d"), day.toString(QStringLiteral("yyyy-MM-dd"))}});
+    t.commit();
+    if (created) *created = true;
+    return StepResult::done();
+}
+
+ListQuery linesQuery(int pdid, const LineFilter& filter)
+{
+    ListQuery q(QStringLiteral("select g.SelfCode, g.ChucangCode, g.GoodsName, g.Model, g.Style, g.Unit, d.GoodsState,"
+                               " d.ZMNumber, d.SRNumber, d.AvePrice, round(d.SRNumber * coalesce(d.AvePrice, 0), 4) as Moneys,"
+                               " d.OldAvePrice, d.PDID, d.PDMXFlag, d.PDRecNum"
+                               " from GoodsInfoList g join StorePDDetail d on d.GoodsCode = g.GoodsCode"
+                               " where d.PDID = :pdid"));
+    q.bindValue(QStringLiteral(":pdid"), pdid);
+    q.contains(QStringLiteral("g.SelfCode"), filter.SelfCode)
+        .contains(QStringLiteral("g.GoodsName"), filter.GoodsName)
+        .contains(QStringLiteral("g.Model"), filter.Model)
+        .contains(QStringLiteral("d.GoodsState"), filter.GoodsState);
+    if (filter.Folder > 0)
+        q.where(QStringLiteral("g.MuluID in (select m.MuluID from GoodsMulu m where m.Paths like '%,' || :folder || ',%')"),
+                {{QStringLiteral(":folder"), QString::number(filter.Folder)}});
+    return q.orderBy(QStringLiteral("g.SelfCode, d.GoodsState desc"));
+}
+
+void showChangedOnly(DataSet& lines, bool on)
+{
+    if (on) lines.setFilter([](const DataSet& ds, int p) { return countsheet::changed(ds, p); });
+    else lines.clearFilter();
+}
+
+StepResult saveLines(const StockEnv& env, DataSet& lines, int pdid)
+{
+    if (!allowed(env)) return StepResult::refuse(stocktext::NoRightEdit);
+    if (!lines.isActive() || pdid <= 0) return StepResult::done();
+    const StepResult checked = countsheet::check(lines);
+    if (!checked) return checked;
+    if (lines.pendingRows().isEmpty()) return StepResult::done();
+    Connection& db = *env.db;
+    Transaction t(db);
+    const StepResult open = lockOpen(db, pdid);
+    if (!open) return open;
+    countsheet::write(db, lines, pdid);
+    t.commit();
+    return StepResult::done();
+}
+
+StepResult post(const StockEnv& env, DataSet& lines, int pdid, int* moved)
+{
+    if (moved) *moved = 0;
+    if (!allowed(env)) return StepResult::refuse(stocktext::NoRightEdit);
+    if (pdid <= 0) return StepResult::refuse(counttext::NoStocktake);
+    if (lines.isActive()) {
+        const StepResult checked = countsheet::check(lines);
+        if (!checked) return checked;
+    }
+    Connection& db = *env.db;
+    Transaction t(db);
+    const StepResult open = lockOpen(db, pdid);
+    if (!open) return open;
+    if (lines.isActive()) countsheet::write(db, lines, pdid);
+    const int n = db.scalar(QStringLiteral("SELECT dbo.p_StorePDPost(:p, :op)"),
+                            {{QStringLiteral(":p"), pdid}, {QStringLiteral(":op"), env.operatorId}})
+                      .toInt();
+    t.commit();
+    if (moved) *moved = n;
+    return StepResult::done();
+}
+
+ListQuery historyQuery(int store)
+{
+    ListQuery q(QStringLiteral("select p.PDID, y.TypeName, p.PDDate, s.C_name as CZYName,"
+                               " case when p.PDFlags = 1 then '") + counttext::StatePosted
+                + QStringLiteral("' else '") + counttext::StateCounted
+                + QStringLiteral("' end as PDState, p.StoreID, p.CZY, p.PDFlags"
+                                 " from StorePD p"
+                                 " left join YansecimaKf y on y.StoreID = p.StoreID and y.ZTFlags = 0"
+                                 " left join DepartPeson s on s.C_code = p.CZY"
+                                 " where p.PDType = '盘点'"));
+    q.equals(QStringLiteral("p.StoreID"), store, store > 0);
+    return q.orderBy(QStringLiteral("p.PDID desc"));
+}
+
+} // namespace stock::stocktake
