@@ -4,6 +4,7 @@
 #include "GoodsForms.h"
 #include "MasterdataForms.h"
 #include "PartnerForms.h"
+#include "SalesSettingsForms.h"
 #include "Startup.h"
 
 void AddProgramAreas()
@@ -11,5 +12,6 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterMasterdataForms);
     AddAreaRegistration(RegisterPartnerForms);
     AddAreaRegistration(RegisterGoodsForms);
+    AddAreaRegistration(RegisterSalesSettingsForms);
     AddAreaRegistration(RegisterAccountsForms);
 }
