@@ -102,8 +102,10 @@ TFrmSellDataInPut::TFrmSellDataInPut(QWidget* parent) : BaseForm(parent), book_(
     buttons->addWidget(BtnClose);
     root->addLayout(buttons);
 
+    // a path typed by hand opens its workbook when the box is left (another path, another book)
     connect(EDSource, &QLineEdit::editingFinished, this, [this] {
-        if (!book_->isOpen() && !EDSource->text().trimmed().isEmpty()) openWorkbook();
+        const QString path = EDSource->text().trimmed();
+        if (!path.isEmpty() && (!book_->isOpen() || book_->path() != path)) openWorkbook();
     });
     connect(RzButton1, &QPushButton::clicked, this, &TFrmSellDataInPut::chooseFile);
     connect(CMBTableName, &QComboBox::activated, this, &TFrmSellDataInPut::chooseSheet);
@@ -142,13 +144,13 @@ bool TFrmSellDataInPut::openWorkbook()
 
 void TFrmSellDataInPut::chooseFile()
 {
-    book_->close();
-    sheetChosen_ = false;
     const QString path = AskOpenFileName(QStringLiteral("打开"), EDSource->text(),
                                          QStringLiteral("EXCEL文件 (*.xls *.xlt *.xlsx *.ods);;所有文件 (*)"), this);
-    EDSource->setText(path);
     EDSource->setFocus();
-    if (!path.isEmpty()) openWorkbook();
+    // a cancelled choice keeps the workbook that is open
+    if (path.isEmpty()) return;
+    EDSource->setText(path);
+    openWorkbook();
 }
 
 bool TFrmSellDataInPut::chooseSheet(int index)
@@ -244,20 +246,20 @@ int TFrmSellDataInPut::runImport()
     ProgressBar1->setRange(0, last - first + 1);
     ProgressBar1->setValue(0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    sales::SalesImportReport report;
-    try {
-        report = sales::ImportSales(*book_, first, last, mapping(), store, stock::StockEnv::program(), [this](int done) {
+    const sales::SalesImportReport report =
+        sales::ImportSales(*book_, first, last, mapping(), store, stock::StockEnv::program(), [this](int done) {
             ProgressBar1->setValue(std::min(done, ProgressBar1->maximum()));
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
-    } catch (const DbError& e) {
-        RestoreCursor();
-        ReportStepFailure(e, formClassName(), QStringLiteral("runImport"), QStringLiteral("数据库导入出错!"));
-        return -1;
-    }
     RestoreCursor();
-    ProgressBar1->setValue(ProgressBar1->maximum());
+    // the sales saved are listed also when a failure stopped the import
     for (const QString& line : report.lines) NoteSuccess->appendPlainText(line);
+    if (report.failure) {
+        NoteSuccess->appendPlainText(QStringLiteral("数据库导入出错!"));
+        ReportStepFailure(*report.failure, formClassName(), QStringLiteral("runImport"), QStringLiteral("数据库导入出错!"));
+        return report.sales;
+    }
+    ProgressBar1->setValue(ProgressBar1->maximum());
     NoteSuccess->appendPlainText(report.summary());
     showHint(report.summary());
     return report.sales;

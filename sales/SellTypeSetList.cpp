@@ -69,6 +69,7 @@ TSellTypeSetList::TSellTypeSetList(SellTypeClass cls, QWidget* parent)
     TreeViewBM->setAccessibleName(info.salesmanOwned ? QStringLiteral("部门人员") : QStringLiteral("客户类别"));
     setLeftPanel(TreeViewBM, 24);
 
+    DBGrid1->setObjectName(QStringLiteral("RzDBGrid1"));
     for (const Column& c : columnsOf(cls)) DBGrid1->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width);
     QStringList keys{QStringLiteral("SetID")};
     if (!info.salesmanOwned) keys << QStringLiteral("ClientID") << QStringLiteral("GoodsCode");

@@ -110,10 +110,12 @@ QHash<QString, int> columnLengths(Connection& db)
 
 } // namespace
 
-SalesImportReport ImportSales(const sheet::Workbook& book, int first, int last, const QMap<QString, QString>& columns,
-                              int storeId, const stock::StockEnv& env, const std::function<void(int)>& progress)
+namespace {
+
+void importRows(SalesImportReport& report, const sheet::Workbook& book, int first, int last,
+                const QMap<QString, QString>& columns, int storeId, const stock::StockEnv& env,
+                const std::function<void(int)>& progress)
 {
-    SalesImportReport report;
     Connection& db = *env.db;
     auto col = [&columns](const char* key) { return columns.value(QLatin1String(key)).trimmed(); };
     auto cell = [&book](int r, const QString& c) { return c.isEmpty() ? QString() : book.text(r, c).trimmed(); };
@@ -299,7 +301,7 @@ SalesImportReport ImportSales(const sheet::Workbook& book, int first, int last, 
             try {
                 saved = doc.save();
             } catch (const DbError& e) {
-                if (e.kind() == DbError::ConnectionLost || e.kind() == DbError::NotConnected) throw;
+                if (e.isConnectionLost()) throw;
                 saved = StepResult::refuse(stocktext::SaveFailed);
             }
             if (saved) {
@@ -313,6 +315,19 @@ SalesImportReport ImportSales(const sheet::Workbook& book, int first, int last, 
         }
         done += int(sale.size());
         if (progress) progress(done);
+    }
+}
+
+} // namespace
+
+SalesImportReport ImportSales(const sheet::Workbook& book, int first, int last, const QMap<QString, QString>& columns,
+                              int storeId, const stock::StockEnv& env, const std::function<void(int)>& progress)
+{
+    SalesImportReport report;
+    try {
+        importRows(report, book, first, last, columns, storeId, env, progress);
+    } catch (const DbError& e) {
+        report.failure = e;
     }
     return report;
 }

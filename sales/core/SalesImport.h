@@ -17,12 +17,14 @@
 #pragma once
 
 #include "StockDocument.h"
+#include "db/DbError.h"
 
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 namespace sheet {
 class Workbook;
@@ -43,6 +45,9 @@ struct SalesImportReport {
     int sales = 0;          // sales saved
     QStringList numbers;    // their numbers
     QStringList lines;      // the result memo: each sale saved, each row left out and why
+    // The failure that stopped the import (a lost connection, a failing read): the sales
+    // saved before it stay saved and are listed above; nothing after it was imported.
+    std::optional<DbError> failure;
     // "数据导入完成! 成功导入数据:" + imported + "条," + (rows − imported) + "条数据未能导入"
     QString summary() const;
 };
@@ -51,7 +56,7 @@ struct SalesImportReport {
 // letters; a key without letters is not read) and saves the sales into warehouse storeId.
 // progress, when given, learns how many rows have been dealt with. A sale whose save fails
 // in the database is reported and the import goes on; a failing read or a lost connection
-// throws DbError (the sales saved before stay saved).
+// stops it, kept in the report's failure.
 SalesImportReport ImportSales(const sheet::Workbook& book, int first, int last, const QMap<QString, QString>& columns,
                               int storeId, const stock::StockEnv& env = stock::StockEnv::program(),
                               const std::function<void(int)>& progress = {});

@@ -92,6 +92,7 @@ TEST_F(SalesImportTest, EachSaleIsSavedWholeThroughTheSalesStepsOrLeftOutWithIts
     QList<int> progress;
     const SalesImportReport report = ImportSales(book, 2, 10, mapping(), Store, env(), [&](int n) { progress << n; });
 
+    EXPECT_FALSE(report.failure.has_value());
     EXPECT_EQ(report.summary(), u("数据导入完成! 成功导入数据:3条,5条数据未能导入"));
     EXPECT_EQ(report.sales, 2);
     EXPECT_EQ(sales(), 2);

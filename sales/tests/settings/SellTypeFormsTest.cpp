@@ -161,7 +161,10 @@ TEST_F(SellTypeFormsTest, APromotionOnAFolderLowersThePriceOfItsGoods)
     const QDate today = QDate::currentDate();
     EXPECT_EQ(priceOn(Client, brick, today, QTime(8, 0)), money("8"));   // B01 lies in 标砖
     EXPECT_EQ(priceOn(Client, tile, today, QTime(8, 0)), money("10"));   // T01 in 砖 above it
-    EXPECT_EQ(priceOn(Client, brick, today.addDays(1), QTime(8, 0)), money("10"));   // a one-day promotion
+    // a one-day promotion: not the day before, not the day after
+    EXPECT_EQ(priceOn(Client, brick, today.addDays(-1), QTime(23, 59)), money("10"));
+    EXPECT_EQ(priceOn(Client, brick, today, QTime(23, 59)), money("8"));
+    EXPECT_EQ(priceOn(Client, brick, today.addDays(1), QTime(0, 0)), money("10"));
 
     // changing it: the folder row shows its folder and leaves the goods box empty
     const int id = scalar(QStringLiteral("SELECT SetID FROM SellTypeSet")).toInt();
