@@ -4,6 +4,7 @@
 #include "GoodsForms.h"
 #include "MasterdataForms.h"
 #include "PartnerForms.h"
+#include "SalesSettingsForms.h"
 #include "Startup.h"
 #include "StockForms.h"
 #include "StockQueryForms.h"
@@ -15,5 +16,6 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterGoodsForms);
     AddAreaRegistration(RegisterStockForms);
     AddAreaRegistration(RegisterStockQueryForms);
+    AddAreaRegistration(RegisterSalesSettingsForms);
     AddAreaRegistration(RegisterAccountsForms);
 }

@@ -78,6 +78,14 @@ void CodeLookupEdit::takeCode(const QString& code)
     found_ = false;
 }
 
+void CodeLookupEdit::showFound(const QString& shown)
+{
+    setText(shown);
+    found_ = !shown.trimmed().isEmpty();
+    foundCode_ = found_ ? shown.trimmed() : QString();
+    lookupPending_ = false;
+}
+
 void CodeLookupEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);

@@ -54,6 +54,10 @@ public:
     // Puts a picked code into the box and focuses it; the look-up runs when the box is left
     // (an empty code empties the box).
     void takeCode(const QString& code);
+    // Shows another text for the record found (its code, name and model together), or for a
+    // record the form already knows, and keeps the box found while that text stands: leaving
+    // the box then looks nothing up.
+    void showFound(const QString& shown);
 
 Q_SIGNALS:
     void found();
