@@ -1,6 +1,7 @@
 #include "ProgramAreas.h"
 
 #include "AccountsForms.h"
+#include "DeliveryFlowForms.h"
 #include "GoodsForms.h"
 #include "MasterdataForms.h"
 #include "PartnerForms.h"
@@ -12,4 +13,5 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterPartnerForms);
     AddAreaRegistration(RegisterGoodsForms);
     AddAreaRegistration(RegisterAccountsForms);
+    AddAreaRegistration(RegisterDeliveryFlowForms);
 }
