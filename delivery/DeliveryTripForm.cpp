@@ -265,6 +265,10 @@ TDeliveryTripForm::TDeliveryTripForm(Mode mode, QWidget* parent) : TDeliveryFlow
     PorterGrid->installEventFilter(this);
 }
 
+// The porter grid outlives this part of the form while the widget tree is taken down: its
+// focus-out must not reach the filter then.
+TDeliveryTripForm::~TDeliveryTripForm() { PorterGrid->removeEventFilter(this); }
+
 void TDeliveryTripForm::chooseResult(bool success)
 {
     RBSuccess->setChecked(success);
@@ -482,6 +486,8 @@ void TDeliveryTripForm::SaveClick()
     }
     if (!result) {
         showStep(result);
+        // a trip cancelled or settled on another workstation leaves the list
+        if (result.message() == deliverytext::TripGone || result.message() == deliverytext::TripNotSettled) refresh();
         return;
     }
     ShowSysHint(textsOf(mode_).done, this);

@@ -18,6 +18,7 @@ class TDeliveryTripForm : public delivery::TDeliveryFlowList {
 public:
     enum class Mode { SettleDelivery, SettlePickup, Correct };
     explicit TDeliveryTripForm(Mode mode, QWidget* parent = nullptr);
+    ~TDeliveryTripForm() override;
 
     QAction* BtnSave;            // 保存核算 / 保存修改 (BtnUpdate)
     QRadioButton* RBSuccess;     // 已送到 / 已拉回 / 已拉/送回
