@@ -1,6 +1,7 @@
 #include "ProgramAreas.h"
 
 #include "AccountsForms.h"
+#include "DeliveryFlowForms.h"
 #include "GoodsForms.h"
 #include "MasterdataForms.h"
 #include "PartnerForms.h"
@@ -18,4 +19,5 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterStockQueryForms);
     AddAreaRegistration(RegisterSalesSettingsForms);
     AddAreaRegistration(RegisterAccountsForms);
+    AddAreaRegistration(RegisterDeliveryFlowForms);
 }

@@ -1127,6 +1127,19 @@ BEGIN
                    count(*) FILTER (WHERE ResultDate IS NULL) AS open_trips
               FROM CarDelivery GROUP BY InOutRecnum) x
      WHERE x.InOutRecnum = s.InOutRecnum;
+
+    -- The road of a delivery from its start: the two latest printed sales that the customer
+    -- was to take himself are delivered tomorrow instead; the later one is approved for
+    -- delivery and waits for a truck, the other waits for approval.
+    UPDATE StoreGoodsInOut s
+       SET YewuFlag = 1, Note = '送货上门，卸车到指定位置', SonghuoDate = t0 + 1 + time '08:30',
+           SongHuoCheckDate = CASE WHEN x.n = 1 THEN s.PrintDate + interval '15 minutes' END,
+           SongHuoCheckMan = CASE WHEN x.n = 1 THEN '6001' END
+      FROM (SELECT InOutRecnum, row_number() OVER (ORDER BY InOutDate DESC, InOutRecnum DESC) AS n
+              FROM StoreGoodsInOut
+             WHERE InOutType = 16 AND YewuFlag = 0 AND PrintDate IS NOT NULL AND InOutFlags & 16 = 0
+             ORDER BY InOutDate DESC, InOutRecnum DESC LIMIT 2) x
+     WHERE s.InOutRecnum = x.InOutRecnum;
 END $demo$;
 
 

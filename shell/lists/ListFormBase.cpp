@@ -7,6 +7,7 @@
 #include "lists/FrmDingwei.h"
 #include "lists/GridExport.h"
 #include "lists/GridLayout.h"
+#include "ui/Messages.h"
 #include "ui/DataGrid.h"
 
 #include <QAction>
@@ -15,8 +16,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -171,6 +174,7 @@ bool TListFormBase::refresh()
         return false;
     }
     SetFieldDisplayFormats(*ADOQuery1, decimals_);
+    applyTickDelegate();
     RestoreCursor();
     updateCount();
     afterRefresh();
@@ -193,4 +197,94 @@ void TListFormBase::ExportClick()
 {
     if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) return;
     ExportGrid(DBGrid1, exportTitle_.isEmpty() ? caption() + QStringLiteral("表") : exportTitle_, exportNeedsRight_, this);
+}
+
+// ---------------------------------------------------------------- the tick column
+
+namespace {
+
+class TickDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        p->save();
+        p->fillRect(option.rect, QColor(255, 255, 230));
+        if (index.data(Qt::EditRole).toInt() != 0) {
+            QRect r = option.rect.adjusted(8, 0, 0, 0);
+            p->setPen(QColor(0, 128, 0));
+            p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("\u2714"));
+        }
+        p->restore();
+    }
+    QString displayText(const QVariant&, const QLocale&) const override { return QString(); }
+};
+
+} // namespace
+
+void TListFormBase::addTickColumn(const QString& field, const QString& title, int width)
+{
+    tickField_ = field;
+    DBGrid1->addColumn(field, title, width);
+    if (!BtnTick) {
+        auto* menu = new QMenu(this);
+        BtnTickAll = menu->addAction(QStringLiteral("全选 "));
+        BtnTickAll->setObjectName(QStringLiteral("BtnTickAll"));
+        BtnTickNone = menu->addAction(QStringLiteral("全反选"));
+        BtnTickNone->setObjectName(QStringLiteral("BtnTickNone"));
+        BtnTick = new QAction(QStringLiteral("选择"), this);
+        BtnTick->setObjectName(QStringLiteral("BtnTick"));
+        BtnTick->setMenu(menu);
+        ToolBar1->insertAction(firstShared_, BtnTick);
+        if (auto* b = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(BtnTick)))
+            b->setPopupMode(QToolButton::InstantPopup);
+        connect(BtnTickAll, &QAction::triggered, this, [this] { tickAll(true); });
+        connect(BtnTickNone, &QAction::triggered, this, [this] { tickAll(false); });
+        connect(DBGrid1, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+            if (i.isValid() && !tickField_.isEmpty() && i.column() == ADOQuery1->fieldIndex(tickField_))
+                setTicked(i.row(), !isTicked(i.row()));
+        });
+        tickDelegate_ = new TickDelegate(this);
+    }
+}
+
+void TListFormBase::applyTickDelegate()
+{
+    if (tickField_.isEmpty()) return;
+    if (tickSection_ >= 0) DBGrid1->setItemDelegateForColumn(tickSection_, nullptr);
+    tickSection_ = ADOQuery1->fieldIndex(tickField_);
+    if (tickSection_ >= 0) DBGrid1->setItemDelegateForColumn(tickSection_, static_cast<TickDelegate*>(tickDelegate_));
+}
+
+bool TListFormBase::isTicked(int row) const
+{
+    return !tickField_.isEmpty() && ADOQuery1->isActive() && ADOQuery1->value(row, tickField_).toInt() != 0;
+}
+
+void TListFormBase::setTicked(int row, bool on)
+{
+    if (tickField_.isEmpty() || !ADOQuery1->isActive()) return;
+    ADOQuery1->setValue(row, tickField_, on ? 1 : 0);
+}
+
+void TListFormBase::tickAll(bool on)
+{
+    if (!ADOQuery1->isActive()) return;
+    for (int r = 0; r < ADOQuery1->recordCount(); ++r) setTicked(r, on);
+}
+
+QList<int> TListFormBase::tickedRows() const
+{
+    QList<int> rows;
+    if (!ADOQuery1->isActive()) return rows;
+    for (int r = 0; r < ADOQuery1->recordCount(); ++r)
+        if (isTicked(r)) rows << r;
+    return rows;
+}
+
+QList<int> TListFormBase::requireTicks()
+{
+    const QList<int> rows = tickedRows();
+    if (rows.isEmpty()) ShowSysHint(QStringLiteral("请选择单据后操作！"), this);
+    return rows;
 }

@@ -87,6 +87,25 @@ public:
     void ResetColumnsClick();
     void ExportClick();
 
+    // ---- the tick column
+    // A column "选择" over the list's own field (msgflag: 1 ticked, 0 not), added at this
+    // place of the designed columns. Ticks live only in the list's rows and never reach the
+    // database; a new query loses them. A click into the column flips the row's tick; the
+    // cell is pale yellow with a tick mark 8 pixels from its left edge when ticked. The tool
+    // button "选择" (before the shared ones) offers "全选 " and "全反选".
+    void addTickColumn(const QString& field = QStringLiteral("msgflag"), const QString& title = QStringLiteral("选择"),
+                       int width = 40);
+    QAction* BtnTick = nullptr;       // 选择
+    QAction* BtnTickAll = nullptr;    // 全选
+    QAction* BtnTickNone = nullptr;   // 全反选
+    bool isTicked(int row) const;
+    void setTicked(int row, bool on);
+    void tickAll(bool on);
+    // The ticked rows as shown, in list order.
+    QList<int> tickedRows() const;
+    // The ticked rows; with none, "请选择单据后操作！" (caption "系统提示") and an empty list.
+    QList<int> requireTicks();
+
 protected:
     virtual ListQuery listQuery() = 0;
     // After a successful refresh (totals, button states).
@@ -96,6 +115,10 @@ protected:
     virtual void rowDoubleClicked(int row) { Q_UNUSED(row); }
 
 private:
+    void applyTickDelegate();
+    QString tickField_;
+    QObject* tickDelegate_ = nullptr;
+    int tickSection_ = -1;
     QAction* firstShared_ = nullptr;
     QGridLayout* search_ = nullptr;
     QSplitter* split_ = nullptr;

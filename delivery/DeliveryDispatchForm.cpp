@@ -1,0 +1,221 @@
+#include "DeliveryDispatchForm.h"
+
+#include "Common.h"
+#include "DataModule.h"
+#include "DeliverySteps.h"
+#include "DeliveryTexts.h"
+#include "LoginState.h"
+#include "db/Connection.h"
+#include "db/DataSet.h"
+#include "names/Rights.h"
+#include "print/ReportPrint.h"
+#include "ui/DataGrid.h"
+#include "ui/FormKit.h"
+#include "ui/Messages.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace delivery;
+
+namespace {
+
+FlowListConfig dispatchConfig(TripClass c)
+{
+    const bool song = c == TripClass::Delivery;
+    FlowListConfig f;
+    f.dateColumns = {{song ? QStringLiteral("销售日期") : QStringLiteral("单据日期"), QStringLiteral("a.InOutDate")},
+                     {QStringLiteral("打印日期"), QStringLiteral("a.PrintDate")},
+                     {QStringLiteral("审核日期"), QStringLiteral("a.CheckDate")},
+                     {song ? QStringLiteral("送货日期") : QStringLiteral("拉货日期"), QStringLiteral("a.SonghuoDate")}};
+    f.date1 = 0;
+    f.date2 = 3;
+    f.partner = song ? FlowListConfig::Partner::Customers : FlowListConfig::Partner::Suppliers;
+    if (song)
+        f.types = {{QStringLiteral("销售出库单"), QStringLiteral("a.InOutType = 16")},
+                   {QStringLiteral("销售退货单"), QStringLiteral("a.InOutType = 17")}};
+    else
+        f.types = {{QStringLiteral("采购单"), QStringLiteral("a.InOutType = 11")},
+                   {QStringLiteral("采购退货单"), QStringLiteral("a.InOutType = 12")},
+                   {QStringLiteral("调拨单"), QStringLiteral("a.InOutType = 2")}};
+    f.roles = {{song ? QStringLiteral("销售员") : QStringLiteral("责任人"), QString()},
+               {QStringLiteral("审核人"), QStringLiteral("a.CheckMan")},
+               {QStringLiteral("制单员"), QStringLiteral("a.ZDMan")},
+               {QStringLiteral("打印员"), QStringLiteral("a.PrintMan")}};
+    return f;
+}
+
+QTableWidget* smallList(const QString& name, const QStringList& titles)
+{
+    auto* t = kit::named(new QTableWidget(0, titles.size()), name);
+    t->setHorizontalHeaderLabels(titles);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->verticalHeader()->hide();
+    for (QAbstractButton* b : t->findChildren<QAbstractButton*>()) b->setAccessibleName(QStringLiteral("全选"));
+    return t;
+}
+
+QWidget* titled(const QString& title, QWidget* w)
+{
+    auto* g = new QGroupBox(title);
+    auto* l = new QVBoxLayout(g);
+    l->setContentsMargins(2, 2, 2, 2);
+    l->addWidget(w);
+    w->setAccessibleName(title);
+    return g;
+}
+
+} // namespace
+
+TDeliveryDispatchForm::TDeliveryDispatchForm(TripClass c, QWidget* parent) : TDeliveryFlowList(dispatchConfig(c), parent), class_(c)
+{
+    const bool song = c == TripClass::Delivery;
+    setObjectName(song ? QStringLiteral("FrmDeliverySong") : QStringLiteral("FrmDeliveryLahuo"));
+    setCaption(song ? QStringLiteral("送货派工") : QStringLiteral("拉货派工"));
+    setGridKey(song ? QStringLiteral("DBGrid1_DeliverySongCX") : QStringLiteral("DBGrid1_DeliveryLahuoCX"));
+    setExportTitle(song ? QStringLiteral("送货派工表") : QStringLiteral("拉货派工表"));
+    BtnSave = addCommand(QStringLiteral("BtnSave"), QStringLiteral("保存派工"));
+    addRowAction(BtnSave);
+
+    DBGrid1->addColumn(QStringLiteral("InOutDate"), song ? QStringLiteral("销售日期") : QStringLiteral("单据日期"), 110);
+    DBGrid1->addColumn(QStringLiteral("CheckDate"), QStringLiteral("审核日期"), 110);
+    DBGrid1->addColumn(QStringLiteral("InOutNo"), QStringLiteral("单据号"), 110);
+    DBGrid1->addColumn(QStringLiteral("StoreName"), QStringLiteral("库房"), 80);
+    DBGrid1->addColumn(QStringLiteral("ClientName"), song ? QStringLiteral("门店") : QStringLiteral("供应商"), 120);
+    DBGrid1->addColumn(QStringLiteral("DepartName"), QStringLiteral("部门"), 80);
+    DBGrid1->addColumn(QStringLiteral("UserName"), song ? QStringLiteral("客户姓名") : QStringLiteral("联系人"), 70);
+    DBGrid1->addColumn(QStringLiteral("UserTele"), QStringLiteral("联系电话"), 100);
+    DBGrid1->addColumn(QStringLiteral("UserAddress"), song ? QStringLiteral("送货地址") : QStringLiteral("拉货地址"), 160);
+    DBGrid1->addColumn(QStringLiteral("SonghuoDate"), song ? QStringLiteral("送货日期") : QStringLiteral("拉货日期"), 110);
+    addTickColumn();
+    DBGrid1->addColumn(QStringLiteral("GoodsName"), QStringLiteral("商品内容"), 200);
+    DBGrid1->addColumn(QStringLiteral("InOutTypeName"), QStringLiteral("单据类型"), 80);
+    DBGrid1->addColumn(QStringLiteral("SellManName"), song ? QStringLiteral("销售员") : QStringLiteral("责任人"), 70);
+    DBGrid1->addColumn(QStringLiteral("Note"), QStringLiteral("备注"), 120);
+
+    CarList = smallList(QStringLiteral("CarList"), {QStringLiteral("车牌号"), QStringLiteral("车辆名称")});
+    CarChosen = smallList(QStringLiteral("CarChosen"), {QStringLiteral("车牌号"), QStringLiteral("车辆名称")});
+    PorterList = smallList(QStringLiteral("PorterList"), {QStringLiteral("人员编号"), QStringLiteral("人员姓名")});
+    PorterChosen = smallList(QStringLiteral("PorterChosen"), {QStringLiteral("人员编号"), QStringLiteral("人员姓名")});
+    auto* bottom = new QWidget;
+    auto* h = new QHBoxLayout(bottom);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(titled(QStringLiteral("车辆列表（双击列表车辆派工）"), CarList));
+    h->addWidget(titled(QStringLiteral("已派车辆(双击列表撤销选择)"), CarChosen));
+    h->addWidget(titled(QStringLiteral("搬运员列表"), PorterList));
+    h->addWidget(titled(QStringLiteral("已派搬运员"), PorterChosen));
+    auto* split = new QSplitter(Qt::Vertical);
+    split->setObjectName(QStringLiteral("DispatchSplitter"));
+    setGridContainer(split);
+    split->addWidget(DBGrid1);
+    split->addWidget(bottom);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+
+    connect(CarList, &QTableWidget::cellDoubleClicked, this, [this](int r) { moveRow(CarList, r, CarChosen); });
+    connect(CarChosen, &QTableWidget::cellDoubleClicked, this, [this](int r) { moveRow(CarChosen, r, CarList); });
+    connect(PorterList, &QTableWidget::cellDoubleClicked, this, [this](int r) { moveRow(PorterList, r, PorterChosen); });
+    connect(PorterChosen, &QTableWidget::cellDoubleClicked, this, [this](int r) { moveRow(PorterChosen, r, PorterList); });
+    connect(BtnSave, &QAction::triggered, this, &TDeliveryDispatchForm::SaveClick);
+}
+
+void TDeliveryDispatchForm::formShow()
+{
+    TDeliveryFlowList::formShow();
+    loadVehiclesAndPorters();
+}
+
+void TDeliveryDispatchForm::loadVehiclesAndPorters()
+{
+    for (QTableWidget* t : {CarList, CarChosen, PorterList, PorterChosen}) t->setRowCount(0);
+    auto add = [](QTableWidget* t, const QString& a, const QString& b, const QString& hidden) {
+        const int r = t->rowCount();
+        t->insertRow(r);
+        auto* first = new QTableWidgetItem(a);
+        first->setData(Qt::UserRole, hidden);
+        t->setItem(r, 0, first);
+        t->setItem(r, 1, new QTableWidgetItem(b));
+    };
+    try {
+        SqlResult cars = DM_data->ADOConnection1->run(
+            QStringLiteral("select CarCPH, CarName, JsyMan from CarListInfo where (CarFlag & 1) = 0 order by CarCPH"));
+        while (cars.next())
+            add(CarList, cars.value(0).toString().trimmed(), cars.value(1).toString().trimmed(), cars.value(2).toString().trimmed());
+        SqlResult men = DM_data->ADOConnection1->run(
+            QStringLiteral("select C_code, C_name from DepartPeson where (UserClass & 32) = 32 and I_signed = 1 order by C_code"));
+        while (men.next()) add(PorterList, men.value(0).toString().trimmed(), men.value(1).toString().trimmed(), QString());
+    } catch (const DbError& e) {
+        WriteErrorLog(e, formClassName(), QStringLiteral("loadVehiclesAndPorters"), caption());
+    }
+}
+
+void TDeliveryDispatchForm::moveRow(QTableWidget* from, int row, QTableWidget* to)
+{
+    if (row < 0 || row >= from->rowCount()) return;
+    const int r = to->rowCount();
+    to->insertRow(r);
+    for (int c = 0; c < from->columnCount(); ++c) to->setItem(r, c, from->takeItem(row, c));
+    from->removeRow(row);
+}
+
+ListQuery TDeliveryDispatchForm::baseQuery()
+{
+    return ListQuery(deliverysql::DocumentListBase() + QStringLiteral(" and ")
+                     + (class_ == TripClass::Delivery ? deliverysql::DeliveryDocuments() : deliverysql::PickupDocuments()));
+}
+
+void TDeliveryDispatchForm::baseConditions(ListQuery& q)
+{
+    q.where(DispatchCondition(GetSysbaseValue(35), GetSysbaseValue(36)).mid(QStringLiteral(" and ").size()));
+}
+
+void TDeliveryDispatchForm::SaveClick()
+{
+    if (!HasRight(class_ == TripClass::Delivery ? Right::DeliveryDispatch : Right::PickupDispatch)) return;
+    if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) return;
+    DispatchInput in;
+    in.tripClass = class_;
+    for (int r : tickedRows())
+        in.documents << DispatchDocument{documentOf(r), ADOQuery1->value(r, QStringLiteral("InOutNo")).toString(),
+                                         ADOQuery1->value(r, QStringLiteral("InOutType")).toInt()};
+    for (int r = 0; r < CarChosen->rowCount(); ++r)
+        in.vehicles << DispatchVehicle{CarChosen->item(r, 0)->text(), CarChosen->item(r, 1)->text(),
+                                       CarChosen->item(r, 0)->data(Qt::UserRole).toString()};
+    for (int r = 0; r < PorterChosen->rowCount(); ++r)
+        in.porters << Porter{PorterChosen->item(r, 0)->text(), PorterChosen->item(r, 1)->text(), std::nullopt};
+
+    DispatchOutcome out;
+    DeliverySteps steps;
+    StepResult result;
+    try {
+        result = steps.dispatch(in, out);
+    } catch (const DbError& e) {
+        WriteErrorLog(e, formClassName(), QStringLiteral("SaveClick"), caption());
+        return;
+    }
+    if (!result) {
+        showStep(result);
+        return;
+    }
+    bool printed = false;
+    if (!out.trips.isEmpty()) {
+        const int p39 = GetSysbaseValue(39);
+        if (p39 == 2 || (p39 == 1 && AskSysQuestion(deliverytext::PrintQuestion, this))) {
+            const int kind = int(SlipKindFor(class_, GetSysbaseValue(38)));
+            for (int id : out.trips) PrintDeliverySlip(id, kind, 0, QString(), this);
+            printed = true;
+        }
+    }
+    const QString message = out.summary(printed ? QString() : deliverytext::DispatchOk).trimmed();
+    if (!message.isEmpty()) ShowSysHint(message, this);
+    refresh();
+    loadVehiclesAndPorters();
+}

@@ -1,0 +1,49 @@
+// Dispatch (派工) of delivery documents (送货派工) and pick-up documents (拉货派工): the
+// documents waiting for dispatch with a tick column, the vehicles in service and the active
+// porters, each with the list of those chosen (a double click moves a row between the two).
+// "保存派工" writes one trip per chosen vehicle and ticked document with the chosen porters,
+// then prints the delivery notes as parameters 38 and 39 ask.
+#pragma once
+
+#include "DeliveryFlowList.h"
+#include "DeliveryModel.h"
+
+class QTableWidget;
+
+class TDeliveryDispatchForm : public delivery::TDeliveryFlowList {
+    Q_OBJECT
+public:
+    explicit TDeliveryDispatchForm(delivery::TripClass c, QWidget* parent = nullptr);
+
+    QAction* BtnSave;              // 保存派工
+    QTableWidget* CarList;         // 车辆列表（双击列表车辆派工）: plate, name (driver kept)
+    QTableWidget* CarChosen;       // 已派车辆(双击列表撤销选择)
+    QTableWidget* PorterList;      // 搬运员列表: code, name
+    QTableWidget* PorterChosen;    // 已派搬运员
+
+    void SaveClick();
+    // Moves row of from to the end of to (a double click).
+    static void moveRow(QTableWidget* from, int row, QTableWidget* to);
+    // The vehicles and porters lists as the database has them; the chosen lists emptied.
+    void loadVehiclesAndPorters();
+
+protected:
+    ListQuery baseQuery() override;
+    void baseConditions(ListQuery& q) override;
+    void formShow() override;
+
+private:
+    delivery::TripClass class_;
+};
+
+class TFrmDeliverySong : public TDeliveryDispatchForm {
+    Q_OBJECT
+public:
+    explicit TFrmDeliverySong(QWidget* parent = nullptr) : TDeliveryDispatchForm(delivery::TripClass::Delivery, parent) {}
+};
+
+class TFrmDeliveryLahuo : public TDeliveryDispatchForm {
+    Q_OBJECT
+public:
+    explicit TFrmDeliveryLahuo(QWidget* parent = nullptr) : TDeliveryDispatchForm(delivery::TripClass::Pickup, parent) {}
+};

@@ -1,0 +1,425 @@
+#include "DeliverySteps.h"
+
+#include "DeliveryTexts.h"
+
+#include "db/Connection.h"
+#include "docs/DocRoutines.h"
+
+#include <QSet>
+
+namespace delivery {
+
+namespace {
+
+QString joined(const QStringList& l) { return l.join(QStringLiteral("、")); }
+
+// The texts of the two directions of settlement.
+struct SettleTexts {
+    QString person, result, date, reason, done, menu, remark, goodsNumber, tangNum;
+};
+
+const SettleTexts& settleTexts(TripClass c)
+{
+    static const SettleTexts song{QStringLiteral("请选择送货人员！"), QStringLiteral("请选择送货情况！"),
+                                  QStringLiteral("请输入送到日期！"), QStringLiteral("请输入未送到原因！"),
+                                  QStringLiteral("送回处理成功！"), QStringLiteral("送达核算"),
+                                  QStringLiteral("配送单号："), QStringLiteral("送货总量"), QStringLiteral("送货车数")};
+    static const SettleTexts la{QStringLiteral("请选择拉货人员！"), QStringLiteral("请选择拉货情况！"),
+                                QStringLiteral("请输入拉回日期！"), QStringLiteral("请输入未拉回原因！"),
+                                QStringLiteral("拉回处理成功！"), QStringLiteral("拉回核算"),
+                                QStringLiteral("拉货单号："), QStringLiteral("拉货总量"), QStringLiteral("拉货车数")};
+    return c == TripClass::Pickup ? la : song;
+}
+
+// Whether the dispatch of class c tests the stock of a document of that type.
+bool stockTested(TripClass c, int type, int param36)
+{
+    if (c == TripClass::Delivery) return type == 16 && param36 == 2;
+    return type == 2 || type == 12;
+}
+
+bool ofClass(TripClass c, int type)
+{
+    if (c == TripClass::Delivery) return type == 16 || type == 17;
+    return type == 2 || type == 11 || type == 12;
+}
+
+QVariant opt(const std::optional<Currency>& v) { return v ? v->toVariant() : QVariant(); }
+
+// The trip as it is stored, locked for this transaction.
+struct LockedTrip {
+    bool found = false;
+    QString DelCode, InOutNo;
+    int DelClassID = 0, DelFlag = 0;
+    QDateTime DelDate, ResultDate;
+    QString ResultMan;
+    bool open() const { return !ResultDate.isValid() && (DelFlag & delflag::NotDelivered) == 0; }
+};
+
+LockedTrip lockTrip(Connection& db, int DelID)
+{
+    LockedTrip t;
+    SqlResult q = db.run(QStringLiteral("SELECT DelCode, InOutNo, DelClassID, DelFlag, DelDate, ResultDate, ResultMan"
+                                        " FROM CarDelivery WHERE DelID = :d FOR UPDATE"),
+                         {{QStringLiteral(":d"), DelID}});
+    if (!q.next()) return t;
+    t.found = true;
+    t.DelCode = q.value(0).toString();
+    t.InOutNo = q.value(1).toString();
+    t.DelClassID = q.value(2).toInt();
+    t.DelFlag = q.value(3).toInt();
+    t.DelDate = q.value(4).toDateTime();
+    t.ResultDate = q.value(5).toDateTime();
+    t.ResultMan = q.value(6).toString();
+    return t;
+}
+
+// The document number of a trip, read without a lock: the step locks the document first and
+// the trip after it, the order every delivery step keeps.
+QString tripDocument(Connection& db, int DelID)
+{
+    return db.scalar(QStringLiteral("SELECT InOutNo FROM CarDelivery WHERE DelID = :d"), {{QStringLiteral(":d"), DelID}})
+        .toString();
+}
+
+} // namespace
+
+QString BatchOutcome::summary(const QString& success) const
+{
+    QStringList parts;
+    if (complete() || done > 0) parts << success;
+    if (!skipped.isEmpty()) parts << deliverytext::NotDone + joined(skipped);
+    parts += refusals;
+    if (!failed.isEmpty()) parts << deliverytext::Failed + joined(failed) + (error.isEmpty() ? QString() : QStringLiteral("（") + error + QStringLiteral("）"));
+    return parts.join(QLatin1Char('\n'));
+}
+
+DeliverySteps::DeliverySteps(DeliveryEnv env) : env_(std::move(env)) {}
+
+int DeliverySteps::param(int id) const { return env_.param ? env_.param(id) : 0; }
+
+void DeliverySteps::log(const QString& menu, const QString& remark) const
+{
+    if (env_.log) env_.log(menu, remark);
+}
+
+// ---------------------------------------------------------------- approval
+
+StepResult DeliverySteps::approve(const QStringList& InOutNos, BatchOutcome& out) const
+{
+    out = {};
+    if (InOutNos.isEmpty()) return StepResult::refuse(deliverytext::ChooseDocuments);
+    Connection& db = *env_.db;
+    for (const QString& no : InOutNos) {
+        try {
+            Transaction t(db);
+            const int n = db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET SongHuoCheckDate = getdate(), SongHuoCheckMan = :op,"
+                                                    " QuxiaoDate = NULL, QuxiaoMan = NULL WHERE InOutNo = :no"
+                                                    " AND (YewuFlag & 1) = 1 AND (InOutFlags & 16) = 0 AND SongHuoPdDate IS NULL"),
+                                     {{QStringLiteral(":op"), env_.operatorId}, {QStringLiteral(":no"), no}});
+            if (n == 0) {
+                out.skipped << no;
+                continue;
+            }
+            log(deliverytext::MenuApprove, QStringLiteral("配送审批单号：") + no);
+            t.commit();
+            ++out.done;
+        } catch (const DbError& e) {
+            out.failed << no;
+            if (out.error.isEmpty()) out.error = e.userText();
+        }
+    }
+    return StepResult::done();
+}
+
+// ---------------------------------------------------------------- dispatch
+
+StepResult DeliverySteps::dispatch(const DispatchInput& in, DispatchOutcome& out) const
+{
+    out = {};
+    Connection& db = *env_.db;
+    const int p35 = param(35), p36 = param(36);
+    if (in.vehicles.isEmpty()) return StepResult::refuse(deliverytext::ChooseVehicles);
+    for (const DispatchDocument& d : in.documents) {
+        if (!stockTested(in.tripClass, d.InOutType, p36)) continue;
+        const QString refusal = CheckDispatchStock(d.InOutNo, &db);
+        if (!refusal.isEmpty()) return StepResult::refuse(refusal);
+    }
+    if (in.documents.isEmpty()) return StepResult::refuse(deliverytext::ChooseDocuments);
+    if (in.documents.size() > 1 && in.vehicles.size() > 1) return StepResult::refuse(deliverytext::ManyToMany);
+
+    const bool delivery = in.tripClass == TripClass::Delivery;
+    for (const DispatchDocument& doc : in.documents) {
+        try {
+            Transaction t(db);
+            const DocumentState d = LockDocumentRow(db, doc.InOutRecnum);
+            if (!d.found || !ofClass(in.tripClass, d.InOutType) || !MayDispatch(d, p35, p36)) {
+                out.skipped << (d.found ? d.InOutNo : doc.InOutNo);
+                continue;
+            }
+            // tested again on the locked document, after the goods are locked: another
+            // workstation may have dispatched the same goods since the list was read
+            if (stockTested(in.tripClass, d.InOutType, p36)) {
+                const QString refusal = CheckDispatchStock(d.InOutNo, &db);
+                if (!refusal.isEmpty()) {
+                    out.refusals << refusal;
+                    continue;
+                }
+            }
+            SqlResult row = db.run(QStringLiteral("SELECT a.UserName, a.UserTele") + deliverysql::DocumentColumns()
+                                       + QStringLiteral(" FROM StoreGoodsInOut a") + deliverysql::DocumentJoins()
+                                       + QStringLiteral(" WHERE a.InOutRecnum = :r"),
+                                   {{QStringLiteral(":r"), d.InOutRecnum}});
+            row.next();
+            NewTrip trip;
+            trip.tripClass = in.tripClass;
+            trip.InOutNo = d.InOutNo;
+            trip.InOutRecnum = d.InOutRecnum;
+            trip.UserName = row.value(QStringLiteral("UserName")).toString();
+            trip.UserTele = row.value(QStringLiteral("UserTele")).toString();
+            trip.UserAddress = row.value(QStringLiteral("UserAddress")).toString();
+            trip.GoodsInfo = row.value(QStringLiteral("GoodsName")).toString();
+            trip.InputMan = env_.operatorId;
+
+            db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET SongHuoPdDate = getdate(), SongHuoPdMan = :op WHERE InOutNo = :no"),
+                       {{QStringLiteral(":op"), env_.operatorId}, {QStringLiteral(":no"), d.InOutNo}});
+            QVector<int> ids;
+            for (const DispatchVehicle& v : in.vehicles) {
+                trip.CarCPH = v.CarCPH;
+                trip.SongLaMan = v.JsyMan;
+                const int id = InsertTrip(db, trip);
+                WritePorters(db, id, in.porters, false);
+                ids << id;
+            }
+            log(delivery ? QStringLiteral("送货派工") : QStringLiteral("拉货派工"),
+                (delivery ? QStringLiteral("销售单号：") : QStringLiteral("单据号：")) + d.InOutNo);
+            t.commit();
+            out.trips += ids;
+            ++out.done;
+        } catch (const DbError& e) {
+            out.failed << doc.InOutNo;
+            if (out.error.isEmpty()) out.error = e.userText();
+        }
+    }
+    return StepResult::done();
+}
+
+// ---------------------------------------------------------------- settlement and correction
+
+StepResult DeliverySteps::checkTrip(const TripInput& in, bool correction, TripClass c, TripFigures& f) const
+{
+    const SettleTexts& tx = settleTexts(c);
+    if (in.CarCPH.trimmed().isEmpty()) return StepResult::refuse(deliverytext::ChooseVehicle, QStringLiteral("CarCPH"));
+    if (in.SongLaMan.trimmed().isEmpty())
+        return StepResult::refuse(correction ? deliverytext::CorrectChoosePerson : tx.person, QStringLiteral("SongLaMan"));
+    if (in.result == TripInput::Result::None)
+        return StepResult::refuse(correction ? deliverytext::CorrectChooseResult : tx.result, QStringLiteral("RBSuccess"));
+    if (in.result == TripInput::Result::Delivered && !in.resultDate.isValid())
+        return StepResult::refuse(correction ? deliverytext::CorrectEnterDate : tx.date,
+                                  correction ? QStringLiteral("RBSuccess") : QStringLiteral("ResultDate"));
+    if (in.result == TripInput::Result::NotDelivered && in.reason.trimmed().isEmpty())
+        return StepResult::refuse(correction ? deliverytext::CorrectEnterReason : tx.reason, QStringLiteral("NoSuceeNote"));
+
+    const QString goods = correction ? QStringLiteral("配送总量") : tx.goodsNumber;
+    const QString loads = correction ? QStringLiteral("配送车数") : tx.tangNum;
+    struct {
+        const QString& text;
+        QString caption, focus;
+        std::optional<Currency>& out;
+    } figures[] = {
+        {in.GoodsNumber, goods, QStringLiteral("GoodsNumber"), f.GoodsNumber},
+        {in.AreFee, QStringLiteral("运费"), QStringLiteral("AreFee"), f.AreFee},
+        {in.TruckageFee, QStringLiteral("搬运费"), QStringLiteral("TruckageFee"), f.TruckageFee},
+        {in.GongliNum, QStringLiteral("公里数"), QStringLiteral("GongliNum"), f.GongliNum},
+        {in.GuolvFee, QStringLiteral("过路费"), QStringLiteral("GuolvFee"), f.GuolvFee},
+        {in.OntherFee, QStringLiteral("其他费用"), QStringLiteral("OntherFee"), f.OntherFee},
+    };
+    for (auto& x : figures)
+        if (StepResult r = ParseFigure(x.text, x.caption, x.focus, x.out); !r) return r;
+    if (StepResult r = ParseCount(in.TangNum, loads, QStringLiteral("TangNum"), f.TangNum); !r) return r;
+    f.Notes = in.Notes;
+    return StepResult::done();
+}
+
+StepResult DeliverySteps::settle(TripClass c, const TripInput& in) const
+{
+    TripFigures f;
+    if (StepResult r = checkTrip(in, false, c, f); !r) return r;
+    Connection& db = *env_.db;
+    const bool delivered = in.result == TripInput::Result::Delivered;
+    Transaction t(db);
+    const DocumentState doc = LockDocument(db, tripDocument(db, in.DelID));
+    const LockedTrip trip = lockTrip(db, in.DelID);
+    if (!trip.found || !trip.open() || trip.DelClassID != int(c)) return StepResult::refuse(deliverytext::TripGone);
+
+    SqlParams p{{QStringLiteral(":d"), in.DelID},
+                {QStringLiteral(":car"), in.CarCPH.trimmed()},
+                {QStringLiteral(":man"), in.SongLaMan.trimmed()},
+                {QStringLiteral(":notes"), f.Notes},
+                {QStringLiteral(":gn"), opt(f.GoodsNumber)},
+                {QStringLiteral(":tn"), f.TangNum ? QVariant(*f.TangNum) : QVariant()},
+                {QStringLiteral(":af"), opt(f.AreFee)},
+                {QStringLiteral(":tf"), opt(f.TruckageFee)},
+                {QStringLiteral(":gl"), opt(f.GongliNum)},
+                {QStringLiteral(":gf"), opt(f.GuolvFee)},
+                {QStringLiteral(":of"), opt(f.OntherFee)}};
+    QString result;
+    if (delivered) {
+        result = QStringLiteral("ResultDate = :rd, ResultMan = :op, DelFlag = DelFlag | 1");
+        p.add(QStringLiteral(":rd"), in.resultDate).add(QStringLiteral(":op"), env_.operatorId);
+    } else {
+        result = QStringLiteral("NextDate = coalesce(:nd, NextDate), NoSuceeNote = :why, DelFlag = DelFlag | 2");
+        p.add(QStringLiteral(":nd"), in.nextDate.isValid() ? QVariant(in.nextDate) : QVariant())
+            .add(QStringLiteral(":why"), in.reason);
+    }
+    db.execute(QStringLiteral("UPDATE CarDelivery SET CarCPH = :car, SongLaMan = :man, ") + result
+                   + QStringLiteral(", Notes = :notes, GoodsNumber = :gn, TangNum = :tn, AreFee = :af, TruckageFee = :tf,"
+                                    " GongliNum = :gl, GuolvFee = :gf, OntherFee = :of WHERE DelID = :d"),
+               p);
+    WritePorters(db, in.DelID, in.porters, true);
+
+    TripChange change;
+    change.delivered = delivered;
+    change.resultDate = in.resultDate;
+    change.nextDate = in.nextDate;
+    change.tripDelDate = trip.DelDate;
+    ApplyTripChange(db, doc, change, env_.operatorId, param(35));
+    const SettleTexts& tx = settleTexts(c);
+    log(tx.menu, tx.remark + trip.DelCode);
+    t.commit();
+    return StepResult::done();
+}
+
+StepResult DeliverySteps::correct(const TripInput& in) const
+{
+    TripFigures f;
+    if (StepResult r = checkTrip(in, true, TripClass::Delivery, f); !r) return r;
+    Connection& db = *env_.db;
+    const bool delivered = in.result == TripInput::Result::Delivered;
+    Transaction t(db);
+    const DocumentState doc = LockDocument(db, tripDocument(db, in.DelID));
+    const LockedTrip trip = lockTrip(db, in.DelID);
+    if (!trip.found || trip.open() || trip.DelClassID == int(TripClass::Other))
+        return StepResult::refuse(deliverytext::TripNotSettled);
+    if (!delivered && doc.confirmed()) return StepResult::refuse(deliverytext::ConfirmedNoFailure, QStringLiteral("RBNo"));
+
+    SqlParams p{{QStringLiteral(":d"), in.DelID},
+                {QStringLiteral(":car"), in.CarCPH.trimmed()},
+                {QStringLiteral(":man"), in.SongLaMan.trimmed()},
+                {QStringLiteral(":op"), env_.operatorId},
+                {QStringLiteral(":notes"), f.Notes},
+                {QStringLiteral(":gn"), opt(f.GoodsNumber)},
+                {QStringLiteral(":tn"), f.TangNum ? QVariant(*f.TangNum) : QVariant()},
+                {QStringLiteral(":af"), opt(f.AreFee)},
+                {QStringLiteral(":tf"), opt(f.TruckageFee)},
+                {QStringLiteral(":gl"), opt(f.GongliNum)},
+                {QStringLiteral(":gf"), opt(f.GuolvFee)},
+                {QStringLiteral(":of"), opt(f.OntherFee)}};
+    QString result;
+    if (delivered) {
+        result = QStringLiteral("ResultDate = :rd, ResultMan = coalesce(ResultMan, :op), DelFlag = (DelFlag | 1) & 253,"
+                                " NextDate = NULL, NoSuceeNote = NULL");
+        p.add(QStringLiteral(":rd"), in.resultDate);
+    } else {
+        result = QStringLiteral("ResultDate = NULL, ResultMan = NULL, NextDate = :nd, NoSuceeNote = :why,"
+                                " DelFlag = (DelFlag | 2) & 254");
+        p.add(QStringLiteral(":nd"), in.nextDate.isValid() ? QVariant(in.nextDate) : QVariant())
+            .add(QStringLiteral(":why"), in.reason);
+    }
+    db.execute(QStringLiteral("UPDATE CarDelivery SET CarCPH = :car, SongLaMan = :man, ") + result
+                   + QStringLiteral(", Notes = :notes, GoodsNumber = :gn, TangNum = :tn, AreFee = :af, TruckageFee = :tf,"
+                                    " GongliNum = :gl, GuolvFee = :gf, OntherFee = :of, UpdateMan = :op, UpdateDate = getdate()"
+                                    " WHERE DelID = :d"),
+               p);
+    WritePorters(db, in.DelID, in.porters, true);
+
+    TripChange change;
+    change.delivered = delivered;
+    change.resultDate = in.resultDate;
+    change.nextDate = in.nextDate;
+    change.tripDelDate = trip.DelDate;
+    ApplyTripChange(db, doc, change, env_.operatorId, param(35));
+    log(deliverytext::MenuCorrect, QStringLiteral("配送单号：") + trip.DelCode);
+    t.commit();
+    return StepResult::done();
+}
+
+// ---------------------------------------------------------------- confirmation
+
+StepResult DeliverySteps::confirm(const QStringList& InOutNos, BatchOutcome& out) const
+{
+    out = {};
+    if (InOutNos.isEmpty()) return StepResult::refuse(deliverytext::ChooseDocuments);
+    Connection& db = *env_.db;
+    for (const QString& no : InOutNos) {
+        try {
+            Transaction t(db);
+            const int n = db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET QueRenDate = getdate(), QueRenMan = :op"
+                                                    " WHERE InOutNo = :no AND InOutType = 16 AND (YewuFlag & 1) = 1"
+                                                    " AND (InOutFlags & 16) = 0 AND SongDaoDate IS NOT NULL AND QueRenDate IS NULL"),
+                                     {{QStringLiteral(":op"), env_.operatorId}, {QStringLiteral(":no"), no}});
+            if (n == 0) {
+                out.skipped << no;
+                continue;
+            }
+            t.commit();
+            ++out.done;
+        } catch (const DbError& e) {
+            out.failed << no;
+            if (out.error.isEmpty()) out.error = e.userText();
+        }
+    }
+    return StepResult::done();
+}
+
+// ---------------------------------------------------------------- cancellation
+
+StepResult DeliverySteps::cancel(const QVector<CancelRow>& rows, BatchOutcome& out) const
+{
+    out = {};
+    if (rows.isEmpty()) return StepResult::refuse(deliverytext::ChooseDocuments);
+    Connection& db = *env_.db;
+    const bool wholeDocument = param(40) == 1;
+    QSet<QString> handled;
+    for (const CancelRow& row : rows) {
+        const QString name = wholeDocument ? row.InOutNo : row.DelCode;
+        if (wholeDocument && handled.contains(row.InOutNo)) continue;   // all its trips went with an earlier row
+        handled.insert(row.InOutNo);
+        try {
+            Transaction t(db);
+            const DocumentState doc = LockDocument(db, row.InOutNo);
+            int removed = 0;
+            if (wholeDocument) {
+                db.execute(QStringLiteral("DELETE FROM CarDelivery_Detail WHERE DelID IN (SELECT DelID FROM CarDelivery"
+                                          " WHERE InOutNo = :no AND DelClassID IN (0, 1) AND ResultDate IS NULL AND (DelFlag & 2) = 0)"),
+                           {{QStringLiteral(":no"), row.InOutNo}});
+                removed = db.execute(QStringLiteral("DELETE FROM CarDelivery WHERE InOutNo = :no AND DelClassID IN (0, 1)"
+                                                    " AND ResultDate IS NULL AND (DelFlag & 2) = 0"),
+                                     {{QStringLiteral(":no"), row.InOutNo}});
+            } else {
+                const LockedTrip trip = lockTrip(db, row.DelID);
+                if (trip.found && trip.open()) {
+                    db.execute(QStringLiteral("DELETE FROM CarDelivery_Detail WHERE DelID = :d"), {{QStringLiteral(":d"), row.DelID}});
+                    removed = db.execute(QStringLiteral("DELETE FROM CarDelivery WHERE DelID = :d"), {{QStringLiteral(":d"), row.DelID}});
+                }
+            }
+            if (removed == 0) {
+                out.skipped << name;
+                continue;
+            }
+            TripChange change;
+            change.kind = TripChange::Cancelled;
+            ApplyTripChange(db, doc, change, env_.operatorId, param(35));
+            log(deliverytext::MenuCancel,
+                wholeDocument ? QStringLiteral("业务单号：") + row.InOutNo : QStringLiteral("配送单号：") + row.DelCode);
+            t.commit();
+            ++out.done;
+        } catch (const DbError& e) {
+            out.failed << name;
+            if (out.error.isEmpty()) out.error = e.userText();
+        }
+    }
+    return StepResult::done();
+}
+
+} // namespace delivery

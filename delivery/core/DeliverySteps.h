@@ -1,0 +1,132 @@
+// The state-changing steps of delivery and haulage: approval for delivery, dispatch,
+// settlement, receipt confirmation, cancellation and correction.
+//
+// Each document (or, for settlement and correction, each trip) is one transaction on the
+// environment's connection: the document's rows are locked first (then its trips), the
+// state the step needs is taken from the locked rows rather than from the form's list, and
+// trips, porters, the document's stamps and the log entry are written together. A document
+// whose state changed since the list was read (dispatched, settled, cancelled or confirmed on
+// another workstation) is left as it is and named in the outcome; a document whose
+// transaction failed is rolled back and named too. Success is told only for what was
+// written.
+//
+//   DeliverySteps steps;
+//   BatchOutcome out;
+//   if (StepResult r = steps.approve(numbers, out); !r) { showStep(r); return; }
+//   ShowSysHint(out.summary(deliverytext::ApproveOk));
+#pragma once
+
+#include "DeliveryModel.h"
+#include "StockDocument.h"
+
+#include <QStringList>
+
+namespace delivery {
+
+// The workstation of a step: connection, operator, system parameters, log.
+using DeliveryEnv = stock::StockEnv;
+
+// What a step over ticked rows did.
+struct BatchOutcome {
+    int done = 0;               // documents (trips) written
+    QStringList skipped;        // numbers whose state had changed: nothing written
+    QStringList failed;         // numbers whose transaction failed: nothing written
+    QStringList refusals;       // sentences of documents refused inside their transaction
+    QString error;              // the first failure's text
+
+    bool complete() const { return skipped.isEmpty() && failed.isEmpty() && refusals.isEmpty(); }
+    // success when everything was written; otherwise what was not, naming the documents
+    // (with success first when some were written)
+    QString summary(const QString& success) const;
+};
+
+struct DispatchVehicle {
+    QString CarCPH, CarName, JsyMan;
+};
+
+// A ticked document of a dispatch list.
+struct DispatchDocument {
+    int InOutRecnum = 0;        // the listed row
+    QString InOutNo;
+    int InOutType = 0;
+};
+
+struct DispatchInput {
+    TripClass tripClass = TripClass::Delivery;   // Delivery (送货派工) or Pickup (拉货派工)
+    QVector<DispatchDocument> documents;         // ticked, in list order
+    QVector<DispatchVehicle> vehicles;           // chosen, in list order
+    QVector<Porter> porters;                     // chosen, in list order
+};
+
+struct DispatchOutcome : BatchOutcome {
+    QVector<int> trips;         // DelID of every trip written, in the order of creation
+};
+
+// The editor of a trip's settlement or correction, as the operator filled it.
+struct TripInput {
+    int DelID = 0;
+    QString CarCPH;
+    QString SongLaMan;          // staff code
+    enum class Result { None, Delivered, NotDelivered } result = Result::None;
+    QDateTime resultDate;       // Delivered: invalid when the box holds no valid date-time
+    QDateTime nextDate;         // NotDelivered, optional
+    QString reason;
+    // the figure boxes' texts
+    QString GoodsNumber, TangNum, AreFee, TruckageFee, GongliNum, GuolvFee, OntherFee;
+    QString Notes;
+    QVector<Porter> porters;
+};
+
+// A ticked row of the cancellation list.
+struct CancelRow {
+    int DelID = 0;
+    QString DelCode;
+    QString InOutNo;
+};
+
+class DeliverySteps {
+public:
+    explicit DeliverySteps(DeliveryEnv env = DeliveryEnv::program());
+    const DeliveryEnv& env() const { return env_; }
+
+    // 配送批准: stamps each document as approved for delivery and clears a former
+    // cancellation; a document dispatched meanwhile (or no longer needing transport) is
+    // skipped. "请选择单据后操作！" without documents.
+    StepResult approve(const QStringList& InOutNos, BatchOutcome& out) const;
+
+    // 保存派工: the checks of the dispatch (vehicles, the stock test of parameter 36 for
+    // sales outbound documents or always for purchase returns and transfers, ticks, "many
+    // documents on many vehicles"), then per document one trip per vehicle with the chosen
+    // porters, numbered from the trip class's series, and the dispatch stamp — all in one
+    // transaction that first checks, on the locked rows, that the document may still be
+    // dispatched (MayDispatch) and, where the stock test applies, tests the stock again.
+    StepResult dispatch(const DispatchInput& in, DispatchOutcome& out) const;
+
+    // 保存核算 of an open trip of class c (the texts of 送达核算 or 拉回核算): the trip's
+    // result, figures and porters, then the document (ApplyTripChange). Refused when the trip
+    // was cancelled or settled meanwhile.
+    StepResult settle(TripClass c, const TripInput& in) const;
+
+    // 收货确认: stamps each arrived sales outbound document as received; a document that is
+    // not (or no longer) arrived, or already confirmed, is skipped.
+    StepResult confirm(const QStringList& InOutNos, BatchOutcome& out) const;
+
+    // 执行取消: with parameter 40 = 1 every open trip of each ticked document, else the ticked
+    // trip alone, with its porters; the document is sent back (cancellation stamps) once no
+    // open trip of it remains. A trip settled or cancelled meanwhile is skipped.
+    StepResult cancel(const QVector<CancelRow>& rows, BatchOutcome& out) const;
+
+    // 保存修改 of a settled trip: as settlement, but clearing the other result's data,
+    // keeping the first ResultMan and stamping UpdateMan and UpdateDate. A trip of a
+    // document whose receipt the customer confirmed cannot become "not delivered".
+    StepResult correct(const TripInput& in) const;
+
+private:
+    StepResult checkTrip(const TripInput& in, bool correction, TripClass c, TripFigures& figures) const;
+    int param(int id) const;
+    void log(const QString& menu, const QString& remark) const;
+
+    DeliveryEnv env_;
+};
+
+} // namespace delivery

@@ -1,0 +1,316 @@
+// The forms of the delivery road, each on its main path: the list it queries, the ticks,
+// the action with its message, and what the action wrote.
+#include "DeliveryFixture.h"
+
+#include "DeliveryDispatchForm.h"
+#include "DeliveryTripForm.h"
+#include "FrmCarDeliveryCheck.h"
+#include "FrmDeliveryQuXiao.h"
+#include "FrmDeliveryQueRen.h"
+#include "ShellServices.h"
+#include "db/DataSet.h"
+#include "lists/ComboFillers.h"
+#include "names/Rights.h"
+#include "ui/DataGrid.h"
+#include "ui/DateEdit.h"
+#include "ui/FormKit.h"
+#include "ui/IdComboBox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace delivery;
+
+namespace {
+
+class FlowFormsTest : public DeliveryTest {
+protected:
+    void SetUp() override
+    {
+        DeliveryTest::SetUp();
+        if (HasFatalFailure()) return;
+        InstallShellServices();
+        dm->OperatorID = QStringLiteral("0101");
+        SetUp2();
+    }
+    // The rights of the delivery road and the parameters of the test (again after a login).
+    void SetUp2()
+    {
+        for (Right r : {Right::DeliveryApproval, Right::DeliveryDispatch, Right::DeliverySettlement, Right::DeliveryConfirmation,
+                        Right::PickupDispatch, Right::PickupSettlement, Right::DeliveryCancel, Right::DeliveryChange})
+            dm->RightSet.insert(int(r));
+        for (auto it = params.begin(); it != params.end(); ++it) dm->SysParams[size_t(it.key())] = it.value();
+        dm->SysParams[37] = 0;
+    }
+    void param(int id, int value)
+    {
+        params[id] = value;
+        dm->SysParams[size_t(id)] = value;
+    }
+    template <class F>
+    std::unique_ptr<F> open()
+    {
+        auto f = std::make_unique<F>();
+        f->show();
+        QApplication::processEvents();
+        return f;
+    }
+    // A click into the tick cell of a row, as the operator does it.
+    static void clickTick(TListFormBase* f, int row)
+    {
+        const int section = f->ADOQuery1->fieldIndex(QStringLiteral("msgflag"));
+        const QRect cell = f->DBGrid1->visualRect(f->ADOQuery1->index(row, section));
+        QTest::mouseClick(f->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+};
+
+class DemoRoadTest : public ShellTest {};
+
+} // namespace
+
+TEST_F(FlowFormsTest, ApprovalTicksAndApproves)
+{
+    const int rec = sale(QStringLiteral("XS000001"), "1000", false);
+    auto f = open<TFrmCarDeliveryCheck>();
+    EXPECT_FALSE(f->ADOQuery1->isActive());   // empty until 查询
+    EXPECT_FALSE(f->BtnPass->isEnabled());
+    f->BtnChaxun->trigger();
+    ASSERT_EQ(f->ADOQuery1->recordCount(), 1);
+    EXPECT_EQ(f->StatusCount->text(), QStringLiteral("合计：1条"));
+    EXPECT_EQ(f->ADOQuery1->value(0, QStringLiteral("InOutTypeName")).toString(), QStringLiteral("销售出库单"));
+    EXPECT_TRUE(f->BtnPass->isEnabled());
+
+    f->BtnPass->trigger();
+    EXPECT_EQ(messages->last(), deliverytext::ChooseDocuments);
+    clickTick(f.get(), 0);
+    EXPECT_EQ(f->tickedRows(), QList<int>{0});
+    f->BtnTickNone->trigger();
+    EXPECT_TRUE(f->tickedRows().isEmpty());
+    f->BtnTickAll->trigger();
+    f->BtnPass->trigger();
+    EXPECT_EQ(messages->last(), deliverytext::ApproveOk);
+    EXPECT_EQ(messages->entries().last().caption, QStringLiteral("系统提示"));
+    EXPECT_EQ(f->ADOQuery1->recordCount(), 0);
+    EXPECT_EQ(state(QStringLiteral("XS000001")), QStringLiteral("C----/"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE InOutRecnum = :r AND SongHuoCheckMan = '0101'"),
+                     {{QStringLiteral(":r"), rec}}).toInt(), 1);
+
+    // under 35 = 2 only cancelled documents wait for approval
+    sale(QStringLiteral("XS000002"), "1000", false);
+    param(35, 2);
+    f->BtnChaxun->trigger();
+    EXPECT_EQ(f->ADOQuery1->recordCount(), 0);
+    param(35, 1);
+    f->InOutNo->setText(QStringLiteral("0002"));
+    f->BtnChaxun->trigger();
+    EXPECT_EQ(f->ADOQuery1->recordCount(), 1);
+}
+
+TEST_F(FlowFormsTest, DispatchOneDocumentOnTwoVehicles)
+{
+    sale(QStringLiteral("XS000001"));
+    sale(QStringLiteral("XS000002"), "1000", false);   // not approved: not listed under 35 = 1
+    param(39, 1);
+    auto f = open<TFrmDeliverySong>();
+    ASSERT_EQ(f->CarList->rowCount(), 3);
+    ASSERT_EQ(f->PorterList->rowCount(), 3);
+    f->BtnChaxun->trigger();
+    ASSERT_EQ(f->ADOQuery1->recordCount(), 1);
+    f->tickAll(true);
+    f->BtnSave->trigger();
+    EXPECT_EQ(messages->last(), deliverytext::ChooseVehicles);
+
+    emit f->CarList->cellDoubleClicked(0, 0);
+    emit f->CarList->cellDoubleClicked(0, 0);
+    emit f->PorterList->cellDoubleClicked(1, 0);
+    EXPECT_EQ(f->CarList->rowCount(), 1);
+    ASSERT_EQ(f->CarChosen->rowCount(), 2);
+    emit f->CarChosen->cellDoubleClicked(1, 0);   // and back again
+    emit f->CarList->cellDoubleClicked(1, 0);
+    ASSERT_EQ(f->CarChosen->rowCount(), 2);
+    ASSERT_EQ(f->PorterChosen->rowCount(), 1);
+
+    messages->answer(MsgResult::No);   // "派工已保存,是否打印单据？"
+    f->BtnSave->trigger();
+    ASSERT_GE(messages->entries().size(), 2);
+    EXPECT_EQ(messages->entries()[messages->entries().size() - 2].text, deliverytext::PrintQuestion);
+    EXPECT_EQ(messages->last(), deliverytext::DispatchOk);
+    EXPECT_EQ(state(QStringLiteral("XS000001")), QStringLiteral("CP---/oo"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(DISTINCT TruckMan, ',') FROM CarDelivery_Detail")).toString(), QStringLiteral("P02"));
+    EXPECT_EQ(f->ADOQuery1->recordCount(), 0);
+    EXPECT_EQ(f->CarChosen->rowCount(), 0);
+    EXPECT_EQ(f->CarList->rowCount(), 3);
+}
+
+TEST_F(FlowFormsTest, SettlementLoadsTheTripAndSettlesIt)
+{
+    const QVector<int> trips = dispatch({sale(QStringLiteral("XS000001"))}, 1, porters({"P01", "P02"}));
+    auto f = open<TFrmSongHesuan>();
+    f->CBZhidan2->setChecked(true);   // 配送日期 today
+    f->BtnChaxun->trigger();
+    ASSERT_EQ(f->ADOQuery1->recordCount(), 1);
+    EXPECT_EQ(f->CarCPH->currentText(), QStringLiteral("鲁A10001"));
+    EXPECT_EQ(GetComboCode(f->SongLaMan), QStringLiteral("D01"));
+    ASSERT_EQ(f->PorterGrid->rowCount(), 2);
+    EXPECT_EQ(f->PorterGrid->item(1, 1)->text(), QStringLiteral("李搬运"));
+    EXPECT_TRUE(f->RBSuccess->isChecked());
+
+    f->PorterGrid->item(0, 2)->setText(QStringLiteral("30"));
+    f->PorterGrid->item(1, 2)->setText(QStringLiteral("45.5"));
+    f->proposePorterage();
+    EXPECT_EQ(f->TruckageFee->text(), QStringLiteral("75.50"));
+    f->TruckMan->setCurrentIndex(f->TruckMan->findText(QStringLiteral("孙搬运")));
+    f->BtnAddPorter->click();
+    EXPECT_EQ(messages->last(), deliverytext::SamePorter);
+
+    f->BtnSave->trigger();
+    EXPECT_EQ(messages->last(), QStringLiteral("请输入送到日期！"));
+    f->ResultDate->setDateTime(QDateTime(QDate(2024, 3, 6), QTime(16, 30)));
+    f->GongliNum->setText(QStringLiteral("1.2.3"));
+    f->BtnSave->trigger();
+    EXPECT_EQ(messages->last(), QStringLiteral("公里数输入错误！"));
+    f->GongliNum->setText(QStringLiteral("12.5"));
+    f->BtnSave->trigger();
+    EXPECT_EQ(messages->last(), QStringLiteral("送回处理成功！"));
+    EXPECT_EQ(f->ADOQuery1->recordCount(), 0);
+    EXPECT_EQ(state(QStringLiteral("XS000001")), QStringLiteral("CPD--/d"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TruckageFee::text || '/' || GongliNum::text FROM CarDelivery WHERE DelID = :d"),
+                     {{QStringLiteral(":d"), trips[0]}}).toString(),
+              QStringLiteral("75.5000/12.5000"));
+}
+
+TEST_F(FlowFormsTest, ConfirmationStampsTheArrivedSale)
+{
+    const QVector<int> trips = dispatch({sale(QStringLiteral("XS000001"))}, 1);
+    ASSERT_TRUE(steps().settle(TripClass::Delivery, settled(trips[0], true)).ok());
+    document(17, QStringLiteral("XT000002"));   // a return is never confirmed
+    auto f = open<TFrmDeliveryQueRen>();
+    f->CBZhidan->setChecked(false);
+    f->BtnChaxun->trigger();
+    ASSERT_EQ(f->ADOQuery1->recordCount(), 1);
+    clickTick(f.get(), 0);
+    f->BtnQueren->trigger();
+    EXPECT_EQ(messages->last(), deliverytext::ConfirmOk);
+    EXPECT_EQ(state(QStringLiteral("XS000001")), QStringLiteral("CPDQ-/d"));
+    EXPECT_EQ(f->ADOQuery1->recordCount(), 0);
+}
+
+TEST_F(FlowFormsTest, CancellationOfOneOfTwoTrips)
+{
+    dispatch({sale(QStringLiteral("XS000001"))}, 2);
+    auto f = open<TFrmDeliveryQuXiao>();
+    f->BtnChaxun->trigger();
+    ASSERT_EQ(f->ADOQuery1->recordCount(), 2);
+    f->CarCPH2->setCurrentIndex(f->CarCPH2->findText(QStringLiteral("鲁A10002")));
+    f->BtnChaxun->trigger();
+    ASSERT_EQ(f->ADOQuery1->recordCount(), 1);
+    f->tickAll(true);
+    f->BtnUpdate->trigger();
+    EXPECT_EQ(messages->last(), deliverytext::CancelOk);
+    EXPECT_EQ(state(QStringLiteral("XS000001")), QStringLiteral("CP---/o"));   // the other trip is on the road
+    EXPECT_EQ(scalar(QStringLiteral("SELECT c_remarks FROM z_sys_log WHERE c_menu = '配送取消'")).toString().left(5),
+              QStringLiteral("配送单号："));
+}
+
+TEST_F(FlowFormsTest, CorrectionToNotDelivered)
+{
+    const QVector<int> trips = dispatch({sale(QStringLiteral("XS000001"))}, 1, porters({"P01"}));
+    ASSERT_TRUE(steps().settle(TripClass::Delivery, settled(trips[0], true)).ok());
+    auto f = open<TFrmDeliveryUpdate>();
+    f->BtnChaxun->trigger();
+    ASSERT_EQ(f->ADOQuery1->recordCount(), 1);
+    EXPECT_TRUE(f->RBSuccess->isChecked());
+    EXPECT_EQ(f->ResultDate->dateTime(), QDateTime(QDate(2024, 3, 6), QTime(16, 30)));
+    ASSERT_EQ(f->PorterGrid->rowCount(), 1);
+
+    f->RBNo->setChecked(true);
+    EXPECT_FALSE(f->ResultDate->isEnabled());
+    f->BtnSave->trigger();
+    EXPECT_EQ(messages->last(), deliverytext::CorrectEnterReason);
+    f->NoSuceeNote->setText(QStringLiteral("客户拒收"));
+    f->BtnSave->trigger();
+    EXPECT_EQ(messages->last(), deliverytext::CorrectOk);
+    EXPECT_EQ(state(QStringLiteral("XS000001")), QStringLiteral("-----/f"));
+    // trips settled as not delivered are listed only on request
+    EXPECT_EQ(f->ADOQuery1->recordCount(), 0);
+    f->CBNoSuccess->setChecked(true);
+    f->BtnChaxun->trigger();
+    ASSERT_EQ(f->ADOQuery1->recordCount(), 1);
+    EXPECT_FALSE(f->RBSuccess->isChecked());
+    EXPECT_FALSE(f->RBNo->isChecked());
+    EXPECT_EQ(f->NoSuceeNote->text(), QStringLiteral("客户拒收"));
+}
+
+// The demo factory lets a new user walk the whole road: a sale approved for delivery is
+// dispatched, settled as delivered and confirmed.
+TEST_F(DemoRoadTest, TheDemoFactoryWalksTheWholeRoad)
+{
+    QFile demo(QStringLiteral(BRIXEL_DEMO_SQL));
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+    db().run(QString::fromUtf8(demo.readAll()));
+    ASSERT_EQ(login(QStringLiteral("1001|王建国"), QStringLiteral("brixel123")), LoginProcess::Result::Ok);
+    InstallShellServices();
+    for (Right r : {Right::DeliveryDispatch, Right::DeliverySettlement, Right::DeliveryConfirmation}) dm->RightSet.insert(int(r));
+    dm->SysParams[35] = 1;   // approval before dispatch, no stock test, no notes printed
+    dm->SysParams[36] = 0;
+    dm->SysParams[39] = 0;
+
+    auto song = std::make_unique<TFrmDeliverySong>();
+    song->show();
+    song->CBZhidan->setChecked(false);
+    song->CBType->setCurrentIndex(1);   // 销售出库单
+    song->BtnChaxun->trigger();
+    ASSERT_EQ(song->ADOQuery1->recordCount(), 1);
+    const QString no = song->ADOQuery1->value(0, QStringLiteral("InOutNo")).toString();
+    song->setTicked(0, true);
+    emit song->CarList->cellDoubleClicked(0, 0);
+    emit song->PorterList->cellDoubleClicked(0, 0);
+    song->BtnSave->trigger();
+    EXPECT_EQ(messages->last(), deliverytext::DispatchOk);
+
+    auto settle = std::make_unique<TFrmSongHesuan>();
+    settle->show();
+    settle->CBZhidan->setChecked(false);
+    settle->InOutNo->setText(no);
+    settle->BtnChaxun->trigger();
+    ASSERT_EQ(settle->ADOQuery1->recordCount(), 1);
+    settle->ResultDate->setDateTime(QDateTime::currentDateTime());
+    settle->BtnSave->trigger();
+    EXPECT_EQ(messages->last(), QStringLiteral("送回处理成功！"));
+
+    auto confirm = std::make_unique<TFrmDeliveryQueRen>();
+    confirm->show();
+    confirm->CBZhidan->setChecked(false);
+    confirm->InOutNo->setText(no);
+    confirm->BtnChaxun->trigger();
+    ASSERT_EQ(confirm->ADOQuery1->recordCount(), 1);
+    confirm->tickAll(true);
+    confirm->BtnQueren->trigger();
+    EXPECT_EQ(messages->last(), deliverytext::ConfirmOk);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE InOutNo = :no AND QueRenDate IS NOT NULL"),
+                     {{QStringLiteral(":no"), no}}).toInt(), 1);
+}
+
+TEST_F(FlowFormsTest, EveryInputHasItsCaption)
+{
+    std::vector<std::unique_ptr<QWidget>> forms;
+    forms.emplace_back(new TFrmCarDeliveryCheck);
+    forms.emplace_back(new TFrmDeliverySong);
+    forms.emplace_back(new TFrmDeliveryLahuo);
+    forms.emplace_back(new TFrmSongHesuan);
+    forms.emplace_back(new TFrmLahuoHesuan);
+    forms.emplace_back(new TFrmDeliveryQueRen);
+    forms.emplace_back(new TFrmDeliveryQuXiao);
+    forms.emplace_back(new TFrmDeliveryUpdate);
+    for (const auto& f : forms)
+        EXPECT_TRUE(kit::unlabelledInputs(f.get()).isEmpty())
+            << f->objectName().toStdString() << ": " << kit::unlabelledInputs(f.get()).join(QLatin1Char(',')).toStdString();
+}
