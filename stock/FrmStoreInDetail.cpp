@@ -99,13 +99,23 @@ TFrmStoreInDetail::TFrmStoreInDetail(QWidget* parent) : TLineDialogBase(parent)
     resize(560, 420);
 }
 
-void TFrmStoreInDetail::setLine(int goodsCode, int storeId, const QString& state, stock::StockDocument& doc)
+void TFrmStoreInDetail::setLine(int goodsCode, int storeId, const QString& state, stock::StockDocument& doc, bool inList)
 {
     doc_ = &doc;
+    inList_ = inList && doc.inList();
     storeId_ = storeId;
     const int i = GoodsState->findText(state.trimmed());
     GoodsState->setCurrentIndex(i >= 0 ? i : 0);
-    setLines(&doc.lines(), goodsCode > 0);
+    setLines(inList_ ? doc.inList() : &doc.lines(), goodsCode > 0);
+}
+
+void TFrmStoreInDetail::proposePrices(const DataSet& goods) { EDSalePrice->setValue(goods.asCurrency(proposedPriceField())); }
+
+void TFrmStoreInDetail::takeLinePrices(const DataSet& line) { EDSalePrice->setValue(line.asCurrency(QStringLiteral("SalePrice"))); }
+
+stock::LineInput TFrmStoreInDetail::lineInput() const
+{
+    return {EDSelfCode->text(), GoodsState->currentText(), EDAmount->text(), EDSalePrice->text(), EDNote->text().trimmed(), {}};
 }
 
 QString TFrmStoreInDetail::proposedPriceField() const { return QStringLiteral("BuyPrice"); }
@@ -124,8 +134,8 @@ void TFrmStoreInDetail::lineLoaded()
     EDAmount->setValue(l.asCurrency(QStringLiteral("Amount")));
     EDNote->setText(l.asString(QStringLiteral("Notes")));
     EDSelfCode->lookUp();
-    // the line keeps its price, whatever the goods' list price says now
-    EDSalePrice->setValue(l.asCurrency(QStringLiteral("SalePrice")));
+    // the line keeps its prices, whatever the goods' list price says now
+    takeLinePrices(l);
     LabelStock->clear();
     clearMoreStock();
     EDSelfCode->setFocus();
@@ -144,7 +154,7 @@ void TFrmStoreInDetail::goodsFound()
     BuyPrice->setText(MoneyEdit::format(g.asCurrency(QStringLiteral("BuyPrice")), MoneyEdit::Money));
     // a new line, or a line that now names another goods, takes the goods' price
     if (!changesCurrent() || g.asString(QStringLiteral("SelfCode")).compare(lineCode_, Qt::CaseInsensitive) != 0)
-        EDSalePrice->setValue(g.asCurrency(proposedPriceField()));
+        proposePrices(g);
     showStock();
 }
 
@@ -179,10 +189,9 @@ bool TFrmStoreInDetail::validate()
 StepResult TFrmStoreInDetail::storeLine()
 {
     if (!doc_) return StepResult::refuse(QString());
-    const stock::LineInput in{EDSelfCode->text(), GoodsState->currentText(), EDAmount->text(), EDSalePrice->text(),
-                              EDNote->text().trimmed(), {}};
+    const stock::LineInput in = lineInput();
     try {
-        return doc_->putLine(in, changesCurrent() ? lines()->currentRow() : -1);
+        return doc_->putLine(in, changesCurrent() ? lines()->currentRow() : -1, inList_);
     } catch (const DbError& e) {
         WriteErrorLog(e, formClassName(), QStringLiteral("SaveLine"), caption());
         return StepResult::refuse(QString());

@@ -15,6 +15,7 @@ class QLineEdit;
 
 namespace stock {
 class StockDocument;
+struct LineInput;
 }
 
 class TFrmStoreInDetail : public TLineDialogBase {
@@ -23,8 +24,9 @@ public:
     explicit TFrmStoreInDetail(QWidget* parent = nullptr);
 
     // The goods of the line to change (0 or less: a new line), the warehouse of the
-    // document, the state to select (the first item when it is none of them), the document.
-    void setLine(int goodsCode, int storeId, const QString& state, stock::StockDocument& doc);
+    // document, the state to select (the first item when it is none of them), the document;
+    // inList: the line belongs to the document's second list (an assembly's produced lines).
+    void setLine(int goodsCode, int storeId, const QString& state, stock::StockDocument& doc, bool inList = false);
 
     // 录入信息
     CodeLookupEdit* EDSelfCode;   // 商品编码, "..." BtnSelect
@@ -51,6 +53,13 @@ protected:
     // The further figures of the stock-out dialog.
     virtual void showMoreStock(int goodsCode, const QString& state);
     virtual void clearMoreStock() {}
+    // The prices a found goods proposes for a new line, or for a line that now names
+    // another goods: by default its proposedPriceField() into the price box.
+    virtual void proposePrices(const DataSet& goods);
+    // A changed line keeps its own prices: by default SalePrice into the price box.
+    virtual void takeLinePrices(const DataSet& line);
+    // The line as typed, handed to the document.
+    virtual stock::LineInput lineInput() const;
 
     bool validate() override;
     StepResult storeLine() override;
@@ -58,12 +67,16 @@ protected:
     void newLine() override;
 
     int storeId() const { return storeId_; }
+    // The goods of the last lookup (0: none).
+    int foundGoods() const { return goodsCode_; }
+    stock::StockDocument* document() const { return doc_; }
 
 private:
     void goodsFound();
     void clearGoods();
 
     stock::StockDocument* doc_ = nullptr;
+    bool inList_ = false;
     int storeId_ = 0;
     int goodsCode_ = 0;
     QString lineCode_;   // the goods number of the line being changed

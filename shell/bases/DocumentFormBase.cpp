@@ -223,6 +223,95 @@ void TDocumentFormBase::setGridKey(const QString& key) { RzDBGrid1->setLayoutKey
 
 QString TDocumentFormBase::gridKey() const { return RzDBGrid1->layoutKey(); }
 
+DataGrid* TDocumentFormBase::addLineGrid(const QString& gridName, const QString& menuName, DataSet* lines, const QString& gridKey,
+                                         int importKind, const QString& exportTitle, const QStringList& editableColumns,
+                                         std::function<void()> add, std::function<void()> change)
+{
+    LineGrid g;
+    g.grid = kit::named(new DataGrid(this), gridName);
+    g.grid->setDataSet(lines);
+    g.grid->setLayoutKey(gridKey);
+    g.grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    g.menu = new QMenu(this);
+    g.menu->setObjectName(menuName);
+    g.lines = lines;
+    g.importKind = importKind;
+    g.exportTitle = exportTitle;
+    g.editable = editableColumns;
+    for (LineCommand c : {LineCommand::Add, LineCommand::Change, LineCommand::Delete, LineCommand::Clear, LineCommand::Import,
+                          LineCommand::Export, LineCommand::Columns, LineCommand::ResetColumns, LineCommand::Locate}) {
+        const CommandText& t = kLineCommands[int(c)];
+        auto* a = new QAction(QString::fromUtf8(t.caption), g.menu);
+        a->setObjectName(QString::fromLatin1(t.name));
+        a->setData(int(c));
+        g.menu->addAction(a);
+        g.actions << a;
+    }
+    const int index = int(lineGrids_.size());
+    for (QAction* a : std::as_const(g.actions))
+        connect(a, &QAction::triggered, this, [this, index, a, add, change] {
+            runLineGridCommand(lineGrids_[index], LineCommand(a->data().toInt()), add, change);
+        });
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(lines, signal, this, &TDocumentFormBase::linesTouched);
+    connect(lines, &QAbstractItemModel::dataChanged, this, &TDocumentFormBase::linesTouched);
+    connect(lines, &QAbstractItemModel::modelReset, this, &TDocumentFormBase::linesTouched);
+    connect(g.grid, &QWidget::customContextMenuRequested, this, [this, index](const QPoint& at) {
+        const LineGrid& lg = lineGrids_[index];
+        if (editing_) lg.menu->popup(lg.grid->viewport()->mapToGlobal(at));
+    });
+    lineGrids_ << g;
+    return g.grid;
+}
+
+QMenu* TDocumentFormBase::lineGridMenu(DataGrid* grid) const
+{
+    for (const LineGrid& g : lineGrids_)
+        if (g.grid == grid) return g.menu;
+    return nullptr;
+}
+
+void TDocumentFormBase::runLineGridCommand(const LineGrid& g, LineCommand c, const std::function<void()>& add,
+                                           const std::function<void()>& change)
+{
+    switch (c) {
+    case LineCommand::Add:
+        if (editing_ && add) add();
+        break;
+    case LineCommand::Change:
+        if (editing_ && change) change();
+        break;
+    case LineCommand::Delete:
+        if (!editing_ || g.lines->isEmpty()) break;
+        try {
+            g.lines->deleteCurrent();
+        } catch (const DbError&) {
+            // an in-memory list: nothing to report
+        }
+        break;
+    case LineCommand::Clear:
+        if (!editing_) break;
+        g.lines->clearRows();
+        Q_EMIT g.lines->afterDelete();   // the totals follow the list's own events
+        break;
+    case LineCommand::Import:
+        if (editing_ && g.importKind >= 0 && HasLauncher(kImportLauncher))
+            CallLauncher(kImportLauncher, {QVariant::fromValue<QObject*>(g.lines), g.importKind});
+        break;
+    case LineCommand::Export: ExportGrid(g.grid, caption() + g.exportTitle, false, this); break;
+    case LineCommand::Columns:
+        if (g.grid->layoutKey().isEmpty()) break;
+        ShowColumnChooser(g.grid, g.grid->layoutKey());
+        SaveGridColumns(g.grid, g.grid->layoutKey());
+        SaveGridCaptions(g.grid, g.grid->layoutKey() + QStringLiteral("_sx"));
+        break;
+    case LineCommand::ResetColumns:
+        if (!g.grid->layoutKey().isEmpty()) ResetGridColumns(g.grid->layoutKey());
+        break;
+    case LineCommand::Locate: ShowQuickLocate(g.grid, g.grid->currentPosition()); break;
+    }
+}
+
 QGridLayout* TDocumentFormBase::bottomLayout()
 {
     if (!bottom_) {
@@ -432,6 +521,11 @@ void TDocumentFormBase::setEditing(bool on)
             lines->field(c).readOnly = !editableColumns_.contains(lines->field(c).name, Qt::CaseInsensitive);
         lines->setEditable(editing_ && !editableColumns_.isEmpty());
     }
+    for (const LineGrid& g : std::as_const(lineGrids_)) {
+        for (int c = 0; c < g.lines->fieldCount(); ++c)
+            g.lines->field(c).readOnly = !g.editable.contains(g.lines->field(c).name, Qt::CaseInsensitive);
+        g.lines->setEditable(editing_ && !g.editable.isEmpty());
+    }
     updateCommands();
     editingChanged(editing_);
 }
@@ -464,6 +558,9 @@ void TDocumentFormBase::updateCommands()
     const bool lines = editing_ && model_->lineList();
     for (auto it = lineCommands_.cbegin(); it != lineCommands_.cend(); ++it)
         it.value()->setEnabled(lines && (it.key() != int(LineCommand::Import) || (importKind_ >= 0 && HasLauncher(kImportLauncher))));
+    for (const LineGrid& g : std::as_const(lineGrids_))
+        for (QAction* a : g.actions)
+            a->setEnabled(editing_ && (a->data().toInt() != int(LineCommand::Import) || (g.importKind >= 0 && HasLauncher(kImportLauncher))));
 }
 
 // ---------------------------------------------------------------- header

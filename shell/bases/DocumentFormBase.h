@@ -109,6 +109,16 @@ public:
     FieldBinder* Fields;        // the fields bound to Header
     DataSet* DocList;           // the documents the form steps through (their keys)
 
+    // A further line grid over another list of the document (an assembly's consumed lines
+    // beside its produced ones): its own line menu with the items of LineCommand (object
+    // names as on PopupMenu1) acting on that grid and list, open only while editing like the
+    // main one; its editable columns; its import kind (-1: none) and export title (caption +
+    // exportTitle). 新增商品 and 修改商品 run add and change. The form places the grid.
+    DataGrid* addLineGrid(const QString& gridName, const QString& menuName, DataSet* lines, const QString& gridKey,
+                          int importKind, const QString& exportTitle, const QStringList& editableColumns,
+                          std::function<void()> add, std::function<void()> change);
+    QMenu* lineGridMenu(DataGrid* grid) const;
+
     QGridLayout* headerLayout() const { return header_; }
     QGridLayout* bottomLayout();
     DocumentModel* model() const { return model_; }
@@ -124,8 +134,9 @@ public:
     bool addDocument();
     bool editDocument();
     bool cancelEdit();
-    bool saveDocument();
-    bool savePrintDocument();
+    // A form that closes after its save (an entry-only form) adds to these.
+    virtual bool saveDocument();
+    virtual bool savePrintDocument();
     bool printDocument();
     bool previewDocument();
     bool designDocument();
@@ -227,7 +238,8 @@ protected:
     void returnTo(int documentId);
     void setEditing(bool on);
     void updateCommands();
-    void updateStatus();
+    // The status bar from the model's totals; a form with panes of its own adds them.
+    virtual void updateStatus();
 
 private:
     QAction* makeCommand(Command c);
@@ -238,8 +250,20 @@ private:
     void linesTouched();
     QString modelRoutine(DocStep step) const;
 
+    struct LineGrid {
+        DataGrid* grid = nullptr;
+        QMenu* menu = nullptr;
+        DataSet* lines = nullptr;
+        int importKind = -1;
+        QString exportTitle;
+        QStringList editable;
+        QVector<QAction*> actions;
+    };
+    void runLineGridCommand(const LineGrid& g, LineCommand c, const std::function<void()>& add, const std::function<void()>& change);
+
     QGridLayout* header_;
     QGridLayout* bottom_ = nullptr;
+    QVector<LineGrid> lineGrids_;
     DocumentModel* model_ = nullptr;
     QHash<int, QAction*> commands_;
     QHash<int, QAction*> lineCommands_;

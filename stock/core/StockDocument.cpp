@@ -518,11 +518,11 @@ StepResult StockDocument::saveStockTest(const Locked&)
         const Currency amount = Currency::fromVariant(lines_->value(row, QStringLiteral("Amount")));
         Currency& sum = taken[k];
         sum += outbound ? amount : -amount;
-        if (f.flag & 2) continue;   // negative stock allowed for this goods
-        if ((f.kc - f.kd - sum).isNegative()) {
+        if ((f.flag & 2) && kind_.saveTestExemptsNegativeStock()) continue;   // negative stock allowed for this goods
+        if ((f.kc - (kind_.saveTestCountsHeld() ? f.kd : Currency()) - sum).isNegative()) {
             result = StepResult::refuse(stocktext::GoodsPrefix + lines_->value(row, QStringLiteral("SelfCode")).toString()
                                         + QLatin1Char('/') + lines_->value(row, QStringLiteral("GoodsName")).toString()
-                                        + stocktext::NegativeAtSave);
+                                        + kind_.saveTestShortText());
             break;
         }
     }
@@ -718,6 +718,7 @@ StepResult StockDocument::save()
 {
     const bool existing = header_.InOutRecnum > 0;
     if (existing && !right(kind_.editRight())) return StepResult::refuse(stocktext::NoRightEdit);
+    if (kind_.paired() && kind_.pairInOneWarehouse()) header_.InStoreID = header_.StoreID;
     if (StepResult r = kind_.checkHeader(*this); !r) return r;
     if (StepResult r = checkLines(); !r) return r;
 

@@ -184,4 +184,13 @@ ListQuery openStockDocuments(const StockKind& kind, const DataScope& partnerScop
     return q.orderBy(QStringLiteral("InOutRecnum"));
 }
 
+int openPairedDocument(const StockKind& kind, const QString& number, Connection& db)
+{
+    if (number.trimmed().isEmpty()) return 0;
+    return db.scalar(QStringLiteral("SELECT InOutRecnum FROM StoreGoodsInOut WHERE InOutNo = :no AND InOutType = :t"
+                                    " AND InOutFlags & 5 = 1 ORDER BY InOutRecnum LIMIT 1"),
+                     {{QStringLiteral(":no"), number.trimmed()}, {QStringLiteral(":t"), kind.inOutType()}})
+        .toInt();
+}
+
 } // namespace stock

@@ -17,6 +17,7 @@
 
 #include "StockDocument.h"
 #include "docs/DocumentModel.h"
+#include "db/Connection.h"
 #include "lists/ListQuery.h"
 
 #include <memory>
@@ -75,5 +76,9 @@ private:
 // (NonSupplierScope, SupplierScope, …), only the operator's own under "own records only";
 // their keys (InOutRecnum) in the order they were made.
 ListQuery openStockDocuments(const StockKind& kind, const DataScope& partnerScope);
+
+// The out row (InOutRecnum) of the open (not approved) pair of the kind numbered number; 0
+// when there is none. The in/out query hands pairs over by their number.
+int openPairedDocument(const StockKind& kind, const QString& number, Connection& db = Connection::main());
 
 } // namespace stock

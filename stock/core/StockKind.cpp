@@ -29,6 +29,8 @@ StepResult StockKind::takeLineInput(const LineInput& in, QVariantHash& fields) c
     return StepResult::done();
 }
 
+QString StockKind::saveTestShortText() const { return stocktext::NegativeAtSave; }
+
 StepResult StockKind::checkLine(const StockDocument&, int) const { return StepResult::done(); }
 
 void StockKind::lineValues(StepContext& ctx, int row, LineValues& line) const

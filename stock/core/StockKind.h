@@ -81,6 +81,9 @@ public:
     // A pair whose in row has lines of its own, kept in a second list (StockDocument::
     // inList: the produced lines of an assembly); lines() then holds the out row's lines.
     virtual bool separateInList() const { return false; }
+    // A pair whose two rows stand in the same warehouse (the price adjustment): the in row
+    // takes the out row's warehouse at every save.
+    virtual bool pairInOneWarehouse() const { return false; }
 
     // ---- rights of the commands (0: not governed by a right)
     virtual int editRight() const { return 0; }
@@ -97,6 +100,13 @@ public:
     // parameter 30 is 1). Both run over the out row's lines at its warehouse.
     virtual bool saveStockTest() const { return issuesGoods(); }
     virtual bool approvalStockTest() const { return issuesGoods(); }
+    // How the save stock test counts: by default it subtracts what open documents hold,
+    // lets goods that allow negative stock pass, and refuses a short line with "是负库不允许
+    // 保存！" after the goods. A kind that tests the current stock alone, for every goods,
+    // says so here (the price adjustment).
+    virtual bool saveTestCountsHeld() const { return true; }
+    virtual bool saveTestExemptsNegativeStock() const { return true; }
+    virtual QString saveTestShortText() const;
     // Out lines carry their cost price (dbo.fn_StoreNumber_CB at save).
     virtual bool costsLines() const { return issuesGoods(); }
     // Whether a line may carry a negative quantity.

@@ -4,6 +4,8 @@
 #include "StockRules.h"
 #include "StockTexts.h"
 
+#include "db/Connection.h"
+
 namespace stock {
 
 namespace {
@@ -171,6 +173,109 @@ StepResult AssemblyKind::checkHeader(const StockDocument& doc) const
     if (h.InStoreID <= 0) return StepResult::refuse(stocktext::NoTargetWarehouse, QStringLiteral("CMBInStore"));
     if (h.SellMan.trimmed().isEmpty()) return StepResult::refuse(stocktext::NoPerson, QStringLiteral("CMBSellMan"));
     if (!doc.inList() || doc.inList()->isEmpty()) return StepResult::refuse(stocktext::NoLines);
+    return StepResult::done();
+}
+
+// ---- price adjustment
+
+const PriceAdjustmentKind& PriceAdjustmentKind::instance()
+{
+    static const PriceAdjustmentKind kind;
+    return kind;
+}
+
+QString PriceAdjustmentKind::caption() const { return QStringLiteral("调价单"); }
+QString PriceAdjustmentKind::numberLabel() const { return QStringLiteral("调价单号："); }
+QString PriceAdjustmentKind::postingText() const { return QStringLiteral("调价货款"); }
+QString PriceAdjustmentKind::saveTestShortText() const { return stocktext::ShortAtSave; }
+
+QVector<FieldDef> PriceAdjustmentKind::extraLineFields() const
+{
+    return {fieldOf(QStringLiteral("InSalePrice"), FieldType::Money),
+            fieldOf(QStringLiteral("InMoneys"), FieldType::Money, 0, true)};
+}
+
+StepResult PriceAdjustmentKind::takeLineInput(const LineInput& in, QVariantHash& fields) const
+{
+    QString price;
+    for (auto it = in.extra.begin(); it != in.extra.end(); ++it)
+        if (it.key().compare(QLatin1String("InSalePrice"), Qt::CaseInsensitive) == 0) price = it.value().toString();
+    const auto p = Currency::parse(price);
+    if (!p || !valueInRange(*p)) return StepResult::refuse(stocktext::WrongNewPrice, QStringLiteral("EDInSalePrice"));
+    fields.insert(QStringLiteral("InSalePrice"), p->toVariant());
+    return StepResult::done();
+}
+
+StepResult PriceAdjustmentKind::checkLine(const StockDocument& doc, int row) const
+{
+    const DataSet& l = doc.lines();
+    const QVariant v = l.value(row, QStringLiteral("InSalePrice"));
+    if (!v.isValid() || v.isNull()) return StepResult::refuse(stocktext::WrongNewPrice, QStringLiteral("RzDBGrid1"));
+    const Currency price = Currency::fromVariant(v);
+    if (!valueInRange(price)) return StepResult::refuse(stocktext::WrongNewPrice, QStringLiteral("RzDBGrid1"));
+    if (!lineMoney(Currency::fromVariant(l.value(row, QStringLiteral("Amount"))), price))
+        return StepResult::refuse(stocktext::MoneyOutOfRange, QStringLiteral("RzDBGrid1"));
+    return StepResult::done();
+}
+
+void PriceAdjustmentKind::lineValues(StepContext&, int, LineValues& line) const
+{
+    // the goods leave at their old price, which is also their cost
+    line.extra.push_back({QStringLiteral("CBPrice"), line.SalePrice.toVariant()});
+}
+
+QVector<LineValues> PriceAdjustmentKind::inLines(const StockDocument& doc) const
+{
+    QVector<LineValues> out;
+    const DataSet& l = doc.lines();
+    out.reserve(l.recordCount());
+    for (int row = 0; row < l.recordCount(); ++row) {
+        LineValues v;
+        v.GoodsCode = l.value(row, QStringLiteral("GoodsCode")).toInt();
+        v.GoodsState = l.value(row, QStringLiteral("GoodsState")).toString().trimmed();
+        v.Amount = Currency::fromVariant(l.value(row, QStringLiteral("Amount")));
+        v.SalePrice = Currency::fromVariant(l.value(row, QStringLiteral("InSalePrice")));
+        v.Notes = l.value(row, QStringLiteral("Notes")).toString();
+        out << v;
+    }
+    return out;
+}
+
+void PriceAdjustmentKind::takeInLines(StockDocument& doc, const DataSet& stored) const
+{
+    DataSet& l = doc.lines();
+    for (int row = 0; row < l.recordCount() && row < stored.recordCount(); ++row)
+        l.setValue(row, QStringLiteral("InSalePrice"), stored.value(row, QStringLiteral("SalePrice")));
+}
+
+StepResult PriceAdjustmentKind::saved(StepContext& ctx) const
+{
+    StockHeader& h = ctx.doc.header();
+    // printed and approved at once, the out row first: the database revalues the stock
+    for (const int r : {h.InOutRecnum, h.InRecnum})
+        ctx.db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 6, PrintMan = :op, CheckMan = :op,"
+                                      " PrintNum = coalesce(PrintNum, 0) + 1, PrintDate = getdate(), CheckDate = getdate()"
+                                      " WHERE InOutRecnum = :r"),
+                       {{QStringLiteral(":op"), ctx.env.operatorId}, {QStringLiteral(":r"), r}});
+    if (h.ClientID > 0)
+        ctx.db.execute(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, YwMoney, InOutRecnum, InputDate, DataType, ZDMan)"
+                                      " SELECT i.InOutNo, i.ClientID, getdate(), round(i.DJMoneys - o.DJMoneys, 2), i.InOutRecnum,"
+                                      " getdate(), :t, :op FROM StoreGoodsInOut i, StoreGoodsInOut o"
+                                      " WHERE i.InOutRecnum = :in AND o.InOutRecnum = :out"),
+                       {{QStringLiteral(":t"), postingText()}, {QStringLiteral(":op"), ctx.env.operatorId},
+                        {QStringLiteral(":in"), h.InRecnum}, {QStringLiteral(":out"), h.InOutRecnum}});
+    DataSet m(ctx.db);
+    m.open(QStringLiteral("SELECT InOutFlags, PrintMan, PrintNum, PrintDate, CheckMan, CheckDate FROM StoreGoodsInOut"
+                          " WHERE InOutRecnum = :r"),
+           {{QStringLiteral(":r"), h.InOutRecnum}});
+    if (!m.isEmpty()) {
+        h.InOutFlags = m.asInteger(QStringLiteral("InOutFlags"));
+        h.PrintMan = m.asString(QStringLiteral("PrintMan"));
+        h.PrintNum = m.asInteger(QStringLiteral("PrintNum"));
+        h.PrintDate = m.asDateTime(QStringLiteral("PrintDate"));
+        h.CheckMan = m.asString(QStringLiteral("CheckMan"));
+        h.CheckDate = m.asDateTime(QStringLiteral("CheckDate"));
+    }
     return StepResult::done();
 }
 

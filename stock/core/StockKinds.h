@@ -1,6 +1,6 @@
 // The stock documents of the warehouse: other stock-in, other stock-out, the warehouse
 // transfer and the assembly and split (pairs: the out row at the source warehouse, the in
-// row at the target).
+// row at the target), and the price adjustment (a pair in one warehouse).
 #pragma once
 
 #include "StockKind.h"
@@ -89,6 +89,40 @@ public:
     int approveRight() const override { return 800304; }
     bool negativeQuantities() const override { return false; }
     StepResult checkHeader(const StockDocument& doc) const override;
+};
+
+// "调价单": type 5, a pair in one warehouse under numbering kind 14 that revalues goods. Every
+// line of the list is written twice: under the out row at its old price (SalePrice, also
+// its cost CBPrice), under the in row with the same goods, state and quantity at the new
+// price (the line's field InSalePrice). The save writes the pair already printed and
+// approved (bits 2 and 4 on both rows, the operator as printer and approver, PrintNum 1), so
+// the database takes the goods out at their average and back at the new price in the
+// same transaction; with a supplier named, the difference of the new and the old total
+// (two decimals) is posted as "调价货款" against the in row. The save test wants the
+// current stock to cover each line, whatever the goods allow ("库存不足不允许保存！").
+class PriceAdjustmentKind : public StockKind {
+public:
+    static const PriceAdjustmentKind& instance();
+    int inOutType() const override { return 5; }
+    int numberingKind() const override { return 14; }
+    QString caption() const override;
+    QString numberLabel() const override;
+    int startFlags() const override { return 1; }
+    bool paired() const override { return true; }
+    bool pairInOneWarehouse() const override { return true; }
+    bool negativeQuantities() const override { return false; }
+    bool costsLines() const override { return false; }
+    bool saveTestCountsHeld() const override { return false; }
+    bool saveTestExemptsNegativeStock() const override { return false; }
+    QString saveTestShortText() const override;
+    QString postingText() const override;
+    QVector<FieldDef> extraLineFields() const override;
+    StepResult takeLineInput(const LineInput& in, QVariantHash& fields) const override;
+    StepResult checkLine(const StockDocument& doc, int row) const override;
+    void lineValues(StepContext& ctx, int row, LineValues& line) const override;
+    QVector<LineValues> inLines(const StockDocument& doc) const override;
+    void takeInLines(StockDocument& doc, const DataSet& stored) const override;
+    StepResult saved(StepContext& ctx) const override;
 };
 
 } // namespace stock

@@ -32,6 +32,18 @@ std::optional<Currency> currentStock(int storeId, int goodsCode, const QString& 
     return Currency::fromVariant(r.value(0));
 }
 
+std::optional<StockBalance> stockBalance(int storeId, int goodsCode, const QString& state)
+{
+    SqlResult r = Connection::main().run(
+        QStringLiteral("SELECT CurrNumber, AvePrice FROM StoreGoodsShu WHERE StoreID = :s AND GoodsCode = :g AND GoodsState = :st"),
+        {{QStringLiteral(":s"), storeId}, {QStringLiteral(":g"), goodsCode}, {QStringLiteral(":st"), state}});
+    if (!r.next()) return std::nullopt;
+    StockBalance b;
+    b.quantity = Currency::fromVariant(r.value(0));
+    if (!r.isNull(1)) b.averagePrice = Currency::fromVariant(r.value(1));
+    return b;
+}
+
 Currency openForIssue(int storeId, int goodsCode, const QString& state)
 {
     return Currency::fromVariant(Connection::main().scalar(QStringLiteral("SELECT dbo.fn_StoreNumber_KD(:s, :g, :st, 1)"),

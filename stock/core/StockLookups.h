@@ -22,6 +22,13 @@ QString goodsSuggestionSql();
 // 当前库存: the balance row of the goods in that state in the warehouse; nothing when the
 // warehouse has no row of it.
 std::optional<Currency> currentStock(int storeId, int goodsCode, const QString& state);
+// The balance row of the goods in that state in the warehouse: its quantity and average
+// price (AvePrice, NULL while none is known); nothing when the warehouse has no row of it.
+struct StockBalance {
+    Currency quantity;
+    std::optional<Currency> averagePrice;
+};
+std::optional<StockBalance> stockBalance(int storeId, int goodsCode, const QString& state);
 // 开单数: what can still be put on a document (current stock less what open documents
 // hold), dbo.fn_StoreNumber_KD mode 1.
 Currency openForIssue(int storeId, int goodsCode, const QString& state);

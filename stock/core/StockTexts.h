@@ -27,11 +27,25 @@ inline const QString WrongPrice = QStringLiteral("商品单价输入错误！");
 inline const QString MoneyOutOfRange = QStringLiteral("商品金额超出范围！");
 // The question a line dialog asks before it takes a price of 0.
 inline const QString ZeroPriceQuestion = QStringLiteral("商品单价为零,是否继续?");
+// The paired line dialogs: out and in prices (transfer), the new price (price adjustment).
+inline const QString NoOutState = QStringLiteral("请选择商品出库状态！");
+inline const QString NoInState = QStringLiteral("请选择商品入库状态！");
+inline const QString WrongOutPrice = QStringLiteral("出库单价输入错误！");
+inline const QString ZeroOutPriceQuestion = QStringLiteral("出库单价为零,是否继续?");
+inline const QString WrongInPrice = QStringLiteral("入库单价输入错误！");
+inline const QString ZeroInPriceQuestion = QStringLiteral("入库单价为零,是否继续?");
+inline const QString PricesDifferQuestion = QStringLiteral("出库单价和入库单价不一致,是否继续?");
+inline const QString WrongNewPrice = QStringLiteral("新单价输入错误！");
+inline const QString ZeroNewPriceQuestion = QStringLiteral("新单价为零,是否继续?");
+// A goods the adjusted warehouse holds no stock of in that state has no old price.
+inline const QString NoOldPrice = QStringLiteral("该商品在此库房没有库存,不能调价！");
 
 // ---- stock tests: "商品编号/名称:" + SelfCode + "/" + GoodsName + one of these
 inline const QString GoodsPrefix = QStringLiteral("商品编号/名称:");
 inline const QString NegativeAtSave = QStringLiteral("是负库不允许保存！");
 inline const QString NegativeAtApproval = QStringLiteral("是负库不允许审核！");
+// The price adjustment's test: the current stock must cover the line.
+inline const QString ShortAtSave = QStringLiteral("库存不足不允许保存！");
 
 // ---- state refusals
 inline const QString PrintedNoChange = QStringLiteral("该单已经打印,不能再做修改操作！");

@@ -617,6 +617,78 @@ TEST_F(StockDocumentTest, AnAssemblyConsumesAtTheSourceAndProducesAtTheTarget)
     EXPECT_EQ(differences(), 0);
 }
 
+TEST_F(StockDocumentTest, APriceAdjustmentIsSavedApprovedAndRevaluesTheStock)
+{
+    const int brick = addGoods(QStringLiteral("B01"), 2);   // negative stock allowed: the test here ignores it
+    const int tile = addGoods(QStringLiteral("T01"));
+    receive(Store, brick, "10", "5");
+    receive(Store, tile, "10", "4");
+    auto shu = [this](int goods, const char* column) {
+        return Currency::fromVariant(scalar(QStringLiteral("SELECT %1 FROM StoreGoodsShu WHERE StoreID = :s AND GoodsCode = :g"
+                                                           " AND GoodsState = '成品'").arg(QLatin1String(column)),
+                                            {{QStringLiteral(":s"), Store}, {QStringLiteral(":g"), goods}}));
+    };
+    auto adjust = [](StockDocument& d, const char* code, const char* qty, const char* oldPrice, const char* newPrice) {
+        return d.putLine({QString::fromLatin1(code), u("成品"), QString::fromLatin1(qty), QString::fromLatin1(oldPrice), QString(),
+                          {{QStringLiteral("InSalePrice"), QString::fromLatin1(newPrice)}}});
+    };
+
+    auto d = newDoc(PriceAdjustmentKind::instance(), Client);
+    d->header().InStoreID = 0;   // the pair stays in the one warehouse
+    EXPECT_EQ(adjust(*d, "B01", "10", "5", "x").message(), stocktext::WrongNewPrice);
+    ASSERT_TRUE(adjust(*d, "B01", "11", "5", "7").ok());
+    EXPECT_EQ(d->save().message(), stocktext::GoodsPrefix + u("B01/B01砖") + stocktext::ShortAtSave);
+    d->lines().setValue(0, QStringLiteral("Amount"), money("10").toVariant());
+    ASSERT_TRUE(adjust(*d, "T01", "4", "4", "6").ok());
+    EXPECT_EQ(d->totals().money, money("66"));
+    EXPECT_EQ(d->totals().inMoney, money("94"));
+    expectDone(d->save());
+
+    // both rows under one number, already printed and approved by the operator
+    const QString no = d->header().InOutNo;
+    const int out = d->header().InOutRecnum, in = d->header().InRecnum;
+    EXPECT_EQ(no, QStringLiteral("TJD00000001"));
+    EXPECT_EQ(header(out, "InOutFlags").toInt(), 7);
+    EXPECT_EQ(header(in, "InOutFlags").toInt(), 6);
+    for (const int r : {out, in}) {
+        EXPECT_EQ(header(r, "InOutNo").toString(), no);
+        EXPECT_EQ(header(r, "StoreID").toInt(), Store);
+        EXPECT_EQ(header(r, "PrintNum").toInt(), 1);
+        EXPECT_EQ(header(r, "PrintMan").toString(), QStringLiteral("0101"));
+        EXPECT_EQ(header(r, "CheckMan").toString(), QStringLiteral("0101"));
+    }
+    EXPECT_EQ(d->state(), StockDocument::State::Approved);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOutDetail WHERE InOutRecnum = :r AND CBPrice = SalePrice"),
+                    {{QStringLiteral(":r"), out}}),
+              2);
+    // the whole stock of one goods at the new price; part of the other's at a mixed average
+    EXPECT_EQ(stockOf(Store, brick), money("10"));
+    EXPECT_EQ(shu(brick, "AvePrice"), money("7"));
+    EXPECT_EQ(shu(brick, "SPMoney"), money("70"));
+    EXPECT_EQ(stockOf(Store, tile), money("10"));
+    EXPECT_EQ(shu(tile, "SPMoney"), money("48"));
+    EXPECT_EQ(shu(tile, "AvePrice"), money("4.8"));
+    EXPECT_EQ(differences(), 0);
+    // the difference posted against the in row
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT YwMoney FROM ClientYewu WHERE DanCode = :n AND DataType = '调价货款'"
+                                                          " AND InOutRecnum = :r AND ClientID = :c"),
+                                           {{QStringLiteral(":n"), no}, {QStringLiteral(":r"), in}, {QStringLiteral(":c"), Client}})),
+              money("28"));
+    EXPECT_EQ(logged(u("调价单号：") + no), 1);
+    // nothing more can happen to it
+    EXPECT_EQ(d->save().message(), stocktext::PrintedNoChange);
+    EXPECT_EQ(d->print().message(), stocktext::PrintedOnlyPrivileged);
+    EXPECT_EQ(d->approve().message(), stocktext::AlreadyApproved);
+
+    // prices lowered without a supplier: nothing posted
+    auto e = newDoc(PriceAdjustmentKind::instance());
+    ASSERT_TRUE(adjust(*e, "B01", "10", "7", "6.5").ok());
+    expectDone(e->save());
+    EXPECT_EQ(shu(brick, "AvePrice"), money("6.5"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ClientYewu WHERE DanCode = :n"), {{QStringLiteral(":n"), e->header().InOutNo}}), 0);
+    EXPECT_EQ(differences(), 0);
+}
+
 TEST(StockRules, RangesOfQuantitiesPricesAndAmounts)
 {
     EXPECT_TRUE(valueInRange(Currency::fromInt(9'999'999'999LL)));

@@ -3,6 +3,7 @@
 #include "StockFormsFixture.h"
 
 #include "DockUtils.h"
+#include "FrmDiaoboStoreInfo.h"
 #include "FrmGoodsCodeInoutChaXun.h"
 #include "FrmGoodsSelect.h"
 #include "FrmGoodscodeInoutInfo.h"
@@ -83,8 +84,11 @@ protected:
 
 TEST_F(QueryFormsTest, StockCommandsAreRegistered)
 {
-    for (const char* c : {"TFrmInStoreInfo", "TFrmOutStoreInfo", "TFrmGoodsCodeInoutChaXun"}) EXPECT_TRUE(IsFormClassRegistered(QLatin1String(c))) << c;
-    for (const char* l : {"ShowOtherInDocument", "ShowOtherOutDocument", "ShowDocumentDetail", "SelectGoods"})
+    for (const char* c : {"TFrmInStoreInfo", "TFrmOutStoreInfo", "TFrmGoodsCodeInoutChaXun", "TFrmDiaoboStoreInfo",
+                          "TFrmZuCaiStoreInfo", "TFrmStoreTiaojiaInfo"})
+        EXPECT_TRUE(IsFormClassRegistered(QLatin1String(c))) << c;
+    for (const char* l : {"ShowOtherInDocument", "ShowOtherOutDocument", "ShowDocumentDetail", "SelectGoods", "ShowTransferDocument",
+                          "ShowAssemblyDocument", "ImportLinesFromExcel"})
         EXPECT_TRUE(HasLauncher(QLatin1String(l))) << l;
 }
 
@@ -273,13 +277,22 @@ TEST_F(QueryFormsTest, InOutQueryListsLinesAndOpensPrintsOrShowsTheirDocuments)
     EXPECT_EQ(script.unexpected(), 0);
     EXPECT_EQ(q.ADOQuery1->recordCount(), 1);
 
-    // a transfer: no 修改 while its form is not there; 特权打印 counts the print on both rows
+    // a transfer: 修改 opens the transfer form on the pair's out row; 特权打印 counts the print
+    // on both rows
     q.Model->clear();
     q.InOutNo->clear();
     q.InoutFlag->setCurrentIndex(0);
     q.InOutType->setCurrentIndex(0);
     ASSERT_EQ(rowsOf(q, QStringLiteral("DB0002")), 2);
-    EXPECT_FALSE(q.BtnUpdate->isEnabled());
+    ASSERT_TRUE(q.BtnUpdate->isEnabled());
+    onModal<TFrmDiaoboStoreInfo>(script, [&](TFrmDiaoboStoreInfo* f) {
+        EXPECT_EQ(f->doc().header().InOutRecnum, pair);
+        f->cancelEdit();
+        f->close();
+    });
+    EXPECT_TRUE(q.editRow());
+    EXPECT_EQ(script.unexpected(), 0);
+    ASSERT_EQ(rowsOf(q, QStringLiteral("DB0002")), 2);
     ASSERT_TRUE(q.BtnTequan->isEnabled());
     trigger(q, "BtnTequan");
     EXPECT_EQ(prints, 1);
