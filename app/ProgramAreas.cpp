@@ -1,10 +1,12 @@
 #include "ProgramAreas.h"
 
 #include "AccountsForms.h"
+#include "DeliveryListForms.h"
 #include "GoodsForms.h"
 #include "MasterdataForms.h"
 #include "PartnerForms.h"
 #include "Startup.h"
+#include "VehicleForms.h"
 
 void AddProgramAreas()
 {
@@ -12,4 +14,6 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterPartnerForms);
     AddAreaRegistration(RegisterGoodsForms);
     AddAreaRegistration(RegisterAccountsForms);
+    AddAreaRegistration(RegisterDeliveryListForms);
+    AddAreaRegistration(RegisterVehicleForms);
 }
