@@ -76,10 +76,14 @@ QString tripSource()
 {
     // A trip of class 0 or 1 counts when its document (the inbound row of a transfer)
     // needs transport and is not superseded by a batch split; other deliveries have none.
+    // The document is looked up per trip by its number ("offset 0" keeps the look-up apart
+    // from the join order): the trips of a date range cost the same on a year or ten of
+    // documents, whatever the planner guesses of the flag tests.
     return QStringLiteral(
         " from CarDelivery b"
-        " left join StoreGoodsInOut a on a.InOutNo = b.InOutNo and b.DelClassID < 2 and (a.YewuFlag & 1) = 1"
-        " and (a.InOutFlags & 16) = 0 and ((a.InOutType = 2 and (a.InOutFlags & 1) = 0) or a.InOutType in (11, 12, 16, 17))"
+        " left join lateral (select sd.* from StoreGoodsInOut sd where sd.InOutNo = b.InOutNo and b.DelClassID < 2"
+        " and (sd.YewuFlag & 1) = 1 and (sd.InOutFlags & 16) = 0"
+        " and ((sd.InOutType = 2 and (sd.InOutFlags & 1) = 0) or sd.InOutType in (11, 12, 16, 17)) offset 0) a on true"
         " left join YansecimaKf s on s.StoreID = a.StoreID"
         " left join ClientInfo c on c.ClientID = a.ClientID"
         " left join Department d on d.DepartID = a.DepartID"
