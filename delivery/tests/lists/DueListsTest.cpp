@@ -2,10 +2,13 @@
 // count what their home-page reminders count, and follow parameter 41 and own records.
 #include "DeliveryListsFixture.h"
 
+#include "DeliveryListForms.h"
 #include "FrmCarDeliveryYuYue.h"
 #include "FrmDeliveryChaoTime.h"
 #include "db/DataSet.h"
 #include "lists/ListFormBase.h"
+#include "nav/NavWidgets.h"
+#include "nav/Reminders.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -114,6 +117,46 @@ TEST_F(DueListsTest, TheAppointmentListFollowsItsWindowAndOwnRecords)
             EXPECT_TRUE(f.ADOQuery1->isEmpty());
         }
     }
+}
+
+TEST_F(DueListsTest, RemindersElevenAndTwelveCountWhatTheirListsShowAndOpenThem)
+{
+    const QDateTime now = serverNow();
+    const QDateTime earlier = now.addDays(-2);
+    addDocument(QStringLiteral("XS001"), 16, earlier, Store, now.addSecs(-60));
+    addDocument(QStringLiteral("XS002"), 16, earlier, Store, now.addDays(1));
+    addDocument(QStringLiteral("XS003"), 16, earlier, Store, now.addDays(30));
+    addDocument(QStringLiteral("CG001"), 11, earlier, OtherStore, now.addDays(-3), QStringLiteral("0202"));
+    addTrip(0, QStringLiteral("PS001"), QStringLiteral("XS001"), QStringLiteral("XA123"), earlier);
+    addTrip(1, QStringLiteral("LH001"), QStringLiteral("CG001"), QStringLiteral("YB456"), earlier);
+    param(41, 2);
+    RegisterDeliveryListForms();
+    dm->RightSet.insert(920000);
+    dm->ShowTishi[11] = dm->ShowTishi[12] = true;
+
+    for (bool own : {false, true}) {
+        dm->OwnRecordsOnly = own;
+        const nav::ReminderQuery q = nav::BuildReminderQuery();
+        SqlResult r = db().run(q.sql, q.params);
+        ASSERT_TRUE(r.next());
+        TFrmCarDeliveryYuYue appointments;
+        appointments.show();
+        TFrmDeliveryChaoTime overdue;
+        overdue.show();
+        QApplication::processEvents();
+        EXPECT_EQ(r.value(10).toInt(), appointments.ADOQuery1->recordCount()) << own;
+        EXPECT_EQ(r.value(11).toInt(), overdue.ADOQuery1->recordCount()) << own;
+        EXPECT_EQ(overdue.ADOQuery1->recordCount(), own ? 1 : 2);
+    }
+
+    // their "[查看]" links run the lists' commands
+    nav::ReminderPanel panel;
+    panel.ApplyViewStates();
+    QStringList asked;
+    QObject::connect(&panel, &nav::ReminderPanel::viewRequested, [&](const QString& c) { asked << c; });
+    panel.view(11)->click();
+    panel.view(12)->click();
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("N88"), QStringLiteral("N263")}));
 }
 
 } // namespace

@@ -108,6 +108,12 @@ TEST_F(OtherDeliveryTest, ANewTripIsNumberedWithItsPortersAndItsFiguresAsTheyRea
     // a finished trip is neither changed nor deleted any more
     EXPECT_EQ(OtherDeliverySteps().save(in, QStringLiteral("0101"), &again).message(), u("该配送单已完单,不能修改!"));
     EXPECT_EQ(OtherDeliverySteps().remove(saved.delId).message(), u("该配送单已完单,不能删除!"));
+
+    // without a series the trip is numbered with its id
+    sql(QStringLiteral("DELETE FROM SetXuhaoNo WHERE XuNo = 42"));
+    SavedOtherDelivery unnumbered;
+    ASSERT_TRUE(OtherDeliverySteps().save(filled(), QStringLiteral("0101"), &unnumbered).ok());
+    EXPECT_EQ(unnumbered.delCode, QString::number(unnumbered.delId));
 }
 
 TEST_F(OtherDeliveryTest, AFailedSaveLeavesNothingAndTheEditorStaysOpen)
