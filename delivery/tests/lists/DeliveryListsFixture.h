@@ -84,6 +84,14 @@ protected:
         return id;
     }
     int count(const QString& text, const SqlParams& p = {}) { return scalar(text, p).toInt(); }
+    // A second connection, as another workstation.
+    std::unique_ptr<Connection> otherWorkstation()
+    {
+        auto c = std::make_unique<Connection>(QStringLiteral("other"));
+        QString error;
+        if (!c->open(testsupport::TestDatabase::instance().settings(), &error)) throw DbError(DbError::NotConnected, error);
+        return c;
+    }
     void param(int id, int value)
     {
         setParam(id, value);

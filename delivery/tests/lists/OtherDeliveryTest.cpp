@@ -116,6 +116,34 @@ TEST_F(OtherDeliveryTest, ANewTripIsNumberedWithItsPortersAndItsFiguresAsTheyRea
     EXPECT_EQ(unnumbered.delCode, QString::number(unnumbered.delId));
 }
 
+TEST_F(OtherDeliveryTest, ATripChangedOnAnotherWorkstationIsNotWrittenOver)
+{
+    SavedOtherDelivery saved;
+    ASSERT_TRUE(OtherDeliverySteps().save(filled(), QStringLiteral("0101"), &saved).ok());
+    OtherDeliveryInput stale = filled();
+    stale.delId = saved.delId;
+    stale.content = u("改过的内容");
+
+    // finished over there: the open editor's save is refused and writes nothing
+    auto other = otherWorkstation();
+    OtherDeliveryInput finished = stale;
+    finished.content = u("那边完单");
+    finished.finished = QDateTime(QDate(2026, 5, 3), QTime(18, 0));
+    ASSERT_TRUE(OtherDeliverySteps(*other).save(finished, QStringLiteral("0202"), nullptr).ok());
+    EXPECT_EQ(OtherDeliverySteps().save(stale, QStringLiteral("0101"), nullptr).message(), u("该配送单已完单,不能修改!"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GoodsInfo FROM CarDelivery WHERE DelID = :d"), {{QStringLiteral(":d"), saved.delId}})
+                  .toString(),
+              u("那边完单"));
+
+    // deleted over there: refused, and no trip comes back
+    sql(QStringLiteral("UPDATE CarDelivery SET ResultDate = NULL, DelFlag = 0 WHERE DelID = :d"), {{QStringLiteral(":d"), saved.delId}});
+    ASSERT_TRUE(OtherDeliverySteps(*other).remove(saved.delId).ok());
+    EXPECT_EQ(OtherDeliverySteps().save(stale, QStringLiteral("0101"), nullptr).message(), u("该配送单已不存在!"));
+    EXPECT_EQ(OtherDeliverySteps().remove(saved.delId).message(), u("该配送单已不存在!"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarDelivery")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarDelivery_Detail")), 0);
+}
+
 TEST_F(OtherDeliveryTest, AFailedSaveLeavesNothingAndTheEditorStaysOpen)
 {
     // a porter code the table cannot hold makes the save fail after the trip and its number
