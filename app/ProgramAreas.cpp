@@ -2,6 +2,7 @@
 
 #include "AccountsForms.h"
 #include "DeliveryFlowForms.h"
+#include "DeliveryListForms.h"
 #include "GoodsForms.h"
 #include "MasterdataForms.h"
 #include "PartnerForms.h"
@@ -9,6 +10,7 @@
 #include "Startup.h"
 #include "StockForms.h"
 #include "StockQueryForms.h"
+#include "VehicleForms.h"
 
 void AddProgramAreas()
 {
@@ -20,4 +22,6 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterSalesSettingsForms);
     AddAreaRegistration(RegisterAccountsForms);
     AddAreaRegistration(RegisterDeliveryFlowForms);
+    AddAreaRegistration(RegisterDeliveryListForms);
+    AddAreaRegistration(RegisterVehicleForms);
 }

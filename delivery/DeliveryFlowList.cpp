@@ -39,6 +39,7 @@ TDeliveryFlowList::TDeliveryFlowList(const FlowListConfig& config, QWidget* pare
     BtnDanju = addCommand(QStringLiteral("BtnDanju"), QStringLiteral("单据详情"));
     BtnDanju->setEnabled(false);
     buildPanel();
+    addPanelToggle();
     connect(BtnChaxun, &QAction::triggered, this, [this] { refresh(); });
     connect(BtnDanju, &QAction::triggered, this, &TDeliveryFlowList::showDocument);
 }

@@ -123,13 +123,30 @@ QAction* TListFormBase::addCommand(const QString& objectName, const QString& cap
     return a;
 }
 
+QAction* TListFormBase::addPanelToggle()
+{
+    if (BtnFull) return BtnFull;
+    BtnFull = new QAction(QStringLiteral("全屏"), this);
+    BtnFull->setObjectName(QStringLiteral("BtnFull"));
+    ToolBar1->insertAction(BtnExport, BtnFull);
+    connect(BtnFull, &QAction::triggered, this, [this] { setPanelCollapsed(!panelCollapsed_); });
+    return BtnFull;
+}
+
+void TListFormBase::setPanelCollapsed(bool collapsed)
+{
+    panelCollapsed_ = collapsed;
+    RzPanelShow->setVisible(!collapsed && search_);
+    if (BtnFull) BtnFull->setText(collapsed ? QStringLiteral("查询") : QStringLiteral("全屏"));
+}
+
 QGridLayout* TListFormBase::searchLayout()
 {
     if (!search_) {
         search_ = new QGridLayout(RzPanelShow);
         search_->setContentsMargins(8, 6, 8, 6);
     }
-    RzPanelShow->show();
+    RzPanelShow->setVisible(!panelCollapsed_);
     return search_;
 }
 

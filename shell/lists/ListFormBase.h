@@ -67,6 +67,12 @@ public:
 
     // A command of the form, placed before the shared ones.
     QAction* addCommand(const QString& objectName, const QString& caption);
+    // "全屏" (before "导出"): collapses the search panel, and then reads "查询"; pressed
+    // again it brings the panel back and reads "全屏" again. It runs no query.
+    QAction* addPanelToggle();
+    void setPanelCollapsed(bool collapsed);
+    bool panelCollapsed() const { return panelCollapsed_; }
+    QAction* BtnFull = nullptr;   // 全屏 / 查询, once added
     // The search panel's grid (shows the panel).
     QGridLayout* searchLayout();
     // A further status pane after the count ("数量：", "金额：").
@@ -127,4 +133,5 @@ private:
     QString countPrefix_ = QStringLiteral("合计：");
     int decimals_ = 0;
     bool exportNeedsRight_ = true;
+    bool panelCollapsed_ = false;
 };

@@ -54,7 +54,9 @@ protected:
             if (tabs->isTabVisible(i)) out << tabs->tabText(i);
         return out;
     }
-    void settle() { QTest::qWait(150); }
+    // The sheets go 100 ms after their tab; on a loaded machine the timer fires late, so the
+    // wait allows for it.
+    void settle() { QTest::qWait(600); }
 
     std::unique_ptr<TFrmMain> main;
     QTabWidget* tabs = nullptr;

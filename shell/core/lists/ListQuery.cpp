@@ -81,6 +81,14 @@ ListQuery& ListQuery::orderBy(const QString& order)
     return *this;
 }
 
+ListQuery ListQuery::nestedIn(const QString& outer) const
+{
+    ListQuery q(outer.arg(sql()));
+    q.params_ = params_;
+    q.next_ = next_;
+    return q;
+}
+
 QString ListQuery::sql() const
 {
     return order_.trimmed().isEmpty() ? sql_ : sql_ + QStringLiteral(" order by ") + order_;

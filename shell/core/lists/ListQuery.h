@@ -46,6 +46,9 @@ public:
     // Under "own records only" (104060): column = the operator.
     ListQuery& ownRecords(const QString& column);
     ListQuery& orderBy(const QString& order);
+    // This statement (with its order) as part of an outer one, whose "%1" it replaces; its
+    // parameters go along. A grouping or ranking over the rows a filtered list would show.
+    ListQuery nestedIn(const QString& outer) const;
 
     QString sql() const;
     const SqlParams& params() const { return params_; }

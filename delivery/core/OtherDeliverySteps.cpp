@@ -1,0 +1,245 @@
+#include "OtherDeliverySteps.h"
+
+#include "Numbering.h"
+#include "names/NumberingKinds.h"
+
+namespace deliverylists {
+
+namespace {
+
+QVariant textOrNull(const QString& s)
+{
+    const QString t = s.trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+QVariant figure(const QString& text)
+{
+    const std::optional<Currency> v = figureOf(text);
+    return v ? v->toVariant() : QVariant();
+}
+
+// A staff member's name, or "管理员" for the administrator's account.
+QString staffNameSql(const QString& column)
+{
+    return QStringLiteral("(case when %1 in ('admin', 'ADMIN') then '管理员'"
+                          " else (select p.C_name from DepartPeson p where p.C_code = %1) end)")
+        .arg(column);
+}
+
+const char* const kDateColumns[] = {"a.DelDate", "a.PrintDate", "a.ResultDate"};
+const char* const kPersonColumns[] = {"a.ResultMan", "a.InputMan", "a.PrintMan"};
+
+} // namespace
+
+std::optional<Currency> figureOf(const QString& text) { return Currency::parse(text.trimmed()); }
+
+std::optional<int> countOf(const QString& text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+StepResult OtherDeliverySteps::check(const OtherDeliveryInput& in)
+{
+    if (in.plate.trimmed().isEmpty()) return StepResult::refuse(QStringLiteral("车牌号不能为空!"), QStringLiteral("CarCPH"));
+    if (in.driverText.isEmpty()) return StepResult::refuse(QStringLiteral("配送人员不能为空!"), QStringLiteral("SongLaMan"));
+    if (in.kindText.isEmpty()) return StepResult::refuse(QStringLiteral("请选择配送类型!"), QStringLiteral("OntherType"));
+    if (in.content.trimmed().isEmpty()) return StepResult::refuse(QStringLiteral("配送内容不能为空!"), QStringLiteral("GoodsInfo"));
+    return StepResult::done();
+}
+
+StepResult OtherDeliverySteps::checkPorter(const QString& code, const QVector<OtherDeliveryPorter>& listed)
+{
+    if (code.trimmed().isEmpty()) return StepResult::refuse(QStringLiteral("请选择搬运员!"), QStringLiteral("TruckMan"));
+    for (const OtherDeliveryPorter& p : listed)
+        if (p.code == code) return StepResult::refuse(QStringLiteral("请重新选择,已有相同人员!"), QStringLiteral("TruckMan"));
+    return StepResult::done();
+}
+
+Currency OtherDeliverySteps::porterTotal(const QVector<OtherDeliveryPorter>& porters)
+{
+    Currency sum;
+    for (const OtherDeliveryPorter& p : porters) sum += p.fee.value_or(Currency());
+    return sum;
+}
+
+std::optional<OtherDeliveryRecord> OtherDeliverySteps::load(int delId)
+{
+    SqlResult r = db_.run(QStringLiteral("select DelCode, CarCPH, DelDate, OntherType, SongLaMan, UserName, UserAddress, UserTele,"
+                                         " GoodsInfo, GoodsNumber, AreFee, GongliNum, GuolvFee, TruckageFee, OntherFee, TangNum,"
+                                         " ResultDate, Notes from CarDelivery where DelID = :id and DelClassID = 2"),
+                          {{QStringLiteral(":id"), delId}});
+    if (!r.next()) return std::nullopt;
+    auto money = [&r](int c) { return r.isNull(c) ? std::nullopt : std::optional<Currency>(Currency::fromVariant(r.value(c))); };
+    OtherDeliveryRecord t;
+    t.delId = delId;
+    t.delCode = r.value(0).toString().trimmed();
+    t.plate = r.value(1).toString().trimmed();
+    t.delDate = r.value(2).toDateTime();
+    if (!r.isNull(3)) t.kind = r.value(3).toInt();
+    t.driverCode = r.value(4).toString();
+    t.userName = r.value(5).toString();
+    t.address = r.value(6).toString();
+    t.phone = r.value(7).toString();
+    t.content = r.value(8).toString();
+    t.goodsNumber = money(9);
+    t.areFee = money(10);
+    t.gongli = money(11);
+    t.guolv = money(12);
+    t.truckage = money(13);
+    t.ontherFee = money(14);
+    if (!r.isNull(15)) t.tangNum = r.value(15).toInt();
+    t.finished = r.value(16).toDateTime();
+    t.notes = r.value(17).toString();
+    // a porter whose staff row is gone keeps his place (under his code)
+    SqlResult p = db_.run(QStringLiteral("select a.TruckMan, coalesce(x.C_name, a.TruckMan), a.TruckFee from CarDelivery_Detail a"
+                                         " left join DepartPeson x on x.C_code = a.TruckMan where a.DelID = :id order by a.RecNum"),
+                          {{QStringLiteral(":id"), delId}});
+    while (p.next()) {
+        OtherDeliveryPorter porter;
+        porter.code = p.value(0).toString();
+        porter.name = p.value(1).toString();
+        if (!p.isNull(2)) porter.fee = Currency::fromVariant(p.value(2));
+        t.porters << porter;
+    }
+    return t;
+}
+
+StepResult OtherDeliverySteps::save(const OtherDeliveryInput& in, const QString& operatorId, SavedOtherDelivery* saved)
+{
+    Transaction t(db_);
+    int id = in.delId;
+    QString code;
+    if (id > 0) {
+        // the trip as it stands now: another workstation may have finished or deleted it
+        SqlResult r = db_.run(QStringLiteral("select ResultDate, DelCode from CarDelivery where DelID = :id and DelClassID = 2 for update"),
+                              {{QStringLiteral(":id"), id}});
+        if (!r.next()) return StepResult::refuse(QStringLiteral("该配送单已不存在!"));
+        if (!r.isNull(0)) return StepResult::refuse(QStringLiteral("该配送单已完单,不能修改!"));
+        code = r.value(1).toString().trimmed();
+    }
+    const bool finished = in.finished.isValid();
+    const std::optional<int> loads = countOf(in.tangNum);
+    const SqlParams values{
+        {QStringLiteral(":plate"), in.plate.trimmed()},
+        {QStringLiteral(":deldate"), in.delDate.isValid() ? QVariant(in.delDate) : QVariant()},
+        {QStringLiteral(":kind"), in.kind ? QVariant(*in.kind) : QVariant()},
+        {QStringLiteral(":driver"), textOrNull(in.driverCode)},
+        {QStringLiteral(":username"), textOrNull(in.userName)},
+        {QStringLiteral(":address"), textOrNull(in.address)},
+        {QStringLiteral(":phone"), textOrNull(in.phone)},
+        {QStringLiteral(":content"), in.content.trimmed()},
+        {QStringLiteral(":goodsnumber"), figure(in.goodsNumber)},
+        {QStringLiteral(":tangnum"), loads ? QVariant(*loads) : QVariant()},
+        {QStringLiteral(":arefee"), figure(in.areFee)},
+        {QStringLiteral(":gongli"), figure(in.gongli)},
+        {QStringLiteral(":guolv"), figure(in.guolv)},
+        {QStringLiteral(":truckage"), figure(in.truckage)},
+        {QStringLiteral(":onther"), figure(in.ontherFee)},
+        {QStringLiteral(":notes"), in.notes.isEmpty() ? QVariant() : QVariant(in.notes)},
+        {QStringLiteral(":delflag"), finished ? 1 : 0},
+        {QStringLiteral(":resultdate"), finished ? QVariant(in.finished) : QVariant()},
+        {QStringLiteral(":resultman"), finished ? QVariant(operatorId) : QVariant()},
+        {QStringLiteral(":operator"), operatorId},
+        {QStringLiteral(":id"), id},
+    };
+    if (id > 0) {
+        db_.execute(QStringLiteral(
+                        "update CarDelivery set CarCPH = :plate, DelDate = :deldate, OntherType = :kind, SongLaMan = :driver,"
+                        " UserName = :username, UserAddress = :address, UserTele = :phone, GoodsInfo = :content,"
+                        " GoodsNumber = :goodsnumber, TangNum = :tangnum, AreFee = :arefee, GongliNum = :gongli,"
+                        " GuolvFee = :guolv, TruckageFee = :truckage, OntherFee = :onther, Notes = :notes,"
+                        " DelFlag = :delflag, ResultDate = :resultdate, ResultMan = :resultman where DelID = :id"),
+                    values);
+    } else {
+        id = db_.scalar(QStringLiteral(
+                            "insert into CarDelivery (DelClassID, CarCPH, DelDate, OntherType, SongLaMan, UserName, UserAddress,"
+                            " UserTele, GoodsInfo, GoodsNumber, TangNum, AreFee, GongliNum, GuolvFee, TruckageFee, OntherFee,"
+                            " Notes, DelFlag, ResultDate, ResultMan, InputMan)"
+                            " values (2, :plate, :deldate, :kind, :driver, :username, :address, :phone, :content, :goodsnumber,"
+                            " :tangnum, :arefee, :gongli, :guolv, :truckage, :onther, :notes, :delflag, :resultdate, :resultman,"
+                            " :operator) returning DelID"),
+                        values)
+                 .toInt();
+    }
+    if (code.isEmpty()) {
+        code = GetDocumentNumber(NumberingKind::OtherDelivery, &db_);
+        if (code.isEmpty()) code = QString::number(id);
+        db_.execute(QStringLiteral("update CarDelivery set DelCode = :code where DelID = :id"),
+                    {{QStringLiteral(":code"), code}, {QStringLiteral(":id"), id}});
+    }
+    // the porters are written whole
+    db_.execute(QStringLiteral("delete from CarDelivery_Detail where DelID = :id"), {{QStringLiteral(":id"), id}});
+    for (const OtherDeliveryPorter& p : in.porters) {
+        db_.execute(QStringLiteral("insert into CarDelivery_Detail (DelID, TruckMan, TruckFee) values (:id, :man, :fee)"),
+                    {{QStringLiteral(":id"), id},
+                     {QStringLiteral(":man"), p.code},
+                     {QStringLiteral(":fee"), p.fee.value_or(Currency()).toVariant()}});
+    }
+    t.commit();
+    if (saved) *saved = {id, code};
+    return StepResult::done();
+}
+
+StepResult OtherDeliverySteps::remove(int delId, QString* delCode)
+{
+    Transaction t(db_);
+    SqlResult r = db_.run(QStringLiteral("select ResultDate, DelCode from CarDelivery where DelID = :id and DelClassID = 2 for update"),
+                          {{QStringLiteral(":id"), delId}});
+    if (!r.next()) return StepResult::refuse(QStringLiteral("该配送单已不存在!"));
+    if (!r.isNull(0)) return StepResult::refuse(QStringLiteral("该配送单已完单,不能删除!"));
+    if (delCode) *delCode = r.value(1).toString();
+    db_.execute(QStringLiteral("delete from CarDelivery_Detail where DelID = :id"), {{QStringLiteral(":id"), delId}});
+    db_.execute(QStringLiteral("delete from CarDelivery where DelID = :id"), {{QStringLiteral(":id"), delId}});
+    t.commit();
+    return StepResult::done();
+}
+
+QStringList otherDeliveryDateColumns()
+{
+    return {QStringLiteral("配送日期"), QStringLiteral("打印日期"), QStringLiteral("完成日期")};
+}
+
+QStringList otherDeliveryStates()
+{
+    return {QString(), QStringLiteral("未打印"), QStringLiteral("已打印"), QStringLiteral("未完单"), QStringLiteral("已完单")};
+}
+
+QStringList otherDeliveryPersonRoles() { return {QStringLiteral("配送员"), QStringLiteral("制单员"), QStringLiteral("打印员")}; }
+
+ListQuery otherDeliveryQuery(const OtherDeliveryFilter& f)
+{
+    ListQuery q(QStringLiteral("select a.*,"
+                               " (select p.C_name from DepartPeson p where p.C_code = a.SongLaMan) as SongLaManName,")
+                + staffNameSql(QStringLiteral("a.ResultMan")) + QStringLiteral(" as ResultManName, ")
+                + staffNameSql(QStringLiteral("a.InputMan"))
+                + QStringLiteral(" as InputManName,"
+                                 " dbo.fn_GetTruckManName(a.DelID) as TruckManName,"
+                                 " (select v.CarName from CarListInfo v where v.CarCPH = a.CarCPH) as CarName,"
+                                 " (select k.SBValues from SBItemValue k where k.ItemID = 32 and k.ValueOrder = a.OntherType)"
+                                 " as OntherTypeName"
+                                 " from CarDelivery a where a.DelClassID = 2"));
+    if (f.dateOn && f.dateColumn >= 0 && f.dateColumn < 3) q.dateRange(QString::fromLatin1(kDateColumns[f.dateColumn]), f.from, f.to);
+    q.equals(QStringLiteral("a.OntherType"), f.kind, f.kind >= 0);
+    q.contains(QStringLiteral("a.CarCPH"), f.plate);
+    q.contains(QStringLiteral("a.UserAddress"), f.address);
+    q.contains(QStringLiteral("a.DelCode"), f.tripNo);
+    q.contains(QStringLiteral("a.Notes"), f.notes);
+    q.contains(QStringLiteral("a.UserTele"), f.phone);
+    q.contains(QStringLiteral("a.UserName"), f.contact);
+    q.contains(QStringLiteral("a.GoodsInfo"), f.content);
+    switch (f.state) {
+    case 1: q.where(QStringLiteral("a.PrintDate is null")); break;
+    case 2: q.where(QStringLiteral("a.PrintDate is not null")); break;
+    case 3: q.where(QStringLiteral("a.ResultDate is null")); break;
+    case 4: q.where(QStringLiteral("a.ResultDate is not null")); break;
+    default: break;
+    }
+    if (!f.person.trimmed().isEmpty() && f.personRole >= 0 && f.personRole < 3)
+        q.equals(QString::fromLatin1(kPersonColumns[f.personRole]), f.person.trimmed());
+    return q.orderBy(QStringLiteral("a.DelDate desc, a.DelID desc"));
+}
+
+} // namespace deliverylists

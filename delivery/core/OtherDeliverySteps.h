@@ -1,0 +1,112 @@
+// Other deliveries ("其他配送"): trips that carry no business document, CarDelivery rows of
+// class 2. A trip is open (ResultDate empty, DelFlag 0) until a completion date is entered;
+// then it is finished (ResultDate, ResultMan, DelFlag 1) and can no longer be changed or
+// deleted, only printed and found.
+//
+// The save writes the trip, its number (numbering kind 42; the trip id when the series
+// yields nothing) and its porters in one transaction: a failure leaves nothing behind.
+#pragma once
+
+#include "DeliverySearchQuery.h"
+#include "core/Currency.h"
+#include "core/Step.h"
+#include "db/Connection.h"
+
+#include <QDateTime>
+#include <QVector>
+#include <optional>
+
+namespace deliverylists {
+
+struct OtherDeliveryPorter {
+    QString code;                  // staff code
+    QString name;
+    std::optional<Currency> fee;   // none: written as 0
+};
+
+// What the editor holds. Figures are the boxes' texts: a text that is no number is stored
+// empty. Kind and driver are set only when an item of their lists is chosen; the texts
+// tell whether anything was entered at all.
+struct OtherDeliveryInput {
+    int delId = 0;                 // 0: a new trip
+    QString plate;                 // 车牌号
+    QDateTime delDate;             // 配送日期
+    std::optional<int> kind;       // 配送类型 (ValueOrder of lookup list 32)
+    QString kindText;
+    QString driverCode;            // 配送人员 (staff code)
+    QString driverText;
+    QString userName, address, phone, content;
+    QString goodsNumber, tangNum, areFee, gongli, guolv, truckage, ontherFee;
+    QDateTime finished;            // 完成日期; invalid: open
+    QString notes;
+    QVector<OtherDeliveryPorter> porters;
+};
+
+// A stored trip, as the editor shows it.
+struct OtherDeliveryRecord {
+    int delId = 0;
+    QString delCode, plate;
+    QDateTime delDate;
+    std::optional<int> kind;
+    QString driverCode;
+    QString userName, address, phone, content;
+    std::optional<Currency> goodsNumber, areFee, gongli, guolv, truckage, ontherFee;
+    std::optional<int> tangNum;
+    QDateTime finished;
+    QString notes;
+    QVector<OtherDeliveryPorter> porters;
+};
+
+struct SavedOtherDelivery {
+    int delId = 0;
+    QString delCode;
+};
+
+// The figures as stored: an amount or quantity when the text reads as one, else none.
+std::optional<Currency> figureOf(const QString& text);
+std::optional<int> countOf(const QString& text);
+
+class OtherDeliverySteps {
+public:
+    explicit OtherDeliverySteps(Connection& db = Connection::main()) : db_(db) {}
+
+    // The editor's checks, in order: plate, driver text, kind text, content (each refusal
+    // names the box to focus).
+    static StepResult check(const OtherDeliveryInput& in);
+    // Adding a porter to the list: one must be chosen, and only once.
+    static StepResult checkPorter(const QString& code, const QVector<OtherDeliveryPorter>& listed);
+    // The fees of the porters, an empty fee counting 0.
+    static Currency porterTotal(const QVector<OtherDeliveryPorter>& porters);
+
+    // The trip of an other delivery with its porters; none when there is no such trip.
+    std::optional<OtherDeliveryRecord> load(int delId);
+    // Saves in one transaction (joining the caller's as a savepoint). A trip that was
+    // deleted or finished on another workstation meanwhile is refused. Throws DbError.
+    StepResult save(const OtherDeliveryInput& in, const QString& operatorId, SavedOtherDelivery* saved);
+    // Deletes an open trip with its porters; a trip finished or deleted meanwhile is
+    // refused. Throws DbError.
+    StepResult remove(int delId, QString* delCode = nullptr);
+
+private:
+    Connection& db_;
+};
+
+// The list "其他配送": its filter and statement.
+struct OtherDeliveryFilter {
+    bool dateOn = true;
+    int dateColumn = 0;            // otherDeliveryDateColumns()
+    QDate from, to;
+    int kind = -1;                 // 配送类型; -1: any
+    QString plate, address, tripNo, notes, phone, contact, content;
+    int state = 0;                 // otherDeliveryStates()
+    int personRole = 0;            // otherDeliveryPersonRoles()
+    QString person;
+};
+
+QStringList otherDeliveryDateColumns();   // 配送日期, 打印日期, 完成日期
+QStringList otherDeliveryStates();        // "", 未打印, 已打印, 未完单, 已完单
+QStringList otherDeliveryPersonRoles();   // 配送员 (the operator who finished the trip), 制单员, 打印员
+
+ListQuery otherDeliveryQuery(const OtherDeliveryFilter& f);
+
+} // namespace deliverylists

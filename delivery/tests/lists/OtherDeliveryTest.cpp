@@ -1,0 +1,279 @@
+// Other deliveries: the save of a trip with its number and porters in one transaction, the
+// figures as stored, the editor that stays open when a save fails, and the list with its
+// buttons for open and finished trips.
+#include "DeliveryListsFixture.h"
+
+#include "FrmDeliveryOnther.h"
+#include "FrmDeliveryOntherEdit.h"
+#include "OtherDeliverySteps.h"
+#include "db/DataSet.h"
+#include "ui/DataGrid.h"
+#include "ui/DateEdit.h"
+#include "ui/IdComboBox.h"
+#include "ui/MoneyEdit.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace deliverylists;
+
+namespace {
+
+class OtherDeliveryTest : public DeliveryListsTest {
+protected:
+    OtherDeliveryInput filled()
+    {
+        OtherDeliveryInput in;
+        in.plate = QStringLiteral(" XA123 ");
+        in.delDate = QDateTime(QDate(2026, 5, 3), QTime(9, 30));
+        in.kind = 1;
+        in.kindText = u("送样品");
+        in.driverCode = QStringLiteral("0201");
+        in.driverText = u("张司机");
+        in.content = u("样品砖 20块");
+        in.porters = {{QStringLiteral("0301"), u("赵搬运"), Currency::parse(QStringLiteral("12.3456"))},
+                      {QStringLiteral("0302"), u("钱搬运"), std::nullopt}};
+        return in;
+    }
+    QString trip(int id)
+    {
+        return scalar(QStringLiteral("SELECT concat_ws('/', DelClassID, DelCode, CarCPH, OntherType, SongLaMan, GoodsInfo,"
+                                     " coalesce(GongliNum::text, '-'), coalesce(TangNum::text, '-'), coalesce(AreFee::text, '-'),"
+                                     " DelFlag, coalesce(ResultMan, '-'), InputMan) FROM CarDelivery WHERE DelID = :d"),
+                      {{QStringLiteral(":d"), id}})
+            .toString();
+    }
+    QString porters(int id)
+    {
+        return scalar(QStringLiteral("SELECT string_agg(TruckMan || '=' || TruckFee, ',' ORDER BY RecNum)"
+                                     " FROM CarDelivery_Detail WHERE DelID = :d"),
+                      {{QStringLiteral(":d"), id}})
+            .toString();
+    }
+};
+
+TEST_F(OtherDeliveryTest, TheChecksComeInTheirOrder)
+{
+    struct Case {
+        std::function<void(OtherDeliveryInput&)> change;
+        const char* message;
+        const char* focus;
+    };
+    const Case cases[] = {
+        {[](OtherDeliveryInput& in) { in.plate = QStringLiteral("  "); in.content.clear(); }, "车牌号不能为空!", "CarCPH"},
+        {[](OtherDeliveryInput& in) { in.driverText.clear(); in.kindText.clear(); }, "配送人员不能为空!", "SongLaMan"},
+        {[](OtherDeliveryInput& in) { in.kindText.clear(); }, "请选择配送类型!", "OntherType"},
+        {[](OtherDeliveryInput& in) { in.content = QStringLiteral(" "); }, "配送内容不能为空!", "GoodsInfo"},
+    };
+    for (const Case& c : cases) {
+        OtherDeliveryInput in = filled();
+        c.change(in);
+        const StepResult r = OtherDeliverySteps::check(in);
+        EXPECT_EQ(r.message(), u(c.message));
+        EXPECT_EQ(r.focus(), QString::fromLatin1(c.focus));
+    }
+    EXPECT_TRUE(OtherDeliverySteps::check(filled()).ok());
+    EXPECT_EQ(OtherDeliverySteps::checkPorter(QString(), {}).message(), u("请选择搬运员!"));
+    EXPECT_EQ(OtherDeliverySteps::checkPorter(QStringLiteral("0301"), filled().porters).message(), u("请重新选择,已有相同人员!"));
+}
+
+TEST_F(OtherDeliveryTest, ANewTripIsNumberedWithItsPortersAndItsFiguresAsTheyRead)
+{
+    OtherDeliveryInput in = filled();
+    // a figure that is no number is stored empty, never as some other number
+    in.gongli = QStringLiteral("1.2.3");
+    in.tangNum = QStringLiteral("3x");
+    in.areFee = QStringLiteral("150.5");
+    SavedOtherDelivery saved;
+    ASSERT_TRUE(OtherDeliverySteps().save(in, QStringLiteral("0101"), &saved).ok());
+    EXPECT_FALSE(saved.delCode.isEmpty());
+    EXPECT_EQ(trip(saved.delId), u("2/") + saved.delCode + u("/XA123/1/0201/样品砖 20块/-/-/150.5000/0/-/0101"));
+    // porter fees exact to four decimals; a porter without a fee counts 0
+    EXPECT_EQ(porters(saved.delId), QStringLiteral("0301=12.3456,0302=0.0000"));
+    EXPECT_EQ(OtherDeliverySteps::porterTotal(in.porters), *Currency::parse(QStringLiteral("12.3456")));
+
+    // finished with a completion date; the porters are written whole again; the number stays
+    in.delId = saved.delId;
+    in.finished = QDateTime(QDate(2026, 5, 3), QTime(16, 0));
+    in.porters.removeFirst();
+    SavedOtherDelivery again;
+    ASSERT_TRUE(OtherDeliverySteps().save(in, QStringLiteral("0101"), &again).ok());
+    EXPECT_EQ(again.delCode, saved.delCode);
+    EXPECT_EQ(porters(saved.delId), QStringLiteral("0302=0.0000"));
+    EXPECT_TRUE(trip(saved.delId).endsWith(QStringLiteral("/1/0101/0101")));
+
+    // a finished trip is neither changed nor deleted any more
+    EXPECT_EQ(OtherDeliverySteps().save(in, QStringLiteral("0101"), &again).message(), u("该配送单已完单,不能修改!"));
+    EXPECT_EQ(OtherDeliverySteps().remove(saved.delId).message(), u("该配送单已完单,不能删除!"));
+
+    // without a series the trip is numbered with its id
+    sql(QStringLiteral("DELETE FROM SetXuhaoNo WHERE XuNo = 42"));
+    SavedOtherDelivery unnumbered;
+    ASSERT_TRUE(OtherDeliverySteps().save(filled(), QStringLiteral("0101"), &unnumbered).ok());
+    EXPECT_EQ(unnumbered.delCode, QString::number(unnumbered.delId));
+}
+
+TEST_F(OtherDeliveryTest, ATripChangedOnAnotherWorkstationIsNotWrittenOver)
+{
+    SavedOtherDelivery saved;
+    ASSERT_TRUE(OtherDeliverySteps().save(filled(), QStringLiteral("0101"), &saved).ok());
+    OtherDeliveryInput stale = filled();
+    stale.delId = saved.delId;
+    stale.content = u("改过的内容");
+
+    // finished over there: the open editor's save is refused and writes nothing
+    auto other = otherWorkstation();
+    OtherDeliveryInput finished = stale;
+    finished.content = u("那边完单");
+    finished.finished = QDateTime(QDate(2026, 5, 3), QTime(18, 0));
+    ASSERT_TRUE(OtherDeliverySteps(*other).save(finished, QStringLiteral("0202"), nullptr).ok());
+    EXPECT_EQ(OtherDeliverySteps().save(stale, QStringLiteral("0101"), nullptr).message(), u("该配送单已完单,不能修改!"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GoodsInfo FROM CarDelivery WHERE DelID = :d"), {{QStringLiteral(":d"), saved.delId}})
+                  .toString(),
+              u("那边完单"));
+
+    // deleted over there: refused, and no trip comes back
+    sql(QStringLiteral("UPDATE CarDelivery SET ResultDate = NULL, DelFlag = 0 WHERE DelID = :d"), {{QStringLiteral(":d"), saved.delId}});
+    ASSERT_TRUE(OtherDeliverySteps(*other).remove(saved.delId).ok());
+    EXPECT_EQ(OtherDeliverySteps().save(stale, QStringLiteral("0101"), nullptr).message(), u("该配送单已不存在!"));
+    EXPECT_EQ(OtherDeliverySteps().remove(saved.delId).message(), u("该配送单已不存在!"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarDelivery")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarDelivery_Detail")), 0);
+}
+
+TEST_F(OtherDeliveryTest, AFailedSaveLeavesNothingAndTheEditorStaysOpen)
+{
+    // a porter code the table cannot hold makes the save fail after the trip and its number
+    OtherDeliveryInput in = filled();
+    in.porters << OtherDeliveryPorter{QString(60, QLatin1Char('9')), u("长"), std::nullopt};
+    EXPECT_THROW(OtherDeliverySteps().save(in, QStringLiteral("0101"), nullptr), DbError);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarDelivery")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarDelivery_Detail")), 0);
+
+    // the dialog: the same failure is shown and the dialog keeps what was typed
+    TFrmDeliveryOntherEdit f;
+    f.setTrip(0, QStringLiteral("XA123"));
+    f.show();
+    QApplication::processEvents();
+    EXPECT_EQ(f.caption(), u("其他配送添加"));
+    f.OntherType->setCurrentIndex(f.OntherType->indexOfId(2));
+    SelectComboByCode(f.SongLaMan, QStringLiteral("0201"));
+    f.GoodsInfo->setText(u("砖样"));
+    f.TruckMan->setCurrentIndex(-1);
+    f.TruckMan->setEditText(QString());
+    EXPECT_FALSE(f.AddPorterClick());
+    EXPECT_EQ(messages->last(), u("请选择搬运员!"));
+    f.ADOPensonList->appendRow({QString(60, QLatin1Char('9')), u("长"), QVariant()});
+    EXPECT_FALSE(f.SaveClick());
+    EXPECT_EQ(messages->last(), u("保存失败,请重新操作!"));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.saved());
+    EXPECT_TRUE(f.DelCode->text().isEmpty());
+    EXPECT_EQ(f.GoodsInfo->text(), u("砖样"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarDelivery")), 0);
+}
+
+TEST_F(OtherDeliveryTest, TheEditorSavesATripWithItsPorters)
+{
+    TFrmDeliveryOntherEdit f;
+    f.setTrip(0, QString());
+    f.show();
+    QApplication::processEvents();
+    f.SaveClick();
+    EXPECT_EQ(messages->last(), u("车牌号不能为空!"));
+    EXPECT_EQ(QApplication::focusWidget(), f.CarCPH);
+
+    f.CarCPH->setText(QStringLiteral("YB456"));
+    f.OntherType->setCurrentIndex(f.OntherType->indexOfId(1));
+    SelectComboByCode(f.SongLaMan, QStringLiteral("0202"));
+    f.GoodsInfo->setText(u("样品"));
+    f.UserName->setText(u("周经理"));
+    // typed figures: the kilometre box keeps only what reads as a number
+    f.GongliNum->setFocus();
+    QTest::keyClicks(f.GongliNum, QStringLiteral("1.2.3"));
+    f.GongliNum->setText(QStringLiteral("1.2.3"));
+    SelectComboByCode(f.TruckMan, QStringLiteral("0301"));
+    ASSERT_TRUE(f.AddPorterClick());
+    EXPECT_FALSE(f.AddPorterClick());
+    EXPECT_EQ(messages->last(), u("请重新选择,已有相同人员!"));
+    f.ADOPensonList->setValue(0, QStringLiteral("TruckFee"), Currency::parse(QStringLiteral("25.125"))->toVariant());
+    EXPECT_EQ(f.TruckageFee->text(), QStringLiteral("25.1250"));
+    f.ResultDate->setDateTime(QDateTime(QDate(2026, 5, 4), QTime(10, 15)));
+    ASSERT_TRUE(f.SaveClick());
+    EXPECT_TRUE(messages->contains(u("保存成功!")));
+    EXPECT_FALSE(f.isVisible());
+    const int id = f.tripId();
+    EXPECT_EQ(trip(id), u("2/") + f.DelCode->text() + u("/YB456/1/0202/样品/-/-/-/1/0101/0101"));
+    EXPECT_EQ(porters(id), QStringLiteral("0301=25.1250"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TruckageFee::text || '/' || UserName FROM CarDelivery WHERE DelID = :d"),
+                     {{QStringLiteral(":d"), id}})
+                  .toString(),
+              u("25.1250/周经理"));
+
+    // opened again: the trip as stored
+    TFrmDeliveryOntherEdit g;
+    g.setTrip(id, QString());
+    g.show();
+    QApplication::processEvents();
+    EXPECT_EQ(g.caption(), u("其他配送修改"));
+    EXPECT_EQ(g.CarCPH->text(), QStringLiteral("YB456"));
+    EXPECT_EQ(g.SongLaMan->currentText(), u("李司机"));
+    EXPECT_EQ(g.ADOPensonList->recordCount(), 1);
+    EXPECT_EQ(g.ResultDate->dateTime(), QDateTime(QDate(2026, 5, 4), QTime(10, 15)));
+}
+
+TEST_F(OtherDeliveryTest, TheListOffersChangesOnlyForOpenTripsAndSumsTheFees)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const int open = addTrip(2, QStringLiteral("QT001"), QString(), QStringLiteral("XA123"), now, "100.5", {QStringLiteral("0301")});
+    const int done = addTrip(2, QStringLiteral("QT002"), QString(), QStringLiteral("YB456"), now.addSecs(-60), nullptr, {}, true);
+    addTrip(0, QStringLiteral("PS001"), QStringLiteral("XS001"), QStringLiteral("XA123"), now, "999");   // a document trip
+
+    TFrmDeliveryOnther f;
+    f.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(f.ADOQuery1->isActive());   // nothing until 查询
+    f.QueryClick();
+    ASSERT_EQ(f.ADOQuery1->recordCount(), 2);
+    EXPECT_EQ(f.StatusCount->text(), u("合计：2条"));
+    EXPECT_EQ(f.StatusAreFee->text(), u("运费：100.50"));
+    EXPECT_EQ(f.ADOQuery1->value(0, QStringLiteral("TruckManName")).toString(), u("赵搬运"));
+
+    ASSERT_TRUE(f.ADOQuery1->locate(QStringLiteral("DelID"), done));
+    EXPECT_FALSE(f.ButtonEdit->isEnabled());
+    EXPECT_FALSE(f.ButtonDel->isEnabled());
+    EXPECT_TRUE(f.BtnPrint->isEnabled());
+    ASSERT_TRUE(f.ADOQuery1->locate(QStringLiteral("DelID"), open));
+    EXPECT_TRUE(f.ButtonEdit->isEnabled());
+    dm->RightSet.remove(900903);
+    f.updateButtons();
+    EXPECT_FALSE(f.ButtonDel->isEnabled());
+    f.DeleteClick();   // the right is checked again
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarDelivery WHERE DelClassID = 2")), 2);
+    dm->RightSet.insert(900903);
+    f.updateButtons();
+    f.DeleteClick();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarDelivery WHERE DelClassID = 2")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarDelivery_Detail")), 0);
+    EXPECT_EQ(f.ADOQuery1->recordCount(), 1);
+
+    // filters: the state and the person "配送员", who is the operator who finished the trip
+    f.CBState->setCurrentIndex(3);   // 未完单
+    f.QueryClick();
+    EXPECT_EQ(f.ADOQuery1->recordCount(), 0);
+    f.CBState->setCurrentIndex(0);
+    SelectComboByCode(f.JsMan.combo, QStringLiteral("0202"));
+    f.QueryClick();
+    EXPECT_EQ(f.ADOQuery1->recordCount(), 0);
+    SelectComboByCode(f.JsMan.combo, QStringLiteral("0101"));
+    f.QueryClick();
+    EXPECT_EQ(f.ADOQuery1->recordCount(), 0);   // the fixture's trip has no ResultMan
+    sql(QStringLiteral("UPDATE CarDelivery SET ResultMan = '0101' WHERE DelID = :d"), {{QStringLiteral(":d"), done}});
+    f.QueryClick();
+    EXPECT_EQ(f.ADOQuery1->recordCount(), 1);
+}
+
+} // namespace
