@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "DeliverySteps.h"
 #include "DeliveryTexts.h"
+#include "InputText.h"
 #include "LoginState.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
@@ -19,7 +20,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace delivery;
@@ -63,11 +66,12 @@ QTableWidget* smallList(const QString& name, const QStringList& titles)
     return t;
 }
 
-QWidget* titled(const QString& title, QWidget* w)
+QWidget* titled(const QString& title, QWidget* w, QToolButton* locate = nullptr)
 {
     auto* g = new QGroupBox(title);
     auto* l = new QVBoxLayout(g);
     l->setContentsMargins(2, 2, 2, 2);
+    if (locate) l->addWidget(locate, 0, Qt::AlignLeft);
     l->addWidget(w);
     w->setAccessibleName(title);
     return g;
@@ -108,9 +112,24 @@ TDeliveryDispatchForm::TDeliveryDispatchForm(TripClass c, QWidget* parent) : TDe
     auto* bottom = new QWidget;
     auto* h = new QHBoxLayout(bottom);
     h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(titled(QStringLiteral("车辆列表（双击列表车辆派工）"), CarList));
+    auto locateButton = [this](const QString& name, QTableWidget* list, const QString& what) {
+        auto* b = kit::named(new QToolButton, name);
+        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+        b->setText(QStringLiteral("快速定位"));
+        b->setToolTip(QStringLiteral("快速定位") + what);
+        b->setAccessibleName(QStringLiteral("快速定位") + what);
+        connect(b, &QToolButton::clicked, this, [this, list, what] {
+            const QString text = InputText(QStringLiteral("快速定位"), QStringLiteral("请输入要查找的") + what + QStringLiteral("："));
+            if (text.trimmed().isEmpty()) return;
+            if (!locateRow(list, text.trimmed())) ShowSysHint(QStringLiteral("没有找到符合条件的记录！"));
+        });
+        return b;
+    };
+    BtnCarLocate = locateButton(QStringLiteral("BtnCarLocate"), CarList, QStringLiteral("车辆"));
+    BtnPorterLocate = locateButton(QStringLiteral("BtnPorterLocate"), PorterList, QStringLiteral("搬运员"));
+    h->addWidget(titled(QStringLiteral("车辆列表（双击列表车辆派工）"), CarList, BtnCarLocate));
     h->addWidget(titled(QStringLiteral("已派车辆(双击列表撤销选择)"), CarChosen));
-    h->addWidget(titled(QStringLiteral("搬运员列表"), PorterList));
+    h->addWidget(titled(QStringLiteral("搬运员列表"), PorterList, BtnPorterLocate));
     h->addWidget(titled(QStringLiteral("已派搬运员"), PorterChosen));
     auto* split = new QSplitter(Qt::Vertical);
     split->setObjectName(QStringLiteral("DispatchSplitter"));
@@ -125,6 +144,24 @@ TDeliveryDispatchForm::TDeliveryDispatchForm(TripClass c, QWidget* parent) : TDe
     connect(PorterList, &QTableWidget::cellDoubleClicked, this, [this](int r) { moveRow(PorterList, r, PorterChosen); });
     connect(PorterChosen, &QTableWidget::cellDoubleClicked, this, [this](int r) { moveRow(PorterChosen, r, PorterList); });
     connect(BtnSave, &QAction::triggered, this, &TDeliveryDispatchForm::SaveClick);
+}
+
+bool TDeliveryDispatchForm::locateRow(QTableWidget* list, const QString& text)
+{
+    const int rows = list->rowCount();
+    const int start = list->currentRow();
+    for (int i = 1; i <= rows; ++i) {
+        const int r = (start + i + rows) % rows;
+        for (int c = 0; c < list->columnCount(); ++c) {
+            const QTableWidgetItem* item = list->item(r, c);
+            if (item && item->text().contains(text, Qt::CaseInsensitive)) {
+                list->setCurrentCell(r, c);
+                list->scrollToItem(list->item(r, c));
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void TDeliveryDispatchForm::formShow()

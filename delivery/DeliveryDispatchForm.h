@@ -9,6 +9,7 @@
 #include "DeliveryModel.h"
 
 class QTableWidget;
+class QToolButton;
 
 class TDeliveryDispatchForm : public delivery::TDeliveryFlowList {
     Q_OBJECT
@@ -21,7 +22,13 @@ public:
     QTableWidget* PorterList;      // 搬运员列表: code, name
     QTableWidget* PorterChosen;    // 已派搬运员
 
+    QToolButton* BtnCarLocate;     // 快速定位 above the vehicles
+    QToolButton* BtnPorterLocate;  // 快速定位 above the porters
+
     void SaveClick();
+    // Moves the current row of list to the next row (after the current one, wrapping) that
+    // holds text in any cell, letter case aside. False when no row holds it.
+    static bool locateRow(QTableWidget* list, const QString& text);
     // Moves row of from to the end of to (a double click).
     static void moveRow(QTableWidget* from, int row, QTableWidget* to);
     // The vehicles and porters lists as the database has them; the chosen lists emptied.

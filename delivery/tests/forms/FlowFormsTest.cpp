@@ -122,6 +122,12 @@ TEST_F(FlowFormsTest, DispatchOneDocumentOnTwoVehicles)
     auto f = open<TFrmDeliverySong>();
     ASSERT_EQ(f->CarList->rowCount(), 3);
     ASSERT_EQ(f->PorterList->rowCount(), 3);
+    // 快速定位 over the porters: the next row holding the text; a text no row holds keeps the row
+    const QString second = f->PorterList->item(1, 1)->text();
+    EXPECT_TRUE(TDeliveryDispatchForm::locateRow(f->PorterList, second));
+    EXPECT_EQ(f->PorterList->currentRow(), 1);
+    EXPECT_FALSE(TDeliveryDispatchForm::locateRow(f->PorterList, QStringLiteral("没有此人")));
+    EXPECT_EQ(f->PorterList->currentRow(), 1);
     f->BtnChaxun->trigger();
     ASSERT_EQ(f->ADOQuery1->recordCount(), 1);
     f->tickAll(true);
