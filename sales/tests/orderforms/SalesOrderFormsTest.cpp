@@ -1,7 +1,7 @@
 // The sales order forms through their real widgets: an order entered with the line dialog,
 // saved and printed; the approval form's look-up, a rejection and the re-save that takes the
 // order out of it, then the approval; the order query with its totals and row commands; the
-// order picker of both approval states; the commands that open the forms.
+// order picker of both approval states; the launchers and the rights checked again.
 #include "StockFormsFixture.h"
 
 #include "Common.h"
@@ -291,7 +291,7 @@ TEST_F(SalesOrderFormsTest, QueryListsOrderLinesAndThePickerTakesOneState)
     }
 }
 
-TEST_F(SalesOrderFormsTest, CommandsOpenTheFormsUnderTheirRights)
+TEST_F(SalesOrderFormsTest, LaunchersAreRegisteredAndTheOrderFormChecksRightsAgain)
 {
     for (const char* l : {"ShowSalesOrder", "ShowSalesOrderCheck", "SelectSalesOrder"}) EXPECT_TRUE(HasLauncher(QLatin1String(l))) << l;
     loginAdmin();
