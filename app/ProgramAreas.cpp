@@ -7,6 +7,7 @@
 #include "MasterdataForms.h"
 #include "PartnerForms.h"
 #include "SalesSettingsForms.h"
+#include "SalesOrderForms.h"
 #include "Startup.h"
 #include "StockForms.h"
 #include "StockQueryForms.h"
@@ -20,6 +21,7 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterStockForms);
     AddAreaRegistration(RegisterStockQueryForms);
     AddAreaRegistration(RegisterSalesSettingsForms);
+    AddAreaRegistration(RegisterSalesOrderForms);
     AddAreaRegistration(RegisterAccountsForms);
     AddAreaRegistration(RegisterDeliveryFlowForms);
     AddAreaRegistration(RegisterDeliveryListForms);

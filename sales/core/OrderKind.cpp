@@ -49,6 +49,7 @@ QString SalesOrderKind::numberLabel() const { return QStringLiteral("销售订�
 int SalesOrderKind::editRight() const { return int(Right::SalesOrderEdit); }
 int SalesOrderKind::deleteRight() const { return int(Right::SalesOrderDelete); }
 int SalesOrderKind::printRight() const { return int(Right::SalesOrderPrint); }
+int SalesOrderKind::approveRight() const { return int(Right::SalesOrderApproval); }
 // The privileged reprint of the order query works under the order's print right.
 int SalesOrderKind::privilegedPrintRight() const { return int(Right::SalesOrderPrint); }
 

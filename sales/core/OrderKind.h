@@ -75,6 +75,8 @@ public:
     int deleteRight() const override;
     int printRight() const override;
     int privilegedPrintRight() const override;
+    // 审核 and 拒审 of the order approval (订单审核), checked again when pressed
+    int approveRight() const override;
     StepResult checkHeader(const OrderDocument& doc) const override;
 };
 

@@ -1,0 +1,149 @@
+#include "FrmSellOrder.h"
+
+#include "Common.h"
+#include "FrmDiqu.h"
+#include "FrmSellOrderDetail.h"
+#include "LoginState.h"
+#include "MasterPickers.h"
+#include "OrderDocumentModel.h"
+#include "SalesKinds.h"
+#include "SalesTexts.h"
+#include "lists/ComboFillers.h"
+#include "print/ReportPrint.h"
+#include "ui/DateEdit.h"
+#include "ui/FormKit.h"
+#include "ui/IdComboBox.h"
+#include "ui/Modal.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+
+namespace {
+
+QLineEdit* shownBox(const QString& name)
+{
+    auto* e = kit::named(new QLineEdit, name);
+    e->setReadOnly(true);
+    return e;
+}
+
+} // namespace
+
+TFrmSellOrder::TFrmSellOrder(QWidget* parent) : TDocumentFormBase(parent)
+{
+    setObjectName(QStringLiteral("FrmSellOrder"));
+    setCaption(QStringLiteral("销售订单"));
+    setModel(new sales::OrderDocumentModel(sales::SalesOrderKind::instance()));
+    setCommands({Command::Prior, Command::Next, Command::Add, Command::Edit, Command::Delete, Command::Cancel,
+                 Command::Save, Command::Print, Command::Exit});
+    setGridKey(QStringLiteral("DBGrid1_SellOrderKd"));
+    setImportKind(8);
+
+    InOutNo = addField(0, 0, QStringLiteral("单 据 号"), kit::named(new QLineEdit, QStringLiteral("InOutNo")), QStringLiteral("InOutNo"));
+    ZDdate = addField(0, 3, QStringLiteral("单据日期"), kit::named(new DateEdit, QStringLiteral("ZDdate")), QStringLiteral("InOutDate"));
+    CMBStore = addComboField(0, 6, QStringLiteral("库房名称"), QStringLiteral("CMBStore"), QStringLiteral("StoreID"),
+                             QStringLiteral("SPStore"), [this] { SelectStore(CMBStore); });
+    CMBClientID = addComboField(1, 0, QStringLiteral("门    店"), QStringLiteral("CMBClientID"), QStringLiteral("ClientID"),
+                                QStringLiteral("SPClientID"), [this] { SelectClient(CMBClientID, 1); });
+    CMBDepartID = addComboField(1, 3, QStringLiteral("部    门"), QStringLiteral("CMBDepartID"), QStringLiteral("DepartID"),
+                                QStringLiteral("SPDepartID"), [this] { SelectDepartment(CMBDepartID); });
+    CMBSellMan = addStaffField(1, 6, QStringLiteral("责 任 人"), QStringLiteral("CMBSellMan"), QStringLiteral("SellMan"),
+                               QStringLiteral("SPSellMan"), [this] {
+                                   const int depart = GetComboObjectId(CMBDepartID);
+                                   SelectStaff(CMBSellMan, 1, depart > 0 ? depart : -1);
+                               });
+    UserName = addField(2, 0, QStringLiteral("用户姓名"), kit::named(new QLineEdit, QStringLiteral("UserName")), QStringLiteral("UserName"));
+    UserTele = addField(2, 3, QStringLiteral("用户电话"), kit::named(new QLineEdit, QStringLiteral("UserTele")), QStringLiteral("UserTele"));
+    DaohuoDate = addField(2, 6, QStringLiteral("预计销售日期"), kit::named(new DateEdit, QStringLiteral("DaohuoDate")),
+                          QStringLiteral("DaohuoDate"));
+    UserAddress = addField(3, 0, QStringLiteral("用户地址"), kit::named(new QLineEdit, QStringLiteral("UserAddress")),
+                           QStringLiteral("UserAddress"), 8);
+    Note = addBottomField(QStringLiteral("备注"), QStringLiteral("Note"), QStringLiteral("Note"));
+    setNumberBox(InOutNo);
+    setDateBox(ZDdate);
+    setFirstField(CMBStore);
+    UserAddress->installEventFilter(this);
+
+    RBNoCheck = kit::named(new QGroupBox(QStringLiteral("拒审情况（可重新修改计划保存）")), QStringLiteral("RBNoCheck"));
+    auto* r = new QGridLayout(RBNoCheck);
+    ReslutMan = shownBox(QStringLiteral("ReslutMan"));
+    ReslutDate = shownBox(QStringLiteral("ReslutDate"));
+    ReslutNote = shownBox(QStringLiteral("ReslutNote"));
+    kit::addField(r, 0, 0, QStringLiteral("拒审人员"), ReslutMan);
+    kit::addField(r, 0, 2, QStringLiteral("拒审日期"), ReslutDate);
+    kit::addField(r, 1, 0, QStringLiteral("拒审意见"), ReslutNote, 3);
+    headerLayout()->addWidget(RBNoCheck, 4, 0, 1, 9);
+    RBNoCheck->hide();
+
+    addLineColumns();
+
+    try {
+        FillComboByKind(CMBStore, ComboKind::Warehouses);
+        FillComboByKind(CMBClientID, ComboKind::Customers);
+        FillComboByKind(CMBDepartID, ComboKind::Departments);
+        FillStaffCombo(CMBSellMan, StaffRole::Salesman);
+    } catch (const DbError& e) {
+        WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
+    }
+    resize(1000, 640);
+}
+
+sales::OrderDocument& TFrmSellOrder::doc() const { return static_cast<sales::OrderDocumentModel*>(model())->document(); }
+
+ListQuery TFrmSellOrder::documentList()
+{
+    return sales::OrderDocument::openOrders(doc().kind()).orderBy(QStringLiteral("OrderRecnum"));
+}
+
+void TFrmSellOrder::documentShown()
+{
+    const sales::OrderHeader& h = doc().header();
+    const bool rejected = doc().rejected();
+    RBNoCheck->setVisible(rejected);
+    ReslutMan->setText(rejected ? GetOperatorName(h.ReslutMan) : QString());
+    ReslutDate->setText(rejected && h.ReslutDate.isValid() ? h.ReslutDate.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString());
+    ReslutNote->setText(rejected ? h.ReslutNote : QString());
+}
+
+int TFrmSellOrder::lineStore()
+{
+    const int store = GetComboObjectId(CMBStore);
+    if (store > 0) return store;
+    showHint(ordertext::NoWarehouseForLine);
+    CMBStore->setFocus();
+    return 0;
+}
+
+void TFrmSellOrder::addLine()
+{
+    if (const int store = lineStore()) ShowSalesOrderLine(0, store, QString(), doc(), this);
+}
+
+void TFrmSellOrder::changeLine()
+{
+    const int store = lineStore();
+    if (!store || doc().lines().isEmpty()) return;
+    ShowSalesOrderLine(doc().lines().asInteger(QStringLiteral("GoodsCode")), store, doc().lines().asString(QStringLiteral("GoodsState")),
+                       doc(), this);
+}
+
+bool TFrmSellOrder::printOut(int documentId, int mode) { return PrintOrderDocument(documentId, mode, QString(), this); }
+
+bool TFrmSellOrder::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == UserAddress && e->type() == QEvent::MouseButtonDblClick && isEditing()) {
+        ShowRegionDropDown(UserAddress);
+        return true;
+    }
+    return TDocumentFormBase::eventFilter(watched, e);
+}
+
+void ShowSalesOrder(int OrderRecnum, int EditFlag, int Modal, QWidget* parent)
+{
+    Q_UNUSED(Modal);   // the launcher always shows the form as a dialog of its own
+    auto* f = new TFrmSellOrder;
+    f->openDocument(OrderRecnum, EditFlag);
+    ShowFormModal(f, parent);
+}

@@ -1,0 +1,320 @@
+#include "FrmSellOrderChaXun.h"
+
+#include "Common.h"
+#include "DataModule.h"
+#include "FrmSellOrder.h"
+#include "GoodsTypeFM.h"
+#include "LoginState.h"
+#include "MasterPickers.h"
+#include "SalesTexts.h"
+#include "StockRules.h"
+#include "bases/TreeDropDown.h"
+#include "db/DataSet.h"
+#include "lists/ComboFillers.h"
+#include "names/Rights.h"
+#include "print/ReportPrint.h"
+#include "ui/DataGrid.h"
+#include "ui/DateEdit.h"
+#include "ui/FormKit.h"
+#include "ui/IdComboBox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+QComboBox* itemsBox(const QString& name, const QStringList& items)
+{
+    auto* c = kit::named(new QComboBox, name);
+    c->addItems(items);
+    return c;
+}
+
+IdComboBox* editableCombo(const QString& name)
+{
+    auto* c = kit::named(new IdComboBox, name);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+} // namespace
+
+TFrmSellOrderChaXun::TFrmSellOrderChaXun(QWidget* parent) : TListFormBase(parent)
+{
+    setObjectName(QStringLiteral("FrmSellOrderChaXun"));
+    setCaption(QStringLiteral("销售订单查询"));
+    setGridKey(QStringLiteral("DBGrid1_SellOrderlnfoCX"));
+    setExportTitle(QStringLiteral("销售订单信息表"));
+    setDisplayDecimals(DM_data ? DM_data->MoneyDecimals : 2);
+    RzToolButton5 = new QAction(QStringLiteral("全屏"), this);
+    RzToolButton5->setObjectName(QStringLiteral("RzToolButton5"));
+    ToolBar1->insertAction(BtnClose, RzToolButton5);
+    SPNum = addStatusPane(QStringLiteral("SPNum"));
+    SPMoneys = addStatusPane(QStringLiteral("SPMoneys"));
+
+    // ---- the filter panel
+    QGridLayout* s = searchLayout();
+    auto text = [](const QString& name) { return kit::named(new QLineEdit, name); };
+    auto picker = [](const QString& name, const QString& caption) {
+        auto* b = kit::named(new QToolButton, name);
+        b->setText(QStringLiteral("…"));
+        b->setAccessibleName(caption);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    auto field = [s](int row, int col, const QString& caption, QWidget* box) { kit::addField(s, row, col, caption, box); };
+    auto pickField = [this, s](int row, int col, const QString& caption, QWidget* box, QToolButton* button) {
+        auto* cell = new QWidget(RzPanelShow);
+        auto* h = new QHBoxLayout(cell);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(2);
+        h->addWidget(box, 1);
+        h->addWidget(button);
+        auto* label = new QLabel(caption);
+        label->setBuddy(box);
+        box->setAccessibleName(caption.simplified().remove(QLatin1Char(' ')));
+        s->addWidget(label, row, col, Qt::AlignRight | Qt::AlignVCenter);
+        s->addWidget(cell, row, col + 1);
+    };
+
+    SelfCode = text(QStringLiteral("SelfCode"));
+    GoodsName = text(QStringLiteral("GoodsName"));
+    Model = text(QStringLiteral("Model"));
+    CBMGoodsType = kit::named(new TreeComboBox, QStringLiteral("CBMGoodsType"));
+    CBMGoodsType->setDropDown([](QComboBox* c) { ShowGoodsFolderDropDown(c, 200); });
+    CBGoodsState = itemsBox(QStringLiteral("CBGoodsState"), QStringList{QString()} + stock::goodsStates());
+    field(0, 0, QStringLiteral("商品编号"), SelfCode);
+    field(0, 2, QStringLiteral("商品名称"), GoodsName);
+    field(0, 4, QStringLiteral("商品型号"), Model);
+    field(0, 6, QStringLiteral("商品类别"), CBMGoodsType);
+    field(0, 8, QStringLiteral("商品状态"), CBGoodsState);
+
+    CMBStore = editableCombo(QStringLiteral("CMBStore"));
+    CMBClientID = editableCombo(QStringLiteral("CMBClientID"));
+    CMBDepartID = editableCombo(QStringLiteral("CMBDepartID"));
+    auto* spStore = picker(QStringLiteral("SPStore"), QStringLiteral("选择库房"));
+    auto* spClient = picker(QStringLiteral("SPClientID"), QStringLiteral("选择门店"));
+    auto* spDepart = picker(QStringLiteral("SPDepartID"), QStringLiteral("选择部门"));
+    UserTele = text(QStringLiteral("UserTele"));
+    pickField(1, 0, QStringLiteral("库房名称"), CMBStore, spStore);
+    pickField(1, 2, QStringLiteral("门    店"), CMBClientID, spClient);
+    pickField(1, 4, QStringLiteral("部    门"), CMBDepartID, spDepart);
+    field(1, 6, QStringLiteral("联系电话"), UserTele);
+
+    UserName = text(QStringLiteral("UserName"));
+    Note = text(QStringLiteral("Note"));
+    Notes = text(QStringLiteral("Notes"));
+    InOutNo = text(QStringLiteral("InOutNo"));
+    field(2, 0, QStringLiteral("用户姓名"), UserName);
+    field(2, 2, QStringLiteral("备    注"), Note);
+    field(2, 4, QStringLiteral("说    明"), Notes);
+    field(2, 6, QStringLiteral("订 单 号"), InOutNo);
+
+    cmbPrint = itemsBox(QStringLiteral("cmbPrint"), {QString(), QStringLiteral("未打印"), QStringLiteral("已打印")});
+    COMcheck = itemsBox(QStringLiteral("COMcheck"), {QString(), QStringLiteral("未审核"), QStringLiteral("已审核"),
+                                                     QStringLiteral("未拒核"), QStringLiteral("已拒核")});
+    CBpenson = itemsBox(QStringLiteral("CBpenson"), {QStringLiteral("责任人"), QStringLiteral("审核人"), QStringLiteral("拒审人"),
+                                                     QStringLiteral("制单员"), QStringLiteral("打印员")});
+    CBpenson->setAccessibleName(QStringLiteral("人员类别"));
+    SellMan = editableCombo(QStringLiteral("SellMan"));
+    auto* spPerson = picker(QStringLiteral("SPSellMan"), QStringLiteral("选择人员"));
+    field(3, 0, QStringLiteral("打印状态"), cmbPrint);
+    field(3, 2, QStringLiteral("拒审审核"), COMcheck);
+    s->addWidget(CBpenson, 3, 4, Qt::AlignRight);
+    {
+        auto* cell = new QWidget(RzPanelShow);
+        auto* h = new QHBoxLayout(cell);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(2);
+        h->addWidget(SellMan, 1);
+        h->addWidget(spPerson);
+        SellMan->setAccessibleName(QStringLiteral("人员"));
+        s->addWidget(cell, 3, 5);
+    }
+
+    const QStringList dateKinds{QStringLiteral("制单日期"), QStringLiteral("预计销售日期"), QStringLiteral("打印日期"),
+                                QStringLiteral("审核日期"), QStringLiteral("拒审日期")};
+    auto dateRow = [&](int col, QCheckBox*& check, QComboBox*& kind, DateEdit*& from, DateEdit*& to, const QString& n,
+                       const QString& k, const QString& f, const QString& t) {
+        check = kit::named(new QCheckBox(QStringLiteral("制单日期")), n);
+        kind = itemsBox(k, dateKinds);
+        kind->setAccessibleName(QStringLiteral("日期类别"));
+        from = kit::named(new DateEdit, f);
+        to = kit::named(new DateEdit, t);
+        from->setAccessibleName(QStringLiteral("起始日期"));
+        to->setAccessibleName(QStringLiteral("终止日期"));
+        auto* cell = new QWidget(RzPanelShow);
+        auto* h = new QHBoxLayout(cell);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(check);
+        h->addWidget(kind);
+        h->addWidget(from);
+        h->addWidget(new QLabel(QStringLiteral("至")));
+        h->addWidget(to);
+        s->addWidget(cell, 4, col, 1, 4);
+    };
+    dateRow(0, CBZhidan, CBDate, InOutDate1, InOutDate2, QStringLiteral("CBZhidan"), QStringLiteral("CBDate"),
+            QStringLiteral("InOutDate1"), QStringLiteral("InOutDate2"));
+    dateRow(4, CBZhidan2, CBDate2, InOutDate3, InOutDate4, QStringLiteral("CBZhidan2"), QStringLiteral("CBDate2"),
+            QStringLiteral("InOutDate3"), QStringLiteral("InOutDate4"));
+    CBDate2->setCurrentIndex(3);
+
+    BtnChaxun = kit::button(QStringLiteral("BtnChaxun"), QStringLiteral("查询"), RzPanelShow);
+    BtnUpdate = kit::button(QStringLiteral("BtnUpdate"), QStringLiteral("修改"), RzPanelShow);
+    BtnTequan = kit::button(QStringLiteral("BtnTequan"), QStringLiteral("特权打印"), RzPanelShow);
+    BtnCloseForm = kit::button(QStringLiteral("BtnClose"), QStringLiteral("关闭"), RzPanelShow);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {BtnChaxun, BtnUpdate, BtnTequan, BtnCloseForm}) buttons->addWidget(b);
+    s->addLayout(buttons, 5, 6, 1, 4);
+
+    // ---- the grid
+    const std::pair<const char*, const char*> columns[] = {
+        {"InOutDate", "制单日期"},     {"InOutNo", "订单号"},         {"StoreName", "库房"},         {"ClientName", "门店"},
+        {"DepartName", "部门"},        {"DaohuoDate", "预计销售日期"}, {"MuluName", "商品类别"},     {"SelfCode", "商品编号"},
+        {"ChucangCode", "出厂编码"},   {"GoodsName", "商品名称"},     {"Model", "型号"},             {"Style", "规格"},
+        {"Unit", "单位"},              {"GoodsState", "商品状态"},    {"Amount", "数量"},            {"SalePrice", "单价"},
+        {"Moneyes", "金额"},           {"FHAmount", "到货数量"},      {"SyFHAmount", "未到数量"},    {"Notes", "说明"},
+        {"InoutName", "单据状态"},     {"ZDManName", "制单人"},       {"SellManName", "责任人"},     {"CheckManName", "审核人"},
+        {"CheckDate", "审核日期"},     {"PrintManName", "打印人"},    {"PrintDate", "打印日期"},     {"UserName", "用户姓名"},
+        {"UserTele", "联系电话"},      {"Note", "备注"},              {"ReslutManName", "拒审人"},   {"ReslutNote", "拒审说明"},
+        {"ReslutDate", "拒审日期"},
+    };
+    for (const auto& [f, t] : columns) DBGrid1->addColumn(QLatin1String(f), QString::fromUtf8(t), 80);
+
+    try {
+        FillComboByKind(CMBStore, ComboKind::Warehouses);
+        FillComboByKind(CMBClientID, ComboKind::Customers);
+        FillComboByKind(CMBDepartID, ComboKind::Departments);
+        FillStaffCombo(SellMan, StaffRole::Any);
+    } catch (const DbError& e) {
+        WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
+    }
+    InstallStaffComboCheck(SellMan);
+
+    connect(spStore, &QToolButton::clicked, this, [this] { SelectStore(CMBStore); });
+    connect(spClient, &QToolButton::clicked, this, [this] { SelectClient(CMBClientID, 1); });
+    connect(spDepart, &QToolButton::clicked, this, [this] { SelectDepartment(CMBDepartID); });
+    connect(spPerson, &QToolButton::clicked, this, [this] { SelectStaff(SellMan, -1, -1); });
+    connect(BtnChaxun, &QPushButton::clicked, this, &TFrmSellOrderChaXun::query);
+    connect(BtnUpdate, &QPushButton::clicked, this, &TFrmSellOrderChaXun::editRow);
+    connect(BtnTequan, &QPushButton::clicked, this, &TFrmSellOrderChaXun::reprintRow);
+    connect(BtnCloseForm, &QPushButton::clicked, this, &QWidget::close);
+    connect(RzToolButton5, &QAction::triggered, this, &TFrmSellOrderChaXun::togglePanel);
+    connect(ADOQuery1, &DataSet::afterScroll, this, &TFrmSellOrderChaXun::rowChanged);
+    connect(ADOQuery1, &DataSet::afterOpen, this, &TFrmSellOrderChaXun::rowChanged);
+    BtnUpdate->setEnabled(false);
+    BtnTequan->setEnabled(false);
+    resize(1100, 700);
+}
+
+void TFrmSellOrderChaXun::formShow()
+{
+    const QDate today = QDate::currentDate();
+    for (DateEdit* d : {InOutDate1, InOutDate2, InOutDate3, InOutDate4}) d->setDate(today);
+    rowChanged();
+}
+
+sales::SalesOrderFilter TFrmSellOrderChaXun::filter() const
+{
+    sales::SalesOrderFilter f;
+    f.range1 = {CBZhidan->isChecked(), CBDate->currentIndex(), InOutDate1->date(), InOutDate2->date()};
+    f.range2 = {CBZhidan2->isChecked(), CBDate2->currentIndex(), InOutDate3->date(), InOutDate4->date()};
+    f.storeId = std::max(0, GetComboObjectId(CMBStore));
+    f.clientId = std::max(0, GetComboObjectId(CMBClientID));
+    f.departId = std::max(0, GetComboObjectId(CMBDepartID));
+    f.selfCode = SelfCode->text();
+    f.goodsName = GoodsName->text();
+    f.model = Model->text();
+    f.goodsState = CBGoodsState->currentText();
+    f.folderId = ComboTag(CBMGoodsType);
+    f.userName = UserName->text();
+    f.userTele = UserTele->text();
+    f.inOutNo = InOutNo->text();
+    f.note = Note->text();
+    f.notes = Notes->text();
+    f.approval = std::max(0, COMcheck->currentIndex());
+    f.print = std::max(0, cmbPrint->currentIndex());
+    f.person = GetComboCode(SellMan);
+    f.personRole = std::max(0, CBpenson->currentIndex());
+    return f;
+}
+
+ListQuery TFrmSellOrderChaXun::listQuery() { return sales::salesOrderQuery(filter()); }
+
+bool TFrmSellOrderChaXun::query()
+{
+    if (!SellMan->currentText().trimmed().isEmpty() && !CheckStaffCombo(SellMan)) return false;
+    return refresh();
+}
+
+void TFrmSellOrderChaXun::afterRefresh()
+{
+    Currency quantity, money;
+    for (int row = 0; row < ADOQuery1->recordCount(); ++row) {
+        stock::addMoney(quantity, Currency::fromVariant(ADOQuery1->value(row, QStringLiteral("Amount"))));
+        stock::addMoney(money, Currency::fromVariant(ADOQuery1->value(row, QStringLiteral("Moneyes"))));
+    }
+    SPNum->setText(QStringLiteral("数量：") + quantity.toString(2));
+    SPMoneys->setText(QStringLiteral("金额：") + money.toString(2));
+    rowChanged();
+}
+
+bool TFrmSellOrderChaXun::rowEditable() const
+{
+    return ADOQuery1->isActive() && !ADOQuery1->isEmpty() && !(ADOQuery1->asInteger(QStringLiteral("InOutFlags")) & 4)
+        && HasRight(Right::SalesOrderEdit);
+}
+
+bool TFrmSellOrderChaXun::rowReprintable() const
+{
+    return ADOQuery1->isActive() && !ADOQuery1->isEmpty() && (ADOQuery1->asInteger(QStringLiteral("InOutFlags")) & 2)
+        && HasRight(Right::SalesOrderPrint);
+}
+
+void TFrmSellOrderChaXun::rowChanged()
+{
+    BtnUpdate->setEnabled(rowEditable());
+    BtnTequan->setEnabled(rowReprintable());
+}
+
+bool TFrmSellOrderChaXun::editRow()
+{
+    if (!rowEditable()) return false;
+    ShowSalesOrder(ADOQuery1->asInteger(QStringLiteral("OrderRecnum")), -1, 1, this);
+    refresh();
+    return true;
+}
+
+bool TFrmSellOrderChaXun::reprintRow()
+{
+    if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) return false;
+    if (!HasRight(Right::SalesOrderPrint)) {
+        showHint(ordertext::NoRightPrint);
+        return false;
+    }
+    const int recnum = ADOQuery1->asInteger(QStringLiteral("OrderRecnum"));
+    try {
+        return showStep(sales::reprintSalesOrder(recnum, sales::OrderEnv::program(),
+                                                 [this](int id) { return PrintOrderDocument(id, PrintModePrint, QString(), this); }));
+    } catch (const std::exception& e) {
+        ReportStepFailure(e, formClassName(), QStringLiteral("BtnTequanClick"), ordertext::PrintFailed, hintCaption());
+    }
+    return false;
+}
+
+void TFrmSellOrderChaXun::togglePanel()
+{
+    const bool full = RzPanelShow->isVisible();
+    RzPanelShow->setVisible(!full);
+    RzToolButton5->setText(full ? QStringLiteral("查询") : QStringLiteral("全屏"));
+}
