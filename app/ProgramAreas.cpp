@@ -4,6 +4,7 @@
 #include "GoodsForms.h"
 #include "MasterdataForms.h"
 #include "PartnerForms.h"
+#include "SalesOutForms.h"
 #include "Startup.h"
 #include "StockForms.h"
 
@@ -13,5 +14,6 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterPartnerForms);
     AddAreaRegistration(RegisterGoodsForms);
     AddAreaRegistration(RegisterStockForms);
+    AddAreaRegistration(RegisterSalesOutForms);
     AddAreaRegistration(RegisterAccountsForms);
 }

@@ -499,6 +499,7 @@ bool TDocumentFormBase::runStep(DocStep step, const std::function<StepResult()>&
     }
     const QString done = model_->doneText(step);
     if (!done.isEmpty()) showHint(done);
+    stepDone(step);
     return true;
 }
 

@@ -212,6 +212,8 @@ protected:
     virtual StepResult headerStored() { return StepResult::done(); }
     // After the form entered or left the editing state.
     virtual void editingChanged(bool editing) { Q_UNUSED(editing); }
+    // After a step was done and its success shown, before the form shows the document again.
+    virtual void stepDone(DocStep step) { Q_UNUSED(step); }
     // Whether the date box opens while editing: system parameter 26 not 0.
     virtual bool dateEditable() const;
 
