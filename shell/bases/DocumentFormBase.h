@@ -244,6 +244,7 @@ private:
     QGridLayout* bottom_ = nullptr;
     DocumentModel* model_ = nullptr;
     QHash<int, QAction*> commands_;
+    QVariantList shownHeader_;   // the header values as the fields showed them
     QHash<int, QAction*> lineCommands_;
     QVector<IdComboBox*> staffBoxes_;
     QStringList editableColumns_;
