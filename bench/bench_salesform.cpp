@@ -56,7 +56,7 @@ double libpqRead(PGconn* pg, const QByteArray& sql, int* rows)
 
 // The reads of an opening, written by hand.
 const char* const kBare[] = {
-    "select * from StoreGoodsInOut where InOutFlags & 20 = 0 and InOutType = 16 order by InOutRecnum",
+    "select * from StoreGoodsInOut where InOutFlags & 20 = 0 and InOutFlags & 4 = 0 and InOutType = 16 order by InOutRecnum",
     "select StoreID, TypeName from YansecimaKf order by TypeCode",
     "select ClientID, ClientName from ClientInfo where LeixingFlag = 1 order by ClientCode",
     "select DepartID, DepartName from Department order by DepartCode",
