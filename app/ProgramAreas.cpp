@@ -8,6 +8,7 @@
 #include "PartnerForms.h"
 #include "SalesSettingsForms.h"
 #include "SalesOrderForms.h"
+#include "SalesOutForms.h"
 #include "Startup.h"
 #include "StockForms.h"
 #include "StockQueryForms.h"
@@ -22,6 +23,7 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterStockQueryForms);
     AddAreaRegistration(RegisterSalesSettingsForms);
     AddAreaRegistration(RegisterSalesOrderForms);
+    AddAreaRegistration(RegisterSalesOutForms);
     AddAreaRegistration(RegisterAccountsForms);
     AddAreaRegistration(RegisterDeliveryFlowForms);
     AddAreaRegistration(RegisterDeliveryListForms);

@@ -48,8 +48,11 @@ bool SalesDocument::load(int InOutRecnum)
 ListQuery SalesDocument::openDocuments(const stock::StockKind& kind, int separateApproval)
 {
     const int hidden = (separateApproval == 0 ? stockflag::Printed : stockflag::Approved) | stockflag::SplitHidden;
-    ListQuery q(QStringLiteral("select * from StoreGoodsInOut where InOutFlags & %1 = 0 and InOutType = %2")
+    // an unprinted document is unapproved too: "not approved" lets the list read only the
+    // open documents (a partial index), however long the history
+    ListQuery q(QStringLiteral("select * from StoreGoodsInOut where InOutFlags & %1 = 0 and InOutFlags & %2 = 0 and InOutType = %3")
                     .arg(hidden)
+                    .arg(stockflag::Approved)
                     .arg(kind.inOutType()));
     return q.departScope()
         .storeScope()

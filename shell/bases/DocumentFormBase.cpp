@@ -475,9 +475,11 @@ void TDocumentFormBase::showListDocument()
 void TDocumentFormBase::showDocument()
 {
     showing_ = true;
+    shownHeader_.clear();
     for (int c = 0; c < Header->fieldCount(); ++c) {
         const QString& name = Header->field(c).name;
-        Header->setValue(0, name, model_->headerValue(name));
+        shownHeader_ << model_->headerValue(name);
+        Header->setValue(0, name, shownHeader_.last());
     }
     Header->first();
     Fields->load();
@@ -569,6 +571,11 @@ bool TDocumentFormBase::storeHeader()
 {
     for (IdComboBox* c : std::as_const(staffBoxes_))
         if (!CheckStaffCombo(c)) return false;
+    // The fields write what changed since the document was shown: start from the shown
+    // values, so a box put back to its shown value after a refused step is not left with
+    // what that step had taken.
+    for (int c = 0; c < Header->fieldCount() && c < shownHeader_.size(); ++c)
+        Header->setValue(0, Header->field(c).name, shownHeader_[c]);
     Header->first();
     Header->edit();
     Fields->store();
@@ -596,6 +603,7 @@ bool TDocumentFormBase::runStep(DocStep step, const std::function<StepResult()>&
     }
     const QString done = model_->doneText(step);
     if (!done.isEmpty()) showHint(done);
+    stepDone(step);
     return true;
 }
 

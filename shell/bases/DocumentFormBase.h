@@ -223,6 +223,8 @@ protected:
     virtual StepResult headerStored() { return StepResult::done(); }
     // After the form entered or left the editing state.
     virtual void editingChanged(bool editing) { Q_UNUSED(editing); }
+    // After a step was done and its success shown, before the form shows the document again.
+    virtual void stepDone(DocStep step) { Q_UNUSED(step); }
     // Whether the date box opens while editing: system parameter 26 not 0.
     virtual bool dateEditable() const;
 
@@ -266,6 +268,7 @@ private:
     QVector<LineGrid> lineGrids_;
     DocumentModel* model_ = nullptr;
     QHash<int, QAction*> commands_;
+    QVariantList shownHeader_;   // the header values as the fields showed them
     QHash<int, QAction*> lineCommands_;
     QVector<IdComboBox*> staffBoxes_;
     QStringList editableColumns_;
