@@ -4,6 +4,7 @@
 #include "GoodsForms.h"
 #include "MasterdataForms.h"
 #include "PartnerForms.h"
+#include "PurchaseForms.h"
 #include "Startup.h"
 #include "StockForms.h"
 
@@ -14,4 +15,5 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterGoodsForms);
     AddAreaRegistration(RegisterStockForms);
     AddAreaRegistration(RegisterAccountsForms);
+    AddAreaRegistration(RegisterPurchaseForms);
 }

@@ -112,6 +112,8 @@ QString TFrmStoreInDetail::proposedPriceField() const { return QStringLiteral("B
 
 void TFrmStoreInDetail::showMoreStock(int, const QString&) {}
 
+QString TFrmStoreInDetail::storedAmountText() const { return EDAmount->text(); }
+
 void TFrmStoreInDetail::newLine() { EDSelfCode->setFocus(); }
 
 void TFrmStoreInDetail::lineLoaded()
@@ -121,7 +123,7 @@ void TFrmStoreInDetail::lineLoaded()
     EDSelfCode->setText(lineCode_);
     const int i = GoodsState->findText(l.asString(QStringLiteral("GoodsState")));
     if (i >= 0) GoodsState->setCurrentIndex(i);
-    EDAmount->setValue(l.asCurrency(QStringLiteral("Amount")));
+    EDAmount->setValue(typedAmount(l.asCurrency(QStringLiteral("Amount"))));
     EDNote->setText(l.asString(QStringLiteral("Notes")));
     EDSelfCode->lookUp();
     // the line keeps its price, whatever the goods' list price says now
@@ -179,7 +181,7 @@ bool TFrmStoreInDetail::validate()
 StepResult TFrmStoreInDetail::storeLine()
 {
     if (!doc_) return StepResult::refuse(QString());
-    const stock::LineInput in{EDSelfCode->text(), GoodsState->currentText(), EDAmount->text(), EDSalePrice->text(),
+    const stock::LineInput in{EDSelfCode->text(), GoodsState->currentText(), storedAmountText(), EDSalePrice->text(),
                               EDNote->text().trimmed(), {}};
     try {
         return doc_->putLine(in, changesCurrent() ? lines()->currentRow() : -1);

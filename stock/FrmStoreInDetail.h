@@ -7,6 +7,7 @@
 #pragma once
 
 #include "bases/LineDialogBase.h"
+#include "core/Currency.h"
 
 class CodeLookupEdit;
 class QComboBox;
@@ -51,6 +52,11 @@ protected:
     // The further figures of the stock-out dialog.
     virtual void showMoreStock(int goodsCode, const QString& state);
     virtual void clearMoreStock() {}
+    // The quantity as the line stores it, from the typed text, and the typed quantity of a
+    // stored line: the same here; a dialog whose document stores quantities negated (the
+    // purchase return) turns them round.
+    virtual QString storedAmountText() const;
+    virtual Currency typedAmount(const Currency& stored) const { return stored; }
 
     bool validate() override;
     StepResult storeLine() override;

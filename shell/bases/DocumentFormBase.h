@@ -214,6 +214,9 @@ protected:
     virtual void editingChanged(bool editing) { Q_UNUSED(editing); }
     // Whether the date box opens while editing: system parameter 26 not 0.
     virtual bool dateEditable() const;
+    // After 审核 approved the document and the form showed it again (a form that approves
+    // one document and closes).
+    virtual void documentApproved() {}
 
     void formShow() override;
     bool canClose() override;
