@@ -9,6 +9,7 @@
 #include "SalesSettingsForms.h"
 #include "SalesOrderForms.h"
 #include "SalesOutForms.h"
+#include "PurchaseForms.h"
 #include "Startup.h"
 #include "StockForms.h"
 #include "StockQueryForms.h"
@@ -28,4 +29,5 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterDeliveryFlowForms);
     AddAreaRegistration(RegisterDeliveryListForms);
     AddAreaRegistration(RegisterVehicleForms);
+    AddAreaRegistration(RegisterPurchaseForms);
 }

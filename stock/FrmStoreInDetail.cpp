@@ -115,12 +115,14 @@ void TFrmStoreInDetail::takeLinePrices(const DataSet& line) { EDSalePrice->setVa
 
 stock::LineInput TFrmStoreInDetail::lineInput() const
 {
-    return {EDSelfCode->text(), GoodsState->currentText(), EDAmount->text(), EDSalePrice->text(), EDNote->text().trimmed(), {}};
+    return {EDSelfCode->text(), GoodsState->currentText(), storedAmountText(), EDSalePrice->text(), EDNote->text().trimmed(), {}};
 }
 
 QString TFrmStoreInDetail::proposedPriceField() const { return QStringLiteral("BuyPrice"); }
 
 void TFrmStoreInDetail::showMoreStock(int, const QString&) {}
+
+QString TFrmStoreInDetail::storedAmountText() const { return EDAmount->text(); }
 
 void TFrmStoreInDetail::newLine() { EDSelfCode->setFocus(); }
 
@@ -131,7 +133,7 @@ void TFrmStoreInDetail::lineLoaded()
     EDSelfCode->setText(lineCode_);
     const int i = GoodsState->findText(l.asString(QStringLiteral("GoodsState")));
     if (i >= 0) GoodsState->setCurrentIndex(i);
-    EDAmount->setValue(l.asCurrency(QStringLiteral("Amount")));
+    EDAmount->setValue(typedAmount(l.asCurrency(QStringLiteral("Amount"))));
     EDNote->setText(l.asString(QStringLiteral("Notes")));
     EDSelfCode->lookUp();
     // the line keeps its prices, whatever the goods' list price says now

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "bases/LineDialogBase.h"
+#include "core/Currency.h"
 
 class CodeLookupEdit;
 class QComboBox;
@@ -60,6 +61,11 @@ protected:
     virtual void takeLinePrices(const DataSet& line);
     // The line as typed, handed to the document.
     virtual stock::LineInput lineInput() const;
+    // The quantity as the line stores it, from the typed text, and the typed quantity of a
+    // stored line: the same here; a dialog whose document stores quantities negated (the
+    // purchase return) turns them round.
+    virtual QString storedAmountText() const;
+    virtual Currency typedAmount(const Currency& stored) const { return stored; }
 
     bool validate() override;
     StepResult storeLine() override;

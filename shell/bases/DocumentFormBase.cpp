@@ -777,6 +777,7 @@ bool TDocumentFormBase::approveDocument()
     const int id = model_->documentId();
     const bool done = runStep(DocStep::Approve, [this] { return model_->approve(); });
     returnTo(id);
+    if (done) documentApproved();
     return done;
 }
 

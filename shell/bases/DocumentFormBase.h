@@ -227,6 +227,9 @@ protected:
     virtual void stepDone(DocStep step) { Q_UNUSED(step); }
     // Whether the date box opens while editing: system parameter 26 not 0.
     virtual bool dateEditable() const;
+    // After 审核 approved the document and the form showed it again (a form that approves
+    // one document and closes).
+    virtual void documentApproved() {}
 
     void formShow() override;
     bool canClose() override;

@@ -888,12 +888,14 @@ StepResult StockDocument::remove()
     const int inRec = rows.inRec > 0 ? rows.inRec : rows.outRec;
     if (rows.outFlags & 2) {
         // what the print posted and reported is taken back, by copies that keep the history
+        // and name the operator who took it back
         if (!kind_.postingText().isEmpty())
             c.execute(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, YwMoney, SkMoney, InOutRecnum, InputDate,"
                                      " DataType, ZDMan) SELECT DanCode || 'HC', ClientID, getdate(), -YwMoney, -SkMoney,"
-                                     " InOutRecnum, getdate(), DataType, ZDMan FROM ClientYewu"
+                                     " InOutRecnum, getdate(), DataType, :op FROM ClientYewu"
                                      " WHERE DanCode = :no AND DataType = :t AND InOutRecnum IN (:a, :b)"),
                       {{QStringLiteral(":no"), rows.number}, {QStringLiteral(":t"), kind_.postingText()},
+                       {QStringLiteral(":op"), env_.operatorId},
                        {QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), inRec}});
         if (param(31) == 0) reportOrder(rows, true);
     }

@@ -1,0 +1,476 @@
+#include "FrmCaigouChaXun.h"
+
+#include "Common.h"
+#include "DataModule.h"
+#include "FrmCaigouCheck.h"
+#include "FrmCaigouIn.h"
+#include "FrmCaigouOut.h"
+#include "FrmGoodscodeInoutInfo.h"
+#include "GoodsTypeFM.h"
+#include "Launchers.h"
+#include "LoginState.h"
+#include "MasterPickers.h"
+#include "PurchaseTexts.h"
+#include "StockDocument.h"
+#include "StockRules.h"
+#include "StockTexts.h"
+#include "bases/TreeDropDown.h"
+#include "db/DataSet.h"
+#include "lists/ComboFillers.h"
+#include "print/ReportPrint.h"
+#include "ui/DataGrid.h"
+#include "ui/DateEdit.h"
+#include "ui/FormKit.h"
+#include "ui/IdComboBox.h"
+#include "ui/Messages.h"
+#include "ui/Modal.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace purchase;
+
+namespace {
+
+// The forms of the row menu that other parts of purchasing register.
+const QString kPriceChange = QStringLiteral("ShowPurchasePriceChange");
+const QString kPrivilegedEdit = QStringLiteral("ShowPurchasePrivilegedEdit");
+
+QComboBox* itemsBox(const QString& name, const QStringList& items)
+{
+    auto* c = kit::named(new QComboBox, name);
+    c->addItems(items);
+    return c;
+}
+
+IdComboBox* editableCombo(const QString& name)
+{
+    auto* c = kit::named(new IdComboBox, name);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+} // namespace
+
+TFrmCaigouChaXun::TFrmCaigouChaXun(QWidget* parent) : TListFormBase(parent)
+{
+    setObjectName(QStringLiteral("FrmCaigouChaXun"));
+    setCaption(purchasetext::Query);
+    setGridKey(QStringLiteral("DBGrid1_CaigouInfoCX"));
+    setExportTitle(QStringLiteral("采购信息表"));
+    setExportNeedsRight(false);
+    setDisplayDecimals(DM_data ? DM_data->MoneyDecimals : 2);
+    BtnUpdate = addCommand(QStringLiteral("BtnUpdate"), QStringLiteral("修改"));
+    BtnDanju = addCommand(QStringLiteral("BtnDanju"), QStringLiteral("单据详情"));
+    BtnTequan = addCommand(QStringLiteral("BtnTequan"), QStringLiteral("特权打印"));
+    RzToolButton5 = new QAction(QStringLiteral("全屏"), this);
+    RzToolButton5->setObjectName(QStringLiteral("RzToolButton5"));
+    ToolBar1->insertAction(BtnClose, RzToolButton5);
+    SPNum = addStatusPane(QStringLiteral("SPNum"));
+    SPMoneys = addStatusPane(QStringLiteral("SPMoneys"));
+
+    // ---- the filter panel
+    QGridLayout* s = searchLayout();
+    auto text = [](const QString& name) { return kit::named(new QLineEdit, name); };
+    auto picker = [](const QString& name, const QString& caption) {
+        auto* b = kit::named(new QToolButton, name);
+        b->setText(QStringLiteral("…"));
+        b->setAccessibleName(caption);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    auto field = [s](int row, int col, const QString& caption, QWidget* box) { kit::addField(s, row, col, caption, box); };
+    auto pickField = [this, s](int row, int col, const QString& caption, QWidget* box, QToolButton* button) {
+        auto* cell = new QWidget(RzPanelShow);
+        auto* h = new QHBoxLayout(cell);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(2);
+        h->addWidget(box, 1);
+        h->addWidget(button);
+        auto* label = new QLabel(caption);
+        label->setBuddy(box);
+        box->setAccessibleName(caption.simplified().remove(QLatin1Char(' ')));
+        s->addWidget(label, row, col, Qt::AlignRight | Qt::AlignVCenter);
+        s->addWidget(cell, row, col + 1);
+    };
+
+    SelfCode = text(QStringLiteral("SelfCode"));
+    GoodsName = text(QStringLiteral("GoodsName"));
+    Model = text(QStringLiteral("Model"));
+    CBMGoodsType = kit::named(new TreeComboBox, QStringLiteral("CBMGoodsType"));
+    CBMGoodsType->setDropDown([](QComboBox* c) { ShowGoodsFolderDropDown(c, 200); });
+    CBGoodsState = itemsBox(QStringLiteral("CBGoodsState"), QStringList{QString()} + stock::goodsStates());
+    field(0, 0, QStringLiteral("商品编号"), SelfCode);
+    field(0, 2, QStringLiteral("商品名称"), GoodsName);
+    field(0, 4, QStringLiteral("商品型号"), Model);
+    field(0, 6, QStringLiteral("商品类别"), CBMGoodsType);
+    field(0, 8, QStringLiteral("商品状态"), CBGoodsState);
+
+    CMBStore = editableCombo(QStringLiteral("CMBStore"));
+    CMBClientID = editableCombo(QStringLiteral("CMBClientID"));
+    CMBDepartID = editableCombo(QStringLiteral("CMBDepartID"));
+    SellMan = editableCombo(QStringLiteral("SellMan"));
+    auto* spStore = picker(QStringLiteral("SPStore"), QStringLiteral("选择库房"));
+    auto* spClient = picker(QStringLiteral("SPClientID"), QStringLiteral("选择供应商"));
+    auto* spDepart = picker(QStringLiteral("SPDepartID"), QStringLiteral("选择部门"));
+    auto* spPerson = picker(QStringLiteral("SPSellMan"), QStringLiteral("选择人员"));
+    CBpenson = itemsBox(QStringLiteral("CBpenson"),
+                        {QStringLiteral("责任人"), QStringLiteral("审核人"), QStringLiteral("制单员"), QStringLiteral("打印员")});
+    CBpenson->setAccessibleName(QStringLiteral("人员类别"));
+    pickField(1, 0, QStringLiteral("库房名称"), CMBStore, spStore);
+    pickField(1, 2, QStringLiteral("供 应 商"), CMBClientID, spClient);
+    pickField(1, 4, QStringLiteral("部    门"), CMBDepartID, spDepart);
+    pickField(1, 6, QStringLiteral("责 任 人"), SellMan, spPerson);
+    s->addWidget(CBpenson, 1, 8, 1, 2);
+
+    UserAddress = text(QStringLiteral("UserAddress"));
+    UserTele = text(QStringLiteral("UserTele"));
+    UserName = text(QStringLiteral("UserName"));
+    Note = text(QStringLiteral("Note"));
+    OldInOutNo = text(QStringLiteral("OldInOutNo"));
+    field(2, 0, QStringLiteral("拉货地址"), UserAddress);
+    field(2, 2, QStringLiteral("联系电话"), UserTele);
+    field(2, 4, QStringLiteral("联 系 人"), UserName);
+    field(2, 6, QStringLiteral("备    注"), Note);
+    field(2, 8, QStringLiteral("计划单号"), OldInOutNo);
+
+    Notes = text(QStringLiteral("Notes"));
+    InOutNo = text(QStringLiteral("InOutNo"));
+    InOutType = itemsBox(QStringLiteral("InOutType"),
+                         {QString(), QStringLiteral("采购入库单"), QStringLiteral("采购退货单"), QStringLiteral("采购调价单")});
+    cmbMoney = itemsBox(QStringLiteral("cmbMoney"), {QString(), QStringLiteral("未付款"), QStringLiteral("已付部分"),
+                                                     QStringLiteral("未付和付部分"), QStringLiteral("全款")});
+    COMcheck = itemsBox(QStringLiteral("COMcheck"), {QString(), QStringLiteral("未审核"), QStringLiteral("已审核"),
+                                                     QStringLiteral("未打印"), QStringLiteral("已打印"),
+                                                     QStringLiteral("未调价"), QStringLiteral("已调价")});
+    YewuFlag = itemsBox(QStringLiteral("YewuFlag"), {QString(), QStringLiteral("需拉货"), QStringLiteral("不需拉货")});
+    field(3, 0, QStringLiteral("说    明"), Notes);
+    field(3, 2, QStringLiteral("采购单号"), InOutNo);
+    field(3, 4, QStringLiteral("单据类型"), InOutType);
+    field(3, 6, QStringLiteral("付款状态"), cmbMoney);
+    field(3, 8, QStringLiteral("审核打印"), COMcheck);
+    field(4, 8, QStringLiteral("拉货情况"), YewuFlag);
+
+    const QStringList dateKinds{QStringLiteral("制单日期"), QStringLiteral("打印日期"), QStringLiteral("审核日期"),
+                                QStringLiteral("拉货日期"), QStringLiteral("约定付款日期"), QStringLiteral("全款日期")};
+    auto dateRow = [&](int col, QCheckBox*& check, QComboBox*& kind, DateEdit*& from, DateEdit*& to, const QString& n,
+                       const QString& k, const QString& f, const QString& t) {
+        check = kit::named(new QCheckBox, n);
+        check->setAccessibleName(QStringLiteral("按日期查询"));
+        kind = itemsBox(k, dateKinds);
+        kind->setAccessibleName(QStringLiteral("日期类别"));
+        from = kit::named(new DateEdit, f);
+        to = kit::named(new DateEdit, t);
+        from->setAccessibleName(QStringLiteral("起始日期"));
+        to->setAccessibleName(QStringLiteral("终止日期"));
+        auto* cell = new QWidget(RzPanelShow);
+        auto* h = new QHBoxLayout(cell);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(check);
+        h->addWidget(kind);
+        h->addWidget(from);
+        h->addWidget(new QLabel(QStringLiteral("至")));
+        h->addWidget(to);
+        s->addWidget(cell, 4, col, 1, 4);
+    };
+    dateRow(0, CBZhidan, CBDate, InOutDate1, InOutDate2, QStringLiteral("CBZhidan"), QStringLiteral("CBDate"),
+            QStringLiteral("InOutDate1"), QStringLiteral("InOutDate2"));
+    dateRow(4, CBZhidan2, CBDate2, InOutDate3, InOutDate4, QStringLiteral("CBZhidan2"), QStringLiteral("CBDate2"),
+            QStringLiteral("InOutDate3"), QStringLiteral("InOutDate4"));
+    CBZhidan->setChecked(true);
+    CBDate2->setCurrentIndex(2);
+    BtnChaxun = kit::button(QStringLiteral("BtnChaxun"), QStringLiteral("查询"), RzPanelShow);
+    BtnResult = kit::button(QStringLiteral("BtnResult"), QStringLiteral("选中返回"), RzPanelShow);
+    BtnCloseForm = kit::button(QStringLiteral("BtnClose"), QStringLiteral("关闭"), RzPanelShow);
+    BtnResult->hide();
+    s->addWidget(BtnChaxun, 5, 7);
+    s->addWidget(BtnResult, 5, 8);
+    s->addWidget(BtnCloseForm, 5, 9);
+
+    // ---- the grid and its menu
+    const std::pair<const char*, const char*> columns[] = {
+        {"InOutDate", "制单日期"},   {"InOutNo", "采购单号"},       {"StoreName", "库房"},          {"ClientName", "供应商"},
+        {"DepartName", "部门"},      {"MuluName", "商品类别"},      {"SelfCode", "商品编号"},       {"GoodsName", "商品名称"},
+        {"Model", "型号"},           {"Style", "规格"},             {"Unit", "单位"},               {"GoodsState", "商品状态"},
+        {"Amount", "数量"},          {"SalePrice", "单价"},         {"Moneyes", "金额"},            {"Notes", "说明"},
+        {"InoutName", "单据状态"},   {"ZDManName", "制单人"},       {"SellManName", "责任人"},      {"CheckManName", "审核人"},
+        {"CheckDate", "审核日期"},   {"PrintManName", "打印人"},    {"PrintDate", "打印日期"},      {"OldInOutNo", "计划单号"},
+        {"UserName", "联系人"},      {"UserTele", "联系电话"},      {"UserAddress", "拉货地址"},    {"SonghuoDate", "拉货日期"},
+        {"DJMoneys", "单据金额"},    {"SYmoneys", "已付金额"},      {"WKmoneys", "未付金额"},       {"NextSkDate", "约定付款日期"},
+        {"SYDate", "全款日期"},      {"Note", "备注"},
+    };
+    for (const auto& [f, t] : columns) DBGrid1->addColumn(QLatin1String(f), QString::fromUtf8(t), 80);
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto menuItem = [this](const char* name, const char* caption) {
+        QAction* a = PopupMenu1->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QLatin1String(name));
+        addAction(a);
+        return a;
+    };
+    mnCheck = menuItem("mnCheck", "入库审核");
+    mnTuihuo = menuItem("mnTuihuo", "采购退货");
+    mnChange = menuItem("mnChange", "采购调价");
+    mnEdit = menuItem("mnEdit", "特权修改");
+    mnDel = menuItem("mnDel", "特权删除");
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu1->popup(DBGrid1->mapToGlobal(p)); });
+
+    try {
+        FillComboByKind(CMBStore, ComboKind::Warehouses);
+        FillComboByKind(CMBClientID, ComboKind::Partners, QStringLiteral(" and LeixingFlag = 0"));
+        FillComboByKind(CMBDepartID, ComboKind::Departments);
+        FillStaffCombo(SellMan, StaffRole::Any);
+    } catch (const DbError& e) {
+        WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
+    }
+    InstallStaffComboCheck(SellMan);
+
+    connect(spStore, &QToolButton::clicked, this, [this] { SelectStore(CMBStore); });
+    connect(spClient, &QToolButton::clicked, this, [this] { SelectClient(CMBClientID, 0); });
+    connect(spDepart, &QToolButton::clicked, this, [this] { SelectDepartment(CMBDepartID); });
+    connect(spPerson, &QToolButton::clicked, this, [this] { SelectStaff(SellMan, -1, -1); });
+    connect(BtnChaxun, &QPushButton::clicked, this, &TFrmCaigouChaXun::query);
+    connect(BtnResult, &QPushButton::clicked, this, &TFrmCaigouChaXun::takeRow);
+    connect(BtnCloseForm, &QPushButton::clicked, this, &QWidget::close);
+    connect(BtnDanju, &QAction::triggered, this, &TFrmCaigouChaXun::showDetail);
+    connect(BtnUpdate, &QAction::triggered, this, &TFrmCaigouChaXun::editRow);
+    connect(BtnTequan, &QAction::triggered, this, &TFrmCaigouChaXun::reprintRow);
+    connect(RzToolButton5, &QAction::triggered, this, &TFrmCaigouChaXun::togglePanel);
+    connect(mnCheck, &QAction::triggered, this, &TFrmCaigouChaXun::approveRow);
+    connect(mnTuihuo, &QAction::triggered, this, &TFrmCaigouChaXun::returnRow);
+    connect(mnChange, &QAction::triggered, this, &TFrmCaigouChaXun::repriceRow);
+    connect(mnEdit, &QAction::triggered, this, &TFrmCaigouChaXun::privilegedEditRow);
+    connect(mnDel, &QAction::triggered, this, &TFrmCaigouChaXun::deleteRow);
+    connect(ADOQuery1, &DataSet::afterScroll, this, &TFrmCaigouChaXun::rowChanged);
+    connect(ADOQuery1, &DataSet::afterOpen, this, &TFrmCaigouChaXun::rowChanged);
+    rowChanged();
+    resize(1100, 700);
+}
+
+void TFrmCaigouChaXun::setPickerMode(int mode, QString* picked)
+{
+    pickTarget_ = picked;
+    const PickerMode m = pickerMode(mode);
+    if (m.state >= 0) {
+        COMcheck->setCurrentIndex(m.state);
+        COMcheck->setEnabled(false);
+    }
+    if (m.typeItem >= 0) {
+        InOutType->setCurrentIndex(m.typeItem);
+        InOutType->setEnabled(false);
+    }
+    if (m.payment >= 0) {
+        cmbMoney->setCurrentIndex(m.payment);
+        cmbMoney->setEnabled(false);
+    }
+    BtnResult->show();
+    BtnCloseForm->hide();
+}
+
+void TFrmCaigouChaXun::formShow()
+{
+    const QDate today = GetServerDateTime().date();
+    for (DateEdit* d : {InOutDate1, InOutDate2, InOutDate3, InOutDate4}) d->setDate(today);
+    BtnDanju->setEnabled(HasRight(Right::PurchaseQueryDetail));
+    rowChanged();
+}
+
+PurchaseFilter TFrmCaigouChaXun::filter() const
+{
+    PurchaseFilter f;
+    f.range1 = {CBZhidan->isChecked(), CBDate->currentIndex(), InOutDate1->date(), InOutDate2->date()};
+    f.range2 = {CBZhidan2->isChecked(), CBDate2->currentIndex(), InOutDate3->date(), InOutDate4->date()};
+    f.storeId = std::max(0, GetComboObjectId(CMBStore));
+    f.clientId = std::max(0, GetComboObjectId(CMBClientID));
+    f.departId = std::max(0, GetComboObjectId(CMBDepartID));
+    f.selfCode = SelfCode->text();
+    f.goodsName = GoodsName->text();
+    f.model = Model->text();
+    f.goodsState = CBGoodsState->currentText();
+    f.folderId = ComboTag(CBMGoodsType);
+    f.userName = UserName->text();
+    f.userTele = UserTele->text();
+    f.userAddress = UserAddress->text();
+    f.oldInOutNo = OldInOutNo->text();
+    f.inOutNo = InOutNo->text();
+    f.note = Note->text();
+    f.notes = Notes->text();
+    f.delivery = std::max(0, YewuFlag->currentIndex());
+    f.state = std::max(0, COMcheck->currentIndex());
+    f.payment = std::max(0, cmbMoney->currentIndex());
+    f.typeItem = std::max(0, InOutType->currentIndex());
+    f.person = GetComboCode(SellMan);
+    f.personRole = std::max(0, CBpenson->currentIndex());
+    return f;
+}
+
+ListQuery TFrmCaigouChaXun::listQuery() { return purchaseQuery(filter()); }
+
+bool TFrmCaigouChaXun::query()
+{
+    if (!SellMan->currentText().trimmed().isEmpty() && !CheckStaffCombo(SellMan)) return false;
+    return refresh();
+}
+
+void TFrmCaigouChaXun::afterRefresh()
+{
+    Currency quantity, money;
+    for (int row = 0; row < ADOQuery1->recordCount(); ++row) {
+        stock::addMoney(quantity, Currency::fromVariant(ADOQuery1->value(row, QStringLiteral("Amount"))));
+        stock::addMoney(money, Currency::fromVariant(ADOQuery1->value(row, QStringLiteral("Moneyes"))));
+    }
+    SPNum->setText(QStringLiteral("数量：") + quantity.toString(2));
+    SPMoneys->setText(QStringLiteral("金额：") + money.toString(2));
+    rowChanged();
+}
+
+int TFrmCaigouChaXun::currentId() const
+{
+    return ADOQuery1->isActive() && !ADOQuery1->isEmpty() ? ADOQuery1->asInteger(QStringLiteral("InOutRecnum")) : 0;
+}
+
+RowCommands TFrmCaigouChaXun::commandsOfRow() const
+{
+    if (currentId() <= 0) return {};
+    return rowCommands(ADOQuery1->asInteger(QStringLiteral("InOutType")), ADOQuery1->asInteger(QStringLiteral("InOutFlags")),
+                       !ADOQuery1->isNull(QStringLiteral("ChangePriceDate")),
+                       GetSysbaseValue(SysParam::SeparateApprovalStep) != 0, [](int r) { return HasRight(r); });
+}
+
+void TFrmCaigouChaXun::rowChanged()
+{
+    const RowCommands c = commandsOfRow();
+    BtnUpdate->setEnabled(c.edit);
+    BtnTequan->setEnabled(c.reprint);
+    mnTuihuo->setEnabled(c.returnGoods);
+    mnDel->setEnabled(c.remove);
+    mnCheck->setEnabled(c.approve);
+    // the price change and the privileged edit are opened once their forms are registered
+    mnChange->setEnabled(c.reprice && HasLauncher(kPriceChange));
+    mnEdit->setEnabled(currentId() > 0 && HasRight(Right::PurchasePrivilegedEdit) && HasLauncher(kPrivilegedEdit));
+}
+
+void TFrmCaigouChaXun::showDetail()
+{
+    if (!HasRight(Right::PurchaseQueryDetail) || currentId() <= 0) return;
+    ShowDocumentDetail(currentId(), this);
+}
+
+bool TFrmCaigouChaXun::editRow()
+{
+    if (!commandsOfRow().edit) return false;
+    const int id = currentId();
+    if (ADOQuery1->asInteger(QStringLiteral("InOutType")) == 11) ShowPurchaseReceipt(id, 0, 1, this);
+    else ShowPurchaseReturn(id, 0, 1, 0, this);
+    refresh();
+    return true;
+}
+
+void TFrmCaigouChaXun::returnRow()
+{
+    if (!commandsOfRow().returnGoods) return;
+    ShowPurchaseReturn(-1, 0, 1, currentId(), this);
+    refresh();
+}
+
+void TFrmCaigouChaXun::approveRow()
+{
+    if (!commandsOfRow().approve) return;
+    ShowPurchaseReceiptCheck(currentId(), 0, 1, this);
+    refresh();
+}
+
+void TFrmCaigouChaXun::repriceRow()
+{
+    if (!commandsOfRow().reprice || !HasLauncher(kPriceChange)) return;
+    CallLauncher(kPriceChange, {currentId(), 0, 1});
+    refresh();
+}
+
+void TFrmCaigouChaXun::privilegedEditRow()
+{
+    if (currentId() <= 0 || !HasRight(Right::PurchasePrivilegedEdit) || !HasLauncher(kPrivilegedEdit)) return;
+    CallLauncher(kPrivilegedEdit, {currentId(), 0, 1});
+    refresh();
+}
+
+bool TFrmCaigouChaXun::reprintRow()
+{
+    if (currentId() <= 0) return false;
+    if (!HasRight(Right::PurchaseQueryPrivilegedPrint)) {
+        showHint(stocktext::NoRightPrint);
+        return false;
+    }
+    try {
+        return showStep(reprintPurchaseDocument(currentId(), stock::StockEnv::program(),
+                                                [this](int id) { return PrintStockDocument(id, PrintModePrint, QString(), this); }));
+    } catch (const std::exception& e) {
+        ReportStepFailure(e, formClassName(), QStringLiteral("BtnTequanClick"), stocktext::PrintFailed, hintCaption());
+    }
+    return false;
+}
+
+bool TFrmCaigouChaXun::deleteRow()
+{
+    const int id = currentId();
+    if (id <= 0) return false;
+    if (!HasRight(Right::PurchaseQueryPrivilegedDelete)) {
+        showHint(stocktext::NoRightDelete);
+        return false;
+    }
+    if (ADOQuery1->asInteger(QStringLiteral("InOutFlags")) & 4) {
+        showHint(stocktext::ApprovedNoDelete);
+        return false;
+    }
+    if (!askQuestion(stocktext::DeleteQuestion)) return false;
+    bool done = false;
+    try {
+        done = showStep(deletePurchaseDocument(id, stock::StockEnv::program()));
+    } catch (const std::exception& e) {
+        // a failed delete is shown; nothing of it remains
+        ReportStepFailure(e, formClassName(), QStringLiteral("mnDelClick"), QStringLiteral("删除失败！"), hintCaption());
+    }
+    refresh();
+    return done;
+}
+
+bool TFrmCaigouChaXun::takeRow()
+{
+    if (currentId() <= 0) {
+        ShowMessage(purchasetext::PickNothing, hintCaption(), MsgIcon::Warning, MsgButtons::Ok, this);
+        return false;
+    }
+    picked_ = ADOQuery1->asString(QStringLiteral("InOutNo")).trimmed();
+    if (pickTarget_) *pickTarget_ = picked_;
+    closeWithResult(QDialog::Accepted);
+    return true;
+}
+
+void TFrmCaigouChaXun::togglePanel()
+{
+    const bool full = RzPanelShow->isVisible();
+    RzPanelShow->setVisible(!full);
+    RzToolButton5->setText(full ? QStringLiteral("查询") : QStringLiteral("全屏"));
+}
+
+QString SelectPurchaseDocument(int Mode, QWidget* parent)
+{
+    QString picked;
+    auto* f = new TFrmCaigouChaXun;
+    f->setPickerMode(Mode, &picked);
+    ShowFormModal(f, parent);
+    return picked;
+}

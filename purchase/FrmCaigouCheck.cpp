@@ -1,0 +1,157 @@
+#include "FrmCaigouCheck.h"
+
+#include "Common.h"
+#include "Launchers.h"
+#include "PurchaseCheckModel.h"
+#include "PurchaseKinds.h"
+#include "PurchaseLists.h"
+#include "PurchaseTexts.h"
+#include "lists/ComboFillers.h"
+#include "ui/DateEdit.h"
+#include "ui/FormKit.h"
+#include "ui/IdComboBox.h"
+#include "ui/Modal.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace purchase;
+
+namespace {
+// The purchase query as a picker of unapproved purchase documents (mode 1).
+const QString kDocumentPicker = QStringLiteral("SelectPurchaseDocument");
+} // namespace
+
+TFrmCaigouCheck::TFrmCaigouCheck(QWidget* parent) : TDocumentFormBase(parent)
+{
+    setObjectName(QStringLiteral("FrmCaigouCheck"));
+    setCaption(purchasetext::ApprovalCaption);
+    setLogName(purchasetext::Approval);
+    setModel(new PurchaseCheckModel);
+    setCommands({Command::Approve, Command::Exit});
+    setLineCommands({});
+    setGridKey(QStringLiteral("DBGrid1_CaigouInKd"));
+
+    LabelNumber = kit::named(new QLabel(QStringLiteral("采购单号 → ")), QStringLiteral("LabelNumber"));
+    InOutNoCode = kit::named(new QLineEdit, QStringLiteral("InOutNoCode"));
+    InOutNoCode->setMaximumWidth(160);
+    LabelNumber->setBuddy(InOutNoCode);
+    InOutNoCodeButton = InOutNoCode->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+    InOutNoCodeButton->setObjectName(QStringLiteral("InOutNoCodeButton"));
+    InOutNoCodeButton->setText(QStringLiteral("选择采购单"));
+    InOutNoCodeButton->setEnabled(HasLauncher(kDocumentPicker));
+    BtnChaxun = kit::named(new QToolButton, QStringLiteral("BtnChaxun"));
+    BtnChaxun->setText(QStringLiteral("查询"));
+    QAction* before = command(Command::Approve);
+    RzToolbar1->insertWidget(before, LabelNumber);
+    RzToolbar1->insertWidget(before, InOutNoCode);
+    RzToolbar1->insertWidget(before, BtnChaxun);
+
+    // the header only shows the loaded document
+    InOutNo = addField(0, 0, QStringLiteral("单 据 号"), kit::named(new QLineEdit, QStringLiteral("InOutNo")), QStringLiteral("InOutNo"));
+    ZDdate = addField(0, 3, QStringLiteral("单据日期"), kit::named(new DateEdit, QStringLiteral("ZDdate")), QStringLiteral("InOutDate"));
+    CMBStore = addComboField(0, 6, QStringLiteral("库房名称"), QStringLiteral("CMBStore"), QStringLiteral("StoreID"));
+    CMBClientID = addComboField(1, 0, QStringLiteral("供 应 商"), QStringLiteral("CMBClientID"), QStringLiteral("ClientID"));
+    CMBDepartID = addComboField(1, 3, QStringLiteral("部    门"), QStringLiteral("CMBDepartID"), QStringLiteral("DepartID"));
+    CMBSellMan = addStaffField(1, 6, QStringLiteral("责 任 人"), QStringLiteral("CMBSellMan"), QStringLiteral("SellMan"));
+    UserName = addField(2, 0, QStringLiteral("联 系 人"), kit::named(new QLineEdit, QStringLiteral("UserName")), QStringLiteral("UserName"));
+    UserTele = addField(2, 3, QStringLiteral("联系电话"), kit::named(new QLineEdit, QStringLiteral("UserTele")), QStringLiteral("UserTele"));
+    OldInOutNo = addField(2, 6, QStringLiteral("计划单号"), kit::named(new QLineEdit, QStringLiteral("OldInOutNo")),
+                          purchasecol::OldInOutNo);
+    CBLahuo = kit::named(new QCheckBox(QStringLiteral("需拉货")), QStringLiteral("CBLahuo"));
+    headerLayout()->addWidget(CBLahuo, 3, 1);
+    Fields->bindBit(CBLahuo, purchasecol::YewuFlag, 1);
+    SonghuoDate = addField(3, 3, QStringLiteral("拉货日期"), kit::named(new DateTimeEdit, QStringLiteral("SonghuoDate")),
+                           purchasecol::SonghuoDate);
+    UserAddress = addField(3, 6, QStringLiteral("拉货地址"), kit::named(new QLineEdit, QStringLiteral("UserAddress")),
+                           QStringLiteral("UserAddress"));
+    Note = addBottomField(QStringLiteral("备注"), QStringLiteral("Note"), QStringLiteral("Note"));
+    setNumberBox(InOutNo);
+    setDateBox(ZDdate);
+    addLineColumns();
+
+    InOutNoCode->installEventFilter(this);
+    connect(BtnChaxun, &QToolButton::clicked, this, [this] { findDocument(); });
+    connect(InOutNoCodeButton, &QAction::triggered, this, &TFrmCaigouCheck::pickDocument);
+
+    try {
+        FillComboByKind(CMBStore, ComboKind::Warehouses);
+        FillComboByKind(CMBClientID, ComboKind::Partners, QStringLiteral(" and LeixingFlag = 0"));
+        FillComboByKind(CMBDepartID, ComboKind::Departments);
+        FillStaffCombo(CMBSellMan, StaffRole::Storekeeper, true);
+    } catch (const DbError& e) {
+        WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
+    }
+    resize(1000, 640);
+}
+
+void TFrmCaigouCheck::documentShown()
+{
+    if (model()->documentId() > 0) InOutNoCode->setText(model()->documentNumber());
+}
+
+void TFrmCaigouCheck::documentApproved() { closeNow(); }
+
+bool TFrmCaigouCheck::findDocument()
+{
+    const QString number = InOutNoCode->text().trimmed();
+    if (number.isEmpty()) return false;
+    int id = 0;
+    try {
+        id = FindApprovableDocument(static_cast<PurchaseCheckModel*>(model())->document().db(), number);
+        if (id > 0 && !model()->load(id)) id = 0;
+    } catch (const DbError& e) {
+        WriteErrorLog(e, formClassName(), QStringLiteral("FindDocument"), caption());
+        return false;
+    }
+    if (id <= 0) {
+        showHint(purchasetext::NotFoundOrApproved);
+        return false;
+    }
+    showDocument();
+    updateCommands();
+    return true;
+}
+
+void TFrmCaigouCheck::pickDocument()
+{
+    if (!HasLauncher(kDocumentPicker)) return;
+    InOutNoCode->setFocus();
+    InOutNoCode->setText(CallLauncher(kDocumentPicker, {1}).toString().trimmed());
+    if (!InOutNoCode->text().isEmpty()) findDocument();
+}
+
+bool TFrmCaigouCheck::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == InOutNoCode) {
+        if (e->type() == QEvent::MouseButtonDblClick) {
+            pickDocument();
+            return true;
+        }
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !InOutNoCode->text().trimmed().isEmpty()) {
+                findDocument();
+                return true;
+            }
+        }
+    }
+    return TDocumentFormBase::eventFilter(watched, e);
+}
+
+void ShowPurchaseReceiptCheck(int InOutRecnum, int Mode, int Modal, QWidget* parent)
+{
+    Q_UNUSED(Mode);
+    Q_UNUSED(Modal);   // the launcher always shows the form as a dialog of its own
+    auto* f = new TFrmCaigouCheck;
+    f->openDocument(InOutRecnum);
+    ShowFormModal(f, parent);
+}

@@ -1,0 +1,154 @@
+#include "FrmCaigouOut.h"
+
+#include "Common.h"
+#include "FrmCaigouOutDetail.h"
+#include "Launchers.h"
+#include "PurchaseImport.h"
+#include "PurchaseKinds.h"
+#include "PurchaseTexts.h"
+#include "StockDocument.h"
+#include "db/DataSet.h"
+#include "ui/DataGrid.h"
+#include "ui/FormKit.h"
+#include "ui/Modal.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace purchase;
+
+namespace {
+// The purchase query as a picker of approved receipts (mode 2).
+const QString kDocumentPicker = QStringLiteral("SelectPurchaseDocument");
+} // namespace
+
+TFrmCaigouOut::TFrmCaigouOut(QWidget* parent) : TFrmCaigouIn(PurchaseReturnKind::instance(), parent)
+{
+    setObjectName(QStringLiteral("FrmCaigouOut"));
+    setGridKey(QStringLiteral("DBGrid1_CaigouOutKd"));
+    setImportKind(7);
+    addLineColumns({QStringLiteral("SelfCode"), QStringLiteral("ChucangCode"), QStringLiteral("GoodsName"), QStringLiteral("Model"),
+                    QStringLiteral("Style"), QStringLiteral("Unit"), QStringLiteral("GoodsState")});
+    RzDBGrid1->addColumn(QStringLiteral("Amount"), QStringLiteral("退货数量"), 70);
+    addLineColumns({QStringLiteral("SalePrice"), QStringLiteral("Moneys"), QStringLiteral("Notes")});
+    if (QAction* exportLines = lineCommand(LineCommand::Export)) exportLines->setText(QStringLiteral("导出数据"));
+
+    // the source receipt box sits between 下一条 and 新增 and is usable in every state
+    LabelSource = kit::named(new QLabel(QStringLiteral("按采购单号退货→")), QStringLiteral("LabelSource"));
+    InOutNoCode = kit::named(new QLineEdit, QStringLiteral("InOutNoCode"));
+    InOutNoCode->setMaximumWidth(160);
+    LabelSource->setBuddy(InOutNoCode);
+    InOutNoCodeButton = InOutNoCode->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+    InOutNoCodeButton->setObjectName(QStringLiteral("InOutNoCodeButton"));
+    InOutNoCodeButton->setText(QStringLiteral("选择采购入库单"));
+    InOutNoCodeButton->setEnabled(HasLauncher(kDocumentPicker));
+    BtnChaxun = kit::named(new QToolButton, QStringLiteral("BtnChaxun"));
+    BtnChaxun->setText(QStringLiteral("查询"));
+    QAction* before = command(Command::Add);
+    RzToolbar1->insertWidget(before, LabelSource);
+    RzToolbar1->insertWidget(before, InOutNoCode);
+    RzToolbar1->insertWidget(before, BtnChaxun);
+    InOutNoCode->installEventFilter(this);
+    connect(BtnChaxun, &QToolButton::clicked, this, [this] { loadReceiptByNumber(); });
+    connect(InOutNoCodeButton, &QAction::triggered, this, &TFrmCaigouOut::pickReceipt);
+}
+
+void TFrmCaigouOut::formShow()
+{
+    TFrmCaigouIn::formShow();
+    if (sourceReceipt_ > 0) loadReceipt(sourceReceipt_);
+}
+
+void TFrmCaigouOut::documentShown()
+{
+    TFrmCaigouIn::documentShown();
+    InOutNoCode->setText(doc().header().extra(purchasecol::TuiInOutNo).toString());
+}
+
+void TFrmCaigouOut::addLine()
+{
+    if (const int store = lineStore()) EditPurchaseReturnLine(0, store, QString(), doc(), this);
+}
+
+void TFrmCaigouOut::changeLine()
+{
+    const int store = lineStore();
+    if (!store || doc().lines().isEmpty()) return;
+    EditPurchaseReturnLine(doc().lines().asInteger(QStringLiteral("GoodsCode")), store,
+                           doc().lines().asString(QStringLiteral("GoodsState")), doc(), this);
+}
+
+bool TFrmCaigouOut::loadReceiptByNumber()
+{
+    const QString number = InOutNoCode->text().trimmed();
+    if (number.isEmpty()) return false;
+    int receipt = 0;
+    try {
+        receipt = FindApprovedReceipt(doc().db(), number);
+    } catch (const DbError& e) {
+        WriteErrorLog(e, formClassName(), QStringLiteral("FindReceipt"), caption());
+        return false;
+    }
+    if (receipt <= 0) {
+        showHint(purchasetext::ReceiptMissing);
+        return false;
+    }
+    return loadReceipt(receipt);
+}
+
+bool TFrmCaigouOut::loadReceipt(int InOutRecnum)
+{
+    // a receipt goes into the return being edited, else into a new one
+    if (!isEditing() && !addDocument()) return false;
+    if (!storeHeader()) return false;
+    askClearLines();
+    try {
+        TakeReceipt(doc(), InOutRecnum);
+    } catch (const DbError& e) {
+        WriteErrorLog(e, formClassName(), QStringLiteral("LoadReceipt"), caption());
+        return false;
+    }
+    showDocument();
+    return true;
+}
+
+void TFrmCaigouOut::pickReceipt()
+{
+    if (!HasLauncher(kDocumentPicker)) return;
+    InOutNoCode->setFocus();
+    InOutNoCode->setText(CallLauncher(kDocumentPicker, {2}).toString().trimmed());
+    if (!InOutNoCode->text().isEmpty()) loadReceiptByNumber();
+}
+
+bool TFrmCaigouOut::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == InOutNoCode) {
+        if (e->type() == QEvent::MouseButtonDblClick) {
+            pickReceipt();
+            return true;
+        }
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !InOutNoCode->text().trimmed().isEmpty()) {
+                loadReceiptByNumber();
+                return true;
+            }
+        }
+    }
+    return TFrmCaigouIn::eventFilter(watched, e);
+}
+
+void ShowPurchaseReturn(int InOutRecnum, int Mode, int Modal, int SourceReceipt, QWidget* parent)
+{
+    Q_UNUSED(Modal);   // the launcher always shows the form as a dialog of its own
+    auto* f = new TFrmCaigouOut;
+    if (InOutRecnum > 0) f->openDocument(InOutRecnum, Mode);
+    else f->setSourceReceipt(SourceReceipt);
+    ShowFormModal(f, parent);
+}

@@ -1,0 +1,4 @@
+// The purchasing area's forms and launchers, registered at start-up.
+#pragma once
+
+void RegisterPurchaseForms();

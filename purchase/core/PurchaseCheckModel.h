@@ -1,0 +1,59 @@
+// The document of the receipt approval form (入库审核): one printed purchase receipt or
+// return at a time, whichever type the loaded number has. It shows the document as it is
+// stored (nothing typed into the header is taken) and offers only the approval, which the
+// stock engine runs with the purchase kind of the document's type, logged as "采购审核".
+#pragma once
+
+#include "StockDocumentModel.h"
+
+#include <memory>
+
+namespace purchase {
+
+class PurchaseCheckModel : public DocumentModel {
+    Q_OBJECT
+public:
+    explicit PurchaseCheckModel(stock::StockEnv env = stock::StockEnv::program(), QObject* parent = nullptr);
+    ~PurchaseCheckModel() override;
+
+    // The shown document (a receipt or a return).
+    stock::StockDocument& document() const;
+
+    QString caption() const override;
+    QString keyField() const override;
+    int documentId() const override;
+    QString documentNumber() const override;
+
+    QVector<FieldDef> headerFields() const override;
+    QVariant headerValue(const QString& field) const override;
+    void setHeaderValue(const QString& field, const QVariant& value) override;
+
+    DataSet* lineList() override { return lines_.get(); }
+    DocTotals totals() const override;
+
+    DocState state() const override;
+    QString stateText() const override;
+    QString makerName() const override;
+    DocCommands commands(bool editing) const override;
+    int rightOf(DocStep step) const override;
+    bool hasRight(int right) const override;
+
+    void startNew(const QDateTime& date = QDateTime()) override;
+    // Loads a purchase receipt or return of any state; false for any other document.
+    bool load(int documentId) override;
+
+    StepResult save() override;
+    StepResult print(const PrintFn& printOut) override;
+    StepResult approve() override;
+    StepResult remove() override;
+
+private:
+    void copyLines();
+
+    stock::StockEnv env_;
+    std::unique_ptr<stock::StockDocumentModel> receipt_, return_;
+    stock::StockDocumentModel* active_ = nullptr;
+    std::unique_ptr<DataSet> lines_;   // the shown document's lines, whatever its type
+};
+
+} // namespace purchase

@@ -1,0 +1,39 @@
+// What a purchase document takes from elsewhere while it is being edited: the lines of an
+// approved purchase plan (receipts and returns, "计划单号") and the lines of an approved
+// receipt (returns, "按采购单号退货→"). Only the document in memory changes; the database
+// sees it when the document is saved.
+#pragma once
+
+#include <QString>
+
+class Connection;
+
+namespace stock {
+class StockDocument;
+}
+
+namespace purchase {
+
+// The record id of the approved purchase plan of that number; 0 when there is none
+// ("该单不存在或未审核！"). Throws DbError.
+int FindApprovedPlan(Connection& db, const QString& number);
+
+// Takes the plan into the document: warehouse, supplier, department, person responsible,
+// note, contact and telephone from the plan, and its lines after the lines already there
+// (the plan's goods, state, price and note). quantityMode is system parameter 23: 1 takes
+// every line whole, 0 only lines with something still to receive, each with that open
+// quantity, any other value every line with its open quantity. Quantities take the
+// document's sign (negative on a return). Throws DbError.
+void TakePlan(stock::StockDocument& doc, int OrderRecnum, int quantityMode);
+
+// The record id of the printed and approved purchase receipt of that number; 0 when there
+// is none ("该单号不存在！"). Throws DbError.
+int FindApprovedReceipt(Connection& db, const QString& number);
+
+// Takes the receipt into a return: its header (warehouse, supplier, department, person,
+// contact, telephone, plan number, note, pick-up request) with the receipt's number as the
+// returned receipt, and every line of it negated after the lines already there. Throws
+// DbError.
+void TakeReceipt(stock::StockDocument& doc, int InOutRecnum);
+
+} // namespace purchase

@@ -1,0 +1,121 @@
+#include "PurchasePayment.h"
+
+#include "PartnerLedger.h"
+#include "PurchaseTexts.h"
+#include "StockTexts.h"
+
+#include "db/Connection.h"
+#include "names/Documents.h"
+#include "names/NumberingKinds.h"
+#include "names/PrintKinds.h"
+#include "names/SysParams.h"
+
+using namespace accounts;
+
+namespace purchase {
+
+namespace {
+
+const QVector<int>& purchaseTypes()
+{
+    static const QVector<int> t{int(StockDocType::PurchaseReceipt), int(StockDocType::PurchaseReturn),
+                                int(StockDocType::PurchasePriceChange)};
+    return t;
+}
+
+const QString kSourceColumns = QStringLiteral(
+    "SELECT InOutRecnum, InOutNo, InOutType, ClientID, DepartID, (InOutFlags & 2) = 2,"
+    " coalesce(DJMoneys, 0) - coalesce(SYmoneys, 0) FROM StoreGoodsInOut WHERE InOutType IN (11, 12, 13) AND ");
+
+std::optional<PaymentSource> readSource(SqlResult r)
+{
+    if (!r.next()) return std::nullopt;
+    PaymentSource s;
+    s.InOutRecnum = r.value(0).toInt();
+    s.InOutNo = r.value(1).toString().trimmed();
+    s.InOutType = r.value(2).toInt();
+    s.ClientID = r.value(3).toInt();
+    s.DepartID = r.value(4).toInt();
+    s.printed = r.value(5).toBool();
+    s.open = Currency::fromVariant(r.value(6));
+    return s;
+}
+
+} // namespace
+
+PurchasePayment::PurchasePayment(MoneyEnv env) : book_(std::move(env)) {}
+
+const MoneyProfile& PurchasePayment::profile()
+{
+    static const MoneyProfile p{MoneyDirection::Payment,
+                                int(NumberingKind::Payments),
+                                int(PrintKind::PurchasePayment),
+                                {{HeaderField::Partner, purchasetext::NoPaymentSupplier},
+                                 {HeaderField::Department, purchasetext::NoPaymentDepartment},
+                                 {HeaderField::Date, purchasetext::NoPaymentDate},
+                                 {HeaderField::Person, purchasetext::NoPaymentPerson},
+                                 {HeaderField::Total, purchasetext::NoPaymentTotal}},
+                                purchasetext::PaymentSumDiffers};
+    return p;
+}
+
+std::optional<PaymentSource> PurchasePayment::source(int InOutRecnum) const
+{
+    if (InOutRecnum <= 0) return std::nullopt;
+    return readSource(env().connection().run(kSourceColumns + QStringLiteral("InOutRecnum = :r"),
+                                             {{QStringLiteral(":r"), InOutRecnum}}));
+}
+
+std::optional<PaymentSource> PurchasePayment::sourceByNumber(const QString& InOutNo) const
+{
+    const QString no = InOutNo.trimmed();
+    if (no.isEmpty()) return std::nullopt;
+    return readSource(env().connection().run(kSourceColumns + QStringLiteral("InOutNo = :n ORDER BY InOutRecnum LIMIT 1"),
+                                             {{QStringLiteral(":n"), no}}));
+}
+
+StepResult PurchasePayment::check(const MoneyRow& row) const
+{
+    MoneyRow r = row;
+    r.memberPart = false;
+    return book_.check(r, profile());
+}
+
+StepResult PurchasePayment::save(const PurchasePaymentInput& input, SavedMoney* saved) const
+{
+    MoneyRow row = input.row;
+    row.memberPart = false;
+    row.CustomCode.reset();
+    row.UserName.reset();
+    const MoneyEnv& e = env();
+    MoneySaveSteps steps;
+    steps.lock = [&row](Connection& db) {
+        // the document first, as its print and approval steps lock it; its print mark read
+        // from the locked row
+        if (row.FixNum <= 0) return StepResult::done();
+        if (!LockStockDocument(db, row.FixNum, purchaseTypes())) return StepResult::refuse(stocktext::NoDocument);
+        const QVariant printed = db.scalar(QStringLiteral("SELECT 1 FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutFlags & 2 = 2"),
+                                           {{QStringLiteral(":r"), row.FixNum}});
+        if (!printed.isValid()) return StepResult::refuse(purchasetext::PaymentNotPrinted);
+        return StepResult::done();
+    };
+    steps.followUps = [&row, &input, &e](Connection& db, const SavedMoney& s) {
+        SettleStockDocument(db, row.FixNum, s.total, input.NextSkDate, purchaseTypes());
+        if (e.parameter(int(SysParam::PurchasePaymentToLedger)) == 1) {
+            LedgerPayment p;
+            p.DanCode = row.CarCode.value_or(QString()).trimmed();
+            p.ClientID = row.ClientID;
+            p.SkMoney = s.total;
+            p.InOutRecnum = row.FixNum;
+            p.DataType = ledgerkind::PurchasePayment;
+            p.ZDMan = e.operatorId;
+            p.SFcode = s.DanJucode;
+            p.SellMan = row.SyMan.trimmed().isEmpty() ? e.operatorId : row.SyMan.trimmed();
+            PostLedgerPayment(db, p);
+        }
+        return StepResult::done();
+    };
+    return book_.save(row, profile(), steps, saved);
+}
+
+} // namespace purchase

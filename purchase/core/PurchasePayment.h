@@ -1,0 +1,56 @@
+// The purchase payment (采购付款): money paid for a purchase receipt, return or price change,
+// as one payment row of FinSyInfo (source kind 11, numbered with kind 27). Its save settles
+// the document (SYmoneys, SYDate, NextSkDate) and, with system parameter 21 = 1, posts
+// "采购付款" to the partner ledger and the document's SKMoneys — all in the one transaction
+// of the save (a savepoint of the print or approval step that opened it).
+//
+// Money is paid only against a printed document: an unprinted one may still be saved again,
+// and its amount would then no longer be what was paid for.
+#pragma once
+
+#include "MoneyDocument.h"
+
+#include <optional>
+
+namespace purchase {
+
+// The purchase document a payment is for.
+struct PaymentSource {
+    int InOutRecnum = 0;
+    QString InOutNo;
+    int InOutType = 0;
+    int ClientID = 0, DepartID = 0;
+    bool printed = false;
+    Currency open;   // DJMoneys − SYmoneys: the amount still to pay
+};
+
+struct PurchasePaymentInput {
+    accounts::MoneyRow row;   // SyType 11, FixNum the document's record (-1 free-standing)
+    QDateTime NextSkDate;     // the agreed date of the next payment; invalid: none
+};
+
+class PurchasePayment {
+public:
+    explicit PurchasePayment(accounts::MoneyEnv env);
+    const accounts::MoneyEnv& env() const { return book_.env(); }
+
+    // "采购付款": payment, kind 27, print kind 24; supplier "请选择供应商！", department
+    // "请选择部门！", date "请输入付款日期！", person "请选择付款人员！", total "请输入付款金额！".
+    static const accounts::MoneyProfile& profile();
+
+    // A purchase receipt, return or price change by record id or by number; nullopt when
+    // there is none. Throw DbError.
+    std::optional<PaymentSource> source(int InOutRecnum) const;
+    std::optional<PaymentSource> sourceByNumber(const QString& InOutNo) const;
+
+    // The header checks and the split (no stored value, no vouchers). Throws DbError.
+    StepResult check(const accounts::MoneyRow& row) const;
+    // Saves the checked payment with its follow-ups; refused with "该单未打印,不能付款！"
+    // when the document it names is not printed (read from the locked row). Throws DbError.
+    StepResult save(const PurchasePaymentInput& input, accounts::SavedMoney* saved = nullptr) const;
+
+private:
+    accounts::MoneyBook book_;
+};
+
+} // namespace purchase

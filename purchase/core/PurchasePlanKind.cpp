@@ -1,0 +1,44 @@
+#include "PurchasePlanKind.h"
+
+#include "OrderDocument.h"
+#include "PurchaseTexts.h"
+#include "SalesTexts.h"
+
+#include "DataModule.h"
+#include "names/Documents.h"
+#include "names/NumberingKinds.h"
+#include "names/Rights.h"
+
+namespace purchase {
+
+const PurchasePlanKind& PurchasePlanKind::instance()
+{
+    static const PurchasePlanKind kind;
+    return kind;
+}
+
+int PurchasePlanKind::inOutType() const { return int(OrderType::PurchasePlan); }
+int PurchasePlanKind::numberingKind() const { return int(NumberingKind::PurchasePlan); }
+QString PurchasePlanKind::caption() const { return QStringLiteral("采购计划单"); }
+QString PurchasePlanKind::numberLabel() const { return QStringLiteral("采购计划单号："); }
+int PurchasePlanKind::editRight() const { return int(Right::PurchasePlanEdit); }
+int PurchasePlanKind::deleteRight() const { return int(Right::PurchasePlanDelete); }
+int PurchasePlanKind::printRight() const { return int(Right::PurchasePlanPrint); }
+int PurchasePlanKind::privilegedPrintRight() const { return int(Right::PurchasePlanPrint); }
+
+StepResult PurchasePlanKind::checkHeader(const sales::OrderDocument& doc) const
+{
+    const sales::OrderHeader& h = doc.header();
+    if (h.StoreID <= 0) return StepResult::refuse(ordertext::NoWarehouse, QStringLiteral("CMBStore"));
+    if (h.ClientID <= 0) return StepResult::refuse(purchasetext::NoSupplier, QStringLiteral("CMBClientID"));
+    if (h.SellMan.trimmed().isEmpty()) return StepResult::refuse(ordertext::NoPerson, QStringLiteral("CMBSellMan"));
+    if (doc.lines().isEmpty()) return StepResult::refuse(ordertext::NoLines);
+    return StepResult::done();
+}
+
+DataScope PurchasePlanKind::partnerScope() const
+{
+    return DM_data ? DM_data->SupplierScope : DataScope::partners(PartnerKind::Supplier);
+}
+
+} // namespace purchase

@@ -1,0 +1,34 @@
+// The purchase plan (采购计划单) on the order engine: an order of type 0 that records what
+// the factory intends to buy from one supplier. Saved with flags 0 (a re-save clears the
+// printed and rejected bits), printed, then approved or rejected in the plan approval;
+// approved plans feed purchase receipts and returns, whose lines raise the plan lines'
+// received quantity (FHAmount).
+#pragma once
+
+#include "OrderKind.h"
+
+namespace purchase {
+
+class PurchasePlanKind : public sales::OrderKind {
+public:
+    static const PurchasePlanKind& instance();
+
+    int inOutType() const override;
+    int numberingKind() const override;
+    int startFlags() const override { return 0; }
+    QString caption() const override;
+    QString numberLabel() const override;
+    int editRight() const override;
+    int deleteRight() const override;
+    int printRight() const override;
+    // The plan query's privileged reprint works under the plan's print right.
+    int privilegedPrintRight() const override;
+    // Plans keep no address.
+    bool writesUserAddress() const override { return false; }
+    // Warehouse "请选择库房！", supplier "请选择供应商!", person "请选择责任人！", lines
+    // "商品列表不能为空！".
+    StepResult checkHeader(const sales::OrderDocument& doc) const override;
+    DataScope partnerScope() const override;
+};
+
+} // namespace purchase

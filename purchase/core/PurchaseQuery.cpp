@@ -1,0 +1,153 @@
+#include "PurchaseQuery.h"
+
+#include "PurchaseKinds.h"
+#include "StockTexts.h"
+
+#include "DataModule.h"
+#include "db/Connection.h"
+#include "names/Rights.h"
+
+namespace purchase {
+
+namespace {
+
+const char* const kDateColumns[] = {"a.InOutDate", "a.PrintDate", "a.CheckDate", "a.SonghuoDate", "a.NextSkDate", "a.SYDate"};
+const char* const kPersonColumns[] = {"a.SellMan", "a.CheckMan", "a.ZDMan", "a.PrintMan"};
+
+void addRange(ListQuery& q, const PurchaseFilter::Range& r)
+{
+    if (!r.on || r.kind < 0 || r.kind > 5) return;
+    q.dateRange(QLatin1String(kDateColumns[r.kind]), r.from, r.to);
+}
+
+} // namespace
+
+ListQuery purchaseQuery(const PurchaseFilter& f)
+{
+    ListQuery q(QStringLiteral(
+        "SELECT a.InOutRecnum, a.InOutNo, a.InOutType, a.InOutFlags, a.InOutDate, a.StoreID, a.ClientID, a.DepartID,"
+        " a.OldInOutNo, a.UserName, a.UserTele, a.UserAddress, a.SonghuoDate, a.CheckDate, a.PrintDate, a.Note,"
+        " a.DJMoneys, a.SYmoneys, a.NextSkDate, a.SYDate, a.ChangePriceDate,"
+        " b.GoodsState, b.Amount, b.SalePrice, b.Notes, c.SelfCode, c.GoodsName, c.Model, c.Style, c.Unit,"
+        " (SELECT x.MuluName FROM GoodsMulu x WHERE x.MuluID = c.MuluID LIMIT 1) AS MuluName,"
+        " (SELECT x.TypeName FROM YansecimaKf x WHERE x.StoreID = a.StoreID LIMIT 1) AS StoreName,"
+        " b.Amount * b.SalePrice AS Moneyes,"
+        " coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) AS WKmoneys,"
+        " CASE a.InOutType WHEN 11 THEN '入库单' WHEN 12 THEN '退货单' WHEN 13 THEN '调价单' END AS InOutTypeName,"
+        " (CASE WHEN coalesce(a.YewuFlag, 0) & 1 = 1 THEN '需拉货' ELSE '' END)"
+        " || (CASE WHEN a.InOutFlags & 2 = 0 THEN '未打印' ELSE '已打印' END)"
+        " || (CASE WHEN a.InOutFlags & 4 = 0 THEN '未审核' ELSE '已审核' END) AS InoutName,"
+        " (SELECT x.C_name FROM DepartPeson x WHERE x.C_code = a.ZDMan LIMIT 1) AS ZDManName,"
+        " (SELECT x.C_name FROM DepartPeson x WHERE x.C_code = a.SellMan LIMIT 1) AS SellManName,"
+        " (SELECT x.C_name FROM DepartPeson x WHERE x.C_code = a.CheckMan LIMIT 1) AS CheckManName,"
+        " (SELECT x.C_name FROM DepartPeson x WHERE x.C_code = a.PrintMan LIMIT 1) AS PrintManName,"
+        " (SELECT x.ClientName FROM ClientInfo x WHERE x.ClientID = a.ClientID LIMIT 1) AS ClientName,"
+        " (SELECT x.DepartName FROM Department x WHERE x.DepartID = a.DepartID LIMIT 1) AS DepartName"
+        " FROM StoreGoodsInOut a JOIN StoreGoodsInOutDetail b ON b.InOutRecnum = a.InOutRecnum"
+        " JOIN GoodsInfoList c ON c.GoodsCode = b.GoodsCode WHERE a.InOutType IN (11, 12, 13)"));
+    addRange(q, f.range1);
+    addRange(q, f.range2);
+    q.equals(QStringLiteral("a.StoreID"), f.storeId, f.storeId > 0);
+    q.equals(QStringLiteral("a.ClientID"), f.clientId, f.clientId > 0);
+    q.equals(QStringLiteral("a.DepartID"), f.departId, f.departId > 0);
+    q.contains(QStringLiteral("c.SelfCode"), f.selfCode);
+    q.contains(QStringLiteral("c.GoodsName"), f.goodsName);
+    q.contains(QStringLiteral("c.Model"), f.model);
+    q.equals(QStringLiteral("b.GoodsState"), f.goodsState.trimmed(), !f.goodsState.trimmed().isEmpty());
+    if (f.folderId > 0)
+        q.where(QStringLiteral("c.MuluID IN (SELECT MuluID FROM GoodsMulu WHERE Paths LIKE :fp OR MuluID = :fid)"),
+                {{QStringLiteral(":fp"), QStringLiteral("%,%1,%").arg(f.folderId)}, {QStringLiteral(":fid"), f.folderId}});
+    q.contains(QStringLiteral("a.UserName"), f.userName);
+    q.contains(QStringLiteral("a.UserTele"), f.userTele);
+    q.contains(QStringLiteral("a.UserAddress"), f.userAddress);
+    q.contains(QStringLiteral("a.OldInOutNo"), f.oldInOutNo);
+    q.contains(QStringLiteral("a.InOutNo"), f.inOutNo);
+    q.contains(QStringLiteral("a.Note"), f.note);
+    q.contains(QStringLiteral("b.Notes"), f.notes);
+    if (f.delivery == 1) q.where(QStringLiteral("coalesce(a.YewuFlag, 0) & 1 = 1"));
+    if (f.delivery == 2) q.where(QStringLiteral("coalesce(a.YewuFlag, 0) & 1 = 0"));
+    switch (f.state) {
+    case 1: q.where(QStringLiteral("a.InOutFlags & 4 = 0")); break;
+    case 2: q.where(QStringLiteral("a.InOutFlags & 4 = 4")); break;
+    case 3: q.where(QStringLiteral("a.InOutFlags & 2 = 0")); break;
+    case 4: q.where(QStringLiteral("a.InOutFlags & 2 = 2")); break;
+    case 5: q.where(QStringLiteral("a.InOutFlags & 4 = 4 AND a.ChangePriceDate IS NULL")); break;
+    case 6: q.where(QStringLiteral("a.ChangePriceDate IS NOT NULL")); break;
+    default: break;
+    }
+    switch (f.payment) {
+    case 1: q.where(QStringLiteral("coalesce(a.SYmoneys, 0) = 0 AND coalesce(a.DJMoneys, 0) <> 0")); break;
+    case 2: q.where(QStringLiteral("coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) <> 0 AND coalesce(a.DJMoneys, 0) <> 0")); break;
+    case 3: q.where(QStringLiteral("a.SYDate IS NULL AND coalesce(a.DJMoneys, 0) <> 0")); break;
+    case 4: q.where(QStringLiteral("(a.SYDate IS NOT NULL OR coalesce(a.DJMoneys, 0) = 0)")); break;
+    default: break;
+    }
+    if (f.typeItem >= 1 && f.typeItem <= 3) q.equals(QStringLiteral("a.InOutType"), 10 + f.typeItem);
+    if (!f.person.trimmed().isEmpty() && f.personRole >= 0 && f.personRole <= 3)
+        q.equals(QLatin1String(kPersonColumns[f.personRole]), f.person.trimmed());
+    q.departScope(QStringLiteral("a")).storeScope(QStringLiteral("a"));
+    q.clientScope(DM_data ? DM_data->SupplierScope : DataScope::partners(PartnerKind::Supplier), QStringLiteral("a"));
+    q.goodsFolderScope(QStringLiteral("c"));
+    q.ownRecords(QStringLiteral("a.ZDMan"));
+    return q.orderBy(QStringLiteral("a.InOutDate DESC, a.InOutRecnum DESC, b.MXRecNum"));
+}
+
+PickerMode pickerMode(int mode)
+{
+    PickerMode m;
+    switch (mode) {
+    case 1: m.state = 1; break;
+    case 2: m.state = 2; m.typeItem = 1; break;
+    case 5: m.state = 5; break;
+    case 100: m.state = 4; m.payment = 3; break;
+    default: break;
+    }
+    return m;
+}
+
+RowCommands rowCommands(int type, int flags, bool repriced, bool separateApproval, const std::function<bool(int)>& hasRight)
+{
+    auto right = [&hasRight](Right r) { return !hasRight || hasRight(int(r)); };
+    RowCommands c;
+    const bool printed = flags & 2, approved = flags & 4;
+    const bool changeable = separateApproval ? !approved : !printed;
+    if (changeable && type == 11) c.edit = right(Right::PurchaseReceiptEdit);
+    if (changeable && type == 12) c.edit = right(Right::PurchaseReturnEdit);
+    c.reprint = printed && (type == 11 || type == 12) && right(Right::PurchaseQueryPrivilegedPrint);
+    c.returnGoods = type == 11 && approved && right(Right::PurchaseReturn);
+    c.remove = !approved && (type == 11 || type == 12) && right(Right::PurchaseQueryPrivilegedDelete);
+    c.approve = printed && !approved && right(Right::PurchaseReceiptApproval);
+    c.reprice = (type == 11 || type == 12) && approved && !repriced && right(Right::PurchasePriceChange);
+    return c;
+}
+
+namespace {
+
+// The stored receipt or return with its purchase kind as the query uses it.
+std::unique_ptr<stock::StockDocument> loadForQuery(int InOutRecnum, const stock::StockEnv& env)
+{
+    const int type = env.db->scalar(QStringLiteral("SELECT InOutType FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
+                                    {{QStringLiteral(":r"), InOutRecnum}})
+                         .toInt();
+    const PurchaseReceiptKind* kind = PurchaseKindOf(type, PurchaseUse::Query);
+    if (!kind) return nullptr;
+    auto doc = std::make_unique<stock::StockDocument>(*kind, env);
+    if (!doc->load(InOutRecnum)) return nullptr;
+    return doc;
+}
+
+} // namespace
+
+StepResult deletePurchaseDocument(int InOutRecnum, const stock::StockEnv& env)
+{
+    auto doc = loadForQuery(InOutRecnum, env);
+    return doc ? doc->remove() : StepResult::refuse(stocktext::NoDocument);
+}
+
+StepResult reprintPurchaseDocument(int InOutRecnum, const stock::StockEnv& env, const std::function<bool(int)>& printOut)
+{
+    auto doc = loadForQuery(InOutRecnum, env);
+    return doc ? doc->privilegedPrint(printOut) : StepResult::refuse(stocktext::NoDocument);
+}
+
+} // namespace purchase

@@ -1,0 +1,51 @@
+// The sentences of the purchase documents, as the operator reads them. Those the stock
+// documents share (header and line checks, state refusals, step outcomes) are stocktext's.
+#pragma once
+
+#include <QString>
+
+namespace purchasetext {
+
+// ---- document captions and log menus
+inline const QString Receipt = QStringLiteral("采购入库单");
+inline const QString Return = QStringLiteral("采购退货单");
+inline const QString Approval = QStringLiteral("采购审核");
+inline const QString ApprovalCaption = QStringLiteral("入库审核");
+inline const QString Payment = QStringLiteral("采购付款");
+inline const QString Query = QStringLiteral("采购查询");
+// The number label of the purchase query's delete log ("删除采购单号：").
+inline const QString QueryNumberLabel = QStringLiteral("采购单号：");
+// The picker's 选中返回 without a list.
+inline const QString PickNothing = QStringLiteral("请选择一张出库单！");
+
+// ---- checks
+inline const QString NoSupplier = QStringLiteral("请选择供应商!");
+inline const QString NoStoreForLine = QStringLiteral("请选择库房!");
+// A document that money was paid against keeps its lines and amount.
+inline const QString PaidNoChange = QStringLiteral("该单已付款,不能再做修改操作！");
+
+// ---- imports
+inline const QString PlanMissing = QStringLiteral("该单不存在或未审核！");
+inline const QString ReceiptMissing = QStringLiteral("该单号不存在！");
+inline const QString ClearLinesQuestion = QStringLiteral("商品列表已录入数据是否清除，不清除将新增添加？");
+
+// ---- the approval form
+inline const QString NotFoundOrApproved = QStringLiteral("该单号不存在或已经审核！");
+inline const QString ApprovalNumberLabel = QStringLiteral("采购审核号：");
+
+// ---- the purchase payment
+inline const QString NoPaymentSupplier = QStringLiteral("请选择供应商！");
+inline const QString NoPaymentDepartment = QStringLiteral("请选择部门！");
+inline const QString NoPaymentDate = QStringLiteral("请输入付款日期！");
+inline const QString NoPaymentPerson = QStringLiteral("请选择付款人员！");
+inline const QString NoPaymentTotal = QStringLiteral("请输入付款金额！");
+inline const QString PaymentSumDiffers = QStringLiteral("付款明细金额和付款金额不等，请检查后才保存！");
+// Money is paid only against a printed purchase document.
+inline const QString PaymentNotPrinted = QStringLiteral("该单未打印,不能付款！");
+inline const QString OpenPayableLabel = QStringLiteral("应付余款：");
+inline const QString LogEnterPayment = QStringLiteral("进入采购付款");
+inline const QString LogEnterPaymentOf = QStringLiteral("进入采购付款 单号：");
+inline const QString LogLeavePayment = QStringLiteral("退出采购付款");
+inline const QString LogLeavePaymentOf = QStringLiteral("退出付款单号：");
+
+} // namespace purchasetext

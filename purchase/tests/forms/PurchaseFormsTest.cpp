@@ -1,0 +1,317 @@
+// The purchase forms through their widgets: a receipt entered, printed with its payment and
+// approved in the approval form; a return loaded from a receipt; the free payment dialog.
+#include "PurchaseFixture.h"
+
+#include "AccountBox.h"
+#include "AccountsForms.h"
+#include "FrmCaigouChaXun.h"
+#include "FrmCaigouCheck.h"
+#include "FrmCaigouFkInfo.h"
+#include "FrmCaigouIn.h"
+#include "FrmCaigouInDetail.h"
+#include "FrmCaigouOut.h"
+#include "FrmCaigouOutDetail.h"
+#include "PurchaseForms.h"
+#include "print/Report.h"
+#include "print/PrintData.h"
+#include "ui/CodeLookupEdit.h"
+#include "ui/IdComboBox.h"
+#include "ui/MoneyEdit.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using namespace purchase;
+
+namespace {
+
+class PurchaseFormsTest : public PurchaseTest {
+protected:
+    void SetUp() override
+    {
+        PurchaseTest::SetUp();
+        if (HasFatalFailure()) return;
+        InstallShellServices();
+        BaseForm::setLogWriter([this](const QString& menu, const QString& remark) { log << menu + QLatin1Char('/') + remark; });
+        RegisterAccountsForms();
+        RegisterPurchaseForms();
+        QDir report(ReportFolder());
+        report.removeRecursively();
+        QDir().mkpath(ReportFolder());
+        const QDir source(QStringLiteral(BRIXEL_REPORT_SOURCE));
+        for (const QString& f : source.entryList({QStringLiteral("*.brt")}, QDir::Files))
+            QFile::copy(source.filePath(f), report.filePath(f));
+        previousPrint = report::setPrintDialogHandler([this](QPrinter& p, QWidget*) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(out.filePath(QStringLiteral("print%1.pdf").arg(++prints)));
+            return true;
+        });
+        sql(QStringLiteral("INSERT INTO YansecimaKf (StoreID, TypeCode, TypeName, TypeFlags) VALUES (:s, '01', '原料库', 2)"
+                           " ON CONFLICT DO NOTHING"),
+            {{QStringLiteral(":s"), Store}});
+        sql(QStringLiteral("INSERT INTO DepartPeson (C_code, C_name, UserClass, I_signed) VALUES ('K01', '库管老王', 8, 1)"));
+        // the engine's documents are made by 0101, a storekeeper too
+        sql(QStringLiteral("UPDATE DepartPeson SET UserClass = UserClass | 8, I_signed = 1 WHERE C_code = '0101'"));
+        // the administrator: every right and scope
+        ASSERT_EQ(login(QStringLiteral("admin|管理员"), QStringLiteral("admin")), LoginProcess::Result::Ok);
+        for (const auto& [id, value] : {std::pair{7, 0}, {21, 0}, {22, 0}, {32, 1}, {33, 0}, {34, 0}}) param(id, value);
+        dm->OperatorDepartID = Depart;
+        // the goods in a folder: the lists show goods within the folder scope
+        const int folder = scalar(QStringLiteral("INSERT INTO GoodsMulu (MuluName) VALUES ('原料') RETURNING MuluID")).toInt();
+        sql(QStringLiteral("UPDATE GoodsMulu SET Paths = ',' || MuluID || ',' WHERE MuluID = :m"), {{QStringLiteral(":m"), folder}});
+        sql(QStringLiteral("UPDATE GoodsInfoList SET MuluID = :m"), {{QStringLiteral(":m"), folder}});
+    }
+    void TearDown() override
+    {
+        report::setPrintDialogHandler(previousPrint);
+        PurchaseTest::TearDown();
+    }
+
+    static void trigger(QWidget& form, const char* action)
+    {
+        auto* a = form.findChild<QAction*>(QLatin1String(action));
+        ASSERT_NE(a, nullptr) << action;
+        a->trigger();
+        QApplication::processEvents();
+    }
+    static void choose(IdComboBox* combo, int id) { combo->setCurrentIndex(combo->indexOfId(id)); }
+    template <class F>
+    void onModal(testsupport::ModalScript& script, std::function<void(F*)> step)
+    {
+        script.then([step](QDialog* d) {
+            d->show();
+            QApplication::setActiveWindow(d);
+            QApplication::processEvents();
+            F* f = d->findChild<F*>();
+            EXPECT_NE(f, nullptr) << d->objectName().toStdString();
+            if (f) step(f);
+            QApplication::processEvents();
+            return f ? f->modalResult() : int(QDialog::Rejected);
+        });
+    }
+    static void typeLine(TFrmStoreInDetail* d, const QString& code, const QString& qty)
+    {
+        d->EDSelfCode->setText(code);
+        d->EDSelfCode->lookUp();
+        d->EDAmount->setText(qty);
+        d->BtnSave->click();
+    }
+
+    QStringList log;
+    QTemporaryDir out;
+    int prints = 0;
+    report::PrintDialogHandler previousPrint;
+};
+
+TEST_F(PurchaseFormsTest, ReceiptIsPrintedWithItsPaymentAndApprovedInTheApprovalForm)
+{
+    param(27, 1);
+    param(28, 0);
+    param(22, 1);
+    param(21, 1);
+    TFrmCaigouIn f;
+    open(f);
+    EXPECT_TRUE(f.isEditing());
+    EXPECT_TRUE(log.contains(u("采购入库单/进入采购入库单")));
+    choose(f.CMBStore, Store);
+    choose(f.CMBDepartID, Depart);
+    f.CMBSellMan->setCurrentIndex(idcombo::indexOfCode(f.CMBSellMan, QStringLiteral("K01")));
+    idcombo::setChosenCode(f.CMBSellMan, QStringLiteral("K01"));
+
+    testsupport::ModalScript script;
+    onModal<TFrmCaigouInDetail>(script, [](TFrmCaigouInDetail* d) {
+        EXPECT_EQ(d->caption(), u("采购入库明细添加"));
+        d->EDSelfCode->setText(QStringLiteral("B01"));
+        d->EDSelfCode->lookUp();
+        EXPECT_EQ(d->EDSalePrice->value().value(), money("4"));   // the latest purchase price
+        d->EDAmount->setText(QStringLiteral("-10"));
+        d->BtnSave->click();   // a receipt takes no negative quantity
+        EXPECT_TRUE(d->isVisible());
+        d->EDAmount->setText(QStringLiteral("10"));
+        d->BtnSave->click();
+    });
+    trigger(f, "N1");
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(f.doc().lines().recordCount(), 1);
+
+    trigger(f, "BtnSave");   // no supplier yet
+    EXPECT_EQ(messages->last(), purchasetext::NoSupplier);
+    EXPECT_TRUE(f.isEditing());
+    choose(f.CMBClientID, Supplier);
+    trigger(f, "BtnSave");
+    EXPECT_EQ(messages->last(), stocktext::SaveOk);
+    const int r = f.doc().header().InOutRecnum;
+    const QString no = f.InOutNo->text();
+    ASSERT_GT(r, 0);
+
+    // printing opens the payment for the receipt, inside the print
+    onModal<TFrmCaigouFkInfo>(script, [no](TFrmCaigouFkInfo* p) {
+        EXPECT_EQ(p->CarCode->text(), no);
+        EXPECT_FALSE(p->ClientID->isEnabled());
+        EXPECT_EQ(p->SumMoneys->value(), money("40"));
+        EXPECT_EQ(p->RzLabel23->text(), u("应付余款：40.00"));
+        p->InputMan->setCurrentIndex(p->InputMan->findText(u("出纳")));
+        p->CashID->setAccount(CashAccount, u("XJ01-公司现金"));
+        p->CashMoney->setValue(money("40"));
+        p->BtnSave->click();
+    });
+    trigger(f, "BtnPrint");
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(prints, 1) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(doc(r, "InOutFlags").toInt(), 2);
+    EXPECT_EQ(Currency::fromVariant(doc(r, "SYmoneys")), money("40")) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ledgerRows(no, u("采购入库货款")), 1);
+    EXPECT_EQ(ledgerRows(no, u("采购付款")), 1);
+    EXPECT_EQ(supplierBalance(), Currency());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SyInout FROM FinSyInfo WHERE FixNum = :r"), {{QStringLiteral(":r"), r}}).toInt(), 1);
+    f.close();
+
+    // the approval form finds only printed, unapproved documents
+    TFrmCaigouCheck c;
+    open(c);
+    EXPECT_FALSE(c.command(TDocumentFormBase::Command::Approve)->isEnabled());
+    c.InOutNoCode->setText(QStringLiteral("NOPE"));
+    c.BtnChaxun->click();
+    EXPECT_EQ(messages->last(), purchasetext::NotFoundOrApproved);
+    c.InOutNoCode->setText(no);
+    c.BtnChaxun->click();
+    EXPECT_EQ(c.InOutNo->text(), no);
+    EXPECT_EQ(c.RzDBGrid1->model()->rowCount(), 1);
+    trigger(c, "BtnCheck");
+    EXPECT_EQ(messages->last(), stocktext::ApproveOk);
+    EXPECT_FALSE(c.isVisible());
+    EXPECT_EQ(doc(r, "InOutFlags").toInt(), 6);
+    EXPECT_EQ(stockOf(Store, brick), money("10"));
+    EXPECT_EQ(logged(u("审核采购审核号：") + no, u("采购审核")), 1);
+}
+
+TEST_F(PurchaseFormsTest, ReturnIsLoadedFromAnApprovedReceipt)
+{
+    param(27, 0);
+    auto receipt = purchaseDoc();
+    line(*receipt, QStringLiteral("B01"), "10", "4");
+    expectDone(receipt->save());
+    expectDone(receipt->print());
+
+    TFrmCaigouOut f;
+    open(f);
+    f.InOutNoCode->setText(QStringLiteral("NOPE"));
+    f.BtnChaxun->click();
+    EXPECT_EQ(messages->last(), purchasetext::ReceiptMissing);
+    f.InOutNoCode->setText(receipt->header().InOutNo);
+    f.BtnChaxun->click();
+    ASSERT_EQ(f.doc().lines().recordCount(), 1);
+    EXPECT_EQ(f.doc().lines().asCurrency(QStringLiteral("Amount")), money("-10"));
+    EXPECT_EQ(f.CMBClientID->currentId(), Supplier);
+
+    // the return's line dialog shows and takes the quantity going back
+    testsupport::ModalScript script;
+    onModal<TFrmCaigouOutDetail>(script, [](TFrmCaigouOutDetail* d) {
+        EXPECT_EQ(d->EDAmount->value(), money("10"));
+        d->EDAmount->setText(QStringLiteral("12"));
+        d->BtnSave->click();
+    });
+    trigger(f, "N2");
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(f.doc().lines().asCurrency(QStringLiteral("Amount")), money("-12"));
+    trigger(f, "BtnSave");
+    EXPECT_EQ(messages->last(), u("商品编号/名称:B01/B01砖是负库不允许保存！"));
+
+    onModal<TFrmCaigouOutDetail>(script, [](TFrmCaigouOutDetail* d) {
+        d->EDAmount->setText(QStringLiteral("6"));
+        d->BtnSave->click();
+    });
+    trigger(f, "N2");
+    trigger(f, "BtnSave");
+    EXPECT_EQ(messages->last(), stocktext::SaveOk);
+    const int r = f.doc().header().InOutRecnum;
+    EXPECT_EQ(doc(r, "InOutType").toInt(), 12);
+    EXPECT_EQ(Currency::fromVariant(doc(r, "DJMoneys")), money("-24"));
+    EXPECT_EQ(doc(r, "TuiInOutNo").toString(), receipt->header().InOutNo);
+    EXPECT_EQ(f.InOutNoCode->text(), receipt->header().InOutNo);
+}
+
+TEST_F(PurchaseFormsTest, FreePaymentNamesItsDocumentByNumber)
+{
+    param(27, 0);
+    param(21, 0);
+    auto receipt = purchaseDoc();
+    line(*receipt, QStringLiteral("B01"), "10", "4");
+    expectDone(receipt->save());
+    expectDone(receipt->print());
+
+    TFrmCaigouFkInfo p;
+    p.setSource(-1, 11, QString(), Currency());
+    open(p);
+    EXPECT_EQ(p.caption(), u("采购付款"));
+    EXPECT_TRUE(log.contains(u("采购付款/进入采购付款")));
+    p.CarCode->setText(receipt->header().InOutNo);
+    EXPECT_TRUE(p.loadTypedDocument());
+    EXPECT_EQ(p.ClientID->currentId(), Supplier);
+    EXPECT_EQ(p.SumMoneys->value(), money("40"));
+    p.InputMan->setCurrentIndex(p.InputMan->findText(u("出纳")));
+    p.BankID->setAccount(BankAccount, u("YH01-工行基本户"));
+    p.BankMoney->setValue(money("25"));
+    p.SumMoneys->setValue(money("25"));
+    p.BtnSave->click();
+    EXPECT_EQ(messages->last(), u("保存成功！"));
+    EXPECT_EQ(Currency::fromVariant(doc(receipt->header().InOutRecnum, "SYmoneys")), money("25"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ClientYewu WHERE DataType = '采购付款'")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ComeNote FROM FinSyInfo")).toString(), u("采购付款"));
+}
+
+TEST_F(PurchaseFormsTest, QueryListsPicksAndDeletes)
+{
+    param(27, 0);
+    auto approved = purchaseDoc();
+    line(*approved, QStringLiteral("B01"), "10", "4");
+    expectDone(approved->save());
+    expectDone(approved->print());
+    auto open_ = purchaseDoc();
+    line(*open_, QStringLiteral("B01"), "3", "5");
+    expectDone(open_->save());
+
+    TFrmCaigouChaXun f;
+    open(f);
+    EXPECT_EQ(f.ADOQuery1->isActive(), false);
+    f.BtnChaxun->click();
+    ASSERT_EQ(f.ADOQuery1->recordCount(), 2) << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f.SPMoneys->text(), u("金额：55.00"));
+    ASSERT_TRUE(f.ADOQuery1->locate(QStringLiteral("InOutNo"), approved->header().InOutNo));
+    EXPECT_FALSE(f.mnDel->isEnabled());   // approved
+    EXPECT_TRUE(f.mnTuihuo->isEnabled());
+    EXPECT_FALSE(f.mnChange->isEnabled());   // no price change form yet
+    ASSERT_TRUE(f.ADOQuery1->locate(QStringLiteral("InOutNo"), open_->header().InOutNo));
+    EXPECT_TRUE(f.mnDel->isEnabled());
+    EXPECT_TRUE(f.BtnUpdate->isEnabled());
+    messages->answer(MsgResult::No);
+    EXPECT_FALSE(f.deleteRow());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut")), 2);
+    messages->answer(MsgResult::Yes);
+    EXPECT_TRUE(f.deleteRow());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut")), 1);
+    EXPECT_EQ(f.ADOQuery1->recordCount(), 1);
+
+    // the picker of approved receipts returns the number taken
+    TFrmCaigouChaXun p;
+    QString picked;
+    p.setPickerMode(2, &picked);
+    open(p);
+    EXPECT_FALSE(p.COMcheck->isEnabled());
+    EXPECT_FALSE(p.BtnCloseForm->isVisible());
+    p.BtnChaxun->click();
+    ASSERT_EQ(p.ADOQuery1->recordCount(), 1);
+    p.BtnResult->click();
+    EXPECT_EQ(picked, approved->header().InOutNo);
+}
+
+} // namespace
