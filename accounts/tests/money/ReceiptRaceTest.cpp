@@ -18,8 +18,8 @@ protected:
         QString error;
     };
 
-    // Workstation A saves first inside a transaction it holds open for a while; B saves
-    // meanwhile and waits for A.
+    // Workstation A saves first inside a transaction it holds open until B waits for it; B
+    // saves meanwhile and waits for A.
     std::pair<Outcome, Outcome> race(const MoneyRow& first, const MoneyRow& second)
     {
         std::promise<void> inside;
@@ -33,7 +33,12 @@ protected:
                 Transaction t(conn);
                 o.answer = saveReceipt(first, nullptr, &conn).message();
                 inside.set_value();
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                // hold the transaction until B waits for one of its rows (a loaded machine can
+                // take a while to get B there), then end it
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                while (std::chrono::steady_clock::now() < until
+                       && conn.scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")).toInt() == 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 t.commit();
             } catch (const DbError& e) {
                 o.error = e.message();

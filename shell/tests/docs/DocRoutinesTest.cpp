@@ -316,7 +316,8 @@ TEST_F(DocRoutinesTest, TwoWorkstationsCannotUseOneVoucher)
     });
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 4000
+    // (a loaded machine can take seconds to connect the other workstation)
+    while (waited.elapsed() < 30000
            && scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")).toInt() == 0)
         QThread::msleep(20);
     EXPECT_GT(scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")).toInt(), 0);
