@@ -8,6 +8,7 @@
 #include "PartnerForms.h"
 #include "SalesSettingsForms.h"
 #include "SalesOrderForms.h"
+#include "SalesAfterForms.h"
 #include "SalesOutForms.h"
 #include "Startup.h"
 #include "StockForms.h"
@@ -24,6 +25,7 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterSalesSettingsForms);
     AddAreaRegistration(RegisterSalesOrderForms);
     AddAreaRegistration(RegisterSalesOutForms);
+    AddAreaRegistration(RegisterSalesAfterForms);
     AddAreaRegistration(RegisterAccountsForms);
     AddAreaRegistration(RegisterDeliveryFlowForms);
     AddAreaRegistration(RegisterDeliveryListForms);
