@@ -8,6 +8,7 @@
 #include "PartnerForms.h"
 #include "SalesSettingsForms.h"
 #include "SalesOrderForms.h"
+#include "SalesAfterForms.h"
 #include "SalesOutForms.h"
 #include "PurchaseForms.h"
 #include "Startup.h"
@@ -25,6 +26,7 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterSalesSettingsForms);
     AddAreaRegistration(RegisterSalesOrderForms);
     AddAreaRegistration(RegisterSalesOutForms);
+    AddAreaRegistration(RegisterSalesAfterForms);
     AddAreaRegistration(RegisterAccountsForms);
     AddAreaRegistration(RegisterDeliveryFlowForms);
     AddAreaRegistration(RegisterDeliveryListForms);

@@ -79,6 +79,7 @@ void TFrmSellOutDetail::lineLoaded()
     EDSalePrice->setValue(l.asCurrency(QStringLiteral("SalePrice")));
     OldSalePrice->setValue(list.isValid() && !list.isNull() ? Currency::fromVariant(list) : l.asCurrency(QStringLiteral("SalePrice")));
     Discount->setText(discount.isValid() && !discount.isNull() ? Currency::fromVariant(discount).toString(4) : QStringLiteral("1"));
+    if (returnLine_) EDAmount->setValue(-l.asCurrency(QStringLiteral("Amount")));
 }
 
 void TFrmSellOutDetail::priceGoods()
@@ -90,6 +91,11 @@ void TFrmSellOutDetail::priceGoods()
         const sales::SalesPrice p = sales::SalesPricing(sale_->env())
                                         .propose(clientId_, customId_, g.asInteger(QStringLiteral("GoodsCode")), sale_->header().InOutDate);
         OldSalePrice->setValue(p.listPrice);
+        if (returnLine_) {
+            // a return is taken back at the list price; the discount stays as typed
+            EDSalePrice->setValue(p.listPrice);
+            return;
+        }
         EDSalePrice->setValue(p.price);
         priceToDiscount();
     } catch (const DbError& e) {
@@ -118,9 +124,12 @@ bool TFrmSellOutDetail::validate()
 StepResult TFrmSellOutDetail::storeLine()
 {
     if (!sale_) return StepResult::refuse(QString());
+    QString amount = EDAmount->text();
+    if (returnLine_)
+        if (const auto q = Currency::parse(amount)) amount = (-*q).toString(4);
     const stock::LineInput in{EDSelfCode->text(),
                               GoodsState->currentText(),
-                              EDAmount->text(),
+                              amount,
                               EDSalePrice->text(),
                               EDNote->text().trimmed(),
                               {{sales::salescol::OldSalePrice, OldSalePrice->text()}, {sales::salescol::Discount, Discount->text()}}};

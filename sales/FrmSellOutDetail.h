@@ -29,6 +29,10 @@ public:
     void discountToPrice();
 
 protected:
+    // A return's line: the quantity is shown and typed as given back (−Amount) and stored
+    // negated; the proposed price is the goods' list price, for no customer.
+    void setReturnLine(bool on) { returnLine_ = on; }
+
     bool validate() override;
     StepResult storeLine() override;
     void lineLoaded() override;
@@ -42,6 +46,7 @@ private:
     int customId_ = 0;
     QString lineCode_;   // the goods number of the line being changed
     bool loading_ = false;
+    bool returnLine_ = false;
 };
 
 // Opens the sales line dialog for a new line (Mode 0) or for the document's current line;

@@ -139,6 +139,77 @@ void SalesDocument::importOrder(int OrderRecnum, bool clearLines)
     setTotalsSuspended(false);
 }
 
+// ---- the sale a return is taken from
+
+StepResult SalesDocument::findReturnableSale(const QString& number, int& SaleRecnum) const
+{
+    SaleRecnum = 0;
+    const QString no = number.trimmed();
+    if (no.isEmpty()) return StepResult::refuse(salestext::NoReturnableSale, QStringLiteral("InOutNoCode"));
+    // only an approved sale: a printed one may still be split or deleted under the return
+    ListQuery q(QStringLiteral("select InOutRecnum from StoreGoodsInOut where InOutType = %1 and InOutFlags & %2 = %2"
+                               " and InOutFlags & %3 = 0")
+                    .arg(int(StockDocType::SalesOutbound))
+                    .arg(stockflag::Approved)
+                    .arg(stockflag::SplitSuperseded | stockflag::SplitHidden));
+    q.equals(QStringLiteral("InOutNo"), no)
+        .departScope()
+        .storeScope()
+        .clientScope(DM_data ? DM_data->CustomerScope : DataScope::partners(PartnerKind::Customer))
+        .ownRecords(QStringLiteral("ZDMan"))
+        .orderBy(QStringLiteral("InOutRecnum"));
+    const QVariant id = db().scalar(q.sql(), q.params());
+    if (!id.isValid() || id.isNull()) return StepResult::refuse(salestext::NoReturnableSale, QStringLiteral("InOutNoCode"));
+    SaleRecnum = id.toInt();
+    return StepResult::done();
+}
+
+void SalesDocument::takeOverSale(int SaleRecnum, bool clearLines)
+{
+    DataSet s(db());
+    s.open(QStringLiteral("SELECT * FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType = :t"),
+           {{QStringLiteral(":r"), SaleRecnum}, {QStringLiteral(":t"), int(StockDocType::SalesOutbound)}});
+    if (s.isEmpty()) return;
+    DataSet l(db());
+    l.open(QStringLiteral("SELECT a.GoodsCode, b.SelfCode, b.ChucangCode, b.GoodsName, b.Model, b.Style, b.Unit, a.GoodsState,"
+                          " -a.Amount AS Amount, a.SalePrice, a.OldSalePrice, a.Discount, a.Notes"
+                          " FROM StoreGoodsInOutDetail a JOIN GoodsInfoList b ON b.GoodsCode = a.GoodsCode"
+                          " WHERE a.InOutRecnum = :r ORDER BY a.MXRecNum"),
+           {{QStringLiteral(":r"), SaleRecnum}});
+    stock::StockHeader& h = header();
+    h.StoreID = s.asInteger(QStringLiteral("StoreID"));
+    h.ClientID = s.asInteger(QStringLiteral("ClientID"));
+    h.DepartID = s.asInteger(QStringLiteral("DepartID"));
+    h.SellMan = s.asString(QStringLiteral("SellMan"));
+    h.Note = s.asString(QStringLiteral("Note"));
+    h.UserName = s.asString(QStringLiteral("UserName"));
+    h.UserTele = s.asString(QStringLiteral("UserTele"));
+    h.UserAddress = s.asString(QStringLiteral("UserAddress"));
+    for (const QString& c : {salescol::SellMan2, salescol::OldInOutNo, salescol::Introducer, salescol::YewuFlag,
+                             salescol::SonghuoDate, salescol::CustomCode, salescol::CustomID, salescol::Invoice})
+        h.setExtra(c, s.value(c));
+    h.setExtra(salescol::TuiInOutNo, s.asString(QStringLiteral("InOutNo")));
+    h.ZDMan = env().operatorId;
+    DataSet& list = lines();
+    setTotalsSuspended(true);
+    list.disableControls();
+    if (clearLines) list.clearRows();
+    for (int row = 0; row < l.recordCount(); ++row) {
+        QVariantList values;
+        for (int c = 0; c < list.fieldCount(); ++c) {
+            const QString& name = list.field(c).name;
+            const int at = l.fieldIndex(name);
+            values << (at >= 0 ? l.value(row, at) : QVariant());
+        }
+        list.appendRow(values);
+    }
+    list.first();
+    list.enableControls();
+    pricedFor_ = list.isEmpty() ? 0 : h.ClientID;
+    rememberedMember_ = h.extra(salescol::CustomCode).toString().trimmed();
+    setTotalsSuspended(false);
+}
+
 // ---- member
 
 std::optional<SalesMember> SalesDocument::findMember(const QString& code) const

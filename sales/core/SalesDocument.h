@@ -58,6 +58,16 @@ public:
     // 数据是否清除，不清除将新增添加？" first when the list holds lines.
     void importOrder(int OrderRecnum, bool clearLines);
 
+    // ---- the sale a return is taken from (按销售单号退货)
+    // An approved sale (not superseded by a batch split) of that number within the
+    // operator's scopes: its record number, or the refusal "该单号不存在！".
+    StepResult findReturnableSale(const QString& number, int& SaleRecnum) const;
+    // Takes the sale's header into this return (its number into TuiInOutNo; the return keeps
+    // a number of its own) and its lines with their quantities negated, after emptying the
+    // list when clearLines. The form asks "商品列表已录入数据是否清除，不清除将新增添加？"
+    // first when the list holds lines.
+    void takeOverSale(int SaleRecnum, bool clearLines);
+
     // ---- member (客户编号)
     std::optional<SalesMember> findMember(const QString& code) const;
     // Takes a typed or picked member code: a member found fills the contact and is stored

@@ -279,4 +279,32 @@ QStringList SalesReturnKind::headerColumns() const
     return SalesOutKind::headerColumns() << salescol::TuiInOutNo;
 }
 
+StepResult SalesReturnKind::saved(stock::StepContext& ctx) const
+{
+    const QString sale = trimmedText(ctx.doc.header().extra(salescol::TuiInOutNo));
+    if (sale.isEmpty()) return StepResult::done();
+    ctx.db.execute(QStringLiteral("SELECT 1 FROM StoreGoodsInOut WHERE InOutNo = :no AND InOutType = :t FOR UPDATE"),
+                   {{QStringLiteral(":no"), sale}, {QStringLiteral(":t"), int(StockDocType::SalesOutbound)}});
+    // returned (every return of the sale, this one as just written) against sold
+    const QVariant over = ctx.db.scalar(
+        QStringLiteral("SELECT g.SelfCode FROM ("
+                       "  SELECT d.GoodsCode, d.GoodsState, -sum(d.Amount) AS q FROM StoreGoodsInOutDetail d"
+                       "  JOIN StoreGoodsInOut h ON h.InOutRecnum = d.InOutRecnum"
+                       "  WHERE h.InOutType = :rt AND h.TuiInOutNo = :no GROUP BY d.GoodsCode, d.GoodsState) r"
+                       " LEFT JOIN ("
+                       "  SELECT d.GoodsCode, d.GoodsState, sum(d.Amount) AS q FROM StoreGoodsInOutDetail d"
+                       "  JOIN StoreGoodsInOut h ON h.InOutRecnum = d.InOutRecnum"
+                       "  WHERE h.InOutType = :st AND h.InOutNo = :no AND h.InOutFlags & :a = :a"
+                       "  GROUP BY d.GoodsCode, d.GoodsState) s ON s.GoodsCode = r.GoodsCode AND s.GoodsState = r.GoodsState"
+                       " JOIN GoodsInfoList g ON g.GoodsCode = r.GoodsCode"
+                       " WHERE r.q > coalesce(s.q, 0) ORDER BY g.SelfCode LIMIT 1"),
+        {{QStringLiteral(":rt"), inOutType()},
+         {QStringLiteral(":st"), int(StockDocType::SalesOutbound)},
+         {QStringLiteral(":no"), sale},
+         {QStringLiteral(":a"), stockflag::Approved}});
+    if (over.isValid() && !over.isNull())
+        return StepResult::refuse(salestext::ReturnAboveSold + over.toString(), QStringLiteral("RzDBGrid1"));
+    return StepResult::done();
+}
+
 } // namespace sales

@@ -90,6 +90,12 @@ inline const QString ApprovalMenu = QStringLiteral("出库审核");
 inline const QString ApprovalLogLabel = QStringLiteral("出库审核号：");
 inline const QString NotWaiting = QStringLiteral("该单号不存在或已经审核！");
 
+// ---- the sales return: the sale it is taken from (按销售单号退货)
+inline const QString NoReturnableSale = QStringLiteral("该单号不存在！");
+// A return line above what the sale sold less what earlier returns of it took back; the
+// goods number follows.
+inline const QString ReturnAboveSold = QStringLiteral("退货数量超过销售单的可退数量：");
+
 // ---- the partner-ledger text of sales and returns
 inline const QString PostingText = QStringLiteral("销售货款");
 

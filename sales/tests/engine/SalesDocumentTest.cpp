@@ -501,13 +501,12 @@ TEST_F(SalesDocumentTest, TheApprovalFormFindsAndApprovesSalesAndReturns)
     expectDone(approval.find(QStringLiteral(" ") + d->header().InOutNo, found));
     EXPECT_EQ(found, d->header().InOutRecnum);
 
-    // a return of more than the stock holds: approved without a stock test
+    // a return of more than the stock holds (entered freely, not taken from a sale, whose
+    // returns are capped by what it sold): approved without a stock test
     auto back = newSale(nullptr, SalesReturnKind::instance());
-    back->header().setExtra(salescol::TuiInOutNo, d->header().InOutNo);
     saleLine(*back, QStringLiteral("B01"), "-30", "8");
     expectDone(back->save());
     EXPECT_EQ(back->header().InOutNo, QStringLiteral("XSTH00000001"));
-    EXPECT_EQ(sale(back->header().InOutRecnum, "TuiInOutNo").toString(), d->header().InOutNo);
     expectDone(back->print());
     int backFound = 0;
     expectDone(approval.find(back->header().InOutNo, backFound));

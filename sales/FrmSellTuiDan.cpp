@@ -1,0 +1,169 @@
+#include "FrmSellTuiDan.h"
+
+#include "Common.h"
+#include "FrmSellTuiDetail.h"
+#include "Launchers.h"
+#include "SalesDocument.h"
+#include "SalesDocumentModel.h"
+#include "SalesTexts.h"
+#include "StockTexts.h"
+#include "db/Connection.h"
+#include "lists/ComboFillers.h"
+#include "ui/FormKit.h"
+#include "ui/IdComboBox.h"
+#include "ui/Messages.h"
+#include "ui/Modal.h"
+#include "ui/MoneyEdit.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolBar>
+
+namespace {
+// The sales-document picker of the sales query, in its mode of approved sales.
+const QString kDocumentPicker = QStringLiteral("SelectSalesDocument");
+} // namespace
+
+TFrmSellTuiDan::TFrmSellTuiDan(QWidget* parent)
+    : TFrmSellOut(parent, new sales::SalesDocumentModel(sales::SalesReturnKind::instance()), QStringLiteral("销售退货单"))
+{
+    setObjectName(QStringLiteral("FrmSellTuiDan"));
+    setGridKey(QStringLiteral("DBGrid1_SellTuiDanKd"));
+    setImportKind(10);
+    setCommands({Command::Prior, Command::Next, Command::Add, Command::Edit, Command::Delete, Command::Cancel, Command::Save,
+                 Command::Print, Command::Approve, Command::Exit});
+    if (QAction* a = command(Command::Approve)) a->setVisible(doc().approvalShown());
+
+    // the order number comes with the sale; prices are the sale's, no batch discount
+    disconnect(OldInOutNo, &QLineEdit::returnPressed, this, nullptr);
+    OldInOutNoButton->setVisible(false);
+    NBatchDiscount->setVisible(false);
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->buddy() == static_cast<QWidget*>(ReceMoneys)) l->setText(QStringLiteral("实退金额"));
+
+    auto* label = new QLabel(QStringLiteral("按销售单号退货→"));
+    InOutNoCode = kit::named(new QLineEdit, QStringLiteral("InOutNoCode"));
+    InOutNoCode->setMaximumWidth(160);
+    label->setBuddy(InOutNoCode);
+    InOutNoCodeButton = InOutNoCode->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+    InOutNoCodeButton->setObjectName(QStringLiteral("InOutNoCodeButton"));
+    InOutNoCodeButton->setText(QStringLiteral("选择销售单"));
+    RzToolbar1->addWidget(label);
+    RzToolbar1->addWidget(InOutNoCode);
+    RzToolButton3 = RzToolbar1->addAction(QStringLiteral("查询"));
+    RzToolButton3->setObjectName(QStringLiteral("RzToolButton3"));
+    InOutNoCode->installEventFilter(this);
+
+    connect(InOutNoCode, &QLineEdit::returnPressed, this, [this] { takeSale(InOutNoCode->text()); });
+    connect(RzToolButton3, &QAction::triggered, this, [this] { takeSale(InOutNoCode->text()); });
+    connect(InOutNoCodeButton, &QAction::triggered, this, &TFrmSellTuiDan::pickSale);
+}
+
+void TFrmSellTuiDan::formShow()
+{
+    TFrmSellOut::formShow();
+    if (sourceSale_ <= 0 || !isEditing()) return;
+    try {
+        const QVariant no = doc().db().scalar(QStringLiteral("SELECT InOutNo FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
+                                              {{QStringLiteral(":r"), sourceSale_}});
+        sourceSale_ = 0;
+        if (no.isValid() && !no.isNull()) takeSale(no.toString());
+    } catch (const DbError& e) {
+        WriteErrorLog(e, formClassName(), QStringLiteral("FormShow"), caption());
+    }
+}
+
+bool TFrmSellTuiDan::takeSale(const QString& number)
+{
+    if (!isEditing() || number.trimmed().isEmpty()) return false;
+    try {
+        int sale = 0;
+        if (!showStep(doc().findReturnableSale(number, sale))) return false;
+        // what was typed so far stays with the return
+        if (!storeHeader()) return false;
+        bool clear = false;
+        if (!doc().lines().isEmpty()) clear = ShowMessage(salestext::ClearLinesQuestion, QStringLiteral("提示"), MsgIcon::Question,
+                                                          MsgButtons::YesNo, this) == MsgResult::Yes;
+        doc().takeOverSale(sale, clear);
+    } catch (const DbError& e) {
+        WriteErrorLog(e, formClassName(), QStringLiteral("TakeSale"), caption());
+        return false;
+    }
+    showDocument();
+    return true;
+}
+
+void TFrmSellTuiDan::pickSale()
+{
+    if (!isEditing() || !HasLauncher(kDocumentPicker)) return;
+    const QString no = CallLauncher(kDocumentPicker, {2}).toString().trimmed();
+    if (no.isEmpty()) return;
+    InOutNoCode->setText(no);
+    takeSale(no);
+}
+
+void TFrmSellTuiDan::documentShown()
+{
+    TFrmSellOut::documentShown();
+    InOutNoCode->setText(doc().header().extra(sales::salescol::TuiInOutNo).toString());
+}
+
+void TFrmSellTuiDan::editingChanged(bool editing)
+{
+    TFrmSellOut::editingChanged(editing);
+    OldInOutNoButton->setEnabled(false);
+    NBatchDiscount->setEnabled(false);
+    InOutNoCode->setReadOnly(!editing);
+    RzToolButton3->setEnabled(editing);
+    InOutNoCodeButton->setEnabled(editing && HasLauncher(kDocumentPicker));
+}
+
+bool TFrmSellTuiDan::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (watched == InOutNoCode) {
+            pickSale();
+            return true;
+        }
+        if (watched == OldInOutNo) return true;   // no order picker on a return
+    }
+    return TFrmSellOut::eventFilter(watched, e);
+}
+
+void TFrmSellTuiDan::addLine()
+{
+    if (!isEditing()) return;
+    const int store = GetComboObjectId(CMBStore);
+    if (store <= 0) {
+        showStep(StepResult::refuse(ordertext::NoWarehouseForLine, QStringLiteral("CMBStore")));
+        return;
+    }
+    doc().header().StoreID = store;
+    ShowSalesReturnLine(0, store, QString(), doc(), this);
+}
+
+void TFrmSellTuiDan::changeLine()
+{
+    if (!isEditing() || doc().lines().isEmpty()) return;
+    const int store = GetComboObjectId(CMBStore);
+    if (store <= 0) {
+        showStep(StepResult::refuse(ordertext::NoWarehouseForLine, QStringLiteral("CMBStore")));
+        return;
+    }
+    doc().header().StoreID = store;
+    ShowSalesReturnLine(doc().lines().asInteger(QStringLiteral("GoodsCode")), store,
+                        doc().lines().asString(QStringLiteral("GoodsState")), doc(), this);
+}
+
+void ShowSalesReturn(int RecordNo, int Editable, int Modal, int SourceSale, QWidget* parent)
+{
+    Q_UNUSED(Modal);   // the launcher always shows the form as a dialog of its own
+    auto* f = new TFrmSellTuiDan;
+    if (RecordNo > 0) f->openDocument(RecordNo, Editable);
+    else f->setSourceSale(SourceSale);
+    ShowFormModal(f, parent);
+}

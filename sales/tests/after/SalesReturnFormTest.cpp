@@ -1,0 +1,192 @@
+// The sales return on a fresh database: taken from an approved sale through the form (the
+// sale's lines negated, the return numbered on its own), changed in its line dialog, saved,
+// printed with its negative posting; a return beyond what the sale sold less its earlier
+// returns is refused, and a sale that is not approved cannot be taken.
+#include "StockFormsFixture.h"
+
+#include "FrmSellOut.h"
+#include "FrmSellOutDetail.h"
+#include "FrmSellTuiDan.h"
+#include "FrmSellTuiDetail.h"
+#include "Launchers.h"
+#include "SalesAfterForms.h"
+#include "SalesDocument.h"
+#include "SalesOutForms.h"
+#include "SalesTexts.h"
+#include "ui/CodeLookupEdit.h"
+#include "ui/MoneyEdit.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+Currency money(const char* text) { return Currency::parse(QString::fromLatin1(text)).value(); }
+} // namespace
+
+class SalesReturnFormTest : public StockFormsTest {
+protected:
+    void SetUp() override
+    {
+        StockFormsTest::SetUp();
+        if (HasFatalFailure()) return;
+        RegisterSalesOutForms();
+        RegisterSalesAfterForms();
+        // print and approval apart, ledger at print, no receipt form, list prices
+        for (const auto& [id, v] : {std::pair{27, 1}, {28, 0}, {30, 0}, {31, 0}, {32, 1}, {34, 0}, {20, 0}, {45, 0}, {18, 0}})
+            setParam(id, v);
+    }
+
+    // A sale of qty bricks at 0.5 through the sales form, printed and (when approve) approved;
+    // its number.
+    QString sale(const char* qty, bool approve = true)
+    {
+        TFrmSellOut f;
+        open(f);
+        choose(f.CMBStore, store);
+        chooseCode(f.CMBSellMan, QString::fromLatin1(Salesman));
+        choose(f.CMBClientID, customer);
+        testsupport::ModalScript script;
+        onModal<TFrmSellOutDetail>(script, [&](TFrmSellOutDetail* d) {
+            d->EDSelfCode->setText(QStringLiteral("B01"));
+            d->EDSelfCode->lookUp();
+            d->EDAmount->setText(QString::fromLatin1(qty));
+            d->EDSalePrice->setText(QStringLiteral("0.5"));
+            d->BtnSave->click();
+        });
+        trigger(f, "N1");
+        trigger(f, "BtnSave");
+        trigger(f, "BtnPrint");
+        if (approve) trigger(f, "BtnCheck");
+        const QString no = f.InOutNo->text();
+        f.close();
+        return no;
+    }
+    // A line through the return's line dialog (a new one, or the current one changed).
+    void returnLine(TFrmSellTuiDan& f, const char* item, const QString& code, const QString& qty, QString* shown = nullptr)
+    {
+        testsupport::ModalScript script;
+        onModal<TFrmSellTuiDetail>(script, [&](TFrmSellTuiDetail* d) {
+            if (shown) *shown = d->EDAmount->text();
+            if (!code.isEmpty()) {
+                d->EDSelfCode->setText(code);
+                d->EDSelfCode->lookUp();
+            }
+            d->EDAmount->setText(qty);
+            d->BtnSave->click();
+        });
+        trigger(f, item);
+        EXPECT_EQ(script.unexpected(), 0);
+    }
+    QVariant returnValue(const QString& no, const char* column)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM StoreGoodsInOut WHERE InOutNo = :n AND InOutType = 17").arg(QLatin1String(column)),
+                      {{QStringLiteral(":n"), no}});
+    }
+};
+
+TEST_F(SalesReturnFormTest, AReturnIsTakenFromAnApprovedSaleAndCappedByWhatWasSold)
+{
+    loginAdmin();
+    const QString sold = sale("10");
+    ASSERT_FALSE(sold.isEmpty());
+
+    TFrmSellTuiDan f;
+    open(f);
+    EXPECT_TRUE(f.isEditing());
+    f.InOutNoCode->setText(sold);
+    trigger(f, "RzToolButton3");
+    ASSERT_EQ(f.doc().lines().recordCount(), 1);
+    EXPECT_EQ(f.doc().lines().asCurrency(QStringLiteral("Amount")), money("-10"));
+    EXPECT_EQ(f.CMBClientID->currentId(), customer);
+    EXPECT_TRUE(f.InOutNo->text().isEmpty());   // the sale's number is not the return's
+
+    // the dialog shows the quantity given back and stores it negated
+    QString shown;
+    returnLine(f, "N2", QString(), QStringLiteral("4"), &shown);
+    EXPECT_EQ(Currency::parse(shown), money("10"));
+    EXPECT_EQ(f.doc().lines().asCurrency(QStringLiteral("Amount")), money("-4"));
+    trigger(f, "BtnSave");
+    EXPECT_EQ(messages->last(), stocktext::SaveOk);
+    const QString first = f.InOutNo->text();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_NE(first, sold);
+    EXPECT_EQ(returnValue(first, "TuiInOutNo").toString(), sold);
+    EXPECT_EQ(Currency::fromVariant(returnValue(first, "DJMoneys")), money("-2"));
+    trigger(f, "BtnPrint");
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT YwMoney FROM ClientYewu WHERE DanCode = :n AND DataType = '销售货款'"),
+                                           {{QStringLiteral(":n"), first}})),
+              money("-2"));
+
+    // a second return: what is left of the sale (6), no more, and nothing the sale did not sell
+    struct Case {
+        const char* what;
+        QString code;
+        QString qty;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"more than is left", QStringLiteral("B01"), QStringLiteral("7"), false},
+        {"goods the sale did not sell", QStringLiteral("B02"), QStringLiteral("1"), false},
+        {"exactly what is left", QStringLiteral("B01"), QStringLiteral("6"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        trigger(f, "BtnAdd");
+        f.InOutNoCode->setText(sold);
+        trigger(f, "RzToolButton3");
+        f.clearLines();
+        returnLine(f, "N1", c.code, c.qty);
+        trigger(f, "BtnSave");
+        if (c.saved) {
+            EXPECT_EQ(messages->last(), stocktext::SaveOk);
+        } else {
+            EXPECT_TRUE(messages->last().startsWith(salestext::ReturnAboveSold)) << messages->last().toStdString();
+            EXPECT_TRUE(f.isEditing());
+            trigger(f, "BtnCancel");
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE InOutType = 17")), 2);
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT sum(d.Amount) FROM StoreGoodsInOutDetail d"
+                                                          " JOIN StoreGoodsInOut h ON h.InOutRecnum = d.InOutRecnum"
+                                                          " WHERE h.InOutType = 17"))),
+              money("-10"));
+}
+
+TEST_F(SalesReturnFormTest, OnlyAnApprovedSaleIsTakenAndTheListAsksBeforeItIsEmptied)
+{
+    loginAdmin();
+    const QString printed = sale("5", false);
+    const QString approved = sale("2");
+
+    TFrmSellTuiDan f;
+    open(f);
+    EXPECT_FALSE(f.takeSale(printed));
+    EXPECT_EQ(messages->last(), salestext::NoReturnableSale);
+    EXPECT_TRUE(f.doc().lines().isEmpty());
+
+    // lines typed first stay when the operator keeps them
+    choose(f.CMBStore, store);
+    returnLine(f, "N1", QStringLiteral("B01"), QStringLiteral("1"));
+    messages->answer(MsgResult::No);
+    EXPECT_TRUE(f.takeSale(approved));
+    EXPECT_EQ(f.doc().lines().recordCount(), 2);
+    messages->answer(MsgResult::Yes);
+    EXPECT_TRUE(f.takeSale(approved));
+    EXPECT_EQ(f.doc().lines().recordCount(), 1);
+}
+
+TEST_F(SalesReturnFormTest, TheCommandAndTheLauncherOpenTheReturn)
+{
+    loginAdmin();
+    EXPECT_TRUE(HasLauncher(QStringLiteral("ShowSalesReturn")));
+    const QString approved = sale("3");
+    const int saleRec = scalar(QStringLiteral("SELECT InOutRecnum FROM StoreGoodsInOut WHERE InOutNo = :n"), {{QStringLiteral(":n"), approved}}).toInt();
+    testsupport::ModalScript script;
+    onModal<TFrmSellTuiDan>(script, [&](TFrmSellTuiDan* f) {
+        EXPECT_EQ(f->doc().lines().recordCount(), 1);
+        EXPECT_EQ(f->InOutNoCode->text(), approved);
+        f->closeNow();
+    });
+    CallLauncher(QStringLiteral("ShowSalesReturn"), {-1, 0, 1, saleRec});
+    EXPECT_EQ(script.unexpected(), 0);
+}
