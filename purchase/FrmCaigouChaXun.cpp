@@ -83,27 +83,7 @@ TFrmCaigouChaXun::TFrmCaigouChaXun(QWidget* parent) : TListFormBase(parent)
     // ---- the filter panel
     QGridLayout* s = searchLayout();
     auto text = [](const QString& name) { return kit::named(new QLineEdit, name); };
-    auto picker = [](const QString& name, const QString& caption) {
-        auto* b = kit::named(new QToolButton, name);
-        b->setText(QStringLiteral("…"));
-        b->setAccessibleName(caption);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
     auto field = [s](int row, int col, const QString& caption, QWidget* box) { kit::addField(s, row, col, caption, box); };
-    auto pickField = [this, s](int row, int col, const QString& caption, QWidget* box, QToolButton* button) {
-        auto* cell = new QWidget(RzPanelShow);
-        auto* h = new QHBoxLayout(cell);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(2);
-        h->addWidget(box, 1);
-        h->addWidget(button);
-        auto* label = new QLabel(caption);
-        label->setBuddy(box);
-        box->setAccessibleName(caption.simplified().remove(QLatin1Char(' ')));
-        s->addWidget(label, row, col, Qt::AlignRight | Qt::AlignVCenter);
-        s->addWidget(cell, row, col + 1);
-    };
 
     SelfCode = text(QStringLiteral("SelfCode"));
     GoodsName = text(QStringLiteral("GoodsName"));
@@ -121,17 +101,17 @@ TFrmCaigouChaXun::TFrmCaigouChaXun(QWidget* parent) : TListFormBase(parent)
     CMBClientID = editableCombo(QStringLiteral("CMBClientID"));
     CMBDepartID = editableCombo(QStringLiteral("CMBDepartID"));
     SellMan = editableCombo(QStringLiteral("SellMan"));
-    auto* spStore = picker(QStringLiteral("SPStore"), QStringLiteral("选择库房"));
-    auto* spClient = picker(QStringLiteral("SPClientID"), QStringLiteral("选择供应商"));
-    auto* spDepart = picker(QStringLiteral("SPDepartID"), QStringLiteral("选择部门"));
-    auto* spPerson = picker(QStringLiteral("SPSellMan"), QStringLiteral("选择人员"));
+    auto* spStore = searchPickerButton(QStringLiteral("SPStore"), QStringLiteral("选择库房"));
+    auto* spClient = searchPickerButton(QStringLiteral("SPClientID"), QStringLiteral("选择供应商"));
+    auto* spDepart = searchPickerButton(QStringLiteral("SPDepartID"), QStringLiteral("选择部门"));
+    auto* spPerson = searchPickerButton(QStringLiteral("SPSellMan"), QStringLiteral("选择人员"));
     CBpenson = itemsBox(QStringLiteral("CBpenson"),
                         {QStringLiteral("责任人"), QStringLiteral("审核人"), QStringLiteral("制单员"), QStringLiteral("打印员")});
     CBpenson->setAccessibleName(QStringLiteral("人员类别"));
-    pickField(1, 0, QStringLiteral("库房名称"), CMBStore, spStore);
-    pickField(1, 2, QStringLiteral("供 应 商"), CMBClientID, spClient);
-    pickField(1, 4, QStringLiteral("部    门"), CMBDepartID, spDepart);
-    pickField(1, 6, QStringLiteral("责 任 人"), SellMan, spPerson);
+    addSearchPickField(1, 0, QStringLiteral("库房名称"), CMBStore, spStore);
+    addSearchPickField(1, 2, QStringLiteral("供 应 商"), CMBClientID, spClient);
+    addSearchPickField(1, 4, QStringLiteral("部    门"), CMBDepartID, spDepart);
+    addSearchPickField(1, 6, QStringLiteral("责 任 人"), SellMan, spPerson);
     s->addWidget(CBpenson, 1, 8, 1, 2);
 
     UserAddress = text(QStringLiteral("UserAddress"));

@@ -65,27 +65,7 @@ TFrmSellOrderChaXun::TFrmSellOrderChaXun(QWidget* parent) : TListFormBase(parent
     // ---- the filter panel
     QGridLayout* s = searchLayout();
     auto text = [](const QString& name) { return kit::named(new QLineEdit, name); };
-    auto picker = [](const QString& name, const QString& caption) {
-        auto* b = kit::named(new QToolButton, name);
-        b->setText(QStringLiteral("…"));
-        b->setAccessibleName(caption);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
     auto field = [s](int row, int col, const QString& caption, QWidget* box) { kit::addField(s, row, col, caption, box); };
-    auto pickField = [this, s](int row, int col, const QString& caption, QWidget* box, QToolButton* button) {
-        auto* cell = new QWidget(RzPanelShow);
-        auto* h = new QHBoxLayout(cell);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(2);
-        h->addWidget(box, 1);
-        h->addWidget(button);
-        auto* label = new QLabel(caption);
-        label->setBuddy(box);
-        box->setAccessibleName(caption.simplified().remove(QLatin1Char(' ')));
-        s->addWidget(label, row, col, Qt::AlignRight | Qt::AlignVCenter);
-        s->addWidget(cell, row, col + 1);
-    };
 
     SelfCode = text(QStringLiteral("SelfCode"));
     GoodsName = text(QStringLiteral("GoodsName"));
@@ -102,13 +82,13 @@ TFrmSellOrderChaXun::TFrmSellOrderChaXun(QWidget* parent) : TListFormBase(parent
     CMBStore = editableCombo(QStringLiteral("CMBStore"));
     CMBClientID = editableCombo(QStringLiteral("CMBClientID"));
     CMBDepartID = editableCombo(QStringLiteral("CMBDepartID"));
-    auto* spStore = picker(QStringLiteral("SPStore"), QStringLiteral("选择库房"));
-    auto* spClient = picker(QStringLiteral("SPClientID"), QStringLiteral("选择门店"));
-    auto* spDepart = picker(QStringLiteral("SPDepartID"), QStringLiteral("选择部门"));
+    auto* spStore = searchPickerButton(QStringLiteral("SPStore"), QStringLiteral("选择库房"));
+    auto* spClient = searchPickerButton(QStringLiteral("SPClientID"), QStringLiteral("选择门店"));
+    auto* spDepart = searchPickerButton(QStringLiteral("SPDepartID"), QStringLiteral("选择部门"));
     UserTele = text(QStringLiteral("UserTele"));
-    pickField(1, 0, QStringLiteral("库房名称"), CMBStore, spStore);
-    pickField(1, 2, QStringLiteral("门    店"), CMBClientID, spClient);
-    pickField(1, 4, QStringLiteral("部    门"), CMBDepartID, spDepart);
+    addSearchPickField(1, 0, QStringLiteral("库房名称"), CMBStore, spStore);
+    addSearchPickField(1, 2, QStringLiteral("门    店"), CMBClientID, spClient);
+    addSearchPickField(1, 4, QStringLiteral("部    门"), CMBDepartID, spDepart);
     field(1, 6, QStringLiteral("联系电话"), UserTele);
 
     UserName = text(QStringLiteral("UserName"));
@@ -127,7 +107,7 @@ TFrmSellOrderChaXun::TFrmSellOrderChaXun(QWidget* parent) : TListFormBase(parent
                                                      QStringLiteral("制单员"), QStringLiteral("打印员")});
     CBpenson->setAccessibleName(QStringLiteral("人员类别"));
     SellMan = editableCombo(QStringLiteral("SellMan"));
-    auto* spPerson = picker(QStringLiteral("SPSellMan"), QStringLiteral("选择人员"));
+    auto* spPerson = searchPickerButton(QStringLiteral("SPSellMan"), QStringLiteral("选择人员"));
     field(3, 0, QStringLiteral("打印状态"), cmbPrint);
     field(3, 2, QStringLiteral("拒审审核"), COMcheck);
     s->addWidget(CBpenson, 3, 4, Qt::AlignRight);

@@ -92,10 +92,10 @@ StepResult ImportPartners(const QString& path, int categoryId, PartnerImportResu
     for (const ImportColumn& col : importColumns())
         if (cols.contains(QLatin1String(col.field))) fields << QLatin1String(col.field);
     if (!fields.contains(QStringLiteral("LeixingFlag"))) fields << QStringLiteral("LeixingFlag");
-    QStringList placeholders;
-    for (const QString& f : fields) placeholders << QLatin1Char(':') + f;
+    QStringList boundNames;
+    for (const QString& f : fields) boundNames << QLatin1Char(':') + f;
     const QString insert = QStringLiteral("INSERT INTO ClientInfo (TypeID, %1) VALUES (:type, %2)")
-                               .arg(fields.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
+                               .arg(fields.join(QStringLiteral(", ")), boundNames.join(QStringLiteral(", ")));
 
     for (int r = titleRow + 1; r <= book.rowCount(); ++r) {
         const auto cell = [&](const char* field) {

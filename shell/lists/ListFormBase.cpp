@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -121,6 +122,33 @@ QAction* TListFormBase::addCommand(const QString& objectName, const QString& cap
     a->setObjectName(objectName);
     ToolBar1->insertAction(firstShared_, a);
     return a;
+}
+
+QToolButton* TListFormBase::searchPickerButton(const QString& objectName, const QString& caption)
+{
+    auto* b = new QToolButton;
+    b->setObjectName(objectName);
+    b->setText(QStringLiteral("…"));
+    b->setAccessibleName(caption);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+void TListFormBase::addSearchPickField(int row, int col, const QString& caption, QWidget* box, QToolButton* button)
+{
+    QGridLayout* s = searchLayout();
+    auto* cell = new QWidget(RzPanelShow);
+    auto* h = new QHBoxLayout(cell);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(2);
+    h->addWidget(box, 1);
+    h->addWidget(button);
+    auto* label = new QLabel(caption);
+    label->setBuddy(box);
+    label->setObjectName(QStringLiteral("lbl_") + box->objectName());
+    box->setAccessibleName(caption.simplified().remove(QLatin1Char(' ')));
+    s->addWidget(label, row, col, Qt::AlignRight | Qt::AlignVCenter);
+    s->addWidget(cell, row, col + 1);
 }
 
 QAction* TListFormBase::addPanelToggle()

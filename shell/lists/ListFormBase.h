@@ -29,6 +29,7 @@ class QLabel;
 class QSplitter;
 class QStatusBar;
 class QToolBar;
+class QToolButton;
 
 class TListFormBase : public BaseForm {
     Q_OBJECT
@@ -75,6 +76,11 @@ public:
     QAction* BtnFull = nullptr;   // 全屏 / 查询, once added
     // The search panel's grid (shows the panel).
     QGridLayout* searchLayout();
+    // A picker button "…" for a box of the search panel (it takes no focus; caption names it
+    // for screen readers).
+    static QToolButton* searchPickerButton(const QString& objectName, const QString& caption);
+    // A box of the search panel with its picker button in one cell, labelled by caption.
+    void addSearchPickField(int row, int col, const QString& caption, QWidget* box, QToolButton* button);
     // A further status pane after the count ("数量：", "金额：").
     QLabel* addStatusPane(const QString& objectName);
     // A widget left of the grid (a department, folder or category tree), with a movable bar between

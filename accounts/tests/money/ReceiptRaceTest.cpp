@@ -37,7 +37,8 @@ protected:
                 // take a while to get B there), then end it
                 const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
                 while (std::chrono::steady_clock::now() < until
-                       && conn.scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")).toInt() == 0)
+                       && conn.scalar(QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
+                                                           " WHERE NOT l.granted AND a.datname = current_database()")).toInt() == 0)
                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 t.commit();
             } catch (const DbError& e) {

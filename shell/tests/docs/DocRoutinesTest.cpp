@@ -318,9 +318,11 @@ TEST_F(DocRoutinesTest, TwoWorkstationsCannotUseOneVoucher)
     waited.start();
     // (a loaded machine can take seconds to connect the other workstation)
     while (waited.elapsed() < 30000
-           && scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")).toInt() == 0)
+           && scalar(QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
+                                                           " WHERE NOT l.granted AND a.datname = current_database()")).toInt() == 0)
         QThread::msleep(20);
-    EXPECT_GT(scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")).toInt(), 0);
+    EXPECT_GT(scalar(QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
+                                                           " WHERE NOT l.granted AND a.datname = current_database()")).toInt(), 0);
     db().CommitTrans();
     other.join();
 
