@@ -1,0 +1,341 @@
+// Figures of purchasing on a benchmark database (bench/make-bench-db):
+//   save, print and approval of a 6-line purchase receipt (采购入库单) through the engine, each
+//   beside the bare SQL of the same work typed by hand on the same connection (number, stock
+//   locks, header, lines, print marks, the "采购入库货款" ledger row, approval, log);
+//   the purchase query (采购查询) for one month: the form's 查询 and its first paint beside a
+//   hand-written statement of the same lines read by libpq with every value looked at.
+// BRIXEL_DB_* name the server and the database; BRIXEL_BENCH_ROUNDS the number of documents
+// (default 100), BRIXEL_BENCH_RUNS the runs of the query (best of, default 5),
+// BRIXEL_BENCH_MONTH=YYYY-MM its month (default: the last whole month of the data). The
+// receipts it writes stay in the database.
+#include "DataModule.h"
+#include "FrmCaigouChaXun.h"
+#include "LoginState.h"
+#include "PurchaseKinds.h"
+#include "ShellServices.h"
+#include "StockDocument.h"
+#include "core/ProcessSetup.h"
+#include "db/DataSet.h"
+#include "ui/DataGrid.h"
+#include "ui/DateEdit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <algorithm>
+#include <cstdio>
+#include <libpq-fe.h>
+#include <vector>
+
+using namespace stock;
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct Timer {
+    QElapsedTimer t;
+    Timer() { t.start(); }
+    double ms() const { return double(t.nsecsElapsed()) / 1e6; }
+};
+
+void row(const char* what, const std::vector<double>& engine, const std::vector<double>& bare)
+{
+    const double e = median(engine), b = median(bare);
+    std::printf("  %-10s engine %8.2f ms   bare SQL %8.2f ms   ratio %5.2f\n", what, e, b, b > 0 ? e / b : 0.0);
+}
+
+struct Goods {
+    int code;
+    QString self;
+};
+
+QString sqlList(int n, const char* fmt)
+{
+    QStringList l;
+    for (int i = 0; i < n; ++i) l << QString::fromUtf8(fmt).arg(i);
+    return l.join(QLatin1String(", "));
+}
+
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) ++paints;
+        return QObject::eventFilter(o, e);
+    }
+    int paints = 0;
+};
+
+double libpqRead(PGconn* pg, const QByteArray& sql, int* rows)
+{
+    QElapsedTimer t;
+    t.start();
+    PGresult* r = PQexec(pg, sql.constData());
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        std::fprintf(stderr, "libpq: %s\n", PQresultErrorMessage(r));
+        std::exit(2);
+    }
+    const int nr = PQntuples(r), nc = PQnfields(r);
+    qint64 bytes = 0;
+    for (int i = 0; i < nr; ++i)
+        for (int c = 0; c < nc; ++c)
+            if (!PQgetisnull(r, i, c)) bytes += PQgetlength(r, i, c) + *PQgetvalue(r, i, c);
+    const double ms = t.nsecsElapsed() / 1e6;
+    *rows = nr;
+    PQclear(r);
+    if (bytes == 0 && nr > 0) std::printf("  (empty values)\n");
+    return ms;
+}
+
+// The month's purchase lines as a hand-written statement would read them.
+QByteArray bareQuery(const QDate& from, const QDate& to)
+{
+    return QStringLiteral(
+               "select a.InOutRecnum, a.InOutNo, a.InOutType, a.InOutFlags, a.InOutDate, a.StoreID, a.ClientID, a.DepartID,"
+               " a.OldInOutNo, a.UserName, a.UserTele, a.UserAddress, a.SonghuoDate, a.CheckDate, a.PrintDate, a.Note,"
+               " a.DJMoneys, a.SYmoneys, a.NextSkDate, a.SYDate, a.ChangePriceDate,"
+               " b.GoodsState, b.Amount, b.SalePrice, b.Notes, c.SelfCode, c.GoodsName, c.Model, c.Style, c.Unit,"
+               " m.MuluName, s.TypeName as StoreName, b.Amount * b.SalePrice as Moneyes,"
+               " coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) as WKmoneys,"
+               " case a.InOutType when 11 then '入库单' when 12 then '退货单' when 13 then '调价单' end as InOutTypeName,"
+               " case when coalesce(a.YewuFlag, 0) & 1 = 1 then '需拉货' else '' end"
+               " || case when a.InOutFlags & 2 = 0 then '未打印' else '已打印' end"
+               " || case when a.InOutFlags & 4 = 0 then '未审核' else '已审核' end as InoutName,"
+               " p1.C_name as ZDManName, p2.C_name as SellManName, p3.C_name as CheckManName, p4.C_name as PrintManName,"
+               " k.ClientName, d.DepartName"
+               " from StoreGoodsInOut a"
+               " join StoreGoodsInOutDetail b on a.InOutRecnum = b.InOutRecnum"
+               " join GoodsInfoList c on b.GoodsCode = c.GoodsCode"
+               " left join GoodsMulu m on m.MuluID = c.MuluID"
+               " left join YansecimaKf s on s.StoreID = a.StoreID"
+               " left join DepartPeson p1 on p1.C_code = a.ZDMan"
+               " left join DepartPeson p2 on p2.C_code = a.SellMan"
+               " left join DepartPeson p3 on p3.C_code = a.CheckMan"
+               " left join DepartPeson p4 on p4.C_code = a.PrintMan"
+               " left join ClientInfo k on k.ClientID = a.ClientID"
+               " left join Department d on d.DepartID = a.DepartID"
+               " where a.InOutType in (11, 12, 13) and a.InOutDate >= '%1' and a.InOutDate < '%2'"
+               " order by a.InOutDate desc")
+        .arg(from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate))
+        .toUtf8();
+}
+
+// Save, print and approval of receipts, engine beside bare SQL. Returns non-zero on failure.
+int receiptSteps(TDM_data& dm, int rounds)
+{
+    Connection& db = *dm.ADOConnection1;
+    // the buyer; print and approval separate, ledger at print, no plan, no payment form
+    dm.OperatorID = QStringLiteral("1001");
+    for (const auto& [id, value] : {std::pair{27, 1}, {28, 0}, {30, 0}, {31, 2}, {22, 0}}) dm.SysParams[id] = value;
+    StockEnv env = StockEnv::program();
+    env.hasRight = [](int) { return true; };
+
+    DataSet pick(db);
+    pick.open(QStringLiteral("SELECT s.StoreID, s.GoodsCode, g.SelfCode FROM StoreGoodsShu s JOIN GoodsInfoList g ON g.GoodsCode = s.GoodsCode"
+                             " WHERE s.GoodsState = '成品' AND g.GoodsFlag & 1 = 0 ORDER BY s.StoreID, s.CurrNumber DESC"));
+    int store = 0;
+    std::vector<Goods> goods;
+    for (int i = 0; i < pick.recordCount() && goods.size() < 6; ++i) {
+        const int s = pick.value(i, QStringLiteral("StoreID")).toInt();
+        if (store && s != store) continue;
+        store = s;
+        goods.push_back({pick.value(i, QStringLiteral("GoodsCode")).toInt(), pick.value(i, QStringLiteral("SelfCode")).toString()});
+    }
+    if (goods.size() < 6) {
+        std::fprintf(stderr, "no warehouse holds six goods\n");
+        return 2;
+    }
+    const int supplier = db.scalar(QStringLiteral("SELECT min(ClientID) FROM ClientInfo WHERE LeixingFlag = 0")).toInt();
+    if (supplier <= 0) {
+        std::fprintf(stderr, "no supplier\n");
+        return 2;
+    }
+    const QVariant counts = db.scalar(QStringLiteral("SELECT format('%s documents (%s purchase), %s lines', (SELECT count(*) FROM StoreGoodsInOut),"
+                                                     " (SELECT count(*) FROM StoreGoodsInOut WHERE InOutType IN (11, 12, 13)),"
+                                                     " (SELECT count(*) FROM StoreGoodsInOutDetail))"));
+    std::printf("database %s: %s; warehouse %d, supplier %d, %d rounds\n", qPrintable(db.catalog()), qPrintable(counts.toString()), store,
+                supplier, rounds);
+
+    std::vector<double> saveE, saveB, printE, printB, approveE, approveB;
+    const QString keys = sqlList(6, "(:g%1::integer, '成品'::varchar)");
+    for (int round = 0; round < rounds; ++round) {
+        // ---- the engine
+        StockDocument doc(purchase::PurchaseReceiptKind::instance(), env);
+        doc.startNew();
+        doc.header().StoreID = store;
+        doc.header().ClientID = supplier;
+        doc.header().SellMan = QStringLiteral("1001");
+        doc.header().Note = QStringLiteral("bench");
+        for (const Goods& g : goods)
+            if (!doc.putLine({g.self, QStringLiteral("成品"), QStringLiteral("10"), QStringLiteral("1.25"), QString(), {}})) return 3;
+        {
+            Timer t;
+            const StepResult r = doc.save();
+            saveE.push_back(t.ms());
+            if (!r) { std::fprintf(stderr, "save: %s\n", qPrintable(r.message())); return 3; }
+        }
+        {
+            Timer t;
+            const StepResult r = doc.print();
+            printE.push_back(t.ms());
+            if (!r) { std::fprintf(stderr, "print: %s\n", qPrintable(r.message())); return 3; }
+        }
+        {
+            Timer t;
+            const StepResult r = doc.approve();
+            approveE.push_back(t.ms());
+            if (!r) { std::fprintf(stderr, "approve: %s\n", qPrintable(r.message())); return 3; }
+        }
+
+        // ---- the same work in bare SQL
+        SqlParams gp{{QStringLiteral(":s"), store}};
+        for (int i = 0; i < 6; ++i) gp.add(QStringLiteral(":g%1").arg(i), goods[size_t(i)].code);
+        int recnum = 0;
+        QString number;
+        {
+            Timer t;
+            Transaction tx(db);
+            number = db.scalar(QStringLiteral("SELECT dbo.fn_GetDanCode(getdate(), 2)")).toString();
+            db.scalar(QStringLiteral("SELECT count(dbo.p_StockLock(:s, k.g, k.st)) FROM (SELECT g, st FROM (VALUES ") + keys
+                          + QStringLiteral(") v(g, st) ORDER BY g, st) k"),
+                      gp);
+            DataSet facts(db);
+            facts.open(QStringLiteral("SELECT v.g, g.GoodsFlag FROM (VALUES ") + keys
+                           + QStringLiteral(") v(g, st) LEFT JOIN GoodsInfoList g ON g.GoodsCode = v.g"),
+                       gp);
+            recnum = db.scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, InOutDate, StoreID, ClientID,"
+                                              " SellMan, ZDMan, Note, YewuFlag, OldInOutNo, DJMoneys) VALUES (:no, 11, 0, localtimestamp,"
+                                              " :s, :c, '1001', '1001', 'bench', 0, '', 75) RETURNING InOutRecnum"),
+                               {{QStringLiteral(":no"), number}, {QStringLiteral(":s"), store}, {QStringLiteral(":c"), supplier}})
+                         .toInt();
+            SqlParams lp = gp;
+            lp.add(QStringLiteral(":r"), recnum);
+            db.execute(QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice, Notes) VALUES ")
+                           + sqlList(6, "(:r, :g%1, '成品', 10, 1.25, '')"),
+                       lp);
+            tx.commit();
+            db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('1001', '采购入库单', :r)"),
+                       {{QStringLiteral(":r"), QStringLiteral("采购入库单号：") + number}});
+            saveB.push_back(t.ms());
+        }
+        {
+            Timer t;
+            Transaction tx(db);
+            db.scalar(QStringLiteral("SELECT InOutFlags FROM StoreGoodsInOut WHERE InOutRecnum = :r FOR UPDATE"), {{QStringLiteral(":r"), recnum}});
+            db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 2, PrintMan = '1001',"
+                                      " PrintNum = PrintNum + 1, PrintDate = getdate() WHERE InOutRecnum = :r"),
+                       {{QStringLiteral(":r"), recnum}});
+            db.scalar(QStringLiteral("SELECT 1 FROM ClientYewu WHERE DanCode = :no AND DataType = '采购入库货款'"), {{QStringLiteral(":no"), number}});
+            db.execute(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, YwMoney, InOutRecnum, InputDate, DataType, ZDMan)"
+                                      " SELECT InOutNo, ClientID, getdate(), DJMoneys, InOutRecnum, getdate(), '采购入库货款', '1001'"
+                                      " FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
+                       {{QStringLiteral(":r"), recnum}});
+            db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('1001', '采购入库单', :r)"),
+                       {{QStringLiteral(":r"), QStringLiteral("挂账采购入库单号：") + number}});
+            tx.commit();
+            db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('1001', '采购入库单', :r)"),
+                       {{QStringLiteral(":r"), QStringLiteral("打印采购入库单号：") + number}});
+            printB.push_back(t.ms());
+        }
+        {
+            Timer t;
+            Transaction tx(db);
+            db.scalar(QStringLiteral("SELECT InOutFlags FROM StoreGoodsInOut WHERE InOutRecnum = :r FOR UPDATE"), {{QStringLiteral(":r"), recnum}});
+            db.scalar(QStringLiteral("SELECT count(dbo.p_StockLock(:s, k.g, k.st)) FROM (SELECT g, st FROM (VALUES ") + keys
+                          + QStringLiteral(") v(g, st) ORDER BY g, st) k"),
+                      gp);
+            db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 4, CheckMan = '1001', CheckDate = getdate()"
+                                      " WHERE InOutRecnum = :r"),
+                       {{QStringLiteral(":r"), recnum}});
+            db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('1001', '采购入库单', :r)"),
+                       {{QStringLiteral(":r"), QStringLiteral("审核采购入库单号：") + number}});
+            tx.commit();
+            approveB.push_back(t.ms());
+        }
+    }
+    std::printf("6-line purchase receipt (medians of %d):\n", rounds);
+    row("save", saveE, saveB);
+    row("print", printE, printB);
+    row("approve", approveE, approveB);
+    return 0;
+}
+
+void untilPainted(PaintCount& pc, int before)
+{
+    QElapsedTimer guard;
+    guard.start();
+    while (pc.paints == before && guard.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+int monthQuery(TDM_data& dm)
+{
+    dm.CanViewCost = true;
+    PGconn* pg = dm.ADOConnection1->handle();
+    const int runs = qEnvironmentVariableIntValue("BRIXEL_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("BRIXEL_BENCH_RUNS") : 5;
+    QDate from = QDate::fromString(qEnvironmentVariable("BRIXEL_BENCH_MONTH") + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+    if (!from.isValid()) {
+        const QDate last = dm.ADOConnection1->scalar(QStringLiteral("SELECT max(InOutDate)::date FROM StoreGoodsInOut"
+                                                                    " WHERE coalesce(Note, '') <> 'bench'")).toDate();
+        from = QDate(last.year(), last.month(), 1).addMonths(-1);
+    }
+    const QDate to = from.addMonths(1).addDays(-1);
+    const QByteArray bare = bareQuery(from, to);
+
+    double bareMs = 1e300, queryMs = 1e300, paintMs = 1e300;
+    int rows = 0, listed = 0;
+    TFrmCaigouChaXun f;
+    f.resize(1280, 800);
+    f.show();
+    QApplication::processEvents();
+    f.CBZhidan->setChecked(true);
+    f.CBDate->setCurrentIndex(0);
+    f.InOutDate1->setDate(from);
+    f.InOutDate2->setDate(to);
+    PaintCount pc(f.DBGrid1->viewport());
+    for (int run = 0; run < runs; ++run) {
+        bareMs = std::min(bareMs, libpqRead(pg, bare, &rows));
+        const int before = pc.paints;
+        QElapsedTimer t;
+        t.start();
+        f.query();
+        queryMs = std::min(queryMs, t.nsecsElapsed() / 1e6);
+        untilPainted(pc, before);
+        paintMs = std::min(paintMs, t.nsecsElapsed() / 1e6);
+        listed = f.ADOQuery1->recordCount();
+    }
+    if (listed != rows) std::fprintf(stderr, "the form listed %d rows, the bare statement %d\n", listed, rows);
+    std::printf("采购查询 of %s, %d lines, best of %d runs:\n", qPrintable(from.toString(QStringLiteral("yyyy-MM"))), rows, runs);
+    std::printf("  bare SQL (libpq + every value) %8.1f ms   查询 %8.1f ms   ratio %5.2f   until painted %8.1f ms   ratio %5.2f\n",
+                bareMs, queryMs, queryMs / bareMs, paintMs, paintMs / bareMs);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    setUpProcess();
+    QApplication app(argc, argv);
+    TDM_data dm;
+    dm.DataModuleCreate();
+    if (dm.ConnectStatus != 0) {
+        std::fprintf(stderr, "no database (BRIXEL_DB_*)\n");
+        return 2;
+    }
+    InstallShellServices();
+    const int rounds = qEnvironmentVariableIntValue("BRIXEL_BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("BRIXEL_BENCH_ROUNDS") : 100;
+    // the query first, on the history as generated
+    if (const int r = monthQuery(dm)) return r;
+    return receiptSteps(dm, rounds);
+}
