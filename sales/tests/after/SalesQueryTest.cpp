@@ -77,7 +77,7 @@ protected:
     }
     Currency sum(const QString& statement, const QString& no)
     {
-        return Currency::fromVariant(scalar(statement, {{QStringLiteral(":no"), no}}));
+        return Currency::fromVariant(scalar(statement, {{QStringLiteral(":no"), no}, {QStringLiteral(":hc"), no + QStringLiteral("HC")}}));
     }
     bool exists(int rec)
     {
@@ -130,8 +130,8 @@ TEST_F(SalesQueryTest, PrivilegedDeleteReversesReceiptsLedgerStoredValueAndVouch
                         .isZero())
             << column;
     // the ledger: the document's posting and its receipts cancel out
-    EXPECT_TRUE(sum(QStringLiteral("SELECT sum(YwMoney) FROM ClientYewu WHERE DanCode IN (:no, :no || 'HC')"), no).isZero());
-    EXPECT_TRUE(sum(QStringLiteral("SELECT sum(SkMoney) FROM ClientYewu WHERE DanCode IN (:no, :no || 'HC')"), no).isZero());
+    EXPECT_TRUE(sum(QStringLiteral("SELECT sum(YwMoney) FROM ClientYewu WHERE DanCode IN (:no, :hc)"), no).isZero());
+    EXPECT_TRUE(sum(QStringLiteral("SELECT sum(SkMoney) FROM ClientYewu WHERE DanCode IN (:no, :hc)"), no).isZero());
     // the member has the stored value back, with its journal row; the voucher is usable again
     EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT DanMoneys FROM CustomInfo WHERE CustomCode = 'M01'"))), money("100"));
     EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT CzMoneys FROM CustomInfo_Xf WHERE Notes = :n"),
