@@ -163,7 +163,12 @@ void ShowSalesReturn(int RecordNo, int Editable, int Modal, int SourceSale, QWid
 {
     Q_UNUSED(Modal);   // the launcher always shows the form as a dialog of its own
     auto* f = new TFrmSellTuiDan;
-    if (RecordNo > 0) f->openDocument(RecordNo, Editable);
-    else f->setSourceSale(SourceSale);
+    if (RecordNo > 0) {
+        f->openDocument(RecordNo, Editable);
+    } else {
+        f->setSourceSale(SourceSale);
+        // a return taken from the sales query stays in editing until it is first saved
+        if (Editable == 0) f->keepEditingUntilSaved();
+    }
     ShowFormModal(f, parent);
 }

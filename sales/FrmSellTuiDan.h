@@ -42,5 +42,6 @@ private:
 };
 
 // Shows a return modally: RecordNo > 0 that return (Editable ≠ 0: editing at once); else a
-// new return, taking over the sale SourceSale when one is given.
+// new return, taking over the sale SourceSale when one is given (Editable 0: the form stays
+// editing until the return is first saved, 取消 included).
 void ShowSalesReturn(int RecordNo, int Editable = -1, int Modal = 1, int SourceSale = 0, QWidget* parent = nullptr);

@@ -1,4 +1,5 @@
 #pragma once
 
-// The sales forms after the sale (the return), registered at start-up.
+// The sales forms after the sale (the return, the sales query and its document picker),
+// registered at start-up.
 void RegisterSalesAfterForms();

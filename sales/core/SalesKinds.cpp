@@ -1,5 +1,6 @@
 #include "SalesKinds.h"
 
+#include "SalesReversal.h"
 #include "SalesTexts.h"
 #include "StockDocument.h"
 #include "StockRules.h"
@@ -62,12 +63,21 @@ const SalesOutKind& SalesOutKind::approvalInstance()
     return kind;
 }
 
+const SalesOutKind& SalesOutKind::queryInstance()
+{
+    static const SalesOutKind kind(false, true);
+    return kind;
+}
+
 int SalesOutKind::inOutType() const { return int(StockDocType::SalesOutbound); }
 int SalesOutKind::numberingKind() const { return int(NumberingKind::SalesOutbound); }
-QString SalesOutKind::caption() const { return QStringLiteral("销售单"); }
+QString SalesOutKind::caption() const { return queryForm_ ? salestext::QueryCaption : QStringLiteral("销售单"); }
 QString SalesOutKind::numberLabel() const { return QStringLiteral("销售单号："); }
 int SalesOutKind::editRight() const { return int(Right::SalesOutboundEdit); }
-int SalesOutKind::deleteRight() const { return int(Right::SalesOutboundDelete); }
+int SalesOutKind::deleteRight() const
+{
+    return int(queryForm_ ? Right::SalesQueryPrivilegedDelete : Right::SalesOutboundDelete);
+}
 int SalesOutKind::printRight() const { return int(Right::SalesOutboundPrint); }
 int SalesOutKind::approveRight() const { return int(Right::SalesApproval); }
 int SalesOutKind::privilegedPrintRight() const { return int(Right::SalesQueryPrivilegedPrint); }
@@ -252,6 +262,23 @@ void SalesOutKind::openReceipt(StepContext& ctx) const
     CallLauncher(ReceiptLauncher, {h.InOutRecnum, ReceiptSourceKind, QString(), 0});
 }
 
+StepResult SalesOutKind::removing(StepContext& ctx) const
+{
+    // the row is locked by the delete; its flags are read from it, not from the form
+    SqlResult r = ctx.db.run(QStringLiteral("SELECT InOutNo, InOutFlags, coalesce(DepartID, 0) FROM StoreGoodsInOut"
+                                            " WHERE InOutRecnum = :r"),
+                             {{QStringLiteral(":r"), ctx.doc.header().InOutRecnum}});
+    if (!r.next()) return StepResult::refuse(stocktext::NoDocument);
+    DeletedSale sale;
+    sale.InOutRecnum = ctx.doc.header().InOutRecnum;
+    sale.InOutNo = r.value(0).toString().trimmed();
+    sale.InOutFlags = r.value(1).toInt();
+    sale.DepartID = r.value(2).toInt();
+    if (StepResult c = checkSaleDeletable(ctx.db, sale); !c) return c;
+    reverseSaleReceipts(ctx.db, sale, ctx.env.operatorId);
+    return StepResult::done();
+}
+
 // ---- sales return
 
 const SalesReturnKind& SalesReturnKind::instance()
@@ -266,13 +293,33 @@ const SalesReturnKind& SalesReturnKind::approvalInstance()
     return kind;
 }
 
+const SalesReturnKind& SalesReturnKind::queryInstance()
+{
+    static const SalesReturnKind kind(false, true);
+    return kind;
+}
+
 int SalesReturnKind::inOutType() const { return int(StockDocType::SalesReturn); }
 int SalesReturnKind::numberingKind() const { return int(NumberingKind::SalesReturn); }
-QString SalesReturnKind::caption() const { return QStringLiteral("销售退货单"); }
-QString SalesReturnKind::numberLabel() const { return QStringLiteral("销售退货单号："); }
+QString SalesReturnKind::caption() const { return queryForm() ? salestext::QueryCaption : QStringLiteral("销售退货单"); }
+// the query logs both kinds as "删除销售单号："
+QString SalesReturnKind::numberLabel() const
+{
+    return queryForm() ? SalesOutKind::numberLabel() : QStringLiteral("销售退货单号：");
+}
 int SalesReturnKind::editRight() const { return int(Right::SalesReturnEdit); }
-int SalesReturnKind::deleteRight() const { return int(Right::SalesReturnDelete); }
+int SalesReturnKind::deleteRight() const
+{
+    return int(queryForm() ? Right::SalesQueryPrivilegedDelete : Right::SalesReturnDelete);
+}
 int SalesReturnKind::printRight() const { return int(Right::SalesReturnPrint); }
+
+const SalesOutKind* SalesQueryKindOf(int InOutType)
+{
+    if (InOutType == int(StockDocType::SalesOutbound)) return &SalesOutKind::queryInstance();
+    if (InOutType == int(StockDocType::SalesReturn)) return &SalesReturnKind::queryInstance();
+    return nullptr;
+}
 
 QStringList SalesReturnKind::headerColumns() const
 {

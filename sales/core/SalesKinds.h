@@ -42,6 +42,9 @@ public:
     // form for the parts of a batch split (a number holding "-"), whose money is kept on the
     // split document.
     static const SalesOutKind& approvalInstance();
+    // The same kind as the sales query (销售查询) uses it: its delete is the privileged delete
+    // (right 700904), logged under "销售查询" as "删除销售单号：" + number.
+    static const SalesOutKind& queryInstance();
 
     int inOutType() const override;
     int numberingKind() const override;
@@ -78,15 +81,21 @@ public:
 
     StepResult printed(stock::StepContext& ctx) const override;
     StepResult approved(stock::StepContext& ctx) const override;
+    // A delete takes back what was received for the document (SalesReversal.h) and is
+    // refused for a dispatched document and for the source or a part of a batch split.
+    StepResult removing(stock::StepContext& ctx) const override;
 
 protected:
-    explicit SalesOutKind(bool approvalForm = false) : approvalForm_(approvalForm) {}
+    explicit SalesOutKind(bool approvalForm = false, bool queryForm = false)
+        : approvalForm_(approvalForm), queryForm_(queryForm) {}
+    bool queryForm() const { return queryForm_; }
     void openReceipt(stock::StepContext& ctx) const;
     // Works out the commissions of every line of the list into its TcMoney and TcMoney2.
     void commissions(stock::StepContext& ctx) const;
 
 private:
     bool approvalForm_ = false;
+    bool queryForm_ = false;
 };
 
 // "销售退货单": type 17, numbering kind 8; no stock test at save, print or approval. Its
@@ -95,6 +104,7 @@ class SalesReturnKind : public SalesOutKind {
 public:
     static const SalesReturnKind& instance();
     static const SalesReturnKind& approvalInstance();
+    static const SalesReturnKind& queryInstance();
 
     int inOutType() const override;
     int numberingKind() const override;
@@ -113,7 +123,11 @@ public:
     StepResult saved(stock::StepContext& ctx) const override;
 
 protected:
-    explicit SalesReturnKind(bool approvalForm = false) : SalesOutKind(approvalForm) {}
+    explicit SalesReturnKind(bool approvalForm = false, bool queryForm = false) : SalesOutKind(approvalForm, queryForm) {}
 };
+
+// The kind of a sales document type (16 or 17) as the sales query uses it; null for any
+// other type.
+const SalesOutKind* SalesQueryKindOf(int InOutType);
 
 } // namespace sales

@@ -96,6 +96,18 @@ inline const QString NoReturnableSale = QStringLiteral("该单号不存在！");
 // goods number follows.
 inline const QString ReturnAboveSold = QStringLiteral("退货数量超过销售单的可退数量：");
 
+// ---- the sales query (销售查询) and its privileged delete
+inline const QString QueryCaption = QStringLiteral("销售查询");
+// The picker's 选中返回 without a listed row.
+inline const QString PickNothing = QStringLiteral("请选择一张出库单！");
+// A document a delivery trip has taken out, and the source or a part of a batch split:
+// deleting them would leave goods on the road or a split without its other half.
+inline const QString DispatchedNoDelete = QStringLiteral("该单已经配送,不能删除!");
+inline const QString SplitNoDelete = QStringLiteral("该单已经分批,不能删除!");
+inline const QString DeleteFailed = QStringLiteral("删除失败！");
+// The members' journal note of stored value given back by a deleted document's receipt.
+inline const QString MemberBalanceBack = QStringLiteral("删单退回余额");
+
 // ---- the partner-ledger text of sales and returns
 inline const QString PostingText = QStringLiteral("销售货款");
 

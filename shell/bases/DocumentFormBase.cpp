@@ -395,6 +395,12 @@ void TDocumentFormBase::openDocument(int documentId, int editFlag)
     editFlag_ = editFlag;
 }
 
+void TDocumentFormBase::keepEditingUntilSaved()
+{
+    untilSaved_ = true;
+    neverBrowse_ = true;
+}
+
 bool TDocumentFormBase::dateEditable() const { return GetSysbaseValue(SysParam::EditableDocumentDate) != 0; }
 
 bool TDocumentFormBase::printOut(int, int) { return false; }
@@ -683,6 +689,13 @@ bool TDocumentFormBase::cancelEdit()
 {
     if (!editing_ || !model_) return false;
     const int id = model_->documentId();
+    if (untilSaved_ && id <= 0) {
+        // nothing saved yet: a new document in place of what was typed, still editing
+        model_->startNew(GetServerDateTime());
+        showDocument();
+        setEditing(true);
+        return true;
+    }
     const bool keep = neverBrowse_;
     neverBrowse_ = false;
     editing_ = false;
@@ -714,6 +727,7 @@ bool TDocumentFormBase::saveDocument()
     }
     if (!storeHeader()) return false;
     if (!runStep(DocStep::Save, [this] { return model_->save(); })) return false;
+    if (untilSaved_) untilSaved_ = neverBrowse_ = false;
     returnTo(model_->documentId());
     return true;
 }

@@ -92,6 +92,10 @@ public:
     // as 修改 does; 0 keeps the form in editing for good (it never browses).
     void openDocument(int documentId, int editFlag = -1);
     int openedDocument() const { return openedId_; }
+    // Keeps the form editing until its first successful save (a document being taken over
+    // from a query): 取消 drops what was typed into a new document and starts a new one, and
+    // the form stays editing; after the save it browses as usual.
+    void keepEditingUntilSaved();
 
     // ---- the form's parts
     QToolBar* RzToolbar1;
@@ -283,6 +287,7 @@ private:
     int editFlag_ = -1;
     bool editing_ = false;
     bool neverBrowse_ = false;
+    bool untilSaved_ = false;
     bool linesDirty_ = false;
     bool showing_ = false;
 };

@@ -1,0 +1,480 @@
+#include "FrmSellChaXun.h"
+
+#include "Common.h"
+#include "DataModule.h"
+#include "FrmGoodscodeInoutInfo.h"
+#include "FrmSellCheck.h"
+#include "FrmSellOut.h"
+#include "FrmSellTuiDan.h"
+#include "GoodsTypeFM.h"
+#include "Launchers.h"
+#include "LoginState.h"
+#include "MasterPickers.h"
+#include "SalesTexts.h"
+#include "StockDocument.h"
+#include "StockRules.h"
+#include "StockTexts.h"
+#include "bases/TreeDropDown.h"
+#include "db/DataSet.h"
+#include "lists/ComboFillers.h"
+#include "print/ReportPrint.h"
+#include "ui/DataGrid.h"
+#include "ui/DateEdit.h"
+#include "ui/FormKit.h"
+#include "ui/IdComboBox.h"
+#include "ui/Messages.h"
+#include "ui/Modal.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace sales;
+
+namespace {
+
+// The privileged edit of sales documents, registered by its own form.
+const QString kPrivilegedEdit = QStringLiteral("ShowSalesPrivilegedEdit");
+
+QComboBox* itemsBox(const QString& name, const QStringList& items)
+{
+    auto* c = kit::named(new QComboBox, name);
+    c->addItems(items);
+    return c;
+}
+
+IdComboBox* editableCombo(const QString& name)
+{
+    auto* c = kit::named(new IdComboBox, name);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+} // namespace
+
+TFrmSellChaXun::TFrmSellChaXun(QWidget* parent) : TListFormBase(parent)
+{
+    setObjectName(QStringLiteral("FrmSellChaXun"));
+    setCaption(salestext::QueryCaption);
+    setGridKey(QStringLiteral("DBGrid1_SellInfoCX"));
+    setExportTitle(QStringLiteral("销售信息表"));
+    setExportNeedsRight(false);
+    setDisplayDecimals(DM_data ? DM_data->MoneyDecimals : 2);
+    BtnUpdate = addCommand(QStringLiteral("BtnUpdate"), QStringLiteral("修改"));
+    BtnDanju = addCommand(QStringLiteral("BtnDanju"), QStringLiteral("单据详情"));
+    BtnTequan = addCommand(QStringLiteral("BtnTequan"), QStringLiteral("特权打印"));
+    RzToolButton5 = new QAction(QStringLiteral("全屏"), this);
+    RzToolButton5->setObjectName(QStringLiteral("RzToolButton5"));
+    ToolBar1->insertAction(BtnClose, RzToolButton5);
+    SPNum = addStatusPane(QStringLiteral("SPNum"));
+    SPMoneys = addStatusPane(QStringLiteral("SPMoneys"));
+
+    // ---- the filter panel
+    QGridLayout* s = searchLayout();
+    auto text = [](const QString& name) { return kit::named(new QLineEdit, name); };
+    auto field = [s](int row, int col, const QString& caption, QWidget* box) { kit::addField(s, row, col, caption, box); };
+
+    SelfCode = text(QStringLiteral("SelfCode"));
+    GoodsName = text(QStringLiteral("GoodsName"));
+    Model = text(QStringLiteral("Model"));
+    CBMGoodsType = kit::named(new TreeComboBox, QStringLiteral("CBMGoodsType"));
+    CBMGoodsType->setDropDown([](QComboBox* c) { ShowGoodsFolderDropDown(c, 200); });
+    CBGoodsState = itemsBox(QStringLiteral("CBGoodsState"), QStringList{QString()} + stock::goodsStates());
+    field(0, 0, QStringLiteral("商品编号"), SelfCode);
+    field(0, 2, QStringLiteral("商品名称"), GoodsName);
+    field(0, 4, QStringLiteral("商品型号"), Model);
+    field(0, 6, QStringLiteral("商品类别"), CBMGoodsType);
+    field(0, 8, QStringLiteral("商品状态"), CBGoodsState);
+
+    CMBStore = editableCombo(QStringLiteral("CMBStore"));
+    CMBClientID = editableCombo(QStringLiteral("CMBClientID"));
+    CMBDepartID = editableCombo(QStringLiteral("CMBDepartID"));
+    SellMan = editableCombo(QStringLiteral("SellMan"));
+    auto* spStore = searchPickerButton(QStringLiteral("SPStore"), QStringLiteral("选择库房"));
+    auto* spClient = searchPickerButton(QStringLiteral("SPClientID"), QStringLiteral("选择门店"));
+    auto* spDepart = searchPickerButton(QStringLiteral("SPDepartID"), QStringLiteral("选择部门"));
+    auto* spPerson = searchPickerButton(QStringLiteral("SPSellMan"), QStringLiteral("选择人员"));
+    CBpenson = itemsBox(QStringLiteral("CBpenson"), {QString(), QStringLiteral("销售员"), QStringLiteral("审核人"),
+                                                     QStringLiteral("制单员"), QStringLiteral("打印员"), QStringLiteral("回访员")});
+    CBpenson->setAccessibleName(QStringLiteral("人员类别"));
+    addSearchPickField(1, 0, QStringLiteral("库房名称"), CMBStore, spStore);
+    addSearchPickField(1, 2, QStringLiteral("门    店"), CMBClientID, spClient);
+    addSearchPickField(1, 4, QStringLiteral("部    门"), CMBDepartID, spDepart);
+    addSearchPickField(1, 6, QStringLiteral("责 任 人"), SellMan, spPerson);
+    s->addWidget(CBpenson, 1, 8, 1, 2);
+
+    UserAddress = text(QStringLiteral("UserAddress"));
+    UserTele = text(QStringLiteral("UserTele"));
+    UserName = text(QStringLiteral("UserName"));
+    Note = text(QStringLiteral("Note"));
+    OldInOutNo = text(QStringLiteral("OldInOutNo"));
+    field(2, 0, QStringLiteral("用户地址"), UserAddress);
+    field(2, 2, QStringLiteral("联系电话"), UserTele);
+    field(2, 4, QStringLiteral("用户姓名"), UserName);
+    field(2, 6, QStringLiteral("备    注"), Note);
+    field(2, 8, QStringLiteral("订 单 号"), OldInOutNo);
+
+    Notes = text(QStringLiteral("Notes"));
+    InOutNo = text(QStringLiteral("InOutNo"));
+    InOutType = itemsBox(QStringLiteral("InOutType"), {QString(), QStringLiteral("销售单"), QStringLiteral("销售退货单"),
+                                                       QStringLiteral("销售分批原单"), QStringLiteral("销售分批单")});
+    cmbMoney = itemsBox(QStringLiteral("cmbMoney"), {QString(), QStringLiteral("未收款"), QStringLiteral("已收部分"),
+                                                     QStringLiteral("未收和收部分"), QStringLiteral("全款")});
+    COMcheck = itemsBox(QStringLiteral("COMcheck"), {QString(), QStringLiteral("未审核"), QStringLiteral("已审核"),
+                                                     QStringLiteral("未打印"), QStringLiteral("已打印"),
+                                                     QStringLiteral("已打印未审核")});
+    field(3, 0, QStringLiteral("说    明"), Notes);
+    field(3, 2, QStringLiteral("销售单号"), InOutNo);
+    field(3, 4, QStringLiteral("单据类型"), InOutType);
+    field(3, 6, QStringLiteral("收款状态"), cmbMoney);
+    field(3, 8, QStringLiteral("审核打印"), COMcheck);
+
+    CustomCode = text(QStringLiteral("CustomCode"));
+    Invoice = text(QStringLiteral("Invoice"));
+    YewuFlag = itemsBox(QStringLiteral("YewuFlag"), {QString(), QStringLiteral("需送货"), QStringLiteral("不需送货")});
+    CBHuifang = itemsBox(QStringLiteral("CBHuifang"), {QString(), QStringLiteral("已回访"), QStringLiteral("未回访")});
+    CBHuifangResult = itemsBox(QStringLiteral("CBHuifangResult"),
+                               {QString(), QStringLiteral("非常满意"), QStringLiteral("满意"), QStringLiteral("一般"),
+                                QStringLiteral("不满意"), QStringLiteral("非常不满意")});
+    field(4, 0, QStringLiteral("客户编号"), CustomCode);
+    field(4, 2, QStringLiteral("发 票 号"), Invoice);
+    field(4, 4, QStringLiteral("送货情况"), YewuFlag);
+    field(4, 6, QStringLiteral("回访情况"), CBHuifang);
+    field(4, 8, QStringLiteral("回访结果"), CBHuifangResult);
+
+    const QStringList dateKinds{QStringLiteral("销售日期"), QStringLiteral("打印日期"),   QStringLiteral("审核日期"),
+                                QStringLiteral("送货日期"), QStringLiteral("回访日期"),   QStringLiteral("约定收款日期"),
+                                QStringLiteral("全款日期")};
+    auto dateRow = [&](int col, QCheckBox*& check, QComboBox*& kind, DateEdit*& from, DateEdit*& to, const QString& n,
+                       const QString& k, const QString& f, const QString& t) {
+        check = kit::named(new QCheckBox(QStringLiteral("制单日期")), n);
+        kind = itemsBox(k, dateKinds);
+        kind->setAccessibleName(QStringLiteral("日期类别"));
+        from = kit::named(new DateEdit, f);
+        to = kit::named(new DateEdit, t);
+        from->setAccessibleName(QStringLiteral("起始日期"));
+        to->setAccessibleName(QStringLiteral("终止日期"));
+        auto* cell = new QWidget(RzPanelShow);
+        auto* h = new QHBoxLayout(cell);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(check);
+        h->addWidget(kind);
+        h->addWidget(from);
+        h->addWidget(new QLabel(QStringLiteral("至")));
+        h->addWidget(to);
+        s->addWidget(cell, 5, col, 1, 4);
+    };
+    dateRow(0, CBZhidan, CBDate, InOutDate1, InOutDate2, QStringLiteral("CBZhidan"), QStringLiteral("CBDate"),
+            QStringLiteral("InOutDate1"), QStringLiteral("InOutDate2"));
+    dateRow(4, CBZhidan2, CBDate2, InOutDate3, InOutDate4, QStringLiteral("CBZhidan2"), QStringLiteral("CBDate2"),
+            QStringLiteral("InOutDate3"), QStringLiteral("InOutDate4"));
+    CBZhidan->setChecked(true);
+    CBDate2->setCurrentIndex(2);
+    CBFenpi = kit::named(new QCheckBox(QStringLiteral("含分批原单")), QStringLiteral("CBFenpi"));
+    s->addWidget(CBFenpi, 5, 8, 1, 2);
+    BtnChaxun = kit::button(QStringLiteral("BtnChaxun"), QStringLiteral("查询"), RzPanelShow);
+    BtnResult = kit::button(QStringLiteral("BtnResult"), QStringLiteral("选中返回"), RzPanelShow);
+    BtnCloseForm = kit::button(QStringLiteral("BtnClose"), QStringLiteral("关闭"), RzPanelShow);
+    BtnResult->hide();
+    s->addWidget(BtnChaxun, 6, 7);
+    s->addWidget(BtnResult, 6, 8);
+    s->addWidget(BtnCloseForm, 6, 9);
+
+    // ---- the grid and its menu
+    const std::pair<const char*, const char*> columns[] = {
+        {"InOutDate", "销售日期"},         {"InOutNo", "销售单号"},        {"StoreName", "库房"},
+        {"ClientName", "门店"},            {"DepartName", "部门"},         {"MuluName", "商品类别"},
+        {"SelfCode", "商品编号"},          {"ChucangCode", "出厂编码"},    {"GoodsName", "商品名称"},
+        {"Model", "型号"},                 {"Style", "规格"},              {"Unit", "单位"},
+        {"GoodsState", "商品状态"},        {"Amount", "数量"},             {"SalePrice", "单价"},
+        {"Moneyes", "金额"},               {"Notes", "说明"},              {"CBPrice", "成本价"},
+        {"CBMoneyes", "成本金额"},         {"InoutName", "单据状态"},      {"ZDManName", "制单人"},
+        {"SellManName", "销售员"},         {"SellManName2", "销售员二"},   {"CheckManName", "审核人"},
+        {"CheckDate", "审核日期"},         {"PrintManName", "打印人"},     {"PrintDate", "打印日期"},
+        {"OldInOutNo", "订单号"},          {"CustomCode", "客户编号"},     {"UserName", "用户姓名"},
+        {"UserTele", "联系电话"},          {"UserAddress", "用户地址"},    {"SonghuoDate", "送货日期"},
+        {"DJMoneys", "单据金额"},          {"SYmoneys", "已收金额"},       {"WKmoneys", "未收金额"},
+        {"NextSkDate", "约定收款日期"},    {"SYDate", "全款日期"},         {"EndHuifangManName", "回访人员"},
+        {"YewuHuifangResult", "销售员回访"}, {"EndHuifangDate", "回访日期"}, {"HuifangEnd", "送货员回访"},
+        {"Introducer", "介绍人"},          {"Note", "备注"},
+    };
+    for (const auto& [f, t] : columns) DBGrid1->addColumn(QLatin1String(f), QString::fromUtf8(t), 80);
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto menuItem = [this](const char* name, const char* caption) {
+        QAction* a = PopupMenu1->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QLatin1String(name));
+        addAction(a);
+        return a;
+    };
+    mnCheck = menuItem("mnCheck", "出库审核");
+    mnTuihuo = menuItem("mnTuihuo", "销售退货");
+    mnEdit = menuItem("mnEdit", "特权修改");
+    mnDel = menuItem("mnDel", "特权删除");
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu1->popup(DBGrid1->mapToGlobal(p)); });
+
+    try {
+        FillComboByKind(CMBStore, ComboKind::Warehouses);
+        FillComboByKind(CMBClientID, ComboKind::Partners, QStringLiteral(" and LeixingFlag = 1"));
+        FillComboByKind(CMBDepartID, ComboKind::Departments);
+        FillStaffCombo(SellMan, StaffRole::Any);
+    } catch (const DbError& e) {
+        WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
+    }
+    InstallStaffComboCheck(SellMan);
+
+    connect(spStore, &QToolButton::clicked, this, [this] { SelectStore(CMBStore); });
+    connect(spClient, &QToolButton::clicked, this, [this] { SelectClient(CMBClientID, 1); });
+    connect(spDepart, &QToolButton::clicked, this, [this] { SelectDepartment(CMBDepartID); });
+    connect(spPerson, &QToolButton::clicked, this, [this] { SelectStaff(SellMan, -1, -1); });
+    connect(BtnChaxun, &QPushButton::clicked, this, &TFrmSellChaXun::query);
+    connect(BtnResult, &QPushButton::clicked, this, &TFrmSellChaXun::takeRow);
+    connect(BtnCloseForm, &QPushButton::clicked, this, &QWidget::close);
+    connect(BtnDanju, &QAction::triggered, this, &TFrmSellChaXun::showDetail);
+    connect(BtnUpdate, &QAction::triggered, this, &TFrmSellChaXun::editRow);
+    connect(BtnTequan, &QAction::triggered, this, &TFrmSellChaXun::reprintRow);
+    connect(RzToolButton5, &QAction::triggered, this, &TFrmSellChaXun::togglePanel);
+    connect(mnCheck, &QAction::triggered, this, &TFrmSellChaXun::approveRow);
+    connect(mnTuihuo, &QAction::triggered, this, &TFrmSellChaXun::returnRow);
+    connect(mnEdit, &QAction::triggered, this, &TFrmSellChaXun::privilegedEditRow);
+    connect(mnDel, &QAction::triggered, this, &TFrmSellChaXun::deleteRow);
+    connect(ADOQuery1, &DataSet::afterScroll, this, &TFrmSellChaXun::rowChanged);
+    connect(ADOQuery1, &DataSet::afterOpen, this, &TFrmSellChaXun::rowChanged);
+    rowChanged();
+    resize(1100, 700);
+}
+
+void TFrmSellChaXun::setPickerMode(int mode, QString* picked)
+{
+    pickTarget_ = picked;
+    const PickerMode m = pickerMode(mode);
+    // every mode fixes 审核打印, "no choice" included
+    COMcheck->setCurrentIndex(std::max(0, m.state));
+    COMcheck->setEnabled(false);
+    if (m.typeItem >= 0) {
+        InOutType->setCurrentIndex(m.typeItem);
+        InOutType->setEnabled(false);
+    }
+    if (m.payment >= 0) {
+        cmbMoney->setCurrentIndex(m.payment);
+        cmbMoney->setEnabled(false);
+    }
+    if (m.withSplitSources) {
+        CBFenpi->setChecked(true);
+        CBFenpi->setEnabled(false);
+    }
+    receiptPicker_ = m.receiptPicker;
+    BtnResult->show();
+    BtnCloseForm->hide();
+}
+
+void TFrmSellChaXun::formShow()
+{
+    const QDate today = GetServerDateTime().date();
+    for (DateEdit* d : {InOutDate1, InOutDate2, InOutDate3, InOutDate4}) d->setDate(today);
+    BtnDanju->setEnabled(HasRight(Right::SalesQueryDetail));
+    hideCostColumns();
+    rowChanged();
+}
+
+void TFrmSellChaXun::hideCostColumns()
+{
+    if (DM_data && DM_data->CanViewCost) return;
+    for (const char* f : {"CBPrice", "CBMoneyes"}) {
+        const int p = DBGrid1->positionOfField(QLatin1String(f));
+        if (p >= 0) DBGrid1->setColumnVisibleAt(p, false);
+    }
+}
+
+void TFrmSellChaXun::columnsChosen() { hideCostColumns(); }
+
+SalesFilter TFrmSellChaXun::filter() const
+{
+    SalesFilter f;
+    f.range1 = {CBZhidan->isChecked(), CBDate->currentIndex(), InOutDate1->date(), InOutDate2->date()};
+    f.range2 = {CBZhidan2->isChecked(), CBDate2->currentIndex(), InOutDate3->date(), InOutDate4->date()};
+    f.withSplitSources = CBFenpi->isChecked();
+    f.receiptPicker = receiptPicker_;
+    f.storeId = std::max(0, GetComboObjectId(CMBStore));
+    f.clientId = std::max(0, GetComboObjectId(CMBClientID));
+    f.departId = std::max(0, GetComboObjectId(CMBDepartID));
+    f.selfCode = SelfCode->text();
+    f.goodsName = GoodsName->text();
+    f.model = Model->text();
+    f.goodsState = CBGoodsState->currentText();
+    f.folderId = ComboTag(CBMGoodsType);
+    f.userName = UserName->text();
+    f.userTele = UserTele->text();
+    f.userAddress = UserAddress->text();
+    f.oldInOutNo = OldInOutNo->text();
+    f.inOutNo = InOutNo->text();
+    f.note = Note->text();
+    f.notes = Notes->text();
+    f.customCode = CustomCode->text();
+    f.invoice = Invoice->text();
+    f.delivery = std::max(0, YewuFlag->currentIndex());
+    f.state = std::max(0, COMcheck->currentIndex());
+    f.payment = std::max(0, cmbMoney->currentIndex());
+    f.typeItem = std::max(0, InOutType->currentIndex());
+    f.person = GetComboCode(SellMan);
+    f.personRole = CBpenson->currentIndex() - 1;
+    f.visited = std::max(0, CBHuifang->currentIndex());
+    f.visitResult = CBHuifangResult->currentText();
+    return f;
+}
+
+ListQuery TFrmSellChaXun::listQuery() { return salesQuery(filter()); }
+
+bool TFrmSellChaXun::query()
+{
+    if (!SellMan->currentText().trimmed().isEmpty() && !CheckStaffCombo(SellMan)) return false;
+    return refresh();
+}
+
+void TFrmSellChaXun::afterRefresh()
+{
+    Currency quantity, money;
+    for (int row = 0; row < ADOQuery1->recordCount(); ++row) {
+        stock::addMoney(quantity, Currency::fromVariant(ADOQuery1->value(row, QStringLiteral("Amount"))));
+        stock::addMoney(money, Currency::fromVariant(ADOQuery1->value(row, QStringLiteral("Moneyes"))));
+    }
+    SPNum->setText(QStringLiteral("数量：") + quantity.toString(2));
+    SPMoneys->setText(QStringLiteral("金额：") + money.toString(2));
+    rowChanged();
+}
+
+int TFrmSellChaXun::currentId() const
+{
+    return ADOQuery1->isActive() && !ADOQuery1->isEmpty() ? ADOQuery1->asInteger(QStringLiteral("InOutRecnum")) : 0;
+}
+
+RowCommands TFrmSellChaXun::commandsOfRow() const
+{
+    if (currentId() <= 0) return {};
+    return rowCommands(ADOQuery1->asInteger(QStringLiteral("InOutType")), ADOQuery1->asInteger(QStringLiteral("InOutFlags")),
+                       GetSysbaseValue(SysParam::SeparateApprovalStep) != 0, [](int r) { return HasRight(r); });
+}
+
+void TFrmSellChaXun::rowChanged()
+{
+    const RowCommands c = commandsOfRow();
+    BtnUpdate->setEnabled(c.edit);
+    BtnTequan->setEnabled(c.reprint);
+    mnCheck->setEnabled(c.approve);
+    mnTuihuo->setEnabled(c.returnGoods);
+    // the privileged edit is opened once its form is registered
+    mnEdit->setEnabled(c.privilegedEdit && HasLauncher(kPrivilegedEdit));
+    mnDel->setEnabled(c.remove);
+}
+
+void TFrmSellChaXun::showDetail()
+{
+    if (!HasRight(Right::SalesQueryDetail) || currentId() <= 0) return;
+    ShowDocumentDetail(currentId(), this);
+}
+
+bool TFrmSellChaXun::editRow()
+{
+    if (!commandsOfRow().edit) return false;
+    const int id = currentId();
+    if (ADOQuery1->asInteger(QStringLiteral("InOutType")) == 16) ShowSalesDocument(id, -1, 1, this);
+    else ShowSalesReturn(id, -1, 1, 0, this);
+    refresh();
+    return true;
+}
+
+void TFrmSellChaXun::returnRow()
+{
+    if (!commandsOfRow().returnGoods) return;
+    ShowSalesReturn(-1, 0, 1, currentId(), this);
+}
+
+void TFrmSellChaXun::approveRow()
+{
+    if (!commandsOfRow().approve) return;
+    ShowSalesApproval(currentId(), 0, 1, this);
+}
+
+void TFrmSellChaXun::privilegedEditRow()
+{
+    if (!commandsOfRow().privilegedEdit || !HasLauncher(kPrivilegedEdit)) return;
+    CallLauncher(kPrivilegedEdit, {currentId(), 1});
+}
+
+bool TFrmSellChaXun::reprintRow()
+{
+    if (currentId() <= 0) return false;
+    if (!HasRight(Right::SalesQueryPrivilegedPrint)) {
+        showHint(stocktext::NoRightPrint);
+        return false;
+    }
+    try {
+        return showStep(reprintSalesDocument(currentId(), stock::StockEnv::program(),
+                                             [this](int id) { return PrintStockDocument(id, PrintModePrint, QString(), this); }));
+    } catch (const std::exception& e) {
+        ReportStepFailure(e, formClassName(), QStringLiteral("BtnTequanClick"), stocktext::PrintFailed, hintCaption());
+    }
+    return false;
+}
+
+bool TFrmSellChaXun::deleteRow()
+{
+    const int id = currentId();
+    if (id <= 0) return false;
+    if (!HasRight(Right::SalesQueryPrivilegedDelete)) {
+        showHint(stocktext::NoRightDelete);
+        return false;
+    }
+    bool done = false;
+    try {
+        // the state as it stands now, not as the list read it
+        if (!showStep(checkSalesDelete(id, stock::StockEnv::program()))) return false;
+        if (!askQuestion(stocktext::DeleteQuestion)) return false;
+        done = showStep(deleteSalesDocument(id, stock::StockEnv::program()));
+    } catch (const std::exception& e) {
+        // a failed delete is shown; nothing of it remains
+        ReportStepFailure(e, formClassName(), QStringLiteral("mnDelClick"), salestext::DeleteFailed, hintCaption());
+    }
+    refresh();
+    return done;
+}
+
+bool TFrmSellChaXun::takeRow()
+{
+    if (currentId() <= 0) {
+        ShowMessage(salestext::PickNothing, hintCaption(), MsgIcon::Warning, MsgButtons::Ok, this);
+        return false;
+    }
+    picked_ = ADOQuery1->asString(QStringLiteral("InOutNo")).trimmed();
+    if (pickTarget_) *pickTarget_ = picked_;
+    closeWithResult(QDialog::Accepted);
+    return true;
+}
+
+void TFrmSellChaXun::togglePanel()
+{
+    const bool full = RzPanelShow->isVisible();
+    RzPanelShow->setVisible(!full);
+    RzToolButton5->setText(full ? QStringLiteral("查询") : QStringLiteral("全屏"));
+}
+
+QString SelectSalesDocument(int Mode, QWidget* parent)
+{
+    QString picked;
+    auto* f = new TFrmSellChaXun;
+    f->setPickerMode(Mode, &picked);
+    ShowFormModal(f, parent);
+    return picked;
+}

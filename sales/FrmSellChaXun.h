@@ -1,0 +1,98 @@
+// "销售查询": the lines of the sales outbound documents and sales returns with their received
+// and open amounts, under the filters of the sales documents. From a row it opens the
+// document for change (修改), its detail (单据详情), its approval (出库审核), a return of it
+// (销售退货) and the privileged edit (特权修改, once that form is registered), prints it again
+// (特权打印) and deletes an unapproved one with the reversal of its money (特权删除). As the
+// picker SelectSalesDocument it fixes filters by its mode and returns the number of the row
+// taken with 选中返回. The list stays empty until 查询.
+#pragma once
+
+#include "lists/ListFormBase.h"
+
+#include "SalesQuery.h"
+
+class DateEdit;
+class IdComboBox;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class TreeComboBox;
+
+class TFrmSellChaXun : public TListFormBase {
+    Q_OBJECT
+public:
+    explicit TFrmSellChaXun(QWidget* parent = nullptr);
+
+    // Turns the form into the picker of a mode (-1, 1, 2, 5, 100): its filters fixed and
+    // disabled, 选中返回 shown and 关闭 hidden; the number taken goes into picked as well.
+    void setPickerMode(int mode, QString* picked = nullptr);
+    // The number taken with 选中返回 (empty otherwise).
+    QString pickedNumber() const { return picked_; }
+
+    QAction* BtnUpdate;      // 修改
+    QAction* BtnDanju;       // 单据详情 (700903)
+    QAction* BtnTequan;      // 特权打印 (700902)
+    QAction* RzToolButton5;  // 全屏 / 查询
+    QLabel* SPNum;
+    QLabel* SPMoneys;
+    QMenu* PopupMenu1;
+    QAction* mnCheck;        // 出库审核
+    QAction* mnTuihuo;       // 销售退货
+    QAction* mnEdit;         // 特权修改
+    QAction* mnDel;          // 特权删除
+
+    QLineEdit *SelfCode, *GoodsName, *Model;
+    TreeComboBox* CBMGoodsType;
+    QComboBox* CBGoodsState;
+    IdComboBox *CMBStore, *CMBClientID, *CMBDepartID, *SellMan;
+    QComboBox* CBpenson;
+    QLineEdit *UserAddress, *UserTele, *UserName, *Note, *OldInOutNo, *Notes, *InOutNo, *CustomCode, *Invoice;
+    QComboBox *InOutType, *cmbMoney, *COMcheck, *YewuFlag, *CBHuifang, *CBHuifangResult;
+    QCheckBox* CBFenpi;      // 含分批原单
+    QCheckBox* CBZhidan;
+    QComboBox* CBDate;
+    DateEdit *InOutDate1, *InOutDate2;
+    QCheckBox* CBZhidan2;
+    QComboBox* CBDate2;
+    DateEdit *InOutDate3, *InOutDate4;
+    QPushButton* BtnChaxun;
+    QPushButton* BtnResult;      // 选中返回 (picker)
+    QPushButton* BtnCloseForm;   // 关闭 (list; object name BtnClose)
+
+    sales::SalesFilter filter() const;
+
+    // ---- what the commands run
+    bool query();
+    void showDetail();
+    bool editRow();
+    bool reprintRow();
+    bool deleteRow();
+    void returnRow();
+    void approveRow();
+    void privilegedEditRow();
+    bool takeRow();              // 选中返回
+    void togglePanel();
+
+protected:
+    ListQuery listQuery() override;
+    void afterRefresh() override;
+    void formShow() override;
+    void columnsChosen() override;
+
+private:
+    void rowChanged();
+    void hideCostColumns();
+    sales::RowCommands commandsOfRow() const;
+    int currentId() const;
+
+    bool receiptPicker_ = false;
+    QString picked_;
+    QString* pickTarget_ = nullptr;
+};
+
+// The sales query as a modal picker: the number of the document taken, empty otherwise.
+QString SelectSalesDocument(int Mode, QWidget* parent = nullptr);

@@ -1,0 +1,128 @@
+#include "SalesReversal.h"
+
+#include "SalesTexts.h"
+#include "StockTexts.h"
+
+#include "Numbering.h"
+#include "core/Currency.h"
+#include "db/Connection.h"
+#include "names/NumberingKinds.h"
+
+#include <QVector>
+
+namespace sales {
+
+namespace {
+
+// The receipts' source kind of a sales document.
+constexpr int ReceiptSourceKind = 12;
+
+struct Receipt {
+    int SyRecnum = 0;
+    QString DanJucode, CustomCode;
+    Currency HYMoney;
+    int DepartID = 0;
+};
+
+// Gives the member the stored value back and writes the journal row of it.
+void giveBackStoredValue(Connection& db, const Receipt& r, const QString& operatorId)
+{
+    SqlResult m = db.run(QStringLiteral("UPDATE CustomInfo SET DanMoneys = coalesce(DanMoneys, 0) + :x WHERE CustomCode = :c"
+                                        " RETURNING CustomID, DanMoneys - :x"),
+                         {{QStringLiteral(":x"), r.HYMoney.toVariant()}, {QStringLiteral(":c"), r.CustomCode}});
+    if (!m.next()) return;   // the member is gone: there is no balance to give back
+    const int member = m.value(0).toInt();
+    const Currency before = Currency::fromVariant(m.value(1));
+    const int journal = db.scalar(QStringLiteral("INSERT INTO CustomInfo_Xf (XFCode, XFtype, CustomID, XFDate, OldCzMoneys, CzMoneys,"
+                                                 " DepartID, JsrMan, Notes, InputMan) VALUES ('', 1, :m, getdate(), :old, :cz, :d,"
+                                                 " :op, :note, :op) RETURNING XFRecnum"),
+                                  {{QStringLiteral(":m"), member},
+                                   {QStringLiteral(":old"), before.toVariant()},
+                                   {QStringLiteral(":cz"), r.HYMoney.toVariant()},
+                                   {QStringLiteral(":d"), r.DepartID > 0 ? QVariant(r.DepartID) : QVariant()},
+                                   {QStringLiteral(":op"), operatorId},
+                                   {QStringLiteral(":note"), salestext::MemberBalanceBack}})
+                            .toInt();
+    QString code = GetDocumentNumber(NumberingKind::MemberRecharge, &db);
+    if (code.isEmpty()) code = QString::number(journal);
+    db.execute(QStringLiteral("UPDATE CustomInfo_Xf SET XFCode = :c WHERE XFRecnum = :r"),
+               {{QStringLiteral(":c"), code}, {QStringLiteral(":r"), journal}});
+}
+
+} // namespace
+
+StepResult checkSaleDeletable(Connection& db, const DeletedSale& sale)
+{
+    if (sale.InOutFlags & 4) return StepResult::refuse(stocktext::ApprovedNoDelete);
+    // 8 and 16: the superseded source of a batch split; 32: one of its parts
+    if (sale.InOutFlags & (8 | 16 | 32)) return StepResult::refuse(salestext::SplitNoDelete);
+    const QString no = sale.InOutNo.trimmed();
+    if (no.isEmpty()) return StepResult::done();
+    const QString prefix = no + QLatin1Char('-');
+    if (db.scalar(QStringLiteral("SELECT 1 FROM StoreGoodsInOut WHERE InOutType IN (16, 17)"
+                                 " AND left(InOutNo, length(:p)) = :p LIMIT 1"),
+                  {{QStringLiteral(":p"), prefix}})
+            .isValid())
+        return StepResult::refuse(salestext::SplitNoDelete);
+    if (db.scalar(QStringLiteral("SELECT 1 FROM StoreGoodsInOut WHERE InOutRecnum = :r AND SongHuoPdDate IS NOT NULL"
+                                 " UNION ALL SELECT 1 FROM CarDelivery WHERE InOutNo = :no AND DelClassID IN (0, 1)"
+                                 " AND DelFlag & 2 = 0 LIMIT 1"),
+                  {{QStringLiteral(":r"), sale.InOutRecnum}, {QStringLiteral(":no"), no}})
+            .isValid())
+        return StepResult::refuse(salestext::DispatchedNoDelete);
+    return StepResult::done();
+}
+
+void reverseSaleReceipts(Connection& db, const DeletedSale& sale, const QString& operatorId)
+{
+    const QString no = sale.InOutNo.trimmed();
+    if (no.isEmpty()) return;
+    // the receipts not reversed yet, their rows taken so that nothing changes them meanwhile
+    QVector<Receipt> receipts;
+    SqlResult r = db.run(QStringLiteral("SELECT f.SyRecnum, coalesce(f.DanJucode, ''), coalesce(f.CustomCode, ''),"
+                                        " coalesce(f.HYMoney, 0), coalesce(f.DepartID, 0) FROM FinSyInfo f"
+                                        " WHERE f.SyType = :t AND f.CarCode = :no AND coalesce(f.DanJucode, '') NOT LIKE '%HC'"
+                                        " AND NOT EXISTS (SELECT 1 FROM FinSyInfo x WHERE x.SyType = f.SyType"
+                                        " AND x.CarCode = f.CarCode AND x.DanJucode = coalesce(f.DanJucode, '') || 'HC')"
+                                        " ORDER BY f.SyRecnum FOR UPDATE OF f"),
+                         {{QStringLiteral(":t"), ReceiptSourceKind}, {QStringLiteral(":no"), no}});
+    while (r.next()) {
+        Receipt x;
+        x.SyRecnum = r.value(0).toInt();
+        x.DanJucode = r.value(1).toString().trimmed();
+        x.CustomCode = r.value(2).toString().trimmed();
+        x.HYMoney = Currency::fromVariant(r.value(3));
+        x.DepartID = r.value(4).toInt();
+        receipts.push_back(x);
+    }
+
+    for (const Receipt& x : receipts) {
+        db.execute(QStringLiteral("INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, UserName, ClientID,"
+                                  " DepartID, SyMan, InputMan, SyDate, Notes, SumMoneys, CashID, CashMoney, BankID, BankMoney,"
+                                  " BankID2, BankMoney2, BankID3, BankMoney3, HYMoney, DJQCodeList, DJQMoney, OnthName, OnthMoney,"
+                                  " ComeNote)"
+                                  " SELECT coalesce(DanJucode, '') || 'HC', SyInout, SyType, FixNum, CarCode, CustomCode, UserName,"
+                                  " ClientID, DepartID, SyMan, :op, getdate(), Notes, -SumMoneys, CashID, -CashMoney, BankID,"
+                                  " -BankMoney, BankID2, -BankMoney2, BankID3, -BankMoney3, -HYMoney, DJQCodeList, -DJQMoney,"
+                                  " OnthName, -OnthMoney, ComeNote FROM FinSyInfo WHERE SyRecnum = :id"),
+                   {{QStringLiteral(":op"), operatorId}, {QStringLiteral(":id"), x.SyRecnum}});
+        if (!x.CustomCode.isEmpty() && !x.HYMoney.isZero()) giveBackStoredValue(db, x, operatorId);
+        if (!x.DanJucode.isEmpty())
+            db.execute(QStringLiteral("UPDATE CashCouponInfo SET DjFlag = DjFlag & ~1, SyDate = NULL, SyDepartID = NULL,"
+                                      " SyDanCode = NULL WHERE SyDanCode = :doc AND DjFlag & 1 = 1"),
+                       {{QStringLiteral(":doc"), x.DanJucode}});
+    }
+
+    // the ledger rows of the receipts (the document's own posting is the engine's)
+    db.execute(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, YwMoney, SkMoney, InOutRecnum, InputDate, DataType,"
+                              " ZDMan, SFType, SFcode, SellMan, Note)"
+                              " SELECT c.DanCode || 'HC', c.ClientID, getdate(), -c.YwMoney, -c.SkMoney, c.InOutRecnum, getdate(),"
+                              " c.DataType, :op, c.SFType, c.SFcode, c.SellMan, c.Note FROM ClientYewu c"
+                              " WHERE c.DanCode = :no AND c.DataType <> :posting"
+                              " AND NOT EXISTS (SELECT 1 FROM ClientYewu x WHERE x.DanCode = c.DanCode || 'HC'"
+                              " AND x.DataType = c.DataType AND coalesce(x.SFcode, '') = coalesce(c.SFcode, ''))"
+                              " ORDER BY c.YwRecnum"),
+               {{QStringLiteral(":op"), operatorId}, {QStringLiteral(":no"), no}, {QStringLiteral(":posting"), salestext::PostingText}});
+}
+
+} // namespace sales

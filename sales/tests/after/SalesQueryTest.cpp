@@ -1,0 +1,312 @@
+// The sales query on a fresh database: the privileged delete with the reversal of the
+// document's receipts (the "HC" copies, the ledger, the member's stored value, the
+// vouchers), its refusals, the fixed filters of the picker's modes, the query form's main
+// path, and the return taken from the query that stays editing until it is saved.
+#include "StockFormsFixture.h"
+
+#include "FrmSellChaXun.h"
+#include "FrmSellTuiDan.h"
+#include "Launchers.h"
+#include "SalesAfterForms.h"
+#include "SalesDocument.h"
+#include "SalesOutForms.h"
+#include "SalesQuery.h"
+#include "SalesTexts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+Currency money(const char* text) { return Currency::parse(QString::fromLatin1(text)).value(); }
+} // namespace
+
+class SalesQueryTest : public StockFormsTest {
+protected:
+    void SetUp() override
+    {
+        StockFormsTest::SetUp();
+        if (HasFatalFailure()) return;
+        RegisterSalesOutForms();
+        RegisterSalesAfterForms();
+        for (const auto& [id, v] : {std::pair{27, 1}, {28, 0}, {30, 0}, {31, 0}, {32, 1}, {34, 0}, {20, 0}, {45, 0}, {18, 0}})
+            setParam(id, v);
+    }
+
+    // A sales document (type 16 or 17) of today with one line per quantity at 2.0, written
+    // directly; printed ones carry their "销售货款" posting. Its record number.
+    int document(const QString& no, int type, int flags, std::initializer_list<const char*> quantities = {"5"})
+    {
+        const int r = scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, StoreID, ClientID, SellMan,"
+                                            " ZDMan, DJMoneys) VALUES (:no, :t, :f, :s, :c, 'S01', 'admin', 0) RETURNING InOutRecnum"),
+                             {{QStringLiteral(":no"), no}, {QStringLiteral(":t"), type}, {QStringLiteral(":f"), flags},
+                              {QStringLiteral(":s"), store}, {QStringLiteral(":c"), customer}})
+                          .toInt();
+        for (const char* q : quantities)
+            sql(QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice)"
+                               " VALUES (:r, :g, '成品', CAST(:a AS numeric), 2)"),
+                {{QStringLiteral(":r"), r}, {QStringLiteral(":g"), brick}, {QStringLiteral(":a"), QString::fromLatin1(q)}});
+        sql(QStringLiteral("UPDATE StoreGoodsInOut SET DJMoneys = (SELECT sum(Amount * SalePrice) FROM StoreGoodsInOutDetail"
+                           " WHERE InOutRecnum = :r) WHERE InOutRecnum = :r"),
+            {{QStringLiteral(":r"), r}});
+        if (flags & 2)
+            sql(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, YwMoney, SkMoney, InOutRecnum, DataType, ZDMan)"
+                               " SELECT InOutNo, ClientID, localtimestamp, DJMoneys, 0, InOutRecnum, '销售货款', 'admin'"
+                               " FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
+                {{QStringLiteral(":r"), r}});
+        return r;
+    }
+    // A sales receipt of the document as the receipt form writes it, with its "销售收款" row.
+    void receipt(int rec, const QString& no, const QString& code, const char* sum, const char* cash, const char* hy,
+                 const char* djq, const QString& member = QString(), const QString& vouchers = QString())
+    {
+        sql(QStringLiteral("INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, ClientID, SyMan, InputMan,"
+                           " SyDate, SumMoneys, CashMoney, HYMoney, DJQCodeList, DJQMoney) VALUES (:code, 0, 12, :r, :no, :m, :c,"
+                           " 'S01', 'S01', localtimestamp, CAST(:sum AS numeric), CAST(:cash AS numeric), CAST(:hy AS numeric),"
+                           " :v, CAST(:djq AS numeric))"),
+            {{QStringLiteral(":code"), code}, {QStringLiteral(":r"), rec}, {QStringLiteral(":no"), no},
+             {QStringLiteral(":m"), member.isEmpty() ? QVariant() : QVariant(member)}, {QStringLiteral(":c"), customer},
+             {QStringLiteral(":sum"), QString::fromLatin1(sum)}, {QStringLiteral(":cash"), QString::fromLatin1(cash)},
+             {QStringLiteral(":hy"), QString::fromLatin1(hy)}, {QStringLiteral(":v"), vouchers},
+             {QStringLiteral(":djq"), QString::fromLatin1(djq)}});
+        sql(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, SkMoney, InOutRecnum, DataType, ZDMan, SFcode)"
+                           " VALUES (:no, :c, localtimestamp, CAST(:sum AS numeric), :r, '销售收款', 'S01', :code)"),
+            {{QStringLiteral(":no"), no}, {QStringLiteral(":c"), customer}, {QStringLiteral(":sum"), QString::fromLatin1(sum)},
+             {QStringLiteral(":r"), rec}, {QStringLiteral(":code"), code}});
+    }
+    Currency sum(const QString& statement, const QString& no)
+    {
+        return Currency::fromVariant(scalar(statement, {{QStringLiteral(":no"), no}, {QStringLiteral(":hc"), no + QStringLiteral("HC")}}));
+    }
+    bool exists(int rec)
+    {
+        return count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), rec}}) == 1;
+    }
+    // The numbers the form lists, each once, sorted.
+    static QStringList listed(TFrmSellChaXun& f)
+    {
+        QStringList numbers;
+        for (int row = 0; row < f.ADOQuery1->recordCount(); ++row) {
+            const QString n = f.ADOQuery1->value(row, QStringLiteral("InOutNo")).toString().trimmed();
+            if (!numbers.contains(n)) numbers << n;
+        }
+        numbers.sort();
+        return numbers;
+    }
+};
+
+TEST_F(SalesQueryTest, PrivilegedDeleteReversesReceiptsLedgerStoredValueAndVouchersOnce)
+{
+    loginAdmin();
+    const QString no = QStringLiteral("XS0001");
+    const int rec = document(no, 16, 1 | 2, {"5", "3"});
+    // member M01 had 100 and used 30 of it on the first receipt, with voucher Q1 (10)
+    sql(QStringLiteral("INSERT INTO CustomInfo (CustomCode, CustomName, DanMoneys) VALUES ('M01', '张三', 70)"));
+    sql(QStringLiteral("INSERT INTO CashCouponInfo (DjCode, Moneys, DjFlag, SyDate, SyDanCode) VALUES ('Q1', 10, 1, localtimestamp,"
+                       " 'SK0001'), ('Q2', 10, 1, localtimestamp, 'SK9999')"));
+    receipt(rec, no, QStringLiteral("SK0001"), "50", "10", "30", "10", QStringLiteral("M01"), QStringLiteral("Q1"));
+    receipt(rec, no, QStringLiteral("SK0002"), "6", "6", "0", "0");
+    // a receipt already taken back before: not taken back twice
+    receipt(rec, no, QStringLiteral("SK0003"), "4", "4", "0", "0");
+    sql(QStringLiteral("INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, SumMoneys, CashMoney)"
+                       " VALUES ('SK0003HC', 0, 12, :r, :no, -4, -4)"),
+        {{QStringLiteral(":r"), rec}, {QStringLiteral(":no"), no}});
+    sql(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, SkMoney, InOutRecnum, DataType, ZDMan, SFcode)"
+                       " VALUES ('XS0001HC', :c, localtimestamp, -4, :r, '销售收款', 'S01', 'SK0003')"),
+        {{QStringLiteral(":c"), customer}, {QStringLiteral(":r"), rec}});
+
+    ASSERT_TRUE(sales::deleteSalesDocument(rec, stock::StockEnv::program()).ok());
+
+    EXPECT_FALSE(exists(rec));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOutDetail WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), rec}}), 0);
+    // receipts: one copy each of the two not yet reversed, under the deleting operator
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM FinSyInfo WHERE CarCode = :no AND DanJucode LIKE '%HC'"),
+                    {{QStringLiteral(":no"), no}}),
+              3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT InputMan FROM FinSyInfo WHERE DanJucode = 'SK0001HC'")).toString(), QStringLiteral("admin"));
+    for (const char* column : {"SumMoneys", "CashMoney", "HYMoney", "DJQMoney"})
+        EXPECT_TRUE(sum(QStringLiteral("SELECT coalesce(sum(%1), 0) FROM FinSyInfo WHERE CarCode = :no").arg(QLatin1String(column)), no)
+                        .isZero())
+            << column;
+    // the ledger: the document's posting and its receipts cancel out
+    EXPECT_TRUE(sum(QStringLiteral("SELECT sum(YwMoney) FROM ClientYewu WHERE DanCode IN (:no, :hc)"), no).isZero());
+    EXPECT_TRUE(sum(QStringLiteral("SELECT sum(SkMoney) FROM ClientYewu WHERE DanCode IN (:no, :hc)"), no).isZero());
+    // the member has the stored value back, with its journal row; the voucher is usable again
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT DanMoneys FROM CustomInfo WHERE CustomCode = 'M01'"))), money("100"));
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT CzMoneys FROM CustomInfo_Xf WHERE Notes = :n"),
+                                           {{QStringLiteral(":n"), salestext::MemberBalanceBack}})),
+              money("30"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CashCouponInfo WHERE DjCode = 'Q1' AND DjFlag & 1 = 0 AND SyDanCode IS NULL")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT DjFlag FROM CashCouponInfo WHERE DjCode = 'Q2'")), 1);   // another receipt's
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_menu = '销售查询' AND c_remarks = '删除销售单号：XS0001'")), 1);
+}
+
+TEST_F(SalesQueryTest, PrivilegedDeleteRefusesWhatMustStay)
+{
+    loginAdmin();
+    struct Case {
+        const char* what;
+        int flags;
+        const QString refusal;
+        std::function<void(int rec)> also;
+    };
+    const Case cases[] = {
+        {"approved", 1 | 2 | 4, stocktext::ApprovedNoDelete, {}},
+        {"superseded by a batch split", 1 | 2 | 8 | 16, salestext::SplitNoDelete, {}},
+        {"a part of a batch split", 1 | 2 | 32, salestext::SplitNoDelete, {}},
+        {"with parts standing", 1 | 2, salestext::SplitNoDelete,
+         [this](int) { document(QStringLiteral("XS0100-1"), 16, 1 | 2 | 32); }},
+        {"dispatched", 1 | 2, salestext::DispatchedNoDelete,
+         [this](int rec) {
+             sql(QStringLiteral("UPDATE StoreGoodsInOut SET SongHuoPdDate = localtimestamp WHERE InOutRecnum = :r"),
+                 {{QStringLiteral(":r"), rec}});
+         }},
+        {"on a delivery trip", 1 | 2, salestext::DispatchedNoDelete,
+         [this](int) { sql(QStringLiteral("INSERT INTO CarDelivery (DelCode, DelClassID, InOutNo) VALUES ('PS01', 0, 'XS0100')")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sql(QStringLiteral("DELETE FROM CarDelivery"));
+        sql(QStringLiteral("DELETE FROM StoreGoodsInOut WHERE InOutNo LIKE 'XS0100%'"));
+        const int rec = document(QStringLiteral("XS0100"), 16, c.flags);
+        receipt(rec, QStringLiteral("XS0100"), QStringLiteral("SK0100"), "10", "10", "0", "0");
+        if (c.also) c.also(rec);
+        EXPECT_EQ(sales::checkSalesDelete(rec, stock::StockEnv::program()).message(), c.refusal);
+        EXPECT_EQ(sales::deleteSalesDocument(rec, stock::StockEnv::program()).message(), c.refusal);
+        EXPECT_TRUE(exists(rec));
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM FinSyInfo WHERE DanJucode LIKE '%HC'")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ClientYewu WHERE DanCode LIKE '%HC'")), 0);
+        sql(QStringLiteral("DELETE FROM FinSyInfo"));
+        sql(QStringLiteral("DELETE FROM ClientYewu"));
+    }
+}
+
+TEST_F(SalesQueryTest, PickerModesFixTheirFiltersAndOfferTheirDocuments)
+{
+    loginAdmin();
+    document(QStringLiteral("A-open"), 17, 1);                 // unprinted return
+    document(QStringLiteral("B-printed"), 16, 1 | 2);          // printed, unapproved, unpaid
+    document(QStringLiteral("C-approved"), 16, 1 | 2 | 4);
+    document(QStringLiteral("D-source"), 16, 1 | 2 | 8 | 16);  // superseded by a batch split
+    document(QStringLiteral("D-source-1"), 16, 1 | 2 | 32);    // a part of it
+    document(QStringLiteral("E-visited"), 16, 1 | 2 | 64);     // followed up
+
+    struct Case {
+        int mode;
+        int state, type, payment;
+        bool withSources;
+        QStringList offered;
+    };
+    const Case cases[] = {
+        {-1, 0, 0, 0, false, {"A-open", "B-printed", "C-approved", "D-source-1", "E-visited"}},
+        {1, 1, 0, 0, false, {"A-open", "B-printed", "D-source-1", "E-visited"}},
+        {2, 2, 1, 0, false, {"C-approved"}},
+        {5, 5, 1, 0, false, {"B-printed", "D-source-1", "E-visited"}},
+        {100, 4, 0, 3, true, {"B-printed", "C-approved", "D-source", "E-visited"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        TFrmSellChaXun f;
+        f.setPickerMode(c.mode);
+        open(f);
+        EXPECT_EQ(f.COMcheck->currentIndex(), c.state);
+        EXPECT_FALSE(f.COMcheck->isEnabled());
+        EXPECT_EQ(f.InOutType->currentIndex(), c.type);
+        EXPECT_EQ(f.InOutType->isEnabled(), c.type == 0);
+        EXPECT_EQ(f.cmbMoney->currentIndex(), c.payment);
+        EXPECT_EQ(f.cmbMoney->isEnabled(), c.payment == 0);
+        EXPECT_EQ(f.CBFenpi->isChecked(), c.withSources);
+        EXPECT_TRUE(f.BtnResult->isVisibleTo(&f));
+        EXPECT_FALSE(f.BtnCloseForm->isVisibleTo(&f));
+        ASSERT_TRUE(f.query());
+        EXPECT_EQ(listed(f), c.offered);
+    }
+
+    // the tab's filters of the split and the follow-up
+    TFrmSellChaXun f;
+    open(f);
+    struct Filter {
+        const char* what;
+        std::function<void()> set;
+        QStringList listed;
+    };
+    const Filter filters[] = {
+        {"split sources without 含分批原单", [&] { f.InOutType->setCurrentIndex(3); }, {}},
+        {"split sources", [&] { f.CBFenpi->setChecked(true); }, {"D-source"}},
+        {"split parts", [&] { f.CBFenpi->setChecked(false); f.InOutType->setCurrentIndex(4); }, {"D-source-1"}},
+        {"followed up", [&] { f.InOutType->setCurrentIndex(0); f.CBHuifang->setCurrentIndex(1); }, {"E-visited"}},
+    };
+    for (const Filter& x : filters) {
+        SCOPED_TRACE(x.what);
+        x.set();
+        ASSERT_TRUE(f.query());
+        EXPECT_EQ(listed(f), x.listed);
+    }
+}
+
+TEST_F(SalesQueryTest, TheQueryListsLinesDeletesARowAndThePickerReturnsANumber)
+{
+    loginAdmin();
+    EXPECT_TRUE(HasLauncher(QStringLiteral("SelectSalesDocument")));
+    const int rec = document(QStringLiteral("XS0200"), 16, 1 | 2, {"1", "2", "3"});
+    receipt(rec, QStringLiteral("XS0200"), QStringLiteral("SK0200"), "5", "5", "0", "0");
+
+    TFrmSellChaXun f;
+    open(f);
+    EXPECT_EQ(f.ADOQuery1->recordCount(), 0);   // nothing before 查询
+    f.BtnChaxun->click();
+    ASSERT_EQ(f.ADOQuery1->recordCount(), 3);
+    EXPECT_EQ(f.StatusCount->text(), QStringLiteral("合计：3条"));
+    EXPECT_EQ(f.SPNum->text(), QStringLiteral("数量：6.00"));
+    EXPECT_EQ(f.SPMoneys->text(), QStringLiteral("金额：12.00"));
+    EXPECT_TRUE(enabled(f, "BtnUpdate"));        // unapproved, parameter 32 = 1
+    EXPECT_TRUE(enabled(f, "mnCheck"));
+    EXPECT_FALSE(enabled(f, "mnTuihuo"));
+    EXPECT_FALSE(enabled(f, "mnEdit"));          // the privileged edit is not registered
+    EXPECT_TRUE(enabled(f, "mnDel"));
+
+    messages->answer(MsgResult::No);
+    trigger(f, "mnDel");
+    EXPECT_EQ(messages->last(), stocktext::DeleteQuestion);
+    EXPECT_TRUE(exists(rec));
+    messages->answer(MsgResult::Yes);
+    trigger(f, "mnDel");
+    EXPECT_FALSE(exists(rec));
+    EXPECT_EQ(f.ADOQuery1->recordCount(), 0);   // re-read
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT SumMoneys FROM FinSyInfo WHERE DanJucode = 'SK0200HC'"))), money("-5"));
+
+    // the picker: nothing listed yet, then the approved sale taken
+    document(QStringLiteral("XS0201"), 16, 1 | 2 | 4);
+    testsupport::ModalScript script;
+    onModal<TFrmSellChaXun>(script, [&](TFrmSellChaXun* p) {
+        p->BtnResult->click();
+        EXPECT_EQ(messages->last(), salestext::PickNothing);
+        p->BtnChaxun->click();
+        p->BtnResult->click();
+    });
+    EXPECT_EQ(CallLauncher(QStringLiteral("SelectSalesDocument"), {2}).toString(), QStringLiteral("XS0201"));
+    EXPECT_EQ(script.unexpected(), 0);
+}
+
+TEST_F(SalesQueryTest, AReturnTakenFromTheQueryStaysEditingUntilItIsSaved)
+{
+    loginAdmin();
+    const int sale = document(QStringLiteral("XS0300"), 16, 1 | 2 | 4, {"4"});
+    testsupport::ModalScript script;
+    onModal<TFrmSellTuiDan>(script, [&](TFrmSellTuiDan* f) {
+        EXPECT_TRUE(f->isEditing());
+        EXPECT_EQ(f->doc().lines().recordCount(), 1);
+        trigger(*f, "BtnCancel");
+        EXPECT_TRUE(f->isEditing());
+        EXPECT_TRUE(f->doc().lines().isEmpty());   // what was taken over is dropped
+        EXPECT_TRUE(f->takeSale(QStringLiteral("XS0300")));
+        trigger(*f, "BtnSave");
+        EXPECT_EQ(messages->last(), stocktext::SaveOk);
+        EXPECT_FALSE(f->isEditing());
+        f->closeNow();
+    });
+    CallLauncher(QStringLiteral("ShowSalesReturn"), {-1, 0, 1, sale});
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE InOutType = 17 AND TuiInOutNo = 'XS0300'")), 1);
+}
