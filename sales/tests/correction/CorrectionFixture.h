@@ -28,8 +28,19 @@ protected:
         other = scalar(QStringLiteral("INSERT INTO ClientInfo (ClientCode, ClientName, LeixingFlag) VALUES ('C02', '城西工地', 1)"
                                       " RETURNING ClientID"))
                     .toInt();
-        receive(brick, "1000");
-        receive(tile, "1000");
+        // enough of both for every sale of a test
+        for (int goods : {brick, tile}) {
+            const int r = scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, StoreID, SellMan)"
+                                                " VALUES ('QCM' || :g, 0, 0, :s, 'K01') RETURNING InOutRecnum"),
+                                 {{QStringLiteral(":g"), goods}, {QStringLiteral(":s"), store}})
+                              .toInt();
+            sql(QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice)"
+                               " VALUES (:r, :g, '成品', 1000, 0.3)"),
+                {{QStringLiteral(":r"), r}, {QStringLiteral(":g"), goods}});
+            sql(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 6, PrintDate = localtimestamp,"
+                               " CheckDate = localtimestamp WHERE InOutRecnum = :r"),
+                {{QStringLiteral(":r"), r}});
+        }
         loginAdmin();
     }
 

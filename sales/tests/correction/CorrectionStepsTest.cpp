@@ -247,6 +247,7 @@ TEST_F(CorrectionTest, TwoWorkstationsSplittingOneFamilyTakeTurnsForTheNumbers)
     struct Outcome {
         QStringList numbers;
         QString answer, error;
+        bool sawWaiter = false;   // (A) the other workstation waited for this one's lock
     };
     auto splitOn = [&](Connection& c, int rec) {
         SalesBatchSplit s(workstationEnv(c));
@@ -267,7 +268,9 @@ TEST_F(CorrectionTest, TwoWorkstationsSplittingOneFamilyTakeTurnsForTheNumbers)
             QString error;
             if (!conn.open(testsupport::TestDatabase::instance().settings(), &error)) throw DbError(DbError::NotConnected, error);
             Transaction t(conn);
-            o = splitOn(conn, partA);
+            const Outcome inner = splitOn(conn, partA);
+            o.numbers = inner.numbers;
+            o.answer = inner.answer;
             inside.set_value();
             // hold the numbers until B waits for them
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -277,6 +280,10 @@ TEST_F(CorrectionTest, TwoWorkstationsSplittingOneFamilyTakeTurnsForTheNumbers)
                               .toInt()
                           == 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            o.sawWaiter = conn.scalar(QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
+                                                     " WHERE NOT l.granted AND a.datname = current_database()"))
+                              .toInt()
+                          > 0;
             t.commit();
         } catch (const DbError& e) {
             o.error = e.message();
@@ -302,6 +309,7 @@ TEST_F(CorrectionTest, TwoWorkstationsSplittingOneFamilyTakeTurnsForTheNumbers)
     EXPECT_TRUE(rb.error.isEmpty()) << rb.error.toStdString();
     EXPECT_TRUE(ra.answer.isEmpty()) << ra.answer.toStdString();
     EXPECT_TRUE(rb.answer.isEmpty()) << rb.answer.toStdString();
+    EXPECT_TRUE(ra.sawWaiter);
     EXPECT_EQ(ra.numbers, (QStringList{no + QStringLiteral("-3"), no + QStringLiteral("-4")}));
     EXPECT_EQ(rb.numbers, (QStringList{no + QStringLiteral("-5"), no + QStringLiteral("-6")}));
     EXPECT_EQ(count(QStringLiteral("SELECT count(DISTINCT InOutNo) FROM StoreGoodsInOut WHERE InOutNo LIKE :n || '-%'"),
