@@ -111,4 +111,29 @@ inline const QString MemberBalanceBack = QStringLiteral("删单退回余额");
 // ---- the partner-ledger text of sales and returns
 inline const QString PostingText = QStringLiteral("销售货款");
 
+// ---- the privileged edit (销售特权修改)
+inline const QString PrivilegedEditMenu = QStringLiteral("销售特权修改");
+inline const QString PrivilegedEditNoDocument = QStringLiteral("该单号不存在！");
+inline const QString PrivilegedEditNoSalesman = QStringLiteral("请选择销售人员!");
+inline const QString PrivilegedEditOk = QStringLiteral("特权修改成功!");
+inline const QString PrivilegedEditFailed = QStringLiteral("特权修改出错！");
+// The log entry of a change of customer: number, then the old and the new customer's names.
+inline const QString LogCustomerChange = QStringLiteral("特权修改门店 销售单号：%1 原门店：%2 新门店：%3");
+
+// ---- the batch split (分批单)
+inline const QString SplitMenu = QStringLiteral("分批单");
+inline const QString SplitNotFound = QStringLiteral("该单号不存在或已经分批！");
+inline const QString SplitNoBatchStore = QStringLiteral("请选择本次库房！");
+inline const QString SplitNoRestStore = QStringLiteral("请选择剩余库房！");
+inline const QString SplitBatchZero = QStringLiteral("本次分批数量不能为0！");
+// A batch quantity below zero or above the line's quantity; the goods number follows.
+inline const QString SplitBatchOutOfRange = QStringLiteral("本次分批数量不能小于0，也不能大于原数量：");
+// Every line goes whole into this batch: the remainder would be a document without goods.
+inline const QString SplitNothingLeft = QStringLiteral("本次分批数量等于原单全部数量，剩余单没有商品，不需分批！");
+inline const QString SplitApproved = QStringLiteral("该单已审核，不能再分批操作!");
+inline const QString SplitNoRight = QStringLiteral("你没有权限分批！");
+inline const QString SplitOk = QStringLiteral("分批成功!新单号：");
+inline const QString SplitFailed = QStringLiteral("分批出错！");
+inline const QString LogSplit = QStringLiteral("执行分批 销售单号：");
+
 } // namespace salestext

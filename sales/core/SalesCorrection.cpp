@@ -1,0 +1,424 @@
+#include "SalesCorrection.h"
+
+#include "SalesTexts.h"
+#include "StockRules.h"
+
+#include "DataModule.h"
+#include "db/Connection.h"
+#include "lists/ListQuery.h"
+#include "names/Documents.h"
+#include "names/Rights.h"
+
+namespace sales {
+
+namespace {
+
+// The key class of the advisory lock that numbers the parts of one split family: two
+// workstations splitting members of one family take turns from the highest sub-number on.
+constexpr int kSplitFamilyLock = 0x53504C54;
+
+QVariant idOrNull(int id) { return id > 0 ? QVariant(id) : QVariant(); }
+QVariant textOrNull(const QString& s) { return s.trimmed().isEmpty() ? QVariant() : QVariant(s.trimmed()); }
+
+Currency moneyOf(const DataSet& ds, int row, const QString& field)
+{
+    const QVariant v = ds.value(row, field);
+    return v.isValid() && !v.isNull() ? Currency::fromVariant(v) : Currency();
+}
+
+// Computed line money Amount × SalePrice of every row.
+void fillMoneys(DataSet& ds)
+{
+    ds.addCalculatedField(QStringLiteral("Moneys"), FieldType::Money);
+    for (int row = 0; row < ds.recordCount(); ++row) {
+        const auto m = stock::lineMoney(moneyOf(ds, row, QStringLiteral("Amount")), moneyOf(ds, row, QStringLiteral("SalePrice")));
+        ds.setValue(row, QStringLiteral("Moneys"), m ? m->toVariant() : QVariant());
+    }
+    ds.first();
+}
+
+// Only the named columns of a line list are typed into.
+void openColumns(DataSet& ds, const QStringList& editable)
+{
+    for (int c = 0; c < ds.fieldCount(); ++c) ds.field(c).readOnly = !editable.contains(ds.field(c).name, Qt::CaseInsensitive);
+    ds.setEditable(true);
+}
+
+// An edit the grid left open goes into the list's memory (the list writes nowhere).
+void settle(DataSet& ds)
+{
+    if (ds.state() == DataSet::State::Edit || ds.state() == DataSet::State::Insert) ds.post();
+}
+
+SalesLineTotals lineTotals(const DataSet& ds)
+{
+    SalesLineTotals t;
+    t.count = ds.recordCount();
+    for (int row = 0; row < ds.recordCount(); ++row) {
+        t.quantity += moneyOf(ds, row, QStringLiteral("Amount"));
+        t.money += moneyOf(ds, row, QStringLiteral("Moneys"));
+    }
+    return t;
+}
+
+ListQuery scoped(ListQuery q)
+{
+    return q.departScope()
+        .storeScope()
+        .clientScope(DM_data ? DM_data->CustomerScope : DataScope::partners(PartnerKind::Customer))
+        .ownRecords(QStringLiteral("ZDMan"))
+        .orderBy(QStringLiteral("InOutRecnum"));
+}
+
+QString escapeLike(QString s)
+{
+    s.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    s.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    s.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return s;
+}
+
+} // namespace
+
+QString SalesStateText(const QDateTime& PrintDate, const QDateTime& CheckDate)
+{
+    if (CheckDate.isValid()) return ordertext::StateApproved;
+    if (PrintDate.isValid()) return ordertext::StatePrinted;
+    return ordertext::StateOpen;
+}
+
+// ---------------------------------------------------------------- privileged edit
+
+SalesPrivilegedEdit::SalesPrivilegedEdit(stock::StockEnv env)
+    : env_(std::move(env)), lines_(env_.db ? std::make_unique<DataSet>(*env_.db) : std::make_unique<DataSet>())
+{
+}
+
+StepResult SalesPrivilegedEdit::find(const QString& number, int& InOutRecnum) const
+{
+    InOutRecnum = 0;
+    const QString no = number.trimmed();
+    if (no.isEmpty()) return StepResult::refuse(salestext::PrivilegedEditNoDocument, QStringLiteral("InOutNoCode"));
+    ListQuery q(QStringLiteral("select InOutRecnum from StoreGoodsInOut where InOutFlags & %1 = 0 and InOutType in (%2, %3)")
+                    .arg(stockflag::SplitHidden)
+                    .arg(int(StockDocType::SalesOutbound))
+                    .arg(int(StockDocType::SalesReturn)));
+    q.equals(QStringLiteral("InOutNo"), no);
+    q = scoped(q);
+    const QVariant id = db().scalar(q.sql(), q.params());
+    if (!id.isValid() || id.isNull()) return StepResult::refuse(salestext::PrivilegedEditNoDocument, QStringLiteral("InOutNoCode"));
+    InOutRecnum = id.toInt();
+    return StepResult::done();
+}
+
+bool SalesPrivilegedEdit::load(int InOutRecnum)
+{
+    DataSet h(db());
+    h.open(QStringLiteral("SELECT * FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType IN (:s, :t)"),
+           {{QStringLiteral(":r"), InOutRecnum},
+            {QStringLiteral(":s"), int(StockDocType::SalesOutbound)},
+            {QStringLiteral(":t"), int(StockDocType::SalesReturn)}});
+    if (h.isEmpty()) return false;
+    PrivilegedEditHeader x;
+    x.InOutRecnum = h.asInteger(QStringLiteral("InOutRecnum"));
+    x.InOutType = h.asInteger(QStringLiteral("InOutType"));
+    x.InOutFlags = h.asInteger(QStringLiteral("InOutFlags"));
+    x.InOutNo = h.asString(QStringLiteral("InOutNo"));
+    x.InOutDate = h.asDateTime(QStringLiteral("InOutDate"));
+    x.ClientID = h.asInteger(QStringLiteral("ClientID"));
+    x.DepartID = h.asInteger(QStringLiteral("DepartID"));
+    x.SellMan = h.asString(QStringLiteral("SellMan"));
+    x.SellMan2 = h.asString(QStringLiteral("SellMan2"));
+    x.UserName = h.asString(QStringLiteral("UserName"));
+    x.UserTele = h.asString(QStringLiteral("UserTele"));
+    x.UserAddress = h.asString(QStringLiteral("UserAddress"));
+    x.Invoice = h.asString(QStringLiteral("Invoice"));
+    x.Introducer = h.asString(QStringLiteral("Introducer"));
+    x.Note = h.asString(QStringLiteral("Note"));
+    x.needsDelivery = (h.asInteger(QStringLiteral("YewuFlag")) & yewuflag::NeedsDelivery) != 0;
+    const QDateTime songhuo = h.asDateTime(QStringLiteral("SonghuoDate"));
+    if (x.needsDelivery && songhuo.isValid() && songhuo.date() >= QDate(1901, 1, 2)) x.SonghuoDate = songhuo;
+    if (!h.isNull(QStringLiteral("ReceMoneys"))) x.ReceMoneys = h.asCurrency(QStringLiteral("ReceMoneys"));
+    x.ZDMan = h.asString(QStringLiteral("ZDMan"));
+    x.PrintDate = h.asDateTime(QStringLiteral("PrintDate"));
+    x.CheckDate = h.asDateTime(QStringLiteral("CheckDate"));
+
+    lines_->open(QStringLiteral("SELECT a.MXRecNum, b.SelfCode, a.GoodsCode, b.ChucangCode, b.GoodsName, b.Model, b.Style, b.Unit,"
+                                " a.GoodsState, a.Amount, a.OldSalePrice, a.Discount, a.SalePrice, a.Notes"
+                                " FROM StoreGoodsInOutDetail a JOIN GoodsInfoList b ON b.GoodsCode = a.GoodsCode"
+                                " WHERE a.InOutRecnum = :r ORDER BY a.MXRecNum"),
+                 {{QStringLiteral(":r"), InOutRecnum}});
+    fillMoneys(*lines_);
+    openColumns(*lines_, {QStringLiteral("Notes")});
+    header_ = x;
+    loadedClient_ = x.ClientID;
+    return true;
+}
+
+SalesLineTotals SalesPrivilegedEdit::totals() const { return lineTotals(*lines_); }
+
+StepResult SalesPrivilegedEdit::save()
+{
+    if (header_.InOutRecnum <= 0) return StepResult::refuse(salestext::PrivilegedEditNoDocument, QStringLiteral("InOutNoCode"));
+    if (env_.hasRight && !env_.hasRight(int(Right::SalesPrivilegedEdit))) return StepResult::refuse(ordertext::NoRightEdit);
+    if (header_.SellMan.trimmed().isEmpty())
+        return StepResult::refuse(salestext::PrivilegedEditNoSalesman, QStringLiteral("CMBSellMan"));
+    if (header_.ClientID <= 0) return StepResult::refuse(ordertext::NoCustomer, QStringLiteral("CMBClientID"));
+    settle(*lines_);
+
+    Connection& c = db();
+    Transaction t(c);
+    // the row as it stands now: its number and customer, whatever the form read earlier
+    SqlResult row = c.run(QStringLiteral("SELECT InOutNo, coalesce(ClientID, 0) FROM StoreGoodsInOut"
+                                         " WHERE InOutRecnum = :r AND InOutType IN (:s, :t) FOR UPDATE"),
+                          {{QStringLiteral(":r"), header_.InOutRecnum},
+                           {QStringLiteral(":s"), int(StockDocType::SalesOutbound)},
+                           {QStringLiteral(":t"), int(StockDocType::SalesReturn)}});
+    if (!row.next()) return StepResult::refuse(salestext::PrivilegedEditNoDocument, QStringLiteral("InOutNoCode"));
+    const QString number = row.value(0).toString().trimmed();
+    const int oldClient = row.value(1).toInt();
+
+    const Currency received = header_.ReceMoneys.value_or(totals().money);
+    const bool delivery = header_.needsDelivery;
+    c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET ClientID = :client, DepartID = :depart, SellMan = :man, SellMan2 = :man2,"
+                             " UserName = :name, UserTele = :tele, UserAddress = :address, Invoice = :invoice,"
+                             " Introducer = :introducer, Note = :note, YewuFlag = :yewu, SonghuoDate = :songhuo,"
+                             " ReceMoneys = :received WHERE InOutRecnum = :r"),
+              {{QStringLiteral(":client"), header_.ClientID},
+               {QStringLiteral(":depart"), idOrNull(header_.DepartID)},
+               {QStringLiteral(":man"), header_.SellMan.trimmed()},
+               {QStringLiteral(":man2"), textOrNull(header_.SellMan2)},
+               {QStringLiteral(":name"), header_.UserName.trimmed()},
+               {QStringLiteral(":tele"), header_.UserTele.trimmed()},
+               {QStringLiteral(":address"), header_.UserAddress.trimmed()},
+               {QStringLiteral(":invoice"), header_.Invoice.trimmed()},
+               {QStringLiteral(":introducer"), header_.Introducer.trimmed()},
+               {QStringLiteral(":note"), header_.Note.trimmed()},
+               {QStringLiteral(":yewu"), delivery ? yewuflag::NeedsDelivery : 0},
+               {QStringLiteral(":songhuo"), delivery && header_.SonghuoDate.isValid() ? QVariant(header_.SonghuoDate) : QVariant()},
+               {QStringLiteral(":received"), received.toVariant()},
+               {QStringLiteral(":r"), header_.InOutRecnum}});
+    for (int i = 0; i < lines_->recordCount(); ++i)
+        c.execute(QStringLiteral("UPDATE StoreGoodsInOutDetail SET Notes = :n WHERE MXRecNum = :m AND InOutRecnum = :r"),
+                  {{QStringLiteral(":n"), lines_->value(i, QStringLiteral("Notes")).toString()},
+                   {QStringLiteral(":m"), lines_->value(i, QStringLiteral("MXRecNum")).toInt()},
+                   {QStringLiteral(":r"), header_.InOutRecnum}});
+
+    if (header_.ClientID != oldClient && !number.isEmpty()) {
+        // the document's own postings and the receipts booked against it, and nothing of
+        // another document that happens to carry the same number
+        const SqlParams p{{QStringLiteral(":client"), header_.ClientID},
+                          {QStringLiteral(":no"), number},
+                          {QStringLiteral(":r"), header_.InOutRecnum}};
+        c.execute(QStringLiteral("UPDATE ClientYewu SET ClientID = :client WHERE DanCode = :no AND InOutRecnum = :r"), p);
+        c.execute(QStringLiteral("UPDATE FinSyInfo SET ClientID = :client WHERE CarCode = :no AND FixNum = :r"), p);
+        if (env_.log) {
+            auto name = [&c](int id) {
+                const QVariant n = c.scalar(QStringLiteral("SELECT ClientName FROM ClientInfo WHERE ClientID = :c"), {{QStringLiteral(":c"), id}});
+                return n.isValid() && !n.isNull() ? n.toString().trimmed() : QString::number(id);
+            };
+            env_.log(salestext::PrivilegedEditMenu, salestext::LogCustomerChange.arg(number, oldClient > 0 ? name(oldClient) : QString(),
+                                                                                    name(header_.ClientID)));
+        }
+    }
+    t.commit();
+    loadedClient_ = header_.ClientID;
+    header_.ReceMoneys = received;
+    header_.InOutNo = number;
+    return StepResult::done();
+}
+
+// ---------------------------------------------------------------- batch split
+
+SalesBatchSplit::SalesBatchSplit(stock::StockEnv env)
+    : env_(std::move(env)), lines_(env_.db ? std::make_unique<DataSet>(*env_.db) : std::make_unique<DataSet>())
+{
+}
+
+QString SalesBatchSplit::familyBase(const QString& number)
+{
+    const QString no = number.trimmed();
+    const int dash = no.indexOf(QLatin1Char('-'));
+    return dash < 0 ? no : no.left(dash);
+}
+
+StepResult SalesBatchSplit::find(const QString& number, int& InOutRecnum) const
+{
+    InOutRecnum = 0;
+    const QString no = number.trimmed();
+    if (no.isEmpty()) return StepResult::refuse(salestext::SplitNotFound, QStringLiteral("InOutNoCode"));
+    ListQuery q(QStringLiteral("select InOutRecnum from StoreGoodsInOut where InOutFlags & %1 = 0 and InOutType = %2"
+                               " and InOutFlags & %3 = %4")
+                    .arg(stockflag::SplitSuperseded | stockflag::SplitHidden)
+                    .arg(int(StockDocType::SalesOutbound))
+                    .arg(stockflag::Printed | stockflag::Approved)
+                    .arg(stockflag::Printed));
+    q.equals(QStringLiteral("InOutNo"), no);
+    q = scoped(q);
+    const QVariant id = db().scalar(q.sql(), q.params());
+    if (!id.isValid() || id.isNull()) return StepResult::refuse(salestext::SplitNotFound, QStringLiteral("InOutNoCode"));
+    InOutRecnum = id.toInt();
+    return StepResult::done();
+}
+
+bool SalesBatchSplit::load(int InOutRecnum)
+{
+    DataSet h(db());
+    h.open(QStringLiteral("SELECT * FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType = :t"),
+           {{QStringLiteral(":r"), InOutRecnum}, {QStringLiteral(":t"), int(StockDocType::SalesOutbound)}});
+    if (h.isEmpty()) return false;
+    SplitSource s;
+    s.InOutRecnum = h.asInteger(QStringLiteral("InOutRecnum"));
+    s.InOutNo = h.asString(QStringLiteral("InOutNo"));
+    s.InOutFlags = h.asInteger(QStringLiteral("InOutFlags"));
+    s.InOutDate = h.asDateTime(QStringLiteral("InOutDate"));
+    s.StoreID = h.asInteger(QStringLiteral("StoreID"));
+    s.ClientID = h.asInteger(QStringLiteral("ClientID"));
+    s.DepartID = h.asInteger(QStringLiteral("DepartID"));
+    s.SellMan = h.asString(QStringLiteral("SellMan"));
+    s.SellMan2 = h.asString(QStringLiteral("SellMan2"));
+    s.UserName = h.asString(QStringLiteral("UserName"));
+    s.UserTele = h.asString(QStringLiteral("UserTele"));
+    s.UserAddress = h.asString(QStringLiteral("UserAddress"));
+    s.Note = h.asString(QStringLiteral("Note"));
+    s.YewuFlag = h.asInteger(QStringLiteral("YewuFlag"));
+    const QDateTime songhuo = h.asDateTime(QStringLiteral("SonghuoDate"));
+    if (songhuo.isValid() && songhuo.date() >= QDate(1901, 1, 2)) s.SonghuoDate = songhuo;
+    s.DJMoneys = h.asCurrency(QStringLiteral("DJMoneys"));
+    s.ZDMan = h.asString(QStringLiteral("ZDMan"));
+    s.PrintDate = h.asDateTime(QStringLiteral("PrintDate"));
+    s.CheckDate = h.asDateTime(QStringLiteral("CheckDate"));
+
+    lines_->open(QStringLiteral("SELECT b.SelfCode, b.ChucangCode, b.GoodsName, b.Model, b.Style, b.Unit, a.GoodsState,"
+                                " a.Amount, a.SalePrice, a.Discount, a.OldSalePrice, a.CBPrice, a.BCAmount, a.Notes,"
+                                " a.GoodsCode, a.MXRecNum"
+                                " FROM StoreGoodsInOutDetail a JOIN GoodsInfoList b ON b.GoodsCode = a.GoodsCode"
+                                " WHERE a.InOutRecnum = :r ORDER BY a.MXRecNum"),
+                 {{QStringLiteral(":r"), InOutRecnum}});
+    fillMoneys(*lines_);
+    openColumns(*lines_, {QStringLiteral("BCAmount"), QStringLiteral("Notes")});
+    source_ = s;
+    newNumbers_.clear();
+    return true;
+}
+
+SalesLineTotals SalesBatchSplit::totals() const { return lineTotals(*lines_); }
+
+StepResult SalesBatchSplit::save(const SplitPartInput& batch, const SplitPartInput& rest)
+{
+    newNumbers_.clear();
+    if (source_.InOutRecnum <= 0) return StepResult::refuse(salestext::SplitNotFound, QStringLiteral("InOutNoCode"));
+    if (env_.hasRight && !env_.hasRight(int(Right::SalesBatchSplit))) return StepResult::refuse(salestext::SplitNoRight);
+    if (batch.StoreID <= 0) return StepResult::refuse(salestext::SplitNoBatchStore, QStringLiteral("CMBStore1"));
+    if (rest.StoreID <= 0) return StepResult::refuse(salestext::SplitNoRestStore, QStringLiteral("CMBStore2"));
+    settle(*lines_);
+
+    DataSet& l = *lines_;
+    Currency batchTotal, restTotal, batchMoney;
+    for (int row = 0; row < l.recordCount(); ++row) {
+        const Currency bc = moneyOf(l, row, QStringLiteral("BCAmount"));
+        batchTotal += bc;
+        restTotal += moneyOf(l, row, QStringLiteral("Amount")) - bc;
+    }
+    if (batchTotal.isZero()) return StepResult::refuse(salestext::SplitBatchZero, QStringLiteral("DBGrid1"));
+    for (int row = 0; row < l.recordCount(); ++row) {
+        const Currency bc = moneyOf(l, row, QStringLiteral("BCAmount"));
+        const auto money = stock::lineMoney(bc, moneyOf(l, row, QStringLiteral("SalePrice")));
+        if (bc.isNegative() || bc > moneyOf(l, row, QStringLiteral("Amount")) || !money) {
+            l.setCurrentRow(row);
+            return StepResult::refuse(salestext::SplitBatchOutOfRange + l.value(row, QStringLiteral("SelfCode")).toString().trimmed(),
+                                      QStringLiteral("DBGrid1"));
+        }
+        batchMoney += *money;
+    }
+    if (restTotal.isZero()) return StepResult::refuse(salestext::SplitNothingLeft, QStringLiteral("DBGrid1"));
+
+    Connection& c = db();
+    Transaction t(c);
+    // the sale as it stands now: another workstation may have approved or split it
+    SqlResult row = c.run(QStringLiteral("SELECT InOutNo, InOutFlags, DJMoneys FROM StoreGoodsInOut"
+                                         " WHERE InOutRecnum = :r AND InOutType = :t FOR UPDATE"),
+                          {{QStringLiteral(":r"), source_.InOutRecnum}, {QStringLiteral(":t"), int(StockDocType::SalesOutbound)}});
+    if (!row.next()) return StepResult::refuse(salestext::SplitNotFound, QStringLiteral("InOutNoCode"));
+    const QString number = row.value(0).toString().trimmed();
+    const int flags = row.value(1).toInt();
+    const Currency saleMoney = Currency::fromVariant(row.value(2));
+    if (flags & stockflag::Approved) return StepResult::refuse(salestext::SplitApproved);
+    if ((flags & (stockflag::SplitSuperseded | stockflag::SplitHidden)) || !(flags & stockflag::Printed) || number.isEmpty())
+        return StepResult::refuse(salestext::SplitNotFound, QStringLiteral("InOutNoCode"));
+
+    // one family numbers one split at a time, from the highest sub-number stored
+    const QString base = familyBase(number);
+    c.run(QStringLiteral("SELECT pg_advisory_xact_lock(:k, hashtext(:base))"),
+             {{QStringLiteral(":k"), kSplitFamilyLock}, {QStringLiteral(":base"), base}});
+    const int highest = c.scalar(QStringLiteral("SELECT coalesce(max(CASE WHEN s ~ '^[0-9]{1,9}$' THEN s::integer END), 0)"
+                                                " FROM (SELECT substring(InOutNo FROM char_length(:base) + 2) AS s"
+                                                " FROM StoreGoodsInOut WHERE InOutNo LIKE :pattern) x"),
+                                 {{QStringLiteral(":base"), base}, {QStringLiteral(":pattern"), escapeLike(base) + QStringLiteral("-%")}})
+                            .toInt();
+    const QString first = base + QLatin1Char('-') + QString::number(highest + 1);
+    const QString second = base + QLatin1Char('-') + QString::number(highest + 2);
+
+    const int partFlags = flags | stockflag::SplitPart;
+    const int batchPart = insertPart(batch, first, partFlags, batchMoney);
+    for (int i = 0; i < l.recordCount(); ++i) {
+        const Currency bc = moneyOf(l, i, QStringLiteral("BCAmount"));
+        if (bc > Currency()) insertLine(batchPart, i, bc);
+    }
+    const int restPart = insertPart(rest, second, partFlags, saleMoney - batchMoney);
+    for (int i = 0; i < l.recordCount(); ++i) {
+        const Currency left = moneyOf(l, i, QStringLiteral("Amount")) - moneyOf(l, i, QStringLiteral("BCAmount"));
+        if (left > Currency()) insertLine(restPart, i, left);
+    }
+    const int superseded = c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | :hide"
+                                                    " WHERE InOutRecnum = :r AND InOutFlags & :hide = 0 AND InOutFlags & :state = :printed"),
+                                     {{QStringLiteral(":hide"), stockflag::SplitSuperseded | stockflag::SplitHidden},
+                                      {QStringLiteral(":r"), source_.InOutRecnum},
+                                      {QStringLiteral(":state"), stockflag::Printed | stockflag::Approved},
+                                      {QStringLiteral(":printed"), stockflag::Printed}});
+    if (superseded != 1) throw DbError(DbError::Statement, QStringLiteral("the sale being split changed state"));
+    if (env_.log) env_.log(salestext::SplitMenu, salestext::LogSplit + number);
+    t.commit();
+    newNumbers_ = {first, second};
+    return StepResult::done();
+}
+
+int SalesBatchSplit::insertPart(const SplitPartInput& part, const QString& number, int flags, Currency amount)
+{
+    const bool delivery = part.needsDelivery;
+    return db()
+        .scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, InOutDate, StoreID, ClientID, DepartID,"
+                               " SellMan, SellMan2, CustomCode, CustomID, Invoice, OldInOutNo, PrintMan, PrintDate, PrintNum,"
+                               " UserName, UserTele, UserAddress, YewuFlag, SonghuoDate, Note, DJMoneys, ZDMan)"
+                               " SELECT :no, InOutType, :flags, InOutDate, :store, ClientID, DepartID, SellMan, SellMan2,"
+                               " CustomCode, CustomID, Invoice, OldInOutNo, PrintMan, PrintDate, PrintNum, UserName, UserTele,"
+                               " UserAddress, :yewu, :songhuo, :note, :money, :op"
+                               " FROM StoreGoodsInOut WHERE InOutRecnum = :r RETURNING InOutRecnum"),
+                {{QStringLiteral(":no"), number},
+                 {QStringLiteral(":flags"), flags},
+                 {QStringLiteral(":store"), part.StoreID},
+                 {QStringLiteral(":yewu"), delivery ? yewuflag::NeedsDelivery : 0},
+                 {QStringLiteral(":songhuo"), delivery && part.SonghuoDate.isValid() ? QVariant(part.SonghuoDate) : QVariant()},
+                 {QStringLiteral(":note"), part.Note.trimmed()},
+                 {QStringLiteral(":money"), amount.toVariant()},
+                 {QStringLiteral(":op"), env_.operatorId},
+                 {QStringLiteral(":r"), source_.InOutRecnum}})
+        .toInt();
+}
+
+void SalesBatchSplit::insertLine(int part, int row, Currency amount)
+{
+    // goods, state and prices from the sale's own line; quantity and note from the list
+    const int n = db().execute(QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice,"
+                                              " Notes, CBPrice, OldSalePrice, Discount)"
+                                              " SELECT :part, GoodsCode, GoodsState, :amount, SalePrice, :notes, CBPrice, OldSalePrice,"
+                                              " Discount FROM StoreGoodsInOutDetail WHERE MXRecNum = :m AND InOutRecnum = :r"),
+                               {{QStringLiteral(":part"), part},
+                                {QStringLiteral(":amount"), amount.toVariant()},
+                                {QStringLiteral(":notes"), lines_->value(row, QStringLiteral("Notes")).toString()},
+                                {QStringLiteral(":m"), lines_->value(row, QStringLiteral("MXRecNum")).toInt()},
+                                {QStringLiteral(":r"), source_.InOutRecnum}});
+    if (n != 1) throw DbError(DbError::Statement, QStringLiteral("a line of the sale being split is gone"));
+}
+
+} // namespace sales

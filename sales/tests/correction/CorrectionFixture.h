@@ -1,0 +1,97 @@
+// The sales corrections on a fresh database: the stock forms' fixture (warehouse, customer,
+// salesman S01, bricks and tiles in stock, the administrator logged in) with a second
+// customer, and printed sales made through the sales engine.
+#pragma once
+
+#include "StockFormsFixture.h"
+
+#include "SalesCorrection.h"
+#include "SalesCorrectionForms.h"
+#include "SalesDocument.h"
+#include "SalesTexts.h"
+
+#include <utility>
+#include <vector>
+
+inline Currency amount(const char* text) { return Currency::parse(QString::fromLatin1(text)).value(); }
+
+class CorrectionTest : public StockFormsTest {
+protected:
+    void SetUp() override
+    {
+        StockFormsTest::SetUp();
+        if (HasFatalFailure()) return;
+        RegisterSalesCorrectionForms();
+        // print and approval apart, the ledger at print, no receipt form, list prices
+        for (const auto& [id, v] : {std::pair{27, 1}, {28, 0}, {30, 0}, {31, 0}, {32, 1}, {34, 0}, {20, 0}, {45, 0}, {18, 0}})
+            setParam(id, v);
+        other = scalar(QStringLiteral("INSERT INTO ClientInfo (ClientCode, ClientName, LeixingFlag) VALUES ('C02', '城西工地', 1)"
+                                      " RETURNING ClientID"))
+                    .toInt();
+        // enough of both for every sale of a test
+        for (int goods : {brick, tile}) {
+            const int r = scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, StoreID, SellMan)"
+                                                " VALUES ('QCM' || :g, 0, 0, :s, 'K01') RETURNING InOutRecnum"),
+                                 {{QStringLiteral(":g"), goods}, {QStringLiteral(":s"), store}})
+                              .toInt();
+            sql(QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice)"
+                               " VALUES (:r, :g, '成品', 1000, 0.3)"),
+                {{QStringLiteral(":r"), r}, {QStringLiteral(":g"), goods}});
+            sql(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 6, PrintDate = localtimestamp,"
+                               " CheckDate = localtimestamp WHERE InOutRecnum = :r"),
+                {{QStringLiteral(":r"), r}});
+        }
+        loginAdmin();
+    }
+
+    // A printed sale of bricks and tiles (goods code, quantity) at 0.5 each; its record.
+    int printedSale(const std::vector<std::pair<QString, const char*>>& lines, Connection* c = nullptr)
+    {
+        stock::StockEnv e = stock::StockEnv::program();
+        if (c) e.db = c;
+        sales::SalesDocument d(e);
+        d.startNew();
+        d.header().StoreID = store;
+        d.header().ClientID = customer;
+        d.header().SellMan = QString::fromLatin1(Salesman);
+        for (const auto& [code, qty] : lines) {
+            const StepResult r = d.putLine({code, QStringLiteral("成品"), QString::fromLatin1(qty), QStringLiteral("0.5"), QString(), {}});
+            EXPECT_TRUE(r.ok()) << r.message().toStdString();
+        }
+        const StepResult saved = d.save();
+        EXPECT_TRUE(saved.ok()) << saved.message().toStdString();
+        const StepResult printed = d.print();
+        EXPECT_TRUE(printed.ok()) << printed.message().toStdString();
+        return d.header().InOutRecnum;
+    }
+    QVariant header(int recnum, const char* column)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM StoreGoodsInOut WHERE InOutRecnum = :r").arg(QLatin1String(column)),
+                      {{QStringLiteral(":r"), recnum}});
+    }
+    QString number(int recnum) { return header(recnum, "InOutNo").toString(); }
+    int recordOf(const QString& no)
+    {
+        return scalar(QStringLiteral("SELECT InOutRecnum FROM StoreGoodsInOut WHERE InOutNo = :n AND InOutType = 16"),
+                      {{QStringLiteral(":n"), no}})
+            .toInt();
+    }
+    // The quantities of a document's lines, in line order.
+    QStringList quantities(int recnum)
+    {
+        QStringList q;
+        SqlResult r = db().run(QStringLiteral("SELECT Amount FROM StoreGoodsInOutDetail WHERE InOutRecnum = :r ORDER BY MXRecNum"),
+                               {{QStringLiteral(":r"), recnum}});
+        while (r.next()) q << Currency::fromVariant(r.value(0)).toString(0);
+        return q;
+    }
+    int logged(const QString& menu, const QString& remarkStart)
+    {
+        return count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_menu = :m AND c_remarks LIKE :r || '%'"),
+                     {{QStringLiteral(":m"), menu}, {QStringLiteral(":r"), remarkStart}});
+    }
+
+    static void expectDone(const StepResult& r) { EXPECT_TRUE(r.ok()) << r.message().toStdString(); }
+
+    int other = 0;   // the second customer
+};

@@ -1,0 +1,318 @@
+// The steps of the privileged edit and the batch split: a new customer takes the document's
+// ledger and receipt rows and nothing else, the edit leaves state and commissions alone; a
+// split accepts batch quantities between zero and the sold quantity only, numbers its parts
+// in the family, one workstation at a time, and its parts are approved like any sale.
+#include "CorrectionFixture.h"
+
+#include "SalesApproval.h"
+#include "names/Documents.h"
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+using namespace sales;
+
+TEST_F(CorrectionTest, ANewCustomerTakesTheDocumentsLedgerAndReceiptsAndNothingElse)
+{
+    const int sale = printedSale({{QStringLiteral("B01"), "10"}});
+    const QString no = number(sale);
+    ASSERT_EQ(count(QStringLiteral("SELECT count(*) FROM ClientYewu WHERE DanCode = :n AND DataType = '销售货款'"), {{QStringLiteral(":n"), no}}), 1);
+    // a receipt booked against the sale, and rows of another record that carry the same number
+    for (int fix : {sale, sale + 1000}) {
+        sql(QStringLiteral("INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, ClientID, SumMoneys)"
+                           " VALUES ('SK' || :f, 0, 12, :f, :n, :c, 5)"),
+            {{QStringLiteral(":f"), fix}, {QStringLiteral(":n"), no}, {QStringLiteral(":c"), customer}});
+        sql(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, SkMoney, InOutRecnum, DataType) VALUES (:n, :c, 5, :f, '销售收款')"),
+            {{QStringLiteral(":f"), fix}, {QStringLiteral(":n"), no}, {QStringLiteral(":c"), customer}});
+    }
+    sql(QStringLiteral("UPDATE StoreGoodsInOutDetail SET TcMoney = 1.25 WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), sale}});
+    const int flags = header(sale, "InOutFlags").toInt();
+    auto moved = [&](const char* table, const char* number, const char* record) {
+        return count(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = :n AND %3 = :r AND ClientID = :c")
+                         .arg(QLatin1String(table), QLatin1String(number), QLatin1String(record)),
+                     {{QStringLiteral(":n"), no}, {QStringLiteral(":r"), sale}, {QStringLiteral(":c"), other}});
+    };
+    auto onOther = [&] {
+        return count(QStringLiteral("SELECT (SELECT count(*) FROM ClientYewu WHERE ClientID = :c)"
+                                    " + (SELECT count(*) FROM FinSyInfo WHERE ClientID = :c)"),
+                     {{QStringLiteral(":c"), other}});
+    };
+
+    // a note and new salesmen move nothing and recompute no commission
+    SalesPrivilegedEdit edit;
+    ASSERT_TRUE(edit.load(sale));
+    edit.header().Note = QStringLiteral("改备注");
+    edit.header().SellMan2 = QString::fromLatin1(Keeper);
+    edit.lines().setValue(0, QStringLiteral("Notes"), QStringLiteral("第一行"));
+    expectDone(edit.save());
+    EXPECT_EQ(onOther(), 0);
+    EXPECT_EQ(header(sale, "Note").toString(), QStringLiteral("改备注"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Notes FROM StoreGoodsInOutDetail WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), sale}}).toString(),
+              QStringLiteral("第一行"));
+
+    // another customer: the sale's posting and receipt follow, the other record's rows stay
+    ASSERT_TRUE(edit.load(sale));
+    edit.header().ClientID = other;
+    expectDone(edit.save());
+    EXPECT_EQ(header(sale, "ClientID").toInt(), other);
+    EXPECT_EQ(moved("ClientYewu", "DanCode", "InOutRecnum"), 2);   // 销售货款 and 销售收款
+    EXPECT_EQ(moved("FinSyInfo", "CarCode", "FixNum"), 1);
+    EXPECT_EQ(onOther(), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ClientYewu WHERE InOutRecnum = :f AND ClientID = :c"),
+                    {{QStringLiteral(":f"), sale + 1000}, {QStringLiteral(":c"), customer}}),
+              1);
+    EXPECT_EQ(logged(salestext::PrivilegedEditMenu, QStringLiteral("特权修改门店 销售单号：") + no), 1);
+    // state and commissions as they were
+    EXPECT_EQ(header(sale, "InOutFlags").toInt(), flags);
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT TcMoney FROM StoreGoodsInOutDetail WHERE InOutRecnum = :r"),
+                                           {{QStringLiteral(":r"), sale}})),
+              amount("1.25"));
+}
+
+TEST_F(CorrectionTest, TheEditStoresTheAmountReceivedAndTheDeliveryAndRefusesWithoutSalesmanOrCustomer)
+{
+    const int sale = printedSale({{QStringLiteral("B01"), "10"}});   // total 5
+    struct Case {
+        const char* what;
+        std::optional<Currency> received;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"an empty box stores the lines' total", std::nullopt, "5"},
+        {"zero stays zero", amount("0"), "0"},
+        {"an amount is stored", amount("3.5"), "3.5"},
+    };
+    SalesPrivilegedEdit edit;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(edit.load(sale));
+        edit.header().ReceMoneys = c.received;
+        edit.header().needsDelivery = true;
+        edit.header().SonghuoDate = QDateTime(QDate(2026, 5, 1), QTime(9, 30));
+        expectDone(edit.save());
+        EXPECT_EQ(Currency::fromVariant(header(sale, "ReceMoneys")), amount(c.stored));
+        EXPECT_EQ(header(sale, "YewuFlag").toInt(), yewuflag::NeedsDelivery);
+        EXPECT_EQ(header(sale, "SonghuoDate").toDateTime(), QDateTime(QDate(2026, 5, 1), QTime(9, 30)));
+    }
+    // unticking the delivery clears date and flag
+    ASSERT_TRUE(edit.load(sale));
+    edit.header().needsDelivery = false;
+    expectDone(edit.save());
+    EXPECT_EQ(header(sale, "YewuFlag").toInt(), 0);
+    EXPECT_TRUE(header(sale, "SonghuoDate").isNull());
+
+    // refusals write nothing
+    ASSERT_TRUE(edit.load(sale));
+    edit.header().Note = QStringLiteral("不该写入");
+    edit.header().SellMan.clear();
+    EXPECT_EQ(edit.save().message(), salestext::PrivilegedEditNoSalesman);
+    edit.header().SellMan = QString::fromLatin1(Salesman);
+    edit.header().ClientID = 0;
+    EXPECT_EQ(edit.save().message(), ordertext::NoCustomer);
+    EXPECT_NE(header(sale, "Note").toString(), QStringLiteral("不该写入"));
+}
+
+// ---------------------------------------------------------------- batch split
+
+TEST_F(CorrectionTest, BatchQuantitiesMustLieBetweenZeroAndTheSoldQuantity)
+{
+    struct Case {
+        const char* what;
+        const char* brick;   // batch quantity of the brick line (sold 10)
+        const char* tile;    // of the tile line (sold 5)
+        QString refusal;     // empty: split
+        QStringList batch, rest;
+    };
+    const Case cases[] = {
+        {"nothing in this batch", "0", "0", salestext::SplitBatchZero, {}, {}},
+        {"part of a line", "4", "0", QString(), {QStringLiteral("4")}, {QStringLiteral("6"), QStringLiteral("5")}},
+        {"a whole line", "10", "2", QString(), {QStringLiteral("10"), QStringLiteral("2")}, {QStringLiteral("3")}},
+        {"every line whole", "10", "5", salestext::SplitNothingLeft, {}, {}},
+        {"above the sold quantity", "11", "0", salestext::SplitBatchOutOfRange + QStringLiteral("B01"), {}, {}},
+        {"negative", "-1", "3", salestext::SplitBatchOutOfRange + QStringLiteral("B01"), {}, {}},
+        {"summing to zero", "2", "-2", salestext::SplitBatchZero, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int sale = printedSale({{QStringLiteral("B01"), "10"}, {QStringLiteral("B02"), "5"}});
+        const int flags = header(sale, "InOutFlags").toInt();
+        const int documents = count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut"));
+        SalesBatchSplit split;
+        ASSERT_TRUE(split.load(sale));
+        split.lines().setValue(0, QStringLiteral("BCAmount"), amount(c.brick).toVariant());
+        split.lines().setValue(1, QStringLiteral("BCAmount"), amount(c.tile).toVariant());
+        SplitPartInput batch{store, true, QDateTime(QDate(2026, 6, 1), QTime(8, 0)), QStringLiteral("第一车")};
+        SplitPartInput rest{store, false, QDateTime(), QStringLiteral("剩下的")};
+        const StepResult r = split.save(batch, rest);
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(r.message(), c.refusal);
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut")), documents);
+            EXPECT_EQ(header(sale, "InOutFlags").toInt(), flags);
+            continue;
+        }
+        expectDone(r);
+        const QStringList numbers = split.newNumbers();
+        ASSERT_EQ(numbers.size(), 2);
+        const int first = recordOf(numbers[0]), second = recordOf(numbers[1]);
+        EXPECT_EQ(quantities(first), c.batch);
+        EXPECT_EQ(quantities(second), c.rest);
+        // the sale is superseded; the parts are printed, unapproved sales marked as parts
+        EXPECT_EQ(header(sale, "InOutFlags").toInt(), flags | stockflag::SplitSuperseded | stockflag::SplitHidden);
+        for (int part : {first, second}) {
+            EXPECT_EQ(header(part, "InOutFlags").toInt(), flags | stockflag::SplitPart);
+            EXPECT_EQ(header(part, "PrintDate"), header(sale, "PrintDate"));
+            EXPECT_TRUE(header(part, "CheckDate").isNull());
+            EXPECT_EQ(header(part, "ClientID").toInt(), customer);
+        }
+        const Currency saleMoney = Currency::fromVariant(header(sale, "DJMoneys"));
+        const Currency batchMoney = Currency::fromVariant(header(first, "DJMoneys"));
+        EXPECT_EQ(batchMoney + Currency::fromVariant(header(second, "DJMoneys")), saleMoney);
+        EXPECT_EQ(header(first, "YewuFlag").toInt(), yewuflag::NeedsDelivery);
+        EXPECT_EQ(header(second, "YewuFlag").toInt(), 0);
+        EXPECT_TRUE(header(second, "SonghuoDate").isNull());
+        EXPECT_EQ(header(first, "Note").toString(), QStringLiteral("第一车"));
+        EXPECT_EQ(logged(salestext::SplitMenu, salestext::LogSplit + number(sale)), 1);
+    }
+}
+
+TEST_F(CorrectionTest, PartsAreNumberedInTheirFamilyAndApprovedLikeAnySale)
+{
+    const int sale = printedSale({{QStringLiteral("B01"), "10"}});
+    const QString no = number(sale);
+    auto splitOff = [&](int rec, const char* qty) {
+        SalesBatchSplit split;
+        EXPECT_TRUE(split.load(rec));
+        split.lines().setValue(0, QStringLiteral("BCAmount"), amount(qty).toVariant());
+        const StepResult r = split.save({store, false, {}, {}}, {store, false, {}, {}});
+        EXPECT_TRUE(r.ok()) << r.message().toStdString();
+        return split.newNumbers();
+    };
+    EXPECT_EQ(splitOff(sale, "4"), (QStringList{no + QStringLiteral("-1"), no + QStringLiteral("-2")}));
+    EXPECT_EQ(splitOff(recordOf(no + QStringLiteral("-2")), "1"), (QStringList{no + QStringLiteral("-3"), no + QStringLiteral("-4")}));
+    EXPECT_EQ(SalesBatchSplit::familyBase(no + QStringLiteral("-12")), no);
+
+    // the superseded sale and part -2 are gone from lookups and the open list; -1 is there
+    SalesBatchSplit split;
+    int rec = 0;
+    EXPECT_EQ(split.find(no, rec).message(), salestext::SplitNotFound);
+    SalesPrivilegedEdit edit;
+    EXPECT_EQ(edit.find(no, rec).message(), salestext::PrivilegedEditNoDocument);
+    expectDone(edit.find(no + QStringLiteral("-1"), rec));
+    ListQuery open = SalesDocument::openDocuments(SalesOutKind::instance(), 1);
+    DataSet list;
+    list.open(open.sql(), open.params());
+    EXPECT_GE(list.findRow(QStringLiteral("InOutNo"), no + QStringLiteral("-1")), 0);
+    EXPECT_LT(list.findRow(QStringLiteral("InOutNo"), no), 0);
+    EXPECT_LT(list.findRow(QStringLiteral("InOutNo"), no + QStringLiteral("-2")), 0);
+
+    // a part is approved as a sale is; the superseded sale is not
+    SalesApproval approval;
+    expectDone(approval.find(no + QStringLiteral("-1"), rec));
+    expectDone(approval.approve(rec));
+    EXPECT_EQ(approval.find(no, rec).message(), salestext::NotWaiting);
+    EXPECT_EQ(stockOf(brick), QStringLiteral("1096"));   // 100 + 1000 received, 4 gone out
+}
+
+TEST_F(CorrectionTest, ASaleApprovedAfterLoadingIsNotSplit)
+{
+    const int sale = printedSale({{QStringLiteral("B01"), "10"}});
+    SalesBatchSplit split;
+    ASSERT_TRUE(split.load(sale));
+    split.lines().setValue(0, QStringLiteral("BCAmount"), amount("3").toVariant());
+    SalesApproval approval;
+    expectDone(approval.approve(sale));
+    EXPECT_EQ(split.save({store, false, {}, {}}, {store, false, {}, {}}).message(), salestext::SplitApproved);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE InOutNo LIKE :n || '-%'"), {{QStringLiteral(":n"), number(sale)}}), 0);
+}
+
+TEST_F(CorrectionTest, TwoWorkstationsSplittingOneFamilyTakeTurnsForTheNumbers)
+{
+    const int sale = printedSale({{QStringLiteral("B01"), "10"}});
+    const QString no = number(sale);
+    {
+        SalesBatchSplit split;
+        ASSERT_TRUE(split.load(sale));
+        split.lines().setValue(0, QStringLiteral("BCAmount"), amount("5").toVariant());
+        expectDone(split.save({store, false, {}, {}}, {store, false, {}, {}}));
+    }
+    const int partA = recordOf(no + QStringLiteral("-1")), partB = recordOf(no + QStringLiteral("-2"));
+    auto workstationEnv = [](Connection& c) {
+        stock::StockEnv e;
+        e.db = &c;
+        e.operatorId = QStringLiteral("admin");
+        e.hasRight = [](int) { return true; };
+        return e;
+    };
+    struct Outcome {
+        QStringList numbers;
+        QString answer, error;
+        bool sawWaiter = false;   // (A) the other workstation waited for this one's lock
+    };
+    auto splitOn = [&](Connection& c, int rec) {
+        SalesBatchSplit s(workstationEnv(c));
+        if (!s.load(rec)) throw DbError(DbError::Statement, QStringLiteral("no sale"));
+        s.lines().setValue(0, QStringLiteral("BCAmount"), amount("2").toVariant());
+        Outcome o;
+        o.answer = s.save({store, false, {}, {}}, {store, false, {}, {}}).message();
+        o.numbers = s.newNumbers();
+        return o;
+    };
+
+    std::promise<void> inside;
+    std::shared_future<void> aInside = inside.get_future().share();
+    auto a = std::async(std::launch::async, [&] {
+        Outcome o;
+        try {
+            Connection conn(QStringLiteral("wsA"));
+            QString error;
+            if (!conn.open(testsupport::TestDatabase::instance().settings(), &error)) throw DbError(DbError::NotConnected, error);
+            Transaction t(conn);
+            const Outcome inner = splitOn(conn, partA);
+            o.numbers = inner.numbers;
+            o.answer = inner.answer;
+            inside.set_value();
+            // hold the numbers until B waits for them
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (std::chrono::steady_clock::now() < until
+                   && conn.scalar(QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
+                                                 " WHERE NOT l.granted AND a.datname = current_database()"))
+                              .toInt()
+                          == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            o.sawWaiter = conn.scalar(QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
+                                                     " WHERE NOT l.granted AND a.datname = current_database()"))
+                              .toInt()
+                          > 0;
+            t.commit();
+        } catch (const DbError& e) {
+            o.error = e.message();
+            inside.set_value();
+        }
+        return o;
+    });
+    auto b = std::async(std::launch::async, [&] {
+        Outcome o;
+        try {
+            Connection conn(QStringLiteral("wsB"));
+            QString error;
+            if (!conn.open(testsupport::TestDatabase::instance().settings(), &error)) throw DbError(DbError::NotConnected, error);
+            aInside.wait();
+            o = splitOn(conn, partB);
+        } catch (const DbError& e) {
+            o.error = e.message();
+        }
+        return o;
+    });
+    const Outcome ra = a.get(), rb = b.get();
+    EXPECT_TRUE(ra.error.isEmpty()) << ra.error.toStdString();
+    EXPECT_TRUE(rb.error.isEmpty()) << rb.error.toStdString();
+    EXPECT_TRUE(ra.answer.isEmpty()) << ra.answer.toStdString();
+    EXPECT_TRUE(rb.answer.isEmpty()) << rb.answer.toStdString();
+    EXPECT_TRUE(ra.sawWaiter);
+    EXPECT_EQ(ra.numbers, (QStringList{no + QStringLiteral("-3"), no + QStringLiteral("-4")}));
+    EXPECT_EQ(rb.numbers, (QStringList{no + QStringLiteral("-5"), no + QStringLiteral("-6")}));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(DISTINCT InOutNo) FROM StoreGoodsInOut WHERE InOutNo LIKE :n || '-%'"),
+                    {{QStringLiteral(":n"), no}}),
+              6);
+}
