@@ -9,6 +9,7 @@
 #include "SalesSettingsForms.h"
 #include "SalesOrderForms.h"
 #include "SalesAfterForms.h"
+#include "SalesFollowUpForms.h"
 #include "SalesOutForms.h"
 #include "PurchaseForms.h"
 #include "Startup.h"
@@ -27,6 +28,7 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterSalesOrderForms);
     AddAreaRegistration(RegisterSalesOutForms);
     AddAreaRegistration(RegisterSalesAfterForms);
+    AddAreaRegistration(RegisterSalesFollowUpForms);
     AddAreaRegistration(RegisterAccountsForms);
     AddAreaRegistration(RegisterDeliveryFlowForms);
     AddAreaRegistration(RegisterDeliveryListForms);
