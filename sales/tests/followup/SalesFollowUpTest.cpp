@@ -265,13 +265,15 @@ TEST_F(SalesFollowUpTest, TheNotVisitedListOpensReadAndHandsItsRowsToTheVisitEdi
         EXPECT_EQ(f.ADOQuery2->recordCount(), 3);
     }
 
-    QVariantList visitArgs;
-    RegisterLauncher(TSalesFollowUpList::VisitLauncher, [&](const QVariantList& a) {
-        visitArgs = a;
-        recordVisit("S1");
+    // the launchers stay registered for the rest of the binary: they hold nothing of this test
+    auto visitArgs = std::make_shared<QVariantList>();
+    RegisterLauncher(TSalesFollowUpList::VisitLauncher, [visitArgs](const QVariantList& a) {
+        *visitArgs = a;
+        Connection::main().execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | :v WHERE InOutRecnum = :r"),
+                                   {{QStringLiteral(":v"), Visited}, {QStringLiteral(":r"), a.value(0).toInt()}});
         return QVariant(true);
     });
-    RegisterLauncher(TSalesFollowUpList::SmsLauncher, [&](const QVariantList& a) {
+    RegisterLauncher(TSalesFollowUpList::SmsLauncher, [](const QVariantList& a) {
         auto* rows = qobject_cast<DataSet*>(a.value(0).value<QObject*>());
         EXPECT_EQ(a.value(1).toInt(), 3);
         EXPECT_TRUE(a.value(2).toString().isEmpty());
@@ -290,10 +292,10 @@ TEST_F(SalesFollowUpTest, TheNotVisitedListOpensReadAndHandsItsRowsToTheVisitEdi
 
     showRow(f, "S1");
     trigger(f, "BtnHuifang");
-    ASSERT_EQ(visitArgs.size(), 3);
-    EXPECT_EQ(visitArgs.value(0).toInt(), s1);
-    EXPECT_EQ(visitArgs.value(1).toInt(), 0);
-    EXPECT_EQ(visitArgs.value(2).value<QObject*>(), static_cast<QObject*>(f.ADOQuery1));
+    ASSERT_EQ(visitArgs->size(), 3);
+    EXPECT_EQ(visitArgs->value(0).toInt(), s1);
+    EXPECT_EQ(visitArgs->value(1).toInt(), 0);
+    EXPECT_EQ(visitArgs->value(2).value<QObject*>(), static_cast<QObject*>(f.ADOQuery1));
     EXPECT_EQ(f.ADOQuery1->findRow(QStringLiteral("InOutNo"), QStringLiteral("S1")), -1);
     EXPECT_EQ(f.StatusCount->text(), QStringLiteral("合计：3条"));
 }
@@ -315,7 +317,7 @@ TEST_F(SalesFollowUpTest, TheFollowUpListReadsOnQueryByVisitStateAndGoods)
     EXPECT_EQ(f.CBHuifang->currentText(), QStringLiteral("未回访"));
     EXPECT_EQ(f.InOutDate1->date(), QDate::currentDate());
     EXPECT_FALSE(f.ADOQuery1->isActive());
-    EXPECT_FALSE(f.BtnHuifang->isEnabled());
+    EXPECT_EQ(f.BtnHuifang->isEnabled(), HasLauncher(TSalesFollowUpList::VisitLauncher));
 
     f.BtnChaxun->click();
     EXPECT_EQ(f.StatusCount->text(), QStringLiteral("合计：4条"));
