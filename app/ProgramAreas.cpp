@@ -10,6 +10,7 @@
 #include "SalesOrderForms.h"
 #include "SalesAfterForms.h"
 #include "SalesCorrectionForms.h"
+#include "SalesFollowUpForms.h"
 #include "SalesOutForms.h"
 #include "PurchaseForms.h"
 #include "Startup.h"
@@ -29,6 +30,7 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterSalesOutForms);
     AddAreaRegistration(RegisterSalesAfterForms);
     AddAreaRegistration(RegisterSalesCorrectionForms);
+    AddAreaRegistration(RegisterSalesFollowUpForms);
     AddAreaRegistration(RegisterAccountsForms);
     AddAreaRegistration(RegisterDeliveryFlowForms);
     AddAreaRegistration(RegisterDeliveryListForms);

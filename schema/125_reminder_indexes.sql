@@ -28,10 +28,11 @@ CREATE TABLE ReminderNotVisited (
 CREATE UNIQUE INDEX remindernotvisited_key ON ReminderNotVisited (DepartID, StoreID, ClientID, ZDMan) NULLS NOT DISTINCT;
 
 -- A document counts while it is a sale or return (16, 17) without a recorded visit (bit 64)
--- that is not a split source (bit 8) unless it is also a split part (bit 16 with 8).
+-- and not a part of a batch split (bit 32), unless a split of its own superseded that part
+-- (bits 8 and 16): the documents that the list "未回访" shows when it opens.
 CREATE FUNCTION reminder_not_visited(InOutType integer, InOutFlags integer) RETURNS boolean
     LANGUAGE sql IMMUTABLE PARALLEL SAFE
-    RETURN InOutType IN (16, 17) AND (InOutFlags & 64) = 0 AND ((InOutFlags & 8) = 0 OR (InOutFlags & 24) = 24);
+    RETURN InOutType IN (16, 17) AND (InOutFlags & 64) = 0 AND ((InOutFlags & 32) = 0 OR (InOutFlags & 24) = 24);
 
 -- One statement's change of the counts: the rows it added minus the rows it took away, by
 -- group, applied in the order of the groups (two statements at once lock them in the same

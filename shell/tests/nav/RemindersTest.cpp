@@ -202,7 +202,7 @@ TEST_F(RemindersTest, NotFollowedUpCountIsKeptWithTheDocuments)
     loginOperator({920000, 920701}, {1});
     auto notVisited = [&] {
         return scalar(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut a WHERE a.InOutType IN (16, 17) "
-                                     "AND (a.InOutFlags & 64) = 0 AND ((a.InOutFlags & 8) = 0 OR (a.InOutFlags & 24) = 24) "
+                                     "AND (a.InOutFlags & 64) = 0 AND ((a.InOutFlags & 32) = 0 OR (a.InOutFlags & 24) = 24) "
                                      "AND (a.DepartID IN (1) OR a.DepartID IS NULL)"))
             .toString();
     };
@@ -216,14 +216,16 @@ TEST_F(RemindersTest, NotFollowedUpCountIsKeptWithTheDocuments)
     sql(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, StoreID, DepartID, ClientID, ZDMan) VALUES "
                        "('S1', 16, 0, 1, 1, 5, 'op1'), ('S2', 16, 6, 1, 1, 5, 'op1'), ('S3', 17, 0, 2, NULL, NULL, NULL), "
                        "('S4', 16, 0, 1, 2, 5, 'op2'), ('S5', 16, 64, 1, 1, 5, 'op1'), ('S6', 16, 8, 1, 1, 5, 'op1'), "
-                       "('S7', 16, 24, 1, 1, 6, 'op1'), ('S8', 11, 0, 1, 1, 5, 'op1')"));
+                       "('S7', 16, 24, 1, 1, 6, 'op1'), ('S8', 11, 0, 1, 1, 5, 'op1'), ('S9', 16, 34, 1, 1, 5, 'op1'), "
+                       "('S10', 16, 58, 1, 1, 5, 'op1')"));
     showMain();
     struct Step { const char* change; };
     const Step steps[] = {
         {"SELECT 1"},
         {"UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 64 WHERE InOutNo = 'S1'"},   // a visit recorded
         {"UPDATE StoreGoodsInOut SET DepartID = 1 WHERE InOutNo = 'S4'"},                  // into the scope
-        {"UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 8 WHERE InOutNo = 'S2'"},   // split: the source drops out
+        {"UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 32 WHERE InOutNo = 'S2'"},  // a split part drops out
+        {"UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 24 WHERE InOutNo = 'S9'"},  // a part split again counts as a source
         {"UPDATE StoreGoodsInOut SET PrintNum = PrintNum + 1"},                            // nothing that counts
         {"DELETE FROM StoreGoodsInOut WHERE InOutNo IN ('S3', 'S8')"},
         {"INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, StoreID, DepartID) "
