@@ -11,6 +11,7 @@
 #include "SalesAfterForms.h"
 #include "SalesOutForms.h"
 #include "PurchaseForms.h"
+#include "PurchasePlanForms.h"
 #include "Startup.h"
 #include "StockForms.h"
 #include "StockQueryForms.h"
@@ -32,4 +33,5 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterDeliveryListForms);
     AddAreaRegistration(RegisterVehicleForms);
     AddAreaRegistration(RegisterPurchaseForms);
+    AddAreaRegistration(RegisterPurchasePlanForms);
 }
