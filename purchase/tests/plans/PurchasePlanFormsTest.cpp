@@ -45,7 +45,9 @@ protected:
         for (const char* qty : quantities)
             EXPECT_TRUE(d.putLine({QStringLiteral("B01"), u("成品"), QString::fromLatin1(qty), QStringLiteral("4"), QString(), {}}).ok());
         EXPECT_TRUE(d.save().ok());
-        if (printed) EXPECT_TRUE(d.print().ok());
+        if (printed) {
+            EXPECT_TRUE(d.print().ok());
+        }
         return d.header().OrderRecnum;
     }
     QVariant column(int recnum, const char* c) { return value("OrderInOut", "OrderRecnum", recnum, c); }

@@ -4,6 +4,7 @@
 #include "PurchaseFixture.h"
 
 #include "OrderDocument.h"
+#include "PurchaseImport.h"
 #include "PurchasePlanKind.h"
 #include "SalesTexts.h"
 
