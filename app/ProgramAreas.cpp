@@ -13,6 +13,7 @@
 #include "SalesFollowUpForms.h"
 #include "SalesOutForms.h"
 #include "PurchaseForms.h"
+#include "PurchasePlanForms.h"
 #include "Startup.h"
 #include "StockForms.h"
 #include "StockQueryForms.h"
@@ -36,4 +37,5 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterDeliveryListForms);
     AddAreaRegistration(RegisterVehicleForms);
     AddAreaRegistration(RegisterPurchaseForms);
+    AddAreaRegistration(RegisterPurchasePlanForms);
 }

@@ -2,11 +2,10 @@
 
 #include "Common.h"
 #include "FrmDiqu.h"
-#include "FrmSellOrderDetail.h"
 #include "LoginState.h"
 #include "MasterPickers.h"
 #include "OrderDocumentModel.h"
-#include "SalesKinds.h"
+#include "OrderFormSetup.h"
 #include "SalesTexts.h"
 #include "lists/ComboFillers.h"
 #include "print/ReportPrint.h"
@@ -31,40 +30,44 @@ QLineEdit* shownBox(const QString& name)
 
 } // namespace
 
-TFrmSellOrder::TFrmSellOrder(QWidget* parent) : TDocumentFormBase(parent)
+TFrmSellOrder::TFrmSellOrder(QWidget* parent) : TFrmSellOrder(sales::salesOrderForms(), parent) {}
+
+TFrmSellOrder::TFrmSellOrder(const sales::OrderFormSetup& setup, QWidget* parent) : TDocumentFormBase(parent), setup_(setup)
 {
-    setObjectName(QStringLiteral("FrmSellOrder"));
-    setCaption(QStringLiteral("销售订单"));
-    setModel(new sales::OrderDocumentModel(sales::SalesOrderKind::instance()));
+    setObjectName(setup.entryName);
+    setCaption(setup.entryCaption);
+    setModel(new sales::OrderDocumentModel(*setup.kind));
     setCommands({Command::Prior, Command::Next, Command::Add, Command::Edit, Command::Delete, Command::Cancel,
                  Command::Save, Command::Print, Command::Exit});
-    setGridKey(QStringLiteral("DBGrid1_SellOrderKd"));
-    setImportKind(8);
+    setGridKey(setup.gridKey);
+    setImportKind(setup.importKind);
 
     InOutNo = addField(0, 0, QStringLiteral("单 据 号"), kit::named(new QLineEdit, QStringLiteral("InOutNo")), QStringLiteral("InOutNo"));
     ZDdate = addField(0, 3, QStringLiteral("单据日期"), kit::named(new DateEdit, QStringLiteral("ZDdate")), QStringLiteral("InOutDate"));
     CMBStore = addComboField(0, 6, QStringLiteral("库房名称"), QStringLiteral("CMBStore"), QStringLiteral("StoreID"),
                              QStringLiteral("SPStore"), [this] { SelectStore(CMBStore); });
-    CMBClientID = addComboField(1, 0, QStringLiteral("门    店"), QStringLiteral("CMBClientID"), QStringLiteral("ClientID"),
-                                QStringLiteral("SPClientID"), [this] { SelectClient(CMBClientID, 1); });
+    CMBClientID = addComboField(1, 0, setup.partnerLabel, QStringLiteral("CMBClientID"), QStringLiteral("ClientID"),
+                                QStringLiteral("SPClientID"), [this] { SelectClient(CMBClientID, setup_.partnerPickKind); });
     CMBDepartID = addComboField(1, 3, QStringLiteral("部    门"), QStringLiteral("CMBDepartID"), QStringLiteral("DepartID"),
                                 QStringLiteral("SPDepartID"), [this] { SelectDepartment(CMBDepartID); });
     CMBSellMan = addStaffField(1, 6, QStringLiteral("责 任 人"), QStringLiteral("CMBSellMan"), QStringLiteral("SellMan"),
                                QStringLiteral("SPSellMan"), [this] {
                                    const int depart = GetComboObjectId(CMBDepartID);
-                                   SelectStaff(CMBSellMan, 1, depart > 0 ? depart : -1);
+                                   SelectStaff(CMBSellMan, int(setup_.staff), depart > 0 ? depart : -1);
                                });
-    UserName = addField(2, 0, QStringLiteral("用户姓名"), kit::named(new QLineEdit, QStringLiteral("UserName")), QStringLiteral("UserName"));
-    UserTele = addField(2, 3, QStringLiteral("用户电话"), kit::named(new QLineEdit, QStringLiteral("UserTele")), QStringLiteral("UserTele"));
-    DaohuoDate = addField(2, 6, QStringLiteral("预计销售日期"), kit::named(new DateEdit, QStringLiteral("DaohuoDate")),
-                          QStringLiteral("DaohuoDate"));
-    UserAddress = addField(3, 0, QStringLiteral("用户地址"), kit::named(new QLineEdit, QStringLiteral("UserAddress")),
-                           QStringLiteral("UserAddress"), 8);
+    UserName = addField(2, 0, setup.contactLabel, kit::named(new QLineEdit, QStringLiteral("UserName")), QStringLiteral("UserName"));
+    UserTele = addField(2, 3, setup.phoneLabel, kit::named(new QLineEdit, QStringLiteral("UserTele")), QStringLiteral("UserTele"));
+    DaohuoDate = addField(2, 6, setup.dateLabel, kit::named(new DateEdit, QStringLiteral("DaohuoDate")), QStringLiteral("DaohuoDate"));
+    UserAddress = nullptr;
+    if (setup.address) {
+        UserAddress = addField(3, 0, QStringLiteral("用户地址"), kit::named(new QLineEdit, QStringLiteral("UserAddress")),
+                               QStringLiteral("UserAddress"), 8);
+        UserAddress->installEventFilter(this);
+    }
     Note = addBottomField(QStringLiteral("备注"), QStringLiteral("Note"), QStringLiteral("Note"));
     setNumberBox(InOutNo);
     setDateBox(ZDdate);
     setFirstField(CMBStore);
-    UserAddress->installEventFilter(this);
 
     RBNoCheck = kit::named(new QGroupBox(QStringLiteral("拒审情况（可重新修改计划保存）")), QStringLiteral("RBNoCheck"));
     auto* r = new QGridLayout(RBNoCheck);
@@ -81,9 +84,9 @@ TFrmSellOrder::TFrmSellOrder(QWidget* parent) : TDocumentFormBase(parent)
 
     try {
         FillComboByKind(CMBStore, ComboKind::Warehouses);
-        FillComboByKind(CMBClientID, ComboKind::Customers);
+        FillComboByKind(CMBClientID, setup.partners, setup.partnerCondition);
         FillComboByKind(CMBDepartID, ComboKind::Departments);
-        FillStaffCombo(CMBSellMan, StaffRole::Salesman);
+        FillStaffCombo(CMBSellMan, setup.staff);
     } catch (const DbError& e) {
         WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
     }
@@ -118,22 +121,22 @@ int TFrmSellOrder::lineStore()
 
 void TFrmSellOrder::addLine()
 {
-    if (const int store = lineStore()) ShowSalesOrderLine(0, store, QString(), doc(), this);
+    if (const int store = lineStore()) setup_.editLine(0, store, QString(), doc(), this);
 }
 
 void TFrmSellOrder::changeLine()
 {
     const int store = lineStore();
     if (!store || doc().lines().isEmpty()) return;
-    ShowSalesOrderLine(doc().lines().asInteger(QStringLiteral("GoodsCode")), store, doc().lines().asString(QStringLiteral("GoodsState")),
-                       doc(), this);
+    setup_.editLine(doc().lines().asInteger(QStringLiteral("GoodsCode")), store, doc().lines().asString(QStringLiteral("GoodsState")),
+                    doc(), this);
 }
 
 bool TFrmSellOrder::printOut(int documentId, int mode) { return PrintOrderDocument(documentId, mode, QString(), this); }
 
 bool TFrmSellOrder::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == UserAddress && e->type() == QEvent::MouseButtonDblClick && isEditing()) {
+    if (UserAddress && watched == UserAddress && e->type() == QEvent::MouseButtonDblClick && isEditing()) {
         ShowRegionDropDown(UserAddress);
         return true;
     }

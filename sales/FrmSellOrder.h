@@ -14,25 +14,27 @@ class QLineEdit;
 
 namespace sales {
 class OrderDocument;
+struct OrderFormSetup;
 }
 
 class TFrmSellOrder : public TDocumentFormBase {
     Q_OBJECT
 public:
     explicit TFrmSellOrder(QWidget* parent = nullptr);
+    explicit TFrmSellOrder(const sales::OrderFormSetup& setup, QWidget* parent = nullptr);
 
     sales::OrderDocument& doc() const;
 
     QLineEdit* InOutNo;         // 单 据 号
     DateEdit* ZDdate;           // 单据日期
     IdComboBox* CMBStore;       // 库房名称, SPStore
-    IdComboBox* CMBClientID;    // 门    店, SPClientID
+    IdComboBox* CMBClientID;    // 门    店 (供 应 商), SPClientID
     IdComboBox* CMBDepartID;    // 部    门, SPDepartID
     IdComboBox* CMBSellMan;     // 责 任 人, SPSellMan
-    QLineEdit* UserName;        // 用户姓名
-    QLineEdit* UserTele;        // 用户电话
-    QLineEdit* UserAddress;     // 用户地址
-    DateEdit* DaohuoDate;       // 预计销售日期
+    QLineEdit* UserName;        // 用户姓名 (联 系 人)
+    QLineEdit* UserTele;        // 用户电话 (联系电话)
+    QLineEdit* UserAddress;     // 用户地址; null for a kind without an address
+    DateEdit* DaohuoDate;       // 预计销售日期 (预计到货)
     QLineEdit* Note;            // 备注
     // 拒审情况（可重新修改计划保存）: shown only for a rejected order
     QGroupBox* RBNoCheck;
@@ -51,6 +53,8 @@ protected:
 private:
     // The chosen warehouse, or 0 after "请选择库房!".
     int lineStore();
+
+    const sales::OrderFormSetup& setup_;
 };
 
 // Shows one sales order modally (EditFlag ≠ 0: put into editing at once).

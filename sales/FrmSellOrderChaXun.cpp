@@ -2,16 +2,15 @@
 
 #include "Common.h"
 #include "DataModule.h"
-#include "FrmSellOrder.h"
 #include "GoodsTypeFM.h"
 #include "LoginState.h"
 #include "MasterPickers.h"
+#include "OrderFormSetup.h"
 #include "SalesTexts.h"
 #include "StockRules.h"
 #include "bases/TreeDropDown.h"
 #include "db/DataSet.h"
 #include "lists/ComboFillers.h"
-#include "names/Rights.h"
 #include "print/ReportPrint.h"
 #include "ui/DataGrid.h"
 #include "ui/DateEdit.h"
@@ -21,6 +20,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -49,12 +49,15 @@ IdComboBox* editableCombo(const QString& name)
 
 } // namespace
 
-TFrmSellOrderChaXun::TFrmSellOrderChaXun(QWidget* parent) : TListFormBase(parent)
+TFrmSellOrderChaXun::TFrmSellOrderChaXun(QWidget* parent) : TFrmSellOrderChaXun(sales::salesOrderForms(), parent) {}
+
+TFrmSellOrderChaXun::TFrmSellOrderChaXun(const sales::OrderFormSetup& setup, QWidget* parent)
+    : TListFormBase(parent), setup_(setup)
 {
-    setObjectName(QStringLiteral("FrmSellOrderChaXun"));
-    setCaption(QStringLiteral("销售订单查询"));
-    setGridKey(QStringLiteral("DBGrid1_SellOrderlnfoCX"));
-    setExportTitle(QStringLiteral("销售订单信息表"));
+    setObjectName(setup.queryName);
+    setCaption(setup.queryCaption);
+    setGridKey(setup.queryGridKey);
+    setExportTitle(setup.exportTitle);
     setDisplayDecimals(DM_data ? DM_data->MoneyDecimals : 2);
     RzToolButton5 = new QAction(QStringLiteral("全屏"), this);
     RzToolButton5->setObjectName(QStringLiteral("RzToolButton5"));
@@ -83,11 +86,11 @@ TFrmSellOrderChaXun::TFrmSellOrderChaXun(QWidget* parent) : TListFormBase(parent
     CMBClientID = editableCombo(QStringLiteral("CMBClientID"));
     CMBDepartID = editableCombo(QStringLiteral("CMBDepartID"));
     auto* spStore = searchPickerButton(QStringLiteral("SPStore"), QStringLiteral("选择库房"));
-    auto* spClient = searchPickerButton(QStringLiteral("SPClientID"), QStringLiteral("选择门店"));
+    auto* spClient = searchPickerButton(QStringLiteral("SPClientID"), setup.partnerPickCaption);
     auto* spDepart = searchPickerButton(QStringLiteral("SPDepartID"), QStringLiteral("选择部门"));
     UserTele = text(QStringLiteral("UserTele"));
     addSearchPickField(1, 0, QStringLiteral("库房名称"), CMBStore, spStore);
-    addSearchPickField(1, 2, QStringLiteral("门    店"), CMBClientID, spClient);
+    addSearchPickField(1, 2, setup.partnerLabel, CMBClientID, spClient);
     addSearchPickField(1, 4, QStringLiteral("部    门"), CMBDepartID, spDepart);
     field(1, 6, QStringLiteral("联系电话"), UserTele);
 
@@ -95,10 +98,10 @@ TFrmSellOrderChaXun::TFrmSellOrderChaXun(QWidget* parent) : TListFormBase(parent
     Note = text(QStringLiteral("Note"));
     Notes = text(QStringLiteral("Notes"));
     InOutNo = text(QStringLiteral("InOutNo"));
-    field(2, 0, QStringLiteral("用户姓名"), UserName);
+    field(2, 0, setup.contactLabel, UserName);
     field(2, 2, QStringLiteral("备    注"), Note);
     field(2, 4, QStringLiteral("说    明"), Notes);
-    field(2, 6, QStringLiteral("订 单 号"), InOutNo);
+    field(2, 6, setup.queryNumberLabel, InOutNo);
 
     cmbPrint = itemsBox(QStringLiteral("cmbPrint"), {QString(), QStringLiteral("未打印"), QStringLiteral("已打印")});
     COMcheck = itemsBox(QStringLiteral("COMcheck"), {QString(), QStringLiteral("未审核"), QStringLiteral("已审核"),
@@ -122,7 +125,7 @@ TFrmSellOrderChaXun::TFrmSellOrderChaXun(QWidget* parent) : TListFormBase(parent
         s->addWidget(cell, 3, 5);
     }
 
-    const QStringList dateKinds{QStringLiteral("制单日期"), QStringLiteral("预计销售日期"), QStringLiteral("打印日期"),
+    const QStringList dateKinds{QStringLiteral("制单日期"), setup.queryDateLabel, QStringLiteral("打印日期"),
                                 QStringLiteral("审核日期"), QStringLiteral("拒审日期")};
     auto dateRow = [&](int col, QCheckBox*& check, QComboBox*& kind, DateEdit*& from, DateEdit*& to, const QString& n,
                        const QString& k, const QString& f, const QString& t) {
@@ -148,32 +151,24 @@ TFrmSellOrderChaXun::TFrmSellOrderChaXun(QWidget* parent) : TListFormBase(parent
     dateRow(4, CBZhidan2, CBDate2, InOutDate3, InOutDate4, QStringLiteral("CBZhidan2"), QStringLiteral("CBDate2"),
             QStringLiteral("InOutDate3"), QStringLiteral("InOutDate4"));
     CBDate2->setCurrentIndex(3);
+    CBZhidan->setChecked(setup.queryTodayOnly);
 
     BtnChaxun = kit::button(QStringLiteral("BtnChaxun"), QStringLiteral("查询"), RzPanelShow);
     BtnUpdate = kit::button(QStringLiteral("BtnUpdate"), QStringLiteral("修改"), RzPanelShow);
     BtnTequan = kit::button(QStringLiteral("BtnTequan"), QStringLiteral("特权打印"), RzPanelShow);
     BtnCloseForm = kit::button(QStringLiteral("BtnClose"), QStringLiteral("关闭"), RzPanelShow);
+    BtnResult = kit::button(QStringLiteral("BtnResult"), QStringLiteral("选中返回"), RzPanelShow);
+    BtnResult->hide();
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {BtnChaxun, BtnUpdate, BtnTequan, BtnCloseForm}) buttons->addWidget(b);
+    for (QPushButton* b : {BtnChaxun, BtnUpdate, BtnTequan, BtnResult, BtnCloseForm}) buttons->addWidget(b);
     s->addLayout(buttons, 5, 6, 1, 4);
 
     // ---- the grid
-    const std::pair<const char*, const char*> columns[] = {
-        {"InOutDate", "制单日期"},     {"InOutNo", "订单号"},         {"StoreName", "库房"},         {"ClientName", "门店"},
-        {"DepartName", "部门"},        {"DaohuoDate", "预计销售日期"}, {"MuluName", "商品类别"},     {"SelfCode", "商品编号"},
-        {"ChucangCode", "出厂编码"},   {"GoodsName", "商品名称"},     {"Model", "型号"},             {"Style", "规格"},
-        {"Unit", "单位"},              {"GoodsState", "商品状态"},    {"Amount", "数量"},            {"SalePrice", "单价"},
-        {"Moneyes", "金额"},           {"FHAmount", "到货数量"},      {"SyFHAmount", "未到数量"},    {"Notes", "说明"},
-        {"InoutName", "单据状态"},     {"ZDManName", "制单人"},       {"SellManName", "责任人"},     {"CheckManName", "审核人"},
-        {"CheckDate", "审核日期"},     {"PrintManName", "打印人"},    {"PrintDate", "打印日期"},     {"UserName", "用户姓名"},
-        {"UserTele", "联系电话"},      {"Note", "备注"},              {"ReslutManName", "拒审人"},   {"ReslutNote", "拒审说明"},
-        {"ReslutDate", "拒审日期"},
-    };
-    for (const auto& [f, t] : columns) DBGrid1->addColumn(QLatin1String(f), QString::fromUtf8(t), 80);
+    for (const auto& [f, t] : setup.queryColumns) DBGrid1->addColumn(f, t, 80);
 
     try {
         FillComboByKind(CMBStore, ComboKind::Warehouses);
-        FillComboByKind(CMBClientID, ComboKind::Customers);
+        FillComboByKind(CMBClientID, setup.partners, setup.partnerCondition);
         FillComboByKind(CMBDepartID, ComboKind::Departments);
         FillStaffCombo(SellMan, StaffRole::Any);
     } catch (const DbError& e) {
@@ -182,19 +177,43 @@ TFrmSellOrderChaXun::TFrmSellOrderChaXun(QWidget* parent) : TListFormBase(parent
     InstallStaffComboCheck(SellMan);
 
     connect(spStore, &QToolButton::clicked, this, [this] { SelectStore(CMBStore); });
-    connect(spClient, &QToolButton::clicked, this, [this] { SelectClient(CMBClientID, 1); });
+    connect(spClient, &QToolButton::clicked, this, [this] { SelectClient(CMBClientID, setup_.partnerPickKind); });
     connect(spDepart, &QToolButton::clicked, this, [this] { SelectDepartment(CMBDepartID); });
     connect(spPerson, &QToolButton::clicked, this, [this] { SelectStaff(SellMan, -1, -1); });
     connect(BtnChaxun, &QPushButton::clicked, this, &TFrmSellOrderChaXun::query);
     connect(BtnUpdate, &QPushButton::clicked, this, &TFrmSellOrderChaXun::editRow);
     connect(BtnTequan, &QPushButton::clicked, this, &TFrmSellOrderChaXun::reprintRow);
     connect(BtnCloseForm, &QPushButton::clicked, this, &QWidget::close);
+    connect(BtnResult, &QPushButton::clicked, this, &TFrmSellOrderChaXun::takeRow);
     connect(RzToolButton5, &QAction::triggered, this, &TFrmSellOrderChaXun::togglePanel);
     connect(ADOQuery1, &DataSet::afterScroll, this, &TFrmSellOrderChaXun::rowChanged);
     connect(ADOQuery1, &DataSet::afterOpen, this, &TFrmSellOrderChaXun::rowChanged);
     BtnUpdate->setEnabled(false);
     BtnTequan->setEnabled(false);
     resize(1100, 700);
+}
+
+void TFrmSellOrderChaXun::setPickerMode(int approvalState, QString* picked)
+{
+    picked_ = picked;
+    COMcheck->setCurrentIndex(approvalState == 2 ? 2 : 1);
+    COMcheck->setEnabled(false);
+    cmbPrint->setCurrentIndex(2);   // 已打印
+    cmbPrint->setEnabled(false);
+    BtnResult->show();
+    BtnCloseForm->hide();
+}
+
+bool TFrmSellOrderChaXun::takeRow()
+{
+    if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) {
+        ShowMessage(ordertext::PickNothing, hintCaption(), MsgIcon::Warning, MsgButtons::Ok, this);
+        return false;
+    }
+    const QString number = ADOQuery1->asString(QStringLiteral("InOutNo")).trimmed();
+    if (picked_) *picked_ = number;
+    closeWithResult(QDialog::Accepted);
+    return true;
 }
 
 void TFrmSellOrderChaXun::formShow()
@@ -229,7 +248,7 @@ sales::SalesOrderFilter TFrmSellOrderChaXun::filter() const
     return f;
 }
 
-ListQuery TFrmSellOrderChaXun::listQuery() { return sales::salesOrderQuery(filter()); }
+ListQuery TFrmSellOrderChaXun::listQuery() { return sales::orderLineQuery(*setup_.kind, filter()); }
 
 bool TFrmSellOrderChaXun::query()
 {
@@ -252,13 +271,13 @@ void TFrmSellOrderChaXun::afterRefresh()
 bool TFrmSellOrderChaXun::rowEditable() const
 {
     return ADOQuery1->isActive() && !ADOQuery1->isEmpty() && !(ADOQuery1->asInteger(QStringLiteral("InOutFlags")) & 4)
-        && HasRight(Right::SalesOrderEdit);
+        && HasRight(setup_.kind->editRight());
 }
 
 bool TFrmSellOrderChaXun::rowReprintable() const
 {
     return ADOQuery1->isActive() && !ADOQuery1->isEmpty() && (ADOQuery1->asInteger(QStringLiteral("InOutFlags")) & 2)
-        && HasRight(Right::SalesOrderPrint);
+        && HasRight(setup_.kind->privilegedPrintRight());
 }
 
 void TFrmSellOrderChaXun::rowChanged()
@@ -270,7 +289,7 @@ void TFrmSellOrderChaXun::rowChanged()
 bool TFrmSellOrderChaXun::editRow()
 {
     if (!rowEditable()) return false;
-    ShowSalesOrder(ADOQuery1->asInteger(QStringLiteral("OrderRecnum")), -1, 1, this);
+    if (setup_.showOrder) setup_.showOrder(ADOQuery1->asInteger(QStringLiteral("OrderRecnum")), -1, this);
     refresh();
     return true;
 }
@@ -278,13 +297,13 @@ bool TFrmSellOrderChaXun::editRow()
 bool TFrmSellOrderChaXun::reprintRow()
 {
     if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) return false;
-    if (!HasRight(Right::SalesOrderPrint)) {
+    if (!HasRight(setup_.kind->privilegedPrintRight())) {
         showHint(ordertext::NoRightPrint);
         return false;
     }
     const int recnum = ADOQuery1->asInteger(QStringLiteral("OrderRecnum"));
     try {
-        return showStep(sales::reprintSalesOrder(recnum, sales::OrderEnv::program(),
+        return showStep(sales::reprintOrder(*setup_.kind, recnum, sales::OrderEnv::program(),
                                                  [this](int id) { return PrintOrderDocument(id, PrintModePrint, QString(), this); }));
     } catch (const std::exception& e) {
         ReportStepFailure(e, formClassName(), QStringLiteral("BtnTequanClick"), ordertext::PrintFailed, hintCaption());

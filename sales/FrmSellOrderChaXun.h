@@ -2,6 +2,10 @@
 // quantities, by many filters, within the operator's scopes. From a row it opens an
 // unapproved order for change (修改, right 700102) or prints a printed order again (特权打印,
 // right 700104). The list stays empty until 查询.
+//
+// The same form queries the orders of another kind (purchase plans) from that kind's setup,
+// and serves as that kind's picker: its approval and print filters fixed, "选中返回" hands
+// back the number of the current row's order.
 #pragma once
 
 #include "lists/ListFormBase.h"
@@ -18,10 +22,19 @@ class QLineEdit;
 class QPushButton;
 class TreeComboBox;
 
+namespace sales {
+struct OrderFormSetup;
+}
+
 class TFrmSellOrderChaXun : public TListFormBase {
     Q_OBJECT
 public:
     explicit TFrmSellOrderChaXun(QWidget* parent = nullptr);
+    explicit TFrmSellOrderChaXun(const sales::OrderFormSetup& setup, QWidget* parent = nullptr);
+
+    // Turns the query into the picker of the printed orders of one approval state (1 未审核,
+    // 2 已审核); the number taken with "选中返回" goes to picked.
+    void setPickerMode(int approvalState, QString* picked);
 
     QAction* RzToolButton5;   // 全屏 / 查询
     QLabel* SPNum;            // 数量：
@@ -56,6 +69,7 @@ public:
     QPushButton* BtnUpdate;     // 修改
     QPushButton* BtnTequan;     // 特权打印
     QPushButton* BtnCloseForm;  // 关闭 (object name BtnClose)
+    QPushButton* BtnResult;     // 选中返回 (picker)
 
     // The filter boxes as the query takes them.
     sales::SalesOrderFilter filter() const;
@@ -65,6 +79,7 @@ public:
     bool editRow();        // 修改
     bool reprintRow();     // 特权打印
     void togglePanel();    // 全屏 / 查询
+    bool takeRow();        // 选中返回
 
 protected:
     ListQuery listQuery() override;
@@ -75,4 +90,7 @@ private:
     void rowChanged();
     bool rowEditable() const;
     bool rowReprintable() const;
+
+    const sales::OrderFormSetup& setup_;
+    QString* picked_ = nullptr;
 };

@@ -1,9 +1,8 @@
 #include "FrmSellOrderCheck.h"
 
 #include "Common.h"
-#include "FrmSellOrderSelect.h"
 #include "OrderDocumentModel.h"
-#include "SalesKinds.h"
+#include "OrderFormSetup.h"
 #include "SalesTexts.h"
 #include "db/DataSet.h"
 #include "lists/ComboFillers.h"
@@ -25,25 +24,29 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-TFrmSellOrderCheck::TFrmSellOrderCheck(QWidget* parent) : TDocumentFormBase(parent)
+TFrmSellOrderCheck::TFrmSellOrderCheck(QWidget* parent) : TFrmSellOrderCheck(sales::salesOrderForms(), parent) {}
+
+TFrmSellOrderCheck::TFrmSellOrderCheck(const sales::OrderFormSetup& setup, QWidget* parent)
+    : TDocumentFormBase(parent), setup_(setup)
 {
-    setObjectName(QStringLiteral("FrmSellOrderCheck"));
-    setCaption(QStringLiteral("销售订单审核"));
-    setModel(new sales::OrderDocumentModel(sales::SalesOrderKind::instance(), sales::OrderDocumentModel::Use::Approval));
+    setObjectName(setup.checkName);
+    setCaption(setup.checkCaption);
+    if (!setup.checkLogName.isEmpty()) setLogName(setup.checkLogName);
+    setModel(new sales::OrderDocumentModel(*setup.kind, sales::OrderDocumentModel::Use::Approval));
     setCommands({Command::Exit});
-    setGridKey(QStringLiteral("DBGrid1_SellOrderKd"));
+    setGridKey(setup.gridKey);
     setEditableColumns({QStringLiteral("Notes")});
 
     // ---- the tool bar: the look-up by number, then 拒审 and 审核 before 退出
     QAction* exit = command(Command::Exit);
-    auto* numberLabel = new QLabel(QStringLiteral("订单号 → "));
+    auto* numberLabel = new QLabel(setup.checkNumberLabel);
     InOutNoCode = kit::named(new QLineEdit, QStringLiteral("InOutNoCode"));
     InOutNoCode->setMaximumWidth(160);
-    InOutNoCode->setAccessibleName(QStringLiteral("订单号"));
+    InOutNoCode->setAccessibleName(setup.checkNumberLabel.section(QLatin1Char(' '), 0, 0));
     numberLabel->setBuddy(InOutNoCode);
     QAction* pick = InOutNoCode->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
     pick->setObjectName(QStringLiteral("InOutNoCodeButton"));
-    pick->setToolTip(QStringLiteral("选择订单"));
+    pick->setToolTip(setup.checkPickTip);
     RzToolbar1->insertWidget(exit, numberLabel);
     RzToolbar1->insertWidget(exit, InOutNoCode);
     auto action = [this, exit](const QString& name, const QString& text) {
@@ -60,15 +63,15 @@ TFrmSellOrderCheck::TFrmSellOrderCheck(QWidget* parent) : TDocumentFormBase(pare
     InOutNo = addField(0, 0, QStringLiteral("单 据 号"), kit::named(new QLineEdit, QStringLiteral("InOutNo")), QStringLiteral("InOutNo"));
     ZDdate = addField(0, 3, QStringLiteral("单据日期"), kit::named(new DateEdit, QStringLiteral("ZDdate")), QStringLiteral("InOutDate"));
     CMBStore = addComboField(0, 6, QStringLiteral("库房名称"), QStringLiteral("CMBStore"), QStringLiteral("StoreID"));
-    CMBClientID = addComboField(1, 0, QStringLiteral("门    店"), QStringLiteral("CMBClientID"), QStringLiteral("ClientID"));
+    CMBClientID = addComboField(1, 0, setup.partnerLabel, QStringLiteral("CMBClientID"), QStringLiteral("ClientID"));
     CMBDepartID = addComboField(1, 3, QStringLiteral("部    门"), QStringLiteral("CMBDepartID"), QStringLiteral("DepartID"));
     CMBSellMan = addStaffField(1, 6, QStringLiteral("责 任 人"), QStringLiteral("CMBSellMan"), QStringLiteral("SellMan"));
-    UserName = addField(2, 0, QStringLiteral("用户姓名"), kit::named(new QLineEdit, QStringLiteral("UserName")), QStringLiteral("UserName"));
-    UserTele = addField(2, 3, QStringLiteral("用户电话"), kit::named(new QLineEdit, QStringLiteral("UserTele")), QStringLiteral("UserTele"));
-    DaohuoDate = addField(2, 6, QStringLiteral("预计销售日期"), kit::named(new DateEdit, QStringLiteral("DaohuoDate")),
-                          QStringLiteral("DaohuoDate"));
-    UserAddress = addField(3, 0, QStringLiteral("用户地址"), kit::named(new QLineEdit, QStringLiteral("UserAddress")),
-                           QStringLiteral("UserAddress"), 8);
+    UserName = addField(2, 0, setup.contactLabel, kit::named(new QLineEdit, QStringLiteral("UserName")), QStringLiteral("UserName"));
+    UserTele = addField(2, 3, setup.phoneLabel, kit::named(new QLineEdit, QStringLiteral("UserTele")), QStringLiteral("UserTele"));
+    DaohuoDate = addField(2, 6, setup.dateLabel, kit::named(new DateEdit, QStringLiteral("DaohuoDate")), QStringLiteral("DaohuoDate"));
+    UserAddress = setup.address ? addField(3, 0, QStringLiteral("用户地址"), kit::named(new QLineEdit, QStringLiteral("UserAddress")),
+                                           QStringLiteral("UserAddress"), 8)
+                                : nullptr;
     Note = addBottomField(QStringLiteral("备注"), QStringLiteral("Note"), QStringLiteral("Note"));
     setNumberBox(InOutNo);
     setDateBox(ZDdate);
@@ -93,9 +96,9 @@ TFrmSellOrderCheck::TFrmSellOrderCheck(QWidget* parent) : TDocumentFormBase(pare
 
     try {
         FillComboByKind(CMBStore, ComboKind::Warehouses);
-        FillComboByKind(CMBClientID, ComboKind::Customers);
+        FillComboByKind(CMBClientID, setup.partners, setup.partnerCondition);
         FillComboByKind(CMBDepartID, ComboKind::Departments);
-        FillStaffCombo(CMBSellMan, StaffRole::Salesman);
+        FillStaffCombo(CMBSellMan, setup.staff);
     } catch (const DbError& e) {
         WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
     }
@@ -152,7 +155,8 @@ bool TFrmSellOrderCheck::lookUp()
 
 bool TFrmSellOrderCheck::pickOrder()
 {
-    const QString number = SelectSalesOrder(1, this);
+    if (!setup_.pickOrder) return false;
+    const QString number = setup_.pickOrder(1, this);
     if (number.trimmed().isEmpty()) return false;
     InOutNoCode->setText(number);
     return lookUp();

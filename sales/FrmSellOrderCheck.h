@@ -3,6 +3,7 @@
 // modally (ShowSalesOrderCheck, the list of unapproved orders) it shows the order given. The
 // header is shown read-only; the line notes (说明) may be edited to leave remarks with a
 // rejection, which needs a reason (拒审意见). After an approval or a rejection the form closes.
+// The same form approves the orders of another kind (purchase plans) from that kind's setup.
 #pragma once
 
 #include "bases/DocumentFormBase.h"
@@ -16,12 +17,14 @@ class QPlainTextEdit;
 
 namespace sales {
 class OrderDocument;
+struct OrderFormSetup;
 }
 
 class TFrmSellOrderCheck : public TDocumentFormBase {
     Q_OBJECT
 public:
     explicit TFrmSellOrderCheck(QWidget* parent = nullptr);
+    explicit TFrmSellOrderCheck(const sales::OrderFormSetup& setup, QWidget* parent = nullptr);
 
     sales::OrderDocument& doc() const;
 
@@ -38,7 +41,7 @@ public:
     IdComboBox* CMBSellMan;
     QLineEdit* UserName;
     QLineEdit* UserTele;
-    QLineEdit* UserAddress;
+    QLineEdit* UserAddress;     // null for a kind without an address
     DateEdit* DaohuoDate;
     QLineEdit* Note;
     QPlainTextEdit* ReslutNote;  // 拒审意见
@@ -56,6 +59,8 @@ protected:
 
 private:
     void updateButtons();
+
+    const sales::OrderFormSetup& setup_;
 };
 
 // Shows one sales order modally for approval.

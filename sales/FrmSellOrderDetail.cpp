@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "OrderDocument.h"
+#include "OrderFormSetup.h"
 #include "SelectGoods.h"
 #include "StockLookups.h"
 #include "StockRules.h"
@@ -29,10 +30,13 @@ QLineEdit* shownBox(const QString& name)
 }
 } // namespace
 
-TFrmSellOrderDetail::TFrmSellOrderDetail(QWidget* parent) : TLineDialogBase(parent)
+TFrmSellOrderDetail::TFrmSellOrderDetail(QWidget* parent) : TFrmSellOrderDetail(sales::salesOrderForms(), parent) {}
+
+TFrmSellOrderDetail::TFrmSellOrderDetail(const sales::OrderFormSetup& setup, QWidget* parent)
+    : TLineDialogBase(parent), priceField_(setup.linePrice)
 {
-    setObjectName(QStringLiteral("FrmSellOrderDetail"));
-    setCaption(QStringLiteral("销售订单明细"));
+    setObjectName(setup.lineName);
+    setCaption(setup.lineCaption);
     setLogVisits(false);
 
     auto* input = kit::named(new QGroupBox(QStringLiteral("录入信息")), QStringLiteral("GroupInput"));
@@ -134,9 +138,9 @@ void TFrmSellOrderDetail::goodsFound()
     BuyPrice->setText(MoneyEdit::format(g.asCurrency(QStringLiteral("BuyPrice")), MoneyEdit::Money));
     Unit->setText(g.asString(QStringLiteral("Unit")));
     Style->setText(g.asString(QStringLiteral("Style")));
-    // a new line, or a line that now names another goods, takes the goods' list price
+    // a new line, or a line that now names another goods, takes the goods' price of the kind
     if (!changesCurrent() || g.asString(QStringLiteral("SelfCode")).compare(lineCode_, Qt::CaseInsensitive) != 0)
-        EDSalePrice->setValue(g.asCurrency(QStringLiteral("SalePrice")));
+        EDSalePrice->setValue(g.asCurrency(priceField_));
     showStock();
 }
 

@@ -3,6 +3,8 @@
 // stock in the order's warehouse and proposes the goods' list price; its save buttons hand
 // the line to the order (OrderDocument::putLine), which checks it again and appends it or
 // changes the current line. Nothing reaches the database before the order is saved.
+// The same dialog takes the lines of another kind of order (purchase plans, which propose the
+// goods' latest purchase price) from that kind's setup.
 #pragma once
 
 #include "bases/LineDialogBase.h"
@@ -14,12 +16,14 @@ class QLineEdit;
 
 namespace sales {
 class OrderDocument;
+struct OrderFormSetup;
 }
 
 class TFrmSellOrderDetail : public TLineDialogBase {
     Q_OBJECT
 public:
     explicit TFrmSellOrderDetail(QWidget* parent = nullptr);
+    explicit TFrmSellOrderDetail(const sales::OrderFormSetup& setup, QWidget* parent = nullptr);
 
     // The goods of the line to change (0 or less: a new line), the order's warehouse, the
     // state to select (the first item when it is none of them), the order.
@@ -56,6 +60,7 @@ private:
     int storeId_ = 0;
     int goodsCode_ = 0;
     QString lineCode_;   // the goods number of the line being changed
+    QString priceField_;   // the goods' price a new line proposes
 };
 
 // Opens the line dialog for a new line (GoodsCode 0) or for the order's current line;

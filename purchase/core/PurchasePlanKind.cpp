@@ -21,6 +21,8 @@ int PurchasePlanKind::inOutType() const { return int(OrderType::PurchasePlan); }
 int PurchasePlanKind::numberingKind() const { return int(NumberingKind::PurchasePlan); }
 QString PurchasePlanKind::caption() const { return QStringLiteral("采购计划单"); }
 QString PurchasePlanKind::numberLabel() const { return QStringLiteral("采购计划单号："); }
+QString PurchasePlanKind::approveLabel() const { return QStringLiteral("审核采购计划单单号："); }
+QString PurchasePlanKind::rejectLabel() const { return QStringLiteral("拒审采购计划单单号："); }
 int PurchasePlanKind::editRight() const { return int(Right::PurchasePlanEdit); }
 int PurchasePlanKind::deleteRight() const { return int(Right::PurchasePlanDelete); }
 int PurchasePlanKind::printRight() const { return int(Right::PurchasePlanPrint); }

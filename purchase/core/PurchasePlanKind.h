@@ -18,11 +18,16 @@ public:
     int startFlags() const override { return 0; }
     QString caption() const override;
     QString numberLabel() const override;
+    // The plan approval logs "审核采购计划单单号：" and "拒审采购计划单单号：".
+    QString approveLabel() const override;
+    QString rejectLabel() const override;
     int editRight() const override;
     int deleteRight() const override;
     int printRight() const override;
     // The plan query's privileged reprint works under the plan's print right.
     int privilegedPrintRight() const override;
+    // A rejected plan is changed, saved and printed again before it can be approved.
+    bool approvesRejected() const override { return false; }
     // Plans keep no address.
     bool writesUserAddress() const override { return false; }
     // Warehouse "请选择库房！", supplier "请选择供应商!", person "请选择责任人！", lines

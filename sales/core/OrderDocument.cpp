@@ -471,10 +471,16 @@ StepResult OrderDocument::approve()
     // only a printed order waits for approval; one saved again since is no longer the one
     // the approver was shown
     if (!(row.flags & 2)) return StepResult::refuse(ordertext::NotWaiting);
+    if (!kind_.approvesRejected() && (row.flags & orderflag::Rejected)) return StepResult::refuse(ordertext::RejectedNoApprove);
     if (row.flags != header_.InOutFlags || row.printNum != header_.PrintNum) return StepResult::refuse(ordertext::ChangedElsewhere);
-    c.execute(QStringLiteral("UPDATE OrderInOut SET InOutFlags = InOutFlags | 4, CheckMan = :op, CheckDate = getdate()"
-                             " WHERE OrderRecnum = :r"),
-              {{QStringLiteral(":op"), env_.operatorId}, {QStringLiteral(":r"), row.recnum}});
+    // the states that may be approved are stated once more in the update itself, so that
+    // the approval holds even where a path reached it without the row lock
+    const int refused = orderflag::Approved | (kind_.approvesRejected() ? 0 : orderflag::Rejected);
+    const int n = c.execute(QStringLiteral("UPDATE OrderInOut SET InOutFlags = InOutFlags | 4, CheckMan = :op, CheckDate = getdate()"
+                                           " WHERE OrderRecnum = :r AND InOutFlags & 2 = 2 AND InOutFlags & :no = 0"),
+                            {{QStringLiteral(":op"), env_.operatorId}, {QStringLiteral(":r"), row.recnum},
+                             {QStringLiteral(":no"), refused}});
+    if (n != 1) return StepResult::refuse(ordertext::ApprovedNoMore);
     log(kind_.approveLabel() + row.number);
     t.commit();
     readMarks(row.recnum);

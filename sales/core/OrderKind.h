@@ -48,6 +48,11 @@ public:
     // Approval and rejection forms are governed by the right of their command only.
     virtual int approveRight() const { return 0; }
 
+    // ---- approval
+    // Whether a rejected order (bit 128) may still be approved as it stands. A sales order
+    // may; a purchase plan has to be changed, saved and printed again first.
+    virtual bool approvesRejected() const { return true; }
+
     // ---- header
     // UserAddress is written by sales orders and production plans.
     virtual bool writesUserAddress() const { return true; }

@@ -60,10 +60,12 @@ QString personColumn(int role)
 
 } // namespace
 
-ListQuery salesOrderQuery(const SalesOrderFilter& f)
+ListQuery salesOrderQuery(const SalesOrderFilter& f) { return orderLineQuery(SalesOrderKind::instance(), f); }
+
+ListQuery orderLineQuery(const OrderKind& kind, const SalesOrderFilter& f)
 {
     ListQuery q(kBase);
-    q.equals(QStringLiteral("a.InOutType"), int(OrderType::SalesOrder));
+    q.equals(QStringLiteral("a.InOutType"), kind.inOutType());
     for (const SalesOrderFilter::Range* r : {&f.range1, &f.range2})
         if (r->on) q.dateRange(dateColumn(r->kind), r->from, r->to);
     q.equals(QStringLiteral("a.StoreID"), f.storeId, f.storeId > 0);
@@ -93,14 +95,19 @@ ListQuery salesOrderQuery(const SalesOrderFilter& f)
     const QString person = f.person.trimmed();
     q.equals(personColumn(f.personRole), person, !person.isEmpty());
     q.departScope(QStringLiteral("a")).storeScope(QStringLiteral("a"));
-    q.clientScope(DM_data ? DM_data->CustomerScope : DataScope::partners(PartnerKind::Customer), QStringLiteral("a"));
+    q.clientScope(kind.partnerScope(), QStringLiteral("a"));
     q.goodsFolderScope(QStringLiteral("c")).ownRecords(QStringLiteral("a.ZDMan"));
     return q.orderBy(QStringLiteral("a.InOutDate desc, a.OrderRecnum desc, b.MXRecNum"));
 }
 
 StepResult reprintSalesOrder(int OrderRecnum, const OrderEnv& env, const OrderDocument::PrintFn& printOut)
 {
-    OrderDocument d(SalesOrderKind::instance(), env);
+    return reprintOrder(SalesOrderKind::instance(), OrderRecnum, env, printOut);
+}
+
+StepResult reprintOrder(const OrderKind& kind, int OrderRecnum, const OrderEnv& env, const OrderDocument::PrintFn& printOut)
+{
+    OrderDocument d(kind, env);
     if (!d.load(OrderRecnum)) return StepResult::refuse(ordertext::NoOrder);
     return d.privilegedPrint(printOut);
 }

@@ -28,8 +28,13 @@ inline const QString NotWaiting = QStringLiteral("该单号不存在或已经审
 // re-save, approval or rejection would overrule what the operator has not seen.
 inline const QString ChangedElsewhere = QStringLiteral("该单已被其他操作员打印、拒审或修改，请重新打开后再操作！");
 inline const QString NotPrinted = QStringLiteral("该单未打印!");
+// The approval of a kind whose rejected orders must be changed, saved and printed again
+// before they can be approved (purchase plans).
+inline const QString RejectedNoApprove = QStringLiteral("该单已被拒审，请修改保存并重新打印后再审核！");
 inline const QString NoOrder = QStringLiteral("该单号不存在！");
 inline const QString NoReason = QStringLiteral("请输入拒审意见，才能拒审保存！");
+// The order query as a picker, "选中返回" without a row.
+inline const QString PickNothing = QStringLiteral("请选择一张单据！");
 // The question a form asks before it deletes an order.
 inline const QString DeleteQuestion = QStringLiteral("数据删除后不能恢复,是否确定删除?");
 

@@ -1,6 +1,6 @@
 // The purchase forms through their widgets: a receipt entered, printed with its payment and
 // approved in the approval form; a return loaded from a receipt; the free payment dialog.
-#include "PurchaseFixture.h"
+#include "PurchaseFormsFixture.h"
 
 #include "AccountBox.h"
 #include "AccountsForms.h"
@@ -33,84 +33,6 @@
 using namespace purchase;
 
 namespace {
-
-class PurchaseFormsTest : public PurchaseTest {
-protected:
-    void SetUp() override
-    {
-        PurchaseTest::SetUp();
-        if (HasFatalFailure()) return;
-        InstallShellServices();
-        BaseForm::setLogWriter([this](const QString& menu, const QString& remark) { log << menu + QLatin1Char('/') + remark; });
-        RegisterAccountsForms();
-        RegisterPurchaseForms();
-        QDir report(ReportFolder());
-        report.removeRecursively();
-        QDir().mkpath(ReportFolder());
-        const QDir source(QStringLiteral(BRIXEL_REPORT_SOURCE));
-        for (const QString& f : source.entryList({QStringLiteral("*.brt")}, QDir::Files))
-            QFile::copy(source.filePath(f), report.filePath(f));
-        previousPrint = report::setPrintDialogHandler([this](QPrinter& p, QWidget*) {
-            p.setOutputFormat(QPrinter::PdfFormat);
-            p.setOutputFileName(out.filePath(QStringLiteral("print%1.pdf").arg(++prints)));
-            return true;
-        });
-        sql(QStringLiteral("INSERT INTO YansecimaKf (StoreID, TypeCode, TypeName, TypeFlags) VALUES (:s, '01', '原料库', 2)"
-                           " ON CONFLICT DO NOTHING"),
-            {{QStringLiteral(":s"), Store}});
-        sql(QStringLiteral("INSERT INTO DepartPeson (C_code, C_name, UserClass, I_signed) VALUES ('K01', '库管老王', 8, 1)"));
-        // the engine's documents are made by 0101, a storekeeper too
-        sql(QStringLiteral("UPDATE DepartPeson SET UserClass = UserClass | 8, I_signed = 1 WHERE C_code = '0101'"));
-        // the administrator: every right and scope
-        ASSERT_EQ(login(QStringLiteral("admin|管理员"), QStringLiteral("admin")), LoginProcess::Result::Ok);
-        for (const auto& [id, value] : {std::pair{7, 0}, {21, 0}, {22, 0}, {32, 1}, {33, 0}, {34, 0}}) param(id, value);
-        dm->OperatorDepartID = Depart;
-        // the goods in a folder: the lists show goods within the folder scope
-        const int folder = scalar(QStringLiteral("INSERT INTO GoodsMulu (MuluName) VALUES ('原料') RETURNING MuluID")).toInt();
-        sql(QStringLiteral("UPDATE GoodsMulu SET Paths = ',' || MuluID || ',' WHERE MuluID = :m"), {{QStringLiteral(":m"), folder}});
-        sql(QStringLiteral("UPDATE GoodsInfoList SET MuluID = :m"), {{QStringLiteral(":m"), folder}});
-    }
-    void TearDown() override
-    {
-        report::setPrintDialogHandler(previousPrint);
-        PurchaseTest::TearDown();
-    }
-
-    static void trigger(QWidget& form, const char* action)
-    {
-        auto* a = form.findChild<QAction*>(QLatin1String(action));
-        ASSERT_NE(a, nullptr) << action;
-        a->trigger();
-        QApplication::processEvents();
-    }
-    static void choose(IdComboBox* combo, int id) { combo->setCurrentIndex(combo->indexOfId(id)); }
-    template <class F>
-    void onModal(testsupport::ModalScript& script, std::function<void(F*)> step)
-    {
-        script.then([step](QDialog* d) {
-            d->show();
-            QApplication::setActiveWindow(d);
-            QApplication::processEvents();
-            F* f = d->findChild<F*>();
-            EXPECT_NE(f, nullptr) << d->objectName().toStdString();
-            if (f) step(f);
-            QApplication::processEvents();
-            return f ? f->modalResult() : int(QDialog::Rejected);
-        });
-    }
-    static void typeLine(TFrmStoreInDetail* d, const QString& code, const QString& qty)
-    {
-        d->EDSelfCode->setText(code);
-        d->EDSelfCode->lookUp();
-        d->EDAmount->setText(qty);
-        d->BtnSave->click();
-    }
-
-    QStringList log;
-    QTemporaryDir out;
-    int prints = 0;
-    report::PrintDialogHandler previousPrint;
-};
 
 TEST_F(PurchaseFormsTest, ReceiptIsPrintedWithItsPaymentAndApprovedInTheApprovalForm)
 {
