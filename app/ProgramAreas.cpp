@@ -10,6 +10,7 @@
 #include "SalesOrderForms.h"
 #include "SalesAfterForms.h"
 #include "SalesOutForms.h"
+#include "PurchaseCorrectionForms.h"
 #include "PurchaseForms.h"
 #include "Startup.h"
 #include "StockForms.h"
@@ -32,4 +33,5 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterDeliveryListForms);
     AddAreaRegistration(RegisterVehicleForms);
     AddAreaRegistration(RegisterPurchaseForms);
+    AddAreaRegistration(RegisterPurchaseCorrectionForms);
 }
