@@ -121,6 +121,13 @@ QVector<FieldDef> PurchasePriceChangeKind::extraLineFields() const
 
 QStringList PurchasePriceChangeKind::lineColumns() const { return {QStringLiteral("MXFlag"), QStringLiteral("CBPrice")}; }
 
+void PurchasePriceChangeKind::lineValues(stock::StepContext& ctx, int row, stock::LineValues& line) const
+{
+    const QVariant flag = ctx.doc.lines().value(row, QStringLiteral("MXFlag"));
+    line.extra.push_back({QStringLiteral("MXFlag"), flag.isNull() ? 0 : flag.toInt()});
+    line.extra.push_back({QStringLiteral("CBPrice"), ctx.doc.lines().value(row, QStringLiteral("CBPrice"))});
+}
+
 StepResult PurchasePriceChangeKind::saved(stock::StepContext& ctx) const
 {
     stock::StockHeader& h = ctx.doc.header();
@@ -146,9 +153,9 @@ StepResult PurchasePriceChangeKind::saved(stock::StepContext& ctx) const
     if (h.ClientID > 0) {
         const int posted = ctx.db.execute(
             QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, YwMoney, InOutRecnum, InputDate, DataType, ZDMan)"
-                           " SELECT g.InOutNo, g.ClientID, getdate(), g.DJMoneys, g.InOutRecnum, getdate(), :t, :op"
+                           " SELECT g.InOutNo, g.ClientID, getdate(), g.DJMoneys, g.InOutRecnum, getdate(), CAST(:t AS varchar), :op"
                            " FROM StoreGoodsInOut g WHERE g.InOutRecnum = :r AND g.ClientID > 0 AND g.DJMoneys <> 0"
-                           " AND NOT EXISTS (SELECT 1 FROM ClientYewu y WHERE y.DanCode = g.InOutNo AND y.DataType = :t"
+                           " AND NOT EXISTS (SELECT 1 FROM ClientYewu y WHERE y.DanCode = g.InOutNo AND y.DataType = CAST(:t AS varchar)"
                            " AND y.InOutRecnum = g.InOutRecnum)"),
             {{QStringLiteral(":t"), postingText()}, {QStringLiteral(":op"), op}, {QStringLiteral(":r"), h.InOutRecnum}});
         if (posted > 0 && ctx.env.log) ctx.env.log(purchasetext::PriceChangeDocument, purchasetext::PriceChangePostingLabel + h.InOutNo);

@@ -55,6 +55,8 @@ public:
     StepResult checkHeader(const stock::StockDocument& doc) const override;
     QVector<FieldDef> extraLineFields() const override;
     QStringList lineColumns() const override;
+    // A line without its pair flag is the old-price half (0).
+    void lineValues(stock::StepContext& ctx, int row, stock::LineValues& line) const override;
     StepResult saved(stock::StepContext& ctx) const override;
 };
 
