@@ -12,6 +12,7 @@
 #include "SalesCorrectionForms.h"
 #include "SalesFollowUpForms.h"
 #include "SalesOutForms.h"
+#include "PurchaseCorrectionForms.h"
 #include "PurchaseForms.h"
 #include "PurchasePlanForms.h"
 #include "Startup.h"
@@ -38,4 +39,5 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterVehicleForms);
     AddAreaRegistration(RegisterPurchaseForms);
     AddAreaRegistration(RegisterPurchasePlanForms);
+    AddAreaRegistration(RegisterPurchaseCorrectionForms);
 }

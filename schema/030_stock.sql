@@ -101,7 +101,10 @@ CREATE TABLE StoreGoodsInOut (
     msgflag           integer NOT NULL DEFAULT 0,
     -- A purchase receipt or return counts as repriced once it has a price change.
     ChangePriceDate   timestamp,
-    ChangePriceMan    varchar(50)
+    ChangePriceMan    varchar(50),
+    -- On a purchase price change: the record of the receipt or return it reprices, so that
+    -- the change follows its source by record and not by a number another kind may share.
+    TuiInOutRecnum    integer
 );
 
 -- One number per document kind. The two rows of a paired document share kind and number
@@ -137,6 +140,7 @@ CREATE INDEX storegoodsinout_departid ON StoreGoodsInOut (DepartID);
 CREATE INDEX storegoodsinout_sellman ON StoreGoodsInOut (SellMan);
 CREATE INDEX storegoodsinout_sellman2 ON StoreGoodsInOut (SellMan2) WHERE SellMan2 IS NOT NULL;
 CREATE INDEX storegoodsinout_zdman ON StoreGoodsInOut (ZDMan);
+CREATE INDEX storegoodsinout_tuiinoutrecnum ON StoreGoodsInOut (TuiInOutRecnum) WHERE TuiInOutRecnum IS NOT NULL;
 CREATE INDEX storegoodsinout_customid ON StoreGoodsInOut (CustomID) WHERE CustomID IS NOT NULL;
 CREATE INDEX storegoodsinout_customcode ON StoreGoodsInOut (CustomCode) WHERE CustomCode IS NOT NULL;
 -- Source documents: the production order of material and intake documents, the order or

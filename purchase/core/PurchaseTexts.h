@@ -48,4 +48,22 @@ inline const QString LogEnterPaymentOf = QStringLiteral("进入采购付款 单�
 inline const QString LogLeavePayment = QStringLiteral("退出采购付款");
 inline const QString LogLeavePaymentOf = QStringLiteral("退出付款单号：");
 
+// ---- the price change (采购调价)
+inline const QString PriceChange = QStringLiteral("采购调价");
+inline const QString PriceChangeDocument = QStringLiteral("采购调价单");
+inline const QString PriceChangePosting = QStringLiteral("采购调价货款");
+inline const QString PriceChangePostingLabel = QStringLiteral("挂账采购调价单号：");
+inline const QString NotFoundOrRepriced = QStringLiteral("该单号不存在或已经调过价！");
+inline const QString RepricedMeanwhile = QStringLiteral("该单已经被其他人调价!");
+inline const QString NoPriceChanged = QStringLiteral("请更改价格后才能保存！");
+inline const QString PriceChangeOk = QStringLiteral("调价成功!");
+inline const QString PriceChangeFailed = QStringLiteral("调价出错！");
+
+// ---- the privileged edit (采购特权修改)
+inline const QString PrivilegedEdit = QStringLiteral("采购特权修改");
+inline const QString PrivilegedEditOk = QStringLiteral("特权修改成功!");
+inline const QString PrivilegedEditFailed = QStringLiteral("特权修改出错！");
+// The log entry of a saved privileged edit, followed by what changed (old → new).
+inline const QString PrivilegedEditLabel = QStringLiteral("特权修改采购单号：");
+
 } // namespace purchasetext

@@ -850,8 +850,10 @@ bool TDocumentFormBase::importLines()
 void TDocumentFormBase::exportLines()
 {
     if (!model_ || !model_->lineList()) return;
-    ExportGrid(RzDBGrid1, caption() + QStringLiteral("明细表"), false, this);
+    ExportGrid(RzDBGrid1, lineExportTitle(), false, this);
 }
+
+QString TDocumentFormBase::lineExportTitle() const { return caption() + QStringLiteral("明细表"); }
 
 void TDocumentFormBase::chooseColumns()
 {

@@ -234,6 +234,8 @@ protected:
     // After 审核 approved the document and the form showed it again (a form that approves
     // one document and closes).
     virtual void documentApproved() {}
+    // The title of 导出明细: caption + "明细表" unless the form names its document too.
+    virtual QString lineExportTitle() const;
 
     void formShow() override;
     bool canClose() override;

@@ -1,0 +1,196 @@
+#include "FrmCaigouUpdate.h"
+
+#include "Common.h"
+#include "Launchers.h"
+#include "MasterPickers.h"
+#include "PurchaseCorrection.h"
+#include "PurchaseKinds.h"
+#include "PurchaseTexts.h"
+#include "db/Connection.h"
+#include "db/DataSet.h"
+#include "lists/ComboFillers.h"
+#include "ui/DataGrid.h"
+#include "ui/DateEdit.h"
+#include "ui/FormKit.h"
+#include "ui/IdComboBox.h"
+#include "ui/Modal.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace purchase;
+
+namespace {
+// The purchase query as a picker of any purchase document (mode -1).
+const QString kDocumentPicker = QStringLiteral("SelectPurchaseDocument");
+} // namespace
+
+TFrmCaigouUpdate::TFrmCaigouUpdate(QWidget* parent) : TDocumentFormBase(parent)
+{
+    setObjectName(QStringLiteral("FrmCaigouUpdate"));
+    setCaption(purchasetext::PrivilegedEdit);
+    setModel(new PurchaseEditModel);
+    setCommands({Command::Save, Command::Exit});
+    BtnEditSave = command(Command::Save);
+    BtnEditSave->setObjectName(QStringLiteral("BtnEditSave"));
+    BtnEditSave->setText(QStringLiteral("修改保存"));
+    setLineCommands({LineCommand::Export, LineCommand::Locate, LineCommand::Columns, LineCommand::ResetColumns});
+    setGridKey(QStringLiteral("DBGrid1_CaigouUpdate"));
+    setEditableColumns({QStringLiteral("Notes")});
+
+    LabelNumber = kit::named(new QLabel(QStringLiteral("采购单号 → ")), QStringLiteral("LabelNumber"));
+    InOutNoCode = kit::named(new QLineEdit, QStringLiteral("InOutNoCode"));
+    InOutNoCode->setMaximumWidth(160);
+    LabelNumber->setBuddy(InOutNoCode);
+    InOutNoCodeButton = InOutNoCode->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+    InOutNoCodeButton->setObjectName(QStringLiteral("InOutNoCodeButton"));
+    InOutNoCodeButton->setText(QStringLiteral("选择采购单"));
+    InOutNoCodeButton->setEnabled(HasLauncher(kDocumentPicker));
+    BtnChaxun = kit::named(new QToolButton, QStringLiteral("BtnChaxun"));
+    BtnChaxun->setText(QStringLiteral("查询"));
+    RzToolbar1->insertWidget(BtnEditSave, LabelNumber);
+    RzToolbar1->insertWidget(BtnEditSave, InOutNoCode);
+    RzToolbar1->insertWidget(BtnEditSave, BtnChaxun);
+
+    InOutNo = addField(0, 0, QStringLiteral("单 据 号"), kit::named(new QLineEdit, QStringLiteral("InOutNo")), QStringLiteral("InOutNo"));
+    ZDdate = addField(0, 3, QStringLiteral("单据日期"), kit::named(new DateEdit, QStringLiteral("ZDdate")), QStringLiteral("InOutDate"));
+    CMBClientID = addComboField(1, 0, QStringLiteral("供 应 商"), QStringLiteral("CMBClientID"), QStringLiteral("ClientID"),
+                                QStringLiteral("SPClientID"), [this] { SelectClient(CMBClientID, 0); });
+    CMBDepartID = addComboField(1, 3, QStringLiteral("部    门"), QStringLiteral("CMBDepartID"), QStringLiteral("DepartID"),
+                                QStringLiteral("SPDepartID"), [this] { SelectDepartment(CMBDepartID); });
+    CMBSellMan = addStaffField(1, 6, QStringLiteral("责 任 人"), QStringLiteral("CMBSellMan"), QStringLiteral("SellMan"),
+                               QStringLiteral("SPSellMan"), [this] {
+                                   const int depart = GetComboObjectId(CMBDepartID);
+                                   SelectStaff(CMBSellMan, 3, depart > 0 ? depart : -1);
+                               });
+    UserName = addField(2, 0, QStringLiteral("联 系 人"), kit::named(new QLineEdit, QStringLiteral("UserName")), QStringLiteral("UserName"));
+    UserTele = addField(2, 3, QStringLiteral("联系电话"), kit::named(new QLineEdit, QStringLiteral("UserTele")), QStringLiteral("UserTele"));
+    CBLahuo = kit::named(new QCheckBox(QStringLiteral("需拉货")), QStringLiteral("CBLahuo"));
+    headerLayout()->addWidget(CBLahuo, 3, 1);
+    Fields->bindBit(CBLahuo, purchasecol::YewuFlag, 1);
+    UserAddress = addField(3, 3, QStringLiteral("拉货地址"), kit::named(new QLineEdit, QStringLiteral("UserAddress")),
+                           QStringLiteral("UserAddress"));
+    SonghuoDate = addField(3, 6, QStringLiteral("拉货日期"), kit::named(new DateTimeEdit, QStringLiteral("SonghuoDate")),
+                           purchasecol::SonghuoDate);
+    Note = addBottomField(QStringLiteral("备注"), QStringLiteral("Note"), QStringLiteral("Note"));
+    setNumberBox(InOutNo);
+    setDateBox(ZDdate);
+
+    addLineColumns();
+    RzDBGrid1->setColumnTitleAt(RzDBGrid1->positionOfField(QStringLiteral("Notes")), QStringLiteral("说明（此列可修改）"));
+    // the one column the operator writes in
+    RzDBGrid1->setCellStyler([](const DataGrid& grid, int, int column, bool selected, CellStyle& style) {
+        const DataSet* lines = grid.dataSet();
+        if (!lines || column < 0 || column >= lines->fieldCount()) return;
+        if (lines->field(column).name.compare(QLatin1String("Notes"), Qt::CaseInsensitive) != 0) return;
+        style.background = QColor(0xFF, 0xFF, 0xE6);
+        if (selected) style.foreground = grid.palette().color(QPalette::WindowText);
+    });
+
+    InOutNoCode->installEventFilter(this);
+    connect(BtnChaxun, &QToolButton::clicked, this, [this] { findDocument(); });
+    connect(InOutNoCodeButton, &QAction::triggered, this, &TFrmCaigouUpdate::pickDocument);
+    connect(CBLahuo, &QCheckBox::toggled, this, [this] { followPickUp(); });
+
+    try {
+        FillComboByKind(CMBClientID, ComboKind::Partners, QStringLiteral(" and LeixingFlag = 0"));
+        FillComboByKind(CMBDepartID, ComboKind::Departments);
+        FillStaffCombo(CMBSellMan, StaffRole::Storekeeper);
+    } catch (const DbError& e) {
+        WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
+    }
+    resize(1000, 640);
+}
+
+void TFrmCaigouUpdate::followPickUp()
+{
+    const bool on = isEditing() && CBLahuo->isChecked();
+    SonghuoDate->setEnabled(on);
+    UserAddress->setEnabled(on);
+}
+
+void TFrmCaigouUpdate::documentShown()
+{
+    if (model()->documentId() > 0) InOutNoCode->setText(model()->documentNumber());
+    followPickUp();
+}
+
+void TFrmCaigouUpdate::editingChanged(bool) { followPickUp(); }
+
+bool TFrmCaigouUpdate::findDocument()
+{
+    const QString number = InOutNoCode->text().trimmed();
+    if (number.isEmpty()) return false;
+    int id = 0;
+    try {
+        id = FindEditableDocument(Connection::main(), number);
+        if (id > 0 && !model()->load(id)) id = 0;
+    } catch (const DbError& e) {
+        WriteErrorLog(e, formClassName(), QStringLiteral("FindDocument"), caption());
+        return false;
+    }
+    if (id <= 0) {
+        showHint(purchasetext::ReceiptMissing);
+        return false;
+    }
+    showDocument();
+    setEditing(true);
+    return true;
+}
+
+void TFrmCaigouUpdate::pickDocument()
+{
+    if (!HasLauncher(kDocumentPicker)) return;
+    InOutNoCode->setFocus();
+    InOutNoCode->setText(CallLauncher(kDocumentPicker, {-1}).toString().trimmed());
+    if (!InOutNoCode->text().isEmpty()) findDocument();
+}
+
+bool TFrmCaigouUpdate::saveDocument()
+{
+    if (!isEditing() || model()->documentId() <= 0) return false;
+    RzDBGrid1->commitEdit();
+    if (!model()->hasRight(model()->rightOf(DocStep::Save))) {
+        showHint(model()->noRightText(DocStep::Save));
+        return false;
+    }
+    if (!storeHeader()) return false;
+    if (!runStep(DocStep::Save, [this] { return model()->save(); })) return false;
+    closeNow();
+    return true;
+}
+
+bool TFrmCaigouUpdate::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == InOutNoCode) {
+        if (e->type() == QEvent::MouseButtonDblClick) {
+            pickDocument();
+            return true;
+        }
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !InOutNoCode->text().trimmed().isEmpty()) {
+                findDocument();
+                return true;
+            }
+        }
+    }
+    return TDocumentFormBase::eventFilter(watched, e);
+}
+
+void ShowPurchasePrivilegedEdit(int InOutRecnum, int Mode, int Modal, QWidget* parent)
+{
+    Q_UNUSED(Mode);
+    Q_UNUSED(Modal);   // the launcher always shows the form as a dialog of its own
+    auto* f = new TFrmCaigouUpdate;
+    if (InOutRecnum > 0) f->openDocument(InOutRecnum, 0);
+    ShowFormModal(f, parent);
+}

@@ -1,0 +1,5 @@
+// The purchase corrections' forms and launchers (price change, privileged edit), registered
+// at start-up.
+#pragma once
+
+void RegisterPurchaseCorrectionForms();

@@ -1,0 +1,326 @@
+// The price change and the privileged edit through their steps: what the price change
+// writes and posts, which rows a change of supplier moves, and the refusals and failures
+// that leave nothing written.
+#include "PurchaseFixture.h"
+
+#include "PurchaseCorrection.h"
+
+#include "names/Rights.h"
+
+using namespace purchase;
+
+namespace {
+
+class PurchaseCorrectionTest : public PurchaseTest {
+protected:
+    static constexpr int OtherSupplier = 22;
+
+    void SetUp() override
+    {
+        PurchaseTest::SetUp();
+        if (HasFatalFailure()) return;
+        sql(QStringLiteral("INSERT INTO ClientInfo (ClientID, ClientCode, ClientName, LeixingFlag) VALUES (:c, 'GY02', '青山矿业', 0)"),
+            {{QStringLiteral(":c"), OtherSupplier}});
+        param(27, 0);   // printing also approves
+        param(28, 0);   // the goods amount is posted at print
+    }
+
+    // An approved receipt (or, with a negative quantity, return) of bricks at price.
+    int approved(const char* qty, const char* price, const stock::StockKind& kind = PurchaseReceiptKind::instance())
+    {
+        auto d = purchaseDoc(kind);
+        line(*d, QStringLiteral("B01"), qty, price);
+        expectDone(d->save());
+        expectDone(d->print());
+        return d->header().InOutRecnum;
+    }
+    // The price change of source with the first line repriced to price; its result.
+    StepResult reprice(int source, const char* price, int* change = nullptr, Connection* c = nullptr)
+    {
+        PurchasePriceChangeModel m(env(c));
+        EXPECT_TRUE(m.load(source));
+        if (price) m.lineList()->setValue(0, QStringLiteral("SalePrice"), money(price).toVariant());
+        const StepResult r = m.save();
+        if (change) *change = m.changeId();
+        return r;
+    }
+    // stock that returns can take back
+    void receiveGoodsForReturns() { receive(Store, brick, "100", "5"); }
+    // a payment row of another document, written as the money forms do
+    void moneyRow(int document, const QString& number, int client)
+    {
+        sql(QStringLiteral("INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, ClientID, SumMoneys)"
+                           " VALUES ('FK-X', 1, 11, :r, :n, :c, 10)"),
+            {{QStringLiteral(":r"), document}, {QStringLiteral(":n"), number}, {QStringLiteral(":c"), client}});
+    }
+    int changes() { return count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE InOutType = 13")); }
+    int ledgerCount() { return count(QStringLiteral("SELECT count(*) FROM ClientYewu")); }
+    Currency stockValue()
+    {
+        return Currency::fromVariant(scalar(QStringLiteral("SELECT SPMoney FROM StoreGoodsShu WHERE StoreID = :s AND GoodsCode = :g"),
+                                            {{QStringLiteral(":s"), Store}, {QStringLiteral(":g"), brick}}));
+    }
+    // The edit model with a document loaded.
+    std::unique_ptr<PurchaseEditModel> editing(int recnum)
+    {
+        auto m = std::make_unique<PurchaseEditModel>(env());
+        EXPECT_TRUE(m->load(recnum));
+        return m;
+    }
+    QString rowsOf(const char* table, const char* where)
+    {
+        return scalar(QStringLiteral("SELECT string_agg(coalesce(ClientID::text, '-'), ',' ORDER BY 1) FROM %1 WHERE %2")
+                          .arg(QLatin1String(table), QLatin1String(where)))
+            .toString();
+    }
+};
+
+TEST_F(PurchaseCorrectionTest, PriceChangeTakesTheLinesBackAndInAndPostsTheDifference)
+{
+    const int source = approved("10", "5");
+    const QString sourceNo = doc(source, "InOutNo").toString();
+    EXPECT_EQ(stockValue(), money("50"));
+    int change = 0;
+    expectDone(reprice(source, "5.5", &change));
+    ASSERT_GT(change, 0);
+
+    const QString no = doc(change, "InOutNo").toString();
+    EXPECT_FALSE(no.isEmpty());
+    EXPECT_EQ(doc(change, "InOutType").toInt(), 13);
+    EXPECT_EQ(doc(change, "InOutFlags").toInt(), doc(source, "InOutFlags").toInt());
+    EXPECT_EQ(doc(change, "TuiInOutNo").toString(), sourceNo);
+    EXPECT_EQ(doc(change, "TuiInOutRecnum").toInt(), source);
+    EXPECT_EQ(doc(change, "ClientID").toInt(), Supplier);
+    EXPECT_EQ(doc(change, "CheckMan").toString(), QStringLiteral("0101"));
+    EXPECT_EQ(Currency::fromVariant(doc(change, "DJMoneys")), money("5"));
+    EXPECT_FALSE(doc(source, "ChangePriceDate").isNull());
+    EXPECT_EQ(doc(source, "ChangePriceMan").toString(), QStringLiteral("0101"));
+
+    DataSet l(db());
+    l.open(QStringLiteral("SELECT MXFlag, Amount, SalePrice, CBPrice FROM StoreGoodsInOutDetail WHERE InOutRecnum = :r ORDER BY MXRecNum"),
+           {{QStringLiteral(":r"), change}});
+    ASSERT_EQ(l.recordCount(), 2);
+    EXPECT_EQ(l.value(0, QStringLiteral("MXFlag")).toInt(), 0);
+    EXPECT_EQ(Currency::fromVariant(l.value(0, QStringLiteral("Amount"))), money("-10"));
+    EXPECT_EQ(Currency::fromVariant(l.value(0, QStringLiteral("SalePrice"))), money("5"));
+    EXPECT_EQ(Currency::fromVariant(l.value(0, QStringLiteral("CBPrice"))), money("5.5"));
+    EXPECT_EQ(l.value(1, QStringLiteral("MXFlag")).toInt(), 1);
+    EXPECT_EQ(Currency::fromVariant(l.value(1, QStringLiteral("Amount"))), money("10"));
+    EXPECT_EQ(Currency::fromVariant(l.value(1, QStringLiteral("SalePrice"))), money("5.5"));
+    EXPECT_EQ(Currency::fromVariant(l.value(1, QStringLiteral("CBPrice"))), money("5"));
+
+    // the quantity stays, the value follows the new price, the supplier is owed the difference
+    EXPECT_EQ(stockOf(Store, brick), money("10"));
+    EXPECT_EQ(stockValue(), money("55"));
+    EXPECT_EQ(differences(), 0);
+    EXPECT_EQ(ledgerRows(no, u("采购调价货款")), 1);
+    EXPECT_EQ(supplierBalance(), money("55"));
+    EXPECT_EQ(logged(u("挂账采购调价单号：") + no, u("采购调价单")), 1);
+}
+
+TEST_F(PurchaseCorrectionTest, PriceChangeAmountsFollowTheSourceAndItsSupplier)
+{
+    struct Case {
+        const char* name;
+        const char* qty;      // of the source; negative: a return
+        const char* price;    // the new price of its line (the old one is 5)
+        bool supplier;
+        const char* amount;   // DJMoneys of the change
+        int postings;
+    };
+    const Case cases[] = {
+        {"lower price", "10", "4.5", true, "-5", 1},
+        {"return repriced", "-4", "6", true, "-4", 1},
+        {"no supplier", "10", "6", false, "10", 0},
+    };
+    receiveGoodsForReturns();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool isReturn = QByteArray(c.qty).startsWith('-');
+        const int source = isReturn ? approved(c.qty, "5", PurchaseReturnKind::instance()) : approved(c.qty, "5");
+        if (!c.supplier) sql(QStringLiteral("UPDATE StoreGoodsInOut SET ClientID = NULL WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), source}});
+        int change = 0;
+        expectDone(reprice(source, c.price, &change));
+        ASSERT_GT(change, 0);
+        EXPECT_EQ(Currency::fromVariant(doc(change, "DJMoneys")), money(c.amount));
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ClientYewu WHERE InOutRecnum = :r AND DataType = '采购调价货款'"
+                                       " AND YwMoney = :m"),
+                        {{QStringLiteral(":r"), change}, {QStringLiteral(":m"), money(c.amount).toVariant()}}),
+                  c.postings);
+    }
+    EXPECT_EQ(differences(), 0);
+}
+
+TEST_F(PurchaseCorrectionTest, PriceChangeRefusalsAndFailuresWriteNothing)
+{
+    const int source = approved("10", "5");
+    const int open = savedReceipt("3", "5");
+    const int ledger = ledgerCount();
+    auto nothingWritten = [&](int src) {
+        EXPECT_EQ(changes(), 0);
+        EXPECT_EQ(ledgerCount(), ledger);
+        EXPECT_TRUE(doc(src, "ChangePriceDate").isNull());
+    };
+
+    EXPECT_EQ(reprice(source, nullptr).message(), purchasetext::NoPriceChanged);   // no price changed
+    nothingWritten(source);
+    EXPECT_EQ(reprice(open, "6").message(), purchasetext::RepricedMeanwhile);       // not approved
+    nothingWritten(open);
+    deniedRights.insert(int(Right::PurchasePriceChange));
+    EXPECT_EQ(reprice(source, "6").message(), u("你没有权限修改！"));
+    deniedRights.clear();
+    nothingWritten(source);
+
+    // a failure after the change's rows were written takes them all back
+    {
+        PurchasePriceChangeModel m(env());
+        ASSERT_TRUE(m.load(source));
+        m.lineList()->setValue(0, QStringLiteral("SalePrice"), money("6").toVariant());
+        m.lineList()->setValue(0, QStringLiteral("Notes"), QString(300, QLatin1Char('x')));
+        EXPECT_THROW(m.save(), DbError);
+    }
+    nothingWritten(source);
+    EXPECT_EQ(differences(), 0);
+
+    // a source repriced by another workstation after this one read it: the change's own
+    // transaction finds it marked and undoes everything it wrote
+    PurchasePriceChangeModel late(env());
+    ASSERT_TRUE(late.load(source));
+    late.lineList()->setValue(0, QStringLiteral("SalePrice"), money("7").toVariant());
+    expectDone(reprice(source, "6"));
+    EXPECT_EQ(late.save().message(), purchasetext::RepricedMeanwhile);
+    stock::StockDocument second(PurchasePriceChangeKind::instance(), env());
+    second.startNew();
+    second.header().StoreID = Store;
+    second.header().SellMan = QStringLiteral("0101");
+    second.header().setExtra(purchasecol::TuiInOutRecnum, source);
+    line(second, QStringLiteral("B01"), "10", "7");
+    EXPECT_EQ(second.save().message(), purchasetext::RepricedMeanwhile);
+    EXPECT_EQ(changes(), 1);
+    EXPECT_EQ(differences(), 0);
+}
+
+TEST_F(PurchaseCorrectionTest, SupplierChangeMovesTheDocumentsRowsAndItsPriceChangesOnly)
+{
+    param(21, 1);   // payments are posted to the ledger
+    const int receipt = approved("10", "5");
+    const QString no = doc(receipt, "InOutNo").toString();
+    expectDone(pay(paymentRow(receipt, no, "20")));
+    int change = 0;
+    expectDone(reprice(receipt, "6", &change));
+    const QString changeNo = doc(change, "InOutNo").toString();
+    expectDone(pay(paymentRow(change, changeNo, "10")));
+
+    // another document under the same number (a return numbered alike), with its own rows
+    receiveGoodsForReturns();
+    const int other = approved("-2", "5", PurchaseReturnKind::instance());
+    sql(QStringLiteral("UPDATE StoreGoodsInOut SET InOutNo = :n WHERE InOutRecnum = :r"), {{QStringLiteral(":n"), no}, {QStringLiteral(":r"), other}});
+    sql(QStringLiteral("UPDATE ClientYewu SET DanCode = :n WHERE InOutRecnum = :r"), {{QStringLiteral(":n"), no}, {QStringLiteral(":r"), other}});
+    moneyRow(other, no, Supplier);
+    const int before = count(QStringLiteral("SELECT count(*) FROM ClientYewu WHERE ClientID = :c"), {{QStringLiteral(":c"), Supplier}});
+
+    auto m = editing(receipt);
+    m->setHeaderValue(QStringLiteral("ClientID"), OtherSupplier);
+    expectDone(m->save());
+
+    EXPECT_EQ(doc(receipt, "ClientID").toInt(), OtherSupplier);
+    EXPECT_EQ(doc(change, "ClientID").toInt(), OtherSupplier);
+    // receipt: goods posting and payment; change: its posting and payment
+    EXPECT_EQ(rowsOf("ClientYewu", "InOutRecnum IN (SELECT InOutRecnum FROM StoreGoodsInOut WHERE InOutType IN (11, 13))"),
+              QStringLiteral("22,22,22,22"));
+    EXPECT_EQ(rowsOf("FinSyInfo", "FixNum IN (SELECT InOutRecnum FROM StoreGoodsInOut WHERE InOutType IN (11, 13))"),
+              QStringLiteral("22,22"));
+    // the return under the same number keeps its supplier
+    EXPECT_EQ(doc(other, "ClientID").toInt(), Supplier);
+    EXPECT_EQ(rowsOf("ClientYewu", "InOutRecnum IN (SELECT InOutRecnum FROM StoreGoodsInOut WHERE InOutType = 12)"),
+              QStringLiteral("21"));
+    EXPECT_EQ(rowsOf("FinSyInfo", "FixNum IN (SELECT InOutRecnum FROM StoreGoodsInOut WHERE InOutType = 12)"), QStringLiteral("21"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ClientYewu WHERE ClientID = :c"), {{QStringLiteral(":c"), Supplier}}), before - 4);
+
+    // logged with the old and the new supplier
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_menu = '采购特权修改' AND c_remarks LIKE :r"),
+                    {{QStringLiteral(":r"), u("特权修改采购单号：") + no + u("%供应商:华强页岩矿→青山矿业%")}}),
+              1);
+}
+
+TEST_F(PurchaseCorrectionTest, EditKeepsGoodsFlagsAndLedgerAndStoresTheHeaderAndNotes)
+{
+    const int receipt = approved("10", "5");
+    sql(QStringLiteral("UPDATE StoreGoodsInOut SET YewuFlag = 1, SonghuoDate = '2024-05-06 08:00', UserAddress = '北山' WHERE InOutRecnum = :r"),
+        {{QStringLiteral(":r"), receipt}});
+    const QString ledgerBefore = rowsOf("ClientYewu", "true");
+    auto m = editing(receipt);
+    EXPECT_EQ(m->headerValue(QStringLiteral("YewuFlag")).toInt(), 1);
+    m->lineList()->setValue(0, QStringLiteral("Notes"), u("破损两块"));
+    m->setHeaderValue(QStringLiteral("YewuFlag"), 0);   // 需拉货 unticked
+    m->setHeaderValue(QStringLiteral("DepartID"), QVariant());
+    m->setHeaderValue(QStringLiteral("Note"), u("更正"));
+    expectDone(m->save());
+
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Notes FROM StoreGoodsInOutDetail WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), receipt}}).toString(),
+              u("破损两块"));
+    EXPECT_EQ(doc(receipt, "YewuFlag").toInt(), 0);
+    EXPECT_TRUE(doc(receipt, "SonghuoDate").isNull());
+    EXPECT_TRUE(doc(receipt, "UserAddress").isNull());
+    EXPECT_TRUE(doc(receipt, "DepartID").isNull());
+    EXPECT_EQ(doc(receipt, "Note").toString(), u("更正"));
+    EXPECT_EQ(doc(receipt, "InOutFlags").toInt(), 6);
+    EXPECT_EQ(Currency::fromVariant(doc(receipt, "DJMoneys")), money("50"));
+    EXPECT_EQ(rowsOf("ClientYewu", "true"), ledgerBefore);
+    EXPECT_EQ(stockOf(Store, brick), money("10"));
+}
+
+TEST_F(PurchaseCorrectionTest, EditRefusalsAndFailuresWriteNothing)
+{
+    param(21, 1);
+    const int receipt = approved("10", "5");
+    const QString no = doc(receipt, "InOutNo").toString();
+    expectDone(pay(paymentRow(receipt, no, "20")));
+    auto unchanged = [&] {
+        EXPECT_EQ(doc(receipt, "ClientID").toInt(), Supplier);
+        EXPECT_EQ(doc(receipt, "SellMan").toString(), QStringLiteral("0101"));
+        EXPECT_EQ(rowsOf("ClientYewu", "true"), QStringLiteral("21,21"));
+        EXPECT_EQ(rowsOf("FinSyInfo", "true"), QStringLiteral("21"));
+    };
+    struct Case {
+        const char* name;
+        const char* field;
+        QVariant value;
+        QString message;
+    };
+    const Case cases[] = {
+        {"no person", "SellMan", QVariant(), stocktext::NoPerson},
+        {"no supplier", "ClientID", QVariant(), purchasetext::NoSupplier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = editing(receipt);
+        m->setHeaderValue(QStringLiteral("ClientID"), OtherSupplier);
+        m->setHeaderValue(QLatin1String(c.field), c.value);
+        EXPECT_EQ(m->save().message(), c.message);
+        unchanged();
+    }
+    {
+        deniedRights.insert(int(Right::PurchasePrivilegedEdit));
+        auto m = editing(receipt);
+        m->setHeaderValue(QStringLiteral("ClientID"), OtherSupplier);
+        EXPECT_EQ(m->save().message(), u("你没有权限修改！"));
+        deniedRights.clear();
+        unchanged();
+    }
+    // a failure after the rows were moved takes the move back with the header
+    {
+        auto m = editing(receipt);
+        m->setHeaderValue(QStringLiteral("ClientID"), OtherSupplier);
+        m->lineList()->setValue(0, QStringLiteral("Notes"), QString(300, QLatin1Char('x')));
+        EXPECT_THROW(m->save(), DbError);
+        unchanged();
+    }
+    // a price change number is not a purchase document to edit
+    int change = 0;
+    expectDone(reprice(receipt, "6", &change));
+    PurchaseEditModel m(env());
+    EXPECT_FALSE(m.load(change));
+}
+
+} // namespace
