@@ -322,6 +322,14 @@ int TFrmCaigouChaXun::currentId() const
     return ADOQuery1->isActive() && !ADOQuery1->isEmpty() ? ADOQuery1->asInteger(QStringLiteral("InOutRecnum")) : 0;
 }
 
+// The privileged edit corrects receipts and returns; a price change is corrected with its source.
+bool TFrmCaigouChaXun::privilegedEditable() const
+{
+    if (currentId() <= 0 || !HasRight(Right::PurchasePrivilegedEdit) || !HasLauncher(kPrivilegedEdit)) return false;
+    const int type = ADOQuery1->asInteger(QStringLiteral("InOutType"));
+    return type == 11 || type == 12;
+}
+
 RowCommands TFrmCaigouChaXun::commandsOfRow() const
 {
     if (currentId() <= 0) return {};
@@ -340,7 +348,7 @@ void TFrmCaigouChaXun::rowChanged()
     mnCheck->setEnabled(c.approve);
     // the price change and the privileged edit are opened once their forms are registered
     mnChange->setEnabled(c.reprice && HasLauncher(kPriceChange));
-    mnEdit->setEnabled(currentId() > 0 && HasRight(Right::PurchasePrivilegedEdit) && HasLauncher(kPrivilegedEdit));
+    mnEdit->setEnabled(privilegedEditable());
 }
 
 void TFrmCaigouChaXun::showDetail()
@@ -382,7 +390,7 @@ void TFrmCaigouChaXun::repriceRow()
 
 void TFrmCaigouChaXun::privilegedEditRow()
 {
-    if (currentId() <= 0 || !HasRight(Right::PurchasePrivilegedEdit) || !HasLauncher(kPrivilegedEdit)) return;
+    if (!privilegedEditable()) return;
     CallLauncher(kPrivilegedEdit, {currentId(), 0, 1});
     refresh();
 }

@@ -86,6 +86,7 @@ protected:
 private:
     void rowChanged();
     purchase::RowCommands commandsOfRow() const;
+    bool privilegedEditable() const;
     int currentId() const;
 
     QString picked_;
