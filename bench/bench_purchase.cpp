@@ -1,7 +1,8 @@
 // Figures of purchasing on a benchmark database (bench/make-bench-db):
 //   save, print and approval of a 6-line purchase receipt (采购入库单) through the engine, each
 //   beside the bare SQL of the same work typed by hand on the same connection (number, stock
-//   locks, header, lines, print marks, the "采购入库货款" ledger row, approval, log);
+//   locks, header, lines, the paid test, print marks, the "采购入库货款" ledger row, approval,
+//   log);
 //   the purchase query (采购查询) for one month: the form's 查询 and its first paint beside a
 //   hand-written statement of the same lines read by libpq with every value looked at.
 // BRIXEL_DB_* name the server and the database; BRIXEL_BENCH_ROUNDS the number of documents
@@ -222,6 +223,9 @@ int receiptSteps(TDM_data& dm, int rounds)
             db.execute(QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice, Notes) VALUES ")
                            + sqlList(6, "(:r, :g%1, '成品', 10, 1.25, '')"),
                        lp);
+            db.scalar(QStringLiteral("SELECT 1 FROM StoreGoodsInOut WHERE InOutRecnum = :r"
+                                     " AND (coalesce(SYmoneys, 0) <> 0 OR coalesce(SKMoneys, 0) <> 0)"),
+                      {{QStringLiteral(":r"), recnum}});
             tx.commit();
             db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('1001', '采购入库单', :r)"),
                        {{QStringLiteral(":r"), QStringLiteral("采购入库单号：") + number}});
