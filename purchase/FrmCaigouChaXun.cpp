@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "DataModule.h"
+#include "DocumentQueryPanel.h"
 #include "FrmCaigouCheck.h"
 #include "FrmCaigouIn.h"
 #include "FrmCaigouOut.h"
@@ -46,21 +47,6 @@ namespace {
 const QString kPriceChange = QStringLiteral("ShowPurchasePriceChange");
 const QString kPrivilegedEdit = QStringLiteral("ShowPurchasePrivilegedEdit");
 
-QComboBox* itemsBox(const QString& name, const QStringList& items)
-{
-    auto* c = kit::named(new QComboBox, name);
-    c->addItems(items);
-    return c;
-}
-
-IdComboBox* editableCombo(const QString& name)
-{
-    auto* c = kit::named(new IdComboBox, name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
 } // namespace
 
 TFrmCaigouChaXun::TFrmCaigouChaXun(QWidget* parent) : TListFormBase(parent)
@@ -81,38 +67,21 @@ TFrmCaigouChaXun::TFrmCaigouChaXun(QWidget* parent) : TListFormBase(parent)
     SPMoneys = addStatusPane(QStringLiteral("SPMoneys"));
 
     // ---- the filter panel
-    QGridLayout* s = searchLayout();
-    auto text = [](const QString& name) { return kit::named(new QLineEdit, name); };
-    auto field = [s](int row, int col, const QString& caption, QWidget* box) { kit::addField(s, row, col, caption, box); };
+    stockui::DocumentQueryPanel panel(this, *this);
+    QGridLayout* s = panel.grid();
+    auto text = &stockui::DocumentQueryPanel::text;
+    auto itemsBox = &stockui::DocumentQueryPanel::itemsBox;
+    auto field = [&panel](int row, int col, const QString& caption, QWidget* box) { panel.field(row, col, caption, box); };
 
-    SelfCode = text(QStringLiteral("SelfCode"));
-    GoodsName = text(QStringLiteral("GoodsName"));
-    Model = text(QStringLiteral("Model"));
-    CBMGoodsType = kit::named(new TreeComboBox, QStringLiteral("CBMGoodsType"));
-    CBMGoodsType->setDropDown([](QComboBox* c) { ShowGoodsFolderDropDown(c, 200); });
-    CBGoodsState = itemsBox(QStringLiteral("CBGoodsState"), QStringList{QString()} + stock::goodsStates());
-    field(0, 0, QStringLiteral("商品编号"), SelfCode);
-    field(0, 2, QStringLiteral("商品名称"), GoodsName);
-    field(0, 4, QStringLiteral("商品型号"), Model);
-    field(0, 6, QStringLiteral("商品类别"), CBMGoodsType);
-    field(0, 8, QStringLiteral("商品状态"), CBGoodsState);
-
-    CMBStore = editableCombo(QStringLiteral("CMBStore"));
-    CMBClientID = editableCombo(QStringLiteral("CMBClientID"));
-    CMBDepartID = editableCombo(QStringLiteral("CMBDepartID"));
-    SellMan = editableCombo(QStringLiteral("SellMan"));
-    auto* spStore = searchPickerButton(QStringLiteral("SPStore"), QStringLiteral("选择库房"));
-    auto* spClient = searchPickerButton(QStringLiteral("SPClientID"), QStringLiteral("选择供应商"));
-    auto* spDepart = searchPickerButton(QStringLiteral("SPDepartID"), QStringLiteral("选择部门"));
-    auto* spPerson = searchPickerButton(QStringLiteral("SPSellMan"), QStringLiteral("选择人员"));
-    CBpenson = itemsBox(QStringLiteral("CBpenson"),
-                        {QStringLiteral("责任人"), QStringLiteral("审核人"), QStringLiteral("制单员"), QStringLiteral("打印员")});
-    CBpenson->setAccessibleName(QStringLiteral("人员类别"));
-    addSearchPickField(1, 0, QStringLiteral("库房名称"), CMBStore, spStore);
-    addSearchPickField(1, 2, QStringLiteral("供 应 商"), CMBClientID, spClient);
-    addSearchPickField(1, 4, QStringLiteral("部    门"), CMBDepartID, spDepart);
-    addSearchPickField(1, 6, QStringLiteral("责 任 人"), SellMan, spPerson);
-    s->addWidget(CBpenson, 1, 8, 1, 2);
+    CBGoodsState = panel.addGoodsRow(stockui::DocumentQueryPanel::GoodsRow::FolderThenState);
+    const stockui::PartyPickers pickers = panel.addParties(
+        {QStringLiteral("选择供应商"),
+         {QStringLiteral("责任人"), QStringLiteral("审核人"), QStringLiteral("制单员"), QStringLiteral("打印员")},
+         ComboKind::Partners,
+         QStringLiteral(" and LeixingFlag = 0"),
+         0,
+         QString()});
+    panel.addPartyRow(1, pickers, QStringLiteral("供 应 商"));
 
     UserAddress = text(QStringLiteral("UserAddress"));
     UserTele = text(QStringLiteral("UserTele"));
@@ -142,32 +111,10 @@ TFrmCaigouChaXun::TFrmCaigouChaXun(QWidget* parent) : TListFormBase(parent)
     field(3, 8, QStringLiteral("审核打印"), COMcheck);
     field(4, 8, QStringLiteral("拉货情况"), YewuFlag);
 
-    const QStringList dateKinds{QStringLiteral("制单日期"), QStringLiteral("打印日期"), QStringLiteral("审核日期"),
-                                QStringLiteral("拉货日期"), QStringLiteral("约定付款日期"), QStringLiteral("全款日期")};
-    auto dateRow = [&](int col, QCheckBox*& check, QComboBox*& kind, DateEdit*& from, DateEdit*& to, const QString& n,
-                       const QString& k, const QString& f, const QString& t) {
-        check = kit::named(new QCheckBox, n);
-        check->setAccessibleName(QStringLiteral("按日期查询"));
-        kind = itemsBox(k, dateKinds);
-        kind->setAccessibleName(QStringLiteral("日期类别"));
-        from = kit::named(new DateEdit, f);
-        to = kit::named(new DateEdit, t);
-        from->setAccessibleName(QStringLiteral("起始日期"));
-        to->setAccessibleName(QStringLiteral("终止日期"));
-        auto* cell = new QWidget(RzPanelShow);
-        auto* h = new QHBoxLayout(cell);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(check);
-        h->addWidget(kind);
-        h->addWidget(from);
-        h->addWidget(new QLabel(QStringLiteral("至")));
-        h->addWidget(to);
-        s->addWidget(cell, 4, col, 1, 4);
-    };
-    dateRow(0, CBZhidan, CBDate, InOutDate1, InOutDate2, QStringLiteral("CBZhidan"), QStringLiteral("CBDate"),
-            QStringLiteral("InOutDate1"), QStringLiteral("InOutDate2"));
-    dateRow(4, CBZhidan2, CBDate2, InOutDate3, InOutDate4, QStringLiteral("CBZhidan2"), QStringLiteral("CBDate2"),
-            QStringLiteral("InOutDate3"), QStringLiteral("InOutDate4"));
+    panel.addDateRows(4,
+                      {QStringLiteral("制单日期"), QStringLiteral("打印日期"), QStringLiteral("审核日期"),
+                       QStringLiteral("拉货日期"), QStringLiteral("约定付款日期"), QStringLiteral("全款日期")},
+                      QString());
     CBZhidan->setChecked(true);
     CBDate2->setCurrentIndex(2);
     BtnChaxun = kit::button(QStringLiteral("BtnChaxun"), QStringLiteral("查询"), RzPanelShow);
@@ -208,20 +155,6 @@ TFrmCaigouChaXun::TFrmCaigouChaXun(QWidget* parent) : TListFormBase(parent)
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu1->popup(DBGrid1->mapToGlobal(p)); });
 
-    try {
-        FillComboByKind(CMBStore, ComboKind::Warehouses);
-        FillComboByKind(CMBClientID, ComboKind::Partners, QStringLiteral(" and LeixingFlag = 0"));
-        FillComboByKind(CMBDepartID, ComboKind::Departments);
-        FillStaffCombo(SellMan, StaffRole::Any);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
-    }
-    InstallStaffComboCheck(SellMan);
-
-    connect(spStore, &QToolButton::clicked, this, [this] { SelectStore(CMBStore); });
-    connect(spClient, &QToolButton::clicked, this, [this] { SelectClient(CMBClientID, 0); });
-    connect(spDepart, &QToolButton::clicked, this, [this] { SelectDepartment(CMBDepartID); });
-    connect(spPerson, &QToolButton::clicked, this, [this] { SelectStaff(SellMan, -1, -1); });
     connect(BtnChaxun, &QPushButton::clicked, this, &TFrmCaigouChaXun::query);
     connect(BtnResult, &QPushButton::clicked, this, &TFrmCaigouChaXun::takeRow);
     connect(BtnCloseForm, &QPushButton::clicked, this, &QWidget::close);
@@ -271,28 +204,14 @@ void TFrmCaigouChaXun::formShow()
 PurchaseFilter TFrmCaigouChaXun::filter() const
 {
     PurchaseFilter f;
-    f.range1 = {CBZhidan->isChecked(), CBDate->currentIndex(), InOutDate1->date(), InOutDate2->date()};
-    f.range2 = {CBZhidan2->isChecked(), CBDate2->currentIndex(), InOutDate3->date(), InOutDate4->date()};
-    f.storeId = std::max(0, GetComboObjectId(CMBStore));
-    f.clientId = std::max(0, GetComboObjectId(CMBClientID));
-    f.departId = std::max(0, GetComboObjectId(CMBDepartID));
-    f.selfCode = SelfCode->text();
-    f.goodsName = GoodsName->text();
-    f.model = Model->text();
+    stockui::readSharedFilter(*this, f);
     f.goodsState = CBGoodsState->currentText();
-    f.folderId = ComboTag(CBMGoodsType);
-    f.userName = UserName->text();
-    f.userTele = UserTele->text();
     f.userAddress = UserAddress->text();
     f.oldInOutNo = OldInOutNo->text();
-    f.inOutNo = InOutNo->text();
-    f.note = Note->text();
-    f.notes = Notes->text();
     f.delivery = std::max(0, YewuFlag->currentIndex());
     f.state = std::max(0, COMcheck->currentIndex());
     f.payment = std::max(0, cmbMoney->currentIndex());
     f.typeItem = std::max(0, InOutType->currentIndex());
-    f.person = GetComboCode(SellMan);
     f.personRole = std::max(0, CBpenson->currentIndex());
     return f;
 }
@@ -301,25 +220,18 @@ ListQuery TFrmCaigouChaXun::listQuery() { return purchaseQuery(filter()); }
 
 bool TFrmCaigouChaXun::query()
 {
-    if (!SellMan->currentText().trimmed().isEmpty() && !CheckStaffCombo(SellMan)) return false;
-    return refresh();
+    return stockui::personAccepted(*this) && refresh();
 }
 
 void TFrmCaigouChaXun::afterRefresh()
 {
-    Currency quantity, money;
-    for (int row = 0; row < ADOQuery1->recordCount(); ++row) {
-        stock::addMoney(quantity, Currency::fromVariant(ADOQuery1->value(row, QStringLiteral("Amount"))));
-        stock::addMoney(money, Currency::fromVariant(ADOQuery1->value(row, QStringLiteral("Moneyes"))));
-    }
-    SPNum->setText(QStringLiteral("数量：") + quantity.toString(2));
-    SPMoneys->setText(QStringLiteral("金额：") + money.toString(2));
+    stockui::showTotals(ADOQuery1, SPNum, SPMoneys);
     rowChanged();
 }
 
 int TFrmCaigouChaXun::currentId() const
 {
-    return ADOQuery1->isActive() && !ADOQuery1->isEmpty() ? ADOQuery1->asInteger(QStringLiteral("InOutRecnum")) : 0;
+    return stockui::currentRecnum(ADOQuery1);
 }
 
 // The privileged edit corrects receipts and returns; a price change is corrected with its source.
@@ -449,9 +361,7 @@ bool TFrmCaigouChaXun::takeRow()
 
 void TFrmCaigouChaXun::togglePanel()
 {
-    const bool full = RzPanelShow->isVisible();
-    RzPanelShow->setVisible(!full);
-    RzToolButton5->setText(full ? QStringLiteral("查询") : QStringLiteral("全屏"));
+    stockui::toggleSearchPanel(this, RzToolButton5);
 }
 
 QString SelectPurchaseDocument(int Mode, QWidget* parent)

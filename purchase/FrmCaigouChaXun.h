@@ -9,6 +9,7 @@
 
 #include "lists/ListFormBase.h"
 
+#include "DocumentQueryPanel.h"
 #include "PurchaseQuery.h"
 
 class DateEdit;
@@ -22,7 +23,7 @@ class QMenu;
 class QPushButton;
 class TreeComboBox;
 
-class TFrmCaigouChaXun : public TListFormBase {
+class TFrmCaigouChaXun : public TListFormBase, public stockui::DocumentQueryBoxes {
     Q_OBJECT
 public:
     explicit TFrmCaigouChaXun(QWidget* parent = nullptr);
@@ -46,22 +47,11 @@ public:
     QAction* mnEdit;         // 特权修改
     QAction* mnDel;          // 特权删除
 
-    QLineEdit *SelfCode, *GoodsName, *Model;
-    TreeComboBox* CBMGoodsType;
+    // the shared filter boxes come with DocumentQueryBoxes
     QComboBox* CBGoodsState;
-    IdComboBox *CMBStore, *CMBClientID, *CMBDepartID, *SellMan;
-    QComboBox* CBpenson;
-    QLineEdit *UserAddress, *UserTele, *UserName, *Note, *OldInOutNo, *Notes, *InOutNo;
-    QComboBox *InOutType, *cmbMoney, *COMcheck, *YewuFlag;
-    QCheckBox* CBZhidan;
-    QComboBox* CBDate;
-    DateEdit *InOutDate1, *InOutDate2;
-    QCheckBox* CBZhidan2;
-    QComboBox* CBDate2;
-    DateEdit *InOutDate3, *InOutDate4;
-    QPushButton* BtnChaxun;
+    QLineEdit *UserAddress, *OldInOutNo;
+    QComboBox *InOutType, *cmbMoney, *YewuFlag;
     QPushButton* BtnResult;      // 选中返回 (picker)
-    QPushButton* BtnCloseForm;   // 关闭 (list; object name BtnClose)
 
     purchase::PurchaseFilter filter() const;
 

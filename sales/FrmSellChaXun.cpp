@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "DataModule.h"
+#include "DocumentQueryPanel.h"
 #include "FrmGoodscodeInoutInfo.h"
 #include "FrmSellCheck.h"
 #include "FrmSellOut.h"
@@ -45,21 +46,6 @@ namespace {
 // The privileged edit of sales documents, registered by its own form.
 const QString kPrivilegedEdit = QStringLiteral("ShowSalesPrivilegedEdit");
 
-QComboBox* itemsBox(const QString& name, const QStringList& items)
-{
-    auto* c = kit::named(new QComboBox, name);
-    c->addItems(items);
-    return c;
-}
-
-IdComboBox* editableCombo(const QString& name)
-{
-    auto* c = kit::named(new IdComboBox, name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
 } // namespace
 
 TFrmSellChaXun::TFrmSellChaXun(QWidget* parent) : TListFormBase(parent)
@@ -80,38 +66,22 @@ TFrmSellChaXun::TFrmSellChaXun(QWidget* parent) : TListFormBase(parent)
     SPMoneys = addStatusPane(QStringLiteral("SPMoneys"));
 
     // ---- the filter panel
-    QGridLayout* s = searchLayout();
-    auto text = [](const QString& name) { return kit::named(new QLineEdit, name); };
-    auto field = [s](int row, int col, const QString& caption, QWidget* box) { kit::addField(s, row, col, caption, box); };
+    stockui::DocumentQueryPanel panel(this, *this);
+    QGridLayout* s = panel.grid();
+    auto text = &stockui::DocumentQueryPanel::text;
+    auto itemsBox = &stockui::DocumentQueryPanel::itemsBox;
+    auto field = [&panel](int row, int col, const QString& caption, QWidget* box) { panel.field(row, col, caption, box); };
 
-    SelfCode = text(QStringLiteral("SelfCode"));
-    GoodsName = text(QStringLiteral("GoodsName"));
-    Model = text(QStringLiteral("Model"));
-    CBMGoodsType = kit::named(new TreeComboBox, QStringLiteral("CBMGoodsType"));
-    CBMGoodsType->setDropDown([](QComboBox* c) { ShowGoodsFolderDropDown(c, 200); });
-    CBGoodsState = itemsBox(QStringLiteral("CBGoodsState"), QStringList{QString()} + stock::goodsStates());
-    field(0, 0, QStringLiteral("商品编号"), SelfCode);
-    field(0, 2, QStringLiteral("商品名称"), GoodsName);
-    field(0, 4, QStringLiteral("商品型号"), Model);
-    field(0, 6, QStringLiteral("商品类别"), CBMGoodsType);
-    field(0, 8, QStringLiteral("商品状态"), CBGoodsState);
-
-    CMBStore = editableCombo(QStringLiteral("CMBStore"));
-    CMBClientID = editableCombo(QStringLiteral("CMBClientID"));
-    CMBDepartID = editableCombo(QStringLiteral("CMBDepartID"));
-    SellMan = editableCombo(QStringLiteral("SellMan"));
-    auto* spStore = searchPickerButton(QStringLiteral("SPStore"), QStringLiteral("选择库房"));
-    auto* spClient = searchPickerButton(QStringLiteral("SPClientID"), QStringLiteral("选择门店"));
-    auto* spDepart = searchPickerButton(QStringLiteral("SPDepartID"), QStringLiteral("选择部门"));
-    auto* spPerson = searchPickerButton(QStringLiteral("SPSellMan"), QStringLiteral("选择人员"));
-    CBpenson = itemsBox(QStringLiteral("CBpenson"), {QString(), QStringLiteral("销售员"), QStringLiteral("审核人"),
-                                                     QStringLiteral("制单员"), QStringLiteral("打印员"), QStringLiteral("回访员")});
-    CBpenson->setAccessibleName(QStringLiteral("人员类别"));
-    addSearchPickField(1, 0, QStringLiteral("库房名称"), CMBStore, spStore);
-    addSearchPickField(1, 2, QStringLiteral("门    店"), CMBClientID, spClient);
-    addSearchPickField(1, 4, QStringLiteral("部    门"), CMBDepartID, spDepart);
-    addSearchPickField(1, 6, QStringLiteral("责 任 人"), SellMan, spPerson);
-    s->addWidget(CBpenson, 1, 8, 1, 2);
+    CBGoodsState = panel.addGoodsRow(stockui::DocumentQueryPanel::GoodsRow::FolderThenState);
+    const stockui::PartyPickers pickers = panel.addParties(
+        {QStringLiteral("选择门店"),
+         {QString(), QStringLiteral("销售员"), QStringLiteral("审核人"), QStringLiteral("制单员"), QStringLiteral("打印员"),
+          QStringLiteral("回访员")},
+         ComboKind::Partners,
+         QStringLiteral(" and LeixingFlag = 1"),
+         1,
+         QString()});
+    panel.addPartyRow(1, pickers, QStringLiteral("门    店"));
 
     UserAddress = text(QStringLiteral("UserAddress"));
     UserTele = text(QStringLiteral("UserTele"));
@@ -152,32 +122,11 @@ TFrmSellChaXun::TFrmSellChaXun(QWidget* parent) : TListFormBase(parent)
     field(4, 6, QStringLiteral("回访情况"), CBHuifang);
     field(4, 8, QStringLiteral("回访结果"), CBHuifangResult);
 
-    const QStringList dateKinds{QStringLiteral("销售日期"), QStringLiteral("打印日期"),   QStringLiteral("审核日期"),
-                                QStringLiteral("送货日期"), QStringLiteral("回访日期"),   QStringLiteral("约定收款日期"),
-                                QStringLiteral("全款日期")};
-    auto dateRow = [&](int col, QCheckBox*& check, QComboBox*& kind, DateEdit*& from, DateEdit*& to, const QString& n,
-                       const QString& k, const QString& f, const QString& t) {
-        check = kit::named(new QCheckBox(QStringLiteral("制单日期")), n);
-        kind = itemsBox(k, dateKinds);
-        kind->setAccessibleName(QStringLiteral("日期类别"));
-        from = kit::named(new DateEdit, f);
-        to = kit::named(new DateEdit, t);
-        from->setAccessibleName(QStringLiteral("起始日期"));
-        to->setAccessibleName(QStringLiteral("终止日期"));
-        auto* cell = new QWidget(RzPanelShow);
-        auto* h = new QHBoxLayout(cell);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(check);
-        h->addWidget(kind);
-        h->addWidget(from);
-        h->addWidget(new QLabel(QStringLiteral("至")));
-        h->addWidget(to);
-        s->addWidget(cell, 5, col, 1, 4);
-    };
-    dateRow(0, CBZhidan, CBDate, InOutDate1, InOutDate2, QStringLiteral("CBZhidan"), QStringLiteral("CBDate"),
-            QStringLiteral("InOutDate1"), QStringLiteral("InOutDate2"));
-    dateRow(4, CBZhidan2, CBDate2, InOutDate3, InOutDate4, QStringLiteral("CBZhidan2"), QStringLiteral("CBDate2"),
-            QStringLiteral("InOutDate3"), QStringLiteral("InOutDate4"));
+    panel.addDateRows(5,
+                      {QStringLiteral("销售日期"), QStringLiteral("打印日期"), QStringLiteral("审核日期"),
+                       QStringLiteral("送货日期"), QStringLiteral("回访日期"), QStringLiteral("约定收款日期"),
+                       QStringLiteral("全款日期")},
+                      QStringLiteral("制单日期"));
     CBZhidan->setChecked(true);
     CBDate2->setCurrentIndex(2);
     CBFenpi = kit::named(new QCheckBox(QStringLiteral("含分批原单")), QStringLiteral("CBFenpi"));
@@ -225,20 +174,6 @@ TFrmSellChaXun::TFrmSellChaXun(QWidget* parent) : TListFormBase(parent)
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu1->popup(DBGrid1->mapToGlobal(p)); });
 
-    try {
-        FillComboByKind(CMBStore, ComboKind::Warehouses);
-        FillComboByKind(CMBClientID, ComboKind::Partners, QStringLiteral(" and LeixingFlag = 1"));
-        FillComboByKind(CMBDepartID, ComboKind::Departments);
-        FillStaffCombo(SellMan, StaffRole::Any);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
-    }
-    InstallStaffComboCheck(SellMan);
-
-    connect(spStore, &QToolButton::clicked, this, [this] { SelectStore(CMBStore); });
-    connect(spClient, &QToolButton::clicked, this, [this] { SelectClient(CMBClientID, 1); });
-    connect(spDepart, &QToolButton::clicked, this, [this] { SelectDepartment(CMBDepartID); });
-    connect(spPerson, &QToolButton::clicked, this, [this] { SelectStaff(SellMan, -1, -1); });
     connect(BtnChaxun, &QPushButton::clicked, this, &TFrmSellChaXun::query);
     connect(BtnResult, &QPushButton::clicked, this, &TFrmSellChaXun::takeRow);
     connect(BtnCloseForm, &QPushButton::clicked, this, &QWidget::close);
@@ -303,32 +238,18 @@ void TFrmSellChaXun::columnsChosen() { hideCostColumns(); }
 SalesFilter TFrmSellChaXun::filter() const
 {
     SalesFilter f;
-    f.range1 = {CBZhidan->isChecked(), CBDate->currentIndex(), InOutDate1->date(), InOutDate2->date()};
-    f.range2 = {CBZhidan2->isChecked(), CBDate2->currentIndex(), InOutDate3->date(), InOutDate4->date()};
+    stockui::readSharedFilter(*this, f);
     f.withSplitSources = CBFenpi->isChecked();
     f.receiptPicker = receiptPicker_;
-    f.storeId = std::max(0, GetComboObjectId(CMBStore));
-    f.clientId = std::max(0, GetComboObjectId(CMBClientID));
-    f.departId = std::max(0, GetComboObjectId(CMBDepartID));
-    f.selfCode = SelfCode->text();
-    f.goodsName = GoodsName->text();
-    f.model = Model->text();
     f.goodsState = CBGoodsState->currentText();
-    f.folderId = ComboTag(CBMGoodsType);
-    f.userName = UserName->text();
-    f.userTele = UserTele->text();
     f.userAddress = UserAddress->text();
     f.oldInOutNo = OldInOutNo->text();
-    f.inOutNo = InOutNo->text();
-    f.note = Note->text();
-    f.notes = Notes->text();
     f.customCode = CustomCode->text();
     f.invoice = Invoice->text();
     f.delivery = std::max(0, YewuFlag->currentIndex());
     f.state = std::max(0, COMcheck->currentIndex());
     f.payment = std::max(0, cmbMoney->currentIndex());
     f.typeItem = std::max(0, InOutType->currentIndex());
-    f.person = GetComboCode(SellMan);
     f.personRole = CBpenson->currentIndex() - 1;
     f.visited = std::max(0, CBHuifang->currentIndex());
     f.visitResult = CBHuifangResult->currentText();
@@ -339,25 +260,18 @@ ListQuery TFrmSellChaXun::listQuery() { return salesQuery(filter()); }
 
 bool TFrmSellChaXun::query()
 {
-    if (!SellMan->currentText().trimmed().isEmpty() && !CheckStaffCombo(SellMan)) return false;
-    return refresh();
+    return stockui::personAccepted(*this) && refresh();
 }
 
 void TFrmSellChaXun::afterRefresh()
 {
-    Currency quantity, money;
-    for (int row = 0; row < ADOQuery1->recordCount(); ++row) {
-        stock::addMoney(quantity, Currency::fromVariant(ADOQuery1->value(row, QStringLiteral("Amount"))));
-        stock::addMoney(money, Currency::fromVariant(ADOQuery1->value(row, QStringLiteral("Moneyes"))));
-    }
-    SPNum->setText(QStringLiteral("数量：") + quantity.toString(2));
-    SPMoneys->setText(QStringLiteral("金额：") + money.toString(2));
+    stockui::showTotals(ADOQuery1, SPNum, SPMoneys);
     rowChanged();
 }
 
 int TFrmSellChaXun::currentId() const
 {
-    return ADOQuery1->isActive() && !ADOQuery1->isEmpty() ? ADOQuery1->asInteger(QStringLiteral("InOutRecnum")) : 0;
+    return stockui::currentRecnum(ADOQuery1);
 }
 
 RowCommands TFrmSellChaXun::commandsOfRow() const
@@ -465,9 +379,7 @@ bool TFrmSellChaXun::takeRow()
 
 void TFrmSellChaXun::togglePanel()
 {
-    const bool full = RzPanelShow->isVisible();
-    RzPanelShow->setVisible(!full);
-    RzToolButton5->setText(full ? QStringLiteral("查询") : QStringLiteral("全屏"));
+    stockui::toggleSearchPanel(this, RzToolButton5);
 }
 
 QString SelectSalesDocument(int Mode, QWidget* parent)

@@ -9,6 +9,7 @@
 
 #include "lists/ListFormBase.h"
 
+#include "DocumentQueryPanel.h"
 #include "SalesQuery.h"
 
 class DateEdit;
@@ -22,7 +23,7 @@ class QMenu;
 class QPushButton;
 class TreeComboBox;
 
-class TFrmSellChaXun : public TListFormBase {
+class TFrmSellChaXun : public TListFormBase, public stockui::DocumentQueryBoxes {
     Q_OBJECT
 public:
     explicit TFrmSellChaXun(QWidget* parent = nullptr);
@@ -45,23 +46,12 @@ public:
     QAction* mnEdit;         // 特权修改
     QAction* mnDel;          // 特权删除
 
-    QLineEdit *SelfCode, *GoodsName, *Model;
-    TreeComboBox* CBMGoodsType;
+    // the shared filter boxes come with DocumentQueryBoxes
     QComboBox* CBGoodsState;
-    IdComboBox *CMBStore, *CMBClientID, *CMBDepartID, *SellMan;
-    QComboBox* CBpenson;
-    QLineEdit *UserAddress, *UserTele, *UserName, *Note, *OldInOutNo, *Notes, *InOutNo, *CustomCode, *Invoice;
-    QComboBox *InOutType, *cmbMoney, *COMcheck, *YewuFlag, *CBHuifang, *CBHuifangResult;
+    QLineEdit *UserAddress, *OldInOutNo, *CustomCode, *Invoice;
+    QComboBox *InOutType, *cmbMoney, *YewuFlag, *CBHuifang, *CBHuifangResult;
     QCheckBox* CBFenpi;      // 含分批原单
-    QCheckBox* CBZhidan;
-    QComboBox* CBDate;
-    DateEdit *InOutDate1, *InOutDate2;
-    QCheckBox* CBZhidan2;
-    QComboBox* CBDate2;
-    DateEdit *InOutDate3, *InOutDate4;
-    QPushButton* BtnChaxun;
     QPushButton* BtnResult;      // 选中返回 (picker)
-    QPushButton* BtnCloseForm;   // 关闭 (list; object name BtnClose)
 
     sales::SalesFilter filter() const;
 

@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "DataModule.h"
+#include "DocumentQueryPanel.h"
 #include "GoodsTypeFM.h"
 #include "LoginState.h"
 #include "MasterPickers.h"
@@ -30,25 +31,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-namespace {
-
-QComboBox* itemsBox(const QString& name, const QStringList& items)
-{
-    auto* c = kit::named(new QComboBox, name);
-    c->addItems(items);
-    return c;
-}
-
-IdComboBox* editableCombo(const QString& name)
-{
-    auto* c = kit::named(new IdComboBox, name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
-} // namespace
-
 TFrmSellOrderChaXun::TFrmSellOrderChaXun(QWidget* parent) : TFrmSellOrderChaXun(sales::salesOrderForms(), parent) {}
 
 TFrmSellOrderChaXun::TFrmSellOrderChaXun(const sales::OrderFormSetup& setup, QWidget* parent)
@@ -66,32 +48,25 @@ TFrmSellOrderChaXun::TFrmSellOrderChaXun(const sales::OrderFormSetup& setup, QWi
     SPMoneys = addStatusPane(QStringLiteral("SPMoneys"));
 
     // ---- the filter panel
-    QGridLayout* s = searchLayout();
-    auto text = [](const QString& name) { return kit::named(new QLineEdit, name); };
-    auto field = [s](int row, int col, const QString& caption, QWidget* box) { kit::addField(s, row, col, caption, box); };
+    stockui::DocumentQueryPanel panel(this, *this);
+    QGridLayout* s = panel.grid();
+    auto text = &stockui::DocumentQueryPanel::text;
+    auto itemsBox = &stockui::DocumentQueryPanel::itemsBox;
+    auto field = [&panel](int row, int col, const QString& caption, QWidget* box) { panel.field(row, col, caption, box); };
 
-    SelfCode = text(QStringLiteral("SelfCode"));
-    GoodsName = text(QStringLiteral("GoodsName"));
-    Model = text(QStringLiteral("Model"));
-    CBMGoodsType = kit::named(new TreeComboBox, QStringLiteral("CBMGoodsType"));
-    CBMGoodsType->setDropDown([](QComboBox* c) { ShowGoodsFolderDropDown(c, 200); });
-    CBGoodsState = itemsBox(QStringLiteral("CBGoodsState"), QStringList{QString()} + stock::goodsStates());
-    field(0, 0, QStringLiteral("商品编号"), SelfCode);
-    field(0, 2, QStringLiteral("商品名称"), GoodsName);
-    field(0, 4, QStringLiteral("商品型号"), Model);
-    field(0, 6, QStringLiteral("商品类别"), CBMGoodsType);
-    field(0, 8, QStringLiteral("商品状态"), CBGoodsState);
-
-    CMBStore = editableCombo(QStringLiteral("CMBStore"));
-    CMBClientID = editableCombo(QStringLiteral("CMBClientID"));
-    CMBDepartID = editableCombo(QStringLiteral("CMBDepartID"));
-    auto* spStore = searchPickerButton(QStringLiteral("SPStore"), QStringLiteral("选择库房"));
-    auto* spClient = searchPickerButton(QStringLiteral("SPClientID"), setup.partnerPickCaption);
-    auto* spDepart = searchPickerButton(QStringLiteral("SPDepartID"), QStringLiteral("选择部门"));
+    CBGoodsState = panel.addGoodsRow(stockui::DocumentQueryPanel::GoodsRow::FolderThenState);
+    const stockui::PartyPickers pickers = panel.addParties(
+        {setup.partnerPickCaption,
+         {QStringLiteral("责任人"), QStringLiteral("审核人"), QStringLiteral("拒审人"), QStringLiteral("制单员"),
+          QStringLiteral("打印员")},
+         setup.partners,
+         setup.partnerCondition,
+         setup.partnerPickKind,
+         QString()});
     UserTele = text(QStringLiteral("UserTele"));
-    addSearchPickField(1, 0, QStringLiteral("库房名称"), CMBStore, spStore);
-    addSearchPickField(1, 2, setup.partnerLabel, CMBClientID, spClient);
-    addSearchPickField(1, 4, QStringLiteral("部    门"), CMBDepartID, spDepart);
+    addSearchPickField(1, 0, QStringLiteral("库房名称"), CMBStore, pickers.store);
+    addSearchPickField(1, 2, setup.partnerLabel, CMBClientID, pickers.partner);
+    addSearchPickField(1, 4, QStringLiteral("部    门"), CMBDepartID, pickers.depart);
     field(1, 6, QStringLiteral("联系电话"), UserTele);
 
     UserName = text(QStringLiteral("UserName"));
@@ -106,11 +81,6 @@ TFrmSellOrderChaXun::TFrmSellOrderChaXun(const sales::OrderFormSetup& setup, QWi
     cmbPrint = itemsBox(QStringLiteral("cmbPrint"), {QString(), QStringLiteral("未打印"), QStringLiteral("已打印")});
     COMcheck = itemsBox(QStringLiteral("COMcheck"), {QString(), QStringLiteral("未审核"), QStringLiteral("已审核"),
                                                      QStringLiteral("未拒核"), QStringLiteral("已拒核")});
-    CBpenson = itemsBox(QStringLiteral("CBpenson"), {QStringLiteral("责任人"), QStringLiteral("审核人"), QStringLiteral("拒审人"),
-                                                     QStringLiteral("制单员"), QStringLiteral("打印员")});
-    CBpenson->setAccessibleName(QStringLiteral("人员类别"));
-    SellMan = editableCombo(QStringLiteral("SellMan"));
-    auto* spPerson = searchPickerButton(QStringLiteral("SPSellMan"), QStringLiteral("选择人员"));
     field(3, 0, QStringLiteral("打印状态"), cmbPrint);
     field(3, 2, QStringLiteral("拒审审核"), COMcheck);
     s->addWidget(CBpenson, 3, 4, Qt::AlignRight);
@@ -120,36 +90,15 @@ TFrmSellOrderChaXun::TFrmSellOrderChaXun(const sales::OrderFormSetup& setup, QWi
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(2);
         h->addWidget(SellMan, 1);
-        h->addWidget(spPerson);
+        h->addWidget(pickers.person);
         SellMan->setAccessibleName(QStringLiteral("人员"));
         s->addWidget(cell, 3, 5);
     }
 
-    const QStringList dateKinds{QStringLiteral("制单日期"), setup.queryDateLabel, QStringLiteral("打印日期"),
-                                QStringLiteral("审核日期"), QStringLiteral("拒审日期")};
-    auto dateRow = [&](int col, QCheckBox*& check, QComboBox*& kind, DateEdit*& from, DateEdit*& to, const QString& n,
-                       const QString& k, const QString& f, const QString& t) {
-        check = kit::named(new QCheckBox(QStringLiteral("制单日期")), n);
-        kind = itemsBox(k, dateKinds);
-        kind->setAccessibleName(QStringLiteral("日期类别"));
-        from = kit::named(new DateEdit, f);
-        to = kit::named(new DateEdit, t);
-        from->setAccessibleName(QStringLiteral("起始日期"));
-        to->setAccessibleName(QStringLiteral("终止日期"));
-        auto* cell = new QWidget(RzPanelShow);
-        auto* h = new QHBoxLayout(cell);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(check);
-        h->addWidget(kind);
-        h->addWidget(from);
-        h->addWidget(new QLabel(QStringLiteral("至")));
-        h->addWidget(to);
-        s->addWidget(cell, 4, col, 1, 4);
-    };
-    dateRow(0, CBZhidan, CBDate, InOutDate1, InOutDate2, QStringLiteral("CBZhidan"), QStringLiteral("CBDate"),
-            QStringLiteral("InOutDate1"), QStringLiteral("InOutDate2"));
-    dateRow(4, CBZhidan2, CBDate2, InOutDate3, InOutDate4, QStringLiteral("CBZhidan2"), QStringLiteral("CBDate2"),
-            QStringLiteral("InOutDate3"), QStringLiteral("InOutDate4"));
+    panel.addDateRows(4,
+                      {QStringLiteral("制单日期"), setup.queryDateLabel, QStringLiteral("打印日期"), QStringLiteral("审核日期"),
+                       QStringLiteral("拒审日期")},
+                      QStringLiteral("制单日期"));
     CBDate2->setCurrentIndex(3);
     CBZhidan->setChecked(setup.queryTodayOnly);
 
@@ -166,20 +115,6 @@ TFrmSellOrderChaXun::TFrmSellOrderChaXun(const sales::OrderFormSetup& setup, QWi
     // ---- the grid
     for (const auto& [f, t] : setup.queryColumns) DBGrid1->addColumn(f, t, 80);
 
-    try {
-        FillComboByKind(CMBStore, ComboKind::Warehouses);
-        FillComboByKind(CMBClientID, setup.partners, setup.partnerCondition);
-        FillComboByKind(CMBDepartID, ComboKind::Departments);
-        FillStaffCombo(SellMan, StaffRole::Any);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
-    }
-    InstallStaffComboCheck(SellMan);
-
-    connect(spStore, &QToolButton::clicked, this, [this] { SelectStore(CMBStore); });
-    connect(spClient, &QToolButton::clicked, this, [this] { SelectClient(CMBClientID, setup_.partnerPickKind); });
-    connect(spDepart, &QToolButton::clicked, this, [this] { SelectDepartment(CMBDepartID); });
-    connect(spPerson, &QToolButton::clicked, this, [this] { SelectStaff(SellMan, -1, -1); });
     connect(BtnChaxun, &QPushButton::clicked, this, &TFrmSellOrderChaXun::query);
     connect(BtnUpdate, &QPushButton::clicked, this, &TFrmSellOrderChaXun::editRow);
     connect(BtnTequan, &QPushButton::clicked, this, &TFrmSellOrderChaXun::reprintRow);
@@ -226,24 +161,10 @@ void TFrmSellOrderChaXun::formShow()
 sales::SalesOrderFilter TFrmSellOrderChaXun::filter() const
 {
     sales::SalesOrderFilter f;
-    f.range1 = {CBZhidan->isChecked(), CBDate->currentIndex(), InOutDate1->date(), InOutDate2->date()};
-    f.range2 = {CBZhidan2->isChecked(), CBDate2->currentIndex(), InOutDate3->date(), InOutDate4->date()};
-    f.storeId = std::max(0, GetComboObjectId(CMBStore));
-    f.clientId = std::max(0, GetComboObjectId(CMBClientID));
-    f.departId = std::max(0, GetComboObjectId(CMBDepartID));
-    f.selfCode = SelfCode->text();
-    f.goodsName = GoodsName->text();
-    f.model = Model->text();
+    stockui::readSharedFilter(*this, f);
     f.goodsState = CBGoodsState->currentText();
-    f.folderId = ComboTag(CBMGoodsType);
-    f.userName = UserName->text();
-    f.userTele = UserTele->text();
-    f.inOutNo = InOutNo->text();
-    f.note = Note->text();
-    f.notes = Notes->text();
     f.approval = std::max(0, COMcheck->currentIndex());
     f.print = std::max(0, cmbPrint->currentIndex());
-    f.person = GetComboCode(SellMan);
     f.personRole = std::max(0, CBpenson->currentIndex());
     return f;
 }
@@ -252,19 +173,12 @@ ListQuery TFrmSellOrderChaXun::listQuery() { return sales::orderLineQuery(*setup
 
 bool TFrmSellOrderChaXun::query()
 {
-    if (!SellMan->currentText().trimmed().isEmpty() && !CheckStaffCombo(SellMan)) return false;
-    return refresh();
+    return stockui::personAccepted(*this) && refresh();
 }
 
 void TFrmSellOrderChaXun::afterRefresh()
 {
-    Currency quantity, money;
-    for (int row = 0; row < ADOQuery1->recordCount(); ++row) {
-        stock::addMoney(quantity, Currency::fromVariant(ADOQuery1->value(row, QStringLiteral("Amount"))));
-        stock::addMoney(money, Currency::fromVariant(ADOQuery1->value(row, QStringLiteral("Moneyes"))));
-    }
-    SPNum->setText(QStringLiteral("数量：") + quantity.toString(2));
-    SPMoneys->setText(QStringLiteral("金额：") + money.toString(2));
+    stockui::showTotals(ADOQuery1, SPNum, SPMoneys);
     rowChanged();
 }
 
@@ -313,7 +227,5 @@ bool TFrmSellOrderChaXun::reprintRow()
 
 void TFrmSellOrderChaXun::togglePanel()
 {
-    const bool full = RzPanelShow->isVisible();
-    RzPanelShow->setVisible(!full);
-    RzToolButton5->setText(full ? QStringLiteral("查询") : QStringLiteral("全屏"));
+    stockui::toggleSearchPanel(this, RzToolButton5);
 }

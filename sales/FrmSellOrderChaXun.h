@@ -10,6 +10,7 @@
 
 #include "lists/ListFormBase.h"
 
+#include "DocumentQueryPanel.h"
 #include "SalesOrderQuery.h"
 
 class DateEdit;
@@ -26,7 +27,7 @@ namespace sales {
 struct OrderFormSetup;
 }
 
-class TFrmSellOrderChaXun : public TListFormBase {
+class TFrmSellOrderChaXun : public TListFormBase, public stockui::DocumentQueryBoxes {
     Q_OBJECT
 public:
     explicit TFrmSellOrderChaXun(QWidget* parent = nullptr);
@@ -40,35 +41,11 @@ public:
     QLabel* SPNum;            // 数量：
     QLabel* SPMoneys;         // 金额：
 
-    QLineEdit* SelfCode;
-    QLineEdit* GoodsName;
-    QLineEdit* Model;
-    TreeComboBox* CBMGoodsType;
+    // the shared filter boxes come with DocumentQueryBoxes
     QComboBox* CBGoodsState;
-    IdComboBox* CMBStore;
-    IdComboBox* CMBClientID;
-    IdComboBox* CMBDepartID;
-    QLineEdit* UserTele;
-    QLineEdit* UserName;
-    QLineEdit* Note;
-    QLineEdit* Notes;
-    QLineEdit* InOutNo;
     QComboBox* cmbPrint;
-    QComboBox* COMcheck;
-    QComboBox* CBpenson;
-    IdComboBox* SellMan;
-    QCheckBox* CBZhidan;
-    QComboBox* CBDate;
-    DateEdit* InOutDate1;
-    DateEdit* InOutDate2;
-    QCheckBox* CBZhidan2;
-    QComboBox* CBDate2;
-    DateEdit* InOutDate3;
-    DateEdit* InOutDate4;
-    QPushButton* BtnChaxun;     // 查询
     QPushButton* BtnUpdate;     // 修改
     QPushButton* BtnTequan;     // 特权打印
-    QPushButton* BtnCloseForm;  // 关闭 (object name BtnClose)
     QPushButton* BtnResult;     // 选中返回 (picker)
 
     // The filter boxes as the query takes them.

@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "DataModule.h"
+#include "DocumentQueryPanel.h"
 #include "FrmGoodscodeInoutInfo.h"
 #include "GoodsTypeFM.h"
 #include "Launchers.h"
@@ -32,21 +33,6 @@ const QString TSalesFollowUpList::SmsLauncher = QStringLiteral("ShowSmsSend");
 
 namespace {
 
-QComboBox* itemsBox(const QString& name, const QStringList& items)
-{
-    auto* c = kit::named(new QComboBox, name);
-    c->addItems(items);
-    return c;
-}
-
-IdComboBox* editableCombo(const QString& name)
-{
-    auto* c = kit::named(new IdComboBox, name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
 // The recipients' kind of the text-message dialog for these lists.
 constexpr int SmsKindSalesVisit = 3;
 // The visit editor's mode for a sales document.
@@ -71,38 +57,24 @@ TSalesFollowUpList::TSalesFollowUpList(const Settings& settings, QWidget* parent
     ToolBar1->insertAction(BtnClose, BtnSms);
 
     // ---- the filter panel
-    QGridLayout* s = searchLayout();
-    auto text = [](const QString& name) { return kit::named(new QLineEdit, name); };
-    auto field = [s](int row, int col, const QString& caption, QWidget* box) { kit::addField(s, row, col, caption, box); };
+    stockui::DocumentQueryPanel panel(this, *this);
+    QGridLayout* s = panel.grid();
+    auto text = &stockui::DocumentQueryPanel::text;
+    auto itemsBox = &stockui::DocumentQueryPanel::itemsBox;
+    auto field = [&panel](int row, int col, const QString& caption, QWidget* box) { panel.field(row, col, caption, box); };
 
-    SelfCode = text(QStringLiteral("SelfCode"));
-    GoodsName = text(QStringLiteral("GoodsName"));
-    Model = text(QStringLiteral("Model"));
-    CBMGoodsType = kit::named(new TreeComboBox, QStringLiteral("CBMGoodsType"));
-    CBMGoodsType->setDropDown([](QComboBox* c) { ShowGoodsFolderDropDown(c, 200); });
+    panel.addGoodsRow(stockui::DocumentQueryPanel::GoodsRow::FolderOnly);
     Notes = text(QStringLiteral("Notes"));
-    field(0, 0, QStringLiteral("商品编号"), SelfCode);
-    field(0, 2, QStringLiteral("商品名称"), GoodsName);
-    field(0, 4, QStringLiteral("商品型号"), Model);
-    field(0, 6, QStringLiteral("商品类别"), CBMGoodsType);
     field(0, 8, QStringLiteral("说    明"), Notes);
-
-    CMBStore = editableCombo(QStringLiteral("CMBStore"));
-    CMBClientID = editableCombo(QStringLiteral("CMBClientID"));
-    CMBDepartID = editableCombo(QStringLiteral("CMBDepartID"));
-    SellMan = editableCombo(QStringLiteral("SellMan"));
-    auto* spStore = searchPickerButton(QStringLiteral("SPStore"), QStringLiteral("选择库房"));
-    auto* spClient = searchPickerButton(QStringLiteral("SPClientID"), QStringLiteral("选择门店"));
-    auto* spDepart = searchPickerButton(QStringLiteral("SPDepartID"), QStringLiteral("选择部门"));
-    auto* spPerson = searchPickerButton(QStringLiteral("SPSellMan"), QStringLiteral("选择人员"));
-    CBpenson = itemsBox(QStringLiteral("CBpenson"), {QStringLiteral("销售员"), QStringLiteral("审核人"), QStringLiteral("制单员"),
-                                                     QStringLiteral("打印员"), QStringLiteral("回访员")});
-    CBpenson->setAccessibleName(QStringLiteral("人员类别"));
-    addSearchPickField(1, 0, QStringLiteral("库房名称"), CMBStore, spStore);
-    addSearchPickField(1, 2, QStringLiteral("门    店"), CMBClientID, spClient);
-    addSearchPickField(1, 4, QStringLiteral("部    门"), CMBDepartID, spDepart);
-    addSearchPickField(1, 6, QStringLiteral("责 任 人"), SellMan, spPerson);
-    s->addWidget(CBpenson, 1, 8, 1, 2);
+    const stockui::PartyPickers pickers = panel.addParties(
+        {QStringLiteral("选择门店"),
+         {QStringLiteral("销售员"), QStringLiteral("审核人"), QStringLiteral("制单员"), QStringLiteral("打印员"),
+          QStringLiteral("回访员")},
+         ComboKind::Customers,
+         QString(),
+         1,
+         QString()});
+    panel.addPartyRow(1, pickers, QStringLiteral("门    店"));
 
     UserName = text(QStringLiteral("UserName"));
     UserTele = text(QStringLiteral("UserTele"));
@@ -141,31 +113,10 @@ TSalesFollowUpList::TSalesFollowUpList(const Settings& settings, QWidget* parent
     CBFenpi = kit::named(new QCheckBox(QStringLiteral("含分批单")), QStringLiteral("CBFenpi"));
     s->addWidget(CBFenpi, 4, 7);
 
-    const QStringList dateKinds{QStringLiteral("销售日期"), QStringLiteral("打印日期"), QStringLiteral("审核日期"),
-                                QStringLiteral("送货日期"), QStringLiteral("回访日期")};
-    auto dateRow = [&](int col, QCheckBox*& check, QComboBox*& kind, DateEdit*& from, DateEdit*& to, const QString& n,
-                       const QString& k, const QString& f, const QString& t) {
-        check = kit::named(new QCheckBox(QStringLiteral("制单日期")), n);
-        kind = itemsBox(k, dateKinds);
-        kind->setAccessibleName(QStringLiteral("日期类别"));
-        from = kit::named(new DateEdit, f);
-        to = kit::named(new DateEdit, t);
-        from->setAccessibleName(QStringLiteral("起始日期"));
-        to->setAccessibleName(QStringLiteral("终止日期"));
-        auto* cell = new QWidget(RzPanelShow);
-        auto* h = new QHBoxLayout(cell);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(check);
-        h->addWidget(kind);
-        h->addWidget(from);
-        h->addWidget(new QLabel(QStringLiteral("至")));
-        h->addWidget(to);
-        s->addWidget(cell, 5, col, 1, 4);
-    };
-    dateRow(0, CBZhidan, CBDate, InOutDate1, InOutDate2, QStringLiteral("CBZhidan"), QStringLiteral("CBDate"),
-            QStringLiteral("InOutDate1"), QStringLiteral("InOutDate2"));
-    dateRow(4, CBZhidan2, CBDate2, InOutDate3, InOutDate4, QStringLiteral("CBZhidan2"), QStringLiteral("CBDate2"),
-            QStringLiteral("InOutDate3"), QStringLiteral("InOutDate4"));
+    panel.addDateRows(5,
+                      {QStringLiteral("销售日期"), QStringLiteral("打印日期"), QStringLiteral("审核日期"),
+                       QStringLiteral("送货日期"), QStringLiteral("回访日期")},
+                      QStringLiteral("制单日期"));
     CBZhidan->setChecked(!notVisited);
     CBDate2->setCurrentIndex(1);
 
@@ -209,20 +160,6 @@ TSalesFollowUpList::TSalesFollowUpList(const Settings& settings, QWidget* parent
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
 
-    try {
-        FillComboByKind(CMBStore, ComboKind::Warehouses);
-        FillComboByKind(CMBClientID, ComboKind::Customers);
-        FillComboByKind(CMBDepartID, ComboKind::Departments);
-        FillStaffCombo(SellMan, StaffRole::Any);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
-    }
-    InstallStaffComboCheck(SellMan);
-
-    connect(spStore, &QToolButton::clicked, this, [this] { SelectStore(CMBStore); });
-    connect(spClient, &QToolButton::clicked, this, [this] { SelectClient(CMBClientID, 1); });
-    connect(spDepart, &QToolButton::clicked, this, [this] { SelectDepartment(CMBDepartID); });
-    connect(spPerson, &QToolButton::clicked, this, [this] { SelectStaff(SellMan, -1, -1); });
     connect(BtnChaxun, &QPushButton::clicked, this, &TSalesFollowUpList::query);
     connect(BtnDanju, &QPushButton::clicked, this, &TSalesFollowUpList::showDetail);
     connect(BtnCloseForm, &QPushButton::clicked, this, &QWidget::close);
@@ -247,29 +184,15 @@ void TSalesFollowUpList::formShow()
 sales::FollowUpFilter TSalesFollowUpList::filter() const
 {
     sales::FollowUpFilter f;
-    f.range1 = {CBZhidan->isChecked(), CBDate->currentIndex(), InOutDate1->date(), InOutDate2->date()};
-    f.range2 = {CBZhidan2->isChecked(), CBDate2->currentIndex(), InOutDate3->date(), InOutDate4->date()};
+    stockui::readSharedFilter(*this, f);
     f.withSplitParts = CBFenpi->isChecked();
-    f.storeId = std::max(0, GetComboObjectId(CMBStore));
-    f.clientId = std::max(0, GetComboObjectId(CMBClientID));
-    f.departId = std::max(0, GetComboObjectId(CMBDepartID));
-    f.selfCode = SelfCode->text();
-    f.goodsName = GoodsName->text();
-    f.model = Model->text();
-    f.folderId = ComboTag(CBMGoodsType);
-    f.notes = Notes->text();
-    f.userName = UserName->text();
-    f.userTele = UserTele->text();
     f.userAddress = UserAddress->text();
     f.oldInOutNo = OldInOutNo->text();
-    f.inOutNo = InOutNo->text();
-    f.note = Note->text();
     f.customCode = CustomCode->text();
     f.delivery = std::max(0, YewuFlag->currentIndex());
     f.approval = std::max(0, COMcheck->currentIndex());
     f.print = std::max(0, cmbPrint->currentIndex());
     f.docType = std::max(0, InOutType->currentIndex());
-    f.person = GetComboCode(SellMan);
     f.personRole = std::max(0, CBpenson->currentIndex());
     if (CBHuifang) f.visit = std::max(0, CBHuifang->currentIndex());
     if (CBHuifangEnd) f.result = CBHuifangEnd->currentText();
@@ -280,15 +203,14 @@ ListQuery TSalesFollowUpList::listQuery() { return sales::followUpQuery(settings
 
 bool TSalesFollowUpList::query()
 {
-    if (!SellMan->currentText().trimmed().isEmpty() && !CheckStaffCombo(SellMan)) return false;
-    return refresh();
+    return stockui::personAccepted(*this) && refresh();
 }
 
 void TSalesFollowUpList::afterRefresh() { updateCommands(); }
 
 int TSalesFollowUpList::currentId() const
 {
-    return ADOQuery1->isActive() && !ADOQuery1->isEmpty() ? ADOQuery1->asInteger(QStringLiteral("InOutRecnum")) : 0;
+    return stockui::currentRecnum(ADOQuery1);
 }
 
 void TSalesFollowUpList::updateCommands()

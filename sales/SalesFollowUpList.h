@@ -8,6 +8,7 @@
 
 #include "lists/ListFormBase.h"
 
+#include "DocumentQueryPanel.h"
 #include "SalesFollowUp.h"
 
 class DataGrid;
@@ -21,7 +22,7 @@ class QLineEdit;
 class QPushButton;
 class TreeComboBox;
 
-class TSalesFollowUpList : public TListFormBase {
+class TSalesFollowUpList : public TListFormBase, public stockui::DocumentQueryBoxes {
     Q_OBJECT
 public:
     struct Settings {
@@ -46,24 +47,13 @@ public:
     DataGrid* DBGrid2;     // the current document's lines
     DataSet* ADOQuery2;
 
-    QLineEdit *SelfCode, *GoodsName, *Model;
-    TreeComboBox* CBMGoodsType;
-    IdComboBox *CMBStore, *CMBClientID, *CMBDepartID, *SellMan;
-    QComboBox* CBpenson;
-    QLineEdit *UserName, *UserTele, *UserAddress, *OldInOutNo, *InOutNo, *Note, *Notes, *CustomCode;
-    QComboBox *YewuFlag, *COMcheck, *cmbPrint, *InOutType;
+    // the shared filter boxes come with DocumentQueryBoxes
+    QLineEdit *UserAddress, *OldInOutNo, *CustomCode;
+    QComboBox *YewuFlag, *cmbPrint, *InOutType;
     QComboBox* CBHuifang = nullptr;      // 回访情况 (follow-up list)
     QComboBox* CBHuifangEnd = nullptr;   // 回访结果 (follow-up list)
     QCheckBox* CBFenpi;                  // 含分批单
-    QCheckBox* CBZhidan;
-    QComboBox* CBDate;
-    DateEdit *InOutDate1, *InOutDate2;
-    QCheckBox* CBZhidan2;
-    QComboBox* CBDate2;
-    DateEdit *InOutDate3, *InOutDate4;
-    QPushButton* BtnChaxun;      // 查询
     QPushButton* BtnDanju;       // 单据详情
-    QPushButton* BtnCloseForm;   // 关闭 (object name BtnClose)
 
     const Settings& settings() const { return settings_; }
     // The filter boxes as the query takes them.

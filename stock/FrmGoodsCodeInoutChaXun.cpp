@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "DataModule.h"
+#include "DocumentQueryPanel.h"
 #include "FrmGoodscodeInoutInfo.h"
 #include "FrmInStoreInfo.h"
 #include "FrmOutStoreInfo.h"
@@ -32,25 +33,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-namespace {
-
-QComboBox* itemsBox(const QString& name, const QStringList& items)
-{
-    auto* c = kit::named(new QComboBox, name);
-    c->addItems(items);
-    return c;
-}
-
-IdComboBox* editableCombo(const QString& name)
-{
-    auto* c = kit::named(new IdComboBox, name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
-} // namespace
-
 TFrmGoodsCodeInoutChaXun::TFrmGoodsCodeInoutChaXun(QWidget* parent) : TListFormBase(parent)
 {
     setObjectName(QStringLiteral("FrmGoodsCodeInoutChaXun"));
@@ -75,38 +57,21 @@ TFrmGoodsCodeInoutChaXun::TFrmGoodsCodeInoutChaXun(QWidget* parent) : TListFormB
     SPMoneys = addStatusPane(QStringLiteral("SPMoneys"));
 
     // ---- the filter panel
-    QGridLayout* s = searchLayout();
-    auto text = [](const QString& name) { return kit::named(new QLineEdit, name); };
-    auto field = [s](int row, int col, const QString& caption, QWidget* box) { kit::addField(s, row, col, caption, box); };
+    stockui::DocumentQueryPanel panel(this, *this);
+    QGridLayout* s = panel.grid();
+    auto text = &stockui::DocumentQueryPanel::text;
+    auto itemsBox = &stockui::DocumentQueryPanel::itemsBox;
+    auto field = [&panel](int row, int col, const QString& caption, QWidget* box) { panel.field(row, col, caption, box); };
 
-    SelfCode = text(QStringLiteral("SelfCode"));
-    GoodsName = text(QStringLiteral("GoodsName"));
-    Model = text(QStringLiteral("Model"));
-    CBGoodsState = itemsBox(QStringLiteral("CBGoodsState"), QStringList{QString()} + stock::goodsStates());
-    CBMGoodsType = kit::named(new TreeComboBox, QStringLiteral("CBMGoodsType"));
-    CBMGoodsType->setDropDown([](QComboBox* c) { ShowGoodsFolderDropDown(c, 200); });
-    field(0, 0, QStringLiteral("商品编号"), SelfCode);
-    field(0, 2, QStringLiteral("商品名称"), GoodsName);
-    field(0, 4, QStringLiteral("商品型号"), Model);
-    field(0, 6, QStringLiteral("商品状态"), CBGoodsState);
-    field(0, 8, QStringLiteral("商品类别"), CBMGoodsType);
-
-    CMBStore = editableCombo(QStringLiteral("CMBStore"));
-    CMBClientID = editableCombo(QStringLiteral("CMBClientID"));
-    CMBDepartID = editableCombo(QStringLiteral("CMBDepartID"));
-    SellMan = editableCombo(QStringLiteral("SellMan"));
-    auto* spStore = searchPickerButton(QStringLiteral("SPStore"), QStringLiteral("选择库房"));
-    auto* spClient = searchPickerButton(QStringLiteral("SPClientID"), QStringLiteral("选择往来单位"));
-    auto* spDepart = searchPickerButton(QStringLiteral("SPDepartID"), QStringLiteral("选择部门"));
-    auto* spPerson = searchPickerButton(QStringLiteral("SPSellMan"), QStringLiteral("选择人员"));
-    CBpenson = itemsBox(QStringLiteral("CBpenson"), {QStringLiteral("责任人销售员"), QStringLiteral("审核人"),
-                                                     QStringLiteral("制单员"), QStringLiteral("打印员")});
-    CBpenson->setAccessibleName(QStringLiteral("人员类别"));
-    addSearchPickField(1, 0, QStringLiteral("库房名称"), CMBStore, spStore);
-    addSearchPickField(1, 2, QStringLiteral("往来单位"), CMBClientID, spClient);
-    addSearchPickField(1, 4, QStringLiteral("部    门"), CMBDepartID, spDepart);
-    addSearchPickField(1, 6, QStringLiteral("责 任 人"), SellMan, spPerson);
-    s->addWidget(CBpenson, 1, 8, 1, 2);
+    CBGoodsState = panel.addGoodsRow(stockui::DocumentQueryPanel::GoodsRow::StateThenFolder);
+    const stockui::PartyPickers pickers = panel.addParties(
+        {QStringLiteral("选择往来单位"),
+         {QStringLiteral("责任人销售员"), QStringLiteral("审核人"), QStringLiteral("制单员"), QStringLiteral("打印员")},
+         ComboKind::Partners,
+         QString(),
+         200,
+         QStringLiteral(" and TypeFlags = 2")});
+    panel.addPartyRow(1, pickers, QStringLiteral("往来单位"));
 
     UserName = text(QStringLiteral("UserName"));
     UserTele = text(QStringLiteral("UserTele"));
@@ -139,31 +104,7 @@ TFrmGoodsCodeInoutChaXun::TFrmGoodsCodeInoutChaXun(QWidget* parent) : TListFormB
     field(3, 8, QStringLiteral("打印审核"), COMcheck);
     field(4, 8, QStringLiteral("出入方向"), InoutFlag);
 
-    const QStringList dateKinds{QStringLiteral("制单日期"), QStringLiteral("打印日期"), QStringLiteral("审核日期")};
-    auto dateRow = [&](int col, QCheckBox*& check, QComboBox*& kind, DateEdit*& from, DateEdit*& to, const QString& n,
-                       const QString& k, const QString& f, const QString& t) {
-        check = kit::named(new QCheckBox, n);
-        check->setAccessibleName(QStringLiteral("按日期查询"));
-        kind = itemsBox(k, dateKinds);
-        kind->setAccessibleName(QStringLiteral("日期类别"));
-        from = kit::named(new DateEdit, f);
-        to = kit::named(new DateEdit, t);
-        from->setAccessibleName(QStringLiteral("起始日期"));
-        to->setAccessibleName(QStringLiteral("终止日期"));
-        auto* cell = new QWidget(RzPanelShow);
-        auto* h = new QHBoxLayout(cell);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(check);
-        h->addWidget(kind);
-        h->addWidget(from);
-        h->addWidget(new QLabel(QStringLiteral("至")));
-        h->addWidget(to);
-        s->addWidget(cell, 4, col, 1, 4);
-    };
-    dateRow(0, CBZhidan, CBDate, InOutDate1, InOutDate2, QStringLiteral("CBZhidan"), QStringLiteral("CBDate"),
-            QStringLiteral("InOutDate1"), QStringLiteral("InOutDate2"));
-    dateRow(4, CBZhidan2, CBDate2, InOutDate3, InOutDate4, QStringLiteral("CBZhidan2"), QStringLiteral("CBDate2"),
-            QStringLiteral("InOutDate3"), QStringLiteral("InOutDate4"));
+    panel.addDateRows(4, {QStringLiteral("制单日期"), QStringLiteral("打印日期"), QStringLiteral("审核日期")}, QString());
     CBDate2->setCurrentIndex(2);
     BtnChaxun = kit::button(QStringLiteral("BtnChaxun"), QStringLiteral("查询"), RzPanelShow);
     BtnCloseForm = kit::button(QStringLiteral("BtnClose"), QStringLiteral("关闭"), RzPanelShow);
@@ -183,20 +124,6 @@ TFrmGoodsCodeInoutChaXun::TFrmGoodsCodeInoutChaXun(QWidget* parent) : TListFormB
     };
     for (const auto& [f, t] : columns) DBGrid1->addColumn(QLatin1String(f), QString::fromUtf8(t), 80);
 
-    try {
-        FillComboByKind(CMBStore, ComboKind::Warehouses, QStringLiteral(" and TypeFlags = 2"));
-        FillComboByKind(CMBClientID, ComboKind::Partners);
-        FillComboByKind(CMBDepartID, ComboKind::Departments);
-        FillStaffCombo(SellMan, StaffRole::Any);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
-    }
-    InstallStaffComboCheck(SellMan);
-
-    connect(spStore, &QToolButton::clicked, this, [this] { SelectStore(CMBStore); });
-    connect(spClient, &QToolButton::clicked, this, [this] { SelectClient(CMBClientID, 200); });
-    connect(spDepart, &QToolButton::clicked, this, [this] { SelectDepartment(CMBDepartID); });
-    connect(spPerson, &QToolButton::clicked, this, [this] { SelectStaff(SellMan, -1, -1); });
     connect(BtnChaxun, &QPushButton::clicked, this, &TFrmGoodsCodeInoutChaXun::query);
     connect(BtnCloseForm, &QPushButton::clicked, this, &QWidget::close);
     connect(BtnDanju, &QAction::triggered, this, &TFrmGoodsCodeInoutChaXun::showDetail);
@@ -222,28 +149,14 @@ void TFrmGoodsCodeInoutChaXun::formShow()
 stock::MovementFilter TFrmGoodsCodeInoutChaXun::filter() const
 {
     stock::MovementFilter f;
-    f.range1 = {CBZhidan->isChecked(), CBDate->currentIndex(), InOutDate1->date(), InOutDate2->date()};
-    f.range2 = {CBZhidan2->isChecked(), CBDate2->currentIndex(), InOutDate3->date(), InOutDate4->date()};
-    f.storeId = std::max(0, GetComboObjectId(CMBStore));
-    f.clientId = std::max(0, GetComboObjectId(CMBClientID));
-    f.departId = std::max(0, GetComboObjectId(CMBDepartID));
-    f.selfCode = SelfCode->text();
-    f.goodsName = GoodsName->text();
-    f.model = Model->text();
+    stockui::readSharedFilter(*this, f);
     f.goodsState = CBGoodsState->currentText();
-    f.folderId = ComboTag(CBMGoodsType);
-    f.userName = UserName->text();
-    f.userTele = UserTele->text();
     f.userAddress = UserAddress->text();
     f.yewuCode = YewuCode->text();
-    f.inOutNo = InOutNo->text();
-    f.note = Note->text();
-    f.notes = Notes->text();
     f.direction = std::max(0, InoutFlag->currentIndex());
     f.printState = std::max(0, COMcheck->currentIndex());
     f.delivery = std::max(0, YewuFlag->currentIndex());
     f.typeItem = std::max(0, InOutType->currentIndex());
-    f.person = GetComboCode(SellMan);
     f.personRole = std::max(0, CBpenson->currentIndex());
     return f;
 }
@@ -252,19 +165,12 @@ ListQuery TFrmGoodsCodeInoutChaXun::listQuery() { return stock::movementQuery(fi
 
 bool TFrmGoodsCodeInoutChaXun::query()
 {
-    if (!SellMan->currentText().trimmed().isEmpty() && !CheckStaffCombo(SellMan)) return false;
-    return refresh();
+    return stockui::personAccepted(*this) && refresh();
 }
 
 void TFrmGoodsCodeInoutChaXun::afterRefresh()
 {
-    Currency quantity, money;
-    for (int row = 0; row < ADOQuery1->recordCount(); ++row) {
-        stock::addMoney(quantity, Currency::fromVariant(ADOQuery1->value(row, QStringLiteral("Amount"))));
-        stock::addMoney(money, Currency::fromVariant(ADOQuery1->value(row, QStringLiteral("Moneyes"))));
-    }
-    SPNum->setText(QStringLiteral("数量：") + quantity.toString(2));
-    SPMoneys->setText(QStringLiteral("金额：") + money.toString(2));
+    stockui::showTotals(ADOQuery1, SPNum, SPMoneys);
     rowChanged();
 }
 
@@ -345,7 +251,5 @@ bool TFrmGoodsCodeInoutChaXun::reprintRow()
 
 void TFrmGoodsCodeInoutChaXun::togglePanel()
 {
-    const bool full = RzPanelShow->isVisible();
-    RzPanelShow->setVisible(!full);
-    RzToolButton5->setText(full ? QStringLiteral("查询") : QStringLiteral("全屏"));
+    stockui::toggleSearchPanel(this, RzToolButton5);
 }

@@ -8,6 +8,7 @@
 
 #include "lists/ListFormBase.h"
 
+#include "DocumentQueryPanel.h"
 #include "StockMovementQuery.h"
 
 class DateEdit;
@@ -20,7 +21,7 @@ class QLineEdit;
 class QPushButton;
 class TreeComboBox;
 
-class TFrmGoodsCodeInoutChaXun : public TListFormBase {
+class TFrmGoodsCodeInoutChaXun : public TListFormBase, public stockui::DocumentQueryBoxes {
     Q_OBJECT
 public:
     explicit TFrmGoodsCodeInoutChaXun(QWidget* parent = nullptr);
@@ -32,37 +33,13 @@ public:
     QLabel* SPNum;           // 数量：
     QLabel* SPMoneys;        // 金额：
 
-    QLineEdit* SelfCode;
-    QLineEdit* GoodsName;
-    QLineEdit* Model;
-    IdComboBox* CMBStore;
-    TreeComboBox* CBMGoodsType;
+    // the shared filter boxes come with DocumentQueryBoxes
     QComboBox* CBGoodsState;
-    IdComboBox* CMBClientID;
-    IdComboBox* CMBDepartID;
-    QLineEdit* UserName;
-    QLineEdit* UserTele;
     QLineEdit* UserAddress;
-    QLineEdit* Note;
-    QLineEdit* Notes;
     QLineEdit* YewuCode;
-    QLineEdit* InOutNo;
-    IdComboBox* SellMan;
-    QComboBox* CBpenson;
     QComboBox* InOutType;
     QComboBox* YewuFlag;
-    QComboBox* COMcheck;
     QComboBox* InoutFlag;
-    QCheckBox* CBZhidan;
-    QComboBox* CBDate;
-    DateEdit* InOutDate1;
-    DateEdit* InOutDate2;
-    QCheckBox* CBZhidan2;
-    QComboBox* CBDate2;
-    DateEdit* InOutDate3;
-    DateEdit* InOutDate4;
-    QPushButton* BtnChaxun;   // 查询
-    QPushButton* BtnCloseForm;   // 关闭 (object name BtnClose)
 
     // The filter boxes as the query takes them.
     stock::MovementFilter filter() const;

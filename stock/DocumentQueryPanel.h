@@ -1,0 +1,140 @@
+// The filter panel the document queries share (销售查询, 采购查询, the sales follow-up lists,
+// 出入查询, the order queries): the goods row, the warehouse, partner, department and person
+// boxes with their "…" pickers and the person's role, the two date filters, and the small
+// steps of such a list (the person check before 查询, the totals, 全屏 / 查询). A form
+// derives from DocumentQueryBoxes for the boxes' names and builds its panel with a
+// DocumentQueryPanel, handing over what differs (captions, the role items, its rows).
+#pragma once
+
+#include "bases/TreeDropDown.h"
+#include "lists/ComboFillers.h"
+#include "lists/ComboQueries.h"
+#include "ui/DateEdit.h"
+#include "ui/IdComboBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+
+class DataSet;
+class DateEdit;
+class IdComboBox;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QWidget;
+class TListFormBase;
+class TreeComboBox;
+
+namespace stockui {
+
+// The boxes every document query has, under the names its forms give them.
+struct DocumentQueryBoxes {
+    QLineEdit *SelfCode = nullptr, *GoodsName = nullptr, *Model = nullptr;
+    TreeComboBox* CBMGoodsType = nullptr;
+    IdComboBox *CMBStore = nullptr, *CMBClientID = nullptr, *CMBDepartID = nullptr, *SellMan = nullptr;
+    QComboBox* CBpenson = nullptr;   // the person's role
+    QLineEdit *UserName = nullptr, *UserTele = nullptr, *Note = nullptr, *Notes = nullptr, *InOutNo = nullptr;
+    QComboBox* COMcheck = nullptr;
+    QCheckBox* CBZhidan = nullptr;
+    QComboBox* CBDate = nullptr;
+    DateEdit *InOutDate1 = nullptr, *InOutDate2 = nullptr;
+    QCheckBox* CBZhidan2 = nullptr;
+    QComboBox* CBDate2 = nullptr;
+    DateEdit *InOutDate3 = nullptr, *InOutDate4 = nullptr;
+    QPushButton* BtnChaxun = nullptr;      // 查询
+    QPushButton* BtnCloseForm = nullptr;   // 关闭 (object name BtnClose)
+};
+
+// What the warehouse, partner, department and person boxes of a form differ in.
+struct PartySetup {
+    QString partnerPickCaption;          // the partner picker's name: "选择门店", "选择供应商"
+    QStringList personRoles;             // the items of CBpenson
+    ComboKind partners = ComboKind::Partners;
+    QString partnerCondition;            // added to the partners' fill (" and LeixingFlag = 1")
+    int partnerPickKind = 0;             // the kind SelectClient offers
+    QString storeCondition;              // added to the warehouses' fill
+};
+
+// The "…" pickers beside the party boxes.
+struct PartyPickers {
+    QToolButton *store = nullptr, *partner = nullptr, *depart = nullptr, *person = nullptr;
+};
+
+class DocumentQueryPanel {
+public:
+    // Builds into the form's search panel; the boxes are the form's own.
+    DocumentQueryPanel(TListFormBase* form, DocumentQueryBoxes& boxes);
+
+    QGridLayout* grid() const { return grid_; }
+    static QLineEdit* text(const QString& name);
+    static QComboBox* itemsBox(const QString& name, const QStringList& items);
+    // An editable IdComboBox that inserts nothing typed.
+    static IdComboBox* editableCombo(const QString& name);
+    // CBGoodsState: a blank item (any state) and the goods states.
+    static QComboBox* goodsStateBox();
+    void field(int row, int col, const QString& caption, QWidget* box) const;
+
+    // Row 0: 商品编号, 商品名称, 商品型号 at columns 0, 2, 4, then 商品类别 and 商品状态 at 6 and 8
+    // (or in the other order); without a state box the form places column 8 itself.
+    enum class GoodsRow { FolderOnly, FolderThenState, StateThenFolder };
+    QComboBox* addGoodsRow(GoodsRow kind);
+
+    // CMBStore, CMBClientID, CMBDepartID, SellMan with their pickers and CBpenson ("人员类别"),
+    // filled (a database failure goes to the error log as "FormCreate"), the person checked
+    // when the focus leaves it, the pickers connected.
+    PartyPickers addParties(const PartySetup& setup);
+    // The party boxes on one row: 库房名称, the partner, 部    门, 责 任 人, then CBpenson.
+    void addPartyRow(int row, const PartyPickers& pickers, const QString& partnerLabel);
+
+    // The two date filters at columns 0 and 4 of the row (CBZhidan, CBDate, InOutDate1/2 and
+    // CBZhidan2, CBDate2, InOutDate3/4). A tick box without caption is named "按日期查询".
+    void addDateRows(int row, const QStringList& kinds, const QString& checkCaption);
+
+private:
+    TListFormBase* form_;
+    DocumentQueryBoxes& b_;
+    QGridLayout* grid_;
+};
+
+// The person typed into SellMan is a known one (or none is typed).
+bool personAccepted(const DocumentQueryBoxes& boxes);
+// "数量：" and "金额：" over the list's Amount and Moneyes.
+void showTotals(const DataSet* list, QLabel* quantity, QLabel* money);
+// The list's current InOutRecnum, 0 without a row.
+int currentRecnum(const DataSet* list);
+// 全屏 hides the search panel and then reads 查询; pressed again it shows the panel.
+void toggleSearchPanel(TListFormBase* form, QAction* button);
+
+// The filters every document query takes from the shared boxes.
+template <class Filter>
+void readSharedFilter(const DocumentQueryBoxes& b, Filter& f)
+{
+    f.range1 = {b.CBZhidan->isChecked(), b.CBDate->currentIndex(), b.InOutDate1->date(), b.InOutDate2->date()};
+    f.range2 = {b.CBZhidan2->isChecked(), b.CBDate2->currentIndex(), b.InOutDate3->date(), b.InOutDate4->date()};
+    f.storeId = std::max(0, GetComboObjectId(b.CMBStore));
+    f.clientId = std::max(0, GetComboObjectId(b.CMBClientID));
+    f.departId = std::max(0, GetComboObjectId(b.CMBDepartID));
+    f.selfCode = b.SelfCode->text();
+    f.goodsName = b.GoodsName->text();
+    f.model = b.Model->text();
+    f.folderId = ComboTag(b.CBMGoodsType);
+    f.userName = b.UserName->text();
+    f.userTele = b.UserTele->text();
+    f.inOutNo = b.InOutNo->text();
+    f.note = b.Note->text();
+    f.notes = b.Notes->text();
+    f.person = GetComboCode(b.SellMan);
+}
+
+} // namespace stockui
+
