@@ -60,11 +60,7 @@ TFrmCaigouChaXun::TFrmCaigouChaXun(QWidget* parent) : TListFormBase(parent)
     BtnUpdate = addCommand(QStringLiteral("BtnUpdate"), QStringLiteral("修改"));
     BtnDanju = addCommand(QStringLiteral("BtnDanju"), QStringLiteral("单据详情"));
     BtnTequan = addCommand(QStringLiteral("BtnTequan"), QStringLiteral("特权打印"));
-    RzToolButton5 = new QAction(QStringLiteral("全屏"), this);
-    RzToolButton5->setObjectName(QStringLiteral("RzToolButton5"));
-    ToolBar1->insertAction(BtnClose, RzToolButton5);
-    SPNum = addStatusPane(QStringLiteral("SPNum"));
-    SPMoneys = addStatusPane(QStringLiteral("SPMoneys"));
+    stockui::addQueryBar(this, RzToolButton5, SPNum, SPMoneys);
 
     // ---- the filter panel
     stockui::DocumentQueryPanel panel(this, *this);
@@ -138,22 +134,15 @@ TFrmCaigouChaXun::TFrmCaigouChaXun(QWidget* parent) : TListFormBase(parent)
         {"SYDate", "全款日期"},      {"Note", "备注"},
     };
     for (const auto& [f, t] : columns) DBGrid1->addColumn(QLatin1String(f), QString::fromUtf8(t), 80);
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1 = stockui::addRowMenu(this);
     auto menuItem = [this](const char* name, const char* caption) {
-        QAction* a = PopupMenu1->addAction(QString::fromUtf8(caption));
-        a->setObjectName(QLatin1String(name));
-        addAction(a);
-        return a;
+        return stockui::addRowMenuItem(this, PopupMenu1, name, caption);
     };
     mnCheck = menuItem("mnCheck", "入库审核");
     mnTuihuo = menuItem("mnTuihuo", "采购退货");
     mnChange = menuItem("mnChange", "采购调价");
     mnEdit = menuItem("mnEdit", "特权修改");
     mnDel = menuItem("mnDel", "特权删除");
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { PopupMenu1->popup(DBGrid1->mapToGlobal(p)); });
 
     connect(BtnChaxun, &QPushButton::clicked, this, &TFrmCaigouChaXun::query);
     connect(BtnResult, &QPushButton::clicked, this, &TFrmCaigouChaXun::takeRow);
@@ -349,14 +338,7 @@ bool TFrmCaigouChaXun::deleteRow()
 
 bool TFrmCaigouChaXun::takeRow()
 {
-    if (currentId() <= 0) {
-        ShowMessage(purchasetext::PickNothing, hintCaption(), MsgIcon::Warning, MsgButtons::Ok, this);
-        return false;
-    }
-    picked_ = ADOQuery1->asString(QStringLiteral("InOutNo")).trimmed();
-    if (pickTarget_) *pickTarget_ = picked_;
-    closeWithResult(QDialog::Accepted);
-    return true;
+    return stockui::takeDocumentNumber(this, purchasetext::PickNothing, picked_, pickTarget_);
 }
 
 void TFrmCaigouChaXun::togglePanel()

@@ -41,11 +41,7 @@ TFrmSellOrderChaXun::TFrmSellOrderChaXun(const sales::OrderFormSetup& setup, QWi
     setGridKey(setup.queryGridKey);
     setExportTitle(setup.exportTitle);
     setDisplayDecimals(DM_data ? DM_data->MoneyDecimals : 2);
-    RzToolButton5 = new QAction(QStringLiteral("全屏"), this);
-    RzToolButton5->setObjectName(QStringLiteral("RzToolButton5"));
-    ToolBar1->insertAction(BtnClose, RzToolButton5);
-    SPNum = addStatusPane(QStringLiteral("SPNum"));
-    SPMoneys = addStatusPane(QStringLiteral("SPMoneys"));
+    stockui::addQueryBar(this, RzToolButton5, SPNum, SPMoneys);
 
     // ---- the filter panel
     stockui::DocumentQueryPanel panel(this, *this);

@@ -1,14 +1,21 @@
 #include "DocumentQueryPanel.h"
 
 #include "Common.h"
+#include "DataModule.h"
+#include "StockFilterBoxes.h"
 #include "GoodsTypeFM.h"
 #include "MasterPickers.h"
 #include "StockRules.h"
 #include "db/DataSet.h"
 #include "lists/ListFormBase.h"
+#include "ui/DataGrid.h"
 #include "ui/FormKit.h"
+#include "ui/Messages.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QMenu>
+#include <QToolBar>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -145,6 +152,52 @@ void DocumentQueryPanel::addDateRows(int row, const QStringList& kinds, const QS
             QStringLiteral("InOutDate1"), QStringLiteral("InOutDate2"));
     dateRow(4, b_.CBZhidan2, b_.CBDate2, b_.InOutDate3, b_.InOutDate4, QStringLiteral("CBZhidan2"),
             QStringLiteral("CBDate2"), QStringLiteral("InOutDate3"), QStringLiteral("InOutDate4"));
+}
+
+void addQueryBar(TListFormBase* form, QAction*& toggle, QLabel*& quantity, QLabel*& money)
+{
+    toggle = new QAction(QStringLiteral("全屏"), form);
+    toggle->setObjectName(QStringLiteral("RzToolButton5"));
+    form->ToolBar1->insertAction(form->BtnClose, toggle);
+    quantity = form->addStatusPane(QStringLiteral("SPNum"));
+    money = form->addStatusPane(QStringLiteral("SPMoneys"));
+}
+
+QMenu* addRowMenu(TListFormBase* form)
+{
+    auto* menu = new QMenu(form);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    DataGrid* grid = form->DBGrid1;
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, form,
+                     [menu, grid](const QPoint& p) { menu->popup(grid->mapToGlobal(p)); });
+    return menu;
+}
+
+QAction* addRowMenuItem(TListFormBase* form, QMenu* menu, const char* name, const char* caption)
+{
+    QAction* a = menu->addAction(QString::fromUtf8(caption));
+    a->setObjectName(QLatin1String(name));
+    form->addAction(a);
+    return a;
+}
+
+void hideCostColumns(DataGrid* grid)
+{
+    if (DM_data && DM_data->CanViewCost) return;
+    hideColumns(grid, {QStringLiteral("CBPrice"), QStringLiteral("CBMoneyes")});
+}
+
+bool takeDocumentNumber(TListFormBase* form, const QString& nothingText, QString& picked, QString* target)
+{
+    if (currentRecnum(form->ADOQuery1) <= 0) {
+        ShowMessage(nothingText, form->hintCaption(), MsgIcon::Warning, MsgButtons::Ok, form);
+        return false;
+    }
+    picked = form->ADOQuery1->asString(QStringLiteral("InOutNo")).trimmed();
+    if (target) *target = picked;
+    form->closeWithResult(QDialog::Accepted);
+    return true;
 }
 
 bool personAccepted(const DocumentQueryBoxes& boxes)

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 
+class DataGrid;
 class DataSet;
 class DateEdit;
 class IdComboBox;
@@ -29,6 +30,7 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QToolButton;
 class QWidget;
@@ -105,6 +107,18 @@ private:
     DocumentQueryBoxes& b_;
     QGridLayout* grid_;
 };
+
+// The tool button "全屏" (RzToolButton5) before 退出 and the status panes SPNum and SPMoneys.
+void addQueryBar(TListFormBase* form, QAction*& toggle, QLabel*& quantity, QLabel*& money);
+// The grid's row menu PopupMenu1, opened with the grid's context menu.
+QMenu* addRowMenu(TListFormBase* form);
+// A command of the row menu, a shortcut target of the form as well.
+QAction* addRowMenuItem(TListFormBase* form, QMenu* menu, const char* name, const char* caption);
+// Hides the cost columns (CBPrice, CBMoneyes) from an operator who may not see costs.
+void hideCostColumns(DataGrid* grid);
+// 选中返回: the current row's InOutNo into picked (and target), and the form closed as
+// accepted; without a row the warning nothingText.
+bool takeDocumentNumber(TListFormBase* form, const QString& nothingText, QString& picked, QString* target);
 
 // The person typed into SellMan is a known one (or none is typed).
 bool personAccepted(const DocumentQueryBoxes& boxes);

@@ -50,11 +50,7 @@ TFrmGoodsCodeInoutChaXun::TFrmGoodsCodeInoutChaXun(QWidget* parent) : TListFormB
     BtnDanju = addCommand(QStringLiteral("BtnDanju"), QStringLiteral("单据详情"));
     BtnUpdate = addCommand(QStringLiteral("BtnUpdate"), QStringLiteral("修改"));
     BtnTequan = addCommand(QStringLiteral("BtnTequan"), QStringLiteral("特权打印"));
-    RzToolButton5 = new QAction(QStringLiteral("全屏"), this);
-    RzToolButton5->setObjectName(QStringLiteral("RzToolButton5"));
-    ToolBar1->insertAction(BtnClose, RzToolButton5);
-    SPNum = addStatusPane(QStringLiteral("SPNum"));
-    SPMoneys = addStatusPane(QStringLiteral("SPMoneys"));
+    stockui::addQueryBar(this, RzToolButton5, SPNum, SPMoneys);
 
     // ---- the filter panel
     stockui::DocumentQueryPanel panel(this, *this);
@@ -176,11 +172,7 @@ void TFrmGoodsCodeInoutChaXun::afterRefresh()
 
 void TFrmGoodsCodeInoutChaXun::hideCostColumns()
 {
-    if (DM_data && DM_data->CanViewCost) return;
-    for (const char* f : {"CBPrice", "CBMoneyes"}) {
-        const int p = DBGrid1->positionOfField(QLatin1String(f));
-        if (p >= 0) DBGrid1->setColumnVisibleAt(p, false);
-    }
+    stockui::hideCostColumns(DBGrid1);
 }
 
 void TFrmGoodsCodeInoutChaXun::columnsChosen() { hideCostColumns(); }
