@@ -7,10 +7,8 @@
 #include "FrmCaigouIn.h"
 #include "FrmCaigouOut.h"
 #include "FrmGoodscodeInoutInfo.h"
-#include "GoodsTypeFM.h"
 #include "Launchers.h"
 #include "LoginState.h"
-#include "MasterPickers.h"
 #include "PurchaseTexts.h"
 #include "StockDocument.h"
 #include "StockRules.h"
@@ -31,13 +29,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
-#include <QToolButton>
 
 using namespace purchase;
 
@@ -299,17 +294,7 @@ void TFrmCaigouChaXun::privilegedEditRow()
 bool TFrmCaigouChaXun::reprintRow()
 {
     if (currentId() <= 0) return false;
-    if (!HasRight(Right::PurchaseQueryPrivilegedPrint)) {
-        showHint(stocktext::NoRightPrint);
-        return false;
-    }
-    try {
-        return showStep(reprintPurchaseDocument(currentId(), stock::StockEnv::program(),
-                                                [this](int id) { return PrintStockDocument(id, PrintModePrint, QString(), this); }));
-    } catch (const std::exception& e) {
-        ReportStepFailure(e, formClassName(), QStringLiteral("BtnTequanClick"), stocktext::PrintFailed, hintCaption());
-    }
-    return false;
+    return stockui::reprintDocument(this, currentId(), Right::PurchaseQueryPrivilegedPrint, reprintPurchaseDocument);
 }
 
 bool TFrmCaigouChaXun::deleteRow()

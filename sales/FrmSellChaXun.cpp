@@ -7,10 +7,8 @@
 #include "FrmSellCheck.h"
 #include "FrmSellOut.h"
 #include "FrmSellTuiDan.h"
-#include "GoodsTypeFM.h"
 #include "Launchers.h"
 #include "LoginState.h"
-#include "MasterPickers.h"
 #include "SalesTexts.h"
 #include "StockDocument.h"
 #include "StockRules.h"
@@ -31,13 +29,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
-#include <QToolButton>
 
 using namespace sales;
 
@@ -315,17 +310,7 @@ void TFrmSellChaXun::privilegedEditRow()
 bool TFrmSellChaXun::reprintRow()
 {
     if (currentId() <= 0) return false;
-    if (!HasRight(Right::SalesQueryPrivilegedPrint)) {
-        showHint(stocktext::NoRightPrint);
-        return false;
-    }
-    try {
-        return showStep(reprintSalesDocument(currentId(), stock::StockEnv::program(),
-                                             [this](int id) { return PrintStockDocument(id, PrintModePrint, QString(), this); }));
-    } catch (const std::exception& e) {
-        ReportStepFailure(e, formClassName(), QStringLiteral("BtnTequanClick"), stocktext::PrintFailed, hintCaption());
-    }
-    return false;
+    return stockui::reprintDocument(this, currentId(), Right::SalesQueryPrivilegedPrint, reprintSalesDocument);
 }
 
 bool TFrmSellChaXun::deleteRow()

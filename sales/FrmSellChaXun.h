@@ -12,16 +12,10 @@
 #include "DocumentQueryPanel.h"
 #include "SalesQuery.h"
 
-class DateEdit;
-class IdComboBox;
 class QAction;
-class QCheckBox;
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QPushButton;
-class TreeComboBox;
 
 class TFrmSellChaXun : public TListFormBase, public stockui::DocumentQueryBoxes {
     Q_OBJECT

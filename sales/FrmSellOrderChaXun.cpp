@@ -3,9 +3,7 @@
 #include "Common.h"
 #include "DataModule.h"
 #include "DocumentQueryPanel.h"
-#include "GoodsTypeFM.h"
 #include "LoginState.h"
-#include "MasterPickers.h"
 #include "OrderFormSetup.h"
 #include "SalesTexts.h"
 #include "StockRules.h"
@@ -28,8 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolBar>
 #include <QToolButton>
+#include <QToolBar>
 
 TFrmSellOrderChaXun::TFrmSellOrderChaXun(QWidget* parent) : TFrmSellOrderChaXun(sales::salesOrderForms(), parent) {}
 

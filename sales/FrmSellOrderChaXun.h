@@ -13,15 +13,9 @@
 #include "DocumentQueryPanel.h"
 #include "SalesOrderQuery.h"
 
-class DateEdit;
-class IdComboBox;
 class QAction;
-class QCheckBox;
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
-class TreeComboBox;
 
 namespace sales {
 struct OrderFormSetup;

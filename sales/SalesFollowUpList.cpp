@@ -4,9 +4,7 @@
 #include "DataModule.h"
 #include "DocumentQueryPanel.h"
 #include "FrmGoodscodeInoutInfo.h"
-#include "GoodsTypeFM.h"
 #include "Launchers.h"
-#include "MasterPickers.h"
 #include "bases/TreeDropDown.h"
 #include "db/DataSet.h"
 #include "lists/ComboFillers.h"
@@ -21,12 +19,10 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolBar>
-#include <QToolButton>
 
 const QString TSalesFollowUpList::VisitLauncher = QStringLiteral("ShowFollowUpVisit");
 const QString TSalesFollowUpList::SmsLauncher = QStringLiteral("ShowSmsSend");

@@ -13,14 +13,8 @@
 
 class DataGrid;
 class DataSet;
-class DateEdit;
-class IdComboBox;
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
 class QPushButton;
-class TreeComboBox;
 
 class TSalesFollowUpList : public TListFormBase, public stockui::DocumentQueryBoxes {
     Q_OBJECT

@@ -2,7 +2,12 @@
 
 #include "Common.h"
 #include "DataModule.h"
+#include "LoginState.h"
+#include "StockDocument.h"
 #include "StockFilterBoxes.h"
+#include "StockTexts.h"
+#include "core/Step.h"
+#include "print/ReportPrint.h"
 #include "GoodsTypeFM.h"
 #include "MasterPickers.h"
 #include "StockRules.h"
@@ -198,6 +203,22 @@ bool takeDocumentNumber(TListFormBase* form, const QString& nothingText, QString
     if (target) *target = picked;
     form->closeWithResult(QDialog::Accepted);
     return true;
+}
+
+bool reprintDocument(TListFormBase* form, int id, Right right, const ReprintStep& reprint)
+{
+    if (!HasRight(right)) {
+        form->showHint(stocktext::NoRightPrint);
+        return false;
+    }
+    try {
+        return form->showStep(reprint(id, stock::StockEnv::program(),
+                                      [form](int doc) { return PrintStockDocument(doc, PrintModePrint, QString(), form); }));
+    } catch (const std::exception& e) {
+        ReportStepFailure(e, form->formClassName(), QStringLiteral("BtnTequanClick"), stocktext::PrintFailed,
+                          form->hintCaption());
+    }
+    return false;
 }
 
 bool personAccepted(const DocumentQueryBoxes& boxes)

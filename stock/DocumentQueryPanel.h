@@ -19,6 +19,13 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
+
+class StepResult;
+enum class Right : int;
+namespace stock {
+struct StockEnv;
+}
 
 class DataGrid;
 class DataSet;
@@ -119,6 +126,11 @@ void hideCostColumns(DataGrid* grid);
 // 选中返回: the current row's InOutNo into picked (and target), and the form closed as
 // accepted; without a row the warning nothingText.
 bool takeDocumentNumber(TListFormBase* form, const QString& nothingText, QString& picked, QString* target);
+
+// 特权打印 of the document id under the right: the step (reprintSalesDocument and its kin)
+// prints it on the printer again; a missing right or a failure is shown.
+using ReprintStep = std::function<StepResult(int, const stock::StockEnv&, const std::function<bool(int)>&)>;
+bool reprintDocument(TListFormBase* form, int id, Right right, const ReprintStep& reprint);
 
 // The person typed into SellMan is a known one (or none is typed).
 bool personAccepted(const DocumentQueryBoxes& boxes);

@@ -6,10 +6,8 @@
 #include "FrmGoodscodeInoutInfo.h"
 #include "FrmInStoreInfo.h"
 #include "FrmOutStoreInfo.h"
-#include "GoodsTypeFM.h"
 #include "Launchers.h"
 #include "LoginState.h"
-#include "MasterPickers.h"
 #include "StockRules.h"
 #include "StockTexts.h"
 #include "bases/TreeDropDown.h"
@@ -26,12 +24,10 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
-#include <QToolButton>
 
 TFrmGoodsCodeInoutChaXun::TFrmGoodsCodeInoutChaXun(QWidget* parent) : TListFormBase(parent)
 {
@@ -227,18 +223,8 @@ bool TFrmGoodsCodeInoutChaXun::editRow()
 bool TFrmGoodsCodeInoutChaXun::reprintRow()
 {
     if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) return false;
-    if (!HasRight(Right::StockMovementQueryPrivilegedPrint)) {
-        showHint(stocktext::NoRightPrint);
-        return false;
-    }
-    const int recnum = ADOQuery1->asInteger(QStringLiteral("InOutRecnum"));
-    try {
-        return showStep(stock::reprintStockDocument(recnum, stock::StockEnv::program(),
-                                                    [this](int id) { return PrintStockDocument(id, PrintModePrint, QString(), this); }));
-    } catch (const std::exception& e) {
-        ReportStepFailure(e, formClassName(), QStringLiteral("BtnTequanClick"), stocktext::PrintFailed, hintCaption());
-    }
-    return false;
+    return stockui::reprintDocument(this, ADOQuery1->asInteger(QStringLiteral("InOutRecnum")),
+                                    Right::StockMovementQueryPrivilegedPrint, stock::reprintStockDocument);
 }
 
 void TFrmGoodsCodeInoutChaXun::togglePanel()

@@ -11,15 +11,9 @@
 #include "DocumentQueryPanel.h"
 #include "StockMovementQuery.h"
 
-class DateEdit;
-class IdComboBox;
 class QAction;
-class QCheckBox;
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
-class TreeComboBox;
 
 class TFrmGoodsCodeInoutChaXun : public TListFormBase, public stockui::DocumentQueryBoxes {
     Q_OBJECT
