@@ -60,9 +60,6 @@ TFrmCaigouChaXun::TFrmCaigouChaXun(QWidget* parent) : TListFormBase(parent)
     // ---- the filter panel
     stockui::DocumentQueryPanel panel(this, *this);
     QGridLayout* s = panel.grid();
-    auto text = &stockui::DocumentQueryPanel::text;
-    auto itemsBox = &stockui::DocumentQueryPanel::itemsBox;
-    auto field = [&panel](int row, int col, const QString& caption, QWidget* box) { panel.field(row, col, caption, box); };
 
     CBGoodsState = panel.addGoodsRow(stockui::DocumentQueryPanel::GoodsRow::FolderThenState);
     const stockui::PartyPickers pickers = panel.addParties(
@@ -74,33 +71,33 @@ TFrmCaigouChaXun::TFrmCaigouChaXun(QWidget* parent) : TListFormBase(parent)
          QString()});
     panel.addPartyRow(1, pickers, QStringLiteral("供 应 商"));
 
-    UserAddress = text(QStringLiteral("UserAddress"));
-    UserTele = text(QStringLiteral("UserTele"));
-    UserName = text(QStringLiteral("UserName"));
-    Note = text(QStringLiteral("Note"));
-    OldInOutNo = text(QStringLiteral("OldInOutNo"));
-    field(2, 0, QStringLiteral("拉货地址"), UserAddress);
-    field(2, 2, QStringLiteral("联系电话"), UserTele);
-    field(2, 4, QStringLiteral("联 系 人"), UserName);
-    field(2, 6, QStringLiteral("备    注"), Note);
-    field(2, 8, QStringLiteral("计划单号"), OldInOutNo);
+    UserAddress = panel.text(QStringLiteral("UserAddress"));
+    UserTele = panel.text(QStringLiteral("UserTele"));
+    UserName = panel.text(QStringLiteral("UserName"));
+    Note = panel.text(QStringLiteral("Note"));
+    OldInOutNo = panel.text(QStringLiteral("OldInOutNo"));
+    panel.field(2, 0, QStringLiteral("拉货地址"), UserAddress);
+    panel.field(2, 2, QStringLiteral("联系电话"), UserTele);
+    panel.field(2, 4, QStringLiteral("联 系 人"), UserName);
+    panel.field(2, 6, QStringLiteral("备    注"), Note);
+    panel.field(2, 8, QStringLiteral("计划单号"), OldInOutNo);
 
-    Notes = text(QStringLiteral("Notes"));
-    InOutNo = text(QStringLiteral("InOutNo"));
-    InOutType = itemsBox(QStringLiteral("InOutType"),
-                         {QString(), QStringLiteral("采购入库单"), QStringLiteral("采购退货单"), QStringLiteral("采购调价单")});
-    cmbMoney = itemsBox(QStringLiteral("cmbMoney"), {QString(), QStringLiteral("未付款"), QStringLiteral("已付部分"),
-                                                     QStringLiteral("未付和付部分"), QStringLiteral("全款")});
-    COMcheck = itemsBox(QStringLiteral("COMcheck"), {QString(), QStringLiteral("未审核"), QStringLiteral("已审核"),
-                                                     QStringLiteral("未打印"), QStringLiteral("已打印"),
-                                                     QStringLiteral("未调价"), QStringLiteral("已调价")});
-    YewuFlag = itemsBox(QStringLiteral("YewuFlag"), {QString(), QStringLiteral("需拉货"), QStringLiteral("不需拉货")});
-    field(3, 0, QStringLiteral("说    明"), Notes);
-    field(3, 2, QStringLiteral("采购单号"), InOutNo);
-    field(3, 4, QStringLiteral("单据类型"), InOutType);
-    field(3, 6, QStringLiteral("付款状态"), cmbMoney);
-    field(3, 8, QStringLiteral("审核打印"), COMcheck);
-    field(4, 8, QStringLiteral("拉货情况"), YewuFlag);
+    Notes = panel.text(QStringLiteral("Notes"));
+    InOutNo = panel.text(QStringLiteral("InOutNo"));
+    InOutType = panel.itemsBox(QStringLiteral("InOutType"),
+                               {QString(), QStringLiteral("采购入库单"), QStringLiteral("采购退货单"), QStringLiteral("采购调价单")});
+    cmbMoney = panel.itemsBox(QStringLiteral("cmbMoney"), {QString(), QStringLiteral("未付款"), QStringLiteral("已付部分"),
+                                                           QStringLiteral("未付和付部分"), QStringLiteral("全款")});
+    COMcheck = panel.itemsBox(QStringLiteral("COMcheck"), {QString(), QStringLiteral("未审核"), QStringLiteral("已审核"),
+                                                           QStringLiteral("未打印"), QStringLiteral("已打印"),
+                                                           QStringLiteral("未调价"), QStringLiteral("已调价")});
+    YewuFlag = panel.itemsBox(QStringLiteral("YewuFlag"), {QString(), QStringLiteral("需拉货"), QStringLiteral("不需拉货")});
+    panel.field(3, 0, QStringLiteral("说    明"), Notes);
+    panel.field(3, 2, QStringLiteral("采购单号"), InOutNo);
+    panel.field(3, 4, QStringLiteral("单据类型"), InOutType);
+    panel.field(3, 6, QStringLiteral("付款状态"), cmbMoney);
+    panel.field(3, 8, QStringLiteral("审核打印"), COMcheck);
+    panel.field(4, 8, QStringLiteral("拉货情况"), YewuFlag);
 
     panel.addDateRows(4,
                       {QStringLiteral("制单日期"), QStringLiteral("打印日期"), QStringLiteral("审核日期"),
@@ -161,20 +158,10 @@ void TFrmCaigouChaXun::setPickerMode(int mode, QString* picked)
 {
     pickTarget_ = picked;
     const PickerMode m = pickerMode(mode);
-    if (m.state >= 0) {
-        COMcheck->setCurrentIndex(m.state);
-        COMcheck->setEnabled(false);
-    }
-    if (m.typeItem >= 0) {
-        InOutType->setCurrentIndex(m.typeItem);
-        InOutType->setEnabled(false);
-    }
-    if (m.payment >= 0) {
-        cmbMoney->setCurrentIndex(m.payment);
-        cmbMoney->setEnabled(false);
-    }
-    BtnResult->show();
-    BtnCloseForm->hide();
+    stockui::fixFilterBox(COMcheck, m.state);
+    stockui::fixFilterBox(InOutType, m.typeItem);
+    stockui::fixFilterBox(cmbMoney, m.payment);
+    stockui::showPickerButtons(*this, BtnResult);
 }
 
 void TFrmCaigouChaXun::formShow()
@@ -333,9 +320,5 @@ void TFrmCaigouChaXun::togglePanel()
 
 QString SelectPurchaseDocument(int Mode, QWidget* parent)
 {
-    QString picked;
-    auto* f = new TFrmCaigouChaXun;
-    f->setPickerMode(Mode, &picked);
-    ShowFormModal(f, parent);
-    return picked;
+    return stockui::pickDocument<TFrmCaigouChaXun>(Mode, parent);
 }

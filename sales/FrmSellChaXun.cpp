@@ -59,9 +59,6 @@ TFrmSellChaXun::TFrmSellChaXun(QWidget* parent) : TListFormBase(parent)
     // ---- the filter panel
     stockui::DocumentQueryPanel panel(this, *this);
     QGridLayout* s = panel.grid();
-    auto text = &stockui::DocumentQueryPanel::text;
-    auto itemsBox = &stockui::DocumentQueryPanel::itemsBox;
-    auto field = [&panel](int row, int col, const QString& caption, QWidget* box) { panel.field(row, col, caption, box); };
 
     CBGoodsState = panel.addGoodsRow(stockui::DocumentQueryPanel::GoodsRow::FolderThenState);
     const stockui::PartyPickers pickers = panel.addParties(
@@ -74,44 +71,44 @@ TFrmSellChaXun::TFrmSellChaXun(QWidget* parent) : TListFormBase(parent)
          QString()});
     panel.addPartyRow(1, pickers, QStringLiteral("门    店"));
 
-    UserAddress = text(QStringLiteral("UserAddress"));
-    UserTele = text(QStringLiteral("UserTele"));
-    UserName = text(QStringLiteral("UserName"));
-    Note = text(QStringLiteral("Note"));
-    OldInOutNo = text(QStringLiteral("OldInOutNo"));
-    field(2, 0, QStringLiteral("用户地址"), UserAddress);
-    field(2, 2, QStringLiteral("联系电话"), UserTele);
-    field(2, 4, QStringLiteral("用户姓名"), UserName);
-    field(2, 6, QStringLiteral("备    注"), Note);
-    field(2, 8, QStringLiteral("订 单 号"), OldInOutNo);
+    UserAddress = panel.text(QStringLiteral("UserAddress"));
+    UserTele = panel.text(QStringLiteral("UserTele"));
+    UserName = panel.text(QStringLiteral("UserName"));
+    Note = panel.text(QStringLiteral("Note"));
+    OldInOutNo = panel.text(QStringLiteral("OldInOutNo"));
+    panel.field(2, 0, QStringLiteral("用户地址"), UserAddress);
+    panel.field(2, 2, QStringLiteral("联系电话"), UserTele);
+    panel.field(2, 4, QStringLiteral("用户姓名"), UserName);
+    panel.field(2, 6, QStringLiteral("备    注"), Note);
+    panel.field(2, 8, QStringLiteral("订 单 号"), OldInOutNo);
 
-    Notes = text(QStringLiteral("Notes"));
-    InOutNo = text(QStringLiteral("InOutNo"));
-    InOutType = itemsBox(QStringLiteral("InOutType"), {QString(), QStringLiteral("销售单"), QStringLiteral("销售退货单"),
-                                                       QStringLiteral("销售分批原单"), QStringLiteral("销售分批单")});
-    cmbMoney = itemsBox(QStringLiteral("cmbMoney"), {QString(), QStringLiteral("未收款"), QStringLiteral("已收部分"),
-                                                     QStringLiteral("未收和收部分"), QStringLiteral("全款")});
-    COMcheck = itemsBox(QStringLiteral("COMcheck"), {QString(), QStringLiteral("未审核"), QStringLiteral("已审核"),
-                                                     QStringLiteral("未打印"), QStringLiteral("已打印"),
-                                                     QStringLiteral("已打印未审核")});
-    field(3, 0, QStringLiteral("说    明"), Notes);
-    field(3, 2, QStringLiteral("销售单号"), InOutNo);
-    field(3, 4, QStringLiteral("单据类型"), InOutType);
-    field(3, 6, QStringLiteral("收款状态"), cmbMoney);
-    field(3, 8, QStringLiteral("审核打印"), COMcheck);
+    Notes = panel.text(QStringLiteral("Notes"));
+    InOutNo = panel.text(QStringLiteral("InOutNo"));
+    InOutType = panel.itemsBox(QStringLiteral("InOutType"), {QString(), QStringLiteral("销售单"), QStringLiteral("销售退货单"),
+                                                             QStringLiteral("销售分批原单"), QStringLiteral("销售分批单")});
+    cmbMoney = panel.itemsBox(QStringLiteral("cmbMoney"), {QString(), QStringLiteral("未收款"), QStringLiteral("已收部分"),
+                                                           QStringLiteral("未收和收部分"), QStringLiteral("全款")});
+    COMcheck = panel.itemsBox(QStringLiteral("COMcheck"), {QString(), QStringLiteral("未审核"), QStringLiteral("已审核"),
+                                                           QStringLiteral("未打印"), QStringLiteral("已打印"),
+                                                           QStringLiteral("已打印未审核")});
+    panel.field(3, 0, QStringLiteral("说    明"), Notes);
+    panel.field(3, 2, QStringLiteral("销售单号"), InOutNo);
+    panel.field(3, 4, QStringLiteral("单据类型"), InOutType);
+    panel.field(3, 6, QStringLiteral("收款状态"), cmbMoney);
+    panel.field(3, 8, QStringLiteral("审核打印"), COMcheck);
 
-    CustomCode = text(QStringLiteral("CustomCode"));
-    Invoice = text(QStringLiteral("Invoice"));
-    YewuFlag = itemsBox(QStringLiteral("YewuFlag"), {QString(), QStringLiteral("需送货"), QStringLiteral("不需送货")});
-    CBHuifang = itemsBox(QStringLiteral("CBHuifang"), {QString(), QStringLiteral("已回访"), QStringLiteral("未回访")});
-    CBHuifangResult = itemsBox(QStringLiteral("CBHuifangResult"),
-                               {QString(), QStringLiteral("非常满意"), QStringLiteral("满意"), QStringLiteral("一般"),
-                                QStringLiteral("不满意"), QStringLiteral("非常不满意")});
-    field(4, 0, QStringLiteral("客户编号"), CustomCode);
-    field(4, 2, QStringLiteral("发 票 号"), Invoice);
-    field(4, 4, QStringLiteral("送货情况"), YewuFlag);
-    field(4, 6, QStringLiteral("回访情况"), CBHuifang);
-    field(4, 8, QStringLiteral("回访结果"), CBHuifangResult);
+    CustomCode = panel.text(QStringLiteral("CustomCode"));
+    Invoice = panel.text(QStringLiteral("Invoice"));
+    YewuFlag = panel.itemsBox(QStringLiteral("YewuFlag"), {QString(), QStringLiteral("需送货"), QStringLiteral("不需送货")});
+    CBHuifang = panel.itemsBox(QStringLiteral("CBHuifang"), {QString(), QStringLiteral("已回访"), QStringLiteral("未回访")});
+    CBHuifangResult = panel.itemsBox(QStringLiteral("CBHuifangResult"),
+                                     {QString(), QStringLiteral("非常满意"), QStringLiteral("满意"), QStringLiteral("一般"),
+                                      QStringLiteral("不满意"), QStringLiteral("非常不满意")});
+    panel.field(4, 0, QStringLiteral("客户编号"), CustomCode);
+    panel.field(4, 2, QStringLiteral("发 票 号"), Invoice);
+    panel.field(4, 4, QStringLiteral("送货情况"), YewuFlag);
+    panel.field(4, 6, QStringLiteral("回访情况"), CBHuifang);
+    panel.field(4, 8, QStringLiteral("回访结果"), CBHuifangResult);
 
     panel.addDateRows(5,
                       {QStringLiteral("销售日期"), QStringLiteral("打印日期"), QStringLiteral("审核日期"),
@@ -180,23 +177,15 @@ void TFrmSellChaXun::setPickerMode(int mode, QString* picked)
     pickTarget_ = picked;
     const PickerMode m = pickerMode(mode);
     // every mode fixes 审核打印, "no choice" included
-    COMcheck->setCurrentIndex(std::max(0, m.state));
-    COMcheck->setEnabled(false);
-    if (m.typeItem >= 0) {
-        InOutType->setCurrentIndex(m.typeItem);
-        InOutType->setEnabled(false);
-    }
-    if (m.payment >= 0) {
-        cmbMoney->setCurrentIndex(m.payment);
-        cmbMoney->setEnabled(false);
-    }
+    stockui::fixFilterBox(COMcheck, std::max(0, m.state));
+    stockui::fixFilterBox(InOutType, m.typeItem);
+    stockui::fixFilterBox(cmbMoney, m.payment);
     if (m.withSplitSources) {
         CBFenpi->setChecked(true);
         CBFenpi->setEnabled(false);
     }
     receiptPicker_ = m.receiptPicker;
-    BtnResult->show();
-    BtnCloseForm->hide();
+    stockui::showPickerButtons(*this, BtnResult);
 }
 
 void TFrmSellChaXun::formShow()
@@ -347,9 +336,5 @@ void TFrmSellChaXun::togglePanel()
 
 QString SelectSalesDocument(int Mode, QWidget* parent)
 {
-    QString picked;
-    auto* f = new TFrmSellChaXun;
-    f->setPickerMode(Mode, &picked);
-    ShowFormModal(f, parent);
-    return picked;
+    return stockui::pickDocument<TFrmSellChaXun>(Mode, parent);
 }

@@ -44,9 +44,6 @@ TFrmSellOrderChaXun::TFrmSellOrderChaXun(const sales::OrderFormSetup& setup, QWi
     // ---- the filter panel
     stockui::DocumentQueryPanel panel(this, *this);
     QGridLayout* s = panel.grid();
-    auto text = &stockui::DocumentQueryPanel::text;
-    auto itemsBox = &stockui::DocumentQueryPanel::itemsBox;
-    auto field = [&panel](int row, int col, const QString& caption, QWidget* box) { panel.field(row, col, caption, box); };
 
     CBGoodsState = panel.addGoodsRow(stockui::DocumentQueryPanel::GoodsRow::FolderThenState);
     const stockui::PartyPickers pickers = panel.addParties(
@@ -57,26 +54,26 @@ TFrmSellOrderChaXun::TFrmSellOrderChaXun(const sales::OrderFormSetup& setup, QWi
          setup.partnerCondition,
          setup.partnerPickKind,
          QString()});
-    UserTele = text(QStringLiteral("UserTele"));
+    UserTele = panel.text(QStringLiteral("UserTele"));
     addSearchPickField(1, 0, QStringLiteral("库房名称"), CMBStore, pickers.store);
     addSearchPickField(1, 2, setup.partnerLabel, CMBClientID, pickers.partner);
     addSearchPickField(1, 4, QStringLiteral("部    门"), CMBDepartID, pickers.depart);
-    field(1, 6, QStringLiteral("联系电话"), UserTele);
+    panel.field(1, 6, QStringLiteral("联系电话"), UserTele);
 
-    UserName = text(QStringLiteral("UserName"));
-    Note = text(QStringLiteral("Note"));
-    Notes = text(QStringLiteral("Notes"));
-    InOutNo = text(QStringLiteral("InOutNo"));
-    field(2, 0, setup.contactLabel, UserName);
-    field(2, 2, QStringLiteral("备    注"), Note);
-    field(2, 4, QStringLiteral("说    明"), Notes);
-    field(2, 6, setup.queryNumberLabel, InOutNo);
+    UserName = panel.text(QStringLiteral("UserName"));
+    Note = panel.text(QStringLiteral("Note"));
+    Notes = panel.text(QStringLiteral("Notes"));
+    InOutNo = panel.text(QStringLiteral("InOutNo"));
+    panel.field(2, 0, setup.contactLabel, UserName);
+    panel.field(2, 2, QStringLiteral("备    注"), Note);
+    panel.field(2, 4, QStringLiteral("说    明"), Notes);
+    panel.field(2, 6, setup.queryNumberLabel, InOutNo);
 
-    cmbPrint = itemsBox(QStringLiteral("cmbPrint"), {QString(), QStringLiteral("未打印"), QStringLiteral("已打印")});
-    COMcheck = itemsBox(QStringLiteral("COMcheck"), {QString(), QStringLiteral("未审核"), QStringLiteral("已审核"),
-                                                     QStringLiteral("未拒核"), QStringLiteral("已拒核")});
-    field(3, 0, QStringLiteral("打印状态"), cmbPrint);
-    field(3, 2, QStringLiteral("拒审审核"), COMcheck);
+    cmbPrint = panel.itemsBox(QStringLiteral("cmbPrint"), {QString(), QStringLiteral("未打印"), QStringLiteral("已打印")});
+    COMcheck = panel.itemsBox(QStringLiteral("COMcheck"), {QString(), QStringLiteral("未审核"), QStringLiteral("已审核"),
+                                                           QStringLiteral("未拒核"), QStringLiteral("已拒核")});
+    panel.field(3, 0, QStringLiteral("打印状态"), cmbPrint);
+    panel.field(3, 2, QStringLiteral("拒审审核"), COMcheck);
     s->addWidget(CBpenson, 3, 4, Qt::AlignRight);
     {
         auto* cell = new QWidget(RzPanelShow);
@@ -125,12 +122,9 @@ TFrmSellOrderChaXun::TFrmSellOrderChaXun(const sales::OrderFormSetup& setup, QWi
 void TFrmSellOrderChaXun::setPickerMode(int approvalState, QString* picked)
 {
     picked_ = picked;
-    COMcheck->setCurrentIndex(approvalState == 2 ? 2 : 1);
-    COMcheck->setEnabled(false);
-    cmbPrint->setCurrentIndex(2);   // 已打印
-    cmbPrint->setEnabled(false);
-    BtnResult->show();
-    BtnCloseForm->hide();
+    stockui::fixFilterBox(COMcheck, approvalState == 2 ? 2 : 1);
+    stockui::fixFilterBox(cmbPrint, 2);   // 已打印
+    stockui::showPickerButtons(*this, BtnResult);
 }
 
 bool TFrmSellOrderChaXun::takeRow()

@@ -55,13 +55,10 @@ TSalesFollowUpList::TSalesFollowUpList(const Settings& settings, QWidget* parent
     // ---- the filter panel
     stockui::DocumentQueryPanel panel(this, *this);
     QGridLayout* s = panel.grid();
-    auto text = &stockui::DocumentQueryPanel::text;
-    auto itemsBox = &stockui::DocumentQueryPanel::itemsBox;
-    auto field = [&panel](int row, int col, const QString& caption, QWidget* box) { panel.field(row, col, caption, box); };
 
     panel.addGoodsRow(stockui::DocumentQueryPanel::GoodsRow::FolderOnly);
-    Notes = text(QStringLiteral("Notes"));
-    field(0, 8, QStringLiteral("说    明"), Notes);
+    Notes = panel.text(QStringLiteral("Notes"));
+    panel.field(0, 8, QStringLiteral("说    明"), Notes);
     const stockui::PartyPickers pickers = panel.addParties(
         {QStringLiteral("选择门店"),
          {QStringLiteral("销售员"), QStringLiteral("审核人"), QStringLiteral("制单员"), QStringLiteral("打印员"),
@@ -72,39 +69,39 @@ TSalesFollowUpList::TSalesFollowUpList(const Settings& settings, QWidget* parent
          QString()});
     panel.addPartyRow(1, pickers, QStringLiteral("门    店"));
 
-    UserName = text(QStringLiteral("UserName"));
-    UserTele = text(QStringLiteral("UserTele"));
-    UserAddress = text(QStringLiteral("UserAddress"));
-    OldInOutNo = text(QStringLiteral("OldInOutNo"));
-    InOutNo = text(QStringLiteral("InOutNo"));
-    field(2, 0, QStringLiteral("用户姓名"), UserName);
-    field(2, 2, QStringLiteral("联系电话"), UserTele);
-    field(2, 4, QStringLiteral("用户地址"), UserAddress);
-    field(2, 6, QStringLiteral("订 单 号"), OldInOutNo);
-    field(2, 8, QStringLiteral("销售单号"), InOutNo);
+    UserName = panel.text(QStringLiteral("UserName"));
+    UserTele = panel.text(QStringLiteral("UserTele"));
+    UserAddress = panel.text(QStringLiteral("UserAddress"));
+    OldInOutNo = panel.text(QStringLiteral("OldInOutNo"));
+    InOutNo = panel.text(QStringLiteral("InOutNo"));
+    panel.field(2, 0, QStringLiteral("用户姓名"), UserName);
+    panel.field(2, 2, QStringLiteral("联系电话"), UserTele);
+    panel.field(2, 4, QStringLiteral("用户地址"), UserAddress);
+    panel.field(2, 6, QStringLiteral("订 单 号"), OldInOutNo);
+    panel.field(2, 8, QStringLiteral("销售单号"), InOutNo);
 
-    Note = text(QStringLiteral("Note"));
-    CustomCode = text(QStringLiteral("CustomCode"));
-    YewuFlag = itemsBox(QStringLiteral("YewuFlag"), {QString(), QStringLiteral("需送货"), QStringLiteral("不需送货")});
-    COMcheck = itemsBox(QStringLiteral("COMcheck"), {QString(), QStringLiteral("未审核"), QStringLiteral("已审核")});
-    cmbPrint = itemsBox(QStringLiteral("cmbPrint"), {QString(), QStringLiteral("未打印"), QStringLiteral("已打印")});
-    field(3, 0, QStringLiteral("备    注"), Note);
-    field(3, 2, QStringLiteral("客户编号"), CustomCode);
-    field(3, 4, QStringLiteral("送货情况"), YewuFlag);
-    field(3, 6, QStringLiteral("审核状态"), COMcheck);
-    field(3, 8, QStringLiteral("打印状态"), cmbPrint);
+    Note = panel.text(QStringLiteral("Note"));
+    CustomCode = panel.text(QStringLiteral("CustomCode"));
+    YewuFlag = panel.itemsBox(QStringLiteral("YewuFlag"), {QString(), QStringLiteral("需送货"), QStringLiteral("不需送货")});
+    COMcheck = panel.itemsBox(QStringLiteral("COMcheck"), {QString(), QStringLiteral("未审核"), QStringLiteral("已审核")});
+    cmbPrint = panel.itemsBox(QStringLiteral("cmbPrint"), {QString(), QStringLiteral("未打印"), QStringLiteral("已打印")});
+    panel.field(3, 0, QStringLiteral("备    注"), Note);
+    panel.field(3, 2, QStringLiteral("客户编号"), CustomCode);
+    panel.field(3, 4, QStringLiteral("送货情况"), YewuFlag);
+    panel.field(3, 6, QStringLiteral("审核状态"), COMcheck);
+    panel.field(3, 8, QStringLiteral("打印状态"), cmbPrint);
 
-    InOutType = itemsBox(QStringLiteral("InOutType"), {QString(), QStringLiteral("销售单"), QStringLiteral("销售退货单"),
-                                                       QStringLiteral("销售分批原单"), QStringLiteral("销售分批单")});
-    field(4, 0, QStringLiteral("单据类型"), InOutType);
+    InOutType = panel.itemsBox(QStringLiteral("InOutType"), {QString(), QStringLiteral("销售单"), QStringLiteral("销售退货单"),
+                                                             QStringLiteral("销售分批原单"), QStringLiteral("销售分批单")});
+    panel.field(4, 0, QStringLiteral("单据类型"), InOutType);
     if (!notVisited) {
-        CBHuifang = itemsBox(QStringLiteral("CBHuifang"), {QString(), QStringLiteral("已回访"), QStringLiteral("未回访")});
+        CBHuifang = panel.itemsBox(QStringLiteral("CBHuifang"), {QString(), QStringLiteral("已回访"), QStringLiteral("未回访")});
         CBHuifang->setCurrentIndex(2);
-        CBHuifangEnd = itemsBox(QStringLiteral("CBHuifangEnd"),
-                                {QString(), QStringLiteral("非常满意"), QStringLiteral("满意"), QStringLiteral("一般"),
-                                 QStringLiteral("不满意"), QStringLiteral("非常不满意")});
-        field(4, 2, QStringLiteral("回访情况"), CBHuifang);
-        field(4, 4, QStringLiteral("回访结果"), CBHuifangEnd);
+        CBHuifangEnd = panel.itemsBox(QStringLiteral("CBHuifangEnd"),
+                                      {QString(), QStringLiteral("非常满意"), QStringLiteral("满意"), QStringLiteral("一般"),
+                                       QStringLiteral("不满意"), QStringLiteral("非常不满意")});
+        panel.field(4, 2, QStringLiteral("回访情况"), CBHuifang);
+        panel.field(4, 4, QStringLiteral("回访结果"), CBHuifangEnd);
     }
     CBFenpi = kit::named(new QCheckBox(QStringLiteral("含分批单")), QStringLiteral("CBFenpi"));
     s->addWidget(CBFenpi, 4, 7);

@@ -25,6 +25,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace stockui {
@@ -219,6 +220,19 @@ bool reprintDocument(TListFormBase* form, int id, Right right, const ReprintStep
                           form->hintCaption());
     }
     return false;
+}
+
+void fixFilterBox(QComboBox* box, int item)
+{
+    if (item < 0) return;
+    box->setCurrentIndex(item);
+    box->setEnabled(false);
+}
+
+void showPickerButtons(DocumentQueryBoxes& boxes, QPushButton* take)
+{
+    take->show();
+    boxes.BtnCloseForm->hide();
 }
 
 bool personAccepted(const DocumentQueryBoxes& boxes)

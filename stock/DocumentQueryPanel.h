@@ -11,6 +11,7 @@
 #include "lists/ComboQueries.h"
 #include "ui/DateEdit.h"
 #include "ui/IdComboBox.h"
+#include "ui/Modal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -131,6 +132,21 @@ bool takeDocumentNumber(TListFormBase* form, const QString& nothingText, QString
 // prints it on the printer again; a missing right or a failure is shown.
 using ReprintStep = std::function<StepResult(int, const stock::StockEnv&, const std::function<bool(int)>&)>;
 bool reprintDocument(TListFormBase* form, int id, Right right, const ReprintStep& reprint);
+
+// A filter box a picker fixes: set to the item and disabled (a negative item leaves it free).
+void fixFilterBox(QComboBox* box, int item);
+// The picker's buttons: 选中返回 shown, 关闭 hidden.
+void showPickerButtons(DocumentQueryBoxes& boxes, QPushButton* take);
+// The query Form opened as a modal picker of a mode: the number taken, empty otherwise.
+template <class Form>
+QString pickDocument(int mode, QWidget* parent)
+{
+    QString picked;
+    auto* f = new Form;
+    f->setPickerMode(mode, &picked);
+    ShowFormModal(f, parent);
+    return picked;
+}
 
 // The person typed into SellMan is a known one (or none is typed).
 bool personAccepted(const DocumentQueryBoxes& boxes);

@@ -51,9 +51,6 @@ TFrmGoodsCodeInoutChaXun::TFrmGoodsCodeInoutChaXun(QWidget* parent) : TListFormB
     // ---- the filter panel
     stockui::DocumentQueryPanel panel(this, *this);
     QGridLayout* s = panel.grid();
-    auto text = &stockui::DocumentQueryPanel::text;
-    auto itemsBox = &stockui::DocumentQueryPanel::itemsBox;
-    auto field = [&panel](int row, int col, const QString& caption, QWidget* box) { panel.field(row, col, caption, box); };
 
     CBGoodsState = panel.addGoodsRow(stockui::DocumentQueryPanel::GoodsRow::StateThenFolder);
     const stockui::PartyPickers pickers = panel.addParties(
@@ -65,36 +62,36 @@ TFrmGoodsCodeInoutChaXun::TFrmGoodsCodeInoutChaXun(QWidget* parent) : TListFormB
          QStringLiteral(" and TypeFlags = 2")});
     panel.addPartyRow(1, pickers, QStringLiteral("往来单位"));
 
-    UserName = text(QStringLiteral("UserName"));
-    UserTele = text(QStringLiteral("UserTele"));
-    UserAddress = text(QStringLiteral("UserAddress"));
-    YewuCode = text(QStringLiteral("YewuCode"));
-    InOutNo = text(QStringLiteral("InOutNo"));
-    field(2, 0, QStringLiteral("客户姓名"), UserName);
-    field(2, 2, QStringLiteral("客户电话"), UserTele);
-    field(2, 4, QStringLiteral("客户地址"), UserAddress);
-    field(2, 6, QStringLiteral("业务单号"), YewuCode);
-    field(2, 8, QStringLiteral("出入单号"), InOutNo);
+    UserName = panel.text(QStringLiteral("UserName"));
+    UserTele = panel.text(QStringLiteral("UserTele"));
+    UserAddress = panel.text(QStringLiteral("UserAddress"));
+    YewuCode = panel.text(QStringLiteral("YewuCode"));
+    InOutNo = panel.text(QStringLiteral("InOutNo"));
+    panel.field(2, 0, QStringLiteral("客户姓名"), UserName);
+    panel.field(2, 2, QStringLiteral("客户电话"), UserTele);
+    panel.field(2, 4, QStringLiteral("客户地址"), UserAddress);
+    panel.field(2, 6, QStringLiteral("业务单号"), YewuCode);
+    panel.field(2, 8, QStringLiteral("出入单号"), InOutNo);
 
-    Note = text(QStringLiteral("Note"));
-    Notes = text(QStringLiteral("Notes"));
-    InOutType = itemsBox(QStringLiteral("InOutType"),
-                         {QString(), QStringLiteral("入库单"), QStringLiteral("出库单"), QStringLiteral("调拨单"),
-                          QStringLiteral("盘点单"), QStringLiteral("组装拆分单"), QStringLiteral("调价单"),
-                          QStringLiteral("采购入库单"), QStringLiteral("采购退货单"), QStringLiteral("采购调价单"),
-                          QStringLiteral("销售出库单"), QStringLiteral("销售退货单"), QStringLiteral("材料入库"),
-                          QStringLiteral("材料出库"), QStringLiteral("生产入库单")});
-    YewuFlag = itemsBox(QStringLiteral("YewuFlag"), {QString(), QStringLiteral("需送拉货"), QStringLiteral("不需要送拉货")});
-    COMcheck = itemsBox(QStringLiteral("COMcheck"), {QString(), QStringLiteral("未打印"), QStringLiteral("已打印"),
-                                                     QStringLiteral("未审核"), QStringLiteral("已打印未审核"),
-                                                     QStringLiteral("已审核")});
-    InoutFlag = itemsBox(QStringLiteral("InoutFlag"), {QString(), QStringLiteral("入库"), QStringLiteral("出库")});
-    field(3, 0, QStringLiteral("备    注"), Note);
-    field(3, 2, QStringLiteral("说    明"), Notes);
-    field(3, 4, QStringLiteral("单据类型"), InOutType);
-    field(3, 6, QStringLiteral("送货拉货"), YewuFlag);
-    field(3, 8, QStringLiteral("打印审核"), COMcheck);
-    field(4, 8, QStringLiteral("出入方向"), InoutFlag);
+    Note = panel.text(QStringLiteral("Note"));
+    Notes = panel.text(QStringLiteral("Notes"));
+    InOutType = panel.itemsBox(QStringLiteral("InOutType"),
+                               {QString(), QStringLiteral("入库单"), QStringLiteral("出库单"), QStringLiteral("调拨单"),
+                                QStringLiteral("盘点单"), QStringLiteral("组装拆分单"), QStringLiteral("调价单"),
+                                QStringLiteral("采购入库单"), QStringLiteral("采购退货单"), QStringLiteral("采购调价单"),
+                                QStringLiteral("销售出库单"), QStringLiteral("销售退货单"), QStringLiteral("材料入库"),
+                                QStringLiteral("材料出库"), QStringLiteral("生产入库单")});
+    YewuFlag = panel.itemsBox(QStringLiteral("YewuFlag"), {QString(), QStringLiteral("需送拉货"), QStringLiteral("不需要送拉货")});
+    COMcheck = panel.itemsBox(QStringLiteral("COMcheck"), {QString(), QStringLiteral("未打印"), QStringLiteral("已打印"),
+                                                           QStringLiteral("未审核"), QStringLiteral("已打印未审核"),
+                                                           QStringLiteral("已审核")});
+    InoutFlag = panel.itemsBox(QStringLiteral("InoutFlag"), {QString(), QStringLiteral("入库"), QStringLiteral("出库")});
+    panel.field(3, 0, QStringLiteral("备    注"), Note);
+    panel.field(3, 2, QStringLiteral("说    明"), Notes);
+    panel.field(3, 4, QStringLiteral("单据类型"), InOutType);
+    panel.field(3, 6, QStringLiteral("送货拉货"), YewuFlag);
+    panel.field(3, 8, QStringLiteral("打印审核"), COMcheck);
+    panel.field(4, 8, QStringLiteral("出入方向"), InoutFlag);
 
     panel.addDateRows(4, {QStringLiteral("制单日期"), QStringLiteral("打印日期"), QStringLiteral("审核日期")}, QString());
     CBDate2->setCurrentIndex(2);
