@@ -71,33 +71,25 @@ TFrmCaigouChaXun::TFrmCaigouChaXun(QWidget* parent) : TListFormBase(parent)
          QString()});
     panel.addPartyRow(1, pickers, QStringLiteral("供 应 商"));
 
-    UserAddress = panel.text(QStringLiteral("UserAddress"));
-    UserTele = panel.text(QStringLiteral("UserTele"));
-    UserName = panel.text(QStringLiteral("UserName"));
-    Note = panel.text(QStringLiteral("Note"));
-    OldInOutNo = panel.text(QStringLiteral("OldInOutNo"));
-    panel.field(2, 0, QStringLiteral("拉货地址"), UserAddress);
-    panel.field(2, 2, QStringLiteral("联系电话"), UserTele);
-    panel.field(2, 4, QStringLiteral("联 系 人"), UserName);
-    panel.field(2, 6, QStringLiteral("备    注"), Note);
-    panel.field(2, 8, QStringLiteral("计划单号"), OldInOutNo);
+    UserAddress = panel.addText(2, 0, QStringLiteral("拉货地址"), QStringLiteral("UserAddress"));
+    UserTele = panel.addText(2, 2, QStringLiteral("联系电话"), QStringLiteral("UserTele"));
+    UserName = panel.addText(2, 4, QStringLiteral("联 系 人"), QStringLiteral("UserName"));
+    Note = panel.addText(2, 6, QStringLiteral("备    注"), QStringLiteral("Note"));
+    OldInOutNo = panel.addText(2, 8, QStringLiteral("计划单号"), QStringLiteral("OldInOutNo"));
 
-    Notes = panel.text(QStringLiteral("Notes"));
-    InOutNo = panel.text(QStringLiteral("InOutNo"));
-    InOutType = panel.itemsBox(QStringLiteral("InOutType"),
-                               {QString(), QStringLiteral("采购入库单"), QStringLiteral("采购退货单"), QStringLiteral("采购调价单")});
-    cmbMoney = panel.itemsBox(QStringLiteral("cmbMoney"), {QString(), QStringLiteral("未付款"), QStringLiteral("已付部分"),
-                                                           QStringLiteral("未付和付部分"), QStringLiteral("全款")});
-    COMcheck = panel.itemsBox(QStringLiteral("COMcheck"), {QString(), QStringLiteral("未审核"), QStringLiteral("已审核"),
-                                                           QStringLiteral("未打印"), QStringLiteral("已打印"),
-                                                           QStringLiteral("未调价"), QStringLiteral("已调价")});
-    YewuFlag = panel.itemsBox(QStringLiteral("YewuFlag"), {QString(), QStringLiteral("需拉货"), QStringLiteral("不需拉货")});
-    panel.field(3, 0, QStringLiteral("说    明"), Notes);
-    panel.field(3, 2, QStringLiteral("采购单号"), InOutNo);
-    panel.field(3, 4, QStringLiteral("单据类型"), InOutType);
-    panel.field(3, 6, QStringLiteral("付款状态"), cmbMoney);
-    panel.field(3, 8, QStringLiteral("审核打印"), COMcheck);
-    panel.field(4, 8, QStringLiteral("拉货情况"), YewuFlag);
+    Notes = panel.addText(3, 0, QStringLiteral("说    明"), QStringLiteral("Notes"));
+    InOutNo = panel.addText(3, 2, QStringLiteral("采购单号"), QStringLiteral("InOutNo"));
+    InOutType = panel.addItems(3, 4, QStringLiteral("单据类型"), QStringLiteral("InOutType"),
+                               {QString(), QStringLiteral("采购入库单"), QStringLiteral("采购退货单"),
+                                QStringLiteral("采购调价单")});
+    cmbMoney = panel.addItems(3, 6, QStringLiteral("付款状态"), QStringLiteral("cmbMoney"),
+                              {QString(), QStringLiteral("未付款"), QStringLiteral("已付部分"),
+                               QStringLiteral("未付和付部分"), QStringLiteral("全款")});
+    COMcheck = panel.addItems(3, 8, QStringLiteral("审核打印"), QStringLiteral("COMcheck"),
+                              {QString(), QStringLiteral("未审核"), QStringLiteral("已审核"), QStringLiteral("未打印"),
+                               QStringLiteral("已打印"), QStringLiteral("未调价"), QStringLiteral("已调价")});
+    YewuFlag = panel.addItems(4, 8, QStringLiteral("拉货情况"), QStringLiteral("YewuFlag"),
+                              {QString(), QStringLiteral("需拉货"), QStringLiteral("不需拉货")});
 
     panel.addDateRows(4,
                       {QStringLiteral("制单日期"), QStringLiteral("打印日期"), QStringLiteral("审核日期"),

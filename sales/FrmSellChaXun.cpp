@@ -71,44 +71,33 @@ TFrmSellChaXun::TFrmSellChaXun(QWidget* parent) : TListFormBase(parent)
          QString()});
     panel.addPartyRow(1, pickers, QStringLiteral("门    店"));
 
-    UserAddress = panel.text(QStringLiteral("UserAddress"));
-    UserTele = panel.text(QStringLiteral("UserTele"));
-    UserName = panel.text(QStringLiteral("UserName"));
-    Note = panel.text(QStringLiteral("Note"));
-    OldInOutNo = panel.text(QStringLiteral("OldInOutNo"));
-    panel.field(2, 0, QStringLiteral("用户地址"), UserAddress);
-    panel.field(2, 2, QStringLiteral("联系电话"), UserTele);
-    panel.field(2, 4, QStringLiteral("用户姓名"), UserName);
-    panel.field(2, 6, QStringLiteral("备    注"), Note);
-    panel.field(2, 8, QStringLiteral("订 单 号"), OldInOutNo);
+    UserAddress = panel.addText(2, 0, QStringLiteral("用户地址"), QStringLiteral("UserAddress"));
+    UserTele = panel.addText(2, 2, QStringLiteral("联系电话"), QStringLiteral("UserTele"));
+    UserName = panel.addText(2, 4, QStringLiteral("用户姓名"), QStringLiteral("UserName"));
+    Note = panel.addText(2, 6, QStringLiteral("备    注"), QStringLiteral("Note"));
+    OldInOutNo = panel.addText(2, 8, QStringLiteral("订 单 号"), QStringLiteral("OldInOutNo"));
 
-    Notes = panel.text(QStringLiteral("Notes"));
-    InOutNo = panel.text(QStringLiteral("InOutNo"));
-    InOutType = panel.itemsBox(QStringLiteral("InOutType"), {QString(), QStringLiteral("销售单"), QStringLiteral("销售退货单"),
-                                                             QStringLiteral("销售分批原单"), QStringLiteral("销售分批单")});
-    cmbMoney = panel.itemsBox(QStringLiteral("cmbMoney"), {QString(), QStringLiteral("未收款"), QStringLiteral("已收部分"),
-                                                           QStringLiteral("未收和收部分"), QStringLiteral("全款")});
-    COMcheck = panel.itemsBox(QStringLiteral("COMcheck"), {QString(), QStringLiteral("未审核"), QStringLiteral("已审核"),
-                                                           QStringLiteral("未打印"), QStringLiteral("已打印"),
-                                                           QStringLiteral("已打印未审核")});
-    panel.field(3, 0, QStringLiteral("说    明"), Notes);
-    panel.field(3, 2, QStringLiteral("销售单号"), InOutNo);
-    panel.field(3, 4, QStringLiteral("单据类型"), InOutType);
-    panel.field(3, 6, QStringLiteral("收款状态"), cmbMoney);
-    panel.field(3, 8, QStringLiteral("审核打印"), COMcheck);
+    Notes = panel.addText(3, 0, QStringLiteral("说    明"), QStringLiteral("Notes"));
+    InOutNo = panel.addText(3, 2, QStringLiteral("销售单号"), QStringLiteral("InOutNo"));
+    InOutType = panel.addItems(3, 4, QStringLiteral("单据类型"), QStringLiteral("InOutType"),
+                               {QString(), QStringLiteral("销售单"), QStringLiteral("销售退货单"),
+                                QStringLiteral("销售分批原单"), QStringLiteral("销售分批单")});
+    cmbMoney = panel.addItems(3, 6, QStringLiteral("收款状态"), QStringLiteral("cmbMoney"),
+                              {QString(), QStringLiteral("未收款"), QStringLiteral("已收部分"),
+                               QStringLiteral("未收和收部分"), QStringLiteral("全款")});
+    COMcheck = panel.addItems(3, 8, QStringLiteral("审核打印"), QStringLiteral("COMcheck"),
+                              {QString(), QStringLiteral("未审核"), QStringLiteral("已审核"), QStringLiteral("未打印"),
+                               QStringLiteral("已打印"), QStringLiteral("已打印未审核")});
 
-    CustomCode = panel.text(QStringLiteral("CustomCode"));
-    Invoice = panel.text(QStringLiteral("Invoice"));
-    YewuFlag = panel.itemsBox(QStringLiteral("YewuFlag"), {QString(), QStringLiteral("需送货"), QStringLiteral("不需送货")});
-    CBHuifang = panel.itemsBox(QStringLiteral("CBHuifang"), {QString(), QStringLiteral("已回访"), QStringLiteral("未回访")});
-    CBHuifangResult = panel.itemsBox(QStringLiteral("CBHuifangResult"),
-                                     {QString(), QStringLiteral("非常满意"), QStringLiteral("满意"), QStringLiteral("一般"),
-                                      QStringLiteral("不满意"), QStringLiteral("非常不满意")});
-    panel.field(4, 0, QStringLiteral("客户编号"), CustomCode);
-    panel.field(4, 2, QStringLiteral("发 票 号"), Invoice);
-    panel.field(4, 4, QStringLiteral("送货情况"), YewuFlag);
-    panel.field(4, 6, QStringLiteral("回访情况"), CBHuifang);
-    panel.field(4, 8, QStringLiteral("回访结果"), CBHuifangResult);
+    CustomCode = panel.addText(4, 0, QStringLiteral("客户编号"), QStringLiteral("CustomCode"));
+    Invoice = panel.addText(4, 2, QStringLiteral("发 票 号"), QStringLiteral("Invoice"));
+    YewuFlag = panel.addItems(4, 4, QStringLiteral("送货情况"), QStringLiteral("YewuFlag"),
+                              {QString(), QStringLiteral("需送货"), QStringLiteral("不需送货")});
+    CBHuifang = panel.addItems(4, 6, QStringLiteral("回访情况"), QStringLiteral("CBHuifang"),
+                               {QString(), QStringLiteral("已回访"), QStringLiteral("未回访")});
+    CBHuifangResult = panel.addItems(4, 8, QStringLiteral("回访结果"), QStringLiteral("CBHuifangResult"),
+                                     {QString(), QStringLiteral("非常满意"), QStringLiteral("满意"),
+                                      QStringLiteral("一般"), QStringLiteral("不满意"), QStringLiteral("非常不满意")});
 
     panel.addDateRows(5,
                       {QStringLiteral("销售日期"), QStringLiteral("打印日期"), QStringLiteral("审核日期"),

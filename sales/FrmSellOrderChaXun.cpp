@@ -54,26 +54,21 @@ TFrmSellOrderChaXun::TFrmSellOrderChaXun(const sales::OrderFormSetup& setup, QWi
          setup.partnerCondition,
          setup.partnerPickKind,
          QString()});
-    UserTele = panel.text(QStringLiteral("UserTele"));
     addSearchPickField(1, 0, QStringLiteral("库房名称"), CMBStore, pickers.store);
     addSearchPickField(1, 2, setup.partnerLabel, CMBClientID, pickers.partner);
     addSearchPickField(1, 4, QStringLiteral("部    门"), CMBDepartID, pickers.depart);
-    panel.field(1, 6, QStringLiteral("联系电话"), UserTele);
+    UserTele = panel.addText(1, 6, QStringLiteral("联系电话"), QStringLiteral("UserTele"));
 
-    UserName = panel.text(QStringLiteral("UserName"));
-    Note = panel.text(QStringLiteral("Note"));
-    Notes = panel.text(QStringLiteral("Notes"));
-    InOutNo = panel.text(QStringLiteral("InOutNo"));
-    panel.field(2, 0, setup.contactLabel, UserName);
-    panel.field(2, 2, QStringLiteral("备    注"), Note);
-    panel.field(2, 4, QStringLiteral("说    明"), Notes);
-    panel.field(2, 6, setup.queryNumberLabel, InOutNo);
+    UserName = panel.addText(2, 0, setup.contactLabel, QStringLiteral("UserName"));
+    Note = panel.addText(2, 2, QStringLiteral("备    注"), QStringLiteral("Note"));
+    Notes = panel.addText(2, 4, QStringLiteral("说    明"), QStringLiteral("Notes"));
+    InOutNo = panel.addText(2, 6, setup.queryNumberLabel, QStringLiteral("InOutNo"));
 
-    cmbPrint = panel.itemsBox(QStringLiteral("cmbPrint"), {QString(), QStringLiteral("未打印"), QStringLiteral("已打印")});
-    COMcheck = panel.itemsBox(QStringLiteral("COMcheck"), {QString(), QStringLiteral("未审核"), QStringLiteral("已审核"),
-                                                           QStringLiteral("未拒核"), QStringLiteral("已拒核")});
-    panel.field(3, 0, QStringLiteral("打印状态"), cmbPrint);
-    panel.field(3, 2, QStringLiteral("拒审审核"), COMcheck);
+    cmbPrint = panel.addItems(3, 0, QStringLiteral("打印状态"), QStringLiteral("cmbPrint"),
+                              {QString(), QStringLiteral("未打印"), QStringLiteral("已打印")});
+    COMcheck = panel.addItems(3, 2, QStringLiteral("拒审审核"), QStringLiteral("COMcheck"),
+                              {QString(), QStringLiteral("未审核"), QStringLiteral("已审核"), QStringLiteral("未拒核"),
+                               QStringLiteral("已拒核")});
     s->addWidget(CBpenson, 3, 4, Qt::AlignRight);
     {
         auto* cell = new QWidget(RzPanelShow);

@@ -57,8 +57,7 @@ TSalesFollowUpList::TSalesFollowUpList(const Settings& settings, QWidget* parent
     QGridLayout* s = panel.grid();
 
     panel.addGoodsRow(stockui::DocumentQueryPanel::GoodsRow::FolderOnly);
-    Notes = panel.text(QStringLiteral("Notes"));
-    panel.field(0, 8, QStringLiteral("说    明"), Notes);
+    Notes = panel.addText(0, 8, QStringLiteral("说    明"), QStringLiteral("Notes"));
     const stockui::PartyPickers pickers = panel.addParties(
         {QStringLiteral("选择门店"),
          {QStringLiteral("销售员"), QStringLiteral("审核人"), QStringLiteral("制单员"), QStringLiteral("打印员"),
@@ -69,31 +68,24 @@ TSalesFollowUpList::TSalesFollowUpList(const Settings& settings, QWidget* parent
          QString()});
     panel.addPartyRow(1, pickers, QStringLiteral("门    店"));
 
-    UserName = panel.text(QStringLiteral("UserName"));
-    UserTele = panel.text(QStringLiteral("UserTele"));
-    UserAddress = panel.text(QStringLiteral("UserAddress"));
-    OldInOutNo = panel.text(QStringLiteral("OldInOutNo"));
-    InOutNo = panel.text(QStringLiteral("InOutNo"));
-    panel.field(2, 0, QStringLiteral("用户姓名"), UserName);
-    panel.field(2, 2, QStringLiteral("联系电话"), UserTele);
-    panel.field(2, 4, QStringLiteral("用户地址"), UserAddress);
-    panel.field(2, 6, QStringLiteral("订 单 号"), OldInOutNo);
-    panel.field(2, 8, QStringLiteral("销售单号"), InOutNo);
+    UserName = panel.addText(2, 0, QStringLiteral("用户姓名"), QStringLiteral("UserName"));
+    UserTele = panel.addText(2, 2, QStringLiteral("联系电话"), QStringLiteral("UserTele"));
+    UserAddress = panel.addText(2, 4, QStringLiteral("用户地址"), QStringLiteral("UserAddress"));
+    OldInOutNo = panel.addText(2, 6, QStringLiteral("订 单 号"), QStringLiteral("OldInOutNo"));
+    InOutNo = panel.addText(2, 8, QStringLiteral("销售单号"), QStringLiteral("InOutNo"));
 
-    Note = panel.text(QStringLiteral("Note"));
-    CustomCode = panel.text(QStringLiteral("CustomCode"));
-    YewuFlag = panel.itemsBox(QStringLiteral("YewuFlag"), {QString(), QStringLiteral("需送货"), QStringLiteral("不需送货")});
-    COMcheck = panel.itemsBox(QStringLiteral("COMcheck"), {QString(), QStringLiteral("未审核"), QStringLiteral("已审核")});
-    cmbPrint = panel.itemsBox(QStringLiteral("cmbPrint"), {QString(), QStringLiteral("未打印"), QStringLiteral("已打印")});
-    panel.field(3, 0, QStringLiteral("备    注"), Note);
-    panel.field(3, 2, QStringLiteral("客户编号"), CustomCode);
-    panel.field(3, 4, QStringLiteral("送货情况"), YewuFlag);
-    panel.field(3, 6, QStringLiteral("审核状态"), COMcheck);
-    panel.field(3, 8, QStringLiteral("打印状态"), cmbPrint);
+    Note = panel.addText(3, 0, QStringLiteral("备    注"), QStringLiteral("Note"));
+    CustomCode = panel.addText(3, 2, QStringLiteral("客户编号"), QStringLiteral("CustomCode"));
+    YewuFlag = panel.addItems(3, 4, QStringLiteral("送货情况"), QStringLiteral("YewuFlag"),
+                              {QString(), QStringLiteral("需送货"), QStringLiteral("不需送货")});
+    COMcheck = panel.addItems(3, 6, QStringLiteral("审核状态"), QStringLiteral("COMcheck"),
+                              {QString(), QStringLiteral("未审核"), QStringLiteral("已审核")});
+    cmbPrint = panel.addItems(3, 8, QStringLiteral("打印状态"), QStringLiteral("cmbPrint"),
+                              {QString(), QStringLiteral("未打印"), QStringLiteral("已打印")});
 
-    InOutType = panel.itemsBox(QStringLiteral("InOutType"), {QString(), QStringLiteral("销售单"), QStringLiteral("销售退货单"),
-                                                             QStringLiteral("销售分批原单"), QStringLiteral("销售分批单")});
-    panel.field(4, 0, QStringLiteral("单据类型"), InOutType);
+    InOutType = panel.addItems(4, 0, QStringLiteral("单据类型"), QStringLiteral("InOutType"),
+                               {QString(), QStringLiteral("销售单"), QStringLiteral("销售退货单"),
+                                QStringLiteral("销售分批原单"), QStringLiteral("销售分批单")});
     if (!notVisited) {
         CBHuifang = panel.itemsBox(QStringLiteral("CBHuifang"), {QString(), QStringLiteral("已回访"), QStringLiteral("未回访")});
         CBHuifang->setCurrentIndex(2);

@@ -62,6 +62,21 @@ void DocumentQueryPanel::field(int row, int col, const QString& caption, QWidget
     kit::addField(grid_, row, col, caption, box);
 }
 
+QLineEdit* DocumentQueryPanel::addText(int row, int col, const QString& caption, const QString& name) const
+{
+    QLineEdit* e = text(name);
+    field(row, col, caption, e);
+    return e;
+}
+
+QComboBox* DocumentQueryPanel::addItems(int row, int col, const QString& caption, const QString& name,
+                                        const QStringList& items) const
+{
+    QComboBox* c = itemsBox(name, items);
+    field(row, col, caption, c);
+    return c;
+}
+
 QComboBox* DocumentQueryPanel::addGoodsRow(GoodsRow kind)
 {
     b_.SelfCode = text(QStringLiteral("SelfCode"));

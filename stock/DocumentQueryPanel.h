@@ -93,6 +93,9 @@ public:
     // CBGoodsState: a blank item (any state) and the goods states.
     static QComboBox* goodsStateBox();
     void field(int row, int col, const QString& caption, QWidget* box) const;
+    // A text box, or a box of fixed items, named name at (row, col) and labelled by caption.
+    QLineEdit* addText(int row, int col, const QString& caption, const QString& name) const;
+    QComboBox* addItems(int row, int col, const QString& caption, const QString& name, const QStringList& items) const;
 
     // Row 0: 商品编号, 商品名称, 商品型号 at columns 0, 2, 4, then 商品类别 and 商品状态 at 6 and 8
     // (or in the other order); without a state box the form places column 8 itself.

@@ -62,36 +62,28 @@ TFrmGoodsCodeInoutChaXun::TFrmGoodsCodeInoutChaXun(QWidget* parent) : TListFormB
          QStringLiteral(" and TypeFlags = 2")});
     panel.addPartyRow(1, pickers, QStringLiteral("往来单位"));
 
-    UserName = panel.text(QStringLiteral("UserName"));
-    UserTele = panel.text(QStringLiteral("UserTele"));
-    UserAddress = panel.text(QStringLiteral("UserAddress"));
-    YewuCode = panel.text(QStringLiteral("YewuCode"));
-    InOutNo = panel.text(QStringLiteral("InOutNo"));
-    panel.field(2, 0, QStringLiteral("客户姓名"), UserName);
-    panel.field(2, 2, QStringLiteral("客户电话"), UserTele);
-    panel.field(2, 4, QStringLiteral("客户地址"), UserAddress);
-    panel.field(2, 6, QStringLiteral("业务单号"), YewuCode);
-    panel.field(2, 8, QStringLiteral("出入单号"), InOutNo);
+    UserName = panel.addText(2, 0, QStringLiteral("客户姓名"), QStringLiteral("UserName"));
+    UserTele = panel.addText(2, 2, QStringLiteral("客户电话"), QStringLiteral("UserTele"));
+    UserAddress = panel.addText(2, 4, QStringLiteral("客户地址"), QStringLiteral("UserAddress"));
+    YewuCode = panel.addText(2, 6, QStringLiteral("业务单号"), QStringLiteral("YewuCode"));
+    InOutNo = panel.addText(2, 8, QStringLiteral("出入单号"), QStringLiteral("InOutNo"));
 
-    Note = panel.text(QStringLiteral("Note"));
-    Notes = panel.text(QStringLiteral("Notes"));
-    InOutType = panel.itemsBox(QStringLiteral("InOutType"),
+    Note = panel.addText(3, 0, QStringLiteral("备    注"), QStringLiteral("Note"));
+    Notes = panel.addText(3, 2, QStringLiteral("说    明"), QStringLiteral("Notes"));
+    InOutType = panel.addItems(3, 4, QStringLiteral("单据类型"), QStringLiteral("InOutType"),
                                {QString(), QStringLiteral("入库单"), QStringLiteral("出库单"), QStringLiteral("调拨单"),
                                 QStringLiteral("盘点单"), QStringLiteral("组装拆分单"), QStringLiteral("调价单"),
-                                QStringLiteral("采购入库单"), QStringLiteral("采购退货单"), QStringLiteral("采购调价单"),
-                                QStringLiteral("销售出库单"), QStringLiteral("销售退货单"), QStringLiteral("材料入库"),
-                                QStringLiteral("材料出库"), QStringLiteral("生产入库单")});
-    YewuFlag = panel.itemsBox(QStringLiteral("YewuFlag"), {QString(), QStringLiteral("需送拉货"), QStringLiteral("不需要送拉货")});
-    COMcheck = panel.itemsBox(QStringLiteral("COMcheck"), {QString(), QStringLiteral("未打印"), QStringLiteral("已打印"),
-                                                           QStringLiteral("未审核"), QStringLiteral("已打印未审核"),
-                                                           QStringLiteral("已审核")});
-    InoutFlag = panel.itemsBox(QStringLiteral("InoutFlag"), {QString(), QStringLiteral("入库"), QStringLiteral("出库")});
-    panel.field(3, 0, QStringLiteral("备    注"), Note);
-    panel.field(3, 2, QStringLiteral("说    明"), Notes);
-    panel.field(3, 4, QStringLiteral("单据类型"), InOutType);
-    panel.field(3, 6, QStringLiteral("送货拉货"), YewuFlag);
-    panel.field(3, 8, QStringLiteral("打印审核"), COMcheck);
-    panel.field(4, 8, QStringLiteral("出入方向"), InoutFlag);
+                                QStringLiteral("采购入库单"), QStringLiteral("采购退货单"),
+                                QStringLiteral("采购调价单"), QStringLiteral("销售出库单"),
+                                QStringLiteral("销售退货单"), QStringLiteral("材料入库"), QStringLiteral("材料出库"),
+                                QStringLiteral("生产入库单")});
+    YewuFlag = panel.addItems(3, 6, QStringLiteral("送货拉货"), QStringLiteral("YewuFlag"),
+                              {QString(), QStringLiteral("需送拉货"), QStringLiteral("不需要送拉货")});
+    COMcheck = panel.addItems(3, 8, QStringLiteral("打印审核"), QStringLiteral("COMcheck"),
+                              {QString(), QStringLiteral("未打印"), QStringLiteral("已打印"), QStringLiteral("未审核"),
+                               QStringLiteral("已打印未审核"), QStringLiteral("已审核")});
+    InoutFlag = panel.addItems(4, 8, QStringLiteral("出入方向"), QStringLiteral("InoutFlag"),
+                               {QString(), QStringLiteral("入库"), QStringLiteral("出库")});
 
     panel.addDateRows(4, {QStringLiteral("制单日期"), QStringLiteral("打印日期"), QStringLiteral("审核日期")}, QString());
     CBDate2->setCurrentIndex(2);
