@@ -114,8 +114,10 @@ StepResult SalesPrivilegedEdit::find(const QString& number, int& InOutRecnum) co
 bool SalesPrivilegedEdit::load(int InOutRecnum)
 {
     DataSet h(db());
-    h.open(QStringLiteral("SELECT * FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType IN (:s, :t)"),
+    // a source superseded by a batch split is corrected through its parts, never itself
+    h.open(QStringLiteral("SELECT * FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType IN (:s, :t) AND InOutFlags & :h = 0"),
            {{QStringLiteral(":r"), InOutRecnum},
+            {QStringLiteral(":h"), stockflag::SplitHidden},
             {QStringLiteral(":s"), int(StockDocType::SalesOutbound)},
             {QStringLiteral(":t"), int(StockDocType::SalesReturn)}});
     if (h.isEmpty()) return false;
@@ -170,8 +172,9 @@ StepResult SalesPrivilegedEdit::save()
     Transaction t(c);
     // the row as it stands now: its number and customer, whatever the form read earlier
     SqlResult row = c.run(QStringLiteral("SELECT InOutNo, coalesce(ClientID, 0) FROM StoreGoodsInOut"
-                                         " WHERE InOutRecnum = :r AND InOutType IN (:s, :t) FOR UPDATE"),
+                                         " WHERE InOutRecnum = :r AND InOutType IN (:s, :t) AND InOutFlags & :h = 0 FOR UPDATE"),
                           {{QStringLiteral(":r"), header_.InOutRecnum},
+                           {QStringLiteral(":h"), stockflag::SplitHidden},
                            {QStringLiteral(":s"), int(StockDocType::SalesOutbound)},
                            {QStringLiteral(":t"), int(StockDocType::SalesReturn)}});
     if (!row.next()) return StepResult::refuse(salestext::PrivilegedEditNoDocument, QStringLiteral("InOutNoCode"));

@@ -198,6 +198,7 @@ TEST_F(CorrectionTest, PartsAreNumberedInTheirFamilyAndApprovedLikeAnySale)
     EXPECT_EQ(split.find(no, rec).message(), salestext::SplitNotFound);
     SalesPrivilegedEdit edit;
     EXPECT_EQ(edit.find(no, rec).message(), salestext::PrivilegedEditNoDocument);
+    EXPECT_FALSE(edit.load(sale));   // not by its record either (the sales query's 特权修改)
     expectDone(edit.find(no + QStringLiteral("-1"), rec));
     ListQuery open = SalesDocument::openDocuments(SalesOutKind::instance(), 1);
     DataSet list;
