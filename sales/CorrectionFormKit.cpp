@@ -1,6 +1,7 @@
 #include "CorrectionFormKit.h"
 
 #include "DataModule.h"
+#include "Launchers.h"
 #include "db/DataSet.h"
 #include "lists/ComboFillers.h"
 #include "ui/DataGrid.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QColor>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace correction {
 
@@ -101,3 +104,58 @@ QLabel* statusPane(QStatusBar* bar, const QString& name, int width)
 }
 
 } // namespace correction
+
+namespace {
+// The sales-document picker of the sales query.
+const QString kDocumentPicker = QStringLiteral("SelectSalesDocument");
+} // namespace
+
+TSaleLookupForm::TSaleLookupForm(const QString& saveCaption, int pickerMode, QWidget* parent)
+    : BaseForm(parent), pickerMode_(pickerMode)
+{
+    root_ = new QVBoxLayout(this);
+    root_->setContentsMargins(0, 0, 0, 0);
+    root_->setSpacing(0);
+    RzToolbar1 = kit::named(new QToolBar(this), QStringLiteral("RzToolbar1"));
+    RzToolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    root_->addWidget(RzToolbar1);
+    InOutNoCode = correction::numberBox(RzToolbar1, &InOutNoCodeButton);
+    RzToolButton3 = RzToolbar1->addAction(QStringLiteral("查询"));
+    RzToolButton3->setObjectName(QStringLiteral("RzToolButton3"));
+    RzToolbar1->addSeparator();
+    BtnSave = RzToolbar1->addAction(saveCaption);
+    BtnSave->setObjectName(QStringLiteral("BtnSave"));
+    BtnSave->setEnabled(false);
+    RzToolButton4 = RzToolbar1->addAction(QStringLiteral("退出"));
+    RzToolButton4->setObjectName(QStringLiteral("RzToolButton4"));
+
+    connect(InOutNoCode, &QLineEdit::returnPressed, this, [this] { lookUp(InOutNoCode->text()); });
+    connect(RzToolButton3, &QAction::triggered, this, [this] { lookUp(InOutNoCode->text()); });
+    connect(InOutNoCodeButton, &QAction::triggered, this, &TSaleLookupForm::pick);
+    connect(BtnSave, &QAction::triggered, this, [this] { saveLoaded(); });
+    connect(RzToolButton4, &QAction::triggered, this, [this] { close(); });
+    InOutNoCode->installEventFilter(this);
+}
+
+void TSaleLookupForm::formShow()
+{
+    InOutNoCodeButton->setEnabled(HasLauncher(kDocumentPicker));
+}
+
+bool TSaleLookupForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == InOutNoCode && e->type() == QEvent::MouseButtonDblClick) {
+        pick();
+        return true;
+    }
+    return BaseForm::eventFilter(watched, e);
+}
+
+void TSaleLookupForm::pick()
+{
+    if (!HasLauncher(kDocumentPicker)) return;
+    const QString no = CallLauncher(kDocumentPicker, {pickerMode_}).toString().trimmed();
+    if (no.isEmpty()) return;
+    InOutNoCode->setText(no);
+    lookUp(no);
+}

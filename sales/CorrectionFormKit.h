@@ -3,6 +3,8 @@
 // the line grid's columns, its yellow editable cells and the status bar panes.
 #pragma once
 
+#include "ui/BaseForm.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -17,6 +19,7 @@ class QLineEdit;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace correction {
@@ -39,3 +42,36 @@ void paintEditable(DataGrid* grid, const QStringList& fields);
 QLabel* statusPane(QStatusBar* bar, const QString& name, int width = 120);
 
 } // namespace correction
+
+// The frame of both correction forms: on the tool bar "销售单号 → " with the sales-document
+// picker (offered in the form's mode; a double click on the box picks too), 查询 (or Enter),
+// the save button and 退出. The form lays out the rest below the bar in rootLayout() and
+// says what looking up a number and saving mean.
+class TSaleLookupForm : public BaseForm {
+    Q_OBJECT
+public:
+    QToolBar* RzToolbar1;
+    QLineEdit* InOutNoCode;          // 销售单号 →
+    QAction* InOutNoCodeButton;      // the sales-document picker
+    QAction* RzToolButton3;          // 查询
+    QAction* BtnSave;                // the save button (disabled until a document is loaded)
+    QAction* RzToolButton4;          // 退出
+
+protected:
+    TSaleLookupForm(const QString& saveCaption, int pickerMode, QWidget* parent);
+    QVBoxLayout* rootLayout() const { return root_; }
+
+    // 查询 with the number in the box, or the number the picker gave.
+    virtual bool lookUp(const QString& number) = 0;
+    // the save button
+    virtual bool saveLoaded() = 0;
+
+    void formShow() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void pick();
+
+    QVBoxLayout* root_;
+    int pickerMode_;
+};

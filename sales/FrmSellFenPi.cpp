@@ -32,32 +32,17 @@
 #include <QVBoxLayout>
 
 namespace {
-// The sales-document picker of the sales query; mode 5 offers printed, unapproved sales.
-const QString kDocumentPicker = QStringLiteral("SelectSalesDocument");
+// The sales-document picker's mode offering printed, unapproved sales.
 constexpr int kPrintedUnapproved = 5;
 const QString kGridKey = QStringLiteral("DBGrid1_SellFenPiKd");
 } // namespace
 
-TFrmSellFenPi::TFrmSellFenPi(QWidget* parent) : BaseForm(parent), split_(std::make_unique<sales::SalesBatchSplit>())
+TFrmSellFenPi::TFrmSellFenPi(QWidget* parent)
+    : TSaleLookupForm(QStringLiteral("保存分批"), kPrintedUnapproved, parent), split_(std::make_unique<sales::SalesBatchSplit>())
 {
     setObjectName(QStringLiteral("FrmSellFenPi"));
     setCaption(QStringLiteral("分批单"));
-
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    RzToolbar1 = kit::named(new QToolBar(this), QStringLiteral("RzToolbar1"));
-    RzToolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    root->addWidget(RzToolbar1);
-    InOutNoCode = correction::numberBox(RzToolbar1, &InOutNoCodeButton);
-    RzToolButton3 = RzToolbar1->addAction(QStringLiteral("查询"));
-    RzToolButton3->setObjectName(QStringLiteral("RzToolButton3"));
-    RzToolbar1->addSeparator();
-    BtnSave = RzToolbar1->addAction(QStringLiteral("保存分批"));
-    BtnSave->setObjectName(QStringLiteral("BtnSave"));
-    BtnSave->setEnabled(false);
-    RzToolButton4 = RzToolbar1->addAction(QStringLiteral("退出"));
-    RzToolButton4->setObjectName(QStringLiteral("RzToolButton4"));
+    QVBoxLayout* root = rootLayout();
 
     // the sale: shown, never typed into
     auto* header = new QWidget(this);
@@ -138,14 +123,8 @@ TFrmSellFenPi::TFrmSellFenPi(QWidget* parent) : BaseForm(parent), split_(std::ma
     SPState = correction::statusPane(status, QStringLiteral("SPState"), 200);
     root->addWidget(status);
 
-    connect(InOutNoCode, &QLineEdit::returnPressed, this, [this] { findSale(InOutNoCode->text()); });
-    connect(RzToolButton3, &QAction::triggered, this, [this] { findSale(InOutNoCode->text()); });
-    connect(InOutNoCodeButton, &QAction::triggered, this, &TFrmSellFenPi::pickSale);
-    connect(BtnSave, &QAction::triggered, this, [this] { saveSplit(); });
-    connect(RzToolButton4, &QAction::triggered, this, [this] { close(); });
     connect(CBLahuo1, &QCheckBox::toggled, this, &TFrmSellFenPi::followDelivery);
     connect(CBLahuo2, &QCheckBox::toggled, this, &TFrmSellFenPi::followDelivery);
-    InOutNoCode->installEventFilter(this);
 
     try {
         FillComboByKind(CMBStore1, ComboKind::Warehouses);
@@ -166,26 +145,8 @@ TFrmSellFenPi::~TFrmSellFenPi() = default;
 
 void TFrmSellFenPi::formShow()
 {
+    TSaleLookupForm::formShow();
     ZDdate->setDate(GetServerDateTime().date());
-    InOutNoCodeButton->setEnabled(HasLauncher(kDocumentPicker));
-}
-
-bool TFrmSellFenPi::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == InOutNoCode && e->type() == QEvent::MouseButtonDblClick) {
-        pickSale();
-        return true;
-    }
-    return BaseForm::eventFilter(watched, e);
-}
-
-void TFrmSellFenPi::pickSale()
-{
-    if (!HasLauncher(kDocumentPicker)) return;
-    const QString no = CallLauncher(kDocumentPicker, {kPrintedUnapproved}).toString().trimmed();
-    if (no.isEmpty()) return;
-    InOutNoCode->setText(no);
-    findSale(no);
 }
 
 bool TFrmSellFenPi::findSale(const QString& number)

@@ -5,7 +5,7 @@
 // two new sales documents and supersedes the sale, in one transaction, then closes.
 #pragma once
 
-#include "ui/BaseForm.h"
+#include "CorrectionFormKit.h"
 
 #include <memory>
 
@@ -18,13 +18,12 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QToolBar;
 
 namespace sales {
 class SalesBatchSplit;
 }
 
-class TFrmSellFenPi : public BaseForm {
+class TFrmSellFenPi : public TSaleLookupForm {
     Q_OBJECT
 public:
     explicit TFrmSellFenPi(QWidget* parent = nullptr);
@@ -32,12 +31,7 @@ public:
 
     sales::SalesBatchSplit& split() const { return *split_; }
 
-    QToolBar* RzToolbar1;
-    QLineEdit* InOutNoCode;          // 销售单号 →
-    QAction* InOutNoCodeButton;      // the sales-document picker (printed, unapproved sales)
-    QAction* RzToolButton3;          // 查询
-    QAction* BtnSave;                // 保存分批
-    QAction* RzToolButton4;          // 退出
+    // the tool bar (TSaleLookupForm): the picker offers printed, unapproved sales; BtnSave 保存分批
     // the sale, shown only
     DateEdit* ZDdate;                // 销售日期
     IdComboBox* CMBClientID;         // 销售门店
@@ -69,11 +63,11 @@ public:
     bool saveSplit();
 
 protected:
+    bool lookUp(const QString& number) override { return findSale(number); }
+    bool saveLoaded() override { return saveSplit(); }
     void formShow() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void pickSale();
     void showSale();
     void updateStatus();
     void followDelivery();

@@ -29,31 +29,16 @@
 #include <QVBoxLayout>
 
 namespace {
-// The sales-document picker of the sales query; mode -1 offers documents in every state.
-const QString kDocumentPicker = QStringLiteral("SelectSalesDocument");
+// The sales-document picker's mode offering documents in every state.
 constexpr int kEveryState = -1;
 } // namespace
 
-TFrmSellUpdate::TFrmSellUpdate(QWidget* parent) : BaseForm(parent), edit_(std::make_unique<sales::SalesPrivilegedEdit>())
+TFrmSellUpdate::TFrmSellUpdate(QWidget* parent)
+    : TSaleLookupForm(QStringLiteral("修改保存"), kEveryState, parent), edit_(std::make_unique<sales::SalesPrivilegedEdit>())
 {
     setObjectName(QStringLiteral("FrmSellUpdate"));
     setCaption(QStringLiteral("销售特权修改"));
-
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    RzToolbar1 = kit::named(new QToolBar(this), QStringLiteral("RzToolbar1"));
-    RzToolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    root->addWidget(RzToolbar1);
-    InOutNoCode = correction::numberBox(RzToolbar1, &InOutNoCodeButton);
-    RzToolButton3 = RzToolbar1->addAction(QStringLiteral("查询"));
-    RzToolButton3->setObjectName(QStringLiteral("RzToolButton3"));
-    RzToolbar1->addSeparator();
-    BtnSave = RzToolbar1->addAction(QStringLiteral("修改保存"));
-    BtnSave->setObjectName(QStringLiteral("BtnSave"));
-    BtnSave->setEnabled(false);
-    RzToolButton4 = RzToolbar1->addAction(QStringLiteral("退出"));
-    RzToolButton4->setObjectName(QStringLiteral("RzToolButton4"));
+    QVBoxLayout* root = rootLayout();
 
     auto* header = new QWidget(this);
     auto* g = new QGridLayout(header);
@@ -116,14 +101,8 @@ TFrmSellUpdate::TFrmSellUpdate(QWidget* parent) : BaseForm(parent), edit_(std::m
     SPState = correction::statusPane(status, QStringLiteral("SPState"), 200);
     root->addWidget(status);
 
-    connect(InOutNoCode, &QLineEdit::returnPressed, this, [this] { findDocument(InOutNoCode->text()); });
-    connect(RzToolButton3, &QAction::triggered, this, [this] { findDocument(InOutNoCode->text()); });
-    connect(InOutNoCodeButton, &QAction::triggered, this, &TFrmSellUpdate::pickDocument);
-    connect(BtnSave, &QAction::triggered, this, [this] { saveDocument(); });
-    connect(RzToolButton4, &QAction::triggered, this, [this] { close(); });
     connect(CBLahuo, &QCheckBox::toggled, this, &TFrmSellUpdate::followDelivery);
     connect(&edit_->lines(), &QAbstractItemModel::dataChanged, this, &TFrmSellUpdate::updateStatus);
-    InOutNoCode->installEventFilter(this);
 
     try {
         FillComboByKind(CMBClientID, ComboKind::Partners, QStringLiteral(" and LeixingFlag = 1"));
@@ -142,27 +121,9 @@ TFrmSellUpdate::~TFrmSellUpdate() = default;
 
 void TFrmSellUpdate::formShow()
 {
+    TSaleLookupForm::formShow();
     ZDdate->setDate(GetServerDateTime().date());
-    InOutNoCodeButton->setEnabled(HasLauncher(kDocumentPicker));
     if (recordNo_ > 0) loadDocument(recordNo_);
-}
-
-bool TFrmSellUpdate::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == InOutNoCode && e->type() == QEvent::MouseButtonDblClick) {
-        pickDocument();
-        return true;
-    }
-    return BaseForm::eventFilter(watched, e);
-}
-
-void TFrmSellUpdate::pickDocument()
-{
-    if (!HasLauncher(kDocumentPicker)) return;
-    const QString no = CallLauncher(kDocumentPicker, {kEveryState}).toString().trimmed();
-    if (no.isEmpty()) return;
-    InOutNoCode->setText(no);
-    findDocument(no);
 }
 
 bool TFrmSellUpdate::findDocument(const QString& number)

@@ -6,7 +6,7 @@
 // and closes the form; a new customer takes the document's ledger rows and receipts along.
 #pragma once
 
-#include "ui/BaseForm.h"
+#include "CorrectionFormKit.h"
 
 #include <memory>
 
@@ -19,13 +19,12 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QToolBar;
 
 namespace sales {
 class SalesPrivilegedEdit;
 }
 
-class TFrmSellUpdate : public BaseForm {
+class TFrmSellUpdate : public TSaleLookupForm {
     Q_OBJECT
 public:
     explicit TFrmSellUpdate(QWidget* parent = nullptr);
@@ -40,12 +39,7 @@ public:
         modal_ = Modal;
     }
 
-    QToolBar* RzToolbar1;
-    QLineEdit* InOutNoCode;          // 销售单号 →
-    QAction* InOutNoCodeButton;      // the sales-document picker (every state)
-    QAction* RzToolButton3;          // 查询
-    QAction* BtnSave;                // 修改保存
-    QAction* RzToolButton4;          // 退出
+    // the tool bar (TSaleLookupForm): the picker offers every state; BtnSave 修改保存
     QLineEdit* InOutNo;              // 单 据 号
     DateEdit* ZDdate;                // 销售日期
     IdComboBox* CMBSellMan;          // 销售人员
@@ -76,11 +70,11 @@ public:
     bool saveDocument();
 
 protected:
+    bool lookUp(const QString& number) override { return findDocument(number); }
+    bool saveLoaded() override { return saveDocument(); }
     void formShow() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void pickDocument();
     void showDocument();
     void updateStatus();
     void followDelivery();

@@ -52,9 +52,10 @@ protected:
         for (const auto& row : rows) {
             for (int c = 0; c < 12; ++c) {
                 if (!*row[c]) continue;
-                bool number = false;
-                const double v = QString::fromUtf8(row[c]).toDouble(&number);
-                if (r > 0 && number && (c == 5 || c == 6)) worksheet_write_number(s, lxw_row_t(r), lxw_col_t(c), v, nullptr);
+                // quantities and prices that read as numbers go in as number cells
+                bool numeric = false;
+                const double value = QString::fromUtf8(row[c]).toDouble(&numeric);
+                if (r > 0 && numeric && (c == 5 || c == 6)) worksheet_write_number(s, lxw_row_t(r), lxw_col_t(c), value, nullptr);
                 else worksheet_write_string(s, lxw_row_t(r), lxw_col_t(c), row[c], nullptr);
             }
             ++r;

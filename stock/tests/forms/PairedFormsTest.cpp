@@ -60,9 +60,10 @@ protected:
         for (int r = 0; r < rows.size(); ++r)
             for (int c = 0; c < rows[r].size(); ++c) {
                 const QString& v = rows[r][c];
-                bool number = false;
-                const double d = v.toDouble(&number);
-                if (number) worksheet_write_number(s, lxw_row_t(r), lxw_col_t(c), d, nullptr);
+                // texts that read as numbers go in as number cells, as a spreadsheet stores them
+                bool numeric = false;
+                const double value = v.toDouble(&numeric);
+                if (numeric) worksheet_write_number(s, lxw_row_t(r), lxw_col_t(c), value, nullptr);
                 else if (!v.isEmpty()) worksheet_write_string(s, lxw_row_t(r), lxw_col_t(c), v.toUtf8().constData(), nullptr);
             }
         EXPECT_EQ(workbook_close(wb), LXW_NO_ERROR);
