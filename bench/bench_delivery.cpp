@@ -8,6 +8,7 @@
 //   (locks, stamps, numbers, trips, porters, log).
 // BRIXEL_DB_* name the server and the database; BRIXEL_BENCH_ROUNDS the number of documents
 // dispatched (default 50). The documents and trips it writes are removed again at the end.
+#include "bench_timing.h"
 #include "DataModule.h"
 #include "DeliverySteps.h"
 #include "LoginState.h"
@@ -24,20 +25,7 @@ using namespace delivery;
 
 namespace {
 
-double median(std::vector<double> v)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-struct Timer {
-    QElapsedTimer t;
-    Timer() { t.start(); }
-    double ms() const { return double(t.nsecsElapsed()) / 1e6; }
-};
-
-void row(const char* what, const std::vector<double>& engine, const std::vector<double>& bare, int rows = -1)
+void programRow(const char* what, const std::vector<double>& engine, const std::vector<double>& bare, int rows = -1)
 {
     const double e = median(engine), b = median(bare);
     std::printf("  %-28s program %8.2f ms   bare SQL %8.2f ms   ratio %5.2f", what, e, b, b > 0 ? e / b : 0.0);
@@ -153,8 +141,8 @@ int main(int argc, char** argv)
             }
         }
         std::printf("month %s .. %s\n", qPrintable(from.toString(Qt::ISODate)), qPrintable(to.toString(Qt::ISODate)));
-        row("dispatch list", dE, dB, dRows);
-        row("open-trip list", tE, tB, tRows);
+        programRow("dispatch list", dE, dB, dRows);
+        programRow("open-trip list", tE, tB, tRows);
     }
 
     // ---- the steps: documents of our own, removed at the end
@@ -276,8 +264,8 @@ int main(int argc, char** argv)
         }
     }
     std::printf("steps\n");
-    row("dispatch (1 doc, 2 vehicles)", dispE, dispB);
-    row("settle one trip", settleE, settleB);
+    programRow("dispatch (1 doc, 2 vehicles)", dispE, dispB);
+    programRow("settle one trip", settleE, settleB);
 
     // ---- clean up what the run wrote
     db.execute(QStringLiteral("DELETE FROM CarDelivery_Detail WHERE DelID IN (SELECT DelID FROM CarDelivery WHERE InOutNo LIKE 'BENCHPS%')"));

@@ -5,6 +5,7 @@
 // Two months are timed, the first and the last whole month of the trips, so that a search
 // whose cost grew with the history would show. Best of BRIXEL_BENCH_RUNS (5) runs,
 // alternating. BRIXEL_DB_* name the database.
+#include "bench_paint.h"
 #include "DataModule.h"
 #include "FrmDeliverySearch.h"
 #include "ShellServices.h"
@@ -21,24 +22,6 @@
 #include <libpq-fe.h>
 
 namespace {
-
-class PaintCount : public QObject {
-public:
-    explicit PaintCount(QWidget* w) { w->installEventFilter(this); }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint) ++paints;
-        return QObject::eventFilter(o, e);
-    }
-    int paints = 0;
-};
-
-void untilPainted(PaintCount& pc, int before)
-{
-    QElapsedTimer guard;
-    guard.start();
-    while (pc.paints == before && guard.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 int libpqRead(PGconn* pg, const QByteArray& sql)
 {

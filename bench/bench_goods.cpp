@@ -3,6 +3,7 @@
 // looked at, beside the form's own open (created, styled, its grid layout and folder tree
 // loaded, first paint) and its "查询全部" up to the grid's paint. Best of BRIXEL_BENCH_RUNS
 // (5) runs, alternating. BRIXEL_DB_* name the database.
+#include "bench_paint.h"
 #include "DataModule.h"
 #include "FrmGoodsInfo.h"
 #include "ShellServices.h"
@@ -18,24 +19,6 @@
 #include <libpq-fe.h>
 
 namespace {
-
-class PaintCount : public QObject {
-public:
-    explicit PaintCount(QWidget* w) { w->installEventFilter(this); }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint) ++paints;
-        return QObject::eventFilter(o, e);
-    }
-    int paints = 0;
-};
-
-void untilPainted(PaintCount& pc, int before)
-{
-    QElapsedTimer guard;
-    guard.start();
-    while (pc.paints == before && guard.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 // libpq alone: the whole result, every value looked at once; the number of rows.
 int libpqRead(PGconn* pg, const QByteArray& sql)

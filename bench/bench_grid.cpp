@@ -8,6 +8,7 @@
 // set up as the program's is (time zone, allocator).
 // BRIXEL_DB_* name the database. Without BRIXEL_BENCH_SQL the program makes its own rows in
 // a temporary table (generate_series); BRIXEL_BENCH_ROWS sets their number (100000).
+#include "bench_paint.h"
 #include "DataModule.h"
 #include "core/ProcessSetup.h"
 #include "lists/FormStyle.h"
@@ -33,17 +34,6 @@ long rssKb()
 }
 
 // Counts the paints of a widget.
-class PaintCount : public QObject {
-public:
-    explicit PaintCount(QWidget* w) { w->installEventFilter(this); }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint) ++paints;
-        return QObject::eventFilter(o, e);
-    }
-    int paints = 0;
-};
-
 // Runs the event loop until the widget has painted once more.
 void untilPainted(PaintCount& pc)
 {

@@ -9,6 +9,8 @@
 // (default 100), BRIXEL_BENCH_RUNS the runs of the query (best of, default 5),
 // BRIXEL_BENCH_MONTH=YYYY-MM its month (default: the last whole month of the data). The
 // receipts it writes stay in the database.
+#include "bench_timing.h"
+#include "bench_paint.h"
 #include "DataModule.h"
 #include "FrmCaigouChaXun.h"
 #include "LoginState.h"
@@ -34,68 +36,10 @@ using namespace stock;
 
 namespace {
 
-double median(std::vector<double> v)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-struct Timer {
-    QElapsedTimer t;
-    Timer() { t.start(); }
-    double ms() const { return double(t.nsecsElapsed()) / 1e6; }
-};
-
-void row(const char* what, const std::vector<double>& engine, const std::vector<double>& bare)
-{
-    const double e = median(engine), b = median(bare);
-    std::printf("  %-10s engine %8.2f ms   bare SQL %8.2f ms   ratio %5.2f\n", what, e, b, b > 0 ? e / b : 0.0);
-}
-
 struct Goods {
     int code;
     QString self;
 };
-
-QString sqlList(int n, const char* fmt)
-{
-    QStringList l;
-    for (int i = 0; i < n; ++i) l << QString::fromUtf8(fmt).arg(i);
-    return l.join(QLatin1String(", "));
-}
-
-class PaintCount : public QObject {
-public:
-    explicit PaintCount(QWidget* w) { w->installEventFilter(this); }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint) ++paints;
-        return QObject::eventFilter(o, e);
-    }
-    int paints = 0;
-};
-
-double libpqRead(PGconn* pg, const QByteArray& sql, int* rows)
-{
-    QElapsedTimer t;
-    t.start();
-    PGresult* r = PQexec(pg, sql.constData());
-    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-        std::fprintf(stderr, "libpq: %s\n", PQresultErrorMessage(r));
-        std::exit(2);
-    }
-    const int nr = PQntuples(r), nc = PQnfields(r);
-    qint64 bytes = 0;
-    for (int i = 0; i < nr; ++i)
-        for (int c = 0; c < nc; ++c)
-            if (!PQgetisnull(r, i, c)) bytes += PQgetlength(r, i, c) + *PQgetvalue(r, i, c);
-    const double ms = t.nsecsElapsed() / 1e6;
-    *rows = nr;
-    PQclear(r);
-    if (bytes == 0 && nr > 0) std::printf("  (empty values)\n");
-    return ms;
-}
 
 // The month's purchase lines as a hand-written statement would read them.
 QByteArray bareQuery(const QDate& from, const QDate& to)
@@ -271,13 +215,6 @@ int receiptSteps(TDM_data& dm, int rounds)
     row("print", printE, printB);
     row("approve", approveE, approveB);
     return 0;
-}
-
-void untilPainted(PaintCount& pc, int before)
-{
-    QElapsedTimer guard;
-    guard.start();
-    while (pc.paints == before && guard.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 int monthQuery(TDM_data& dm)

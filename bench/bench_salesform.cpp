@@ -6,6 +6,7 @@
 // runs, alternating. BRIXEL_DB_* name the database; run it on databases of different
 // length (bench1y, bench5y) to see that the opening does not grow with the history. The
 // steps of a sale (save, print, approve) are bench_sales.
+#include "bench_paint.h"
 #include "DataModule.h"
 #include "FrmSellOut.h"
 #include "SalesDocument.h"
@@ -21,38 +22,6 @@
 #include <libpq-fe.h>
 
 namespace {
-
-class PaintCount : public QObject {
-public:
-    explicit PaintCount(QWidget* w) { w->installEventFilter(this); }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint) ++paints;
-        return QObject::eventFilter(o, e);
-    }
-    int paints = 0;
-};
-
-double libpqRead(PGconn* pg, const QByteArray& sql, int* rows)
-{
-    QElapsedTimer t;
-    t.start();
-    PGresult* r = PQexec(pg, sql.constData());
-    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-        std::fprintf(stderr, "libpq: %s\n", PQresultErrorMessage(r));
-        std::exit(2);
-    }
-    const int nr = PQntuples(r), nc = PQnfields(r);
-    qint64 bytes = 0;
-    for (int i = 0; i < nr; ++i)
-        for (int c = 0; c < nc; ++c)
-            if (!PQgetisnull(r, i, c)) bytes += PQgetlength(r, i, c) + *PQgetvalue(r, i, c);
-    const double ms = t.nsecsElapsed() / 1e6;
-    *rows = nr;
-    PQclear(r);
-    if (bytes == 0 && nr > 0) std::printf("  (empty values)\n");
-    return ms;
-}
 
 // The reads of an opening, written by hand.
 const char* const kBare[] = {

@@ -5,6 +5,7 @@
 //
 // BRIXEL_BENCH_STAFF=N adds N persons for the run inside a transaction that is rolled back at
 // the end, to see the list at the size of a large company; the database is left as it was.
+#include "bench_paint.h"
 #include "DataModule.h"
 #include "Frmperson.h"
 #include "OrgQueries.h"
@@ -24,44 +25,12 @@
 
 namespace {
 
-class PaintCount : public QObject {
-public:
-    explicit PaintCount(QWidget* w) { w->installEventFilter(this); }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint) ++paints;
-        return QObject::eventFilter(o, e);
-    }
-    int paints = 0;
-};
-
 void untilPainted(PaintCount& pc)
 {
     const int before = pc.paints;
     QElapsedTimer guard;
     guard.start();
     while (pc.paints == before && guard.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-double libpqRead(PGconn* pg, const QByteArray& sql, int* rows)
-{
-    QElapsedTimer t;
-    t.start();
-    PGresult* r = PQexec(pg, sql.constData());
-    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-        std::fprintf(stderr, "libpq: %s\n", PQresultErrorMessage(r));
-        std::exit(2);
-    }
-    const int nr = PQntuples(r), nc = PQnfields(r);
-    qint64 bytes = 0;
-    for (int i = 0; i < nr; ++i)
-        for (int c = 0; c < nc; ++c)
-            if (!PQgetisnull(r, i, c)) bytes += PQgetlength(r, i, c) + *PQgetvalue(r, i, c);
-    const double ms = t.nsecsElapsed() / 1e6;
-    *rows = nr;
-    PQclear(r);
-    if (bytes == 0 && nr > 0) std::printf("  (empty values)\n");
-    return ms;
 }
 
 void line(const char* what, double ms) { std::printf("  %-44s %9.2f ms\n", what, ms); }

@@ -8,6 +8,7 @@
 // (default 100). With --check the program also recomputes every balance from the approved
 // documents and reports the keys that disagree. The documents it writes stay in the
 // database (each takes one unit of six goods that have stock to spare).
+#include "bench_timing.h"
 #include "DataModule.h"
 #include "LoginState.h"
 #include "StockDocument.h"
@@ -25,36 +26,10 @@ using namespace stock;
 
 namespace {
 
-double median(std::vector<double> v)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-struct Timer {
-    QElapsedTimer t;
-    Timer() { t.start(); }
-    double ms() const { return double(t.nsecsElapsed()) / 1e6; }
-};
-
-void row(const char* what, const std::vector<double>& engine, const std::vector<double>& bare)
-{
-    const double e = median(engine), b = median(bare);
-    std::printf("  %-10s engine %8.2f ms   bare SQL %8.2f ms   ratio %5.2f\n", what, e, b, b > 0 ? e / b : 0.0);
-}
-
 struct Goods {
     int code;
     QString self;
 };
-
-QString sqlList(int n, const char* fmt)
-{
-    QStringList l;
-    for (int i = 0; i < n; ++i) l << QString::fromUtf8(fmt).arg(i);
-    return l.join(QLatin1String(", "));
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 // display formats, totals, count) and the grid's first paint after it. Best of
 // BRIXEL_BENCH_RUNS (5) runs, alternating. BRIXEL_DB_* name the database;
 // BRIXEL_BENCH_MONTH=YYYY-MM chooses the month (default: the last whole month of the data).
+#include "bench_paint.h"
 #include "DataModule.h"
 #include "FrmGoodsCodeInoutChaXun.h"
 #include "ShellServices.h"
@@ -22,45 +23,6 @@
 #include <libpq-fe.h>
 
 namespace {
-
-class PaintCount : public QObject {
-public:
-    explicit PaintCount(QWidget* w) { w->installEventFilter(this); }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint) ++paints;
-        return QObject::eventFilter(o, e);
-    }
-    int paints = 0;
-};
-
-void untilPainted(PaintCount& pc, int before)
-{
-    QElapsedTimer guard;
-    guard.start();
-    while (pc.paints == before && guard.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-double libpqRead(PGconn* pg, const QByteArray& sql, int* rows)
-{
-    QElapsedTimer t;
-    t.start();
-    PGresult* r = PQexec(pg, sql.constData());
-    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-        std::fprintf(stderr, "libpq: %s\n", PQresultErrorMessage(r));
-        std::exit(2);
-    }
-    const int nr = PQntuples(r), nc = PQnfields(r);
-    qint64 bytes = 0;
-    for (int i = 0; i < nr; ++i)
-        for (int c = 0; c < nc; ++c)
-            if (!PQgetisnull(r, i, c)) bytes += PQgetlength(r, i, c) + *PQgetvalue(r, i, c);
-    const double ms = t.nsecsElapsed() / 1e6;
-    *rows = nr;
-    PQclear(r);
-    if (bytes == 0 && nr > 0) std::printf("  (empty values)\n");
-    return ms;
-}
 
 void line(const char* what, double ms) { std::printf("  %-48s %9.1f ms\n", what, ms); }
 
