@@ -48,19 +48,12 @@ TFrmCGChangePrice::TFrmCGChangePrice(QWidget* parent) : TDocumentFormBase(parent
     setGridKey(QStringLiteral("DBGrid1_CGChangePrice"));
     setEditableColumns(kTyped);
 
-    LabelNumber = kit::named(new QLabel(QStringLiteral("采购单号 → ")), QStringLiteral("LabelNumber"));
-    InOutNoCode = kit::named(new QLineEdit, QStringLiteral("InOutNoCode"));
-    InOutNoCode->setMaximumWidth(160);
-    LabelNumber->setBuddy(InOutNoCode);
-    InOutNoCodeButton = InOutNoCode->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
-    InOutNoCodeButton->setObjectName(QStringLiteral("InOutNoCodeButton"));
-    InOutNoCodeButton->setText(QStringLiteral("选择采购单"));
-    InOutNoCodeButton->setEnabled(HasLauncher(kDocumentPicker));
-    BtnChaxun = kit::named(new QToolButton, QStringLiteral("BtnChaxun"));
-    BtnChaxun->setText(QStringLiteral("查询"));
-    RzToolbar1->insertWidget(BtnEditSave, LabelNumber);
-    RzToolbar1->insertWidget(BtnEditSave, InOutNoCode);
-    RzToolbar1->insertWidget(BtnEditSave, BtnChaxun);
+    const LookupBar bar = addLookupBar(BtnEditSave, QStringLiteral("采购单号 → "), QStringLiteral("选择采购单"), kDocumentPicker, 5,
+                                       [this] { findDocument(); });
+    LabelNumber = bar.label;
+    InOutNoCode = bar.box;
+    InOutNoCodeButton = bar.picker;
+    BtnChaxun = bar.query;
 
     // the header shows the source; the save takes the source's values, not the boxes'
     InOutNo = addField(0, 0, QStringLiteral("单 据 号"), kit::named(new QLineEdit, QStringLiteral("InOutNo")), QStringLiteral("InOutNo"));
@@ -105,10 +98,6 @@ TFrmCGChangePrice::TFrmCGChangePrice(QWidget* parent) : TDocumentFormBase(parent
     StatusBar1->insertWidget(3, SPAmount);
     StatusBar1->insertWidget(4, SPChangeMoneys);
     SPState->hide();
-
-    InOutNoCode->installEventFilter(this);
-    connect(BtnChaxun, &QToolButton::clicked, this, [this] { findDocument(); });
-    connect(InOutNoCodeButton, &QAction::triggered, this, &TFrmCGChangePrice::pickDocument);
 
     try {
         FillComboByKind(CMBStore, ComboKind::Warehouses);
@@ -174,14 +163,6 @@ bool TFrmCGChangePrice::findDocument()
     return true;
 }
 
-void TFrmCGChangePrice::pickDocument()
-{
-    if (!HasLauncher(kDocumentPicker)) return;
-    InOutNoCode->setFocus();
-    InOutNoCode->setText(CallLauncher(kDocumentPicker, {5}).toString().trimmed());
-    if (!InOutNoCode->text().isEmpty()) findDocument();
-}
-
 bool TFrmCGChangePrice::saveDocument()
 {
     if (!isEditing() || change()->sourceId() <= 0) return false;
@@ -194,24 +175,6 @@ bool TFrmCGChangePrice::saveDocument()
     if (!runStep(DocStep::Save, [this] { return model()->save(); })) return false;
     closeNow();
     return true;
-}
-
-bool TFrmCGChangePrice::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == InOutNoCode) {
-        if (e->type() == QEvent::MouseButtonDblClick) {
-            pickDocument();
-            return true;
-        }
-        if (e->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(e)->key();
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !InOutNoCode->text().trimmed().isEmpty()) {
-                findDocument();
-                return true;
-            }
-        }
-    }
-    return TDocumentFormBase::eventFilter(watched, e);
 }
 
 void ShowPurchasePriceChange(int InOutRecnum, int Mode, int Modal, QWidget* parent)

@@ -44,7 +44,6 @@ public:
     // Finds the number of the box among the approved documents not yet repriced and shows
     // it; false after "该单号不存在或已经调过价！".
     bool findDocument();
-    void pickDocument();
 
     bool saveDocument() override;
 
@@ -54,7 +53,6 @@ protected:
     bool dateEditable() const override { return false; }
     void updateStatus() override;
     QString lineExportTitle() const override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 };
 
 // Shows the price change modally; InOutRecnum > 0 loads that source when the form shows.

@@ -40,20 +40,12 @@ TFrmCaigouCheck::TFrmCaigouCheck(QWidget* parent) : TDocumentFormBase(parent)
     setLineCommands({});
     setGridKey(QStringLiteral("DBGrid1_CaigouInKd"));
 
-    LabelNumber = kit::named(new QLabel(QStringLiteral("采购单号 → ")), QStringLiteral("LabelNumber"));
-    InOutNoCode = kit::named(new QLineEdit, QStringLiteral("InOutNoCode"));
-    InOutNoCode->setMaximumWidth(160);
-    LabelNumber->setBuddy(InOutNoCode);
-    InOutNoCodeButton = InOutNoCode->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
-    InOutNoCodeButton->setObjectName(QStringLiteral("InOutNoCodeButton"));
-    InOutNoCodeButton->setText(QStringLiteral("选择采购单"));
-    InOutNoCodeButton->setEnabled(HasLauncher(kDocumentPicker));
-    BtnChaxun = kit::named(new QToolButton, QStringLiteral("BtnChaxun"));
-    BtnChaxun->setText(QStringLiteral("查询"));
-    QAction* before = command(Command::Approve);
-    RzToolbar1->insertWidget(before, LabelNumber);
-    RzToolbar1->insertWidget(before, InOutNoCode);
-    RzToolbar1->insertWidget(before, BtnChaxun);
+    const LookupBar bar = addLookupBar(command(Command::Approve), QStringLiteral("采购单号 → "), QStringLiteral("选择采购单"),
+                                       kDocumentPicker, 1, [this] { findDocument(); });
+    LabelNumber = bar.label;
+    InOutNoCode = bar.box;
+    InOutNoCodeButton = bar.picker;
+    BtnChaxun = bar.query;
 
     // the header only shows the loaded document
     InOutNo = addField(0, 0, QStringLiteral("单 据 号"), kit::named(new QLineEdit, QStringLiteral("InOutNo")), QStringLiteral("InOutNo"));
@@ -77,10 +69,6 @@ TFrmCaigouCheck::TFrmCaigouCheck(QWidget* parent) : TDocumentFormBase(parent)
     setNumberBox(InOutNo);
     setDateBox(ZDdate);
     addLineColumns();
-
-    InOutNoCode->installEventFilter(this);
-    connect(BtnChaxun, &QToolButton::clicked, this, [this] { findDocument(); });
-    connect(InOutNoCodeButton, &QAction::triggered, this, &TFrmCaigouCheck::pickDocument);
 
     try {
         FillComboByKind(CMBStore, ComboKind::Warehouses);
@@ -119,32 +107,6 @@ bool TFrmCaigouCheck::findDocument()
     showDocument();
     updateCommands();
     return true;
-}
-
-void TFrmCaigouCheck::pickDocument()
-{
-    if (!HasLauncher(kDocumentPicker)) return;
-    InOutNoCode->setFocus();
-    InOutNoCode->setText(CallLauncher(kDocumentPicker, {1}).toString().trimmed());
-    if (!InOutNoCode->text().isEmpty()) findDocument();
-}
-
-bool TFrmCaigouCheck::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == InOutNoCode) {
-        if (e->type() == QEvent::MouseButtonDblClick) {
-            pickDocument();
-            return true;
-        }
-        if (e->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(e)->key();
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !InOutNoCode->text().trimmed().isEmpty()) {
-                findDocument();
-                return true;
-            }
-        }
-    }
-    return TDocumentFormBase::eventFilter(watched, e);
 }
 
 void ShowPurchaseReceiptCheck(int InOutRecnum, int Mode, int Modal, QWidget* parent)

@@ -45,12 +45,10 @@ public:
     // Finds the number of the box among the printed, unapproved purchase documents and shows
     // it; false after "该单号不存在或已经审核！".
     bool findDocument();
-    void pickDocument();
 
 protected:
     void documentShown() override;
     void documentApproved() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 };
 
 // Shows the approval form modally for one document.

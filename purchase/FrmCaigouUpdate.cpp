@@ -46,19 +46,12 @@ TFrmCaigouUpdate::TFrmCaigouUpdate(QWidget* parent) : TDocumentFormBase(parent)
     setGridKey(QStringLiteral("DBGrid1_CaigouUpdate"));
     setEditableColumns({QStringLiteral("Notes")});
 
-    LabelNumber = kit::named(new QLabel(QStringLiteral("采购单号 → ")), QStringLiteral("LabelNumber"));
-    InOutNoCode = kit::named(new QLineEdit, QStringLiteral("InOutNoCode"));
-    InOutNoCode->setMaximumWidth(160);
-    LabelNumber->setBuddy(InOutNoCode);
-    InOutNoCodeButton = InOutNoCode->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
-    InOutNoCodeButton->setObjectName(QStringLiteral("InOutNoCodeButton"));
-    InOutNoCodeButton->setText(QStringLiteral("选择采购单"));
-    InOutNoCodeButton->setEnabled(HasLauncher(kDocumentPicker));
-    BtnChaxun = kit::named(new QToolButton, QStringLiteral("BtnChaxun"));
-    BtnChaxun->setText(QStringLiteral("查询"));
-    RzToolbar1->insertWidget(BtnEditSave, LabelNumber);
-    RzToolbar1->insertWidget(BtnEditSave, InOutNoCode);
-    RzToolbar1->insertWidget(BtnEditSave, BtnChaxun);
+    const LookupBar bar = addLookupBar(BtnEditSave, QStringLiteral("采购单号 → "), QStringLiteral("选择采购单"), kDocumentPicker, -1,
+                                       [this] { findDocument(); });
+    LabelNumber = bar.label;
+    InOutNoCode = bar.box;
+    InOutNoCodeButton = bar.picker;
+    BtnChaxun = bar.query;
 
     InOutNo = addField(0, 0, QStringLiteral("单 据 号"), kit::named(new QLineEdit, QStringLiteral("InOutNo")), QStringLiteral("InOutNo"));
     ZDdate = addField(0, 3, QStringLiteral("单据日期"), kit::named(new DateEdit, QStringLiteral("ZDdate")), QStringLiteral("InOutDate"));
@@ -95,9 +88,6 @@ TFrmCaigouUpdate::TFrmCaigouUpdate(QWidget* parent) : TDocumentFormBase(parent)
         if (selected) style.foreground = grid.palette().color(QPalette::WindowText);
     });
 
-    InOutNoCode->installEventFilter(this);
-    connect(BtnChaxun, &QToolButton::clicked, this, [this] { findDocument(); });
-    connect(InOutNoCodeButton, &QAction::triggered, this, &TFrmCaigouUpdate::pickDocument);
     connect(CBLahuo, &QCheckBox::toggled, this, [this] { followPickUp(); });
 
     try {
@@ -146,14 +136,6 @@ bool TFrmCaigouUpdate::findDocument()
     return true;
 }
 
-void TFrmCaigouUpdate::pickDocument()
-{
-    if (!HasLauncher(kDocumentPicker)) return;
-    InOutNoCode->setFocus();
-    InOutNoCode->setText(CallLauncher(kDocumentPicker, {-1}).toString().trimmed());
-    if (!InOutNoCode->text().isEmpty()) findDocument();
-}
-
 bool TFrmCaigouUpdate::saveDocument()
 {
     if (!isEditing() || model()->documentId() <= 0) return false;
@@ -166,24 +148,6 @@ bool TFrmCaigouUpdate::saveDocument()
     if (!runStep(DocStep::Save, [this] { return model()->save(); })) return false;
     closeNow();
     return true;
-}
-
-bool TFrmCaigouUpdate::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == InOutNoCode) {
-        if (e->type() == QEvent::MouseButtonDblClick) {
-            pickDocument();
-            return true;
-        }
-        if (e->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(e)->key();
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !InOutNoCode->text().trimmed().isEmpty()) {
-                findDocument();
-                return true;
-            }
-        }
-    }
-    return TDocumentFormBase::eventFilter(watched, e);
 }
 
 void ShowPurchasePrivilegedEdit(int InOutRecnum, int Mode, int Modal, QWidget* parent)

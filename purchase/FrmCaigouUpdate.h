@@ -41,7 +41,6 @@ public:
     // Finds the number of the box among the purchase receipts and returns and shows it;
     // false after "该单号不存在！".
     bool findDocument();
-    void pickDocument();
 
     bool saveDocument() override;
 
@@ -49,7 +48,6 @@ protected:
     void documentShown() override;
     void editingChanged(bool editing) override;
     bool dateEditable() const override { return false; }
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void followPickUp();

@@ -17,12 +17,15 @@
 #include "ui/MoneyEdit.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -879,4 +882,70 @@ bool TDocumentFormBase::canClose()
                                     MsgButtons::YesNoCancel, this);
     if (a == MsgResult::Yes) return saveDocument();
     return a == MsgResult::No;
+}
+
+namespace {
+
+// Double click and Enter on a look-up box.
+class LookupBoxFilter : public QObject {
+public:
+    LookupBoxFilter(QLineEdit* box, std::function<void()> pick, std::function<void()> find)
+        : QObject(box), box_(box), pick_(std::move(pick)), find_(std::move(find))
+    {
+        box->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == box_) {
+            if (e->type() == QEvent::MouseButtonDblClick) {
+                pick_();
+                return true;
+            }
+            if (e->type() == QEvent::KeyPress) {
+                const int key = static_cast<QKeyEvent*>(e)->key();
+                if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !box_->text().trimmed().isEmpty()) {
+                    find_();
+                    return true;
+                }
+            }
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    QLineEdit* box_;
+    std::function<void()> pick_, find_;
+};
+
+} // namespace
+
+TDocumentFormBase::LookupBar TDocumentFormBase::addLookupBar(QAction* before, const QString& label, const QString& pickerText,
+                                                             const QString& picker, int mode, std::function<void()> find)
+{
+    LookupBar bar;
+    bar.label = kit::named(new QLabel(label), QStringLiteral("LabelNumber"));
+    bar.box = kit::named(new QLineEdit, QStringLiteral("InOutNoCode"));
+    bar.box->setMaximumWidth(160);
+    bar.label->setBuddy(bar.box);
+    bar.picker = bar.box->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+    bar.picker->setObjectName(QStringLiteral("InOutNoCodeButton"));
+    bar.picker->setText(pickerText);
+    bar.picker->setEnabled(HasLauncher(picker));
+    bar.query = kit::named(new QToolButton, QStringLiteral("BtnChaxun"));
+    bar.query->setText(QStringLiteral("查询"));
+    RzToolbar1->insertWidget(before, bar.label);
+    RzToolbar1->insertWidget(before, bar.box);
+    RzToolbar1->insertWidget(before, bar.query);
+
+    QLineEdit* box = bar.box;
+    auto pick = [box, picker, mode, find] {
+        if (!HasLauncher(picker)) return;
+        box->setFocus();
+        box->setText(CallLauncher(picker, {mode}).toString().trimmed());
+        if (!box->text().isEmpty()) find();
+    };
+    new LookupBoxFilter(box, pick, find);
+    connect(bar.picker, &QAction::triggered, this, pick);
+    connect(bar.query, &QToolButton::clicked, this, [find] { find(); });
+    return bar;
 }

@@ -167,6 +167,19 @@ protected:
     void setCommands(const QVector<Command>& commands);
     // The line menu, in this order (default: every item in the order of the enum's comment).
     void setLineCommands(const QVector<LineCommand>& commands);
+    // A look-up bar put on the tool bar before `before`: label + the number box "InOutNoCode"
+    // with its picker action "InOutNoCodeButton" (text pickerText, enabled while the launcher
+    // picker is registered) + "查询" ("BtnChaxun"). The picker action and a double click on the
+    // box fill it from the launcher called with {mode} and, given a number, run find; 查询
+    // and Enter with a number in the box run find.
+    struct LookupBar {
+        QLabel* label;
+        QLineEdit* box;
+        QAction* picker;
+        QToolButton* query;
+    };
+    LookupBar addLookupBar(QAction* before, const QString& label, const QString& pickerText, const QString& picker, int mode,
+                           std::function<void()> find);
     // The FieldData.ini key of the line grid ("DBGrid1_OutStoreInfoKd"; captions under key + "_sx").
     void setGridKey(const QString& key);
     QString gridKey() const;
