@@ -40,6 +40,7 @@ TFrmCGChangePrice::TFrmCGChangePrice(QWidget* parent) : TDocumentFormBase(parent
     setObjectName(QStringLiteral("FrmCGChangePrice"));
     setCaption(purchasetext::PriceChange);
     setModel(new PurchasePriceChangeModel);
+    setCloseAfterSave(true);
     setCommands({Command::Save, Command::Exit});
     BtnEditSave = command(Command::Save);
     BtnEditSave->setObjectName(QStringLiteral("BtnEditSave"));
@@ -144,37 +145,7 @@ QString TFrmCGChangePrice::lineExportTitle() const
 
 bool TFrmCGChangePrice::findDocument()
 {
-    const QString number = InOutNoCode->text().trimmed();
-    if (number.isEmpty()) return false;
-    int id = 0;
-    try {
-        id = FindRepriceableDocument(Connection::main(), number);
-        if (id > 0 && !model()->load(id)) id = 0;
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FindDocument"), caption());
-        return false;
-    }
-    if (id <= 0) {
-        showHint(purchasetext::NotFoundOrRepriced);
-        return false;
-    }
-    showDocument();
-    setEditing(true);
-    return true;
-}
-
-bool TFrmCGChangePrice::saveDocument()
-{
-    if (!isEditing() || change()->sourceId() <= 0) return false;
-    RzDBGrid1->commitEdit();
-    if (!model()->hasRight(model()->rightOf(DocStep::Save))) {
-        showHint(model()->noRightText(DocStep::Save));
-        return false;
-    }
-    if (!storeHeader()) return false;
-    if (!runStep(DocStep::Save, [this] { return model()->save(); })) return false;
-    closeNow();
-    return true;
+    return lookUpForEditing(InOutNoCode, [](const QString& number) { return FindRepriceableDocument(Connection::main(), number); }, purchasetext::NotFoundOrRepriced);
 }
 
 void ShowPurchasePriceChange(int InOutRecnum, int Mode, int Modal, QWidget* parent)

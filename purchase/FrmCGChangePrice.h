@@ -45,8 +45,6 @@ public:
     // it; false after "该单号不存在或已经调过价！".
     bool findDocument();
 
-    bool saveDocument() override;
-
 protected:
     void documentShown() override;
     void editingChanged(bool editing) override;

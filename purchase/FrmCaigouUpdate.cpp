@@ -38,6 +38,7 @@ TFrmCaigouUpdate::TFrmCaigouUpdate(QWidget* parent) : TDocumentFormBase(parent)
     setObjectName(QStringLiteral("FrmCaigouUpdate"));
     setCaption(purchasetext::PrivilegedEdit);
     setModel(new PurchaseEditModel);
+    setCloseAfterSave(true);
     setCommands({Command::Save, Command::Exit});
     BtnEditSave = command(Command::Save);
     BtnEditSave->setObjectName(QStringLiteral("BtnEditSave"));
@@ -117,37 +118,7 @@ void TFrmCaigouUpdate::editingChanged(bool) { followPickUp(); }
 
 bool TFrmCaigouUpdate::findDocument()
 {
-    const QString number = InOutNoCode->text().trimmed();
-    if (number.isEmpty()) return false;
-    int id = 0;
-    try {
-        id = FindEditableDocument(Connection::main(), number);
-        if (id > 0 && !model()->load(id)) id = 0;
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FindDocument"), caption());
-        return false;
-    }
-    if (id <= 0) {
-        showHint(purchasetext::ReceiptMissing);
-        return false;
-    }
-    showDocument();
-    setEditing(true);
-    return true;
-}
-
-bool TFrmCaigouUpdate::saveDocument()
-{
-    if (!isEditing() || model()->documentId() <= 0) return false;
-    RzDBGrid1->commitEdit();
-    if (!model()->hasRight(model()->rightOf(DocStep::Save))) {
-        showHint(model()->noRightText(DocStep::Save));
-        return false;
-    }
-    if (!storeHeader()) return false;
-    if (!runStep(DocStep::Save, [this] { return model()->save(); })) return false;
-    closeNow();
-    return true;
+    return lookUpForEditing(InOutNoCode, [](const QString& number) { return FindEditableDocument(Connection::main(), number); }, purchasetext::ReceiptMissing);
 }
 
 void ShowPurchasePrivilegedEdit(int InOutRecnum, int Mode, int Modal, QWidget* parent)

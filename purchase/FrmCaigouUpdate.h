@@ -42,8 +42,6 @@ public:
     // false after "该单号不存在！".
     bool findDocument();
 
-    bool saveDocument() override;
-
 protected:
     void documentShown() override;
     void editingChanged(bool editing) override;

@@ -730,6 +730,10 @@ bool TDocumentFormBase::saveDocument()
     }
     if (!storeHeader()) return false;
     if (!runStep(DocStep::Save, [this] { return model_->save(); })) return false;
+    if (closeAfterSave_) {
+        closeNow();
+        return true;
+    }
     if (untilSaved_) untilSaved_ = neverBrowse_ = false;
     returnTo(model_->documentId());
     return true;
@@ -948,4 +952,25 @@ TDocumentFormBase::LookupBar TDocumentFormBase::addLookupBar(QAction* before, co
     connect(bar.picker, &QAction::triggered, this, pick);
     connect(bar.query, &QToolButton::clicked, this, [find] { find(); });
     return bar;
+}
+
+bool TDocumentFormBase::lookUpForEditing(QLineEdit* box, const std::function<int(const QString&)>& finder, const QString& notFound)
+{
+    const QString number = box->text().trimmed();
+    if (number.isEmpty() || !model_) return false;
+    int id = 0;
+    try {
+        id = finder(number);
+        if (id > 0 && !model_->load(id)) id = 0;
+    } catch (const DbError& e) {
+        WriteErrorLog(e, formClassName(), QStringLiteral("FindDocument"), caption());
+        return false;
+    }
+    if (id <= 0) {
+        showHint(notFound);
+        return false;
+    }
+    showDocument();
+    setEditing(true);
+    return true;
 }

@@ -180,6 +180,11 @@ protected:
     };
     LookupBar addLookupBar(QAction* before, const QString& label, const QString& pickerText, const QString& picker, int mode,
                            std::function<void()> find);
+    // Finds the document that finder gives for the number in box (0: none; it may throw
+    // DbError), loads it and starts editing it; notFound is shown when there is none.
+    bool lookUpForEditing(QLineEdit* box, const std::function<int(const QString&)>& finder, const QString& notFound);
+    // A form that corrects one document closes once its save is done.
+    void setCloseAfterSave(bool on) { closeAfterSave_ = on; }
     // The FieldData.ini key of the line grid ("DBGrid1_OutStoreInfoKd"; captions under key + "_sx").
     void setGridKey(const QString& key);
     QString gridKey() const;
@@ -303,6 +308,7 @@ private:
     bool editing_ = false;
     bool neverBrowse_ = false;
     bool untilSaved_ = false;
+    bool closeAfterSave_ = false;
     bool linesDirty_ = false;
     bool showing_ = false;
 };
