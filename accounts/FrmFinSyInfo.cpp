@@ -29,7 +29,7 @@ QLineEdit* readOnlyLine(const QString& name)
 } // namespace
 
 TFrmFinSyInfo::TFrmFinSyInfo(QWidget* parent)
-    : TMoneyDialogBase(MoneyProfile::memberReceipt(), kWording, parent), steps_(MoneyEnv::program())
+    : TMoneyDialogBase(MoneyProfile::memberReceipt(), kWording, parent), steps_(Workstation::program())
 {
     setObjectName(QStringLiteral("FrmFinSyInfo"));
     setCaption(moneytext::MemberReceipt);

@@ -40,7 +40,7 @@ QLineEdit* line(const QString& name, int maxLength)
 } // namespace
 
 TFrmShoukuanSell::TFrmShoukuanSell(QWidget* parent)
-    : TMoneyDialogBase(MoneyProfile::salesReceipt(), kWording, parent), steps_(MoneyEnv::program())
+    : TMoneyDialogBase(MoneyProfile::salesReceipt(), kWording, parent), steps_(Workstation::program())
 {
     setObjectName(QStringLiteral("FrmShoukuanSell"));
     setCaption(moneytext::SalesReceipt);

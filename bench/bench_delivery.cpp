@@ -39,7 +39,7 @@ ListQuery dispatchList(const QDate& from, const QDate& to)
     ListQuery q(deliverysql::DocumentListBase() + QStringLiteral(" and ") + deliverysql::DeliveryDocuments());
     q.where(DispatchCondition(1, 0).mid(5));
     q.dateRange(QStringLiteral("a.InOutDate"), from, to);
-    q.departScope(QStringLiteral("a")).storeScope(QStringLiteral("a")).clientScope(DM_data->CustomerScope, QStringLiteral("a"));
+    q.departScope(OperatorScopes(), QStringLiteral("a")).storeScope(OperatorScopes(), QStringLiteral("a")).clientScope(DM_data->Scopes.customers, QStringLiteral("a"));
     return q.orderBy(QStringLiteral("a.InOutDate desc"));
 }
 
@@ -48,7 +48,7 @@ ListQuery openTrips(const QDate& from, const QDate& to)
 {
     ListQuery q(deliverysql::TripListBase() + QStringLiteral(" and ") + deliverysql::OpenTrip());
     q.dateRange(QStringLiteral("a.InOutDate"), from, to);
-    q.departScope(QStringLiteral("a")).storeScope(QStringLiteral("a")).clientScope(DM_data->ClientScope, QStringLiteral("a"));
+    q.departScope(OperatorScopes(), QStringLiteral("a")).storeScope(OperatorScopes(), QStringLiteral("a")).clientScope(DM_data->Scopes.clients, QStringLiteral("a"));
     return q.orderBy(QStringLiteral("a.InOutDate desc"));
 }
 

@@ -155,7 +155,7 @@ int main(int argc, char** argv)
     // how the form's statement reaches the month: by the trip-date index, not the history
     deliverylists::TripFilter filter;
     filter.range1 = {true, deliverylists::TripDelDateColumn, lateStart, lateEnd};
-    const ListQuery q = deliverylists::searchQuery(filter);
+    const ListQuery q = deliverylists::searchQuery(DataScopes(), filter);
     SqlResult plan = dm.ADOConnection1->run(QStringLiteral("EXPLAIN ") + q.sql(), q.params());
     std::printf("plan of the form's statement (scans of CarDelivery):\n");
     while (plan.next()) {

@@ -81,7 +81,7 @@ int receiptSteps(TDM_data& dm, int rounds)
     // the buyer; print and approval separate, ledger at print, no plan, no payment form
     dm.OperatorID = QStringLiteral("1001");
     for (const auto& [id, value] : {std::pair{27, 1}, {28, 0}, {30, 0}, {31, 2}, {22, 0}}) dm.SysParams[id] = value;
-    StockEnv env = StockEnv::program();
+    Workstation env = Workstation::program();
     env.hasRight = [](int) { return true; };
 
     DataSet pick(db);

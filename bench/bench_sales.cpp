@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     // order, commissions from the settings, no receipt form
     dm.OperatorID = QStringLiteral("1001");
     for (const auto& [id, value] : {std::pair{27, 1}, {28, 0}, {30, 0}, {31, 2}, {34, 0}, {45, 0}, {20, 0}}) dm.SysParams[id] = value;
-    stock::StockEnv env = stock::StockEnv::program();
+    Workstation env = Workstation::program();
     env.hasRight = [](int) { return true; };
 
     DataSet pick(db);

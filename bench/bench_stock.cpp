@@ -54,7 +54,7 @@ int main(int argc, char** argv)
     dm.SysParams[28] = 0;
     dm.SysParams[30] = 0;
     dm.SysParams[31] = 2;
-    StockEnv env = StockEnv::program();
+    Workstation env = Workstation::program();
     env.hasRight = [](int) { return true; };
 
     // six goods of one warehouse with stock to spare for every round, twice (engine and bare)

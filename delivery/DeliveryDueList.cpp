@@ -1,5 +1,6 @@
 #include "DeliveryDueList.h"
 
+#include "DataModule.h"
 #include "Common.h"
 #include "LoginState.h"
 #include "lists/ComboFillers.h"
@@ -121,7 +122,7 @@ DueFilter TDeliveryDueList::filter() const
 
 ListQuery TDeliveryDueList::listQuery()
 {
-    return dueQuery(list_, filter(), list_ == DueList::Appointment ? GetSysbaseValue(SysParam::ScheduledDeliveryReminderDays) : 0);
+    return dueQuery(OperatorScopes(), list_, filter(), list_ == DueList::Appointment ? GetSysbaseValue(SysParam::ScheduledDeliveryReminderDays) : 0);
 }
 
 void TDeliveryDueList::QueryClick() { refresh(); }

@@ -25,11 +25,11 @@ namespace delivery {
 const DataScope& PartnerScopeOf(FlowListConfig::Partner p)
 {
     switch (p) {
-    case FlowListConfig::Partner::Customers: return DM_data->CustomerScope;
-    case FlowListConfig::Partner::Suppliers: return DM_data->SupplierScope;
+    case FlowListConfig::Partner::Customers: return DM_data->Scopes.customers;
+    case FlowListConfig::Partner::Suppliers: return DM_data->Scopes.suppliers;
     case FlowListConfig::Partner::CustomersAndSuppliers: break;
     }
-    return DM_data->ClientScope;
+    return DM_data->Scopes.clients;
 }
 
 TDeliveryFlowList::TDeliveryFlowList(const FlowListConfig& config, QWidget* parent)
@@ -221,7 +221,7 @@ ListQuery TDeliveryFlowList::listQuery()
         if (role == 0) q.where(QStringLiteral("(a.SellMan = :flowperson or a.SellMan2 = :flowperson)"), {{QStringLiteral(":flowperson"), person}});
         else q.equals(config_.roles[role].sql, person);
     }
-    q.departScope(QStringLiteral("a")).storeScope(QStringLiteral("a")).clientScope(PartnerScopeOf(config_.partner), QStringLiteral("a"));
+    q.departScope(OperatorScopes(), QStringLiteral("a")).storeScope(OperatorScopes(), QStringLiteral("a")).clientScope(PartnerScopeOf(config_.partner), QStringLiteral("a"));
     return q.orderBy(QStringLiteral("a.InOutDate desc"));
 }
 

@@ -1,5 +1,6 @@
 #include "FrmDeliverySearch.h"
 
+#include "DataModule.h"
 #include "Common.h"
 #include "LoginState.h"
 #include "db/DataSet.h"
@@ -56,7 +57,7 @@ TFrmDeliverySearch::~TFrmDeliverySearch() = default;
 
 void TFrmDeliverySearch::formShow() { Filter->fill(formClassName(), caption()); }
 
-ListQuery TFrmDeliverySearch::listQuery() { return searchQuery(Filter->filter()); }
+ListQuery TFrmDeliverySearch::listQuery() { return searchQuery(OperatorScopes(), Filter->filter()); }
 
 void TFrmDeliverySearch::QueryClick() { refresh(); }
 

@@ -1,5 +1,6 @@
 #include "FrmDeliverySum.h"
 
+#include "DataModule.h"
 #include "db/DataSet.h"
 #include "ui/DataGrid.h"
 #include "ui/FormKit.h"
@@ -76,7 +77,7 @@ void TFrmDeliverySum::updateExportTitle()
                    + QStringLiteral(")表"));
 }
 
-ListQuery TFrmDeliverySum::listQuery() { return statsQuery(Filter->filter(), grouping(), ranking()); }
+ListQuery TFrmDeliverySum::listQuery() { return statsQuery(OperatorScopes(), Filter->filter(), grouping(), ranking()); }
 
 void TFrmDeliverySum::QueryClick() { refresh(); }
 

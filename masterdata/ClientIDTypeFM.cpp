@@ -4,7 +4,7 @@
 
 namespace {
 // every partner scope of the login holds the same granted categories
-QList<int> grantedCategories() { return DM_data ? DM_data->AnyClientScope.granted() : QList<int>{}; }
+QList<int> grantedCategories() { return DM_data ? DM_data->Scopes.anyClients.granted() : QList<int>{}; }
 } // namespace
 
 TClientIDTypeFM::TClientIDTypeFM(QWidget* parent)

@@ -260,7 +260,7 @@ void TFrmBaseClient::DelClick()
     const int id = ADOQuery1->value(QStringLiteral("ClientID")).toInt();
     if (!askQuestion(QStringLiteral("数据删除后不能恢复,是否确定删除?"))) return;
     try {
-        if (!showStep(PartnerSteps::deletePartner(id))) return;
+        if (!showStep(PartnerSteps::deletePartner(id, Workstation::program()))) return;
     } catch (const DbError& e) {
         failed(e, QStringLiteral("deletePartner"), QStringLiteral("删除失败！"), QStringLiteral("系统提示"), true);
         return;

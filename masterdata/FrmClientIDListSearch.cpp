@@ -19,4 +19,4 @@ TFrmClientIDListSearch::TFrmClientIDListSearch(int Kind, const QString& ExtraCon
     resize(620, 420);
 }
 
-ListQuery TFrmClientIDListSearch::listQuery() { return ClientPickerQuery(kind_, extra_, NoteValue->text()); }
+ListQuery TFrmClientIDListSearch::listQuery() { return ClientPickerQuery(Workstation::program().scopes, kind_, extra_, NoteValue->text()); }

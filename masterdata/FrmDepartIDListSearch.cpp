@@ -1,4 +1,5 @@
 #include "FrmDepartIDListSearch.h"
+#include "DataModule.h"
 
 #include "OrgQueries.h"
 #include "ui/DataGrid.h"
@@ -21,7 +22,7 @@ TFrmDepartIDListSearch::TFrmDepartIDListSearch(QWidget* parent) : TPickerBase(pa
 ListQuery TFrmDepartIDListSearch::listQuery()
 {
     ListQuery q(QStringLiteral("select DepartID, DepartCode, DepartName, PersonFZR, Telephone from Department where 1 = 1"));
-    q.departScope();
+    q.departScope(OperatorScopes());
     q.where(orgsql::extraCondition(extra_));
     const QString t = NoteValue->text().trimmed();
     if (!t.isEmpty())

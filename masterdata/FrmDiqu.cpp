@@ -114,7 +114,7 @@ void TFrmDiqu::DeleteClick()
     if (id <= 0) return;
     if (ShowQuestionBox(QStringLiteral("您是否确定要删除本地址区域？"), this) != MsgResult::Yes) return;
     try {
-        if (!showStep(RegionSteps::remove(id))) return;
+        if (!showStep(RegionSteps::remove(id, Workstation::program()))) return;
     } catch (const DbError& e) {
         WriteErrorLog(e, formClassName(), QStringLiteral("DeleteClick"), caption());
         return;

@@ -1,4 +1,5 @@
 #include "FrmPensonBrth.h"
+#include "DataModule.h"
 
 #include "Launchers.h"
 #include "LoginState.h"
@@ -44,7 +45,7 @@ void TFrmPensonBrth::formShow()
 ListQuery TFrmPensonBrth::listQuery()
 {
     ListQuery q(orgsql::birthdayList());
-    q.departScope(QStringLiteral("a"));
+    q.departScope(OperatorScopes(), QStringLiteral("a"));
     q.where(orgsql::birthdayWindow(QStringLiteral("a"), GetSysbaseValue(SysParam::BirthdayReminderDays)));
     return q.orderBy(QStringLiteral("a.C_code"));
 }

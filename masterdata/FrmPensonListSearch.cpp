@@ -1,4 +1,5 @@
 #include "FrmPensonListSearch.h"
+#include "DataModule.h"
 
 #include "Common.h"
 #include "LoginState.h"
@@ -101,7 +102,7 @@ ListQuery TFrmPensonListSearch::listQuery()
     ListQuery q(QStringLiteral("select x.DepartName, a.C_code, a.C_name, a.C_addtel, %1 as PensonSx, a.DepartID "
                                "from DepartPeson a left join Department x on x.DepartID = a.DepartID where 1 = 1")
                     .arg(orgsql::roleNames(QStringLiteral("a"))));
-    q.departScope(QStringLiteral("a"));
+    q.departScope(OperatorScopes(), QStringLiteral("a"));
     if (!CBStopped->isChecked()) q.where(QStringLiteral("a.I_signed = 1"));
     // the boxes in the order driver, salesman, finance, storekeeper, other, porter, production
     const std::pair<QCheckBox*, int> boxes[] = {{CBJIashi, 1},  {CBYewu, 2},    {CBcaiwu, 4},  {CBXinxi, 8},

@@ -17,4 +17,4 @@ TFrmStoreIDListSearch::TFrmStoreIDListSearch(const QString& ExtraCondition, QWid
     resize(440, 400);
 }
 
-ListQuery TFrmStoreIDListSearch::listQuery() { return StorePickerQuery(extra_, NoteValue->text()); }
+ListQuery TFrmStoreIDListSearch::listQuery() { return StorePickerQuery(Workstation::program().scopes, extra_, NoteValue->text()); }

@@ -3,7 +3,7 @@
 #include "DataModule.h"
 
 namespace {
-QList<int> grantedFolders() { return DM_data ? DM_data->GoodsFolderScope.granted() : QList<int>{}; }
+QList<int> grantedFolders() { return DM_data ? DM_data->Scopes.goodsFolders.granted() : QList<int>{}; }
 } // namespace
 
 TGoodsTypeFM::TGoodsTypeFM(QWidget* parent) : TTreeDropDown(TreeBrowse(TreeTable::goodsFolders(), grantedFolders()), parent)

@@ -101,7 +101,7 @@ void TWorkEntryList::formShow()
 
 void TWorkEntryList::addCommonConditions(ListQuery& q) const
 {
-    q.departScope(QStringLiteral("a"));
+    q.departScope(OperatorScopes(), QStringLiteral("a"));
     if (CBDate->isChecked()) {
         const QString column = CMBDateKind->currentIndex() == 1   ? QStringLiteral("a.PrintDate")
                                : CMBDateKind->currentIndex() == 2 ? QStringLiteral("a.CheckDate")

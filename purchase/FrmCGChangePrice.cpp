@@ -145,7 +145,7 @@ QString TFrmCGChangePrice::lineExportTitle() const
 
 bool TFrmCGChangePrice::findDocument()
 {
-    return lookUpForEditing(InOutNoCode, [](const QString& number) { return FindRepriceableDocument(Connection::main(), number); }, purchasetext::NotFoundOrRepriced);
+    return lookUpForEditing(InOutNoCode, [](const QString& number) { return FindRepriceableDocument(Workstation::program(), number); }, purchasetext::NotFoundOrRepriced);
 }
 
 void ShowPurchasePriceChange(int InOutRecnum, int Mode, int Modal, QWidget* parent)

@@ -179,7 +179,7 @@ PurchaseFilter TFrmCaigouChaXun::filter() const
     return f;
 }
 
-ListQuery TFrmCaigouChaXun::listQuery() { return purchaseQuery(filter()); }
+ListQuery TFrmCaigouChaXun::listQuery() { return purchaseQuery(OperatorScopes(), filter()); }
 
 bool TFrmCaigouChaXun::query()
 {
@@ -291,7 +291,7 @@ bool TFrmCaigouChaXun::deleteRow()
     if (!askQuestion(stocktext::DeleteQuestion)) return false;
     bool done = false;
     try {
-        done = showStep(deletePurchaseDocument(id, stock::StockEnv::program()));
+        done = showStep(deletePurchaseDocument(id, Workstation::program()));
     } catch (const std::exception& e) {
         // a failed delete is shown; nothing of it remains
         ReportStepFailure(e, formClassName(), QStringLiteral("mnDelClick"), QStringLiteral("删除失败！"), hintCaption());

@@ -94,7 +94,7 @@ bool TFrmCaigouCheck::findDocument()
     if (number.isEmpty()) return false;
     int id = 0;
     try {
-        id = FindApprovableDocument(static_cast<PurchaseCheckModel*>(model())->document().db(), number);
+        id = FindApprovableDocument(static_cast<PurchaseCheckModel*>(model())->document().env(), number);
         if (id > 0 && !model()->load(id)) id = 0;
     } catch (const DbError& e) {
         WriteErrorLog(e, formClassName(), QStringLiteral("FindDocument"), caption());

@@ -41,7 +41,7 @@ QLineEdit* line(const QString& name, int maxLength)
 } // namespace
 
 TFrmCaigouFkInfo::TFrmCaigouFkInfo(QWidget* parent)
-    : TMoneyDialogBase(PurchasePayment::profile(), kWording, parent), steps_(MoneyEnv::program())
+    : TMoneyDialogBase(PurchasePayment::profile(), kWording, parent), steps_(Workstation::program())
 {
     setObjectName(QStringLiteral("FrmCaigouFkInfo"));
     setCaption(purchasetext::Payment);

@@ -110,7 +110,7 @@ void TFrmCaigouIn::formShow()
 
 ListQuery TFrmCaigouIn::documentList()
 {
-    return openPurchaseDocuments(kind_.inOutType(), GetSysbaseValue(SysParam::SeparateApprovalStep) == 0);
+    return openPurchaseDocuments(OperatorScopes(), kind_.inOutType(), GetSysbaseValue(SysParam::SeparateApprovalStep) == 0);
 }
 
 void TFrmCaigouIn::followPickUp()

@@ -118,7 +118,7 @@ void TFrmCaigouUpdate::editingChanged(bool) { followPickUp(); }
 
 bool TFrmCaigouUpdate::findDocument()
 {
-    return lookUpForEditing(InOutNoCode, [](const QString& number) { return FindEditableDocument(Connection::main(), number); }, purchasetext::ReceiptMissing);
+    return lookUpForEditing(InOutNoCode, [](const QString& number) { return FindEditableDocument(Workstation::program(), number); }, purchasetext::ReceiptMissing);
 }
 
 void ShowPurchasePrivilegedEdit(int InOutRecnum, int Mode, int Modal, QWidget* parent)

@@ -214,7 +214,7 @@ SalesFilter TFrmSellChaXun::filter() const
     return f;
 }
 
-ListQuery TFrmSellChaXun::listQuery() { return salesQuery(filter()); }
+ListQuery TFrmSellChaXun::listQuery() { return salesQuery(OperatorScopes(), filter()); }
 
 bool TFrmSellChaXun::query()
 {
@@ -302,9 +302,9 @@ bool TFrmSellChaXun::deleteRow()
     bool done = false;
     try {
         // the state as it stands now, not as the list read it
-        if (!showStep(checkSalesDelete(id, stock::StockEnv::program()))) return false;
+        if (!showStep(checkSalesDelete(id, Workstation::program()))) return false;
         if (!askQuestion(stocktext::DeleteQuestion)) return false;
-        done = showStep(deleteSalesDocument(id, stock::StockEnv::program()));
+        done = showStep(deleteSalesDocument(id, Workstation::program()));
     } catch (const std::exception& e) {
         // a failed delete is shown; nothing of it remains
         ReportStepFailure(e, formClassName(), QStringLiteral("mnDelClick"), salestext::DeleteFailed, hintCaption());

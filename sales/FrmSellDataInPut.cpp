@@ -247,7 +247,7 @@ int TFrmSellDataInPut::runImport()
     ProgressBar1->setValue(0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const sales::SalesImportReport report =
-        sales::ImportSales(*book_, first, last, mapping(), store, stock::StockEnv::program(), [this](int done) {
+        sales::ImportSales(*book_, first, last, mapping(), store, Workstation::program(), [this](int done) {
             ProgressBar1->setValue(std::min(done, ProgressBar1->maximum()));
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });

@@ -1,6 +1,7 @@
 #include "FrmSellOrder.h"
 
 #include "Common.h"
+#include "DataModule.h"
 #include "FrmDiqu.h"
 #include "LoginState.h"
 #include "MasterPickers.h"
@@ -97,7 +98,7 @@ sales::OrderDocument& TFrmSellOrder::doc() const { return static_cast<sales::Ord
 
 ListQuery TFrmSellOrder::documentList()
 {
-    return sales::OrderDocument::openOrders(doc().kind()).orderBy(QStringLiteral("OrderRecnum"));
+    return sales::OrderDocument::openOrders(doc().kind(), OperatorScopes()).orderBy(QStringLiteral("OrderRecnum"));
 }
 
 void TFrmSellOrder::documentShown()

@@ -152,7 +152,7 @@ sales::SalesOrderFilter TFrmSellOrderChaXun::filter() const
     return f;
 }
 
-ListQuery TFrmSellOrderChaXun::listQuery() { return sales::orderLineQuery(*setup_.kind, filter()); }
+ListQuery TFrmSellOrderChaXun::listQuery() { return sales::orderLineQuery(*setup_.kind, OperatorScopes(), filter()); }
 
 bool TFrmSellOrderChaXun::query()
 {
@@ -200,7 +200,7 @@ bool TFrmSellOrderChaXun::reprintRow()
     }
     const int recnum = ADOQuery1->asInteger(QStringLiteral("OrderRecnum"));
     try {
-        return showStep(sales::reprintOrder(*setup_.kind, recnum, sales::OrderEnv::program(),
+        return showStep(sales::reprintOrder(*setup_.kind, recnum, Workstation::program(),
                                                  [this](int id) { return PrintOrderDocument(id, PrintModePrint, QString(), this); }));
     } catch (const std::exception& e) {
         ReportStepFailure(e, formClassName(), QStringLiteral("BtnTequanClick"), ordertext::PrintFailed, hintCaption());

@@ -141,9 +141,9 @@ bool TFrmSellOrderCheck::lookUp()
     const QString number = InOutNoCode->text().trimmed();
     if (number.isEmpty()) return false;
     try {
-        int recnum = 0;
-        if (!showStep(sales::OrderDocument::findForApproval(doc().kind(), number, recnum))) return false;
-        if (!model()->load(recnum)) return false;
+        const Result<int> found = sales::OrderDocument::findForApproval(doc().kind(), number, doc().env());
+        if (!showStep(found.refusal())) return false;
+        if (!model()->load(*found)) return false;
     } catch (const DbError& e) {
         WriteErrorLog(e, formClassName(), QStringLiteral("BtnQueryClick"), caption());
         return false;

@@ -1,5 +1,6 @@
 #include "FrmSellOrderSelect.h"
 
+#include "DataModule.h"
 #include "SalesOrderQuery.h"
 #include "ui/DataGrid.h"
 
@@ -36,7 +37,7 @@ ListQuery TFrmSellOrderSelect::listQuery()
     f.print = 2;
     f.inOutNo = InOutNo->text();
     f.selfCode = SelfCode->text();
-    ListQuery q = sales::salesOrderQuery(f);
+    ListQuery q = sales::salesOrderQuery(OperatorScopes(), f);
     q.contains(QStringLiteral("k.ClientName"), ClientName->text());
     return q;
 }

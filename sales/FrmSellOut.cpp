@@ -146,7 +146,7 @@ sales::SalesDocument& TFrmSellOut::doc() const
 
 ListQuery TFrmSellOut::documentList()
 {
-    return sales::SalesDocument::openDocuments(doc().kind(), GetSysbaseValue(SysParam::SeparateApprovalStep))
+    return sales::SalesDocument::openDocuments(doc().kind(), doc().env().scopes, GetSysbaseValue(SysParam::SeparateApprovalStep))
         .orderBy(QStringLiteral("InOutRecnum"));
 }
 

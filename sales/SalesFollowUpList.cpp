@@ -184,7 +184,7 @@ sales::FollowUpFilter TSalesFollowUpList::filter() const
     return f;
 }
 
-ListQuery TSalesFollowUpList::listQuery() { return sales::followUpQuery(settings_.list, filter()); }
+ListQuery TSalesFollowUpList::listQuery() { return sales::followUpQuery(OperatorScopes(), settings_.list, filter()); }
 
 bool TSalesFollowUpList::query()
 {

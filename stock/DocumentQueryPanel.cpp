@@ -228,7 +228,7 @@ bool reprintDocument(TListFormBase* form, int id, Right right, const ReprintStep
         return false;
     }
     try {
-        return form->showStep(reprint(id, stock::StockEnv::program(),
+        return form->showStep(reprint(id, Workstation::program(),
                                       [form](int doc) { return PrintStockDocument(doc, PrintModePrint, QString(), form); }));
     } catch (const std::exception& e) {
         ReportStepFailure(e, form->formClassName(), QStringLiteral("BtnTequanClick"), stocktext::PrintFailed,

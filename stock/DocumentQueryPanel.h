@@ -24,9 +24,7 @@
 
 class StepResult;
 enum class Right : int;
-namespace stock {
-struct StockEnv;
-}
+struct Workstation;
 
 class DataGrid;
 class DataSet;
@@ -133,7 +131,7 @@ bool takeDocumentNumber(TListFormBase* form, const QString& nothingText, QString
 
 // 特权打印 of the document id under the right: the step (reprintSalesDocument and its kin)
 // prints it on the printer again; a missing right or a failure is shown.
-using ReprintStep = std::function<StepResult(int, const stock::StockEnv&, const std::function<bool(int)>&)>;
+using ReprintStep = std::function<StepResult(int, const Workstation&, const std::function<bool(int)>&)>;
 bool reprintDocument(TListFormBase* form, int id, Right right, const ReprintStep& reprint);
 
 // A filter box a picker fixes: set to the item and disabled (a negative item leaves it free).

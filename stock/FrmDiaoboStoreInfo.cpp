@@ -98,7 +98,7 @@ void TFrmDiaoboStoreInfo::formClose() { writeLog(kCaption, QStringLiteral("é€€å‡
 
 ListQuery TFrmDiaoboStoreInfo::documentList()
 {
-    return stock::openStockDocuments(doc().kind(), DataScope::partners(PartnerKind::Any));
+    return stock::openStockDocuments(doc().kind(), OperatorScopes(), DataScope::partners(PartnerKind::Any));
 }
 
 void TFrmDiaoboStoreInfo::updateStatus()

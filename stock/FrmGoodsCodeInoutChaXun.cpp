@@ -142,7 +142,7 @@ stock::MovementFilter TFrmGoodsCodeInoutChaXun::filter() const
     return f;
 }
 
-ListQuery TFrmGoodsCodeInoutChaXun::listQuery() { return stock::movementQuery(filter()); }
+ListQuery TFrmGoodsCodeInoutChaXun::listQuery() { return stock::movementQuery(OperatorScopes(), filter()); }
 
 bool TFrmGoodsCodeInoutChaXun::query()
 {

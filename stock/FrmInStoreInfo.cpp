@@ -67,7 +67,7 @@ stock::StockDocument& TFrmInStoreInfo::doc() const { return static_cast<stock::S
 
 ListQuery TFrmInStoreInfo::documentList()
 {
-    return stock::openStockDocuments(doc().kind(), DM_data ? DM_data->SupplierScope : DataScope::partners(PartnerKind::Supplier));
+    return stock::openStockDocuments(doc().kind(), OperatorScopes(), OperatorScopes().suppliers);
 }
 
 int TFrmInStoreInfo::lineStore()

@@ -82,7 +82,7 @@ void TFrmOutStoreInfo::formClose() { writeLog(kCaption, QStringLiteral("退出")
 
 ListQuery TFrmOutStoreInfo::documentList()
 {
-    return stock::openStockDocuments(doc().kind(), DM_data ? DM_data->NonSupplierScope : DataScope::partners(PartnerKind::NotSupplier));
+    return stock::openStockDocuments(doc().kind(), OperatorScopes(), OperatorScopes().nonSuppliers);
 }
 
 int TFrmOutStoreInfo::lineStore()

@@ -1,4 +1,5 @@
 #include "FrmPandianlist.h"
+#include "DataModule.h"
 
 #include "CountTexts.h"
 #include "StockFilterBoxes.h"
@@ -38,5 +39,5 @@ void TFrmPandianlist::formShow() { stockui::fillWarehouses(CMBStore, true, formC
 ListQuery TFrmPandianlist::listQuery()
 {
     ListQuery q = stock::stocktake::historyQuery(qMax(CMBStore->currentId(), 0));
-    return q.storeScope(QStringLiteral("p"));
+    return q.storeScope(OperatorScopes(), QStringLiteral("p"));
 }

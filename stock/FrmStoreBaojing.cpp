@@ -1,4 +1,5 @@
 #include "FrmStoreBaojing.h"
+#include "DataModule.h"
 
 #include "StockFilterBoxes.h"
 #include "db/DataSet.h"
@@ -68,7 +69,7 @@ ListQuery TFrmStoreBaojing::listQuery()
     const queries::AlarmTest test = CBMax->isChecked() == CBMin->isChecked() ? queries::AlarmTest::Either
         : CBMax->isChecked()                                                  ? queries::AlarmTest::MaxOnly
                                                                               : queries::AlarmTest::MinOnly;
-    return queries::alarmQuery(goodsFilter(), qMax(CMBStore->currentId(), 0), CBGoodsState->currentText(), test);
+    return queries::alarmQuery(OperatorScopes(), goodsFilter(), qMax(CMBStore->currentId(), 0), CBGoodsState->currentText(), test);
 }
 
 void TFrmStoreBaojing::showSums()

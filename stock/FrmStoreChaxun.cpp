@@ -1,4 +1,5 @@
 #include "FrmStoreChaxun.h"
+#include "DataModule.h"
 
 #include "StockFilterBoxes.h"
 #include "db/DataSet.h"
@@ -57,7 +58,7 @@ void TFrmStoreChaxun::formShow()
 
 ListQuery TFrmStoreChaxun::listQuery()
 {
-    return queries::stockQuery(goodsFilter(), qMax(CMBStore->currentId(), 0), canViewCost());
+    return queries::stockQuery(OperatorScopes(), goodsFilter(), qMax(CMBStore->currentId(), 0), canViewCost());
 }
 
 void TFrmStoreChaxun::showSums()

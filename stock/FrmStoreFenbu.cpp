@@ -1,4 +1,5 @@
 #include "FrmStoreFenbu.h"
+#include "DataModule.h"
 
 #include "Common.h"
 #include "StockFilterBoxes.h"
@@ -42,7 +43,7 @@ TFrmStoreFenbu::TFrmStoreFenbu(QWidget* parent) : TStockQueryList(parent)
     };
     for (const Col& c : cols) DBGrid1->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width);
     try {
-        warehouses_ = queries::enabledWarehouses(Connection::main(), true);
+        warehouses_ = queries::enabledWarehouses(Connection::main(), std::optional<DataScopes>(OperatorScopes()));
     } catch (const DbError& e) {
         WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
     }
@@ -56,7 +57,7 @@ TFrmStoreFenbu::TFrmStoreFenbu(QWidget* parent) : TStockQueryList(parent)
 
 ListQuery TFrmStoreFenbu::listQuery()
 {
-    return queries::distributionQuery(goodsFilter(), CBGoodsState->currentText(), warehouses_, canViewCost());
+    return queries::distributionQuery(OperatorScopes(), goodsFilter(), CBGoodsState->currentText(), warehouses_, canViewCost());
 }
 
 void TFrmStoreFenbu::showSums()

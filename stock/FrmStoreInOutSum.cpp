@@ -1,4 +1,5 @@
 #include "FrmStoreInOutSum.h"
+#include "DataModule.h"
 
 #include "Common.h"
 #include "MasterPickers.h"
@@ -119,7 +120,7 @@ ListQuery TFrmStoreInOutSum::listQuery()
     f.DepartID = qMax(CMBDepartID->currentId(), 0);
     f.goods = goodsFilter();
     f.GoodsState = CBGoodsState->currentText();
-    return queries::summaryQuery(f, canViewCost());
+    return queries::summaryQuery(OperatorScopes(), f, canViewCost());
 }
 
 void TFrmStoreInOutSum::showSums()

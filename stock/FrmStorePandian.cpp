@@ -164,7 +164,7 @@ void TFrmStorePandian::PandianClick()
     }
     bool created = false;
     try {
-        if (!showStep(stocktake::take(StockEnv::program(), store, PDdate->date(), &created))) return;
+        if (!showStep(stocktake::take(Workstation::program(), store, PDdate->date(), &created))) return;
     } catch (const DbError& e) {
         WriteErrorLog(e, formClassName(), QStringLiteral("BtnPandianClick"), caption());
         return;
@@ -181,7 +181,7 @@ void TFrmStorePandian::PanEditClick()
     if (pdid_ <= 0 || posted_) return;
     DBGrid1->commitEdit();
     try {
-        const StepResult r = stocktake::post(StockEnv::program(), *ADOQuery1, pdid_);
+        const StepResult r = stocktake::post(Workstation::program(), *ADOQuery1, pdid_);
         if (!r) {
             closedElsewhere(r);
             showStep(r);
@@ -215,7 +215,7 @@ bool TFrmStorePandian::save(bool reread)
 {
     DBGrid1->commitEdit();
     try {
-        const StepResult r = stocktake::saveLines(StockEnv::program(), *ADOQuery1, pdid_);
+        const StepResult r = stocktake::saveLines(Workstation::program(), *ADOQuery1, pdid_);
         if (!r) {
             closedElsewhere(r);
             showStep(r);

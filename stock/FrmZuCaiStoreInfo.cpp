@@ -125,7 +125,7 @@ void TFrmZuCaiStoreInfo::formClose() { writeLog(kCaption, QStringLiteral("退出
 
 ListQuery TFrmZuCaiStoreInfo::documentList()
 {
-    return stock::openStockDocuments(doc().kind(), DataScope::partners(PartnerKind::Any));
+    return stock::openStockDocuments(doc().kind(), OperatorScopes(), DataScope::partners(PartnerKind::Any));
 }
 
 void TFrmZuCaiStoreInfo::updateStatus()

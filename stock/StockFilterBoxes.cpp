@@ -1,4 +1,5 @@
 #include "StockFilterBoxes.h"
+#include "DataModule.h"
 
 #include "Common.h"
 #include "GoodsTypeFM.h"
@@ -37,7 +38,7 @@ void fillWarehouses(IdComboBox* combo, bool withinScope, const QString& formClas
     combo->clear();
     combo->addItem(QString());
     try {
-        for (const stock::queries::Warehouse& w : stock::queries::enabledWarehouses(Connection::main(), withinScope))
+        for (const stock::queries::Warehouse& w : stock::queries::enabledWarehouses(Connection::main(), withinScope ? std::optional<DataScopes>(OperatorScopes()) : std::nullopt))
             combo->addIdItem(w.TypeName, w.StoreID);
     } catch (const DbError& e) {
         WriteErrorLog(e, formClass, QStringLiteral("fillWarehouses"), QStringLiteral("库房"));

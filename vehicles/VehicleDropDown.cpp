@@ -1,4 +1,5 @@
 #include "VehicleDropDown.h"
+#include "DataModule.h"
 
 #include "Common.h"
 #include "FixCarAddSelect.h"
@@ -87,7 +88,7 @@ void TVehicleDropDown::open(QLineEdit* edit, int width)
 
 void TVehicleDropDown::requery()
 {
-    const ListQuery q = vehiclePickQuery(kind_, EditFilter->text());
+    const ListQuery q = vehiclePickQuery(OperatorScopes(), kind_, EditFilter->text());
     try {
         ADOQuery1->open(q.sql(), q.params());
     } catch (const DbError& e) {

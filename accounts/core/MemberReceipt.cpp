@@ -4,7 +4,7 @@
 
 namespace accounts {
 
-MemberReceipt::MemberReceipt(MoneyEnv env) : book_(std::move(env)) {}
+MemberReceipt::MemberReceipt(Workstation env) : book_(std::move(env)) {}
 
 std::optional<JournalSource> MemberReceipt::source(int XFRecnum) const
 {

@@ -20,8 +20,8 @@ struct JournalSource {
 
 class MemberReceipt {
 public:
-    explicit MemberReceipt(MoneyEnv env);
-    const MoneyEnv& env() const { return book_.env(); }
+    explicit MemberReceipt(Workstation env);
+    const Workstation& env() const { return book_.env(); }
 
     // The journal row by its record id; nullopt when there is none. Throws DbError.
     std::optional<JournalSource> source(int XFRecnum) const;

@@ -66,19 +66,6 @@ QString ComposeComeNote(const QString& note, const QString& fallback, const QStr
     return text;
 }
 
-// ---- environment
-
-MoneyEnv MoneyEnv::program()
-{
-    MoneyEnv e;
-    e.db = Connection::hasMain() ? &Connection::main() : nullptr;
-    e.operatorId = DM_data ? DM_data->OperatorID : QString();
-    e.param = [](int id) { return GetSysbaseValue(id); };
-    return e;
-}
-
-Connection& MoneyEnv::connection() const { return db ? *db : Connection::main(); }
-
 // ---- profiles
 
 const MoneyProfile& MoneyProfile::salesReceipt()
@@ -110,7 +97,7 @@ const MoneyProfile& MoneyProfile::memberReceipt()
 
 // ---- checks
 
-MoneyBook::MoneyBook(MoneyEnv env) : env_(std::move(env)) {}
+MoneyBook::MoneyBook(Workstation env) : env_(std::move(env)) {}
 
 StepResult MoneyBook::checkHeader(const MoneyRow& row, const MoneyProfile& profile) const
 {

@@ -9,7 +9,7 @@
 // a MoneyProfile what sets the dialog apart (direction, numbering, print kind, the order and
 // sentences of its header checks), and MoneyBook checks and saves:
 //
-//   MoneyBook book(MoneyEnv::program());
+//   MoneyBook book(Workstation::program());
 //   StepResult r = book.check(row, MoneyProfile::salesReceipt());
 //   SavedMoney saved;
 //   if (r) r = book.save(row, MoneyProfile::salesReceipt(), {lockDocument, followUps}, &saved);
@@ -21,6 +21,7 @@
 // caller's transaction as it was.
 #pragma once
 
+#include "Workstation.h"
 #include "core/Currency.h"
 #include "core/Step.h"
 
@@ -61,18 +62,6 @@ QString MoneySourceText(int SyType, int SyInout);
 // The summary of a row: the caller's note, or the dialog's own wording when there is none,
 // followed by "(" + summary + ")" when the operator typed a summary.
 QString ComposeComeNote(const QString& note, const QString& fallback, const QString& summary);
-
-// What the steps need of the workstation: the connection, the operator, the system
-// parameters. program() gives the logged-in operator's on the program's connection.
-struct MoneyEnv {
-    Connection* db = nullptr;
-    QString operatorId;
-    std::function<int(int)> param;   // GetSysbaseValue
-
-    static MoneyEnv program();
-    Connection& connection() const;
-    int parameter(int id) const { return param ? param(id) : 0; }
-};
 
 // One account of the split as its boxes hold it: the account chosen from the picker (0:
 // none) and the amount typed (nullopt: the box holds no valid amount).
@@ -152,8 +141,8 @@ struct MoneySaveSteps {
 
 class MoneyBook {
 public:
-    explicit MoneyBook(MoneyEnv env);
-    const MoneyEnv& env() const { return env_; }
+    explicit MoneyBook(Workstation env);
+    const Workstation& env() const { return env_; }
 
     // The header checks in the profile's order; each refusal focuses nothing.
     StepResult checkHeader(const MoneyRow& row, const MoneyProfile& profile) const;
@@ -176,7 +165,7 @@ public:
                     SavedMoney* saved = nullptr) const;
 
 private:
-    MoneyEnv env_;
+    Workstation env_;
 };
 
 // A member as the receipts show it.

@@ -37,7 +37,7 @@ std::optional<ReceiptSource> readSource(SqlResult r)
 
 } // namespace
 
-SalesReceipt::SalesReceipt(MoneyEnv env) : book_(std::move(env)) {}
+SalesReceipt::SalesReceipt(Workstation env) : book_(std::move(env)) {}
 
 std::optional<ReceiptSource> SalesReceipt::source(int InOutRecnum) const
 {
@@ -65,7 +65,7 @@ StepResult SalesReceipt::save(const SalesReceiptInput& input, SavedMoney* saved)
 {
     MoneyRow row = input.row;
     row.memberPart = true;
-    const MoneyEnv& e = env();
+    const Workstation& e = env();
     MoneySaveSteps steps;
     steps.lock = [&row](Connection& db) {
         // the document first, as its print and approval steps lock it

@@ -29,8 +29,8 @@ struct SalesReceiptInput {
 
 class SalesReceipt {
 public:
-    explicit SalesReceipt(MoneyEnv env);
-    const MoneyEnv& env() const { return book_.env(); }
+    explicit SalesReceipt(Workstation env);
+    const Workstation& env() const { return book_.env(); }
 
     // A sales outbound document or sales return by record id or by number; nullopt when
     // there is none. Throw DbError.

@@ -47,9 +47,9 @@ protected:
         dm->SysParams[id] = value;
     }
 
-    accounts::MoneyEnv moneyEnv(Connection* c = nullptr)
+    Workstation moneyEnv(Connection* c = nullptr)
     {
-        accounts::MoneyEnv e;
+        Workstation e;
         e.db = c ? c : &db();
         e.operatorId = QStringLiteral("0101");
         e.param = [this](int id) { return params.value(id, 0); };

@@ -99,7 +99,7 @@ QStringList dueDocTypes()
             QStringLiteral("销售退货单")};
 }
 
-ListQuery dueQuery(DueList list, const DueFilter& f, int days)
+ListQuery dueQuery(const DataScopes& scopes, DueList list, const DueFilter& f, int days)
 {
     const bool overdue = list == DueList::Overdue;
     ListQuery q(overdue ? overdueBase() : appointmentBase());
@@ -139,9 +139,9 @@ ListQuery dueQuery(DueList list, const DueFilter& f, int days)
         else if (f.personRole > 0 && f.personRole < (overdue ? 5 : 4))
             q.equals(QString::fromLatin1(kDuePersonColumns[f.personRole]), person);
     }
-    q.departScope(QStringLiteral("a")).storeScope(QStringLiteral("a"));
-    q.clientScope(DM_data ? DM_data->ClientScope : DataScope::partners(PartnerKind::SupplierOrCustomer), QStringLiteral("a"));
-    q.ownRecords(QStringLiteral("a.ZDMan"));
+    q.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a"));
+    q.clientScope(scopes.clients, QStringLiteral("a"));
+    q.ownRecords(scopes, QStringLiteral("a.ZDMan"));
     return q.orderBy(overdue ? QStringLiteral("a.InOutDate desc, b.DelID") : QStringLiteral("a.InOutDate desc, a.InOutRecnum"));
 }
 

@@ -38,6 +38,6 @@ constexpr int OverdueDefaultRole = 4;       // 配送员
 
 // The list's statement with the filter, the scopes and the own-records filter; days is
 // system parameter 41 (the appointment list).
-ListQuery dueQuery(DueList list, const DueFilter& f, int days = 0);
+ListQuery dueQuery(const DataScopes& scopes, DueList list, const DueFilter& f, int days = 0);
 
 } // namespace deliverylists

@@ -114,7 +114,7 @@ QString searchBase()
         + tripSource();
 }
 
-void applyTripFilter(ListQuery& q, const TripFilter& f)
+void applyTripFilter(ListQuery& q, const DataScopes& scopes, const TripFilter& f)
 {
     applyRange(q, f.range1);
     applyRange(q, f.range2);
@@ -153,14 +153,14 @@ void applyTripFilter(ListQuery& q, const TripFilter& f)
         }
     }
     q.equals(QStringLiteral("b.OntherType"), f.otherType, f.otherType >= 0);
-    q.departScope(QStringLiteral("a")).storeScope(QStringLiteral("a"));
-    q.clientScope(DM_data ? DM_data->ClientScope : DataScope::partners(PartnerKind::SupplierOrCustomer), QStringLiteral("a"));
+    q.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a"));
+    q.clientScope(scopes.clients, QStringLiteral("a"));
 }
 
-ListQuery searchQuery(const TripFilter& f)
+ListQuery searchQuery(const DataScopes& scopes, const TripFilter& f)
 {
     ListQuery q(searchBase());
-    applyTripFilter(q, f);
+    applyTripFilter(q, scopes, f);
     return q.orderBy(QStringLiteral("b.DelDate desc, b.DelID desc"));
 }
 

@@ -54,9 +54,9 @@ QString tripSource();
 QString searchBase();
 // Appends the filter's conditions and the operator's department, warehouse and partner
 // scopes on the document (a trip without a document passes them).
-void applyTripFilter(ListQuery& q, const TripFilter& f);
+void applyTripFilter(ListQuery& q, const DataScopes& scopes, const TripFilter& f);
 // The search: base, filter, newest trip first.
-ListQuery searchQuery(const TripFilter& f);
+ListQuery searchQuery(const DataScopes& scopes, const TripFilter& f);
 
 // The delivery note a trip is reprinted with: its class (0 delivery, 1 pick-up, 2 other
 // delivery) and system parameter 38 (not 0: the notes with goods lines).

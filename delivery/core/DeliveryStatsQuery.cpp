@@ -65,7 +65,7 @@ QStringList statsVisibleFields(StatsGrouping g)
     return f;
 }
 
-ListQuery statsQuery(const TripFilter& f, StatsGrouping g, StatsRanking r)
+ListQuery statsQuery(const DataScopes& scopes, const TripFilter& f, StatsGrouping g, StatsRanking r)
 {
     const Keys k = keysOf(g);
     const bool porters = g == StatsGrouping::Porter;
@@ -88,7 +88,7 @@ ListQuery statsQuery(const TripFilter& f, StatsGrouping g, StatsRanking r)
                                " + coalesce(b.TruckageFee, 0) as SumFee");
     }
     ListQuery q(rows + source);
-    applyTripFilter(q, f);
+    applyTripFilter(q, scopes, f);
     // a porter chosen in the person filter: that porter's rows of the trips found
     if (porters && f.personRole == TripPorterRole && !f.person.trimmed().isEmpty())
         q.where(QStringLiteral("x.TruckMan = :porterrow"), {{QStringLiteral(":porterrow"), f.person.trimmed()}});

@@ -25,6 +25,6 @@ QStringList statsVisibleFields(StatsGrouping g);
 
 // The statement: the groups of the filtered trips, by the ranking figure, largest first
 // (groups without the figure last).
-ListQuery statsQuery(const TripFilter& f, StatsGrouping g, StatsRanking r);
+ListQuery statsQuery(const DataScopes& scopes, const TripFilter& f, StatsGrouping g, StatsRanking r);
 
 } // namespace deliverylists

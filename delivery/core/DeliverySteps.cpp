@@ -94,7 +94,7 @@ QString BatchOutcome::summary(const QString& success) const
     return parts.join(QLatin1Char('\n'));
 }
 
-DeliverySteps::DeliverySteps(DeliveryEnv env) : env_(std::move(env)) {}
+DeliverySteps::DeliverySteps(Workstation env) : env_(std::move(env)) {}
 
 int DeliverySteps::param(int id) const { return env_.param ? env_.param(id) : 0; }
 

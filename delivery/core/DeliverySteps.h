@@ -23,9 +23,6 @@
 
 namespace delivery {
 
-// The workstation of a step: connection, operator, system parameters, log.
-using DeliveryEnv = stock::StockEnv;
-
 // What a step over ticked rows did.
 struct BatchOutcome {
     int done = 0;               // documents (trips) written
@@ -86,8 +83,8 @@ struct CancelRow {
 
 class DeliverySteps {
 public:
-    explicit DeliverySteps(DeliveryEnv env = DeliveryEnv::program());
-    const DeliveryEnv& env() const { return env_; }
+    explicit DeliverySteps(Workstation env = Workstation::program());
+    const Workstation& env() const { return env_; }
 
     // 配送批准: stamps each document as approved for delivery and clears a former
     // cancellation; a document dispatched meanwhile (or no longer needing transport) is
@@ -126,7 +123,7 @@ private:
     int param(int id) const;
     void log(const QString& menu, const QString& remark) const;
 
-    DeliveryEnv env_;
+    Workstation env_;
 };
 
 } // namespace delivery

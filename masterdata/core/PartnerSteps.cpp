@@ -111,9 +111,10 @@ StepResult movePartners(const QList<int>& clientIds, int categoryId, Connection&
     return StepResult::done();
 }
 
-StepResult deletePartner(int clientId, Connection& db)
+StepResult deletePartner(int clientId, const Workstation& ws)
 {
-    if (!HasRight(Right::DeleteBaseData)) return StepResult::refuse(QStringLiteral("没有删除基础资料权限！"));
+    Connection& db = ws.connection();
+    if (!ws.right(Right::DeleteBaseData)) return StepResult::refuse(QStringLiteral("没有删除基础资料权限！"));
     Transaction t(db);
     if (!db.scalar(QStringLiteral("SELECT 1 FROM ClientInfo WHERE ClientID = :id FOR UPDATE"), {{QStringLiteral(":id"), clientId}}).isValid())
         return StepResult::refuse(QStringLiteral("该单位已不存在，请刷新后再试！"));

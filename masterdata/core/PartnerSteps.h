@@ -6,6 +6,7 @@
 #pragma once
 
 #include "TreeStore.h"
+#include "Workstation.h"
 #include "core/Step.h"
 #include "db/Connection.h"
 #include "lists/ListQuery.h"
@@ -49,6 +50,6 @@ StepResult movePartners(const QList<int>& clientIds, int categoryId, Connection&
 
 // Deletes a partner, under right 104050 ("没有删除基础资料权限！"), refused while a
 // document, the ledger, a price list or an invoice names it. Throws DbError.
-StepResult deletePartner(int clientId, Connection& db = Connection::main());
+StepResult deletePartner(int clientId, const Workstation& ws);
 
 } // namespace PartnerSteps

@@ -1,14 +1,6 @@
 #include "PartnerStoreQueries.h"
 
-#include "DataModule.h"
-
 namespace {
-
-// The scope of the logged-in operator, or the unlimited one before a login.
-DataScope scopeOf(DataScope TDM_data::*member, PartnerKind kind)
-{
-    return DM_data ? DM_data->*member : DataScope::partners(kind);
-}
 
 // " and (a ILIKE %text% or b ILIKE %text% …)" with the text bound once; wildcards in the
 // text are taken literally.
@@ -33,26 +25,26 @@ QString withoutLeadingAnd(const QString& condition)
 
 } // namespace
 
-ListQuery ClientPickerQuery(int Kind, const QString& ExtraCondition, const QString& SearchText)
+ListQuery ClientPickerQuery(const DataScopes& scopes, int Kind, const QString& ExtraCondition, const QString& SearchText)
 {
     ListQuery q(QStringLiteral("select ClientID, ClientCode, ClientName, Connector, TelePhone from ClientInfo where 1 = 1"));
     switch (Kind) {
     case 0:
-        q.where(QStringLiteral("LeixingFlag = 0")).clientScope(scopeOf(&TDM_data::SupplierScope, PartnerKind::Supplier));
+        q.where(QStringLiteral("LeixingFlag = 0")).clientScope(scopes.suppliers);
         break;
     case 1:
-        q.where(QStringLiteral("LeixingFlag = 1")).clientScope(scopeOf(&TDM_data::CustomerScope, PartnerKind::Customer));
+        q.where(QStringLiteral("LeixingFlag = 1")).clientScope(scopes.customers);
         break;
     case 10:
         q.where(QStringLiteral("LeixingFlag in (0, 1)"))
-            .clientScope(scopeOf(&TDM_data::ClientScope, PartnerKind::SupplierOrCustomer));
+            .clientScope(scopes.clients);
         break;
     case 100:
         q.where(QStringLiteral("LeixingFlag <> 0"))
-            .clientScope(scopeOf(&TDM_data::NonSupplierScope, PartnerKind::NotSupplier));
+            .clientScope(scopes.nonSuppliers);
         break;
     case 200:
-        q.clientScope(scopeOf(&TDM_data::AnyClientScope, PartnerKind::Any));
+        q.clientScope(scopes.anyClients);
         break;
     default:
         // a kind no caller should pass: nothing, rather than every partner outside the scopes
@@ -65,11 +57,11 @@ ListQuery ClientPickerQuery(int Kind, const QString& ExtraCondition, const QStri
     return q.orderBy(QStringLiteral("ClientCode"));
 }
 
-ListQuery StorePickerQuery(const QString& ExtraCondition, const QString& SearchText)
+ListQuery StorePickerQuery(const DataScopes& scopes, const QString& ExtraCondition, const QString& SearchText)
 {
     // only the warehouses among the coded entries of YansecimaKf
     ListQuery q(QStringLiteral("select StoreID, TypeCode, TypeName from YansecimaKf where TypeFlags = 2"));
-    q.storeScope();
+    q.storeScope(scopes);
     q.where(withoutLeadingAnd(ExtraCondition));
     searchIn(q, {QStringLiteral("TypeCode"), QStringLiteral("TypeName")}, SearchText);
     return q.orderBy(QStringLiteral("TypeCode"));

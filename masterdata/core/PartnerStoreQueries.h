@@ -10,7 +10,7 @@
 // kind outside these lists nothing. ExtraCondition is SQL written by the calling code
 // (" and …", constants and integer ids only); SearchText (the operator's) is looked for in
 // the code, name, contact and phone.
-ListQuery ClientPickerQuery(int Kind, const QString& ExtraCondition, const QString& SearchText);
+ListQuery ClientPickerQuery(const DataScopes& scopes, int Kind, const QString& ExtraCondition, const QString& SearchText);
 
 // The warehouses within the warehouse scope; SearchText is looked for in the code and name.
-ListQuery StorePickerQuery(const QString& ExtraCondition, const QString& SearchText);
+ListQuery StorePickerQuery(const DataScopes& scopes, const QString& ExtraCondition, const QString& SearchText);

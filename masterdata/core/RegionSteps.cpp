@@ -25,10 +25,10 @@ int parentForNew(int addId, Connection& db)
     return db.scalar(QStringLiteral("SELECT AddID FROM Diqu WHERE AddID = :id"), {{QStringLiteral(":id"), addId}}).isValid() ? addId : 0;
 }
 
-StepResult remove(int addId, Connection& db)
+StepResult remove(int addId, const Workstation& ws)
 {
-    if (!HasRight(Right::DeleteBaseData)) return StepResult::refuse(QStringLiteral("没有删除基础资料权限！"));
-    return TreeStore(regionTable(), db).remove(addId, TreeStore::Children::Refuse);
+    if (!ws.right(Right::DeleteBaseData)) return StepResult::refuse(QStringLiteral("没有删除基础资料权限！"));
+    return TreeStore(regionTable(), ws.connection()).remove(addId, TreeStore::Children::Refuse);
 }
 
 QString addressText(int addId, Connection& db)

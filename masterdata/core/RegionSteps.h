@@ -2,6 +2,7 @@
 #pragma once
 
 #include "TreeStore.h"
+#include "Workstation.h"
 #include "core/Step.h"
 #include "db/Connection.h"
 
@@ -22,7 +23,7 @@ int parentForNew(int addId, Connection& db = Connection::main());
 
 // Deletes a region without subregions, under right 104050: "没有删除基础资料权限！",
 // "有下属地址,请先删除下属地址,才能删除!". Throws DbError.
-StepResult remove(int addId, Connection& db = Connection::main());
+StepResult remove(int addId, const Workstation& ws);
 
 // The text an address box takes for a region: its parent's name followed directly by its
 // own (its own alone for a top region). Throws DbError.

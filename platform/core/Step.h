@@ -5,9 +5,17 @@
 // A failure of the database is not a refusal: the step throws DbError, and the form shows
 // its own failure message ("数据保存出错！") and writes the error log. Steps never show a
 // box; only forms do.
+//
+// A step that finds or makes something returns it with its answer: Result<T> holds the
+// value when the step was done, else the refusal.
+//
+//   Result<int> r = OrderDocument::findForApproval(kind, number, ws);
+//   if (!r) return show(r.refusal());
+//   load(*r);
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <utility>
 
 class StepResult {
@@ -32,4 +40,37 @@ public:
 private:
     QString message_, focus_;
     bool refused_ = false;
+};
+
+template <class T>
+class Result {
+public:
+    // done, with its value
+    Result(T value) : value_(std::move(value)) {}
+    // refused: the refusal must be one (a done StepResult carries no value)
+    Result(StepResult refusal) : refusal_(std::move(refusal)) { Q_ASSERT(refusal_.refused()); }
+    static Result refuse(QString message, QString focus = QString())
+    {
+        return Result(StepResult::refuse(std::move(message), std::move(focus)));
+    }
+
+    bool ok() const { return value_.has_value(); }
+    explicit operator bool() const { return ok(); }
+    // The refusal (a done answer when the step was done).
+    const StepResult& refusal() const { return refusal_; }
+    const QString& message() const { return refusal_.message(); }
+    const QString& focus() const { return refusal_.focus(); }
+
+    const T& value() const& { Q_ASSERT(ok()); return *value_; }
+    T& value() & { Q_ASSERT(ok()); return *value_; }
+    T&& value() && { Q_ASSERT(ok()); return std::move(*value_); }
+    const T& operator*() const& { return value(); }
+    T& operator*() & { return value(); }
+    const T* operator->() const { return &value(); }
+    T* operator->() { return &value(); }
+    T valueOr(T fallback) const { return value_ ? *value_ : std::move(fallback); }
+
+private:
+    std::optional<T> value_;
+    StepResult refusal_;
 };

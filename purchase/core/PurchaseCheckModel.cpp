@@ -7,7 +7,7 @@
 
 namespace purchase {
 
-PurchaseCheckModel::PurchaseCheckModel(stock::StockEnv env, QObject* parent)
+PurchaseCheckModel::PurchaseCheckModel(Workstation env, QObject* parent)
     : DocumentModel(parent),
       env_(env),
       receipt_(std::make_unique<stock::StockDocumentModel>(PurchaseReceiptKind::instance(PurchaseUse::Approval), env)),

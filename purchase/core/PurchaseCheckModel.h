@@ -13,7 +13,7 @@ namespace purchase {
 class PurchaseCheckModel : public DocumentModel {
     Q_OBJECT
 public:
-    explicit PurchaseCheckModel(stock::StockEnv env = stock::StockEnv::program(), QObject* parent = nullptr);
+    explicit PurchaseCheckModel(Workstation env = Workstation::program(), QObject* parent = nullptr);
     ~PurchaseCheckModel() override;
 
     // The shown document (a receipt or a return).
@@ -50,7 +50,7 @@ public:
 private:
     void copyLines();
 
-    stock::StockEnv env_;
+    Workstation env_;
     std::unique_ptr<stock::StockDocumentModel> receipt_, return_;
     stock::StockDocumentModel* active_ = nullptr;
     std::unique_ptr<DataSet> lines_;   // the shown document's lines, whatever its type

@@ -188,36 +188,36 @@ StepResult PurchasePriceChangeKind::saved(stock::StepContext& ctx) const
 
 namespace {
 
-int findPurchaseDocument(Connection& db, const QString& base, const QString& number)
+int findPurchaseDocument(const Workstation& ws, const QString& base, const QString& number)
 {
     const QString no = number.trimmed();
     if (no.isEmpty()) return 0;
     ListQuery q(base);
     q.equals(QStringLiteral("InOutNo"), no);
-    q.departScope().storeScope().clientScope(DM_data ? DM_data->SupplierScope : DataScope::partners(PartnerKind::Supplier));
-    q.ownRecords(QStringLiteral("ZDMan"));
+    q.departScope(ws.scopes).storeScope(ws.scopes).clientScope(ws.scopes.suppliers);
+    q.ownRecords(ws.scopes, QStringLiteral("ZDMan"));
     q.orderBy(QStringLiteral("InOutRecnum"));
-    return db.scalar(q.sql(), q.params()).toInt();
+    return ws.connection().scalar(q.sql(), q.params()).toInt();
 }
 
 } // namespace
 
-int FindRepriceableDocument(Connection& db, const QString& number)
+int FindRepriceableDocument(const Workstation& ws, const QString& number)
 {
-    return findPurchaseDocument(db,
+    return findPurchaseDocument(ws,
                                 QStringLiteral("select InOutRecnum from StoreGoodsInOut where InOutFlags & 4 = 4"
                                                " and InOutType in (11, 12) and ChangePriceDate is null"),
                                 number);
 }
 
-int FindEditableDocument(Connection& db, const QString& number)
+int FindEditableDocument(const Workstation& ws, const QString& number)
 {
-    return findPurchaseDocument(db, QStringLiteral("select InOutRecnum from StoreGoodsInOut where InOutType in (11, 12)"), number);
+    return findPurchaseDocument(ws, QStringLiteral("select InOutRecnum from StoreGoodsInOut where InOutType in (11, 12)"), number);
 }
 
 // ---------------------------------------------------------------- the price change model
 
-PurchasePriceChangeModel::PurchasePriceChangeModel(stock::StockEnv env, QObject* parent)
+PurchasePriceChangeModel::PurchasePriceChangeModel(Workstation env, QObject* parent)
     : DocumentModel(parent), env_(std::move(env))
 {
     lines_ = std::make_unique<DataSet>(*env_.db);
@@ -459,7 +459,7 @@ const char* const kEditColumns[] = {"InOutNo", "InOutDate", "StoreID", "ClientID
 
 } // namespace
 
-PurchaseEditModel::PurchaseEditModel(stock::StockEnv env, QObject* parent) : DocumentModel(parent), env_(std::move(env))
+PurchaseEditModel::PurchaseEditModel(Workstation env, QObject* parent) : DocumentModel(parent), env_(std::move(env))
 {
     lines_ = std::make_unique<DataSet>(*env_.db);
     QVector<FieldDef> fields = goodsFields();

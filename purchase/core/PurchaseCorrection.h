@@ -63,10 +63,10 @@ public:
 // The approved, not yet repriced purchase receipt or return of that number within the
 // operator's scopes (and own records, where they apply); 0 when there is none
 // ("该单号不存在或已经调过价！"). Throws DbError.
-int FindRepriceableDocument(Connection& db, const QString& number);
+int FindRepriceableDocument(const Workstation& ws, const QString& number);
 // Any purchase receipt or return of that number within the operator's scopes (and own
 // records); 0 when there is none ("该单号不存在！"). Throws DbError.
-int FindEditableDocument(Connection& db, const QString& number);
+int FindEditableDocument(const Workstation& ws, const QString& number);
 
 // The document of the price change form: the source as it is stored (its header shown, not
 // taken: only the note is typed) and its lines with the old quantity and price beside the
@@ -74,7 +74,7 @@ int FindEditableDocument(Connection& db, const QString& number);
 class PurchasePriceChangeModel : public DocumentModel {
     Q_OBJECT
 public:
-    explicit PurchasePriceChangeModel(stock::StockEnv env = stock::StockEnv::program(), QObject* parent = nullptr);
+    explicit PurchasePriceChangeModel(Workstation env = Workstation::program(), QObject* parent = nullptr);
     ~PurchasePriceChangeModel() override;
 
     // The loaded source (0: none) and, after the save, the price change written.
@@ -127,7 +127,7 @@ private:
     void recalc();
     void lineChanged(const QModelIndex& from, const QModelIndex& to);
 
-    stock::StockEnv env_;
+    Workstation env_;
     std::unique_ptr<DataSet> lines_;
     std::unique_ptr<DataSet> source_;   // the source's header row
     QString note_;
@@ -144,7 +144,7 @@ private:
 class PurchaseEditModel : public DocumentModel {
     Q_OBJECT
 public:
-    explicit PurchaseEditModel(stock::StockEnv env = stock::StockEnv::program(), QObject* parent = nullptr);
+    explicit PurchaseEditModel(Workstation env = Workstation::program(), QObject* parent = nullptr);
     ~PurchaseEditModel() override;
 
     QString caption() const override;
@@ -182,7 +182,7 @@ public:
     QString failedText(DocStep step) const override;
 
 private:
-    stock::StockEnv env_;
+    Workstation env_;
     std::unique_ptr<DataSet> header_;   // the shown values, one row
     std::unique_ptr<DataSet> lines_;
     int id_ = 0;

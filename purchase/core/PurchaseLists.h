@@ -9,11 +9,11 @@ namespace purchase {
 // through: not approved, or not printed when the installation has no separate approval step
 // (system parameter 32 = 0); within the operator's department, warehouse and supplier
 // scopes, only the operator's own under "own records only"; in the order they were made.
-ListQuery openPurchaseDocuments(int InOutType, bool unprintedOnly);
+ListQuery openPurchaseDocuments(const DataScopes& scopes, int InOutType, bool unprintedOnly);
 
 // The printed, unapproved purchase receipt or return of that number within the operator's
 // scopes (and own records, where they apply); 0 when there is none ("该单号不存在或已经审核！").
 // Throws DbError.
-int FindApprovableDocument(Connection& db, const QString& number);
+int FindApprovableDocument(const Workstation& ws, const QString& number);
 
 } // namespace purchase

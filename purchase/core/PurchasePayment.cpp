@@ -43,7 +43,7 @@ std::optional<PaymentSource> readSource(SqlResult r)
 
 } // namespace
 
-PurchasePayment::PurchasePayment(MoneyEnv env) : book_(std::move(env)) {}
+PurchasePayment::PurchasePayment(Workstation env) : book_(std::move(env)) {}
 
 const MoneyProfile& PurchasePayment::profile()
 {
@@ -87,7 +87,7 @@ StepResult PurchasePayment::save(const PurchasePaymentInput& input, SavedMoney* 
     row.memberPart = false;
     row.CustomCode.reset();
     row.UserName.reset();
-    const MoneyEnv& e = env();
+    const Workstation& e = env();
     MoneySaveSteps steps;
     steps.lock = [&row](Connection& db) {
         // the document first, as its print and approval steps lock it; its print mark read

@@ -31,8 +31,8 @@ struct PurchasePaymentInput {
 
 class PurchasePayment {
 public:
-    explicit PurchasePayment(accounts::MoneyEnv env);
-    const accounts::MoneyEnv& env() const { return book_.env(); }
+    explicit PurchasePayment(Workstation env);
+    const Workstation& env() const { return book_.env(); }
 
     // "采购付款": payment, kind 27, print kind 24; supplier "请选择供应商！", department
     // "请选择部门！", date "请输入付款日期！", person "请选择付款人员！", total "请输入付款金额！".

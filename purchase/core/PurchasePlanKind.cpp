@@ -38,9 +38,6 @@ StepResult PurchasePlanKind::checkHeader(const sales::OrderDocument& doc) const
     return StepResult::done();
 }
 
-DataScope PurchasePlanKind::partnerScope() const
-{
-    return DM_data ? DM_data->SupplierScope : DataScope::partners(PartnerKind::Supplier);
-}
+PartnerKind PurchasePlanKind::partners() const { return PartnerKind::Supplier; }
 
 } // namespace purchase

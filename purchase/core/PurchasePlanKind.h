@@ -33,7 +33,7 @@ public:
     // Warehouse "请选择库房！", supplier "请选择供应商!", person "请选择责任人！", lines
     // "商品列表不能为空！".
     StepResult checkHeader(const sales::OrderDocument& doc) const override;
-    DataScope partnerScope() const override;
+    PartnerKind partners() const override;
 };
 
 } // namespace purchase

@@ -22,7 +22,7 @@ void addRange(ListQuery& q, const PurchaseFilter::Range& r)
 
 } // namespace
 
-ListQuery purchaseQuery(const PurchaseFilter& f)
+ListQuery purchaseQuery(const DataScopes& scopes, const PurchaseFilter& f)
 {
     ListQuery q(QStringLiteral(
         "SELECT a.InOutRecnum, a.InOutNo, a.InOutType, a.InOutFlags, a.InOutDate, a.StoreID, a.ClientID, a.DepartID,"
@@ -85,10 +85,10 @@ ListQuery purchaseQuery(const PurchaseFilter& f)
     if (f.typeItem >= 1 && f.typeItem <= 3) q.equals(QStringLiteral("a.InOutType"), 10 + f.typeItem);
     if (!f.person.trimmed().isEmpty() && f.personRole >= 0 && f.personRole <= 3)
         q.equals(QLatin1String(kPersonColumns[f.personRole]), f.person.trimmed());
-    q.departScope(QStringLiteral("a")).storeScope(QStringLiteral("a"));
-    q.clientScope(DM_data ? DM_data->SupplierScope : DataScope::partners(PartnerKind::Supplier), QStringLiteral("a"));
-    q.goodsFolderScope(QStringLiteral("c"));
-    q.ownRecords(QStringLiteral("a.ZDMan"));
+    q.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a"));
+    q.clientScope(scopes.suppliers, QStringLiteral("a"));
+    q.goodsFolderScope(scopes, QStringLiteral("c"));
+    q.ownRecords(scopes, QStringLiteral("a.ZDMan"));
     return q.orderBy(QStringLiteral("a.InOutDate DESC, a.InOutRecnum DESC, b.MXRecNum"));
 }
 
@@ -124,7 +124,7 @@ RowCommands rowCommands(int type, int flags, bool repriced, bool separateApprova
 namespace {
 
 // The stored receipt or return with its purchase kind as the query uses it.
-std::unique_ptr<stock::StockDocument> loadForQuery(int InOutRecnum, const stock::StockEnv& env)
+std::unique_ptr<stock::StockDocument> loadForQuery(int InOutRecnum, const Workstation& env)
 {
     const int type = env.db->scalar(QStringLiteral("SELECT InOutType FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
                                     {{QStringLiteral(":r"), InOutRecnum}})
@@ -138,13 +138,13 @@ std::unique_ptr<stock::StockDocument> loadForQuery(int InOutRecnum, const stock:
 
 } // namespace
 
-StepResult deletePurchaseDocument(int InOutRecnum, const stock::StockEnv& env)
+StepResult deletePurchaseDocument(int InOutRecnum, const Workstation& env)
 {
     auto doc = loadForQuery(InOutRecnum, env);
     return doc ? doc->remove() : StepResult::refuse(stocktext::NoDocument);
 }
 
-StepResult reprintPurchaseDocument(int InOutRecnum, const stock::StockEnv& env, const std::function<bool(int)>& printOut)
+StepResult reprintPurchaseDocument(int InOutRecnum, const Workstation& env, const std::function<bool(int)>& printOut)
 {
     auto doc = loadForQuery(InOutRecnum, env);
     return doc ? doc->privilegedPrint(printOut) : StepResult::refuse(stocktext::NoDocument);

@@ -37,7 +37,7 @@ struct PurchaseFilter {
 };
 
 // The statement of the list, newest first.
-ListQuery purchaseQuery(const PurchaseFilter& filter);
+ListQuery purchaseQuery(const DataScopes& scopes, const PurchaseFilter& filter);
 
 // What a picker of a mode offers: the 审核打印 item it fixes (-1: none), whether it fixes
 // 单据类型 to 采购入库单 (mode 2), and the 付款状态 item it fixes (mode 100: 未付和付部分, with
@@ -62,11 +62,11 @@ RowCommands rowCommands(int InOutType, int InOutFlags, bool repriced, bool separ
 // payments by "HC" copies under the deleting operator and takes its plan quantities back,
 // in one transaction. Refused with "该单已经审核不能删除!" for an approved document,
 // "该单号不存在！" when it is gone or not a receipt or return. Throws DbError.
-StepResult deletePurchaseDocument(int InOutRecnum, const stock::StockEnv& env);
+StepResult deletePurchaseDocument(int InOutRecnum, const Workstation& env);
 
 // 特权打印: a printed receipt or return printed once more (PrintNum + 1, nothing else) under
 // right 600802; printOut puts it out inside the step. Refused with "该单未打印!" when it is not
 // printed. Throws DbError.
-StepResult reprintPurchaseDocument(int InOutRecnum, const stock::StockEnv& env, const std::function<bool(int)>& printOut);
+StepResult reprintPurchaseDocument(int InOutRecnum, const Workstation& env, const std::function<bool(int)>& printOut);
 
 } // namespace purchase

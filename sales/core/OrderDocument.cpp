@@ -38,7 +38,7 @@ struct OrderDocument::Locked {
     QString number;
 };
 
-OrderDocument::OrderDocument(const OrderKind& kind, OrderEnv env, QObject* parent)
+OrderDocument::OrderDocument(const OrderKind& kind, Workstation env, QObject* parent)
     : QObject(parent), kind_(kind), env_(std::move(env))
 {
     lines_ = std::make_unique<DataSet>(db());
@@ -543,36 +543,33 @@ StepResult OrderDocument::remove()
 
 // ---- selections
 
-ListQuery OrderDocument::openOrders(const OrderKind& kind)
+ListQuery OrderDocument::openOrders(const OrderKind& kind, const DataScopes& scopes)
 {
     ListQuery q(QStringLiteral("select * from OrderInOut where InOutFlags & 4 = 0 and InOutType = %1").arg(kind.inOutType()));
-    return q.departScope().storeScope().clientScope(kind.partnerScope()).ownRecords(QStringLiteral("ZDMan"));
+    return q.departScope(scopes).storeScope(scopes).partnerScope(scopes, kind.partners()).ownRecords(scopes, QStringLiteral("ZDMan"));
 }
 
-ListQuery OrderDocument::waitingForApproval(const OrderKind& kind)
+ListQuery OrderDocument::waitingForApproval(const OrderKind& kind, const DataScopes& scopes)
 {
     ListQuery q(QStringLiteral("select * from OrderInOut where InOutFlags & 6 = 2 and InOutType = %1").arg(kind.inOutType()));
-    return q.departScope().storeScope().clientScope(kind.partnerScope()).ownRecords(QStringLiteral("ZDMan"));
+    return q.departScope(scopes).storeScope(scopes).partnerScope(scopes, kind.partners()).ownRecords(scopes, QStringLiteral("ZDMan"));
 }
 
-StepResult OrderDocument::findForApproval(const OrderKind& kind, const QString& number, int& OrderRecnum, Connection* db)
+Result<int> OrderDocument::findForApproval(const OrderKind& kind, const QString& number, const Workstation& ws)
 {
-    OrderRecnum = 0;
     const QString no = number.trimmed();
-    if (no.isEmpty()) return StepResult::refuse(ordertext::NotWaiting, QStringLiteral("InOutNoCode"));
+    if (no.isEmpty()) return Result<int>::refuse(ordertext::NotWaiting, QStringLiteral("InOutNoCode"));
     ListQuery q(QStringLiteral("select OrderRecnum from OrderInOut where InOutFlags & 6 = 2 and InOutType = %1")
                     .arg(kind.inOutType()));
     q.equals(QStringLiteral("InOutNo"), no)
-        .departScope()
-        .storeScope()
-        .clientScope(kind.partnerScope())
-        .ownRecords(QStringLiteral("ZDMan"))
+        .departScope(ws.scopes)
+        .storeScope(ws.scopes)
+        .partnerScope(ws.scopes, kind.partners())
+        .ownRecords(ws.scopes, QStringLiteral("ZDMan"))
         .orderBy(QStringLiteral("OrderRecnum"));
-    Connection& c = db ? *db : Connection::main();
-    const QVariant id = c.scalar(q.sql(), q.params());
-    if (!id.isValid() || id.isNull()) return StepResult::refuse(ordertext::NotWaiting, QStringLiteral("InOutNoCode"));
-    OrderRecnum = id.toInt();
-    return StepResult::done();
+    const QVariant id = ws.connection().scalar(q.sql(), q.params());
+    if (!id.isValid() || id.isNull()) return Result<int>::refuse(ordertext::NotWaiting, QStringLiteral("InOutNoCode"));
+    return id.toInt();
 }
 
 } // namespace sales

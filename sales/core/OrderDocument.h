@@ -34,9 +34,6 @@
 
 namespace sales {
 
-// The workstation the steps run for: connection, operator, parameters, rights, log.
-using OrderEnv = stock::StockEnv;
-
 // The header of the shown order, as the form's boxes hold it.
 struct OrderHeader {
     int OrderRecnum = 0;        // 0 while the order is not saved
@@ -83,11 +80,11 @@ public:
     // print throws.
     using PrintFn = std::function<bool(int OrderRecnum)>;
 
-    explicit OrderDocument(const OrderKind& kind, OrderEnv env = OrderEnv::program(), QObject* parent = nullptr);
+    explicit OrderDocument(const OrderKind& kind, Workstation env = Workstation::program(), QObject* parent = nullptr);
     ~OrderDocument() override;
 
     const OrderKind& kind() const { return kind_; }
-    const OrderEnv& env() const { return env_; }
+    const Workstation& env() const { return env_; }
     Connection& db() const;
     OrderHeader& header() { return header_; }
     const OrderHeader& header() const { return header_; }
@@ -136,14 +133,13 @@ public:
 
     // ---- selections other forms make of orders
     // The kind's open orders (the order form's list): not approved, within the scopes.
-    static ListQuery openOrders(const OrderKind& kind);
+    static ListQuery openOrders(const OrderKind& kind, const DataScopes& scopes);
     // Printed orders not yet approved (rejected ones included): the approval lists and
     // reminders.
-    static ListQuery waitingForApproval(const OrderKind& kind);
+    static ListQuery waitingForApproval(const OrderKind& kind, const DataScopes& scopes);
     // The approval form's look-up of a number among the orders waiting for approval, within
-    // the scopes: the order's record number, or the refusal "该单号不存在或已经审核！".
-    static StepResult findForApproval(const OrderKind& kind, const QString& number, int& OrderRecnum,
-                                      Connection* db = nullptr);
+    // the workstation's scopes: the order's record number, or the refusal "该单号不存在或已经审核！".
+    static Result<int> findForApproval(const OrderKind& kind, const QString& number, const Workstation& ws);
 
 Q_SIGNALS:
     void totalsChanged();
@@ -158,7 +154,7 @@ private:
     bool right(int id) const;
 
     const OrderKind& kind_;
-    OrderEnv env_;
+    Workstation env_;
     OrderHeader header_;
     std::unique_ptr<DataSet> lines_;
     OrderTotals totals_;

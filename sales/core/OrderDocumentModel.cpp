@@ -33,7 +33,7 @@ QDateTime dateOf(const QVariant& value, const QDateTime& before)
 
 } // namespace
 
-OrderDocumentModel::OrderDocumentModel(const OrderKind& kind, Use use, OrderEnv env, QObject* parent)
+OrderDocumentModel::OrderDocumentModel(const OrderKind& kind, Use use, Workstation env, QObject* parent)
     : DocumentModel(parent), doc_(std::make_unique<OrderDocument>(kind, std::move(env))), use_(use)
 {
     connect(doc_.get(), &OrderDocument::totalsChanged, this, &DocumentModel::totalsChanged);
@@ -156,7 +156,7 @@ int OrderDocumentModel::rightOf(DocStep step) const
 
 bool OrderDocumentModel::hasRight(int right) const
 {
-    const OrderEnv& e = doc_->env();
+    const Workstation& e = doc_->env();
     return right == 0 || !e.hasRight || e.hasRight(right);
 }
 

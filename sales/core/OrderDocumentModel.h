@@ -23,7 +23,7 @@ class OrderDocumentModel : public DocumentModel {
 public:
     enum class Use { Entry, Approval };
 
-    explicit OrderDocumentModel(const OrderKind& kind, Use use = Use::Entry, OrderEnv env = OrderEnv::program(),
+    explicit OrderDocumentModel(const OrderKind& kind, Use use = Use::Entry, Workstation env = Workstation::program(),
                                 QObject* parent = nullptr);
     ~OrderDocumentModel() override;
 

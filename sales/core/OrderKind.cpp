@@ -29,10 +29,7 @@ StepResult OrderKind::checkHeader(const OrderDocument& doc) const
     return StepResult::done();
 }
 
-DataScope OrderKind::partnerScope() const
-{
-    return DM_data ? DM_data->CustomerScope : DataScope::partners(PartnerKind::Customer);
-}
+PartnerKind OrderKind::partners() const { return PartnerKind::Customer; }
 
 // ---- sales order
 

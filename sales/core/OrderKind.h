@@ -63,8 +63,9 @@ public:
     // The checks before a save with the control to focus; by default warehouse, person
     // responsible and a non-empty line list.
     virtual StepResult checkHeader(const OrderDocument& doc) const;
-    // The partner scope of the kind's lists and look-ups (customers or suppliers).
-    virtual DataScope partnerScope() const;
+    // The partners of the kind's lists and look-ups (customers or suppliers), whose scope
+    // limits them.
+    virtual PartnerKind partners() const;
 };
 
 // "销售订单": type 1, starting flags 1, numbering kind 6; the customer is required.

@@ -11,7 +11,7 @@
 
 namespace sales {
 
-SalesApproval::SalesApproval(stock::StockEnv env) : env_(std::move(env)) {}
+SalesApproval::SalesApproval(Workstation env) : env_(std::move(env)) {}
 
 StepResult SalesApproval::find(const QString& number, int& InOutRecnum) const
 {
@@ -21,10 +21,10 @@ StepResult SalesApproval::find(const QString& number, int& InOutRecnum) const
     ListQuery q(QStringLiteral("select InOutRecnum from StoreGoodsInOut where InOutFlags & 6 = 2 and InOutFlags & 16 = 0"
                                " and InOutType in (16, 17)"));
     q.equals(QStringLiteral("InOutNo"), no)
-        .departScope()
-        .storeScope()
-        .clientScope(DM_data ? DM_data->CustomerScope : DataScope::partners(PartnerKind::Customer))
-        .ownRecords(QStringLiteral("ZDMan"))
+        .departScope(env_.scopes)
+        .storeScope(env_.scopes)
+        .clientScope(env_.scopes.customers)
+        .ownRecords(env_.scopes, QStringLiteral("ZDMan"))
         .orderBy(QStringLiteral("InOutRecnum"));
     Q_ASSERT(env_.db);
     const QVariant id = env_.db->scalar(q.sql(), q.params());
@@ -44,7 +44,7 @@ StepResult SalesApproval::approve(int InOutRecnum) const
     if (!type.isValid() || !kind) return StepResult::refuse(stocktext::NoDocument);
 
     // the approval form writes its log entries under its own name
-    stock::StockEnv env = env_;
+    Workstation env = env_;
     if (env_.log) {
         const QString approved = stocktext::LogApprove + kind->numberLabel();
         const QString posted = stocktext::LogPost + kind->numberLabel();

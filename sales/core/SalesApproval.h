@@ -27,7 +27,7 @@ namespace sales {
 
 class SalesApproval {
 public:
-    explicit SalesApproval(stock::StockEnv env = stock::StockEnv::program());
+    explicit SalesApproval(Workstation env = Workstation::program());
 
     // A printed, unapproved sale or return of that number, not superseded by a batch split,
     // within the operator's scopes (and his own, under "own records only"): its record
@@ -39,7 +39,7 @@ public:
     StepResult approve(int InOutRecnum) const;
 
 private:
-    stock::StockEnv env_;
+    Workstation env_;
 };
 
 } // namespace sales

@@ -61,12 +61,12 @@ SalesLineTotals lineTotals(const DataSet& ds)
     return t;
 }
 
-ListQuery scoped(ListQuery q)
+ListQuery scoped(ListQuery q, const DataScopes& scopes)
 {
-    return q.departScope()
-        .storeScope()
-        .clientScope(DM_data ? DM_data->CustomerScope : DataScope::partners(PartnerKind::Customer))
-        .ownRecords(QStringLiteral("ZDMan"))
+    return q.departScope(scopes)
+        .storeScope(scopes)
+        .clientScope(scopes.customers)
+        .ownRecords(scopes, QStringLiteral("ZDMan"))
         .orderBy(QStringLiteral("InOutRecnum"));
 }
 
@@ -89,7 +89,7 @@ QString SalesStateText(const QDateTime& PrintDate, const QDateTime& CheckDate)
 
 // ---------------------------------------------------------------- privileged edit
 
-SalesPrivilegedEdit::SalesPrivilegedEdit(stock::StockEnv env)
+SalesPrivilegedEdit::SalesPrivilegedEdit(Workstation env)
     : env_(std::move(env)), lines_(env_.db ? std::make_unique<DataSet>(*env_.db) : std::make_unique<DataSet>())
 {
 }
@@ -104,7 +104,7 @@ StepResult SalesPrivilegedEdit::find(const QString& number, int& InOutRecnum) co
                     .arg(int(StockDocType::SalesOutbound))
                     .arg(int(StockDocType::SalesReturn)));
     q.equals(QStringLiteral("InOutNo"), no);
-    q = scoped(q);
+    q = scoped(q, env_.scopes);
     const QVariant id = db().scalar(q.sql(), q.params());
     if (!id.isValid() || id.isNull()) return StepResult::refuse(salestext::PrivilegedEditNoDocument, QStringLiteral("InOutNoCode"));
     InOutRecnum = id.toInt();
@@ -233,7 +233,7 @@ StepResult SalesPrivilegedEdit::save()
 
 // ---------------------------------------------------------------- batch split
 
-SalesBatchSplit::SalesBatchSplit(stock::StockEnv env)
+SalesBatchSplit::SalesBatchSplit(Workstation env)
     : env_(std::move(env)), lines_(env_.db ? std::make_unique<DataSet>(*env_.db) : std::make_unique<DataSet>())
 {
 }
@@ -257,7 +257,7 @@ StepResult SalesBatchSplit::find(const QString& number, int& InOutRecnum) const
                     .arg(stockflag::Printed | stockflag::Approved)
                     .arg(stockflag::Printed));
     q.equals(QStringLiteral("InOutNo"), no);
-    q = scoped(q);
+    q = scoped(q, env_.scopes);
     const QVariant id = db().scalar(q.sql(), q.params());
     if (!id.isValid() || id.isNull()) return StepResult::refuse(salestext::SplitNotFound, QStringLiteral("InOutNoCode"));
     InOutRecnum = id.toInt();

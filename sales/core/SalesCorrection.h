@@ -71,7 +71,7 @@ struct SalesLineTotals {
 
 class SalesPrivilegedEdit {
 public:
-    explicit SalesPrivilegedEdit(stock::StockEnv env = stock::StockEnv::program());
+    explicit SalesPrivilegedEdit(Workstation env = Workstation::program());
 
     // A sale or return of that number, not superseded by a batch split, within the
     // operator's scopes (and his own, under "own records only"): its record number, or
@@ -98,7 +98,7 @@ public:
 private:
     Connection& db() const { return *env_.db; }
 
-    stock::StockEnv env_;
+    Workstation env_;
     PrivilegedEditHeader header_;
     std::unique_ptr<DataSet> lines_;
     int loadedClient_ = 0;
@@ -131,7 +131,7 @@ struct SplitPartInput {
 
 class SalesBatchSplit {
 public:
-    explicit SalesBatchSplit(stock::StockEnv env = stock::StockEnv::program());
+    explicit SalesBatchSplit(Workstation env = Workstation::program());
 
     // A printed, unapproved sale of that number that is no superseded source, within the
     // operator's scopes: its record number, or "该单号不存在或已经分批！".
@@ -163,7 +163,7 @@ private:
     int insertPart(const SplitPartInput& part, const QString& number, int flags, Currency amount);
     void insertLine(int part, int row, Currency amount);
 
-    stock::StockEnv env_;
+    Workstation env_;
     SplitSource source_;
     std::unique_ptr<DataSet> lines_;
     QStringList newNumbers_;

@@ -10,12 +10,12 @@
 
 namespace sales {
 
-SalesDocument::SalesDocument(stock::StockEnv env, QObject* parent)
+SalesDocument::SalesDocument(Workstation env, QObject* parent)
     : SalesDocument(SalesOutKind::instance(), std::move(env), parent)
 {
 }
 
-SalesDocument::SalesDocument(const SalesOutKind& kind, stock::StockEnv env, QObject* parent)
+SalesDocument::SalesDocument(const SalesOutKind& kind, Workstation env, QObject* parent)
     : stock::StockDocument(kind, std::move(env), parent)
 {
     connect(this, &StockDocument::totalsChanged, this, &SalesDocument::followLines);
@@ -45,7 +45,7 @@ bool SalesDocument::load(int InOutRecnum)
     return true;
 }
 
-ListQuery SalesDocument::openDocuments(const stock::StockKind& kind, int separateApproval)
+ListQuery SalesDocument::openDocuments(const stock::StockKind& kind, const DataScopes& scopes, int separateApproval)
 {
     const int hidden = (separateApproval == 0 ? stockflag::Printed : stockflag::Approved) | stockflag::SplitHidden;
     // an unprinted document is unapproved too: "not approved" lets the list read only the
@@ -54,10 +54,10 @@ ListQuery SalesDocument::openDocuments(const stock::StockKind& kind, int separat
                     .arg(hidden)
                     .arg(stockflag::Approved)
                     .arg(kind.inOutType()));
-    return q.departScope()
-        .storeScope()
-        .clientScope(DM_data ? DM_data->CustomerScope : DataScope::partners(PartnerKind::Customer))
-        .ownRecords(QStringLiteral("ZDMan"));
+    return q.departScope(scopes)
+        .storeScope(scopes)
+        .clientScope(scopes.customers)
+        .ownRecords(scopes, QStringLiteral("ZDMan"));
 }
 
 bool SalesDocument::approvalShown() const
@@ -153,10 +153,10 @@ StepResult SalesDocument::findReturnableSale(const QString& number, int& SaleRec
                     .arg(stockflag::Approved)
                     .arg(stockflag::SplitSuperseded | stockflag::SplitHidden));
     q.equals(QStringLiteral("InOutNo"), no)
-        .departScope()
-        .storeScope()
-        .clientScope(DM_data ? DM_data->CustomerScope : DataScope::partners(PartnerKind::Customer))
-        .ownRecords(QStringLiteral("ZDMan"))
+        .departScope(env().scopes)
+        .storeScope(env().scopes)
+        .clientScope(env().scopes.customers)
+        .ownRecords(env().scopes, QStringLiteral("ZDMan"))
         .orderBy(QStringLiteral("InOutRecnum"));
     const QVariant id = db().scalar(q.sql(), q.params());
     if (!id.isValid() || id.isNull()) return StepResult::refuse(salestext::NoReturnableSale, QStringLiteral("InOutNoCode"));

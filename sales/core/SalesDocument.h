@@ -31,8 +31,8 @@ struct SalesMember {
 class SalesDocument : public stock::StockDocument {
     Q_OBJECT
 public:
-    explicit SalesDocument(stock::StockEnv env = stock::StockEnv::program(), QObject* parent = nullptr);
-    SalesDocument(const SalesOutKind& kind, stock::StockEnv env, QObject* parent = nullptr);
+    explicit SalesDocument(Workstation env = Workstation::program(), QObject* parent = nullptr);
+    SalesDocument(const SalesOutKind& kind, Workstation env, QObject* parent = nullptr);
 
     // As StockDocument's, and the locks start afresh: the loaded document's customer and
     // member, or none.
@@ -42,7 +42,7 @@ public:
     // ---- the form's list and buttons
     // The documents the form steps through: with system parameter 32 = 0 the unprinted ones,
     // else the unapproved ones; never one superseded by a batch split; within the scopes.
-    static ListQuery openDocuments(const stock::StockKind& kind, int separateApproval);
+    static ListQuery openDocuments(const stock::StockKind& kind, const DataScopes& scopes, int separateApproval);
     // Whether the form shows its approve button (system parameter 32 not 0).
     bool approvalShown() const;
 

@@ -9,7 +9,7 @@ namespace sales {
 
 // ---- the sales document
 
-SalesDocumentModel::SalesDocumentModel(const SalesOutKind& kind, stock::StockEnv env, QObject* parent)
+SalesDocumentModel::SalesDocumentModel(const SalesOutKind& kind, Workstation env, QObject* parent)
     : stock::StockDocumentModel(*new SalesDocument(kind, std::move(env)), parent)
 {
     document().setParent(this);   // the model keeps its document
@@ -27,7 +27,7 @@ bool SalesDocumentModel::load(int documentId) { return sale().load(documentId); 
 
 // ---- the approval form's document
 
-SalesApprovalModel::SalesApprovalModel(stock::StockEnv env, QObject* parent)
+SalesApprovalModel::SalesApprovalModel(Workstation env, QObject* parent)
     : DocumentModel(parent),
       env_(env),
       approval_(env),

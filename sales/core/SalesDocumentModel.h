@@ -22,7 +22,7 @@ namespace sales {
 class SalesDocumentModel : public stock::StockDocumentModel {
     Q_OBJECT
 public:
-    explicit SalesDocumentModel(const SalesOutKind& kind = SalesOutKind::instance(), stock::StockEnv env = stock::StockEnv::program(),
+    explicit SalesDocumentModel(const SalesOutKind& kind = SalesOutKind::instance(), Workstation env = Workstation::program(),
                                 QObject* parent = nullptr);
 
     SalesDocument& sale() const { return static_cast<SalesDocument&>(document()); }
@@ -35,7 +35,7 @@ public:
 class SalesApprovalModel : public DocumentModel {
     Q_OBJECT
 public:
-    explicit SalesApprovalModel(stock::StockEnv env = stock::StockEnv::program(), QObject* parent = nullptr);
+    explicit SalesApprovalModel(Workstation env = Workstation::program(), QObject* parent = nullptr);
     ~SalesApprovalModel() override;
 
     // The shown sale or return.
@@ -70,7 +70,7 @@ public:
     StepResult remove() override;
 
 private:
-    stock::StockEnv env_;
+    Workstation env_;
     SalesApproval approval_;
     SalesDocumentModel* sales_;
     SalesDocumentModel* returns_;

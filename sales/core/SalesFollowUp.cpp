@@ -77,7 +77,7 @@ QString notSplitPartCondition(const QString& alias)
         .arg(stockflag::SplitSuperseded | stockflag::SplitHidden);
 }
 
-ListQuery followUpQuery(FollowUpList list, const FollowUpFilter& f)
+ListQuery followUpQuery(const DataScopes& scopes, FollowUpList list, const FollowUpFilter& f)
 {
     const bool notVisited = list == FollowUpList::NotVisited;
     ListQuery q;
@@ -141,12 +141,12 @@ ListQuery followUpQuery(FollowUpList list, const FollowUpFilter& f)
             q.where(QStringLiteral("(a.HuifangEnd = :furesult or a.YewuHuifangResult = :furesult)"),
                     {{QStringLiteral(":furesult"), result}});
     }
-    q.departScope(QStringLiteral("a")).storeScope(QStringLiteral("a"));
+    q.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a"));
     if (notVisited)
-        q.clientScope(DM_data ? DM_data->ClientScope : DataScope::partners(PartnerKind::SupplierOrCustomer), QStringLiteral("a"));
+        q.clientScope(scopes.clients, QStringLiteral("a"));
     else
-        q.clientScope(DM_data ? DM_data->CustomerScope : DataScope::partners(PartnerKind::Customer), QStringLiteral("a"));
-    q.ownRecords(QStringLiteral("a.ZDMan"));
+        q.clientScope(scopes.customers, QStringLiteral("a"));
+    q.ownRecords(scopes, QStringLiteral("a.ZDMan"));
     return q.orderBy(QStringLiteral("a.InOutDate desc, a.InOutRecnum desc"));
 }
 

@@ -55,7 +55,7 @@ QString notSplitPartCondition(const QString& alias = QStringLiteral("a"));
 // The statement of a list, newest first. The not-visited list always leaves visited
 // documents out and ignores the visit and grade filters; it applies the client scope where
 // the follow-up list applies the customer scope.
-ListQuery followUpQuery(FollowUpList list, const FollowUpFilter& filter);
+ListQuery followUpQuery(const DataScopes& scopes, FollowUpList list, const FollowUpFilter& filter);
 
 // The lines of one document with their goods and amounts, in their order.
 ListQuery followUpLines(int InOutRecnum);

@@ -113,7 +113,7 @@ QHash<QString, int> columnLengths(Connection& db)
 namespace {
 
 void importRows(SalesImportReport& report, const sheet::Workbook& book, int first, int last,
-                const QMap<QString, QString>& columns, int storeId, const stock::StockEnv& env,
+                const QMap<QString, QString>& columns, int storeId, const Workstation& env,
                 const std::function<void(int)>& progress)
 {
     Connection& db = *env.db;
@@ -121,10 +121,10 @@ void importRows(SalesImportReport& report, const sheet::Workbook& book, int firs
     auto cell = [&book](int r, const QString& c) { return c.isEmpty() ? QString() : book.text(r, c).trimmed(); };
 
     // what the sales form would offer this operator
-    const QHash<QString, int> customers = idsByName(ComboItemsByKind(ComboKind::Customers));
-    const QHash<QString, int> departments = idsByName(ComboItemsByKind(ComboKind::Departments));
+    const QHash<QString, int> customers = idsByName(ComboItemsByKind(env, ComboKind::Customers));
+    const QHash<QString, int> departments = idsByName(ComboItemsByKind(env, ComboKind::Departments));
     QHash<QString, QString> staffByCode, staffByName;
-    for (const ComboItem& i : StaffComboItems(StaffRole::Salesman, false)) {
+    for (const ComboItem& i : StaffComboItems(env, StaffRole::Salesman, false)) {
         const QString code = i.data.toString();
         staffByCode.insert(code.toLower(), code);
         const QString name = i.text.trimmed().toLower();
@@ -321,7 +321,7 @@ void importRows(SalesImportReport& report, const sheet::Workbook& book, int firs
 } // namespace
 
 SalesImportReport ImportSales(const sheet::Workbook& book, int first, int last, const QMap<QString, QString>& columns,
-                              int storeId, const stock::StockEnv& env, const std::function<void(int)>& progress)
+                              int storeId, const Workstation& env, const std::function<void(int)>& progress)
 {
     SalesImportReport report;
     try {

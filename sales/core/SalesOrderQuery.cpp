@@ -60,9 +60,12 @@ QString personColumn(int role)
 
 } // namespace
 
-ListQuery salesOrderQuery(const SalesOrderFilter& f) { return orderLineQuery(SalesOrderKind::instance(), f); }
+ListQuery salesOrderQuery(const DataScopes& scopes, const SalesOrderFilter& f)
+{
+    return orderLineQuery(SalesOrderKind::instance(), scopes, f);
+}
 
-ListQuery orderLineQuery(const OrderKind& kind, const SalesOrderFilter& f)
+ListQuery orderLineQuery(const OrderKind& kind, const DataScopes& scopes, const SalesOrderFilter& f)
 {
     ListQuery q(kBase);
     q.equals(QStringLiteral("a.InOutType"), kind.inOutType());
@@ -94,18 +97,18 @@ ListQuery orderLineQuery(const OrderKind& kind, const SalesOrderFilter& f)
     if (f.print == 2) q.where(QStringLiteral("a.InOutFlags & 2 = 2"));
     const QString person = f.person.trimmed();
     q.equals(personColumn(f.personRole), person, !person.isEmpty());
-    q.departScope(QStringLiteral("a")).storeScope(QStringLiteral("a"));
-    q.clientScope(kind.partnerScope(), QStringLiteral("a"));
-    q.goodsFolderScope(QStringLiteral("c")).ownRecords(QStringLiteral("a.ZDMan"));
+    q.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a"));
+    q.partnerScope(scopes, kind.partners(), QStringLiteral("a"));
+    q.goodsFolderScope(scopes, QStringLiteral("c")).ownRecords(scopes, QStringLiteral("a.ZDMan"));
     return q.orderBy(QStringLiteral("a.InOutDate desc, a.OrderRecnum desc, b.MXRecNum"));
 }
 
-StepResult reprintSalesOrder(int OrderRecnum, const OrderEnv& env, const OrderDocument::PrintFn& printOut)
+StepResult reprintSalesOrder(int OrderRecnum, const Workstation& env, const OrderDocument::PrintFn& printOut)
 {
     return reprintOrder(SalesOrderKind::instance(), OrderRecnum, env, printOut);
 }
 
-StepResult reprintOrder(const OrderKind& kind, int OrderRecnum, const OrderEnv& env, const OrderDocument::PrintFn& printOut)
+StepResult reprintOrder(const OrderKind& kind, int OrderRecnum, const Workstation& env, const OrderDocument::PrintFn& printOut)
 {
     OrderDocument d(kind, env);
     if (!d.load(OrderRecnum)) return StepResult::refuse(ordertext::NoOrder);

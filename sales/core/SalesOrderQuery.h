@@ -36,12 +36,12 @@ struct SalesOrderFilter {
 // The statement of the list, newest first, the lines of an order in their order: the order
 // lines of one kind (the purchase plan query runs the same list over its own kind, within
 // the kind's partner scope).
-ListQuery orderLineQuery(const OrderKind& kind, const SalesOrderFilter& filter);
-ListQuery salesOrderQuery(const SalesOrderFilter& filter);
+ListQuery orderLineQuery(const OrderKind& kind, const DataScopes& scopes, const SalesOrderFilter& filter);
+ListQuery salesOrderQuery(const DataScopes& scopes, const SalesOrderFilter& filter);
 
 // 特权打印: a printed order printed once more (PrintNum + 1, nothing else), under the
 // order's print right; printOut puts it out inside the step (false: called off).
-StepResult reprintOrder(const OrderKind& kind, int OrderRecnum, const OrderEnv& env, const OrderDocument::PrintFn& printOut);
-StepResult reprintSalesOrder(int OrderRecnum, const OrderEnv& env, const OrderDocument::PrintFn& printOut);
+StepResult reprintOrder(const OrderKind& kind, int OrderRecnum, const Workstation& env, const OrderDocument::PrintFn& printOut);
+StepResult reprintSalesOrder(int OrderRecnum, const Workstation& env, const OrderDocument::PrintFn& printOut);
 
 } // namespace sales

@@ -7,7 +7,7 @@
 
 namespace sales {
 
-SalesPricing::SalesPricing(stock::StockEnv env) : env_(std::move(env)) {}
+SalesPricing::SalesPricing(Workstation env) : env_(std::move(env)) {}
 
 SalesPrice SalesPricing::propose(int clientId, int memberId, int goodsCode, const QDateTime& date) const
 {

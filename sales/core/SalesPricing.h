@@ -35,7 +35,7 @@ struct StockFigures {
 
 class SalesPricing {
 public:
-    explicit SalesPricing(stock::StockEnv env = stock::StockEnv::program());
+    explicit SalesPricing(Workstation env = Workstation::program());
 
     // The price proposed for goods sold to customer (0: none) and member (0: none) on the
     // document's date, by system parameter 20.
@@ -51,7 +51,7 @@ public:
     static QString priceText(const QString& listPrice, const QString& discount, int decimals);
 
 private:
-    stock::StockEnv env_;
+    Workstation env_;
 };
 
 } // namespace sales

@@ -29,7 +29,7 @@ QString staffName(const char* column)
 
 } // namespace
 
-ListQuery salesQuery(const SalesFilter& f)
+ListQuery salesQuery(const DataScopes& scopes, const SalesFilter& f)
 {
     QStringList people;
     for (const char* c : {"ZDMan", "SellMan", "CheckMan", "PrintMan", "ShiyongMan", "EndHuifangMan"}) people << staffName(c);
@@ -114,10 +114,10 @@ ListQuery salesQuery(const SalesFilter& f)
     if (f.visited == 2) q.where(QStringLiteral("a.InOutFlags & 64 = 0"));
     if (!f.visitResult.trimmed().isEmpty())
         q.where(QStringLiteral("(a.HuifangEnd = :vr OR a.YewuHuifangResult = :vr)"), {{QStringLiteral(":vr"), f.visitResult.trimmed()}});
-    q.departScope(QStringLiteral("a")).storeScope(QStringLiteral("a"));
-    q.clientScope(DM_data ? DM_data->CustomerScope : DataScope::partners(PartnerKind::Customer), QStringLiteral("a"));
-    q.goodsFolderScope(QStringLiteral("c"));
-    q.ownRecords(QStringLiteral("a.ZDMan"));
+    q.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a"));
+    q.clientScope(scopes.customers, QStringLiteral("a"));
+    q.goodsFolderScope(scopes, QStringLiteral("c"));
+    q.ownRecords(scopes, QStringLiteral("a.ZDMan"));
     return q.orderBy(QStringLiteral("a.InOutDate DESC, a.InOutRecnum DESC, b.MXRecNum"));
 }
 
@@ -159,7 +159,7 @@ RowCommands rowCommands(int type, int flags, bool separateApproval, const std::f
 namespace {
 
 // The stored sale or return with the query's sales kind.
-std::unique_ptr<stock::StockDocument> loadForQuery(int InOutRecnum, const stock::StockEnv& env)
+std::unique_ptr<stock::StockDocument> loadForQuery(int InOutRecnum, const Workstation& env)
 {
     const int type = env.db->scalar(QStringLiteral("SELECT InOutType FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
                                     {{QStringLiteral(":r"), InOutRecnum}})
@@ -173,7 +173,7 @@ std::unique_ptr<stock::StockDocument> loadForQuery(int InOutRecnum, const stock:
 
 } // namespace
 
-StepResult checkSalesDelete(int InOutRecnum, const stock::StockEnv& env)
+StepResult checkSalesDelete(int InOutRecnum, const Workstation& env)
 {
     SqlResult r = env.db->run(QStringLiteral("SELECT InOutNo, InOutFlags, coalesce(DepartID, 0) FROM StoreGoodsInOut"
                                              " WHERE InOutRecnum = :r AND InOutType IN (16, 17)"),
@@ -187,13 +187,13 @@ StepResult checkSalesDelete(int InOutRecnum, const stock::StockEnv& env)
     return checkSaleDeletable(*env.db, sale);
 }
 
-StepResult deleteSalesDocument(int InOutRecnum, const stock::StockEnv& env)
+StepResult deleteSalesDocument(int InOutRecnum, const Workstation& env)
 {
     auto doc = loadForQuery(InOutRecnum, env);
     return doc ? doc->remove() : StepResult::refuse(stocktext::NoDocument);
 }
 
-StepResult reprintSalesDocument(int InOutRecnum, const stock::StockEnv& env, const std::function<bool(int)>& printOut)
+StepResult reprintSalesDocument(int InOutRecnum, const Workstation& env, const std::function<bool(int)>& printOut)
 {
     auto doc = loadForQuery(InOutRecnum, env);
     return doc ? doc->privilegedPrint(printOut) : StepResult::refuse(stocktext::NoDocument);

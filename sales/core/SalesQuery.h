@@ -46,7 +46,7 @@ struct SalesFilter {
 };
 
 // The statement of the list, newest first.
-ListQuery salesQuery(const SalesFilter& filter);
+ListQuery salesQuery(const DataScopes& scopes, const SalesFilter& filter);
 
 // What a picker of a mode fixes: the 审核打印 item (-1: none, the box without a choice),
 // 单据类型 (-1: none), 收款状态 (-1: none), 含分批原单 ticked, and whether the list leaves
@@ -70,18 +70,18 @@ RowCommands rowCommands(int InOutType, int InOutFlags, bool separateApproval, co
 // Whether the document can be deleted as it stands now (read afresh): "该单号不存在！" when it
 // is gone or not a sale or return, "该单已经审核不能删除!", a dispatched document or the
 // source or part of a batch split refused. Throws DbError.
-StepResult checkSalesDelete(int InOutRecnum, const stock::StockEnv& env);
+StepResult checkSalesDelete(int InOutRecnum, const Workstation& env);
 
 // The privileged delete (right 700904): the stock engine's delete with the query's sales
 // kind, in one transaction under the document's row lock. The document's posting and the
 // order quantities a print reported are taken back; its receipts, their ledger rows, the
 // members' stored value and the vouchers as SalesReversal.h says; its lines go with it.
 // Refusals as checkSalesDelete. Throws DbError.
-StepResult deleteSalesDocument(int InOutRecnum, const stock::StockEnv& env);
+StepResult deleteSalesDocument(int InOutRecnum, const Workstation& env);
 
 // 特权打印: a printed document printed once more (PrintNum + 1, nothing else) under right
 // 700902; printOut puts it out inside the step. Refused with "该单未打印!" when it is not
 // printed. Throws DbError.
-StepResult reprintSalesDocument(int InOutRecnum, const stock::StockEnv& env, const std::function<bool(int)>& printOut);
+StepResult reprintSalesDocument(int InOutRecnum, const Workstation& env, const std::function<bool(int)>& printOut);
 
 } // namespace sales

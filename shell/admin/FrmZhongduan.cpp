@@ -47,7 +47,7 @@ void TFrmZhongduan::DeleteClick()
     if (ShowQuestionBox(QStringLiteral("您是否确定要删除该用户的登录信息？"), this) != MsgResult::Yes) return;
     const int pid = ADOQuery1->asInteger(QStringLiteral("spid"));
     try {
-        const StepResult r = ConnectionSteps::Terminate(pid);
+        const StepResult r = ConnectionSteps::Terminate(pid, Workstation::program());
         showHint(r ? ConnectionSteps::kDone : r.message());
     } catch (const DbError& e) {
         ReportStepFailure(e, QStringLiteral("UntZhongduan"), QStringLiteral("BtnDeleteClick"), QStringLiteral("删除出错!"));

@@ -133,14 +133,14 @@ void TFrmZhongduanQx::setMode(Mode m)
 void TFrmZhongduanQx::SaveClick()
 {
     if (mode_ != Mode::New && mode_ != Mode::Edit) return;
-    WorkstationSteps::Workstation w;
+    WorkstationSteps::AllowedComputer w;
     w.recnum = mode_ == Mode::Edit ? editing_ : 0;
     w.name = EdZhongduan->text();
     w.ip = EdIP->text();
     w.userList = EdUserList->text();
     w.notes = EdNotes->text();
     try {
-        if (!showStep(WorkstationSteps::Save(w))) return;
+        if (!showStep(WorkstationSteps::Save(w, Workstation::program()).refusal())) return;
     } catch (const DbError& e) {
         // the dialog stays in its mode with what was typed
         ReportStepFailure(e, kUnit, QStringLiteral("BtnSaveClick"), QStringLiteral("信息保存失败!"));
@@ -156,7 +156,7 @@ void TFrmZhongduanQx::DeleteClick()
     const int recnum = ADOQuery1->asInteger(QStringLiteral("SyRecnum"));
     if (!askQuestion(WorkstationSteps::kDeleteQuestion)) return;
     try {
-        if (!showStep(WorkstationSteps::Remove(recnum))) return;
+        if (!showStep(WorkstationSteps::Remove(recnum, Workstation::program()))) return;
     } catch (const DbError& e) {
         ReportStepFailure(e, kUnit, QStringLiteral("BtnDeleteClick"), QStringLiteral("删除出错!"));
         return;

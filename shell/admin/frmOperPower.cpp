@@ -269,7 +269,7 @@ void TfrmOperPower::SaveClick()
 {
     const QString code = currentOperator();
     try {
-        if (!showStep(RightsSteps::Save(code, editor_.grantedIds()))) return;
+        if (!showStep(RightsSteps::Save(code, editor_.grantedIds(), Workstation::program()))) return;
     } catch (const DbError& e) {
         ReportStepFailure(e, kUnit, QStringLiteral("btnApplyClick"), QStringLiteral("权限保存失败！"));
         return;
@@ -291,7 +291,7 @@ void TfrmOperPower::PasteClick()
     if (!askQuestion(QStringLiteral("确定要把操作员“%1”的权限粘贴给操作员“%2”吗？\n“%2”原有的权限将被替换。").arg(copied_, code)))
         return;
     try {
-        if (!showStep(RightsSteps::Paste(copied_, code))) return;
+        if (!showStep(RightsSteps::Paste(copied_, code, Workstation::program()))) return;
     } catch (const DbError& e) {
         ReportStepFailure(e, kUnit, QStringLiteral("PasteRightsClick"), QStringLiteral("粘贴权限失败！"));
         return;
@@ -306,7 +306,7 @@ void TfrmOperPower::RemoveAllClick()
     if (code.isEmpty()) return;
     if (!askQuestion(QStringLiteral("确定要删除操作员“%1”的所有权限吗？").arg(code))) return;
     try {
-        if (!showStep(RightsSteps::RemoveAll(code))) return;
+        if (!showStep(RightsSteps::RemoveAll(code, Workstation::program()))) return;
     } catch (const DbError& e) {
         ReportStepFailure(e, kUnit, QStringLiteral("RemoveAllRightsClick"), QStringLiteral("删除所有权限失败！"));
         return;
@@ -321,7 +321,7 @@ void TfrmOperPower::DeleteOperatorClick()
     if (code.isEmpty()) return;
     if (!askQuestion(QStringLiteral("确定要删除操作员“%1”吗？\n该操作员将不能再登录系统。").arg(code))) return;
     try {
-        if (!showStep(RightsSteps::DeleteOperator(code))) return;
+        if (!showStep(RightsSteps::DeleteOperator(code, Workstation::program()))) return;
     } catch (const DbError& e) {
         ReportStepFailure(e, kUnit, QStringLiteral("DeleteOperatorClick"), QStringLiteral("删除操作员失败！"));
         return;
@@ -339,7 +339,7 @@ void TfrmOperPower::DeleteOperatorClick()
 
 void ShowOperatorRights()
 {
-    if (!RightsSteps::MayAssignRights()) {
+    if (!RightsSteps::MayAssignRights(Workstation::program())) {
         ShowSysHint(RightsSteps::kNoRight);
         return;
     }

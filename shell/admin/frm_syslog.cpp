@@ -81,7 +81,7 @@ void Tfrm_syslog::CheckSize()
         != MsgResult::Yes)
         return;
     try {
-        showStep(SysLogSteps::ClearAll());
+        showStep(SysLogSteps::ClearAll(Workstation::program()));
     } catch (const DbError& e) {
         WriteErrorLog(e, kUnit, QStringLiteral("FormShow"), QStringLiteral("清除所有日志！"));
     }
@@ -126,7 +126,7 @@ void Tfrm_syslog::DeleteClick()
     QList<int> ids;
     for (int r : rows) ids << ADOQuery1->value(r, QStringLiteral("i_id")).toInt();
     try {
-        if (!showStep(SysLogSteps::DeleteRows(ids))) return;
+        if (!showStep(SysLogSteps::DeleteRows(ids, Workstation::program()))) return;
     } catch (const DbError& e) {
         WriteErrorLog(e, kUnit, QStringLiteral("BtnDeleteClick"), QStringLiteral("删除您选定的日志信息！"));
         return;
@@ -139,7 +139,7 @@ void Tfrm_syslog::ClearClick()
     if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) return;
     if (!askQuestion(QStringLiteral("您确定要清除所有的日志信息吗?"))) return;
     try {
-        if (!showStep(SysLogSteps::ClearAll())) return;
+        if (!showStep(SysLogSteps::ClearAll(Workstation::program()))) return;
     } catch (const DbError& e) {
         WriteErrorLog(e, kUnit, QStringLiteral("BtnClearClick"), QStringLiteral("清除所有的日志信息！"));
         return;

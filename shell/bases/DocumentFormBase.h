@@ -42,7 +42,7 @@
 //           CMBStore = addComboField(0, 4, "库房名称", "CMBStore", "StoreID", "SPStore", [this] { SelectStore(CMBStore); });
 //           …
 //       }
-//       ListQuery documentList() override { return stock::openDocuments(kind, DM_data->NonSupplierScope); }
+//       ListQuery documentList() override { return stock::openDocuments(kind, DM_data->Scopes.nonSuppliers); }
 //       void addLine() override { EditStockOutLine(0, storeId(), QString(), doc(), this); }
 //       bool printOut(int id, int mode) override { return PrintStockDocument(id, mode, QString(), this); }
 //   };

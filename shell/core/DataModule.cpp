@@ -130,3 +130,11 @@ void TDM_data::DataModuleCreate()
     ADOQ_3 = std::make_unique<DataSet>(*ADOConnection1);
     ADOQ_LOG = std::make_unique<DataSet>(*ADOConnection1);
 }
+
+DataScopes OperatorScopes()
+{
+    if (!DM_data) return DataScopes();
+    DataScopes s = DM_data->Scopes;
+    s.operatorId = DM_data->OperatorID;
+    return s;
+}

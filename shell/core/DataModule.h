@@ -3,7 +3,7 @@
 // through DM_data.
 #pragma once
 
-#include "Scopes.h"
+#include "Workstation.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "ini/IniFile.h"
@@ -53,7 +53,6 @@ public:
     bool CanViewCost = false;
     bool CanModifyBase = false;
     bool CanDeleteBase = false;
-    bool OwnRecordsOnly = false;
     bool LoginOK = false;
     bool ShowReminders = false;
     std::array<bool, 21> ShowTishi{};   // ShowTishi[1] … ShowTishi[20]
@@ -66,16 +65,9 @@ public:
     QStringList RightList;          // "," + right + "," per granted right
     QSet<int> RightSet;             // the same, for fast tests
 
-    // ---- login state shared by every list (set once by the login); before a login the
-    // scopes limit nothing
-    DataScope DepartScope = DataScope::departments();
-    DataScope StoreScope = DataScope::warehouses();
-    DataScope GoodsFolderScope = DataScope::goodsFolders();
-    DataScope ClientScope = DataScope::partners(PartnerKind::SupplierOrCustomer);
-    DataScope SupplierScope = DataScope::partners(PartnerKind::Supplier);
-    DataScope CustomerScope = DataScope::partners(PartnerKind::Customer);
-    DataScope NonSupplierScope = DataScope::partners(PartnerKind::NotSupplier);
-    DataScope AnyClientScope = DataScope::partners(PartnerKind::Any);
+    // ---- what the operator may see (set once by the login); before a login nothing is
+    // limited. Steps and queries get them through a Workstation, never from here.
+    DataScopes Scopes;
     int MoneyDecimals = 2;
     QString MoneyFormat = QStringLiteral("%0.2f");
     QString MoneyMask = QStringLiteral("#0.00");
@@ -95,6 +87,10 @@ private:
 };
 
 extern TDM_data* DM_data;
+
+// What the logged-in operator may see (unlimited before the data module exists). Forms hand
+// it to the queries they run; steps and queries take it from their Workstation.
+DataScopes OperatorScopes();
 
 // The fourteen keys of [ColorSetup] with their defaults, in the order of the settings.
 struct ColorKey {

@@ -275,7 +275,7 @@ void LoginProcess::LoadState()
     dm.CanViewCost = HasRight(Right::ViewCost);
     dm.CanModifyBase = HasRight(Right::ModifyBaseData);
     dm.CanDeleteBase = HasRight(Right::DeleteBaseData);
-    dm.OwnRecordsOnly = HasRight(Right::OwnRecordsOnly);
+    dm.Scopes.ownRecordsOnly = HasRight(Right::OwnRecordsOnly);
     dm.ShowReminders = HasRight(Right::ModuleReminders);
     static const Right tishi[20] = {
         Right::ReminderProductionDue,     Right::ReminderSafetyInspection,  Right::ReminderPurchasePlan,
@@ -286,14 +286,15 @@ void LoginProcess::LoadState()
         Right::ReminderCustomerBirthdays, Right::ReminderStaffBirthdays,    Right::ReminderNoFollowUp,
         Right::ReminderVehicleMaintenance, Right::ReminderAssetMaintenance};
     for (int i = 0; i < 20; ++i) dm.ShowTishi[size_t(i + 1)] = HasRight(tishi[i]);
-    if (dm.OperatorID == QLatin1String("admin")) dm.OwnRecordsOnly = false;
+    if (dm.OperatorID == QLatin1String("admin")) dm.Scopes.ownRecordsOnly = false;
 
-    dm.DepartScope = BuildDepartScope();
-    dm.ClientScope = BuildClientScope(PartnerKind::SupplierOrCustomer);
-    dm.SupplierScope = BuildClientScope(PartnerKind::Supplier);
-    dm.CustomerScope = BuildClientScope(PartnerKind::Customer);
-    dm.NonSupplierScope = BuildClientScope(PartnerKind::NotSupplier);
-    dm.AnyClientScope = BuildClientScope(PartnerKind::Any);
-    dm.StoreScope = BuildStoreScope();
-    dm.GoodsFolderScope = BuildGoodsFolderScope();
+    dm.Scopes.departs = BuildDepartScope();
+    dm.Scopes.clients = BuildClientScope(PartnerKind::SupplierOrCustomer);
+    dm.Scopes.suppliers = BuildClientScope(PartnerKind::Supplier);
+    dm.Scopes.customers = BuildClientScope(PartnerKind::Customer);
+    dm.Scopes.nonSuppliers = BuildClientScope(PartnerKind::NotSupplier);
+    dm.Scopes.anyClients = BuildClientScope(PartnerKind::Any);
+    dm.Scopes.stores = BuildStoreScope();
+    dm.Scopes.goodsFolders = BuildGoodsFolderScope();
+    dm.Scopes.operatorId = dm.OperatorID;
 }

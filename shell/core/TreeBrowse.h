@@ -4,7 +4,7 @@
 // his scope) sees those nodes with everything below them; a granted node whose ancestors
 // lie outside the scope stands at the top.
 //
-//   TreeBrowse b(TreeTable::goodsFolders(), DM_data->GoodsFolderScope.granted());
+//   TreeBrowse b(TreeTable::goodsFolders(), DM_data->Scopes.goodsFolders.granted());
 //   for (const TreeBrowse::Item& i : b.top()) …;      // by name
 //   b.children(3); b.matching(QStringLiteral("砖")); b.pathTo(15);   // {3, 9, 15}
 #pragma once

@@ -57,7 +57,7 @@ void FillComboByKind(QComboBox* combo, ComboKind kind, const QString& extraCondi
                      const SqlParams& params)
 {
     if (!combo) return;
-    const QVector<ComboItem> items = ComboItemsByKind(kind, extraCondition, params);
+    const QVector<ComboItem> items = ComboItemsByKind(Workstation::program(), kind, extraCondition, params);
     Refill r(combo);
     if (!leadingItem.isEmpty()) combo->addItem(leadingItem);
     addItems(combo, items);
@@ -67,7 +67,7 @@ void FillStaffCombo(QComboBox* combo, StaffRole role, bool includeStopped, bool 
                     const SqlParams& params)
 {
     if (!combo) return;
-    const QVector<ComboItem> items = StaffComboItems(role, includeStopped, extraCondition, params);
+    const QVector<ComboItem> items = StaffComboItems(Workstation::program(), role, includeStopped, extraCondition, params);
     Refill r(combo);
     if (blankFirst) combo->addItem(QString());
     addItems(combo, items);

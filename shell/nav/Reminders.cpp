@@ -186,18 +186,18 @@ ReminderQuery BuildReminderQuery()
             q.params.add(w, GetSysbaseValue(r.param));
             break;
         }
-        if (r.depart) s += dm.DepartScope.condition(QStringLiteral("a"));
-        if (r.store) s += dm.StoreScope.condition(QStringLiteral("a"));
-        const DataScope* partner = r.partner == Partner::Client     ? &dm.ClientScope
-                                   : r.partner == Partner::Supplier ? &dm.SupplierScope
-                                   : r.partner == Partner::Customer ? &dm.CustomerScope
+        if (r.depart) s += dm.Scopes.departs.condition(QStringLiteral("a"));
+        if (r.store) s += dm.Scopes.stores.condition(QStringLiteral("a"));
+        const DataScope* partner = r.partner == Partner::Client     ? &dm.Scopes.clients
+                                   : r.partner == Partner::Supplier ? &dm.Scopes.suppliers
+                                   : r.partner == Partner::Customer ? &dm.Scopes.customers
                                                                     : nullptr;
         if (partner) s += partner->condition(QStringLiteral("a"));
-        if (r.own && dm.OwnRecordsOnly) {
+        if (r.own && dm.Scopes.ownRecordsOnly) {
             s += QStringLiteral(" and ") + QString::fromLatin1(r.own) + QStringLiteral(" = :op");
             ownBound = true;
         }
-        if (r.goodsFolder) s += dm.GoodsFolderScope.condition(QStringLiteral("c"));
+        if (r.goodsFolder) s += dm.Scopes.goodsFolders.condition(QStringLiteral("c"));
         columns << QLatin1Char('(') + s + QStringLiteral(") AS ") + col;
     }
     if (ownBound) q.params.add(QStringLiteral(":op"), dm.OperatorID);

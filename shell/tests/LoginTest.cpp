@@ -68,8 +68,8 @@ TEST_F(LoginTest, AdministratorLetterCases)
     EXPECT_TRUE(HasRight(101030));
     EXPECT_FALSE(HasRight(104060));
     EXPECT_TRUE(HasRight(0));
-    EXPECT_FALSE(dm->OwnRecordsOnly);
-    EXPECT_FALSE(dm->DepartScope.isLimited());
+    EXPECT_FALSE(dm->Scopes.ownRecordsOnly);
+    EXPECT_FALSE(dm->Scopes.departs.isLimited());
     EXPECT_EQ(GetOperatorName(QStringLiteral("admin")), QStringLiteral("管理员"));
 
     // "ADMIN": the same rights and name, but the scope rows of the account apply
@@ -79,7 +79,7 @@ TEST_F(LoginTest, AdministratorLetterCases)
     ASSERT_EQ(login(QStringLiteral("ADMIN"), QStringLiteral("admin")), R::Ok);
     EXPECT_EQ(d.OperatorID, QStringLiteral("ADMIN"));
     EXPECT_EQ(d.RightList.size(), all);
-    EXPECT_EQ(d.DepartScope.granted(), QList<int>{3});
+    EXPECT_EQ(d.Scopes.departs.granted(), QList<int>{3});
     EXPECT_EQ(GetOperatorName(QStringLiteral("ADMIN")), QStringLiteral("管理员"));
     EXPECT_NE(GetOperatorName(QStringLiteral("Admin")), QStringLiteral("管理员"));
 }
@@ -109,9 +109,9 @@ TEST_F(LoginTest, ScopesComeFromTheGrantedIds)
     sql(QStringLiteral("INSERT INTO GoodsMulu (MuluID, MuluName, ParentID, Paths) VALUES "
                        "(10, '成品', 0, ',10,'), (11, '红砖', 10, ',10,11,'), (12, '原料', 0, ',12,')"));
     ASSERT_EQ(login(QStringLiteral("0102|李四"), QStringLiteral("pw")), R::Ok);
-    EXPECT_EQ(dm->DepartScope.granted(), (QList<int>{3, 7}));
-    EXPECT_EQ(dm->DepartScope.condition(QStringLiteral("a")), QStringLiteral(" and (a.DepartID in (3,7) or a.DepartID is null)"));
-    EXPECT_EQ(dm->StoreScope.condition(QString(), QStringLiteral("InStoreID")),
+    EXPECT_EQ(dm->Scopes.departs.granted(), (QList<int>{3, 7}));
+    EXPECT_EQ(dm->Scopes.departs.condition(QStringLiteral("a")), QStringLiteral(" and (a.DepartID in (3,7) or a.DepartID is null)"));
+    EXPECT_EQ(dm->Scopes.stores.condition(QString(), QStringLiteral("InStoreID")),
               QStringLiteral(" and (InStoreID in (2) or InStoreID is null)"));
     EXPECT_EQ(dm->OperatorDepartID, 3);
     EXPECT_EQ(dm->OperatorDepartName, QStringLiteral("销售部"));
@@ -126,20 +126,20 @@ TEST_F(LoginTest, ScopesComeFromTheGrantedIds)
                           .arg(table, key, scope.condition(QStringLiteral("t"))))
             .toString();
     };
-    EXPECT_EQ(ids(QStringLiteral("ClientInfo"), QStringLiteral("ClientID"), dm->CustomerScope), QStringLiteral("1,2"));
-    EXPECT_EQ(ids(QStringLiteral("ClientInfo"), QStringLiteral("ClientID"), dm->SupplierScope), QStringLiteral("4"));
-    EXPECT_EQ(ids(QStringLiteral("ClientInfo"), QStringLiteral("ClientID"), dm->ClientScope), QStringLiteral("1,2,4"));
-    EXPECT_EQ(ids(QStringLiteral("ClientInfo"), QStringLiteral("ClientID"), dm->NonSupplierScope), QStringLiteral("1,2"));
-    EXPECT_EQ(ids(QStringLiteral("ClientInfo"), QStringLiteral("ClientID"), dm->AnyClientScope), QStringLiteral("1,2,4"));
-    EXPECT_EQ(ids(QStringLiteral("GoodsMulu"), QStringLiteral("MuluID"), dm->GoodsFolderScope), QStringLiteral("10,11"));
+    EXPECT_EQ(ids(QStringLiteral("ClientInfo"), QStringLiteral("ClientID"), dm->Scopes.customers), QStringLiteral("1,2"));
+    EXPECT_EQ(ids(QStringLiteral("ClientInfo"), QStringLiteral("ClientID"), dm->Scopes.suppliers), QStringLiteral("4"));
+    EXPECT_EQ(ids(QStringLiteral("ClientInfo"), QStringLiteral("ClientID"), dm->Scopes.clients), QStringLiteral("1,2,4"));
+    EXPECT_EQ(ids(QStringLiteral("ClientInfo"), QStringLiteral("ClientID"), dm->Scopes.nonSuppliers), QStringLiteral("1,2"));
+    EXPECT_EQ(ids(QStringLiteral("ClientInfo"), QStringLiteral("ClientID"), dm->Scopes.anyClients), QStringLiteral("1,2,4"));
+    EXPECT_EQ(ids(QStringLiteral("GoodsMulu"), QStringLiteral("MuluID"), dm->Scopes.goodsFolders), QStringLiteral("10,11"));
 
     // an operator without scope rows sees everything
     addOperator(QStringLiteral("0103"), QStringLiteral("王五"), QStringLiteral("pw"));
     ASSERT_EQ(login(QStringLiteral("0103|王五"), QStringLiteral("pw")), R::Ok);
-    EXPECT_FALSE(dm->DepartScope.isLimited());
-    EXPECT_EQ(dm->DepartScope.condition(QStringLiteral("a")), QStringLiteral(" and (a.DepartID <> 0 or a.DepartID is null)"));
-    EXPECT_EQ(ids(QStringLiteral("ClientInfo"), QStringLiteral("ClientID"), dm->CustomerScope), QStringLiteral("1,2,3,4"));
-    EXPECT_EQ(ids(QStringLiteral("GoodsMulu"), QStringLiteral("MuluID"), dm->GoodsFolderScope), QStringLiteral("10,11,12"));
+    EXPECT_FALSE(dm->Scopes.departs.isLimited());
+    EXPECT_EQ(dm->Scopes.departs.condition(QStringLiteral("a")), QStringLiteral(" and (a.DepartID <> 0 or a.DepartID is null)"));
+    EXPECT_EQ(ids(QStringLiteral("ClientInfo"), QStringLiteral("ClientID"), dm->Scopes.customers), QStringLiteral("1,2,3,4"));
+    EXPECT_EQ(ids(QStringLiteral("GoodsMulu"), QStringLiteral("MuluID"), dm->Scopes.goodsFolders), QStringLiteral("10,11,12"));
 }
 
 TEST_F(LoginTest, ParametersAreCachedUpToOneHundred)

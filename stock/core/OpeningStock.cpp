@@ -35,7 +35,7 @@ void applyFilter(DataSet& rows, const Filter& filter)
     });
 }
 
-StepResult save(const StockEnv& env, DataSet& rows, int* moved)
+StepResult save(const Workstation& env, DataSet& rows, int* moved)
 {
     if (moved) *moved = 0;
     if (env.hasRight && !env.hasRight(int(Right::OpeningStock))) return StepResult::refuse(stocktext::NoRightEdit);

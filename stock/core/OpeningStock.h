@@ -26,6 +26,6 @@ void applyFilter(DataSet& rows, const Filter& filter);
 // 保存: checks and writes the edited rows and posts the changes into stock; *moved (when
 // given) gets the number of document lines the posting wrote. A refusal changes nothing;
 // throws DbError after rolling back.
-StepResult save(const StockEnv& env, DataSet& rows, int* moved = nullptr);
+StepResult save(const Workstation& env, DataSet& rows, int* moved = nullptr);
 
 } // namespace stock::opening

@@ -62,23 +62,9 @@ struct StockDocument::Locked {
     QString number, orderNo;
 };
 
-// ---- environment
-
-StockEnv StockEnv::program()
-{
-    StockEnv e;
-    e.db = Connection::hasMain() ? &Connection::main() : nullptr;
-    e.operatorId = DM_data ? DM_data->OperatorID : QString();
-    e.param = [](int id) { return GetSysbaseValue(id); };
-    e.hasRight = [](int id) { return HasRight(id); };
-    const QString op = e.operatorId;
-    e.log = [op](const QString& menu, const QString& remark) { write_sys_log(op, menu, remark); };
-    return e;
-}
-
 // ---- construction and showing
 
-StockDocument::StockDocument(const StockKind& kind, StockEnv env, QObject* parent)
+StockDocument::StockDocument(const StockKind& kind, Workstation env, QObject* parent)
     : QObject(parent), kind_(kind), env_(std::move(env))
 {
     lines_ = std::make_unique<DataSet>(db());

@@ -19,6 +19,7 @@
 #pragma once
 
 #include "StockKind.h"
+#include "Workstation.h"
 
 #include "core/Currency.h"
 #include "core/Step.h"
@@ -34,19 +35,6 @@
 class Connection;
 
 namespace stock {
-
-// What the steps need of the workstation: the connection, the operator, the system
-// parameters, the rights and the operation log. program() gives the logged-in operator's
-// on the program's connection; tests and other workstations make their own.
-struct StockEnv {
-    Connection* db = nullptr;
-    QString operatorId;
-    std::function<int(int)> param;                                      // GetSysbaseValue
-    std::function<bool(int)> hasRight;                                  // HasRight
-    std::function<void(const QString& menu, const QString& remark)> log;   // write_sys_log
-
-    static StockEnv program();
-};
 
 // The header of the shown document, as the form's boxes hold it.
 struct StockHeader {
@@ -101,11 +89,11 @@ public:
     // the step. A failure to print throws.
     using PrintFn = std::function<bool(int InOutRecnum)>;
 
-    explicit StockDocument(const StockKind& kind, StockEnv env = StockEnv::program(), QObject* parent = nullptr);
+    explicit StockDocument(const StockKind& kind, Workstation env = Workstation::program(), QObject* parent = nullptr);
     ~StockDocument() override;
 
     const StockKind& kind() const { return kind_; }
-    const StockEnv& env() const { return env_; }
+    const Workstation& env() const { return env_; }
     Connection& db() const;
     StockHeader& header() { return header_; }
     const StockHeader& header() const { return header_; }
@@ -178,7 +166,7 @@ private:
     int param(int id) const;
 
     const StockKind& kind_;
-    StockEnv env_;
+    Workstation env_;
     StockHeader header_;
     std::unique_ptr<DataSet> lines_;
     std::unique_ptr<DataSet> inList_;

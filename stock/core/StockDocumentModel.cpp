@@ -1,6 +1,5 @@
 #include "StockDocumentModel.h"
 
-#include "DataModule.h"
 #include "db/Connection.h"
 
 namespace stock {
@@ -20,7 +19,7 @@ QString textOf(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toStri
 
 } // namespace
 
-StockDocumentModel::StockDocumentModel(const StockKind& kind, StockEnv env, QObject* parent)
+StockDocumentModel::StockDocumentModel(const StockKind& kind, Workstation env, QObject* parent)
     : DocumentModel(parent), own_(std::make_unique<StockDocument>(kind, std::move(env))), doc_(own_.get())
 {
     adopt();
@@ -163,7 +162,7 @@ int StockDocumentModel::rightOf(DocStep step) const
 
 bool StockDocumentModel::hasRight(int right) const
 {
-    const StockEnv& e = doc_->env();
+    const Workstation& e = doc_->env();
     return right == 0 || !e.hasRight || e.hasRight(right);
 }
 
@@ -175,12 +174,12 @@ StepResult StockDocumentModel::print(const PrintFn& printOut) { return doc_->pri
 StepResult StockDocumentModel::approve() { return doc_->approve(); }
 StepResult StockDocumentModel::remove() { return doc_->remove(); }
 
-ListQuery openStockDocuments(const StockKind& kind, const DataScope& partnerScope)
+ListQuery openStockDocuments(const StockKind& kind, const DataScopes& scopes, const DataScope& partnerScope)
 {
     ListQuery q(QStringLiteral("select InOutRecnum from StoreGoodsInOut where InOutFlags & 4 = 0"));
     q.equals(QStringLiteral("InOutType"), kind.inOutType());
     if (kind.paired()) q.where(QStringLiteral("InOutFlags & 1 = 1"));
-    q.departScope().storeScope().clientScope(partnerScope).ownRecords(QStringLiteral("ZDMan"));
+    q.departScope(scopes).storeScope(scopes).clientScope(partnerScope).ownRecords(scopes, QStringLiteral("ZDMan"));
     return q.orderBy(QStringLiteral("InOutRecnum"));
 }
 

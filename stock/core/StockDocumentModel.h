@@ -28,7 +28,7 @@ class StockDocumentModel : public DocumentModel {
     Q_OBJECT
 public:
     // A document of the kind, kept by the model.
-    explicit StockDocumentModel(const StockKind& kind, StockEnv env = StockEnv::program(), QObject* parent = nullptr);
+    explicit StockDocumentModel(const StockKind& kind, Workstation env = Workstation::program(), QObject* parent = nullptr);
     // A document the caller keeps (it outlives the model).
     explicit StockDocumentModel(StockDocument& document, QObject* parent = nullptr);
     ~StockDocumentModel() override;
@@ -72,10 +72,10 @@ private:
 };
 
 // The documents of a kind that its form steps through: not approved, the out row of a
-// pair, within the operator's department and warehouse scopes and the partner scope given
-// (NonSupplierScope, SupplierScope, …), only the operator's own under "own records only";
+// pair, within the department and warehouse scopes and the partner scope given
+// (scopes.nonSuppliers, scopes.suppliers, …), only the operator's own under "own records only";
 // their keys (InOutRecnum) in the order they were made.
-ListQuery openStockDocuments(const StockKind& kind, const DataScope& partnerScope);
+ListQuery openStockDocuments(const StockKind& kind, const DataScopes& scopes, const DataScope& partnerScope);
 
 // The out row (InOutRecnum) of the open (not approved) pair of the kind numbered number; 0
 // when there is none. The in/out query hands pairs over by their number.

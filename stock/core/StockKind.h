@@ -19,11 +19,11 @@
 #include <utility>
 
 class Connection;
+struct Workstation;
 
 namespace stock {
 
 class StockDocument;
-struct StockEnv;
 
 // A line as it is written under a document row.
 struct LineValues {
@@ -53,7 +53,7 @@ struct LineInput {
 struct StepContext {
     StockDocument& doc;
     Connection& db;
-    const StockEnv& env;
+    const Workstation& env;
     // This step approves the document: the approval, or a print while system parameter 27
     // is 0 (printing also approves).
     bool approves = false;

@@ -1,6 +1,5 @@
 #include "StockMovementQuery.h"
 
-#include "DataModule.h"
 #include "StockTexts.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
@@ -78,7 +77,7 @@ int movementEditRight(int inOutType)
     }
 }
 
-ListQuery movementQuery(const MovementFilter& f)
+ListQuery movementQuery(const DataScopes& scopes, const MovementFilter& f)
 {
     ListQuery q(kBase);
     for (const MovementFilter::Range* r : {&f.range1, &f.range2})
@@ -125,13 +124,13 @@ ListQuery movementQuery(const MovementFilter& f)
             break;
         }
     }
-    q.departScope(QStringLiteral("a")).storeScope(QStringLiteral("a"));
-    q.clientScope(DM_data ? DM_data->AnyClientScope : DataScope::partners(PartnerKind::Any), QStringLiteral("a"));
-    q.goodsFolderScope(QStringLiteral("c")).ownRecords(QStringLiteral("a.ZDMan"));
+    q.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a"));
+    q.clientScope(scopes.anyClients, QStringLiteral("a"));
+    q.goodsFolderScope(scopes, QStringLiteral("c")).ownRecords(scopes, QStringLiteral("a.ZDMan"));
     return q.orderBy(QStringLiteral("a.InOutDate desc, a.InOutRecnum desc, b.MXRecNum"));
 }
 
-StepResult reprintStockDocument(int InOutRecnum, const StockEnv& env, const std::function<bool(int)>& printOut)
+StepResult reprintStockDocument(int InOutRecnum, const Workstation& env, const std::function<bool(int)>& printOut)
 {
     const int right = int(Right::StockMovementQueryPrivilegedPrint);
     if (env.hasRight && !env.hasRight(right)) return StepResult::refuse(stocktext::NoRightPrint);

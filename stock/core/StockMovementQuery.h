@@ -38,7 +38,7 @@ struct MovementFilter {
 };
 
 // The statement of the list, newest first; documents superseded by a batch split never show.
-ListQuery movementQuery(const MovementFilter& filter);
+ListQuery movementQuery(const DataScopes& scopes, const MovementFilter& filter);
 
 // The kind a 单据类型 item (1..14) selects; -1 for none.
 int movementTypeOfItem(int item);
@@ -51,6 +51,6 @@ int movementEditRight(int inOutType);
 // pair, chosen by number and kind), nothing else; printOut puts it out inside the step
 // (false: the operator called it off, nothing changes). Right 800502; refused with
 // "该单未打印!" when the document is not printed, "该单号不存在！" when it is gone.
-StepResult reprintStockDocument(int InOutRecnum, const StockEnv& env, const std::function<bool(int)>& printOut);
+StepResult reprintStockDocument(int InOutRecnum, const Workstation& env, const std::function<bool(int)>& printOut);
 
 } // namespace stock

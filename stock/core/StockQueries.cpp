@@ -1,6 +1,5 @@
 #include "StockQueries.h"
 
-#include "DataModule.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
 
@@ -15,14 +14,8 @@ struct StateColumns {
 };
 constexpr StateColumns kStates[] = {{"成品", "WH"}, {"半成品", "PS"}, {"样品", "YP"}};
 
-const DataScope& storeScope()
-{
-    static const DataScope none = DataScope::warehouses();
-    return DM_data ? DM_data->StoreScope : none;
-}
-
 // The goods filters on the goods table under alias, and the operator's goods-folder scope.
-void goodsConditions(ListQuery& q, const GoodsFilter& g, const QString& alias)
+void goodsConditions(ListQuery& q, const DataScopes& scopes, const GoodsFilter& g, const QString& alias)
 {
     const QString a = alias + QLatin1Char('.');
     q.contains(a + QStringLiteral("SelfCode"), g.SelfCode)
@@ -33,7 +26,7 @@ void goodsConditions(ListQuery& q, const GoodsFilter& g, const QString& alias)
                                " where XX.Paths like '%,' || CAST(:goodsfolder AS integer) || ',%'))")
                     .arg(a),
                 {{QStringLiteral(":goodsfolder"), g.Folder}});
-    q.goodsFolderScope(alias);
+    q.goodsFolderScope(scopes, alias);
 }
 
 QString costOr(bool withCost, const QString& expression, const QString& name)
@@ -45,7 +38,7 @@ const QString kGoodsColumns = QStringLiteral("m.MuluName, a.SelfCode, a.ChucangC
 
 } // namespace
 
-ListQuery stockQuery(const GoodsFilter& goods, int store, bool withCost)
+ListQuery stockQuery(const DataScopes& scopes, const GoodsFilter& goods, int store, bool withCost)
 {
     QString inner = QStringLiteral("select StoreID, GoodsCode");
     QString columns = kGoodsColumns + QStringLiteral(", b.TypeName");
@@ -69,13 +62,13 @@ ListQuery stockQuery(const GoodsFilter& goods, int store, bool withCost)
                 + inner
                 + QStringLiteral(") s on s.StoreID = b.StoreID and s.GoodsCode = a.GoodsCode"
                                  " where b.ZTFlags = 0 and b.TypeFlags = 2"));
-    goodsConditions(q, goods, QStringLiteral("a"));
+    goodsConditions(q, scopes, goods, QStringLiteral("a"));
     q.equals(QStringLiteral("b.StoreID"), store, store > 0);
-    q.storeScope(QStringLiteral("b"));
+    q.storeScope(scopes, QStringLiteral("b"));
     return q.orderBy(QStringLiteral("a.SelfCode, b.TypeName, b.StoreID"));
 }
 
-ListQuery alarmQuery(const GoodsFilter& goods, int store, const QString& state, AlarmTest test)
+ListQuery alarmQuery(const DataScopes& scopes, const GoodsFilter& goods, int store, const QString& state, AlarmTest test)
 {
     const QString st = state.trimmed();
     ListQuery q(QStringLiteral("select ") + kGoodsColumns
@@ -93,9 +86,9 @@ ListQuery alarmQuery(const GoodsFilter& goods, int store, const QString& state, 
                                  " where (coalesce(a.MaxNumber, 0) <> 0 or coalesce(a.MinNumber, 0) <> 0)"
                                  " and b.ZTFlags = 0 and b.TypeFlags = 2"));
     if (!st.isEmpty()) q.bindValue(QStringLiteral(":alarmstate"), st);
-    goodsConditions(q, goods, QStringLiteral("a"));
+    goodsConditions(q, scopes, goods, QStringLiteral("a"));
     q.equals(QStringLiteral("b.StoreID"), store, store > 0);
-    q.storeScope(QStringLiteral("b"));
+    q.storeScope(scopes, QStringLiteral("b"));
     const QString over = QStringLiteral("(coalesce(a.MaxNumber, 0) <> 0 and k.WHNumber - a.MaxNumber >= 0)");
     const QString under = QStringLiteral("(coalesce(a.MinNumber, 0) <> 0 and k.WHNumber - a.MinNumber <= 0)");
     switch (test) {
@@ -106,17 +99,17 @@ ListQuery alarmQuery(const GoodsFilter& goods, int store, const QString& state, 
     return q.orderBy(QStringLiteral("a.SelfCode, b.TypeName, b.StoreID"));
 }
 
-QVector<Warehouse> enabledWarehouses(Connection& db, bool withinScope)
+QVector<Warehouse> enabledWarehouses(Connection& db, const std::optional<DataScopes>& scopes)
 {
     QVector<Warehouse> out;
     SqlResult r = db.run(QStringLiteral("select StoreID, TypeName from YansecimaKf where ZTFlags = 0 and TypeFlags = 2")
-                         + (withinScope ? storeScope().condition(QString(), QStringLiteral("StoreID")) : QString())
+                         + (scopes ? scopes->stores.condition(QString(), QStringLiteral("StoreID")) : QString())
                          + QStringLiteral(" order by TypeName, StoreID"));
     while (r.next()) out.push_back({r.value(0).toInt(), r.value(1).toString()});
     return out;
 }
 
-ListQuery distributionQuery(const GoodsFilter& goods, const QString& state, const QVector<Warehouse>& columns, bool withCost)
+ListQuery distributionQuery(const DataScopes& scopes, const GoodsFilter& goods, const QString& state, const QVector<Warehouse>& columns, bool withCost)
 {
     const QString st = state.trimmed();
     QString inner = QStringLiteral("select GoodsCode, sum(CurrNumber) as WHNumber, sum(SPMoney) as WHMoney,"
@@ -126,7 +119,7 @@ ListQuery distributionQuery(const GoodsFilter& goods, const QString& state, cons
         inner += QStringLiteral(", sum(CurrNumber) filter (where StoreID = %1) as Amount%2").arg(columns[n].StoreID).arg(n + 1);
         perStore += QStringLiteral(", coalesce(s.Amount%1, 0) as Amount%1").arg(n + 1);
     }
-    inner += QStringLiteral(" from StoreGoodsShu where 1 = 1") + storeScope().condition(QString(), QStringLiteral("StoreID"))
+    inner += QStringLiteral(" from StoreGoodsShu where 1 = 1") + scopes.stores.condition(QString(), QStringLiteral("StoreID"))
         + (st.isEmpty() ? QString() : QStringLiteral(" and GoodsState = :fenbustate"))
         + QStringLiteral(" group by GoodsCode");
     ListQuery q(QStringLiteral("select ") + kGoodsColumns + QStringLiteral(", coalesce(s.WHNumber, 0) as WHNumber, ")
@@ -141,11 +134,11 @@ ListQuery distributionQuery(const GoodsFilter& goods, const QString& state, cons
                                  " left join (")
                 + inner + QStringLiteral(") s on s.GoodsCode = a.GoodsCode where 1 = 1"));
     if (!st.isEmpty()) q.bindValue(QStringLiteral(":fenbustate"), st);
-    goodsConditions(q, goods, QStringLiteral("a"));
+    goodsConditions(q, scopes, goods, QStringLiteral("a"));
     return q.orderBy(QStringLiteral("a.SelfCode"));
 }
 
-ListQuery summaryQuery(const SummaryFilter& f, bool withCost)
+ListQuery summaryQuery(const DataScopes& scopes, const SummaryFilter& f, bool withCost)
 {
     // the documents' lines of the period, grouped by goods and warehouse
     ListQuery lines(QStringLiteral(
@@ -174,10 +167,10 @@ ListQuery summaryQuery(const SummaryFilter& f, bool withCost)
         lines.where(QStringLiteral("(c.MuluID = CAST(:goodsfolder AS integer) or c.MuluID in (select XX.MuluID from GoodsMulu XX"
                                    " where XX.Paths like '%,' || CAST(:goodsfolder AS integer) || ',%'))"),
                     {{QStringLiteral(":goodsfolder"), f.goods.Folder}});
-    lines.departScope(QStringLiteral("a")).storeScope(QStringLiteral("a"));
-    lines.clientScope(DM_data ? DM_data->AnyClientScope : DataScope::partners(PartnerKind::Any), QStringLiteral("a"));
-    lines.goodsFolderScope(QStringLiteral("c"));
-    lines.ownRecords(QStringLiteral("a.ZDMan"));
+    lines.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a"));
+    lines.clientScope(scopes.anyClients, QStringLiteral("a"));
+    lines.goodsFolderScope(scopes, QStringLiteral("c"));
+    lines.ownRecords(scopes, QStringLiteral("a.ZDMan"));
 
     // the current stock of each group: one look-up by key
     const QString stock = QStringLiteral(

@@ -31,7 +31,7 @@ struct GoodsFilter {
 // ---- 库房查询: one row per goods and enabled warehouse (store > 0: that one), with the
 // quantity, average cost and value of each state: WHNumber/WHAvePrice/WHMoney (成品),
 // PSNumber/… (半成品), YPNumber/… (样品), and the goods' BuyPrice and SalePrice.
-ListQuery stockQuery(const GoodsFilter& goods, int store, bool withCost);
+ListQuery stockQuery(const DataScopes& scopes, const GoodsFilter& goods, int store, bool withCost);
 
 // ---- 库存报警: one row per goods that has a stock limit and enabled warehouse; WHNumber is
 // the stock of the chosen state (every state when blank), MaxChayi = WHNumber − MaxNumber and
@@ -42,21 +42,21 @@ enum class AlarmTest {
     MaxOnly,   // 只判断最大库存: over the maximum
     MinOnly,   // 只判断最小库存: at or under the minimum
 };
-ListQuery alarmQuery(const GoodsFilter& goods, int store, const QString& state, AlarmTest test);
+ListQuery alarmQuery(const DataScopes& scopes, const GoodsFilter& goods, int store, const QString& state, AlarmTest test);
 
 // ---- 库存分布: one column per warehouse.
 struct Warehouse {
     int StoreID = 0;
     QString TypeName;
 };
-// The enabled warehouses by name; withinScope: only those of the operator's warehouse scope.
+// The enabled warehouses by name; with scopes, only those of their warehouse scope.
 // The distribution's columns are those within the scope.
-QVector<Warehouse> enabledWarehouses(Connection& db, bool withinScope);
+QVector<Warehouse> enabledWarehouses(Connection& db, const std::optional<DataScopes>& scopes);
 // One row per goods: WHNumber, WHMoney and WHAvePrice (WHMoney / WHNumber, the mean of the
 // warehouses' averages when nothing is in stock) over the warehouses within the operator's
 // scope, and "Amount" + n = the stock in the n-th warehouse of columns; of the chosen state
 // only when one is chosen.
-ListQuery distributionQuery(const GoodsFilter& goods, const QString& state, const QVector<Warehouse>& columns,
+ListQuery distributionQuery(const DataScopes& scopes, const GoodsFilter& goods, const QString& state, const QVector<Warehouse>& columns,
                             bool withCost);
 
 // ---- 商品汇总: per goods and warehouse, the lines of stock documents approved in the period
@@ -70,7 +70,7 @@ struct SummaryFilter {
     GoodsFilter goods;
     QString GoodsState;      // blank: any
 };
-ListQuery summaryQuery(const SummaryFilter& filter, bool withCost);
+ListQuery summaryQuery(const DataScopes& scopes, const SummaryFilter& filter, bool withCost);
 
 // ---- status bars
 // Σ of a field over the rows shown, each value taken with four decimals.

@@ -10,7 +10,7 @@ namespace stock::stocktake {
 
 namespace {
 
-bool allowed(const StockEnv& env) { return !env.hasRight || env.hasRight(int(Right::Stocktaking)); }
+bool allowed(const Workstation& env) { return !env.hasRight || env.hasRight(int(Right::Stocktaking)); }
 
 // Locks the stocktake's row; refused when it is gone or posted.
 StepResult lockOpen(Connection& db, int pdid)
@@ -37,7 +37,7 @@ Found find(Connection& db, int store, const QDate& day)
     return f;
 }
 
-StepResult take(const StockEnv& env, int store, const QDate& day, bool* created)
+StepResult take(const Workstation& env, int store, const QDate& day, bool* created)
 {
     if (created) *created = false;
     if (!allowed(env)) return StepResult::refuse(stocktext::NoRightEdit);
@@ -82,7 +82,7 @@ void showChangedOnly(DataSet& lines, bool on)
     else lines.clearFilter();
 }
 
-StepResult saveLines(const StockEnv& env, DataSet& lines, int pdid)
+StepResult saveLines(const Workstation& env, DataSet& lines, int pdid)
 {
     if (!allowed(env)) return StepResult::refuse(stocktext::NoRightEdit);
     if (!lines.isActive() || pdid <= 0) return StepResult::done();
@@ -98,7 +98,7 @@ StepResult saveLines(const StockEnv& env, DataSet& lines, int pdid)
     return StepResult::done();
 }
 
-StepResult post(const StockEnv& env, DataSet& lines, int pdid, int* moved)
+StepResult post(const Workstation& env, DataSet& lines, int pdid, int* moved)
 {
     if (moved) *moved = 0;
     if (!allowed(env)) return StepResult::refuse(stocktext::NoRightEdit);

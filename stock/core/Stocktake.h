@@ -27,7 +27,7 @@ Found find(Connection& db, int store, const QDate& day);
 // 盘点: takes the stocktake of the warehouse for the day. Refused with "盘点日期小于最后一次
 // 盘点日期,不允许再盘点。" for a day before the warehouse's latest stocktake; when the day has
 // one already nothing is taken and *created is false.
-StepResult take(const StockEnv& env, int store, const QDate& day, bool* created = nullptr);
+StepResult take(const Workstation& env, int store, const QDate& day, bool* created = nullptr);
 
 // The filter boxes of the lines: goods number, name and model containing the trimmed text,
 // the state containing the chosen one ("成品" also lists "半成品"), a goods folder with
@@ -45,10 +45,10 @@ void showChangedOnly(DataSet& lines, bool on);
 
 // 保存数据: writes the edited lines (counted quantity, price) by key. Refused when the
 // stocktake was posted meanwhile.
-StepResult saveLines(const StockEnv& env, DataSet& lines, int pdid);
+StepResult saveLines(const Workstation& env, DataSet& lines, int pdid);
 // 盘盈盘亏: writes the edited lines and posts the gains and losses in one transaction; the
 // stocktake is closed. *moved (when given) gets the number of document lines written.
-StepResult post(const StockEnv& env, DataSet& lines, int pdid, int* moved = nullptr);
+StepResult post(const Workstation& env, DataSet& lines, int pdid, int* moved = nullptr);
 
 // 盘点记录: the stocktakes of a warehouse (0: of every warehouse), newest first, with the
 // warehouse's name (enabled warehouses only), the operator's name and the state text.

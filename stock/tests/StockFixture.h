@@ -34,9 +34,9 @@ protected:
     }
 
     // The workstation of this test on the given connection (the test's own by default).
-    stock::StockEnv env(Connection* c = nullptr, const QString& op = QStringLiteral("0101"))
+    Workstation env(Connection* c = nullptr, const QString& op = QStringLiteral("0101"))
     {
-        stock::StockEnv e;
+        Workstation e;
         e.db = c ? c : &db();
         e.operatorId = op;
         e.param = [this](int id) { return params.value(id, 0); };

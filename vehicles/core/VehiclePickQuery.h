@@ -11,4 +11,4 @@ enum class VehiclePick {
     Active,   // in service only; by department, then as above
 };
 
-ListQuery vehiclePickQuery(VehiclePick kind, const QString& filter);
+ListQuery vehiclePickQuery(const DataScopes& scopes, VehiclePick kind, const QString& filter);

@@ -102,7 +102,7 @@ TEST_F(DueListsTest, TheAppointmentListFollowsItsWindowAndOwnRecords)
     };
     for (const Case& c : cases) {
         param(41, c.days);
-        dm->OwnRecordsOnly = c.ownOnly;
+        dm->Scopes.ownRecordsOnly = c.ownOnly;
         TFrmCarDeliveryYuYue f;
         f.show();
         QApplication::processEvents();
@@ -135,7 +135,7 @@ TEST_F(DueListsTest, RemindersElevenAndTwelveCountWhatTheirListsShowAndOpenThem)
     dm->ShowTishi[11] = dm->ShowTishi[12] = true;
 
     for (bool own : {false, true}) {
-        dm->OwnRecordsOnly = own;
+        dm->Scopes.ownRecordsOnly = own;
         const nav::ReminderQuery q = nav::BuildReminderQuery();
         SqlResult r = db().run(q.sql, q.params);
         ASSERT_TRUE(r.next());

@@ -149,10 +149,10 @@ TEST_F(StaffTest, AStaffRecordWritesTheAccountAndTheScopesTheLoginReads)
     // the login takes the password and reads the scopes the form wrote
     EXPECT_EQ(login(QStringLiteral("s01|王五"), QStringLiteral("wrong")), LoginProcess::Result::WrongPassword);
     ASSERT_EQ(login(QStringLiteral("s01|王五"), password), LoginProcess::Result::Ok);
-    EXPECT_EQ(sorted(dm->DepartScope.granted()), sorted({sales, works}));
-    EXPECT_EQ(dm->StoreScope.granted(), QList<int>{bricks});
-    EXPECT_EQ(dm->CustomerScope.granted(), QList<int>{shops});
-    EXPECT_FALSE(dm->GoodsFolderScope.isLimited());
+    EXPECT_EQ(sorted(dm->Scopes.departs.granted()), sorted({sales, works}));
+    EXPECT_EQ(dm->Scopes.stores.granted(), QList<int>{bricks});
+    EXPECT_EQ(dm->Scopes.customers.granted(), QList<int>{shops});
+    EXPECT_FALSE(dm->Scopes.goodsFolders.isLimited());
     EXPECT_EQ(dm->OperatorUserClass, 3);
 
     // no longer an operator: the account goes, the scopes stay

@@ -73,12 +73,12 @@ TEST_F(CategoryTreeTest, TheListShowsACategorysOwnPartnersAndTheScopeItsWholeSub
 
     // an operator whose scope is the top category sees the customers of its subtree
     loginOperator({}, {top});
-    EXPECT_EQ(codes(ClientPickerQuery(1, QString(), QString())), (QStringList{QStringLiteral("C1"), QStringLiteral("C2")}));
-    EXPECT_EQ(codes(ClientPickerQuery(0, QString(), QString())), (QStringList{QStringLiteral("S1")}));
-    EXPECT_EQ(codes(ClientPickerQuery(200, QString(), QString())).size(), 4);
+    EXPECT_EQ(codes(ClientPickerQuery(Workstation::program().scopes, 1, QString(), QString())), (QStringList{QStringLiteral("C1"), QStringLiteral("C2")}));
+    EXPECT_EQ(codes(ClientPickerQuery(Workstation::program().scopes, 0, QString(), QString())), (QStringList{QStringLiteral("S1")}));
+    EXPECT_EQ(codes(ClientPickerQuery(Workstation::program().scopes, 200, QString(), QString())).size(), 4);
 
     // the subcategory moves out of the granted tree: its partners leave the scope with it
     ASSERT_TRUE(TreeStore(PartnerSteps::categoryTable(), db()).move(sub, other).ok());
-    EXPECT_EQ(codes(ClientPickerQuery(1, QString(), QString())), (QStringList{QStringLiteral("C1")}));
-    EXPECT_TRUE(codes(ClientPickerQuery(0, QString(), QString())).isEmpty());
+    EXPECT_EQ(codes(ClientPickerQuery(Workstation::program().scopes, 1, QString(), QString())), (QStringList{QStringLiteral("C1")}));
+    EXPECT_TRUE(codes(ClientPickerQuery(Workstation::program().scopes, 0, QString(), QString())).isEmpty());
 }

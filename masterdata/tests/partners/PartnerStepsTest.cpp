@@ -78,14 +78,14 @@ TEST_F(PartnerStepsTest, APartnerIsDeletedOnlyUnderTheRightAndWhileNothingNamesI
     };
 
     loginOperator({int(Right::Partners)});   // without 104050
-    EXPECT_EQ(PartnerSteps::deletePartner(free, db()).message(), QStringLiteral("没有删除基础资料权限！"));
+    EXPECT_EQ(PartnerSteps::deletePartner(free, Workstation::program()).message(), QStringLiteral("没有删除基础资料权限！"));
     EXPECT_TRUE(exists(free));
 
     loginAdmin();
-    EXPECT_EQ(PartnerSteps::deletePartner(used, db()).message(), QStringLiteral("该单位已有业务数据，不能删除！"));
-    EXPECT_EQ(PartnerSteps::deletePartner(ledger, db()).message(), QStringLiteral("该单位已有业务数据，不能删除！"));
-    EXPECT_TRUE(PartnerSteps::deletePartner(free, db()).ok());
+    EXPECT_EQ(PartnerSteps::deletePartner(used, Workstation::program()).message(), QStringLiteral("该单位已有业务数据，不能删除！"));
+    EXPECT_EQ(PartnerSteps::deletePartner(ledger, Workstation::program()).message(), QStringLiteral("该单位已有业务数据，不能删除！"));
+    EXPECT_TRUE(PartnerSteps::deletePartner(free, Workstation::program()).ok());
     EXPECT_FALSE(exists(free));
     EXPECT_TRUE(exists(used));
-    EXPECT_TRUE(PartnerSteps::deletePartner(free, db()).refused());
+    EXPECT_TRUE(PartnerSteps::deletePartner(free, Workstation::program()).refused());
 }

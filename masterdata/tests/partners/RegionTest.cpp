@@ -127,7 +127,7 @@ TEST_F(RegionTest, WithoutTheRightsRegionsAreAddedButNotChangedOrDeleted)
     EXPECT_EQ(messages->last(), QStringLiteral("没有修改基础资料权限！"));
     f.N_Delete->trigger();
     EXPECT_EQ(messages->last(), QStringLiteral("没有删除基础资料权限！"));
-    EXPECT_EQ(RegionSteps::remove(top, db()).message(), QStringLiteral("没有删除基础资料权限！"));
+    EXPECT_EQ(RegionSteps::remove(top, Workstation::program()).message(), QStringLiteral("没有删除基础资料权限！"));
     answer(script, QStringLiteral("3301"), QStringLiteral("杭州市"));
     f.N_NewChild->trigger();
     EXPECT_GT(regionId(QStringLiteral("杭州市")), 0);

@@ -116,7 +116,7 @@ TEST_F(SalesQueryTest, PrivilegedDeleteReversesReceiptsLedgerStoredValueAndVouch
                        " VALUES ('XS0001HC', :c, localtimestamp, -4, :r, '销售收款', 'S01', 'SK0003')"),
         {{QStringLiteral(":c"), customer}, {QStringLiteral(":r"), rec}});
 
-    ASSERT_TRUE(sales::deleteSalesDocument(rec, stock::StockEnv::program()).ok());
+    ASSERT_TRUE(sales::deleteSalesDocument(rec, Workstation::program()).ok());
 
     EXPECT_FALSE(exists(rec));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOutDetail WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), rec}}), 0);
@@ -172,8 +172,8 @@ TEST_F(SalesQueryTest, PrivilegedDeleteRefusesWhatMustStay)
         const int rec = document(QStringLiteral("XS0100"), 16, c.flags);
         receipt(rec, QStringLiteral("XS0100"), QStringLiteral("SK0100"), "10", "10", "0", "0");
         if (c.also) c.also(rec);
-        EXPECT_EQ(sales::checkSalesDelete(rec, stock::StockEnv::program()).message(), c.refusal);
-        EXPECT_EQ(sales::deleteSalesDocument(rec, stock::StockEnv::program()).message(), c.refusal);
+        EXPECT_EQ(sales::checkSalesDelete(rec, Workstation::program()).message(), c.refusal);
+        EXPECT_EQ(sales::deleteSalesDocument(rec, Workstation::program()).message(), c.refusal);
         EXPECT_TRUE(exists(rec));
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM FinSyInfo WHERE DanJucode LIKE '%HC'")), 0);
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ClientYewu WHERE DanCode LIKE '%HC'")), 0);

@@ -47,7 +47,7 @@ protected:
     // A printed sale of bricks and tiles (goods code, quantity) at 0.5 each; its record.
     int printedSale(const std::vector<std::pair<QString, const char*>>& lines, Connection* c = nullptr)
     {
-        stock::StockEnv e = stock::StockEnv::program();
+        Workstation e = Workstation::program();
         if (c) e.db = c;
         sales::SalesDocument d(e);
         d.startNew();

@@ -200,7 +200,7 @@ TEST_F(CorrectionTest, PartsAreNumberedInTheirFamilyAndApprovedLikeAnySale)
     EXPECT_EQ(edit.find(no, rec).message(), salestext::PrivilegedEditNoDocument);
     EXPECT_FALSE(edit.load(sale));   // not by its record either (the sales query's 特权修改)
     expectDone(edit.find(no + QStringLiteral("-1"), rec));
-    ListQuery open = SalesDocument::openDocuments(SalesOutKind::instance(), 1);
+    ListQuery open = SalesDocument::openDocuments(SalesOutKind::instance(), OperatorScopes(), 1);
     DataSet list;
     list.open(open.sql(), open.params());
     EXPECT_GE(list.findRow(QStringLiteral("InOutNo"), no + QStringLiteral("-1")), 0);
@@ -239,7 +239,7 @@ TEST_F(CorrectionTest, TwoWorkstationsSplittingOneFamilyTakeTurnsForTheNumbers)
     }
     const int partA = recordOf(no + QStringLiteral("-1")), partB = recordOf(no + QStringLiteral("-2"));
     auto workstationEnv = [](Connection& c) {
-        stock::StockEnv e;
+        Workstation e;
         e.db = &c;
         e.operatorId = QStringLiteral("admin");
         e.hasRight = [](int) { return true; };

@@ -202,9 +202,9 @@ TEST_F(OrderEngineTest, RejectThenReSaveClearsTheRejectionAndKeepsTheReason)
     EXPECT_EQ(logged(u("拒审销售订单号：") + no, u("销售订单")), 1);
     EXPECT_TRUE(check.rejected());
     // still waiting: a rejected order is found by the approval form and may be rejected again
-    int found = 0;
-    expectDone(OrderDocument::findForApproval(SalesOrderKind::instance(), no, found, &db()));
-    EXPECT_EQ(found, r);
+    const Result<int> found = OrderDocument::findForApproval(SalesOrderKind::instance(), no, env());
+    expectDone(found.refusal());
+    EXPECT_EQ(*found, r);
 
     // the order's own form read it before the rejection: it must look again
     o->header().DaohuoDate = QDateTime(QDate(2024, 6, 1), QTime(0, 0));
@@ -221,7 +221,7 @@ TEST_F(OrderEngineTest, RejectThenReSaveClearsTheRejectionAndKeepsTheReason)
     EXPECT_EQ(order(r, "DaohuoDate").toDateTime().date(), QDate(2024, 6, 1));   // the date just entered stays
     EXPECT_FALSE(o->rejected());
     // back to "saved": the approval form no longer finds it, and its stale copy is refused
-    EXPECT_EQ(OrderDocument::findForApproval(SalesOrderKind::instance(), no, found, &db()).message(), ordertext::NotWaiting);
+    EXPECT_EQ(OrderDocument::findForApproval(SalesOrderKind::instance(), no, env()).message(), ordertext::NotWaiting);
     EXPECT_EQ(check.approve().message(), ordertext::NotWaiting);
     expectDone(o->print());
     EXPECT_EQ(check.approve().message(), ordertext::ChangedElsewhere);
@@ -300,23 +300,24 @@ TEST_F(OrderEngineTest, SelectionsOfOrdersForTheListsAndTheApprovalForm)
         std::sort(out.begin(), out.end());
         return out;
     };
-    EXPECT_EQ(ids(OrderDocument::openOrders(SalesOrderKind::instance())),
+    const Workstation ws = env();
+    EXPECT_EQ(ids(OrderDocument::openOrders(SalesOrderKind::instance(), ws.scopes)),
               QList<int>({saved->header().OrderRecnum, printed->header().OrderRecnum}));
-    EXPECT_EQ(ids(OrderDocument::waitingForApproval(SalesOrderKind::instance())), QList<int>({printed->header().OrderRecnum}));
-    EXPECT_TRUE(ids(OrderDocument::waitingForApproval(PlanKind())).isEmpty());
+    EXPECT_EQ(ids(OrderDocument::waitingForApproval(SalesOrderKind::instance(), ws.scopes)), QList<int>({printed->header().OrderRecnum}));
+    EXPECT_TRUE(ids(OrderDocument::waitingForApproval(PlanKind(), ws.scopes)).isEmpty());
 
-    int found = 0;
     for (auto* d : {saved.get(), approved.get()})
-        EXPECT_EQ(OrderDocument::findForApproval(SalesOrderKind::instance(), d->header().InOutNo, found, &db()).message(),
+        EXPECT_EQ(OrderDocument::findForApproval(SalesOrderKind::instance(), d->header().InOutNo, ws).message(),
                   ordertext::NotWaiting);
-    EXPECT_EQ(OrderDocument::findForApproval(SalesOrderKind::instance(), QStringLiteral(" "), found, &db()).message(),
-              ordertext::NotWaiting);
-    expectDone(OrderDocument::findForApproval(SalesOrderKind::instance(), QLatin1Char(' ') + printed->header().InOutNo, found, &db()));
-    EXPECT_EQ(found, printed->header().OrderRecnum);
+    EXPECT_EQ(OrderDocument::findForApproval(SalesOrderKind::instance(), QStringLiteral(" "), ws).message(), ordertext::NotWaiting);
+    const Result<int> found = OrderDocument::findForApproval(SalesOrderKind::instance(), QLatin1Char(' ') + printed->header().InOutNo, ws);
+    expectDone(found.refusal());
+    EXPECT_EQ(*found, printed->header().OrderRecnum);
     // own records only: another operator's order is not found
-    dm->OwnRecordsOnly = true;
-    dm->OperatorID = QStringLiteral("0102");
-    EXPECT_EQ(OrderDocument::findForApproval(SalesOrderKind::instance(), printed->header().InOutNo, found, &db()).message(),
+    Workstation other = env(&db(), QStringLiteral("0102"));
+    other.scopes.ownRecordsOnly = true;
+    other.scopes.operatorId = QStringLiteral("0102");
+    EXPECT_EQ(OrderDocument::findForApproval(SalesOrderKind::instance(), printed->header().InOutNo, other).message(),
               ordertext::NotWaiting);
 }
 

@@ -476,7 +476,7 @@ TEST_F(SalesDocumentTest, CustomerAndMemberLocksAndTheBatchDiscount)
     expectDone(printed->save());
     expectDone(printed->print());
     auto listed = [this](int p32) {
-        const ListQuery q = SalesDocument::openDocuments(SalesOutKind::instance(), p32);
+        const ListQuery q = SalesDocument::openDocuments(SalesOutKind::instance(), OperatorScopes(), p32);
         return count(QStringLiteral("SELECT count(*) FROM (") + q.sql() + QStringLiteral(") x"), q.params());
     };
     EXPECT_EQ(listed(1), 2);

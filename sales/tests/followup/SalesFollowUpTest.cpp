@@ -83,7 +83,7 @@ protected:
     // The numbers a list shows, sorted.
     QStringList listed(FollowUpList list, const FollowUpFilter& f)
     {
-        const ListQuery q = sales::followUpQuery(list, f);
+        const ListQuery q = sales::followUpQuery(OperatorScopes(), list, f);
         DataSet ds;
         ds.open(q.sql(), q.params());
         QStringList nos;

@@ -377,7 +377,7 @@ TEST_F(SalesOutFormTest, TheApprovalFormLooksUpApprovesAndCloses)
     EXPECT_FALSE(c.lookUp());
     EXPECT_EQ(messages->last(), salestext::NotWaiting);
 
-    sales::SalesDocument printer(sales::SalesOutKind::instance(), stock::StockEnv::program());
+    sales::SalesDocument printer(sales::SalesOutKind::instance(), Workstation::program());
     ASSERT_TRUE(printer.load(r));
     ASSERT_TRUE(printer.print().ok());
     trigger(c, "BtnQuery");
@@ -404,7 +404,7 @@ TEST_F(SalesOutFormTest, ADocumentPrintedOnAnotherWorkstationIsNotPrintedOrPoste
     open(f);
     const int r = savedSale(f);
     auto other = otherWorkstation();
-    stock::StockEnv env = stock::StockEnv::program();
+    Workstation env = Workstation::program();
     env.db = other.get();
     env.log = nullptr;
     sales::SalesDocument there(sales::SalesOutKind::instance(), env);

@@ -109,7 +109,7 @@ TEST_F(SalesRoadTest, EveryStepOfTheRoadHappensOnceWhateverTheOtherWorkstationDo
 
         // the other workstation has the same document open
         auto other = otherWorkstation();
-        stock::StockEnv env = stock::StockEnv::program();
+        Workstation env = Workstation::program();
         env.db = other.get();
         env.log = nullptr;
         sales::SalesDocument there(sales::SalesOutKind::instance(), env);

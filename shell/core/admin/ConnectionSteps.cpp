@@ -28,9 +28,10 @@ QString ListSql()
         .arg(QLatin1String(kHost), QLatin1String(kClient));
 }
 
-StepResult Terminate(int pid, Connection& db)
+StepResult Terminate(int pid, const Workstation& ws)
 {
-    if (!HasRight(Right::DeleteBaseData)) return StepResult::refuse(kNoDeleteRight);
+    Connection& db = ws.connection();
+    if (!ws.right(Right::DeleteBaseData)) return StepResult::refuse(kNoDeleteRight);
     const int own = db.scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
     if (pid == own) return StepResult::refuse(kOwnConnection);
     SqlResult listed = db.run(QStringLiteral("SELECT %1 FROM pg_stat_activity a WHERE a.pid = :p "
@@ -48,11 +49,8 @@ StepResult Terminate(int pid, Connection& db)
         throw;
     }
     if (!ended) return StepResult::refuse(kNotEnded);
-    if (Connection::hasMain() && &db == &Connection::main())
-        WriteOperatorLog(QStringLiteral("在线终端"), QStringLiteral("结束连接：%1 %2").arg(pid).arg(host));
+    ws.writeLog(QStringLiteral("在线终端"), QStringLiteral("结束连接：%1 %2").arg(pid).arg(host));
     return StepResult::done();
 }
-
-StepResult Terminate(int pid) { return Terminate(pid, Connection::main()); }
 
 } // namespace ConnectionSteps

@@ -4,6 +4,7 @@
 // (it needs pg_signal_backend, or to be the session's own role) is told so plainly.
 #pragma once
 
+#include "Workstation.h"
 #include "core/Step.h"
 
 #include <QString>
@@ -19,8 +20,7 @@ QString ListSql();
 // Ends the session `pid` (right 104050, "删除"); the entry "结束连接：" + pid + workstation
 // goes to the operation log under "在线终端". Throws DbError on a failure other than the
 // server's refusal.
-StepResult Terminate(int pid, Connection& db);
-StepResult Terminate(int pid);
+StepResult Terminate(int pid, const Workstation& ws);
 
 inline const QString kNoDeleteRight = QStringLiteral("没有删除基础资料权限！");
 inline const QString kOwnConnection = QStringLiteral("删除出错(不能删除自己)!");

@@ -15,7 +15,6 @@ Connection& db() { return Connection::main(); }
 
 const QString kMenu = QStringLiteral("权限设置");
 
-QString loggedIn() { return DM_data ? DM_data->OperatorID.trimmed() : QString(); }
 
 bool sameCode(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
 
@@ -55,11 +54,11 @@ void removeRights(const QString& user)
 }
 
 // The checks every writing step shares.
-StepResult mayChange(const QString& user)
+StepResult mayChange(const QString& user, const Workstation& ws)
 {
-    if (!MayAssignRights()) return StepResult::refuse(kNoRight);
+    if (!MayAssignRights(ws)) return StepResult::refuse(kNoRight);
     if (user.trimmed().isEmpty()) return StepResult::refuse(kNoOperator, QStringLiteral("DblkOper"));
-    if (sameCode(user, loggedIn())) return StepResult::refuse(kOwnRights, QStringLiteral("DblkOper"));
+    if (sameCode(user, ws.operatorId.trimmed())) return StepResult::refuse(kOwnRights, QStringLiteral("DblkOper"));
     return StepResult::done();
 }
 
@@ -110,15 +109,15 @@ QList<int> Search(const QString& text)
     return out;
 }
 
-bool MayAssignRights()
+bool MayAssignRights(const Workstation& ws)
 {
-    if (!DM_data || !DM_data->LoginOK) return false;
-    return IsAdminAccount(DM_data->OperatorID) || HasRight(Right::RightsAssignment);
+    if (ws.operatorId.trimmed().isEmpty()) return false;
+    return IsAdminAccount(ws.operatorId) || ws.right(Right::RightsAssignment);
 }
 
-StepResult Save(const QString& user, const QList<int>& rights)
+StepResult Save(const QString& user, const QList<int>& rights, const Workstation& ws)
 {
-    if (StepResult r = mayChange(user); !r) return r;
+    if (StepResult r = mayChange(user, ws); !r) return r;
     Transaction t(db());
     const QString code = lockAccount(user);
     if (code.isEmpty()) return StepResult::refuse(kGone);
@@ -133,14 +132,14 @@ StepResult Save(const QString& user, const QList<int>& rights)
     int added = 0, removed = 0;
     for (int id : after) added += before.contains(id) ? 0 : 1;
     for (int id : before) removed += after.contains(id) ? 0 : 1;
-    WriteOperatorLog(kMenu, QStringLiteral("修改操作员权限：%1（增加%2项，取消%3项）").arg(code).arg(added).arg(removed));
+    ws.writeLog(kMenu, QStringLiteral("修改操作员权限：%1（增加%2项，取消%3项）").arg(code).arg(added).arg(removed));
     t.commit();
     return StepResult::done();
 }
 
-StepResult Paste(const QString& from, const QString& to)
+StepResult Paste(const QString& from, const QString& to, const Workstation& ws)
 {
-    if (StepResult r = mayChange(to); !r) return r;
+    if (StepResult r = mayChange(to, ws); !r) return r;
     Transaction t(db());
     const QString code = lockAccount(to);
     if (code.isEmpty()) return StepResult::refuse(kGone);
@@ -154,28 +153,28 @@ StepResult Paste(const QString& from, const QString& to)
     db().execute(QStringLiteral("INSERT INTO UserPower (UserID, PowerID) SELECT DISTINCT :to, u.PowerID FROM UserPower u "
                                 "JOIN PowerQX p ON p.PowerID = u.PowerID WHERE lower(u.UserID) = lower(:from)"),
                  {{QStringLiteral(":to"), code}, {QStringLiteral(":from"), source}});
-    WriteOperatorLog(kMenu, QStringLiteral("粘贴权限：把操作员%1的权限复制给%2").arg(source, code));
+    ws.writeLog(kMenu, QStringLiteral("粘贴权限：把操作员%1的权限复制给%2").arg(source, code));
     t.commit();
     return StepResult::done();
 }
 
-StepResult RemoveAll(const QString& user)
+StepResult RemoveAll(const QString& user, const Workstation& ws)
 {
-    if (StepResult r = mayChange(user); !r) return r;
+    if (StepResult r = mayChange(user, ws); !r) return r;
     Transaction t(db());
     const QString code = lockAccount(user);
     if (code.isEmpty()) return StepResult::refuse(kGone);
     removeRights(code);
-    WriteOperatorLog(kMenu, QStringLiteral("删除所有权限：") + code);
+    ws.writeLog(kMenu, QStringLiteral("删除所有权限：") + code);
     t.commit();
     return StepResult::done();
 }
 
-StepResult DeleteOperator(const QString& user)
+StepResult DeleteOperator(const QString& user, const Workstation& ws)
 {
-    if (!MayAssignRights()) return StepResult::refuse(kNoRight);
+    if (!MayAssignRights(ws)) return StepResult::refuse(kNoRight);
     if (user.trimmed().isEmpty()) return StepResult::refuse(kNoOperator, QStringLiteral("DblkOper"));
-    if (sameCode(user, loggedIn())) return StepResult::refuse(kOwnAccount, QStringLiteral("DblkOper"));
+    if (sameCode(user, ws.operatorId.trimmed())) return StepResult::refuse(kOwnAccount, QStringLiteral("DblkOper"));
     if (IsAdminAccount(user)) return StepResult::refuse(kAdminAccount, QStringLiteral("DblkOper"));
     Transaction t(db());
     const QString code = lockAccount(user);
@@ -184,7 +183,7 @@ StepResult DeleteOperator(const QString& user)
     db().execute(QStringLiteral("DELETE FROM z_sys_user WHERE lower(C_userid) = lower(:u)"), {{QStringLiteral(":u"), code}});
     db().execute(QStringLiteral("UPDATE DepartPeson SET FlagInt = FlagInt & ~1 WHERE lower(C_code) = lower(:u)"),
                  {{QStringLiteral(":u"), code}});
-    WriteOperatorLog(kMenu, QStringLiteral("删除操作员：") + code);
+    ws.writeLog(kMenu, QStringLiteral("删除操作员：") + code);
     t.commit();
     return StepResult::done();
 }

@@ -9,6 +9,7 @@
 // operation-log entry under "权限设置" that names the operator, never a password.
 #pragma once
 
+#include "Workstation.h"
 #include "admin/RightsTrees.h"
 #include "core/Step.h"
 
@@ -39,19 +40,19 @@ void LoadTrees(RightsEditor& editor, const QString& user);
 // taken literally; top rights first. Throws DbError.
 QList<int> Search(const QString& text);
 
-// Whether the logged-in operator may assign rights (right 101030 or the administrator).
-bool MayAssignRights();
+// Whether the workstation's operator may assign rights (right 101030 or the administrator).
+bool MayAssignRights(const Workstation& ws);
 
 // "保存": the operator holds exactly these rights afterwards (numbers that are not in the
 // catalogue are passed over).
-StepResult Save(const QString& user, const QList<int>& rights);
+StepResult Save(const QString& user, const QList<int>& rights, const Workstation& ws);
 // "粘贴权限": the operator `to` holds exactly the rights of the operator `from` afterwards.
-StepResult Paste(const QString& from, const QString& to);
+StepResult Paste(const QString& from, const QString& to, const Workstation& ws);
 // "删除所有权限".
-StepResult RemoveAll(const QString& user);
+StepResult RemoveAll(const QString& user, const Workstation& ws);
 // "删除操作员": the account and its rights go, the staff record stays with its operator flag
 // cleared (its data scopes stay, as when the staff editor removes the account).
-StepResult DeleteOperator(const QString& user);
+StepResult DeleteOperator(const QString& user, const Workstation& ws);
 
 // The refusals.
 inline const QString kNoRight = QStringLiteral("您没有权限分配的权限！");

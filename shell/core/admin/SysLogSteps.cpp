@@ -48,26 +48,26 @@ QString OperatorCodeFor(const QString& text)
         .trimmed();
 }
 
-StepResult DeleteRows(const QList<int>& ids)
+StepResult DeleteRows(const QList<int>& ids, const Workstation& ws)
 {
-    if (!HasRight(Right::OperationLog)) return StepResult::refuse(kNoRight);
+    if (!ws.right(Right::OperationLog)) return StepResult::refuse(kNoRight);
     if (ids.isEmpty()) return StepResult::done();
     QStringList list;
     for (int id : ids) list << QString::number(id);
-    Transaction t(db());
-    db().execute(QStringLiteral("DELETE FROM z_sys_log WHERE i_id = ANY (string_to_array(:ids, ',')::integer[])"),
-                 {{QStringLiteral(":ids"), list.join(QLatin1Char(','))}});
-    WriteOperatorLog(kMenu, QStringLiteral("删除选定的日志信息"));
+    Transaction t(ws.connection());
+    ws.connection().execute(QStringLiteral("DELETE FROM z_sys_log WHERE i_id = ANY (string_to_array(:ids, ',')::integer[])"),
+                            {{QStringLiteral(":ids"), list.join(QLatin1Char(','))}});
+    ws.writeLog(kMenu, QStringLiteral("删除选定的日志信息"));
     t.commit();
     return StepResult::done();
 }
 
-StepResult ClearAll()
+StepResult ClearAll(const Workstation& ws)
 {
-    if (!HasRight(Right::OperationLog)) return StepResult::refuse(kNoRight);
-    Transaction t(db());
-    db().execute(QStringLiteral("DELETE FROM z_sys_log"));
-    WriteOperatorLog(kMenu, QStringLiteral("清除所有的日志信息"));
+    if (!ws.right(Right::OperationLog)) return StepResult::refuse(kNoRight);
+    Transaction t(ws.connection());
+    ws.connection().execute(QStringLiteral("DELETE FROM z_sys_log"));
+    ws.writeLog(kMenu, QStringLiteral("清除所有的日志信息"));
     t.commit();
     return StepResult::done();
 }

@@ -33,9 +33,9 @@ constexpr int kWarnRows = 10000;
 QString OperatorCodeFor(const QString& text);
 
 // Deletes the rows with these ids and logs "删除选定的日志信息" under "系统日志管理".
-StepResult DeleteRows(const QList<int>& ids);
+StepResult DeleteRows(const QList<int>& ids, const Workstation& ws);
 // Deletes every row and logs "清除所有的日志信息", so the log is never empty afterwards.
-StepResult ClearAll();
+StepResult ClearAll(const Workstation& ws);
 
 inline const QString kNoRight = QStringLiteral("您没有操作日志的权限！");
 

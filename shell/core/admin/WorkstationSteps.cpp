@@ -7,8 +7,6 @@ namespace WorkstationSteps {
 
 namespace {
 
-Connection& db() { return Connection::main(); }
-
 QVariant text(const QString& s)
 {
     const QString t = s.trimmed();
@@ -19,19 +17,19 @@ QVariant text(const QString& s)
 
 QString ListSql() { return QStringLiteral("SELECT SyRecnum, Zhongduan, IP, UserList, Notes FROM UserSysOk ORDER BY SyRecnum"); }
 
-StepResult Save(const Workstation& w, int* recnum)
+Result<int> Save(const AllowedComputer& w, const Workstation& ws)
 {
-    if (!HasRight(Right::AllowedWorkstations)) return StepResult::refuse(kNoRight);
+    if (!ws.right(Right::AllowedWorkstations)) return Result<int>::refuse(kNoRight);
     const QString name = w.name.trimmed();
-    if (name.isEmpty()) return StepResult::refuse(kNameBlank, QStringLiteral("EdZhongduan"));
-    Transaction t(db());
+    if (name.isEmpty()) return Result<int>::refuse(kNameBlank, QStringLiteral("EdZhongduan"));
+    Transaction t(ws.connection());
     const QVariant other = w.recnum > 0
-                               ? db().scalar(QStringLiteral("SELECT Zhongduan FROM UserSysOk WHERE lower(Zhongduan) = lower(:z) "
+                               ? ws.connection().scalar(QStringLiteral("SELECT Zhongduan FROM UserSysOk WHERE lower(Zhongduan) = lower(:z) "
                                                             "AND SyRecnum <> :r"),
                                              {{QStringLiteral(":z"), name}, {QStringLiteral(":r"), w.recnum}})
-                               : db().scalar(QStringLiteral("SELECT Zhongduan FROM UserSysOk WHERE lower(Zhongduan) = lower(:z)"),
+                               : ws.connection().scalar(QStringLiteral("SELECT Zhongduan FROM UserSysOk WHERE lower(Zhongduan) = lower(:z)"),
                                              {{QStringLiteral(":z"), name}});
-    if (other.isValid()) return StepResult::refuse(kDuplicate, QStringLiteral("EdZhongduan"));
+    if (other.isValid()) return Result<int>::refuse(kDuplicate, QStringLiteral("EdZhongduan"));
     const SqlParams values{{QStringLiteral(":z"), name},
                            {QStringLiteral(":ip"), text(w.ip)},
                            {QStringLiteral(":u"), text(w.userList)},
@@ -40,13 +38,13 @@ StepResult Save(const Workstation& w, int* recnum)
     int id = w.recnum;
     try {
         if (w.recnum > 0) {
-            if (db().execute(QStringLiteral("UPDATE UserSysOk SET Zhongduan = :z, IP = :ip, UserList = :u, Notes = :n "
+            if (ws.connection().execute(QStringLiteral("UPDATE UserSysOk SET Zhongduan = :z, IP = :ip, UserList = :u, Notes = :n "
                                             "WHERE SyRecnum = :r"),
                              values)
                 == 0)
-                return StepResult::refuse(kGone);
+                return Result<int>::refuse(kGone);
         } else {
-            id = db().scalar(QStringLiteral("INSERT INTO UserSysOk (Zhongduan, IP, UserList, Notes) VALUES (:z, :ip, :u, :n) "
+            id = ws.connection().scalar(QStringLiteral("INSERT INTO UserSysOk (Zhongduan, IP, UserList, Notes) VALUES (:z, :ip, :u, :n) "
                                             "RETURNING SyRecnum"),
                              values)
                      .toInt();
@@ -54,17 +52,16 @@ StepResult Save(const Workstation& w, int* recnum)
         t.commit();
     } catch (const DbError& e) {
         // another workstation saved the same name in the meantime
-        if (e.isUniqueViolation()) return StepResult::refuse(kDuplicate, QStringLiteral("EdZhongduan"));
+        if (e.isUniqueViolation()) return Result<int>::refuse(kDuplicate, QStringLiteral("EdZhongduan"));
         throw;
     }
-    if (recnum) *recnum = id;
-    return StepResult::done();
+    return id;
 }
 
-StepResult Remove(int recnum)
+StepResult Remove(int recnum, const Workstation& ws)
 {
-    if (!HasRight(Right::AllowedWorkstations)) return StepResult::refuse(kNoRight);
-    if (db().execute(QStringLiteral("DELETE FROM UserSysOk WHERE SyRecnum = :r"), {{QStringLiteral(":r"), recnum}}) == 0)
+    if (!ws.right(Right::AllowedWorkstations)) return StepResult::refuse(kNoRight);
+    if (ws.connection().execute(QStringLiteral("DELETE FROM UserSysOk WHERE SyRecnum = :r"), {{QStringLiteral(":r"), recnum}}) == 0)
         return StepResult::refuse(kGone);
     return StepResult::done();
 }

@@ -3,13 +3,14 @@
 // names are unique without regard to letter case.
 #pragma once
 
+#include "Workstation.h"
 #include "core/Step.h"
 
 #include <QString>
 
 namespace WorkstationSteps {
 
-struct Workstation {
+struct AllowedComputer {
     int recnum = 0;       // SyRecnum; 0 for a new row
     QString name;         // Zhongduan
     QString ip;           // IP
@@ -20,11 +21,11 @@ struct Workstation {
 // The list "Select * from UserSysOk order by SyRecnum".
 QString ListSql();
 
-// "保存": refused with "终端名称不能为空!" or "信息重复，不能保存!"; the four texts are
-// stored trimmed. *recnum (when given) receives the row's number. Throws DbError.
-StepResult Save(const Workstation& w, int* recnum = nullptr);
+// "保存": the row's number, or refused with "终端名称不能为空!" or "信息重复，不能保存!"; the
+// four texts are stored trimmed. Throws DbError.
+Result<int> Save(const AllowedComputer& w, const Workstation& ws);
 // "删除" of the shown row.
-StepResult Remove(int recnum);
+StepResult Remove(int recnum, const Workstation& ws);
 
 inline const QString kNoRight = QStringLiteral("您没有可用终端的权限！");
 inline const QString kNameBlank = QStringLiteral("终端名称不能为空!");

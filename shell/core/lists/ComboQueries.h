@@ -4,6 +4,7 @@
 // query throws DbError; the fillers (lists/ComboFillers.h) decide what a failure does.
 #pragma once
 
+#include "Workstation.h"
 #include "db/Connection.h"
 
 #include <QString>
@@ -38,13 +39,13 @@ enum class StaffRole : int {
 
 // extraCondition is SQL text written in code, starting with " and", its values bound
 // through params; customers and suppliers-and-customers do not use it.
-QVector<ComboItem> ComboItemsByKind(ComboKind kind, const QString& extraCondition = QString(),
+QVector<ComboItem> ComboItemsByKind(const Workstation& ws, ComboKind kind, const QString& extraCondition = QString(),
                                     const SqlParams& params = {});
 
 // Staff of the operator's departments, the name shown and the staff code attached. A role
 // keeps the persons of that role while system parameter 3 is 0.
-QVector<ComboItem> StaffComboItems(StaffRole role, bool includeStopped, const QString& extraCondition = QString(),
-                                   const SqlParams& params = {});
+QVector<ComboItem> StaffComboItems(const Workstation& ws, StaffRole role, bool includeStopped,
+                                   const QString& extraCondition = QString(), const SqlParams& params = {});
 
 // The values of lookup list itemId with their ValueOrder, in that order.
 QVector<ComboItem> DictionaryItems(int itemId);

@@ -1,6 +1,5 @@
 #include "ListQuery.h"
 
-#include "DataModule.h"
 
 QString ListQuery::bind(const QVariant& value)
 {
@@ -52,26 +51,22 @@ ListQuery& ListQuery::scope(const DataScope& scope, const QString& alias, const 
     return *this;
 }
 
-ListQuery& ListQuery::departScope(const QString& alias)
-{
-    return scope(DM_data ? DM_data->DepartScope : DataScope::departments(), alias);
-}
+ListQuery& ListQuery::departScope(const DataScopes& s, const QString& alias) { return scope(s.departs, alias); }
 
-ListQuery& ListQuery::storeScope(const QString& alias)
-{
-    return scope(DM_data ? DM_data->StoreScope : DataScope::warehouses(), alias);
-}
+ListQuery& ListQuery::storeScope(const DataScopes& s, const QString& alias) { return scope(s.stores, alias); }
 
 ListQuery& ListQuery::clientScope(const DataScope& s, const QString& alias) { return scope(s, alias); }
 
-ListQuery& ListQuery::goodsFolderScope(const QString& alias)
+ListQuery& ListQuery::partnerScope(const DataScopes& s, PartnerKind kind, const QString& alias)
 {
-    return scope(DM_data ? DM_data->GoodsFolderScope : DataScope::goodsFolders(), alias);
+    return scope(s.partners(kind), alias);
 }
 
-ListQuery& ListQuery::ownRecords(const QString& column)
+ListQuery& ListQuery::goodsFolderScope(const DataScopes& s, const QString& alias) { return scope(s.goodsFolders, alias); }
+
+ListQuery& ListQuery::ownRecords(const DataScopes& s, const QString& column)
 {
-    if (DM_data && DM_data->OwnRecordsOnly) sql_ += QStringLiteral(" and ") + column + QStringLiteral(" = ") + bind(DM_data->OperatorID);
+    if (s.ownRecordsOnly) sql_ += QStringLiteral(" and ") + column + QStringLiteral(" = ") + bind(s.operatorId);
     return *this;
 }
 

@@ -7,12 +7,12 @@
 //   q.contains(QStringLiteral("a.MailTile"), EditTitle->text())
 //    .equals(QStringLiteral("a.DepartID"), departId, departId > 0)
 //    .dateRange(QStringLiteral("a.PlanDate"), from, to)
-//    .departScope(QStringLiteral("a"))
-//    .ownRecords(QStringLiteral("a.InputMan"))
+//    .departScope(ws.scopes, QStringLiteral("a"))
+//    .ownRecords(ws.scopes, QStringLiteral("a.InputMan"))
 //    .orderBy(QStringLiteral("a.PlanDate desc"));
 #pragma once
 
-#include "Scopes.h"
+#include "Workstation.h"
 #include "db/Connection.h"
 
 #include <QDate>
@@ -36,15 +36,16 @@ public:
     // A scope's test (Scopes.h) for the table alias and column ("a", "InStoreID"); an empty
     // column takes the scope's own (DepartID, StoreID, MuluID, ClientID).
     ListQuery& scope(const DataScope& scope, const QString& alias = QString(), const QString& column = QString());
-    // The operator's scopes of the data module; alias is the table alias of the scoped
+    // The operator's scopes (Workstation::scopes); alias is the table alias of the scoped
     // columns ("a"), or empty.
-    ListQuery& departScope(const QString& alias = QString());
-    ListQuery& storeScope(const QString& alias = QString());
-    // scope: one of the partner scopes of the data module (CustomerScope, AnyClientScope, …).
+    ListQuery& departScope(const DataScopes& scopes, const QString& alias = QString());
+    ListQuery& storeScope(const DataScopes& scopes, const QString& alias = QString());
+    // scope: one partner scope (scopes.customers, …), or the scope of a partner kind.
     ListQuery& clientScope(const DataScope& scope, const QString& alias = QString());
-    ListQuery& goodsFolderScope(const QString& alias = QString());
+    ListQuery& partnerScope(const DataScopes& scopes, PartnerKind kind, const QString& alias = QString());
+    ListQuery& goodsFolderScope(const DataScopes& scopes, const QString& alias = QString());
     // Under "own records only" (104060): column = the operator.
-    ListQuery& ownRecords(const QString& column);
+    ListQuery& ownRecords(const DataScopes& scopes, const QString& column);
     ListQuery& orderBy(const QString& order);
     // This statement (with its order) as part of an outer one, whose "%1" it replaces; its
     // parameters go along. A grouping or ranking over the rows a filtered list would show.

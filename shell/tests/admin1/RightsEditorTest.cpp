@@ -115,20 +115,20 @@ TEST_F(RightsEditorTest, NobodyChangesHisOwnRightsOrDeletesHimselfOrTheAdministr
     addOperatorWith(QStringLiteral("op2"), {100000, 101050});
     addOperatorWith(QStringLiteral("op3"), {});
     loginAs(QStringLiteral("op1"));
-    ASSERT_TRUE(RightsSteps::MayAssignRights());
+    ASSERT_TRUE(RightsSteps::MayAssignRights(Workstation::program()));
     const QList<int> everything{100000, 101010, 101030, 101050, 101060};
     const struct {
         const char* name;
         StepResult result;
         QString message;
     } refusals[] = {
-        {"save own", RightsSteps::Save(QStringLiteral("op1"), everything), RightsSteps::kOwnRights},
-        {"save own, other letter case", RightsSteps::Save(QStringLiteral("OP1"), everything), RightsSteps::kOwnRights},
-        {"paste onto himself", RightsSteps::Paste(QStringLiteral("admin"), QStringLiteral("op1")), RightsSteps::kOwnRights},
-        {"remove his own", RightsSteps::RemoveAll(QStringLiteral("op1")), RightsSteps::kOwnRights},
-        {"delete himself", RightsSteps::DeleteOperator(QStringLiteral("op1")), RightsSteps::kOwnAccount},
-        {"delete the administrator", RightsSteps::DeleteOperator(QStringLiteral("ADMIN")), RightsSteps::kAdminAccount},
-        {"no operator", RightsSteps::Save(QString(), everything), RightsSteps::kNoOperator},
+        {"save own", RightsSteps::Save(QStringLiteral("op1"), everything, Workstation::program()), RightsSteps::kOwnRights},
+        {"save own, other letter case", RightsSteps::Save(QStringLiteral("OP1"), everything, Workstation::program()), RightsSteps::kOwnRights},
+        {"paste onto himself", RightsSteps::Paste(QStringLiteral("admin"), QStringLiteral("op1"), Workstation::program()), RightsSteps::kOwnRights},
+        {"remove his own", RightsSteps::RemoveAll(QStringLiteral("op1"), Workstation::program()), RightsSteps::kOwnRights},
+        {"delete himself", RightsSteps::DeleteOperator(QStringLiteral("op1"), Workstation::program()), RightsSteps::kOwnAccount},
+        {"delete the administrator", RightsSteps::DeleteOperator(QStringLiteral("ADMIN"), Workstation::program()), RightsSteps::kAdminAccount},
+        {"no operator", RightsSteps::Save(QString(), everything, Workstation::program()), RightsSteps::kNoOperator},
     };
     for (const auto& r : refusals) {
         SCOPED_TRACE(r.name);
@@ -149,14 +149,14 @@ TEST_F(RightsEditorTest, NobodyChangesHisOwnRightsOrDeletesHimselfOrTheAdministr
         EXPECT_EQ(rightsOf(QStringLiteral("op1")).size(), 2);
     }
     // another operator's rights he may change
-    EXPECT_TRUE(RightsSteps::Save(QStringLiteral("op3"), {100000, 101050}).ok());
+    EXPECT_TRUE(RightsSteps::Save(QStringLiteral("op3"), {100000, 101050}, Workstation::program()).ok());
     EXPECT_EQ(rightsOf(QStringLiteral("op3")), (QSet<int>{100000, 101050}));
 
     // without the right: every writing step is refused, the dialog does not open
     loginAs(QStringLiteral("op2"));
-    EXPECT_FALSE(RightsSteps::MayAssignRights());
-    EXPECT_EQ(RightsSteps::Save(QStringLiteral("op3"), {}).message(), RightsSteps::kNoRight);
-    EXPECT_EQ(RightsSteps::DeleteOperator(QStringLiteral("op3")).message(), RightsSteps::kNoRight);
+    EXPECT_FALSE(RightsSteps::MayAssignRights(Workstation::program()));
+    EXPECT_EQ(RightsSteps::Save(QStringLiteral("op3"), {}, Workstation::program()).message(), RightsSteps::kNoRight);
+    EXPECT_EQ(RightsSteps::DeleteOperator(QStringLiteral("op3"), Workstation::program()).message(), RightsSteps::kNoRight);
     EXPECT_EQ(rightsOf(QStringLiteral("op3")).size(), 2);
     testsupport::ModalScript script;
     messages->clear();
@@ -166,8 +166,8 @@ TEST_F(RightsEditorTest, NobodyChangesHisOwnRightsOrDeletesHimselfOrTheAdministr
 
     // the administrator is protected the same way
     loginAdmin();
-    EXPECT_EQ(RightsSteps::DeleteOperator(QStringLiteral("admin")).message(), RightsSteps::kOwnAccount);
-    EXPECT_EQ(RightsSteps::RemoveAll(QStringLiteral("ADMIN")).message(), RightsSteps::kOwnRights);
+    EXPECT_EQ(RightsSteps::DeleteOperator(QStringLiteral("admin"), Workstation::program()).message(), RightsSteps::kOwnAccount);
+    EXPECT_EQ(RightsSteps::RemoveAll(QStringLiteral("ADMIN"), Workstation::program()).message(), RightsSteps::kOwnRights);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_user WHERE C_userid = 'admin'")), 1);
 }
 
@@ -216,7 +216,7 @@ TEST_F(RightsEditorTest, CopyPasteRemoveAllAndDeleteTheOperator)
     // a deleted operator can no longer log in, and nothing can be saved for him
     EXPECT_EQ(login(QStringLiteral("op3|员工op3"), QStringLiteral("pw")), LoginProcess::Result::WrongPassword);
     loginAdmin();
-    EXPECT_EQ(RightsSteps::Save(QStringLiteral("op3"), {100000}).message(), RightsSteps::kGone);
+    EXPECT_EQ(RightsSteps::Save(QStringLiteral("op3"), {100000}, Workstation::program()).message(), RightsSteps::kGone);
     EXPECT_TRUE(rightsOf(QStringLiteral("op3")).isEmpty());
 }
 

@@ -171,8 +171,8 @@ TEST_F(SysLogViewerTest, DeleteSelectedAndClearAll)
 
     // without the log right the steps refuse
     loginAs(QStringLiteral("op2"));
-    EXPECT_EQ(SysLogSteps::ClearAll().message(), SysLogSteps::kNoRight);
-    EXPECT_EQ(SysLogSteps::DeleteRows({1}).message(), SysLogSteps::kNoRight);
+    EXPECT_EQ(SysLogSteps::ClearAll(Workstation::program()).message(), SysLogSteps::kNoRight);
+    EXPECT_EQ(SysLogSteps::DeleteRows({1}, Workstation::program()).message(), SysLogSteps::kNoRight);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_log")), 1);
 }
 

@@ -73,16 +73,16 @@ TEST_F(WorkstationsTest, ListShowsThisCatalogsConnectionsAndEndsAnotherOne)
     elsewhere.reset();
 
     // without right 104050 nothing is ended
-    EXPECT_EQ(ConnectionSteps::Terminate(otherPid).message(), ConnectionSteps::kNoDeleteRight);
+    EXPECT_EQ(ConnectionSteps::Terminate(otherPid, Workstation::program()).message(), ConnectionSteps::kNoDeleteRight);
     EXPECT_TRUE(alive(*other));
 
     addOperatorWith(QStringLiteral("op2"), {100000, 101050, 104000, 104050});
     loginAs(QStringLiteral("op2"));
-    EXPECT_EQ(ConnectionSteps::Terminate(pidOf(db())).message(), ConnectionSteps::kOwnConnection);
+    EXPECT_EQ(ConnectionSteps::Terminate(pidOf(db()), Workstation::program()).message(), ConnectionSteps::kOwnConnection);
     EXPECT_TRUE(alive(db()));
-    EXPECT_EQ(ConnectionSteps::Terminate(-5).message(), ConnectionSteps::kNotListed);
+    EXPECT_EQ(ConnectionSteps::Terminate(-5, Workstation::program()).message(), ConnectionSteps::kNotListed);
 
-    EXPECT_TRUE(ConnectionSteps::Terminate(otherPid).ok());
+    EXPECT_TRUE(ConnectionSteps::Terminate(otherPid, Workstation::program()).ok());
     EXPECT_FALSE(alive(*other));
     EXPECT_TRUE(alive(db()));
     EXPECT_EQ(logRemarks(QStringLiteral("在线终端")), QStringList{QStringLiteral("结束连接：%1 PC-02").arg(otherPid)});
@@ -97,7 +97,9 @@ TEST_F(WorkstationsTest, ServerRefusalIsToldPlainly)
     {
         auto weak = connectAs(QStringLiteral("Velmor@PC-03"), role);
         // a role without pg_signal_backend may not end the superuser's session
-        const StepResult r = ConnectionSteps::Terminate(pidOf(db()), *weak);
+        Workstation ws = Workstation::program();
+        ws.db = weak.get();
+        const StepResult r = ConnectionSteps::Terminate(pidOf(db()), ws);
         EXPECT_EQ(r.message(), ConnectionSteps::kServerRefused);
         EXPECT_TRUE(alive(db()));
         EXPECT_TRUE(alive(*weak));
@@ -149,31 +151,33 @@ TEST_F(WorkstationsTest, AllowedWorkstationsRefuseBlankAndDuplicateNames)
 {
     addOperatorWith(QStringLiteral("op1"), {100000, 101060});
     loginAs(QStringLiteral("op1"));
-    using WorkstationSteps::Workstation;
-    int first = 0;
-    ASSERT_TRUE(WorkstationSteps::Save(Workstation{0, QStringLiteral(" PC-01 "), QStringLiteral("10.0.0.1"), QStringLiteral("op1"), QString()}, &first).ok());
+    using WorkstationSteps::AllowedComputer;
+    const Result<int> saved = WorkstationSteps::Save(
+        AllowedComputer{0, QStringLiteral(" PC-01 "), QStringLiteral("10.0.0.1"), QStringLiteral("op1"), QString()}, Workstation::program());
+    ASSERT_TRUE(saved.ok());
+    const int first = *saved;
     EXPECT_EQ(scalar(QStringLiteral("SELECT Zhongduan FROM UserSysOk WHERE SyRecnum = :r"), {{QStringLiteral(":r"), first}}).toString(), QStringLiteral("PC-01"));
     EXPECT_TRUE(scalar(QStringLiteral("SELECT Notes IS NULL FROM UserSysOk WHERE SyRecnum = :r"), {{QStringLiteral(":r"), first}}).toBool());
 
     const struct {
         const char* name;
-        Workstation w;
+        AllowedComputer w;
         QString message;
     } refusals[] = {
-        {"blank name", Workstation{0, QStringLiteral("   "), {}, {}, {}}, WorkstationSteps::kNameBlank},
-        {"same name", Workstation{0, QStringLiteral("PC-01"), {}, {}, {}}, WorkstationSteps::kDuplicate},
-        {"same name in other letters", Workstation{0, QStringLiteral("pc-01"), {}, {}, {}}, WorkstationSteps::kDuplicate},
-        {"a quote is only a character", Workstation{0, QStringLiteral("PC-01' OR '1'='1"), {}, {}, {}}, QString()},
+        {"blank name", AllowedComputer{0, QStringLiteral("   "), {}, {}, {}}, WorkstationSteps::kNameBlank},
+        {"same name", AllowedComputer{0, QStringLiteral("PC-01"), {}, {}, {}}, WorkstationSteps::kDuplicate},
+        {"same name in other letters", AllowedComputer{0, QStringLiteral("pc-01"), {}, {}, {}}, WorkstationSteps::kDuplicate},
+        {"a quote is only a character", AllowedComputer{0, QStringLiteral("PC-01' OR '1'='1"), {}, {}, {}}, QString()},
     };
     for (const auto& r : refusals) {
         SCOPED_TRACE(r.name);
-        const StepResult s = WorkstationSteps::Save(r.w);
+        const Result<int> s = WorkstationSteps::Save(r.w, Workstation::program());
         EXPECT_EQ(s.message(), r.message);
     }
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM UserSysOk")), 2);
     // a changed row keeps its own name; it may not take another row's
-    EXPECT_TRUE(WorkstationSteps::Save(Workstation{first, QStringLiteral("PC-01"), QStringLiteral("10.0.0.9"), QStringLiteral("op1"), QStringLiteral("前台")}).ok());
-    EXPECT_EQ(WorkstationSteps::Save(Workstation{first, QStringLiteral("PC-01' OR '1'='1"), {}, {}, {}}).message(), WorkstationSteps::kDuplicate);
+    EXPECT_TRUE(WorkstationSteps::Save(AllowedComputer{first, QStringLiteral("PC-01"), QStringLiteral("10.0.0.9"), QStringLiteral("op1"), QStringLiteral("前台")}, Workstation::program()).ok());
+    EXPECT_EQ(WorkstationSteps::Save(AllowedComputer{first, QStringLiteral("PC-01' OR '1'='1"), {}, {}, {}}, Workstation::program()).message(), WorkstationSteps::kDuplicate);
     EXPECT_EQ(scalar(QStringLiteral("SELECT IP FROM UserSysOk WHERE SyRecnum = :r"), {{QStringLiteral(":r"), first}}).toString(), QStringLiteral("10.0.0.9"));
 
     // the login check reads what was kept
@@ -183,12 +187,12 @@ TEST_F(WorkstationsTest, AllowedWorkstationsRefuseBlankAndDuplicateNames)
     EXPECT_TRUE(CheckTerminalLogin(QStringLiteral("op1")).ok());
     EXPECT_TRUE(CheckTerminalLogin(QStringLiteral("op2")).refused());
 
-    EXPECT_TRUE(WorkstationSteps::Remove(first).ok());
-    EXPECT_EQ(WorkstationSteps::Remove(first).message(), WorkstationSteps::kGone);
+    EXPECT_TRUE(WorkstationSteps::Remove(first, Workstation::program()).ok());
+    EXPECT_EQ(WorkstationSteps::Remove(first, Workstation::program()).message(), WorkstationSteps::kGone);
 
     addOperatorWith(QStringLiteral("op3"), {100000});
     loginAs(QStringLiteral("op3"));
-    EXPECT_EQ(WorkstationSteps::Save(Workstation{0, QStringLiteral("PC-09"), {}, {}, {}}).message(), WorkstationSteps::kNoRight);
+    EXPECT_EQ(WorkstationSteps::Save(AllowedComputer{0, QStringLiteral("PC-09"), {}, {}, {}}, Workstation::program()).message(), WorkstationSteps::kNoRight);
 }
 
 TEST_F(WorkstationsTest, AllowedWorkstationsDialogModes)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ShellFixture.h"
+#include "DataModule.h"
 
 #include "ShellServices.h"
 #include "bases/LineDialogBase.h"
@@ -177,7 +178,7 @@ public:
     ListQuery listQuery() override
     {
         ListQuery q(QStringLiteral("select DepartID, DepartCode, DepartName from Department where 1 = 1"));
-        return q.departScope().contains(QStringLiteral("DepartName"), NoteValue->text()).orderBy(QStringLiteral("DepartCode"));
+        return q.departScope(OperatorScopes()).contains(QStringLiteral("DepartName"), NoteValue->text()).orderBy(QStringLiteral("DepartCode"));
     }
     QLineEdit* NoteValue;
 };

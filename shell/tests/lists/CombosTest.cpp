@@ -91,7 +91,7 @@ TEST_F(CombosTest, DepartmentsAndStaffStayWithinTheOperatorsDepartments)
 TEST_F(CombosTest, AnAdministratorSeesEveryDepartment)
 {
     sql(QStringLiteral("DELETE FROM DataGuanxia"));
-    dm->DepartScope = BuildDepartScope();
+    dm->Scopes.departs = BuildDepartScope();
     QComboBox c;
     FillComboByKind(&c, ComboKind::Departments);
     EXPECT_EQ(c.count(), 3);

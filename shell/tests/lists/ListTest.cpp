@@ -1,4 +1,5 @@
 #include "ListsFixture.h"
+#include "DataModule.h"
 
 #include "ZipEntry.h"
 #include "lists/FrmDingwei.h"
@@ -204,7 +205,7 @@ protected:
     ListQuery listQuery() override
     {
         ListQuery q(QStringLiteral("select DepartID, DepartCode, DepartName from Department where 1 = 1"));
-        q.contains(QStringLiteral("DepartName"), EditName->text()).departScope();
+        q.contains(QStringLiteral("DepartName"), EditName->text()).departScope(OperatorScopes());
         return q.orderBy(QStringLiteral("DepartID"));
     }
 };

@@ -59,7 +59,7 @@ TEST_F(RemindersTest, CountsWithinScopesAndOwnRecords)
     EXPECT_EQ(count(1), QStringLiteral("2"));
     EXPECT_EQ(count(2), QStringLiteral("*"));   // no 920102
 
-    dm->OwnRecordsOnly = true;
+    dm->Scopes.ownRecordsOnly = true;
     ASSERT_TRUE(refreshReminders());
     EXPECT_EQ(count(3), QStringLiteral("1"));   // ZDMan
     EXPECT_EQ(count(1), QStringLiteral("1"));   // InputMan
@@ -238,7 +238,7 @@ TEST_F(RemindersTest, NotFollowedUpCountIsKeptWithTheDocuments)
         EXPECT_EQ(count(18), notVisited()) << s.change;
         EXPECT_EQ(kept(), 0) << s.change;
     }
-    dm->OwnRecordsOnly = true;
+    dm->Scopes.ownRecordsOnly = true;
     sql(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, StoreID, DepartID, ZDMan) VALUES "
                        "('U1', 16, 1, 1, 'op1'), ('U2', 16, 1, 1, 'other')"));
     ASSERT_TRUE(refreshReminders());

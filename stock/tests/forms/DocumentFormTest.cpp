@@ -295,7 +295,7 @@ TEST_F(DocumentFormTest, DocumentPrintedElsewhereCannotBeResavedFromAStaleForm)
     // the other workstation prints it
     auto other = otherWorkstation();
     {
-        stock::StockEnv env = stock::StockEnv::program();
+        Workstation env = Workstation::program();
         env.db = other.get();
         env.operatorId = QStringLiteral("admin");
         env.log = nullptr;

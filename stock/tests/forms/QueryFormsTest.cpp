@@ -28,7 +28,7 @@ protected:
     int document(const stock::StockKind& kind, const QList<std::tuple<const char*, const char*, const char*>>& lines,
                  bool print = false, bool approve = false, int client = 0)
     {
-        stock::StockEnv env = stock::StockEnv::program();
+        Workstation env = Workstation::program();
         env.operatorId = QString::fromLatin1(Keeper);
         env.hasRight = [](int) { return true; };   // written as another operator would
         stock::StockDocument d(kind, env);

@@ -18,7 +18,7 @@ protected:
         return rows;
     }
     // Only these warehouses in the operator's scope.
-    void scopeTo(QList<int> stores) { dm->StoreScope = DataScope::warehouses(stores); }
+    void scopeTo(QList<int> stores) { dm->Scopes.stores = DataScope::warehouses(stores); }
 };
 
 TEST_F(BalanceQueriesTest, TheStockQueryShowsEachStatePerGoodsAndWarehouse)
@@ -34,7 +34,7 @@ TEST_F(BalanceQueriesTest, TheStockQueryShowsEachStatePerGoodsAndWarehouse)
     receive(OtherStore, s, "5", "1", u("样品"));
     warehouse(3, u("停用库"), 1);
 
-    auto rows = run(stockQuery({}, 0, true));
+    auto rows = run(stockQuery(OperatorScopes(), {}, 0, true));
     EXPECT_EQ(rows->recordCount(), 6);   // three goods × two enabled warehouses
     const int r = rowOf(*rows, QStringLiteral("A01"), QStringLiteral("TypeName"), u("成品库"));
     ASSERT_GE(r, 0);
@@ -53,13 +53,13 @@ TEST_F(BalanceQueriesTest, TheStockQueryShowsEachStatePerGoodsAndWarehouse)
     EXPECT_EQ(rows->recordCount(), 6);
 
     // a model alone narrows the goods; a warehouse the rows; the scope the warehouses
-    EXPECT_EQ(run(stockQuery({QString(), QString(), QStringLiteral("m-s"), 0}, 0, true))->recordCount(), 2);
-    EXPECT_EQ(run(stockQuery({}, OtherStore, true))->recordCount(), 3);
+    EXPECT_EQ(run(stockQuery(OperatorScopes(), {QString(), QString(), QStringLiteral("m-s"), 0}, 0, true))->recordCount(), 2);
+    EXPECT_EQ(run(stockQuery(OperatorScopes(), {}, OtherStore, true))->recordCount(), 3);
     scopeTo({OtherStore});
-    EXPECT_EQ(run(stockQuery({}, 0, true))->recordCount(), 3);
+    EXPECT_EQ(run(stockQuery(OperatorScopes(), {}, 0, true))->recordCount(), 3);
 
     // without right 104030 the cost figures stay empty, the quantities do not
-    rows = run(stockQuery({}, OtherStore, false));
+    rows = run(stockQuery(OperatorScopes(), {}, OtherStore, false));
     const int rs = rowOf(*rows, QStringLiteral("S01"));
     EXPECT_EQ(at(*rows, rs, "YPNumber"), money("5"));
     for (const char* f : {"YPAvePrice", "YPMoney", "WHMoney", "BuyPrice"}) EXPECT_TRUE(rows->value(rs, QLatin1String(f)).isNull()) << f;
@@ -91,7 +91,7 @@ TEST_F(BalanceQueriesTest, AlarmsTestOnlyTheLimitsThatAreSet)
             u("半成品"));
 
     const auto listed = [&](AlarmTest t, const QString& state = QString()) {
-        auto rows = run(alarmQuery({}, Store, state, t));
+        auto rows = run(alarmQuery(OperatorScopes(), {}, Store, state, t));
         QStringList codes;
         for (int r = 0; r < rows->recordCount(); ++r) codes << rows->value(r, QStringLiteral("SelfCode")).toString();
         return codes;
@@ -101,7 +101,7 @@ TEST_F(BalanceQueriesTest, AlarmsTestOnlyTheLimitsThatAreSet)
     EXPECT_EQ(listed(AlarmTest::MaxOnly), (QStringList{"FINE", "HIGH", "OVER"}));
     EXPECT_EQ(listed(AlarmTest::MinOnly, u("成品")), (QStringList{"LOW", "MINLOW"}));
 
-    auto rows = run(alarmQuery({}, Store, QString(), AlarmTest::Either));
+    auto rows = run(alarmQuery(OperatorScopes(), {}, Store, QString(), AlarmTest::Either));
     const int r = rowOf(*rows, QStringLiteral("MINLOW"));
     EXPECT_EQ(at(*rows, r, "WHNumber"), money("5"));
     EXPECT_TRUE(rows->value(r, QStringLiteral("MaxChayi")).isNull());
@@ -109,7 +109,7 @@ TEST_F(BalanceQueriesTest, AlarmsTestOnlyTheLimitsThatAreSet)
     EXPECT_EQ(at(*rows, rowOf(*rows, QStringLiteral("OVER")), "MaxChayi"), money("20"));
     // in the other warehouse every goods with a minimum has nothing, so all are alarms; the
     // stock filter then hides them
-    rows = run(alarmQuery({}, OtherStore, QString(), AlarmTest::Either));
+    rows = run(alarmQuery(OperatorScopes(), {}, OtherStore, QString(), AlarmTest::Either));
     EXPECT_EQ(rows->recordCount(), 6);
     showNonZero(*rows, {QStringLiteral("WHNumber")}, true);
     EXPECT_EQ(rows->recordCount(), 0);
@@ -125,9 +125,9 @@ TEST_F(BalanceQueriesTest, TheDistributionHasAColumnPerWarehouseOfTheScope)
     warehouse(3, u("停用库"), 1);
     receive(3, a, "100", "1");
 
-    QVector<Warehouse> columns = enabledWarehouses(db(), true);
+    QVector<Warehouse> columns = enabledWarehouses(db(), std::optional<DataScopes>(OperatorScopes()));
     ASSERT_EQ(columns.size(), 2);
-    auto rows = run(distributionQuery({}, QString(), columns, true));
+    auto rows = run(distributionQuery(OperatorScopes(), {}, QString(), columns, true));
     ASSERT_EQ(rows->recordCount(), 2);
     const int r = rowOf(*rows, QStringLiteral("A01"));
     const int inStore = columns[0].StoreID == Store ? 1 : 2;
@@ -136,19 +136,19 @@ TEST_F(BalanceQueriesTest, TheDistributionHasAColumnPerWarehouseOfTheScope)
     EXPECT_EQ(at(*rows, r, "WHNumber"), money("144"));   // a stopped warehouse's stock counts, it has no column
     EXPECT_EQ(at(*rows, r, "WHMoney"), money("304"));
     EXPECT_EQ(at(*rows, r, "WHAvePrice"), money("2.1111"));   // value / quantity, not the mean of the averages
-    rows = run(distributionQuery({}, u("成品"), columns, true));
+    rows = run(distributionQuery(OperatorScopes(), {}, u("成品"), columns, true));
     EXPECT_EQ(at(*rows, rowOf(*rows, QStringLiteral("A01")), "WHNumber"), money("140"));
     showNonZero(*rows, {QStringLiteral("WHNumber")}, true);
     EXPECT_EQ(rows->recordCount(), 1);
 
     // an operator limited to one warehouse sees its column and its stock only
     scopeTo({Store});
-    columns = enabledWarehouses(db(), true);
+    columns = enabledWarehouses(db(), std::optional<DataScopes>(OperatorScopes()));
     ASSERT_EQ(columns.size(), 1);
-    rows = run(distributionQuery({}, QString(), columns, false));
+    rows = run(distributionQuery(OperatorScopes(), {}, QString(), columns, false));
     EXPECT_EQ(at(*rows, rowOf(*rows, QStringLiteral("A01")), "WHNumber"), money("10"));
     EXPECT_TRUE(rows->value(rowOf(*rows, QStringLiteral("A01")), QStringLiteral("WHMoney")).isNull());
-    EXPECT_EQ(enabledWarehouses(db(), false).size(), 2);
+    EXPECT_EQ(enabledWarehouses(db(), std::nullopt).size(), 2);
 }
 
 TEST_F(BalanceQueriesTest, TheSummaryAddsUpApprovedDocumentsOfThePeriod)
@@ -178,7 +178,7 @@ TEST_F(BalanceQueriesTest, TheSummaryAddsUpApprovedDocumentsOfThePeriod)
     const QDate today = scalar(QStringLiteral("SELECT current_date")).toDate();
     SummaryFilter f;
     f.From = f.To = today;
-    auto rows = run(summaryQuery(f, true));
+    auto rows = run(summaryQuery(OperatorScopes(), f, true));
     ASSERT_EQ(rows->recordCount(), 2);
     const int ra = rowOf(*rows, QStringLiteral("A01"));
     EXPECT_EQ(rows->value(ra, QStringLiteral("StoreName")).toString(), u("成品库"));
@@ -201,26 +201,26 @@ TEST_F(BalanceQueriesTest, TheSummaryAddsUpApprovedDocumentsOfThePeriod)
 
     // one state: its lines and its stock; a model alone; yesterday and today
     f.GoodsState = u("半成品");
-    rows = run(summaryQuery(f, true));
+    rows = run(summaryQuery(OperatorScopes(), f, true));
     ASSERT_EQ(rows->recordCount(), 1);
     EXPECT_EQ(at(*rows, 0, "RKAmount"), money("6"));
     EXPECT_EQ(at(*rows, 0, "DQNumber"), money("6"));
     f.GoodsState.clear();
     f.goods.Model = QStringLiteral("M-B");
-    EXPECT_EQ(run(summaryQuery(f, true))->recordCount(), 1);
+    EXPECT_EQ(run(summaryQuery(OperatorScopes(), f, true))->recordCount(), 1);
     f.goods.Model.clear();
     f.From = today.addDays(-1);
-    EXPECT_EQ(at(*run(summaryQuery(f, true)), 0, "RKAmount"), money("1106"));
+    EXPECT_EQ(at(*run(summaryQuery(OperatorScopes(), f, true)), 0, "RKAmount"), money("1106"));
 
     // without right 104030: no cost, margin or stock value
-    rows = run(summaryQuery(f, false));
+    rows = run(summaryQuery(OperatorScopes(), f, false));
     for (const char* c : {"CKCBMoneyes", "Maoli", "MaoliLv", "DQAvePrice", "DQMoney"})
         EXPECT_TRUE(rows->value(0, QLatin1String(c)).isNull()) << c;
     EXPECT_EQ(at(*rows, 0, "CKMoneyes"), money("240"));
     // own records only: documents made by the operator
-    dm->OwnRecordsOnly = true;
+    dm->Scopes.ownRecordsOnly = true;
     dm->OperatorID = QStringLiteral("9999");
-    EXPECT_EQ(run(summaryQuery(f, true))->recordCount(), 0);
+    EXPECT_EQ(run(summaryQuery(OperatorScopes(), f, true))->recordCount(), 0);
 }
 
 } // namespace

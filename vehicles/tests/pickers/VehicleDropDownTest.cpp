@@ -64,7 +64,7 @@ TEST_F(VehicleDropDownTest, EachDropDownOffersItsVehicles)
     EXPECT_EQ(edit->text(), QStringLiteral("A12"));   // closed without a choice
 
     // in service only, within the operator's departments (a vehicle without one for all)
-    dm->DepartScope = DataScope::departments({1});
+    dm->Scopes.departs = DataScope::departments({1});
     edit->clear();
     QPointer<TFixPmxhSelect> active = ShowActiveVehicleDropDown(edit, -1);
     EXPECT_EQ(plates(active), (QStringList{QStringLiteral("XA123"), QStringLiteral("YB456")}));
