@@ -39,7 +39,7 @@ TFrmCGChangePrice::TFrmCGChangePrice(QWidget* parent) : TDocumentFormBase(parent
 {
     setObjectName(QStringLiteral("FrmCGChangePrice"));
     setCaption(purchasetext::PriceChange);
-    setModel(new PurchasePriceChangeModel);
+    setModel(new PurchasePriceChangeModel(Workstation::program()));
     setCloseAfterSave(true);
     setCommands({Command::Save, Command::Exit});
     BtnEditSave = command(Command::Save);

@@ -210,7 +210,7 @@ RowCommands TFrmCaigouChaXun::commandsOfRow() const
     if (currentId() <= 0) return {};
     return rowCommands(ADOQuery1->asInteger(QStringLiteral("InOutType")), ADOQuery1->asInteger(QStringLiteral("InOutFlags")),
                        !ADOQuery1->isNull(QStringLiteral("ChangePriceDate")),
-                       GetSysbaseValue(SysParam::SeparateApprovalStep) != 0, [](int r) { return HasRight(r); });
+                       GetSysbaseValue(SysParam::SeparateApprovalStep) != 0, Workstation::program());
 }
 
 void TFrmCaigouChaXun::rowChanged()

@@ -35,7 +35,7 @@ TFrmCaigouCheck::TFrmCaigouCheck(QWidget* parent) : TDocumentFormBase(parent)
     setObjectName(QStringLiteral("FrmCaigouCheck"));
     setCaption(purchasetext::ApprovalCaption);
     setLogName(purchasetext::Approval);
-    setModel(new PurchaseCheckModel);
+    setModel(new PurchaseCheckModel(Workstation::program()));
     setCommands({Command::Approve, Command::Exit});
     setLineCommands({});
     setGridKey(QStringLiteral("DBGrid1_CaigouInKd"));

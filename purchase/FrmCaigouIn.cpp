@@ -46,7 +46,7 @@ TFrmCaigouIn::TFrmCaigouIn(QWidget* parent) : TFrmCaigouIn(PurchaseReceiptKind::
 TFrmCaigouIn::TFrmCaigouIn(const PurchaseReceiptKind& kind, QWidget* parent) : TDocumentFormBase(parent), kind_(kind)
 {
     setCaption(kind.caption());
-    setModel(new stock::StockDocumentModel(kind));
+    setModel(new stock::StockDocumentModel(kind, Workstation::program()));
     setCommands({Command::Prior, Command::Next, Command::Add, Command::Edit, Command::Delete, Command::Cancel,
                  Command::Save, Command::Print, Command::Approve, Command::Exit});
     build();

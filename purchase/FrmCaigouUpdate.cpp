@@ -37,7 +37,7 @@ TFrmCaigouUpdate::TFrmCaigouUpdate(QWidget* parent) : TDocumentFormBase(parent)
 {
     setObjectName(QStringLiteral("FrmCaigouUpdate"));
     setCaption(purchasetext::PrivilegedEdit);
-    setModel(new PurchaseEditModel);
+    setModel(new PurchaseEditModel(Workstation::program()));
     setCloseAfterSave(true);
     setCommands({Command::Save, Command::Exit});
     BtnEditSave = command(Command::Save);

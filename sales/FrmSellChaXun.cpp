@@ -236,7 +236,7 @@ RowCommands TFrmSellChaXun::commandsOfRow() const
 {
     if (currentId() <= 0) return {};
     return rowCommands(ADOQuery1->asInteger(QStringLiteral("InOutType")), ADOQuery1->asInteger(QStringLiteral("InOutFlags")),
-                       GetSysbaseValue(SysParam::SeparateApprovalStep) != 0, [](int r) { return HasRight(r); });
+                       GetSysbaseValue(SysParam::SeparateApprovalStep) != 0, Workstation::program());
 }
 
 void TFrmSellChaXun::rowChanged()

@@ -20,7 +20,7 @@ const QString kDocumentPicker = QStringLiteral("SelectSalesDocument");
 } // namespace
 
 TFrmSellCheck::TFrmSellCheck(QWidget* parent)
-    : TFrmSellOut(parent, new sales::SalesApprovalModel, salestext::ApprovalMenu)
+    : TFrmSellOut(parent, new sales::SalesApprovalModel(Workstation::program()), salestext::ApprovalMenu)
 {
     setObjectName(QStringLiteral("FrmSellCheck"));
     auto* label = new QLabel(QStringLiteral("销售单号 → "));
@@ -49,7 +49,9 @@ bool TFrmSellCheck::lookUp()
     if (InOutNoCode->text().trimmed().isEmpty()) return false;
     int recnum = 0;
     try {
-        if (!showStep(approvalModel().approval().find(InOutNoCode->text(), recnum))) return false;
+        const Result<int> found = approvalModel().approval().find(InOutNoCode->text());
+        if (!showStep(found.refusal())) return false;
+        recnum = *found;
     } catch (const DbError& e) {
         WriteErrorLog(e, formClassName(), QStringLiteral("BtnQueryClick"), caption());
         return false;

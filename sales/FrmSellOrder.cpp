@@ -37,7 +37,7 @@ TFrmSellOrder::TFrmSellOrder(const sales::OrderFormSetup& setup, QWidget* parent
 {
     setObjectName(setup.entryName);
     setCaption(setup.entryCaption);
-    setModel(new sales::OrderDocumentModel(*setup.kind));
+    setModel(new sales::OrderDocumentModel(*setup.kind, sales::OrderDocumentModel::Use::Entry, Workstation::program()));
     setCommands({Command::Prior, Command::Next, Command::Add, Command::Edit, Command::Delete, Command::Cancel,
                  Command::Save, Command::Print, Command::Exit});
     setGridKey(setup.gridKey);

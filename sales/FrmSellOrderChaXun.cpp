@@ -194,18 +194,11 @@ bool TFrmSellOrderChaXun::editRow()
 bool TFrmSellOrderChaXun::reprintRow()
 {
     if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) return false;
-    if (!HasRight(setup_.kind->privilegedPrintRight())) {
-        showHint(ordertext::NoRightPrint);
-        return false;
-    }
-    const int recnum = ADOQuery1->asInteger(QStringLiteral("OrderRecnum"));
-    try {
-        return showStep(sales::reprintOrder(*setup_.kind, recnum, Workstation::program(),
-                                                 [this](int id) { return PrintOrderDocument(id, PrintModePrint, QString(), this); }));
-    } catch (const std::exception& e) {
-        ReportStepFailure(e, formClassName(), QStringLiteral("BtnTequanClick"), ordertext::PrintFailed, hintCaption());
-    }
-    return false;
+    const sales::OrderKind& kind = *setup_.kind;
+    return stockui::reprintDocument(
+        this, ADOQuery1->asInteger(QStringLiteral("OrderRecnum")), kind.privilegedPrintRight(),
+        [&kind](int id, const Workstation& ws) { return sales::reprintOrder(kind, id, ws); },
+        [this](int id) { return PrintOrderDocument(id, PrintModePrint, QString(), this); });
 }
 
 void TFrmSellOrderChaXun::togglePanel()

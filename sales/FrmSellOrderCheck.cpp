@@ -32,7 +32,7 @@ TFrmSellOrderCheck::TFrmSellOrderCheck(const sales::OrderFormSetup& setup, QWidg
     setObjectName(setup.checkName);
     setCaption(setup.checkCaption);
     if (!setup.checkLogName.isEmpty()) setLogName(setup.checkLogName);
-    setModel(new sales::OrderDocumentModel(*setup.kind, sales::OrderDocumentModel::Use::Approval));
+    setModel(new sales::OrderDocumentModel(*setup.kind, sales::OrderDocumentModel::Use::Approval, Workstation::program()));
     setCommands({Command::Exit});
     setGridKey(setup.gridKey);
     setEditableColumns({QStringLiteral("Notes")});

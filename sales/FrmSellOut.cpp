@@ -49,7 +49,7 @@ TFrmSellOut::TFrmSellOut(QWidget* parent) : TDocumentFormBase(parent)
 {
     setObjectName(QStringLiteral("FrmSellOut"));
     setCaption(QStringLiteral("销售单"));
-    setModel(new sales::SalesDocumentModel);
+    setModel(new sales::SalesDocumentModel(sales::SalesOutKind::instance(), Workstation::program()));
     setCommands({Command::Prior, Command::Next, Command::Add, Command::Edit, Command::Delete, Command::Cancel,
                  Command::Save, Command::Print, Command::Approve, Command::Exit});
     build();

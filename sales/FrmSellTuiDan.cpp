@@ -29,7 +29,7 @@ const QString kDocumentPicker = QStringLiteral("SelectSalesDocument");
 } // namespace
 
 TFrmSellTuiDan::TFrmSellTuiDan(QWidget* parent)
-    : TFrmSellOut(parent, new sales::SalesDocumentModel(sales::SalesReturnKind::instance()), QStringLiteral("销售退货单"))
+    : TFrmSellOut(parent, new sales::SalesDocumentModel(sales::SalesReturnKind::instance(), Workstation::program()), QStringLiteral("销售退货单"))
 {
     setObjectName(QStringLiteral("FrmSellTuiDan"));
     setGridKey(QStringLiteral("DBGrid1_SellTuiDanKd"));

@@ -7,6 +7,7 @@
 #include "StockFilterBoxes.h"
 #include "StockTexts.h"
 #include "core/Step.h"
+#include "print/Report.h"
 #include "print/ReportPrint.h"
 #include "GoodsTypeFM.h"
 #include "MasterPickers.h"
@@ -18,6 +19,7 @@
 #include "ui/Messages.h"
 
 #include <QAction>
+#include <QPrinter>
 #include <QDialog>
 #include <QMenu>
 #include <QToolBar>
@@ -221,20 +223,27 @@ bool takeDocumentNumber(TListFormBase* form, const QString& nothingText, QString
     return true;
 }
 
-bool reprintDocument(TListFormBase* form, int id, Right right, const ReprintStep& reprint)
+bool reprintDocument(TListFormBase* form, int id, Right right, const ReprintStep& reprint, const PutOut& putOut)
 {
     if (!HasRight(right)) {
         form->showHint(stocktext::NoRightPrint);
         return false;
     }
+    // the printer first, while nothing is locked; the count, then the pages
+    const std::unique_ptr<QPrinter> printer = report::choosePrinter(form);
+    if (!printer) return false;
     try {
-        return form->showStep(reprint(id, Workstation::program(),
-                                      [form](int doc) { return PrintStockDocument(doc, PrintModePrint, QString(), form); }));
+        if (!form->showStep(reprint(id, Workstation::program()))) return false;
     } catch (const std::exception& e) {
         ReportStepFailure(e, form->formClassName(), QStringLiteral("BtnTequanClick"), stocktext::PrintFailed,
                           form->hintCaption());
+        return false;
     }
-    return false;
+    return PutOutOnChosenPrinter(*printer,
+                                 [&putOut, id, form] {
+                                     return putOut ? putOut(id) : PrintStockDocument(id, PrintModePrint, QString(), form);
+                                 },
+                                 form->formClassName(), QStringLiteral("BtnTequanClick"), form->hintCaption());
 }
 
 void fixFilterBox(QComboBox* box, int item)

@@ -129,10 +129,13 @@ void hideCostColumns(DataGrid* grid);
 // accepted; without a row the warning nothingText.
 bool takeDocumentNumber(TListFormBase* form, const QString& nothingText, QString& picked, QString* target);
 
-// 特权打印 of the document id under the right: the step (reprintSalesDocument and its kin)
-// prints it on the printer again; a missing right or a failure is shown.
-using ReprintStep = std::function<StepResult(int, const Workstation&, const std::function<bool(int)>&)>;
-bool reprintDocument(TListFormBase* form, int id, Right right, const ReprintStep& reprint);
+// 特权打印 of the document id under the right: the print dialog, then the step
+// (reprintSalesDocument and its kin) counting the print, then the document on the printer
+// chosen — putOut (mode 0), by default its printed form as a stock document; a missing
+// right or a failure is shown.
+using ReprintStep = std::function<StepResult(int, const Workstation&)>;
+using PutOut = std::function<bool(int)>;
+bool reprintDocument(TListFormBase* form, int id, Right right, const ReprintStep& reprint, const PutOut& putOut = PutOut());
 
 // A filter box a picker fixes: set to the item and disabled (a negative item leaves it free).
 void fixFilterBox(QComboBox* box, int item);

@@ -31,7 +31,7 @@ TFrmDiaoboStoreInfo::TFrmDiaoboStoreInfo(QWidget* parent) : TDocumentFormBase(pa
     setObjectName(QStringLiteral("FrmDiaoboStoreInfo"));
     setCaption(kCaption);
     setLogVisits(false);   // this form logs its visit as "进出" (formShow)
-    setModel(new stock::StockDocumentModel(stock::TransferKind::instance()));
+    setModel(new stock::StockDocumentModel(stock::TransferKind::instance(), Workstation::program()));
     setCommands({Command::Prior, Command::Next, Command::Add, Command::Edit, Command::Delete, Command::Cancel,
                  Command::Save, Command::Print, Command::Approve, Command::Exit});
     setGridKey(QStringLiteral("DBGrid1_DiaoboStoreInfoKd"));

@@ -18,7 +18,7 @@ TFrmGoodscodeInoutInfo::TFrmGoodscodeInoutInfo(QWidget* parent) : TDocumentFormB
 {
     setObjectName(QStringLiteral("FrmGoodscodeInoutInfo"));
     setCaption(QStringLiteral("单据详情"));
-    setModel(new stock::StockDocumentView(Connection::main()));
+    setModel(new stock::StockDocumentView(Workstation::program()));
     setCommands({});
     RzToolbar1->hide();
 

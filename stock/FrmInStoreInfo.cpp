@@ -21,7 +21,7 @@ TFrmInStoreInfo::TFrmInStoreInfo(QWidget* parent) : TDocumentFormBase(parent)
 {
     setObjectName(QStringLiteral("FrmInStoreInfo"));
     setCaption(QStringLiteral("其他入库单"));
-    setModel(new stock::StockDocumentModel(stock::OtherStockInKind::instance()));
+    setModel(new stock::StockDocumentModel(stock::OtherStockInKind::instance(), Workstation::program()));
     setCommands({Command::Prior, Command::Next, Command::Add, Command::Edit, Command::Delete, Command::Cancel,
                  Command::Save, Command::Print, Command::Approve, Command::Exit});
     setGridKey(QStringLiteral("DBGrid1_InStoreInfoKd"));

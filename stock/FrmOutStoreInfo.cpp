@@ -26,7 +26,7 @@ TFrmOutStoreInfo::TFrmOutStoreInfo(QWidget* parent) : TDocumentFormBase(parent)
     setObjectName(QStringLiteral("FrmOutStoreInfo"));
     setCaption(kCaption);
     setLogVisits(false);   // this form logs its visit as "进出" (formShow)
-    setModel(new stock::StockDocumentModel(stock::OtherStockOutKind::instance()));
+    setModel(new stock::StockDocumentModel(stock::OtherStockOutKind::instance(), Workstation::program()));
     setCommands({Command::Prior, Command::Next, Command::Add, Command::Edit, Command::Delete, Command::Cancel,
                  Command::Save, Command::Print, Command::Approve, Command::Exit});
     setGridKey(QStringLiteral("DBGrid1_OutStoreInfoKd"));

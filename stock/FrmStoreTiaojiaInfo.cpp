@@ -30,7 +30,7 @@ TFrmStoreTiaojiaInfo::TFrmStoreTiaojiaInfo(QWidget* parent) : TDocumentFormBase(
     setObjectName(QStringLiteral("FrmStoreTiaojiaInfo"));
     setCaption(kCaption);
     setLogVisits(false);   // this form logs its visit as "进出" (formShow)
-    setModel(new stock::StockDocumentModel(stock::PriceAdjustmentKind::instance()));
+    setModel(new stock::StockDocumentModel(stock::PriceAdjustmentKind::instance(), Workstation::program()));
     setCommands({Command::Save, Command::SavePrint, Command::Exit});
     setLineCommands({LineCommand::Add, LineCommand::Change, LineCommand::Delete, LineCommand::Clear, LineCommand::Export,
                      LineCommand::Columns, LineCommand::ResetColumns, LineCommand::Locate});

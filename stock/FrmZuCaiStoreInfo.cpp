@@ -30,7 +30,7 @@ const QString kCaption = QStringLiteral("组装拆分单");
 // wants at least one of them); the consumed lines have a grid of their own.
 class AssemblyModel : public stock::StockDocumentModel {
 public:
-    AssemblyModel() : stock::StockDocumentModel(stock::AssemblyKind::instance()) {}
+    AssemblyModel() : stock::StockDocumentModel(stock::AssemblyKind::instance(), Workstation::program()) {}
     DataSet* lineList() override { return document().inList(); }
     DocTotals totals() const override
     {

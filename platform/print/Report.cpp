@@ -28,6 +28,12 @@ bool runPrintDialog(QPrinter& printer, QWidget* parent)
     dlg.setWindowTitle(QStringLiteral("打印"));
     return execModal(&dlg) == QDialog::Accepted;
 }
+
+QPrinter*& chosenPrinter()
+{
+    static QPrinter* p = nullptr;
+    return p;
+}
 } // namespace
 
 PrintDialogHandler setPrintDialogHandler(PrintDialogHandler handler)
@@ -36,6 +42,17 @@ PrintDialogHandler setPrintDialogHandler(PrintDialogHandler handler)
     dialogHandler() = std::move(handler);
     return old;
 }
+
+std::unique_ptr<QPrinter> choosePrinter(QWidget* parent)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!runPrintDialog(*printer, parent)) return nullptr;
+    return printer;
+}
+
+PrintOnChosen::PrintOnChosen(QPrinter& printer) : previous_(chosenPrinter()) { chosenPrinter() = &printer; }
+
+PrintOnChosen::~PrintOnChosen() { chosenPrinter() = previous_; }
 
 Report::Report() = default;
 Report::~Report() = default;
@@ -73,6 +90,13 @@ RenderedReport Report::render() const
 bool Report::print(QWidget* parent)
 {
     const RenderedReport r = render();
+    if (QPrinter* chosen = chosenPrinter()) {
+        // the operator answered the dialog before the document was marked
+        chosen->setDocName(tpl_.title.isEmpty() ? QFileInfo(path_).completeBaseName() : tpl_.title);
+        setupPrinter(*chosen, r.page);
+        if (!paintToPrinter(*chosen, r)) throw ReportError(QStringLiteral("打印机无法打印：") + chosen->printerName());
+        return true;
+    }
     QPrinter printer(QPrinter::HighResolution);
     setupPrinter(printer, r.page);
     printer.setDocName(tpl_.title.isEmpty() ? QFileInfo(path_).completeBaseName() : tpl_.title);

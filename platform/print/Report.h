@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 class QPrinter;
@@ -31,6 +32,24 @@ using PrintDialogHandler = std::function<bool(QPrinter& printer, QWidget* parent
 // Installs a handler for every print dialog of the process; returns the previous one.
 // An empty handler restores the real dialog.
 PrintDialogHandler setPrintDialogHandler(PrintDialogHandler handler);
+
+// The print dialog on its own, answered before a step writes anything (the print marks of
+// a document are written only once the operator has chosen a printer, and he never
+// chooses while a transaction waits): the printer he chose, or null when he cancelled.
+std::unique_ptr<QPrinter> choosePrinter(QWidget* parent = nullptr);
+
+// While one lives, Report::print puts its pages on the printer chosen before instead of
+// asking again.
+class PrintOnChosen {
+public:
+    explicit PrintOnChosen(QPrinter& printer);
+    ~PrintOnChosen();
+    PrintOnChosen(const PrintOnChosen&) = delete;
+    PrintOnChosen& operator=(const PrintOnChosen&) = delete;
+
+private:
+    QPrinter* previous_;
+};
 
 class Report {
 public:
@@ -65,6 +84,7 @@ public:
     const QStringList& warnings() const { return warnings_; }
 
     // ---- outputs; each true when the output was made
+    // The print dialog, then the printer; under PrintOnChosen the printer chosen before.
     bool print(QWidget* parent = nullptr);          // false when the print dialog was cancelled
     bool preview(QWidget* parent = nullptr);        // the preview dialog, modal
     void exportPdf(const QString& path);            // throws ReportError when it cannot write

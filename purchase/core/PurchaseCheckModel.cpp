@@ -8,13 +8,12 @@
 namespace purchase {
 
 PurchaseCheckModel::PurchaseCheckModel(Workstation env, QObject* parent)
-    : DocumentModel(parent),
-      env_(env),
+    : DocumentModel(env, parent),
       receipt_(std::make_unique<stock::StockDocumentModel>(PurchaseReceiptKind::instance(PurchaseUse::Approval), env)),
       return_(std::make_unique<stock::StockDocumentModel>(PurchaseReturnKind::instance(PurchaseUse::Approval), env)),
       active_(receipt_.get())
 {
-    lines_ = std::make_unique<DataSet>(*env_.db);
+    lines_ = std::make_unique<DataSet>(workstation().connection());
     const DataSet& shape = receipt_->document().lines();
     QVector<FieldDef> fields;
     for (int c = 0; c < shape.fieldCount(); ++c) fields << shape.field(c);
@@ -26,18 +25,9 @@ PurchaseCheckModel::~PurchaseCheckModel() = default;
 stock::StockDocument& PurchaseCheckModel::document() const { return active_->document(); }
 
 QString PurchaseCheckModel::caption() const { return purchasetext::ApprovalCaption; }
-QString PurchaseCheckModel::keyField() const { return QStringLiteral("InOutRecnum"); }
-int PurchaseCheckModel::documentId() const { return active_->documentId(); }
-QString PurchaseCheckModel::documentNumber() const { return active_->documentNumber(); }
 
 QVector<FieldDef> PurchaseCheckModel::headerFields() const { return receipt_->headerFields(); }
 QVariant PurchaseCheckModel::headerValue(const QString& field) const { return active_->headerValue(field); }
-void PurchaseCheckModel::setHeaderValue(const QString&, const QVariant&) {}
-
-DocTotals PurchaseCheckModel::totals() const { return active_->totals(); }
-DocState PurchaseCheckModel::state() const { return active_->state(); }
-QString PurchaseCheckModel::stateText() const { return active_->stateText(); }
-QString PurchaseCheckModel::makerName() const { return active_->makerName(); }
 
 DocCommands PurchaseCheckModel::commands(bool editing) const
 {
@@ -45,9 +35,6 @@ DocCommands PurchaseCheckModel::commands(bool editing) const
     if (!editing) c.approve = active_->commands(false).approve;
     return c;
 }
-
-int PurchaseCheckModel::rightOf(DocStep step) const { return active_->rightOf(step); }
-bool PurchaseCheckModel::hasRight(int right) const { return active_->hasRight(right); }
 
 void PurchaseCheckModel::startNew(const QDateTime& date)
 {
@@ -58,7 +45,7 @@ void PurchaseCheckModel::startNew(const QDateTime& date)
 
 bool PurchaseCheckModel::load(int documentId)
 {
-    const int type = env_.db->scalar(QStringLiteral("SELECT InOutType FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
+    const int type = workstation().connection().scalar(QStringLiteral("SELECT InOutType FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
                                      {{QStringLiteral(":r"), documentId}})
                          .toInt();
     stock::StockDocumentModel* m = type == 12 ? return_.get() : type == 11 ? receipt_.get() : nullptr;
@@ -82,10 +69,5 @@ void PurchaseCheckModel::copyLines()
     lines_->enableControls();
     Q_EMIT totalsChanged();
 }
-
-StepResult PurchaseCheckModel::save() { return StepResult::refuse(QString()); }
-StepResult PurchaseCheckModel::print(const PrintFn&) { return StepResult::refuse(QString()); }
-StepResult PurchaseCheckModel::approve() { return active_->approve(); }
-StepResult PurchaseCheckModel::remove() { return StepResult::refuse(QString()); }
 
 } // namespace purchase

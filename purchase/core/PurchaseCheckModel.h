@@ -13,44 +13,35 @@ namespace purchase {
 class PurchaseCheckModel : public DocumentModel {
     Q_OBJECT
 public:
-    explicit PurchaseCheckModel(Workstation env = Workstation::program(), QObject* parent = nullptr);
+    explicit PurchaseCheckModel(Workstation env, QObject* parent = nullptr);
     ~PurchaseCheckModel() override;
 
     // The shown document (a receipt or a return).
     stock::StockDocument& document() const;
+    DocumentEngine* engine() const override { return &document(); }
 
     QString caption() const override;
-    QString keyField() const override;
-    int documentId() const override;
-    QString documentNumber() const override;
-
     QVector<FieldDef> headerFields() const override;
     QVariant headerValue(const QString& field) const override;
-    void setHeaderValue(const QString& field, const QVariant& value) override;
+    void setHeaderValue(const QString&, const QVariant&) override {}
 
     DataSet* lineList() override { return lines_.get(); }
-    DocTotals totals() const override;
 
-    DocState state() const override;
-    QString stateText() const override;
-    QString makerName() const override;
+    // Only 审核.
     DocCommands commands(bool editing) const override;
-    int rightOf(DocStep step) const override;
-    bool hasRight(int right) const override;
 
     void startNew(const QDateTime& date = QDateTime()) override;
     // Loads a purchase receipt or return of any state; false for any other document.
     bool load(int documentId) override;
 
-    StepResult save() override;
-    StepResult print(const PrintFn& printOut) override;
-    StepResult approve() override;
-    StepResult remove() override;
+    // The approval of the shown document; saving, printing and deleting are not this form's.
+    StepResult save() override { return StepResult::refuse(QString()); }
+    StepResult print(const DocumentSeen&) override { return StepResult::refuse(QString()); }
+    StepResult remove() override { return StepResult::refuse(QString()); }
 
 private:
     void copyLines();
 
-    Workstation env_;
     std::unique_ptr<stock::StockDocumentModel> receipt_, return_;
     stock::StockDocumentModel* active_ = nullptr;
     std::unique_ptr<DataSet> lines_;   // the shown document's lines, whatever its type

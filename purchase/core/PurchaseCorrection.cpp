@@ -7,7 +7,6 @@
 
 #include "LoginState.h"
 #include "DataModule.h"
-#include "Launchers.h"
 #include "db/Connection.h"
 #include "lists/ListQuery.h"
 #include "names/Documents.h"
@@ -161,13 +160,12 @@ StepResult PurchasePriceChangeKind::saved(stock::StepContext& ctx) const
         if (posted > 0 && ctx.env.log) ctx.env.log(purchasetext::PriceChangeDocument, purchasetext::PriceChangePostingLabel + h.InOutNo);
     }
 
-    // The payment joins this transaction; without a payment form the change goes on as if
-    // system parameter 22 were off.
-    const int moment = ctx.env.param ? ctx.env.param(int(SysParam::PurchasePaymentFormMoment)) : 0;
+    // The payment opens once the change has committed, in a transaction of its own; without
+    // a payment form the change goes on as if system parameter 22 were off.
+    const int moment = ctx.env.parameter(SysParam::PurchasePaymentFormMoment);
     const Currency change = Currency::fromVariant(ctx.db.scalar(
         QStringLiteral("SELECT DJMoneys FROM StoreGoodsInOut WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), h.InOutRecnum}}));
-    if ((moment == 1 || moment == 2) && !change.isZero() && HasLauncher(PaymentLauncher))
-        CallLauncher(PaymentLauncher, {h.InOutRecnum, 11, QString(), 0});
+    if ((moment == 1 || moment == 2) && !change.isZero()) ctx.followUp(PaymentLauncher, {h.InOutRecnum, 11, QString(), 0});
 
     DataSet m(ctx.db);
     m.open(QStringLiteral("SELECT InOutFlags, PrintMan, PrintNum, PrintDate, CheckMan, CheckDate FROM StoreGoodsInOut"
@@ -218,7 +216,7 @@ int FindEditableDocument(const Workstation& ws, const QString& number)
 // ---------------------------------------------------------------- the price change model
 
 PurchasePriceChangeModel::PurchasePriceChangeModel(Workstation env, QObject* parent)
-    : DocumentModel(parent), env_(std::move(env))
+    : DocumentModel(env, parent), env_(std::move(env))
 {
     lines_ = std::make_unique<DataSet>(*env_.db);
     QVector<FieldDef> fields = goodsFields();
@@ -297,12 +295,11 @@ DocCommands PurchasePriceChangeModel::commands(bool editing) const
     return c;
 }
 
-int PurchasePriceChangeModel::rightOf(DocStep step) const
+Right PurchasePriceChangeModel::rightOf(DocStep step) const
 {
-    return step == DocStep::Save ? int(Right::PurchasePriceChange) : 0;
+    return step == DocStep::Save ? Right::PurchasePriceChange : Right{};
 }
 
-bool PurchasePriceChangeModel::hasRight(int right) const { return right == 0 || !env_.hasRight || env_.hasRight(right); }
 
 void PurchasePriceChangeModel::startNew(const QDateTime&)
 {
@@ -379,7 +376,7 @@ void PurchasePriceChangeModel::recalc()
 StepResult PurchasePriceChangeModel::save()
 {
     if (sourceId_ <= 0 || changeId_ > 0) return StepResult::refuse(purchasetext::NotFoundOrRepriced);
-    if (!hasRight(int(Right::PurchasePriceChange))) return StepResult::refuse(noRightText(DocStep::Save));
+    if (!hasRight(Right::PurchasePriceChange)) return StepResult::refuse(noRightText(DocStep::Save));
     if (lines_->state() == DataSet::State::Edit || lines_->state() == DataSet::State::Insert) lines_->post();
     recalc();
     Connection& db = *env_.db;
@@ -436,9 +433,6 @@ StepResult PurchasePriceChangeModel::save()
     return StepResult::done();
 }
 
-StepResult PurchasePriceChangeModel::print(const PrintFn&) { return StepResult::refuse(QString()); }
-StepResult PurchasePriceChangeModel::approve() { return StepResult::refuse(QString()); }
-StepResult PurchasePriceChangeModel::remove() { return StepResult::refuse(QString()); }
 
 QString PurchasePriceChangeModel::doneText(DocStep step) const
 {
@@ -459,7 +453,7 @@ const char* const kEditColumns[] = {"InOutNo", "InOutDate", "StoreID", "ClientID
 
 } // namespace
 
-PurchaseEditModel::PurchaseEditModel(Workstation env, QObject* parent) : DocumentModel(parent), env_(std::move(env))
+PurchaseEditModel::PurchaseEditModel(Workstation env, QObject* parent) : DocumentModel(env, parent), env_(std::move(env))
 {
     lines_ = std::make_unique<DataSet>(*env_.db);
     QVector<FieldDef> fields = goodsFields();
@@ -524,8 +518,7 @@ DocCommands PurchaseEditModel::commands(bool editing) const
     return c;
 }
 
-int PurchaseEditModel::rightOf(DocStep step) const { return step == DocStep::Save ? int(Right::PurchasePrivilegedEdit) : 0; }
-bool PurchaseEditModel::hasRight(int right) const { return right == 0 || !env_.hasRight || env_.hasRight(right); }
+Right PurchaseEditModel::rightOf(DocStep step) const { return step == DocStep::Save ? Right::PurchasePrivilegedEdit : Right{}; }
 
 void PurchaseEditModel::startNew(const QDateTime& date)
 {
@@ -601,7 +594,7 @@ QString dateText(const QVariant& v)
 StepResult PurchaseEditModel::save()
 {
     if (id_ <= 0) return StepResult::refuse(purchasetext::ReceiptMissing);
-    if (!hasRight(int(Right::PurchasePrivilegedEdit))) return StepResult::refuse(noRightText(DocStep::Save));
+    if (!hasRight(Right::PurchasePrivilegedEdit)) return StepResult::refuse(noRightText(DocStep::Save));
     const QString sellMan = textOf(header_->value(0, QStringLiteral("SellMan")));
     if (sellMan.isEmpty()) return StepResult::refuse(stocktext::NoPerson, QStringLiteral("CMBSellMan"));
     const int client = idOf(header_->value(0, QStringLiteral("ClientID")));
@@ -714,9 +707,6 @@ StepResult PurchaseEditModel::save()
     return StepResult::done();
 }
 
-StepResult PurchaseEditModel::print(const PrintFn&) { return StepResult::refuse(QString()); }
-StepResult PurchaseEditModel::approve() { return StepResult::refuse(QString()); }
-StepResult PurchaseEditModel::remove() { return StepResult::refuse(QString()); }
 
 QString PurchaseEditModel::doneText(DocStep step) const
 {

@@ -74,7 +74,7 @@ int FindEditableDocument(const Workstation& ws, const QString& number);
 class PurchasePriceChangeModel : public DocumentModel {
     Q_OBJECT
 public:
-    explicit PurchasePriceChangeModel(Workstation env = Workstation::program(), QObject* parent = nullptr);
+    explicit PurchasePriceChangeModel(Workstation env, QObject* parent = nullptr);
     ~PurchasePriceChangeModel() override;
 
     // The loaded source (0: none) and, after the save, the price change written.
@@ -106,8 +106,7 @@ public:
     QString stateText() const override;
     QString makerName() const override;
     DocCommands commands(bool editing) const override;
-    int rightOf(DocStep step) const override;
-    bool hasRight(int right) const override;
+    Right rightOf(DocStep step) const override;
 
     void startNew(const QDateTime& date = QDateTime()) override;
     // Loads a purchase receipt or return (any state: the save tests it); false otherwise.
@@ -116,9 +115,6 @@ public:
     // 调价保存. Refusals: no right, "该单已经被其他人调价!" (not approved or repriced by now),
     // "请更改价格后才能保存！", and the line checks of the stock documents.
     StepResult save() override;
-    StepResult print(const PrintFn& printOut) override;
-    StepResult approve() override;
-    StepResult remove() override;
 
     QString doneText(DocStep step) const override;
     QString failedText(DocStep step) const override;
@@ -144,7 +140,7 @@ private:
 class PurchaseEditModel : public DocumentModel {
     Q_OBJECT
 public:
-    explicit PurchaseEditModel(Workstation env = Workstation::program(), QObject* parent = nullptr);
+    explicit PurchaseEditModel(Workstation env, QObject* parent = nullptr);
     ~PurchaseEditModel() override;
 
     QString caption() const override;
@@ -164,8 +160,7 @@ public:
     QString stateText() const override;
     QString makerName() const override;
     DocCommands commands(bool editing) const override;
-    int rightOf(DocStep step) const override;
-    bool hasRight(int right) const override;
+    Right rightOf(DocStep step) const override;
 
     void startNew(const QDateTime& date = QDateTime()) override;
     // Loads a purchase receipt or return in any state; false for any other document.
@@ -174,9 +169,6 @@ public:
     // 修改保存. Refusals: no right, "请选择责任人！", "请选择供应商!", "该单号不存在！" (gone
     // meanwhile).
     StepResult save() override;
-    StepResult print(const PrintFn& printOut) override;
-    StepResult approve() override;
-    StepResult remove() override;
 
     QString doneText(DocStep step) const override;
     QString failedText(DocStep step) const override;

@@ -4,7 +4,6 @@
 #include "StockDocument.h"
 #include "StockTexts.h"
 
-#include "Launchers.h"
 #include "db/Connection.h"
 #include "names/Documents.h"
 #include "names/NumberingKinds.h"
@@ -41,14 +40,14 @@ QString PurchaseReceiptKind::numberLabel() const
          : use_ == PurchaseUse::Query    ? purchasetext::QueryNumberLabel
                                          : QStringLiteral("采购入库单号：");
 }
-int PurchaseReceiptKind::editRight() const { return int(Right::PurchaseReceiptEdit); }
-int PurchaseReceiptKind::deleteRight() const
+Right PurchaseReceiptKind::editRight() const { return Right::PurchaseReceiptEdit; }
+Right PurchaseReceiptKind::deleteRight() const
 {
-    return use_ == PurchaseUse::Query ? int(Right::PurchaseQueryPrivilegedDelete) : int(Right::PurchaseReceiptDelete);
+    return use_ == PurchaseUse::Query ? Right::PurchaseQueryPrivilegedDelete : Right::PurchaseReceiptDelete;
 }
-int PurchaseReceiptKind::printRight() const { return int(Right::PurchaseReceiptPrint); }
-int PurchaseReceiptKind::approveRight() const { return int(Right::PurchaseReceiptApproval); }
-int PurchaseReceiptKind::privilegedPrintRight() const { return int(Right::PurchaseQueryPrivilegedPrint); }
+Right PurchaseReceiptKind::printRight() const { return Right::PurchaseReceiptPrint; }
+Right PurchaseReceiptKind::approveRight() const { return Right::PurchaseReceiptApproval; }
+Right PurchaseReceiptKind::privilegedPrintRight() const { return Right::PurchaseQueryPrivilegedPrint; }
 QString PurchaseReceiptKind::postingText() const { return QStringLiteral("采购入库货款"); }
 
 QStringList PurchaseReceiptKind::headerColumns() const
@@ -108,10 +107,9 @@ StepResult PurchaseReceiptKind::approved(stock::StepContext& ctx) const
 
 void PurchaseReceiptKind::openPayment(stock::StepContext& ctx) const
 {
-    // Without the payment form the step goes on as if parameter 22 were off. The form runs
-    // modally inside this transaction; what it saves commits or rolls back with the step.
-    if (!HasLauncher(PaymentLauncher)) return;
-    CallLauncher(PaymentLauncher, {ctx.doc.header().InOutRecnum, 11, QString(), 0});
+    // The payment form opens once the step has committed, in a transaction of its own;
+    // without it the step goes on as if parameter 22 were off.
+    ctx.followUp(PaymentLauncher, {ctx.doc.header().InOutRecnum, 11, QString(), 0});
 }
 
 StepResult PurchaseReceiptKind::removing(stock::StepContext& ctx) const
@@ -163,12 +161,12 @@ QString PurchaseReturnKind::numberLabel() const
          : use() == PurchaseUse::Query    ? purchasetext::QueryNumberLabel
                                           : QStringLiteral("采购退货单号：");
 }
-int PurchaseReturnKind::editRight() const { return int(Right::PurchaseReturnEdit); }
-int PurchaseReturnKind::deleteRight() const
+Right PurchaseReturnKind::editRight() const { return Right::PurchaseReturnEdit; }
+Right PurchaseReturnKind::deleteRight() const
 {
-    return use() == PurchaseUse::Query ? int(Right::PurchaseQueryPrivilegedDelete) : int(Right::PurchaseReturnDelete);
+    return use() == PurchaseUse::Query ? Right::PurchaseQueryPrivilegedDelete : Right::PurchaseReturnDelete;
 }
-int PurchaseReturnKind::printRight() const { return int(Right::PurchaseReturnPrint); }
+Right PurchaseReturnKind::printRight() const { return Right::PurchaseReturnPrint; }
 QString PurchaseReturnKind::postingText() const { return QStringLiteral("采购退货货款"); }
 
 QStringList PurchaseReturnKind::headerColumns() const

@@ -49,11 +49,11 @@ public:
     QString caption() const override;
     QString numberLabel() const override;
     int startFlags() const override { return 0; }
-    int editRight() const override;
-    int deleteRight() const override;
-    int printRight() const override;
-    int approveRight() const override;
-    int privilegedPrintRight() const override;
+    Right editRight() const override;
+    Right deleteRight() const override;
+    Right printRight() const override;
+    Right approveRight() const override;
+    Right privilegedPrintRight() const override;
     bool costsLines() const override { return false; }
     bool negativeQuantities() const override { return false; }
     QString postingText() const override;
@@ -94,9 +94,9 @@ public:
     int numberingKind() const override;
     QString caption() const override;
     QString numberLabel() const override;
-    int editRight() const override;
-    int deleteRight() const override;
-    int printRight() const override;
+    Right editRight() const override;
+    Right deleteRight() const override;
+    Right printRight() const override;
     bool negativeQuantities() const override { return true; }
     bool saveStockTest() const override { return true; }
     bool approvalStockTest() const override { return true; }

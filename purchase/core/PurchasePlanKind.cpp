@@ -23,10 +23,10 @@ QString PurchasePlanKind::caption() const { return QStringLiteral("采购计划�
 QString PurchasePlanKind::numberLabel() const { return QStringLiteral("采购计划单号："); }
 QString PurchasePlanKind::approveLabel() const { return QStringLiteral("审核采购计划单单号："); }
 QString PurchasePlanKind::rejectLabel() const { return QStringLiteral("拒审采购计划单单号："); }
-int PurchasePlanKind::editRight() const { return int(Right::PurchasePlanEdit); }
-int PurchasePlanKind::deleteRight() const { return int(Right::PurchasePlanDelete); }
-int PurchasePlanKind::printRight() const { return int(Right::PurchasePlanPrint); }
-int PurchasePlanKind::privilegedPrintRight() const { return int(Right::PurchasePlanPrint); }
+Right PurchasePlanKind::editRight() const { return Right::PurchasePlanEdit; }
+Right PurchasePlanKind::deleteRight() const { return Right::PurchasePlanDelete; }
+Right PurchasePlanKind::printRight() const { return Right::PurchasePlanPrint; }
+Right PurchasePlanKind::privilegedPrintRight() const { return Right::PurchasePlanPrint; }
 
 StepResult PurchasePlanKind::checkHeader(const sales::OrderDocument& doc) const
 {

@@ -21,11 +21,11 @@ public:
     // The plan approval logs "审核采购计划单单号：" and "拒审采购计划单单号：".
     QString approveLabel() const override;
     QString rejectLabel() const override;
-    int editRight() const override;
-    int deleteRight() const override;
-    int printRight() const override;
+    Right editRight() const override;
+    Right deleteRight() const override;
+    Right printRight() const override;
     // The plan query's privileged reprint works under the plan's print right.
-    int privilegedPrintRight() const override;
+    Right privilegedPrintRight() const override;
     // A rejected plan is changed, saved and printed again before it can be approved.
     bool approvesRejected() const override { return false; }
     // Plans keep no address.

@@ -105,9 +105,9 @@ PickerMode pickerMode(int mode)
     return m;
 }
 
-RowCommands rowCommands(int type, int flags, bool repriced, bool separateApproval, const std::function<bool(int)>& hasRight)
+RowCommands rowCommands(int type, int flags, bool repriced, bool separateApproval, const Workstation& ws)
 {
-    auto right = [&hasRight](Right r) { return !hasRight || hasRight(int(r)); };
+    auto right = [&ws](Right r) { return ws.right(r); };
     RowCommands c;
     const bool printed = flags & 2, approved = flags & 4;
     const bool changeable = separateApproval ? !approved : !printed;
@@ -144,10 +144,10 @@ StepResult deletePurchaseDocument(int InOutRecnum, const Workstation& env)
     return doc ? doc->remove() : StepResult::refuse(stocktext::NoDocument);
 }
 
-StepResult reprintPurchaseDocument(int InOutRecnum, const Workstation& env, const std::function<bool(int)>& printOut)
+StepResult reprintPurchaseDocument(int InOutRecnum, const Workstation& env)
 {
     auto doc = loadForQuery(InOutRecnum, env);
-    return doc ? doc->privilegedPrint(printOut) : StepResult::refuse(stocktext::NoDocument);
+    return doc ? doc->privilegedPrint() : StepResult::refuse(stocktext::NoDocument);
 }
 
 } // namespace purchase

@@ -54,8 +54,7 @@ PickerMode pickerMode(int mode);
 struct RowCommands {
     bool edit = false, reprint = false, returnGoods = false, remove = false, approve = false, reprice = false;
 };
-RowCommands rowCommands(int InOutType, int InOutFlags, bool repriced, bool separateApproval,
-                        const std::function<bool(int)>& hasRight);
+RowCommands rowCommands(int InOutType, int InOutFlags, bool repriced, bool separateApproval, const Workstation& ws);
 
 // The privileged delete of an unapproved receipt or return (right 600804): the stock
 // engine's delete with the purchase kind, which reverses the document's ledger rows and
@@ -65,8 +64,8 @@ RowCommands rowCommands(int InOutType, int InOutFlags, bool repriced, bool separ
 StepResult deletePurchaseDocument(int InOutRecnum, const Workstation& env);
 
 // 特权打印: a printed receipt or return printed once more (PrintNum + 1, nothing else) under
-// right 600802; printOut puts it out inside the step. Refused with "该单未打印!" when it is not
+// right 600802; the form puts it out after the step. Refused with "该单未打印!" when it is not
 // printed. Throws DbError.
-StepResult reprintPurchaseDocument(int InOutRecnum, const Workstation& env, const std::function<bool(int)>& printOut);
+StepResult reprintPurchaseDocument(int InOutRecnum, const Workstation& env);
 
 } // namespace purchase

@@ -39,7 +39,7 @@ struct OrderDocument::Locked {
 };
 
 OrderDocument::OrderDocument(const OrderKind& kind, Workstation env, QObject* parent)
-    : QObject(parent), kind_(kind), env_(std::move(env))
+    : DocumentEngine(std::move(env), {QStringLiteral("OrderInOut"), QStringLiteral("OrderRecnum")}, parent), kind_(kind)
 {
     lines_ = std::make_unique<DataSet>(db());
     lines_->createFields({fieldOf(QStringLiteral("GoodsCode"), FieldType::Integer),
@@ -62,10 +62,17 @@ OrderDocument::OrderDocument(const OrderKind& kind, Workstation env, QObject* pa
 
 OrderDocument::~OrderDocument() = default;
 
-Connection& OrderDocument::db() const
+QString OrderDocument::caption() const { return kind_.caption(); }
+
+DocumentRights OrderDocument::rights() const
 {
-    Q_ASSERT(env_.db);
-    return *env_.db;
+    DocumentRights r;
+    r.edit = kind_.editRight();
+    r.remove = kind_.deleteRight();
+    r.print = kind_.printRight();
+    r.approve = kind_.approveRight();
+    r.privilegedPrint = kind_.privilegedPrintRight();
+    return r;
 }
 
 void OrderDocument::startNew(const QDateTime& date)
@@ -199,51 +206,9 @@ void OrderDocument::recalc()
     Q_EMIT totalsChanged();
 }
 
-// ---- display state
-
-OrderDocument::State OrderDocument::state() const
-{
-    if (header_.OrderRecnum <= 0) return State::New;
-    if (header_.InOutFlags & orderflag::Approved) return State::Approved;
-    if (header_.InOutFlags & orderflag::Printed) return State::Printed;
-    return State::Saved;
-}
-
-QString OrderDocument::stateText() const
-{
-    if (header_.CheckDate.isValid()) return ordertext::StateApproved;
-    if (header_.PrintDate.isValid()) return ordertext::StatePrinted;
-    return ordertext::StateOpen;
-}
-
-QString OrderDocument::makerName() const
-{
-    return header_.ZDMan.trimmed().isEmpty() ? QString() : GetOperatorName(header_.ZDMan);
-}
-
-OrderCommands OrderDocument::commands(bool editing) const
-{
-    OrderCommands c;
-    if (editing) {
-        c.save = c.cancel = true;
-        return c;
-    }
-    c.add = true;
-    const bool numbered = header_.OrderRecnum > 0 && !header_.InOutNo.trimmed().isEmpty();
-    c.edit = numbered && right(kind_.editRight());
-    c.remove = numbered && right(kind_.deleteRight());
-    c.print = numbered && right(kind_.printRight());
-    return c;
-}
-
 // ---- helpers of the steps
 
-bool OrderDocument::right(int id) const { return id == 0 || !env_.hasRight || env_.hasRight(id); }
-
-void OrderDocument::log(const QString& remark)
-{
-    if (env_.log) env_.log(kind_.caption(), remark);
-}
+void OrderDocument::log(const QString& remark) { core().log(kind_.caption(), remark); }
 
 StepResult OrderDocument::lock(Locked& row)
 {
@@ -262,17 +227,11 @@ StepResult OrderDocument::lock(Locked& row)
 
 void OrderDocument::readMarks(int recnum)
 {
+    core().readMarks(recnum, header_);
     DataSet h(db());
-    h.open(QStringLiteral("SELECT InOutFlags, PrintMan, PrintNum, PrintDate, CheckMan, CheckDate, ReslutMan, ReslutDate,"
-                          " ReslutNote FROM OrderInOut WHERE OrderRecnum = :r"),
+    h.open(QStringLiteral("SELECT ReslutMan, ReslutDate, ReslutNote FROM OrderInOut WHERE OrderRecnum = :r"),
            {{QStringLiteral(":r"), recnum}});
     if (h.isEmpty()) return;
-    header_.InOutFlags = h.asInteger(QStringLiteral("InOutFlags"));
-    header_.PrintMan = h.asString(QStringLiteral("PrintMan"));
-    header_.PrintNum = h.asInteger(QStringLiteral("PrintNum"));
-    header_.PrintDate = h.asDateTime(QStringLiteral("PrintDate"));
-    header_.CheckMan = h.asString(QStringLiteral("CheckMan"));
-    header_.CheckDate = h.asDateTime(QStringLiteral("CheckDate"));
     header_.ReslutMan = h.asString(QStringLiteral("ReslutMan"));
     header_.ReslutDate = h.asDateTime(QStringLiteral("ReslutDate"));
     header_.ReslutNote = h.asString(QStringLiteral("ReslutNote"));
@@ -294,7 +253,7 @@ void OrderDocument::writeHeader(int& recnum, const QString& number, const Curren
                         idOrNull(header_.ClientID),
                         idOrNull(header_.DepartID),
                         header_.SellMan.trimmed(),
-                        env_.operatorId,
+                        env().operatorId,
                         header_.UserName,
                         header_.UserTele,
                         header_.Note,
@@ -418,7 +377,7 @@ StepResult OrderDocument::save()
     header_.OrderRecnum = recnum;
     header_.InOutNo = number;
     header_.InOutFlags = kind_.startFlags();
-    header_.ZDMan = env_.operatorId;
+    header_.ZDMan = env().operatorId;
     header_.DJMoneys = money;
     header_.ReslutMan.clear();
     header_.ReslutDate = QDateTime();
@@ -426,7 +385,15 @@ StepResult OrderDocument::save()
     return StepResult::done();
 }
 
-StepResult OrderDocument::print(const PrintFn& printDocument)
+StepResult OrderDocument::printRefusal(const DocumentSeen& seen) const
+{
+    if (!right(kind_.printRight())) return StepResult::refuse(ordertext::NoRightPrint);
+    if (seen.taken && seen.version.isEmpty()) return StepResult::refuse(ordertext::NoOrder);
+    if (seen.flags & orderflag::Approved) return StepResult::refuse(ordertext::ApprovedOnlyPrivileged);
+    return StepResult::done();
+}
+
+StepResult OrderDocument::print(const DocumentSeen& seen)
 {
     if (!right(kind_.printRight())) return StepResult::refuse(ordertext::NoRightPrint);
     Connection& c = db();
@@ -434,17 +401,17 @@ StepResult OrderDocument::print(const PrintFn& printDocument)
     Locked row;
     if (StepResult r = lock(row); !r) return r;
     if (row.flags & orderflag::Approved) return StepResult::refuse(ordertext::ApprovedOnlyPrivileged);
+    if (StepResult r = core().stillAsSeen(row.recnum, seen, doctext::ChangedSinceShown); !r) return r;
     c.execute(QStringLiteral("UPDATE OrderInOut SET InOutFlags = InOutFlags | 2, PrintMan = :op,"
                              " PrintNum = coalesce(PrintNum, 0) + 1, PrintDate = getdate() WHERE OrderRecnum = :r"),
-              {{QStringLiteral(":op"), env_.operatorId}, {QStringLiteral(":r"), row.recnum}});
-    if (printDocument && !printDocument(row.recnum)) return StepResult::refuse(QString());
+              {{QStringLiteral(":op"), env().operatorId}, {QStringLiteral(":r"), row.recnum}});
     t.commit();
     readMarks(row.recnum);
     log(kind_.printLabel() + row.number);
     return StepResult::done();
 }
 
-StepResult OrderDocument::privilegedPrint(const PrintFn& printDocument)
+StepResult OrderDocument::privilegedPrint()
 {
     if (!right(kind_.privilegedPrintRight())) return StepResult::refuse(ordertext::NoRightPrint);
     Connection& c = db();
@@ -454,7 +421,6 @@ StepResult OrderDocument::privilegedPrint(const PrintFn& printDocument)
     if (!(row.flags & 2)) return StepResult::refuse(ordertext::NotPrinted);
     c.execute(QStringLiteral("UPDATE OrderInOut SET PrintNum = coalesce(PrintNum, 0) + 1 WHERE OrderRecnum = :r"),
               {{QStringLiteral(":r"), row.recnum}});
-    if (printDocument && !printDocument(row.recnum)) return StepResult::refuse(QString());
     t.commit();
     readMarks(row.recnum);
     return StepResult::done();
@@ -478,7 +444,7 @@ StepResult OrderDocument::approve()
     const int refused = orderflag::Approved | (kind_.approvesRejected() ? 0 : orderflag::Rejected);
     const int n = c.execute(QStringLiteral("UPDATE OrderInOut SET InOutFlags = InOutFlags | 4, CheckMan = :op, CheckDate = getdate()"
                                            " WHERE OrderRecnum = :r AND InOutFlags & 2 = 2 AND InOutFlags & :no = 0"),
-                            {{QStringLiteral(":op"), env_.operatorId}, {QStringLiteral(":r"), row.recnum},
+                            {{QStringLiteral(":op"), env().operatorId}, {QStringLiteral(":r"), row.recnum},
                              {QStringLiteral(":no"), refused}});
     if (n != 1) return StepResult::refuse(ordertext::ApprovedNoMore);
     log(kind_.approveLabel() + row.number);
@@ -502,7 +468,7 @@ StepResult OrderDocument::reject(const QString& reason)
 
     c.execute(QStringLiteral("UPDATE OrderInOut SET InOutFlags = InOutFlags | 128, ReslutMan = :op, ReslutDate = getdate(),"
                              " ReslutNote = :note WHERE OrderRecnum = :r"),
-              {{QStringLiteral(":op"), env_.operatorId}, {QStringLiteral(":note"), text}, {QStringLiteral(":r"), row.recnum}});
+              {{QStringLiteral(":op"), env().operatorId}, {QStringLiteral(":note"), text}, {QStringLiteral(":r"), row.recnum}});
     // the notes of every line as the approver left them, in one statement
     SqlParams params{{QStringLiteral(":r"), row.recnum}};
     QStringList values;

@@ -19,6 +19,7 @@
 
 #include "OrderKind.h"
 #include "StockDocument.h"
+#include "docs/DocumentEngine.h"
 
 #include "core/Currency.h"
 #include "core/Step.h"
@@ -34,58 +35,26 @@
 
 namespace sales {
 
-// The header of the shown order, as the form's boxes hold it.
-struct OrderHeader {
+// The header of the shown order, as the form's boxes hold it: the columns every document
+// has (SellMan is the person responsible, 责任人; the extra values the kind's own columns,
+// OrderKind::headerColumns) and those of the orders.
+struct OrderHeader : DocumentHeader {
     int OrderRecnum = 0;        // 0 while the order is not saved
-    QString InOutNo;
-    int InOutFlags = 0;         // as last read or written
-    QDateTime InOutDate;
-    int StoreID = 0;            // 0: none chosen
-    int ClientID = 0;           // 0: none (written as NULL)
-    int DepartID = 0;           // 0: none (written as NULL)
-    QString SellMan;            // the person responsible (责任人)
-    QString ZDMan;
-    QString UserName, UserTele, UserAddress, Note;
     QDateTime DaohuoDate;       // the expected date; invalid: none (NULL)
     Currency DJMoneys;
-    QString PrintMan, CheckMan, ReslutMan, ReslutNote;
-    int PrintNum = 0;
-    QDateTime PrintDate, CheckDate, ReslutDate;
-
-    // The kind's own columns (OrderKind::headerColumns), by name without regard to case.
-    QVariant extra(const QString& column) const { return extra_.value(column.toLower()); }
-    void setExtra(const QString& column, const QVariant& value) { extra_.insert(column.toLower(), value); }
-    void clearExtra() { extra_.clear(); }
-
-private:
-    QVariantHash extra_;
+    QString ReslutMan, ReslutNote;
+    QDateTime ReslutDate;
 };
 
-struct OrderTotals {
-    int count = 0;
-    Currency quantity;
-    Currency money;
-};
+using OrderTotals = DocTotals;
 
-struct OrderCommands {
-    bool add = false, edit = false, remove = false, save = false, cancel = false, print = false;
-};
-
-class OrderDocument : public QObject {
+class OrderDocument : public DocumentEngine {
     Q_OBJECT
 public:
-    enum class State { New, Saved, Printed, Approved };
-    // Prints the order inside the print transaction, after its marks: true when it was put
-    // out; false when the operator chose not to print, which undoes the step. A failure to
-    // print throws.
-    using PrintFn = std::function<bool(int OrderRecnum)>;
-
-    explicit OrderDocument(const OrderKind& kind, Workstation env = Workstation::program(), QObject* parent = nullptr);
+    OrderDocument(const OrderKind& kind, Workstation env, QObject* parent = nullptr);
     ~OrderDocument() override;
 
     const OrderKind& kind() const { return kind_; }
-    const Workstation& env() const { return env_; }
-    Connection& db() const;
     OrderHeader& header() { return header_; }
     const OrderHeader& header() const { return header_; }
     // The line list: GoodsCode, SelfCode, ChucangCode, GoodsName, Model, Style, Unit,
@@ -94,42 +63,52 @@ public:
     DataSet& lines() { return *lines_; }
     const DataSet& lines() const { return *lines_; }
 
+    // ---- what the engine base asks
+    QString caption() const override;
+    DocumentRights rights() const override;
+    // An order is approved in the approval form (订单审核), not in its own.
+    bool approvesInForm() const override { return false; }
+    // The flags alone tell the state: a re-save clears the printed bit, not the print date.
+    bool datesCount() const override { return false; }
+    int documentId() const override { return header_.OrderRecnum; }
+    DocumentHeader& baseHeader() override { return header_; }
+    const DocumentHeader& baseHeader() const override { return header_; }
+    DataSet* lineList() override { return lines_.get(); }
+    DocTotals lineTotals() const override { return totals_; }
+
     // ---- showing an order
-    void startNew(const QDateTime& date = QDateTime());
+    void startNew(const QDateTime& date = QDateTime()) override;
     // Reads the order of this kind and its lines; false when there is none.
-    bool load(int OrderRecnum);
+    bool load(int OrderRecnum) override;
 
     // ---- lines
     // Checks a typed line (goods number, state, quantity, price) and appends it, or replaces
     // the shown row `row` (-1: append). Refusals name the line dialog's control to focus.
     StepResult putLine(const stock::LineInput& in, int row = -1);
-    void clearLines();
+    void clearLines() override;
     void recalc();
     const OrderTotals& totals() const { return totals_; }
 
-    // ---- display state
-    State state() const;
-    // "单据已审核", "单据已打印未审核" or "单据未打印未审核" (by the dates, as the lists show it).
-    QString stateText() const;
+    // ---- display state (state(), stateText(), makerName(), commands() of the engine base)
     // The order carries a rejection: the form shows its rejection box.
     bool rejected() const { return !header_.ReslutMan.trimmed().isEmpty(); }
-    QString makerName() const;
-    OrderCommands commands(bool editing) const;
 
     // ---- steps
     // Writes header and lines (a new order gets its number inside the transaction); every
     // save writes the kind's starting flags, so printed and rejected bits go, and clears the
     // rejecting person and time (the reason stays as history).
-    StepResult save();
-    StepResult print(const PrintFn& printDocument = PrintFn());
+    StepResult save() override;
+    // Marks the order printed; refused when it changed since seen was taken.
+    StepResult print(const DocumentSeen& seen = DocumentSeen()) override;
+    StepResult printRefusal(const DocumentSeen& seen) const override;
     // A printed or approved order printed once more: PrintNum + 1, nothing else.
-    StepResult privilegedPrint(const PrintFn& printDocument = PrintFn());
+    StepResult privilegedPrint();
     // Approves a printed order.
-    StepResult approve();
+    StepResult approve() override;
     // Rejects a printed order with the reason; the notes of the lines as lines() holds them.
     StepResult reject(const QString& reason);
     // Deletes an order that is not approved, with its lines.
-    StepResult remove();
+    StepResult remove() override;
 
     // ---- selections other forms make of orders
     // The kind's open orders (the order form's list): not approved, within the scopes.
@@ -141,9 +120,6 @@ public:
     // the workstation's scopes: the order's record number, or the refusal "该单号不存在或已经审核！".
     static Result<int> findForApproval(const OrderKind& kind, const QString& number, const Workstation& ws);
 
-Q_SIGNALS:
-    void totalsChanged();
-
 private:
     struct Locked;
     StepResult lock(Locked& row);
@@ -151,10 +127,9 @@ private:
     void writeHeader(int& recnum, const QString& number, const Currency& money);
     void writeLines(int recnum);
     void log(const QString& remark);
-    bool right(int id) const;
+    bool right(Right r) const { return env().right(r); }
 
     const OrderKind& kind_;
-    Workstation env_;
     OrderHeader header_;
     std::unique_ptr<DataSet> lines_;
     OrderTotals totals_;

@@ -14,37 +14,15 @@ const char* const kCommonColumns[] = {"InOutNo",  "InOutDate", "StoreID",     "C
 
 bool is(const QString& field, const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 
-QVariant idOrNull(int id) { return id > 0 ? QVariant(id) : QVariant(); }
-QVariant textOrNull(const QString& s) { return s.trimmed().isEmpty() ? QVariant() : QVariant(s); }
-QVariant dateOrNull(const QDateTime& d) { return d.isValid() ? QVariant(d) : QVariant(); }
-int idOf(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toInt() : 0; }
-QString textOf(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toString().trimmed() : QString(); }
-
-// A date box's value on a date-time: another day keeps the time of day it had.
-QDateTime dateOf(const QVariant& value, const QDateTime& before)
-{
-    if (!value.isValid() || value.isNull()) return QDateTime();
-    if (value.typeId() == QMetaType::QDate) {
-        if (!value.toDate().isValid()) return QDateTime();
-        return QDateTime(value.toDate(), before.isValid() ? before.time() : QTime(0, 0));
-    }
-    return value.toDateTime();
-}
-
 } // namespace
 
 OrderDocumentModel::OrderDocumentModel(const OrderKind& kind, Use use, Workstation env, QObject* parent)
-    : DocumentModel(parent), doc_(std::make_unique<OrderDocument>(kind, std::move(env))), use_(use)
+    : DocumentModel(env, parent), doc_(std::make_unique<OrderDocument>(kind, env)), use_(use)
 {
-    connect(doc_.get(), &OrderDocument::totalsChanged, this, &DocumentModel::totalsChanged);
+    watch(doc_.get());
 }
 
 OrderDocumentModel::~OrderDocumentModel() = default;
-
-QString OrderDocumentModel::caption() const { return doc_->kind().caption(); }
-QString OrderDocumentModel::keyField() const { return QStringLiteral("OrderRecnum"); }
-int OrderDocumentModel::documentId() const { return doc_->header().OrderRecnum; }
-QString OrderDocumentModel::documentNumber() const { return doc_->header().InOutNo; }
 
 QVector<FieldDef> OrderDocumentModel::headerFields() const
 {
@@ -67,101 +45,32 @@ QVector<FieldDef> OrderDocumentModel::headerFields() const
 QVariant OrderDocumentModel::headerValue(const QString& field) const
 {
     const OrderHeader& h = doc_->header();
-    if (is(field, "InOutNo")) return textOrNull(h.InOutNo);
-    if (is(field, "InOutDate")) return dateOrNull(h.InOutDate);
-    if (is(field, "StoreID")) return idOrNull(h.StoreID);
-    if (is(field, "ClientID")) return idOrNull(h.ClientID);
-    if (is(field, "DepartID")) return idOrNull(h.DepartID);
-    if (is(field, "SellMan")) return textOrNull(h.SellMan);
-    if (is(field, "UserName")) return textOrNull(h.UserName);
-    if (is(field, "UserTele")) return textOrNull(h.UserTele);
-    if (is(field, "UserAddress")) return textOrNull(h.UserAddress);
     // a date before 1901-01-02 counts as none
     if (is(field, "DaohuoDate"))
         return h.DaohuoDate.isValid() && h.DaohuoDate.date() >= QDate(1901, 1, 2) ? QVariant(h.DaohuoDate) : QVariant();
-    if (is(field, "Note")) return textOrNull(h.Note);
-    return h.extra(field);
+    return DocumentModel::headerValue(field);
 }
 
 void OrderDocumentModel::setHeaderValue(const QString& field, const QVariant& value)
 {
-    OrderHeader& h = doc_->header();
-    if (is(field, "InOutNo")) h.InOutNo = textOf(value);
-    else if (is(field, "InOutDate")) h.InOutDate = dateOf(value, h.InOutDate);
-    else if (is(field, "StoreID")) h.StoreID = idOf(value);
-    else if (is(field, "ClientID")) h.ClientID = idOf(value);
-    else if (is(field, "DepartID")) h.DepartID = idOf(value);
-    else if (is(field, "SellMan")) h.SellMan = textOf(value);
-    else if (is(field, "UserName")) h.UserName = textOf(value);
-    else if (is(field, "UserTele")) h.UserTele = textOf(value);
-    else if (is(field, "UserAddress")) h.UserAddress = textOf(value);
-    else if (is(field, "DaohuoDate")) h.DaohuoDate = dateOf(value, QDateTime());
-    else if (is(field, "Note")) h.Note = textOf(value);
-    else h.setExtra(field, value);
+    if (is(field, "DaohuoDate")) doc_->header().DaohuoDate = DateBoxValue(value, QDateTime());
+    else DocumentModel::setHeaderValue(field, value);
 }
-
-DataSet* OrderDocumentModel::lineList() { return &doc_->lines(); }
-
-DocTotals OrderDocumentModel::totals() const
-{
-    const OrderTotals& t = doc_->totals();
-    return {t.count, t.quantity, t.money};
-}
-
-void OrderDocumentModel::clearLines() { doc_->clearLines(); }
-
-DocState OrderDocumentModel::state() const
-{
-    switch (doc_->state()) {
-    case OrderDocument::State::New: return DocState::New;
-    case OrderDocument::State::Saved: return DocState::Saved;
-    case OrderDocument::State::Printed: return DocState::Printed;
-    case OrderDocument::State::Approved: return DocState::Approved;
-    }
-    return DocState::New;
-}
-
-QString OrderDocumentModel::stateText() const { return doc_->stateText(); }
-QString OrderDocumentModel::makerName() const { return doc_->makerName(); }
 
 DocCommands OrderDocumentModel::commands(bool editing) const
 {
+    if (use_ == Use::Entry) return DocumentModel::commands(editing);
     DocCommands c;
-    if (use_ == Use::Approval) {
-        c.approve = !editing && doc_->header().OrderRecnum > 0 && doc_->state() != OrderDocument::State::Approved
-                    && hasRight(doc_->kind().approveRight());
-        return c;
-    }
-    const OrderCommands o = doc_->commands(editing);
-    c.add = o.add;
-    c.edit = o.edit;
-    c.remove = o.remove;
-    c.save = o.save;
-    c.cancel = o.cancel;
-    c.print = o.print;
+    c.approve = !editing && doc_->header().OrderRecnum > 0 && doc_->state() != DocState::Approved
+                && hasRight(doc_->kind().approveRight());
     return c;
 }
 
-int OrderDocumentModel::rightOf(DocStep step) const
+Right OrderDocumentModel::rightOf(DocStep step) const
 {
-    const OrderKind& k = doc_->kind();
-    switch (step) {
-    case DocStep::Save: return use_ == Use::Approval ? 0 : k.editRight();
-    case DocStep::Print: return k.printRight();
-    case DocStep::Approve: return k.approveRight();
-    case DocStep::Delete: return k.deleteRight();
-    }
-    return 0;
+    if (step == DocStep::Save && use_ == Use::Approval) return Right{};
+    return DocumentModel::rightOf(step);
 }
-
-bool OrderDocumentModel::hasRight(int right) const
-{
-    const Workstation& e = doc_->env();
-    return right == 0 || !e.hasRight || e.hasRight(right);
-}
-
-void OrderDocumentModel::startNew(const QDateTime& date) { doc_->startNew(date); }
-bool OrderDocumentModel::load(int documentId) { return doc_->load(documentId); }
 
 StepResult OrderDocumentModel::save()
 {
@@ -169,13 +78,17 @@ StepResult OrderDocumentModel::save()
     return doc_->save();
 }
 
-StepResult OrderDocumentModel::print(const PrintFn& printOut)
+StepResult OrderDocumentModel::print(const DocumentSeen& seen)
 {
     if (use_ == Use::Approval) return StepResult::refuse(QString());
-    return doc_->print(printOut);
+    return doc_->print(seen);
 }
 
-StepResult OrderDocumentModel::approve() { return doc_->approve(); }
+StepResult OrderDocumentModel::printRefusal(const DocumentSeen& seen) const
+{
+    if (use_ == Use::Approval) return StepResult::refuse(QString());
+    return doc_->printRefusal(seen);
+}
 
 StepResult OrderDocumentModel::remove()
 {

@@ -7,8 +7,8 @@
 // offers no entry command (新增, 修改, 删除, 保存, 打印) and approval while an order that is
 // not approved is shown:
 //
-//   setModel(new sales::OrderDocumentModel(sales::SalesOrderKind::instance()));
-//   setModel(new sales::OrderDocumentModel(kind, sales::OrderDocumentModel::Use::Approval));
+//   setModel(new sales::OrderDocumentModel(sales::SalesOrderKind::instance(), Use::Entry, Workstation::program()));
+//   setModel(new sales::OrderDocumentModel(kind, sales::OrderDocumentModel::Use::Approval, Workstation::program()));
 #pragma once
 
 #include "OrderDocument.h"
@@ -23,39 +23,25 @@ class OrderDocumentModel : public DocumentModel {
 public:
     enum class Use { Entry, Approval };
 
-    explicit OrderDocumentModel(const OrderKind& kind, Use use = Use::Entry, Workstation env = Workstation::program(),
-                                QObject* parent = nullptr);
+    OrderDocumentModel(const OrderKind& kind, Use use, Workstation env, QObject* parent = nullptr);
     ~OrderDocumentModel() override;
 
     OrderDocument& document() const { return *doc_; }
+    DocumentEngine* engine() const override { return doc_.get(); }
     Use use() const { return use_; }
-
-    QString caption() const override;
-    QString keyField() const override;
-    int documentId() const override;
-    QString documentNumber() const override;
 
     QVector<FieldDef> headerFields() const override;
     QVariant headerValue(const QString& field) const override;
     void setHeaderValue(const QString& field, const QVariant& value) override;
 
-    DataSet* lineList() override;
-    DocTotals totals() const override;
-    void clearLines() override;
-
-    DocState state() const override;
-    QString stateText() const override;
-    QString makerName() const override;
+    // The approval form offers 审核 alone, while an order that is not approved is shown.
     DocCommands commands(bool editing) const override;
-    int rightOf(DocStep step) const override;
-    bool hasRight(int right) const override;
+    Right rightOf(DocStep step) const override;
 
-    void startNew(const QDateTime& date = QDateTime()) override;
-    bool load(int documentId) override;
-
+    // The approval form neither saves, prints nor deletes.
     StepResult save() override;
-    StepResult print(const PrintFn& printOut) override;
-    StepResult approve() override;
+    StepResult print(const DocumentSeen& seen) override;
+    StepResult printRefusal(const DocumentSeen& seen) const override;
     StepResult remove() override;
 
     QString failedText(DocStep step) const override;

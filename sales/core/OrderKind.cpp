@@ -43,12 +43,12 @@ int SalesOrderKind::inOutType() const { return int(OrderType::SalesOrder); }
 int SalesOrderKind::numberingKind() const { return int(NumberingKind::SalesOrder); }
 QString SalesOrderKind::caption() const { return QStringLiteral("销售订单"); }
 QString SalesOrderKind::numberLabel() const { return QStringLiteral("销售订单号："); }
-int SalesOrderKind::editRight() const { return int(Right::SalesOrderEdit); }
-int SalesOrderKind::deleteRight() const { return int(Right::SalesOrderDelete); }
-int SalesOrderKind::printRight() const { return int(Right::SalesOrderPrint); }
-int SalesOrderKind::approveRight() const { return int(Right::SalesOrderApproval); }
+Right SalesOrderKind::editRight() const { return Right::SalesOrderEdit; }
+Right SalesOrderKind::deleteRight() const { return Right::SalesOrderDelete; }
+Right SalesOrderKind::printRight() const { return Right::SalesOrderPrint; }
+Right SalesOrderKind::approveRight() const { return Right::SalesOrderApproval; }
 // The privileged reprint of the order query works under the order's print right.
-int SalesOrderKind::privilegedPrintRight() const { return int(Right::SalesOrderPrint); }
+Right SalesOrderKind::privilegedPrintRight() const { return Right::SalesOrderPrint; }
 
 StepResult SalesOrderKind::checkHeader(const OrderDocument& doc) const
 {

@@ -9,6 +9,7 @@
 
 #include "Scopes.h"
 #include "core/Step.h"
+#include "names/Rights.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,12 +42,12 @@ public:
     virtual QString deleteLabel() const;
 
     // ---- rights of the commands (0: not governed by a right)
-    virtual int editRight() const { return 0; }
-    virtual int deleteRight() const { return 0; }
-    virtual int printRight() const { return 0; }
-    virtual int privilegedPrintRight() const { return 0; }
+    virtual Right editRight() const { return Right{}; }
+    virtual Right deleteRight() const { return Right{}; }
+    virtual Right printRight() const { return Right{}; }
+    virtual Right privilegedPrintRight() const { return Right{}; }
     // Approval and rejection forms are governed by the right of their command only.
-    virtual int approveRight() const { return 0; }
+    virtual Right approveRight() const { return Right{}; }
 
     // ---- approval
     // Whether a rejected order (bit 128) may still be approved as it stands. A sales order
@@ -77,12 +78,12 @@ public:
     int startFlags() const override { return 1; }
     QString caption() const override;
     QString numberLabel() const override;
-    int editRight() const override;
-    int deleteRight() const override;
-    int printRight() const override;
-    int privilegedPrintRight() const override;
+    Right editRight() const override;
+    Right deleteRight() const override;
+    Right printRight() const override;
+    Right privilegedPrintRight() const override;
     // 审核 and 拒审 of the order approval (订单审核), checked again when pressed
-    int approveRight() const override;
+    Right approveRight() const override;
     StepResult checkHeader(const OrderDocument& doc) const override;
 };
 

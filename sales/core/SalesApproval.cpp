@@ -13,11 +13,10 @@ namespace sales {
 
 SalesApproval::SalesApproval(Workstation env) : env_(std::move(env)) {}
 
-StepResult SalesApproval::find(const QString& number, int& InOutRecnum) const
+Result<int> SalesApproval::find(const QString& number) const
 {
-    InOutRecnum = 0;
     const QString no = number.trimmed();
-    if (no.isEmpty()) return StepResult::refuse(salestext::NotWaiting, QStringLiteral("InOutNoCode"));
+    if (no.isEmpty()) return Result<int>::refuse(salestext::NotWaiting, QStringLiteral("InOutNoCode"));
     ListQuery q(QStringLiteral("select InOutRecnum from StoreGoodsInOut where InOutFlags & 6 = 2 and InOutFlags & 16 = 0"
                                " and InOutType in (16, 17)"));
     q.equals(QStringLiteral("InOutNo"), no)
@@ -26,17 +25,15 @@ StepResult SalesApproval::find(const QString& number, int& InOutRecnum) const
         .clientScope(env_.scopes.customers)
         .ownRecords(env_.scopes, QStringLiteral("ZDMan"))
         .orderBy(QStringLiteral("InOutRecnum"));
-    Q_ASSERT(env_.db);
-    const QVariant id = env_.db->scalar(q.sql(), q.params());
-    if (!id.isValid() || id.isNull()) return StepResult::refuse(salestext::NotWaiting, QStringLiteral("InOutNoCode"));
-    InOutRecnum = id.toInt();
-    return StepResult::done();
+    const QVariant id = env_.connection().scalar(q.sql(), q.params());
+    if (!id.isValid() || id.isNull()) return Result<int>::refuse(salestext::NotWaiting, QStringLiteral("InOutNoCode"));
+    return id.toInt();
 }
 
-StepResult SalesApproval::approve(int InOutRecnum) const
+StepResult SalesApproval::approve(int InOutRecnum)
 {
-    Q_ASSERT(env_.db);
-    const QVariant type = env_.db->scalar(QStringLiteral("SELECT InOutType FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
+    followUps_.clear();
+    const QVariant type = env_.connection().scalar(QStringLiteral("SELECT InOutType FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
                                           {{QStringLiteral(":r"), InOutRecnum}});
     const SalesOutKind* kind = nullptr;
     if (type.toInt() == int(StockDocType::SalesOutbound)) kind = &SalesOutKind::approvalInstance();
@@ -59,7 +56,9 @@ StepResult SalesApproval::approve(int InOutRecnum) const
     }
     stock::StockDocument doc(*kind, env);
     if (!doc.load(InOutRecnum)) return StepResult::refuse(stocktext::NoDocument);
-    return doc.approve();
+    const StepResult r = doc.approve();
+    followUps_ = doc.takeFollowUps();
+    return r;
 }
 
 } // namespace sales

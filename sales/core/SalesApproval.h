@@ -12,9 +12,10 @@
 //
 //   SalesApproval approval;
 //   int recnum = 0;
-//   if (StepResult r = approval.find(InOutNoCode->text(), recnum); !r) { showStep(r); return; }
+//   const Result<int> found = approval.find(InOutNoCode->text());
+//   if (!found) { showStep(found.refusal()); return; }
 //   … show the document (SalesDocument::load) …
-//   if (StepResult r = approval.approve(recnum); !r) showStep(r); else showHint(ordertext::ApproveOk);
+//   if (StepResult r = approval.approve(*found); !r) showStep(r); else showHint(ordertext::ApproveOk);
 #pragma once
 
 #include "StockDocument.h"
@@ -27,19 +28,27 @@ namespace sales {
 
 class SalesApproval {
 public:
-    explicit SalesApproval(Workstation env = Workstation::program());
+    explicit SalesApproval(Workstation env);
 
     // A printed, unapproved sale or return of that number, not superseded by a batch split,
-    // within the operator's scopes (and his own, under "own records only"): its record
-    // number, or the refusal "该单号不存在或已经审核！".
-    StepResult find(const QString& number, int& InOutRecnum) const;
+    // within the workstation's scopes (and the operator's own, under "own records only"):
+    // its record number, or the refusal "该单号不存在或已经审核！".
+    Result<int> find(const QString& number) const;
     // Approves the sale or return; refusals as the sales document's approval ("该单未打印!",
     // "该单已审核，不需再审核!", the stock test's sentence), a failure throws DbError
     // (the form shows "审核出错！").
-    StepResult approve(int InOutRecnum) const;
+    StepResult approve(int InOutRecnum);
+    // The forms the last approval asked to open now that it has committed (the receipt).
+    QVector<FollowUp> takeFollowUps()
+    {
+        QVector<FollowUp> out;
+        out.swap(followUps_);
+        return out;
+    }
 
 private:
     Workstation env_;
+    QVector<FollowUp> followUps_;
 };
 
 } // namespace sales

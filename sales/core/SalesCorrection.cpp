@@ -162,7 +162,7 @@ SalesLineTotals SalesPrivilegedEdit::totals() const { return lineTotals(*lines_)
 StepResult SalesPrivilegedEdit::save()
 {
     if (header_.InOutRecnum <= 0) return StepResult::refuse(salestext::PrivilegedEditNoDocument, QStringLiteral("InOutNoCode"));
-    if (env_.hasRight && !env_.hasRight(int(Right::SalesPrivilegedEdit))) return StepResult::refuse(ordertext::NoRightEdit);
+    if (!env_.right(Right::SalesPrivilegedEdit)) return StepResult::refuse(ordertext::NoRightEdit);
     if (header_.SellMan.trimmed().isEmpty())
         return StepResult::refuse(salestext::PrivilegedEditNoSalesman, QStringLiteral("CMBSellMan"));
     if (header_.ClientID <= 0) return StepResult::refuse(ordertext::NoCustomer, QStringLiteral("CMBClientID"));
@@ -311,7 +311,7 @@ StepResult SalesBatchSplit::save(const SplitPartInput& batch, const SplitPartInp
 {
     newNumbers_.clear();
     if (source_.InOutRecnum <= 0) return StepResult::refuse(salestext::SplitNotFound, QStringLiteral("InOutNoCode"));
-    if (env_.hasRight && !env_.hasRight(int(Right::SalesBatchSplit))) return StepResult::refuse(salestext::SplitNoRight);
+    if (!env_.right(Right::SalesBatchSplit)) return StepResult::refuse(salestext::SplitNoRight);
     if (batch.StoreID <= 0) return StepResult::refuse(salestext::SplitNoBatchStore, QStringLiteral("CMBStore1"));
     if (rest.StoreID <= 0) return StepResult::refuse(salestext::SplitNoRestStore, QStringLiteral("CMBStore2"));
     settle(*lines_);

@@ -22,14 +22,10 @@ DocCommands SalesDocumentModel::commands(bool editing) const
     return c;
 }
 
-void SalesDocumentModel::startNew(const QDateTime& date) { sale().startNew(date); }
-bool SalesDocumentModel::load(int documentId) { return sale().load(documentId); }
-
 // ---- the approval form's document
 
 SalesApprovalModel::SalesApprovalModel(Workstation env, QObject* parent)
-    : DocumentModel(parent),
-      env_(env),
+    : DocumentModel(env, parent),
       approval_(env),
       sales_(new SalesDocumentModel(SalesOutKind::approvalInstance(), env, this)),
       returns_(new SalesDocumentModel(SalesReturnKind::approvalInstance(), env, this)),
@@ -44,17 +40,9 @@ SalesApprovalModel::SalesApprovalModel(Workstation env, QObject* parent)
 SalesApprovalModel::~SalesApprovalModel() = default;
 
 QString SalesApprovalModel::caption() const { return QStringLiteral("出库审核"); }
-QString SalesApprovalModel::keyField() const { return QStringLiteral("InOutRecnum"); }
-int SalesApprovalModel::documentId() const { return shown_->documentId(); }
-QString SalesApprovalModel::documentNumber() const { return shown_->documentNumber(); }
 QVector<FieldDef> SalesApprovalModel::headerFields() const { return sales_->headerFields(); }
 QVariant SalesApprovalModel::headerValue(const QString& field) const { return shown_->headerValue(field); }
 void SalesApprovalModel::setHeaderValue(const QString& field, const QVariant& value) { shown_->setHeaderValue(field, value); }
-DataSet* SalesApprovalModel::lineList() { return shown_->lineList(); }
-DocTotals SalesApprovalModel::totals() const { return shown_->totals(); }
-DocState SalesApprovalModel::state() const { return shown_->state(); }
-QString SalesApprovalModel::stateText() const { return shown_->stateText(); }
-QString SalesApprovalModel::makerName() const { return shown_->makerName(); }
 
 DocCommands SalesApprovalModel::commands(bool editing) const
 {
@@ -63,12 +51,10 @@ DocCommands SalesApprovalModel::commands(bool editing) const
     return c;
 }
 
-int SalesApprovalModel::rightOf(DocStep step) const
+Right SalesApprovalModel::rightOf(DocStep step) const
 {
-    return step == DocStep::Approve ? SalesOutKind::instance().approveRight() : 0;
+    return step == DocStep::Approve ? SalesOutKind::instance().approveRight() : Right{};
 }
-
-bool SalesApprovalModel::hasRight(int right) const { return shown_->hasRight(right); }
 
 void SalesApprovalModel::startNew(const QDateTime& date)
 {
@@ -79,9 +65,8 @@ void SalesApprovalModel::startNew(const QDateTime& date)
 
 bool SalesApprovalModel::load(int documentId)
 {
-    Q_ASSERT(env_.db);
-    const QVariant type = env_.db->scalar(QStringLiteral("SELECT InOutType FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
-                                          {{QStringLiteral(":r"), documentId}});
+    const QVariant type = workstation().connection().scalar(QStringLiteral("SELECT InOutType FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
+                                                             {{QStringLiteral(":r"), documentId}});
     SalesDocumentModel* m = nullptr;
     if (type.isValid() && type.toInt() == int(StockDocType::SalesOutbound)) m = sales_;
     if (type.isValid() && type.toInt() == int(StockDocType::SalesReturn)) m = returns_;
@@ -100,7 +85,7 @@ StepResult SalesApprovalModel::approve()
 }
 
 StepResult SalesApprovalModel::save() { return StepResult::refuse(QString()); }
-StepResult SalesApprovalModel::print(const PrintFn&) { return StepResult::refuse(QString()); }
+StepResult SalesApprovalModel::print(const DocumentSeen&) { return StepResult::refuse(QString()); }
 StepResult SalesApprovalModel::remove() { return StepResult::refuse(QString()); }
 
 } // namespace sales

@@ -22,42 +22,31 @@ namespace sales {
 class SalesDocumentModel : public stock::StockDocumentModel {
     Q_OBJECT
 public:
-    explicit SalesDocumentModel(const SalesOutKind& kind = SalesOutKind::instance(), Workstation env = Workstation::program(),
-                                QObject* parent = nullptr);
+    SalesDocumentModel(const SalesOutKind& kind, Workstation env, QObject* parent = nullptr);
 
     SalesDocument& sale() const { return static_cast<SalesDocument&>(document()); }
 
     DocCommands commands(bool editing) const override;
-    void startNew(const QDateTime& date = QDateTime()) override;
-    bool load(int documentId) override;
 };
 
 class SalesApprovalModel : public DocumentModel {
     Q_OBJECT
 public:
-    explicit SalesApprovalModel(Workstation env = Workstation::program(), QObject* parent = nullptr);
+    explicit SalesApprovalModel(Workstation env, QObject* parent = nullptr);
     ~SalesApprovalModel() override;
 
     // The shown sale or return.
     SalesDocument& sale() const { return shown_->sale(); }
-    const SalesApproval& approval() const { return approval_; }
+    SalesApproval& approval() { return approval_; }
+    DocumentEngine* engine() const override { return &shown_->sale(); }
 
     QString caption() const override;
-    QString keyField() const override;
-    int documentId() const override;
-    QString documentNumber() const override;
     QVector<FieldDef> headerFields() const override;
     QVariant headerValue(const QString& field) const override;
     void setHeaderValue(const QString& field, const QVariant& value) override;
-    DataSet* lineList() override;
-    DocTotals totals() const override;
-    DocState state() const override;
-    QString stateText() const override;
-    QString makerName() const override;
     // Only 审核, for a shown document and an operator with the approval right.
     DocCommands commands(bool editing) const override;
-    int rightOf(DocStep step) const override;
-    bool hasRight(int right) const override;
+    Right rightOf(DocStep step) const override;
 
     void startNew(const QDateTime& date = QDateTime()) override;
     // A sale or a return; false for any other document.
@@ -66,11 +55,11 @@ public:
     // The approval of the shown document; saving, printing and deleting are not this form's.
     StepResult approve() override;
     StepResult save() override;
-    StepResult print(const PrintFn& printOut) override;
+    StepResult print(const DocumentSeen& seen) override;
     StepResult remove() override;
+    QVector<FollowUp> takeFollowUps() override { return approval_.takeFollowUps(); }
 
 private:
-    Workstation env_;
     SalesApproval approval_;
     SalesDocumentModel* sales_;
     SalesDocumentModel* returns_;

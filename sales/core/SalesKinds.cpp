@@ -6,7 +6,6 @@
 #include "StockRules.h"
 #include "StockTexts.h"
 
-#include "Launchers.h"
 #include "db/Connection.h"
 #include "names/Documents.h"
 #include "names/NumberingKinds.h"
@@ -73,14 +72,14 @@ int SalesOutKind::inOutType() const { return int(StockDocType::SalesOutbound); }
 int SalesOutKind::numberingKind() const { return int(NumberingKind::SalesOutbound); }
 QString SalesOutKind::caption() const { return queryForm_ ? salestext::QueryCaption : QStringLiteral("销售单"); }
 QString SalesOutKind::numberLabel() const { return QStringLiteral("销售单号："); }
-int SalesOutKind::editRight() const { return int(Right::SalesOutboundEdit); }
-int SalesOutKind::deleteRight() const
+Right SalesOutKind::editRight() const { return Right::SalesOutboundEdit; }
+Right SalesOutKind::deleteRight() const
 {
-    return int(queryForm_ ? Right::SalesQueryPrivilegedDelete : Right::SalesOutboundDelete);
+    return queryForm_ ? Right::SalesQueryPrivilegedDelete : Right::SalesOutboundDelete;
 }
-int SalesOutKind::printRight() const { return int(Right::SalesOutboundPrint); }
-int SalesOutKind::approveRight() const { return int(Right::SalesApproval); }
-int SalesOutKind::privilegedPrintRight() const { return int(Right::SalesQueryPrivilegedPrint); }
+Right SalesOutKind::printRight() const { return Right::SalesOutboundPrint; }
+Right SalesOutKind::approveRight() const { return Right::SalesApproval; }
+Right SalesOutKind::privilegedPrintRight() const { return Right::SalesQueryPrivilegedPrint; }
 QString SalesOutKind::postingText() const { return salestext::PostingText; }
 
 QStringList SalesOutKind::headerColumns() const
@@ -253,13 +252,13 @@ StepResult SalesOutKind::approved(StepContext& ctx) const
 
 void SalesOutKind::openReceipt(StepContext& ctx) const
 {
-    // Without the accounts' receipt form the step goes on as if parameter 34 were off.
-    if (!HasLauncher(ReceiptLauncher)) return;
     const stock::StockHeader& h = ctx.doc.header();
     if (approvalForm_ && h.InOutNo.contains(QLatin1Char('-'))) return;
-    // The form runs modally inside this transaction; what it saves commits or rolls back
-    // with the step.
-    CallLauncher(ReceiptLauncher, {h.InOutRecnum, ReceiptSourceKind, QString(), 0});
+    // The receipt form opens once the step has committed, in a transaction of its own:
+    // nobody waits on this document's rows while the clerk counts the money, and
+    // cancelling the receipt leaves the print or approval as it is. Without the accounts'
+    // receipt form the step goes on as if parameter 34 were off.
+    ctx.followUp(ReceiptLauncher, {h.InOutRecnum, ReceiptSourceKind, QString(), 0});
 }
 
 StepResult SalesOutKind::removing(StepContext& ctx) const
@@ -307,12 +306,12 @@ QString SalesReturnKind::numberLabel() const
 {
     return queryForm() ? SalesOutKind::numberLabel() : QStringLiteral("销售退货单号：");
 }
-int SalesReturnKind::editRight() const { return int(Right::SalesReturnEdit); }
-int SalesReturnKind::deleteRight() const
+Right SalesReturnKind::editRight() const { return Right::SalesReturnEdit; }
+Right SalesReturnKind::deleteRight() const
 {
-    return int(queryForm() ? Right::SalesQueryPrivilegedDelete : Right::SalesReturnDelete);
+    return queryForm() ? Right::SalesQueryPrivilegedDelete : Right::SalesReturnDelete;
 }
-int SalesReturnKind::printRight() const { return int(Right::SalesReturnPrint); }
+Right SalesReturnKind::printRight() const { return Right::SalesReturnPrint; }
 
 const SalesOutKind* SalesQueryKindOf(int InOutType)
 {

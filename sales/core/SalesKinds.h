@@ -51,11 +51,11 @@ public:
     QString caption() const override;
     QString numberLabel() const override;
     int startFlags() const override { return 1; }
-    int editRight() const override;
-    int deleteRight() const override;
-    int printRight() const override;
-    int approveRight() const override;
-    int privilegedPrintRight() const override;
+    Right editRight() const override;
+    Right deleteRight() const override;
+    Right printRight() const override;
+    Right approveRight() const override;
+    Right privilegedPrintRight() const override;
     QString postingText() const override;
     bool reportsOrderQuantities() const override { return true; }
 
@@ -110,9 +110,9 @@ public:
     int numberingKind() const override;
     QString caption() const override;
     QString numberLabel() const override;
-    int editRight() const override;
-    int deleteRight() const override;
-    int printRight() const override;
+    Right editRight() const override;
+    Right deleteRight() const override;
+    Right printRight() const override;
     bool saveStockTest() const override { return false; }
     bool approvalStockTest() const override { return false; }
     QStringList headerColumns() const override;

@@ -103,16 +103,16 @@ ListQuery orderLineQuery(const OrderKind& kind, const DataScopes& scopes, const 
     return q.orderBy(QStringLiteral("a.InOutDate desc, a.OrderRecnum desc, b.MXRecNum"));
 }
 
-StepResult reprintSalesOrder(int OrderRecnum, const Workstation& env, const OrderDocument::PrintFn& printOut)
+StepResult reprintSalesOrder(int OrderRecnum, const Workstation& env)
 {
-    return reprintOrder(SalesOrderKind::instance(), OrderRecnum, env, printOut);
+    return reprintOrder(SalesOrderKind::instance(), OrderRecnum, env);
 }
 
-StepResult reprintOrder(const OrderKind& kind, int OrderRecnum, const Workstation& env, const OrderDocument::PrintFn& printOut)
+StepResult reprintOrder(const OrderKind& kind, int OrderRecnum, const Workstation& env)
 {
     OrderDocument d(kind, env);
     if (!d.load(OrderRecnum)) return StepResult::refuse(ordertext::NoOrder);
-    return d.privilegedPrint(printOut);
+    return d.privilegedPrint();
 }
 
 } // namespace sales

@@ -40,8 +40,9 @@ ListQuery orderLineQuery(const OrderKind& kind, const DataScopes& scopes, const 
 ListQuery salesOrderQuery(const DataScopes& scopes, const SalesOrderFilter& filter);
 
 // 特权打印: a printed order printed once more (PrintNum + 1, nothing else), under the
-// order's print right; printOut puts it out inside the step (false: called off).
-StepResult reprintOrder(const OrderKind& kind, int OrderRecnum, const Workstation& env, const OrderDocument::PrintFn& printOut);
-StepResult reprintSalesOrder(int OrderRecnum, const Workstation& env, const OrderDocument::PrintFn& printOut);
+// order's print right. The form asks the print dialog before and puts the order out after
+// the step.
+StepResult reprintOrder(const OrderKind& kind, int OrderRecnum, const Workstation& env);
+StepResult reprintSalesOrder(int OrderRecnum, const Workstation& env);
 
 } // namespace sales

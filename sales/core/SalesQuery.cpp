@@ -139,9 +139,9 @@ PickerMode pickerMode(int mode)
     return m;
 }
 
-RowCommands rowCommands(int type, int flags, bool separateApproval, const std::function<bool(int)>& hasRight)
+RowCommands rowCommands(int type, int flags, bool separateApproval, const Workstation& ws)
 {
-    auto right = [&hasRight](Right r) { return !hasRight || hasRight(int(r)); };
+    auto right = [&ws](Right r) { return ws.right(r); };
     RowCommands c;
     const bool sale = type == 16, ret = type == 17;
     if (!sale && !ret) return c;
@@ -193,10 +193,10 @@ StepResult deleteSalesDocument(int InOutRecnum, const Workstation& env)
     return doc ? doc->remove() : StepResult::refuse(stocktext::NoDocument);
 }
 
-StepResult reprintSalesDocument(int InOutRecnum, const Workstation& env, const std::function<bool(int)>& printOut)
+StepResult reprintSalesDocument(int InOutRecnum, const Workstation& env)
 {
     auto doc = loadForQuery(InOutRecnum, env);
-    return doc ? doc->privilegedPrint(printOut) : StepResult::refuse(stocktext::NoDocument);
+    return doc ? doc->privilegedPrint() : StepResult::refuse(stocktext::NoDocument);
 }
 
 } // namespace sales

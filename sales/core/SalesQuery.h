@@ -65,7 +65,7 @@ PickerMode pickerMode(int mode);
 struct RowCommands {
     bool edit = false, reprint = false, approve = false, returnGoods = false, privilegedEdit = false, remove = false;
 };
-RowCommands rowCommands(int InOutType, int InOutFlags, bool separateApproval, const std::function<bool(int)>& hasRight);
+RowCommands rowCommands(int InOutType, int InOutFlags, bool separateApproval, const Workstation& ws);
 
 // Whether the document can be deleted as it stands now (read afresh): "该单号不存在！" when it
 // is gone or not a sale or return, "该单已经审核不能删除!", a dispatched document or the
@@ -80,8 +80,8 @@ StepResult checkSalesDelete(int InOutRecnum, const Workstation& env);
 StepResult deleteSalesDocument(int InOutRecnum, const Workstation& env);
 
 // 特权打印: a printed document printed once more (PrintNum + 1, nothing else) under right
-// 700902; printOut puts it out inside the step. Refused with "该单未打印!" when it is not
+// 700902; the form puts it out after the step. Refused with "该单未打印!" when it is not
 // printed. Throws DbError.
-StepResult reprintSalesDocument(int InOutRecnum, const Workstation& env, const std::function<bool(int)>& printOut);
+StepResult reprintSalesDocument(int InOutRecnum, const Workstation& env);
 
 } // namespace sales

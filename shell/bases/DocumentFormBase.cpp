@@ -5,11 +5,14 @@
 #include "Launchers.h"
 #include "LoginState.h"
 #include "db/DataSet.h"
+#include "docs/DocumentCore.h"
 #include "lists/ComboFillers.h"
 #include "lists/FrmDingwei.h"
 #include "lists/GridExport.h"
 #include "lists/GridLayout.h"
 #include "names/SysParams.h"
+#include "print/Report.h"
+#include "print/ReportPrint.h"
 #include "ui/DataGrid.h"
 #include "ui/DateEdit.h"
 #include "ui/FormKit.h"
@@ -24,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrinter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -731,11 +735,13 @@ bool TDocumentFormBase::saveDocument()
     if (!storeHeader()) return false;
     if (!runStep(DocStep::Save, [this] { return model_->save(); })) return false;
     if (closeAfterSave_) {
+        openFollowUps();
         closeNow();
         return true;
     }
     if (untilSaved_) untilSaved_ = neverBrowse_ = false;
     returnTo(model_->documentId());
+    openFollowUps();
     return true;
 }
 
@@ -750,12 +756,35 @@ bool TDocumentFormBase::printDocument()
     }
     if (!model_->commands(false).print) return false;
     const int id = model_->documentId();
-    const bool done = runStep(DocStep::Print, [this] {
-        return model_->print([this](int documentId) { return printOut(documentId, 0); });
-    });
+    // The operator answers the print dialog first, while nothing is locked or written; the
+    // step then finds the document as it was when he was asked, or refuses it.
+    DocumentSeen seen;
+    try {
+        seen = model_->seen();
+        if (!showStep(model_->printRefusal(seen))) {
+            returnTo(id);   // the document as it stands now
+            return false;
+        }
+    } catch (const std::exception& e) {
+        ReportStepFailure(e, formClassName(), modelRoutine(DocStep::Print), model_->failedText(DocStep::Print), hintCaption());
+        return false;
+    }
+    const std::unique_ptr<QPrinter> printer = report::choosePrinter(this);
+    if (!printer) return false;   // called off: nothing written
+    const bool done = runStep(DocStep::Print, [this, &seen] { return model_->print(seen); });
+    if (done) putOutAfterStep(id, *printer);
     returnTo(id);   // printed or not, the document as it stands now
+    if (done) openFollowUps();
     return done;
 }
+
+void TDocumentFormBase::putOutAfterStep(int documentId, QPrinter& printer)
+{
+    PutOutOnChosenPrinter(printer, [this, documentId] { return printOut(documentId, 0); }, formClassName(),
+                          modelRoutine(DocStep::Print), hintCaption());
+}
+
+void TDocumentFormBase::openFollowUps() { OpenFollowUps(model_->takeFollowUps()); }
 
 bool TDocumentFormBase::previewDocument()
 {
@@ -798,6 +827,7 @@ bool TDocumentFormBase::approveDocument()
     const int id = model_->documentId();
     const bool done = runStep(DocStep::Approve, [this] { return model_->approve(); });
     returnTo(id);
+    if (done) openFollowUps();
     if (done) documentApproved();
     return done;
 }

@@ -19,9 +19,14 @@
 //   sentence and the error log) and its success sentence. A refused or failed save keeps the
 //   editing state with the header and lines as typed; a step that succeeded re-reads the
 //   list, returns to the document and to browsing.
-// - 打印 puts the document out through printOut() inside the print step (a cancelled print
-//   dialog undoes the step); 预览 and 设计 put it out (preview, template designer) without
-//   marks; 保存打印 prints only after a successful save.
+// - 打印 asks the print dialog first (cancelled: nothing happens), then runs the print step,
+//   which refuses a document changed since the dialog opened, and only after the step has
+//   committed puts the document out through printOut() on the printer chosen; a printer
+//   failure then leaves the marks and says that a privileged print reprints. 预览 and 设计
+//   put it out (preview, template designer) without marks; 保存打印 prints only after a
+//   successful save.
+// - Forms of other areas that a step asks for (the receipt after a sale is printed or
+//   approved) open after it has committed; cancelling them undoes nothing.
 // - Closing while editing with changes asks "数据已修改，是否保存？" (是: save first, 否:
 //   discard, 取消: stay).
 // - The line menu (it opens only while editing): 新增商品 and 修改商品 run the form's
@@ -68,6 +73,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPrinter;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
@@ -158,6 +164,9 @@ public:
     // failure (the model's failure sentence, the error log) or the success sentence. True
     // when the step was done.
     bool runStep(DocStep step, const std::function<StepResult()>& run);
+    // The forms of other areas the last step asked for (the receipt after a print), opened
+    // now that the step has committed.
+    void openFollowUps();
 
 protected:
     // ---- configured in the form's constructor
@@ -278,6 +287,9 @@ private:
     bool emptyModel() const;
     void linesTouched();
     QString modelRoutine(DocStep step) const;
+    // Puts the printed document out on the printer chosen before the step; a failure leaves
+    // the marks and says so.
+    void putOutAfterStep(int documentId, QPrinter& printer);
 
     struct LineGrid {
         DataGrid* grid = nullptr;

@@ -6,6 +6,7 @@
 #include "FrmRepEdit.h"
 #include "Launchers.h"
 #include "db/DataSet.h"
+#include "docs/DocumentCore.h"
 #include "print/Report.h"
 #include "ui/Messages.h"
 
@@ -23,6 +24,21 @@ auto asReportError(Fn fn)
 }
 
 } // namespace
+
+bool PutOutOnChosenPrinter(QPrinter& printer, const std::function<bool()>& putOut, const QString& unitName,
+                           const QString& routineName, const QString& caption)
+{
+    try {
+        report::PrintOnChosen chosen(printer);
+        return putOut();
+    } catch (const std::exception& e) {
+        QString detail = QString::fromUtf8(e.what());
+        if (const auto* r = dynamic_cast<const report::ReportError*>(&e)) detail = r->message();
+        ReportStepFailure(e, unitName, routineName,
+                          doctext::MarkedButNotPrinted + detail + QLatin1Char('\n') + doctext::ReprintPrivileged, caption);
+    }
+    return false;
+}
 
 bool PrintReportTemplate(const QString& name, const QVector<std::pair<QString, const DataSet*>>& data, int mode,
                          const QString& pdfPath, QWidget* parent)

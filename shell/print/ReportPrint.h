@@ -16,9 +16,11 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <utility>
 
 class DataSet;
+class QPrinter;
 class QWidget;
 
 enum PrintMode { PrintModePrint = 0, PrintModePreview = 1, PrintModeDesign = 2, PrintModePdf = 3 };
@@ -43,6 +45,15 @@ bool PrintStockDocument(int InOutRecnum, int mode, const QString& pdfPath = QStr
 
 // The printed form of an order (0 purchase plan, 1 sales order, 2 production plan).
 bool PrintOrderDocument(int OrderRecnum, int mode, const QString& pdfPath = QString(), QWidget* parent = nullptr);
+
+// ---- printing a document that a step marks (打印, 特权打印)
+// The step runs between the print dialog and the output: report::choosePrinter asks first,
+// the step writes the marks and commits, and this puts the document out on the printer
+// chosen (putOut prints in mode 0). A failure here leaves the marks: it goes to the error
+// log and the operator reads that the document counts as printed and that a privileged
+// print puts it out again. True when it was put out.
+bool PutOutOnChosenPrinter(QPrinter& printer, const std::function<bool()>& putOut, const QString& unitName,
+                           const QString& routineName, const QString& caption);
 
 // What the last printing could not fill: expressions naming unknown datasets or fields,
 // pictures that could not be read (empty when everything was found).

@@ -38,7 +38,7 @@ void applyFilter(DataSet& rows, const Filter& filter)
 StepResult save(const Workstation& env, DataSet& rows, int* moved)
 {
     if (moved) *moved = 0;
-    if (env.hasRight && !env.hasRight(int(Right::OpeningStock))) return StepResult::refuse(stocktext::NoRightEdit);
+    if (!env.right(Right::OpeningStock)) return StepResult::refuse(stocktext::NoRightEdit);
     if (!rows.isActive() || !rows.hasField(QStringLiteral("PDID"))) return StepResult::done();
     const StepResult checked = countsheet::check(rows);
     if (!checked) return checked;

@@ -65,7 +65,7 @@ struct StockDocument::Locked {
 // ---- construction and showing
 
 StockDocument::StockDocument(const StockKind& kind, Workstation env, QObject* parent)
-    : QObject(parent), kind_(kind), env_(std::move(env))
+    : DocumentEngine(std::move(env), {QStringLiteral("StoreGoodsInOut"), QStringLiteral("InOutRecnum")}, parent), kind_(kind)
 {
     lines_ = std::make_unique<DataSet>(db());
     QVector<FieldDef> fields = commonLineFields();
@@ -85,10 +85,15 @@ StockDocument::StockDocument(const StockKind& kind, Workstation env, QObject* pa
 
 StockDocument::~StockDocument() = default;
 
-Connection& StockDocument::db() const
+DocumentRights StockDocument::rights() const
 {
-    Q_ASSERT(env_.db);
-    return *env_.db;
+    DocumentRights r;
+    r.edit = kind_.editRight();
+    r.remove = kind_.deleteRight();
+    r.print = kind_.printRight();
+    r.approve = kind_.approveRight();
+    r.privilegedPrint = kind_.privilegedPrintRight();
+    return r;
 }
 
 void StockDocument::startNew(const QDateTime& date)
@@ -284,71 +289,16 @@ void StockDocument::setTotalsSuspended(bool on)
     if (!on) recalc();
 }
 
-// ---- display state
-
-StockDocument::State StockDocument::state() const
-{
-    if (header_.InOutRecnum <= 0) return State::New;
-    if ((header_.InOutFlags & 4) || header_.CheckDate.isValid()) return State::Approved;
-    if ((header_.InOutFlags & 2) || header_.PrintDate.isValid()) return State::Printed;
-    return State::Saved;
-}
-
-QString StockDocument::stateText() const
-{
-    if (header_.CheckDate.isValid()) return stocktext::StateApproved;
-    if (header_.PrintDate.isValid()) return stocktext::StatePrinted;
-    return stocktext::StateOpen;
-}
-
-QString StockDocument::makerName() const
-{
-    return header_.ZDMan.trimmed().isEmpty() ? QString() : GetOperatorName(header_.ZDMan);
-}
-
-StockCommands StockDocument::commands(bool editing) const
-{
-    StockCommands c;
-    if (editing) {
-        c.save = c.cancel = true;
-        return c;
-    }
-    c.add = true;
-    const bool numbered = header_.InOutRecnum > 0 && !header_.InOutNo.trimmed().isEmpty();
-    c.edit = numbered && right(kind_.editRight());
-    c.remove = numbered && right(kind_.deleteRight());
-    c.print = numbered && right(kind_.printRight());
-    c.approve = numbered && right(kind_.approveRight());
-    return c;
-}
-
 // ---- helpers of the steps
 
 StockHeader StockDocument::readMarks(int recnum)
 {
     StockHeader m = header_;
-    DataSet h(db());
-    h.open(QStringLiteral("SELECT InOutFlags, PrintMan, PrintNum, PrintDate, CheckMan, CheckDate FROM StoreGoodsInOut"
-                          " WHERE InOutRecnum = :r"),
-           {{QStringLiteral(":r"), recnum}});
-    if (h.isEmpty()) return m;
-    m.InOutFlags = h.asInteger(QStringLiteral("InOutFlags"));
-    m.PrintMan = h.asString(QStringLiteral("PrintMan"));
-    m.PrintNum = h.asInteger(QStringLiteral("PrintNum"));
-    m.PrintDate = h.asDateTime(QStringLiteral("PrintDate"));
-    m.CheckMan = h.asString(QStringLiteral("CheckMan"));
-    m.CheckDate = h.asDateTime(QStringLiteral("CheckDate"));
+    core().readMarks(recnum, m);
     return m;
 }
 
-bool StockDocument::right(int id) const { return id == 0 || !env_.hasRight || env_.hasRight(id); }
-
-int StockDocument::param(int id) const { return env_.param ? env_.param(id) : 0; }
-
-void StockDocument::log(const QString& remark)
-{
-    if (env_.log) env_.log(kind_.caption(), remark);
-}
+void StockDocument::log(const QString& remark) { core().log(kind_.caption(), remark); }
 
 StepResult StockDocument::lockRows(Locked& rows)
 {
@@ -581,7 +531,7 @@ void StockDocument::approveRows(const Locked& rows)
         if (r <= 0) continue;
         db().execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 4, CheckMan = :op,"
                                     " CheckDate = getdate() WHERE InOutRecnum = :r"),
-                     {{QStringLiteral(":op"), env_.operatorId}, {QStringLiteral(":r"), r}});
+                     {{QStringLiteral(":op"), env().operatorId}, {QStringLiteral(":r"), r}});
     }
     log(stocktext::LogApprove + kind_.numberLabel() + rows.number);
 }
@@ -597,7 +547,7 @@ void StockDocument::postLedger(const Locked& rows)
     db().execute(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, YwMoney, InOutRecnum, InputDate, DataType, ZDMan)"
                                 " SELECT InOutNo, ClientID, getdate(), DJMoneys, InOutRecnum, getdate(), :t, :op"
                                 " FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
-                 {{QStringLiteral(":t"), text}, {QStringLiteral(":op"), env_.operatorId}, {QStringLiteral(":r"), rows.outRec}});
+                 {{QStringLiteral(":t"), text}, {QStringLiteral(":op"), env().operatorId}, {QStringLiteral(":r"), rows.outRec}});
     log(stocktext::LogPost + kind_.numberLabel() + rows.number);
 }
 
@@ -633,7 +583,7 @@ void StockDocument::writeHeaderRow(int& recnum, bool outRow, const QString& numb
                         idOrNull(header_.DepartID),
                         header_.SellMan.trimmed(),
                         shiyong.isEmpty() ? QVariant() : QVariant(shiyong),
-                        env_.operatorId,
+                        env().operatorId,
                         header_.UserName,
                         header_.UserTele,
                         header_.UserAddress,
@@ -702,6 +652,7 @@ void StockDocument::writeLines(int recnum, int store, const QVector<LineValues>&
 
 StepResult StockDocument::save()
 {
+    FollowUpGuard follow(core());
     const bool existing = header_.InOutRecnum > 0;
     if (existing && !right(kind_.editRight())) return StepResult::refuse(stocktext::NoRightEdit);
     if (kind_.paired() && kind_.pairInOneWarehouse()) header_.InStoreID = header_.StoreID;
@@ -742,7 +693,7 @@ StepResult StockDocument::save()
 
     Currency money, inMoney;
     QVector<LineValues> outLines;
-    StepContext ctx{*this, c, env_, false};
+    StepContext ctx{*this, c, env(), false};
     for (int row = 0; row < lines_->recordCount(); ++row) {
         LineValues l;
         l.GoodsCode = lines_->value(row, QStringLiteral("GoodsCode")).toInt();
@@ -781,22 +732,33 @@ StepResult StockDocument::save()
     header_.InRecnum = kind_.paired() ? inRec : 0;
     header_.InOutNo = number;
     header_.InOutFlags = kind_.startFlags();
-    header_.ZDMan = env_.operatorId;
+    header_.ZDMan = env().operatorId;
     if (StepResult r = kind_.saved(ctx); !r) return r;
     t.commit();
     restore.keep = true;
+    follow.keep();
     log(kind_.numberLabel() + number);
     return StepResult::done();
 }
 
-StepResult StockDocument::print(const PrintFn& printDocument)
+StepResult StockDocument::printRefusal(const DocumentSeen& seen) const
 {
+    if (!right(kind_.printRight())) return StepResult::refuse(stocktext::NoRightPrint);
+    if (seen.taken && seen.version.isEmpty()) return StepResult::refuse(stocktext::NoDocument);
+    if (seen.flags & 2) return StepResult::refuse(stocktext::PrintedOnlyPrivileged);
+    return StepResult::done();
+}
+
+StepResult StockDocument::print(const DocumentSeen& seen)
+{
+    FollowUpGuard follow(core());
     if (!right(kind_.printRight())) return StepResult::refuse(stocktext::NoRightPrint);
     Connection& c = db();
     Transaction t(c);
     Locked rows;
     if (StepResult r = lockRows(rows); !r) return r;
     if (rows.outFlags & 2) return StepResult::refuse(stocktext::PrintedOnlyPrivileged);
+    if (StepResult r = core().stillAsSeen(rows.outRec, seen, doctext::ChangedSinceShown); !r) return r;
 
     const bool approves = param(27) == 0;
     if (approves)
@@ -804,7 +766,7 @@ StepResult StockDocument::print(const PrintFn& printDocument)
 
     c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 2, PrintMan = :op,"
                              " PrintNum = coalesce(PrintNum, 0) + 1, PrintDate = getdate() WHERE InOutRecnum IN (:a, :b)"),
-              {{QStringLiteral(":op"), env_.operatorId}, {QStringLiteral(":a"), rows.outRec},
+              {{QStringLiteral(":op"), env().operatorId}, {QStringLiteral(":a"), rows.outRec},
                {QStringLiteral(":b"), rows.inRec > 0 ? rows.inRec : rows.outRec}});
     if (approves) approveRows(rows);
     const int posting = param(28);
@@ -812,11 +774,11 @@ StepResult StockDocument::print(const PrintFn& printDocument)
     const int orders = param(31);
     if (orders == 0 || (orders == 1 && approves)) reportOrder(rows, false);
 
-    StepContext ctx{*this, c, env_, approves};
+    StepContext ctx{*this, c, env(), approves};
     if (StepResult r = kind_.printed(ctx); !r) return r;
-    if (printDocument && !printDocument(rows.outRec)) return StepResult::refuse(QString());
     const StockHeader marked = readMarks(rows.outRec);
     t.commit();
+    follow.keep();
     header_ = marked;
     log(stocktext::LogPrint + kind_.numberLabel() + rows.number);
     return StepResult::done();
@@ -824,6 +786,7 @@ StepResult StockDocument::print(const PrintFn& printDocument)
 
 StepResult StockDocument::approve()
 {
+    FollowUpGuard follow(core());
     if (!right(kind_.approveRight())) return StepResult::refuse(stocktext::NoRightApprove);
     Connection& c = db();
     Transaction t(c);
@@ -837,15 +800,16 @@ StepResult StockDocument::approve()
     approveRows(rows);
     if (param(28) == 1) postLedger(rows);
     if (param(31) == 1) reportOrder(rows, false);
-    StepContext ctx{*this, c, env_, true};
+    StepContext ctx{*this, c, env(), true};
     if (StepResult r = kind_.approved(ctx); !r) return r;
     const StockHeader marked = readMarks(rows.outRec);
     t.commit();
+    follow.keep();
     header_ = marked;
     return StepResult::done();
 }
 
-StepResult StockDocument::privilegedPrint(const PrintFn& printDocument)
+StepResult StockDocument::privilegedPrint()
 {
     if (!right(kind_.privilegedPrintRight())) return StepResult::refuse(stocktext::NoRightPrint);
     Connection& c = db();
@@ -855,7 +819,6 @@ StepResult StockDocument::privilegedPrint(const PrintFn& printDocument)
     if (!(rows.outFlags & 2)) return StepResult::refuse(stocktext::NotPrinted);
     c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET PrintNum = coalesce(PrintNum, 0) + 1 WHERE InOutRecnum IN (:a, :b)"),
               {{QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), rows.inRec > 0 ? rows.inRec : rows.outRec}});
-    if (printDocument && !printDocument(rows.outRec)) return StepResult::refuse(QString());
     const StockHeader marked = readMarks(rows.outRec);
     t.commit();
     header_ = marked;
@@ -881,11 +844,11 @@ StepResult StockDocument::remove()
                                      " InOutRecnum, getdate(), DataType, :op FROM ClientYewu"
                                      " WHERE DanCode = :no AND DataType = :t AND InOutRecnum IN (:a, :b)"),
                       {{QStringLiteral(":no"), rows.number}, {QStringLiteral(":t"), kind_.postingText()},
-                       {QStringLiteral(":op"), env_.operatorId},
+                       {QStringLiteral(":op"), env().operatorId},
                        {QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), inRec}});
         if (param(31) == 0) reportOrder(rows, true);
     }
-    StepContext ctx{*this, c, env_, false};
+    StepContext ctx{*this, c, env(), false};
     if (StepResult r = kind_.removing(ctx); !r) return r;
     lockStockKeysOfRows(rows);   // the held quantities go with the lines
     c.execute(QStringLiteral("DELETE FROM StoreGoodsInOutDetail WHERE InOutRecnum IN (:a, :b)"),

@@ -1,6 +1,8 @@
 // A stock document without widgets: its header, its in-memory line list, totals and
 // display state, and the steps every kind shares — save, print, approve, privileged print
-// and delete — with the two stock tests, the ledger posting and the order quantities.
+// and delete — with the two stock tests, the ledger posting and the order quantities. It is
+// a DocumentEngine (docs/DocumentEngine.h): state, marks, commands and the forms to open
+// after a step come from the shared core.
 //
 // A document form keeps one StockDocument, shows header() in its boxes and lines() in its
 // grid (the line dialogs and the spreadsheet import change lines() too, or go through
@@ -13,13 +15,16 @@
 // Every state-changing step runs in one transaction on the environment's connection,
 // locks the document's rows (SELECT … FOR UPDATE) and takes the flags from the locked
 // rows, not from the form's copy, so a document printed on another workstation meanwhile
-// is refused with the step's own sentence. The stock tests run inside the transaction after
+// is refused with the step's own sentence. Printing takes the state the print dialog was
+// opened on (DocumentEngine::seen) and refuses a document changed since; the document is
+// put out by the form after the step has committed. The stock tests run inside the transaction after
 // the stock keys they read are locked (dbo.p_StockLock), so two workstations taking the
 // last units of a goods take turns.
 #pragma once
 
 #include "StockKind.h"
 #include "Workstation.h"
+#include "docs/DocumentEngine.h"
 
 #include "core/Currency.h"
 #include "core/Step.h"
@@ -36,32 +41,15 @@ class Connection;
 
 namespace stock {
 
-// The header of the shown document, as the form's boxes hold it.
-struct StockHeader {
+// The header of the shown document, as the form's boxes hold it: the columns every
+// document has (StoreID is the out row's warehouse, SellMan a sales document's salesman,
+// the extra values the kind's own columns, StockKind::headerColumns) and those of the stock
+// documents.
+struct StockHeader : DocumentHeader {
     int InOutRecnum = 0;        // the (out) row; 0 while the document is not saved
     int InRecnum = 0;           // the in row of a pair; 0 when there is none
-    QString InOutNo;
-    int InOutFlags = 0;         // as last read or written
-    QDateTime InOutDate;
-    int StoreID = 0;            // the warehouse (of the out row); 0: none chosen
     int InStoreID = 0;          // the warehouse of a pair's in row
-    int ClientID = 0;           // 0: none (written as NULL)
-    int DepartID = 0;           // 0: none (written as NULL)
-    QString SellMan;            // the person responsible (a sales document's salesman)
     QString ShiyongMan;         // the recipient; empty: none (NULL)
-    QString ZDMan;              // the operator who last saved it
-    QString UserName, UserTele, UserAddress, Note;
-    QString PrintMan, CheckMan;
-    int PrintNum = 0;
-    QDateTime PrintDate, CheckDate;
-
-    // The kind's own columns (StockKind::headerColumns), by name without regard to case.
-    QVariant extra(const QString& column) const { return extra_.value(column.toLower()); }
-    void setExtra(const QString& column, const QVariant& value) { extra_.insert(column.toLower(), value); }
-    void clearExtra() { extra_.clear(); }
-
-private:
-    QVariantHash extra_;
 };
 
 // Line count, quantity and money totals of the line list (a pair's in money beside).
@@ -75,26 +63,13 @@ struct StockTotals {
     Currency inMoney;
 };
 
-// Which commands a document form enables, by its state and the operator's rights.
-struct StockCommands {
-    bool add = false, edit = false, remove = false, save = false, cancel = false, print = false, approve = false;
-};
-
-class StockDocument : public QObject {
+class StockDocument : public DocumentEngine {
     Q_OBJECT
 public:
-    enum class State { New, Saved, Printed, Approved };
-    // Prints the saved document (its out row) inside the print transaction, after its marks:
-    // true when it was put out; false when the operator chose not to print, which undoes
-    // the step. A failure to print throws.
-    using PrintFn = std::function<bool(int InOutRecnum)>;
-
-    explicit StockDocument(const StockKind& kind, Workstation env = Workstation::program(), QObject* parent = nullptr);
+    StockDocument(const StockKind& kind, Workstation env, QObject* parent = nullptr);
     ~StockDocument() override;
 
     const StockKind& kind() const { return kind_; }
-    const Workstation& env() const { return env_; }
-    Connection& db() const;
     StockHeader& header() { return header_; }
     const StockHeader& header() const { return header_; }
     // The line list (GoodsList): the grid's model and the line dialogs' list.
@@ -105,46 +80,46 @@ public:
     DataSet* inList() { return inList_.get(); }
     const DataSet* inList() const { return inList_.get(); }
 
+    // ---- what the engine base asks
+    QString caption() const override { return kind_.caption(); }
+    DocumentRights rights() const override;
+    int documentId() const override { return header_.InOutRecnum; }
+    DocumentHeader& baseHeader() override { return header_; }
+    const DocumentHeader& baseHeader() const override { return header_; }
+    DataSet* lineList() override { return lines_.get(); }
+    DocTotals lineTotals() const override { return {totals_.count, totals_.quantity, totals_.money}; }
+
     // ---- showing a document
     // An empty document dated date (the server's time when none is given).
-    void startNew(const QDateTime& date = QDateTime());
+    void startNew(const QDateTime& date = QDateTime()) override;
     // Reads the document (a pair by its out row) and its lines; false when there is none.
-    bool load(int InOutRecnum);
+    bool load(int InOutRecnum) override;
 
     // ---- lines
     // Checks a typed line (goods number, state, quantity, price) and appends it, or replaces
     // the shown row `row` (-1: append), in lines() or, with toInList, in inList().
     // Refusals name the line dialog's control to focus.
     StepResult putLine(const LineInput& in, int row = -1, bool toInList = false);
-    void clearLines();
+    void clearLines() override;
     // Recomputes each line's money and the totals; the list's own events do it after every
     // post and delete. setTotalsSuspended holds it back during a batch change.
     void recalc();
     void setTotalsSuspended(bool on);
     const StockTotals& totals() const { return totals_; }
 
-    // ---- display state
-    State state() const;
-    // "单据已审核", "单据已打印未审核" or "单据未打印未审核".
-    QString stateText() const;
-    // The name of the operator who made the document, empty when none.
-    QString makerName() const;
-    // The commands of the browse state (editing = false) or the editing state.
-    StockCommands commands(bool editing) const;
-
     // ---- steps
-    StepResult save();
-    StepResult print(const PrintFn& printDocument = PrintFn());
-    StepResult approve();
+    StepResult save() override;
+    // Marks the document printed (and approves it while system parameter 27 is 0), refused
+    // when it changed since seen was taken.
+    StepResult print(const DocumentSeen& seen = DocumentSeen()) override;
+    StepResult printRefusal(const DocumentSeen& seen) const override;
+    StepResult approve() override;
     // A printed document printed once more: PrintNum + 1, nothing else.
-    StepResult privilegedPrint(const PrintFn& printDocument = PrintFn());
+    StepResult privilegedPrint();
     // Deletes a document that is not approved (both rows of a pair, their lines); the
     // ledger rows of a printed one are reversed by copies numbered with "HC", the order
     // quantities it reported are taken back.
-    StepResult remove();
-
-Q_SIGNALS:
-    void totalsChanged();
+    StepResult remove() override;
 
 private:
     struct Locked;
@@ -162,11 +137,10 @@ private:
     void writeLines(int recnum, int store, const QVector<LineValues>& lines, bool cost);
     void log(const QString& remark);
     StockHeader readMarks(int recnum);
-    bool right(int id) const;
-    int param(int id) const;
+    bool right(Right r) const { return env().right(r); }
+    int param(int id) const { return env().parameter(id); }
 
     const StockKind& kind_;
-    Workstation env_;
     StockHeader header_;
     std::unique_ptr<DataSet> lines_;
     std::unique_ptr<DataSet> inList_;

@@ -12,35 +12,21 @@ const char* const kCommonColumns[] = {"InOutNo", "InOutDate", "StoreID", "Client
 
 bool is(const QString& field, const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 
-QVariant idOrNull(int id) { return id > 0 ? QVariant(id) : QVariant(); }
-QVariant textOrNull(const QString& s) { return s.trimmed().isEmpty() ? QVariant() : QVariant(s); }
-int idOf(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toInt() : 0; }
-QString textOf(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toString().trimmed() : QString(); }
-
 } // namespace
 
 StockDocumentModel::StockDocumentModel(const StockKind& kind, Workstation env, QObject* parent)
-    : DocumentModel(parent), own_(std::make_unique<StockDocument>(kind, std::move(env))), doc_(own_.get())
+    : DocumentModel(env, parent), own_(std::make_unique<StockDocument>(kind, env)), doc_(own_.get())
 {
-    adopt();
+    watch(doc_);
 }
 
-StockDocumentModel::StockDocumentModel(StockDocument& document, QObject* parent) : DocumentModel(parent), doc_(&document)
+StockDocumentModel::StockDocumentModel(StockDocument& document, QObject* parent)
+    : DocumentModel(document.env(), parent), doc_(&document)
 {
-    adopt();
+    watch(doc_);
 }
 
 StockDocumentModel::~StockDocumentModel() = default;
-
-void StockDocumentModel::adopt()
-{
-    connect(doc_, &StockDocument::totalsChanged, this, &DocumentModel::totalsChanged);
-}
-
-QString StockDocumentModel::caption() const { return doc_->kind().caption(); }
-QString StockDocumentModel::keyField() const { return QStringLiteral("InOutRecnum"); }
-int StockDocumentModel::documentId() const { return doc_->header().InOutRecnum; }
-QString StockDocumentModel::documentNumber() const { return doc_->header().InOutNo; }
 
 QVector<FieldDef> StockDocumentModel::headerFields() const
 {
@@ -69,110 +55,19 @@ QVector<FieldDef> StockDocumentModel::headerFields() const
 QVariant StockDocumentModel::headerValue(const QString& field) const
 {
     const StockHeader& h = doc_->header();
-    if (is(field, "InOutNo")) return textOrNull(h.InOutNo);
-    if (is(field, "InOutDate")) return h.InOutDate.isValid() ? QVariant(h.InOutDate) : QVariant();
-    if (is(field, "StoreID")) return idOrNull(h.StoreID);
-    if (is(field, "InStoreID")) return idOrNull(h.InStoreID);
-    if (is(field, "ClientID")) return idOrNull(h.ClientID);
-    if (is(field, "DepartID")) return idOrNull(h.DepartID);
-    if (is(field, "SellMan")) return textOrNull(h.SellMan);
-    if (is(field, "ShiyongMan")) return textOrNull(h.ShiyongMan);
-    if (is(field, "UserName")) return textOrNull(h.UserName);
-    if (is(field, "UserTele")) return textOrNull(h.UserTele);
-    if (is(field, "UserAddress")) return textOrNull(h.UserAddress);
-    if (is(field, "Note")) return textOrNull(h.Note);
-    return h.extra(field);
+    if (is(field, "InStoreID")) return h.InStoreID > 0 ? QVariant(h.InStoreID) : QVariant();
+    if (is(field, "ShiyongMan")) return h.ShiyongMan.trimmed().isEmpty() ? QVariant() : QVariant(h.ShiyongMan);
+    return DocumentModel::headerValue(field);
 }
 
 void StockDocumentModel::setHeaderValue(const QString& field, const QVariant& value)
 {
     StockHeader& h = doc_->header();
-    if (is(field, "InOutNo")) h.InOutNo = textOf(value);
-    else if (is(field, "InOutDate")) {
-        if (!value.isValid() || value.isNull()) h.InOutDate = QDateTime();
-        else if (value.typeId() == QMetaType::QDate) {
-            // another day, the same time of day
-            const QTime time = h.InOutDate.isValid() ? h.InOutDate.time() : QTime(0, 0);
-            h.InOutDate = QDateTime(value.toDate(), time);
-        } else {
-            h.InOutDate = value.toDateTime();
-        }
-    } else if (is(field, "StoreID")) h.StoreID = idOf(value);
-    else if (is(field, "InStoreID")) h.InStoreID = idOf(value);
-    else if (is(field, "ClientID")) h.ClientID = idOf(value);
-    else if (is(field, "DepartID")) h.DepartID = idOf(value);
-    else if (is(field, "SellMan")) h.SellMan = textOf(value);
-    else if (is(field, "ShiyongMan")) h.ShiyongMan = textOf(value);
-    else if (is(field, "UserName")) h.UserName = textOf(value);
-    else if (is(field, "UserTele")) h.UserTele = textOf(value);
-    else if (is(field, "UserAddress")) h.UserAddress = textOf(value);
-    else if (is(field, "Note")) h.Note = textOf(value);
-    else h.setExtra(field, value);
+    const bool none = !value.isValid() || value.isNull();
+    if (is(field, "InStoreID")) h.InStoreID = none ? 0 : value.toInt();
+    else if (is(field, "ShiyongMan")) h.ShiyongMan = none ? QString() : value.toString().trimmed();
+    else DocumentModel::setHeaderValue(field, value);
 }
-
-DataSet* StockDocumentModel::lineList() { return &doc_->lines(); }
-
-DocTotals StockDocumentModel::totals() const
-{
-    const StockTotals& t = doc_->totals();
-    return {t.count, t.quantity, t.money};
-}
-
-void StockDocumentModel::clearLines() { doc_->clearLines(); }
-
-DocState StockDocumentModel::state() const
-{
-    switch (doc_->state()) {
-    case StockDocument::State::New: return DocState::New;
-    case StockDocument::State::Saved: return DocState::Saved;
-    case StockDocument::State::Printed: return DocState::Printed;
-    case StockDocument::State::Approved: return DocState::Approved;
-    }
-    return DocState::New;
-}
-
-QString StockDocumentModel::stateText() const { return doc_->stateText(); }
-QString StockDocumentModel::makerName() const { return doc_->makerName(); }
-
-DocCommands StockDocumentModel::commands(bool editing) const
-{
-    const StockCommands s = doc_->commands(editing);
-    DocCommands c;
-    c.add = s.add;
-    c.edit = s.edit;
-    c.remove = s.remove;
-    c.save = s.save;
-    c.cancel = s.cancel;
-    c.print = s.print;
-    c.approve = s.approve;
-    return c;
-}
-
-int StockDocumentModel::rightOf(DocStep step) const
-{
-    const StockKind& k = doc_->kind();
-    switch (step) {
-    case DocStep::Save: return k.editRight();
-    case DocStep::Print: return k.printRight();
-    case DocStep::Approve: return k.approveRight();
-    case DocStep::Delete: return k.deleteRight();
-    }
-    return 0;
-}
-
-bool StockDocumentModel::hasRight(int right) const
-{
-    const Workstation& e = doc_->env();
-    return right == 0 || !e.hasRight || e.hasRight(right);
-}
-
-void StockDocumentModel::startNew(const QDateTime& date) { doc_->startNew(date); }
-bool StockDocumentModel::load(int documentId) { return doc_->load(documentId); }
-
-StepResult StockDocumentModel::save() { return doc_->save(); }
-StepResult StockDocumentModel::print(const PrintFn& printOut) { return doc_->print(printOut); }
-StepResult StockDocumentModel::approve() { return doc_->approve(); }
-StepResult StockDocumentModel::remove() { return doc_->remove(); }
 
 ListQuery openStockDocuments(const StockKind& kind, const DataScopes& scopes, const DataScope& partnerScope)
 {

@@ -8,7 +8,7 @@
 // StockDocument (the sales document) adapts its own document and overrides startNew() and
 // load() with its document's versions:
 //
-//   setModel(new stock::StockDocumentModel(stock::OtherStockOutKind::instance()));
+//   setModel(new stock::StockDocumentModel(stock::OtherStockOutKind::instance(), Workstation::program()));
 //   class SalesDocumentModel : public stock::StockDocumentModel {   // in the sales area
 //       void startNew(const QDateTime& d) override { sale_.startNew(d); }
 //       bool load(int id) override { return sale_.load(id); }
@@ -28,44 +28,19 @@ class StockDocumentModel : public DocumentModel {
     Q_OBJECT
 public:
     // A document of the kind, kept by the model.
-    explicit StockDocumentModel(const StockKind& kind, Workstation env = Workstation::program(), QObject* parent = nullptr);
+    StockDocumentModel(const StockKind& kind, Workstation env, QObject* parent = nullptr);
     // A document the caller keeps (it outlives the model).
     explicit StockDocumentModel(StockDocument& document, QObject* parent = nullptr);
     ~StockDocumentModel() override;
 
     StockDocument& document() const { return *doc_; }
-
-    QString caption() const override;
-    QString keyField() const override;
-    int documentId() const override;
-    QString documentNumber() const override;
+    DocumentEngine* engine() const override { return doc_; }
 
     QVector<FieldDef> headerFields() const override;
     QVariant headerValue(const QString& field) const override;
     void setHeaderValue(const QString& field, const QVariant& value) override;
 
-    DataSet* lineList() override;
-    DocTotals totals() const override;
-    void clearLines() override;
-
-    DocState state() const override;
-    QString stateText() const override;
-    QString makerName() const override;
-    DocCommands commands(bool editing) const override;
-    int rightOf(DocStep step) const override;
-    bool hasRight(int right) const override;
-
-    void startNew(const QDateTime& date = QDateTime()) override;
-    bool load(int documentId) override;
-
-    StepResult save() override;
-    StepResult print(const PrintFn& printOut) override;
-    StepResult approve() override;
-    StepResult remove() override;
-
 private:
-    void adopt();
-
     std::unique_ptr<StockDocument> own_;
     StockDocument* doc_ = nullptr;
     mutable QVector<FieldDef> fields_;

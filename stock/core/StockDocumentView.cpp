@@ -37,8 +37,11 @@ QString stockTypeName(int type, int flags)
     }
 }
 
-StockDocumentView::StockDocumentView(Connection& db, QObject* parent)
-    : DocumentModel(parent), db_(db), header_(std::make_unique<DataSet>(db)), lines_(std::make_unique<DataSet>(db))
+StockDocumentView::StockDocumentView(Workstation env, QObject* parent)
+    : DocumentModel(env, parent),
+      db_(env.connection()),
+      header_(std::make_unique<DataSet>(db_)),
+      lines_(std::make_unique<DataSet>(db_))
 {
     header_->open(QStringLiteral("SELECT * FROM StoreGoodsInOut WHERE false"));
     lines_->open(kLines, {{QStringLiteral(":r"), 0}});
@@ -135,11 +138,5 @@ void StockDocumentView::recalc()
     totals_ = t;
     Q_EMIT totalsChanged();
 }
-
-// The viewer writes nothing.
-StepResult StockDocumentView::save() { return StepResult::refuse(QString()); }
-StepResult StockDocumentView::print(const PrintFn&) { return StepResult::refuse(QString()); }
-StepResult StockDocumentView::approve() { return StepResult::refuse(QString()); }
-StepResult StockDocumentView::remove() { return StepResult::refuse(QString()); }
 
 } // namespace stock

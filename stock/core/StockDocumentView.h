@@ -1,6 +1,6 @@
 // A stock document of any kind, for reading only (the document viewer "单据详情"): the
 // header row as it is stored, the lines as the document forms list them, the totals and the
-// display state. Every step refuses; nothing is written.
+// display state. It offers no step (the model's defaults refuse them); nothing is written.
 #pragma once
 
 #include "docs/DocumentModel.h"
@@ -18,7 +18,7 @@ QString stockTypeName(int inOutType, int inOutFlags);
 class StockDocumentView : public DocumentModel {
     Q_OBJECT
 public:
-    explicit StockDocumentView(Connection& db, QObject* parent = nullptr);
+    explicit StockDocumentView(Workstation env, QObject* parent = nullptr);
     ~StockDocumentView() override;
 
     QString caption() const override { return QStringLiteral("单据详情"); }
@@ -45,15 +45,9 @@ public:
     int inOutType() const;
 
     DocCommands commands(bool) const override { return {}; }
-    int rightOf(DocStep) const override { return 0; }
 
     void startNew(const QDateTime& date = QDateTime()) override;
     bool load(int documentId) override;
-
-    StepResult save() override;
-    StepResult print(const PrintFn&) override;
-    StepResult approve() override;
-    StepResult remove() override;
 
 private:
     void recalc();

@@ -5,6 +5,8 @@
 
 namespace stock {
 
+void StepContext::followUp(const QString& launcher, const QVariantList& args) { doc.core().followUp(launcher, args); }
+
 QVariant StockKind::headerValue(const StockDocument& doc, const QString& column) const
 {
     return doc.header().extra(column);

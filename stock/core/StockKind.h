@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/Currency.h"
+#include "names/Rights.h"
 #include "core/Step.h"
 #include "db/DataSet.h"
 
@@ -57,6 +58,10 @@ struct StepContext {
     // This step approves the document: the approval, or a print while system parameter 27
     // is 0 (printing also approves).
     bool approves = false;
+
+    // Asks the form to open another area's form once this step has committed (the receipt
+    // after a sale is printed); nothing opens when the step is refused or fails.
+    void followUp(const QString& launcher, const QVariantList& args);
 };
 
 class StockKind {
@@ -86,12 +91,12 @@ public:
     virtual bool pairInOneWarehouse() const { return false; }
 
     // ---- rights of the commands (0: not governed by a right)
-    virtual int editRight() const { return 0; }
-    virtual int deleteRight() const { return 0; }
-    virtual int printRight() const { return 0; }
-    virtual int approveRight() const { return 0; }
+    virtual Right editRight() const { return Right{}; }
+    virtual Right deleteRight() const { return Right{}; }
+    virtual Right printRight() const { return Right{}; }
+    virtual Right approveRight() const { return Right{}; }
     // The reprint of a printed document from the stock in/out query (特权打印).
-    virtual int privilegedPrintRight() const { return 800502; }
+    virtual Right privilegedPrintRight() const { return Right::StockMovementQueryPrivilegedPrint; }
 
     // ---- rules
     bool issuesGoods() const { return (startFlags() & 1) != 0; }

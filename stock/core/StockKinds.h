@@ -16,9 +16,9 @@ public:
     QString caption() const override;
     QString numberLabel() const override;
     int startFlags() const override { return 1; }
-    int deleteRight() const override { return 800202; }
-    int printRight() const override { return 800203; }
-    int approveRight() const override { return 800204; }
+    Right deleteRight() const override { return Right::OtherStockOutDelete; }
+    Right printRight() const override { return Right::OtherStockOutPrint; }
+    Right approveRight() const override { return Right::OtherStockOutApprove; }
     QString postingText() const override;
     // YewuCode (业务单号) and YewuFlag (the business flag the form holds).
     QStringList headerColumns() const override;
@@ -35,9 +35,9 @@ public:
     QString caption() const override;
     QString numberLabel() const override;
     int startFlags() const override { return 0; }
-    int deleteRight() const override { return 800102; }
-    int printRight() const override { return 800103; }
-    int approveRight() const override { return 800104; }
+    Right deleteRight() const override { return Right::OtherStockInDelete; }
+    Right printRight() const override { return Right::OtherStockInPrint; }
+    Right approveRight() const override { return Right::OtherStockInApprove; }
     QString postingText() const override;
 };
 
@@ -55,9 +55,9 @@ public:
     QString numberLabel() const override;
     int startFlags() const override { return 1; }
     bool paired() const override { return true; }
-    int deleteRight() const override { return 800402; }
-    int printRight() const override { return 800403; }
-    int approveRight() const override { return 800404; }
+    Right deleteRight() const override { return Right::TransferDelete; }
+    Right printRight() const override { return Right::TransferPrint; }
+    Right approveRight() const override { return Right::TransferApprove; }
     bool negativeQuantities() const override { return false; }
     // YewuFlag (bit 1 "需拉货") and SonghuoDate (拉货日期), on both rows.
     QStringList headerColumns() const override;
@@ -84,9 +84,9 @@ public:
     int startFlags() const override { return 1; }
     bool paired() const override { return true; }
     bool separateInList() const override { return true; }
-    int deleteRight() const override { return 800302; }
-    int printRight() const override { return 800303; }
-    int approveRight() const override { return 800304; }
+    Right deleteRight() const override { return Right::AssemblyDelete; }
+    Right printRight() const override { return Right::AssemblyPrint; }
+    Right approveRight() const override { return Right::AssemblyApprove; }
     bool negativeQuantities() const override { return false; }
     StepResult checkHeader(const StockDocument& doc) const override;
 };

@@ -130,10 +130,9 @@ ListQuery movementQuery(const DataScopes& scopes, const MovementFilter& f)
     return q.orderBy(QStringLiteral("a.InOutDate desc, a.InOutRecnum desc, b.MXRecNum"));
 }
 
-StepResult reprintStockDocument(int InOutRecnum, const Workstation& env, const std::function<bool(int)>& printOut)
+StepResult reprintStockDocument(int InOutRecnum, const Workstation& env)
 {
-    const int right = int(Right::StockMovementQueryPrivilegedPrint);
-    if (env.hasRight && !env.hasRight(right)) return StepResult::refuse(stocktext::NoRightPrint);
+    if (!env.right(Right::StockMovementQueryPrivilegedPrint)) return StepResult::refuse(stocktext::NoRightPrint);
     Connection& c = *env.db;
     Transaction t(c);
     DataSet row(c);
@@ -153,7 +152,6 @@ StepResult reprintStockDocument(int InOutRecnum, const Workstation& env, const s
         c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET PrintNum = coalesce(PrintNum, 0) + 1 WHERE InOutRecnum = :r"),
                   {{QStringLiteral(":r"), InOutRecnum}});
     }
-    if (printOut && !printOut(InOutRecnum)) return StepResult::refuse(QString());
     t.commit();
     return StepResult::done();
 }

@@ -48,9 +48,9 @@ int movementTypeOfItem(int item);
 int movementEditRight(int inOutType);
 
 // 特权打印: a printed document printed once more. PrintNum + 1 on its row (both rows of a
-// pair, chosen by number and kind), nothing else; printOut puts it out inside the step
-// (false: the operator called it off, nothing changes). Right 800502; refused with
-// "该单未打印!" when the document is not printed, "该单号不存在！" when it is gone.
-StepResult reprintStockDocument(int InOutRecnum, const Workstation& env, const std::function<bool(int)>& printOut);
+// pair, chosen by number and kind), nothing else; the form puts it out after the step.
+// Right 800502; refused with "该单未打印!" when the document is not printed, "该单号不存在！"
+// when it is gone.
+StepResult reprintStockDocument(int InOutRecnum, const Workstation& env);
 
 } // namespace stock

@@ -10,7 +10,7 @@ namespace stock::stocktake {
 
 namespace {
 
-bool allowed(const Workstation& env) { return !env.hasRight || env.hasRight(int(Right::Stocktaking)); }
+bool allowed(const Workstation& env) { return env.right(Right::Stocktaking); }
 
 // Locks the stocktake's row; refused when it is gone or posted.
 StepResult lockOpen(Connection& db, int pdid)

@@ -84,7 +84,7 @@ TEST_F(StockDocumentTest, SaveNumbersTheDocumentAndReplacesItsLinesOnReSave)
               money("3.5"));
     EXPECT_EQ(logged(u("其他出库单号：") + no), 1);
     EXPECT_EQ(d->stateText(), stocktext::StateOpen);
-    EXPECT_EQ(d->state(), StockDocument::State::Saved);
+    EXPECT_EQ(d->state(), DocState::Saved);
 
     // re-save: same row, same number, the lines replaced in list order
     d->lines().setCurrentRow(0);
@@ -136,9 +136,7 @@ TEST_F(StockDocumentTest, PrintAndApprovalFollowParameters27And28)
         const QString no = d->header().InOutNo;
         const Currency before = stockOf(Store, brick);
 
-        int printedAs = 0;
-        expectDone(d->print([&](int recnum) { printedAs = recnum; return true; }));
-        EXPECT_EQ(printedAs, r);
+        expectDone(d->print(d->seen()));
         EXPECT_EQ(header(r, "InOutFlags").toInt(), c.flagsAfterPrint);
         EXPECT_EQ(header(r, "PrintNum").toInt(), 1);
         EXPECT_EQ(header(r, "PrintMan").toString(), QStringLiteral("0101"));
@@ -184,7 +182,7 @@ TEST_F(StockDocumentTest, EachStepRefusesTheStatesItCannotChange)
     // nothing saved yet
     EXPECT_EQ(d->print().message(), stocktext::NoDocument);
     EXPECT_EQ(d->approve().message(), stocktext::NoDocument);
-    EXPECT_EQ(d->state(), StockDocument::State::New);
+    EXPECT_EQ(d->state(), DocState::New);
     EXPECT_FALSE(d->commands(false).print);
 
     params[30] = 1;   // no stock here: the approval must not test it
@@ -195,13 +193,13 @@ TEST_F(StockDocumentTest, EachStepRefusesTheStatesItCannotChange)
     sql(QStringLiteral("UPDATE GoodsInfoList SET GoodsFlag = 2"));
     expectDone(d->save());
     EXPECT_EQ(d->approve().message(), stocktext::NotPrinted);
-    const StockCommands browse = d->commands(false);
+    const DocCommands browse = d->commands(false);
     EXPECT_TRUE(browse.edit && browse.print && browse.approve && browse.remove && browse.add);
     EXPECT_FALSE(browse.save);
     EXPECT_TRUE(d->commands(true).save);
 
     expectDone(d->print());
-    EXPECT_EQ(d->state(), StockDocument::State::Printed);
+    EXPECT_EQ(d->state(), DocState::Printed);
     EXPECT_EQ(d->stateText(), stocktext::StatePrinted);
     EXPECT_EQ(d->save().message(), stocktext::PrintedNoChange);
     EXPECT_EQ(d->print().message(), stocktext::PrintedOnlyPrivileged);
@@ -216,7 +214,7 @@ TEST_F(StockDocumentTest, EachStepRefusesTheStatesItCannotChange)
     EXPECT_EQ(d->privilegedPrint().message(), stocktext::NoRightPrint);
     EXPECT_EQ(d->approve().message(), stocktext::NoRightApprove);
     EXPECT_EQ(d->remove().message(), stocktext::NoRightDelete);
-    const StockCommands none = d->commands(false);
+    const DocCommands none = d->commands(false);
     EXPECT_FALSE(none.print || none.approve || none.remove);
     EXPECT_EQ(count(QStringLiteral("SELECT PrintNum FROM StoreGoodsInOut")), 1);
 }
@@ -389,7 +387,7 @@ TEST_F(StockDocumentTest, BadInputIsRefusedAndChangesNothing)
     EXPECT_EQ(Currency::fromVariant(header(r, "DJMoneys")), money("40"));
 }
 
-TEST_F(StockDocumentTest, PrintThatIsNotPutOutOrFailsLeavesTheDocumentAsItWas)
+TEST_F(StockDocumentTest, APrintRefusesADocumentChangedSinceItsDialogOpened)
 {
     const int brick = addGoods(QStringLiteral("B01"));
     receive(Store, brick, "10");
@@ -399,17 +397,27 @@ TEST_F(StockDocumentTest, PrintThatIsNotPutOutOrFailsLeavesTheDocumentAsItWas)
     expectDone(d->save());
     const int r = d->header().InOutRecnum;
 
-    const StepResult cancelled = d->print([](int) { return false; });
-    EXPECT_TRUE(cancelled.refused());
-    EXPECT_TRUE(cancelled.message().isEmpty());
-    EXPECT_THROW(d->print([](int) -> bool { throw DbError(DbError::Statement, QStringLiteral("printer gone")); }), DbError);
+    // the dialog opened on this state; meanwhile the document is saved again elsewhere
+    const DocumentSeen seen = d->seen();
+    EXPECT_TRUE(seen.taken);
+    auto there = newDoc(OtherStockOutKind::instance(), Client);
+    ASSERT_TRUE(there->load(r));
+    there->header().Note = u("另一台电脑改了备注");
+    expectDone(there->save());
+
+    EXPECT_EQ(d->print(seen).message(), doctext::ChangedSinceShown);
     EXPECT_EQ(header(r, "InOutFlags").toInt(), 1);
     EXPECT_EQ(header(r, "PrintNum").toInt(), 0);
     EXPECT_EQ(postings(d->header().InOutNo), 0);
     EXPECT_EQ(stockOf(Store, brick), money("10"));
     EXPECT_EQ(logged(u("审核其他出库单号：") + d->header().InOutNo), 0);
-    expectDone(d->print([](int) { return true; }));
+
+    // a dialog opened on the document as it stands now prints it
+    expectDone(d->print(d->seen()));
+    EXPECT_EQ(header(r, "PrintNum").toInt(), 1);
     EXPECT_EQ(stockOf(Store, brick), money("0"));
+    // and a seen state taken before that print no longer matches
+    EXPECT_EQ(d->print(seen).message(), stocktext::PrintedOnlyPrivileged);
 }
 
 TEST_F(StockDocumentTest, OrderQuantitiesAndTheKindsOwnStepsJoinTheTransaction)
@@ -494,7 +502,7 @@ TEST_F(StockDocumentTest, OrderQuantitiesAndTheKindsOwnStepsJoinTheTransaction)
               money("0"));
     EXPECT_EQ(postings(no + QStringLiteral("HC")), 1);
     EXPECT_EQ(logged(u("删除其他出库单号：") + no), 1);
-    EXPECT_EQ(d->state(), StockDocument::State::New);
+    EXPECT_EQ(d->state(), DocState::New);
 }
 
 TEST_F(StockDocumentTest, ATransferIsTwoRowsUnderOneNumberAndMovesBothWarehouses)
@@ -657,7 +665,7 @@ TEST_F(StockDocumentTest, APriceAdjustmentIsSavedApprovedAndRevaluesTheStock)
         EXPECT_EQ(header(r, "PrintMan").toString(), QStringLiteral("0101"));
         EXPECT_EQ(header(r, "CheckMan").toString(), QStringLiteral("0101"));
     }
-    EXPECT_EQ(d->state(), StockDocument::State::Approved);
+    EXPECT_EQ(d->state(), DocState::Approved);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOutDetail WHERE InOutRecnum = :r AND CBPrice = SalePrice"),
                     {{QStringLiteral(":r"), out}}),
               2);

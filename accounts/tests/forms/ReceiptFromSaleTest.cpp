@@ -1,8 +1,8 @@
-// The receipt form opened by the sales document's print and approval (system parameter 34,
+// The receipt form that the sales document's print and approval ask for (system parameter 34,
 // with 27 deciding whether printing also approves), through the launcher the accounts
-// register: it is filled from the document, its save joins the step's transaction, and a
-// receipt that is closed unsaved or fails leaves nothing of itself while the print goes on;
-// a print that fails after the receipt was saved takes the receipt back with it.
+// register: it opens once the step has committed, is filled from the document, saves in a
+// transaction of its own, and a receipt that is closed unsaved or fails leaves nothing of
+// itself while the print stays.
 #include "AccountsFixture.h"
 
 #include "AccountBox.h"
@@ -76,7 +76,7 @@ protected:
     bool insideTransaction = false;
 };
 
-TEST_F(ReceiptFromSaleTest, Parameter34OpensTheReceiptInsideThePrintOrTheApproval)
+TEST_F(ReceiptFromSaleTest, Parameter34OpensTheReceiptAfterThePrintOrTheApproval)
 {
     struct Case {
         int p34, p27;
@@ -108,19 +108,24 @@ TEST_F(ReceiptFromSaleTest, Parameter34OpensTheReceiptInsideThePrintOrTheApprova
         });
         expectDone(d->print());
         if (!c.atPrint) {
+            EXPECT_TRUE(d->takeFollowUps().isEmpty());
             EXPECT_EQ(receipts(), 0);
             expectDone(d->approve());
         }
+        OpenFollowUps(d->takeFollowUps());   // as the document form does after the step
         EXPECT_EQ(script.seen(), QStringList{QStringLiteral("FrmShoukuanSell_host")});
         EXPECT_EQ(script.unexpected(), 0);
-        EXPECT_TRUE(insideTransaction);
+        EXPECT_FALSE(insideTransaction);   // nothing held while the money is counted
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM FinSyInfo WHERE FixNum = :r AND SyType = 12 AND SyMan = '0201'"),
                         {{QStringLiteral(":r"), r}}),
                   1);
         EXPECT_EQ(Currency::fromVariant(sale(r, "SYmoneys")), money("80"));
         EXPECT_FALSE(sale(r, "SYDate").isNull());
         EXPECT_EQ(logged(u("进入销售收款 单号：") + no, u("销售收款")), 1);
-        if (c.p27 == 1 && c.atPrint) expectDone(d->approve());   // no second receipt
+        if (c.p27 == 1 && c.atPrint) {
+            expectDone(d->approve());   // no second receipt
+            EXPECT_TRUE(d->takeFollowUps().isEmpty());
+        }
         EXPECT_EQ(script.unexpected(), 0);
         sql(QStringLiteral("DELETE FROM FinSyInfo"));
     }
@@ -138,6 +143,7 @@ TEST_F(ReceiptFromSaleTest, AReceiptClosedOrFailedLeavesNothingAndThePrintGoesOn
     testsupport::ModalScript script;
     answer(script, [](TFrmShoukuanSell* f) { f->BtnClose->click(); });
     expectDone(d->print());
+    OpenFollowUps(d->takeFollowUps());
     EXPECT_TRUE(sale(d->header().InOutRecnum, "InOutFlags").toInt() & 2);
     EXPECT_EQ(receipts(), 0);
     EXPECT_EQ(logged(u("退出收银单号：") + d->header().InOutNo), 1);
@@ -162,10 +168,11 @@ TEST_F(ReceiptFromSaleTest, AReceiptClosedOrFailedLeavesNothingAndThePrintGoesOn
         EXPECT_EQ(messages->last(), moneytext::SaveFailed);
         EXPECT_EQ(messages->entries().last().icon, MsgIcon::Error);
         EXPECT_FALSE(f->isClosed());
-        EXPECT_TRUE(db().InTransaction());
+        EXPECT_FALSE(db().InTransaction());   // its own transaction went with the failure
         f->BtnClose->click();
     });
     expectDone(e->print());
+    OpenFollowUps(e->takeFollowUps());
     const int r = e->header().InOutRecnum;
     EXPECT_TRUE(sale(r, "InOutFlags").toInt() & 2);
     EXPECT_EQ(postings(e->header().InOutNo), 1);
@@ -177,7 +184,8 @@ TEST_F(ReceiptFromSaleTest, AReceiptClosedOrFailedLeavesNothingAndThePrintGoesOn
     EXPECT_EQ(Currency::fromVariant(sale(r, "SKMoneys")), money("0"));
     sql(QStringLiteral("DROP TRIGGER refuse_receipt ON ClientYewu"));
 
-    // saved, but the sale's print then fails: the step rolls back and the receipt with it
+    // saved: the receipt stays whatever happens to the sale's print afterwards (the print
+    // has committed before the receipt opens)
     auto f = savedSale(QStringLiteral("HY01"));
     answer(script, [](TFrmShoukuanSell* form) {
         form->InputMan->setCurrentIndex(form->InputMan->findText(u("出纳")));
@@ -187,11 +195,11 @@ TEST_F(ReceiptFromSaleTest, AReceiptClosedOrFailedLeavesNothingAndThePrintGoesOn
         form->BtnSave->click();
         EXPECT_TRUE(form->isClosed());
     });
-    EXPECT_TRUE(f->print([](int) { return false; }).refused());
-    EXPECT_EQ(sale(f->header().InOutRecnum, "InOutFlags").toInt() & 2, 0);
-    EXPECT_EQ(receipts(), 0);
-    EXPECT_EQ(stored(m), money("100"));
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CustomInfo_Xf")), 0);
+    expectDone(f->print());
+    OpenFollowUps(f->takeFollowUps());
+    EXPECT_TRUE(sale(f->header().InOutRecnum, "InOutFlags").toInt() & 2);
+    EXPECT_EQ(receipts(), 1);
+    EXPECT_EQ(stored(m), money("70"));
     EXPECT_EQ(script.unexpected(), 0);
 }
 

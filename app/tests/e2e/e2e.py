@@ -281,20 +281,28 @@ def button(window, caption):
     return b
 
 
-def answer(program, alert, caption):
-    """Presses a button of a message box and waits until the box is gone."""
+def answer(program, alert, caption, last=False):
+    """Presses a button of a message box and waits until the box is gone; after the last
+    box of a program that ends with it (last), its end counts as the box being gone."""
     gone = key(alert)
     press(button(alert, caption))
+    if last:
+        end = time.time() + 10
+        while program.alive() and time.time() < end:
+            if all(key(w) != gone for w in program.alerts()):
+                return
+            time.sleep(SETTLE)
+        return
     program.wait("the message box to close", lambda: all(key(w) != gone for w in program.alerts()) or None, 10)
 
 
-def expect_message(program, caption, text, reply="确定"):
+def expect_message(program, caption, text, reply="确定", last=False):
     box = program.alert(caption)
     shown = texts(box)
     if text not in shown:
         raise Failure("the box %r says %r, not %r" % (caption, shown, text))
     log("  box %s: %s" % (caption, text))
-    answer(program, box, reply)
+    answer(program, box, reply, last)
 
 
 # ---- the test database
@@ -395,7 +403,7 @@ def case_no_server(program):
     program.env.update(BRIXEL_DB_HOST="127.0.0.1", BRIXEL_DB_PORT=str(port))
     program.start()
     expect_message(program, "提示", "连接系统不成功,请检查网络情况..")
-    expect_message(program, "连接", "连接服务器失败!")
+    expect_message(program, "连接", "连接服务器失败!", last=True)
     code = program.ended()
     log("  the program ended with exit code %s" % code)
 
@@ -403,7 +411,7 @@ def case_no_server(program):
 def case_version_mismatch(program, db):
     psql("UPDATE SysSetInfo SET SoftVision = '1.0.000000'", db.name)
     program.start()
-    expect_message(program, "提示", "程序和数据库不匹配，请联系管理员更换程序！")
+    expect_message(program, "提示", "程序和数据库不匹配，请联系管理员更换程序！", last=True)
     code = program.ended()
     log("  the program ended with exit code %s" % code)
 

@@ -66,12 +66,14 @@ TEST_F(PurchaseDocumentTest, PrintAndApprovalWriteEachFollowUpOnce)
         const QString no = d->header().InOutNo;
 
         expectDone(d->print());
+        OpenFollowUps(d->takeFollowUps());   // as the form does once the step has committed
         EXPECT_EQ(doc(r, "InOutFlags").toInt(), m.printFlags);
         EXPECT_EQ(ledgerRows(no, u("采购入库货款")), m.printPostings);
         EXPECT_EQ(received(plan), money(m.printReceived));
         EXPECT_EQ(paymentForms, m.printForms);
 
         const StepResult a = d->approve();
+        OpenFollowUps(d->takeFollowUps());
         if (m.printFlags & 4) EXPECT_EQ(a.message(), stocktext::AlreadyApproved);
         else expectDone(a);
         EXPECT_EQ(doc(r, "InOutFlags").toInt(), m.approveFlags);

@@ -208,10 +208,11 @@ TEST_F(CorrectionTest, PartsAreNumberedInTheirFamilyAndApprovedLikeAnySale)
     EXPECT_LT(list.findRow(QStringLiteral("InOutNo"), no + QStringLiteral("-2")), 0);
 
     // a part is approved as a sale is; the superseded sale is not
-    SalesApproval approval;
-    expectDone(approval.find(no + QStringLiteral("-1"), rec));
-    expectDone(approval.approve(rec));
-    EXPECT_EQ(approval.find(no, rec).message(), salestext::NotWaiting);
+    SalesApproval approval(Workstation::program());
+    const Result<int> part = approval.find(no + QStringLiteral("-1"));
+    ASSERT_TRUE(part.ok()) << part.message().toStdString();
+    expectDone(approval.approve(*part));
+    EXPECT_EQ(approval.find(no).message(), salestext::NotWaiting);
     EXPECT_EQ(stockOf(brick), QStringLiteral("1096"));   // 100 + 1000 received, 4 gone out
 }
 
@@ -221,7 +222,7 @@ TEST_F(CorrectionTest, ASaleApprovedAfterLoadingIsNotSplit)
     SalesBatchSplit split;
     ASSERT_TRUE(split.load(sale));
     split.lines().setValue(0, QStringLiteral("BCAmount"), amount("3").toVariant());
-    SalesApproval approval;
+    SalesApproval approval(Workstation::program());
     expectDone(approval.approve(sale));
     EXPECT_EQ(split.save({store, false, {}, {}}, {store, false, {}, {}}).message(), salestext::SplitApproved);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE InOutNo LIKE :n || '-%'"), {{QStringLiteral(":n"), number(sale)}}), 0);

@@ -120,16 +120,15 @@ TEST_F(OrderEngineTest, PrintApproveAndTheRefusalsOfAnApprovedOrder)
     const QString no = o->header().InOutNo;
     EXPECT_EQ(o->approve().message(), ordertext::NotWaiting);   // not printed: not waiting
 
-    int printedAs = 0;
-    expectDone(o->print([&](int recnum) { printedAs = recnum; return true; }));
-    EXPECT_EQ(printedAs, r);
+    const DocumentSeen seen = o->seen();
+    expectDone(o->print(seen));
     EXPECT_EQ(order(r, "InOutFlags").toInt(), 3);
     EXPECT_EQ(order(r, "PrintNum").toInt(), 1);
     EXPECT_EQ(o->header().PrintMan, QStringLiteral("0101"));
     EXPECT_EQ(o->stateText(), ordertext::StatePrinted);
     EXPECT_EQ(logged(u("打印销售订单号：") + no, u("销售订单")), 1);
-    // the operator chose not to print: nothing stamped
-    EXPECT_TRUE(o->print([](int) { return false; }).refused());
+    // a print dialog opened before that print found the order changed: nothing stamped
+    EXPECT_EQ(o->print(seen).message(), doctext::ChangedSinceShown);
     EXPECT_EQ(order(r, "PrintNum").toInt(), 1);
     // a printed, unapproved order prints again; a re-save sends it back to "saved"
     expectDone(o->print());
@@ -142,7 +141,7 @@ TEST_F(OrderEngineTest, PrintApproveAndTheRefusalsOfAnApprovedOrder)
     expectDone(o->approve());
     EXPECT_EQ(order(r, "InOutFlags").toInt(), 7);
     EXPECT_EQ(order(r, "CheckMan").toString(), QStringLiteral("0101"));
-    EXPECT_EQ(o->state(), OrderDocument::State::Approved);
+    EXPECT_EQ(o->state(), DocState::Approved);
     EXPECT_EQ(o->stateText(), ordertext::StateApproved);
     EXPECT_EQ(logged(u("审核销售订单号：") + no, u("销售订单")), 1);
 

@@ -16,8 +16,8 @@ public:
     int startFlags() const override { return 0; }
     QString caption() const override { return QStringLiteral("采购计划"); }
     QString numberLabel() const override { return QStringLiteral("采购计划号："); }
-    int editRight() const override { return 600102; }
-    int printRight() const override { return 600104; }
+    Right editRight() const override { return Right::PurchasePlanEdit; }
+    Right printRight() const override { return Right::PurchasePlanPrint; }
     bool writesUserAddress() const override { return false; }
 };
 
@@ -60,13 +60,13 @@ TEST_F(OrderModelTest, TheHeaderAndTheStepsFollowTheKind)
     EXPECT_TRUE(order(r, "UserAddress").isNull());   // a purchase plan keeps no address
     EXPECT_EQ(order(r, "DaohuoDate").toDate(), QDate(2024, 4, 1));
     EXPECT_EQ(logged(QStringLiteral("采购计划号：") + m.documentNumber(), QStringLiteral("采购计划")), 1);
-    EXPECT_EQ(m.rightOf(DocStep::Save), 600102);
-    EXPECT_EQ(m.rightOf(DocStep::Print), 600104);
+    EXPECT_EQ(m.rightOf(DocStep::Save), Right::PurchasePlanEdit);
+    EXPECT_EQ(m.rightOf(DocStep::Print), Right::PurchasePlanPrint);
     EXPECT_EQ(m.state(), DocState::Saved);
     EXPECT_TRUE(m.commands(false).print);
     deniedRights = {600104};
     EXPECT_FALSE(m.commands(false).print);
-    EXPECT_FALSE(m.hasRight(600104));
+    EXPECT_FALSE(m.hasRight(Right::PurchasePlanPrint));
     deniedRights.clear();
 
     // a date stored before 1901-01-02 counts as none
@@ -82,7 +82,7 @@ TEST_F(OrderModelTest, TheHeaderAndTheStepsFollowTheKind)
     EXPECT_TRUE(c.approve);
     EXPECT_FALSE(check.save().ok());
     EXPECT_EQ(check.approve().message(), ordertext::NotWaiting);
-    ASSERT_TRUE(m.print(OrderDocumentModel::PrintFn()).ok());
+    ASSERT_TRUE(m.print(m.seen()).ok());
     ASSERT_TRUE(check.load(r));
     EXPECT_TRUE(check.approve().ok());
     EXPECT_EQ(order(r, "InOutFlags").toInt(), 2 | 4);

@@ -301,49 +301,33 @@ TEST_F(SalesDocumentTest, PrintAndApprovalUnderTheParameters)
     EXPECT_EQ(differences(), 0);
 }
 
-TEST_F(SalesDocumentTest, TheReceiptFormRunsInsideTheStepAndItsWritesJoinIt)
+TEST_F(SalesDocumentTest, TheReceiptFormIsAskedForOnlyOnceTheStepHasCommitted)
 {
-    // the accounts' receipt form, as it will be registered: it writes a "销售收款" row
-    struct Call {
-        QVariantList args;
-        bool inTransaction = false;
-    };
-    static std::function<void(const QVariantList&)> receipt;
-    struct Forget {
-        ~Forget() { receipt = nullptr; }
-    } forget;
-    QVector<Call> calls;
-    RegisterLauncher(QStringLiteral("ShowSalesReceipt"), [](const QVariantList& args) {
-        if (receipt) receipt(args);
-        return QVariant();
-    });
-    receipt = [&](const QVariantList& args) {
-        calls.push_back({args, db().InTransaction()});
-        sql(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, SkMoney, DataType) SELECT InOutNo, ClientID, 10, '销售收款'"
-                           " FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
-            {{QStringLiteral(":r"), args.value(0)}});
-    };
-    auto receipts = [this](const QString& no) {
-        return count(QStringLiteral("SELECT count(*) FROM ClientYewu WHERE DanCode = :n AND DataType = '销售收款'"), {{QStringLiteral(":n"), no}});
+    // the steps never open the accounts' receipt form themselves: they name it, and the
+    // form opens it after the commit, in a transaction of its own
+    const FollowUp receiptOf{QStringLiteral("ShowSalesReceipt"), {}};
+    auto asked = [&receiptOf](sales::SalesDocument& d) {
+        const QVector<FollowUp> f = d.takeFollowUps();
+        return f.size() == 1 && f[0].launcher == receiptOf.launcher ? f[0].args : QVariantList{QStringLiteral("none")};
     };
     receive(Store, brick, "100");
 
-    // 34 = 1: at print; a print the operator gives up takes the receipt back with it
+    // 34 = 1: at print; a refused print asks for nothing
     params[34] = 1;
     auto d = newSale();
     saleLine(*d, QStringLiteral("B01"), "1");
     expectDone(d->save());
-    EXPECT_TRUE(d->print([](int) { return false; }).refused());
-    ASSERT_EQ(calls.size(), 1);
-    EXPECT_EQ(receipts(d->header().InOutNo), 0);
-    EXPECT_EQ(sale(d->header().InOutRecnum, "InOutFlags").toInt(), 1);
+    EXPECT_TRUE(d->takeFollowUps().isEmpty());
+    deniedRights = {int(Right::SalesOutboundPrint)};
+    EXPECT_EQ(d->print().message(), stocktext::NoRightPrint);
+    EXPECT_TRUE(d->takeFollowUps().isEmpty());
+    deniedRights.clear();
     expectDone(d->print());
-    ASSERT_EQ(calls.size(), 2);
-    EXPECT_EQ(calls[1].args, QVariantList({d->header().InOutRecnum, 12, QString(), 0}));
-    EXPECT_TRUE(calls[1].inTransaction);
-    EXPECT_EQ(receipts(d->header().InOutNo), 1);
+    EXPECT_FALSE(db().InTransaction());
+    EXPECT_EQ(asked(*d), QVariantList({d->header().InOutRecnum, 12, QString(), 0}));
+    EXPECT_TRUE(d->takeFollowUps().isEmpty());   // taken once
     expectDone(d->approve());
-    EXPECT_EQ(calls.size(), 2);
+    EXPECT_TRUE(d->takeFollowUps().isEmpty());
 
     // 34 = 2: at the approval (or a print that approves)
     params[34] = 2;
@@ -351,20 +335,20 @@ TEST_F(SalesDocumentTest, TheReceiptFormRunsInsideTheStepAndItsWritesJoinIt)
     saleLine(*e, QStringLiteral("B01"), "1");
     expectDone(e->save());
     expectDone(e->print());
-    EXPECT_EQ(calls.size(), 2);
+    EXPECT_TRUE(e->takeFollowUps().isEmpty());
     expectDone(e->approve());
-    EXPECT_EQ(calls.size(), 3);
-    EXPECT_EQ(receipts(e->header().InOutNo), 1);
+    EXPECT_EQ(asked(*e), QVariantList({e->header().InOutRecnum, 12, QString(), 0}));
 
-    // the approval form opens none for a part of a batch split
+    // the approval form asks none for a part of a batch split
     auto part = newSale();
     saleLine(*part, QStringLiteral("B01"), "1");
     expectDone(part->save());
     expectDone(part->print());
     sql(QStringLiteral("UPDATE StoreGoodsInOut SET InOutNo = InOutNo || '-1' WHERE InOutRecnum = :r"),
         {{QStringLiteral(":r"), part->header().InOutRecnum}});
-    expectDone(SalesApproval(env()).approve(part->header().InOutRecnum));
-    EXPECT_EQ(calls.size(), 3);
+    SalesApproval approval(env());
+    expectDone(approval.approve(part->header().InOutRecnum));
+    EXPECT_TRUE(approval.takeFollowUps().isEmpty());
 }
 
 TEST_F(SalesDocumentTest, AnApprovedOrderIsImportedByParameter23)
@@ -491,14 +475,15 @@ TEST_F(SalesDocumentTest, TheApprovalFormFindsAndApprovesSalesAndReturns)
     receive(Store, brick, "10");
     params[28] = 1;
     SalesApproval approval(env());
-    int found = 0;
 
     auto d = newSale();
     saleLine(*d, QStringLiteral("B01"), "4");
     expectDone(d->save());
-    EXPECT_EQ(approval.find(d->header().InOutNo, found).message(), salestext::NotWaiting);   // not printed
+    EXPECT_EQ(approval.find(d->header().InOutNo).message(), salestext::NotWaiting);   // not printed
     expectDone(d->print());
-    expectDone(approval.find(QStringLiteral(" ") + d->header().InOutNo, found));
+    const Result<int> waiting = approval.find(QStringLiteral(" ") + d->header().InOutNo);
+    ASSERT_TRUE(waiting.ok()) << waiting.message().toStdString();
+    const int found = *waiting;
     EXPECT_EQ(found, d->header().InOutRecnum);
 
     // a return of more than the stock holds (entered freely, not taken from a sale, whose
@@ -508,9 +493,9 @@ TEST_F(SalesDocumentTest, TheApprovalFormFindsAndApprovesSalesAndReturns)
     expectDone(back->save());
     EXPECT_EQ(back->header().InOutNo, QStringLiteral("XSTH00000001"));
     expectDone(back->print());
-    int backFound = 0;
-    expectDone(approval.find(back->header().InOutNo, backFound));
-    expectDone(approval.approve(backFound));
+    const Result<int> backFound = approval.find(back->header().InOutNo);
+    ASSERT_TRUE(backFound.ok()) << backFound.message().toStdString();
+    expectDone(approval.approve(*backFound));
     EXPECT_EQ(stockOf(Store, brick), money("40"));
     EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT YwMoney FROM ClientYewu WHERE DanCode = :n"),
                                            {{QStringLiteral(":n"), back->header().InOutNo}})),
@@ -524,7 +509,7 @@ TEST_F(SalesDocumentTest, TheApprovalFormFindsAndApprovesSalesAndReturns)
     EXPECT_EQ(logged(u("审核出库审核号：") + d->header().InOutNo, salestext::ApprovalMenu), 1);
     EXPECT_EQ(logged(u("审核销售单号：") + d->header().InOutNo), 0);
     EXPECT_EQ(approval.approve(found).message(), stocktext::AlreadyApproved);
-    EXPECT_EQ(approval.find(d->header().InOutNo, found).message(), salestext::NotWaiting);
+    EXPECT_EQ(approval.find(d->header().InOutNo).message(), salestext::NotWaiting);
 
     // a sale superseded by a batch split, or one of another kind, is not the form's
     auto split = newSale();
@@ -533,7 +518,7 @@ TEST_F(SalesDocumentTest, TheApprovalFormFindsAndApprovesSalesAndReturns)
     expectDone(split->print());
     sql(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 24 WHERE InOutRecnum = :r"),
         {{QStringLiteral(":r"), split->header().InOutRecnum}});
-    EXPECT_EQ(approval.find(split->header().InOutNo, found).message(), salestext::NotWaiting);
+    EXPECT_EQ(approval.find(split->header().InOutNo).message(), salestext::NotWaiting);
     EXPECT_EQ(approval.approve(split->header().InOutRecnum).message(), stocktext::Superseded);
     auto other = newDoc(stock::OtherStockOutKind::instance(), Client);
     line(*other, QStringLiteral("B01"), "1");

@@ -125,12 +125,13 @@ TEST_F(SalesRoadTest, EveryStepOfTheRoadHappensOnceWhateverTheOtherWorkstationDo
             payInCash(receipt);
         }
         if (c.p27 == 1) {
+            messages->clear();
             trigger(f, "BtnCheck");
-            EXPECT_EQ(messages->last(), u("审核成功!"));
+            EXPECT_TRUE(messages->contains(u("审核成功!")));   // the receipt, if any, opens after it
         }
         EXPECT_EQ(receipt.unexpected(), 0);
         EXPECT_EQ(receipt.seen().size(), 1);
-        EXPECT_TRUE(inTransaction);
+        EXPECT_FALSE(inTransaction);   // the money is counted with nothing held
         EXPECT_EQ(there.approve().message(), stocktext::AlreadyApproved);
         trigger(f, "BtnCheck");
         EXPECT_EQ(messages->last(), stocktext::AlreadyApproved);

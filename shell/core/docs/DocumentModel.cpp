@@ -1,17 +1,70 @@
 #include "DocumentModel.h"
+#include "DocumentEngine.h"
 
-#include "LoginState.h"
+#include "db/DataSet.h"
 
-DocumentModel::DocumentModel(QObject* parent) : QObject(parent) {}
+DocumentModel::DocumentModel(Workstation env, QObject* parent) : QObject(parent), env_(std::move(env)) {}
 
 DocumentModel::~DocumentModel() = default;
 
-void DocumentModel::clearLines()
+void DocumentModel::watch(DocumentEngine* engine)
 {
-    if (DataSet* l = lineList()) l->clearRows();
+    connect(engine, &DocumentEngine::totalsChanged, this, &DocumentModel::totalsChanged);
 }
 
-bool DocumentModel::hasRight(int right) const { return right == 0 || HasRight(right); }
+QString DocumentModel::caption() const { return engine() ? engine()->caption() : QString(); }
+QString DocumentModel::keyField() const { return engine() ? engine()->core().table().key : QString(); }
+int DocumentModel::documentId() const { return engine() ? engine()->documentId() : 0; }
+QString DocumentModel::documentNumber() const { return engine() ? engine()->baseHeader().InOutNo : QString(); }
+
+QVariant DocumentModel::headerValue(const QString& field) const
+{
+    if (!engine()) return QVariant();
+    const DocumentHeader& h = engine()->baseHeader();
+    QVariant v;
+    return h.value(field, v) ? v : h.extra(field);
+}
+
+void DocumentModel::setHeaderValue(const QString& field, const QVariant& value)
+{
+    if (!engine()) return;
+    DocumentHeader& h = engine()->baseHeader();
+    if (!h.setValue(field, value)) h.setExtra(field, value);
+}
+
+DataSet* DocumentModel::lineList() { return engine() ? engine()->lineList() : nullptr; }
+DocTotals DocumentModel::totals() const { return engine() ? engine()->lineTotals() : DocTotals(); }
+
+void DocumentModel::clearLines()
+{
+    if (engine()) engine()->clearLines();
+    else if (DataSet* l = lineList()) l->clearRows();
+}
+
+DocState DocumentModel::state() const { return engine() ? engine()->state() : DocState::New; }
+QString DocumentModel::stateText() const { return engine() ? engine()->stateText() : QString(); }
+QString DocumentModel::makerName() const { return engine() ? engine()->makerName() : QString(); }
+DocCommands DocumentModel::commands(bool editing) const { return engine() ? engine()->commands(editing) : DocCommands(); }
+Right DocumentModel::rightOf(DocStep step) const { return engine() ? engine()->rights().of(step) : Right{}; }
+bool DocumentModel::hasRight(Right right) const { return env_.right(right); }
+
+void DocumentModel::startNew(const QDateTime& date)
+{
+    if (engine()) engine()->startNew(date);
+}
+
+bool DocumentModel::load(int documentId) { return engine() && engine()->load(documentId); }
+
+StepResult DocumentModel::save() { return engine() ? engine()->save() : StepResult::refuse(QString()); }
+DocumentSeen DocumentModel::seen() const { return engine() ? engine()->seen() : DocumentSeen(); }
+StepResult DocumentModel::printRefusal(const DocumentSeen& seen) const
+{
+    return engine() ? engine()->printRefusal(seen) : StepResult::done();
+}
+StepResult DocumentModel::print(const DocumentSeen& seen) { return engine() ? engine()->print(seen) : StepResult::refuse(QString()); }
+StepResult DocumentModel::approve() { return engine() ? engine()->approve() : StepResult::refuse(QString()); }
+StepResult DocumentModel::remove() { return engine() ? engine()->remove() : StepResult::refuse(QString()); }
+QVector<FollowUp> DocumentModel::takeFollowUps() { return engine() ? engine()->takeFollowUps() : QVector<FollowUp>(); }
 
 QString DocumentModel::doneText(DocStep step) const
 {

@@ -8,11 +8,17 @@
 #include "FrmStoreInDetail.h"
 #include "FrmStoreOutDetail.h"
 #include "StockDocument.h"
+#include "StockKinds.h"
+#include "StockTexts.h"
+#include "docs/DocumentCore.h"
+#include "print/Report.h"
 #include "ui/CodeLookupEdit.h"
 #include "ui/DateEdit.h"
 #include "ui/MoneyEdit.h"
 
 #include <QComboBox>
+#include <QFileInfo>
+#include <QThread>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -156,7 +162,7 @@ TEST_F(DocumentFormTest, LineDialogRefusesBadInputAndChangesNothing)
 {
     loginAdmin();
     goods(QStringLiteral("B09"), u("停产砖"), 1);   // stopped
-    stock::StockDocument doc(stock::OtherStockOutKind::instance());
+    stock::StockDocument doc(stock::OtherStockOutKind::instance(), Workstation::program());
     doc.startNew();
     struct Case {
         const char* code;
@@ -435,4 +441,153 @@ TEST_F(DocumentFormTest, OpenedForOneDocumentShowsOnlyIt)
     EXPECT_FALSE(enabled(f, "BtnDown"));
     EXPECT_EQ(f.CMBStore->currentId(), store);
     EXPECT_EQ(f.CMBSellMan->currentCode(), QString::fromLatin1(Keeper));
+}
+
+// ---- printing keeps the clerk out of every transaction: the print dialog is answered while
+// nothing is locked or open, and whatever another workstation does meanwhile either goes
+// ahead at once or makes this print refuse, never waits for the clerk.
+
+class PrintDialogTest : public DocumentFormTest {
+protected:
+    // What this workstation's connection holds now, as the server sees it.
+    struct Held {
+        QString state;   // pg_stat_activity.state
+        int locks = 0;   // row, table and advisory locks granted to it
+    };
+    Held heldBy(Connection& mine, Connection& observer)
+    {
+        const int pid = mine.scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+        Held h;
+        h.state = observer.scalar(QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = :p"), {{QStringLiteral(":p"), pid}})
+                      .toString();
+        h.locks = observer
+                      .scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE pid = :p AND granted"
+                                             " AND locktype IN ('relation', 'tuple', 'transactionid', 'advisory')"),
+                              {{QStringLiteral(":p"), pid}})
+                      .toInt();
+        return h;
+    }
+
+    // The other workstation saves, prints and approves a stock-out of the same goods.
+    StepResult otherWorkstationShipsTheSameGoods(Connection& other)
+    {
+        Workstation env = Workstation::program();
+        env.db = &other;
+        env.log = nullptr;
+        other.execute(QStringLiteral("SET lock_timeout = '1s'"));
+        stock::StockDocument d(stock::OtherStockOutKind::instance(), env);
+        d.startNew();
+        d.header().StoreID = store;
+        d.header().SellMan = QString::fromLatin1(Keeper);
+        if (StepResult r = d.putLine({QStringLiteral("B01"), u("成品"), QStringLiteral("3"), QStringLiteral("2"), QString(), {}}); !r)
+            return r;
+        if (StepResult r = d.save(); !r) return r;
+        if (StepResult r = d.print(d.seen()); !r) return r;
+        return d.approve();
+    }
+};
+
+TEST_F(PrintDialogTest, ADialogLeftOpenHoldsNothingAnotherWorkstationWaitsFor)
+{
+    loginAdmin();
+    setParam(27, 1);   // print and approval apart, as most sites run
+    TFrmOutStoreInfo f;
+    open(f);
+    fillHeader(f);
+    addOutLine(f, QStringLiteral("B01"), QStringLiteral("5"), QStringLiteral("2"));
+    trigger(f, "BtnSave");
+    const int recnum = f.doc().header().InOutRecnum;
+    ASSERT_GT(recnum, 0);
+
+    auto other = otherWorkstation();
+    // the server would end a transaction left idle this long; the dialog stays open longer
+    db().execute(QStringLiteral("SET idle_in_transaction_session_timeout = '300ms'"));
+    bool asked = false;
+    Held whileAsked;
+    StepResult meanwhile;
+    report::setPrintDialogHandler([&](QPrinter& p, QWidget*) {
+        asked = true;
+        whileAsked = heldBy(db(), *other);
+        EXPECT_FALSE(db().InTransaction());
+        meanwhile = otherWorkstationShipsTheSameGoods(*other);
+        QThread::msleep(600);
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(out.filePath(QStringLiteral("print-after-wait.pdf")));
+        ++prints;
+        return true;
+    });
+    trigger(f, "BtnPrint");
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(whileAsked.state, QStringLiteral("idle"));
+    EXPECT_EQ(whileAsked.locks, 0);
+    EXPECT_TRUE(meanwhile.ok()) << meanwhile.message().toStdString();
+    // the other workstation's work did not touch this document: it prints
+    EXPECT_EQ(flagsOf(recnum) & 2, 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT PrintNum FROM StoreGoodsInOut WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), recnum}}), 1);
+    EXPECT_TRUE(QFileInfo::exists(out.filePath(QStringLiteral("print-after-wait.pdf"))));
+    EXPECT_EQ(f.SPState->text(), u("单据状态：单据已打印未审核"));
+    EXPECT_EQ(stockOf(brick), QStringLiteral("97"));   // the other's 3 went out, this one is not approved
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT 1")).isValid());   // the connection outlived the idle limit
+}
+
+TEST_F(PrintDialogTest, ADocumentChangedWhileTheDialogWasOpenIsNotPrinted)
+{
+    loginAdmin();
+    TFrmOutStoreInfo f;
+    open(f);
+    fillHeader(f);
+    addOutLine(f, QStringLiteral("B01"), QStringLiteral("5"), QStringLiteral("2"));
+    trigger(f, "BtnSave");
+    const int recnum = f.doc().header().InOutRecnum;
+    ASSERT_GT(recnum, 0);
+
+    auto other = otherWorkstation();
+    report::setPrintDialogHandler([&](QPrinter& p, QWidget*) {
+        // meanwhile the document is saved again on the other workstation
+        Workstation env = Workstation::program();
+        env.db = other.get();
+        env.log = nullptr;
+        stock::StockDocument there(stock::OtherStockOutKind::instance(), env);
+        EXPECT_TRUE(there.load(recnum));
+        there.header().Note = u("改过");
+        EXPECT_TRUE(there.save().ok());
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(out.filePath(QStringLiteral("never.pdf")));
+        return true;
+    });
+    trigger(f, "BtnPrint");
+    EXPECT_EQ(messages->last(), doctext::ChangedSinceShown);
+    EXPECT_EQ(flagsOf(recnum) & 2, 0);
+    EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("never.pdf"))));
+    EXPECT_EQ(f.Note->text(), u("改过"));   // the form shows the document as it stands now
+
+    // a cancelled dialog writes nothing and says nothing
+    messages->clear();
+    report::setPrintDialogHandler([](QPrinter&, QWidget*) { return false; });
+    trigger(f, "BtnPrint");
+    EXPECT_TRUE(messages->entries().isEmpty());
+    EXPECT_EQ(flagsOf(recnum) & 2, 0);
+}
+
+TEST_F(PrintDialogTest, APrinterThatFailsAfterTheStepLeavesTheMarksAndSaysSo)
+{
+    loginAdmin();
+    TFrmOutStoreInfo f;
+    open(f);
+    fillHeader(f);
+    addOutLine(f, QStringLiteral("B01"), QStringLiteral("5"), QStringLiteral("2"));
+    trigger(f, "BtnSave");
+    const int recnum = f.doc().header().InOutRecnum;
+
+    // a PDF file in a folder that does not exist: the pages cannot be written
+    report::setPrintDialogHandler([&](QPrinter& p, QWidget*) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(out.filePath(QStringLiteral("no-such-folder/x.pdf")));
+        return true;
+    });
+    trigger(f, "BtnPrint");
+    EXPECT_TRUE(messages->last().startsWith(doctext::MarkedButNotPrinted)) << messages->last().toStdString();
+    EXPECT_TRUE(messages->last().endsWith(doctext::ReprintPrivileged));
+    EXPECT_EQ(flagsOf(recnum) & 2, 2);
+    EXPECT_EQ(f.SPState->text(), u("单据状态：单据已打印未审核"));
 }

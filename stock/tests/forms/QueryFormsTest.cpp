@@ -147,7 +147,7 @@ TEST_F(QueryFormsTest, GoodsPickerListsAFolderOrASearchAndHandsBackTheNumber)
     }
 
     // "..." of a line dialog: the picked number goes into the code box
-    stock::StockDocument doc(stock::OtherStockOutKind::instance());
+    stock::StockDocument doc(stock::OtherStockOutKind::instance(), Workstation::program());
     doc.startNew();
     TFrmStoreOutDetail d;
     d.setLine(0, store, QString(), doc);

@@ -1,5 +1,7 @@
 #include "Launchers.h"
 
+#include "docs/DocumentCore.h"
+
 #include <QHash>
 
 namespace {
@@ -18,4 +20,10 @@ QVariant CallLauncher(const QString& name, const QVariantList& args)
     const auto it = launchers().constFind(name);
     if (it == launchers().constEnd()) return QVariant();
     return (*it)(args);
+}
+
+void OpenFollowUps(const QVector<FollowUp>& followUps)
+{
+    for (const FollowUp& f : followUps)
+        if (HasLauncher(f.launcher)) CallLauncher(f.launcher, f.args);
 }

@@ -1,0 +1,175 @@
+#include "DocumentCore.h"
+
+#include "LoginState.h"
+#include "db/Connection.h"
+#include "db/DataSet.h"
+
+namespace {
+
+bool is(const QString& field, const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+
+QVariant idOrNull(int id) { return id > 0 ? QVariant(id) : QVariant(); }
+QVariant textOrNull(const QString& s) { return s.trimmed().isEmpty() ? QVariant() : QVariant(s); }
+int idOf(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toInt() : 0; }
+QString textOf(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toString().trimmed() : QString(); }
+
+const QString kStateApproved = QStringLiteral("单据已审核");
+const QString kStatePrinted = QStringLiteral("单据已打印未审核");
+const QString kStateOpen = QStringLiteral("单据未打印未审核");
+
+} // namespace
+
+QDateTime DateBoxValue(const QVariant& value, const QDateTime& before)
+{
+    if (!value.isValid() || value.isNull()) return QDateTime();
+    if (value.typeId() == QMetaType::QDate) {
+        if (!value.toDate().isValid()) return QDateTime();
+        return QDateTime(value.toDate(), before.isValid() ? before.time() : QTime(0, 0));
+    }
+    return value.toDateTime();
+}
+
+// ---- the common header
+
+bool DocumentHeader::value(const QString& field, QVariant& out) const
+{
+    if (is(field, "InOutNo")) out = textOrNull(InOutNo);
+    else if (is(field, "InOutDate")) out = InOutDate.isValid() ? QVariant(InOutDate) : QVariant();
+    else if (is(field, "StoreID")) out = idOrNull(StoreID);
+    else if (is(field, "ClientID")) out = idOrNull(ClientID);
+    else if (is(field, "DepartID")) out = idOrNull(DepartID);
+    else if (is(field, "SellMan")) out = textOrNull(SellMan);
+    else if (is(field, "UserName")) out = textOrNull(UserName);
+    else if (is(field, "UserTele")) out = textOrNull(UserTele);
+    else if (is(field, "UserAddress")) out = textOrNull(UserAddress);
+    else if (is(field, "Note")) out = textOrNull(Note);
+    else return false;
+    return true;
+}
+
+bool DocumentHeader::setValue(const QString& field, const QVariant& v)
+{
+    if (is(field, "InOutNo")) InOutNo = textOf(v);
+    else if (is(field, "InOutDate")) InOutDate = DateBoxValue(v, InOutDate);
+    else if (is(field, "StoreID")) StoreID = idOf(v);
+    else if (is(field, "ClientID")) ClientID = idOf(v);
+    else if (is(field, "DepartID")) DepartID = idOf(v);
+    else if (is(field, "SellMan")) SellMan = textOf(v);
+    else if (is(field, "UserName")) UserName = textOf(v);
+    else if (is(field, "UserTele")) UserTele = textOf(v);
+    else if (is(field, "UserAddress")) UserAddress = textOf(v);
+    else if (is(field, "Note")) Note = textOf(v);
+    else return false;
+    return true;
+}
+
+Right DocumentRights::of(DocStep step) const
+{
+    switch (step) {
+    case DocStep::Save: return edit;
+    case DocStep::Print: return print;
+    case DocStep::Approve: return approve;
+    case DocStep::Delete: return remove;
+    }
+    return Right{};
+}
+
+// ---- the core
+
+DocumentCore::DocumentCore(Workstation env, DocumentTable table) : env_(std::move(env)), table_(std::move(table)) {}
+
+DocState DocumentCore::stateOf(int id, const DocumentHeader& h, bool datesCount)
+{
+    if (id <= 0) return DocState::New;
+    if ((h.InOutFlags & 4) || (datesCount && h.CheckDate.isValid())) return DocState::Approved;
+    if ((h.InOutFlags & 2) || (datesCount && h.PrintDate.isValid())) return DocState::Printed;
+    return DocState::Saved;
+}
+
+QString DocumentCore::stateText(const DocumentHeader& h)
+{
+    if (h.CheckDate.isValid()) return kStateApproved;
+    if (h.PrintDate.isValid()) return kStatePrinted;
+    return kStateOpen;
+}
+
+QString DocumentCore::makerName(const DocumentHeader& h)
+{
+    return h.ZDMan.trimmed().isEmpty() ? QString() : GetOperatorName(h.ZDMan);
+}
+
+DocCommands DocumentCore::commands(bool editing, int id, const DocumentHeader& h, const DocumentRights& rights,
+                                   bool approveHere) const
+{
+    DocCommands c;
+    if (editing) {
+        c.save = c.cancel = true;
+        return c;
+    }
+    c.add = true;
+    const bool numbered = id > 0 && !h.InOutNo.trimmed().isEmpty();
+    c.edit = numbered && right(rights.edit);
+    c.remove = numbered && right(rights.remove);
+    c.print = numbered && right(rights.print);
+    c.approve = approveHere && numbered && right(rights.approve);
+    return c;
+}
+
+void DocumentCore::readMarks(int id, DocumentHeader& h) const
+{
+    DataSet m(db());
+    m.open(QStringLiteral("SELECT InOutFlags, PrintMan, PrintNum, PrintDate, CheckMan, CheckDate FROM %1 WHERE %2 = :r")
+               .arg(table_.table, table_.key),
+           {{QStringLiteral(":r"), id}});
+    if (m.isEmpty()) return;
+    h.InOutFlags = m.asInteger(QStringLiteral("InOutFlags"));
+    h.PrintMan = m.asString(QStringLiteral("PrintMan"));
+    h.PrintNum = m.asInteger(QStringLiteral("PrintNum"));
+    h.PrintDate = m.asDateTime(QStringLiteral("PrintDate"));
+    h.CheckMan = m.asString(QStringLiteral("CheckMan"));
+    h.CheckDate = m.asDateTime(QStringLiteral("CheckDate"));
+}
+
+DocumentSeen DocumentCore::seen(int id) const
+{
+    DocumentSeen s;
+    if (id <= 0) return s;
+    // xmin changes with every update of the row: a re-save, a print, an approval, a
+    // settlement — whatever another workstation did while the dialog was open
+    SqlResult r = db().run(QStringLiteral("SELECT coalesce(InOutFlags, 0), coalesce(PrintNum, 0), xmin::text FROM %1 WHERE %2 = :r")
+                               .arg(table_.table, table_.key),
+                           {{QStringLiteral(":r"), id}});
+    s.taken = true;
+    if (!r.next()) return s;   // gone already: the step refuses it on the locked row
+    s.flags = r.value(0).toInt();
+    s.printNum = r.value(1).toInt();
+    s.version = r.value(2).toString();
+    return s;
+}
+
+StepResult DocumentCore::stillAsSeen(int id, const DocumentSeen& seen, const QString& changedText) const
+{
+    if (!seen.taken) return StepResult::done();
+    const DocumentSeen now = this->seen(id);
+    if (now.version.isEmpty() || now.version != seen.version || now.flags != seen.flags || now.printNum != seen.printNum)
+        return StepResult::refuse(changedText);
+    return StepResult::done();
+}
+
+QVector<FollowUp> DocumentCore::takeFollowUps()
+{
+    QVector<FollowUp> out;
+    out.swap(followUps_);
+    return out;
+}
+
+DocTotals DocumentCore::lineTotals(const DataSet& lines)
+{
+    DocTotals t;
+    for (int row = 0; row < lines.recordCount(); ++row) {
+        ++t.count;
+        t.quantity += Currency::fromVariant(lines.value(row, QStringLiteral("Amount")));
+        t.money += Currency::fromVariant(lines.value(row, QStringLiteral("Moneys")));
+    }
+    return t;
+}

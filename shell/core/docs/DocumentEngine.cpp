@@ -1,0 +1,15 @@
+#include "DocumentEngine.h"
+
+DocumentEngine::DocumentEngine(Workstation env, DocumentTable table, QObject* parent)
+    : QObject(parent), core_(std::move(env), std::move(table))
+{
+}
+
+DocumentEngine::~DocumentEngine() = default;
+
+DocState DocumentEngine::state() const { return DocumentCore::stateOf(documentId(), baseHeader(), datesCount()); }
+
+DocCommands DocumentEngine::commands(bool editing) const
+{
+    return core_.commands(editing, documentId(), baseHeader(), rights(), approvesInForm());
+}
