@@ -177,7 +177,7 @@ int main(int argc, char** argv)
         return std::pair{r, no};
     };
 
-    DeliverySteps steps;
+    DeliverySteps steps(Workstation::program());
     std::vector<double> dispE, dispB, settleE, settleB;
     for (int round = 0; round < rounds; ++round) {
         // the steps

@@ -230,7 +230,7 @@ void TDeliveryDispatchForm::SaveClick()
         in.porters << Porter{PorterChosen->item(r, 0)->text(), PorterChosen->item(r, 1)->text(), std::nullopt};
 
     DispatchOutcome out;
-    DeliverySteps steps;
+    DeliverySteps steps(Workstation::program());
     StepResult result;
     try {
         result = steps.dispatch(in, out);

@@ -476,7 +476,7 @@ void TDeliveryTripForm::SaveClick()
     }
     StepResult result;
     try {
-        DeliverySteps steps;
+        DeliverySteps steps(Workstation::program());
         result = mode_ == Mode::Correct ? steps.correct(in)
                                         : steps.settle(mode_ == Mode::SettlePickup ? TripClass::Pickup : TripClass::Delivery, in);
     } catch (const DbError& e) {

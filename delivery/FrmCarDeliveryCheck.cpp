@@ -92,7 +92,7 @@ void TFrmCarDeliveryCheck::PassClick()
     QStringList numbers;
     for (int r : rows) numbers << ADOQuery1->value(r, QStringLiteral("InOutNo")).toString();
     BatchOutcome out;
-    DeliverySteps steps;
+    DeliverySteps steps(Workstation::program());
     if (StepResult r = steps.approve(numbers, out); !r) {
         showStep(r);
         return;

@@ -89,7 +89,7 @@ void TFrmDeliveryQuXiao::UpdateClick()
         trips << CancelRow{ADOQuery1->value(r, QStringLiteral("DelID")).toInt(), ADOQuery1->value(r, QStringLiteral("DelCode")).toString(),
                            ADOQuery1->value(r, QStringLiteral("InOutNo")).toString()};
     BatchOutcome out;
-    if (StepResult r = DeliverySteps().cancel(trips, out); !r) {
+    if (StepResult r = DeliverySteps(Workstation::program()).cancel(trips, out); !r) {
         showStep(r);
         return;
     }

@@ -76,7 +76,7 @@ void TFrmDeliveryQueRen::QuerenClick()
     QStringList numbers;
     for (int r : rows) numbers << ADOQuery1->value(r, QStringLiteral("InOutNo")).toString();
     BatchOutcome out;
-    if (StepResult r = DeliverySteps().confirm(numbers, out); !r) {
+    if (StepResult r = DeliverySteps(Workstation::program()).confirm(numbers, out); !r) {
         showStep(r);
         return;
     }

@@ -38,7 +38,7 @@ const QString kGridKey = QStringLiteral("DBGrid1_SellFenPiKd");
 } // namespace
 
 TFrmSellFenPi::TFrmSellFenPi(QWidget* parent)
-    : TSaleLookupForm(QStringLiteral("保存分批"), kPrintedUnapproved, parent), split_(std::make_unique<sales::SalesBatchSplit>())
+    : TSaleLookupForm(QStringLiteral("保存分批"), kPrintedUnapproved, parent), split_(std::make_unique<sales::SalesBatchSplit>(Workstation::program()))
 {
     setObjectName(QStringLiteral("FrmSellFenPi"));
     setCaption(QStringLiteral("分批单"));

@@ -34,7 +34,7 @@ constexpr int kEveryState = -1;
 } // namespace
 
 TFrmSellUpdate::TFrmSellUpdate(QWidget* parent)
-    : TSaleLookupForm(QStringLiteral("修改保存"), kEveryState, parent), edit_(std::make_unique<sales::SalesPrivilegedEdit>())
+    : TSaleLookupForm(QStringLiteral("修改保存"), kEveryState, parent), edit_(std::make_unique<sales::SalesPrivilegedEdit>(Workstation::program()))
 {
     setObjectName(QStringLiteral("FrmSellUpdate"));
     setCaption(QStringLiteral("销售特权修改"));

@@ -97,7 +97,7 @@ const MoneyProfile& MoneyProfile::memberReceipt()
 
 // ---- checks
 
-MoneyBook::MoneyBook(Workstation env) : env_(std::move(env)) {}
+MoneyBook::MoneyBook(Workstation env) : core_(std::move(env), {QStringLiteral("FinSyInfo"), QStringLiteral("SyRecnum")}) {}
 
 StepResult MoneyBook::checkHeader(const MoneyRow& row, const MoneyProfile& profile) const
 {
@@ -130,8 +130,8 @@ StepResult MoneyBook::checkSplit(const MoneyRow& row, const MoneyProfile& profil
         if (row.DJQMoney) {
             if (row.DJQCodeList.trimmed().isEmpty()) return StepResult::refuse(moneytext::NoCouponCodes);
             sum += *row.DJQMoney;
-            if (env_.parameter(int(SysParam::ReceiptChecksVouchers)) == 1) {
-                const QString status = GetCouponStatusText(row.DJQCodeList, row.DepartID, &env_.connection());
+            if (env().parameter(int(SysParam::ReceiptChecksVouchers)) == 1) {
+                const QString status = GetCouponStatusText(row.DJQCodeList, row.DepartID, &env().connection());
                 if (!status.isEmpty()) return StepResult::refuse(status);
             }
         }
@@ -155,7 +155,7 @@ StepResult MoneyBook::check(const MoneyRow& row, const MoneyProfile& profile) co
 StepResult MoneyBook::save(const MoneyRow& row, const MoneyProfile& profile, const MoneySaveSteps& steps,
                            SavedMoney* saved) const
 {
-    Connection& db = env_.connection();
+    Connection& db = env().connection();
     Transaction t(db);
     if (steps.lock)
         if (StepResult r = steps.lock(db); !r) return r;
@@ -189,8 +189,8 @@ StepResult MoneyBook::save(const MoneyRow& row, const MoneyProfile& profile, con
                 {QStringLiteral(":user"), textOrNull(row.UserName)},
                 {QStringLiteral(":client"), idOrNull(row.ClientID)},
                 {QStringLiteral(":depart"), idOrNull(row.DepartID)},
-                {QStringLiteral(":syman"), row.SyMan.trimmed().isEmpty() ? env_.operatorId : row.SyMan.trimmed()},
-                {QStringLiteral(":op"), env_.operatorId},
+                {QStringLiteral(":syman"), row.SyMan.trimmed().isEmpty() ? env().operatorId : row.SyMan.trimmed()},
+                {QStringLiteral(":op"), env().operatorId},
                 {QStringLiteral(":date"), row.SyDate.isValid() ? QVariant(row.SyDate) : QVariant()},
                 {QStringLiteral(":notes"), row.Notes.trimmed()},
                 {QStringLiteral(":sum"), moneyOrNull(row.SumMoneys)},

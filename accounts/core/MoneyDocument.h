@@ -14,14 +14,15 @@
 //   SavedMoney saved;
 //   if (r) r = book.save(row, MoneyProfile::salesReceipt(), {lockDocument, followUps}, &saved);
 //
-// A save runs in a transaction of its own, or in a savepoint of the caller's open one (a
-// print or approval step that opened the dialog): the row, its number and the dialog's
-// follow-ups (settling the source document, the member's stored value, vouchers, the
-// partner ledger) are written together or not at all, and a failed save leaves the
-// caller's transaction as it was.
+// A save runs in a transaction of its own (a dialog opened by another document's print or
+// approval opens after that step has committed, never inside it): the row, its number and
+// the dialog's follow-ups (settling the source document, the member's stored value,
+// vouchers, the partner ledger) are written together or not at all. The book keeps the
+// document core every engine shares (its workstation, the FinSyInfo table and the log).
 #pragma once
 
 #include "Workstation.h"
+#include "docs/DocumentCore.h"
 #include "core/Currency.h"
 #include "core/Step.h"
 
@@ -142,7 +143,7 @@ struct MoneySaveSteps {
 class MoneyBook {
 public:
     explicit MoneyBook(Workstation env);
-    const Workstation& env() const { return env_; }
+    const Workstation& env() const { return core_.env(); }
 
     // The header checks in the profile's order; each refusal focuses nothing.
     StepResult checkHeader(const MoneyRow& row, const MoneyProfile& profile) const;
@@ -156,7 +157,7 @@ public:
 
     // Writes the row and numbers it (the profile's numbering kind; the row's record id as
     // text when the series yields nothing), then the dialog's follow-ups, all in one
-    // transaction (a savepoint inside the caller's). The accounts the row names are held
+    // transaction. The accounts the row names are held
     // for the save and must still be accounts of their kind (cash, bank), else the split's
     // "请选择现金科目！" or bank sentence refuses it. A refusal of the steps rolls back
     // everything of this save; a database failure too, and throws DbError. The row is
@@ -165,7 +166,7 @@ public:
                     SavedMoney* saved = nullptr) const;
 
 private:
-    Workstation env_;
+    DocumentCore core_;
 };
 
 // A member as the receipts show it.

@@ -83,7 +83,7 @@ struct CancelRow {
 
 class DeliverySteps {
 public:
-    explicit DeliverySteps(Workstation env = Workstation::program());
+    explicit DeliverySteps(Workstation env);
     const Workstation& env() const { return env_; }
 
     // 配送批准: stamps each document as approved for delivery and clears a former

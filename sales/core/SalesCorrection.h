@@ -71,7 +71,7 @@ struct SalesLineTotals {
 
 class SalesPrivilegedEdit {
 public:
-    explicit SalesPrivilegedEdit(Workstation env = Workstation::program());
+    explicit SalesPrivilegedEdit(Workstation env);
 
     // A sale or return of that number, not superseded by a batch split, within the
     // operator's scopes (and his own, under "own records only"): its record number, or
@@ -131,7 +131,7 @@ struct SplitPartInput {
 
 class SalesBatchSplit {
 public:
-    explicit SalesBatchSplit(Workstation env = Workstation::program());
+    explicit SalesBatchSplit(Workstation env);
 
     // A printed, unapproved sale of that number that is no superseded source, within the
     // operator's scopes: its record number, or "该单号不存在或已经分批！".

@@ -31,7 +31,7 @@ struct SalesMember {
 class SalesDocument : public stock::StockDocument {
     Q_OBJECT
 public:
-    explicit SalesDocument(Workstation env = Workstation::program(), QObject* parent = nullptr);
+    explicit SalesDocument(Workstation env, QObject* parent = nullptr);
     SalesDocument(const SalesOutKind& kind, Workstation env, QObject* parent = nullptr);
 
     // As StockDocument's, and the locks start afresh: the loaded document's customer and

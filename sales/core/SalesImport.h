@@ -58,7 +58,7 @@ struct SalesImportReport {
 // in the database is reported and the import goes on; a failing read or a lost connection
 // stops it, kept in the report's failure.
 SalesImportReport ImportSales(const sheet::Workbook& book, int first, int last, const QMap<QString, QString>& columns,
-                              int storeId, const Workstation& env = Workstation::program(),
+                              int storeId, const Workstation& env,
                               const std::function<void(int)>& progress = {});
 
 } // namespace sales

@@ -35,7 +35,7 @@ struct StockFigures {
 
 class SalesPricing {
 public:
-    explicit SalesPricing(Workstation env = Workstation::program());
+    explicit SalesPricing(Workstation env);
 
     // The price proposed for goods sold to customer (0: none) and member (0: none) on the
     // document's date, by system parameter 20.

@@ -40,7 +40,7 @@ TEST_F(CorrectionTest, ANewCustomerTakesTheDocumentsLedgerAndReceiptsAndNothingE
     };
 
     // a note and new salesmen move nothing and recompute no commission
-    SalesPrivilegedEdit edit;
+    SalesPrivilegedEdit edit(Workstation::program());
     ASSERT_TRUE(edit.load(sale));
     edit.header().Note = QStringLiteral("改备注");
     edit.header().SellMan2 = QString::fromLatin1(Keeper);
@@ -83,7 +83,7 @@ TEST_F(CorrectionTest, TheEditStoresTheAmountReceivedAndTheDeliveryAndRefusesWit
         {"zero stays zero", amount("0"), "0"},
         {"an amount is stored", amount("3.5"), "3.5"},
     };
-    SalesPrivilegedEdit edit;
+    SalesPrivilegedEdit edit(Workstation::program());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(edit.load(sale));
@@ -138,7 +138,7 @@ TEST_F(CorrectionTest, BatchQuantitiesMustLieBetweenZeroAndTheSoldQuantity)
         const int sale = printedSale({{QStringLiteral("B01"), "10"}, {QStringLiteral("B02"), "5"}});
         const int flags = header(sale, "InOutFlags").toInt();
         const int documents = count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut"));
-        SalesBatchSplit split;
+        SalesBatchSplit split(Workstation::program());
         ASSERT_TRUE(split.load(sale));
         split.lines().setValue(0, QStringLiteral("BCAmount"), amount(c.brick).toVariant());
         split.lines().setValue(1, QStringLiteral("BCAmount"), amount(c.tile).toVariant());
@@ -181,7 +181,7 @@ TEST_F(CorrectionTest, PartsAreNumberedInTheirFamilyAndApprovedLikeAnySale)
     const int sale = printedSale({{QStringLiteral("B01"), "10"}});
     const QString no = number(sale);
     auto splitOff = [&](int rec, const char* qty) {
-        SalesBatchSplit split;
+        SalesBatchSplit split(Workstation::program());
         EXPECT_TRUE(split.load(rec));
         split.lines().setValue(0, QStringLiteral("BCAmount"), amount(qty).toVariant());
         const StepResult r = split.save({store, false, {}, {}}, {store, false, {}, {}});
@@ -193,10 +193,10 @@ TEST_F(CorrectionTest, PartsAreNumberedInTheirFamilyAndApprovedLikeAnySale)
     EXPECT_EQ(SalesBatchSplit::familyBase(no + QStringLiteral("-12")), no);
 
     // the superseded sale and part -2 are gone from lookups and the open list; -1 is there
-    SalesBatchSplit split;
+    SalesBatchSplit split(Workstation::program());
     int rec = 0;
     EXPECT_EQ(split.find(no, rec).message(), salestext::SplitNotFound);
-    SalesPrivilegedEdit edit;
+    SalesPrivilegedEdit edit(Workstation::program());
     EXPECT_EQ(edit.find(no, rec).message(), salestext::PrivilegedEditNoDocument);
     EXPECT_FALSE(edit.load(sale));   // not by its record either (the sales query's 特权修改)
     expectDone(edit.find(no + QStringLiteral("-1"), rec));
@@ -219,7 +219,7 @@ TEST_F(CorrectionTest, PartsAreNumberedInTheirFamilyAndApprovedLikeAnySale)
 TEST_F(CorrectionTest, ASaleApprovedAfterLoadingIsNotSplit)
 {
     const int sale = printedSale({{QStringLiteral("B01"), "10"}});
-    SalesBatchSplit split;
+    SalesBatchSplit split(Workstation::program());
     ASSERT_TRUE(split.load(sale));
     split.lines().setValue(0, QStringLiteral("BCAmount"), amount("3").toVariant());
     SalesApproval approval(Workstation::program());
@@ -233,7 +233,7 @@ TEST_F(CorrectionTest, TwoWorkstationsSplittingOneFamilyTakeTurnsForTheNumbers)
     const int sale = printedSale({{QStringLiteral("B01"), "10"}});
     const QString no = number(sale);
     {
-        SalesBatchSplit split;
+        SalesBatchSplit split(Workstation::program());
         ASSERT_TRUE(split.load(sale));
         split.lines().setValue(0, QStringLiteral("BCAmount"), amount("5").toVariant());
         expectDone(split.save({store, false, {}, {}}, {store, false, {}, {}}));
