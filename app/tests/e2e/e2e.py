@@ -188,12 +188,15 @@ class Program:
                 pass
         return out
 
-    def wait(self, what, pred, timeout=15):
-        """Waits until pred(program) gives something; fails on a crash or after timeout."""
+    def wait(self, what, pred, timeout=15, may_end=False):
+        """Waits until pred(program) gives something; fails on a crash (unless the program
+        may_end meanwhile: then None) or after timeout."""
         end = time.time() + timeout
         problem = ""
         while time.time() < end:
             if not self.alive():
+                if may_end:
+                    return None
                 raise Failure("the program ended (exit code %s) while waiting for %s" % (self.proc.returncode, what))
             try:
                 got = pred()
@@ -282,10 +285,13 @@ def button(window, caption):
 
 
 def answer(program, alert, caption):
-    """Presses a button of a message box and waits until the box is gone."""
+    """Presses a button of a message box and waits until the box is gone. A box whose answer
+    ends the program (the last one of a start-up failure, the exit question) may take the
+    program with it before the box is seen gone: that is left to the caller, who waits for the
+    end and checks its exit code, and any later look fails on a program that ended."""
     gone = key(alert)
     press(button(alert, caption))
-    program.wait("the message box to close", lambda: all(key(w) != gone for w in program.alerts()) or None, 10)
+    program.wait("the message box to close", lambda: all(key(w) != gone for w in program.alerts()) or None, 10, may_end=True)
 
 
 def expect_message(program, caption, text, reply="确定"):
