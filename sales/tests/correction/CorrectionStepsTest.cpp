@@ -246,7 +246,7 @@ TEST_F(CorrectionTest, TwoWorkstationsSplittingOneFamilyTakeTurnsForTheNumbers)
         QStringList numbers;
         QString answer, error;
     };
-    // each splits its part into two on a workstation of its own; A holds the numbers until B
+    // each splits one sale of the family on a workstation of its own; A holds the numbers until B
     // waits for them
     auto a = otherWorkstation(QStringLiteral("wsA")), b = otherWorkstation(QStringLiteral("wsB"));
     SalesBatchSplit splitA(workstationEnv(*a)), splitB(workstationEnv(*b));
