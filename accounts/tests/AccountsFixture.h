@@ -25,10 +25,8 @@ protected:
                            " (3, 'YH02', '农商一般户', '9150101234', 3, 2), (4, 'YH03', '微信收款', '门市收款码', 3, 2)"));
         sql(QStringLiteral("SELECT setval(pg_get_serial_sequence('canshuinit', 'kemuid'), 4)"));
         Depart = scalar(QStringLiteral("INSERT INTO Department (DepartCode, DepartName) VALUES ('01', '门市部') RETURNING DepartID")).toInt();
-        sql(QStringLiteral("INSERT INTO DepartPeson (C_code, C_name, DepartID, UserClass, I_signed) VALUES ('0201', '出纳', :d, 4, 1)"),
-            {{QStringLiteral(":d"), Depart}});
-        sql(QStringLiteral("INSERT INTO ClientInfo (ClientID, ClientCode, ClientName, LeixingFlag) VALUES (:c, 'KH01', '红星建材', 1)"),
-            {{QStringLiteral(":c"), Client}});
+        seed::staff(db(), {.code = QStringLiteral("0201"), .name = u("出纳"), .roles = staffrole::Finance, .depart = Depart, .onDuty = 1});
+        seed::partner(db(), {.id = Client, .code = QStringLiteral("KH01"), .name = u("红星建材"), .kind = 1});
         dm->OperatorDepartID = Depart;
         param(33, 0);
         param(34, 0);

@@ -8,6 +8,8 @@
 #include "DeliverySteps.h"
 #include "DeliveryTexts.h"
 
+#include <tuple>
+
 class DeliveryTest : public StockTest {
 protected:
     void SetUp() override
@@ -19,16 +21,18 @@ protected:
         params.insert(38, 0);
         params.insert(39, 0);
         params.insert(40, 0);
-        sql(QStringLiteral("INSERT INTO YansecimaKf (StoreID, TypeCode, TypeName) VALUES (1, '01', '成品一库'), (2, '02', '二号库')"));
-        sql(QStringLiteral("INSERT INTO ClientInfo (ClientID, ClientCode, ClientName, LeixingFlag) VALUES (7, 'K07', '宏达建筑公司', 1),"
-                           " (8, 'G08', '鲁中页岩矿', 0)"));
-        sql(QStringLiteral("INSERT INTO DepartPeson (C_code, C_name, UserClass, I_signed) VALUES ('D01', '赵司机', 1, 1),"
-                           " ('D02', '钱司机', 1, 1), ('P01', '孙搬运', 32, 1), ('P02', '李搬运', 32, 1), ('P03', '周搬运', 32, 1)"));
+        seed::warehouse(db(), {.id = Store, .code = QStringLiteral("01"), .name = u("成品一库")});
+        seed::warehouse(db(), {.id = OtherStore, .code = QStringLiteral("02"), .name = u("二号库")});
+        seed::partner(db(), {.id = Client, .code = QStringLiteral("K07"), .name = u("宏达建筑公司"), .kind = 1});
+        seed::partner(db(), {.id = 8, .code = QStringLiteral("G08"), .name = u("鲁中页岩矿"), .kind = 0});
+        for (const auto& [code, name, role] : {std::tuple{"D01", "赵司机", staffrole::Driver}, {"D02", "钱司机", staffrole::Driver},
+                                               {"P01", "孙搬运", staffrole::Porter}, {"P02", "李搬运", staffrole::Porter},
+                                               {"P03", "周搬运", staffrole::Porter}})
+            seed::staff(db(), {.code = QString::fromLatin1(code), .name = u(name), .roles = role, .onDuty = 1});
         sql(QStringLiteral("INSERT INTO CarListInfo (CarCPH, CarName, JsyMan) VALUES ('鲁A10001', '自卸车一', 'D01'),"
                            " ('鲁A10002', '自卸车二', 'D02'), ('鲁A10003', '自卸车三', 'D01')"));
-        goods = addGoods(QStringLiteral("HZ01"));
-        sql(QStringLiteral("UPDATE GoodsInfoList SET GoodsName = '烧结红砖', Model = '240×115×53', Unit = '块' WHERE GoodsCode = :g"),
-            {{QStringLiteral(":g"), goods}});
+        goods = seed::goods(db(), {.code = QStringLiteral("HZ01"), .name = u("烧结红砖"), .buyPrice = QStringLiteral("0"),
+                                   .salePrice = QStringLiteral("10"), .model = u("240×115×53"), .unit = u("块")});
         receive(Store, goods, "100000");
     }
 
@@ -162,15 +166,6 @@ protected:
                                {{QStringLiteral(":no"), no}});
         while (t.next()) ids << t.value(0).toInt();
         return ids;
-    }
-
-    // A second connection to the test database, as another workstation.
-    std::unique_ptr<Connection> otherWorkstation(const QString& name = QStringLiteral("other"))
-    {
-        auto c = std::make_unique<Connection>(name);
-        QString error;
-        if (!c->open(testsupport::TestDatabase::instance().settings(), &error)) throw DbError(DbError::NotConnected, error);
-        return c;
     }
 
     int goods = 0;

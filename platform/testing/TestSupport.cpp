@@ -131,7 +131,7 @@ void DbTest::TearDown()
     conn_.reset();
 }
 
-std::unique_ptr<Connection> DbTest::otherWorkstation(const QString& name)
+std::unique_ptr<Connection> openConnection(const QString& name)
 {
     auto c = std::make_unique<Connection>(name);
     QString error;
@@ -139,6 +139,8 @@ std::unique_ptr<Connection> DbTest::otherWorkstation(const QString& name)
         throw DbError(DbError::NotConnected, error);
     return c;
 }
+
+std::unique_ptr<Connection> DbTest::otherWorkstation(const QString& name) { return openConnection(name); }
 
 QString workstationFolder() { return sys::workstationFolder(); }
 

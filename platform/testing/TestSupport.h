@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <ostream>
 
 // Readable failure output for Qt strings.
@@ -26,6 +27,9 @@ namespace testsupport {
 // environment fails the test run: database tests never skip silently.
 ConnectionSettings serverSettings(const QString& catalog);
 QString templateName();
+// A connection of its own to this process's test database, named in pg_stat_activity as a
+// workstation would be; throws DbError when the server refuses it.
+std::unique_ptr<Connection> openConnection(const QString& name);
 
 // A database of this test process, made fresh from the template.
 class TestDatabase {

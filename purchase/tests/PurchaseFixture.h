@@ -17,8 +17,7 @@ protected:
     {
         AccountsTest::SetUp();
         if (HasFatalFailure()) return;
-        sql(QStringLiteral("INSERT INTO ClientInfo (ClientID, ClientCode, ClientName, LeixingFlag) VALUES (:c, 'GY01', '华强页岩矿', 0)"),
-            {{QStringLiteral(":c"), Supplier}});
+        seed::partner(db(), {.id = Supplier, .code = QStringLiteral("GY01"), .name = u("华强页岩矿"), .kind = 0});
         brick = addGoods(QStringLiteral("B01"), 0, "4");
         param(21, 0);
         param(22, 0);

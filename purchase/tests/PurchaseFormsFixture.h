@@ -49,11 +49,12 @@ protected:
         sql(QStringLiteral("INSERT INTO YansecimaKf (StoreID, TypeCode, TypeName, TypeFlags) VALUES (:s, '01', '原料库', 2)"
                            " ON CONFLICT DO NOTHING"),
             {{QStringLiteral(":s"), Store}});
-        sql(QStringLiteral("INSERT INTO DepartPeson (C_code, C_name, UserClass, I_signed) VALUES ('K01', '库管老王', 8, 1)"));
+        seed::staff(db(), {.code = QStringLiteral("K01"), .name = u("库管老王"), .roles = staffrole::Storekeeper, .onDuty = 1});
         // the engine's documents are made by 0101, a storekeeper too
         sql(QStringLiteral("UPDATE DepartPeson SET UserClass = UserClass | 8, I_signed = 1 WHERE C_code = '0101'"));
         // the administrator: every right and scope
-        ASSERT_EQ(login(QStringLiteral("admin|管理员"), QStringLiteral("admin")), LoginProcess::Result::Ok);
+        loginAdmin();
+        if (HasFatalFailure()) return;
         for (const auto& [id, value] : {std::pair{7, 0}, {21, 0}, {22, 0}, {32, 1}, {33, 0}, {34, 0}}) param(id, value);
         dm->OperatorDepartID = Depart;
         // the goods in a folder: the lists show goods within the folder scope

@@ -4,6 +4,7 @@
 
 #include "ShellFixture.h"
 
+#include "Seeds.h"
 #include "StockDocument.h"
 #include "StockKinds.h"
 #include "StockTexts.h"
@@ -45,13 +46,11 @@ protected:
         return e;
     }
 
+    // Goods "<code>砖" at the list price 10.
     int addGoods(const QString& code, int flag = 0, const char* buyPrice = "0")
     {
-        return scalar(QStringLiteral("INSERT INTO GoodsInfoList (SelfCode, GoodsName, GoodsFlag, BuyPrice, SalePrice)"
-                                     " VALUES (:c, :n, :f, :b, 10) RETURNING GoodsCode"),
-                      {{QStringLiteral(":c"), code}, {QStringLiteral(":n"), code + u("砖")},
-                       {QStringLiteral(":f"), flag}, {QStringLiteral(":b"), money(buyPrice).toVariant()}})
-            .toInt();
+        return seed::goods(db(), {.code = code, .name = code + u("砖"), .flags = flag, .buyPrice = QString::fromLatin1(buyPrice),
+                                  .salePrice = QStringLiteral("10")});
     }
 
     // A stock document written directly, then approved by an update, as any other area's
@@ -59,17 +58,8 @@ protected:
     int addApproved(int type, int direction, int store, int goods, const char* qty, const char* price,
                     const QString& state = QStringLiteral("成品"))
     {
-        const int r = scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutType, InOutFlags, StoreID) VALUES (:t, :f, :s)"
-                                            " RETURNING InOutRecnum"),
-                             {{QStringLiteral(":t"), type}, {QStringLiteral(":f"), direction}, {QStringLiteral(":s"), store}})
-                          .toInt();
-        sql(QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice)"
-                           " VALUES (:r, :g, :st, :a, :p)"),
-            {{QStringLiteral(":r"), r}, {QStringLiteral(":g"), goods}, {QStringLiteral(":st"), state},
-             {QStringLiteral(":a"), money(qty).toVariant()}, {QStringLiteral(":p"), money(price).toVariant()}});
-        sql(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 6 WHERE InOutRecnum = :r"),
-            {{QStringLiteral(":r"), r}});
-        return r;
+        return seed::stockMove(db(), {.store = store, .goods = goods, .qty = QString::fromLatin1(qty), .price = QString::fromLatin1(price),
+                                      .state = state, .type = type, .direction = direction});
     }
     int receive(int store, int goods, const char* qty, const char* price = "5", const QString& state = QStringLiteral("成品"))
     {

@@ -1,20 +1,19 @@
-// Two workstations at once, each on its own connection and thread: the second step waits
-// for the first one's transaction and then decides on what the first one did.
+// Two workstations at once, each on its own connection: the second step waits for the first
+// one's transaction and then decides on what the first one did.
 #include "StockFixture.h"
 
-#include <QElapsedTimer>
-#include <atomic>
-#include <chrono>
-#include <future>
-#include <thread>
+#include "TwoWorkstations.h"
+
+#include <memory>
 
 using namespace stock;
 
 namespace {
 
-// A stock-out whose own steps let the test hold a workstation inside its transaction.
+// A stock-out whose own steps hold the first workstation inside its transaction.
 class PausingOutKind : public OtherStockOutKind {
 public:
+    explicit PausingOutKind(testsupport::TwoWorkstations& race) : race_(race) {}
     StepResult printed(StepContext&) const override { pause(); return StepResult::done(); }
     StepResult approved(StepContext&) const override { pause(); return StepResult::done(); }
     void lineValues(StepContext& ctx, int row, LineValues& line) const override
@@ -22,50 +21,36 @@ public:
         OtherStockOutKind::lineValues(ctx, row, line);
         if (row == 0) pause();
     }
-    // The first step that gets here tells the test, then keeps its locks for a while.
-    void pause() const
-    {
-        if (paused.exchange(true)) return;
-        inside.set_value();
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    }
-    mutable std::atomic<bool> paused{false};
-    mutable std::promise<void> inside;
+    // The first step that gets here keeps its locks until the other workstation waits for
+    // them, and a while longer, so that the waiting shows in the other's time.
+    void pause() const { race_.hold(std::chrono::milliseconds(300)); }
+
+private:
+    testsupport::TwoWorkstations& race_;
 };
 
 class StockRaceTest : public StockTest {
 protected:
-    struct Outcome {
-        StepResult result;
-        QString error;
-        qint64 ms = 0;
-    };
+    using Step = testsupport::TwoWorkstations::Step;
 
-    // Runs step on a document of kind loaded on a connection of its own, in a thread.
-    std::future<Outcome> workstation(const QString& name, const StockKind& kind, int recnum,
-                                     std::function<StepResult(StockDocument&)> step,
-                                     std::shared_future<void> startAfter = {})
+    // A workstation of its own with one document open on it.
+    struct Desk {
+        std::unique_ptr<Connection> conn;
+        std::unique_ptr<StockDocument> doc;
+    };
+    std::shared_ptr<Desk> desk(const QString& name, const StockKind& kind)
     {
-        return std::async(std::launch::async, [=, this, &kind] {
-            Outcome o;
-            try {
-                Connection conn(name);
-                QString error;
-                if (!conn.open(testsupport::TestDatabase::instance().settings(), &error)) throw DbError(DbError::NotConnected, error);
-                {
-                    StockDocument doc(kind, env(&conn, name));
-                    if (!doc.load(recnum)) throw DbError(DbError::Statement, QStringLiteral("no document"));
-                    if (startAfter.valid()) startAfter.wait();
-                    QElapsedTimer t;
-                    t.start();
-                    o.result = step(doc);
-                    o.ms = t.elapsed();
-                }
-            } catch (const DbError& e) {
-                o.error = e.message();
-            }
-            return o;
-        });
+        auto d = std::make_shared<Desk>();
+        d->conn = otherWorkstation(name);
+        d->doc = std::make_unique<StockDocument>(kind, env(d->conn.get(), name));
+        return d;
+    }
+    // step on a document of kind loaded now on a workstation of its own.
+    Step on(const QString& name, const StockKind& kind, int recnum, std::function<StepResult(StockDocument&)> step)
+    {
+        auto d = desk(name, kind);
+        EXPECT_TRUE(d->doc->load(recnum)) << name.toStdString();
+        return [d, step] { return step(*d->doc); };
     }
 
     // A saved and printed stock-out of qty bricks.
@@ -87,11 +72,10 @@ TEST_F(StockRaceTest, TwoWorkstationsApprovingTheLastUnitsTakeTurns)
     const int b = printedOut("10");
 
     // A approves and holds its transaction open; B starts meanwhile
-    PausingOutKind pausing;
-    std::shared_future<void> aInside = pausing.inside.get_future().share();
-    auto first = workstation(QStringLiteral("wsA"), pausing, a, [](StockDocument& d) { return d.approve(); });
-    auto second = workstation(QStringLiteral("wsB"), OtherStockOutKind::instance(), b, [](StockDocument& d) { return d.approve(); }, aInside);
-    const Outcome oa = first.get(), ob = second.get();
+    testsupport::TwoWorkstations race;
+    PausingOutKind pausing(race);
+    const auto [oa, ob] = race.run(on(QStringLiteral("wsA"), pausing, a, [](StockDocument& d) { return d.approve(); }),
+                                   on(QStringLiteral("wsB"), OtherStockOutKind::instance(), b, [](StockDocument& d) { return d.approve(); }));
     EXPECT_TRUE(oa.error.isEmpty()) << oa.error.toStdString();
     EXPECT_TRUE(ob.error.isEmpty()) << ob.error.toStdString();
     EXPECT_TRUE(oa.result.ok());
@@ -103,13 +87,8 @@ TEST_F(StockRaceTest, TwoWorkstationsApprovingTheLastUnitsTakeTurns)
     receive(Store, brick, "10");
     const int c = printedOut("10");
     const int d = printedOut("10");
-    std::promise<void> go;
-    std::shared_future<void> start = go.get_future().share();
-    auto third = workstation(QStringLiteral("wsC"), OtherStockOutKind::instance(), c, [](StockDocument& x) { return x.approve(); }, start);
-    auto fourth = workstation(QStringLiteral("wsD"), OtherStockOutKind::instance(), d, [](StockDocument& x) { return x.approve(); }, start);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    go.set_value();
-    const Outcome oc = third.get(), od = fourth.get();
+    const auto [oc, od] = race.together(on(QStringLiteral("wsC"), OtherStockOutKind::instance(), c, [](StockDocument& x) { return x.approve(); }),
+                                        on(QStringLiteral("wsD"), OtherStockOutKind::instance(), d, [](StockDocument& x) { return x.approve(); }));
     EXPECT_TRUE(oc.error.isEmpty() && od.error.isEmpty()) << oc.error.toStdString() << od.error.toStdString();
     EXPECT_EQ(int(oc.result.ok()) + int(od.result.ok()), 1);
     EXPECT_EQ(stockOf(Store, brick), money("0"));
@@ -121,34 +100,19 @@ TEST_F(StockRaceTest, TwoWorkstationsSavingTheLastUnitsTakeTurns)
 {
     const int brick = addGoods(QStringLiteral("B01"));
     receive(Store, brick, "10");
-    PausingOutKind pausing;
-    std::shared_future<void> aInside = pausing.inside.get_future().share();
+    testsupport::TwoWorkstations race;
+    PausingOutKind pausing(race);
 
     // two new documents for the same 10 bricks, saved at once
-    auto saveNew = [this](const QString& name, const StockKind& kind, std::shared_future<void> after) {
-        return std::async(std::launch::async, [=, this, &kind] {
-            Outcome o;
-            try {
-                Connection conn(name);
-                QString error;
-                if (!conn.open(testsupport::TestDatabase::instance().settings(), &error)) throw DbError(DbError::NotConnected, error);
-                StockDocument doc(kind, env(&conn, name));
-                doc.startNew();
-                doc.header().StoreID = Store;
-                doc.header().SellMan = name;
-                const StepResult l = doc.putLine({QStringLiteral("B01"), u("成品"), QStringLiteral("10"), QStringLiteral("1"), QString(), {}});
-                if (!l) return Outcome{l, QString(), 0};
-                if (after.valid()) after.wait();
-                o.result = doc.save();
-            } catch (const DbError& e) {
-                o.error = e.message();
-            }
-            return o;
-        });
+    auto saveNew = [this](const QString& name, const StockKind& kind) -> Step {
+        auto d = desk(name, kind);
+        d->doc->startNew();
+        d->doc->header().StoreID = Store;
+        d->doc->header().SellMan = name;
+        line(*d->doc, QStringLiteral("B01"), "10", "1");
+        return [d] { return d->doc->save(); };
     };
-    auto first = saveNew(QStringLiteral("wsA"), pausing, {});
-    auto second = saveNew(QStringLiteral("wsB"), OtherStockOutKind::instance(), aInside);
-    const Outcome oa = first.get(), ob = second.get();
+    const auto [oa, ob] = race.run(saveNew(QStringLiteral("wsA"), pausing), saveNew(QStringLiteral("wsB"), OtherStockOutKind::instance()));
     EXPECT_TRUE(oa.error.isEmpty() && ob.error.isEmpty()) << oa.error.toStdString() << ob.error.toStdString();
     EXPECT_TRUE(oa.result.ok()) << oa.result.message().toStdString();
     EXPECT_EQ(ob.result.message(), stocktext::GoodsPrefix + u("B01/B01砖") + stocktext::NegativeAtSave);
@@ -166,16 +130,13 @@ TEST_F(StockRaceTest, APrintedDocumentCannotBeReSavedFromAnotherWorkstationsCopy
     const int r = d->header().InOutRecnum;
 
     // B has the saved document open and changes a line while A prints it
-    PausingOutKind pausing;
-    std::shared_future<void> aInside = pausing.inside.get_future().share();
-    auto printing = workstation(QStringLiteral("wsA"), pausing, r, [](StockDocument& x) { return x.print(); });
-    auto saving = workstation(QStringLiteral("wsB"), OtherStockOutKind::instance(), r,
-                              [](StockDocument& x) {
-                                  x.lines().setValue(0, QStringLiteral("Amount"), money("9").toVariant());
-                                  return x.save();
-                              },
-                              aInside);
-    const Outcome oa = printing.get(), ob = saving.get();
+    testsupport::TwoWorkstations race;
+    PausingOutKind pausing(race);
+    const auto [oa, ob] = race.run(on(QStringLiteral("wsA"), pausing, r, [](StockDocument& x) { return x.print(); }),
+                                   on(QStringLiteral("wsB"), OtherStockOutKind::instance(), r, [](StockDocument& x) {
+                                       x.lines().setValue(0, QStringLiteral("Amount"), money("9").toVariant());
+                                       return x.save();
+                                   }));
     EXPECT_TRUE(oa.error.isEmpty() && ob.error.isEmpty()) << oa.error.toStdString() << ob.error.toStdString();
     EXPECT_TRUE(oa.result.ok());
     EXPECT_EQ(ob.result.message(), stocktext::PrintedNoChange);
@@ -194,12 +155,10 @@ TEST_F(StockRaceTest, APrintedDocumentCannotBeReSavedFromAnotherWorkstationsCopy
     auto e = newDoc();
     line(*e, QStringLiteral("B01"), "1");
     expectDone(e->save());
-    PausingOutKind again;
-    std::shared_future<void> inside = again.inside.get_future().share();
-    auto p1 = workstation(QStringLiteral("wsC"), again, e->header().InOutRecnum, [](StockDocument& x) { return x.print(); });
-    auto p2 = workstation(QStringLiteral("wsD"), OtherStockOutKind::instance(), e->header().InOutRecnum,
-                          [](StockDocument& x) { return x.print(); }, inside);
-    const Outcome o1 = p1.get(), o2 = p2.get();
+    PausingOutKind again(race);
+    const auto [o1, o2] = race.run(on(QStringLiteral("wsC"), again, e->header().InOutRecnum, [](StockDocument& x) { return x.print(); }),
+                                   on(QStringLiteral("wsD"), OtherStockOutKind::instance(), e->header().InOutRecnum,
+                                      [](StockDocument& x) { return x.print(); }));
     EXPECT_TRUE(o1.result.ok());
     EXPECT_EQ(o2.result.message(), stocktext::PrintedOnlyPrivileged);
     EXPECT_EQ(count(QStringLiteral("SELECT PrintNum FROM StoreGoodsInOut WHERE InOutRecnum = :r"),

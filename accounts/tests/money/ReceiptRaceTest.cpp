@@ -1,11 +1,9 @@
-// Two workstations, each on its own connection and thread, receiving at the same moment:
-// one member's stored value is never spent twice, one voucher pays once, and two receipts of
-// one document both count, the later one closing it.
+// Two workstations, each on its own connection, receiving at the same moment: one member's
+// stored value is never spent twice, one voucher pays once, and two receipts of one document
+// both count, the later one closing it.
 #include "AccountsFixture.h"
 
-#include <chrono>
-#include <future>
-#include <thread>
+#include "TwoWorkstations.h"
 
 using accounts::MoneyRow;
 
@@ -13,54 +11,14 @@ namespace {
 
 class ReceiptRaceTest : public AccountsTest {
 protected:
-    struct Outcome {
-        QString answer;   // the refusal; empty when saved
-        QString error;
-    };
-
     // Workstation A saves first inside a transaction it holds open until B waits for it; B
-    // saves meanwhile and waits for A.
-    std::pair<Outcome, Outcome> race(const MoneyRow& first, const MoneyRow& second)
+    // saves meanwhile and waits for A. The answers are the refusals, empty when saved.
+    std::pair<testsupport::Outcome, testsupport::Outcome> race(const MoneyRow& first, const MoneyRow& second)
     {
-        std::promise<void> inside;
-        std::shared_future<void> aInside = inside.get_future().share();
-        auto a = std::async(std::launch::async, [&, this] {
-            Outcome o;
-            try {
-                Connection conn(QStringLiteral("wsA"));
-                QString error;
-                if (!conn.open(testsupport::TestDatabase::instance().settings(), &error)) throw DbError(DbError::NotConnected, error);
-                Transaction t(conn);
-                o.answer = saveReceipt(first, nullptr, &conn).message();
-                inside.set_value();
-                // hold the transaction until B waits for one of its rows (a loaded machine can
-                // take a while to get B there), then end it
-                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-                while (std::chrono::steady_clock::now() < until
-                       && conn.scalar(QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
-                                                           " WHERE NOT l.granted AND a.datname = current_database()")).toInt() == 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                t.commit();
-            } catch (const DbError& e) {
-                o.error = e.message();
-                inside.set_value();
-            }
-            return o;
-        });
-        auto b = std::async(std::launch::async, [&, this] {
-            Outcome o;
-            try {
-                Connection conn(QStringLiteral("wsB"));
-                QString error;
-                if (!conn.open(testsupport::TestDatabase::instance().settings(), &error)) throw DbError(DbError::NotConnected, error);
-                aInside.wait();
-                o.answer = saveReceipt(second, nullptr, &conn).message();
-            } catch (const DbError& e) {
-                o.error = e.message();
-            }
-            return o;
-        });
-        return {a.get(), b.get()};
+        auto a = otherWorkstation(QStringLiteral("wsA")), b = otherWorkstation(QStringLiteral("wsB"));
+        testsupport::TwoWorkstations two;
+        return two.run(two.heldOpen(*a, [&] { return saveReceipt(first, nullptr, a.get()); }),
+                       [&] { return saveReceipt(second, nullptr, b.get()); });
     }
 };
 

@@ -188,12 +188,15 @@ class Program:
                 pass
         return out
 
-    def wait(self, what, pred, timeout=15):
-        """Waits until pred(program) gives something; fails on a crash or after timeout."""
+    def wait(self, what, pred, timeout=15, may_end=False):
+        """Waits until pred(program) gives something; fails on a crash (unless the program
+        may_end meanwhile: then None) or after timeout."""
         end = time.time() + timeout
         problem = ""
         while time.time() < end:
             if not self.alive():
+                if may_end:
+                    return None
                 raise Failure("the program ended (exit code %s) while waiting for %s" % (self.proc.returncode, what))
             try:
                 got = pred()
@@ -281,28 +284,23 @@ def button(window, caption):
     return b
 
 
-def answer(program, alert, caption, last=False):
-    """Presses a button of a message box and waits until the box is gone; after the last
-    box of a program that ends with it (last), its end counts as the box being gone."""
+def answer(program, alert, caption):
+    """Presses a button of a message box and waits until the box is gone. A box whose answer
+    ends the program (the last one of a start-up failure, the exit question) may take the
+    program with it before the box is seen gone: that is left to the caller, who waits for the
+    end and checks its exit code, and any later look fails on a program that ended."""
     gone = key(alert)
     press(button(alert, caption))
-    if last:
-        end = time.time() + 10
-        while program.alive() and time.time() < end:
-            if all(key(w) != gone for w in program.alerts()):
-                return
-            time.sleep(SETTLE)
-        return
-    program.wait("the message box to close", lambda: all(key(w) != gone for w in program.alerts()) or None, 10)
+    program.wait("the message box to close", lambda: all(key(w) != gone for w in program.alerts()) or None, 10, may_end=True)
 
 
-def expect_message(program, caption, text, reply="确定", last=False):
+def expect_message(program, caption, text, reply="确定"):
     box = program.alert(caption)
     shown = texts(box)
     if text not in shown:
         raise Failure("the box %r says %r, not %r" % (caption, shown, text))
     log("  box %s: %s" % (caption, text))
-    answer(program, box, reply, last)
+    answer(program, box, reply)
 
 
 # ---- the test database
@@ -403,7 +401,7 @@ def case_no_server(program):
     program.env.update(BRIXEL_DB_HOST="127.0.0.1", BRIXEL_DB_PORT=str(port))
     program.start()
     expect_message(program, "提示", "连接系统不成功,请检查网络情况..")
-    expect_message(program, "连接", "连接服务器失败!", last=True)
+    expect_message(program, "连接", "连接服务器失败!")
     code = program.ended()
     log("  the program ended with exit code %s" % code)
 
@@ -411,7 +409,7 @@ def case_no_server(program):
 def case_version_mismatch(program, db):
     psql("UPDATE SysSetInfo SET SoftVision = '1.0.000000'", db.name)
     program.start()
-    expect_message(program, "提示", "程序和数据库不匹配，请联系管理员更换程序！", last=True)
+    expect_message(program, "提示", "程序和数据库不匹配，请联系管理员更换程序！")
     code = program.ended()
     log("  the program ended with exit code %s" % code)
 

@@ -6,6 +6,7 @@
 #include "ShellFixture.h"
 
 #include "Launchers.h"
+#include "Seeds.h"
 #include "ShellServices.h"
 #include "core/Currency.h"
 #include "names/Rights.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QLabel>
+#include <tuple>
 
 inline void PrintTo(const Currency& c, std::ostream* os) { *os << c.toString().toStdString(); }
 inline QString u(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -35,11 +37,13 @@ protected:
         dm->OperatorID = QStringLiteral("0101");
         for (int r : {900900, 900901, 900902, 900903, 900904, 901000, 901100, 920301, 920302}) dm->RightSet.insert(r);
         BaseForm::setLogWriter([this](const QString& menu, const QString& remark) { log << menu + QLatin1Char('/') + remark; });
-        sql(u("INSERT INTO DepartPeson (C_code, C_name, UserClass, I_signed) VALUES"
-              " ('0101', '王制单', 2, 1), ('0201', '张司机', 1, 1), ('0202', '李司机', 1, 1),"
-              " ('0301', '赵搬运', 32, 1), ('0302', '钱搬运', 32, 1)"));
-        sql(u("INSERT INTO YansecimaKf (StoreID, TypeCode, TypeName) VALUES (1, '01', '一号库'), (2, '02', '二号库')"));
-        sql(u("INSERT INTO ClientInfo (ClientID, ClientCode, ClientName, LeixingFlag) VALUES (7, 'KH07', '红星建材', 1)"));
+        for (const auto& [code, name, role] : {std::tuple{"0101", "王制单", staffrole::Salesman}, {"0201", "张司机", staffrole::Driver},
+                                               {"0202", "李司机", staffrole::Driver}, {"0301", "赵搬运", staffrole::Porter},
+                                               {"0302", "钱搬运", staffrole::Porter}})
+            seed::staff(db(), {.code = QString::fromLatin1(code), .name = u(name), .roles = role, .onDuty = 1});
+        seed::warehouse(db(), {.id = Store, .code = QStringLiteral("01"), .name = u("一号库")});
+        seed::warehouse(db(), {.id = OtherStore, .code = QStringLiteral("02"), .name = u("二号库")});
+        seed::partner(db(), {.id = Client, .code = QStringLiteral("KH07"), .name = u("红星建材"), .kind = 1});
         sql(u("INSERT INTO CarListInfo (CarCPH, CarName, CarYanse, CarPailiang, JsyMan, CarFlag) VALUES"
               " ('XA123', '东风货车', '蓝', '6.7', '0201', 0), ('YB456', '解放A', '12红', '4.0', '0202', 0),"
               " ('ZC789', '旧车', '白', '2.0', NULL, 1)"));
@@ -84,14 +88,6 @@ protected:
         return id;
     }
     int count(const QString& text, const SqlParams& p = {}) { return scalar(text, p).toInt(); }
-    // A second connection, as another workstation.
-    std::unique_ptr<Connection> otherWorkstation()
-    {
-        auto c = std::make_unique<Connection>(QStringLiteral("other"));
-        QString error;
-        if (!c->open(testsupport::TestDatabase::instance().settings(), &error)) throw DbError(DbError::NotConnected, error);
-        return c;
-    }
     void param(int id, int value)
     {
         setParam(id, value);

@@ -2,7 +2,7 @@
 // one document.
 #include "DeliveryFixture.h"
 
-#include <thread>
+#include "TwoWorkstations.h"
 
 using namespace delivery;
 
@@ -153,18 +153,11 @@ TEST_F(DeliveryTest, TwoWorkstationsDispatchTheSameDocument)
     auto c2 = otherWorkstation(QStringLiteral("second"));
     const DispatchInput in = dispatchInput({rec}, 2, porters({"P01"}));
     // the first holds the document's lock inside an open transaction until the second is waiting
-    c1->BeginTrans();
     DispatchOutcome out1, out2;
-    ASSERT_TRUE(steps(c1.get(), QStringLiteral("0101")).dispatch(in, out1).ok());
-    std::thread second([&] { steps(c2.get(), QStringLiteral("0102")).dispatch(in, out2); });
-    for (int i = 0; i < 200; ++i) {
-        if (scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND datname = current_database()"))
-                .toInt() > 0)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    c1->CommitTrans();
-    second.join();
+    testsupport::TwoWorkstations race;
+    const auto [first, second] = race.run(race.heldOpen(*c1, [&] { return steps(c1.get(), QStringLiteral("0101")).dispatch(in, out1); }),
+                                          [&] { return steps(c2.get(), QStringLiteral("0102")).dispatch(in, out2); });
+    ASSERT_TRUE(first.done()) << first.answer.toStdString() << first.error.toStdString();
     EXPECT_EQ(out1.trips.size(), 2);
     EXPECT_TRUE(out2.trips.isEmpty());
     EXPECT_EQ(out2.skipped, QStringList{QStringLiteral("XS000001")});

@@ -128,7 +128,7 @@ TEST_F(DropDownTest, AnOperatorSeesOnlyTheFoldersAndCategoriesOfHisScopes)
     folders();
     const int c1 = category(QStringLiteral("客户")), c2 = category(QStringLiteral("供应商"));
     const int c11 = category(QStringLiteral("经销商"), c1);
-    loginOperator({}, {{3, f9}, {2, c11}});
+    loginOperator({}, {.categories = {c11}, .folders = {f9}});
 
     TreeComboBox combo;
     combo.setDropDown([](QComboBox* c) { ShowGoodsFolderDropDown(c, 200); });

@@ -4,6 +4,7 @@
 #include "GoodsFixture.h"
 
 #include "FrmGoodsEdit.h"
+#include "TwoWorkstations.h"
 #include "db/DataSet.h"
 #include "names/Rights.h"
 #include "ui/MoneyEdit.h"
@@ -13,8 +14,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <chrono>
-#include <thread>
 
 class GoodsEditorTest : public GoodsTest {
 protected:
@@ -204,14 +203,16 @@ TEST_F(GoodsEditorTest, ANumberSavedByAnotherWorkstationMeanwhileIsRefusedAsADup
     open(g);
     g.SelfCode->setText(QStringLiteral("Hz200"));
     g.GoodsName->setText(QStringLiteral("我的砖"));
-    other->BeginTrans();
-    other->execute(QStringLiteral("INSERT INTO GoodsInfoList (SelfCode, GoodsName) VALUES ('HZ200', '别的砖')"));
-    std::thread commitLater([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        other->CommitTrans();
-    });
-    const bool saved = g.save(TRecordEditorBase::AfterSave::Stay);
-    commitLater.join();
+    bool saved = true;
+    testsupport::TwoWorkstations race;
+    race.run(race.heldOpen(*other, [&] {
+                 other->execute(QStringLiteral("INSERT INTO GoodsInfoList (SelfCode, GoodsName) VALUES ('HZ200', '别的砖')"));
+                 return StepResult::done();
+             }),
+             [&] {
+                 saved = g.save(TRecordEditorBase::AfterSave::Stay);
+                 return StepResult::done();
+             });
     EXPECT_FALSE(saved);
     EXPECT_EQ(messages->last(), QStringLiteral("商品编号重复!"));
     EXPECT_EQ(count(QStringLiteral("GoodsInfoList"), QStringLiteral("lower(SelfCode) = 'hz200'")), 1);

@@ -97,7 +97,7 @@ TEST_F(OrgTest, PhoneBookAndBirthdays)
     born("330", 10);
     born("220", 0);
     setParam(12, 3);
-    loginOperator({int(Right::Export)}, {d1, d2});
+    loginOperator({int(Right::Export)}, {.departs = {d1, d2}});
 
     TFrmTelS t;
     open(t);
@@ -126,7 +126,7 @@ TEST_F(OrgTest, PhoneBookAndBirthdays)
     EXPECT_EQ(b.ADOQuery1->asInteger(QStringLiteral("BirthDay")), 3);
     EXPECT_FALSE(b.BtnSms->isEnabled());   // no text messages in this program yet
     // within the operator's departments only
-    loginOperator({}, {d1}, QStringLiteral("op2"));
+    loginOperator({}, {.departs = {d1}}, QStringLiteral("op2"));
     b.BtnRefresh->trigger();
     EXPECT_EQ(b.StatusCount->text(), QStringLiteral("合计:1"));
 

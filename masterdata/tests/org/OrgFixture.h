@@ -1,11 +1,12 @@
 // The organisation's forms on a fresh database: the shell's services and the area's forms
-// registered as at start-up, the operation log recorded, helpers for departments, staff and
-// operators of chosen rights and scopes, and modal forms driven through the dialog seam.
+// registered as at start-up, the operation log recorded, helpers for departments and staff,
+// and modal forms driven through the dialog seam.
 #pragma once
 
 #include "ShellFixture.h"
 
 #include "MasterdataForms.h"
+#include "Seeds.h"
 #include "ShellServices.h"
 #include "TreeStore.h"
 #include "db/DataSet.h"
@@ -35,18 +36,6 @@ protected:
         ShellTest::TearDown();
     }
 
-    void loginAdmin() { ASSERT_EQ(login(QStringLiteral("admin|管理员"), QStringLiteral("admin")), LoginProcess::Result::Ok); }
-    // A new operator "op1" with exactly these rights and department scopes.
-    void loginOperator(const QList<int>& rights, const QList<int>& departs = {}, const QString& code = QStringLiteral("op1"))
-    {
-        addOperator(code, QStringLiteral("操作员"), QStringLiteral("pw"));
-        for (int r : rights)
-            sql(QStringLiteral("INSERT INTO UserPower (UserID, PowerID) VALUES (:u, :p)"), {{QStringLiteral(":u"), code}, {QStringLiteral(":p"), r}});
-        for (int d : departs)
-            sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES (:u, :d, 0)"),
-                {{QStringLiteral(":u"), code}, {QStringLiteral(":d"), d}});
-        ASSERT_EQ(login(code + QStringLiteral("|操作员"), QStringLiteral("pw")), LoginProcess::Result::Ok);
-    }
     int department(const QString& code, const QString& name, int parent = 0)
     {
         int id = 0;
@@ -60,9 +49,8 @@ protected:
     // A member of staff (no operator account).
     void person(const QString& code, const QString& name, int departId, int roles = 0, bool onDuty = true)
     {
-        sql(QStringLiteral("INSERT INTO DepartPeson (C_code, C_name, DepartID, UserClass, I_signed) VALUES (:c, :n, :d, :r, :s)"),
-            {{QStringLiteral(":c"), code}, {QStringLiteral(":n"), name}, {QStringLiteral(":d"), departId > 0 ? QVariant(departId) : QVariant()},
-             {QStringLiteral(":r"), roles}, {QStringLiteral(":s"), onDuty ? 1 : 0}});
+        seed::staff(db(), {.code = code, .name = name, .roles = roles, .depart = departId > 0 ? QVariant(departId) : QVariant(),
+                           .onDuty = onDuty ? 1 : 0});
     }
     int count(const QString& statement, const SqlParams& p = {}) { return scalar(statement, p).toInt(); }
 

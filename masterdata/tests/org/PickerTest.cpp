@@ -39,7 +39,7 @@ protected:
 
 TEST_F(PickerTest, AnOperatorsPickersKeepToHisDepartments)
 {
-    loginOperator({}, {d3, d7});
+    loginOperator({}, {.departs = {d3, d7}});
     testsupport::ModalScript script;
     onModal<TFrmDepartIDListSearch>(script, [&](TFrmDepartIDListSearch* p) {
         EXPECT_EQ(kit::unlabelledInputs(p), QStringList());

@@ -72,7 +72,7 @@ TEST_F(CategoryTreeTest, TheListShowsACategorysOwnPartnersAndTheScopeItsWholeSub
     EXPECT_EQ(list.asString(QStringLiteral("LeixingFlagName")), QStringLiteral("其他"));
 
     // an operator whose scope is the top category sees the customers of its subtree
-    loginOperator({}, {top});
+    loginOperator({}, {.categories = {top}});
     EXPECT_EQ(codes(ClientPickerQuery(Workstation::program().scopes, 1, QString(), QString())), (QStringList{QStringLiteral("C1"), QStringLiteral("C2")}));
     EXPECT_EQ(codes(ClientPickerQuery(Workstation::program().scopes, 0, QString(), QString())), (QStringList{QStringLiteral("S1")}));
     EXPECT_EQ(codes(ClientPickerQuery(Workstation::program().scopes, 200, QString(), QString())).size(), 4);

@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 
 #include "PartnerSteps.h"
+#include "Seeds.h"
 #include "ShellServices.h"
 #include "TreeStore.h"
 #include "ui/BaseForm.h"
@@ -27,21 +28,6 @@ protected:
         ShellTest::TearDown();
     }
 
-    void loginAdmin() { ASSERT_EQ(login(QStringLiteral("admin|管理员"), QStringLiteral("admin")), LoginProcess::Result::Ok); }
-    // A new operator with exactly these rights, partner categories (DataGuanxia kind 2) and
-    // warehouses (kind 1).
-    void loginOperator(const QList<int>& rights, const QList<int>& categories = {}, const QList<int>& stores = {})
-    {
-        addOperator(QStringLiteral("op1"), QStringLiteral("操作员"), QStringLiteral("pw"));
-        for (int r : rights)
-            sql(QStringLiteral("INSERT INTO UserPower (UserID, PowerID) VALUES ('op1', :p)"), {{QStringLiteral(":p"), r}});
-        for (int c : categories)
-            sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('op1', :d, 2)"), {{QStringLiteral(":d"), c}});
-        for (int s : stores)
-            sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('op1', :d, 1)"), {{QStringLiteral(":d"), s}});
-        ASSERT_EQ(login(QStringLiteral("op1|操作员"), QStringLiteral("pw")), LoginProcess::Result::Ok);
-    }
-
     int category(const QString& name, int parent = 0)
     {
         int id = 0;
@@ -54,11 +40,7 @@ protected:
     }
     int partner(const QString& code, const QString& name, int kind, int typeId, const QString& phone = QString())
     {
-        return scalar(QStringLiteral("INSERT INTO ClientInfo (ClientCode, ClientName, LeixingFlag, TypeID, TelePhone) "
-                                     "VALUES (:c, :n, :k, :t, :p) RETURNING ClientID"),
-                      {{QStringLiteral(":c"), code}, {QStringLiteral(":n"), name}, {QStringLiteral(":k"), kind},
-                       {QStringLiteral(":t"), typeId}, {QStringLiteral(":p"), phone.isEmpty() ? QVariant() : QVariant(phone)}})
-            .toInt();
+        return seed::partner(db(), {.code = code, .name = name, .kind = kind, .category = typeId, .phone = phone});
     }
     int typeOf(int clientId)
     {
@@ -66,9 +48,7 @@ protected:
     }
     int warehouse(const QString& code, const QString& name, int typeFlags = 2)
     {
-        return scalar(QStringLiteral("INSERT INTO YansecimaKf (TypeCode, TypeName, TypeFlags) VALUES (:c, :n, :f) RETURNING StoreID"),
-                      {{QStringLiteral(":c"), code}, {QStringLiteral(":n"), name}, {QStringLiteral(":f"), typeFlags}})
-            .toInt();
+        return seed::warehouse(db(), {.code = code, .name = name, .kind = typeFlags});
     }
     // Shows a form as its launcher would (offscreen, active, its first show done).
     void open(QWidget& w)

@@ -44,7 +44,7 @@ TEST_F(PickerTest, SelectClientOffersTheKindWithinThePartnerScope)
     const int c2 = partner(QStringLiteral("C2"), QStringLiteral("县城砖店"), 1, county, QStringLiteral("13900001111"));
     const int c3 = partner(QStringLiteral("C3"), QStringLiteral("外省客户"), 1, away, QStringLiteral("0571-8802"));
     partner(QStringLiteral("S1"), QStringLiteral("煤矿"), 0, local, QStringLiteral("0571-8803"));
-    loginOperator({}, {local});
+    loginOperator({}, {.categories = {local}});
 
     IdComboBox combo;
     combo.addIdItem(QStringLiteral("红星建材"), c1);
@@ -110,7 +110,7 @@ TEST_F(PickerTest, SelectStoreOffersTheWarehousesOfTheScope)
     const int w2 = warehouse(QStringLiteral("K02"), QStringLiteral("原料库"));
     warehouse(QStringLiteral("K03"), QStringLiteral("半成品库"));
     warehouse(QStringLiteral("X01"), QStringLiteral("不是库房"), 5);   // another kind of coded entry
-    loginOperator({}, {}, {w1, w2});
+    loginOperator({}, {.stores = {w1, w2}});
 
     IdComboBox combo;
     combo.addIdItem(QStringLiteral("成品库"), w1);

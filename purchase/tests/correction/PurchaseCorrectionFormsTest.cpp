@@ -33,9 +33,10 @@ protected:
         sql(QStringLiteral("INSERT INTO YansecimaKf (StoreID, TypeCode, TypeName, TypeFlags) VALUES (:s, '01', '原料库', 2)"
                            " ON CONFLICT DO NOTHING"),
             {{QStringLiteral(":s"), Store}});
-        sql(QStringLiteral("INSERT INTO ClientInfo (ClientID, ClientCode, ClientName, LeixingFlag) VALUES (22, 'GY02', '青山矿业', 0)"));
+        seed::partner(db(), {.id = 22, .code = QStringLiteral("GY02"), .name = u("青山矿业"), .kind = 0});
         sql(QStringLiteral("UPDATE DepartPeson SET UserClass = UserClass | 8, I_signed = 1 WHERE C_code = '0101'"));
-        ASSERT_EQ(login(QStringLiteral("admin|管理员"), QStringLiteral("admin")), LoginProcess::Result::Ok);
+        loginAdmin();
+        if (HasFatalFailure()) return;
         for (const auto& [id, value] : {std::pair{21, 0}, {22, 0}, {27, 0}, {28, 0}, {32, 1}}) param(id, value);
         dm->OperatorDepartID = Depart;
         auto d = purchaseDoc();

@@ -1,11 +1,9 @@
-// Two workstations at once, each on its own connection and thread: the first one holds its
-// step's transaction open for a while, the second one's step waits for it and then decides
-// on what the first one did.
+// Two workstations at once, each on its own connection: the first one holds its step's
+// transaction open until the second one's step waits for it; the second then decides on what
+// the first one did.
 #include "PurchaseFixture.h"
 
-#include <chrono>
-#include <future>
-#include <thread>
+#include "TwoWorkstations.h"
 
 using namespace purchase;
 
@@ -13,45 +11,15 @@ namespace {
 
 class PurchaseRaceTest : public PurchaseTest {
 protected:
-    // Runs first on workstation A inside a transaction it keeps open for half a second, and
-    // second on workstation B once A is inside; the answers of both (empty: done).
+    // Runs first on workstation A inside a transaction it keeps open until B waits for it, and
+    // second on workstation B meanwhile; the answers of both (empty: done).
     std::pair<QString, QString> race(std::function<StepResult(Connection&)> first, std::function<StepResult(Connection&)> second)
     {
-        std::promise<void> inside;
-        std::shared_future<void> aInside = inside.get_future().share();
-        auto open = [](const QString& name, Connection& c) {
-            QString error;
-            if (!c.open(testsupport::TestDatabase::instance().settings(), &error)) throw DbError(DbError::NotConnected, error);
-        };
-        auto a = std::async(std::launch::async, [&] {
-            QString answer;
-            try {
-                Connection conn(QStringLiteral("wsA"));
-                open(QStringLiteral("wsA"), conn);
-                Transaction t(conn);
-                answer = first(conn).message();
-                inside.set_value();
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                t.commit();
-            } catch (const DbError& e) {
-                answer = QStringLiteral("error: ") + e.message();
-                inside.set_value();
-            }
-            return answer;
-        });
-        auto b = std::async(std::launch::async, [&] {
-            QString answer;
-            try {
-                Connection conn(QStringLiteral("wsB"));
-                open(QStringLiteral("wsB"), conn);
-                aInside.wait();
-                answer = second(conn).message();
-            } catch (const DbError& e) {
-                answer = QStringLiteral("error: ") + e.message();
-            }
-            return answer;
-        });
-        return {a.get(), b.get()};
+        auto a = otherWorkstation(QStringLiteral("wsA")), b = otherWorkstation(QStringLiteral("wsB"));
+        testsupport::TwoWorkstations two;
+        const auto [oa, ob] = two.run(two.heldOpen(*a, [&] { return first(*a); }), [&] { return second(*b); });
+        auto answer = [](const testsupport::Outcome& o) { return o.error.isEmpty() ? o.answer : QStringLiteral("error: ") + o.error; };
+        return {answer(oa), answer(ob)};
     }
 
     std::function<StepResult(Connection&)> approval(int recnum)

@@ -7,10 +7,7 @@
 #include "PurchaseImport.h"
 #include "PurchasePlanKind.h"
 #include "SalesTexts.h"
-
-#include <chrono>
-#include <future>
-#include <thread>
+#include "TwoWorkstations.h"
 
 using namespace purchase;
 
@@ -143,51 +140,14 @@ TEST_F(PurchasePlanStepsTest, TwoWorkstationsApprovingOnePlanApproveItOnce)
     const int r = savedPlan();
     expectDone(loadedPlan(r)->print());
 
-    std::promise<void> inside;
-    std::shared_future<void> aInside = inside.get_future().share();
-    auto connect = [](Connection& c) {
-        QString error;
-        if (!c.open(testsupport::TestDatabase::instance().settings(), &error)) throw DbError(DbError::NotConnected, error);
-    };
-    auto a = std::async(std::launch::async, [&] {
-        QString answer;
-        try {
-            Connection conn(QStringLiteral("wsA"));
-            connect(conn);
-            auto d = loadedPlan(r, &conn);
-            Transaction t(conn);
-            answer = d->approve().message();
-            inside.set_value();
-            // hold the approval until B waits for the plan's row, then end it
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            while (std::chrono::steady_clock::now() < until
-                   && conn.scalar(QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
-                                                 " WHERE NOT l.granted AND a.datname = current_database()"))
-                              .toInt()
-                          == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            t.commit();
-        } catch (const DbError& e) {
-            answer = QStringLiteral("error: ") + e.message();
-            inside.set_value();
-        }
-        return answer;
-    });
-    auto b = std::async(std::launch::async, [&] {
-        QString answer;
-        try {
-            Connection conn(QStringLiteral("wsB"));
-            connect(conn);
-            auto d = loadedPlan(r, &conn);   // read while A's approval is not committed
-            aInside.wait();
-            answer = d->approve().message();
-        } catch (const DbError& e) {
-            answer = QStringLiteral("error: ") + e.message();
-        }
-        return answer;
-    });
-    EXPECT_EQ(a.get(), QString());
-    EXPECT_EQ(b.get(), ordertext::ApprovedNoMore);
+    // both have the plan open; A holds its approval until B waits for the plan's row
+    auto a = otherWorkstation(QStringLiteral("wsA")), b = otherWorkstation(QStringLiteral("wsB"));
+    auto planA = loadedPlan(r, a.get()), planB = loadedPlan(r, b.get());
+    testsupport::TwoWorkstations race;
+    const auto [oa, ob] = race.run(race.heldOpen(*a, [&] { return planA->approve(); }), [&] { return planB->approve(); });
+    auto answer = [](const testsupport::Outcome& o) { return o.error.isEmpty() ? o.answer : QStringLiteral("error: ") + o.error; };
+    EXPECT_EQ(answer(oa), QString());
+    EXPECT_EQ(answer(ob), ordertext::ApprovedNoMore);
     EXPECT_EQ(flags(r), 6);
 }
 

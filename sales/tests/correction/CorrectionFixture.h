@@ -25,31 +25,19 @@ protected:
         // print and approval apart, the ledger at print, no receipt form, list prices
         for (const auto& [id, v] : {std::pair{27, 1}, {28, 0}, {30, 0}, {31, 0}, {32, 1}, {34, 0}, {20, 0}, {45, 0}, {18, 0}})
             setParam(id, v);
-        other = scalar(QStringLiteral("INSERT INTO ClientInfo (ClientCode, ClientName, LeixingFlag) VALUES ('C02', '城西工地', 1)"
-                                      " RETURNING ClientID"))
-                    .toInt();
+        other = seed::partner(db(), {.code = QStringLiteral("C02"), .name = u("城西工地"), .kind = 1});
         // enough of both for every sale of a test
-        for (int goods : {brick, tile}) {
-            const int r = scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, StoreID, SellMan)"
-                                                " VALUES ('QCM' || :g, 0, 0, :s, 'K01') RETURNING InOutRecnum"),
-                                 {{QStringLiteral(":g"), goods}, {QStringLiteral(":s"), store}})
-                              .toInt();
-            sql(QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice)"
-                               " VALUES (:r, :g, '成品', 1000, 0.3)"),
-                {{QStringLiteral(":r"), r}, {QStringLiteral(":g"), goods}});
-            sql(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 6, PrintDate = localtimestamp,"
-                               " CheckDate = localtimestamp WHERE InOutRecnum = :r"),
-                {{QStringLiteral(":r"), r}});
-        }
+        for (int goods : {brick, tile})
+            seed::stockMove(db(), {.store = store, .goods = goods, .qty = QStringLiteral("1000"), .price = QStringLiteral("0.3"),
+                                   .number = QStringLiteral("QCM") + QString::number(goods), .sellMan = QString::fromLatin1(Keeper),
+                                   .stamped = true});
         loginAdmin();
     }
 
     // A printed sale of bricks and tiles (goods code, quantity) at 0.5 each; its record.
     int printedSale(const std::vector<std::pair<QString, const char*>>& lines, Connection* c = nullptr)
     {
-        Workstation e = Workstation::program();
-        if (c) e.db = c;
-        sales::SalesDocument d(e);
+        sales::SalesDocument d(workstation(c));
         d.startNew();
         d.header().StoreID = store;
         d.header().ClientID = customer;

@@ -5,11 +5,8 @@
 #include "CorrectionFixture.h"
 
 #include "SalesApproval.h"
+#include "TwoWorkstations.h"
 #include "names/Documents.h"
-
-#include <chrono>
-#include <future>
-#include <thread>
 
 using namespace sales;
 
@@ -249,69 +246,24 @@ TEST_F(CorrectionTest, TwoWorkstationsSplittingOneFamilyTakeTurnsForTheNumbers)
     struct Outcome {
         QStringList numbers;
         QString answer, error;
-        bool sawWaiter = false;   // (A) the other workstation waited for this one's lock
     };
-    auto splitOn = [&](Connection& c, int rec) {
-        SalesBatchSplit s(workstationEnv(c));
+    // each splits one sale of the family on a workstation of its own; A holds the numbers until B
+    // waits for them
+    auto a = otherWorkstation(QStringLiteral("wsA")), b = otherWorkstation(QStringLiteral("wsB"));
+    SalesBatchSplit splitA(workstationEnv(*a)), splitB(workstationEnv(*b));
+    auto splitOn = [&](SalesBatchSplit& s, int rec) {
         if (!s.load(rec)) throw DbError(DbError::Statement, QStringLiteral("no sale"));
         s.lines().setValue(0, QStringLiteral("BCAmount"), amount("2").toVariant());
-        Outcome o;
-        o.answer = s.save({store, false, {}, {}}, {store, false, {}, {}}).message();
-        o.numbers = s.newNumbers();
-        return o;
+        return s.save({store, false, {}, {}}, {store, false, {}, {}});
     };
-
-    std::promise<void> inside;
-    std::shared_future<void> aInside = inside.get_future().share();
-    auto a = std::async(std::launch::async, [&] {
-        Outcome o;
-        try {
-            Connection conn(QStringLiteral("wsA"));
-            QString error;
-            if (!conn.open(testsupport::TestDatabase::instance().settings(), &error)) throw DbError(DbError::NotConnected, error);
-            Transaction t(conn);
-            const Outcome inner = splitOn(conn, partA);
-            o.numbers = inner.numbers;
-            o.answer = inner.answer;
-            inside.set_value();
-            // hold the numbers until B waits for them
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            while (std::chrono::steady_clock::now() < until
-                   && conn.scalar(QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
-                                                 " WHERE NOT l.granted AND a.datname = current_database()"))
-                              .toInt()
-                          == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            o.sawWaiter = conn.scalar(QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
-                                                     " WHERE NOT l.granted AND a.datname = current_database()"))
-                              .toInt()
-                          > 0;
-            t.commit();
-        } catch (const DbError& e) {
-            o.error = e.message();
-            inside.set_value();
-        }
-        return o;
-    });
-    auto b = std::async(std::launch::async, [&] {
-        Outcome o;
-        try {
-            Connection conn(QStringLiteral("wsB"));
-            QString error;
-            if (!conn.open(testsupport::TestDatabase::instance().settings(), &error)) throw DbError(DbError::NotConnected, error);
-            aInside.wait();
-            o = splitOn(conn, partB);
-        } catch (const DbError& e) {
-            o.error = e.message();
-        }
-        return o;
-    });
-    const Outcome ra = a.get(), rb = b.get();
+    testsupport::TwoWorkstations race;
+    const auto [oa, ob] = race.run(race.heldOpen(*a, [&] { return splitOn(splitA, partA); }), [&] { return splitOn(splitB, partB); });
+    const Outcome ra{splitA.newNumbers(), oa.answer, oa.error}, rb{splitB.newNumbers(), ob.answer, ob.error};
     EXPECT_TRUE(ra.error.isEmpty()) << ra.error.toStdString();
     EXPECT_TRUE(rb.error.isEmpty()) << rb.error.toStdString();
     EXPECT_TRUE(ra.answer.isEmpty()) << ra.answer.toStdString();
     EXPECT_TRUE(rb.answer.isEmpty()) << rb.answer.toStdString();
-    EXPECT_TRUE(ra.sawWaiter);
+    EXPECT_TRUE(race.secondWaited());
     EXPECT_EQ(ra.numbers, (QStringList{no + QStringLiteral("-3"), no + QStringLiteral("-4")}));
     EXPECT_EQ(rb.numbers, (QStringList{no + QStringLiteral("-5"), no + QStringLiteral("-6")}));
     EXPECT_EQ(count(QStringLiteral("SELECT count(DISTINCT InOutNo) FROM StoreGoodsInOut WHERE InOutNo LIKE :n || '-%'"),

@@ -21,19 +21,10 @@ protected:
         // quantities at print, no receipt form, commissions from the settings
         params = {{27, 1}, {28, 0}, {30, 0}, {31, 0}, {32, 1}, {34, 0}, {45, 0}, {20, 0}, {23, 0}, {18, 1}};
         for (const auto& [code, rate] : {std::pair{"0101", "2"}, {"0102", "3.5"}})
-            sql(QStringLiteral("INSERT INTO DepartPeson (C_code, C_name, UserClass, ywtc) VALUES (:c, :n, 2, :r)"),
-                {{QStringLiteral(":c"), QString::fromLatin1(code)}, {QStringLiteral(":n"), u("业务员") + QString::fromLatin1(code)},
-                 {QStringLiteral(":r"), money(rate).toVariant()}});
+            seed::staff(db(), {.code = QString::fromLatin1(code), .name = u("业务员") + QString::fromLatin1(code), .roles = staffrole::Salesman,
+                               .commission = QString::fromLatin1(rate)});
     }
 
-    // A connection of another workstation to the test's database.
-    std::unique_ptr<Connection> otherWorkstation(const QString& name = QStringLiteral("other"))
-    {
-        auto c = std::make_unique<Connection>(name);
-        QString error;
-        if (!c->open(testsupport::TestDatabase::instance().settings(), &error)) ADD_FAILURE() << error.toStdString();
-        return c;
-    }
     int logged(const QString& remark, const QString& menu = QString())
     {
         return count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_remarks = :r AND (:m = '' OR c_menu = :m)"),

@@ -1,73 +1,52 @@
-// Two workstations on one sale, each on its own connection and thread: printing or approving
-// it at once posts the ledger and reports the order quantities once; two approvals of the
-// last units take turns and never take the stock below zero.
+// Two workstations on one sale, each on its own connection: printing or approving it at once
+// posts the ledger and reports the order quantities once; two approvals of the last units take
+// turns and never take the stock below zero.
 #include "SalesFixture.h"
 
-#include <QElapsedTimer>
+#include "TwoWorkstations.h"
 
-#include <atomic>
-#include <chrono>
-#include <future>
-#include <thread>
+#include <memory>
 
 using namespace sales;
 
 namespace {
 
-// A sales kind that holds the first workstation inside its transaction for a while, after
-// its print or approval marks.
+// A sales kind that holds the first workstation inside its transaction after its print or
+// approval marks, until the other workstation waits for it and a while longer.
 class PausingSalesKind : public SalesOutKind {
 public:
+    explicit PausingSalesKind(testsupport::TwoWorkstations& race) : race_(race) {}
     StepResult printed(stock::StepContext& ctx) const override
     {
-        pause();
+        race_.hold(std::chrono::milliseconds(300));
         return SalesOutKind::printed(ctx);
     }
     StepResult approved(stock::StepContext& ctx) const override
     {
-        pause();
+        race_.hold(std::chrono::milliseconds(300));
         return SalesOutKind::approved(ctx);
     }
-    void pause() const
-    {
-        if (paused.exchange(true)) return;
-        inside.set_value();
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    }
-    mutable std::atomic<bool> paused{false};
-    mutable std::promise<void> inside;
+
+private:
+    testsupport::TwoWorkstations& race_;
 };
 
 class SalesRaceTest : public SalesTest {
 protected:
-    struct Outcome {
-        QString answer;   // the refusal, empty when done
-        QString error;
-        qint64 ms = 0;
+    // A workstation of its own with one sale open on it.
+    struct Desk {
+        std::unique_ptr<Connection> conn;
+        std::unique_ptr<SalesDocument> doc;
     };
-
-    // Runs step on the sale recnum of kind, loaded on a connection of its own, in a thread.
-    std::future<Outcome> workstation(const QString& name, const SalesOutKind& kind, int recnum,
-                                     std::function<StepResult(SalesDocument&)> step, std::shared_future<void> startAfter = {})
+    // step on the sale recnum of kind, loaded now on a workstation of its own.
+    testsupport::TwoWorkstations::Step on(const QString& name, const SalesOutKind& kind, int recnum,
+                                          std::function<StepResult(SalesDocument&)> step)
     {
-        return std::async(std::launch::async, [=, this, &kind] {
-            Outcome o;
-            try {
-                Connection conn(name);
-                QString error;
-                if (!conn.open(testsupport::TestDatabase::instance().settings(), &error)) throw DbError(DbError::NotConnected, error);
-                SalesDocument doc(kind, env(&conn, name));
-                if (!doc.load(recnum)) throw DbError(DbError::Statement, QStringLiteral("no document"));
-                if (startAfter.valid()) startAfter.wait();
-                QElapsedTimer t;
-                t.start();
-                o.answer = step(doc).message();
-                o.ms = t.elapsed();
-            } catch (const DbError& e) {
-                o.error = e.message();
-            }
-            return o;
-        });
+        auto d = std::make_shared<Desk>();
+        d->conn = otherWorkstation(name);
+        d->doc = std::make_unique<SalesDocument>(kind, env(d->conn.get(), name));
+        EXPECT_TRUE(d->doc->load(recnum)) << name.toStdString();
+        return [d, step] { return step(*d->doc); };
     }
 
     // A saved sale of qty bricks from an approved order of 20.
@@ -108,11 +87,10 @@ TEST_F(SalesRaceTest, PrintingOrApprovingOneSaleAtOncePostsOnce)
         auto step = [approve = c.approve](SalesDocument& d) { return approve ? d.approve() : d.print(); };
 
         // A holds its transaction after its marks; B starts meanwhile and waits for it
-        PausingSalesKind pausing;
-        std::shared_future<void> aInside = pausing.inside.get_future().share();
-        auto first = workstation(QStringLiteral("wsA%1").arg(round), pausing, r, step);
-        auto second = workstation(QStringLiteral("wsB%1").arg(round), SalesOutKind::instance(), r, step, aInside);
-        const Outcome oa = first.get(), ob = second.get();
+        testsupport::TwoWorkstations race;
+        PausingSalesKind pausing(race);
+        const auto [oa, ob] = race.run(on(QStringLiteral("wsA%1").arg(round), pausing, r, step),
+                                       on(QStringLiteral("wsB%1").arg(round), SalesOutKind::instance(), r, step));
         ++round;
         EXPECT_TRUE(oa.error.isEmpty() && ob.error.isEmpty()) << oa.error.toStdString() << ob.error.toStdString();
         EXPECT_TRUE(oa.answer.isEmpty()) << oa.answer.toStdString();
@@ -139,14 +117,10 @@ TEST_F(SalesRaceTest, TwoApprovalsOfTheLastUnitsNeverGoBelowZero)
         expectDone(d.print());
     }
 
-    std::promise<void> go;
-    std::shared_future<void> start = go.get_future().share();
     auto approve = [](SalesDocument& d) { return d.approve(); };
-    auto first = workstation(QStringLiteral("wsA"), SalesOutKind::instance(), a, approve, start);
-    auto second = workstation(QStringLiteral("wsB"), SalesOutKind::instance(), b, approve, start);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    go.set_value();
-    const Outcome oa = first.get(), ob = second.get();
+    testsupport::TwoWorkstations race;
+    const auto [oa, ob] = race.together(on(QStringLiteral("wsA"), SalesOutKind::instance(), a, approve),
+                                        on(QStringLiteral("wsB"), SalesOutKind::instance(), b, approve));
     EXPECT_TRUE(oa.error.isEmpty() && ob.error.isEmpty()) << oa.error.toStdString() << ob.error.toStdString();
     EXPECT_EQ(int(oa.answer.isEmpty()) + int(ob.answer.isEmpty()), 1);
     EXPECT_TRUE(QStringList({oa.answer, ob.answer}).contains(stocktext::GoodsPrefix + u("B01/B01砖") + stocktext::NegativeAtApproval));

@@ -404,8 +404,7 @@ TEST_F(SalesOutFormTest, ADocumentPrintedOnAnotherWorkstationIsNotPrintedOrPoste
     open(f);
     const int r = savedSale(f);
     auto other = otherWorkstation();
-    Workstation env = Workstation::program();
-    env.db = other.get();
+    Workstation env = workstation(other.get());
     env.log = nullptr;
     sales::SalesDocument there(sales::SalesOutKind::instance(), env);
     ASSERT_TRUE(there.load(r));

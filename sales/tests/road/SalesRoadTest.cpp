@@ -109,8 +109,7 @@ TEST_F(SalesRoadTest, EveryStepOfTheRoadHappensOnceWhateverTheOtherWorkstationDo
 
         // the other workstation has the same document open
         auto other = otherWorkstation();
-        Workstation env = Workstation::program();
-        env.db = other.get();
+        Workstation env = workstation(other.get());
         env.log = nullptr;
         sales::SalesDocument there(sales::SalesOutKind::instance(), env);
         ASSERT_TRUE(there.load(r));

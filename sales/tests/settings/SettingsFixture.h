@@ -1,6 +1,6 @@
-// The sales fixture with the start-up services, an administrator logged in, the operation
-// log recorded, and the master data the settings and the import name: customers in a
-// category tree, salesmen in departments, goods in folders, a warehouse with stock.
+// The sales fixture with the start-up services, the operation log recorded, and the master
+// data the settings and the import name: customers in a category tree, salesmen in
+// departments, goods in folders, a warehouse with stock.
 #pragma once
 
 #include "SalesFixture.h"
@@ -27,13 +27,14 @@ protected:
         sql(QStringLiteral("UPDATE GoodsInfoList SET MuluID = 1 WHERE GoodsCode = :g"), {{QStringLiteral(":g"), tile}});
         // customers 宏达建材 (7) and 新城装饰 (8) in 零售 under 客户; a supplier beside them
         sql(QStringLiteral("INSERT INTO TYClient (TypeID, TypeName, ParentID, Paths) VALUES (1, '客户', 0, ',1,'), (2, '零售', 1, ',1,2,')"));
-        sql(QStringLiteral("INSERT INTO ClientInfo (ClientID, ClientCode, ClientName, LeixingFlag, TypeID) VALUES"
-                           " (7, 'K07', '宏达建材', 1, 2), (8, 'K08', '新城装饰', 1, 2), (9, 'G09', '砂石供应', 0, 2)"));
+        seed::partner(db(), {.id = 7, .code = QStringLiteral("K07"), .name = u("宏达建材"), .kind = 1, .category = 2});
+        seed::partner(db(), {.id = 8, .code = QStringLiteral("K08"), .name = u("新城装饰"), .kind = 1, .category = 2});
+        seed::partner(db(), {.id = 9, .code = QStringLiteral("G09"), .name = u("砂石供应"), .kind = 0, .category = 2});
         // the salesmen of the sales fixture in 销售部; one whose code holds "_"
         sql(QStringLiteral("INSERT INTO Department (DepartID, DepartCode, DepartName, Paths) VALUES (3, '03', '销售部', ',3,')"));
         sql(QStringLiteral("UPDATE DepartPeson SET DepartID = 3"));
-        sql(QStringLiteral("INSERT INTO DepartPeson (C_code, C_name, DepartID, UserClass) VALUES ('01_9', '王五', 3, 2)"));
-        sql(QStringLiteral("INSERT INTO YansecimaKf (StoreID, TypeCode, TypeName) VALUES (1, '01', '成品库')"));
+        seed::staff(db(), {.code = QStringLiteral("01_9"), .name = u("王五"), .roles = staffrole::Salesman, .depart = 3});
+        seed::warehouse(db(), {.id = 1, .code = QStringLiteral("01"), .name = u("成品库")});
     }
     void TearDown() override
     {
@@ -41,15 +42,6 @@ protected:
         SalesTest::TearDown();
     }
 
-    void loginAdmin() { ASSERT_EQ(login(QStringLiteral("admin|管理员"), QStringLiteral("admin")), LoginProcess::Result::Ok); }
-    // A new operator "op1" with exactly these rights.
-    void loginOperator(const QList<int>& rights)
-    {
-        addOperator(QStringLiteral("op1"), QStringLiteral("操作员"), QStringLiteral("pw"));
-        for (int r : rights)
-            sql(QStringLiteral("INSERT INTO UserPower (UserID, PowerID) VALUES ('op1', :p)"), {{QStringLiteral(":p"), r}});
-        ASSERT_EQ(login(QStringLiteral("op1|操作员"), QStringLiteral("pw")), LoginProcess::Result::Ok);
-    }
     void open(QWidget& w)
     {
         w.show();

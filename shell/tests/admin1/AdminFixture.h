@@ -24,13 +24,11 @@ protected:
         ShellTest::TearDown();
     }
 
-    void loginAdmin() { ASSERT_EQ(login(QStringLiteral("admin|管理员"), QStringLiteral("admin")), LoginProcess::Result::Ok); }
-    // An operator account with exactly these rights.
+    // An operator account "员工<code>" with exactly these rights.
     void addOperatorWith(const QString& code, const QList<int>& rights, const QString& password = QStringLiteral("pw"))
     {
         addOperator(code, QStringLiteral("员工") + code, password);
-        for (int r : rights)
-            sql(QStringLiteral("INSERT INTO UserPower (UserID, PowerID) VALUES (:u, :p)"), {{QStringLiteral(":u"), code}, {QStringLiteral(":p"), r}});
+        grant(code, rights);
     }
     void loginAs(const QString& code, const QString& password = QStringLiteral("pw"))
     {

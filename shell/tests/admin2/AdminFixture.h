@@ -1,6 +1,5 @@
-// The shell fixture for the settings forms: the start-up services installed, the operation
-// log recorded in memory as "menu/remark", and logins as the administrator or as an operator
-// with chosen rights.
+// The shell fixture for the settings forms: the start-up services installed and the operation
+// log recorded in memory as "menu/remark".
 #pragma once
 
 #include "ShellFixture.h"
@@ -25,14 +24,6 @@ protected:
         BaseForm::setLogWriter(nullptr);
         ShellTest::TearDown();
     }
-    void loginAdmin() { ASSERT_EQ(login(QStringLiteral("admin|管理员"), QStringLiteral("admin")), LoginProcess::Result::Ok); }
-    void loginOperator(const QList<int>& rights)
-    {
-        addOperator(QStringLiteral("op1"), QStringLiteral("操作员"), QStringLiteral("pw"));
-        for (int r : rights)
-            sql(QStringLiteral("INSERT INTO UserPower (UserID, PowerID) VALUES ('op1', :p)"), {{QStringLiteral(":p"), r}});
-        ASSERT_EQ(login(QStringLiteral("op1|操作员"), QStringLiteral("pw")), LoginProcess::Result::Ok);
-    }
     template <class W = QWidget>
     static W* child(QObject* parent, const QString& name)
     {
@@ -49,14 +40,6 @@ protected:
         auto* b = parent->findChild<QAbstractButton*>(name);
         ASSERT_NE(b, nullptr) << name.toStdString();
         b->click();
-    }
-    // A second connection, as another workstation.
-    static std::unique_ptr<Connection> otherWorkstation()
-    {
-        auto c = std::make_unique<Connection>(QStringLiteral("other"));
-        QString error;
-        if (!c->open(testsupport::TestDatabase::instance().settings(), &error)) throw DbError(DbError::NotConnected, error);
-        return c;
     }
     static void type(QObject* parent, const QString& name, const QString& text)
     {

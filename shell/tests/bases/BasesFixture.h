@@ -5,6 +5,7 @@
 
 #include "ShellFixture.h"
 #include "DataModule.h"
+#include "Seeds.h"
 
 #include "ShellServices.h"
 #include "bases/LineDialogBase.h"
@@ -38,17 +39,6 @@ protected:
         BaseForm::setLogWriter(nullptr);
         ShellTest::TearDown();
     }
-    void loginAdmin() { ASSERT_EQ(login(QStringLiteral("admin|管理员"), QStringLiteral("admin")), LoginProcess::Result::Ok); }
-    // A new operator with exactly these rights and department scopes.
-    void loginOperator(const QList<int>& rights, const QList<int>& departs = {})
-    {
-        addOperator(QStringLiteral("op1"), QStringLiteral("操作员"), QStringLiteral("pw"));
-        for (int r : rights)
-            sql(QStringLiteral("INSERT INTO UserPower (UserID, PowerID) VALUES ('op1', :p)"), {{QStringLiteral(":p"), r}});
-        for (int d : departs)
-            sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('op1', :d, 0)"), {{QStringLiteral(":d"), d}});
-        ASSERT_EQ(login(QStringLiteral("op1|操作员"), QStringLiteral("pw")), LoginProcess::Result::Ok);
-    }
     int department(const QString& code, const QString& name, int parent = 0)
     {
         int id = 0;
@@ -62,11 +52,7 @@ protected:
     }
     int goods(const QString& code, const QString& name, const QString& buyPrice = QStringLiteral("10"), int flags = 0)
     {
-        return scalar(QStringLiteral("INSERT INTO GoodsInfoList (SelfCode, GoodsName, BuyPrice, GoodsFlag) VALUES (:c, :n, :p, :f) "
-                                     "RETURNING GoodsCode"),
-                      {{QStringLiteral(":c"), code}, {QStringLiteral(":n"), name}, {QStringLiteral(":p"), Currency::parse(buyPrice)->toVariant()},
-                       {QStringLiteral(":f"), flags}})
-            .toInt();
+        return seed::goods(db(), {.code = code, .name = name, .flags = flags, .buyPrice = buyPrice});
     }
     QStringList log;
 };

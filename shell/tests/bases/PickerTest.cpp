@@ -105,7 +105,7 @@ TEST_F(PickerTest, APickerKeepsToTheOperatorsScope)
 {
     const int d1 = department(QStringLiteral("01"), QStringLiteral("销售部"));
     department(QStringLiteral("02"), QStringLiteral("生产部"));
-    loginOperator({}, {d1});
+    loginOperator({}, {.departs = {d1}});
     const PickResult r = run<TestDepartmentPicker>(new TestDepartmentPicker, [](TestDepartmentPicker* p) {
         EXPECT_EQ(p->List->recordCount(), 1);
         p->choose();

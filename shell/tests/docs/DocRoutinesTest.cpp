@@ -2,6 +2,7 @@
 // its server function, vouchers on receipts (also from two workstations at once), the
 // production log, stored pictures, column letters and the import column settings.
 #include "ShellFixture.h"
+#include "TwoWorkstations.h"
 
 #include "docs/Coupons.h"
 #include "docs/DocRoutines.h"
@@ -10,13 +11,10 @@
 #include "ini/IniFile.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QThread>
-#include <thread>
 
 namespace {
 
@@ -290,43 +288,28 @@ TEST_F(DocRoutinesTest, AVoucherIsUsedOnceAndAFailedMarkRollsTheReceiptBack)
 TEST_F(DocRoutinesTest, TwoWorkstationsCannotUseOneVoucher)
 {
     addVoucher(QStringLiteral("Q1"), 0, -1, 10);
-    const ConnectionSettings settings = testsupport::serverSettings(testsupport::TestDatabase::instance().name());
 
-    // this workstation marks the voucher and keeps its receipt open
-    db().BeginTrans();
-    MarkCouponsUsed(QStringLiteral("Q1"), QStringLiteral("SK1"), 1);
+    // this workstation marks the voucher and keeps its receipt open; the other one tries the
+    // same voucher meanwhile and has to wait for the row
+    auto other = otherWorkstation(QStringLiteral("other-workstation"));
+    testsupport::TwoWorkstations race;
+    const auto [mine, theirs] = race.run(race.heldOpen(db(), [] {
+                                             MarkCouponsUsed(QStringLiteral("Q1"), QStringLiteral("SK1"), 1);
+                                             return StepResult::done();
+                                         }),
+                                         [&] {
+                                             Transaction t(*other);
+                                             try {
+                                                 MarkCouponsUsed(QStringLiteral("Q1"), QStringLiteral("SK2"), 1, other.get());
+                                             } catch (const CouponError& e) {
+                                                 return StepResult::refuse(e.text());
+                                             }
+                                             t.commit();
+                                             return StepResult::refuse(QStringLiteral("marked"));
+                                         });
+    EXPECT_TRUE(race.secondWaited());
 
-    // the other one tries the same voucher meanwhile and has to wait for the row
-    QString otherResult;
-    std::thread other([&] {
-        Connection c(QStringLiteral("other-workstation"));
-        if (!c.open(settings, &otherResult)) return;
-        c.BeginTrans();
-        try {
-            MarkCouponsUsed(QStringLiteral("Q1"), QStringLiteral("SK2"), 1, &c);
-            c.CommitTrans();
-            otherResult = QStringLiteral("marked");
-        } catch (const CouponError& e) {
-            c.RollbackTrans();
-            otherResult = e.text();
-        } catch (const DbError& e) {
-            c.RollbackTrans();
-            otherResult = e.message();
-        }
-    });
-    QElapsedTimer waited;
-    waited.start();
-    // (a loaded machine can take seconds to connect the other workstation)
-    while (waited.elapsed() < 30000
-           && scalar(QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
-                                                           " WHERE NOT l.granted AND a.datname = current_database()")).toInt() == 0)
-        QThread::msleep(20);
-    EXPECT_GT(scalar(QStringLiteral("SELECT count(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid"
-                                                           " WHERE NOT l.granted AND a.datname = current_database()")).toInt(), 0);
-    db().CommitTrans();
-    other.join();
-
-    EXPECT_EQ(otherResult, s("代金券Q1不能使用：已使用"));
+    EXPECT_EQ(theirs.answer, s("代金券Q1不能使用：已使用")) << theirs.error.toStdString();
     EXPECT_EQ(voucher(QStringLiteral("Q1"), "SyDanCode").toString(), QStringLiteral("SK1"));
 }
 

@@ -22,13 +22,10 @@ protected:
         InstallFormStyling();
     }
 
-    // Logs in as a fresh operator limited to the given departments (0 rows: no limit).
+    // Logs in as a fresh operator of the first of the given departments, limited to them (0
+    // rows: no limit).
     void loginLimitedTo(const QString& code, const QList<int>& departs)
     {
-        addOperator(code, code + QStringLiteral("名"), QStringLiteral("pw"), departs.value(0));
-        for (int d : departs)
-            sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES (:c, :d, 0)"),
-                {{QStringLiteral(":c"), code}, {QStringLiteral(":d"), d}});
-        ASSERT_EQ(login(code, QStringLiteral("pw")), LoginProcess::Result::Ok);
+        loginOperator({}, {.departs = departs, .home = departs.value(0)}, code);
     }
 };

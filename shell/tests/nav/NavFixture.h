@@ -47,19 +47,6 @@ protected:
         opened().clear();
         ShellTest::TearDown();
     }
-    // Logs in a new operator holding exactly these rights (scopes: the departments given).
-    void loginOperator(const QList<int>& rights, const QList<int>& departScope = {}, const QString& code = QStringLiteral("op1"))
-    {
-        addOperator(code, QStringLiteral("操作员"), QStringLiteral("pw"));
-        for (int r : rights)
-            sql(QStringLiteral("INSERT INTO UserPower (UserID, PowerID) VALUES (:u, :p)"),
-                {{QStringLiteral(":u"), code}, {QStringLiteral(":p"), r}});
-        for (int d : departScope)
-            sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES (:u, :d, 0)"),
-                {{QStringLiteral(":u"), code}, {QStringLiteral(":d"), d}});
-        ASSERT_EQ(login(code + QStringLiteral("|操作员"), QStringLiteral("pw")), LoginProcess::Result::Ok);
-    }
-    void loginAdmin() { ASSERT_EQ(login(QStringLiteral("admin|管理员"), QStringLiteral("admin")), LoginProcess::Result::Ok); }
     // The main window shown, with every home page built (they are built when first shown).
     TFrmMain& showMain(bool buildAllPages = true)
     {

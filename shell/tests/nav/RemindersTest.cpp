@@ -34,7 +34,7 @@ protected:
 // department 1 and those of no department; his own records when 104060 restricts him.
 TEST_F(RemindersTest, CountsWithinScopesAndOwnRecords)
 {
-    loginOperator({920000, 920101, 920201, 920502}, {1});
+    loginOperator({920000, 920101, 920201, 920502}, {.departs = {1}});
     dm->SysParams[13] = 7;
     dm->SysParams[44] = 3;
     purchasePlan(1, "op1");
@@ -199,7 +199,7 @@ TEST_F(RemindersTest, FailureIsReportedAndTheNumbersStay)
 // number as counting the documents.
 TEST_F(RemindersTest, NotFollowedUpCountIsKeptWithTheDocuments)
 {
-    loginOperator({920000, 920701}, {1});
+    loginOperator({920000, 920701}, {.departs = {1}});
     auto notVisited = [&] {
         return scalar(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut a WHERE a.InOutType IN (16, 17) "
                                      "AND (a.InOutFlags & 64) = 0 AND ((a.InOutFlags & 32) = 0 OR (a.InOutFlags & 24) = 24) "

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "PdfProbe.h"
+#include "Seeds.h"
 #include "ShellFixture.h"
 
 #include "print/ReportPrint.h"
@@ -40,27 +41,20 @@ protected:
 
     int insertId(const QString& statement, const SqlParams& p = {}) { return scalar(statement, p).toInt(); }
 
-    int store(const QString& name)
-    {
-        return insertId(QStringLiteral("INSERT INTO YansecimaKf (TypeCode, TypeName, TypeFlags) VALUES (:n, :n, 2) RETURNING StoreID"),
-                        {{QStringLiteral(":n"), name}});
-    }
+    int store(const QString& name) { return seed::warehouse(db(), {.code = name, .name = name, .kind = 2}); }
     int client(const QString& name, int kind = 1)
     {
-        return insertId(QStringLiteral("INSERT INTO ClientInfo (ClientCode, ClientName, LeixingFlag, Connector, TelePhone, Address) "
-                                       "VALUES (:n, :n, :k, '王经理', '13900001111', '城东路8号') RETURNING ClientID"),
-                        {{QStringLiteral(":n"), name}, {QStringLiteral(":k"), kind}});
+        return seed::partner(db(), {.code = name, .name = name, .kind = kind, .phone = QStringLiteral("13900001111"),
+                                    .connector = QStringLiteral("王经理"), .address = QStringLiteral("城东路8号")});
     }
     int goods(const QString& code, const QString& name)
     {
-        return insertId(QStringLiteral("INSERT INTO GoodsInfoList (SelfCode, GoodsName, Model, Style, Unit) "
-                                       "VALUES (:c, :n, '240×115×53', '标准', '块') RETURNING GoodsCode"),
-                        {{QStringLiteral(":c"), code}, {QStringLiteral(":n"), name}});
+        return seed::goods(db(), {.code = code, .name = name, .model = QStringLiteral("240×115×53"), .style = QStringLiteral("标准"),
+                                  .unit = QStringLiteral("块")});
     }
     void staff(const QString& code, const QString& name)
     {
-        sql(QStringLiteral("INSERT INTO DepartPeson (C_code, C_name, C_addtel) VALUES (:c, :n, '13800002222')"),
-            {{QStringLiteral(":c"), code}, {QStringLiteral(":n"), name}});
+        seed::staff(db(), {.code = code, .name = name, .phone = QStringLiteral("13800002222")});
     }
     int stockDoc(int type, const QString& number, int flags, int storeId, int clientId = 0)
     {

@@ -6,6 +6,7 @@
 
 #include "ShellFixture.h"
 
+#include "Seeds.h"
 #include "ShellServices.h"
 #include "StockForms.h"
 #include "StockKinds.h"
@@ -55,10 +56,11 @@ protected:
             return true;
         });
 
-        store = scalar(QStringLiteral("INSERT INTO YansecimaKf (TypeCode, TypeName, TypeFlags) VALUES ('01', '成品库', 2) RETURNING StoreID")).toInt();
-        customer = scalar(QStringLiteral("INSERT INTO ClientInfo (ClientCode, ClientName, LeixingFlag) VALUES ('C01', '城东工地', 1) RETURNING ClientID")).toInt();
-        supplier = scalar(QStringLiteral("INSERT INTO ClientInfo (ClientCode, ClientName, LeixingFlag) VALUES ('G01', '煤矿', 0) RETURNING ClientID")).toInt();
-        sql(QStringLiteral("INSERT INTO DepartPeson (C_code, C_name, UserClass, I_signed) VALUES ('K01', '库管老王', 8, 1), ('S01', '业务小李', 2, 1)"));
+        store = seed::warehouse(db(), {.code = QStringLiteral("01"), .name = u("成品库"), .kind = 2});
+        customer = seed::partner(db(), {.code = QStringLiteral("C01"), .name = u("城东工地"), .kind = 1});
+        supplier = seed::partner(db(), {.code = QStringLiteral("G01"), .name = u("煤矿"), .kind = 0});
+        seed::staff(db(), {.code = QString::fromLatin1(Keeper), .name = u("库管老王"), .roles = staffrole::Storekeeper, .onDuty = 1});
+        seed::staff(db(), {.code = QString::fromLatin1(Salesman), .name = u("业务小李"), .roles = staffrole::Salesman, .onDuty = 1});
         folder = scalar(QStringLiteral("INSERT INTO GoodsMulu (MuluName) VALUES ('成品') RETURNING MuluID")).toInt();
         sql(QStringLiteral("UPDATE GoodsMulu SET Paths = ',' || MuluID || ',' WHERE MuluID = :m"), {{QStringLiteral(":m"), folder}});
         brick = goods(QStringLiteral("B01"), QStringLiteral("标准砖"));
@@ -72,37 +74,18 @@ protected:
         ShellTest::TearDown();
     }
 
-    void loginAdmin() { ASSERT_EQ(login(QStringLiteral("admin|管理员"), QStringLiteral("admin")), LoginProcess::Result::Ok); }
-    // A new operator "op1" with exactly these rights.
-    void loginOperator(const QList<int>& rights)
-    {
-        addOperator(QStringLiteral("op1"), QStringLiteral("操作员"), QStringLiteral("pw"));
-        for (int r : rights)
-            sql(QStringLiteral("INSERT INTO UserPower (UserID, PowerID) VALUES ('op1', :p)"), {{QStringLiteral(":p"), r}});
-        ASSERT_EQ(login(QStringLiteral("op1|操作员"), QStringLiteral("pw")), LoginProcess::Result::Ok);
-    }
-
+    // Goods in the folder at 0.3 (purchase) and 0.5 (list).
     int goods(const QString& code, const QString& name, int flag = 0)
     {
-        return scalar(QStringLiteral("INSERT INTO GoodsInfoList (MuluID, SelfCode, GoodsName, GoodsFlag, BuyPrice, SalePrice, Memos)"
-                                     " VALUES (:m, :c, :n, :f, 0.3, 0.5, '备注') RETURNING GoodsCode"),
-                      {{QStringLiteral(":m"), folder}, {QStringLiteral(":c"), code}, {QStringLiteral(":n"), name},
-                       {QStringLiteral(":f"), flag}})
-            .toInt();
+        return seed::goods(db(), {.code = code, .name = name, .flags = flag, .folder = folder, .buyPrice = QStringLiteral("0.3"),
+                                  .salePrice = QStringLiteral("0.5"), .memo = u("备注")});
     }
     // An approved stock-in of qty, as another area's step would write it.
     void receive(int goodsCode, const char* qty)
     {
-        const int r = scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, StoreID, SellMan)"
-                                            " VALUES ('QC' || :g, 0, 0, :s, 'K01') RETURNING InOutRecnum"),
-                             {{QStringLiteral(":g"), goodsCode}, {QStringLiteral(":s"), store}})
-                          .toInt();
-        sql(QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice)"
-                           " VALUES (:r, :g, '成品', CAST(:a AS numeric), 0.3)"),
-            {{QStringLiteral(":r"), r}, {QStringLiteral(":g"), goodsCode}, {QStringLiteral(":a"), QString::fromLatin1(qty)}});
-        sql(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 6, PrintDate = localtimestamp,"
-                           " CheckDate = localtimestamp WHERE InOutRecnum = :r"),
-            {{QStringLiteral(":r"), r}});
+        seed::stockMove(db(), {.store = store, .goods = goodsCode, .qty = QString::fromLatin1(qty), .price = QStringLiteral("0.3"),
+                               .number = QStringLiteral("QC") + QString::number(goodsCode), .sellMan = QString::fromLatin1(Keeper),
+                               .stamped = true});
     }
     QString stockOf(int goodsCode)
     {
@@ -111,14 +94,6 @@ protected:
             .toString(0);
     }
     int count(const QString& statement, const SqlParams& p = {}) { return scalar(statement, p).toInt(); }
-    // A second connection to the test's database, as another workstation.
-    std::unique_ptr<Connection> otherWorkstation()
-    {
-        auto c = std::make_unique<Connection>(QStringLiteral("other"));
-        QString error;
-        EXPECT_TRUE(c->open(testsupport::TestDatabase::instance().settings(), &error)) << error.toStdString();
-        return c;
-    }
 
     // Shows a form as its tab or launcher would (offscreen, active, first show done).
     static void open(QWidget& f)

@@ -52,7 +52,7 @@ protected:
 
 TEST_F(CountAndBalanceFormsTest, EveryCommandOpensItsFormOnceRegistered)
 {
-    ASSERT_EQ(login(QStringLiteral("admin|管理员"), QStringLiteral("admin")), LoginProcess::Result::Ok);
+    loginAdmin();
     RegisterStockQueryForms();
     TFrmMain main;
     main.TimerTishi.stop();

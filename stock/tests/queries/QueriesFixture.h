@@ -30,9 +30,8 @@ protected:
 
     void warehouse(int id, const QString& name, int stopped = 0)
     {
-        sql(QStringLiteral("INSERT INTO YansecimaKf (StoreID, TypeCode, TypeName, ZTFlags, TypeFlags) VALUES (:i, :c, :n, :z, 2)"),
-            {{QStringLiteral(":i"), id}, {QStringLiteral(":c"), QString::number(id)}, {QStringLiteral(":n"), name},
-             {QStringLiteral(":z"), stopped}});
+        seed::warehouse(db(), {.id = id, .code = QString::number(id), .name = name, .kind = 2, .status = stopped});
+        // the forms' new warehouses take the ids after it
         sql(QStringLiteral("SELECT setval(pg_get_serial_sequence('yansecimakf', 'storeid'), (SELECT max(StoreID) FROM YansecimaKf))"));
     }
     int folder(const QString& name, int parent = 0)
@@ -87,14 +86,6 @@ protected:
     static Currency at(const DataSet& ds, int row, const char* field)
     {
         return Currency::fromVariant(ds.value(row, QString::fromLatin1(field)));
-    }
-    // A second connection to the test database, as another workstation.
-    std::unique_ptr<Connection> otherWorkstation()
-    {
-        auto c = std::make_unique<Connection>(QStringLiteral("other"));
-        QString error;
-        EXPECT_TRUE(c->open(testsupport::TestDatabase::instance().settings(), &error)) << error.toStdString();
-        return c;
     }
     static void open(QWidget& w)
     {

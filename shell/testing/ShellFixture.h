@@ -1,5 +1,7 @@
 // A fixture with the real data module connected to a fresh test database, a clean
-// workstation folder, and recorders for message boxes and dialogs.
+// workstation folder, and recorders for message boxes and dialogs; logins as the
+// administrator or as an operator of chosen rights and scopes, and the workstation of the
+// logged-in operator on the program's connection or on another one.
 #pragma once
 
 #include "Common.h"
@@ -8,12 +10,24 @@
 #include "LoginState.h"
 #include "SysLog.h"
 #include "TestSupport.h"
+#include "Workstation.h"
 #include "sys/Secrets.h"
 #include "sys/SysInfo.h"
 
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <memory>
+
+// The data scope rows of an operator a test makes (DataGuanxia); a kind without rows leaves
+// the operator unlimited in it.
+struct ScopeGrants {
+    QList<int> departs;      // departments
+    QList<int> stores;       // warehouses
+    QList<int> categories;   // partner categories
+    QList<int> folders;      // goods folders
+    int home = 0;            // the operator's own department (none when 0)
+};
 
 class ShellTest : public ::testing::Test {
 protected:
@@ -50,6 +64,8 @@ protected:
             {{QStringLiteral(":c"), code}, {QStringLiteral(":n"), name},
              {QStringLiteral(":d"), departId > 0 ? QVariant(departId) : QVariant()}});
     }
+    // Grants an operator these rights and scope rows (the home department is addOperator's).
+    void grant(const QString& code, const QList<int>& rights, const ScopeGrants& scopes = {});
     void setParam(int id, int value)
     {
         sql(QStringLiteral("DELETE FROM Sysbase WHERE SysID = :i"), {{QStringLiteral(":i"), id}});
@@ -71,6 +87,24 @@ protected:
         LoginProcess& proc = p ? *p : local;
         proc.TakeOperator(code, {}, true);
         return RunLogin(proc, code, password);
+    }
+    // The administrator (password "admin" in the template): every right, no scope limits.
+    void loginAdmin();
+    // A new operator "操作员" (password "pw") holding exactly these rights and scope rows,
+    // logged in.
+    void loginOperator(const QList<int>& rights, const ScopeGrants& scopes = {}, const QString& code = QStringLiteral("op1"));
+
+    // The logged-in operator's workstation as the program makes it, on connection c (the
+    // program's when none).
+    Workstation workstation(Connection* c = nullptr) const;
+    // The logged-in operator's workstation as a second copy of the program would hold it on
+    // connection c: operator, rights, parameters and scopes are copied, so it keeps them when
+    // the test then logs in someone else, and its log rows go to its own connection.
+    Workstation simulatedWorkstation(Connection& c) const;
+    // A connection of another workstation to the test's database.
+    std::unique_ptr<Connection> otherWorkstation(const QString& name = QStringLiteral("other"))
+    {
+        return testsupport::openConnection(name);
     }
 
     std::unique_ptr<testsupport::MessageRecorder> messages;
