@@ -4,6 +4,7 @@
 #include "DeliveryFlowForms.h"
 #include "DeliveryListForms.h"
 #include "GoodsForms.h"
+#include "MasterPickers.h"
 #include "MasterdataForms.h"
 #include "PartnerForms.h"
 #include "SalesSettingsForms.h"
@@ -25,6 +26,7 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterMasterdataForms);
     AddAreaRegistration(RegisterPartnerForms);
     AddAreaRegistration(RegisterGoodsForms);
+    AddAreaRegistration(RegisterMasterPickers);
     AddAreaRegistration(RegisterStockForms);
     AddAreaRegistration(RegisterStockQueryForms);
     AddAreaRegistration(RegisterSalesSettingsForms);

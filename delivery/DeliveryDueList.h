@@ -5,33 +5,27 @@
 #pragma once
 
 #include "DeliveryDueQuery.h"
-#include "DeliverySearchPanel.h"
+#include "TripFilterPanel.h"
 #include "lists/ListFormBase.h"
 
 class QComboBox;
 class QLineEdit;
 
-class TDeliveryDueList : public TListFormBase {
+class TDeliveryDueList : public TListFormBase, public deliverylists::TripBoxes {
     Q_OBJECT
 public:
     deliverylists::DueList list() const { return list_; }
 
     QAction* BtnDanju;                       // 单据详情
-    deliverylists::DateRangeBoxes range1, range2;
-    deliverylists::PickedCombo store, client, depart, person;
-    QLineEdit* UserName;                     // 联系人 / 客户姓名
-    QLineEdit* UserTele;                     // 联系电话
+    // the shared boxes come with TripBoxes
     QComboBox* CBlsit = nullptr;             // overdue: 拉送地址 / 业务备注
     QLineEdit* UserAddress;
-    QLineEdit* InOutNo;                      // 单 据 号
     QLineEdit* Note = nullptr;               // appointment: 备    注
     QLineEdit* DelCode = nullptr;            // overdue: 配送单号
     QComboBox* CarCPH2 = nullptr;            // overdue: 车 牌 号
     QComboBox* CBInOut = nullptr;            // appointment: 出入方向
     QComboBox* CBPrint;                      // 打印审核
     QComboBox* CBType;                       // 单据类型
-    QComboBox* CBpenson;                     // the person's role
-    deliverylists::PanelButtons buttons;
 
     deliverylists::DueFilter filter() const;
     void QueryClick();

@@ -33,29 +33,26 @@ TFrmDeliveryOnther::TFrmDeliveryOnther(QWidget* parent) : TListFormBase(parent)
     ButtonDel = addCommand(QStringLiteral("ButtonDel"), QStringLiteral("删除"));
     BtnPrint = addCommand(QStringLiteral("BtnPrint"), QStringLiteral("打印"));
 
-    QGridLayout* g = searchLayout();
-    dates = addDateRange(g, 0, 0, 4, QString(), otherDeliveryDateColumns(), 0, true);
+    const DocumentFilterPanel p(this);
+    dates = p.addDateRange(0, 0, 4, false, otherDeliveryDateColumns(), DocumentFilterPanel::DateLook::Delivery,
+                           QStringLiteral("日期"));
+    dates.check->setChecked(true);
     OntherType = kit::named(new IdComboBox, QStringLiteral("OntherType"));
-    kit::addField(g, 0, 4, QStringLiteral("配送类型"), OntherType);
-    CarCPH = kit::named(new QComboBox, QStringLiteral("CarCPH"));
-    CarCPH->setEditable(true);
-    CarCPH->setInsertPolicy(QComboBox::NoInsert);
-    kit::addField(g, 0, 6, QStringLiteral("车 牌 号"), CarCPH);
-    UserAddress = addTextBox(g, 1, 0, QStringLiteral("配送地址"), QStringLiteral("UserAddress"));
-    DelCode = addTextBox(g, 1, 2, QStringLiteral("配送单号"), QStringLiteral("DelCode"));
-    Notes = addTextBox(g, 1, 4, QStringLiteral("备    注"), QStringLiteral("Notes"));
-    UserTele = addTextBox(g, 1, 6, QStringLiteral("联系电话"), QStringLiteral("UserTele"));
-    UserName = addTextBox(g, 2, 0, QStringLiteral("联 系 人"), QStringLiteral("UserName"));
-    GoodsInfo = addTextBox(g, 2, 2, QStringLiteral("配送内容"), QStringLiteral("GoodsInfo"));
-    CBState = addChoice(g, 2, 4, QStringLiteral("单据状态"), QStringLiteral("CBState"), otherDeliveryStates());
-    CBpenson = kit::named(new QComboBox, QStringLiteral("CBpenson"));
-    CBpenson->addItems(otherDeliveryPersonRoles());
-    CBpenson->setAccessibleName(QStringLiteral("人员类型"));
-    g->addWidget(CBpenson, 2, 6);
-    JsMan = addPickedCombo(g, 3, 6, QStringLiteral("人    员"), QStringLiteral("JsMan"));
-    buttons = addPanelButtons(g, 3, 0);
-    for (int c : {1, 3, 5, 7}) g->setColumnStretch(c, 1);
-    connectStaffPicker(JsMan);
+    p.field(0, 4, QStringLiteral("配送类型"), OntherType);
+    CarCPH = p.typedBox(QStringLiteral("CarCPH"));
+    p.field(0, 6, QStringLiteral("车 牌 号"), CarCPH);
+    UserAddress = p.addText(1, 0, QStringLiteral("配送地址"), QStringLiteral("UserAddress"));
+    DelCode = p.addText(1, 2, QStringLiteral("配送单号"), QStringLiteral("DelCode"));
+    Notes = p.addText(1, 4, QStringLiteral("备    注"), QStringLiteral("Notes"));
+    UserTele = p.addText(1, 6, QStringLiteral("联系电话"), QStringLiteral("UserTele"));
+    UserName = p.addText(2, 0, QStringLiteral("联 系 人"), QStringLiteral("UserName"));
+    GoodsInfo = p.addText(2, 2, QStringLiteral("配送内容"), QStringLiteral("GoodsInfo"));
+    CBState = p.addItems(2, 4, QStringLiteral("单据状态"), QStringLiteral("CBState"), otherDeliveryStates());
+    CBpenson = p.addBare(2, 6, p.itemsBox(QStringLiteral("CBpenson"), otherDeliveryPersonRoles()), QStringLiteral("人员类型"));
+    JsMan = p.addPickedCombo(3, 6, QStringLiteral("人    员"), QStringLiteral("JsMan"));
+    BtnChaxun = p.addQueryClose(3, 0, [this] { QueryClick(); });
+    for (int c : {1, 3, 5, 7}) p.grid()->setColumnStretch(c, 1);
+    DocumentFilterPanel::pickStaff(JsMan);
 
     struct Col { const char* field; const char* title; int width; };
     const Col cols[] = {
@@ -76,8 +73,6 @@ TFrmDeliveryOnther::TFrmDeliveryOnther(QWidget* parent) : TListFormBase(parent)
     StatusTruckageFee = addStatusPane(QStringLiteral("StatusTruckageFee"));
     StatusOntherFee = addStatusPane(QStringLiteral("StatusOntherFee"));
 
-    connect(buttons.query, &QPushButton::clicked, this, &TFrmDeliveryOnther::QueryClick);
-    connect(buttons.close, &QPushButton::clicked, this, &QWidget::close);
     connect(ButtonAdd, &QAction::triggered, this, &TFrmDeliveryOnther::AddClick);
     connect(ButtonEdit, &QAction::triggered, this, &TFrmDeliveryOnther::EditClick);
     connect(ButtonDel, &QAction::triggered, this, &TFrmDeliveryOnther::DeleteClick);
@@ -92,9 +87,7 @@ void TFrmDeliveryOnther::formShow()
     dates.setToday(today);
     dates.check->setChecked(true);
     FillComboFromDictionary(OntherType, 32, DictionaryMode::Values, QStringLiteral(" "));
-    FillCarPlateCombo(CarCPH);
-    CarCPH->insertItem(0, QString());
-    CarCPH->setCurrentIndex(0);
+    fillPlates(CarCPH);
     try {
         FillStaffCombo(JsMan.combo, StaffRole::Any, false, true);
     } catch (const DbError& e) {
@@ -107,7 +100,7 @@ void TFrmDeliveryOnther::formShow()
 OtherDeliveryFilter TFrmDeliveryOnther::filter() const
 {
     OtherDeliveryFilter f;
-    const DateRange r = dates.value();
+    const DateRange r = rangeOf(dates);
     f.dateOn = r.on;
     f.dateColumn = r.column;
     f.from = r.from;

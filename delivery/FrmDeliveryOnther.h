@@ -4,7 +4,7 @@
 // of the trips listed are summed below the list.
 #pragma once
 
-#include "DeliverySearchPanel.h"
+#include "TripFilterPanel.h"
 #include "OtherDeliverySteps.h"
 #include "lists/ListFormBase.h"
 
@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 class TFrmDeliveryOnther : public TListFormBase {
     Q_OBJECT
@@ -24,7 +25,7 @@ public:
     QAction* ButtonEdit;        // 修改
     QAction* ButtonDel;         // 删除
     QAction* BtnPrint;          // 打印
-    deliverylists::DateRangeBoxes dates;   // CBZhidan, CBDate, DateBegin, DateEnd
+    DateRangeBoxes dates;       // CBZhidan, CBDate, DateBegin, DateEnd
     IdComboBox* OntherType;     // 配送类型
     QComboBox* CarCPH;          // 车 牌 号 (its text)
     QLineEdit* UserAddress;     // 配送地址
@@ -34,9 +35,9 @@ public:
     QLineEdit* UserName;        // 联 系 人
     QLineEdit* GoodsInfo;       // 配送内容
     QComboBox* CBState;         // 单据状态
-    deliverylists::PickedCombo JsMan;   // the person
+    PickedCombo JsMan;          // the person
     QComboBox* CBpenson;        // 配送员, 制单员, 打印员
-    deliverylists::PanelButtons buttons;
+    QPushButton* BtnChaxun;     // 查询 (关闭 beside it closes the form)
     QLabel* StatusAreFee;       // 运费：
     QLabel* StatusGuolvFee;     // 过路费：
     QLabel* StatusTruckageFee;  // 搬运费：

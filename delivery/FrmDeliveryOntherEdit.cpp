@@ -2,7 +2,7 @@
 
 #include "Common.h"
 #include "DataModule.h"
-#include "DeliverySearchPanel.h"
+#include "TripFilterPanel.h"
 #include "FrmDiqu.h"
 #include "Launchers.h"
 #include "LoginState.h"

@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QPushButton>
 
 using namespace deliverylists;
 
@@ -23,7 +22,7 @@ TFrmDeliverySearch::TFrmDeliverySearch(QWidget* parent) : TListFormBase(parent)
     BtnUpdate = addCommand(QStringLiteral("BtnUpdate"), QStringLiteral("特权打印"));
     BtnDanju = addCommand(QStringLiteral("BtnDanju"), QStringLiteral("单据详情"));
     addPanelToggle();
-    Filter = std::make_unique<TripFilterPanel>(this, searchLayout());
+    Filter = std::make_unique<TripFilterPanel>(this, [this] { QueryClick(); });
 
     struct Col { const char* field; const char* title; int width; };
     const Col cols[] = {
@@ -45,8 +44,6 @@ TFrmDeliverySearch::TFrmDeliverySearch(QWidget* parent) : TListFormBase(parent)
     StatusTruckageFee = addStatusPane(QStringLiteral("StatusTruckageFee"));
     StatusOntherFee = addStatusPane(QStringLiteral("StatusOntherFee"));
 
-    connect(Filter->buttons.query, &QPushButton::clicked, this, &TFrmDeliverySearch::QueryClick);
-    connect(Filter->buttons.close, &QPushButton::clicked, this, &QWidget::close);
     connect(BtnUpdate, &QAction::triggered, this, [this] { PrintClick(); });
     connect(BtnDanju, &QAction::triggered, this, &TFrmDeliverySearch::DetailClick);
     connect(ADOQuery1, &DataSet::afterScroll, this, &TFrmDeliverySearch::updateButtons);

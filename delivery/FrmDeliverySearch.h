@@ -3,7 +3,7 @@
 // current trip's delivery note, "单据详情" shows the document of a trip that has one.
 #pragma once
 
-#include "DeliverySearchPanel.h"
+#include "TripFilterPanel.h"
 #include "lists/ListFormBase.h"
 
 #include <memory>

@@ -3,13 +3,10 @@
 #include "DataModule.h"
 #include "db/DataSet.h"
 #include "ui/DataGrid.h"
-#include "ui/FormKit.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QLabel>
-#include <QPushButton>
 
 using namespace deliverylists;
 
@@ -21,12 +18,11 @@ TFrmDeliverySum::TFrmDeliverySum(QWidget* parent) : TListFormBase(parent)
     addPanelToggle();
     // the result has no saved layout and no column chooser
     BtnColumnsMenu->setVisible(false);
-    QGridLayout* g = searchLayout();
-    Filter = std::make_unique<TripFilterPanel>(this, g);
-    CBBoxType = addChoice(g, Filter->nextRow, 0, QStringLiteral("排名内容"), QStringLiteral("CBBoxType"), statsGroupings(),
-                          int(StatsGrouping::Vehicle));
-    RzCBPX = addChoice(g, Filter->nextRow, 2, QStringLiteral("排名方式"), QStringLiteral("RzCBPX"), statsRankings(),
-                       int(StatsRanking::Freight));
+    Filter = std::make_unique<TripFilterPanel>(this, [this] { QueryClick(); });
+    CBBoxType = Filter->panel().addItems(Filter->nextRow, 0, QStringLiteral("排名内容"), QStringLiteral("CBBoxType"),
+                                         statsGroupings(), int(StatsGrouping::Vehicle));
+    RzCBPX = Filter->panel().addItems(Filter->nextRow, 2, QStringLiteral("排名方式"), QStringLiteral("RzCBPX"), statsRankings(),
+                                      int(StatsRanking::Freight));
 
     struct Col { const char* field; const char* title; int width; };
     const Col cols[] = {
@@ -46,8 +42,6 @@ TFrmDeliverySum::TFrmDeliverySum(QWidget* parent) : TListFormBase(parent)
     StatusSumFee = addStatusPane(QStringLiteral("StatusSumFee"));
     StatusSumDan = addStatusPane(QStringLiteral("StatusSumDan"));
 
-    connect(Filter->buttons.query, &QPushButton::clicked, this, &TFrmDeliverySum::QueryClick);
-    connect(Filter->buttons.close, &QPushButton::clicked, this, &QWidget::close);
     connect(CBBoxType, &QComboBox::currentIndexChanged, this, &TFrmDeliverySum::groupingChanged);
     connect(RzCBPX, &QComboBox::currentIndexChanged, this, &TFrmDeliverySum::updateExportTitle);
 }

@@ -2,7 +2,7 @@
 // groups are numbered in their order and the fees and trips summed below the list.
 #pragma once
 
-#include "DeliverySearchPanel.h"
+#include "TripFilterPanel.h"
 #include "DeliveryStatsQuery.h"
 #include "lists/ListFormBase.h"
 

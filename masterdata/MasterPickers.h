@@ -21,3 +21,9 @@ void SelectStaff(QComboBox* Combo, int RoleKind = -1, int DepartID = -1, const Q
 void SelectClient(QComboBox* Combo, int Kind, const QString& ExtraCondition = QString());
 // "库房选择": warehouses.
 void SelectStore(QComboBox* Combo, const QString& ExtraCondition = QString());
+
+// The pickers above and the goods-folder drop-down as launchers, for the forms of the shell
+// that cannot reach master data (the filter panel, lists/DocumentFilterPanel.h names them):
+// SelectStore, SelectClient, SelectDepartment, SelectStaff and ShowGoodsFolderDropDown, each
+// with the combo box (a QObject*) first and then the arguments of its routine.
+void RegisterMasterPickers();

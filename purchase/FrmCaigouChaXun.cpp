@@ -1,38 +1,21 @@
 #include "FrmCaigouChaXun.h"
 
 #include "Common.h"
-#include "DataModule.h"
-#include "DocumentQueryPanel.h"
 #include "FrmCaigouCheck.h"
 #include "FrmCaigouIn.h"
 #include "FrmCaigouOut.h"
 #include "FrmGoodscodeInoutInfo.h"
 #include "Launchers.h"
+#include "DataModule.h"
 #include "LoginState.h"
 #include "PurchaseTexts.h"
-#include "StockDocument.h"
-#include "StockRules.h"
+#include "StockFilterBoxes.h"
 #include "StockTexts.h"
-#include "bases/TreeDropDown.h"
 #include "db/DataSet.h"
-#include "lists/ComboFillers.h"
-#include "print/ReportPrint.h"
-#include "ui/DataGrid.h"
-#include "ui/DateEdit.h"
-#include "ui/FormKit.h"
-#include "ui/IdComboBox.h"
-#include "ui/Messages.h"
-#include "ui/Modal.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDialog>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolBar>
 
 using namespace purchase;
 
@@ -44,69 +27,50 @@ const QString kPrivilegedEdit = QStringLiteral("ShowPurchasePrivilegedEdit");
 
 } // namespace
 
-TFrmCaigouChaXun::TFrmCaigouChaXun(QWidget* parent) : TListFormBase(parent)
+TFrmCaigouChaXun::TFrmCaigouChaXun(QWidget* parent) : TDocumentQueryForm(stockui::documentQueryParts(), parent)
 {
     setObjectName(QStringLiteral("FrmCaigouChaXun"));
     setCaption(purchasetext::Query);
     setGridKey(QStringLiteral("DBGrid1_CaigouInfoCX"));
     setExportTitle(QStringLiteral("采购信息表"));
     setExportNeedsRight(false);
-    setDisplayDecimals(DM_data ? DM_data->MoneyDecimals : 2);
-    BtnUpdate = addCommand(QStringLiteral("BtnUpdate"), QStringLiteral("修改"));
-    BtnDanju = addCommand(QStringLiteral("BtnDanju"), QStringLiteral("单据详情"));
-    BtnTequan = addCommand(QStringLiteral("BtnTequan"), QStringLiteral("特权打印"));
-    stockui::addQueryBar(this, RzToolButton5, SPNum, SPMoneys);
+    BtnUpdate = addCommand(QStringLiteral("BtnUpdate"), QStringLiteral("修改"), [this] { editRow(); });
+    BtnDanju = addDetailCommand(Right::PurchaseQueryDetail, [this] { showDetail(); });
+    BtnTequan = addCommand(QStringLiteral("BtnTequan"), QStringLiteral("特权打印"), [this] { reprintRow(); });
+    addQueryBar();
 
     // ---- the filter panel
-    stockui::DocumentQueryPanel panel(this, *this);
-    QGridLayout* s = panel.grid();
-
-    CBGoodsState = panel.addGoodsRow(stockui::DocumentQueryPanel::GoodsRow::FolderThenState);
-    const stockui::PartyPickers pickers = panel.addParties(
-        {QStringLiteral("选择供应商"),
-         {QStringLiteral("责任人"), QStringLiteral("审核人"), QStringLiteral("制单员"), QStringLiteral("打印员")},
-         ComboKind::Partners,
-         QStringLiteral(" and LeixingFlag = 0"),
-         0,
-         QString()});
-    panel.addPartyRow(1, pickers, QStringLiteral("供 应 商"));
-
-    UserAddress = panel.addText(2, 0, QStringLiteral("拉货地址"), QStringLiteral("UserAddress"));
-    UserTele = panel.addText(2, 2, QStringLiteral("联系电话"), QStringLiteral("UserTele"));
-    UserName = panel.addText(2, 4, QStringLiteral("联 系 人"), QStringLiteral("UserName"));
-    Note = panel.addText(2, 6, QStringLiteral("备    注"), QStringLiteral("Note"));
-    OldInOutNo = panel.addText(2, 8, QStringLiteral("计划单号"), QStringLiteral("OldInOutNo"));
-
-    Notes = panel.addText(3, 0, QStringLiteral("说    明"), QStringLiteral("Notes"));
-    InOutNo = panel.addText(3, 2, QStringLiteral("采购单号"), QStringLiteral("InOutNo"));
-    InOutType = panel.addItems(3, 4, QStringLiteral("单据类型"), QStringLiteral("InOutType"),
-                               {QString(), QStringLiteral("采购入库单"), QStringLiteral("采购退货单"),
-                                QStringLiteral("采购调价单")});
-    cmbMoney = panel.addItems(3, 6, QStringLiteral("付款状态"), QStringLiteral("cmbMoney"),
-                              {QString(), QStringLiteral("未付款"), QStringLiteral("已付部分"),
-                               QStringLiteral("未付和付部分"), QStringLiteral("全款")});
-    COMcheck = panel.addItems(3, 8, QStringLiteral("审核打印"), QStringLiteral("COMcheck"),
-                              {QString(), QStringLiteral("未审核"), QStringLiteral("已审核"), QStringLiteral("未打印"),
-                               QStringLiteral("已打印"), QStringLiteral("未调价"), QStringLiteral("已调价")});
-    YewuFlag = panel.addItems(4, 8, QStringLiteral("拉货情况"), QStringLiteral("YewuFlag"),
-                              {QString(), QStringLiteral("需拉货"), QStringLiteral("不需拉货")});
-
-    panel.addDateRows(4,
-                      {QStringLiteral("制单日期"), QStringLiteral("打印日期"), QStringLiteral("审核日期"),
-                       QStringLiteral("拉货日期"), QStringLiteral("约定付款日期"), QStringLiteral("全款日期")},
-                      QString());
+    DocumentFilterPanel& p = panel();
+    addGoodsRow(DocumentFilterPanel::GoodsRow::FolderThenState);
+    p.addPartyRow(1,
+                  p.addParties({QStringLiteral("选择供应商"),
+                                {QStringLiteral("责任人"), QStringLiteral("审核人"), QStringLiteral("制单员"),
+                                 QStringLiteral("打印员")},
+                                ComboKind::Partners, QStringLiteral(" and LeixingFlag = 0"), 0, QString()}),
+                  QStringLiteral("供 应 商"));
+    UserAddress = p.addText(2, 0, QStringLiteral("拉货地址"), QStringLiteral("UserAddress"));
+    UserTele = p.addText(2, 2, QStringLiteral("联系电话"), QStringLiteral("UserTele"));
+    UserName = p.addText(2, 4, QStringLiteral("联 系 人"), QStringLiteral("UserName"));
+    Note = p.addText(2, 6, QStringLiteral("备    注"), QStringLiteral("Note"));
+    OldInOutNo = p.addText(2, 8, QStringLiteral("计划单号"), QStringLiteral("OldInOutNo"));
+    Notes = p.addText(3, 0, QStringLiteral("说    明"), QStringLiteral("Notes"));
+    InOutNo = p.addText(3, 2, QStringLiteral("采购单号"), QStringLiteral("InOutNo"));
+    InOutType = p.addItems(3, 4, QStringLiteral("单据类型"), QStringLiteral("InOutType"),
+                           QString::fromUtf8(",采购入库单,采购退货单,采购调价单").split(QLatin1Char(',')));
+    cmbMoney = p.addItems(3, 6, QStringLiteral("付款状态"), QStringLiteral("cmbMoney"),
+                          QString::fromUtf8(",未付款,已付部分,未付和付部分,全款").split(QLatin1Char(',')));
+    COMcheck = p.addItems(3, 8, QStringLiteral("审核打印"), QStringLiteral("COMcheck"),
+                          QString::fromUtf8(",未审核,已审核,未打印,已打印,未调价,已调价").split(QLatin1Char(',')));
+    YewuFlag = p.addItems(4, 8, QStringLiteral("拉货情况"), QStringLiteral("YewuFlag"),
+                          {QString(), QStringLiteral("需拉货"), QStringLiteral("不需拉货")});
+    p.addDateRows(4, QString::fromUtf8("制单日期,打印日期,审核日期,拉货日期,约定付款日期,全款日期").split(QLatin1Char(',')),
+                  QString());
     CBZhidan->setChecked(true);
     CBDate2->setCurrentIndex(2);
-    BtnChaxun = kit::button(QStringLiteral("BtnChaxun"), QStringLiteral("查询"), RzPanelShow);
-    BtnResult = kit::button(QStringLiteral("BtnResult"), QStringLiteral("选中返回"), RzPanelShow);
-    BtnCloseForm = kit::button(QStringLiteral("BtnClose"), QStringLiteral("关闭"), RzPanelShow);
-    BtnResult->hide();
-    s->addWidget(BtnChaxun, 5, 7);
-    s->addWidget(BtnResult, 5, 8);
-    s->addWidget(BtnCloseForm, 5, 9);
+    p.placeInCells(5, 7, {addQueryButton(), addResultButton(), addCloseButton()});
 
     // ---- the grid and its menu
-    const std::pair<const char*, const char*> columns[] = {
+    addColumns({
         {"InOutDate", "制单日期"},   {"InOutNo", "采购单号"},       {"StoreName", "库房"},          {"ClientName", "供应商"},
         {"DepartName", "部门"},      {"MuluName", "商品类别"},      {"SelfCode", "商品编号"},       {"GoodsName", "商品名称"},
         {"Model", "型号"},           {"Style", "规格"},             {"Unit", "单位"},               {"GoodsState", "商品状态"},
@@ -116,58 +80,29 @@ TFrmCaigouChaXun::TFrmCaigouChaXun(QWidget* parent) : TListFormBase(parent)
         {"UserName", "联系人"},      {"UserTele", "联系电话"},      {"UserAddress", "拉货地址"},    {"SonghuoDate", "拉货日期"},
         {"DJMoneys", "单据金额"},    {"SYmoneys", "已付金额"},      {"WKmoneys", "未付金额"},       {"NextSkDate", "约定付款日期"},
         {"SYDate", "全款日期"},      {"Note", "备注"},
-    };
-    for (const auto& [f, t] : columns) DBGrid1->addColumn(QLatin1String(f), QString::fromUtf8(t), 80);
-    PopupMenu1 = stockui::addRowMenu(this);
-    auto menuItem = [this](const char* name, const char* caption) {
-        return stockui::addRowMenuItem(this, PopupMenu1, name, caption);
-    };
-    mnCheck = menuItem("mnCheck", "入库审核");
-    mnTuihuo = menuItem("mnTuihuo", "采购退货");
-    mnChange = menuItem("mnChange", "采购调价");
-    mnEdit = menuItem("mnEdit", "特权修改");
-    mnDel = menuItem("mnDel", "特权删除");
-
-    connect(BtnChaxun, &QPushButton::clicked, this, &TFrmCaigouChaXun::query);
-    connect(BtnResult, &QPushButton::clicked, this, &TFrmCaigouChaXun::takeRow);
-    connect(BtnCloseForm, &QPushButton::clicked, this, &QWidget::close);
-    connect(BtnDanju, &QAction::triggered, this, &TFrmCaigouChaXun::showDetail);
-    connect(BtnUpdate, &QAction::triggered, this, &TFrmCaigouChaXun::editRow);
-    connect(BtnTequan, &QAction::triggered, this, &TFrmCaigouChaXun::reprintRow);
-    connect(RzToolButton5, &QAction::triggered, this, &TFrmCaigouChaXun::togglePanel);
-    connect(mnCheck, &QAction::triggered, this, &TFrmCaigouChaXun::approveRow);
-    connect(mnTuihuo, &QAction::triggered, this, &TFrmCaigouChaXun::returnRow);
-    connect(mnChange, &QAction::triggered, this, &TFrmCaigouChaXun::repriceRow);
-    connect(mnEdit, &QAction::triggered, this, &TFrmCaigouChaXun::privilegedEditRow);
-    connect(mnDel, &QAction::triggered, this, &TFrmCaigouChaXun::deleteRow);
-    connect(ADOQuery1, &DataSet::afterScroll, this, &TFrmCaigouChaXun::rowChanged);
-    connect(ADOQuery1, &DataSet::afterOpen, this, &TFrmCaigouChaXun::rowChanged);
+    });
+    mnCheck = addRowCommand("mnCheck", "入库审核", [this] { approveRow(); });
+    mnTuihuo = addRowCommand("mnTuihuo", "采购退货", [this] { returnRow(); });
+    mnChange = addRowCommand("mnChange", "采购调价", [this] { repriceRow(); });
+    mnEdit = addRowCommand("mnEdit", "特权修改", [this] { privilegedEditRow(); });
+    mnDel = addRowCommand("mnDel", "特权删除", [this] { deleteRow(); });
     rowChanged();
     resize(1100, 700);
 }
 
 void TFrmCaigouChaXun::setPickerMode(int mode, QString* picked)
 {
-    pickTarget_ = picked;
     const PickerMode m = pickerMode(mode);
-    stockui::fixFilterBox(COMcheck, m.state);
-    stockui::fixFilterBox(InOutType, m.typeItem);
-    stockui::fixFilterBox(cmbMoney, m.payment);
-    stockui::showPickerButtons(*this, BtnResult);
-}
-
-void TFrmCaigouChaXun::formShow()
-{
-    const QDate today = GetServerDateTime().date();
-    for (DateEdit* d : {InOutDate1, InOutDate2, InOutDate3, InOutDate4}) d->setDate(today);
-    BtnDanju->setEnabled(HasRight(Right::PurchaseQueryDetail));
-    rowChanged();
+    fixFilterBox(COMcheck, m.state);
+    fixFilterBox(InOutType, m.typeItem);
+    fixFilterBox(cmbMoney, m.payment);
+    becomePicker(picked, purchasetext::PickNothing);
 }
 
 PurchaseFilter TFrmCaigouChaXun::filter() const
 {
     PurchaseFilter f;
-    stockui::readSharedFilter(*this, f);
+    readSharedFilter(f);
     f.goodsState = CBGoodsState->currentText();
     f.userAddress = UserAddress->text();
     f.oldInOutNo = OldInOutNo->text();
@@ -180,22 +115,6 @@ PurchaseFilter TFrmCaigouChaXun::filter() const
 }
 
 ListQuery TFrmCaigouChaXun::listQuery() { return purchaseQuery(OperatorScopes(), filter()); }
-
-bool TFrmCaigouChaXun::query()
-{
-    return stockui::personAccepted(*this) && refresh();
-}
-
-void TFrmCaigouChaXun::afterRefresh()
-{
-    stockui::showTotals(ADOQuery1, SPNum, SPMoneys);
-    rowChanged();
-}
-
-int TFrmCaigouChaXun::currentId() const
-{
-    return stockui::currentRecnum(ADOQuery1);
-}
 
 // The privileged edit corrects receipts and returns; a price change is corrected with its source.
 bool TFrmCaigouChaXun::privilegedEditable() const
@@ -228,8 +147,7 @@ void TFrmCaigouChaXun::rowChanged()
 
 void TFrmCaigouChaXun::showDetail()
 {
-    if (!HasRight(Right::PurchaseQueryDetail) || currentId() <= 0) return;
-    ShowDocumentDetail(currentId(), this);
+    if (HasRight(Right::PurchaseQueryDetail) && currentId() > 0) ShowDocumentDetail(currentId(), this);
 }
 
 bool TFrmCaigouChaXun::editRow()
@@ -272,8 +190,7 @@ void TFrmCaigouChaXun::privilegedEditRow()
 
 bool TFrmCaigouChaXun::reprintRow()
 {
-    if (currentId() <= 0) return false;
-    return stockui::reprintDocument(this, currentId(), Right::PurchaseQueryPrivilegedPrint, reprintPurchaseDocument);
+    return currentId() > 0 && reprintDocument(currentId(), Right::PurchaseQueryPrivilegedPrint, reprintPurchaseDocument);
 }
 
 bool TFrmCaigouChaXun::deleteRow()
@@ -300,17 +217,7 @@ bool TFrmCaigouChaXun::deleteRow()
     return done;
 }
 
-bool TFrmCaigouChaXun::takeRow()
-{
-    return stockui::takeDocumentNumber(this, purchasetext::PickNothing, picked_, pickTarget_);
-}
-
-void TFrmCaigouChaXun::togglePanel()
-{
-    stockui::toggleSearchPanel(this, RzToolButton5);
-}
-
 QString SelectPurchaseDocument(int Mode, QWidget* parent)
 {
-    return stockui::pickDocument<TFrmCaigouChaXun>(Mode, parent);
+    return pickDocument<TFrmCaigouChaXun>(Mode, parent);
 }

@@ -7,17 +7,11 @@
 // the row taken with 选中返回. The list stays empty until 查询.
 #pragma once
 
-#include "lists/ListFormBase.h"
+#include "lists/DocumentQueryForm.h"
 
-#include "DocumentQueryPanel.h"
 #include "PurchaseQuery.h"
 
-class QAction;
-class QLabel;
-class QMenu;
-class QPushButton;
-
-class TFrmCaigouChaXun : public TListFormBase, public stockui::DocumentQueryBoxes {
+class TFrmCaigouChaXun : public TDocumentQueryForm {
     Q_OBJECT
 public:
     explicit TFrmCaigouChaXun(QWidget* parent = nullptr);
@@ -25,32 +19,23 @@ public:
     // Turns the form into the picker of a mode (-1, 1, 2, 5, 100): its state filters fixed,
     // 选中返回 shown and 关闭 hidden; the number taken goes into picked as well.
     void setPickerMode(int mode, QString* picked = nullptr);
-    // The number taken with 选中返回 (empty otherwise).
-    QString pickedNumber() const { return picked_; }
 
     QAction* BtnUpdate;      // 修改
     QAction* BtnDanju;       // 单据详情 (600803)
     QAction* BtnTequan;      // 特权打印 (600802)
-    QAction* RzToolButton5;  // 全屏 / 查询
-    QLabel* SPNum;
-    QLabel* SPMoneys;
-    QMenu* PopupMenu1;
     QAction* mnCheck;        // 入库审核
     QAction* mnTuihuo;       // 采购退货
     QAction* mnChange;       // 采购调价
     QAction* mnEdit;         // 特权修改
     QAction* mnDel;          // 特权删除
 
-    // the shared filter boxes come with DocumentQueryBoxes
-    QComboBox* CBGoodsState;
+    // the shared filter boxes come with TDocumentQueryForm
     QLineEdit *UserAddress, *OldInOutNo;
     QComboBox *InOutType, *cmbMoney, *YewuFlag;
-    QPushButton* BtnResult;      // 选中返回 (picker)
 
     purchase::PurchaseFilter filter() const;
 
     // ---- what the commands run
-    bool query();
     void showDetail();
     bool editRow();
     bool reprintRow();
@@ -59,22 +44,14 @@ public:
     void approveRow();
     void repriceRow();
     void privilegedEditRow();
-    bool takeRow();              // 选中返回
-    void togglePanel();
 
 protected:
     ListQuery listQuery() override;
-    void afterRefresh() override;
-    void formShow() override;
+    void rowChanged() override;
 
 private:
-    void rowChanged();
     purchase::RowCommands commandsOfRow() const;
     bool privilegedEditable() const;
-    int currentId() const;
-
-    QString picked_;
-    QString* pickTarget_ = nullptr;
 };
 
 // The purchase query as a modal picker: the number of the document taken, empty otherwise.

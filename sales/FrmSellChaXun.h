@@ -7,17 +7,11 @@
 // taken with 选中返回. The list stays empty until 查询.
 #pragma once
 
-#include "lists/ListFormBase.h"
+#include "lists/DocumentQueryForm.h"
 
-#include "DocumentQueryPanel.h"
 #include "SalesQuery.h"
 
-class QAction;
-class QLabel;
-class QMenu;
-class QPushButton;
-
-class TFrmSellChaXun : public TListFormBase, public stockui::DocumentQueryBoxes {
+class TFrmSellChaXun : public TDocumentQueryForm {
     Q_OBJECT
 public:
     explicit TFrmSellChaXun(QWidget* parent = nullptr);
@@ -25,32 +19,23 @@ public:
     // Turns the form into the picker of a mode (-1, 1, 2, 5, 100): its filters fixed and
     // disabled, 选中返回 shown and 关闭 hidden; the number taken goes into picked as well.
     void setPickerMode(int mode, QString* picked = nullptr);
-    // The number taken with 选中返回 (empty otherwise).
-    QString pickedNumber() const { return picked_; }
 
     QAction* BtnUpdate;      // 修改
     QAction* BtnDanju;       // 单据详情 (700903)
     QAction* BtnTequan;      // 特权打印 (700902)
-    QAction* RzToolButton5;  // 全屏 / 查询
-    QLabel* SPNum;
-    QLabel* SPMoneys;
-    QMenu* PopupMenu1;
     QAction* mnCheck;        // 出库审核
     QAction* mnTuihuo;       // 销售退货
     QAction* mnEdit;         // 特权修改
     QAction* mnDel;          // 特权删除
 
-    // the shared filter boxes come with DocumentQueryBoxes
-    QComboBox* CBGoodsState;
+    // the shared filter boxes come with TDocumentQueryForm
     QLineEdit *UserAddress, *OldInOutNo, *CustomCode, *Invoice;
     QComboBox *InOutType, *cmbMoney, *YewuFlag, *CBHuifang, *CBHuifangResult;
     QCheckBox* CBFenpi;      // 含分批原单
-    QPushButton* BtnResult;      // 选中返回 (picker)
 
     sales::SalesFilter filter() const;
 
     // ---- what the commands run
-    bool query();
     void showDetail();
     bool editRow();
     bool reprintRow();
@@ -58,24 +43,15 @@ public:
     void returnRow();
     void approveRow();
     void privilegedEditRow();
-    bool takeRow();              // 选中返回
-    void togglePanel();
 
 protected:
     ListQuery listQuery() override;
-    void afterRefresh() override;
-    void formShow() override;
-    void columnsChosen() override;
+    void rowChanged() override;
 
 private:
-    void rowChanged();
-    void hideCostColumns();
     sales::RowCommands commandsOfRow() const;
-    int currentId() const;
 
     bool receiptPicker_ = false;
-    QString picked_;
-    QString* pickTarget_ = nullptr;
 };
 
 // The sales query as a modal picker: the number of the document taken, empty otherwise.

@@ -8,20 +8,15 @@
 // back the number of the current row's order.
 #pragma once
 
-#include "lists/ListFormBase.h"
+#include "lists/DocumentQueryForm.h"
 
-#include "DocumentQueryPanel.h"
 #include "SalesOrderQuery.h"
-
-class QAction;
-class QLabel;
-class QPushButton;
 
 namespace sales {
 struct OrderFormSetup;
 }
 
-class TFrmSellOrderChaXun : public TListFormBase, public stockui::DocumentQueryBoxes {
+class TFrmSellOrderChaXun : public TDocumentQueryForm {
     Q_OBJECT
 public:
     explicit TFrmSellOrderChaXun(QWidget* parent = nullptr);
@@ -31,37 +26,25 @@ public:
     // 2 已审核); the number taken with "选中返回" goes to picked.
     void setPickerMode(int approvalState, QString* picked);
 
-    QAction* RzToolButton5;   // 全屏 / 查询
-    QLabel* SPNum;            // 数量：
-    QLabel* SPMoneys;         // 金额：
-
-    // the shared filter boxes come with DocumentQueryBoxes
-    QComboBox* CBGoodsState;
+    // the shared filter boxes come with TDocumentQueryForm
     QComboBox* cmbPrint;
     QPushButton* BtnUpdate;     // 修改
     QPushButton* BtnTequan;     // 特权打印
-    QPushButton* BtnResult;     // 选中返回 (picker)
 
     // The filter boxes as the query takes them.
     sales::SalesOrderFilter filter() const;
 
     // ---- what the commands run
-    bool query();          // 查询
     bool editRow();        // 修改
     bool reprintRow();     // 特权打印
-    void togglePanel();    // 全屏 / 查询
-    bool takeRow();        // 选中返回
 
 protected:
     ListQuery listQuery() override;
-    void afterRefresh() override;
-    void formShow() override;
+    void rowChanged() override;
 
 private:
-    void rowChanged();
     bool rowEditable() const;
     bool rowReprintable() const;
 
     const sales::OrderFormSetup& setup_;
-    QString* picked_ = nullptr;
 };

@@ -2,23 +2,17 @@
 
 #include "Common.h"
 #include "DataModule.h"
-#include "DocumentQueryPanel.h"
+#include "StockFilterBoxes.h"
 #include "FrmGoodscodeInoutInfo.h"
 #include "Launchers.h"
-#include "bases/TreeDropDown.h"
 #include "db/DataSet.h"
-#include "lists/ComboFillers.h"
 #include "lists/FormStyle.h"
 #include "ui/DataGrid.h"
-#include "ui/DateEdit.h"
 #include "ui/FormKit.h"
-#include "ui/IdComboBox.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -37,13 +31,13 @@ constexpr int VisitModeSales = 0;
 } // namespace
 
 TSalesFollowUpList::TSalesFollowUpList(const Settings& settings, QWidget* parent)
-    : TListFormBase(parent), settings_(settings)
+    : TDocumentQueryForm(stockui::documentQueryParts(), parent), settings_(settings)
 {
     const bool notVisited = settings_.notVisitedOnly();
     setCaption(settings_.caption);
     setGridKey(settings_.gridKey);
     setExportTitle(settings_.exportTitle);
-    setDisplayDecimals(DM_data ? DM_data->MoneyDecimals : 2);
+    setTodayFromWorkstation();
     addPanelToggle();
     BtnHuifang = new QAction(QStringLiteral("执行回访"), this);
     BtnHuifang->setObjectName(QStringLiteral("BtnHuifang"));
@@ -53,64 +47,45 @@ TSalesFollowUpList::TSalesFollowUpList(const Settings& settings, QWidget* parent
     ToolBar1->insertAction(BtnClose, BtnSms);
 
     // ---- the filter panel
-    stockui::DocumentQueryPanel panel(this, *this);
-    QGridLayout* s = panel.grid();
-
-    panel.addGoodsRow(stockui::DocumentQueryPanel::GoodsRow::FolderOnly);
-    Notes = panel.addText(0, 8, QStringLiteral("说    明"), QStringLiteral("Notes"));
-    const stockui::PartyPickers pickers = panel.addParties(
-        {QStringLiteral("选择门店"),
-         {QStringLiteral("销售员"), QStringLiteral("审核人"), QStringLiteral("制单员"), QStringLiteral("打印员"),
-          QStringLiteral("回访员")},
-         ComboKind::Customers,
-         QString(),
-         1,
-         QString()});
-    panel.addPartyRow(1, pickers, QStringLiteral("门    店"));
-
-    UserName = panel.addText(2, 0, QStringLiteral("用户姓名"), QStringLiteral("UserName"));
-    UserTele = panel.addText(2, 2, QStringLiteral("联系电话"), QStringLiteral("UserTele"));
-    UserAddress = panel.addText(2, 4, QStringLiteral("用户地址"), QStringLiteral("UserAddress"));
-    OldInOutNo = panel.addText(2, 6, QStringLiteral("订 单 号"), QStringLiteral("OldInOutNo"));
-    InOutNo = panel.addText(2, 8, QStringLiteral("销售单号"), QStringLiteral("InOutNo"));
-
-    Note = panel.addText(3, 0, QStringLiteral("备    注"), QStringLiteral("Note"));
-    CustomCode = panel.addText(3, 2, QStringLiteral("客户编号"), QStringLiteral("CustomCode"));
-    YewuFlag = panel.addItems(3, 4, QStringLiteral("送货情况"), QStringLiteral("YewuFlag"),
-                              {QString(), QStringLiteral("需送货"), QStringLiteral("不需送货")});
-    COMcheck = panel.addItems(3, 6, QStringLiteral("审核状态"), QStringLiteral("COMcheck"),
-                              {QString(), QStringLiteral("未审核"), QStringLiteral("已审核")});
-    cmbPrint = panel.addItems(3, 8, QStringLiteral("打印状态"), QStringLiteral("cmbPrint"),
-                              {QString(), QStringLiteral("未打印"), QStringLiteral("已打印")});
-
-    InOutType = panel.addItems(4, 0, QStringLiteral("单据类型"), QStringLiteral("InOutType"),
-                               {QString(), QStringLiteral("销售单"), QStringLiteral("销售退货单"),
-                                QStringLiteral("销售分批原单"), QStringLiteral("销售分批单")});
+    DocumentFilterPanel& p = panel();
+    addGoodsRow(DocumentFilterPanel::GoodsRow::FolderOnly);
+    Notes = p.addText(0, 8, QStringLiteral("说    明"), QStringLiteral("Notes"));
+    p.addPartyRow(1,
+                  p.addParties({QStringLiteral("选择门店"),
+                                QString::fromUtf8("销售员,审核人,制单员,打印员,回访员").split(QLatin1Char(',')),
+                                ComboKind::Customers, QString(), 1, QString()}),
+                  QStringLiteral("门    店"));
+    UserName = p.addText(2, 0, QStringLiteral("用户姓名"), QStringLiteral("UserName"));
+    UserTele = p.addText(2, 2, QStringLiteral("联系电话"), QStringLiteral("UserTele"));
+    UserAddress = p.addText(2, 4, QStringLiteral("用户地址"), QStringLiteral("UserAddress"));
+    OldInOutNo = p.addText(2, 6, QStringLiteral("订 单 号"), QStringLiteral("OldInOutNo"));
+    InOutNo = p.addText(2, 8, QStringLiteral("销售单号"), QStringLiteral("InOutNo"));
+    Note = p.addText(3, 0, QStringLiteral("备    注"), QStringLiteral("Note"));
+    CustomCode = p.addText(3, 2, QStringLiteral("客户编号"), QStringLiteral("CustomCode"));
+    YewuFlag = p.addItems(3, 4, QStringLiteral("送货情况"), QStringLiteral("YewuFlag"),
+                          {QString(), QStringLiteral("需送货"), QStringLiteral("不需送货")});
+    COMcheck = p.addItems(3, 6, QStringLiteral("审核状态"), QStringLiteral("COMcheck"),
+                          {QString(), QStringLiteral("未审核"), QStringLiteral("已审核")});
+    cmbPrint = p.addItems(3, 8, QStringLiteral("打印状态"), QStringLiteral("cmbPrint"),
+                          {QString(), QStringLiteral("未打印"), QStringLiteral("已打印")});
+    InOutType = p.addItems(4, 0, QStringLiteral("单据类型"), QStringLiteral("InOutType"),
+                           QString::fromUtf8(",销售单,销售退货单,销售分批原单,销售分批单").split(QLatin1Char(',')));
     if (!notVisited) {
-        CBHuifang = panel.itemsBox(QStringLiteral("CBHuifang"), {QString(), QStringLiteral("已回访"), QStringLiteral("未回访")});
-        CBHuifang->setCurrentIndex(2);
-        CBHuifangEnd = panel.itemsBox(QStringLiteral("CBHuifangEnd"),
-                                      {QString(), QStringLiteral("非常满意"), QStringLiteral("满意"), QStringLiteral("一般"),
-                                       QStringLiteral("不满意"), QStringLiteral("非常不满意")});
-        panel.field(4, 2, QStringLiteral("回访情况"), CBHuifang);
-        panel.field(4, 4, QStringLiteral("回访结果"), CBHuifangEnd);
+        CBHuifang = p.itemsBox(QStringLiteral("CBHuifang"), {QString(), QStringLiteral("已回访"), QStringLiteral("未回访")}, 2);
+        CBHuifangEnd = p.itemsBox(QStringLiteral("CBHuifangEnd"),
+                                  QString::fromUtf8(",非常满意,满意,一般,不满意,非常不满意").split(QLatin1Char(',')));
+        p.field(4, 2, QStringLiteral("回访情况"), CBHuifang);
+        p.field(4, 4, QStringLiteral("回访结果"), CBHuifangEnd);
     }
     CBFenpi = kit::named(new QCheckBox(QStringLiteral("含分批单")), QStringLiteral("CBFenpi"));
-    s->addWidget(CBFenpi, 4, 7);
-
-    panel.addDateRows(5,
-                      {QStringLiteral("销售日期"), QStringLiteral("打印日期"), QStringLiteral("审核日期"),
-                       QStringLiteral("送货日期"), QStringLiteral("回访日期")},
-                      QStringLiteral("制单日期"));
+    p.grid()->addWidget(CBFenpi, 4, 7);
+    p.addDateRows(5, QString::fromUtf8("销售日期,打印日期,审核日期,送货日期,回访日期").split(QLatin1Char(',')),
+                  QStringLiteral("制单日期"));
     CBZhidan->setChecked(!notVisited);
     CBDate2->setCurrentIndex(1);
-
-    BtnChaxun = kit::button(QStringLiteral("BtnChaxun"), QStringLiteral("查询"), RzPanelShow);
-    BtnDanju = kit::button(QStringLiteral("BtnDanju"), QStringLiteral("单据详情"), RzPanelShow);
-    BtnCloseForm = kit::button(QStringLiteral("BtnClose"), QStringLiteral("关闭"), RzPanelShow);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {BtnChaxun, BtnDanju, BtnCloseForm}) buttons->addWidget(b);
-    s->addLayout(buttons, 6, 6, 1, 4);
+    addQueryButton();
+    BtnDanju = p.button(QStringLiteral("BtnDanju"), QStringLiteral("单据详情"));
+    p.placeInStrip(6, 6, 4, {BtnChaxun, BtnDanju, addCloseButton()});
 
     // ---- the document grid and the line grid below it
     const std::pair<const char*, const char*> columns[] = {
@@ -145,21 +120,17 @@ TSalesFollowUpList::TSalesFollowUpList(const Settings& settings, QWidget* parent
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
 
-    connect(BtnChaxun, &QPushButton::clicked, this, &TSalesFollowUpList::query);
     connect(BtnDanju, &QPushButton::clicked, this, &TSalesFollowUpList::showDetail);
-    connect(BtnCloseForm, &QPushButton::clicked, this, &QWidget::close);
     connect(BtnHuifang, &QAction::triggered, this, &TSalesFollowUpList::recordVisit);
     connect(BtnSms, &QAction::triggered, this, &TSalesFollowUpList::sendSms);
     connect(ADOQuery1, &DataSet::afterScroll, this, &TSalesFollowUpList::readLines);
-    updateCommands();
+    rowChanged();
     resize(1100, 700);
 }
 
 void TSalesFollowUpList::formShow()
 {
-    const QDate today = QDate::currentDate();
-    for (DateEdit* d : {InOutDate1, InOutDate2, InOutDate3, InOutDate4}) d->setDate(today);
-    updateCommands();
+    TDocumentQueryForm::formShow();
     if (settings_.notVisitedOnly()) {
         setPanelCollapsed(true);
         query();
@@ -169,7 +140,7 @@ void TSalesFollowUpList::formShow()
 sales::FollowUpFilter TSalesFollowUpList::filter() const
 {
     sales::FollowUpFilter f;
-    stockui::readSharedFilter(*this, f);
+    readSharedFilter(f);
     f.withSplitParts = CBFenpi->isChecked();
     f.userAddress = UserAddress->text();
     f.oldInOutNo = OldInOutNo->text();
@@ -186,19 +157,7 @@ sales::FollowUpFilter TSalesFollowUpList::filter() const
 
 ListQuery TSalesFollowUpList::listQuery() { return sales::followUpQuery(OperatorScopes(), settings_.list, filter()); }
 
-bool TSalesFollowUpList::query()
-{
-    return stockui::personAccepted(*this) && refresh();
-}
-
-void TSalesFollowUpList::afterRefresh() { updateCommands(); }
-
-int TSalesFollowUpList::currentId() const
-{
-    return stockui::currentRecnum(ADOQuery1);
-}
-
-void TSalesFollowUpList::updateCommands()
+void TSalesFollowUpList::rowChanged()
 {
     const bool rows = ADOQuery1->isActive() && !ADOQuery1->isEmpty();
     // the visit editor and the text messages come with the customer-relations forms

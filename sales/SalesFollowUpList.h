@@ -6,17 +6,14 @@
 // The two forms differ only in the settings they hand to this base.
 #pragma once
 
-#include "lists/ListFormBase.h"
+#include "lists/DocumentQueryForm.h"
 
-#include "DocumentQueryPanel.h"
 #include "SalesFollowUp.h"
 
 class DataGrid;
 class DataSet;
-class QAction;
-class QPushButton;
 
-class TSalesFollowUpList : public TListFormBase, public stockui::DocumentQueryBoxes {
+class TSalesFollowUpList : public TDocumentQueryForm {
     Q_OBJECT
 public:
     struct Settings {
@@ -41,7 +38,7 @@ public:
     DataGrid* DBGrid2;     // the current document's lines
     DataSet* ADOQuery2;
 
-    // the shared filter boxes come with DocumentQueryBoxes
+    // the shared filter boxes come with TDocumentQueryForm
     QLineEdit *UserAddress, *OldInOutNo, *CustomCode;
     QComboBox *YewuFlag, *cmbPrint, *InOutType;
     QComboBox* CBHuifang = nullptr;      // 回访情况 (follow-up list)
@@ -54,7 +51,6 @@ public:
     sales::FollowUpFilter filter() const;
 
     // ---- what the commands run
-    bool query();           // 查询
     void showDetail();      // 单据详情
     bool recordVisit();     // 执行回访
     bool sendSms();         // 短信
@@ -63,12 +59,10 @@ public:
 
 protected:
     ListQuery listQuery() override;
-    void afterRefresh() override;
     void formShow() override;
+    void rowChanged() override;
 
 private:
-    void updateCommands();
-    int currentId() const;
 
     Settings settings_;
 };

@@ -1,35 +1,19 @@
 #include "FrmGoodsCodeInoutChaXun.h"
 
-#include "Common.h"
 #include "DataModule.h"
-#include "DocumentQueryPanel.h"
 #include "FrmGoodscodeInoutInfo.h"
 #include "FrmInStoreInfo.h"
 #include "FrmOutStoreInfo.h"
 #include "Launchers.h"
 #include "LoginState.h"
-#include "StockRules.h"
-#include "StockTexts.h"
-#include "bases/TreeDropDown.h"
+#include "StockFilterBoxes.h"
 #include "db/DataSet.h"
-#include "lists/ComboFillers.h"
-#include "print/ReportPrint.h"
-#include "ui/DataGrid.h"
-#include "ui/DateEdit.h"
-#include "ui/FormKit.h"
-#include "ui/IdComboBox.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QFrame>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QToolBar>
 
-TFrmGoodsCodeInoutChaXun::TFrmGoodsCodeInoutChaXun(QWidget* parent) : TListFormBase(parent)
+TFrmGoodsCodeInoutChaXun::TFrmGoodsCodeInoutChaXun(QWidget* parent)
+    : TDocumentQueryForm(stockui::documentQueryParts(), parent)
 {
     setObjectName(QStringLiteral("FrmGoodsCodeInoutChaXun"));
     setCaption(QStringLiteral("出入查询"));
@@ -37,63 +21,48 @@ TFrmGoodsCodeInoutChaXun::TFrmGoodsCodeInoutChaXun(QWidget* parent) : TListFormB
     setGridKey(QStringLiteral("DBGrid1_GoodsInoutInfoCX"));
     setExportTitle(QStringLiteral("出入库信息表"));
     setExportNeedsRight(false);
-    setDisplayDecimals(DM_data ? DM_data->MoneyDecimals : 2);
+    setHidesCost();
     // the shared tool buttons under this form's names
     BtnSearch->setObjectName(QStringLiteral("RzToolButton7"));
     BtnColumnsMenu->setObjectName(QStringLiteral("RzToolButton1"));
     BtnExport->setObjectName(QStringLiteral("RzToolButton2"));
     BtnClose->setObjectName(QStringLiteral("RzToolButton4"));
-    BtnDanju = addCommand(QStringLiteral("BtnDanju"), QStringLiteral("单据详情"));
-    BtnUpdate = addCommand(QStringLiteral("BtnUpdate"), QStringLiteral("修改"));
-    BtnTequan = addCommand(QStringLiteral("BtnTequan"), QStringLiteral("特权打印"));
-    stockui::addQueryBar(this, RzToolButton5, SPNum, SPMoneys);
+    BtnDanju = addDetailCommand(Right::StockMovementQueryDetail, [this] { showDetail(); });
+    BtnUpdate = addCommand(QStringLiteral("BtnUpdate"), QStringLiteral("修改"), [this] { editRow(); });
+    BtnTequan = addCommand(QStringLiteral("BtnTequan"), QStringLiteral("特权打印"), [this] { reprintRow(); });
+    addQueryBar();
 
     // ---- the filter panel
-    stockui::DocumentQueryPanel panel(this, *this);
-    QGridLayout* s = panel.grid();
-
-    CBGoodsState = panel.addGoodsRow(stockui::DocumentQueryPanel::GoodsRow::StateThenFolder);
-    const stockui::PartyPickers pickers = panel.addParties(
-        {QStringLiteral("选择往来单位"),
-         {QStringLiteral("责任人销售员"), QStringLiteral("审核人"), QStringLiteral("制单员"), QStringLiteral("打印员")},
-         ComboKind::Partners,
-         QString(),
-         200,
-         QStringLiteral(" and TypeFlags = 2")});
-    panel.addPartyRow(1, pickers, QStringLiteral("往来单位"));
-
-    UserName = panel.addText(2, 0, QStringLiteral("客户姓名"), QStringLiteral("UserName"));
-    UserTele = panel.addText(2, 2, QStringLiteral("客户电话"), QStringLiteral("UserTele"));
-    UserAddress = panel.addText(2, 4, QStringLiteral("客户地址"), QStringLiteral("UserAddress"));
-    YewuCode = panel.addText(2, 6, QStringLiteral("业务单号"), QStringLiteral("YewuCode"));
-    InOutNo = panel.addText(2, 8, QStringLiteral("出入单号"), QStringLiteral("InOutNo"));
-
-    Note = panel.addText(3, 0, QStringLiteral("备    注"), QStringLiteral("Note"));
-    Notes = panel.addText(3, 2, QStringLiteral("说    明"), QStringLiteral("Notes"));
-    InOutType = panel.addItems(3, 4, QStringLiteral("单据类型"), QStringLiteral("InOutType"),
-                               {QString(), QStringLiteral("入库单"), QStringLiteral("出库单"), QStringLiteral("调拨单"),
-                                QStringLiteral("盘点单"), QStringLiteral("组装拆分单"), QStringLiteral("调价单"),
-                                QStringLiteral("采购入库单"), QStringLiteral("采购退货单"),
-                                QStringLiteral("采购调价单"), QStringLiteral("销售出库单"),
-                                QStringLiteral("销售退货单"), QStringLiteral("材料入库"), QStringLiteral("材料出库"),
-                                QStringLiteral("生产入库单")});
-    YewuFlag = panel.addItems(3, 6, QStringLiteral("送货拉货"), QStringLiteral("YewuFlag"),
-                              {QString(), QStringLiteral("需送拉货"), QStringLiteral("不需要送拉货")});
-    COMcheck = panel.addItems(3, 8, QStringLiteral("打印审核"), QStringLiteral("COMcheck"),
-                              {QString(), QStringLiteral("未打印"), QStringLiteral("已打印"), QStringLiteral("未审核"),
-                               QStringLiteral("已打印未审核"), QStringLiteral("已审核")});
-    InoutFlag = panel.addItems(4, 8, QStringLiteral("出入方向"), QStringLiteral("InoutFlag"),
-                               {QString(), QStringLiteral("入库"), QStringLiteral("出库")});
-
-    panel.addDateRows(4, {QStringLiteral("制单日期"), QStringLiteral("打印日期"), QStringLiteral("审核日期")}, QString());
+    DocumentFilterPanel& p = panel();
+    addGoodsRow(DocumentFilterPanel::GoodsRow::StateThenFolder);
+    p.addPartyRow(1,
+                  p.addParties({QStringLiteral("选择往来单位"),
+                                {QStringLiteral("责任人销售员"), QStringLiteral("审核人"), QStringLiteral("制单员"),
+                                 QStringLiteral("打印员")},
+                                ComboKind::Partners, QString(), 200, QStringLiteral(" and TypeFlags = 2")}),
+                  QStringLiteral("往来单位"));
+    UserName = p.addText(2, 0, QStringLiteral("客户姓名"), QStringLiteral("UserName"));
+    UserTele = p.addText(2, 2, QStringLiteral("客户电话"), QStringLiteral("UserTele"));
+    UserAddress = p.addText(2, 4, QStringLiteral("客户地址"), QStringLiteral("UserAddress"));
+    YewuCode = p.addText(2, 6, QStringLiteral("业务单号"), QStringLiteral("YewuCode"));
+    InOutNo = p.addText(2, 8, QStringLiteral("出入单号"), QStringLiteral("InOutNo"));
+    Note = p.addText(3, 0, QStringLiteral("备    注"), QStringLiteral("Note"));
+    Notes = p.addText(3, 2, QStringLiteral("说    明"), QStringLiteral("Notes"));
+    InOutType = p.addItems(3, 4, QStringLiteral("单据类型"), QStringLiteral("InOutType"),
+                           QString::fromUtf8(",入库单,出库单,调拨单,盘点单,组装拆分单,调价单,采购入库单,采购退货单,"
+                                             "采购调价单,销售出库单,销售退货单,材料入库,材料出库,生产入库单")
+                               .split(QLatin1Char(',')));
+    YewuFlag = p.addItems(3, 6, QStringLiteral("送货拉货"), QStringLiteral("YewuFlag"),
+                          {QString(), QStringLiteral("需送拉货"), QStringLiteral("不需要送拉货")});
+    COMcheck = p.addItems(3, 8, QStringLiteral("打印审核"), QStringLiteral("COMcheck"),
+                          QString::fromUtf8(",未打印,已打印,未审核,已打印未审核,已审核").split(QLatin1Char(',')));
+    InoutFlag = p.addItems(4, 8, QStringLiteral("出入方向"), QStringLiteral("InoutFlag"),
+                           {QString(), QStringLiteral("入库"), QStringLiteral("出库")});
+    p.addDateRows(4, {QStringLiteral("制单日期"), QStringLiteral("打印日期"), QStringLiteral("审核日期")}, QString());
     CBDate2->setCurrentIndex(2);
-    BtnChaxun = kit::button(QStringLiteral("BtnChaxun"), QStringLiteral("查询"), RzPanelShow);
-    BtnCloseForm = kit::button(QStringLiteral("BtnClose"), QStringLiteral("关闭"), RzPanelShow);
-    s->addWidget(BtnChaxun, 5, 8);
-    s->addWidget(BtnCloseForm, 5, 9);
+    p.placeInCells(5, 8, {addQueryButton(), addCloseButton()});
 
-    // ---- the grid
-    const std::pair<const char*, const char*> columns[] = {
+    addColumns({
         {"InOutDate", "制单日期"},   {"InOutNo", "出入单号"},      {"StoreName", "库房"},       {"ClientName", "往来单位"},
         {"DepartName", "部门"},      {"MuluName", "商品类别"},     {"SelfCode", "商品编号"},    {"ChucangCode", "出厂编码"},
         {"GoodsName", "商品名称"},   {"Model", "型号"},            {"Style", "规格"},           {"Unit", "单位"},
@@ -102,35 +71,15 @@ TFrmGoodsCodeInoutChaXun::TFrmGoodsCodeInoutChaXun(QWidget* parent) : TListFormB
         {"InoutName", "单据状态"},   {"ZDManName", "制单人"},      {"SellManName", "责任人"},   {"CheckManName", "审核人"},
         {"CheckDate", "审核日期"},   {"PrintManName", "打印人"},   {"PrintDate", "打印日期"},   {"YewuCode", "业务单号"},
         {"UserName", "客户姓名"},    {"UserTele", "客户电话"},     {"UserAddress", "客户地址"}, {"Note", "备注"},
-    };
-    for (const auto& [f, t] : columns) DBGrid1->addColumn(QLatin1String(f), QString::fromUtf8(t), 80);
-
-    connect(BtnChaxun, &QPushButton::clicked, this, &TFrmGoodsCodeInoutChaXun::query);
-    connect(BtnCloseForm, &QPushButton::clicked, this, &QWidget::close);
-    connect(BtnDanju, &QAction::triggered, this, &TFrmGoodsCodeInoutChaXun::showDetail);
-    connect(BtnUpdate, &QAction::triggered, this, &TFrmGoodsCodeInoutChaXun::editRow);
-    connect(BtnTequan, &QAction::triggered, this, &TFrmGoodsCodeInoutChaXun::reprintRow);
-    connect(RzToolButton5, &QAction::triggered, this, &TFrmGoodsCodeInoutChaXun::togglePanel);
-    connect(ADOQuery1, &DataSet::afterScroll, this, &TFrmGoodsCodeInoutChaXun::rowChanged);
-    connect(ADOQuery1, &DataSet::afterOpen, this, &TFrmGoodsCodeInoutChaXun::rowChanged);
-    BtnUpdate->setEnabled(false);
-    BtnTequan->setEnabled(false);
-    resize(1100, 700);
-}
-
-void TFrmGoodsCodeInoutChaXun::formShow()
-{
-    const QDate today = GetServerDateTime().date();
-    for (DateEdit* d : {InOutDate1, InOutDate2, InOutDate3, InOutDate4}) d->setDate(today);
-    BtnDanju->setEnabled(HasRight(Right::StockMovementQueryDetail));
-    hideCostColumns();
+    });
     rowChanged();
+    resize(1100, 700);
 }
 
 stock::MovementFilter TFrmGoodsCodeInoutChaXun::filter() const
 {
     stock::MovementFilter f;
-    stockui::readSharedFilter(*this, f);
+    readSharedFilter(f);
     f.goodsState = CBGoodsState->currentText();
     f.userAddress = UserAddress->text();
     f.yewuCode = YewuCode->text();
@@ -144,24 +93,6 @@ stock::MovementFilter TFrmGoodsCodeInoutChaXun::filter() const
 
 ListQuery TFrmGoodsCodeInoutChaXun::listQuery() { return stock::movementQuery(OperatorScopes(), filter()); }
 
-bool TFrmGoodsCodeInoutChaXun::query()
-{
-    return stockui::personAccepted(*this) && refresh();
-}
-
-void TFrmGoodsCodeInoutChaXun::afterRefresh()
-{
-    stockui::showTotals(ADOQuery1, SPNum, SPMoneys);
-    rowChanged();
-}
-
-void TFrmGoodsCodeInoutChaXun::hideCostColumns()
-{
-    stockui::hideCostColumns(DBGrid1);
-}
-
-void TFrmGoodsCodeInoutChaXun::columnsChosen() { hideCostColumns(); }
-
 QString TFrmGoodsCodeInoutChaXun::editLauncher(int type) const
 {
     if (type == 2) return QStringLiteral("ShowTransferDocument");
@@ -171,8 +102,7 @@ QString TFrmGoodsCodeInoutChaXun::editLauncher(int type) const
 
 bool TFrmGoodsCodeInoutChaXun::rowEditable() const
 {
-    if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) return false;
-    if (ADOQuery1->asInteger(QStringLiteral("InOutFlags")) & 4) return false;
+    if (currentId() <= 0 || (ADOQuery1->asInteger(QStringLiteral("InOutFlags")) & 4)) return false;
     const int type = ADOQuery1->asInteger(QStringLiteral("InOutType"));
     const int right = stock::movementEditRight(type);
     if (right == 0 || !HasRight(right)) return false;
@@ -183,26 +113,22 @@ bool TFrmGoodsCodeInoutChaXun::rowEditable() const
 
 void TFrmGoodsCodeInoutChaXun::rowChanged()
 {
-    const bool row = ADOQuery1->isActive() && !ADOQuery1->isEmpty();
-    BtnTequan->setEnabled(row && (ADOQuery1->asInteger(QStringLiteral("InOutFlags")) & 2)
+    BtnTequan->setEnabled(currentId() > 0 && (ADOQuery1->asInteger(QStringLiteral("InOutFlags")) & 2)
                           && HasRight(Right::StockMovementQueryPrivilegedPrint));
     BtnUpdate->setEnabled(rowEditable());
 }
 
 void TFrmGoodsCodeInoutChaXun::showDetail()
 {
-    if (!HasRight(Right::StockMovementQueryDetail) || !ADOQuery1->isActive() || ADOQuery1->isEmpty()) return;
-    ShowDocumentDetail(ADOQuery1->asInteger(QStringLiteral("InOutRecnum")), this);
+    if (HasRight(Right::StockMovementQueryDetail) && currentId() > 0) ShowDocumentDetail(currentId(), this);
 }
 
 bool TFrmGoodsCodeInoutChaXun::editRow()
 {
     if (!rowEditable()) return false;
-    const int type = ADOQuery1->asInteger(QStringLiteral("InOutType"));
-    const int recnum = ADOQuery1->asInteger(QStringLiteral("InOutRecnum"));
-    switch (type) {
-    case 0: ShowOtherInDocument(recnum, -1, 1, this); break;
-    case 1: ShowOtherOutDocument(recnum, -1, 1, this); break;
+    switch (const int type = ADOQuery1->asInteger(QStringLiteral("InOutType"))) {
+    case 0: ShowOtherInDocument(currentId(), -1, 1, this); break;
+    case 1: ShowOtherOutDocument(currentId(), -1, 1, this); break;
     default: CallLauncher(editLauncher(type), {ADOQuery1->asString(QStringLiteral("InOutNo")), -1, 1}); break;
     }
     refresh();
@@ -211,12 +137,6 @@ bool TFrmGoodsCodeInoutChaXun::editRow()
 
 bool TFrmGoodsCodeInoutChaXun::reprintRow()
 {
-    if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) return false;
-    return stockui::reprintDocument(this, ADOQuery1->asInteger(QStringLiteral("InOutRecnum")),
-                                    Right::StockMovementQueryPrivilegedPrint, stock::reprintStockDocument);
-}
-
-void TFrmGoodsCodeInoutChaXun::togglePanel()
-{
-    stockui::toggleSearchPanel(this, RzToolButton5);
+    return currentId() > 0
+        && reprintDocument(currentId(), Right::StockMovementQueryPrivilegedPrint, stock::reprintStockDocument);
 }

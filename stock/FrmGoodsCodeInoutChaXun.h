@@ -6,16 +6,11 @@
 // (特权打印). The list stays empty until 查询.
 #pragma once
 
-#include "lists/ListFormBase.h"
+#include "lists/DocumentQueryForm.h"
 
-#include "DocumentQueryPanel.h"
 #include "StockMovementQuery.h"
 
-class QAction;
-class QLabel;
-class QPushButton;
-
-class TFrmGoodsCodeInoutChaXun : public TListFormBase, public stockui::DocumentQueryBoxes {
+class TFrmGoodsCodeInoutChaXun : public TDocumentQueryForm {
     Q_OBJECT
 public:
     explicit TFrmGoodsCodeInoutChaXun(QWidget* parent = nullptr);
@@ -23,12 +18,8 @@ public:
     QAction* BtnDanju;       // 单据详情 (800503)
     QAction* BtnUpdate;      // 修改 (by the row's kind)
     QAction* BtnTequan;      // 特权打印 (800502)
-    QAction* RzToolButton5;  // 全屏 / 查询
-    QLabel* SPNum;           // 数量：
-    QLabel* SPMoneys;        // 金额：
 
-    // the shared filter boxes come with DocumentQueryBoxes
-    QComboBox* CBGoodsState;
+    // the shared filter boxes come with TDocumentQueryForm
     QLineEdit* UserAddress;
     QLineEdit* YewuCode;
     QComboBox* InOutType;
@@ -39,21 +30,15 @@ public:
     stock::MovementFilter filter() const;
 
     // ---- what the commands run
-    bool query();             // 查询
     void showDetail();        // 单据详情
     bool editRow();           // 修改
     bool reprintRow();        // 特权打印
-    void togglePanel();       // 全屏 / 查询
 
 protected:
     ListQuery listQuery() override;
-    void afterRefresh() override;
-    void columnsChosen() override;
-    void formShow() override;
+    void rowChanged() override;
 
 private:
-    void rowChanged();
-    void hideCostColumns();
     bool rowEditable() const;
     QString editLauncher(int type) const;
 };

@@ -24,7 +24,7 @@ TFrmStoreBaojing::TFrmStoreBaojing(QWidget* parent) : TStockQueryList(parent)
     setDisplayDecimals(0);
 
     QGridLayout* s = searchLayout();
-    addGoodsBoxes(s, 0, 0);
+    addGoodsBoxes(0, 0);
     CMBStore = stockui::addWarehouseBox(s, 1, 0, QStringLiteral("库房名称"), &SPStore);
     CBGoodsState = stockui::addStateBox(s, 1, 3);
     addStockBox(s, 1, 5, QStringLiteral("只显示有库存商品"));

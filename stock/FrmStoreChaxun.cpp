@@ -21,7 +21,7 @@ TFrmStoreChaxun::TFrmStoreChaxun(QWidget* parent) : TStockQueryList(parent)
     setExportTitle(QStringLiteral("库房信息表"));
 
     QGridLayout* s = searchLayout();
-    addGoodsBoxes(s, 0, 0);
+    addGoodsBoxes(0, 0);
     CMBStore = stockui::addWarehouseBox(s, 1, 0, QStringLiteral("库房名称"), &SPStore);
     addStockBox(s, 1, 3, QStringLiteral("只显示有库存商品"));
     s->addWidget(BtnQuery, 1, 6);

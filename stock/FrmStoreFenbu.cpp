@@ -25,7 +25,7 @@ TFrmStoreFenbu::TFrmStoreFenbu(QWidget* parent) : TStockQueryList(parent)
     BtnColumnsMenu->setVisible(false);
 
     QGridLayout* s = searchLayout();
-    addGoodsBoxes(s, 0, 0);
+    addGoodsBoxes(0, 0);
     CBGoodsState = stockui::addStateBox(s, 1, 0);
     addStockBox(s, 1, 2, QStringLiteral("只查有库存"));
     s->addWidget(BtnQuery, 1, 6);

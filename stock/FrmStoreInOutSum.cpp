@@ -60,7 +60,7 @@ TFrmStoreInOutSum::TFrmStoreInOutSum(QWidget* parent) : TStockQueryList(parent)
                             QStringLiteral("SPClientID"), QStringLiteral("选择往来单位"));
     CMBDepartID = pickerBox(s, 0, 9, QStringLiteral("部门"), QStringLiteral("CMBDepartID"), &SPDepartID,
                             QStringLiteral("SPDepartID"), QStringLiteral("选择部门"));
-    addGoodsBoxes(s, 1, 0);
+    addGoodsBoxes(1, 0);
     CBGoodsState = stockui::addStateBox(s, 1, 9);
     s->addWidget(BtnQuery, 2, 9);
     s->addWidget(BtnExit, 2, 10);

@@ -29,9 +29,10 @@ TFrmStoreInit::TFrmStoreInit(QWidget* parent) : TListFormBase(parent)
 
     QGridLayout* s = searchLayout();
     CMBStore = stockui::addWarehouseBox(s, 0, 0, QStringLiteral("库房名称"), &SPStore);
-    SelfCode = stockui::addTextBox(s, 0, 3, QStringLiteral("商品编号"), QStringLiteral("SelfCode"));
-    GoodsName = stockui::addTextBox(s, 0, 5, QStringLiteral("商品名称"), QStringLiteral("GoodsName"));
-    Model = stockui::addTextBox(s, 1, 3, QStringLiteral("商品型号"), QStringLiteral("Model"));
+    const DocumentFilterPanel panel(this);
+    SelfCode = panel.addText(0, 3, QStringLiteral("商品编号"), QStringLiteral("SelfCode"));
+    GoodsName = panel.addText(0, 5, QStringLiteral("商品名称"), QStringLiteral("GoodsName"));
+    Model = panel.addText(1, 3, QStringLiteral("商品型号"), QStringLiteral("Model"));
     CBGoodsState = stockui::addStateBox(s, 1, 5);
     BtnQuery = kit::button(QStringLiteral("BtnQuery"), QStringLiteral("查询"), this);
     BtnSave = kit::button(QStringLiteral("BtnSave"), QStringLiteral("保存"), this);

@@ -42,11 +42,12 @@ TFrmStorePandian::TFrmStorePandian(QWidget* parent) : TListFormBase(parent)
     CMBStore = stockui::addWarehouseBox(s, 0, 0, QStringLiteral("库房名称"), &SPStore);
     PDdate = kit::named(new DateEdit, QStringLiteral("PDdate"));
     kit::addField(s, 0, 3, QStringLiteral("盘点日期"), PDdate);
-    SelfCode = stockui::addTextBox(s, 0, 5, QStringLiteral("商品编号"), QStringLiteral("SelfCode"));
-    GoodsName = stockui::addTextBox(s, 0, 7, QStringLiteral("商品名称"), QStringLiteral("GoodsName"));
-    Model = stockui::addTextBox(s, 1, 0, QStringLiteral("商品型号"), QStringLiteral("Model"));
+    const DocumentFilterPanel panel(this);
+    SelfCode = panel.addText(0, 5, QStringLiteral("商品编号"), QStringLiteral("SelfCode"));
+    GoodsName = panel.addText(0, 7, QStringLiteral("商品名称"), QStringLiteral("GoodsName"));
+    Model = panel.addText(1, 0, QStringLiteral("商品型号"), QStringLiteral("Model"));
     CBGoodsState = stockui::addStateBox(s, 1, 3);
-    CBMGoodsType = stockui::addFolderBox(s, 1, 5);
+    CBMGoodsType = panel.addFolderBox(1, 5);
     CBUpdate = kit::named(new QCheckBox(QStringLiteral("只显示变动数据")), QStringLiteral("CBUpdate"));
     s->addWidget(CBUpdate, 1, 7, 1, 2);
     BtnQuery = kit::button(QStringLiteral("BtnQuery"), QStringLiteral("查询"), this);

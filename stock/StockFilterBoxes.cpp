@@ -2,19 +2,15 @@
 #include "DataModule.h"
 
 #include "Common.h"
-#include "GoodsTypeFM.h"
 #include "MasterPickers.h"
 #include "StockQueries.h"
 #include "StockRules.h"
-#include "bases/TreeDropDown.h"
+#include "StockTexts.h"
 #include "db/Connection.h"
-#include "lists/ComboFillers.h"
-#include "ui/DataGrid.h"
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
 
 #include <QGridLayout>
-#include <QLineEdit>
 #include <QToolButton>
 
 namespace stockui {
@@ -46,37 +42,16 @@ void fillWarehouses(IdComboBox* combo, bool withinScope, const QString& formClas
     combo->setCurrentIndex(0);
 }
 
-QLineEdit* addTextBox(QGridLayout* grid, int row, int col, const QString& caption, const QString& name)
-{
-    auto* e = kit::named(new QLineEdit, name);
-    kit::addField(grid, row, col, caption, e);
-    return e;
-}
-
 QComboBox* addStateBox(QGridLayout* grid, int row, int col, const QString& caption)
 {
-    auto* c = kit::named(new QComboBox, QStringLiteral("CBGoodsState"));
-    c->addItem(QString());
-    c->addItems(stock::goodsStates());
+    QComboBox* c = DocumentFilterPanel::stateBox(stock::goodsStates());
     kit::addField(grid, row, col, caption, c);
     return c;
 }
 
-TreeComboBox* addFolderBox(QGridLayout* grid, int row, int col, const QString& caption)
+TDocumentQueryForm::Parts documentQueryParts()
 {
-    auto* c = kit::named(new TreeComboBox, QStringLiteral("CBMGoodsType"));
-    c->setMinimumWidth(200);
-    c->setDropDown([](QComboBox* combo) { ShowGoodsFolderDropDown(combo, 200); });
-    kit::addField(grid, row, col, caption, c);
-    return c;
-}
-
-void hideColumns(DataGrid* grid, const QStringList& fields)
-{
-    for (const QString& f : fields) {
-        const int pos = grid->positionOfField(f);
-        if (pos >= 0) grid->setColumnVisibleAt(pos, false);
-    }
+    return {stock::goodsStates(), stock::addMoney, stocktext::NoRightPrint, stocktext::PrintFailed};
 }
 
 } // namespace stockui

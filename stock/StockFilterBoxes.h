@@ -1,19 +1,17 @@
-// The filter boxes the stock queries, opening stock and stocktaking share, built into a
-// search panel's grid with their captions as buddies: the warehouse box with its "..."
-// picker, goods number, name and model, the goods state and the goods-folder drop-down.
+// What stock adds to the shell's filter panel (lists/DocumentFilterPanel.h): the warehouse
+// box of the stock queries, opening stock and stocktaking with its "..." picker, the
+// warehouses within the operator's scope, the goods-state box, and the stock parts of a
+// document query (the goods states, the sum of amounts, the texts of 特权打印).
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "lists/DocumentQueryForm.h"
 
-class DataGrid;
+#include <QString>
+
 class IdComboBox;
 class QComboBox;
 class QGridLayout;
-class QLineEdit;
 class QToolButton;
-class QWidget;
-class TreeComboBox;
 
 namespace stockui {
 
@@ -24,14 +22,11 @@ IdComboBox* addWarehouseBox(QGridLayout* grid, int row, int col, const QString& 
 // warehouse scope. A failure is written to the error log and leaves the box empty.
 void fillWarehouses(IdComboBox* combo, bool withinScope, const QString& formClass);
 
-QLineEdit* addTextBox(QGridLayout* grid, int row, int col, const QString& caption, const QString& name);
 // CBGoodsState: a blank item (any state), "成品", "半成品", "样品".
 QComboBox* addStateBox(QGridLayout* grid, int row, int col, const QString& caption = QStringLiteral("状态"));
-// CBMGoodsType, the goods-folder drop-down (200 pixels); ComboTag gives the folder, 0 none.
-TreeComboBox* addFolderBox(QGridLayout* grid, int row, int col, const QString& caption = QStringLiteral("商品类别"));
 
-// Hides the grid's columns of these fields (the cost figures of an operator without right
-// 104030); forms call it after the layout is loaded and after the column chooser.
-void hideColumns(DataGrid* grid, const QStringList& fields);
+// What a document query takes from stock: the goods states, the sum of amounts within the
+// range the database keeps, and the texts of 特权打印.
+TDocumentQueryForm::Parts documentQueryParts();
 
 } // namespace stockui

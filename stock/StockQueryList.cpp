@@ -24,12 +24,13 @@ TStockQueryList::TStockQueryList(QWidget* parent) : TListFormBase(parent)
 
 bool TStockQueryList::canViewCost() { return DM_data && DM_data->CanViewCost; }
 
-void TStockQueryList::addGoodsBoxes(QGridLayout* grid, int row, int col)
+void TStockQueryList::addGoodsBoxes(int row, int col)
 {
-    SelfCode = stockui::addTextBox(grid, row, col, QStringLiteral("商品编号"), QStringLiteral("SelfCode"));
-    GoodsName = stockui::addTextBox(grid, row, col + 2, QStringLiteral("商品名称"), QStringLiteral("GoodsName"));
-    Model = stockui::addTextBox(grid, row, col + 4, QStringLiteral("商品型号"), QStringLiteral("Model"));
-    CBMGoodsType = stockui::addFolderBox(grid, row, col + 6);
+    const DocumentFilterPanel panel(this);
+    SelfCode = panel.addText(row, col, QStringLiteral("商品编号"), QStringLiteral("SelfCode"));
+    GoodsName = panel.addText(row, col + 2, QStringLiteral("商品名称"), QStringLiteral("GoodsName"));
+    Model = panel.addText(row, col + 4, QStringLiteral("商品型号"), QStringLiteral("Model"));
+    CBMGoodsType = panel.addFolderBox(row, col + 6);
 }
 
 stock::queries::GoodsFilter TStockQueryList::goodsFilter() const
@@ -62,12 +63,12 @@ void TStockQueryList::setSumText(QLabel* pane, const QString& text) { pane->setT
 
 void TStockQueryList::formShow()
 {
-    if (!canViewCost()) stockui::hideColumns(DBGrid1, costFields_);
+    if (!canViewCost()) hideColumns(DBGrid1, costFields_);
 }
 
 void TStockQueryList::columnsChosen()
 {
-    if (!canViewCost()) stockui::hideColumns(DBGrid1, costFields_);
+    if (!canViewCost()) hideColumns(DBGrid1, costFields_);
 }
 
 void TStockQueryList::QueryClick()

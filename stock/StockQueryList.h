@@ -35,8 +35,9 @@ public:
     static bool canViewCost();
 
 protected:
-    // The goods boxes at (row, col): number, name, model, folder, two cells each, in a line.
-    void addGoodsBoxes(QGridLayout* grid, int row, int col);
+    // The goods boxes at (row, col) of the search panel: number, name, model, folder, two
+    // cells each, in a line.
+    void addGoodsBoxes(int row, int col);
     stock::queries::GoodsFilter goodsFilter() const;
     // The stock check box (ticked) at (row, col).
     void addStockBox(QGridLayout* grid, int row, int col, const QString& caption);

@@ -7,6 +7,7 @@
 
 #include "AccountsForms.h"
 #include "FrmStoreInDetail.h"
+#include "MasterPickers.h"
 #include "PurchaseForms.h"
 #include "ShellServices.h"
 #include "ui/BaseForm.h"
@@ -35,6 +36,7 @@ protected:
         BaseForm::setLogWriter([this](const QString& menu, const QString& remark) { log << menu + QLatin1Char('/') + remark; });
         RegisterAccountsForms();
         RegisterPurchaseForms();
+        RegisterMasterPickers();
         QDir report(ReportFolder());
         report.removeRecursively();
         QDir().mkpath(ReportFolder());

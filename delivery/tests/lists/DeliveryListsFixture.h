@@ -6,6 +6,7 @@
 #include "ShellFixture.h"
 
 #include "Launchers.h"
+#include "MasterPickers.h"
 #include "Seeds.h"
 #include "ShellServices.h"
 #include "core/Currency.h"
@@ -34,6 +35,7 @@ protected:
         ShellTest::SetUp();
         if (HasFatalFailure()) return;
         InstallShellServices();
+        RegisterMasterPickers();
         dm->OperatorID = QStringLiteral("0101");
         for (int r : {900900, 900901, 900902, 900903, 900904, 901000, 901100, 920301, 920302}) dm->RightSet.insert(r);
         BaseForm::setLogWriter([this](const QString& menu, const QString& remark) { log << menu + QLatin1Char('/') + remark; });

@@ -3,7 +3,9 @@
 
 #include "FrmClientIDListSearch.h"
 #include "FrmStoreIDListSearch.h"
+#include "Launchers.h"
 #include "MasterPickers.h"
+#include "lists/DocumentFilterPanel.h"
 #include "db/DataSet.h"
 #include "ui/DataGrid.h"
 #include "ui/IdComboBox.h"
@@ -124,6 +126,30 @@ TEST_F(PickerTest, SelectStoreOffersTheWarehousesOfTheScope)
         p->choose();
     });
     SelectStore(&combo);
+    EXPECT_EQ(combo.currentId(), w2);
+    EXPECT_EQ(script.unexpected(), 0);
+}
+
+TEST_F(PickerTest, TheShellsFilterPanelReachesThePickersThroughTheirLaunchers)
+{
+    const int w1 = warehouse(QStringLiteral("K01"), QStringLiteral("成品库"));
+    const int w2 = warehouse(QStringLiteral("K02"), QStringLiteral("原料库"));
+    loginOperator({}, {.stores = {w1, w2}});
+    RegisterMasterPickers();
+    for (const QString& name : {masterpick::StoreLauncher, masterpick::ClientLauncher, masterpick::DepartmentLauncher,
+                                masterpick::StaffLauncher, masterpick::GoodsFolderLauncher})
+        EXPECT_TRUE(HasLauncher(name)) << name.toStdString();
+
+    // the warehouse picker as the filter panel calls it: the chosen row becomes the selection
+    IdComboBox combo;
+    combo.addIdItem(QStringLiteral("成品库"), w1);
+    combo.addIdItem(QStringLiteral("原料库"), w2);
+    testsupport::ModalScript script;
+    answer<TFrmStoreIDListSearch>(script, [](TFrmStoreIDListSearch* p) {
+        p->List->locate(QStringLiteral("TypeCode"), QStringLiteral("K02"));
+        p->choose();
+    });
+    masterpick::store(&combo);
     EXPECT_EQ(combo.currentId(), w2);
     EXPECT_EQ(script.unexpected(), 0);
 }

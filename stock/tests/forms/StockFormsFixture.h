@@ -6,6 +6,7 @@
 
 #include "ShellFixture.h"
 
+#include "MasterPickers.h"
 #include "Seeds.h"
 #include "ShellServices.h"
 #include "StockForms.h"
@@ -41,6 +42,7 @@ protected:
         if (HasFatalFailure()) return;
         InstallShellServices();
         RegisterStockForms();
+        RegisterMasterPickers();
         BaseForm::setLogWriter([this](const QString& menu, const QString& remark) { log << menu + QLatin1Char('/') + remark; });
         QDir report(ReportFolder());
         report.removeRecursively();

@@ -4,6 +4,7 @@
 
 #include "StockFixture.h"
 
+#include "MasterPickers.h"
 #include "ShellServices.h"
 #include "TestSupport.h"
 #include "db/DataSet.h"
@@ -17,6 +18,7 @@ protected:
     {
         StockTest::SetUp();
         InstallShellServices();
+        RegisterMasterPickers();
         BaseForm::setLogWriter([this](const QString& menu, const QString& remark) { log << menu + QLatin1Char('/') + remark; });
         warehouse(Store, u("成品库"));
         warehouse(OtherStore, u("原料库"));
