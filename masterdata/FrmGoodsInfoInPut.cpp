@@ -1,244 +1,34 @@
 #include "FrmGoodsInfoInPut.h"
 
-#include "Common.h"
-#include "DataModule.h"
 #include "GoodsImport.h"
-#include "docs/DocRoutines.h"
-#include "docs/ImportColumns.h"
-#include "sheet/Workbook.h"
-#include "ui/FileDialogs.h"
 #include "ui/FormKit.h"
-#include "ui/Modal.h"
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDialog>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-namespace {
-void hint(const QString& text, QWidget* parent) { ShowMessage(text, QStringLiteral("系统提示"), MsgIcon::Information, MsgButtons::Ok, parent); }
-} // namespace
-
-TFrmGoodsInfoInPut::TFrmGoodsInfoInPut(int muluId, QWidget* parent)
-    : BaseForm(parent), muluId_(muluId), book_(std::make_unique<sheet::Workbook>())
+TFrmGoodsInfoInPut::TFrmGoodsInfoInPut(int muluId, QWidget* parent) : TImportDialogBase(parent), muluId_(muluId)
 {
     setObjectName(QStringLiteral("FrmGoodsInfoInPut"));
     setCaption(QStringLiteral("商品信息导入"));
-    auto* root = new QVBoxLayout(this);
-
-    auto* source = new QGridLayout;
-    EDSource = kit::named(new QLineEdit, QStringLiteral("EDSource"));
-    RzButton1 = kit::button(QStringLiteral("RzButton1"), QStringLiteral(".."), this);
-    RzButton1->setAccessibleName(QStringLiteral("选择文件"));
-    kit::addField(source, 0, 0, QStringLiteral("文件路径"), EDSource);
-    source->addWidget(RzButton1, 0, 2);
-    CMBTableName = kit::named(new QComboBox, QStringLiteral("CMBTableName"));
-    kit::addField(source, 1, 0, QStringLiteral("工作表名"), CMBTableName);
-    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,7}")), this);
-    EDBegin = kit::named(new QLineEdit(QStringLiteral("2")), QStringLiteral("EDBegin"));
-    EDBegin->setValidator(digits);
-    EDEnd = kit::named(new QLineEdit, QStringLiteral("EDEnd"));
-    kit::addField(source, 2, 0, QStringLiteral("导入起始行"), EDBegin);
-    kit::addField(source, 3, 0, QStringLiteral("导入终止行"), EDEnd);
-    root->addLayout(source);
-
-    auto* map = kit::named(new QGroupBox(QStringLiteral("设置导入数据的对应,蓝色为必选项")), QStringLiteral("GroupMapping"));
-    auto* grid = new QGridLayout(map);
-    const QStringList required = RequiredImportColumnKeys(ImportColumnsKind::Goods);
-    int i = 0;
-    for (const GoodsImportField& f : GoodsImportFields()) {
-        auto* check = kit::named(new QCheckBox(f.caption), QStringLiteral("CB") + f.key.mid(3));
-        auto* combo = kit::named(new QComboBox, f.key);
-        combo->setAccessibleName(f.caption);
-        combo->setEnabled(false);
-        if (required.contains(f.key)) check->setStyleSheet(QStringLiteral("color: blue"));
-        grid->addWidget(check, i / 3, (i % 3) * 2);
-        grid->addWidget(combo, i / 3, (i % 3) * 2 + 1);
-        Checks.insert(f.key, check);
-        Columns.insert(f.key, combo);
-        connect(check, &QCheckBox::toggled, combo, [combo](bool on) {
-            combo->setEnabled(on);
-            if (!on) combo->setCurrentIndex(-1);
-        });
-        ++i;
-    }
-    root->addWidget(map);
-    auto* note = kit::named(new QLabel(QStringLiteral("商品类型只能为“辅料”或“商品”,其他的都将导入为“商品”")), QStringLiteral("LabelNote"));
-    root->addWidget(note);
-
-    ProgressBar1 = kit::named(new QProgressBar, QStringLiteral("ProgressBar1"));
-    root->addWidget(ProgressBar1);
-    NoteSuccess = kit::named(new QPlainTextEdit, QStringLiteral("NoteSuccess"));
-    NoteSuccess->setReadOnly(true);
-    auto* resultLabel = new QLabel(QStringLiteral("导入结果："));
-    resultLabel->setBuddy(NoteSuccess);
-    NoteSuccess->setAccessibleName(QStringLiteral("导入结果"));
-    root->addWidget(resultLabel);
-    root->addWidget(NoteSuccess, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    BtnSaveSet = kit::button(QStringLiteral("BtnSaveSet"), QStringLiteral("保存设置"), this);
-    BtnImport = kit::button(QStringLiteral("BtnImport"), QStringLiteral("导入"), this);
-    BtnClose = kit::button(QStringLiteral("BtnClose"), QStringLiteral("关闭"), this);
-    buttons->addWidget(BtnSaveSet);
-    buttons->addWidget(BtnImport);
-    buttons->addWidget(BtnClose);
-    root->addLayout(buttons);
-
-    connect(EDSource, &QLineEdit::editingFinished, this, [this] {
-        if (!book_->isOpen() && !EDSource->text().trimmed().isEmpty()) openWorkbook();
-    });
-    connect(RzButton1, &QPushButton::clicked, this, &TFrmGoodsInfoInPut::chooseFile);
-    connect(CMBTableName, &QComboBox::activated, this, &TFrmGoodsInfoInPut::chooseSheet);
-    connect(BtnSaveSet, &QPushButton::clicked, this, &TFrmGoodsInfoInPut::saveSettings);
-    connect(BtnImport, &QPushButton::clicked, this, &TFrmGoodsInfoInPut::runImport);
-    connect(BtnClose, &QPushButton::clicked, this, &QWidget::close);
+    setFileBox(FileBox::OpensWhileClosed);
+    addSourceRows(QStringLiteral(".."));
+    QVector<ImportColumn> columns;
+    for (const GoodsImportField& f : GoodsImportFields()) columns.append({f.key, f.caption, QString()});
+    addColumnGroup(ImportColumnsKind::Goods, columns, 3);
+    root()->addWidget(kit::named(new QLabel(QStringLiteral("商品类型只能为“辅料”或“商品”,其他的都将导入为“商品”")),
+                                 QStringLiteral("LabelNote")));
+    addProgressBar();
+    addResultMemo(QStringLiteral("NoteSuccess"), QStringLiteral("导入结果："));
+    addButtons();
 }
 
-TFrmGoodsInfoInPut::~TFrmGoodsInfoInPut() = default;
-
-bool TFrmGoodsInfoInPut::openWorkbook()
+ImportOutcome TFrmGoodsInfoInPut::importRows(const ImportRows& rows, const Progress&)
 {
-    sheetChosen_ = false;
-    CMBTableName->clear();
-    try {
-        book_->open(EDSource->text().trimmed());
-    } catch (const sheet::SheetError& e) {
-        hint(e.message(), this);
-        return false;
-    }
-    CMBTableName->addItems(book_->sheetNames());
-    CMBTableName->setCurrentIndex(-1);
-    CMBTableName->setFocus();
-    return true;
-}
-
-void TFrmGoodsInfoInPut::chooseFile()
-{
-    book_->close();
-    sheetChosen_ = false;
-    const QString path = AskOpenFileName(QStringLiteral("打开"), EDSource->text(),
-                                         QStringLiteral("EXCEL文件 (*.xls *.xlt *.xlsx *.ods);;所有文件 (*)"), this);
-    EDSource->setText(path);
-    EDSource->setFocus();
-    if (!path.isEmpty()) openWorkbook();
-}
-
-bool TFrmGoodsInfoInPut::chooseSheet(int index)
-{
-    if (!book_->isOpen() || !book_->activate(index)) return false;
-    sheetChosen_ = true;
-    EDEnd->setText(QString::number(book_->rowCount()));
-    QStringList letters;
-    for (int c = 1; c <= book_->columnCount(); ++c) letters << ColumnLetters(c);
-    for (QComboBox* combo : Columns) {
-        combo->clear();
-        combo->addItems(letters);
-        combo->setCurrentIndex(-1);
-    }
-    const QMap<QString, QString> saved = ReadImportColumns(DM_data->sysIni(), ImportColumnsKind::Goods);
-    for (auto it = saved.begin(); it != saved.end(); ++it) {
-        if (it.value().isEmpty() || !Columns.contains(it.key())) continue;
-        Checks[it.key()]->setChecked(true);
-        Columns[it.key()]->setCurrentText(it.value());
-    }
-    return true;
-}
-
-QMap<QString, QString> TFrmGoodsInfoInPut::mapping() const
-{
-    QMap<QString, QString> m;
-    for (auto it = Columns.begin(); it != Columns.end(); ++it)
-        m.insert(it.key(), Checks[it.key()]->isChecked() ? it.value()->currentText().trimmed() : QString());
-    return m;
-}
-
-bool TFrmGoodsInfoInPut::saveSettings()
-{
-    const QMap<QString, QString> m = mapping();
-    if (!ImportColumnsComplete(ImportColumnsKind::Goods, m)) return false;
-    if (!SaveImportColumns(DM_data->sysIni(), ImportColumnsKind::Goods, m)) return false;
-    ShowInfoBox(QStringLiteral("保存设置成功！"));
-    return true;
-}
-
-int TFrmGoodsInfoInPut::runImport()
-{
-    if (!book_->isOpen()) {
-        hint(QStringLiteral("外部数据库没有连接!"), this);
-        return -1;
-    }
-    if (!sheetChosen_) {
-        hint(QStringLiteral("工作表没有打开!"), this);
-        return -1;
-    }
-    bool ok = false;
-    const int first = EDBegin->text().trimmed().toInt(&ok);
-    if (!ok || first < 1) {
-        hint(QStringLiteral("导入起始行错误!"), this);
-        EDBegin->setFocus();
-        return -1;
-    }
-    const int last = EDEnd->text().trimmed().toInt(&ok);
-    if (!ok || last < 1) {
-        hint(QStringLiteral("导入终止行错误!"), this);
-        EDEnd->setFocus();
-        return -1;
-    }
-    if (last < first) {
-        hint(QStringLiteral("导入终止行比起始行小!"), this);
-        return -1;
-    }
-    const QStringList required = RequiredImportColumnKeys(ImportColumnsKind::Goods);
-    for (const GoodsImportField& f : GoodsImportFields()) {
-        const bool ticked = Checks[f.key]->isChecked();
-        const bool column = !Columns[f.key]->currentText().trimmed().isEmpty();
-        if (required.contains(f.key) && !ticked) {
-            hint(f.caption + QStringLiteral("为必选项!"), this);
-            return -1;
-        }
-        if (ticked && !column) {
-            hint(QStringLiteral("请给") + f.caption + QStringLiteral("选择数据!"), this);
-            return -1;
-        }
-    }
-    NoteSuccess->clear();
-    ProgressBar1->setRange(0, last - first + 1);
-    ProgressBar1->setValue(0);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    GoodsImportReport report;
-    try {
-        report = ImportGoods(*book_, first, last, mapping(), muluId_);
-    } catch (const DbError& e) {
-        RestoreCursor();
-        ReportStepFailure(e, formClassName(), QStringLiteral("runImport"), QStringLiteral("数据库导入出错!"));
-        return -1;
-    }
-    RestoreCursor();
-    ProgressBar1->setValue(last - first + 1);
-    for (const QString& line : report.lines) NoteSuccess->appendPlainText(line);
-    NoteSuccess->appendPlainText(report.summary());
-    importedTotal_ += report.imported;
-    hint(report.summary(), this);
-    return report.imported;
+    const GoodsImportReport report = ImportGoods(workbook(), rows.first, rows.last, mapping(), muluId_);
+    return {report.imported, report.lines, report.summary()};
 }
 
 int ShowGoodsImport(int muluId, QWidget* parent)
 {
-    auto* f = new TFrmGoodsInfoInPut(muluId);
-    int imported = 0;
-    QObject::connect(f, &BaseForm::formClosed, f, [f, &imported] { imported = f->importedTotal(); });
-    ShowFormModal(f, parent);
-    return imported;
+    return ShowImportDialog(new TFrmGoodsInfoInPut(muluId), parent);
 }

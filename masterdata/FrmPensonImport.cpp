@@ -1,47 +1,54 @@
 #include "FrmPensonImport.h"
 
-#include "Common.h"
 #include "DataModule.h"
 #include "StaffSteps.h"
 #include "sheet/Workbook.h"
-#include "ui/FileDialogs.h"
 #include "ui/FormKit.h"
 #include "ui/Modal.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QIntValidator>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 const QString Section = QStringLiteral("PensonInput");
 
-QString columnLetters(int n)
-{
-    QString s;
-    while (n > 0) {
-        const int r = (n - 1) % 26;
-        s.prepend(QChar(u'A' + r));
-        n = (n - 1) / 26;
-    }
-    return s;
-}
+// The column boxes in the dialog's order (which is also the order SYS.INI keeps them in)
+// and the field of a person each one feeds.
+const struct {
+    QComboBox* TFrmPensonImport::*box;
+    QString StaffImportRow::*field;
+    const char* key;
+    const char* caption;
+} kColumns[] = {
+    {&TFrmPensonImport::CMBCode, &StaffImportRow::code, "CMBCode", "人员编号*"},
+    {&TFrmPensonImport::CMBName, &StaffImportRow::name, "CMBName", "人员姓名*"},
+    {&TFrmPensonImport::CMBAddress, &StaffImportRow::address, "CMBAddress", "地址"},
+    {&TFrmPensonImport::CMBPhone, &StaffImportRow::phone, "CMBPhone", "电话手机"},
+    {&TFrmPensonImport::CMBSalary, &StaffImportRow::salary, "CMBSalary", "基本工资"},
+    {&TFrmPensonImport::CMBNote, &StaffImportRow::note, "CMBNote", "备注"},
+    {&TFrmPensonImport::CMBIdCard, &StaffImportRow::idCard, "CMBIdCard", "证件号码"},
+    {&TFrmPensonImport::CMBOnWork, &StaffImportRow::onWork, "CMBOnWork", "入职日期"},
+    {&TFrmPensonImport::CMBAllowance, &StaffImportRow::allowance, "CMBAllowance", "其他补贴"},
+    {&TFrmPensonImport::CMBBirthday, &StaffImportRow::birthday, "CMBBirthday", "出生日期"},
+};
 } // namespace
 
-TFrmPensonImport::TFrmPensonImport(int departId, QWidget* parent) : BaseForm(parent), departId_(departId)
+TFrmPensonImport::TFrmPensonImport(int departId, QWidget* parent) : TImportDialogBase(parent), departId_(departId)
 {
     setObjectName(QStringLiteral("FrmPensonImport"));
     setCaption(QStringLiteral("人员导入"));
-    auto* root = new QVBoxLayout(this);
+    setFileBox(FileBox::ShowsWorkbook);
+    setFileChoice(QStringLiteral("选择文件"), QStringLiteral("电子表格 (*.xls *.xlsx *.ods)"));
+    setFailure(QStringLiteral("import"), QStringLiteral("导入失败!"));
     auto* g = new QGridLayout;
-    root->addLayout(g);
+    root()->addLayout(g);
     EditFile = kit::named(new QLineEdit, QStringLiteral("EditFile"));
     EditFile->setReadOnly(true);
     kit::addField(g, 0, 0, QStringLiteral("文件"), EditFile, 3);
@@ -57,82 +64,38 @@ TFrmPensonImport::TFrmPensonImport(int departId, QWidget* parent) : BaseForm(par
     EditLastRow = kit::named(new QLineEdit, QStringLiteral("EditLastRow"));
     EditLastRow->setValidator(new QIntValidator(1, 1048576, EditLastRow));
     kit::addField(g, 2, 2, QStringLiteral("结束行"), EditLastRow);
+    useSource(EditFile, BtnFile, CMBSheet, EditFirstRow, EditLastRow);
 
-    int row = 3;
-    int col = 0;
-    const auto box = [&](const char* name, const char* caption) {
-        auto* c = kit::named(new QComboBox, QString::fromLatin1(name));
-        kit::addField(g, row, col, QString::fromUtf8(caption), c);
-        col = col == 0 ? 2 : 0;
-        if (col == 0) ++row;
-        return c;
-    };
-    CMBCode = box("CMBCode", "人员编号*");
-    CMBName = box("CMBName", "人员姓名*");
-    CMBAddress = box("CMBAddress", "地址");
-    CMBPhone = box("CMBPhone", "电话手机");
-    CMBSalary = box("CMBSalary", "基本工资");
-    CMBNote = box("CMBNote", "备注");
-    CMBIdCard = box("CMBIdCard", "证件号码");
-    CMBOnWork = box("CMBOnWork", "入职日期");
-    CMBAllowance = box("CMBAllowance", "其他补贴");
-    CMBBirthday = box("CMBBirthday", "出生日期");
-    for (QComboBox* c : columnBoxes()) {
-        c->addItem(QString());
-        for (int n = 1; n <= 52; ++n) c->addItem(columnLetters(n));
-    }
-    Memo = kit::named(new QPlainTextEdit, QStringLiteral("Memo"));
-    Memo->setReadOnly(true);
-    Memo->setAccessibleName(QStringLiteral("导入结果"));
-    root->addWidget(Memo, 1);
-
-    auto* bar = new QHBoxLayout;
-    bar->addStretch();
-    BtnSaveSet = kit::button(QStringLiteral("BtnSaveSet"), QStringLiteral("保存设置"), this);
-    BtnImport = kit::button(QStringLiteral("BtnImport"), QStringLiteral("导入"), this);
-    BtnClose = kit::button(QStringLiteral("BtnClose"), QStringLiteral("关闭"), this);
-    bar->addWidget(BtnSaveSet);
-    bar->addWidget(BtnImport);
-    bar->addWidget(BtnClose);
-    root->addLayout(bar);
-
-    connect(BtnFile, &QToolButton::clicked, this, [this] {
-        const QString path = AskOpenFileName(QStringLiteral("选择文件"), EditFile->text(),
-                                             QStringLiteral("电子表格 (*.xls *.xlsx *.ods)"), this);
-        if (!path.isEmpty()) openFile(path);
-    });
-    connect(CMBSheet, &QComboBox::activated, this, [this] { sheetChosen(); });
-    connect(BtnSaveSet, &QPushButton::clicked, this, &TFrmPensonImport::saveSettings);
-    connect(BtnImport, &QPushButton::clicked, this, &TFrmPensonImport::import);
-    connect(BtnClose, &QPushButton::clicked, this, &QWidget::close);
+    QVector<ImportColumn> columns;
+    for (const auto& c : kColumns) columns.append({QString::fromLatin1(c.key), QString::fromUtf8(c.caption), QString()});
+    addColumnBoxes(g, 3, columns);
+    for (const auto& c : kColumns) this->*c.box = Columns.value(QString::fromLatin1(c.key));
+    Memo = addResultMemo(QStringLiteral("Memo"));
+    addButtons();
     resize(560, 480);
-}
-
-TFrmPensonImport::~TFrmPensonImport() = default;
-
-QList<QComboBox*> TFrmPensonImport::columnBoxes() const
-{
-    return {CMBCode, CMBName, CMBAddress, CMBPhone, CMBSalary, CMBNote, CMBIdCard, CMBOnWork, CMBAllowance, CMBBirthday};
 }
 
 void TFrmPensonImport::formShow()
 {
     if (!DM_data) return;
-    for (QComboBox* c : columnBoxes()) {
+    for (QComboBox* c : std::as_const(Columns)) {
         const int i = c->findText(DM_data->sysIni().readString(Section, c->objectName()).trimmed().toUpper());
         c->setCurrentIndex(i < 0 ? 0 : i);
     }
 }
 
+bool TFrmPensonImport::columnsChosen()
+{
+    if (!CMBCode->currentText().isEmpty() && !CMBName->currentText().isEmpty()) return true;
+    showHint(QStringLiteral("请选择人员编号和人员姓名对应的列!"));
+    return false;
+}
+
 bool TFrmPensonImport::saveSettings()
 {
-    if (CMBCode->currentText().isEmpty() || CMBName->currentText().isEmpty()) {
-        showHint(QStringLiteral("请选择人员编号和人员姓名对应的列!"));
-        return false;
-    }
-    if (!DM_data) return false;
-    for (QComboBox* c : columnBoxes())
-        if (!DM_data->sysIni().writeString(Section, c->objectName(), c->currentText())) {
+    if (!columnsChosen() || !DM_data) return false;
+    for (const auto& c : kColumns)
+        if (!DM_data->sysIni().writeString(Section, QString::fromLatin1(c.key), (this->*c.box)->currentText())) {
             showHint(QStringLiteral("设置保存失败!"));
             return false;
         }
@@ -140,81 +103,42 @@ bool TFrmPensonImport::saveSettings()
     return true;
 }
 
-bool TFrmPensonImport::openFile(const QString& path)
+std::optional<ImportRows> TFrmPensonImport::checkImport()
 {
-    auto book = std::make_unique<sheet::Workbook>();
-    try {
-        book->open(path);
-    } catch (const sheet::SheetError& e) {
-        showHint(e.message());
-        return false;
-    }
-    book_ = std::move(book);
-    EditFile->setText(path);
-    CMBSheet->clear();
-    CMBSheet->addItems(book_->sheetNames());
-    CMBSheet->setCurrentIndex(0);
-    sheetChosen();
-    return true;
-}
-
-void TFrmPensonImport::sheetChosen()
-{
-    if (!book_ || !book_->activate(CMBSheet->currentIndex())) return;
-    EditLastRow->setText(QString::number(book_->rowCount()));
-}
-
-bool TFrmPensonImport::import()
-{
-    if (!book_ || !book_->isOpen()) {
+    if (!workbook().isOpen()) {
         showHint(QStringLiteral("请选择需要导入的文件!"));
-        return false;
+        return std::nullopt;
     }
-    if (CMBCode->currentText().isEmpty() || CMBName->currentText().isEmpty()) {
-        showHint(QStringLiteral("请选择人员编号和人员姓名对应的列!"));
-        return false;
-    }
-    book_->activate(CMBSheet->currentIndex());
+    if (!columnsChosen()) return std::nullopt;
     const int first = EditFirstRow->text().toInt();
-    const int last = std::min(EditLastRow->text().toInt(), book_->rowCount());
+    const int last = std::min(EditLastRow->text().toInt(), workbook().rowCount());
     if (first < 1 || last < first) {
         showHint(QStringLiteral("请输入正确的开始行和结束行!"));
-        return false;
+        return std::nullopt;
     }
-    const auto cell = [this](int row, QComboBox* c) {
-        return c->currentText().isEmpty() ? QString() : book_->text(row, c->currentText()).trimmed();
-    };
-    QVector<StaffImportRow> rows;
-    for (int r = first; r <= last; ++r) {
+    return ImportRows{first, last};
+}
+
+ImportOutcome TFrmPensonImport::importRows(const ImportRows& rows, const Progress&)
+{
+    QVector<StaffImportRow> persons;
+    for (int r = rows.first; r <= rows.last; ++r) {
         StaffImportRow x;
         x.sheetRow = r;
-        x.code = cell(r, CMBCode);
-        x.name = cell(r, CMBName);
-        x.address = cell(r, CMBAddress);
-        x.phone = cell(r, CMBPhone);
-        x.salary = cell(r, CMBSalary);
-        x.note = cell(r, CMBNote);
-        x.idCard = cell(r, CMBIdCard);
-        x.onWork = cell(r, CMBOnWork);
-        x.allowance = cell(r, CMBAllowance);
-        x.birthday = cell(r, CMBBirthday);
+        for (const auto& c : kColumns) {
+            const QString column = (this->*c.box)->currentText();
+            if (!column.isEmpty()) x.*c.field = workbook().text(r, column).trimmed();
+        }
         // rows left wholly empty are no persons
         if (x.code.isEmpty() && x.name.isEmpty()) continue;
-        rows << x;
+        persons << x;
     }
-    StaffImportResult result;
-    try {
-        result = StaffSteps::importPersons(rows, departId_);
-    } catch (const DbError& e) {
-        ReportStepFailure(e, formClassName(), QStringLiteral("import"), QStringLiteral("导入失败!"), hintCaption());
-        return false;
-    }
-    added_ += result.added;
-    if (added_ > 0) setModalResult(QDialog::Accepted);
+    const StaffImportResult result = StaffSteps::importPersons(persons, departId_);
+    if (result.added > 0) setModalResult(QDialog::Accepted);
+    // the memo opens with what the import did; no box follows
     QStringList lines{QStringLiteral("导入完成：新增%1人，未导入%2行。").arg(result.added).arg(result.problems.size())};
     lines << result.problems;
-    Memo->setPlainText(lines.join(QLatin1Char('\n')));
-    return true;
+    return {result.added, lines};
 }
 
 bool ShowStaffImport(int departId, QWidget* parent)

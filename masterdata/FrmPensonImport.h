@@ -3,26 +3,19 @@
 // ("保存设置"). New persons join the department chosen in the staff list.
 #pragma once
 
-#include "ui/BaseForm.h"
-
-#include <memory>
+#include "bases/ImportDialogBase.h"
 
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QToolButton;
 
-namespace sheet {
-class Workbook;
-}
-
-class TFrmPensonImport : public BaseForm {
+class TFrmPensonImport : public TImportDialogBase {
     Q_OBJECT
 public:
     explicit TFrmPensonImport(int departId, QWidget* parent = nullptr);
-    ~TFrmPensonImport() override;
 
+    // the base's path, file button, worksheets and rows under this form's own names
     QLineEdit* EditFile;
     QToolButton* BtnFile;
     QComboBox* CMBSheet;
@@ -39,25 +32,21 @@ public:
     QComboBox* CMBAllowance;   // 其他补贴
     QComboBox* CMBBirthday;    // 出生日期
     QPlainTextEdit* Memo;      // what the import did
-    QPushButton* BtnSaveSet;   // 保存设置
-    QPushButton* BtnImport;    // 导入
-    QPushButton* BtnClose;     // 关闭
 
     // Opens the workbook of the path (its worksheets into CMBSheet).
-    bool openFile(const QString& path);
-    bool saveSettings();
-    bool import();
+    bool openFile(const QString& path) { return openWorkbook(path); }
+    bool saveSettings() override;
 
 protected:
     void formShow() override;
+    std::optional<ImportRows> checkImport() override;
+    // The number of persons added.
+    ImportOutcome importRows(const ImportRows& rows, const Progress& progress) override;
 
 private:
-    QList<QComboBox*> columnBoxes() const;
-    void sheetChosen();
+    bool columnsChosen();
 
     int departId_;
-    int added_ = 0;
-    std::unique_ptr<sheet::Workbook> book_;
 };
 
 // True when persons were added.

@@ -6,58 +6,23 @@
 // row left out with its reason.
 #pragma once
 
-#include "ui/BaseForm.h"
-
-#include <QMap>
-#include <memory>
+#include "bases/ImportDialogBase.h"
 
 class IdComboBox;
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
-namespace sheet {
-class Workbook;
-}
 
-class TFrmSellDataInPut : public BaseForm {
+class TFrmSellDataInPut : public TImportDialogBase {
     Q_OBJECT
 public:
     explicit TFrmSellDataInPut(QWidget* parent = nullptr);
-    ~TFrmSellDataInPut() override;
 
-    QLineEdit* EDSource;         // 文件路径
-    QPushButton* RzButton1;      // ...
-    QComboBox* CMBTableName;     // 工作表名
-    QLineEdit* EDBegin;          // 导入起始行
-    QLineEdit* EDEnd;            // 导入终止行
-    IdComboBox* CMBStore;        // 库房名称
-    QProgressBar* ProgressBar1;
-    QPlainTextEdit* NoteSuccess; // 导入结果
-    QPushButton* BtnSaveSet;     // 保存设置
-    QPushButton* BtnImport;      // 导入
-    QPushButton* BtnClose;       // 关闭
-    // per field, by its mapping key ("CMBInOutNo"): the check box and the column combo
-    QMap<QString, QCheckBox*> Checks;
-    QMap<QString, QComboBox*> Columns;
-
-    bool openWorkbook();
-    void chooseFile();
-    bool chooseSheet(int index);
-    bool saveSettings();
-    // The number of sales saved; -1 when a check stopped the import.
-    int runImport();
+    IdComboBox* CMBStore;   // 库房名称
 
 protected:
     void formShow() override;
-
-private:
-    QMap<QString, QString> mapping() const;
-
-    std::unique_ptr<sheet::Workbook> book_;
-    bool sheetChosen_ = false;
+    // The right and the warehouse around the usual checks.
+    std::optional<ImportRows> checkImport() override;
+    // The number of sales saved.
+    ImportOutcome importRows(const ImportRows& rows, const Progress& progress) override;
 };
 
 // Shows the dialog modally (right 701700 "导入销售单").
