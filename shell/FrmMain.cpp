@@ -285,11 +285,11 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* e)
 void TFrmMain::ApplyMainRights() { nav_->ApplyMainRights(); }
 void TFrmMain::LayoutHomePage() { nav_->LayoutHomePage(); }
 void TFrmMain::ShowModuleToolbar() { nav_->ShowModuleToolbar(); }
-void TFrmMain::PlaceTopButton(TBtnImage* Button, TBtnImage* NextButton, QLabel* Label, int RightID, QLabel* NextLabel)
+void TFrmMain::PlaceTopButton(TBtnImage* Button, TBtnImage* NextButton, QLabel* Label, Right RightID, QLabel* NextLabel)
 {
     nav_->PlaceTopButton(Button, NextButton, Label, RightID, NextLabel);
 }
-void TFrmMain::PlaceNavButton(TBtnImage* Button, TBtnImage* NextButton, int RightID, int RightID2)
+void TFrmMain::PlaceNavButton(TBtnImage* Button, TBtnImage* NextButton, Right RightID, Right RightID2)
 {
     nav_->PlaceNavButton(Button, NextButton, RightID, RightID2);
 }

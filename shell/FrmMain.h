@@ -2,6 +2,8 @@
 // reminders) and the tab strip in which business forms open.
 #pragma once
 
+#include "names/Rights.h"
+
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
@@ -83,8 +85,8 @@ public:
     void ApplyMainRights();
     void LayoutHomePage();
     void ShowModuleToolbar();
-    void PlaceTopButton(TBtnImage* Button, TBtnImage* NextButton, QLabel* Label, int RightID, QLabel* NextLabel);
-    void PlaceNavButton(TBtnImage* Button, TBtnImage* NextButton, int RightID, int RightID2);
+    void PlaceTopButton(TBtnImage* Button, TBtnImage* NextButton, QLabel* Label, Right RightID, QLabel* NextLabel);
+    void PlaceNavButton(TBtnImage* Button, TBtnImage* NextButton, Right RightID, Right RightID2);
     void ResetAllGridLayouts();
     void RefreshReminders();
     // Runs a command of the main menu by its item name ("N28"), after checking its right.

@@ -3,6 +3,8 @@
 // commands (top bar, tool bars, home-page image buttons, the "[查看]" labels).
 #pragma once
 
+#include "names/Rights.h"
+
 #include <QString>
 #include <span>
 
@@ -20,7 +22,7 @@ struct CommandDef {
     const char* id;       // component name ("N28"), also the object name of its menu item
     const char* caption;
     const char* parent;   // the menu it sits in ("mnCaigou"); empty for a top-level menu
-    int right;            // Tag: the right that governs it; below 100 not governed
+    Right right;          // Tag: the right that governs it; Right{}: not governed
     CmdKind kind;
     const char* target;   // form class, launcher or built-in action
     const char* args;     // launcher arguments, comma separated: integers, or texts in '…'
@@ -31,7 +33,7 @@ struct ControlDef {
     const char* name;     // object name
     const char* caption;
     const char* command;  // the menu item whose command it runs
-    int tag;
+    Right tag;
 };
 
 struct HomeButtonDef {
@@ -39,14 +41,14 @@ struct HomeButtonDef {
     const char* name;     // BtnImageNN
     const char* caption;  // the label under it
     const char* command;  // empty for the material pop-up
-    int tag;
+    Right tag;
 };
 
 struct ModuleButtonDef {
     const char* name;     // BtnImageCaigou …
     const char* caption;  // the module page's caption
     int page;
-    int right;            // the module right that shows it; 0 for always shown
+    Right right;          // the module right that shows it; Right{} for always shown
 };
 
 struct ModuleToolDef {
@@ -54,13 +56,13 @@ struct ModuleToolDef {
     int index;            // TBPr1 … TBPr8
     const char* caption;
     const char* command;
-    int right;
+    Right right;
 };
 
 struct ReminderViewDef {
     int number;           // Chakan01 … Chakan20
     const char* command;
-    int right;            // the reminder's flag right
+    Right right;          // the reminder's flag right
 };
 
 std::span<const CommandDef> MenuCommands();

@@ -39,7 +39,7 @@ bool CommandAllowed(const CommandDef& cmd)
     // The administrator keeps 权限分配 even where the rights catalogue lacks its number, so
     // that the rights can always be repaired.
     if (qstrcmp(cmd.id, "N15") == 0 && DM_data && IsAdminAccount(DM_data->OperatorID)) return true;
-    return cmd.right < 100 || HasRight(cmd.right);
+    return cmd.right == Right{} || HasRight(cmd.right);
 }
 
 bool CommandAvailable(const CommandDef& cmd)

@@ -80,7 +80,7 @@ QAction* MainNavigation::addCommandAction(QMenu* menu, const CommandDef& cmd)
     const QString id = str(cmd.id);
     QAction* a = menu->addAction(str(cmd.caption));
     a->setObjectName(id);
-    a->setProperty(kTag, cmd.right);
+    a->setProperty(kTag, int(cmd.right));
     a->setProperty(kCommand, id);
     if (id == QLatin1String("N255")) a->setCheckable(true);   // 隐藏导航 is checked while the top bar is hidden
     connect(a, &QAction::triggered, this, [id] { RunCommand(id); });
@@ -109,7 +109,7 @@ void MainNavigation::buildMenus()
         });
         QAction* ma = m->menuAction();
         ma->setObjectName(id);
-        ma->setProperty(kTag, cmd.right);
+        ma->setProperty(kTag, int(cmd.right));
         if (parent) {
             parent->addMenu(m);
         } else {
@@ -131,7 +131,7 @@ void MainNavigation::buildMenus()
         const QString command = str(item.command);
         QAction* a = w_->PopupCailiao->addAction(str(item.caption));
         a->setObjectName(str(item.name));
-        a->setProperty(kTag, item.tag);
+        a->setProperty(kTag, int(item.tag));
         a->setProperty(kCommand, command);
         connect(a, &QAction::triggered, this, [command] { RunCommand(command); });
     }
@@ -164,7 +164,7 @@ void MainNavigation::buildTopBar()
         l->setText(caption);
         l->setBuddy(b);
         PaintPlateButton(b, caption, kTopButtonSize, cmd ? commandColor(*cmd) : PageColor(11), false);
-        b->setProperty(kTag, def.tag);
+        b->setProperty(kTag, int(def.tag));
         b->setProperty(kCommand, command);
         const int x = kTopLeft + slot * kTopStep;
         b->move(x + (kTopLabelWidth - kTopButtonSize.width()) / 2, 3);
@@ -194,7 +194,7 @@ void MainNavigation::buildToolBars()
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setAutoRaise(true);
         b->setMinimumWidth(100);
-        b->setProperty(kTag, def.tag);
+        b->setProperty(kTag, int(def.tag));
         b->setProperty(kCommand, command);
         connect(b, &QToolButton::clicked, this, [command] { RunCommand(command); });
         basic->addWidget(b);
@@ -299,7 +299,7 @@ QWidget* MainNavigation::buildHomePanel(int p)
         b->setObjectName(name);
         b->setXActive(true);
         PaintPlateButton(b, caption, kHomeButtonSize, PageColor(p), false);
-        b->setProperty(kTag, def.tag);
+        b->setProperty(kTag, int(def.tag));
         // 账务转移's caption is a link to the same command
         QLabel* label = nullptr;
         if (name == QLatin1String("BtnImage32")) {
@@ -374,13 +374,13 @@ void MainNavigation::ApplyMainRights()
     for (const CommandDef& cmd : MenuCommands()) {
         if (cmd.kind != CmdKind::Menu || cmd.parent[0]) continue;
         if (auto* m = w_->MainMenu1->findChild<QMenu*>(str(cmd.id)))
-            m->menuAction()->setVisible(cmd.right < 100 || HasRight(cmd.right));
+            m->menuAction()->setVisible(cmd.right == Right{} || HasRight(cmd.right));
     }
 
     // 6. the module buttons close up likewise; 系统维护 is always there
     const auto modules = ModuleButtons();
     for (size_t k = 0; k + 1 < modules.size(); ++k)
-        PlaceNavButton(w_->ModuleButtons[k], w_->ModuleButtons[k + 1], modules[k].right, 0);
+        PlaceNavButton(w_->ModuleButtons[k], w_->ModuleButtons[k + 1], modules[k].right, Right{});
     w_->ModuleButtons[modules.size() - 1]->show();
 
     // 7. the reminders first
@@ -395,7 +395,7 @@ void MainNavigation::applyRightsToButtons(QWidget* root)
         if (governedAndLacking(b)) b->SetPEnable(false);
 }
 
-void MainNavigation::PlaceTopButton(TBtnImage* Button, TBtnImage* NextButton, QLabel* Label, int RightID,
+void MainNavigation::PlaceTopButton(TBtnImage* Button, TBtnImage* NextButton, QLabel* Label, Right RightID,
                                     QLabel* NextLabel)
 {
     const bool shown = HasRight(RightID);
@@ -410,9 +410,9 @@ void MainNavigation::PlaceTopButton(TBtnImage* Button, TBtnImage* NextButton, QL
     }
 }
 
-void MainNavigation::PlaceNavButton(TBtnImage* Button, TBtnImage* NextButton, int RightID, int RightID2)
+void MainNavigation::PlaceNavButton(TBtnImage* Button, TBtnImage* NextButton, Right RightID, Right RightID2)
 {
-    const bool shown = HasRight(RightID) || (RightID2 != 0 && HasRight(RightID2));
+    const bool shown = HasRight(RightID) || (RightID2 != Right{} && HasRight(RightID2));
     Button->setVisible(shown);
     const QScreen* screen = w_->screen();
     const int screenHeight = screen ? screen->geometry().height() : w_->height();
@@ -449,7 +449,7 @@ void MainNavigation::ShowModuleToolbar()
         b->setText(str(def.caption));
         b->setIcon(MenuIcon(str(def.caption), PageColor(p)));
         b->setProperty(kCommand, str(def.command));
-        b->setProperty(kTag, def.right);
+        b->setProperty(kTag, int(def.right));
         b->setEnabled(HasRight(def.right) && available);
         b->setToolTip(available || !cmd ? str(def.caption) : UnavailableHint(*cmd));
     }

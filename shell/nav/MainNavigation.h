@@ -4,6 +4,8 @@
 // lays the home tab out, and marks the commands whose forms are not built yet.
 #pragma once
 
+#include "names/Rights.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -32,8 +34,8 @@ public:
     void LayoutHomePage();
     // Shows the module tool bar of the selected page and marks its module button.
     void ShowModuleToolbar();
-    void PlaceTopButton(TBtnImage* Button, TBtnImage* NextButton, QLabel* Label, int RightID, QLabel* NextLabel);
-    void PlaceNavButton(TBtnImage* Button, TBtnImage* NextButton, int RightID, int RightID2);
+    void PlaceTopButton(TBtnImage* Button, TBtnImage* NextButton, QLabel* Label, Right RightID, QLabel* NextLabel);
+    void PlaceNavButton(TBtnImage* Button, TBtnImage* NextButton, Right RightID, Right RightID2);
     // "初始化列": erases every stored grid layout of FieldData.ini after a question.
     void ResetAllGridLayouts();
     // Parameter 5: the main menu shows its pictures (each menu when it opens).

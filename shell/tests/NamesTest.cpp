@@ -92,12 +92,12 @@ TEST_F(NamesTest, TheDatabaseCataloguesHoldEveryNamedNumber)
 TEST_F(NamesTest, EveryRightOfTheNavigationIsANamedRight)
 {
     const QSet<int> rights = numbersOf(kRightNames);
-    auto known = [&](int r) { return r < 100 || rights.contains(r); };
-    for (const auto& c : nav::MenuCommands()) EXPECT_TRUE(known(c.right)) << c.id << " " << c.right;
+    auto known = [&](Right r) { return r == Right{} || rights.contains(int(r)); };
+    for (const auto& c : nav::MenuCommands()) EXPECT_TRUE(known(c.right)) << c.id << " " << int(c.right);
     for (auto list : {nav::TopBarButtons(), nav::BasicDataButtons(), nav::MaterialPopupItems()})
-        for (const auto& c : list) EXPECT_TRUE(known(c.tag)) << c.name << " " << c.tag;
-    for (const auto& b : nav::HomeButtons()) EXPECT_TRUE(known(b.tag)) << b.name << " " << b.tag;
-    for (const auto& b : nav::ModuleButtons()) EXPECT_TRUE(known(b.right)) << b.name << " " << b.right;
-    for (const auto& t : nav::ModuleTools()) EXPECT_TRUE(known(t.right)) << t.caption << " " << t.right;
-    for (const auto& v : nav::ReminderViews()) EXPECT_TRUE(known(v.right)) << v.number << " " << v.right;
+        for (const auto& c : list) EXPECT_TRUE(known(c.tag)) << c.name << " " << int(c.tag);
+    for (const auto& b : nav::HomeButtons()) EXPECT_TRUE(known(b.tag)) << b.name << " " << int(b.tag);
+    for (const auto& b : nav::ModuleButtons()) EXPECT_TRUE(known(b.right)) << b.name << " " << int(b.right);
+    for (const auto& t : nav::ModuleTools()) EXPECT_TRUE(known(t.right)) << t.caption << " " << int(t.right);
+    for (const auto& v : nav::ReminderViews()) EXPECT_TRUE(known(v.right)) << v.number << " " << int(v.right);
 }

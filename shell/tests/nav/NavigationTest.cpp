@@ -160,10 +160,10 @@ TEST_F(NavTest, DispatcherChecksTheRightAgain)
         opened().clear();
         fire(QString::fromLatin1(c.control));
         EXPECT_TRUE(opened().names.isEmpty()) << c.control;
-        dm->RightSet.insert(c.right);
+        dm->RightSet.insert(int(c.right));
         fire(QString::fromLatin1(c.control));
         EXPECT_EQ(opened().names, QStringList{QString::fromLatin1(c.opens)}) << c.control;
-        dm->RightSet.remove(c.right);
+        dm->RightSet.remove(int(c.right));
         if (BaseForm* f = w.tabHost()->findOpenForm(QString::fromLatin1(c.opens))) f->close();
     }
     // the payment dialog got the command's arguments

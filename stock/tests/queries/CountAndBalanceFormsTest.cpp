@@ -76,12 +76,12 @@ TEST_F(CountAndBalanceFormsTest, EveryCommandOpensItsFormOnceRegistered)
         EXPECT_TRUE(nav::CommandAvailable(*cmd));
         // every right but the command's own: refused, nothing opens
         dm->RightSet = everyRight;
-        dm->RightSet.remove(cmd->right);
+        dm->RightSet.remove(int(cmd->right));
         EXPECT_FALSE(nav::RunCommand(QString::fromLatin1(c.id)));
         QApplication::processEvents();
         EXPECT_EQ(MainTabHost()->findOpenForm(QString::fromLatin1(c.cls)), nullptr);
         // the command's right alone opens it
-        dm->RightSet = {cmd->right};
+        dm->RightSet = {int(cmd->right)};
         EXPECT_TRUE(nav::RunCommand(QString::fromLatin1(c.id)));
         QApplication::processEvents();
         BaseForm* f = MainTabHost()->findOpenForm(QString::fromLatin1(c.cls));
