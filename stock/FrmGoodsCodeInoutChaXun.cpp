@@ -104,8 +104,8 @@ bool TFrmGoodsCodeInoutChaXun::rowEditable() const
 {
     if (currentId() <= 0 || (ADOQuery1->asInteger(QStringLiteral("InOutFlags")) & 4)) return false;
     const int type = ADOQuery1->asInteger(QStringLiteral("InOutType"));
-    const int right = stock::movementEditRight(type);
-    if (right == 0 || !HasRight(right)) return false;
+    const Right right = stock::movementEditRight(type);
+    if (right == Right{} || !HasRight(right)) return false;
     // the transfer and the assembly open through their area's launchers, once registered
     const QString launcher = editLauncher(type);
     return launcher.isEmpty() || HasLauncher(launcher);

@@ -66,14 +66,14 @@ int movementTypeOfItem(int item)
     return -1;
 }
 
-int movementEditRight(int inOutType)
+Right movementEditRight(int inOutType)
 {
     switch (inOutType) {
-    case 0: return int(Right::OtherStockIn);
-    case 1: return int(Right::OtherStockOut);
-    case 2: return int(Right::Transfer);
-    case 4: return int(Right::Assembly);
-    default: return 0;
+    case 0: return Right::OtherStockIn;
+    case 1: return Right::OtherStockOut;
+    case 2: return Right::Transfer;
+    case 4: return Right::Assembly;
+    default: return Right{};
     }
 }
 

@@ -44,8 +44,8 @@ ListQuery movementQuery(const DataScopes& scopes, const MovementFilter& filter);
 int movementTypeOfItem(int item);
 
 // The right that lets 修改 open a row's document: 800100 other stock-in, 800200 other
-// stock-out, 800400 transfer, 800300 assembly; 0 for the kinds the query does not open.
-int movementEditRight(int inOutType);
+// stock-out, 800400 transfer, 800300 assembly; Right{} for the kinds the query does not open.
+Right movementEditRight(int inOutType);
 
 // 特权打印: a printed document printed once more. PrintNum + 1 on its row (both rows of a
 // pair, chosen by number and kind), nothing else; the form puts it out after the step.
