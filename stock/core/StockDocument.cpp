@@ -60,6 +60,7 @@ struct StockDocument::Locked {
     int store = 0, inStore = 0;
     int clientId = 0;
     QString number, orderNo;
+    DocumentSeen now;   // the out row's state, for the print dialog's check
 };
 
 // ---- construction and showing
@@ -304,7 +305,8 @@ StepResult StockDocument::lockRows(Locked& rows)
 {
     if (header_.InOutRecnum <= 0) return StepResult::refuse(stocktext::NoDocument);
     DataSet out(db());
-    out.open(QStringLiteral("SELECT InOutRecnum, InOutFlags, StoreID, coalesce(ClientID, 0) AS ClientID, InOutNo, OldInOutNo"
+    out.open(QStringLiteral("SELECT InOutRecnum, InOutFlags, StoreID, coalesce(ClientID, 0) AS ClientID, InOutNo, OldInOutNo,"
+                            " coalesce(PrintNum, 0) AS PrintNum, xmin::text AS Version"
                             " FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType = :t FOR UPDATE"),
              {{QStringLiteral(":r"), header_.InOutRecnum}, {QStringLiteral(":t"), kind_.inOutType()}});
     if (out.isEmpty()) return StepResult::refuse(stocktext::NoDocument);
@@ -313,6 +315,10 @@ StepResult StockDocument::lockRows(Locked& rows)
     rows.store = out.asInteger(QStringLiteral("StoreID"));
     rows.clientId = out.asInteger(QStringLiteral("ClientID"));
     rows.number = out.asString(QStringLiteral("InOutNo"));
+    rows.now.taken = true;
+    rows.now.flags = rows.outFlags;
+    rows.now.printNum = out.asInteger(QStringLiteral("PrintNum"));
+    rows.now.version = out.asString(QStringLiteral("Version"));
     rows.orderNo = out.asString(QStringLiteral("OldInOutNo"));
     if (kind_.paired() && !rows.number.isEmpty()) {
         // the out row first, then the in row: every step locks a pair in this order
@@ -758,7 +764,7 @@ StepResult StockDocument::print(const DocumentSeen& seen)
     Locked rows;
     if (StepResult r = lockRows(rows); !r) return r;
     if (rows.outFlags & 2) return StepResult::refuse(stocktext::PrintedOnlyPrivileged);
-    if (StepResult r = core().stillAsSeen(rows.outRec, seen, doctext::ChangedSinceShown); !r) return r;
+    if (StepResult r = DocumentCore::sameAsSeen(seen, rows.now, doctext::ChangedSinceShown); !r) return r;
 
     const bool approves = param(27) == 0;
     if (approves)

@@ -150,7 +150,12 @@ DocumentSeen DocumentCore::seen(int id) const
 StepResult DocumentCore::stillAsSeen(int id, const DocumentSeen& seen, const QString& changedText) const
 {
     if (!seen.taken) return StepResult::done();
-    const DocumentSeen now = this->seen(id);
+    return sameAsSeen(seen, this->seen(id), changedText);
+}
+
+StepResult DocumentCore::sameAsSeen(const DocumentSeen& seen, const DocumentSeen& now, const QString& changedText)
+{
+    if (!seen.taken) return StepResult::done();
     if (now.version.isEmpty() || now.version != seen.version || now.flags != seen.flags || now.printNum != seen.printNum)
         return StepResult::refuse(changedText);
     return StepResult::done();

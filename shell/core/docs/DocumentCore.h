@@ -125,6 +125,8 @@ public:
     // (saved, printed, approved, deleted) — nothing is then written. A default seen state
     // (taken by no dialog) passes.
     StepResult stillAsSeen(int id, const DocumentSeen& seen, const QString& changedText) const;
+    // The same for a row the step has locked and read already: its state as it is now.
+    static StepResult sameAsSeen(const DocumentSeen& seen, const DocumentSeen& now, const QString& changedText);
     // The state of the row now, read before the print dialog opens.
     DocumentSeen seen(int id) const;
 
