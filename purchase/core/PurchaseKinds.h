@@ -8,9 +8,9 @@
 // stores every line negated (its line dialog and imports negate) and refuses a positive
 // one. Both post their amount to the partner ledger ("采购入库货款", "采购退货货款") once
 // per number, report their lines to the source plan (system parameter 31) and open the
-// purchase payment of the accounts (system parameter 22) inside the print or approval
-// transaction, so that the payment joins the step; while no payment form is registered
-// they go on as if parameter 22 were off.
+// purchase payment of the accounts (system parameter 22) once the print or approval has
+// committed, in a transaction of its own; while no payment form is registered they go on
+// as if parameter 22 were off.
 //
 // A document that money was paid against (SYmoneys or SKMoneys not 0) is not saved again.
 // Deleting a printed document reverses, besides its own posting, the payments made against

@@ -1,7 +1,7 @@
 // The sales outbound document on the stock-document engine: what its save writes (sales
 // columns, list price and discount, cost, both salesmen's commissions), its refusals in the
 // order of the form, print and approval under the system parameters that move them with
-// the rows each writes, the receipt form inside the step's transaction, the import of an
+// the rows each writes, the receipt form asked for once the step has committed, the import of an
 // approved order, the locks of customer and member, the batch discount, and the approval
 // form with its approval in place.
 #include "SalesFixture.h"
