@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "DeliverySteps.h"
 #include "DeliveryTexts.h"
+#include "Guarded.h"
 #include "InputText.h"
 #include "LoginState.h"
 #include "db/Connection.h"
@@ -181,7 +182,7 @@ void TDeliveryDispatchForm::loadVehiclesAndPorters()
         t->setItem(r, 0, first);
         t->setItem(r, 1, new QTableWidgetItem(b));
     };
-    try {
+    guarded(this, QStringLiteral("loadVehiclesAndPorters"), [&] {
         SqlResult cars = DM_data->ADOConnection1->run(
             QStringLiteral("select CarCPH, CarName, JsyMan from CarListInfo where (CarFlag & 1) = 0 order by CarCPH"));
         while (cars.next())
@@ -189,9 +190,7 @@ void TDeliveryDispatchForm::loadVehiclesAndPorters()
         SqlResult men = DM_data->ADOConnection1->run(
             QStringLiteral("select C_code, C_name from DepartPeson where (UserClass & 32) = 32 and I_signed = 1 order by C_code"));
         while (men.next()) add(PorterList, men.value(0).toString().trimmed(), men.value(1).toString().trimmed(), QString());
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("loadVehiclesAndPorters"), caption());
-    }
+    });
 }
 
 void TDeliveryDispatchForm::moveRow(QTableWidget* from, int row, QTableWidget* to)
@@ -232,12 +231,7 @@ void TDeliveryDispatchForm::SaveClick()
     DispatchOutcome out;
     DeliverySteps steps(Workstation::program());
     StepResult result;
-    try {
-        result = steps.dispatch(in, out);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("SaveClick"), caption());
-        return;
-    }
+    if (!guarded(this, QStringLiteral("SaveClick"), [&] { result = steps.dispatch(in, out); })) return;
     if (!result) {
         showStep(result);
         return;

@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "DataModule.h"
+#include "Guarded.h"
 #include "Launchers.h"
 #include "MasterPickers.h"
 #include "db/DataSet.h"
@@ -150,7 +151,7 @@ void TDeliveryFlowList::formShow()
 {
     const QDate today = DateEdit::now().date();
     for (DateEdit* d : {DateFrom1, DateTo1, DateFrom2, DateTo2}) d->setDate(today);
-    try {
+    guarded(this, QStringLiteral("formShow"), [&] {
         FillComboByKind(StoreID, ComboKind::Warehouses);
         switch (config_.partner) {
         case FlowListConfig::Partner::Customers:
@@ -163,9 +164,7 @@ void TDeliveryFlowList::formShow()
         }
         FillComboByKind(DepartID, ComboKind::Departments);
         FillStaffCombo(SellMan, StaffRole::Any);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("formShow"), caption());
-    }
+    });
     if (CarCPH2) {
         FillCarPlateCombo(CarCPH2);
         CarCPH2->insertItem(0, QString());

@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "DeliverySteps.h"
 #include "DeliveryTexts.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "MasterPickers.h"
 #include "db/Connection.h"
@@ -283,12 +284,10 @@ void TDeliveryTripForm::formShow()
     TDeliveryFlowList::formShow();
     FillCarPlateCombo(CarCPH);
     CarCPH->setCurrentIndex(-1);
-    try {
+    guarded(this, QStringLiteral("formShow"), [&] {
         FillStaffCombo(SongLaMan, StaffRole::Driver);
         FillStaffCombo(TruckMan, StaffRole::Porter);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("formShow"), caption());
-    }
+    });
 }
 
 ListQuery TDeliveryTripForm::baseQuery()
@@ -377,7 +376,7 @@ void TDeliveryTripForm::loadTrip()
     clearEditor();
     loadedTrip_ = id;
     Connection& db = *DM_data->ADOConnection1;
-    try {
+    guarded(this, QStringLiteral("loadTrip"), [&] {
         SqlResult q = db.run(QStringLiteral("select CarCPH, SongLaMan, DelFlag, ResultDate, NextDate, NoSuceeNote, Notes, GoodsNumber,"
                                             " TangNum, AreFee, TruckageFee, GongliNum, GuolvFee, OntherFee from CarDelivery where DelID = :d"),
                              {{QStringLiteral(":d"), id}});
@@ -408,9 +407,7 @@ void TDeliveryTripForm::loadTrip()
             OntherFee->setText(figure(13));
         }
         showPorters(LoadPorters(db, id));
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("loadTrip"), caption());
-    }
+    });
 }
 
 void TDeliveryTripForm::AddPorterClick()

@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "FrmDeliveryOntherEdit.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "db/DataSet.h"
 #include "lists/ComboFillers.h"
@@ -88,11 +89,7 @@ void TFrmDeliveryOnther::formShow()
     dates.check->setChecked(true);
     FillComboFromDictionary(OntherType, 32, DictionaryMode::Values, QStringLiteral(" "));
     fillPlates(CarCPH);
-    try {
-        FillStaffCombo(JsMan.combo, StaffRole::Any, false, true);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("formShow"), caption());
-    }
+    guarded(this, QStringLiteral("formShow"), [&] { FillStaffCombo(JsMan.combo, StaffRole::Any, false, true); });
     CBpenson->setCurrentIndex(0);
     updateButtons();
 }
@@ -181,15 +178,12 @@ void TFrmDeliveryOnther::DeleteClick()
     if (!ButtonDel->isEnabled()) return;
     if (!askQuestion(QStringLiteral("数据删除后不能恢复,是否确定删除?"))) return;
     QString code;
-    try {
-        if (!showStep(OtherDeliverySteps().remove(currentTrip(), &code))) {
-            requery(0);
-            return;
-        }
-    } catch (const DbError& e) {
-        ReportStepFailure(e, formClassName(), QStringLiteral("DeleteClick"), QStringLiteral("数据删除失败!"), hintCaption());
-        return;
-    }
+    const std::optional<bool> removed = guardedStep(this, QStringLiteral("DeleteClick"), QStringLiteral("数据删除失败!"), [&] {
+        if (showStep(OtherDeliverySteps().remove(currentTrip(), &code))) return true;
+        requery(0);
+        return false;
+    });
+    if (!removed.value_or(false)) return;
     writeLog(logName(), QStringLiteral("删除配送单号:") + code);
     showHint(QStringLiteral("删除成功!"));
     requery(0);

@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "DataModule.h"
+#include "Guarded.h"
 #include "TripFilterPanel.h"
 #include "FrmDiqu.h"
 #include "Launchers.h"
@@ -212,12 +213,10 @@ void TFrmDeliveryOntherEdit::setTrip(int DelID, const QString& Plate)
 void TFrmDeliveryOntherEdit::formShow()
 {
     FillComboFromDictionary(OntherType, 32, DictionaryMode::Values);
-    try {
+    guarded(this, QStringLiteral("formShow"), [&] {
         FillStaffCombo(SongLaMan, StaffRole::Driver);
         FillStaffCombo(TruckMan, StaffRole::Porter);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("formShow"), caption());
-    }
+    });
     const QDateTime now = GetServerDateTime();
     DelDate->setDate(now.date());
     loadedTime_ = now.time();
@@ -229,12 +228,7 @@ void TFrmDeliveryOntherEdit::formShow()
 void TFrmDeliveryOntherEdit::loadTrip()
 {
     std::optional<OtherDeliveryRecord> t;
-    try {
-        t = OtherDeliverySteps().load(delId_);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("loadTrip"), caption());
-        return;
-    }
+    if (!guarded(this, QStringLiteral("loadTrip"), [&] { t = OtherDeliverySteps().load(delId_); })) return;
     if (!t) return;
     auto money = [](MoneyEdit* box, const std::optional<Currency>& v) {
         if (v) box->setText(box->kind() == MoneyEdit::Money ? amountText(*v) : MoneyEdit::format(*v, MoneyEdit::Quantity));
@@ -331,13 +325,11 @@ bool TFrmDeliveryOntherEdit::saveTrip()
     const OtherDeliveryInput in = input();
     if (!showStep(OtherDeliverySteps::check(in))) return false;
     SavedOtherDelivery done;
-    try {
-        if (!showStep(OtherDeliverySteps().save(in, DM_data ? DM_data->OperatorID : QString(), &done))) return false;
-    } catch (const DbError& e) {
-        // nothing of the trip was written: the operator may save again
-        ReportStepFailure(e, formClassName(), QStringLiteral("Save"), QStringLiteral("保存失败,请重新操作!"), hintCaption());
+    // after a failure nothing of the trip was written: the operator may save again
+    if (!guardedStep(this, QStringLiteral("Save"), QStringLiteral("保存失败,请重新操作!"), [&] {
+             return showStep(OtherDeliverySteps().save(in, DM_data ? DM_data->OperatorID : QString(), &done));
+         }).value_or(false))
         return false;
-    }
     delId_ = done.delId;
     DelCode->setText(done.delCode);
     saved_ = true;

@@ -1,6 +1,7 @@
 #include "TripFilterPanel.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "Launchers.h"
 #include "core/Currency.h"
 #include "lists/ListFormBase.h"
@@ -86,14 +87,12 @@ void TripBoxes::fillCommon(const QString& formClass, const QString& routine, con
     const QDate today = GetServerDateTime().date();
     range1.setToday(today);
     range2.setToday(today);
-    try {
+    guarded(formClass, routine, caption, [&] {
         FillComboByKind(store.combo, ComboKind::Warehouses, QString(), QStringLiteral(" "));
         FillComboByKind(client.combo, ComboKind::SuppliersAndCustomers, QString(), QStringLiteral(" "));
         FillComboByKind(depart.combo, ComboKind::Departments, QString(), QStringLiteral(" "));
         FillStaffCombo(person.combo, StaffRole::Any, false, true);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClass, routine, caption);
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------- TripFilterPanel

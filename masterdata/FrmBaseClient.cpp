@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "FrmBaseEditClient.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "PartnerImport.h"
 #include "PartnerSteps.h"
@@ -123,13 +124,7 @@ void TFrmBaseClient::failed(const std::exception& e, const QString& routine, con
 
 bool TFrmBaseClient::buildTree()
 {
-    try {
-        TreeView1->load(TreeStore(PartnerSteps::categoryTable()));
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("buildTree"), caption());
-        return false;
-    }
-    return true;
+    return guarded(this, QStringLiteral("buildTree"), [&] { TreeView1->load(TreeStore(PartnerSteps::categoryTable())); });
 }
 
 ListQuery TFrmBaseClient::listQuery() { return PartnerSteps::categoryListQuery(listed_); }

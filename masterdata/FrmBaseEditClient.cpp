@@ -1,6 +1,7 @@
 #include "FrmBaseEditClient.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "PartnerSteps.h"
 #include "db/DataSet.h"
 #include "ui/FieldBinder.h"
@@ -72,12 +73,10 @@ void TFrmBaseEditClient::formShow()
 
 StepResult TFrmBaseEditClient::validate()
 {
-    try {
-        return PartnerSteps::checkPartner(ClientCode->text(), ClientName->text(), mode() == EditMode::New ? 0 : recordKey().toInt());
-    } catch (const DbError& e) {
-        ReportStepFailure(e, formClassName(), QStringLiteral("validate"), QStringLiteral("保存失败,请重新操作!"), hintCaption());
-        return StepResult::refuse(QString());
-    }
+    return guardedStep(this, QStringLiteral("validate"), QStringLiteral("保存失败,请重新操作!"), [&] {
+               return PartnerSteps::checkPartner(ClientCode->text(), ClientName->text(), mode() == EditMode::New ? 0 : recordKey().toInt());
+           })
+        .value_or(StepResult::refuse(QString()));
 }
 
 void TFrmBaseEditClient::writeRecord()

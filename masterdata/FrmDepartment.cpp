@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "FrmDepartmentSX.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "OrgSteps.h"
 #include "bases/PathTree.h"
@@ -54,13 +55,7 @@ void TFrmDepartment::formShow() { refresh(); }
 
 bool TFrmDepartment::refresh()
 {
-    try {
-        TreeViewBM->load(TreeStore(TreeTable::departments()));
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("refresh"), caption());
-        return false;
-    }
-    return true;
+    return guarded(this, QStringLiteral("refresh"), [&] { TreeViewBM->load(TreeStore(TreeTable::departments())); });
 }
 
 void TFrmDepartment::AddRootClick()
@@ -101,12 +96,10 @@ void TFrmDepartment::DeleteClick()
     const int id = TreeViewBM->currentId();
     if (id <= 0) return;
     if (!askQuestion(QStringLiteral("数据删除后不能恢复,是否确定删除?"))) return;
-    try {
-        if (!showStep(DepartmentSteps::remove(id))) return;
-    } catch (const DbError& e) {
-        ReportStepFailure(e, formClassName(), QStringLiteral("DeleteClick"), QStringLiteral("数据删除失败!"), hintCaption());
+    if (!guardedStep(this, QStringLiteral("DeleteClick"), QStringLiteral("数据删除失败!"),
+                     [&] { return showStep(DepartmentSteps::remove(id)); })
+             .value_or(false))
         return;
-    }
     showHint(QStringLiteral("删除成功!"));
     refresh();
 }

@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "FrmDiquSX.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "RegionSteps.h"
 #include "bases/PathTree.h"
@@ -64,13 +65,7 @@ void TFrmDiqu::formShow()
 
 bool TFrmDiqu::buildTree()
 {
-    try {
-        TreeView1->load(TreeStore(RegionSteps::regionTable()));
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("buildTree"), caption());
-        return false;
-    }
-    return true;
+    return guarded(this, QStringLiteral("buildTree"), [&] { TreeView1->load(TreeStore(RegionSteps::regionTable())); });
 }
 
 void TFrmDiqu::keyPressEvent(QKeyEvent* e)
@@ -113,12 +108,9 @@ void TFrmDiqu::DeleteClick()
     const int id = TreeView1->currentId();
     if (id <= 0) return;
     if (ShowQuestionBox(QStringLiteral("您是否确定要删除本地址区域？"), this) != MsgResult::Yes) return;
-    try {
-        if (!showStep(RegionSteps::remove(id, Workstation::program()))) return;
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("DeleteClick"), caption());
+    if (!guarded(this, QStringLiteral("DeleteClick"), [&] { return showStep(RegionSteps::remove(id, Workstation::program())); })
+             .value_or(false))
         return;
-    }
     buildTree();
 }
 
@@ -126,10 +118,7 @@ void TFrmDiqu::chooseRegion(int id)
 {
     if (id <= 0) return;
     QString text;
-    try {
-        text = RegionSteps::addressText(id);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("chooseRegion"), caption());
+    if (!guarded(this, QStringLiteral("chooseRegion"), [&] { text = RegionSteps::addressText(id); })) {
         close();
         return;
     }

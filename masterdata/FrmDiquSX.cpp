@@ -1,6 +1,7 @@
 #include "FrmDiquSX.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "RegionSteps.h"
 #include "ui/FieldBinder.h"
 #include "ui/FormKit.h"
@@ -33,13 +34,9 @@ bool EditRegion(int Mode, int AddID, QWidget* parent)
     auto* f = new TFrmDiquSX;
     if (Mode == 0) {
         int under = 0;
-        try {
-            under = RegionSteps::parentForNew(AddID);
-        } catch (const DbError& e) {
-            delete f;
-            WriteErrorLog(e, QStringLiteral("TFrmDiquSX"), QStringLiteral("EditRegion"), QStringLiteral("地址信息"));
+        if (!guarded(QStringLiteral("TFrmDiquSX"), QStringLiteral("EditRegion"), QStringLiteral("地址信息"),
+                     [&] { under = RegionSteps::parentForNew(AddID); }, [&] { delete f; }))
             return false;
-        }
         f->setMode(EditMode::New);
         f->setTreeParent(RegionSteps::regionTable(), under);
     } else {

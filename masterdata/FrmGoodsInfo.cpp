@@ -6,6 +6,7 @@
 #include "FrmGoodsInfoInPut.h"
 #include "FrmGoodsListMuluEdit.h"
 #include "GoodsSteps.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "bases/PathTree.h"
 #include "db/DataSet.h"
@@ -148,11 +149,7 @@ void TFrmGoodsInfo::formShow()
 
 void TFrmGoodsInfo::loadFolders()
 {
-    try {
-        TreeView1->load(TreeStore(GoodsSteps::folderTable()));
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("loadFolders"), caption());
-    }
+    guarded(this, QStringLiteral("loadFolders"), [&] { TreeView1->load(TreeStore(GoodsSteps::folderTable())); });
 }
 
 ListQuery TFrmGoodsInfo::listQuery()
@@ -276,13 +273,10 @@ void TFrmGoodsInfo::deleteGoods(bool selectedRows)
     if (codes.isEmpty() && currentGoods() > 0) codes << currentGoods();
     if (codes.isEmpty()) return;
     if (ShowQuestionBox(QStringLiteral("数据删除后不能恢复,是否确定删除?"), this) != MsgResult::Yes) return;
-    try {
-        const StepResult r = GoodsSteps::deleteGoods(codes);
-        if (!showStep(r)) return;
-    } catch (const DbError& e) {
-        ReportStepFailure(e, formClassName(), QStringLiteral("deleteGoods"), QStringLiteral("删除失败!"), hintCaption());
+    if (!guardedStep(this, QStringLiteral("deleteGoods"), QStringLiteral("删除失败!"),
+                     [&] { return showStep(GoodsSteps::deleteGoods(codes)); })
+             .value_or(false))
         return;
-    }
     moveCodes_.clear();
     moveText_.clear();
     showHint(QStringLiteral("删除成功!"));
@@ -334,12 +328,10 @@ void TFrmGoodsInfo::moveGoodsHere()
     const QString success = several ? QStringLiteral("商品目录移动成功") : QStringLiteral("商品目录移动成功！");
     const QString failure = several ? QStringLiteral("商品目录移动失败!") : QStringLiteral("商品目录移动失败！");
     bool moved = false;
-    try {
+    guardedStep(formClassName(), QStringLiteral("moveGoods"), failure, QStringLiteral("错误"), [&] {
         moved = GoodsSteps::moveGoods(moveCodes_, folder).ok();
         if (!moved) ShowMessage(failure, QStringLiteral("错误"), MsgIcon::Error, MsgButtons::Ok, this);
-    } catch (const DbError& e) {
-        ReportStepFailure(e, formClassName(), QStringLiteral("moveGoods"), failure, QStringLiteral("错误"));
-    }
+    });
     if (moved) {
         moveCodes_.clear();
         moveText_.clear();
@@ -371,12 +363,10 @@ void TFrmGoodsInfo::deleteFolder()
     const int id = TreeView1->currentId();
     if (id <= 0) return;
     if (ShowQuestionBox(QStringLiteral("数据删除后不能恢复,是否确定删除?"), this) != MsgResult::Yes) return;
-    try {
-        if (!showStep(GoodsSteps::deleteFolder(id))) return;
-    } catch (const DbError& e) {
-        ReportStepFailure(e, formClassName(), QStringLiteral("deleteFolder"), QStringLiteral("删除失败!"), hintCaption());
+    if (!guardedStep(this, QStringLiteral("deleteFolder"), QStringLiteral("删除失败!"),
+                     [&] { return showStep(GoodsSteps::deleteFolder(id)); })
+             .value_or(false))
         return;
-    }
     showHint(QStringLiteral("删除成功!"));
     if (listing_ == Listing::Folder && listedFolder_ == id) {
         listing_ = Listing::None;

@@ -1,6 +1,7 @@
 #include "FrmPensonBatch.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "StaffSteps.h"
 #include "names/Documents.h"
@@ -96,12 +97,8 @@ bool TFrmPensonBatch::apply()
         return false;
     }
     QList<std::pair<QString, QString>> created;
-    try {
-        created = StaffSteps::applyBatch(codes_, c);
-    } catch (const DbError& e) {
-        ReportStepFailure(e, formClassName(), QStringLiteral("apply"), QStringLiteral("数据保存失败!"), hintCaption());
+    if (!guardedStep(this, QStringLiteral("apply"), QStringLiteral("数据保存失败!"), [&] { created = StaffSteps::applyBatch(codes_, c); }))
         return false;
-    }
     if (!created.isEmpty()) {
         // the initial passwords, shown once: only their hashes are kept
         QString text = QStringLiteral("新建操作员的初始密码：");

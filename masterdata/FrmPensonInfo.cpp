@@ -3,6 +3,7 @@
 
 #include "Common.h"
 #include "DataModule.h"
+#include "Guarded.h"
 #include "Launchers.h"
 #include "lists/ComboFillers.h"
 #include "db/DataSet.h"
@@ -226,7 +227,7 @@ void TFrmPensonInfo::fillScopeLists()
 {
     const auto fill = [this](QListWidget* l, const QString& sql) {
         l->clear();
-        try {
+        guarded(this, QStringLiteral("fillScopeLists"), [&] {
             DataSet q;
             q.open(sql);
             for (int r = 0; r < q.recordCount(); ++r) {
@@ -235,9 +236,7 @@ void TFrmPensonInfo::fillScopeLists()
                 item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
                 item->setCheckState(Qt::Unchecked);
             }
-        } catch (const DbError& e) {
-            WriteErrorLog(e, formClassName(), QStringLiteral("fillScopeLists"), caption());
-        }
+        });
     };
     // every department and warehouse, shown by name
     fill(DepartmentOper, QStringLiteral("select DepartName, DepartID from Department order by DepartName, DepartID"));
@@ -284,15 +283,13 @@ void TFrmPensonInfo::showScopes(const StaffScopes& s)
         l->clear();
         for (int id : ids) {
             QString name;
-            try {
+            guarded(this, QStringLiteral("showScopes"), [&] {
                 name = Connection::main()
                            .scalar(QStringLiteral("select %1 from %2 where %3 = :id").arg(nameColumn, table, idColumn),
                                    {{QStringLiteral(":id"), id}})
                            .toString()
                            .trimmed();
-            } catch (const DbError& e) {
-                WriteErrorLog(e, formClassName(), QStringLiteral("showScopes"), caption());
-            }
+            });
             auto* item = new QListWidgetItem(name.isEmpty() ? QString::number(id) : name, l);
             item->setData(IdRole, id);
         }
@@ -350,12 +347,9 @@ void TFrmPensonInfo::recordLoaded()
 {
     C_code->setText(Record->asString(QStringLiteral("C_code")));
     C_code->setReadOnly(true);
-    try {
-        loaded_ = StaffSteps::readScopes(Record->asString(QStringLiteral("C_code")));
-    } catch (const DbError& e) {
-        loaded_ = StaffScopes();
-        WriteErrorLog(e, formClassName(), QStringLiteral("recordLoaded"), caption());
-    }
+    guarded(
+        this, QStringLiteral("recordLoaded"), [&] { loaded_ = StaffSteps::readScopes(Record->asString(QStringLiteral("C_code"))); },
+        [&] { loaded_ = StaffScopes(); });
     showScopes(loaded_);
     updateScopeMenus();
 }

@@ -2,6 +2,7 @@
 #include "DataModule.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "MasterPickers.h"
 #include "OrgQueries.h"
@@ -83,11 +84,7 @@ void TFrmPensonListSearch::setCaller(int RoleKind, int DepartID, const QString& 
 
 void TFrmPensonListSearch::formShow()
 {
-    try {
-        FillComboByKind(CMBDepartID, ComboKind::Departments);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("formShow"), caption());
-    }
+    guarded(this, QStringLiteral("formShow"), [&] { FillComboByKind(CMBDepartID, ComboKind::Departments); });
     if (GetSysbaseValue(SysParam::StaffPickPreselectsDepartment) == 1 && depart_ > 0)
         CMBDepartID->setCurrentIndex(IndexOfComboObject(CMBDepartID, depart_));
     else

@@ -3,6 +3,7 @@
 #include "Common.h"
 #include "DataModule.h"
 #include "FrmWorkKaoheEdit.h"
+#include "Guarded.h"
 #include "db/DataSet.h"
 #include "lists/ComboFillers.h"
 #include "lists/FormStyle.h"
@@ -178,13 +179,13 @@ void TFrmWorkKaohe::afterRefresh()
     StatusDiff->setText(QStringLiteral("补扣差异：") + money2(buzhu - kou));
 
     const ListQuery s = summaryQuery();
-    try {
-        ADOQuery2->open(s.sql(), s.params());
-        SetFieldDisplayFormats(*ADOQuery2, 2);
-    } catch (const DbError& e) {
-        ADOQuery2->close();
-        WriteErrorLog(e, formClassName(), QStringLiteral("summary"), caption());
-    }
+    guarded(
+        this, QStringLiteral("summary"),
+        [&] {
+            ADOQuery2->open(s.sql(), s.params());
+            SetFieldDisplayFormats(*ADOQuery2, 2);
+        },
+        [&] { ADOQuery2->close(); });
     setCountSuffix(QStringLiteral("条,") + QString::number(ADOQuery2->recordCount()) + QStringLiteral("条"));
     TWorkEntryList::afterRefresh();
 }

@@ -3,6 +3,7 @@
 #include "Common.h"
 #include "DataModule.h"
 #include "EntryPrint.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "MasterPickers.h"
 #include "db/DataSet.h"
@@ -85,12 +86,10 @@ TFrmWorkKaoheEdit::TFrmWorkKaoheEdit(QWidget* parent) : TRecordEditorBase(parent
 
     FillComboFromDictionary(WorkDayType, 25, DictionaryMode::Values);
     FillComboFromDictionary(WorkTimeDuan, 24, DictionaryMode::Values);
-    try {
+    guarded(this, QStringLiteral("create"), [&] {
         FillComboByKind(DepartID, ComboKind::Departments);
         FillStaffCombo(C_code, StaffRole::Any);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("create"), caption());
-    }
+    });
     InstallStaffComboCheck(C_code);
     connect(SPC_code, &QToolButton::clicked, this, [this] { SelectStaff(C_code); });
     connect(SPDepartID, &QToolButton::clicked, this, [this] { SelectDepartment(DepartID); });

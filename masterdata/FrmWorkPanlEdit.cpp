@@ -3,6 +3,7 @@
 #include "Common.h"
 #include "DataModule.h"
 #include "EntryPrint.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "MasterPickers.h"
 #include "db/DataSet.h"
@@ -82,12 +83,10 @@ TFrmWorkPanlEdit::TFrmWorkPanlEdit(QWidget* parent) : TRecordEditorBase(parent)
 
     FillComboFromDictionary(JihuaType, 22, DictionaryMode::Values);
     FillComboFromDictionary(ResultFlag, 23, DictionaryMode::Values);
-    try {
+    guarded(this, QStringLiteral("create"), [&] {
         FillComboByKind(DepartID, ComboKind::Departments);
         FillStaffCombo(ZherenMan, StaffRole::Any);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("create"), caption());
-    }
+    });
     InstallStaffComboCheck(ZherenMan);
     connect(SPZherenMan, &QToolButton::clicked, this, [this] { SelectStaff(ZherenMan); });
     connect(SPDepartID, &QToolButton::clicked, this, [this] { SelectDepartment(DepartID); });

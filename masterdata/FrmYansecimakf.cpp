@@ -1,6 +1,7 @@
 #include "FrmYansecimakf.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "WarehouseSteps.h"
 #include "db/DataSet.h"
@@ -85,13 +86,8 @@ void TFrmYansecimakf::formShow() { setState(State::Idle); }
 
 bool TFrmYansecimakf::refresh()
 {
-    try {
-        ADOQuery1->open(WarehouseSteps::listSql(), {{QStringLiteral(":kind"), kind_}});
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("refresh"), caption());
-        return false;
-    }
-    return true;
+    return guarded(this, QStringLiteral("refresh"),
+                   [&] { ADOQuery1->open(WarehouseSteps::listSql(), {{QStringLiteral(":kind"), kind_}}); });
 }
 
 void TFrmYansecimakf::setState(State s)
@@ -189,14 +185,11 @@ bool TFrmYansecimakf::deleteEntry()
         return false;
     }
     if (ShowQuestionBox(QStringLiteral("数据删除后不能恢复,是否确定删除?"), this) != MsgResult::Yes) return false;
-    try {
-        const StepResult r = WarehouseSteps::remove(shownId_);
-        if (!r) {
-            showStepWarning(r);
-            return false;
-        }
-    } catch (const DbError& err) {
-        ReportStepFailure(err, formClassName(), QStringLiteral("deleteEntry"), QStringLiteral("删除失败!"));
+    const std::optional<StepResult> r =
+        guardedStep(this, QStringLiteral("deleteEntry"), QStringLiteral("删除失败!"), [&] { return WarehouseSteps::remove(shownId_); });
+    if (!r) return false;
+    if (!*r) {
+        showStepWarning(*r);
         return false;
     }
     showHint(QStringLiteral("删除成功!"));

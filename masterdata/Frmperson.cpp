@@ -5,6 +5,7 @@
 #include "FrmPensonBatch.h"
 #include "FrmPensonImport.h"
 #include "FrmPensonInfo.h"
+#include "Guarded.h"
 #include "Launchers.h"
 #include "LoginState.h"
 #include "OrgQueries.h"
@@ -149,13 +150,7 @@ void TFrmperson::formShow()
 
 bool TFrmperson::refreshTree()
 {
-    try {
-        TreeView1->load(TreeStore(TreeTable::departments()));
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("refreshTree"), caption());
-        return false;
-    }
-    return true;
+    return guarded(this, QStringLiteral("refreshTree"), [&] { TreeView1->load(TreeStore(TreeTable::departments())); });
 }
 
 void TFrmperson::showDepartment(int departId)
@@ -256,12 +251,10 @@ void TFrmperson::DeleteClick()
     if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) return;
     const QString code = ADOQuery1->asString(QStringLiteral("C_code"));
     if (!askQuestion(QStringLiteral("数据删除后不能恢复,是否确定删除?"))) return;
-    try {
-        if (!showStep(StaffSteps::removePerson(code, DM_data ? DM_data->OperatorID : QString()))) return;
-    } catch (const DbError& e) {
-        ReportStepFailure(e, formClassName(), QStringLiteral("DeleteClick"), QStringLiteral("数据删除失败!"), hintCaption());
+    if (!guardedStep(this, QStringLiteral("DeleteClick"), QStringLiteral("数据删除失败!"),
+                     [&] { return showStep(StaffSteps::removePerson(code, DM_data ? DM_data->OperatorID : QString())); })
+             .value_or(false))
         return;
-    }
     showHint(QStringLiteral("删除成功!"));
     refresh();
 }

@@ -3,6 +3,7 @@
 #include "Common.h"
 #include "DataModule.h"
 #include "EntryPrint.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "db/DataSet.h"
 #include "lists/ComboFillers.h"
@@ -83,12 +84,10 @@ void TWorkEntryList::fillFilters()
     const QDate today = GetServerDateTime().date();
     DateFrom->setDate(today);
     DateTo->setDate(today);
-    try {
+    guarded(this, QStringLiteral("fillFilters"), [&] {
         FillComboByKind(CMBDepartID, ComboKind::Departments, QString(), QStringLiteral(" "));
         FillStaffCombo(CMBPerson, StaffRole::Any, false, true);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("fillFilters"), caption());
-    }
+    });
     CMBDepartID->setCurrentIndex(0);
     CMBPerson->setCurrentIndex(0);
 }
@@ -179,12 +178,10 @@ void TWorkEntryList::DeleteClick()
     updateButtons();
     if (!BtnDel->isEnabled()) return;
     if (!askQuestion(QStringLiteral("数据删除后不能恢复,是否确定删除?"))) return;
-    try {
-        if (!showStep(WorkEntrySteps::remove(kind_, currentRecnum()))) return;
-    } catch (const DbError& e) {
-        ReportStepFailure(e, formClassName(), QStringLiteral("DeleteClick"), QStringLiteral("数据删除失败!"), hintCaption());
+    if (!guardedStep(this, QStringLiteral("DeleteClick"), QStringLiteral("数据删除失败!"),
+                     [&] { return showStep(WorkEntrySteps::remove(kind_, currentRecnum())); })
+             .value_or(false))
         return;
-    }
     showHint(QStringLiteral("删除成功!"));
     refresh();
 }
@@ -204,12 +201,10 @@ void TWorkEntryList::CheckClick()
     updateButtons();
     if (!BtnCheck->isEnabled()) return;
     const int recnum = currentRecnum();
-    try {
-        if (!showStep(WorkEntrySteps::approve(kind_, recnum, DM_data ? DM_data->OperatorID : QString()))) return;
-    } catch (const DbError& e) {
-        ReportStepFailure(e, formClassName(), QStringLiteral("CheckClick"), QStringLiteral("审核出错！"), hintCaption());
+    if (!guardedStep(this, QStringLiteral("CheckClick"), QStringLiteral("审核出错！"),
+                     [&] { return showStep(WorkEntrySteps::approve(kind_, recnum, DM_data ? DM_data->OperatorID : QString())); })
+             .value_or(false))
         return;
-    }
     showHint(QStringLiteral("审核成功!"));
     refresh();
     ADOQuery1->locate(QStringLiteral("Recnum"), recnum);

@@ -1,6 +1,7 @@
 #include "frmXuhaoNo.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "NumberingSettings.h"
 #include "db/DataSet.h"
@@ -70,12 +71,10 @@ void TfrmXuhaoNo::formShow() { refresh(); }
 bool TfrmXuhaoNo::refresh()
 {
     const int keep = ADOQuery1->isActive() && !ADOQuery1->isEmpty() ? ADOQuery1->asInteger(QStringLiteral("XuNo")) : 0;
-    try {
-        ADOQuery1->open(QStringLiteral("SELECT XuNo, XuName, Qianzui, CurrNo, MinNo, MaxNo, Flag FROM SetXuhaoNo ORDER BY XuNo"));
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("refresh"), caption());
+    if (!guarded(this, QStringLiteral("refresh"), [&] {
+            ADOQuery1->open(QStringLiteral("SELECT XuNo, XuName, Qianzui, CurrNo, MinNo, MaxNo, Flag FROM SetXuhaoNo ORDER BY XuNo"));
+        }))
         return false;
-    }
     if (keep) ADOQuery1->locate(QStringLiteral("XuNo"), keep);
     showCurrent();
     return true;
@@ -101,13 +100,10 @@ bool TfrmXuhaoNo::SaveClick()
     const qint64 max = EditMaxNo->text().trimmed().toLongLong(&maxOk);
     if (!currOk) return showStep(StepResult::refuse(QStringLiteral("当前值必须是正整数！"), QStringLiteral("EditCurrNo")));
     if (!maxOk) return showStep(StepResult::refuse(QStringLiteral("最大值必须是正整数！"), QStringLiteral("EditMaxNo")));
-    try {
-        if (!showStep(NumberingSettings::change(ADOQuery1->asInteger(QStringLiteral("XuNo")), EditQianzui->text(), curr, max)))
-            return false;
-    } catch (const DbError& e) {
-        ReportStepFailure(e, formClassName(), QStringLiteral("SaveClick"), QStringLiteral("数据保存失败!"), hintCaption());
+    if (!guardedStep(this, QStringLiteral("SaveClick"), QStringLiteral("数据保存失败!"), [&] {
+             return showStep(NumberingSettings::change(ADOQuery1->asInteger(QStringLiteral("XuNo")), EditQianzui->text(), curr, max));
+         }).value_or(false))
         return false;
-    }
     showHint(QStringLiteral("数据保存成功!"));
     refresh();
     return true;

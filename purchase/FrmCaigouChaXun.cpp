@@ -5,6 +5,7 @@
 #include "FrmCaigouIn.h"
 #include "FrmCaigouOut.h"
 #include "FrmGoodscodeInoutInfo.h"
+#include "Guarded.h"
 #include "Launchers.h"
 #include "DataModule.h"
 #include "LoginState.h"
@@ -207,12 +208,9 @@ bool TFrmCaigouChaXun::deleteRow()
     }
     if (!askQuestion(stocktext::DeleteQuestion)) return false;
     bool done = false;
-    try {
-        done = showStep(deletePurchaseDocument(id, Workstation::program()));
-    } catch (const std::exception& e) {
-        // a failed delete is shown; nothing of it remains
-        ReportStepFailure(e, formClassName(), QStringLiteral("mnDelClick"), QStringLiteral("删除失败！"), hintCaption());
-    }
+    // a failed delete is shown; nothing of it remains
+    guardedStep<std::exception>(this, QStringLiteral("mnDelClick"), QStringLiteral("删除失败！"),
+                                [&] { done = showStep(deletePurchaseDocument(id, Workstation::program())); });
     refresh();
     return done;
 }

@@ -1,6 +1,7 @@
 #include "FrmCaigouFkInfo.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "Launchers.h"
 #include "MasterPickers.h"
 #include "PurchaseTexts.h"
@@ -81,11 +82,9 @@ TFrmCaigouFkInfo::TFrmCaigouFkInfo(QWidget* parent)
 
 void TFrmCaigouFkInfo::prepare()
 {
-    try {
+    guarded(this, QStringLiteral("prepare"), [&] {
         FillComboByKind(ClientID, ComboKind::Partners, QStringLiteral(" and LeixingFlag = 0"));
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("prepare"), caption());
-    }
+    });
     if (sourceId() == -1) {
         writeLog(logName(), purchasetext::LogEnterPayment);
         return;
@@ -96,11 +95,7 @@ void TFrmCaigouFkInfo::prepare()
     CarCode->setReadOnly(true);
     CarCodeButton->setEnabled(false);
     std::optional<PaymentSource> s;
-    try {
-        s = steps_.source(sourceId());
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("prepare"), caption());
-    }
+    guarded(this, QStringLiteral("prepare"), [&] { s = steps_.source(sourceId()); });
     if (s) number_ = s->InOutNo;
     writeLog(logName(), purchasetext::LogEnterPaymentOf + number_);
     if (!s) return;
@@ -125,12 +120,7 @@ bool TFrmCaigouFkInfo::loadTypedDocument()
     // once a document is loaded it stays the source
     if (loaded_ || CarCode->text().trimmed().isEmpty()) return false;
     std::optional<PaymentSource> s;
-    try {
-        s = steps_.sourceByNumber(CarCode->text());
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("loadTypedDocument"), caption());
-        return false;
-    }
+    if (!guarded(this, QStringLiteral("loadTypedDocument"), [&] { s = steps_.sourceByNumber(CarCode->text()); })) return false;
     if (!s) return false;   // stays free-standing: the text is the business number
     setSourceId(s->InOutRecnum);
     number_ = s->InOutNo;

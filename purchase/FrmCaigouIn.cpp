@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "FrmCaigouInDetail.h"
 #include "FrmDiqu.h"
+#include "Guarded.h"
 #include "Launchers.h"
 #include "LoginState.h"
 #include "MasterPickers.h"
@@ -88,14 +89,12 @@ void TFrmCaigouIn::build()
     connect(CBLahuo, &QCheckBox::toggled, this, [this] { followPickUp(); });
     connect(OldInOutNoButton, &QAction::triggered, this, &TFrmCaigouIn::pickPlan);
 
-    try {
+    guarded(this, QStringLiteral("FormCreate"), [&] {
         FillComboByKind(CMBStore, ComboKind::Warehouses);
         FillComboByKind(CMBClientID, ComboKind::Partners, QStringLiteral(" and LeixingFlag = 0"));
         FillComboByKind(CMBDepartID, ComboKind::Departments);
         FillStaffCombo(CMBSellMan, StaffRole::Storekeeper);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
-    }
+    });
     resize(1000, 640);
 }
 
@@ -171,7 +170,7 @@ bool TFrmCaigouIn::importPlan()
 {
     if (!isEditing() || OldInOutNo->text().trimmed().isEmpty()) return false;
     if (!storeHeader()) return false;
-    try {
+    const std::optional<bool> taken = guarded(this, QStringLiteral("ImportPlan"), [&] {
         const int plan = FindApprovedPlan(doc().db(), OldInOutNo->text());
         if (plan <= 0) {
             showHint(purchasetext::PlanMissing);
@@ -179,10 +178,9 @@ bool TFrmCaigouIn::importPlan()
         }
         askClearLines();
         TakePlan(doc(), plan, GetSysbaseValue(SysParam::OrderImportQuantities));
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("ImportPlan"), caption());
-        return false;
-    }
+        return true;
+    });
+    if (!taken.value_or(false)) return false;
     showDocument();
     return true;
 }

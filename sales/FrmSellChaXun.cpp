@@ -5,6 +5,7 @@
 #include "FrmSellCheck.h"
 #include "FrmSellOut.h"
 #include "FrmSellTuiDan.h"
+#include "Guarded.h"
 #include "Launchers.h"
 #include "DataModule.h"
 #include "LoginState.h"
@@ -205,15 +206,15 @@ bool TFrmSellChaXun::deleteRow()
         return false;
     }
     bool done = false;
-    try {
+    // a failed delete is shown; nothing of it remains
+    const std::optional<bool> asked = guardedStep<std::exception>(this, QStringLiteral("mnDelClick"), salestext::DeleteFailed, [&] {
         // the state as it stands now, not as the list read it
         if (!showStep(checkSalesDelete(id, Workstation::program()))) return false;
         if (!askQuestion(stocktext::DeleteQuestion)) return false;
         done = showStep(deleteSalesDocument(id, Workstation::program()));
-    } catch (const std::exception& e) {
-        // a failed delete is shown; nothing of it remains
-        ReportStepFailure(e, formClassName(), QStringLiteral("mnDelClick"), salestext::DeleteFailed, hintCaption());
-    }
+        return true;
+    });
+    if (asked == false) return false;   // refused or not confirmed: the list stays as it was read
     refresh();
     return done;
 }

@@ -1,6 +1,7 @@
 #include "FrmSellDataInPut.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "SalesImport.h"
 #include "lists/ComboFillers.h"
@@ -33,11 +34,7 @@ TFrmSellDataInPut::TFrmSellDataInPut(QWidget* parent) : TImportDialogBase(parent
 
 void TFrmSellDataInPut::formShow()
 {
-    try {
-        FillComboByKind(CMBStore, ComboKind::Warehouses);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("formShow"), caption());
-    }
+    guarded(this, QStringLiteral("formShow"), [&] { FillComboByKind(CMBStore, ComboKind::Warehouses); });
     CMBStore->setCurrentIndex(-1);
 }
 

@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "FrmDiqu.h"
 #include "FrmSellOutDetail.h"
+#include "Guarded.h"
 #include "InputText.h"
 #include "LoginState.h"
 #include "Launchers.h"
@@ -126,15 +127,13 @@ void TFrmSellOut::build()
     for (QWidget* w : {static_cast<QWidget*>(OldInOutNo), static_cast<QWidget*>(CustomCode), static_cast<QWidget*>(UserAddress)})
         w->installEventFilter(this);
 
-    try {
+    guarded(this, QStringLiteral("FormCreate"), [&] {
         FillComboByKind(CMBStore, ComboKind::Warehouses);
         FillComboByKind(CMBClientID, ComboKind::Partners, QStringLiteral(" and LeixingFlag = 1"));
         FillComboByKind(CMBDepartID, ComboKind::Departments);
         FillStaffCombo(CMBSellMan, StaffRole::Salesman);
         FillStaffCombo(CMBSellMan2, StaffRole::Salesman);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
-    }
+    });
     resize(1040, 660);
 }
 
@@ -237,17 +236,16 @@ void TFrmSellOut::customerChosen()
 bool TFrmSellOut::importOrder(const QString& number)
 {
     if (!isEditing()) return false;
-    try {
+    const std::optional<bool> imported = guarded(this, QStringLiteral("ImportOrder"), [&] {
         int order = 0;
         if (!showStep(doc().findImportableOrder(number, order))) return false;
         bool clear = false;
         if (!doc().lines().isEmpty()) clear = ShowMessage(salestext::ClearLinesQuestion, QStringLiteral("提示"), MsgIcon::Question,
                                                           MsgButtons::YesNo, this) == MsgResult::Yes;
         doc().importOrder(order, clear);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("ImportOrder"), caption());
-        return false;
-    }
+        return true;
+    });
+    if (!imported.value_or(false)) return false;
     // the order's header, shown in the boxes (still to be saved)
     const stock::StockHeader& h = doc().header();
     CMBStore->selectId(h.StoreID);
@@ -288,15 +286,13 @@ void TFrmSellOut::memberEntered()
         CustomCode->setText(doc().rememberedMember());
         return;
     }
-    try {
+    guarded(this, QStringLiteral("FindMember"), [&] {
         if (const auto m = doc().findMember(code)) {
             UserName->setText(m->CustomName);
             UserTele->setText(m->CustomTel);
             UserAddress->setText(m->CustomAdder);
         }
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FindMember"), caption());
-    }
+    });
 }
 
 bool TFrmSellOut::eventFilter(QObject* watched, QEvent* e)

@@ -1,6 +1,7 @@
 #include "FrmSellOutDetail.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "SalesDocument.h"
 #include "SalesKinds.h"
 #include "SalesPricing.h"
@@ -87,7 +88,7 @@ void TFrmSellOutDetail::priceGoods()
     if (loading_ || !sale_) return;
     const DataSet& g = EDSelfCode->row();
     if (changesCurrent() && g.asString(QStringLiteral("SelfCode")).compare(lineCode_, Qt::CaseInsensitive) == 0) return;
-    try {
+    guarded(this, QStringLiteral("GetSellPrice"), [&] {
         const sales::SalesPrice p = sales::SalesPricing(sale_->env())
                                         .propose(clientId_, customId_, g.asInteger(QStringLiteral("GoodsCode")), sale_->header().InOutDate);
         OldSalePrice->setValue(p.listPrice);
@@ -98,9 +99,7 @@ void TFrmSellOutDetail::priceGoods()
         }
         EDSalePrice->setValue(p.price);
         priceToDiscount();
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("GetSellPrice"), caption());
-    }
+    });
 }
 
 void TFrmSellOutDetail::priceToDiscount()
@@ -133,12 +132,8 @@ StepResult TFrmSellOutDetail::storeLine()
                               EDSalePrice->text(),
                               EDNote->text().trimmed(),
                               {{sales::salescol::OldSalePrice, OldSalePrice->text()}, {sales::salescol::Discount, Discount->text()}}};
-    try {
-        return sale_->putLine(in, changesCurrent() ? lines()->currentRow() : -1);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("SaveLine"), caption());
-        return StepResult::refuse(QString());
-    }
+    return guarded(this, QStringLiteral("SaveLine"), [&] { return sale_->putLine(in, changesCurrent() ? lines()->currentRow() : -1); })
+        .value_or(StepResult::refuse(QString()));
 }
 
 int ShowSalesLine(int Mode, int StoreID, int ClientID, sales::SalesDocument& doc, const QString& GoodsState, int CustomID, QWidget* parent)

@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "DataModule.h"
+#include "Guarded.h"
 #include "StockFilterBoxes.h"
 #include "FrmGoodscodeInoutInfo.h"
 #include "Launchers.h"
@@ -174,13 +175,13 @@ void TSalesFollowUpList::readLines()
         return;
     }
     const ListQuery q = sales::followUpLines(id);
-    try {
-        ADOQuery2->open(q.sql(), q.params());
-        SetFieldDisplayFormats(*ADOQuery2, DM_data ? DM_data->MoneyDecimals : 2);
-    } catch (const DbError& e) {
-        ADOQuery2->close();
-        WriteErrorLog(e, formClassName(), QStringLiteral("ADOQuery1AfterScroll"), caption());
-    }
+    guarded(
+        this, QStringLiteral("ADOQuery1AfterScroll"),
+        [&] {
+            ADOQuery2->open(q.sql(), q.params());
+            SetFieldDisplayFormats(*ADOQuery2, DM_data ? DM_data->MoneyDecimals : 2);
+        },
+        [&] { ADOQuery2->close(); });
 }
 
 void TSalesFollowUpList::showDetail()

@@ -5,6 +5,7 @@
 #include "Common.h"
 #include "DataModule.h"
 #include "GoodsTypeFM.h"
+#include "Guarded.h"
 #include "bases/TreeDropDown.h"
 #include "core/Currency.h"
 #include "db/Connection.h"
@@ -138,7 +139,7 @@ void TSellTypeSetEditor::recordLoaded()
     goods_ = 0;
     const int folder = Record->value(QStringLiteral("MuluID")).toInt();
     const int goods = Record->value(QStringLiteral("GoodsCode")).toInt();
-    try {
+    guarded(this, QStringLiteral("recordLoaded"), [&] {
         if (CBMGoodsType && folder > 0) {
             // a folder row: its folder in the folder box, the goods box as it was
             const QString name = Connection::main()
@@ -156,9 +157,7 @@ void TSellTypeSetEditor::recordLoaded()
             else
                 EDSelfCode->showFound(QString::number(goods));
         }
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("recordLoaded"), caption());
-    }
+    });
     if (DTPBegin) {
         const QDateTime begin = Record->value(QStringLiteral("BeginDate")).toDateTime();
         const QDateTime end = Record->value(QStringLiteral("EndDate")).toDateTime();

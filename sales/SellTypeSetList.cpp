@@ -1,6 +1,7 @@
 #include "SellTypeSetList.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "bases/PathTree.h"
 #include "db/DataSet.h"
@@ -127,12 +128,7 @@ void TSellTypeSetList::formShow()
 
 bool TSellTypeSetList::buildTree()
 {
-    try {
-        tree_ = settings_.ownerTree();
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("buildTree"), caption());
-        return false;
-    }
+    if (!guarded(this, QStringLiteral("buildTree"), [&] { tree_ = settings_.ownerTree(); })) return false;
     TreeViewBM->setNodes(tree_.nodes);
     return true;
 }
@@ -199,12 +195,7 @@ void TSellTypeSetList::DelClick()
     for (int r : rows) ids << ADOQuery1->value(r, QStringLiteral("SetID")).toInt();
     if (!askQuestion(QStringLiteral("数据删除后不能恢复,是否确定删除?"))) return;
     const int row = ADOQuery1->currentRow();
-    try {
-        settings_.remove(ids);
-    } catch (const DbError& e) {
-        ReportStepFailure(e, formClassName(), QStringLiteral("DelClick"), QStringLiteral("删除失败！"));
-        return;
-    }
+    if (!guardedStep(this, QStringLiteral("DelClick"), QStringLiteral("删除失败！"), [&] { settings_.remove(ids); })) return;
     relist(0);
     if (ADOQuery1->recordCount() > 0) ADOQuery1->setCurrentRow(std::min(row, ADOQuery1->recordCount() - 1));
 }
@@ -221,12 +212,8 @@ void TSellTypeSetList::PasteClick()
 {
     const SellTypeOwner target = currentOwner();
     if (!source_.isValid() || !target.isValid() || target == source_) return;
-    try {
-        settings_.paste(source_, target);
-    } catch (const DbError& e) {
-        ReportStepFailure(e, formClassName(), QStringLiteral("PasteClick"), QStringLiteral("粘贴数据失败！"));
+    if (!guardedStep(this, QStringLiteral("PasteClick"), QStringLiteral("粘贴数据失败！"), [&] { settings_.paste(source_, target); }))
         return;
-    }
     listed_ = target;
     relist(0);
 }

@@ -1,5 +1,7 @@
 #include "Common.h"
 
+#include "Guarded.h"
+
 #include <QApplication>
 
 void WriteErrorLog(const std::exception& error, const QString& unitName, const QString& routineName,
@@ -37,10 +39,7 @@ void RestoreCursor()
 QDateTime GetServerDateTime()
 {
     const QDateTime local = QDateTime::currentDateTime();
-    try {
-        return ServerDateTime();
-    } catch (const DbError& e) {
-        WriteErrorLog(e, QStringLiteral("Ucommon"), QStringLiteral("GetServerDateTime"), QStringLiteral("获取系统时间错误！"));
-        return local;
-    }
+    return guarded(QStringLiteral("Ucommon"), QStringLiteral("GetServerDateTime"), QStringLiteral("获取系统时间错误！"),
+                   [] { return ServerDateTime(); })
+        .value_or(local);
 }

@@ -1,6 +1,7 @@
 #include "DockUtils.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "db/DbError.h"
 
 #include <QApplication>
@@ -130,30 +131,32 @@ BaseForm* TabHost::open(const QString& className, const FormFactory& factory)
 
     BaseForm* form = nullptr;
     pages_->setUpdatesEnabled(false);
-    try {
-        form = factory();
-        form->setHosting(BaseForm::Hosting::Tab);
-        form->setParent(sheet);
-        form->setWindowFlags(Qt::Widget);
-        sheet->layout()->addWidget(form);
-        sheet->DockedForm = form;
-        pages_->setTabText(pages_->indexOf(sheet), form->caption());
-        connect(form, &BaseForm::formClosed, this, &TabHost::formClosed);
-        connect(form, &QWidget::windowTitleChanged, sheet, [this, sheet](const QString& t) {
-            const int i = pages_->indexOf(sheet);
-            if (i >= 0) pages_->setTabText(i, t);
+    const bool built = guarded<std::exception>(
+        QStringLiteral("DockUtils"), QStringLiteral("OpenDockedForm"), className,
+        [&] {
+            form = factory();
+            form->setHosting(BaseForm::Hosting::Tab);
+            form->setParent(sheet);
+            form->setWindowFlags(Qt::Widget);
+            sheet->layout()->addWidget(form);
+            sheet->DockedForm = form;
+            pages_->setTabText(pages_->indexOf(sheet), form->caption());
+            connect(form, &BaseForm::formClosed, this, &TabHost::formClosed);
+            connect(form, &QWidget::windowTitleChanged, sheet, [this, sheet](const QString& t) {
+                const int i = pages_->indexOf(sheet);
+                if (i >= 0) pages_->setTabText(i, t);
+            });
+            form->show();
+        },
+        [&] {
+            // the form could not be built: it goes, the sheet stays for the next command
+            delete form;
+            form = nullptr;
+            sheet->DockedForm = nullptr;
+            pages_->setTabVisible(pages_->indexOf(sheet), false);   // an empty place the next form takes
+            pages_->setUpdatesEnabled(true);
         });
-        form->show();
-    } catch (const std::exception& e) {
-        // the form could not be built: it goes, the sheet stays for the next command
-        delete form;
-        form = nullptr;
-        sheet->DockedForm = nullptr;
-        pages_->setTabVisible(pages_->indexOf(sheet), false);   // an empty place the next form takes
-        pages_->setUpdatesEnabled(true);
-        WriteErrorLog(e, QStringLiteral("DockUtils"), QStringLiteral("OpenDockedForm"), className);
-        return nullptr;
-    }
+    if (!built) return nullptr;
     pages_->setUpdatesEnabled(true);
     return form;
 }

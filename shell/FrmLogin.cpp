@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "DataModule.h"
+#include "Guarded.h"
 #include "ui/BtnImage.h"
 #include "ui/FormKit.h"
 
@@ -31,15 +32,11 @@ void showNotices(const LoginProcess& process)
 template <class Step>
 LoginProcess::Result runStep(const LoginProcess& process, Step step)
 {
-    LoginProcess::Result r;
-    try {
-        r = step();
-    } catch (const DbError& e) {
-        WriteErrorLog(e, QStringLiteral("Unt_login"), QStringLiteral("Image2Click"), QStringLiteral("登录时读取系统数据错误！"));
-        return LoginProcess::Result::LoadFailed;
-    }
+    const std::optional<LoginProcess::Result> r =
+        guarded(QStringLiteral("Unt_login"), QStringLiteral("Image2Click"), QStringLiteral("登录时读取系统数据错误！"), step);
+    if (!r) return LoginProcess::Result::LoadFailed;
     showNotices(process);
-    return r;
+    return *r;
 }
 
 } // namespace
@@ -105,10 +102,8 @@ bool TFrm_login::Prepare()
     if (prepared_) return !endRequested_;
     prepared_ = true;
     StepResult version;
-    try {
-        version = process_.CheckVersion();
-    } catch (const DbError& e) {
-        WriteErrorLog(e, QStringLiteral("Unt_login"), QStringLiteral("FormShow"), QStringLiteral("读取数据库版本错误！"));
+    if (!guarded(QStringLiteral("Unt_login"), QStringLiteral("FormShow"), QStringLiteral("读取数据库版本错误！"),
+                 [&] { version = process_.CheckVersion(); })) {
         requestEnd();
         return false;
     }

@@ -3,6 +3,7 @@
 #include "Common.h"
 #include "DataModule.h"
 #include "DockUtils.h"
+#include "Guarded.h"
 #include "Launchers.h"
 #include "LoginState.h"
 #include "Marquee.h"
@@ -246,15 +247,13 @@ void TFrmMain::showEvent(QShowEvent* e)
     placeRightPicture();
     QString softName;
     int yjts = 0;
-    try {
+    guarded(QStringLiteral("UntMain"), QStringLiteral("FormShow"), QStringLiteral("读取系统设置错误！"), [&] {
         SqlResult q = Connection::main().run(QStringLiteral("SELECT SoftName, Yjtsflag FROM SysSetInfo LIMIT 1"));
         if (q.next()) {
             softName = q.value(0).toString().trimmed();
             yjts = q.value(1).toInt();
         }
-    } catch (const DbError& err) {
-        WriteErrorLog(err, QStringLiteral("UntMain"), QStringLiteral("FormShow"), QStringLiteral("读取系统设置错误！"));
-    }
+    });
     const QString title = QStringLiteral("Brixel砖厂行业管理系统软件2020.1 ") + softName;
     QApplication::setApplicationDisplayName(QString());
     setWindowTitle(title);
@@ -303,27 +302,23 @@ void TFrmMain::Timer2Timer()
         Timer2.setInterval(5000);   // try again once the transaction has ended
         return;
     }
-    try {
+    guarded(QStringLiteral("UntMain"), QStringLiteral("Timer2Timer"), QStringLiteral("读取公告错误！"), [&] {
         const QVariant v = Connection::main().scalar(QStringLiteral("SELECT TonggaoInfo FROM SysSetInfo LIMIT 1"));
         RzMarqueeStatus1->setText(v.isValid() ? v.toString().trimmed() : QString());
-    } catch (const DbError& err) {
-        WriteErrorLog(err, QStringLiteral("UntMain"), QStringLiteral("Timer2Timer"), QStringLiteral("读取公告错误！"));
-    }
+    });
     Timer2.setInterval(300000);
 }
 
 void TFrmMain::SyncLocalClock()
 {
     QDateTime utc;
-    try {
-        // the server's own UTC reading: right whatever time zone the server keeps
-        utc = Connection::main()
-                  .scalar(QStringLiteral("SELECT (now() AT TIME ZONE 'UTC')::timestamp AS SJ"))
-                  .toDateTime();
-    } catch (const DbError& err) {
-        WriteErrorLog(err, QStringLiteral("UntMain"), QStringLiteral("SyncLocalClock"), QStringLiteral("读取服务器时间错误！"));
+    if (!guarded(QStringLiteral("UntMain"), QStringLiteral("SyncLocalClock"), QStringLiteral("读取服务器时间错误！"), [&] {
+            // the server's own UTC reading: right whatever time zone the server keeps
+            utc = Connection::main()
+                      .scalar(QStringLiteral("SELECT (now() AT TIME ZONE 'UTC')::timestamp AS SJ"))
+                      .toDateTime();
+        }))
         return;
-    }
     utc.setTimeZone(QTimeZone::utc());
     timespec ts{};
     ts.tv_sec = time_t(utc.toSecsSinceEpoch());

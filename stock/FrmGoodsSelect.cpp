@@ -1,6 +1,7 @@
 #include "FrmGoodsSelect.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "SelectGoods.h"
 #include "StockLookups.h"
 #include "TreeStore.h"
@@ -65,11 +66,7 @@ TFrmGoodsSelect::TFrmGoodsSelect(QWidget* parent) : TPickerBase(parent)
 
 void TFrmGoodsSelect::formShow()
 {
-    try {
-        TreeViewBM->load(TreeStore(TreeTable::goodsFolders()));
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FormShow"), caption());
-    }
+    guarded(this, QStringLiteral("FormShow"), [&] { TreeViewBM->load(TreeStore(TreeTable::goodsFolders())); });
     TPickerBase::formShow();
     SelfCode->setFocus();
 }

@@ -1,6 +1,7 @@
 #include "FrmGoodscodeInoutInfo.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "StockDocumentView.h"
 #include "db/Connection.h"
 #include "lists/ComboFillers.h"
@@ -46,14 +47,12 @@ TFrmGoodscodeInoutInfo::TFrmGoodscodeInoutInfo(QWidget* parent) : TDocumentFormB
     StatusBar1->addWidget(SPChecker);
     StatusBar1->addWidget(SPCheckDate);
 
-    try {
+    guarded(this, QStringLiteral("FormCreate"), [&] {
         FillComboByKind(CMBStore, ComboKind::Warehouses, QStringLiteral(" and TypeFlags = 2"));
         FillComboByKind(CMBClientID, ComboKind::Partners);
         FillComboByKind(CMBDepartID, ComboKind::Departments);
         FillStaffCombo(CMBSellMan, StaffRole::Storekeeper);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
-    }
+    });
     resize(960, 600);
 }
 

@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "FrmDiqu.h"
 #include "FrmStoreOutDetail.h"
+#include "Guarded.h"
 #include "MasterPickers.h"
 #include "StockDocumentModel.h"
 #include "StockKinds.h"
@@ -58,15 +59,13 @@ TFrmOutStoreInfo::TFrmOutStoreInfo(QWidget* parent) : TDocumentFormBase(parent)
 
     addLineColumns();
 
-    try {
+    guarded(this, QStringLiteral("FormCreate"), [&] {
         FillComboByKind(CMBStore, ComboKind::Warehouses, QStringLiteral(" and TypeFlags = 2 and ZTFlags = 0"));
         FillComboByKind(CMBClientID, ComboKind::Partners, QStringLiteral(" and LeixingFlag <> 0"));
         FillComboByKind(CMBDepartID, ComboKind::Departments);
         FillStaffCombo(CMBSellMan, StaffRole::Storekeeper);
         FillStaffCombo(ShiyongMan, StaffRole::Salesman);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
-    }
+    });
     resize(1000, 640);
 }
 

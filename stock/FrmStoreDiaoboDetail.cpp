@@ -1,6 +1,7 @@
 #include "FrmStoreDiaoboDetail.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "StockDocument.h"
 #include "StockLookups.h"
 #include "StockRules.h"
@@ -110,12 +111,10 @@ void TFrmStoreDiaoboDetail::showInStock()
 {
     const QString state = InGoodsState->currentText().trimmed();
     if (foundGoods() <= 0 || !stock::isGoodsState(state)) return;
-    try {
+    guarded(this, QStringLiteral("ShowInStock"), [&] {
         const auto current = stock::currentStock(targetStore_, foundGoods(), state);
         LabelInStock->setText(current ? MoneyEdit::format(*current, MoneyEdit::Quantity) : QString());
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("ShowInStock"), caption());
-    }
+    });
 }
 
 stock::LineInput TFrmStoreDiaoboDetail::lineInput() const

@@ -2,6 +2,7 @@
 #include "DataModule.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "StockFilterBoxes.h"
 #include "db/DataSet.h"
 #include "db/Connection.h"
@@ -42,11 +43,9 @@ TFrmStoreFenbu::TFrmStoreFenbu(QWidget* parent) : TStockQueryList(parent)
         {"WHNumber", "总数量", 80}, {"WHAvePrice", "均价", 80}, {"WHMoney", "金额", 90},
     };
     for (const Col& c : cols) DBGrid1->addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width);
-    try {
+    guarded(this, QStringLiteral("FormCreate"), [&] {
         warehouses_ = queries::enabledWarehouses(Connection::main(), std::optional<DataScopes>(OperatorScopes()));
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
-    }
+    });
     for (int n = 0; n < warehouses_.size(); ++n)
         DBGrid1->addColumn(QStringLiteral("Amount%1").arg(n + 1), warehouses_[n].TypeName, 60);
     setCostFields({QStringLiteral("WHAvePrice"), QStringLiteral("WHMoney")});

@@ -1,6 +1,7 @@
 #include "FrmStoreInDetail.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "SelectGoods.h"
 #include "StockDocument.h"
 #include "StockLookups.h"
@@ -172,13 +173,11 @@ void TFrmStoreInDetail::showStock()
 {
     const QString state = GoodsState->currentText().trimmed();
     if (goodsCode_ <= 0 || !stock::isGoodsState(state)) return;
-    try {
+    guarded(this, QStringLiteral("ShowStock"), [&] {
         const auto current = stock::currentStock(storeId_, goodsCode_, state);
         LabelStock->setText(current ? MoneyEdit::format(*current, MoneyEdit::Quantity) : QString());
         showMoreStock(goodsCode_, state);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("ShowStock"), caption());
-    }
+    });
 }
 
 bool TFrmStoreInDetail::validate()
@@ -192,12 +191,9 @@ StepResult TFrmStoreInDetail::storeLine()
 {
     if (!doc_) return StepResult::refuse(QString());
     const stock::LineInput in = lineInput();
-    try {
-        return doc_->putLine(in, changesCurrent() ? lines()->currentRow() : -1, inList_);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("SaveLine"), caption());
-        return StepResult::refuse(QString());
-    }
+    return guarded(this, QStringLiteral("SaveLine"),
+                   [&] { return doc_->putLine(in, changesCurrent() ? lines()->currentRow() : -1, inList_); })
+        .value_or(StepResult::refuse(QString()));
 }
 
 int EditStockInLine(int GoodsCode, int StoreID, const QString& GoodsState, stock::StockDocument& doc, QWidget* parent)

@@ -2,6 +2,7 @@
 #include "DataModule.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "MasterPickers.h"
 #include "StockFilterBoxes.h"
 #include "db/DataSet.h"
@@ -99,13 +100,11 @@ void TFrmStoreInOutSum::formShow()
     const QDate today = GetServerDateTime().date();
     InOutDate1->setDate(today);
     InOutDate2->setDate(today);
-    try {
+    guarded(this, QStringLiteral("FormShow"), [&] {
         FillComboByKind(CMBStore, ComboKind::Warehouses, QStringLiteral(" and TypeFlags = 2"), QStringLiteral(" "));
         FillComboByKind(CMBClientID, ComboKind::Partners, QString(), QStringLiteral(" "));
         FillComboByKind(CMBDepartID, ComboKind::Departments, QString(), QStringLiteral(" "));
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FormShow"), caption());
-    }
+    });
     for (QComboBox* c : {static_cast<QComboBox*>(CMBStore), static_cast<QComboBox*>(CMBClientID), static_cast<QComboBox*>(CMBDepartID)})
         c->setCurrentIndex(0);
 }

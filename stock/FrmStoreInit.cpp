@@ -4,6 +4,7 @@
 #include "CountSheet.h"
 #include "CountTexts.h"
 #include "DataModule.h"
+#include "Guarded.h"
 #include "OpeningStock.h"
 #include "StockFilterBoxes.h"
 #include "StockTexts.h"
@@ -110,20 +111,12 @@ bool TFrmStoreInit::SaveClick() { return save(true); }
 bool TFrmStoreInit::save(bool reread)
 {
     DBGrid1->commitEdit();
-    try {
-        if (!showStep(stock::opening::save(Workstation::program(), *ADOQuery1))) return false;
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("BtnSaveClick"), caption());
+    if (!guarded(this, QStringLiteral("BtnSaveClick"), [&] { return showStep(stock::opening::save(Workstation::program(), *ADOQuery1)); })
+             .value_or(false))
         return false;
-    }
     showHint(counttext::Saved);
-    if (reread && ADOQuery1->isActive()) {
-        try {
-            ADOQuery1->refresh();   // the rows as booked now, filter and position kept
-        } catch (const DbError& e) {
-            WriteErrorLog(e, formClassName(), QStringLiteral("BtnSaveClick"), caption());
-            ADOQuery1->close();
-        }
-    }
+    // the rows as booked now, filter and position kept
+    if (reread && ADOQuery1->isActive() && !guarded(this, QStringLiteral("BtnSaveClick"), [&] { ADOQuery1->refresh(); }))
+        ADOQuery1->close();
     return true;
 }

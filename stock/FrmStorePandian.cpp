@@ -4,6 +4,7 @@
 #include "CountSheet.h"
 #include "CountTexts.h"
 #include "FrmPandianlist.h"
+#include "Guarded.h"
 #include "StockFilterBoxes.h"
 #include "StockTexts.h"
 #include "Stocktake.h"
@@ -115,12 +116,8 @@ void TFrmStorePandian::QueryClick()
         return;
     BtnSave->setEnabled(true);
     stocktake::Found found;
-    try {
-        found = stocktake::find(Connection::main(), store, PDdate->date());
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("BtnQueryClick"), caption());
+    if (!guarded(this, QStringLiteral("BtnQueryClick"), [&] { found = stocktake::find(Connection::main(), store, PDdate->date()); }))
         return;
-    }
     pdid_ = found.PDID;
     posted_ = found.posted();
     if (!found.exists()) {
@@ -164,12 +161,10 @@ void TFrmStorePandian::PandianClick()
         return;
     }
     bool created = false;
-    try {
-        if (!showStep(stocktake::take(Workstation::program(), store, PDdate->date(), &created))) return;
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("BtnPandianClick"), caption());
+    if (!guarded(this, QStringLiteral("BtnPandianClick"),
+                 [&] { return showStep(stocktake::take(Workstation::program(), store, PDdate->date(), &created)); })
+             .value_or(false))
         return;
-    }
     if (created) {
         writeLog(logName(), counttext::LogStocktake + CMBStore->currentText());
         showHint(counttext::StocktakeTaken);
@@ -181,15 +176,12 @@ void TFrmStorePandian::PanEditClick()
 {
     if (pdid_ <= 0 || posted_) return;
     DBGrid1->commitEdit();
-    try {
-        const StepResult r = stocktake::post(Workstation::program(), *ADOQuery1, pdid_);
-        if (!r) {
-            closedElsewhere(r);
-            showStep(r);
-            return;
-        }
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("BtnPanEditClick"), caption());
+    const std::optional<StepResult> r =
+        guarded(this, QStringLiteral("BtnPanEditClick"), [&] { return stocktake::post(Workstation::program(), *ADOQuery1, pdid_); });
+    if (!r) return;
+    if (!*r) {
+        closedElsewhere(*r);
+        showStep(*r);
         return;
     }
     posted_ = true;
@@ -215,26 +207,17 @@ bool TFrmStorePandian::SaveClick() { return save(true); }
 bool TFrmStorePandian::save(bool reread)
 {
     DBGrid1->commitEdit();
-    try {
-        const StepResult r = stocktake::saveLines(Workstation::program(), *ADOQuery1, pdid_);
-        if (!r) {
-            closedElsewhere(r);
-            showStep(r);
-            return false;
-        }
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("BtnSaveClick"), caption());
+    const std::optional<StepResult> r =
+        guarded(this, QStringLiteral("BtnSaveClick"), [&] { return stocktake::saveLines(Workstation::program(), *ADOQuery1, pdid_); });
+    if (!r) return false;
+    if (!*r) {
+        closedElsewhere(*r);
+        showStep(*r);
         return false;
     }
     showHint(counttext::Saved);
-    if (reread && ADOQuery1->isActive()) {
-        try {
-            ADOQuery1->refresh();
-        } catch (const DbError& e) {
-            WriteErrorLog(e, formClassName(), QStringLiteral("BtnSaveClick"), caption());
-            ADOQuery1->close();
-        }
-    }
+    if (reread && ADOQuery1->isActive() && !guarded(this, QStringLiteral("BtnSaveClick"), [&] { ADOQuery1->refresh(); }))
+        ADOQuery1->close();
     return true;
 }
 

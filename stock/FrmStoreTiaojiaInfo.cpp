@@ -3,6 +3,7 @@
 #include "Common.h"
 #include "DataModule.h"
 #include "FrmStoreTiaojiaDetail.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "MasterPickers.h"
 #include "StockDocumentModel.h"
@@ -67,14 +68,12 @@ TFrmStoreTiaojiaInfo::TFrmStoreTiaojiaInfo(QWidget* parent) : TDocumentFormBase(
     StatusBar1->insertWidget(2, SPMoneys2);
     for (QLabel* l : {SPMoneys, SPMaker, SPState}) l->hide();
 
-    try {
+    guarded(this, QStringLiteral("FormCreate"), [&] {
         FillComboByKind(CMBStore, ComboKind::Warehouses, QStringLiteral(" and TypeFlags = 2 and ZTFlags = 0"));
         FillComboByKind(CMBClientID, ComboKind::Partners, QStringLiteral(" and LeixingFlag = 0"));
         FillComboByKind(CMBDepartID, ComboKind::Departments);
         FillStaffCombo(CMBSellMan, StaffRole::Storekeeper);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
-    }
+    });
     resize(1000, 640);
 }
 
@@ -139,11 +138,8 @@ bool TFrmStoreTiaojiaInfo::saveDocument()
 bool TFrmStoreTiaojiaInfo::savePrintDocument()
 {
     if (!saveOnly()) return false;
-    try {
-        printOut(model()->documentId(), PrintModePrint);
-    } catch (const std::exception& e) {
-        ReportStepFailure(e, formClassName(), QStringLiteral("BtnPrintClick"), stocktext::PrintFailed, hintCaption());
-    }
+    guardedStep<std::exception>(this, QStringLiteral("BtnPrintClick"), stocktext::PrintFailed,
+                                [&] { printOut(model()->documentId(), PrintModePrint); });
     closeNow();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "Common.h"
 #include "DataModule.h"
 #include "FrmStoreZuCaiDetail.h"
+#include "Guarded.h"
 #include "MasterPickers.h"
 #include "StockDocumentModel.h"
 #include "StockKinds.h"
@@ -102,14 +103,12 @@ TFrmZuCaiStoreInfo::TFrmZuCaiStoreInfo(QWidget* parent) : TDocumentFormBase(pare
     StatusBar1->insertWidget(2, SPMoneys2);
     SPMoneys->hide();
 
-    try {
+    guarded(this, QStringLiteral("FormCreate"), [&] {
         FillComboByKind(CMBStore, ComboKind::Warehouses, QStringLiteral(" and TypeFlags = 2 and ZTFlags = 0"));
         FillComboByKind(CMBInStore, ComboKind::Warehouses, QStringLiteral(" and TypeFlags = 2 and ZTFlags = 0"));
         FillComboByKind(CMBDepartID, ComboKind::Departments);
         FillStaffCombo(CMBSellMan, StaffRole::Storekeeper);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
-    }
+    });
     resize(1000, 700);
 }
 

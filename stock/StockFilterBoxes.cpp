@@ -2,6 +2,7 @@
 #include "DataModule.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "MasterPickers.h"
 #include "StockQueries.h"
 #include "StockRules.h"
@@ -33,12 +34,10 @@ void fillWarehouses(IdComboBox* combo, bool withinScope, const QString& formClas
 {
     combo->clear();
     combo->addItem(QString());
-    try {
+    guarded(formClass, QStringLiteral("fillWarehouses"), QStringLiteral("库房"), [&] {
         for (const stock::queries::Warehouse& w : stock::queries::enabledWarehouses(Connection::main(), withinScope ? std::optional<DataScopes>(OperatorScopes()) : std::nullopt))
             combo->addIdItem(w.TypeName, w.StoreID);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClass, QStringLiteral("fillWarehouses"), QStringLiteral("库房"));
-    }
+    });
     combo->setCurrentIndex(0);
 }
 

@@ -4,6 +4,7 @@
 #include "Common.h"
 #include "FixCarAddSelect.h"
 #include "FixPmxhSelect.h"
+#include "Guarded.h"
 #include "db/DataSet.h"
 #include "ui/DataGrid.h"
 #include "ui/FormKit.h"
@@ -89,12 +90,8 @@ void TVehicleDropDown::open(QLineEdit* edit, int width)
 void TVehicleDropDown::requery()
 {
     const ListQuery q = vehiclePickQuery(OperatorScopes(), kind_, EditFilter->text());
-    try {
-        ADOQuery1->open(q.sql(), q.params());
-    } catch (const DbError& e) {
-        ADOQuery1->close();
-        WriteErrorLog(e, QString::fromLatin1(metaObject()->className()), QStringLiteral("requery"), QStringLiteral("车辆选择"));
-    }
+    guarded(QString::fromLatin1(metaObject()->className()), QStringLiteral("requery"), QStringLiteral("车辆选择"),
+            [&] { ADOQuery1->open(q.sql(), q.params()); }, [&] { ADOQuery1->close(); });
     LabelCount->setText(QStringLiteral("合计：") + QString::number(ADOQuery1->recordCount()) + QStringLiteral("条"));
 }
 

@@ -1,6 +1,7 @@
 #include "FrmFixImageInfo.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "ui/FileDialogs.h"
 #include "ui/FormKit.h"
@@ -142,13 +143,7 @@ void TFrmFixImageInfo::applyReadOnly()
 bool TFrmFixImageInfo::LoadList()
 {
     QVector<int> ids;
-    bool ok = true;
-    try {
-        ids = pictures::LoadPictureList(fixNum_, flag_);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, kUnit, QStringLiteral("LoadList"), caption());
-        ok = false;
-    }
+    const bool ok = guarded(kUnit, QStringLiteral("LoadList"), caption(), [&] { ids = pictures::LoadPictureList(fixNum_, flag_); });
     ids_ = ids;
     BtnSave->setEnabled(false);
     BtnAdd->setEnabled(true);
@@ -172,16 +167,14 @@ void TFrmFixImageInfo::showRow(int pos)
     pos_ = pos;
     currentId_ = ids_.value(pos, -1);
     pictures::Picture p;
-    try {
-        const QByteArray bytes = pictures::ReadPicture(currentId_);
-        if (!pictures::DecodePicture(bytes, &p)) {
-            setPicture(pictures::Picture());
-            showHint(QStringLiteral("显示图片异常.."));
-            return;
-        }
-    } catch (const DbError& e) {
+    const std::optional<bool> decoded = guarded(
+        kUnit, QStringLiteral("ShowPicture"), caption(),
+        [&] { return pictures::DecodePicture(pictures::ReadPicture(currentId_), &p); },
+        [&] { setPicture(pictures::Picture()); });
+    if (!decoded) return;
+    if (!*decoded) {
         setPicture(pictures::Picture());
-        WriteErrorLog(e, kUnit, QStringLiteral("ShowPicture"), caption());
+        showHint(QStringLiteral("显示图片异常.."));
         return;
     }
     setPicture(p);
@@ -266,10 +259,7 @@ void TFrmFixImageInfo::DeleteClick()
     if (readOnly_ || currentId_ < 0) return;
     setPicture(pictures::Picture());
     if (currentId_ > 0) {
-        try {
-            pictures::DeletePicture(currentId_);
-        } catch (const DbError& e) {
-            WriteErrorLog(e, kUnit, QStringLiteral("BtnDeleteClick"), caption());
+        if (!guarded(kUnit, QStringLiteral("BtnDeleteClick"), caption(), [&] { pictures::DeletePicture(currentId_); })) {
             LoadList();
             return;
         }
@@ -288,7 +278,7 @@ bool TFrmFixImageInfo::SaveClick()
 {
     if (readOnly_ || currentId_ < 0) return false;
     bool saved = false;
-    try {
+    guardedStep(kUnit, QStringLiteral("BtnSaveClick"), QStringLiteral("保存失败!"), hintCaption(), [&] {
         if (currentId_ == 0) {
             // a new picture: its row comes with its bytes; an empty view leaves nothing
             if (!picture_.isNull()) {
@@ -300,9 +290,7 @@ bool TFrmFixImageInfo::SaveClick()
             if (!r) showHint(r.message());
             saved = r.ok();
         }
-    } catch (const DbError& e) {
-        ReportStepFailure(e, kUnit, QStringLiteral("BtnSaveClick"), QStringLiteral("保存失败!"), hintCaption());
-    }
+    });
     if (saved) showHint(QStringLiteral("保存成功!"));
     BtnSave->setEnabled(false);
     LoadList();

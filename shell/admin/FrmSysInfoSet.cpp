@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "DataModule.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "admin/SysSettingsSteps.h"
 #include "db/DataSet.h"
@@ -176,15 +177,13 @@ TFrmSysInfoSet::TFrmSysInfoSet(QWidget* parent)
     connect(BtnDefault, &QPushButton::clicked, this, &TFrmSysInfoSet::BtnDefaultClick);
     connect(BtnClose, &QPushButton::clicked, this, [this] { close(); });
 
-    try {
+    guarded(QStringLiteral("UntSysInfoSet"), QStringLiteral("FormCreate"), QStringLiteral("读取系统设置错误！"), [&] {
         syssettings::OpenSettingsRow(*record_);
         fields_->load();
         SoftName->setText(record_->asString(QStringLiteral("SoftName")));
         (record_->asInteger(QStringLiteral("DayFlag")) == 1 ? RadioCross : RadioMonth)->setChecked(true);
         loaded_ = !record_->isEmpty();
-    } catch (const DbError& e) {
-        WriteErrorLog(e, QStringLiteral("UntSysInfoSet"), QStringLiteral("FormCreate"), QStringLiteral("读取系统设置错误！"));
-    }
+    });
     BtnSave->setEnabled(loaded_);
     RzPageControl1->setCurrentIndex(0);
 }
@@ -231,15 +230,15 @@ void TFrmSysInfoSet::BtnSaveClick()
         if (!m->isEmpty() && !m->value()) return void(showStep(StepResult::refuse(QStringLiteral("金额输入错误！"), m->objectName())));
 
     // 1. the row; a failure leaves SYS.INI and the colours of the session as they were
-    try {
-        if (record_->state() == DataSet::State::Browse) record_->edit();
-        fields_->store();
-        syssettings::SaveSettingsRow(*record_, RadioCross->isChecked() ? 1 : 0);
-    } catch (const DbError& e) {
-        record_->cancel();
-        WriteErrorLog(e, QStringLiteral("UntSysInfoSet"), QStringLiteral("BtnSaveClick"), QStringLiteral("保存系统设置错误！"));
-        return;
-    }
+    const bool saved = guarded(
+        QStringLiteral("UntSysInfoSet"), QStringLiteral("BtnSaveClick"), QStringLiteral("保存系统设置错误！"),
+        [&] {
+            if (record_->state() == DataSet::State::Browse) record_->edit();
+            fields_->store();
+            syssettings::SaveSettingsRow(*record_, RadioCross->isChecked() ? 1 : 0);
+        },
+        [&] { record_->cancel(); });
+    if (!saved) return;
     fields_->markClean();
     // 2. and 3. the colours: SYS.INI, then the session
     if (!syssettings::WriteScheme(DM_data->sysIni(), colors_)) {

@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "DataModule.h"
+#include "Guarded.h"
 #include "admin/FeedbackSteps.h"
 #include "nav/NavArt.h"
 #include "ui/FormKit.h"
@@ -67,14 +68,11 @@ bool TFrmUserFeedback::BtnOkClick()
 {
     feedback::Entry e{ClientName->text(), Lianxiren->text(), TelePhone->text(), QQ->text(), Notes->toPlainText()};
     StepResult r;
-    try {
-        r = feedback::SendFeedback(e);
-    } catch (const DbError& err) {
-        // the comment is not lost from the form: it stays open, and the workstation is not
-        // marked as one that has sent feedback
-        WriteErrorLog(err, QStringLiteral("UntUserFeedback"), QStringLiteral("BtnOkClick"), QStringLiteral("保存意见反馈出错"));
+    // after a failure the comment is not lost from the form: it stays open, and the
+    // workstation is not marked as one that has sent feedback
+    if (!guarded(QStringLiteral("UntUserFeedback"), QStringLiteral("BtnOkClick"), QStringLiteral("保存意见反馈出错"),
+                 [&] { r = feedback::SendFeedback(e); }))
         return false;
-    }
     if (!r) {
         ShowInfoBox(r.message());
         if (auto* w = findChild<QLineEdit*>(r.focus())) w->setFocus();

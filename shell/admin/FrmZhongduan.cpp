@@ -1,6 +1,7 @@
 #include "admin/FrmZhongduan.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "admin/ConnectionSteps.h"
 #include "db/DataSet.h"
@@ -46,12 +47,11 @@ void TFrmZhongduan::DeleteClick()
     if (!ADOQuery1->isActive() || ADOQuery1->isEmpty() || ADOQuery1->currentRow() < 0) return;
     if (ShowQuestionBox(QStringLiteral("您是否确定要删除该用户的登录信息？"), this) != MsgResult::Yes) return;
     const int pid = ADOQuery1->asInteger(QStringLiteral("spid"));
-    try {
-        const StepResult r = ConnectionSteps::Terminate(pid, Workstation::program());
-        showHint(r ? ConnectionSteps::kDone : r.message());
-    } catch (const DbError& e) {
-        ReportStepFailure(e, QStringLiteral("UntZhongduan"), QStringLiteral("BtnDeleteClick"), QStringLiteral("删除出错!"));
-    }
+    guardedStep(QStringLiteral("UntZhongduan"), QStringLiteral("BtnDeleteClick"), QStringLiteral("删除出错!"),
+                QStringLiteral("系统提示"), [&] {
+                    const StepResult r = ConnectionSteps::Terminate(pid, Workstation::program());
+                    showHint(r ? ConnectionSteps::kDone : r.message());
+                });
     refresh();
 }
 

@@ -1,6 +1,7 @@
 #include "admin/FrmZhongduanQx.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "admin/WorkstationSteps.h"
 #include "db/DataSet.h"
@@ -82,13 +83,7 @@ TFrmZhongduanQx::~TFrmZhongduanQx() = default;
 
 bool TFrmZhongduanQx::LoadList()
 {
-    try {
-        ADOQuery1->open(WorkstationSteps::ListSql());
-    } catch (const DbError& e) {
-        WriteErrorLog(e, kUnit, QStringLiteral("LoadList"), caption());
-        return false;
-    }
-    return true;
+    return guarded(kUnit, QStringLiteral("LoadList"), caption(), [&] { ADOQuery1->open(WorkstationSteps::ListSql()); });
 }
 
 void TFrmZhongduanQx::setMode(Mode m)
@@ -139,13 +134,11 @@ void TFrmZhongduanQx::SaveClick()
     w.ip = EdIP->text();
     w.userList = EdUserList->text();
     w.notes = EdNotes->text();
-    try {
-        if (!showStep(WorkstationSteps::Save(w, Workstation::program()).refusal())) return;
-    } catch (const DbError& e) {
-        // the dialog stays in its mode with what was typed
-        ReportStepFailure(e, kUnit, QStringLiteral("BtnSaveClick"), QStringLiteral("信息保存失败!"));
+    // after a failure the dialog stays in its mode with what was typed
+    if (!guardedStep(kUnit, QStringLiteral("BtnSaveClick"), QStringLiteral("信息保存失败!"), QStringLiteral("系统提示"),
+                     [&] { return showStep(WorkstationSteps::Save(w, Workstation::program()).refusal()); })
+             .value_or(false))
         return;
-    }
     showHint(WorkstationSteps::kSaved);
     setMode(Mode::Browse);
 }
@@ -155,12 +148,10 @@ void TFrmZhongduanQx::DeleteClick()
     if (mode_ != Mode::ShowRow || !ADOQuery1->isActive() || ADOQuery1->isEmpty()) return;
     const int recnum = ADOQuery1->asInteger(QStringLiteral("SyRecnum"));
     if (!askQuestion(WorkstationSteps::kDeleteQuestion)) return;
-    try {
-        if (!showStep(WorkstationSteps::Remove(recnum, Workstation::program()))) return;
-    } catch (const DbError& e) {
-        ReportStepFailure(e, kUnit, QStringLiteral("BtnDeleteClick"), QStringLiteral("删除出错!"));
+    if (!guardedStep(kUnit, QStringLiteral("BtnDeleteClick"), QStringLiteral("删除出错!"), QStringLiteral("系统提示"),
+                     [&] { return showStep(WorkstationSteps::Remove(recnum, Workstation::program())); })
+             .value_or(false))
         return;
-    }
     showHint(WorkstationSteps::kDeleted);
     setMode(Mode::Browse);
 }

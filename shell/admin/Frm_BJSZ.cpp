@@ -1,6 +1,7 @@
 #include "Frm_BJSZ.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "InputText.h"
 #include "LoginState.h"
 #include "admin/DictionarySteps.h"
@@ -77,12 +78,7 @@ void TFrm_BJSZ::formShow() { LoadLists(); }
 bool TFrm_BJSZ::LoadLists()
 {
     QVector<dictionary::ListEntry> lists;
-    try {
-        lists = dictionary::Lists();
-    } catch (const DbError& e) {
-        WriteErrorLog(e, kUnit, QStringLiteral("FormShow"), caption());
-        return false;
-    }
+    if (!guarded(kUnit, QStringLiteral("FormShow"), caption(), [&] { lists = dictionary::Lists(); })) return false;
     TreeView1->clear();
     for (const dictionary::ListEntry& l : lists) {
         auto* item = new QTreeWidgetItem(TreeView1, {l.ItemName});
@@ -113,14 +109,12 @@ void TFrm_BJSZ::loadValues()
     ListBox1->clear();
     const int list = currentList();
     if (list < 0) return;
-    try {
+    guarded(kUnit, QStringLiteral("TreeView1Change"), caption(), [&] {
         for (const dictionary::ValueEntry& v : dictionary::Values(list)) {
             auto* item = new QListWidgetItem(v.SBValues, ListBox1);
             item->setData(Qt::UserRole, v.ValueOrder);
         }
-    } catch (const DbError& e) {
-        WriteErrorLog(e, kUnit, QStringLiteral("TreeView1Change"), caption());
-    }
+    });
 }
 
 bool TFrm_BJSZ::allowed()
@@ -138,12 +132,7 @@ void TFrm_BJSZ::AddClick()
     if (text.isEmpty()) return;
     int order = 0;
     StepResult r;
-    try {
-        r = dictionary::AddValue(list, text, &order);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, kUnit, QStringLiteral("BtnAddClick"), caption());
-        return;
-    }
+    if (!guarded(kUnit, QStringLiteral("BtnAddClick"), caption(), [&] { r = dictionary::AddValue(list, text, &order); })) return;
     if (!r) {
         ShowMessage(r.message(), QStringLiteral("提示"), MsgIcon::Error, MsgButtons::Ok, this);
         return;
@@ -161,12 +150,9 @@ void TFrm_BJSZ::EditClick()
     const QString text = InputText(TreeView1->currentItem()->text(0), QStringLiteral("修改提示：请输入数据内容..."), item->text());
     if (text.isEmpty() || text.trimmed() == item->text()) return;
     StepResult r;
-    try {
-        r = dictionary::RenameValue(list, item->data(Qt::UserRole).toInt(), text);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, kUnit, QStringLiteral("BtnEditClick"), caption());
+    if (!guarded(kUnit, QStringLiteral("BtnEditClick"), caption(),
+                 [&] { r = dictionary::RenameValue(list, item->data(Qt::UserRole).toInt(), text); }))
         return;
-    }
     if (!r) {
         const int order = item->data(Qt::UserRole).toInt();
         ShowMessage(r.message(), QStringLiteral("提示"), MsgIcon::Error, MsgButtons::Ok, this);
@@ -186,12 +172,9 @@ void TFrm_BJSZ::DeleteClick()
     if (list < 0 || !item || !allowed()) return;
     if (!askQuestion(QStringLiteral("确定要删除“") + item->text() + QStringLiteral("”吗？"))) return;
     StepResult r;
-    try {
-        r = dictionary::RemoveValue(list, item->data(Qt::UserRole).toInt());
-    } catch (const DbError& e) {
-        WriteErrorLog(e, kUnit, QStringLiteral("BtnDeleteClick"), caption());
+    if (!guarded(kUnit, QStringLiteral("BtnDeleteClick"), caption(),
+                 [&] { r = dictionary::RemoveValue(list, item->data(Qt::UserRole).toInt()); }))
         return;
-    }
     if (!r) {
         ShowMessage(r.message(), QStringLiteral("提示"), MsgIcon::Error, MsgButtons::Ok, this);
         loadValues();

@@ -1,6 +1,7 @@
 #include "Frm_CONSet.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "admin/SysParamSteps.h"
 #include "db/DataSet.h"
@@ -92,12 +93,10 @@ bool TFrm_CONSet::SaveClick()
         return false;
     }
     DBGrid1->commitEdit();
-    try {
-        if (!sysparams::SaveParameters(*ADOQuery1)) return false;
-    } catch (const DbError& e) {
-        ReportStepFailure(e, QStringLiteral("Unt_CONSet"), QStringLiteral("BtnSaveClick"), QStringLiteral("保存失败!"));
+    if (!guardedStep(QStringLiteral("Unt_CONSet"), QStringLiteral("BtnSaveClick"), QStringLiteral("保存失败!"),
+                     QStringLiteral("系统提示"), [&] { return sysparams::SaveParameters(*ADOQuery1); })
+             .value_or(false))
         return false;
-    }
     showHint(QStringLiteral("保存成功!"));
     return true;
 }

@@ -1,6 +1,7 @@
 #include "admin/Frm_syslog_query.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "admin/frm_select.h"
 #include "ui/FormKit.h"
 #include "ui/Modal.h"
@@ -76,12 +77,9 @@ void TFrm_syslog_query::OKClick()
     if (EdtOperator->text().trimmed().isEmpty()) {
         EdtCode->clear();
     } else {
-        try {
-            EdtCode->setText(SysLogSteps::OperatorCodeFor(EdtOperator->text()));
-        } catch (const DbError& e) {
-            WriteErrorLog(e, QStringLiteral("Usyslog_query"), QStringLiteral("RzBitBtn1Click"), QStringLiteral("显示操作员信息！"));
+        if (!guarded(QStringLiteral("Usyslog_query"), QStringLiteral("RzBitBtn1Click"), QStringLiteral("显示操作员信息！"),
+                     [&] { EdtCode->setText(SysLogSteps::OperatorCodeFor(EdtOperator->text())); }))
             return;
-        }
     }
     closeWithResult(QDialog::Accepted);
 }

@@ -1,6 +1,7 @@
 #include "Frmsys.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "admin/EnterpriseInfoSteps.h"
 #include "ui/FormKit.h"
@@ -56,14 +57,11 @@ void TFrmsys::formShow() { LoadInfo(); }
 bool TFrmsys::LoadInfo()
 {
     enterprise::Info i;
-    try {
-        i = enterprise::LoadInfo();
-    } catch (const DbError& e) {
-        // boxes left empty must not be saved over the stored texts
-        BtnOk->setEnabled(false);
-        WriteErrorLog(e, QStringLiteral("Untsys"), QStringLiteral("FormShow"), QStringLiteral("读取企业信息出错"));
+    if (!guarded(QStringLiteral("Untsys"), QStringLiteral("FormShow"), QStringLiteral("读取企业信息出错"),
+                 [&] { i = enterprise::LoadInfo(); },
+                 // boxes left empty must not be saved over the stored texts
+                 [&] { BtnOk->setEnabled(false); }))
         return false;
-    }
     EdtCOMname->setText(i.COMname);
     EdtLXpen->setText(i.LXpen);
     EdtTel->setText(i.tel);
@@ -94,12 +92,9 @@ bool TFrmsys::BtnOkClick()
     i.YBnum = EdtYBnum->text();
     i.Email = EdtEmail->text();
     i.ZYinfo = EdtZYinfo->text();
-    try {
-        enterprise::SaveInfo(i);
-    } catch (const DbError& e) {
-        ReportStepFailure(e, QStringLiteral("Untsys"), QStringLiteral("BtnOkClick"), QStringLiteral("设置失败!"), QStringLiteral("提示"));
+    if (!guardedStep(QStringLiteral("Untsys"), QStringLiteral("BtnOkClick"), QStringLiteral("设置失败!"), QStringLiteral("提示"),
+                     [&] { enterprise::SaveInfo(i); }))
         return false;
-    }
     ShowInfoBox(QStringLiteral("设置成功!"));
     return true;
 }

@@ -1,6 +1,7 @@
 #include "admin/frmOperPower.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "InputText.h"
 #include "admin/RightsSteps.h"
 #include "bases/PathTree.h"
@@ -151,11 +152,7 @@ QString TfrmOperPower::currentOperator() const
 void TfrmOperPower::LoadOperators(const QString& choose)
 {
     QVector<RightsSteps::OperatorEntry> ops;
-    try {
-        ops = RightsSteps::Operators();
-    } catch (const DbError& e) {
-        WriteErrorLog(e, kUnit, QStringLiteral("FormCreate"), QStringLiteral("读取操作员列表出错"));
-    }
+    guarded(kUnit, QStringLiteral("FormCreate"), QStringLiteral("读取操作员列表出错"), [&] { ops = RightsSteps::Operators(); });
     {
         const QSignalBlocker block(DblkOper);
         DblkOper->clear();
@@ -175,14 +172,9 @@ void TfrmOperPower::OperatorChanged()
 {
     editor_.clear();
     const QString code = currentOperator();
-    if (!code.isEmpty()) {
-        try {
-            RightsSteps::LoadTrees(editor_, code);
-        } catch (const DbError& e) {
-            editor_.clear();
-            WriteErrorLog(e, kUnit, QStringLiteral("DblkOperChange"), QStringLiteral("读取操作员权限出错"));
-        }
-    }
+    if (!code.isEmpty())
+        guarded(kUnit, QStringLiteral("DblkOperChange"), QStringLiteral("读取操作员权限出错"),
+                [&] { RightsSteps::LoadTrees(editor_, code); }, [&] { editor_.clear(); });
     LeftTree->clear();
     RightTree->clear();
     showTrees();
@@ -247,12 +239,7 @@ void TfrmOperPower::FindRight(Side side)
     const QString text = InputText(QStringLiteral("权限查找"), QStringLiteral("提示：请输入权限名称...")).trimmed();
     if (text.isEmpty()) return;
     QList<int> found;
-    try {
-        found = RightsSteps::Search(text);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, kUnit, QStringLiteral("FindRight"), QStringLiteral("权限查找出错"));
-        return;
-    }
+    if (!guarded(kUnit, QStringLiteral("FindRight"), QStringLiteral("权限查找出错"), [&] { found = RightsSteps::Search(text); })) return;
     if (found.isEmpty()) {
         showHint(QStringLiteral("“") + text + QStringLiteral("”无此权限！"));
         return;
@@ -268,12 +255,10 @@ void TfrmOperPower::FindRight(Side side)
 void TfrmOperPower::SaveClick()
 {
     const QString code = currentOperator();
-    try {
-        if (!showStep(RightsSteps::Save(code, editor_.grantedIds(), Workstation::program()))) return;
-    } catch (const DbError& e) {
-        ReportStepFailure(e, kUnit, QStringLiteral("btnApplyClick"), QStringLiteral("权限保存失败！"));
+    if (!guardedStep(kUnit, QStringLiteral("btnApplyClick"), QStringLiteral("权限保存失败！"), QStringLiteral("系统提示"),
+                     [&] { return showStep(RightsSteps::Save(code, editor_.grantedIds(), Workstation::program())); })
+             .value_or(false))
         return;
-    }
     showHint(QStringLiteral("权限保存成功！"));
 }
 
@@ -290,12 +275,10 @@ void TfrmOperPower::PasteClick()
     if (copied_.isEmpty() || code.isEmpty()) return;
     if (!askQuestion(QStringLiteral("确定要把操作员“%1”的权限粘贴给操作员“%2”吗？\n“%2”原有的权限将被替换。").arg(copied_, code)))
         return;
-    try {
-        if (!showStep(RightsSteps::Paste(copied_, code, Workstation::program()))) return;
-    } catch (const DbError& e) {
-        ReportStepFailure(e, kUnit, QStringLiteral("PasteRightsClick"), QStringLiteral("粘贴权限失败！"));
+    if (!guardedStep(kUnit, QStringLiteral("PasteRightsClick"), QStringLiteral("粘贴权限失败！"), QStringLiteral("系统提示"),
+                     [&] { return showStep(RightsSteps::Paste(copied_, code, Workstation::program())); })
+             .value_or(false))
         return;
-    }
     OperatorChanged();
     showHint(QStringLiteral("粘贴权限成功！"));
 }
@@ -305,12 +288,10 @@ void TfrmOperPower::RemoveAllClick()
     const QString code = currentOperator();
     if (code.isEmpty()) return;
     if (!askQuestion(QStringLiteral("确定要删除操作员“%1”的所有权限吗？").arg(code))) return;
-    try {
-        if (!showStep(RightsSteps::RemoveAll(code, Workstation::program()))) return;
-    } catch (const DbError& e) {
-        ReportStepFailure(e, kUnit, QStringLiteral("RemoveAllRightsClick"), QStringLiteral("删除所有权限失败！"));
+    if (!guardedStep(kUnit, QStringLiteral("RemoveAllRightsClick"), QStringLiteral("删除所有权限失败！"), QStringLiteral("系统提示"),
+                     [&] { return showStep(RightsSteps::RemoveAll(code, Workstation::program())); })
+             .value_or(false))
         return;
-    }
     OperatorChanged();
     showHint(QStringLiteral("删除所有权限成功！"));
 }
@@ -320,12 +301,10 @@ void TfrmOperPower::DeleteOperatorClick()
     const QString code = currentOperator();
     if (code.isEmpty()) return;
     if (!askQuestion(QStringLiteral("确定要删除操作员“%1”吗？\n该操作员将不能再登录系统。").arg(code))) return;
-    try {
-        if (!showStep(RightsSteps::DeleteOperator(code, Workstation::program()))) return;
-    } catch (const DbError& e) {
-        ReportStepFailure(e, kUnit, QStringLiteral("DeleteOperatorClick"), QStringLiteral("删除操作员失败！"));
+    if (!guardedStep(kUnit, QStringLiteral("DeleteOperatorClick"), QStringLiteral("删除操作员失败！"), QStringLiteral("系统提示"),
+                     [&] { return showStep(RightsSteps::DeleteOperator(code, Workstation::program())); })
+             .value_or(false))
         return;
-    }
     if (copied_.compare(code, Qt::CaseInsensitive) == 0) {
         copied_.clear();
         PasteRights->setEnabled(false);

@@ -1,6 +1,7 @@
 #include "admin/frm_changepwd.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "admin/PasswordSteps.h"
 #include "db/DataSet.h"
 #include "ui/DataGrid.h"
@@ -63,12 +64,10 @@ Tfrm_changepwd::Tfrm_changepwd(QWidget* parent) : BaseForm(parent)
     connect(BtnOK, &QPushButton::clicked, this, &Tfrm_changepwd::OKClick);
     connect(BtnClose, &QPushButton::clicked, this, &QWidget::close);
 
-    try {
+    guarded(QStringLiteral("uchangepwd"), QStringLiteral("FormCreate"), QStringLiteral("得到操作员密码信息"), [&] {
         const ListQuery q = PasswordSteps::OperatorList();
         ADOQuery1->open(q.sql(), q.params());
-    } catch (const DbError& e) {
-        WriteErrorLog(e, QStringLiteral("uchangepwd"), QStringLiteral("FormCreate"), QStringLiteral("得到操作员密码信息"));
-    }
+    });
 }
 
 Tfrm_changepwd::~Tfrm_changepwd() = default;
@@ -110,12 +109,10 @@ void Tfrm_changepwd::OKClick()
     c.oldPassword = EdtOldPwd->text();
     c.newPassword = EdtNewPwd->text();
     c.confirm = EdtConfirmPwd->text();
-    try {
-        if (!showStep(PasswordSteps::ChangePassword(c))) return;
-    } catch (const DbError& e) {
-        ReportStepFailure(e, QStringLiteral("uchangepwd"), QStringLiteral("BtnOKClick"), QStringLiteral("密码修改失败！"));
+    if (!guardedStep(QStringLiteral("uchangepwd"), QStringLiteral("BtnOKClick"), QStringLiteral("密码修改失败！"),
+                     QStringLiteral("系统提示"), [&] { return showStep(PasswordSteps::ChangePassword(c)); })
+             .value_or(false))
         return;
-    }
     for (QLineEdit* e : {EdtOldPwd, EdtNewPwd, EdtConfirmPwd}) e->clear();
     showHint(PasswordSteps::kDone);
 }

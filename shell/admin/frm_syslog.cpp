@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "DataModule.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "admin/Frm_syslog_query.h"
 #include "db/DataSet.h"
@@ -68,23 +69,17 @@ void Tfrm_syslog::setButtons()
 void Tfrm_syslog::CheckSize()
 {
     int rows = 0;
-    try {
-        rows = SysLogSteps::CountUpTo(SysLogSteps::kWarnRows);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, kUnit, QStringLiteral("FormShow"), QStringLiteral("检测是否超过了日志报警数目！"));
+    if (!guarded(kUnit, QStringLiteral("FormShow"), QStringLiteral("检测是否超过了日志报警数目！"),
+                 [&] { rows = SysLogSteps::CountUpTo(SysLogSteps::kWarnRows); }))
         return;
-    }
     if (rows <= SysLogSteps::kWarnRows) return;
     if (ShowQuestionBox(QStringLiteral("系统日志已经超过") + QString::number(SysLogSteps::kWarnRows)
                             + QStringLiteral("  条，需要清除吗?"),
                         this)
         != MsgResult::Yes)
         return;
-    try {
-        showStep(SysLogSteps::ClearAll(Workstation::program()));
-    } catch (const DbError& e) {
-        WriteErrorLog(e, kUnit, QStringLiteral("FormShow"), QStringLiteral("清除所有日志！"));
-    }
+    guarded(kUnit, QStringLiteral("FormShow"), QStringLiteral("清除所有日志！"),
+            [&] { showStep(SysLogSteps::ClearAll(Workstation::program())); });
 }
 
 void Tfrm_syslog::formShow()
@@ -125,12 +120,10 @@ void Tfrm_syslog::DeleteClick()
     if (!askQuestion(QStringLiteral("您确定要删除您选定的日志信息吗?"))) return;
     QList<int> ids;
     for (int r : rows) ids << ADOQuery1->value(r, QStringLiteral("i_id")).toInt();
-    try {
-        if (!showStep(SysLogSteps::DeleteRows(ids, Workstation::program()))) return;
-    } catch (const DbError& e) {
-        WriteErrorLog(e, kUnit, QStringLiteral("BtnDeleteClick"), QStringLiteral("删除您选定的日志信息！"));
+    if (!guarded(kUnit, QStringLiteral("BtnDeleteClick"), QStringLiteral("删除您选定的日志信息！"),
+                 [&] { return showStep(SysLogSteps::DeleteRows(ids, Workstation::program())); })
+             .value_or(false))
         return;
-    }
     RefreshClick();
 }
 
@@ -138,12 +131,10 @@ void Tfrm_syslog::ClearClick()
 {
     if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) return;
     if (!askQuestion(QStringLiteral("您确定要清除所有的日志信息吗?"))) return;
-    try {
-        if (!showStep(SysLogSteps::ClearAll(Workstation::program()))) return;
-    } catch (const DbError& e) {
-        WriteErrorLog(e, kUnit, QStringLiteral("BtnClearClick"), QStringLiteral("清除所有的日志信息！"));
+    if (!guarded(kUnit, QStringLiteral("BtnClearClick"), QStringLiteral("清除所有的日志信息！"),
+                 [&] { return showStep(SysLogSteps::ClearAll(Workstation::program())); })
+             .value_or(false))
         return;
-    }
     ADOQuery1->close();
     updateCount();
     setButtons();

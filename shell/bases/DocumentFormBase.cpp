@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "DataModule.h"
+#include "Guarded.h"
 #include "Launchers.h"
 #include "LoginState.h"
 #include "db/DataSet.h"
@@ -419,12 +420,10 @@ void TDocumentFormBase::formShow()
     if (!model_) return;
     if (openedId_ > 0) {
         openList();
-        try {
-            if (!model_->load(openedId_)) model_->startNew(GetServerDateTime());
-        } catch (const DbError& e) {
-            WriteErrorLog(e, formClassName(), QStringLiteral("FormShow"), caption());
+        if (!guarded(this, QStringLiteral("FormShow"), [&] {
+                if (!model_->load(openedId_)) model_->startNew(GetServerDateTime());
+            }))
             model_->startNew(GetServerDateTime());
-        }
         showDocument();
         setEditing(false);
         if (editFlag_ == 0) {
@@ -457,30 +456,24 @@ void TDocumentFormBase::openList()
         }
     } else {
         const ListQuery q = documentList();
-        if (!q.sql().isEmpty()) {
-            try {
-                DocList->open(q.sql(), q.params());
-            } catch (const DbError& e) {
-                DocList->close();
-                WriteErrorLog(e, formClassName(), QStringLiteral("OpenList"), caption());
-            }
-        }
+        if (!q.sql().isEmpty())
+            guarded(this, QStringLiteral("OpenList"), [&] { DocList->open(q.sql(), q.params()); }, [&] { DocList->close(); });
     }
     showing_ = false;
 }
 
 void TDocumentFormBase::showListDocument()
 {
-    try {
-        showing_ = true;
-        const bool listed = DocList->isActive() && !DocList->isEmpty();
-        if (!listed || !model_->load(DocList->value(model_->keyField()).toInt())) model_->startNew(GetServerDateTime());
-        showing_ = false;
-    } catch (const DbError& e) {
-        showing_ = false;
-        WriteErrorLog(e, formClassName(), QStringLiteral("ShowDocument"), caption());
-        model_->startNew(GetServerDateTime());
-    }
+    const bool shown = guarded(
+        this, QStringLiteral("ShowDocument"),
+        [&] {
+            showing_ = true;
+            const bool listed = DocList->isActive() && !DocList->isEmpty();
+            if (!listed || !model_->load(DocList->value(model_->keyField()).toInt())) model_->startNew(GetServerDateTime());
+            showing_ = false;
+        },
+        [&] { showing_ = false; });
+    if (!shown) model_->startNew(GetServerDateTime());
     showDocument();
     updateCommands();
 }
@@ -604,14 +597,10 @@ bool TDocumentFormBase::storeHeader()
 
 bool TDocumentFormBase::runStep(DocStep step, const std::function<StepResult()>& run)
 {
-    try {
-        const StepResult r = run();
-        if (r.refused()) {
-            showStep(r);   // a step the operator called off (a cancelled print) says nothing
-            return false;
-        }
-    } catch (const std::exception& e) {
-        ReportStepFailure(e, formClassName(), modelRoutine(step), model_->failedText(step), hintCaption());
+    const std::optional<StepResult> r = guardedStep<std::exception>(this, modelRoutine(step), model_->failedText(step), run);
+    if (!r) return false;
+    if (r->refused()) {
+        showStep(*r);   // a step the operator called off (a cancelled print) says nothing
         return false;
     }
     const QString done = model_->doneText(step);
@@ -637,15 +626,13 @@ void TDocumentFormBase::returnTo(int documentId)
     showing_ = true;
     if (DocList->isActive()) DocList->locate(model_->keyField(), documentId, 0);
     showing_ = false;
-    try {
-        if (!model_->load(documentId)) {
-            showListDocument();
-            setEditing(false);
-            return;
-        }
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("ShowDocument"), caption());
-    }
+    const std::optional<bool> gone = guarded(this, QStringLiteral("ShowDocument"), [&] {
+        if (model_->load(documentId)) return false;
+        showListDocument();
+        setEditing(false);
+        return true;
+    });
+    if (gone.value_or(false)) return;   // a failed read leaves the model as it was, shown again
     showDocument();
     setEditing(false);
 }
@@ -707,14 +694,14 @@ bool TDocumentFormBase::cancelEdit()
     neverBrowse_ = false;
     editing_ = false;
     if (id > 0) {
-        try {
-            showing_ = true;
-            if (!model_->load(id)) model_->startNew(GetServerDateTime());
-            showing_ = false;
-        } catch (const DbError& e) {
-            showing_ = false;
-            WriteErrorLog(e, formClassName(), QStringLiteral("BtnCancelClick"), caption());
-        }
+        guarded(
+            this, QStringLiteral("BtnCancelClick"),
+            [&] {
+                showing_ = true;
+                if (!model_->load(id)) model_->startNew(GetServerDateTime());
+                showing_ = false;
+            },
+            [&] { showing_ = false; });
         showDocument();
     } else {
         showListDocument();
@@ -759,16 +746,14 @@ bool TDocumentFormBase::printDocument()
     // The operator answers the print dialog first, while nothing is locked or written; the
     // step then finds the document as it was when he was asked, or refuses it.
     DocumentSeen seen;
-    try {
-        seen = model_->seen();
-        if (!showStep(model_->printRefusal(seen))) {
+    const std::optional<bool> ready =
+        guardedStep<std::exception>(this, modelRoutine(DocStep::Print), model_->failedText(DocStep::Print), [&] {
+            seen = model_->seen();
+            if (showStep(model_->printRefusal(seen))) return true;
             returnTo(id);   // the document as it stands now
             return false;
-        }
-    } catch (const std::exception& e) {
-        ReportStepFailure(e, formClassName(), modelRoutine(DocStep::Print), model_->failedText(DocStep::Print), hintCaption());
-        return false;
-    }
+        });
+    if (!ready.value_or(false)) return false;
     const std::unique_ptr<QPrinter> printer = report::choosePrinter(this);
     if (!printer) return false;   // called off: nothing written
     const bool done = runStep(DocStep::Print, [this, &seen] { return model_->print(seen); });
@@ -793,12 +778,9 @@ bool TDocumentFormBase::previewDocument()
         showHint(model_->noRightText(DocStep::Print));
         return false;
     }
-    try {
-        return printOut(model_->documentId(), 1);
-    } catch (const std::exception& e) {
-        ReportStepFailure(e, formClassName(), QStringLiteral("BtnPreviewClick"), model_->failedText(DocStep::Print), hintCaption());
-    }
-    return false;
+    return guardedStep<std::exception>(this, QStringLiteral("BtnPreviewClick"), model_->failedText(DocStep::Print),
+                                       [&] { return printOut(model_->documentId(), 1); })
+        .value_or(false);
 }
 
 bool TDocumentFormBase::designDocument()
@@ -808,12 +790,9 @@ bool TDocumentFormBase::designDocument()
         showHint(model_->noRightText(DocStep::Print));
         return false;
     }
-    try {
-        return printOut(model_->documentId(), 2);
-    } catch (const std::exception& e) {
-        ReportStepFailure(e, formClassName(), QStringLiteral("BtnDesignClick"), model_->failedText(DocStep::Print), hintCaption());
-    }
-    return false;
+    return guardedStep<std::exception>(this, QStringLiteral("BtnDesignClick"), model_->failedText(DocStep::Print),
+                                       [&] { return printOut(model_->documentId(), 2); })
+        .value_or(false);
 }
 
 bool TDocumentFormBase::approveDocument()
@@ -989,13 +968,11 @@ bool TDocumentFormBase::lookUpForEditing(QLineEdit* box, const std::function<int
     const QString number = box->text().trimmed();
     if (number.isEmpty() || !model_) return false;
     int id = 0;
-    try {
-        id = finder(number);
-        if (id > 0 && !model_->load(id)) id = 0;
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FindDocument"), caption());
+    if (!guarded(this, QStringLiteral("FindDocument"), [&] {
+            id = finder(number);
+            if (id > 0 && !model_->load(id)) id = 0;
+        }))
         return false;
-    }
     if (id <= 0) {
         showHint(notFound);
         return false;

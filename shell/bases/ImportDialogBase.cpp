@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "DataModule.h"
+#include "Guarded.h"
 #include "docs/DocRoutines.h"
 #include "sheet/Workbook.h"
 #include "ui/FileDialogs.h"
@@ -343,12 +344,7 @@ int TImportDialogBase::runImport()
         };
     }
     ImportOutcome outcome;
-    try {
-        outcome = importRows(*rows, progress);
-    } catch (const DbError& e) {
-        ReportStepFailure(e, formClassName(), failureRoutine_, failureMessage_, hintCaption());
-        return -1;
-    }
+    if (!guardedStep(this, failureRoutine_, failureMessage_, [&] { outcome = importRows(*rows, progress); })) return -1;
     RestoreCursor();
     importedTotal_ += outcome.count;
     // what was saved before a failure is listed too

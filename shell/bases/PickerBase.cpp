@@ -1,6 +1,7 @@
 #include "PickerBase.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "db/DataSet.h"
 #include "lists/FrmDingwei.h"
 #include "ui/DataGrid.h"
@@ -129,14 +130,11 @@ bool TPickerBase::refresh()
 {
     const ListQuery q = listQuery();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        List->open(q.sql(), q.params());
-    } catch (const DbError& e) {
+    const bool opened = guarded(this, QStringLiteral("refresh"), [&] { List->open(q.sql(), q.params()); }, [&] {
         List->close();
         RestoreCursor();
-        WriteErrorLog(e, formClassName(), QStringLiteral("refresh"), caption());
-        return false;
-    }
+    });
+    if (!opened) return false;
     RestoreCursor();
     afterRefresh();
     return true;

@@ -1,6 +1,7 @@
 #include "RecordEditorBase.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "db/DataSet.h"
 #include "ui/FieldBinder.h"
@@ -119,11 +120,11 @@ void TRecordEditorBase::formShow()
 bool TRecordEditorBase::loadRecord()
 {
     if (baseCaption_.isEmpty()) baseCaption_ = caption();
-    try {
+    const bool opened = guarded(this, QStringLiteral("loadRecord"), [&] {
         Record->setUpdateTable(table_, keyField_, keyFromServer_);
         Record->open(recordSql(), {{QStringLiteral(":key"), mode_ == EditMode::New ? QVariant() : key_}});
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("loadRecord"), caption());
+    });
+    if (!opened) {
         applyMode();
         return false;
     }

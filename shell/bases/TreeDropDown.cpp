@@ -1,6 +1,7 @@
 #include "TreeDropDown.h"
 
 #include "Common.h"
+#include "Guarded.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -104,13 +105,11 @@ void TTreeDropDown::showEvent(QShowEvent* e)
     QFrame::showEvent(e);
     if (opened_) return;
     opened_ = true;
-    try {
+    guarded(QStringLiteral("TTreeDropDown"), QStringLiteral("showEvent"), windowTitle(), [&] {
         loadFirstLevel();
         const int tag = ComboTag(combo_);
         if (tag != 0) openPath(tag);
-    } catch (const DbError& err) {
-        WriteErrorLog(err, QStringLiteral("TTreeDropDown"), QStringLiteral("showEvent"), windowTitle());
-    }
+    });
 }
 
 void TTreeDropDown::addItems(const QVector<TreeBrowse::Item>& items, QTreeWidgetItem* under)
@@ -135,13 +134,9 @@ void TTreeDropDown::expandNode(QTreeWidgetItem* item)
     TreeView1->setCurrentItem(item);
     if (loaded_.contains(item)) return;
     loaded_.insert(item);
-    try {
-        addItems(browse_.children(idOf(item)), item);
-    } catch (const DbError& err) {
-        loaded_.remove(item);
-        WriteErrorLog(err, QStringLiteral("TTreeDropDown"), QStringLiteral("expandNode"), windowTitle());
+    if (!guarded(QStringLiteral("TTreeDropDown"), QStringLiteral("expandNode"), windowTitle(),
+                 [&] { addItems(browse_.children(idOf(item)), item); }, [&] { loaded_.remove(item); }))
         return;
-    }
     if (item->childCount() == 0) item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
 

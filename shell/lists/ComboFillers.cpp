@@ -1,6 +1,7 @@
 #include "ComboFillers.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "ui/IdComboBox.h"
 #include "ui/Messages.h"
@@ -115,11 +116,8 @@ bool CheckStaffCombo(QComboBox* combo)
     if (idx < 0 && !text.trimmed().isEmpty()) {
         // not a name of the list: perhaps a staff code
         QString name;
-        try {
-            name = GetOperatorName(text.trimmed());
-        } catch (const DbError& e) {
-            WriteErrorLog(e, QStringLiteral("uShare"), QStringLiteral("CheckStaffCombo"), text.trimmed());
-        }
+        guarded(QStringLiteral("uShare"), QStringLiteral("CheckStaffCombo"), text.trimmed(),
+                [&] { name = GetOperatorName(text.trimmed()); });
         idx = name.isEmpty() ? -1 : combo->findText(name, Qt::MatchExactly);
         if (idx < 0) {
             ShowMessage(QStringLiteral("此人员不存在!"), QStringLiteral("系统提示"), MsgIcon::Information, MsgButtons::Ok, combo);

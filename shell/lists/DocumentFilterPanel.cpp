@@ -1,6 +1,7 @@
 #include "DocumentFilterPanel.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "Launchers.h"
 #include "core/Currency.h"
 #include "db/DataSet.h"
@@ -178,14 +179,12 @@ PartyPickers DocumentFilterPanel::addParties(const PartySetup& setup)
     b_->CBpenson = itemsBox(QStringLiteral("CBpenson"), setup.personRoles);
     b_->CBpenson->setAccessibleName(QStringLiteral("人员类别"));
 
-    try {
+    guarded(form_, QStringLiteral("FormCreate"), [&] {
         FillComboByKind(b_->CMBStore, ComboKind::Warehouses, setup.storeCondition);
         FillComboByKind(b_->CMBClientID, setup.partners, setup.partnerCondition);
         FillComboByKind(b_->CMBDepartID, ComboKind::Departments);
         FillStaffCombo(b_->SellMan, StaffRole::Any);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, form_->formClassName(), QStringLiteral("FormCreate"), form_->caption());
-    }
+    });
     InstallStaffComboCheck(b_->SellMan);
 
     pickStores({b_->CMBStore, p.store});

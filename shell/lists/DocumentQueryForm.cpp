@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "DataModule.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "core/Currency.h"
 #include "core/Step.h"
@@ -137,12 +138,10 @@ bool TDocumentQueryForm::reprintDocument(int id, Right right, const ReprintStep&
     }
     const std::unique_ptr<QPrinter> printer = report::choosePrinter(this);
     if (!printer) return false;
-    try {
-        if (!showStep(reprint(id, Workstation::program()))) return false;
-    } catch (const std::exception& e) {
-        ReportStepFailure(e, formClassName(), QStringLiteral("BtnTequanClick"), parts_.printFailed, hintCaption());
+    if (!guardedStep<std::exception>(this, QStringLiteral("BtnTequanClick"), parts_.printFailed,
+                                     [&] { return showStep(reprint(id, Workstation::program())); })
+             .value_or(false))
         return false;
-    }
     return PutOutOnChosenPrinter(
         *printer, [this, print, id] { return print(id, PrintModePrint, QString(), this); }, formClassName(),
         QStringLiteral("BtnTequanClick"), hintCaption());

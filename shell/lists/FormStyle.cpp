@@ -3,6 +3,7 @@
 #include "Common.h"
 #include "DataModule.h"
 #include "FrmMain.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "lists/GridLayout.h"
 #include "ui/BaseForm.h"
@@ -242,17 +243,15 @@ int ColumnMaxLength(const QString& table, const QString& column)
     const auto it = known.constFind(key);
     if (it != known.constEnd()) return *it;
     int n = -1;
-    try {
+    const bool read = guarded(QStringLiteral("uShare"), QStringLiteral("ColumnMaxLength"), key, [&] {
         SqlResult q = Connection::main().run(
             QStringLiteral("SELECT character_maximum_length FROM information_schema.columns "
                            "WHERE table_schema = ANY (current_schemas(false)) AND table_name = lower(:t) "
                            "AND column_name = lower(:c) LIMIT 1"),
             {{QStringLiteral(":t"), table.trimmed()}, {QStringLiteral(":c"), column.trimmed()}});
         if (q.next()) n = q.value(0).isNull() ? 0 : q.value(0).toInt();
-    } catch (const DbError& e) {
-        WriteErrorLog(e, QStringLiteral("uShare"), QStringLiteral("ColumnMaxLength"), key);
-        return -1;
-    }
+    });
+    if (!read) return -1;
     known.insert(key, n);
     return n;
 }

@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "DataModule.h"
+#include "Guarded.h"
 #include "db/DataSet.h"
 #include "lists/FormStyle.h"
 #include "lists/FrmDingwei.h"
@@ -210,11 +211,7 @@ bool TListFormBase::refresh()
 {
     const ListQuery q = listQuery();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        ADOQuery1->open(q.sql(), q.params());
-    } catch (const DbError& e) {
-        RestoreCursor();
-        WriteErrorLog(e, formClassName(), QStringLiteral("refresh"), caption());
+    if (!guarded(this, QStringLiteral("refresh"), [&] { ADOQuery1->open(q.sql(), q.params()); }, RestoreCursor)) {
         updateCount();
         return false;
     }

@@ -1,6 +1,7 @@
 #include "FrmRepEdit.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "ReportPrint.h"
 #include "core/Currency.h"
@@ -51,12 +52,10 @@ public:
         }
         auto* ds = qobject_cast<DataSet*>(model);
         if (!ds) return;
-        try {
+        guarded(QStringLiteral("UntRepEdit"), QStringLiteral("RzDBGrid1"), QStringLiteral("保存报表高度出错"), [&] {
             ds->setCurrentRow(index.row());   // posts a height edited in another row
             ds->setValue(QStringLiteral("ReportGao"), height);
-        } catch (const DbError& e) {
-            WriteErrorLog(e, QStringLiteral("UntRepEdit"), QStringLiteral("RzDBGrid1"), QStringLiteral("保存报表高度出错"));
-        }
+        });
     }
 
 protected:
@@ -108,11 +107,8 @@ TFrmRepEdit::TFrmRepEdit(QWidget* parent) : BaseForm(parent), query_(std::make_u
     connect(close_, &QPushButton::clicked, this, [this] { close(); });
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& cur) {
         if (!cur.isValid()) return;
-        try {
-            query_->setCurrentRow(cur.row());   // posts an edited height
-        } catch (const DbError& e) {
-            WriteErrorLog(e, QStringLiteral("UntRepEdit"), QStringLiteral("RzDBGrid1"), QStringLiteral("保存报表高度出错"));
-        }
+        guarded(QStringLiteral("UntRepEdit"), QStringLiteral("RzDBGrid1"), QStringLiteral("保存报表高度出错"),
+                [&] { query_->setCurrentRow(cur.row()); });   // posts an edited height
     });
 }
 
@@ -120,11 +116,7 @@ TFrmRepEdit::~TFrmRepEdit() = default;
 
 void TFrmRepEdit::formShow()
 {
-    try {
-        LoadTemplates();
-    } catch (const DbError& e) {
-        WriteErrorLog(e, QStringLiteral("UntRepEdit"), QStringLiteral("FormShow"), QStringLiteral("读取报表列表出错"));
-    }
+    guarded(QStringLiteral("UntRepEdit"), QStringLiteral("FormShow"), QStringLiteral("读取报表列表出错"), [&] { LoadTemplates(); });
 }
 
 void TFrmRepEdit::LoadTemplates()
@@ -155,7 +147,7 @@ void TFrmRepEdit::ApplyFilter(const QString& text)
 {
     postPending();
     const QString t = text.trimmed();
-    try {
+    const bool opened = guarded(QStringLiteral("UntRepEdit"), QStringLiteral("Edit1Change"), QStringLiteral("过滤报表出错"), [&] {
         if (t.isEmpty()) {
             query_->open(QString::fromLatin1(kSelect) + QString::fromLatin1(kOrder));
         } else {
@@ -164,10 +156,8 @@ void TFrmRepEdit::ApplyFilter(const QString& text)
                              + QString::fromLatin1(kOrder),
                          {{QStringLiteral(":t"), t}});
         }
-    } catch (const DbError& e) {
-        WriteErrorLog(e, QStringLiteral("UntRepEdit"), QStringLiteral("Edit1Change"), QStringLiteral("过滤报表出错"));
-        return;
-    }
+    });
+    if (!opened) return;
     query_->setUpdateTable(QStringLiteral("ReportSet"), QStringLiteral("ReportName"), false);
     query_->setUpdateFields({QStringLiteral("ReportGao"), QStringLiteral("EditDate")});
     query_->setCaption(QStringLiteral("ReportName"), QStringLiteral("报表名"));
