@@ -24,6 +24,8 @@ StepResult OrderKind::checkHeader(const OrderDocument& doc) const
 {
     const OrderHeader& h = doc.header();
     if (h.StoreID <= 0) return StepResult::refuse(ordertext::NoWarehouse, QStringLiteral("CMBStore"));
+    const QString noPartner = noPartnerText();
+    if (!noPartner.isEmpty() && h.ClientID <= 0) return StepResult::refuse(noPartner, QStringLiteral("CMBClientID"));
     if (h.SellMan.trimmed().isEmpty()) return StepResult::refuse(ordertext::NoPerson, QStringLiteral("CMBSellMan"));
     if (doc.lines().isEmpty()) return StepResult::refuse(ordertext::NoLines);
     return StepResult::done();
@@ -49,15 +51,6 @@ Right SalesOrderKind::printRight() const { return Right::SalesOrderPrint; }
 Right SalesOrderKind::approveRight() const { return Right::SalesOrderApproval; }
 // The privileged reprint of the order query works under the order's print right.
 Right SalesOrderKind::privilegedPrintRight() const { return Right::SalesOrderPrint; }
-
-StepResult SalesOrderKind::checkHeader(const OrderDocument& doc) const
-{
-    const OrderHeader& h = doc.header();
-    if (h.StoreID <= 0) return StepResult::refuse(ordertext::NoWarehouse, QStringLiteral("CMBStore"));
-    if (h.ClientID <= 0) return StepResult::refuse(ordertext::NoCustomer, QStringLiteral("CMBClientID"));
-    if (h.SellMan.trimmed().isEmpty()) return StepResult::refuse(ordertext::NoPerson, QStringLiteral("CMBSellMan"));
-    if (doc.lines().isEmpty()) return StepResult::refuse(ordertext::NoLines);
-    return StepResult::done();
-}
+QString SalesOrderKind::noPartnerText() const { return ordertext::NoCustomer; }
 
 } // namespace sales

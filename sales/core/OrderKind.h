@@ -61,8 +61,10 @@ public:
     // written from OrderHeader::extra at every save and read back by load.
     virtual QStringList headerColumns() const { return {}; }
     virtual QVariant headerValue(const OrderDocument& doc, const QString& column) const;
-    // The checks before a save with the control to focus; by default warehouse, person
-    // responsible and a non-empty line list.
+    // The refusal when no partner is chosen; empty: the kind's orders need none.
+    virtual QString noPartnerText() const { return {}; }
+    // The checks before a save with the control to focus: warehouse, the partner where the
+    // kind needs one, person responsible and a non-empty line list.
     virtual StepResult checkHeader(const OrderDocument& doc) const;
     // The partners of the kind's lists and look-ups (customers or suppliers), whose scope
     // limits them.
@@ -84,7 +86,7 @@ public:
     Right privilegedPrintRight() const override;
     // 审核 and 拒审 of the order approval (订单审核), checked again when pressed
     Right approveRight() const override;
-    StepResult checkHeader(const OrderDocument& doc) const override;
+    QString noPartnerText() const override;
 };
 
 } // namespace sales
