@@ -3,7 +3,7 @@
 #include "FrmSellOrder.h"
 #include "FrmSellOrderDetail.h"
 #include "FrmSellOrderSelect.h"
-#include "OrderKind.h"
+#include "SalesOrderKind.h"
 
 namespace sales {
 

@@ -1,6 +1,7 @@
 #include "SalesOrderQuery.h"
 
 #include "SalesKinds.h"
+#include "SalesOrderKind.h"
 #include "SalesTexts.h"
 
 #include "DataModule.h"

@@ -6,6 +6,7 @@
 #include "OrderDocument.h"
 #include "PurchaseImport.h"
 #include "PurchasePlanKind.h"
+#include "SalesOrderKind.h"
 #include "SalesTexts.h"
 #include "TwoWorkstations.h"
 

@@ -8,6 +8,7 @@
 #include "OrderDocument.h"
 #include "SalesDocument.h"
 #include "SalesKinds.h"
+#include "SalesOrderKind.h"
 #include "SalesTexts.h"
 
 #include <memory>

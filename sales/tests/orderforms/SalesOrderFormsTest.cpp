@@ -14,6 +14,7 @@
 #include "OrderDocument.h"
 #include "SalesKinds.h"
 #include "SalesOrderForms.h"
+#include "SalesOrderKind.h"
 #include "SalesTexts.h"
 #include "ui/CodeLookupEdit.h"
 #include "ui/DateEdit.h"
