@@ -9,7 +9,7 @@
 
 namespace purchase {
 
-class PurchasePlanKind : public sales::OrderKind {
+class PurchasePlanKind : public orders::OrderKind {
 public:
     static const PurchasePlanKind& instance();
 

@@ -1,6 +1,6 @@
 #include "SalesOrderKind.h"
 
-#include "SalesTexts.h"
+#include "OrderTexts.h"
 
 #include "names/Documents.h"
 #include "names/NumberingKinds.h"

@@ -1,13 +1,13 @@
-// The sales order (销售订单) on the order engine: a customer's order of goods, type 1,
-// starting flags 1, numbering kind 6, under the sales order rights; the customer is
-// required.
+// The sales order (销售订单) on the order engine of the orders area: a customer's order of
+// goods, type 1, starting flags 1, numbering kind 6, under the sales order rights; the
+// customer is required.
 #pragma once
 
 #include "OrderKind.h"
 
 namespace sales {
 
-class SalesOrderKind : public OrderKind {
+class SalesOrderKind : public orders::OrderKind {
 public:
     static const SalesOrderKind& instance();
     int inOutType() const override;

@@ -5,7 +5,7 @@
 //
 // A kind is a small class without state; one instance serves every order of its kind.
 // Each area derives its own from OrderKind (sales::SalesOrderKind, purchase::PurchasePlanKind,
-// the production plan to come).
+// the production plan to come); this area knows none of them.
 #pragma once
 
 #include "Scopes.h"
@@ -16,7 +16,7 @@
 #include <QStringList>
 #include <QVariant>
 
-namespace sales {
+namespace orders {
 
 class OrderDocument;
 
@@ -72,4 +72,4 @@ public:
     virtual PartnerKind partners() const;
 };
 
-} // namespace sales
+} // namespace orders

@@ -1,9 +1,9 @@
 #include "OrderKind.h"
 
 #include "OrderDocument.h"
-#include "SalesTexts.h"
+#include "OrderTexts.h"
 
-namespace sales {
+namespace orders {
 
 QString OrderKind::printLabel() const { return ordertext::LogPrint + numberLabel(); }
 QString OrderKind::approveLabel() const { return ordertext::LogApprove + numberLabel(); }
@@ -28,4 +28,4 @@ StepResult OrderKind::checkHeader(const OrderDocument& doc) const
 
 PartnerKind OrderKind::partners() const { return PartnerKind::Customer; }
 
-} // namespace sales
+} // namespace orders
