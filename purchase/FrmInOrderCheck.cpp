@@ -3,7 +3,7 @@
 #include "PurchasePlanForms.h"
 #include "ui/Modal.h"
 
-TFrmInOrderCheck::TFrmInOrderCheck(QWidget* parent) : TFrmSellOrderCheck(purchasePlanForms(), parent) {}
+TFrmInOrderCheck::TFrmInOrderCheck(QWidget* parent) : TOrderCheckForm(purchasePlanForms(), parent) {}
 
 void ShowPurchasePlanCheck(int OrderRecnum, int Mode, int Modal, QWidget* parent)
 {

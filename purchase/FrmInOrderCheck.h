@@ -5,9 +5,9 @@
 // only after it was changed, saved and printed again. After a decision the form closes.
 #pragma once
 
-#include "FrmSellOrderCheck.h"
+#include "OrderCheckForm.h"
 
-class TFrmInOrderCheck : public TFrmSellOrderCheck {
+class TFrmInOrderCheck : public orders::TOrderCheckForm {
     Q_OBJECT
 public:
     explicit TFrmInOrderCheck(QWidget* parent = nullptr);

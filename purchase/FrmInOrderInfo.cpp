@@ -3,7 +3,7 @@
 #include "PurchasePlanForms.h"
 #include "ui/Modal.h"
 
-TFrmInOrderInfo::TFrmInOrderInfo(QWidget* parent) : TFrmSellOrder(purchasePlanForms(), parent) {}
+TFrmInOrderInfo::TFrmInOrderInfo(QWidget* parent) : TOrderForm(purchasePlanForms(), parent) {}
 
 void ShowPurchasePlan(int OrderRecnum, int Mode, int Modal, QWidget* parent)
 {

@@ -3,9 +3,9 @@
 #include "PurchasePlanForms.h"
 #include "ui/Modal.h"
 
-TFrmOrderInDetail::TFrmOrderInDetail(QWidget* parent) : TFrmSellOrderDetail(purchasePlanForms(), parent) {}
+TFrmOrderInDetail::TFrmOrderInDetail(QWidget* parent) : TOrderLineDialog(purchasePlanForms(), parent) {}
 
-int EditPurchasePlanLine(int GoodsCode, int StoreID, const QString& GoodsState, sales::OrderDocument& Lines, QWidget* parent)
+int EditPurchasePlanLine(int GoodsCode, int StoreID, const QString& GoodsState, orders::OrderDocument& Lines, QWidget* parent)
 {
     auto* d = new TFrmOrderInDetail;
     d->setLine(GoodsCode, StoreID, GoodsState, Lines);

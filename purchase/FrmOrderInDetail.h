@@ -4,9 +4,9 @@
 // the plan's line list; the plan's save writes the lines.
 #pragma once
 
-#include "FrmSellOrderDetail.h"
+#include "OrderLineDialog.h"
 
-class TFrmOrderInDetail : public TFrmSellOrderDetail {
+class TFrmOrderInDetail : public orders::TOrderLineDialog {
     Q_OBJECT
 public:
     explicit TFrmOrderInDetail(QWidget* parent = nullptr);
@@ -14,5 +14,5 @@ public:
 
 // Opens the plan line dialog for a new line (GoodsCode 0) or for the plan's current line;
 // returns its LineResult.
-int EditPurchasePlanLine(int GoodsCode, int StoreID, const QString& GoodsState, sales::OrderDocument& Lines,
+int EditPurchasePlanLine(int GoodsCode, int StoreID, const QString& GoodsState, orders::OrderDocument& Lines,
                          QWidget* parent = nullptr);

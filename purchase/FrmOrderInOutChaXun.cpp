@@ -2,7 +2,7 @@
 
 #include "PurchasePlanForms.h"
 
-TFrmOrderInOutChaXun::TFrmOrderInOutChaXun(QWidget* parent) : TFrmSellOrderChaXun(purchasePlanForms(), parent) {}
+TFrmOrderInOutChaXun::TFrmOrderInOutChaXun(QWidget* parent) : TOrderQueryForm(purchasePlanForms(), parent) {}
 
 QString SelectPurchasePlan(int Mode, QWidget* parent)
 {

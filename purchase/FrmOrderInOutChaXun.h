@@ -5,9 +5,9 @@
 // one approval state and hands back the number of the plan taken with "选中返回".
 #pragma once
 
-#include "FrmSellOrderChaXun.h"
+#include "OrderQueryForm.h"
 
-class TFrmOrderInOutChaXun : public TFrmSellOrderChaXun {
+class TFrmOrderInOutChaXun : public orders::TOrderQueryForm {
     Q_OBJECT
 public:
     explicit TFrmOrderInOutChaXun(QWidget* parent = nullptr);

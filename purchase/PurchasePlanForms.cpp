@@ -8,10 +8,10 @@
 #include "Launchers.h"
 #include "PurchasePlanKind.h"
 
-const sales::OrderFormSetup& purchasePlanForms()
+const orders::OrderFormSetup& purchasePlanForms()
 {
-    static const sales::OrderFormSetup s = [] {
-        sales::OrderFormSetup s;
+    static const orders::OrderFormSetup s = [] {
+        orders::OrderFormSetup s;
         s.kind = &purchase::PurchasePlanKind::instance();
         s.entryName = QStringLiteral("FrmInOrderInfo");
         s.entryCaption = QStringLiteral("采购计划单");
@@ -55,7 +55,7 @@ const sales::OrderFormSetup& purchasePlanForms()
         for (const auto& [f, t] : columns) s.queryColumns.append({QLatin1String(f), QString::fromUtf8(t)});
         s.showOrder = [](int recnum, int mode, QWidget* parent) { ShowPurchasePlan(recnum, mode, 1, parent); };
         s.pickOrder = [](int state, QWidget* parent) { return SelectPurchasePlan(state, parent); };
-        s.editLine = [](int goods, int store, const QString& state, sales::OrderDocument& doc, QWidget* parent) {
+        s.editLine = [](int goods, int store, const QString& state, orders::OrderDocument& doc, QWidget* parent) {
             return EditPurchasePlanLine(goods, store, state, doc, parent);
         };
         return s;

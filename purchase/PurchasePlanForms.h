@@ -4,12 +4,12 @@
 // ShowPurchasePlanCheck (OrderRecnum, Mode, Modal) and SelectPurchasePlan (Mode; returns the
 // plan number taken) for the areas that call them by name.
 //
-// The plan forms are the order forms of sales over the purchase plan kind; purchasePlanForms()
-// is what they show differently.
+// The plan forms are the order forms of the orders area over the purchase plan kind;
+// purchasePlanForms() is what they show differently.
 #pragma once
 
 #include "OrderFormSetup.h"
 
-const sales::OrderFormSetup& purchasePlanForms();
+const orders::OrderFormSetup& purchasePlanForms();
 
 void RegisterPurchasePlanForms();

@@ -1,60 +1,17 @@
 // "销售订单": the entry form of sales orders, a customer's order of goods from one warehouse
 // with the person responsible, contact data and an expected sale date. A tab of the main
 // window over the open orders, or modal for one order (ShowSalesOrder, the order query's
-// 修改). The order is the order engine's (SalesOrderKind); the lines are entered in the
-// order line dialog. A rejected order shows its rejection until it is saved again.
+// 修改). It is the order entry form of the orders area over the sales order's setup
+// (salesOrderForms()): the lines are entered in the sales order line dialog; a rejected
+// order shows its rejection until it is saved again.
 #pragma once
 
-#include "bases/DocumentFormBase.h"
+#include "OrderForm.h"
 
-class DateEdit;
-class IdComboBox;
-class QGroupBox;
-class QLineEdit;
-
-namespace sales {
-class OrderDocument;
-struct OrderFormSetup;
-}
-
-class TFrmSellOrder : public TDocumentFormBase {
+class TFrmSellOrder : public orders::TOrderForm {
     Q_OBJECT
 public:
     explicit TFrmSellOrder(QWidget* parent = nullptr);
-    explicit TFrmSellOrder(const sales::OrderFormSetup& setup, QWidget* parent = nullptr);
-
-    sales::OrderDocument& doc() const;
-
-    QLineEdit* InOutNo;         // 单 据 号
-    DateEdit* ZDdate;           // 单据日期
-    IdComboBox* CMBStore;       // 库房名称, SPStore
-    IdComboBox* CMBClientID;    // 门    店 (供 应 商), SPClientID
-    IdComboBox* CMBDepartID;    // 部    门, SPDepartID
-    IdComboBox* CMBSellMan;     // 责 任 人, SPSellMan
-    QLineEdit* UserName;        // 用户姓名 (联 系 人)
-    QLineEdit* UserTele;        // 用户电话 (联系电话)
-    QLineEdit* UserAddress;     // 用户地址; null for a kind without an address
-    DateEdit* DaohuoDate;       // 预计销售日期 (预计到货)
-    QLineEdit* Note;            // 备注
-    // 拒审情况（可重新修改计划保存）: shown only for a rejected order
-    QGroupBox* RBNoCheck;
-    QLineEdit* ReslutMan;
-    QLineEdit* ReslutDate;
-    QLineEdit* ReslutNote;
-
-protected:
-    ListQuery documentList() override;
-    void addLine() override;
-    void changeLine() override;
-    bool printOut(int documentId, int mode) override;
-    void documentShown() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
-private:
-    // The chosen warehouse, or 0 after "请选择库房!".
-    int lineStore();
-
-    const sales::OrderFormSetup& setup_;
 };
 
 // Shows one sales order modally (EditFlag ≠ 0: put into editing at once).

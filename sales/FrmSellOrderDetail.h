@@ -1,69 +1,18 @@
-// "销售订单明细": the line dialog of an order. It finds the goods by its number (typed, from
-// the suggestions under the box, or from the goods picker "..."), shows the goods and its
-// stock in the order's warehouse and proposes the goods' list price; its save buttons hand
-// the line to the order (OrderDocument::putLine), which checks it again and appends it or
-// changes the current line. Nothing reaches the database before the order is saved.
-// The same dialog takes the lines of another kind of order (purchase plans, which propose the
-// goods' latest purchase price) from that kind's setup.
+// "销售订单明细": the line dialog of a sales order. It is the order line dialog of the orders
+// area over the sales order's setup: the goods found by number, the suggestions or the goods
+// picker, its stock in the order's warehouse, and the goods' list price proposed for a new
+// line. It changes only the order's line list; the order's save writes the lines.
 #pragma once
 
-#include "bases/LineDialogBase.h"
+#include "OrderLineDialog.h"
 
-class CodeLookupEdit;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-
-namespace sales {
-class OrderDocument;
-struct OrderFormSetup;
-}
-
-class TFrmSellOrderDetail : public TLineDialogBase {
+class TFrmSellOrderDetail : public orders::TOrderLineDialog {
     Q_OBJECT
 public:
     explicit TFrmSellOrderDetail(QWidget* parent = nullptr);
-    explicit TFrmSellOrderDetail(const sales::OrderFormSetup& setup, QWidget* parent = nullptr);
-
-    // The goods of the line to change (0 or less: a new line), the order's warehouse, the
-    // state to select (the first item when it is none of them), the order.
-    void setLine(int goodsCode, int storeId, const QString& state, sales::OrderDocument& doc);
-
-    // 录入信息
-    CodeLookupEdit* EDSelfCode;   // 商品编码, "..." the goods picker
-    QComboBox* GoodsState;        // 商品状态
-    MoneyEdit* EDAmount;          // 商品数量
-    MoneyEdit* EDSalePrice;       // 商品单价
-    QLineEdit* EDNote;            // 说明
-    // 商品基础信息
-    QLineEdit* Model;
-    QLineEdit* ChucangCode;
-    QLineEdit* GoodsName;
-    QLineEdit* SalePrice;         // 销 售 价
-    QLineEdit* BuyPrice;          // 最新购价
-    QLineEdit* Unit;
-    QLineEdit* Style;
-    QLabel* LabelStock;           // 当前库存
-
-protected:
-    bool validate() override;
-    StepResult storeLine() override;
-    void lineLoaded() override;
-    void newLine() override;
-
-private:
-    void goodsFound();
-    void clearGoods();
-    void showStock();
-
-    sales::OrderDocument* doc_ = nullptr;
-    int storeId_ = 0;
-    int goodsCode_ = 0;
-    QString lineCode_;   // the goods number of the line being changed
-    QString priceField_;   // the goods' price a new line proposes
 };
 
 // Opens the line dialog for a new line (GoodsCode 0) or for the order's current line;
 // returns its LineResult.
-int ShowSalesOrderLine(int GoodsCode, int StoreID, const QString& GoodsState, sales::OrderDocument& doc,
+int ShowSalesOrderLine(int GoodsCode, int StoreID, const QString& GoodsState, orders::OrderDocument& doc,
                        QWidget* parent = nullptr);

@@ -32,7 +32,7 @@ TFrmSellOrderSelect::TFrmSellOrderSelect(int approvalState, QWidget* parent)
 
 ListQuery TFrmSellOrderSelect::listQuery()
 {
-    sales::SalesOrderFilter f;
+    orders::OrderFilter f;
     f.approval = approvalState_;
     f.print = 2;
     f.inOutNo = InOutNo->text();

@@ -3,6 +3,17 @@
 // (TFrmSellOrderChaXun); the launchers ShowSalesOrder (OrderRecnum, EditFlag, Modal),
 // ShowSalesOrderCheck (OrderRecnum, EditFlag, Modal) and SelectSalesOrder (ApprovalState;
 // returns the chosen order number) for the areas that call them by name.
+//
+// The sales order forms are the order forms of the orders area over the sales order kind;
+// salesOrderForms() is what they show differently.
 #pragma once
+
+#include "OrderFormSetup.h"
+
+namespace sales {
+
+const orders::OrderFormSetup& salesOrderForms();
+
+} // namespace sales
 
 void RegisterSalesOrderForms();

@@ -1,8 +1,6 @@
 #include "PurchasePlanKind.h"
 
-#include "OrderDocument.h"
 #include "PurchaseTexts.h"
-#include "SalesTexts.h"
 
 #include "DataModule.h"
 #include "names/Documents.h"
@@ -28,15 +26,7 @@ Right PurchasePlanKind::deleteRight() const { return Right::PurchasePlanDelete; 
 Right PurchasePlanKind::printRight() const { return Right::PurchasePlanPrint; }
 Right PurchasePlanKind::privilegedPrintRight() const { return Right::PurchasePlanPrint; }
 
-StepResult PurchasePlanKind::checkHeader(const sales::OrderDocument& doc) const
-{
-    const sales::OrderHeader& h = doc.header();
-    if (h.StoreID <= 0) return StepResult::refuse(ordertext::NoWarehouse, QStringLiteral("CMBStore"));
-    if (h.ClientID <= 0) return StepResult::refuse(purchasetext::NoSupplier, QStringLiteral("CMBClientID"));
-    if (h.SellMan.trimmed().isEmpty()) return StepResult::refuse(ordertext::NoPerson, QStringLiteral("CMBSellMan"));
-    if (doc.lines().isEmpty()) return StepResult::refuse(ordertext::NoLines);
-    return StepResult::done();
-}
+QString PurchasePlanKind::noPartnerText() const { return purchasetext::NoSupplier; }
 
 PartnerKind PurchasePlanKind::partners() const { return PartnerKind::Supplier; }
 

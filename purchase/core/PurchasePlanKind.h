@@ -9,7 +9,7 @@
 
 namespace purchase {
 
-class PurchasePlanKind : public sales::OrderKind {
+class PurchasePlanKind : public orders::OrderKind {
 public:
     static const PurchasePlanKind& instance();
 
@@ -30,9 +30,8 @@ public:
     bool approvesRejected() const override { return false; }
     // Plans keep no address.
     bool writesUserAddress() const override { return false; }
-    // Warehouse "请选择库房！", supplier "请选择供应商!", person "请选择责任人！", lines
-    // "商品列表不能为空！".
-    StepResult checkHeader(const sales::OrderDocument& doc) const override;
+    // The supplier is required ("请选择供应商!").
+    QString noPartnerText() const override;
     PartnerKind partners() const override;
 };
 

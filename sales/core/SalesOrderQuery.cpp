@@ -1,118 +1,17 @@
 #include "SalesOrderQuery.h"
 
-#include "SalesKinds.h"
-#include "SalesTexts.h"
-
-#include "DataModule.h"
-#include "names/Documents.h"
+#include "SalesOrderKind.h"
 
 namespace sales {
 
-namespace {
-
-const QString kBase = QStringLiteral(
-    "select a.OrderRecnum, a.InOutNo, a.InOutType, a.InOutFlags, a.InOutDate, a.StoreID, a.ClientID, a.DepartID,"
-    " a.SellMan, a.ZDMan, a.UserName, a.UserTele, a.UserAddress, a.DaohuoDate, a.Note, a.DJMoneys,"
-    " a.PrintMan, a.PrintNum, a.PrintDate, a.CheckMan, a.CheckDate, a.ReslutMan, a.ReslutDate, a.ReslutNote,"
-    " b.MXRecNum, b.GoodsCode, b.GoodsState, b.Amount, b.FHAmount, b.SalePrice, b.Notes,"
-    " coalesce(b.Amount, 0) - coalesce(b.FHAmount, 0) as SyFHAmount,"
-    " c.SelfCode, c.ChucangCode, c.GoodsName, c.Model, c.Style, c.Unit, m.MuluName, s.TypeName as StoreName,"
-    " round(b.Amount * b.SalePrice, 4) as Moneyes,"
-    " case when a.InOutFlags & 2 = 0 then '未打印' else '已打印' end"
-    " || case when a.InOutFlags & 4 = 0 then '未审核' else '已审核' end as InoutName,"
-    " p1.C_name as ZDManName, p2.C_name as SellManName, p3.C_name as CheckManName, p4.C_name as PrintManName,"
-    " p5.C_name as ReslutManName, k.ClientName, d.DepartName"
-    " from OrderInOut a"
-    " join OrderInOutDetail b on a.OrderRecnum = b.OrderRecnum"
-    " join GoodsInfoList c on b.GoodsCode = c.GoodsCode"
-    " left join GoodsMulu m on m.MuluID = c.MuluID"
-    " left join YansecimaKf s on s.StoreID = a.StoreID"
-    " left join DepartPeson p1 on p1.C_code = a.ZDMan"
-    " left join DepartPeson p2 on p2.C_code = a.SellMan"
-    " left join DepartPeson p3 on p3.C_code = a.CheckMan"
-    " left join DepartPeson p4 on p4.C_code = a.PrintMan"
-    " left join DepartPeson p5 on p5.C_code = a.ReslutMan"
-    " left join ClientInfo k on k.ClientID = a.ClientID"
-    " left join Department d on d.DepartID = a.DepartID"
-    " where 1 = 1");
-
-QString dateColumn(int kind)
+ListQuery salesOrderQuery(const DataScopes& scopes, const orders::OrderFilter& f)
 {
-    switch (kind) {
-    case 1: return QStringLiteral("a.DaohuoDate");
-    case 2: return QStringLiteral("a.PrintDate");
-    case 3: return QStringLiteral("a.CheckDate");
-    case 4: return QStringLiteral("a.ReslutDate");
-    default: return QStringLiteral("a.InOutDate");
-    }
-}
-
-QString personColumn(int role)
-{
-    switch (role) {
-    case 1: return QStringLiteral("a.CheckMan");
-    case 2: return QStringLiteral("a.ReslutMan");
-    case 3: return QStringLiteral("a.ZDMan");
-    case 4: return QStringLiteral("a.PrintMan");
-    default: return QStringLiteral("a.SellMan");
-    }
-}
-
-} // namespace
-
-ListQuery salesOrderQuery(const DataScopes& scopes, const SalesOrderFilter& f)
-{
-    return orderLineQuery(SalesOrderKind::instance(), scopes, f);
-}
-
-ListQuery orderLineQuery(const OrderKind& kind, const DataScopes& scopes, const SalesOrderFilter& f)
-{
-    ListQuery q(kBase);
-    q.equals(QStringLiteral("a.InOutType"), kind.inOutType());
-    for (const SalesOrderFilter::Range* r : {&f.range1, &f.range2})
-        if (r->on) q.dateRange(dateColumn(r->kind), r->from, r->to);
-    q.equals(QStringLiteral("a.StoreID"), f.storeId, f.storeId > 0);
-    q.equals(QStringLiteral("a.ClientID"), f.clientId, f.clientId > 0);
-    q.equals(QStringLiteral("a.DepartID"), f.departId, f.departId > 0);
-    q.contains(QStringLiteral("c.SelfCode"), f.selfCode);
-    q.contains(QStringLiteral("c.GoodsName"), f.goodsName);
-    q.contains(QStringLiteral("c.Model"), f.model);
-    q.equals(QStringLiteral("b.GoodsState"), f.goodsState.trimmed(), !f.goodsState.trimmed().isEmpty());
-    if (f.folderId > 0)
-        q.where(QStringLiteral("c.MuluID in (select MuluID from GoodsMulu where Paths like :mf or MuluID = :mi)"),
-                {{QStringLiteral(":mf"), QStringLiteral("%,%1,%").arg(f.folderId)}, {QStringLiteral(":mi"), f.folderId}});
-    q.contains(QStringLiteral("a.UserName"), f.userName);
-    q.contains(QStringLiteral("a.UserTele"), f.userTele);
-    q.contains(QStringLiteral("a.InOutNo"), f.inOutNo);
-    q.contains(QStringLiteral("a.Note"), f.note);
-    q.contains(QStringLiteral("b.Notes"), f.notes);
-    switch (f.approval) {
-    case 1: q.where(QStringLiteral("a.InOutFlags & 4 = 0")); break;
-    case 2: q.where(QStringLiteral("a.InOutFlags & 4 = 4")); break;
-    case 3: q.where(QStringLiteral("a.ReslutMan is null")); break;
-    case 4: q.where(QStringLiteral("a.ReslutMan is not null")); break;
-    default: break;
-    }
-    if (f.print == 1) q.where(QStringLiteral("a.InOutFlags & 2 = 0"));
-    if (f.print == 2) q.where(QStringLiteral("a.InOutFlags & 2 = 2"));
-    const QString person = f.person.trimmed();
-    q.equals(personColumn(f.personRole), person, !person.isEmpty());
-    q.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a"));
-    q.partnerScope(scopes, kind.partners(), QStringLiteral("a"));
-    q.goodsFolderScope(scopes, QStringLiteral("c")).ownRecords(scopes, QStringLiteral("a.ZDMan"));
-    return q.orderBy(QStringLiteral("a.InOutDate desc, a.OrderRecnum desc, b.MXRecNum"));
+    return orders::orderLineQuery(SalesOrderKind::instance(), scopes, f);
 }
 
 StepResult reprintSalesOrder(int OrderRecnum, const Workstation& env)
 {
-    return reprintOrder(SalesOrderKind::instance(), OrderRecnum, env);
-}
-
-StepResult reprintOrder(const OrderKind& kind, int OrderRecnum, const Workstation& env)
-{
-    OrderDocument d(kind, env);
-    if (!d.load(OrderRecnum)) return StepResult::refuse(ordertext::NoOrder);
-    return d.privilegedPrint();
+    return orders::reprintOrder(SalesOrderKind::instance(), OrderRecnum, env);
 }
 
 } // namespace sales

@@ -279,7 +279,7 @@ TEST_F(PurchaseDocumentTest, PlanIsApprovedReceivedAndPaid)
 {
     param(27, 0);
     param(21, 1);
-    sales::OrderDocument plan(PurchasePlanKind::instance(), env());
+    orders::OrderDocument plan(PurchasePlanKind::instance(), env());
     plan.startNew();
     plan.header().StoreID = Store;
     plan.header().SellMan = QStringLiteral("0101");

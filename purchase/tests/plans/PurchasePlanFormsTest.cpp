@@ -12,9 +12,9 @@
 #include "FrmOrderInOutChaXun.h"
 #include "Launchers.h"
 #include "OrderDocument.h"
+#include "OrderTexts.h"
 #include "PurchasePlanForms.h"
 #include "PurchasePlanKind.h"
-#include "SalesTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,7 +37,7 @@ protected:
     // A saved (and printed) plan made through the engine, as another workstation would.
     int plan(std::initializer_list<const char*> quantities, bool printed)
     {
-        sales::OrderDocument d(PurchasePlanKind::instance(), Workstation::program());
+        orders::OrderDocument d(PurchasePlanKind::instance(), Workstation::program());
         d.startNew();
         d.header().StoreID = Store;
         d.header().ClientID = Supplier;
@@ -197,7 +197,7 @@ TEST_F(PurchasePlanFormsTest, TheQueryListsPlanLinesAndItsPickerGivesAReceiptAnA
     const int open1 = plan({"10", "5"}, true);
     const int approved = plan({"30"}, true);
     {
-        sales::OrderDocument a(PurchasePlanKind::instance(), Workstation::program());
+        orders::OrderDocument a(PurchasePlanKind::instance(), Workstation::program());
         ASSERT_TRUE(a.load(approved));
         ASSERT_TRUE(a.approve().ok());
     }

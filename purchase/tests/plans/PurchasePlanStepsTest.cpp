@@ -4,9 +4,10 @@
 #include "PurchaseFixture.h"
 
 #include "OrderDocument.h"
+#include "OrderTexts.h"
 #include "PurchaseImport.h"
 #include "PurchasePlanKind.h"
-#include "SalesTexts.h"
+#include "SalesOrderKind.h"
 #include "TwoWorkstations.h"
 
 using namespace purchase;
@@ -15,9 +16,9 @@ namespace {
 
 class PurchasePlanStepsTest : public PurchaseTest {
 protected:
-    std::unique_ptr<sales::OrderDocument> plan(Connection* c = nullptr)
+    std::unique_ptr<orders::OrderDocument> plan(Connection* c = nullptr)
     {
-        return std::make_unique<sales::OrderDocument>(PurchasePlanKind::instance(), env(c));
+        return std::make_unique<orders::OrderDocument>(PurchasePlanKind::instance(), env(c));
     }
     // A saved plan of qty bricks for the supplier.
     int savedPlan(const char* qty = "100")
@@ -31,7 +32,7 @@ protected:
         expectDone(d->save());
         return d->header().OrderRecnum;
     }
-    std::unique_ptr<sales::OrderDocument> loadedPlan(int recnum, Connection* c = nullptr)
+    std::unique_ptr<orders::OrderDocument> loadedPlan(int recnum, Connection* c = nullptr)
     {
         auto d = plan(c);
         EXPECT_TRUE(d->load(recnum));
@@ -126,9 +127,9 @@ TEST_F(PurchasePlanStepsTest, ApprovalRefusesWhatIsNotWaitingForIt)
         sql(QStringLiteral("UPDATE OrderInOut SET InOutFlags = :f::int, ReslutMan = CASE WHEN :f::int & 128 = 128 THEN '0101' END"
                            " WHERE OrderRecnum = :r"),
             {{QStringLiteral(":f"), c.storedFlags}, {QStringLiteral(":r"), r}});
-        sales::OrderDocument d(c.salesOrder ? static_cast<const sales::OrderKind&>(sales::SalesOrderKind::instance())
-                                            : PurchasePlanKind::instance(),
-                               env());
+        orders::OrderDocument d(c.salesOrder ? static_cast<const orders::OrderKind&>(sales::SalesOrderKind::instance())
+                                             : PurchasePlanKind::instance(),
+                                env());
         ASSERT_TRUE(d.load(r));
         EXPECT_EQ(d.approve().message(), c.answer);
         EXPECT_EQ(flags(r), c.answer.isEmpty() ? c.storedFlags | 4 : c.storedFlags);

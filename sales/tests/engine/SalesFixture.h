@@ -1,22 +1,23 @@
-// The stock fixture (a fresh database with the data module, goods, stock and the steps'
-// environment) with what sales adds: salesmen with their commission rates, orders made
-// through the order engine, sales documents with the header an operator would fill.
+// The order fixture (a fresh database with the data module, goods, stock, the steps'
+// environment and orders made through the order engine) with what sales adds: salesmen with
+// their commission rates, sales orders, sales documents with the header an operator would
+// fill.
 #pragma once
 
-#include "StockFixture.h"
+#include "OrderFixture.h"
 
-#include "OrderDocument.h"
 #include "SalesDocument.h"
 #include "SalesKinds.h"
+#include "SalesOrderKind.h"
 #include "SalesTexts.h"
 
 #include <memory>
 
-class SalesTest : public StockTest {
+class SalesTest : public OrderTest {
 protected:
     void SetUp() override
     {
-        StockTest::SetUp();
+        OrderTest::SetUp();
         // print and approval separate, the ledger at print, approval tests stock, order
         // quantities at print, no receipt form, commissions from the settings
         params = {{27, 1}, {28, 0}, {30, 0}, {31, 0}, {32, 1}, {34, 0}, {45, 0}, {20, 0}, {23, 0}, {18, 1}};
@@ -25,17 +26,9 @@ protected:
                                .commission = QString::fromLatin1(rate)});
     }
 
-    int logged(const QString& remark, const QString& menu = QString())
-    {
-        return count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_remarks = :r AND (:m = '' OR c_menu = :m)"),
-                     {{QStringLiteral(":r"), remark}, {QStringLiteral(":m"), menu}});
-    }
-    QVariant value(const char* table, const char* key, int id, const char* column)
-    {
-        return scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :r").arg(QLatin1String(column), QLatin1String(table), QLatin1String(key)),
-                      {{QStringLiteral(":r"), id}});
-    }
-    QVariant order(int recnum, const char* column) { return value("OrderInOut", "OrderRecnum", recnum, column); }
+    // newOrder() makes sales orders.
+    const orders::OrderKind& orderKind() const override { return sales::SalesOrderKind::instance(); }
+
     QVariant sale(int recnum, const char* column) { return value("StoreGoodsInOut", "InOutRecnum", recnum, column); }
     int postings(const QString& number)
     {
@@ -46,33 +39,6 @@ protected:
     {
         return Currency::fromVariant(scalar(QStringLiteral("SELECT sum(FHAmount) FROM OrderInOutDetail WHERE OrderRecnum = :r"),
                                             {{QStringLiteral(":r"), orderRecnum}}));
-    }
-
-    // A sales order with the header an operator would fill.
-    std::unique_ptr<sales::OrderDocument> newOrder(Connection* c = nullptr)
-    {
-        auto d = std::make_unique<sales::OrderDocument>(sales::SalesOrderKind::instance(), env(c));
-        d->startNew();
-        d->header().StoreID = Store;
-        d->header().ClientID = Client;
-        d->header().SellMan = QStringLiteral("0101");
-        return d;
-    }
-    static void orderLine(sales::OrderDocument& d, const QString& code, const char* qty, const char* price = "8",
-                          const QString& state = QStringLiteral("成品"))
-    {
-        const StepResult r = d.putLine({code, state, QString::fromLatin1(qty), QString::fromLatin1(price), QString(), {}});
-        ASSERT_TRUE(r.ok()) << r.message().toStdString();
-    }
-    // An approved sales order of qty bricks (B01) at price 8.
-    std::unique_ptr<sales::OrderDocument> approvedOrder(const char* qty)
-    {
-        auto o = newOrder();
-        orderLine(*o, QStringLiteral("B01"), qty);
-        expectDone(o->save());
-        expectDone(o->print());
-        expectDone(o->approve());
-        return o;
     }
 
     // A sales document with warehouse, customer and first salesman.

@@ -14,6 +14,7 @@
 #include "OrderDocument.h"
 #include "SalesKinds.h"
 #include "SalesOrderForms.h"
+#include "SalesOrderKind.h"
 #include "SalesTexts.h"
 #include "ui/CodeLookupEdit.h"
 #include "ui/DateEdit.h"
@@ -58,7 +59,7 @@ protected:
     // A saved (and printed) sales order made through the engine, as another form would.
     int order(std::initializer_list<std::pair<const char*, const char*>> lines, bool printed)
     {
-        sales::OrderDocument d(sales::SalesOrderKind::instance(), Workstation::program());
+        orders::OrderDocument d(sales::SalesOrderKind::instance(), Workstation::program());
         d.startNew();
         d.header().StoreID = store;
         d.header().ClientID = customer;
@@ -244,7 +245,7 @@ TEST_F(SalesOrderFormsTest, QueryListsOrderLinesAndThePickerTakesOneState)
     loginAdmin();
     const int open1 = order({{"B01", "10"}, {"B02", "4"}}, true);
     const int approved = order({{"B01", "3"}}, true);
-    sales::OrderDocument a(sales::SalesOrderKind::instance(), Workstation::program());
+    orders::OrderDocument a(sales::SalesOrderKind::instance(), Workstation::program());
     ASSERT_TRUE(a.load(approved));
     ASSERT_TRUE(a.approve().ok());
     sql(QStringLiteral("UPDATE OrderInOutDetail SET FHAmount = 1 WHERE OrderRecnum = :r"), {{QStringLiteral(":r"), approved}});

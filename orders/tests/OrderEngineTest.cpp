@@ -1,20 +1,46 @@
 // The order engine: save with numbering and the kind's starting flags, print, approval,
 // rejection and re-save, delete, the refusals of each state, a workstation that read the
 // order before another one changed it, and the selections other forms make of orders.
-#include "SalesFixture.h"
+#include "OrderFixture.h"
+
+#include "names/Documents.h"
+#include "names/NumberingKinds.h"
 
 #include <future>
 #include <thread>
 
-using namespace sales;
+using namespace orders;
 
 namespace {
 
-class OrderEngineTest : public SalesTest {
+// The sales order as the sales area declares it: type 1, starting flags 1, its own numbering,
+// log texts and rights, and a customer required.
+class SalesOrderKind : public OrderKind {
+public:
+    static const SalesOrderKind& instance()
+    {
+        static const SalesOrderKind kind;
+        return kind;
+    }
+    int inOutType() const override { return int(OrderType::SalesOrder); }
+    int numberingKind() const override { return int(NumberingKind::SalesOrder); }
+    int startFlags() const override { return 1; }
+    QString caption() const override { return u("销售订单"); }
+    QString numberLabel() const override { return u("销售订单号："); }
+    Right editRight() const override { return Right::SalesOrderEdit; }
+    Right deleteRight() const override { return Right::SalesOrderDelete; }
+    Right printRight() const override { return Right::SalesOrderPrint; }
+    Right approveRight() const override { return Right::SalesOrderApproval; }
+    Right privilegedPrintRight() const override { return Right::SalesOrderPrint; }
+    QString noPartnerText() const override { return ordertext::NoCustomer; }
+};
+
+class OrderEngineTest : public OrderTest {
 protected:
+    const OrderKind& orderKind() const override { return SalesOrderKind::instance(); }
     void SetUp() override
     {
-        SalesTest::SetUp();
+        OrderTest::SetUp();
         brick = addGoods(QStringLiteral("B01"));
         tile = addGoods(QStringLiteral("T01"));
     }

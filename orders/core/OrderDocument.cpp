@@ -1,6 +1,6 @@
 #include "OrderDocument.h"
 
-#include "SalesTexts.h"
+#include "OrderTexts.h"
 #include "StockRules.h"
 #include "StockTexts.h"
 
@@ -10,7 +10,7 @@
 #include "db/Connection.h"
 #include "names/Documents.h"
 
-namespace sales {
+namespace orders {
 
 namespace {
 
@@ -538,4 +538,4 @@ Result<int> OrderDocument::findForApproval(const OrderKind& kind, const QString&
     return id.toInt();
 }
 
-} // namespace sales
+} // namespace orders

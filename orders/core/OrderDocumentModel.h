@@ -7,8 +7,8 @@
 // offers no entry command (新增, 修改, 删除, 保存, 打印) and approval while an order that is
 // not approved is shown:
 //
-//   setModel(new sales::OrderDocumentModel(sales::SalesOrderKind::instance(), Use::Entry, Workstation::program()));
-//   setModel(new sales::OrderDocumentModel(kind, sales::OrderDocumentModel::Use::Approval, Workstation::program()));
+//   setModel(new orders::OrderDocumentModel(sales::SalesOrderKind::instance(), Use::Entry, Workstation::program()));
+//   setModel(new orders::OrderDocumentModel(kind, orders::OrderDocumentModel::Use::Approval, Workstation::program()));
 #pragma once
 
 #include "OrderDocument.h"
@@ -16,7 +16,7 @@
 
 #include <memory>
 
-namespace sales {
+namespace orders {
 
 class OrderDocumentModel : public DocumentModel {
     Q_OBJECT
@@ -52,4 +52,4 @@ private:
     mutable QVector<FieldDef> fields_;
 };
 
-} // namespace sales
+} // namespace orders

@@ -1,11 +1,12 @@
 // What the order forms — the entry form, its line dialog, the approval form and the query
-// with its picker mode — show differently for one kind of order. Sales orders and purchase
-// plans run the same forms over the order engine; they differ in names, captions, the
-// partner and staff the header offers, a few labels, the price a new line proposes, and the
-// forms of the kind that one form opens from another.
+// with its picker mode — show differently for one kind of order. Sales orders, purchase
+// plans and production plans run the same forms over the order engine; they differ in
+// names, captions, the partner and staff the header offers, a few labels, the price a new
+// line proposes, and the forms of the kind that one form opens from another.
 //
-// An area states its kind's setup once and hands it to the forms' constructors; the sales
-// order's is salesOrderForms().
+// An area states its kind's setup once and hands it to the forms' constructors, in a thin
+// form class of its own for each (sales: salesOrderForms() and TFrmSellOrder, …; purchase:
+// purchasePlanForms() and TFrmInOrderInfo, …).
 #pragma once
 
 #include "lists/ComboQueries.h"
@@ -17,7 +18,7 @@
 
 class QWidget;
 
-namespace sales {
+namespace orders {
 
 class OrderDocument;
 class OrderKind;
@@ -69,7 +70,4 @@ struct OrderFormSetup {
     std::function<int(int goods, int store, const QString& state, OrderDocument& doc, QWidget* parent)> editLine;
 };
 
-// The sales order's forms.
-const OrderFormSetup& salesOrderForms();
-
-} // namespace sales
+} // namespace orders

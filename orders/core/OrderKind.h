@@ -4,7 +4,8 @@
 // runs the steps every kind shares and asks its kind where kinds differ.
 //
 // A kind is a small class without state; one instance serves every order of its kind.
-// Purchasing and production derive theirs from OrderKind.
+// Each area derives its own from OrderKind (sales::SalesOrderKind, purchase::PurchasePlanKind,
+// the production plan to come); this area knows none of them.
 #pragma once
 
 #include "Scopes.h"
@@ -15,7 +16,7 @@
 #include <QStringList>
 #include <QVariant>
 
-namespace sales {
+namespace orders {
 
 class OrderDocument;
 
@@ -61,30 +62,14 @@ public:
     // written from OrderHeader::extra at every save and read back by load.
     virtual QStringList headerColumns() const { return {}; }
     virtual QVariant headerValue(const OrderDocument& doc, const QString& column) const;
-    // The checks before a save with the control to focus; by default warehouse, person
-    // responsible and a non-empty line list.
+    // The refusal when no partner is chosen; empty: the kind's orders need none.
+    virtual QString noPartnerText() const { return {}; }
+    // The checks before a save with the control to focus: warehouse, the partner where the
+    // kind needs one, person responsible and a non-empty line list.
     virtual StepResult checkHeader(const OrderDocument& doc) const;
     // The partners of the kind's lists and look-ups (customers or suppliers), whose scope
     // limits them.
     virtual PartnerKind partners() const;
 };
 
-// "销售订单": type 1, starting flags 1, numbering kind 6; the customer is required.
-class SalesOrderKind : public OrderKind {
-public:
-    static const SalesOrderKind& instance();
-    int inOutType() const override;
-    int numberingKind() const override;
-    int startFlags() const override { return 1; }
-    QString caption() const override;
-    QString numberLabel() const override;
-    Right editRight() const override;
-    Right deleteRight() const override;
-    Right printRight() const override;
-    Right privilegedPrintRight() const override;
-    // 审核 and 拒审 of the order approval (订单审核), checked again when pressed
-    Right approveRight() const override;
-    StepResult checkHeader(const OrderDocument& doc) const override;
-};
-
-} // namespace sales
+} // namespace orders

@@ -33,7 +33,7 @@
 #include <functional>
 #include <memory>
 
-namespace sales {
+namespace orders {
 
 // The header of the shown order, as the form's boxes hold it: the columns every document
 // has (SellMan is the person responsible, 责任人; the extra values the kind's own columns,
@@ -135,4 +135,4 @@ private:
     OrderTotals totals_;
 };
 
-} // namespace sales
+} // namespace orders

@@ -1,11 +1,11 @@
 // The order engine as the document forms see it: the header as named values, the kind's
 // type, flags and rights, and the approval form's use, for a kind other than the sales order
 // (a purchase plan as the purchasing area declares it).
-#include "SalesFixture.h"
+#include "OrderFixture.h"
 
 #include "OrderDocumentModel.h"
 
-using namespace sales;
+using namespace orders;
 
 namespace {
 
@@ -21,11 +21,12 @@ public:
     bool writesUserAddress() const override { return false; }
 };
 
-class OrderModelTest : public SalesTest {
+class OrderModelTest : public OrderTest {
 protected:
+    const OrderKind& orderKind() const override { return plan; }
     void SetUp() override
     {
-        SalesTest::SetUp();
+        OrderTest::SetUp();
         addGoods(QStringLiteral("B01"));
     }
     PurchasePlanKind plan;

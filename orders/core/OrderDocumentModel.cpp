@@ -1,10 +1,10 @@
 #include "OrderDocumentModel.h"
 
-#include "SalesTexts.h"
+#include "OrderTexts.h"
 
 #include "db/Connection.h"
 
-namespace sales {
+namespace orders {
 
 namespace {
 
@@ -102,4 +102,4 @@ QString OrderDocumentModel::failedText(DocStep step) const
     return DocumentModel::failedText(step);
 }
 
-} // namespace sales
+} // namespace orders

@@ -1,0 +1,197 @@
+#include "OrderCheckForm.h"
+
+#include "Common.h"
+#include "OrderDocumentModel.h"
+#include "OrderFormSetup.h"
+#include "OrderTexts.h"
+#include "db/DataSet.h"
+#include "lists/ComboFillers.h"
+#include "ui/DataGrid.h"
+#include "ui/DateEdit.h"
+#include "ui/FormKit.h"
+#include "ui/IdComboBox.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace orders {
+
+TOrderCheckForm::TOrderCheckForm(const OrderFormSetup& setup, QWidget* parent)
+    : TDocumentFormBase(parent), setup_(setup)
+{
+    setObjectName(setup.checkName);
+    setCaption(setup.checkCaption);
+    if (!setup.checkLogName.isEmpty()) setLogName(setup.checkLogName);
+    setModel(new OrderDocumentModel(*setup.kind, OrderDocumentModel::Use::Approval, Workstation::program()));
+    setCommands({Command::Exit});
+    setGridKey(setup.gridKey);
+    setEditableColumns({QStringLiteral("Notes")});
+
+    // ---- the tool bar: the look-up by number, then 拒审 and 审核 before 退出
+    QAction* exit = command(Command::Exit);
+    auto* numberLabel = new QLabel(setup.checkNumberLabel);
+    InOutNoCode = kit::named(new QLineEdit, QStringLiteral("InOutNoCode"));
+    InOutNoCode->setMaximumWidth(160);
+    InOutNoCode->setAccessibleName(setup.checkNumberLabel.section(QLatin1Char(' '), 0, 0));
+    numberLabel->setBuddy(InOutNoCode);
+    QAction* pick = InOutNoCode->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+    pick->setObjectName(QStringLiteral("InOutNoCodeButton"));
+    pick->setToolTip(setup.checkPickTip);
+    RzToolbar1->insertWidget(exit, numberLabel);
+    RzToolbar1->insertWidget(exit, InOutNoCode);
+    auto action = [this, exit](const QString& name, const QString& text) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(name);
+        RzToolbar1->insertAction(exit, a);
+        return a;
+    };
+    BtnQuery = action(QStringLiteral("BtnQuery"), QStringLiteral("查询"));
+    BtnCancel = action(QStringLiteral("BtnCancel"), QStringLiteral("拒审"));
+    BtnSave = action(QStringLiteral("BtnSave"), QStringLiteral("审核"));
+
+    // ---- the order, read-only
+    InOutNo = addField(0, 0, QStringLiteral("单 据 号"), kit::named(new QLineEdit, QStringLiteral("InOutNo")), QStringLiteral("InOutNo"));
+    ZDdate = addField(0, 3, QStringLiteral("单据日期"), kit::named(new DateEdit, QStringLiteral("ZDdate")), QStringLiteral("InOutDate"));
+    CMBStore = addComboField(0, 6, QStringLiteral("库房名称"), QStringLiteral("CMBStore"), QStringLiteral("StoreID"));
+    CMBClientID = addComboField(1, 0, setup.partnerLabel, QStringLiteral("CMBClientID"), QStringLiteral("ClientID"));
+    CMBDepartID = addComboField(1, 3, QStringLiteral("部    门"), QStringLiteral("CMBDepartID"), QStringLiteral("DepartID"));
+    CMBSellMan = addStaffField(1, 6, QStringLiteral("责 任 人"), QStringLiteral("CMBSellMan"), QStringLiteral("SellMan"));
+    UserName = addField(2, 0, setup.contactLabel, kit::named(new QLineEdit, QStringLiteral("UserName")), QStringLiteral("UserName"));
+    UserTele = addField(2, 3, setup.phoneLabel, kit::named(new QLineEdit, QStringLiteral("UserTele")), QStringLiteral("UserTele"));
+    DaohuoDate = addField(2, 6, setup.dateLabel, kit::named(new DateEdit, QStringLiteral("DaohuoDate")), QStringLiteral("DaohuoDate"));
+    UserAddress = setup.address ? addField(3, 0, QStringLiteral("用户地址"), kit::named(new QLineEdit, QStringLiteral("UserAddress")),
+                                           QStringLiteral("UserAddress"), 8)
+                                : nullptr;
+    Note = addBottomField(QStringLiteral("备注"), QStringLiteral("Note"), QStringLiteral("Note"));
+    setNumberBox(InOutNo);
+    setDateBox(ZDdate);
+
+    auto* reason = kit::named(new QGroupBox(QStringLiteral("拒审意见")), QStringLiteral("GroupReslut"));
+    auto* v = new QVBoxLayout(reason);
+    ReslutNote = kit::named(new QPlainTextEdit, QStringLiteral("ReslutNote"));
+    ReslutNote->setAccessibleName(QStringLiteral("拒审意见"));
+    ReslutNote->setMaximumHeight(60);
+    v->addWidget(ReslutNote);
+    headerLayout()->addWidget(reason, 4, 0, 1, 9);
+
+    addLineColumns();
+    // the one column the approver writes in
+    RzDBGrid1->setCellStyler([](const DataGrid& grid, int, int column, bool selected, CellStyle& style) {
+        const DataSet* lines = grid.dataSet();
+        if (!lines || column < 0 || column >= lines->fieldCount()) return;
+        if (lines->field(column).name.compare(QLatin1String("Notes"), Qt::CaseInsensitive) != 0) return;
+        style.background = QColor(0xFF, 0xFF, 0xE6);
+        if (selected) style.foreground = grid.palette().color(QPalette::WindowText);
+    });
+
+    try {
+        FillComboByKind(CMBStore, ComboKind::Warehouses);
+        FillComboByKind(CMBClientID, setup.partners, setup.partnerCondition);
+        FillComboByKind(CMBDepartID, ComboKind::Departments);
+        FillStaffCombo(CMBSellMan, setup.staff);
+    } catch (const DbError& e) {
+        WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
+    }
+
+    InOutNoCode->installEventFilter(this);
+    connect(InOutNoCode, &QLineEdit::returnPressed, this, &TOrderCheckForm::lookUp);
+    connect(pick, &QAction::triggered, this, &TOrderCheckForm::pickOrder);
+    connect(BtnQuery, &QAction::triggered, this, &TOrderCheckForm::lookUp);
+    connect(BtnCancel, &QAction::triggered, this, &TOrderCheckForm::rejectOrder);
+    connect(BtnSave, &QAction::triggered, this, &TOrderCheckForm::approveOrder);
+    updateButtons();
+    resize(1000, 640);
+}
+
+OrderDocument& TOrderCheckForm::doc() const { return static_cast<OrderDocumentModel*>(model())->document(); }
+
+void TOrderCheckForm::documentShown()
+{
+    if (doc().header().OrderRecnum > 0) InOutNoCode->setText(doc().header().InOutNo);
+    ReslutNote->clear();
+    updateButtons();
+}
+
+void TOrderCheckForm::editingChanged(bool)
+{
+    // the line notes stay open while the form browses
+    if (DataSet* lines = model()->lineList()) lines->setEditable(true);
+    updateButtons();
+}
+
+void TOrderCheckForm::updateButtons()
+{
+    const bool on = model()->commands(false).approve;
+    BtnSave->setEnabled(on);
+    BtnCancel->setEnabled(on);
+}
+
+bool TOrderCheckForm::lookUp()
+{
+    const QString number = InOutNoCode->text().trimmed();
+    if (number.isEmpty()) return false;
+    try {
+        const Result<int> found = OrderDocument::findForApproval(doc().kind(), number, doc().env());
+        if (!showStep(found.refusal())) return false;
+        if (!model()->load(*found)) return false;
+    } catch (const DbError& e) {
+        WriteErrorLog(e, formClassName(), QStringLiteral("BtnQueryClick"), caption());
+        return false;
+    }
+    showDocument();
+    setEditing(false);
+    return true;
+}
+
+bool TOrderCheckForm::pickOrder()
+{
+    if (!setup_.pickOrder) return false;
+    const QString number = setup_.pickOrder(1, this);
+    if (number.trimmed().isEmpty()) return false;
+    InOutNoCode->setText(number);
+    return lookUp();
+}
+
+bool TOrderCheckForm::approveOrder()
+{
+    if (!model()->commands(false).approve) return false;
+    RzDBGrid1->commitEdit();
+    if (!runStep(DocStep::Approve, [this] { return model()->approve(); })) return false;
+    closeNow();
+    return true;
+}
+
+bool TOrderCheckForm::rejectOrder()
+{
+    if (!model()->commands(false).approve) return false;
+    RzDBGrid1->commitEdit();
+    try {
+        if (!showStep(doc().reject(ReslutNote->toPlainText()))) return false;
+    } catch (const std::exception& e) {
+        ReportStepFailure(e, formClassName(), QStringLiteral("BtnCancelClick"), ordertext::RejectFailed, hintCaption());
+        return false;
+    }
+    showHint(ordertext::RejectOk);
+    closeNow();
+    return true;
+}
+
+bool TOrderCheckForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == InOutNoCode && e->type() == QEvent::MouseButtonDblClick) {
+        pickOrder();
+        return true;
+    }
+    return TDocumentFormBase::eventFilter(watched, e);
+}
+
+} // namespace orders

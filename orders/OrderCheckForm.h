@@ -1,0 +1,67 @@
+// The approval form of an order of any kind ("销售订单审核", "采购计划审核"): approves or rejects
+// one order. As a tab the operator looks an order up by its number among the printed,
+// unapproved orders of the kind (or takes one from the kind's picker); modally (the kind's
+// launcher, the list of unapproved orders) it shows the order given. The header is shown
+// read-only; the line notes (说明) may be edited to leave remarks with a rejection, which
+// needs a reason (拒审意见). After an approval or a rejection the form closes.
+//
+// An area derives its form class (TFrmSellOrderCheck, TFrmInOrderCheck) and hands it its setup.
+#pragma once
+
+#include "bases/DocumentFormBase.h"
+
+class DateEdit;
+class IdComboBox;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace orders {
+
+class OrderDocument;
+struct OrderFormSetup;
+
+class TOrderCheckForm : public TDocumentFormBase {
+    Q_OBJECT
+public:
+    explicit TOrderCheckForm(const OrderFormSetup& setup, QWidget* parent = nullptr);
+
+    OrderDocument& doc() const;
+
+    QLineEdit* InOutNoCode;     // 订单号 → (the order picker on its button)
+    QAction* BtnQuery;          // 查询
+    QAction* BtnCancel;         // 拒审
+    QAction* BtnSave;           // 审核
+
+    QLineEdit* InOutNo;
+    DateEdit* ZDdate;
+    IdComboBox* CMBStore;
+    IdComboBox* CMBClientID;
+    IdComboBox* CMBDepartID;
+    IdComboBox* CMBSellMan;
+    QLineEdit* UserName;
+    QLineEdit* UserTele;
+    QLineEdit* UserAddress;     // null for a kind without an address
+    DateEdit* DaohuoDate;
+    QLineEdit* Note;
+    QPlainTextEdit* ReslutNote;  // 拒审意见
+
+    // ---- what the commands run
+    bool lookUp();      // 查询, Enter in the number box
+    bool pickOrder();   // the number box's button or a double click
+    bool approveOrder();   // 审核
+    bool rejectOrder();    // 拒审
+
+protected:
+    void documentShown() override;
+    void editingChanged(bool editing) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void updateButtons();
+
+    const OrderFormSetup& setup_;
+};
+
+} // namespace orders

@@ -1,0 +1,140 @@
+#include "OrderQueryForm.h"
+
+#include "DataModule.h"
+#include "LoginState.h"
+#include "OrderFormSetup.h"
+#include "OrderTexts.h"
+#include "StockFilterBoxes.h"
+#include "db/DataSet.h"
+#include "ui/DataGrid.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace orders {
+
+namespace {
+
+// The stock parts of a query, with the order texts of 特权打印.
+TDocumentQueryForm::Parts orderQueryParts()
+{
+    TDocumentQueryForm::Parts parts = stockui::documentQueryParts();
+    parts.noRightPrint = ordertext::NoRightPrint;
+    parts.printFailed = ordertext::PrintFailed;
+    return parts;
+}
+
+} // namespace
+
+TOrderQueryForm::TOrderQueryForm(const OrderFormSetup& setup, QWidget* parent)
+    : TDocumentQueryForm(orderQueryParts(), parent), setup_(setup)
+{
+    setObjectName(setup.queryName);
+    setCaption(setup.queryCaption);
+    setGridKey(setup.queryGridKey);
+    setExportTitle(setup.exportTitle);
+    setTodayFromWorkstation();
+    addQueryBar();
+
+    // ---- the filter panel
+    DocumentFilterPanel& p = panel();
+    addGoodsRow(DocumentFilterPanel::GoodsRow::FolderThenState);
+    const PartyPickers pickers = p.addParties(
+        {setup.partnerPickCaption,
+         {QStringLiteral("责任人"), QStringLiteral("审核人"), QStringLiteral("拒审人"), QStringLiteral("制单员"),
+          QStringLiteral("打印员")},
+         setup.partners, setup.partnerCondition, setup.partnerPickKind, QString()});
+    addSearchPickField(1, 0, QStringLiteral("库房名称"), CMBStore, pickers.store);
+    addSearchPickField(1, 2, setup.partnerLabel, CMBClientID, pickers.partner);
+    addSearchPickField(1, 4, QStringLiteral("部    门"), CMBDepartID, pickers.depart);
+    UserTele = p.addText(1, 6, QStringLiteral("联系电话"), QStringLiteral("UserTele"));
+    UserName = p.addText(2, 0, setup.contactLabel, QStringLiteral("UserName"));
+    Note = p.addText(2, 2, QStringLiteral("备    注"), QStringLiteral("Note"));
+    Notes = p.addText(2, 4, QStringLiteral("说    明"), QStringLiteral("Notes"));
+    InOutNo = p.addText(2, 6, setup.queryNumberLabel, QStringLiteral("InOutNo"));
+    cmbPrint = p.addItems(3, 0, QStringLiteral("打印状态"), QStringLiteral("cmbPrint"),
+                          {QString(), QStringLiteral("未打印"), QStringLiteral("已打印")});
+    COMcheck = p.addItems(3, 2, QStringLiteral("拒审审核"), QStringLiteral("COMcheck"),
+                          QString::fromUtf8(",未审核,已审核,未拒核,已拒核").split(QLatin1Char(',')));
+    // the person without a caption of its own: its role box stands in front of it
+    p.grid()->addWidget(CBpenson, 3, 4, Qt::AlignRight);
+    p.addBarePicked(3, 5, SellMan, pickers.person, QStringLiteral("人员"));
+    p.addDateRows(4,
+                  {QStringLiteral("制单日期"), setup.queryDateLabel, QStringLiteral("打印日期"), QStringLiteral("审核日期"),
+                   QStringLiteral("拒审日期")},
+                  QStringLiteral("制单日期"));
+    CBDate2->setCurrentIndex(3);
+    CBZhidan->setChecked(setup.queryTodayOnly);
+    addQueryButton();
+    BtnUpdate = p.button(QStringLiteral("BtnUpdate"), QStringLiteral("修改"));
+    BtnTequan = p.button(QStringLiteral("BtnTequan"), QStringLiteral("特权打印"));
+    addCloseButton();
+    addResultButton();
+    p.placeInStrip(5, 6, 4, {BtnChaxun, BtnUpdate, BtnTequan, BtnResult, BtnCloseForm});
+
+    // ---- the grid
+    for (const auto& [f, t] : setup.queryColumns) DBGrid1->addColumn(f, t, 80);
+
+    connect(BtnUpdate, &QPushButton::clicked, this, &TOrderQueryForm::editRow);
+    connect(BtnTequan, &QPushButton::clicked, this, &TOrderQueryForm::reprintRow);
+    rowChanged();
+    resize(1100, 700);
+}
+
+void TOrderQueryForm::setPickerMode(int approvalState, QString* picked)
+{
+    fixFilterBox(COMcheck, approvalState == 2 ? 2 : 1);
+    fixFilterBox(cmbPrint, 2);   // 已打印
+    becomePicker(picked, ordertext::PickNothing);
+}
+
+OrderFilter TOrderQueryForm::filter() const
+{
+    OrderFilter f;
+    readSharedFilter(f);
+    f.goodsState = CBGoodsState->currentText();
+    f.approval = std::max(0, COMcheck->currentIndex());
+    f.print = std::max(0, cmbPrint->currentIndex());
+    f.personRole = std::max(0, CBpenson->currentIndex());
+    return f;
+}
+
+ListQuery TOrderQueryForm::listQuery() { return orderLineQuery(*setup_.kind, OperatorScopes(), filter()); }
+
+bool TOrderQueryForm::rowEditable() const
+{
+    return ADOQuery1->isActive() && !ADOQuery1->isEmpty() && !(ADOQuery1->asInteger(QStringLiteral("InOutFlags")) & 4)
+        && HasRight(setup_.kind->editRight());
+}
+
+bool TOrderQueryForm::rowReprintable() const
+{
+    return ADOQuery1->isActive() && !ADOQuery1->isEmpty() && (ADOQuery1->asInteger(QStringLiteral("InOutFlags")) & 2)
+        && HasRight(setup_.kind->privilegedPrintRight());
+}
+
+void TOrderQueryForm::rowChanged()
+{
+    BtnUpdate->setEnabled(rowEditable());
+    BtnTequan->setEnabled(rowReprintable());
+}
+
+bool TOrderQueryForm::editRow()
+{
+    if (!rowEditable()) return false;
+    if (setup_.showOrder) setup_.showOrder(ADOQuery1->asInteger(QStringLiteral("OrderRecnum")), -1, this);
+    refresh();
+    return true;
+}
+
+bool TOrderQueryForm::reprintRow()
+{
+    if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) return false;
+    const OrderKind& kind = *setup_.kind;
+    return reprintDocument(
+        ADOQuery1->asInteger(QStringLiteral("OrderRecnum")), kind.privilegedPrintRight(),
+        [&kind](int id, const Workstation& env) { return reprintOrder(kind, id, env); }, PrintOrderDocument);
+}
+
+} // namespace orders
