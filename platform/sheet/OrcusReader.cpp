@@ -1,14 +1,15 @@
-// .xlsx and .ods workbooks through liborcus and its spreadsheet model, in the reader program.
+// The zip packages in the reader program: an .xlsx goes to readXlsx (XlsxReader.cpp), an .ods
+// is read through liborcus and its spreadsheet model.
 //
 // The model keeps cell values; whether a number is a date is a matter of its cell format.
-// For .xlsx that is the number format of the cell; the .ods reader gives dates to the
-// sheet as dates but the model keeps only their serial number, so the sheets handed to the
-// reader are wrapped to remember which cells were given as dates.
+// The .ods reader gives dates to the sheet as dates but the model keeps only their serial
+// number, so the sheets handed to the reader are wrapped to remember which cells were given
+// as dates.
+#include "NumberFormat.h"
+#include "ZipPackage.h"
 #include "ReaderOutput.h"
 
 #include <QDate>
-#include <QDateTime>
-#include <QTime>
 
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
@@ -25,8 +26,8 @@
 #include <ixion/model_context.hpp>
 #include <ixion/model_iterator.hpp>
 
+#include <algorithm>
 #include <cmath>
-
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -181,133 +182,48 @@ private:
     std::vector<std::string> names_;
 };
 
-enum class NumberKind { Plain, Date, DateTime, Time };
-
-// What a number format code shows: only its first section counts, and quoted text,
-// escaped characters and bracketed parts (colours, locales) are no date parts.
-NumberKind classifyFormat(std::string_view code)
+// Whether each table of an .ods (in order) holds something to show: a cell with a value or
+// with text (a comment on a cell shows nothing in it). The model can come out empty for
+// tables written in ways liborcus skips, and a table with data must then not read as an
+// empty sheet.
+std::vector<bool> odsTablesWithData(const std::string& data)
 {
-    bool date = false, time = false, month = false;
-    bool quoted = false;
-    for (size_t i = 0; i < code.size(); ++i) {
-        const char c = code[i];
-        if (quoted) {
-            if (c == '"') quoted = false;
-            continue;
+    std::vector<bool> tables;
+    Package(data).parse(QStringLiteral("content.xml"), [&](QXmlStreamReader& xml) {
+        const QLatin1String tableNs("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
+        const QLatin1String officeNs("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+        int depth = 0, cells = 0;   // tables and cells open around the reader
+        while (!xml.atEnd()) {
+            switch (xml.readNext()) {
+            case QXmlStreamReader::StartElement:
+                if (xml.name() == QLatin1String("annotation")) {
+                    xml.skipCurrentElement();
+                    break;
+                }
+                if (xml.namespaceUri() != tableNs) break;
+                if (xml.name() == QLatin1String("table") && depth++ == 0) tables.push_back(false);
+                if (depth > 0 && (xml.name() == QLatin1String("table-cell") || xml.name() == QLatin1String("covered-table-cell"))) {
+                    ++cells;
+                    // office:value, date-value, time-value, boolean-value, string-value
+                    for (const QXmlStreamAttribute& a : xml.attributes())
+                        if (a.namespaceUri() == officeNs && a.name().endsWith(QLatin1String("value"))
+                            && !a.value().trimmed().isEmpty())
+                            tables.back() = true;
+                }
+                break;
+            case QXmlStreamReader::EndElement:
+                if (xml.namespaceUri() != tableNs) break;
+                if (xml.name() == QLatin1String("table")) --depth;
+                if (xml.name() == QLatin1String("table-cell") || xml.name() == QLatin1String("covered-table-cell")) --cells;
+                break;
+            case QXmlStreamReader::Characters:
+                if (cells > 0 && !xml.isWhitespace()) tables.back() = true;
+                break;
+            default: break;
+            }
         }
-        switch (c) {
-        case '"': quoted = true; break;
-        case '\\':
-        case '_':
-        case '*': ++i; break;
-        case ';': i = code.size(); break;
-        case '[': {
-            const size_t end = code.find(']', i);
-            if (end == std::string_view::npos) return NumberKind::Plain;
-            // [h], [mm], [ss]: elapsed time
-            const std::string_view inner = code.substr(i + 1, end - i - 1);
-            if (!inner.empty() && inner.find_first_not_of("hHmMsS") == std::string_view::npos) time = true;
-            i = end;
-            break;
-        }
-        case 'y': case 'Y': case 'd': case 'D': date = true; break;
-        case 'h': case 'H': case 's': case 'S': time = true; break;
-        case 'm': case 'M': month = true; break;
-        default: break;
-        }
-    }
-    if (month && !time) date = true;   // "m" beside hours or seconds are minutes
-    if (date && time) return NumberKind::DateTime;
-    if (date) return NumberKind::Date;
-    if (time) return NumberKind::Time;
-    return NumberKind::Plain;
-}
-
-// The number formats every spreadsheet program knows by id alone, without a format code
-// in the file; 27 to 36 and 50 to 58 are the dates and times of the Chinese versions.
-NumberKind builtinFormat(size_t id)
-{
-    switch (id) {
-    case 14: case 15: case 16: case 17:
-    case 27: case 28: case 29: case 30: case 31: case 36:
-    case 50: case 51: case 52: case 53: case 54: case 57: case 58:
-        return NumberKind::Date;
-    case 22:
-        return NumberKind::DateTime;
-    case 18: case 19: case 20: case 21: case 32: case 33: case 34: case 35:
-    case 45: case 46: case 47: case 55: case 56:
-        return NumberKind::Time;
-    default:
-        return NumberKind::Plain;
-    }
-}
-
-enum LoadResult { LoadedOds = 0, LoadedXlsx = 4, LoadDamaged = 1, LoadNotWorkbook = 2 };
-
-// Reads a package into the model.
-int loadPackage(const std::string& data, DateNotingFactory& factory)
-{
-    const auto* blob = reinterpret_cast<const unsigned char*>(data.data());
-    const size_t size = size_t(data.size());
-    // A package whose table of contents cannot be read is broken or cut short; one that
-    // reads but holds neither kind of workbook is some other zip file.
-    try {
-        orcus::zip_archive_stream_blob stream(blob, size);
-        orcus::zip_archive archive(&stream);
-        archive.load();
-    } catch (...) {
-        return LoadDamaged;
-    }
-    bool ods = false, xlsx = false;
-    try {
-        ods = orcus::orcus_ods::detect(blob, size);
-        if (!ods) xlsx = orcus::orcus_xlsx::detect(blob, size);
-    } catch (...) {
-        return LoadDamaged;
-    }
-    if (!ods && !xlsx) return LoadNotWorkbook;
-    try {
-        const std::string_view content(data.data(), size);
-        if (ods) {
-            orcus::orcus_ods reader(&factory);
-            reader.read_stream(content);
-        } else {
-            orcus::orcus_xlsx reader(&factory);
-            reader.read_stream(content);
-        }
-    } catch (...) {
-        return LoadDamaged;
-    }
-    return ods ? LoadedOds : LoadedXlsx;
-}
-
-// A serial day number (days since origin, the fraction the time of day) as the text of a
-// date, a date-time or a time; the type actually written goes to *actual. Beyond the
-// years a spreadsheet can show the value is no date: false, and it stays a number.
-bool serialToDateText(double serial, const QDate& origin, Cell wanted, Cell* actual, QByteArray* text)
-{
-    if (!std::isfinite(serial) || serial < 0 || serial > 2958466 || !origin.isValid()) return false;
-    double days = std::floor(serial);
-    qint64 secs = qRound64((serial - days) * 86400.0);
-    if (secs >= 86400) {
-        days += 1;
-        secs -= 86400;
-    }
-    const QTime time = QTime(0, 0).addSecs(int(secs));
-    if (wanted == CellTime && days == 0) {
-        *actual = CellTime;
-        *text = time.toString(QStringLiteral("HH:mm:ss")).toUtf8();
-        return true;
-    }
-    const QDate date = origin.addDays(qint64(days));
-    if (wanted == CellDate && secs == 0) {
-        *actual = CellDate;
-        *text = date.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
-        return true;
-    }
-    *actual = CellDateTime;
-    *text = QDateTime(date, time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
-    return true;
+    });
+    return tables;
 }
 
 // Walks the model and writes every cell that holds something.
@@ -324,11 +240,12 @@ public:
         origin_ = QDate(o.year, o.month, o.day);
     }
 
-    int write(bool ods, std::unique_ptr<Output>& out)
+    // empty: per sheet, whether it came out without cells
+    int write(std::unique_ptr<Output>& out, std::vector<bool>* empty)
     {
         const size_t count = doc_.get_sheet_count();
         if (count == 0) return ReadNoSheet;
-        out = std::make_unique<Output>(ods ? FormatOds : FormatXlsx, std::uint32_t(count));
+        out = std::make_unique<Output>(FormatOds, std::uint32_t(count));
         const ixion::model_context& cxt = doc_.get_model_context();
         for (size_t i = 0; i < count; ++i) {
             const auto sheet = ss::sheet_t(i);
@@ -343,6 +260,7 @@ public:
                 }
             }
             out->beginSheet(name, std::uint32_t(rows), std::uint32_t(columns));
+            empty->push_back(rows == 0);
             if (rows > 0 && columns > 0) {
                 // the used range counts from A1
                 ixion::abs_rc_range_t all;
@@ -391,10 +309,9 @@ private:
         }
         const auto r = std::uint32_t(row), c = std::uint32_t(column);
         if (kind != NumberKind::Plain) {
-            const Cell wanted = kind == NumberKind::Date ? CellDate : kind == NumberKind::Time ? CellTime : CellDateTime;
             Cell actual = CellNumber;
             QByteArray text;
-            if (serialToDateText(v, origin_, wanted, &actual, &text))
+            if (serialToDateText(v, origin_, dateCell(kind), &actual, &text))
                 return out.text(r, c, actual, std::string_view(text.constData(), size_t(text.size())));
         }
         return out.number(r, c, v);
@@ -410,12 +327,46 @@ private:
 
 int readPackage(const std::string& data, std::unique_ptr<Output>& out)
 {
+    const auto* blob = reinterpret_cast<const unsigned char*>(data.data());
+    const size_t size = size_t(data.size());
+    // A package whose table of contents cannot be read is broken or cut short; one that
+    // reads but holds neither kind of workbook is some other zip file.
+    try {
+        orcus::zip_archive_stream_blob stream(blob, size);
+        orcus::zip_archive archive(&stream);
+        archive.load();
+    } catch (...) {
+        return ReadDamaged;
+    }
+    bool ods = false, xlsx = false;
+    try {
+        ods = orcus::orcus_ods::detect(blob, size);
+        if (!ods) xlsx = orcus::orcus_xlsx::detect(blob, size);
+    } catch (...) {
+        return ReadDamaged;
+    }
+    if (xlsx) return readXlsx(data, out);
+    if (!ods) return ReadNotWorkbook;
+
     ss::document doc(ss::range_size_t{kMaxRows, kMaxColumns});
     DateNotingFactory factory(doc);
-    const int loaded = loadPackage(data, factory);
-    if (loaded == LoadNotWorkbook) return ReadNotWorkbook;
-    if (loaded != LoadedOds && loaded != LoadedXlsx) return ReadDamaged;
-    return PackageWriter(doc, factory).write(loaded == LoadedOds, out);
+    try {
+        orcus::orcus_ods reader(&factory);
+        reader.read_stream(std::string_view(data.data(), size));
+    } catch (...) {
+        return ReadDamaged;
+    }
+    std::vector<bool> empty;
+    const int rc = PackageWriter(doc, factory).write(out, &empty);
+    if (rc != ReadOk || std::find(empty.begin(), empty.end(), true) == empty.end()) return rc;
+    try {
+        const std::vector<bool> withData = odsTablesWithData(data);
+        for (size_t i = 0; i < empty.size() && i < withData.size(); ++i)
+            if (empty[i] && withData[i]) return ReadNoData;
+    } catch (...) {
+        return ReadDamaged;
+    }
+    return ReadOk;
 }
 
 } // namespace sheet::wire

@@ -4,6 +4,7 @@
 
 #include "SheetWire.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -25,14 +26,27 @@ public:
     void beginSheet(std::string_view name, std::uint32_t rows, std::uint32_t columns)
     {
         putText(data_, name);
+        rangeAt_ = data_.size();
         put32(data_, rows);
         put32(data_, columns);
         cells_.clear();
         count_ = 0;
     }
+    // The used range of the sheet begun last, for a reader that knows it only once it has
+    // read the cells.
+    void setRange(std::uint32_t rows, std::uint32_t columns)
+    {
+        std::string range;
+        put32(range, rows);
+        put32(range, columns);
+        data_.replace(rangeAt_, range.size(), range);
+    }
     // false once the workbook holds more cells than the program takes in
     bool number(std::uint32_t row, std::uint32_t col, double v)
     {
+        // a formula left without its result can come out of a library as not-a-number:
+        // no value to show, so never the text "nan"
+        if (!std::isfinite(v)) return error(row, col);
         if (!head(row, col, CellNumber)) return false;
         cells_.append(reinterpret_cast<const char*>(&v), sizeof v);
         return true;
@@ -82,12 +96,15 @@ private:
     }
 
     std::string data_, cells_;
+    std::size_t rangeAt_ = 0;
     std::uint32_t count_ = 0;
     std::uint64_t total_ = 0;
 };
 
-// The two readers: each makes out from the file and returns an Exit code.
+// The readers: each makes out from the file and returns an Exit code. readPackage takes
+// a zip package and hands an .xlsx to readXlsx; it reads an .ods itself.
 int readXls(const char* path, std::unique_ptr<Output>& out);
 int readPackage(const std::string& data, std::unique_ptr<Output>& out);
+int readXlsx(const std::string& data, std::unique_ptr<Output>& out);
 
 } // namespace sheet::wire

@@ -30,6 +30,7 @@ enum Exit : int {
     ReadNoSheet = 8,       // a workbook without worksheets
     ReadUsage = 9,         // called without a path
     ReadTooLarge = 10,     // more cells than the program takes in
+    ReadNoData = 11,       // a worksheet reads empty although its XML holds cells with values
 };
 
 enum Format : unsigned char { FormatXls = 0, FormatXlsx = 1, FormatOds = 2 };

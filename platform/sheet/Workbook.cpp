@@ -223,8 +223,9 @@ bool readSheets(const QByteArray& data, FileFormat* format, QVector<Sheet>* shee
             case wire::CellNumber: {
                 double v = 0;
                 if (!in.number(&v)) return false;
-                c.type = CellType::Number;
-                c.value = v;
+                // not a number (a formula left without its result) shows nothing: no "nan"
+                c.type = std::isfinite(v) ? CellType::Number : CellType::Error;
+                if (std::isfinite(v)) c.value = v;
                 break;
             }
             case wire::CellBoolean: {
@@ -345,6 +346,10 @@ void Workbook::open(const QString& path)
     case wire::ReadEmpty:
         throw SheetError(SheetError::NotWorkbook, QStringLiteral("文件是空的，不是EXCEL工作簿：%1").arg(path));
     case wire::ReadNoSheet: throw SheetError(SheetError::NoSheet, QStringLiteral("工作簿中没有工作表：%1").arg(path));
+    case wire::ReadNoData:
+        throw SheetError(SheetError::NoData,
+                         QStringLiteral("工作簿的工作表中有数据，但文件的写法无法识别，读不出来（请用电子表格程序打开后另存为 .xlsx 再导入）：%1")
+                             .arg(path));
     case wire::ReadTooLarge:
         throw SheetError(SheetError::Damaged,
                          QStringLiteral("工作簿的数据过多（超过%1万个单元格），无法读取：%2").arg(wire::kMaxCells / 10000).arg(path));

@@ -1,10 +1,12 @@
 // Reading spreadsheet workbooks for the import dialogs: open a file, list its worksheets,
 // make one active, read the used range and the cells. Reads .xls (BIFF, through libfreexl),
-// .xlsx and .ods (through liborcus); the kind is told from the file's content, not from its
-// name. Nothing is ever written to the file, and no spreadsheet program is needed.
+// .xlsx (its XML files, read by the reader program itself, as any writer lays them out) and
+// .ods (through liborcus); the kind is told from the file's content, not from its name.
+// Nothing is ever written to the file, and no spreadsheet program is needed.
 //
 // A file that cannot be read (missing, unreadable, not a workbook, damaged or cut short,
-// protected by a password) gives a SheetError whose message is the text to show. The
+// protected by a password, or with worksheets whose data does not read) gives a SheetError
+// whose message is the text to show: a worksheet with data never reads as an empty one. The
 // reading libraries can crash, loop or ask for gigabytes on some damaged files, so the
 // workbook is read by a program of its own, brixel-sheet-reader (beside the program), with
 // bounded memory and time; it hands back the cells, which open() keeps in memory. Anything
@@ -29,6 +31,7 @@ public:
         Encrypted,     // protected by an access password
         NoSheet,       // a workbook without worksheets
         ReaderMissing, // the reader program cannot be found or started
+        NoData,        // a worksheet holds data written in a way the reader cannot read
     };
     SheetError(Kind kind, const QString& message);
     Kind kind() const { return kind_; }
@@ -43,7 +46,10 @@ private:
 enum class FileFormat { Xls, Xlsx, Ods };
 
 // What a cell holds. A number whose cell format shows a date or a time (or an .ods date
-// cell) reads as Date, DateTime or Time.
+// cell) reads as Date, DateTime or Time. A formula reads as the result saved with it; Error
+// is a formula whose result is an error or that was saved without a result (libraries that
+// write formulas do not calculate them), so that a caller asking for a value refuses it
+// rather than taking the default of an empty cell.
 enum class CellType { Empty, Text, Number, Boolean, Date, DateTime, Time, Error };
 
 class Workbook {
@@ -86,12 +92,13 @@ public:
     CellType type(int row, const QString& column) const;
     // QString for text, double for a number, bool, QDate for a date, QDateTime for a date
     // with a time of day, QTime for a time; an invalid QVariant for an empty cell and for
-    // a formula whose result is an error.
+    // an Error cell.
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString& column) const;
     // The value as text: numbers without trailing zeros ("1001", "12.5"), dates
     // "yyyy-MM-dd", date and time "yyyy-MM-dd HH:mm:ss", times "HH:mm:ss", booleans
-    // "TRUE"/"FALSE", "" for an empty cell. Text cells come back exactly as stored.
+    // "TRUE"/"FALSE", "" for an empty or an Error cell. Text cells come back exactly as
+    // stored.
     QString text(int row, int column) const;
     QString text(int row, const QString& column) const;
 

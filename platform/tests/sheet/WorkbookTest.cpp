@@ -1,7 +1,9 @@
 // Reading workbooks of the three kinds the imports accept (through the reader program),
 // and refusing files that are not readable workbooks with a message instead of a crash or
 // a hang. The .xlsx workbooks are written here with libxlsxwriter and the .ods ones packed
-// by hand; the .xls is a small file in fixtures/ (nothing on this system writes that format).
+// by hand; the .xls is a small file in fixtures/ (nothing on this system writes that format),
+// and so are .xlsx files laid out the way other writers lay them out, made by
+// fixtures/make_xlsx.py.
 #include "sheet/Workbook.h"
 
 #include <QDate>
@@ -111,14 +113,8 @@ QByteArray storedZip(const QVector<std::pair<QByteArray, QByteArray>>& entries)
     return out;
 }
 
-QByteArray odsPackage()
-{
-    const QByteArray content = R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2">
-<office:body><office:spreadsheet>
-<table:table table:name="库存表">
+// The tables of the .ods below: a sheet of goods with numbers and dates, then an empty one.
+const char* const goodsTables = R"(<table:table table:name="库存表">
 <table:table-row>
  <table:table-cell office:value-type="string"><text:p>商品编码</text:p></table:table-cell>
  <table:table-cell office:value-type="string"><text:p>数量</text:p></table:table-cell>
@@ -132,7 +128,22 @@ QByteArray odsPackage()
  <table:table-cell office:value-type="string"><text:p>红砖</text:p></table:table-cell>
 </table:table-row>
 </table:table>
-<table:table table:name="第二页"><table:table-row><table:table-cell/></table:table-row></table:table>
+<table:table table:name="第二页"><table:table-row><table:table-cell/></table:table-row></table:table>)";
+
+// A table whose cells carry their text without a value type.
+const char* const untypedCells = R"(<table:table table:name="库存表">
+<table:table-row><table:table-cell><text:p>商品编码</text:p></table:table-cell></table:table-row>
+<table:table-row><table:table-cell><text:p>ZS-001</text:p></table:table-cell></table:table-row>
+</table:table>)";
+
+QByteArray odsPackage(const char* tables = goodsTables)
+{
+    const QByteArray content = QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2">
+<office:body><office:spreadsheet>
+)") + tables + R"(
 </office:spreadsheet></office:body></office:document-content>
 )";
     const QByteArray manifest = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -144,6 +155,30 @@ QByteArray odsPackage()
     return storedZip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
                       {"content.xml", content},
                       {"META-INF/manifest.xml", manifest}});
+}
+
+// An .xlsx whose workbook names a sheet file that the package does not hold.
+QByteArray xlsxWithoutItsSheet()
+{
+    const QByteArray types = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">
+<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>
+<Default Extension="xml" ContentType="application/xml"/>
+<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>
+</Types>)";
+    const QByteArray rels = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>
+</Relationships>)";
+    const QByteArray book = R"(<?xml version="1.0" encoding="UTF-8"?>
+<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">
+<sheets><sheet name="明细" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+    const QByteArray bookRels = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>
+</Relationships>)";
+    return storedZip({{"[Content_Types].xml", types}, {"_rels/.rels", rels}, {"xl/workbook.xml", book},
+                      {"xl/_rels/workbook.xml.rels", bookRels}});
 }
 
 class WorkbookTest : public ::testing::Test {
@@ -233,6 +268,82 @@ TEST_F(WorkbookTest, ReadsAnXlsWorkbook)
     EXPECT_EQ(wb.rowCount(), 1);
 }
 
+// The same sheet of lines, laid out by four kinds of writer (fixtures/make_xlsx.py): each
+// reads as the writer's program shows it. A formula saved without its result has no value:
+// an Error cell, empty as text.
+TEST_F(WorkbookTest, ReadsXlsxWorkbooksAsOtherWritersLayThemOut)
+{
+    struct Case {
+        const char* file;
+        bool resultsSaved;   // the writer saved the formulas' results
+    };
+    const Case cases[] = {
+        {"absolute-targets.xlsx", false},
+        {"inline-strings.xlsx", true},
+        {"formula-results.xlsx", true},
+        {"prefixed-elements.xlsx", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Workbook wb;
+        wb.open(fixture(c.file));
+        EXPECT_EQ(wb.format(), sheet::FileFormat::Xlsx);
+        EXPECT_EQ(wb.activeName(), QStringLiteral("明细"));
+        EXPECT_EQ(wb.rowCount(), 4);
+        EXPECT_EQ(wb.columnCount(), 5);
+        QStringList header;
+        for (int col = 1; col <= 5; ++col) header << wb.text(1, col);
+        EXPECT_EQ(header, (QStringList{QStringLiteral("商品编号"), QStringLiteral("数量"), QStringLiteral("单价"),
+                                       QStringLiteral("金额"), QStringLiteral("日期")}));
+        EXPECT_EQ(wb.type(2, QStringLiteral("A")), CellType::Text);
+        EXPECT_EQ(wb.text(2, QStringLiteral("A")), QStringLiteral("B01"));
+        EXPECT_EQ(wb.text(3, QStringLiteral("A")), QStringLiteral("B02"));
+        EXPECT_DOUBLE_EQ(wb.value(2, QStringLiteral("B")).toDouble(), 5);
+        EXPECT_DOUBLE_EQ(wb.value(3, QStringLiteral("C")).toDouble(), 0.5);
+        EXPECT_EQ(wb.value(2, QStringLiteral("E")), QVariant(QDate(2020, 3, 6)));
+        if (c.resultsSaved) {
+            EXPECT_EQ(wb.type(2, QStringLiteral("D")), CellType::Number);
+            EXPECT_EQ(wb.text(2, QStringLiteral("D")), QStringLiteral("10"));
+            EXPECT_EQ(wb.text(3, QStringLiteral("D")), QStringLiteral("1.5"));
+            EXPECT_EQ(wb.text(4, QStringLiteral("B")), QStringLiteral("8"));
+        } else {
+            for (const char* cell : {"D", "B"}) {
+                const int row = *cell == 'D' ? 2 : 4;
+                EXPECT_EQ(wb.type(row, QLatin1String(cell)), CellType::Error) << cell;
+                EXPECT_EQ(wb.text(row, QLatin1String(cell)), QString()) << cell;
+                EXPECT_FALSE(wb.value(row, QLatin1String(cell)).isValid()) << cell;
+            }
+        }
+    }
+}
+
+// A formula reads as the result saved with it, of whatever kind; without a result it has
+// no value (never the text "nan"); an empty text result is an empty cell.
+TEST_F(WorkbookTest, FormulasReadAsTheirSavedResults)
+{
+    Workbook wb;
+    wb.open(fixture("formula-results.xlsx"));
+    ASSERT_TRUE(wb.activate(QStringLiteral("公式")));
+    EXPECT_EQ(wb.rowCount(), 2);
+    EXPECT_EQ(wb.columnCount(), 6);
+    struct Want {
+        const char* cell;
+        CellType type;
+        const char* text;
+    };
+    const Want want[] = {
+        {"B1", CellType::Error, ""},    {"C1", CellType::Boolean, "TRUE"}, {"D1", CellType::Text, "砖厂"},
+        {"E1", CellType::Empty, ""},    {"F1", CellType::Error, ""},       {"A2", CellType::Number, "4"},
+        {"B2", CellType::Number, "8"},   // a shared formula
+    };
+    for (const Want& w : want) {
+        const QString column = QString::fromLatin1(w.cell, 1);
+        const int row = w.cell[1] - '0';
+        EXPECT_EQ(wb.type(row, column), w.type) << w.cell;
+        EXPECT_EQ(wb.text(row, column), QString::fromUtf8(w.text)) << w.cell;
+    }
+}
+
 TEST_F(WorkbookTest, FilesThatAreNoReadableWorkbookGiveAMessage)
 {
     const QByteArray xlsx = readFile(writeXlsx(file(QStringLiteral("good.xlsx"))));
@@ -260,6 +371,11 @@ TEST_F(WorkbookTest, FilesThatAreNoReadableWorkbookGiveAMessage)
         {"other.xlsx", storedZip({{"readme.txt", "不是工作簿"}}), SheetError::NotWorkbook},
         {"sealed.xlsx", sealed, SheetError::Encrypted},
         {"missing.xls", QByteArray(), SheetError::Missing},
+        // the workbook names a sheet that the package lacks: its rows would be lost
+        {"lost-sheet.xlsx", xlsxWithoutItsSheet(), SheetError::Damaged},
+        // a table whose cells hold text without a value type, which liborcus skips: not an
+        // empty sheet
+        {"untyped.ods", odsPackage(untypedCells), SheetError::NoData},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
