@@ -4,6 +4,8 @@
 // sees it when the document is saved.
 #pragma once
 
+#include "core/Step.h"
+
 #include <QString>
 
 class Connection;
@@ -26,9 +28,9 @@ int FindApprovedPlan(Connection& db, const QString& number);
 // document's sign (negative on a return). Throws DbError.
 void TakePlan(stock::StockDocument& doc, int OrderRecnum, int quantityMode);
 
-// The record id of the printed and approved purchase receipt of that number; 0 when there
-// is none ("该单号不存在！"). Throws DbError.
-int FindApprovedReceipt(Connection& db, const QString& number);
+// The printed and approved purchase receipt of that number: its record, or the refusal
+// "该单号不存在！". Throws DbError.
+Result<int> FindApprovedReceipt(Connection& db, const QString& number);
 
 // Takes the receipt into a return: its header (warehouse, supplier, department, person,
 // contact, telephone, plan number, note, pick-up request) with the receipt's number as the

@@ -195,9 +195,9 @@ TEST_F(PurchaseDocumentTest, ImportsTakePlansAndReceipts)
     line(*r, QStringLiteral("B01"), "10", "4");
     line(*r, QStringLiteral("B01"), "4", "5");
     expectDone(r->save());
-    EXPECT_EQ(FindApprovedReceipt(db(), r->header().InOutNo), 0);
+    EXPECT_EQ(FindApprovedReceipt(db(), r->header().InOutNo).valueOr(0), 0);
     expectDone(r->print());
-    const int receipt = FindApprovedReceipt(db(), r->header().InOutNo);
+    const int receipt = FindApprovedReceipt(db(), r->header().InOutNo).valueOr(0);
     ASSERT_EQ(receipt, r->header().InOutRecnum);
     auto ret = purchaseDoc(PurchaseReturnKind::instance());
     ret->header().ClientID = 0;
