@@ -182,10 +182,13 @@ void TFrmDeliveryOnther::DeleteClick()
     if (!askQuestion(QStringLiteral("数据删除后不能恢复,是否确定删除?"))) return;
     QString code;
     try {
-        if (!showStep(OtherDeliverySteps().remove(currentTrip(), &code))) {
+        const Result<QString> removed = OtherDeliverySteps().remove(currentTrip());
+        if (!removed) {
+            showStep(removed.refusal());
             requery(0);
             return;
         }
+        code = *removed;
     } catch (const DbError& e) {
         ReportStepFailure(e, formClassName(), QStringLiteral("DeleteClick"), QStringLiteral("数据删除失败!"), hintCaption());
         return;

@@ -332,7 +332,9 @@ bool TFrmDeliveryOntherEdit::saveTrip()
     if (!showStep(OtherDeliverySteps::check(in))) return false;
     SavedOtherDelivery done;
     try {
-        if (!showStep(OtherDeliverySteps().save(in, DM_data ? DM_data->OperatorID : QString(), &done))) return false;
+        const Result<SavedOtherDelivery> saved = OtherDeliverySteps().save(in, DM_data ? DM_data->OperatorID : QString());
+        if (!saved) return showStep(saved.refusal());
+        done = *saved;
     } catch (const DbError& e) {
         // nothing of the trip was written: the operator may save again
         ReportStepFailure(e, formClassName(), QStringLiteral("Save"), QStringLiteral("保存失败,请重新操作!"), hintCaption());

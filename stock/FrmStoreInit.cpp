@@ -111,7 +111,7 @@ bool TFrmStoreInit::save(bool reread)
 {
     DBGrid1->commitEdit();
     try {
-        if (!showStep(stock::opening::save(Workstation::program(), *ADOQuery1))) return false;
+        if (!showStep(stock::opening::save(Workstation::program(), *ADOQuery1).refusal())) return false;
     } catch (const DbError& e) {
         WriteErrorLog(e, formClassName(), QStringLiteral("BtnSaveClick"), caption());
         return false;

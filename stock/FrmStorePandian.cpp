@@ -165,7 +165,12 @@ void TFrmStorePandian::PandianClick()
     }
     bool created = false;
     try {
-        if (!showStep(stocktake::take(Workstation::program(), store, PDdate->date(), &created))) return;
+        const Result<bool> taken = stocktake::take(Workstation::program(), store, PDdate->date());
+        if (!taken) {
+            showStep(taken.refusal());
+            return;
+        }
+        created = *taken;
     } catch (const DbError& e) {
         WriteErrorLog(e, formClassName(), QStringLiteral("BtnPandianClick"), caption());
         return;
@@ -182,7 +187,7 @@ void TFrmStorePandian::PanEditClick()
     if (pdid_ <= 0 || posted_) return;
     DBGrid1->commitEdit();
     try {
-        const StepResult r = stocktake::post(Workstation::program(), *ADOQuery1, pdid_);
+        const StepResult r = stocktake::post(Workstation::program(), *ADOQuery1, pdid_).refusal();
         if (!r) {
             closedElsewhere(r);
             showStep(r);

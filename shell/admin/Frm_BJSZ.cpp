@@ -139,7 +139,9 @@ void TFrm_BJSZ::AddClick()
     int order = 0;
     StepResult r;
     try {
-        r = dictionary::AddValue(list, text, &order);
+        const Result<int> added = dictionary::AddValue(list, text);
+        r = added.refusal();
+        order = added.valueOr(0);
     } catch (const DbError& e) {
         WriteErrorLog(e, kUnit, QStringLiteral("BtnAddClick"), caption());
         return;
