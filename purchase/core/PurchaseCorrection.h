@@ -151,7 +151,6 @@ public:
     Result<int> find(const QString& number) const;
     // Reads a purchase receipt or return in any state; false for any other document.
     bool load(int InOutRecnum) override;
-    bool isLoaded() const { return id_ > 0; }
     void startNew(const QDateTime& date = QDateTime()) override;
 
     PurchaseEditHeader& header() { return header_; }

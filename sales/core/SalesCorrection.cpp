@@ -138,7 +138,6 @@ void SalesPrivilegedEdit::startNew(const QDateTime& date)
 {
     header_ = PrivilegedEditHeader();
     header_.InOutDate = date;
-    loadedClient_ = 0;
     lines_->clearRows();
     Q_EMIT totalsChanged();
 }
@@ -185,7 +184,6 @@ bool SalesPrivilegedEdit::load(int InOutRecnum)
     fillMoneys(*lines_);
     openColumns(*lines_, {QStringLiteral("Notes")});
     header_ = x;
-    loadedClient_ = x.ClientID;
     Q_EMIT totalsChanged();
     return true;
 }
@@ -258,7 +256,6 @@ StepResult SalesPrivilegedEdit::save()
         }
     }
     t.commit();
-    loadedClient_ = header_.ClientID;
     header_.ReceMoneys = received;
     header_.InOutNo = number;
     return StepResult::done();

@@ -70,7 +70,6 @@ public:
     Result<int> find(const QString& number) const;
     // Reads the header and the lines of a sale or return; false when there is none.
     bool load(int InOutRecnum) override;
-    bool isLoaded() const { return header_.InOutRecnum > 0; }
     // Nothing loaded: an empty header dated date.
     void startNew(const QDateTime& date = QDateTime()) override;
 
@@ -80,8 +79,6 @@ public:
     // computed Moneys; only Notes is typed into.
     DataSet& lines() { return *lines_; }
     DocTotals totals() const;
-    // The customer the document had when it was read.
-    int loadedClient() const { return loadedClient_; }
 
     // Writes the header and the line notes in one transaction; with another customer the
     // document's ledger rows and receipts follow it. Refusals: "请选择销售人员!",
@@ -101,7 +98,6 @@ public:
 private:
     PrivilegedEditHeader header_;
     std::unique_ptr<DataSet> lines_;
-    int loadedClient_ = 0;
 };
 
 // ---------------------------------------------------------------- batch split
@@ -135,7 +131,6 @@ public:
     // Reads the sale and its lines with their batch quantities (BCAmount); both parts start
     // with the sale's warehouse, delivery and note. False when there is no such sale.
     bool load(int InOutRecnum) override;
-    bool isLoaded() const { return source_.InOutRecnum > 0; }
     void startNew(const QDateTime& date = QDateTime()) override;
 
     const SplitSource& source() const { return source_; }
