@@ -172,13 +172,10 @@ bool TFrmCaigouIn::importPlan()
     if (!isEditing() || OldInOutNo->text().trimmed().isEmpty()) return false;
     if (!storeHeader()) return false;
     try {
-        const int plan = FindApprovedPlan(doc().db(), OldInOutNo->text());
-        if (plan <= 0) {
-            showHint(purchasetext::PlanMissing);
-            return false;
-        }
+        const Result<int> plan = FindApprovedPlan(doc().db(), OldInOutNo->text());
+        if (!plan) return showStep(plan.refusal());
         askClearLines();
-        TakePlan(doc(), plan, GetSysbaseValue(SysParam::OrderImportQuantities));
+        TakePlan(doc(), *plan, GetSysbaseValue(SysParam::OrderImportQuantities));
     } catch (const DbError& e) {
         WriteErrorLog(e, formClassName(), QStringLiteral("ImportPlan"), caption());
         return false;

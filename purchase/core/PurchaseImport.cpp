@@ -48,14 +48,16 @@ const QString kLineColumns = QStringLiteral(
 
 } // namespace
 
-int FindApprovedPlan(Connection& db, const QString& number)
+Result<int> FindApprovedPlan(Connection& db, const QString& number)
 {
     const QString no = number.trimmed();
-    if (no.isEmpty()) return 0;
-    return db.scalar(QStringLiteral("SELECT OrderRecnum FROM OrderInOut WHERE InOutNo = :n AND InOutType = 0"
-                                    " AND InOutFlags & 4 = 4 ORDER BY OrderRecnum LIMIT 1"),
-                     {{QStringLiteral(":n"), no}})
-        .toInt();
+    const int id = no.isEmpty() ? 0
+                                : db.scalar(QStringLiteral("SELECT OrderRecnum FROM OrderInOut WHERE InOutNo = :n AND InOutType = 0"
+                                                           " AND InOutFlags & 4 = 4 ORDER BY OrderRecnum LIMIT 1"),
+                                            {{QStringLiteral(":n"), no}})
+                                      .toInt();
+    if (id <= 0) return Result<int>::refuse(purchasetext::PlanMissing);
+    return id;
 }
 
 void TakePlan(stock::StockDocument& doc, int OrderRecnum, int quantityMode)

@@ -16,9 +16,9 @@ class StockDocument;
 
 namespace purchase {
 
-// The record id of the approved purchase plan of that number; 0 when there is none
-// ("该单不存在或未审核！"). Throws DbError.
-int FindApprovedPlan(Connection& db, const QString& number);
+// The approved purchase plan of that number: its record, or the refusal "该单不存在或未审核！".
+// Throws DbError.
+Result<int> FindApprovedPlan(Connection& db, const QString& number);
 
 // Takes the plan into the document: warehouse, supplier, department, person responsible,
 // note, contact and telephone from the plan, and its lines after the lines already there
