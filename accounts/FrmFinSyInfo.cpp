@@ -84,7 +84,7 @@ void TFrmFinSyInfo::fillRow(MoneyRow& row) const
 
 StepResult TFrmFinSyInfo::validate(const MoneyRow& row) const { return steps_.check(row); }
 
-StepResult TFrmFinSyInfo::saveRow(const MoneyRow& row, SavedMoney* saved) { return steps_.save(row, saved); }
+Result<SavedMoney> TFrmFinSyInfo::saveRow(const MoneyRow& row) { return steps_.save(row); }
 
 QString TFrmFinSyInfo::closeLogText() const { return moneytext::LogLeaveReceiptOf + number_; }
 

@@ -197,12 +197,12 @@ void TFrmShoukuanSell::fillRow(MoneyRow& row) const
 
 StepResult TFrmShoukuanSell::validate(const MoneyRow& row) const { return steps_.check(row); }
 
-StepResult TFrmShoukuanSell::saveRow(const MoneyRow& row, SavedMoney* saved)
+Result<SavedMoney> TFrmShoukuanSell::saveRow(const MoneyRow& row)
 {
     SalesReceiptInput in;
     in.row = row;
     in.NextSkDate = NextSkDate->dateTime();
-    return steps_.save(in, saved);
+    return steps_.save(in);
 }
 
 QString TFrmShoukuanSell::closeLogText() const { return moneytext::LogLeaveReceiptOf + number_; }

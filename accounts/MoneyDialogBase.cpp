@@ -260,10 +260,10 @@ bool TMoneyDialogBase::saveClick(bool print)
     const MoneyRow r = row();
     try {
         if (!showStep(validate(r))) return false;
-        SavedMoney s;
-        if (!showStep(saveRow(r, &s))) return false;
+        const Result<SavedMoney> s = saveRow(r);
+        if (!s) return showStep(s.refusal());
         saved_ = true;
-        savedRow_ = s;
+        savedRow_ = *s;
     } catch (const DbError& e) {
         AppendErrorLog(e, formClassName(), QStringLiteral("save"), moneytext::SaveFailed);
         RestoreCursor();

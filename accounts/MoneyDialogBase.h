@@ -118,8 +118,8 @@ protected:
     // The dialog's own columns of the row (text boxes, partner, summary, member part).
     virtual void fillRow(accounts::MoneyRow& row) const = 0;
     virtual StepResult validate(const accounts::MoneyRow& row) const = 0;
-    // Saves the checked row with the dialog's follow-ups. Throws DbError.
-    virtual StepResult saveRow(const accounts::MoneyRow& row, accounts::SavedMoney* saved) = 0;
+    // Saves the checked row with the dialog's follow-ups: the row as saved. Throws DbError.
+    virtual Result<accounts::SavedMoney> saveRow(const accounts::MoneyRow& row) = 0;
     // The remark "关闭" writes ("退出收银单号：" + number).
     virtual QString closeLogText() const = 0;
 

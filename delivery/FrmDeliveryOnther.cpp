@@ -179,7 +179,12 @@ void TFrmDeliveryOnther::DeleteClick()
     if (!askQuestion(QStringLiteral("数据删除后不能恢复,是否确定删除?"))) return;
     QString code;
     const std::optional<bool> removed = guardedStep(this, QStringLiteral("DeleteClick"), QStringLiteral("数据删除失败!"), [&] {
-        if (showStep(OtherDeliverySteps().remove(currentTrip(), &code))) return true;
+        const Result<QString> gone = OtherDeliverySteps().remove(currentTrip());
+        if (gone) {
+            code = *gone;
+            return true;
+        }
+        showStep(gone.refusal());
         requery(0);
         return false;
     });

@@ -327,7 +327,10 @@ bool TFrmDeliveryOntherEdit::saveTrip()
     SavedOtherDelivery done;
     // after a failure nothing of the trip was written: the operator may save again
     if (!guardedStep(this, QStringLiteral("Save"), QStringLiteral("保存失败,请重新操作!"), [&] {
-             return showStep(OtherDeliverySteps().save(in, DM_data ? DM_data->OperatorID : QString(), &done));
+             const Result<SavedOtherDelivery> saved = OtherDeliverySteps().save(in, DM_data ? DM_data->OperatorID : QString());
+             if (!saved) return showStep(saved.refusal());
+             done = *saved;
+             return true;
          }).value_or(false))
         return false;
     delId_ = done.delId;

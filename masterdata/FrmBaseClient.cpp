@@ -154,7 +154,12 @@ void TFrmBaseClient::addCategory(int parentId, const QString& name)
 {
     int id = 0;
     try {
-        if (!showStep(PartnerSteps::addCategory(parentId, name, &id))) return;
+        const Result<int> added = PartnerSteps::addCategory(parentId, name);
+        if (!added) {
+            showStep(added.refusal());
+            return;
+        }
+        id = *added;
     } catch (const DbError& e) {
         failed(e, QStringLiteral("addCategory"), QStringLiteral("添加失败！"), QStringLiteral("系统提示"), false);
         return;
@@ -338,7 +343,12 @@ void TFrmBaseClient::ImportClick()
     if (path.isEmpty()) return;
     PartnerImportResult result;
     try {
-        if (!showStep(ImportPartners(path, category, &result))) return;
+        const Result<PartnerImportResult> imported = ImportPartners(path, category);
+        if (!imported) {
+            showStep(imported.refusal());
+            return;
+        }
+        result = *imported;
     } catch (const sheet::SheetError& e) {
         showHint(e.message());
         return;

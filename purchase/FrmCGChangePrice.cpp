@@ -3,7 +3,7 @@
 #include "Common.h"
 #include "DataModule.h"
 #include "Launchers.h"
-#include "PurchaseCorrection.h"
+#include "PurchaseCorrectionModels.h"
 #include "PurchaseTexts.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
@@ -16,15 +16,11 @@
 #include "ui/MoneyEdit.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
-#include <QToolButton>
 
 using namespace purchase;
 
@@ -54,7 +50,7 @@ TFrmCGChangePrice::TFrmCGChangePrice(QWidget* parent) : TDocumentFormBase(parent
     LabelNumber = bar.label;
     InOutNoCode = bar.box;
     InOutNoCodeButton = bar.picker;
-    BtnChaxun = bar.query;
+    BtnChaxun = bar.queryButton;
 
     // the header shows the source; the save takes the source's values, not the boxes'
     InOutNo = addField(0, 0, QStringLiteral("单 据 号"), kit::named(new QLineEdit, QStringLiteral("InOutNo")), QStringLiteral("InOutNo"));
@@ -64,6 +60,10 @@ TFrmCGChangePrice::TFrmCGChangePrice(QWidget* parent) : TDocumentFormBase(parent
     CMBDepartID = addComboField(1, 3, QStringLiteral("部    门"), QStringLiteral("CMBDepartID"), QStringLiteral("DepartID"));
     CMBSellMan = Fields->addCombo(headerLayout(), 1, 6, QStringLiteral("责 任 人"), kit::named(new IdComboBox, QStringLiteral("CMBSellMan")),
                                   QStringLiteral("SellMan"), ComboValue::Code);
+    // only the note of the header is typed
+    for (QWidget* w : {static_cast<QWidget*>(CMBStore), static_cast<QWidget*>(CMBClientID), static_cast<QWidget*>(CMBDepartID),
+                       static_cast<QWidget*>(CMBSellMan)})
+        showOnly(w);
     Note = addBottomField(QStringLiteral("备注"), QStringLiteral("Note"), QStringLiteral("Note"));
     setNumberBox(InOutNo);
     setDateBox(ZDdate);
@@ -81,18 +81,8 @@ TFrmCGChangePrice::TFrmCGChangePrice(QWidget* parent) : TDocumentFormBase(parent
         {"OldMoneys", "原金额", 80, true},    {"Amount", "调价数量", 70, true},       {"SalePrice", "新价格", 70, true},
         {"Moneys", "新金额", 80, true},       {"Notes", "说明", 160, false},
     };
-    DataSet* lines = model()->lineList();
-    const QString mask = DM_data ? DM_data->MoneyMask : QStringLiteral("#0.00");
-    for (const Column& c : columns) {
-        RzDBGrid1->addColumn(QLatin1String(c.field), QString::fromUtf8(c.title), c.width);
-        if (c.money) lines->setDisplayFormat(QLatin1String(c.field), mask);
-    }
-    RzDBGrid1->setCellStyler([](const DataGrid& grid, int, int column, bool selected, CellStyle& style) {
-        const DataSet* l = grid.dataSet();
-        if (!l || column < 0 || column >= l->fieldCount() || !kTyped.contains(l->field(column).name, Qt::CaseInsensitive)) return;
-        style.background = QColor(0xFF, 0xFF, 0xE6);
-        if (selected) style.foreground = grid.palette().color(QPalette::WindowText);
-    });
+    for (const Column& c : columns) addLineColumn(QLatin1String(c.field), QString::fromUtf8(c.title), c.width, c.money);
+    paintEditableColumns();
 
     SPAmount = kit::named(new QLabel(this), QStringLiteral("SPAmount"));
     SPChangeMoneys = kit::named(new QLabel(this), QStringLiteral("SPChangeMoneys"));
@@ -118,18 +108,11 @@ void TFrmCGChangePrice::documentShown()
     if (change()->sourceId() > 0) InOutNoCode->setText(change()->documentNumber());
 }
 
-void TFrmCGChangePrice::editingChanged(bool)
-{
-    // only the note of the header is typed
-    for (QWidget* w : {static_cast<QWidget*>(CMBStore), static_cast<QWidget*>(CMBClientID), static_cast<QWidget*>(CMBDepartID),
-                       static_cast<QWidget*>(CMBSellMan)})
-        w->setEnabled(false);
-    Note->setReadOnly(!isEditing() || change()->sourceId() <= 0);
-}
+void TFrmCGChangePrice::editingChanged(bool) { Note->setReadOnly(!isEditing() || change()->sourceId() <= 0); }
 
 void TFrmCGChangePrice::updateStatus()
 {
-    const PurchasePriceChangeModel::Totals t = change()->priceTotals();
+    const PurchasePriceChange::Totals& t = change()->change().totals();
     SPrercod->setText(QStringLiteral("合计：") + QString::number(t.count));
     SPNum->setText(QStringLiteral("原数量：") + MoneyEdit::format(t.oldQuantity, MoneyEdit::Quantity));
     SPMoneys->setText(QStringLiteral("原金额：") + t.oldMoney.toString(2));
@@ -145,7 +128,7 @@ QString TFrmCGChangePrice::lineExportTitle() const
 
 bool TFrmCGChangePrice::findDocument()
 {
-    return lookUpForEditing(InOutNoCode, [](const QString& number) { return FindRepriceableDocument(Workstation::program(), number); }, purchasetext::NotFoundOrRepriced);
+    return lookUpForEditing(InOutNoCode, [this](const QString& number) { return change()->change().find(number); });
 }
 
 void ShowPurchasePriceChange(int InOutRecnum, int Mode, int Modal, QWidget* parent)

@@ -25,7 +25,7 @@ public:
     QLabel* LabelNumber;          // 采购单号 →
     QLineEdit* InOutNoCode;       // its button InOutNoCodeButton
     QAction* InOutNoCodeButton;
-    QToolButton* BtnChaxun;       // 查询
+    QToolButton* BtnChaxun;       // 查询 (its action BtnChaxun)
     QAction* BtnEditSave;         // 调价保存
 
     QLineEdit* InOutNo;           // 单 据 号

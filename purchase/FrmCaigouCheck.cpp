@@ -14,14 +14,9 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
 #include <QToolBar>
-#include <QToolButton>
 
 using namespace purchase;
 
@@ -45,7 +40,7 @@ TFrmCaigouCheck::TFrmCaigouCheck(QWidget* parent) : TDocumentFormBase(parent)
     LabelNumber = bar.label;
     InOutNoCode = bar.box;
     InOutNoCodeButton = bar.picker;
-    BtnChaxun = bar.query;
+    BtnChaxun = bar.queryButton;
 
     // the header only shows the loaded document
     InOutNo = addField(0, 0, QStringLiteral("单 据 号"), kit::named(new QLineEdit, QStringLiteral("InOutNo")), QStringLiteral("InOutNo"));
@@ -90,23 +85,8 @@ void TFrmCaigouCheck::documentApproved() { closeNow(); }
 
 bool TFrmCaigouCheck::findDocument()
 {
-    const QString number = InOutNoCode->text().trimmed();
-    if (number.isEmpty()) return false;
-    int id = 0;
-    try {
-        id = FindApprovableDocument(static_cast<PurchaseCheckModel*>(model())->document().env(), number);
-        if (id > 0 && !model()->load(id)) id = 0;
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FindDocument"), caption());
-        return false;
-    }
-    if (id <= 0) {
-        showHint(purchasetext::NotFoundOrApproved);
-        return false;
-    }
-    showDocument();
-    updateCommands();
-    return true;
+    const Workstation& ws = model()->workstation();
+    return lookUpForShowing(InOutNoCode, [&ws](const QString& number) { return FindApprovableDocument(ws, number); });
 }
 
 void ShowPurchaseReceiptCheck(int InOutRecnum, int Mode, int Modal, QWidget* parent)

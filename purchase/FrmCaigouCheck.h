@@ -26,7 +26,7 @@ public:
     QLabel* LabelNumber;          // 采购单号 →
     QLineEdit* InOutNoCode;       // its button InOutNoCodeButton
     QAction* InOutNoCodeButton;
-    QToolButton* BtnChaxun;       // 查询
+    QToolButton* BtnChaxun;       // 查询 (its action BtnChaxun)
 
     QLineEdit* InOutNo;           // 单 据 号
     DateEdit* ZDdate;             // 单据日期

@@ -156,12 +156,12 @@ void TFrmCaigouFkInfo::fillRow(MoneyRow& row) const
 
 StepResult TFrmCaigouFkInfo::validate(const MoneyRow& row) const { return steps_.check(row); }
 
-StepResult TFrmCaigouFkInfo::saveRow(const MoneyRow& row, SavedMoney* saved)
+Result<SavedMoney> TFrmCaigouFkInfo::saveRow(const MoneyRow& row)
 {
     PurchasePaymentInput in;
     in.row = row;
     in.NextSkDate = NextSkDate->dateTime();
-    return steps_.save(in, saved);
+    return steps_.save(in);
 }
 
 QString TFrmCaigouFkInfo::closeLogText() const

@@ -30,7 +30,7 @@ protected:
     void prepare() override;
     void fillRow(accounts::MoneyRow& row) const override;
     StepResult validate(const accounts::MoneyRow& row) const override;
-    StepResult saveRow(const accounts::MoneyRow& row, accounts::SavedMoney* saved) override;
+    Result<accounts::SavedMoney> saveRow(const accounts::MoneyRow& row) override;
     QString closeLogText() const override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 

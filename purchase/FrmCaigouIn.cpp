@@ -171,13 +171,10 @@ bool TFrmCaigouIn::importPlan()
     if (!isEditing() || OldInOutNo->text().trimmed().isEmpty()) return false;
     if (!storeHeader()) return false;
     const std::optional<bool> taken = guarded(this, QStringLiteral("ImportPlan"), [&] {
-        const int plan = FindApprovedPlan(doc().db(), OldInOutNo->text());
-        if (plan <= 0) {
-            showHint(purchasetext::PlanMissing);
-            return false;
-        }
+        const Result<int> plan = FindApprovedPlan(doc().db(), OldInOutNo->text());
+        if (!plan) return showStep(plan.refusal());
         askClearLines();
-        TakePlan(doc(), plan, GetSysbaseValue(SysParam::OrderImportQuantities));
+        TakePlan(doc(), *plan, GetSysbaseValue(SysParam::OrderImportQuantities));
         return true;
     });
     if (!taken.value_or(false)) return false;

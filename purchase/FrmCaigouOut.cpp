@@ -13,13 +13,8 @@
 #include "ui/Modal.h"
 
 #include <QAction>
-#include <QEvent>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
 #include <QToolBar>
-#include <QToolButton>
 
 using namespace purchase;
 
@@ -40,23 +35,13 @@ TFrmCaigouOut::TFrmCaigouOut(QWidget* parent) : TFrmCaigouIn(PurchaseReturnKind:
     if (QAction* exportLines = lineCommand(LineCommand::Export)) exportLines->setText(QStringLiteral("导出数据"));
 
     // the source receipt box sits between 下一条 and 新增 and is usable in every state
-    LabelSource = kit::named(new QLabel(QStringLiteral("按采购单号退货→")), QStringLiteral("LabelSource"));
-    InOutNoCode = kit::named(new QLineEdit, QStringLiteral("InOutNoCode"));
-    InOutNoCode->setMaximumWidth(160);
-    LabelSource->setBuddy(InOutNoCode);
-    InOutNoCodeButton = InOutNoCode->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
-    InOutNoCodeButton->setObjectName(QStringLiteral("InOutNoCodeButton"));
-    InOutNoCodeButton->setText(QStringLiteral("选择采购入库单"));
-    InOutNoCodeButton->setEnabled(HasLauncher(kDocumentPicker));
-    BtnChaxun = kit::named(new QToolButton, QStringLiteral("BtnChaxun"));
-    BtnChaxun->setText(QStringLiteral("查询"));
-    QAction* before = command(Command::Add);
-    RzToolbar1->insertWidget(before, LabelSource);
-    RzToolbar1->insertWidget(before, InOutNoCode);
-    RzToolbar1->insertWidget(before, BtnChaxun);
-    InOutNoCode->installEventFilter(this);
-    connect(BtnChaxun, &QToolButton::clicked, this, [this] { loadReceiptByNumber(); });
-    connect(InOutNoCodeButton, &QAction::triggered, this, &TFrmCaigouOut::pickReceipt);
+    const LookupBar bar = addLookupBar(command(Command::Add), QStringLiteral("按采购单号退货→"), QStringLiteral("选择采购入库单"),
+                                       kDocumentPicker, 2, [this] { loadReceiptByNumber(); });
+    LabelSource = bar.label;
+    LabelSource->setObjectName(QStringLiteral("LabelSource"));
+    InOutNoCode = bar.box;
+    InOutNoCodeButton = bar.picker;
+    BtnChaxun = bar.queryButton;
 }
 
 void TFrmCaigouOut::formShow()
@@ -90,13 +75,11 @@ bool TFrmCaigouOut::loadReceiptByNumber()
     if (number.isEmpty()) return false;
     int receipt = 0;
     try {
-        receipt = FindApprovedReceipt(doc().db(), number);
+        const Result<int> found = FindApprovedReceipt(doc().db(), number);
+        if (!found) return showStep(found.refusal());
+        receipt = *found;
     } catch (const DbError& e) {
         WriteErrorLog(e, formClassName(), QStringLiteral("FindReceipt"), caption());
-        return false;
-    }
-    if (receipt <= 0) {
-        showHint(purchasetext::ReceiptMissing);
         return false;
     }
     return loadReceipt(receipt);
@@ -116,32 +99,6 @@ bool TFrmCaigouOut::loadReceipt(int InOutRecnum)
     }
     showDocument();
     return true;
-}
-
-void TFrmCaigouOut::pickReceipt()
-{
-    if (!HasLauncher(kDocumentPicker)) return;
-    InOutNoCode->setFocus();
-    InOutNoCode->setText(CallLauncher(kDocumentPicker, {2}).toString().trimmed());
-    if (!InOutNoCode->text().isEmpty()) loadReceiptByNumber();
-}
-
-bool TFrmCaigouOut::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == InOutNoCode) {
-        if (e->type() == QEvent::MouseButtonDblClick) {
-            pickReceipt();
-            return true;
-        }
-        if (e->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(e)->key();
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !InOutNoCode->text().trimmed().isEmpty()) {
-                loadReceiptByNumber();
-                return true;
-            }
-        }
-    }
-    return TFrmCaigouIn::eventFilter(watched, e);
 }
 
 void ShowPurchaseReturn(int InOutRecnum, int Mode, int Modal, int SourceReceipt, QWidget* parent)

@@ -17,7 +17,7 @@ public:
     QLabel* LabelSource;          // 按采购单号退货→
     QLineEdit* InOutNoCode;       // the source receipt's number, its button InOutNoCodeButton
     QAction* InOutNoCodeButton;
-    QToolButton* BtnChaxun;       // 查询
+    QToolButton* BtnChaxun;       // 查询 (its action BtnChaxun)
 
     // The receipt to load into the new return when the form shows (the purchase query's
     // 采购退货).
@@ -27,14 +27,12 @@ public:
     bool loadReceiptByNumber();
     // Loads that receipt: into a new return unless a return is being edited.
     bool loadReceipt(int InOutRecnum);
-    void pickReceipt();
 
 protected:
     void addLine() override;
     void changeLine() override;
     void documentShown() override;
     void formShow() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     int sourceReceipt_ = 0;

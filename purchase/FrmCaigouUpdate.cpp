@@ -3,7 +3,7 @@
 #include "Common.h"
 #include "Launchers.h"
 #include "MasterPickers.h"
-#include "PurchaseCorrection.h"
+#include "PurchaseCorrectionModels.h"
 #include "PurchaseKinds.h"
 #include "PurchaseTexts.h"
 #include "db/Connection.h"
@@ -17,14 +17,9 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
 #include <QToolBar>
-#include <QToolButton>
 
 using namespace purchase;
 
@@ -52,7 +47,7 @@ TFrmCaigouUpdate::TFrmCaigouUpdate(QWidget* parent) : TDocumentFormBase(parent)
     LabelNumber = bar.label;
     InOutNoCode = bar.box;
     InOutNoCodeButton = bar.picker;
-    BtnChaxun = bar.query;
+    BtnChaxun = bar.queryButton;
 
     InOutNo = addField(0, 0, QStringLiteral("单 据 号"), kit::named(new QLineEdit, QStringLiteral("InOutNo")), QStringLiteral("InOutNo"));
     ZDdate = addField(0, 3, QStringLiteral("单据日期"), kit::named(new DateEdit, QStringLiteral("ZDdate")), QStringLiteral("InOutDate"));
@@ -80,14 +75,7 @@ TFrmCaigouUpdate::TFrmCaigouUpdate(QWidget* parent) : TDocumentFormBase(parent)
 
     addLineColumns();
     RzDBGrid1->setColumnTitleAt(RzDBGrid1->positionOfField(QStringLiteral("Notes")), QStringLiteral("说明（此列可修改）"));
-    // the one column the operator writes in
-    RzDBGrid1->setCellStyler([](const DataGrid& grid, int, int column, bool selected, CellStyle& style) {
-        const DataSet* lines = grid.dataSet();
-        if (!lines || column < 0 || column >= lines->fieldCount()) return;
-        if (lines->field(column).name.compare(QLatin1String("Notes"), Qt::CaseInsensitive) != 0) return;
-        style.background = QColor(0xFF, 0xFF, 0xE6);
-        if (selected) style.foreground = grid.palette().color(QPalette::WindowText);
-    });
+    paintEditableColumns();
 
     connect(CBLahuo, &QCheckBox::toggled, this, [this] { followPickUp(); });
 
@@ -118,7 +106,8 @@ void TFrmCaigouUpdate::editingChanged(bool) { followPickUp(); }
 
 bool TFrmCaigouUpdate::findDocument()
 {
-    return lookUpForEditing(InOutNoCode, [](const QString& number) { return FindEditableDocument(Workstation::program(), number); }, purchasetext::ReceiptMissing);
+    auto* edit = static_cast<PurchaseEditModel*>(model());
+    return lookUpForEditing(InOutNoCode, [edit](const QString& number) { return edit->edit().find(number); });
 }
 
 void ShowPurchasePrivilegedEdit(int InOutRecnum, int Mode, int Modal, QWidget* parent)

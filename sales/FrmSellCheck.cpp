@@ -8,9 +8,7 @@
 #include "ui/Modal.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 
@@ -23,50 +21,19 @@ TFrmSellCheck::TFrmSellCheck(QWidget* parent)
     : TFrmSellOut(parent, new sales::SalesApprovalModel(Workstation::program()), salestext::ApprovalMenu)
 {
     setObjectName(QStringLiteral("FrmSellCheck"));
-    auto* label = new QLabel(QStringLiteral("销售单号 → "));
-    InOutNoCode = kit::named(new QLineEdit, QStringLiteral("InOutNoCode"));
-    InOutNoCode->setMaximumWidth(160);
-    label->setBuddy(InOutNoCode);
-    InOutNoCodeButton = InOutNoCode->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
-    InOutNoCodeButton->setObjectName(QStringLiteral("InOutNoCodeButton"));
-    InOutNoCodeButton->setText(QStringLiteral("选择销售单"));
-    InOutNoCodeButton->setEnabled(HasLauncher(kDocumentPicker));
-    RzToolbar1->addWidget(label);
-    RzToolbar1->addWidget(InOutNoCode);
-    BtnQuery = RzToolbar1->addAction(QStringLiteral("查询"));
-    BtnQuery->setObjectName(QStringLiteral("BtnQuery"));
     setCommands({Command::Approve, Command::Exit});
-
-    connect(InOutNoCode, &QLineEdit::returnPressed, this, [this] { lookUp(); });
-    connect(BtnQuery, &QAction::triggered, this, [this] { lookUp(); });
-    connect(InOutNoCodeButton, &QAction::triggered, this, &TFrmSellCheck::pickDocument);
+    const LookupBar bar = addLookupBar(command(Command::Approve), QStringLiteral("销售单号 → "), QStringLiteral("选择销售单"),
+                                       kDocumentPicker, 1, [this] { lookUp(); }, QStringLiteral("BtnQuery"));
+    InOutNoCode = bar.box;
+    InOutNoCodeButton = bar.picker;
+    BtnQuery = bar.query;
 }
 
 sales::SalesApprovalModel& TFrmSellCheck::approvalModel() const { return *static_cast<sales::SalesApprovalModel*>(model()); }
 
 bool TFrmSellCheck::lookUp()
 {
-    if (InOutNoCode->text().trimmed().isEmpty()) return false;
-    int recnum = 0;
-    try {
-        const Result<int> found = approvalModel().approval().find(InOutNoCode->text());
-        if (!showStep(found.refusal())) return false;
-        recnum = *found;
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("BtnQueryClick"), caption());
-        return false;
-    }
-    returnTo(recnum);
-    return approvalModel().documentId() == recnum;
-}
-
-void TFrmSellCheck::pickDocument()
-{
-    if (!HasLauncher(kDocumentPicker)) return;
-    const QString no = CallLauncher(kDocumentPicker, {1}).toString().trimmed();
-    if (no.isEmpty()) return;
-    InOutNoCode->setText(no);
-    lookUp();
+    return lookUpForShowing(InOutNoCode, [this](const QString& number) { return approvalModel().approval().find(number); });
 }
 
 void TFrmSellCheck::documentShown()

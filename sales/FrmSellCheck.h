@@ -34,9 +34,6 @@ protected:
     void changeLine() override {}
     void documentShown() override;
     void stepDone(DocStep step) override;
-
-private:
-    void pickDocument();
 };
 
 // Shows one document modally in the approval form.

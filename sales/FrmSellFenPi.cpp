@@ -1,130 +1,113 @@
 #include "FrmSellFenPi.h"
 
 #include "Common.h"
-#include "CorrectionFormKit.h"
-#include "Launchers.h"
-#include "LoginState.h"
-#include "SalesCorrection.h"
+#include "SalesCorrectionModels.h"
 #include "SalesTexts.h"
-#include "db/Connection.h"
 #include "lists/ComboFillers.h"
-#include "lists/FrmDingwei.h"
-#include "lists/GridExport.h"
-#include "lists/GridLayout.h"
-#include "names/Documents.h"
-#include "names/Rights.h"
 #include "ui/DataGrid.h"
 #include "ui/DateEdit.h"
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
-#include "ui/MoneyEdit.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QStatusBar>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 namespace {
-// The sales-document picker's mode offering printed, unapproved sales.
+// The sales-document picker of the sales query, in its mode offering printed, unapproved sales.
+const QString kDocumentPicker = QStringLiteral("SelectSalesDocument");
 constexpr int kPrintedUnapproved = 5;
-const QString kGridKey = QStringLiteral("DBGrid1_SellFenPiKd");
 } // namespace
 
-TFrmSellFenPi::TFrmSellFenPi(QWidget* parent)
-    : TSaleLookupForm(QStringLiteral("保存分批"), kPrintedUnapproved, parent), split_(std::make_unique<sales::SalesBatchSplit>(Workstation::program()))
+TFrmSellFenPi::TFrmSellFenPi(QWidget* parent) : TDocumentFormBase(parent)
 {
     setObjectName(QStringLiteral("FrmSellFenPi"));
-    setCaption(QStringLiteral("分批单"));
-    QVBoxLayout* root = rootLayout();
+    setCaption(salestext::SplitMenu);
+    setModel(new sales::SalesBatchSplitModel(Workstation::program()));
+    setCloseAfterSave(true);
+    setCommands({Command::Save, Command::Exit});
+    BtnSave = command(Command::Save);
+    BtnSave->setText(QStringLiteral("保存分批"));
+    RzToolButton4 = command(Command::Exit);
+    setLineCommands({LineCommand::Export, LineCommand::Locate, LineCommand::Columns, LineCommand::ResetColumns});
+    setGridKey(QStringLiteral("DBGrid1_SellFenPiKd"));
+    setEditableColumns({QStringLiteral("BCAmount"), QStringLiteral("Notes")});
+
+    const LookupBar bar = addLookupBar(BtnSave, QStringLiteral("销售单号 → "), QStringLiteral("选择销售单"), kDocumentPicker,
+                                       kPrintedUnapproved, [this] { findDocument(); }, QStringLiteral("RzToolButton3"));
+    InOutNoCode = bar.box;
+    InOutNoCode->setMaximumWidth(180);
+    InOutNoCodeButton = bar.picker;
+    RzToolButton3 = bar.query;
+    RzToolbar1->insertSeparator(BtnSave);
 
     // the sale: shown, never typed into
-    auto* header = new QWidget(this);
-    auto* g = new QGridLayout(header);
-    ZDdate = kit::named(new DateEdit, QStringLiteral("ZDdate"));
-    kit::addField(g, 0, 0, QStringLiteral("销售日期"), ZDdate);
-    CMBClientID = correction::comboField(g, 0, 3, QStringLiteral("销售门店"), QStringLiteral("CMBClientID"), false);
-    CMBDepartID = correction::comboField(g, 0, 6, QStringLiteral("部    门"), QStringLiteral("CMBDepartID"), false);
-    CMBSellMan = correction::comboField(g, 1, 0, QStringLiteral("销售人员"), QStringLiteral("CMBSellMan"), false);
-    CMBSellMan2 = correction::comboField(g, 1, 3, QStringLiteral("销售员二"), QStringLiteral("CMBSellMan2"), false);
-    UserName = kit::named(new QLineEdit, QStringLiteral("UserName"));
-    kit::addField(g, 1, 6, QStringLiteral("用户姓名"), UserName);
-    UserTele = kit::named(new QLineEdit, QStringLiteral("UserTele"));
-    kit::addField(g, 2, 0, QStringLiteral("联系电话"), UserTele);
-    UserAddress = kit::named(new QLineEdit, QStringLiteral("UserAddress"));
-    kit::addField(g, 2, 3, QStringLiteral("用户地址"), UserAddress, 4);
+    auto combo = [this](int row, int col, const QString& caption, const QString& name, const QString& field, ComboValue how) {
+        auto* c = kit::named(new IdComboBox, name);
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        return Fields->addCombo(headerLayout(), row, col, caption, c, field, how);
+    };
+    ZDdate = addField(0, 0, QStringLiteral("销售日期"), kit::named(new DateEdit, QStringLiteral("ZDdate")), QStringLiteral("InOutDate"));
+    CMBClientID = combo(0, 3, QStringLiteral("销售门店"), QStringLiteral("CMBClientID"), QStringLiteral("ClientID"), ComboValue::Id);
+    CMBDepartID = combo(0, 6, QStringLiteral("部    门"), QStringLiteral("CMBDepartID"), QStringLiteral("DepartID"), ComboValue::Id);
+    CMBSellMan = combo(1, 0, QStringLiteral("销售人员"), QStringLiteral("CMBSellMan"), QStringLiteral("SellMan"), ComboValue::Code);
+    CMBSellMan2 = combo(1, 3, QStringLiteral("销售员二"), QStringLiteral("CMBSellMan2"), QStringLiteral("SellMan2"), ComboValue::Code);
+    UserName = addField(1, 6, QStringLiteral("用户姓名"), kit::named(new QLineEdit, QStringLiteral("UserName")), QStringLiteral("UserName"));
+    UserTele = addField(2, 0, QStringLiteral("联系电话"), kit::named(new QLineEdit, QStringLiteral("UserTele")), QStringLiteral("UserTele"));
+    UserAddress = addField(2, 3, QStringLiteral("用户地址"), kit::named(new QLineEdit, QStringLiteral("UserAddress")),
+                           QStringLiteral("UserAddress"), 4);
     for (QWidget* w : {static_cast<QWidget*>(ZDdate), static_cast<QWidget*>(CMBClientID), static_cast<QWidget*>(CMBDepartID),
                        static_cast<QWidget*>(CMBSellMan), static_cast<QWidget*>(CMBSellMan2), static_cast<QWidget*>(UserName),
                        static_cast<QWidget*>(UserTele), static_cast<QWidget*>(UserAddress)})
-        w->setEnabled(false);
+        showOnly(w);
 
     // this batch (row 3) and the remainder (row 4)
-    CMBStore1 = correction::comboField(g, 3, 0, QStringLiteral("本次库房"), QStringLiteral("CMBStore1"), false);
-    CBLahuo1 = kit::named(new QCheckBox(QStringLiteral("需送货")), QStringLiteral("CBLahuo1"));
-    g->addWidget(CBLahuo1, 3, 2);
-    SonghuoDate1 = kit::named(new DateTimeEdit, QStringLiteral("SonghuoDate1"));
-    kit::addField(g, 3, 3, QStringLiteral("本次送货"), SonghuoDate1);
-    Note1 = kit::named(new QLineEdit, QStringLiteral("Note1"));
-    kit::addField(g, 3, 6, QStringLiteral("本次备注"), Note1);
-    CMBStore2 = correction::comboField(g, 4, 0, QStringLiteral("剩余库房"), QStringLiteral("CMBStore2"), false);
-    CBLahuo2 = kit::named(new QCheckBox(QStringLiteral("需送货")), QStringLiteral("CBLahuo2"));
-    g->addWidget(CBLahuo2, 4, 2);
-    SonghuoDate2 = kit::named(new DateTimeEdit, QStringLiteral("SonghuoDate2"));
-    kit::addField(g, 4, 3, QStringLiteral("剩余送货"), SonghuoDate2);
-    Note2 = kit::named(new QLineEdit, QStringLiteral("Note2"));
-    kit::addField(g, 4, 6, QStringLiteral("剩余备注"), Note2);
-    CBLahuo1->setAccessibleName(QStringLiteral("本次需送货"));
-    CBLahuo2->setAccessibleName(QStringLiteral("剩余需送货"));
-    root->addWidget(header);
-
-    DBGrid1 = kit::named(new DataGrid(this), QStringLiteral("DBGrid1"));
-    DBGrid1->setLayoutKey(kGridKey);
-    DBGrid1->setDataSet(&split_->lines());
-    correction::lineColumns(DBGrid1, {QStringLiteral("SelfCode"), QStringLiteral("ChucangCode"), QStringLiteral("GoodsName"),
-                                      QStringLiteral("Model"), QStringLiteral("Style"), QStringLiteral("Unit"),
-                                      QStringLiteral("GoodsState"), QStringLiteral("Amount"), QStringLiteral("SalePrice"),
-                                      QStringLiteral("Moneys"), QStringLiteral("BCAmount"), QStringLiteral("Notes")},
-                            {{QStringLiteral("Amount"), QStringLiteral("原数量")},
-                             {QStringLiteral("BCAmount"), QStringLiteral("本次分批数量")}});
-    correction::paintEditable(DBGrid1, {QStringLiteral("BCAmount"), QStringLiteral("Notes")});
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    root->addWidget(DBGrid1, 1);
-
-    PopupMenu1 = kit::named(new QMenu(this), QStringLiteral("PopupMenu1"));
-    auto menuItem = [this](const char* name, const QString& text, auto fn) {
-        QAction* a = PopupMenu1->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, fn);
-        return a;
+    auto part = [&](int row, const QString& which, const QString& suffix, IdComboBox*& store, QCheckBox*& delivery,
+                    DateTimeEdit*& date, QLineEdit*& note) {
+        store = combo(row, 0, which + QStringLiteral("库房"), QStringLiteral("CMBStore") + suffix, QStringLiteral("StoreID") + suffix,
+                      ComboValue::Id);
+        delivery = Fields->bindBit(kit::named(new QCheckBox(QStringLiteral("需送货")), QStringLiteral("CBLahuo") + suffix),
+                                   QStringLiteral("YewuFlag") + suffix, 1);
+        delivery->setAccessibleName(which + QStringLiteral("需送货"));
+        headerLayout()->addWidget(delivery, row, 2);
+        date = addField(row, 3, which + QStringLiteral("送货"), kit::named(new DateTimeEdit, QStringLiteral("SonghuoDate") + suffix),
+                        QStringLiteral("SonghuoDate") + suffix);
+        note = addField(row, 6, which + QStringLiteral("备注"), kit::named(new QLineEdit, QStringLiteral("Note") + suffix),
+                        QStringLiteral("Note") + suffix);
+        connect(delivery, &QCheckBox::toggled, this, &TFrmSellFenPi::followDelivery);
     };
-    menuItem("N6", QStringLiteral("导出明细"), [this] {
-        ExportGrid(DBGrid1, caption() + QStringLiteral("明细表(") + split_->source().InOutNo + QLatin1Char(')'), false, this);
-    });
-    menuItem("N12", QStringLiteral("快速定位"), [this] { ShowQuickLocate(DBGrid1, DBGrid1->currentPosition()); });
-    menuItem("N8", QStringLiteral("列设置"), [this] {
-        ShowColumnChooser(DBGrid1, kGridKey);
-        SaveGridColumns(DBGrid1, kGridKey);
-        SaveGridCaptions(DBGrid1, kGridKey + QStringLiteral("_sx"));
-    });
-    menuItem("N9", QStringLiteral("恢复列"), [] { ResetGridColumns(kGridKey); });
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
+    part(3, QStringLiteral("本次"), QStringLiteral("1"), CMBStore1, CBLahuo1, SonghuoDate1, Note1);
+    part(4, QStringLiteral("剩余"), QStringLiteral("2"), CMBStore2, CBLahuo2, SonghuoDate2, Note2);
+    setDateBox(ZDdate);
 
-    auto* status = kit::named(new QStatusBar(this), QStringLiteral("StatusBar1"));
-    SPrercod = correction::statusPane(status, QStringLiteral("SPrercod"), 90);
-    SPNum = correction::statusPane(status, QStringLiteral("SPNum"));
-    SPMaker = correction::statusPane(status, QStringLiteral("SPMaker"));
-    SPState = correction::statusPane(status, QStringLiteral("SPState"), 200);
-    root->addWidget(status);
+    DBGrid1 = RzDBGrid1;
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    struct Column {
+        const char* field;
+        const char* title;
+        int width;
+        bool money;
+    };
+    static const Column columns[] = {
+        {"SelfCode", "商品编号", 80, false}, {"ChucangCode", "出厂编码", 80, false},   {"GoodsName", "商品名称", 140, false},
+        {"Model", "型号", 80, false},        {"Style", "规格", 80, false},             {"Unit", "单位", 80, false},
+        {"GoodsState", "状态", 80, false},   {"Amount", "原数量", 80, false},          {"SalePrice", "价格", 80, true},
+        {"Moneys", "金额", 80, true},        {"BCAmount", "本次分批数量", 80, false},   {"Notes", "说明", 140, false},
+    };
+    for (const Column& c : columns) addLineColumn(QLatin1String(c.field), QString::fromUtf8(c.title), c.width, c.money);
+    paintEditableColumns();
+    // the lines follow the header in the tab order
+    setTabOrder(Note2, DBGrid1);
 
-    connect(CBLahuo1, &QCheckBox::toggled, this, &TFrmSellFenPi::followDelivery);
-    connect(CBLahuo2, &QCheckBox::toggled, this, &TFrmSellFenPi::followDelivery);
+    // no money pane: the split moves quantities
+    SPMoneys->hide();
+    SPrercod->setMinimumWidth(90);
+    for (QLabel* pane : {SPNum, SPMaker}) pane->setMinimumWidth(120);
+    SPState->setMinimumWidth(200);
 
     try {
         FillComboByKind(CMBStore1, ComboKind::Warehouses);
@@ -136,61 +119,18 @@ TFrmSellFenPi::TFrmSellFenPi(QWidget* parent)
     } catch (const DbError& e) {
         WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
     }
-    followDelivery();
-    updateStatus();
     resize(1040, 640);
 }
 
-TFrmSellFenPi::~TFrmSellFenPi() = default;
+sales::SalesBatchSplit& TFrmSellFenPi::split() const { return static_cast<sales::SalesBatchSplitModel*>(model())->split(); }
 
-void TFrmSellFenPi::formShow()
+void TFrmSellFenPi::documentShown()
 {
-    TSaleLookupForm::formShow();
-    ZDdate->setDate(GetServerDateTime().date());
-}
-
-bool TFrmSellFenPi::findSale(const QString& number)
-{
-    if (number.trimmed().isEmpty()) return false;
-    try {
-        int rec = 0;
-        if (!showStep(split_->find(number, rec))) return false;
-        if (!split_->load(rec)) {
-            showHint(salestext::SplitNotFound);
-            return false;
-        }
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FindSale"), caption());
-        return false;
-    }
-    showSale();
-    return true;
-}
-
-void TFrmSellFenPi::showSale()
-{
-    const sales::SplitSource& s = split_->source();
-    InOutNoCode->setText(s.InOutNo);
-    ZDdate->setDate(s.InOutDate.date());
-    CMBClientID->selectId(s.ClientID);
-    CMBDepartID->selectId(s.DepartID);
-    SelectComboByCode(CMBSellMan, s.SellMan);
-    SelectComboByCode(CMBSellMan2, s.SellMan2);
-    UserName->setText(s.UserName);
-    UserTele->setText(s.UserTele);
-    UserAddress->setText(s.UserAddress);
-    const bool delivery = (s.YewuFlag & yewuflag::NeedsDelivery) != 0;
-    for (IdComboBox* c : {CMBStore1, CMBStore2}) c->selectId(s.StoreID);
-    for (QCheckBox* c : {CBLahuo1, CBLahuo2}) c->setChecked(delivery);
-    for (DateTimeEdit* d : {SonghuoDate1, SonghuoDate2}) d->setDateTime(delivery ? s.SonghuoDate : QDateTime());
-    for (QLineEdit* n : {Note1, Note2}) n->setText(s.Note);
-    correction::moneyFormats(split_->lines(), {QStringLiteral("SalePrice"), QStringLiteral("Moneys"), QStringLiteral("Discount"),
-                                               QStringLiteral("OldSalePrice"), QStringLiteral("CBPrice")});
-    DBGrid1->setDataSet(&split_->lines());
+    if (model()->documentId() > 0) InOutNoCode->setText(model()->documentNumber());
     followDelivery();
-    updateStatus();
-    BtnSave->setEnabled(split_->isLoaded());
 }
+
+void TFrmSellFenPi::editingChanged(bool) { followDelivery(); }
 
 void TFrmSellFenPi::followDelivery()
 {
@@ -198,41 +138,12 @@ void TFrmSellFenPi::followDelivery()
     SonghuoDate2->setEnabled(CBLahuo2->isChecked());
 }
 
-void TFrmSellFenPi::updateStatus()
+QString TFrmSellFenPi::lineExportTitle() const
 {
-    const sales::SalesLineTotals t = split_->totals();
-    SPrercod->setText(QStringLiteral("合计：") + QString::number(t.count));
-    SPNum->setText(QStringLiteral("数量：") + MoneyEdit::format(t.quantity, MoneyEdit::Quantity));
-    const sales::SplitSource& s = split_->source();
-    SPMaker->setText(QStringLiteral("制单：") + (s.ZDMan.isEmpty() ? QString() : GetOperatorName(s.ZDMan)));
-    SPState->setText(QStringLiteral("单据状态：") + (split_->isLoaded() ? sales::SalesStateText(s.PrintDate, s.CheckDate) : QString()));
+    return caption() + QStringLiteral("明细表(") + model()->documentNumber() + QLatin1Char(')');
 }
 
-bool TFrmSellFenPi::saveSplit()
+bool TFrmSellFenPi::findDocument()
 {
-    if (!split_->isLoaded()) return false;
-    if (!HasRight(Right::SalesBatchSplit)) {
-        showHint(salestext::SplitNoRight);
-        return false;
-    }
-    DBGrid1->commitEdit();
-    auto part = [](IdComboBox* store, QCheckBox* delivery, DateTimeEdit* date, QLineEdit* note) {
-        sales::SplitPartInput p;
-        p.StoreID = std::max(0, GetComboObjectId(store));
-        p.needsDelivery = delivery->isChecked();
-        p.SonghuoDate = delivery->isChecked() ? date->dateTime() : QDateTime();
-        p.Note = note->text();
-        return p;
-    };
-    try {
-        if (!showStep(split_->save(part(CMBStore1, CBLahuo1, SonghuoDate1, Note1), part(CMBStore2, CBLahuo2, SonghuoDate2, Note2))))
-            return false;
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("BtnSaveClick"), caption());
-        showHint(salestext::SplitFailed);
-        return false;
-    }
-    showHint(salestext::SplitOk + split_->newNumbers().value(0) + QLatin1Char(',') + split_->newNumbers().value(1));
-    close();
-    return true;
+    return lookUpForEditing(InOutNoCode, [this](const QString& number) { return split().find(number); });
 }

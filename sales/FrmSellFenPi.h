@@ -2,36 +2,35 @@
 // number (销售单号 →: 查询, Enter, or the sales-document picker offering printed, unapproved
 // sales); the operator types this batch's quantity per line (本次分批数量), chooses warehouse,
 // delivery and note of this batch (本次) and of the remainder (剩余), and "保存分批" writes the
-// two new sales documents and supersedes the sale, in one transaction, then closes.
+// two new sales documents and supersedes the sale, in one transaction, then closes. The
+// document-form base over the engine's model (SalesCorrectionModels.h).
 #pragma once
 
-#include "CorrectionFormKit.h"
+#include "bases/DocumentFormBase.h"
 
-#include <memory>
-
-class DataGrid;
 class DateEdit;
 class DateTimeEdit;
 class IdComboBox;
-class QAction;
 class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
 
 namespace sales {
 class SalesBatchSplit;
 }
 
-class TFrmSellFenPi : public TSaleLookupForm {
+class TFrmSellFenPi : public TDocumentFormBase {
     Q_OBJECT
 public:
     explicit TFrmSellFenPi(QWidget* parent = nullptr);
-    ~TFrmSellFenPi() override;
 
-    sales::SalesBatchSplit& split() const { return *split_; }
+    sales::SalesBatchSplit& split() const;
 
-    // the tool bar (TSaleLookupForm): the picker offers printed, unapproved sales; BtnSave 保存分批
+    // the tool bar: 销售单号 → (the picker offers printed, unapproved sales), 查询, 保存分批, 退出
+    QLineEdit* InOutNoCode;
+    QAction* InOutNoCodeButton;
+    QAction* RzToolButton3;          // 查询
+    QAction* BtnSave;                // 保存分批
+    QAction* RzToolButton4;          // 退出
+
     // the sale, shown only
     DateEdit* ZDdate;                // 销售日期
     IdComboBox* CMBClientID;         // 销售门店
@@ -50,27 +49,19 @@ public:
     DateTimeEdit* SonghuoDate2;      // 剩余送货
     QLineEdit* Note1;                // 本次备注
     QLineEdit* Note2;                // 剩余备注
-    DataGrid* DBGrid1;
-    QMenu* PopupMenu1;               // 导出明细, 快速定位, 列设置, 恢复列
-    QLabel* SPrercod;                // 合计：
-    QLabel* SPNum;                   // 数量：
-    QLabel* SPMaker;                 // 制单：
-    QLabel* SPState;                 // 单据状态：
+    DataGrid* DBGrid1;               // the lines; 本次分批数量 and 说明 are typed
+    // PopupMenu1: 导出明细, 快速定位, 列设置, 恢复列
 
-    // 查询: finds and loads the sale of that number; false after "该单号不存在或已经分批！".
-    bool findSale(const QString& number);
-    // 保存分批: true when both parts were written (the form then closes).
-    bool saveSplit();
+    // 查询: finds the sale of the box's number and starts splitting it; false after
+    // "该单号不存在或已经分批！".
+    bool findDocument();
 
 protected:
-    bool lookUp(const QString& number) override { return findSale(number); }
-    bool saveLoaded() override { return saveSplit(); }
-    void formShow() override;
+    void documentShown() override;
+    void editingChanged(bool editing) override;
+    bool dateEditable() const override { return false; }
+    QString lineExportTitle() const override;
 
 private:
-    void showSale();
-    void updateStatus();
     void followDelivery();
-
-    std::unique_ptr<sales::SalesBatchSplit> split_;
 };

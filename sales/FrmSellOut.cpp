@@ -237,8 +237,9 @@ bool TFrmSellOut::importOrder(const QString& number)
 {
     if (!isEditing()) return false;
     const std::optional<bool> imported = guarded(this, QStringLiteral("ImportOrder"), [&] {
-        int order = 0;
-        if (!showStep(doc().findImportableOrder(number, order))) return false;
+        const Result<int> found = doc().findImportableOrder(number);
+        if (!found) return showStep(found.refusal());
+        const int order = *found;
         bool clear = false;
         if (!doc().lines().isEmpty()) clear = ShowMessage(salestext::ClearLinesQuestion, QStringLiteral("提示"), MsgIcon::Question,
                                                           MsgButtons::YesNo, this) == MsgResult::Yes;

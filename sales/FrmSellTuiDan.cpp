@@ -20,7 +20,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
 #include <QToolBar>
 
 namespace {
@@ -45,22 +44,12 @@ TFrmSellTuiDan::TFrmSellTuiDan(QWidget* parent)
     for (QLabel* l : findChildren<QLabel*>())
         if (l->buddy() == static_cast<QWidget*>(ReceMoneys)) l->setText(QStringLiteral("实退金额"));
 
-    auto* label = new QLabel(QStringLiteral("按销售单号退货→"));
-    InOutNoCode = kit::named(new QLineEdit, QStringLiteral("InOutNoCode"));
-    InOutNoCode->setMaximumWidth(160);
-    label->setBuddy(InOutNoCode);
-    InOutNoCodeButton = InOutNoCode->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
-    InOutNoCodeButton->setObjectName(QStringLiteral("InOutNoCodeButton"));
-    InOutNoCodeButton->setText(QStringLiteral("选择销售单"));
-    RzToolbar1->addWidget(label);
-    RzToolbar1->addWidget(InOutNoCode);
-    RzToolButton3 = RzToolbar1->addAction(QStringLiteral("查询"));
-    RzToolButton3->setObjectName(QStringLiteral("RzToolButton3"));
-    InOutNoCode->installEventFilter(this);
-
-    connect(InOutNoCode, &QLineEdit::returnPressed, this, [this] { takeSale(InOutNoCode->text()); });
-    connect(RzToolButton3, &QAction::triggered, this, [this] { takeSale(InOutNoCode->text()); });
-    connect(InOutNoCodeButton, &QAction::triggered, this, &TFrmSellTuiDan::pickSale);
+    // the sale is taken while the return is edited: editingChanged opens the bar
+    const LookupBar bar = addLookupBar(nullptr, QStringLiteral("按销售单号退货→"), QStringLiteral("选择销售单"), kDocumentPicker, 2,
+                                       [this] { takeSale(InOutNoCode->text()); }, QStringLiteral("RzToolButton3"));
+    InOutNoCode = bar.box;
+    InOutNoCodeButton = bar.picker;
+    RzToolButton3 = bar.query;
 }
 
 void TFrmSellTuiDan::formShow()
@@ -81,8 +70,9 @@ bool TFrmSellTuiDan::takeSale(const QString& number)
 {
     if (!isEditing() || number.trimmed().isEmpty()) return false;
     try {
-        int sale = 0;
-        if (!showStep(doc().findReturnableSale(number, sale))) return false;
+        const Result<int> found = doc().findReturnableSale(number);
+        if (!found) return showStep(found.refusal());
+        const int sale = *found;
         // what was typed so far stays with the return
         if (!storeHeader()) return false;
         bool clear = false;
@@ -95,15 +85,6 @@ bool TFrmSellTuiDan::takeSale(const QString& number)
     }
     showDocument();
     return true;
-}
-
-void TFrmSellTuiDan::pickSale()
-{
-    if (!isEditing() || !HasLauncher(kDocumentPicker)) return;
-    const QString no = CallLauncher(kDocumentPicker, {2}).toString().trimmed();
-    if (no.isEmpty()) return;
-    InOutNoCode->setText(no);
-    takeSale(no);
 }
 
 void TFrmSellTuiDan::documentShown()
@@ -124,13 +105,7 @@ void TFrmSellTuiDan::editingChanged(bool editing)
 
 bool TFrmSellTuiDan::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::MouseButtonDblClick) {
-        if (watched == InOutNoCode) {
-            pickSale();
-            return true;
-        }
-        if (watched == OldInOutNo) return true;   // no order picker on a return
-    }
+    if (e->type() == QEvent::MouseButtonDblClick && watched == OldInOutNo) return true;   // no order picker on a return
     return TFrmSellOut::eventFilter(watched, e);
 }
 

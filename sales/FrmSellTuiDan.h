@@ -36,8 +36,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void pickSale();
-
     int sourceSale_ = 0;
 };
 

@@ -1,15 +1,11 @@
 #include "FrmSellUpdate.h"
 
 #include "Common.h"
-#include "CorrectionFormKit.h"
 #include "Launchers.h"
-#include "LoginState.h"
 #include "MasterPickers.h"
-#include "SalesCorrection.h"
+#include "SalesCorrectionModels.h"
 #include "SalesTexts.h"
-#include "db/Connection.h"
 #include "lists/ComboFillers.h"
-#include "names/Rights.h"
 #include "ui/DataGrid.h"
 #include "ui/DateEdit.h"
 #include "ui/FormKit.h"
@@ -18,91 +14,98 @@
 #include "ui/MoneyEdit.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 namespace {
-// The sales-document picker's mode offering documents in every state.
+// The sales-document picker of the sales query, in its mode offering every state.
+const QString kDocumentPicker = QStringLiteral("SelectSalesDocument");
 constexpr int kEveryState = -1;
 } // namespace
 
-TFrmSellUpdate::TFrmSellUpdate(QWidget* parent)
-    : TSaleLookupForm(QStringLiteral("修改保存"), kEveryState, parent), edit_(std::make_unique<sales::SalesPrivilegedEdit>(Workstation::program()))
+TFrmSellUpdate::TFrmSellUpdate(QWidget* parent) : TDocumentFormBase(parent)
 {
     setObjectName(QStringLiteral("FrmSellUpdate"));
-    setCaption(QStringLiteral("销售特权修改"));
-    QVBoxLayout* root = rootLayout();
+    setCaption(salestext::PrivilegedEditMenu);
+    setModel(new sales::SalesPrivilegedEditModel(Workstation::program()));
+    setCloseAfterSave(true);
+    setCommands({Command::Save, Command::Exit});
+    BtnSave = command(Command::Save);
+    BtnSave->setText(QStringLiteral("修改保存"));
+    RzToolButton4 = command(Command::Exit);
+    setLineCommands({});
+    setGridKey(QStringLiteral("DBGrid1_SellUpdateKd"));
+    setEditableColumns({QStringLiteral("Notes")});
 
-    auto* header = new QWidget(this);
-    auto* g = new QGridLayout(header);
-    InOutNo = kit::named(new QLineEdit, QStringLiteral("InOutNo"));
-    InOutNo->setEnabled(false);
-    kit::addField(g, 0, 0, QStringLiteral("单 据 号"), InOutNo);
-    ZDdate = kit::named(new DateEdit, QStringLiteral("ZDdate"));
-    ZDdate->setEnabled(false);
-    kit::addField(g, 0, 3, QStringLiteral("销售日期"), ZDdate);
-    CMBSellMan = correction::comboField(g, 0, 6, QStringLiteral("销售人员"), QStringLiteral("CMBSellMan"), true,
-                                        QStringLiteral("SPSellMan"), [this] { SelectStaff(CMBSellMan, 1, GetComboObjectId(CMBDepartID)); });
-    CMBClientID = correction::comboField(g, 1, 0, QStringLiteral("销售门店"), QStringLiteral("CMBClientID"), false,
-                                         QStringLiteral("SPClientID"), [this] { SelectClient(CMBClientID, 1); });
-    CMBDepartID = correction::comboField(g, 1, 3, QStringLiteral("部    门"), QStringLiteral("CMBDepartID"), false,
-                                         QStringLiteral("SPDepartID"), [this] { SelectDepartment(CMBDepartID); });
-    CMBSellMan2 = correction::comboField(g, 1, 6, QStringLiteral("销售员二"), QStringLiteral("CMBSellMan2"), true,
-                                         QStringLiteral("SPSellMan2"), [this] { SelectStaff(CMBSellMan2, 1, GetComboObjectId(CMBDepartID)); });
-    UserName = kit::named(new QLineEdit, QStringLiteral("UserName"));
-    kit::addField(g, 2, 0, QStringLiteral("用户姓名"), UserName);
-    UserTele = kit::named(new QLineEdit, QStringLiteral("UserTele"));
-    kit::addField(g, 2, 3, QStringLiteral("联系电话"), UserTele);
-    UserAddress = kit::named(new QLineEdit, QStringLiteral("UserAddress"));
-    kit::addField(g, 2, 6, QStringLiteral("用户地址"), UserAddress, 2);
-    CBLahuo = kit::named(new QCheckBox(QStringLiteral("需送货")), QStringLiteral("CBLahuo"));
-    g->addWidget(CBLahuo, 3, 1);
-    SonghuoDate = kit::named(new DateTimeEdit, QStringLiteral("SonghuoDate"));
-    kit::addField(g, 3, 3, QStringLiteral("送货日期"), SonghuoDate);
-    Invoice = kit::named(new QLineEdit, QStringLiteral("Invoice"));
-    kit::addField(g, 3, 6, QStringLiteral("发 票 号"), Invoice);
-    ReceMoneys = kit::named(new MoneyEdit(MoneyEdit::Money), QStringLiteral("ReceMoneys"));
-    kit::addField(g, 4, 0, QStringLiteral("实收金额"), ReceMoneys);
-    root->addWidget(header);
+    const LookupBar bar = addLookupBar(BtnSave, QStringLiteral("销售单号 → "), QStringLiteral("选择销售单"), kDocumentPicker, kEveryState,
+                                       [this] { findDocument(); }, QStringLiteral("RzToolButton3"));
+    InOutNoCode = bar.box;
+    InOutNoCode->setMaximumWidth(180);
+    InOutNoCodeButton = bar.picker;
+    RzToolButton3 = bar.query;
+    RzToolbar1->insertSeparator(BtnSave);
 
-    DBGrid1 = kit::named(new DataGrid(this), QStringLiteral("DBGrid1"));
-    DBGrid1->setLayoutKey(QStringLiteral("DBGrid1_SellUpdateKd"));
-    DBGrid1->setDataSet(&edit_->lines());
-    correction::lineColumns(DBGrid1, {QStringLiteral("SelfCode"), QStringLiteral("ChucangCode"), QStringLiteral("GoodsName"),
-                                      QStringLiteral("Model"), QStringLiteral("Style"), QStringLiteral("Unit"),
-                                      QStringLiteral("GoodsState"), QStringLiteral("Amount"), QStringLiteral("OldSalePrice"),
-                                      QStringLiteral("Discount"), QStringLiteral("SalePrice"), QStringLiteral("Moneys"),
-                                      QStringLiteral("Notes")},
-                            {{QStringLiteral("Notes"), QStringLiteral("说明（此列可修改）")}});
-    correction::paintEditable(DBGrid1, {QStringLiteral("Notes")});
-    root->addWidget(DBGrid1, 1);
+    InOutNo = addField(0, 0, QStringLiteral("单 据 号"), kit::named(new QLineEdit, QStringLiteral("InOutNo")), QStringLiteral("InOutNo"));
+    ZDdate = addField(0, 3, QStringLiteral("销售日期"), kit::named(new DateEdit, QStringLiteral("ZDdate")), QStringLiteral("InOutDate"));
+    CMBSellMan = addStaffField(0, 6, QStringLiteral("销售人员"), QStringLiteral("CMBSellMan"), QStringLiteral("SellMan"),
+                               QStringLiteral("SPSellMan"), [this] { SelectStaff(CMBSellMan, 1, GetComboObjectId(CMBDepartID)); });
+    CMBClientID = addComboField(1, 0, QStringLiteral("销售门店"), QStringLiteral("CMBClientID"), QStringLiteral("ClientID"),
+                                QStringLiteral("SPClientID"), [this] { SelectClient(CMBClientID, 1); });
+    CMBDepartID = addComboField(1, 3, QStringLiteral("部    门"), QStringLiteral("CMBDepartID"), QStringLiteral("DepartID"),
+                                QStringLiteral("SPDepartID"), [this] { SelectDepartment(CMBDepartID); });
+    CMBSellMan2 = addStaffField(1, 6, QStringLiteral("销售员二"), QStringLiteral("CMBSellMan2"), QStringLiteral("SellMan2"),
+                                QStringLiteral("SPSellMan2"), [this] { SelectStaff(CMBSellMan2, 1, GetComboObjectId(CMBDepartID)); });
+    UserName = addField(2, 0, QStringLiteral("用户姓名"), kit::named(new QLineEdit, QStringLiteral("UserName")), QStringLiteral("UserName"));
+    UserTele = addField(2, 3, QStringLiteral("联系电话"), kit::named(new QLineEdit, QStringLiteral("UserTele")), QStringLiteral("UserTele"));
+    UserAddress = addField(2, 6, QStringLiteral("用户地址"), kit::named(new QLineEdit, QStringLiteral("UserAddress")),
+                           QStringLiteral("UserAddress"), 2);
+    CBLahuo = Fields->bindBit(kit::named(new QCheckBox(QStringLiteral("需送货")), QStringLiteral("CBLahuo")), QStringLiteral("YewuFlag"), 1);
+    headerLayout()->addWidget(CBLahuo, 3, 1);
+    SonghuoDate = addField(3, 3, QStringLiteral("送货日期"), kit::named(new DateTimeEdit, QStringLiteral("SonghuoDate")),
+                           QStringLiteral("SonghuoDate"));
+    Invoice = addField(3, 6, QStringLiteral("发 票 号"), kit::named(new QLineEdit, QStringLiteral("Invoice")), QStringLiteral("Invoice"));
+    ReceMoneys = addField(4, 0, QStringLiteral("实收金额"), kit::named(new MoneyEdit(MoneyEdit::Money), QStringLiteral("ReceMoneys")),
+                          QStringLiteral("ReceMoneys"));
+    Introducer = Fields->add(bottomLayout(), 0, 0, QStringLiteral("介绍人"), kit::named(new QLineEdit, QStringLiteral("Introducer")),
+                             QStringLiteral("Introducer"));
+    Note = Fields->add(bottomLayout(), 0, 2, QStringLiteral("备注"), kit::named(new QLineEdit, QStringLiteral("Note")), QStringLiteral("Note"));
+    bottomLayout()->setColumnStretch(3, 1);
+    setNumberBox(InOutNo);
+    setDateBox(ZDdate);
+    // number and date are the document's, shown greyed
+    showOnly(InOutNo);
+    showOnly(ZDdate);
 
-    auto* bottom = new QWidget(this);
-    auto* b = new QGridLayout(bottom);
-    Introducer = kit::named(new QLineEdit, QStringLiteral("Introducer"));
-    kit::addField(b, 0, 0, QStringLiteral("介绍人"), Introducer);
-    Note = kit::named(new QLineEdit, QStringLiteral("Note"));
-    kit::addField(b, 0, 2, QStringLiteral("备注"), Note);
-    b->setColumnStretch(3, 1);
-    root->addWidget(bottom);
+    DBGrid1 = RzDBGrid1;
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    struct Column {
+        const char* field;
+        const char* title;
+        int width;
+        bool money;
+    };
+    static const Column columns[] = {
+        {"SelfCode", "商品编号", 80, false},  {"ChucangCode", "出厂编码", 80, false}, {"GoodsName", "商品名称", 140, false},
+        {"Model", "型号", 80, false},         {"Style", "规格", 80, false},           {"Unit", "单位", 80, false},
+        {"GoodsState", "状态", 80, false},    {"Amount", "数量", 80, false},          {"OldSalePrice", "原价", 80, true},
+        {"Discount", "折扣", 80, false},      {"SalePrice", "价格", 80, true},        {"Moneys", "金额", 80, true},
+        {"Notes", "说明（此列可修改）", 140, false},
+    };
+    for (const Column& c : columns) addLineColumn(QLatin1String(c.field), QString::fromUtf8(c.title), c.width, c.money);
+    paintEditableColumns();
+    // the lines follow the header in the tab order, the bottom fields follow the lines
+    setTabOrder(ReceMoneys, DBGrid1);
+    setTabOrder(DBGrid1, Introducer);
 
-    auto* status = kit::named(new QStatusBar(this), QStringLiteral("StatusBar1"));
-    SPrercod = correction::statusPane(status, QStringLiteral("SPrercod"), 90);
-    SPNum = correction::statusPane(status, QStringLiteral("SPNum"));
-    SPMoneys = correction::statusPane(status, QStringLiteral("SPMoneys"));
-    SPMaker = correction::statusPane(status, QStringLiteral("SPMaker"));
-    SPState = correction::statusPane(status, QStringLiteral("SPState"), 200);
-    root->addWidget(status);
+    SPrercod->setMinimumWidth(90);
+    for (QLabel* pane : {SPNum, SPMoneys, SPMaker}) pane->setMinimumWidth(120);
+    SPState->setMinimumWidth(200);
 
     connect(CBLahuo, &QCheckBox::toggled, this, &TFrmSellUpdate::followDelivery);
-    connect(&edit_->lines(), &QAbstractItemModel::dataChanged, this, &TFrmSellUpdate::updateStatus);
 
     try {
         FillComboByKind(CMBClientID, ComboKind::Partners, QStringLiteral(" and LeixingFlag = 1"));
@@ -112,73 +115,25 @@ TFrmSellUpdate::TFrmSellUpdate(QWidget* parent)
     } catch (const DbError& e) {
         WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
     }
-    followDelivery();
-    updateStatus();
     resize(1040, 640);
 }
 
-TFrmSellUpdate::~TFrmSellUpdate() = default;
+sales::SalesPrivilegedEdit& TFrmSellUpdate::edit() const { return static_cast<sales::SalesPrivilegedEditModel*>(model())->edit(); }
 
 void TFrmSellUpdate::formShow()
 {
-    TSaleLookupForm::formShow();
-    ZDdate->setDate(GetServerDateTime().date());
-    if (recordNo_ > 0) loadDocument(recordNo_);
+    TDocumentFormBase::formShow();
+    // a record the sales query named that is not (or no longer) a document to correct
+    if (openedDocument() > 0 && model()->documentId() <= 0) showHint(salestext::PrivilegedEditNoDocument);
 }
 
-bool TFrmSellUpdate::findDocument(const QString& number)
+void TFrmSellUpdate::documentShown()
 {
-    if (number.trimmed().isEmpty()) return false;
-    try {
-        int rec = 0;
-        if (!showStep(edit_->find(number, rec))) return false;
-        return loadDocument(rec);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FindDocument"), caption());
-        return false;
-    }
-}
-
-bool TFrmSellUpdate::loadDocument(int InOutRecnum)
-{
-    try {
-        if (!edit_->load(InOutRecnum)) {
-            showHint(salestext::PrivilegedEditNoDocument);
-            return false;
-        }
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("LoadDocument"), caption());
-        return false;
-    }
-    showDocument();
-    return true;
-}
-
-void TFrmSellUpdate::showDocument()
-{
-    const sales::PrivilegedEditHeader& h = edit_->header();
-    InOutNo->setText(h.InOutNo);
-    InOutNoCode->setText(h.InOutNo);
-    ZDdate->setDate(h.InOutDate.date());
-    CMBClientID->selectId(h.ClientID);
-    CMBDepartID->selectId(h.DepartID);
-    SelectComboByCode(CMBSellMan, h.SellMan);
-    SelectComboByCode(CMBSellMan2, h.SellMan2);
-    UserName->setText(h.UserName);
-    UserTele->setText(h.UserTele);
-    UserAddress->setText(h.UserAddress);
-    CBLahuo->setChecked(h.needsDelivery);
-    SonghuoDate->setDateTime(h.SonghuoDate);
-    Invoice->setText(h.Invoice);
-    ReceMoneys->setValue(h.ReceMoneys);
-    Introducer->setText(h.Introducer);
-    Note->setText(h.Note);
-    correction::moneyFormats(edit_->lines(), {QStringLiteral("OldSalePrice"), QStringLiteral("SalePrice"), QStringLiteral("Moneys")});
-    DBGrid1->setDataSet(&edit_->lines());
+    if (model()->documentId() > 0) InOutNoCode->setText(model()->documentNumber());
     followDelivery();
-    updateStatus();
-    BtnSave->setEnabled(edit_->isLoaded());
 }
+
+void TFrmSellUpdate::editingChanged(bool) { followDelivery(); }
 
 void TFrmSellUpdate::followDelivery()
 {
@@ -186,55 +141,15 @@ void TFrmSellUpdate::followDelivery()
     SonghuoDate->setEnabled(CBLahuo->isChecked());
 }
 
-void TFrmSellUpdate::updateStatus()
+bool TFrmSellUpdate::findDocument()
 {
-    const sales::SalesLineTotals t = edit_->totals();
-    SPrercod->setText(QStringLiteral("合计：") + QString::number(t.count));
-    SPNum->setText(QStringLiteral("数量：") + MoneyEdit::format(t.quantity, MoneyEdit::Quantity));
-    SPMoneys->setText(QStringLiteral("金额：") + t.money.toString(2));
-    const sales::PrivilegedEditHeader& h = edit_->header();
-    SPMaker->setText(QStringLiteral("制单：") + (h.ZDMan.isEmpty() ? QString() : GetOperatorName(h.ZDMan)));
-    SPState->setText(QStringLiteral("单据状态：") + (edit_->isLoaded() ? sales::SalesStateText(h.PrintDate, h.CheckDate) : QString()));
-}
-
-bool TFrmSellUpdate::saveDocument()
-{
-    if (!edit_->isLoaded()) return false;
-    if (!HasRight(Right::SalesPrivilegedEdit)) {
-        showHint(ordertext::NoRightEdit);
-        return false;
-    }
-    DBGrid1->commitEdit();
-    if (!CheckStaffCombo(CMBSellMan) || !CheckStaffCombo(CMBSellMan2)) return false;
-    sales::PrivilegedEditHeader& h = edit_->header();
-    h.SellMan = GetComboCode(CMBSellMan);
-    h.SellMan2 = GetComboCode(CMBSellMan2);
-    h.ClientID = std::max(0, GetComboObjectId(CMBClientID));
-    h.DepartID = std::max(0, GetComboObjectId(CMBDepartID));
-    h.UserName = UserName->text();
-    h.UserTele = UserTele->text();
-    h.UserAddress = UserAddress->text();
-    h.needsDelivery = CBLahuo->isChecked();
-    h.SonghuoDate = CBLahuo->isChecked() ? SonghuoDate->dateTime() : QDateTime();
-    h.Invoice = Invoice->text();
-    h.ReceMoneys = ReceMoneys->value();
-    h.Introducer = Introducer->text();
-    h.Note = Note->text();
-    try {
-        if (!showStep(edit_->save())) return false;
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("BtnSaveClick"), caption());
-        showHint(salestext::PrivilegedEditFailed);
-        return false;
-    }
-    showHint(salestext::PrivilegedEditOk);
-    close();
-    return true;
+    return lookUpForEditing(InOutNoCode, [this](const QString& number) { return edit().find(number); });
 }
 
 void ShowSalesPrivilegedEdit(int RecordNo, int Modal, QWidget* parent)
 {
+    Q_UNUSED(Modal);   // the launcher always shows the form as a dialog of its own
     auto* f = new TFrmSellUpdate;
-    f->setRecord(RecordNo, Modal);
+    if (RecordNo > 0) f->openDocument(RecordNo, 0);
     ShowFormModal(f, parent);
 }

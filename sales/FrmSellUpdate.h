@@ -4,42 +4,35 @@
 // Enter, or the sales-document picker offering every state) or opened for one record by
 // ShowSalesPrivilegedEdit (the sales query). "修改保存" writes everything in one transaction
 // and closes the form; a new customer takes the document's ledger rows and receipts along.
+// The document-form base over the engine's model (SalesCorrectionModels.h).
 #pragma once
 
-#include "CorrectionFormKit.h"
+#include "bases/DocumentFormBase.h"
 
-#include <memory>
-
-class DataGrid;
 class DateEdit;
 class DateTimeEdit;
 class IdComboBox;
 class MoneyEdit;
-class QAction;
 class QCheckBox;
-class QLabel;
-class QLineEdit;
 
 namespace sales {
 class SalesPrivilegedEdit;
 }
 
-class TFrmSellUpdate : public TSaleLookupForm {
+class TFrmSellUpdate : public TDocumentFormBase {
     Q_OBJECT
 public:
     explicit TFrmSellUpdate(QWidget* parent = nullptr);
-    ~TFrmSellUpdate() override;
 
-    sales::SalesPrivilegedEdit& edit() const { return *edit_; }
+    sales::SalesPrivilegedEdit& edit() const;
 
-    // The record to load once the form shows, and whether it runs as a modal dialog.
-    void setRecord(int RecordNo, int Modal)
-    {
-        recordNo_ = RecordNo;
-        modal_ = Modal;
-    }
+    // the tool bar: 销售单号 → (the picker offers every state), 查询, 修改保存, 退出
+    QLineEdit* InOutNoCode;
+    QAction* InOutNoCodeButton;
+    QAction* RzToolButton3;          // 查询
+    QAction* BtnSave;                // 修改保存
+    QAction* RzToolButton4;          // 退出
 
-    // the tool bar (TSaleLookupForm): the picker offers every state; BtnSave 修改保存
     QLineEdit* InOutNo;              // 单 据 号
     DateEdit* ZDdate;                // 销售日期
     IdComboBox* CMBSellMan;          // 销售人员
@@ -55,33 +48,20 @@ public:
     MoneyEdit* ReceMoneys;           // 实收金额
     QLineEdit* Introducer;           // 介绍人
     QLineEdit* Note;                 // 备注
-    DataGrid* DBGrid1;
-    QLabel* SPrercod;                // 合计：
-    QLabel* SPNum;                   // 数量：
-    QLabel* SPMoneys;                // 金额：
-    QLabel* SPMaker;                 // 制单：
-    QLabel* SPState;                 // 单据状态：
+    DataGrid* DBGrid1;               // the lines; only 说明 is typed
 
-    // 查询: finds and loads the document of that number; false after "该单号不存在！".
-    bool findDocument(const QString& number);
-    // Loads the record; false when there is no such sale or return.
-    bool loadDocument(int InOutRecnum);
-    // 修改保存: true when written (the form then closes).
-    bool saveDocument();
+    // 查询: finds the number of the box among the sales and returns and starts correcting
+    // it; false after "该单号不存在！".
+    bool findDocument();
 
 protected:
-    bool lookUp(const QString& number) override { return findDocument(number); }
-    bool saveLoaded() override { return saveDocument(); }
     void formShow() override;
+    void documentShown() override;
+    void editingChanged(bool editing) override;
+    bool dateEditable() const override { return false; }
 
 private:
-    void showDocument();
-    void updateStatus();
     void followDelivery();
-
-    std::unique_ptr<sales::SalesPrivilegedEdit> edit_;
-    int recordNo_ = 0;
-    int modal_ = 0;
 };
 
 // Shows the privileged edit modally, for the record when RecordNo > 0.

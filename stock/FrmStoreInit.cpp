@@ -111,7 +111,8 @@ bool TFrmStoreInit::SaveClick() { return save(true); }
 bool TFrmStoreInit::save(bool reread)
 {
     DBGrid1->commitEdit();
-    if (!guarded(this, QStringLiteral("BtnSaveClick"), [&] { return showStep(stock::opening::save(Workstation::program(), *ADOQuery1)); })
+    if (!guarded(this, QStringLiteral("BtnSaveClick"),
+                 [&] { return showStep(stock::opening::save(Workstation::program(), *ADOQuery1).refusal()); })
              .value_or(false))
         return false;
     showHint(counttext::Saved);

@@ -161,9 +161,12 @@ void TFrmStorePandian::PandianClick()
         return;
     }
     bool created = false;
-    if (!guarded(this, QStringLiteral("BtnPandianClick"),
-                 [&] { return showStep(stocktake::take(Workstation::program(), store, PDdate->date(), &created)); })
-             .value_or(false))
+    if (!guarded(this, QStringLiteral("BtnPandianClick"), [&] {
+            const Result<bool> taken = stocktake::take(Workstation::program(), store, PDdate->date());
+            if (!taken) return showStep(taken.refusal());
+            created = *taken;
+            return true;
+        }).value_or(false))
         return;
     if (created) {
         writeLog(logName(), counttext::LogStocktake + CMBStore->currentText());
@@ -176,8 +179,9 @@ void TFrmStorePandian::PanEditClick()
 {
     if (pdid_ <= 0 || posted_) return;
     DBGrid1->commitEdit();
-    const std::optional<StepResult> r =
-        guarded(this, QStringLiteral("BtnPanEditClick"), [&] { return stocktake::post(Workstation::program(), *ADOQuery1, pdid_); });
+    const std::optional<StepResult> r = guarded(this, QStringLiteral("BtnPanEditClick"), [&] {
+        return stocktake::post(Workstation::program(), *ADOQuery1, pdid_).refusal();
+    });
     if (!r) return;
     if (!*r) {
         closedElsewhere(*r);

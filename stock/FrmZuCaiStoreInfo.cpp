@@ -183,12 +183,12 @@ bool TFrmZuCaiStoreInfo::printOut(int documentId, int mode) { return PrintStockD
 void ShowAssemblyDocument(const QString& InOutNo, int EditFlag, int Modal, QWidget* parent)
 {
     Q_UNUSED(Modal);   // the launcher always shows the form as a dialog of its own
-    const int recnum = stock::openPairedDocument(stock::AssemblyKind::instance(), InOutNo);
-    if (recnum <= 0) {
-        ShowMessage(stocktext::NoDocument, QStringLiteral("系统提示"), MsgIcon::Information, MsgButtons::Ok, parent);
+    const Result<int> recnum = stock::openPairedDocument(stock::AssemblyKind::instance(), InOutNo);
+    if (!recnum) {
+        ShowMessage(recnum.message(), QStringLiteral("系统提示"), MsgIcon::Information, MsgButtons::Ok, parent);
         return;
     }
     auto* f = new TFrmZuCaiStoreInfo;
-    f->openDocument(recnum, EditFlag);
+    f->openDocument(*recnum, EditFlag);
     ShowFormModal(f, parent);
 }

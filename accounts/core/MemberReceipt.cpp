@@ -22,12 +22,12 @@ std::optional<JournalSource> MemberReceipt::source(int XFRecnum) const
 
 StepResult MemberReceipt::check(const MoneyRow& row) const { return book_.check(row, MoneyProfile::memberReceipt()); }
 
-StepResult MemberReceipt::save(const MoneyRow& row, SavedMoney* saved) const
+Result<SavedMoney> MemberReceipt::save(const MoneyRow& row) const
 {
     const QString op = env().operatorId;
     MoneySaveSteps steps;
     steps.followUps = [&row, op](Connection& db, const SavedMoney& s) { return SettleMemberPart(db, op, row, s); };
-    return book_.save(row, MoneyProfile::memberReceipt(), steps, saved);
+    return book_.save(row, MoneyProfile::memberReceipt(), steps);
 }
 
 } // namespace accounts

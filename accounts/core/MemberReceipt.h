@@ -28,8 +28,9 @@ public:
     // The checks in the dialog's order: department "请选择门店部门！", date, person, total,
     // then the split (with the member part only when the row has one). Throws DbError.
     StepResult check(const MoneyRow& row) const;
-    // Saves the checked receipt (and its member part, when it has one). Throws DbError.
-    StepResult save(const MoneyRow& row, SavedMoney* saved = nullptr) const;
+    // Saves the checked receipt (and its member part, when it has one): the row as saved.
+    // Throws DbError.
+    Result<SavedMoney> save(const MoneyRow& row) const;
 
 private:
     MoneyBook book_;

@@ -152,8 +152,7 @@ StepResult MoneyBook::check(const MoneyRow& row, const MoneyProfile& profile) co
 
 // ---- save
 
-StepResult MoneyBook::save(const MoneyRow& row, const MoneyProfile& profile, const MoneySaveSteps& steps,
-                           SavedMoney* saved) const
+Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& profile, const MoneySaveSteps& steps) const
 {
     Connection& db = env().connection();
     Transaction t(db);
@@ -224,8 +223,7 @@ StepResult MoneyBook::save(const MoneyRow& row, const MoneyProfile& profile, con
     if (steps.followUps)
         if (StepResult r = steps.followUps(db, s); !r) return r;
     t.commit();
-    if (saved) *saved = s;
-    return StepResult::done();
+    return s;
 }
 
 // ---- follow-ups shared by the dialogs

@@ -10,9 +10,9 @@
 // sentences of its header checks), and MoneyBook checks and saves:
 //
 //   MoneyBook book(Workstation::program());
-//   StepResult r = book.check(row, MoneyProfile::salesReceipt());
-//   SavedMoney saved;
-//   if (r) r = book.save(row, MoneyProfile::salesReceipt(), {lockDocument, followUps}, &saved);
+//   if (StepResult r = book.check(row, MoneyProfile::salesReceipt()); !r) return r;
+//   const Result<SavedMoney> saved = book.save(row, MoneyProfile::salesReceipt(), {lockDocument, followUps});
+//   if (saved) print(saved->SyRecnum);
 //
 // A save runs in a transaction of its own (a dialog opened by another document's print or
 // approval opens after that step has committed, never inside it): the row, its number and
@@ -157,13 +157,12 @@ public:
 
     // Writes the row and numbers it (the profile's numbering kind; the row's record id as
     // text when the series yields nothing), then the dialog's follow-ups, all in one
-    // transaction. The accounts the row names are held
+    // transaction: the row as saved. The accounts the row names are held
     // for the save and must still be accounts of their kind (cash, bank), else the split's
     // "请选择现金科目！" or bank sentence refuses it. A refusal of the steps rolls back
     // everything of this save; a database failure too, and throws DbError. The row is
     // taken as checked: run check() first.
-    StepResult save(const MoneyRow& row, const MoneyProfile& profile, const MoneySaveSteps& steps,
-                    SavedMoney* saved = nullptr) const;
+    Result<SavedMoney> save(const MoneyRow& row, const MoneyProfile& profile, const MoneySaveSteps& steps) const;
 
 private:
     DocumentCore core_;

@@ -61,7 +61,7 @@ StepResult SalesReceipt::check(const MoneyRow& row) const
     return book_.check(r, MoneyProfile::salesReceipt());
 }
 
-StepResult SalesReceipt::save(const SalesReceiptInput& input, SavedMoney* saved) const
+Result<SavedMoney> SalesReceipt::save(const SalesReceiptInput& input) const
 {
     MoneyRow row = input.row;
     row.memberPart = true;
@@ -89,7 +89,7 @@ StepResult SalesReceipt::save(const SalesReceiptInput& input, SavedMoney* saved)
         }
         return StepResult::done();
     };
-    return book_.save(row, MoneyProfile::salesReceipt(), steps, saved);
+    return book_.save(row, MoneyProfile::salesReceipt(), steps);
 }
 
 } // namespace accounts

@@ -105,7 +105,9 @@ protected:
     {
         accounts::SalesReceipt steps(moneyEnv(c));
         if (StepResult r = steps.check(row); !r) return r;
-        return steps.save({row, next}, saved);
+        const Result<accounts::SavedMoney> s = steps.save({row, next});
+        if (s && saved) *saved = *s;
+        return s.refusal();
     }
 
     QVariant receipt(int syRecnum, const char* column)

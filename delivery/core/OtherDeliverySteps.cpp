@@ -107,7 +107,7 @@ std::optional<OtherDeliveryRecord> OtherDeliverySteps::load(int delId)
     return t;
 }
 
-StepResult OtherDeliverySteps::save(const OtherDeliveryInput& in, const QString& operatorId, SavedOtherDelivery* saved)
+Result<SavedOtherDelivery> OtherDeliverySteps::save(const OtherDeliveryInput& in, const QString& operatorId)
 {
     Transaction t(db_);
     int id = in.delId;
@@ -116,8 +116,8 @@ StepResult OtherDeliverySteps::save(const OtherDeliveryInput& in, const QString&
         // the trip as it stands now: another workstation may have finished or deleted it
         SqlResult r = db_.run(QStringLiteral("select ResultDate, DelCode from CarDelivery where DelID = :id and DelClassID = 2 for update"),
                               {{QStringLiteral(":id"), id}});
-        if (!r.next()) return StepResult::refuse(QStringLiteral("该配送单已不存在!"));
-        if (!r.isNull(0)) return StepResult::refuse(QStringLiteral("该配送单已完单,不能修改!"));
+        if (!r.next()) return Result<SavedOtherDelivery>::refuse(QStringLiteral("该配送单已不存在!"));
+        if (!r.isNull(0)) return Result<SavedOtherDelivery>::refuse(QStringLiteral("该配送单已完单,不能修改!"));
         code = r.value(1).toString().trimmed();
     }
     const bool finished = in.finished.isValid();
@@ -179,22 +179,21 @@ StepResult OtherDeliverySteps::save(const OtherDeliveryInput& in, const QString&
                      {QStringLiteral(":fee"), p.fee.value_or(Currency()).toVariant()}});
     }
     t.commit();
-    if (saved) *saved = {id, code};
-    return StepResult::done();
+    return SavedOtherDelivery{id, code};
 }
 
-StepResult OtherDeliverySteps::remove(int delId, QString* delCode)
+Result<QString> OtherDeliverySteps::remove(int delId)
 {
     Transaction t(db_);
     SqlResult r = db_.run(QStringLiteral("select ResultDate, DelCode from CarDelivery where DelID = :id and DelClassID = 2 for update"),
                           {{QStringLiteral(":id"), delId}});
-    if (!r.next()) return StepResult::refuse(QStringLiteral("该配送单已不存在!"));
-    if (!r.isNull(0)) return StepResult::refuse(QStringLiteral("该配送单已完单,不能删除!"));
-    if (delCode) *delCode = r.value(1).toString();
+    if (!r.next()) return Result<QString>::refuse(QStringLiteral("该配送单已不存在!"));
+    if (!r.isNull(0)) return Result<QString>::refuse(QStringLiteral("该配送单已完单,不能删除!"));
+    const QString delCode = r.value(1).toString();
     db_.execute(QStringLiteral("delete from CarDelivery_Detail where DelID = :id"), {{QStringLiteral(":id"), delId}});
     db_.execute(QStringLiteral("delete from CarDelivery where DelID = :id"), {{QStringLiteral(":id"), delId}});
     t.commit();
-    return StepResult::done();
+    return delCode;
 }
 
 QStringList otherDeliveryDateColumns()

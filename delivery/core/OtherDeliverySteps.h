@@ -80,12 +80,13 @@ public:
 
     // The trip of an other delivery with its porters; none when there is no such trip.
     std::optional<OtherDeliveryRecord> load(int delId);
-    // Saves in one transaction (joining the caller's as a savepoint). A trip that was
-    // deleted or finished on another workstation meanwhile is refused. Throws DbError.
-    StepResult save(const OtherDeliveryInput& in, const QString& operatorId, SavedOtherDelivery* saved);
-    // Deletes an open trip with its porters; a trip finished or deleted meanwhile is
-    // refused. Throws DbError.
-    StepResult remove(int delId, QString* delCode = nullptr);
+    // Saves in one transaction (joining the caller's as a savepoint): the trip as saved. A
+    // trip that was deleted or finished on another workstation meanwhile is refused. Throws
+    // DbError.
+    Result<SavedOtherDelivery> save(const OtherDeliveryInput& in, const QString& operatorId);
+    // Deletes an open trip with its porters: the number it had. A trip finished or deleted
+    // meanwhile is refused. Throws DbError.
+    Result<QString> remove(int delId);
 
 private:
     Connection& db_;

@@ -58,7 +58,7 @@ QHash<QString, int> titleColumns(const sheet::Workbook& book, int row)
 
 } // namespace
 
-StepResult ImportPartners(const QString& path, int categoryId, PartnerImportResult* result, Connection& db)
+Result<PartnerImportResult> ImportPartners(const QString& path, int categoryId, Connection& db)
 {
     PartnerImportResult out;
     sheet::Workbook book;
@@ -70,13 +70,13 @@ StepResult ImportPartners(const QString& path, int categoryId, PartnerImportResu
         cols = titleColumns(book, r);
         if (cols.contains(QStringLiteral("ClientCode")) && cols.contains(QStringLiteral("ClientName"))) titleRow = r;
     }
-    if (!titleRow) return StepResult::refuse(QStringLiteral("工作表中找不到“单位编号”和“单位名称”两列，无法导入！"));
+    if (!titleRow) return Result<PartnerImportResult>::refuse(QStringLiteral("工作表中找不到“单位编号”和“单位名称”两列，无法导入！"));
 
     Transaction t(db);
     // the category stays while its partners come in
     if (categoryId <= 0
         || !db.scalar(QStringLiteral("SELECT 1 FROM TYClient WHERE TypeID = :c FOR SHARE"), {{QStringLiteral(":c"), categoryId}}).isValid())
-        return StepResult::refuse(QStringLiteral("请先选择目录！"));
+        return Result<PartnerImportResult>::refuse(QStringLiteral("请先选择目录！"));
 
     QSet<QString> codes, names;
     {
@@ -140,6 +140,5 @@ StepResult ImportPartners(const QString& path, int categoryId, PartnerImportResu
         ++out.imported;
     }
     t.commit();
-    if (result) *result = out;
-    return StepResult::done();
+    return out;
 }

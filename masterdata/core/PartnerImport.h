@@ -23,7 +23,7 @@ struct PartnerImportResult {
     QStringList problems;   // "第5行：单位编号重复", one per row not imported
 };
 
-// Refused when the category is gone ("请先选择目录！") or the title row is missing. Throws
-// sheet::SheetError for a file that cannot be read and DbError.
-StepResult ImportPartners(const QString& path, int categoryId, PartnerImportResult* result,
-                          Connection& db = Connection::main());
+// What was imported and what not; refused when the category is gone ("请先选择目录！") or
+// the title row is missing. Throws sheet::SheetError for a file that cannot be read and
+// DbError.
+Result<PartnerImportResult> ImportPartners(const QString& path, int categoryId, Connection& db = Connection::main());

@@ -41,10 +41,10 @@ TreeTable categoryTable()
     return t;
 }
 
-StepResult addCategory(int parentId, const QString& name, int* newId, Connection& db)
+Result<int> addCategory(int parentId, const QString& name, Connection& db)
 {
     TreeStore tree(categoryTable(), db);
-    return tree.add(parentId, {{QStringLiteral("TypeName"), name.trimmed()}}, newId);
+    return tree.add(parentId, {{QStringLiteral("TypeName"), name.trimmed()}});
 }
 
 StepResult renameCategory(int id, const QString& name, Connection& db)

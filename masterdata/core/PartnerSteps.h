@@ -25,8 +25,9 @@ QString kindName(int flag);
 // The category tree with this window's refusals.
 TreeTable categoryTable();
 
-// A new category named name under parentId (0 or less: a top category). Throws DbError.
-StepResult addCategory(int parentId, const QString& name, int* newId = nullptr, Connection& db = Connection::main());
+// A new category named name under parentId (0 or less: a top category): its id. Throws
+// DbError.
+Result<int> addCategory(int parentId, const QString& name, Connection& db = Connection::main());
 // Renames a category; a blank name is refused without a message. Throws DbError.
 StepResult renameCategory(int id, const QString& name, Connection& db = Connection::main());
 // Deletes a category without subcategories and partners: "有下属目录,请先删除下属目录,才能删除!",

@@ -78,16 +78,25 @@ void takeLines(Connection& db, int InOutRecnum, DataSet& into, const std::functi
     into.enableControls();
 }
 
-QString stateTextOf(const QDateTime& printDate, const QDateTime& checkDate)
-{
-    if (checkDate.isValid()) return stocktext::StateApproved;
-    if (printDate.isValid()) return stocktext::StatePrinted;
-    return stocktext::StateOpen;
-}
-
 // The ledger texts of a purchase document and its price change: goods postings and the
 // payments recorded against them (with their reversal copies, which keep the text).
 const char* const kPurchaseLedgerTexts[] = {"采购入库货款", "采购退货货款", "采购调价货款", "采购付款"};
+
+const DocumentTable kDocuments{QStringLiteral("StoreGoodsInOut"), QStringLiteral("InOutRecnum")};
+
+Result<int> findPurchaseDocument(const Workstation& ws, const QString& base, const QString& number, const QString& missing)
+{
+    const QString no = number.trimmed();
+    if (no.isEmpty()) return Result<int>::refuse(missing, QStringLiteral("InOutNoCode"));
+    ListQuery q(base);
+    q.equals(QStringLiteral("InOutNo"), no);
+    q.departScope(ws.scopes).storeScope(ws.scopes).clientScope(ws.scopes.suppliers);
+    q.ownRecords(ws.scopes, QStringLiteral("ZDMan"));
+    q.orderBy(QStringLiteral("InOutRecnum"));
+    const int id = ws.connection().scalar(q.sql(), q.params()).toInt();
+    if (id <= 0) return Result<int>::refuse(missing, QStringLiteral("InOutNoCode"));
+    return id;
+}
 
 } // namespace
 
@@ -182,90 +191,33 @@ StepResult PurchasePriceChangeKind::saved(stock::StepContext& ctx) const
     return StepResult::done();
 }
 
-// ---------------------------------------------------------------- look-ups
 
-namespace {
+// ---------------------------------------------------------------- the price change
 
-int findPurchaseDocument(const Workstation& ws, const QString& base, const QString& number)
+PurchasePriceChange::PurchasePriceChange(Workstation env, QObject* parent)
+    : DocumentEngine(std::move(env), kDocuments, parent), lines_(std::make_unique<DataSet>(this->db()))
 {
-    const QString no = number.trimmed();
-    if (no.isEmpty()) return 0;
-    ListQuery q(base);
-    q.equals(QStringLiteral("InOutNo"), no);
-    q.departScope(ws.scopes).storeScope(ws.scopes).clientScope(ws.scopes.suppliers);
-    q.ownRecords(ws.scopes, QStringLiteral("ZDMan"));
-    q.orderBy(QStringLiteral("InOutRecnum"));
-    return ws.connection().scalar(q.sql(), q.params()).toInt();
-}
-
-} // namespace
-
-int FindRepriceableDocument(const Workstation& ws, const QString& number)
-{
-    return findPurchaseDocument(ws,
-                                QStringLiteral("select InOutRecnum from StoreGoodsInOut where InOutFlags & 4 = 4"
-                                               " and InOutType in (11, 12) and ChangePriceDate is null"),
-                                number);
-}
-
-int FindEditableDocument(const Workstation& ws, const QString& number)
-{
-    return findPurchaseDocument(ws, QStringLiteral("select InOutRecnum from StoreGoodsInOut where InOutType in (11, 12)"), number);
-}
-
-// ---------------------------------------------------------------- the price change model
-
-PurchasePriceChangeModel::PurchasePriceChangeModel(Workstation env, QObject* parent)
-    : DocumentModel(env, parent), env_(std::move(env))
-{
-    lines_ = std::make_unique<DataSet>(*env_.db);
     QVector<FieldDef> fields = goodsFields();
     fields << fieldOf(QStringLiteral("OldAmount"), FieldType::Money) << fieldOf(QStringLiteral("OldSalePrice"), FieldType::Money)
            << fieldOf(QStringLiteral("OldMoneys"), FieldType::Money, 0, true) << fieldOf(QStringLiteral("Amount"), FieldType::Money)
            << fieldOf(QStringLiteral("SalePrice"), FieldType::Money) << fieldOf(QStringLiteral("Moneys"), FieldType::Money, 0, true);
     lines_->createFields(fields);
-    connect(lines_.get(), &QAbstractItemModel::dataChanged, this, &PurchasePriceChangeModel::lineChanged);
+    connect(lines_.get(), &QAbstractItemModel::dataChanged, this, &PurchasePriceChange::lineChanged);
     for (auto signal : {&DataSet::afterPost, &DataSet::afterDelete}) connect(lines_.get(), signal, this, [this] { recalc(); });
-    source_ = std::make_unique<DataSet>(*env_.db);
 }
 
-PurchasePriceChangeModel::~PurchasePriceChangeModel() = default;
+PurchasePriceChange::~PurchasePriceChange() = default;
 
-QString PurchasePriceChangeModel::caption() const { return purchasetext::PriceChange; }
-QString PurchasePriceChangeModel::keyField() const { return QStringLiteral("InOutRecnum"); }
-int PurchasePriceChangeModel::documentId() const { return sourceId_; }
-QString PurchasePriceChangeModel::documentNumber() const
+QString PurchasePriceChange::caption() const { return purchasetext::PriceChange; }
+
+DocumentRights PurchasePriceChange::rights() const
 {
-    if (!changeNo_.isEmpty()) return changeNo_;
-    return source_->isActive() && !source_->isEmpty() ? source_->asString(QStringLiteral("InOutNo")) : QString();
+    DocumentRights r;
+    r.edit = Right::PurchasePriceChange;
+    return r;
 }
 
-QVector<FieldDef> PurchasePriceChangeModel::headerFields() const
-{
-    return {fieldOf(QStringLiteral("InOutNo"), FieldType::String, 50), fieldOf(QStringLiteral("InOutDate"), FieldType::Date),
-            fieldOf(QStringLiteral("StoreID"), FieldType::Integer),    fieldOf(QStringLiteral("ClientID"), FieldType::Integer),
-            fieldOf(QStringLiteral("DepartID"), FieldType::Integer),   fieldOf(QStringLiteral("SellMan"), FieldType::String, 50),
-            fieldOf(QStringLiteral("Note"), FieldType::String, 1024)};
-}
-
-QVariant PurchasePriceChangeModel::headerValue(const QString& field) const
-{
-    if (is(field, "Note")) return note_;
-    if (is(field, "InOutNo")) return documentNumber();
-    if (!source_->isActive() || source_->isEmpty()) return QVariant();
-    if (is(field, "StoreID") || is(field, "ClientID") || is(field, "DepartID")) return idOrNull(source_->asInteger(field));
-    if (is(field, "InOutDate")) return source_->value(QStringLiteral("InOutDate"));
-    if (is(field, "SellMan")) return source_->value(QStringLiteral("SellMan"));
-    return QVariant();
-}
-
-void PurchasePriceChangeModel::setHeaderValue(const QString& field, const QVariant& value)
-{
-    // only the note is the operator's; the rest is the source's as stored
-    if (is(field, "Note")) note_ = textOf(value);
-}
-
-DocTotals PurchasePriceChangeModel::totals() const
+DocTotals PurchasePriceChange::lineTotals() const
 {
     DocTotals t;
     t.count = totals_.count;
@@ -274,67 +226,61 @@ DocTotals PurchasePriceChangeModel::totals() const
     return t;
 }
 
-DocState PurchasePriceChangeModel::state() const { return sourceId_ > 0 ? DocState::Approved : DocState::New; }
-
-QString PurchasePriceChangeModel::stateText() const
+Result<int> PurchasePriceChange::find(const QString& number) const
 {
-    if (!source_->isActive() || source_->isEmpty()) return QString();
-    return stateTextOf(source_->asDateTime(QStringLiteral("PrintDate")), source_->asDateTime(QStringLiteral("CheckDate")));
+    return findPurchaseDocument(env(),
+                                QStringLiteral("select InOutRecnum from StoreGoodsInOut where InOutFlags & 4 = 4"
+                                               " and InOutType in (11, 12) and ChangePriceDate is null"),
+                                number, purchasetext::NotFoundOrRepriced);
 }
 
-QString PurchasePriceChangeModel::makerName() const
-{
-    const QString maker = source_->isActive() && !source_->isEmpty() ? source_->asString(QStringLiteral("ZDMan")) : QString();
-    return maker.isEmpty() ? QString() : GetOperatorName(maker);
-}
-
-DocCommands PurchasePriceChangeModel::commands(bool editing) const
-{
-    DocCommands c;
-    c.save = editing && sourceId_ > 0 && changeId_ <= 0;
-    return c;
-}
-
-Right PurchasePriceChangeModel::rightOf(DocStep step) const
-{
-    return step == DocStep::Save ? Right::PurchasePriceChange : Right{};
-}
-
-
-void PurchasePriceChangeModel::startNew(const QDateTime&)
+void PurchasePriceChange::startNew(const QDateTime&)
 {
     sourceId_ = changeId_ = 0;
     changeNo_.clear();
-    note_.clear();
-    source_->close();
+    source_ = DocumentHeader();
     lines_->clearRows();
     recalc();
 }
 
-bool PurchasePriceChangeModel::load(int documentId)
+bool PurchasePriceChange::load(int InOutRecnum)
 {
-    auto src = std::make_unique<DataSet>(*env_.db);
-    src->open(QStringLiteral("SELECT * FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType IN (11, 12)"),
-              {{QStringLiteral(":r"), documentId}});
-    if (src->isEmpty()) return false;
+    DataSet src(db());
+    src.open(QStringLiteral("SELECT * FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType IN (11, 12)"),
+             {{QStringLiteral(":r"), InOutRecnum}});
+    if (src.isEmpty()) return false;
     recalculating_ = true;
-    takeLines(*env_.db, documentId, *lines_, [](const DataSet& s, QVariantHash& v) {
+    takeLines(db(), InOutRecnum, *lines_, [](const DataSet& s, QVariantHash& v) {
         v.insert(QStringLiteral("amount"), s.value(QStringLiteral("Amount")));
         v.insert(QStringLiteral("saleprice"), s.value(QStringLiteral("SalePrice")));
         v.insert(QStringLiteral("oldamount"), s.value(QStringLiteral("Amount")));
         v.insert(QStringLiteral("oldsaleprice"), s.value(QStringLiteral("SalePrice")));
     });
     recalculating_ = false;
-    source_ = std::move(src);
-    sourceId_ = documentId;
+    DocumentHeader h;
+    h.InOutNo = src.asString(QStringLiteral("InOutNo"));
+    h.InOutFlags = src.asInteger(QStringLiteral("InOutFlags"));
+    h.InOutDate = src.asDateTime(QStringLiteral("InOutDate"));
+    h.StoreID = src.asInteger(QStringLiteral("StoreID"));
+    h.ClientID = src.asInteger(QStringLiteral("ClientID"));
+    h.DepartID = src.asInteger(QStringLiteral("DepartID"));
+    h.SellMan = src.asString(QStringLiteral("SellMan"));
+    h.UserName = src.asString(QStringLiteral("UserName"));
+    h.UserTele = src.asString(QStringLiteral("UserTele"));
+    // the change's note starts as the source's
+    h.Note = src.asString(QStringLiteral("Note"));
+    h.ZDMan = src.asString(QStringLiteral("ZDMan"));
+    h.PrintDate = src.asDateTime(QStringLiteral("PrintDate"));
+    h.CheckDate = src.asDateTime(QStringLiteral("CheckDate"));
+    source_ = h;
+    sourceId_ = InOutRecnum;
     changeId_ = 0;
     changeNo_.clear();
-    note_ = source_->asString(QStringLiteral("Note"));
     recalc();
     return true;
 }
 
-void PurchasePriceChangeModel::lineChanged(const QModelIndex& from, const QModelIndex& to)
+void PurchasePriceChange::lineChanged(const QModelIndex& from, const QModelIndex& to)
 {
     if (recalculating_) return;
     for (int row = from.row(); row <= to.row(); ++row) {
@@ -348,7 +294,7 @@ void PurchasePriceChangeModel::lineChanged(const QModelIndex& from, const QModel
     recalc();
 }
 
-void PurchasePriceChangeModel::recalc()
+void PurchasePriceChange::recalc()
 {
     if (recalculating_) return;
     recalculating_ = true;
@@ -373,13 +319,13 @@ void PurchasePriceChangeModel::recalc()
     Q_EMIT totalsChanged();
 }
 
-StepResult PurchasePriceChangeModel::save()
+StepResult PurchasePriceChange::save()
 {
     if (sourceId_ <= 0 || changeId_ > 0) return StepResult::refuse(purchasetext::NotFoundOrRepriced);
-    if (!hasRight(Right::PurchasePriceChange)) return StepResult::refuse(noRightText(DocStep::Save));
+    if (!env().right(Right::PurchasePriceChange)) return StepResult::refuse(stocktext::NoRightEdit);
     if (lines_->state() == DataSet::State::Edit || lines_->state() == DataSet::State::Insert) lines_->post();
     recalc();
-    Connection& db = *env_.db;
+    Connection& db = this->db();
 
     // the source as it is stored now: still approved and not repriced
     DataSet src(db);
@@ -388,7 +334,7 @@ StepResult PurchasePriceChangeModel::save()
              {{QStringLiteral(":r"), sourceId_}});
     if (src.isEmpty()) return StepResult::refuse(purchasetext::RepricedMeanwhile);
 
-    stock::StockDocument doc(PurchasePriceChangeKind::instance(), env_);
+    stock::StockDocument doc(PurchasePriceChangeKind::instance(), env());
     doc.startNew(src.asDateTime(QStringLiteral("InOutDate")));
     stock::StockHeader& h = doc.header();
     h.StoreID = src.asInteger(QStringLiteral("StoreID"));
@@ -397,7 +343,7 @@ StepResult PurchasePriceChangeModel::save()
     h.SellMan = src.asString(QStringLiteral("SellMan"));
     h.UserName = src.asString(QStringLiteral("UserName"));
     h.UserTele = src.asString(QStringLiteral("UserTele"));
-    h.Note = note_;
+    h.Note = source_.Note;
     h.setExtra(purchasecol::TuiInOutNo, src.asString(QStringLiteral("InOutNo")));
     h.setExtra(purchasecol::TuiInOutRecnum, sourceId_);
 
@@ -434,128 +380,70 @@ StepResult PurchasePriceChangeModel::save()
 }
 
 
-QString PurchasePriceChangeModel::doneText(DocStep step) const
+// ---------------------------------------------------------------- the privileged edit
+
+PurchasePrivilegedEdit::PurchasePrivilegedEdit(Workstation env, QObject* parent)
+    : DocumentEngine(std::move(env), kDocuments, parent), lines_(std::make_unique<DataSet>(this->db()))
 {
-    return step == DocStep::Save ? purchasetext::PriceChangeOk : DocumentModel::doneText(step);
-}
-
-QString PurchasePriceChangeModel::failedText(DocStep step) const
-{
-    return step == DocStep::Save ? purchasetext::PriceChangeFailed : DocumentModel::failedText(step);
-}
-
-// ---------------------------------------------------------------- the privileged edit model
-
-namespace {
-
-const char* const kEditColumns[] = {"InOutNo", "InOutDate", "StoreID", "ClientID", "DepartID", "SellMan", "UserName",
-                                    "UserTele", "YewuFlag", "SonghuoDate", "UserAddress", "Note"};
-
-} // namespace
-
-PurchaseEditModel::PurchaseEditModel(Workstation env, QObject* parent) : DocumentModel(env, parent), env_(std::move(env))
-{
-    lines_ = std::make_unique<DataSet>(*env_.db);
     QVector<FieldDef> fields = goodsFields();
     fields << fieldOf(QStringLiteral("Amount"), FieldType::Money) << fieldOf(QStringLiteral("SalePrice"), FieldType::Money)
            << fieldOf(QStringLiteral("Moneys"), FieldType::Money, 0, true);
     lines_->createFields(fields);
-    header_ = std::make_unique<DataSet>(*env_.db);
-    header_->createFields(headerFields());
-    header_->appendRow(QVariantList(header_->fieldCount()));
 }
 
-PurchaseEditModel::~PurchaseEditModel() = default;
+PurchasePrivilegedEdit::~PurchasePrivilegedEdit() = default;
 
-QString PurchaseEditModel::caption() const { return purchasetext::PrivilegedEdit; }
-QString PurchaseEditModel::keyField() const { return QStringLiteral("InOutRecnum"); }
-QString PurchaseEditModel::documentNumber() const { return textOf(header_->value(0, QStringLiteral("InOutNo"))); }
+QString PurchasePrivilegedEdit::caption() const { return purchasetext::PrivilegedEdit; }
 
-QVector<FieldDef> PurchaseEditModel::headerFields() const
+DocumentRights PurchasePrivilegedEdit::rights() const
 {
-    return {fieldOf(QStringLiteral("InOutNo"), FieldType::String, 50),
-            fieldOf(QStringLiteral("InOutDate"), FieldType::Date),
-            fieldOf(QStringLiteral("StoreID"), FieldType::Integer),
-            fieldOf(QStringLiteral("ClientID"), FieldType::Integer),
-            fieldOf(QStringLiteral("DepartID"), FieldType::Integer),
-            fieldOf(QStringLiteral("SellMan"), FieldType::String, 50),
-            fieldOf(QStringLiteral("UserName"), FieldType::String, 100),
-            fieldOf(QStringLiteral("UserTele"), FieldType::String, 100),
-            fieldOf(QStringLiteral("YewuFlag"), FieldType::Integer),
-            fieldOf(QStringLiteral("SonghuoDate"), FieldType::DateTime),
-            fieldOf(QStringLiteral("UserAddress"), FieldType::String, 255),
-            fieldOf(QStringLiteral("Note"), FieldType::String, 1024)};
+    DocumentRights r;
+    r.edit = Right::PurchasePrivilegedEdit;
+    return r;
 }
 
-QVariant PurchaseEditModel::headerValue(const QString& field) const { return header_->value(0, field); }
-
-void PurchaseEditModel::setHeaderValue(const QString& field, const QVariant& value)
+Result<int> PurchasePrivilegedEdit::find(const QString& number) const
 {
-    // number, date and warehouse stay as stored
-    if (is(field, "InOutNo") || is(field, "InOutDate") || is(field, "StoreID")) return;
-    header_->setValue(0, field, value);
+    return findPurchaseDocument(env(), QStringLiteral("select InOutRecnum from StoreGoodsInOut where InOutType in (11, 12)"), number,
+                                purchasetext::ReceiptMissing);
 }
 
-DocTotals PurchaseEditModel::totals() const { return totals_; }
-DocState PurchaseEditModel::state() const
+void PurchasePrivilegedEdit::startNew(const QDateTime& date)
 {
-    if (id_ <= 0) return DocState::New;
-    return (flags_ & 4) ? DocState::Approved : (flags_ & 2) ? DocState::Printed : DocState::Saved;
-}
-
-QString PurchaseEditModel::stateText() const
-{
-    if (id_ <= 0) return QString();
-    return stateText_;
-}
-
-QString PurchaseEditModel::makerName() const { return maker_.isEmpty() ? QString() : GetOperatorName(maker_); }
-
-DocCommands PurchaseEditModel::commands(bool editing) const
-{
-    DocCommands c;
-    c.save = editing && id_ > 0;
-    return c;
-}
-
-Right PurchaseEditModel::rightOf(DocStep step) const { return step == DocStep::Save ? Right::PurchasePrivilegedEdit : Right{}; }
-
-void PurchaseEditModel::startNew(const QDateTime& date)
-{
-    id_ = flags_ = 0;
-    maker_.clear();
-    stateText_.clear();
-    for (int c = 0; c < header_->fieldCount(); ++c) header_->setValue(0, header_->field(c).name, QVariant());
-    header_->setValue(0, QStringLiteral("InOutDate"), date.isValid() ? QVariant(date) : QVariant());
+    id_ = 0;
+    header_ = PurchaseEditHeader();
+    header_.InOutDate = date;
     lines_->clearRows();
     totals_ = DocTotals();
     Q_EMIT totalsChanged();
 }
 
-bool PurchaseEditModel::load(int documentId)
+bool PurchasePrivilegedEdit::load(int InOutRecnum)
 {
-    DataSet h(*env_.db);
+    DataSet h(db());
     h.open(QStringLiteral("SELECT * FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType IN (11, 12)"),
-           {{QStringLiteral(":r"), documentId}});
+           {{QStringLiteral(":r"), InOutRecnum}});
     if (h.isEmpty()) return false;
-    for (const char* c : kEditColumns) {
-        const QString name = QLatin1String(c);
-        QVariant v = h.value(name);
-        if (is(name, "StoreID") || is(name, "ClientID") || is(name, "DepartID")) v = idOrNull(idOf(v));
-        if (is(name, "YewuFlag")) v = idOf(v) & yewuflag::NeedsDelivery;
-        header_->setValue(0, name, v);
-    }
-    // the pick-up date shows only with the pick-up request, and only a real one
+    PurchaseEditHeader x;
+    x.InOutNo = h.asString(QStringLiteral("InOutNo"));
+    x.InOutFlags = h.asInteger(QStringLiteral("InOutFlags"));
+    x.InOutDate = h.asDateTime(QStringLiteral("InOutDate"));
+    x.StoreID = h.asInteger(QStringLiteral("StoreID"));
+    x.ClientID = h.asInteger(QStringLiteral("ClientID"));
+    x.DepartID = h.asInteger(QStringLiteral("DepartID"));
+    x.SellMan = h.asString(QStringLiteral("SellMan"));
+    x.UserName = h.asString(QStringLiteral("UserName"));
+    x.UserTele = h.asString(QStringLiteral("UserTele"));
+    x.Note = h.asString(QStringLiteral("Note"));
+    x.ZDMan = h.asString(QStringLiteral("ZDMan"));
+    x.PrintDate = h.asDateTime(QStringLiteral("PrintDate"));
+    x.CheckDate = h.asDateTime(QStringLiteral("CheckDate"));
+    // the pick-up address and date show only with the pick-up request, the date only a real one
+    x.needsPickUp = idOf(h.value(QStringLiteral("YewuFlag"))) & yewuflag::NeedsDelivery;
     const QDateTime songhuo = h.asDateTime(QStringLiteral("SonghuoDate"));
-    const bool lahuo = idOf(h.value(QStringLiteral("YewuFlag"))) & yewuflag::NeedsDelivery;
-    header_->setValue(0, QStringLiteral("SonghuoDate"),
-                      lahuo && songhuo.isValid() && songhuo >= QDateTime(QDate(1901, 1, 2), QTime(0, 0)) ? QVariant(songhuo) : QVariant());
-    if (!lahuo) header_->setValue(0, QStringLiteral("UserAddress"), QVariant());
-    id_ = documentId;
-    flags_ = h.asInteger(QStringLiteral("InOutFlags"));
-    maker_ = h.asString(QStringLiteral("ZDMan"));
-    stateText_ = stateTextOf(h.asDateTime(QStringLiteral("PrintDate")), h.asDateTime(QStringLiteral("CheckDate")));
-    takeLines(*env_.db, documentId, *lines_, [](const DataSet& s, QVariantHash& v) {
+    if (x.needsPickUp && songhuo.isValid() && songhuo >= QDateTime(QDate(1901, 1, 2), QTime(0, 0))) x.SonghuoDate = songhuo;
+    if (x.needsPickUp) x.UserAddress = h.asString(QStringLiteral("UserAddress"));
+    takeLines(db(), InOutRecnum, *lines_, [](const DataSet& s, QVariantHash& v) {
         v.insert(QStringLiteral("amount"), s.value(QStringLiteral("Amount")));
         v.insert(QStringLiteral("saleprice"), s.value(QStringLiteral("SalePrice")));
         const auto money = stock::lineMoney(Currency::fromVariant(s.value(QStringLiteral("Amount"))),
@@ -568,6 +456,8 @@ bool PurchaseEditModel::load(int documentId)
         stock::addMoney(t.quantity, Currency::fromVariant(lines_->value(row, QStringLiteral("Amount"))));
         stock::addMoney(t.money, Currency::fromVariant(lines_->value(row, QStringLiteral("Moneys"))));
     }
+    header_ = x;
+    id_ = InOutRecnum;
     totals_ = t;
     Q_EMIT totalsChanged();
     return true;
@@ -591,26 +481,25 @@ QString dateText(const QVariant& v)
 
 } // namespace
 
-StepResult PurchaseEditModel::save()
+StepResult PurchasePrivilegedEdit::save()
 {
     if (id_ <= 0) return StepResult::refuse(purchasetext::ReceiptMissing);
-    if (!hasRight(Right::PurchasePrivilegedEdit)) return StepResult::refuse(noRightText(DocStep::Save));
-    const QString sellMan = textOf(header_->value(0, QStringLiteral("SellMan")));
+    if (!env().right(Right::PurchasePrivilegedEdit)) return StepResult::refuse(stocktext::NoRightEdit);
+    const QString sellMan = header_.SellMan.trimmed();
     if (sellMan.isEmpty()) return StepResult::refuse(stocktext::NoPerson, QStringLiteral("CMBSellMan"));
-    const int client = idOf(header_->value(0, QStringLiteral("ClientID")));
+    const int client = header_.ClientID;
     if (client <= 0) return StepResult::refuse(purchasetext::NoSupplier, QStringLiteral("CMBClientID"));
     if (lines_->state() == DataSet::State::Edit || lines_->state() == DataSet::State::Insert) lines_->post();
 
-    const int depart = idOf(header_->value(0, QStringLiteral("DepartID")));
-    const bool lahuo = idOf(header_->value(0, QStringLiteral("YewuFlag"))) & yewuflag::NeedsDelivery;
-    const QDateTime songhuo = header_->value(0, QStringLiteral("SonghuoDate")).toDateTime();
-    const QVariant songhuoValue = lahuo && songhuo.isValid() ? QVariant(songhuo) : QVariant();
-    const QVariant address = lahuo ? QVariant(textOf(header_->value(0, QStringLiteral("UserAddress")))) : QVariant();
-    const QString note = textOf(header_->value(0, QStringLiteral("Note")));
-    const QString userName = textOf(header_->value(0, QStringLiteral("UserName")));
-    const QString userTele = textOf(header_->value(0, QStringLiteral("UserTele")));
+    const int depart = header_.DepartID;
+    const bool lahuo = header_.needsPickUp;
+    const QVariant songhuoValue = lahuo && header_.SonghuoDate.isValid() ? QVariant(header_.SonghuoDate) : QVariant();
+    const QVariant address = lahuo ? QVariant(header_.UserAddress.trimmed()) : QVariant();
+    const QString note = header_.Note.trimmed();
+    const QString userName = header_.UserName.trimmed();
+    const QString userTele = header_.UserTele.trimmed();
 
-    Connection& db = *env_.db;
+    Connection& db = this->db();
     Transaction t(db);
     DataSet old(db);
     old.open(QStringLiteral("SELECT InOutNo, ClientID, DepartID, SellMan, UserName, UserTele, Note, YewuFlag, SonghuoDate, UserAddress"
@@ -698,24 +587,14 @@ StepResult PurchaseEditModel::save()
                storedNotes.value(mx), notes);
     }
 
-    if (env_.log) {
+    if (env().log) {
         QString remark = purchasetext::PrivilegedEditLabel + number;
         if (!changes.isEmpty()) remark += QLatin1Char(' ') + changes.join(QStringLiteral("；"));
-        env_.log(purchasetext::PrivilegedEdit, remark.left(2000));
+        env().log(purchasetext::PrivilegedEdit, remark.left(2000));
     }
     t.commit();
     return StepResult::done();
 }
 
-
-QString PurchaseEditModel::doneText(DocStep step) const
-{
-    return step == DocStep::Save ? purchasetext::PrivilegedEditOk : DocumentModel::doneText(step);
-}
-
-QString PurchaseEditModel::failedText(DocStep step) const
-{
-    return step == DocStep::Save ? purchasetext::PrivilegedEditFailed : DocumentModel::failedText(step);
-}
 
 } // namespace purchase

@@ -1,27 +1,36 @@
-// Corrections of purchase documents after the fact.
+// Corrections of purchase documents after the fact: two engines on the shared document
+// core, each adapted for its form by a small model (PurchaseCorrectionModels.h).
 //
-// The price change (采购调价) reprices an approved purchase receipt or return once. It never
-// touches the approved document: it writes a stock document of its own (type 13, numbering
-// kind 41) that takes every repriced line back out at the old price and in again at the new
-// one (MXFlag 0 and 1, each with the other price in CBPrice), so stock quantities stay and
-// only the value moves. The change is born printed and approved with the source's flags,
-// posts its difference to the supplier's ledger ("采购调价货款"), may open the purchase
-// payment (system parameter 22) and marks the source repriced (ChangePriceDate,
-// ChangePriceMan), all in the one transaction of its save; a source repriced meanwhile by
-// another workstation is refused ("该单已经被其他人调价!") with nothing written.
+// The price change (采购调价, PurchasePriceChange) reprices an approved purchase receipt or
+// return once. It never touches the approved document: it writes a stock document of its
+// own (type 13, numbering kind 41) that takes every repriced line back out at the old price
+// and in again at the new one (MXFlag 0 and 1, each with the other price in CBPrice), so
+// stock quantities stay and only the value moves. The change is born printed and approved
+// with the source's flags, posts its difference to the supplier's ledger ("采购调价货款"),
+// may open the purchase payment (system parameter 22) and marks the source repriced
+// (ChangePriceDate, ChangePriceMan), all in the one transaction of its save; a source
+// repriced meanwhile by another workstation is refused ("该单已经被其他人调价!") with
+// nothing written.
 //
-// The privileged edit (采购特权修改) corrects the header and the line notes of a purchase
-// receipt or return whatever its state, never its goods, quantities, prices or flags. A
-// change of supplier moves, in the same transaction as the header, the supplier's ledger
-// rows (ClientYewu) and money rows (FinSyInfo) of the document and of its price change,
-// and the price change's header: rows are found by the record of their document and their
-// purchase kind, so another document under the same number keeps its own. The save is
-// logged with the old and the new values.
+// The privileged edit (采购特权修改, PurchasePrivilegedEdit) corrects the header and the line
+// notes of a purchase receipt or return whatever its state, never its goods, quantities,
+// prices or flags. A change of supplier moves, in the same transaction as the header, the
+// supplier's ledger rows (ClientYewu) and money rows (FinSyInfo) of the document and of its
+// price change, and the price change's header: rows are found by the record of their
+// document and their purchase kind, so another document under the same number keeps its
+// own. The save is logged with the old and the new values.
+//
+//   PurchasePrivilegedEdit edit(ws);
+//   const Result<int> found = edit.find(number);
+//   if (!found) return showStep(found.refusal());
+//   edit.load(*found);
+//   edit.header().ClientID = …;
+//   if (StepResult r = edit.save(); !r) showStep(r);   // DbError: "特权修改出错！"
 #pragma once
 
 #include "StockDocument.h"
 #include "StockKind.h"
-#include "docs/DocumentModel.h"
+#include "docs/DocumentEngine.h"
 
 #include <memory>
 
@@ -60,73 +69,62 @@ public:
     StepResult saved(stock::StepContext& ctx) const override;
 };
 
-// The approved, not yet repriced purchase receipt or return of that number within the
-// operator's scopes (and own records, where they apply); 0 when there is none
-// ("该单号不存在或已经调过价！"). Throws DbError.
-int FindRepriceableDocument(const Workstation& ws, const QString& number);
-// Any purchase receipt or return of that number within the operator's scopes (and own
-// records); 0 when there is none ("该单号不存在！"). Throws DbError.
-int FindEditableDocument(const Workstation& ws, const QString& number);
+// ---------------------------------------------------------------- price change
 
-// The document of the price change form: the source as it is stored (its header shown, not
-// taken: only the note is typed) and its lines with the old quantity and price beside the
-// quantity and price to change to (Amount, SalePrice, Notes are typed in the grid).
-class PurchasePriceChangeModel : public DocumentModel {
+// The price change of one source: the source as it is stored (its header shown, not taken:
+// only the note is the operator's) and its lines with the old quantity and price beside the
+// quantity and price to change to (Amount, SalePrice and Notes are typed).
+class PurchasePriceChange : public DocumentEngine {
     Q_OBJECT
 public:
-    explicit PurchasePriceChangeModel(Workstation env, QObject* parent = nullptr);
-    ~PurchasePriceChangeModel() override;
+    explicit PurchasePriceChange(Workstation env, QObject* parent = nullptr);
+    ~PurchasePriceChange() override;
 
-    // The loaded source (0: none) and, after the save, the price change written.
-    int sourceId() const { return sourceId_; }
-    int changeId() const { return changeId_; }
+    // The approved, not yet repriced purchase receipt or return of that number within the
+    // workstation's scopes (and own records, where they apply): its record, or the refusal
+    // "该单号不存在或已经调过价！". Throws DbError.
+    Result<int> find(const QString& number) const;
+    // Reads a purchase receipt or return in any state (the save tests it); false otherwise.
+    bool load(int InOutRecnum) override;
+    void startNew(const QDateTime& date = QDateTime()) override;
 
-    // Totals of the status panes: lines, Σ OldAmount, Σ OldAmount × OldSalePrice,
-    // Σ Amount, Σ Amount × SalePrice.
+    // The source's header; its Note is the note of the change.
+    DocumentHeader& header() { return source_; }
+    const DocumentHeader& header() const { return source_; }
+    DataSet& lines() { return *lines_; }
+    // Lines, Σ OldAmount, Σ OldAmount × OldSalePrice, Σ Amount, Σ Amount × SalePrice.
     struct Totals {
         int count = 0;
         Currency oldQuantity, oldMoney, quantity, money;
     };
-    Totals priceTotals() const { return totals_; }
+    const Totals& totals() const { return totals_; }
 
-    QString caption() const override;
-    QString keyField() const override;
-    int documentId() const override;
-    QString documentNumber() const override;
-
-    QVector<FieldDef> headerFields() const override;
-    QVariant headerValue(const QString& field) const override;
-    void setHeaderValue(const QString& field, const QVariant& value) override;
-
-    DataSet* lineList() override { return lines_.get(); }
-    DocTotals totals() const override;
-    void clearLines() override {}
-
-    DocState state() const override;
-    QString stateText() const override;
-    QString makerName() const override;
-    DocCommands commands(bool editing) const override;
-    Right rightOf(DocStep step) const override;
-
-    void startNew(const QDateTime& date = QDateTime()) override;
-    // Loads a purchase receipt or return (any state: the save tests it); false otherwise.
-    bool load(int documentId) override;
+    // The loaded source (0: none) and, after the save, the price change written.
+    int sourceId() const { return sourceId_; }
+    int changeId() const { return changeId_; }
+    const QString& changeNumber() const { return changeNo_; }
 
     // 调价保存. Refusals: no right, "该单已经被其他人调价!" (not approved or repriced by now),
-    // "请更改价格后才能保存！", and the line checks of the stock documents.
+    // "请更改价格后才能保存！", and the line checks of the stock documents. Throws DbError
+    // after the rollback.
     StepResult save() override;
 
-    QString doneText(DocStep step) const override;
-    QString failedText(DocStep step) const override;
+    // ---- as the document core sees it
+    QString caption() const override;
+    DocumentRights rights() const override;
+    bool approvesInForm() const override { return false; }
+    int documentId() const override { return sourceId_; }
+    DocumentHeader& baseHeader() override { return source_; }
+    const DocumentHeader& baseHeader() const override { return source_; }
+    DataSet* lineList() override { return lines_.get(); }
+    DocTotals lineTotals() const override;
 
 private:
     void recalc();
     void lineChanged(const QModelIndex& from, const QModelIndex& to);
 
-    Workstation env_;
+    DocumentHeader source_;
     std::unique_ptr<DataSet> lines_;
-    std::unique_ptr<DataSet> source_;   // the source's header row
-    QString note_;
     QString changeNo_;
     int sourceId_ = 0;
     int changeId_ = 0;
@@ -134,53 +132,51 @@ private:
     bool recalculating_ = false;
 };
 
-// The document of the privileged edit: header values of StoreGoodsInOut (InOutNo,
-// InOutDate, ClientID, DepartID, SellMan, UserName, UserTele, YewuFlag, SonghuoDate,
-// UserAddress, Note, and the shown StoreID) and the lines, of which only Notes is typed.
-class PurchaseEditModel : public DocumentModel {
+// ---------------------------------------------------------------- privileged edit
+
+// The columns every document has and the pick-up request the edit corrects.
+struct PurchaseEditHeader : DocumentHeader {
+    bool needsPickUp = false;    // "需拉货": bit 1 of YewuFlag
+    QDateTime SonghuoDate;       // the pick-up date, kept only with needsPickUp
+};
+
+class PurchasePrivilegedEdit : public DocumentEngine {
     Q_OBJECT
 public:
-    explicit PurchaseEditModel(Workstation env, QObject* parent = nullptr);
-    ~PurchaseEditModel() override;
+    explicit PurchasePrivilegedEdit(Workstation env, QObject* parent = nullptr);
+    ~PurchasePrivilegedEdit() override;
 
-    QString caption() const override;
-    QString keyField() const override;
-    int documentId() const override { return id_; }
-    QString documentNumber() const override;
-
-    QVector<FieldDef> headerFields() const override;
-    QVariant headerValue(const QString& field) const override;
-    void setHeaderValue(const QString& field, const QVariant& value) override;
-
-    DataSet* lineList() override { return lines_.get(); }
-    DocTotals totals() const override;
-    void clearLines() override {}
-
-    DocState state() const override;
-    QString stateText() const override;
-    QString makerName() const override;
-    DocCommands commands(bool editing) const override;
-    Right rightOf(DocStep step) const override;
-
+    // Any purchase receipt or return of that number within the workstation's scopes (and
+    // own records): its record, or the refusal "该单号不存在！". Throws DbError.
+    Result<int> find(const QString& number) const;
+    // Reads a purchase receipt or return in any state; false for any other document.
+    bool load(int InOutRecnum) override;
     void startNew(const QDateTime& date = QDateTime()) override;
-    // Loads a purchase receipt or return in any state; false for any other document.
-    bool load(int documentId) override;
+
+    PurchaseEditHeader& header() { return header_; }
+    const PurchaseEditHeader& header() const { return header_; }
+    // The goods columns, Amount, SalePrice and the computed Moneys; only Notes is typed.
+    DataSet& lines() { return *lines_; }
+    DocTotals totals() const { return totals_; }
 
     // 修改保存. Refusals: no right, "请选择责任人！", "请选择供应商!", "该单号不存在！" (gone
-    // meanwhile).
+    // meanwhile). Throws DbError after the rollback.
     StepResult save() override;
 
-    QString doneText(DocStep step) const override;
-    QString failedText(DocStep step) const override;
+    // ---- as the document core sees it
+    QString caption() const override;
+    DocumentRights rights() const override;
+    bool approvesInForm() const override { return false; }
+    int documentId() const override { return id_; }
+    DocumentHeader& baseHeader() override { return header_; }
+    const DocumentHeader& baseHeader() const override { return header_; }
+    DataSet* lineList() override { return lines_.get(); }
+    DocTotals lineTotals() const override { return totals_; }
 
 private:
-    Workstation env_;
-    std::unique_ptr<DataSet> header_;   // the shown values, one row
+    PurchaseEditHeader header_;
     std::unique_ptr<DataSet> lines_;
     int id_ = 0;
-    int flags_ = 0;
-    QString maker_;
-    QString stateText_;
     DocTotals totals_;
 };
 

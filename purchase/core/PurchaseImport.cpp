@@ -1,6 +1,7 @@
 #include "PurchaseImport.h"
 
 #include "PurchaseKinds.h"
+#include "PurchaseTexts.h"
 #include "StockDocument.h"
 
 #include "db/Connection.h"
@@ -47,14 +48,16 @@ const QString kLineColumns = QStringLiteral(
 
 } // namespace
 
-int FindApprovedPlan(Connection& db, const QString& number)
+Result<int> FindApprovedPlan(Connection& db, const QString& number)
 {
     const QString no = number.trimmed();
-    if (no.isEmpty()) return 0;
-    return db.scalar(QStringLiteral("SELECT OrderRecnum FROM OrderInOut WHERE InOutNo = :n AND InOutType = 0"
-                                    " AND InOutFlags & 4 = 4 ORDER BY OrderRecnum LIMIT 1"),
-                     {{QStringLiteral(":n"), no}})
-        .toInt();
+    const int id = no.isEmpty() ? 0
+                                : db.scalar(QStringLiteral("SELECT OrderRecnum FROM OrderInOut WHERE InOutNo = :n AND InOutType = 0"
+                                                           " AND InOutFlags & 4 = 4 ORDER BY OrderRecnum LIMIT 1"),
+                                            {{QStringLiteral(":n"), no}})
+                                      .toInt();
+    if (id <= 0) return Result<int>::refuse(purchasetext::PlanMissing);
+    return id;
 }
 
 void TakePlan(stock::StockDocument& doc, int OrderRecnum, int quantityMode)
@@ -83,14 +86,16 @@ void TakePlan(stock::StockDocument& doc, int OrderRecnum, int quantityMode)
     appendLines(doc, lines, quantityMode == 1 ? QStringLiteral("Amount") : QStringLiteral("SyFHAmount"), sign(doc));
 }
 
-int FindApprovedReceipt(Connection& db, const QString& number)
+Result<int> FindApprovedReceipt(Connection& db, const QString& number)
 {
     const QString no = number.trimmed();
-    if (no.isEmpty()) return 0;
-    return db.scalar(QStringLiteral("SELECT InOutRecnum FROM StoreGoodsInOut WHERE InOutFlags & 6 = 6 AND InOutType = 11"
-                                    " AND InOutNo = :n ORDER BY InOutRecnum LIMIT 1"),
-                     {{QStringLiteral(":n"), no}})
-        .toInt();
+    const int id = no.isEmpty() ? 0
+                                : db.scalar(QStringLiteral("SELECT InOutRecnum FROM StoreGoodsInOut WHERE InOutFlags & 6 = 6"
+                                                           " AND InOutType = 11 AND InOutNo = :n ORDER BY InOutRecnum LIMIT 1"),
+                                            {{QStringLiteral(":n"), no}})
+                                      .toInt();
+    if (id <= 0) return Result<int>::refuse(purchasetext::ReceiptMissing, QStringLiteral("InOutNoCode"));
+    return id;
 }
 
 void TakeReceipt(stock::StockDocument& doc, int InOutRecnum)

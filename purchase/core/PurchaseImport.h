@@ -4,6 +4,8 @@
 // sees it when the document is saved.
 #pragma once
 
+#include "core/Step.h"
+
 #include <QString>
 
 class Connection;
@@ -14,9 +16,9 @@ class StockDocument;
 
 namespace purchase {
 
-// The record id of the approved purchase plan of that number; 0 when there is none
-// ("该单不存在或未审核！"). Throws DbError.
-int FindApprovedPlan(Connection& db, const QString& number);
+// The approved purchase plan of that number: its record, or the refusal "该单不存在或未审核！".
+// Throws DbError.
+Result<int> FindApprovedPlan(Connection& db, const QString& number);
 
 // Takes the plan into the document: warehouse, supplier, department, person responsible,
 // note, contact and telephone from the plan, and its lines after the lines already there
@@ -26,9 +28,9 @@ int FindApprovedPlan(Connection& db, const QString& number);
 // document's sign (negative on a return). Throws DbError.
 void TakePlan(stock::StockDocument& doc, int OrderRecnum, int quantityMode);
 
-// The record id of the printed and approved purchase receipt of that number; 0 when there
-// is none ("该单号不存在！"). Throws DbError.
-int FindApprovedReceipt(Connection& db, const QString& number);
+// The printed and approved purchase receipt of that number: its record, or the refusal
+// "该单号不存在！". Throws DbError.
+Result<int> FindApprovedReceipt(Connection& db, const QString& number);
 
 // Takes the receipt into a return: its header (warehouse, supplier, department, person,
 // contact, telephone, plan number, note, pick-up request) with the receipt's number as the

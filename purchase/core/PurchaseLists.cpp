@@ -1,5 +1,7 @@
 #include "PurchaseLists.h"
 
+#include "PurchaseTexts.h"
+
 namespace purchase {
 
 ListQuery openPurchaseDocuments(const DataScopes& scopes, int InOutType, bool unprintedOnly)
@@ -12,16 +14,18 @@ ListQuery openPurchaseDocuments(const DataScopes& scopes, int InOutType, bool un
     return q.orderBy(QStringLiteral("InOutRecnum"));
 }
 
-int FindApprovableDocument(const Workstation& ws, const QString& number)
+Result<int> FindApprovableDocument(const Workstation& ws, const QString& number)
 {
     const QString no = number.trimmed();
-    if (no.isEmpty()) return 0;
+    if (no.isEmpty()) return Result<int>::refuse(purchasetext::NotFoundOrApproved, QStringLiteral("InOutNoCode"));
     ListQuery q(QStringLiteral("select InOutRecnum from StoreGoodsInOut where InOutFlags & 6 = 2 and InOutType in (11, 12)"));
     q.equals(QStringLiteral("InOutNo"), no);
     q.departScope(ws.scopes).storeScope(ws.scopes).clientScope(ws.scopes.suppliers);
     q.ownRecords(ws.scopes, QStringLiteral("ZDMan"));
     q.orderBy(QStringLiteral("InOutRecnum"));
-    return ws.connection().scalar(q.sql(), q.params()).toInt();
+    const int id = ws.connection().scalar(q.sql(), q.params()).toInt();
+    if (id <= 0) return Result<int>::refuse(purchasetext::NotFoundOrApproved, QStringLiteral("InOutNoCode"));
+    return id;
 }
 
 } // namespace purchase

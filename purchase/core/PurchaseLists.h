@@ -1,6 +1,7 @@
 // The lists of the purchase forms: the open documents a document form steps through.
 #pragma once
 
+#include "core/Step.h"
 #include "lists/ListQuery.h"
 
 namespace purchase {
@@ -12,8 +13,8 @@ namespace purchase {
 ListQuery openPurchaseDocuments(const DataScopes& scopes, int InOutType, bool unprintedOnly);
 
 // The printed, unapproved purchase receipt or return of that number within the operator's
-// scopes (and own records, where they apply); 0 when there is none ("该单号不存在或已经审核！").
-// Throws DbError.
-int FindApprovableDocument(const Workstation& ws, const QString& number);
+// scopes (and own records, where they apply): its record, or the refusal
+// "该单号不存在或已经审核！". Throws DbError.
+Result<int> FindApprovableDocument(const Workstation& ws, const QString& number);
 
 } // namespace purchase

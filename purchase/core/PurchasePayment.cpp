@@ -81,7 +81,7 @@ StepResult PurchasePayment::check(const MoneyRow& row) const
     return book_.check(r, profile());
 }
 
-StepResult PurchasePayment::save(const PurchasePaymentInput& input, SavedMoney* saved) const
+Result<SavedMoney> PurchasePayment::save(const PurchasePaymentInput& input) const
 {
     MoneyRow row = input.row;
     row.memberPart = false;
@@ -115,7 +115,7 @@ StepResult PurchasePayment::save(const PurchasePaymentInput& input, SavedMoney* 
         }
         return StepResult::done();
     };
-    return book_.save(row, profile(), steps, saved);
+    return book_.save(row, profile(), steps);
 }
 
 } // namespace purchase

@@ -45,9 +45,10 @@ public:
 
     // The header checks and the split (no stored value, no vouchers). Throws DbError.
     StepResult check(const accounts::MoneyRow& row) const;
-    // Saves the checked payment with its follow-ups; refused with "该单未打印,不能付款！"
-    // when the document it names is not printed (read from the locked row). Throws DbError.
-    StepResult save(const PurchasePaymentInput& input, accounts::SavedMoney* saved = nullptr) const;
+    // Saves the checked payment with its follow-ups: the row as saved. Refused with
+    // "该单未打印,不能付款！" when the document it names is not printed (read from the locked
+    // row). Throws DbError.
+    Result<accounts::SavedMoney> save(const PurchasePaymentInput& input) const;
 
 private:
     accounts::MoneyBook book_;

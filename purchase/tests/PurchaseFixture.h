@@ -94,7 +94,9 @@ protected:
     {
         purchase::PurchasePayment steps(moneyEnv(c));
         if (StepResult r = steps.check(row); !r) return r;
-        return steps.save({row, QDateTime()}, saved);
+        const Result<accounts::SavedMoney> s = steps.save({row, QDateTime()});
+        if (s && saved) *saved = *s;
+        return s.refusal();
     }
 
     int brick = 0;

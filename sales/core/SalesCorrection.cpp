@@ -50,15 +50,35 @@ void settle(DataSet& ds)
     if (ds.state() == DataSet::State::Edit || ds.state() == DataSet::State::Insert) ds.post();
 }
 
-SalesLineTotals lineTotals(const DataSet& ds)
+FieldDef fieldOf(const char* name, FieldType type, int size = 0, bool calculated = false)
 {
-    SalesLineTotals t;
-    t.count = ds.recordCount();
-    for (int row = 0; row < ds.recordCount(); ++row) {
-        t.quantity += moneyOf(ds, row, QStringLiteral("Amount"));
-        t.money += moneyOf(ds, row, QStringLiteral("Moneys"));
-    }
-    return t;
+    FieldDef f;
+    f.name = QLatin1String(name);
+    f.type = type;
+    f.size = size;
+    f.calculated = calculated;
+    return f;
+}
+
+// The goods columns of a sale's lines as both corrections show them; the form binds its
+// grid before the first document is read.
+QVector<FieldDef> goodsFields()
+{
+    return {fieldOf("SelfCode", FieldType::String, 50), fieldOf("ChucangCode", FieldType::String, 50),
+            fieldOf("GoodsName", FieldType::String, 100), fieldOf("Model", FieldType::String, 100),
+            fieldOf("Style", FieldType::String, 100), fieldOf("Unit", FieldType::String, 10),
+            fieldOf("GoodsState", FieldType::String, 20), fieldOf("Amount", FieldType::Money),
+            fieldOf("SalePrice", FieldType::Money), fieldOf("Discount", FieldType::Money),
+            fieldOf("OldSalePrice", FieldType::Money), fieldOf("Notes", FieldType::String, 255),
+            fieldOf("GoodsCode", FieldType::Integer), fieldOf("MXRecNum", FieldType::Integer)};
+}
+
+std::unique_ptr<DataSet> newLineList(const Workstation& env, QVector<FieldDef> fields)
+{
+    auto lines = env.db ? std::make_unique<DataSet>(*env.db) : std::make_unique<DataSet>();
+    fields << fieldOf("Moneys", FieldType::Money, 0, true);
+    lines->createFields(fields);
+    return lines;
 }
 
 ListQuery scoped(ListQuery q, const DataScopes& scopes)
@@ -80,35 +100,46 @@ QString escapeLike(QString s)
 
 } // namespace
 
-QString SalesStateText(const QDateTime& PrintDate, const QDateTime& CheckDate)
-{
-    if (CheckDate.isValid()) return ordertext::StateApproved;
-    if (PrintDate.isValid()) return ordertext::StatePrinted;
-    return ordertext::StateOpen;
-}
-
 // ---------------------------------------------------------------- privileged edit
 
-SalesPrivilegedEdit::SalesPrivilegedEdit(Workstation env)
-    : env_(std::move(env)), lines_(env_.db ? std::make_unique<DataSet>(*env_.db) : std::make_unique<DataSet>())
+SalesPrivilegedEdit::SalesPrivilegedEdit(Workstation env, QObject* parent)
+    : DocumentEngine(std::move(env), {QStringLiteral("StoreGoodsInOut"), QStringLiteral("InOutRecnum")}, parent),
+      lines_(newLineList(this->env(), goodsFields()))
 {
 }
 
-StepResult SalesPrivilegedEdit::find(const QString& number, int& InOutRecnum) const
+SalesPrivilegedEdit::~SalesPrivilegedEdit() = default;
+
+QString SalesPrivilegedEdit::caption() const { return salestext::PrivilegedEditMenu; }
+
+DocumentRights SalesPrivilegedEdit::rights() const
 {
-    InOutRecnum = 0;
+    DocumentRights r;
+    r.edit = Right::SalesPrivilegedEdit;
+    return r;
+}
+
+Result<int> SalesPrivilegedEdit::find(const QString& number) const
+{
     const QString no = number.trimmed();
-    if (no.isEmpty()) return StepResult::refuse(salestext::PrivilegedEditNoDocument, QStringLiteral("InOutNoCode"));
+    if (no.isEmpty()) return Result<int>::refuse(salestext::PrivilegedEditNoDocument, QStringLiteral("InOutNoCode"));
     ListQuery q(QStringLiteral("select InOutRecnum from StoreGoodsInOut where InOutFlags & %1 = 0 and InOutType in (%2, %3)")
                     .arg(stockflag::SplitHidden)
                     .arg(int(StockDocType::SalesOutbound))
                     .arg(int(StockDocType::SalesReturn)));
     q.equals(QStringLiteral("InOutNo"), no);
-    q = scoped(q, env_.scopes);
+    q = scoped(q, env().scopes);
     const QVariant id = db().scalar(q.sql(), q.params());
-    if (!id.isValid() || id.isNull()) return StepResult::refuse(salestext::PrivilegedEditNoDocument, QStringLiteral("InOutNoCode"));
-    InOutRecnum = id.toInt();
-    return StepResult::done();
+    if (!id.isValid() || id.isNull()) return Result<int>::refuse(salestext::PrivilegedEditNoDocument, QStringLiteral("InOutNoCode"));
+    return id.toInt();
+}
+
+void SalesPrivilegedEdit::startNew(const QDateTime& date)
+{
+    header_ = PrivilegedEditHeader();
+    header_.InOutDate = date;
+    lines_->clearRows();
+    Q_EMIT totalsChanged();
 }
 
 bool SalesPrivilegedEdit::load(int InOutRecnum)
@@ -153,16 +184,16 @@ bool SalesPrivilegedEdit::load(int InOutRecnum)
     fillMoneys(*lines_);
     openColumns(*lines_, {QStringLiteral("Notes")});
     header_ = x;
-    loadedClient_ = x.ClientID;
+    Q_EMIT totalsChanged();
     return true;
 }
 
-SalesLineTotals SalesPrivilegedEdit::totals() const { return lineTotals(*lines_); }
+DocTotals SalesPrivilegedEdit::totals() const { return DocumentCore::lineTotals(*lines_); }
 
 StepResult SalesPrivilegedEdit::save()
 {
     if (header_.InOutRecnum <= 0) return StepResult::refuse(salestext::PrivilegedEditNoDocument, QStringLiteral("InOutNoCode"));
-    if (!env_.right(Right::SalesPrivilegedEdit)) return StepResult::refuse(ordertext::NoRightEdit);
+    if (!env().right(Right::SalesPrivilegedEdit)) return StepResult::refuse(ordertext::NoRightEdit);
     if (header_.SellMan.trimmed().isEmpty())
         return StepResult::refuse(salestext::PrivilegedEditNoSalesman, QStringLiteral("CMBSellMan"));
     if (header_.ClientID <= 0) return StepResult::refuse(ordertext::NoCustomer, QStringLiteral("CMBClientID"));
@@ -215,17 +246,16 @@ StepResult SalesPrivilegedEdit::save()
                           {QStringLiteral(":r"), header_.InOutRecnum}};
         c.execute(QStringLiteral("UPDATE ClientYewu SET ClientID = :client WHERE DanCode = :no AND InOutRecnum = :r"), p);
         c.execute(QStringLiteral("UPDATE FinSyInfo SET ClientID = :client WHERE CarCode = :no AND FixNum = :r"), p);
-        if (env_.log) {
+        if (env().log) {
             auto name = [&c](int id) {
                 const QVariant n = c.scalar(QStringLiteral("SELECT ClientName FROM ClientInfo WHERE ClientID = :c"), {{QStringLiteral(":c"), id}});
                 return n.isValid() && !n.isNull() ? n.toString().trimmed() : QString::number(id);
             };
-            env_.log(salestext::PrivilegedEditMenu, salestext::LogCustomerChange.arg(number, oldClient > 0 ? name(oldClient) : QString(),
+            env().log(salestext::PrivilegedEditMenu, salestext::LogCustomerChange.arg(number, oldClient > 0 ? name(oldClient) : QString(),
                                                                                     name(header_.ClientID)));
         }
     }
     t.commit();
-    loadedClient_ = header_.ClientID;
     header_.ReceMoneys = received;
     header_.InOutNo = number;
     return StepResult::done();
@@ -233,9 +263,21 @@ StepResult SalesPrivilegedEdit::save()
 
 // ---------------------------------------------------------------- batch split
 
-SalesBatchSplit::SalesBatchSplit(Workstation env)
-    : env_(std::move(env)), lines_(env_.db ? std::make_unique<DataSet>(*env_.db) : std::make_unique<DataSet>())
+SalesBatchSplit::SalesBatchSplit(Workstation env, QObject* parent)
+    : DocumentEngine(std::move(env), {QStringLiteral("StoreGoodsInOut"), QStringLiteral("InOutRecnum")}, parent),
+      lines_(newLineList(this->env(), goodsFields() << fieldOf("CBPrice", FieldType::Money) << fieldOf("BCAmount", FieldType::Money)))
 {
+}
+
+SalesBatchSplit::~SalesBatchSplit() = default;
+
+QString SalesBatchSplit::caption() const { return salestext::SplitMenu; }
+
+DocumentRights SalesBatchSplit::rights() const
+{
+    DocumentRights r;
+    r.edit = Right::SalesBatchSplit;
+    return r;
 }
 
 QString SalesBatchSplit::familyBase(const QString& number)
@@ -245,11 +287,10 @@ QString SalesBatchSplit::familyBase(const QString& number)
     return dash < 0 ? no : no.left(dash);
 }
 
-StepResult SalesBatchSplit::find(const QString& number, int& InOutRecnum) const
+Result<int> SalesBatchSplit::find(const QString& number) const
 {
-    InOutRecnum = 0;
     const QString no = number.trimmed();
-    if (no.isEmpty()) return StepResult::refuse(salestext::SplitNotFound, QStringLiteral("InOutNoCode"));
+    if (no.isEmpty()) return Result<int>::refuse(salestext::SplitNotFound, QStringLiteral("InOutNoCode"));
     ListQuery q(QStringLiteral("select InOutRecnum from StoreGoodsInOut where InOutFlags & %1 = 0 and InOutType = %2"
                                " and InOutFlags & %3 = %4")
                     .arg(stockflag::SplitSuperseded | stockflag::SplitHidden)
@@ -257,11 +298,20 @@ StepResult SalesBatchSplit::find(const QString& number, int& InOutRecnum) const
                     .arg(stockflag::Printed | stockflag::Approved)
                     .arg(stockflag::Printed));
     q.equals(QStringLiteral("InOutNo"), no);
-    q = scoped(q, env_.scopes);
+    q = scoped(q, env().scopes);
     const QVariant id = db().scalar(q.sql(), q.params());
-    if (!id.isValid() || id.isNull()) return StepResult::refuse(salestext::SplitNotFound, QStringLiteral("InOutNoCode"));
-    InOutRecnum = id.toInt();
-    return StepResult::done();
+    if (!id.isValid() || id.isNull()) return Result<int>::refuse(salestext::SplitNotFound, QStringLiteral("InOutNoCode"));
+    return id.toInt();
+}
+
+void SalesBatchSplit::startNew(const QDateTime& date)
+{
+    source_ = SplitSource();
+    source_.InOutDate = date;
+    batch_ = rest_ = SplitPartInput();
+    lines_->clearRows();
+    newNumbers_.clear();
+    Q_EMIT totalsChanged();
 }
 
 bool SalesBatchSplit::load(int InOutRecnum)
@@ -301,17 +351,30 @@ bool SalesBatchSplit::load(int InOutRecnum)
     fillMoneys(*lines_);
     openColumns(*lines_, {QStringLiteral("BCAmount"), QStringLiteral("Notes")});
     source_ = s;
+    // both parts start as the sale is: its warehouse, delivery and note
+    const bool delivery = (s.YewuFlag & yewuflag::NeedsDelivery) != 0;
+    batch_ = {s.StoreID, delivery, delivery ? s.SonghuoDate : QDateTime(), s.Note};
+    rest_ = batch_;
     newNumbers_.clear();
+    Q_EMIT totalsChanged();
     return true;
 }
 
-SalesLineTotals SalesBatchSplit::totals() const { return lineTotals(*lines_); }
+DocTotals SalesBatchSplit::totals() const { return DocumentCore::lineTotals(*lines_); }
 
 StepResult SalesBatchSplit::save(const SplitPartInput& batch, const SplitPartInput& rest)
 {
+    batch_ = batch;
+    rest_ = rest;
+    return save();
+}
+
+StepResult SalesBatchSplit::save()
+{
+    const SplitPartInput batch = batch_, rest = rest_;
     newNumbers_.clear();
     if (source_.InOutRecnum <= 0) return StepResult::refuse(salestext::SplitNotFound, QStringLiteral("InOutNoCode"));
-    if (!env_.right(Right::SalesBatchSplit)) return StepResult::refuse(salestext::SplitNoRight);
+    if (!env().right(Right::SalesBatchSplit)) return StepResult::refuse(salestext::SplitNoRight);
     if (batch.StoreID <= 0) return StepResult::refuse(salestext::SplitNoBatchStore, QStringLiteral("CMBStore1"));
     if (rest.StoreID <= 0) return StepResult::refuse(salestext::SplitNoRestStore, QStringLiteral("CMBStore2"));
     settle(*lines_);
@@ -380,7 +443,7 @@ StepResult SalesBatchSplit::save(const SplitPartInput& batch, const SplitPartInp
                                       {QStringLiteral(":state"), stockflag::Printed | stockflag::Approved},
                                       {QStringLiteral(":printed"), stockflag::Printed}});
     if (superseded != 1) throw DbError(DbError::Statement, QStringLiteral("the sale being split changed state"));
-    if (env_.log) env_.log(salestext::SplitMenu, salestext::LogSplit + number);
+    env().writeLog(salestext::SplitMenu, salestext::LogSplit + number);
     t.commit();
     newNumbers_ = {first, second};
     return StepResult::done();
@@ -404,7 +467,7 @@ int SalesBatchSplit::insertPart(const SplitPartInput& part, const QString& numbe
                  {QStringLiteral(":songhuo"), delivery && part.SonghuoDate.isValid() ? QVariant(part.SonghuoDate) : QVariant()},
                  {QStringLiteral(":note"), part.Note.trimmed()},
                  {QStringLiteral(":money"), amount.toVariant()},
-                 {QStringLiteral(":op"), env_.operatorId},
+                 {QStringLiteral(":op"), env().operatorId},
                  {QStringLiteral(":r"), source_.InOutRecnum}})
         .toInt();
 }

@@ -1,4 +1,6 @@
-// Corrections of sales documents after they were printed, without widgets.
+// Corrections of sales documents after they were printed, without widgets: two engines on
+// the shared document core, each adapted for its form by a small model
+// (SalesCorrectionModels.h).
 //
 // SalesPrivilegedEdit ("销售特权修改"): a sale or return in any state gets another customer,
 // department, salesmen, contact, delivery request, invoice number, introducer, note, amount
@@ -6,10 +8,10 @@
 // A change of customer carries the document's ledger rows and receipts along, in the same
 // transaction as the header.
 //
-//   SalesPrivilegedEdit edit;
-//   int rec = 0;
-//   if (StepResult r = edit.find(number, rec); !r) { showStep(r); return; }
-//   edit.load(rec);
+//   SalesPrivilegedEdit edit(ws);
+//   const Result<int> found = edit.find(number);
+//   if (!found) return showStep(found.refusal());
+//   edit.load(*found);
 //   edit.header().ClientID = …;
 //   if (StepResult r = edit.save(); !r) showStep(r);   // DbError: "特权修改出错！"
 //
@@ -19,11 +21,11 @@
 // bit 32. The parts are numbered after the family's base number: base-(n+1) and base-(n+2),
 // n the highest sub-number issued so far.
 //
-//   SalesBatchSplit split;
-//   if (StepResult r = split.find(number, rec); !r) …;
-//   split.load(rec);
+//   SalesBatchSplit split(ws);
+//   const Result<int> found = split.find(number);   …   split.load(*found);
 //   split.lines().setValue(row, "BCAmount", …);
-//   if (StepResult r = split.save(batch, rest); r) → split.newNumbers()
+//   split.batch().StoreID = …;                       // the parts start as the sale is
+//   if (StepResult r = split.save(); r) → split.newNumbers()
 #pragma once
 
 #include "StockDocument.h"
@@ -31,6 +33,7 @@
 #include "core/Currency.h"
 #include "core/Step.h"
 #include "db/DataSet.h"
+#include "docs/DocumentEngine.h"
 
 #include <QDateTime>
 #include <QString>
@@ -40,85 +43,72 @@
 
 namespace sales {
 
-// "单据已审核", "单据已打印未审核" or "单据未打印未审核" from the approval and print dates.
-QString SalesStateText(const QDateTime& PrintDate, const QDateTime& CheckDate);
-
 // ---------------------------------------------------------------- privileged edit
 
-struct PrivilegedEditHeader {
+// The columns every document has (customer, department, salesman, contact, note, the marks)
+// and those of a sale that the edit corrects.
+struct PrivilegedEditHeader : DocumentHeader {
     int InOutRecnum = 0;
     int InOutType = 0;
-    int InOutFlags = 0;
-    QString InOutNo;
-    QDateTime InOutDate;
-    int ClientID = 0;            // 0: none chosen
-    int DepartID = 0;            // 0: none (written as NULL)
-    QString SellMan, SellMan2;   // staff codes; SellMan2 empty: none
-    QString UserName, UserTele, UserAddress, Invoice, Introducer, Note;
+    QString SellMan2;            // a staff code; empty: none
+    QString Invoice, Introducer;
     bool needsDelivery = false;  // "需送货"
     QDateTime SonghuoDate;       // kept only with needsDelivery
     // "实收金额": nullopt (an empty box) stores the lines' total.
     std::optional<Currency> ReceMoneys;
-    QString ZDMan;
-    QDateTime PrintDate, CheckDate;
 };
 
-struct SalesLineTotals {
-    int count = 0;
-    Currency quantity;
-    Currency money;
-};
-
-class SalesPrivilegedEdit {
+class SalesPrivilegedEdit : public DocumentEngine {
+    Q_OBJECT
 public:
-    explicit SalesPrivilegedEdit(Workstation env);
+    explicit SalesPrivilegedEdit(Workstation env, QObject* parent = nullptr);
+    ~SalesPrivilegedEdit() override;
 
     // A sale or return of that number, not superseded by a batch split, within the
-    // operator's scopes (and his own, under "own records only"): its record number, or
-    // "该单号不存在！".
-    StepResult find(const QString& number, int& InOutRecnum) const;
+    // workstation's scopes (and the operator's own, under "own records only"): its record,
+    // or the refusal "该单号不存在！".
+    Result<int> find(const QString& number) const;
     // Reads the header and the lines of a sale or return; false when there is none.
-    bool load(int InOutRecnum);
-    bool isLoaded() const { return header_.InOutRecnum > 0; }
+    bool load(int InOutRecnum) override;
+    // Nothing loaded: an empty header dated date.
+    void startNew(const QDateTime& date = QDateTime()) override;
 
     PrivilegedEditHeader& header() { return header_; }
     const PrivilegedEditHeader& header() const { return header_; }
     // MXRecNum, goods columns, Amount, SalePrice, Discount, OldSalePrice, Notes and the
     // computed Moneys; only Notes is typed into.
     DataSet& lines() { return *lines_; }
-    SalesLineTotals totals() const;
-    // The customer the document had when it was read.
-    int loadedClient() const { return loadedClient_; }
+    DocTotals totals() const;
 
     // Writes the header and the line notes in one transaction; with another customer the
     // document's ledger rows and receipts follow it. Refusals: "请选择销售人员!",
     // "请选择门店!", "该单号不存在！" (deleted meanwhile). Throws DbError after the rollback.
-    StepResult save();
+    StepResult save() override;
+
+    // ---- as the document core sees it
+    QString caption() const override;
+    DocumentRights rights() const override;
+    bool approvesInForm() const override { return false; }
+    int documentId() const override { return header_.InOutRecnum; }
+    DocumentHeader& baseHeader() override { return header_; }
+    const DocumentHeader& baseHeader() const override { return header_; }
+    DataSet* lineList() override { return lines_.get(); }
+    DocTotals lineTotals() const override { return totals(); }
 
 private:
-    Connection& db() const { return *env_.db; }
-
-    Workstation env_;
     PrivilegedEditHeader header_;
     std::unique_ptr<DataSet> lines_;
-    int loadedClient_ = 0;
 };
 
 // ---------------------------------------------------------------- batch split
 
 // The sale being split, as the form shows it.
-struct SplitSource {
+struct SplitSource : DocumentHeader {
     int InOutRecnum = 0;
-    QString InOutNo;
-    int InOutFlags = 0;
-    QDateTime InOutDate;
-    int StoreID = 0, ClientID = 0, DepartID = 0;
-    QString SellMan, SellMan2, UserName, UserTele, UserAddress, Note;
+    QString SellMan2;
     int YewuFlag = 0;
     QDateTime SonghuoDate;
     Currency DJMoneys;
-    QString ZDMan;
-    QDateTime PrintDate, CheckDate;
 };
 
 // What the operator chose for one of the two new documents.
@@ -129,28 +119,35 @@ struct SplitPartInput {
     QString Note;
 };
 
-class SalesBatchSplit {
+class SalesBatchSplit : public DocumentEngine {
+    Q_OBJECT
 public:
-    explicit SalesBatchSplit(Workstation env);
+    explicit SalesBatchSplit(Workstation env, QObject* parent = nullptr);
+    ~SalesBatchSplit() override;
 
     // A printed, unapproved sale of that number that is no superseded source, within the
-    // operator's scopes: its record number, or "该单号不存在或已经分批！".
-    StepResult find(const QString& number, int& InOutRecnum) const;
-    // Reads the sale and its lines with their batch quantities (BCAmount); false when there
-    // is no such sale.
-    bool load(int InOutRecnum);
-    bool isLoaded() const { return source_.InOutRecnum > 0; }
+    // workstation's scopes: its record, or the refusal "该单号不存在或已经分批！".
+    Result<int> find(const QString& number) const;
+    // Reads the sale and its lines with their batch quantities (BCAmount); both parts start
+    // with the sale's warehouse, delivery and note. False when there is no such sale.
+    bool load(int InOutRecnum) override;
+    void startNew(const QDateTime& date = QDateTime()) override;
+
     const SplitSource& source() const { return source_; }
     // SelfCode … GoodsState, Amount, SalePrice, Discount, OldSalePrice, CBPrice, BCAmount,
     // Notes, GoodsCode and the computed Moneys; BCAmount and Notes are typed into.
     DataSet& lines() { return *lines_; }
-    SalesLineTotals totals() const;
+    DocTotals totals() const;
+    // This batch and the remainder, as the operator chose them.
+    SplitPartInput& batch() { return batch_; }
+    SplitPartInput& rest() { return rest_; }
 
     // Writes both parts and supersedes the sale in one transaction. Refusals, nothing
     // written: "请选择本次库房！", "请选择剩余库房！", "本次分批数量不能为0！", a batch quantity
     // below 0 or above the line's quantity, a batch that takes every line whole (nothing
     // would remain), "该单已审核，不能再分批操作!" and "该单号不存在或已经分批！" from the
     // locked sale. Throws DbError after the rollback.
+    StepResult save() override;
     StepResult save(const SplitPartInput& batch, const SplitPartInput& rest);
     // The numbers of the two parts the last save wrote (this batch first).
     const QStringList& newNumbers() const { return newNumbers_; }
@@ -158,13 +155,22 @@ public:
     // The family a number belongs to: the text before its first "-".
     static QString familyBase(const QString& number);
 
+    // ---- as the document core sees it
+    QString caption() const override;
+    DocumentRights rights() const override;
+    bool approvesInForm() const override { return false; }
+    int documentId() const override { return source_.InOutRecnum; }
+    DocumentHeader& baseHeader() override { return source_; }
+    const DocumentHeader& baseHeader() const override { return source_; }
+    DataSet* lineList() override { return lines_.get(); }
+    DocTotals lineTotals() const override { return totals(); }
+
 private:
-    Connection& db() const { return *env_.db; }
     int insertPart(const SplitPartInput& part, const QString& number, int flags, Currency amount);
     void insertLine(int part, int row, Currency amount);
 
-    Workstation env_;
     SplitSource source_;
+    SplitPartInput batch_, rest_;
     std::unique_ptr<DataSet> lines_;
     QStringList newNumbers_;
 };

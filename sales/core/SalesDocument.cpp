@@ -67,9 +67,8 @@ bool SalesDocument::approvalShown() const
 
 // ---- the source sales order
 
-StepResult SalesDocument::findImportableOrder(const QString& number, int& OrderRecnum) const
+Result<int> SalesDocument::findImportableOrder(const QString& number) const
 {
-    OrderRecnum = 0;
     const QString no = number.trimmed();
     const QVariant id = no.isEmpty() ? QVariant()
                                      : db().scalar(QStringLiteral("SELECT OrderRecnum FROM OrderInOut WHERE InOutNo = :no"
@@ -78,9 +77,8 @@ StepResult SalesDocument::findImportableOrder(const QString& number, int& OrderR
                                                    {{QStringLiteral(":no"), no},
                                                     {QStringLiteral(":t"), int(OrderType::SalesOrder)},
                                                     {QStringLiteral(":a"), orderflag::Approved}});
-    if (!id.isValid() || id.isNull()) return StepResult::refuse(salestext::NoApprovedOrder, QStringLiteral("OldInOutNo"));
-    OrderRecnum = id.toInt();
-    return StepResult::done();
+    if (!id.isValid() || id.isNull()) return Result<int>::refuse(salestext::NoApprovedOrder, QStringLiteral("OldInOutNo"));
+    return id.toInt();
 }
 
 void SalesDocument::importOrder(int OrderRecnum, bool clearLines)
@@ -141,11 +139,10 @@ void SalesDocument::importOrder(int OrderRecnum, bool clearLines)
 
 // ---- the sale a return is taken from
 
-StepResult SalesDocument::findReturnableSale(const QString& number, int& SaleRecnum) const
+Result<int> SalesDocument::findReturnableSale(const QString& number) const
 {
-    SaleRecnum = 0;
     const QString no = number.trimmed();
-    if (no.isEmpty()) return StepResult::refuse(salestext::NoReturnableSale, QStringLiteral("InOutNoCode"));
+    if (no.isEmpty()) return Result<int>::refuse(salestext::NoReturnableSale, QStringLiteral("InOutNoCode"));
     // only an approved sale: a printed one may still be split or deleted under the return
     ListQuery q(QStringLiteral("select InOutRecnum from StoreGoodsInOut where InOutType = %1 and InOutFlags & %2 = %2"
                                " and InOutFlags & %3 = 0")
@@ -159,9 +156,8 @@ StepResult SalesDocument::findReturnableSale(const QString& number, int& SaleRec
         .ownRecords(env().scopes, QStringLiteral("ZDMan"))
         .orderBy(QStringLiteral("InOutRecnum"));
     const QVariant id = db().scalar(q.sql(), q.params());
-    if (!id.isValid() || id.isNull()) return StepResult::refuse(salestext::NoReturnableSale, QStringLiteral("InOutNoCode"));
-    SaleRecnum = id.toInt();
-    return StepResult::done();
+    if (!id.isValid() || id.isNull()) return Result<int>::refuse(salestext::NoReturnableSale, QStringLiteral("InOutNoCode"));
+    return id.toInt();
 }
 
 void SalesDocument::takeOverSale(int SaleRecnum, bool clearLines)

@@ -49,7 +49,7 @@ public:
     // ---- the source sales order (订单号)
     // An approved sales order of that number: its record number, or the refusal
     // "该单不存在或未审核！".
-    StepResult findImportableOrder(const QString& number, int& OrderRecnum) const;
+    Result<int> findImportableOrder(const QString& number) const;
     // Takes the order's warehouse, customer, department, salesman, note and contact into the
     // header, its number into OldInOutNo, and its lines into the list (after emptying it when
     // clearLines), at the order's price with discount 1: with system parameter 23 = 0 the
@@ -61,7 +61,7 @@ public:
     // ---- the sale a return is taken from (按销售单号退货)
     // An approved sale (not superseded by a batch split) of that number within the
     // operator's scopes: its record number, or the refusal "该单号不存在！".
-    StepResult findReturnableSale(const QString& number, int& SaleRecnum) const;
+    Result<int> findReturnableSale(const QString& number) const;
     // Takes the sale's header into this return (its number into TuiInOutNo; the return keeps
     // a number of its own) and its lines with their quantities negated, after emptying the
     // list when clearLines. The form asks "商品列表已录入数据是否清除，不清除将新增添加？"

@@ -6,14 +6,16 @@
 // not 0).
 //
 // SalesApprovalModel: the document the approval form (出库审核) shows — a printed sale or
-// return looked up by number or opened by record — read-only, whose only step is the
-// approval of SalesApproval (log entries under "出库审核", no receipt form for the parts of
-// a batch split).
+// return looked up by number or opened by record — on the shared approval model, whose only
+// step is the approval of SalesApproval (log entries under "出库审核", no receipt form for
+// the parts of a batch split).
 #pragma once
 
 #include "SalesApproval.h"
 #include "SalesDocument.h"
 #include "StockDocumentModel.h"
+
+#include "docs/ApprovalModel.h"
 
 #include <memory>
 
@@ -29,41 +31,21 @@ public:
     DocCommands commands(bool editing) const override;
 };
 
-class SalesApprovalModel : public DocumentModel {
+class SalesApprovalModel : public ApprovalModel {
     Q_OBJECT
 public:
     explicit SalesApprovalModel(Workstation env, QObject* parent = nullptr);
-    ~SalesApprovalModel() override;
 
     // The shown sale or return.
-    SalesDocument& sale() const { return shown_->sale(); }
+    SalesDocument& sale() const { return static_cast<SalesDocumentModel*>(shown())->sale(); }
     SalesApproval& approval() { return approval_; }
-    DocumentEngine* engine() const override { return &shown_->sale(); }
 
-    QString caption() const override;
-    QVector<FieldDef> headerFields() const override;
-    QVariant headerValue(const QString& field) const override;
-    void setHeaderValue(const QString& field, const QVariant& value) override;
-    // Only 审核, for a shown document and an operator with the approval right.
-    DocCommands commands(bool editing) const override;
-    Right rightOf(DocStep step) const override;
-
-    void startNew(const QDateTime& date = QDateTime()) override;
-    // A sale or a return; false for any other document.
-    bool load(int documentId) override;
-
-    // The approval of the shown document; saving, printing and deleting are not this form's.
+    // The approval of SalesApproval, logged under the approval form's name.
     StepResult approve() override;
-    StepResult save() override;
-    StepResult print(const DocumentSeen& seen) override;
-    StepResult remove() override;
     QVector<FollowUp> takeFollowUps() override { return approval_.takeFollowUps(); }
 
 private:
     SalesApproval approval_;
-    SalesDocumentModel* sales_;
-    SalesDocumentModel* returns_;
-    SalesDocumentModel* shown_;
 };
 
 } // namespace sales

@@ -211,13 +211,12 @@ bool TFrmFixImageInfo::askPicture(bool compressLarge, bool* chosen)
     const QString path = AskOpenFileName(QStringLiteral("打开图片"), QString(), kFilter, this);
     if (path.isEmpty()) return true;
     *chosen = true;
-    pictures::Picture p;
-    const StepResult r = pictures::LoadPictureFile(path, compressLarge, &p);
-    if (!r) {
-        showHint(r.message());
+    const Result<pictures::Picture> p = pictures::LoadPictureFile(path, compressLarge);
+    if (!p) {
+        showHint(p.message());
         return false;
     }
-    setPicture(p);
+    setPicture(*p);
     return true;
 }
 

@@ -132,7 +132,12 @@ void TFrm_BJSZ::AddClick()
     if (text.isEmpty()) return;
     int order = 0;
     StepResult r;
-    if (!guarded(kUnit, QStringLiteral("BtnAddClick"), caption(), [&] { r = dictionary::AddValue(list, text, &order); })) return;
+    if (!guarded(kUnit, QStringLiteral("BtnAddClick"), caption(), [&] {
+            const Result<int> added = dictionary::AddValue(list, text);
+            r = added.refusal();
+            order = added.valueOr(0);
+        }))
+        return;
     if (!r) {
         ShowMessage(r.message(), QStringLiteral("提示"), MsgIcon::Error, MsgButtons::Ok, this);
         return;

@@ -21,6 +21,7 @@
 #include "ui/MoneyEdit.h"
 
 #include <QAction>
+#include <QColor>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QGridLayout>
@@ -125,7 +126,8 @@ TDocumentFormBase::TDocumentFormBase(QWidget* parent) : BaseForm(parent)
                      LineCommand::Export, LineCommand::Columns, LineCommand::ResetColumns, LineCommand::Locate});
     // the line menu opens only while editing
     connect(RzDBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        if (editing_ && model_ && model_->lineList()) PopupMenu1->popup(RzDBGrid1->viewport()->mapToGlobal(at));
+        if (editing_ && model_ && model_->lineList() && !PopupMenu1->isEmpty())
+            PopupMenu1->popup(RzDBGrid1->viewport()->mapToGlobal(at));
     });
 }
 
@@ -366,6 +368,14 @@ IdComboBox* TDocumentFormBase::addStaffField(int row, int col, const QString& ca
     return c;
 }
 
+void TDocumentFormBase::addLineColumn(const QString& field, const QString& title, int width, bool money)
+{
+    RzDBGrid1->addColumn(field, title, width);
+    DataSet* lines = model_ ? model_->lineList() : nullptr;
+    if (money && lines && lines->hasField(field))
+        lines->setDisplayFormat(field, DM_data ? DM_data->MoneyMask : QStringLiteral("#0.00"));
+}
+
 void TDocumentFormBase::addLineColumns(const QStringList& fields)
 {
     struct Column {
@@ -381,15 +391,29 @@ void TDocumentFormBase::addLineColumns(const QStringList& fields)
         {"Discount", "折扣", 60, false},     {"SalePrice", "价格", 70, true},        {"Moneys", "金额", 80, true},
         {"Notes", "说明", 160, false},
     };
-    DataSet* lines = model_ ? model_->lineList() : nullptr;
-    const QString mask = DM_data ? DM_data->MoneyMask : QStringLiteral("#0.00");
     for (const QString& f : fields) {
         const Column* c = nullptr;
         for (const Column& s : shared)
             if (f.compare(QLatin1String(s.field), Qt::CaseInsensitive) == 0) c = &s;
-        RzDBGrid1->addColumn(f, c ? QString::fromUtf8(c->title) : f, c ? c->width : 80);
-        if (c && c->money && lines && lines->hasField(f)) lines->setDisplayFormat(f, mask);
+        addLineColumn(f, c ? QString::fromUtf8(c->title) : f, c ? c->width : 80, c && c->money);
     }
+}
+
+void TDocumentFormBase::paintEditableColumns()
+{
+    RzDBGrid1->setCellStyler([this](const DataGrid& grid, int, int column, bool selected, CellStyle& style) {
+        const DataSet* lines = grid.dataSet();
+        if (!lines || column < 0 || column >= lines->fieldCount()) return;
+        if (!editableColumns_.contains(lines->field(column).name, Qt::CaseInsensitive)) return;
+        style.background = QColor(0xFF, 0xFF, 0xE6);
+        if (selected) style.foreground = grid.palette().color(QPalette::WindowText);
+    });
+}
+
+void TDocumentFormBase::showOnly(QWidget* w)
+{
+    shownOnly_ << w;
+    w->setEnabled(false);
 }
 
 QLineEdit* TDocumentFormBase::addBottomField(const QString& caption, const QString& name, const QString& field)
@@ -519,6 +543,7 @@ void TDocumentFormBase::setEditing(bool on)
 {
     editing_ = on || neverBrowse_;
     Fields->setReadOnly(!editing_);
+    for (QWidget* w : std::as_const(shownOnly_)) w->setEnabled(false);
     if (numberBox_) {
         numberBox_->setReadOnly(true);
         numberBox_->setFocusPolicy(Qt::NoFocus);
@@ -933,7 +958,8 @@ private:
 } // namespace
 
 TDocumentFormBase::LookupBar TDocumentFormBase::addLookupBar(QAction* before, const QString& label, const QString& pickerText,
-                                                             const QString& picker, int mode, std::function<void()> find)
+                                                             const QString& picker, int mode, std::function<void()> find,
+                                                             const QString& queryName)
 {
     LookupBar bar;
     bar.label = kit::named(new QLabel(label), QStringLiteral("LabelNumber"));
@@ -944,40 +970,63 @@ TDocumentFormBase::LookupBar TDocumentFormBase::addLookupBar(QAction* before, co
     bar.picker->setObjectName(QStringLiteral("InOutNoCodeButton"));
     bar.picker->setText(pickerText);
     bar.picker->setEnabled(HasLauncher(picker));
-    bar.query = kit::named(new QToolButton, QStringLiteral("BtnChaxun"));
-    bar.query->setText(QStringLiteral("查询"));
+    // 查询 is a button of the bar that Tab reaches after the box; its action, of the same
+    // name, is what the form enables and what runs
+    bar.query = new QAction(QStringLiteral("查询"), this);
+    bar.query->setObjectName(queryName);
+    bar.queryButton = kit::named(new QToolButton, queryName);
+    bar.queryButton->setText(bar.query->text());
     RzToolbar1->insertWidget(before, bar.label);
     RzToolbar1->insertWidget(before, bar.box);
-    RzToolbar1->insertWidget(before, bar.query);
+    RzToolbar1->insertWidget(before, bar.queryButton);
+    QToolButton* button = bar.queryButton;
+    QAction* query = bar.query;
+    connect(query, &QAction::changed, button, [button, query] { button->setEnabled(query->isEnabled()); });
+    connect(button, &QToolButton::clicked, query, &QAction::trigger);
 
     QLineEdit* box = bar.box;
-    auto pick = [box, picker, mode, find] {
-        if (!HasLauncher(picker)) return;
+    QAction* pickAction = bar.picker;
+    auto pick = [box, pickAction, picker, mode, find] {
+        // a form may offer the picker only in some states (a return takes its sale while editing)
+        if (!pickAction->isEnabled() || !HasLauncher(picker)) return;
         box->setFocus();
-        box->setText(CallLauncher(picker, {mode}).toString().trimmed());
-        if (!box->text().isEmpty()) find();
+        const QString number = CallLauncher(picker, {mode}).toString().trimmed();
+        if (number.isEmpty()) return;   // nothing picked: the box keeps what was typed
+        box->setText(number);
+        find();
     };
     new LookupBoxFilter(box, pick, find);
     connect(bar.picker, &QAction::triggered, this, pick);
-    connect(bar.query, &QToolButton::clicked, this, [find] { find(); });
+    connect(bar.query, &QAction::triggered, this, [find] { find(); });
     return bar;
 }
 
-bool TDocumentFormBase::lookUpForEditing(QLineEdit* box, const std::function<int(const QString&)>& finder, const QString& notFound)
+bool TDocumentFormBase::lookUpForEditing(QLineEdit* box, const Finder& find) { return lookUp(box, find, true); }
+
+bool TDocumentFormBase::lookUpForShowing(QLineEdit* box, const Finder& find) { return lookUp(box, find, false); }
+
+bool TDocumentFormBase::lookUp(QLineEdit* box, const Finder& find, bool edit)
 {
     const QString number = box->text().trimmed();
     if (number.isEmpty() || !model_) return false;
-    int id = 0;
+    bool loaded = false;
     if (!guarded(this, QStringLiteral("FindDocument"), [&] {
-            id = finder(number);
-            if (id > 0 && !model_->load(id)) id = 0;
+            const Result<int> found = find(number);
+            if (!found) {
+                showStep(found.refusal());
+                return;
+            }
+            if (!model_->load(*found)) {
+                // gone between the look-up and the load: the look-up's own sentence says so
+                const Result<int> again = find(number);
+                if (!again) showStep(again.refusal());
+                return;
+            }
+            loaded = true;
         }))
         return false;
-    if (id <= 0) {
-        showHint(notFound);
-        return false;
-    }
+    if (!loaded) return false;
     showDocument();
-    setEditing(true);
+    setEditing(edit);
     return true;
 }

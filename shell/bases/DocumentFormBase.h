@@ -176,22 +176,28 @@ protected:
     void setCommands(const QVector<Command>& commands);
     // The line menu, in this order (default: every item in the order of the enum's comment).
     void setLineCommands(const QVector<LineCommand>& commands);
-    // A look-up bar put on the tool bar before `before`: label + the number box "InOutNoCode"
-    // with its picker action "InOutNoCodeButton" (text pickerText, enabled while the launcher
-    // picker is registered) + "查询" ("BtnChaxun"). The picker action and a double click on the
-    // box fill it from the launcher called with {mode} and, given a number, run find; 查询
-    // and Enter with a number in the box run find.
+    // A look-up bar put on the tool bar before `before` (null: at its end): label + the number
+    // box "InOutNoCode" with its picker action "InOutNoCodeButton" (text pickerText, enabled
+    // while the launcher picker is registered) + "查询" (a button and its action, both named
+    // queryName). The picker action and a double click on the box, while the picker action is
+    // enabled, fill it from the launcher called with {mode} and, given a number, run find;
+    // 查询 and Enter with a number in the box run find.
     struct LookupBar {
         QLabel* label;
         QLineEdit* box;
         QAction* picker;
-        QToolButton* query;
+        QAction* query;             // enabled or not, the button follows it
+        QToolButton* queryButton;
     };
     LookupBar addLookupBar(QAction* before, const QString& label, const QString& pickerText, const QString& picker, int mode,
-                           std::function<void()> find);
-    // Finds the document that finder gives for the number in box (0: none; it may throw
-    // DbError), loads it and starts editing it; notFound is shown when there is none.
-    bool lookUpForEditing(QLineEdit* box, const std::function<int(const QString&)>& finder, const QString& notFound);
+                           std::function<void()> find, const QString& queryName = QStringLiteral("BtnChaxun"));
+    // The document of a number, or the refusal with its sentence; may throw DbError.
+    using Finder = std::function<Result<int>(const QString& number)>;
+    // Finds the document of the number in box, loads it and starts editing it; a refusal is
+    // shown (and its control focused).
+    bool lookUpForEditing(QLineEdit* box, const Finder& find);
+    // The same, the document shown for browsing (an approval form's).
+    bool lookUpForShowing(QLineEdit* box, const Finder& find);
     // A form that corrects one document closes once its save is done.
     void setCloseAfterSave(bool on) { closeAfterSave_ = on; }
     // The FieldData.ini key of the line grid ("DBGrid1_OutStoreInfoKd"; captions under key + "_sx").
@@ -206,6 +212,11 @@ protected:
     void setDateBox(QWidget* box) { dateBox_ = box; }
     // The field 新增 focuses.
     void setFirstField(QWidget* w) { firstField_ = w; }
+    // A field that only shows the document: disabled in every state.
+    void showOnly(QWidget* w);
+    // The editable columns (setEditableColumns) painted light yellow, so that the operator
+    // sees where he may type.
+    void paintEditableColumns();
 
     // Header fields: a labelled field bound to a header value of the model.
     template <class W>
@@ -224,6 +235,8 @@ protected:
     // A field of the bottom panel as wide as the panel (备注).
     QLineEdit* addBottomField(const QString& caption, const QString& name, const QString& field);
     QToolButton* pickerButton(int row, int col, const QString& name, const QString& caption);
+    // One column of the line grid, of the width given; a money column shows the money mask.
+    void addLineColumn(const QString& field, const QString& title, int width, bool money = false);
     // The line grid's columns, by the line list's field names, with the captions the
     // document forms share (SelfCode 商品编号, ChucangCode 出厂编码, GoodsName 商品名称, Model
     // 型号, Style 规格, Unit 单位, GoodsState 状态, Amount 数量, OldSalePrice 原价, Discount
@@ -290,6 +303,7 @@ private:
     // Puts the printed document out on the printer chosen before the step; a failure leaves
     // the marks and says so.
     void putOutAfterStep(int documentId, QPrinter& printer);
+    bool lookUp(QLineEdit* box, const Finder& find, bool edit);
 
     struct LineGrid {
         DataGrid* grid = nullptr;
@@ -310,6 +324,7 @@ private:
     QVariantList shownHeader_;   // the header values as the fields showed them
     QHash<int, QAction*> lineCommands_;
     QVector<IdComboBox*> staffBoxes_;
+    QVector<QWidget*> shownOnly_;
     QStringList editableColumns_;
     QLineEdit* numberBox_ = nullptr;
     QWidget* dateBox_ = nullptr;

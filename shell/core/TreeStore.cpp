@@ -106,7 +106,7 @@ QList<int> TreeStore::subtree(int id) const
     return ids;
 }
 
-StepResult TreeStore::add(int parentId, const Values& values, int* newId)
+Result<int> TreeStore::add(int parentId, const Values& values)
 {
     Transaction t(db_);
     QStringList cols, names;
@@ -125,8 +125,7 @@ StepResult TreeStore::add(int parentId, const Values& values, int* newId)
     const StepResult placed = place(id, parentId);
     if (!placed) return placed;   // the transaction rolls back: no node without its path
     t.commit();
-    if (newId) *newId = id;
-    return StepResult::done();
+    return id;
 }
 
 StepResult TreeStore::place(int id, int parentId)

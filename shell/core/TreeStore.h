@@ -10,9 +10,8 @@
 // delete of a node that has children or is still in use.
 //
 //   TreeStore tree(TreeTable::departments());
-//   int id = 0;
-//   StepResult r = tree.add(parentId, {{"DepartCode", "05"}, {"DepartName", "质检部"}}, &id);
-//   r = tree.move(id, otherParent);          // refused: "不能移到它自己或它的下级之下！"
+//   const Result<int> id = tree.add(parentId, {{"DepartCode", "05"}, {"DepartName", "质检部"}});
+//   StepResult r = tree.move(*id, otherParent);   // refused: "不能移到它自己或它的下级之下！"
 //   r = tree.remove(id, TreeStore::Children::Refuse,
 //                   {{"DepartPeson", "DepartID", "该部门下还有人员，不能删除！"}});
 #pragma once
@@ -74,8 +73,8 @@ public:
     QList<int> subtree(int id) const;
 
     // Inserts a node under parentId (0 or less: a top node) with the given column values;
-    // the store writes the id, the parent and Paths. *newId receives the id.
-    StepResult add(int parentId, const Values& values, int* newId = nullptr);
+    // the store writes the id, the parent and Paths: the new node's id.
+    Result<int> add(int parentId, const Values& values);
     // Puts a row that was just inserted (by a record editor's post) under parentId: writes
     // its parent and Paths. Runs inside the caller's transaction when one is open.
     StepResult place(int id, int parentId);

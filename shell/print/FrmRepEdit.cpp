@@ -40,8 +40,7 @@ public:
     {
         auto* line = qobject_cast<QLineEdit*>(editor);
         if (!line) return;
-        QVariant height;
-        const StepResult r = CheckReportHeight(line->text(), &height);
+        const Result<QVariant> r = CheckReportHeight(line->text());
         if (!r) {
             // shown once the editor has closed: a box raised while it commits would commit again
             QPointer<TFrmRepEdit> form = form_;
@@ -54,7 +53,7 @@ public:
         if (!ds) return;
         guarded(QStringLiteral("UntRepEdit"), QStringLiteral("RzDBGrid1"), QStringLiteral("保存报表高度出错"), [&] {
             ds->setCurrentRow(index.row());   // posts a height edited in another row
-            ds->setValue(QStringLiteral("ReportGao"), height);
+            ds->setValue(QStringLiteral("ReportGao"), *r);
         });
     }
 

@@ -35,14 +35,13 @@ void applyFilter(DataSet& rows, const Filter& filter)
     });
 }
 
-StepResult save(const Workstation& env, DataSet& rows, int* moved)
+Result<int> save(const Workstation& env, DataSet& rows)
 {
-    if (moved) *moved = 0;
-    if (!env.right(Right::OpeningStock)) return StepResult::refuse(stocktext::NoRightEdit);
-    if (!rows.isActive() || !rows.hasField(QStringLiteral("PDID"))) return StepResult::done();
+    if (!env.right(Right::OpeningStock)) return Result<int>::refuse(stocktext::NoRightEdit);
+    if (!rows.isActive() || !rows.hasField(QStringLiteral("PDID"))) return 0;
     const StepResult checked = countsheet::check(rows);
     if (!checked) return checked;
-    if (rows.pendingRows().isEmpty()) return StepResult::done();
+    if (rows.pendingRows().isEmpty()) return 0;
     const int pdid = rows.rawValue(rows.pendingRows().first(), QStringLiteral("PDID")).toInt();
     Connection& db = *env.db;
     Transaction t(db);
@@ -53,8 +52,7 @@ StepResult save(const Workstation& env, DataSet& rows, int* moved)
                                 {{QStringLiteral(":p"), pdid}, {QStringLiteral(":op"), env.operatorId}})
                           .toInt();
     t.commit();
-    if (moved) *moved = lines;
-    return StepResult::done();
+    return lines;
 }
 
 } // namespace stock::opening

@@ -23,9 +23,9 @@ struct Filter {
 // Narrows the rows read without reading them again.
 void applyFilter(DataSet& rows, const Filter& filter);
 
-// 保存: checks and writes the edited rows and posts the changes into stock; *moved (when
-// given) gets the number of document lines the posting wrote. A refusal changes nothing;
-// throws DbError after rolling back.
-StepResult save(const Workstation& env, DataSet& rows, int* moved = nullptr);
+// 保存: checks and writes the edited rows and posts the changes into stock: the number of
+// document lines the posting wrote. A refusal changes nothing; throws DbError after rolling
+// back.
+Result<int> save(const Workstation& env, DataSet& rows);
 
 } // namespace stock::opening

@@ -1,5 +1,7 @@
 #include "StockDocumentModel.h"
 
+#include "StockTexts.h"
+
 #include "db/Connection.h"
 
 namespace stock {
@@ -78,13 +80,16 @@ ListQuery openStockDocuments(const StockKind& kind, const DataScopes& scopes, co
     return q.orderBy(QStringLiteral("InOutRecnum"));
 }
 
-int openPairedDocument(const StockKind& kind, const QString& number, Connection& db)
+Result<int> openPairedDocument(const StockKind& kind, const QString& number, Connection& db)
 {
-    if (number.trimmed().isEmpty()) return 0;
-    return db.scalar(QStringLiteral("SELECT InOutRecnum FROM StoreGoodsInOut WHERE InOutNo = :no AND InOutType = :t"
-                                    " AND InOutFlags & 5 = 1 ORDER BY InOutRecnum LIMIT 1"),
-                     {{QStringLiteral(":no"), number.trimmed()}, {QStringLiteral(":t"), kind.inOutType()}})
-        .toInt();
+    const int id = number.trimmed().isEmpty()
+                       ? 0
+                       : db.scalar(QStringLiteral("SELECT InOutRecnum FROM StoreGoodsInOut WHERE InOutNo = :no AND InOutType = :t"
+                                                  " AND InOutFlags & 5 = 1 ORDER BY InOutRecnum LIMIT 1"),
+                                   {{QStringLiteral(":no"), number.trimmed()}, {QStringLiteral(":t"), kind.inOutType()}})
+                             .toInt();
+    if (id <= 0) return Result<int>::refuse(stocktext::NoDocument);
+    return id;
 }
 
 } // namespace stock

@@ -52,8 +52,8 @@ private:
 // their keys (InOutRecnum) in the order they were made.
 ListQuery openStockDocuments(const StockKind& kind, const DataScopes& scopes, const DataScope& partnerScope);
 
-// The out row (InOutRecnum) of the open (not approved) pair of the kind numbered number; 0
-// when there is none. The in/out query hands pairs over by their number.
-int openPairedDocument(const StockKind& kind, const QString& number, Connection& db = Connection::main());
+// The out row (InOutRecnum) of the open (not approved) pair of the kind numbered number, or
+// the refusal "该单号不存在！". The in/out query hands pairs over by their number.
+Result<int> openPairedDocument(const StockKind& kind, const QString& number, Connection& db = Connection::main());
 
 } // namespace stock

@@ -37,25 +37,23 @@ Found find(Connection& db, int store, const QDate& day)
     return f;
 }
 
-StepResult take(const Workstation& env, int store, const QDate& day, bool* created)
+Result<bool> take(const Workstation& env, int store, const QDate& day)
 {
-    if (created) *created = false;
-    if (!allowed(env)) return StepResult::refuse(stocktext::NoRightEdit);
-    if (store <= 0) return StepResult::refuse(stocktext::NoWarehouse, QStringLiteral("CMBStore"));
+    if (!allowed(env)) return Result<bool>::refuse(stocktext::NoRightEdit);
+    if (store <= 0) return Result<bool>::refuse(stocktext::NoWarehouse, QStringLiteral("CMBStore"));
     Connection& db = *env.db;
     Transaction t(db);
     db.run(QStringLiteral("SELECT dbo.p_StorePDLock(:s)"), {{QStringLiteral(":s"), store}});
     const QVariant latest = db.scalar(QStringLiteral("SELECT max(PDDate)::date FROM StorePD WHERE PDType = '盘点' AND StoreID = :s"),
                                       {{QStringLiteral(":s"), store}});
     if (!latest.isNull() && latest.isValid() && day < latest.toDate())
-        return StepResult::refuse(counttext::DayBeforeLatest, QStringLiteral("PDdate"));
-    if (find(db, store, day).exists()) return StepResult::done();
+        return Result<bool>::refuse(counttext::DayBeforeLatest, QStringLiteral("PDdate"));
+    if (find(db, store, day).exists()) return false;
     db.run(QStringLiteral("SELECT dbo.P_StoreNumber_Pandian(:op, :s, :d)"),
            {{QStringLiteral(":op"), env.operatorId}, {QStringLiteral(":s"), store},
             {QStringLiteral(":d"), day.toString(QStringLiteral("yyyy-MM-dd"))}});
     t.commit();
-    if (created) *created = true;
-    return StepResult::done();
+    return true;
 }
 
 ListQuery linesQuery(int pdid, const LineFilter& filter)
@@ -98,11 +96,10 @@ StepResult saveLines(const Workstation& env, DataSet& lines, int pdid)
     return StepResult::done();
 }
 
-StepResult post(const Workstation& env, DataSet& lines, int pdid, int* moved)
+Result<int> post(const Workstation& env, DataSet& lines, int pdid)
 {
-    if (moved) *moved = 0;
-    if (!allowed(env)) return StepResult::refuse(stocktext::NoRightEdit);
-    if (pdid <= 0) return StepResult::refuse(counttext::NoStocktake);
+    if (!allowed(env)) return Result<int>::refuse(stocktext::NoRightEdit);
+    if (pdid <= 0) return Result<int>::refuse(counttext::NoStocktake);
     if (lines.isActive()) {
         const StepResult checked = countsheet::check(lines);
         if (!checked) return checked;
@@ -116,8 +113,7 @@ StepResult post(const Workstation& env, DataSet& lines, int pdid, int* moved)
                             {{QStringLiteral(":p"), pdid}, {QStringLiteral(":op"), env.operatorId}})
                       .toInt();
     t.commit();
-    if (moved) *moved = n;
-    return StepResult::done();
+    return n;
 }
 
 ListQuery historyQuery(int store)

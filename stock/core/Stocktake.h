@@ -24,10 +24,10 @@ struct Found {
 };
 Found find(Connection& db, int store, const QDate& day);
 
-// 盘点: takes the stocktake of the warehouse for the day. Refused with "盘点日期小于最后一次
-// 盘点日期,不允许再盘点。" for a day before the warehouse's latest stocktake; when the day has
-// one already nothing is taken and *created is false.
-StepResult take(const Workstation& env, int store, const QDate& day, bool* created = nullptr);
+// 盘点: takes the stocktake of the warehouse for the day: true when it was taken now, false
+// when the day has one already (nothing is taken). Refused with "盘点日期小于最后一次盘点日期,
+// 不允许再盘点。" for a day before the warehouse's latest stocktake.
+Result<bool> take(const Workstation& env, int store, const QDate& day);
 
 // The filter boxes of the lines: goods number, name and model containing the trimmed text,
 // the state containing the chosen one ("成品" also lists "半成品"), a goods folder with
@@ -47,8 +47,8 @@ void showChangedOnly(DataSet& lines, bool on);
 // stocktake was posted meanwhile.
 StepResult saveLines(const Workstation& env, DataSet& lines, int pdid);
 // 盘盈盘亏: writes the edited lines and posts the gains and losses in one transaction; the
-// stocktake is closed. *moved (when given) gets the number of document lines written.
-StepResult post(const Workstation& env, DataSet& lines, int pdid, int* moved = nullptr);
+// stocktake is closed. The number of document lines written.
+Result<int> post(const Workstation& env, DataSet& lines, int pdid);
 
 // 盘点记录: the stocktakes of a warehouse (0: of every warehouse), newest first, with the
 // warehouse's name (enabled warehouses only), the operator's name and the state text.

@@ -87,8 +87,9 @@ TEST_F(OtherDeliveryTest, ANewTripIsNumberedWithItsPortersAndItsFiguresAsTheyRea
     in.gongli = QStringLiteral("1.2.3");
     in.tangNum = QStringLiteral("3x");
     in.areFee = QStringLiteral("150.5");
-    SavedOtherDelivery saved;
-    ASSERT_TRUE(OtherDeliverySteps().save(in, QStringLiteral("0101"), &saved).ok());
+    const Result<SavedOtherDelivery> first = OtherDeliverySteps().save(in, QStringLiteral("0101"));
+    ASSERT_TRUE(first.ok());
+    const SavedOtherDelivery saved = *first;
     EXPECT_FALSE(saved.delCode.isEmpty());
     EXPECT_EQ(trip(saved.delId), u("2/") + saved.delCode + u("/XA123/1/0201/样品砖 20块/-/-/150.5000/0/-/0101"));
     // porter fees exact to four decimals; a porter without a fee counts 0
@@ -99,27 +100,28 @@ TEST_F(OtherDeliveryTest, ANewTripIsNumberedWithItsPortersAndItsFiguresAsTheyRea
     in.delId = saved.delId;
     in.finished = QDateTime(QDate(2026, 5, 3), QTime(16, 0));
     in.porters.removeFirst();
-    SavedOtherDelivery again;
-    ASSERT_TRUE(OtherDeliverySteps().save(in, QStringLiteral("0101"), &again).ok());
-    EXPECT_EQ(again.delCode, saved.delCode);
+    const Result<SavedOtherDelivery> again = OtherDeliverySteps().save(in, QStringLiteral("0101"));
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again->delCode, saved.delCode);
     EXPECT_EQ(porters(saved.delId), QStringLiteral("0302=0.0000"));
     EXPECT_TRUE(trip(saved.delId).endsWith(QStringLiteral("/1/0101/0101")));
 
     // a finished trip is neither changed nor deleted any more
-    EXPECT_EQ(OtherDeliverySteps().save(in, QStringLiteral("0101"), &again).message(), u("该配送单已完单,不能修改!"));
+    EXPECT_EQ(OtherDeliverySteps().save(in, QStringLiteral("0101")).message(), u("该配送单已完单,不能修改!"));
     EXPECT_EQ(OtherDeliverySteps().remove(saved.delId).message(), u("该配送单已完单,不能删除!"));
 
     // without a series the trip is numbered with its id
     sql(QStringLiteral("DELETE FROM SetXuhaoNo WHERE XuNo = 42"));
-    SavedOtherDelivery unnumbered;
-    ASSERT_TRUE(OtherDeliverySteps().save(filled(), QStringLiteral("0101"), &unnumbered).ok());
-    EXPECT_EQ(unnumbered.delCode, QString::number(unnumbered.delId));
+    const Result<SavedOtherDelivery> unnumbered = OtherDeliverySteps().save(filled(), QStringLiteral("0101"));
+    ASSERT_TRUE(unnumbered.ok());
+    EXPECT_EQ(unnumbered->delCode, QString::number(unnumbered->delId));
 }
 
 TEST_F(OtherDeliveryTest, ATripChangedOnAnotherWorkstationIsNotWrittenOver)
 {
-    SavedOtherDelivery saved;
-    ASSERT_TRUE(OtherDeliverySteps().save(filled(), QStringLiteral("0101"), &saved).ok());
+    const Result<SavedOtherDelivery> first = OtherDeliverySteps().save(filled(), QStringLiteral("0101"));
+    ASSERT_TRUE(first.ok());
+    const SavedOtherDelivery saved = *first;
     OtherDeliveryInput stale = filled();
     stale.delId = saved.delId;
     stale.content = u("改过的内容");
@@ -129,8 +131,8 @@ TEST_F(OtherDeliveryTest, ATripChangedOnAnotherWorkstationIsNotWrittenOver)
     OtherDeliveryInput finished = stale;
     finished.content = u("那边完单");
     finished.finished = QDateTime(QDate(2026, 5, 3), QTime(18, 0));
-    ASSERT_TRUE(OtherDeliverySteps(*other).save(finished, QStringLiteral("0202"), nullptr).ok());
-    EXPECT_EQ(OtherDeliverySteps().save(stale, QStringLiteral("0101"), nullptr).message(), u("该配送单已完单,不能修改!"));
+    ASSERT_TRUE(OtherDeliverySteps(*other).save(finished, QStringLiteral("0202")).ok());
+    EXPECT_EQ(OtherDeliverySteps().save(stale, QStringLiteral("0101")).message(), u("该配送单已完单,不能修改!"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT GoodsInfo FROM CarDelivery WHERE DelID = :d"), {{QStringLiteral(":d"), saved.delId}})
                   .toString(),
               u("那边完单"));
@@ -138,7 +140,7 @@ TEST_F(OtherDeliveryTest, ATripChangedOnAnotherWorkstationIsNotWrittenOver)
     // deleted over there: refused, and no trip comes back
     sql(QStringLiteral("UPDATE CarDelivery SET ResultDate = NULL, DelFlag = 0 WHERE DelID = :d"), {{QStringLiteral(":d"), saved.delId}});
     ASSERT_TRUE(OtherDeliverySteps(*other).remove(saved.delId).ok());
-    EXPECT_EQ(OtherDeliverySteps().save(stale, QStringLiteral("0101"), nullptr).message(), u("该配送单已不存在!"));
+    EXPECT_EQ(OtherDeliverySteps().save(stale, QStringLiteral("0101")).message(), u("该配送单已不存在!"));
     EXPECT_EQ(OtherDeliverySteps().remove(saved.delId).message(), u("该配送单已不存在!"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarDelivery")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarDelivery_Detail")), 0);
@@ -149,7 +151,7 @@ TEST_F(OtherDeliveryTest, AFailedSaveLeavesNothingAndTheEditorStaysOpen)
     // a porter code the table cannot hold makes the save fail after the trip and its number
     OtherDeliveryInput in = filled();
     in.porters << OtherDeliveryPorter{QString(60, QLatin1Char('9')), u("长"), std::nullopt};
-    EXPECT_THROW(OtherDeliverySteps().save(in, QStringLiteral("0101"), nullptr), DbError);
+    EXPECT_THROW(OtherDeliverySteps().save(in, QStringLiteral("0101")), DbError);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarDelivery")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarDelivery_Detail")), 0);
 

@@ -31,15 +31,15 @@ protected:
 
     int folder(const QString& name, int parent = 0)
     {
-        int id = 0;
-        EXPECT_TRUE(TreeStore(GoodsSteps::folderTable()).add(parent, {{QStringLiteral("MuluName"), name}}, &id).ok());
-        return id;
+        const Result<int> id = TreeStore(GoodsSteps::folderTable()).add(parent, {{QStringLiteral("MuluName"), name}});
+        EXPECT_TRUE(id.ok());
+        return id.valueOr(0);
     }
     int category(const QString& name, int parent = 0)
     {
-        int id = 0;
-        EXPECT_TRUE(TreeStore(TreeTable::partnerCategories()).add(parent, {{QStringLiteral("TypeName"), name}}, &id).ok());
-        return id;
+        const Result<int> id = TreeStore(TreeTable::partnerCategories()).add(parent, {{QStringLiteral("TypeName"), name}});
+        EXPECT_TRUE(id.ok());
+        return id.valueOr(0);
     }
     QString folderPaths(int id)
     {

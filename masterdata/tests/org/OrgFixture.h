@@ -38,9 +38,9 @@ protected:
 
     int department(const QString& code, const QString& name, int parent = 0)
     {
-        int id = 0;
-        EXPECT_TRUE(TreeStore(TreeTable::departments()).add(parent, {{QStringLiteral("DepartCode"), code}, {QStringLiteral("DepartName"), name}}, &id).ok());
-        return id;
+        const Result<int> id = TreeStore(TreeTable::departments()).add(parent, {{QStringLiteral("DepartCode"), code}, {QStringLiteral("DepartName"), name}});
+        EXPECT_TRUE(id.ok());
+        return id.valueOr(0);
     }
     QString paths(int id)
     {

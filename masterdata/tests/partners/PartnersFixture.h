@@ -30,9 +30,9 @@ protected:
 
     int category(const QString& name, int parent = 0)
     {
-        int id = 0;
-        EXPECT_TRUE(PartnerSteps::addCategory(parent, name, &id).ok());
-        return id;
+        const Result<int> id = PartnerSteps::addCategory(parent, name);
+        EXPECT_TRUE(id.ok());
+        return id.valueOr(0);
     }
     QString categoryPaths(int id)
     {

@@ -38,9 +38,9 @@ protected:
     }
     int region(const QString& code, const QString& name, int parent = 0)
     {
-        int id = 0;
-        EXPECT_TRUE(TreeStore(RegionSteps::regionTable(), db()).add(parent, {{QStringLiteral("AddCode"), code}, {QStringLiteral("AddName"), name}}, &id).ok());
-        return id;
+        const Result<int> id = TreeStore(RegionSteps::regionTable(), db()).add(parent, {{QStringLiteral("AddCode"), code}, {QStringLiteral("AddName"), name}});
+        EXPECT_TRUE(id.ok());
+        return id.valueOr(0);
     }
     int regionId(const QString& name)
     {

@@ -3,7 +3,7 @@
 // that leave nothing written.
 #include "PurchaseFixture.h"
 
-#include "PurchaseCorrection.h"
+#include "PurchaseCorrectionModels.h"
 
 #include "names/Rights.h"
 

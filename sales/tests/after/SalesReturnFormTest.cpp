@@ -1,9 +1,11 @@
 // The sales return on a fresh database: taken from an approved sale through the form (the
 // sale's lines negated, the return numbered on its own), changed in its line dialog, saved,
 // printed with its negative posting; a return beyond what the sale sold less its earlier
-// returns is refused, and a sale that is not approved cannot be taken.
+// returns is refused, and a sale that is not approved cannot be taken. The approval form
+// shows a printed return with its own lines and approves it.
 #include "StockFormsFixture.h"
 
+#include "FrmSellCheck.h"
 #include "FrmSellOut.h"
 #include "FrmSellOutDetail.h"
 #include "FrmSellTuiDan.h"
@@ -14,8 +16,10 @@
 #include "SalesOutForms.h"
 #include "SalesTexts.h"
 #include "ui/CodeLookupEdit.h"
+#include "ui/DataGrid.h"
 #include "ui/MoneyEdit.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -189,4 +193,38 @@ TEST_F(SalesReturnFormTest, TheCommandAndTheLauncherOpenTheReturn)
     });
     CallLauncher(QStringLiteral("ShowSalesReturn"), {-1, 0, 1, saleRec});
     EXPECT_EQ(script.unexpected(), 0);
+}
+
+TEST_F(SalesReturnFormTest, TheApprovalFormShowsAPrintedReturnWithItsOwnLines)
+{
+    loginAdmin();
+    const QString sold = sale("10");
+    QString back;
+    {
+        TFrmSellTuiDan f;
+        open(f);
+        f.InOutNoCode->setText(sold);
+        trigger(f, "RzToolButton3");
+        trigger(f, "BtnSave");
+        trigger(f, "BtnPrint");
+        back = f.InOutNo->text();
+    }
+    ASSERT_FALSE(back.isEmpty());
+
+    // a sale shown first: the grid follows the type of each document looked up
+    const QString waiting = sale("5", false);
+    TFrmSellCheck c;
+    open(c);
+    c.InOutNoCode->setText(waiting);
+    ASSERT_TRUE(c.lookUp());
+    EXPECT_EQ(Currency::fromVariant(c.RzDBGrid1->dataSet()->value(0, QStringLiteral("Amount"))), money("5"));
+    c.InOutNoCode->setText(back);
+    ASSERT_TRUE(c.lookUp());
+    ASSERT_EQ(c.RzDBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(Currency::fromVariant(c.RzDBGrid1->dataSet()->value(0, QStringLiteral("Amount"))), money("-10"));
+    EXPECT_EQ(c.SPNum->text(), QStringLiteral("数量：-10"));
+
+    trigger(c, "BtnCheck");
+    EXPECT_EQ(messages->last(), QStringLiteral("审核成功!"));
+    EXPECT_EQ(returnValue(back, "InOutFlags").toInt() & 4, 4);
 }

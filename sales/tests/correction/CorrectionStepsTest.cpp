@@ -191,12 +191,11 @@ TEST_F(CorrectionTest, PartsAreNumberedInTheirFamilyAndApprovedLikeAnySale)
 
     // the superseded sale and part -2 are gone from lookups and the open list; -1 is there
     SalesBatchSplit split(Workstation::program());
-    int rec = 0;
-    EXPECT_EQ(split.find(no, rec).message(), salestext::SplitNotFound);
+    EXPECT_EQ(split.find(no).message(), salestext::SplitNotFound);
     SalesPrivilegedEdit edit(Workstation::program());
-    EXPECT_EQ(edit.find(no, rec).message(), salestext::PrivilegedEditNoDocument);
+    EXPECT_EQ(edit.find(no).message(), salestext::PrivilegedEditNoDocument);
     EXPECT_FALSE(edit.load(sale));   // not by its record either (the sales query's 特权修改)
-    expectDone(edit.find(no + QStringLiteral("-1"), rec));
+    expectDone(edit.find(no + QStringLiteral("-1")).refusal());
     ListQuery open = SalesDocument::openDocuments(SalesOutKind::instance(), OperatorScopes(), 1);
     DataSet list;
     list.open(open.sql(), open.params());

@@ -365,13 +365,14 @@ TEST_F(SalesDocumentTest, AnApprovedOrderIsImportedByParameter23)
 
     auto d = std::make_unique<SalesDocument>(env());
     d->startNew();
-    int found = 0;
-    EXPECT_EQ(d->findImportableOrder(o->header().InOutNo, found).message(), salestext::NoApprovedOrder);
-    EXPECT_EQ(d->findImportableOrder(QString(), found).message(), salestext::NoApprovedOrder);
+    EXPECT_EQ(d->findImportableOrder(o->header().InOutNo).message(), salestext::NoApprovedOrder);
+    EXPECT_EQ(d->findImportableOrder(QString()).message(), salestext::NoApprovedOrder);
     expectDone(o->approve());
     sql(QStringLiteral("UPDATE OrderInOutDetail SET FHAmount = CASE WHEN GoodsCode = :b THEN 4 ELSE 5 END WHERE OrderRecnum = :r"),
         {{QStringLiteral(":b"), brick}, {QStringLiteral(":r"), o->header().OrderRecnum}});
-    expectDone(d->findImportableOrder(o->header().InOutNo, found));
+    const Result<int> order = d->findImportableOrder(o->header().InOutNo);
+    expectDone(order.refusal());
+    const int found = order.valueOr(0);
     EXPECT_EQ(found, o->header().OrderRecnum);
 
     struct Case {

@@ -55,14 +55,14 @@ QVector<ValueEntry> Values(int itemId)
     return out;
 }
 
-StepResult AddValue(int itemId, const QString& text, int* valueOrder)
+Result<int> AddValue(int itemId, const QString& text)
 {
     const QString t = text.trimmed();
     if (StepResult r = checkText(t); !r) return r;
     Connection& db = Connection::main();
     Transaction tr(db);
-    if (!lockList(db, itemId)) return StepResult::refuse(kGone);
-    if (holdsText(db, itemId, t, std::numeric_limits<int>::min())) return StepResult::refuse(kDuplicate);
+    if (!lockList(db, itemId)) return Result<int>::refuse(kGone);
+    if (holdsText(db, itemId, t, std::numeric_limits<int>::min())) return Result<int>::refuse(kDuplicate);
     const int order = db.scalar(QStringLiteral("SELECT greatest(coalesce((SELECT max(ValueOrder) FROM SBItemValue WHERE ItemID = :id), 0), "
                                                "(SELECT LastOrder FROM SBItem WHERE ItemID = :id)) + 1"),
                                 {{QStringLiteral(":id"), itemId}})
@@ -72,8 +72,7 @@ StepResult AddValue(int itemId, const QString& text, int* valueOrder)
     db.execute(QStringLiteral("UPDATE SBItem SET LastOrder = :o WHERE ItemID = :id"),
                {{QStringLiteral(":id"), itemId}, {QStringLiteral(":o"), order}});
     tr.commit();
-    if (valueOrder) *valueOrder = order;
-    return StepResult::done();
+    return order;
 }
 
 StepResult RenameValue(int itemId, int valueOrder, const QString& text)

@@ -27,10 +27,10 @@ QVector<ListEntry> Lists();
 // The values of one list, by code. Throws DbError.
 QVector<ValueEntry> Values(int itemId);
 
-// Adds text (trimmed) to the list with ValueFlags 3. Refused with "数据重复，请重新输入!" when
-// the list already holds it in any letter case, and when it is longer than the column takes.
-// *valueOrder gets the new value's code. Throws DbError.
-StepResult AddValue(int itemId, const QString& text, int* valueOrder = nullptr);
+// Adds text (trimmed) to the list with ValueFlags 3: the new value's code. Refused with
+// "数据重复，请重新输入!" when the list already holds it in any letter case, and when it is
+// longer than the column takes. Throws DbError.
+Result<int> AddValue(int itemId, const QString& text);
 // Gives the value of that code a new text (trimmed); its code stays. The same refusals, and
 // "该数据已不存在，请刷新！" when the value is gone. Throws DbError.
 StepResult RenameValue(int itemId, int valueOrder, const QString& text);

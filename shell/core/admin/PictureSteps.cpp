@@ -52,20 +52,19 @@ bool DecodePicture(const QByteArray& bytes, Picture* out)
     return true;
 }
 
-StepResult LoadPictureFile(const QString& path, bool compressLarge, Picture* out)
+Result<Picture> LoadPictureFile(const QString& path, bool compressLarge)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return StepResult::refuse(kCannotOpen);
+    if (!f.open(QIODevice::ReadOnly)) return Result<Picture>::refuse(kCannotOpen);
     const qint64 size = f.size();
     if (size > MaxFileSize)
-        return StepResult::refuse(QStringLiteral("图片文件太大（超过%1M），请先压缩后再添加！").arg(MaxFileSize / (1024 * 1024)));
+        return Result<Picture>::refuse(QStringLiteral("图片文件太大（超过%1M），请先压缩后再添加！").arg(MaxFileSize / (1024 * 1024)));
     const QByteArray bytes = f.readAll();
-    if (bytes.size() != size) return StepResult::refuse(kCannotOpen);
+    if (bytes.size() != size) return Result<Picture>::refuse(kCannotOpen);
     Picture p;
-    if (!DecodePicture(bytes, &p)) return StepResult::refuse(kCannotOpen);
-    if (compressLarge && size > CompressAbove && !CompressPicture(p)) return StepResult::refuse(kCannotOpen);
-    *out = std::move(p);
-    return StepResult::done();
+    if (!DecodePicture(bytes, &p)) return Result<Picture>::refuse(kCannotOpen);
+    if (compressLarge && size > CompressAbove && !CompressPicture(p)) return Result<Picture>::refuse(kCannotOpen);
+    return p;
 }
 
 bool CompressPicture(Picture& p)

@@ -29,10 +29,11 @@ struct Picture {
     bool isJpeg() const;
 };
 
-// Reads a picture file (JPEG, bitmap or PNG). Refused with "打开图片文件异常.." when the file
-// cannot be read or holds no such picture, and when it is larger than MaxFileSize. With
-// compressLarge a file above CompressAbove bytes is recompressed as JPEG of quality 10.
-StepResult LoadPictureFile(const QString& path, bool compressLarge, Picture* out);
+// Reads a picture file (JPEG, bitmap or PNG): the picture. Refused with "打开图片文件异常.."
+// when the file cannot be read or holds no such picture, and when it is larger than
+// MaxFileSize. With compressLarge a file above CompressAbove bytes is recompressed as JPEG
+// of quality 10.
+Result<Picture> LoadPictureFile(const QString& path, bool compressLarge);
 // Stored bytes as a picture; false when they are none.
 bool DecodePicture(const QByteArray& bytes, Picture* out);
 // Recompresses as JPEG of quality 10; false (the picture unchanged) when it cannot.

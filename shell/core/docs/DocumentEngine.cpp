@@ -13,3 +13,7 @@ DocCommands DocumentEngine::commands(bool editing) const
 {
     return core_.commands(editing, documentId(), baseHeader(), rights(), approvesInForm());
 }
+
+StepResult DocumentEngine::print(const DocumentSeen&) { return StepResult::refuse(QString()); }
+StepResult DocumentEngine::approve() { return StepResult::refuse(QString()); }
+StepResult DocumentEngine::remove() { return StepResult::refuse(QString()); }

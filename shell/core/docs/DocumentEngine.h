@@ -50,7 +50,8 @@ public:
     virtual void startNew(const QDateTime& date = QDateTime()) = 0;
     virtual bool load(int id) = 0;
 
-    // ---- steps
+    // ---- steps; a step the kind does not offer (a correction prints nothing) is refused
+    // without a sentence
     virtual StepResult save() = 0;
     // The row as it stands now, for print(seen) to compare with after the print dialog.
     DocumentSeen seen() const { return core_.seen(documentId()); }
@@ -58,9 +59,9 @@ public:
     // told before the print dialog opens so that nobody chooses a printer for nothing. The
     // step checks it all again on the locked row.
     virtual StepResult printRefusal(const DocumentSeen& seen) const { return StepResult::done(); }
-    virtual StepResult print(const DocumentSeen& seen = DocumentSeen()) = 0;
-    virtual StepResult approve() = 0;
-    virtual StepResult remove() = 0;
+    virtual StepResult print(const DocumentSeen& seen = DocumentSeen());
+    virtual StepResult approve();
+    virtual StepResult remove();
     // The forms the last committed step asked to open afterwards.
     QVector<FollowUp> takeFollowUps() { return core_.takeFollowUps(); }
 

@@ -59,29 +59,25 @@ int StoredReportHeight(const QString& ReportName)
     return h && *h > 0 ? int(*h) : 0;
 }
 
-StepResult CheckReportHeight(const QString& text, QVariant* height)
+Result<QVariant> CheckReportHeight(const QString& text)
 {
     const QString t = text.trimmed();
-    if (t.isEmpty()) {
-        *height = QVariant();
-        return StepResult::done();
-    }
+    if (t.isEmpty()) return QVariant();
     const QString range = QStringLiteral("报表高度必须在 1 到 100 厘米之间（例如 9.32），没有保存。");
     if (t.contains(QLatin1Char(',')) || t.contains(QChar(0xFF0C)))
-        return StepResult::refuse(QStringLiteral("报表高度中不能有逗号，小数点请用“.”（例如 12.5），没有保存。"));
+        return Result<QVariant>::refuse(QStringLiteral("报表高度中不能有逗号，小数点请用“.”（例如 12.5），没有保存。"));
     static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+)(\\.([0-9]+))?$"));
     const QRegularExpressionMatch m = number.match(t);
     if (!m.hasMatch())
-        return StepResult::refuse(QStringLiteral("报表高度只能是厘米数（数字，小数点用“.”，例如 9.32），没有保存。"));
-    if (m.captured(3).size() > 2) return StepResult::refuse(QStringLiteral("报表高度最多两位小数（例如 9.32），没有保存。"));
+        return Result<QVariant>::refuse(QStringLiteral("报表高度只能是厘米数（数字，小数点用“.”，例如 9.32），没有保存。"));
+    if (m.captured(3).size() > 2) return Result<QVariant>::refuse(QStringLiteral("报表高度最多两位小数（例如 9.32），没有保存。"));
     const QString whole = m.captured(1);
     qsizetype lead = 0;
     while (lead < whole.size() - 1 && whole[lead] == QLatin1Char('0')) ++lead;
-    if (t.startsWith(QLatin1Char('-')) || whole.size() - lead > 3) return StepResult::refuse(range);
+    if (t.startsWith(QLatin1Char('-')) || whole.size() - lead > 3) return Result<QVariant>::refuse(range);
     const std::optional<Currency> value = Currency::parse(t);
-    if (!value || *value < Currency::fromInt(1) || *value > Currency::fromInt(100)) return StepResult::refuse(range);
-    *height = value->toVariant();
-    return StepResult::done();
+    if (!value || *value < Currency::fromInt(1) || *value > Currency::fromInt(100)) return Result<QVariant>::refuse(range);
+    return value->toVariant();
 }
 
 void OpenPrintHeader(DataSet& header)

@@ -31,9 +31,9 @@ int GetReportHeight(const QString& ReportName);
 int StoredReportHeight(const QString& ReportName);
 // A page height typed into 报表设计 (ReportSet.ReportGao, centimetres). Blank removes the
 // height (the template then prints on its own page); otherwise a number from 1 to 100
-// with "." before at most two decimals ("9.32"). Refused with the operator's message;
-// on success *height is the value to store (a null QVariant for blank).
-StepResult CheckReportHeight(const QString& text, QVariant* height);
+// with "." before at most two decimals ("9.32"). The value to store (a null QVariant for
+// blank), or refused with the operator's message.
+Result<QVariant> CheckReportHeight(const QString& text);
 
 // A record that cannot be printed: it is missing, or its kind has no printed form.
 class PrintDataError : public std::runtime_error {

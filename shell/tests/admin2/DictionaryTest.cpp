@@ -65,11 +65,12 @@ TEST_F(DictionaryTest, CodesFollowTheHighestEverHandedOut)
 {
     sql(QStringLiteral("INSERT INTO SBItem (ItemID, ItemName) VALUES (90, '测试列表'), (91, '空列表')"));
     sql(QStringLiteral("INSERT INTO SBItemValue (ItemID, ValueOrder, SBValues) VALUES (90, 1, '甲'), (90, 2, 'Abc'), (90, 7, '丙')"));
-    int order = 0;
-    ASSERT_TRUE(dictionary::AddValue(91, QStringLiteral("第一"), &order).ok());
-    EXPECT_EQ(order, 1);   // an empty list starts at 1
-    ASSERT_TRUE(dictionary::AddValue(90, QStringLiteral(" 丁 "), &order).ok());
-    EXPECT_EQ(order, 8);   // 1, 2 and 7: 8
+    Result<int> order = dictionary::AddValue(91, QStringLiteral("第一"));
+    ASSERT_TRUE(order.ok());
+    EXPECT_EQ(*order, 1);   // an empty list starts at 1
+    order = dictionary::AddValue(90, QStringLiteral(" 丁 "));
+    ASSERT_TRUE(order.ok());
+    EXPECT_EQ(*order, 8);   // 1, 2 and 7: 8
     EXPECT_EQ(textOf(90, 8), QStringLiteral("丁"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT ValueFlags FROM SBItemValue WHERE ItemID = 90 AND ValueOrder = 8")).toInt(), 3);
 
@@ -81,7 +82,7 @@ TEST_F(DictionaryTest, CodesFollowTheHighestEverHandedOut)
     for (const Case& c : {Case{QStringLiteral("ABC"), QStringLiteral("数据重复，请重新输入!")},
                           Case{QStringLiteral("甲 "), QStringLiteral("数据重复，请重新输入!")},
                           Case{QString(101, QChar(u'长')), QStringLiteral("数据内容不能超过100个字符!")}}) {
-        const StepResult r = dictionary::AddValue(90, c.text);
+        const StepResult r = dictionary::AddValue(90, c.text).refusal();
         EXPECT_TRUE(r.refused());
         EXPECT_EQ(r.message(), c.message);
     }
@@ -96,8 +97,9 @@ TEST_F(DictionaryTest, CodesFollowTheHighestEverHandedOut)
     // a removed value's code is not handed out again
     EXPECT_TRUE(dictionary::RemoveValue(90, 8).ok());
     EXPECT_TRUE(dictionary::RemoveValue(90, 7).ok());
-    ASSERT_TRUE(dictionary::AddValue(90, QStringLiteral("戊"), &order).ok());
-    EXPECT_EQ(order, 9);
+    order = dictionary::AddValue(90, QStringLiteral("戊"));
+    ASSERT_TRUE(order.ok());
+    EXPECT_EQ(*order, 9);
     EXPECT_EQ(dictionary::RemoveValue(90, 7).message(), QStringLiteral("该数据已不存在，请刷新！"));
     EXPECT_EQ(dictionary::RenameValue(90, 7, QStringLiteral("x")).message(), QStringLiteral("该数据已不存在，请刷新！"));
 }
@@ -115,9 +117,9 @@ TEST_F(DictionaryTest, TwoWorkstationsAddingTakeTurns)
     other->execute(QStringLiteral("COMMIT"));
     db().execute(QStringLiteral("SET lock_timeout = 0"));
     EXPECT_EQ(dictionary::AddValue(90, QStringLiteral("同名")).message(), QStringLiteral("数据重复，请重新输入!"));
-    int order = 0;
-    ASSERT_TRUE(dictionary::AddValue(90, QStringLiteral("别名"), &order).ok());
-    EXPECT_EQ(order, 2);
+    const Result<int> order = dictionary::AddValue(90, QStringLiteral("别名"));
+    ASSERT_TRUE(order.ok());
+    EXPECT_EQ(*order, 2);
 }
 
 TEST_F(DictionaryTest, FormAddsRenamesAndRemoves)

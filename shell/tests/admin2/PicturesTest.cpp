@@ -133,23 +133,27 @@ TEST_F(PicturesTest, FilesAreReadRecompressedOrRefused)
     ef.open(QIODevice::ReadOnly);
     const QByteArray exactBytes = ef.readAll();
 
-    pictures::Picture p;
-    ASSERT_TRUE(pictures::LoadPictureFile(exact, true, &p).ok());
-    EXPECT_EQ(p.bytes, exactBytes);   // stored as chosen
-    ASSERT_TRUE(pictures::LoadPictureFile(larger, false, &p).ok());
-    EXPECT_EQ(p.bytes.size(), pictures::CompressAbove + 1);
-    ASSERT_TRUE(pictures::LoadPictureFile(larger, true, &p).ok());
-    EXPECT_LT(p.bytes.size(), pictures::CompressAbove);   // JPEG of quality 10
-    EXPECT_TRUE(p.isJpeg());
-    EXPECT_EQ(p.image.size(), QSize(200, 150));
+    Result<pictures::Picture> p = pictures::LoadPictureFile(exact, true);
+    ASSERT_TRUE(p.ok());
+    EXPECT_EQ(p->bytes, exactBytes);   // stored as chosen
+    p = pictures::LoadPictureFile(larger, false);
+    ASSERT_TRUE(p.ok());
+    EXPECT_EQ(p->bytes.size(), pictures::CompressAbove + 1);
+    p = pictures::LoadPictureFile(larger, true);
+    ASSERT_TRUE(p.ok());
+    EXPECT_LT(p->bytes.size(), pictures::CompressAbove);   // JPEG of quality 10
+    EXPECT_TRUE(p->isJpeg());
+    EXPECT_EQ(p->image.size(), QSize(200, 150));
 
     // bitmaps and PNG pictures are read as they are
     const QByteArray bmp = encoded(tall(), "bmp");
-    ASSERT_TRUE(pictures::LoadPictureFile(file(QStringLiteral("a.bmp"), bmp), true, &p).ok());
-    EXPECT_EQ(p.bytes, bmp);
+    p = pictures::LoadPictureFile(file(QStringLiteral("a.bmp"), bmp), true);
+    ASSERT_TRUE(p.ok());
+    EXPECT_EQ(p->bytes, bmp);
     const QByteArray png = encoded(tall(), "png");
-    ASSERT_TRUE(pictures::LoadPictureFile(file(QStringLiteral("a.png"), png), true, &p).ok());
-    EXPECT_EQ(p.bytes, png);
+    p = pictures::LoadPictureFile(file(QStringLiteral("a.png"), png), true);
+    ASSERT_TRUE(p.ok());
+    EXPECT_EQ(p->bytes, png);
 
     struct Case {
         QString path;
@@ -166,10 +170,9 @@ TEST_F(PicturesTest, FilesAreReadRecompressedOrRefused)
                                QStringLiteral("打开图片文件异常..")},
                           Case{dir.filePath(QStringLiteral("missing.jpg")), QStringLiteral("打开图片文件异常..")},
                           Case{big.fileName(), QStringLiteral("图片文件太大（超过10M），请先压缩后再添加！")}}) {
-        pictures::Picture none;
-        const StepResult r = pictures::LoadPictureFile(c.path, true, &none);
-        EXPECT_EQ(r.message(), c.message) << c.path.toStdString();
-        EXPECT_TRUE(none.isNull());
+        const Result<pictures::Picture> none = pictures::LoadPictureFile(c.path, true);
+        EXPECT_EQ(none.message(), c.message) << c.path.toStdString();
+        EXPECT_TRUE(none.valueOr(pictures::Picture()).isNull());
     }
 }
 

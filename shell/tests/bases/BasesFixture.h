@@ -41,10 +41,10 @@ protected:
     }
     int department(const QString& code, const QString& name, int parent = 0)
     {
-        int id = 0;
         TreeStore tree(TreeTable::departments());
-        EXPECT_TRUE(tree.add(parent, {{QStringLiteral("DepartCode"), code}, {QStringLiteral("DepartName"), name}}, &id).ok());
-        return id;
+        const Result<int> id = tree.add(parent, {{QStringLiteral("DepartCode"), code}, {QStringLiteral("DepartName"), name}});
+        EXPECT_TRUE(id.ok());
+        return id.valueOr(0);
     }
     QString paths(int id)
     {

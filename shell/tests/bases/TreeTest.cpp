@@ -56,9 +56,12 @@ TEST_F(TreeTest, AddMoveAndDeleteKeepThePathsRight)
 TEST_F(TreeTest, ATopCategoryOfPartnersHangsUnderZero)
 {
     TreeStore tree(TreeTable::partnerCategories());
-    int a = 0, b = 0;
-    ASSERT_TRUE(tree.add(0, {{QStringLiteral("TypeName"), QStringLiteral("本地客户")}}, &a).ok());
-    ASSERT_TRUE(tree.add(a, {{QStringLiteral("TypeName"), QStringLiteral("县城")}}, &b).ok());
+    const Result<int> top = tree.add(0, {{QStringLiteral("TypeName"), QStringLiteral("本地客户")}});
+    ASSERT_TRUE(top.ok());
+    const int a = *top;
+    const Result<int> under = tree.add(a, {{QStringLiteral("TypeName"), QStringLiteral("县城")}});
+    ASSERT_TRUE(under.ok());
+    const int b = *under;
     EXPECT_EQ(scalar(QStringLiteral("SELECT ParentID FROM TYClient WHERE TypeID = :i"), {{QStringLiteral(":i"), a}}).toInt(), 0);
     ASSERT_TRUE(tree.move(b, 0).ok());
     EXPECT_EQ(scalar(QStringLiteral("SELECT ParentID || Paths FROM TYClient WHERE TypeID = :i"), {{QStringLiteral(":i"), b}}).toString(),

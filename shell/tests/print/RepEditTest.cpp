@@ -145,9 +145,10 @@ TEST(ReportHeight, TypedHeightsAreCentimetresFromOneToAHundred)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         QVariant height = QStringLiteral("untouched");
-        const StepResult r = CheckReportHeight(QString::fromUtf8(c.typed), &height);
+        const Result<QVariant> r = CheckReportHeight(QString::fromUtf8(c.typed));
+        if (r) height = *r;
         if (!c.stored) {
-            ASSERT_TRUE(r.refused());
+            ASSERT_TRUE(r.refusal().refused());
             EXPECT_TRUE(r.message().startsWith(QString::fromUtf8(c.message))) << r.message().toStdString();
             EXPECT_TRUE(r.message().endsWith(QStringLiteral("没有保存。")));
             EXPECT_EQ(height, QVariant(QStringLiteral("untouched")));

@@ -96,9 +96,12 @@ TEST_F(QueryFormsTest, GoodsPickerListsAFolderOrASearchAndHandsBackTheNumber)
 {
     loginAdmin();
     TreeStore folders(TreeTable::goodsFolders());
-    int top = 0, child = 0;
-    ASSERT_TRUE(folders.add(0, {{QStringLiteral("MuluName"), u("砖")}}, &top).ok());
-    ASSERT_TRUE(folders.add(top, {{QStringLiteral("MuluName"), u("实心砖")}}, &child).ok());
+    const Result<int> brickFolder = folders.add(0, {{QStringLiteral("MuluName"), u("砖")}});
+    ASSERT_TRUE(brickFolder.ok());
+    const int top = *brickFolder;
+    const Result<int> solidFolder = folders.add(top, {{QStringLiteral("MuluName"), u("实心砖")}});
+    ASSERT_TRUE(solidFolder.ok());
+    const int child = *solidFolder;
     sql(QStringLiteral("UPDATE GoodsInfoList SET MuluID = :m, Model = '240' WHERE SelfCode = 'B01'"), {{QStringLiteral(":m"), child}});
     goods(QStringLiteral("B09"), u("停产砖"), 1);
 

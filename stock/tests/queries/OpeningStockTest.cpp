@@ -41,9 +41,9 @@ TEST_F(OpeningStockTest, SavedTwiceAndChangedLaterTheStockMovesByTheDifferenceOn
 
     enter(*rows, QStringLiteral("A01"), u("成品"), "100", "5");
     enter(*rows, QStringLiteral("B01"), u("半成品"), "20");
-    int moved = 0;
-    expectDone(opening::save(env(), *rows, &moved));
-    EXPECT_EQ(moved, 2);
+    Result<int> moved = opening::save(env(), *rows);
+    expectDone(moved.refusal());
+    EXPECT_EQ(moved.valueOr(-1), 2);
     EXPECT_EQ(stockOf(Store, a), money("100"));
     EXPECT_EQ(value(Store, a), money("500"));
     EXPECT_EQ(stockOf(Store, b, u("半成品")), money("20"));
@@ -57,8 +57,9 @@ TEST_F(OpeningStockTest, SavedTwiceAndChangedLaterTheStockMovesByTheDifferenceOn
     rows = read();
     EXPECT_EQ(at(*rows, rowOf(*rows, QStringLiteral("A01"), QStringLiteral("GoodsState"), u("成品")), "SRNumber"), money("100"));
     enter(*rows, QStringLiteral("A01"), u("成品"), "100");
-    expectDone(opening::save(env(), *rows, &moved));
-    EXPECT_EQ(moved, 0);
+    moved = opening::save(env(), *rows);
+    expectDone(moved.refusal());
+    EXPECT_EQ(moved.valueOr(-1), 0);
     EXPECT_EQ(openingDocuments(), 1);
     EXPECT_EQ(stockOf(Store, a), money("100"));
 
@@ -66,15 +67,16 @@ TEST_F(OpeningStockTest, SavedTwiceAndChangedLaterTheStockMovesByTheDifferenceOn
     issue(Store, a, "30");
     rows = read();
     enter(*rows, QStringLiteral("A01"), u("成品"), "80");
-    expectDone(opening::save(env(), *rows, &moved));
-    EXPECT_EQ(moved, 1);
+    moved = opening::save(env(), *rows);
+    expectDone(moved.refusal());
+    EXPECT_EQ(moved.valueOr(-1), 1);
     EXPECT_EQ(stockOf(Store, a), money("50"));   // 100 − 30 − 20
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE InOutType = 3 AND InOutFlags = 7")), 1);
 
     // a corrected price revalues what is left at the new price; the quantity stays
     rows = read();
     enter(*rows, QStringLiteral("A01"), u("成品"), "80", "6");
-    expectDone(opening::save(env(), *rows, &moved));
+    expectDone(opening::save(env(), *rows).refusal());
     EXPECT_EQ(stockOf(Store, a), money("50"));
     EXPECT_EQ(value(Store, a), money("300"));
     EXPECT_EQ(differences(), 0);
@@ -109,7 +111,7 @@ TEST_F(OpeningStockTest, GoodsAddedLaterGetRowsAndABadEntryIsRefusedWithNothingW
         SCOPED_TRACE(k.qty);
         rows = read();
         enter(*rows, QStringLiteral("C01"), u("成品"), k.qty, k.price);
-        const StepResult r = opening::save(env(), *rows);
+        const StepResult r = opening::save(env(), *rows).refusal();
         EXPECT_EQ(r.message(), k.message);
         EXPECT_EQ(r.focus(), QStringLiteral("RzDBGrid1"));
         EXPECT_TRUE(rows->hasPendingUpdates());
@@ -132,8 +134,8 @@ TEST_F(OpeningStockTest, TwoWorkstationsSavingOneWarehouseKeepTheStockEqualToThe
     auto theirs = read(Store, other.get());
     enter(*mine, QStringLiteral("A01"), u("成品"), "100", "5");
     enter(*theirs, QStringLiteral("A01"), u("成品"), "60", "5");
-    expectDone(opening::save(env(), *mine));
-    expectDone(opening::save(env(other.get()), *theirs));
+    expectDone(opening::save(env(), *mine).refusal());
+    expectDone(opening::save(env(other.get()), *theirs).refusal());
     EXPECT_EQ(stockOf(Store, a), money("60"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT ZMNumber FROM StorePDDetail d JOIN StorePD p ON p.PDID = d.PDID"
                                     " WHERE p.PDType = '期初' AND d.GoodsCode = :g AND d.GoodsState = '成品'"),

@@ -16,10 +16,9 @@ protected:
 
     int take(const QDate& day, int store = Store)
     {
-        bool created = false;
-        const StepResult r = stocktake::take(env(), store, day, &created);
-        EXPECT_TRUE(r.ok()) << r.message().toStdString();
-        EXPECT_TRUE(created);
+        const Result<bool> created = stocktake::take(env(), store, day);
+        EXPECT_TRUE(created.ok()) << created.message().toStdString();
+        EXPECT_TRUE(created.valueOr(false));
         return stocktake::find(db(), store, day).PDID;
     }
     std::unique_ptr<DataSet> lines(int pdid, const stocktake::LineFilter& f = {}, Connection* c = nullptr)
@@ -51,11 +50,11 @@ TEST_F(StocktakeTest, TheDayRulesOneStocktakeADayAndNoneBeforeTheLatest)
     EXPECT_EQ(second, stocktake::find(db(), Store, today).PDID);
 
     // the same day again: nothing new
-    bool created = true;
-    expectDone(stocktake::take(env(), Store, today, &created));
-    EXPECT_FALSE(created);
+    const Result<bool> created = stocktake::take(env(), Store, today);
+    expectDone(created.refusal());
+    EXPECT_FALSE(created.valueOr(true));
     // a day before the latest stocktake, even one without a stocktake
-    const StepResult r = stocktake::take(env(), Store, today.addDays(-1), &created);
+    const StepResult r = stocktake::take(env(), Store, today.addDays(-1)).refusal();
     EXPECT_EQ(r.message(), counttext::DayBeforeLatest);
     EXPECT_EQ(r.focus(), QStringLiteral("PDdate"));
     // the procedure itself keeps the rule for any other caller
@@ -111,9 +110,9 @@ TEST_F(StocktakeTest, AGainAndALossArePostedOnceAndTheStockEqualsTheCount)
     EXPECT_EQ(stockOf(Store, a), money("50"));   // saved, not posted
 
     rows = lines(pd);
-    int moved = 0;
-    expectDone(stocktake::post(env(), *rows, pd, &moved));
-    EXPECT_EQ(moved, 4);   // the gain, the loss, and C out at 5 and in at 6
+    const Result<int> moved = stocktake::post(env(), *rows, pd);
+    expectDone(moved.refusal());
+    EXPECT_EQ(moved.valueOr(-1), 4);   // the gain, the loss, and C out at 5 and in at 6
     EXPECT_EQ(stockOf(Store, a), money("55"));
     EXPECT_EQ(stockOf(Store, b), money("27"));
     EXPECT_EQ(stockOf(Store, b, u("样品")), money("7"));
@@ -147,7 +146,7 @@ TEST_F(StocktakeTest, WhatIsApprovedBetweenTakingAndPostingStaysAndUnsavedCounts
     EXPECT_EQ(rows->recordCount(), 2);   // the model alone narrows the goods; "成品" also lists "半成品"
     issue(Store, a, "5");                // after the count
     count(*rows, QStringLiteral("A01"), "38");   // counted 2 short, never saved
-    expectDone(stocktake::post(env(), *rows, pd));
+    expectDone(stocktake::post(env(), *rows, pd).refusal());
     EXPECT_EQ(stockOf(Store, a), money("33"));   // 40 − 2 − 5
     EXPECT_EQ(differences(), 0);
 

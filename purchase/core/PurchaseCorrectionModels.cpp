@@ -1,0 +1,100 @@
+#include "PurchaseCorrectionModels.h"
+
+#include "PurchaseTexts.h"
+
+#include "names/Documents.h"
+
+namespace purchase {
+
+namespace {
+
+FieldDef fieldOf(const char* name, FieldType type, int size = 0)
+{
+    FieldDef f;
+    f.name = QLatin1String(name);
+    f.type = type;
+    f.size = size;
+    return f;
+}
+
+bool is(const QString& field, const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+bool none(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+} // namespace
+
+// ---------------------------------------------------------------- price change
+
+PurchasePriceChangeModel::PurchasePriceChangeModel(Workstation env, QObject* parent)
+    : CorrectionModel(new PurchasePriceChange(std::move(env)), purchasetext::PriceChangeOk, purchasetext::PriceChangeFailed, parent)
+{
+}
+
+QString PurchasePriceChangeModel::documentNumber() const
+{
+    return change().changeNumber().isEmpty() ? change().header().InOutNo : change().changeNumber();
+}
+
+QVector<FieldDef> PurchasePriceChangeModel::headerFields() const
+{
+    return {fieldOf("InOutNo", FieldType::String, 50), fieldOf("InOutDate", FieldType::Date),
+            fieldOf("StoreID", FieldType::Integer),    fieldOf("ClientID", FieldType::Integer),
+            fieldOf("DepartID", FieldType::Integer),   fieldOf("SellMan", FieldType::String, 50),
+            fieldOf("Note", FieldType::String, 1024)};
+}
+
+QVariant PurchasePriceChangeModel::headerValue(const QString& field) const
+{
+    if (is(field, "InOutNo")) return documentNumber();
+    return CorrectionModel::headerValue(field);
+}
+
+void PurchasePriceChangeModel::setHeaderValue(const QString& field, const QVariant& value)
+{
+    // the rest is the source's as stored
+    if (is(field, "Note")) CorrectionModel::setHeaderValue(field, value);
+}
+
+DocCommands PurchasePriceChangeModel::commands(bool editing) const
+{
+    DocCommands c = CorrectionModel::commands(editing);
+    c.save = c.save && changeId() <= 0;
+    return c;
+}
+
+// ---------------------------------------------------------------- privileged edit
+
+PurchaseEditModel::PurchaseEditModel(Workstation env, QObject* parent)
+    : CorrectionModel(new PurchasePrivilegedEdit(std::move(env)), purchasetext::PrivilegedEditOk, purchasetext::PrivilegedEditFailed,
+                      parent)
+{
+}
+
+QVector<FieldDef> PurchaseEditModel::headerFields() const
+{
+    return {fieldOf("InOutNo", FieldType::String, 50),      fieldOf("InOutDate", FieldType::Date),
+            fieldOf("StoreID", FieldType::Integer),         fieldOf("ClientID", FieldType::Integer),
+            fieldOf("DepartID", FieldType::Integer),        fieldOf("SellMan", FieldType::String, 50),
+            fieldOf("UserName", FieldType::String, 100),    fieldOf("UserTele", FieldType::String, 100),
+            fieldOf("YewuFlag", FieldType::Integer),        fieldOf("SonghuoDate", FieldType::DateTime),
+            fieldOf("UserAddress", FieldType::String, 255), fieldOf("Note", FieldType::String, 1024)};
+}
+
+QVariant PurchaseEditModel::headerValue(const QString& field) const
+{
+    const PurchaseEditHeader& h = edit().header();
+    if (is(field, "YewuFlag")) return h.needsPickUp ? yewuflag::NeedsDelivery : 0;
+    if (is(field, "SonghuoDate")) return h.SonghuoDate.isValid() ? QVariant(h.SonghuoDate) : QVariant();
+    return CorrectionModel::headerValue(field);
+}
+
+void PurchaseEditModel::setHeaderValue(const QString& field, const QVariant& value)
+{
+    PurchaseEditHeader& h = edit().header();
+    // number, date and warehouse stay as stored
+    if (is(field, "InOutNo") || is(field, "InOutDate") || is(field, "StoreID")) return;
+    if (is(field, "YewuFlag")) h.needsPickUp = !none(value) && (value.toInt() & yewuflag::NeedsDelivery);
+    else if (is(field, "SonghuoDate")) h.SonghuoDate = none(value) ? QDateTime() : value.toDateTime();
+    else CorrectionModel::setHeaderValue(field, value);
+}
+
+} // namespace purchase

@@ -1,0 +1,132 @@
+#include "SalesCorrectionModels.h"
+
+#include "SalesTexts.h"
+
+#include "names/Documents.h"
+
+namespace sales {
+
+namespace {
+
+FieldDef fieldOf(const char* name, FieldType type, int size = 0)
+{
+    FieldDef f;
+    f.name = QLatin1String(name);
+    f.type = type;
+    f.size = size;
+    return f;
+}
+
+bool is(const QString& field, const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+bool none(const QVariant& v) { return !v.isValid() || v.isNull(); }
+QVariant textOrNull(const QString& s) { return s.trimmed().isEmpty() ? QVariant() : QVariant(s); }
+QString textOf(const QVariant& v) { return none(v) ? QString() : v.toString().trimmed(); }
+QVariant dateOrNull(const QDateTime& d) { return d.isValid() ? QVariant(d) : QVariant(); }
+int deliveryBit(bool on) { return on ? yewuflag::NeedsDelivery : 0; }
+bool deliveryOf(const QVariant& v) { return !none(v) && (v.toInt() & yewuflag::NeedsDelivery); }
+
+} // namespace
+
+// ---------------------------------------------------------------- privileged edit
+
+SalesPrivilegedEditModel::SalesPrivilegedEditModel(Workstation env, QObject* parent)
+    : CorrectionModel(new SalesPrivilegedEdit(std::move(env)), salestext::PrivilegedEditOk, salestext::PrivilegedEditFailed, parent)
+{
+}
+
+QVector<FieldDef> SalesPrivilegedEditModel::headerFields() const
+{
+    return {fieldOf("InOutNo", FieldType::String, 50),       fieldOf("InOutDate", FieldType::Date),
+            fieldOf("ClientID", FieldType::Integer),         fieldOf("DepartID", FieldType::Integer),
+            fieldOf("SellMan", FieldType::String, 50),       fieldOf("SellMan2", FieldType::String, 50),
+            fieldOf("UserName", FieldType::String, 100),     fieldOf("UserTele", FieldType::String, 100),
+            fieldOf("UserAddress", FieldType::String, 255),  fieldOf("YewuFlag", FieldType::Integer),
+            fieldOf("SonghuoDate", FieldType::DateTime),     fieldOf("Invoice", FieldType::String, 50),
+            fieldOf("ReceMoneys", FieldType::Money),         fieldOf("Introducer", FieldType::String, 50),
+            fieldOf("Note", FieldType::String, 1024)};
+}
+
+QVariant SalesPrivilegedEditModel::headerValue(const QString& field) const
+{
+    const PrivilegedEditHeader& h = edit().header();
+    if (is(field, "SellMan2")) return textOrNull(h.SellMan2);
+    if (is(field, "Invoice")) return textOrNull(h.Invoice);
+    if (is(field, "Introducer")) return textOrNull(h.Introducer);
+    if (is(field, "YewuFlag")) return deliveryBit(h.needsDelivery);
+    if (is(field, "SonghuoDate")) return dateOrNull(h.SonghuoDate);
+    if (is(field, "ReceMoneys")) return h.ReceMoneys ? h.ReceMoneys->toVariant() : QVariant();
+    return CorrectionModel::headerValue(field);
+}
+
+void SalesPrivilegedEditModel::setHeaderValue(const QString& field, const QVariant& value)
+{
+    PrivilegedEditHeader& h = edit().header();
+    // number, date and warehouse stay as stored
+    if (is(field, "InOutNo") || is(field, "InOutDate") || is(field, "StoreID")) return;
+    if (is(field, "SellMan2")) h.SellMan2 = textOf(value);
+    else if (is(field, "Invoice")) h.Invoice = textOf(value);
+    else if (is(field, "Introducer")) h.Introducer = textOf(value);
+    else if (is(field, "YewuFlag")) h.needsDelivery = deliveryOf(value);
+    else if (is(field, "SonghuoDate")) h.SonghuoDate = none(value) ? QDateTime() : value.toDateTime();
+    else if (is(field, "ReceMoneys")) h.ReceMoneys = none(value) ? std::nullopt : std::optional(Currency::fromVariant(value));
+    else CorrectionModel::setHeaderValue(field, value);
+}
+
+// ---------------------------------------------------------------- batch split
+
+SalesBatchSplitModel::SalesBatchSplitModel(Workstation env, QObject* parent)
+    : CorrectionModel(new SalesBatchSplit(std::move(env)), salestext::SplitOk, salestext::SplitFailed, parent)
+{
+}
+
+QVector<FieldDef> SalesBatchSplitModel::headerFields() const
+{
+    return {fieldOf("InOutDate", FieldType::Date),          fieldOf("ClientID", FieldType::Integer),
+            fieldOf("DepartID", FieldType::Integer),        fieldOf("SellMan", FieldType::String, 50),
+            fieldOf("SellMan2", FieldType::String, 50),     fieldOf("UserName", FieldType::String, 100),
+            fieldOf("UserTele", FieldType::String, 100),    fieldOf("UserAddress", FieldType::String, 255),
+            fieldOf("StoreID1", FieldType::Integer),        fieldOf("YewuFlag1", FieldType::Integer),
+            fieldOf("SonghuoDate1", FieldType::DateTime),   fieldOf("Note1", FieldType::String, 1024),
+            fieldOf("StoreID2", FieldType::Integer),        fieldOf("YewuFlag2", FieldType::Integer),
+            fieldOf("SonghuoDate2", FieldType::DateTime),   fieldOf("Note2", FieldType::String, 1024)};
+}
+
+QVariant SalesBatchSplitModel::headerValue(const QString& field) const
+{
+    if (is(field, "SellMan2")) return textOrNull(split().source().SellMan2);
+    for (const auto& [suffix, part] : {std::pair{'1', &split().batch()}, std::pair{'2', &split().rest()}}) {
+        if (!field.endsWith(QLatin1Char(suffix))) continue;
+        const QString name = field.chopped(1);
+        if (is(name, "StoreID")) return part->StoreID > 0 ? QVariant(part->StoreID) : QVariant();
+        if (is(name, "YewuFlag")) return deliveryBit(part->needsDelivery);
+        if (is(name, "SonghuoDate")) return dateOrNull(part->SonghuoDate);
+        if (is(name, "Note")) return textOrNull(part->Note);
+    }
+    return CorrectionModel::headerValue(field);
+}
+
+void SalesBatchSplitModel::setHeaderValue(const QString& field, const QVariant& value)
+{
+    // the sale is shown as stored; only the two parts are the operator's
+    for (const auto& [suffix, part] : {std::pair{'1', &split().batch()}, std::pair{'2', &split().rest()}}) {
+        if (!field.endsWith(QLatin1Char(suffix))) continue;
+        const QString name = field.chopped(1);
+        if (is(name, "StoreID")) part->StoreID = none(value) ? 0 : value.toInt();
+        else if (is(name, "YewuFlag")) part->needsDelivery = deliveryOf(value);
+        else if (is(name, "SonghuoDate")) part->SonghuoDate = none(value) ? QDateTime() : value.toDateTime();
+        else if (is(name, "Note")) part->Note = textOf(value);
+    }
+}
+
+QString SalesBatchSplitModel::doneText(DocStep step) const
+{
+    if (step != DocStep::Save) return CorrectionModel::doneText(step);
+    return salestext::SplitOk + split().newNumbers().value(0) + QLatin1Char(',') + split().newNumbers().value(1);
+}
+
+QString SalesBatchSplitModel::noRightText(DocStep step) const
+{
+    return step == DocStep::Save ? salestext::SplitNoRight : CorrectionModel::noRightText(step);
+}
+
+} // namespace sales
