@@ -321,6 +321,7 @@ void PurchasePriceChange::recalc()
 
 StepResult PurchasePriceChange::save()
 {
+    core().clearFollowUps();
     if (sourceId_ <= 0 || changeId_ > 0) return StepResult::refuse(purchasetext::NotFoundOrRepriced);
     if (!env().right(Right::PurchasePriceChange)) return StepResult::refuse(stocktext::NoRightEdit);
     if (lines_->state() == DataSet::State::Edit || lines_->state() == DataSet::State::Insert) lines_->post();
@@ -376,6 +377,8 @@ StepResult PurchasePriceChange::save()
     if (!r) return r;
     changeId_ = doc.header().InOutRecnum;
     changeNo_ = doc.header().InOutNo;
+    // the payment the change's own kind asks for, to open once the form has the result
+    for (const FollowUp& f : doc.takeFollowUps()) core().followUp(f.launcher, f.args);
     return StepResult::done();
 }
 

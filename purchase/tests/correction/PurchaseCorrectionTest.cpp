@@ -118,6 +118,29 @@ TEST_F(PurchaseCorrectionTest, PriceChangeTakesTheLinesBackAndInAndPostsTheDiffe
     EXPECT_EQ(logged(u("挂账采购调价单号：") + no, u("采购调价单")), 1);
 }
 
+TEST_F(PurchaseCorrectionTest, PriceChangeAsksForThePaymentOnceItHasCommitted)
+{
+    // system parameter 22 opens the payment of a change that moved money, after the save
+    for (const int moment : {0, 1, 2}) {
+        SCOPED_TRACE(moment);
+        param(22, moment);
+        const int source = approved("10", "5");
+        PurchasePriceChangeModel m(env());
+        ASSERT_TRUE(m.load(source));
+        m.lineList()->setValue(0, QStringLiteral("SalePrice"), money("6").toVariant());
+        expectDone(m.save());
+        EXPECT_FALSE(db().InTransaction());
+        const QVector<FollowUp> asked = m.takeFollowUps();
+        if (moment == 0) {
+            EXPECT_TRUE(asked.isEmpty());
+        } else {
+            ASSERT_EQ(asked.size(), 1);
+            EXPECT_EQ(asked[0].launcher, QStringLiteral("ShowPurchasePayment"));
+            EXPECT_EQ(asked[0].args.value(0).toInt(), m.changeId());
+        }
+    }
+}
+
 TEST_F(PurchaseCorrectionTest, PriceChangeAmountsFollowTheSourceAndItsSupplier)
 {
     struct Case {
