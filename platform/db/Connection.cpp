@@ -31,8 +31,6 @@ constexpr Oid TimeOid = 1083;
 constexpr Oid TimestampOid = 1114;
 constexpr Oid ByteaOid = 17;
 
-void ignoreNotice(void*, const char*) {}
-
 // One value as it goes to the server.
 struct Encoded {
     Oid oid = UnknownOid;
@@ -458,7 +456,19 @@ void Connection::connectNow()
         if (c) PQfinish(c);
         throw DbError(DbError::ConnectionLost, msg);
     }
-    PQsetNoticeProcessor(c, ignoreNotice, nullptr);
+    // Notices are not shown. But a server that ends the session while the connection idles
+    // inside a transaction (an idle cut-off, an administrator) says why before it closes, and
+    // libpq hands that over as a notice: it is kept as the reason the transaction was lost.
+    PQsetNoticeReceiver(
+        c,
+        [](void* self, const PGresult* r) {
+            auto* me = static_cast<Connection*>(self);
+            const char* severity = PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
+            const bool ending = severity && (qstrcmp(severity, "FATAL") == 0 || qstrcmp(severity, "PANIC") == 0);
+            if (ending && me->depth_ > 0 && !me->txLost_)
+                me->lostState_ = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+        },
+        this);
     if (conn_) PQfinish(conn_);
     conn_ = c;
     lost_ = false;
@@ -572,6 +582,20 @@ void Connection::ensureUsable(const QString& sql)
 PGresult* Connection::exec(const Statement& st, const QString& sql)
 {
     ensureUsable(sql);
+    if (depth_ > 0) {
+        // The server may have ended the session while the transaction idled, and said why:
+        // read that before sending, so the reason reaches the operator, not a pooler's own
+        // later message about the closed connection, which would take its place.
+        pollfd p{PQsocket(conn_), POLLIN, 0};
+        if (p.fd >= 0 && ::poll(&p, 1, 0) > 0) {
+            PQconsumeInput(conn_);   // a failure shows in the status below
+            PQisBusy(conn_);         // parses it: an error while idle comes as a notice
+            if (!lostState_.isEmpty() || PQstatus(conn_) == CONNECTION_BAD) {
+                markLost();
+                failLostTransaction(sql);
+            }
+        }
+    }
     const int sent = st.simple ? PQsendQuery(conn_, st.text.constData())
                                : PQsendQueryParams(conn_, st.text.constData(), int(st.types.size()), st.types.data(),
                                                    st.values.data(), st.lengths.data(), st.formats.data(), 0);
