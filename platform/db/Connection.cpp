@@ -31,8 +31,6 @@ constexpr Oid TimeOid = 1083;
 constexpr Oid TimestampOid = 1114;
 constexpr Oid ByteaOid = 17;
 
-void ignoreNotice(void*, const char*) {}
-
 // One value as it goes to the server.
 struct Encoded {
     Oid oid = UnknownOid;
@@ -458,49 +456,110 @@ void Connection::connectNow()
         if (c) PQfinish(c);
         throw DbError(DbError::ConnectionLost, msg);
     }
-    PQsetNoticeProcessor(c, ignoreNotice, nullptr);
+    // Notices are not shown. But a server that ends the session while the connection idles
+    // inside a transaction (an idle cut-off, an administrator) says why before it closes, and
+    // libpq hands that over as a notice: it is kept as the reason the transaction was lost.
+    PQsetNoticeReceiver(
+        c,
+        [](void* self, const PGresult* r) {
+            auto* me = static_cast<Connection*>(self);
+            const char* severity = PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
+            const bool ending = severity && (qstrcmp(severity, "FATAL") == 0 || qstrcmp(severity, "PANIC") == 0);
+            if (ending && me->depth_ > 0 && !me->txLost_)
+                me->lostState_ = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+        },
+        this);
     if (conn_) PQfinish(conn_);
     conn_ = c;
     lost_ = false;
     txLost_ = false;
     depth_ = 0;
     savepoints_.clear();
-    // Session settings in one round trip; the values are integers from the settings.
-    const QByteArray session = "SET lock_timeout = " + QByteArray::number(s.lockTimeoutMs)
-        + "; SET statement_timeout = " + QByteArray::number(std::max(0, s.statementTimeoutMs))
-        + "; SET standard_conforming_strings = on; SET DateStyle = 'ISO, YMD'; SET IntervalStyle = 'postgres'"
-          "; SET bytea_output = 'hex'";
+    lostState_.clear();
+    localStatementLimits_.clear();
     try {
-        execControl(session.constData());
+        applySessionSettings();
     } catch (const DbError&) {
         if (conn_) PQfinish(conn_);
         conn_ = nullptr;
         throw;
     }
+    canceller_->reset(conn_);
+}
+
+// The forms the program reads values in, and its limits. They are the catalog's defaults, so
+// that every server session of it has them: a transaction-mode pooler may run each transaction on
+// another server session, where a SET of this connection's session would be missing, or
+// stay behind for another client. So the connection only reads them, in the round trip that
+// would have set them, and sets for its session just what differs from them (a catalog
+// installed before they were its defaults, a role with settings of its own, a test's limits).
+void Connection::applySessionSettings()
+{
+    struct Wanted {
+        const char* name;   // as pg_settings names it
+        QByteArray value;   // as pg_settings shows it (limits in ms)
+        QByteArray literal; // as SET takes it
+    };
+    const QByteArray lock = QByteArray::number(std::max(0, settings_.lockTimeoutMs));
+    const QByteArray statement = QByteArray::number(std::max(0, settings_.statementTimeoutMs));
+    const Wanted wanted[] = {
+        {"lock_timeout", lock, lock},
+        {"statement_timeout", statement, statement},
+        {"standard_conforming_strings", "on", "on"},
+        {"DateStyle", "ISO, YMD", "'ISO, YMD'"},
+        {"IntervalStyle", "postgres", "'postgres'"},
+        {"bytea_output", "hex", "'hex'"},
+    };
+    QByteArray read = "SELECT name, setting FROM pg_settings WHERE name IN (";
+    for (const Wanted& w : wanted) read += QByteArray(&w == wanted ? "'" : ", '") + w.name + '\'';
+    read += ')';
+    Statement st;
+    st.simple = true;
+    st.text = read;
+    PGresult* r = exec(st, QString::fromLatin1(read));
+    QHash<QByteArray, QByteArray> has;
+    for (int i = 0; i < PQntuples(r); ++i) has.insert(PQgetvalue(r, i, 0), PQgetvalue(r, i, 1));
+    PQclear(r);
+    QByteArray set;
+    for (const Wanted& w : wanted)
+        if (has.value(w.name) != w.value) set += QByteArray(set.isEmpty() ? "" : "; ") + "SET " + w.name + " = " + w.literal;
+    if (!set.isEmpty()) execControl(set.constData());
 }
 
 void Connection::close()
 {
+    canceller_->reset(nullptr);
     if (conn_) PQfinish(conn_);
     conn_ = nullptr;
     lost_ = false;
     txLost_ = false;
     depth_ = 0;
     savepoints_.clear();
+    lostState_.clear();
+    localStatementLimits_.clear();
 }
 
 bool Connection::isOpen() const { return conn_ && !lost_ && PQstatus(conn_) == CONNECTION_OK; }
 
-void Connection::failLostTransaction(const QString& sql) const
+DbError Connection::lostTransactionError(const QString& sql) const
 {
-    throw DbError(DbError::ConnectionLost,
-                  QStringLiteral("the connection to the server broke inside a transaction; the server has rolled it back "
-                                 "and nothing more runs until it is rolled back here"),
-                  QStringLiteral("08006"), sql);
+    // every later failure tells why the transaction went, as the first one did
+    if (lostState_ == QLatin1String("25P03"))
+        return DbError(DbError::ConnectionLost,
+                       QStringLiteral("the server ended the transaction, idle for too long, and its session; nothing of "
+                                      "it was saved, and nothing more runs until it is rolled back here"),
+                       lostState_, sql);
+    return DbError(DbError::ConnectionLost,
+                   QStringLiteral("the connection to the server broke inside a transaction; the server has rolled it back "
+                                  "and nothing more runs until it is rolled back here"),
+                   lostState_.isEmpty() ? QStringLiteral("08006") : lostState_, sql);
 }
+
+void Connection::failLostTransaction(const QString& sql) const { throw lostTransactionError(sql); }
 
 void Connection::markLost()
 {
+    canceller_->reset(nullptr);
     if (conn_) PQfinish(conn_);
     conn_ = nullptr;
     lost_ = true;
@@ -523,6 +582,20 @@ void Connection::ensureUsable(const QString& sql)
 PGresult* Connection::exec(const Statement& st, const QString& sql)
 {
     ensureUsable(sql);
+    if (depth_ > 0) {
+        // The server may have ended the session while the transaction idled, and said why:
+        // read that before sending, so the reason reaches the operator, not a pooler's own
+        // later message about the closed connection, which would take its place.
+        pollfd p{PQsocket(conn_), POLLIN, 0};
+        if (p.fd >= 0 && ::poll(&p, 1, 0) > 0) {
+            PQconsumeInput(conn_);   // a failure shows in the status below
+            PQisBusy(conn_);         // parses it: an error while idle comes as a notice
+            if (!lostState_.isEmpty() || PQstatus(conn_) == CONNECTION_BAD) {
+                markLost();
+                failLostTransaction(sql);
+            }
+        }
+    }
     const int sent = st.simple ? PQsendQuery(conn_, st.text.constData())
                                : PQsendQueryParams(conn_, st.text.constData(), int(st.types.size()), st.types.data(),
                                                    st.values.data(), st.lengths.data(), st.formats.data(), 0);
@@ -533,8 +606,9 @@ PGresult* Connection::exec(const Statement& st, const QString& sql)
 PGresult* Connection::awaitResult(const QString& sql)
 {
     using namespace std::chrono;
-    const bool limited = settings_.statementTimeoutMs > 0;
-    const auto deadline = steady_clock::now() + milliseconds(qint64(settings_.statementTimeoutMs) + settings_.answerGraceMs);
+    const int limitMs = statementLimitMs();
+    const bool limited = limitMs > 0;
+    const auto deadline = steady_clock::now() + milliseconds(qint64(limitMs) + settings_.answerGraceMs);
     while (PQisBusy(conn_)) {
         const int sock = PQsocket(conn_);
         if (sock < 0) break;
@@ -546,7 +620,7 @@ PGresult* Connection::awaitResult(const QString& sql)
                 markLost();
                 throw DbError(DbError::Timeout,
                               QStringLiteral("the server did not answer within %1 s; the connection was closed")
-                                  .arg((settings_.statementTimeoutMs + settings_.answerGraceMs) / 1000.0),
+                                  .arg((limitMs + settings_.answerGraceMs) / 1000.0),
                               QString(), sql);
             }
             wait = int(std::min<qint64>(left, INT_MAX));
@@ -583,6 +657,7 @@ void Connection::fail(PGresult* res, const QString& sql)
     }
     if (primary.isEmpty()) primary = conn_ ? clientMessage(PQerrorMessage(conn_)) : QStringLiteral("no connection");
     if (!conn_ || PQstatus(conn_) == CONNECTION_BAD || isBrokenState(state)) {
+        if (depth_ > 0 && !txLost_) lostState_ = state;
         markLost();
         throw DbError(DbError::ConnectionLost, primary, state, sql);
     }
@@ -614,16 +689,48 @@ QVariant Connection::scalar(const QString& sql, const SqlParams& params)
     return r.size() > 0 ? r.valueAt(0, 0) : QVariant();
 }
 
-void Connection::popLevel()
+// Ends the innermost level: committed (kept) or rolled back.
+void Connection::popLevel(bool kept)
 {
     if (depth_ <= 0) return;
+    // a limit set at this level goes with it, or on to the level around it (as SET LOCAL does
+    // on the server when a savepoint is rolled back or released)
+    for (qsizetype i = localStatementLimits_.size() - 1; i >= 0 && localStatementLimits_[i].depth >= depth_; --i) {
+        if (kept) localStatementLimits_[i].depth = depth_ - 1;
+        else localStatementLimits_.removeAt(i);
+    }
     if (--depth_ == 0) {
         txLost_ = false;
+        lostState_.clear();
         savepoints_.clear();
+        localStatementLimits_.clear();
     } else if (!savepoints_.isEmpty()) {
         savepoints_.removeLast();
     }
 }
+
+int Connection::statementLimitMs() const
+{
+    return localStatementLimits_.isEmpty() ? settings_.statementTimeoutMs : localStatementLimits_.last().ms;
+}
+
+void Connection::setTransactionLimit(const char* name, int ms)
+{
+    const QByteArray sql = "SET LOCAL " + QByteArray(name) + " = " + QByteArray::number(std::max(0, ms));
+    if (depth_ <= 0)
+        throw DbError(DbError::Statement, QStringLiteral("a limit for the transaction needs an open transaction"),
+                      QString(), QString::fromLatin1(sql));
+    if (txLost_) failLostTransaction(QString::fromLatin1(sql));
+    execControl(sql.constData());
+}
+
+void Connection::setTransactionStatementTimeout(int ms)
+{
+    setTransactionLimit("statement_timeout", ms);
+    localStatementLimits_.push_back({depth_, std::max(0, ms)});
+}
+
+void Connection::setTransactionLockTimeout(int ms) { setTransactionLimit("lock_timeout", ms); }
 
 void Connection::BeginTrans()
 {
@@ -643,16 +750,17 @@ void Connection::CommitTrans()
     if (depth_ <= 0)
         throw DbError(DbError::CommitFailed, QStringLiteral("no transaction is open"));
     if (txLost_) {
-        popLevel();
-        failLostTransaction(QStringLiteral("COMMIT"));
+        const DbError lost = lostTransactionError(QStringLiteral("COMMIT"));
+        popLevel(false);
+        throw lost;
     }
     if (depth_ > 1) {
         const QByteArray sp = savepoints_.isEmpty() ? QByteArray() : savepoints_.last();
-        popLevel();
+        popLevel(true);
         execControl(("RELEASE SAVEPOINT " + sp).constData());
         return;
     }
-    popLevel();
+    popLevel(true);
     if (!isOpen()) {
         markLost();
         throw DbError(DbError::ConnectionLost, QStringLiteral("the connection to the server broke; nothing was committed"),
@@ -690,12 +798,12 @@ void Connection::RollbackTrans()
     if (depth_ <= 0) return;
     if (txLost_) {
         // the server rolled back when the session ended; only the levels are left to undo
-        popLevel();
+        popLevel(false);
         return;
     }
     const bool inner = depth_ > 1;
     const QByteArray sp = inner && !savepoints_.isEmpty() ? savepoints_.last() : QByteArray();
-    popLevel();
+    popLevel(false);
     try {
         if (inner) execControl(("ROLLBACK TO SAVEPOINT " + sp + "; RELEASE SAVEPOINT " + sp).constData());
         else execControl("ROLLBACK");
@@ -743,6 +851,24 @@ bool Connection::runQuiet(const std::function<void()>& fn)
         }
         throw;
     }
+}
+
+StatementCanceller::~StatementCanceller() { reset(nullptr); }
+
+void StatementCanceller::reset(pg_conn* conn)
+{
+    PGcancel* next = conn ? PQgetCancel(conn) : nullptr;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (cancel_) PQfreeCancel(cancel_);
+    cancel_ = next;
+}
+
+bool StatementCanceller::cancel()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!cancel_) return false;
+    char error[256];
+    return PQcancel(cancel_, error, int(sizeof error)) == 1;
 }
 
 Transaction::Transaction(Connection& c) : c_(c) { c_.BeginTrans(); }

@@ -15,9 +15,12 @@
 #include <QVector>
 #include <functional>
 #include <initializer_list>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 struct pg_conn;
+struct pg_cancel;
 
 struct ConnectionSettings {
     QString host;        // name, address, or the folder of a local socket
@@ -27,8 +30,14 @@ struct ConnectionSettings {
     QString password;    // plain, in memory only, for connecting and reconnecting
     QString applicationName;
     int connectTimeoutSeconds = 5;
+    // The limits the connection's statements run under: a wait for another workstation's
+    // locks, and a statement the server cancels when it runs longer (0: no limit). They are
+    // the catalog's own defaults (scripts/db-init sets them on the database), so every server
+    // session of the catalog starts with them, also one that a connection pooler hands out
+    // for a single transaction. The connection sets for its session only a value that
+    // differs from what the server gives it (a catalog installed without them, a test); a
+    // step that needs another limit sets it for its transaction (setTransactionStatementTimeout).
     int lockTimeoutMs = 5000;
-    // The server cancels a statement that runs longer than this (0: no limit).
     int statementTimeoutMs = 300000;
     // How long after the statement timeout the program still waits for an answer before it
     // takes the server for frozen and drops the connection.
@@ -60,6 +69,27 @@ private:
     QVector<std::pair<QString, QVariant>> items_;
 };
 
+// Asks the server to cancel the statement a connection is running; may be called from any
+// thread while the connection is busy in another. The request goes where the connection
+// goes, so a pooler passes it on to the server session that runs the statement (a server
+// process number would name a session that a pooler may since have given to another client).
+class StatementCanceller {
+public:
+    StatementCanceller() = default;
+    ~StatementCanceller();
+    StatementCanceller(const StatementCanceller&) = delete;
+    StatementCanceller& operator=(const StatementCanceller&) = delete;
+    // False when the connection is not open or the request could not be sent.
+    bool cancel();
+
+private:
+    friend class Connection;
+    void reset(pg_conn* conn);   // the connection's new session, or none
+
+    std::mutex mutex_;
+    pg_cancel* cancel_ = nullptr;
+};
+
 class Connection {
 public:
     explicit Connection(QString name = QStringLiteral("brixel"));
@@ -81,6 +111,9 @@ public:
     ConnectionSettings& settings() { return settings_; }
     // libpq's handle (benchmarks, tests); null while not connected.
     pg_conn* handle() const { return conn_; }
+    // Cancels the running statement from another thread; follows the connection through
+    // reconnects.
+    std::shared_ptr<StatementCanceller> canceller() const { return canceller_; }
 
     // Runs one statement and returns its rows, positioned before the first. Throws DbError.
     SqlResult run(const QString& sql, const SqlParams& params = {});
@@ -93,8 +126,9 @@ public:
     // savepoints, so a step run inside another's transaction joins it and can still
     // undo only its own part.
     // When the connection breaks inside a transaction, the transaction is gone with it: from
-    // then on every statement, savepoint and commit fails with ConnectionLost until the
-    // outermost level has been rolled back (or its commit has failed); only then does the
+    // then on every statement, savepoint and commit fails with ConnectionLost, with the
+    // server's reason when it gave one (a transaction ended for staying idle too long), until
+    // the outermost level has been rolled back (or its commit has failed); only then does the
     // next statement connect again.
     void BeginTrans();
     void CommitTrans();     // throws DbError(CommitFailed) when the commit did not happen
@@ -102,6 +136,15 @@ public:
     bool InTransaction() const { return depth_ > 0; }
     int transactionDepth() const { return depth_; }
     bool transactionLost() const { return txLost_; }
+
+    // Inside a transaction: limits of its own for the rest of it (SET LOCAL), for a step that
+    // needs other limits than the catalog's. They end with the transaction, or with the
+    // savepoint level they were set in when that is rolled back, so they never reach a later
+    // transaction, nor, behind a transaction-mode pooler, another workstation's on the same
+    // server session. The wait for the server's answer follows the statement limit.
+    // Throws DbError outside a transaction, where SET LOCAL would do nothing.
+    void setTransactionStatementTimeout(int ms);
+    void setTransactionLockTimeout(int ms);
 
     // Runs fn inside a savepoint when a transaction is open: a failure of fn rolls back to
     // the savepoint and leaves the transaction usable. Returns false when fn failed with a
@@ -113,14 +156,18 @@ private:
     struct Statement;
     static void translate(const QString& sql, const SqlParams& params, Statement& st);
     void connectNow();                       // throws DbError
+    void applySessionSettings();             // throws DbError
     void ensureUsable(const QString& sql);   // lost transaction, reconnect
     pg_result* exec(const Statement& st, const QString& sql);
     void execControl(const char* sql);       // constant control statements, simple protocol
     pg_result* awaitResult(const QString& sql);
     [[noreturn]] void fail(pg_result* res, const QString& sql);
+    DbError lostTransactionError(const QString& sql) const;
     [[noreturn]] void failLostTransaction(const QString& sql) const;
     void markLost();
-    void popLevel();
+    void popLevel(bool kept);
+    int statementLimitMs() const;
+    void setTransactionLimit(const char* name, int ms);
 
     QString name_;
     pg_conn* conn_ = nullptr;
@@ -131,6 +178,16 @@ private:
     int depth_ = 0;
     int savepointSeq_ = 0;
     QVector<QByteArray> savepoints_;
+    // Why the transaction was lost (the server's SQLSTATE), told again by every later failure
+    // until it is rolled back.
+    QString lostState_;
+    // Statement limits set for the open transaction, each with the level it was set at.
+    struct LocalLimit {
+        int depth;
+        int ms;
+    };
+    QVector<LocalLimit> localStatementLimits_;
+    std::shared_ptr<StatementCanceller> canceller_ = std::make_shared<StatementCanceller>();
 };
 
 // Commits when told to, rolls back when it leaves its scope uncommitted.

@@ -10,6 +10,11 @@ QString DbError::userText() const
 {
     switch (kind_) {
     case ConnectionLost:
+        // The server ends a transaction left idle too long (a question left unanswered, a
+        // frozen workstation) and closes the session: nothing is wrong with the network, and
+        // what the operator was doing is gone.
+        if (sqlState_ == QLatin1String("25P03"))
+            return QStringLiteral("操作等待时间过长，数据库服务器已中止本次操作，数据没有保存，请重新操作。");
         return QStringLiteral("与数据库服务器的连接已中断，请检查网络后重试。");
     case NotConnected:
         return QStringLiteral("无法连接数据库服务器，请检查网络情况。");

@@ -9,7 +9,8 @@ class DbError : public std::runtime_error {
 public:
     enum Kind {
         Statement,        // the server refused a statement
-        ConnectionLost,   // the connection broke (server stopped, network, session ended)
+        ConnectionLost,   // the connection broke (server stopped, network, session ended; 25P03:
+                          // the server ended a transaction left idle too long)
         NotConnected,     // no connection could be opened
         CommitFailed,     // COMMIT did not happen (the transaction had failed before)
         LockTimeout,      // another workstation holds the rows too long
@@ -22,7 +23,8 @@ public:
     const QString& message() const { return message_; }
     const QString& sqlState() const { return sqlState_; }
     const QString& sql() const { return sql_; }
-    // A text for the operator: the server's message, or a plain sentence for a lost connection.
+    // A text for the operator: the server's message, or a plain sentence for a lost connection
+    // (its own for a transaction the server ended because it stayed idle too long).
     QString userText() const;
     // The class name shown in the error log's "错误类型" line.
     QString className() const;

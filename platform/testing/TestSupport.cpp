@@ -65,8 +65,29 @@ void TestDatabase::adminExec(const QString& sql)
 
 void TestDatabase::recreate()
 {
-    adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_));
-    adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY file_copy").arg(name_, templateName()));
+    Connection admin(QStringLiteral("test-admin"));
+    QString error;
+    if (!admin.open(serverSettings(QStringLiteral("postgres")), &error)) {
+        std::cerr << "cannot reach the test server: " << error.toStdString() << "\n";
+        std::abort();
+    }
+    admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_));
+    admin.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY file_copy").arg(name_, templateName()));
+    // A copy does not take the settings of its template, which the installer gave it (the
+    // workstations' limits, the time zone, …): the test's database gets them as well, so its
+    // sessions start as a site's do. A list setting (search_path) is written as it is kept,
+    // any other as one literal, as pg_dump writes them.
+    SqlResult set = admin.run(
+        QStringLiteral("SELECT format('ALTER DATABASE %I SET %I = %s', CAST(:db AS text), n, "
+                       "CASE WHEN lower(n) IN ('search_path', 'temp_tablespaces', 'local_preload_libraries', "
+                       "'session_preload_libraries') THEN v ELSE quote_literal(v) END) "
+                       "FROM pg_db_role_setting s JOIN pg_database d ON d.oid = s.setdatabase, unnest(s.setconfig) c, "
+                       "LATERAL (SELECT split_part(c, '=', 1) AS n, substr(c, strpos(c, '=') + 1) AS v) x "
+                       "WHERE d.datname = :template AND s.setrole = 0"),
+        {{QStringLiteral(":db"), name_}, {QStringLiteral(":template"), templateName()}});
+    QStringList statements;
+    while (set.next()) statements << set.value(0).toString();
+    if (!statements.isEmpty()) admin.execute(statements.join(QStringLiteral("; ")));
 }
 
 void TestDatabase::drop()

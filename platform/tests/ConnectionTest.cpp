@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QThread>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cmath>
@@ -448,4 +449,96 @@ TEST_F(ConnectionTest, TheCatalogEndsIdleTransactions)
                                    {{QStringLiteral(":t"), testsupport::templateName()}})
                                 .toString();
     EXPECT_TRUE(setting.contains(QLatin1String("idle_in_transaction_session_timeout="))) << setting.toStdString();
+}
+
+// The limits and the forms of values are the catalog's own defaults (scripts/db-init; this
+// test's database has them from the template), so every server session starts with them,
+// also one that a transaction-mode pooler hands out for a single transaction: the program's
+// connection sets none of them for its session, where they could be missing from the next
+// transaction's server session, or stay behind for another client's.
+TEST_F(ConnectionTest, TheCatalogCarriesTheSessionSettingsAndAConnectionSetsNone)
+{
+    struct Case {
+        const char* name;
+        const char* setting;
+    };
+    const Case cases[] = {
+        {"lock_timeout", "5000"},
+        {"statement_timeout", "300000"},
+        {"idle_in_transaction_session_timeout", "180000"},
+        {"standard_conforming_strings", "on"},
+        {"DateStyle", "ISO, YMD"},
+        {"IntervalStyle", "postgres"},
+        {"bytea_output", "hex"},
+    };
+    for (const Case& c : cases) {
+        SqlResult r = db().run(QStringLiteral("SELECT setting, source FROM pg_settings WHERE name = :n"),
+                               {{QStringLiteral(":n"), QString::fromLatin1(c.name)}});
+        ASSERT_TRUE(r.next()) << c.name;
+        EXPECT_EQ(r.value(0).toString(), QLatin1String(c.setting)) << c.name;
+        EXPECT_EQ(r.value(1).toString(), QStringLiteral("database")) << c.name;
+    }
+}
+
+// A step that needs another statement limit sets it for its transaction: it ends there (or
+// with the savepoint level that set it, when that is rolled back), and the wait for the
+// server's answer follows it.
+TEST_F(ConnectionTest, ALimitSetForATransactionEndsWithIt)
+{
+    ConnectionSettings s = testsupport::TestDatabase::instance().settings();
+    s.statementTimeoutMs = 300;
+    s.answerGraceMs = 700;
+    Connection c(QStringLiteral("limits"));
+    QString error;
+    ASSERT_TRUE(c.open(s, &error)) << error.toStdString();
+    const auto limit = [&] { return c.scalar(QStringLiteral("SELECT current_setting('statement_timeout')")).toString(); };
+    EXPECT_THROW(c.setTransactionStatementTimeout(3000), DbError);   // outside a transaction it would do nothing
+
+    c.BeginTrans();
+    c.setTransactionStatementTimeout(3000);
+    c.setTransactionLockTimeout(1000);
+    EXPECT_NO_THROW(c.execute(QStringLiteral("SELECT pg_sleep(1.2)")));   // longer than 300 ms and its grace of 700
+    {
+        Transaction inner(c);
+        c.setTransactionStatementTimeout(60000);
+        EXPECT_EQ(limit(), QStringLiteral("1min"));
+    }   // rolled back: the limit of the level around it holds again
+    EXPECT_EQ(limit(), QStringLiteral("3s"));
+    EXPECT_NO_THROW(c.execute(QStringLiteral("SELECT pg_sleep(1.2)")));
+    c.CommitTrans();
+
+    EXPECT_EQ(limit(), QStringLiteral("300ms"));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT current_setting('lock_timeout')")).toString(), QStringLiteral("5s"));
+    try {
+        c.execute(QStringLiteral("SELECT pg_sleep(1.2)"));
+        ADD_FAILURE() << "the transaction's limit outlived it";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Timeout) << e.message().toStdString();
+    }
+}
+
+// The server ends a transaction left idle too long, and its session: the operator reads that
+// the step waited too long and nothing was saved, not that the network failed; so does every
+// later failure of that transaction.
+TEST_F(ConnectionTest, ATransactionEndedForStayingIdleSaysNothingWasSaved)
+{
+    sql(QStringLiteral("SET idle_in_transaction_session_timeout = '200ms'"));
+    db().BeginTrans();
+    db().execute(QStringLiteral("INSERT INTO t (name) VALUES ('waits')"));
+    QThread::msleep(600);   // a question left unanswered, say
+    const auto expectCutOff = [](const std::function<void()>& step, const char* what) {
+        try {
+            step();
+            ADD_FAILURE() << what << " ran after the server ended the transaction";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.isConnectionLost()) << what;
+            EXPECT_EQ(e.sqlState(), QStringLiteral("25P03")) << what << ": " << e.message().toStdString();
+            EXPECT_EQ(e.userText(), QStringLiteral("操作等待时间过长，数据库服务器已中止本次操作，数据没有保存，请重新操作。"))
+                << what;
+        }
+    };
+    expectCutOff([&] { db().execute(QStringLiteral("INSERT INTO t (name) VALUES ('after')")); }, "the next statement");
+    expectCutOff([&] { db().CommitTrans(); }, "the commit");
+    EXPECT_FALSE(db().InTransaction());
+    EXPECT_EQ(rows(), 0);   // connected again, with nothing saved
 }

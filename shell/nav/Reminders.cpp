@@ -296,14 +296,7 @@ ReminderPanel::~ReminderPanel()
     if (!thread_) return;
     // A statement still running is cancelled on the server, so closing the window never
     // waits for it; the worker and its connection end in their own thread.
-    if (running_ && worker_->backendPid() > 0 && Connection::hasMain()) {
-        try {
-            Connection::main().scalar(QStringLiteral("SELECT pg_cancel_backend(:pid)"),
-                                      {{QStringLiteral(":pid"), worker_->backendPid()}});
-        } catch (const DbError&) {
-            // the main connection is gone too: the statement ends with the program
-        }
-    }
+    if (running_) worker_->cancelRunning();
     thread_->quit();
     thread_->wait();
 }
@@ -358,6 +351,10 @@ void ReminderPanel::finishRun(bool ok)
 
 // ---- the worker
 
+namespace {
+constexpr int kCountLimitMs = 600000;
+} // namespace
+
 ReminderWorker::ReminderWorker(ConnectionSettings settings) : settings_(std::move(settings)) {}
 
 ReminderWorker::~ReminderWorker() = default;   // the connection closes in the worker's thread
@@ -365,24 +362,36 @@ ReminderWorker::~ReminderWorker() = default;   // the connection closes in the w
 void ReminderWorker::openConnection()
 {
     conn_.reset();
-    backendPid_ = 0;
     auto c = std::make_unique<Connection>(QStringLiteral("brixel-reminders"));
     QString error;
     if (!c->open(settings_, &error)) throw DbError(DbError::NotConnected, error);
-    // twenty counts in one statement may take long on a big database; not for ever
-    c->execute(QStringLiteral("SET statement_timeout = '600s'"));
-    backendPid_ = c->scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    {
+        std::lock_guard<std::mutex> lock(cancelMutex_);
+        canceller_ = c->canceller();
+    }
     conn_ = std::move(c);
+}
+
+void ReminderWorker::cancelRunning()
+{
+    std::lock_guard<std::mutex> lock(cancelMutex_);
+    if (canceller_) canceller_->cancel();
 }
 
 void ReminderWorker::count(const ReminderQuery& query)
 {
     try {
         if (!conn_ || !conn_->isOpen()) openConnection();
+        QStringList values;
+        Transaction tx(*conn_);
+        // twenty counts in one statement may take long on a big database; not for ever. The
+        // longer limit is this transaction's own: it never outlives the count on the server
+        // session, which a pooler may hand to another workstation next
+        conn_->setTransactionStatementTimeout(kCountLimitMs);
         DataSet row(*conn_);
         row.open(query.sql, query.params);
-        QStringList values;
         for (int c = 0; c < row.fieldCount(); ++c) values << (row.isEmpty() ? QString() : row.value(0, c).toString());
+        tx.commit();
         Q_EMIT counted(values);
     } catch (const DbError& e) {
         Q_EMIT failed(int(e.kind()), e.message(), e.sqlState(), e.sql());

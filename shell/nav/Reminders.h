@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
-#include <atomic>
 #include <memory>
+#include <mutex>
 
 class QLabel;
 class QThread;
@@ -36,9 +36,11 @@ public:
     explicit ReminderWorker(ConnectionSettings settings);
     ~ReminderWorker() override;
 
-    // The server process of the worker's connection (0 before it is open): a statement still
-    // running when the window closes is cancelled through it.
-    int backendPid() const { return backendPid_.load(); }
+    // Cancels the statement the worker's connection runs (a count still running when the
+    // window closes); may be called from any thread.
+    void cancelRunning();
+    // The worker's own connection once it is open (tests).
+    Connection* connection() const { return conn_.get(); }
 
     // Runs the statement; answers with counted or failed. Call in the worker's thread.
     void count(const ReminderQuery& query);
@@ -53,7 +55,8 @@ private:
 
     ConnectionSettings settings_;
     std::unique_ptr<Connection> conn_;
-    std::atomic<int> backendPid_{0};
+    std::mutex cancelMutex_;
+    std::shared_ptr<StatementCanceller> canceller_;
 };
 
 // The reminder panel (PanelShow0): eight boxes of reminder lines, each with its number

@@ -5,6 +5,7 @@
 #include "print/DocumentPrint.h"
 
 #include <QFile>
+#include <QThread>
 #include <QTextStream>
 
 class CommonTest : public ShellTest {
@@ -125,6 +126,28 @@ TEST_F(CommonTest, QuietStatementsDoNotSwallowALostConnection)
         EXPECT_THROW(db().CommitTrans(), DbError) << name;
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_userid = '0101'")).toInt(), 0) << name;
     }
+}
+
+// A step whose transaction the server ended for staying idle too long says so in its
+// failure message: it waited too long and nothing was saved (not "check the network").
+TEST_F(CommonTest, AStepEndedForStayingIdleSaysNothingWasSaved)
+{
+    sql(QStringLiteral("SET idle_in_transaction_session_timeout = '200ms'"));
+    db().BeginTrans();
+    sql(QStringLiteral("UPDATE SysSetInfo SET TonggaoInfo = 'first'"));
+    QThread::msleep(600);   // the operator left a question unanswered
+    try {
+        sql(QStringLiteral("UPDATE SysSetInfo SET TonggaoInfo = 'second'"));
+        db().CommitTrans();
+        FAIL() << "the server ended the transaction";
+    } catch (const DbError& e) {
+        db().RollbackTrans();
+        ReportStepFailure(e, QStringLiteral("UntSysSet"), QStringLiteral("BtnSave"), QStringLiteral("数据保存失败!"));
+    }
+    ASSERT_EQ(messages->entries().size(), 1);
+    EXPECT_EQ(messages->last(),
+              QStringLiteral("数据保存失败!\n操作等待时间过长，数据库服务器已中止本次操作，数据没有保存，请重新操作。"));
+    EXPECT_NE(scalar(QStringLiteral("SELECT TonggaoInfo FROM SysSetInfo")).toString(), QStringLiteral("first"));
 }
 
 TEST_F(CommonTest, ServerTimeFallsBackToTheLocalClock)

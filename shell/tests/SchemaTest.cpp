@@ -75,3 +75,45 @@ TEST(SchemaInstall, SecondInstallIsRefusedAndAFailedInstallLeavesNothing)
     ASSERT_TRUE(admin.open(testsupport::serverSettings(QStringLiteral("postgres"))));
     EXPECT_EQ(admin.scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = :n"), {{QStringLiteral(":n"), name}}).toInt(), 0);
 }
+
+// A server (or the installing role) whose sessions start with standard_conforming_strings
+// off would read the backslashes in the schema's literals as escapes: the installer writes
+// them as they stand all the same. --session-settings gives an installed database the
+// settings every workstation session starts with, as a fresh install does.
+TEST(SchemaInstall, InstallsWhereStringsAreNotStandardConformingAndRenewsSessionSettings)
+{
+    const QString script = QStringLiteral(BRIXEL_SOURCE_DIR "/scripts/db-init");
+    const QString name = QStringLiteral("t_strings_%1").arg(QCoreApplication::applicationPid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c standard_conforming_strings=off"));
+    const auto dbInit = [&](const QStringList& args) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(script, args);
+        EXPECT_TRUE(p.waitForFinished(180000));
+        EXPECT_EQ(p.exitCode(), 0) << QString::fromUtf8(p.readAllStandardError()).toStdString();
+    };
+    Connection admin(QStringLiteral("schema-admin"));
+    ASSERT_TRUE(admin.open(testsupport::serverSettings(QStringLiteral("postgres"))));
+    const auto settings = [&] {
+        return admin.scalar(QStringLiteral("SELECT array_to_string(setconfig, ',') FROM pg_db_role_setting s "
+                                           "JOIN pg_database d ON d.oid = s.setdatabase WHERE d.datname = :n AND s.setrole = 0"),
+                            {{QStringLiteral(":n"), name}})
+            .toString();
+    };
+
+    dbInit({name});
+    {
+        Connection c(QStringLiteral("installed"));
+        ASSERT_TRUE(c.open(testsupport::serverSettings(name)));
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT like_escape(:t)"), {{QStringLiteral(":t"), QStringLiteral("50%_a\\b")}}).toString(),
+                  QStringLiteral("50\\%\\_a\\\\b"));
+    }
+    admin.execute(QStringLiteral("ALTER DATABASE %1 RESET ALL").arg(name));
+    dbInit({name, QStringLiteral("--session-settings")});
+    const QString after = settings();
+    for (const char* s : {"lock_timeout=5s", "statement_timeout=5min", "idle_in_transaction_session_timeout=3min",
+                          "standard_conforming_strings=on"})
+        EXPECT_TRUE(after.contains(QLatin1String(s))) << after.toStdString();
+    admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+}

@@ -171,6 +171,22 @@ TEST_F(RemindersTest, WorkerCountsOnItsOwnConnectionWhileTheWindowGoesOn)
     EXPECT_FALSE(main->reminderPanel()->refreshing());
 }
 
+// The counts may run longer than the catalog's statement limit, within their own
+// transaction only: the longer limit never stays on the worker's server session, which a
+// transaction-mode pooler may hand to another workstation next.
+TEST_F(RemindersTest, TheCountsLongerLimitEndsWithTheirTransaction)
+{
+    nav::ReminderWorker worker(testsupport::TestDatabase::instance().settings());
+    QSignalSpy counted(&worker, &nav::ReminderWorker::counted);
+    worker.count({QStringLiteral("SELECT current_setting('statement_timeout')"), {}});
+    ASSERT_EQ(counted.size(), 1);
+    EXPECT_EQ(counted.first().value(0).toStringList(), QStringList{QStringLiteral("10min")});
+    ASSERT_NE(worker.connection(), nullptr);
+    EXPECT_FALSE(worker.connection()->InTransaction());
+    EXPECT_EQ(worker.connection()->scalar(QStringLiteral("SELECT current_setting('statement_timeout')")).toString(),
+              QStringLiteral("5min"));
+}
+
 // A statement that fails is reported by the error box; the numbers keep their values.
 TEST_F(RemindersTest, FailureIsReportedAndTheNumbersStay)
 {
