@@ -5,7 +5,7 @@ BRIXEL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PG_BIN=/usr/lib/postgresql/15/bin
 
 BRIXEL_PACKAGES=(
-  g++ make cmake ninja-build pkg-config
+  g++ make cmake ninja-build pkg-config lld
   qt6-base-dev libpq-dev libgtest-dev
   postgresql-15 fonts-wqy-microhei xvfb xauth poppler-utils
   libxlsxwriter-dev libfreexl-dev zlib1g-dev libsodium-dev
@@ -13,6 +13,7 @@ BRIXEL_PACKAGES=(
   qt6-translations-l10n
   python3-pyatspi at-spi2-core dbus xdotool
 )
+# lld: the linker the build prefers (it falls back to gold without it).
 # qt6-translations-l10n: Qt's own dialogs in Chinese. python3-pyatspi, at-spi2-core, dbus,
 # xdotool: the end-to-end tests drive the program on Xvfb through the accessibility bus.
 
