@@ -3,6 +3,7 @@
 #include "CashBankAccounts.h"
 #include "Common.h"
 #include "FrmCanshuInitEdit.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "MoneyTexts.h"
 #include "bases/PathTree.h"
@@ -75,13 +76,7 @@ void TFrmCanshuInit::formShow() { buildTree(); }
 
 bool TFrmCanshuInit::buildTree()
 {
-    try {
-        TreeView1->setNodes(AccountCategories(Connection::main()));
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("buildTree"), caption());
-        return false;
-    }
-    return true;
+    return guarded(this, QStringLiteral("buildTree"), [&] { TreeView1->setNodes(AccountCategories(Connection::main())); });
 }
 
 ListQuery TFrmCanshuInit::listQuery() { return AccountListQuery(listed_); }
@@ -150,12 +145,10 @@ void TFrmCanshuInit::DelClick()
     if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) return;
     const int id = ADOQuery1->value(QStringLiteral("KemuID")).toInt();
     if (!askQuestion(moneytext::AccountDeleteQuestion)) return;
-    try {
-        if (!showStep(DeleteAccount(Connection::main(), id))) return;
-    } catch (const DbError& e) {
-        ReportStepFailure(e, formClassName(), QStringLiteral("DelClick"), moneytext::AccountDeleteFailed, hintCaption());
+    if (!guardedStep(this, QStringLiteral("DelClick"), moneytext::AccountDeleteFailed,
+                     [&] { return showStep(DeleteAccount(Connection::main(), id)); })
+             .value_or(false))
         return;
-    }
     relist(0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "CashBankAccounts.h"
 #include "Common.h"
+#include "Guarded.h"
 #include "MoneyTexts.h"
 #include "db/DataSet.h"
 #include "ui/FieldBinder.h"
@@ -54,13 +55,11 @@ void TFrmCanshuInitEdit::newRecord() { KemuCode->setFocus(); }
 
 StepResult TFrmCanshuInitEdit::validate()
 {
-    try {
-        return CheckAccount(Connection::main(), kind_, KemuCode->text(), KemuName->text(),
-                            mode() == EditMode::New ? 0 : recordKey().toInt());
-    } catch (const DbError& e) {
-        ReportStepFailure(e, formClassName(), QStringLiteral("validate"), moneytext::AccountSaveFailed, hintCaption());
-        return StepResult::refuse(QString());
-    }
+    return guardedStep(this, QStringLiteral("validate"), moneytext::AccountSaveFailed, [&] {
+               return CheckAccount(Connection::main(), kind_, KemuCode->text(), KemuName->text(),
+                                   mode() == EditMode::New ? 0 : recordKey().toInt());
+           })
+        .value_or(StepResult::refuse(QString()));
 }
 
 void TFrmCanshuInitEdit::writeRecord()

@@ -1,6 +1,7 @@
 #include "FrmFinSyInfo.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "MoneyTexts.h"
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
@@ -50,11 +51,9 @@ void TFrmFinSyInfo::prepare()
     // the stored-value and voucher rows serve no recharge
     setMemberRowsVisible(sourceKind() <= 0);
     std::optional<JournalSource> s;
-    try {
+    guarded(this, QStringLiteral("prepare"), [&] {
         s = steps_.source(sourceId());
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("prepare"), caption());
-    }
+    });
     if (s) number_ = s->CarCode;
     writeLog(logName(), moneytext::LogEnterReceiptOf + number_);
     if (!s) return;
@@ -63,15 +62,13 @@ void TFrmFinSyInfo::prepare()
     UserName->setText(s->UserName);
     selectDepartment(s->DepartID);
     // the member lookup refreshes code, name and stored value
-    try {
+    guarded(this, QStringLiteral("prepare"), [&] {
         if (const std::optional<MemberStanding> m = FindMember(steps_.env().connection(), s->CustomCode)) {
             CustomCode->setText(m->CustomCode);
             UserName->setText(m->CustomName);
             OldHYMoney->setValue(m->DanMoneys);
         }
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("prepare"), caption());
-    }
+    });
 }
 
 void TFrmFinSyInfo::fillRow(MoneyRow& row) const

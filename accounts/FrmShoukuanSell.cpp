@@ -1,6 +1,7 @@
 #include "FrmShoukuanSell.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "Launchers.h"
 #include "MasterPickers.h"
 #include "MoneyTexts.h"
@@ -84,11 +85,9 @@ TFrmShoukuanSell::TFrmShoukuanSell(QWidget* parent)
 
 void TFrmShoukuanSell::prepare()
 {
-    try {
+    guarded(this, QStringLiteral("prepare"), [&] {
         FillComboByKind(ClientID, ComboKind::Customers);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("prepare"), caption());
-    }
+    });
     if (sourceId() == -1) {
         writeLog(logName(), moneytext::LogEnterSalesReceipt);
         return;
@@ -99,11 +98,9 @@ void TFrmShoukuanSell::prepare()
     CarCode->setReadOnly(true);
     CarCodeButton->setEnabled(false);
     std::optional<ReceiptSource> s;
-    try {
+    guarded(this, QStringLiteral("prepare"), [&] {
         s = steps_.source(sourceId());
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("prepare"), caption());
-    }
+    });
     if (s) number_ = s->InOutNo;
     writeLog(logName(), moneytext::LogEnterSalesReceiptOf + number_);
     if (!s) return;
@@ -129,13 +126,9 @@ bool TFrmShoukuanSell::loadTypedDocument()
 {
     // once a document is loaded it stays the source
     if (loaded_ || CarCode->text().trimmed().isEmpty()) return false;
-    std::optional<ReceiptSource> s;
-    try {
-        s = steps_.sourceByNumber(CarCode->text());
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("loadTypedDocument"), caption());
-        return false;
-    }
+    const auto found = guarded(this, QStringLiteral("loadTypedDocument"), [&] { return steps_.sourceByNumber(CarCode->text()); });
+    if (!found) return false;
+    const std::optional<ReceiptSource>& s = *found;
     if (!s) return false;   // stays free-standing: the text is the business number
     setSourceId(s->InOutRecnum);
     number_ = s->InOutNo;
@@ -172,11 +165,9 @@ void TFrmShoukuanSell::lookupMember()
         return;
     }
     std::optional<MemberStanding> m;
-    try {
+    guarded(this, QStringLiteral("lookupMember"), [&] {
         m = steps_.member(code);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("lookupMember"), caption());
-    }
+    });
     if (!m) {
         OldHYMoney->setValue(std::nullopt);
         return;

@@ -5,6 +5,7 @@
 #include "Common.h"
 #include "DataModule.h"
 #include "FrmCashBankXuan.h"
+#include "Guarded.h"
 #include "MasterPickers.h"
 #include "MoneyTexts.h"
 #include "lists/ComboFillers.h"
@@ -190,12 +191,10 @@ void TMoneyDialogBase::setSource(int recordId, int sourceKind, const QString& no
 
 void TMoneyDialogBase::formShow()
 {
-    try {
+    guarded(this, QStringLiteral("formShow"), [&] {
         FillComboByKind(DepartID, ComboKind::Departments);
         FillStaffCombo(InputMan, StaffRole::Finance);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("formShow"), caption());
-    }
+    });
     const QDateTime now = GetServerDateTime();
     SyDate->setDateTime(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute())));
     SelectComboByCode(InputMan, DM_data ? DM_data->OperatorID : QString());

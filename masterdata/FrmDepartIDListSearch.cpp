@@ -1,6 +1,6 @@
 #include "FrmDepartIDListSearch.h"
-#include "DataModule.h"
 
+#include "DataModule.h"
 #include "OrgQueries.h"
 #include "ui/DataGrid.h"
 

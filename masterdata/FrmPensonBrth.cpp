@@ -1,6 +1,6 @@
 #include "FrmPensonBrth.h"
-#include "DataModule.h"
 
+#include "DataModule.h"
 #include "Launchers.h"
 #include "LoginState.h"
 #include "OrgQueries.h"

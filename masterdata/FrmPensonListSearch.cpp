@@ -1,7 +1,7 @@
 #include "FrmPensonListSearch.h"
-#include "DataModule.h"
 
 #include "Common.h"
+#include "DataModule.h"
 #include "Guarded.h"
 #include "LoginState.h"
 #include "MasterPickers.h"

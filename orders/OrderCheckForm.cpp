@@ -1,6 +1,7 @@
 #include "OrderCheckForm.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "OrderDocumentModel.h"
 #include "OrderFormSetup.h"
 #include "OrderTexts.h"
@@ -38,23 +39,17 @@ TOrderCheckForm::TOrderCheckForm(const OrderFormSetup& setup, QWidget* parent)
 
     // ---- the tool bar: the look-up by number, then 拒审 and 审核 before 退出
     QAction* exit = command(Command::Exit);
-    auto* numberLabel = new QLabel(setup.checkNumberLabel);
-    InOutNoCode = kit::named(new QLineEdit, QStringLiteral("InOutNoCode"));
-    InOutNoCode->setMaximumWidth(160);
+    const LookupBar bar = addLookupBar(exit, setup.checkNumberLabel, setup.checkPickTip, setup.pickLauncher, 1, [this] { lookUp(); },
+                                       QStringLiteral("BtnQuery"));
+    InOutNoCode = bar.box;
     InOutNoCode->setAccessibleName(setup.checkNumberLabel.section(QLatin1Char(' '), 0, 0));
-    numberLabel->setBuddy(InOutNoCode);
-    QAction* pick = InOutNoCode->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
-    pick->setObjectName(QStringLiteral("InOutNoCodeButton"));
-    pick->setToolTip(setup.checkPickTip);
-    RzToolbar1->insertWidget(exit, numberLabel);
-    RzToolbar1->insertWidget(exit, InOutNoCode);
+    BtnQuery = bar.query;
     auto action = [this, exit](const QString& name, const QString& text) {
         auto* a = new QAction(text, this);
         a->setObjectName(name);
         RzToolbar1->insertAction(exit, a);
         return a;
     };
-    BtnQuery = action(QStringLiteral("BtnQuery"), QStringLiteral("查询"));
     BtnCancel = action(QStringLiteral("BtnCancel"), QStringLiteral("拒审"));
     BtnSave = action(QStringLiteral("BtnSave"), QStringLiteral("审核"));
 
@@ -93,19 +88,13 @@ TOrderCheckForm::TOrderCheckForm(const OrderFormSetup& setup, QWidget* parent)
         if (selected) style.foreground = grid.palette().color(QPalette::WindowText);
     });
 
-    try {
+    guarded(this, QStringLiteral("FormCreate"), [&] {
         FillComboByKind(CMBStore, ComboKind::Warehouses);
         FillComboByKind(CMBClientID, setup.partners, setup.partnerCondition);
         FillComboByKind(CMBDepartID, ComboKind::Departments);
         FillStaffCombo(CMBSellMan, setup.staff);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
-    }
+    });
 
-    InOutNoCode->installEventFilter(this);
-    connect(InOutNoCode, &QLineEdit::returnPressed, this, &TOrderCheckForm::lookUp);
-    connect(pick, &QAction::triggered, this, &TOrderCheckForm::pickOrder);
-    connect(BtnQuery, &QAction::triggered, this, &TOrderCheckForm::lookUp);
     connect(BtnCancel, &QAction::triggered, this, &TOrderCheckForm::rejectOrder);
     connect(BtnSave, &QAction::triggered, this, &TOrderCheckForm::approveOrder);
     updateButtons();
@@ -137,28 +126,9 @@ void TOrderCheckForm::updateButtons()
 
 bool TOrderCheckForm::lookUp()
 {
-    const QString number = InOutNoCode->text().trimmed();
-    if (number.isEmpty()) return false;
-    try {
-        const Result<int> found = OrderDocument::findForApproval(doc().kind(), number, doc().env());
-        if (!showStep(found.refusal())) return false;
-        if (!model()->load(*found)) return false;
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("BtnQueryClick"), caption());
-        return false;
-    }
-    showDocument();
-    setEditing(false);
-    return true;
-}
-
-bool TOrderCheckForm::pickOrder()
-{
-    if (!setup_.pickOrder) return false;
-    const QString number = setup_.pickOrder(1, this);
-    if (number.trimmed().isEmpty()) return false;
-    InOutNoCode->setText(number);
-    return lookUp();
+    return lookUpForShowing(InOutNoCode, [this](const QString& number) {
+        return OrderDocument::findForApproval(doc().kind(), number, doc().env());
+    });
 }
 
 bool TOrderCheckForm::approveOrder()
@@ -174,24 +144,13 @@ bool TOrderCheckForm::rejectOrder()
 {
     if (!model()->commands(false).approve) return false;
     RzDBGrid1->commitEdit();
-    try {
-        if (!showStep(doc().reject(ReslutNote->toPlainText()))) return false;
-    } catch (const std::exception& e) {
-        ReportStepFailure(e, formClassName(), QStringLiteral("BtnCancelClick"), ordertext::RejectFailed, hintCaption());
+    if (!guardedStep<std::exception>(this, QStringLiteral("BtnCancelClick"), ordertext::RejectFailed,
+                                     [&] { return showStep(doc().reject(ReslutNote->toPlainText())); })
+             .value_or(false))
         return false;
-    }
     showHint(ordertext::RejectOk);
     closeNow();
     return true;
-}
-
-bool TOrderCheckForm::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == InOutNoCode && e->type() == QEvent::MouseButtonDblClick) {
-        pickOrder();
-        return true;
-    }
-    return TDocumentFormBase::eventFilter(watched, e);
 }
 
 } // namespace orders

@@ -49,14 +49,12 @@ public:
 
     // ---- what the commands run
     bool lookUp();      // 查询, Enter in the number box
-    bool pickOrder();   // the number box's button or a double click
     bool approveOrder();   // 审核
     bool rejectOrder();    // 拒审
 
 protected:
     void documentShown() override;
     void editingChanged(bool editing) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void updateButtons();

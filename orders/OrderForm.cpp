@@ -3,6 +3,7 @@
 #include "Common.h"
 #include "DataModule.h"
 #include "FrmDiqu.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "MasterPickers.h"
 #include "OrderDocumentModel.h"
@@ -82,14 +83,12 @@ TOrderForm::TOrderForm(const OrderFormSetup& setup, QWidget* parent) : TDocument
 
     addLineColumns();
 
-    try {
+    guarded(this, QStringLiteral("FormCreate"), [&] {
         FillComboByKind(CMBStore, ComboKind::Warehouses);
         FillComboByKind(CMBClientID, setup.partners, setup.partnerCondition);
         FillComboByKind(CMBDepartID, ComboKind::Departments);
         FillStaffCombo(CMBSellMan, setup.staff);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
-    }
+    });
     resize(1000, 640);
 }
 

@@ -64,8 +64,9 @@ struct OrderFormSetup {
     // ---- the forms of the kind that the forms open
     // The entry form for one order, modally (the query's 修改).
     std::function<void(int OrderRecnum, int mode, QWidget* parent)> showOrder;
-    // The picker of the kind's printed orders of one approval state (1 未审核, 2 已审核).
-    std::function<QString(int state, QWidget* parent)> pickOrder;
+    // The launcher of the picker of the kind's printed orders, called with the approval state
+    // (1 未审核, 2 已审核); it gives the number picked.
+    QString pickLauncher;
     // The line dialog for a new line (goods 0) or the order's current line.
     std::function<int(int goods, int store, const QString& state, OrderDocument& doc, QWidget* parent)> editLine;
 };

@@ -1,6 +1,7 @@
 #include "OrderLineDialog.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "OrderDocument.h"
 #include "OrderFormSetup.h"
 #include "SelectGoods.h"
@@ -154,12 +155,10 @@ void TOrderLineDialog::showStock()
 {
     const QString state = GoodsState->currentText().trimmed();
     if (goodsCode_ <= 0 || !stock::isGoodsState(state)) return;
-    try {
+    guarded(this, QStringLiteral("ShowStock"), [&] {
         const auto current = stock::currentStock(storeId_, goodsCode_, state);
         LabelStock->setText(current ? MoneyEdit::format(*current, MoneyEdit::Quantity) : QString());
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("ShowStock"), caption());
-    }
+    });
 }
 
 bool TOrderLineDialog::validate()
@@ -174,12 +173,8 @@ StepResult TOrderLineDialog::storeLine()
     if (!doc_) return StepResult::refuse(QString());
     const stock::LineInput in{EDSelfCode->text(), GoodsState->currentText(), EDAmount->text(), EDSalePrice->text(),
                               EDNote->text().trimmed(), {}};
-    try {
-        return doc_->putLine(in, changesCurrent() ? lines()->currentRow() : -1);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("SaveLine"), caption());
-        return StepResult::refuse(QString());
-    }
+    return guarded(this, QStringLiteral("SaveLine"), [&] { return doc_->putLine(in, changesCurrent() ? lines()->currentRow() : -1); })
+        .value_or(StepResult::refuse(QString()));
 }
 
 } // namespace orders

@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "DataModule.h"
+#include "Guarded.h"
 #include "Launchers.h"
 #include "PurchaseCorrectionModels.h"
 #include "PurchaseTexts.h"
@@ -90,14 +91,12 @@ TFrmCGChangePrice::TFrmCGChangePrice(QWidget* parent) : TDocumentFormBase(parent
     StatusBar1->insertWidget(4, SPChangeMoneys);
     SPState->hide();
 
-    try {
+    guarded(this, QStringLiteral("FormCreate"), [&] {
         FillComboByKind(CMBStore, ComboKind::Warehouses);
         FillComboByKind(CMBClientID, ComboKind::Partners, QStringLiteral(" and LeixingFlag = 0"));
         FillComboByKind(CMBDepartID, ComboKind::Departments);
         FillStaffCombo(CMBSellMan, StaffRole::Storekeeper, true);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
-    }
+    });
     resize(1100, 640);
 }
 

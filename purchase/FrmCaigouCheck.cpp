@@ -1,6 +1,7 @@
 #include "FrmCaigouCheck.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "Launchers.h"
 #include "PurchaseCheckModel.h"
 #include "PurchaseKinds.h"
@@ -65,14 +66,12 @@ TFrmCaigouCheck::TFrmCaigouCheck(QWidget* parent) : TDocumentFormBase(parent)
     setDateBox(ZDdate);
     addLineColumns();
 
-    try {
+    guarded(this, QStringLiteral("FormCreate"), [&] {
         FillComboByKind(CMBStore, ComboKind::Warehouses);
         FillComboByKind(CMBClientID, ComboKind::Partners, QStringLiteral(" and LeixingFlag = 0"));
         FillComboByKind(CMBDepartID, ComboKind::Departments);
         FillStaffCombo(CMBSellMan, StaffRole::Storekeeper, true);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
-    }
+    });
     resize(1000, 640);
 }
 

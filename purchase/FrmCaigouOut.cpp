@@ -1,6 +1,7 @@
 #include "FrmCaigouOut.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "FrmCaigouOutDetail.h"
 #include "Launchers.h"
 #include "PurchaseImport.h"
@@ -73,16 +74,11 @@ bool TFrmCaigouOut::loadReceiptByNumber()
 {
     const QString number = InOutNoCode->text().trimmed();
     if (number.isEmpty()) return false;
-    int receipt = 0;
-    try {
-        const Result<int> found = FindApprovedReceipt(doc().db(), number);
-        if (!found) return showStep(found.refusal());
-        receipt = *found;
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FindReceipt"), caption());
-        return false;
-    }
-    return loadReceipt(receipt);
+    const std::optional<Result<int>> found =
+        guarded(this, QStringLiteral("FindReceipt"), [&] { return FindApprovedReceipt(doc().db(), number); });
+    if (!found) return false;
+    if (!*found) return showStep(found->refusal());
+    return loadReceipt(**found);
 }
 
 bool TFrmCaigouOut::loadReceipt(int InOutRecnum)
@@ -91,12 +87,7 @@ bool TFrmCaigouOut::loadReceipt(int InOutRecnum)
     if (!isEditing() && !addDocument()) return false;
     if (!storeHeader()) return false;
     askClearLines();
-    try {
-        TakeReceipt(doc(), InOutRecnum);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("LoadReceipt"), caption());
-        return false;
-    }
+    if (!guarded(this, QStringLiteral("LoadReceipt"), [&] { TakeReceipt(doc(), InOutRecnum); })) return false;
     showDocument();
     return true;
 }

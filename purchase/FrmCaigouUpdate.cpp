@@ -1,6 +1,7 @@
 #include "FrmCaigouUpdate.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "Launchers.h"
 #include "MasterPickers.h"
 #include "PurchaseCorrectionModels.h"
@@ -79,13 +80,11 @@ TFrmCaigouUpdate::TFrmCaigouUpdate(QWidget* parent) : TDocumentFormBase(parent)
 
     connect(CBLahuo, &QCheckBox::toggled, this, [this] { followPickUp(); });
 
-    try {
+    guarded(this, QStringLiteral("FormCreate"), [&] {
         FillComboByKind(CMBClientID, ComboKind::Partners, QStringLiteral(" and LeixingFlag = 0"));
         FillComboByKind(CMBDepartID, ComboKind::Departments);
         FillStaffCombo(CMBSellMan, StaffRole::Storekeeper);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
-    }
+    });
     resize(1000, 640);
 }
 

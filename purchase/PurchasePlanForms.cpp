@@ -54,7 +54,7 @@ const orders::OrderFormSetup& purchasePlanForms()
         };
         for (const auto& [f, t] : columns) s.queryColumns.append({QLatin1String(f), QString::fromUtf8(t)});
         s.showOrder = [](int recnum, int mode, QWidget* parent) { ShowPurchasePlan(recnum, mode, 1, parent); };
-        s.pickOrder = [](int state, QWidget* parent) { return SelectPurchasePlan(state, parent); };
+        s.pickLauncher = QStringLiteral("SelectPurchasePlan");
         s.editLine = [](int goods, int store, const QString& state, orders::OrderDocument& doc, QWidget* parent) {
             return EditPurchasePlanLine(goods, store, state, doc, parent);
         };

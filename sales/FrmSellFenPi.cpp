@@ -1,6 +1,7 @@
 #include "FrmSellFenPi.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "SalesCorrectionModels.h"
 #include "SalesTexts.h"
 #include "lists/ComboFillers.h"
@@ -109,16 +110,14 @@ TFrmSellFenPi::TFrmSellFenPi(QWidget* parent) : TDocumentFormBase(parent)
     for (QLabel* pane : {SPNum, SPMaker}) pane->setMinimumWidth(120);
     SPState->setMinimumWidth(200);
 
-    try {
+    guarded(this, QStringLiteral("FormCreate"), [&] {
         FillComboByKind(CMBStore1, ComboKind::Warehouses);
         FillComboByKind(CMBStore2, ComboKind::Warehouses);
         FillComboByKind(CMBClientID, ComboKind::Partners, QStringLiteral(" and LeixingFlag = 1"));
         FillComboByKind(CMBDepartID, ComboKind::Departments);
         FillStaffCombo(CMBSellMan, StaffRole::Salesman);
         FillStaffCombo(CMBSellMan2, StaffRole::Salesman);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
-    }
+    });
     resize(1040, 640);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "FrmSellTuiDetail.h"
+#include "Guarded.h"
 #include "Launchers.h"
 #include "SalesDocument.h"
 #include "SalesDocumentModel.h"
@@ -56,20 +57,18 @@ void TFrmSellTuiDan::formShow()
 {
     TFrmSellOut::formShow();
     if (sourceSale_ <= 0 || !isEditing()) return;
-    try {
+    guarded(this, QStringLiteral("FormShow"), [&] {
         const QVariant no = doc().db().scalar(QStringLiteral("SELECT InOutNo FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
                                               {{QStringLiteral(":r"), sourceSale_}});
         sourceSale_ = 0;
         if (no.isValid() && !no.isNull()) takeSale(no.toString());
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FormShow"), caption());
-    }
+    });
 }
 
 bool TFrmSellTuiDan::takeSale(const QString& number)
 {
     if (!isEditing() || number.trimmed().isEmpty()) return false;
-    try {
+    const std::optional<bool> taken = guarded(this, QStringLiteral("TakeSale"), [&] {
         const Result<int> found = doc().findReturnableSale(number);
         if (!found) return showStep(found.refusal());
         const int sale = *found;
@@ -79,10 +78,9 @@ bool TFrmSellTuiDan::takeSale(const QString& number)
         if (!doc().lines().isEmpty()) clear = ShowMessage(salestext::ClearLinesQuestion, QStringLiteral("提示"), MsgIcon::Question,
                                                           MsgButtons::YesNo, this) == MsgResult::Yes;
         doc().takeOverSale(sale, clear);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("TakeSale"), caption());
-        return false;
-    }
+        return true;
+    });
+    if (!taken.value_or(false)) return false;
     showDocument();
     return true;
 }

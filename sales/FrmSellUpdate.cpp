@@ -1,6 +1,7 @@
 #include "FrmSellUpdate.h"
 
 #include "Common.h"
+#include "Guarded.h"
 #include "Launchers.h"
 #include "MasterPickers.h"
 #include "SalesCorrectionModels.h"
@@ -107,14 +108,12 @@ TFrmSellUpdate::TFrmSellUpdate(QWidget* parent) : TDocumentFormBase(parent)
 
     connect(CBLahuo, &QCheckBox::toggled, this, &TFrmSellUpdate::followDelivery);
 
-    try {
+    guarded(this, QStringLiteral("FormCreate"), [&] {
         FillComboByKind(CMBClientID, ComboKind::Partners, QStringLiteral(" and LeixingFlag = 1"));
         FillComboByKind(CMBDepartID, ComboKind::Departments);
         FillStaffCombo(CMBSellMan, StaffRole::Salesman);
         FillStaffCombo(CMBSellMan2, StaffRole::Salesman);
-    } catch (const DbError& e) {
-        WriteErrorLog(e, formClassName(), QStringLiteral("FormCreate"), caption());
-    }
+    });
     resize(1040, 640);
 }
 

@@ -55,7 +55,7 @@ const orders::OrderFormSetup& salesOrderForms()
         };
         for (const auto& [f, t] : columns) s.queryColumns.append({QLatin1String(f), QString::fromUtf8(t)});
         s.showOrder = [](int recnum, int mode, QWidget* parent) { ShowSalesOrder(recnum, mode, 1, parent); };
-        s.pickOrder = [](int state, QWidget* parent) { return SelectSalesOrder(state, parent); };
+        s.pickLauncher = QStringLiteral("SelectSalesOrder");
         s.editLine = [](int goods, int store, const QString& state, orders::OrderDocument& doc, QWidget* parent) {
             return ShowSalesOrderLine(goods, store, state, doc, parent);
         };

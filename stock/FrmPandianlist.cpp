@@ -1,7 +1,7 @@
 #include "FrmPandianlist.h"
-#include "DataModule.h"
 
 #include "CountTexts.h"
+#include "DataModule.h"
 #include "StockFilterBoxes.h"
 #include "Stocktake.h"
 #include "ui/DataGrid.h"

@@ -1,6 +1,6 @@
 #include "FrmStoreBaojing.h"
-#include "DataModule.h"
 
+#include "DataModule.h"
 #include "StockFilterBoxes.h"
 #include "db/DataSet.h"
 #include "ui/DataGrid.h"

@@ -1,6 +1,6 @@
 #include "FrmStoreChaxun.h"
-#include "DataModule.h"
 
+#include "DataModule.h"
 #include "StockFilterBoxes.h"
 #include "db/DataSet.h"
 #include "ui/DataGrid.h"

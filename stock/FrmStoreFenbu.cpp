@@ -1,7 +1,7 @@
 #include "FrmStoreFenbu.h"
-#include "DataModule.h"
 
 #include "Common.h"
+#include "DataModule.h"
 #include "Guarded.h"
 #include "StockFilterBoxes.h"
 #include "db/DataSet.h"

@@ -1,7 +1,7 @@
 #include "FrmStoreInOutSum.h"
-#include "DataModule.h"
 
 #include "Common.h"
+#include "DataModule.h"
 #include "Guarded.h"
 #include "MasterPickers.h"
 #include "StockFilterBoxes.h"

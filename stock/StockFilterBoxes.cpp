@@ -1,7 +1,7 @@
 #include "StockFilterBoxes.h"
-#include "DataModule.h"
 
 #include "Common.h"
+#include "DataModule.h"
 #include "Guarded.h"
 #include "MasterPickers.h"
 #include "StockQueries.h"

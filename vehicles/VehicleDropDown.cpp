@@ -1,7 +1,7 @@
 #include "VehicleDropDown.h"
-#include "DataModule.h"
 
 #include "Common.h"
+#include "DataModule.h"
 #include "FixCarAddSelect.h"
 #include "FixPmxhSelect.h"
 #include "Guarded.h"

@@ -1,6 +1,6 @@
 #include "ListsFixture.h"
-#include "DataModule.h"
 
+#include "DataModule.h"
 #include "ZipEntry.h"
 #include "lists/FrmDingwei.h"
 #include "lists/GridExport.h"
