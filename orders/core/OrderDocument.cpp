@@ -36,6 +36,7 @@ struct OrderDocument::Locked {
     int flags = 0;
     int printNum = 0;
     QString number;
+    QString version;   // xmin: whether the row changed since a print dialog was opened
 };
 
 OrderDocument::OrderDocument(const OrderKind& kind, Workstation env, QObject* parent)
@@ -214,14 +215,15 @@ StepResult OrderDocument::lock(Locked& row)
 {
     if (header_.OrderRecnum <= 0) return StepResult::refuse(ordertext::NoOrder);
     DataSet h(db());
-    h.open(QStringLiteral("SELECT OrderRecnum, InOutFlags, PrintNum, InOutNo FROM OrderInOut"
-                          " WHERE OrderRecnum = :r AND InOutType = :t FOR UPDATE"),
+    h.open(QStringLiteral("SELECT OrderRecnum, InOutFlags, coalesce(PrintNum, 0) AS PrintNum, InOutNo, xmin::text AS Version"
+                          " FROM OrderInOut WHERE OrderRecnum = :r AND InOutType = :t FOR UPDATE"),
            {{QStringLiteral(":r"), header_.OrderRecnum}, {QStringLiteral(":t"), kind_.inOutType()}});
     if (h.isEmpty()) return StepResult::refuse(ordertext::NoOrder);
     row.recnum = h.asInteger(QStringLiteral("OrderRecnum"));
     row.flags = h.asInteger(QStringLiteral("InOutFlags"));
     row.printNum = h.asInteger(QStringLiteral("PrintNum"));
     row.number = h.asString(QStringLiteral("InOutNo"));
+    row.version = h.asString(QStringLiteral("Version"));
     return StepResult::done();
 }
 
@@ -401,7 +403,8 @@ StepResult OrderDocument::print(const DocumentSeen& seen)
     Locked row;
     if (StepResult r = lock(row); !r) return r;
     if (row.flags & orderflag::Approved) return StepResult::refuse(ordertext::ApprovedOnlyPrivileged);
-    if (StepResult r = core().stillAsSeen(row.recnum, seen, doctext::ChangedSinceShown); !r) return r;
+    if (StepResult r = DocumentCore::sameAsSeen(seen, {true, row.flags, row.printNum, row.version}, doctext::ChangedSinceShown); !r)
+        return r;
     c.execute(QStringLiteral("UPDATE OrderInOut SET InOutFlags = InOutFlags | 2, PrintMan = :op,"
                              " PrintNum = coalesce(PrintNum, 0) + 1, PrintDate = getdate() WHERE OrderRecnum = :r"),
               {{QStringLiteral(":op"), env().operatorId}, {QStringLiteral(":r"), row.recnum}});

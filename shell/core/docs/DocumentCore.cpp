@@ -147,12 +147,6 @@ DocumentSeen DocumentCore::seen(int id) const
     return s;
 }
 
-StepResult DocumentCore::stillAsSeen(int id, const DocumentSeen& seen, const QString& changedText) const
-{
-    if (!seen.taken) return StepResult::done();
-    return sameAsSeen(seen, this->seen(id), changedText);
-}
-
 StepResult DocumentCore::sameAsSeen(const DocumentSeen& seen, const DocumentSeen& now, const QString& changedText)
 {
     if (!seen.taken) return StepResult::done();

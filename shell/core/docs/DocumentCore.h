@@ -120,12 +120,10 @@ public:
     // ---- inside a step's transaction
     // The print and approval marks of the row as it stands now.
     void readMarks(int id, DocumentHeader& h) const;
-    // The state the operator saw when the print dialog opened, taken again from the locked
-    // row: refused with changedText when another workstation changed the document since
-    // (saved, printed, approved, deleted) — nothing is then written. A default seen state
-    // (taken by no dialog) passes.
-    StepResult stillAsSeen(int id, const DocumentSeen& seen, const QString& changedText) const;
-    // The same for a row the step has locked and read already: its state as it is now.
+    // The state the operator saw when the print dialog opened, against the row as the step
+    // has locked and read it now: refused with changedText when another workstation changed
+    // the document since (saved, printed, approved, deleted) — nothing is then written. A
+    // default seen state (taken by no dialog) passes.
     static StepResult sameAsSeen(const DocumentSeen& seen, const DocumentSeen& now, const QString& changedText);
     // The state of the row now, read before the print dialog opens.
     DocumentSeen seen(int id) const;
