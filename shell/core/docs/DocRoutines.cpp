@@ -1,6 +1,5 @@
 #include "DocRoutines.h"
 
-#include "DataModule.h"
 #include "LoginState.h"
 #include "Routines.h"
 #include "db/Connection.h"
@@ -137,13 +136,13 @@ QString CheckDispatchStock(const QString& DocNo, Connection* Db)
     return QStringLiteral("单号：") + DocNo + QStringLiteral("可派剩余库存不足商品（") + goods + QStringLiteral("），不能派单！");
 }
 
-bool AddProductionLog(int ScRecNum, const QString& LogNote)
+bool AddProductionLog(const Workstation& ws, int ScRecNum, const QString& LogNote)
 {
     return ExecSqlQuiet(QStringLiteral("INSERT INTO MadeInfo_Log (ScRecNum, LogNote, InputMan, PcName, SFlag)"
                                        " VALUES (:r, :n, :m, :p, 0)"),
                         {{QStringLiteral(":r"), ScRecNum},
                          {QStringLiteral(":n"), LogNote},
-                         {QStringLiteral(":m"), DM_data ? DM_data->OperatorID : QString()},
+                         {QStringLiteral(":m"), ws.operatorId},
                          {QStringLiteral(":p"), GetLocalComputerName()}});
 }
 

@@ -7,6 +7,7 @@
 // back as a whole.
 #pragma once
 
+#include "Workstation.h"
 #include "core/Currency.h"
 
 #include <QByteArray>
@@ -43,9 +44,9 @@ void AddOrderShippedQty(const QVector<ShippedLine>& Lines, const QString& OrderN
 // transactions take turns.
 QString CheckDispatchStock(const QString& DocNo, Connection* Db = nullptr);
 
-// Appends a row to the log of production order ScRecNum with the operator and this
-// workstation's name. A log row is no part of the step: a failure is ignored (false).
-bool AddProductionLog(int ScRecNum, const QString& LogNote);
+// Appends a row to the log of production order ScRecNum with the workstation's operator and
+// this computer's name. A log row is no part of the step: a failure is ignored (false).
+bool AddProductionLog(const Workstation& ws, int ScRecNum, const QString& LogNote);
 
 // The picture as stored: a JPEG of quality 10 of the same size, drawn on white (a JPEG has
 // no transparency). Empty when there is no picture or it cannot be encoded.

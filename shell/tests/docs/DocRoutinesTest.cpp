@@ -315,8 +315,9 @@ TEST_F(DocRoutinesTest, TwoWorkstationsCannotUseOneVoucher)
 
 TEST_F(DocRoutinesTest, ProductionLogRowsCarryOperatorAndWorkstationAndNeverStopTheStep)
 {
-    dm->OperatorID = QStringLiteral("0001");
-    EXPECT_TRUE(AddProductionLog(7, s("开始生产")));
+    Workstation ws = Workstation::program();
+    ws.operatorId = QStringLiteral("0001");
+    EXPECT_TRUE(AddProductionLog(ws, 7, s("开始生产")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM MadeInfo_Log WHERE ScRecNum = 7 AND LogNote = :n"
                                     " AND InputMan = '0001' AND PcName = :p AND SFlag = 0"),
                      {{QStringLiteral(":n"), s("开始生产")}, {QStringLiteral(":p"), GetLocalComputerName()}})
@@ -325,7 +326,7 @@ TEST_F(DocRoutinesTest, ProductionLogRowsCarryOperatorAndWorkstationAndNeverStop
     // a log row that cannot be written leaves the step's transaction usable
     db().BeginTrans();
     sql(QStringLiteral("ALTER TABLE MadeInfo_Log RENAME TO MadeInfo_Log_away"));
-    EXPECT_FALSE(AddProductionLog(7, s("完工")));
+    EXPECT_FALSE(AddProductionLog(ws, 7, s("完工")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT 1")).toInt(), 1);
     db().RollbackTrans();
 }
