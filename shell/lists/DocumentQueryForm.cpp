@@ -48,7 +48,7 @@ QAction* TDocumentQueryForm::addCommand(const QString& name, const QString& capt
 
 QAction* TDocumentQueryForm::addDetailCommand(Right right, std::function<void()> run)
 {
-    detailRight_ = int(right);
+    detailRight_ = right;
     return detail_ = addCommand(QStringLiteral("BtnDanju"), QStringLiteral("单据详情"), std::move(run));
 }
 

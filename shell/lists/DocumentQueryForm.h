@@ -136,7 +136,7 @@ private:
     bool serverToday_ = true;
     bool hidesCost_ = false;
     QAction* detail_ = nullptr;
-    int detailRight_ = 0;
+    Right detailRight_{};
     QString picked_;
     QString* pickTarget_ = nullptr;
     QString nothingText_;
