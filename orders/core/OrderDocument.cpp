@@ -14,16 +14,6 @@ namespace orders {
 
 namespace {
 
-FieldDef fieldOf(const QString& name, FieldType type, int size = 0, bool calculated = false)
-{
-    FieldDef f;
-    f.name = name;
-    f.type = type;
-    f.size = size;
-    f.calculated = calculated;
-    return f;
-}
-
 QVariant idOrNull(int id) { return id > 0 ? QVariant(id) : QVariant(); }
 
 QString p(const char* name, int i) { return QStringLiteral(":%1%2").arg(QLatin1String(name)).arg(i); }
@@ -43,19 +33,19 @@ OrderDocument::OrderDocument(const OrderKind& kind, Workstation env, QObject* pa
     : DocumentEngine(std::move(env), {QStringLiteral("OrderInOut"), QStringLiteral("OrderRecnum")}, parent), kind_(kind)
 {
     lines_ = std::make_unique<DataSet>(db());
-    lines_->createFields({fieldOf(QStringLiteral("GoodsCode"), FieldType::Integer),
-                          fieldOf(QStringLiteral("SelfCode"), FieldType::String, 50),
-                          fieldOf(QStringLiteral("ChucangCode"), FieldType::String, 50),
-                          fieldOf(QStringLiteral("GoodsName"), FieldType::String, 100),
-                          fieldOf(QStringLiteral("Model"), FieldType::String, 100),
-                          fieldOf(QStringLiteral("Style"), FieldType::String, 100),
-                          fieldOf(QStringLiteral("Unit"), FieldType::String, 10),
-                          fieldOf(QStringLiteral("GoodsState"), FieldType::String, 20),
-                          fieldOf(QStringLiteral("Amount"), FieldType::Money),
-                          fieldOf(QStringLiteral("SalePrice"), FieldType::Money),
-                          fieldOf(QStringLiteral("Moneys"), FieldType::Money, 0, true),
-                          fieldOf(QStringLiteral("Notes"), FieldType::String, 255),
-                          fieldOf(QStringLiteral("MXRecNum"), FieldType::Integer)});
+    lines_->createFields({FieldDef::of(QStringLiteral("GoodsCode"), FieldType::Integer),
+                          FieldDef::of(QStringLiteral("SelfCode"), FieldType::String, 50),
+                          FieldDef::of(QStringLiteral("ChucangCode"), FieldType::String, 50),
+                          FieldDef::of(QStringLiteral("GoodsName"), FieldType::String, 100),
+                          FieldDef::of(QStringLiteral("Model"), FieldType::String, 100),
+                          FieldDef::of(QStringLiteral("Style"), FieldType::String, 100),
+                          FieldDef::of(QStringLiteral("Unit"), FieldType::String, 10),
+                          FieldDef::of(QStringLiteral("GoodsState"), FieldType::String, 20),
+                          FieldDef::of(QStringLiteral("Amount"), FieldType::Money),
+                          FieldDef::of(QStringLiteral("SalePrice"), FieldType::Money),
+                          FieldDef::of(QStringLiteral("Moneys"), FieldType::Money, 0, true),
+                          FieldDef::of(QStringLiteral("Notes"), FieldType::String, 255),
+                          FieldDef::of(QStringLiteral("MXRecNum"), FieldType::Integer)});
     connect(lines_.get(), &DataSet::afterPost, this, &OrderDocument::recalc);
     connect(lines_.get(), &DataSet::afterDelete, this, &OrderDocument::recalc);
     connect(lines_.get(), &DataSet::afterOpen, this, &OrderDocument::recalc);
@@ -92,30 +82,13 @@ bool OrderDocument::load(int OrderRecnum)
     if (h.isEmpty()) return false;
 
     OrderHeader n;
+    n.read(h, kind_.headerColumns());
     n.OrderRecnum = h.asInteger(QStringLiteral("OrderRecnum"));
-    n.InOutNo = h.asString(QStringLiteral("InOutNo"));
-    n.InOutFlags = h.asInteger(QStringLiteral("InOutFlags"));
-    n.InOutDate = h.asDateTime(QStringLiteral("InOutDate"));
-    n.StoreID = h.asInteger(QStringLiteral("StoreID"));
-    n.ClientID = h.asInteger(QStringLiteral("ClientID"));
-    n.DepartID = h.asInteger(QStringLiteral("DepartID"));
-    n.SellMan = h.asString(QStringLiteral("SellMan"));
-    n.ZDMan = h.asString(QStringLiteral("ZDMan"));
-    n.UserName = h.asString(QStringLiteral("UserName"));
-    n.UserTele = h.asString(QStringLiteral("UserTele"));
-    n.UserAddress = h.asString(QStringLiteral("UserAddress"));
-    n.Note = h.asString(QStringLiteral("Note"));
     n.DaohuoDate = h.asDateTime(QStringLiteral("DaohuoDate"));
     n.DJMoneys = h.asCurrency(QStringLiteral("DJMoneys"));
-    n.PrintMan = h.asString(QStringLiteral("PrintMan"));
-    n.PrintNum = h.asInteger(QStringLiteral("PrintNum"));
-    n.PrintDate = h.asDateTime(QStringLiteral("PrintDate"));
-    n.CheckMan = h.asString(QStringLiteral("CheckMan"));
-    n.CheckDate = h.asDateTime(QStringLiteral("CheckDate"));
     n.ReslutMan = h.asString(QStringLiteral("ReslutMan"));
     n.ReslutDate = h.asDateTime(QStringLiteral("ReslutDate"));
     n.ReslutNote = h.asString(QStringLiteral("ReslutNote"));
-    for (const QString& c : kind_.headerColumns()) n.setExtra(c, h.value(c));
 
     // lines in the order they were written; a line whose goods left the catalogue is kept
     // (without its display copies), so that a re-save cannot lose it

@@ -29,6 +29,17 @@ struct FieldDef {
     QString caption;              // grid title; empty = the name
     bool readOnly = false;        // for editable grids
     bool calculated = false;      // filled by the form, never written back or sorted
+
+    // A field of an in-memory list (a document's lines) as code declares it.
+    static FieldDef of(const QString& name, FieldType type, int size = 0, bool calculated = false)
+    {
+        FieldDef f;
+        f.name = name;
+        f.type = type;
+        f.size = size;
+        f.calculated = calculated;
+        return f;
+    }
 };
 
 class DataSet : public QAbstractTableModel {

@@ -18,16 +18,6 @@ namespace purchase {
 
 namespace {
 
-FieldDef fieldOf(const QString& name, FieldType type, int size = 0, bool calculated = false)
-{
-    FieldDef f;
-    f.name = name;
-    f.type = type;
-    f.size = size;
-    f.calculated = calculated;
-    return f;
-}
-
 bool is(const QString& field, const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 QVariant idOrNull(int id) { return id > 0 ? QVariant(id) : QVariant(); }
 int idOf(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toInt() : 0; }
@@ -45,16 +35,16 @@ const char* const kGoodsFields[] = {"MXRecNum", "SelfCode", "GoodsCode", "Chucan
 
 QVector<FieldDef> goodsFields()
 {
-    return {fieldOf(QStringLiteral("MXRecNum"), FieldType::Integer),
-            fieldOf(QStringLiteral("SelfCode"), FieldType::String, 50),
-            fieldOf(QStringLiteral("GoodsCode"), FieldType::Integer),
-            fieldOf(QStringLiteral("ChucangCode"), FieldType::String, 50),
-            fieldOf(QStringLiteral("GoodsName"), FieldType::String, 100),
-            fieldOf(QStringLiteral("Model"), FieldType::String, 100),
-            fieldOf(QStringLiteral("Style"), FieldType::String, 100),
-            fieldOf(QStringLiteral("Unit"), FieldType::String, 10),
-            fieldOf(QStringLiteral("GoodsState"), FieldType::String, 20),
-            fieldOf(QStringLiteral("Notes"), FieldType::String, 255)};
+    return {FieldDef::of(QStringLiteral("MXRecNum"), FieldType::Integer),
+            FieldDef::of(QStringLiteral("SelfCode"), FieldType::String, 50),
+            FieldDef::of(QStringLiteral("GoodsCode"), FieldType::Integer),
+            FieldDef::of(QStringLiteral("ChucangCode"), FieldType::String, 50),
+            FieldDef::of(QStringLiteral("GoodsName"), FieldType::String, 100),
+            FieldDef::of(QStringLiteral("Model"), FieldType::String, 100),
+            FieldDef::of(QStringLiteral("Style"), FieldType::String, 100),
+            FieldDef::of(QStringLiteral("Unit"), FieldType::String, 10),
+            FieldDef::of(QStringLiteral("GoodsState"), FieldType::String, 20),
+            FieldDef::of(QStringLiteral("Notes"), FieldType::String, 255)};
 }
 
 // Copies the stored lines of a document into an in-memory list; fields the query lacks
@@ -124,7 +114,7 @@ StepResult PurchasePriceChangeKind::checkHeader(const stock::StockDocument& doc)
 
 QVector<FieldDef> PurchasePriceChangeKind::extraLineFields() const
 {
-    return {fieldOf(QStringLiteral("MXFlag"), FieldType::Integer), fieldOf(QStringLiteral("CBPrice"), FieldType::Money)};
+    return {FieldDef::of(QStringLiteral("MXFlag"), FieldType::Integer), FieldDef::of(QStringLiteral("CBPrice"), FieldType::Money)};
 }
 
 QStringList PurchasePriceChangeKind::lineColumns() const { return {QStringLiteral("MXFlag"), QStringLiteral("CBPrice")}; }
@@ -198,9 +188,9 @@ PurchasePriceChange::PurchasePriceChange(Workstation env, QObject* parent)
     : DocumentEngine(std::move(env), kDocuments, parent), lines_(std::make_unique<DataSet>(this->db()))
 {
     QVector<FieldDef> fields = goodsFields();
-    fields << fieldOf(QStringLiteral("OldAmount"), FieldType::Money) << fieldOf(QStringLiteral("OldSalePrice"), FieldType::Money)
-           << fieldOf(QStringLiteral("OldMoneys"), FieldType::Money, 0, true) << fieldOf(QStringLiteral("Amount"), FieldType::Money)
-           << fieldOf(QStringLiteral("SalePrice"), FieldType::Money) << fieldOf(QStringLiteral("Moneys"), FieldType::Money, 0, true);
+    fields << FieldDef::of(QStringLiteral("OldAmount"), FieldType::Money) << FieldDef::of(QStringLiteral("OldSalePrice"), FieldType::Money)
+           << FieldDef::of(QStringLiteral("OldMoneys"), FieldType::Money, 0, true) << FieldDef::of(QStringLiteral("Amount"), FieldType::Money)
+           << FieldDef::of(QStringLiteral("SalePrice"), FieldType::Money) << FieldDef::of(QStringLiteral("Moneys"), FieldType::Money, 0, true);
     lines_->createFields(fields);
     connect(lines_.get(), &QAbstractItemModel::dataChanged, this, &PurchasePriceChange::lineChanged);
     for (auto signal : {&DataSet::afterPost, &DataSet::afterDelete}) connect(lines_.get(), signal, this, [this] { recalc(); });
@@ -389,8 +379,8 @@ PurchasePrivilegedEdit::PurchasePrivilegedEdit(Workstation env, QObject* parent)
     : DocumentEngine(std::move(env), kDocuments, parent), lines_(std::make_unique<DataSet>(this->db()))
 {
     QVector<FieldDef> fields = goodsFields();
-    fields << fieldOf(QStringLiteral("Amount"), FieldType::Money) << fieldOf(QStringLiteral("SalePrice"), FieldType::Money)
-           << fieldOf(QStringLiteral("Moneys"), FieldType::Money, 0, true);
+    fields << FieldDef::of(QStringLiteral("Amount"), FieldType::Money) << FieldDef::of(QStringLiteral("SalePrice"), FieldType::Money)
+           << FieldDef::of(QStringLiteral("Moneys"), FieldType::Money, 0, true);
     lines_->createFields(fields);
 }
 

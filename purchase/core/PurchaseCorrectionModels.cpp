@@ -8,15 +8,6 @@ namespace purchase {
 
 namespace {
 
-FieldDef fieldOf(const char* name, FieldType type, int size = 0)
-{
-    FieldDef f;
-    f.name = QLatin1String(name);
-    f.type = type;
-    f.size = size;
-    return f;
-}
-
 bool is(const QString& field, const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 bool none(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
@@ -36,10 +27,10 @@ QString PurchasePriceChangeModel::documentNumber() const
 
 QVector<FieldDef> PurchasePriceChangeModel::headerFields() const
 {
-    return {fieldOf("InOutNo", FieldType::String, 50), fieldOf("InOutDate", FieldType::Date),
-            fieldOf("StoreID", FieldType::Integer),    fieldOf("ClientID", FieldType::Integer),
-            fieldOf("DepartID", FieldType::Integer),   fieldOf("SellMan", FieldType::String, 50),
-            fieldOf("Note", FieldType::String, 1024)};
+    return {FieldDef::of("InOutNo", FieldType::String, 50), FieldDef::of("InOutDate", FieldType::Date),
+            FieldDef::of("StoreID", FieldType::Integer),    FieldDef::of("ClientID", FieldType::Integer),
+            FieldDef::of("DepartID", FieldType::Integer),   FieldDef::of("SellMan", FieldType::String, 50),
+            FieldDef::of("Note", FieldType::String, 1024)};
 }
 
 QVariant PurchasePriceChangeModel::headerValue(const QString& field) const
@@ -71,12 +62,12 @@ PurchaseEditModel::PurchaseEditModel(Workstation env, QObject* parent)
 
 QVector<FieldDef> PurchaseEditModel::headerFields() const
 {
-    return {fieldOf("InOutNo", FieldType::String, 50),      fieldOf("InOutDate", FieldType::Date),
-            fieldOf("StoreID", FieldType::Integer),         fieldOf("ClientID", FieldType::Integer),
-            fieldOf("DepartID", FieldType::Integer),        fieldOf("SellMan", FieldType::String, 50),
-            fieldOf("UserName", FieldType::String, 100),    fieldOf("UserTele", FieldType::String, 100),
-            fieldOf("YewuFlag", FieldType::Integer),        fieldOf("SonghuoDate", FieldType::DateTime),
-            fieldOf("UserAddress", FieldType::String, 255), fieldOf("Note", FieldType::String, 1024)};
+    return {FieldDef::of("InOutNo", FieldType::String, 50),      FieldDef::of("InOutDate", FieldType::Date),
+            FieldDef::of("StoreID", FieldType::Integer),         FieldDef::of("ClientID", FieldType::Integer),
+            FieldDef::of("DepartID", FieldType::Integer),        FieldDef::of("SellMan", FieldType::String, 50),
+            FieldDef::of("UserName", FieldType::String, 100),    FieldDef::of("UserTele", FieldType::String, 100),
+            FieldDef::of("YewuFlag", FieldType::Integer),        FieldDef::of("SonghuoDate", FieldType::DateTime),
+            FieldDef::of("UserAddress", FieldType::String, 255), FieldDef::of("Note", FieldType::String, 1024)};
 }
 
 QVariant PurchaseEditModel::headerValue(const QString& field) const

@@ -50,33 +50,23 @@ void settle(DataSet& ds)
     if (ds.state() == DataSet::State::Edit || ds.state() == DataSet::State::Insert) ds.post();
 }
 
-FieldDef fieldOf(const char* name, FieldType type, int size = 0, bool calculated = false)
-{
-    FieldDef f;
-    f.name = QLatin1String(name);
-    f.type = type;
-    f.size = size;
-    f.calculated = calculated;
-    return f;
-}
-
 // The goods columns of a sale's lines as both corrections show them; the form binds its
 // grid before the first document is read.
 QVector<FieldDef> goodsFields()
 {
-    return {fieldOf("SelfCode", FieldType::String, 50), fieldOf("ChucangCode", FieldType::String, 50),
-            fieldOf("GoodsName", FieldType::String, 100), fieldOf("Model", FieldType::String, 100),
-            fieldOf("Style", FieldType::String, 100), fieldOf("Unit", FieldType::String, 10),
-            fieldOf("GoodsState", FieldType::String, 20), fieldOf("Amount", FieldType::Money),
-            fieldOf("SalePrice", FieldType::Money), fieldOf("Discount", FieldType::Money),
-            fieldOf("OldSalePrice", FieldType::Money), fieldOf("Notes", FieldType::String, 255),
-            fieldOf("GoodsCode", FieldType::Integer), fieldOf("MXRecNum", FieldType::Integer)};
+    return {FieldDef::of("SelfCode", FieldType::String, 50), FieldDef::of("ChucangCode", FieldType::String, 50),
+            FieldDef::of("GoodsName", FieldType::String, 100), FieldDef::of("Model", FieldType::String, 100),
+            FieldDef::of("Style", FieldType::String, 100), FieldDef::of("Unit", FieldType::String, 10),
+            FieldDef::of("GoodsState", FieldType::String, 20), FieldDef::of("Amount", FieldType::Money),
+            FieldDef::of("SalePrice", FieldType::Money), FieldDef::of("Discount", FieldType::Money),
+            FieldDef::of("OldSalePrice", FieldType::Money), FieldDef::of("Notes", FieldType::String, 255),
+            FieldDef::of("GoodsCode", FieldType::Integer), FieldDef::of("MXRecNum", FieldType::Integer)};
 }
 
 std::unique_ptr<DataSet> newLineList(const Workstation& env, QVector<FieldDef> fields)
 {
     auto lines = env.db ? std::make_unique<DataSet>(*env.db) : std::make_unique<DataSet>();
-    fields << fieldOf("Moneys", FieldType::Money, 0, true);
+    fields << FieldDef::of("Moneys", FieldType::Money, 0, true);
     lines->createFields(fields);
     return lines;
 }
@@ -265,7 +255,7 @@ StepResult SalesPrivilegedEdit::save()
 
 SalesBatchSplit::SalesBatchSplit(Workstation env, QObject* parent)
     : DocumentEngine(std::move(env), {QStringLiteral("StoreGoodsInOut"), QStringLiteral("InOutRecnum")}, parent),
-      lines_(newLineList(this->env(), goodsFields() << fieldOf("CBPrice", FieldType::Money) << fieldOf("BCAmount", FieldType::Money)))
+      lines_(newLineList(this->env(), goodsFields() << FieldDef::of("CBPrice", FieldType::Money) << FieldDef::of("BCAmount", FieldType::Money)))
 {
 }
 

@@ -8,15 +8,6 @@ namespace sales {
 
 namespace {
 
-FieldDef fieldOf(const char* name, FieldType type, int size = 0)
-{
-    FieldDef f;
-    f.name = QLatin1String(name);
-    f.type = type;
-    f.size = size;
-    return f;
-}
-
 bool is(const QString& field, const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 bool none(const QVariant& v) { return !v.isValid() || v.isNull(); }
 QVariant textOrNull(const QString& s) { return s.trimmed().isEmpty() ? QVariant() : QVariant(s); }
@@ -36,14 +27,14 @@ SalesPrivilegedEditModel::SalesPrivilegedEditModel(Workstation env, QObject* par
 
 QVector<FieldDef> SalesPrivilegedEditModel::headerFields() const
 {
-    return {fieldOf("InOutNo", FieldType::String, 50),       fieldOf("InOutDate", FieldType::Date),
-            fieldOf("ClientID", FieldType::Integer),         fieldOf("DepartID", FieldType::Integer),
-            fieldOf("SellMan", FieldType::String, 50),       fieldOf("SellMan2", FieldType::String, 50),
-            fieldOf("UserName", FieldType::String, 100),     fieldOf("UserTele", FieldType::String, 100),
-            fieldOf("UserAddress", FieldType::String, 255),  fieldOf("YewuFlag", FieldType::Integer),
-            fieldOf("SonghuoDate", FieldType::DateTime),     fieldOf("Invoice", FieldType::String, 50),
-            fieldOf("ReceMoneys", FieldType::Money),         fieldOf("Introducer", FieldType::String, 50),
-            fieldOf("Note", FieldType::String, 1024)};
+    return {FieldDef::of("InOutNo", FieldType::String, 50),       FieldDef::of("InOutDate", FieldType::Date),
+            FieldDef::of("ClientID", FieldType::Integer),         FieldDef::of("DepartID", FieldType::Integer),
+            FieldDef::of("SellMan", FieldType::String, 50),       FieldDef::of("SellMan2", FieldType::String, 50),
+            FieldDef::of("UserName", FieldType::String, 100),     FieldDef::of("UserTele", FieldType::String, 100),
+            FieldDef::of("UserAddress", FieldType::String, 255),  FieldDef::of("YewuFlag", FieldType::Integer),
+            FieldDef::of("SonghuoDate", FieldType::DateTime),     FieldDef::of("Invoice", FieldType::String, 50),
+            FieldDef::of("ReceMoneys", FieldType::Money),         FieldDef::of("Introducer", FieldType::String, 50),
+            FieldDef::of("Note", FieldType::String, 1024)};
 }
 
 QVariant SalesPrivilegedEditModel::headerValue(const QString& field) const
@@ -81,14 +72,14 @@ SalesBatchSplitModel::SalesBatchSplitModel(Workstation env, QObject* parent)
 
 QVector<FieldDef> SalesBatchSplitModel::headerFields() const
 {
-    return {fieldOf("InOutDate", FieldType::Date),          fieldOf("ClientID", FieldType::Integer),
-            fieldOf("DepartID", FieldType::Integer),        fieldOf("SellMan", FieldType::String, 50),
-            fieldOf("SellMan2", FieldType::String, 50),     fieldOf("UserName", FieldType::String, 100),
-            fieldOf("UserTele", FieldType::String, 100),    fieldOf("UserAddress", FieldType::String, 255),
-            fieldOf("StoreID1", FieldType::Integer),        fieldOf("YewuFlag1", FieldType::Integer),
-            fieldOf("SonghuoDate1", FieldType::DateTime),   fieldOf("Note1", FieldType::String, 1024),
-            fieldOf("StoreID2", FieldType::Integer),        fieldOf("YewuFlag2", FieldType::Integer),
-            fieldOf("SonghuoDate2", FieldType::DateTime),   fieldOf("Note2", FieldType::String, 1024)};
+    return {FieldDef::of("InOutDate", FieldType::Date),          FieldDef::of("ClientID", FieldType::Integer),
+            FieldDef::of("DepartID", FieldType::Integer),        FieldDef::of("SellMan", FieldType::String, 50),
+            FieldDef::of("SellMan2", FieldType::String, 50),     FieldDef::of("UserName", FieldType::String, 100),
+            FieldDef::of("UserTele", FieldType::String, 100),    FieldDef::of("UserAddress", FieldType::String, 255),
+            FieldDef::of("StoreID1", FieldType::Integer),        FieldDef::of("YewuFlag1", FieldType::Integer),
+            FieldDef::of("SonghuoDate1", FieldType::DateTime),   FieldDef::of("Note1", FieldType::String, 1024),
+            FieldDef::of("StoreID2", FieldType::Integer),        FieldDef::of("YewuFlag2", FieldType::Integer),
+            FieldDef::of("SonghuoDate2", FieldType::DateTime),   FieldDef::of("Note2", FieldType::String, 1024)};
 }
 
 QVariant SalesBatchSplitModel::headerValue(const QString& field) const

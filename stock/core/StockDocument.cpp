@@ -18,31 +18,21 @@ namespace stock {
 
 namespace {
 
-FieldDef fieldOf(const QString& name, FieldType type, int size = 0, bool calculated = false)
-{
-    FieldDef f;
-    f.name = name;
-    f.type = type;
-    f.size = size;
-    f.calculated = calculated;
-    return f;
-}
-
 // The fields every line list has, in the grid's default order.
 QVector<FieldDef> commonLineFields()
 {
-    return {fieldOf(QStringLiteral("GoodsCode"), FieldType::Integer),
-            fieldOf(QStringLiteral("SelfCode"), FieldType::String, 50),
-            fieldOf(QStringLiteral("ChucangCode"), FieldType::String, 50),
-            fieldOf(QStringLiteral("GoodsName"), FieldType::String, 100),
-            fieldOf(QStringLiteral("Model"), FieldType::String, 100),
-            fieldOf(QStringLiteral("Style"), FieldType::String, 100),
-            fieldOf(QStringLiteral("Unit"), FieldType::String, 10),
-            fieldOf(QStringLiteral("GoodsState"), FieldType::String, 20),
-            fieldOf(QStringLiteral("Amount"), FieldType::Money),
-            fieldOf(QStringLiteral("SalePrice"), FieldType::Money),
-            fieldOf(QStringLiteral("Moneys"), FieldType::Money, 0, true),
-            fieldOf(QStringLiteral("Notes"), FieldType::String, 255)};
+    return {FieldDef::of(QStringLiteral("GoodsCode"), FieldType::Integer),
+            FieldDef::of(QStringLiteral("SelfCode"), FieldType::String, 50),
+            FieldDef::of(QStringLiteral("ChucangCode"), FieldType::String, 50),
+            FieldDef::of(QStringLiteral("GoodsName"), FieldType::String, 100),
+            FieldDef::of(QStringLiteral("Model"), FieldType::String, 100),
+            FieldDef::of(QStringLiteral("Style"), FieldType::String, 100),
+            FieldDef::of(QStringLiteral("Unit"), FieldType::String, 10),
+            FieldDef::of(QStringLiteral("GoodsState"), FieldType::String, 20),
+            FieldDef::of(QStringLiteral("Amount"), FieldType::Money),
+            FieldDef::of(QStringLiteral("SalePrice"), FieldType::Money),
+            FieldDef::of(QStringLiteral("Moneys"), FieldType::Money, 0, true),
+            FieldDef::of(QStringLiteral("Notes"), FieldType::String, 255)};
 }
 
 QString key(int goods, const QString& state) { return QString::number(goods) + QLatin1Char('/') + state; }
@@ -116,26 +106,9 @@ bool StockDocument::load(int InOutRecnum)
     if (h.isEmpty()) return false;
 
     StockHeader n;
+    n.read(h, kind_.headerColumns());
     n.InOutRecnum = h.asInteger(QStringLiteral("InOutRecnum"));
-    n.InOutNo = h.asString(QStringLiteral("InOutNo"));
-    n.InOutFlags = h.asInteger(QStringLiteral("InOutFlags"));
-    n.InOutDate = h.asDateTime(QStringLiteral("InOutDate"));
-    n.StoreID = h.asInteger(QStringLiteral("StoreID"));
-    n.ClientID = h.asInteger(QStringLiteral("ClientID"));
-    n.DepartID = h.asInteger(QStringLiteral("DepartID"));
-    n.SellMan = h.asString(QStringLiteral("SellMan"));
     n.ShiyongMan = h.asString(QStringLiteral("ShiyongMan"));
-    n.ZDMan = h.asString(QStringLiteral("ZDMan"));
-    n.UserName = h.asString(QStringLiteral("UserName"));
-    n.UserTele = h.asString(QStringLiteral("UserTele"));
-    n.UserAddress = h.asString(QStringLiteral("UserAddress"));
-    n.Note = h.asString(QStringLiteral("Note"));
-    n.PrintMan = h.asString(QStringLiteral("PrintMan"));
-    n.PrintNum = h.asInteger(QStringLiteral("PrintNum"));
-    n.PrintDate = h.asDateTime(QStringLiteral("PrintDate"));
-    n.CheckMan = h.asString(QStringLiteral("CheckMan"));
-    n.CheckDate = h.asDateTime(QStringLiteral("CheckDate"));
-    for (const QString& c : kind_.headerColumns()) n.setExtra(c, h.value(c));
 
     std::unique_ptr<DataSet> inLines;
     if (kind_.paired() && !n.InOutNo.isEmpty()) {

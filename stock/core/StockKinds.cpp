@@ -12,16 +12,6 @@ namespace {
 
 QVariant intOrZero(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toInt() : 0; }
 
-FieldDef fieldOf(const QString& name, FieldType type, int size = 0, bool calculated = false)
-{
-    FieldDef f;
-    f.name = name;
-    f.type = type;
-    f.size = size;
-    f.calculated = calculated;
-    return f;
-}
-
 } // namespace
 
 // ---- other stock-out
@@ -88,9 +78,9 @@ StepResult TransferKind::checkHeader(const StockDocument& doc) const
 
 QVector<FieldDef> TransferKind::extraLineFields() const
 {
-    return {fieldOf(QStringLiteral("InGoodsState"), FieldType::String, 20),
-            fieldOf(QStringLiteral("InSalePrice"), FieldType::Money),
-            fieldOf(QStringLiteral("InMoneys"), FieldType::Money, 0, true)};
+    return {FieldDef::of(QStringLiteral("InGoodsState"), FieldType::String, 20),
+            FieldDef::of(QStringLiteral("InSalePrice"), FieldType::Money),
+            FieldDef::of(QStringLiteral("InMoneys"), FieldType::Money, 0, true)};
 }
 
 StepResult TransferKind::takeLineInput(const LineInput& in, QVariantHash& fields) const
@@ -191,8 +181,8 @@ QString PriceAdjustmentKind::saveTestShortText() const { return stocktext::Short
 
 QVector<FieldDef> PriceAdjustmentKind::extraLineFields() const
 {
-    return {fieldOf(QStringLiteral("InSalePrice"), FieldType::Money),
-            fieldOf(QStringLiteral("InMoneys"), FieldType::Money, 0, true)};
+    return {FieldDef::of(QStringLiteral("InSalePrice"), FieldType::Money),
+            FieldDef::of(QStringLiteral("InMoneys"), FieldType::Money, 0, true)};
 }
 
 StepResult PriceAdjustmentKind::takeLineInput(const LineInput& in, QVariantHash& fields) const

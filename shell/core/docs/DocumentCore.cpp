@@ -63,6 +63,28 @@ bool DocumentHeader::setValue(const QString& field, const QVariant& v)
     return true;
 }
 
+void DocumentHeader::read(const DataSet& h, const QStringList& extraColumns)
+{
+    InOutNo = h.asString(QStringLiteral("InOutNo"));
+    InOutFlags = h.asInteger(QStringLiteral("InOutFlags"));
+    InOutDate = h.asDateTime(QStringLiteral("InOutDate"));
+    StoreID = h.asInteger(QStringLiteral("StoreID"));
+    ClientID = h.asInteger(QStringLiteral("ClientID"));
+    DepartID = h.asInteger(QStringLiteral("DepartID"));
+    SellMan = h.asString(QStringLiteral("SellMan"));
+    ZDMan = h.asString(QStringLiteral("ZDMan"));
+    UserName = h.asString(QStringLiteral("UserName"));
+    UserTele = h.asString(QStringLiteral("UserTele"));
+    UserAddress = h.asString(QStringLiteral("UserAddress"));
+    Note = h.asString(QStringLiteral("Note"));
+    PrintMan = h.asString(QStringLiteral("PrintMan"));
+    PrintNum = h.asInteger(QStringLiteral("PrintNum"));
+    PrintDate = h.asDateTime(QStringLiteral("PrintDate"));
+    CheckMan = h.asString(QStringLiteral("CheckMan"));
+    CheckDate = h.asDateTime(QStringLiteral("CheckDate"));
+    for (const QString& c : extraColumns) setExtra(c, h.value(c));
+}
+
 Right DocumentRights::of(DocStep step) const
 {
     switch (step) {

@@ -26,6 +26,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantHash>
 #include <QVector>
@@ -69,6 +70,8 @@ struct DocumentHeader {
     // field. A date box's value on InOutDate keeps the document's time of day.
     bool value(const QString& field, QVariant& out) const;
     bool setValue(const QString& field, const QVariant& value);
+    // The columns above, and the kind's own columns (extra values), from a row of the table.
+    void read(const DataSet& row, const QStringList& extraColumns);
 
 private:
     QVariantHash extra_;
