@@ -1,6 +1,5 @@
 #include "MoneyDocument.h"
 
-#include "DataModule.h"
 #include "LoginState.h"
 #include "MoneyTexts.h"
 #include "Numbering.h"

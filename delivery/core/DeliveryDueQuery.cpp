@@ -1,6 +1,5 @@
 #include "DeliveryDueQuery.h"
 
-#include "DataModule.h"
 
 namespace deliverylists {
 

@@ -1,6 +1,5 @@
 #include "DeliverySearchQuery.h"
 
-#include "DataModule.h"
 
 namespace deliverylists {
 

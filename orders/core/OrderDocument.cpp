@@ -1,10 +1,10 @@
 #include "OrderDocument.h"
 
+#include "GoodsLine.h"
 #include "OrderTexts.h"
 #include "StockRules.h"
 #include "StockTexts.h"
 
-#include "DataModule.h"
 #include "LoginState.h"
 #include "Numbering.h"
 #include "db/Connection.h"
@@ -119,41 +119,12 @@ bool OrderDocument::load(int OrderRecnum)
 
 StepResult OrderDocument::putLine(const stock::LineInput& in, int row)
 {
-    const QString code = in.SelfCode.trimmed();
-    if (code.isEmpty()) return StepResult::refuse(stocktext::NoGoods, QStringLiteral("EDSelfCode"));
-    const QString state = in.GoodsState.trimmed();
-    if (!stock::isGoodsState(state)) return StepResult::refuse(stocktext::NoGoodsState, QStringLiteral("GoodsState"));
-    const auto amount = Currency::parse(in.Amount);
-    if (!amount || !stock::valueInRange(*amount)) return StepResult::refuse(stocktext::WrongQuantity, QStringLiteral("EDAmount"));
-    if (amount->isZero()) return StepResult::refuse(stocktext::ZeroQuantity, QStringLiteral("EDAmount"));
-    const auto price = Currency::parse(in.SalePrice);
-    if (!price || !stock::valueInRange(*price)) return StepResult::refuse(stocktext::WrongPrice, QStringLiteral("EDSalePrice"));
-    if (!stock::lineMoney(*amount, *price)) return StepResult::refuse(stocktext::MoneyOutOfRange, QStringLiteral("EDAmount"));
-
-    // stopped goods are never found; a number that two goods share finds neither
-    DataSet g(db());
-    g.open(QStringLiteral("SELECT GoodsCode, SelfCode, ChucangCode, GoodsName, Model, Style, Unit FROM GoodsInfoList"
-                          " WHERE GoodsFlag & 1 = 0 AND lower(SelfCode) = lower(:c)"),
-           {{QStringLiteral(":c"), code}});
-    if (g.recordCount() != 1) return StepResult::refuse(stocktext::WrongGoods, QStringLiteral("EDSelfCode"));
-
-    QVariantHash values;
-    for (const char* f : {"GoodsCode", "SelfCode", "ChucangCode", "GoodsName", "Model", "Style", "Unit"})
-        values.insert(QLatin1String(f), g.value(QLatin1String(f)));
-    values.insert(QStringLiteral("GoodsState"), state);
-    values.insert(QStringLiteral("Amount"), amount->toVariant());
-    values.insert(QStringLiteral("SalePrice"), price->toVariant());
-    values.insert(QStringLiteral("Notes"), in.Notes);
-    if (row < 0 || row >= lines_->recordCount()) {
-        values.insert(QStringLiteral("MXRecNum"), 0);
-        QVariantList list;
-        for (int c = 0; c < lines_->fieldCount(); ++c) list << values.value(lines_->field(c).name);
-        lines_->appendRow(list);
-        row = lines_->recordCount() - 1;
-    } else {
-        for (auto it = values.begin(); it != values.end(); ++it) lines_->setValue(row, it.key(), it.value());
-    }
-    lines_->setCurrentRow(row);
+    const Result<stock::TypedLine> typed = stock::readTypedLine(in, true);
+    if (!typed) return typed.refusal();
+    Result<QVariantHash> values = stock::goodsLineValues(db(), *typed, in.Notes);
+    if (!values) return values.refusal();
+    if (row < 0 || row >= lines_->recordCount()) values->insert(QStringLiteral("MXRecNum"), 0);
+    stock::putLineValues(*lines_, *values, row);
     recalc();
     return StepResult::done();
 }

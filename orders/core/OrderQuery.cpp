@@ -2,7 +2,6 @@
 
 #include "OrderTexts.h"
 
-#include "DataModule.h"
 #include "names/Documents.h"
 
 namespace orders {

@@ -6,7 +6,6 @@
 #include "StockTexts.h"
 
 #include "LoginState.h"
-#include "DataModule.h"
 #include "db/Connection.h"
 #include "lists/ListQuery.h"
 #include "names/Documents.h"

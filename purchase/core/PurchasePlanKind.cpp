@@ -2,7 +2,6 @@
 
 #include "PurchaseTexts.h"
 
-#include "DataModule.h"
 #include "names/Documents.h"
 #include "names/NumberingKinds.h"
 #include "names/Rights.h"

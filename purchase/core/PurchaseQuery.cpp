@@ -3,7 +3,6 @@
 #include "PurchaseKinds.h"
 #include "StockTexts.h"
 
-#include "DataModule.h"
 #include "db/Connection.h"
 #include "names/Rights.h"
 

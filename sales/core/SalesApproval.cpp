@@ -4,7 +4,6 @@
 #include "SalesTexts.h"
 #include "StockTexts.h"
 
-#include "DataModule.h"
 #include "db/Connection.h"
 #include "lists/ListQuery.h"
 #include "names/Documents.h"

@@ -3,7 +3,6 @@
 #include "SalesTexts.h"
 #include "StockRules.h"
 
-#include "DataModule.h"
 #include "db/Connection.h"
 #include "names/Documents.h"
 #include "names/SysParams.h"

@@ -1,6 +1,5 @@
 #include "SalesFollowUp.h"
 
-#include "DataModule.h"
 #include "names/Documents.h"
 
 namespace sales {

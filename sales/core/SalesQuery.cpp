@@ -4,7 +4,6 @@
 #include "SalesReversal.h"
 #include "StockTexts.h"
 
-#include "DataModule.h"
 #include "db/Connection.h"
 #include "names/Rights.h"
 

@@ -1,9 +1,9 @@
 #include "StockDocument.h"
 
+#include "GoodsLine.h"
 #include "StockRules.h"
 #include "StockTexts.h"
 
-#include "DataModule.h"
 #include "LoginState.h"
 #include "Numbering.h"
 #include "SysLog.h"
@@ -169,48 +169,15 @@ bool StockDocument::load(int InOutRecnum)
 StepResult StockDocument::putLine(const LineInput& in, int row, bool toInList)
 {
     DataSet& target = toInList && inList_ ? *inList_ : *lines_;
-    const QString code = in.SelfCode.trimmed();
-    if (code.isEmpty()) return StepResult::refuse(stocktext::NoGoods, QStringLiteral("EDSelfCode"));
-    const QString state = in.GoodsState.trimmed();
-    if (!isGoodsState(state)) return StepResult::refuse(stocktext::NoGoodsState, QStringLiteral("GoodsState"));
-
-    const auto amount = Currency::parse(in.Amount);
-    if (!amount || !valueInRange(*amount)) return StepResult::refuse(stocktext::WrongQuantity, QStringLiteral("EDAmount"));
-    if (amount->isZero()) return StepResult::refuse(stocktext::ZeroQuantity, QStringLiteral("EDAmount"));
-    if (amount->isNegative() && !kind_.negativeQuantities())
-        return StepResult::refuse(stocktext::NegativeQuantity, QStringLiteral("EDAmount"));
-    const auto price = Currency::parse(in.SalePrice);
-    if (!price || !valueInRange(*price)) return StepResult::refuse(stocktext::WrongPrice, QStringLiteral("EDSalePrice"));
-    if (!lineMoney(*amount, *price)) return StepResult::refuse(stocktext::MoneyOutOfRange, QStringLiteral("EDAmount"));
-
+    const Result<TypedLine> typed = readTypedLine(in, kind_.negativeQuantities());
+    if (!typed) return typed.refusal();
     QVariantHash own;
     if (&target == lines_.get())
         if (StepResult r = kind_.takeLineInput(in, own); !r) return r;
-
-    // Stopped goods are never found; a number that two goods share finds neither.
-    DataSet g(db());
-    g.open(QStringLiteral("SELECT GoodsCode, SelfCode, ChucangCode, GoodsName, Model, Style, Unit FROM GoodsInfoList"
-                          " WHERE GoodsFlag & 1 = 0 AND lower(SelfCode) = lower(:c)"),
-           {{QStringLiteral(":c"), code}});
-    if (g.recordCount() != 1) return StepResult::refuse(stocktext::WrongGoods, QStringLiteral("EDSelfCode"));
-
-    QVariantHash values = own;
-    for (const char* f : {"GoodsCode", "SelfCode", "ChucangCode", "GoodsName", "Model", "Style", "Unit"})
-        values.insert(QLatin1String(f), g.value(QLatin1String(f)));
-    values.insert(QStringLiteral("GoodsState"), state);
-    values.insert(QStringLiteral("Amount"), amount->toVariant());
-    values.insert(QStringLiteral("SalePrice"), price->toVariant());
-    values.insert(QStringLiteral("Notes"), in.Notes);
-
-    if (row < 0 || row >= target.recordCount()) {
-        QVariantList list;
-        for (int c = 0; c < target.fieldCount(); ++c) list << values.value(target.field(c).name);
-        target.appendRow(list);
-        row = target.recordCount() - 1;
-    } else {
-        for (auto it = values.begin(); it != values.end(); ++it) target.setValue(row, it.key(), it.value());
-    }
-    target.setCurrentRow(row);
+    Result<QVariantHash> values = goodsLineValues(db(), *typed, in.Notes);
+    if (!values) return values.refusal();
+    for (auto it = own.cbegin(); it != own.cend(); ++it) values->insert(it.key(), it.value());
+    putLineValues(target, *values, row);
     recalc();
     return StepResult::done();
 }

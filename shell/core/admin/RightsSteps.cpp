@@ -1,6 +1,5 @@
 #include "admin/RightsSteps.h"
 
-#include "DataModule.h"
 #include "LoginState.h"
 #include "SysLog.h"
 #include "db/Connection.h"
