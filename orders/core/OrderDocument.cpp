@@ -57,13 +57,7 @@ QString OrderDocument::caption() const { return kind_.caption(); }
 
 DocumentRights OrderDocument::rights() const
 {
-    DocumentRights r;
-    r.edit = kind_.editRight();
-    r.remove = kind_.deleteRight();
-    r.print = kind_.printRight();
-    r.approve = kind_.approveRight();
-    r.privilegedPrint = kind_.privilegedPrintRight();
-    return r;
+    return DocumentRights::ofKind(kind_);
 }
 
 void OrderDocument::startNew(const QDateTime& date)

@@ -78,13 +78,7 @@ StockDocument::~StockDocument() = default;
 
 DocumentRights StockDocument::rights() const
 {
-    DocumentRights r;
-    r.edit = kind_.editRight();
-    r.remove = kind_.deleteRight();
-    r.print = kind_.printRight();
-    r.approve = kind_.approveRight();
-    r.privilegedPrint = kind_.privilegedPrintRight();
-    return r;
+    return DocumentRights::ofKind(kind_);
 }
 
 void StockDocument::startNew(const QDateTime& date)

@@ -81,6 +81,14 @@ private:
 struct DocumentRights {
     Right edit{}, remove{}, print{}, approve{}, privilegedPrint{};
     Right of(DocStep step) const;
+
+    // The rights a kind states (editRight(), deleteRight(), printRight(), approveRight(),
+    // privilegedPrintRight()).
+    template <class Kind>
+    static DocumentRights ofKind(const Kind& k)
+    {
+        return {k.editRight(), k.deleteRight(), k.printRight(), k.approveRight(), k.privilegedPrintRight()};
+    }
 };
 
 // A form another area owns, to open after a step has committed: a launcher and its
