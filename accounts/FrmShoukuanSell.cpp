@@ -106,13 +106,19 @@ void TFrmShoukuanSell::prepare()
     if (!s) return;
     loaded_ = true;
     showDocument(*s, true);
-    lookupMember();
 }
 
 void TFrmShoukuanSell::showDocument(const ReceiptSource& s, bool showOpen)
 {
     CarCode->setText(s.InOutNo);
-    CustomCode->setText(s.CustomCode);
+    // the same customer whichever way the document came: its member, else its partner
+    guarded(this, QStringLiteral("showDocument"), [&] {
+        const ReceiptCustomer c = steps_.customer(s);
+        CustomCode->setText(c.code);
+        UserName->setText(c.name);
+        memberCode_ = c.member ? c.member->CustomCode : QString();
+        OldHYMoney->setValue(c.member ? std::optional<Currency>(c.member->DanMoneys) : std::nullopt);
+    });
     ClientID->setCurrentIndex(s.ClientID > 0 ? ClientID->indexOfId(s.ClientID) : -1);
     selectDepartment(s.DepartID);
     if (!hasFixedAmount()) SumMoneys->setValue(s.open);
@@ -134,8 +140,6 @@ bool TFrmShoukuanSell::loadTypedDocument()
     number_ = s->InOutNo;
     loaded_ = true;
     showDocument(*s, false);
-    UserName->setText(s->UserName);
-    lookupMember();
     // the number now names the loaded document and is not typed over
     CarCode->setReadOnly(true);
     CarCodeButton->setEnabled(false);
@@ -157,30 +161,11 @@ void TFrmShoukuanSell::pickDocument()
     loadTypedDocument();
 }
 
-void TFrmShoukuanSell::lookupMember()
-{
-    const QString code = CustomCode->text().trimmed();
-    if (code.isEmpty()) {
-        OldHYMoney->setValue(std::nullopt);
-        return;
-    }
-    std::optional<MemberStanding> m;
-    guarded(this, QStringLiteral("lookupMember"), [&] {
-        m = steps_.member(code);
-    });
-    if (!m) {
-        OldHYMoney->setValue(std::nullopt);
-        return;
-    }
-    CustomCode->setText(m->CustomCode);
-    UserName->setText(m->CustomName);
-    OldHYMoney->setValue(m->DanMoneys);
-}
-
 void TFrmShoukuanSell::fillRow(MoneyRow& row) const
 {
     row.CarCode = CarCode->text();
-    row.CustomCode = CustomCode->text();
+    // the member whose stored value the receipt may use; the code box may name the partner
+    row.CustomCode = memberCode_;
     row.UserName = UserName->text();
     row.ClientID = std::max(0, ClientID->currentId());
     row.ComeNote = ComposeComeNote(note(), moneytext::SalesReceipt, ComeNotes->text());

@@ -16,7 +16,7 @@ public:
     QAction* CarCodeButton;    // the sales-document picker
     IdComboBox* ClientID;      // 门    店
     QToolButton* SPClientID;
-    QLineEdit* CustomCode;     // 客户编号 (never typed: it comes with the document)
+    QLineEdit* CustomCode;     // 客户编号 (never typed: it comes with the document, ReceiptCustomer)
     QLineEdit* UserName;       // 客户名称
     QLabel* RzLabel23;         // "应收余款：" + the open amount
     DateTimeEdit* NextSkDate;  // 下次收款日期
@@ -27,8 +27,6 @@ public:
     // Loads the sales document of the number typed into the number box (the box's leave),
     // while none is loaded; false when nothing was loaded.
     bool loadTypedDocument();
-    // Looks the member of the code box up (by code or phone number) and shows its stored value.
-    void lookupMember();
 
 protected:
     void prepare() override;
@@ -44,6 +42,7 @@ private:
 
     accounts::SalesReceipt steps_;
     QString number_;   // the document's number for the log
+    QString memberCode_;   // the document's member (its own code); empty when it has none
     bool loaded_ = false;
 };
 

@@ -241,15 +241,21 @@ void SettleStockDocument(Connection& db, int InOutRecnum, Currency amount, const
                          const QVector<int>& types)
 {
     if (InOutRecnum <= 0) return;
-    // the right-hand sides see the row before the update: SYDate marks the receipt that
-    // leaves nothing open
-    db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET SYmoneys = coalesce(SYmoneys, 0) + :m, NextSkDate = :next,"
-                              " SYDate = CASE WHEN coalesce(DJMoneys, 0) - coalesce(SYmoneys, 0) - :m = 0 THEN getdate() END"
-                              " WHERE InOutRecnum = :r AND InOutType IN (%1)")
-                   .arg(typeList(types)),
+    db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET SYmoneys = coalesce(SYmoneys, 0) + :m, NextSkDate = :next, SYDate = %1"
+                              " WHERE InOutRecnum = :r AND InOutType IN (%2)")
+                   .arg(PaidDateAfter(QStringLiteral("SYmoneys"), QStringLiteral("SYDate")), typeList(types)),
                {{QStringLiteral(":m"), amount.toVariant()},
                 {QStringLiteral(":next"), nextDate.isValid() ? QVariant(nextDate) : QVariant()},
                 {QStringLiteral(":r"), InOutRecnum}});
+}
+
+QString PaidDateAfter(const QString& paidColumn, const QString& dateColumn)
+{
+    // sign(DJMoneys) turns a return round, so that "covered" reads the same both ways; a
+    // document of no amount owes nothing and is paid
+    const QString covered = QStringLiteral("sign(coalesce(DJMoneys, 0)) * (coalesce(DJMoneys, 0) - coalesce(%1, 0)%2) <= 0");
+    return QStringLiteral("CASE WHEN %1 THEN CASE WHEN %2 THEN coalesce(%3, getdate()) ELSE getdate() END END")
+        .arg(covered.arg(paidColumn, QStringLiteral(" - :m")), covered.arg(paidColumn, QString()), dateColumn);
 }
 
 std::optional<MemberStanding> FindMember(Connection& db, const QString& codeOrPhone)

@@ -179,13 +179,28 @@ struct MemberStanding {
 std::optional<MemberStanding> FindMember(Connection& db, const QString& codeOrPhone);
 
 // Settles a stock document with a money document of amount: its SYmoneys grow by the
-// amount, SYDate becomes the server time when the document has nothing left open
-// afterwards and NULL otherwise (an overpaid document is open again), and its agreed date
-// NextSkDate becomes nextDate (NULL when invalid). Only documents of the given types are
-// touched; a record id of 0 or less touches none. Runs in the caller's transaction, on the
-// row the caller locked with LockStockDocument. Throws DbError.
+// amount, SYDate follows PaidDateAfter, and its agreed date NextSkDate becomes nextDate
+// (NULL when invalid). Only documents of the given types are touched; a record id of 0 or
+// less touches none. Runs in the caller's transaction, on the row the caller locked with
+// LockStockDocument. Throws DbError.
 void SettleStockDocument(Connection& db, int InOutRecnum, Currency amount, const QDateTime& nextDate,
                          const QVector<int>& types);
+
+// When a document counts as fully paid, for every settlement of a stock document (the
+// document's SYmoneys and SYDate, the partner ledger's SKMoneys and SKDate).
+//
+// A cashier takes what the customer hands over, and the money document records it whole: a
+// payment beyond what is open is never refused. The document is then fully paid — what it
+// owed is covered — and the surplus stands in the partner ledger as money paid beyond the
+// goods, where the next document or a refund settles it. So a document is fully paid once
+// the amount settled reaches its amount in the document's own direction (DJMoneys − paid <= 0
+// for a sale or purchase, >= 0 for a return, whose amount is negative), and a settlement that
+// takes it back below (a refund, a reversal) opens it again. The paid date is the moment it
+// first became fully paid: a further payment on a paid document keeps it.
+//
+// The SQL of the new paid date, for an UPDATE of StoreGoodsInOut that adds the bound amount
+// :m to paidColumn; its right-hand sides see the row before the update.
+QString PaidDateAfter(const QString& paidColumn, const QString& dateColumn);
 // Locks the document's row for the caller's transaction; false when there is no such
 // document of those types. Throws DbError (a lock held too long by another workstation
 // gives up after the connection's lock timeout).

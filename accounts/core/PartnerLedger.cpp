@@ -1,5 +1,7 @@
 #include "PartnerLedger.h"
 
+#include "MoneyDocument.h"
+
 #include "db/Connection.h"
 
 namespace accounts {
@@ -18,9 +20,8 @@ void PostLedgerPayment(Connection& db, const LedgerPayment& payment)
                 {QStringLiteral(":sfc"), payment.SFcode},
                 {QStringLiteral(":man"), payment.SellMan}});
     if (payment.InOutRecnum <= 0) return;
-    db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET SKMoneys = coalesce(SKMoneys, 0) + :m,"
-                              " SKDate = CASE WHEN coalesce(DJMoneys, 0) - coalesce(SKMoneys, 0) - :m = 0 THEN getdate() END"
-                              " WHERE InOutRecnum = :r"),
+    db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET SKMoneys = coalesce(SKMoneys, 0) + :m, SKDate = %1 WHERE InOutRecnum = :r")
+                   .arg(PaidDateAfter(QStringLiteral("SKMoneys"), QStringLiteral("SKDate"))),
                {{QStringLiteral(":m"), payment.SkMoney.toVariant()}, {QStringLiteral(":r"), payment.InOutRecnum}});
 }
 

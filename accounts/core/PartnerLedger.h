@@ -32,9 +32,8 @@ struct LedgerPayment {
 };
 
 // Appends the row (dated with the server's time) and, when it names a document, raises
-// that document's SKMoneys by the same amount: SKDate becomes the server time when nothing
-// is left open in the ledger sense afterwards, NULL otherwise. Runs in the caller's
-// transaction; throws DbError.
+// that document's SKMoneys by the same amount, SKDate following the rule of a fully paid
+// document (PaidDateAfter). Runs in the caller's transaction; throws DbError.
 void PostLedgerPayment(Connection& db, const LedgerPayment& payment);
 
 } // namespace accounts

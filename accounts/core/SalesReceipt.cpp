@@ -17,8 +17,9 @@ const QVector<int>& salesTypes()
 }
 
 const QString kSourceColumns = QStringLiteral(
-    "SELECT InOutRecnum, InOutNo, InOutType, CustomCode, UserName, ClientID, DepartID,"
-    " coalesce(DJMoneys, 0) - coalesce(SYmoneys, 0) FROM StoreGoodsInOut WHERE InOutType IN (16, 17) AND ");
+    "SELECT a.InOutRecnum, a.InOutNo, a.InOutType, a.CustomCode, a.UserName, a.ClientID, a.DepartID,"
+    " coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0), c.ClientCode, c.ClientName"
+    " FROM StoreGoodsInOut a LEFT JOIN ClientInfo c ON c.ClientID = a.ClientID WHERE a.InOutType IN (16, 17) AND ");
 
 std::optional<ReceiptSource> readSource(SqlResult r)
 {
@@ -32,6 +33,8 @@ std::optional<ReceiptSource> readSource(SqlResult r)
     s.ClientID = r.value(5).toInt();
     s.DepartID = r.value(6).toInt();
     s.open = Currency::fromVariant(r.value(7));
+    s.ClientCode = r.value(8).toString().trimmed();
+    s.ClientName = r.value(9).toString().trimmed();
     return s;
 }
 
@@ -42,7 +45,7 @@ SalesReceipt::SalesReceipt(Workstation env) : book_(std::move(env)) {}
 std::optional<ReceiptSource> SalesReceipt::source(int InOutRecnum) const
 {
     if (InOutRecnum <= 0) return std::nullopt;
-    return readSource(env().connection().run(kSourceColumns + QStringLiteral("InOutRecnum = :r"),
+    return readSource(env().connection().run(kSourceColumns + QStringLiteral("a.InOutRecnum = :r"),
                                              {{QStringLiteral(":r"), InOutRecnum}}));
 }
 
@@ -50,8 +53,22 @@ std::optional<ReceiptSource> SalesReceipt::sourceByNumber(const QString& InOutNo
 {
     const QString no = InOutNo.trimmed();
     if (no.isEmpty()) return std::nullopt;
-    return readSource(env().connection().run(kSourceColumns + QStringLiteral("InOutNo = :n ORDER BY InOutRecnum LIMIT 1"),
+    return readSource(env().connection().run(kSourceColumns + QStringLiteral("a.InOutNo = :n ORDER BY a.InOutRecnum LIMIT 1"),
                                              {{QStringLiteral(":n"), no}}));
+}
+
+ReceiptCustomer SalesReceipt::customer(const ReceiptSource& s) const
+{
+    ReceiptCustomer c;
+    c.member = member(s.CustomCode);
+    if (c.member) {
+        c.code = c.member->CustomCode;
+        c.name = c.member->CustomName;
+    } else {
+        c.code = s.ClientCode;
+        c.name = s.ClientName;
+    }
+    return c;
 }
 
 StepResult SalesReceipt::check(const MoneyRow& row) const

@@ -17,9 +17,19 @@ struct ReceiptSource {
     int InOutRecnum = 0;
     QString InOutNo;
     int InOutType = 0;
-    QString CustomCode, UserName;   // the member of the sale
+    QString CustomCode;             // the member of the sale, by code or phone number as the sale names it
+    QString UserName;               // the sale's contact person
     int ClientID = 0, DepartID = 0;
+    QString ClientCode, ClientName; // the sale's partner
     Currency open;                  // DJMoneys − SYmoneys: the amount still to receive
+};
+
+// Whom the receipt names in its 客户编号 and 客户名称: the sale's member when it names one
+// that is found (its own code, whatever the sale named it by, with its stored value), else
+// the sale's partner — never the contact person, who only takes the goods.
+struct ReceiptCustomer {
+    QString code, name;
+    std::optional<MemberStanding> member;
 };
 
 struct SalesReceiptInput {
@@ -38,6 +48,8 @@ public:
     std::optional<ReceiptSource> sourceByNumber(const QString& InOutNo) const;
     // The member of the code box (FindMember).
     std::optional<MemberStanding> member(const QString& codeOrPhone) const { return FindMember(env().connection(), codeOrPhone); }
+    // The customer of a document, however the receipt was opened. Throws DbError.
+    ReceiptCustomer customer(const ReceiptSource& s) const;
 
     // The checks in the dialog's order: department "请选择部门！", customer "请选择门店！",
     // date "请输入收银日期！", person "请选择收银人员！", total "请输入收银金额！", then the

@@ -317,6 +317,42 @@ QString DispatchCondition(int param35, int param36)
     return c;
 }
 
+namespace {
+
+// The dispatch of trip change.DelID sent the document back, and the trip is now recorded as
+// delivered. When it is the document's last dispatch and none of its trips is still recorded as
+// not delivered, the goods did arrive: the document takes back that dispatch (the trips' time
+// and dispatcher), arrives, and no longer waits for approval (parameter 35 = 1: the approval the
+// send-back took, in the operator's name; 35 = 2: the send-back's cancellation undone). So it
+// leaves the approval and dispatch lists and is offered for receipt confirmation, as a document
+// delivered at the first attempt. A later dispatch (the step refuses that correction) or a trip
+// of the same dispatch still not delivered keeps it sent back.
+DocumentOutcome reinstateDispatch(Connection& db, const DocumentState& d, const TripChange& change, const QString& Operator,
+                                  int param35)
+{
+    SqlParams p{{QStringLiteral(":no"), d.InOutNo}, {QStringLiteral(":d"), change.DelID}};
+    // compared on the server: a dispatch time read into the client keeps milliseconds only
+    SqlResult q = db.run(QStringLiteral("SELECT count(*) FILTER (WHERE o.DelDate > t.DelDate),"
+                                        " count(*) FILTER (WHERE o.DelDate = t.DelDate AND (o.DelFlag & 2) = 2)"
+                                        " FROM CarDelivery t JOIN CarDelivery o ON o.InOutNo = t.InOutNo AND o.DelClassID IN (0, 1)"
+                                        " WHERE t.DelID = :d AND t.InOutNo = :no"),
+                         p);
+    if (!q.next() || q.value(0).toInt() > 0 || q.value(1).toInt() > 0) return DocumentOutcome::Unchanged;
+    p.add(QStringLiteral(":at"), change.resultDate.isValid() ? QVariant(change.resultDate) : QVariant());
+    p.add(QStringLiteral(":op"), Operator);
+    const QString approval = param35 == 1 ? QStringLiteral(", SongHuoCheckDate = coalesce(SongHuoCheckDate, getdate()),"
+                                                           " SongHuoCheckMan = coalesce(SongHuoCheckMan, :op)")
+                                          : QString();
+    db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET (SongHuoPdDate, SongHuoPdMan) = (SELECT DelDate, InputMan FROM CarDelivery"
+                              " WHERE DelID = :d), SongDaoDate = coalesce(:at, (SELECT max(ResultDate) FROM CarDelivery"
+                              " WHERE InOutNo = :no AND DelClassID IN (0, 1))), QuxiaoDate = NULL, QuxiaoMan = NULL")
+                   + approval + QStringLiteral(" WHERE InOutNo = :no"),
+               p);
+    return DocumentOutcome::Arrived;
+}
+
+} // namespace
+
 DocumentOutcome ApplyTripChange(Connection& db, const DocumentState& d, const TripChange& change,
                                 const QString& Operator, int param35)
 {
@@ -336,9 +372,14 @@ DocumentOutcome ApplyTripChange(Connection& db, const DocumentState& d, const Tr
         return DocumentOutcome::SentBack;
     }
 
-    // A document already sent back waits for its next dispatch; a trip of an earlier
-    // dispatch is history and moves nothing.
-    if (!d.dispatched()) return DocumentOutcome::Unchanged;
+    // A document already sent back waits for its next dispatch, unless the trip of the dispatch
+    // that sent it back is now found delivered; a trip of an earlier dispatch is history and
+    // moves nothing.
+    if (!d.dispatched()) {
+        if (change.kind == TripChange::Settled && change.delivered && change.DelID > 0)
+            return reinstateDispatch(db, d, change, Operator, param35);
+        return DocumentOutcome::Unchanged;
+    }
     if (change.tripDelDate.isValid() && change.tripDelDate < d.SongHuoPdDate) return DocumentOutcome::Unchanged;
 
     SqlParams round = no;

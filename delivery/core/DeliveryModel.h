@@ -19,7 +19,10 @@
 //                                      given; under parameter 35 = 2 the send-back counts as a
 //                                      cancellation (QuxiaoDate), so the approval list shows it;
 //   a trip cancelled                -> sent back with the cancellation stamps.
-// While another trip of the dispatch is still on the road the document keeps its state.
+// While another trip of the dispatch is still on the road the document keeps its state. A
+// document sent back by its last dispatch whose trips are all corrected to delivered takes
+// that dispatch back and arrives, as if it had never been sent back (ApplyTripChange): goods
+// that arrived are never offered for approval or dispatch again.
 //
 // The statements here run inside the caller's step transaction; a database failure throws
 // DbError and the step rolls back as a whole.
@@ -207,6 +210,7 @@ struct TripChange {
     QDateTime resultDate;          // Settled and delivered: the date recorded
     QDateTime nextDate;            // Settled, not delivered: the next date given (invalid: none)
     QDateTime tripDelDate;         // the trip's dispatch time
+    int DelID = 0;                 // Settled: the trip (0: unknown)
 };
 
 // Applies the rules of the header to the locked document after one of its trips was

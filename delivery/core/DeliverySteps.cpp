@@ -283,6 +283,7 @@ StepResult DeliverySteps::settle(TripClass c, const TripInput& in) const
     change.resultDate = in.resultDate;
     change.nextDate = in.nextDate;
     change.tripDelDate = trip.DelDate;
+    change.DelID = in.DelID;
     ApplyTripChange(db, doc, change, env_.operatorId, param(35));
     const SettleTexts& tx = settleTexts(c);
     log(tx.menu, tx.remark + trip.DelCode);
@@ -302,6 +303,15 @@ StepResult DeliverySteps::correct(const TripInput& in) const
     if (!trip.found || trip.open() || trip.DelClassID == int(TripClass::Other))
         return StepResult::refuse(deliverytext::TripNotSettled);
     if (!delivered && doc.confirmed()) return StepResult::refuse(deliverytext::ConfirmedNoFailure, QStringLiteral("RBNo"));
+    // The document was dispatched again after this trip and has not arrived since: recording
+    // this trip's goods as delivered would leave them on the road, or offered for dispatch, a
+    // second time. The later dispatch is settled or cancelled first.
+    if (delivered && !doc.arrived()
+        && db.scalar(QStringLiteral("SELECT 1 FROM CarDelivery t JOIN CarDelivery o ON o.InOutNo = t.InOutNo"
+                                    " AND o.DelClassID IN (0, 1) AND o.DelDate > t.DelDate WHERE t.DelID = :d LIMIT 1"),
+                     {{QStringLiteral(":d"), in.DelID}})
+               .isValid())
+        return StepResult::refuse(deliverytext::DispatchedAgain, QStringLiteral("RBSuccess"));
 
     SqlParams p{{QStringLiteral(":d"), in.DelID},
                 {QStringLiteral(":car"), in.CarCPH.trimmed()},
@@ -338,6 +348,7 @@ StepResult DeliverySteps::correct(const TripInput& in) const
     change.resultDate = in.resultDate;
     change.nextDate = in.nextDate;
     change.tripDelDate = trip.DelDate;
+    change.DelID = in.DelID;
     ApplyTripChange(db, doc, change, env_.operatorId, param(35));
     log(deliverytext::MenuCorrect, QStringLiteral("配送单号：") + trip.DelCode);
     t.commit();

@@ -115,7 +115,10 @@ public:
 
     // 保存修改 of a settled trip: as settlement, but clearing the other result's data,
     // keeping the first ResultMan and stamping UpdateMan and UpdateDate. A trip of a
-    // document whose receipt the customer confirmed cannot become "not delivered".
+    // document whose receipt the customer confirmed cannot become "not delivered"; a trip
+    // cannot become "delivered" while a later dispatch of its document has not arrived. A
+    // trip of the dispatch that sent the document back, corrected to delivered, brings the
+    // document back as arrived (ApplyTripChange).
     StepResult correct(const TripInput& in) const;
 
 private:

@@ -136,6 +136,60 @@ TEST_F(ReceiptFormTest, TheFreeReceiptNamesItsDocumentPicksItsAccountAndPrints)
     EXPECT_EQ(logged(u("进入销售收款"), u("销售收款")), 1);
 }
 
+// Opened by the sale's print (its follow-up calls the launcher with the document) or free
+// with the number typed in, the receipt names the same customer: the sale's member when it has
+// one, else its partner, never the contact person; only a member's code is stored as the
+// receipt's member.
+TEST_F(ReceiptFormTest, TheReceiptNamesTheSalesCustomerHoweverItIsOpened)
+{
+    member(QStringLiteral("HY01"), "500", QStringLiteral("13912345678"));
+    struct Case {
+        const char* name;
+        bool typed;
+        QString saleMember;   // as the sale names it
+        QString code, customer, storedMember;
+        std::optional<Currency> stored;
+    };
+    const Case cases[] = {
+        {"from the print, no member", false, QString(), QStringLiteral("KH01"), u("红星建材"), QString(), std::nullopt},
+        {"typed, no member", true, QString(), QStringLiteral("KH01"), u("红星建材"), QString(), std::nullopt},
+        {"from the print, a member by phone", false, QStringLiteral("13912345678"), QStringLiteral("HY01"), u("会员HY01"),
+         QStringLiteral("HY01"), money("500")},
+        {"typed, a member by phone", true, QStringLiteral("13912345678"), QStringLiteral("HY01"), u("会员HY01"),
+         QStringLiteral("HY01"), money("500")},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString no = QStringLiteral("XSD%1").arg(++n, 3, 10, QLatin1Char('0'));
+        const int doc = salesDocument(no, "80", 16, c.saleMember);
+        sql(QStringLiteral("UPDATE StoreGoodsInOut SET UserName = :u WHERE InOutRecnum = :r"),
+            {{QStringLiteral(":u"), u("新员工测试")}, {QStringLiteral(":r"), doc}});
+        testsupport::ModalScript script;
+        answer<TFrmShoukuanSell>(script, [&](TFrmShoukuanSell* f) {
+            if (c.typed) {
+                f->CarCode->setFocus();
+                QTest::keyClicks(f->CarCode, no);
+                QTest::keyClick(f->CarCode, Qt::Key_Return);
+            }
+            EXPECT_EQ(f->documentId(), doc);
+            EXPECT_EQ(f->CustomCode->text(), c.code);
+            EXPECT_EQ(f->UserName->text(), c.customer);
+            EXPECT_EQ(f->OldHYMoney->value(), c.stored);
+            f->InputMan->setCurrentIndex(f->InputMan->findText(u("出纳")));
+            f->CashID->setAccount(CashAccount, u("XJ01-公司现金"));
+            f->CashMoney->setValue(money("80"));
+            f->BtnSave->click();
+            EXPECT_TRUE(f->isClosed()) << messages->last().toStdString();
+        });
+        CallLauncher(QStringLiteral("ShowSalesReceipt"), {c.typed ? -1 : doc, 12, QString(), 0});
+        EXPECT_EQ(script.unexpected(), 0);
+        const int row = scalar(QStringLiteral("SELECT SyRecnum FROM FinSyInfo WHERE FixNum = :r"), {{QStringLiteral(":r"), doc}}).toInt();
+        EXPECT_EQ(receipt(row, "CustomCode").toString(), c.storedMember);
+        EXPECT_EQ(receipt(row, "UserName").toString(), c.customer);
+    }
+}
+
 TEST_F(ReceiptFormTest, TheMemberReceiptReturnsWhatItSavedAndItsCallerRollsBackOtherwise)
 {
     const int m = member(QStringLiteral("HY01"), "0");

@@ -1,5 +1,5 @@
 // What a sales receipt writes: its money row with its number, the document's received
-// amount and the moment nothing was left open, the partner ledger under parameter 33, the
+// amount and the moment it became fully paid, the partner ledger under parameter 33, the
 // member's stored value with its journal row and the vouchers; and that a receipt whose
 // follow-ups fail leaves nothing behind, inside a caller's transaction too.
 #include "AccountsFixture.h"
@@ -68,10 +68,10 @@ TEST_F(SalesReceiptTest, SaveWritesTheRowAndSettlesTheDocument)
     EXPECT_EQ(Currency::fromVariant(sold(doc, "SYmoneys")), money("100"));
     EXPECT_FALSE(sold(doc, "SYDate").isNull());
     EXPECT_TRUE(sold(doc, "NextSkDate").isNull());
-    // a receipt beyond what was open opens it again
+    // a receipt beyond what was open is taken whole and leaves the document paid
     expectDone(saveReceipt(receiptRow(doc, QStringLiteral("XSD001"), "0.01")));
     EXPECT_EQ(Currency::fromVariant(sold(doc, "SYmoneys")), money("100.01"));
-    EXPECT_TRUE(sold(doc, "SYDate").isNull());
+    EXPECT_FALSE(sold(doc, "SYDate").isNull());
 
     // a sales return is received back with negative amounts
     const int back = salesDocument(QStringLiteral("XTD001"), "-33.3333", 17);

@@ -255,6 +255,42 @@ TEST_F(FlowFormsTest, CorrectionToNotDelivered)
     EXPECT_EQ(f->NoSuceeNote->text(), QStringLiteral("客户拒收"));
 }
 
+// A trip settled as not delivered and then corrected to delivered: the sale leaves the
+// approval and dispatch lists and waits in the confirmation list, as one delivered at once.
+TEST_F(FlowFormsTest, ACorrectedFailureArrives)
+{
+    const QVector<int> trips = dispatch({sale(QStringLiteral("XS000001"))}, 1, porters({"P01"}));
+    ASSERT_TRUE(steps().settle(TripClass::Delivery, settled(trips[0], false)).ok());
+    auto approval = open<TFrmCarDeliveryCheck>();
+    approval->BtnChaxun->trigger();
+    EXPECT_EQ(approval->ADOQuery1->recordCount(), 1);   // sent back: waits for approval again
+
+    auto f = open<TFrmDeliveryUpdate>();
+    f->CBNoSuccess->setChecked(true);
+    f->BtnChaxun->trigger();
+    ASSERT_EQ(f->ADOQuery1->recordCount(), 1);
+    f->RBSuccess->setChecked(true);
+    const QDateTime arrived(QDate(2024, 3, 7), QTime(9, 15));
+    f->ResultDate->setDateTime(arrived);
+    f->BtnSave->trigger();
+    EXPECT_EQ(messages->last(), deliverytext::CorrectOk);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SongDaoDate FROM StoreGoodsInOut WHERE InOutNo = 'XS000001'")).toDateTime(), arrived);
+
+    approval->BtnChaxun->trigger();
+    EXPECT_EQ(approval->ADOQuery1->recordCount(), 0);
+    auto song = open<TFrmDeliverySong>();
+    song->BtnChaxun->trigger();
+    EXPECT_EQ(song->ADOQuery1->recordCount(), 0);
+    auto confirm = open<TFrmDeliveryQueRen>();
+    confirm->CBZhidan->setChecked(false);
+    confirm->BtnChaxun->trigger();
+    ASSERT_EQ(confirm->ADOQuery1->recordCount(), 1);
+    confirm->tickAll(true);
+    confirm->BtnQueren->trigger();
+    EXPECT_EQ(messages->last(), deliverytext::ConfirmOk);
+    EXPECT_EQ(state(QStringLiteral("XS000001")), QStringLiteral("CPDQ-/d"));
+}
+
 // The demo factory lets a new user walk the whole road: a sale approved for delivery is
 // dispatched, settled as delivered and confirmed.
 TEST_F(DemoRoadTest, TheDemoFactoryWalksTheWholeRoad)

@@ -166,6 +166,52 @@ TEST_F(DeliveryTest, TwoWorkstationsDispatchTheSameDocument)
               QVariant(QStringLiteral("0101")));
 }
 
+// A trip that sent its document back is corrected to delivered on one workstation while
+// another dispatches the document again from its list: whichever locks the document first,
+// the goods are never both delivered and on the road again.
+TEST_F(DeliveryTest, ACorrectionToDeliveredAndADispatchOfTheSameDocument)
+{
+    struct Case {
+        const char* name;
+        bool correctionFirst;
+        const char* state;   // DeliveryTest::state afterwards
+    } cases[] = {
+        {"the correction first: the dispatch finds the document arrived", true, "CPD--/d"},
+        {"the dispatch first: the correction waits for the later trip", false, "CP---/fo"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString no = QStringLiteral("XS%1").arg(++n, 6, 10, QLatin1Char('0'));
+        const int rec = sale(no);
+        const int trip = dispatch({rec}, 1)[0];
+        ASSERT_TRUE(steps().settle(TripClass::Delivery, settled(trip, false)).ok());
+        BatchOutcome approved;
+        ASSERT_TRUE(steps().approve({no}, approved).ok());
+        ASSERT_EQ(state(no), QStringLiteral("C----/f"));
+
+        auto corrector = otherWorkstation(QStringLiteral("corrector"));
+        auto dispatcher = otherWorkstation(QStringLiteral("dispatcher"));
+        const DispatchInput in = dispatchInput({rec}, 1, porters({"P01"}));
+        DispatchOutcome out;
+        auto correct = [&] { return steps(corrector.get(), QStringLiteral("0102")).correct(settled(trip, true)); };
+        auto send = [&] { return steps(dispatcher.get(), QStringLiteral("0103")).dispatch(in, out); };
+        testsupport::TwoWorkstations race;
+        const auto [first, second] = c.correctionFirst ? race.run(race.heldOpen(*corrector, correct), send)
+                                                       : race.run(race.heldOpen(*dispatcher, send), correct);
+        EXPECT_TRUE(race.secondWaited());
+        ASSERT_TRUE(first.done()) << first.answer.toStdString() << first.error.toStdString();
+        EXPECT_TRUE(second.error.isEmpty()) << second.error.toStdString();
+        if (c.correctionFirst) {
+            EXPECT_TRUE(out.trips.isEmpty());
+            EXPECT_EQ(out.skipped, QStringList{no});
+        } else {
+            EXPECT_EQ(second.answer, deliverytext::DispatchedAgain);
+        }
+        EXPECT_EQ(state(no), QString::fromLatin1(c.state));
+    }
+}
+
 TEST_F(DeliveryTest, SettlementRefusalsInTheirOrder)
 {
     const QVector<int> trips = dispatch({sale(QStringLiteral("XS000001"))}, 1);

@@ -52,13 +52,36 @@ TEST_F(DeliveryTest, StateMachine)
          {{Act::Approve, 0, "C----/"}, {Act::Dispatch1, 0, "CP---/o"}, {Act::Deliver, 0, "CPD--/d"},
           {Act::Cancel, 0, "CPD--/d"}}},
         // correction of an arrived document to "not delivered" sends it back and takes its
-        // arrival; corrected to "delivered" in its current dispatch it arrives again
+        // arrival; corrected to "delivered" in its current dispatch it arrives again; a trip
+        // of an earlier dispatch stays as it was while a later one is on the road
         {"correction", 1, 0,
          {{Act::Approve, 0, "C----/"}, {Act::Dispatch2, 0, "CP---/oo"}, {Act::Fail, 0, "CP---/fo"},
           {Act::Deliver, 1, "-----/fd"},
           {Act::Dispatch1, 0, "-----/fd"}, {Act::Approve, 0, "C----/fd"}, {Act::Dispatch1, 0, "CP---/fdo"},
           {Act::Deliver, 2, "CPD--/fdd"}, {Act::CorrectFail, 2, "-----/fdf"}, {Act::Approve, 0, "C----/fdf"},
-          {Act::Dispatch1, 0, "CP---/fdfo"}, {Act::CorrectDeliver, 2, "CP---/fddo"}, {Act::Deliver, 3, "CPD--/fddd"}}},
+          {Act::Dispatch1, 0, "CP---/fdfo"}, {Act::CorrectDeliver, 2, "CP---/fdfo"}, {Act::Deliver, 3, "CPD--/fdfd"}}},
+        // a trip that sent the document back is found delivered after all: the document takes
+        // that dispatch back and arrives, so it is neither approved nor dispatched again
+        {"a failure corrected to delivered", 1, 0,
+         {{Act::Approve, 0, "C----/"}, {Act::Dispatch1, 0, "CP---/o"}, {Act::Fail, 0, "-----/f"},
+          {Act::CorrectDeliver, 0, "CPD--/d"}, {Act::Approve, 0, "CPD--/d"}, {Act::Dispatch1, 0, "CPD--/d"},
+          {Act::Confirm, 0, "CPDQ-/d"}}},
+        {"a failure corrected to delivered, approval off", 0, 0,
+         {{Act::Dispatch1, 0, "-P---/o"}, {Act::Fail, 0, "-----/f"}, {Act::CorrectDeliver, 0, "-PD--/d"},
+          {Act::Dispatch1, 0, "-PD--/d"}}},
+        {"a failure corrected to delivered, approval of cancelled documents only", 2, 0,
+         {{Act::Dispatch1, 0, "-P---/o"}, {Act::Fail, 0, "----X/f"}, {Act::CorrectDeliver, 0, "-PD--/d"},
+          {Act::Approve, 0, "-PD--/d"}, {Act::Dispatch1, 0, "-PD--/d"}}},
+        // the document arrives once no trip of that dispatch is left not delivered
+        {"two failures corrected one by one", 1, 0,
+         {{Act::Approve, 0, "C----/"}, {Act::Dispatch2, 0, "CP---/oo"}, {Act::Fail, 0, "CP---/fo"}, {Act::Fail, 1, "-----/ff"},
+          {Act::CorrectDeliver, 0, "-----/df"}, {Act::CorrectDeliver, 1, "CPD--/dd"}}},
+        // dispatched again meanwhile: the earlier trip becomes delivered only once the later
+        // dispatch is out of the way
+        {"a correction behind a later dispatch", 1, 0,
+         {{Act::Approve, 0, "C----/"}, {Act::Dispatch1, 0, "CP---/o"}, {Act::Fail, 0, "-----/f"}, {Act::Approve, 0, "C----/f"},
+          {Act::Dispatch1, 0, "CP---/fo"}, {Act::CorrectDeliver, 0, "CP---/fo"}, {Act::Cancel, 1, "----X/f"},
+          {Act::CorrectDeliver, 0, "CPD--/d"}}},
         {"a confirmed document is not corrected back to not delivered", 1, 0,
          {{Act::Approve, 0, "C----/"}, {Act::Dispatch1, 0, "CP---/o"}, {Act::Deliver, 0, "CPD--/d"},
           {Act::Confirm, 0, "CPDQ-/d"},

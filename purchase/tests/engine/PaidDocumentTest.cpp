@@ -1,0 +1,67 @@
+// When a document counts as fully paid, the same for a sales receipt and a purchase payment
+// (both settle through the money engine): the cashier's amount is taken whole, and a document
+// whose amount is covered reads as paid — in its own columns and in the partner ledger's —
+// however far the money went past it.
+#include "PurchaseFixture.h"
+
+namespace {
+
+class PaidDocumentTest : public PurchaseTest {};
+
+TEST_F(PaidDocumentTest, ADocumentIsPaidOnceItsAmountIsCovered)
+{
+    param(33, 1);
+    param(21, 1);
+    struct Case {
+        const char* name;
+        const char* amount;                    // the document's amount
+        std::vector<const char*> settlements;  // received or paid, in order
+        const char* settled;                   // SYmoneys afterwards
+        bool paid;
+    };
+    const Case cases[] = {
+        {"exactly the open amount", "350", {"350"}, "350", true},
+        {"one cent less", "350", {"349.99"}, "349.99", false},
+        {"one cent more", "350", {"350.01"}, "350.01", true},
+        {"a further payment on a paid document", "350", {"350", "50"}, "400", true},
+        {"the surplus handed back", "350", {"400", "-50"}, "350", true},
+        {"a refund beyond the surplus opens it again", "350", {"400", "-100"}, "300", false},
+        {"a return settled exactly", "-33.3333", {"-33.3333"}, "-33.3333", true},
+        {"a return settled in part", "-350", {"-100"}, "-100", false},
+        {"a return settled beyond its amount", "-350", {"-350.01"}, "-350.01", true},
+    };
+    struct Kind {
+        const char* name;
+        int type, returnType;
+        std::function<StepResult(int, const QString&, const char*)> settle;
+    };
+    const Kind kinds[] = {
+        {"sales receipt", 16, 17,
+         [this](int doc, const QString& no, const char* m) { return saveReceipt(receiptRow(doc, no, m)); }},
+        {"purchase payment", 11, 12, [this](int doc, const QString& no, const char* m) { return pay(paymentRow(doc, no, m)); }},
+    };
+    int n = 0;
+    for (const Kind& k : kinds) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(k.name) + ": " + c.name);
+            const QString no = QStringLiteral("DJ%1").arg(++n, 4, 10, QLatin1Char('0'));
+            const int doc = salesDocument(no, c.amount, money(c.amount) < Currency() ? k.returnType : k.type);
+            auto paidAt = [&] { return sale(doc, "SYDate").toDateTime().toString(Qt::ISODateWithMs); };
+            QString firstPaid;
+            for (const char* m : c.settlements) {
+                expectDone(k.settle(doc, no, m));
+                if (firstPaid.isEmpty()) firstPaid = paidAt();
+            }
+            EXPECT_EQ(Currency::fromVariant(sale(doc, "SYmoneys")), money(c.settled));
+            EXPECT_EQ(Currency::fromVariant(sale(doc, "SKMoneys")), money(c.settled));
+            EXPECT_EQ(!sale(doc, "SYDate").isNull(), c.paid);
+            EXPECT_EQ(!sale(doc, "SKDate").isNull(), c.paid);
+            // paid since the first settlement covered it: that moment stays the paid date
+            if (c.paid && !firstPaid.isEmpty()) {
+                EXPECT_EQ(paidAt(), firstPaid);
+            }
+        }
+    }
+}
+
+} // namespace
