@@ -182,6 +182,10 @@ TEST_F(DocumentFormTest, LineDialogRefusesBadInputAndChangesNothing)
         {"B01", "成品", "1", "x", stocktext::WrongPrice},
         {"B01", "成品", "1", "", stocktext::WrongPrice},
         {"B01", "成品", "1", "12345678901", stocktext::WrongPrice},
+        // group separators out of place: refused, and the clerk reads why
+        {"B01", "成品", "1,5", "1", u("商品数量输入错误！（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）")},
+        {"B01", "成品", "12,34,5", "1", u("商品数量输入错误！（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）")},
+        {"B01", "成品", "1", "1.500,25", u("商品单价输入错误！（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）")},
         {"B01", "成品", "999999999", "999999999", stocktext::MoneyOutOfRange},
         {"NOPE", "成品", "1", "1", stocktext::WrongGoods},
         {"B09", "成品", "1", "1", stocktext::WrongGoods},
@@ -209,6 +213,15 @@ TEST_F(DocumentFormTest, LineDialogRefusesBadInputAndChangesNothing)
         EXPECT_TRUE(messages->contains(stocktext::ZeroPriceQuestion));
         EXPECT_EQ(doc.lines().recordCount(), answer == MsgResult::Yes ? 1 : 0);
     }
+
+    // thousands written as a clerk writes them are the amounts they say
+    TFrmStoreOutDetail d;
+    d.setLine(0, store, QString(), doc);
+    open(d);
+    typeLine(&d, QStringLiteral("B01"), QStringLiteral("1,000"), QStringLiteral("1,234.5"));
+    ASSERT_EQ(doc.lines().recordCount(), 2);
+    EXPECT_EQ(doc.lines().asCurrency(QStringLiteral("Amount")), Currency::fromInt(1000));
+    EXPECT_EQ(doc.lines().asCurrency(QStringLiteral("SalePrice")), Currency::fromRaw(12345000));
 }
 
 // The checks of the save: each refusal names its control, the form stays in the editing
