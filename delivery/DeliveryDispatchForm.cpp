@@ -7,6 +7,7 @@
 #include "Guarded.h"
 #include "InputText.h"
 #include "LoginState.h"
+#include "TripFilterPanel.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "names/Rights.h"
@@ -239,9 +240,14 @@ void TDeliveryDispatchForm::SaveClick()
     bool printed = false;
     if (!out.trips.isEmpty()) {
         const int p39 = GetSysbaseValue(39);
-        if (p39 == 2 || (p39 == 1 && AskSysQuestion(deliverytext::PrintQuestion, this))) {
-            const int kind = int(SlipKindFor(class_, GetSysbaseValue(38)));
-            for (int id : out.trips) PrintDeliverySlip(id, kind, 0, QString(), this);
+        const int kind = int(SlipKindFor(class_, GetSysbaseValue(38)));
+        // the notes' template before the question and the print dialogs: a note that cannot
+        // be printed is said once, and no trip counts as printed
+        if ((p39 == 1 || p39 == 2)
+            && PrintCanStart(this, QStringLiteral("SaveClick"), QStringLiteral("打印出错！"),
+                             [&] { RequireReportFile(DeliverySlipTemplate(kind)); })
+            && (p39 == 2 || AskSysQuestion(deliverytext::PrintQuestion, this))) {
+            for (int id : out.trips) deliverylists::printTripNote(id, kind, this);
             printed = true;
         }
     }

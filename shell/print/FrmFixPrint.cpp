@@ -28,7 +28,7 @@ void TFrmFixPrint::bindDataSet(const QString& name, const DataSet* ds) { report_
 void TFrmFixPrint::load(const QString& templateName)
 {
     name_ = templateName;
-    report_->load(ReportFilePath(templateName));
+    report_->load(RequireReportFile(templateName));
     // Only a height the administrator stored shortens a full page; without one the
     // template prints on its own page.
     report_->setPageHeightLimit(StoredReportHeight(ReportFileName(templateName)));
@@ -51,7 +51,15 @@ bool TFrmFixPrint::output(int mode, const QString& pdfPath, QWidget* parent)
     switch (mode) {
     case PrintModePrint: out = report_->print(parent); break;
     case PrintModePreview: out = report_->preview(parent); break;
-    case PrintModeDesign: report_->design(parent); return false;
+    case PrintModeDesign:
+        // a site's edit of a shipped template is its own, kept in the workstation folder
+        if (report_->fileName() != ReportFilePath(name_)) {
+            QDir().mkpath(ReportFolder());
+            report_->setTemplate(report_->templ(), ReportFilePath(name_));
+        }
+        report_->design(parent);
+        return false;
+    case PrintModeCheck: return false;
     case PrintModePdf:
         if (pdfPath.isEmpty()) throw report::ReportError(QStringLiteral("没有指定PDF文件名"));
         report_->exportPdf(pdfPath);
