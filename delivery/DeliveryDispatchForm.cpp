@@ -240,15 +240,15 @@ void TDeliveryDispatchForm::SaveClick()
     bool printed = false;
     if (!out.trips.isEmpty()) {
         const int p39 = GetSysbaseValue(39);
-        const int kind = int(SlipKindFor(class_, GetSysbaseValue(38)));
-        // the notes' template before the question and the print dialogs: a note that cannot
-        // be printed is said once, and no trip counts as printed
-        if ((p39 == 1 || p39 == 2)
-            && PrintCanStart(this, QStringLiteral("SaveClick"), QStringLiteral("打印出错！"),
-                             [&] { RequireReportFile(DeliverySlipTemplate(kind)); })
-            && (p39 == 2 || AskSysQuestion(deliverytext::PrintQuestion, this))) {
-            for (int id : out.trips) deliverylists::printTripNote(id, kind, this);
-            printed = true;
+        if (p39 == 2 || (p39 == 1 && AskSysQuestion(deliverytext::PrintQuestion, this))) {
+            const int kind = int(SlipKindFor(class_, GetSysbaseValue(38)));
+            // the notes' template before any print dialog: a note that cannot be printed is
+            // said once, and no trip counts as printed
+            if (PrintCanStart(this, QStringLiteral("SaveClick"), QStringLiteral("打印出错！"),
+                              [&] { RequireReportFile(DeliverySlipTemplate(kind)); })) {
+                for (int id : out.trips) deliverylists::printTripNote(id, kind, this);
+                printed = true;
+            }
         }
     }
     const QString message = out.summary(printed ? QString() : deliverytext::DispatchOk).trimmed();
