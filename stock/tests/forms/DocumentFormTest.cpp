@@ -8,6 +8,7 @@
 #include "FrmOutStoreInfo.h"
 #include "FrmStoreInDetail.h"
 #include "FrmStoreOutDetail.h"
+#include "FrmStoreTiaojiaInfo.h"
 #include "StockDocument.h"
 #include "StockKinds.h"
 #include "PdfProbe.h"
@@ -673,4 +674,18 @@ TEST_F(PrintDialogTest, TemplatesAreTheWorkstationsOwnElseTheShippedOnesAndOneFo
     EXPECT_EQ(prints, 2);
     EXPECT_EQ(messages->last(), missing);
     EXPECT_EQ(printNum(shipped), 1);
+
+    // 保存打印 of a price adjustment, whose save marks it printed: refused before the save
+    TFrmStoreTiaojiaInfo adjustment;
+    open(adjustment);
+    choose(adjustment.CMBStore, store);
+    chooseCode(adjustment.CMBSellMan, QString::fromLatin1(Keeper));
+    ASSERT_TRUE(adjustment.doc()
+                    .putLine({QStringLiteral("B01"), u("成品"), QStringLiteral("100"), QStringLiteral("0.3"), QString(),
+                              {{QStringLiteral("InSalePrice"), QStringLiteral("0.4")}}})
+                    .ok());
+    trigger(adjustment, "BtnSavePrint");
+    EXPECT_EQ(messages->last(), u("找不到打印模板“调价单.brt”：本工作站的报表文件夹和程序自带的模板中都没有，没有打印。请与系统管理员联系。"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE InOutType = 5")), 0);
+    EXPECT_TRUE(adjustment.isEditing());
 }
