@@ -27,8 +27,9 @@ namespace {
 
 bool asciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
-// Group separators only between groups of three digits of the whole part: a first group of
-// one to three digits that is not 0, then ",ddd" groups; none after the whole part.
+// Group separators only between groups of three digits before the point: a first group of
+// one to three digits that does not start with 0, then ",ddd" groups; none in the decimals
+// or the exponent.
 bool separatorsInPlace(const QString& text)
 {
     if (!text.contains(QLatin1Char(','))) return true;

@@ -1,10 +1,33 @@
 #include "FrmFixPrint.h"
 
+#include "Common.h"
 #include "ReportPrint.h"
 #include "db/DataSet.h"
 #include "print/Report.h"
+#include "ui/BaseForm.h"
 
 #include <QDir>
+
+QString RequireReportFile(const QString& name)
+{
+    const QString path = FindReportFile(name);
+    if (path.isEmpty()) throw report::ReportError(MissingTemplateText(name));
+    return path;
+}
+
+bool PrintCanStart(BaseForm* form, const QString& routine, const QString& failText, const std::function<void()>& check)
+{
+    try {
+        check();
+        return true;
+    } catch (const report::ReportError& e) {
+        AppendErrorLog(e, form->formClassName(), routine, e.message());
+        form->showHint(e.message());
+    } catch (const DbError& e) {
+        ReportStepFailure(e, form->formClassName(), routine, failText, form->hintCaption());
+    }
+    return false;
+}
 
 TFrmFixPrint::TFrmFixPrint(const QString& caption, QObject* parent)
     : QObject(parent), caption_(caption), report_(std::make_unique<report::Report>())

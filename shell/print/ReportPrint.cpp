@@ -8,7 +8,6 @@
 #include "db/DataSet.h"
 #include "docs/DocumentCore.h"
 #include "print/Report.h"
-#include "ui/BaseForm.h"
 #include "ui/Messages.h"
 
 namespace {
@@ -25,27 +24,6 @@ auto asReportError(Fn fn)
 }
 
 } // namespace
-
-QString RequireReportFile(const QString& name)
-{
-    const QString path = FindReportFile(name);
-    if (path.isEmpty()) throw report::ReportError(MissingTemplateText(name));
-    return path;
-}
-
-bool PrintCanStart(BaseForm* form, const QString& routine, const QString& failText, const std::function<void()>& check)
-{
-    try {
-        check();
-        return true;
-    } catch (const report::ReportError& e) {
-        AppendErrorLog(e, form->formClassName(), routine, e.message());
-        form->showHint(e.message());
-    } catch (const DbError& e) {
-        ReportStepFailure(e, form->formClassName(), routine, failText, form->hintCaption());
-    }
-    return false;
-}
 
 bool PutOutOnChosenPrinter(QPrinter& printer, const std::function<bool()>& putOut, const QString& unitName,
                            const QString& routineName, const QString& caption)
