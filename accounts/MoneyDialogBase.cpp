@@ -11,6 +11,7 @@
 #include "lists/ComboFillers.h"
 #include "print/DocumentPrint.h"
 #include "print/Report.h"
+#include "print/ReportPrint.h"
 #include "ui/DateEdit.h"
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
@@ -259,6 +260,12 @@ bool TMoneyDialogBase::saveClick(bool print)
     const MoneyRow r = row();
     try {
         if (!showStep(validate(r))) return false;
+        // 保存打印 whose template is found nowhere would save and then fail to print: it is
+        // refused before anything is written (保存 alone still saves)
+        const QString templateName = PrintDocumentTemplate(profile_.printKind);
+        if (print && !templateName.isEmpty()
+            && !PrintCanStart(this, QStringLiteral("print"), moneytext::PrintFailed, [&] { RequireReportFile(templateName); }))
+            return false;
         const Result<SavedMoney> s = saveRow(r);
         if (!s) return showStep(s.refusal());
         saved_ = true;

@@ -7,6 +7,7 @@
 #include "Guarded.h"
 #include "InputText.h"
 #include "LoginState.h"
+#include "TripFilterPanel.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "names/Rights.h"
@@ -241,8 +242,13 @@ void TDeliveryDispatchForm::SaveClick()
         const int p39 = GetSysbaseValue(39);
         if (p39 == 2 || (p39 == 1 && AskSysQuestion(deliverytext::PrintQuestion, this))) {
             const int kind = int(SlipKindFor(class_, GetSysbaseValue(38)));
-            for (int id : out.trips) PrintDeliverySlip(id, kind, 0, QString(), this);
-            printed = true;
+            // the notes' template before any print dialog: a note that cannot be printed is
+            // said once, and no trip counts as printed
+            if (PrintCanStart(this, QStringLiteral("SaveClick"), QStringLiteral("打印出错！"),
+                              [&] { RequireReportFile(DeliverySlipTemplate(kind)); })) {
+                for (int id : out.trips) deliverylists::printTripNote(id, kind, this);
+                printed = true;
+            }
         }
     }
     const QString message = out.summary(printed ? QString() : deliverytext::DispatchOk).trimmed();

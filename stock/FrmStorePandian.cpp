@@ -114,15 +114,16 @@ void TFrmStorePandian::QueryClick()
     if (ADOQuery1->isActive() && (!ADOQuery1->isEmpty() || ADOQuery1->hasPendingUpdates()) && BtnSave->isEnabled()
         && askQuestion(counttext::StocktakeSaveQuestion) && !save(false))
         return;
-    BtnSave->setEnabled(true);
     stocktake::Found found;
     if (!guarded(this, QStringLiteral("BtnQueryClick"), [&] { found = stocktake::find(Connection::main(), store, PDdate->date()); }))
         return;
     pdid_ = found.PDID;
     posted_ = found.posted();
     if (!found.exists()) {
+        // nothing listed: 保存数据 has nothing to save until a stocktake is taken or found
         BtnPandian->setEnabled(true);
         BtnPanEdit->setEnabled(false);
+        BtnSave->setEnabled(false);
         ADOQuery1->close();
         showHint(counttext::NoStocktake);
         return;
@@ -130,7 +131,10 @@ void TFrmStorePandian::QueryClick()
     BtnPandian->setEnabled(false);
     BtnPanEdit->setEnabled(!posted_);
     BtnSave->setEnabled(!posted_);
-    if (!refresh()) ADOQuery1->close();
+    if (!refresh()) {
+        ADOQuery1->close();
+        BtnSave->setEnabled(false);
+    }
 }
 
 void TFrmStorePandian::afterRefresh()

@@ -137,6 +137,12 @@ bool TFrmStoreTiaojiaInfo::saveDocument()
 
 bool TFrmStoreTiaojiaInfo::savePrintDocument()
 {
+    // the save itself marks the pair printed: without a template to print it on, 保存打印 is
+    // refused before anything is written (保存 alone still saves)
+    if (!PrintCanStart(this, QStringLiteral("BtnPrintClick"), stocktext::PrintFailed, [] {
+            RequireReportFile(StockDocumentTemplate(stock::PriceAdjustmentKind::instance().inOutType()));
+        }))
+        return false;
     if (!saveOnly()) return false;
     guardedStep<std::exception>(this, QStringLiteral("BtnPrintClick"), stocktext::PrintFailed,
                                 [&] { printOut(model()->documentId(), PrintModePrint); });

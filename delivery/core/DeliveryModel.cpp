@@ -140,9 +140,11 @@ StepResult ParseFigure(const QString& Text, const QString& Caption, const QStrin
     Out.reset();
     const QString t = Text.trimmed();
     if (t.isEmpty()) return StepResult::done();
-    static const QRegularExpression figure(QStringLiteral("^(\\d+(\\.\\d{0,4})?|\\.\\d{1,4})$"));
-    const std::optional<Currency> v = figure.match(t).hasMatch() && t.size() <= 19 ? Currency::parse(t) : std::nullopt;
-    if (!v) return StepResult::refuse(Caption + QStringLiteral("输入错误！"), Focus);
+    static const QRegularExpression figure(QStringLiteral("^([\\d,]+(\\.\\d{0,4})?|\\.\\d{1,4})$"));
+    // the separators themselves are judged as every amount's are (Currency::parse)
+    const qsizetype digits = t.size() - t.count(QLatin1Char(','));
+    const std::optional<Currency> v = figure.match(t).hasMatch() && digits <= 19 ? Currency::parse(t) : std::nullopt;
+    if (!v) return StepResult::refuse(Caption + QStringLiteral("输入错误！") + Currency::separatorFault(t), Focus);
     Out = v;
     return StepResult::done();
 }

@@ -118,8 +118,9 @@ struct TripFigures {
 };
 
 // An amount or quantity typed into a figure box: empty is no value; otherwise digits with at
-// most one "." and four decimals. Anything else ("1.2.3", "1e3", "12,5") is refused with
-// Caption + "输入错误！" and the box named in Focus, so no figure is ever stored wrong.
+// most one "." and four decimals, thousands grouped or not ("1,500.5"). Anything else
+// ("1.2.3", "1e3", "12,5") is refused with Caption + "输入错误！" (and why, when the group
+// separators are out of place) and the box named in Focus, so no figure is ever stored wrong.
 StepResult ParseFigure(const QString& Text, const QString& Caption, const QString& Focus, std::optional<Currency>& Out);
 // A count of vehicle loads: empty is no value, else digits only.
 StepResult ParseCount(const QString& Text, const QString& Caption, const QString& Focus, std::optional<int>& Out);

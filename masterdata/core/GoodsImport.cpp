@@ -100,7 +100,7 @@ GoodsImportReport ImportGoods(const sheet::Workbook& book, int first, int last, 
             case GoodsImportField::Number: {
                 if (cell.isEmpty()) break;
                 const std::optional<Currency> c = Currency::parse(cell);
-                if ((!c || !inRange(*c)) && why.isEmpty()) why = f.caption + QStringLiteral("错误：") + cell;
+                if ((!c || !inRange(*c)) && why.isEmpty()) why = f.caption + QStringLiteral("错误：") + cell + Currency::separatorFault(cell);
                 else if (c) v = c->toVariant();
                 break;
             }

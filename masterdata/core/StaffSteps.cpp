@@ -211,7 +211,7 @@ StaffImportResult importPersons(const QVector<StaffImportRow>& rows, int departI
         const auto amount = [&](const QString& text, const QString& caption) -> QVariant {
             if (text.trimmed().isEmpty()) return {};
             const auto v = Currency::parse(text.trimmed());
-            if (!v) bad = caption + QStringLiteral("不是有效的金额");
+            if (!v) bad = caption + QStringLiteral("不是有效的金额") + Currency::separatorFault(text);
             return v ? v->toVariant() : QVariant();
         };
         const auto date = [&](const QString& text, const QString& caption) -> QVariant {

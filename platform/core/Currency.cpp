@@ -23,9 +23,46 @@ Currency Currency::fromDouble(double value)
     return fromRaw(std::int64_t(std::llround(value * double(Scale))));
 }
 
+namespace {
+
+bool asciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+
+// Group separators only between groups of three digits before the point: a first group of
+// one to three digits that does not start with 0, then ",ddd" groups; none in the decimals
+// or the exponent.
+bool separatorsInPlace(const QString& text)
+{
+    if (!text.contains(QLatin1Char(','))) return true;
+    qsizetype start = 0;
+    if (!text.isEmpty() && (text[0] == QLatin1Char('+') || text[0] == QLatin1Char('-'))) start = 1;
+    qsizetype end = start;
+    while (end < text.size() && (asciiDigit(text[end]) || text[end] == QLatin1Char(','))) ++end;
+    if (text.indexOf(QLatin1Char(','), end) >= 0) return false;   // in the decimals or the exponent
+    const QList<QStringView> groups = QStringView(text).mid(start, end - start).split(QLatin1Char(','));
+    const QStringView first = groups.first();
+    if (first.isEmpty() || first.size() > 3 || first[0] == QLatin1Char('0')) return false;
+    for (qsizetype i = 1; i < groups.size(); ++i)
+        if (groups[i].size() != 3) return false;
+    return true;
+}
+
+} // namespace
+
+QString Currency::separatorFault(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (!t.contains(QLatin1Char(',')) || parse(t)) return QString();
+    QString bare = t;
+    bare.remove(QLatin1Char(','));
+    if (!parse(bare)) return QString();
+    return QStringLiteral("（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）");
+}
+
 std::optional<Currency> Currency::parse(const QString& input)
 {
     QString text = input.trimmed();
+    if (!separatorsInPlace(text))
+        return std::nullopt;
     text.remove(QLatin1Char(','));
     if (text.isEmpty())
         return std::nullopt;

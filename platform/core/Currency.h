@@ -20,8 +20,15 @@ public:
     static Currency fromDouble(double value);
 
     // Parses "-12", "12.5", "1,234.5678", " 3.14159 " (more than four decimals are rounded).
-    // An exponent form ("1e3") is accepted. Empty or malformed text gives nullopt.
+    // An exponent form ("1e3") is accepted. Empty or malformed text gives nullopt. A group
+    // separator stands only between groups of three digits before the point: "1,5",
+    // "12,34,5", "0,500" and "1.500,25" are no amounts (the clerk who typed them meant
+    // something the separators do not say), never 15 or 12345.
     static std::optional<Currency> parse(const QString& text);
+    // The sentence that tells a clerk why a text is no amount when its group separators
+    // alone are at fault ("1,5"): "（逗号只能用作千位分隔符……）", to follow the form's own
+    // refusal; empty for any other text.
+    static QString separatorFault(const QString& text);
     // A database value: numeric arrives as text under high precision, or as a number.
     static Currency fromVariant(const QVariant& v);
 

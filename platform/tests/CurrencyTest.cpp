@@ -41,3 +41,35 @@ TEST(Currency, ArithmeticStaysExact)
     EXPECT_EQ(Currency::fromVariant(QVariant(QStringLiteral("19.9900"))).raw(), 199900);
     EXPECT_EQ(Currency::fromVariant(QVariant(7)).toString(0), QStringLiteral("7"));
 }
+
+// A group separator is read only between groups of three digits before the point, as a clerk
+// writes thousands; anywhere else the text is no amount, never the digits run together.
+TEST(Currency, GroupSeparatorsOnlyBetweenGroupsOfThree)
+{
+    struct Case {
+        const char* in;
+        const char* four;   // nullptr: no amount, with the separators named as the reason
+    };
+    const Case cases[] = {
+        {"1,500.25", "1500.2500"}, {"1500.25", "1500.2500"}, {"-12,345,678", "-12345678.0000"},
+        {"999,999", "999999.0000"}, {"1,5", nullptr},         {"12,34,5", nullptr},
+        {"1234,567", nullptr},      {"0,500", nullptr},        {",500", nullptr},
+        {"1,500,", nullptr},        {"1.500,25", nullptr},     {"1,,500", nullptr},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromLatin1(c.in);
+        const auto v = Currency::parse(text);
+        if (c.four) {
+            ASSERT_TRUE(v.has_value()) << c.in;
+            EXPECT_EQ(v->toString(4).toStdString(), c.four) << c.in;
+            EXPECT_TRUE(Currency::separatorFault(text).isEmpty()) << c.in;
+        } else {
+            EXPECT_FALSE(v.has_value()) << c.in << " read as " << v->toString(4).toStdString();
+            EXPECT_EQ(Currency::separatorFault(text), QStringLiteral("（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）"))
+                << c.in;
+        }
+    }
+    // a text that is no amount for another reason is not blamed on its separators
+    for (const char* other : {"1,5x", "abc", ""})
+        EXPECT_TRUE(Currency::separatorFault(QString::fromLatin1(other)).isEmpty()) << other;
+}

@@ -155,10 +155,22 @@ TEST(Edits, MoneyBoxesAreExactAndRefuseWhatIsNoAmount)
     }
     EXPECT_EQ(sum, *Currency::parse(QStringLiteral("0.3")));
     // text that is no amount reads as none (the form's check names it)
-    for (const QString& bad : {QStringLiteral("1-2"), QStringLiteral("-"), QStringLiteral("1e3"), QStringLiteral("1,000")}) {
+    for (const QString& bad : {QStringLiteral("1-2"), QStringLiteral("-"), QStringLiteral("1e3"), QStringLiteral("1,5")}) {
         qty->setText(bad);
         EXPECT_FALSE(qty->value().has_value()) << bad.toStdString();
     }
+    // group separators are typed and read as every amount of the program is read: between
+    // groups of three before the point, else no amount, and the refusal says why
+    qty->clear();
+    win.enter(qty);
+    QTest::keyClicks(qty, QStringLiteral("1,500.25"));
+    EXPECT_EQ(qty->text(), QStringLiteral("1,500.25"));
+    EXPECT_EQ(qty->value(), Currency::parse(QStringLiteral("1500.25")));
+    EXPECT_EQ(qty->refusal(QStringLiteral("商品数量输入错误！")), QStringLiteral("商品数量输入错误！"));
+    qty->setText(QStringLiteral("12,34,5"));
+    EXPECT_FALSE(qty->value().has_value());
+    EXPECT_EQ(qty->refusal(QStringLiteral("商品数量输入错误！")),
+              QStringLiteral("商品数量输入错误！（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）"));
     price->setValue(*Currency::parse(QStringLiteral("1234.5678")));
     EXPECT_EQ(price->text(), QStringLiteral("1234.57"));
     qty->setValue(*Currency::parse(QStringLiteral("12.5000")));

@@ -1,5 +1,7 @@
 #include "DateEdit.h"
 
+#include "core/ShownDates.h"
+
 #include <QFocusEvent>
 #include <QRegularExpression>
 #include <QTimer>
@@ -13,7 +15,7 @@ DateEdit::Clock& todayClock()
 }
 
 // Dates before this one are the old programs' "no date".
-const QDate kFirstDate(1901, 1, 2);
+const QDate kFirstDate = dates::firstShown();
 
 QDate parseDate(const QString& text)
 {

@@ -35,9 +35,9 @@ std::optional<Currency> MoneyEdit::value() const
 {
     const QString t = text().trimmed();
     if (t.isEmpty()) return std::nullopt;
-    // only the characters the box lets one type: no exponents, no group separators
+    // only the characters the box lets one type: no exponents
     for (const QChar c : t)
-        if (!c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char('-')) return std::nullopt;
+        if (!c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char('-') && c != QLatin1Char(',')) return std::nullopt;
     return Currency::parse(t);
 }
 
@@ -65,6 +65,8 @@ bool MoneyEdit::accepts(QChar c) const
     const int caret = cursorPosition();
     const QString selected = selectedText();
     if (c == QLatin1Char('-')) return allowNegative_;
+    // a group separator is typed where the clerk puts it; a misplaced one makes no amount
+    if (c == QLatin1Char(',')) return true;
     if (c == QLatin1Char('.')) {
         if (kind_ != Money || !limitDecimals_) return true;
         // not at the start, and only one

@@ -1,8 +1,11 @@
 // A box for money or a quantity, exact: the text is read as Currency (four decimals), never
-// as a double. Only digits, ".", "-" and the editing keys are typed; a money box refuses a
-// second ".", a "." at the start, and a digit after the point once the decimals of money
-// (system parameter 46) are there. Text that is no amount stays as typed and reads as no
-// value: the form's check names it ("商品单价输入错误！").
+// as a double, by the same rule as every other amount the program reads (Currency::parse):
+// "1,500.25" is 1500.25, while group separators out of place ("1,5") make no amount. Only
+// digits, ".", ",", "-" and the editing keys are typed; a money box refuses a second ".", a
+// "." at the start, and a digit after the point once the decimals of money (system
+// parameter 46) are there. Text that is no amount stays as typed and reads as no value: the
+// form's check names it ("商品单价输入错误！"), and refusal() adds why when the separators
+// are at fault.
 //
 //   auto* price = kit::named(new MoneyEdit(MoneyEdit::Money), QStringLiteral("EDSalePrice"));
 //   price->setValue(Currency::fromInt(5));        // "5.00" with two decimals of money
@@ -33,6 +36,9 @@ public:
 
     // The amount typed; nullopt when the box is empty or holds no amount.
     std::optional<Currency> value() const;
+    // A form's refusal of the text as no amount, with the reason when the group separators
+    // are out of place: "商品数量输入错误！（逗号只能用作千位分隔符……）".
+    QString refusal(const QString& message) const { return message + Currency::separatorFault(text()); }
     bool isEmpty() const { return text().trimmed().isEmpty(); }
     void setValue(std::optional<Currency> v);
     void setValue(Currency v) { setValue(std::optional<Currency>(v)); }

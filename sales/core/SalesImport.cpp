@@ -6,6 +6,7 @@
 #include "StockRules.h"
 #include "StockTexts.h"
 
+#include "core/ShownDates.h"
 #include "db/DataSet.h"
 #include "lists/ComboQueries.h"
 #include "names/Documents.h"
@@ -56,6 +57,16 @@ struct Row {
 };
 
 QString rowLabel(int r) { return QStringLiteral("第%1行：").arg(r); }
+
+// A date the sales form's date boxes cannot hold (a workbook's day 0 reads as 1899-12-30)
+// is refused as the row's own fault, not saved as a sale the form would show without a
+// date: caption + "超出范围（1901-01-02至9999-12-31）：" + the cell.
+QString outOfRange(const char* caption, const QString& cell)
+{
+    const QString f = QStringLiteral("yyyy-MM-dd");
+    return QString::fromUtf8(caption)
+        + QStringLiteral("超出范围（%1至%2）：").arg(dates::firstShown().toString(f), dates::lastShown().toString(f)) + cell;
+}
 
 // The names the sales form offers (within the operator's scopes), lower case → ids; a
 // name that two records share maps to 0.
@@ -153,6 +164,7 @@ void importRows(SalesImportReport& report, const sheet::Workbook& book, int firs
         bool bad = false;
         row.date = col("CMBInOutDate").isEmpty() ? QDateTime() : cellDateTime(book, r, col("CMBInOutDate"), bad);
         if (!row.date.isValid()) fail(QStringLiteral("销售日期错误：") + cell(r, col("CMBInOutDate")));
+        else if (!dates::shown(row.date.date())) fail(outOfRange("销售日期", cell(r, col("CMBInOutDate"))));
 
         const QString client = cell(r, col("CMBClientID"));
         row.clientId = customers.value(client.toLower(), 0);
@@ -193,10 +205,14 @@ void importRows(SalesImportReport& report, const sheet::Workbook& book, int firs
         if (!col("CMBSonghuoDate").isEmpty()) {
             row.delivery = cellDateTime(book, r, col("CMBSonghuoDate"), bad);
             if (bad) fail(QStringLiteral("送货日期错误：") + cell(r, col("CMBSonghuoDate")));
+            else if (row.delivery.isValid() && !dates::shown(row.delivery.date()))
+                fail(outOfRange("送货日期", cell(r, col("CMBSonghuoDate"))));
         }
         if (!col("CMBFixOrderDate").isEmpty()) {
             row.installed = cellDateTime(book, r, col("CMBFixOrderDate"), bad).date();
             if (bad) fail(QStringLiteral("安装日期错误：") + cell(r, col("CMBFixOrderDate")));
+            else if (row.installed.isValid() && !dates::shown(row.installed))
+                fail(outOfRange("安装日期", cell(r, col("CMBFixOrderDate"))));
         }
 
         row.line.SelfCode = cell(r, col("CMBSelfCode"));

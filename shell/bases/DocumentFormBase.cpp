@@ -779,6 +779,11 @@ bool TDocumentFormBase::printDocument()
             return false;
         });
     if (!ready.value_or(false)) return false;
+    // A template found nowhere would fail only after the dialog and the marks: it is
+    // refused now, while nothing is chosen or written.
+    if (!PrintCanStart(this, modelRoutine(DocStep::Print), model_->failedText(DocStep::Print),
+                       [&] { printOut(id, PrintModeCheck); }))
+        return false;
     const std::unique_ptr<QPrinter> printer = report::choosePrinter(this);
     if (!printer) return false;   // called off: nothing written
     const bool done = runStep(DocStep::Print, [this, &seen] { return model_->print(seen); });

@@ -19,7 +19,9 @@
 //   sentence and the error log) and its success sentence. A refused or failed save keeps the
 //   editing state with the header and lines as typed; a step that succeeded re-reads the
 //   list, returns to the document and to browsing.
-// - 打印 asks the print dialog first (cancelled: nothing happens), then runs the print step,
+// - 打印 looks for the document's template first (printOut in PrintModeCheck): a template
+//   found nowhere is refused before the print dialog opens, and nothing is written. It
+//   then asks the print dialog (cancelled: nothing happens), then runs the print step,
 //   which refuses a document changed since the dialog opened, and only after the step has
 //   committed puts the document out through printOut() on the printer chosen; a printer
 //   failure then leaves the marks and says that a privileged print reprints. 预览 and 设计
@@ -257,8 +259,9 @@ protected:
     // (a warehouse chosen) are the form's.
     virtual void addLine() {}
     virtual void changeLine() {}
-    // Puts the document out: mode 0 print (dialog), 1 preview, 2 template designer, 3 PDF.
-    // False when nothing was put out. Throws on a failure (DbError, a template error).
+    // Puts the document out: mode 0 print (dialog), 1 preview, 2 template designer, 3 PDF,
+    // 4 nothing (its template is only looked for). False when nothing was put out. Throws on
+    // a failure (DbError, a template error).
     virtual bool printOut(int documentId, int mode);
     // After the fields showed a document (new, loaded, or after a step).
     virtual void documentShown() {}

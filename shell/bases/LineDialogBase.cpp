@@ -103,7 +103,7 @@ bool TLineDialogBase::checkQuantity(MoneyEdit* box, const QString& invalid, cons
 {
     const auto q = box->value();
     if (!q) {
-        showHint(invalid);
+        showHint(box->refusal(invalid));
         focusBox(box);
         return false;
     }
@@ -119,7 +119,7 @@ bool TLineDialogBase::checkPrice(MoneyEdit* box, const QString& invalid, const Q
 {
     const auto p = box->value();
     if (!p) {
-        showHint(invalid);
+        showHint(box->refusal(invalid));
         focusBox(box);
         return false;
     }

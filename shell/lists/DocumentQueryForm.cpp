@@ -136,6 +136,10 @@ bool TDocumentQueryForm::reprintDocument(int id, Right right, const ReprintStep&
         showHint(parts_.noRightPrint);
         return false;
     }
+    // the template before the print dialog: a print that cannot be made counts nothing
+    if (!PrintCanStart(this, QStringLiteral("BtnTequanClick"), parts_.printFailed,
+                       [&] { print(id, PrintModeCheck, QString(), this); }))
+        return false;
     const std::unique_ptr<QPrinter> printer = report::choosePrinter(this);
     if (!printer) return false;
     if (!guardedStep<std::exception>(this, QStringLiteral("BtnTequanClick"), parts_.printFailed,

@@ -116,8 +116,9 @@ protected:
     // The current row's InOutRecnum, 0 without a row.
     int currentId() const;
 
-    // 特权打印 of the document id under the right: the print dialog first, while nothing is
-    // locked; then the step (reprintSalesDocument and its kin) counting the print; after it
+    // 特权打印 of the document id under the right: its template looked for (a template found
+    // nowhere is refused before anything is asked or counted); the print dialog, while
+    // nothing is locked; then the step (reprintSalesDocument and its kin) counting the print; after it
     // has committed, the document on the printer chosen through print. A missing right or a
     // failure is shown; a printer failure after the step leaves the count and says so.
     using ReprintStep = std::function<StepResult(int, const Workstation&)>;

@@ -26,14 +26,17 @@ public:
     // A dataset of the caller's, known to the template by name (not owned).
     void bindDataSet(const QString& name, const DataSet* ds);
 
-    // Loads Report/<name>.brt and applies the page-height rule of <name>.brt.
-    // Throws report::ReportError when the file is missing or unreadable.
+    // Loads <name>.brt — the workstation folder's, else the one the program ships — and
+    // applies the page-height rule of <name>.brt. Throws report::ReportError when neither
+    // holds it (MissingTemplateText) or the file is unreadable.
     void load(const QString& templateName);
     const QString& templateName() const { return name_; }
     report::Report& report() { return *report_; }
 
-    // Puts the report out: 0 print, 1 preview, 2 designer, 3 PDF to pdfPath. True when a
-    // document was put out (a cancelled print dialog and the designer give false).
+    // Puts the report out: 0 print, 1 preview, 2 designer, 3 PDF to pdfPath, 4 nothing (the
+    // template was found). True when a document was put out (a cancelled print dialog, the
+    // designer and mode 4 give false). The designer saves a shipped template as the
+    // workstation's own.
     bool output(int mode, const QString& pdfPath = QString(), QWidget* parent = nullptr);
 
 private:

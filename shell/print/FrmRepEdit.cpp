@@ -120,8 +120,12 @@ void TFrmRepEdit::formShow()
 
 void TFrmRepEdit::LoadTemplates()
 {
-    // every template file the folder holds has a row; rows of removed files stay
-    const QStringList files = QDir(ReportFolder()).entryList({QStringLiteral("*") + ReportExtension()}, QDir::Files, QDir::Name);
+    // every template file the workstation folder or the program holds has a row; rows of
+    // removed files stay
+    QStringList files = QDir(ReportFolder()).entryList({QStringLiteral("*") + ReportExtension()}, QDir::Files, QDir::Name);
+    if (!ShippedReportFolder().isEmpty())
+        files << QDir(ShippedReportFolder()).entryList({QStringLiteral("*") + ReportExtension()}, QDir::Files, QDir::Name);
+    files.removeDuplicates();
     for (const QString& f : files) {
         const QString name = f.trimmed();
         const QVariant found = Connection::main().scalar(QStringLiteral("SELECT ReportName FROM ReportSet WHERE ReportName = :n"),
@@ -183,7 +187,8 @@ void TFrmRepEdit::BtnPreviewClick()
     if (file.isEmpty()) return;
     try {
         report::Report r;
-        r.load(QDir(ReportFolder()).filePath(file));
+        const QString found = FindReportFile(QFileInfo(file).completeBaseName());
+        r.load(found.isEmpty() ? QDir(ReportFolder()).filePath(file) : found);
         r.setPageHeightLimit(StoredReportHeight(file));
         r.preview(this);
     } catch (const report::ReportError& e) {
@@ -197,11 +202,18 @@ void TFrmRepEdit::BtnDesignClick()
 {
     const QString file = currentFile();
     if (file.isEmpty()) return;
+    // the site's own template is kept in the workstation folder, also when it starts as a copy
+    // of the one the program ships
     const QString path = QDir(ReportFolder()).filePath(file);
+    const QString found = FindReportFile(QFileInfo(file).completeBaseName());
     try {
         report::Report r;
-        if (QFileInfo::exists(path)) {
-            r.load(path);
+        if (!found.isEmpty()) {
+            r.load(found);
+            if (found != path) {
+                QDir().mkpath(ReportFolder());
+                r.setTemplate(r.templ(), path);
+            }
         } else {
             // a row whose file is gone: the administrator may start the template afresh
             if (!AskSysQuestion(QStringLiteral("报表文件不存在：") + QDir::toNativeSeparators(path)

@@ -3,11 +3,12 @@
 // the stock documents and orders.
 //
 // Every print entry takes a mode: 0 print (through the print dialog), 1 preview, 2 open the
-// template designer, 3 write a PDF file (pdfPath). They return true when a document was
-// put out (printed, previewed or written); false when the operator cancelled the print
-// dialog or only designed the template. Database failures (DbError) and templates that
-// are missing or unreadable (report::ReportError) reach the caller, which reports them in
-// its own print step.
+// template designer, 3 write a PDF file (pdfPath), 4 check: read the record and find its
+// template, put nothing out. They return true when a document was put out (printed,
+// previewed or written); false when the operator cancelled the print dialog, only designed
+// the template or checked. Database failures (DbError) and templates that are missing or
+// unreadable (report::ReportError) reach the caller, which reports them in its own print
+// step.
 #pragma once
 
 #include "print/PrintData.h"
@@ -19,11 +20,23 @@
 #include <functional>
 #include <utility>
 
+class BaseForm;
 class DataSet;
 class QPrinter;
 class QWidget;
 
-enum PrintMode { PrintModePrint = 0, PrintModePreview = 1, PrintModeDesign = 2, PrintModePdf = 3 };
+enum PrintMode { PrintModePrint = 0, PrintModePreview = 1, PrintModeDesign = 2, PrintModePdf = 3, PrintModeCheck = 4 };
+
+// ---- before the print dialog
+// The file a template is read from (FindReportFile: the workstation folder's, else the
+// shipped one); throws report::ReportError (MissingTemplateText) when it is found nowhere.
+QString RequireReportFile(const QString& name);
+// Whether a print can start, asked before the print dialog opens, so that a print that
+// cannot be made is refused while nothing is chosen, locked or written: check runs the
+// print entry in PrintModeCheck (or RequireReportFile for a template known by name). A
+// template found nowhere and a record that cannot be printed are logged and shown on form
+// as they are; a database failure is reported as failText.
+bool PrintCanStart(BaseForm* form, const QString& routine, const QString& failText, const std::function<void()>& check);
 
 // ---- printing
 // Prints the template name filled with the given datasets (the names the template uses)

@@ -29,6 +29,8 @@ inline const QString Posted = QStringLiteral("盘盈盘亏成功！");
 inline const QString LogPosted = QStringLiteral("盘盈盘亏:");
 // A stocktake another workstation has posted meanwhile.
 inline const QString AlreadyPosted = QStringLiteral("该盘点已盘盈盘亏,不能再修改！");
+// 保存数据 with no stocktake listed: there is nothing to save, and nothing was saved.
+inline const QString NothingToSave = QStringLiteral("没有盘点数据，不能保存！请先选择库房和盘点日期，查询或盘点。");
 
 // ---- both sheets
 inline const QString Saved = QStringLiteral("保存成功！");

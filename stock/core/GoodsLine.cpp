@@ -16,12 +16,14 @@ Result<TypedLine> readTypedLine(const LineInput& in, bool negativeAllowed)
     l.state = in.GoodsState.trimmed();
     if (!isGoodsState(l.state)) return Result<TypedLine>::refuse(stocktext::NoGoodsState, QStringLiteral("GoodsState"));
     const auto amount = Currency::parse(in.Amount);
-    if (!amount || !valueInRange(*amount)) return Result<TypedLine>::refuse(stocktext::WrongQuantity, QStringLiteral("EDAmount"));
+    if (!amount || !valueInRange(*amount))
+        return Result<TypedLine>::refuse(stocktext::WrongQuantity + Currency::separatorFault(in.Amount), QStringLiteral("EDAmount"));
     if (amount->isZero()) return Result<TypedLine>::refuse(stocktext::ZeroQuantity, QStringLiteral("EDAmount"));
     if (amount->isNegative() && !negativeAllowed)
         return Result<TypedLine>::refuse(stocktext::NegativeQuantity, QStringLiteral("EDAmount"));
     const auto price = Currency::parse(in.SalePrice);
-    if (!price || !valueInRange(*price)) return Result<TypedLine>::refuse(stocktext::WrongPrice, QStringLiteral("EDSalePrice"));
+    if (!price || !valueInRange(*price))
+        return Result<TypedLine>::refuse(stocktext::WrongPrice + Currency::separatorFault(in.SalePrice), QStringLiteral("EDSalePrice"));
     if (!lineMoney(*amount, *price)) return Result<TypedLine>::refuse(stocktext::MoneyOutOfRange, QStringLiteral("EDAmount"));
     l.amount = *amount;
     l.price = *price;

@@ -100,12 +100,14 @@ LineImportReport importLines(const sheet::Workbook& book, int first, int last, c
         }
         auto amount = numberOf(book, r, amountColumn, Currency::parse(QStringLiteral("1")).value());
         if (!amount || amount->isZero()) {
-            report.lines << QStringLiteral("数量错误：") + code + QLatin1Char('/') + book.text(r, amountColumn).trimmed();
+            const QString text = book.text(r, amountColumn).trimmed();
+            report.lines << QStringLiteral("数量错误：") + code + QLatin1Char('/') + text + Currency::separatorFault(text);
             continue;
         }
         const auto price = numberOf(book, r, priceColumn, Currency());
         if (!price) {
-            report.lines << QStringLiteral("单价错误：") + code + QLatin1Char('/') + book.text(r, priceColumn).trimmed();
+            const QString text = book.text(r, priceColumn).trimmed();
+            report.lines << QStringLiteral("单价错误：") + code + QLatin1Char('/') + text + Currency::separatorFault(text);
             continue;
         }
         if (negate) *amount = -*amount;

@@ -96,7 +96,8 @@ StepResult TransferKind::takeLineInput(const LineInput& in, QVariantHash& fields
     Currency inPrice;
     if (!price.trimmed().isEmpty()) {
         const auto p = Currency::parse(price);
-        if (!p || !valueInRange(*p)) return StepResult::refuse(stocktext::WrongPrice, QStringLiteral("InSalePrice"));
+        if (!p || !valueInRange(*p))
+            return StepResult::refuse(stocktext::WrongPrice + Currency::separatorFault(price), QStringLiteral("InSalePrice"));
         inPrice = *p;
     } else {
         const auto p = Currency::parse(in.SalePrice);

@@ -83,7 +83,7 @@ void showChangedOnly(DataSet& lines, bool on)
 StepResult saveLines(const Workstation& env, DataSet& lines, int pdid)
 {
     if (!allowed(env)) return StepResult::refuse(stocktext::NoRightEdit);
-    if (!lines.isActive() || pdid <= 0) return StepResult::done();
+    if (!lines.isActive() || pdid <= 0) return StepResult::refuse(counttext::NothingToSave);
     const StepResult checked = countsheet::check(lines);
     if (!checked) return checked;
     if (lines.pendingRows().isEmpty()) return StepResult::done();

@@ -43,8 +43,10 @@ ListQuery linesQuery(int pdid, const LineFilter& filter);
 // not yet saved included); off shows every line read.
 void showChangedOnly(DataSet& lines, bool on);
 
-// 保存数据: writes the edited lines (counted quantity, price) by key. Refused when the
-// stocktake was posted meanwhile.
+// 保存数据: writes the edited lines (counted quantity, price) by key. Refused when no
+// stocktake is listed (pdid 0 or no lines read: there is nothing to save, and saying
+// "saved" would tell the clerk his count is kept) and when the stocktake was posted
+// meanwhile.
 StepResult saveLines(const Workstation& env, DataSet& lines, int pdid);
 // 盘盈盘亏: writes the edited lines and posts the gains and losses in one transaction; the
 // stocktake is closed. The number of document lines written.

@@ -190,6 +190,36 @@ TEST_F(ReceiptFormTest, TheReceiptNamesTheSalesCustomerHoweverItIsOpened)
     }
 }
 
+// 保存打印 whose template is found nowhere would save the receipt and then fail to print
+// it: it is refused before anything is written or asked; 保存 alone still saves.
+TEST_F(ReceiptFormTest, SaveAndPrintWithoutItsTemplateWritesNothing)
+{
+    salesDocument(QStringLiteral("XSD001"), "150");
+    QFile::remove(ReportFilePath(u("销售收款单")));
+    bool asked = false;
+    auto previous = report::setPrintDialogHandler([&](QPrinter&, QWidget*) { return asked = true; });
+    testsupport::ModalScript script;
+    answer<TFrmShoukuanSell>(script, [&](TFrmShoukuanSell* f) {
+        f->CarCode->setFocus();
+        QTest::keyClicks(f->CarCode, QStringLiteral("XSD001"));
+        QTest::keyClick(f->CarCode, Qt::Key_Return);
+        f->InputMan->setCurrentIndex(f->InputMan->findText(u("出纳")));
+        f->CashID->setAccount(CashAccount, u("XJ01-公司现金"));
+        f->CashMoney->setValue(money("150"));
+        f->BtnSavePrint->click();
+        EXPECT_EQ(messages->last(), u("找不到打印模板“销售收款单.brt”：本工作站的报表文件夹和程序自带的模板中都没有，没有打印。请与系统管理员联系。"));
+        EXPECT_FALSE(f->isClosed());
+        EXPECT_EQ(receipts(), 0);
+        f->BtnSave->click();
+        EXPECT_TRUE(f->isClosed());
+    });
+    CallLauncher(QStringLiteral("ShowSalesReceipt"), {-1, 12, QString(), 0});
+    report::setPrintDialogHandler(previous);
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(receipts(), 1);
+}
+
 TEST_F(ReceiptFormTest, TheMemberReceiptReturnsWhatItSavedAndItsCallerRollsBackOtherwise)
 {
     const int m = member(QStringLiteral("HY01"), "0");

@@ -11,6 +11,7 @@
 #include "db/DataSet.h"
 #include "lists/ComboFillers.h"
 #include "names/Rights.h"
+#include "print/Report.h"
 #include "ui/DataGrid.h"
 #include "ui/DateEdit.h"
 #include "ui/FormKit.h"
@@ -154,6 +155,31 @@ TEST_F(FlowFormsTest, DispatchOneDocumentOnTwoVehicles)
     EXPECT_EQ(f->ADOQuery1->recordCount(), 0);
     EXPECT_EQ(f->CarChosen->rowCount(), 0);
     EXPECT_EQ(f->CarList->rowCount(), 3);
+}
+
+// Notes printed after the dispatch whose template is found nowhere: said once, before any
+// print dialog, with the dispatch kept and no trip counted printed.
+TEST_F(FlowFormsTest, DispatchNotesWithoutTheirTemplateStopBeforeThePrintDialog)
+{
+    sale(QStringLiteral("XS000001"));
+    param(38, 0);   // 送货单
+    param(39, 2);   // printed without asking
+    bool asked = false;
+    auto previous = report::setPrintDialogHandler([&](QPrinter&, QWidget*) { return asked = true; });
+    auto f = open<TFrmDeliverySong>();
+    f->BtnChaxun->trigger();
+    ASSERT_EQ(f->ADOQuery1->recordCount(), 1);
+    f->tickAll(true);
+    emit f->CarList->cellDoubleClicked(0, 0);
+    f->BtnSave->trigger();
+    report::setPrintDialogHandler(previous);
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(messages->contains(
+        QStringLiteral("找不到打印模板“送货单.brt”：本工作站的报表文件夹和程序自带的模板中都没有，没有打印。请与系统管理员联系。")))
+        << messages->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(messages->last(), deliverytext::DispatchOk);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM CarDelivery")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM CarDelivery WHERE coalesce(PrintNum, 0) > 0")).toInt(), 0);
 }
 
 TEST_F(FlowFormsTest, SettlementLoadsTheTripAndSettlesIt)

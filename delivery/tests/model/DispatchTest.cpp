@@ -288,6 +288,11 @@ TEST_F(DeliveryTest, FiguresAndPorters)
     EXPECT_FALSE(v.has_value());
     for (const char* bad : {"1.2.3", "1e3", "12,5", "-3", "abc", "."})
         EXPECT_FALSE(ParseFigure(QString::fromLatin1(bad), QStringLiteral("运费"), QString(), v).ok()) << bad;
+    // thousands as a clerk groups them, like every amount of the program; out of place, why
+    EXPECT_TRUE(ParseFigure(QStringLiteral("1,500.5"), QStringLiteral("运费"), QString(), v).ok());
+    EXPECT_EQ(v, money("1500.5"));
+    EXPECT_EQ(ParseFigure(QStringLiteral("12,5"), QStringLiteral("运费"), QString(), v).message(),
+              QStringLiteral("运费输入错误！（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）"));
 
     QVector<Porter> l;
     EXPECT_EQ(AddPorter(l, QString(), QString()).message(), deliverytext::ChoosePorter);

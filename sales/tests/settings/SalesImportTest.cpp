@@ -140,6 +140,57 @@ TEST_F(SalesImportTest, EachSaleIsSavedWholeThroughTheSalesStepsOrLeftOutWithIts
               3);
 }
 
+// Rows the sales form would refuse are refused row by row, named like every bad row: dates
+// its date boxes cannot hold (a workbook's day 0 among them) and numbers whose group
+// separators are out of place; thousands written as a clerk writes them are what they say.
+TEST_F(SalesImportTest, RowsTheSalesFormWouldRefuseAreLeftOutByRow)
+{
+    receive(Store, brick, "20");
+    const QString path = QDir(sys::workstationFolder()).filePath(QStringLiteral("plausible.xlsx"));
+    lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet* s = workbook_add_worksheet(wb, "销售");
+    lxw_format* dateFormat = workbook_add_format(wb);
+    format_set_num_format(dateFormat, "yyyy-mm-dd");
+    // A 销售日期, B 门店, C 销售人员, D 商品编码, E 数量, F 单价, G 送货日期; every cell text
+    const char* rows[][7] = {
+        {"日期", "门店", "业务员", "编码", "数量", "单价", "送货"},
+        {"2024-05-10", "宏达建材", "0101", "B01", "1,5", "8", ""},
+        {"2024-05-10", "宏达建材", "0101", "B01", "2", "1,000.5", ""},
+        {"1900-01-01", "宏达建材", "0101", "B01", "1", "8", ""},
+        {"", "宏达建材", "0101", "B01", "1", "8", ""},   // the date: a date cell of day 0, below
+        {"2024-05-10", "宏达建材", "0101", "B01", "1", "8", "1900-01-01 08:00"},
+    };
+    for (int r = 0; r < int(std::size(rows)); ++r)
+        for (int c = 0; c < 7; ++c)
+            if (*rows[r][c]) worksheet_write_string(s, lxw_row_t(r), lxw_col_t(c), rows[r][c], nullptr);
+    worksheet_write_number(s, 4, 0, 0, dateFormat);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    const QMap<QString, QString> columns{{QStringLiteral("CMBInOutDate"), QStringLiteral("A")},
+                                         {QStringLiteral("CMBClientID"), QStringLiteral("B")},
+                                         {QStringLiteral("CMBSellMan"), QStringLiteral("C")},
+                                         {QStringLiteral("CMBSelfCode"), QStringLiteral("D")},
+                                         {QStringLiteral("CMBAmount"), QStringLiteral("E")},
+                                         {QStringLiteral("CMBSalePrice"), QStringLiteral("F")},
+                                         {QStringLiteral("CMBSonghuoDate"), QStringLiteral("G")}};
+
+    sheet::Workbook book;
+    book.open(path);
+    const SalesImportReport report = ImportSales(book, 2, 6, columns, Store, env());
+    EXPECT_FALSE(report.failure.has_value());
+    EXPECT_EQ(report.summary(), u("数据导入完成! 成功导入数据:1条,4条数据未能导入"));
+    ASSERT_EQ(report.numbers.size(), 1);
+    const QString separators = u("（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）");
+    EXPECT_EQ(report.lines, (QStringList{u("第2行：商品数量输入错误！") + separators + u(" B01"),
+                                         u("第3行：导入为销售单") + report.numbers[0],
+                                         u("第4行：销售日期超出范围（1901-01-02至9999-12-31）：1900-01-01"),
+                                         u("第5行：销售日期超出范围（1901-01-02至9999-12-31）：1899-12-30"),
+                                         u("第6行：送货日期超出范围（1901-01-02至9999-12-31）：1900-01-01 08:00")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws('/', d.Amount, d.SalePrice) FROM StoreGoodsInOutDetail d"
+                                    " JOIN StoreGoodsInOut h ON h.InOutRecnum = d.InOutRecnum WHERE h.InOutType = 16"))
+                  .toString(),
+              QStringLiteral("2.0000/1000.5000"));
+}
+
 TEST_F(SalesImportTest, TheDialogChecksItsChoicesKeepsTheMappingAndImports)
 {
     loginAdmin();

@@ -8,7 +8,9 @@
 #include "db/DataSet.h"
 #include "sys/SysInfo.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <optional>
 
@@ -18,11 +20,44 @@ PrintDataError::PrintDataError(const QString& message) : std::runtime_error(mess
 
 QString ReportFolder() { return sys::workstationFile(QStringLiteral("Report")); }
 
+namespace {
+QString& shippedFolder()
+{
+    static QString f;
+    return f;
+}
+} // namespace
+
+QString ShippedReportFolder()
+{
+    if (!shippedFolder().isEmpty()) return shippedFolder();
+    const QString program = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    return program.isEmpty() ? QString() : QDir(program).filePath(QStringLiteral("Report"));
+}
+
+void SetShippedReportFolder(const QString& folder) { shippedFolder() = folder; }
+
 QString ReportExtension() { return QStringLiteral(".brt"); }
 
 QString ReportFileName(const QString& name) { return name.trimmed() + ReportExtension(); }
 
 QString ReportFilePath(const QString& name) { return QDir(ReportFolder()).filePath(ReportFileName(name)); }
+
+QString FindReportFile(const QString& name)
+{
+    const QString own = ReportFilePath(name);
+    if (QFileInfo(own).isFile()) return own;
+    const QString shipped = ShippedReportFolder();
+    if (shipped.isEmpty()) return QString();
+    const QString path = QDir(shipped).filePath(ReportFileName(name));
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+QString MissingTemplateText(const QString& name)
+{
+    return QStringLiteral("找不到打印模板“") + ReportFileName(name)
+        + QStringLiteral("”：本工作站的报表文件夹和程序自带的模板中都没有，没有打印。请与系统管理员联系。");
+}
 
 namespace {
 

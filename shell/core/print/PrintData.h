@@ -14,14 +14,27 @@
 class DataSet;
 
 // ---- templates
+// A template is read from the workstation folder's "Report" when that holds it (a site's
+// own edits, and where the designer saves), else from the templates the program ships,
+// "Report" beside the program itself (the build puts the repository's Report/ there), so
+// that printing never depends on a folder copied onto each workstation by hand.
 // The template folder: "Report" in the workstation folder.
 QString ReportFolder();
+// The templates the program ships: "Report" in the program's own folder.
+QString ShippedReportFolder();
+// Points the shipped templates elsewhere for this process (tests); empty: beside the program.
+void SetShippedReportFolder(const QString& folder);
 // The extension of our template files (".brt").
 QString ReportExtension();
 // name + ".brt": the name ReportSet keeps for a template.
 QString ReportFileName(const QString& name);
-// The template file of a name: ReportFolder() + "/" + name + ".brt".
+// The template file of a name in the workstation folder: ReportFolder() + "/" + name + ".brt".
 QString ReportFilePath(const QString& name);
+// The file the template of a name is read from: the workstation folder's, else the shipped
+// one; empty when neither holds it.
+QString FindReportFile(const QString& name);
+// What the operator reads when a template is found nowhere: nothing was printed or marked.
+QString MissingTemplateText(const QString& name);
 
 // The page height of a template in report units (thousandths of a millimetre):
 // ReportSet.ReportGao (centimetres) × 10000; 93200 when the template has no row or no

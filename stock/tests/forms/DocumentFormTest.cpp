@@ -3,12 +3,15 @@
 // unsaved question, and a document printed on another workstation meanwhile.
 #include "StockFormsFixture.h"
 
+#include "FrmGoodsCodeInoutChaXun.h"
 #include "FrmInStoreInfo.h"
 #include "FrmOutStoreInfo.h"
 #include "FrmStoreInDetail.h"
 #include "FrmStoreOutDetail.h"
+#include "FrmStoreTiaojiaInfo.h"
 #include "StockDocument.h"
 #include "StockKinds.h"
+#include "PdfProbe.h"
 #include "StockTexts.h"
 #include "docs/DocumentCore.h"
 #include "print/Report.h"
@@ -182,6 +185,10 @@ TEST_F(DocumentFormTest, LineDialogRefusesBadInputAndChangesNothing)
         {"B01", "成品", "1", "x", stocktext::WrongPrice},
         {"B01", "成品", "1", "", stocktext::WrongPrice},
         {"B01", "成品", "1", "12345678901", stocktext::WrongPrice},
+        // group separators out of place: refused, and the clerk reads why
+        {"B01", "成品", "1,5", "1", u("商品数量输入错误！（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）")},
+        {"B01", "成品", "12,34,5", "1", u("商品数量输入错误！（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）")},
+        {"B01", "成品", "1", "1.500,25", u("商品单价输入错误！（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）")},
         {"B01", "成品", "999999999", "999999999", stocktext::MoneyOutOfRange},
         {"NOPE", "成品", "1", "1", stocktext::WrongGoods},
         {"B09", "成品", "1", "1", stocktext::WrongGoods},
@@ -209,6 +216,15 @@ TEST_F(DocumentFormTest, LineDialogRefusesBadInputAndChangesNothing)
         EXPECT_TRUE(messages->contains(stocktext::ZeroPriceQuestion));
         EXPECT_EQ(doc.lines().recordCount(), answer == MsgResult::Yes ? 1 : 0);
     }
+
+    // thousands written as a clerk writes them are the amounts they say
+    TFrmStoreOutDetail d;
+    d.setLine(0, store, QString(), doc);
+    open(d);
+    typeLine(&d, QStringLiteral("B01"), QStringLiteral("1,000"), QStringLiteral("1,234.5"));
+    ASSERT_EQ(doc.lines().recordCount(), 2);
+    EXPECT_EQ(doc.lines().asCurrency(QStringLiteral("Amount")), Currency::fromInt(1000));
+    EXPECT_EQ(doc.lines().asCurrency(QStringLiteral("SalePrice")), Currency::fromRaw(12345000));
 }
 
 // The checks of the save: each refusal names its control, the form stays in the editing
@@ -590,4 +606,86 @@ TEST_F(PrintDialogTest, APrinterThatFailsAfterTheStepLeavesTheMarksAndSaysSo)
     EXPECT_TRUE(messages->last().endsWith(doctext::ReprintPrivileged));
     EXPECT_EQ(flagsOf(recnum) & 2, 2);
     EXPECT_EQ(f.SPState->text(), u("单据状态：单据已打印未审核"));
+}
+
+// A template is the workstation's own when its Report/ holds it, else the one the program
+// ships beside itself, so a workstation folder nobody filled prints too; a template found
+// nowhere is refused before the print dialog opens, and the document stays unprinted, from
+// the document form and from 特权打印 alike.
+TEST_F(PrintDialogTest, TemplatesAreTheWorkstationsOwnElseTheShippedOnesAndOneFoundNowhereStopsBeforeTheDialog)
+{
+    loginAdmin();
+    auto printNew = [&](TFrmOutStoreInfo& f) {
+        open(f);
+        fillHeader(f);
+        addOutLine(f, QStringLiteral("B01"), QStringLiteral("1"), QStringLiteral("2"));
+        trigger(f, "BtnSave");
+        trigger(f, "BtnPrint");
+        return f.doc().header().InOutRecnum;
+    };
+    auto printNum = [&](int recnum) {
+        return count(QStringLiteral("SELECT coalesce(PrintNum, 0) FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
+                     {{QStringLiteral(":r"), recnum}});
+    };
+
+    // no Report/ in the workstation folder: the templates the build put beside the program
+    QDir(ReportFolder()).removeRecursively();
+    SetShippedReportFolder(QStringLiteral(BRIXEL_SHIPPED_REPORT));
+    TFrmOutStoreInfo first;
+    const int shipped = printNew(first);
+    EXPECT_EQ(prints, 1);
+    EXPECT_EQ(flagsOf(shipped) & 2, 2);
+    EXPECT_TRUE(pdfprobe::text(out.filePath(QStringLiteral("print1.pdf"))).contains(u("其他出库单")));
+
+    // the site's own template, edited into the workstation folder, is the one printed
+    report::ReportTemplate own;
+    ASSERT_TRUE(own.load(QDir(QStringLiteral(BRIXEL_SHIPPED_REPORT)).filePath(u("其他出库单.brt"))));
+    for (report::Band& b : own.bands)
+        for (report::ReportObject& o : b.objects)
+            if (o.text == u("其他出库单")) o.text = u("本厂自用出库单");
+    QDir().mkpath(ReportFolder());
+    ASSERT_TRUE(own.save(ReportFilePath(u("其他出库单"))));
+    TFrmOutStoreInfo second;
+    const int edited = printNew(second);
+    EXPECT_EQ(prints, 2);
+    EXPECT_EQ(flagsOf(edited) & 2, 2);
+    EXPECT_TRUE(pdfprobe::text(out.filePath(QStringLiteral("print2.pdf"))).contains(u("本厂自用出库单")));
+
+    // found nowhere: said before the print dialog is asked, and nothing is marked
+    const QString missing = u("找不到打印模板“其他出库单.brt”：本工作站的报表文件夹和程序自带的模板中都没有，没有打印。请与系统管理员联系。");
+    QDir(ReportFolder()).removeRecursively();
+    SetShippedReportFolder(out.filePath(QStringLiteral("no-templates")));
+    TFrmOutStoreInfo third;
+    const int unprinted = printNew(third);
+    ASSERT_GT(unprinted, 0);
+    EXPECT_EQ(prints, 2);   // the print dialog was never asked
+    EXPECT_EQ(messages->last(), missing);
+    EXPECT_EQ(flagsOf(unprinted) & 2, 0);
+    EXPECT_EQ(printNum(unprinted), 0);
+    EXPECT_EQ(third.SPState->text(), u("单据状态：单据未打印未审核"));
+
+    TFrmGoodsCodeInoutChaXun query;
+    open(query);
+    query.InOutNo->setText(first.doc().header().InOutNo);
+    ASSERT_TRUE(query.query());
+    ASSERT_EQ(query.ADOQuery1->recordCount(), 1);
+    messages->clear();
+    EXPECT_FALSE(query.reprintRow());
+    EXPECT_EQ(prints, 2);
+    EXPECT_EQ(messages->last(), missing);
+    EXPECT_EQ(printNum(shipped), 1);
+
+    // 保存打印 of a price adjustment, whose save marks it printed: refused before the save
+    TFrmStoreTiaojiaInfo adjustment;
+    open(adjustment);
+    choose(adjustment.CMBStore, store);
+    chooseCode(adjustment.CMBSellMan, QString::fromLatin1(Keeper));
+    ASSERT_TRUE(adjustment.doc()
+                    .putLine({QStringLiteral("B01"), u("成品"), QStringLiteral("100"), QStringLiteral("0.3"), QString(),
+                              {{QStringLiteral("InSalePrice"), QStringLiteral("0.4")}}})
+                    .ok());
+    trigger(adjustment, "BtnSavePrint");
+    EXPECT_EQ(messages->last(), u("找不到打印模板“调价单.brt”：本工作站的报表文件夹和程序自带的模板中都没有，没有打印。请与系统管理员联系。"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE InOutType = 5")), 0);
+    EXPECT_TRUE(adjustment.isEditing());
 }

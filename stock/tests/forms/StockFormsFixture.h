@@ -71,6 +71,7 @@ protected:
     }
     void TearDown() override
     {
+        SetShippedReportFolder(QString());
         report::setPrintDialogHandler(previousPrint);
         BaseForm::setLogWriter(nullptr);
         ShellTest::TearDown();

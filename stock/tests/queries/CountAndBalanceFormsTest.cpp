@@ -156,11 +156,11 @@ TEST_F(CountAndBalanceFormsTest, AStocktakeIsTakenCountedPostedAndListedInTheHis
     f.BtnQuery->click();
     EXPECT_EQ(messages->last(), counttext::NoStocktake);
     EXPECT_TRUE(f.BtnPandian->isEnabled());
-    EXPECT_TRUE(f.BtnSave->isEnabled());
+    EXPECT_FALSE(f.BtnSave->isEnabled());
     EXPECT_FALSE(f.BtnPanEdit->isEnabled());
-    // saving without a stocktake writes nothing and says so as a success
-    f.BtnSave->click();
-    EXPECT_EQ(messages->last(), counttext::Saved);
+    // nothing listed, nothing to save: the handler refuses as the button does, never "saved"
+    EXPECT_FALSE(f.SaveClick());
+    EXPECT_EQ(messages->last(), counttext::NothingToSave);
 
     f.BtnPandian->click();
     EXPECT_TRUE(messages->contains(counttext::StocktakeTaken));
@@ -168,6 +168,7 @@ TEST_F(CountAndBalanceFormsTest, AStocktakeIsTakenCountedPostedAndListedInTheHis
     EXPECT_GT(f.stocktakeId(), 0);
     EXPECT_FALSE(f.BtnPandian->isEnabled());
     EXPECT_TRUE(f.BtnPanEdit->isEnabled());
+    EXPECT_TRUE(f.BtnSave->isEnabled());
     EXPECT_EQ(f.ADOQuery1->recordCount(), 3);
     const int r = rowOf(*f.ADOQuery1, QStringLiteral("A01"), QStringLiteral("GoodsState"), u("成品"));
     type(*f.ADOQuery1, r, "SRNumber", "18");

@@ -137,6 +137,16 @@ TEST_F(StocktakeTest, AGainAndALossArePostedOnceAndTheStockEqualsTheCount)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE InOutType = 3")), 2);
 }
 
+// 保存数据 with no stocktake listed has nothing to keep: a refusal, not a success.
+TEST_F(StocktakeTest, SavingWithNoStocktakeListedIsRefused)
+{
+    DataSet none(db());
+    EXPECT_EQ(stocktake::saveLines(env(), none, 0).message(), counttext::NothingToSave);
+    receive(Store, goods(QStringLiteral("A01")), "5", "1");
+    auto rows = lines(take(QDate::currentDate()));
+    EXPECT_EQ(stocktake::saveLines(env(), *rows, 0).message(), counttext::NothingToSave);
+}
+
 TEST_F(StocktakeTest, WhatIsApprovedBetweenTakingAndPostingStaysAndUnsavedCountsArePostedToo)
 {
     const int a = goods(QStringLiteral("A01"));
