@@ -4,7 +4,8 @@
 // The form: created, shown (its filter boxes filled), then "查询" up to the grid's paint.
 // Two months are timed, the first and the last whole month of the trips, so that a search
 // whose cost grew with the history would show. Best of BRIXEL_BENCH_RUNS (5) runs,
-// alternating. BRIXEL_DB_* name the database.
+// alternating. BRIXEL_DB_* name the database; BRIXEL_BENCH_MONTH=YYYY-MM takes that month
+// for the last one (a database with a trip dated years ahead).
 #include "bench_paint.h"
 #include "DataModule.h"
 #include "FrmDeliverySearch.h"
@@ -136,7 +137,8 @@ int main(int argc, char** argv)
     }
     // the first and the last whole month
     const QDate early(first.addMonths(1).year(), first.addMonths(1).month(), 1);
-    const QDate lateStart = QDate(last.year(), last.month(), 1).addMonths(-1);
+    QDate lateStart = QDate::fromString(qEnvironmentVariable("BRIXEL_BENCH_MONTH") + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+    if (!lateStart.isValid()) lateStart = QDate(last.year(), last.month(), 1).addMonths(-1);
     const QDate earlyEnd = early.addMonths(1).addDays(-1), lateEnd = lateStart.addMonths(1).addDays(-1);
 
     const int runs = qEnvironmentVariableIntValue("BRIXEL_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("BRIXEL_BENCH_RUNS") : 5;

@@ -124,6 +124,14 @@ CREATE INDEX storegoodsinout_inoutdate ON StoreGoodsInOut (InOutDate);
 CREATE INDEX storegoodsinout_type_checkdate ON StoreGoodsInOut (InOutType, CheckDate);
 CREATE INDEX storegoodsinout_checkdate ON StoreGoodsInOut (CheckDate);
 CREATE INDEX storegoodsinout_printdate ON StoreGoodsInOut (PrintDate);
+-- The planner judges a month of documents by the histogram of InOutDate. Its last bucket
+-- reaches up to the latest date there is (read from the index when a range falls into that
+-- bucket), so one document typed with a wrong year stretches it over years, and a month
+-- inside it is taken for a handful of rows: the lists then join and hash as if the month
+-- were empty. A hundred buckets (the default) hold two to five weeks each on five years; a
+-- thousand hold a day or two, so every month but the last days is judged from buckets of
+-- its own, whatever lies ahead.
+ALTER TABLE StoreGoodsInOut ALTER COLUMN InOutDate SET STATISTICS 1000;
 -- Open documents: the document forms list what is not approved yet, the reminders what
 -- has no approval date; both sets stay small beside the approved history.
 CREATE INDEX storegoodsinout_open ON StoreGoodsInOut (InOutType, InOutDate)

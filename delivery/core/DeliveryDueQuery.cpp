@@ -9,7 +9,8 @@ const char* const kDueDateColumns[] = {"a.InOutDate", "a.PrintDate", "a.CheckDat
 const char* const kDuePersonColumns[] = {nullptr, "a.CheckMan", "a.ZDMan", "a.PrintMan", "b.SongLaMan"};
 const int kDueDocTypes[] = {0, 2, 11, 12, 16, 17};
 
-// The columns both lists show of a document: its warehouse s, partner c, department d.
+// The columns both lists show of a document: its warehouse s, partner c, department d and
+// salesman sm.
 QString documentColumns()
 {
     return QStringLiteral(
@@ -19,7 +20,7 @@ QString documentColumns()
                " dbo.fn_GetDeliveryGoodsName(a.InOutRecnum,"
                " coalesce((select z.ValueInt from Sysbase z where z.SysID = 37), 0)) as GoodsName,"
                " s.TypeName as StoreName,"
-               " (select p.C_name from DepartPeson p where p.C_code = a.SellMan) as SellManName,"
+               " sm.C_name as SellManName,"
                " c.ClientName, d.DepartName, %2::varchar(20) as InOutTypeName")
         .arg(transferAddressSql(QStringLiteral("a.UserAddress")), docTypeNameSql());
 }
@@ -28,7 +29,8 @@ QString documentJoins()
 {
     return QStringLiteral(" left join YansecimaKf s on s.StoreID = a.StoreID"
                           " left join ClientInfo c on c.ClientID = a.ClientID"
-                          " left join Department d on d.DepartID = a.DepartID");
+                          " left join Department d on d.DepartID = a.DepartID"
+                          " left join DepartPeson sm on sm.C_code = a.SellMan");
 }
 
 QString overdueBase()
@@ -36,10 +38,10 @@ QString overdueBase()
     return QStringLiteral("select ") + documentColumns()
         + QStringLiteral(", b.DelID, b.DelDate, b.DelCode, b.CarCPH, b.SongLaMan, b.GoodsNumber, b.TangNum, b.GongliNum,"
                          " b.GuolvFee, b.OntherFee, b.AreFee, b.TruckageFee,"
-                         " (select p.C_name from DepartPeson p where p.C_code = b.SongLaMan) as SongLaManName,"
+                         " sl.C_name as SongLaManName,"
                          " dbo.fn_GetTruckManName(b.DelID) as TruckManName"
                          " from CarDelivery b join StoreGoodsInOut a on a.InOutNo = b.InOutNo")
-        + documentJoins()
+        + documentJoins() + QStringLiteral(" left join DepartPeson sl on sl.C_code = b.SongLaMan")
         + QStringLiteral(" where b.ResultDate is null and (b.DelFlag & 2) = 0 and (a.YewuFlag & 1) = 1"
                          " and (a.InOutFlags & 16) = 0"
                          " and ((a.InOutType = 2 and (a.InOutFlags & 1) = 0) or a.InOutType in (11, 12, 16, 17))"

@@ -110,13 +110,15 @@ QString TripFields()
     return QStringLiteral(", b.DelID, b.DelDate, b.DelCode, b.DelClassID, b.CarCPH, b.SongLaMan, b.GoodsNumber, b.TangNum,"
                           " b.GongliNum, b.GuolvFee, b.OntherFee, b.AreFee, b.TruckageFee, b.ResultDate, b.DelFlag,"
                           " b.NextDate, b.NoSuceeNote, b.Notes, b.UpdateDate"
-                          ", (select x.C_name from DepartPeson x where x.C_code = b.SongLaMan) as SongLaManName"
+                          ", sl.C_name as SongLaManName"
                           ", dbo.fn_GetTruckManName(b.DelID) as TruckManName");
 }
 
 QString TripListFrom()
 {
-    return QStringLiteral(" from StoreGoodsInOut a join CarDelivery b on a.InOutNo = b.InOutNo") + DocumentJoins();
+    // the driver's name by a join on his code, not a look-up per trip
+    return QStringLiteral(" from StoreGoodsInOut a join CarDelivery b on a.InOutNo = b.InOutNo") + DocumentJoins()
+           + QStringLiteral(" left join DepartPeson sl on sl.C_code = b.SongLaMan");
 }
 
 QString DocumentListBase()

@@ -71,7 +71,7 @@ QString transferAddressSql(const QString& otherwise)
         .arg(otherwise);
 }
 
-QString tripSource()
+QString tripSource(const QString& joins)
 {
     // A trip of class 0 or 1 counts when its document (the inbound row of a transfer)
     // needs transport and is not superseded by a batch split; other deliveries have none.
@@ -86,8 +86,8 @@ QString tripSource()
         " left join YansecimaKf s on s.StoreID = a.StoreID"
         " left join ClientInfo c on c.ClientID = a.ClientID"
         " left join Department d on d.DepartID = a.DepartID"
-        " left join CarListInfo v on v.CarCPH = b.CarCPH"
-        " where (a.InOutRecnum is not null or b.DelClassID = 2)");
+        " left join CarListInfo v on v.CarCPH = b.CarCPH")
+        + joins + QStringLiteral(" where (a.InOutRecnum is not null or b.DelClassID = 2)");
 }
 
 QString searchBase()
@@ -100,17 +100,19 @@ QString searchBase()
                           " b.GoodsInfo, b.DelID, b.DelDate, b.DelCode, b.CarCPH, b.SongLaMan, b.GoodsNumber, b.TangNum,"
                           " b.GongliNum, b.GuolvFee, b.OntherFee, b.AreFee, b.TruckageFee, b.ResultDate, b.DelFlag,"
                           " b.NoSuceeNote, b.Notes, b.DelClassID,"
-                          " (select p.C_name from DepartPeson p where p.C_code = b.SongLaMan) as SongLaManName,"
+                          " sl.C_name as SongLaManName,"
                           " dbo.fn_GetTruckManName(b.DelID) as TruckManName,"
                           " s.TypeName as StoreName,"
-                          " (select p.C_name from DepartPeson p where p.C_code = a.SellMan) as SellManName,"
+                          " sm.C_name as SellManName,"
                           " c.ClientName, d.DepartName, v.CarName,"
-                          " (select k.SBValues from SBItemValue k where k.ItemID = 32 and k.ValueOrder = b.OntherType)"
-                          " as OntherTypeName,"
+                          " ot.SBValues as OntherTypeName,"
                           " concat(%2, case when b.DelClassID = 2 then '其他配送单' end)::varchar(40) as InOutTypeName")
                .arg(transferAddressSql(QStringLiteral("coalesce(nullif(b.UserAddress, ''), a.UserAddress)")),
                     docTypeNameSql())
-        + tripSource();
+        // the names by joins on unique keys, not a look-up per trip
+        + tripSource(QStringLiteral(" left join DepartPeson sl on sl.C_code = b.SongLaMan"
+                                    " left join DepartPeson sm on sm.C_code = a.SellMan"
+                                    " left join SBItemValue ot on ot.ItemID = 32 and ot.ValueOrder = b.OntherType"));
 }
 
 void applyTripFilter(ListQuery& q, const DataScopes& scopes, const TripFilter& f)

@@ -47,9 +47,9 @@ constexpr int TripPorterRole = 8;  // 搬运员
 constexpr int TripDelDateColumn = 5;
 
 // The trips the search and the statistics read: CarDelivery b, the document a where the
-// trip has one, its warehouse s, partner c, department d and the vehicle v; the where
-// clause ends open for further conditions.
-QString tripSource();
+// trip has one, its warehouse s, partner c, department d and the vehicle v, then the joins
+// given; the where clause ends open for further conditions.
+QString tripSource(const QString& joins = QString());
 // The search's statement (every column of the list), without filter.
 QString searchBase();
 // Appends the filter's conditions and the operator's department, warehouse and partner

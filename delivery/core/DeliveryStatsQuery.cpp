@@ -99,15 +99,17 @@ ListQuery statsQuery(const DataScopes& scopes, const TripFilter& f, StatsGroupin
             "select null::int as mc,"
             " (case when g.y is null then null"
             "  else g.y || '年' || coalesce(g.m || '月', '') || coalesce(g.dd || '日', '') end)::varchar(20) as DayData,"
-            " g.car as CarCPH, (select v.CarName from CarListInfo v where v.CarCPH = g.car) as CarName,"
-            " (select p.C_name from DepartPeson p where p.C_code = g.driver) as SongLaManName,"
-            " (select p.C_name from DepartPeson p where p.C_code = g.porter) as TruckManName,"
+            " g.car as CarCPH, v.CarName, dr.C_name as SongLaManName, pt.C_name as TruckManName,"
             " g.typ as InOutTypeName, g.SumDan, g.GoodsNumber, g.TangNum, g.GuolvFee, g.OntherFee, g.AreFee,"
             " g.TruckageFee, g.SumFee"
             " from (select y, m, dd, car, driver, porter, typ, count(*) as SumDan, sum(GoodsNumber) as GoodsNumber,"
             " sum(TangNum) as TangNum, sum(GuolvFee) as GuolvFee, sum(OntherFee) as OntherFee, sum(AreFee) as AreFee,"
             " sum(TruckageFee) as TruckageFee, sum(SumFee) as SumFee from (%1) t"
             " group by y, m, dd, car, driver, porter, typ) g"
+            // the names of the groups by joins on unique keys
+            " left join CarListInfo v on v.CarCPH = g.car"
+            " left join DepartPeson dr on dr.C_code = g.driver"
+            " left join DepartPeson pt on pt.C_code = g.porter"
             " order by g.%2 desc nulls last, g.y, g.m, g.dd, g.car, g.driver, g.porter, g.typ")
             .arg(QStringLiteral("%1"), rank));
 }

@@ -19,12 +19,11 @@ QVariant figure(const QString& text)
     return v ? v->toVariant() : QVariant();
 }
 
-// A staff member's name, or "管理员" for the administrator's account.
-QString staffNameSql(const QString& column)
+// A staff member's name (the staff row joined as alias), or "管理员" for the administrator's
+// account.
+QString staffNameSql(const QString& column, const QString& alias)
 {
-    return QStringLiteral("(case when %1 in ('admin', 'ADMIN') then '管理员'"
-                          " else (select p.C_name from DepartPeson p where p.C_code = %1) end)")
-        .arg(column);
+    return QStringLiteral("(case when %1 in ('admin', 'ADMIN') then '管理员' else %2.C_name end)").arg(column, alias);
 }
 
 const char* const kDateColumns[] = {"a.DelDate", "a.PrintDate", "a.ResultDate"};
@@ -210,16 +209,19 @@ QStringList otherDeliveryPersonRoles() { return {QStringLiteral("配送员"), QS
 
 ListQuery otherDeliveryQuery(const OtherDeliveryFilter& f)
 {
-    ListQuery q(QStringLiteral("select a.*,"
-                               " (select p.C_name from DepartPeson p where p.C_code = a.SongLaMan) as SongLaManName,")
-                + staffNameSql(QStringLiteral("a.ResultMan")) + QStringLiteral(" as ResultManName, ")
-                + staffNameSql(QStringLiteral("a.InputMan"))
+    // the names by joins on unique keys, not a look-up per trip
+    ListQuery q(QStringLiteral("select a.*, sl.C_name as SongLaManName, ")
+                + staffNameSql(QStringLiteral("a.ResultMan"), QStringLiteral("rm")) + QStringLiteral(" as ResultManName, ")
+                + staffNameSql(QStringLiteral("a.InputMan"), QStringLiteral("im"))
                 + QStringLiteral(" as InputManName,"
-                                 " dbo.fn_GetTruckManName(a.DelID) as TruckManName,"
-                                 " (select v.CarName from CarListInfo v where v.CarCPH = a.CarCPH) as CarName,"
-                                 " (select k.SBValues from SBItemValue k where k.ItemID = 32 and k.ValueOrder = a.OntherType)"
-                                 " as OntherTypeName"
-                                 " from CarDelivery a where a.DelClassID = 2"));
+                                 " dbo.fn_GetTruckManName(a.DelID) as TruckManName, v.CarName, ot.SBValues as OntherTypeName"
+                                 " from CarDelivery a"
+                                 " left join DepartPeson sl on sl.C_code = a.SongLaMan"
+                                 " left join DepartPeson rm on rm.C_code = a.ResultMan"
+                                 " left join DepartPeson im on im.C_code = a.InputMan"
+                                 " left join CarListInfo v on v.CarCPH = a.CarCPH"
+                                 " left join SBItemValue ot on ot.ItemID = 32 and ot.ValueOrder = a.OntherType"
+                                 " where a.DelClassID = 2"));
     if (f.dateOn && f.dateColumn >= 0 && f.dateColumn < 3) q.dateRange(QString::fromLatin1(kDateColumns[f.dateColumn]), f.from, f.to);
     q.equals(QStringLiteral("a.OntherType"), f.kind, f.kind >= 0);
     q.contains(QStringLiteral("a.CarCPH"), f.plate);

@@ -23,27 +23,32 @@ void addRange(ListQuery& q, const PurchaseFilter::Range& r)
 
 ListQuery purchaseQuery(const DataScopes& scopes, const PurchaseFilter& f)
 {
+    // the names by joins on the keys of the small tables (each key unique), not a look-up per line
     ListQuery q(QStringLiteral(
         "SELECT a.InOutRecnum, a.InOutNo, a.InOutType, a.InOutFlags, a.InOutDate, a.StoreID, a.ClientID, a.DepartID,"
         " a.OldInOutNo, a.UserName, a.UserTele, a.UserAddress, a.SonghuoDate, a.CheckDate, a.PrintDate, a.Note,"
         " a.DJMoneys, a.SYmoneys, a.NextSkDate, a.SYDate, a.ChangePriceDate,"
         " b.GoodsState, b.Amount, b.SalePrice, b.Notes, c.SelfCode, c.GoodsName, c.Model, c.Style, c.Unit,"
-        " (SELECT x.MuluName FROM GoodsMulu x WHERE x.MuluID = c.MuluID LIMIT 1) AS MuluName,"
-        " (SELECT x.TypeName FROM YansecimaKf x WHERE x.StoreID = a.StoreID LIMIT 1) AS StoreName,"
+        " m.MuluName, s.TypeName AS StoreName,"
         " b.Amount * b.SalePrice AS Moneyes,"
         " coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) AS WKmoneys,"
         " CASE a.InOutType WHEN 11 THEN '入库单' WHEN 12 THEN '退货单' WHEN 13 THEN '调价单' END AS InOutTypeName,"
         " (CASE WHEN coalesce(a.YewuFlag, 0) & 1 = 1 THEN '需拉货' ELSE '' END)"
         " || (CASE WHEN a.InOutFlags & 2 = 0 THEN '未打印' ELSE '已打印' END)"
         " || (CASE WHEN a.InOutFlags & 4 = 0 THEN '未审核' ELSE '已审核' END) AS InoutName,"
-        " (SELECT x.C_name FROM DepartPeson x WHERE x.C_code = a.ZDMan LIMIT 1) AS ZDManName,"
-        " (SELECT x.C_name FROM DepartPeson x WHERE x.C_code = a.SellMan LIMIT 1) AS SellManName,"
-        " (SELECT x.C_name FROM DepartPeson x WHERE x.C_code = a.CheckMan LIMIT 1) AS CheckManName,"
-        " (SELECT x.C_name FROM DepartPeson x WHERE x.C_code = a.PrintMan LIMIT 1) AS PrintManName,"
-        " (SELECT x.ClientName FROM ClientInfo x WHERE x.ClientID = a.ClientID LIMIT 1) AS ClientName,"
-        " (SELECT x.DepartName FROM Department x WHERE x.DepartID = a.DepartID LIMIT 1) AS DepartName"
+        " p1.C_name AS ZDManName, p2.C_name AS SellManName, p3.C_name AS CheckManName, p4.C_name AS PrintManName,"
+        " k.ClientName, d.DepartName"
         " FROM StoreGoodsInOut a JOIN StoreGoodsInOutDetail b ON b.InOutRecnum = a.InOutRecnum"
-        " JOIN GoodsInfoList c ON c.GoodsCode = b.GoodsCode WHERE a.InOutType IN (11, 12, 13)"));
+        " JOIN GoodsInfoList c ON c.GoodsCode = b.GoodsCode"
+        " LEFT JOIN GoodsMulu m ON m.MuluID = c.MuluID"
+        " LEFT JOIN YansecimaKf s ON s.StoreID = a.StoreID"
+        " LEFT JOIN DepartPeson p1 ON p1.C_code = a.ZDMan"
+        " LEFT JOIN DepartPeson p2 ON p2.C_code = a.SellMan"
+        " LEFT JOIN DepartPeson p3 ON p3.C_code = a.CheckMan"
+        " LEFT JOIN DepartPeson p4 ON p4.C_code = a.PrintMan"
+        " LEFT JOIN ClientInfo k ON k.ClientID = a.ClientID"
+        " LEFT JOIN Department d ON d.DepartID = a.DepartID"
+        " WHERE a.InOutType IN (11, 12, 13)"));
     addRange(q, f.range1);
     addRange(q, f.range2);
     q.equals(QStringLiteral("a.StoreID"), f.storeId, f.storeId > 0);

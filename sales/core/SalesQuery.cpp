@@ -21,36 +21,42 @@ void addRange(ListQuery& q, const SalesFilter::Range& r)
     q.dateRange(QLatin1String(kDateColumns[r.kind]), r.from, r.to);
 }
 
-QString staffName(const char* column)
-{
-    return QStringLiteral("(SELECT x.C_name FROM DepartPeson x WHERE x.C_code = a.%1 LIMIT 1) AS %1Name").arg(QLatin1String(column));
-}
+// The names come by joins on the keys of the small tables (each key unique), so that a month
+// of lines costs one pass over the lines and not a look-up per line and name.
+const QString kBase = QStringLiteral(
+    "SELECT a.*, b.MXRecNum, b.GoodsCode, b.GoodsState, b.Amount, b.SalePrice, b.CBPrice, b.OldSalePrice,"
+    " b.Discount, b.TcMoney, b.TcMoney2, b.BCAmount, b.MXFlag, b.Notes,"
+    " c.SelfCode, c.ChucangCode, c.GoodsName, c.Model, c.Style, c.Unit, m.MuluName, s.TypeName AS StoreName,"
+    " b.Amount * b.SalePrice AS Moneyes,"
+    " CASE WHEN a.InOutFlags & 1 = 1 THEN b.Amount * coalesce(b.CBPrice, 0) END AS CBMoneyes,"
+    " coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) AS WKmoneys,"
+    " CASE a.InOutType WHEN 16 THEN '销售单' WHEN 17 THEN '退货单' END AS InOutTypeName,"
+    " (CASE WHEN coalesce(a.YewuFlag, 0) & 1 = 1 THEN '需送货' ELSE '' END)"
+    " || (CASE WHEN a.InOutFlags & 2 = 0 THEN '未打印' ELSE '已打印' END)"
+    " || (CASE WHEN a.InOutFlags & 4 = 0 THEN '未审核' ELSE '已审核' END) AS InoutName,"
+    " p1.C_name AS ZDManName, p2.C_name AS SellManName, p3.C_name AS CheckManName, p4.C_name AS PrintManName,"
+    " p5.C_name AS ShiyongManName, p6.C_name AS EndHuifangManName, p7.C_name AS SellManName2,"
+    " k.ClientName, d.DepartName"
+    " FROM StoreGoodsInOut a JOIN StoreGoodsInOutDetail b ON b.InOutRecnum = a.InOutRecnum"
+    " JOIN GoodsInfoList c ON c.GoodsCode = b.GoodsCode"
+    " LEFT JOIN GoodsMulu m ON m.MuluID = c.MuluID"
+    " LEFT JOIN YansecimaKf s ON s.StoreID = a.StoreID"
+    " LEFT JOIN DepartPeson p1 ON p1.C_code = a.ZDMan"
+    " LEFT JOIN DepartPeson p2 ON p2.C_code = a.SellMan"
+    " LEFT JOIN DepartPeson p3 ON p3.C_code = a.CheckMan"
+    " LEFT JOIN DepartPeson p4 ON p4.C_code = a.PrintMan"
+    " LEFT JOIN DepartPeson p5 ON p5.C_code = a.ShiyongMan"
+    " LEFT JOIN DepartPeson p6 ON p6.C_code = a.EndHuifangMan"
+    " LEFT JOIN DepartPeson p7 ON p7.C_code = a.SellMan2"
+    " LEFT JOIN ClientInfo k ON k.ClientID = a.ClientID"
+    " LEFT JOIN Department d ON d.DepartID = a.DepartID"
+    " WHERE a.InOutType IN (16, 17)");
 
 } // namespace
 
 ListQuery salesQuery(const DataScopes& scopes, const SalesFilter& f)
 {
-    QStringList people;
-    for (const char* c : {"ZDMan", "SellMan", "CheckMan", "PrintMan", "ShiyongMan", "EndHuifangMan"}) people << staffName(c);
-    ListQuery q(QStringLiteral(
-                    "SELECT a.*, b.MXRecNum, b.GoodsCode, b.GoodsState, b.Amount, b.SalePrice, b.CBPrice, b.OldSalePrice,"
-                    " b.Discount, b.TcMoney, b.TcMoney2, b.BCAmount, b.MXFlag, b.Notes,"
-                    " c.SelfCode, c.ChucangCode, c.GoodsName, c.Model, c.Style, c.Unit,"
-                    " (SELECT x.MuluName FROM GoodsMulu x WHERE x.MuluID = c.MuluID LIMIT 1) AS MuluName,"
-                    " (SELECT x.TypeName FROM YansecimaKf x WHERE x.StoreID = a.StoreID LIMIT 1) AS StoreName,"
-                    " b.Amount * b.SalePrice AS Moneyes,"
-                    " CASE WHEN a.InOutFlags & 1 = 1 THEN b.Amount * coalesce(b.CBPrice, 0) END AS CBMoneyes,"
-                    " coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) AS WKmoneys,"
-                    " CASE a.InOutType WHEN 16 THEN '销售单' WHEN 17 THEN '退货单' END AS InOutTypeName,"
-                    " (CASE WHEN coalesce(a.YewuFlag, 0) & 1 = 1 THEN '需送货' ELSE '' END)"
-                    " || (CASE WHEN a.InOutFlags & 2 = 0 THEN '未打印' ELSE '已打印' END)"
-                    " || (CASE WHEN a.InOutFlags & 4 = 0 THEN '未审核' ELSE '已审核' END) AS InoutName, %1,"
-                    " (SELECT x.C_name FROM DepartPeson x WHERE x.C_code = a.SellMan2 LIMIT 1) AS SellManName2,"
-                    " (SELECT x.ClientName FROM ClientInfo x WHERE x.ClientID = a.ClientID LIMIT 1) AS ClientName,"
-                    " (SELECT x.DepartName FROM Department x WHERE x.DepartID = a.DepartID LIMIT 1) AS DepartName"
-                    " FROM StoreGoodsInOut a JOIN StoreGoodsInOutDetail b ON b.InOutRecnum = a.InOutRecnum"
-                    " JOIN GoodsInfoList c ON c.GoodsCode = b.GoodsCode WHERE a.InOutType IN (16, 17)")
-                    .arg(people.join(QStringLiteral(", "))));
+    ListQuery q(kBase);
     if (!f.withSplitSources) q.where(QStringLiteral("a.InOutFlags & 16 = 0"));
     if (f.receiptPicker) q.where(QStringLiteral("(a.InOutFlags & 32 = 0 OR a.InOutFlags & 24 = 24)"));
     addRange(q, f.range1);

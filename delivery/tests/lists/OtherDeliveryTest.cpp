@@ -278,4 +278,31 @@ TEST_F(OtherDeliveryTest, TheListOffersChangesOnlyForOpenTripsAndSumsTheFees)
     EXPECT_EQ(f.ADOQuery1->recordCount(), 1);
 }
 
+TEST_F(OtherDeliveryTest, TheListNamesItsPeopleVehicleAndKindByJoins)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const int byAdmin = addTrip(2, QStringLiteral("QT001"), QString(), QStringLiteral("XA123"), now, nullptr, {}, true);
+    const int byClerk = addTrip(2, QStringLiteral("QT002"), QString(), QStringLiteral("ZZ000"), now, nullptr, {}, true);
+    sql(QStringLiteral("UPDATE CarDelivery SET InputMan = 'admin', ResultMan = 'ADMIN', OntherType = 1 WHERE DelID = :d"),
+        {{QStringLiteral(":d"), byAdmin}});
+    sql(QStringLiteral("UPDATE CarDelivery SET ResultMan = 'X99' WHERE DelID = :d"), {{QStringLiteral(":d"), byClerk}});
+
+    OtherDeliveryFilter filter;
+    filter.from = filter.to = now.date();
+    const ListQuery q = otherDeliveryQuery(filter);
+    DataSet ds(db());
+    ds.open(q.sql(), q.params());
+    ASSERT_EQ(ds.recordCount(), 2);
+    ASSERT_TRUE(ds.locate(QStringLiteral("DelID"), byAdmin));
+    EXPECT_EQ(ds.asString(QStringLiteral("InputManName")), u("管理员"));
+    EXPECT_EQ(ds.asString(QStringLiteral("ResultManName")), u("管理员"));
+    EXPECT_EQ(ds.asString(QStringLiteral("SongLaManName")), u("张司机"));
+    EXPECT_EQ(ds.asString(QStringLiteral("CarName")), u("东风货车"));
+    EXPECT_EQ(ds.asString(QStringLiteral("OntherTypeName")), u("送样品"));
+    ASSERT_TRUE(ds.locate(QStringLiteral("DelID"), byClerk));
+    EXPECT_EQ(ds.asString(QStringLiteral("InputManName")), u("王制单"));
+    for (const char* field : {"ResultManName", "SongLaManName", "CarName", "OntherTypeName"})
+        EXPECT_TRUE(ds.value(QLatin1String(field)).isNull()) << field;   // no such person, vehicle or kind
+}
+
 } // namespace

@@ -110,6 +110,28 @@ TEST_F(SearchStatsTest, EachFilterFindsItsTrips)
     EXPECT_TRUE(f.BtnUpdate->isEnabled());
 }
 
+TEST_F(SearchStatsTest, TheSearchNamesEachTripsPeopleKindAndVehicleByJoins)
+{
+    sql(QStringLiteral("UPDATE CarDelivery SET OntherType = 2 WHERE DelCode = 'QT001'"));
+    TripFilter filter;
+    filter.range1 = {true, TripDelDateColumn, QDate::currentDate(), QDate::currentDate()};
+    const ListQuery q = searchQuery(DataScopes{}, filter);
+    DataSet ds(db());
+    ds.open(q.sql(), q.params());
+    ASSERT_EQ(ds.recordCount(), 3);
+    ASSERT_TRUE(ds.locate(QStringLiteral("DelCode"), QStringLiteral("PS001")));
+    EXPECT_EQ(ds.asString(QStringLiteral("SongLaManName")), u("张司机"));
+    EXPECT_EQ(ds.asString(QStringLiteral("SellManName")), u("王制单"));
+    EXPECT_EQ(ds.asString(QStringLiteral("CarName")), u("东风货车"));
+    EXPECT_TRUE(ds.value(QStringLiteral("OntherTypeName")).isNull());
+    ASSERT_TRUE(ds.locate(QStringLiteral("DelCode"), QStringLiteral("QT001")));
+    EXPECT_EQ(ds.asString(QStringLiteral("OntherTypeName")), u("其他运输"));
+    EXPECT_TRUE(ds.value(QStringLiteral("SellManName")).isNull());   // no document
+    ASSERT_TRUE(ds.locate(QStringLiteral("DelCode"), QStringLiteral("LH001")));
+    EXPECT_EQ(ds.asString(QStringLiteral("SongLaManName")), u("李司机"));
+    EXPECT_EQ(ds.asString(QStringLiteral("TruckManName")), u("赵搬运,钱搬运"));
+}
+
 TEST_F(SearchStatsTest, AReprintFollowsTheTripsClassAndParameter38)
 {
     const int cases[][3] = {{0, 0, 0}, {0, 1, 1}, {1, 0, 2}, {1, 2, 3}, {2, 0, 4}, {2, 1, 4}};

@@ -236,4 +236,33 @@ TEST_F(PurchaseFormsTest, QueryListsPicksAndDeletes)
     EXPECT_EQ(picked, approved->header().InOutNo);
 }
 
+TEST_F(PurchaseFormsTest, QueryLinesCarryTheirNamesFromJoinsNotFromALookUpPerLine)
+{
+    auto receipt = purchaseDoc();
+    line(*receipt, QStringLiteral("B01"), "10", "4");
+    line(*receipt, QStringLiteral("B01"), "2", "4");
+    expectDone(receipt->save());
+    sql(QStringLiteral("UPDATE StoreGoodsInOut SET ZDMan = 'K01', SellMan = 'K01', CheckMan = 'K01', PrintMan = 'X99'"));
+
+    const ListQuery q = purchaseQuery(DataScopes{}, PurchaseFilter{});
+    DataSet ds(db());
+    ds.open(q.sql(), q.params());
+    ASSERT_EQ(ds.recordCount(), 2);
+    for (const char* field : {"ZDManName", "SellManName", "CheckManName"}) EXPECT_EQ(ds.asString(QLatin1String(field)), u("库管老王")) << field;
+    EXPECT_TRUE(ds.value(QStringLiteral("PrintManName")).isNull());   // no such person
+    EXPECT_EQ(ds.asString(QStringLiteral("ClientName")), u("华强页岩矿"));
+    EXPECT_EQ(ds.asString(QStringLiteral("MuluName")), u("原料"));
+    EXPECT_EQ(ds.asString(QStringLiteral("StoreName")),
+              scalar(QStringLiteral("SELECT TypeName FROM YansecimaKf WHERE StoreID = :s"), {{QStringLiteral(":s"), Store}}).toString());
+    EXPECT_EQ(ds.asString(QStringLiteral("DepartName")),
+              scalar(QStringLiteral("SELECT DepartName FROM Department WHERE DepartID = :d"), {{QStringLiteral(":d"), Depart}}).toString());
+
+    // the statement's plan holds no sub-select run for each line
+    QStringList perLine;
+    SqlResult plan = db().run(QStringLiteral("EXPLAIN ") + q.sql(), q.params());
+    while (plan.next())
+        if (plan.value(0).toString().contains(QLatin1String("SubPlan"))) perLine << plan.value(0).toString().trimmed();
+    EXPECT_TRUE(perLine.isEmpty()) << perLine.join(QLatin1Char('|')).toStdString();
+}
+
 } // namespace

@@ -310,3 +310,40 @@ TEST_F(SalesQueryTest, AReturnTakenFromTheQueryStaysEditingUntilItIsSaved)
     EXPECT_EQ(script.unexpected(), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE InOutType = 17 AND TuiInOutNo = 'XS0300'")), 1);
 }
+
+TEST_F(SalesQueryTest, EachLineCarriesItsNamesFromJoinsNotFromALookUpPerLine)
+{
+    const int depart = scalar(QStringLiteral("INSERT INTO Department (DepartCode, DepartName) VALUES ('D1', '销售一部') RETURNING DepartID")).toInt();
+    const int named = document(QStringLiteral("XS0400"), 16, 1, {"1", "2"});
+    sql(QStringLiteral("UPDATE StoreGoodsInOut SET ZDMan = 'K01', SellMan2 = 'K01', CheckMan = 'S01', PrintMan = 'K01',"
+                       " ShiyongMan = 'S01', EndHuifangMan = 'K01', DepartID = :d WHERE InOutRecnum = :r"),
+        {{QStringLiteral(":d"), depart}, {QStringLiteral(":r"), named}});
+    // codes without a staff row, no customer, no department: empty names, the line still listed
+    const int unnamed = document(QStringLiteral("XS0401"), 17, 1);
+    sql(QStringLiteral("UPDATE StoreGoodsInOut SET ZDMan = 'X99', SellMan = 'X99', ClientID = NULL WHERE InOutRecnum = :r"),
+        {{QStringLiteral(":r"), unnamed}});
+
+    const ListQuery q = sales::salesQuery(DataScopes{}, sales::SalesFilter{});
+    DataSet ds(db());
+    ds.open(q.sql(), q.params());
+    ASSERT_EQ(ds.recordCount(), 3);
+    ASSERT_TRUE(ds.locate(QStringLiteral("InOutNo"), QStringLiteral("XS0400")));
+    const std::pair<const char*, const char*> names[] = {
+        {"ZDManName", "库管老王"},     {"SellManName", "业务小李"},   {"SellManName2", "库管老王"},
+        {"CheckManName", "业务小李"},  {"PrintManName", "库管老王"},  {"ShiyongManName", "业务小李"},
+        {"EndHuifangManName", "库管老王"}, {"ClientName", "城东工地"}, {"DepartName", "销售一部"},
+        {"StoreName", "成品库"},       {"MuluName", "成品"},          {"InOutTypeName", "销售单"},
+    };
+    for (const auto& [field, name] : names) EXPECT_EQ(ds.asString(QLatin1String(field)), u(name)) << field;
+    ASSERT_TRUE(ds.locate(QStringLiteral("InOutNo"), QStringLiteral("XS0401")));
+    for (const char* field : {"ZDManName", "SellManName", "CheckManName", "ClientName", "DepartName"})
+        EXPECT_TRUE(ds.value(QLatin1String(field)).isNull()) << field;
+    EXPECT_EQ(ds.asString(QStringLiteral("InOutTypeName")), u("退货单"));
+
+    // the statement's plan holds no sub-select run for each line
+    QStringList perLine;
+    SqlResult plan = db().run(QStringLiteral("EXPLAIN ") + q.sql(), q.params());
+    while (plan.next())
+        if (plan.value(0).toString().contains(QLatin1String("SubPlan"))) perLine << plan.value(0).toString().trimmed();
+    EXPECT_TRUE(perLine.isEmpty()) << perLine.join(QLatin1Char('|')).toStdString();
+}

@@ -1,0 +1,201 @@
+// The document queries of sales and purchasing for one month, each against the bare SQL of
+// the same result: 销售查询 (the sales lines), 采购查询 (the purchase lines) and 销售订单查询
+// (the sales order lines), the form's 查询 (statement with the conditions of an unlimited
+// operator, DataSet, display formats, totals, count) and the grid's first paint after it,
+// beside the lines with their headers and names joined in a hand-written statement (dates as
+// literals, no scope conditions) read by libpq with every value looked at. Runs alternate,
+// BRIXEL_BENCH_RUNS (5) of each; the best and the median are printed. BRIXEL_DB_* name the
+// database; BRIXEL_BENCH_MONTH=YYYY-MM chooses the month (default: the last whole month of
+// the sales documents). Nothing is written.
+#include "bench_paint.h"
+#include "bench_timing.h"
+#include "DataModule.h"
+#include "FrmCaigouChaXun.h"
+#include "FrmSellChaXun.h"
+#include "FrmSellOrderChaXun.h"
+#include "ShellServices.h"
+#include "core/ProcessSetup.h"
+#include "db/DataSet.h"
+#include "ui/DataGrid.h"
+#include "ui/DateEdit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <cstdio>
+#include <functional>
+#include <libpq-fe.h>
+#include <vector>
+
+namespace {
+
+QByteArray withMonth(const char* sql, const QDate& from, const QDate& to)
+{
+    return QString::fromUtf8(sql).arg(from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate)).toUtf8();
+}
+
+// The month's sales lines (the split sources left out, as the form does unless 含分批原单).
+const char* const kSales =
+    "select a.*, b.MXRecNum, b.GoodsCode, b.GoodsState, b.Amount, b.SalePrice, b.CBPrice, b.OldSalePrice,"
+    " b.Discount, b.TcMoney, b.TcMoney2, b.BCAmount, b.MXFlag, b.Notes,"
+    " c.SelfCode, c.ChucangCode, c.GoodsName, c.Model, c.Style, c.Unit, m.MuluName, s.TypeName as StoreName,"
+    " b.Amount * b.SalePrice as Moneyes,"
+    " case when a.InOutFlags & 1 = 1 then b.Amount * coalesce(b.CBPrice, 0) end as CBMoneyes,"
+    " coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) as WKmoneys,"
+    " case a.InOutType when 16 then '销售单' when 17 then '退货单' end as InOutTypeName,"
+    " case when coalesce(a.YewuFlag, 0) & 1 = 1 then '需送货' else '' end"
+    " || case when a.InOutFlags & 2 = 0 then '未打印' else '已打印' end"
+    " || case when a.InOutFlags & 4 = 0 then '未审核' else '已审核' end as InoutName,"
+    " p1.C_name as ZDManName, p2.C_name as SellManName, p3.C_name as CheckManName, p4.C_name as PrintManName,"
+    " p5.C_name as ShiyongManName, p6.C_name as EndHuifangManName, p7.C_name as SellManName2, k.ClientName, d.DepartName"
+    " from StoreGoodsInOut a"
+    " join StoreGoodsInOutDetail b on b.InOutRecnum = a.InOutRecnum"
+    " join GoodsInfoList c on c.GoodsCode = b.GoodsCode"
+    " left join GoodsMulu m on m.MuluID = c.MuluID"
+    " left join YansecimaKf s on s.StoreID = a.StoreID"
+    " left join DepartPeson p1 on p1.C_code = a.ZDMan"
+    " left join DepartPeson p2 on p2.C_code = a.SellMan"
+    " left join DepartPeson p3 on p3.C_code = a.CheckMan"
+    " left join DepartPeson p4 on p4.C_code = a.PrintMan"
+    " left join DepartPeson p5 on p5.C_code = a.ShiyongMan"
+    " left join DepartPeson p6 on p6.C_code = a.EndHuifangMan"
+    " left join DepartPeson p7 on p7.C_code = a.SellMan2"
+    " left join ClientInfo k on k.ClientID = a.ClientID"
+    " left join Department d on d.DepartID = a.DepartID"
+    " where a.InOutType in (16, 17) and a.InOutFlags & 16 = 0 and a.InOutDate >= '%1' and a.InOutDate < '%2'"
+    " order by a.InOutDate desc, a.InOutRecnum desc, b.MXRecNum";
+
+// The month's purchase lines.
+const char* const kPurchase =
+    "select a.InOutRecnum, a.InOutNo, a.InOutType, a.InOutFlags, a.InOutDate, a.StoreID, a.ClientID, a.DepartID,"
+    " a.OldInOutNo, a.UserName, a.UserTele, a.UserAddress, a.SonghuoDate, a.CheckDate, a.PrintDate, a.Note,"
+    " a.DJMoneys, a.SYmoneys, a.NextSkDate, a.SYDate, a.ChangePriceDate,"
+    " b.GoodsState, b.Amount, b.SalePrice, b.Notes, c.SelfCode, c.GoodsName, c.Model, c.Style, c.Unit,"
+    " m.MuluName, s.TypeName as StoreName, b.Amount * b.SalePrice as Moneyes,"
+    " coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) as WKmoneys,"
+    " case a.InOutType when 11 then '入库单' when 12 then '退货单' when 13 then '调价单' end as InOutTypeName,"
+    " case when coalesce(a.YewuFlag, 0) & 1 = 1 then '需拉货' else '' end"
+    " || case when a.InOutFlags & 2 = 0 then '未打印' else '已打印' end"
+    " || case when a.InOutFlags & 4 = 0 then '未审核' else '已审核' end as InoutName,"
+    " p1.C_name as ZDManName, p2.C_name as SellManName, p3.C_name as CheckManName, p4.C_name as PrintManName,"
+    " k.ClientName, d.DepartName"
+    " from StoreGoodsInOut a"
+    " join StoreGoodsInOutDetail b on b.InOutRecnum = a.InOutRecnum"
+    " join GoodsInfoList c on c.GoodsCode = b.GoodsCode"
+    " left join GoodsMulu m on m.MuluID = c.MuluID"
+    " left join YansecimaKf s on s.StoreID = a.StoreID"
+    " left join DepartPeson p1 on p1.C_code = a.ZDMan"
+    " left join DepartPeson p2 on p2.C_code = a.SellMan"
+    " left join DepartPeson p3 on p3.C_code = a.CheckMan"
+    " left join DepartPeson p4 on p4.C_code = a.PrintMan"
+    " left join ClientInfo k on k.ClientID = a.ClientID"
+    " left join Department d on d.DepartID = a.DepartID"
+    " where a.InOutType in (11, 12, 13) and a.InOutDate >= '%1' and a.InOutDate < '%2'"
+    " order by a.InOutDate desc, a.InOutRecnum desc, b.MXRecNum";
+
+// The month's sales order lines.
+const char* const kOrders =
+    "select a.OrderRecnum, a.InOutNo, a.InOutType, a.InOutFlags, a.InOutDate, a.StoreID, a.ClientID, a.DepartID,"
+    " a.SellMan, a.ZDMan, a.UserName, a.UserTele, a.UserAddress, a.DaohuoDate, a.Note, a.DJMoneys,"
+    " a.PrintMan, a.PrintNum, a.PrintDate, a.CheckMan, a.CheckDate, a.ReslutMan, a.ReslutDate, a.ReslutNote,"
+    " b.MXRecNum, b.GoodsCode, b.GoodsState, b.Amount, b.FHAmount, b.SalePrice, b.Notes,"
+    " coalesce(b.Amount, 0) - coalesce(b.FHAmount, 0) as SyFHAmount,"
+    " c.SelfCode, c.ChucangCode, c.GoodsName, c.Model, c.Style, c.Unit, m.MuluName, s.TypeName as StoreName,"
+    " round(b.Amount * b.SalePrice, 4) as Moneyes,"
+    " case when a.InOutFlags & 2 = 0 then '未打印' else '已打印' end"
+    " || case when a.InOutFlags & 4 = 0 then '未审核' else '已审核' end as InoutName,"
+    " p1.C_name as ZDManName, p2.C_name as SellManName, p3.C_name as CheckManName, p4.C_name as PrintManName,"
+    " p5.C_name as ReslutManName, k.ClientName, d.DepartName"
+    " from OrderInOut a"
+    " join OrderInOutDetail b on a.OrderRecnum = b.OrderRecnum"
+    " join GoodsInfoList c on b.GoodsCode = c.GoodsCode"
+    " left join GoodsMulu m on m.MuluID = c.MuluID"
+    " left join YansecimaKf s on s.StoreID = a.StoreID"
+    " left join DepartPeson p1 on p1.C_code = a.ZDMan"
+    " left join DepartPeson p2 on p2.C_code = a.SellMan"
+    " left join DepartPeson p3 on p3.C_code = a.CheckMan"
+    " left join DepartPeson p4 on p4.C_code = a.PrintMan"
+    " left join DepartPeson p5 on p5.C_code = a.ReslutMan"
+    " left join ClientInfo k on k.ClientID = a.ClientID"
+    " left join Department d on d.DepartID = a.DepartID"
+    " where a.InOutType = 1 and a.InOutDate >= '%1' and a.InOutDate < '%2'"
+    " order by a.InOutDate desc, a.OrderRecnum desc, b.MXRecNum";
+
+struct Figures {
+    std::vector<double> bare, query, painted;
+    int rows = 0, listed = 0;
+};
+
+// The form's 查询 for the month beside the bare statement, runs alternating.
+template <class Form>
+Figures timeForm(PGconn* pg, const QByteArray& bare, const QDate& from, const QDate& to, int runs)
+{
+    Figures fig;
+    Form f;
+    f.resize(1280, 800);
+    f.show();
+    QApplication::processEvents();
+    f.CBZhidan->setChecked(true);
+    f.CBDate->setCurrentIndex(0);
+    f.InOutDate1->setDate(from);
+    f.InOutDate2->setDate(to);
+    f.CBZhidan2->setChecked(false);
+    PaintCount pc(f.DBGrid1->viewport());
+    for (int run = 0; run < runs; ++run) {
+        fig.bare.push_back(libpqRead(pg, bare, &fig.rows));
+        const int before = pc.paints;
+        Timer t;
+        f.query();
+        fig.query.push_back(t.ms());
+        untilPainted(pc, before);
+        fig.painted.push_back(t.ms());
+        fig.listed = f.ADOQuery1->recordCount();
+    }
+    return fig;
+}
+
+void report(const char* what, const Figures& f)
+{
+    const double bare = *std::min_element(f.bare.begin(), f.bare.end());
+    const double query = *std::min_element(f.query.begin(), f.query.end());
+    const double painted = *std::min_element(f.painted.begin(), f.painted.end());
+    std::printf("%s, %d lines (best / median of %zu runs):\n", what, f.rows, f.bare.size());
+    std::printf("  %-44s %8.1f / %8.1f ms\n", "bare SQL: libpq PQexec + every value", bare, median(f.bare));
+    std::printf("  %-44s %8.1f / %8.1f ms\n", "form: 查询 (statement, DataSet, formats, totals)", query, median(f.query));
+    std::printf("  %-44s %8.1f / %8.1f ms\n", "form: 查询 until the grid has painted", painted, median(f.painted));
+    std::printf("  ratio 查询 / bare SQL %.2f, 查询 + first paint / bare SQL %.2f\n", query / bare, painted / bare);
+    if (f.listed != f.rows) std::fprintf(stderr, "  the form listed %d rows, the bare statement %d\n", f.listed, f.rows);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    setUpProcess();
+    QApplication app(argc, argv);
+    TDM_data dm;
+    dm.DataModuleCreate();
+    if (dm.ConnectStatus != 0) {
+        std::fprintf(stderr, "no database (BRIXEL_DB_*)\n");
+        return 2;
+    }
+    InstallShellServices();
+    dm.CanViewCost = true;
+    PGconn* pg = dm.ADOConnection1->handle();
+    const int runs = qEnvironmentVariableIntValue("BRIXEL_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("BRIXEL_BENCH_RUNS") : 5;
+
+    QDate from = QDate::fromString(qEnvironmentVariable("BRIXEL_BENCH_MONTH") + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+    if (!from.isValid()) {
+        const QDate last = dm.ADOConnection1->scalar(QStringLiteral("SELECT max(InOutDate)::date FROM StoreGoodsInOut WHERE InOutType = 16")).toDate();
+        from = QDate(last.year(), last.month(), 1).addMonths(-1);
+    }
+    const QDate to = from.addMonths(1).addDays(-1);
+    std::printf("bench_doclists: %s, month %s\n", qPrintable(dm.ADOConnection1->catalog()), qPrintable(from.toString(QStringLiteral("yyyy-MM"))));
+
+    report("销售查询", timeForm<TFrmSellChaXun>(pg, withMonth(kSales, from, to), from, to, runs));
+    report("采购查询", timeForm<TFrmCaigouChaXun>(pg, withMonth(kPurchase, from, to), from, to, runs));
+    report("销售订单查询", timeForm<TFrmSellOrderChaXun>(pg, withMonth(kOrders, from, to), from, to, runs));
+    return 0;
+}
