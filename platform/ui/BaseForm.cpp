@@ -73,6 +73,7 @@ void BaseForm::showEvent(QShowEvent* e)
     if (logName_.isEmpty()) logName_ = caption();
     prepare(this);
     if (logVisits_) writeLog(logName(), QStringLiteral("进入") + logName());
+    arrangeFocus();
     formShow();
 }
 
@@ -138,4 +139,57 @@ void BaseForm::keyPressEvent(QKeyEvent* e)
         }
     }
     QWidget::keyPressEvent(e);
+}
+
+namespace {
+
+// Whether Tab may stop at w (the toolkit's own test, as far as a form's controls need it):
+// a compound control's parts are reached through the control itself.
+bool takesTabFocus(const QWidget* w, const QWidget* top)
+{
+    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(top) && !w->focusProxy()
+        && !w->isWindow();
+}
+
+} // namespace
+
+QWidget* BaseForm::nextTabStop(QWidget* from, bool forward) const
+{
+    QWidget* w = from;
+    for (int guard = 0; w && guard < 100000; ++guard) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from) break;
+        if (isAncestorOf(w) && takesTabFocus(w, window())) return w;
+    }
+    return nullptr;
+}
+
+QList<QWidget*> BaseForm::tabStopsIn(QWidget* part) const
+{
+    QList<QWidget*> out;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (part->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy()) out << w;
+    return out;
+}
+
+void BaseForm::chainFocus(const QList<QWidget*>& order)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* w : order) {
+        if (!w || w == previous) continue;
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+bool BaseForm::focusNextPrevChild(bool next)
+{
+    QWidget* from = QApplication::focusWidget();
+    if (hosting_ != Hosting::Tab || !from || !isAncestorOf(from)) return QWidget::focusNextPrevChild(next);
+    // a tab's form is one part of the main window: the focus goes round inside it
+    if (QWidget* to = nextTabStop(from, next)) {
+        to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }
