@@ -2,7 +2,10 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
+#include <QMenu>
 #include <QMetaClassInfo>
+#include <QToolButton>
 #include <QWidget>
 
 namespace {
@@ -62,7 +65,75 @@ QAccessibleInterface* clickableFactory(const QString& className, QObject* object
     return new ClickableAccessible(w, role == QLatin1String("link") ? QAccessible::Link : QAccessible::Button);
 }
 
+bool opensMenuAtOnce(const QToolButton* b)
+{
+    return b->popupMode() == QToolButton::InstantPopup && (b->menu() || (b->defaultAction() && b->defaultAction()->menu()));
+}
+
+class MenuButtonAccessible : public QAccessibleWidget {
+public:
+    explicit MenuButtonAccessible(QToolButton* b) : QAccessibleWidget(b, QAccessible::ButtonMenu) {}
+
+    QToolButton* button() const { return static_cast<QToolButton*>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString s = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && s.isEmpty()) s = button()->text().remove(QLatin1Char('&'));
+        return s;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.hasPopup = true;
+        s.pressed = button()->isDown();
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (widget()->isEnabled() && opensMenuAtOnce(button())) names = QStringList{pressAction(), showMenuAction()} + names;
+        return names;
+    }
+
+    void doAction(const QString& name) override
+    {
+        if (name != pressAction() && name != showMenuAction()) {
+            QAccessibleWidget::doAction(name);
+            return;
+        }
+        if (!widget()->isEnabled() || !opensMenuAtOnce(button())) return;
+        // Queued: the menu runs a loop of its own, and the request must be answered first.
+        QMetaObject::invokeMethod(button(), "showMenu", Qt::QueuedConnection);
+    }
+
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
+QAccessibleInterface* menuButtonFactory(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("QToolButton") || !object || !object->isWidgetType()) return nullptr;
+    auto* b = qobject_cast<QToolButton*>(object);
+    return b && opensMenuAtOnce(b) ? new MenuButtonAccessible(b) : nullptr;
+}
+
 } // namespace
+
+void OpenMenuOnPress(QToolButton* button)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(menuButtonFactory);
+        return true;
+    }();
+    (void)installed;
+    button->setPopupMode(QToolButton::InstantPopup);
+    // A reader may have asked for the button while it was being built, before it opened its
+    // menu at once: that description is dropped, and the next question gets the menu button.
+    if (QAccessibleInterface* i = QAccessible::queryAccessibleInterface(button); i && !dynamic_cast<MenuButtonAccessible*>(i))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(i));
+}
 
 void InstallClickableAccessibility()
 {

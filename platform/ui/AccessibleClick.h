@@ -9,3 +9,11 @@
 #pragma once
 
 void InstallClickableAccessibility();
+
+class QToolButton;
+
+// A tool button that opens its menu as soon as it is pressed (the main menu's buttons, 列设置):
+// the toolkit offers such a button to assistive technology with no action at all, so that a
+// screen reader could not open its menu. This sets the button to open its menu at once and
+// offers it as a menu button whose press (and "show menu") opens the menu.
+void OpenMenuOnPress(QToolButton* button);

@@ -6,7 +6,9 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -73,6 +75,8 @@ void BaseForm::showEvent(QShowEvent* e)
     if (logName_.isEmpty()) logName_ = caption();
     prepare(this);
     if (logVisits_) writeLog(logName(), QStringLiteral("进入") + logName());
+    enterLeavesCombos();
+    arrangeFocus();
     formShow();
 }
 
@@ -138,4 +142,90 @@ void BaseForm::keyPressEvent(QKeyEvent* e)
         }
     }
     QWidget::keyPressEvent(e);
+}
+
+namespace {
+
+// Enter in an editable combo goes to the form as it does from any other field. The combo's
+// own edit would take the first Enter after the focus arrived (its text is selected then,
+// and Enter accepts that text as a completion), so that the operator had to press it twice.
+class ComboEnter : public QObject {
+public:
+    explicit ComboEnter(BaseForm* form) : QObject(form), form_(form) {}
+
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            auto* combo = qobject_cast<QComboBox*>(watched);
+            const bool enter = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+                && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+            if (enter && combo && combo->isEditable() && !(combo->view() && combo->view()->isVisible())
+                && !(combo->completer() && combo->completer()->popup() && combo->completer()->popup()->isVisible())) {
+                QApplication::sendEvent(form_, e);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    BaseForm* form_;
+};
+
+// Whether Tab may stop at w (the toolkit's own test, as far as a form's controls need it):
+// a compound control's parts are reached through the control itself.
+bool takesTabFocus(const QWidget* w, const QWidget* top)
+{
+    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(top) && !w->focusProxy()
+        && !w->isWindow();
+}
+
+} // namespace
+
+void BaseForm::enterLeavesCombos()
+{
+    auto* filter = new ComboEnter(this);
+    for (QComboBox* c : findChildren<QComboBox*>()) c->installEventFilter(filter);
+}
+
+QWidget* BaseForm::nextTabStop(QWidget* from, bool forward) const
+{
+    QWidget* w = from;
+    for (int guard = 0; w && guard < 100000; ++guard) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from) break;
+        if (isAncestorOf(w) && takesTabFocus(w, window())) return w;
+    }
+    return nullptr;
+}
+
+QList<QWidget*> BaseForm::tabStopsIn(QWidget* part) const
+{
+    QList<QWidget*> out;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (part->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy()) out << w;
+    return out;
+}
+
+void BaseForm::chainFocus(const QList<QWidget*>& order)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* w : order) {
+        if (!w || w == previous) continue;
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+bool BaseForm::focusNextPrevChild(bool next)
+{
+    QWidget* from = QApplication::focusWidget();
+    if (hosting_ != Hosting::Tab || !from || !isAncestorOf(from)) return QWidget::focusNextPrevChild(next);
+    // a tab's form is one part of the main window: the focus goes round inside it
+    if (QWidget* to = nextTabStop(from, next)) {
+        to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }

@@ -1,11 +1,14 @@
 // The base of every business form. A form is hosted as a tab of the main window or shown
 // modally by its launcher; either way it logs "进入" + its log name when first shown and
 // "退出" + its log name when it closes, and Enter in an edit or combo moves to the next
-// control. Every way of closing (the form's own button, Escape or the frame's button of a
-// modal form, the tab's close) goes through close(), so canClose() is asked and the close
-// pattern runs once.
+// control (an editable combo's first Enter included). Tab and Enter stay inside a form
+// hosted as a tab: after its last control they come round to its first, not to the main
+// window behind it. Every way of closing (the form's own button, Escape or the frame's
+// button of a modal form, the tab's close) goes through close(), so canClose() is asked
+// and the close pattern runs once.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -76,6 +79,9 @@ Q_SIGNALS:
 protected:
     // Runs once, when the form is first shown, after the "进入" entry.
     virtual void formShow() {}
+    // Runs once before formShow(), when the form stands in its final window: a base puts
+    // its parts into the order that Tab and Enter walk.
+    virtual void arrangeFocus() {}
     // Asked before closing; false keeps the form open.
     virtual bool canClose() { return true; }
     // Runs after the "退出" entry, before the host frees the form.
@@ -84,9 +90,19 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
+
+    // The controls inside part that Tab stops at, in the order of the focus chain.
+    QList<QWidget*> tabStopsIn(QWidget* part) const;
+    // Puts the controls one after another into the focus chain, in this order.
+    static void chainFocus(const QList<QWidget*>& order);
+    // The control of this form that Tab (or Shift+Tab) goes to from `from`, coming round
+    // after the last one; null when there is none.
+    QWidget* nextTabStop(QWidget* from, bool forward = true) const;
 
 private:
     void runClosePattern();
+    void enterLeavesCombos();
 
     Hosting hosting_ = Hosting::Free;
     QString logName_;

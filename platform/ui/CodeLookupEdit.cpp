@@ -103,6 +103,17 @@ void CodeLookupEdit::focusOutEvent(QFocusEvent* e)
     });
 }
 
+void CodeLookupEdit::keyPressEvent(QKeyEvent* e)
+{
+    // Esc with the suggestions shown closes them only, not the dialog around the box
+    if (e->key() == Qt::Key_Escape && list_ && list_->isVisible()) {
+        hideList();
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
 void CodeLookupEdit::keyReleaseEvent(QKeyEvent* e)
 {
     QLineEdit::keyReleaseEvent(e);

@@ -1,10 +1,15 @@
 #include "DataGrid.h"
 
+#include "GridAccessible.h"
 #include "Messages.h"
 #include "db/DataSet.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMetaMethod>
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -47,7 +52,10 @@ private:
 
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
 {
+    InstallGridAccessibility();
     setItemDelegate(new DataGridDelegate(this));
+    // Tab goes on to the next control of the form; the arrows move between the cells
+    setTabKeyNavigation(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(false);
@@ -238,6 +246,7 @@ void DataGrid::applyColumns()
     for (int logical = 0; logical < n && logical < head->count(); ++logical)
         if (!bound[logical] && !head->isSectionHidden(logical)) head->setSectionHidden(logical, true);
     applying_ = false;
+    accessibleLayoutChanged();
 }
 
 // The operator dragged a title: the columns take the header's order.
@@ -255,6 +264,7 @@ void DataGrid::sectionMoved()
     QVector<GridColumn> out;
     for (const auto& k : keyed) out << columns_[k.second];
     columns_ = out;
+    accessibleLayoutChanged();
     Q_EMIT columnsChanged();
 }
 
@@ -366,4 +376,82 @@ void DataGrid::currentRowMoved(const QModelIndex& current, const QModelIndex&)
     }
     syncing_ = false;
     if (ds_->currentRow() != current.row()) syncFromDataSet();
+}
+
+// ---- the keyboard and assistive technology
+
+void DataGrid::keyPressEvent(QKeyEvent* e)
+{
+    const bool menuKey = e->key() == Qt::Key_Menu || (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier);
+    if (menuKey && contextMenuPolicy() == Qt::CustomContextMenu) {
+        requestMenuAtCurrent();
+        e->accept();
+        return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+        && state() != EditingState && currentIndex().isValid()
+        && isSignalConnected(QMetaMethod::fromSignal(&DataGrid::rowDoubleClicked))) {
+        Q_EMIT rowDoubleClicked(currentIndex().row());
+        e->accept();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+bool DataGrid::event(QEvent* e)
+{
+    // the menu the keyboard asks for (the desktop may send it for the menu key) opens at the
+    // current cell, not wherever the mouse pointer rests
+    if (e->type() == QEvent::ContextMenu && static_cast<QContextMenuEvent*>(e)->reason() == QContextMenuEvent::Keyboard
+        && contextMenuPolicy() == Qt::CustomContextMenu) {
+        requestMenuAtCurrent();
+        e->accept();
+        return true;
+    }
+    return QTableView::event(e);
+}
+
+void DataGrid::requestMenuAtCurrent()
+{
+    const QModelIndex i = currentIndex();
+    QPoint at = i.isValid() ? visualRect(i).center() : QPoint(0, 0);
+    if (!viewport()->rect().contains(at)) at = QPoint(0, 0);
+    Q_EMIT customContextMenuRequested(at);   // viewport coordinates, as for a click
+}
+
+// The table of assistive technology counts the shown columns only, so its events name
+// cells by their place among those (the toolkit's count every field of the model).
+void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QAbstractItemView::currentChanged(current, previous);
+    if (!QAccessible::isActive()) return;
+    const int child = GridAccessibleChild(this, current);
+    if (child < 0) return;
+    QAccessibleEvent ev(this, QAccessible::Focus);
+    ev.setChild(child);
+    QAccessible::updateAccessibility(&ev);
+}
+
+void DataGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QAbstractItemView::selectionChanged(selected, deselected);
+    if (!QAccessible::isActive()) return;
+    for (const auto& [indexes, type] : {std::pair{selected.indexes(), QAccessible::SelectionAdd},
+                                        std::pair{deselected.indexes(), QAccessible::SelectionRemove}}) {
+        for (const QModelIndex& i : indexes) {
+            const int child = GridAccessibleChild(this, i);
+            if (child < 0) continue;
+            QAccessibleEvent ev(this, type);
+            ev.setChild(child);
+            QAccessible::updateAccessibility(&ev);
+            break;   // one cell stands for the row
+        }
+    }
+}
+
+void DataGrid::accessibleLayoutChanged()
+{
+    if (!QAccessible::isActive()) return;
+    QAccessibleTableModelChangeEvent ev(this, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&ev);
 }

@@ -7,6 +7,11 @@
 // operator drags widths and order, the column chooser sets visibility and titles, and the
 // layout is kept per workstation under the grid's layout key. A click on a title sorts the
 // DataSet by that column, toggling the direction.
+//
+// From the keyboard: Tab leaves the grid for the next control (the arrows move between
+// cells); Enter on a row does what a double click does, where someone listens to it; the
+// menu key and Shift+F10 open the grid's menu (customContextMenuRequested) at the current
+// cell. Assistive technology sees the columns the operator sees (ui/GridAccessible.h).
 #pragma once
 
 #include <QColor>
@@ -97,7 +102,15 @@ Q_SIGNALS:
     // Order, widths, visibility or titles changed (by the operator or by code).
     void columnsChanged();
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool event(QEvent* e) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+
 private:
+    void requestMenuAtCurrent();
+    void accessibleLayoutChanged();
     void applyColumns();
     void syncFromDataSet();
     void currentRowMoved(const QModelIndex& current, const QModelIndex& previous);

@@ -14,6 +14,7 @@
 #include "names/SysParams.h"
 #include "print/Report.h"
 #include "print/ReportPrint.h"
+#include "ui/CommandKeys.h"
 #include "ui/DataGrid.h"
 #include "ui/DateEdit.h"
 #include "ui/FormKit.h"
@@ -49,6 +50,61 @@ const CommandText kCommands[] = {
     {"BtnDel", "删除"},      {"BtnCancel", "取消"},        {"BtnSave", "保存"},    {"BtnSavePrint", "保存打印"},
     {"BtnPrint", "打印"},    {"BtnPreview", "预览"},       {"BtnDesign", "设计"},  {"BtnCheck", "审核"},
     {"RzToolButton4", "退出"},
+};
+
+// The keys of the tool bar's commands, by TDocumentFormBase::Command (取消 is Esc, which
+// the form takes only while editing: see keyPressEvent).
+QList<QKeySequence> commandKeys(TDocumentFormBase::Command c)
+{
+    using C = TDocumentFormBase::Command;
+    switch (c) {
+    case C::Prior: return keys::of(keys::Command::Prior);
+    case C::Next: return keys::of(keys::Command::Next);
+    case C::Add: return keys::of(keys::Command::New);
+    case C::Edit: return keys::of(keys::Command::Edit);
+    case C::Delete: return keys::of(keys::Command::Delete);
+    case C::Cancel: return {};
+    case C::Save: return keys::of(keys::Command::Save);
+    case C::SavePrint: return keys::of(keys::Command::SavePrint);
+    case C::Print: return keys::of(keys::Command::Print);
+    case C::Preview: return keys::of(keys::Command::Preview);
+    case C::Design: return keys::of(keys::Command::Design);
+    case C::Approve: return keys::of(keys::Command::Approve);
+    case C::Exit: return keys::of(keys::Command::Close);
+    }
+    return {};
+}
+
+// The keys of a line grid the line menu shows beside its items (the grid's key handling
+// runs them: the menu's items belong to no widget that has the focus).
+QKeySequence lineCommandKey(TDocumentFormBase::LineCommand c)
+{
+    using L = TDocumentFormBase::LineCommand;
+    switch (c) {
+    case L::Add: return QKeySequence(Qt::Key_Insert);
+    case L::Change: return QKeySequence(Qt::Key_F2);
+    case L::Delete: return QKeySequence(Qt::Key_Delete);
+    default: return QKeySequence();
+    }
+}
+
+const QString kDeleteQuestion = QStringLiteral("数据删除后不能恢复,是否确定删除?");
+
+// Runs a key pressed in a watched widget through a handler; true: the key was taken.
+class KeyFilter : public QObject {
+public:
+    KeyFilter(QWidget* watched, std::function<bool(QKeyEvent*)> handle) : QObject(watched), handle_(std::move(handle))
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && handle_(static_cast<QKeyEvent*>(e))) return true;
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<bool(QKeyEvent*)> handle_;
 };
 
 // By TDocumentFormBase::LineCommand.
@@ -129,6 +185,11 @@ TDocumentFormBase::TDocumentFormBase(QWidget* parent) : BaseForm(parent)
         if (editing_ && model_ && model_->lineList() && !PopupMenu1->isEmpty())
             PopupMenu1->popup(RzDBGrid1->viewport()->mapToGlobal(at));
     });
+    new KeyFilter(RzDBGrid1, [this](QKeyEvent* k) {
+        DataSet* lines = model_ ? model_->lineList() : nullptr;
+        return lines && lineGridKey(RzDBGrid1, lines, k, lineCommand(LineCommand::Add), lineCommand(LineCommand::Change),
+                                    lineCommand(LineCommand::Delete));
+    });
 }
 
 TDocumentFormBase::~TDocumentFormBase() = default;
@@ -161,6 +222,7 @@ void TDocumentFormBase::setCommands(const QVector<Command>& commands)
 {
     for (QAction* a : std::as_const(commands_)) {
         RzToolbar1->removeAction(a);
+        removeAction(a);   // its keys go to the command that takes its place
         a->deleteLater();
     }
     commands_.clear();
@@ -176,6 +238,8 @@ QAction* TDocumentFormBase::makeCommand(Command c)
     const CommandText& t = kCommands[int(c)];
     auto* a = new QAction(QString::fromUtf8(t.caption), this);
     a->setObjectName(QString::fromLatin1(t.name));
+    if (c == Command::Cancel) keys::showKey(a, QStringLiteral("Esc"));
+    else keys::bind(a, commandKeys(c), this);
     std::function<void()> run;
     switch (c) {
     case Command::Prior: run = [this] { priorDocument(); }; break;
@@ -213,6 +277,7 @@ QAction* TDocumentFormBase::makeLineCommand(LineCommand c)
     const CommandText& t = kLineCommands[int(c)];
     auto* a = new QAction(QString::fromUtf8(t.caption), this);
     a->setObjectName(QString::fromLatin1(t.name));
+    showLineKey(a, c);
     std::function<void()> run;
     switch (c) {
     case LineCommand::Add: run = [this] { if (editing_) addLine(); }; break;
@@ -254,6 +319,7 @@ DataGrid* TDocumentFormBase::addLineGrid(const QString& gridName, const QString&
         auto* a = new QAction(QString::fromUtf8(t.caption), g.menu);
         a->setObjectName(QString::fromLatin1(t.name));
         a->setData(int(c));
+        showLineKey(a, c);
         g.menu->addAction(a);
         g.actions << a;
     }
@@ -270,8 +336,53 @@ DataGrid* TDocumentFormBase::addLineGrid(const QString& gridName, const QString&
         const LineGrid& lg = lineGrids_[index];
         if (editing_) lg.menu->popup(lg.grid->viewport()->mapToGlobal(at));
     });
+    new KeyFilter(g.grid, [this, index](QKeyEvent* k) {
+        const LineGrid& lg = lineGrids_[index];
+        auto action = [&lg](LineCommand c) -> QAction* {
+            for (QAction* a : lg.actions)
+                if (a->data().toInt() == int(c)) return a;
+            return nullptr;
+        };
+        return lineGridKey(lg.grid, lg.lines, k, action(LineCommand::Add), action(LineCommand::Change),
+                           action(LineCommand::Delete));
+    });
     lineGrids_ << g;
     return g.grid;
+}
+
+void TDocumentFormBase::showLineKey(QAction* a, LineCommand c)
+{
+    const QKeySequence key = lineCommandKey(c);
+    if (key.isEmpty()) return;
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WidgetShortcut);
+}
+
+bool TDocumentFormBase::lineGridKey(DataGrid* grid, DataSet* lines, QKeyEvent* k, QAction* add, QAction* change, QAction* remove)
+{
+    if (!editing_ || (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    auto run = [](QAction* a) {
+        if (!a || !a->isEnabled() || !a->isVisible()) return false;
+        a->trigger();
+        return true;
+    };
+    switch (k->key()) {
+    case Qt::Key_Insert: return run(add);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // on an empty list Enter starts the first line: the header's last Enter leads here
+        return run(lines->isEmpty() ? add : change);
+    case Qt::Key_F2: {
+        const QModelIndex i = grid->currentIndex();
+        if (i.isValid() && (i.flags() & Qt::ItemIsEditable)) return false;   // a column typed into: the cell's editor
+        return !lines->isEmpty() && run(change);
+    }
+    case Qt::Key_Delete:
+        if (lines->isEmpty() || !remove || !remove->isEnabled() || !remove->isVisible()) return false;
+        if (askQuestion(kDeleteQuestion)) remove->trigger();
+        return true;
+    default: return false;
+    }
 }
 
 QMenu* TDocumentFormBase::lineGridMenu(DataGrid* grid) const
@@ -849,7 +960,7 @@ bool TDocumentFormBase::deleteDocument()
         return false;
     }
     if (!model_->commands(false).remove) return false;
-    if (!askQuestion(QStringLiteral("数据删除后不能恢复,是否确定删除?"))) return false;
+    if (!askQuestion(kDeleteQuestion)) return false;
     const int id = model_->documentId();
     if (!runStep(DocStep::Delete, [this] { return model_->remove(); })) {
         returnTo(id);
@@ -915,6 +1026,55 @@ void TDocumentFormBase::resetColumns()
 }
 
 void TDocumentFormBase::locateLine() { ShowQuickLocate(RzDBGrid1, RzDBGrid1->currentPosition()); }
+
+// ---------------------------------------------------------------- the keyboard
+
+void TDocumentFormBase::arrangeFocus()
+{
+    // each line grid named for assistive technology after what it lists
+    if (RzDBGrid1->accessibleName().isEmpty()) RzDBGrid1->setAccessibleName(lineExportTitle());
+    for (const LineGrid& g : std::as_const(lineGrids_))
+        if (g.grid->accessibleName().isEmpty()) g.grid->setAccessibleName(caption() + g.exportTitle);
+
+    // Tab and Enter walk the header, then the lines, then the fields below them: the grids
+    // were made before the form added its fields, and would otherwise come first
+    const QList<QWidget*> header = tabStopsIn(HeaderPanel);
+    if (header.isEmpty()) return;
+    QList<QWidget*> order{header.last()};
+    if (model_ && model_->lineList()) order << RzDBGrid1;
+    for (const LineGrid& g : std::as_const(lineGrids_))
+        if (!HeaderPanel->isAncestorOf(g.grid)) order << g.grid;
+    order << tabStopsIn(BottomPanel);
+    chainFocus(order);
+}
+
+void TDocumentFormBase::keyPressEvent(QKeyEvent* e)
+{
+    // Esc while editing is 取消 (what the controls did not take for themselves: an open list
+    // or a cell's editor keeps its own Esc); while browsing it is left to the host, which
+    // closes a dialog
+    QAction* cancel = command(Command::Cancel);
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && editing_ && cancel && cancel->isEnabled()
+        && cancel->isVisible()) {
+        e->accept();
+        cancelByKey();
+        return;
+    }
+    BaseForm::keyPressEvent(e);
+}
+
+void TDocumentFormBase::cancelByKey()
+{
+    if (!isModified()) {
+        cancelEdit();
+        return;
+    }
+    // a key pressed by mistake must not throw away what was typed
+    const MsgResult a = ShowMessage(QStringLiteral("数据已修改，是否保存？"), QStringLiteral("询问"), MsgIcon::Question,
+                                    MsgButtons::YesNoCancel, this);
+    if (a == MsgResult::Yes) saveDocument();
+    else if (a == MsgResult::No) cancelEdit();
+}
 
 // ---------------------------------------------------------------- closing
 
@@ -989,7 +1149,17 @@ TDocumentFormBase::LookupBar TDocumentFormBase::addLookupBar(QAction* before, co
     connect(query, &QAction::changed, button, [button, query] { button->setEnabled(query->isEnabled()); });
     connect(button, &QToolButton::clicked, query, &QAction::trigger);
 
+    // Ctrl+F reaches the box from anywhere in the form; Enter in it runs 查询
+    auto* reach = new QAction(label.trimmed(), this);
+    reach->setObjectName(QStringLiteral("InOutNoCodeKey"));
+    keys::bind(reach, keys::of(keys::Command::Search), this);
     QLineEdit* box = bar.box;
+    connect(reach, &QAction::triggered, box, [box] {
+        box->setFocus(Qt::ShortcutFocusReason);
+        box->selectAll();
+    });
+    box->setToolTip(reach->toolTip());
+    keys::showKey(bar.queryButton, QStringLiteral("Enter"));
     QAction* pickAction = bar.picker;
     auto pick = [box, pickAction, picker, mode, find] {
         // a form may offer the picker only in some states (a return takes its sale while editing)

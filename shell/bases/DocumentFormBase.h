@@ -36,6 +36,15 @@
 //   "明细表"), 列设置, 恢复列 and 快速定位 are the base's; 导入明细 calls the launcher
 //   "ImportLinesFromExcel" (the line list as a QObject*, the import kind) and stays
 //   disabled while no such launcher is registered.
+// - The keyboard (the program's keys, ui/CommandKeys.h): every tool bar command has its key
+//   (Ctrl+N 新增, Ctrl+E 修改, Ctrl+Del 删除, Ctrl+S 保存, Ctrl+Shift+S 保存打印, Ctrl+P 打印,
+//   Ctrl+Shift+P 预览, Ctrl+Shift+D 设计, F9 审核, Ctrl+Q 退出, Ctrl+PgUp/PgDown 上一条/下一条),
+//   shown in its tool tip; Esc while editing is 取消, asking first when something changed
+//   ("数据已修改，是否保存？"). Tab and Enter walk the header, then the line grids, then the
+//   bottom panel. In a line grid while editing: Insert 新增商品, Enter 修改商品 (on an empty
+//   list 新增商品), F2 修改商品 (in a column typed into it edits the cell), Delete 删除商品 after
+//   "数据删除后不能恢复,是否确定删除?"; the menu key or Shift+F10 opens the line menu. Ctrl+F
+//   reaches a look-up bar's number box.
 //
 //   class TFrmOutStoreInfo : public TDocumentFormBase {
 //   public:
@@ -72,6 +81,7 @@ class IdComboBox;
 class QAction;
 class QComboBox;
 class QGridLayout;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -282,6 +292,8 @@ protected:
 
     void formShow() override;
     bool canClose() override;
+    void arrangeFocus() override;
+    void keyPressEvent(QKeyEvent* e) override;
 
     // Writes the fields into the model; false (after the staff check's message or the form's
     // refusal) when they cannot be taken.
@@ -298,6 +310,10 @@ protected:
 private:
     QAction* makeCommand(Command c);
     QAction* makeLineCommand(LineCommand c);
+    static void showLineKey(QAction* a, LineCommand c);
+    // A key pressed in a line grid: true when it ran (or asked about) a line command.
+    bool lineGridKey(DataGrid* grid, DataSet* lines, QKeyEvent* k, QAction* add, QAction* change, QAction* remove);
+    void cancelByKey();
     void showListDocument();
     void openList();
     bool emptyModel() const;

@@ -1,11 +1,14 @@
 #include "LineDialogBase.h"
 
 #include "db/DataSet.h"
+#include "ui/CommandKeys.h"
 #include "ui/FieldBinder.h"
 #include "ui/FormKit.h"
 #include "ui/MoneyEdit.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -33,6 +36,9 @@ TLineDialogBase::TLineDialogBase(QWidget* parent) : BaseForm(parent)
     connect(BtnSaveNew, &QPushButton::clicked, this, [this] { saveLine(SavedAndNew); });
     connect(BtnSave, &QPushButton::clicked, this, [this] { saveLine(SavedAndClose); });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { closeWithResult(Closed); });
+    keys::bind(BtnSaveNew, keys::of(keys::Command::SaveAndNew), this);
+    keys::bind(BtnSave, keys::of(keys::Command::SaveAndClose), this);
+    keys::showKey(BtnCancel, QStringLiteral("Esc"));
 }
 
 TLineDialogBase::~TLineDialogBase() = default;
@@ -55,6 +61,32 @@ void TLineDialogBase::formShow()
         newLine();
     }
     Fields->markClean();
+}
+
+void TLineDialogBase::arrangeFocus()
+{
+    // the fields first, then the buttons (made before the dialog added its fields)
+    QList<QWidget*> order = tabStopsIn(Body);
+    if (order.isEmpty()) return;
+    order << BtnSaveNew << BtnSave << BtnCancel;
+    chainFocus(order);
+}
+
+void TLineDialogBase::keyPressEvent(QKeyEvent* e)
+{
+    // Enter in the last field saves the line: a line goes in without reaching for the mouse
+    const bool enter = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    QWidget* f = QApplication::focusWidget();
+    if (enter && f && Body->isAncestorOf(f)) {
+        QWidget* next = nextTabStop(f);
+        if (next && !Body->isAncestorOf(next)) {
+            e->accept();
+            if (BtnSave->isEnabled() && BtnSave->isVisible()) BtnSave->click();
+            return;
+        }
+    }
+    BaseForm::keyPressEvent(e);
 }
 
 bool TLineDialogBase::saveLine(LineResult result)

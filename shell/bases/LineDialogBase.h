@@ -9,6 +9,10 @@
 // dialog whose document checks and writes its lines itself (a stock document's putLine)
 // overrides storeLine() instead.
 //
+// From the keyboard: Enter moves from field to field and, in the last field, saves as
+// "保存|关闭" does; Ctrl+Enter is "保存|关闭", Ctrl+N "保存|新添" and Esc "关闭" (the host's
+// close), each shown in its button's tool tip.
+//
 //   class TFrmStoreInDetail : public TLineDialogBase {
 //       bool validate() override {
 //           return checkFilled(EDSelfCode, "请选择商品！") && checkItem(GoodsState, "请选择商品状态！")
@@ -90,6 +94,8 @@ protected:
     virtual void newLine() {}
 
     void formShow() override;
+    void arrangeFocus() override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QGridLayout* grid_;

@@ -5,6 +5,7 @@
 #include "db/DataSet.h"
 #include "lists/FrmDingwei.h"
 #include "ui/DataGrid.h"
+#include "ui/CommandKeys.h"
 #include "ui/FormKit.h"
 #include "ui/Modal.h"
 
@@ -72,6 +73,9 @@ TPickerBase::TPickerBase(QWidget* parent) : BaseForm(parent)
     connect(BtnSearch, &QPushButton::clicked, this, [this] { ShowQuickLocate(Grid, Grid->currentPosition()); });
     connect(BtnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(Grid, &DataGrid::rowDoubleClicked, this, [this](int) { choose(); });
+    keys::showKey(BtnChoose, QStringLiteral("Enter"));
+    keys::bind(BtnSearch, keys::of(keys::Command::Search), this);
+    keys::showKey(BtnClose, QStringLiteral("Esc"));
 }
 
 TPickerBase::~TPickerBase() = default;
@@ -99,6 +103,7 @@ QLineEdit* TPickerBase::addSearchBox(const QString& caption, const QString& obje
     auto* e = kit::named(new QLineEdit(this), objectName);
     kit::addField(searchLayout(), row, col, caption, e);
     e->installEventFilter(this);
+    searchBoxes_ << e;
     return e;
 }
 
@@ -118,6 +123,15 @@ void TPickerBase::setMultiPick(bool on)
 {
     multi_ = on;
     Grid->setMultiSelect(on);
+}
+
+void TPickerBase::arrangeFocus()
+{
+    if (Grid->accessibleName().isEmpty()) Grid->setAccessibleName(caption());
+    // the search boxes, the list, then the buttons (the list was made before the boxes)
+    QList<QWidget*> order = tabStopsIn(searchPanel_);
+    order << Grid << BtnChoose << BtnSearch << BtnClose;
+    chainFocus(order);
 }
 
 void TPickerBase::formShow()
@@ -161,7 +175,25 @@ bool TPickerBase::choose()
 bool TPickerBase::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
+        auto* k = static_cast<QKeyEvent*>(e);
+        const int key = k->key();
+        const bool plain = !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        // typed into the list: the search goes on in the first search box
+        if (watched == Grid && plain && !searchBoxes_.isEmpty() && key != Qt::Key_Space && !k->text().isEmpty() && k->text().at(0).isPrint()
+            && searchBoxes_.first()->isVisible() && searchBoxes_.first()->isEnabled()) {
+            QLineEdit* box = searchBoxes_.first();
+            box->setFocus(Qt::OtherFocusReason);
+            box->deselect();
+            box->end(false);
+            QApplication::sendEvent(box, e);
+            return true;
+        }
+        // the arrows of a search box move in the list
+        if (qobject_cast<QLineEdit*>(watched) && watched != Grid
+            && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
+            QApplication::sendEvent(Grid, e);
+            return true;
+        }
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (watched == Grid) {
                 choose();

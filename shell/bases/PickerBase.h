@@ -5,8 +5,12 @@
 //
 // A picker names its statement (listQuery(), with the scopes it keeps), puts its search
 // boxes into searchLayout() and its grid columns into Grid; "选择", a double click or Enter
-// in the grid chooses the current row (or the marked rows with setMultiPick), "搜索" opens
-// the quick locate, "退出" (or Escape) closes without a choice.
+// in the grid chooses the current row (or the marked rows with setMultiPick), "搜索" (Ctrl+F)
+// opens the quick locate, "退出" (or Escape) closes without a choice.
+//
+// From the keyboard: the grid has the focus; typing there goes on in the first search box
+// (the list narrows as the operator types), and the arrows and page keys in a search box
+// move in the grid, so that typing, an arrow and Enter Enter pick a row.
 //
 //   class TFrmDepartIDListSearch : public TPickerBase {
 //   public:
@@ -116,9 +120,11 @@ protected:
     virtual void afterRefresh() {}
 
     void formShow() override;
+    void arrangeFocus() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    QList<QLineEdit*> searchBoxes_;
     QGridLayout* search_ = nullptr;
     QWidget* searchPanel_;
     QSplitter* split_;

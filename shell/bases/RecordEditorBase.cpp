@@ -4,6 +4,7 @@
 #include "Guarded.h"
 #include "LoginState.h"
 #include "db/DataSet.h"
+#include "ui/CommandKeys.h"
 #include "ui/FieldBinder.h"
 
 #include <QDialog>
@@ -38,6 +39,19 @@ TRecordEditorBase::TRecordEditorBase(QWidget* parent) : BaseForm(parent)
     root->addLayout(buttons_);
     connect(btnLeft, &QPushButton::clicked, this, [this] { stepBy(-1); });
     connect(btnNext, &QPushButton::clicked, this, [this] { stepBy(1); });
+    keys::bind(btnLeft, keys::of(keys::Command::Prior), this);
+    keys::bind(btnNext, keys::of(keys::Command::Next), this);
+}
+
+void TRecordEditorBase::arrangeFocus()
+{
+    // the fields, then the buttons in the order they stand (the stepping buttons were made
+    // before the form added its fields)
+    QList<QWidget*> order = tabStopsIn(Body);
+    if (order.isEmpty()) return;
+    for (int i = 0; i < buttons_->count(); ++i)
+        if (QWidget* w = buttons_->itemAt(i)->widget()) order << w;
+    chainFocus(order);
 }
 
 TRecordEditorBase::~TRecordEditorBase() = default;
@@ -75,6 +89,10 @@ QPushButton* TRecordEditorBase::addSaveButton(const QString& objectName, const Q
     buttons_->addWidget(b);
     saveButtons_ << b;
     connect(b, &QPushButton::clicked, this, [this, after] { save(after); });
+    const keys::Command key = after == AfterSave::Close ? keys::Command::SaveAndClose
+        : after == AfterSave::New                       ? keys::Command::SaveAndNew
+                                                        : keys::Command::Save;
+    keys::bind(b, keys::of(key), this);
     return b;
 }
 
@@ -84,6 +102,7 @@ QPushButton* TRecordEditorBase::addCloseButton(const QString& objectName, const 
     b->setObjectName(objectName);
     buttons_->addWidget(b);
     connect(b, &QPushButton::clicked, this, &QWidget::close);
+    keys::showKey(b, QStringLiteral("Esc"));
     return b;
 }
 
@@ -96,6 +115,7 @@ QPushButton* TRecordEditorBase::addCancelButton(const QString& objectName, const
         discard_ = true;
         if (!close()) discard_ = false;
     });
+    keys::showKey(b, QStringLiteral("Esc"));
     return b;
 }
 

@@ -17,7 +17,9 @@
 //   stands at that end.
 // - Unsaved changes: closing (the close button, Escape, the frame) or stepping away from a
 //   changed record asks "数据已修改，是否保存？" (是: save first, 否: discard, 取消: stay).
-// - Enter moves to the next field (BaseForm).
+// - Enter moves to the next field (BaseForm). The keys (ui/CommandKeys.h): Ctrl+S "保存",
+//   Ctrl+Enter the save that closes ("保存|关闭", "确认"), Ctrl+N "保存|新增", Ctrl+PgUp and
+//   Ctrl+PgDown "上一条" and "下一条", Esc closes; Tab walks the fields, then the buttons.
 //
 //   class TFrmDepartmentSX : public TRecordEditorBase {
 //   public:
@@ -139,6 +141,7 @@ protected:
 
     void formShow() override;
     bool canClose() override;
+    void arrangeFocus() override;
 
 private:
     void startNew();

@@ -9,6 +9,7 @@
 #include "db/DataSet.h"
 #include "print/Report.h"
 #include "print/ReportPrint.h"
+#include "ui/CommandKeys.h"
 #include "ui/DataGrid.h"
 #include "ui/FormKit.h"
 #include "ui/Messages.h"
@@ -75,7 +76,9 @@ void TDocumentQueryForm::addGoodsRow(DocumentFilterPanel::GoodsRow kind)
 
 QPushButton* TDocumentQueryForm::addQueryButton()
 {
-    return BtnChaxun = panel_.queryButton([this] { query(); });
+    BtnChaxun = panel_.queryButton([this] { query(); });
+    keys::bind(BtnChaxun, keys::of(keys::Command::Query), this);
+    return BtnChaxun;
 }
 
 QPushButton* TDocumentQueryForm::addCloseButton()
@@ -88,6 +91,7 @@ QPushButton* TDocumentQueryForm::addResultButton()
     BtnResult = panel_.button(QStringLiteral("BtnResult"), QStringLiteral("选中返回"));
     BtnResult->hide();
     connect(BtnResult, &QPushButton::clicked, this, &TDocumentQueryForm::takeRow);
+    keys::bind(BtnResult, keys::of(keys::Command::SaveAndClose), this);
     return BtnResult;
 }
 

@@ -13,7 +13,8 @@
 // - the cost columns (CBPrice, CBMoneyes) hidden from an operator who may not see costs;
 // - the picker: 选中返回 (BtnResult) shown and 关闭 hidden, the number of the row taken handed
 //   back, the form closed as accepted;
-// - 特权打印 through the step a form gives it.
+// - 特权打印 through the step a form gives it;
+// - the keys: 查询 F5, 选中返回 Ctrl+Enter, the row menu on the menu key or Shift+F10.
 //
 // stock/FrmGoodsCodeInoutChaXun is the smallest such query:
 //

@@ -8,6 +8,8 @@
 #include "lists/FrmDingwei.h"
 #include "lists/GridExport.h"
 #include "lists/GridLayout.h"
+#include "ui/AccessibleClick.h"
+#include "ui/CommandKeys.h"
 #include "ui/Messages.h"
 #include "ui/DataGrid.h"
 
@@ -46,8 +48,7 @@ TListFormBase::TListFormBase(QWidget* parent) : BaseForm(parent)
     BtnColumnsMenu = ToolBar1->addAction(QStringLiteral("列设置"));
     BtnColumnsMenu->setObjectName(QStringLiteral("BtnColumnsMenu"));
     BtnColumnsMenu->setMenu(columnsMenu);
-    if (auto* b = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(BtnColumnsMenu)))
-        b->setPopupMode(QToolButton::InstantPopup);
+    if (auto* b = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(BtnColumnsMenu))) OpenMenuOnPress(b);
     BtnExport = ToolBar1->addAction(QStringLiteral("导出"));
     BtnExport->setObjectName(QStringLiteral("BtnExport"));
     ToolBar1->addSeparator();
@@ -91,6 +92,19 @@ TListFormBase::TListFormBase(QWidget* parent) : BaseForm(parent)
     connect(ADOQuery1, &QAbstractItemModel::modelReset, this, &TListFormBase::updateCount);
     connect(ADOQuery1, &QAbstractItemModel::rowsInserted, this, &TListFormBase::updateCount);
     connect(ADOQuery1, &QAbstractItemModel::rowsRemoved, this, &TListFormBase::updateCount);
+    keys::bind(BtnSearch, keys::of(keys::Command::Search), this);
+    keys::bind(BtnExport, keys::of(keys::Command::Export), this);
+    keys::bind(BtnClose, keys::of(keys::Command::Close), this);
+}
+
+void TListFormBase::arrangeFocus()
+{
+    if (DBGrid1->accessibleName().isEmpty()) DBGrid1->setAccessibleName(caption());
+    // the search panel's boxes, then the list (made before the form added the boxes)
+    QList<QWidget*> order = tabStopsIn(RzPanelShow);
+    if (order.isEmpty()) return;
+    order << DBGrid1;
+    chainFocus(order);
 }
 
 TListFormBase::~TListFormBase() = default;
@@ -122,6 +136,7 @@ QAction* TListFormBase::addCommand(const QString& objectName, const QString& cap
     auto* a = new QAction(caption, this);
     a->setObjectName(objectName);
     ToolBar1->insertAction(firstShared_, a);
+    keys::bind(a, keys::forCaption(caption), this);
     return a;
 }
 
@@ -278,8 +293,7 @@ void TListFormBase::addTickColumn(const QString& field, const QString& title, in
         BtnTick->setObjectName(QStringLiteral("BtnTick"));
         BtnTick->setMenu(menu);
         ToolBar1->insertAction(firstShared_, BtnTick);
-        if (auto* b = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(BtnTick)))
-            b->setPopupMode(QToolButton::InstantPopup);
+        if (auto* b = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(BtnTick))) OpenMenuOnPress(b);
         connect(BtnTickAll, &QAction::triggered, this, [this] { tickAll(true); });
         connect(BtnTickNone, &QAction::triggered, this, [this] { tickAll(false); });
         connect(DBGrid1, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {

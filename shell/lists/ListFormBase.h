@@ -15,6 +15,11 @@
 //   };
 //
 // refresh() runs it (display formats with displayDecimals(), then the count).
+//
+// From the keyboard: 搜索 Ctrl+F, 导出 Ctrl+Shift+E, 退出 Ctrl+Q, and a form's own commands
+// of the program's usual captions (新增, 修改, 删除, 打印, 查询, 刷新 …) the program's usual
+// keys (ui/CommandKeys.h), each shown in its tool tip; Tab walks the search panel, then the
+// grid; Enter on a row does what a double click does.
 #pragma once
 
 #include "lists/ListQuery.h"
@@ -125,6 +130,8 @@ protected:
     // After the column chooser, before the layout is saved (columns that must stay hidden).
     virtual void columnsChosen() {}
     virtual void rowDoubleClicked(int row) { Q_UNUSED(row); }
+
+    void arrangeFocus() override;
 
 private:
     void applyTickDelegate();

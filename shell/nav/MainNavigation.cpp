@@ -11,6 +11,7 @@
 #include "LoginState.h"
 #include "ini/IniFile.h"
 #include "sys/SysInfo.h"
+#include "ui/AccessibleClick.h"
 #include "ui/BtnImage.h"
 #include "ui/Messages.h"
 
@@ -117,7 +118,7 @@ void MainNavigation::buildMenus()
             w_->ToolBar2->addAction(ma);
             if (auto* b = qobject_cast<QToolButton*>(w_->ToolBar2->widgetForAction(ma))) {
                 b->setObjectName(QStringLiteral("ToolBar2_") + id);
-                b->setPopupMode(QToolButton::InstantPopup);
+                OpenMenuOnPress(b);
                 b->setAccessibleName(str(cmd.caption));
             }
         }

@@ -4,8 +4,11 @@
 #include "ui/DataGrid.h"
 #include "ui/IdComboBox.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -139,6 +142,87 @@ TEST_F(GridFixture, CellsArePaintedByTheSharedLookThenTheFormsRules)
     EXPECT_EQ(img.pixelColor(x, grid.rowViewportPosition(1) + 2), QColor(0x11, 0x22, 0x33));
     EXPECT_EQ(img.pixelColor(x, grid.rowViewportPosition(2) + 2), QColor(0x80, 0, 0));
     DataGrid::setDefaultCellStyler(nullptr);
+}
+
+namespace {
+
+QStringList columnTitles(QAccessibleTableInterface* t)
+{
+    QStringList out;
+    for (int c = 0; c < t->columnCount(); ++c) out << t->columnDescription(c);
+    return out;
+}
+
+} // namespace
+
+TEST_F(GridFixture, AReaderSeesTheShownColumnsInTheirOrderByTheirCaptions)
+{
+    grid.setAccessibleName(QStringLiteral("砖品"));
+    grid.show();
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&grid);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::Table);
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("砖品"));
+    QAccessibleTableInterface* t = a->tableInterface();
+    ASSERT_NE(t, nullptr);
+
+    // the hidden amount and the field no column shows are not there, under any name
+    EXPECT_EQ(columnTitles(t), (QStringList{QStringLiteral("名称"), QStringLiteral("编号"), QStringLiteral("备注")}));
+    EXPECT_EQ(t->rowCount(), 3);
+    EXPECT_EQ(a->childCount(), 4 * 3);
+    QAccessibleInterface* header = a->child(1);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->role(), QAccessible::ColumnHeader);
+    EXPECT_EQ(header->text(QAccessible::Name), QStringLiteral("编号"));
+    QAccessibleInterface* cell = t->cellAt(1, 1);   // 红砖's number
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("A1"));
+    EXPECT_EQ(a->indexOfChild(cell), 2 * 3 + 1);
+    EXPECT_EQ(a->child(2 * 3 + 1), cell);
+    EXPECT_EQ(cell->tableCellInterface()->columnHeaderCells().value(0), header);
+    EXPECT_EQ(cell->tableCellInterface()->rowIndex(), 1);
+
+    // the operator drags 编号 to the front and hides 备注: the reader follows
+    grid.horizontalHeader()->moveSection(1, 0);
+    grid.setColumnVisibleAt(grid.positionOfField(QStringLiteral("note")), false);
+    EXPECT_EQ(columnTitles(t), (QStringList{QStringLiteral("编号"), QStringLiteral("名称")}));
+    EXPECT_EQ(t->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("B2"));
+
+    // the current cell is the one a reader is at
+    ds.setCurrentRow(2);
+    QAccessibleInterface* current = a->focusChild();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->tableCellInterface()->rowIndex(), 2);
+    EXPECT_EQ(current->text(QAccessible::Name), ds.value(2, grid.sectionOfPosition(grid.currentPosition())).toString());
+}
+
+TEST_F(GridFixture, TheKeyboardOpensARowAndTheGridsMenuAndTabLeavesTheGrid)
+{
+    grid.show();
+    grid.setContextMenuPolicy(Qt::CustomContextMenu);
+    QSignalSpy opened(&grid, &DataGrid::rowDoubleClicked);
+    QSignalSpy menu(&grid, &QWidget::customContextMenuRequested);
+    ds.setCurrentRow(1);
+    QTest::keyClick(&grid, Qt::Key_Return);
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.first().first().toInt(), 1);
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()}, std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}})
+        QTest::keyClick(&grid, key, modifiers);
+    ASSERT_EQ(menu.count(), 2);
+    // at the current row, in the viewport's coordinates
+    const QPoint at = menu.first().first().toPoint();
+    EXPECT_EQ(grid.indexAt(at).row(), 1);
+
+    // Tab goes on to the next control, not to the next cell
+    QWidget form;
+    auto* g = new DataGrid(&form);
+    g->setDataSet(&ds);
+    auto* next = new QLineEdit(&form);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next);
 }
 
 TEST(IdCombo, SelectedIdFollowsWhatTheComboShows)

@@ -13,6 +13,7 @@
 #include "SalesQuery.h"
 #include "SalesTexts.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -287,6 +288,41 @@ TEST_F(SalesQueryTest, TheQueryListsLinesDeletesARowAndThePickerReturnsANumber)
     });
     EXPECT_EQ(CallLauncher(QStringLiteral("SelectSalesDocument"), {2}).toString(), QStringLiteral("XS0201"));
     EXPECT_EQ(script.unexpected(), 0);
+}
+
+// A reader gets the list as the operator sees it: the shown columns under their captions,
+// none of the hidden fields the statement reads for the commands.
+TEST_F(SalesQueryTest, TheListReadsToAReaderAsItsShownColumns)
+{
+    loginAdmin();
+    document(QStringLiteral("XS0300"), 16, 1 | 2, {"1", "2"});
+    TFrmSellChaXun f;
+    open(f);
+    f.BtnChaxun->click();
+    ASSERT_EQ(f.ADOQuery1->recordCount(), 2);
+
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(f.DBGrid1);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Name), u("销售查询"));
+    QAccessibleTableInterface* t = a->tableInterface();
+    ASSERT_NE(t, nullptr);
+    QStringList shown;
+    QList<int> positions;
+    for (int p = 0; p < f.DBGrid1->gridColumnCount(); ++p) {
+        const GridColumn& c = f.DBGrid1->columns()[p];
+        if (!c.visible || !f.ADOQuery1->hasField(c.field)) continue;
+        shown << c.title;
+        positions << p;
+    }
+    QStringList read;
+    for (int c = 0; c < t->columnCount(); ++c) read << t->columnDescription(c);
+    EXPECT_EQ(read, shown);
+    EXPECT_LT(t->columnCount(), f.ADOQuery1->fieldCount());   // the list reads more than it shows
+    for (const char* hidden : {"InOutRecnum", "StoreID", "GoodsCode"})
+        EXPECT_FALSE(read.contains(QString::fromLatin1(hidden), Qt::CaseInsensitive)) << hidden;
+    EXPECT_EQ(t->rowCount(), 2);
+    for (int c = 0; c < t->columnCount(); ++c)
+        EXPECT_EQ(t->cellAt(1, c)->text(QAccessible::Name), f.DBGrid1->cellText(1, positions[c])) << read[c].toStdString();
 }
 
 TEST_F(SalesQueryTest, AReturnTakenFromTheQueryStaysEditingUntilItIsSaved)

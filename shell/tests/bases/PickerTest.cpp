@@ -101,6 +101,27 @@ TEST_F(PickerTest, EnterDoubleClickMarkedRowsAndEmptyLists)
     EXPECT_EQ(r.text(QStringLiteral("SelfCode")), QStringLiteral("A01"));
 }
 
+// Typing in the list searches, the arrows of the search box move in the list, Enter picks.
+TEST_F(PickerTest, TypingAnArrowAndEnterPickWithoutTheMouse)
+{
+    goods(QStringLiteral("C01"), QStringLiteral("KP1"));
+    goods(QStringLiteral("C02"), QStringLiteral("KP2"));
+    const PickResult r = run<TestGoodsPicker>(new TestGoodsPicker, [](TestGoodsPicker* p) {
+        QApplication::setActiveWindow(p->window());
+        QApplication::processEvents();
+        ASSERT_TRUE(p->Grid->hasFocus());
+        QTest::keyClicks(p->Grid, QStringLiteral("KP"));
+        EXPECT_EQ(p->GoodsName->text(), QStringLiteral("KP"));
+        EXPECT_TRUE(p->GoodsName->hasFocus());
+        EXPECT_EQ(p->List->recordCount(), 2);
+        QTest::keyClick(p->GoodsName, Qt::Key_Down);
+        EXPECT_EQ(p->List->currentRow(), 1);
+        QTest::keyClick(p->GoodsName, Qt::Key_Return);
+        QTest::keyClick(p->Grid, Qt::Key_Return);
+    });
+    EXPECT_EQ(r.text(QStringLiteral("SelfCode")), QStringLiteral("C02"));
+}
+
 TEST_F(PickerTest, APickerKeepsToTheOperatorsScope)
 {
     const int d1 = department(QStringLiteral("01"), QStringLiteral("销售部"));

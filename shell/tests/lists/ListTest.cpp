@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -200,8 +201,10 @@ public:
     }
     QLineEdit* EditName;
     QAction* BtnQuery;
+    int opened = -1;   // the row last opened (double click, Enter)
 
 protected:
+    void rowDoubleClicked(int row) override { opened = row; }
     ListQuery listQuery() override
     {
         ListQuery q(QStringLiteral("select DepartID, DepartCode, DepartName from Department where 1 = 1"));
@@ -246,5 +249,36 @@ TEST_F(ListsTest, ListBaseRunsTheQueryWithinTheScopesAndCounts)
     sql(QStringLiteral("ALTER TABLE Department RENAME TO Department_gone"));
     EXPECT_FALSE(f.refresh());
     EXPECT_EQ(messages->last(), QStringLiteral("数据库操作错误"));
+    f.close();
+}
+
+// The list without the mouse: its commands on the program's keys, the search boxes before
+// the list in the Tab order, Enter on a row as a double click.
+TEST_F(ListsTest, ListBaseAnswersTheKeyboard)
+{
+    for (const auto& [id, name] : {std::pair{3, "销售部"}, std::pair{7, "生产部"}})
+        sql(QStringLiteral("INSERT INTO Department (DepartID, DepartCode, DepartName) VALUES (:i, :c, :n)"),
+            {{QStringLiteral(":i"), id}, {QStringLiteral(":c"), QString::number(id)}, {QStringLiteral(":n"), QString::fromUtf8(name)}});
+    loginAdmin();
+    DepartList f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    EXPECT_EQ(f.BtnQuery->toolTip(), QStringLiteral("查询 (F5)"));
+    EXPECT_EQ(f.BtnSearch->toolTip(), QStringLiteral("搜索 (Ctrl+F)"));
+    EXPECT_EQ(f.BtnClose->toolTip(), QStringLiteral("退出 (Ctrl+Q)"));
+
+    f.EditName->setFocus();
+    QTest::keyClick(f.EditName, Qt::Key_F5);
+    EXPECT_EQ(f.StatusCount->text(), QStringLiteral("合计：2条"));
+    QTest::keyClick(f.EditName, Qt::Key_Tab);
+    ASSERT_TRUE(f.DBGrid1->hasFocus());
+    f.ADOQuery1->setCurrentRow(1);
+    QTest::keyClick(f.DBGrid1, Qt::Key_Return);
+    EXPECT_EQ(f.opened, 1);
+
+    testsupport::ModalScript dialogs;
+    dialogs.then([](QDialog* d) { return d->result(); });
+    QTest::keyClick(f.DBGrid1, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.seen(), QStringList{QStringLiteral("TFrmDingwei")});
     f.close();
 }
