@@ -9,6 +9,7 @@
 #include "db/DataSet.h"
 #include "print/Report.h"
 #include "print/ReportPrint.h"
+#include "ui/Busy.h"
 #include "ui/DataGrid.h"
 #include "ui/FormKit.h"
 #include "ui/Messages.h"
@@ -138,6 +139,7 @@ bool TDocumentQueryForm::reprintDocument(int id, Right right, const ReprintStep&
     }
     const std::unique_ptr<QPrinter> printer = report::choosePrinter(this);
     if (!printer) return false;
+    const BusyCursor busy;   // the marks, then the document read, laid out and printed
     if (!guardedStep<std::exception>(this, QStringLiteral("BtnTequanClick"), parts_.printFailed,
                                      [&] { return showStep(reprint(id, Workstation::program())); })
              .value_or(false))

@@ -8,6 +8,7 @@
 #include "lists/FrmDingwei.h"
 #include "lists/GridExport.h"
 #include "lists/GridLayout.h"
+#include "ui/Busy.h"
 #include "ui/Messages.h"
 #include "ui/DataGrid.h"
 
@@ -210,14 +211,16 @@ void TListFormBase::updateCount()
 bool TListFormBase::refresh()
 {
     const ListQuery q = listQuery();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!guarded(this, QStringLiteral("refresh"), [&] { ADOQuery1->open(q.sql(), q.params()); }, RestoreCursor)) {
-        updateCount();
-        return false;
+    {
+        // one statement over what may be years of rows: nothing to count while it runs
+        const BusyCursor busy;
+        if (!guarded(this, QStringLiteral("refresh"), [&] { ADOQuery1->open(q.sql(), q.params()); })) {
+            updateCount();
+            return false;
+        }
+        SetFieldDisplayFormats(*ADOQuery1, decimals_);
+        applyTickDelegate();
     }
-    SetFieldDisplayFormats(*ADOQuery1, decimals_);
-    applyTickDelegate();
-    RestoreCursor();
     updateCount();
     afterRefresh();
     return true;
