@@ -118,7 +118,7 @@ TEST(Busy, LongWorkShowsItsProgressAndOffersCancelOnlyWhereAllowed)
 
 class BusyDbTest : public testsupport::DbTest {};
 
-TEST_F(BusyDbTest, NoCancelButtonWhileATransactionIsOpen)
+TEST_F(BusyDbTest, WorkInsideATransactionShowsNoDialog)
 {
     const busytest::ShowAtOnce atOnce;
     QWidget form;
@@ -126,6 +126,5 @@ TEST_F(BusyDbTest, NoCancelButtonWhileATransactionIsOpen)
     WorkProgress progress(&form, QStringLiteral("导入"), WorkProgress::Cancel::Allowed);
     EXPECT_FALSE(progress.cancellable());
     EXPECT_TRUE(progress.step(1, 10));
-    ASSERT_NE(progress.dialog(), nullptr);
-    EXPECT_EQ(progress.dialog()->findChild<QPushButton*>(), nullptr);
+    EXPECT_EQ(progress.dialog(), nullptr);
 }

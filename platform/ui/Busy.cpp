@@ -25,7 +25,7 @@ WorkProgress::Watcher& watcher()
 }
 
 // A transaction holds row and numbering locks that other workstations wait for: no one may
-// sit over a cancel button while it is open.
+// sit over a dialog while it is open, nor may the event loop run other work inside it.
 bool transactionOpen() { return Connection::hasMain() && Connection::main().InTransaction(); }
 
 // The progress dialog: without a cancel button, neither Escape nor the frame's close button
@@ -80,7 +80,8 @@ IdleCursor::~IdleCursor()
 WorkProgress::WorkProgress(QWidget* parent, const QString& work, Cancel cancel)
     : parent_(parent ? parent : QApplication::activeWindow()),
       work_(work),
-      cancellable_(cancel == Cancel::Allowed && !transactionOpen())
+      inTransaction_(transactionOpen()),
+      cancellable_(cancel == Cancel::Allowed && !inTransaction_)
 {
     clock_.start();
 }
@@ -128,7 +129,8 @@ bool WorkProgress::step(int done, int total)
     const bool finished = total > 0 && done >= total;
     const qint64 now = clock_.elapsed();
     // short work shows no dialog; a dialog is brought up to date a few times a second
-    const bool update = dialog_ ? now - lastShown_ >= 50 || finished : now >= showAfterMs() && !finished;
+    const bool update = dialog_ ? now - lastShown_ >= 50 || finished
+                                : now >= showAfterMs() && !finished && !inTransaction_;
     if (update) {
         if (!dialog_) show(total);
         lastShown_ = now;

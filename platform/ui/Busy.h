@@ -16,7 +16,9 @@
 // cursor alone). It is application-modal, over the form: while it shows, the event loop runs
 // for its painting and its cancel button, and no other command of the program can start
 // halfway through this one. It offers a cancel button only where the caller says cancelling
-// is safe, and never while the program's connection holds a transaction open.
+// is safe. Work that runs while the program's connection holds a transaction open shows the
+// cursor alone: no dialog, and no event loop that could run anything else inside the
+// transaction while other workstations wait for its locks.
 #pragma once
 
 #include <QCursor>
@@ -74,7 +76,7 @@ public:
     const QString& work() const { return work_; }
     const QString& part() const { return part_; }
     // Whether the dialog offers cancelling: asked for, and no transaction open when the work
-    // began.
+    // began (then there is no dialog at all).
     bool cancellable() const { return cancellable_; }
     // The dialog, once the work has run long enough to show it; else null.
     QProgressDialog* dialog() const;
@@ -93,6 +95,7 @@ private:
     QString work_;
     QString part_;
     QString unit_;
+    bool inTransaction_;
     bool cancellable_;
     bool cancelled_ = false;
     QElapsedTimer clock_;
