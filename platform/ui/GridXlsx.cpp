@@ -191,7 +191,12 @@ bool WriteGridXlsx(const DataGrid& grid, const QString& title, const QString& pa
             }
         }
         if (progress && !progress(r + 1, nrows)) {
-            // the workbook is still in memory and its temporary files: nothing reaches path
+            // the workbook is still in memory and its temporary files: nothing reaches path.
+            // Freeing it leaves a streamed sheet's temporary file open: that is closed here.
+            if (sheet->optimize_tmpfile) {
+                fclose(sheet->optimize_tmpfile);
+                sheet->optimize_tmpfile = nullptr;
+            }
             lxw_workbook_free(book);
             if (error) error->clear();
             return false;

@@ -29,7 +29,7 @@ auto asReportError(Fn fn)
 bool PutOutOnChosenPrinter(QPrinter& printer, const std::function<bool()>& putOut, const QString& unitName,
                            const QString& routineName, const QString& caption)
 {
-    const BusyCursor busy;
+    const BusyCursor busy;   // the document read, laid out and printed; the failure box lifts it
     try {
         report::PrintOnChosen chosen(printer);
         return putOut();
