@@ -22,27 +22,45 @@ die() { printf 'error: %s\n' "$*" >&2; exit 1; }
 
 is_root() { [ "$(id -u)" -eq 0 ]; }
 
-# Installs the Debian packages that are missing; a warm machine pays nothing.
+# Installs the Debian packages that are missing; a warm machine pays nothing. As root with
+# apt-get; otherwise through sudo: at once where it needs no password, else asking for the
+# password on the terminal. With no terminal to ask on, no sudo, or a sudo that refuses, it
+# says so and names the one command to run as root, before installing anything.
 ensure_packages() {
   local missing=() p
   for p in "${BRIXEL_PACKAGES[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  log "installing: ${missing[*]}"
-  local sudo=()
+  log "missing Debian packages: ${missing[*]}"
+  local sudo=() why=
   if ! is_root; then
-    if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+    if ! command -v sudo >/dev/null; then
+      why="sudo is not installed"
+    elif sudo -n true 2>/dev/null; then
       sudo=(sudo -n)
+    elif ! have_terminal; then
+      why="there is no terminal for sudo to ask for your password on"
     else
-      die "missing packages (${missing[*]}); install them as root: apt-get install ${missing[*]}"
+      log "sudo asks for your password to install them"
+      if sudo -v; then sudo=(sudo); else why="sudo refused"; fi
     fi
   fi
+  if [ -n "$why" ]; then
+    log "cannot install them: $why. Run as root, then start this again:"
+    log "  apt-get install --no-install-recommends ${missing[*]}"
+    exit 1
+  fi
+  log "installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   "${sudo[@]}" apt-get update -qq >/dev/null || die "apt-get update failed"
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null \
     || die "apt-get install failed"
 }
+
+# Whether this process has a terminal that sudo can ask a password on (it reads /dev/tty,
+# not standard input: started from a desktop menu or a service, there is none).
+have_terminal() { (: </dev/tty) 2>/dev/null; }
 
 # Configures and builds into $1 with build type $2; extra arguments go to cmake.
 build_tree() {

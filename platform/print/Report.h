@@ -3,6 +3,12 @@
 //
 // The print dialog goes through a seam (tests answer it without a printer); preview and
 // designer are modal dialogs and go through execModal.
+//
+// The outputs show the busy cursor while they work, and a progress dialog over the parent
+// form when a long document takes its time (the pages laid out, then painted). Laying out
+// can be cancelled, and so can writing a PDF file (the file is then removed); painting on a
+// printer cannot, since the pages already sent stay sent, and neither can anything printed
+// on a printer chosen before (the document is already marked printed then).
 #pragma once
 
 #include "ReportEngine.h"
@@ -80,14 +86,16 @@ public:
 
     // Lays the pages out with the current data.
     RenderedReport render() const;
+    RenderedReport render(const PageProgress& progress) const;
     // Warnings of the last output (unknown fields, unreadable images).
     const QStringList& warnings() const { return warnings_; }
 
-    // ---- outputs; each true when the output was made
+    // ---- outputs; each true when the output was made, false when the operator called it off
     // The print dialog, then the printer; under PrintOnChosen the printer chosen before.
     bool print(QWidget* parent = nullptr);          // false when the print dialog was cancelled
     bool preview(QWidget* parent = nullptr);        // the preview dialog, modal
-    void exportPdf(const QString& path);            // throws ReportError when it cannot write
+    // Throws ReportError when it cannot write; false (and no file) when cancelled.
+    bool exportPdf(const QString& path, QWidget* parent = nullptr);
     // Opens the template designer; true when it saved the template (which is then reloaded).
     bool design(QWidget* parent = nullptr);
 

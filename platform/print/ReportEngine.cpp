@@ -586,7 +586,8 @@ QStringList checkTemplate(const ReportTemplate& tpl, const DataBinding* data)
     return TemplateChecker(tpl, data).run(tpl);
 }
 
-RenderedReport renderReport(const ReportTemplate& tpl, const DataBinding& data, const QString& baseDir)
+RenderedReport renderReport(const ReportTemplate& tpl, const DataBinding& data, const QString& baseDir,
+                            const PageProgress& progress)
 {
     RenderedReport out;
     out.page = tpl.page;
@@ -630,6 +631,7 @@ RenderedReport renderReport(const ReportTemplate& tpl, const DataBinding& data, 
             }
         }
         out.pages.push_back(std::move(page));
+        if (progress && !progress(i + 1, int(plans.size()))) break;
     }
     return out;
 }
@@ -737,14 +739,19 @@ void setupPrinter(QPrinter& printer, const PageSetup& page)
     printer.setFullPage(true);
 }
 
-bool paintToPrinter(QPrinter& printer, const RenderedReport& report)
+bool paintToPrinter(QPrinter& printer, const RenderedReport& report, const PageProgress& progress)
 {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     const double ppu = printer.resolution() / 25400.0;
-    for (int i = 0; i < report.pages.size(); ++i) {
+    const int pages = int(report.pages.size());
+    for (int i = 0; i < pages; ++i) {
         if (i > 0 && !printer.newPage()) return false;
         paintPage(painter, report, i, ppu);
+        if (progress && !progress(i + 1, pages)) {
+            painter.end();
+            return false;
+        }
     }
     return painter.end();
 }

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QVariant>
+#include <functional>
 
 class Currency;
 class DataSet;
@@ -57,8 +58,13 @@ struct RenderedReport {
 // and text; empty when all is well. (Printing such a template leaves those places empty.)
 QStringList checkTemplate(const ReportTemplate& tpl, const DataBinding* data = nullptr);
 
+// Told after each page laid out or painted: done of total pages. Returning false stops the
+// work there (what was made so far is incomplete and is not to be used).
+using PageProgress = std::function<bool(int done, int total)>;
+
 // Lays the template out with the data. baseDir resolves relative image files.
-RenderedReport renderReport(const ReportTemplate& tpl, const DataBinding& data, const QString& baseDir = QString());
+RenderedReport renderReport(const ReportTemplate& tpl, const DataBinding& data, const QString& baseDir = QString(),
+                            const PageProgress& progress = {});
 
 // Paints one page; pixelsPerUnit maps report units to device pixels of the painter.
 void paintPage(QPainter& painter, const RenderedReport& report, int pageIndex, double pixelsPerUnit);
@@ -68,8 +74,9 @@ void paintItem(QPainter& painter, const RenderItem& item, const QString& fontFam
 // Sets paper size and orientation of a printer for the page, with the painter's origin at
 // the sheet's corner.
 void setupPrinter(QPrinter& printer, const PageSetup& page);
-// Paints every page on an open printer (a real printer, a PDF file or a preview).
-bool paintToPrinter(QPrinter& printer, const RenderedReport& report);
+// Paints every page on an open printer (a real printer, a PDF file or a preview); false when
+// the printer failed or progress stopped it.
+bool paintToPrinter(QPrinter& printer, const RenderedReport& report, const PageProgress& progress = {});
 
 // ---- value formatting shared with the designer and tests
 // The value as text with a format: number masks ("#0.00", "#,##0.00"), date masks

@@ -1,5 +1,7 @@
 #include "FileDialogs.h"
 
+#include "Busy.h"
+
 #include <QFileDialog>
 
 namespace {
@@ -12,6 +14,7 @@ FileHandler& handler()
 
 QString ask(const FileRequest& r)
 {
+    const IdleCursor asking;   // he chooses under the normal cursor, whatever work waits for him
     if (handler()) return handler()(r);
     if (r.kind == FileRequest::Save) return QFileDialog::getSaveFileName(r.parent, r.caption, r.defaultName, r.filter);
     return QFileDialog::getOpenFileName(r.parent, r.caption, r.defaultName, r.filter);

@@ -43,7 +43,8 @@ struct ColumnPlan {
 
 } // namespace
 
-bool WriteGridXlsx(const DataGrid& grid, const QString& title, const QString& path, QString* error)
+bool WriteGridXlsx(const DataGrid& grid, const QString& title, const QString& path, QString* error,
+                   const RowProgress& progress)
 {
     auto fail = [error](const QString& why) {
         if (error) *error = why;
@@ -188,6 +189,17 @@ bool WriteGridXlsx(const DataGrid& grid, const QString& title, const QString& pa
                 break;
             }
             }
+        }
+        if (progress && !progress(r + 1, nrows)) {
+            // the workbook is still in memory and its temporary files: nothing reaches path.
+            // Freeing it leaves a streamed sheet's temporary file open: that is closed here.
+            if (sheet->optimize_tmpfile) {
+                fclose(sheet->optimize_tmpfile);
+                sheet->optimize_tmpfile = nullptr;
+            }
+            lxw_workbook_free(book);
+            if (error) error->clear();
+            return false;
         }
     }
     const lxw_error rc = workbook_close(book);

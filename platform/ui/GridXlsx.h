@@ -5,8 +5,14 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class DataGrid;
 
-// False with the reason in *error when the file could not be written.
-bool WriteGridXlsx(const DataGrid& grid, const QString& title, const QString& path, QString* error = nullptr);
+// Told after each row written: done of total rows. Returning false stops the export.
+using RowProgress = std::function<bool(int done, int total)>;
+
+// False with the reason in *error when the file could not be written; false with no reason,
+// and no file, when progress stopped it.
+bool WriteGridXlsx(const DataGrid& grid, const QString& title, const QString& path, QString* error = nullptr,
+                   const RowProgress& progress = {});

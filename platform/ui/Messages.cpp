@@ -1,5 +1,7 @@
 #include "Messages.h"
 
+#include "Busy.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,6 +23,7 @@ MessageHandler setMessageHandler(MessageHandler h)
 
 MsgResult ShowMessage(const MessageRequest& r)
 {
+    const IdleCursor reading;   // he reads and answers under the normal cursor
     if (handler()) return handler()(r);
 
     QMessageBox box(r.parent ? r.parent : QApplication::activeWindow());

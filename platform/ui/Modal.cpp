@@ -1,6 +1,7 @@
 #include "Modal.h"
 
 #include "BaseForm.h"
+#include "Busy.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -51,6 +52,7 @@ ModalHandler setModalHandler(ModalHandler h)
 
 int execModal(QDialog* dialog)
 {
+    const IdleCursor asking;   // a dialog waits for a person: the work that opened it is not busy meanwhile
     if (handler()) return handler()(dialog);
     return dialog->exec();
 }

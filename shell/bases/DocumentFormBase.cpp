@@ -15,6 +15,7 @@
 #include "print/Report.h"
 #include "print/ReportPrint.h"
 #include "ui/CommandKeys.h"
+#include "ui/Busy.h"
 #include "ui/DataGrid.h"
 #include "ui/DateEdit.h"
 #include "ui/FormKit.h"
@@ -897,6 +898,7 @@ bool TDocumentFormBase::printDocument()
         return false;
     const std::unique_ptr<QPrinter> printer = report::choosePrinter(this);
     if (!printer) return false;   // called off: nothing written
+    const BusyCursor busy;        // the step, then the document read, laid out and printed
     const bool done = runStep(DocStep::Print, [this, &seen] { return model_->print(seen); });
     if (done) putOutAfterStep(id, *printer);
     returnTo(id);   // printed or not, the document as it stands now
@@ -919,6 +921,7 @@ bool TDocumentFormBase::previewDocument()
         showHint(model_->noRightText(DocStep::Print));
         return false;
     }
+    const BusyCursor busy;   // the document read and laid out; the preview itself lifts it
     return guardedStep<std::exception>(this, QStringLiteral("BtnPreviewClick"), model_->failedText(DocStep::Print),
                                        [&] { return printOut(model_->documentId(), 1); })
         .value_or(false);
@@ -931,6 +934,7 @@ bool TDocumentFormBase::designDocument()
         showHint(model_->noRightText(DocStep::Print));
         return false;
     }
+    const BusyCursor busy;   // the document read; the designer lifts it
     return guardedStep<std::exception>(this, QStringLiteral("BtnDesignClick"), model_->failedText(DocStep::Print),
                                        [&] { return printOut(model_->documentId(), 2); })
         .value_or(false);

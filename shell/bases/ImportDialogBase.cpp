@@ -5,6 +5,7 @@
 #include "Guarded.h"
 #include "docs/DocRoutines.h"
 #include "sheet/Workbook.h"
+#include "ui/Busy.h"
 #include "ui/FileDialogs.h"
 #include "ui/FormKit.h"
 #include "ui/Modal.h"
@@ -337,15 +338,18 @@ int TImportDialogBase::runImport()
     if (ProgressBar1) {
         ProgressBar1->setRange(0, rows->last - rows->first + 1);
         ProgressBar1->setValue(0);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         progress = [this](int done) {
             ProgressBar1->setValue(std::min(done, ProgressBar1->maximum()));
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         };
     }
     ImportOutcome outcome;
-    if (!guardedStep(this, failureRoutine_, failureMessage_, [&] { outcome = importRows(*rows, progress); })) return -1;
-    RestoreCursor();
+    {
+        // every import, with a bar or without, and whatever way its step ends
+        const BusyCursor busy;
+        if (!guardedStep(this, failureRoutine_, failureMessage_, [&] { outcome = importRows(*rows, progress); }))
+            return -1;
+    }
     importedTotal_ += outcome.count;
     // what was saved before a failure is listed too
     for (const QString& line : std::as_const(outcome.lines)) NoteSuccess->appendPlainText(line);

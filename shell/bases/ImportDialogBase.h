@@ -16,8 +16,8 @@
 //   whatever the worksheet; the dialog keeps their settings itself.
 // - 导入 checks (checkImport(): the workbook, the worksheet, the rows and the ticked columns,
 //   each with its message; a dialog adds its own checks around them), then runs the step
-//   (importRows()) guarded: in a dialog with a progress bar the wait cursor and the bar while
-//   it works; a DbError it throws goes to the error log and into a box with the dialog's
+//   (importRows()) guarded: the wait cursor while it works and, in a dialog with a progress
+//   bar, the bar (moved by the steps that tell their progress); a DbError it throws goes to the error log and into a box with the dialog's
 //   failure sentence; its report fills the result memo and its summary is shown in a box.
 //
 //   class TFrmGoodsInfoInPut : public TImportDialogBase {

@@ -10,6 +10,7 @@
 #include "print/Report.h"
 #include "print/ReportPrint.h"
 #include "ui/CommandKeys.h"
+#include "ui/Busy.h"
 #include "ui/DataGrid.h"
 #include "ui/FormKit.h"
 #include "ui/Messages.h"
@@ -146,6 +147,7 @@ bool TDocumentQueryForm::reprintDocument(int id, Right right, const ReprintStep&
         return false;
     const std::unique_ptr<QPrinter> printer = report::choosePrinter(this);
     if (!printer) return false;
+    const BusyCursor busy;   // the marks, then the document read, laid out and printed
     if (!guardedStep<std::exception>(this, QStringLiteral("BtnTequanClick"), parts_.printFailed,
                                      [&] { return showStep(reprint(id, Workstation::program())); })
              .value_or(false))

@@ -2,12 +2,12 @@
 
 #include "Common.h"
 #include "DataModule.h"
+#include "ui/Busy.h"
 #include "ui/DataGrid.h"
 #include "ui/FileDialogs.h"
 #include "ui/GridXlsx.h"
 #include "ui/Messages.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -25,9 +25,17 @@ bool ExportGrid(DataGrid* grid, const QString& title, bool requireExportRight, Q
     if (path.trimmed().isEmpty()) return false;
     if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) path += QStringLiteral(".xlsx");
     QString error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = WriteGridXlsx(*grid, title, path, &error);
-    RestoreCursor();
+    bool ok = false;
+    {
+        const BusyCursor busy;
+        // rows that may be years of business; stopping leaves no file, so the operator may
+        WorkProgress progress(parent ? parent : grid->window(), QStringLiteral("导出 ") + title,
+                              WorkProgress::Cancel::Allowed);
+        progress.setPart(QStringLiteral("正在写入电子表格"), QStringLiteral("行"));
+        ok = WriteGridXlsx(*grid, title, path, &error,
+                           [&progress](int done, int total) { return progress.step(done, total); });
+        if (progress.cancelled()) return false;
+    }
     if (!ok) {
         ShowMessage(QStringLiteral("导出失败：") + error, QStringLiteral("系统提示"), MsgIcon::Warning, MsgButtons::Ok, parent);
         return false;

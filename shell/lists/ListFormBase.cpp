@@ -10,6 +10,7 @@
 #include "lists/GridLayout.h"
 #include "ui/AccessibleClick.h"
 #include "ui/CommandKeys.h"
+#include "ui/Busy.h"
 #include "ui/Messages.h"
 #include "ui/DataGrid.h"
 
@@ -225,14 +226,16 @@ void TListFormBase::updateCount()
 bool TListFormBase::refresh()
 {
     const ListQuery q = listQuery();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!guarded(this, QStringLiteral("refresh"), [&] { ADOQuery1->open(q.sql(), q.params()); }, RestoreCursor)) {
-        updateCount();
-        return false;
+    {
+        // one statement over what may be years of rows: nothing to count while it runs
+        const BusyCursor busy;
+        if (!guarded(this, QStringLiteral("refresh"), [&] { ADOQuery1->open(q.sql(), q.params()); })) {
+            updateCount();
+            return false;
+        }
+        SetFieldDisplayFormats(*ADOQuery1, decimals_);
+        applyTickDelegate();
     }
-    SetFieldDisplayFormats(*ADOQuery1, decimals_);
-    applyTickDelegate();
-    RestoreCursor();
     updateCount();
     afterRefresh();
     return true;

@@ -85,8 +85,7 @@ bool TFrmFixPrint::output(int mode, const QString& pdfPath, QWidget* parent)
     case PrintModeCheck: return false;
     case PrintModePdf:
         if (pdfPath.isEmpty()) throw report::ReportError(QStringLiteral("没有指定PDF文件名"));
-        report_->exportPdf(pdfPath);
-        out = true;
+        out = report_->exportPdf(pdfPath, parent);
         break;
     default: throw report::ReportError(QStringLiteral("打印方式无效：") + QString::number(mode));
     }

@@ -1,7 +1,14 @@
 // The invisible print form: holds the datasets of one printing and the report they fill,
 // loads the template from the template folder with the page-height rule, and puts the
 // report out in one of the print modes.
+//
+// Every printing of the program lives in one of these for exactly as long as it runs, so the
+// form holds the busy cursor: reading the document, laying it out and putting it out all
+// show it, wherever the printing was started; the dialogs on the way (print dialog, preview,
+// designer, boxes) lift it while they wait for the operator.
 #pragma once
+
+#include "ui/Busy.h"
 
 #include <QObject>
 #include <QString>
@@ -34,12 +41,13 @@ public:
     report::Report& report() { return *report_; }
 
     // Puts the report out: 0 print, 1 preview, 2 designer, 3 PDF to pdfPath, 4 nothing (the
-    // template was found). True when a document was put out (a cancelled print dialog, the
-    // designer and mode 4 give false). The designer saves a shipped template as the
-    // workstation's own.
+    // template was found). True when a document was put out (a cancelled print dialog or
+    // progress, the designer and mode 4 give false). The designer saves a shipped template as
+    // the workstation's own.
     bool output(int mode, const QString& pdfPath = QString(), QWidget* parent = nullptr);
 
 private:
+    BusyCursor busy_;
     QString caption_;
     QString name_;
     std::unique_ptr<report::Report> report_;

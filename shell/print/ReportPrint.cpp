@@ -8,6 +8,7 @@
 #include "db/DataSet.h"
 #include "docs/DocumentCore.h"
 #include "print/Report.h"
+#include "ui/Busy.h"
 #include "ui/Messages.h"
 
 namespace {
@@ -28,6 +29,7 @@ auto asReportError(Fn fn)
 bool PutOutOnChosenPrinter(QPrinter& printer, const std::function<bool()>& putOut, const QString& unitName,
                            const QString& routineName, const QString& caption)
 {
+    const BusyCursor busy;   // the document read, laid out and printed; the failure box lifts it
     try {
         report::PrintOnChosen chosen(printer);
         return putOut();

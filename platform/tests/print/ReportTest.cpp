@@ -5,7 +5,9 @@
 #include "Report.h"
 #include "core/Currency.h"
 #include "db/DataSet.h"
+#include "ui/Busy.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 
 using namespace report;
@@ -502,4 +505,129 @@ TEST(ReportOutput, APdfPrintedThroughThePrintDialogKeepsTheTemplatesPage)
     EXPECT_NEAR(size.width(), 241, 0.5);
     EXPECT_NEAR(size.height(), 140, 0.5);
     EXPECT_TRUE(pdfprobe::text(pdf).contains(QStringLiteral("红砖3")));
+}
+
+namespace {
+
+// What the progress of an output told, step by step, and the cursor at each step.
+struct ProgressLog {
+    struct Step {
+        QString work, part;
+        int done, total;
+        Qt::CursorShape cursor;
+        bool dialogShown, cancellable;
+    };
+    QVector<Step> steps;
+    std::function<void(WorkProgress&)> also;
+    int previousDelay = WorkProgress::setShowAfter(0);
+    WorkProgress::Watcher previous = WorkProgress::setWatcher([this](WorkProgress& p, int done, int total) {
+        const QCursor* c = QApplication::overrideCursor();
+        steps.push_back({p.work(), p.part(), done, total, c ? c->shape() : Qt::ArrowCursor,
+                         p.dialog() && p.dialog()->isVisible(), p.cancellable()});
+        if (also) also(p);
+    });
+    ~ProgressLog()
+    {
+        WorkProgress::setWatcher(previous);
+        WorkProgress::setShowAfter(previousDelay);
+    }
+    QVector<Step> part(const QString& name) const
+    {
+        QVector<Step> out;
+        for (const Step& s : steps)
+            if (s.part == name) out << s;
+        return out;
+    }
+};
+
+Qt::CursorShape cursorShapeNow()
+{
+    const QCursor* c = QApplication::overrideCursor();
+    return c ? c->shape() : Qt::ArrowCursor;
+}
+
+} // namespace
+
+TEST(ReportOutput, APdfTellsItsPagesUnderTheBusyCursorAndCanBeCancelled)
+{
+    QTemporaryDir dir;
+    SampleData data(300);
+    Report r;
+    r.setTemplate(sampleTemplate());
+    data.bind(r);
+    const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+    {
+        ProgressLog log;
+        ASSERT_TRUE(r.exportPdf(pdf));
+        const auto written = log.part(QStringLiteral("正在写入PDF文件"));
+        ASSERT_FALSE(written.isEmpty());
+        EXPECT_EQ(written.last().done, pdfprobe::pages(pdf));
+        EXPECT_EQ(written.last().total, written.last().done);
+        EXPECT_EQ(log.part(QStringLiteral("正在排版")).size(), written.size());   // every page laid out, then painted
+        for (const auto& s : log.steps) {
+            EXPECT_EQ(s.work, QStringLiteral("导出PDF 测试单"));
+            EXPECT_EQ(s.cursor, Qt::WaitCursor);
+            EXPECT_TRUE(s.dialogShown);
+            EXPECT_TRUE(s.cancellable);
+        }
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // the operator cancels halfway through the file: no file, nothing put out
+    const QString cancelled = dir.filePath(QStringLiteral("cancelled.pdf"));
+    ProgressLog log;
+    log.also = [](WorkProgress& p) {
+        if (p.part() == QStringLiteral("正在写入PDF文件")) p.dialog()->cancel();
+    };
+    EXPECT_FALSE(r.exportPdf(cancelled));
+    EXPECT_EQ(log.part(QStringLiteral("正在写入PDF文件")).size(), 1);
+    EXPECT_FALSE(QFile::exists(cancelled));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(ReportOutput, PrintingIsBusyButTheOperatorChoosesUnderTheNormalCursorAndAFailureGivesTheCursorBack)
+{
+    QTemporaryDir dir;
+    SampleData data(100);
+    Report r;
+    r.setTemplate(sampleTemplate());
+    data.bind(r);
+    QString target = dir.filePath(QStringLiteral("printed.pdf"));
+    Qt::CursorShape whileAsked = Qt::WaitCursor;
+    auto previous = setPrintDialogHandler([&](QPrinter& p, QWidget*) {
+        whileAsked = cursorShapeNow();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(target);
+        return true;
+    });
+    {
+        ProgressLog log;
+        EXPECT_TRUE(r.print());
+        EXPECT_EQ(whileAsked, Qt::ArrowCursor);
+        const auto printed = log.part(QStringLiteral("正在打印"));
+        ASSERT_EQ(printed.size(), 3);
+        for (const auto& s : printed) {
+            EXPECT_EQ(s.cursor, Qt::WaitCursor);
+            EXPECT_FALSE(s.cancellable);   // the pages already sent stay sent
+        }
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // a PDF file in a folder that does not exist: the printer fails
+    target = dir.filePath(QStringLiteral("no-such-folder/x.pdf"));
+    EXPECT_THROW(r.print(), ReportError);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    setPrintDialogHandler(previous);
+
+    // on a printer chosen before the document was marked, nothing can be called off
+    QPrinter chosen(QPrinter::HighResolution);
+    chosen.setOutputFormat(QPrinter::PdfFormat);
+    chosen.setOutputFileName(dir.filePath(QStringLiteral("chosen.pdf")));
+    ProgressLog log;
+    {
+        PrintOnChosen on(chosen);
+        EXPECT_TRUE(r.print());
+    }
+    ASSERT_FALSE(log.steps.isEmpty());
+    for (const auto& s : log.steps) EXPECT_FALSE(s.cancellable);
 }

@@ -134,6 +134,7 @@ TEST_F(ImportDialogTest, TheStepRunsGuardedAndItsReportFillsTheMemo)
     d.step = [&](const ImportRows& rows) {
         EXPECT_EQ(rows.first, 2);
         EXPECT_EQ(rows.last, 4);
+        EXPECT_NE(QApplication::overrideCursor(), nullptr);   // the wait cursor while the step works
         return ImportOutcome(2, {QStringLiteral("第3行：商品不存在：X99")}, summary);
     };
     EXPECT_EQ(d.runImport(), 2);

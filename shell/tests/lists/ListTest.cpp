@@ -7,17 +7,20 @@
 #include "lists/ListFormBase.h"
 #include "ini/IniFile.h"
 #include "lists/GridLayout.h"
+#include "ui/Busy.h"
 #include "ui/DataGrid.h"
 #include "ui/FileDialogs.h"
 #include "ui/FormKit.h"
 #include "sheet/Workbook.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QToolBar>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -182,6 +185,37 @@ TEST_F(ListsTest, ExportWritesTitleCaptionsNumbersAndDatesInLayoutOrder)
     EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"yyyy-mm-dd\"")));
 }
 
+TEST_F(ListsTest, ExportWritesUnderTheBusyCursorAndACancelledExportLeavesNoFile)
+{
+    GoodsList g;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("goods.xlsx"));
+    const FileHandler previousFile = setFileHandler([&](const FileRequest&) { return file; });
+    QVector<int> rows;
+    bool busy = true, cancel = false;
+    const int previousDelay = WorkProgress::setShowAfter(0);
+    const WorkProgress::Watcher previous = WorkProgress::setWatcher([&](WorkProgress& p, int done, int) {
+        rows << done;
+        busy = busy && QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        if (cancel) p.dialog()->cancel();
+    });
+    ASSERT_TRUE(ExportGrid(&g.grid, QStringLiteral("商品信息表")));
+    EXPECT_EQ(rows, (QVector<int>{1, 2, 3}));
+    EXPECT_TRUE(busy);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    QFile::remove(file);
+    messages->clear();
+    cancel = true;
+    EXPECT_FALSE(ExportGrid(&g.grid, QStringLiteral("商品信息表")));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(messages->entries().isEmpty());   // he called it off: nothing to tell him
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    WorkProgress::setWatcher(previous);
+    WorkProgress::setShowAfter(previousDelay);
+    setFileHandler(previousFile);
+}
+
 namespace {
 
 class DepartList : public TListFormBase {
@@ -280,5 +314,24 @@ TEST_F(ListsTest, ListBaseAnswersTheKeyboard)
     dialogs.then([](QDialog* d) { return d->result(); });
     QTest::keyClick(f.DBGrid1, Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(dialogs.seen(), QStringList{QStringLiteral("TFrmDingwei")});
+    f.close();
+}
+
+TEST_F(ListsTest, TheQueryRunsUnderTheBusyCursorAndAFailedOneGivesItBack)
+{
+    DepartList f;
+    f.show();
+    std::optional<Qt::CursorShape> whileOpening;
+    QObject::connect(f.ADOQuery1, &DataSet::afterOpen, &f, [&] {
+        whileOpening = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+    });
+    EXPECT_TRUE(f.refresh());
+    EXPECT_EQ(whileOpening, Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    sql(QStringLiteral("ALTER TABLE Department RENAME TO Department_gone"));
+    EXPECT_FALSE(f.refresh());
+    EXPECT_EQ(messages->last(), QStringLiteral("数据库操作错误"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     f.close();
 }

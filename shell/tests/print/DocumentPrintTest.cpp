@@ -4,7 +4,11 @@
 #include "db/DataSet.h"
 #include "print/DocumentPrint.h"
 #include "print/Report.h"
+#include "ui/Busy.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
 #include <map>
 #include <stdexcept>
 
@@ -332,6 +336,53 @@ TEST_F(DocumentPrintTest, LongDocumentsBreakAcrossPagesWithTheTableHeadRepeated)
     EXPECT_TRUE(second.contains(QStringLiteral("商品名称")));
     EXPECT_TRUE(second.contains(QStringLiteral("第2页 共%1页").arg(pages)));
     EXPECT_TRUE(pdfprobe::pageText(pdf(QStringLiteral("long")), pages).contains(QStringLiteral("400.00")));
+}
+
+TEST_F(DocumentPrintTest, ADocumentOfThousandsOfLinesShowsItsProgressUnderTheBusyCursor)
+{
+    const int s = store(QStringLiteral("成品一库"));
+    const int c = client(QStringLiteral("宏达建筑公司"));
+    const int r = stockDoc(16, QStringLiteral("XS00003000"), 1, s, c);
+    const int g = goods(QStringLiteral("G1"), QStringLiteral("标准红砖"));
+    sql(QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice, MXFlag) "
+                       "SELECT :r, :g, '成品', 10, 1, 0 FROM generate_series(1, 3000)"),
+        {{QStringLiteral(":r"), r}, {QStringLiteral(":g"), g}});
+
+    struct Seen {
+        QString part;
+        int done, total;
+        bool busy, dialog, transaction;
+    };
+    QVector<Seen> seen;
+    const int previousDelay = WorkProgress::setShowAfter(0);
+    const WorkProgress::Watcher previous = WorkProgress::setWatcher([&](WorkProgress& p, int done, int total) {
+        const QCursor* cursor = QApplication::overrideCursor();
+        seen.push_back({p.part(), done, total, cursor && cursor->shape() == Qt::WaitCursor,
+                        p.dialog() && p.dialog()->isVisible() && p.dialog()->windowTitle() == QStringLiteral("导出PDF 销售出库单"),
+                        db().InTransaction()});
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const bool printed = PrintStockDocument(r, PrintModePdf, pdf(QStringLiteral("3000")));
+    std::fprintf(stderr, "3000 lines to PDF: %lld ms\n", clock.elapsed());
+    WorkProgress::setWatcher(previous);
+    WorkProgress::setShowAfter(previousDelay);
+    ASSERT_TRUE(printed);
+
+    const int pages = pdfprobe::pages(pdf(QStringLiteral("3000")));
+    ASSERT_GT(pages, 50);
+    int painted = 0;
+    for (const Seen& x : seen) {
+        EXPECT_TRUE(x.busy);
+        EXPECT_TRUE(x.dialog);
+        EXPECT_FALSE(x.transaction);   // a dialog with a cancel button, never over an open transaction
+        if (x.part == QStringLiteral("正在写入PDF文件")) {
+            EXPECT_EQ(x.done, ++painted);
+            EXPECT_EQ(x.total, pages);
+        }
+    }
+    EXPECT_EQ(painted, pages);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(DocumentPrintTest, ShippedTemplatesNameOnlyFieldsTheyDeclare)

@@ -16,9 +16,11 @@
 #include "docs/DocumentCore.h"
 #include "print/Report.h"
 #include "ui/CodeLookupEdit.h"
+#include "ui/Busy.h"
 #include "ui/DateEdit.h"
 #include "ui/MoneyEdit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QThread>
@@ -688,4 +690,52 @@ TEST_F(PrintDialogTest, TemplatesAreTheWorkstationsOwnElseTheShippedOnesAndOneFo
     EXPECT_EQ(messages->last(), u("找不到打印模板“调价单.brt”：本工作站的报表文件夹和程序自带的模板中都没有，没有打印。请与系统管理员联系。"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE InOutType = 5")), 0);
     EXPECT_TRUE(adjustment.isEditing());
+}
+
+TEST_F(PrintDialogTest, TheFormIsBusyWhileItPrintsNotWhileTheOperatorChoosesAndNotAfterAFailure)
+{
+    loginAdmin();
+    TFrmOutStoreInfo f;
+    open(f);
+    fillHeader(f);
+    addOutLine(f, QStringLiteral("B01"), QStringLiteral("5"), QStringLiteral("2"));
+    trigger(f, "BtnSave");
+    ASSERT_GT(f.doc().header().InOutRecnum, 0);
+
+    auto shape = [] { return QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor; };
+    QVector<Qt::CursorShape> working;   // at every page the work told of
+    const WorkProgress::Watcher previousWatcher =
+        WorkProgress::setWatcher([&](WorkProgress&, int, int) { working << shape(); });
+
+    // the preview: laid out under the busy cursor, read under the normal one
+    Qt::CursorShape whileReading = Qt::WaitCursor;
+    testsupport::ModalScript script;
+    script.then([&](QDialog*) {
+        whileReading = shape();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(f.previewDocument());   // the handler of the forms that offer 预览
+    EXPECT_EQ(script.seen(), QStringList{QStringLiteral("ReportPreview")});
+    EXPECT_EQ(whileReading, Qt::ArrowCursor);
+    ASSERT_FALSE(working.isEmpty());
+    EXPECT_EQ(working.count(Qt::WaitCursor), working.size());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // the print: the printer chosen under the normal cursor; then the step and the pages,
+    // which a printer that fails ends with the box, and the cursor back
+    working.clear();
+    Qt::CursorShape whileChoosing = Qt::WaitCursor;
+    report::setPrintDialogHandler([&](QPrinter& p, QWidget*) {
+        whileChoosing = shape();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(out.filePath(QStringLiteral("no-such-folder/x.pdf")));
+        return true;
+    });
+    trigger(f, "BtnPrint");
+    EXPECT_EQ(whileChoosing, Qt::ArrowCursor);
+    EXPECT_TRUE(messages->last().startsWith(doctext::MarkedButNotPrinted)) << messages->last().toStdString();
+    ASSERT_FALSE(working.isEmpty());
+    EXPECT_EQ(working.count(Qt::WaitCursor), working.size());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    WorkProgress::setWatcher(previousWatcher);
 }
