@@ -3,11 +3,12 @@
 ListQuery vehiclePickQuery(const DataScopes& scopes, VehiclePick kind, const QString& filter)
 {
     ListQuery q(QStringLiteral(
-        "select (select k.SBValues from SBItemValue k where k.ItemID = 4 and k.ValueOrder = a.CarType) as CarTypeName,"
-        " (select k.SBValues from SBItemValue k where k.ItemID = 6 and k.ValueOrder = a.RanyouType) as RanyouTypeName,"
-        " (select d.DepartName from Department d where d.DepartID = a.DepartID) as DepartName,"
+        "select ct.SBValues as CarTypeName, ry.SBValues as RanyouTypeName, d.DepartName,"
         " a.ZuoweiNumber, a.CarCPH, a.CarName, a.CarYanse, a.CarPailiang, a.FadongCode, a.ChejiaCode"
-        " from CarListInfo a where 1 = 1"));
+        " from CarListInfo a"
+        " left join SBItemValue ct on ct.ItemID = 4 and ct.ValueOrder = a.CarType"
+        " left join SBItemValue ry on ry.ItemID = 6 and ry.ValueOrder = a.RanyouType"
+        " left join Department d on d.DepartID = a.DepartID where 1 = 1"));
     if (kind == VehiclePick::Active) q.where(QStringLiteral("(a.CarFlag & 1) = 0"));
     q.departScope(scopes, QStringLiteral("a"));
     // a match may span two fields: the four are searched as one text
