@@ -6,6 +6,7 @@
 // whose cost grew with the history would show. Best of BRIXEL_BENCH_RUNS (5) runs,
 // alternating. BRIXEL_DB_* name the database; BRIXEL_BENCH_MONTH=YYYY-MM takes that month
 // for the last one (a database with a trip dated years ahead).
+#include "bench_app.h"
 #include "bench_paint.h"
 #include "DataModule.h"
 #include "FrmDeliverySearch.h"
@@ -116,16 +117,9 @@ void report(const char* what, const QDate& from, const Figures& m)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    setUpProcess();
-    QApplication app(argc, argv);
-    TDM_data dm;
-    dm.DataModuleCreate();
-    if (dm.ConnectStatus != 0) {
-        std::fprintf(stderr, "no database (BRIXEL_DB_*)\n");
-        return 2;
-    }
+    BenchApp bench(argc, argv);
+    if (!bench.connected()) return 2;
+    TDM_data& dm = bench.dm;
     InstallShellServices();
     PGconn* pg = dm.ADOConnection1->handle();
 

@@ -7,6 +7,7 @@
 // BRIXEL_BENCH_RUNS (5) of each; the best and the median are printed. BRIXEL_DB_* name the
 // database; BRIXEL_BENCH_MONTH=YYYY-MM chooses the month (default: the last whole month of
 // the sales documents). Nothing is written.
+#include "bench_app.h"
 #include "bench_paint.h"
 #include "bench_timing.h"
 #include "DataModule.h"
@@ -171,16 +172,9 @@ void report(const char* what, const Figures& f)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    setUpProcess();
-    QApplication app(argc, argv);
-    TDM_data dm;
-    dm.DataModuleCreate();
-    if (dm.ConnectStatus != 0) {
-        std::fprintf(stderr, "no database (BRIXEL_DB_*)\n");
-        return 2;
-    }
+    BenchApp bench(argc, argv);
+    if (!bench.connected()) return 2;
+    TDM_data& dm = bench.dm;
     InstallShellServices();
     dm.CanViewCost = true;
     PGconn* pg = dm.ADOConnection1->handle();

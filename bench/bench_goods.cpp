@@ -3,6 +3,7 @@
 // looked at, beside the form's own open (created, styled, its grid layout and folder tree
 // loaded, first paint) and its "查询全部" up to the grid's paint. Best of BRIXEL_BENCH_RUNS
 // (5) runs, alternating. BRIXEL_DB_* name the database.
+#include "bench_app.h"
 #include "bench_paint.h"
 #include "DataModule.h"
 #include "FrmGoodsInfo.h"
@@ -45,16 +46,9 @@ void line(const char* what, double v) { std::printf("  %-44s %9.1f ms\n", what, 
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    setUpProcess();
-    QApplication app(argc, argv);
-    TDM_data dm;
-    dm.DataModuleCreate();
-    if (dm.ConnectStatus != 0) {
-        std::fprintf(stderr, "no database (BRIXEL_DB_*)\n");
-        return 2;
-    }
+    BenchApp bench(argc, argv);
+    if (!bench.connected()) return 2;
+    TDM_data& dm = bench.dm;
     InstallShellServices();
     PGconn* pg = dm.ADOConnection1->handle();
 

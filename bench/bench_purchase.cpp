@@ -9,6 +9,7 @@
 // (default 100), BRIXEL_BENCH_RUNS the runs of the query (best of, default 5),
 // BRIXEL_BENCH_MONTH=YYYY-MM its month (default: the last whole month of the data). The
 // receipts it writes stay in the database.
+#include "bench_app.h"
 #include "bench_timing.h"
 #include "bench_paint.h"
 #include "DataModule.h"
@@ -264,16 +265,9 @@ int monthQuery(TDM_data& dm)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    setUpProcess();
-    QApplication app(argc, argv);
-    TDM_data dm;
-    dm.DataModuleCreate();
-    if (dm.ConnectStatus != 0) {
-        std::fprintf(stderr, "no database (BRIXEL_DB_*)\n");
-        return 2;
-    }
+    BenchApp bench(argc, argv);
+    if (!bench.connected()) return 2;
+    TDM_data& dm = bench.dm;
     InstallShellServices();
     const int rounds = qEnvironmentVariableIntValue("BRIXEL_BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("BRIXEL_BENCH_ROUNDS") : 100;
     // the query first, on the history as generated

@@ -6,6 +6,7 @@
 // runs, alternating. BRIXEL_DB_* name the database; run it on databases of different
 // length (bench1y, bench5y) to see that the opening does not grow with the history. The
 // steps of a sale (save, print, approve) are bench_sales.
+#include "bench_app.h"
 #include "bench_paint.h"
 #include "DataModule.h"
 #include "FrmSellOut.h"
@@ -38,16 +39,9 @@ const char* const kBare[] = {
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    setUpProcess();
-    QApplication app(argc, argv);
-    TDM_data dm;
-    dm.DataModuleCreate();
-    if (dm.ConnectStatus != 0) {
-        std::fprintf(stderr, "no database (BRIXEL_DB_*)\n");
-        return 2;
-    }
+    BenchApp bench(argc, argv);
+    if (!bench.connected()) return 2;
+    TDM_data& dm = bench.dm;
     InstallShellServices();
     dm.OperatorID = QStringLiteral("admin");
     dm.SysParams[32] = 1;

@@ -5,6 +5,7 @@
 //
 // BRIXEL_BENCH_STAFF=N adds N persons for the run inside a transaction that is rolled back at
 // the end, to see the list at the size of a large company; the database is left as it was.
+#include "bench_app.h"
 #include "bench_paint.h"
 #include "DataModule.h"
 #include "Frmperson.h"
@@ -39,16 +40,9 @@ void line(const char* what, double ms) { std::printf("  %-44s %9.2f ms\n", what,
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    setUpProcess();
-    QApplication app(argc, argv);
-    TDM_data dm;
-    dm.DataModuleCreate();
-    if (dm.ConnectStatus != 0) {
-        std::fprintf(stderr, "no database (BRIXEL_DB_*)\n");
-        return 2;
-    }
+    BenchApp bench(argc, argv);
+    if (!bench.connected()) return 2;
+    TDM_data& dm = bench.dm;
     InstallFormStyling();
     Connection& db = *dm.ADOConnection1;
     PGconn* pg = db.handle();

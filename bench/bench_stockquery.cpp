@@ -5,6 +5,7 @@
 // display formats, totals, count) and the grid's first paint after it. Best of
 // BRIXEL_BENCH_RUNS (5) runs, alternating. BRIXEL_DB_* name the database;
 // BRIXEL_BENCH_MONTH=YYYY-MM chooses the month (default: the last whole month of the data).
+#include "bench_app.h"
 #include "bench_paint.h"
 #include "DataModule.h"
 #include "FrmGoodsCodeInoutChaXun.h"
@@ -71,16 +72,9 @@ QByteArray bareSql(const QDate& from, const QDate& to)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    setUpProcess();
-    QApplication app(argc, argv);
-    TDM_data dm;
-    dm.DataModuleCreate();
-    if (dm.ConnectStatus != 0) {
-        std::fprintf(stderr, "no database (BRIXEL_DB_*)\n");
-        return 2;
-    }
+    BenchApp bench(argc, argv);
+    if (!bench.connected()) return 2;
+    TDM_data& dm = bench.dm;
     InstallShellServices();
     dm.CanViewCost = true;
     PGconn* pg = dm.ADOConnection1->handle();

@@ -15,6 +15,7 @@
 // sheets when the database predates them, the goods' stock limits for the alarms, the
 // opening-stock sheet and the stocktake. It also times, once each, taking the stocktake and,
 // in a short transaction of its own, posting it with every line counted one more than booked.
+#include "bench_app.h"
 #include "DataModule.h"
 #include "FrmStoreBaojing.h"
 #include "FrmStoreChaxun.h"
@@ -197,16 +198,9 @@ void timeForm(Figure& fig, const std::function<void(F&)>& setUp)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    setUpProcess();
-    QApplication app(argc, argv);
-    TDM_data dm;
-    dm.DataModuleCreate();
-    if (dm.ConnectStatus != 0) {
-        std::fprintf(stderr, "no database (BRIXEL_DB_*)\n");
-        return 2;
-    }
+    BenchApp bench(argc, argv);
+    if (!bench.connected()) return 2;
+    TDM_data& dm = bench.dm;
     InstallShellServices();
     dm.OperatorID = QStringLiteral("1001");
     dm.CanViewCost = true;
