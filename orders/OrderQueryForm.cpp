@@ -97,7 +97,6 @@ TOrderQueryForm::TOrderQueryForm(const OrderFormSetup& setup, QWidget* parent)
         split->addWidget(DBGrid2);
         split->setStretchFactor(0, 3);
         split->setStretchFactor(1, 1);
-        connect(ADOQuery1, &DataSet::afterScroll, this, &TOrderQueryForm::readLines);
     }
 
     connect(BtnUpdate, &QPushButton::clicked, this, &TOrderQueryForm::editRow);
@@ -152,6 +151,7 @@ void TOrderQueryForm::rowChanged()
     readLines();
 }
 
+// The current order's lines below the list, read again whenever the list moves (rowChanged).
 void TOrderQueryForm::readLines()
 {
     if (!ADOQuery2) return;
