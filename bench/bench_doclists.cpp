@@ -1,6 +1,7 @@
-// The document queries of sales and purchasing for one month, each against the bare SQL of
-// the same result: 销售查询 (the sales lines), 采购查询 (the purchase lines) and 销售订单查询
-// (the sales order lines), the form's 查询 (statement with the conditions of an unlimited
+// The document queries of sales, purchasing and production for one month, each against the
+// bare SQL of the same result: 销售查询 (the sales lines), 采购查询 (the purchase lines),
+// 销售订单查询 (the sales order lines) and 生产计划查询 (the production plans, one row each,
+// for the month and for the twelve months up to its end), the form's 查询 (statement with the conditions of an unlimited
 // operator, DataSet, display formats, totals, count) and the grid's first paint after it,
 // beside the lines with their headers and names joined in a hand-written statement (dates as
 // literals, no scope conditions) read by libpq with every value looked at. Runs alternate,
@@ -12,6 +13,7 @@
 #include "bench_timing.h"
 #include "DataModule.h"
 #include "FrmCaigouChaXun.h"
+#include "FrmMadePlaneCx.h"
 #include "FrmSellChaXun.h"
 #include "FrmSellOrderChaXun.h"
 #include "ShellServices.h"
@@ -122,6 +124,24 @@ const char* const kOrders =
     " where a.InOutType = 1 and a.InOutDate >= '%1' and a.InOutDate < '%2'"
     " order by a.InOutDate desc, a.OrderRecnum desc, b.MXRecNum";
 
+// The production plans of the dates, one row each with the product and the names.
+const char* const kPlans =
+    "select a.*, c.SelfCode, c.GoodsCode, c.ChucangCode, c.GoodsName, c.Model, c.Style,"
+    " s.TypeName as StoreName, p1.C_name as ZDManName, p2.C_name as SellManName, p4.C_name as PrintManName,"
+    " p5.C_name as ReslutManName, p3.C_name as CheckManName, k.ClientName, d.DepartName"
+    " from OrderInOut a"
+    " join GoodsInfoList c on a.PlanGoodscode = c.GoodsCode"
+    " left join YansecimaKf s on s.StoreID = a.StoreID"
+    " left join DepartPeson p1 on p1.C_code = a.ZDMan"
+    " left join DepartPeson p2 on p2.C_code = a.SellMan"
+    " left join DepartPeson p3 on p3.C_code = a.CheckMan"
+    " left join DepartPeson p4 on p4.C_code = a.PrintMan"
+    " left join DepartPeson p5 on p5.C_code = a.ReslutMan"
+    " left join ClientInfo k on k.ClientID = a.ClientID"
+    " left join Department d on d.DepartID = a.DepartID"
+    " where a.InOutType = 2 and a.InOutDate >= '%1' and a.InOutDate < '%2'"
+    " order by a.InOutDate desc, a.OrderRecnum desc";
+
 struct Figures {
     std::vector<double> bare, query, painted;
     int rows = 0, listed = 0;
@@ -191,5 +211,8 @@ int main(int argc, char** argv)
     report("销售查询", timeForm<TFrmSellChaXun>(pg, withMonth(kSales, from, to), from, to, runs));
     report("采购查询", timeForm<TFrmCaigouChaXun>(pg, withMonth(kPurchase, from, to), from, to, runs));
     report("销售订单查询", timeForm<TFrmSellOrderChaXun>(pg, withMonth(kOrders, from, to), from, to, runs));
+    report("生产计划查询 (the month)", timeForm<TFrmMadePlaneCx>(pg, withMonth(kPlans, from, to), from, to, runs));
+    const QDate yearFrom = to.addDays(1).addYears(-1);
+    report("生产计划查询 (twelve months)", timeForm<TFrmMadePlaneCx>(pg, withMonth(kPlans, yearFrom, to), yearFrom, to, runs));
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "Guarded.h"
 #include "OrderDocumentModel.h"
 #include "OrderFormSetup.h"
+#include "OrderProduct.h"
 #include "OrderTexts.h"
 #include "db/DataSet.h"
 #include "lists/ComboFillers.h"
@@ -11,6 +12,7 @@
 #include "ui/DateEdit.h"
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
+#include "ui/MoneyEdit.h"
 
 #include <QAction>
 #include <QEvent>
@@ -62,10 +64,21 @@ TOrderCheckForm::TOrderCheckForm(const OrderFormSetup& setup, QWidget* parent)
     CMBSellMan = addStaffField(1, 6, QStringLiteral("责 任 人"), QStringLiteral("CMBSellMan"), QStringLiteral("SellMan"));
     UserName = addField(2, 0, setup.contactLabel, kit::named(new QLineEdit, QStringLiteral("UserName")), QStringLiteral("UserName"));
     UserTele = addField(2, 3, setup.phoneLabel, kit::named(new QLineEdit, QStringLiteral("UserTele")), QStringLiteral("UserTele"));
-    DaohuoDate = addField(2, 6, setup.dateLabel, kit::named(new DateEdit, QStringLiteral("DaohuoDate")), QStringLiteral("DaohuoDate"));
+    DaohuoDate = addField(2, 6, setup.checkDateLabel.isEmpty() ? setup.dateLabel : setup.checkDateLabel,
+                          kit::named(new DateEdit, QStringLiteral("DaohuoDate")), QStringLiteral("DaohuoDate"));
     UserAddress = setup.address ? addField(3, 0, QStringLiteral("用户地址"), kit::named(new QLineEdit, QStringLiteral("UserAddress")),
                                            QStringLiteral("UserAddress"), 8)
                                 : nullptr;
+    PlanGoodsCode = PlanGoodsName = nullptr;
+    PlanNumber = nullptr;
+    if (setup.product) {
+        PlanGoodsCode = addField(4, 0, QStringLiteral("商品编号"), kit::named(new QLineEdit, QStringLiteral("PlanGoodsCode")), QString());
+        PlanGoodsName = addField(4, 3, QStringLiteral("商品名称"), kit::named(new QLineEdit, QStringLiteral("PlanGoodsName")), QString());
+        PlanNumber = addField(4, 6, QStringLiteral("计划数量"), kit::named(new MoneyEdit(MoneyEdit::Quantity), QStringLiteral("PlanNumber")),
+                              QStringLiteral("PlanNumber"));
+        showOnly(PlanGoodsCode);
+        showOnly(PlanGoodsName);
+    }
     Note = addBottomField(QStringLiteral("备注"), QStringLiteral("Note"), QStringLiteral("Note"));
     setNumberBox(InOutNo);
     setDateBox(ZDdate);
@@ -76,9 +89,11 @@ TOrderCheckForm::TOrderCheckForm(const OrderFormSetup& setup, QWidget* parent)
     ReslutNote->setAccessibleName(QStringLiteral("拒审意见"));
     ReslutNote->setMaximumHeight(60);
     v->addWidget(ReslutNote);
-    headerLayout()->addWidget(reason, 4, 0, 1, 9);
+    headerLayout()->addWidget(reason, 5, 0, 1, 9);
 
-    addLineColumns();
+    if (setup.lineColumns.isEmpty()) addLineColumns();
+    for (const auto& [field, title] : setup.lineColumns)
+        addLineColumn(field, title, 80, field == QLatin1String("SalePrice") || field == QLatin1String("Moneys"));
     // the one column the approver writes in
     RzDBGrid1->setCellStyler([](const DataGrid& grid, int, int column, bool selected, CellStyle& style) {
         const DataSet* lines = grid.dataSet();
@@ -106,6 +121,13 @@ OrderDocument& TOrderCheckForm::doc() const { return static_cast<OrderDocumentMo
 void TOrderCheckForm::documentShown()
 {
     if (doc().header().OrderRecnum > 0) InOutNoCode->setText(doc().header().InOutNo);
+    if (PlanGoodsCode) {
+        guarded(this, QStringLiteral("ShowProduct"), [&] {
+            const ProductShown p = productShown(doc().db(), doc().header().extra(QStringLiteral("PlanGoodscode")).toInt());
+            PlanGoodsCode->setText(p.selfCode);
+            PlanGoodsName->setText(p.description);
+        });
+    }
     ReslutNote->clear();
     updateButtons();
 }

@@ -12,6 +12,7 @@
 
 class DateEdit;
 class IdComboBox;
+class MoneyEdit;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -45,6 +46,10 @@ public:
     QLineEdit* UserAddress;     // null for a kind without an address
     DateEdit* DaohuoDate;
     QLineEdit* Note;
+    // The product of a kind that plans one; null for the other kinds.
+    QLineEdit* PlanGoodsCode;    // 商品编号
+    QLineEdit* PlanGoodsName;    // 商品名称
+    MoneyEdit* PlanNumber;       // 计划数量
     QPlainTextEdit* ReslutNote;  // 拒审意见
 
     // ---- what the commands run

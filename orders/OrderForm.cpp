@@ -8,13 +8,19 @@
 #include "MasterPickers.h"
 #include "OrderDocumentModel.h"
 #include "OrderFormSetup.h"
+#include "OrderProduct.h"
 #include "OrderTexts.h"
+#include "SelectGoods.h"
 #include "lists/ComboFillers.h"
 #include "print/ReportPrint.h"
+#include "ui/CodeLookupEdit.h"
 #include "ui/DateEdit.h"
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
+#include "ui/Messages.h"
+#include "ui/MoneyEdit.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -32,6 +38,9 @@ QLineEdit* shownBox(const QString& name)
 }
 
 } // namespace
+
+// The line list's menu, columns and export as the kind names its lines (新增辅料, 导出数据).
+static void applyLineNames(TDocumentFormBase& form, const OrderFormSetup& setup);
 
 TOrderForm::TOrderForm(const OrderFormSetup& setup, QWidget* parent) : TDocumentFormBase(parent), setup_(setup)
 {
@@ -65,6 +74,10 @@ TOrderForm::TOrderForm(const OrderFormSetup& setup, QWidget* parent) : TDocument
                                QStringLiteral("UserAddress"), 8);
         UserAddress->installEventFilter(this);
     }
+    PlanGoodsCode = nullptr;
+    PlanGoodsName = nullptr;
+    PlanNumber = nullptr;
+    if (setup.product) addProductRow(4);
     Note = addBottomField(QStringLiteral("备注"), QStringLiteral("Note"), QStringLiteral("Note"));
     setNumberBox(InOutNo);
     setDateBox(ZDdate);
@@ -78,10 +91,13 @@ TOrderForm::TOrderForm(const OrderFormSetup& setup, QWidget* parent) : TDocument
     kit::addField(r, 0, 0, QStringLiteral("拒审人员"), ReslutMan);
     kit::addField(r, 0, 2, QStringLiteral("拒审日期"), ReslutDate);
     kit::addField(r, 1, 0, QStringLiteral("拒审意见"), ReslutNote, 3);
-    headerLayout()->addWidget(RBNoCheck, 4, 0, 1, 9);
+    headerLayout()->addWidget(RBNoCheck, 5, 0, 1, 9);
     RBNoCheck->hide();
 
-    addLineColumns();
+    if (setup.lineColumns.isEmpty()) addLineColumns();
+    for (const auto& [field, title] : setup.lineColumns)
+        addLineColumn(field, title, 80, field == QLatin1String("SalePrice") || field == QLatin1String("Moneys"));
+    applyLineNames(*this, setup);
 
     guarded(this, QStringLiteral("FormCreate"), [&] {
         FillComboByKind(CMBStore, ComboKind::Warehouses);
@@ -90,6 +106,34 @@ TOrderForm::TOrderForm(const OrderFormSetup& setup, QWidget* parent) : TDocument
         FillStaffCombo(CMBSellMan, setup.staff);
     });
     resize(1000, 640);
+}
+
+void TOrderForm::addProductRow(int row)
+{
+    PlanGoodsCode = addField(row, 0, QStringLiteral("商品编号"), kit::named(new CodeLookupEdit, QStringLiteral("PlanGoodsCode")),
+                             QString());
+    PlanGoodsCode->setLookup(productLookupSql());
+    PlanGoodsCode->pickAction()->setObjectName(QStringLiteral("SPPlanGoods"));
+    PlanGoodsName = addField(row, 3, QStringLiteral("商品名称"), kit::named(new QLineEdit, QStringLiteral("PlanGoodsName")), QString());
+    showOnly(PlanGoodsName);
+    PlanNumber = addField(row, 6, QStringLiteral("计划数量"), kit::named(new MoneyEdit(MoneyEdit::Quantity), QStringLiteral("PlanNumber")),
+                          QStringLiteral("PlanNumber"));
+    PlanNumber->setAllowNegative(false);
+    connect(PlanGoodsCode, &CodeLookupEdit::found, this, [this] {
+        const DataSet& g = PlanGoodsCode->row();
+        product_ = g.asInteger(QStringLiteral("GoodsCode"));
+        productCode_ = g.asString(QStringLiteral("SelfCode"));
+        PlanGoodsCode->showFound(productCode_);
+        PlanGoodsName->setText(g.asString(QStringLiteral("GoodsName")) + g.asString(QStringLiteral("Model"))
+                               + g.asString(QStringLiteral("Style")));
+    });
+    // a number that names no goods keeps the product chosen before
+    connect(PlanGoodsCode, &CodeLookupEdit::notFound, this, [this] {
+        if (isEditing()) ShowInfoBox(ordertext::NoSuchProduct);
+    });
+    connect(PlanGoodsCode, &CodeLookupEdit::pickRequested, this, [this] {
+        if (isEditing()) PlanGoodsCode->takeCode(SelectGoods(this));
+    });
 }
 
 OrderDocument& TOrderForm::doc() const { return static_cast<OrderDocumentModel*>(model())->document(); }
@@ -102,11 +146,45 @@ ListQuery TOrderForm::documentList()
 void TOrderForm::documentShown()
 {
     const OrderHeader& h = doc().header();
+    if (PlanGoodsCode) {
+        guarded(this, QStringLiteral("ShowProduct"), [&] {
+            const ProductShown p = productShown(doc().db(), h.extra(QStringLiteral("PlanGoodscode")).toInt());
+            product_ = p.goodsCode;
+            productCode_ = p.selfCode;
+            PlanGoodsCode->clear();
+            if (p.goodsCode > 0) PlanGoodsCode->showFound(p.selfCode);
+            PlanGoodsName->setText(p.description);
+        });
+    }
     const bool rejected = doc().rejected();
     RBNoCheck->setVisible(rejected);
     ReslutMan->setText(rejected ? GetOperatorName(h.ReslutMan) : QString());
     ReslutDate->setText(rejected && h.ReslutDate.isValid() ? h.ReslutDate.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString());
     ReslutNote->setText(rejected ? h.ReslutNote : QString());
+}
+
+StepResult TOrderForm::headerStored()
+{
+    if (!PlanGoodsCode) return StepResult::done();
+    const QString typed = PlanGoodsCode->text().trimmed();
+    // a number typed over the product's that names no goods: nothing is saved under the old one
+    if (!typed.isEmpty() && typed.compare(productCode_, Qt::CaseInsensitive) != 0)
+        return StepResult::refuse(ordertext::NoSuchProduct, QStringLiteral("PlanGoodsCode"));
+    if (!PlanNumber->isEmpty() && !PlanNumber->value())
+        return StepResult::refuse(PlanNumber->refusal(ordertext::WrongPlanNumber), QStringLiteral("PlanNumber"));
+    model()->setHeaderValue(QStringLiteral("PlanGoodscode"), !typed.isEmpty() && product_ > 0 ? QVariant(product_) : QVariant());
+    return StepResult::done();
+}
+
+static void applyLineNames(TDocumentFormBase& form, const OrderFormSetup& setup)
+{
+    using LC = TDocumentFormBase::LineCommand;
+    if (setup.lineWord != QLatin1String("商品")) {
+        for (const auto& [c, verb] : {std::pair{LC::Add, "新增"}, {LC::Change, "修改"}, {LC::Delete, "删除"}})
+            if (QAction* a = form.lineCommand(c)) a->setText(QString::fromUtf8(verb) + setup.lineWord);
+    }
+    if (!setup.lineExportCaption.isEmpty())
+        if (QAction* a = form.lineCommand(LC::Export)) a->setText(setup.lineExportCaption);
 }
 
 int TOrderForm::lineStore()

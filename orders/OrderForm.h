@@ -9,8 +9,10 @@
 
 #include "bases/DocumentFormBase.h"
 
+class CodeLookupEdit;
 class DateEdit;
 class IdComboBox;
+class MoneyEdit;
 class QGroupBox;
 class QLineEdit;
 
@@ -35,8 +37,12 @@ public:
     QLineEdit* UserName;        // 用户姓名 (联 系 人)
     QLineEdit* UserTele;        // 用户电话 (联系电话)
     QLineEdit* UserAddress;     // 用户地址; null for a kind without an address
-    DateEdit* DaohuoDate;       // 预计销售日期 (预计到货)
+    DateEdit* DaohuoDate;       // 预计销售日期 (预计到货, 预计完成日期)
     QLineEdit* Note;            // 备注
+    // The product of a kind that plans one; null for the other kinds.
+    CodeLookupEdit* PlanGoodsCode;   // 商品编号, "..." the goods picker
+    QLineEdit* PlanGoodsName;        // 商品名称: name, model and style
+    MoneyEdit* PlanNumber;           // 计划数量
     // 拒审情况（可重新修改计划保存）: shown only for a rejected order
     QGroupBox* RBNoCheck;
     QLineEdit* ReslutMan;
@@ -49,13 +55,17 @@ protected:
     void changeLine() override;
     bool printOut(int documentId, int mode) override;
     void documentShown() override;
+    StepResult headerStored() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     // The chosen warehouse, or 0 after "请选择库房!".
     int lineStore();
+    void addProductRow(int row);
 
     const OrderFormSetup& setup_;
+    int product_ = 0;        // the product the box found, 0 none
+    QString productCode_;    // its number
 };
 
 } // namespace orders

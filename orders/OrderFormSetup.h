@@ -40,7 +40,20 @@ struct OrderFormSetup {
     StaffRole staff = StaffRole::Salesman;
     QString contactLabel, phoneLabel;  // UserName, UserTele
     QString dateLabel;                 // DaohuoDate
+    QString checkDateLabel;            // DaohuoDate in the approval form; empty: dateLabel
     bool address = true;               // UserAddress
+    // The product the kind's orders plan (OrderKind::hasProduct): 商品编号 with the goods
+    // picker, 商品名称 (name, model and style) and 计划数量.
+    bool product = false;
+
+    // ---- the line list, in the entry form, the approval form and the query
+    // What a line holds ("商品", "辅料"): the line menu's items, the line dialog's input
+    // labels and its sentences name it.
+    QString lineWord = QStringLiteral("商品");
+    // The line grid's columns (field, title); empty: the document forms' shared columns.
+    QVector<std::pair<QString, QString>> lineColumns;
+    // The line menu's export item; empty: the document forms' "导出明细".
+    QString lineExportCaption;
 
     // ---- the line dialog
     QString lineName, lineCaption;
@@ -60,6 +73,15 @@ struct OrderFormSetup {
     QString queryDateLabel;            // the date kind of DaohuoDate
     bool queryTodayOnly = false;       // the first date range starts ticked (today's orders)
     QVector<std::pair<QString, QString>> queryColumns;   // field, title
+    // One row per order (with its product), its lines in a grid below, and the exact address
+    // filter 联系地址; otherwise one row per line.
+    bool queryPerOrder = false;
+    QString queryFirstDateLabel = QStringLiteral("制单日期");   // the date kind of InOutDate
+    int querySecondDate = 3;           // the second range's date kind at first (审核日期)
+    // The person role box: caption and OrderFilter::personRole.
+    QVector<std::pair<QString, int>> queryPersonRoles = {
+        {QStringLiteral("责任人"), 0}, {QStringLiteral("审核人"), 1}, {QStringLiteral("拒审人"), 2},
+        {QStringLiteral("制单员"), 3}, {QStringLiteral("打印员"), 4}};
 
     // ---- the forms of the kind that the forms open
     // The entry form for one order, modally (the query's 修改).

@@ -33,7 +33,7 @@ QLineEdit* shownBox(const QString& name)
 } // namespace
 
 TOrderLineDialog::TOrderLineDialog(const OrderFormSetup& setup, QWidget* parent)
-    : TLineDialogBase(parent), priceField_(setup.linePrice)
+    : TLineDialogBase(parent), priceField_(setup.linePrice), word_(setup.lineWord)
 {
     setObjectName(setup.lineName);
     setCaption(setup.lineCaption);
@@ -58,13 +58,13 @@ TOrderLineDialog::TOrderLineDialog(const OrderFormSetup& setup, QWidget* parent)
     EDAmount = kit::named(new MoneyEdit(MoneyEdit::Quantity), QStringLiteral("EDAmount"));
     EDSalePrice = kit::named(new MoneyEdit(MoneyEdit::Money), QStringLiteral("EDSalePrice"));
     EDNote = kit::named(new QLineEdit, QStringLiteral("EDNote"));
-    kit::addField(g, 0, 0, QStringLiteral("商品编码"), EDSelfCode);
-    kit::addField(g, 1, 0, QStringLiteral("商品状态"), GoodsState);
-    kit::addField(g, 2, 0, QStringLiteral("商品数量"), EDAmount);
-    kit::addField(g, 3, 0, QStringLiteral("商品单价"), EDSalePrice);
+    kit::addField(g, 0, 0, said(QStringLiteral("商品编码")), EDSelfCode);
+    kit::addField(g, 1, 0, said(QStringLiteral("商品状态")), GoodsState);
+    kit::addField(g, 2, 0, said(QStringLiteral("商品数量")), EDAmount);
+    kit::addField(g, 3, 0, said(QStringLiteral("商品单价")), EDSalePrice);
     kit::addField(g, 4, 0, QStringLiteral("说明"), EDNote);
 
-    auto* goods = kit::named(new QGroupBox(QStringLiteral("商品基础信息")), QStringLiteral("GroupGoods"));
+    auto* goods = kit::named(new QGroupBox(said(QStringLiteral("商品基础信息"))), QStringLiteral("GroupGoods"));
     auto* h = new QGridLayout(goods);
     Model = shownBox(QStringLiteral("Model"));
     ChucangCode = shownBox(QStringLiteral("ChucangCode"));
@@ -92,7 +92,7 @@ TOrderLineDialog::TOrderLineDialog(const OrderFormSetup& setup, QWidget* parent)
     connect(EDSelfCode, &CodeLookupEdit::found, this, &TOrderLineDialog::goodsFound);
     connect(EDSelfCode, &CodeLookupEdit::notFound, this, [this] {
         clearGoods();
-        ShowMessage(stocktext::WrongGoods, hintCaption(), MsgIcon::Warning, MsgButtons::Ok, this);
+        ShowMessage(said(stocktext::WrongGoods), hintCaption(), MsgIcon::Warning, MsgButtons::Ok, this);
         EDSelfCode->setFocus();
         EDSelfCode->selectAll();
     });
@@ -163,9 +163,9 @@ void TOrderLineDialog::showStock()
 
 bool TOrderLineDialog::validate()
 {
-    return checkFilled(EDSelfCode, stocktext::NoGoods) && checkItem(GoodsState, stocktext::NoGoodsState)
-        && checkQuantity(EDAmount, stocktext::WrongQuantity, stocktext::ZeroQuantity)
-        && checkPrice(EDSalePrice, stocktext::WrongPrice, stocktext::ZeroPriceQuestion);
+    return checkFilled(EDSelfCode, said(stocktext::NoGoods)) && checkItem(GoodsState, said(stocktext::NoGoodsState))
+        && checkQuantity(EDAmount, said(stocktext::WrongQuantity), said(stocktext::ZeroQuantity))
+        && checkPrice(EDSalePrice, said(stocktext::WrongPrice), said(stocktext::ZeroPriceQuestion));
 }
 
 StepResult TOrderLineDialog::storeLine()
@@ -173,8 +173,16 @@ StepResult TOrderLineDialog::storeLine()
     if (!doc_) return StepResult::refuse(QString());
     const stock::LineInput in{EDSelfCode->text(), GoodsState->currentText(), EDAmount->text(), EDSalePrice->text(),
                               EDNote->text().trimmed(), {}};
-    return guarded(this, QStringLiteral("SaveLine"), [&] { return doc_->putLine(in, changesCurrent() ? lines()->currentRow() : -1); })
-        .value_or(StepResult::refuse(QString()));
+    const StepResult r =
+        guarded(this, QStringLiteral("SaveLine"), [&] { return doc_->putLine(in, changesCurrent() ? lines()->currentRow() : -1); })
+            .value_or(StepResult::refuse(QString()));
+    return r.ok() ? r : StepResult::refuse(said(r.message()), r.focus());
+}
+
+QString TOrderLineDialog::said(const QString& text) const
+{
+    QString t = text;
+    return word_ == QLatin1String("商品") ? t : t.replace(QStringLiteral("商品"), word_);
 }
 
 } // namespace orders

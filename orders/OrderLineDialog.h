@@ -1,4 +1,4 @@
-// The line dialog of an order of any kind ("销售订单明细", "采购计划明细"). It finds the goods by
+// The line dialog of an order of any kind ("销售订单明细", "采购计划明细", "生产计划明细"). It finds the goods by
 // its number (typed, from the suggestions under the box, or from the goods picker "..."),
 // shows the goods and its stock in the order's warehouse and proposes the goods' price the
 // kind names (the list price of a sales order, the latest purchase price of a purchase plan);
@@ -31,7 +31,7 @@ public:
     // state to select (the first item when it is none of them), the order.
     void setLine(int goodsCode, int storeId, const QString& state, OrderDocument& doc);
 
-    // 录入信息
+    // 录入信息 (the labels name what a line holds: 商品编码 or 辅料编码, …)
     CodeLookupEdit* EDSelfCode;   // 商品编码, "..." the goods picker
     QComboBox* GoodsState;        // 商品状态
     MoneyEdit* EDAmount;          // 商品数量
@@ -57,12 +57,15 @@ private:
     void goodsFound();
     void clearGoods();
     void showStock();
+    // A sentence or label about the goods of a line, in the kind's word for them.
+    QString said(const QString& text) const;
 
     OrderDocument* doc_ = nullptr;
     int storeId_ = 0;
     int goodsCode_ = 0;
     QString lineCode_;   // the goods number of the line being changed
     QString priceField_;   // the goods' price a new line proposes
+    QString word_;         // what a line holds: "商品", "辅料"
 };
 
 } // namespace orders

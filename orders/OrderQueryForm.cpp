@@ -1,16 +1,19 @@
 #include "OrderQueryForm.h"
 
 #include "DataModule.h"
+#include "Guarded.h"
 #include "LoginState.h"
 #include "OrderFormSetup.h"
 #include "OrderTexts.h"
 #include "StockFilterBoxes.h"
 #include "db/DataSet.h"
+#include "lists/FormStyle.h"
 #include "ui/DataGrid.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
 
 namespace orders {
 
@@ -39,12 +42,14 @@ TOrderQueryForm::TOrderQueryForm(const OrderFormSetup& setup, QWidget* parent)
 
     // ---- the filter panel
     DocumentFilterPanel& p = panel();
-    addGoodsRow(DocumentFilterPanel::GoodsRow::FolderThenState);
-    const PartyPickers pickers = p.addParties(
-        {setup.partnerPickCaption,
-         {QStringLiteral("责任人"), QStringLiteral("审核人"), QStringLiteral("拒审人"), QStringLiteral("制单员"),
-          QStringLiteral("打印员")},
-         setup.partners, setup.partnerCondition, setup.partnerPickKind, QString()});
+    const bool perOrder = setup.queryPerOrder;
+    // one row per order: the goods are the order's product, which has no state
+    addGoodsRow(perOrder ? DocumentFilterPanel::GoodsRow::FolderOnly : DocumentFilterPanel::GoodsRow::FolderThenState);
+    if (perOrder) UserAddress = p.addText(0, 8, QStringLiteral("联系地址"), QStringLiteral("UserAddress"));
+    QStringList roles;
+    for (const auto& [caption, role] : setup.queryPersonRoles) roles << caption;
+    const PartyPickers pickers =
+        p.addParties({setup.partnerPickCaption, roles, setup.partners, setup.partnerCondition, setup.partnerPickKind, QString()});
     addSearchPickField(1, 0, QStringLiteral("库房名称"), CMBStore, pickers.store);
     addSearchPickField(1, 2, setup.partnerLabel, CMBClientID, pickers.partner);
     addSearchPickField(1, 4, QStringLiteral("部    门"), CMBDepartID, pickers.depart);
@@ -61,10 +66,10 @@ TOrderQueryForm::TOrderQueryForm(const OrderFormSetup& setup, QWidget* parent)
     p.grid()->addWidget(CBpenson, 3, 4, Qt::AlignRight);
     p.addBarePicked(3, 5, SellMan, pickers.person, QStringLiteral("人员"));
     p.addDateRows(4,
-                  {QStringLiteral("制单日期"), setup.queryDateLabel, QStringLiteral("打印日期"), QStringLiteral("审核日期"),
+                  {setup.queryFirstDateLabel, setup.queryDateLabel, QStringLiteral("打印日期"), QStringLiteral("审核日期"),
                    QStringLiteral("拒审日期")},
                   QStringLiteral("制单日期"));
-    CBDate2->setCurrentIndex(3);
+    CBDate2->setCurrentIndex(setup.querySecondDate);
     CBZhidan->setChecked(setup.queryTodayOnly);
     addQueryButton();
     BtnUpdate = p.button(QStringLiteral("BtnUpdate"), QStringLiteral("修改"));
@@ -75,6 +80,24 @@ TOrderQueryForm::TOrderQueryForm(const OrderFormSetup& setup, QWidget* parent)
 
     // ---- the grid
     for (const auto& [f, t] : setup.queryColumns) DBGrid1->addColumn(f, t, 80);
+    if (perOrder) {
+        // the list's totals are of lines; here the status bar counts the orders
+        SPNum->hide();
+        SPMoneys->hide();
+        ADOQuery2 = new DataSet(this);
+        ADOQuery2->setObjectName(QStringLiteral("ADOQuery2"));
+        DBGrid2 = new DataGrid(this);
+        DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+        DBGrid2->setDataSet(ADOQuery2);
+        for (const auto& [f, t] : setup.lineColumns) DBGrid2->addColumn(f, t, 80);
+        auto* split = new QSplitter(Qt::Vertical);
+        split->setObjectName(QStringLiteral("LinesSplitter"));
+        setGridContainer(split);
+        split->addWidget(DBGrid1);
+        split->addWidget(DBGrid2);
+        split->setStretchFactor(0, 3);
+        split->setStretchFactor(1, 1);
+    }
 
     connect(BtnUpdate, &QPushButton::clicked, this, &TOrderQueryForm::editRow);
     connect(BtnTequan, &QPushButton::clicked, this, &TOrderQueryForm::reprintRow);
@@ -93,14 +116,21 @@ OrderFilter TOrderQueryForm::filter() const
 {
     OrderFilter f;
     readSharedFilter(f);
-    f.goodsState = CBGoodsState->currentText();
+    if (CBGoodsState) f.goodsState = CBGoodsState->currentText();
+    if (UserAddress) f.userAddress = UserAddress->text();
     f.approval = std::max(0, COMcheck->currentIndex());
     f.print = std::max(0, cmbPrint->currentIndex());
-    f.personRole = std::max(0, CBpenson->currentIndex());
+    const int role = CBpenson->currentIndex();
+    f.personRole = role >= 0 && role < setup_.queryPersonRoles.size() ? setup_.queryPersonRoles[role].second : 0;
     return f;
 }
 
-ListQuery TOrderQueryForm::listQuery() { return orderLineQuery(*setup_.kind, OperatorScopes(), filter()); }
+ListQuery TOrderQueryForm::listQuery()
+{
+    if (ADOQuery2) ADOQuery2->close();
+    return setup_.queryPerOrder ? orderListQuery(*setup_.kind, OperatorScopes(), filter())
+                                : orderLineQuery(*setup_.kind, OperatorScopes(), filter());
+}
 
 bool TOrderQueryForm::rowEditable() const
 {
@@ -118,6 +148,26 @@ void TOrderQueryForm::rowChanged()
 {
     BtnUpdate->setEnabled(rowEditable());
     BtnTequan->setEnabled(rowReprintable());
+    readLines();
+}
+
+// The current order's lines below the list, read again whenever the list moves (rowChanged).
+void TOrderQueryForm::readLines()
+{
+    if (!ADOQuery2) return;
+    const int id = ADOQuery1->isActive() && !ADOQuery1->isEmpty() ? ADOQuery1->asInteger(QStringLiteral("OrderRecnum")) : 0;
+    if (id <= 0) {
+        ADOQuery2->close();
+        return;
+    }
+    const ListQuery q = orderLinesQuery(id);
+    guarded(
+        this, QStringLiteral("ADOQuery1AfterScroll"),
+        [&] {
+            ADOQuery2->open(q.sql(), q.params());
+            SetFieldDisplayFormats(*ADOQuery2, DM_data ? DM_data->MoneyDecimals : 2);
+        },
+        [&] { ADOQuery2->close(); });
 }
 
 bool TOrderQueryForm::editRow()

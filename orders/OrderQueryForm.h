@@ -1,6 +1,7 @@
-// The query of the orders of any kind ("销售订单查询", "采购计划查询"): the lines of the kind's
-// orders with their headers, shipped and open quantities, by many filters, within the
-// operator's scopes. From a row it opens an unapproved order for change (修改, under the
+// The query of the orders of any kind ("销售订单查询", "采购计划查询", "生产计划查询"): the
+// lines of the kind's orders with their headers, shipped and open quantities — or, for a kind
+// whose setup lists one row per order, the orders with their product and the current
+// order's lines in a grid below — by many filters, within the operator's scopes. From a row it opens an unapproved order for change (修改, under the
 // kind's edit right) or prints a printed order again (特权打印, under the kind's privileged
 // print right). The list stays empty until 查询.
 //
@@ -30,6 +31,10 @@ public:
     QComboBox* cmbPrint;
     QPushButton* BtnUpdate;     // 修改
     QPushButton* BtnTequan;     // 特权打印
+    // With one row per order: 联系地址 (the exact address), and the current order's lines.
+    QLineEdit* UserAddress = nullptr;
+    DataGrid* DBGrid2 = nullptr;
+    DataSet* ADOQuery2 = nullptr;
 
     // The filter boxes as the query takes them.
     OrderFilter filter() const;
@@ -45,6 +50,7 @@ protected:
 private:
     bool rowEditable() const;
     bool rowReprintable() const;
+    void readLines();
 
     const OrderFormSetup& setup_;
 };

@@ -378,7 +378,7 @@ StepResult OrderDocument::approve()
     // only a printed order waits for approval; one saved again since is no longer the one
     // the approver was shown
     if (!(row.flags & 2)) return StepResult::refuse(ordertext::NotWaiting);
-    if (!kind_.approvesRejected() && (row.flags & orderflag::Rejected)) return StepResult::refuse(ordertext::RejectedNoApprove);
+    if (!kind_.approvesRejected() && (row.flags & orderflag::Rejected)) return StepResult::refuse(kind_.rejectedText());
     if (row.flags != header_.InOutFlags || row.printNum != header_.PrintNum) return StepResult::refuse(ordertext::ChangedElsewhere);
     // the states that may be approved are stated once more in the update itself, so that
     // the approval holds even where a path reached it without the row lock
@@ -450,30 +450,45 @@ StepResult OrderDocument::remove()
 
 // ---- selections
 
+namespace {
+
+// The orders of a kind in a state (a condition on InOutFlags), within the scopes. A kind
+// that plans a product lists only orders whose product is in the catalogue and in the
+// operator's goods folders.
+ListQuery kindOrders(const OrderKind& kind, const DataScopes& scopes, const QString& columns, const QString& flags)
+{
+    if (!kind.hasProduct()) {
+        ListQuery q(QStringLiteral("select %1 from OrderInOut where %2 and InOutType = %3").arg(columns, flags).arg(kind.inOutType()));
+        return q.departScope(scopes).storeScope(scopes).partnerScope(scopes, kind.partners()).ownRecords(scopes, QStringLiteral("ZDMan"));
+    }
+    ListQuery q(QStringLiteral("select %1 from OrderInOut a join GoodsInfoList c on c.GoodsCode = a.PlanGoodscode"
+                               " where a.%2 and a.InOutType = %3")
+                    .arg(QStringLiteral("a.") + columns, flags)
+                    .arg(kind.inOutType()));
+    q.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a"));
+    q.partnerScope(scopes, kind.partners(), QStringLiteral("a")).goodsFolderScope(scopes, QStringLiteral("c"));
+    return q.ownRecords(scopes, QStringLiteral("a.ZDMan"));
+}
+
+} // namespace
+
 ListQuery OrderDocument::openOrders(const OrderKind& kind, const DataScopes& scopes)
 {
-    ListQuery q(QStringLiteral("select * from OrderInOut where InOutFlags & 4 = 0 and InOutType = %1").arg(kind.inOutType()));
-    return q.departScope(scopes).storeScope(scopes).partnerScope(scopes, kind.partners()).ownRecords(scopes, QStringLiteral("ZDMan"));
+    return kindOrders(kind, scopes, QStringLiteral("*"), QStringLiteral("InOutFlags & 4 = 0"));
 }
 
 ListQuery OrderDocument::waitingForApproval(const OrderKind& kind, const DataScopes& scopes)
 {
-    ListQuery q(QStringLiteral("select * from OrderInOut where InOutFlags & 6 = 2 and InOutType = %1").arg(kind.inOutType()));
-    return q.departScope(scopes).storeScope(scopes).partnerScope(scopes, kind.partners()).ownRecords(scopes, QStringLiteral("ZDMan"));
+    return kindOrders(kind, scopes, QStringLiteral("*"), QStringLiteral("InOutFlags & 6 = 2"));
 }
 
 Result<int> OrderDocument::findForApproval(const OrderKind& kind, const QString& number, const Workstation& ws)
 {
     const QString no = number.trimmed();
     if (no.isEmpty()) return Result<int>::refuse(ordertext::NotWaiting, QStringLiteral("InOutNoCode"));
-    ListQuery q(QStringLiteral("select OrderRecnum from OrderInOut where InOutFlags & 6 = 2 and InOutType = %1")
-                    .arg(kind.inOutType()));
-    q.equals(QStringLiteral("InOutNo"), no)
-        .departScope(ws.scopes)
-        .storeScope(ws.scopes)
-        .partnerScope(ws.scopes, kind.partners())
-        .ownRecords(ws.scopes, QStringLiteral("ZDMan"))
-        .orderBy(QStringLiteral("OrderRecnum"));
+    const QString a = kind.hasProduct() ? QStringLiteral("a.") : QString();
+    ListQuery q = kindOrders(kind, ws.scopes, QStringLiteral("OrderRecnum"), QStringLiteral("InOutFlags & 6 = 2"));
+    q.equals(a + QStringLiteral("InOutNo"), no).orderBy(a + QStringLiteral("OrderRecnum"));
     const QVariant id = ws.connection().scalar(q.sql(), q.params());
     if (!id.isValid() || id.isNull()) return Result<int>::refuse(ordertext::NotWaiting, QStringLiteral("InOutNoCode"));
     return id.toInt();

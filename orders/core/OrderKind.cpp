@@ -10,6 +10,8 @@ QString OrderKind::approveLabel() const { return ordertext::LogApprove + numberL
 QString OrderKind::rejectLabel() const { return ordertext::LogReject + numberLabel(); }
 QString OrderKind::deleteLabel() const { return ordertext::LogDelete + numberLabel(); }
 
+QString OrderKind::rejectedText() const { return ordertext::RejectedNoApprove; }
+
 QVariant OrderKind::headerValue(const OrderDocument& doc, const QString& column) const
 {
     return doc.header().extra(column);

@@ -5,7 +5,7 @@
 //
 // A kind is a small class without state; one instance serves every order of its kind.
 // Each area derives its own from OrderKind (sales::SalesOrderKind, purchase::PurchasePlanKind,
-// the production plan to come); this area knows none of them.
+// production::ProductionPlanKind); this area knows none of them.
 #pragma once
 
 #include "Scopes.h"
@@ -54,8 +54,15 @@ public:
     // Whether a rejected order (bit 128) may still be approved as it stands. A sales order
     // may; a purchase plan has to be changed, saved and printed again first.
     virtual bool approvesRejected() const { return true; }
+    // The refusal of a rejected order where approvesRejected() is false: what the operator
+    // has to do first.
+    virtual QString rejectedText() const;
 
     // ---- header
+    // The kind's orders plan one product (a production plan: PlanGoodscode, the planned
+    // quantity PlanNumber): the kind's lists and look-ups join the product, keep within the
+    // operator's goods folders and leave out an order whose product left the catalogue.
+    virtual bool hasProduct() const { return false; }
     // UserAddress is written by sales orders and production plans.
     virtual bool writesUserAddress() const { return true; }
     // The kind's own columns of OrderInOut (a production plan's product and quantity),

@@ -18,6 +18,12 @@ inline const QString NoLines = QStringLiteral("商品列表不能为空！");
 // The line menu of the order form, before it opens the line dialog.
 inline const QString NoWarehouseForLine = QStringLiteral("请选择库房!");
 
+// ---- the product of a kind that plans one (production plan)
+// A product number that names no goods: the product stays as it was.
+inline const QString NoSuchProduct = QStringLiteral("请重新输入，你输入的信息不存在..");
+// A planned quantity typed that is no number: nothing is saved, so that nothing typed is lost.
+inline const QString WrongPlanNumber = QStringLiteral("计划数量输入错误！");
+
 // ---- state refusals
 inline const QString ApprovedNoChange = QStringLiteral("该单已经审核,不能再做修改操作！");
 inline const QString ApprovedOnlyPrivileged = QStringLiteral("该单已经审核,只能特权打印!");
