@@ -7,6 +7,7 @@
 #include "MasterPickers.h"
 #include "MasterdataForms.h"
 #include "PartnerForms.h"
+#include "ProductionRecordForms.h"
 #include "SalesSettingsForms.h"
 #include "SalesOrderForms.h"
 #include "SalesAfterForms.h"
@@ -42,4 +43,5 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterPurchaseForms);
     AddAreaRegistration(RegisterPurchasePlanForms);
     AddAreaRegistration(RegisterPurchaseCorrectionForms);
+    AddAreaRegistration(RegisterProductionRecordForms);
 }
