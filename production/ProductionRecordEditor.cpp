@@ -106,11 +106,16 @@ TProductionRecordEditor::TProductionRecordEditor(Setup setup, QWidget* parent) :
         if (!GoodsCode->isReadOnly()) pickProduct();
     }));
     connect(GoodsCode, &CodeLookupEdit::found, this, [this] {
+        // the product's code as it is kept, whatever the case it was typed in
         product_ = GoodsCode->row().asInteger(QStringLiteral("GoodsCode"));
-        productText_ = GoodsCode->text().trimmed();
+        productText_ = GoodsCode->row().asString(QStringLiteral("SelfCode"));
+        GoodsCode->showFound(productText_);
         GoodsName->setText(GoodsCode->row().asString(QStringLiteral("GoodsName")) + GoodsCode->row().asString(QStringLiteral("Model")));
     });
-    connect(GoodsCode, &CodeLookupEdit::notFound, this, [this] { showHint(QStringLiteral("请重新输入，你输入的信息不存在..")); });
+    connect(GoodsCode, &CodeLookupEdit::notFound, this, [this] {
+        GoodsName->clear();   // the box names no product: the save will ask for one
+        showHint(QStringLiteral("请重新输入，你输入的信息不存在.."));
+    });
     connect(SPSellMan, &QToolButton::clicked, this, [this] { SelectStaff(SellMan, int(setup_.personRole), DepartID->currentId()); });
     connect(SPDepartID, &QToolButton::clicked, this, [this] { SelectDepartment(DepartID); });
 }
@@ -230,7 +235,8 @@ bool TProductionRecordEditor::extraModified() const
 
 StepResult TProductionRecordEditor::beforeWrite()
 {
-    if (mode() == EditMode::New) return StepResult::done();
+    // the right is checked again here, whoever opened the editor
+    if (mode() == EditMode::New) return HasRight(setup_.add) ? StepResult::done() : StepResult::refuse(QStringLiteral("没有新增权限！"));
     return production::lockForChange(setup_.kind, recordId());
 }
 

@@ -87,6 +87,7 @@ TEST_F(QuotationFormsTest, TheEditorChecksInOrderAndSavesOneNumberedRowAgainAndA
         EXPECT_EQ(messages->last(), QString::fromUtf8(c.refusal));
     }
     EXPECT_EQ(e.GoodsName->text(), QStringLiteral("标准砖240x115"));
+    EXPECT_EQ(e.GoodsCode->text(), QStringLiteral("ZB01"));   // as kept, though typed "zb01"
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM MadeBaoPrice")), 0);
 
     e.DepartID->selectId(depart);
@@ -230,4 +231,38 @@ TEST_F(QuotationFormsTest, TheListPrintsApprovesAndFilters)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM MadeBaoPrice")), 1);
     f.close();
     EXPECT_TRUE(log.contains(QStringLiteral("生产报价/退出生产报价")));
+}
+
+TEST_F(QuotationFormsTest, RightsGovernTheCommandsAndAreCheckedAgainWhenRun)
+{
+    sql(QStringLiteral("INSERT INTO MadeBaoPrice (MadeBaoCode, GoodsCode, DanDate, BaoPriceDate, BaoPrice, BaoNumber, DanjuFlag, PrintDate) "
+                       "VALUES ('SCBJ00000051', :b, localtimestamp, localtimestamp, 1, 1, 1, localtimestamp)"),
+        {{QStringLiteral(":b"), brick}});
+    loginOperator({int(Right::ProductionQuotes), int(Right::ProductionQuoteEdit)});
+    TFrmMadeBaoPrice f;
+    open(f);
+    f.BtnChaxun->click();
+    ASSERT_EQ(f.ADOQuery1->recordCount(), 1);
+    EXPECT_FALSE(f.BtnAdd->isEnabled());
+    EXPECT_TRUE(f.BtnEdit->isEnabled());
+    for (QAction* a : {f.BtnDel, f.BtnPrint, f.BtnCheck}) EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    // run anyway (a key, a stale state): nothing happens
+    testsupport::ModalScript script;
+    f.AddClick();
+    f.CheckClick();
+    f.DeleteClick();
+    EXPECT_TRUE(script.seen().isEmpty());
+    EXPECT_EQ(text(QStringLiteral("SELECT DanjuFlag FROM MadeBaoPrice")), QStringLiteral("1"));
+
+    // an editor opened for a new quotation without the right to add one saves nothing
+    TFrmMadeBaoPriceEdit e;
+    e.setEntry(0);
+    open(e);
+    EXPECT_FALSE(e.btnSavePrint->isEnabled());
+    fillQuotation(e);
+    e.btnSave->click();
+    EXPECT_EQ(messages->last(), QStringLiteral("没有新增权限！"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM MadeBaoPrice")), 1);
+    EXPECT_FALSE(e.savePrint());
+    e.close();
 }
