@@ -8,6 +8,7 @@
 #include "MasterdataForms.h"
 #include "PartnerForms.h"
 #include "ProductionPlanForms.h"
+#include "ProductionRecordForms.h"
 #include "SalesSettingsForms.h"
 #include "SalesOrderForms.h"
 #include "SalesAfterForms.h"
@@ -44,4 +45,5 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterPurchasePlanForms);
     AddAreaRegistration(RegisterPurchaseCorrectionForms);
     AddAreaRegistration(RegisterProductionPlanForms);
+    AddAreaRegistration(RegisterProductionRecordForms);
 }

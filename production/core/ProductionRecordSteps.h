@@ -1,0 +1,86 @@
+// The simple numbered records of production: quotations (MadeBaoPrice, "生产报价") and
+// product designs (MadeDesignInfo, "设计记录"). Both are numbered at their first save, inside
+// the save's transaction, and changed or deleted through steps that lock the record's row
+// and decide on what they read there. A quotation is also printed (DanjuFlag bit 1) and
+// approved once after printing (bit 2); it is changed and deleted only while not approved.
+//
+// A production or outsourcing order that names a quotation books its deal into it when the
+// order is approved (bookQuotationDeal), inside that approval's transaction.
+#pragma once
+
+#include "core/Currency.h"
+#include "core/Step.h"
+#include "db/Connection.h"
+#include "names/NumberingKinds.h"
+
+#include <QString>
+#include <optional>
+
+namespace production {
+
+enum class RecordKind { Quotation, Design };
+
+struct RecordKindInfo {
+    QString table;          // MadeBaoPrice, MadeDesignInfo
+    QString keyColumn;      // PriceID, DesignID
+    QString numberColumn;   // MadeBaoCode, DesignCode
+    NumberingKind numbering;
+};
+const RecordKindInfo& recordKind(RecordKind kind);
+
+// What the quotation editor checks, as its boxes hold it.
+struct QuotationCheck {
+    int goodsCode = 0;                // the product the code box names; 0 none
+    std::optional<Currency> price;    // 报    价; none when blank or no number
+    std::optional<Currency> quantity; // 报价数量
+    QString personText;               // 报价人员, the box's text
+    QString departText;               // 部    门, the box's text
+};
+// "请选择商品信息!", "报价不能为空!", "报价数量不能为空!", "请选择报价人员!", "请选择部门!";
+// focus: GoodsCode, BaoPrice, BaoNumber, SellMan, DepartID.
+StepResult checkQuotation(const QuotationCheck& in);
+
+// What the design editor checks.
+struct DesignCheck {
+    int goodsCode = 0;
+    QString description;              // 设计描述
+    QString personText;               // 设计人员
+    QString departText;               // 部    门
+};
+// "请选择商品信息!", "设计描述不能为空!", "请选择设计人员!", "请选择部门!"; focus: GoodsCode,
+// DesignNote, SellMan, DepartID.
+StepResult checkDesign(const DesignCheck& in);
+
+// The product of a code as the operator types it (case-insensitive), with its description:
+// GoodsCode, SelfCode, GoodsName, Model; :code bound to the code.
+QString productLookupSql();
+
+// Inside the save's transaction of an existing record: locks its row. A record another
+// workstation deleted is gone ("该单已不存在，请刷新后再试！"); an approved quotation is not
+// changed ("该单已审核，不能再做修改操作！").
+StepResult lockForChange(RecordKind kind, int id, Connection& db = Connection::main());
+
+// Inside the save's transaction, after the record's first write: its number from the kind's
+// series, or its key when the database has no series for the kind. Writes and returns it.
+QString assignNumber(RecordKind kind, int id, Connection& db = Connection::main());
+
+// Deletes a record in one transaction: a quotation only while not approved ("该单已经审核不能
+// 删除!"); a design with its drawings (pictures of owner kind 4). The number it had. Throws
+// DbError.
+Result<QString> remove(RecordKind kind, int id, Connection& db = Connection::main());
+
+// Approval of a quotation in one transaction: refused when approved already ("该单已审核，
+// 不需再审核!") or not printed yet ("该单未打印，不能审核！"); sets bit 2 with CheckMan and
+// CheckDate and logs "审核报价单号：" + number under "生产报价". Throws DbError (the form
+// says "审核出错！").
+StepResult approveQuotation(int priceId, const QString& operatorId, Connection& db = Connection::main());
+
+// The deal an approved order books into the quotation it names (number and product must
+// both match): SuccNumber grows by the order's quantity, SuccPrice, SuccNote and SuccDate
+// take the order's price, note ("生产单：" or "委托加工单：" + order number) and the time.
+// Exact to four decimals. Runs inside the caller's transaction; errors propagate. The rows
+// changed (0 for a blank number, or when no quotation of that number has that product).
+int bookQuotationDeal(const QString& quotationNumber, int goodsCode, Currency quantity, Currency price,
+                      const QString& note, Connection& db = Connection::main());
+
+} // namespace production

@@ -1,0 +1,100 @@
+// The quotation's steps without its forms: the deal an approved order books into it, the
+// approval guarded against a second workstation, and the state that change and delete
+// depend on.
+#include "RecordsFixture.h"
+
+#include "ProductionRecordSteps.h"
+#include "TwoWorkstations.h"
+
+using namespace production;
+
+namespace {
+Currency amount(const char* text) { return *Currency::parse(QString::fromLatin1(text)); }
+} // namespace
+
+class QuotationStepsTest : public RecordsTest {
+protected:
+    // A quotation of the product with flags (1 printed, 2 approved).
+    int quotation(const QString& number, int goods, int flags = 0)
+    {
+        return count(QStringLiteral("INSERT INTO MadeBaoPrice (MadeBaoCode, GoodsCode, DanDate, BaoPriceDate, BaoPrice, BaoNumber, "
+                                    "DanjuFlag, PrintDate) VALUES (:n, :g, localtimestamp, localtimestamp, 0.5, 1000, :f, "
+                                    "CASE WHEN :f & 1 = 1 THEN localtimestamp END) RETURNING PriceID"),
+                     {{QStringLiteral(":n"), number}, {QStringLiteral(":g"), goods}, {QStringLiteral(":f"), flags}});
+    }
+    QString deal(int id)
+    {
+        return text(QStringLiteral("SELECT SuccNumber::text || '/' || SuccPrice::text || '/' || SuccNote || '/' || (SuccDate IS NOT NULL) "
+                                   "FROM MadeBaoPrice WHERE PriceID = :i"),
+                    {{QStringLiteral(":i"), id}});
+    }
+};
+
+TEST_F(QuotationStepsTest, ApprovedOrdersBookTheirDealExactlyIntoTheQuotationOfTheirProduct)
+{
+    const int q = quotation(QStringLiteral("SCBJ00000007"), brick, 3);
+    const int other = quotation(QStringLiteral("SCBJ00000008"), brick);
+    {
+        Transaction t(db());
+        EXPECT_EQ(bookQuotationDeal(QStringLiteral("SCBJ00000007"), brick, amount("12.3456"), amount("0.4321"),
+                                    QStringLiteral("生产单：SCD00000001")),
+                  1);
+        EXPECT_EQ(bookQuotationDeal(QStringLiteral(" SCBJ00000007 "), brick, amount("0.0001"), amount("0.4567"),
+                                    QStringLiteral("委托加工单：WT00000002")),
+                  1);
+        t.commit();
+    }
+    // both quantities to the last ten-thousandth; price and note of the last order
+    EXPECT_EQ(deal(q), QStringLiteral("12.3457/0.4567/委托加工单：WT00000002/true"));
+    // another product under that number, or no number at all, books nothing
+    EXPECT_EQ(bookQuotationDeal(QStringLiteral("SCBJ00000007"), tile, amount("5"), amount("1"), QStringLiteral("生产单：X")), 0);
+    EXPECT_EQ(bookQuotationDeal(QStringLiteral("  "), brick, amount("5"), amount("1"), QStringLiteral("生产单：X")), 0);
+    EXPECT_EQ(deal(q), QStringLiteral("12.3457/0.4567/委托加工单：WT00000002/true"));
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT SuccNumber FROM MadeBaoPrice WHERE PriceID = :i"), {{QStringLiteral(":i"), other}}).isNull());
+    // a booking that rolls back with its order's approval leaves nothing behind
+    {
+        Transaction t(db());
+        bookQuotationDeal(QStringLiteral("SCBJ00000007"), brick, amount("100"), amount("9"), QStringLiteral("生产单：Y"));
+    }
+    EXPECT_EQ(deal(q), QStringLiteral("12.3457/0.4567/委托加工单：WT00000002/true"));
+}
+
+TEST_F(QuotationStepsTest, AQuotationIsApprovedOnceAfterPrintingAndThenNeitherChangedNorDeleted)
+{
+    loginAdmin();
+    const int draft = quotation(QStringLiteral("SCBJ00000011"), brick);
+    const int printed = quotation(QStringLiteral("SCBJ00000012"), brick, 1);
+    EXPECT_EQ(approveQuotation(draft, QStringLiteral("admin")).message(), QStringLiteral("该单未打印，不能审核！"));
+    EXPECT_EQ(approveQuotation(9999, QStringLiteral("admin")).message(), QStringLiteral("该单已不存在，请刷新后再试！"));
+    ASSERT_TRUE(approveQuotation(printed, QStringLiteral("admin")).ok());
+    EXPECT_EQ(text(QStringLiteral("SELECT DanjuFlag || '/' || CheckMan || '/' || (CheckDate IS NOT NULL) FROM MadeBaoPrice WHERE PriceID = :i"),
+                   {{QStringLiteral(":i"), printed}}),
+              QStringLiteral("3/admin/true"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_menu = '生产报价' AND c_remarks = '审核报价单号：SCBJ00000012'")), 1);
+    EXPECT_EQ(approveQuotation(printed, QStringLiteral("admin")).message(), QStringLiteral("该单已审核，不需再审核!"));
+    {
+        Transaction t(db());
+        EXPECT_EQ(lockForChange(RecordKind::Quotation, printed).message(), QStringLiteral("该单已审核，不能再做修改操作！"));
+        EXPECT_TRUE(lockForChange(RecordKind::Quotation, draft).ok());
+    }
+    EXPECT_EQ(remove(RecordKind::Quotation, printed).message(), QStringLiteral("该单已经审核不能删除!"));
+    const Result<QString> gone = remove(RecordKind::Quotation, draft);
+    ASSERT_TRUE(gone.ok());
+    EXPECT_EQ(*gone, QStringLiteral("SCBJ00000011"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM MadeBaoPrice")), 1);
+}
+
+TEST_F(QuotationStepsTest, TwoWorkstationsApprovingOneQuotationApproveItOnce)
+{
+    const int q = quotation(QStringLiteral("SCBJ00000021"), brick, 1);
+    auto a = otherWorkstation(QStringLiteral("wsA"));
+    auto b = otherWorkstation(QStringLiteral("wsB"));
+    testsupport::TwoWorkstations race;
+    const auto [first, second] = race.run(race.heldOpen(*a, [&] { return approveQuotation(q, QStringLiteral("S01"), *a); }),
+                                          [&] { return approveQuotation(q, QStringLiteral("W01"), *b); });
+    EXPECT_TRUE(first.done()) << first.error.toStdString();
+    EXPECT_TRUE(race.secondWaited());
+    EXPECT_EQ(second.answer, QStringLiteral("该单已审核，不需再审核!"));
+    EXPECT_EQ(text(QStringLiteral("SELECT CheckMan FROM MadeBaoPrice WHERE PriceID = :i"), {{QStringLiteral(":i"), q}}), QStringLiteral("S01"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_remarks = '审核报价单号：SCBJ00000021'")), 1);
+}
