@@ -73,11 +73,12 @@ QString personColumn(int role)
     }
 }
 
-} // namespace
-
-ListQuery orderLineQuery(const OrderKind& kind, const DataScopes& scopes, const OrderFilter& f)
+// What the line list and the per-order list filter alike: the type, the dates, the header's
+// boxes, the product or goods, the states and the person, then the operator's scopes. The
+// line notes and the goods state differ (a line's own, or any line of the order), so each
+// caller adds those.
+void orderConditions(ListQuery& q, const OrderKind& kind, const DataScopes& scopes, const OrderFilter& f)
 {
-    ListQuery q(kBase);
     q.equals(QStringLiteral("a.InOutType"), kind.inOutType());
     for (const OrderFilter::Range* r : {&f.range1, &f.range2})
         if (r->on) q.dateRange(dateColumn(r->kind), r->from, r->to);
@@ -87,7 +88,7 @@ ListQuery orderLineQuery(const OrderKind& kind, const DataScopes& scopes, const 
     q.contains(QStringLiteral("c.SelfCode"), f.selfCode);
     q.contains(QStringLiteral("c.GoodsName"), f.goodsName);
     q.contains(QStringLiteral("c.Model"), f.model);
-    q.equals(QStringLiteral("b.GoodsState"), f.goodsState.trimmed(), !f.goodsState.trimmed().isEmpty());
+    q.equals(QStringLiteral("a.UserAddress"), f.userAddress.trimmed(), !f.userAddress.trimmed().isEmpty());
     if (f.folderId > 0)
         q.where(QStringLiteral("c.MuluID in (select MuluID from GoodsMulu where Paths like :mf or MuluID = :mi)"),
                 {{QStringLiteral(":mf"), QStringLiteral("%,%1,%").arg(f.folderId)}, {QStringLiteral(":mi"), f.folderId}});
@@ -95,8 +96,6 @@ ListQuery orderLineQuery(const OrderKind& kind, const DataScopes& scopes, const 
     q.contains(QStringLiteral("a.UserTele"), f.userTele);
     q.contains(QStringLiteral("a.InOutNo"), f.inOutNo);
     q.contains(QStringLiteral("a.Note"), f.note);
-    q.contains(QStringLiteral("b.Notes"), f.notes);
-    q.equals(QStringLiteral("a.UserAddress"), f.userAddress.trimmed(), !f.userAddress.trimmed().isEmpty());
     switch (f.approval) {
     case 1: q.where(QStringLiteral("a.InOutFlags & 4 = 0")); break;
     case 2: q.where(QStringLiteral("a.InOutFlags & 4 = 4")); break;
@@ -111,48 +110,28 @@ ListQuery orderLineQuery(const OrderKind& kind, const DataScopes& scopes, const 
     q.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a"));
     q.partnerScope(scopes, kind.partners(), QStringLiteral("a"));
     q.goodsFolderScope(scopes, QStringLiteral("c")).ownRecords(scopes, QStringLiteral("a.ZDMan"));
+}
+
+} // namespace
+
+ListQuery orderLineQuery(const OrderKind& kind, const DataScopes& scopes, const OrderFilter& f)
+{
+    ListQuery q(kBase);
+    orderConditions(q, kind, scopes, f);
+    q.equals(QStringLiteral("b.GoodsState"), f.goodsState.trimmed(), !f.goodsState.trimmed().isEmpty());
+    q.contains(QStringLiteral("b.Notes"), f.notes);
     return q.orderBy(QStringLiteral("a.InOutDate desc, a.OrderRecnum desc, b.MXRecNum"));
 }
 
 ListQuery orderListQuery(const OrderKind& kind, const DataScopes& scopes, const OrderFilter& f)
 {
     ListQuery q(kListBase);
-    q.equals(QStringLiteral("a.InOutType"), kind.inOutType());
-    for (const OrderFilter::Range* r : {&f.range1, &f.range2})
-        if (r->on) q.dateRange(dateColumn(r->kind), r->from, r->to);
-    q.equals(QStringLiteral("a.StoreID"), f.storeId, f.storeId > 0);
-    q.equals(QStringLiteral("a.ClientID"), f.clientId, f.clientId > 0);
-    q.equals(QStringLiteral("a.DepartID"), f.departId, f.departId > 0);
-    q.contains(QStringLiteral("c.SelfCode"), f.selfCode);
-    q.contains(QStringLiteral("c.GoodsName"), f.goodsName);
-    q.contains(QStringLiteral("c.Model"), f.model);
-    q.equals(QStringLiteral("a.UserAddress"), f.userAddress.trimmed(), !f.userAddress.trimmed().isEmpty());
-    if (f.folderId > 0)
-        q.where(QStringLiteral("c.MuluID in (select MuluID from GoodsMulu where Paths like :mf or MuluID = :mi)"),
-                {{QStringLiteral(":mf"), QStringLiteral("%,%1,%").arg(f.folderId)}, {QStringLiteral(":mi"), f.folderId}});
-    q.contains(QStringLiteral("a.UserName"), f.userName);
-    q.contains(QStringLiteral("a.UserTele"), f.userTele);
-    q.contains(QStringLiteral("a.InOutNo"), f.inOutNo);
-    q.contains(QStringLiteral("a.Note"), f.note);
+    orderConditions(q, kind, scopes, f);
     // the orders with a line whose notes hold the text
     if (const QString notes = f.notes.trimmed(); !notes.isEmpty())
         q.where(QStringLiteral("a.OrderRecnum in (select OrderRecnum from OrderInOutDetail"
                                " where Notes ILIKE '%' || like_escape(:notes) || '%' ESCAPE '\\')"),
                 {{QStringLiteral(":notes"), notes}});
-    switch (f.approval) {
-    case 1: q.where(QStringLiteral("a.InOutFlags & 4 = 0")); break;
-    case 2: q.where(QStringLiteral("a.InOutFlags & 4 = 4")); break;
-    default: break;
-    }
-    if (f.print == 1) q.where(QStringLiteral("a.InOutFlags & 2 = 0"));
-    if (f.print == 2) q.where(QStringLiteral("a.InOutFlags & 2 = 2"));
-    if (f.approval == 3) q.where(QStringLiteral("a.ReslutMan is null"));
-    if (f.approval == 4) q.where(QStringLiteral("a.ReslutMan is not null"));
-    const QString person = f.person.trimmed();
-    q.equals(personColumn(f.personRole), person, !person.isEmpty());
-    q.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a"));
-    q.partnerScope(scopes, kind.partners(), QStringLiteral("a"));
-    q.goodsFolderScope(scopes, QStringLiteral("c")).ownRecords(scopes, QStringLiteral("a.ZDMan"));
     return q.orderBy(QStringLiteral("a.InOutDate desc, a.OrderRecnum desc"));
 }
 
