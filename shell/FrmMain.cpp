@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -419,6 +420,17 @@ void TFrmMain::ComboIncrementalSearch(QComboBox* combo)
         if (combo->itemText(i).contains(text, Qt::CaseInsensitive)) {
             const QSignalBlocker block(combo);
             combo->setCurrentIndex(i);
+            // The operator types on: the caret stays after what he typed and the rest of the
+            // item is selected, so that his next key replaces the rest (as the completion of a
+            // typed beginning does) instead of landing behind the whole name.
+            if (QLineEdit* edit = combo->lineEdit()) {
+                const QString shown = edit->text();
+                const int at = shown.indexOf(text, 0, Qt::CaseInsensitive);
+                if (at >= 0) {
+                    edit->setCursorPosition(int(shown.size()));
+                    edit->cursorBackward(true, int(shown.size()) - (at + int(text.size())));
+                }
+            }
             return;
         }
     }

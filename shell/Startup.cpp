@@ -71,6 +71,10 @@ int RunProgram(QApplication& app)
     if (!main) main = std::make_unique<TFrmMain>();
     main->ke->setText(QStringLiteral("操作员：") + dm.OperatorID.trimmed() + QLatin1Char(' ') + dm.OperatorName.trimmed());
     main->showMaximized();
+    // The keyboard goes to the main window at once: the login dialog that had it is gone,
+    // and a desktop that gives a new window no focus of its own (no window manager, or one
+    // that keeps the focus where it was) would leave the keys nowhere until a click.
+    main->activateWindow();
     const int rc = app.exec();
     main.reset();
     BaseForm::setLogWriter(nullptr);

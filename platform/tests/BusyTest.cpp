@@ -78,6 +78,9 @@ TEST(Busy, TheCursorIsBusyForTheWorkAndNormalWhileAPersonIsAsked)
 TEST(Busy, LongWorkShowsItsProgressAndOffersCancelOnlyWhereAllowed)
 {
     QWidget form;
+    form.show();
+    form.activateWindow();
+    QApplication::processEvents();
     {
         // short work: no dialog
         WorkProgress quick(&form, QStringLiteral("打印 送货单"));
@@ -104,6 +107,8 @@ TEST(Busy, LongWorkShowsItsProgressAndOffersCancelOnlyWhereAllowed)
         EXPECT_EQ(d->value(), 40);
     }
     EXPECT_EQ(form.findChild<QProgressDialog*>(), nullptr);   // gone with the work
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &form);           // and the keyboard back with the form
 
     WorkProgress exporting(&form, QStringLiteral("导出 商品信息表"), WorkProgress::Cancel::Allowed);
     EXPECT_TRUE(exporting.step(10, 1000));

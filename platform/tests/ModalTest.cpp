@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "ui/BaseForm.h"
+#include "ui/Messages.h"
 #include "ui/Modal.h"
 
 #include <QApplication>
@@ -136,4 +137,29 @@ TEST_F(ModalTest, AParentThatGoesTakesTheDialogOnce)
     EXPECT_EQ(result, int(QDialog::Rejected));
     EXPECT_FALSE(alive);
     EXPECT_EQ(log, (QStringList{QStringLiteral("进入拒绝关闭"), QStringLiteral("退出拒绝关闭")}));
+}
+
+// A dialog that closes gives the keyboard back to the window that had it when it opened: a
+// desktop that activates no window of its own accord would leave the keys nowhere.
+TEST_F(ModalTest, TheKeyboardGoesBackToTheWindowThatOpenedTheDialog)
+{
+    QWidget owner;
+    owner.show();
+    owner.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &owner);
+    auto* form = new RefusingForm;
+    form->allowClose = true;
+    whenModal([](QDialog* dlg) { QTest::keyClick(dlg, Qt::Key_Escape); });
+    Watchdog dog;
+    ShowFormModal(form, &owner);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &owner);
+    // a message box the same
+    whenModal([](QDialog* box) { QTest::keyClick(box, Qt::Key_Return); });
+    EXPECT_EQ(ShowMessage(QStringLiteral("数据保存成功！"), QStringLiteral("系统提示"), MsgIcon::Information, MsgButtons::Ok, &owner),
+              MsgResult::Ok);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &owner);
+    EXPECT_FALSE(dog.fired);
 }

@@ -1,5 +1,6 @@
 #include "Busy.h"
 
+#include "Modal.h"
 #include "db/Connection.h"
 
 #include <QApplication>
@@ -121,6 +122,7 @@ void WorkProgress::show(int total)
     d->setMinimumWidth(360);
     dialog_ = d;
     setPart(part_.isEmpty() ? work_ : part_, unit_);
+    keyboard_ = std::make_unique<KeyboardReturn>(d);   // the modal dialog takes the keyboard while it shows
     d->show();
 }
 
@@ -148,4 +150,5 @@ void WorkProgress::close()
 {
     delete dialog_.data();
     dialog_ = nullptr;
+    keyboard_.reset();
 }

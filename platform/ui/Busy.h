@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -51,6 +52,8 @@ public:
 private:
     QList<QCursor> taken_;   // the cursors taken away, innermost first
 };
+
+class KeyboardReturn;
 
 class WorkProgress {
 public:
@@ -101,4 +104,5 @@ private:
     QElapsedTimer clock_;
     qint64 lastShown_ = -1;
     QPointer<QProgressDialog> dialog_;
+    std::unique_ptr<KeyboardReturn> keyboard_;   // while the dialog is up
 };

@@ -1,6 +1,7 @@
 #include "FileDialogs.h"
 
 #include "Busy.h"
+#include "Modal.h"
 
 #include <QFileDialog>
 
@@ -16,6 +17,7 @@ QString ask(const FileRequest& r)
 {
     const IdleCursor asking;   // he chooses under the normal cursor, whatever work waits for him
     if (handler()) return handler()(r);
+    const KeyboardReturn back(nullptr);
     if (r.kind == FileRequest::Save) return QFileDialog::getSaveFileName(r.parent, r.caption, r.defaultName, r.filter);
     return QFileDialog::getOpenFileName(r.parent, r.caption, r.defaultName, r.filter);
 }

@@ -1,6 +1,7 @@
 #include "Messages.h"
 
 #include "Busy.h"
+#include "Modal.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -61,7 +62,10 @@ MsgResult ShowMessage(const MessageRequest& r)
         box.setEscapeButton(cancel);
         break;
     }
-    box.exec();
+    {
+        const KeyboardReturn back(&box);
+        box.exec();
+    }
     QAbstractButton* clicked = box.clickedButton();
     if (clicked && clicked == yes) return MsgResult::Yes;
     if (clicked && clicked == no) return MsgResult::No;

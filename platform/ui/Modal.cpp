@@ -43,6 +43,19 @@ private:
 
 } // namespace
 
+KeyboardReturn::KeyboardReturn(QWidget* dialog) : dialog_(dialog), back_(QApplication::activeWindow())
+{
+    if (back_ == dialog) back_ = nullptr;
+    if (!back_ && dialog && dialog->parentWidget()) back_ = dialog->parentWidget()->window();
+}
+
+KeyboardReturn::~KeyboardReturn()
+{
+    if (!back_ || !back_->isVisible() || back_ == dialog_) return;
+    if (dialog_ && dialog_->isVisible()) return;   // still up (a dialog shown again): it keeps the keyboard
+    back_->activateWindow();
+}
+
 ModalHandler setModalHandler(ModalHandler h)
 {
     ModalHandler old = std::move(handler());
@@ -53,6 +66,7 @@ ModalHandler setModalHandler(ModalHandler h)
 int execModal(QDialog* dialog)
 {
     const IdleCursor asking;   // a dialog waits for a person: the work that opened it is not busy meanwhile
+    const KeyboardReturn back(dialog);
     if (handler()) return handler()(dialog);
     return dialog->exec();
 }

@@ -4,12 +4,13 @@
 The program is started as a user starts it and driven through the desktop's accessibility
 interface (AT-SPI): fields are filled and buttons pressed through it, and where a control
 only answers the mouse (a menu of the menu bar) the mouse is moved and clicked with
-xdotool. Message boxes, dialogs and windows are watched the same way. Nothing inside the
-program is replaced: its real modal loops run.
+xdotool. The keyboard case types with xdotool instead, into whatever has the focus.
+Message boxes, dialogs and windows are watched the same way. Nothing inside the program is
+replaced: its real modal loops run.
 
     e2e.py CASE --program PATH --work DIR
 
-CASE is one of no-server, version-mismatch, login, commands. run-e2e starts this under
+CASE is one of no-server, version-mismatch, login, commands, keyboard. run-e2e starts this under
 a private D-Bus session and Xvfb; the environment names the test server (BRIXEL_DB_HOST,
 BRIXEL_DB_PORT, BRIXEL_DB_USER) and the template database (BRIXEL_TEST_TEMPLATE).
 """
@@ -311,6 +312,16 @@ def psql(sql, db="postgres"):
                PGUSER=os.environ.get("BRIXEL_DB_USER", "postgres"))
     subprocess.run(["psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-d", db, "-c", sql], env=env, check=True,
                    stdout=subprocess.DEVNULL)
+
+
+def query(sql, db):
+    """The rows of a statement, each a list of its columns' texts."""
+    env = dict(os.environ)
+    env.update(PGHOST=os.environ["BRIXEL_DB_HOST"], PGPORT=os.environ.get("BRIXEL_DB_PORT", "5432"),
+               PGUSER=os.environ.get("BRIXEL_DB_USER", "postgres"))
+    out = subprocess.run(["psql", "-X", "-q", "-A", "-t", "-F", "|", "-v", "ON_ERROR_STOP=1", "-d", db, "-c", sql],
+                         env=env, check=True, stdout=subprocess.PIPE).stdout.decode("utf-8")
+    return [line.split("|") for line in out.splitlines() if line]
 
 
 class Database:
@@ -618,11 +629,208 @@ def case_commands(program, db):
     exit_program(program, lambda: open_command(program, main, ["【基础设置】", "退出系统"]))
 
 
+# ---- the keyboard case
+
+OTHER_STOCK_IN = 0          # StoreGoodsInOut.InOutType of 其他入库单
+PRINTED, APPROVED = 2, 4    # StoreGoodsInOut.InOutFlags
+
+def keys(*names):
+    """Presses keys as the keyboard does: they go to the window that has the focus."""
+    subprocess.run(["xdotool", "key", "--delay", "30"] + list(names), check=True)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
+
+
+def focused(program):
+    """The control that has the keyboard focus in the program's active window (None while
+    no window of the program is active)."""
+    for _, _, w in program.windows():
+        if pyatspi.STATE_ACTIVE in states(w):
+            return find(w, lambda a: pyatspi.STATE_FOCUSED in states(a) and role(a) not in ("frame", "dialog", "alert"))
+    return None
+
+
+def focus_on(program, what, pred, timeout=10):
+    """Waits until the focused control is the one pred accepts; returns it."""
+    def look():
+        f = focused(program)
+        return f if f is not None and pred(f) else None
+    try:
+        return program.wait(what, look, timeout)
+    except Failure:
+        f = focused(program)
+        shown = "%s %r" % (role(f), label_of(f)) if f is not None else "nothing"
+        windows = ["%s %r%s" % (r, name, " (active)" if pyatspi.STATE_ACTIVE in states(w) else "") for r, name, w in program.windows()]
+        raise Failure("the focus is not on %s but on %s; windows: %s" % (what, shown, windows))
+
+
+def label_of(acc):
+    """The caption of a field: the label it is labelled by (a combo box is named after its
+    text), else its own name."""
+    try:
+        for relation in acc.getRelationSet():
+            if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY and relation.getNTargets():
+                return relation.getTarget(0).name
+    except Exception:
+        pass
+    return acc.name
+
+
+def focus_named(program, caption, timeout=10):
+    return focus_on(program, "%r" % caption, lambda a: label_of(a) == caption, timeout)
+
+
+def answer_by_key(program, caption, text):
+    """Waits for the message box, checks its text and answers it with Enter (its default
+    button)."""
+    box = program.alert(caption)
+    shown = texts(box)
+    if text not in shown:
+        raise Failure("the box %r says %r, not %r" % (caption, shown, text))
+    gone = key(box)
+    # the box takes the keys once it is the active window
+    program.wait("the box %s to be active" % caption, lambda: pyatspi.STATE_ACTIVE in states(box) or None, 10)
+    keys("Return")
+    program.wait("the box %s to close" % caption, lambda: all(key(w) != gone for w in program.alerts()) or None, 10)
+    log("  box %s: %s (Enter)" % (caption, text))
+
+
+def active_item(menu):
+    return next((i for i in children(menu) if role(i) == "menu item" and pyatspi.STATE_FOCUSED in states(i)), None)
+
+
+def case_keyboard(program, db):
+    """An other stock-in entered, saved, printed and approved with the keyboard alone."""
+    psql("""
+        INSERT INTO YansecimaKf (TypeCode, TypeName, TypeFlags, ZTFlags) VALUES ('01', '成品库', 2, 0);
+        INSERT INTO ClientInfo (ClientCode, ClientName, LeixingFlag) VALUES ('G01', '煤矿', 0);
+        INSERT INTO DepartPeson (C_code, C_name, UserClass, I_signed) VALUES ('K01', '库管老王', 8, 1);
+        INSERT INTO GoodsMulu (MuluName) VALUES ('成品');
+        UPDATE GoodsMulu SET Paths = ',' || MuluID || ',';
+        INSERT INTO GoodsInfoList (SelfCode, GoodsName, GoodsFlag, MuluID, BuyPrice, SalePrice)
+            SELECT 'B02', '空心砖', 0, MuluID, 0.3, 0.5 FROM GoodsMulu;
+        """, db.name)
+    # printing to a PDF file (no printer on this machine) writes into the home folder
+    user = os.path.join(program.work, "user")
+    os.makedirs(user, exist_ok=True)
+    program.env["HOME"] = user
+    program.start()
+    log_in(program, ADMIN_PASSWORD)
+    main = MainWindow(program)
+    tabs = main.tab_count()
+
+    # the menu bar's button opens its menu when pressed through the accessibility interface
+    top = child(main.toolbar, lambda a: a.name == "【库房管理】" and showing(a))
+    if top is None:
+        raise Failure("the menu bar shows no 【库房管理】\n%s" % describe(main.toolbar))
+    item = main.menu_item("【库房管理】")
+    press(top)
+    menu = program.wait("the menu 【库房管理】", lambda: popup(item), 5)
+    # the arrow keys walk the menu, Enter runs the command
+    for _ in range(len(children(menu)) + 1):
+        now = active_item(menu)
+        if now is not None and now.name == "其他入库单":
+            break
+        before = key(now) if now is not None else None
+        keys("Down")
+        program.wait("the next item of the menu", lambda: (active_item(menu) is not None and key(active_item(menu)) != before) or None, 5)
+    else:
+        raise Failure("the arrow keys do not reach 其他入库单\n%s" % describe(menu))
+    keys("Return")
+    program.wait("the tab 其他入库单", lambda: main.tab_count() > tabs or None, 15)
+    if find(main.tabs, lambda a: role(a) == "page tab" and a.name == "其他入库单" and showing(a)) is None:
+        raise Failure("the new tab is not 其他入库单\n%s" % describe(main.tabs, limit=1))
+    log("  其他入库单 opened from the menu by keys")
+
+    # the form opens editing, the focus in the warehouse box; Enter walks the header
+    focus_named(program, "库房名称")
+    type_text("成品库")
+    keys("Return")
+    focus_named(program, "供 应 商")
+    type_text("煤矿")
+    keys("Return")
+    focus_named(program, "部    门")
+    keys("Return")
+    focus_named(program, "责 任 人")
+    type_text("K01")   # a staff code stands for its person
+    for field in ("领 用 人", "客户姓名", "客户电话", "客户地址"):
+        keys("Return")
+        focus_named(program, field)
+    # the header's last Enter leads into the lines, and Enter there starts the first line
+    keys("Return")
+    grid = focus_on(program, "the line grid", lambda a: role(a) in ("table", "tree table"))
+    log("  header entered, in the line grid %r" % grid.name)
+    keys("Return")
+    dialog = program.window("dialog", "其他入库明细添加")
+    focus_named(program, "商品编码")
+    type_text("B02")
+    keys("Return")   # the code is looked up on leaving the box
+    program.wait("the goods found", lambda: find(dialog, lambda a: role(a) == "text" and a.name == "商品名称"
+                                                 and a.queryText().getText(0, -1) == "空心砖"), 10)
+    focus_named(program, "商品状态")
+    keys("Return")
+    focus_named(program, "商品数量")
+    type_text("40")
+    keys("Return", "Return", "Return")   # quantity, price, note: the line is saved
+    gone = key(dialog)
+    program.wait("the line dialog to close", lambda: all(key(w) != gone for _, _, w in program.windows()) or None, 10)
+    focus_on(program, "the line grid again", lambda a: role(a) in ("table", "tree table"))
+    log("  line entered")
+
+    # the tool bar's commands by their keys
+    keys("ctrl+s")
+    answer_by_key(program, "系统提示", "数据保存成功！")
+    saved = query("SELECT InOutRecnum, InOutNo FROM StoreGoodsInOut WHERE InOutType = %d" % OTHER_STOCK_IN, db.name)
+    if len(saved) != 1:
+        raise Failure("the database holds %d other stock-ins, not the one saved" % len(saved))
+    recnum, number = saved[0]
+    # 打印 asks the print dialog; without a printer its one destination is a PDF file, which
+    # it proposes in the home folder
+    keys("ctrl+p")
+    dialog = program.window("dialog", "打印")
+    program.wait("the print dialog to be active", lambda: pyatspi.STATE_ACTIVE in states(dialog) or None, 10)
+    keys("Return")
+    pdf = os.path.join(user, "print.pdf")
+    def written():
+        if not os.path.isfile(pdf):
+            return None
+        with open(pdf, "rb") as f:
+            return f.read().rstrip().endswith(b"%%EOF") or None
+    program.wait("the printed file %s" % pdf, written, 30)
+    printed = subprocess.run(["pdftotext", pdf, "-"], check=True, stdout=subprocess.PIPE).stdout.decode("utf-8")
+    if number not in printed or "空心砖" not in printed:
+        raise Failure("the printed document lacks its number %s or its goods:\n%s" % (number, printed))
+    log("  printed to %s: %s" % (pdf, number))
+    keys("F9")
+    answer_by_key(program, "系统提示", "审核成功!")
+
+    header = query("SELECT h.InOutFlags, k.TypeName, c.ClientName, h.SellMan FROM StoreGoodsInOut h"
+                   " JOIN YansecimaKf k ON k.StoreID = h.StoreID LEFT JOIN ClientInfo c ON c.ClientID = h.ClientID"
+                   " WHERE h.InOutRecnum = %s" % recnum, db.name)[0]
+    lines = query("SELECT g.SelfCode, d.GoodsState, d.Amount::float FROM StoreGoodsInOutDetail d"
+                  " JOIN GoodsInfoList g ON g.GoodsCode = d.GoodsCode WHERE d.InOutRecnum = %s" % recnum, db.name)
+    log("  document %s: %s, lines %s" % (number, header, lines))
+    flags = int(header[0])
+    if not flags & PRINTED or not flags & APPROVED:
+        raise Failure("the document is not printed and approved (InOutFlags %s)" % flags)
+    if header[1:] != ["成品库", "煤矿", "K01"]:
+        raise Failure("the header was not stored as typed: %s" % header)
+    if lines != [["B02", "成品", "40"]]:
+        raise Failure("the lines are %s" % lines)
+    check_no_error_log(program, "the keyboard entry")
+    keys("ctrl+q")   # 退出 closes the form
+    program.wait("the tab to close", lambda: main.tab_count() <= tabs or None, 10)
+    exit_program(program, lambda: press(main.top_bar_exit))
+
+
 CASES = {
     "no-server": (case_no_server, False),
     "version-mismatch": (case_version_mismatch, True),
     "login": (case_login, True),
     "commands": (case_commands, True),
+    "keyboard": (case_keyboard, True),
 }
 
 

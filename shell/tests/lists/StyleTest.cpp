@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -138,6 +139,30 @@ TEST_F(ListsTest, ComboSearchRunsFirstAndTheFormStillHearsTheSelection)
     f.combo->setEditText(QStringLiteral("空心"));
     EXPECT_EQ(f.combo->currentIndex(), 0);
     EXPECT_EQ(selected, -1);
+}
+
+// A name typed key by key into a searched combo stays what was typed: each key after the
+// search's pick replaces the rest of the picked item, as the keyboard enters it.
+TEST_F(ListsTest, ANameTypedIntoASearchedComboIsTheNameTyped)
+{
+    StyledSample f;
+    StyleForm(&f);
+    dm->SysParams[15] = 1;
+    f.show();
+    f.combo->setFocus();
+    const struct {
+        const char* typed;
+        const char* shown;
+        int index;
+    } cases[] = {{"空心砌块", "空心砌块", 2}, {"心砖", "空心砖", 1}};   // a whole name; a part inside one
+    for (const auto& c : cases) {
+        f.combo->setCurrentIndex(-1);
+        f.combo->clearEditText();
+        for (const QChar ch : QString::fromUtf8(c.typed))
+            QTest::sendKeyEvent(QTest::Click, f.combo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        EXPECT_EQ(f.combo->currentText(), QString::fromUtf8(c.shown)) << c.typed;
+        EXPECT_EQ(f.combo->currentIndex(), c.index) << c.typed;
+    }
 }
 
 TEST_F(ListsTest, GridCellsAreStripedByRecordAndTheSelectedCellIsWhiteOnTheSelectionColour)
