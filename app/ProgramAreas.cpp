@@ -18,6 +18,7 @@
 #include "PurchaseCorrectionForms.h"
 #include "PurchaseForms.h"
 #include "PurchasePlanForms.h"
+#include "QualitySafetyForms.h"
 #include "Startup.h"
 #include "StockForms.h"
 #include "StockQueryForms.h"
@@ -46,4 +47,5 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterPurchaseCorrectionForms);
     AddAreaRegistration(RegisterProductionPlanForms);
     AddAreaRegistration(RegisterProductionRecordForms);
+    AddAreaRegistration(RegisterQualitySafetyForms);
 }

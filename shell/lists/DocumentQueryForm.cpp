@@ -169,7 +169,8 @@ void TDocumentQueryForm::afterRefresh()
 void TDocumentQueryForm::formShow()
 {
     const QDate today = serverToday_ ? GetServerDateTime().date() : QDate::currentDate();
-    for (DateEdit* d : {InOutDate1, InOutDate2, InOutDate3, InOutDate4}) d->setDate(today);
+    for (DateEdit* d : {InOutDate1, InOutDate2, InOutDate3, InOutDate4})
+        if (d) d->setDate(today);   // a query with one range has no second
     if (detail_) detail_->setEnabled(HasRight(detailRight_));
     hideCostColumns();
     rowChanged();

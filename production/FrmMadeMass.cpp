@@ -1,0 +1,6 @@
+#include "FrmMadeMass.h"
+
+TFrmMadeMass::TFrmMadeMass(QWidget* parent) : TQualitySafetyRecordList(production::CheckKind::Quality, parent)
+{
+    setObjectName(QStringLiteral("FrmMadeMass"));
+}

@@ -1,0 +1,67 @@
+// The two catalogues of check items: quality-check items per goods folder (MadeMassClass)
+// and safety-inspection items for the whole company (MadeSafeClass). They are twins: one
+// kind tells them apart.
+//
+// Within one folder (for safety: within the whole list) no two items share class and
+// subclass, compared exactly as stored (an empty subclass is a subclass of its own, not a
+// wildcard). The editor's save tests this inside its transaction under a lock of the folder,
+// so two workstations cannot both add the same item; an edited item is compared with every
+// other item, so renaming one into another's class and subclass is refused as well. Pasting
+// a folder's items into another skips those the target already holds; moving items to
+// another folder is all or nothing.
+#pragma once
+
+#include "core/Step.h"
+#include "db/Connection.h"
+
+#include <QList>
+#include <QString>
+
+namespace production {
+
+enum class CheckKind { Quality, Safety };
+
+struct CheckKindInfo {
+    QString table;             // MadeMassClass, MadeSafeClass
+    QString emptyClassText;    // "质量大类不能为空!"
+    QString duplicateText;     // "质量类目重复!"
+    bool folders = false;      // items kept per goods folder
+};
+const CheckKindInfo& checkKind(CheckKind kind);
+
+// An item as the editor holds it.
+struct CheckItemInput {
+    int checkId = 0;           // 0: a new item
+    int folderId = 0;          // quality: the goods folder
+    QString typeName, minTypeName, successName, errorName;
+};
+
+// The editor's checks in their order: class empty, class and subclass already present,
+// pass title empty, fail title empty. Focus: TypeName, TypeName, SuccessName, ErrorName.
+// Throws DbError.
+StepResult checkItem(CheckKind kind, const CheckItemInput& in, Connection& db = Connection::main());
+
+// Inside the save's transaction, before the item is written: locks the folder's items (the
+// safety list as a whole) against other saves, refuses an edited item that is gone
+// ("该项目已不存在，请刷新后再试！"), then checks the item (checkItem) on what is stored now.
+StepResult lockItemSave(CheckKind kind, const CheckItemInput& in, Connection& db = Connection::main());
+
+// Copies the quality items of folder source into folder target, in one transaction, leaving
+// out those whose class and subclass the target holds already; nothing when both are the
+// same folder. The number of items copied. Throws DbError.
+int pasteQualityItems(int source, int target, Connection& db = Connection::main());
+
+// Moves the quality items to folder target in one transaction: all of them or none. An item
+// that is gone or a target folder that is gone refuses the whole move
+// ("类目目录移动失败!"). Throws DbError.
+StepResult moveQualityItems(const QList<int>& checkIds, int target, Connection& db = Connection::main());
+
+// Deletes every quality item of the folder; results already recorded stay. The number
+// deleted. Throws DbError.
+int removeFolderItems(int folderId, Connection& db = Connection::main());
+
+// Deletes the items, in one transaction; results already recorded stay with their records.
+// The number deleted. Throws DbError.
+int removeItems(CheckKind kind, const QList<int>& checkIds, Connection& db = Connection::main());
+
+} // namespace production

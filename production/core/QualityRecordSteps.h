@@ -1,0 +1,98 @@
+// Quality check records (DanjuType 1, results in MadeMass_Detail) and safety inspection
+// records (DanjuType 0, results in MadeSafe_Detail): one table, one numbering series (47),
+// twin steps told apart by CheckKind.
+//
+// A record's save is one transaction: the header, its number at the first save, and its
+// result rows, rewritten whole; a result row that cannot be written fails the save as a
+// whole, so no judged item is lost silently. A record is printed (DanjuFlag bit 1), then
+// approved once (bit 2); approval writes the record's dates into the production order it
+// names, read from the record inside the approval's transaction.
+#pragma once
+
+#include "CheckItemSteps.h"
+#include "core/Currency.h"
+#include "names/PrintKinds.h"
+#include "names/Rights.h"
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+namespace production {
+
+struct CheckRecordInfo {
+    int danjuType;              // 1 quality, 0 safety
+    QString caption;            // 质量检查记录, 安全巡检记录
+    QString listCaption;        // 质量检验, 安全巡检 (the list, its log menu)
+    QString detailTable;        // MadeMass_Detail, MadeSafe_Detail
+    PrintKind print;            // 27, 26
+    Right add, edit, del, printRight, approve;
+    QString approvalLogText;    // "审核质量检验单号：", "审核安全巡检单号："
+};
+const CheckRecordInfo& checkRecord(CheckKind kind);
+
+// What the editor checks, as its boxes hold it.
+struct CheckRecordInput {
+    QString orderText;          // 生产单号 as the box shows it
+    bool orderFound = false;    // the box names an approved order it has found
+    int inspectionType = -1;    // safety: 巡检类型, the ValueOrder chosen; -1 none
+    QString inspector;          // 检查人员 / 巡检人员
+    QString handlerText;        // 经办人, the box's text
+    QString departText;         // 部门, the box's text
+};
+// Quality: "生产单号不能为空!" (focus InfoCode), "检查人员不能为空!" (DanLianxiName),
+// "请选择经办人!" (JsMan), "请选择部门!" (DepartID). Safety: "巡检类型不能为空!"
+// (RanyouType), "巡检人员不能为空!", "请选择经办人!", "请选择部门!"; no order is required.
+// Either kind: an order number that names no approved order "该单号不存在或未审核！"
+// (InfoCode): the record links only to an order it has found.
+StepResult checkRecordInput(CheckKind kind, const CheckRecordInput& in);
+
+// An approved production or outsourcing order by its number.
+struct ApprovedOrder {
+    int scRecNum = 0;
+    int goodsCode = 0;          // its product
+    QString number;
+};
+std::optional<ApprovedOrder> findApprovedOrder(const QString& number, Connection& db = Connection::main());
+
+// The folder whose quality items apply to the goods (dbo.fn_GetMadeMassClassID); 0 none.
+int qualityFolderOf(int goodsCode, Connection& db = Connection::main());
+
+// The items of the kind with the record's results (record 0: none), ordered by CheckID:
+// quality the items of folder, safety all items. The columns of the items and CheckValue,
+// CkRecNum, FuRecNum, ResultFlag, ResultNote.
+QString recordItemsSql(CheckKind kind);
+SqlParams recordItemsParams(CheckKind kind, int fuRecNum, int folder);
+
+// One judged item of a record.
+struct CheckResult {
+    int checkId = 0;
+    int flag = 0;                       // 1 pass, 2 fail; 0 not judged (not stored)
+    QString note;                       // the opinion
+    std::optional<Currency> value;      // quality: the value measured
+};
+
+// Inside the save's transaction of an existing record: locks it; a record that is gone
+// ("该单已不存在，请刷新后再试！") or approved ("该单已审核，不能再做修改操作！") is not changed.
+StepResult lockRecordForChange(int fuRecNum, Connection& db = Connection::main());
+// Inside the save's transaction after the header's first write: the number of series 47,
+// the record id as text when the series gives none; written and returned.
+QString assignRecordNumber(int fuRecNum, Connection& db = Connection::main());
+// Inside the save's transaction: the record's result rows replaced by the judged items.
+// Throws DbError (the save fails whole).
+void writeRecordResults(CheckKind kind, int fuRecNum, const QVector<CheckResult>& results, Connection& db = Connection::main());
+
+// Approval in one transaction on the locked record: refused when gone, when approved already
+// ("该单已审核，不需再审核!", also when another workstation approved it meanwhile) and when
+// not printed ("该单未打印，不能审核！"). Sets bit 2 with CheckMan and CheckDate and, when the
+// record names an order, writes the order's dates: quality MassCheckDate = the check date;
+// safety NexCkeckDate = the next date when set, SafeCkeckDate = the inspection date. Logs
+// the approval text + number under the list's caption. Throws DbError ("审核出错！").
+StepResult approveRecord(CheckKind kind, int fuRecNum, const QString& operatorId, Connection& db = Connection::main());
+
+// Deletes a record that is not approved, with its results, in one transaction
+// ("该单已经审核不能删除!"). The number it had. Throws DbError.
+Result<QString> removeRecord(CheckKind kind, int fuRecNum, Connection& db = Connection::main());
+
+} // namespace production

@@ -1,0 +1,194 @@
+// The steps without forms: the duplicate rule of the check items, paste and move between
+// folders, the folder of a product's items, approval writing the order's dates and racing
+// another workstation, and the window of the safety inspections due with its reminder.
+#include "QualityFixture.h"
+
+#include "CheckItemSteps.h"
+#include "QualityRecordSteps.h"
+#include "SafetyDueQuery.h"
+#include "TwoWorkstations.h"
+#include "db/DataSet.h"
+#include "nav/Reminders.h"
+
+using namespace production;
+
+class QualityStepsTest : public QualityTest {
+protected:
+    // A record written as the editor leaves it, printed or not; its FuRecNum.
+    int record(CheckKind kind, const QString& number, QVariant order, const QDate& begin, QVariant next = QVariant(), bool printed = true)
+    {
+        return scalar(QStringLiteral("INSERT INTO Made_FuzhuInfo (DanjuType, Danhao, DanDate, BeginDate, NextDate, ScRecNum, "
+                                     "DanjuFlag, PrintDate, PrintNum) VALUES (:t, :n, localtimestamp, :b, :x, :o, :f, :p, :c) "
+                                     "RETURNING FuRecNum"),
+                      {{QStringLiteral(":t"), checkRecord(kind).danjuType},
+                       {QStringLiteral(":n"), number},
+                       {QStringLiteral(":b"), QDateTime(begin, QTime(9, 30))},
+                       {QStringLiteral(":x"), next},
+                       {QStringLiteral(":o"), order},
+                       {QStringLiteral(":f"), printed ? 1 : 0},
+                       {QStringLiteral(":p"), printed ? QVariant(QDateTime(begin, QTime(10, 0))) : QVariant()},
+                       {QStringLiteral(":c"), printed ? 1 : 0}})
+            .toInt();
+    }
+    QVariant orderDate(int scRecNum, const QString& column)
+    {
+        const QVariant v = scalar(QStringLiteral("SELECT CAST(%1 AS date) FROM MadeInfoMaster WHERE ScRecNum = :o").arg(column),
+                                  {{QStringLiteral(":o"), scRecNum}});
+        return v.isNull() ? QVariant() : QVariant(v.toDate());
+    }
+    QStringList dueNumbers(int days)
+    {
+        DataSet rows(db());
+        const ListQuery q = safetyDueQuery({}, workstation().scopes, days);
+        rows.open(q.sql(), q.params());
+        QStringList numbers;
+        for (int r = 0; r < rows.recordCount(); ++r) numbers << rows.value(r, QStringLiteral("InOutNo")).toString();
+        numbers.sort();
+        return numbers;
+    }
+};
+
+TEST_F(QualityStepsTest, AClassAndSubclassTakenIsRefusedForNewAndEditedItemsAlike)
+{
+    const int ax = massItem(solid, QStringLiteral("外观"), QStringLiteral("裂纹"));
+    massItem(solid, QStringLiteral("外观"));
+    const int by = massItem(solid, QStringLiteral("尺寸"), QStringLiteral("长度"));
+    const int safety = safeItem(QStringLiteral("用电"), QStringLiteral("线路"));
+    safeItem(QStringLiteral("消防"));
+    struct Case {
+        CheckKind kind;
+        int checkId, folder;
+        const char *type, *sub, *success, *error;
+        const char* refusal;   // empty: accepted
+    };
+    const Case cases[] = {
+        {CheckKind::Quality, 0, solid, "外观", "裂纹", "合格", "不合格", "质量类目重复!"},
+        {CheckKind::Quality, 0, solid, " 外观 ", "", "合格", "不合格", "质量类目重复!"},   // trimmed, the empty subclass taken
+        {CheckKind::Quality, 0, solid, "外观", "缺角", "合格", "不合格", ""},             // an empty subclass is no wildcard
+        {CheckKind::Quality, 0, tiles, "外观", "裂纹", "合格", "不合格", ""},             // another folder
+        {CheckKind::Quality, by, solid, "外观", "裂纹", "合格", "不合格", "质量类目重复!"}, // renamed into another's
+        {CheckKind::Quality, ax, solid, "外观", "裂纹", "合格", "不合格", ""},             // itself
+        {CheckKind::Quality, 0, solid, "  ", "", "合格", "不合格", "质量大类不能为空!"},
+        {CheckKind::Quality, 0, solid, "强度", "", "", "不合格", "通过标题不能为空!"},
+        {CheckKind::Quality, 0, solid, "强度", "", "合格", " ", "未通过标题不能为空!"},
+        {CheckKind::Safety, 0, 0, "用电", "线路", "正常", "异常", "安全类目重复!"},
+        {CheckKind::Safety, safety, 0, "消防", "", "正常", "异常", "安全类目重复!"},
+        {CheckKind::Safety, safety, 0, "用电", "线路", "正常", "异常", ""},
+        {CheckKind::Safety, 0, 0, "", "", "正常", "异常", "安全大类不能为空!"},
+    };
+    for (const Case& c : cases) {
+        const CheckItemInput in{c.checkId, c.folder, QString::fromUtf8(c.type), QString::fromUtf8(c.sub), QString::fromUtf8(c.success),
+                                QString::fromUtf8(c.error)};
+        EXPECT_EQ(checkItem(c.kind, in).message(), QString::fromUtf8(c.refusal)) << c.type << "/" << c.sub << " #" << c.checkId;
+        Transaction t(db());
+        EXPECT_EQ(lockItemSave(c.kind, in).message(), QString::fromUtf8(c.refusal)) << c.type << "/" << c.sub;
+    }
+}
+
+TEST_F(QualityStepsTest, PastingLeavesOutWhatTheTargetHoldsAndMovingIsAllOrNothing)
+{
+    massItem(solid, QStringLiteral("外观"), QStringLiteral("裂纹"));
+    massItem(solid, QStringLiteral("外观"), QStringLiteral("裂纹"));   // a duplicate left by an earlier move
+    massItem(solid, QStringLiteral("强度"));
+    massItem(tiles, QStringLiteral("外观"), QStringLiteral("裂纹"));
+    EXPECT_EQ(pasteQualityItems(solid, tiles), 1);
+    EXPECT_EQ(pasteQualityItems(solid, tiles), 0);
+    EXPECT_EQ(pasteQualityItems(solid, solid), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM MadeMassClass WHERE MuluID = :f"), {{QStringLiteral(":f"), tiles}}), 2);
+
+    const int first = massItem(bricks, QStringLiteral("颜色"));
+    const int second = massItem(bricks, QStringLiteral("重量"));
+    sql(QStringLiteral("DELETE FROM MadeMassClass WHERE CheckID = :i"), {{QStringLiteral(":i"), second}});   // gone meanwhile
+    EXPECT_EQ(moveQualityItems({first, second}, tiles).message(), QStringLiteral("类目目录移动失败!"));
+    EXPECT_EQ(count(QStringLiteral("SELECT MuluID FROM MadeMassClass WHERE CheckID = :i"), {{QStringLiteral(":i"), first}}), bricks);
+    EXPECT_EQ(moveQualityItems({first}, 999999).message(), QStringLiteral("类目目录移动失败!"));   // no such folder
+    EXPECT_TRUE(moveQualityItems({first}, tiles).ok());
+    EXPECT_EQ(count(QStringLiteral("SELECT MuluID FROM MadeMassClass WHERE CheckID = :i"), {{QStringLiteral(":i"), first}}), tiles);
+}
+
+TEST_F(QualityStepsTest, AProductTakesTheItemsOfItsNearestFolderThatHasAny)
+{
+    EXPECT_EQ(qualityFolderOf(brick), 0);
+    massItem(bricks, QStringLiteral("外观"));
+    EXPECT_EQ(qualityFolderOf(brick), bricks);   // the folder above serves the folders below it
+    massItem(solid, QStringLiteral("强度"));
+    EXPECT_EQ(qualityFolderOf(brick), solid);
+    EXPECT_EQ(qualityFolderOf(tile), 0);
+    EXPECT_EQ(qualityFolderOf(987654), 0);
+}
+
+TEST_F(QualityStepsTest, ApprovalWritesTheOrdersDatesReadFromTheRecord)
+{
+    loginAdmin();
+    const QDate d = today();
+    struct Case {
+        CheckKind kind;
+        bool withOrder;
+        QVariant next;
+        QVariant mass, safe, nextCheck;   // the order's dates afterwards
+    };
+    const Case cases[] = {
+        {CheckKind::Quality, true, QVariant(), d.addDays(-2), QVariant(), QVariant()},
+        {CheckKind::Safety, true, QDateTime(d.addDays(30), QTime(0, 0)), QVariant(), d.addDays(-2), d.addDays(30)},
+        {CheckKind::Safety, true, QVariant(), QVariant(), d.addDays(-2), QVariant()},
+        {CheckKind::Safety, false, QDateTime(d.addDays(30), QTime(0, 0)), QVariant(), QVariant(), QVariant()},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const int o = order({.number = QStringLiteral("SC%1").arg(++n), .goods = brick});
+        const int r = record(c.kind, QStringLiteral("ZL%1").arg(n), c.withOrder ? QVariant(o) : QVariant(), d.addDays(-2), c.next);
+        ASSERT_TRUE(approveRecord(c.kind, r, QStringLiteral("admin")).ok()) << n;
+        EXPECT_EQ(orderDate(o, QStringLiteral("MassCheckDate")), c.mass) << n;
+        EXPECT_EQ(orderDate(o, QStringLiteral("SafeCkeckDate")), c.safe) << n;
+        EXPECT_EQ(orderDate(o, QStringLiteral("NexCkeckDate")), c.nextCheck) << n;
+        EXPECT_EQ(text(QStringLiteral("SELECT CheckMan FROM Made_FuzhuInfo WHERE FuRecNum = :r"), {{QStringLiteral(":r"), r}}),
+                  QStringLiteral("admin"));
+        EXPECT_EQ(approveRecord(c.kind, r, QStringLiteral("admin")).message(), QStringLiteral("该单已审核，不需再审核!"));
+    }
+    const int draft = record(CheckKind::Quality, QStringLiteral("ZL9"), QVariant(), d, QVariant(), false);
+    EXPECT_EQ(approveRecord(CheckKind::Quality, draft, QStringLiteral("admin")).message(), QStringLiteral("该单未打印，不能审核！"));
+    EXPECT_EQ(approveRecord(CheckKind::Safety, draft, QStringLiteral("admin")).message(), QStringLiteral("该单已不存在，请刷新后再试！"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_menu = '安全巡检' AND c_remarks LIKE '审核安全巡检单号：ZL%'")), 3);
+}
+
+TEST_F(QualityStepsTest, TwoWorkstationsApprovingOneRecordApproveItOnce)
+{
+    const int o = order({.number = QStringLiteral("SC1"), .goods = brick});
+    const int r = record(CheckKind::Safety, QStringLiteral("ZLAQ1"), o, today(), QDateTime(today().addDays(7), QTime(0, 0)));
+    auto a = otherWorkstation(QStringLiteral("wsA"));
+    auto b = otherWorkstation(QStringLiteral("wsB"));
+    testsupport::TwoWorkstations race;
+    const auto [first, second] = race.run(race.heldOpen(*a, [&] { return approveRecord(CheckKind::Safety, r, QStringLiteral("Q01"), *a); }),
+                                          [&] { return approveRecord(CheckKind::Safety, r, QStringLiteral("admin"), *b); });
+    EXPECT_TRUE(first.done()) << first.error.toStdString();
+    EXPECT_TRUE(race.secondWaited());
+    EXPECT_EQ(second.answer, QStringLiteral("该单已审核，不需再审核!"));
+    EXPECT_EQ(text(QStringLiteral("SELECT CheckMan FROM Made_FuzhuInfo WHERE FuRecNum = :r"), {{QStringLiteral(":r"), r}}), QStringLiteral("Q01"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_remarks = '审核安全巡检单号：ZLAQ1'")), 1);
+}
+
+TEST_F(QualityStepsTest, TheDueListShowsOrdersDueWithinTheWindowAsTheReminderCountsThem)
+{
+    loginAdmin();
+    const QDate d = today();
+    auto at = [](const QDate& day) { return QVariant(QDateTime(day, QTime(15, 0))); };
+    order({.number = QStringLiteral("PAST"), .goods = brick, .nextCheck = at(d.addDays(-5))});
+    order({.number = QStringLiteral("TODAY"), .goods = brick, .nextCheck = at(d)});
+    order({.number = QStringLiteral("IN3"), .goods = brick, .nextCheck = at(d.addDays(3))});
+    order({.number = QStringLiteral("IN4"), .goods = brick, .nextCheck = at(d.addDays(4))});
+    order({.number = QStringLiteral("WW1"), .goods = brick, .type = 1, .nextCheck = at(d)});   // outsourcing: never
+    order({.number = QStringLiteral("DONE"), .goods = brick, .nextCheck = at(d), .completed = at(d)});
+    order({.number = QStringLiteral("NONE"), .goods = brick});
+    order({.number = QStringLiteral("NOGOODS"), .goods = 987654, .nextCheck = at(d)});   // no product: in no list
+
+    EXPECT_EQ(dueNumbers(3), (QStringList{QStringLiteral("IN3"), QStringLiteral("PAST"), QStringLiteral("TODAY")}));
+    EXPECT_EQ(dueNumbers(0), (QStringList{QStringLiteral("PAST"), QStringLiteral("TODAY")}));
+
+    // reminder 2 counts what the list shows, with parameter 13
+    setParam(13, 3);
+    loginAdmin();
+    const nav::ReminderQuery rq = nav::BuildReminderQuery();
+    DataSet counts(db());
+    counts.open(rq.sql, rq.params);
+    EXPECT_EQ(counts.value(0, QStringLiteral("Tishi02")).toInt(), 3);
+}
