@@ -7,6 +7,7 @@
 #include "MasterPickers.h"
 #include "MasterdataForms.h"
 #include "PartnerForms.h"
+#include "ProductionOrderForms.h"
 #include "ProductionPlanForms.h"
 #include "SalesSettingsForms.h"
 #include "SalesOrderForms.h"
@@ -44,4 +45,5 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterPurchasePlanForms);
     AddAreaRegistration(RegisterPurchaseCorrectionForms);
     AddAreaRegistration(RegisterProductionPlanForms);
+    AddAreaRegistration(RegisterProductionOrderForms);
 }
