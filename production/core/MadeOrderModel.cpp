@@ -18,7 +18,8 @@ QVariant textOrNull(const QString& s) { return s.trimmed().isEmpty() ? QVariant(
 QString textOf(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toString().trimmed() : QString(); }
 std::optional<Currency> moneyOf(const QVariant& v)
 {
-    if (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty()) return std::nullopt;
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()) return std::nullopt;
     return Currency::fromVariant(v);
 }
 
