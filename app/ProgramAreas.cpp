@@ -7,6 +7,7 @@
 #include "MasterPickers.h"
 #include "MasterdataForms.h"
 #include "PartnerForms.h"
+#include "ProductionOrderForms.h"
 #include "ProductionPlanForms.h"
 #include "ProductionRecordForms.h"
 #include "SalesSettingsForms.h"
@@ -47,5 +48,6 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterPurchaseCorrectionForms);
     AddAreaRegistration(RegisterProductionPlanForms);
     AddAreaRegistration(RegisterProductionRecordForms);
+    AddAreaRegistration(RegisterProductionOrderForms);
     AddAreaRegistration(RegisterQualitySafetyForms);
 }

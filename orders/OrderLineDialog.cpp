@@ -103,11 +103,18 @@ TOrderLineDialog::TOrderLineDialog(const OrderFormSetup& setup, QWidget* parent)
 
 void TOrderLineDialog::setLine(int goodsCode, int storeId, const QString& state, OrderDocument& doc)
 {
-    doc_ = &doc;
+    OrderDocument* d = &doc;
+    setLine(goodsCode, storeId, state, doc.lines(), [d](const stock::LineInput& in, int row) { return d->putLine(in, row); });
+}
+
+void TOrderLineDialog::setLine(int goodsCode, int storeId, const QString& state, DataSet& lines, PutLine put)
+{
+    put_ = std::move(put);
     storeId_ = storeId;
     const int i = GoodsState->findText(state.trimmed());
     GoodsState->setCurrentIndex(i >= 0 ? i : 0);
-    setLines(&doc.lines(), goodsCode > 0);
+    // changing a line needs one to change: on an empty list the dialog adds one
+    setLines(&lines, goodsCode > 0 && !lines.isEmpty());
 }
 
 void TOrderLineDialog::newLine() { EDSelfCode->setFocus(); }
@@ -170,11 +177,11 @@ bool TOrderLineDialog::validate()
 
 StepResult TOrderLineDialog::storeLine()
 {
-    if (!doc_) return StepResult::refuse(QString());
+    if (!put_) return StepResult::refuse(QString());
     const stock::LineInput in{EDSelfCode->text(), GoodsState->currentText(), EDAmount->text(), EDSalePrice->text(),
                               EDNote->text().trimmed(), {}};
     const StepResult r =
-        guarded(this, QStringLiteral("SaveLine"), [&] { return doc_->putLine(in, changesCurrent() ? lines()->currentRow() : -1); })
+        guarded(this, QStringLiteral("SaveLine"), [&] { return put_(in, changesCurrent() ? lines()->currentRow() : -1); })
             .value_or(StepResult::refuse(QString()));
     return r.ok() ? r : StepResult::refuse(said(r.message()), r.focus());
 }

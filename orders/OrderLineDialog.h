@@ -12,6 +12,12 @@
 
 #include "bases/LineDialogBase.h"
 
+#include <functional>
+
+namespace stock {
+struct LineInput;
+}
+
 class CodeLookupEdit;
 class QComboBox;
 class QLabel;
@@ -30,6 +36,10 @@ public:
     // The goods of the line to change (0 or less: a new line), the order's warehouse, the
     // state to select (the first item when it is none of them), the order.
     void setLine(int goodsCode, int storeId, const QString& state, OrderDocument& doc);
+    // The same for a line list of another document engine (a production order's materials),
+    // whose put checks a typed line and appends it or replaces the row given (-1: append).
+    using PutLine = std::function<StepResult(const stock::LineInput& in, int row)>;
+    void setLine(int goodsCode, int storeId, const QString& state, DataSet& lines, PutLine put);
 
     // 录入信息 (the labels name what a line holds: 商品编码 or 辅料编码, …)
     CodeLookupEdit* EDSelfCode;   // 商品编码, "..." the goods picker
@@ -60,7 +70,7 @@ private:
     // A sentence or label about the goods of a line, in the kind's word for them.
     QString said(const QString& text) const;
 
-    OrderDocument* doc_ = nullptr;
+    PutLine put_;
     int storeId_ = 0;
     int goodsCode_ = 0;
     QString lineCode_;   // the goods number of the line being changed

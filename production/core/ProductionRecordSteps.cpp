@@ -116,17 +116,4 @@ StepResult approveQuotation(int priceId, const QString& operatorId, Connection& 
     return StepResult::done();
 }
 
-int bookQuotationDeal(const QString& quotationNumber, int goodsCode, Currency quantity, Currency price, const QString& note,
-                      Connection& db)
-{
-    if (quotationNumber.trimmed().isEmpty()) return 0;
-    return db.execute(QStringLiteral("UPDATE MadeBaoPrice SET SuccNumber = coalesce(SuccNumber, 0) + :q, SuccPrice = :p, "
-                                     "SuccNote = :note, SuccDate = getdate() WHERE MadeBaoCode = :code AND GoodsCode = :g"),
-                      {{QStringLiteral(":q"), quantity.toVariant()},
-                       {QStringLiteral(":p"), price.toVariant()},
-                       {QStringLiteral(":note"), note},
-                       {QStringLiteral(":code"), quotationNumber.trimmed()},
-                       {QStringLiteral(":g"), goodsCode}});
-}
-
 } // namespace production

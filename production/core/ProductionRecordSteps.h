@@ -5,7 +5,7 @@
 // approved once after printing (bit 2); it is changed and deleted only while not approved.
 //
 // A production or outsourcing order that names a quotation books its deal into it when the
-// order is approved (bookQuotationDeal), inside that approval's transaction.
+// order is approved (QuotationBooking.h), inside that approval's transaction.
 #pragma once
 
 #include "core/Currency.h"
@@ -75,12 +75,5 @@ Result<QString> remove(RecordKind kind, int id, Connection& db = Connection::mai
 // says "审核出错！").
 StepResult approveQuotation(int priceId, const QString& operatorId, Connection& db = Connection::main());
 
-// The deal an approved order books into the quotation it names (number and product must
-// both match): SuccNumber grows by the order's quantity, SuccPrice, SuccNote and SuccDate
-// take the order's price, note ("生产单：" or "委托加工单：" + order number) and the time.
-// Exact to four decimals. Runs inside the caller's transaction; errors propagate. The rows
-// changed (0 for a blank number, or when no quotation of that number has that product).
-int bookQuotationDeal(const QString& quotationNumber, int goodsCode, Currency quantity, Currency price,
-                      const QString& note, Connection& db = Connection::main());
 
 } // namespace production

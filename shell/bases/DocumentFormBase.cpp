@@ -1,5 +1,7 @@
 #include "DocumentFormBase.h"
 
+#include <limits>
+
 #include "Common.h"
 #include "DataModule.h"
 #include "Guarded.h"
@@ -539,6 +541,17 @@ void TDocumentFormBase::openDocument(int documentId, int editFlag)
     editFlag_ = editFlag;
 }
 
+namespace {
+// openDocument's edit flag of a document shown for browsing only
+constexpr int kViewOnly = std::numeric_limits<int>::min();
+} // namespace
+
+void TDocumentFormBase::viewDocument(int documentId)
+{
+    openedId_ = documentId > 0 ? documentId : 0;
+    editFlag_ = kViewOnly;
+}
+
 void TDocumentFormBase::keepEditingUntilSaved()
 {
     untilSaved_ = true;
@@ -565,7 +578,7 @@ void TDocumentFormBase::formShow()
         if (editFlag_ == 0) {
             neverBrowse_ = true;
             setEditing(true);
-        } else {
+        } else if (editFlag_ != kViewOnly) {
             editDocument();
         }
         return;

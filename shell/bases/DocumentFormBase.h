@@ -109,6 +109,9 @@ public:
     // Shows this document alone (the list holds only it). editFlag ≠ 0 puts it into editing
     // as 修改 does; 0 keeps the form in editing for good (it never browses).
     void openDocument(int documentId, int editFlag = -1);
+    // Shows this document alone for browsing: no editing starts by itself (a list's double
+    // click on an order that is only looked at).
+    void viewDocument(int documentId);
     int openedDocument() const { return openedId_; }
     // Keeps the form editing until its first successful save (a document being taken over
     // from a query): 取消 drops what was typed into a new document and starts a new one, and

@@ -927,11 +927,38 @@ def form_templates():
     return t
 
 
+MADE_DOC_FIELDS = ["ScRecNum", "InOutNo", "InOutType", "InOutDate", "MadeNumber", "MadePrice", "DJMoneys", "BeginDate",
+                   "EndDate", "Notes", "OldInOutNo", "MadeBaoCode", "DesignCode", "UserName", "UserTele", "UserAddress",
+                   "PrintNum", "MadeSelfCode", "MadeGoodsName", "MadeModel", "MadeStyle", "MadeUnit", "StoreName",
+                   "ClientName", "DepartName", "SellManName", "SafeManName", "MassManName", "ZDManName", "CheckManName"]
+MADE_LINE_FIELDS = ["LineNo", "SelfCode", "ChucangCode", "GoodsName", "Model", "Style", "Unit", "GoodsCode", "GoodsState",
+                    "Amount", "SalePrice", "Moneys", "Notes"]
+
+
+# the production order with its materials (辅料)
+def made_order_templates():
+    t = {}
+    cols = goods_columns(with_state=True)
+    cols = [(c[0].replace("商品", "辅料"),) + tuple(c[1:]) for c in cols]
+    t["生产单"] = line_document("生产单", [
+        ("单据编号", "Doc.InOutNo"), ("单据日期", "Doc.InOutDate|" + DATE), ("库房", "Doc.StoreName"),
+        ("门店", "Doc.ClientName"), ("部门", "Doc.DepartName"), ("总负责人", "Doc.SellManName"),
+        ("产品", "=[Doc.MadeSelfCode] [Doc.MadeGoodsName] [Doc.MadeModel] [Doc.MadeStyle]", 2),
+        ("生产数量", "=[Doc.MadeNumber] [Doc.MadeUnit]"),
+        ("开工日期", "Doc.BeginDate|" + DATE), ("完成日期", "Doc.EndDate|" + DATE), ("计划单号", "Doc.OldInOutNo"),
+        ("用户", "=[Doc.UserName] [Doc.UserTele]"), ("用户地址", "Doc.UserAddress", 2)],
+        cols, STOCK_SUMS, [("备注", "Doc.Notes")],
+        [("制单人", "Doc.ZDManName"), ("审核人", "Doc.CheckManName"), ("安全员", "Doc.SafeManName"),
+         ("质检员", "Doc.MassManName")],
+        [("Header", HEADER_FIELDS), ("Doc", MADE_DOC_FIELDS), ("Lines", MADE_LINE_FIELDS)])
+    return t
+
+
 # the order of the template list ("报表设计"): delivery notes, stock documents, orders,
 # records, money documents, then the forms' own
 def main():
     groups = [delivery_templates(), stock_templates(), order_templates(), record_templates(), money_templates(),
-              form_templates()]
+              form_templates(), made_order_templates()]
     os.makedirs(OUT, exist_ok=True)
     rows = []
     order = 0

@@ -1,0 +1,127 @@
+// A production or outsourcing order without widgets (MadeInfoMaster with its material lines
+// MadeInfo_Stuff): its header, the in-memory line list with its totals, the display state,
+// the plan import, and the steps — save, print, approve, delete — with the entries each
+// writes into the order's log (MadeInfo_Log, AddProductionLog) after it has committed.
+//
+// Every state-changing step locks the order's row (SELECT … FOR UPDATE) inside its
+// transaction and takes the state from the locked row. The approval is one guarded update
+// (only a printed order that is not approved) whose row count is checked, and the bookings
+// into the production plan and the quotation follow in the same transaction: of two
+// workstations approving one order at once, the second finds it approved and books nothing;
+// a booking that fails rolls the approval back.
+#pragma once
+
+#include "MadeOrderKind.h"
+#include "StockKind.h"
+#include "docs/DocumentEngine.h"
+
+#include "core/Currency.h"
+#include "core/Step.h"
+#include "db/DataSet.h"
+#include "lists/ListQuery.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+#include <memory>
+#include <optional>
+
+namespace production {
+
+// The header of the shown order as the form's boxes hold it: the columns every document has
+// (ZDMan holds InputMan, the operator of the last save; SellMan the person responsible,
+// 总负责人) and those of the orders.
+struct MadeHeader : DocumentHeader {
+    int ScRecNum = 0;                       // 0 while the order is not saved
+    QString SafeMan, MassMan;               // 安全员, 质检员; empty: none
+    int MadeGoodscode = 0;                  // the product, 0 none
+    std::optional<Currency> MadeNumber;     // 生产数量; none: NULL
+    std::optional<Currency> MadePrice;      // 生产单价; none: NULL
+    Currency DJMoneys;
+    QDateTime BeginDate, EndDate;           // invalid: none
+    QString OldInOutNo, MadeBaoCode, DesignCode, Notes;
+    QDateTime SuccEndDate;
+};
+
+// An approved production plan as an order takes it over.
+struct PlanImport {
+    int OrderRecnum = 0;
+    QString InOutNo;
+    int StoreID = 0, ClientID = 0, DepartID = 0;
+    QString SellMan, Note, UserName, UserTele, UserAddress;
+    int PlanGoodscode = 0;
+    std::optional<Currency> PlanNumber;
+};
+
+class MadeOrderDocument : public DocumentEngine {
+    Q_OBJECT
+public:
+    MadeOrderDocument(const MadeOrderKind& kind, Workstation env, QObject* parent = nullptr);
+    ~MadeOrderDocument() override;
+
+    const MadeOrderKind& kind() const { return kind_; }
+    MadeHeader& header() { return header_; }
+    const MadeHeader& header() const { return header_; }
+    // GoodsCode, SelfCode, ChucangCode, GoodsName, Model, Style, Unit, GoodsState, Amount,
+    // SalePrice, Moneys (calculated), Notes.
+    DataSet& lines() { return *lines_; }
+    const DataSet& lines() const { return *lines_; }
+
+    // ---- what the engine base asks
+    QString caption() const override { return kind_.caption(); }
+    DocumentRights rights() const override;
+    // The flags alone tell the state: a re-save clears the printed bit, not the print date.
+    bool datesCount() const override { return false; }
+    int documentId() const override { return header_.ScRecNum; }
+    DocumentHeader& baseHeader() override { return header_; }
+    const DocumentHeader& baseHeader() const override { return header_; }
+    DataSet* lineList() override { return lines_.get(); }
+    DocTotals lineTotals() const override { return totals_; }
+    void clearLines() override;
+
+    // ---- showing
+    void startNew(const QDateTime& date = QDateTime()) override;
+    // Reads the order of this kind and its lines; false when there is none.
+    bool load(int ScRecNum) override;
+
+    // ---- lines
+    // Checks a typed line and appends it, or replaces the row `row` (-1: append).
+    StepResult putLine(const stock::LineInput& in, int row = -1);
+    void recalc();
+
+    // ---- the plan import
+    // The approved production plan of the number with its lines; refused "该单不存在或未审核！".
+    Result<PlanImport> findPlan(const QString& number) const;
+    // Takes the plan's header over (warehouse, customer, department, person responsible,
+    // note, user data, quantity and product) and appends its lines, after emptying the list
+    // when clearLines.
+    void applyPlan(const PlanImport& plan, bool clearLines);
+
+    // ---- steps
+    StepResult save() override;
+    StepResult printRefusal(const DocumentSeen& seen) const override;
+    StepResult print(const DocumentSeen& seen = DocumentSeen()) override;
+    StepResult approve() override;
+    // Deletes an order that is not approved, with its lines, log and pictures.
+    StepResult remove() override;
+
+    // The kind's open orders (the order form's list): not approved, within the scopes, the
+    // product in the catalogue and in the operator's goods folders.
+    static ListQuery openOrders(const MadeOrderKind& kind, const DataScopes& scopes);
+
+private:
+    struct Locked;
+    StepResult lock(Locked& row);
+    void writeHeader(int& recnum, const QString& number, const Currency& money);
+    void writeLines(int recnum);
+    void readMarks(int recnum);
+    void log(const QString& remark) const;
+    bool right(Right r) const { return env().right(r); }
+
+    const MadeOrderKind& kind_;
+    MadeHeader header_;
+    std::unique_ptr<DataSet> lines_;
+    DocTotals totals_;
+};
+
+} // namespace production

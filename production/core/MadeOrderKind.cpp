@@ -1,0 +1,21 @@
+#include "MadeOrderKind.h"
+
+#include "names/NumberingKinds.h"
+
+namespace production {
+
+const ProductionOrderKind& ProductionOrderKind::instance()
+{
+    static const ProductionOrderKind kind;
+    return kind;
+}
+
+int ProductionOrderKind::numberingKind() const { return int(NumberingKind::ProductionOrder); }
+
+const MadeOrderKind* madeOrderKind(int inOutType)
+{
+    if (inOutType == int(MadeType::Production)) return &ProductionOrderKind::instance();
+    return nullptr;
+}
+
+} // namespace production

@@ -1,0 +1,278 @@
+#include "MadeOrderQuery.h"
+
+#include "MadeTexts.h"
+
+#include "db/Connection.h"
+#include "db/DataSet.h"
+
+namespace production {
+
+namespace {
+
+// The orders with their product and the names the lists show.
+const QString kOrders = QStringLiteral(
+    "select a.*, c.SelfCode, c.GoodsCode, c.ChucangCode, c.GoodsName, c.Model, c.Style,"
+    " s.TypeName as StoreName, p1.C_name as ZDManName, p2.C_name as SellManName, p3.C_name as PrintManName,"
+    " p4.C_name as MassManName, p5.C_name as SafeManName, p6.C_name as CheckManName, p7.C_name as SuccEndManName,"
+    " p8.C_name as CBHSManName, k.ClientName, d.DepartName"
+    " from MadeInfoMaster a"
+    " join GoodsInfoList c on a.MadeGoodscode = c.GoodsCode"
+    " left join YansecimaKf s on s.StoreID = a.StoreID"
+    " left join DepartPeson p1 on p1.C_code = a.InputMan"
+    " left join DepartPeson p2 on p2.C_code = a.SellMan"
+    " left join DepartPeson p3 on p3.C_code = a.PrintMan"
+    " left join DepartPeson p4 on p4.C_code = a.MassMan"
+    " left join DepartPeson p5 on p5.C_code = a.SafeMan"
+    " left join DepartPeson p6 on p6.C_code = a.CheckMan"
+    " left join DepartPeson p7 on p7.C_code = a.SuccEndMan"
+    " left join DepartPeson p8 on p8.C_code = a.CBHSMan"
+    " left join ClientInfo k on k.ClientID = a.ClientID"
+    " left join Department d on d.DepartID = a.DepartID"
+    " where 1 = 1");
+
+QString dateColumn(int kind)
+{
+    switch (kind) {
+    case 1: return QStringLiteral("a.PrintDate");
+    case 2: return QStringLiteral("a.CheckDate");
+    case 3: return QStringLiteral("a.SuccEndDate");
+    case 4: return QStringLiteral("a.CBHSDate");
+    default: return QStringLiteral("a.InOutDate");
+    }
+}
+
+QString personColumn(int role)
+{
+    switch (role) {
+    case 1: return QStringLiteral("a.SafeMan");
+    case 2: return QStringLiteral("a.MassMan");
+    case 3: return QStringLiteral("a.InputMan");
+    case 4: return QStringLiteral("a.PrintMan");
+    case 5: return QStringLiteral("a.CheckMan");
+    case 6: return QStringLiteral("a.SuccEndMan");
+    case 7: return QStringLiteral("a.CBHSMan");
+    default: return QStringLiteral("a.SellMan");
+    }
+}
+
+// The filter's conditions, in the order the lists append them, and the scopes.
+void applyFilter(ListQuery& q, const DataScopes& scopes, const MadeOrderFilter& f)
+{
+    for (const MadeOrderFilter::Range* r : {&f.range1, &f.range2})
+        if (r->on) q.dateRange(dateColumn(r->kind), r->from, r->to);
+    q.equals(QStringLiteral("a.StoreID"), f.storeId, f.storeId > 0);
+    q.equals(QStringLiteral("a.ClientID"), f.clientId, f.clientId > 0);
+    q.equals(QStringLiteral("a.DepartID"), f.departId, f.departId > 0);
+    q.contains(QStringLiteral("c.SelfCode"), f.selfCode);
+    q.contains(QStringLiteral("c.GoodsName"), f.goodsName);
+    q.contains(QStringLiteral("c.Model"), f.model);
+    if (f.folderId > 0)
+        q.where(QStringLiteral("c.MuluID in (select MuluID from GoodsMulu where Paths like :mf or MuluID = :mi)"),
+                {{QStringLiteral(":mf"), QStringLiteral("%,%1,%").arg(f.folderId)}, {QStringLiteral(":mi"), f.folderId}});
+    q.contains(QStringLiteral("a.UserName"), f.userName);
+    q.contains(QStringLiteral("a.UserTele"), f.userTele);
+    q.equals(QStringLiteral("a.UserAddress"), f.userAddress.trimmed(), !f.userAddress.trimmed().isEmpty());
+    q.contains(QStringLiteral("a.InOutNo"), f.inOutNo);
+    q.contains(QStringLiteral("a.MadeBaoCode"), f.quotationNo);
+    q.contains(QStringLiteral("a.DesignCode"), f.designNo);
+    q.contains(QStringLiteral("a.OldInOutNo"), f.planNo);
+    q.contains(QStringLiteral("a.Notes"), f.note);
+    q.contains(f.noteKind == 1 ? QStringLiteral("a.CBNote") : QStringLiteral("a.SuccEndNote"), f.noteText);
+    if (const QString notes = f.notes.trimmed(); !notes.isEmpty())
+        q.where(QStringLiteral("a.ScRecNum in (select ScRecNum from MadeInfo_Stuff"
+                               " where Notes ILIKE '%' || like_escape(:stuffnotes) || '%' ESCAPE '\\')"),
+                {{QStringLiteral(":stuffnotes"), notes}});
+    switch (f.approval) {
+    case 1: q.where(QStringLiteral("a.InOutFlags & 4 = 0")); break;
+    case 2: q.where(QStringLiteral("a.InOutFlags & 4 = 4")); break;
+    case 3: q.where(QStringLiteral("a.InOutFlags & 4 = 4 and a.SuccEndDate is null")); break;
+    case 4: q.where(QStringLiteral("a.SuccEndDate is not null")); break;
+    default: break;
+    }
+    if (f.print == 1) q.where(QStringLiteral("a.InOutFlags & 2 = 0"));
+    if (f.print == 2) q.where(QStringLiteral("a.InOutFlags & 2 = 2"));
+    if (f.type == 1) q.where(QStringLiteral("a.InOutType = 0"));
+    if (f.type == 2) q.where(QStringLiteral("a.InOutType = 1"));
+    if (f.openPayment) q.where(QStringLiteral("a.SYDate is null and coalesce(a.DJMoneys, 0) <> 0"));
+    const QString person = f.person.trimmed();
+    q.equals(personColumn(f.personRole), person, !person.isEmpty());
+    q.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a"));
+    q.clientScope(scopes.clients, QStringLiteral("a")).goodsFolderScope(scopes, QStringLiteral("c"));
+    q.ownRecords(scopes, QStringLiteral("a.InputMan"));
+}
+
+QString personName(const char* alias, const char* column)
+{
+    return QStringLiteral("(select C_name from DepartPeson x where x.C_code = %1.%2 limit 1)")
+        .arg(QLatin1String(alias), QLatin1String(column));
+}
+
+} // namespace
+
+ListQuery madeOrderQuery(const DataScopes& scopes, const MadeOrderFilter& filter)
+{
+    ListQuery q(kOrders);
+    applyFilter(q, scopes, filter);
+    return q.orderBy(QStringLiteral("a.InOutDate desc, a.ScRecNum desc"));
+}
+
+ListQuery madeDueQuery(const DataScopes& scopes, const MadeOrderFilter& filter, int days)
+{
+    ListQuery q(kOrders);
+    // DATEDIFF(day, today, EndDate) <= days, written so that the due index serves it
+    q.where(QStringLiteral("a.SuccEndDate is null and a.EndDate is not null and a.EndDate < localtimestamp::date + :days + 1"),
+            {{QStringLiteral(":days"), days}});
+    applyFilter(q, scopes, filter);
+    return q.orderBy(QStringLiteral("a.InOutDate desc, a.ScRecNum desc"));
+}
+
+ListQuery madeLinesQuery(int ScRecNum, bool issuedOnly)
+{
+    const QString remaining =
+        issuedOnly ? QStringLiteral("coalesce(a.LYAmount, 0) - coalesce(a.SYAmount, 0) - coalesce(a.TJAmount, 0)")
+                   : QStringLiteral("coalesce(a.LYAmount, a.ZBAmount, a.Amount, 0) - coalesce(a.SYAmount, 0) - coalesce(a.TJAmount, 0)");
+    ListQuery q(QStringLiteral("select b.SelfCode, a.GoodsCode, b.ChucangCode, b.GoodsName, b.Model, b.Style, b.Unit, a.GoodsState,"
+                               " a.Amount, a.SalePrice, round(a.Amount * a.SalePrice, 4) as Moneys, a.Notes,"
+                               " a.ZBAmount, a.ZBDate, %1 as ZBManName, a.LYAmount, a.LYDate, %2 as LYManName,"
+                               " a.SYAmount, a.SYDate, %3 as SYManName, a.TJAmount, a.TJDate, %4 as TJManName,"
+                               " %5 as YuAmount, a.RecNum"
+                               " from MadeInfo_Stuff a join GoodsInfoList b on a.GoodsCode = b.GoodsCode where 1 = 1")
+                    .arg(personName("a", "ZBMan"), personName("a", "LYMan"), personName("a", "SYMan"), personName("a", "TJMan"),
+                         remaining));
+    q.equals(QStringLiteral("a.ScRecNum"), ScRecNum);
+    return q.orderBy(QStringLiteral("a.RecNum"));
+}
+
+ListQuery madeStockQuery(const QString& number)
+{
+    ListQuery q(QStringLiteral(
+        "select a.InOutRecnum, a.InOutNo, a.InOutType, a.InOutDate, a.InOutFlags,"
+        " case a.InOutType when 18 then '材料入库单' when 19 then '材料出库单' when 20 then '生产入库单' end as TypeName,"
+        " s.TypeName as StoreName, c.SelfCode, b.GoodsCode, c.GoodsName, c.Model, c.Style, c.Unit, b.GoodsState,"
+        " b.Amount, b.SalePrice, round(b.Amount * b.SalePrice, 4) as Moneys, b.CBPrice,"
+        " round(b.Amount * coalesce(b.CBPrice, 0), 4) as CBMoneys, b.Notes, a.Note, p.C_name as SellManName"
+        " from StoreGoodsInOut a"
+        " join StoreGoodsInOutDetail b on a.InOutRecnum = b.InOutRecnum"
+        " join GoodsInfoList c on b.GoodsCode = c.GoodsCode"
+        " left join YansecimaKf s on s.StoreID = a.StoreID"
+        " left join DepartPeson p on p.C_code = a.SellMan"
+        " where a.InOutType in (18, 19, 20)"));
+    q.equals(QStringLiteral("a.YewuCode"), number.trimmed());
+    return q.orderBy(QStringLiteral("a.InOutDate desc, a.InOutRecnum desc, b.MXRecNum"));
+}
+
+ListQuery madeStepsQuery(int ScRecNum, int product)
+{
+    // the order's condition stands in the join: a step with progress rows of other orders
+    // but none of this one is still listed, once
+    ListQuery q(QStringLiteral(
+        "select a.*, (select C_name from DepartPeson x where x.C_code = coalesce(b.SellMan, a.SellMan) limit 1) as SellManName,"
+        " (select DepartName from Department x where x.DepartID = coalesce(b.DepartID, a.DepartID) limit 1) as DepartName,"
+        " (select C_name from DepartPeson x where x.C_code = b.UpdateMan limit 1) as UpdateManName,"
+        " b.SetIDMixOf, b.UpdateDate, b.BeginDate, b.EndDate, b.TypeNote,"
+        " coalesce(a.SetMixOf, 0) * 0.01 * coalesce(b.SetIDMixOf, 0) as WcMixOf"
+        " from MadeTypeSet a left join MadeType_Detail b on a.SetID = b.SetID and b.ScRecNum = :order"
+        " where a.MuluID = dbo.fn_GetMadeTypeSetID(:product)"));
+    q.bindValue(QStringLiteral(":order"), ScRecNum).bindValue(QStringLiteral(":product"), product);
+    return q.orderBy(QStringLiteral("a.SetID"));
+}
+
+ListQuery madeLogQuery(int ScRecNum)
+{
+    ListQuery q(QStringLiteral("select a.*, p.C_name as ZdManName from MadeInfo_Log a"
+                               " left join DepartPeson p on p.C_code = a.InputMan where a.SFlag = 0"));
+    q.equals(QStringLiteral("a.ScRecNum"), ScRecNum);
+    return q.orderBy(QStringLiteral("a.RecNum desc"));
+}
+
+ListQuery madeHoursQuery(int ScRecNum)
+{
+    ListQuery q(QStringLiteral("select a.*, p.C_name as SellManName, d.DepartName, v.SBValues as WorkTimeName"
+                               " from MadeManListGs a"
+                               " left join DepartPeson p on p.C_code = a.SellMan"
+                               " left join Department d on d.DepartID = a.DepartID"
+                               " left join SBItemValue v on v.ItemID = 24 and v.ValueOrder = a.WorkTimeDuan"
+                               " where a.TypeFlag = 0"));
+    q.equals(QStringLiteral("a.ScRecNum"), ScRecNum);
+    return q.orderBy(QStringLiteral("a.BeginDate, a.WorkTimeDuan, a.SellMan"));
+}
+
+ListQuery madeMovementsQuery(int ScRecNum, int changeFlag)
+{
+    ListQuery q(QStringLiteral("select a.*, c.SelfCode, c.GoodsName, c.Model, c.Style, c.Unit,"
+                               " round(a.Amount * a.SalePrice, 4) as Moneys, p.C_name as InputManName"
+                               " from MadeChangeStuff a join GoodsInfoList c on a.GoodsCode = c.GoodsCode"
+                               " left join DepartPeson p on p.C_code = a.InputMan where 1 = 1"));
+    q.equals(QStringLiteral("a.ScRecNum"), ScRecNum).equals(QStringLiteral("a.ChangeFlag"), changeFlag);
+    return q.orderBy(QStringLiteral("a.InputDate, a.GoodsCode"));
+}
+
+ListQuery madeCheckRecordsQuery(const QString& number, int danjuType)
+{
+    ListQuery q(QStringLiteral("select a.*, p.C_name as JsManName, d.DepartName from Made_FuzhuInfo a"
+                               " left join DepartPeson p on p.C_code = a.JsMan"
+                               " left join Department d on d.DepartID = a.DepartID where 1 = 1"));
+    q.equals(QStringLiteral("a.InfoCode"), number.trimmed()).equals(QStringLiteral("a.DanjuType"), danjuType);
+    return q.orderBy(QStringLiteral("a.DanDate desc, a.FuRecNum desc"));
+}
+
+HubCommands hubCommands(const HubRow& row, const std::function<bool(Right)>& has)
+{
+    HubCommands h;
+    const bool outsourcing = row.type == int(MadeType::Outsourcing);
+    const bool approved = row.flags & madeflag::Approved;
+    const bool printed = row.flags & madeflag::Printed;
+    h.reprint = printed && has(outsourcing ? Right::OutsourcingOrderPrint : Right::ProductionOrderPrint);
+    h.edit = !approved && has(outsourcing ? Right::OutsourcingOrderEdit : Right::ProductionOrderEdit);
+    h.tracking = has(outsourcing ? Right::OutsourcingOrderTracking : Right::ProductionOrderTracking);
+    h.pictures = has(outsourcing ? Right::OutsourcingOrderPictures : Right::ProductionOrderPictures);
+    if (approved && !row.completed) {
+        const Right material[4] = {Right::MaterialPreparation, Right::MaterialIssue, Right::MaterialUsage, Right::MaterialReturn};
+        for (int i = 0; i < 4; ++i) h.material[i] = has(material[i]);
+        h.completion = has(Right::CompletionCost);
+        if (!outsourcing) {
+            h.progress = has(Right::ProcessProgress);
+            h.dispatch = has(Right::DispatchHours);
+        }
+    }
+    // by rights only; the forms test the order's state themselves (orderReadyFor)
+    h.semiIntake = has(Right::SemiFinishedIntake);
+    h.semiToFinished = has(Right::SemiToFinished);
+    h.finishedIntake = has(Right::FinishedIntake);
+    h.privilegedEdit = has(Right::ProductionPrivilegedEdit);
+    return h;
+}
+
+StepResult orderReadyFor(Connection& db, int ScRecNum, HubStep step, bool lock)
+{
+    const QString refusal = step == HubStep::Completion ? madetext::NotApprovedOrCompleted : madetext::NotApproved;
+    DataSet h(db);
+    h.open(QStringLiteral("SELECT a.InOutType, a.InOutFlags, a.SuccEndDate FROM MadeInfoMaster a"
+                          " JOIN GoodsInfoList c ON c.GoodsCode = a.MadeGoodscode WHERE a.ScRecNum = :r")
+               + (lock ? QStringLiteral(" FOR UPDATE OF a") : QString()),
+           {{QStringLiteral(":r"), ScRecNum}});
+    if (h.isEmpty()) return StepResult::refuse(refusal);
+    const int flags = h.asInteger(QStringLiteral("InOutFlags"));
+    const bool completed = !h.isNull(QStringLiteral("SuccEndDate"));
+    const bool approved = flags & madeflag::Approved;
+    switch (step) {
+    case HubStep::Material:
+    case HubStep::Completion:
+        if (!approved || completed) return StepResult::refuse(refusal);
+        break;
+    case HubStep::Progress:
+    case HubStep::Dispatch:
+        if (!approved || completed || h.asInteger(QStringLiteral("InOutType")) != int(MadeType::Production))
+            return StepResult::refuse(refusal);
+        break;
+    case HubStep::Intake:
+        if (!approved) return StepResult::refuse(refusal);
+        break;
+    case HubStep::PrivilegedEdit:
+        if (!(flags & madeflag::Printed)) return StepResult::refuse(refusal);
+        break;
+    }
+    return StepResult::done();
+}
+
+} // namespace production

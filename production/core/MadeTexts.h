@@ -1,0 +1,53 @@
+// The sentences of the production and outsourcing orders, their material lines, their
+// tracking notes and the forms that work on one order, as the operator reads them.
+#pragma once
+
+#include <QString>
+
+namespace madetext {
+
+// ---- checks before a save
+inline const QString NoWarehouse = QStringLiteral("请选择库房！");
+inline const QString NoPerson = QStringLiteral("请选择总负责人！");
+inline const QString NoProduct = QStringLiteral("请选择商品信息!");
+inline const QString NoQuantity = QStringLiteral("生产数量不能为空!");
+inline const QString NoSuchGoods = QStringLiteral("请重新输入，你输入的信息不存在..");
+inline const QString ApprovedNoChange = QStringLiteral("该单已经审核,不能在修改!");
+
+// ---- print and approval
+inline const QString ApprovedOnlyPrivileged = QStringLiteral("该单已经审核,只能特权打印!");
+inline const QString PrintFirst = QStringLiteral("请先打印后审核!");
+inline const QString ApprovedAlready = QStringLiteral("该单已经审核!");
+inline const QString ApprovalFailed = QStringLiteral("审核出错！");
+inline const QString PrintFailed = QStringLiteral("打印出错！");
+inline const QString NotPrinted = QStringLiteral("该单还没有打印，不能特权打印！");
+inline const QString NoOrder = QStringLiteral("该单不存在，请重新查询！");
+inline const QString ApprovedNoDelete = QStringLiteral("该单已经审核,不能删除!");
+
+// ---- rights
+inline const QString NoRightEdit = QStringLiteral("你没有权限修改！");
+inline const QString NoRightPrint = QStringLiteral("你没有权限打印！");
+inline const QString NoRightApprove = QStringLiteral("你没有权限审核！");
+inline const QString NoRightDelete = QStringLiteral("你没有权限删除！");
+
+// ---- plan import
+inline const QString NoPlan = QStringLiteral("该单不存在或未审核！");
+inline const QString ClearLinesQuestion = QStringLiteral("辅料列表已录入数据是否清除，不清除将新增添加？");
+
+// ---- material lines
+inline const QString NoWarehouseForLine = QStringLiteral("请选择库房!");
+
+// ---- the forms that work on one approved order
+inline const QString NotApproved = QStringLiteral("该单号不存在或未审核！");
+inline const QString NotApprovedOrCompleted = QStringLiteral("该单号不存在或未审核或已完工！");
+
+// ---- the picker
+inline const QString PickNothing = QStringLiteral("请选择一张单据！");
+
+// ---- tracking notes
+inline const QString NoTrackingType = QStringLiteral("请选择跟踪类型！");
+inline const QString NoTrackingText = QStringLiteral("请输入具体内容！");
+inline const QString DeleteQuestion = QStringLiteral("是否确定删除?删除后无法恢复..");
+inline const QString NoTrackingNote = QStringLiteral("该跟踪信息已不存在，请重新打开！");
+
+} // namespace madetext

@@ -1,0 +1,198 @@
+// The production order forms through their widgets: an order entered from an approved plan,
+// saved, printed and approved, then shown read-only with its tabs; the material line dialog;
+// the production query's hub and its picker; the tracking notes dialog; the due list.
+#include "PlanFormsFixture.h"
+
+#include "FrmFixChangeEdit.h"
+#include "FrmMadeTaskChaoshi.h"
+#include "FrmMadeTaskCx.h"
+#include "FrmMadeTaskDan.h"
+#include "FrmMadeTaskDetail.h"
+#include "MadeOrderDocument.h"
+#include "MadeOrderTabs.h"
+#include "MadeTexts.h"
+#include "ProductionOrderForms.h"
+#include "ui/DataGrid.h"
+#include "ui/DateEdit.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+using namespace production;
+
+namespace {
+
+class MadeOrderFormsTest : public PlanFormsTest {
+protected:
+    void SetUp() override
+    {
+        PlanFormsTest::SetUp();
+        if (HasFatalFailure()) return;
+        RegisterProductionOrderForms();
+        QFile::copy(QDir(QStringLiteral(BRIXEL_REPORT_SOURCE)).filePath(u("生产单.brt")), QDir(ReportFolder()).filePath(u("生产单.brt")));
+        planNo = order(programPlan("100", true), "InOutNo").toString();
+    }
+    // An order made from the plan on the program's workstation; printed and approved as asked.
+    int programMade(bool approved)
+    {
+        MadeOrderDocument d(ProductionOrderKind::instance(), Workstation::program());
+        d.startNew();
+        d.applyPlan(d.findPlan(planNo).value(), true);
+        EXPECT_TRUE(d.save().ok());
+        if (approved) {
+            EXPECT_TRUE(d.print().ok());
+            EXPECT_TRUE(d.approve().ok());
+        }
+        return d.header().ScRecNum;
+    }
+    QString planNo;
+};
+
+TEST_F(MadeOrderFormsTest, AnOrderIsEnteredFromAPlanSavedPrintedApprovedAndThenShownReadOnly)
+{
+    int r = 0;
+    {
+        TFrmMadeTaskDan f;
+        open(f);
+        ASSERT_TRUE(f.isEditing());
+        EXPECT_FALSE(f.command(TDocumentFormBase::Command::Edit)->isEnabled());
+        EXPECT_FALSE(f.BtnGenzong->isEnabled());
+        trigger(f, "BtnSave");
+        EXPECT_EQ(messages->last(), madetext::NoWarehouse);
+        // Enter in the plan number imports the plan
+        f.OldInOutNo->setText(planNo);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(f.OldInOutNo, &enter);
+        EXPECT_EQ(f.doc().lines().recordCount(), 2);
+        EXPECT_EQ(f.MadeGoodsName->text(), u("标准砖240型240x115x53"));
+        EXPECT_EQ(f.MadeNumber->text().toDouble(), 100.0);
+        f.MadePrice->setText(QStringLiteral("0.5"));
+        trigger(f, "BtnSave");
+        EXPECT_EQ(messages->last(), u("数据保存成功！"));
+        r = f.doc().header().ScRecNum;
+        ASSERT_GT(r, 0);
+        EXPECT_TRUE(f.BtnGenzong->isEnabled());
+        EXPECT_FALSE(f.Tabs->isTabVisible(MadeOrderTabs::tabNames().indexOf(u("派工工时"))));
+        EXPECT_EQ(f.Tabs->list(u("生产日志"))->recordCount(), 1);
+        trigger(f, "BtnCheck");
+        EXPECT_EQ(messages->last(), madetext::PrintFirst);
+        trigger(f, "BtnPrint");
+        EXPECT_EQ(prints, 1);
+        trigger(f, "BtnCheck");
+        EXPECT_EQ(messages->last(), u("审核成功!"));
+    }
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT SuccNumber FROM OrderInOut WHERE InOutNo = :n"), {{QStringLiteral(":n"), planNo}})),
+              money("100"));
+
+    auto* f = new TFrmMadeTaskDan;
+    f->viewDocument(r);
+    open(*f);
+    EXPECT_FALSE(f->isEditing());
+    EXPECT_FALSE(f->command(TDocumentFormBase::Command::Save)->isVisible());
+    EXPECT_TRUE(f->BtnExportData->isVisible());
+    for (const QString& tab : MadeOrderTabs::tabNames())
+        EXPECT_TRUE(f->Tabs->isTabVisible(MadeOrderTabs::tabNames().indexOf(tab))) << tab.toStdString();
+    EXPECT_EQ(f->Tabs->list(u("辅料明细"))->recordCount(), 2);
+    EXPECT_EQ(f->Tabs->list(u("生产日志"))->recordCount(), 3);
+    delete f;
+}
+
+TEST_F(MadeOrderFormsTest, TheMaterialLineDialogFindsTheMaterialAndAddsTheLine)
+{
+    MadeOrderDocument d(ProductionOrderKind::instance(), Workstation::program());
+    d.startNew();
+    sql(QStringLiteral("UPDATE GoodsInfoList SET GoodsFlag = 1 WHERE SelfCode = 'FL02'"));
+    testsupport::ModalScript script;
+    onModal<TFrmMadeTaskDetail>(script, [&](TFrmMadeTaskDetail* dlg) {
+        EXPECT_EQ(dlg->windowTitle(), u("生产辅料明细添加"));
+        dlg->EDSelfCode->setText(QStringLiteral("FL02"));   // stopped: not found
+        dlg->EDSelfCode->lookUp();
+        EXPECT_EQ(messages->last(), u("输入的辅料编号错误!"));
+        dlg->EDSelfCode->setText(QStringLiteral("FL01"));
+        dlg->EDSelfCode->lookUp();
+        dlg->EDAmount->setText(QStringLiteral("0"));
+        dlg->BtnSave->click();
+        EXPECT_EQ(messages->last(), u("辅料数量不能为零！"));
+        dlg->EDAmount->setText(QStringLiteral("3"));
+        dlg->BtnSave->click();
+    });
+    EditMaterialLine(0, Store, QString(), d);
+    EXPECT_EQ(script.unexpected(), 0);
+    ASSERT_EQ(d.lines().recordCount(), 1);
+    EXPECT_EQ(Currency::fromVariant(d.lines().value(0, QStringLiteral("SalePrice"))), money("3.5"));   // the purchase price
+}
+
+TEST_F(MadeOrderFormsTest, TheQueryOffersTheHubByStateAndPicksAnOrder)
+{
+    const int open1 = programMade(false), approved = programMade(true);
+    {
+        TFrmMadeTaskCx f;
+        open(f);
+        EXPECT_FALSE(f.ADOQuery1->isActive() && f.ADOQuery1->recordCount() > 0);   // empty until 查询
+        ASSERT_TRUE(f.query());
+        ASSERT_EQ(f.ADOQuery1->recordCount(), 2);
+        ASSERT_TRUE(f.ADOQuery1->locate(QStringLiteral("ScRecNum"), approved));
+        EXPECT_FALSE(f.BtnUpdate->isEnabled());
+        EXPECT_TRUE(f.BtnTequan->isEnabled());
+        // the steps of later forms are offered by state, and say they are still to come
+        QAction* prepare = f.orderCommand(u("生产备料"));
+        EXPECT_FALSE(prepare->isEnabled());
+        EXPECT_EQ(prepare->toolTip(), u("“生产备料”的窗体尚未完成，暂不能使用"));
+        EXPECT_FALSE(f.runOrderCommand(u("生产备料")));
+        ASSERT_TRUE(f.ADOQuery1->locate(QStringLiteral("ScRecNum"), open1));
+        EXPECT_TRUE(f.BtnUpdate->isEnabled());
+        EXPECT_FALSE(f.BtnTequan->isEnabled());
+        EXPECT_EQ(f.ADOQuery2->recordCount(), 2);
+    }
+    QString picked;
+    auto* p = new TFrmMadeTaskCx;
+    p->setPickerMode(2, &picked);
+    open(*p);
+    EXPECT_FALSE(p->COMcheck->isEnabled());
+    EXPECT_FALSE(p->BtnUpdate->isVisible());
+    p->takeRow();
+    EXPECT_EQ(messages->last(), madetext::PickNothing);
+    ASSERT_TRUE(p->query());
+    ASSERT_EQ(p->ADOQuery1->recordCount(), 1);
+    EXPECT_TRUE(p->takeRow());
+    EXPECT_EQ(picked, scalar(QStringLiteral("SELECT InOutNo FROM MadeInfoMaster WHERE ScRecNum = :r"), {{QStringLiteral(":r"), approved}}).toString());
+    delete p;
+}
+
+TEST_F(MadeOrderFormsTest, ATrackingNoteIsWrittenThroughTheDialog)
+{
+    const int r = programMade(false);
+    TFrmFixChangeEdit f;
+    f.setOrder(r, QStringLiteral("SC1"));
+    open(f);
+    EXPECT_EQ(f.ADOQuery1->recordCount(), 0);
+    EXPECT_FALSE(f.GenTite->isEnabled());
+    f.BtnAdd->trigger();
+    f.BtnSave->trigger();
+    EXPECT_EQ(messages->last(), madetext::NoTrackingType);
+    f.GenTite->setEditText(u("回访"));
+    f.LogNote->setPlainText(u("客户要求提前交货"));
+    f.BtnSave->trigger();
+    EXPECT_FALSE(f.isEditing());
+    ASSERT_EQ(f.ADOQuery1->recordCount(), 1);
+    EXPECT_EQ(f.ADOQuery1->asString(QStringLiteral("GenTite")), u("回访"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM MadeInfo_Log WHERE ScRecNum = :r AND SFlag = 1"), {{QStringLiteral(":r"), r}}), 1);
+}
+
+TEST_F(MadeOrderFormsTest, TheDueListShowsTheOrdersDueAtOnce)
+{
+    const int due = programMade(false), later = programMade(false);
+    sql(QStringLiteral("UPDATE MadeInfoMaster SET EndDate = localtimestamp::date - 1 WHERE ScRecNum = :r"), {{QStringLiteral(":r"), due}});
+    sql(QStringLiteral("UPDATE MadeInfoMaster SET EndDate = localtimestamp::date + 400 WHERE ScRecNum = :r"), {{QStringLiteral(":r"), later}});
+    TFrmMadeTaskChaoshi f;
+    open(f);
+    ASSERT_EQ(f.ADOQuery1->recordCount(), 1);
+    EXPECT_EQ(f.ADOQuery1->asInteger(QStringLiteral("ScRecNum")), due);
+    EXPECT_FALSE(f.RzPanelShow->isVisible());
+    EXPECT_FALSE(f.viewRow());   // an unapproved order does not open
+}
+
+} // namespace

@@ -1,0 +1,232 @@
+// The production order's steps with the rows each writes: saved from an approved plan,
+// printed, saved again (unprinted), printed and approved, with the quantity and price booked
+// exactly into plan and quotation once; two workstations approving at once; a booking that
+// fails; the hub's rules and the state the order forms need; the process-step tab beside
+// other orders' progress; the due list and the own-records filter; tracking notes.
+#include "MadeOrderFixture.h"
+
+#include "MadeOrderQuery.h"
+#include "TrackingNotes.h"
+#include "TwoWorkstations.h"
+
+using namespace production;
+
+namespace {
+
+class MadeOrderStepsTest : public MadeOrderTest {};
+
+TEST_F(MadeOrderStepsTest, SavedPrintedApprovedAndBookedIntoPlanAndQuotation)
+{
+    auto d = newMade();
+    EXPECT_EQ(d->header().StoreID, Store);   // taken over from the plan
+    ASSERT_EQ(d->lines().recordCount(), 2);  // the plan's line and ours
+    expectDone(d->save());
+    const int r = d->header().ScRecNum;
+    const QString no = d->header().InOutNo;
+    ASSERT_FALSE(no.isEmpty());
+    EXPECT_EQ(made(r, "InOutFlags").toInt(), 0);
+    EXPECT_EQ(made(r, "InOutType").toInt(), 0);
+    EXPECT_EQ(Currency::fromVariant(made(r, "MadeNumber")), money("12.3456"));
+    EXPECT_EQ(Currency::fromVariant(made(r, "DJMoneys")), money("30.864"));
+    EXPECT_EQ(made(r, "OldInOutNo").toString(), planNo);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM MadeInfo_Stuff WHERE ScRecNum = :r"), {{QStringLiteral(":r"), r}}), 2);
+    EXPECT_EQ(madeLogged(r, u("建立生产单")), 1);
+    EXPECT_EQ(logged(u("生产单号：") + no, u("生产单")), 1);
+
+    EXPECT_EQ(d->approve().message(), madetext::PrintFirst);
+    expectDone(d->print());
+    expectDone(d->print());
+    EXPECT_EQ(made(r, "PrintNum").toInt(), 2);
+    EXPECT_EQ(madeLogged(r, u("打印生产单")), 2);
+    // saved again: no longer printed, the print counter stays
+    expectDone(d->save());
+    EXPECT_EQ(madeLogged(r, u("更新生产单")), 1);
+    EXPECT_EQ(made(r, "InOutFlags").toInt(), 0);
+    EXPECT_EQ(made(r, "PrintNum").toInt(), 2);
+    EXPECT_EQ(d->approve().message(), madetext::PrintFirst);
+    expectDone(d->print());
+    expectDone(d->approve());
+    EXPECT_EQ(made(r, "InOutFlags").toInt(), 6);
+    EXPECT_EQ(made(r, "CheckMan").toString(), QStringLiteral("0101"));
+    EXPECT_EQ(madeLogged(r, u("审核生产单")), 1);
+    // the stored quantity exactly, not rounded to two decimals
+    EXPECT_EQ(planBooked(), money("12.3456"));
+    EXPECT_EQ(quoteBooked(), money("12.3456"));
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT SuccPrice FROM MadeBaoPrice"))), money("2.5"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SuccNote FROM MadeBaoPrice")).toString(), u("生产单：") + no);
+
+    // an approved order is final
+    EXPECT_EQ(d->approve().message(), madetext::ApprovedAlready);
+    EXPECT_EQ(d->save().message(), madetext::ApprovedNoChange);
+    EXPECT_EQ(d->printRefusal(d->seen()).message(), madetext::ApprovedOnlyPrivileged);
+    EXPECT_EQ(d->remove().message(), madetext::ApprovedNoDelete);
+    EXPECT_EQ(planBooked(), money("12.3456"));
+}
+
+TEST_F(MadeOrderStepsTest, TwoWorkstationsApprovingAtOnceBookOnce)
+{
+    const int r = savedMade("7.5");
+    expectDone(loadedMade(r)->print());
+    auto a = otherWorkstation(QStringLiteral("wsA")), b = otherWorkstation(QStringLiteral("wsB"));
+    auto da = loadedMade(r, a.get()), db2 = loadedMade(r, b.get());
+    testsupport::TwoWorkstations race;
+    const auto [oa, ob] = race.run(race.heldOpen(*a, [&] { return da->approve(); }), [&] { return db2->approve(); });
+    EXPECT_TRUE(oa.done()) << oa.answer.toStdString() << oa.error.toStdString();
+    EXPECT_EQ(ob.answer, madetext::ApprovedAlready);
+    EXPECT_TRUE(race.secondWaited());
+    EXPECT_EQ(planBooked(), money("7.5"));
+    EXPECT_EQ(quoteBooked(), money("7.5"));
+}
+
+TEST_F(MadeOrderStepsTest, ABookingThatFailsRollsTheApprovalBack)
+{
+    const int r = savedMade();
+    auto d = loadedMade(r);
+    expectDone(d->print());
+    sql(QStringLiteral("CREATE FUNCTION refuse_booking() RETURNS trigger LANGUAGE plpgsql AS"
+                       " $$ BEGIN RAISE EXCEPTION 'quotation locked'; END $$"));
+    sql(QStringLiteral("CREATE TRIGGER refuse_booking BEFORE UPDATE ON MadeBaoPrice FOR EACH ROW EXECUTE FUNCTION refuse_booking()"));
+    EXPECT_THROW(d->approve(), DbError);
+    EXPECT_EQ(made(r, "InOutFlags").toInt(), 2);
+    EXPECT_TRUE(made(r, "CheckDate").isNull());
+    EXPECT_EQ(planBooked(), Currency());
+    EXPECT_EQ(madeLogged(r, u("审核生产单")), 0);
+}
+
+TEST_F(MadeOrderStepsTest, TheHubOffersEachStepOnlyInTheStateItNeeds)
+{
+    const auto all = [](Right) { return true; };
+    struct Case {
+        const char* name;
+        HubRow row;
+        bool edit, material, progress, completion, reprint;
+    };
+    const Case cases[] = {
+        {"saved", {0, 0, false}, true, false, false, false, false},
+        {"printed", {0, 2, false}, true, false, false, false, true},
+        {"approved", {0, 6, false}, false, true, true, true, true},
+        {"completed", {0, 6, true}, false, false, false, false, true},
+        {"approved outsourcing", {1, 6, false}, false, true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HubCommands h = hubCommands(c.row, all);
+        EXPECT_EQ(h.edit, c.edit);
+        EXPECT_EQ(h.reprint, c.reprint);
+        for (bool m : h.material) EXPECT_EQ(m, c.material);
+        EXPECT_EQ(h.progress, c.progress);
+        EXPECT_EQ(h.dispatch, c.progress);
+        EXPECT_EQ(h.completion, c.completion);
+        // intake, conversion and the privileged edit by rights only
+        EXPECT_TRUE(h.semiIntake && h.semiToFinished && h.finishedIntake && h.privilegedEdit);
+    }
+    const HubCommands none = hubCommands({0, 6, false}, [](Right r) { return r != Right::MaterialIssue && r != Right::ProductionOrderEdit; });
+    EXPECT_FALSE(none.material[1]);
+    EXPECT_TRUE(none.material[0]);
+
+    // the forms' own test of the order's state, on load and inside their save
+    const int r = savedMade();
+    EXPECT_EQ(orderReadyFor(db(), r, HubStep::Material).message(), madetext::NotApproved);
+    EXPECT_EQ(orderReadyFor(db(), r, HubStep::PrivilegedEdit).message(), madetext::NotApproved);
+    expectDone(loadedMade(r)->print());
+    expectDone(orderReadyFor(db(), r, HubStep::PrivilegedEdit));
+    expectDone(loadedMade(r)->approve());
+    for (HubStep s : {HubStep::Material, HubStep::Progress, HubStep::Dispatch, HubStep::Completion, HubStep::Intake})
+        expectDone(orderReadyFor(db(), r, s));
+    sql(QStringLiteral("UPDATE MadeInfoMaster SET SuccEndDate = localtimestamp, SuccEndNote = '' WHERE ScRecNum = :r"), {{QStringLiteral(":r"), r}});
+    EXPECT_EQ(orderReadyFor(db(), r, HubStep::Completion).message(), madetext::NotApprovedOrCompleted);
+    EXPECT_EQ(orderReadyFor(db(), r, HubStep::Material).message(), madetext::NotApproved);
+    expectDone(orderReadyFor(db(), r, HubStep::Intake));
+    sql(QStringLiteral("UPDATE MadeInfoMaster SET SuccEndDate = NULL, InOutType = 1 WHERE ScRecNum = :r"), {{QStringLiteral(":r"), r}});
+    EXPECT_EQ(orderReadyFor(db(), r, HubStep::Progress).message(), madetext::NotApproved);
+    expectDone(orderReadyFor(db(), r, HubStep::Material));
+}
+
+TEST_F(MadeOrderStepsTest, TheStepTabListsEveryStepOfTheFolderWithThisOrdersProgress)
+{
+    // the steps are set on the parent folder; the product sits in a sub-folder without steps
+    const int sub = scalar(QStringLiteral("INSERT INTO GoodsMulu (MuluName, ParentID, Paths) VALUES ('标砖', :p, ',' || :p || ',')"
+                                          " RETURNING MuluID"),
+                           {{QStringLiteral(":p"), folder}})
+                        .toInt();
+    sql(QStringLiteral("UPDATE GoodsMulu SET Paths = Paths || MuluID || ',' WHERE MuluID = :m"), {{QStringLiteral(":m"), sub}});
+    sql(QStringLiteral("UPDATE GoodsInfoList SET MuluID = :m WHERE GoodsCode = :g"), {{QStringLiteral(":m"), sub}, {QStringLiteral(":g"), product}});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT dbo.fn_GetMadeTypeSetID(:g)"), {{QStringLiteral(":g"), product}}).toInt(), 0);
+    QList<int> steps;
+    for (const char* name : {"制坯", "干燥", "焙烧"})
+        steps << scalar(QStringLiteral("INSERT INTO MadeTypeSet (MuluID, MadeTypeName, SetMixOf) VALUES (:m, :n, 30) RETURNING SetID"),
+                        {{QStringLiteral(":m"), folder}, {QStringLiteral(":n"), u(name)}})
+                     .toInt();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT dbo.fn_GetMadeTypeSetID(:g)"), {{QStringLiteral(":g"), product}}).toInt(), folder);
+
+    const int mine = savedMade(), other = savedMade();
+    auto progress = [&](int order, int step, const char* pct) {
+        sql(QStringLiteral("INSERT INTO MadeType_Detail (ScRecNum, SetID, SetIDMixOf) VALUES (:o, :s, :p::numeric)"),
+            {{QStringLiteral(":o"), order}, {QStringLiteral(":s"), step}, {QStringLiteral(":p"), QString::fromLatin1(pct)}});
+    };
+    progress(other, steps[0], "100");
+    progress(other, steps[1], "50");
+    progress(mine, steps[1], "20");
+    const ListQuery q = madeStepsQuery(mine, product);
+    DataSet ds(db());
+    ds.open(q.sql(), q.params());
+    ASSERT_EQ(ds.recordCount(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ds.value(i, QStringLiteral("SetID")).toInt(), steps[i]);
+    EXPECT_TRUE(ds.value(0, QStringLiteral("SetIDMixOf")).isNull());
+    EXPECT_EQ(Currency::fromVariant(ds.value(1, QStringLiteral("SetIDMixOf"))), money("20"));
+    EXPECT_EQ(Currency::fromVariant(ds.value(1, QStringLiteral("WcMixOf"))), money("6"));
+    EXPECT_TRUE(ds.value(2, QStringLiteral("SetIDMixOf")).isNull());
+}
+
+TEST_F(MadeOrderStepsTest, TheDueListAndTheOwnRecordsFilter)
+{
+    const int due = savedMade(), later = savedMade(), none = savedMade(), done = savedMade();
+    auto set = [&](int r, const QString& assignment) {
+        sql(QStringLiteral("UPDATE MadeInfoMaster SET %1 WHERE ScRecNum = :r").arg(assignment), {{QStringLiteral(":r"), r}});
+    };
+    set(due, QStringLiteral("EndDate = localtimestamp::date + 3"));
+    set(later, QStringLiteral("EndDate = localtimestamp::date + 4"));
+    set(none, QStringLiteral("EndDate = NULL"));
+    set(done, QStringLiteral("EndDate = localtimestamp::date - 9, SuccEndDate = localtimestamp"));
+    auto listed = [&](const ListQuery& q) {
+        DataSet ds(db());
+        ds.open(q.sql(), q.params());
+        QList<int> ids;
+        for (int i = 0; i < ds.recordCount(); ++i) ids << ds.value(i, QStringLiteral("ScRecNum")).toInt();
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    DataScopes scopes;
+    EXPECT_EQ(listed(madeDueQuery(scopes, {}, 3)), QList<int>{due});
+    EXPECT_EQ(listed(madeDueQuery(scopes, {}, 4)), (QList<int>{due, later}));
+
+    set(later, QStringLiteral("InputMan = 'someone'"));
+    scopes.ownRecordsOnly = true;
+    scopes.operatorId = QStringLiteral("someone");
+    EXPECT_EQ(listed(madeOrderQuery(scopes, {})), QList<int>{later});
+    MadeOrderFilter approved;
+    approved.approval = 2;
+    scopes.ownRecordsOnly = false;
+    EXPECT_TRUE(listed(madeOrderQuery(scopes, approved)).isEmpty());
+}
+
+TEST_F(MadeOrderStepsTest, TrackingNotesAreKeptApartFromTheLog)
+{
+    const int r = savedMade();
+    const Workstation ws = env();
+    EXPECT_EQ(saveTrackingNote(ws, r, QStringLiteral("X1"), {0, QStringLiteral("  "), u("已联系")}).message(), madetext::NoTrackingType);
+    EXPECT_EQ(saveTrackingNote(ws, r, QStringLiteral("X1"), {0, u("回访"), QStringLiteral(" ")}).message(), madetext::NoTrackingText);
+    const Result<int> id = saveTrackingNote(ws, r, QStringLiteral("X1"), {0, u("回访"), u("客户确认交期")});
+    ASSERT_TRUE(id.ok());
+    EXPECT_EQ(logged(u("添加信息跟踪单号：X1"), u("信息跟踪")), 1);
+    ASSERT_TRUE(saveTrackingNote(ws, r, QStringLiteral("X1"), {id.value(), u("回访"), u("交期推迟")}).ok());
+    const ListQuery q = trackingNotesQuery(r);
+    DataSet ds(db());
+    ds.open(q.sql(), q.params());
+    ASSERT_EQ(ds.recordCount(), 1);   // the automatic entry "建立生产单" is no note
+    EXPECT_EQ(ds.asString(QStringLiteral("LogNote")), u("交期推迟"));
+    expectDone(deleteTrackingNote(ws, r, QStringLiteral("X1"), id.value()));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM MadeInfo_Log WHERE ScRecNum = :r"), {{QStringLiteral(":r"), r}}), 1);
+}
+
+} // namespace
