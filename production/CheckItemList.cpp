@@ -1,5 +1,6 @@
 #include "CheckItemList.h"
 
+#include "FrmCheckItemImport.h"
 #include "FrmMadeMassClassEdit.h"
 #include "FrmMadeSafeClassEdit.h"
 #include "Guarded.h"
@@ -37,6 +38,7 @@ TCheckItemList::TCheckItemList(Setup setup, QWidget* parent) : TListFormBase(par
     BtnAdd = addCommand(QStringLiteral("BtnAdd"), QStringLiteral("新增"));
     BtnEdit = addCommand(QStringLiteral("BtnEdit"), QStringLiteral("修改"));
     BtnDel = addCommand(QStringLiteral("BtnDel"), QStringLiteral("删除"));
+    BtnImport = addCommand(QStringLiteral("BtnImport"), QStringLiteral("导入"));
 
     DBGrid1->setMultiSelect(true);
     DBGrid1->addColumn(QStringLiteral("TypeName"), setup_.classTitle, 120);
@@ -74,6 +76,7 @@ TCheckItemList::TCheckItemList(Setup setup, QWidget* parent) : TListFormBase(par
         MnDelFolder = checkMenuItem(PopupTree, QStringLiteral("MnDelFolder"), QStringLiteral("删除数据"));
         PopupTree->addSeparator();
         MnMoveHere = checkMenuItem(PopupTree, QStringLiteral("MnMoveHere"), QStringLiteral("更换目录(&S)"));
+        MnImport = checkMenuItem(PopupTree, QStringLiteral("MnImport"), QStringLiteral("导入数据(&E)"));
         connect(TreeView1, &QWidget::customContextMenuRequested, this,
                 [this](const QPoint& at) { PopupTree->popup(TreeView1->viewport()->mapToGlobal(at)); });
         connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) {
@@ -87,11 +90,13 @@ TCheckItemList::TCheckItemList(Setup setup, QWidget* parent) : TListFormBase(par
         connect(MnPaste, &QAction::triggered, this, &TCheckItemList::PasteClick);
         connect(MnDelFolder, &QAction::triggered, this, &TCheckItemList::DeleteFolderClick);
         connect(MnMoveHere, &QAction::triggered, this, &TCheckItemList::MoveHereClick);
+        connect(MnImport, &QAction::triggered, this, &TCheckItemList::ImportClick);
     }
 
     connect(BtnAdd, &QAction::triggered, this, &TCheckItemList::AddClick);
     connect(BtnEdit, &QAction::triggered, this, &TCheckItemList::EditClick);
     connect(BtnDel, &QAction::triggered, this, &TCheckItemList::DeleteClick);
+    connect(BtnImport, &QAction::triggered, this, &TCheckItemList::ImportClick);
     connect(ADOQuery1, &DataSet::afterScroll, this, &TCheckItemList::updateCommands);
     updateCommands();
 }
@@ -141,6 +146,7 @@ void TCheckItemList::updateCommands()
 {
     const bool row = currentCheckId() > 0;
     BtnAdd->setEnabled(!quality() || folder_ > 0);
+    BtnImport->setEnabled(!quality() || folder_ > 0);
     BtnEdit->setEnabled(row);
     BtnDel->setEnabled(row);
     if (MnMove) MnMove->setEnabled(row);
@@ -150,6 +156,7 @@ void TCheckItemList::updateCommands()
     MnPaste->setEnabled(folder && copySource_ > 0 && copySource_ != folder_);
     MnDelFolder->setEnabled(folder);
     MnMoveHere->setEnabled(folder);
+    MnImport->setEnabled(folder);
 }
 
 int TCheckItemList::currentCheckId() const
@@ -188,6 +195,12 @@ void TCheckItemList::EditClick()
     openEditor(id);
     reread();
     ADOQuery1->locate(QStringLiteral("CheckID"), id);
+}
+
+void TCheckItemList::ImportClick()
+{
+    if (quality() && folder_ <= 0) return;   // quality items are imported into the folder chosen
+    if (ShowCheckItemImport(setup_.kind, folder_, this)) reread();
 }
 
 void TCheckItemList::rowDoubleClicked(int) { EditClick(); }

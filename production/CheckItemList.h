@@ -5,7 +5,8 @@
 //
 // The quality list also copies a folder's items into others ("复制数据", then "粘贴数据" on
 // each target: items the target holds already are left out), deletes a folder's items
-// ("删除数据") and moves items to another folder in two steps: "更换目录" on the grid picks the
+// ("删除数据"), imports items from a workbook into the folder ("导入数据(&E)", as "导入" does)
+// and moves items to another folder in two steps: "更换目录" on the grid picks the
 // selected rows (or the current one), "更换目录(&S)" on the tree moves them under the folder
 // selected there, all or none.
 #pragma once
@@ -33,6 +34,7 @@ public:
     QAction* BtnAdd;              // 新增
     QAction* BtnEdit;             // 修改
     QAction* BtnDel;              // 删除
+    QAction* BtnImport;           // 导入: items from a workbook (quality: into the folder chosen)
     QMenu* PopupGrid;             // 新增, 修改, 删除 (, 更换目录)
     QAction* MnMove = nullptr;    // 更换目录 (quality)
     // quality only
@@ -42,6 +44,7 @@ public:
     QAction* MnPaste = nullptr;      // 粘贴数据
     QAction* MnDelFolder = nullptr;  // 删除数据
     QAction* MnMoveHere = nullptr;   // 更换目录(&S)
+    QAction* MnImport = nullptr;     // 导入数据(&E)
 
     // The folder whose items are listed (quality); 0 before a folder is clicked.
     int folderId() const { return folder_; }
@@ -50,6 +53,7 @@ public:
     void AddClick();
     void EditClick();
     void DeleteClick();
+    void ImportClick();
     void CopyClick();
     void PasteClick();
     void DeleteFolderClick();

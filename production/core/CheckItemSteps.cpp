@@ -11,13 +11,6 @@ namespace {
 constexpr int kQualityItemLock = 61281;
 constexpr int kSafetyItemLock = 61282;
 
-void lockFolder(CheckKind kind, int folderId, Connection& db)
-{
-    db.execute(QStringLiteral("SELECT pg_advisory_xact_lock(:space, :key)"),
-               {{QStringLiteral(":space"), kind == CheckKind::Quality ? kQualityItemLock : kSafetyItemLock},
-                {QStringLiteral(":key"), kind == CheckKind::Quality ? folderId : 0}});
-}
-
 // Another item of the folder (or list) with exactly this class and subclass.
 bool duplicateExists(CheckKind kind, const CheckItemInput& in, Connection& db)
 {
@@ -35,6 +28,13 @@ bool duplicateExists(CheckKind kind, const CheckItemInput& in, Connection& db)
 }
 
 } // namespace
+
+void lockFolder(CheckKind kind, int folderId, Connection& db)
+{
+    db.execute(QStringLiteral("SELECT pg_advisory_xact_lock(:space, :key)"),
+               {{QStringLiteral(":space"), kind == CheckKind::Quality ? kQualityItemLock : kSafetyItemLock},
+                {QStringLiteral(":key"), kind == CheckKind::Quality ? folderId : 0}});
+}
 
 const CheckKindInfo& checkKind(CheckKind kind)
 {

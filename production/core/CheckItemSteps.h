@@ -41,6 +41,10 @@ struct CheckItemInput {
 // Throws DbError.
 StepResult checkItem(CheckKind kind, const CheckItemInput& in, Connection& db = Connection::main());
 
+// Inside a transaction: keeps other saves of the folder's items (the safety list as a whole)
+// waiting until it ends.
+void lockFolder(CheckKind kind, int folderId, Connection& db = Connection::main());
+
 // Inside the save's transaction, before the item is written: locks the folder's items (the
 // safety list as a whole) against other saves, refuses an edited item that is gone
 // ("该项目已不存在，请刷新后再试！"), then checks the item (checkItem) on what is stored now.

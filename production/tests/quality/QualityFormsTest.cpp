@@ -50,6 +50,7 @@ TEST_F(QualityFormsTest, TheQualityItemListCopiesPastesAndMovesItemsBetweenFolde
     open(f);
     EXPECT_TRUE(log.contains(QStringLiteral("质量检验项目/进入质量检验项目")));
     EXPECT_FALSE(f.ADOQuery1->isActive() && f.ADOQuery1->recordCount() > 0);   // empty until a folder is clicked
+    EXPECT_FALSE(f.BtnImport->isEnabled());   // items are imported into a folder
     f.showFolder(solid);
     EXPECT_EQ(f.ADOQuery1->recordCount(), 2);
     f.CopyClick();
@@ -76,6 +77,14 @@ TEST_F(QualityFormsTest, TheQualityItemListCopiesPastesAndMovesItemsBetweenFolde
     f.DeleteFolderClick();
     EXPECT_EQ(f.ADOQuery1->recordCount(), 0);
     EXPECT_EQ(rowsOf(QStringLiteral("MadeMassClass"), QStringLiteral("MuluID = %1").arg(bricks)), 0);
+
+    // 导入数据(&E) opens the workbook import for the folder
+    testsupport::ModalScript dialogs;
+    dialogs.then([](QDialog*) { return int(QDialog::Rejected); });
+    ASSERT_TRUE(f.MnImport->isEnabled());
+    f.MnImport->trigger();
+    ASSERT_EQ(dialogs.seen().size(), 1);
+    EXPECT_TRUE(dialogs.seen().first().contains(QStringLiteral("CheckItemImport"))) << dialogs.seen().first().toStdString();
 }
 
 TEST_F(QualityFormsTest, TheItemEditorsRefuseADuplicateAndStoreTheLimits)

@@ -3,6 +3,7 @@
 // another workstation, and the window of the safety inspections due with its reminder.
 #include "QualityFixture.h"
 
+#include "CheckItemImport.h"
 #include "CheckItemSteps.h"
 #include "QualityRecordSteps.h"
 #include "SafetyDueQuery.h"
@@ -104,6 +105,38 @@ TEST_F(QualityStepsTest, PastingLeavesOutWhatTheTargetHoldsAndMovingIsAllOrNothi
     EXPECT_EQ(moveQualityItems({first}, 999999).message(), QStringLiteral("类目目录移动失败!"));   // no such folder
     EXPECT_TRUE(moveQualityItems({first}, tiles).ok());
     EXPECT_EQ(count(QStringLiteral("SELECT MuluID FROM MadeMassClass WHERE CheckID = :i"), {{QStringLiteral(":i"), first}}), tiles);
+}
+
+// The import adds what the editor would add and names each row it leaves out; the rows it
+// takes count as present for the rows after them.
+TEST_F(QualityStepsTest, ImportedItemsFollowTheEditorsRulesRowByRow)
+{
+    massItem(solid, QStringLiteral("外观"), QStringLiteral("裂纹"));
+    safeItem(QStringLiteral("消防"));
+    auto row = [](int r, const char* type, const char* sub, const char* begin = "", const char* end = "",
+                  const char* ok = "合格", const char* fail = "不合格") {
+        return CheckItemImportRow{r, QString::fromUtf8(type), QString::fromUtf8(sub), QString::fromUtf8(begin),
+                                  QString::fromUtf8(end), QString::fromUtf8(ok), QString::fromUtf8(fail), QString()};
+    };
+    const CheckItemImportResult quality = importCheckItems(
+        CheckKind::Quality, solid,
+        {row(2, "外观", "裂纹"), row(3, "外观", "缺角", "0.5", "2.12345"), row(4, "外观", "缺角"), row(5, "", "x"),
+         row(6, "尺寸", "长度", "abc"), row(7, "尺寸", "宽度", "", "", ""), row(8, "外观", "")},
+        db());
+    EXPECT_EQ(quality.added, 2);
+    EXPECT_EQ(quality.problems,
+              (QStringList{QStringLiteral("第2行：质量类目重复!"), QStringLiteral("第4行：质量类目重复!"), QStringLiteral("第5行：质量大类为空"),
+                           QStringLiteral("第6行：指标下限不是数字"), QStringLiteral("第7行：通过标题为空")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(TypeName || '/' || coalesce(MinTypeName, '') || '/' || coalesce(BeginValue::text, '')"
+                                    " || '/' || coalesce(EndValue::text, ''), ';' ORDER BY CheckID) FROM MadeMassClass WHERE MuluID = :f"),
+                     {{QStringLiteral(":f"), solid}})
+                  .toString(),
+              QStringLiteral("外观/裂纹//;外观/缺角/0.5000/2.1235;外观///"));
+
+    const CheckItemImportResult safety =
+        importCheckItems(CheckKind::Safety, 0, {row(2, "消防", ""), row(3, "用电", "线路"), row(4, "用电", "线路")}, db());
+    EXPECT_EQ(safety.added, 1);
+    EXPECT_EQ(safety.problems, (QStringList{QStringLiteral("第2行：安全类目重复!"), QStringLiteral("第4行：安全类目重复!")}));
 }
 
 TEST_F(QualityStepsTest, AProductTakesTheItemsOfItsNearestFolderThatHasAny)
