@@ -35,6 +35,7 @@ protected:
         sql(QStringLiteral("SELECT setval(pg_get_serial_sequence('canshuinit', 'kemuid'), 3)"));
         Depart = scalar(QStringLiteral("INSERT INTO Department (DepartCode, DepartName) VALUES ('01', '生产部') RETURNING DepartID")).toInt();
         seed::staff(db(), {.code = QStringLiteral("0201"), .name = u("出纳"), .roles = staffrole::Finance, .depart = Depart, .onDuty = 1});
+        dm->OperatorDepartID = Depart;   // the payment dialog proposes the operator's department
     }
 
     // A new outsourcing order of qty at 2.5 for the contractor, taken from the plan, naming
