@@ -6,6 +6,7 @@
 #include "GoodsForms.h"
 #include "MasterPickers.h"
 #include "MasterdataForms.h"
+#include "OutsourcingForms.h"
 #include "PartnerForms.h"
 #include "ProductionOrderForms.h"
 #include "ProductionPlanForms.h"
@@ -49,5 +50,6 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterProductionPlanForms);
     AddAreaRegistration(RegisterProductionRecordForms);
     AddAreaRegistration(RegisterProductionOrderForms);
+    AddAreaRegistration(RegisterOutsourcingForms);
     AddAreaRegistration(RegisterQualitySafetyForms);
 }

@@ -48,11 +48,13 @@ const TDocumentFormBase::Command kEntryCommands[] = {
     TDocumentFormBase::Command::Save,  TDocumentFormBase::Command::Print,  TDocumentFormBase::Command::Approve};
 } // namespace
 
-TFrmMadeTaskDan::TFrmMadeTaskDan(QWidget* parent)
-    : TDocumentFormBase(parent), kind_(production::ProductionOrderKind::instance())
+TFrmMadeTaskDan::TFrmMadeTaskDan(QWidget* parent) : TFrmMadeTaskDan(production::ProductionOrderKind::instance(), parent) {}
+
+TFrmMadeTaskDan::TFrmMadeTaskDan(const production::MadeOrderKind& kind, QWidget* parent) : TDocumentFormBase(parent), kind_(kind)
 {
+    const bool outsourcing = kind_.type() == production::MadeType::Outsourcing;
     setObjectName(QStringLiteral("FrmMadeTaskDan"));
-    setCaption(QStringLiteral("生产单"));
+    setCaption(kind_.caption());
     setModel(new production::MadeOrderModel(kind_, Workstation::program()));
     setCommands({Command::Prior, Command::Next, Command::Add, Command::Edit, Command::Delete, Command::Cancel, Command::Save,
                  Command::Print, Command::Approve, Command::Exit});
@@ -75,8 +77,10 @@ TFrmMadeTaskDan::TFrmMadeTaskDan(QWidget* parent)
     ZDdate = addField(0, 3, QStringLiteral("单据日期"), kit::named(new DateEdit, QStringLiteral("ZDdate")), QStringLiteral("InOutDate"));
     CMBStore = addComboField(0, 6, QStringLiteral("库房名称"), QStringLiteral("CMBStore"), QStringLiteral("StoreID"),
                              QStringLiteral("SPStore"), [this] { SelectStore(CMBStore); });
-    CMBClientID = addComboField(1, 0, QStringLiteral("门    店"), QStringLiteral("CMBClientID"), QStringLiteral("ClientID"),
-                                QStringLiteral("SPClientID"), [this] { SelectClient(CMBClientID, 1); });
+    // customers of a production order; the contractors (suppliers) of an outsourcing order
+    CMBClientID = addComboField(1, 0, outsourcing ? QStringLiteral("委托单位") : QStringLiteral("门    店"), QStringLiteral("CMBClientID"),
+                                QStringLiteral("ClientID"), QStringLiteral("SPClientID"),
+                                [this, outsourcing] { SelectClient(CMBClientID, outsourcing ? 0 : 1); });
     CMBDepartID = addComboField(1, 3, QStringLiteral("部    门"), QStringLiteral("CMBDepartID"), QStringLiteral("DepartID"),
                                 QStringLiteral("SPDepartID"), [this] { SelectDepartment(CMBDepartID); });
     auto staffPick = [this](IdComboBox** box) {
@@ -87,10 +91,13 @@ TFrmMadeTaskDan::TFrmMadeTaskDan(QWidget* parent)
     };
     CMBSellMan = addStaffField(1, 6, QStringLiteral("总负责人"), QStringLiteral("CMBSellMan"), QStringLiteral("SellMan"),
                                QStringLiteral("SPSellMan"), staffPick(&CMBSellMan));
-    CMBSafeMan = addStaffField(2, 0, QStringLiteral("安全员"), QStringLiteral("CMBSafeMan"), QStringLiteral("SafeMan"),
-                               QStringLiteral("SPSafeMan"), staffPick(&CMBSafeMan));
-    CMBMassMan = addStaffField(2, 3, QStringLiteral("质检员"), QStringLiteral("CMBMassMan"), QStringLiteral("MassMan"),
-                               QStringLiteral("SPMassMan"), staffPick(&CMBMassMan));
+    // an outsourcing order offers no safety officer: no box writes SafeMan, so a loaded
+    // order keeps the one it has
+    CMBSafeMan = outsourcing ? nullptr
+                             : addStaffField(2, 0, QStringLiteral("安全员"), QStringLiteral("CMBSafeMan"), QStringLiteral("SafeMan"),
+                                             QStringLiteral("SPSafeMan"), staffPick(&CMBSafeMan));
+    CMBMassMan = addStaffField(2, outsourcing ? 0 : 3, outsourcing ? QStringLiteral("总质检员") : QStringLiteral("质检员"),
+                               QStringLiteral("CMBMassMan"), QStringLiteral("MassMan"), QStringLiteral("SPMassMan"), staffPick(&CMBMassMan));
     UserName = addField(2, 6, QStringLiteral("用户姓名"), kit::named(new QLineEdit, QStringLiteral("UserName")), QStringLiteral("UserName"));
     UserTele = addField(3, 0, QStringLiteral("用户电话"), kit::named(new QLineEdit, QStringLiteral("UserTele")), QStringLiteral("UserTele"));
     UserAddress = addField(3, 3, QStringLiteral("用户地址"), kit::named(new QLineEdit, QStringLiteral("UserAddress")),
@@ -169,9 +176,11 @@ TFrmMadeTaskDan::TFrmMadeTaskDan(QWidget* parent)
 
     guarded(this, QStringLiteral("FormCreate"), [&] {
         FillComboByKind(CMBStore, ComboKind::Warehouses);
-        FillComboByKind(CMBClientID, ComboKind::Customers);
+        if (outsourcing) FillComboByKind(CMBClientID, ComboKind::Partners, QStringLiteral(" and LeixingFlag = 0"));
+        else FillComboByKind(CMBClientID, ComboKind::Customers);
         FillComboByKind(CMBDepartID, ComboKind::Departments);
-        for (IdComboBox* c : {CMBSellMan, CMBSafeMan, CMBMassMan}) FillStaffCombo(c, StaffRole::ProductionWorker);
+        for (IdComboBox* c : {CMBSellMan, CMBSafeMan, CMBMassMan})
+            if (c) FillStaffCombo(c, StaffRole::ProductionWorker);
     });
     resize(1100, 720);
 }

@@ -37,10 +37,10 @@ public:
     QLineEdit* InOutNo;           // 单 据 号
     DateEdit* ZDdate;             // 单据日期
     IdComboBox* CMBStore;         // 库房名称, SPStore
-    IdComboBox* CMBClientID;      // 门    店, SPClientID
+    IdComboBox* CMBClientID;      // 门    店 (委托单位 of an outsourcing order), SPClientID
     IdComboBox* CMBDepartID;      // 部    门, SPDepartID
     IdComboBox* CMBSellMan;       // 总负责人, SPSellMan
-    IdComboBox* CMBSafeMan;       // 安全员, SPSafeMan
+    IdComboBox* CMBSafeMan;       // 安全员, SPSafeMan; none on an outsourcing order
     IdComboBox* CMBMassMan;       // 质检员, SPMassMan
     QLineEdit* UserName;          // 用户姓名
     QLineEdit* UserTele;          // 用户电话
@@ -68,6 +68,12 @@ public:
     bool showTracking();
 
 protected:
+    // The form of an order kind: the production order's, or the outsourcing order's, whose
+    // partner is a required contractor (委托单位, a supplier) and which offers no safety
+    // officer (the loaded one is kept) and no process tabs.
+    TFrmMadeTaskDan(const production::MadeOrderKind& kind, QWidget* parent);
+    const production::MadeOrderKind& kind() const { return kind_; }
+
     ListQuery documentList() override;
     void addLine() override;
     void changeLine() override;

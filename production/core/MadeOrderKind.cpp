@@ -1,4 +1,5 @@
 #include "MadeOrderKind.h"
+#include "OutsourcingOrderKind.h"
 
 #include "names/NumberingKinds.h"
 
@@ -15,6 +16,7 @@ int ProductionOrderKind::numberingKind() const { return int(NumberingKind::Produ
 const MadeOrderKind* madeOrderKind(int inOutType)
 {
     if (inOutType == int(MadeType::Production)) return &ProductionOrderKind::instance();
+    if (inOutType == int(MadeType::Outsourcing)) return &OutsourcingOrderKind::instance();
     return nullptr;
 }
 

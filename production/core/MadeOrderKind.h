@@ -75,7 +75,7 @@ public:
     PartnerKind partners() const override { return PartnerKind::Customer; }
 };
 
-// The kind of an order type (0 or 1); null for a type no kind is built for yet.
+// The kind of an order type (0 or 1); null for any other type.
 const MadeOrderKind* madeOrderKind(int inOutType);
 
 } // namespace production

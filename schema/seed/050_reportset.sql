@@ -65,4 +65,5 @@ INSERT INTO ReportSet (ReportName, ReportGao, PxFlag) VALUES
     ('应付账款单.brt', 9.31, 590),
     ('投诉处理单.brt', 14.8, 600),
     ('生产完工单.brt', 29.7, 610),
-    ('生产单.brt', 14, 620);
+    ('生产单.brt', 14, 620),
+    ('委托加工单.brt', 14, 630);

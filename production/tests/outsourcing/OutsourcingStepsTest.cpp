@@ -1,0 +1,197 @@
+// The outsourcing order's steps on the production order's engine (contractor required,
+// series 49, the bookings of its approval, the safety officer kept), the payment's
+// arithmetic and refusals, and the lists of payments and open balances with the posting.
+#include "OutsourcingFixture.h"
+
+#include "OutsourcingQueries.h"
+#include "db/DataSet.h"
+
+using namespace production;
+
+namespace {
+
+class OutsourcingStepsTest : public OutsourcingTest {};
+
+TEST_F(OutsourcingStepsTest, AnOrderNeedsItsContractorIsNumberedPrintedAndApprovedWithItsBookings)
+{
+    auto d = newEntrust("40");
+    d->header().ClientID = 0;
+    EXPECT_EQ(d->save().message(), u("请选择委托单位！"));
+    d->header().ClientID = Contractor;
+    expectDone(d->save());
+    const int r = d->header().ScRecNum;
+    EXPECT_EQ(made(r, "InOutType").toInt(), 1);
+    EXPECT_TRUE(d->header().InOutNo.startsWith(QStringLiteral("WTJG"))) << d->header().InOutNo.toStdString();
+    EXPECT_EQ(Currency::fromVariant(made(r, "DJMoneys")), money("100"));
+    // a safety officer the order has is kept by a save, although the form offers none
+    sql(QStringLiteral("UPDATE MadeInfoMaster SET SafeMan = '0101' WHERE ScRecNum = :r"), {{QStringLiteral(":r"), r}});
+    auto again = std::make_unique<MadeOrderDocument>(OutsourcingOrderKind::instance(), env());
+    ASSERT_TRUE(again->load(r));
+    expectDone(again->save());
+    EXPECT_EQ(made(r, "SafeMan").toString(), QStringLiteral("0101"));
+    // a production order's form does not load it
+    MadeOrderDocument asProduction(ProductionOrderKind::instance(), env());
+    EXPECT_FALSE(asProduction.load(r));
+
+    EXPECT_EQ(again->approve().message(), madetext::PrintFirst);
+    expectDone(again->print());
+    expectDone(again->approve());
+    EXPECT_EQ(again->approve().message(), madetext::ApprovedAlready);
+    EXPECT_EQ(planBooked(), money("40"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SuccNote FROM MadeBaoPrice WHERE MadeBaoCode = 'BJ001'")).toString(),
+              u("委托加工单：") + again->header().InOutNo);
+    for (const char* entry : {"建立委托加工单", "更新委托加工单", "打印委托加工单", "审核委托加工单"})
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM MadeInfo_Log WHERE ScRecNum = :r AND LogNote = :t"),
+                        {{QStringLiteral(":r"), r}, {QStringLiteral(":t"), u(entry)}}),
+                  1)
+            << entry;
+}
+
+// The order's amount is 12.3456 × 2.5 = 30.864.
+struct PaidCase {
+    const char* name;
+    std::vector<const char*> payments;
+    const char* paid;
+    bool fullyPaid;
+};
+
+TEST_F(OutsourcingStepsTest, PaymentsRaiseThePaidSumAndMarkTheOrderPaidOnceNothingIsOpen)
+{
+    const PaidCase cases[] = {
+        {"exactly the open balance", {"30.864"}, "30.864", true},
+        {"two decimals short of it", {"30.86"}, "30.86", false},
+        {"less", {"20"}, "20", false},
+        {"more", {"31"}, "31", true},
+        {"a later payment settles the rest", {"10", "20.864"}, "30.864", true},
+        {"a later payment on a paid order", {"30.864", "5"}, "35.864", true},
+    };
+    for (const PaidCase& c : cases) {
+        const int r = entrust();
+        QDateTime firstPaid;
+        for (const char* amount : c.payments) {
+            EXPECT_EQ(pay(payment(r, amount)), QString()) << c.name;
+            if (!firstPaid.isValid()) firstPaid = made(r, "SYDate").toDateTime();
+        }
+        EXPECT_EQ(Currency::fromVariant(made(r, "SYmoneys")), money(c.paid)) << c.name;
+        EXPECT_EQ(!made(r, "SYDate").isNull(), c.fullyPaid) << c.name;
+        if (c.fullyPaid && firstPaid.isValid()) EXPECT_EQ(made(r, "SYDate").toDateTime(), firstPaid) << c.name;
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM FinSyInfo WHERE FixNum = :r AND SyType = 13 AND SyInout = 1"
+                                       " AND DanJucode <> '' AND ClientID = :k"),
+                        {{QStringLiteral(":r"), r}, {QStringLiteral(":k"), Contractor}}),
+                  int(c.payments.size()))
+            << c.name;
+    }
+}
+
+TEST_F(OutsourcingStepsTest, APaymentSetsOrClearsTheAgreedDateAndLogsIntoTheOrder)
+{
+    const int r = entrust();
+    const QDateTime next(QDate::currentDate().addDays(3), QTime(9, 0));
+    EXPECT_EQ(pay(payment(r, "10", next)), QString());
+    EXPECT_EQ(made(r, "NextSkDate").toDateTime(), next);
+    EXPECT_EQ(pay(payment(r, "5")), QString());
+    EXPECT_TRUE(made(r, "NextSkDate").isNull());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM MadeInfo_Log WHERE ScRecNum = :r AND LogNote = :t"),
+                    {{QStringLiteral(":r"), r}, {QStringLiteral(":t"), u("委托付款 金额：10.00")}}),
+              1);
+}
+
+TEST_F(OutsourcingStepsTest, PaymentsThatCannotStandAreRefusedAndWriteNothing)
+{
+    const int approved = entrust(), unapproved = entrust(false);
+    struct Refused {
+        int order;
+        const char* amount;
+        std::function<void(OutsourcingPaymentInput&)> change;
+        QString message;
+    };
+    const Refused cases[] = {
+        {approved, "0", {}, outsourcingtext::AmountNotPositive},
+        {approved, "-5", {}, outsourcingtext::AmountNotPositive},
+        {unapproved, "10", {}, outsourcingtext::NotApproved},
+        {approved, "10", [](OutsourcingPaymentInput& in) { in.row.ClientID = 0; }, u("请选择委托单位！")},
+        {approved, "10", [](OutsourcingPaymentInput& in) { in.row.OnthMoney = money("9.99"); }, u("付款明细金额和付款金额不等，请检查后才保存！")},
+    };
+    for (const Refused& c : cases) {
+        OutsourcingPaymentInput in = payment(c.order, c.amount);
+        if (c.change) c.change(in);
+        EXPECT_EQ(pay(in), c.message) << c.amount;
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM FinSyInfo")), 0);
+    EXPECT_EQ(Currency::fromVariant(made(approved, "SYmoneys")), Currency());
+    // a payment that names no order is stored without one
+    EXPECT_EQ(pay(payment(0, "10")), QString());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FixNum FROM FinSyInfo WHERE CarCode = 'WT-FREE'")).toInt(), -1);
+}
+
+TEST_F(OutsourcingStepsTest, ThePaymentQueryFindsByAnyBankColumnAndPostsAndUnpostsTheTicked)
+{
+    const int r = entrust();
+    OutsourcingPaymentInput viaBank = payment(r, "10");
+    viaBank.row.OnthMoney.reset();
+    viaBank.row.OnthName.clear();
+    viaBank.row.Bank2 = {3, money("10")};
+    EXPECT_EQ(pay(viaBank), QString());
+    EXPECT_EQ(pay(payment(r, "5")), QString());
+
+    auto rows = [&](const OutsourcingPaymentFilter& f) {
+        const ListQuery q = outsourcingPaymentsQuery(env().scopes, f);
+        DataSet ds(db());
+        ds.open(q.sql(), q.params());
+        return ds.recordCount();
+    };
+    OutsourcingPaymentFilter f;
+    EXPECT_EQ(rows(f), 2);
+    f.bankId = 3;
+    EXPECT_EQ(rows(f), 1);
+    f = {};
+    f.dated = true;
+    f.from = f.to = QDate::currentDate();   // the to date counts whole
+    EXPECT_EQ(rows(f), 2);
+
+    const QList<int> ids = [&] {
+        QList<int> l;
+        DataSet ds(db());
+        ds.open(QStringLiteral("SELECT SyRecnum FROM FinSyInfo ORDER BY SyRecnum"));
+        for (int i = 0; i < ds.recordCount(); ++i) l << ds.value(i, QStringLiteral("SyRecnum")).toInt();
+        return l;
+    }();
+    EXPECT_EQ(postOutsourcingPayments(env(), {ids[0]}, true), 1);
+    f = {};
+    f.state = 4;
+    EXPECT_EQ(rows(f), 1);
+    EXPECT_EQ(value("FinSyInfo", "SyRecnum", ids[0], "DuizhangMan").toString(), QStringLiteral("0101"));
+    // unposting one never posted changes nothing and is no failure
+    EXPECT_EQ(postOutsourcingPayments(env(), ids, false), 2);
+    EXPECT_EQ(rows(f), 0);
+}
+
+TEST_F(OutsourcingStepsTest, OpenBalancesListOwingOrdersAndThePaymentsDueThoseWithinTheWindow)
+{
+    const int open = entrust(), paid = entrust(), dueToday = entrust(), dueLater = entrust();
+    auto noPrice = newEntrust();
+    noPrice->header().MadePrice.reset();
+    expectDone(noPrice->save());
+    EXPECT_EQ(pay(payment(paid, "30.864")), QString());
+    EXPECT_EQ(pay(payment(dueToday, "1", QDateTime(QDate::currentDate(), QTime(18, 0)))), QString());
+    EXPECT_EQ(pay(payment(dueLater, "1", QDateTime(QDate::currentDate().addDays(1), QTime(8, 0)))), QString());
+
+    auto listed = [&](std::optional<int> days, int approval = 2) {
+        OutsourcingBalanceFilter f;
+        f.approval = approval;
+        const ListQuery q = outsourcingBalancesQuery(env().scopes, f, days);
+        DataSet ds(db());
+        ds.open(q.sql(), q.params());
+        QList<int> ids;
+        for (int i = 0; i < ds.recordCount(); ++i) ids << ds.value(i, QStringLiteral("ScRecNum")).toInt();
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    EXPECT_EQ(listed(std::nullopt), (QList<int>{open, dueToday, dueLater}));
+    EXPECT_EQ(listed(0), (QList<int>{dueToday}));
+    EXPECT_EQ(listed(1), (QList<int>{dueToday, dueLater}));
+    const int unapproved = entrust(false);
+    EXPECT_EQ(listed(std::nullopt, 0), (QList<int>{open, dueToday, dueLater, unapproved}));
+}
+
+} // namespace
