@@ -101,12 +101,6 @@ void applyFilter(ListQuery& q, const DataScopes& scopes, const MadeOrderFilter& 
     q.ownRecords(scopes, QStringLiteral("a.InputMan"));
 }
 
-QString personName(const char* alias, const char* column)
-{
-    return QStringLiteral("(select C_name from DepartPeson x where x.C_code = %1.%2 limit 1)")
-        .arg(QLatin1String(alias), QLatin1String(column));
-}
-
 } // namespace
 
 ListQuery madeOrderQuery(const DataScopes& scopes, const MadeOrderFilter& filter)
@@ -133,12 +127,14 @@ ListQuery madeLinesQuery(int ScRecNum, bool issuedOnly)
                    : QStringLiteral("coalesce(a.LYAmount, a.ZBAmount, a.Amount, 0) - coalesce(a.SYAmount, 0) - coalesce(a.TJAmount, 0)");
     ListQuery q(QStringLiteral("select b.SelfCode, a.GoodsCode, b.ChucangCode, b.GoodsName, b.Model, b.Style, b.Unit, a.GoodsState,"
                                " a.Amount, a.SalePrice, round(a.Amount * a.SalePrice, 4) as Moneys, a.Notes,"
-                               " a.ZBAmount, a.ZBDate, %1 as ZBManName, a.LYAmount, a.LYDate, %2 as LYManName,"
-                               " a.SYAmount, a.SYDate, %3 as SYManName, a.TJAmount, a.TJDate, %4 as TJManName,"
-                               " %5 as YuAmount, a.RecNum"
-                               " from MadeInfo_Stuff a join GoodsInfoList b on a.GoodsCode = b.GoodsCode where 1 = 1")
-                    .arg(personName("a", "ZBMan"), personName("a", "LYMan"), personName("a", "SYMan"), personName("a", "TJMan"),
-                         remaining));
+                               " a.ZBAmount, a.ZBDate, pz.C_name as ZBManName, a.LYAmount, a.LYDate, pl.C_name as LYManName,"
+                               " a.SYAmount, a.SYDate, ps.C_name as SYManName, a.TJAmount, a.TJDate, pt.C_name as TJManName,"
+                               " %1 as YuAmount, a.RecNum"
+                               " from MadeInfo_Stuff a join GoodsInfoList b on a.GoodsCode = b.GoodsCode"
+                               " left join DepartPeson pz on pz.C_code = a.ZBMan left join DepartPeson pl on pl.C_code = a.LYMan"
+                               " left join DepartPeson ps on ps.C_code = a.SYMan left join DepartPeson pt on pt.C_code = a.TJMan"
+                               " where 1 = 1")
+                    .arg(remaining));
     q.equals(QStringLiteral("a.ScRecNum"), ScRecNum);
     return q.orderBy(QStringLiteral("a.RecNum"));
 }
@@ -166,12 +162,13 @@ ListQuery madeStepsQuery(int ScRecNum, int product)
     // the order's condition stands in the join: a step with progress rows of other orders
     // but none of this one is still listed, once
     ListQuery q(QStringLiteral(
-        "select a.*, (select C_name from DepartPeson x where x.C_code = coalesce(b.SellMan, a.SellMan) limit 1) as SellManName,"
-        " (select DepartName from Department x where x.DepartID = coalesce(b.DepartID, a.DepartID) limit 1) as DepartName,"
-        " (select C_name from DepartPeson x where x.C_code = b.UpdateMan limit 1) as UpdateManName,"
+        "select a.*, ps.C_name as SellManName, d.DepartName, pu.C_name as UpdateManName,"
         " b.SetIDMixOf, b.UpdateDate, b.BeginDate, b.EndDate, b.TypeNote,"
         " coalesce(a.SetMixOf, 0) * 0.01 * coalesce(b.SetIDMixOf, 0) as WcMixOf"
         " from MadeTypeSet a left join MadeType_Detail b on a.SetID = b.SetID and b.ScRecNum = :order"
+        " left join DepartPeson ps on ps.C_code = coalesce(b.SellMan, a.SellMan)"
+        " left join Department d on d.DepartID = coalesce(b.DepartID, a.DepartID)"
+        " left join DepartPeson pu on pu.C_code = b.UpdateMan"
         " where a.MuluID = dbo.fn_GetMadeTypeSetID(:product)"));
     q.bindValue(QStringLiteral(":order"), ScRecNum).bindValue(QStringLiteral(":product"), product);
     return q.orderBy(QStringLiteral("a.SetID"));
