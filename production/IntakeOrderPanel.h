@@ -35,6 +35,11 @@ public:
     void fillCombos();
     // Shows the order; editable: 用户姓名 and 用户电话 stay editable (the intake forms).
     void show(const production::OrderCard& card, bool editable = false);
+    // The fields every sheet of the order begins with (COMname, COMtel, StoreName, the order's
+    // columns, the product boxes, the partner's columns, DepartName), the texts as the boxes
+    // show them. The partner's columns stay empty when it cannot be read. Throws DbError.
+    QVector<SheetField> sheetHead(Connection& db, const production::OrderCard& card) const;
+
     // The grid row after the boxes.
     int nextRow() const { return nextRow_; }
 
@@ -49,11 +54,6 @@ Q_SIGNALS:
     // Enter in the number box, 查询, or a number taken from the picker.
     void queryRequested();
     void pickRequested();
-
-    // The fields every sheet of the order begins with (COMname, COMtel, StoreName, the order's
-    // columns, the product boxes, the partner's columns, DepartName), the texts as the boxes
-    // show them. The partner's columns stay empty when it cannot be read. Throws DbError.
-    QVector<SheetField> sheetHead(Connection& db, const production::OrderCard& card) const;
 
 private:
     ComboKind partnerKind_;
