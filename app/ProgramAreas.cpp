@@ -8,6 +8,7 @@
 #include "MasterdataForms.h"
 #include "OutsourcingForms.h"
 #include "PartnerForms.h"
+#include "ProductionFloorForms.h"
 #include "ProductionOrderForms.h"
 #include "ProductionPlanForms.h"
 #include "ProductionRecordForms.h"
@@ -52,4 +53,5 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterProductionOrderForms);
     AddAreaRegistration(RegisterOutsourcingForms);
     AddAreaRegistration(RegisterQualitySafetyForms);
+    AddAreaRegistration(RegisterProductionFloorForms);
 }

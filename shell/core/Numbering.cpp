@@ -15,9 +15,9 @@ QString GetDocumentNumber(int Kind, Connection* Db)
     return number.trimmed().isEmpty() ? QString() : number;
 }
 
-QString NextSubNumber(const QString& Prefix)
+QString NextSubNumber(const QString& Prefix, Connection* Db)
 {
-    return Connection::main()
+    return (Db ? *Db : Connection::main())
         .scalar(QStringLiteral("SELECT dbo.fn_NextSubNumber(:p)"), {{QStringLiteral(":p"), Prefix}})
         .toString();
 }

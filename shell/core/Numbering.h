@@ -14,5 +14,9 @@ class Connection;
 // connection when none is given. Throws DbError.
 QString GetDocumentNumber(int Kind, Connection* Db = nullptr);
 inline QString GetDocumentNumber(NumberingKind Kind, Connection* Db = nullptr) { return GetDocumentNumber(int(Kind), Db); }
-// Prefix + "-" + the next free sub-number of the stock documents derived from Prefix.
-QString NextSubNumber(const QString& Prefix);
+// Prefix + "-" + the next free sub-number of the stock documents derived from Prefix. The
+// database holds a transaction lock on Prefix until the caller's transaction ends, so a
+// caller that writes the derived document in that transaction never shares its number with
+// another workstation. Runs on Db, the program's connection when none is given. Throws
+// DbError.
+QString NextSubNumber(const QString& Prefix, Connection* Db = nullptr);

@@ -1,0 +1,42 @@
+// Completion and cost of an approved production or outsourcing order (完工及成本): the
+// completion date, worker, damaged quantity and note and, when a cost accountant is named,
+// the costing (six cost parts, the total, date, accountant, note). An order is completed
+// once: the update itself requires it approved and not completed, so a second completion
+// (another workstation, a form opened earlier) is refused and changes nothing. Later
+// corrections are the privileged edit's.
+#pragma once
+
+#include "Workstation.h"
+
+#include "core/Currency.h"
+#include "core/Step.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace production {
+
+struct CompletionInput {
+    int ScRecNum = 0;
+    QDateTime endDate;      // 完工日期
+    QString worker;         // 完工人员's staff code
+    QString damaged;        // 损坏数量 as typed (kept when it is no amount)
+    QString note;           // 完工说明
+    QString accountant;     // 成本核算员's staff code; empty: no costing
+    QDateTime costDate;     // 核算日期
+    // 总成本额, 材料成本, 人工成本, 运输成本, 损耗成本, 其他成本, 其他成本2 as typed (each
+    // kept when it is no amount)
+    QString CBMoneys, CLCB, GSCB, YSCB, OTCB, OTCB2, OTCB3;
+    QString costNote;       // 成本说明
+};
+
+// The total the form proposes: the sum of the six cost boxes that hold amounts.
+Currency proposedCostTotal(const QStringList& sixCosts);
+
+// The completion. Refused with "请选择完工人员！" without a worker and with "该单号不存在或
+// 未审核或已完工！" when the order is not approved or already completed; nothing is written
+// then. A database failure throws DbError after the rollback.
+StepResult completeOrder(const Workstation& ws, const CompletionInput& in);
+
+} // namespace production

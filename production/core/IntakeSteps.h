@@ -1,0 +1,79 @@
+// Goods intake and conversion of an approved production or outsourcing order: one stock
+// document of type 20 (生产入库单) per save, numbered under the order's number ("X-1", "X-2",
+// intakes and conversions sharing the series), written printed and approved so that the
+// database moves the stock once, with the order's counters in the same transaction:
+//   finished intake (成品)     one line 成品 +n at the unit price; SuccNumber + n
+//   semi-finished intake (半成品) one line 半成品 +n at price 0;     BanCengNumber + n
+//   conversion (半成品转成品)   半成品 −n at 0, then 成品 +n at the price; BanCengNumber − n,
+//                              SuccNumber + n (never below the semi-finished quantity held)
+// The number is drawn inside the transaction after the order's row is locked, so two
+// intakes of one order at once get different numbers.
+#pragma once
+
+#include "IntakeOrderCard.h"
+#include "StockKind.h"
+#include "Workstation.h"
+
+#include "core/Currency.h"
+#include "core/Step.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace production {
+
+enum class IntakeKind { Finished, SemiFinished, Conversion };
+// "成品", "半成品"; empty for the conversion.
+QString intakeKindText(IntakeKind kind);
+
+// The production intake document: type 20, inbound, numbered by its order (no series of
+// its own), no stock test and no cost price.
+class ProductionIntakeKind : public stock::StockKind {
+public:
+    static const ProductionIntakeKind& instance();
+    int inOutType() const override { return 20; }
+    int numberingKind() const override { return 0; }
+    QString caption() const override;
+    QString numberLabel() const override;
+    int startFlags() const override { return 0; }
+    bool saveStockTest() const override { return false; }
+    bool approvalStockTest() const override { return false; }
+    QStringList headerColumns() const override;
+    StepResult saved(stock::StepContext& ctx) const override;
+};
+
+struct IntakeInput {
+    int ScRecNum = 0;
+    IntakeKind kind = IntakeKind::Finished;
+    QString quantity;       // 入库数量 / 转入数量 as typed
+    QString price;          // 生产单价 as typed (0 when it is no amount)
+    QString storekeeper;    // 责任人's staff code
+    int DepartID = 0;       // the department box (0: none)
+    QDateTime date;         // 入库日期 / 转入日期
+    QString note, userName, userTele;
+};
+
+struct IntakeFigures {
+    Currency quantity, price, money;
+    bool beyondOrdered = false;   // a finished intake beyond the quantity still to make
+};
+
+// The checks before an intake, in the order the operator meets them: 责任人, the quantity
+// (an amount above 0), for the conversion the semi-finished quantity held. The figures of
+// the save, and whether a finished intake goes beyond the order (the form asks). Refusals
+// name the control to focus.
+Result<IntakeFigures> checkIntake(const Workstation& ws, const IntakeInput& in);
+
+struct IntakeDone {
+    int InOutRecnum = 0;
+    QString number;
+    IntakeFigures figures;
+};
+
+// The intake or conversion. Refused (nothing written) when the order is no longer approved
+// or, for a conversion, when the semi-finished quantity no longer covers it. A database
+// failure throws DbError after the rollback. The order's log and the operation log follow
+// the commit.
+Result<IntakeDone> takeIntake(const Workstation& ws, const IntakeInput& in);
+
+} // namespace production

@@ -1,0 +1,251 @@
+// The production floor's steps against the database: what each material movement leaves
+// (counter, journal, stock document, stock), the limits of parameter 42 also when two
+// workstations race for the last of them, intake and conversion with their numbers and
+// counters (two intakes at once), completion once per order, and a failed write rolling a
+// movement back whole.
+#include "FloorFixture.h"
+
+#include "CompletionSteps.h"
+#include "IntakeSteps.h"
+#include "TwoWorkstations.h"
+
+using namespace production;
+
+namespace {
+
+class FloorStepsTest : public FloorTest {};
+
+IntakeInput intakeOf(int r, IntakeKind kind, const char* qty, const char* price = "2.5")
+{
+    IntakeInput in;
+    in.ScRecNum = r;
+    in.kind = kind;
+    in.quantity = QString::fromLatin1(qty);
+    in.price = QString::fromLatin1(price);
+    in.storekeeper = QStringLiteral("0102");
+    in.date = QDateTime(QDate(2024, 5, 6), QTime(9, 30));
+    return in;
+}
+
+TEST_F(FloorStepsTest, EachMovementLeavesItsCounterJournalDocumentAndStock)
+{
+    const int r = approvedMade();
+    params[42] = 1;
+    struct Case {
+        MaterialStage stage;
+        int p43;
+        const char* qty;
+        const char* counterColumn;
+        const char* counterAfter;
+        int documentType;      // 0: none
+        const char* stockAfter;
+    } cases[] = {
+        {MaterialStage::Prepare, 1, "8", "ZBAmount", "8", 0, "0"},          // preparing never touches stock
+        {MaterialStage::Issue, 1, "8", "LYAmount", "8", 19, "-8"},
+        {MaterialStage::Use, 1, "5", "SYAmount", "5", 0, "-8"},             // use writes one only with 43 = 2
+        {MaterialStage::Return, 1, "2", "TJAmount", "2", 18, "-6"},
+        {MaterialStage::Use, 2, "0.9995", "SYAmount", "5.9995", 19, "-6.9995"},   // exact four decimals
+    };
+    int journal = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(materialStage(c.stage).caption.toStdString() + " " + c.qty);
+        params[43] = c.p43;
+        const int docsBefore = c.documentType ? documents(r, c.documentType) : 0;
+        expectDone(move(r, c.stage, shale, c.qty));
+        EXPECT_EQ(counter(r, shale, QString::fromLatin1(c.counterColumn)), money(c.counterAfter));
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM MadeChangeStuff WHERE ScRecNum = :r"), {{QStringLiteral(":r"), r}}), ++journal);
+        EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT Amount FROM MadeChangeStuff WHERE ScRecNum = :r"
+                                                              " ORDER BY ChangeID DESC LIMIT 1"),
+                                               {{QStringLiteral(":r"), r}})),
+                  money(c.qty));
+        if (c.documentType) {
+            EXPECT_EQ(documents(r, c.documentType), docsBefore + 1);
+            DataSet d(db());
+            d.open(QStringLiteral("SELECT InOutFlags, PrintNum, DJMoneys, InOutNo, CheckMan FROM StoreGoodsInOut"
+                                  " WHERE YewuCode = :no AND InOutType = :t ORDER BY InOutRecnum DESC LIMIT 1"),
+                   {{QStringLiteral(":no"), numberOf(r)}, {QStringLiteral(":t"), c.documentType}});
+            EXPECT_EQ(d.asInteger(QStringLiteral("InOutFlags")), c.documentType == 19 ? 7 : 6);
+            EXPECT_EQ(d.asInteger(QStringLiteral("PrintNum")), 1);
+            EXPECT_EQ(d.asCurrency(QStringLiteral("DJMoneys")), money(c.qty) * money("3.5"));
+            EXPECT_FALSE(d.asString(QStringLiteral("InOutNo")).isEmpty());
+        }
+        EXPECT_EQ(stockOf(Store, shale), money(c.stockAfter));
+    }
+    EXPECT_EQ(documents(r, 18) + documents(r, 19), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM MadeInfo_Log WHERE ScRecNum = :r AND LogNote LIKE :p"),
+                    {{QStringLiteral(":r"), r}, {QStringLiteral(":p"), u("领料：页岩% 8 %")}}),
+              1);
+    EXPECT_EQ(differences(), 0);
+}
+
+TEST_F(FloorStepsTest, WithParameter42IssueIsLimitedByWhatWasPrepared)
+{
+    const int r = approvedMade();
+    params[42] = 1;
+    expectDone(move(r, MaterialStage::Prepare, coal, "8"));
+    EXPECT_EQ(move(r, MaterialStage::Issue, coal, "10").message(), u("商品编号/名称:FL02/内燃煤已备料数量不足,不能保存！"));
+    EXPECT_TRUE(counter(r, coal, QStringLiteral("LYAmount")).isZero());
+    expectDone(move(r, MaterialStage::Issue, coal, "8"));
+    EXPECT_EQ(move(r, MaterialStage::Issue, coal, "1").message(), u("商品编号/名称:FL02/内燃煤已备料数量不足,不能保存！"));
+    EXPECT_EQ(move(r, MaterialStage::Return, coal, "9").message(), u("商品编号/名称:FL02/内燃煤已退料数量不足,不能保存！"));
+    EXPECT_EQ(counter(r, coal, QStringLiteral("LYAmount")), money("8"));
+    // without the parameter nothing limits the stage
+    params[42] = 0;
+    expectDone(move(r, MaterialStage::Issue, coal, "10"));
+    EXPECT_EQ(counter(r, coal, QStringLiteral("LYAmount")), money("18"));
+
+    // a list: lines left at 0 move nothing, a negative quantity is refused
+    DataSet list;
+    list.createFields({FieldDef::of(QStringLiteral("RecNum"), FieldType::Integer), FieldDef::of(QStringLiteral("SelfCode"), FieldType::String),
+                       FieldDef::of(QStringLiteral("GoodsName"), FieldType::String), FieldDef::of(QStringLiteral("BCAmount"), FieldType::Money)});
+    list.appendRow({1, QStringLiteral("FL01"), u("页岩"), QVariant()});
+    list.appendRow({2, QStringLiteral("FL02"), u("内燃煤"), money("0").toVariant()});
+    EXPECT_EQ(materialMoves(MaterialStage::Use, list).message(), u("请输入本次用料数量后保存.."));
+    list.setValue(1, QStringLiteral("BCAmount"), money("-1").toVariant());
+    EXPECT_EQ(materialMoves(MaterialStage::Use, list).message(), u("商品编号/名称:FL02/内燃煤本次用料数必须大于零！"));
+    list.setValue(1, QStringLiteral("BCAmount"), money("2").toVariant());
+    ASSERT_TRUE(materialMoves(MaterialStage::Use, list).ok());
+    EXPECT_EQ(materialMoves(MaterialStage::Use, list)->size(), 1);
+}
+
+TEST_F(FloorStepsTest, TwoIssuesRacingForTheLastOfALimitNeverExceedIt)
+{
+    const int r = approvedMade();
+    params[42] = 1;
+    expectDone(move(r, MaterialStage::Prepare, shale, "8"));
+    auto a = otherWorkstation(QStringLiteral("wsA")), b = otherWorkstation(QStringLiteral("wsB"));
+    testsupport::TwoWorkstations race;
+    const auto [first, second] = race.run(race.heldOpen(*a, [&] { return move(r, MaterialStage::Issue, shale, "5", a.get()); }),
+                                          [&] { return move(r, MaterialStage::Issue, shale, "5", b.get()); });
+    EXPECT_TRUE(first.done()) << first.answer.toStdString() << first.error.toStdString();
+    EXPECT_EQ(second.answer, u("商品编号/名称:FL01/页岩已备料数量不足,不能保存！"));
+    EXPECT_TRUE(race.secondWaited());
+    EXPECT_EQ(counter(r, shale, QStringLiteral("LYAmount")), money("5"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM MadeChangeStuff WHERE ScRecNum = :r AND ChangeFlag = 1"), {{QStringLiteral(":r"), r}}), 1);
+}
+
+TEST_F(FloorStepsTest, AFailedJournalWriteRollsTheMovementBackWhole)
+{
+    const int r = approvedMade();
+    params[43] = 1;
+    sql(QStringLiteral("CREATE FUNCTION refuse_journal() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'journal full'; END $$"));
+    sql(QStringLiteral("CREATE TRIGGER refuse_journal BEFORE INSERT ON MadeChangeStuff FOR EACH ROW EXECUTE FUNCTION refuse_journal()"));
+    EXPECT_THROW(move(r, MaterialStage::Issue, shale, "3"), DbError);
+    EXPECT_TRUE(counter(r, shale, QStringLiteral("LYAmount")).isZero());
+    EXPECT_EQ(documents(r, 19), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM MadeInfo_Log WHERE ScRecNum = :r AND LogNote LIKE '领料%'"), {{QStringLiteral(":r"), r}}), 0);
+}
+
+TEST_F(FloorStepsTest, IntakesAndConversionsShareTheOrdersSubNumbersAndMoveItsCounters)
+{
+    const int r = approvedMade("10");
+    const QString no = numberOf(r);
+    const auto finished = takeIntake(env(), intakeOf(r, IntakeKind::Finished, "3"));
+    ASSERT_TRUE(finished.ok()) << finished.message().toStdString();
+    EXPECT_EQ(finished->number, no + QStringLiteral("-1"));
+    EXPECT_EQ(finished->figures.money, money("7.5"));
+    const auto semi = takeIntake(env(), intakeOf(r, IntakeKind::SemiFinished, "4"));
+    ASSERT_TRUE(semi.ok());
+    EXPECT_EQ(semi->number, no + QStringLiteral("-2"));
+    EXPECT_EQ(takeIntake(env(), intakeOf(r, IntakeKind::Conversion, "5")).message(), u("已入半成品数量不足，请重新核对！"));
+    const auto conversion = takeIntake(env(), intakeOf(r, IntakeKind::Conversion, "4"));
+    ASSERT_TRUE(conversion.ok());
+    EXPECT_EQ(conversion->number, no + QStringLiteral("-3"));
+
+    EXPECT_EQ(Currency::fromVariant(made(r, "SuccNumber")), money("7"));
+    EXPECT_EQ(Currency::fromVariant(made(r, "BanCengNumber")), Currency());
+    EXPECT_EQ(stockOf(Store, product, u("成品")), money("7"));
+    EXPECT_EQ(stockOf(Store, product, u("半成品")), Currency());
+    DataSet d(db());
+    d.open(QStringLiteral("SELECT h.InOutFlags, h.DJMoneys, h.SellMan, h.InOutDate, l.GoodsState, l.Amount, l.SalePrice"
+                          " FROM StoreGoodsInOut h JOIN StoreGoodsInOutDetail l ON l.InOutRecnum = h.InOutRecnum"
+                          " WHERE h.InOutNo = :no ORDER BY l.MXRecNum"),
+           {{QStringLiteral(":no"), conversion->number}});
+    ASSERT_EQ(d.recordCount(), 2);
+    EXPECT_EQ(d.asInteger(QStringLiteral("InOutFlags")), 6);
+    EXPECT_EQ(d.asCurrency(QStringLiteral("DJMoneys")), money("10"));
+    EXPECT_EQ(d.asString(QStringLiteral("SellMan")), QStringLiteral("0102"));
+    EXPECT_EQ(d.asDateTime(QStringLiteral("InOutDate")), QDateTime(QDate(2024, 5, 6), QTime(9, 30)));
+    EXPECT_EQ(d.value(0, QStringLiteral("GoodsState")).toString(), u("半成品"));
+    EXPECT_EQ(Currency::fromVariant(d.value(0, QStringLiteral("Amount"))), money("-4"));
+    EXPECT_EQ(Currency::fromVariant(d.value(1, QStringLiteral("Amount"))), money("4"));
+    EXPECT_EQ(madeLogged(r, u("入库 单号：") + no + u("-1 成品数量：3")), 1);
+    EXPECT_EQ(madeLogged(r, u("半成品转成品入库 单号：") + no + u("-3 数量：4")), 1);
+
+    // finished goods beyond the order are asked about, not refused; no quantity, none
+    // above zero and no storekeeper are refused
+    EXPECT_TRUE(checkIntake(env(), intakeOf(r, IntakeKind::Finished, "3.0001"))->beyondOrdered);
+    EXPECT_FALSE(checkIntake(env(), intakeOf(r, IntakeKind::Finished, "3"))->beyondOrdered);
+    EXPECT_EQ(checkIntake(env(), intakeOf(r, IntakeKind::Finished, "")).message(), u("请输入入库数量！"));
+    EXPECT_EQ(checkIntake(env(), intakeOf(r, IntakeKind::SemiFinished, "-2")).message(), u("入库数量必须大于零！"));
+    IntakeInput nobody = intakeOf(r, IntakeKind::Finished, "1");
+    nobody.storekeeper.clear();
+    EXPECT_EQ(checkIntake(env(), nobody).message(), u("请选择责任人！"));
+    EXPECT_EQ(differences(), 0);
+}
+
+TEST_F(FloorStepsTest, TwoIntakesAtOnceGetDifferentNumbers)
+{
+    const int r = approvedMade("10");
+    auto a = otherWorkstation(QStringLiteral("wsA")), b = otherWorkstation(QStringLiteral("wsB"));
+    QString na, nb;
+    testsupport::TwoWorkstations race;
+    const auto [first, second] = race.run(race.heldOpen(*a, [&] {
+                                              auto d = takeIntake(env(a.get()), intakeOf(r, IntakeKind::Finished, "2"));
+                                              if (d) na = d->number;
+                                              return d ? StepResult::done() : d.refusal();
+                                          }),
+                                          [&] {
+                                              auto d = takeIntake(env(b.get()), intakeOf(r, IntakeKind::SemiFinished, "3"));
+                                              if (d) nb = d->number;
+                                              return d ? StepResult::done() : d.refusal();
+                                          });
+    EXPECT_TRUE(first.done()) << first.answer.toStdString() << first.error.toStdString();
+    EXPECT_TRUE(second.done()) << second.answer.toStdString() << second.error.toStdString();
+    EXPECT_TRUE(race.secondWaited());
+    EXPECT_EQ(na, numberOf(r) + QStringLiteral("-1"));
+    EXPECT_EQ(nb, numberOf(r) + QStringLiteral("-2"));
+    EXPECT_EQ(Currency::fromVariant(made(r, "SuccNumber")), money("2"));
+    EXPECT_EQ(Currency::fromVariant(made(r, "BanCengNumber")), money("3"));
+}
+
+TEST_F(FloorStepsTest, AnOrderIsCompletedOnceAndItsCostOnlyWithAnAccountant)
+{
+    const int r = approvedMade();
+    CompletionInput in;
+    in.ScRecNum = r;
+    in.endDate = QDateTime(QDate(2024, 6, 1), QTime(17, 0));
+    in.damaged = QStringLiteral("1.5");
+    in.CLCB = QStringLiteral("100");   // no accountant: the cost stays as it was
+    EXPECT_EQ(completeOrder(env(), in).message(), u("请选择完工人员！"));
+    in.worker = QStringLiteral("0101");
+    expectDone(completeOrder(env(), in));
+    EXPECT_EQ(made(r, "SuccEndDate").toDateTime(), in.endDate);
+    EXPECT_EQ(made(r, "SuccEndMan").toString(), QStringLiteral("0101"));
+    EXPECT_EQ(Currency::fromVariant(made(r, "SHLV")), money("1.5"));
+    EXPECT_EQ(made(r, "SuccEndNote").toString(), QString());
+    EXPECT_FALSE(made(r, "SuccEndNote").isNull());
+    EXPECT_TRUE(made(r, "CLCB").isNull());
+    EXPECT_EQ(madeLogged(r, u("完工处理")), 1);
+    EXPECT_EQ(orderReadyFor(db(), r, HubStep::Material).message(), madetext::NotApproved);
+
+    // a second completion, say from a form opened before the first, changes nothing
+    in.worker = QStringLiteral("0102");
+    in.accountant = QStringLiteral("0101");
+    EXPECT_EQ(completeOrder(env(), in).message(), madetext::NotApprovedOrCompleted);
+    EXPECT_EQ(made(r, "SuccEndMan").toString(), QStringLiteral("0101"));
+    EXPECT_EQ(madeLogged(r, u("完工处理")), 1);
+
+    const int other = approvedMade();
+    in.ScRecNum = other;
+    in.CBMoneys = QStringLiteral("10");
+    in.YSCB = QStringLiteral("x");   // no amount: left as it was
+    expectDone(completeOrder(env(), in));
+    EXPECT_EQ(Currency::fromVariant(made(other, "CBMoneys")), money("10"));
+    EXPECT_EQ(Currency::fromVariant(made(other, "CLCB")), money("100"));
+    EXPECT_TRUE(made(other, "YSCB").isNull());
+    EXPECT_EQ(made(other, "CBHSMan").toString(), QStringLiteral("0101"));
+    EXPECT_EQ(proposedCostTotal({QStringLiteral("1.5"), QString(), QStringLiteral("2"), QStringLiteral("x"), QString(), QString()}), money("3.5"));
+}
+
+} // namespace
