@@ -23,7 +23,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kBrowseColour = QStringLiteral("#E6FFFF");   // $E6FFFF of the browsing boxes
+const QString kBrowseColour = QStringLiteral("#FFFFE6");   // $E6FFFF (blue E6, green FF, red FF): pale yellow
 }
 
 TFrmFixChangeEdit::TFrmFixChangeEdit(QWidget* parent) : BaseForm(parent)
