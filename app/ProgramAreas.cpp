@@ -7,6 +7,7 @@
 #include "MasterPickers.h"
 #include "MasterdataForms.h"
 #include "PartnerForms.h"
+#include "ProcessStepForms.h"
 #include "ProductionOrderForms.h"
 #include "ProductionPlanForms.h"
 #include "ProductionRecordForms.h"
@@ -50,4 +51,5 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterProductionRecordForms);
     AddAreaRegistration(RegisterProductionOrderForms);
     AddAreaRegistration(RegisterQualitySafetyForms);
+    AddAreaRegistration(RegisterProcessStepForms);
 }
