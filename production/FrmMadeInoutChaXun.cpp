@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QToolButton>
 
 TFrmMadeInoutChaXun::TFrmMadeInoutChaXun(QWidget* parent) : TDocumentQueryForm(stockui::documentQueryParts(), parent)
 {
@@ -27,10 +28,12 @@ TFrmMadeInoutChaXun::TFrmMadeInoutChaXun(QWidget* parent) : TDocumentQueryForm(s
     const PartyPickers pickers = p.addParties({QStringLiteral("选择往来单位"),
                                                {QStringLiteral("责任人"), QStringLiteral("审核人"), QStringLiteral("制单员"),
                                                 QStringLiteral("打印员")}});
-    // no partner filter here: its box and picker are not kept
-    delete pickers.partner;
-    delete CMBClientID;
-    CMBClientID = nullptr;
+    // no partner filter here: its box and picker stay out of sight and out of the statement
+    for (QWidget* w : {static_cast<QWidget*>(CMBClientID), static_cast<QWidget*>(pickers.partner)}) {
+        w->setParent(this);
+        w->hide();
+        w->setEnabled(false);
+    }
     addSearchPickField(1, 0, QStringLiteral("库房名称"), CMBStore, pickers.store);
     addSearchPickField(1, 2, QStringLiteral("部    门"), CMBDepartID, pickers.depart);
     addSearchPickField(1, 4, QStringLiteral("责 任 人"), SellMan, pickers.person);
