@@ -9,6 +9,7 @@
 #include "OutsourcingForms.h"
 #include "PartnerForms.h"
 #include "ProductionFloorForms.h"
+#include "ProcessStepForms.h"
 #include "ProductionOrderForms.h"
 #include "ProductionPlanForms.h"
 #include "ProductionRecordForms.h"
@@ -54,4 +55,5 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterOutsourcingForms);
     AddAreaRegistration(RegisterQualitySafetyForms);
     AddAreaRegistration(RegisterProductionFloorForms);
+    AddAreaRegistration(RegisterProcessStepForms);
 }

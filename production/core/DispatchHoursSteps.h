@@ -1,0 +1,47 @@
+// Dispatch and hours of an approved production order (生产派工及工时): the production workers
+// to choose from, and the save that writes one hours row per dispatched worker for the
+// order, the day and the shift.
+//
+// A worker has one row per order, day and shift (a unique key over TypeFlag 0, the order,
+// the day of BeginDate, the worker and the shift, −1 for none): the save writes each row
+// with one upsert, so a second save of the same worker, day and shift overwrites the row,
+// also when two workstations save at the same moment.
+#pragma once
+
+#include "core/Step.h"
+#include "lists/ListQuery.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+
+struct Workstation;
+
+namespace production {
+
+namespace dispatchtext {
+inline const QString Saved = QStringLiteral("生产派工及工时成功!");
+inline const QString Failed = QStringLiteral("生产派工及工时出错！");
+inline const QString NoWorkers = QStringLiteral("已派人员为空，请双击生产员列表派工！");
+inline const QString Hint = QStringLiteral("提示：双击生产员列表即可派工，双击已派人员可撤销派工");
+} // namespace dispatchtext
+
+// The active production workers (C_code, C_name), of one department when departId > 0.
+ListQuery productionWorkersQuery(int departId);
+
+// A dispatched worker as the operator left the row.
+struct DispatchedWorker {
+    QString code, name;
+    QString hours;   // 本次工时: stored when it reads as an amount, else NULL
+    QString notes;   // 工作内容
+};
+
+// 保存派工: in one transaction, the order tested and locked (an approved, open production
+// order), one row per worker for the order, the day of when and the shift (−1: none),
+// each with the operator, when, the hours and the content; the order's log "生产派工" +
+// shiftText trimmed; after the commit the operation log "生产派工及工时 单号：". Refused with
+// the number look-up's sentence, or NoWorkers for an empty list. Throws DbError.
+StepResult saveDispatchHours(const Workstation& ws, int ScRecNum, int shift, const QString& shiftText, const QDateTime& when,
+                             const QVector<DispatchedWorker>& workers);
+
+} // namespace production

@@ -1,0 +1,60 @@
+// The privileged edit of a printed production or outsourcing order (生产特权修改): its
+// header, completion and costing changed in place, without touching its state, and the
+// changes carried into the order's stock documents.
+//
+// - A partner or department that the operator's combos cannot show (outside the scopes) is
+//   kept as stored unless the operator chose another one (the input then leaves it unset).
+// - The amount is quantity × unit price to four decimals. When an outsourcing order's amount
+//   changes, its paid date follows the new balance by the shared paid-date rule: fully paid
+//   (paid so far covers the new amount) keeps or sets the date, otherwise it is cleared.
+// - Every stock document of the order takes its customer texts and department; a changed
+//   unit price reprices the finished lines of the order's goods in its intake and
+//   conversion documents (type 20), at full precision, and their amounts.
+// - All of it in one transaction on the locked order row, the order still printed and the
+//   right (202400) tested again; with the log entries "特权修改" and "生产特权修改 单号：".
+#pragma once
+
+#include "core/Step.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+struct Workstation;
+
+namespace production {
+
+namespace editortext {
+inline const QString Saved = QStringLiteral("生产特权修改成功！");
+inline const QString Failed = QStringLiteral("生产特权修改出错！");
+inline const QString NoCompletionMan = QStringLiteral("请选择完工人员！");
+inline const QString NoCostMan = QStringLiteral("请选择成本核算员！");
+} // namespace editortext
+
+struct PrivilegedEditInput {
+    // nullopt: keep what is stored (the combo could not show it and nothing else was
+    // chosen); 0: none
+    std::optional<int> clientId, departId;
+    QString sellMan, massMan, safeMan;   // staff codes; empty: none
+    QString userName, userTele, userAddress;
+    QString quantity, price;             // as typed
+    QDate beginDate, endDate;            // invalid: none
+    QString designCode, notes;
+    // completion: an invalid date reopens the order (all four columns NULL)
+    QDate succEndDate;
+    QString succEndMan, shlv, succEndNote;
+    // costing: an invalid date removes it (all ten columns NULL)
+    QDate cbhsDate;
+    QString cbhsMan, cbMoneys, clcb, gscb, yscb, otcb, otcb2, otcb3, cbNote;
+};
+
+// The checks in their order: quantity blank, no overall manager, a completion date without
+// its worker, a costing date without its accountant. Focus: MadeNumber, SellMan,
+// SuccEndMan, CBHSMan.
+StepResult checkPrivilegedEdit(const PrivilegedEditInput& in);
+
+// 保存修改 (after checkPrivilegedEdit): see above. Refused when the right is missing or the
+// order is no longer printed; throws DbError.
+StepResult savePrivilegedEdit(const Workstation& ws, int ScRecNum, const PrivilegedEditInput& in);
+
+} // namespace production

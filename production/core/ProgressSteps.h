@@ -1,0 +1,60 @@
+// The progress of a production order in the process steps of its product (工序进度): the
+// order's row per step, created when the order is opened; the list of the steps with this
+// order's progress; each step's contribution to the order's total; and the save that stamps
+// every step of the list and writes the total into the order's log.
+//
+// Progress belongs to approved production orders that are not completed: the save tests
+// the order again under a lock of its row, inside its transaction.
+#pragma once
+
+#include "core/Currency.h"
+#include "core/Step.h"
+#include "lists/ListQuery.h"
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+class Connection;
+struct Workstation;
+
+namespace production {
+
+namespace progresstext {
+inline const QString Saved = QStringLiteral("工序进度成功!");
+inline const QString Failed = QStringLiteral("工序进度出错！");
+inline const QString NoSteps = QStringLiteral("该商品没有设置工序，不能保存进度！");
+} // namespace progresstext
+
+// Creates the order's missing rows, one per step of the folder; a row another workstation
+// created meanwhile is left as it is. Throws DbError.
+void createProgressRows(Connection& db, int ScRecNum, int folderId);
+
+// The steps of the folder, each once, with this order's row (CkRecNum, SetIDMixOf, dates,
+// TypeNote, UpdateDate), the names (SellManName, DepartName: the order's own person and
+// department for the step when set, UpdateManName) and the contribution WcMixOf, by SetID.
+ListQuery progressQuery(int ScRecNum, int folderId);
+
+// A step's contribution to the order's total: progress × share × 0.01, to four decimals
+// (the nearest value); an empty progress or share counts 0.
+Currency stepContribution(const QVariant& share, const QVariant& progress);
+// The order's total progress: the contributions summed, truncated to whole percent.
+int totalProgress(const QVector<Currency>& contributions);
+
+// One listed step as the operator left it.
+struct ProgressEntry {
+    int CkRecNum = 0;
+    QVariant share;      // the step's SetMixOf
+    QVariant progress;   // SetIDMixOf; empty: 0
+    QDate begin, end;    // invalid: none
+    QString note;
+};
+
+// 保存进度: in one transaction, the order tested and locked, every listed step stamped with
+// the operator and one server time, its progress (0 when empty), dates and note; then the
+// log "工序进度：完成" + total + "%" and, after the commit, the operation log "工序进度 单号：".
+// The total. Refused with the number look-up's sentence when the order is no longer an
+// approved, open production order; with NoSteps when the list is empty. Throws DbError.
+Result<int> saveProgress(const Workstation& ws, int ScRecNum, const QVector<ProgressEntry>& entries);
+
+} // namespace production

@@ -1,0 +1,263 @@
+// The production floor's steps with the rows each writes: steps pasted into a folder that
+// holds some of their codes, moved all or none; progress of production orders only, with the
+// total in the log; hours written once per worker, day and shift; the privileged edit that
+// keeps what the operator could not choose, follows the paid state and reprices the intakes;
+// the production stock query's filters.
+#include "FloorFixture.h"
+
+#include "DispatchHoursSteps.h"
+#include "PrivilegedEditSteps.h"
+#include "ProcessStepSteps.h"
+#include "ProductionStockQuery.h"
+#include "ProgressOrder.h"
+#include "ProgressSteps.h"
+#include "db/DataSet.h"
+
+using namespace production;
+
+namespace {
+
+class FloorStepsTest : public FloorTest {
+protected:
+    QString numberOf(int r) { return made(r, "InOutNo").toString(); }
+    int hourRows(int r)
+    {
+        return count(QStringLiteral("SELECT count(*) FROM MadeManListGs WHERE TypeFlag = 0 AND ScRecNum = :r"), {{QStringLiteral(":r"), r}});
+    }
+    QVector<ProgressEntry> progressOf(int r, std::initializer_list<const char*> progress)
+    {
+        DataSet list(db());
+        const ListQuery q = progressQuery(r, folder);
+        list.open(q.sql(), q.params());
+        QVector<ProgressEntry> out;
+        auto p = progress.begin();
+        for (int i = 0; i < list.recordCount(); ++i, ++p)
+            out << ProgressEntry{list.value(i, QStringLiteral("CkRecNum")).toInt(), list.value(i, QStringLiteral("SetMixOf")),
+                                 *p ? money(*p).toVariant() : QVariant(), QDate(2024, 3, 1), QDate(), u("跟进")};
+        return out;
+    }
+    PrivilegedEditInput editOf(int r)
+    {
+        PrivilegedEditInput in;
+        in.sellMan = made(r, "SellMan").toString();
+        in.quantity = QStringLiteral("100");
+        in.price = QStringLiteral("2.5");
+        return in;
+    }
+};
+
+TEST_F(FloorStepsTest, PastingLeavesOutTheCodesTheTargetHoldsAndAMoveIsAllOrNothing)
+{
+    const int a1 = addStep(folder, QStringLiteral("01"), "30");
+    addStep(folder, QStringLiteral("02"), "70");
+    addStep(otherFolder, QStringLiteral(" 01 "), "50");
+    EXPECT_EQ(pasteProcessSteps(folder, otherFolder), 1);
+    EXPECT_EQ(stepsOf(otherFolder), 2);
+    EXPECT_EQ(pasteProcessSteps(folder, otherFolder), 0);   // pasting again adds nothing
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SellMan FROM MadeTypeSet WHERE MuluID = :f AND MadeTypeCode = '02'"),
+                     {{QStringLiteral(":f"), otherFolder}}).toString(), QStringLiteral("0101"));
+
+    // the editor's checks: the code compared trimmed and without regard to case, in its folder only
+    struct Case {
+        int setId;
+        int folderId;
+        const char* code;
+        const char* name;
+        QString refusal;
+    };
+    for (const Case& c : {Case{0, folder, "", "x", steptext::NoCode}, Case{0, folder, "03", " ", steptext::NoName},
+                          Case{0, folder, " 01", "x", steptext::Duplicate}, Case{0, otherFolder, "03", "x", QString()},
+                          Case{a1, folder, "01", "x", QString()}, Case{a1, folder, "02", "x", steptext::Duplicate}}) {
+        const StepResult r = checkProcessStep({c.setId, c.folderId, QString::fromUtf8(c.code), QString::fromUtf8(c.name)}, db());
+        EXPECT_EQ(r.message(), c.refusal) << c.code;
+    }
+
+    EXPECT_EQ(moveProcessSteps({a1, 999999}, otherFolder).message(), steptext::MoveFailed);
+    EXPECT_EQ(stepsOf(folder), 2);
+    expectDone(moveProcessSteps({a1}, otherFolder));
+    EXPECT_EQ(value("MadeTypeSet", "SetID", a1, "MuluID").toInt(), otherFolder);
+}
+
+TEST_F(FloorStepsTest, ProgressIsKeptForApprovedProductionOrdersOnlyAndLogsTheTotal)
+{
+    const int s1 = addStep(folder, QStringLiteral("01"), "30");
+    addStep(folder, QStringLiteral("02"), "50");
+    addStep(folder, QStringLiteral("03"), "20");
+    const int r = approvedMade();
+    ASSERT_TRUE(findOrderForStep(env(), numberOf(r), HubStep::Progress).ok());
+    createProgressRows(db(), r, folder);
+    createProgressRows(db(), r, folder);   // a second visit adds nothing
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM MadeType_Detail WHERE ScRecNum = :r"), {{QStringLiteral(":r"), r}}), 3);
+
+    const Result<int> total = saveProgress(env(), r, progressOf(r, {"100", "50", nullptr}));
+    ASSERT_TRUE(total.ok()) << total.message().toStdString();
+    EXPECT_EQ(*total, 55);
+    EXPECT_EQ(madeLogged(r, u("工序进度：完成55%")), 1);
+    EXPECT_EQ(logged(u("工序进度 单号：") + numberOf(r), u("生产单")), 1);
+    DataSet row(db());
+    row.open(QStringLiteral("SELECT * FROM MadeType_Detail WHERE ScRecNum = :r AND SetID = :s"), {{QStringLiteral(":r"), r}, {QStringLiteral(":s"), s1}});
+    EXPECT_EQ(row.asCurrency(QStringLiteral("SetIDMixOf")), money("100"));
+    EXPECT_EQ(row.asString(QStringLiteral("UpdateMan")), QStringLiteral("0101"));
+    EXPECT_TRUE(row.isNull(QStringLiteral("EndDate")));
+
+    // an outsourcing order has no progress: neither found nor saved
+    sql(QStringLiteral("UPDATE MadeInfoMaster SET InOutType = 1 WHERE ScRecNum = :r"), {{QStringLiteral(":r"), r}});
+    EXPECT_EQ(findOrderForStep(env(), numberOf(r), HubStep::Progress).message(), madetext::NotApproved);
+    EXPECT_EQ(saveProgress(env(), r, progressOf(r, {"100", "100", "100"})).message(), madetext::NotApproved);
+    EXPECT_EQ(madeLogged(r, u("工序进度：完成100%")), 0);
+}
+
+TEST_F(FloorStepsTest, StepContributionsAreRoundedAndTheTotalTruncated)
+{
+    struct Case {
+        std::initializer_list<std::pair<const char*, const char*>> steps;   // share, progress
+        int total;
+    };
+    for (const Case& c : {Case{{{"33.3333", "100"}, {"33.3333", "100"}, {"33.3333", "100"}}, 99},
+                          Case{{{"80", "100"}, {"80", "100"}}, 160}, Case{{{"30", "100"}, {"50", "50"}, {"20", ""}}, 55},
+                          Case{{{"12.3456", "33.3"}}, 4}}) {
+        QVector<Currency> parts;
+        for (const auto& [share, progress] : c.steps)
+            parts << stepContribution(money(share).toVariant(), *progress ? money(progress).toVariant() : QVariant());
+        EXPECT_EQ(totalProgress(parts), c.total);
+    }
+    EXPECT_EQ(stepContribution(money("12.3456").toVariant(), money("33.3").toVariant()), money("4.1111"));
+}
+
+TEST_F(FloorStepsTest, AWorkerHasOneHoursRowPerOrderDayAndShift)
+{
+    const int r = approvedMade();
+    const QDateTime morning(QDate(2024, 3, 1), QTime(8, 0)), noon(QDate(2024, 3, 1), QTime(12, 30));
+    const DispatchedWorker w8{QStringLiteral("0101"), u("生产老李"), QStringLiteral("8"), u("码坯")};
+    DispatchedWorker w6 = w8;
+    w6.hours = QStringLiteral("6");
+    expectDone(saveDispatchHours(env(), r, 1, u("白班"), morning, {w8}));
+    expectDone(saveDispatchHours(env(), r, 1, u("白班"), noon, {w6}));
+    ASSERT_EQ(hourRows(r), 1);
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT WorkMoneys FROM MadeManListGs WHERE ScRecNum = :r"),
+                                           {{QStringLiteral(":r"), r}})), money("6"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BeginDate FROM MadeManListGs WHERE ScRecNum = :r"), {{QStringLiteral(":r"), r}}).toDateTime(), noon);
+    // another shift, no shift, and a stored NULL shift that counts as none
+    expectDone(saveDispatchHours(env(), r, 2, u("夜班"), morning, {w8}));
+    DispatchedWorker text = w8;
+    text.hours = u("八");
+    expectDone(saveDispatchHours(env(), r, -1, QString(), morning, {text}));
+    EXPECT_EQ(hourRows(r), 3);
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT WorkMoneys IS NULL FROM MadeManListGs WHERE WorkTimeDuan = -1")).toBool());
+    sql(QStringLiteral("UPDATE MadeManListGs SET WorkTimeDuan = NULL WHERE WorkTimeDuan = -1"));
+    expectDone(saveDispatchHours(env(), r, -1, QString(), noon, {w8}));
+    EXPECT_EQ(hourRows(r), 3);
+    EXPECT_EQ(madeLogged(r, u("生产派工白班")), 2);
+    EXPECT_EQ(saveDispatchHours(env(), r, 1, u("白班"), morning, {}).message(), dispatchtext::NoWorkers);
+}
+
+TEST_F(FloorStepsTest, ThePrivilegedEditKeepsWhatWasNotChosenFollowsThePaidStateAndRepricesTheIntakes)
+{
+    const int r = approvedMade();
+    const QString no = numberOf(r);
+    const int insurer = seed::partner(db(), {.code = QStringLiteral("BX01"), .name = u("平安保险"), .kind = 2});
+    sql(QStringLiteral("UPDATE MadeInfoMaster SET ClientID = :c, DepartID = 77 WHERE ScRecNum = :r"),
+        {{QStringLiteral(":c"), insurer}, {QStringLiteral(":r"), r}});
+    const int finished1 = stockDocument(20, 0, no, {{"成品", "10", "1"}});
+    const int finished2 = stockDocument(20, 0, no, {{"成品", "5", "1"}});
+    const int semi = stockDocument(20, 0, no, {{"半成品", "3", "1"}});
+    const int issue = stockDocument(19, 1, no, {{"成品", "2", "12"}}, coal);
+
+    PrivilegedEditInput in = editOf(r);
+    in.userName = u("王先生");
+    in.price = QStringLiteral("3.12345");   // more decimals than the order keeps: 3.1235, on the intakes too
+    expectDone(savePrivilegedEdit(env(), r, in));
+    EXPECT_EQ(made(r, "ClientID").toInt(), insurer);
+    EXPECT_EQ(made(r, "DepartID").toInt(), 77);
+    EXPECT_EQ(Currency::fromVariant(made(r, "DJMoneys")), money("312.35"));
+    for (int doc : {finished1, finished2, semi, issue}) EXPECT_EQ(value("StoreGoodsInOut", "InOutRecnum", doc, "UserName").toString(), u("王先生"));
+    EXPECT_EQ(Currency::fromVariant(value("StoreGoodsInOut", "InOutRecnum", finished1, "DJMoneys")), money("31.235"));
+    EXPECT_EQ(Currency::fromVariant(value("StoreGoodsInOut", "InOutRecnum", finished2, "DJMoneys")), money("15.6175"));
+    EXPECT_EQ(Currency::fromVariant(value("StoreGoodsInOut", "InOutRecnum", semi, "DJMoneys")), money("0"));
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT SalePrice FROM StoreGoodsInOutDetail WHERE InOutRecnum = :d"),
+                                           {{QStringLiteral(":d"), issue}})), money("12"));
+    EXPECT_EQ(madeLogged(r, u("特权修改")), 1);
+    EXPECT_EQ(logged(u("生产特权修改 单号：") + no, u("生产单")), 1);
+
+    // chosen "none" clears; blank completion and costing dates clear their groups
+    in.clientId = 0;
+    in.cbMoneys = QStringLiteral("99");
+    sql(QStringLiteral("UPDATE MadeInfoMaster SET CBHSDate = localtimestamp, CBMoneys = 5 WHERE ScRecNum = :r"), {{QStringLiteral(":r"), r}});
+    expectDone(savePrivilegedEdit(env(), r, in));
+    EXPECT_TRUE(made(r, "ClientID").isNull());
+    EXPECT_TRUE(made(r, "CBMoneys").isNull());
+
+    // an outsourcing order paid 250: its paid date follows the balance of the new amount
+    sql(QStringLiteral("UPDATE MadeInfoMaster SET InOutType = 1, SYmoneys = 250, DJMoneys = 250, MadePrice = 2.5,"
+                       " SYDate = '2024-01-05' WHERE ScRecNum = :r"),
+        {{QStringLiteral(":r"), r}});
+    struct Case {
+        const char* price;
+        bool paid;
+    };
+    for (const Case& c : {Case{"2", true}, Case{"3", false}, Case{"2.5", true}}) {
+        in = editOf(r);
+        in.price = QString::fromLatin1(c.price);
+        expectDone(savePrivilegedEdit(env(), r, in));
+        EXPECT_EQ(!made(r, "SYDate").isNull(), c.paid) << c.price;
+    }
+    in.price = QStringLiteral("2");
+    expectDone(savePrivilegedEdit(env(), r, in));
+    EXPECT_EQ(made(r, "SYDate").toDate(), QDate::currentDate());   // paid again from now on
+
+    deniedRights << int(Right::ProductionPrivilegedEdit);
+    EXPECT_EQ(savePrivilegedEdit(env(), r, in).message(), madetext::NoRightEdit);
+    deniedRights.clear();
+    in.quantity.clear();
+    EXPECT_EQ(savePrivilegedEdit(env(), r, in).focus(), QStringLiteral("MadeNumber"));
+}
+
+TEST_F(FloorStepsTest, TheStockQueryListsTheProductionDocumentsByItsFilters)
+{
+    const int r = approvedMade();
+    const QString no = numberOf(r);
+    stockDocument(18, 2, no, {{"成品", "5", "12"}}, coal);
+    stockDocument(19, 3, no, {{"成品", "2", "12"}}, coal);
+    stockDocument(20, 2, no, {{"半成品", "-3", "1"}, {"成品", "3", "1"}});
+    const int split = stockDocument(20, 2 | 16, no, {{"成品", "1", "1"}});
+    stockDocument(0, 2, no, {{"成品", "1", "1"}});   // an ordinary stock-in is none of these
+    auto rows = [&](const ProductionStockFilter& f) {
+        DataSet list(db());
+        const ListQuery q = productionStockQuery(DataScopes{}, f);
+        list.open(q.sql(), q.params());
+        return list.recordCount();
+    };
+    struct Case {
+        const char* what;
+        std::function<void(ProductionStockFilter&)> set;
+        int rows;
+    };
+    const Case cases[] = {
+        {"all", [](ProductionStockFilter&) {}, 4},
+        {"inbound", [](ProductionStockFilter& f) { f.direction = 1; }, 3},
+        {"issues", [](ProductionStockFilter& f) { f.typeItem = 2; }, 1},
+        {"model without name", [](ProductionStockFilter& f) { f.model = u("240型"); }, 2},
+        {"semi-finished", [](ProductionStockFilter& f) { f.goodsState = u("半成品"); }, 1},
+        {"today", [](ProductionStockFilter& f) { f.range1 = {true, 0, QDate::currentDate(), QDate::currentDate()}; }, 4},
+        {"printed today", [](ProductionStockFilter& f) { f.range1 = {true, 1, QDate::currentDate(), QDate::currentDate()}; }, 0},
+        {"maker", [](ProductionStockFilter& f) { f.person = QStringLiteral("0101"); f.personRole = 2; }, 4},
+    };
+    for (const Case& c : cases) {
+        ProductionStockFilter f;
+        c.set(f);
+        EXPECT_EQ(rows(f), c.rows) << c.what;
+    }
+    DataSet list(db());
+    const ListQuery q = productionStockQuery(DataScopes{}, {});
+    list.open(q.sql(), q.params());
+    for (int i = 0; i < list.recordCount(); ++i) {
+        const bool outbound = list.value(i, QStringLiteral("InOutFlags")).toInt() & 1;
+        EXPECT_EQ(list.value(i, QStringLiteral("CBMoneyes")).isNull(), !outbound);
+    }
+    EXPECT_EQ(reprintProductionStockDocument(split, env()).ok(), true);
+    EXPECT_EQ(value("StoreGoodsInOut", "InOutRecnum", split, "PrintNum").toInt(), 1);
+    sql(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = 0 WHERE InOutRecnum = :d"), {{QStringLiteral(":d"), split}});
+    EXPECT_EQ(reprintProductionStockDocument(split, env()).message(), u("该单未打印!"));
+}
+
+} // namespace
