@@ -73,28 +73,6 @@ std::optional<OrderCard> readOrderCard(Connection& db, int ScRecNum)
     return c;
 }
 
-Result<int> findOrderForStep(const Workstation& ws, const QString& number, HubStep step)
-{
-    const QString no = number.trimmed();
-    if (no.isEmpty()) return Result<int>::refuse(QString());
-    const bool completion = step == HubStep::Completion;
-    ListQuery q(QStringLiteral("SELECT a.ScRecNum FROM MadeInfoMaster a JOIN GoodsInfoList c ON c.GoodsCode = a.MadeGoodscode"
-                               " WHERE a.InOutFlags & 4 = 4")
-                + (completion ? QStringLiteral(" AND a.SuccEndDate IS NULL") : QString()));
-    q.equals(QStringLiteral("a.InOutNo"), no)
-        .departScope(ws.scopes, QStringLiteral("a"))
-        .storeScope(ws.scopes, QStringLiteral("a"))
-        .clientScope(ws.scopes.clients, QStringLiteral("a"))
-        .goodsFolderScope(ws.scopes, QStringLiteral("c"))
-        .ownRecords(ws.scopes, QStringLiteral("a.InputMan"))
-        .orderBy(QStringLiteral("a.ScRecNum"));
-    const QVariant r = ws.connection().scalar(q.sql(), q.params());
-    if (!r.isValid() || r.isNull())
-        return Result<int>::refuse(completion ? madetext::NotApprovedOrCompleted : madetext::NotApproved,
-                                   QStringLiteral("InOutNoCode"));
-    return r.toInt();
-}
-
 QString cardDateText(const QDateTime& d)
 {
     if (!d.isValid() || d.date() < QDate(1901, 1, 2)) return QString();

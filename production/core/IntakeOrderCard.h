@@ -6,6 +6,7 @@
 #pragma once
 
 #include "MadeOrderQuery.h"
+#include "ProgressOrder.h"
 #include "Workstation.h"
 
 #include "core/Currency.h"
@@ -40,11 +41,6 @@ struct OrderCard {
 
 // The order ScRecNum as the card shows it; nothing when there is no such order. Throws DbError.
 std::optional<OrderCard> readOrderCard(Connection& db, int ScRecNum);
-
-// The approved order of that number (with completion: approved and not completed) within
-// the operator's scopes and own records; refused with "该单号不存在或未审核！" (completion:
-// "该单号不存在或未审核或已完工！"). A blank number is refused without a sentence.
-Result<int> findOrderForStep(const Workstation& ws, const QString& number, HubStep step);
 
 // A date as the card shows it, "yyyy-MM-dd"; empty for none and for dates before 1901-01-02
 // (the old program's empty date).

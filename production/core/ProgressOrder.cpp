@@ -16,18 +16,21 @@ QString orderRefusalFor(HubStep step)
 
 Result<int> findOrderForStep(const Workstation& ws, const QString& number, HubStep step)
 {
+    const QString no = number.trimmed();
+    if (no.isEmpty()) return Result<int>::refuse(QString());
     const QString refusal = orderRefusalFor(step);
     ListQuery q(QStringLiteral("select a.ScRecNum from MadeInfoMaster a join GoodsInfoList c on c.GoodsCode = a.MadeGoodscode"
                                " where 1 = 1"));
-    q.equals(QStringLiteral("a.InOutNo"), number.trimmed());
+    q.equals(QStringLiteral("a.InOutNo"), no);
     q.where(step == HubStep::PrivilegedEdit ? QStringLiteral("a.InOutFlags & 2 = 2") : QStringLiteral("a.InOutFlags & 4 = 4"));
     q.departScope(ws.scopes, QStringLiteral("a")).storeScope(ws.scopes, QStringLiteral("a"));
     q.clientScope(ws.scopes.clients, QStringLiteral("a")).goodsFolderScope(ws.scopes, QStringLiteral("c"));
     q.ownRecords(ws.scopes, QStringLiteral("a.InputMan"));
+    q.orderBy(QStringLiteral("a.ScRecNum"));
     const QVariant id = ws.connection().scalar(q.sql() + QStringLiteral(" limit 1"), q.params());
-    if (!id.isValid() || id.isNull()) return Result<int>::refuse(refusal);
+    if (!id.isValid() || id.isNull()) return Result<int>::refuse(refusal, QStringLiteral("InOutNoCode"));
     const StepResult ready = orderReadyFor(ws.connection(), id.toInt(), step);
-    if (!ready) return Result<int>::refuse(refusal);
+    if (!ready) return Result<int>::refuse(refusal, QStringLiteral("InOutNoCode"));
     return id.toInt();
 }
 

@@ -1,5 +1,5 @@
 // The order that the single-order forms of the production floor work on (工序进度,
-// 生产派工及工时, 生产特权修改): found by its number within the operator's scopes, and its
+// 生产派工及工时, 生产特权修改, the intake and completion forms): found by its number within the operator's scopes, and its
 // header with the names the forms show, read in one statement.
 #pragma once
 
@@ -18,7 +18,9 @@ QString orderRefusalFor(HubStep step);
 // The order numbered number (trimmed) as the step needs it: approved (printed for the
 // privileged edit), of the product in the catalogue, within the operator's department,
 // warehouse, partner and goods-folder scopes and, under own-records, made by the operator;
-// then in the state orderReadyFor asks. Its ScRecNum, or the step's refusal. Throws DbError.
+// then in the state orderReadyFor asks (for completion: not completed yet). Its ScRecNum, or
+// the step's refusal (focus InOutNoCode); a blank number is refused without a sentence.
+// Throws DbError.
 Result<int> findOrderForStep(const Workstation& ws, const QString& number, HubStep step);
 
 // The order with the names the headers show: StoreName, ClientName, DepartName,
