@@ -88,23 +88,7 @@ TFrmMadeBeiLiao::TFrmMadeBeiLiao(MaterialStage stage, QWidget* parent) : BaseFor
     connect(DBGrid1, &DataGrid::titleClicked, this, [this](int position) { ToggleColumnSort(DBGrid1, position); });
     root->addWidget(DBGrid1, 1);
 
-    // the list's pop-up menu
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto menu = [this](const char* name, const char* caption, std::function<void()> fn) {
-        auto* a = new QAction(QString::fromUtf8(caption), DBGrid1);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, std::move(fn));
-        DBGrid1->addAction(a);
-    };
-    menu("N1", "导出明细", [this] { exportLines(); });
-    menu("N2", "快速定位", [this] { ShowQuickLocate(DBGrid1, std::max(0, DBGrid1->currentIndex().column())); });
-    menu("N3", "列设置", [this, key = st.gridKey] {
-        if (ShowColumnChooser(DBGrid1, key)) {
-            SaveGridColumns(DBGrid1, key);
-            SaveGridCaptions(DBGrid1, key);
-        }
-    });
-    menu("N4", "恢复列", [key = st.gridKey] { ResetGridColumns(key); });
+    AddDetailGridMenu(DBGrid1, [this] { exportLines(); });
 
     auto* bar = new QHBoxLayout;
     StatusBar1 = kit::named(new QLabel(this), QStringLiteral("StatusBar1"));

@@ -6,6 +6,8 @@
 #include "ProgressOrderHeader.h"
 #include "ProgressSteps.h"
 #include "db/DataSet.h"
+#include "lists/GridExport.h"
+#include "lists/GridLayout.h"
 #include "ui/DataGrid.h"
 #include "ui/FormKit.h"
 #include "ui/Messages.h"
@@ -47,6 +49,7 @@ TFrmMadeGXRate::TFrmMadeGXRate(QWidget* parent) : BaseForm(parent)
     ADOQuery1 = new DataSet(Connection::main(), this);
     DBGrid1 = kit::named(new DataGrid, QStringLiteral("DBGrid1"));
     DBGrid1->setAccessibleName(QStringLiteral("工序进度明细"));
+    DBGrid1->setLayoutKey(QStringLiteral("DBGrid1_MadeGXRateKd"));
     DBGrid1->addColumn(QStringLiteral("MadeTypeCode"), QStringLiteral("工序编号"), 70);
     DBGrid1->addColumn(QStringLiteral("MadeTypeName"), QStringLiteral("工序名称"), 100);
     DBGrid1->addColumn(QStringLiteral("MadeTypeNote"), QStringLiteral("工序描述"), 120);
@@ -67,6 +70,9 @@ TFrmMadeGXRate::TFrmMadeGXRate(QWidget* parent) : BaseForm(parent)
         if (!selected && column >= 0 && column < ADOQuery1->fieldCount()
             && kProgressEditable.contains(ADOQuery1->field(column).name, Qt::CaseInsensitive))
             style.background = QColor(0xFF, 0xFF, 0xE6);
+    });
+    AddDetailGridMenu(DBGrid1, [this] {
+        ExportGrid(DBGrid1, caption() + QStringLiteral("明细表(") + number_ + QLatin1Char(')'), false, this);
     });
     v->addWidget(DBGrid1, 1);
     auto* status = new QStatusBar;
@@ -117,6 +123,7 @@ bool TFrmMadeGXRate::loadOrder(int ScRecNum)
         head.open(hq.sql(), hq.params());
         if (head.isEmpty()) return false;
         order_ = ScRecNum;
+        number_ = head.asString(QStringLiteral("InOutNo"));
         Header->show(head);
         StatusInput->setText(QStringLiteral("制单：") + head.asString(QStringLiteral("InputManName")));
         const int folder = head.asInteger(QStringLiteral("GXID"));

@@ -43,6 +43,7 @@ public:
 private:
     void recompute();
     int order_ = -1;
+    QString number_;   // the order's InOutNo, for the export's title
 };
 
 // Opens the form modally on the order (none when ScRecNum is not above 0).

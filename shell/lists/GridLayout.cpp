@@ -1,12 +1,16 @@
 #include "GridLayout.h"
 
 #include "lists/CheckCol.h"
+#include "lists/FrmDingwei.h"
 #include "ini/IniFile.h"
 #include "sys/SysInfo.h"
 #include "ui/DataGrid.h"
 #include "ui/Messages.h"
 #include "ui/Modal.h"
 
+#include <QAction>
+
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -189,4 +193,21 @@ DataGrid* ShowColumnChooser(DataGrid* grid, const QString& key)
     TCheckCol dlg(grid, key);
     execModal(&dlg);
     return grid;
+}
+
+void AddDetailGridMenu(DataGrid* grid, std::function<void()> exportLines)
+{
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto item = [grid](const char* name, const char* caption, std::function<void()> fn) {
+        auto* a = new QAction(QString::fromUtf8(caption), grid);
+        a->setObjectName(QString::fromLatin1(name));
+        QObject::connect(a, &QAction::triggered, grid, std::move(fn));
+        grid->addAction(a);
+    };
+    item("N1", "导出明细", std::move(exportLines));
+    item("N2", "快速定位", [grid] { ShowQuickLocate(grid, std::max(0, grid->currentIndex().column())); });
+    item("N3", "列设置", [grid] {
+        if (ShowColumnChooser(grid, grid->layoutKey())) SaveGridLayout(grid);
+    });
+    item("N4", "恢复列", [grid] { ResetGridColumns(grid->layoutKey()); });
 }

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class DataGrid;
 class QWidget;
 
@@ -38,3 +40,8 @@ void SaveGridLayout(DataGrid* grid);
 // The column chooser "自定义列设置" over the grid (modal); returns the grid. The caller saves
 // the layout afterwards (SaveGridColumns, SaveGridCaptions).
 DataGrid* ShowColumnChooser(DataGrid* grid, const QString& key);
+
+// The pop-up menu of a form's detail grid under its layout key: N1 导出明细 (exportLines),
+// N2 快速定位 (at the current column), N3 列设置 (the column chooser, then both saves) and
+// N4 恢复列.
+void AddDetailGridMenu(DataGrid* grid, std::function<void()> exportLines);

@@ -16,6 +16,8 @@
 
 #include <QLineEdit>
 
+#include <QAction>
+
 using namespace production;
 
 namespace {
@@ -89,6 +91,9 @@ TEST_F(FloorFormsTest, ProgressIsTypedIntoTheListAndSaved)
     f.ADOQuery1->setData(f.ADOQuery1->index(0, column), 100);
     f.ADOQuery1->setData(f.ADOQuery1->index(1, column), 50);
     EXPECT_EQ(f.total(), 75);
+    QStringList menu;
+    for (const QAction* a : f.DBGrid1->actions()) menu << a->text();
+    EXPECT_EQ(menu, (QStringList{u("导出明细"), u("快速定位"), u("列设置"), u("恢复列")}));
     ASSERT_TRUE(f.SaveClick());
     EXPECT_EQ(messages->last(), progresstext::Saved);
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM MadeInfo_Log WHERE ScRecNum = :r AND LogNote = :t"),
