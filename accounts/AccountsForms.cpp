@@ -5,11 +5,31 @@
 #include "FrmCanshuInitEdit.h"
 #include "FrmFinSyInfo.h"
 #include "FrmShoukuanSell.h"
+#include "FrmSellShoukuan.h"
+#include "FrmCaigouFukuan.h"
+#include "FrmKehuInit.h"
+#include "FrmGysInit.h"
+#include "FrmSumClientYShou.h"
+#include "FrmSumClientYF.h"
+#include "FrmSellYukuan.h"
+#include "FrmCaigouYukuan.h"
+#include "FrmSellYuYue.h"
+#include "FrmCaigouYuYue.h"
 #include "Launchers.h"
 
 void RegisterAccountsForms()
 {
     RegisterFormClass(QStringLiteral("TFrmCanshuInit"), [] { return new TFrmCanshuInit; });
+    RegisterFormClass(QStringLiteral("TFrmSellShoukuan"), [] { return new TFrmSellShoukuan; });
+    RegisterFormClass(QStringLiteral("TFrmCaigouFukuan"), [] { return new TFrmCaigouFukuan; });
+    RegisterFormClass(QStringLiteral("TFrmKehuInit"), [] { return new TFrmKehuInit; });
+    RegisterFormClass(QStringLiteral("TFrmGysInit"), [] { return new TFrmGysInit; });
+    RegisterFormClass(QStringLiteral("TFrmSumClientYShou"), [] { return new TFrmSumClientYShou; });
+    RegisterFormClass(QStringLiteral("TFrmSumClientYF"), [] { return new TFrmSumClientYF; });
+    RegisterFormClass(QStringLiteral("TFrmSellYukuan"), [] { return new TFrmSellYukuan; });
+    RegisterFormClass(QStringLiteral("TFrmCaigouYukuan"), [] { return new TFrmCaigouYukuan; });
+    RegisterFormClass(QStringLiteral("TFrmSellYuYue"), [] { return new TFrmSellYuYue; });
+    RegisterFormClass(QStringLiteral("TFrmCaigouYuYue"), [] { return new TFrmCaigouYuYue; });
 
     RegisterLauncher(QStringLiteral("ShowSalesReceipt"), [](const QVariantList& a) {
         return QVariant(ShowSalesReceipt(a.value(0, -1).toInt(), a.value(1, 12).toInt(), a.value(2).toString(),

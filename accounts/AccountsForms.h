@@ -2,7 +2,8 @@
 // launcher registry at start-up.
 #pragma once
 
-// Tab forms: TFrmCanshuInit (现金银行). Launchers for the commands and the earlier areas:
+// Tab forms: TFrmCanshuInit (现金银行); the ledger's settlements, openings, statistics and
+// open balances (TFrmSellShoukuan … TFrmCaigouYuYue). Launchers for the commands and the earlier areas:
 //   ShowSalesReceipt(SourceRecordID, SourceKind, Note, FixedAmount) → true when saved; the
 //     sales documents open it inside their print and approval transactions;
 //   ShowMemberReceipt(JournalRecordID, SourceKind, Note, HideClose, FixedAmount) →

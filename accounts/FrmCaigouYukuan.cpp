@@ -1,0 +1,6 @@
+#include "FrmCaigouYukuan.h"
+
+TFrmCaigouYukuan::TFrmCaigouYukuan(QWidget* parent) : TOpenBalanceForm(accounts::OpenSide::Purchase, false, parent)
+{
+    setObjectName(QStringLiteral("FrmCaigouYukuan"));
+}

@@ -1,0 +1,6 @@
+#include "FrmGysInit.h"
+
+TFrmGysInit::TFrmGysInit(QWidget* parent) : TOpeningBalanceForm(accounts::LedgerSide::Payable, parent)
+{
+    setObjectName(QStringLiteral("FrmGysInit"));
+}

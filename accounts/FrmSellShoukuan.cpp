@@ -1,0 +1,6 @@
+#include "FrmSellShoukuan.h"
+
+TFrmSellShoukuan::TFrmSellShoukuan(QWidget* parent) : TSettlementForm(accounts::LedgerSide::Receivable, parent)
+{
+    setObjectName(QStringLiteral("FrmSellShoukuan"));
+}
