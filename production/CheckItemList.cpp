@@ -1,6 +1,6 @@
 #include "CheckItemList.h"
 
-#include "FrmCheckItemImport.h"
+#include "FolderItemsImport.h"
 #include "FrmMadeMassClassEdit.h"
 #include "FrmMadeSafeClassEdit.h"
 #include "Guarded.h"

@@ -1,5 +1,6 @@
 #include "FrmMadeTypeSet.h"
 
+#include "FolderItemsImport.h"
 #include "FrmMadeTypeSetEdit.h"
 #include "Guarded.h"
 #include "LoginState.h"
@@ -35,6 +36,7 @@ TFrmMadeTypeSet::TFrmMadeTypeSet(QWidget* parent) : TListFormBase(parent)
     setExportTitle(QStringLiteral("工序设置表"));
     setHintCaption(QStringLiteral("提示"));
     setDisplayDecimals(4);
+    BtnImport = addCommand(QStringLiteral("BtnImport"), QStringLiteral("导入"));
     BtnAdd = addCommand(QStringLiteral("BtnAdd"), QStringLiteral("新增"));
     BtnEdit = addCommand(QStringLiteral("BtnEdit"), QStringLiteral("修改"));
     BtnDel = addCommand(QStringLiteral("BtnDel"), QStringLiteral("删除"));
@@ -72,6 +74,7 @@ TFrmMadeTypeSet::TFrmMadeTypeSet(QWidget* parent) : TListFormBase(parent)
     MnDelFolder = stepMenuItem(PopupTree, QStringLiteral("MnDelFolder"), QStringLiteral("删除数据"));
     PopupTree->addSeparator();
     MnMoveHere = stepMenuItem(PopupTree, QStringLiteral("MnMoveHere"), QStringLiteral("更换目录(&S)"));
+    MnImport = stepMenuItem(PopupTree, QStringLiteral("MnImport"), QStringLiteral("导入数据(&E)"));
     connect(TreeViewBM, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupTree->popup(TreeViewBM->viewport()->mapToGlobal(at)); });
     connect(TreeViewBM, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) {
@@ -89,6 +92,8 @@ TFrmMadeTypeSet::TFrmMadeTypeSet(QWidget* parent) : TListFormBase(parent)
     connect(MnPaste, &QAction::triggered, this, &TFrmMadeTypeSet::PasteClick);
     connect(MnDelFolder, &QAction::triggered, this, &TFrmMadeTypeSet::DeleteFolderClick);
     connect(MnMoveHere, &QAction::triggered, this, &TFrmMadeTypeSet::MoveHereClick);
+    connect(BtnImport, &QAction::triggered, this, &TFrmMadeTypeSet::ImportClick);
+    connect(MnImport, &QAction::triggered, this, &TFrmMadeTypeSet::ImportClick);
     connect(ADOQuery1, &DataSet::afterScroll, this, &TFrmMadeTypeSet::updateCommands);
     updateCommands();
 }
@@ -135,6 +140,14 @@ void TFrmMadeTypeSet::updateCommands()
     MnPaste->setEnabled(folder && copySource_ > 0 && copySource_ != folder_);
     MnDelFolder->setEnabled(folder);
     MnMoveHere->setEnabled(folder);
+    BtnImport->setEnabled(folder);
+    MnImport->setEnabled(folder);
+}
+
+void TFrmMadeTypeSet::ImportClick()
+{
+    if (folder_ <= 0) return;   // steps are imported into the folder chosen
+    if (ShowProcessStepImport(folder_, this)) reread();
 }
 
 int TFrmMadeTypeSet::currentSetId() const

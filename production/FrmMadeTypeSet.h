@@ -24,6 +24,7 @@ public:
     explicit TFrmMadeTypeSet(QWidget* parent = nullptr);
 
     TPathTree* TreeViewBM;
+    QAction* BtnImport;           // 导入: steps from a workbook into the folder chosen
     QAction* BtnAdd;              // 新增
     QAction* BtnEdit;             // 修改
     QAction* BtnDel;              // 删除
@@ -34,6 +35,7 @@ public:
     QAction* MnPaste;             // 粘贴数据
     QAction* MnDelFolder;         // 删除数据
     QAction* MnMoveHere;          // 更换目录(&S)
+    QAction* MnImport;            // 导入数据(&E), as 导入
 
     int folderId() const { return folder_; }
     void showFolder(int folderId);
@@ -46,6 +48,7 @@ public:
     void DeleteFolderClick();
     void PickForMoveClick();
     void MoveHereClick();
+    void ImportClick();
     const QString& pickedNames() const { return pickedNames_; }
 
 protected:

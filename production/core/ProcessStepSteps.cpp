@@ -9,12 +9,6 @@ namespace {
 // The advisory lock space of the step saves and pastes: one key per goods folder.
 constexpr int kProcessStepLock = 61201;
 
-void lockStepFolder(int folderId, Connection& db)
-{
-    db.execute(QStringLiteral("SELECT pg_advisory_xact_lock(:space, :key)"),
-               {{QStringLiteral(":space"), kProcessStepLock}, {QStringLiteral(":key"), folderId}});
-}
-
 bool stepsInUse(const QString& condition, const SqlParams& params, Connection& db)
 {
     return db.scalar(QStringLiteral("SELECT 1 FROM MadeType_Detail d JOIN MadeTypeSet s ON s.SetID = d.SetID WHERE ")
@@ -24,6 +18,12 @@ bool stepsInUse(const QString& condition, const SqlParams& params, Connection& d
 }
 
 } // namespace
+
+void lockStepFolder(int folderId, Connection& db)
+{
+    db.execute(QStringLiteral("SELECT pg_advisory_xact_lock(:space, :key)"),
+               {{QStringLiteral(":space"), kProcessStepLock}, {QStringLiteral(":key"), folderId}});
+}
 
 ListQuery processStepsQuery(int folderId)
 {

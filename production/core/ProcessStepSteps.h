@@ -43,6 +43,9 @@ ListQuery processStepsQuery(int folderId);
 // Focus: MadeTypeCode, MadeTypeName, MadeTypeCode. Throws DbError.
 StepResult checkProcessStep(const ProcessStepInput& in, Connection& db = Connection::main());
 
+// Inside a transaction: keeps other saves and pastes into the folder waiting until it ends.
+void lockStepFolder(int folderId, Connection& db = Connection::main());
+
 // Inside the save's transaction, before the step is written: locks the folder against other
 // saves, refuses an edited step that is gone, then checks the step on what is stored now.
 StepResult lockProcessStepSave(const ProcessStepInput& in, Connection& db = Connection::main());

@@ -7,6 +7,7 @@
 
 #include "DispatchHoursSteps.h"
 #include "PrivilegedEditSteps.h"
+#include "ProcessStepImport.h"
 #include "ProcessStepSteps.h"
 #include "ProductionStockQuery.h"
 #include "ProgressOrder.h"
@@ -76,6 +77,30 @@ TEST_F(FloorStepsTest, PastingLeavesOutTheCodesTheTargetHoldsAndAMoveIsAllOrNoth
     EXPECT_EQ(stepsOf(folder), 2);
     expectDone(moveProcessSteps({a1}, otherFolder));
     EXPECT_EQ(value("MadeTypeSet", "SetID", a1, "MuluID").toInt(), otherFolder);
+}
+
+// The import adds what the editor would add and names each row it leaves out; the codes it
+// takes count as present for the rows after them.
+TEST_F(FloorStepsTest, ImportedStepsFollowTheEditorsRulesRowByRow)
+{
+    addStep(folder, QStringLiteral("01"), "30");
+    auto row = [](int r, const char* code, const char* name, const char* price = "", const char* share = "") {
+        return ProcessStepImportRow{r, QString::fromUtf8(code), QString::fromUtf8(name), QString(), QString::fromUtf8(price),
+                                    QString::fromUtf8(share), QString()};
+    };
+    const ProcessStepImportResult r = importProcessSteps(
+        env(), folder,
+        {row(2, "01", "x"), row(3, "02", "成型", "0.12345", "40"), row(4, "02", "y"), row(5, "", "z"), row(6, "03", ""),
+         row(7, "04", "w", "abc")});
+    EXPECT_EQ(r.added, 1);
+    EXPECT_EQ(r.problems, (QStringList{QStringLiteral("第2行：") + steptext::Duplicate, QStringLiteral("第4行：") + steptext::Duplicate,
+                                       QStringLiteral("第5行：") + steptext::NoCode, QStringLiteral("第6行：") + steptext::NoName,
+                                       QStringLiteral("第7行：工序单价不是数字")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MadeTypeName || '/' || SetPrice || '/' || SetMixOf FROM MadeTypeSet"
+                                    " WHERE MuluID = :f AND MadeTypeCode = '02'"),
+                     {{QStringLiteral(":f"), folder}})
+                  .toString(),
+              QString::fromUtf8("成型/0.1235/40.0000"));
 }
 
 TEST_F(FloorStepsTest, ProgressIsKeptForApprovedProductionOrdersOnlyAndLogsTheTotal)
