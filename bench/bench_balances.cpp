@@ -24,20 +24,25 @@
 namespace {
 
 // The balances of every account for the month, written out by hand.
+#define BALANCE_SLOT(id, m)                                                                                          \
+    "SELECT x." id " AS KemuID,"                                                                             \
+    " sum(x." m ") FILTER (WHERE x.SyDate < '%1' AND x.SyInout = 0) AS bin,"                                \
+    " sum(x." m ") FILTER (WHERE x.SyDate < '%1' AND x.SyInout = 1) AS bout,"                               \
+    " sum(x." m ") FILTER (WHERE x.SyDate >= '%1' AND x.SyInout = 0) AS received,"                          \
+    " sum(x." m ") FILTER (WHERE x.SyDate >= '%1' AND x.SyInout = 1) AS paid"                               \
+    " FROM FinSyInfo x WHERE x." id " IS NOT NULL AND x.SyDate < '%2' GROUP BY x." id
 const char* const kBalances =
     "SELECT aaa.* FROM (SELECT a.KemuID, a.KemuCode, a.KemuName, a.KemuFlag, a.InitMoney,"
     " coalesce(m.before, 0) AS SQInitMoney, coalesce(a.InitMoney, 0) + coalesce(m.before, 0) AS OldInitMoney,"
     " coalesce(m.received, 0) AS SkMoney, coalesce(m.paid, 0) AS FkMoney,"
     " coalesce(a.InitMoney, 0) + coalesce(m.before, 0) + coalesce(m.received, 0) - coalesce(m.paid, 0) AS Yue"
-    " FROM CanshuInit a LEFT JOIN (SELECT s.KemuID,"
-    " sum(CASE WHEN x.SyDate < '%1' THEN CASE WHEN x.SyInout = 0 THEN s.amount ELSE -s.amount END END) AS before,"
-    " sum(CASE WHEN x.SyDate >= '%1' AND x.SyInout = 0 THEN s.amount END) AS received,"
-    " sum(CASE WHEN x.SyDate >= '%1' AND x.SyInout = 1 THEN s.amount END) AS paid"
-    " FROM FinSyInfo x CROSS JOIN LATERAL (VALUES (x.CashID, x.CashMoney), (x.BankID, x.BankMoney),"
-    " (x.BankID2, x.BankMoney2), (x.BankID3, x.BankMoney3)) s(KemuID, amount)"
-    " WHERE s.KemuID IS NOT NULL AND x.SyDate < '%2' GROUP BY s.KemuID) m ON m.KemuID = a.KemuID"
+    " FROM CanshuInit a LEFT JOIN (SELECT u.KemuID, coalesce(sum(u.bin), 0) - coalesce(sum(u.bout), 0) AS before,"
+    " sum(u.received) AS received, sum(u.paid) AS paid FROM (" BALANCE_SLOT("CashID", "CashMoney") " UNION ALL "
+    BALANCE_SLOT("BankID", "BankMoney") " UNION ALL " BALANCE_SLOT("BankID2", "BankMoney2") " UNION ALL " BALANCE_SLOT("BankID3", "BankMoney3")
+    ") u GROUP BY u.KemuID) m ON m.KemuID = a.KemuID"
     " WHERE a.KemuFlag IN (2, 3)) aaa WHERE aaa.InitMoney <> 0 OR aaa.SQInitMoney <> 0 OR aaa.OldInitMoney <> 0"
     " OR aaa.FkMoney <> 0 OR aaa.SkMoney <> 0 ORDER BY aaa.KemuCode, aaa.KemuName, aaa.InitMoney";
+#undef BALANCE_SLOT
 
 const char* const kLimit =
     "SELECT count(*), sum(CashMoney), sum(BankMoney), sum(BankMoney2), sum(BankMoney3) FROM FinSyInfo";

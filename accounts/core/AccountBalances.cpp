@@ -17,24 +17,33 @@ QString MoneyDateColumnName(MoneyDateColumn c, const QString& alias)
 ListQuery AccountBalanceQuery(const AccountBalanceFilter& f)
 {
     const QString d = MoneyDateColumnName(f.dateColumn, QStringLiteral("x"));
-    // Documents dated after the period count nowhere and are not read; the period's days are
-    // whole days: from its first day's midnight up to the midnight after its last.
+    // One grouped sum per slot of the document (cash, bank 1 to 3), each over the documents
+    // that name an account in that slot (the slots a site never uses are found empty through
+    // their partial indexes), then the slots added up per account. Documents dated after the
+    // period count nowhere and are not read; the period's days are whole days, from its first
+    // day's midnight up to the midnight after its last.
+    static const char* const slotColumns[][2] = {
+        {"CashID", "CashMoney"}, {"BankID", "BankMoney"}, {"BankID2", "BankMoney2"}, {"BankID3", "BankMoney3"}};
+    QStringList parts;
+    for (const auto& slot : slotColumns)
+        parts << QStringLiteral("SELECT x.%1 AS KemuID,"
+                                " sum(x.%2) FILTER (WHERE %3 < :from AND x.SyInout = 0) AS beforeIn,"
+                                " sum(x.%2) FILTER (WHERE %3 < :from AND x.SyInout = 1) AS beforeOut,"
+                                " sum(x.%2) FILTER (WHERE %3 >= :from AND x.SyInout = 0) AS received,"
+                                " sum(x.%2) FILTER (WHERE %3 >= :from AND x.SyInout = 1) AS paid"
+                                " FROM FinSyInfo x WHERE x.%1 IS NOT NULL AND %3 < :until GROUP BY x.%1")
+                     .arg(QString::fromLatin1(slot[0]), QString::fromLatin1(slot[1]), d);
     ListQuery q(QStringLiteral(
                     "SELECT a.KemuID, a.KemuCode, a.KemuName, a.KemuFlag, a.InitMoney,"
                     " coalesce(m.before, 0) AS SQInitMoney,"
                     " coalesce(a.InitMoney, 0) + coalesce(m.before, 0) AS OldInitMoney,"
                     " coalesce(m.received, 0) AS SkMoney, coalesce(m.paid, 0) AS FkMoney,"
                     " coalesce(a.InitMoney, 0) + coalesce(m.before, 0) + coalesce(m.received, 0) - coalesce(m.paid, 0) AS Yue"
-                    " FROM CanshuInit a LEFT JOIN ("
-                    "SELECT s.KemuID,"
-                    " sum(CASE WHEN %1 < :from THEN CASE WHEN x.SyInout = 0 THEN s.amount ELSE -s.amount END END) AS before,"
-                    " sum(CASE WHEN %1 >= :from AND x.SyInout = 0 THEN s.amount END) AS received,"
-                    " sum(CASE WHEN %1 >= :from AND x.SyInout = 1 THEN s.amount END) AS paid"
-                    " FROM FinSyInfo x CROSS JOIN LATERAL (VALUES (x.CashID, x.CashMoney), (x.BankID, x.BankMoney),"
-                    " (x.BankID2, x.BankMoney2), (x.BankID3, x.BankMoney3)) s(KemuID, amount)"
-                    " WHERE s.KemuID IS NOT NULL AND %1 < :until GROUP BY s.KemuID) m ON m.KemuID = a.KemuID"
+                    " FROM CanshuInit a LEFT JOIN (SELECT u.KemuID,"
+                    " coalesce(sum(u.beforeIn), 0) - coalesce(sum(u.beforeOut), 0) AS before,"
+                    " sum(u.received) AS received, sum(u.paid) AS paid FROM (%1) u GROUP BY u.KemuID) m ON m.KemuID = a.KemuID"
                     " WHERE a.KemuFlag IN (2, 3)")
-                    .arg(d));
+                    .arg(parts.join(QStringLiteral(" UNION ALL "))));
     q.bindValue(QStringLiteral(":from"), QDateTime(f.from, QTime(0, 0)));
     q.bindValue(QStringLiteral(":until"), QDateTime(f.to.addDays(1), QTime(0, 0)));
     if (f.cashAccount > 0) q.where(QStringLiteral("a.KemuID = :cashacc"), {{QStringLiteral(":cashacc"), f.cashAccount}});
