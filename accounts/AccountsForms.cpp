@@ -3,6 +3,13 @@
 #include "DockUtils.h"
 #include "FrmCanshuInit.h"
 #include "FrmCanshuInitEdit.h"
+#include "FrmCaigouFkChaXun.h"
+#include "FrmChangeSyInfo.h"
+#include "FrmFinFkInfo.h"
+#include "FrmOntherSyInfo.h"
+#include "FrmShouFuChaXun.h"
+#include "FrmShouyinChaXun.h"
+#include "FrmZhangwuYuE.h"
 #include "FrmFinSyInfo.h"
 #include "FrmShoukuanSell.h"
 #include "FrmSellShoukuan.h"
@@ -43,5 +50,40 @@ void RegisterAccountsForms()
     });
     RegisterLauncher(QStringLiteral("EditCashBankAccount"), [](const QVariantList& a) {
         return QVariant(EditCashBankAccount(a.value(0).toInt(), a.value(1).toInt(), a.value(2).toInt()));
+    });
+    RegisterCashOfficeForms();
+}
+
+void RegisterCashOfficeForms()
+{
+    RegisterFormClass(QStringLiteral("TFrmZhangwuYuE"), [] { return new TFrmZhangwuYuE; });
+    RegisterFormClass(QStringLiteral("TFrmShouFuChaXun"), [] { return new TFrmShouFuChaXun; });
+    RegisterFormClass(QStringLiteral("TFrmShouyinChaXun"), [] { return new TFrmShouyinChaXun; });
+    RegisterFormClass(QStringLiteral("TFrmCaigouFkChaXun"), [] { return new TFrmCaigouFkChaXun; });
+    // (SourceRecordID, SourceKind, Note, FixedAmount) → true when saved
+    RegisterLauncher(QStringLiteral("ShowOtherReceipt"), [](const QVariantList& a) {
+        return QVariant(ShowOtherReceipt(a.value(0, -1).toInt(), a.value(1, 100).toInt(), a.value(2).toString(),
+                                         Currency::fromVariant(a.value(3))));
+    });
+    RegisterLauncher(QStringLiteral("ShowOtherPayment"), [](const QVariantList& a) {
+        return QVariant(ShowOtherPayment(a.value(0, -1).toInt(), a.value(1, 100).toInt(), a.value(2).toString(),
+                                         Currency::fromVariant(a.value(3))));
+    });
+    // (SourceRecordID, SourceKind, Note, HideClose, FixedAmount) → QVariantList{saved, total}
+    RegisterLauncher(QStringLiteral("ReceiveOnApproval"), [](const QVariantList& a) {
+        Currency amount;
+        const bool saved = ReceiveOnApproval(a.value(0).toInt(), a.value(1).toInt(), amount, a.value(2).toString(),
+                                             a.value(3).toBool(), Currency::fromVariant(a.value(4)));
+        return QVariant(QVariantList{saved, amount.toVariant()});
+    });
+    RegisterLauncher(QStringLiteral("PayOnApproval"), [](const QVariantList& a) {
+        Currency amount;
+        const bool saved = PayOnApproval(a.value(0).toInt(), a.value(1).toInt(), amount, a.value(2).toString(),
+                                         a.value(3).toBool(), Currency::fromVariant(a.value(4)));
+        return QVariant(QVariantList{saved, amount.toVariant()});
+    });
+    RegisterLauncher(QStringLiteral("ShowAccountTransfer"), [](const QVariantList&) {
+        ShowAccountTransfer();
+        return QVariant();
     });
 }

@@ -10,3 +10,10 @@
 //     QVariantList{saved, total};
 //   EditCashBankAccount(Kind, TypeID, KemuID) → true when saved.
 void RegisterAccountsForms();
+
+// The cash office: TFrmZhangwuYuE (账务余额), TFrmShouFuChaXun (明细对账), TFrmShouyinChaXun
+// (收款查询), TFrmCaigouFkChaXun (付款查询); the launchers ShowOtherReceipt, ShowOtherPayment
+// (SourceRecordID, SourceKind, Note, FixedAmount) → true when saved; ReceiveOnApproval,
+// PayOnApproval (SourceRecordID, SourceKind, Note, HideClose, FixedAmount) →
+// QVariantList{saved, total}; ShowAccountTransfer(). Called by RegisterAccountsForms.
+void RegisterCashOfficeForms();

@@ -7,6 +7,12 @@
 
 bool PrintDocument(const QString& KeyText, int Kind, int mode, const QString& pdfPath, QWidget* parent)
 {
+    if (!PrintDocumentPages(KeyText, Kind, mode, pdfPath, parent)) return false;
+    return MarkDocumentPrinted(KeyText, Kind);
+}
+
+bool PrintDocumentPages(const QString& KeyText, int Kind, int mode, const QString& pdfPath, QWidget* parent)
+{
     const QString name = PrintDocumentTemplate(Kind);
     if (name.isEmpty()) return false;   // no document of this kind: nothing to print or mark
     TFrmFixPrint form(name);
@@ -16,6 +22,5 @@ bool PrintDocument(const QString& KeyText, int Kind, int mode, const QString& pd
     OpenPrintKindData(PrintKind(Kind), KeyText, *doc, *lines);
     if (doc->isEmpty()) throw report::ReportError(QStringLiteral("找不到要打印的单据：") + KeyText);
     form.load(name);
-    if (!form.output(mode, pdfPath, parent)) return false;
-    return MarkDocumentPrinted(KeyText, Kind);
+    return form.output(mode, pdfPath, parent);
 }

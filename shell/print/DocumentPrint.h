@@ -15,6 +15,11 @@ class QWidget;
 // is the calling form's decision.
 bool PrintDocument(const QString& KeyText, int Kind, int mode = 0, const QString& pdfPath = QString(),
                    QWidget* parent = nullptr);
+// Puts the record of that kind out without marking it: the pages of a step that marked the
+// record in its own transaction (the printer chosen before, the pages after the commit).
+// False for a kind without a document and when the operator cancelled; throws as above.
+bool PrintDocumentPages(const QString& KeyText, int Kind, int mode = 0, const QString& pdfPath = QString(),
+                        QWidget* parent = nullptr);
 inline bool PrintDocument(const QString& KeyText, PrintKind Kind, int mode = 0, const QString& pdfPath = QString(),
                           QWidget* parent = nullptr)
 {
