@@ -49,11 +49,13 @@ ListQuery ledgerSummaryQuery(LedgerSide side, const StatisticsFilter& f, const D
     addConditions(rows, side, f, scopes);
     const QString balance = balanceExpression(side, QStringLiteral("x"));
     const QString closing = side == LedgerSide::Receivable ? QStringLiteral("g.SkMoney - g.YwMoney") : QStringLiteral("g.YwMoney - g.SkMoney");
-    // the period's sums per partner first, then what those partners brought forward
+    // the period's sums per partner, and what every partner brought forward, summed in one
+    // pass over the earlier rows (looked up partner by partner through the index, the earlier
+    // years cost a random read per row: ten times the pass on five years)
     ListQuery q = rows.nestedIn(QStringLiteral(
         "WITH m AS (%1),"
         " g AS (SELECT ClientID, coalesce(sum(YwMoney), 0) AS YwMoney, coalesce(sum(SkMoney), 0) AS SkMoney FROM m GROUP BY ClientID),"
-        " i AS (SELECT x.ClientID, sum(") + balance + QStringLiteral(") AS InitMoney FROM ClientYewu x JOIN g ON g.ClientID = x.ClientID"
+        " i AS (SELECT x.ClientID, sum(") + balance + QStringLiteral(") AS InitMoney FROM ClientYewu x"
         " WHERE x.YwDate < :bf GROUP BY x.ClientID)"
         " SELECT g.ClientID, k.ClientName, coalesce(i.InitMoney, 0) AS InitMoney, g.YwMoney, g.SkMoney,"
         " coalesce(i.InitMoney, 0) + ") + closing + QStringLiteral(" AS Yue"
