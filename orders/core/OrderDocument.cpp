@@ -95,14 +95,7 @@ bool OrderDocument::load(int OrderRecnum)
     header_ = n;
     lines_->disableControls();
     lines_->clearRows();
-    for (int row = 0; row < stored.recordCount(); ++row) {
-        QVariantList values;
-        for (int c = 0; c < lines_->fieldCount(); ++c) {
-            const QString& name = lines_->field(c).name;
-            values << (stored.hasField(name) ? stored.value(row, name) : QVariant());
-        }
-        lines_->appendRow(values);
-    }
+    lines_->appendRowsFrom(stored);
     lines_->first();
     lines_->enableControls();
     recalc();
@@ -131,17 +124,7 @@ void OrderDocument::clearLines()
 
 void OrderDocument::recalc()
 {
-    OrderTotals t;
-    for (int row = 0; row < lines_->recordCount(); ++row) {
-        const Currency amount = Currency::fromVariant(lines_->value(row, QStringLiteral("Amount")));
-        const Currency price = Currency::fromVariant(lines_->value(row, QStringLiteral("SalePrice")));
-        const Currency money = stock::lineMoney(amount, price).value_or(Currency());
-        lines_->setValue(row, QStringLiteral("Moneys"), money.toVariant());
-        ++t.count;
-        stock::addMoney(t.quantity, amount);
-        stock::addMoney(t.money, money);
-    }
-    totals_ = t;
+    totals_ = stock::lineTotals(*lines_);
     Q_EMIT totalsChanged();
 }
 

@@ -666,6 +666,18 @@ void DataSet::deleteCurrent()
     Q_EMIT afterDelete();
 }
 
+void DataSet::appendRowsFrom(const DataSet& source)
+{
+    QVector<int> from(ncols_);
+    for (int c = 0; c < ncols_; ++c) from[c] = source.fieldIndex(field(c).name);
+    for (int row = 0; row < source.recordCount(); ++row) {
+        QVariantList values;
+        values.reserve(ncols_);
+        for (int c = 0; c < ncols_; ++c) values << (from[c] >= 0 ? source.value(row, from[c]) : QVariant());
+        appendRow(values);
+    }
+}
+
 void DataSet::appendRow(const QVariantList& values)
 {
     if (state_ == State::Inactive) state_ = State::Browse;

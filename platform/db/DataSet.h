@@ -120,6 +120,9 @@ public:
     void deleteCurrent(); // throws DbError when the delete statement fails
     // Appends a whole row in memory only (no write back).
     void appendRow(const QVariantList& values);
+    // Appends every row of source in memory only, each field taking source's field of the
+    // same name (null where source has none).
+    void appendRowsFrom(const DataSet& source);
     void clearRows();
     // With cached updates, post() only marks rows; applyUpdates() writes them all.
     void setCachedUpdates(bool on) { cached_ = on; }

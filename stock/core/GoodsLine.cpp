@@ -61,4 +61,19 @@ int putLineValues(DataSet& list, const QVariantHash& values, int row)
     return row;
 }
 
+DocTotals lineTotals(DataSet& list)
+{
+    DocTotals t;
+    for (int row = 0; row < list.recordCount(); ++row) {
+        const Currency amount = Currency::fromVariant(list.value(row, QStringLiteral("Amount")));
+        const Currency price = Currency::fromVariant(list.value(row, QStringLiteral("SalePrice")));
+        const Currency money = lineMoney(amount, price).value_or(Currency());
+        list.setValue(row, QStringLiteral("Moneys"), money.toVariant());
+        ++t.count;
+        addMoney(t.quantity, amount);
+        addMoney(t.money, money);
+    }
+    return t;
+}
+
 } // namespace stock

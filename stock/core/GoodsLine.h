@@ -6,6 +6,7 @@
 
 #include "StockKind.h"
 
+#include "docs/DocumentModel.h"
 #include "core/Currency.h"
 #include "core/Step.h"
 
@@ -32,5 +33,8 @@ Result<QVariantHash> goodsLineValues(Connection& db, const TypedLine& line, cons
 // The values into the list: a new row when row is below 0 or past the end, else the row
 // shown; that row becomes the current one. Fields the values lack stay NULL (or as they were).
 int putLineValues(DataSet& list, const QVariantHash& values, int row);
+// Moneys (Amount × SalePrice) of every line written into the list, and the lines' count,
+// quantity and money.
+DocTotals lineTotals(DataSet& list);
 
 } // namespace stock

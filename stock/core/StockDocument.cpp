@@ -140,15 +140,7 @@ bool StockDocument::load(int InOutRecnum)
     lines_->disableControls();
     lines_->clearRows();
     if (inList_) inList_->clearRows();
-    for (int row = 0; row < stored.recordCount(); ++row) {
-        QVariantList values;
-        values.reserve(lines_->fieldCount());
-        for (int c = 0; c < lines_->fieldCount(); ++c) {
-            const QString& name = lines_->field(c).name;
-            values << (stored.hasField(name) ? stored.value(row, name) : QVariant());
-        }
-        lines_->appendRow(values);
-    }
+    lines_->appendRowsFrom(stored);
     if (inLines) kind_.takeInLines(*this, *inLines);
     if (inList_) inList_->first();
     lines_->first();

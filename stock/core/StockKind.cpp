@@ -61,14 +61,7 @@ void StockKind::takeInLines(StockDocument& doc, const DataSet& stored) const
 {
     DataSet* l = doc.inList();
     if (!l) return;
-    for (int row = 0; row < stored.recordCount(); ++row) {
-        QVariantList values;
-        for (int c = 0; c < l->fieldCount(); ++c) {
-            const QString& name = l->field(c).name;
-            values << (stored.hasField(name) ? stored.value(row, name) : QVariant());
-        }
-        l->appendRow(values);
-    }
+    l->appendRowsFrom(stored);
 }
 
 } // namespace stock
