@@ -149,24 +149,11 @@ bool TFrmMadeBeiLiao::loadOrder(int ScRecNum)
 
 bool TFrmMadeBeiLiao::queryOrder()
 {
-    const Workstation ws = Workstation::program();
-    const auto found = guarded(this, QStringLiteral("RzToolButton3Click"),
-                               [&] { return findOrderForStep(ws, Card->InOutNoCode->text(), HubStep::Material); });
-    if (!found) return false;
-    if (!found->ok()) {
-        if (!found->message().isEmpty()) showHint(found->message());
-        return false;
-    }
-    return loadOrder(found->value());
+    const std::optional<int> order = Card->findOrder(this, HubStep::Material);
+    return order && loadOrder(*order);
 }
 
-bool TFrmMadeBeiLiao::pickOrder()
-{
-    const QString number = SelectProductionOrder(2, this).trimmed();
-    if (number.isEmpty()) return false;
-    Card->InOutNoCode->setText(number);
-    return queryOrder();
-}
+bool TFrmMadeBeiLiao::pickOrder() { return Card->pickNumber(2, this) && queryOrder(); }
 
 void TFrmMadeBeiLiao::showSums()
 {

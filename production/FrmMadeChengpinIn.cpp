@@ -152,23 +152,11 @@ bool TFrmMadeChengpinIn::loadOrder(int ScRecNum)
 
 bool TFrmMadeChengpinIn::queryOrder()
 {
-    const auto found = guarded(this, QStringLiteral("RzToolButton3Click"),
-                               [&] { return findOrderForStep(Workstation::program(), Card->InOutNoCode->text(), HubStep::Intake); });
-    if (!found) return false;
-    if (!found->ok()) {
-        if (!found->message().isEmpty()) showHint(found->message());
-        return false;
-    }
-    return loadOrder(found->value());
+    const std::optional<int> order = Card->findOrder(this, HubStep::Intake);
+    return order && loadOrder(*order);
 }
 
-bool TFrmMadeChengpinIn::pickOrder()
-{
-    const QString number = SelectProductionOrder(2, this).trimmed();
-    if (number.isEmpty()) return false;
-    Card->InOutNoCode->setText(number);
-    return queryOrder();
-}
+bool TFrmMadeChengpinIn::pickOrder() { return Card->pickNumber(2, this) && queryOrder(); }
 
 bool TFrmMadeChengpinIn::saveIntake()
 {

@@ -158,23 +158,11 @@ bool TFrmMadeEndChengben::loadOrder(int ScRecNum)
 
 bool TFrmMadeEndChengben::queryOrder()
 {
-    const auto found = guarded(this, QStringLiteral("RzToolButton3Click"),
-                               [&] { return findOrderForStep(Workstation::program(), Card->InOutNoCode->text(), HubStep::Completion); });
-    if (!found) return false;
-    if (!found->ok()) {
-        if (!found->message().isEmpty()) showHint(found->message());
-        return false;
-    }
-    return loadOrder(found->value());
+    const std::optional<int> order = Card->findOrder(this, HubStep::Completion);
+    return order && loadOrder(*order);
 }
 
-bool TFrmMadeEndChengben::pickOrder()
-{
-    const QString number = SelectProductionOrder(3, this).trimmed();
-    if (number.isEmpty()) return false;
-    Card->InOutNoCode->setText(number);
-    return queryOrder();
-}
+bool TFrmMadeEndChengben::pickOrder() { return Card->pickNumber(3, this) && queryOrder(); }
 
 bool TFrmMadeEndChengben::saveCompletion()
 {

@@ -1,5 +1,9 @@
 #include "IntakeOrderPanel.h"
 
+#include "FrmMadeTaskCx.h"
+#include "Guarded.h"
+#include "Workstation.h"
+
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "lists/ComboFillers.h"
@@ -208,4 +212,25 @@ bool PrintOrderSheet(const QString& templateName, const QVector<SheetField>& fie
     doc.appendRow(row);
     doc.first();
     return PrintReportTemplate(templateName, {{QStringLiteral("Doc"), &doc}}, mode, pdfPath, parent);
+}
+
+std::optional<int> IntakeOrderPanel::findOrder(BaseForm* form, production::HubStep step) const
+{
+    const auto found = guarded(form, QStringLiteral("RzToolButton3Click"), [&] {
+        return production::findOrderForStep(Workstation::program(), InOutNoCode->text(), step);
+    });
+    if (!found) return std::nullopt;
+    if (!found->ok()) {
+        if (!found->message().isEmpty()) form->showHint(found->message());
+        return std::nullopt;
+    }
+    return found->value();
+}
+
+bool IntakeOrderPanel::pickNumber(int mode, QWidget* parent)
+{
+    const QString number = SelectProductionOrder(mode, parent).trimmed();
+    if (number.isEmpty()) return false;
+    InOutNoCode->setText(number);
+    return true;
 }

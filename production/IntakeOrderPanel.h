@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QVector>
+#include <optional>
 #include <utility>
 
 class QComboBox;
@@ -19,6 +20,7 @@ class QLineEdit;
 class QToolButton;
 class QWidget;
 
+class BaseForm;
 class Connection;
 class DataSet;
 
@@ -39,6 +41,12 @@ public:
     // columns, the product boxes, the partner's columns, DepartName), the texts as the boxes
     // show them. The partner's columns stay empty when it cannot be read. Throws DbError.
     QVector<SheetField> sheetHead(Connection& db, const production::OrderCard& card) const;
+
+    // The order whose number the box holds, in the state step needs (findOrderForStep);
+    // nothing when there is none (the refusal shown on form) or the look-up failed (reported).
+    std::optional<int> findOrder(BaseForm* form, production::HubStep step) const;
+    // SelectProductionOrder(mode) into the number box; false when nothing was taken.
+    bool pickNumber(int mode, QWidget* parent);
 
     // The grid row after the boxes.
     int nextRow() const { return nextRow_; }
