@@ -59,6 +59,17 @@ TFrmFyYuE::TFrmFyYuE(QWidget* parent) : TListFormBase(parent)
     DBGrid1->addColumn(QStringLiteral("C_name"), QStringLiteral("人员姓名"), 80);
     DBGrid1->addColumn(QStringLiteral("C_addtel"), QStringLiteral("人员电话"), 90);
     for (const Figure& f : kFigures) DBGrid1->addColumn(QString::fromLatin1(f.field), QString::fromUtf8(f.title), 80);
+    // zero figures are drawn in the cell's own colour: they appear blank
+    DBGrid1->setCellStyler([](const DataGrid& grid, int row, int column, bool, CellStyle& style) {
+        const DataSet* ds = grid.dataSet();
+        const QString field = ds->fieldNames().value(column);
+        for (const Figure& f : kFigures) {
+            if (field.compare(QLatin1String(f.field), Qt::CaseInsensitive) != 0) continue;
+            const QVariant v = ds->value(row, column);
+            if (!v.isNull() && Currency::fromVariant(v).isZero())
+                style.foreground = style.background.isValid() ? style.background : grid.palette().color(QPalette::Base);
+        }
+    });
     for (const Figure& f : kFigures)
         if (f.sumText) SumPanes << addStatusPane(QStringLiteral("SP") + QString::fromLatin1(f.field));
     resize(1100, 650);

@@ -57,7 +57,6 @@ TOtherDocEditBase::TOtherDocEditBase(OtherDocKind kind, QWidget* parent)
     setObjectName(QStringLiteral("FrmOtherDocEdit"));
     setCaption(p.caption + QStringLiteral("修改"));
     setNewCaption(p.caption + QStringLiteral("添加"));
-    setLogName(p.caption);
     setSaveMessages(othertext::Saved, othertext::SaveFailed);
     setModifyRight(p.edit);
     setTable(QStringLiteral("qtsk"), QStringLiteral("SkRecnum"));

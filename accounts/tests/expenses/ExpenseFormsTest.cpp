@@ -5,14 +5,18 @@
 
 #include "AccountsForms.h"
 #include "DockUtils.h"
+#include "FrmFeiyong.h"
 #include "FrmFeiyongEdit.h"
 #include "FrmFyBaoxiao.h"
 #include "FrmFyBaoxiaoEdit.h"
+#include "FrmFyShenqing.h"
 #include "FrmFyShenqingEdit.h"
 #include "FrmFyYuE.h"
+#include "FrmShouRu.h"
 #include "FrmShouRuEdit.h"
 #include "Launchers.h"
 #include "db/DataSet.h"
+#include "ui/DataGrid.h"
 #include "lists/ComboFillers.h"
 #include "print/PrintData.h"
 #include "print/Report.h"
@@ -30,6 +34,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <memory>
+
 using namespace accounts;
 
 namespace {
@@ -44,9 +51,11 @@ protected:
         BaseForm::setLogWriter([](const QString& menu, const QString& remark) { WriteOperatorLog(menu, remark); });
         RegisterAccountsForms();
         QDir().mkpath(ReportFolder());
-        const QString file = ReportFileName(u("费用报销单"));
-        QFile::remove(QDir(ReportFolder()).filePath(file));
-        QFile::copy(QDir(QStringLiteral(BRIXEL_REPORT_SOURCE)).filePath(file), QDir(ReportFolder()).filePath(file));
+        for (const char* name : {"费用报销单", "其他费用单", "其他收入单", "费用申请单"}) {
+            const QString file = ReportFileName(QString::fromUtf8(name));
+            QFile::remove(QDir(ReportFolder()).filePath(file));
+            QFile::copy(QDir(QStringLiteral(BRIXEL_REPORT_SOURCE)).filePath(file), QDir(ReportFolder()).filePath(file));
+        }
     }
     QTemporaryDir out;
 };
@@ -171,6 +180,77 @@ TEST_F(ExpenseFormsTest, TheClaimListPrintsApprovesAndReversesAndPaysAfterEachCo
     EXPECT_EQ(f.ADOQuery1->recordCount(), 2);
     EXPECT_EQ(f.SPMoneys->text() + f.SPSjbx->text(), u("报销金额：0.00实报金额：0.00"));
     report::setPrintDialogHandler(previous);
+}
+
+TEST_F(ExpenseFormsTest, SavePrintNumbersMarksAndPrintsANewDocument)
+{
+    int dialogs = 0;
+    auto previous = report::setPrintDialogHandler([&](QPrinter& p, QWidget*) {
+        ++dialogs;
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM qtsk")), 0);   // asked before anything is written
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(out.filePath(QStringLiteral("expense.pdf")));
+        return true;
+    });
+    testsupport::ModalScript script;
+    script.then([&](QDialog* d) {
+        d->show();
+        QApplication::processEvents();
+        auto* f = d->findChild<TFrmFeiyongEdit*>();
+        EXPECT_NE(f, nullptr);
+        if (!f) return int(QDialog::Rejected);
+        f->SKtite->setEditText(u("水电费"));
+        f->SKMoneys->setText(QStringLiteral("88.5"));
+        f->CMBDepartID->selectId(Depart);
+        f->Danjutype->setCurrentIndex(0);
+        f->SKtype->setCurrentIndex(0);
+        f->BtnPrint->click();
+        EXPECT_TRUE(f->isClosed());
+        return int(QDialog::Accepted);
+    });
+    EXPECT_TRUE(EditOtherExpense(0));
+    report::setPrintDialogHandler(previous);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("expense.pdf"))));
+    // no payer chosen: the operator
+    EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws('|', left(Skcode, 4), SKMoneys, InOutFlags, PrintNum, PrintMan, SellMan, ZDMan)"
+                                    " FROM qtsk"))
+                  .toString(),
+              QStringLiteral("QTFY|88.5000|1|1|0101|0101|0101"));
+    EXPECT_EQ(logLines(u("其他费用"), u("打印其他费用单号：QTFY")), 1);
+}
+
+TEST_F(ExpenseFormsTest, TheOtherListsShowTheirKindWithItsColumnsAndTotal)
+{
+    struct Case {
+        OtherDocKind kind;
+        std::function<TOtherDocListBase*()> make;
+        const char* firstColumns;
+    };
+    const Case cases[] = {
+        {OtherDocKind::Income, [] { return new TFrmShouRu; }, "制单日期|收款单号|收款名称|收款内容|收款金额"},
+        {OtherDocKind::Expense, [] { return new TFrmFeiyong; }, "制单日期|付款单号|费用名称|付款内容|付款金额"},
+        {OtherDocKind::Application, [] { return new TFrmFyShenqing; }, "申请日期|申请单号|申请名称|申请内容|申请金额"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firstColumns);
+        saved(c.kind, input("40"));
+        saved(c.kind, input("2.25"), true, true);
+        std::unique_ptr<TOtherDocListBase> f(c.make());
+        open(*f);
+        f->BtnChaxun->click();
+        EXPECT_EQ(f->ADOQuery1->recordCount(), 2);
+        EXPECT_EQ(f->SPMoneys->text(), u("金额：42.25"));
+        QStringList titles;
+        for (const GridColumn& g : f->DBGrid1->designColumns().mid(0, 5)) titles << g.title;
+        EXPECT_EQ(titles.join(QLatin1Char('|')), u(c.firstColumns));
+        f->COMcheck->setCurrentIndex(2);   // 已审核
+        f->BtnChaxun->click();
+        ASSERT_EQ(f->ADOQuery1->recordCount(), 1);
+        EXPECT_EQ(f->ADOQuery1->value(0, QStringLiteral("InoutName")).toString(), u("已打印已审核"));
+        EXPECT_TRUE(f->BtnHong->isEnabled());
+        EXPECT_FALSE(f->BtnDelete->isEnabled());
+    }
 }
 
 TEST_F(ExpenseFormsTest, TheBalancesListTheClaimantWithTheTotals)
