@@ -23,6 +23,7 @@
 #include "FrmSellYuYue.h"
 #include "FrmCaigouYuYue.h"
 #include "Launchers.h"
+#include "OtherDocForms.h"
 
 void RegisterAccountsForms()
 {
@@ -52,6 +53,7 @@ void RegisterAccountsForms()
         return QVariant(EditCashBankAccount(a.value(0).toInt(), a.value(1).toInt(), a.value(2).toInt()));
     });
     RegisterCashOfficeForms();
+    RegisterOtherDocForms();
 }
 
 void RegisterCashOfficeForms()

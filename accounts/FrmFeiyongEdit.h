@@ -1,0 +1,13 @@
+// "其他费用" + "添加"/"修改": the editor of one document of the kind (accounts/OtherDocEditBase.h).
+#pragma once
+
+#include "OtherDocEditBase.h"
+
+class TFrmFeiyongEdit : public TOtherDocEditBase {
+    Q_OBJECT
+public:
+    explicit TFrmFeiyongEdit(QWidget* parent = nullptr);
+};
+
+// Adds (RecordID 0) or changes the document SkRecnum = RecordID, modally; true when saved.
+bool EditOtherExpense(int RecordID, QWidget* parent = nullptr);

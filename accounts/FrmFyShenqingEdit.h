@@ -1,0 +1,13 @@
+// "费用申请" + "添加"/"修改": the editor of one document of the kind (accounts/OtherDocEditBase.h).
+#pragma once
+
+#include "OtherDocEditBase.h"
+
+class TFrmFyShenqingEdit : public TOtherDocEditBase {
+    Q_OBJECT
+public:
+    explicit TFrmFyShenqingEdit(QWidget* parent = nullptr);
+};
+
+// Adds (RecordID 0) or changes the document SkRecnum = RecordID, modally; true when saved.
+bool EditExpenseApplication(int RecordID, QWidget* parent = nullptr);

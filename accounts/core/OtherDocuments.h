@@ -1,0 +1,195 @@
+// The income and expense documents of qtsk, one engine for its four kinds: other income (0),
+// other expense (1), expense applications (2) and expense reimbursements (3). A document is
+// one row: saved (flags 0), printed (bit 1), approved (bit 2), red-reversed (bit 4, with a
+// negated "-HC" copy that carries the same bits). A kind's profile says what sets it apart
+// (texts, rights, numbering, lookup lists, the money form its approval offers); the steps
+// are the same for all four:
+//
+//   OtherDocuments docs(OtherDocKind::Reimbursement, Workstation::program());
+//   if (StepResult r = docs.check(in); !r) return r;
+//   const Result<SavedOtherDoc> saved = docs.save(in);
+//   const Result<OtherDocMoneyStep> a = docs.approve(saved->SkRecnum);   // then the payment
+//
+// Every step runs in one transaction that locks the document's row and takes its flags from
+// the locked row; the money form an approval or reversal offers opens after the commit and
+// cancelling it undoes nothing. Each step writes its log line with the number and amount.
+#pragma once
+
+#include "Workstation.h"
+#include "core/Currency.h"
+#include "core/Step.h"
+#include "lists/ListQuery.h"
+#include "names/NumberingKinds.h"
+#include "names/Rights.h"
+#include "names/SysParams.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+#include <optional>
+#include <utility>
+
+namespace accounts {
+
+enum class OtherDocKind : int { Income = 0, Expense = 1, Application = 2, Reimbursement = 3 };
+
+namespace otherflag {
+constexpr int Printed = 1;
+constexpr int Approved = 2;
+constexpr int Reversed = 4;
+} // namespace otherflag
+
+struct OtherDocProfile {
+    OtherDocKind kind;
+    QString caption;                 // "其他费用": form, log menu, template stem
+    NumberingKind numbering;
+    int nameList;                    // lookup list offered for SKtite
+    bool hasDocType;                 // 单据类型 (lookup list 10): other income and expense only
+    Right add, edit, remove, print, approve, reverse;
+    QString gridKey, templateName, exportTitle;
+    SysParam moneyParam;             // the money form opens only when this parameter is 1
+    bool receives;                   // ReceiveOnApproval (other income), else PayOnApproval
+    int syType;                      // the money document's source kind
+    QString approveNote, reverseNote, moneyCancelled;
+    // the editor's labels
+    QString numberLabel, nameLabel, contentLabel, amountLabel, dateLabel, sellManLabel, zdManLabel, methodLabel;
+    // validation texts
+    QString noName, noSellMan, noZdMan, badAmount, noMethod;
+    // the list
+    QString firstDate, filterName, filterContent, filterNumber, filterSellMan, filterZdMan;
+    QVector<std::pair<QString, QString>> columns;   // field, title
+
+    static const OtherDocProfile& of(OtherDocKind kind);
+    QString launcher() const { return receives ? QStringLiteral("ReceiveOnApproval") : QStringLiteral("PayOnApproval"); }
+};
+
+namespace othertext {
+inline const QString NoDepartment = QStringLiteral("部门不能为空!");
+inline const QString NoDocType = QStringLiteral("单据类型不能为空!");
+inline const QString UnknownPerson = QStringLiteral("此人员不存在!");
+inline const QString BadOffset = QStringLiteral("抵扣申请输入不正确!");
+inline const QString OffsetAboveClaim = QStringLiteral("抵扣申请不能大于报销金额!");
+inline const QString OffsetAboveBalance = QStringLiteral("抵扣申请不能大于报销人的申请余额：");
+inline const QString Saved = QStringLiteral("保存成功!");
+inline const QString SaveFailed = QStringLiteral("保存失败,请重新操作!");
+inline const QString PrintFailed = QStringLiteral("打印出现错误，请检查原因！");
+inline const QString NotPrinted = QStringLiteral("该单未打印!");
+inline const QString AlreadyApproved = QStringLiteral("该单已审核，不需再审核!");
+inline const QString ApprovedNoEdit = QStringLiteral("该单已审核，不能修改!");
+inline const QString ApprovedNoDelete = QStringLiteral("该单已审核，不能删除!");
+inline const QString NotApproved = QStringLiteral("该单未审核，可以直接删除!");
+inline const QString AlreadyReversed = QStringLiteral("该单已经是红冲单据!");
+inline const QString Gone = QStringLiteral("该单已不存在!");
+inline const QString ApproveDone = QStringLiteral("审核成功!");
+inline const QString ApproveFailed = QStringLiteral("审核出错！");
+inline const QString ReverseDone = QStringLiteral("红冲成功!");
+inline const QString ReverseFailed = QStringLiteral("红冲出错！");
+inline const QString DeleteAsk = QStringLiteral("确定要删除该单据吗？");
+inline const QString DeleteDone = QStringLiteral("删除成功!");
+inline const QString DeleteFailed = QStringLiteral("删除出错！");
+} // namespace othertext
+
+// A document as its editor holds it.
+struct OtherDocInput {
+    int SkRecnum = 0;                       // 0: a new document
+    QString SKtite, SkNote, Note;
+    QDateTime InOutDate;
+    std::optional<Currency> SKMoneys;       // nullopt: not a valid amount
+    QString DikouText;                      // reimbursements: the offset as typed
+    int Danjutype = -1, SKtype = -1;        // the chosen codes; -1 none
+    int DepartID = 0, ClientID = 0;         // 0 none
+    QString SellMan, ZDMan;                 // staff codes; ZDMan empty: the operator
+
+    // The offset: none (empty box) counts 0; nullopt when the text is not an amount.
+    std::optional<Currency> offset() const;
+};
+
+// The amount a reimbursement actually pays: claim − offset (an invalid part counts 0).
+Currency ReimbursementActual(const std::optional<Currency>& claim, const std::optional<Currency>& offset);
+
+struct SavedOtherDoc {
+    int SkRecnum = 0;
+    QString Skcode;
+    Currency amount;
+};
+
+// What an approval or red reversal did, and the money form it offers after its commit.
+struct OtherDocMoneyStep {
+    int SkRecnum = 0;           // the approved document, or the reversal copy
+    QString Skcode;             // the approved or reversed document's number
+    Currency amount;            // the fixed amount for the money form (negative on a reversal)
+    bool openMoneyForm = false; // the kind's parameter is 1 and the amount is not zero
+};
+
+class OtherDocuments {
+public:
+    OtherDocuments(OtherDocKind kind, Workstation env);
+    const OtherDocProfile& profile() const { return profile_; }
+    const Workstation& env() const { return env_; }
+
+    // The editor's checks in its order, then (reimbursements) the offset: an amount, at most
+    // the claim and at most the claimant's open application balance. Throws DbError.
+    StepResult check(const OtherDocInput& in) const;
+    // What staff still owes against applications (applied − offset), without the document
+    // except (its own offset is being changed). Throws DbError.
+    Currency openApplicationBalance(const QString& staff, int except = 0) const;
+
+    // Writes the document (a new one numbered in the same transaction), checking again inside
+    // it; a changed document loses its printed mark, so the sheet that is approved is the
+    // sheet that was printed. With markPrinted the print marks are raised in the same
+    // transaction (保存打印: the printer was chosen before). Throws DbError.
+    Result<SavedOtherDoc> save(const OtherDocInput& in, bool markPrinted = false) const;
+    // 打印: raises the marks and logs "打印…单号：" + number. Throws DbError.
+    Result<SavedOtherDoc> markPrinted(int SkRecnum) const;
+    // 审核: a printed, unapproved document. Throws DbError.
+    Result<OtherDocMoneyStep> approve(int SkRecnum) const;
+    // 红冲: an approved document not yet reversed gets bit 4 and its negated copy. Throws DbError.
+    Result<OtherDocMoneyStep> reverse(int SkRecnum) const;
+    // 删除: an unapproved document. Throws DbError.
+    Result<SavedOtherDoc> remove(int SkRecnum) const;
+
+private:
+    struct Locked {
+        int flags = 0;
+        QString Skcode;
+        Currency amount;    // the money a step moves: SjbxMoneys for reimbursements
+        Currency claim;     // SKMoneys
+    };
+    std::optional<Locked> lock(int SkRecnum) const;
+    void raisePrintMarks(int SkRecnum) const;
+    void log(const QString& step, const QString& number, Currency amount) const;
+
+    OtherDocKind kind_;
+    const OtherDocProfile& profile_;
+    Workstation env_;
+};
+
+// ---------------------------------------------------------------------------- the list
+struct OtherDocFilter {
+    bool dated = false;
+    int dateColumn = 0;         // 0 InOutDate, 1 PrintDate, 2 CheckDate
+    QDate from, to;             // both days included
+    int clientId = 0, departId = 0;
+    int danjutype = -1, sktype = -1;
+    QString name, note, content, number;
+    int reversed = 0, approved = 0, printed = 0;   // 0 any, 1 not, 2 yes
+    QString sellMan, zdMan, checkMan;
+};
+
+// The kind's documents with their names (by joins) and state texts, newest first.
+ListQuery OtherDocQuery(OtherDocKind kind, const OtherDocFilter& f);
+
+// ---------------------------------------------------------------------------- expense balances
+struct ExpenseBalanceFilter {
+    int dateColumn = 0;         // 0 InOutDate, 1 PrintDate, 2 CheckDate
+    QDate from, to;             // the period, both days included
+    int departId = 0;
+    QString staff;              // a staff code
+};
+
+// Per member of staff with any non-zero figure: applications and offsets before and within
+// the period, the open balance, the claimed and actually paid reimbursements.
+ListQuery ExpenseBalanceQuery(const ExpenseBalanceFilter& f);
+
+} // namespace accounts
