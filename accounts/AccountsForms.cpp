@@ -52,6 +52,7 @@ void RegisterAccountsForms()
         return QVariant(EditCashBankAccount(a.value(0).toInt(), a.value(1).toInt(), a.value(2).toInt()));
     });
     RegisterCashOfficeForms();
+    RegisterWageAndInvoiceForms();
 }
 
 void RegisterCashOfficeForms()
