@@ -1,6 +1,7 @@
 #include "Invoices.h"
 
 #include "db/DataSet.h"
+#include "db/DbError.h"
 
 #include <QSet>
 
@@ -33,39 +34,43 @@ StepResult checkInvoice(const InvoiceInput& in, Connection& db)
     return StepResult::done();
 }
 
-Result<int> saveInvoice(const Workstation& ws, const InvoiceInput& in)
+void lockInvoiceNumbers(Connection& db) { db.execute(QStringLiteral("select pg_advisory_xact_lock(80117)")); }
+
+bool stampInvoice(const Workstation& ws, InvoiceStamp stamp, int recnum, const QString& number, const QString& stepText)
 {
-    Connection& db = ws.connection();
-    Transaction t(db);
-    db.execute(QStringLiteral("select pg_advisory_xact_lock(80117)"));   // one number check at a time
-    if (StepResult r = checkInvoice(in, db); !r) return r;
-    const SqlParams params{{p(":code"), in.InvoiceCode.trimmed()}, {p(":date"), in.InvoiceDate},
-                           {p(":type"), in.InvoiceType},           {p(":inout"), in.InvoiceInout},
-                           {p(":sum"), in.Summary.trimmed()},      {p(":client"), idOrNull(in.ClientID)},
-                           {p(":yewu"), in.YewuCode.trimmed()},    {p(":user"), in.UserName.trimmed()},
-                           {p(":money"), moneyOrNull(in.SumMoneys)}, {p(":notes"), in.Notes.trimmed()},
-                           {p(":depart"), idOrNull(in.DepartID)}, {p(":man"), in.InputMan.trimmed()},
-                           {p(":r"), in.recnum}};
-    int recnum = in.recnum;
-    if (recnum <= 0) {
-        recnum = db.scalar(QStringLiteral("insert into FinInvoiceInOut (InvoiceCode, InvoiceDate, InvoiceType, InvoiceInout, Summary,"
-                                          " ClientID, YewuCode, UserName, SumMoneys, Notes, DepartID, InputMan) values (:code, :date,"
-                                          " :type, :inout, :sum, :client, :yewu, :user, :money, :notes, :depart, :man)"
-                                          " returning Recnum"),
-                           params)
-                     .toInt();
-    } else {
-        const int n = db.execute(QStringLiteral("update FinInvoiceInOut set InvoiceCode = :code, InvoiceDate = :date, InvoiceType = :type,"
-                                                " InvoiceInout = :inout, Summary = :sum, ClientID = :client, YewuCode = :yewu,"
-                                                " UserName = :user, SumMoneys = :money, Notes = :notes, DepartID = :depart,"
-                                                " InputMan = :man where Recnum = :r and ZuofeiDate is null"),
-                                 params);
-        if (n == 0) return Result<int>::refuse(QStringLiteral("该发票已作废或已删除，不能修改!"));
+    QString sql, log;
+    switch (stamp) {
+    case InvoiceStamp::Reconcile:
+        sql = QStringLiteral("update FinInvoiceInOut set DuizhangMan = :op, DuizhangDate = getdate() where Recnum = :r");
+        log = stepText;
+        break;
+    case InvoiceStamp::Unreconcile:
+        sql = QStringLiteral("update FinInvoiceInOut set DuizhangMan = NULL, DuizhangDate = NULL where Recnum = :r");
+        log = stepText;
+        break;
+    case InvoiceStamp::Void:
+        sql = QStringLiteral("update FinInvoiceInOut set ZuofeiMan = :op, ZuofeiDate = getdate() where Recnum = :r and ZuofeiDate is null");
+        log = QStringLiteral("作废发票 编号：") + number;
+        break;
+    case InvoiceStamp::Unvoid:
+        sql = QStringLiteral("update FinInvoiceInOut set ZuofeiMan = NULL, ZuofeiDate = NULL where Recnum = :r and ZuofeiDate is not null");
+        log = QStringLiteral("反作废发票 编号：") + number;
+        break;
+    case InvoiceStamp::Delete:
+        sql = QStringLiteral("delete from FinInvoiceInOut where Recnum = :r");
+        log = QStringLiteral("删除发票 编号：") + number;
+        break;
     }
-    ws.writeLog(InvoiceMenu, QStringLiteral("保存发票 编号：") + in.InvoiceCode.trimmed() + QStringLiteral("，金额：") +
-                                 Currency::fromVariant(moneyOrNull(in.SumMoneys)).toString(2));
-    t.commit();
-    return recnum;
+    SqlParams params{{p(":r"), recnum}};
+    if (sql.contains(QLatin1String(":op"))) params.add(p(":op"), ws.operatorId);
+    int changed = 0;
+    try {
+        changed = ws.connection().execute(sql, params);
+    } catch (const DbError&) {
+        return false;   // passed over, as every stamp of a batch
+    }
+    if (changed > 0 && !log.isEmpty()) ws.writeLog(InvoiceMenu, log);
+    return changed > 0;
 }
 
 ListQuery invoiceQuery(const InvoiceFilter& f, const DataScopes& scopes)
@@ -135,7 +140,7 @@ InvoiceImportOutcome importInvoices(const Workstation& ws, const QList<InvoiceIm
     Connection& db = ws.connection();
     InvoiceImportOutcome out;
     Transaction t(db);
-    db.execute(QStringLiteral("select pg_advisory_xact_lock(80117)"));
+    lockInvoiceNumbers(db);
     QSet<QString> seen;
     Currency total;
     const QStringList types{QStringLiteral("普通发票"), QStringLiteral("增值发票"), QStringLiteral("其他发票")};

@@ -31,9 +31,16 @@ struct InvoiceInput {
 // In the editor's order: "发票单号不能为空!", "发票单号重复!" (trimmed, over received and issued
 // alike), "发票金额不能为空!", "请选择经办人!", "请选择部门!". Throws DbError.
 StepResult checkInvoice(const InvoiceInput& in, Connection& db);
-// Inserts or updates the invoice and logs its number and amount under "发票管理", in one
-// transaction (checked again inside it). The invoice's Recnum. Throws DbError.
-Result<int> saveInvoice(const Workstation& ws, const InvoiceInput& in);
+// Holds the number check of the caller's transaction against a concurrent save or import.
+void lockInvoiceNumbers(Connection& db);
+
+// The stamps and the delete of one invoice, each one statement without a transaction: the
+// void only on an invoice not void, the un-void only on a void one. True when the invoice
+// changed; then its log line under "发票管理" (删除发票 / 作废发票 / 反作废发票 编号：number; the
+// reconciliations log the batch's step text given). A failure is passed over (false).
+enum class InvoiceStamp { Reconcile, Unreconcile, Void, Unvoid, Delete };
+bool stampInvoice(const Workstation& ws, InvoiceStamp stamp, int recnum, const QString& number,
+                  const QString& stepText = QString());
 
 struct InvoiceFilter {
     bool received = true, issued = true;
