@@ -1,4 +1,4 @@
-// The invoice register (FinInvoiceInOut): the checks and save of one invoice, the list's
+// The invoice register (FinInvoiceInOut): the checks of one invoice, its stamps, the list's
 // statement and the import of invoices from a workbook.
 #pragma once
 
