@@ -54,6 +54,7 @@ void RegisterAccountsForms()
     });
     RegisterCashOfficeForms();
     RegisterOtherDocForms();
+    RegisterWageAndInvoiceForms();
 }
 
 void RegisterCashOfficeForms()

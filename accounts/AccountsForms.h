@@ -17,3 +17,7 @@ void RegisterAccountsForms();
 // PayOnApproval (SourceRecordID, SourceKind, Note, HideClose, FixedAmount) →
 // QVariantList{saved, total}; ShowAccountTransfer(). Called by RegisterAccountsForms.
 void RegisterCashOfficeForms();
+// Invoices and wages: TFrmFinInvoiceInOut (发票管理), TFrmGongziIn (计件工资录入),
+// TFrmPersonCale (工资提成核算), TFrmPersonGsMingxi (提成明细), TFrmPersonjiangcun (奖惩查询);
+// the launcher EditInvoice(Recnum). Called by RegisterAccountsForms.
+void RegisterWageAndInvoiceForms();
