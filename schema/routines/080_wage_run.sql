@@ -1,8 +1,13 @@
 -- The wage and commission run of one month and its commission detail.
 --
 -- Sources of a period [p_begin, p_end] (both days included), per active staff member:
---   sales       approved sales documents (InOutType 16, InOutFlags bit 4) whose SellMan is the
---               person: counted (YeNumber) and paid DJMoneys * DepartPeson.ywtc / 100 (YewuTc);
+--   sales       approved sales documents (InOutType 16, InOutFlags bit 4): counted for their
+--               SellMan (YeNumber); the commission their lines recorded when they were made
+--               (TcMoney for the SellMan, TcMoney2 for the SellMan2) is paid (YewuTc);
+--   deliveries  trips arrived in the period (ResultDate, DelFlag bit 1): counted for their
+--               driver (DjNumber), who is paid the freight the settlement recorded (AreFee,
+--               DaijiaTc); each porter of such a trip is paid his settled fee (TruckFee,
+--               BanyunTc);
 --   piece-work  approved piece-work entries (MadeManListGs TypeFlag 1, DanjuFlag bit 2) of the
 --               worker dated in the period: WorkMoneys (JijianTc);
 --   overtime    approved overtime and leave entries (WorkKaohe, DanjuFlag bit 2): the
@@ -10,7 +15,8 @@
 --   complaints  complaints against the person (Tscl.BToushuMan) dated in the period: counted
 --               (TsNumber); a penalty (ChuliFangan 0) deducts ChuliMoney (TousuKk) and every
 --               complaint becomes a reward and penalty item (FixRepGs_Detail, JCtype 1).
--- SumTc = YewuTc + JijianTc + JiaBanTc - QingjiaKK - TousuKk; InitGz and OntherGz are the
+-- Production commissions and follow-up rewards and deductions have no source yet (0).
+-- SumTc = YewuTc + DaijiaTc + BanyunTc + JijianTc + JiaBanTc - QingjiaKK - TousuKk; InitGz and OntherGz are the
 -- person's BasicSalary and OntherM; SumGs = InitGz + OntherGz + SumTc.
 
 -- The month a period stands for: the month of its end under "本月" (SysSetInfo.DayFlag bit 1
@@ -50,19 +56,31 @@ BEGIN
     INSERT INTO FixRepGs (GzYear, GzMonth, C_code, YeNumber, DjNumber, HfOKNumber, HfNoNumber, TsNumber,
                           MadeTc, JijianTc, YewuTc, DaijiaTc, BanyunTc, HfOKTc, JiaBanTc, HfNoKk, TousuKk, QingjiaKK,
                           SumTc, InitGz, OntherGz, SumGs, InputMan, Inputdate, Notes)
-    SELECT y, mon, p.C_code, s.n, 0, 0, 0, c.n,
-           0, w.money, s.tc, 0, 0, 0, o.plus, 0, c.minus, o.minus,
-           s.tc + w.money + o.plus - o.minus - c.minus,
+    SELECT y, mon, p.C_code, s.n, t.n, 0, 0, c.n,
+           0, w.money, s.tc, t.fee, b.fee, 0, o.plus, 0, c.minus, o.minus,
+           s.tc + t.fee + b.fee + w.money + o.plus - o.minus - c.minus,
            coalesce(p.BasicSalary, 0), coalesce(p.OntherM, 0),
-           coalesce(p.BasicSalary, 0) + coalesce(p.OntherM, 0) + s.tc + w.money + o.plus - o.minus - c.minus,
+           coalesce(p.BasicSalary, 0) + coalesce(p.OntherM, 0) + s.tc + t.fee + b.fee + w.money + o.plus - o.minus - c.minus,
            p_operator, localtimestamp, to_char(p_begin, 'YYYY-MM-DD') || ' 至 ' || to_char(p_end, 'YYYY-MM-DD')
       FROM DepartPeson p
       CROSS JOIN LATERAL (
-            SELECT count(*)::integer AS n,
-                   round(coalesce(sum(g.DJMoneys), 0) * coalesce(p.ywtc, 0) / 100, 4) AS tc
+            SELECT count(*) FILTER (WHERE g.SellMan = p.C_code)::integer AS n,
+                   coalesce(sum((SELECT coalesce(sum(CASE WHEN g.SellMan = p.C_code THEN coalesce(l.TcMoney, 0) ELSE 0 END
+                                                   + CASE WHEN g.SellMan2 = p.C_code THEN coalesce(l.TcMoney2, 0) ELSE 0 END), 0)
+                                   FROM StoreGoodsInOutDetail l WHERE l.InOutRecnum = g.InOutRecnum)), 0) AS tc
               FROM StoreGoodsInOut g
-             WHERE g.SellMan = p.C_code AND g.InOutType = 16 AND g.InOutFlags & 4 = 4
+             WHERE (g.SellMan = p.C_code OR g.SellMan2 = p.C_code) AND g.InOutType = 16 AND g.InOutFlags & 4 = 4
                AND g.InOutDate >= p_begin AND g.InOutDate < stop) s
+      CROSS JOIN LATERAL (
+            SELECT count(*)::integer AS n, coalesce(sum(d.AreFee), 0) AS fee
+              FROM CarDelivery d
+             WHERE d.SongLaMan = p.C_code AND d.DelFlag & 1 = 1
+               AND d.ResultDate >= p_begin AND d.ResultDate < stop) t
+      CROSS JOIN LATERAL (
+            SELECT coalesce(sum(x.TruckFee), 0) AS fee
+              FROM CarDelivery_Detail x JOIN CarDelivery d ON d.DelID = x.DelID
+             WHERE x.TruckMan = p.C_code AND d.DelFlag & 1 = 1
+               AND d.ResultDate >= p_begin AND d.ResultDate < stop) b
       CROSS JOIN LATERAL (
             SELECT coalesce(sum(a.WorkMoneys), 0) AS money
               FROM MadeManListGs a
@@ -96,29 +114,43 @@ CREATE OR REPLACE FUNCTION dbo.P_InertRepCalGs_Mx(p_begin date, p_end date, p_de
          WHERE (p_depart < 0 OR p.DepartID = p_depart) AND (p_person IS NULL OR p.C_code = p_person)
     ), lines AS (
         SELECT p.C_code, '销售单'::varchar AS kind, g.InOutNo::varchar AS code, g.InOutDate AS at,
-               0::numeric AS jijian, round(coalesce(g.DJMoneys, 0) * coalesce(p.ywtc, 0) / 100, 4) AS yewu,
+               0::numeric AS jijian,
+               (SELECT coalesce(sum(CASE WHEN g.SellMan = p.C_code THEN coalesce(l.TcMoney, 0) ELSE 0 END
+                                    + CASE WHEN g.SellMan2 = p.C_code THEN coalesce(l.TcMoney2, 0) ELSE 0 END), 0)
+                  FROM StoreGoodsInOutDetail l WHERE l.InOutRecnum = g.InOutRecnum) AS yewu,
+               0::numeric AS daijia, 0::numeric AS banyun,
                0::numeric AS jiaban, 0::numeric AS tousu, 0::numeric AS qingjia
-          FROM people p JOIN StoreGoodsInOut g ON g.SellMan = p.C_code
+          FROM people p JOIN StoreGoodsInOut g ON (g.SellMan = p.C_code OR g.SellMan2 = p.C_code)
          WHERE g.InOutType = 16 AND g.InOutFlags & 4 = 4 AND g.InOutDate >= p_begin AND g.InOutDate < p_end + 1
         UNION ALL
+        SELECT p.C_code, '配送单', coalesce(nullif(d.DelCode, ''), d.DelID::varchar), d.ResultDate,
+               0, 0, coalesce(d.AreFee, 0), 0, 0, 0, 0
+          FROM people p JOIN CarDelivery d ON d.SongLaMan = p.C_code
+         WHERE d.DelFlag & 1 = 1 AND d.ResultDate >= p_begin AND d.ResultDate < p_end + 1
+        UNION ALL
+        SELECT p.C_code, '搬运', coalesce(nullif(d.DelCode, ''), d.DelID::varchar), d.ResultDate,
+               0, 0, 0, coalesce(x.TruckFee, 0), 0, 0, 0
+          FROM people p JOIN CarDelivery_Detail x ON x.TruckMan = p.C_code JOIN CarDelivery d ON d.DelID = x.DelID
+         WHERE d.DelFlag & 1 = 1 AND d.ResultDate >= p_begin AND d.ResultDate < p_end + 1
+        UNION ALL
         SELECT p.C_code, '计件工资', coalesce(nullif(a.Danhao, ''), a.GsRecnum::varchar), a.InputDate,
-               coalesce(a.WorkMoneys, 0), 0, 0, 0, 0
+               coalesce(a.WorkMoneys, 0), 0, 0, 0, 0, 0, 0
           FROM people p JOIN MadeManListGs a ON a.SellMan = p.C_code
          WHERE a.TypeFlag = 1 AND a.DanjuFlag & 2 = 2 AND a.InputDate >= p_begin AND a.InputDate < p_end + 1
         UNION ALL
         SELECT p.C_code, CASE WHEN coalesce(k.InoutType, 0) = 0 THEN '加班' ELSE '请假' END, k.Danhao, k.DanDate,
-               0, 0, coalesce(k.BuZhuMoneys, 0), 0, coalesce(k.KouMoneys, 0)
+               0, 0, 0, 0, coalesce(k.BuZhuMoneys, 0), 0, coalesce(k.KouMoneys, 0)
           FROM people p JOIN WorkKaohe k ON k.C_code = p.C_code
          WHERE k.DanjuFlag & 2 = 2 AND k.DanDate >= p_begin AND k.DanDate < p_end + 1
         UNION ALL
-        SELECT p.C_code, '投诉', t.Tscode, t.TsDate, 0, 0, 0,
+        SELECT p.C_code, '投诉', t.Tscode, t.TsDate, 0, 0, 0, 0, 0,
                CASE WHEN t.ChuliFangan = 0 THEN coalesce(t.ChuliMoney, 0) ELSE 0 END, 0
           FROM people p JOIN Tscl t ON t.BToushuMan = p.C_code
          WHERE t.TsDate >= p_begin AND t.TsDate < p_end + 1
     )
     SELECT p.DepartName, p.C_code, p.C_name, l.kind, l.code, l.at,
-           0::numeric, l.jijian, l.yewu, 0::numeric, 0::numeric, 0::numeric, l.jiaban, 0::numeric, l.tousu, l.qingjia,
-           l.jijian + l.yewu + l.jiaban - l.tousu - l.qingjia
+           0::numeric, l.jijian, l.yewu, l.daijia, l.banyun, 0::numeric, l.jiaban, 0::numeric, l.tousu, l.qingjia,
+           l.jijian + l.yewu + l.daijia + l.banyun + l.jiaban - l.tousu - l.qingjia
       FROM lines l JOIN people p ON p.C_code = l.C_code
      ORDER BY p.DepartID, p.C_code, l.at
 $$;

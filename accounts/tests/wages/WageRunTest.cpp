@@ -36,6 +36,13 @@ TEST_F(WageRunTest, RerunOfAMonthReplacesItsRowsWithoutDoubling)
     pieceWork(QStringLiteral("0201"), "999", QDateTime(QDate(2026, 3, 12), QTime(9, 0)), 1);   // not approved
     pieceWork(QStringLiteral("0201"), "777", QDateTime(QDate(2026, 4, 1), QTime(0, 0)), 3);    // next month
     sql(QStringLiteral("INSERT INTO Tscl (Tscode, TsDate, BToushuMan, ChuliFangan, ChuliMoney) VALUES ('TS01', '2026-03-05', '0201', 0, 50)"));
+    // a trip that arrived, driven by the worker and carried by him as a porter, and one that failed
+    const int trip = scalar(QStringLiteral("INSERT INTO CarDelivery (DelCode, DelClassID, DelDate, SongLaMan, DelFlag, ResultDate, AreFee)"
+                                           " VALUES ('PS01', 0, '2026-03-14', '0201', 1, '2026-03-15 10:00', 30) RETURNING DelID"))
+                         .toInt();
+    sql(QStringLiteral("INSERT INTO CarDelivery_Detail (DelID, TruckMan, TruckFee) VALUES (:d, '0201', 12)"), {{QStringLiteral(":d"), trip}});
+    sql(QStringLiteral("INSERT INTO CarDelivery (DelCode, DelClassID, DelDate, SongLaMan, DelFlag, AreFee)"
+                       " VALUES ('PS02', 0, '2026-03-16', '0201', 2, 99)"));
 
     const Workstation ws = wageEnv();
     EXPECT_FALSE(monthCalculated(2026, 3, db()));
@@ -43,26 +50,31 @@ TEST_F(WageRunTest, RerunOfAMonthReplacesItsRowsWithoutDoubling)
         ASSERT_TRUE(runWages(ws, 2026, 3).ok());
         EXPECT_TRUE(monthCalculated(2026, 3, db()));
         DataSet q(db());
-        q.open(QStringLiteral("SELECT count(*) AS n, sum(JijianTc) AS jj, sum(TousuKk) AS ts, sum(SumGs) AS gs FROM FixRepGs"
+        q.open(QStringLiteral("SELECT count(*) AS n, sum(JijianTc) AS jj, sum(TousuKk) AS ts, sum(SumGs) AS gs, sum(DjNumber) AS dj,"
+                              " sum(DaijiaTc) AS daijia, sum(BanyunTc) AS banyun FROM FixRepGs"
                               " WHERE GzYear = 2026 AND GzMonth = 3 AND C_code = '0201'"));
         EXPECT_EQ(q.asInteger(QStringLiteral("n")), 1);
         EXPECT_EQ(Currency::fromVariant(q.value(QStringLiteral("jj"))), money("200.5"));
         EXPECT_EQ(Currency::fromVariant(q.value(QStringLiteral("ts"))), money("50"));
-        EXPECT_EQ(Currency::fromVariant(q.value(QStringLiteral("gs"))), money("3150.5"));
+        EXPECT_EQ(q.asInteger(QStringLiteral("dj")), 1);
+        EXPECT_EQ(Currency::fromVariant(q.value(QStringLiteral("daijia"))), money("30"));
+        EXPECT_EQ(Currency::fromVariant(q.value(QStringLiteral("banyun"))), money("12"));
+        EXPECT_EQ(Currency::fromVariant(q.value(QStringLiteral("gs"))), money("3192.5"));
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM FixRepGs_Detail WHERE FixCode = 'TS01'")).toInt(), 1);
         EXPECT_EQ(scalar(QStringLiteral("SELECT InputMan FROM FixRepGs WHERE C_code = '0201'")).toString(), ws.operatorId);
     }
     ASSERT_EQ(wageLog.size(), 2);
     EXPECT_TRUE(wageLog.last().startsWith(QStringLiteral("提成核算/核算2026年03月 提成"))) << wageLog.last().toStdString();
 
-    // the commission detail of the same period lists the approved entries and the complaint
+    // the commission detail of the same period lists the approved entries, the complaint, the
+    // trip and the porterage
     const ListQuery mx = commissionDetailQuery(*wagePeriod(2026, 3, 0, 1), -1, QStringLiteral("0201"));
     DataSet d(db());
     d.open(mx.sql(), mx.params());
-    EXPECT_EQ(d.recordCount(), 3);
+    EXPECT_EQ(d.recordCount(), 5);
     Currency sumTc;
     for (int r = 0; r < d.recordCount(); ++r) sumTc += Currency::fromVariant(d.value(r, QStringLiteral("SumTc")));
-    EXPECT_EQ(sumTc, money("150.5"));
+    EXPECT_EQ(sumTc, money("192.5"));
 }
 
 TEST_F(WageRunTest, PeriodOfAMonthUnderBothSettings)
