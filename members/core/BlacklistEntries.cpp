@@ -1,0 +1,46 @@
+#include "BlacklistEntries.h"
+
+namespace members {
+
+ListQuery blacklistQuery(const DataScopes& scopes, const BlacklistFilter& f)
+{
+    ListQuery q(QStringLiteral("select p.C_name as InputManName, a.* from CustomInfo_Hmd a "
+                               "left join DepartPeson p on p.C_code = a.InputMan where 1 = 1"));
+    q.contains(QStringLiteral("a.CustomName"), f.name)
+        .contains(QStringLiteral("a.ZhengjianCode"), f.number)
+        .contains(QStringLiteral("a.FabuMan"), f.publisher)
+        .contains(QStringLiteral("a.Notes"), f.reason);
+    if (f.dateOn) q.dateRange(QStringLiteral("a.FabuDate"), f.from, f.to);
+    q.ownRecords(scopes, QStringLiteral("a.InputMan"));
+    return q.orderBy(QStringLiteral("a.FabuDate desc, a.CustomName"));
+}
+
+StepResult checkBlacklistEntry(const BlacklistInput& in, Connection& db)
+{
+    const QString name = in.name.trimmed(), number = in.number.trimmed();
+    if (name.isEmpty()) return StepResult::refuse(blacklisttext::NoName, QStringLiteral("CustomName"));
+    if (number.isEmpty()) return StepResult::refuse(blacklisttext::NoNumber, QStringLiteral("ZhengjianCode"));
+    const int taken = db.scalar(QStringLiteral("select count(*) from CustomInfo_Hmd where CustomName = :n "
+                                               "and ZhengjianCode = :z and CustomID <> :id"),
+                                {{QStringLiteral(":n"), name}, {QStringLiteral(":z"), number}, {QStringLiteral(":id"), in.id}})
+                          .toInt();
+    if (taken > 0) return StepResult::refuse(blacklisttext::Duplicate, QStringLiteral("CustomName"));
+    return StepResult::done();
+}
+
+StepResult lockBlacklistSave(const BlacklistInput& in, Connection& db)
+{
+    if (in.id > 0
+        && db.scalar(QStringLiteral("select CustomID from CustomInfo_Hmd where CustomID = :id for update"),
+                     {{QStringLiteral(":id"), in.id}})
+               .isNull())
+        return StepResult::refuse(blacklisttext::Gone);
+    return checkBlacklistEntry(in, db);
+}
+
+void removeBlacklistEntry(int id, Connection& db)
+{
+    db.execute(QStringLiteral("delete from CustomInfo_Hmd where CustomID = :id"), {{QStringLiteral(":id"), id}});
+}
+
+} // namespace members

@@ -1,0 +1,125 @@
+#include "MemberRecords.h"
+
+
+namespace members {
+
+QString thisYearsBirthday(const QString& alias)
+{
+    const QString b = alias + QStringLiteral(".BirthDate");
+    return QStringLiteral("(%1 + make_interval(years => (extract(year from localtimestamp) - extract(year from %1))::int))").arg(b);
+}
+
+QString daysToBirthday(const QString& alias)
+{
+    return QStringLiteral("(case when (%1)::date >= localtimestamp::date then (%1)::date - localtimestamp::date end)")
+        .arg(thisYearsBirthday(alias));
+}
+
+namespace {
+
+// This year's birthday between today's midnight and now plus days days.
+QString birthdayWindow(const QString& alias, int days)
+{
+    return QStringLiteral("%1.BirthDate is not null and %2 between date_trunc('day', localtimestamp) "
+                          "and localtimestamp + make_interval(days => %3)")
+        .arg(alias, thisYearsBirthday(alias))
+        .arg(qMax(0, days));
+}
+
+QString memberColumns()
+{
+    return QStringLiteral("select a.*, t.TypeName, d.DepartName, "
+                          "case when a.CustomFlag & 1 = 1 then '停用' else '正常' end as CustomFlagName, ") +
+           daysToBirthday() +
+           QStringLiteral(" as BirthDay from CustomInfo a "
+                          "left join CustomInfo_Type t on t.CustomType = a.CustomType and t.TypeFlag = 0 "
+                          "left join Department d on d.DepartID = a.DepartID where 1 = 1");
+}
+
+} // namespace
+
+ListQuery memberListQuery(const DataScopes& scopes, const MemberListFilter& f)
+{
+    ListQuery q(memberColumns());
+    q.departScope(scopes, QStringLiteral("a"));
+    if (f.dateOn) q.dateRange(QStringLiteral("a.InPutDate"), f.from, f.to);
+    q.contains(QStringLiteral("a.CustomCode"), f.code)
+        .contains(QStringLiteral("a.CustomName"), f.name)
+        .contains(QStringLiteral("a.CustomAdder"), f.address)
+        .contains(QStringLiteral("a.CustomSex"), f.sex)
+        .contains(QStringLiteral("a.JszCode"), f.introducer)
+        .contains(QStringLiteral("a.DanbaoRen"), f.guarantor)
+        .contains(QStringLiteral("a.Notes"), f.notes);
+    const QString phone = f.phone.trimmed();
+    if (!phone.isEmpty()) {
+        // the leading digits of either number
+        q.where(QStringLiteral("(a.CustomTel like :ph || '%' or a.CustomByTel like :ph || '%')"),
+                {{QStringLiteral(":ph"), QString(phone).replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+                                             .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+                                             .replace(QLatin1Char('_'), QStringLiteral("\\_"))}});
+    }
+    q.equals(QStringLiteral("a.CustomType"), f.typeId, f.typeId > 0);
+    q.equals(QStringLiteral("a.DepartID"), f.departId, f.departId > 0);
+    if (f.state == 1) q.where(QStringLiteral("a.CustomFlag & 1 = 0"));
+    if (f.state == 2) q.where(QStringLiteral("a.CustomFlag & 1 = 1"));
+    if (f.birthdayItem >= 1) q.where(birthdayWindow(QStringLiteral("a"), f.birthdayItem - 1));
+    if (f.consumption == 1 || f.consumption == 2)
+        q.where(QStringLiteral("a.CustomCode %1 (select coalesce(r.CustomCode, '') from CarRepInfo r "
+                               "where coalesce(r.FixType, 0) in (0, 2))")
+                    .arg(f.consumption == 1 ? QStringLiteral("in") : QStringLiteral("not in")));
+    return q.orderBy(QStringLiteral("a.CustomCode, a.CustomName"));
+}
+
+ListQuery memberBirthdayQuery(const DataScopes& scopes, int days)
+{
+    ListQuery q(memberColumns());
+    q.where(QStringLiteral("a.CustomFlag & 1 = 0"));
+    q.departScope(scopes, QStringLiteral("a"));
+    q.where(birthdayWindow(QStringLiteral("a"), days));
+    return q.orderBy(QStringLiteral("a.CustomCode, a.CustomName"));
+}
+
+StepResult checkMember(const MemberInput& in, Connection& db)
+{
+    const QString code = in.code.trimmed();
+    if (code.isEmpty()) return StepResult::refuse(membertext::NoCode, QStringLiteral("CustomCode"));
+    const int taken = db.scalar(QStringLiteral("select count(*) from CustomInfo where lower(trim(CustomCode)) = lower(:c) "
+                                               "and CustomID <> :id"),
+                                {{QStringLiteral(":c"), code}, {QStringLiteral(":id"), in.customId}})
+                          .toInt();
+    if (taken > 0) return StepResult::refuse(membertext::DuplicateCode, QStringLiteral("CustomCode"));
+    if (in.name.trimmed().isEmpty()) return StepResult::refuse(membertext::NoName, QStringLiteral("CustomName"));
+    if (in.typeId < 0) return StepResult::refuse(membertext::NoType, QStringLiteral("CustomType"));
+    if (in.tel.trimmed().isEmpty()) return StepResult::refuse(membertext::NoTel, QStringLiteral("CustomTel"));
+    if (in.departId < 0) return StepResult::refuse(membertext::NoDepart, QStringLiteral("DepartID"));
+    return StepResult::done();
+}
+
+StepResult lockMemberSave(const MemberInput& in, Connection& db)
+{
+    if (in.customId > 0) {
+        const QVariant row = db.scalar(QStringLiteral("select CustomID from CustomInfo where CustomID = :id for update"),
+                                       {{QStringLiteral(":id"), in.customId}});
+        if (row.isNull()) return StepResult::refuse(membertext::Gone);
+    }
+    return checkMember(in, db);
+}
+
+StepResult removeMember(int customId, Connection& db)
+{
+    Transaction t(db);
+    const QVariant row = db.scalar(QStringLiteral("select CustomID from CustomInfo where CustomID = :id for update"),
+                                   {{QStringLiteral(":id"), customId}});
+    if (row.isNull()) return StepResult::refuse(membertext::Gone);
+    const int used = db.scalar(QStringLiteral("select (select count(*) from CustomInfo_Xf where CustomID = :id) "
+                                              "+ (select count(*) from CustomInfo_Hf where CustomID = :id) "
+                                              "+ (select count(*) from StoreGoodsInOut where CustomID = :id)"),
+                               {{QStringLiteral(":id"), customId}})
+                         .toInt();
+    if (used > 0) return StepResult::refuse(membertext::InUse);
+    db.execute(QStringLiteral("delete from CustomInfo where CustomID = :id"), {{QStringLiteral(":id"), customId}});
+    t.commit();
+    return StepResult::done();
+}
+
+} // namespace members

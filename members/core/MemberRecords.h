@@ -1,0 +1,80 @@
+// The members (CustomInfo): the member list's and the birthday list's statements as
+// functions of their filters, the member editor's checks, and the removal of a member.
+//
+// A member belongs to a department; the lists keep the operator's departments (members
+// without a department stay visible to everyone). This year's birthday is the birthday
+// moved into the current year (29 February becomes 28 February in a year without it); a
+// birthday window of n days keeps the members whose birthday this year lies between
+// today's midnight and now plus n days, so it never reaches into next year.
+#pragma once
+
+#include "Workstation.h"
+#include "core/Step.h"
+#include "db/Connection.h"
+#include "lists/ListQuery.h"
+
+#include <QDate>
+#include <QString>
+
+namespace members {
+
+namespace membertext {
+inline const QString NoCode = QStringLiteral("客户编号不能为空!");
+inline const QString DuplicateCode = QStringLiteral("客户编号重复!");
+inline const QString NoName = QStringLiteral("客户名称不能为空!");
+inline const QString NoType = QStringLiteral("客户类型不能为空!");
+inline const QString NoTel = QStringLiteral("客户电话不能为空!");
+inline const QString NoDepart = QStringLiteral("部门不能为空!");
+inline const QString Saved = QStringLiteral("保存成功!");
+inline const QString SaveFailed = QStringLiteral("保存失败,请重新操作!");
+inline const QString InUse = QStringLiteral("该客户已有积分、储值、回访或单据记录，不能删除！");
+inline const QString Gone = QStringLiteral("该客户已不存在，请刷新后再试！");
+} // namespace membertext
+
+// The boxes of the member list ("客户档案").
+struct MemberListFilter {
+    bool dateOn = true;          // 制单日期: InPutDate from..to
+    QDate from, to;
+    QString code, name, phone, address, sex, introducer, guarantor, notes;
+    int typeId = 0;              // 客户类型, 0 any
+    int departId = 0;            // 部门, 0 any
+    int state = 1;               // 客户状态: 0 全部, 1 正常, 2 停用
+    int birthdayItem = 0;        // 近期生日: 0 none, 1 今日, n 最近(n-1)天
+    int consumption = 0;         // 消费情况: 0 any, 1 有消费, 2 无消费
+};
+
+// The SQL of this year's birthday of table alias a, and the days from today to it (NULL
+// when it has passed or there is no birthday).
+QString thisYearsBirthday(const QString& alias = QStringLiteral("a"));
+QString daysToBirthday(const QString& alias = QStringLiteral("a"));
+
+// The member list: every column of CustomInfo with TypeName, DepartName, CustomFlagName and
+// BirthDay, by member code and name.
+ListQuery memberListQuery(const DataScopes& scopes, const MemberListFilter& f);
+
+// The birthday list ("客户生日"): active members whose birthday falls today or within the
+// next days days.
+ListQuery memberBirthdayQuery(const DataScopes& scopes, int days);
+
+// The member editor's values that its checks read.
+struct MemberInput {
+    int customId = 0;   // 0: a new member
+    QString code, name, tel;
+    int typeId = -1;    // -1: none chosen
+    int departId = -1;
+};
+
+// The editor's checks in their order: code, code unique (compared trimmed, without regard
+// to case), name, type, phone, department. Focus: CustomCode, CustomCode, CustomName,
+// CustomType, CustomTel, DepartID. Throws DbError.
+StepResult checkMember(const MemberInput& in, Connection& db = Connection::main());
+
+// Inside the save's transaction: an edited member that is gone refuses, then the checks run
+// on what is stored now.
+StepResult lockMemberSave(const MemberInput& in, Connection& db = Connection::main());
+
+// Deletes a member in one transaction; a member with journal rows, follow-ups or documents
+// stays (membertext::InUse). Throws DbError.
+StepResult removeMember(int customId, Connection& db = Connection::main());
+
+} // namespace members

@@ -1,0 +1,63 @@
+#include "MemberTypes.h"
+
+namespace members {
+
+QString typeNameCaption(int kind) { return kind == 1 ? QStringLiteral("赠品名称") : QStringLiteral("类型名称"); }
+
+Result<int> saveMemberType(const MemberTypeInput& in, Connection& db)
+{
+    const QString name = in.name.trimmed();
+    if (name.isEmpty()) return Result<int>::refuse(typeNameCaption(in.kind) + QStringLiteral("不能为空!"), QStringLiteral("TypeName"));
+    if (in.kind == 1 && !in.points) return Result<int>::refuse(QStringLiteral("需要积分不能为空!"), QStringLiteral("TypeJifen"));
+    Transaction t(db);
+    // one save of a kind at a time, so that two workstations cannot add the same name
+    db.execute(QStringLiteral("select pg_advisory_xact_lock(90105, :k)"), {{QStringLiteral(":k"), in.kind}});
+    if (in.id > 0
+        && db.scalar(QStringLiteral("select CustomType from CustomInfo_Type where CustomType = :id and TypeFlag = :k for update"),
+                     {{QStringLiteral(":id"), in.id}, {QStringLiteral(":k"), in.kind}})
+               .isNull())
+        return Result<int>::refuse(typetext::Gone);
+    const int taken = db.scalar(QStringLiteral("select count(*) from CustomInfo_Type where TypeName = :n and TypeFlag = :k "
+                                               "and CustomType <> :id"),
+                                {{QStringLiteral(":n"), name}, {QStringLiteral(":k"), in.kind}, {QStringLiteral(":id"), in.id}})
+                          .toInt();
+    if (taken > 0) return Result<int>::refuse(typetext::Duplicate, QStringLiteral("TypeName"));
+    const QVariant discount = in.discount ? in.discount->toVariant()
+                                          : (in.kind == 0 ? Currency::fromInt(1).toVariant() : QVariant());
+    const QVariant points = in.points ? in.points->toVariant() : Currency().toVariant();
+    const QVariant note = in.note.trimmed().isEmpty() ? QVariant() : QVariant(in.note.trimmed());
+    const SqlParams p{{QStringLiteral(":n"), name}, {QStringLiteral(":d"), discount}, {QStringLiteral(":j"), points},
+                      {QStringLiteral(":note"), note}, {QStringLiteral(":k"), in.kind}};
+    SqlParams pk = p;
+    pk.add(QStringLiteral(":id"), in.id);
+    int id = in.id;
+    if (id > 0) {
+        db.execute(QStringLiteral("update CustomInfo_Type set TypeName = :n, TypeDis = :d, TypeJifen = :j, TypeNote = :note "
+                                  "where CustomType = :id and TypeFlag = :k"),
+                   pk);
+    } else {
+        id = db.scalar(QStringLiteral("insert into CustomInfo_Type (TypeName, TypeDis, TypeJifen, TypeNote, TypeFlag) "
+                                      "values (:n, :d, :j, :note, :k) returning CustomType"),
+                       p)
+                 .toInt();
+    }
+    t.commit();
+    return id;
+}
+
+StepResult removeMemberType(int kind, int id, Connection& db)
+{
+    Transaction t(db);
+    if (kind == 0) {
+        db.execute(QStringLiteral("select pg_advisory_xact_lock(90105, 0)"));
+        const int used = db.scalar(QStringLiteral("select count(*) from CustomInfo where CustomType = :id"), {{QStringLiteral(":id"), id}})
+                             .toInt();
+        if (used > 0) return StepResult::refuse(typetext::InUse);
+    }
+    db.execute(QStringLiteral("delete from CustomInfo_Type where CustomType = :id and TypeFlag = :k"),
+               {{QStringLiteral(":id"), id}, {QStringLiteral(":k"), kind}});
+    t.commit();
+    return StepResult::done();
+}
+
+} // namespace members

@@ -1,0 +1,45 @@
+// Member types (CustomInfo_Type, TypeFlag 0) and gifts (TypeFlag 1): the checks and the
+// writes of "客户类型" and "赠品管理".
+//
+// A member type left without a discount gets 1 and without points per yuan 0; a gift needs
+// its points, its value stays NULL when empty. Names are unique within a kind. A member type
+// that members name is not deleted; deleting a gift leaves the names stored in the journal.
+#pragma once
+
+#include "Currency.h"
+#include "core/Step.h"
+#include "db/Connection.h"
+
+#include <QString>
+#include <optional>
+
+namespace members {
+
+namespace typetext {
+inline const QString Duplicate = QStringLiteral("信息重复，不能保存!");
+inline const QString Saved = QStringLiteral("信息保存成功!");
+inline const QString InUse = QStringLiteral("该客户类型已有客户使用，不能删除！");
+inline const QString Gone = QStringLiteral("该信息已不存在，请刷新后再试！");
+} // namespace typetext
+
+struct MemberTypeInput {
+    int kind = 0;       // 0 member type, 1 gift
+    int id = 0;         // CustomType; 0 a new row
+    QString name;
+    std::optional<Currency> discount;   // 默认折扣 / 价值(元)
+    std::optional<Currency> points;     // 积分/消费1元 / 需要积分
+    QString note;
+};
+
+// The name label's caption of the kind (类型名称, 赠品名称).
+QString typeNameCaption(int kind);
+
+// Checks and writes the row in one transaction; the row's CustomType. Refusals: the name
+// caption + "不能为空!" (focus TypeName), for gifts "需要积分不能为空!" (TypeJifen), the
+// duplicate name (TypeName). Throws DbError.
+Result<int> saveMemberType(const MemberTypeInput& in, Connection& db = Connection::main());
+
+// Deletes a row; a member type in use refuses. Throws DbError.
+StepResult removeMemberType(int kind, int id, Connection& db = Connection::main());
+
+} // namespace members
