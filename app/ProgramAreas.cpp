@@ -5,6 +5,7 @@
 #include "DeliveryListForms.h"
 #include "GoodsForms.h"
 #include "MasterPickers.h"
+#include "MemberRecordForms.h"
 #include "MasterdataForms.h"
 #include "OutsourcingForms.h"
 #include "PartnerForms.h"
@@ -56,4 +57,5 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterQualitySafetyForms);
     AddAreaRegistration(RegisterProductionFloorForms);
     AddAreaRegistration(RegisterProcessStepForms);
+    AddAreaRegistration(RegisterMemberRecordForms);
 }
