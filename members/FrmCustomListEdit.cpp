@@ -132,6 +132,8 @@ TFrmCustomListEdit::TFrmCustomListEdit(QWidget* parent) : TRecordEditorBase(pare
     connect(SPDepartID, &QToolButton::clicked, this, [this] {
         if (!Fields->isReadOnly()) masterpick::department(DepartID);
     });
+    // the base shows every box writable after loading a member; the rights then narrow it
+    for (QPushButton* b : {btnLeft, btnNext, BtnSave, BtnSaveNew}) connect(b, &QPushButton::clicked, this, [this] { applyRights(); });
     CustomAdder->installEventFilter(this);
     GSAdder->installEventFilter(this);
     resize(820, 520);
@@ -160,6 +162,7 @@ void TFrmCustomListEdit::formShow()
     for (QPushButton* b : {BtnSaveClose, BtnSaveNew, BtnSave, BtnPicture}) b->setVisible(!viewOnly_);
     if (mode() == EditMode::Modify && lacksRight()) BtnPicture->setVisible(false);
     TRecordEditorBase::formShow();
+    applyRights();
 }
 
 void TFrmCustomListEdit::applyRights()
@@ -170,8 +173,6 @@ void TFrmCustomListEdit::applyRights()
     const bool amounts = HasRight(Right::CustomerAmountsEditable);
     for (MoneyEdit* m : {DisCount, InitJifen, DanJifen, InitMoneys, DanMoneys}) m->setReadOnly(!amounts);
 }
-
-void TFrmCustomListEdit::recordLoaded() { applyRights(); }
 
 void TFrmCustomListEdit::newRecord()
 {
@@ -204,8 +205,21 @@ StepResult TFrmCustomListEdit::beforeWrite() { return lockMemberSave(input()); }
 void TFrmCustomListEdit::writeRecord()
 {
     if (mode() == EditMode::New) Record->setValue(QStringLiteral("InputMan"), Workstation::program().operatorId);
-    // without right 300104 the balance boxes of an existing member are read-only, and the
-    // binder writes only the fields that changed: the stored balances stay
+    // an existing member's code and balances change only by right: without it the stored
+    // values (the row is locked by beforeWrite) go back into the record
+    if (mode() != EditMode::New) {
+        QStringList kept;
+        if (!HasRight(Right::CustomerCodeEditable)) kept << QStringLiteral("CustomCode");
+        if (!HasRight(Right::CustomerAmountsEditable))
+            kept << QStringLiteral("DisCount") << QStringLiteral("InitJifen") << QStringLiteral("DanJifen") << QStringLiteral("InitMoneys")
+                 << QStringLiteral("DanMoneys");
+        if (!kept.isEmpty()) {
+            DataSet stored(Connection::main());
+            stored.open(QStringLiteral("select %1 from CustomInfo where CustomID = :id").arg(kept.join(QStringLiteral(", "))),
+                        {{QStringLiteral(":id"), recordKey()}});
+            for (const QString& f : kept) Record->setValue(f, stored.value(f));
+        }
+    }
     TRecordEditorBase::writeRecord();
 }
 

@@ -40,7 +40,6 @@ public:
 
 protected:
     void formShow() override;
-    void recordLoaded() override;
     void newRecord() override;
     StepResult validate() override;
     StepResult beforeWrite() override;

@@ -6,7 +6,7 @@
 // that members name is not deleted; deleting a gift leaves the names stored in the journal.
 #pragma once
 
-#include "Currency.h"
+#include "core/Currency.h"
 #include "core/Step.h"
 #include "db/Connection.h"
 

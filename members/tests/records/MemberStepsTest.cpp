@@ -1,0 +1,172 @@
+// The member records' statements and checks: the member editor's checks in their order, the
+// member list's department scope and default filters, the birthday windows, the blacklist's
+// unique pair and the member types' defaults.
+#include "MemberRecordsFixture.h"
+
+#include "BlacklistEntries.h"
+#include "DataModule.h"
+#include "MemberRecords.h"
+#include "MemberTypes.h"
+#include "db/DataSet.h"
+
+using namespace members;
+
+namespace {
+
+QStringList memberCodes(Connection& c, const ListQuery& q)
+{
+    DataSet ds(c);
+    ds.open(q.sql(), q.params());
+    QStringList out;
+    for (int r = 0; r < ds.recordCount(); ++r) out << ds.value(r, QStringLiteral("CustomCode")).toString();
+    return out;
+}
+
+} // namespace
+
+TEST_F(MemberRecordsTest, TheMemberChecksRefuseInTheirOrder)
+{
+    loginAdmin();
+    const int own = member({.code = QStringLiteral("M001"), .name = QStringLiteral("张三"), .depart = shop});
+    struct Case {
+        const char* what;
+        MemberInput in;
+        QString message, focus;
+    };
+    const Case cases[] = {
+        {"blank code", {0, QStringLiteral("  "), QStringLiteral("李四"), QStringLiteral("139"), type, shop}, membertext::NoCode, "CustomCode"},
+        {"taken code, other case", {0, QStringLiteral("m001 "), QStringLiteral("李四"), QStringLiteral("139"), type, shop},
+         membertext::DuplicateCode, "CustomCode"},
+        {"no name", {0, QStringLiteral("M002"), QString(), QStringLiteral("139"), type, shop}, membertext::NoName, "CustomName"},
+        {"no type", {0, QStringLiteral("M002"), QStringLiteral("李四"), QStringLiteral("139"), -1, shop}, membertext::NoType, "CustomType"},
+        {"no phone", {0, QStringLiteral("M002"), QStringLiteral("李四"), QString(), type, shop}, membertext::NoTel, "CustomTel"},
+        {"no department", {0, QStringLiteral("M002"), QStringLiteral("李四"), QStringLiteral("139"), type, -1}, membertext::NoDepart,
+         "DepartID"},
+        {"a new member", {0, QStringLiteral("M002"), QStringLiteral("李四"), QStringLiteral("139"), type, shop}, QString(), QString()},
+        {"keeping its own code", {own, QStringLiteral("M001"), QStringLiteral("张三"), QStringLiteral("139"), type, shop}, QString(),
+         QString()},
+    };
+    for (const Case& c : cases) {
+        const StepResult r = checkMember(c.in, db());
+        EXPECT_EQ(r.message(), c.message) << c.what;
+        EXPECT_EQ(r.focus(), c.focus) << c.what;
+    }
+}
+
+TEST_F(MemberRecordsTest, TheMemberListKeepsTheOperatorsDepartmentsAndActiveRecentMembers)
+{
+    member({.code = QStringLiteral("A1"), .name = QStringLiteral("门市客户"), .depart = shop});
+    member({.code = QStringLiteral("A2"), .name = QStringLiteral("工程客户"), .depart = works});
+    member({.code = QStringLiteral("A3"), .name = QStringLiteral("无部门客户")});
+    member({.code = QStringLiteral("A4"), .name = QStringLiteral("停用客户"), .depart = shop, .flags = 1});
+    member({.code = QStringLiteral("A5"), .name = QStringLiteral("老客户"), .depart = shop,
+            .added = QDateTime(today().addDays(-400), QTime(10, 0))});
+    loginOperator({300100}, {.departs = {shop}, .home = shop});
+    MemberListFilter f;
+    f.from = today().addDays(-365);
+    f.to = today();
+    EXPECT_EQ(memberCodes(db(), memberListQuery(OperatorScopes(), f)), (QStringList{QStringLiteral("A1"), QStringLiteral("A3")}));
+    f.state = 2;
+    EXPECT_EQ(memberCodes(db(), memberListQuery(OperatorScopes(), f)), QStringList{QStringLiteral("A4")});
+    f.state = 0;
+    f.dateOn = false;
+    EXPECT_EQ(memberCodes(db(), memberListQuery(OperatorScopes(), f)),
+              (QStringList{QStringLiteral("A1"), QStringLiteral("A3"), QStringLiteral("A4"), QStringLiteral("A5")}));
+    f.phone = QStringLiteral("1380");   // the leading digits
+    EXPECT_EQ(memberCodes(db(), memberListQuery(OperatorScopes(), f)).size(), 4);
+    f.phone = QStringLiteral("0000");
+    EXPECT_TRUE(memberCodes(db(), memberListQuery(OperatorScopes(), f)).isEmpty());
+}
+
+TEST_F(MemberRecordsTest, BirthdayWindowsEndAtTheYearsEndAndLeaveStoppedMembersOut)
+{
+    loginAdmin();
+    const QDate t = today();
+    // born in 1990 on the day that lies n days ahead
+    auto bornAhead = [&](int n) {
+        const QDate d = t.addDays(n);
+        return QDate(1990, d.month(), std::min(d.day(), QDate(1990, d.month(), 1).daysInMonth()));
+    };
+    member({.code = QStringLiteral("B0"), .name = QStringLiteral("今天"), .depart = shop, .birth = bornAhead(0)});
+    member({.code = QStringLiteral("B7"), .name = QStringLiteral("七天后"), .depart = shop, .birth = bornAhead(7)});
+    member({.code = QStringLiteral("B8"), .name = QStringLiteral("八天后"), .depart = shop, .birth = bornAhead(8)});
+    member({.code = QStringLiteral("BS"), .name = QStringLiteral("停用"), .depart = shop, .flags = 1, .birth = bornAhead(0)});
+    member({.code = QStringLiteral("BN"), .name = QStringLiteral("无生日"), .depart = shop});
+    member({.code = QStringLiteral("BY"), .name = QStringLiteral("昨天"), .depart = shop, .birth = bornAhead(-1)});
+    // a birthday that has moved into next year has passed this year
+    const bool sevenThisYear = t.addDays(7).year() == t.year();
+    QStringList within0{QStringLiteral("B0")}, within7{QStringLiteral("B0")};
+    if (sevenThisYear) within7 << QStringLiteral("B7");
+    EXPECT_EQ(memberCodes(db(), memberBirthdayQuery(OperatorScopes(), 0)), within0);
+    EXPECT_EQ(memberCodes(db(), memberBirthdayQuery(OperatorScopes(), 7)), within7);
+    // the member list's 近期生日: item 1 today, item 8 the next seven days
+    MemberListFilter f;
+    f.dateOn = false;
+    f.birthdayItem = 1;
+    EXPECT_EQ(memberCodes(db(), memberListQuery(OperatorScopes(), f)), within0);
+    f.birthdayItem = 8;
+    EXPECT_EQ(memberCodes(db(), memberListQuery(OperatorScopes(), f)), within7);
+    // days to the birthday: 0 today, none once passed
+    DataSet ds(db());
+    const ListQuery all = memberListQuery(OperatorScopes(), MemberListFilter{.dateOn = false, .state = 0});
+    ds.open(all.sql(), all.params());
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        const QString code = ds.value(r, QStringLiteral("CustomCode")).toString();
+        if (code == QStringLiteral("B0")) EXPECT_EQ(ds.value(r, QStringLiteral("BirthDay")).toInt(), 0);
+        if (code == QStringLiteral("BN")) EXPECT_TRUE(ds.value(r, QStringLiteral("BirthDay")).isNull());
+        if (code == QStringLiteral("BY") && t.day() != 1) EXPECT_TRUE(ds.value(r, QStringLiteral("BirthDay")).isNull());
+    }
+}
+
+TEST_F(MemberRecordsTest, ALeapDayBirthdayFallsOnTheLastOfFebruary)
+{
+    loginAdmin();
+    const int id = member({.code = QStringLiteral("L1"), .name = QStringLiteral("闰日"), .birth = QDate(1992, 2, 29)});
+    const QDate moved = scalar(QStringLiteral("SELECT CAST(%1 AS date) FROM CustomInfo a WHERE CustomID = :id").arg(thisYearsBirthday()),
+                               {{QStringLiteral(":id"), id}})
+                            .toDate();
+    const int year = today().year();
+    EXPECT_EQ(moved, QDate(year, 2, QDate::isLeapYear(year) ? 29 : 28));
+}
+
+TEST_F(MemberRecordsTest, TheBlacklistRefusesTheSamePersonAndNumberTwice)
+{
+    loginAdmin();
+    const int id = scalar(QStringLiteral("INSERT INTO CustomInfo_Hmd (CustomName, ZhengjianCode, FabuDate) "
+                                         "VALUES ('王五', '110101', getdate()) RETURNING CustomID"))
+                       .toInt();
+    struct Case {
+        const char* what;
+        BlacklistInput in;
+        QString message;
+    };
+    const Case cases[] = {
+        {"no name", {0, QStringLiteral(" "), QStringLiteral("1")}, blacklisttext::NoName},
+        {"no number", {0, QStringLiteral("王五"), QString()}, blacklisttext::NoNumber},
+        {"the same pair", {0, QStringLiteral(" 王五"), QStringLiteral("110101 ")}, blacklisttext::Duplicate},
+        {"another number", {0, QStringLiteral("王五"), QStringLiteral("110102")}, QString()},
+        {"the entry itself", {id, QStringLiteral("王五"), QStringLiteral("110101")}, QString()},
+    };
+    for (const Case& c : cases) EXPECT_EQ(checkBlacklistEntry(c.in, db()).message(), c.message) << c.what;
+}
+
+TEST_F(MemberRecordsTest, MemberTypesAndGiftsGetTheirDefaultsAndUniqueNames)
+{
+    loginAdmin();
+    const Result<int> t = saveMemberType({.kind = 0, .name = QStringLiteral("金卡会员")}, db());
+    ASSERT_TRUE(t.ok());
+    EXPECT_EQ(text(QStringLiteral("SELECT TypeDis::text || '/' || TypeJifen::text FROM CustomInfo_Type WHERE CustomType = :id"),
+                   {{QStringLiteral(":id"), *t}}),
+              QStringLiteral("1.0000/0.0000"));
+    EXPECT_EQ(saveMemberType({.kind = 1, .name = QStringLiteral("金卡会员")}, db()).message(), QStringLiteral("需要积分不能为空!"));
+    const Result<int> g = saveMemberType({.kind = 1, .name = QStringLiteral("金卡会员"), .points = Currency::fromInt(100)}, db());
+    ASSERT_TRUE(g.ok());   // a gift may share a member type's name
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT TypeDis FROM CustomInfo_Type WHERE CustomType = :id"), {{QStringLiteral(":id"), *g}}).isNull());
+    EXPECT_EQ(saveMemberType({.kind = 1, .name = QStringLiteral(" 金卡会员"), .points = Currency::fromInt(5)}, db()).message(),
+              typetext::Duplicate);
+    EXPECT_EQ(saveMemberType({.kind = 0, .name = QString()}, db()).message(), QStringLiteral("类型名称不能为空!"));
+    // a member type in use stays
+    member({.code = QStringLiteral("T1"), .name = QStringLiteral("用户")});
+    EXPECT_EQ(removeMemberType(0, type, db()).message(), typetext::InUse);
+    EXPECT_FALSE(removeMemberType(1, *g, db()).refused());
+}
