@@ -1,85 +1,9 @@
 #include "FolderItemsImport.h"
 
 #include "CheckItemImport.h"
-#include "DataModule.h"
 #include "ProcessStepImport.h"
 #include "Workstation.h"
-#include "sheet/Workbook.h"
-#include "ui/Modal.h"
-
-#include <QComboBox>
-#include <QDialog>
-
-TFolderItemsImport::TFolderItemsImport(ItemsImportSetup setup, QWidget* parent) : TImportDialogBase(parent), setup_(std::move(setup))
-{
-    setObjectName(setup_.objectName);
-    setCaption(setup_.caption);
-    setFailure(QStringLiteral("import"), QStringLiteral("导入失败!"));
-    QGridLayout* g = addSourceRows(QStringLiteral("..."));
-    QVector<ImportColumn> columns;
-    for (const ItemsImportSetup::Field& f : std::as_const(setup_.fields))
-        columns.append({f.key, f.required ? f.caption + QLatin1Char('*') : f.caption, f.caption});
-    addColumnBoxes(g, 4, columns);
-    addResultMemo(QStringLiteral("NoteSuccess"), QStringLiteral("导入结果："));
-    addButtons();
-    resize(560, 480);
-}
-
-void TFolderItemsImport::formShow()
-{
-    if (!DM_data) return;
-    for (QComboBox* c : std::as_const(Columns)) {
-        const int i = c->findText(DM_data->sysIni().readString(setup_.settingsSection, c->objectName()).trimmed().toUpper());
-        c->setCurrentIndex(i < 0 ? 0 : i);
-    }
-}
-
-bool TFolderItemsImport::saveSettings()
-{
-    if (!DM_data) return false;
-    for (QComboBox* c : std::as_const(Columns))
-        if (!DM_data->sysIni().writeString(setup_.settingsSection, c->objectName(), c->currentText())) {
-            showHint(QStringLiteral("设置保存失败!"));
-            return false;
-        }
-    showHint(QStringLiteral("保存设置成功！"));
-    return true;
-}
-
-std::optional<ImportRows> TFolderItemsImport::checkImport()
-{
-    const std::optional<ImportRows> rows = TImportDialogBase::checkImport();
-    if (!rows) return rows;
-    for (const ItemsImportSetup::Field& f : std::as_const(setup_.fields))
-        if (f.required && Columns.value(f.key)->currentText().isEmpty()) {
-            showHint(QStringLiteral("请给%1选择数据!").arg(f.caption));
-            return std::nullopt;
-        }
-    return rows;
-}
-
-ImportOutcome TFolderItemsImport::importRows(const ImportRows& rows, const Progress&)
-{
-    QVector<SheetItemRow> items;
-    for (int r = rows.first; r <= rows.last; ++r) {
-        SheetItemRow x;
-        x.sheetRow = r;
-        bool any = false;
-        for (const ItemsImportSetup::Field& f : std::as_const(setup_.fields)) {
-            const QComboBox* box = Columns.value(f.key);
-            if (!box || box->currentText().isEmpty()) continue;
-            const QString text = workbook().text(r, box->currentText()).trimmed();
-            x.values.insert(f.key, text);
-            any = any || !text.isEmpty();
-        }
-        if (any) items << x;   // rows left wholly empty are nothing to import
-    }
-    const auto [added, problems] = setup_.import(items);
-    if (added > 0) setModalResult(QDialog::Accepted);
-    QStringList lines{QStringLiteral("导入完成：新增%1%2，未导入%3行。").arg(added).arg(setup_.unit).arg(problems.size())};
-    lines << problems;
-    return {added, lines};
-}
+#include "bases/RowsImportDialog.h"
 
 bool ShowCheckItemImport(production::CheckKind kind, int folderId, QWidget* parent)
 {
@@ -107,7 +31,7 @@ bool ShowCheckItemImport(production::CheckKind kind, int folderId, QWidget* pare
         const production::CheckItemImportResult done = production::importCheckItems(kind, folderId, items);
         return std::pair{done.added, done.problems};
     };
-    return ShowFormModal(new TFolderItemsImport(std::move(s)), parent) == QDialog::Accepted;
+    return ShowRowsImport(std::move(s), parent);
 }
 
 bool ShowProcessStepImport(int folderId, QWidget* parent)
@@ -133,5 +57,5 @@ bool ShowProcessStepImport(int folderId, QWidget* parent)
         const production::ProcessStepImportResult done = production::importProcessSteps(Workstation::program(), folderId, steps);
         return std::pair{done.added, done.problems};
     };
-    return ShowFormModal(new TFolderItemsImport(std::move(s)), parent) == QDialog::Accepted;
+    return ShowRowsImport(std::move(s), parent);
 }
