@@ -1,5 +1,8 @@
 #include "FrmCustomList.h"
 
+#include "MemberImport.h"
+#include "bases/RowsImportDialog.h"
+
 #include "DataModule.h"
 #include "FrmCustomListEdit.h"
 #include "Guarded.h"
@@ -49,6 +52,7 @@ TFrmCustomList::TFrmCustomList(QWidget* parent) : TListFormBase(parent)
     setExportTitle(QStringLiteral("客户信息表"));
 
     BtnAdd = addCommand(QStringLiteral("BtnAdd"), QStringLiteral("新增"));
+    BtnImport = addCommand(QStringLiteral("BtnImport"), QStringLiteral("导入"));
     BtnEdit = addCommand(QStringLiteral("BtnEdit"), QStringLiteral("修改"));
     BtnDel = addCommand(QStringLiteral("BtnDel"), QStringLiteral("删除"));
     BtnJifenClear = addCommand(QStringLiteral("BtnJifenClear"), QStringLiteral("积分清理"));
@@ -93,6 +97,7 @@ TFrmCustomList::TFrmCustomList(QWidget* parent) : TListFormBase(parent)
     addStatusPane(QStringLiteral("StatusLegend"))->setText(QStringLiteral("颜色提示：红色停用、蓝色为7天内生日客户"));
 
     connect(BtnAdd, &QAction::triggered, this, &TFrmCustomList::AddClick);
+    connect(BtnImport, &QAction::triggered, this, &TFrmCustomList::ImportClick);
     connect(BtnEdit, &QAction::triggered, this, &TFrmCustomList::EditClick);
     connect(BtnDel, &QAction::triggered, this, &TFrmCustomList::DeleteClick);
     connect(BtnJifenClear, &QAction::triggered, this, &TFrmCustomList::PointsClearingClick);
@@ -146,6 +151,7 @@ void TFrmCustomList::updateButtons()
 {
     const bool rows = ADOQuery1->isActive() && ADOQuery1->recordCount() > 0;
     BtnAdd->setEnabled(HasRight(Right::CustomerRecordAdd));
+    BtnImport->setEnabled(HasRight(Right::CustomerRecordAdd));
     BtnEdit->setEnabled(rows && HasRight(Right::CustomerRecordEdit));
     BtnDel->setEnabled(rows && HasRight(Right::CustomerRecordDelete));
     BtnJifenClear->setEnabled(rows && HasRight(Right::PointsClearing) && HasLauncher(kClearingLauncher));
@@ -244,4 +250,37 @@ QString SelectMember(QWidget* parent)
 {
     const PickResult r = TPickerBase::pick(new TFrmCustomSelect, parent);
     return r.count() ? r.text(QStringLiteral("CustomCode")) : QString();
+}
+
+void TFrmCustomList::ImportClick()
+{
+    if (!HasRight(Right::CustomerRecordAdd)) {
+        showHint(QStringLiteral("你没有新增客户的权限！"));
+        return;
+    }
+    ItemsImportSetup s;
+    s.objectName = QStringLiteral("FrmCustomImport");
+    s.caption = QStringLiteral("客户导入");
+    s.settingsSection = QStringLiteral("CustomInfoInput");
+    s.unit = QStringLiteral("个客户");
+    s.fields = {{QStringLiteral("CMBCustomCode"), QStringLiteral("客户编号"), true},
+                {QStringLiteral("CMBCustomName"), QStringLiteral("客户名称"), true},
+                {QStringLiteral("CMBCustomType"), QStringLiteral("客户类型"), true},
+                {QStringLiteral("CMBCustomTel"), QStringLiteral("客户电话"), true},
+                {QStringLiteral("CMBDepart"), QStringLiteral("部门"), true},
+                {QStringLiteral("CMBCustomSex"), QStringLiteral("性别"), false},
+                {QStringLiteral("CMBCustomAdder"), QStringLiteral("地址"), false},
+                {QStringLiteral("CMBBirthDate"), QStringLiteral("出生日期"), false},
+                {QStringLiteral("CMBNotes"), QStringLiteral("备注"), false}};
+    s.import = [](const QVector<SheetItemRow>& rows) {
+        QVector<MemberImportRow> members;
+        for (const SheetItemRow& r : rows) {
+            const auto v = [&](const char* key) { return r.values.value(QString::fromLatin1(key)); };
+            members.append({r.sheetRow, v("CMBCustomCode"), v("CMBCustomName"), v("CMBCustomType"), v("CMBCustomTel"), v("CMBDepart"),
+                            v("CMBCustomSex"), v("CMBCustomAdder"), v("CMBBirthDate"), v("CMBNotes")});
+        }
+        const MemberImportResult done = importMembers(Workstation::program(), members);
+        return std::pair{done.added, done.problems};
+    };
+    if (ShowRowsImport(std::move(s), this)) refresh();
 }

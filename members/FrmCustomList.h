@@ -18,7 +18,7 @@ class TFrmCustomList : public TListFormBase {
 public:
     explicit TFrmCustomList(QWidget* parent = nullptr);
 
-    QAction *BtnAdd, *BtnEdit, *BtnDel, *BtnJifenClear, *BtnChongzhi, *BtnDuihuan, *BtnSms;
+    QAction *BtnAdd, *BtnImport, *BtnEdit, *BtnDel, *BtnJifenClear, *BtnChongzhi, *BtnDuihuan, *BtnSms;
     DateRangeBoxes dates;   // 制单日期
     QLineEdit *EDCode, *EDName, *EDTel, *EDAdder, *EDJsr, *EDDanbao, *EDNotes;
     QComboBox *CBSex, *CBState, *CBBirth, *CBXiaofei;
@@ -30,6 +30,8 @@ public:
     int currentMember() const;
 
     void AddClick();
+    // 导入: members from a workbook, under the editor's rules.
+    void ImportClick();
     void EditClick();
     void DeleteClick();
     void PointsClearingClick();

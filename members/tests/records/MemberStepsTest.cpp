@@ -5,6 +5,7 @@
 
 #include "BlacklistEntries.h"
 #include "DataModule.h"
+#include "MemberImport.h"
 #include "MemberRecords.h"
 #include "MemberTypes.h"
 #include "db/DataSet.h"
@@ -51,6 +52,29 @@ TEST_F(MemberRecordsTest, TheMemberChecksRefuseInTheirOrder)
         EXPECT_EQ(r.message(), c.message) << c.what;
         EXPECT_EQ(r.focus(), c.focus) << c.what;
     }
+}
+
+// The import takes what the editor would take and names each row it leaves out; the codes it
+// takes count as present for the rows after them, and a department outside the operator's
+// is no department.
+TEST_F(MemberRecordsTest, ImportedMembersFollowTheEditorsRulesRowByRow)
+{
+    loginOperator({300100, 300101}, {.departs = {shop}, .home = shop});
+    member({.code = QStringLiteral("M001"), .name = QStringLiteral("张三"), .depart = shop});
+    auto row = [](int r, const char* code, const char* depart = "门市部", const char* type = "普通会员", const char* birth = "") {
+        return MemberImportRow{r, QString::fromUtf8(code), QStringLiteral("客户"), QString::fromUtf8(type), QStringLiteral("139"),
+                               QString::fromUtf8(depart), QString(), QString(), QString::fromUtf8(birth), QString()};
+    };
+    const MemberImportResult r = importMembers(
+        workstation(), {row(2, "m001"), row(3, "M002", "门市部", "普通会员", "1990-02-28"), row(4, "M002"), row(5, "M003", "工程部"),
+                        row(6, "M004", "门市部", "金卡"), row(7, "M005", "门市部", "普通会员", "1990-13-01"), row(8, "")});
+    EXPECT_EQ(r.added, 1);
+    EXPECT_EQ(r.problems, (QStringList{QStringLiteral("第2行：") + membertext::DuplicateCode, QStringLiteral("第4行：") + membertext::DuplicateCode,
+                                       QStringLiteral("第5行：") + membertext::NoDepart, QStringLiteral("第6行：") + membertext::NoType,
+                                       QStringLiteral("第7行：出生日期不是日期"), QStringLiteral("第8行：") + membertext::NoCode}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CustomName || '/' || DepartID || '/' || BirthDate::date FROM CustomInfo WHERE CustomCode = 'M002'"))
+                  .toString(),
+              QStringLiteral("客户/%1/1990-02-28").arg(shop));
 }
 
 TEST_F(MemberRecordsTest, TheMemberListKeepsTheOperatorsDepartmentsAndActiveRecentMembers)
