@@ -1,5 +1,7 @@
 #include "FrmHeimingdan.h"
 
+#include "bases/RowsImportDialog.h"
+
 #include "DataModule.h"
 #include "FrmHeimingdanEdit.h"
 #include "Guarded.h"
@@ -22,6 +24,7 @@ TFrmHeimingdan::TFrmHeimingdan(QWidget* parent) : TListFormBase(parent)
     setGridKey(QStringLiteral("DBGrid1_HeimingdanList"));
     setExportTitle(QStringLiteral("黑名单信息表"));
     BtnAdd = addCommand(QStringLiteral("BtnAdd"), QStringLiteral("新增"));
+    BtnImport = addCommand(QStringLiteral("BtnImport"), QStringLiteral("导入"));
     BtnEdit = addCommand(QStringLiteral("BtnEdit"), QStringLiteral("修改"));
     BtnDel = addCommand(QStringLiteral("BtnDel"), QStringLiteral("删除"));
 
@@ -41,6 +44,7 @@ TFrmHeimingdan::TFrmHeimingdan(QWidget* parent) : TListFormBase(parent)
                                    {"InputDate", "系统生成日期"}};
     for (const auto& c : cols) DBGrid1->addColumn(QString::fromLatin1(c[0]), QString::fromUtf8(c[1]), 100);
     connect(BtnAdd, &QAction::triggered, this, &TFrmHeimingdan::AddClick);
+    connect(BtnImport, &QAction::triggered, this, &TFrmHeimingdan::ImportClick);
     connect(BtnEdit, &QAction::triggered, this, &TFrmHeimingdan::EditClick);
     connect(BtnDel, &QAction::triggered, this, &TFrmHeimingdan::DeleteClick);
     updateButtons();
@@ -77,6 +81,7 @@ void TFrmHeimingdan::updateButtons()
 {
     const bool rows = ADOQuery1->isActive() && ADOQuery1->recordCount() > 0;
     BtnAdd->setEnabled(HasRight(Right::BlacklistAdd));
+    BtnImport->setEnabled(HasRight(Right::BlacklistAdd));
     BtnEdit->setEnabled(rows && HasRight(Right::BlacklistEdit));
     BtnDel->setEnabled(rows && HasRight(Right::BlacklistDelete));
 }
@@ -107,4 +112,32 @@ void TFrmHeimingdan::DeleteClick()
     const int id = ADOQuery1->asInteger(QStringLiteral("CustomID"));
     if (!askQuestion(QStringLiteral("确定要删除“%1”吗？").arg(ADOQuery1->asString(QStringLiteral("CustomName"))))) return;
     if (guarded(this, QStringLiteral("DeleteClick"), [&] { removeBlacklistEntry(id); })) refresh();
+}
+
+void TFrmHeimingdan::ImportClick()
+{
+    if (!HasRight(Right::BlacklistAdd)) {
+        showHint(QStringLiteral("你没有新增黑名单的权限！"));
+        return;
+    }
+    ItemsImportSetup s;
+    s.objectName = QStringLiteral("FrmHeimingdanImport");
+    s.caption = QStringLiteral("黑名单导入");
+    s.settingsSection = QStringLiteral("HeimingdanInput");
+    s.unit = QStringLiteral("条");
+    s.fields = {{QStringLiteral("CMBCustomName"), QStringLiteral("姓名单位"), true},
+                {QStringLiteral("CMBZhengjianCode"), QStringLiteral("证件号码"), true},
+                {QStringLiteral("CMBFabuMan"), QStringLiteral("发布单位"), false},
+                {QStringLiteral("CMBFabuDate"), QStringLiteral("发布日期"), false},
+                {QStringLiteral("CMBNotes"), QStringLiteral("说明"), false}};
+    s.import = [](const QVector<SheetItemRow>& rows) {
+        QVector<BlacklistImportRow> entries;
+        for (const SheetItemRow& r : rows) {
+            const auto v = [&](const char* key) { return r.values.value(QString::fromLatin1(key)); };
+            entries.append({r.sheetRow, v("CMBCustomName"), v("CMBZhengjianCode"), v("CMBFabuMan"), v("CMBFabuDate"), v("CMBNotes")});
+        }
+        const BlacklistImportResult done = importBlacklist(Workstation::program(), entries);
+        return std::pair{done.added, done.problems};
+    };
+    if (ShowRowsImport(std::move(s), this)) refresh();
 }

@@ -14,13 +14,15 @@ class TFrmHeimingdan : public TListFormBase {
 public:
     explicit TFrmHeimingdan(QWidget* parent = nullptr);
 
-    QAction *BtnAdd, *BtnEdit, *BtnDel;
+    QAction *BtnAdd, *BtnImport, *BtnEdit, *BtnDel;
     QLineEdit *EDName, *EDCode, *EDFabu, *EDNotes;
     DateRangeBoxes dates;   // 发布日期
     QPushButton* BtnChaxun;
 
     members::BlacklistFilter filter() const;
     void AddClick();
+    // 导入: entries from a workbook, under the editor's checks.
+    void ImportClick();
     void EditClick();
     void DeleteClick();
 

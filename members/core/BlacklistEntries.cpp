@@ -1,5 +1,7 @@
 #include "BlacklistEntries.h"
 
+#include <QSet>
+
 namespace members {
 
 ListQuery blacklistQuery(const DataScopes& scopes, const BlacklistFilter& f)
@@ -41,6 +43,46 @@ StepResult lockBlacklistSave(const BlacklistInput& in, Connection& db)
 void removeBlacklistEntry(int id, Connection& db)
 {
     db.execute(QStringLiteral("delete from CustomInfo_Hmd where CustomID = :id"), {{QStringLiteral(":id"), id}});
+}
+
+BlacklistImportResult importBlacklist(const Workstation& ws, const QVector<BlacklistImportRow>& rows)
+{
+    Connection& db = ws.connection();
+    BlacklistImportResult result;
+    Transaction t(db);
+    QSet<QString> seen;   // the name and number pairs taken so far
+    for (const BlacklistImportRow& row : rows) {
+        const QString at = QStringLiteral("第%1行：").arg(row.sheetRow);
+        if (row.name.size() > 100 || row.number.size() > 50 || row.publisher.size() > 100) {
+            result.problems << at + QStringLiteral("内容过长");
+            continue;
+        }
+        QDate date;
+        if (!row.date.isEmpty()) {
+            date = QDate::fromString(row.date, QStringLiteral("yyyy-MM-dd"));
+            if (!date.isValid()) {
+                result.problems << at + QStringLiteral("发布日期不是日期");
+                continue;
+            }
+        }
+        const QString pair = row.name + QChar(0x1f) + row.number;
+        if (const StepResult checked = checkBlacklistEntry({0, row.name, row.number}, db); !checked || seen.contains(pair)) {
+            result.problems << at + (checked ? blacklisttext::Duplicate : checked.message());
+            continue;
+        }
+        seen.insert(pair);
+        db.execute(QStringLiteral("insert into CustomInfo_Hmd (CustomName, ZhengjianCode, FabuMan, FabuDate, Notes, InputMan)"
+                                  " values (:n, :z, :f, :d, :o, :m)"),
+                   {{QStringLiteral(":n"), row.name},
+                    {QStringLiteral(":z"), row.number},
+                    {QStringLiteral(":f"), row.publisher},
+                    {QStringLiteral(":d"), date.isValid() ? QVariant(date.startOfDay()) : QVariant()},
+                    {QStringLiteral(":o"), row.notes},
+                    {QStringLiteral(":m"), ws.operatorId}});
+        ++result.added;
+    }
+    t.commit();
+    return result;
 }
 
 } // namespace members

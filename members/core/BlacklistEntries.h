@@ -10,6 +10,8 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 namespace members {
 
@@ -41,5 +43,20 @@ StepResult checkBlacklistEntry(const BlacklistInput& in, Connection& db = Connec
 StepResult lockBlacklistSave(const BlacklistInput& in, Connection& db = Connection::main());
 // Deletes an entry. Throws DbError.
 void removeBlacklistEntry(int id, Connection& db = Connection::main());
+
+// One worksheet row of an import, texts trimmed.
+struct BlacklistImportRow {
+    int sheetRow = 0;
+    QString name, number, publisher, date, notes;
+};
+struct BlacklistImportResult {
+    int added = 0;
+    QStringList problems;   // "第N行：" + why the row was left out
+};
+// Adds the rows as entries made by the workstation's operator, in one transaction, under the
+// editor's checks (a pair taken, stored or on an earlier row, is left out); a text longer than
+// its column or a publication date that is no date (yyyy-MM-dd) leaves the row out too. A
+// database failure rolls the whole import back (DbError).
+BlacklistImportResult importBlacklist(const Workstation& ws, const QVector<BlacklistImportRow>& rows);
 
 } // namespace members

@@ -75,6 +75,16 @@ TEST_F(MemberRecordsTest, ImportedMembersFollowTheEditorsRulesRowByRow)
     EXPECT_EQ(scalar(QStringLiteral("SELECT CustomName || '/' || DepartID || '/' || BirthDate::date FROM CustomInfo WHERE CustomCode = 'M002'"))
                   .toString(),
               QStringLiteral("客户/%1/1990-02-28").arg(shop));
+
+    // the blacklist's import likewise
+    sql(QStringLiteral("INSERT INTO CustomInfo_Hmd (CustomName, ZhengjianCode) VALUES ('王五', 'X1')"));
+    const BlacklistImportResult b = importBlacklist(
+        workstation(), {{2, QStringLiteral("王五"), QStringLiteral("X1"), {}, {}, {}}, {3, QStringLiteral("赵六"), QStringLiteral("X2"), {}, QStringLiteral("2026-01-05"), {}},
+                        {4, QStringLiteral("赵六"), QStringLiteral("X2"), {}, {}, {}}, {5, QString(), QStringLiteral("X3"), {}, {}, {}},
+                        {6, QStringLiteral("钱七"), QStringLiteral("X4"), {}, QStringLiteral("5.1"), {}}});
+    EXPECT_EQ(b.added, 1);
+    EXPECT_EQ(b.problems, (QStringList{QStringLiteral("第2行：") + blacklisttext::Duplicate, QStringLiteral("第4行：") + blacklisttext::Duplicate,
+                                       QStringLiteral("第5行：") + blacklisttext::NoName, QStringLiteral("第6行：发布日期不是日期")}));
 }
 
 TEST_F(MemberRecordsTest, TheMemberListKeepsTheOperatorsDepartmentsAndActiveRecentMembers)
