@@ -6,6 +6,7 @@
 #include "GoodsForms.h"
 #include "MasterPickers.h"
 #include "MasterdataForms.h"
+#include "MemberBalanceForms.h"
 #include "OutsourcingForms.h"
 #include "PartnerForms.h"
 #include "ProductionFloorForms.h"
@@ -56,4 +57,5 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterQualitySafetyForms);
     AddAreaRegistration(RegisterProductionFloorForms);
     AddAreaRegistration(RegisterProcessStepForms);
+    AddAreaRegistration(RegisterMemberBalanceForms);
 }
