@@ -8,6 +8,7 @@
 #include "lists/DocumentFilterPanel.h"
 #include "lists/ListFormBase.h"
 #include "ui/DateEdit.h"
+#include "ui/FieldBinder.h"
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
 #include "ui/Modal.h"
