@@ -345,7 +345,7 @@ bool TFrmChongzhiDuihuan::SaveClick(bool print)
     }
     saved_ = **r;
     showHint(journaltext::Saved);
-    writeLog(caption(), journalLogRemark(e, CustomCode->text().trimmed(), saved_));
+    ws.writeLog(caption(), journalLogRemark(e, CustomCode->text().trimmed(), saved_));
     guarded(this, QStringLiteral("SendSms"), [&] { queueJournalSms(ws, kind_, saved_.XFRecnum); });
     if (print)
         guardedStep<std::exception>(this, QStringLiteral("print"), QStringLiteral("打印出错！"),

@@ -40,8 +40,8 @@ int insertVoucher(Connection& db, const QString& number, const VoucherFields& f,
     p.add(QStringLiteral(":c"), number);
     const QVariant id = db.scalar(QStringLiteral("INSERT INTO CashCouponInfo (DjCode, FabuDate, Moneys, DepartID, JsrMan, Notes,"
                                                  " BeginDate, EndDate, InputMan, DjFlag)"
-                                                 " SELECT :c, :fd, :m, :dep, :jsr, :notes, :b, :e, :op, 0"
-                                                 " WHERE NOT EXISTS (SELECT 1 FROM CashCouponInfo WHERE lower(DjCode) = lower(:c))"
+                                                 " SELECT CAST(:c AS varchar), :fd, :m, :dep, CAST(:jsr AS varchar), CAST(:notes AS varchar), :b, :e, CAST(:op AS varchar), 0"
+                                                 " WHERE NOT EXISTS (SELECT 1 FROM CashCouponInfo WHERE lower(DjCode) = lower(CAST(:c AS varchar)))"
                                                  " ON CONFLICT (DjCode) DO NOTHING RETURNING DjRecnum"),
                                   p);
     if (!id.isValid()) return 0;

@@ -20,6 +20,8 @@ protected:
                        int(Right::ConsumptionDetailsPrivilegedPrint), int(Right::Vouchers), int(Right::VoucherAdd),
                        int(Right::VoucherEdit), int(Right::VoucherDelete), int(Right::VoucherVoid), int(Right::VoucherDeleteAll)},
                       {.departs = {Depart}, .home = Depart});
+        // the operator also handles money (role kind 2), as the recharge's handler
+        sql(QStringLiteral("UPDATE DepartPeson SET UserClass = UserClass | 4 WHERE C_code = 'op1'"));
         dm->SysParams[int(SysParam::RechargeOpensReceipt)] = 0;
         dm->SysParams[int(SysParam::MemberSms)] = 0;
     }
