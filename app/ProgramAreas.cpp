@@ -7,6 +7,7 @@
 #include "MasterPickers.h"
 #include "MemberRecordForms.h"
 #include "MasterdataForms.h"
+#include "MemberBalanceForms.h"
 #include "OutsourcingForms.h"
 #include "PartnerForms.h"
 #include "ProductionFloorForms.h"
@@ -58,4 +59,5 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterProductionFloorForms);
     AddAreaRegistration(RegisterProcessStepForms);
     AddAreaRegistration(RegisterMemberRecordForms);
+    AddAreaRegistration(RegisterMemberBalanceForms);
 }

@@ -1,0 +1,290 @@
+#include "MemberJournal.h"
+
+#include "Numbering.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+
+namespace members {
+
+namespace {
+
+QVariant amountOrNull(const std::optional<Currency>& c) { return c ? c->toVariant() : QVariant(); }
+
+Right rightOf(JournalKind kind)
+{
+    return kind == JournalKind::Redemption ? Right::PointsRedemption : Right::RechargeWithdraw;
+}
+
+} // namespace
+
+std::optional<MemberCard> loadMember(Connection& db, int customId)
+{
+    SqlResult r = db.run(QStringLiteral("SELECT CustomID, CustomCode, CustomName, CustomTel, CustomAdder, CustomSex, Notes,"
+                                        " CustomType, DepartID, BirthDate, DanJifen, DanMoneys FROM CustomInfo WHERE CustomID = :id"),
+                         {{QStringLiteral(":id"), customId}});
+    if (!r.next()) return std::nullopt;
+    MemberCard m;
+    m.CustomID = r.value(0).toInt();
+    m.CustomCode = r.value(1).toString().trimmed();
+    m.CustomName = r.value(2).toString().trimmed();
+    m.CustomTel = r.value(3).toString().trimmed();
+    m.CustomAdder = r.value(4).toString().trimmed();
+    m.CustomSex = r.value(5).toString().trimmed();
+    m.Notes = r.value(6).toString();
+    m.CustomType = r.value(7).toInt();
+    m.DepartID = r.value(8).toInt();
+    const QDate birth = r.value(9).toDateTime().date();
+    if (birth.isValid() && birth >= QDate(1901, 1, 2)) m.BirthDate = birth;
+    m.DanJifen = Currency::fromVariant(r.value(10));
+    m.DanMoneys = Currency::fromVariant(r.value(11));
+    return m;
+}
+
+int findMember(Connection& db, const QString& codeOrPhone)
+{
+    const QString t = codeOrPhone.trimmed();
+    if (t.isEmpty()) return 0;
+    return db.scalar(QStringLiteral("SELECT CustomID FROM CustomInfo WHERE (lower(CustomCode) = lower(:t) OR CustomTel = :t)"
+                                    " AND CustomFlag & 1 = 0 ORDER BY (CustomCode = :t) DESC, CustomID LIMIT 1"),
+                     {{QStringLiteral(":t"), t}})
+        .toInt();
+}
+
+std::optional<Currency> giftPoints(Connection& db, const QString& gift)
+{
+    const QVariant v = db.scalar(QStringLiteral("SELECT TypeJifen FROM CustomInfo_Type WHERE TypeFlag = 1 AND TypeName = :n"),
+                                 {{QStringLiteral(":n"), gift.trimmed()}});
+    if (!v.isValid()) return std::nullopt;
+    return Currency::fromVariant(v);
+}
+
+StepResult checkEntry(const JournalEntry& e)
+{
+    if (e.DepartID <= 0) return StepResult::refuse(journaltext::NoDepartment, QStringLiteral("ChuliDepartID"));
+    if (e.JsrMan.trimmed().isEmpty()) return StepResult::refuse(journaltext::NoHandler, QStringLiteral("JsrMan"));
+    if (e.kind == JournalKind::Redemption) {
+        if (e.gift.trimmed().isEmpty()) return StepResult::refuse(journaltext::NoGift, QStringLiteral("DhGoodsName"));
+        if (e.quantity <= 0) return StepResult::refuse(journaltext::NoQuantity, QStringLiteral("CzMoneys"));
+    } else if (!e.Jifen && !e.CzMoneys) {
+        return StepResult::refuse(journaltext::NothingCharged, QStringLiteral("CzMoneys"));
+    }
+    return StepResult::done();
+}
+
+bool rechargeNeedsReceipt(const Workstation& ws, const JournalEntry& e)
+{
+    return e.kind == JournalKind::Recharge && ws.parameter(SysParam::RechargeOpensReceipt) == 1 && e.CzMoneys
+        && !e.CzMoneys->isZero();
+}
+
+Result<SavedJournal> saveJournal(const Workstation& ws, const JournalEntry& e,
+                                 const std::function<StepResult(Connection&, const SavedJournal&)>& receipt)
+{
+    if (!ws.right(rightOf(e.kind))) return Result<SavedJournal>::refuse(journaltext::NoRight);
+    if (e.CustomID <= 0) return Result<SavedJournal>::refuse(journaltext::NoMember, QStringLiteral("CustomCode"));
+    if (const StepResult c = checkEntry(e); !c) return c;
+
+    Connection& db = ws.connection();
+    Transaction t(db);
+    SavedJournal s;
+    if (e.kind == JournalKind::Redemption) {
+        const std::optional<Currency> each = giftPoints(db, e.gift);
+        if (!each) return Result<SavedJournal>::refuse(journaltext::NoGift, QStringLiteral("DhGoodsName"));
+        s.Jifen = -(*each * e.quantity);
+    } else {
+        s.Jifen = e.Jifen;
+        s.CzMoneys = e.CzMoneys;
+    }
+    const Currency dj = s.Jifen.value_or(Currency()), dm = s.CzMoneys.value_or(Currency());
+
+    // the member row locked, then moved by the deltas: nothing taken below zero
+    SqlResult m = db.run(QStringLiteral("SELECT DanJifen, DanMoneys FROM CustomInfo WHERE CustomID = :id FOR UPDATE"),
+                         {{QStringLiteral(":id"), e.CustomID}});
+    if (!m.next()) return Result<SavedJournal>::refuse(journaltext::MemberGone, QStringLiteral("CustomCode"));
+    s.OldJifen = Currency::fromVariant(m.value(0));
+    s.OldCzMoneys = Currency::fromVariant(m.value(1));
+    if (dj.isNegative() && (s.OldJifen + dj).isNegative())
+        return Result<SavedJournal>::refuse(e.kind == JournalKind::Redemption ? journaltext::PointsShort
+                                                                               : journaltext::PointsTakenShort,
+                                            e.kind == JournalKind::Redemption ? QString() : QStringLiteral("Jifen"));
+    if (dm.isNegative() && (s.OldCzMoneys + dm).isNegative())
+        return Result<SavedJournal>::refuse(journaltext::MoneyShort, QStringLiteral("CzMoneys"));
+    const int changed = db.execute(QStringLiteral("UPDATE CustomInfo SET DanJifen = DanJifen + :j, DanMoneys = DanMoneys + :m"
+                                                  " WHERE CustomID = :id AND (:j >= 0 OR DanJifen + :j >= 0)"
+                                                  " AND (:m >= 0 OR DanMoneys + :m >= 0)"),
+                                   {{QStringLiteral(":j"), dj.toVariant()}, {QStringLiteral(":m"), dm.toVariant()},
+                                    {QStringLiteral(":id"), e.CustomID}});
+    if (changed != 1) throw DbError(DbError::Statement, QStringLiteral("member balance not changed"));
+
+    const bool redemption = e.kind == JournalKind::Redemption;
+    s.XFRecnum = db.scalar(QStringLiteral("INSERT INTO CustomInfo_Xf (XFtype, CustomID, XFDate, OldJifen, Jifen, OldCzMoneys,"
+                                          " CzMoneys, DhGoodsName, DhNumber, DepartID, JsrMan, Notes, InputMan)"
+                                          " VALUES (:k, :c, :d, :oj, :j, :om, :m, :g, :n, :dep, :jsr, :notes, :op) RETURNING XFRecnum"),
+                           {{QStringLiteral(":k"), int(e.kind)},
+                            {QStringLiteral(":c"), e.CustomID},
+                            {QStringLiteral(":d"), e.XFDate},
+                            {QStringLiteral(":oj"), s.OldJifen.toVariant()},
+                            {QStringLiteral(":j"), amountOrNull(s.Jifen)},
+                            {QStringLiteral(":om"), s.CzMoneys ? s.OldCzMoneys.toVariant() : QVariant()},
+                            {QStringLiteral(":m"), amountOrNull(s.CzMoneys)},
+                            {QStringLiteral(":g"), redemption ? e.gift.trimmed() : QString()},
+                            {QStringLiteral(":n"), redemption ? QVariant(e.quantity) : QVariant()},
+                            {QStringLiteral(":dep"), e.DepartID > 0 ? QVariant(e.DepartID) : QVariant()},
+                            {QStringLiteral(":jsr"), e.JsrMan.trimmed()},
+                            {QStringLiteral(":notes"), e.Notes.trimmed()},
+                            {QStringLiteral(":op"), ws.operatorId}})
+                     .toInt();
+    s.XFCode = GetDocumentNumber(redemption ? NumberingKind::MemberRedemption : NumberingKind::MemberRecharge, &db);
+    if (s.XFCode.isEmpty()) s.XFCode = QString::number(s.XFRecnum);
+    db.execute(QStringLiteral("UPDATE CustomInfo_Xf SET XFCode = :c WHERE XFRecnum = :r"),
+               {{QStringLiteral(":c"), s.XFCode}, {QStringLiteral(":r"), s.XFRecnum}});
+    if (receipt) {
+        const StepResult r = receipt(db, s);
+        if (!r) return r;   // the transaction rolls back with everything of the save
+    }
+    t.commit();
+    return s;
+}
+
+QString journalLogRemark(const JournalEntry& e, const QString& customCode, const SavedJournal& s)
+{
+    if (e.kind == JournalKind::Redemption)
+        return QStringLiteral("积分兑换 客户编号：%1 兑换商品：%2 消耗积分：%3")
+            .arg(customCode, e.gift.trimmed(), (-s.Jifen.value_or(Currency())).toString(4));
+    QString r = QStringLiteral("充值提现 客户编号：") + customCode;
+    if (e.Jifen) r += QStringLiteral(" 充值积分：") + e.Jifen->toString(4);
+    if (e.CzMoneys) r += QStringLiteral(" 充值金额：") + e.CzMoneys->toString(4);
+    return r;
+}
+
+bool queueJournalSms(const Workstation& ws, JournalKind kind, int XFRecnum)
+{
+    const int p = ws.parameter(SysParam::MemberSms);
+    const bool redemption = kind == JournalKind::Redemption;
+    if (!(p == 1 || (redemption ? p == 3 : p == 2))) return false;
+    Connection& db = ws.connection();
+    SqlResult set = db.run(QStringLiteral("SELECT a.ZulinJifenDx, a.ZulinTixianDx, b.COMname, b.tel FROM SysSetInfo a"
+                                          " CROSS JOIN (SELECT COMname, tel FROM sysinfo LIMIT 1) b WHERE a.Infocode = 1"));
+    QString text, company, phone;
+    if (set.next()) {
+        text = set.value(redemption ? 0 : 1).toString();
+        company = set.value(2).toString().trimmed();
+        phone = set.value(3).toString().trimmed();
+    }
+    SqlResult j = db.run(QStringLiteral("SELECT a.OldJifen, a.Jifen, coalesce(a.OldJifen, 0) + coalesce(a.Jifen, 0), a.OldCzMoneys,"
+                                        " a.CzMoneys, coalesce(a.OldCzMoneys, 0) + coalesce(a.CzMoneys, 0), a.DhNumber, a.DhGoodsName,"
+                                        " a.XFCode, b.CustomCode, b.CustomName, b.CustomTel"
+                                        " FROM CustomInfo_Xf a JOIN CustomInfo b ON b.CustomID = a.CustomID WHERE a.XFRecnum = :r"),
+                         {{QStringLiteral(":r"), XFRecnum}});
+    if (!j.next()) return false;
+    const auto money = [&](int col) { return j.value(col).isNull() ? QString() : Currency::fromVariant(j.value(col)).toString(4); };
+    const std::pair<const char*, QString> tokens[] = {
+        {"&客户编号&", j.value(9).toString().trimmed()},
+        {"&客户名称&", j.value(10).toString().trimmed()},
+        {"&原积分&", money(0)},
+        {"&充值积分&", money(1)},
+        {"&客户积分&", money(2)},
+        {"&原余额&", money(3)},
+        {"&充值金额&", money(4)},
+        {"&客户余额&", money(5)},
+        {"&兑换积分&", (-Currency::fromVariant(j.value(1))).toString(4)},
+        {"&兑换数量&", j.value(6).isNull() ? QString() : QString::number(j.value(6).toInt())},
+        {"&兑换商品&", j.value(7).toString().trimmed()},
+        {"&公司名称&", company},
+        {"&公司电话&", phone},
+    };
+    for (const auto& [token, value] : tokens) text.replace(QString::fromUtf8(token), value);
+    db.execute(QStringLiteral("INSERT INTO dx (czy, tjrq, haoma, nr, dxlx, YewuCode) VALUES (:czy, getdate(), :h, :nr, :k, :y)"),
+               {{QStringLiteral(":czy"), ws.operatorId},
+                {QStringLiteral(":h"), j.value(11).toString().trimmed()},
+                {QStringLiteral(":nr"), text},
+                {QStringLiteral(":k"), redemption ? 7 : 8},
+                {QStringLiteral(":y"), j.value(8).toString()}});
+    return true;
+}
+
+// ---------------------------------------------------------------------------- clearing
+
+QString clearingNote(ClearingWay way, Currency ratio)
+{
+    switch (way) {
+    case ClearingWay::All: return QStringLiteral("积分清零");
+    case ClearingWay::Half: return QStringLiteral("积分对半清理");
+    case ClearingWay::Custom: break;
+    }
+    return QStringLiteral("积分清理") + QString::number((ratio * Currency::fromInt(100)).toDouble(), 'g', 12) + QLatin1Char('%');
+}
+
+Result<ClearingDone> clearPoints(const Workstation& ws, const ClearingOrder& o)
+{
+    if (!ws.right(Right::PointsClearing)) return Result<ClearingDone>::refuse(journaltext::NoRight);
+    const QString text = o.ratioText.trimmed();
+    if (text.isEmpty()) return Result<ClearingDone>::refuse(clearingtext::NoRatio, QStringLiteral("MoneysBl"));
+    const std::optional<Currency> ratio = Currency::parse(text);
+    if (!ratio || ratio->isNegative()) return Result<ClearingDone>::refuse(clearingtext::NoRatio, QStringLiteral("MoneysBl"));
+    if (*ratio > Currency::fromInt(1)) return Result<ClearingDone>::refuse(clearingtext::RatioAboveOne, QStringLiteral("MoneysBl"));
+    const QString note = o.note.trimmed().isEmpty() ? clearingNote(o.way, *ratio) : o.note.trimmed();
+
+    ListQuery members(QStringLiteral("SELECT a.CustomID, round(a.DanJifen * :ratio, 4) AS x FROM CustomInfo a WHERE a.DanJifen <> 0"));
+    members.departScope(ws.scopes, QStringLiteral("a"))
+        .equals(QStringLiteral("a.CustomType"), o.CustomType, o.CustomType > 0)
+        .equals(QStringLiteral("a.DepartID"), o.DepartID, o.DepartID > 0)
+        .orderBy(QStringLiteral("a.CustomID"));
+    // locked in id order; each member's loss computed on its locked row
+    ListQuery run = members.nestedIn(QStringLiteral(
+        "WITH m AS (%1 FOR UPDATE),"
+        " u AS (UPDATE CustomInfo c SET DanJifen = c.DanJifen - m.x FROM m WHERE c.CustomID = m.CustomID"
+        "       RETURNING c.CustomID, c.DanJifen + m.x AS old, m.x)"
+        " INSERT INTO CustomInfo_Xf (XFtype, XFDate, CustomID, OldJifen, Jifen, InputMan, JsrMan, Notes)"
+        " SELECT 3, getdate(), u.CustomID, u.old, -u.x, :op, :op, :note FROM u"));
+    run.bindValue(QStringLiteral(":ratio"), ratio->toVariant())
+        .bindValue(QStringLiteral(":op"), ws.operatorId)
+        .bindValue(QStringLiteral(":note"), note);
+
+    Connection& db = ws.connection();
+    Transaction t(db);
+    const int n = db.execute(run.sql(), run.params());
+    if (n == 0) return Result<ClearingDone>::refuse(clearingtext::NothingToClear);
+    t.commit();
+    ws.writeLog(clearingtext::Caption, QStringLiteral("执行积分清理"));
+    return ClearingDone{n};
+}
+
+// ---------------------------------------------------------------------------- history
+
+ListQuery historyQuery(const HistoryFilter& f, const DataScopes& scopes)
+{
+    ListQuery q(QStringLiteral(
+        "SELECT a.CustomCode, a.CustomName, a.CustomID, a.CustomSex, a.CustomTel, a.CustomAdder,"
+        " t.TypeName, d.DepartName, b.XFRecnum, b.XFtype, b.XFCode, b.XFDate, b.OldJifen, b.Jifen, b.OldCzMoneys, b.CzMoneys,"
+        " b.Inputdate, b.DhNumber, b.DhGoodsName, b.PrintNum, b.PrintDate, b.Flags, b.Notes,"
+        " cd.DepartName AS ClDepartName, pi.C_name AS InputManName, pj.C_name AS JsManName, pp.C_name AS PrintManName,"
+        " (CASE WHEN b.XFtype = 0 THEN '购物消费' WHEN b.XFtype = 1 THEN '充值提现' WHEN b.XFtype = 2 THEN '积分兑换'"
+        "  WHEN b.XFtype = 3 THEN '积分清理' ELSE '' END) AS XFtypeName"
+        " FROM CustomInfo_Xf b JOIN CustomInfo a ON a.CustomID = b.CustomID"
+        " LEFT JOIN CustomInfo_Type t ON t.CustomType = a.CustomType AND t.TypeFlag = 0"
+        " LEFT JOIN Department d ON d.DepartID = a.DepartID"
+        " LEFT JOIN Department cd ON cd.DepartID = b.DepartID"
+        " LEFT JOIN DepartPeson pi ON pi.C_code = b.InputMan"
+        " LEFT JOIN DepartPeson pj ON pj.C_code = b.JsrMan"
+        " LEFT JOIN DepartPeson pp ON pp.C_code = b.PrintMan"
+        " WHERE 1 = 1"));
+    q.departScope(scopes, QStringLiteral("a")).dateRange(QStringLiteral("b.XFDate"), f.from, f.to);
+    q.contains(QStringLiteral("a.CustomCode"), f.code).contains(QStringLiteral("a.CustomName"), f.name);
+    if (!f.phone.trimmed().isEmpty())
+        q.where(QStringLiteral("(a.CustomTel LIKE :tel OR a.CustomByTel LIKE :tel)"),
+                {{QStringLiteral(":tel"), f.phone.trimmed().replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+                                                  .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+                                                  .replace(QLatin1Char('_'), QStringLiteral("\\_"))
+                                              + QLatin1Char('%')}});
+    q.contains(QStringLiteral("a.CustomAdder"), f.address).contains(QStringLiteral("a.CustomSex"), f.sex)
+        .contains(QStringLiteral("b.Notes"), f.notes);
+    q.equals(QStringLiteral("a.CustomType"), f.CustomType, f.CustomType > 0)
+        .equals(QStringLiteral("a.DepartID"), f.DepartID, f.DepartID > 0);
+    if (f.state == 1) q.where(QStringLiteral("a.CustomFlag & 1 = 0"));
+    if (f.state == 2) q.where(QStringLiteral("a.CustomFlag & 1 = 1"));
+    if (f.kind >= 1) q.equals(QStringLiteral("b.XFtype"), f.kind - 1);
+    return q.orderBy(QStringLiteral("b.XFDate DESC, a.CustomCode, a.CustomName"));
+}
+
+} // namespace members

@@ -1,0 +1,153 @@
+// The recharge, clearing and history forms driven offscreen.
+#include "MembersFixture.h"
+
+#include "FrmChongzhiDuihuan.h"
+#include "FrmCustomListXiaofei.h"
+#include "FrmJifenClear.h"
+#include "MemberBalanceForms.h"
+#include "Launchers.h"
+#include "db/DataSet.h"
+#include "ui/DateEdit.h"
+#include "ui/FormKit.h"
+#include "ui/IdComboBox.h"
+#include "ui/MoneyEdit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace members;
+
+namespace {
+
+template <class F>
+void answerBalanceForm(testsupport::ModalScript& script, std::function<void(F*)> step)
+{
+    script.then([step](QDialog* d) {
+        d->show();
+        QApplication::processEvents();
+        F* f = d->findChild<F*>();
+        EXPECT_NE(f, nullptr);
+        if (f) step(f);
+        return int(QDialog::Rejected);
+    });
+}
+
+} // namespace
+
+TEST_F(MembersTest, TheRechargeDialogFindsTheMemberByPhoneAndSavesTheRecharge)
+{
+    RegisterMemberBalanceForms();
+    member(QStringLiteral("HY09"), "0", "0", -1, 1, QStringLiteral("13800000001"));   // stopped: not found
+    const int m = member(QStringLiteral("HY10"), "10", "20", -1, 0, QStringLiteral("13800000001"));
+    testsupport::ModalScript script;
+    answerBalanceForm<TFrmChongzhiDuihuan>(script, [&](TFrmChongzhiDuihuan* f) {
+        EXPECT_EQ(f->caption(), u("充值提现"));
+        EXPECT_TRUE(kit::unlabelledInputs(f).isEmpty()) << kit::unlabelledInputs(f).join(QLatin1Char(' ')).toStdString();
+        f->BtnSave->click();
+        EXPECT_EQ(messages->last(), journaltext::NoMember);
+        f->CustomCode->setText(QStringLiteral("13800000001"));
+        f->BtnQuery->click();
+        EXPECT_EQ(f->CustomCode->text(), QStringLiteral("HY10"));
+        EXPECT_EQ(f->DanMoneys->value(), money("20"));
+        f->Jifen->setText(QStringLiteral("5"));
+        f->CzMoneys->setText(QStringLiteral("-25"));
+        f->BtnSave->click();
+        EXPECT_EQ(messages->last(), journaltext::MoneyShort);
+        EXPECT_FALSE(f->isClosed());
+        f->CzMoneys->setText(QStringLiteral("-15"));
+        f->ChuliNote->setPlainText(u("退卡余额"));
+        f->BtnSave->click();
+        EXPECT_EQ(messages->last(), journaltext::Saved);
+        EXPECT_TRUE(f->isClosed());
+    });
+    CallLauncher(QStringLiteral("ShowRechargeRedeem"), {0, 1});
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(points(m), money("15"));
+    EXPECT_EQ(stored(m), money("5"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CustomInfo_Xf WHERE XFtype = 1 AND OldJifen = 10 AND Jifen = 5"
+                                   " AND OldCzMoneys = 20 AND CzMoneys = -15 AND JsrMan = 'op1' AND DepartID = :d AND Notes = :n"),
+                    {{QStringLiteral(":d"), Depart}, {QStringLiteral(":n"), u("退卡余额")}}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_remarks LIKE :r"), {{QStringLiteral(":r"), u("充值提现 客户编号：HY10%")}}), 1);
+}
+
+TEST_F(MembersTest, ARecordedReceiptClosedUnsavedWritesNothingAndARedemptionNeedsItsPoints)
+{
+    RegisterMemberBalanceForms();
+    dm->SysParams[int(SysParam::RechargeOpensReceipt)] = 1;
+    gift(u("保温杯"), "50");
+    const int m = member(QStringLiteral("HY11"), "149", "0");
+    testsupport::ModalScript script;
+    answerBalanceForm<TFrmChongzhiDuihuan>(script, [&](TFrmChongzhiDuihuan* f) {
+        f->CzMoneys->setText(QStringLiteral("100"));
+        f->BtnSave->click();   // the receipt comes first and is closed unsaved
+        EXPECT_EQ(messages->last(), journaltext::ReceiptCancelled);
+        f->close();
+    });
+    script.then([](QDialog*) { return int(QDialog::Rejected); });   // the receipt
+    answerBalanceForm<TFrmChongzhiDuihuan>(script, [&](TFrmChongzhiDuihuan* f) {
+        EXPECT_EQ(f->caption(), u("积分兑换"));
+        f->DhGoodsName->setCurrentIndex(f->DhGoodsName->findText(u("保温杯")));
+        f->CzMoneys->setText(QStringLiteral("3"));
+        EXPECT_EQ(f->Jifen->value(), money("150"));
+        f->BtnSave->click();
+        EXPECT_EQ(messages->last(), journaltext::PointsShort);
+        f->CzMoneys->setText(QStringLiteral("2"));
+        f->BtnSave->click();
+        EXPECT_TRUE(f->isClosed());
+    });
+    ShowRechargeRedeem(m, 1);
+    ShowRechargeRedeem(m, 2);
+    EXPECT_EQ(stored(m), money("0"));
+    EXPECT_EQ(points(m), money("49"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CustomInfo_Xf")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM FinSyInfo")), 0);
+}
+
+TEST_F(MembersTest, TheClearingDialogClearsHalfAndStaysOpen)
+{
+    const int m = member(QStringLiteral("HY12"), "7");
+    testsupport::ModalScript script;
+    answerBalanceForm<TFrmJifenClear>(script, [&](TFrmJifenClear* f) {
+        EXPECT_FALSE(f->MoneysBl->isEnabled());
+        f->RBHalf->click();
+        EXPECT_EQ(f->MoneysBl->text(), QStringLiteral("0.5"));
+        f->BtnClear->click();
+        EXPECT_EQ(messages->last(), clearingtext::Done);
+        EXPECT_FALSE(f->isClosed());
+        f->BtnClose->click();
+    });
+    ShowPointsClearing();
+    EXPECT_EQ(points(m), money("3.5"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Notes FROM CustomInfo_Xf")).toString(), u("积分对半清理"));
+}
+
+TEST_F(MembersTest, TheHistoryListsTodaysRowsAndPrintsOnlyRechargesAndRedemptionsAgain)
+{
+    const int m = member(QStringLiteral("HY13"), "0", "0");
+    ASSERT_TRUE(saveJournal(workstation(), charge(m, "8", "10")).ok());
+    ASSERT_TRUE(clearPoints(workstation(), {0, 0, ClearingWay::All, QStringLiteral("1"), QString()}).ok());
+    TFrmCustomListXiaofei f;
+    f.show();
+    QApplication::processEvents();
+    EXPECT_EQ(f.DateBegin->date(), QDate::currentDate());
+    f.BtnChaxun->click();
+    ASSERT_EQ(f.ADOQuery1->recordCount(), 2);
+    EXPECT_EQ(f.StatusCount->text(), u("合计：2条"));
+    for (int r = 0; r < 2; ++r) {
+        f.ADOQuery1->setCurrentRow(r);
+        const int kind = f.ADOQuery1->value(QStringLiteral("XFtype")).toInt();
+        EXPECT_EQ(f.BtnPrint->isEnabled(), kind == 1) << kind;
+        EXPECT_TRUE(f.BtnCustomer->isEnabled());
+    }
+    f.XFtype->setCurrentIndex(4);
+    f.BtnChaxun->click();
+    EXPECT_EQ(f.ADOQuery1->recordCount(), 1);
+    f.close();
+}

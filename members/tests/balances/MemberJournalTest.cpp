@@ -1,0 +1,194 @@
+// The journal's rule under every writer: after any sequence of recharges, withdrawals,
+// redemptions and clearings each member's balances equal the sums of the journal, every row's
+// "before" is the balance the row found, and nothing goes below zero.
+#include "MembersFixture.h"
+
+#include "TwoWorkstations.h"
+
+using namespace members;
+
+namespace {
+
+struct JournalCase {
+    const char* what;
+    char kind;            // 'r' recharge/withdrawal, 'g' redemption, 'c' clearing (half)
+    const char* pts;      // points typed (r), or nullptr
+    const char* amount;   // amount typed (r), or nullptr
+    int pieces;           // redemption: pieces of the 50-point gift
+    const char* refusal;  // expected refusal; nullptr: done
+    const char* pointsAfter;
+    const char* storedAfter;
+};
+
+} // namespace
+
+TEST_F(MembersTest, JournalAndBalancesAgreeAfterEveryKindOfChange)
+{
+    gift(u("保温杯"), "50");
+    const int m = member(QStringLiteral("HY01"));
+    const JournalCase cases[] = {
+        {"recharge of points and money", 'r', "200", "300", 0, nullptr, "200", "300"},
+        {"points only leave the money alone", 'r', "9.5", nullptr, 0, nullptr, "209.5", "300"},
+        {"a withdrawal within the stored value", 'r', nullptr, "-120.25", 0, nullptr, "209.5", "179.75"},
+        {"a withdrawal beyond it", 'r', nullptr, "-179.76", 0, "客户余额不足，不能提现!", "209.5", "179.75"},
+        {"points taken beyond the balance", 'r', "-300", nullptr, 0, "客户积分不足，不能扣减!", "209.5", "179.75"},
+        {"a redemption of 3 pieces", 'g', nullptr, nullptr, 3, nullptr, "59.5", "179.75"},
+        {"a redemption beyond the points", 'g', nullptr, nullptr, 2, "当前积分余额不足，不能兑换!", "59.5", "179.75"},
+        {"a half clearing", 'c', nullptr, nullptr, 0, nullptr, "29.75", "179.75"},
+        {"nothing charged", 'r', nullptr, nullptr, 0, "充值积分或金额必须充值一个!", "29.75", "179.75"},
+        {"a withdrawal of everything", 'r', nullptr, "-179.75", 0, nullptr, "29.75", "0"},
+    };
+    const Workstation ws = workstation();
+    for (const JournalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        StepResult r;
+        if (c.kind == 'c') {
+            r = clearPoints(ws, {0, 0, ClearingWay::Half, QStringLiteral("0.5"), QString()}).refusal();
+        } else {
+            const Result<SavedJournal> s = saveJournal(ws, c.kind == 'g' ? redeem(m, u("保温杯"), c.pieces) : charge(m, c.pts, c.amount));
+            r = s.refusal();
+        }
+        EXPECT_EQ(r.message(), c.refusal ? u(c.refusal) : QString());
+        EXPECT_EQ(points(m), money(c.pointsAfter));
+        EXPECT_EQ(stored(m), money(c.storedAfter));
+    }
+    // the balances are the journal's sums, and each row starts where the one before ended
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT sum(Jifen) FROM CustomInfo_Xf"))), points(m));
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT sum(CzMoneys) FROM CustomInfo_Xf"))), stored(m));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM (SELECT OldJifen, coalesce(lag(OldJifen + coalesce(Jifen, 0)) OVER w, 0) AS prev,"
+                                   " OldCzMoneys, CzMoneys FROM CustomInfo_Xf WINDOW w AS (ORDER BY XFRecnum)) x WHERE OldJifen <> prev")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CustomInfo_Xf")), 6);
+    // points only: no money columns; recharges and redemptions numbered in their own series
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CustomInfo_Xf WHERE Jifen = 9.5 AND CzMoneys IS NULL AND OldCzMoneys IS NULL")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(DISTINCT XFCode) FROM CustomInfo_Xf WHERE XFtype IN (1, 2) AND XFCode <> ''")), 5);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CustomInfo_Xf WHERE XFtype = 2 AND DhGoodsName = :g AND DhNumber = 3"
+                                   " AND Jifen = -150 AND OldJifen = 209.5"),
+                    {{QStringLiteral(":g"), u("保温杯")}}),
+              1);
+}
+
+TEST_F(MembersTest, AReceiptThatIsNotSavedTakesTheRechargeBackWithIt)
+{
+    const int m = member(QStringLiteral("HY02"));
+    const Workstation ws = workstation();
+    int seenRow = 0;
+    const Result<SavedJournal> refused = saveJournal(ws, charge(m, nullptr, "500"), [&](Connection& db, const SavedJournal& s) {
+        // the receipt sees the numbered journal row inside the transaction
+        seenRow = db.scalar(QStringLiteral("SELECT count(*) FROM CustomInfo_Xf WHERE XFRecnum = :r AND XFCode = :c"),
+                            {{QStringLiteral(":r"), s.XFRecnum}, {QStringLiteral(":c"), s.XFCode}})
+                      .toInt();
+        return StepResult::refuse(journaltext::ReceiptCancelled);
+    });
+    EXPECT_EQ(refused.message(), journaltext::ReceiptCancelled);
+    EXPECT_EQ(seenRow, 1);
+    EXPECT_EQ(stored(m), money("0"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CustomInfo_Xf")), 0);
+
+    const Result<SavedJournal> done = saveJournal(ws, charge(m, nullptr, "500"), [](Connection& db, const SavedJournal& s) {
+        db.execute(QStringLiteral("INSERT INTO dx (czy, nr, YewuCode) VALUES ('t', 'receipt', :c)"), {{QStringLiteral(":c"), s.XFCode}});
+        return StepResult::done();
+    });
+    ASSERT_TRUE(done.ok());
+    EXPECT_EQ(stored(m), money("500"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dx WHERE YewuCode = :c"), {{QStringLiteral(":c"), done->XFCode}}), 1);
+}
+
+TEST_F(MembersTest, TwoWorkstationsOnOneMemberNeitherLoseAChangeNorOverdraw)
+{
+    const int m = member(QStringLiteral("HY03"), "0", "100");
+    auto a = otherWorkstation(QStringLiteral("wsA")), b = otherWorkstation(QStringLiteral("wsB"));
+    const Workstation wa = simulatedWorkstation(*a), wb = simulatedWorkstation(*b);
+    const auto step = [m, this](const Workstation& w, const char* amount,
+                                testsupport::TwoWorkstations* race) -> testsupport::TwoWorkstations::Step {
+        return [&w, m, amount, race, this] {
+            return saveJournal(w, charge(m, nullptr, amount), [race](Connection&, const SavedJournal&) {
+                       if (race) race->hold();
+                       return StepResult::done();
+                   })
+                .refusal();
+        };
+    };
+    {   // two recharges: both count
+        testsupport::TwoWorkstations race;
+        const auto [first, second] = race.run(step(wa, "30", &race), step(wb, "45", nullptr));
+        EXPECT_TRUE(first.done()) << first.error.toStdString();
+        EXPECT_TRUE(second.done()) << second.error.toStdString();
+        EXPECT_TRUE(race.secondWaited());
+        EXPECT_EQ(stored(m), money("175"));
+    }
+    {   // two withdrawals of 100: the second finds 75 left and is refused
+        testsupport::TwoWorkstations race;
+        const auto [first, second] = race.run(step(wa, "-100", &race), step(wb, "-100", nullptr));
+        EXPECT_TRUE(first.done()) << first.error.toStdString();
+        EXPECT_EQ(second.answer, journaltext::MoneyShort);
+        EXPECT_EQ(stored(m), money("75"));
+    }
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT 100 + sum(CzMoneys) FROM CustomInfo_Xf"))), stored(m));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CustomInfo_Xf WHERE OldCzMoneys = 130 AND CzMoneys = 45")), 1);
+}
+
+TEST_F(MembersTest, ClearingTakesTheShareOfEveryMemberInScopeOnce)
+{
+    struct Case { const char* before; ClearingWay way; const char* ratio; const char* after; };
+    const Case cases[] = {
+        {"120", ClearingWay::All, "1", "0"},
+        {"7", ClearingWay::Half, "0.5", "3.5"},
+        {"10.005", ClearingWay::Half, "0.5", "5.0025"},
+        {"-8", ClearingWay::All, "1", "0"},
+        {"40", ClearingWay::Custom, "0.3", "28"},
+        {"40", ClearingWay::Custom, "0", "40"},
+    };
+    const Workstation ws = workstation();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        sql(QStringLiteral("DELETE FROM CustomInfo_Xf"));
+        sql(QStringLiteral("DELETE FROM CustomInfo"));
+        const int m = member(QStringLiteral("C%1").arg(++n), c.before);
+        const int outside = member(QStringLiteral("X%1").arg(n), "50", "0", Depart2);
+        const int noDepart = member(QStringLiteral("N%1").arg(n), "10", "0", 0);
+        const Result<ClearingDone> r = clearPoints(ws, {0, 0, c.way, QString::fromLatin1(c.ratio), QString()});
+        ASSERT_TRUE(r.ok()) << r.message().toStdString();
+        EXPECT_EQ(r->members, 2);
+        EXPECT_EQ(points(m), money(c.after));
+        EXPECT_EQ(points(outside), money("50"));
+        EXPECT_LT(points(noDepart), money("10.0001"));
+        EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT OldJifen + Jifen FROM CustomInfo_Xf WHERE CustomID = :m AND XFtype = 3"),
+                                               {{QStringLiteral(":m"), m}})),
+                  money(c.after));
+    }
+    // the note of a custom share, and a second 清零 finds nothing left
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Notes FROM CustomInfo_Xf LIMIT 1")).toString(), u("积分清理0%"));
+    EXPECT_TRUE(clearPoints(ws, {0, 0, ClearingWay::All, QStringLiteral("1"), QString()}).ok());
+    EXPECT_EQ(clearPoints(ws, {0, 0, ClearingWay::All, QStringLiteral("1"), QString()}).message(), clearingtext::NothingToClear);
+    EXPECT_EQ(clearPoints(ws, {0, 0, ClearingWay::Custom, QStringLiteral("1.2"), QString()}).message(), clearingtext::RatioAboveOne);
+    EXPECT_EQ(clearPoints(ws, {0, 0, ClearingWay::Custom, QString(), QString()}).message(), clearingtext::NoRatio);
+    EXPECT_EQ(clearingNote(ClearingWay::Custom, money("0.3")), u("积分清理30%"));
+}
+
+TEST_F(MembersTest, HistoryListsTheScopeKindAndDatesAsked)
+{
+    const Workstation ws = workstation();
+    const int in = member(QStringLiteral("H1"), "0", "0");
+    const int out = member(QStringLiteral("H2"), "0", "0", Depart2);
+    ASSERT_TRUE(saveJournal(ws, charge(in, "5", nullptr)).ok());
+    ASSERT_TRUE(saveJournal(ws, charge(out, "5", nullptr)).ok());
+    ASSERT_TRUE(clearPoints(ws, {0, 0, ClearingWay::All, QStringLiteral("1"), QString()}).ok());
+    const auto rows = [&](HistoryFilter f) {
+        const ListQuery q = historyQuery(f, OperatorScopes());
+        SqlResult r = db().run(q.sql(), q.params());
+        QStringList out;
+        while (r.next()) out << r.value(QStringLiteral("customcode")).toString() + QLatin1Char(':') + r.value(QStringLiteral("xftypename")).toString();
+        return out;
+    };
+    HistoryFilter today;
+    today.from = today.to = QDate::currentDate();
+    EXPECT_EQ(rows(today).size(), 2);   // the member of the other department is not listed
+    HistoryFilter clearing = today;
+    clearing.kind = 4;
+    EXPECT_EQ(rows(clearing), QStringList{u("H1:积分清理")});
+    HistoryFilter yesterday;
+    yesterday.from = yesterday.to = QDate::currentDate().addDays(-1);
+    EXPECT_TRUE(rows(yesterday).isEmpty());
+}
