@@ -40,6 +40,11 @@ TFrmCashCouponInfo::TFrmCashCouponInfo(QWidget* parent) : TListFormBase(parent)
     BtnVoidAll = addCommand(QStringLiteral("BtnVoidAll"), QStringLiteral("全部作废"));
     BtnRestoreAll = addCommand(QStringLiteral("BtnRestoreAll"), QStringLiteral("全反作废"));
     BtnDeleteAll = addCommand(QStringLiteral("BtnDeleteAll"), QStringLiteral("全部删除"));
+    // the void and delete commands: on the drop-down "更多" and on the grid's pop-up menu
+    const QList<QAction*> more{BtnVoid, BtnRestore, BtnVoidAll, BtnRestoreAll, BtnDeleteAll};
+    BtnMore = addMenuCommand(QStringLiteral("BtnMore"), QStringLiteral("更多"), more);
+    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    DBGrid1->addActions(more);
 
     DocumentFilterPanel p(this);
     dates = p.addDateRange(0, 0, 4, false, {QStringLiteral("发布日期"), QStringLiteral("使用日期")},

@@ -15,6 +15,7 @@ public:
     explicit TFrmCashCouponInfo(QWidget* parent = nullptr);
 
     QAction *BtnAdd, *BtnEdit, *BtnDelete, *BtnImport, *BtnVoid, *BtnRestore, *BtnVoidAll, *BtnRestoreAll, *BtnDeleteAll;
+    QAction* BtnMore;   // 更多: 作废, 反作废, 全部作废, 全反作废, 全部删除 (also the grid's pop-up menu)
     DateRangeBoxes dates;
     PickedCombo DepartID, SyDepartID, JsrMan;
     QLineEdit *DjCode, *SyDanCode, *Notes;

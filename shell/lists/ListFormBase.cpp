@@ -141,6 +141,25 @@ QAction* TListFormBase::addCommand(const QString& objectName, const QString& cap
     return a;
 }
 
+QAction* TListFormBase::addMenuCommand(const QString& objectName, const QString& caption, const QList<QAction*>& actions)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(objectName + QStringLiteral("Menu"));
+    for (QAction* a : actions) {
+        ToolBar1->removeAction(a);
+        menu->addAction(a);
+    }
+    auto* a = new QAction(caption, this);
+    a->setObjectName(objectName);
+    a->setMenu(menu);
+    ToolBar1->insertAction(firstShared_, a);
+    if (auto* b = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(a))) {
+        b->setPopupMode(QToolButton::InstantPopup);
+        OpenMenuOnPress(b);
+    }
+    return a;
+}
+
 QToolButton* TListFormBase::searchPickerButton(const QString& objectName, const QString& caption)
 {
     auto* b = new QToolButton;

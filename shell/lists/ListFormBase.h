@@ -73,6 +73,9 @@ public:
 
     // A command of the form, placed before the shared ones.
     QAction* addCommand(const QString& objectName, const QString& caption);
+    // A drop-down command ("更多"), placed like addCommand, whose menu holds the actions
+    // (commands made with addCommand move off the tool bar into it); it opens on a press.
+    QAction* addMenuCommand(const QString& objectName, const QString& caption, const QList<QAction*>& actions);
     // "全屏" (before "导出"): collapses the search panel, and then reads "查询"; pressed
     // again it brings the panel back and reads "全屏" again. It runs no query.
     QAction* addPanelToggle();

@@ -14,6 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include "ui/DataGrid.h"
+
+#include <QMenu>
 
 using namespace members;
 
@@ -50,6 +53,10 @@ TEST_F(MembersTest, TheVoucherListIssuesARangeThroughTheEditorAndVoidsOne)
     EXPECT_EQ(list.ADOQuery1->value(0, QStringLiteral("DjCode")).toString(), QStringLiteral("A001"));
     EXPECT_EQ(list.StatusIssued->text(), u("发布金额：150.00"));
 
+    // the void and delete commands sit in 更多 and in the grid's pop-up menu
+    ASSERT_NE(list.BtnMore->menu(), nullptr);
+    EXPECT_EQ(list.BtnMore->menu()->actions().size(), 5);
+    EXPECT_TRUE(list.DBGrid1->actions().contains(list.BtnVoid));
     messages->answer(MsgResult::Yes);
     list.BtnVoid->trigger();
     EXPECT_EQ(messages->last(), vouchertext::Voided);
