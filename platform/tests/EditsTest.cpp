@@ -147,6 +147,21 @@ TEST(Edits, MoneyBoxesAreExactAndRefuseWhatIsNoAmount)
     QTest::keyClick(price, Qt::Key_Backspace);
     EXPECT_EQ(price->text(), QStringLiteral("91.2"));
 
+    // an amount set with more decimals than shown keeps them until the operator changes the
+    // text: the open 30.864 proposed as "30.86" pays 30.864, a typed "30.86" pays 30.86
+    price->setValue(*Currency::parse(QStringLiteral("30.864")));
+    EXPECT_EQ(price->text(), QStringLiteral("30.86"));
+    EXPECT_EQ(price->value(), Currency::parse(QStringLiteral("30.864")));
+    win.enter(price);
+    price->end(false);
+    QTest::keyClick(price, Qt::Key_Backspace);
+    QTest::keyClick(price, Qt::Key_6);
+    EXPECT_EQ(price->text(), QStringLiteral("30.86"));
+    EXPECT_EQ(price->value(), Currency::parse(QStringLiteral("30.86")));   // typed: what it says
+    price->setValue(*Currency::parse(QStringLiteral("5")));
+    price->clear();
+    EXPECT_FALSE(price->value().has_value());
+
     // exact: three tenths are three tenths, never 0.30000000000000004
     Currency sum;
     for (int i = 0; i < 3; ++i) {

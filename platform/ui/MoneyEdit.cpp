@@ -29,10 +29,15 @@ QString MoneyEdit::format(Currency v, Kind kind)
 MoneyEdit::MoneyEdit(Kind kind, QWidget* parent) : QLineEdit(parent), kind_(kind)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // what the operator types is what he means
+    connect(this, &QLineEdit::textEdited, this, [this] { exact_.reset(); });
 }
 
 std::optional<Currency> MoneyEdit::value() const
 {
+    // an amount set with more decimals than the box shows stays exact until the text changes
+    // or the operator edits it
+    if (exact_ && text() == exactText_) return exact_;
     const QString t = text().trimmed();
     if (t.isEmpty()) return std::nullopt;
     // only the characters the box lets one type: no exponents
@@ -43,8 +48,14 @@ std::optional<Currency> MoneyEdit::value() const
 
 void MoneyEdit::setValue(std::optional<Currency> v)
 {
-    if (v) setText(format(*v, kind_));
-    else clear();
+    exact_.reset();
+    if (!v) {
+        clear();
+        return;
+    }
+    setText(format(*v, kind_));
+    exact_ = v;
+    exactText_ = text();
 }
 
 QVariant MoneyEdit::variant() const

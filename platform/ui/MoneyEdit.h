@@ -34,7 +34,9 @@ public:
     // Money boxes: limit the digits after the point (default: yes).
     void setLimitDecimals(bool on) { limitDecimals_ = on; }
 
-    // The amount typed; nullopt when the box is empty or holds no amount.
+    // The amount typed; nullopt when the box is empty or holds no amount. An amount set with
+    // setValue keeps its four decimals, whatever the box shows, until the text is changed or
+    // the operator edits it: 30.8640 shown as "30.86" still reads 30.864.
     std::optional<Currency> value() const;
     // A form's refusal of the text as no amount, with the reason when the group separators
     // are out of place: "商品数量输入错误！（逗号只能用作千位分隔符……）".
@@ -62,4 +64,6 @@ private:
     Kind kind_;
     bool allowNegative_ = true;
     bool limitDecimals_ = true;
+    std::optional<Currency> exact_;   // the amount last set, while the text is what it showed
+    QString exactText_;
 };
