@@ -212,7 +212,11 @@ QString clearingNote(ClearingWay way, Currency ratio)
     case ClearingWay::Half: return QStringLiteral("积分对半清理");
     case ClearingWay::Custom: break;
     }
-    return QStringLiteral("积分清理") + QString::number((ratio * Currency::fromInt(100)).toDouble(), 'g', 12) + QLatin1Char('%');
+    // the percentage as the operator typed it: "30%", "12.5%"
+    QString percent = (ratio * Currency::fromInt(100)).toString(4);
+    while (percent.endsWith(QLatin1Char('0'))) percent.chop(1);
+    if (percent.endsWith(QLatin1Char('.'))) percent.chop(1);
+    return QStringLiteral("积分清理") + percent + QLatin1Char('%');
 }
 
 Result<ClearingDone> clearPoints(const Workstation& ws, const ClearingOrder& o)
