@@ -73,9 +73,10 @@ build_tree() {
       || die "cmake configure failed"
   fi
   local targets=()
-  # BRIXEL_BUILD_TARGETS="a b": build only those targets (work on one area at a time)
+  # BRIXEL_BUILD_TARGETS="a b": build only those targets (work on one area at a time);
+  # BRIXEL_BUILD_JOBS=N: N compilers at once (default: one per core)
   for t in ${BRIXEL_BUILD_TARGETS:-}; do targets+=(--target "$t"); done
-  cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}" || die "build failed"
+  cmake --build "$dir" --parallel "${BRIXEL_BUILD_JOBS:-$(nproc)}" "${targets[@]}" || die "build failed"
 }
 
 # Runs a PostgreSQL server program; as root through the postgres account (it refuses root).
