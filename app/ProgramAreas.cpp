@@ -29,6 +29,7 @@
 #include "StockForms.h"
 #include "StockQueryForms.h"
 #include "VehicleForms.h"
+#include "VehicleRecordForms.h"
 
 void AddProgramAreas()
 {
@@ -48,6 +49,7 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterDeliveryFlowForms);
     AddAreaRegistration(RegisterDeliveryListForms);
     AddAreaRegistration(RegisterVehicleForms);
+    AddAreaRegistration(RegisterVehicleRecordForms);
     AddAreaRegistration(RegisterPurchaseForms);
     AddAreaRegistration(RegisterPurchasePlanForms);
     AddAreaRegistration(RegisterPurchaseCorrectionForms);
