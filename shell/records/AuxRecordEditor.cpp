@@ -118,6 +118,7 @@ void TAuxRecordEditor::placeShared(int departRow, int notesRow, const QString& d
     Fields->lockAlso(btnSavePrint);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
+    g->setRowStretch(notesRow + 1, 1);   // the rows keep together at the top
 }
 
 QLineEdit* TAuxRecordEditor::addText(int row, int col, const QString& caption, const QString& column, int span)
