@@ -31,6 +31,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -212,6 +213,10 @@ TEST_F(VehicleRecordFormsTest, EachKindIsEnteredListedPrintedAndApprovedFromItsC
         EXPECT_TRUE(log.contains(kind.caption + QStringLiteral("/进入") + kind.caption));
         EXPECT_FALSE(f->ADOQuery1->isActive());   // nothing before 查询
         EXPECT_EQ(kit::unlabelledInputs(f->RzPanelShow), QStringList());
+        QString departLabel;
+        for (QLabel* l : f->findChildren<QLabel*>())
+            if (l->buddy() == f->CMBDepartID.combo) departLabel = l->text().remove(QLatin1Char(' '));
+        EXPECT_EQ(departLabel, c.type == RecordType::InternalUse ? u8("用车部门") : u8("部门"));
 
         // 新增: the kind's editor, saved once with all it needs
         testsupport::ModalScript script;
