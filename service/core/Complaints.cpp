@@ -25,14 +25,6 @@ StepResult checkComplaint(const ComplaintInput& in)
     return StepResult::done();
 }
 
-namespace {
-
-QVariant nullableText(const QString& s)
-{
-    return s.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s.trimmed());
-}
-
-} // namespace
 
 Result<SavedComplaint> saveComplaint(const Workstation& ws, const ComplaintInput& in)
 {

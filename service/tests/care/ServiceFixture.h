@@ -61,13 +61,18 @@ protected:
     {
         return scalar(QStringLiteral("INSERT INTO dx (czy, tjrq, haoma, nr, dxlx, fsrq, FsFlag) VALUES ('S01', "
                                      "coalesce(CAST(:at AS timestamp), getdate()), :h, :nr, :k, "
-                                     "CASE WHEN :sent THEN getdate() END, CASE WHEN :sent THEN 1 ELSE 0 END) RETURNING bh"),
+                                     "CASE WHEN CAST(:sent AS boolean) THEN getdate() END, CASE WHEN CAST(:sent AS boolean) THEN 1 ELSE 0 END) RETURNING bh"),
                       {{QStringLiteral(":at"), at.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(at)},
                        {QStringLiteral(":h"), phone},
                        {QStringLiteral(":nr"), text},
                        {QStringLiteral(":k"), kind.isValid() ? kind : QVariant(QMetaType::fromType<int>())},
                        {QStringLiteral(":sent"), sent}})
             .toInt();
+    }
+    int logLines(const QString& menu, const QString& remark)
+    {
+        return count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_menu = :m AND c_remarks = :r"),
+                     {{QStringLiteral(":m"), menu}, {QStringLiteral(":r"), remark}});
     }
     int count(const QString& statement, const SqlParams& p = {}) { return scalar(statement, p).toInt(); }
     QString text(const QString& statement, const SqlParams& p = {}) { return scalar(statement, p).toString(); }

@@ -150,6 +150,7 @@ TEST_F(ServiceTest, TheRecordingsListOpensARecordingWithTheDesktopPlayer)
 TEST_F(ServiceTest, TheVisitEditorRecordsASalesVisitWithTheTickedItems)
 {
     loginAdmin();
+    sql(QStringLiteral("DELETE FROM SBItemValue WHERE ItemID IN (16, 17, 18)"));
     sql(QStringLiteral("INSERT INTO SBItemValue (ItemID, ValueOrder, SBValues) VALUES (16, 1, '态度好'), (16, 2, '送货快'), "
                        "(17, 1, '迟到'), (18, 1, '多联系')"));
     const int s1 = sale(QStringLiteral("XS0201"));

@@ -63,9 +63,9 @@ TEST_F(ServiceTest, ASalesVisitMarksTheSaleWithItsOwnBitAndKeepsTheReminderCount
                                   "HuifangNote2 || '/' || HuifangNote3 || '/' || Notes || '/' || (HuifangDate IS NOT NULL) "
                                   "FROM CustomInfo_Hf WHERE ZhuRecNum = :r"),
                    {{QStringLiteral(":r"), s}}),
-              QStringLiteral("0/%1/XS0002/态度好,送货快///多联系/回访一次/true").arg(m));
+              QStringLiteral("0/%1/XS0002/态度好,送货快//多联系/回访一次/true").arg(m));
     EXPECT_EQ(notVisited(), before - 1);
-    EXPECT_TRUE(log.contains(QStringLiteral("销售回访/销售单号：XS0002")));
+    EXPECT_EQ(logLines(QStringLiteral("销售回访"), QStringLiteral("销售单号：XS0002")), 1);
 
     // a second visit adds its row and keeps the count; a member visit touches no sale
     v.grade = QStringLiteral("一般");
@@ -74,7 +74,7 @@ TEST_F(ServiceTest, ASalesVisitMarksTheSaleWithItsOwnBitAndKeepsTheReminderCount
     ASSERT_TRUE(saveFollowUp(workstation(), {FollowUpMode::Member, m, QStringLiteral("非常满意"), {}, {}, {}, QString(), {}}).ok());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CustomInfo_Hf WHERE HuifangFlag = 1 AND ZhuRecNum IS NULL AND Dancode = ''")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT InOutFlags FROM StoreGoodsInOut WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), split}}), 33);
-    EXPECT_TRUE(log.contains(QStringLiteral("客户回访/客户回访 客户编号：M1")));
+    EXPECT_EQ(logLines(QStringLiteral("客户回访"), QStringLiteral("客户回访 客户编号：M1")), 1);
 
     // the member's history holds the member visit and the sales visits of documents naming it
     const ListQuery h = followUpHistoryQuery(FollowUpMode::Member, m, m);
