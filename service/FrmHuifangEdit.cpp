@@ -85,6 +85,7 @@ TFrmHuifangEdit::TFrmHuifangEdit(QWidget* parent) : BaseForm(parent)
     auto* vg = new QGridLayout(visitBox);
     Hflist1 = kit::named(new QListWidget, QStringLiteral("Hflist1"));
     Hflist1->setAccessibleName(QStringLiteral("回访选项"));
+    Hflist1->setMaximumHeight(180);
     vg->addWidget(Hflist1, 0, 0, 5, 1);
     HuifangMan1 = shownField(QStringLiteral("HuifangMan1"));
     HuifangDate1 = kit::named(new DateEdit, QStringLiteral("HuifangDate1"));
@@ -93,6 +94,7 @@ TFrmHuifangEdit::TFrmHuifangEdit(QWidget* parent) : BaseForm(parent)
     YewuHuifangResult->addItems(followUpGrades());
     HfNote = kit::named(new QPlainTextEdit, QStringLiteral("HfNote"));
     HfNote->setTabChangesFocus(true);
+    HfNote->setFixedHeight(70);
     kit::addField(vg, 0, 1, QStringLiteral("回访人员"), HuifangMan1);
     kit::addField(vg, 1, 1, QStringLiteral("回访日期"), HuifangDate1);
     kit::addField(vg, 2, 1, QStringLiteral("服务人员"), YewuHuifangResult);

@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "FrmHuifangEdit.h"
 #include "Guarded.h"
+#include "LoginState.h"
 #include "lists/ComboFillers.h"
 #include "lists/FormStyle.h"
 #include "lists/FrmDingwei.h"
@@ -150,6 +151,7 @@ void TFrmHuifangList::afterRefresh()
 
 bool TFrmHuifangList::HuifangClick()
 {
+    if (!HasRight(Right::CustomerFollowUp)) return false;
     if (!ADOQuery1->isActive() || ADOQuery1->isEmpty() || ADOQuery1->currentRow() < 0) return false;
     ShowFollowUpVisit(ADOQuery1->asInteger(QStringLiteral("CustomID")), 1, ADOQuery1, this);
     refresh();

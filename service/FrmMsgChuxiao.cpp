@@ -1,6 +1,7 @@
 #include "FrmMsgChuxiao.h"
 
 #include "Guarded.h"
+#include "LoginState.h"
 #include "ui/FormKit.h"
 #include "ui/Modal.h"
 
@@ -128,6 +129,10 @@ PromotionInput TFrmMsgChuxiao::input() const
 
 int TFrmMsgChuxiao::SendClick()
 {
+    if (!HasRight(Right::SmsPromotion)) {
+        showHint(QStringLiteral("你没有权限进行此操作！"));
+        return -1;
+    }
     const PromotionInput in = input();
     if (!showStep(checkPromotion(in))) return -1;
     const QStringList numbers = promotionNumbers(in);

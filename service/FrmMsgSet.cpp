@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "Guarded.h"
+#include "LoginState.h"
 #include "SmsGateway.h"
 #include "ini/IniFile.h"
 #include "ui/FormKit.h"
@@ -97,6 +98,8 @@ TFrmMsgSet::TFrmMsgSet(QWidget* parent) : BaseForm(parent)
         for (const auto& [kind, caption] : kinds) {
             auto* memo = kit::named(new QPlainTextEdit, smsTemplateColumn(kind));
             memo->setTabChangesFocus(true);
+            // four to a page: the dialog must fit a small screen
+            memo->setFixedHeight(80);
             memo->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(memo, &QWidget::customContextMenuRequested, this, [this, memo, kind](const QPoint& at) {
                 QMenu menu(memo);
@@ -142,7 +145,8 @@ void TFrmMsgSet::formShow()
         DxQianzui->setText(s.prefix);
         DxHouzui->setText(s.suffix);
         Dxqiyong->setChecked(s.enabled);
-        Dxshengyu->setText(s.remindBelow);
+        // the design default when none is stored
+        Dxshengyu->setText(s.remindBelow.isEmpty() ? QStringLiteral("500") : s.remindBelow);
     });
 }
 
@@ -160,6 +164,10 @@ void TFrmMsgSet::insertPlaceholder(QPlainTextEdit* memo, const QString& caption)
 
 bool TFrmMsgSet::OkClick()
 {
+    if (!HasRight(Right::SmsSettings)) {
+        showHint(QStringLiteral("你没有权限进行此操作！"));
+        return false;
+    }
     SmsSettings s;
     for (auto it = Templates.constBegin(); it != Templates.constEnd(); ++it) s.templates.insert(it.key(), it.value()->toPlainText());
     s.code = DxCode->text();

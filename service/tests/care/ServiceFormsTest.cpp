@@ -80,6 +80,22 @@ TEST_F(ServiceTest, EveryCommandOfTheAreaOpensItsForm)
         EXPECT_TRUE(HasLauncher(QString::fromLatin1(l))) << l;
 }
 
+TEST_F(ServiceTest, TheDialogsFitASmallScreen)
+{
+    // a modal form opens at its layout's size: its buttons must stay on a 1280 x 800 screen
+    TFrmMsgSet set;
+    TFrmMsgChuxiao promotion;
+    TFrmHuifangEdit visit;
+    TFrmKefuToushuEdit complaint;
+    TFrmPlmsg send;
+    TDuanXinEdit record;
+    for (QWidget* w : std::initializer_list<QWidget*>{&set, &promotion, &visit, &complaint, &send, &record}) {
+        const QSize size = w->sizeHint().expandedTo(w->minimumSize()).expandedTo(w->size());
+        EXPECT_LE(size.height(), 760) << w->objectName().toStdString();
+        EXPECT_LE(size.width(), 1280) << w->objectName().toStdString();
+    }
+}
+
 TEST_F(ServiceTest, TheCallListShowsTheCallsWithTheirCustomer)
 {
     loginAdmin();
