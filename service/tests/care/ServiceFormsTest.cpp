@@ -18,6 +18,9 @@
 #include "Launchers.h"
 #include "SmsGateway.h"
 #include "db/DataSet.h"
+#include "print/PrintData.h"
+#include "print/Report.h"
+#include "print/ReportPrint.h"
 #include "lists/ComboFillers.h"
 #include "nav/CommandTable.h"
 #include "nav/Commands.h"
@@ -37,6 +40,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -286,6 +290,42 @@ TEST_F(ServiceTest, TheComplaintListAddsHandlesAndPrintsThroughTheEditor)
     EXPECT_FALSE(f.BtnEdit->isEnabled());
     EXPECT_FALSE(f.BtnDel->isEnabled());
     EXPECT_EQ(f.StatusMoney->text(), QStringLiteral("处罚金额：20.00"));
+}
+
+TEST_F(ServiceTest, TheComplaintSheetPrintsFromTheListAndCountsEachPrint)
+{
+    loginAdmin();
+    QDir().mkpath(ReportFolder());
+    const QString file = ReportFileName(QStringLiteral("投诉处理单"));
+    QFile::remove(QDir(ReportFolder()).filePath(file));
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(BRIXEL_REPORT_SOURCE)).filePath(file), QDir(ReportFolder()).filePath(file)));
+    ComplaintInput in;
+    in.TsMan = QStringLiteral("赵先生");
+    in.TsTel = QStringLiteral("13711112222");
+    in.TsNote = QStringLiteral("送货晚了");
+    in.BToushuMan = QStringLiteral("S02");
+    in.ChuliMan = QStringLiteral("S01");
+    in.ChuliFangan = 0;
+    ASSERT_TRUE(saveComplaint(workstation(), in).ok());
+    QTemporaryDir out;
+    auto previous = report::setPrintDialogHandler([&](QPrinter& p, QWidget*) {
+        EXPECT_FALSE(db().InTransaction());
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(out.filePath(QStringLiteral("complaint.pdf")));
+        return true;
+    });
+    TFrmKefuToushu f;
+    open(f);
+    f.BtnChaxun->click();
+    ASSERT_EQ(f.ADOQuery1->recordCount(), 1);
+    EXPECT_TRUE(f.BtnPrint->isEnabled());
+    f.PrintClick();
+    f.PrintClick();
+    report::setPrintDialogHandler(previous);
+    EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("complaint.pdf"))));
+    EXPECT_TRUE(LastPrintWarnings().isEmpty()) << LastPrintWarnings().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(f.ADOQuery1->asInteger(QStringLiteral("PrintNum")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_menu = '投诉处理' AND c_remarks LIKE '打印投诉处理单号：%'")), 2);
 }
 
 TEST_F(ServiceTest, TheSmsRecordsAddByHandAndMarkAllSent)
