@@ -123,6 +123,29 @@ TEST_F(ServiceTest, TheCallListShowsTheCallsWithTheirCustomer)
               QString());
 }
 
+TEST_F(ServiceTest, TheCallListTakesTheCallsOfTheConfiguredDevice)
+{
+    // a device that hands over one call once
+    class OneCall : public CallDevice {
+    public:
+        QVector<IncomingCall> takeCalls() override
+        {
+            return {{QDateTime::currentDateTime(), QStringLiteral("13766667777"), QStringLiteral("XS0300"), QStringLiteral("S02")}};
+        }
+    };
+    registerCallDevice(QStringLiteral("test-phone"), [] { return std::make_unique<OneCall>(); });
+    writeSysIni("[ModemSet]\nDevice=test-phone\n");
+    loginAdmin();
+    TFrmFixComeTelCx f;
+    open(f);
+    EXPECT_TRUE(f.StatusDevice->text().isEmpty());
+    f.BtnChaxun->click();
+    unregisterCallDevice(QStringLiteral("test-phone"));
+    ASSERT_EQ(f.ADOQuery1->recordCount(), 1);
+    EXPECT_EQ(f.ADOQuery1->asString(QStringLiteral("ZdManName")), QStringLiteral("李司机"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RepInfo_TelReced WHERE FixCode = 'XS0300'")), 1);
+}
+
 TEST_F(ServiceTest, TheCallStatisticsCountPerPersonWithTheTotalLast)
 {
     loginAdmin();
