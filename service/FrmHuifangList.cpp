@@ -51,7 +51,7 @@ TFrmHuifangList::TFrmHuifangList(QWidget* parent) : TListFormBase(parent)
     p.field(2, 4, QStringLiteral("回访日期"), HuifangDate1);
     p.field(2, 6, QStringLiteral("至"), HuifangDate2);
     BtnChaxun = p.queryButton([this] { refresh(); });
-    p.placeInCells(3, 0, {BtnChaxun, p.closeButton(QStringLiteral("BtnCloseForm"))});
+    p.placeInCells(2, 8, {BtnChaxun, p.closeButton(QStringLiteral("BtnCloseForm"))});
 
     const std::pair<const char*, const char*> members[] = {
         {"DepartName", "部门"},       {"TypeName", "客户类型"},     {"CustomCode", "客户编号"},     {"CustomName", "客户名称"},

@@ -53,6 +53,7 @@ QToolButton* picker(const QString& name, const QString& caption)
 QWidget* withPicker(QWidget* box, QToolButton* button)
 {
     auto* w = new QWidget;
+    w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* h = new QHBoxLayout(w);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(1);
@@ -116,6 +117,7 @@ TFrmKefuToushuEdit::TFrmKefuToushuEdit(QWidget* parent) : BaseForm(parent)
     kit::addField(g, 6, 2, QStringLiteral("处罚金额"), ChuliMoney);
     kit::addField(g, 7, 0, QStringLiteral("处理说明"), ChuliNote, 3);
     v->addLayout(g);
+    v->addStretch(1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     BtnSave = kit::button(QStringLiteral("BtnSave"), QStringLiteral("保存"), this);
