@@ -16,6 +16,7 @@
 #include "ProductionPlanForms.h"
 #include "ProductionRecordForms.h"
 #include "SalesSettingsForms.h"
+#include "ServiceForms.h"
 #include "SalesOrderForms.h"
 #include "SalesAfterForms.h"
 #include "SalesCorrectionForms.h"
@@ -46,6 +47,7 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterSalesCorrectionForms);
     AddAreaRegistration(RegisterSalesFollowUpForms);
     AddAreaRegistration(RegisterAccountsForms);
+    AddAreaRegistration(RegisterServiceForms);
     AddAreaRegistration(RegisterDeliveryFlowForms);
     AddAreaRegistration(RegisterDeliveryListForms);
     AddAreaRegistration(RegisterVehicleForms);

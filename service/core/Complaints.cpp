@@ -1,0 +1,140 @@
+#include "Complaints.h"
+
+#include "Numbering.h"
+
+namespace service {
+
+QString measureName(int measure, bool list)
+{
+    switch (measure) {
+    case 0: return list ? QStringLiteral("处罚") : QStringLiteral("罚款");
+    case 1: return QStringLiteral("奖励");
+    case 2: return QStringLiteral("其他");
+    default: return QString();
+    }
+}
+
+StepResult checkComplaint(const ComplaintInput& in)
+{
+    if (in.TsMan.trimmed().isEmpty()) return StepResult::refuse(complainttext::NoMan, QStringLiteral("TsMan"));
+    if (in.TsTel.trimmed().isEmpty()) return StepResult::refuse(complainttext::NoTel, QStringLiteral("TsTel"));
+    if (in.BToushuMan.trimmed().isEmpty()) return StepResult::refuse(complainttext::NoAccused, QStringLiteral("BToushuMan"));
+    if (in.TsNote.trimmed().isEmpty()) return StepResult::refuse(complainttext::NoContent, QStringLiteral("TsNote"));
+    if (!in.ChuliMan.trimmed().isEmpty() && in.ChuliFangan < 0)
+        return StepResult::refuse(complainttext::NoMeasure, QStringLiteral("ChuliFangan"));
+    return StepResult::done();
+}
+
+
+Result<SavedComplaint> saveComplaint(const Workstation& ws, const ComplaintInput& in)
+{
+    if (const StepResult c = checkComplaint(in); !c) return c;
+    Connection& db = ws.connection();
+    Transaction t(db);
+    SavedComplaint saved;
+    SqlParams complaint{{QStringLiteral(":fix"), in.FixCode.trimmed()},
+                        {QStringLiteral(":tsdate"), in.TsDate.isValid() ? QVariant(in.TsDate) : QVariant(QMetaType::fromType<QDateTime>())},
+                        {QStringLiteral(":man"), in.TsMan.trimmed()},
+                        {QStringLiteral(":tel"), in.TsTel.trimmed()},
+                        {QStringLiteral(":note"), in.TsNote.trimmed()},
+                        {QStringLiteral(":zd"), in.ZDMan.trimmed().isEmpty() ? ws.operatorId : in.ZDMan.trimmed()},
+                        {QStringLiteral(":bt"), in.BToushuMan.trimmed()},
+                        {QStringLiteral(":dep"), in.DepartID > 0 ? QVariant(in.DepartID) : QVariant(QMetaType::fromType<int>())}};
+    if (in.TsRecnum <= 0) {
+        saved.TsRecnum = db.scalar(QStringLiteral("insert into Tscl (FixCode, TsDate, TsMan, TsTel, TsNote, ZDMan, BToushuMan, DepartID) "
+                                                  "values (:fix, coalesce(:tsdate, getdate()), :man, :tel, :note, :zd, :bt, :dep) "
+                                                  "returning TsRecnum"),
+                                   complaint)
+                             .toInt();
+        saved.Tscode = GetDocumentNumber(NumberingKind::Complaint, &db);
+        if (saved.Tscode.isEmpty()) saved.Tscode = QString::number(saved.TsRecnum);
+        db.execute(QStringLiteral("update Tscl set Tscode = :c where TsRecnum = :r"),
+                   {{QStringLiteral(":c"), saved.Tscode}, {QStringLiteral(":r"), saved.TsRecnum}});
+    } else {
+        SqlResult row = db.run(QStringLiteral("select Tscode, ChuliDate from Tscl where TsRecnum = :r for update"),
+                               {{QStringLiteral(":r"), in.TsRecnum}});
+        if (!row.next()) return StepResult::refuse(complainttext::Gone);
+        if (!row.value(1).isNull()) return StepResult::refuse(complainttext::Handled);
+        saved.TsRecnum = in.TsRecnum;
+        saved.Tscode = row.value(0).toString().trimmed();
+        complaint.add(QStringLiteral(":r"), in.TsRecnum);
+        db.execute(QStringLiteral("update Tscl set FixCode = :fix, TsDate = coalesce(:tsdate, TsDate), TsMan = :man, TsTel = :tel, "
+                                  "TsNote = :note, ZDMan = :zd, BToushuMan = :bt, DepartID = :dep where TsRecnum = :r"),
+                   complaint);
+        if (saved.Tscode.isEmpty()) {
+            saved.Tscode = GetDocumentNumber(NumberingKind::Complaint, &db);
+            if (saved.Tscode.isEmpty()) saved.Tscode = QString::number(saved.TsRecnum);
+            db.execute(QStringLiteral("update Tscl set Tscode = :c where TsRecnum = :r"),
+                       {{QStringLiteral(":c"), saved.Tscode}, {QStringLiteral(":r"), saved.TsRecnum}});
+        }
+    }
+    if (!in.ChuliMan.trimmed().isEmpty())
+        db.execute(QStringLiteral("update Tscl set ChuliMan = :m, ChuliDate = coalesce(:d, getdate()), ChuliFangan = :f, "
+                                  "ChuliMoney = :money, ChuliNote = :n where TsRecnum = :r"),
+                   {{QStringLiteral(":m"), in.ChuliMan.trimmed()},
+                    {QStringLiteral(":d"), in.ChuliDate.isValid() ? QVariant(in.ChuliDate) : QVariant(QMetaType::fromType<QDateTime>())},
+                    {QStringLiteral(":f"), in.ChuliFangan >= 0 ? QVariant(in.ChuliFangan) : QVariant(QMetaType::fromType<int>())},
+                    {QStringLiteral(":money"), in.ChuliMoney ? in.ChuliMoney->toVariant() : QVariant(QMetaType::fromType<QString>())},
+                    {QStringLiteral(":n"), in.ChuliNote.trimmed()},
+                    {QStringLiteral(":r"), saved.TsRecnum}});
+    t.commit();
+    return saved;
+}
+
+void markComplaintPrinted(const Workstation& ws, int TsRecnum)
+{
+    Connection& db = ws.connection();
+    Transaction t(db);
+    const QVariant code = db.scalar(QStringLiteral("update Tscl set PrintMan = :m, PrintNum = coalesce(PrintNum, 0) + 1, "
+                                                   "PrintDate = getdate() where TsRecnum = :r returning Tscode"),
+                                    {{QStringLiteral(":m"), ws.operatorId}, {QStringLiteral(":r"), TsRecnum}});
+    ws.writeLog(complainttext::Menu, QStringLiteral("打印投诉处理单号：") + code.toString().trimmed());
+    t.commit();
+}
+
+StepResult deleteComplaint(const Workstation& ws, int TsRecnum)
+{
+    Connection& db = ws.connection();
+    Transaction t(db);
+    const QVariant code = db.scalar(QStringLiteral("delete from Tscl where TsRecnum = :r and ChuliDate is null returning Tscode"),
+                                    {{QStringLiteral(":r"), TsRecnum}});
+    if (code.isNull()) return StepResult::refuse(complainttext::Handled);
+    ws.writeLog(complainttext::Menu, QStringLiteral("删除投诉处理单号：") + code.toString().trimmed());
+    t.commit();
+    return StepResult::done();
+}
+
+ListQuery complaintListQuery(const ComplaintFilter& f)
+{
+    ListQuery q(QStringLiteral(
+        "select a.*, case when a.ChuliDate is not null then '已处理' else '未处理' end as ChuliFlag, "
+        "case a.ChuliFangan when 0 then '处罚' when 1 then '奖励' when 2 then '其他' else '' end as ChuliFangshi, "
+        "(select x.C_name from DepartPeson x where x.C_code = a.ZDMan limit 1) as ZDManName, "
+        "(select x.C_name from DepartPeson x where x.C_code = a.BToushuMan limit 1) as BToushuManName, "
+        "(select x.C_name from DepartPeson x where x.C_code = a.PrintMan limit 1) as PrintManName, "
+        "(select x.C_name from DepartPeson x where x.C_code = a.ChuliMan limit 1) as ChuliManName, "
+        "(select d.DepartName from Department d where d.DepartID = a.DepartID) as DepartName "
+        "from Tscl a where 1 = 1"));
+    if (f.dateOn) {
+        static const char* const cols[] = {"a.TsDate", "a.PrintDate", "a.ChuliDate"};
+        q.dateRange(QString::fromLatin1(cols[qBound(0, f.dateColumn, 2)]), f.from, f.to);
+    }
+    q.contains(QStringLiteral("a.TsMan"), f.TsMan);
+    q.contains(QStringLiteral("a.ChuliNote"), f.ChuliNote);
+    q.contains(QStringLiteral("a.TsNote"), f.TsNote);
+    q.contains(QStringLiteral("a.Tscode"), f.Tscode);
+    q.contains(QStringLiteral("a.FixCode"), f.FixCode);
+    q.contains(QStringLiteral("a.TsTel"), f.TsTel);
+    q.equals(QStringLiteral("a.ChuliFangan"), f.measure, f.measure >= 0);
+    if (f.printed == 1) q.where(QStringLiteral("a.PrintDate is null"));
+    if (f.printed == 2) q.where(QStringLiteral("a.PrintDate is not null"));
+    if (f.handled == 1) q.where(QStringLiteral("a.ChuliDate is null"));
+    if (f.handled == 2) q.where(QStringLiteral("a.ChuliDate is not null"));
+    q.equals(QStringLiteral("a.BToushuMan"), f.accused, !f.accused.isEmpty());
+    q.equals(QStringLiteral("a.ZDMan"), f.maker, !f.maker.isEmpty());
+    q.equals(QStringLiteral("a.ChuliMan"), f.handler, !f.handler.isEmpty());
+    q.equals(QStringLiteral("a.DepartID"), f.departId, f.departId > 0);
+    return q.orderBy(QStringLiteral("a.TsDate desc"));
+}
+
+} // namespace service

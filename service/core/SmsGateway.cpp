@@ -1,0 +1,62 @@
+#include "SmsGateway.h"
+
+#include <QHash>
+
+namespace service {
+
+namespace {
+
+QHash<QString, SmsProviderFactory>& providers()
+{
+    static QHash<QString, SmsProviderFactory> p;
+    return p;
+}
+
+} // namespace
+
+void registerSmsProvider(const QString& name, SmsProviderFactory factory) { providers().insert(name.trimmed(), std::move(factory)); }
+void unregisterSmsProvider(const QString& name) { providers().remove(name.trimmed()); }
+
+std::unique_ptr<SmsProvider> smsProvider(const QString& name)
+{
+    const auto it = providers().constFind(name.trimmed());
+    if (name.trimmed().isEmpty() || it == providers().constEnd() || !*it) return nullptr;
+    return (*it)();
+}
+
+QString signedText(const SmsSettings& account, const QString& text) { return account.prefix + text + account.suffix; }
+
+Result<SendOutcome> sendQueuedSms(const Workstation& ws, SmsProvider* provider, const QVector<int>& bhs)
+{
+    if (!provider) return Result<SendOutcome>::refuse(smsgatetext::NoProvider);
+    Connection& db = ws.connection();
+    const SmsSettings account = loadSmsSettings(db);
+    if (!account.enabled) return Result<SendOutcome>::refuse(smsgatetext::NotEnabled);
+    SendOutcome out;
+    for (int bh : bhs) {
+        // claimed by this workstation alone
+        SqlResult claim = db.run(QStringLiteral("update dx set FsFlag = 2 where bh = :b and fsrq is null and FsFlag <> 2 "
+                                                "returning haoma, nr"),
+                                 {{QStringLiteral(":b"), bh}});
+        if (!claim.next()) continue;
+        const QString phone = claim.value(0).toString().trimmed(), text = claim.value(1).toString();
+        QString why;
+        try {
+            why = provider->send(account, phone, signedText(account, text));
+        } catch (const std::exception& e) {
+            why = QString::fromUtf8(e.what());
+        }
+        if (why.isEmpty()) {
+            db.execute(QStringLiteral("update dx set fsrq = getdate(), FsFlag = 1 where bh = :b"), {{QStringLiteral(":b"), bh}});
+            ++out.sent;
+        } else {
+            db.execute(QStringLiteral("update dx set FsFlag = 0 where bh = :b and fsrq is null"), {{QStringLiteral(":b"), bh}});
+            ++out.failed;
+            out.problems << phone + QStringLiteral("：") + why;
+        }
+    }
+    if (out.sent > 0) ws.writeLog(QStringLiteral("短信记录"), QStringLiteral("发送短信%1条").arg(out.sent));
+    return out;
+}
+
+} // namespace service
