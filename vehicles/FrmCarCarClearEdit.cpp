@@ -245,7 +245,8 @@ bool TFrmCarCarClearEdit::loadVehicle(int recnum)
         YearCheckDaoqiDate->setText(dateText(v("YearCheckDaoqiDate")));
         BaoxianDaoqiDate->setText(dateText(v("BaoxianDaoqiDate")));
         NextBaoyangDate->setText(dateText(v("NextBaoyangDate")));
-        ChuliDepartID->setCurrentIndex(v("ChuliDepartID").isNull() ? -1 : ChuliDepartID->indexOfId(v("ChuliDepartID").toInt()));
+        // a vehicle not disposed yet keeps the default department
+        if (!v("ChuliDepartID").isNull()) ChuliDepartID->setCurrentIndex(ChuliDepartID->indexOfId(v("ChuliDepartID").toInt()));
         ChuliFlag->setCurrentIndex(v("ChuliFlag").isNull() ? -1 : ChuliFlag->indexOfId(v("ChuliFlag").toInt()));
         // the person and date of a recorded disposal replace the defaults
         if (ChuliFlag->currentIndex() >= 0) {

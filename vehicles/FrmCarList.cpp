@@ -262,8 +262,10 @@ void TFrmCarList::ChooseMoveClick()
         ShowMessage(u("请先选择需要更换部门的车辆！"), u("提示"), MsgIcon::Information, MsgButtons::Ok, this);
         return;
     }
+    // several rows chosen make a batch; otherwise the current row moves alone
     QList<int> rows = DBGrid1->selectedRows();
-    moveBatch_ = !rows.isEmpty();
+    moveBatch_ = rows.size() > 1;
+    if (!moveBatch_) rows.clear();
     if (rows.isEmpty()) rows << ADOQuery1->currentRow();
     movePlates_.clear();
     moveNames_.clear();

@@ -290,7 +290,10 @@ QString recordDate(int kind) { return kind == 1 || kind == 2 ? QStringLiteral("D
 QString sums(const QStringList& names, const char* alias)
 {
     QStringList out;
-    for (const QString& n : names) out << QStringLiteral("sum(%1.%2)").arg(QString::fromLatin1(alias), n);
+    // counts stay whole numbers
+    for (const QString& n : names)
+        out << QStringLiteral("sum(%1.%2)%3").arg(QString::fromLatin1(alias), n,
+                                                  n.endsWith(QLatin1String("Cs")) ? QStringLiteral("::bigint") : QString());
     return out.join(QStringLiteral(", "));
 }
 

@@ -15,7 +15,11 @@ protected:
     void open(DataSet& ds, const ListQuery& q) { ds.open(q.sql(), q.params()); }
     static QDateTime at(int m, int d, int h = 9) { return QDateTime(QDate(2026, m, d), QTime(h, 0)); }
     static QString text(const DataSet& ds, int row, const char* f) { return ds.value(row, QString::fromLatin1(f)).toString(); }
-    static double num(const DataSet& ds, int row, const char* f) { return ds.value(row, QString::fromLatin1(f)).toDouble(); }
+    static double num(const DataSet& ds, int row, const char* f)
+    {
+        const QVariant v = ds.value(row, QString::fromLatin1(f));
+        return v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>().toDouble() : v.toDouble();
+    }
 };
 
 TEST_F(StatsQueryTest, TheAnalysisPutsEveryKindSideBySidePerVehicleAndPerMonth)

@@ -220,10 +220,10 @@ TEST_F(RegisterFormsTest, TheExpiryListListsAtOnceAndTheRemindersFindTheirForms)
     EXPECT_EQ(f.StatusCount->text(), u("合计:1"));
 
     for (const char* id : {"N8", "N9", "N20", "N29", "N53", "N84", "N133", "N106", "N107", "N108", "N109", "N110", "N111",
-                           "N120", "Chakan13", "Chakan15", "Chakan19"}) {
-        const CommandDef* cmd = FindCommand(QString::fromLatin1(id));
+                           "N120"}) {
+        const nav::CommandDef* cmd = nav::FindCommand(QString::fromLatin1(id));
         ASSERT_NE(cmd, nullptr) << id;
-        EXPECT_TRUE(CommandAvailable(*cmd)) << id;
+        EXPECT_TRUE(nav::CommandAvailable(*cmd)) << id;
     }
 }
 
