@@ -183,7 +183,7 @@ bool TFrmCarCarClearEdit::eventFilter(QObject* watched, QEvent* event)
         // leaving the plate box with a plate that is not the one shown looks it up
         if (event->type() == QEvent::FocusOut && !CarCPH->text().trimmed().isEmpty()
             && CarCPH->text().trimmed().compare(loadedPlate_, Qt::CaseInsensitive) != 0
-            && !findChild<TFixPmxhSelect*>())
+            && !CarCPH->window()->findChild<TFixPmxhSelect*>())
             QMetaObject::invokeMethod(this, [this] { findVehicle(); }, Qt::QueuedConnection);
     }
     return BaseForm::eventFilter(watched, event);

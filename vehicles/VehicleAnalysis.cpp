@@ -53,6 +53,7 @@ void addFigures(DataGrid* g, bool withTrips)
 TVehicleAnalysis::TVehicleAnalysis(bool withTrips, const QString& gridKey2, const QString& exportTitle2, QWidget* parent)
     : TListFormBase(parent), withTrips_(withTrips), exportTitle2_(exportTitle2)
 {
+    addPanelToggle();
     DocumentFilterPanel p(this);
     CMBCarCPH = p.typedBox(QStringLiteral("CMBCarCPH"));
     p.field(0, 0, u("车 牌 号"), CMBCarCPH);

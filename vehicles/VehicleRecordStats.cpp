@@ -37,6 +37,8 @@ TVehicleRecordStats::TVehicleRecordStats(VehicleStatsSetup setup, QWidget* paren
     setGridKey(QString::fromLatin1(setup_.gridKey1));
     setExportTitle(u(setup_.exportTitle1));
     setDisplayDecimals(0);
+    // these statistics export without the export right
+    setExportNeedsRight(false);
     addPanelToggle();
 
     DocumentFilterPanel p(this);

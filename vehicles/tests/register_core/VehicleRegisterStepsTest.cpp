@@ -7,6 +7,12 @@
 #include "db/DataSet.h"
 #include "db/DbError.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
 using namespace vehicles;
 
 namespace {
@@ -179,6 +185,45 @@ TEST_F(RegisterStepsTest, TheExpiryListsCountWholeDaysFromTodayPastDatesIncluded
     EXPECT_EQ(plates(expiryList(scopes, ExpiryKind::Insurance, 0)),
               (QStringList{QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P7")}));
     EXPECT_TRUE(plates(expiryList(scopes, ExpiryKind::AnnualCheck, 5)).isEmpty());
+}
+
+TEST_F(RegisterStepsTest, LargePhotosAreRecompressedSmallOnesStoredAsLoaded)
+{
+    QTemporaryDir dir;
+    QByteArray jpeg;
+    {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QBuffer b(&jpeg);
+        b.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&b, "JPG", 95));
+    }
+    // a JPEG padded after its end to an exact file size
+    const auto file = [&](const char* name, qint64 size) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(jpeg);
+        f.write(QByteArray(int(size - jpeg.size()), '\0'));
+        return path;
+    };
+    const QString exact = file("exact.jpg", PhotoCompressAbove);
+    const QString above = file("above.jpg", PhotoCompressAbove + 1);
+    const QString huge = file("huge.jpg", PhotoAlwaysCompressAbove + 1);
+    struct Case {
+        QString path;
+        bool compressParam;
+        bool recompressed;
+    };
+    const Case cases[] = {{exact, true, false}, {above, true, true}, {above, false, false}, {huge, false, true}};
+    for (const Case& c : cases) {
+        const Result<Photo> p = loadPhotoFile(c.path, c.compressParam);
+        ASSERT_TRUE(p.ok()) << c.path.toStdString();
+        EXPECT_EQ(p->recompressed, c.recompressed) << c.path.toStdString();
+        if (c.recompressed) EXPECT_LT(p->bytes.size(), jpeg.size() + 1000);
+        else EXPECT_EQ(p->bytes.size(), QFileInfo(c.path).size());
+    }
+    EXPECT_EQ(loadPhotoFile(dir.filePath(QStringLiteral("none.jpg")), true).message(), u("不能打开此图片文件!"));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "FrmCarCarClearEdit.h"
 #include "FrmCarList.h"
 #include "FrmCarListEdit.h"
+#include "FixPmxhSelect.h"
 #include "ShellServices.h"
 #include "VehicleForms.h"
 #include "bases/PathTree.h"
@@ -164,8 +165,16 @@ TEST_F(RegisterFormsTest, ADisposalIsRecordedListedAndRestored)
     e->CarCPH->setText(QStringLiteral("ZC789"));  // disposed already: not offered
     EXPECT_FALSE(e->findVehicle());
     EXPECT_EQ(messages->last(), u("请重新输入，你输入的信息不存在.."));
-    e->CarCPH->setText(QStringLiteral("xa100"));
-    ASSERT_TRUE(e->findVehicle());
+    // the active-vehicle drop-down offers the vehicle in service; choosing it shows it
+    e->CarCPH->setText(QStringLiteral("xa"));
+    e->pickVehicle();
+    auto* drop = e->window()->findChild<TFixPmxhSelect*>();
+    ASSERT_NE(drop, nullptr);
+    ASSERT_EQ(drop->ADOQuery1->recordCount(), 1);
+    drop->ADOQuery1->setCurrentRow(0);
+    EXPECT_TRUE(drop->choose());
+    QApplication::processEvents();
+    EXPECT_EQ(e->CarCPH->text(), QStringLiteral("XA100"));
     EXPECT_EQ(e->CarName->text(), u("车XA100"));
     EXPECT_EQ(e->ChuliDepartID->currentText(), u("车队"));   // the operator's department
     e->ChuliFlag->selectId(2);
