@@ -187,6 +187,38 @@ TEST_F(RegisterStepsTest, TheExpiryListsCountWholeDaysFromTodayPastDatesIncluded
     EXPECT_TRUE(plates(expiryList(scopes, ExpiryKind::AnnualCheck, 5)).isEmpty());
 }
 
+TEST_F(RegisterStepsTest, TheImportAddsNewVehiclesInServiceAndNamesTheRowsLeftOut)
+{
+    loginAdmin();
+    addVehicle(QStringLiteral("XA100"));
+    const auto row = [](int n, std::initializer_list<std::pair<const char*, const char*>> values) {
+        ImportRow r;
+        r.sheetRow = n;
+        for (const auto& [k, v] : values) r.values.insert(QString::fromLatin1(k), QString::fromUtf8(v));
+        return r;
+    };
+    const QVector<ImportRow> rows = {
+        row(2, {{"CarCPH", " XB200 "}, {"CarName", "解放"}, {"CarType", "货车"}, {"CarYanse", "红色"}, {"RanyouType", "柴油"},
+                {"ZuoweiNumber", "3"}}),
+        row(3, {{"CarCPH", "xa100"}, {"CarName", "东风"}, {"CarType", "货车"}, {"CarYanse", "白色"}, {"RanyouType", "柴油"}}),
+        row(4, {{"CarCPH", "XC300"}, {"CarName", "东风"}, {"CarType", "飞机"}, {"CarYanse", "白色"}, {"RanyouType", "柴油"}}),
+        row(5, {{"CarCPH", "XD400"}, {"CarName", "东风"}, {"CarType", "轿车"}, {"CarYanse", "白色"}, {"RanyouType", "汽油"},
+                {"DepartName", "外地"}}),
+        row(6, {{"CarCPH", "XE500"}, {"CarName", "东风"}}),
+    };
+    const ImportOutcome out = importVehicles(workstation(), rows, 1);
+    EXPECT_EQ(out.added, 2);
+    ASSERT_EQ(out.skipped.size(), 3);
+    EXPECT_TRUE(out.skipped[0].startsWith(u("第3行："))) << out.skipped[0].toStdString();
+    EXPECT_TRUE(out.skipped[1].startsWith(u("第4行：")));
+    EXPECT_TRUE(out.skipped[2].startsWith(u("第6行：")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CarCPH || '/' || DepartID || '/' || CarFlag || '/' || ZuoweiNumber FROM CarListInfo"
+                                    " WHERE CarCPH = 'XB200'"))
+                  .toString(),
+              QStringLiteral("XB200/1/0/3"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DepartID FROM CarListInfo WHERE CarCPH = 'XD400'")).toInt(), 2);
+}
+
 TEST_F(RegisterStepsTest, LargePhotosAreRecompressedSmallOnesStoredAsLoaded)
 {
     QTemporaryDir dir;
