@@ -5,6 +5,8 @@
 #include "VehicleTestData.h"
 
 #include "FrmBaoxianBrth.h"
+#include "FrmBaoyangBrth.h"
+#include "FrmYearCheckBrth.h"
 #include "FrmCarCarClear.h"
 #include "FrmCarCarClearEdit.h"
 #include "FrmCarList.h"
@@ -40,12 +42,15 @@ protected:
         if (HasFatalFailure()) return;
         InstallShellServices();
         RegisterVehicleForms();
+        BaseForm::setLogWriter([this](const QString& menu, const QString& remark) { visits << menu + QLatin1Char('/') + remark; });
     }
     void TearDown() override
     {
+        BaseForm::setLogWriter(nullptr);
         setFileHandler(nullptr);
         VehicleTest::TearDown();
     }
+    QStringList visits;   // the forms' 进入 and 退出 entries (menu/remark)
 };
 
 TEST_F(RegisterFormsTest, TheEditorAddsAVehicleInServiceWithItsPhotoAndRenamesItWithItsRecords)
@@ -65,6 +70,7 @@ TEST_F(RegisterFormsTest, TheEditorAddsAVehicleInServiceWithItsPhotoAndRenamesIt
     f->show();
     QApplication::processEvents();
     EXPECT_EQ(f->caption(), u("车辆基础信息添加"));
+    EXPECT_EQ(visits.value(0), u("车辆基础信息/进入车辆基础信息"));
     EXPECT_EQ(f->DepartID->currentText(), u("车队"));
     f->CarCPH->setText(QStringLiteral(" XA100 "));
     f->CarName->setText(u("东风"));
@@ -191,6 +197,7 @@ TEST_F(RegisterFormsTest, ADisposalIsRecordedListedAndRestored)
     list.show();
     QApplication::processEvents();
     EXPECT_EQ(list.ADOQuery1->recordCount(), 0);   // nothing before 查询
+    EXPECT_EQ(visits.last(), u("车辆档案/进入车辆档案"));
     EXPECT_FALSE(list.BtnPrint->isEnabled());
     list.QueryClick();
     EXPECT_EQ(list.ADOQuery1->recordCount(), 2);
@@ -221,12 +228,22 @@ TEST_F(RegisterFormsTest, TheExpiryListListsAtOnceAndTheRemindersFindTheirForms)
 {
     loginAdmin();
     const int car = addVehicle(QStringLiteral("XA100"));
-    sql(QStringLiteral("UPDATE CarListInfo SET BaoxianDaoqiDate = current_date WHERE Recnum = :r"), {{QStringLiteral(":r"), car}});
-    TFrmBaoxianBrth f;
-    f.show();
-    QApplication::processEvents();
-    EXPECT_EQ(f.ADOQuery1->recordCount(), 1);
-    EXPECT_EQ(f.StatusCount->text(), u("合计:1"));
+    addVehicle(QStringLiteral("XB200"));
+    sql(QStringLiteral("UPDATE CarListInfo SET BaoxianDaoqiDate = current_date, YearCheckDaoqiDate = current_date - 3,"
+                       " NextBaoyangDate = current_date + 1 WHERE Recnum = :r"),
+        {{QStringLiteral(":r"), car}});
+    TFrmBaoxianBrth insurance;
+    TFrmYearCheckBrth check;
+    TFrmBaoyangBrth maintenance;
+    for (TListFormBase* f : std::initializer_list<TListFormBase*>{&insurance, &check, &maintenance}) {
+        f->show();
+        QApplication::processEvents();
+        ASSERT_EQ(f->ADOQuery1->recordCount(), 1) << f->caption().toStdString();
+        EXPECT_EQ(f->ADOQuery1->asString(QStringLiteral("CarCPH")), QStringLiteral("XA100"));
+        EXPECT_EQ(f->StatusCount->text(), u("合计:1"));
+    }
+    EXPECT_TRUE(visits.contains(u("年检到期/进入年检到期")));
+    EXPECT_TRUE(visits.contains(u("保险到期/进入保险到期")));
 
     for (const char* id : {"N8", "N9", "N20", "N29", "N53", "N84", "N133", "N106", "N107", "N108", "N109", "N110", "N111",
                            "N120"}) {
