@@ -21,6 +21,7 @@
 #include "nav/Commands.h"
 #include "ui/DataGrid.h"
 #include "ui/FileDialogs.h"
+#include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
 
 #include <QApplication>
@@ -71,6 +72,7 @@ TEST_F(RegisterFormsTest, TheEditorAddsAVehicleInServiceWithItsPhotoAndRenamesIt
     QApplication::processEvents();
     EXPECT_EQ(f->caption(), u("车辆基础信息添加"));
     EXPECT_EQ(visits.value(0), u("车辆基础信息/进入车辆基础信息"));
+    EXPECT_EQ(kit::unlabelledInputs(f), QStringList());
     EXPECT_EQ(f->DepartID->currentText(), u("车队"));
     f->CarCPH->setText(QStringLiteral(" XA100 "));
     f->CarName->setText(u("东风"));
@@ -125,6 +127,7 @@ TEST_F(RegisterFormsTest, TheListShowsADepartmentAndMovesAVehicle)
     f.show();
     QApplication::processEvents();
     EXPECT_EQ(f.ADOQuery1->recordCount(), 0);   // nothing before a department is chosen
+    EXPECT_EQ(kit::unlabelledInputs(&f), QStringList());
     f.showDepartment(1);
     EXPECT_EQ(f.ADOQuery1->recordCount(), 1);   // in service only at start
     EXPECT_EQ(f.StatusCount->text(), u("合计：1"));
@@ -168,6 +171,7 @@ TEST_F(RegisterFormsTest, ADisposalIsRecordedListedAndRestored)
     e->show();
     QApplication::processEvents();
     EXPECT_FALSE(e->BtnSavePrint->isEnabled());   // without 400204
+    EXPECT_EQ(kit::unlabelledInputs(e), QStringList());
     e->CarCPH->setText(QStringLiteral("ZC789"));  // disposed already: not offered
     EXPECT_FALSE(e->findVehicle());
     EXPECT_EQ(messages->last(), u("请重新输入，你输入的信息不存在.."));
@@ -198,6 +202,7 @@ TEST_F(RegisterFormsTest, ADisposalIsRecordedListedAndRestored)
     QApplication::processEvents();
     EXPECT_EQ(list.ADOQuery1->recordCount(), 0);   // nothing before 查询
     EXPECT_EQ(visits.last(), u("车辆档案/进入车辆档案"));
+    EXPECT_EQ(kit::unlabelledInputs(&list), QStringList());
     EXPECT_FALSE(list.BtnPrint->isEnabled());
     list.QueryClick();
     EXPECT_EQ(list.ADOQuery1->recordCount(), 2);

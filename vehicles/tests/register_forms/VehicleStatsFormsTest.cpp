@@ -13,6 +13,7 @@
 #include "FrmSumYearCheck.h"
 #include "ShellServices.h"
 #include "db/DataSet.h"
+#include "ui/FormKit.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -58,6 +59,7 @@ TEST_F(StatsFormsTest, EachStatisticsFormSumsTodaysRecordsOfItsKind)
         f->show();
         QApplication::processEvents();
         EXPECT_EQ(f->ADOQuery1->recordCount(), 0) << f->caption().toStdString();   // nothing before 查询
+        EXPECT_EQ(kit::unlabelledInputs(f.get()), QStringList()) << f->caption().toStdString();
         f->QueryClick();
         ASSERT_EQ(f->ADOQuery1->recordCount(), 1) << f->caption().toStdString();
         EXPECT_EQ(f->ADOQuery1->asString(QStringLiteral("CarCPH")), QStringLiteral("XA100"));
@@ -77,6 +79,7 @@ TEST_F(StatsFormsTest, TheAnalysesListEveryVehicleAndEveryMonthWithTheirTotals)
         std::unique_ptr<TVehicleAnalysis> f(trips ? static_cast<TVehicleAnalysis*>(new TFrmCarInfoSum) : new TFrmCarSearch);
         f->show();
         QApplication::processEvents();
+        EXPECT_EQ(kit::unlabelledInputs(f.get()), QStringList());
         f->QueryClick();
         ASSERT_EQ(f->ADOQuery1->recordCount(), 2);
         EXPECT_EQ(f->ADOQuery1->value(1, QStringLiteral("DepartName")).toString(), u("合计"));
