@@ -187,6 +187,21 @@ TEST_F(RegisterStepsTest, TheExpiryListsCountWholeDaysFromTodayPastDatesIncluded
     EXPECT_TRUE(plates(expiryList(scopes, ExpiryKind::AnnualCheck, 5)).isEmpty());
 }
 
+TEST_F(RegisterStepsTest, ABatchMoveRefusedForOneVehicleMovesNone)
+{
+    loginAdmin();
+    for (const char* plate : {"XA100", "XB200", "XC300"}) addVehicle(QString::fromLatin1(plate));
+    // the database refuses the second vehicle's move
+    sql(QStringLiteral("CREATE FUNCTION test_refuse_move() RETURNS trigger LANGUAGE plpgsql AS $$"
+                       " BEGIN IF NEW.CarCPH = 'XB200' AND NEW.DepartID = 2 THEN RAISE EXCEPTION 'refused'; END IF;"
+                       " RETURN NEW; END $$"));
+    sql(QStringLiteral("CREATE TRIGGER test_refuse_move BEFORE UPDATE ON CarListInfo FOR EACH ROW EXECUTE FUNCTION test_refuse_move()"));
+    EXPECT_THROW(moveVehicles(workstation(), {QStringLiteral("XA100"), QStringLiteral("XB200"), QStringLiteral("XC300")}, 2), DbError);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarListInfo WHERE DepartID = 1")), 3);
+    moveVehicles(workstation(), {QStringLiteral("XA100"), QStringLiteral("XC300")}, 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarListInfo WHERE DepartID = 2")), 2);
+}
+
 TEST_F(RegisterStepsTest, TheImportAddsNewVehiclesInServiceAndNamesTheRowsLeftOut)
 {
     loginAdmin();
