@@ -121,6 +121,10 @@ TVehicleAnalysis::TVehicleAnalysis(bool withTrips, const QString& gridKey2, cons
         if (!g->dataSet()->isActive() || g->dataSet()->isEmpty()) return;
         ExportGrid(g, g == DBGrid1 ? exportTitle() : exportTitle2_, true, this);
     });
+    // a sort by a title keeps the form's own count
+    connect(ADOQuery1, &QAbstractItemModel::modelReset, this, [this] {
+        if (!countText_.isEmpty() && ADOQuery1->isActive()) StatusCount->setText(countText_);
+    });
     // the totals in bold
     const auto bold = [](const DataGrid& grid, int row, int, bool, CellStyle& style) {
         if (grid.dataSet() && grid.dataSet()->value(row, QStringLiteral("RowKind")).toInt() == 1) style.bold = true;
@@ -173,5 +177,6 @@ void TVehicleAnalysis::afterRefresh()
         months = std::max(0, ADOQuery2->recordCount() - 1);
     }
     const int vehicles = std::max(0, ADOQuery1->recordCount() - 1);
-    StatusCount->setText(u("合计：%1条, %2条").arg(vehicles).arg(months));
+    countText_ = u("合计：%1条, %2条").arg(vehicles).arg(months);
+    StatusCount->setText(countText_);
 }

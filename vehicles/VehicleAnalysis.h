@@ -49,4 +49,5 @@ protected:
 private:
     bool withTrips_;
     QString exportTitle2_;
+    QString countText_;
 };

@@ -142,6 +142,10 @@ TVehicleRecordStats::TVehicleRecordStats(VehicleStatsSetup setup, QWidget* paren
             ExportGrid(g, g == DBGrid1 ? u(setup_.exportTitle1) : u(setup_.exportTitle2), false, this);
         });
     }
+    // a sort by a title keeps the form's own count
+    connect(ADOQuery1, &QAbstractItemModel::modelReset, this, [this] {
+        if (!countText_.isEmpty() && ADOQuery1->isActive()) StatusCount->setText(countText_);
+    });
     for (const VehicleStatsPane& pane : setup_.panes) Panes << addStatusPane(QStringLiteral("Status") + QString::fromLatin1(pane.field));
 }
 
@@ -211,7 +215,8 @@ void TVehicleRecordStats::afterRefresh()
         }
     }
     const int rows = ADOQuery1->recordCount();
-    StatusCount->setText(ADOQuery2 ? u("合计：%1条,%2条").arg(rows).arg(second) : u("合计：%1条").arg(rows));
+    countText_ = ADOQuery2 ? u("合计：%1条,%2条").arg(rows).arg(second) : u("合计：%1条").arg(rows);
+    StatusCount->setText(countText_);
     for (int i = 0; i < setup_.panes.size(); ++i) {
         const QString field = QString::fromLatin1(setup_.panes[i].field);
         QString value;

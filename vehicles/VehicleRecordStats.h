@@ -90,4 +90,5 @@ protected:
 
 private:
     VehicleStatsSetup setup_;
+    QString countText_;
 };

@@ -13,6 +13,7 @@
 #include "FrmSumYearCheck.h"
 #include "ShellServices.h"
 #include "db/DataSet.h"
+#include "ui/DataGrid.h"
 #include "ui/FormKit.h"
 
 #include <QApplication>
@@ -87,6 +88,8 @@ TEST_F(StatsFormsTest, TheAnalysesListEveryVehicleAndEveryMonthWithTheirTotals)
         EXPECT_EQ(f->ADOQuery1->value(0, QStringLiteral("PeisongCs")).toInt(), trips ? 1 : 0);
         // one month: the records' (and the trips') row, then the total
         EXPECT_EQ(f->ADOQuery2->recordCount(), trips ? 3 : 2);
+        EXPECT_EQ(f->StatusCount->text(), trips ? u("合计：1条, 2条") : u("合计：1条, 1条"));
+        f->DBGrid1->toggleSort(2);   // a title click keeps the count
         EXPECT_EQ(f->StatusCount->text(), trips ? u("合计：1条, 2条") : u("合计：1条, 1条"));
         f->close();
     }
