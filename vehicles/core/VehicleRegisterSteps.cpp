@@ -1,0 +1,393 @@
+#include "VehicleRegisterSteps.h"
+
+#include "admin/PictureSteps.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/SqlResult.h"
+
+#include <QFile>
+
+namespace vehicles {
+
+namespace {
+
+QString s(const char* text) { return QString::fromUtf8(text); }
+
+// A box's text that names no item of its list.
+bool typedOnly(const QString& text, int id) { return !text.isEmpty() && id < 0; }
+
+const char* const kNames =
+    "select ct.SBValues as CarTypeName, ry.SBValues as RanyouTypeName, d.DepartName,";
+
+} // namespace
+
+// ---------------------------------------------------------------------------- the editor
+
+bool plateTaken(Connection& c, const QString& plate, int recnum)
+{
+    return c.run(QStringLiteral("select 1 from CarListInfo where lower(CarCPH) = lower(:p) and Recnum <> :r limit 1"),
+                 {{QStringLiteral(":p"), plate.trimmed()}, {QStringLiteral(":r"), recnum}})
+               .size()
+        > 0;
+}
+
+StepResult checkVehicle(Connection& c, const VehicleEntry& e, int recnum)
+{
+    if (e.plate.trimmed().isEmpty()) return StepResult::refuse(s("车牌号不能为空!"), QStringLiteral("CarCPH"));
+    if (plateTaken(c, e.plate, recnum)) return StepResult::refuse(s("车牌号重复!"), QStringLiteral("CarCPH"));
+    if (e.name.trimmed().isEmpty()) return StepResult::refuse(s("车辆名称不能为空!"), QStringLiteral("CarName"));
+    if (e.typeText.trimmed().isEmpty()) return StepResult::refuse(s("车辆类型不能为空!"), QStringLiteral("CarType"));
+    if (typedOnly(e.typeText.trimmed(), e.typeId))
+        return StepResult::refuse(s("车辆类型不在列表中，请从列表中选择!"), QStringLiteral("CarType"));
+    if (e.colour.trimmed().isEmpty()) return StepResult::refuse(s("车辆颜色不能为空!"), QStringLiteral("CarYanse"));
+    if (e.fuelText.trimmed().isEmpty()) return StepResult::refuse(s("燃油类型不能为空!"), QStringLiteral("RanyouType"));
+    if (typedOnly(e.fuelText.trimmed(), e.fuelId))
+        return StepResult::refuse(s("燃油类型不在列表中，请从列表中选择!"), QStringLiteral("RanyouType"));
+    if (e.departText.trimmed().isEmpty()) return StepResult::refuse(s("部门不能为空!"), QStringLiteral("DepartID"));
+    if (typedOnly(e.departText.trimmed(), e.departId))
+        return StepResult::refuse(s("部门不在列表中，请从列表中选择!"), QStringLiteral("DepartID"));
+    return StepResult::done();
+}
+
+int carryPlate(Connection& c, int recnum, const QString& plate)
+{
+    SqlResult r = c.run(QStringLiteral("select CarCPH from CarListInfo where Recnum = :r for update"), {{QStringLiteral(":r"), recnum}});
+    if (!r.next()) return 0;
+    const QString old = r.value(0).toString();
+    const QString now = plate.trimmed();
+    if (old == now) return 0;
+    const SqlParams p{{QStringLiteral(":old"), old}, {QStringLiteral(":new"), now}};
+    int moved = c.execute(QStringLiteral("update CarFuzhuInfo set CarCPH = :new where CarCPH = :old"), p);
+    moved += c.execute(QStringLiteral("update CarDelivery set CarCPH = :new where CarCPH = :old"), p);
+    return moved;
+}
+
+StepResult plateFailure(const DbError& e)
+{
+    if (e.isUniqueViolation()) return StepResult::refuse(s("车牌号重复!"), QStringLiteral("CarCPH"));
+    return StepResult::done();
+}
+
+// ---------------------------------------------------------------------------- the photo
+
+Result<Photo> loadPhotoFile(const QString& path, bool compressLarge)
+{
+    const QString cannot = s("不能打开此图片文件!");
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return Result<Photo>::refuse(cannot);
+    const qint64 size = f.size();
+    if (size > pictures::MaxFileSize) return Result<Photo>::refuse(cannot);
+    const QByteArray bytes = f.readAll();
+    if (bytes.size() != size) return Result<Photo>::refuse(cannot);
+    pictures::Picture p;
+    if (!pictures::DecodePicture(bytes, &p)) return Result<Photo>::refuse(cannot);
+    Photo out;
+    if ((compressLarge && size > PhotoCompressAbove) || size > PhotoAlwaysCompressAbove) {
+        if (!pictures::CompressPicture(p)) return Result<Photo>::refuse(cannot);
+        out.recompressed = true;
+    }
+    out.bytes = p.bytes;
+    return out;
+}
+
+QByteArray readPhoto(Connection& c, int recnum)
+{
+    SqlResult r = c.run(QStringLiteral("select PrcImge from ImgDataInfo where FixNum = :r and Flag = 0 order by ImgRecNum limit 1"),
+                        {{QStringLiteral(":r"), recnum}});
+    if (!r.next() || r.isNull(0)) return QByteArray();
+    return r.value(0).toByteArray();
+}
+
+void storePhoto(Connection& c, int recnum, const QByteArray& bytes)
+{
+    Transaction t(c);
+    const SqlParams p{{QStringLiteral(":r"), recnum}};
+    // the vehicle's row, locked, so that two saves create one photo row
+    if (c.run(QStringLiteral("select Recnum from CarListInfo where Recnum = :r for update"), p).isEmpty()) {
+        t.rollback();
+        return;
+    }
+    const int changed = c.execute(QStringLiteral("update ImgDataInfo set PrcImge = :b where FixNum = :r and Flag = 0"),
+                                  {{QStringLiteral(":r"), recnum}, {QStringLiteral(":b"), bytes}});
+    if (changed == 0)
+        c.execute(QStringLiteral("insert into ImgDataInfo (FixNum, Flag, PrcImge) values (:r, 0, :b)"),
+                  {{QStringLiteral(":r"), recnum}, {QStringLiteral(":b"), bytes}});
+    t.commit();
+}
+
+void deletePhoto(Connection& c, int recnum)
+{
+    c.execute(QStringLiteral("delete from ImgDataInfo where FixNum = :r and Flag = 0"), {{QStringLiteral(":r"), recnum}});
+}
+
+// ---------------------------------------------------------------------------- the list
+
+ListQuery vehicleList(const DataScopes& scopes, const VehicleFilter& f)
+{
+    ListQuery q(QString::fromUtf8(kNames)
+                + QStringLiteral(" (select p.C_name from DepartPeson p where p.C_code = a.JsyMan limit 1) as JsyManName,"
+                                 " case when (coalesce(a.CarFlag, 0) & 1) = 1 then '%1' else '%2' end as CarFlagName, a.*"
+                                 " from CarListInfo a"
+                                 " left join SBItemValue ct on ct.ItemID = 4 and ct.ValueOrder = a.CarType"
+                                 " left join SBItemValue ry on ry.ItemID = 6 and ry.ValueOrder = a.RanyouType"
+                                 " left join Department d on d.DepartID = a.DepartID where 1 = 1")
+                      .arg(s("已清理"), s("正常")));
+    if (f.treeDepartId > 0) {
+        q.equals(QStringLiteral("a.DepartID"), f.treeDepartId);
+        q.departScope(scopes, QStringLiteral("a"));
+    } else {
+        q.departScope(scopes, QStringLiteral("a"));
+        q.contains(QStringLiteral("a.CarCPH"), f.plate).contains(QStringLiteral("a.CarName"), f.name);
+        if (!f.colour.trimmed().isEmpty()) q.equals(QStringLiteral("a.CarYanse"), f.colour.trimmed());
+        q.contains(QStringLiteral("a.CarNotes"), f.notes);
+        q.equals(QStringLiteral("a.CarType"), f.typeId, f.typeId >= 0);
+        q.equals(QStringLiteral("a.DepartID"), f.departId, f.departId >= 0);
+        q.equals(QStringLiteral("a.RanyouType"), f.fuelId, f.fuelId >= 0);
+    }
+    if (f.status == VehicleStatus::InService) q.where(QStringLiteral("(coalesce(a.CarFlag, 0) & 1) = 0"));
+    if (f.status == VehicleStatus::Disposed) q.where(QStringLiteral("(coalesce(a.CarFlag, 0) & 1) = 1"));
+    return q.orderBy(QStringLiteral("a.CarCPH, a.CarName"));
+}
+
+void moveVehicles(const Workstation& ws, const QStringList& plates, int departId)
+{
+    Connection& c = ws.connection();
+    Transaction t(c);
+    for (const QString& plate : plates)
+        c.execute(QStringLiteral("update CarListInfo set DepartID = :d where CarCPH = :p"),
+                  {{QStringLiteral(":d"), departId}, {QStringLiteral(":p"), plate}});
+    t.commit();
+}
+
+StepResult deleteVehicle(const Workstation& ws, int recnum)
+{
+    Connection& c = ws.connection();
+    Transaction t(c);
+    SqlResult r = c.run(QStringLiteral("select CarCPH from CarListInfo where Recnum = :r for update"), {{QStringLiteral(":r"), recnum}});
+    if (!r.next()) {
+        t.rollback();
+        return StepResult::refuse(s("该车辆已不存在!"));
+    }
+    const QString plate = r.value(0).toString();
+    const SqlParams p{{QStringLiteral(":p"), plate}};
+    const bool used = !c.run(QStringLiteral("select 1 from CarFuzhuInfo where CarCPH = :p limit 1"), p).isEmpty()
+        || !c.run(QStringLiteral("select 1 from CarDelivery where CarCPH = :p limit 1"), p).isEmpty();
+    if (used) {
+        t.rollback();
+        return StepResult::refuse(s("该车辆已有业务记录，不能删除！"));
+    }
+    deletePhoto(c, recnum);
+    c.execute(QStringLiteral("delete from CarListInfo where Recnum = :r"), {{QStringLiteral(":r"), recnum}});
+    ws.writeLog(s("车辆档案"), s("删除车辆档案 车牌号：") + plate);
+    t.commit();
+    return StepResult::done();
+}
+
+QVector<ImportField> importFields()
+{
+    return {{QStringLiteral("CarCPH"), s("车牌号"), true},        {QStringLiteral("CarName"), s("车辆名称"), true},
+            {QStringLiteral("CarType"), s("车辆类型"), true},     {QStringLiteral("CarYanse"), s("颜色"), true},
+            {QStringLiteral("RanyouType"), s("燃油类型"), true},  {QStringLiteral("DepartName"), s("部门"), false},
+            {QStringLiteral("CarPailiang"), s("排量"), false},    {QStringLiteral("ZuoweiNumber"), s("座位"), false},
+            {QStringLiteral("FadongCode"), s("发动机号"), false}, {QStringLiteral("ChejiaCode"), s("车架号"), false},
+            {QStringLiteral("XingshiCode"), s("行驶证号"), false}, {QStringLiteral("YunyingCode"), s("运营编号"), false},
+            {QStringLiteral("BaoxianCode"), s("保险单号"), false}, {QStringLiteral("Lichen"), s("里程"), false},
+            {QStringLiteral("CarPmtype"), s("厂家"), false},      {QStringLiteral("CarNotes"), s("备注"), false}};
+}
+
+ImportOutcome importVehicles(const Workstation& ws, const QVector<ImportRow>& rows, int defaultDepart)
+{
+    Connection& c = ws.connection();
+    ImportOutcome out;
+    const auto lookup = [&](int item, const QString& text) {
+        const QVariant v = c.scalar(QStringLiteral("select ValueOrder from SBItemValue where ItemID = :i and lower(SBValues) = lower(:t)"),
+                                    {{QStringLiteral(":i"), item}, {QStringLiteral(":t"), text}});
+        return v.isNull() ? -1 : v.toInt();
+    };
+    const auto number = [](const QString& text) {
+        bool ok = false;
+        const int n = text.toInt(&ok);
+        return ok ? QVariant(n) : QVariant();
+    };
+    for (const ImportRow& row : rows) {
+        const auto v = [&](const char* key) { return row.values.value(QString::fromLatin1(key)).trimmed(); };
+        const QString at = s("第%1行：").arg(row.sheetRow);
+        const QString plate = v("CarCPH");
+        if (plate.isEmpty() || v("CarName").isEmpty() || v("CarType").isEmpty() || v("CarYanse").isEmpty()
+            || v("RanyouType").isEmpty()) {
+            out.skipped << at + s("车牌号、车辆名称、车辆类型、颜色、燃油类型不能为空");
+            continue;
+        }
+        const int type = lookup(4, v("CarType"));
+        const int fuel = lookup(6, v("RanyouType"));
+        if (type < 0 || fuel < 0) {
+            out.skipped << at + s("车辆类型或燃油类型不在列表中");
+            continue;
+        }
+        int depart = defaultDepart;
+        if (!v("DepartName").isEmpty()) {
+            const QVariant d = c.scalar(QStringLiteral("select DepartID from Department where DepartName = :n order by DepartID limit 1"),
+                                        {{QStringLiteral(":n"), v("DepartName")}});
+            depart = d.isNull() ? -1 : d.toInt();
+        }
+        if (depart <= 0) {
+            out.skipped << at + s("部门不存在");
+            continue;
+        }
+        Transaction t(c);
+        if (plateTaken(c, plate, 0)) {
+            t.rollback();
+            out.skipped << at + s("车牌号重复");
+            continue;
+        }
+        c.execute(QStringLiteral(
+                      "insert into CarListInfo (CarCPH, CarName, CarType, CarYanse, RanyouType, DepartID, CarPailiang,"
+                      " ZuoweiNumber, FadongCode, ChejiaCode, XingshiCode, YunyingCode, BaoxianCode, Lichen, CarPmtype,"
+                      " CarNotes, BuyDate, InPutDate, InputMan, CarFlag)"
+                      " values (:cph, :name, :type, :col, :fuel, :dep, :pl, :zw, :fd, :cj, :xs, :yy, :bx, :lc, :pm, :nt,"
+                      " localtimestamp, localtimestamp, :man, 0)"),
+                  {{QStringLiteral(":cph"), plate},
+                   {QStringLiteral(":name"), v("CarName")},
+                   {QStringLiteral(":type"), type},
+                   {QStringLiteral(":col"), v("CarYanse")},
+                   {QStringLiteral(":fuel"), fuel},
+                   {QStringLiteral(":dep"), depart},
+                   {QStringLiteral(":pl"), v("CarPailiang")},
+                   {QStringLiteral(":zw"), number(v("ZuoweiNumber"))},
+                   {QStringLiteral(":fd"), v("FadongCode")},
+                   {QStringLiteral(":cj"), v("ChejiaCode")},
+                   {QStringLiteral(":xs"), v("XingshiCode")},
+                   {QStringLiteral(":yy"), v("YunyingCode")},
+                   {QStringLiteral(":bx"), v("BaoxianCode")},
+                   {QStringLiteral(":lc"), number(v("Lichen"))},
+                   {QStringLiteral(":pm"), v("CarPmtype")},
+                   {QStringLiteral(":nt"), v("CarNotes")},
+                   {QStringLiteral(":man"), ws.operatorId}});
+        t.commit();
+        ++out.added;
+    }
+    if (out.added > 0) ws.writeLog(s("车辆档案"), s("导入车辆档案%1条").arg(out.added));
+    return out;
+}
+
+// ---------------------------------------------------------------------------- disposal
+
+ListQuery disposalList(const DataScopes& scopes, const DisposalFilter& f)
+{
+    ListQuery q(QString::fromUtf8(kNames)
+                + QStringLiteral(" cd.DepartName as ChuliDepartIDName, cf.SBValues as ChuliFlagName,"
+                                 " (select p.C_name from DepartPeson p where p.C_code = a.ChuliMan limit 1) as ChuliManName, a.*"
+                                 " from CarListInfo a"
+                                 " left join SBItemValue ct on ct.ItemID = 4 and ct.ValueOrder = a.CarType"
+                                 " left join SBItemValue ry on ry.ItemID = 6 and ry.ValueOrder = a.RanyouType"
+                                 " left join SBItemValue cf on cf.ItemID = 19 and cf.ValueOrder = a.ChuliFlag"
+                                 " left join Department d on d.DepartID = a.DepartID"
+                                 " left join Department cd on cd.DepartID = a.ChuliDepartID where 1 = 1"));
+    q.departScope(scopes, QStringLiteral("a"));
+    q.where(QStringLiteral("(coalesce(a.CarFlag, 0) & 1) = 1"));
+    q.contains(QStringLiteral("a.CarCPH"), f.plate).contains(QStringLiteral("a.CarName"), f.name);
+    if (!f.colour.trimmed().isEmpty()) q.equals(QStringLiteral("a.CarYanse"), f.colour.trimmed());
+    q.contains(QStringLiteral("a.ChuliNote"), f.notes);
+    q.equals(QStringLiteral("a.CarType"), f.typeId, f.typeId >= 0);
+    q.equals(QStringLiteral("a.DepartID"), f.departId, f.departId >= 0);
+    q.equals(QStringLiteral("a.RanyouType"), f.fuelId, f.fuelId >= 0);
+    q.equals(QStringLiteral("a.ChuliFlag"), f.methodId, f.methodId >= 0);
+    return q.orderBy(QStringLiteral("a.CarCPH, a.CarName"));
+}
+
+int findActiveVehicle(Connection& c, const QString& plate)
+{
+    const QVariant v = c.scalar(QStringLiteral("select Recnum from CarListInfo where lower(CarCPH) = lower(:p)"
+                                               " and (coalesce(CarFlag, 0) & 1) = 0 limit 1"),
+                                {{QStringLiteral(":p"), plate.trimmed()}});
+    return v.isNull() ? 0 : v.toInt();
+}
+
+StepResult checkDisposal(const DisposalEntry& e)
+{
+    if (e.plate.trimmed().isEmpty()) return StepResult::refuse(s("车牌号不能为空!"), QStringLiteral("CarCPH"));
+    if (e.methodText.trimmed().isEmpty()) return StepResult::refuse(s("清理方式不能为空!"), QStringLiteral("ChuliFlag"));
+    if (typedOnly(e.methodText.trimmed(), e.methodId))
+        return StepResult::refuse(s("清理方式不在列表中，请从列表中选择!"), QStringLiteral("ChuliFlag"));
+    if (e.departText.trimmed().isEmpty()) return StepResult::refuse(s("处理部门不能为空!"), QStringLiteral("ChuliDepartID"));
+    if (typedOnly(e.departText.trimmed(), e.departId))
+        return StepResult::refuse(s("处理部门不在列表中，请从列表中选择!"), QStringLiteral("ChuliDepartID"));
+    if (e.manText.trimmed().isEmpty()) return StepResult::refuse(s("处理人员不能为空!"), QStringLiteral("ChuliMan"));
+    if (e.manCode.isEmpty()) return StepResult::refuse(s("处理人员不在列表中，请从列表中选择!"), QStringLiteral("ChuliMan"));
+    return StepResult::done();
+}
+
+StepResult saveDisposal(const Workstation& ws, int recnum, const DisposalEntry& e)
+{
+    Connection& c = ws.connection();
+    Transaction t(c);
+    SqlResult r = c.run(QStringLiteral("select CarCPH from CarListInfo where Recnum = :r for update"), {{QStringLiteral(":r"), recnum}});
+    if (!r.next()) {
+        t.rollback();
+        return StepResult::refuse(s("请重新输入，你输入的信息不存在.."), QStringLiteral("CarCPH"));
+    }
+    const QString plate = r.value(0).toString();
+    c.execute(QStringLiteral("update CarListInfo set ChuliFlag = :m, ChuliDepartID = :d, ChuliMan = :man, ChuliName = :n,"
+                             " ChuliDate = :dt, ChuliMoneys = :amt, ChuliNote = :note, HFMan = :op, HFDate = localtimestamp,"
+                             " CarFlag = coalesce(CarFlag, 0) | 1 where Recnum = :r"),
+              {{QStringLiteral(":m"), e.methodId},
+               {QStringLiteral(":d"), e.departId},
+               {QStringLiteral(":man"), e.manCode},
+               {QStringLiteral(":n"), e.name.trimmed()},
+               {QStringLiteral(":dt"), e.date.isValid() ? QVariant(e.date.startOfDay()) : QVariant()},
+               {QStringLiteral(":amt"), e.amount},
+               {QStringLiteral(":note"), e.note.trimmed()},
+               {QStringLiteral(":op"), ws.operatorId},
+               {QStringLiteral(":r"), recnum}});
+    ws.writeLog(s("车辆清理信息"), s("车辆清理信息 车牌号：") + plate);
+    t.commit();
+    return StepResult::done();
+}
+
+StepResult restoreVehicle(const Workstation& ws, const QString& plate)
+{
+    Connection& c = ws.connection();
+    Transaction t(c);
+    const int changed = c.execute(
+        QStringLiteral("update CarListInfo set CarFlag = coalesce(CarFlag, 0) & ~1, ChuliFlag = NULL, ChuliMoneys = NULL,"
+                       " ChuliDepartID = NULL, ChuliNote = NULL, ChuliName = NULL, HFMan = :op, HFDate = localtimestamp"
+                       " where CarCPH = :p and (coalesce(CarFlag, 0) & 1) = 1"),
+        {{QStringLiteral(":op"), ws.operatorId}, {QStringLiteral(":p"), plate}});
+    if (changed == 0) {
+        t.rollback();
+        return StepResult::refuse(s("该车辆已恢复，不需再恢复!"));
+    }
+    ws.writeLog(s("车辆档案"), s("恢复车辆档案 车牌号：") + plate);
+    t.commit();
+    return StepResult::done();
+}
+
+// ---------------------------------------------------------------------------- expiry lists
+
+QString expiryColumn(ExpiryKind k)
+{
+    switch (k) {
+    case ExpiryKind::Insurance: return QStringLiteral("BaoxianDaoqiDate");
+    case ExpiryKind::AnnualCheck: return QStringLiteral("YearCheckDaoqiDate");
+    case ExpiryKind::Maintenance: break;
+    }
+    return QStringLiteral("NextBaoyangDate");
+}
+
+ListQuery expiryList(const DataScopes& scopes, ExpiryKind k, int days)
+{
+    const QString col = QStringLiteral("a.") + expiryColumn(k);
+    ListQuery q(QString::fromUtf8(kNames)
+                + QStringLiteral(" a.* from CarListInfo a"
+                                 " left join SBItemValue ct on ct.ItemID = 4 and ct.ValueOrder = a.CarType"
+                                 " left join SBItemValue ry on ry.ItemID = 6 and ry.ValueOrder = a.RanyouType"
+                                 " left join Department d on d.DepartID = a.DepartID"
+                                 " where (coalesce(a.CarFlag, 0) & 1) = 0"));
+    q.departScope(scopes, QStringLiteral("a"));
+    // at most d whole days from today: before the start of day d + 1 (past dates included)
+    q.where(QStringLiteral("%1 is not null and %1 < (current_date + :days)::timestamp").arg(col),
+            {{QStringLiteral(":days"), days + 1}});
+    return q.orderBy(QStringLiteral("a.CarCPH, a.CarName"));
+}
+
+} // namespace vehicles

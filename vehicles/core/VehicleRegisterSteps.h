@@ -1,0 +1,151 @@
+// The vehicle register (CarListInfo): the checks of the vehicle editor, the plate that
+// carries its records and trips with it when it is renamed, the vehicle's photo (one row of
+// ImgDataInfo, owner kind 0), the department move and the delete of the vehicle list, the
+// import of vehicles, and the list statements of the register, the disposal list and the
+// expiry lists.
+//
+// Records (CarFuzhuInfo) and delivery trips (CarDelivery) name their vehicle by its plate
+// text, so a plate change is one transaction over the three tables. Plates are unique over
+// the whole register without regard to letter case; the database's unique index decides
+// when two workstations save the same plate at once.
+#pragma once
+
+#include "Workstation.h"
+#include "core/Step.h"
+#include "lists/ListQuery.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+class Connection;
+class DbError;
+
+namespace vehicles {
+
+// ---------------------------------------------------------------------------- the editor
+// What the editor's boxes hold at a save: the trimmed texts and the ids of the chosen items
+// (-1: none chosen, or a typed text that is no item of the list).
+struct VehicleEntry {
+    QString plate, name, colour;
+    QString typeText, fuelText, departText;
+    int typeId = -1, fuelId = -1, departId = -1;
+};
+
+// The checks before a save, in the editor's order: the plate, the plate taken by another
+// vehicle (recnum: the vehicle edited, 0 for a new one; disposed vehicles count), then
+// name, type, colour, fuel type and department. A typed text that is no item of its list is
+// refused too (nothing would be stored for it). Throws DbError.
+StepResult checkVehicle(Connection& c, const VehicleEntry& e, int recnum);
+// The plate is taken by another vehicle (letter case ignored).
+bool plateTaken(Connection& c, const QString& plate, int recnum);
+// Inside the save's transaction: locks the vehicle, and when its stored plate differs from
+// plate, hands the vehicle's records and delivery trips over to the new plate. The number
+// of records and trips moved.
+int carryPlate(Connection& c, int recnum, const QString& plate);
+// A failed save told as the editor's refusal: the unique index of the plates refused it.
+StepResult plateFailure(const DbError& e);
+
+// ---------------------------------------------------------------------------- the photo
+// Files above this size are recompressed when system parameter 4 is 1.
+constexpr qint64 PhotoCompressAbove = 204800;
+// Files above this size are always recompressed: a register photo of this size would only
+// swell the shared database.
+constexpr qint64 PhotoAlwaysCompressAbove = 1024 * 1024;
+
+struct Photo {
+    QByteArray bytes;   // stored as they are: the file's JPEG or bitmap, or the recompressed JPEG
+    bool recompressed = false;
+};
+// Reads a photo file: "不能打开此图片文件!" when it cannot be read or holds no picture.
+Result<Photo> loadPhotoFile(const QString& path, bool compressLarge);
+// The stored photo; empty when there is none. Throws DbError.
+QByteArray readPhoto(Connection& c, int recnum);
+// Creates the vehicle's photo row once and writes the bytes into it. Throws DbError.
+void storePhoto(Connection& c, int recnum, const QByteArray& bytes);
+void deletePhoto(Connection& c, int recnum);
+
+// ---------------------------------------------------------------------------- the list
+enum class VehicleStatus { All = 0, InService = 1, Disposed = 2 };
+
+struct VehicleFilter {
+    // a department of the tree (listing it), or 0 for the query panel's fields
+    int treeDepartId = 0;
+    QString plate, name, colour, notes;
+    int typeId = -1, fuelId = -1, departId = -1;
+    VehicleStatus status = VehicleStatus::InService;
+};
+// The register's list: names of type, fuel, department, driver and the state, all columns.
+ListQuery vehicleList(const DataScopes& scopes, const VehicleFilter& f);
+
+// Moves the vehicles of these plates to the department in one transaction; the first
+// failure rolls all back (DbError).
+void moveVehicles(const Workstation& ws, const QStringList& plates, int departId);
+
+// Deletes a vehicle with its photo: refused while records or delivery trips name its plate
+// ("该车辆已有业务记录，不能删除！"); logs "删除车辆档案 车牌号：" + plate.
+StepResult deleteVehicle(const Workstation& ws, int recnum);
+
+// One worksheet row of the import: its row number and the trimmed text of each field with a
+// column, by field key (see importFields()).
+struct ImportRow {
+    int sheetRow = 0;
+    QMap<QString, QString> values;
+};
+struct ImportOutcome {
+    int added = 0;
+    QStringList skipped;   // "第N行：" + why
+};
+// The fields of the import: key, caption, required.
+struct ImportField {
+    QString key, caption;
+    bool required;
+};
+QVector<ImportField> importFields();
+// Adds the rows as new vehicles in service (a row without a department goes to
+// defaultDepart); rows whose plate is present, or whose type, fuel type or department is no
+// item of its list, are left out and named. Each row is its own short transaction.
+ImportOutcome importVehicles(const Workstation& ws, const QVector<ImportRow>& rows, int defaultDepart);
+
+// ---------------------------------------------------------------------------- disposal
+struct DisposalFilter {
+    QString plate, name, colour, notes;
+    int typeId = -1, departId = -1, fuelId = -1, methodId = -1;
+};
+ListQuery disposalList(const DataScopes& scopes, const DisposalFilter& f);
+
+// The vehicle in service with this plate (letter case ignored); 0 when none.
+int findActiveVehicle(Connection& c, const QString& plate);
+
+struct DisposalEntry {
+    QString plate;
+    QString methodText, departText, manText;
+    int methodId = -1, departId = -1;
+    QString manCode;
+    QDate date;              // invalid: none
+    QString name, note;
+    QVariant amount;         // Currency text parsed by the form, or null
+};
+// The checks before a disposal save: plate, method, department, handler (typed texts that
+// are no item refused as well).
+StepResult checkDisposal(const DisposalEntry& e);
+// Records the disposal of the vehicle recnum in one transaction: the disposal columns,
+// HFMan, HFDate (server time), CarFlag | 1, the log "车辆清理信息 车牌号：" + plate.
+StepResult saveDisposal(const Workstation& ws, int recnum, const DisposalEntry& e);
+// Restores the vehicle of this plate: bit 1 cleared (other bits kept), the disposal method,
+// amount, department, note and name cleared, HFMan and HFDate stamped, the log
+// "恢复车辆档案 车牌号：" + plate. Refused when no disposed vehicle has the plate.
+StepResult restoreVehicle(const Workstation& ws, const QString& plate);
+
+// ---------------------------------------------------------------------------- expiry lists
+enum class ExpiryKind { Insurance, AnnualCheck, Maintenance };
+QString expiryColumn(ExpiryKind k);
+// Vehicles in service whose date is at most days whole days from the server's today
+// (past dates included).
+ListQuery expiryList(const DataScopes& scopes, ExpiryKind k, int days);
+
+} // namespace vehicles

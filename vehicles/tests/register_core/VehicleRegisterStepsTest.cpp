@@ -1,0 +1,276 @@
+// The register's steps: a plate names one vehicle (the database decides between two
+// workstations), a renamed plate takes its records and trips along, disposal and restore,
+// and the window of the expiry lists.
+#include "VehicleTestData.h"
+
+#include "VehicleRegisterSteps.h"
+#include "db/DataSet.h"
+#include "db/DbError.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+using namespace vehicles;
+
+namespace {
+
+class RegisterStepsTest : public VehicleTest {
+protected:
+    VehicleEntry entry(const QString& plate)
+    {
+        VehicleEntry e;
+        e.plate = plate;
+        e.name = u("东风");
+        e.colour = u("白色");
+        e.typeText = u("货车");
+        e.typeId = 1;
+        e.fuelText = u("柴油");
+        e.fuelId = 1;
+        e.departText = u("车队");
+        e.departId = 1;
+        return e;
+    }
+    void insertVehicle(Connection& c, const QString& plate)
+    {
+        c.execute(QStringLiteral("INSERT INTO CarListInfo (CarCPH, CarName, CarFlag) VALUES (:p, 'x', 0)"), {{QStringLiteral(":p"), plate}});
+    }
+    QStringList plates(const ListQuery& q)
+    {
+        DataSet ds;
+        ds.open(q.sql(), q.params());
+        QStringList out;
+        for (int r = 0; r < ds.recordCount(); ++r) out << ds.value(r, QStringLiteral("CarCPH")).toString();
+        return out;
+    }
+};
+
+TEST_F(RegisterStepsTest, ThePlateNamesOneVehicleEvenWhenTwoWorkstationsSaveItAtOnce)
+{
+    loginAdmin();
+    const int own = addVehicle(QStringLiteral("XA100"));
+    addVehicle(QStringLiteral("ZC789"), 1, 1);   // disposed: its plate is still taken
+    struct Case {
+        const char* plate;
+        int recnum;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"  ", 0, "车牌号不能为空!"},
+        {"zc789", 0, "车牌号重复!"},
+        {"xa100", 0, "车牌号重复!"},
+        {"XA100", own, nullptr},   // the vehicle's own plate
+        {"XB200", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        const StepResult r = checkVehicle(db(), entry(QString::fromLatin1(c.plate)), c.recnum);
+        EXPECT_EQ(r.message(), c.refusal ? u(c.refusal) : QString()) << c.plate;
+    }
+    VehicleEntry typed = entry(QStringLiteral("XB200"));
+    typed.typeId = -1;   // typed text that is no item
+    EXPECT_TRUE(checkVehicle(db(), typed, 0).refused());
+
+    // both workstations find the plate free; the database lets only the first save it
+    auto other = otherWorkstation();
+    EXPECT_FALSE(checkVehicle(db(), entry(QStringLiteral("YB300")), 0).refused());
+    EXPECT_FALSE(checkVehicle(*other, entry(QStringLiteral("yb300")), 0).refused());
+    Transaction mine(db());
+    insertVehicle(db(), QStringLiteral("YB300"));
+    other->execute(QStringLiteral("SET lock_timeout = 300"));
+    EXPECT_THROW(insertVehicle(*other, QStringLiteral("yb300")), DbError);   // waits for the first, gives up
+    mine.commit();
+    try {
+        insertVehicle(*other, QStringLiteral("yb300"));
+        ADD_FAILURE() << "a second vehicle with the plate was stored";
+    } catch (const DbError& e) {
+        EXPECT_EQ(plateFailure(e).message(), u("车牌号重复!"));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarListInfo WHERE lower(CarCPH) = 'yb300'")), 1);
+}
+
+TEST_F(RegisterStepsTest, ARenamedPlateTakesItsRecordsAndTripsAlong)
+{
+    const int car = addVehicle(QStringLiteral("XA100"));
+    addVehicle(QStringLiteral("XA1000"));
+    const QDateTime t(QDate(2026, 3, 1), QTime(8, 0));
+    addRecord(1, QStringLiteral("XA100"), t);
+    addRecord(4, QStringLiteral("XA100"), t);
+    addRecord(4, QStringLiteral("XA1000"), t);
+    addTrip(QStringLiteral("XA100"), t);
+    {
+        Transaction tx(db());
+        EXPECT_EQ(carryPlate(db(), car, QStringLiteral(" XA101 ")), 3);
+        db().execute(QStringLiteral("UPDATE CarListInfo SET CarCPH = 'XA101' WHERE Recnum = :r"), {{QStringLiteral(":r"), car}});
+        tx.commit();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarFuzhuInfo WHERE CarCPH = 'XA101'")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarDelivery WHERE CarCPH = 'XA101'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarFuzhuInfo WHERE CarCPH = 'XA1000'")), 1);   // another vehicle's
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarFuzhuInfo WHERE CarCPH = 'XA100'")), 0);
+    // an unchanged plate moves nothing
+    Transaction tx(db());
+    EXPECT_EQ(carryPlate(db(), car, QStringLiteral("XA101")), 0);
+}
+
+TEST_F(RegisterStepsTest, DisposalAndRestoreKeepTheVehicleAndItsOtherBits)
+{
+    loginAdmin();
+    const int car = addVehicle(QStringLiteral("XA100"), 1, 256);   // a bit of no meaning, kept throughout
+    addRecord(0, QStringLiteral("XA100"), QDateTime(QDate(2026, 3, 1), QTime(8, 0)));
+    const Workstation ws = workstation();
+    EXPECT_EQ(findActiveVehicle(db(), QStringLiteral(" xa100 ")), car);
+
+    DisposalEntry e;
+    e.plate = QStringLiteral("XA100");
+    e.methodText = u("出售");
+    e.methodId = 2;
+    e.departText = u("车队");
+    e.departId = 1;
+    e.manText = u("李经办");
+    e.manCode = QStringLiteral("0401");
+    e.date = QDate(2026, 5, 4);
+    e.name = u("某公司");
+    ASSERT_TRUE(checkDisposal(e).ok());
+    ASSERT_TRUE(saveDisposal(ws, car, e).ok());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CarFlag FROM CarListInfo WHERE Recnum = :r"), {{QStringLiteral(":r"), car}}).toInt(), 257);
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT ChuliMoneys FROM CarListInfo")).isNull());   // no amount given
+    EXPECT_EQ(findActiveVehicle(db(), QStringLiteral("XA100")), 0);   // no longer offered
+    EXPECT_EQ(plates(disposalList(OperatorScopes(), {})), QStringList{QStringLiteral("XA100")});
+    EXPECT_EQ(count(u("SELECT count(*) FROM z_sys_log WHERE c_remarks = '车辆清理信息 车牌号：XA100'")), 1);
+
+    ASSERT_TRUE(restoreVehicle(ws, QStringLiteral("XA100")).ok());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CarFlag FROM CarListInfo")).toInt(), 256);
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT ChuliFlag FROM CarListInfo")).isNull());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ChuliMan FROM CarListInfo")).toString(), QStringLiteral("0401"));   // kept
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarFuzhuInfo WHERE CarCPH = 'XA100'")), 1);
+    EXPECT_EQ(findActiveVehicle(db(), QStringLiteral("XA100")), car);
+    EXPECT_TRUE(plates(disposalList(OperatorScopes(), {})).isEmpty());
+    // restoring it again (another workstation's stale list) changes nothing
+    EXPECT_TRUE(restoreVehicle(ws, QStringLiteral("XA100")).refused());
+    EXPECT_EQ(count(u("SELECT count(*) FROM z_sys_log WHERE c_remarks = '恢复车辆档案 车牌号：XA100'")), 1);
+
+    // a vehicle with records is not deleted; one without is, with its photo
+    EXPECT_TRUE(deleteVehicle(ws, car).refused());
+    const int spare = addVehicle(QStringLiteral("XB200"));
+    storePhoto(db(), spare, QByteArray("photo"));
+    storePhoto(db(), spare, QByteArray("again"));   // one photo row per vehicle
+    EXPECT_EQ(readPhoto(db(), spare), QByteArray("again"));
+    ASSERT_TRUE(deleteVehicle(ws, spare).ok());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ImgDataInfo")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarListInfo")), 1);
+}
+
+TEST_F(RegisterStepsTest, TheExpiryListsCountWholeDaysFromTodayPastDatesIncluded)
+{
+    const QDate today = serverToday();
+    const auto vehicle = [&](const char* plate, const QVariant& date, int flag = 0, int depart = 1) {
+        const int r = addVehicle(QString::fromLatin1(plate), depart, flag);
+        sql(QStringLiteral("UPDATE CarListInfo SET BaoxianDaoqiDate = :d WHERE Recnum = :r"),
+            {{QStringLiteral(":d"), date}, {QStringLiteral(":r"), r}});
+    };
+    vehicle("P1", QDateTime(today.addDays(-40), QTime(0, 0)));
+    vehicle("P2", QDateTime(today, QTime(23, 0)));
+    vehicle("P3", QDateTime(today.addDays(5), QTime(18, 0)));
+    vehicle("P4", QDateTime(today.addDays(6), QTime(0, 0)));
+    vehicle("P5", QVariant());                                        // no date: never
+    vehicle("P6", QDateTime(today.addDays(-1), QTime(0, 0)), 1);      // disposed: never
+    vehicle("P7", QDateTime(today, QTime(0, 0)), 0, 0);               // no department: for everyone
+    vehicle("P8", QDateTime(today, QTime(0, 0)), 0, 2);               // outside the operator's departments
+    DataScopes scopes;
+    scopes.departs = DataScope::departments({1});
+    EXPECT_EQ(plates(expiryList(scopes, ExpiryKind::Insurance, 5)),
+              (QStringList{QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"), QStringLiteral("P7")}));
+    EXPECT_EQ(plates(expiryList(scopes, ExpiryKind::Insurance, 0)),
+              (QStringList{QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P7")}));
+    EXPECT_TRUE(plates(expiryList(scopes, ExpiryKind::AnnualCheck, 5)).isEmpty());
+}
+
+TEST_F(RegisterStepsTest, ABatchMoveRefusedForOneVehicleMovesNone)
+{
+    loginAdmin();
+    for (const char* plate : {"XA100", "XB200", "XC300"}) addVehicle(QString::fromLatin1(plate));
+    // the database refuses the second vehicle's move
+    sql(QStringLiteral("CREATE FUNCTION test_refuse_move() RETURNS trigger LANGUAGE plpgsql AS $$"
+                       " BEGIN IF NEW.CarCPH = 'XB200' AND NEW.DepartID = 2 THEN RAISE EXCEPTION 'refused'; END IF;"
+                       " RETURN NEW; END $$"));
+    sql(QStringLiteral("CREATE TRIGGER test_refuse_move BEFORE UPDATE ON CarListInfo FOR EACH ROW EXECUTE FUNCTION test_refuse_move()"));
+    EXPECT_THROW(moveVehicles(workstation(), {QStringLiteral("XA100"), QStringLiteral("XB200"), QStringLiteral("XC300")}, 2), DbError);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarListInfo WHERE DepartID = 1")), 3);
+    moveVehicles(workstation(), {QStringLiteral("XA100"), QStringLiteral("XC300")}, 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarListInfo WHERE DepartID = 2")), 2);
+}
+
+TEST_F(RegisterStepsTest, TheImportAddsNewVehiclesInServiceAndNamesTheRowsLeftOut)
+{
+    loginAdmin();
+    addVehicle(QStringLiteral("XA100"));
+    const auto row = [](int n, std::initializer_list<std::pair<const char*, const char*>> values) {
+        ImportRow r;
+        r.sheetRow = n;
+        for (const auto& [k, v] : values) r.values.insert(QString::fromLatin1(k), QString::fromUtf8(v));
+        return r;
+    };
+    const QVector<ImportRow> rows = {
+        row(2, {{"CarCPH", " XB200 "}, {"CarName", "解放"}, {"CarType", "货车"}, {"CarYanse", "红色"}, {"RanyouType", "柴油"},
+                {"ZuoweiNumber", "3"}}),
+        row(3, {{"CarCPH", "xa100"}, {"CarName", "东风"}, {"CarType", "货车"}, {"CarYanse", "白色"}, {"RanyouType", "柴油"}}),
+        row(4, {{"CarCPH", "XC300"}, {"CarName", "东风"}, {"CarType", "飞机"}, {"CarYanse", "白色"}, {"RanyouType", "柴油"}}),
+        row(5, {{"CarCPH", "XD400"}, {"CarName", "东风"}, {"CarType", "轿车"}, {"CarYanse", "白色"}, {"RanyouType", "汽油"},
+                {"DepartName", "外地"}}),
+        row(6, {{"CarCPH", "XE500"}, {"CarName", "东风"}}),
+    };
+    const ImportOutcome out = importVehicles(workstation(), rows, 1);
+    EXPECT_EQ(out.added, 2);
+    ASSERT_EQ(out.skipped.size(), 3);
+    EXPECT_TRUE(out.skipped[0].startsWith(u("第3行："))) << out.skipped[0].toStdString();
+    EXPECT_TRUE(out.skipped[1].startsWith(u("第4行：")));
+    EXPECT_TRUE(out.skipped[2].startsWith(u("第6行：")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CarCPH || '/' || DepartID || '/' || CarFlag || '/' || ZuoweiNumber FROM CarListInfo"
+                                    " WHERE CarCPH = 'XB200'"))
+                  .toString(),
+              QStringLiteral("XB200/1/0/3"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DepartID FROM CarListInfo WHERE CarCPH = 'XD400'")).toInt(), 2);
+}
+
+TEST_F(RegisterStepsTest, LargePhotosAreRecompressedSmallOnesStoredAsLoaded)
+{
+    QTemporaryDir dir;
+    QByteArray jpeg;
+    {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QBuffer b(&jpeg);
+        b.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&b, "JPG", 95));
+    }
+    // a JPEG padded after its end to an exact file size
+    const auto file = [&](const char* name, qint64 size) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(jpeg);
+        f.write(QByteArray(int(size - jpeg.size()), '\0'));
+        return path;
+    };
+    const QString exact = file("exact.jpg", PhotoCompressAbove);
+    const QString above = file("above.jpg", PhotoCompressAbove + 1);
+    const QString huge = file("huge.jpg", PhotoAlwaysCompressAbove + 1);
+    struct Case {
+        QString path;
+        bool compressParam;
+        bool recompressed;
+    };
+    const Case cases[] = {{exact, true, false}, {above, true, true}, {above, false, false}, {huge, false, true}};
+    for (const Case& c : cases) {
+        const Result<Photo> p = loadPhotoFile(c.path, c.compressParam);
+        ASSERT_TRUE(p.ok()) << c.path.toStdString();
+        EXPECT_EQ(p->recompressed, c.recompressed) << c.path.toStdString();
+        if (c.recompressed) EXPECT_LT(p->bytes.size(), jpeg.size() + 1000);
+        else EXPECT_EQ(p->bytes.size(), QFileInfo(c.path).size());
+    }
+    EXPECT_EQ(loadPhotoFile(dir.filePath(QStringLiteral("none.jpg")), true).message(), u("不能打开此图片文件!"));
+}
+
+} // namespace
