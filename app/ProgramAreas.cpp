@@ -3,6 +3,7 @@
 #include "AccountsForms.h"
 #include "DeliveryFlowForms.h"
 #include "DeliveryListForms.h"
+#include "EquipmentForms.h"
 #include "GoodsForms.h"
 #include "MasterPickers.h"
 #include "MemberRecordForms.h"
@@ -60,4 +61,5 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterProcessStepForms);
     AddAreaRegistration(RegisterMemberRecordForms);
     AddAreaRegistration(RegisterMemberBalanceForms);
+    AddAreaRegistration(RegisterEquipmentForms);
 }

@@ -1,4 +1,4 @@
-#include "FolderItemsList.h"
+#include "lists/FolderItemsList.h"
 
 #include "Guarded.h"
 #include "LoginState.h"
@@ -54,7 +54,7 @@ TFolderItemsList::TFolderItemsList(Setup setup, QWidget* parent) : TListFormBase
         PopupGrid->addSeparator();
         MnMove = folderMenuItem(PopupGrid, QStringLiteral("MnMove"), QStringLiteral("更换目录"));
         Tree = kit::named(new TPathTree, setup_.treeName);
-        Tree->setAccessibleName(QStringLiteral("商品目录"));
+        Tree->setAccessibleName(setup_.treeTitle);
         Tree->setContextMenuPolicy(Qt::CustomContextMenu);
         setLeftPanel(Tree, 22);
         PopupTree = new QMenu(this);
@@ -94,7 +94,7 @@ void TFolderItemsList::formShow()
     copySource_ = 0;
     if (setup_.folders) {
         // every folder: the goods-folder scope does not apply to the set-up
-        guarded(this, QStringLiteral("FormShow"), [&] { Tree->load(TreeStore(TreeTable::goodsFolders())); });
+        guarded(this, QStringLiteral("FormShow"), [&] { Tree->load(TreeStore(setup_.tree)); });
         Tree->setCurrentItem(nullptr);
         folder_ = 0;
     } else {
@@ -200,7 +200,7 @@ bool TFolderItemsList::mayDelete()
 
 void TFolderItemsList::DeleteClick()
 {
-    if (!mayDelete()) return;
+    if (setup_.itemDeleteRight && !mayDelete()) return;
     const QList<int> ids = chosenIds();
     if (ids.isEmpty()) return;
     if (!askQuestion(QStringLiteral("数据删除后不能恢复,是否确定删除?"))) return;
@@ -247,7 +247,7 @@ void TFolderItemsList::PickForMoveClick()
     picked_ = ids;
     pickedNames_ = names;
     pickedMulti_ = multi;
-    ShowMessage(QStringLiteral("已选类目为: ") + names + QStringLiteral(" 请选择对应商品目录"), QStringLiteral("信息提示"),
+    ShowMessage(QStringLiteral("已选类目为: ") + names + QStringLiteral(" 请选择对应") + setup_.treeTitle, QStringLiteral("信息提示"),
                 MsgIcon::Information, MsgButtons::Ok, this);
 }
 
