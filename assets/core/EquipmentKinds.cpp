@@ -1,0 +1,154 @@
+#include "EquipmentKinds.h"
+
+namespace equipment {
+
+namespace {
+
+using Pairs = QVector<std::pair<QString, QString>>;
+
+const Pairs& commonDateTail()
+{
+    static const Pairs tail{{QStringLiteral("打印日期"), QStringLiteral("PrintDate")}, {QStringLiteral("审核日期"), QStringLiteral("CheckDate")}};
+    return tail;
+}
+
+Pairs withTail(Pairs head)
+{
+    head += commonDateTail();
+    return head;
+}
+
+KindInfo makeInfo(RecordKind kind)
+{
+    const int k = int(kind);
+    const int block = 910600 + 100 * k;
+    KindInfo i{kind, {}, {}, {}, {}, {}, {}, NumberingKind(36 + k), PrintKind(18 + k), 0,
+               Right(block + 1), Right(block + 2), Right(block + 3), Right(block + 4), Right(block + 5),
+               {}, {}, 1, {}, false, false, {}};
+    const std::pair<QString, QString> notes{QStringLiteral("备注"), QStringLiteral("Notes")};
+    const std::pair<QString, QString> number{QStringLiteral("单据编号"), QStringLiteral("Danhao")};
+    const std::pair<QString, QString> made{QStringLiteral("制单日期"), QStringLiteral("DanDate")};
+    switch (kind) {
+    case RecordKind::Accident:
+        i.editorCaption = QStringLiteral("设备事故明细");
+        i.listCaption = i.logName = QStringLiteral("设备事故记录");
+        i.approvalLogText = QStringLiteral("审核设备事故记录单号：");
+        i.gridKey = QStringLiteral("DBGrid1_SBShiguList");
+        i.exportTitle = QStringLiteral("设备事故记录表");
+        i.dateKinds = withTail({made, {QStringLiteral("事故日期"), QStringLiteral("BeginDate")}, {QStringLiteral("处理日期"), QStringLiteral("EndDate")}});
+        i.textFilters = {{QStringLiteral("发生地点"), QStringLiteral("InfoAdder")},
+                         {QStringLiteral("当事人"), QStringLiteral("DanLianxiName")},
+                         {QStringLiteral("处理人"), QStringLiteral("ChuliMan")},
+                         notes,
+                         number,
+                         {QStringLiteral("事故说明"), QStringLiteral("FixNote")},
+                         {QStringLiteral("处理情况"), QStringLiteral("ChuliInfo")},
+                         {QStringLiteral("处理结果"), QStringLiteral("ChuliResult")},
+                         {QStringLiteral("维修地址"), QStringLiteral("DanLianxiAdder")}};
+        i.twoStateBoxes = true;
+        i.moneyFormats = true;
+        i.sums = {{QStringLiteral("损失金额："), QStringLiteral("DanPrice")}};
+        break;
+    case RecordKind::Repair:
+        i.editorCaption = i.listCaption = i.logName = QStringLiteral("设备维修保养");
+        i.approvalLogText = QStringLiteral("审核设备维修保养单号：");
+        i.gridKey = QStringLiteral("DBGrid1_SBBaoYangList");
+        i.exportTitle = QStringLiteral("设备维修保养表");
+        i.lookupList = 29;
+        i.dueDates = {{QStringLiteral("BaoyangDate"), QStringLiteral("NextDate")}};
+        i.dateKinds = withTail({made, {QStringLiteral("维保日期"), QStringLiteral("BeginDate")}, {QStringLiteral("完工日期"), QStringLiteral("EndDate")}});
+        // 维保公司 is the garage combo of the filter panel, matched as a text like these
+        i.textFilters = {{QStringLiteral("维保公司"), QStringLiteral("DanLianxiName")},
+                         notes,
+                         number,
+                         {QStringLiteral("维保单号"), QStringLiteral("InfoCode")},
+                         {QStringLiteral("维保内容"), QStringLiteral("FixNote")},
+                         {QStringLiteral("处理措施"), QStringLiteral("ChuliInfo")},
+                         {QStringLiteral("联系地址"), QStringLiteral("DanLianxiAdder")},
+                         {QStringLiteral("联系电话"), QStringLiteral("DanLianxiTel")}};
+        i.twoStateBoxes = true;
+        i.moneyFormats = true;
+        i.sums = {{QStringLiteral("上门费："), QStringLiteral("DanPrice")},
+                  {QStringLiteral("人工费："), QStringLiteral("DanPrice2")},
+                  {QStringLiteral("材料费："), QStringLiteral("DanPrice3")},
+                  {QStringLiteral("其他费："), QStringLiteral("DanPrice4")},
+                  {QStringLiteral("总费用："), QStringLiteral("DanMoney")}};
+        break;
+    case RecordKind::Energy:
+        i.editorCaption = i.listCaption = QStringLiteral("设备能耗记录");
+        i.logName = QStringLiteral("设备能耗");
+        i.approvalLogText = QStringLiteral("审核设备能耗单号：");
+        i.gridKey = QStringLiteral("DBGrid1_NenghaoList");
+        i.exportTitle = QStringLiteral("设备能耗表");
+        i.lookupList = 30;
+        i.dateKinds = withTail({made, {QStringLiteral("能耗日期"), QStringLiteral("BeginDate")}});
+        i.textFilters = {notes, number, {QStringLiteral("能耗单号"), QStringLiteral("InfoCode")}, {QStringLiteral("能耗说明"), QStringLiteral("FixNote")}};
+        i.moneyFormats = true;
+        i.sums = {{QStringLiteral("能耗量："), QStringLiteral("DanNumber")}, {QStringLiteral("能耗金额："), QStringLiteral("DanMoney")}};
+        break;
+    case RecordKind::Inspection:
+        i.editorCaption = QStringLiteral("设备巡检记录");
+        i.listCaption = i.logName = QStringLiteral("设备巡检");
+        i.approvalLogText = QStringLiteral("审核设备巡检单号：");
+        i.gridKey = QStringLiteral("DBGrid1_XunjianList");
+        i.exportTitle = QStringLiteral("设备巡检表");
+        i.lookupList = 31;
+        i.dueDates = {{QStringLiteral("NextXunjianDate"), QStringLiteral("NextDate")}};
+        i.dateKinds = withTail({made,
+                                {QStringLiteral("巡检日期"), QStringLiteral("BeginDate")},
+                                {QStringLiteral("完成日期"), QStringLiteral("EndDate")},
+                                {QStringLiteral("下次巡检日期"), QStringLiteral("NextDate")}});
+        i.textFilters = {notes,
+                         number,
+                         {QStringLiteral("巡检单号"), QStringLiteral("InfoCode")},
+                         {QStringLiteral("巡检说明"), QStringLiteral("FixNote")},
+                         {QStringLiteral("巡检结果"), QStringLiteral("ChuliResult")},
+                         {QStringLiteral("巡检人员"), QStringLiteral("DanLianxiName")},
+                         {QStringLiteral("负责人"), QStringLiteral("ChuliMan")}};
+        break;
+    case RecordKind::Lending:
+        i.editorCaption = QStringLiteral("设备租借记录");
+        i.listCaption = i.logName = QStringLiteral("设备租借");
+        i.approvalLogText = QStringLiteral("审核设备租借单号：");
+        i.gridKey = QStringLiteral("DBGrid1_ZujieList");
+        i.exportTitle = QStringLiteral("设备租借表");
+        i.dateKinds = withTail({made, {QStringLiteral("租借日期"), QStringLiteral("BeginDate")}, {QStringLiteral("归还日期"), QStringLiteral("NextDate")}});
+        i.textFilters = {notes,
+                         number,
+                         {QStringLiteral("租借单号"), QStringLiteral("InfoCode")},
+                         {QStringLiteral("租借说明"), QStringLiteral("FixNote")},
+                         {QStringLiteral("租借人员"), QStringLiteral("DanLianxiName")}};
+        break;
+    }
+    return i;
+}
+
+} // namespace
+
+const KindInfo& kindInfo(RecordKind kind)
+{
+    static const KindInfo infos[] = {makeInfo(RecordKind::Accident), makeInfo(RecordKind::Repair), makeInfo(RecordKind::Energy),
+                                     makeInfo(RecordKind::Inspection), makeInfo(RecordKind::Lending)};
+    return infos[int(kind)];
+}
+
+int danjuType(RecordKind kind) { return int(kind); }
+
+Right savePrintRight(RecordKind kind) { return kindInfo(kind).printRight; }
+
+QStringList documentStates()
+{
+    return {QString(), QStringLiteral("未打印"), QStringLiteral("已打印"), QStringLiteral("未审核"), QStringLiteral("未审核已打印"),
+            QStringLiteral("已审核")};
+}
+QStringList approvalStates() { return {QString(), QStringLiteral("未审核"), QStringLiteral("已审核")}; }
+QStringList printStates() { return {QString(), QStringLiteral("未打印"), QStringLiteral("已打印")}; }
+QStringList personRoles() { return {QStringLiteral("经办人"), QStringLiteral("制单员"), QStringLiteral("打印员"), QStringLiteral("审核员")}; }
+
+QString personRoleColumn(int index)
+{
+    static const char* const columns[] = {"JsMan", "InputMan", "PrintMan", "CheckMan"};
+    return index >= 0 && index < 4 ? QString::fromLatin1(columns[index]) : QString();
+}
+
+} // namespace equipment
