@@ -4,30 +4,15 @@ namespace equipment {
 
 namespace {
 
-using Pairs = QVector<std::pair<QString, QString>>;
-
-const Pairs& commonDateTail()
-{
-    static const Pairs tail{{QStringLiteral("打印日期"), QStringLiteral("PrintDate")}, {QStringLiteral("审核日期"), QStringLiteral("CheckDate")}};
-    return tail;
-}
-
-Pairs withTail(Pairs head)
-{
-    head += commonDateTail();
-    return head;
-}
-
 KindInfo makeInfo(RecordKind kind)
 {
     const int k = int(kind);
     const int block = 910600 + 100 * k;
     KindInfo i{kind, {}, {}, {}, {}, {}, {}, NumberingKind(36 + k), PrintKind(18 + k), 0,
                Right(block + 1), Right(block + 2), Right(block + 3), Right(block + 4), Right(block + 5),
-               {}, {}, 1, {}, false, false, {}};
+               {}, {}, false, false, {}};
     const std::pair<QString, QString> notes{QStringLiteral("备注"), QStringLiteral("Notes")};
     const std::pair<QString, QString> number{QStringLiteral("单据编号"), QStringLiteral("Danhao")};
-    const std::pair<QString, QString> made{QStringLiteral("制单日期"), QStringLiteral("DanDate")};
     switch (kind) {
     case RecordKind::Accident:
         i.editorCaption = QStringLiteral("设备事故明细");
@@ -35,7 +20,6 @@ KindInfo makeInfo(RecordKind kind)
         i.approvalLogText = QStringLiteral("审核设备事故记录单号：");
         i.gridKey = QStringLiteral("DBGrid1_SBShiguList");
         i.exportTitle = QStringLiteral("设备事故记录表");
-        i.dateKinds = withTail({made, {QStringLiteral("事故日期"), QStringLiteral("BeginDate")}, {QStringLiteral("处理日期"), QStringLiteral("EndDate")}});
         i.textFilters = {{QStringLiteral("发生地点"), QStringLiteral("InfoAdder")},
                          {QStringLiteral("当事人"), QStringLiteral("DanLianxiName")},
                          {QStringLiteral("处理人"), QStringLiteral("ChuliMan")},
@@ -56,7 +40,6 @@ KindInfo makeInfo(RecordKind kind)
         i.exportTitle = QStringLiteral("设备维修保养表");
         i.lookupList = 29;
         i.dueDates = {{QStringLiteral("BaoyangDate"), QStringLiteral("NextDate")}};
-        i.dateKinds = withTail({made, {QStringLiteral("维保日期"), QStringLiteral("BeginDate")}, {QStringLiteral("完工日期"), QStringLiteral("EndDate")}});
         // 维保公司 is the garage combo of the filter panel, matched as a text like these
         i.textFilters = {{QStringLiteral("维保公司"), QStringLiteral("DanLianxiName")},
                          notes,
@@ -81,7 +64,6 @@ KindInfo makeInfo(RecordKind kind)
         i.gridKey = QStringLiteral("DBGrid1_NenghaoList");
         i.exportTitle = QStringLiteral("设备能耗表");
         i.lookupList = 30;
-        i.dateKinds = withTail({made, {QStringLiteral("能耗日期"), QStringLiteral("BeginDate")}});
         i.textFilters = {notes, number, {QStringLiteral("能耗单号"), QStringLiteral("InfoCode")}, {QStringLiteral("能耗说明"), QStringLiteral("FixNote")}};
         i.moneyFormats = true;
         i.sums = {{QStringLiteral("能耗量："), QStringLiteral("DanNumber")}, {QStringLiteral("能耗金额："), QStringLiteral("DanMoney")}};
@@ -94,10 +76,6 @@ KindInfo makeInfo(RecordKind kind)
         i.exportTitle = QStringLiteral("设备巡检表");
         i.lookupList = 31;
         i.dueDates = {{QStringLiteral("NextXunjianDate"), QStringLiteral("NextDate")}};
-        i.dateKinds = withTail({made,
-                                {QStringLiteral("巡检日期"), QStringLiteral("BeginDate")},
-                                {QStringLiteral("完成日期"), QStringLiteral("EndDate")},
-                                {QStringLiteral("下次巡检日期"), QStringLiteral("NextDate")}});
         i.textFilters = {notes,
                          number,
                          {QStringLiteral("巡检单号"), QStringLiteral("InfoCode")},
@@ -112,7 +90,6 @@ KindInfo makeInfo(RecordKind kind)
         i.approvalLogText = QStringLiteral("审核设备租借单号：");
         i.gridKey = QStringLiteral("DBGrid1_ZujieList");
         i.exportTitle = QStringLiteral("设备租借表");
-        i.dateKinds = withTail({made, {QStringLiteral("租借日期"), QStringLiteral("BeginDate")}, {QStringLiteral("归还日期"), QStringLiteral("NextDate")}});
         i.textFilters = {notes,
                          number,
                          {QStringLiteral("租借单号"), QStringLiteral("InfoCode")},

@@ -31,9 +31,6 @@ struct KindInfo {
     Right add, edit, del, printRight, approve;
     // {asset column, record column} the approval copies, each only forward
     QVector<std::pair<QString, QString>> dueDates;
-    // the list's date kinds: {caption, column}, and the one chosen at first
-    QVector<std::pair<QString, QString>> dateKinds;
-    int initialDateKind;
     // the list's text filters in their order: {caption, object name = record column}
     QVector<std::pair<QString, QString>> textFilters;
     bool twoStateBoxes;         // 审核状态 and 打印状态 (accident, repair); else one 单据状态
