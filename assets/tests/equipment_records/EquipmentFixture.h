@@ -11,10 +11,16 @@
 #include "Seeds.h"
 #include "ShellServices.h"
 #include "TreeStore.h"
+#include "print/Report.h"
+#include "print/ReportPrint.h"
 #include "ui/BaseForm.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
 
 class EquipmentTest : public ShellTest {
 protected:
@@ -39,6 +45,7 @@ protected:
     }
     void TearDown() override
     {
+        report::setPrintDialogHandler({});
         BaseForm::setLogWriter(nullptr);
         ShellTest::TearDown();
     }
@@ -71,7 +78,49 @@ protected:
         QApplication::processEvents();
     }
 
+    // An equipment record as the editors leave it; its Recnum.
+    struct Rec {
+        int kind = 1;
+        int fixId = 0;
+        QString number;
+        int flags = 0;             // DanjuFlag
+        QVariant next;             // NextDate
+        QVariant depart;
+        QString inputMan = QStringLiteral("admin");
+    };
+    int record(const Rec& r)
+    {
+        return scalar(QStringLiteral("INSERT INTO Fixed_FuzhuInfo (DanjuType, Danhao, FixID, DanDate, BeginDate, NextDate, DepartID, "
+                                     "JsMan, InputMan, DanjuFlag, PrintDate, CheckDate, FixNote) "
+                                     "VALUES (:k, :n, :f, localtimestamp, localtimestamp, :next, :d, 'E01', :in, :fl, "
+                                     "CASE WHEN :fl & 1 = 1 THEN localtimestamp END, CASE WHEN :fl & 2 = 2 THEN localtimestamp END, "
+                                     "'记录') RETURNING Recnum"),
+                      {{QStringLiteral(":k"), r.kind}, {QStringLiteral(":n"), r.number}, {QStringLiteral(":f"), r.fixId},
+                       {QStringLiteral(":next"), r.next}, {QStringLiteral(":d"), r.depart}, {QStringLiteral(":in"), r.inputMan},
+                       {QStringLiteral(":fl"), r.flags}})
+            .toInt();
+    }
+    // The shipped templates in the workstation's Report folder, and a print dialog that
+    // prints into PDF files and counts its calls.
+    void printToFiles()
+    {
+        QDir report(ReportFolder());
+        report.removeRecursively();
+        QDir().mkpath(ReportFolder());
+        const QDir source(QStringLiteral(BRIXEL_REPORT_SOURCE));
+        for (const QString& f : source.entryList({QStringLiteral("*.brt")}, QDir::Files))
+            QFile::copy(source.filePath(f), report.filePath(f));
+        report::setPrintDialogHandler([this](QPrinter& p, QWidget*) {
+            ++printDialogs;
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(out.filePath(QStringLiteral("print%1.pdf").arg(printDialogs)));
+            return true;
+        });
+    }
+
     QStringList log;
+    QTemporaryDir out;
+    int printDialogs = 0;
     int works = 0, office = 0;
     int production = 0, kilns = 0, offices = 0;
 };
