@@ -11,6 +11,7 @@
 #include "Seeds.h"
 #include "ShellServices.h"
 #include "TreeStore.h"
+#include "print/PrintData.h"
 #include "print/Report.h"
 #include "print/ReportPrint.h"
 #include "ui/BaseForm.h"
