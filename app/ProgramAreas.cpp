@@ -30,6 +30,7 @@
 #include "StockForms.h"
 #include "StockQueryForms.h"
 #include "VehicleForms.h"
+#include "VehicleRecordForms.h"
 
 void AddProgramAreas()
 {
@@ -49,6 +50,7 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterDeliveryFlowForms);
     AddAreaRegistration(RegisterDeliveryListForms);
     AddAreaRegistration(RegisterVehicleForms);
+    AddAreaRegistration(RegisterVehicleRecordForms);
     AddAreaRegistration(RegisterPurchaseForms);
     AddAreaRegistration(RegisterPurchasePlanForms);
     AddAreaRegistration(RegisterPurchaseCorrectionForms);

@@ -19,17 +19,21 @@ struct KindDef {
     const char* key;          // key column
     bool integerKey;
     const char* printedBit;   // the column that gains bit 1, or null
+    // Tables that keep several kinds under one numbering column (DanjuType = kind - kindBase):
+    // a number is unique only within its kind, so the mark finds the record by number and
+    // kind. -1: the key alone names the record.
+    int kindBase = -1;
 };
 
 const KindDef kKinds[] = {
     {0, "车辆清理单", "CarListInfo", "CarCPH", false, nullptr},
-    {3, "内部用车单", "CarFuzhuInfo", "Danhao", false, "DanjuFlag"},
-    {4, "车辆年检单", "CarFuzhuInfo", "Danhao", false, "DanjuFlag"},
-    {5, "车辆保险单", "CarFuzhuInfo", "Danhao", false, "DanjuFlag"},
-    {6, "车辆维修保养单", "CarFuzhuInfo", "Danhao", false, "DanjuFlag"},
-    {7, "车辆加油单", "CarFuzhuInfo", "Danhao", false, "DanjuFlag"},
-    {8, "车辆违章单", "CarFuzhuInfo", "Danhao", false, "DanjuFlag"},
-    {9, "车辆事故单", "CarFuzhuInfo", "Danhao", false, "DanjuFlag"},
+    {3, "内部用车单", "CarFuzhuInfo", "Danhao", false, "DanjuFlag", 3},
+    {4, "车辆年检单", "CarFuzhuInfo", "Danhao", false, "DanjuFlag", 3},
+    {5, "车辆保险单", "CarFuzhuInfo", "Danhao", false, "DanjuFlag", 3},
+    {6, "车辆维修保养单", "CarFuzhuInfo", "Danhao", false, "DanjuFlag", 3},
+    {7, "车辆加油单", "CarFuzhuInfo", "Danhao", false, "DanjuFlag", 3},
+    {8, "车辆违章单", "CarFuzhuInfo", "Danhao", false, "DanjuFlag", 3},
+    {9, "车辆事故单", "CarFuzhuInfo", "Danhao", false, "DanjuFlag", 3},
     {10, "会员充值提现单", "CustomInfo_Xf", "XFCode", false, nullptr},
     {11, "积分兑换单", "CustomInfo_Xf", "XFCode", false, nullptr},
     {12, "工作计划单", "Workplan", "JihuaCode", false, "DanjuFlag"},
@@ -38,16 +42,16 @@ const KindDef kKinds[] = {
     {15, "付款单", "FinSyInfo", "SyRecnum", true, nullptr},
     {16, "账务转移单", "FinSyInfo", "SyRecnum", true, nullptr},
     {17, "资产减少单", "FixedListInfo", "FixCode", false, nullptr},
-    {18, "设备事故单", "Fixed_FuzhuInfo", "Danhao", false, "DanjuFlag"},
-    {19, "设备维修保养单", "Fixed_FuzhuInfo", "Danhao", false, "DanjuFlag"},
-    {20, "设备能耗单", "Fixed_FuzhuInfo", "Danhao", false, "DanjuFlag"},
-    {21, "设备巡检单", "Fixed_FuzhuInfo", "Danhao", false, "DanjuFlag"},
-    {22, "设备租借单", "Fixed_FuzhuInfo", "Danhao", false, "DanjuFlag"},
+    {18, "设备事故单", "Fixed_FuzhuInfo", "Danhao", false, "DanjuFlag", 18},
+    {19, "设备维修保养单", "Fixed_FuzhuInfo", "Danhao", false, "DanjuFlag", 18},
+    {20, "设备能耗单", "Fixed_FuzhuInfo", "Danhao", false, "DanjuFlag", 18},
+    {21, "设备巡检单", "Fixed_FuzhuInfo", "Danhao", false, "DanjuFlag", 18},
+    {22, "设备租借单", "Fixed_FuzhuInfo", "Danhao", false, "DanjuFlag", 18},
     {23, "销售收款单", "FinSyInfo", "SyRecnum", true, nullptr},
     {24, "采购付款单", "FinSyInfo", "SyRecnum", true, nullptr},
     {25, "生产报价单", "MadeBaoPrice", "MadeBaoCode", false, "DanjuFlag"},
-    {26, "安全巡检单", "Made_FuzhuInfo", "Danhao", false, "DanjuFlag"},
-    {27, "质量检查单", "Made_FuzhuInfo", "Danhao", false, "DanjuFlag"},
+    {26, "安全巡检单", "Made_FuzhuInfo", "Danhao", false, "DanjuFlag", 26},
+    {27, "质量检查单", "Made_FuzhuInfo", "Danhao", false, "DanjuFlag", 26},
     {28, "委托付款单", "FinSyInfo", "SyRecnum", true, nullptr},
     {29, "发票", "FinInvoiceInOut", "Recnum", true, "InOutFlags"},
     {30, "计件工资单", "MadeManListGs", "GsRecnum", true, "DanjuFlag"},
@@ -315,6 +319,7 @@ bool MarkDocumentPrinted(const QString& KeyText, int Kind)
         sql += QStringLiteral("WHERE DanJucode = (SELECT y.DanJucode FROM FinSyInfo y WHERE y.SyRecnum = :key)");
     } else {
         sql += QStringLiteral("WHERE %1 = :key").arg(QLatin1String(k->key));
+        if (k->kindBase >= 0) sql += QStringLiteral(" AND DanjuType = %1").arg(Kind - k->kindBase);
     }
     const SqlParams params{{QStringLiteral(":op"), DM_data ? DM_data->OperatorID : QString()}, {QStringLiteral(":key"), key}};
     // a transaction of its own, or a savepoint inside the caller's: a failure undoes only the mark

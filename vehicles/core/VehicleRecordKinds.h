@@ -1,0 +1,37 @@
+// The seven kinds of vehicle records (CarFuzhuInfo by DanjuType), with what each states for
+// the shared record steps (records/AuxRecords.h): its numbering kind (17 to 23), print kind
+// (3 to 9), rights block, caption, approval log text and the dates its approval copies onto
+// the vehicle (CarListInfo, every row with the record's plate).
+#pragma once
+
+#include "records/AuxRecords.h"
+
+namespace vehicles {
+
+enum class RecordType : int {
+    InternalUse = 0,   // 内部用车
+    AnnualCheck = 1,   // 车辆年检
+    Insurance = 2,     // 车辆保险
+    Maintenance = 3,   // 维修保养
+    Fuel = 4,          // 加油记录
+    Violation = 5,     // 违章登记
+    Accident = 6,      // 事故记录
+};
+
+const records::RecordKind& recordKind(RecordType type);
+
+// Lookup lists of RanyouType: insurance types, maintenance types, fuel types.
+constexpr int kInsuranceTypes = 15;
+constexpr int kMaintenanceTypes = 14;
+constexpr int kFuelTypes = 6;
+
+// Partner kinds (ClientInfo.LeixingFlag) the record editors and lists offer.
+constexpr int kInsurers = 2;
+constexpr int kGarages = 3;
+constexpr int kPetrolStations = 4;
+constexpr int kVehicleOffices = 5;
+
+// Whether a plate names a vehicle of the register (in service or not), trimmed.
+bool vehicleExists(const QString& plate, Connection& db);
+
+} // namespace vehicles
