@@ -44,7 +44,9 @@ TEST_F(EquipmentCheckItemsTest, AnItemWithoutSubCategoryStandsForItsWholeMainCat
         in.errorName = QStringLiteral("异常");
         const StepResult r = equipment::checkItem(in, db());
         EXPECT_EQ(r.ok(), c.accepted) << c.type << "/" << c.sub;
-        if (!c.accepted) EXPECT_EQ(r.message(), QStringLiteral("巡检类目重复!"));
+        if (!c.accepted) {
+            EXPECT_EQ(r.message(), QStringLiteral("巡检类目重复!"));
+        }
     }
     // another class is another list
     equipment::CheckItemInput other{0, offices, QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("正常"), QStringLiteral("异常")};
