@@ -25,7 +25,6 @@ TEquipmentRecordEditor::TEquipmentRecordEditor(equipment::RecordKind kind, QWidg
     : TAuxRecordEditor(equipment::auxKind(kind), kind == equipment::RecordKind::Accident, parent), ekind_(kind)
 {
     setCaption(equipment::kindInfo(kind).editorCaption);
-    setLogName(equipment::kindInfo(kind).editorCaption);
     FixCode = kit::named(new QLineEdit, QStringLiteral("FixCode"));
     SPFixCode = kit::named(new QToolButton, QStringLiteral("SPFixCode"));
     SPFixCode->setText(QStringLiteral("…"));

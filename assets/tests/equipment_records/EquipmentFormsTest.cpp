@@ -83,7 +83,7 @@ TEST_F(EquipmentFormsTest, TheRepairEditorSumsTheFeesAndSavesANumberedRecordOfTh
     EXPECT_EQ(row(id, QStringLiteral("concat_ws('/', DanjuType, left(Danhao, 4), DanMoney, coalesce(DanPrice3::text, 'NULL'), InputMan, "
                                      "JsMan, RanyouType, to_char(NextDate, 'YYYY-MM-DD'), DanLianxiName)")),
               QStringLiteral("1/SBWB/100.5000/NULL/admin/E01/2/2026-06-30/城东修理厂"));
-    EXPECT_TRUE(log.contains(QStringLiteral("设备维修保养添加/进入设备维修保养添加")) || !log.filter(QStringLiteral("进入")).isEmpty());
+    EXPECT_TRUE(log.contains(QStringLiteral("设备维修保养添加/进入设备维修保养添加"))) << log.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(EquipmentFormsTest, TheAccidentEditorStaysOpenAndOffersPicturesOnceSaved)
