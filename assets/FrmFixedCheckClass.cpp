@@ -29,6 +29,7 @@ TFolderItemsList::Setup checkClassSetup()
     s.tree = FixedClassTree();
     s.treeTitle = QStringLiteral("设备目录");
     s.itemDeleteRight = false;
+    s.gridMenuWord = QStringLiteral("参数");
     s.query = [](int classId) {
         ListQuery q(equipment::classItemsSql());
         q.equals(QStringLiteral("a.FixClassID"), classId);

@@ -10,7 +10,7 @@ KindInfo makeInfo(RecordKind kind)
     const int block = 910600 + 100 * k;
     KindInfo i{kind, {}, {}, {}, {}, {}, {}, NumberingKind(36 + k), PrintKind(18 + k), 0,
                Right(block + 1), Right(block + 2), Right(block + 3), Right(block + 4), Right(block + 5),
-               {}, {}, false, false, {}};
+               {}, {}, false, {}};
     const std::pair<QString, QString> notes{QStringLiteral("备注"), QStringLiteral("Notes")};
     const std::pair<QString, QString> number{QStringLiteral("单据编号"), QStringLiteral("Danhao")};
     switch (kind) {
@@ -30,7 +30,6 @@ KindInfo makeInfo(RecordKind kind)
                          {QStringLiteral("处理结果"), QStringLiteral("ChuliResult")},
                          {QStringLiteral("维修地址"), QStringLiteral("DanLianxiAdder")}};
         i.twoStateBoxes = true;
-        i.moneyFormats = true;
         i.sums = {{QStringLiteral("损失金额："), QStringLiteral("DanPrice")}};
         break;
     case RecordKind::Repair:
@@ -50,7 +49,6 @@ KindInfo makeInfo(RecordKind kind)
                          {QStringLiteral("联系地址"), QStringLiteral("DanLianxiAdder")},
                          {QStringLiteral("联系电话"), QStringLiteral("DanLianxiTel")}};
         i.twoStateBoxes = true;
-        i.moneyFormats = true;
         i.sums = {{QStringLiteral("上门费："), QStringLiteral("DanPrice")},
                   {QStringLiteral("人工费："), QStringLiteral("DanPrice2")},
                   {QStringLiteral("材料费："), QStringLiteral("DanPrice3")},
@@ -65,7 +63,6 @@ KindInfo makeInfo(RecordKind kind)
         i.exportTitle = QStringLiteral("设备能耗表");
         i.lookupList = 30;
         i.textFilters = {notes, number, {QStringLiteral("能耗单号"), QStringLiteral("InfoCode")}, {QStringLiteral("能耗说明"), QStringLiteral("FixNote")}};
-        i.moneyFormats = true;
         i.sums = {{QStringLiteral("能耗量："), QStringLiteral("DanNumber")}, {QStringLiteral("能耗金额："), QStringLiteral("DanMoney")}};
         break;
     case RecordKind::Inspection:
@@ -110,22 +107,5 @@ const KindInfo& kindInfo(RecordKind kind)
 }
 
 int danjuType(RecordKind kind) { return int(kind); }
-
-Right savePrintRight(RecordKind kind) { return kindInfo(kind).printRight; }
-
-QStringList documentStates()
-{
-    return {QString(), QStringLiteral("未打印"), QStringLiteral("已打印"), QStringLiteral("未审核"), QStringLiteral("未审核已打印"),
-            QStringLiteral("已审核")};
-}
-QStringList approvalStates() { return {QString(), QStringLiteral("未审核"), QStringLiteral("已审核")}; }
-QStringList printStates() { return {QString(), QStringLiteral("未打印"), QStringLiteral("已打印")}; }
-QStringList personRoles() { return {QStringLiteral("经办人"), QStringLiteral("制单员"), QStringLiteral("打印员"), QStringLiteral("审核员")}; }
-
-QString personRoleColumn(int index)
-{
-    static const char* const columns[] = {"JsMan", "InputMan", "PrintMan", "CheckMan"};
-    return index >= 0 && index < 4 ? QString::fromLatin1(columns[index]) : QString();
-}
 
 } // namespace equipment

@@ -8,7 +8,6 @@
 #include "names/Rights.h"
 
 #include <QString>
-#include <QStringList>
 #include <QVector>
 #include <utility>
 
@@ -34,24 +33,11 @@ struct KindInfo {
     // the list's text filters in their order: {caption, object name = record column}
     QVector<std::pair<QString, QString>> textFilters;
     bool twoStateBoxes;         // 审核状态 and 打印状态 (accident, repair); else one 单据状态
-    bool moneyFormats;          // money display formats at open
     // the status panes after the count: {caption, column summed}
     QVector<std::pair<QString, QString>> sums;
 };
 
 const KindInfo& kindInfo(RecordKind kind);
 int danjuType(RecordKind kind);
-
-// The right that enables "保存打印" in the editor (the kind's x04).
-Right savePrintRight(RecordKind kind);
-
-// The 单据状态 box: "", 未打印, 已打印, 未审核, 未审核已打印, 已审核.
-QStringList documentStates();
-// The 审核状态 box ("", 未审核, 已审核) and the 打印状态 box ("", 未打印, 已打印).
-QStringList approvalStates();
-QStringList printStates();
-// The person role box: 经办人, 制单员, 打印员, 审核员 (JsMan, InputMan, PrintMan, CheckMan).
-QStringList personRoles();
-QString personRoleColumn(int index);
 
 } // namespace equipment

@@ -41,9 +41,19 @@ TFolderItemsList::TFolderItemsList(Setup setup, QWidget* parent) : TListFormBase
 
     PopupGrid = new QMenu(this);
     PopupGrid->setObjectName(QStringLiteral("PopupGrid"));
-    PopupGrid->addAction(BtnAdd);
-    PopupGrid->addAction(BtnEdit);
-    PopupGrid->addAction(BtnDel);
+    if (setup_.gridMenuWord.isEmpty()) {
+        PopupGrid->addAction(BtnAdd);
+        PopupGrid->addAction(BtnEdit);
+        PopupGrid->addAction(BtnDel);
+    } else {
+        // the grid's menu names what it adds ("新增参数"), running the tool bar's commands
+        for (QAction* tool : {BtnAdd, BtnEdit, BtnDel}) {
+            QAction* a = folderMenuItem(PopupGrid, QStringLiteral("Mn") + tool->objectName().mid(3), tool->text() + setup_.gridMenuWord);
+            connect(a, &QAction::triggered, tool, &QAction::trigger);
+            connect(tool, &QAction::enabledChanged, a, &QAction::setEnabled);
+            a->setEnabled(tool->isEnabled());
+        }
+    }
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupGrid->popup(DBGrid1->viewport()->mapToGlobal(at)); });

@@ -34,6 +34,7 @@ public:
         bool folderDeleteRight = false;  // 删除数据 needs the right to delete base data
         bool itemDeleteRight = true;     // 删除 needs the right to delete base data
         TreeTable tree = TreeTable::goodsFolders();
+        QString gridMenuWord;            // the grid menu's 新增, 修改, 删除 + this word ("参数")
         QString treeTitle = QStringLiteral("商品目录");   // the tree's accessible name, and the
                                                           // move's "请选择对应…" word
         std::function<ListQuery(int folder)> query;
@@ -52,7 +53,7 @@ public:
     QAction* BtnAdd;              // 新增
     QAction* BtnEdit;             // 修改
     QAction* BtnDel;              // 删除
-    QMenu* PopupGrid;             // 新增, 修改, 删除 (, 更换目录)
+    QMenu* PopupGrid;             // 新增, 修改, 删除 (each + gridMenuWord) (, 更换目录)
     QAction* MnMove = nullptr;    // 更换目录
     // with folders only
     TPathTree* Tree = nullptr;

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 class EquipmentCheckItemsTest : public EquipmentTest {};
@@ -93,6 +94,10 @@ TEST_F(EquipmentCheckItemsTest, TheItemListCopiesPastesAndMovesItemsBetweenClass
     TFrmFixedCheckClass f;
     open(f);
     EXPECT_TRUE(log.contains(QStringLiteral("设备巡检参数/进入设备巡检参数")));
+    QStringList gridMenu;
+    for (QAction* a : f.PopupGrid->actions()) gridMenu << a->text();
+    EXPECT_EQ(gridMenu, (QStringList{QStringLiteral("新增参数"), QStringLiteral("修改参数"), QStringLiteral("删除参数"), QString(),
+                                     QStringLiteral("更换目录")}));
     ASSERT_NE(f.Tree->itemOf(kilns), nullptr);
     EXPECT_FALSE(f.ADOQuery1->isActive() && f.ADOQuery1->recordCount() > 0);
     f.showFolder(kilns);

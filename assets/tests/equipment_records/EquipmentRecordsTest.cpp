@@ -4,7 +4,7 @@
 #include "EquipmentFixture.h"
 
 #include "EquipmentRecordKinds.h"
-#include "Numbering.h"
+#include "TwoWorkstations.h"
 #include "Workstation.h"
 #include "db/DataSet.h"
 #include "print/PrintKindData.h"
@@ -84,17 +84,36 @@ TEST_F(EquipmentRecordsTest, EachKindNumbersFromItsOwnSeriesInsideTheSave)
     EXPECT_FALSE(na.isEmpty());
     EXPECT_NE(na, nb);
     EXPECT_FALSE(na.contains(QLatin1Char('-')));
-    // a save that rolls back gives its number back
-    const int d = record({.kind = 1, .fixId = kiln});
-    QString rolledBack;
-    {
-        Transaction t(db());
-        rolledBack = records::assignNumber(equipment::auxKind(RecordKind::Repair), d, db());
-    }
-    Transaction t(db());
-    EXPECT_EQ(records::assignNumber(equipment::auxKind(RecordKind::Repair), d, db()), rolledBack);
-    t.commit();
     EXPECT_EQ(text(QStringLiteral("SELECT Danhao FROM Fixed_FuzhuInfo WHERE Recnum = :r"), {{QStringLiteral(":r"), c}}), nc);
+}
+
+TEST_F(EquipmentRecordsTest, TwoWorkstationsSavingAtOnceGetTwoNumbers)
+{
+    loginAdmin();
+    const int kiln = asset(QStringLiteral("SB-001"), QStringLiteral("隧道窑"), kilns);
+    const int a = record({.kind = 1, .fixId = kiln});
+    const int b = record({.kind = 1, .fixId = kiln});
+    auto wa = otherWorkstation(QStringLiteral("wsA"));
+    auto wb = otherWorkstation(QStringLiteral("wsB"));
+    const records::RecordKind& repair = equipment::auxKind(RecordKind::Repair);
+    QString na, nb;
+    testsupport::TwoWorkstations race;
+    const auto [first, second] = race.run(race.heldOpen(*wa,
+                                                        [&] {
+                                                            na = records::assignNumber(repair, a, *wa);
+                                                            return StepResult::done();
+                                                        }),
+                                          [&] {
+                                              Transaction t(*wb);
+                                              nb = records::assignNumber(repair, b, *wb);
+                                              t.commit();
+                                              return StepResult::done();
+                                          });
+    EXPECT_TRUE(first.done()) << first.error.toStdString();
+    EXPECT_TRUE(second.done()) << second.error.toStdString();
+    EXPECT_TRUE(race.secondWaited());   // the series is taken inside the first save's transaction
+    EXPECT_FALSE(na.isEmpty());
+    EXPECT_NE(na, nb);
 }
 
 TEST_F(EquipmentRecordsTest, AListShowsTheOperatorsDepartmentsAndUnderRight104060OnlyOwnRecords)
