@@ -5,15 +5,6 @@
 #include "bases/RowsImportDialog.h"
 #include "ui/DataGrid.h"
 
-TreeTable FixedClassTree()
-{
-    TreeTable t;
-    t.table = QStringLiteral("FixedClass");
-    t.idColumn = QStringLiteral("FixClassID");
-    t.nameColumn = QStringLiteral("FixClassName");
-    return t;
-}
-
 namespace {
 
 TFolderItemsList::Setup checkClassSetup()
@@ -26,7 +17,7 @@ TFolderItemsList::Setup checkClassSetup()
     s.idField = QStringLiteral("CheckID");
     s.nameFields = {QStringLiteral("TypeName"), QStringLiteral("MinTypeName")};
     s.treeName = QStringLiteral("TreeView1");
-    s.tree = FixedClassTree();
+    s.tree = equipment::assetClassTree();
     s.treeTitle = QStringLiteral("设备目录");
     s.itemDeleteRight = false;
     s.gridMenuWord = QStringLiteral("参数");

@@ -14,7 +14,5 @@ public:
     explicit TFrmFixedCheckClass(QWidget* parent = nullptr);
 };
 
-// The asset class tree (FixedClass).
-TreeTable FixedClassTree();
 // Imports check items from a workbook into the class; true when any was added.
 bool ShowFixedCheckItemImport(int FixClassID, QWidget* parent = nullptr);

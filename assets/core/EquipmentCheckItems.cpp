@@ -38,6 +38,15 @@ const char* const kRepeats = "d.TypeName = s.TypeName AND (coalesce(trim(s.MinTy
 
 } // namespace
 
+TreeTable assetClassTree()
+{
+    TreeTable t;
+    t.table = QStringLiteral("FixedClass");
+    t.idColumn = QStringLiteral("FixClassID");
+    t.nameColumn = QStringLiteral("FixClassName");
+    return t;
+}
+
 StepResult checkItem(const CheckItemInput& in, Connection& db)
 {
     if (in.typeName.trimmed().isEmpty()) return StepResult::refuse(QStringLiteral("巡检大类不能为空!"), QStringLiteral("TypeName"));

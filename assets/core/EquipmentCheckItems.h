@@ -10,6 +10,7 @@
 // rule (a second paste adds nothing); moving items to another class is all or nothing.
 #pragma once
 
+#include "TreeStore.h"
 #include "core/Step.h"
 #include "db/Connection.h"
 
@@ -19,6 +20,9 @@
 #include <QVector>
 
 namespace equipment {
+
+// The asset class tree (FixedClass) the items are kept under.
+TreeTable assetClassTree();
 
 // An item as the editor holds it.
 struct CheckItemInput {

@@ -6,6 +6,7 @@
 
 #include "ShellFixture.h"
 
+#include "EquipmentCheckItems.h"
 #include "EquipmentForms.h"
 #include "FrmFixedCheckClass.h"
 #include "Seeds.h"
@@ -39,7 +40,7 @@ protected:
                      .valueOr(0);
         seed::staff(db(), {.code = QStringLiteral("E01"), .name = QStringLiteral("设备老李"), .roles = 16, .depart = works, .onDuty = 1});
         seed::staff(db(), {.code = QStringLiteral("E02"), .name = QStringLiteral("文员小王"), .roles = 16, .depart = office, .onDuty = 1});
-        TreeStore classes(FixedClassTree());
+        TreeStore classes(equipment::assetClassTree());
         production = classes.add(0, {{QStringLiteral("FixClassName"), QStringLiteral("生产设备")}}).valueOr(0);
         kilns = classes.add(production, {{QStringLiteral("FixClassName"), QStringLiteral("窑炉设备")}}).valueOr(0);
         offices = classes.add(0, {{QStringLiteral("FixClassName"), QStringLiteral("办公设备")}}).valueOr(0);
