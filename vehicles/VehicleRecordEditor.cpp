@@ -73,9 +73,11 @@ void TVehicleRecordEditor::pickVehicle()
 StepResult TVehicleRecordEditor::checkPlate()
 {
     if (CarCPH->text().trimmed().isEmpty()) return StepResult::refuse(QStringLiteral("车牌号不能为空!"), CarCPH->objectName());
-    // a record whose plate names no vehicle would never reach the vehicle's dates
-    if (!vehicles::vehicleExists(CarCPH->text(), Connection::main()))
-        return StepResult::refuse(QStringLiteral("请重新输入，你输入的信息不存在.."), CarCPH->objectName());
+    // a record whose plate names no vehicle would never reach the vehicle's dates; a plate
+    // typed in another case is saved as the register spells it
+    const QString plate = vehicles::registeredPlate(CarCPH->text(), Connection::main());
+    if (plate.isEmpty()) return StepResult::refuse(QStringLiteral("请重新输入，你输入的信息不存在.."), CarCPH->objectName());
+    CarCPH->setText(plate);
     return StepResult::done();
 }
 

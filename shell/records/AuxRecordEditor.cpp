@@ -73,7 +73,7 @@ QString operatorCode() { return DM_data ? DM_data->OperatorID : QString(); }
 TAuxRecordEditor::TAuxRecordEditor(const records::RecordKind& kind, bool staysOpen, QWidget* parent)
     : TRecordEditorBase(parent), kind_(kind), staysOpen_(staysOpen)
 {
-    setCaption(kind.caption);
+    setCaption(kind.editorCaption.isEmpty() ? kind.caption : kind.editorCaption);
     setHintCaption(QStringLiteral("提示"));
     setTable(kind.table, records::RecordKind::keyColumn());
     setSaveMessages(QStringLiteral("保存成功!"), QStringLiteral("保存失败,请重新操作!"));
@@ -118,6 +118,7 @@ void TAuxRecordEditor::placeShared(int departRow, int notesRow, const QString& d
     Fields->lockAlso(btnSavePrint);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
+    g->setRowStretch(notesRow + 1, 1);   // the rows keep together at the top
 }
 
 QLineEdit* TAuxRecordEditor::addText(int row, int col, const QString& caption, const QString& column, int span)
@@ -269,16 +270,19 @@ StepResult TAuxRecordEditor::firstRefusal(std::initializer_list<StepResult> chec
     return StepResult::done();
 }
 
-void TAuxRecordEditor::setEntry(int recnum)
+QString TAuxRecordEditor::kindCaption() const { return kind_.editorCaption.isEmpty() ? kind_.caption : kind_.editorCaption; }
+
+void TAuxRecordEditor::setEntry(int recnum, EditMode mode, const QString& verb)
 {
     if (recnum <= 0) {
         setMode(EditMode::New);
-        setCaption(kind_.caption + QStringLiteral("添加"));
+        setCaption(kindCaption() + QStringLiteral("添加"));
         return;
     }
     setRecordKey(recnum);
-    setMode(EditMode::Modify);
-    setCaption(kind_.caption + QStringLiteral("修改"));
+    setMode(mode == EditMode::View ? EditMode::View : EditMode::Modify);
+    const QString word = !verb.isEmpty() ? verb : mode == EditMode::View ? QStringLiteral("查看") : QStringLiteral("修改");
+    setCaption(kindCaption() + word);
 }
 
 void TAuxRecordEditor::formShow()

@@ -43,8 +43,11 @@ public:
     // saves change the same row (the accident editors); otherwise a save closes it.
     explicit TAuxRecordEditor(const records::RecordKind& kind, bool staysOpen = false, QWidget* parent = nullptr);
 
-    // Recnum 0: a new record; otherwise the record to change.
-    void setEntry(int recnum);
+    // Recnum 0: a new record (the caption + "添加"); otherwise the record, to change
+    // ("修改") or to look at (EditMode::View, "查看"); verb names another purpose ("归还").
+    void setEntry(int recnum, EditMode mode = EditMode::Modify, const QString& verb = QString());
+    // The kind's editor caption (its caption unless it names another).
+    QString kindCaption() const;
     const records::RecordKind& kind() const { return kind_; }
     int recordId() const { return recordKey().toInt(); }
 

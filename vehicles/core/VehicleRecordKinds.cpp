@@ -85,11 +85,13 @@ const records::RecordKind& recordKind(RecordType type)
     return kinds[int(type)];
 }
 
-bool vehicleExists(const QString& plate, Connection& db)
+QString registeredPlate(const QString& plate, Connection& db)
 {
-    if (plate.trimmed().isEmpty()) return false;
-    return db.scalar(QStringLiteral("SELECT 1 FROM CarListInfo WHERE CarCPH = :p LIMIT 1"), {{QStringLiteral(":p"), plate.trimmed()}})
-        .isValid();
+    if (plate.trimmed().isEmpty()) return QString();
+    return db.scalar(QStringLiteral("SELECT CarCPH FROM CarListInfo WHERE lower(CarCPH) = lower(:p) LIMIT 1"),
+                     {{QStringLiteral(":p"), plate.trimmed()}})
+        .toString()
+        .trimmed();
 }
 
 } // namespace vehicles

@@ -31,7 +31,8 @@ constexpr int kGarages = 3;
 constexpr int kPetrolStations = 4;
 constexpr int kVehicleOffices = 5;
 
-// Whether a plate names a vehicle of the register (in service or not), trimmed.
-bool vehicleExists(const QString& plate, Connection& db);
+// The plate of the register's vehicle (in service or not) that a typed plate names, as the
+// register spells it (plates are told apart regardless of case); empty when none.
+QString registeredPlate(const QString& plate, Connection& db);
 
 } // namespace vehicles

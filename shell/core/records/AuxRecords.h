@@ -54,7 +54,8 @@ struct RecordKind {
     int kindValue = 0;                     // its DanjuType
     int numbering = 0;                     // numbering kind of GetDocumentNumber
     int printKind = 0;                     // print kind of PrintDocument
-    QString caption;                       // editor, list and log caption: "车辆年检"
+    QString caption;                       // list and log caption: "车辆年检"
+    QString editorCaption;                 // the editor's, where it differs ("设备事故明细")
     QString approvalLogText;               // "审核车辆年检单号："
     // the register
     QString masterTable;                   // CarListInfo, FixedListInfo

@@ -31,6 +31,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -212,6 +213,10 @@ TEST_F(VehicleRecordFormsTest, EachKindIsEnteredListedPrintedAndApprovedFromItsC
         EXPECT_TRUE(log.contains(kind.caption + QStringLiteral("/进入") + kind.caption));
         EXPECT_FALSE(f->ADOQuery1->isActive());   // nothing before 查询
         EXPECT_EQ(kit::unlabelledInputs(f->RzPanelShow), QStringList());
+        QString departLabel;
+        for (QLabel* l : f->findChildren<QLabel*>())
+            if (l->buddy() == f->CMBDepartID.combo) departLabel = l->text().remove(QLatin1Char(' '));
+        EXPECT_EQ(departLabel, c.type == RecordType::InternalUse ? u8("用车部门") : u8("部门"));
 
         // 新增: the kind's editor, saved once with all it needs
         testsupport::ModalScript script;
@@ -300,14 +305,47 @@ TEST_F(VehicleRecordFormsTest, AnEditorRefusesAPlateADepartmentOrAHandlerThatNam
         EXPECT_FALSE(e.isClosed());
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM CarFuzhuInfo")).toInt(), 0);
-    // typed names that are items are taken as chosen
+    // typed names that are items are taken as chosen, a plate as the register spells it
     fillShared(&e);
+    putText(&e, QStringLiteral("CarCPH"), QStringLiteral("浙a12345"));
     e.DepartID->setEditText(u8("车队"));
     e.JsMan->setEditText(QStringLiteral("S01"));
     e.btnSave->click();
     EXPECT_EQ(messages->last(), QStringLiteral("保存成功!"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws('/', JsMan, DepartID) FROM CarFuzhuInfo")).toString(),
-              QStringLiteral("S01/%1").arg(depart));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws('/', CarCPH, JsMan, DepartID) FROM CarFuzhuInfo")).toString(),
+              QStringLiteral("浙A12345/S01/%1").arg(depart));
+}
+
+TEST_F(VehicleRecordFormsTest, AChangedRecordKeepsItsNumberAndIsRefusedOnceApprovedMeanwhile)
+{
+    const int id = scalar(QStringLiteral("INSERT INTO CarFuzhuInfo (DanjuType, Danhao, CarCPH, DanDate, BeginDate, EndDate, DanLianxiName, "
+                                         "JsMan, DepartID, InputMan) VALUES (1, 'NJ9', '浙A12345', localtimestamp, localtimestamp, "
+                                         "'2026-05-01', '城东车管所', 'S01', :d, 'op0') RETURNING Recnum"),
+                          {{QStringLiteral(":d"), depart}})
+                       .toInt();
+    {
+        TFrmCarYearCheckEdit e;
+        e.setEntry(id);
+        open(e);
+        EXPECT_EQ(e.caption(), u8("车辆年检修改"));
+        EXPECT_EQ(e.Danhao->text(), QStringLiteral("NJ9"));
+        EXPECT_EQ(e.EndDate->date(), QDate(2026, 5, 1));
+        e.InfoCode->setText(QStringLiteral("CG-1"));
+        e.btnSave->click();
+        EXPECT_EQ(messages->last(), QStringLiteral("保存成功!"));
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws('/', Danhao, InfoCode, InputMan, count(*) OVER ()) FROM CarFuzhuInfo")).toString(),
+              QStringLiteral("NJ9/CG-1/admin/1"));
+
+    TFrmCarYearCheckEdit e;
+    e.setEntry(id);
+    open(e);
+    sql(QStringLiteral("UPDATE CarFuzhuInfo SET DanjuFlag = 3, CheckDate = localtimestamp, CheckMan = 'admin'"));
+    e.InfoCode->setText(QStringLiteral("CG-2"));
+    e.btnSave->click();
+    EXPECT_EQ(messages->last(), QStringLiteral("该单已审核，不能再做修改操作！"));
+    EXPECT_FALSE(e.isClosed());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT InfoCode FROM CarFuzhuInfo")).toString(), QStringLiteral("CG-1"));
 }
 
 TEST_F(VehicleRecordFormsTest, TheAccidentEditorStaysOnItsRecordAndKeepsItsPictures)
