@@ -24,7 +24,6 @@ constexpr int kAssetDropWidth = 450;
 TEquipmentRecordEditor::TEquipmentRecordEditor(equipment::RecordKind kind, QWidget* parent)
     : TAuxRecordEditor(equipment::auxKind(kind), kind == equipment::RecordKind::Accident, parent), ekind_(kind)
 {
-    setCaption(equipment::kindInfo(kind).editorCaption);
     FixCode = kit::named(new QLineEdit, QStringLiteral("FixCode"));
     SPFixCode = kit::named(new QToolButton, QStringLiteral("SPFixCode"));
     SPFixCode->setText(QStringLiteral("…"));
@@ -54,17 +53,10 @@ void TEquipmentRecordEditor::placeAsset(int row)
     kit::addField(fieldsLayout(), row, 2, QStringLiteral("设备名称"), FixName);
 }
 
-void TEquipmentRecordEditor::setRecord(int RecordID, const QString& AssetCode)
+void TEquipmentRecordEditor::setRecord(int RecordID, const QString& AssetCode, EditMode mode, const QString& verb)
 {
-    setEntry(RecordID);
+    setEntry(RecordID, mode, verb);
     initialCode_ = AssetCode.trimmed();
-    setModeWord(RecordID > 0 ? QStringLiteral("修改") : QStringLiteral("添加"));
-}
-
-void TEquipmentRecordEditor::setModeWord(const QString& word)
-{
-    modeWord_ = word;
-    setCaption(equipment::kindInfo(ekind_).editorCaption + word);
 }
 
 void TEquipmentRecordEditor::formShow()

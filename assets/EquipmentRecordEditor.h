@@ -25,9 +25,11 @@ public:
 
     explicit TEquipmentRecordEditor(equipment::RecordKind kind, QWidget* parent = nullptr);
 
-    // RecordID 0: a new record; AssetCode, when given, fills the code box before the editor
-    // shows (and is looked up as typing it would be).
-    void setRecord(int RecordID, const QString& AssetCode = QString());
+    // RecordID 0: a new record; otherwise the record, to change, to look at (EditMode::View)
+    // or for the purpose verb names ("归还"). AssetCode, when given, fills the code box before
+    // the editor shows (and is looked up as typing it would be).
+    void setRecord(int RecordID, const QString& AssetCode = QString(), EditMode mode = EditMode::Modify,
+                   const QString& verb = QString());
     equipment::RecordKind equipmentKind() const { return ekind_; }
 
     QLineEdit* FixCode;           // 设备编号
@@ -46,7 +48,6 @@ protected:
     StepResult checkAsset();
     // The record's asset changed (found by code, or loaded).
     virtual void assetChanged() {}
-    void setModeWord(const QString& word);
 
     void newRecord() override;
     void recordLoaded() override;
@@ -61,5 +62,4 @@ private:
     equipment::RecordKind ekind_;
     std::optional<equipment::AssetRef> asset_;
     QString initialCode_;
-    QString modeWord_;
 };

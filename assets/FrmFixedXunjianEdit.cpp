@@ -84,11 +84,7 @@ TFrmFixedXunjianEdit::TFrmFixedXunjianEdit(QWidget* parent) : TEquipmentRecordEd
 
 void TFrmFixedXunjianEdit::setInspection(int RecordID, const QString& AssetCode, int Mode)
 {
-    setRecord(RecordID, AssetCode);
-    if (RecordID > 0 && Mode == 1) {
-        setMode(EditMode::View);
-        setModeWord(QStringLiteral("查看"));
-    }
+    setRecord(RecordID, AssetCode, Mode == 1 ? EditMode::View : EditMode::Modify);
 }
 
 void TFrmFixedXunjianEdit::formShow()

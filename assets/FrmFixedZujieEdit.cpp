@@ -24,11 +24,10 @@ TFrmFixedZujieEdit::TFrmFixedZujieEdit(QWidget* parent) : TEquipmentRecordEditor
 
 void TFrmFixedZujieEdit::setLending(int RecordID, const QString& AssetCode, int Mode)
 {
-    setRecord(RecordID, AssetCode);
     returning_ = RecordID > 0 && Mode == 1;
-    if (!returning_) return;
-    setModeWord(QStringLiteral("归还"));
-    setModifyRight(Right::AssetRentalReturn);
+    setRecord(RecordID, AssetCode, EditMode::Modify, returning_ ? QStringLiteral("归还") : QString());
+    // the return is the lending's own command (911006), on approved records as well
+    if (returning_) setModifyRight(Right::AssetRentalReturn);
 }
 
 void TFrmFixedZujieEdit::newDefaults() { BeginDate->setDateTime(DanDate->dateTime()); }

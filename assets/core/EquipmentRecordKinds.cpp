@@ -13,6 +13,7 @@ records::RecordKind makeAux(RecordKind kind)
     r.numbering = int(k.numbering);
     r.printKind = int(k.print);
     r.caption = k.logName;
+    r.editorCaption = k.editorCaption;
     r.approvalLogText = k.approvalLogText;
     r.masterTable = QStringLiteral("FixedListInfo");
     r.masterColumn = QStringLiteral("FixID");
