@@ -3,6 +3,7 @@
 #include "AccountsForms.h"
 #include "DeliveryFlowForms.h"
 #include "DeliveryListForms.h"
+#include "EquipmentForms.h"
 #include "GoodsForms.h"
 #include "MasterPickers.h"
 #include "MemberRecordForms.h"
@@ -64,4 +65,5 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterProcessStepForms);
     AddAreaRegistration(RegisterMemberRecordForms);
     AddAreaRegistration(RegisterMemberBalanceForms);
+    AddAreaRegistration(RegisterEquipmentForms);
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "CheckItemSteps.h"
-#include "FolderItemsList.h"
+#include "lists/FolderItemsList.h"
 
 class TCheckItemList : public TFolderItemsList {
     Q_OBJECT

@@ -5,7 +5,7 @@
 // "导入数据(&E)" read steps from a workbook into the folder.
 #pragma once
 
-#include "FolderItemsList.h"
+#include "lists/FolderItemsList.h"
 
 class TFrmMadeTypeSet : public TFolderItemsList {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "FolderItemsList.h"
+#include "lists/FolderItemsList.h"
 
 #include "Guarded.h"
 #include "LoginState.h"
@@ -41,9 +41,19 @@ TFolderItemsList::TFolderItemsList(Setup setup, QWidget* parent) : TListFormBase
 
     PopupGrid = new QMenu(this);
     PopupGrid->setObjectName(QStringLiteral("PopupGrid"));
-    PopupGrid->addAction(BtnAdd);
-    PopupGrid->addAction(BtnEdit);
-    PopupGrid->addAction(BtnDel);
+    if (setup_.gridMenuWord.isEmpty()) {
+        PopupGrid->addAction(BtnAdd);
+        PopupGrid->addAction(BtnEdit);
+        PopupGrid->addAction(BtnDel);
+    } else {
+        // the grid's menu names what it adds ("新增参数"), running the tool bar's commands
+        for (QAction* tool : {BtnAdd, BtnEdit, BtnDel}) {
+            QAction* a = folderMenuItem(PopupGrid, QStringLiteral("Mn") + tool->objectName().mid(3), tool->text() + setup_.gridMenuWord);
+            connect(a, &QAction::triggered, tool, &QAction::trigger);
+            connect(tool, &QAction::enabledChanged, a, &QAction::setEnabled);
+            a->setEnabled(tool->isEnabled());
+        }
+    }
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupGrid->popup(DBGrid1->viewport()->mapToGlobal(at)); });
@@ -54,7 +64,7 @@ TFolderItemsList::TFolderItemsList(Setup setup, QWidget* parent) : TListFormBase
         PopupGrid->addSeparator();
         MnMove = folderMenuItem(PopupGrid, QStringLiteral("MnMove"), QStringLiteral("更换目录"));
         Tree = kit::named(new TPathTree, setup_.treeName);
-        Tree->setAccessibleName(QStringLiteral("商品目录"));
+        Tree->setAccessibleName(setup_.treeTitle);
         Tree->setContextMenuPolicy(Qt::CustomContextMenu);
         setLeftPanel(Tree, 22);
         PopupTree = new QMenu(this);
@@ -94,7 +104,7 @@ void TFolderItemsList::formShow()
     copySource_ = 0;
     if (setup_.folders) {
         // every folder: the goods-folder scope does not apply to the set-up
-        guarded(this, QStringLiteral("FormShow"), [&] { Tree->load(TreeStore(TreeTable::goodsFolders())); });
+        guarded(this, QStringLiteral("FormShow"), [&] { Tree->load(TreeStore(setup_.tree)); });
         Tree->setCurrentItem(nullptr);
         folder_ = 0;
     } else {
@@ -200,7 +210,7 @@ bool TFolderItemsList::mayDelete()
 
 void TFolderItemsList::DeleteClick()
 {
-    if (!mayDelete()) return;
+    if (setup_.itemDeleteRight && !mayDelete()) return;
     const QList<int> ids = chosenIds();
     if (ids.isEmpty()) return;
     if (!askQuestion(QStringLiteral("数据删除后不能恢复,是否确定删除?"))) return;
@@ -247,7 +257,7 @@ void TFolderItemsList::PickForMoveClick()
     picked_ = ids;
     pickedNames_ = names;
     pickedMulti_ = multi;
-    ShowMessage(QStringLiteral("已选类目为: ") + names + QStringLiteral(" 请选择对应商品目录"), QStringLiteral("信息提示"),
+    ShowMessage(QStringLiteral("已选类目为: ") + names + QStringLiteral(" 请选择对应") + setup_.treeTitle, QStringLiteral("信息提示"),
                 MsgIcon::Information, MsgButtons::Ok, this);
 }
 

@@ -1,6 +1,6 @@
-// The shape of the production set-up lists whose items are kept per goods folder (质量检验项目,
-// 工序设置) or in one list (安全巡检项目): the goods-folder tree beside the items of the folder
-// clicked, or the items alone, read on show. "导入", "新增", "修改" (also a double click; on an
+// The shape of the set-up lists whose items are kept per node of a tree — per goods folder
+// (质量检验项目, 工序设置) or per asset class (设备巡检参数) — or in one list (安全巡检项目):
+// the tree beside the items of the node clicked, or the items alone, read on show. "导入", "新增", "修改" (also a double click; on an
 // empty list it adds) open the item's dialogs and read the list again; "删除" removes the
 // selected items after asking (the right to delete base data, checked when run).
 //
@@ -11,6 +11,7 @@
 // there. What each list does with its items is its setup's.
 #pragma once
 
+#include "TreeStore.h"
 #include "core/Step.h"
 #include "lists/ListFormBase.h"
 
@@ -31,6 +32,11 @@ public:
         QString treeName;         // the tree's object name
         bool commaAfterSingle = true;    // a single pick's name ends with "," as well
         bool folderDeleteRight = false;  // 删除数据 needs the right to delete base data
+        bool itemDeleteRight = true;     // 删除 needs the right to delete base data
+        TreeTable tree = TreeTable::goodsFolders();
+        QString gridMenuWord;            // the grid menu's 新增, 修改, 删除 + this word ("参数")
+        QString treeTitle = QStringLiteral("商品目录");   // the tree's accessible name, and the
+                                                          // move's "请选择对应…" word
         std::function<ListQuery(int folder)> query;
         // the item's dialog (id 0: a new item) over the list; true when it saved anything
         std::function<bool(int folder, int id, DataSet* list, QWidget* parent)> edit;
@@ -47,7 +53,7 @@ public:
     QAction* BtnAdd;              // 新增
     QAction* BtnEdit;             // 修改
     QAction* BtnDel;              // 删除
-    QMenu* PopupGrid;             // 新增, 修改, 删除 (, 更换目录)
+    QMenu* PopupGrid;             // 新增, 修改, 删除 (each + gridMenuWord) (, 更换目录)
     QAction* MnMove = nullptr;    // 更换目录
     // with folders only
     TPathTree* Tree = nullptr;
