@@ -190,7 +190,8 @@ void TFrmKefuToushu::PrintClick()
     sheet.PrintMan = DM_data ? DM_data->OperatorName.trimmed() : QString();
     sheet.ZDName = ADOQuery1->asString(QStringLiteral("ZDManName"));
     const int id = current();
-    if (!guarded(this, QStringLiteral("BtnPrintClick"), [&] { markComplaintPrinted(Workstation::program(), id); })) return;
-    PrintComplaintSheet(this, sheet);
+    PrintComplaintSheet(this, sheet, [&] {
+        return guarded(this, QStringLiteral("BtnPrintClick"), [&] { markComplaintPrinted(Workstation::program(), id); });
+    });
     refresh();
 }

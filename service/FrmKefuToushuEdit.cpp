@@ -240,7 +240,6 @@ bool TFrmKefuToushuEdit::SavePrintClick()
 {
     if (!HasRight(Right::ComplaintPrint)) return false;
     if (!save()) return false;
-    guarded(this, QStringLiteral("BtnSavePrintClick"), [&] { markComplaintPrinted(Workstation::program(), key_); });
     ComplaintSheet sheet;
     sheet.ChuliFangshi = ChuliFangan->currentText();
     sheet.ChuliFlag = GetComboCode(ChuliMan).isEmpty() ? QStringLiteral("未处理") : QStringLiteral("已处理");
@@ -250,12 +249,14 @@ bool TFrmKefuToushuEdit::SavePrintClick()
     sheet.ChuliManName = ChuliMan->currentText();
     sheet.PrintMan = DM_data ? DM_data->OperatorName.trimmed() : QString();
     sheet.ZDName = ZDMan->currentText();
-    PrintComplaintSheet(this, sheet);
+    PrintComplaintSheet(this, sheet, [&] {
+        return guarded(this, QStringLiteral("BtnSavePrintClick"), [&] { markComplaintPrinted(Workstation::program(), key_); });
+    });
     close();
     return true;
 }
 
-bool PrintComplaintSheet(BaseForm* form, const ComplaintSheet& s)
+bool PrintComplaintSheet(BaseForm* form, const ComplaintSheet& s, const std::function<bool()>& mark)
 {
     if (!PrintCanStart(form, QStringLiteral("PrintSheet"), complainttext::PrintFailed, [&] { RequireReportFile(kSheet); })) return false;
     DataSet doc;
@@ -272,6 +273,7 @@ bool PrintComplaintSheet(BaseForm* form, const ComplaintSheet& s)
     if (!header) return false;
     const std::unique_ptr<QPrinter> printer = report::choosePrinter(form);
     if (!printer) return false;
+    if (mark && !mark()) return false;
     return PutOutOnChosenPrinter(
         *printer, [&] { return PrintReportTemplate(kSheet, {{QStringLiteral("Doc"), &doc}}, PrintModePrint, QString(), form); },
         form->formClassName(), QStringLiteral("PrintSheet"), form->hintCaption());

@@ -3,6 +3,8 @@
 // the handling and leaves the complaint. "保存打印" also prints the complaint sheet.
 #pragma once
 
+#include <functional>
+
 #include "Complaints.h"
 #include "ui/BaseForm.h"
 
@@ -57,4 +59,6 @@ void EditComplaint(int Key, int Mode, QWidget* parent = nullptr);
 struct ComplaintSheet {
     QString ChuliFangshi, ChuliFlag, BToushuMan, DepartName, TsDate, ChuliManName, PrintMan, ZDName;
 };
-bool PrintComplaintSheet(BaseForm* form, const ComplaintSheet& sheet);
+// Asks for the printer first; only once one is chosen does `mark` count the print (the
+// complaint's print marks), then the sheet goes out. A cancelled printer dialog marks nothing.
+bool PrintComplaintSheet(BaseForm* form, const ComplaintSheet& sheet, const std::function<bool()>& mark = {});
