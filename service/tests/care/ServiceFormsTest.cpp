@@ -344,6 +344,9 @@ TEST_F(ServiceTest, TheComplaintSheetPrintsFromTheListAndCountsEachPrint)
     EXPECT_TRUE(f.BtnPrint->isEnabled());
     f.PrintClick();
     f.PrintClick();
+    // a printer dialog cancelled counts nothing
+    report::setPrintDialogHandler([](QPrinter&, QWidget*) { return false; });
+    f.PrintClick();
     report::setPrintDialogHandler(previous);
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("complaint.pdf"))));
     EXPECT_TRUE(LastPrintWarnings().isEmpty()) << LastPrintWarnings().join(QLatin1Char(' ')).toStdString();
