@@ -1,6 +1,7 @@
 #include "ProgramAreas.h"
 
 #include "AccountsForms.h"
+#include "AssetForms.h"
 #include "DeliveryFlowForms.h"
 #include "DeliveryListForms.h"
 #include "GoodsForms.h"
@@ -48,6 +49,7 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterDeliveryFlowForms);
     AddAreaRegistration(RegisterDeliveryListForms);
     AddAreaRegistration(RegisterVehicleForms);
+    AddAreaRegistration(RegisterAssetForms);
     AddAreaRegistration(RegisterPurchaseForms);
     AddAreaRegistration(RegisterPurchasePlanForms);
     AddAreaRegistration(RegisterPurchaseCorrectionForms);
