@@ -10,6 +10,7 @@
 #include "ui/Messages.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QToolBar>
 
@@ -44,6 +45,8 @@ TFrmFixedWorkValue::TFrmFixedWorkValue(QWidget* parent) : TListFormBase(parent)
         }
     });
 
+    // Delete or Backspace on a workload cell empties it: saving then clears the month's value
+    DBGrid1->installEventFilter(this);
     connect(BtnQuery, &QAction::triggered, this, &TFrmFixedWorkValue::query);
     connect(BtnSave, &QAction::triggered, this, &TFrmFixedWorkValue::save);
     for (QComboBox* c : {Lyear, LMonth})
@@ -77,6 +80,26 @@ void TFrmFixedWorkValue::afterRefresh()
     ADOQuery1->setEditable(true);
 }
 
+bool TFrmFixedWorkValue::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == DBGrid1 && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        const int column = ADOQuery1->fieldIndex(QStringLiteral("WorkValues"));
+        if ((key == Qt::Key_Delete || key == Qt::Key_Backspace) && ADOQuery1->isActive() && ADOQuery1->currentRow() >= 0
+            && DBGrid1->sectionOfPosition(DBGrid1->currentPosition()) == column) {
+            clearWorkload(ADOQuery1->currentRow());
+            return true;
+        }
+    }
+    return TListFormBase::eventFilter(watched, e);
+}
+
+void TFrmFixedWorkValue::clearWorkload(int row)
+{
+    ADOQuery1->setValue(row, QStringLiteral("WorkValues"), QVariant());
+    DBGrid1->viewport()->update();
+}
+
 bool TFrmFixedWorkValue::save()
 {
     DBGrid1->commitEdit();
@@ -85,7 +108,7 @@ bool TFrmFixedWorkValue::save()
     for (int r = 0; r < ADOQuery1->recordCount(); ++r) {
         const QVariant v = ADOQuery1->value(r, QStringLiteral("WorkValues"));
         std::optional<Currency> c;
-        if (v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty()) c = Currency::fromVariant(v);
+        if (v.isValid() && !v.isNull()) c = Currency::fromVariant(v);
         values.push_back({ADOQuery1->value(r, QStringLiteral("FixID")).toInt(), c});
     }
     if (!guardedStep(this, QStringLiteral("BtnSaveClick"), QStringLiteral("保存失败,请重新操作!"), [&] {

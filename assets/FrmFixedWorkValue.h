@@ -22,11 +22,14 @@ public:
     int month() const;
     bool query();
     bool save();
+    // Empties the workload of a row (Delete or Backspace on its cell).
+    void clearWorkload(int row);
 
 protected:
     ListQuery listQuery() override;
     void formShow() override;
     void afterRefresh() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     bool shown_ = false;

@@ -175,11 +175,11 @@ ListQuery analysisByAsset(const DataScopes& scopes, const AnalysisFilter& f)
     ListQuery q = analysedAssets(scopes, f).nestedIn(S(
         "with f as (%1),"
         " r as (select x.FixID,"
-        "   count(*) filter (where x.DanjuType = 0) as SgCs, sum(x.DanPrice) filter (where x.DanjuType = 0) as SgssFee,"
-        "   count(*) filter (where x.DanjuType = 1) as WBCs, sum(x.DanMoney) filter (where x.DanjuType = 1) as WBFee,"
-        "   count(*) filter (where x.DanjuType = 2) as AddCs, sum(x.DanNumber) filter (where x.DanjuType = 2) as AddNumber,"
+        "   (count(*) filter (where x.DanjuType = 0))::int as SgCs, sum(x.DanPrice) filter (where x.DanjuType = 0) as SgssFee,"
+        "   (count(*) filter (where x.DanjuType = 1))::int as WBCs, sum(x.DanMoney) filter (where x.DanjuType = 1) as WBFee,"
+        "   (count(*) filter (where x.DanjuType = 2))::int as AddCs, sum(x.DanNumber) filter (where x.DanjuType = 2) as AddNumber,"
         "   sum(x.DanMoney) filter (where x.DanjuType = 2) as AddYouFee,"
-        "   count(*) filter (where x.DanjuType = 3) as XjCs, count(*) filter (where x.DanjuType = 4) as ZjCs"
+        "   (count(*) filter (where x.DanjuType = 3))::int as XjCs, (count(*) filter (where x.DanjuType = 4))::int as ZjCs"
         "   from Fixed_FuzhuInfo x join f on f.FixID = x.FixID"
         "   where x.BeginDate >= :rfrom and x.BeginDate < :rto group by x.FixID),"
         " dv as (select x.FixID, sum(x.DepValue) as ZheOldFee from Fixed_DepValue x join f on f.FixID = x.FixID"
@@ -193,8 +193,8 @@ ListQuery analysisByAsset(const DataScopes& scopes, const AnalysisFilter& f)
         "   left join FixedClass c on c.FixClassID = a.FixClassID left join Department dp on dp.DepartID = a.DepartID)"
         " select * from rows"
         " union all"
-        " select 1, '合计', '', '', null, '', '', '', sum(ZheOldFee), sum(SgCs), sum(SgssFee), sum(WBCs), sum(WBFee),"
-        "   sum(AddCs), sum(AddNumber), sum(AddYouFee), sum(XjCs), sum(ZjCs) from rows"));
+        " select 1, '合计', '', '', null, '', '', '', sum(ZheOldFee), sum(SgCs)::int, sum(SgssFee), sum(WBCs)::int, sum(WBFee),"
+        "   sum(AddCs)::int, sum(AddNumber), sum(AddYouFee), sum(XjCs)::int, sum(ZjCs)::int from rows"));
     bindRange(q, f);
     return q.orderBy(QStringLiteral("px, FixCode, FixName, FixModel"));
 }
@@ -211,16 +211,16 @@ ListQuery analysisByMonth(const DataScopes& scopes, const AnalysisFilter& f)
         "   from Fixed_DepValue x join f on f.FixID = x.FixID"
         "   where x.DepValue is not null and x.LYear between :y1 and :y2 and x.LYear * 100 + x.LMonth between :ym1 and :ym2),"
         " g as (select y, m, sum(DepValue) as ZheOldFee,"
-        "   count(*) filter (where t = 0) as SgCs, sum(DanPrice) filter (where t = 0) as SgssFee,"
-        "   count(*) filter (where t = 1) as WBCs, sum(DanMoney) filter (where t = 1) as WBFee,"
-        "   count(*) filter (where t = 2) as AddCs, sum(DanNumber) filter (where t = 2) as AddNumber,"
+        "   (count(*) filter (where t = 0))::int as SgCs, sum(DanPrice) filter (where t = 0) as SgssFee,"
+        "   (count(*) filter (where t = 1))::int as WBCs, sum(DanMoney) filter (where t = 1) as WBFee,"
+        "   (count(*) filter (where t = 2))::int as AddCs, sum(DanNumber) filter (where t = 2) as AddNumber,"
         "   sum(DanMoney) filter (where t = 2) as AddYouFee,"
-        "   count(*) filter (where t = 3) as XjCs, count(*) filter (where t = 4) as ZjCs from u group by y, m)"
+        "   (count(*) filter (where t = 3))::int as XjCs, (count(*) filter (where t = 4))::int as ZjCs from u group by y, m)"
         " select 0 as px, y::varchar as Lyear, m::varchar as LMonth, y as sy, m as sm, ZheOldFee, SgCs, SgssFee, WBCs, WBFee,"
         "   AddCs, AddNumber, AddYouFee, XjCs, ZjCs from g"
         " union all"
-        " select 1, '合计', '', null, null, sum(ZheOldFee), sum(SgCs), sum(SgssFee), sum(WBCs), sum(WBFee), sum(AddCs),"
-        "   sum(AddNumber), sum(AddYouFee), sum(XjCs), sum(ZjCs) from g"));
+        " select 1, '合计', '', null, null, sum(ZheOldFee), sum(SgCs)::int, sum(SgssFee), sum(WBCs)::int, sum(WBFee), sum(AddCs)::int,"
+        "   sum(AddNumber), sum(AddYouFee), sum(XjCs)::int, sum(ZjCs)::int from g"));
     bindRange(q, f);
     return q.orderBy(QStringLiteral("px, sy, sm"));
 }

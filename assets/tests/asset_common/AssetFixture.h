@@ -65,7 +65,8 @@ protected:
                           "INSERT INTO FixedListInfo (FixClassID, FixCode, FixName, DepartID, ZheOldType, SumMoneys, SyuMoneys,"
                           " SumMonth, YiMonth, YiZheMoneys, CanzhiLV, WorkValue, FixFlag, BaoyangDate, NextXunjianDate, InputMan,"
                           " InputDate, BuyDate)"
-                          " VALUES (:c, :code, :name, :d, :m, :sum, coalesce(:sum, 0) - coalesce(:done, 0), :months, :used, :done,"
+                          " VALUES (:c, :code, :name, :d, :m, CAST(:sum AS numeric), coalesce(CAST(:sum AS numeric), 0) - coalesce(CAST(:done AS numeric), 0),"
+                          " :months, :used, CAST(:done AS numeric),"
                           " :lv, :work, :flag, :by, :xj, :man, localtimestamp, localtimestamp) RETURNING FixID"),
                       {{QStringLiteral(":c"), a.classId > 0 ? QVariant(a.classId) : QVariant()},
                        {QStringLiteral(":code"), a.code},
@@ -93,6 +94,15 @@ protected:
     int count(const QString& table, const QString& where = QStringLiteral("1 = 1"))
     {
         return scalar(QStringLiteral("SELECT count(*) FROM ") + table + QStringLiteral(" WHERE ") + where).toInt();
+    }
+    // Whether a step wrote the operation-log row "menu/remark".
+    bool logged(const QString& entry)
+    {
+        const QString menu = entry.section(QLatin1Char('/'), 0, 0), remark = entry.section(QLatin1Char('/'), 1);
+        return scalar(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_menu = :m AND c_remarks = :r"),
+                      {{QStringLiteral(":m"), menu}, {QStringLiteral(":r"), remark}})
+                   .toInt()
+            > 0;
     }
     static QDateTime daysAhead(int days) { return QDateTime(QDate::currentDate().addDays(days), QTime(10, 0)); }
     // Shows a form offscreen as its host would (first show done).

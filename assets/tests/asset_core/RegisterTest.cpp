@@ -142,7 +142,7 @@ TEST_F(RegisterTest, DisposalRestoreAndChangeKeepTheOtherBits)
     EXPECT_EQ(field(a, QStringLiteral("FixFlag")).toInt(), 3);
     EXPECT_TRUE(field(a, QStringLiteral("ChuliMoneys")).isNull());
     EXPECT_FALSE(AssetSteps::findInService(QStringLiteral("C1"), db()).has_value());
-    EXPECT_TRUE(log.contains(Rg("资产减少信息/资产减少信息 资产编号：C1")));
+    EXPECT_TRUE(logged(Rg("资产减少信息/资产减少信息 资产编号：C1")));
 
     ASSERT_TRUE(AssetSteps::restoreAsset(a, workstation()).ok());
     EXPECT_EQ(field(a, QStringLiteral("FixFlag")).toInt(), 2);

@@ -132,7 +132,7 @@ TEST_F(AssetListFormsTest, ADisposalIsRecordedListedAndRestored)
     EXPECT_EQ(messages->last(), T("恢复成功!"));
     EXPECT_EQ(field(a, QStringLiteral("FixFlag")).toInt(), 2);
     EXPECT_TRUE(list.ADOQuery1->isEmpty());
-    EXPECT_TRUE(log.contains(T("资产减少/恢复资产减少 编号号：R1")));
+    EXPECT_TRUE(logged(T("资产减少/恢复资产减少 编号号：R1")));
 }
 
 TEST_F(AssetListFormsTest, TheChangeLoadsTheAssetRecomputesAndSavesWhatItMayChange)
@@ -161,7 +161,7 @@ TEST_F(AssetListFormsTest, TheChangeLoadsTheAssetRecomputesAndSavesWhatItMayChan
     EXPECT_EQ(money(a, QStringLiteral("MonthDepMoneys")), QStringLiteral("249.6000"));
     EXPECT_EQ(field(a, QStringLiteral("FixFlag")).toInt(), 2);
     EXPECT_EQ(field(a, QStringLiteral("FixName")).toString(), T("车床"));
-    EXPECT_TRUE(log.contains(T("资产变更/资产变更 资产编号：G1")));
+    EXPECT_TRUE(logged(T("资产变更/资产变更 资产编号：G1")));
 }
 
 TEST_F(AssetListFormsTest, TheDueListsOpenFromTheirRemindersAndListWithinTheWindow)

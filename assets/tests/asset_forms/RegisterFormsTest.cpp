@@ -85,7 +85,7 @@ TEST_F(RegisterFormsTest, TheCardPreviewsAndSavesANewAssetIntoItsClass)
         EXPECT_EQ(f->caption(), S("资产基础信息添加"));
         EXPECT_EQ(f->CanzhiLV->text(), QStringLiteral("0"));
         QTest::keyClicks(f->FixCode, QStringLiteral("FX-9"));
-        QTest::keyClicks(f->FixName, S("车床"));
+        f->FixName->setText(S("车床"));
         f->DepartID->selectId(1);
         QTest::keyClicks(f->SumMoneys, QStringLiteral("12000"));
         QTest::keyClicks(f->SumMonth, QStringLiteral("60"));
