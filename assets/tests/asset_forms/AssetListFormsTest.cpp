@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -68,6 +69,12 @@ TEST_F(AssetListFormsTest, WorkloadEntryOpensTheMonthAndSavesTheTypedWorkload)
                                            {{QStringLiteral(":i"), a}, {QStringLiteral(":y"), y}}))
                   .toString(2),
               QStringLiteral("35.00"));
+    // Delete on the cell empties it, and saving clears the month's value
+    f.DBGrid1->setFocus();
+    f.DBGrid1->setCurrentIndex(f.ADOQuery1->index(0, f.ADOQuery1->fieldIndex(QStringLiteral("WorkValues"))));
+    QTest::keyClick(f.DBGrid1, Qt::Key_Delete);
+    ASSERT_TRUE(f.save());
+    EXPECT_EQ(count(QStringLiteral("Fixed_WorkValue"), QStringLiteral("LMonth = 2 AND WorkValues IS NULL AND InputMan IS NULL")), 1);
 }
 
 TEST_F(AssetListFormsTest, DepreciationBooksAndTakesBackTheListedMonth)
