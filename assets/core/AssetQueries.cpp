@@ -162,10 +162,10 @@ void bindRange(ListQuery& q, const AnalysisFilter& f)
 {
     q.bindValue(QStringLiteral(":rfrom"), startOf(f.from))
         .bindValue(QStringLiteral(":rto"), startOf(f.to.addDays(1)))
-        .bindValue(QStringLiteral(":ym1"), f.from.year() * 100 + f.from.month())
-        .bindValue(QStringLiteral(":ym2"), f.to.year() * 100 + f.to.month())
         .bindValue(QStringLiteral(":y1"), f.from.year())
-        .bindValue(QStringLiteral(":y2"), f.to.year());
+        .bindValue(QStringLiteral(":m1"), f.from.month())
+        .bindValue(QStringLiteral(":y2"), f.to.year())
+        .bindValue(QStringLiteral(":m2"), f.to.month());
 }
 
 } // namespace
@@ -183,7 +183,7 @@ ListQuery analysisByAsset(const DataScopes& scopes, const AnalysisFilter& f)
         "   from Fixed_FuzhuInfo x join f on f.FixID = x.FixID"
         "   where x.BeginDate >= :rfrom and x.BeginDate < :rto group by x.FixID),"
         " dv as (select x.FixID, sum(x.DepValue) as ZheOldFee from Fixed_DepValue x join f on f.FixID = x.FixID"
-        "   where x.LYear between :y1 and :y2 and x.LYear * 100 + x.LMonth between :ym1 and :ym2 group by x.FixID),"
+        "   where (x.LYear, x.LMonth) >= (:y1, :m1) and (x.LYear, x.LMonth) <= (:y2, :m2) group by x.FixID),"
         " rows as (select 0 as px, dp.DepartName, c.FixClassName,"
         "   (case when (coalesce(a.FixFlag, 0) & 1) = 0 then '正常' else '已减少' end)::varchar as FixFlagName,"
         "   a.FixID, a.FixCode, a.FixName, a.FixModel, dv.ZheOldFee, r.SgCs, r.SgssFee, r.WBCs, r.WBFee, r.AddCs,"
@@ -209,7 +209,7 @@ ListQuery analysisByMonth(const DataScopes& scopes, const AnalysisFilter& f)
         "  union all"
         "  select x.LYear, x.LMonth, null, null, null, null, x.DepValue"
         "   from Fixed_DepValue x join f on f.FixID = x.FixID"
-        "   where x.DepValue is not null and x.LYear between :y1 and :y2 and x.LYear * 100 + x.LMonth between :ym1 and :ym2),"
+        "   where x.DepValue is not null and (x.LYear, x.LMonth) >= (:y1, :m1) and (x.LYear, x.LMonth) <= (:y2, :m2)),"
         " g as (select y, m, sum(DepValue) as ZheOldFee,"
         "   (count(*) filter (where t = 0))::int as SgCs, sum(DanPrice) filter (where t = 0) as SgssFee,"
         "   (count(*) filter (where t = 1))::int as WBCs, sum(DanMoney) filter (where t = 1) as WBFee,"
