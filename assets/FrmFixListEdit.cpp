@@ -59,6 +59,7 @@ TFrmFixListEdit::TFrmFixListEdit(QWidget* parent) : TRecordEditorBase(parent)
     setObjectName(QStringLiteral("FrmFixListEdit"));
     setCaption(QStringLiteral("资产基础信息"));
     setLogName(QStringLiteral("资产基础信息"));
+    setHintCaption(QStringLiteral("提示"));   // the checks speak through the shared information box
     setNewCaption(QStringLiteral("资产基础信息添加"));
     setSaveMessages(QStringLiteral("保存成功!"), QStringLiteral("保存失败,请重新操作!"));
     setTable(QStringLiteral("FixedListInfo"), QStringLiteral("FixID"));

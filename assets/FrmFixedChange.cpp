@@ -28,6 +28,7 @@ TFrmFixedChange::TFrmFixedChange(QWidget* parent) : BaseForm(parent)
 {
     setObjectName(QStringLiteral("FrmFixedChange"));
     setCaption(QStringLiteral("资产变更"));
+    setHintCaption(QStringLiteral("提示"));   // the checks speak through the shared information box
     auto* box = new QVBoxLayout(this);
     auto* find = kit::named(new QGroupBox(QStringLiteral("查询条件>>")), QStringLiteral("GroupFind"));
     auto* fr = new QHBoxLayout(find);

@@ -33,6 +33,7 @@ TFrmFixedClearEdit::TFrmFixedClearEdit(QWidget* parent) : BaseForm(parent)
 {
     setObjectName(QStringLiteral("FrmFixedClearEdit"));
     setCaption(QStringLiteral("资产减少信息"));
+    setHintCaption(QStringLiteral("提示"));   // the checks speak through the shared information box
     auto* box = new QVBoxLayout(this);
 
     auto* find = kit::named(new QGroupBox(QStringLiteral("查询条件>>")), QStringLiteral("GroupFind"));
