@@ -4,6 +4,7 @@
 #include "AssetFixture.h"
 
 #include "DepreciationSteps.h"
+#include "TwoWorkstations.h"
 #include "db/DataSet.h"
 
 namespace {
@@ -161,4 +162,31 @@ TEST_F(DepreciationTest, TheListsShowTheAssetsInServiceWithAMethodWithinTheDepar
               QStringLiteral("op1"));
     ASSERT_TRUE(DepreciationSteps::saveWorkload(2025, 4, {{mine, std::nullopt}}, workstation()).ok());
     EXPECT_EQ(count(QStringLiteral("Fixed_WorkValue"), QStringLiteral("InputMan IS NULL AND InputDate IS NULL AND WorkValues IS NULL")), 2);
+}
+
+TEST_F(DepreciationTest, TwoWorkstationsBookingTheSameMonthAtOnceBookItOnce)
+{
+    loginAdmin();
+    const int a = asset({.code = QStringLiteral("K1"), .depart = 1, .method = Dp("年限平均法"), .sum = QStringLiteral("6000"),
+                         .months = 60, .usedMonths = 0});
+    auto wsA = otherWorkstation(QStringLiteral("wsA"));
+    auto wsB = otherWorkstation(QStringLiteral("wsB"));
+    const Workstation first = simulatedWorkstation(*wsA), second = simulatedWorkstation(*wsB);
+    int bookedA = -1, bookedB = -1;
+    testsupport::TwoWorkstations race;
+    const auto [oa, ob] = race.run(race.heldOpen(*wsA, [&] {
+                                       bookedA = DepreciationSteps::runDepreciation(2025, 6, {a}, first).valueOr(-1);
+                                       return StepResult::done();
+                                   }),
+                                   [&] {
+                                       bookedB = DepreciationSteps::runDepreciation(2025, 6, {a}, second).valueOr(-1);
+                                       return StepResult::done();
+                                   });
+    EXPECT_TRUE(oa.done()) << oa.error.toStdString();
+    EXPECT_TRUE(ob.done()) << ob.error.toStdString();
+    EXPECT_TRUE(race.secondWaited());
+    EXPECT_EQ(bookedA, 1);
+    EXPECT_EQ(bookedB, 0);
+    EXPECT_EQ(field(a, QStringLiteral("YiMonth")).toInt(), 1);
+    EXPECT_EQ(money(a, QStringLiteral("YiZheMoneys")), QStringLiteral("100.0000"));
 }
