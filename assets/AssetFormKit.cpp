@@ -28,6 +28,18 @@ void addPeriodBoxes(QToolBar* bar, QAction* before, const QDate& today, QComboBo
     bar->insertWidget(before, holder);
 }
 
+QWidget* withPicker(QWidget* box, QWidget* picker)
+{
+    auto* cell = new QWidget;
+    auto* row = new QHBoxLayout(cell);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    row->addWidget(box, 1);
+    row->addWidget(picker);
+    cell->setFocusProxy(box);
+    return cell;
+}
+
 QComboBox* stateCombo(const char* objectName)
 {
     auto* c = kit::named(new QComboBox, QString::fromLatin1(objectName));

@@ -7,8 +7,12 @@
 class QComboBox;
 class QToolBar;
 class QAction;
+class QWidget;
 
 namespace assetkit {
+
+// A box with its "…" picker right beside it, as one cell of a form's grid.
+QWidget* withPicker(QWidget* box, QWidget* picker);
 
 // 选择年份 (Lyear: five years before to five after the year of today, today's selected) and
 // 月份 (LMonth: "1" to "12", today's selected), placed on the tool bar before `before`.

@@ -1,5 +1,6 @@
 #include "AssetInfoPanel.h"
 
+#include "AssetFormKit.h"
 #include "AssetPreview.h"
 #include "AssetSteps.h"
 #include "core/Currency.h"
@@ -12,6 +13,7 @@
 #include "ui/IdComboBox.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -74,9 +76,9 @@ AssetInfoPanel::AssetInfoPanel(QWidget* parent) : QGroupBox(QStringLiteral("资�
     add(0, QStringLiteral("详细参数"), Canshu = infoBox(QStringLiteral("Canshu")));
     add(2, QStringLiteral("资产来源"), FixCome = infoCombo(QStringLiteral("FixCome")));
     ++r;
-    add(0, QStringLiteral("所属部门"), DepartID = kit::named(new IdComboBox, QStringLiteral("DepartID")));
+    DepartID = kit::named(new IdComboBox, QStringLiteral("DepartID"));
     SPDepartID = TListFormBase::searchPickerButton(QStringLiteral("SPDepartID"), QStringLiteral("部门选择"));
-    g->addWidget(SPDepartID, r, 4);
+    kit::addField(g, r, 0, QStringLiteral("所属部门"), assetkit::withPicker(DepartID, SPDepartID))->setBuddy(DepartID);
     add(2, QStringLiteral("国标编号"), Biaohao = infoBox(QStringLiteral("Biaohao")));
     ++r;
     add(0, QStringLiteral("生产厂家"), Cangjia = infoBox(QStringLiteral("Cangjia")));

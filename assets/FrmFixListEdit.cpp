@@ -1,5 +1,6 @@
 #include "FrmFixListEdit.h"
 
+#include "AssetFormKit.h"
 #include "AssetPreview.h"
 #include "AssetSteps.h"
 #include "DataModule.h"
@@ -17,6 +18,7 @@
 #include "ui/Modal.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -73,10 +75,10 @@ TFrmFixListEdit::TFrmFixListEdit(QWidget* parent) : TRecordEditorBase(parent)
     Canshu = Fields->add(g, r, 0, QStringLiteral("详细参数"), cardText(QStringLiteral("Canshu")), QStringLiteral("Canshu"));
     FixCome = Fields->addCombo(g, r++, 2, QStringLiteral("资产来源"), cardCombo(QStringLiteral("FixCome")), QStringLiteral("FixCome"),
                                ComboValue::Text);
-    DepartID = Fields->addCombo(g, r, 0, QStringLiteral("所属部门 *"), kit::named(new IdComboBox, QStringLiteral("DepartID")),
-                                QStringLiteral("DepartID"), ComboValue::Id);
+    DepartID = kit::named(new IdComboBox, QStringLiteral("DepartID"));
     SPDepartID = TListFormBase::searchPickerButton(QStringLiteral("SPDepartID"), QStringLiteral("部门选择"));
-    g->addWidget(SPDepartID, r, 4);
+    kit::addField(g, r, 0, QStringLiteral("所属部门 *"), assetkit::withPicker(DepartID, SPDepartID))->setBuddy(DepartID);
+    Fields->bindCombo(DepartID, QStringLiteral("DepartID"), ComboValue::Id);
     Fields->lockAlso(SPDepartID);
     Biaohao = Fields->add(g, r++, 2, QStringLiteral("国标编号"), cardText(QStringLiteral("Biaohao")), QStringLiteral("Biaohao"));
     Cangjia = Fields->add(g, r, 0, QStringLiteral("生产厂家"), cardText(QStringLiteral("Cangjia")), QStringLiteral("Cangjia"));

@@ -1,5 +1,6 @@
 #include "FrmFixedClearEdit.h"
 
+#include "AssetFormKit.h"
 #include "AssetInfoPanel.h"
 #include "AssetSteps.h"
 #include "DataModule.h"
@@ -18,6 +19,7 @@
 #include "ui/Modal.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -55,13 +57,11 @@ TFrmFixedClearEdit::TFrmFixedClearEdit(QWidget* parent) : BaseForm(parent)
     ChuliFlag = kit::named(new IdComboBox, QStringLiteral("ChuliFlag"));
     kit::addField(g, 0, 0, QStringLiteral("减少方式"), ChuliFlag);
     ChuliDepartID = kit::named(new IdComboBox, QStringLiteral("ChuliDepartID"));
-    kit::addField(g, 0, 2, QStringLiteral("处理部门"), ChuliDepartID);
     SPChuliDepartID = TListFormBase::searchPickerButton(QStringLiteral("SPChuliDepartID"), QStringLiteral("部门选择"));
-    g->addWidget(SPChuliDepartID, 0, 4);
+    kit::addField(g, 0, 2, QStringLiteral("处理部门"), assetkit::withPicker(ChuliDepartID, SPChuliDepartID))->setBuddy(ChuliDepartID);
     ChuliMan = kit::named(new IdComboBox, QStringLiteral("ChuliMan"));
-    kit::addField(g, 1, 0, QStringLiteral("处理人员"), ChuliMan);
     SPChuliMan = TListFormBase::searchPickerButton(QStringLiteral("SPChuliMan"), QStringLiteral("人员选择"));
-    g->addWidget(SPChuliMan, 1, 4);
+    kit::addField(g, 1, 0, QStringLiteral("处理人员"), assetkit::withPicker(ChuliMan, SPChuliMan))->setBuddy(ChuliMan);
     ChuliDate = kit::named(new DateEdit, QStringLiteral("ChuliDate"));
     kit::addField(g, 1, 2, QStringLiteral("减少日期"), ChuliDate);
     ChuliName = kit::named(new QLineEdit, QStringLiteral("ChuliName"));
