@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "DepreciationSteps.h"
 #include "Guarded.h"
+#include "LoginState.h"
 #include "db/DataSet.h"
 #include "ui/DataGrid.h"
 #include "ui/DateEdit.h"
@@ -102,6 +103,7 @@ void TFrmFixedWorkValue::clearWorkload(int row)
 
 bool TFrmFixedWorkValue::save()
 {
+    if (!HasRight(Right::AssetWorkload)) return false;
     DBGrid1->commitEdit();
     if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) return false;
     QVector<std::pair<int, std::optional<Currency>>> values;
