@@ -169,3 +169,28 @@ TEST_F(RegisterTest, DisposalRestoreAndChangeKeepTheOtherBits)
     c.yiZheMoneys = QStringLiteral("13000");
     EXPECT_EQ(AssetSteps::checkChange(c).message(), Rg("资产金额不能小于已折旧金额!"));
 }
+
+TEST_F(RegisterTest, AnImportAddsTheRowsTheCardWouldAcceptAndNamesTheOthers)
+{
+    loginAdmin();
+    const int cls = assetClass(Rg("设备"));
+    asset({.code = QStringLiteral("IM-1"), .depart = 1});
+    auto row = [](int n, const char* code, const char* name, const char* dept) {
+        QMap<QString, QString> v{{QStringLiteral("FixCode"), QString::fromUtf8(code)},
+                                 {QStringLiteral("FixName"), QString::fromUtf8(name)},
+                                 {QStringLiteral("DepartName"), QString::fromUtf8(dept)},
+                                 {QStringLiteral("SumMoneys"), QStringLiteral("1500.5")},
+                                 {QStringLiteral("BuyDate"), QStringLiteral("2024-03-01")}};
+        return std::pair<int, QMap<QString, QString>>{n, v};
+    };
+    const auto [added, skipped] = AssetSteps::importAssets(
+        cls, {row(2, "im-1", "重复", "设备部"), row(3, "IM-2", "新车床", "设备部"), row(4, "IM-3", "无部门", "不存在"), row(5, "im-2", "又一个", "设备部")},
+        workstation());
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(skipped, (QStringList{Rg("第2行：资产编号重复!"), Rg("第4行：部门不能为空!"), Rg("第5行：资产编号重复!")}));
+    const int id = scalar(QStringLiteral("SELECT FixID FROM FixedListInfo WHERE FixCode = 'IM-2'")).toInt();
+    EXPECT_EQ(field(id, QStringLiteral("FixClassID")).toInt(), cls);
+    EXPECT_EQ(money(id, QStringLiteral("SyuMoneys")), QStringLiteral("1500.5000"));
+    EXPECT_EQ(field(id, QStringLiteral("BuyDate")).toDate(), QDate(2024, 3, 1));
+    EXPECT_EQ(field(id, QStringLiteral("FixFlag")).toInt(), 0);
+}
