@@ -1,6 +1,7 @@
 #include "ProgramAreas.h"
 
 #include "AccountsForms.h"
+#include "AssetForms.h"
 #include "DeliveryFlowForms.h"
 #include "DeliveryListForms.h"
 #include "EquipmentForms.h"
@@ -53,6 +54,7 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterDeliveryListForms);
     AddAreaRegistration(RegisterVehicleForms);
     AddAreaRegistration(RegisterVehicleRecordForms);
+    AddAreaRegistration(RegisterAssetForms);
     AddAreaRegistration(RegisterPurchaseForms);
     AddAreaRegistration(RegisterPurchasePlanForms);
     AddAreaRegistration(RegisterPurchaseCorrectionForms);

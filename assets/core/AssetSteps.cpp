@@ -1,0 +1,287 @@
+#include "AssetSteps.h"
+
+#include "Routines.h"
+#include "core/Currency.h"
+#include "db/DataSet.h"
+
+#include <QSet>
+
+namespace AssetSteps {
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+QVariant textValue(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+QVariant idValue(int id) { return id > 0 ? QVariant(id) : QVariant(); }
+
+} // namespace
+
+QStringList depreciationMethods()
+{
+    return {S("年限平均法"), S("工作量法"), S("双倍余额递减法"), S("年数总和法")};
+}
+
+TreeTable classTable()
+{
+    TreeTable t;
+    t.table = QStringLiteral("FixedClass");
+    t.idColumn = QStringLiteral("FixClassID");
+    t.nameColumn = QStringLiteral("FixClassName");
+    t.missingText = S("该目录已不存在，请刷新后再试！");
+    t.childrenText = S("该目录下还有下级目录，不能删除！");
+    return t;
+}
+
+Result<int> addClass(int parentId, const QString& name, Connection& db)
+{
+    if (name.trimmed().isEmpty()) return Result<int>::refuse(S("目录名称不能为空"), QStringLiteral("BMname"));
+    return TreeStore(classTable(), db).add(parentId, {{QStringLiteral("FixClassName"), name.trimmed()}});
+}
+
+StepResult renameClass(int classId, const QString& name, Connection& db)
+{
+    if (name.trimmed().isEmpty()) return StepResult::refuse(S("目录名称不能为空"), QStringLiteral("BMname"));
+    const int n = db.execute(QStringLiteral("UPDATE FixedClass SET FixClassName = :n WHERE FixClassID = :id"),
+                             {{QStringLiteral(":n"), name.trimmed()}, {QStringLiteral(":id"), classId}});
+    if (n != 1) return StepResult::refuse(classTable().missingText);
+    return StepResult::done();
+}
+
+StepResult removeClass(int classId, Connection& db)
+{
+    return TreeStore(classTable(), db)
+        .remove(classId, TreeStore::Children::Refuse,
+                {{QStringLiteral("FixedListInfo"), QStringLiteral("FixClassID"), S("该目录下还有资产，不能删除！")},
+                 {QStringLiteral("FixedCheckClass"), QStringLiteral("FixClassID"), S("该目录下还有巡检参数，不能删除！")}});
+}
+
+bool codeTaken(const QString& code, int fixId, Connection& db)
+{
+    return db
+        .scalar(QStringLiteral("SELECT 1 FROM FixedListInfo WHERE lower(FixCode) = lower(:c) AND FixID <> :id LIMIT 1"),
+                {{QStringLiteral(":c"), code.trimmed()}, {QStringLiteral(":id"), fixId}})
+        .isValid();
+}
+
+StepResult checkCard(const CardInput& in, int fixId, Connection& db)
+{
+    if (in.code.trimmed().isEmpty()) return StepResult::refuse(S("资产编号不能为空!"), QStringLiteral("FixCode"));
+    if (codeTaken(in.code, fixId, db)) return StepResult::refuse(S("资产编号重复!"), QStringLiteral("FixCode"));
+    if (in.name.trimmed().isEmpty()) return StepResult::refuse(S("资产名称不能为空!"), QStringLiteral("FixName"));
+    if (in.department.trimmed().isEmpty()) return StepResult::refuse(S("部门不能为空!"), QStringLiteral("DepartID"));
+    const auto sum = Currency::parse(in.sumMoneys), done = Currency::parse(in.yiZheMoneys);
+    if (sum && done && *done > *sum) return StepResult::refuse(S("已折旧金额不能大于资产金额!"), QStringLiteral("YiZheMoneys"));
+    if (IsInteger(in.sumMonth) && IsInteger(in.yiMonth) && in.yiMonth.trimmed().toInt() > in.sumMonth.trimmed().toInt())
+        return StepResult::refuse(S("已折月份不能大于总折月份!"), QStringLiteral("YiMonth"));
+    const auto lv = Currency::parse(in.canzhiLv);
+    if (lv && *lv > Currency::fromInt(100)) return StepResult::refuse(S("残值率不能大于100%!"), QStringLiteral("CanzhiLV"));
+    return StepResult::done();
+}
+
+StepResult moveAssets(const QList<int>& fixIds, int classId, Connection& db)
+{
+    const StepResult failed = StepResult::refuse(S("资产目录移动失败!"));
+    if (fixIds.isEmpty()) return failed;
+    Transaction t(db);
+    // the class stays while the assets go into it: a delete of it waits
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM FixedClass WHERE FixClassID = :c FOR SHARE"), {{QStringLiteral(":c"), classId}})
+             .isValid())
+        return failed;
+    for (int id : fixIds) {
+        const int n = db.execute(QStringLiteral("UPDATE FixedListInfo SET FixClassID = :c WHERE FixID = :id"),
+                                 {{QStringLiteral(":c"), classId}, {QStringLiteral(":id"), id}});
+        if (n != 1) return failed;   // an asset deleted meanwhile: none of them moves
+    }
+    t.commit();
+    return StepResult::done();
+}
+
+StepResult deleteAsset(int fixId, const Workstation& ws)
+{
+    Connection& db = ws.connection();
+    Transaction t(db);
+    DataSet a(db);
+    a.open(QStringLiteral("SELECT FixCode FROM FixedListInfo WHERE FixID = :id FOR UPDATE"), {{QStringLiteral(":id"), fixId}});
+    if (a.isEmpty()) return StepResult::refuse(S("该资产已不存在，请刷新后再试！"));
+    const SqlParams p{{QStringLiteral(":id"), fixId}};
+    if (db.scalar(QStringLiteral("SELECT 1 FROM Fixed_FuzhuInfo WHERE FixID = :id LIMIT 1"), p).isValid())
+        return StepResult::refuse(S("该资产已有设备记录，不能删除！"));
+    if (db.scalar(QStringLiteral("SELECT 1 FROM Fixed_DepValue WHERE FixID = :id AND DepValue IS NOT NULL LIMIT 1"), p).isValid())
+        return StepResult::refuse(S("该资产已有折旧记录，不能删除！"));
+    if (db.scalar(QStringLiteral("SELECT 1 FROM Fixed_WorkValue WHERE FixID = :id AND WorkValues IS NOT NULL LIMIT 1"), p).isValid())
+        return StepResult::refuse(S("该资产已有工作量记录，不能删除！"));
+    db.execute(QStringLiteral("DELETE FROM Fixed_DepValue WHERE FixID = :id"), p);
+    db.execute(QStringLiteral("DELETE FROM Fixed_WorkValue WHERE FixID = :id"), p);
+    db.execute(QStringLiteral("DELETE FROM FixedListInfo WHERE FixID = :id"), p);
+    ws.writeLog(S("资产档案"), S("删除资产 资产编号：") + a.asString(QStringLiteral("FixCode")));
+    t.commit();
+    return StepResult::done();
+}
+
+std::pair<int, QStringList> importAssets(int classId, const QVector<std::pair<int, QMap<QString, QString>>>& rows,
+                                         const Workstation& ws)
+{
+    Connection& db = ws.connection();
+    int added = 0;
+    QStringList skipped;
+    QSet<QString> seen;
+    Transaction t(db);
+    for (const auto& [sheetRow, v] : rows) {
+        const QString at = S("第") + QString::number(sheetRow) + S("行：");
+        const QString code = v.value(QStringLiteral("FixCode")).trimmed();
+        const QString name = v.value(QStringLiteral("FixName")).trimmed();
+        const QString dept = v.value(QStringLiteral("DepartName")).trimmed();
+        if (code.isEmpty()) { skipped << at + S("资产编号不能为空!"); continue; }
+        if (name.isEmpty()) { skipped << at + S("资产名称不能为空!"); continue; }
+        if (seen.contains(code.toLower()) || codeTaken(code, 0, db)) { skipped << at + S("资产编号重复!"); continue; }
+        const QVariant departId = db.scalar(QStringLiteral("SELECT DepartID FROM Department WHERE DepartName = :n ORDER BY DepartID LIMIT 1"),
+                                            {{QStringLiteral(":n"), dept}});
+        if (!departId.isValid()) { skipped << at + S("部门不能为空!"); continue; }
+        const QVariant sum = amountValue(v.value(QStringLiteral("SumMoneys")));
+        QDate buy = QDate::fromString(v.value(QStringLiteral("BuyDate")).trimmed(), QStringLiteral("yyyy-MM-dd"));
+        db.execute(QStringLiteral(
+                       "INSERT INTO FixedListInfo (FixClassID, FixCode, FixName, FixModel, FixUnit, Canshu, DepartID, Biaohao,"
+                       " Cangjia, Baocundifang, BuyDate, InputDate, InputMan, SumMoneys, SyuMoneys, SumMonth, Note, FixFlag)"
+                       " VALUES (:cls, :code, :name, :model, :unit, :canshu, :dep, :bh, :cj, :bc, coalesce(:buy, localtimestamp),"
+                       " localtimestamp, :man, :sum, :sum, :months, :note, 0)"),
+                   {{QStringLiteral(":cls"), classId}, {QStringLiteral(":code"), code}, {QStringLiteral(":name"), name},
+                    {QStringLiteral(":model"), textValue(v.value(QStringLiteral("FixModel")))},
+                    {QStringLiteral(":unit"), textValue(v.value(QStringLiteral("FixUnit")))},
+                    {QStringLiteral(":canshu"), textValue(v.value(QStringLiteral("Canshu")))},
+                    {QStringLiteral(":dep"), departId},
+                    {QStringLiteral(":bh"), textValue(v.value(QStringLiteral("Biaohao")))},
+                    {QStringLiteral(":cj"), textValue(v.value(QStringLiteral("Cangjia")))},
+                    {QStringLiteral(":bc"), textValue(v.value(QStringLiteral("Baocundifang")))},
+                    {QStringLiteral(":buy"), buy.isValid() ? QVariant(QDateTime(buy, QTime(0, 0))) : QVariant()},
+                    {QStringLiteral(":man"), ws.operatorId}, {QStringLiteral(":sum"), sum},
+                    {QStringLiteral(":months"), wholeValue(v.value(QStringLiteral("SumMonth")))},
+                    {QStringLiteral(":note"), textValue(v.value(QStringLiteral("Note")))}});
+        seen.insert(code.toLower());
+        ++added;
+    }
+    if (added > 0) ws.writeLog(S("资产档案"), S("导入资产 ") + QString::number(added) + S("条"));
+    t.commit();
+    return {added, skipped};
+}
+
+std::optional<int> findInService(const QString& code, Connection& db)
+{
+    const QVariant id = db.scalar(QStringLiteral("SELECT FixID FROM FixedListInfo WHERE lower(FixCode) = lower(:c)"
+                                                 " AND (coalesce(FixFlag, 0) & 1) = 0 LIMIT 1"),
+                                  {{QStringLiteral(":c"), code.trimmed()}});
+    if (!id.isValid()) return std::nullopt;
+    return id.toInt();
+}
+
+StepResult checkDisposal(const Disposal& d)
+{
+    if (d.code.trimmed().isEmpty()) return StepResult::refuse(S("资产编号不能为空!"), QStringLiteral("CarCPH"));
+    if (d.method < 0) return StepResult::refuse(S("减少方式不能为空!"), QStringLiteral("ChuliFlag"));
+    if (d.department <= 0 || d.departmentText.trimmed().isEmpty())
+        return StepResult::refuse(S("处理部门不能为空!"), QStringLiteral("ChuliDepartID"));
+    if (d.person.trimmed().isEmpty() || d.personText.trimmed().isEmpty())
+        return StepResult::refuse(S("处理人员不能为空!"), QStringLiteral("ChuliMan"));
+    return StepResult::done();
+}
+
+StepResult saveDisposal(int fixId, const Disposal& d, const Workstation& ws)
+{
+    const StepResult check = checkDisposal(d);
+    if (!check) return check;
+    Connection& db = ws.connection();
+    Transaction t(db);
+    DataSet a(db);
+    a.open(QStringLiteral("SELECT FixCode FROM FixedListInfo WHERE FixID = :id FOR UPDATE"), {{QStringLiteral(":id"), fixId}});
+    if (a.isEmpty()) return StepResult::refuse(S("请重新输入，你输入的信息不存在.."), QStringLiteral("CarCPH"));
+    db.execute(QStringLiteral(
+                   "UPDATE FixedListInfo SET ChuliFlag = :m, ChuliDepartID = :dep, ChuliMan = :man, ChuliName = :rec,"
+                   " ChuliDate = coalesce(:date, date_trunc('day', localtimestamp)), ChuliMoneys = :amount, ChuliNote = :note,"
+                   " HFMan = :op, HFDate = localtimestamp, FixFlag = coalesce(FixFlag, 0) | 1 WHERE FixID = :id"),
+               {{QStringLiteral(":m"), d.method}, {QStringLiteral(":dep"), d.department},
+                {QStringLiteral(":man"), d.person.trimmed()}, {QStringLiteral(":rec"), d.receiver.trimmed()},
+                {QStringLiteral(":date"), d.date.isValid() ? QVariant(QDateTime(d.date, QTime(0, 0))) : QVariant()},
+                {QStringLiteral(":amount"), amountValue(d.amount)}, {QStringLiteral(":note"), d.note.trimmed()},
+                {QStringLiteral(":op"), ws.operatorId}, {QStringLiteral(":id"), fixId}});
+    ws.writeLog(S("资产减少信息"), S("资产减少信息 资产编号：") + a.asString(QStringLiteral("FixCode")));
+    t.commit();
+    return StepResult::done();
+}
+
+StepResult restoreAsset(int fixId, const Workstation& ws)
+{
+    Connection& db = ws.connection();
+    Transaction t(db);
+    DataSet a(db);
+    // only a disposed asset comes back: a second restore from a list read earlier does nothing
+    a.open(QStringLiteral("UPDATE FixedListInfo SET FixFlag = coalesce(FixFlag, 0) & 254, ChuliFlag = NULL, ChuliMoneys = NULL,"
+                          " ChuliDepartID = NULL, ChuliNote = NULL, ChuliName = NULL, HFMan = :op, HFDate = localtimestamp"
+                          " WHERE FixID = :id AND (coalesce(FixFlag, 0) & 1) = 1 RETURNING FixCode"),
+           {{QStringLiteral(":op"), ws.operatorId}, {QStringLiteral(":id"), fixId}});
+    if (a.isEmpty()) return StepResult::refuse(S("该资产已恢复，请刷新后再试！"));
+    ws.writeLog(S("资产减少"), S("恢复资产减少 编号号：") + a.asString(QStringLiteral("FixCode")));
+    t.commit();
+    return StepResult::done();
+}
+
+StepResult checkChange(const Change& c)
+{
+    if (c.code.trimmed().isEmpty()) return StepResult::refuse(S("资产编号不能为空!"), QStringLiteral("CarCPH"));
+    if (c.department <= 0 || c.departmentText.trimmed().isEmpty())
+        return StepResult::refuse(S("部门不能为空!"), QStringLiteral("DepartID"));
+    const auto sum = Currency::parse(c.sumMoneys), done = Currency::parse(c.yiZheMoneys);
+    if (sum && done && *done > *sum) return StepResult::refuse(S("资产金额不能小于已折旧金额!"), QStringLiteral("YiZheMoneys"));
+    if (IsInteger(c.sumMonth) && IsInteger(c.yiMonth) && c.yiMonth.trimmed().toInt() > c.sumMonth.trimmed().toInt())
+        return StepResult::refuse(S("总折月份小于已折月份不能!"), QStringLiteral("YiMonth"));
+    const auto lv = Currency::parse(c.canzhiLv);
+    if (lv && *lv > Currency::fromInt(100)) return StepResult::refuse(S("残值率不能大于100%!"), QStringLiteral("CanzhiLV"));
+    return StepResult::done();
+}
+
+StepResult saveChange(int fixId, const Change& c, const Workstation& ws)
+{
+    const StepResult check = checkChange(c);
+    if (!check) return check;
+    Connection& db = ws.connection();
+    Transaction t(db);
+    DataSet a(db);
+    a.open(QStringLiteral(
+               "UPDATE FixedListInfo SET DepartID = :dep, Baocundifang = :loc, ShiyongType = :use, ZheOldType = :method,"
+               " Note = :note, SumMoneys = :sum, SyuMoneys = :syu, SumMonth = :months, ZheLv = :lv, WorkValue = :wv,"
+               " YiWorkValue = :ywv, WorkMonthValue = :wmv, CanzhiMoney = :cm, CanzhiLV = :clv, MonthDepMoneys = :mm,"
+               " ChangeMan = :op, ChangeDate = localtimestamp, FixFlag = coalesce(FixFlag, 0) | 2"
+               " WHERE FixID = :id AND (coalesce(FixFlag, 0) & 1) = 0 RETURNING FixCode"),
+           {{QStringLiteral(":dep"), c.department}, {QStringLiteral(":loc"), c.location.trimmed()},
+            {QStringLiteral(":use"), c.use.trimmed()}, {QStringLiteral(":method"), c.method.trimmed()},
+            {QStringLiteral(":note"), c.note.trimmed()}, {QStringLiteral(":sum"), amountValue(c.sumMoneys)},
+            {QStringLiteral(":syu"), amountValue(c.syuMoneys)}, {QStringLiteral(":months"), wholeValue(c.sumMonth)},
+            {QStringLiteral(":lv"), amountValue(c.zheLv)}, {QStringLiteral(":wv"), amountValue(c.workValue)},
+            {QStringLiteral(":ywv"), amountValue(c.yiWorkValue)}, {QStringLiteral(":wmv"), amountValue(c.workMonthValue)},
+            {QStringLiteral(":cm"), amountValue(c.canzhiMoney)}, {QStringLiteral(":clv"), amountValue(c.canzhiLv)},
+            {QStringLiteral(":mm"), amountValue(c.monthMoneys)}, {QStringLiteral(":op"), ws.operatorId},
+            {QStringLiteral(":id"), fixId}});
+    if (a.isEmpty()) return StepResult::refuse(S("请重新输入，你输入的信息不存在.."), QStringLiteral("CarCPH"));
+    ws.writeLog(S("资产变更"), S("资产变更 资产编号：") + a.asString(QStringLiteral("FixCode")));
+    t.commit();
+    return StepResult::done();
+}
+
+QVariant amountValue(const QString& text)
+{
+    const auto c = Currency::parse(text);
+    if (!c) return QVariant();
+    return QVariant::fromValue(*c);
+}
+
+QVariant wholeValue(const QString& text)
+{
+    if (!IsInteger(text)) return QVariant();
+    return text.trimmed().toInt();
+}
+
+} // namespace AssetSteps

@@ -1,0 +1,104 @@
+// The steps of the asset register: the class tree (资产目录), the asset card's checks, moving
+// assets to another class, deleting and importing assets, the disposal and its restore, and
+// the asset change. Each step runs on the workstation's connection, in one transaction where
+// it writes more than one row, and returns a refusal with the form's sentence instead of
+// showing it.
+#pragma once
+
+#include "TreeStore.h"
+#include "Workstation.h"
+#include "core/Step.h"
+#include "db/Connection.h"
+
+#include <QDate>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+#include <utility>
+
+namespace AssetSteps {
+
+// The depreciation methods in the order the combos list them (after an empty item).
+QStringList depreciationMethods();
+inline const QString WorkloadMethod = QStringLiteral("工作量法");
+
+// FixedClass: FixClassID, FixClassName, ParentID, Paths.
+TreeTable classTable();
+
+// A new class under parentId (0 or less: at the top), its ParentID and Paths written in the
+// transaction of its insert with the id the server gave it. Refuses a blank name.
+Result<int> addClass(int parentId, const QString& name, Connection& db = Connection::main());
+StepResult renameClass(int classId, const QString& name, Connection& db = Connection::main());
+// Deletes a class that has no sub-classes, no assets and no inspection items.
+StepResult removeClass(int classId, Connection& db = Connection::main());
+
+// The card's boxes as typed, for its checks.
+struct CardInput {
+    QString code, name, department;
+    QString sumMoneys, yiZheMoneys, sumMonth, yiMonth, canzhiLv;
+};
+// Whether another asset than fixId (0: a new asset) already has the code (letter case
+// ignored, as the register's unique index does).
+bool codeTaken(const QString& code, int fixId, Connection& db = Connection::main());
+// The card's checks in their order, each refusal naming the box to focus.
+StepResult checkCard(const CardInput& in, int fixId, Connection& db = Connection::main());
+
+// Moves the assets into the class in one transaction: all or none ("资产目录移动失败!" when
+// the class or one of the assets is gone).
+StepResult moveAssets(const QList<int>& fixIds, int classId, Connection& db = Connection::main());
+
+// Deletes an asset without records: none in the equipment records, no month booked, no
+// workload entered; its empty month rows go with it.
+StepResult deleteAsset(int fixId, const Workstation& ws);
+
+// Adds the asset rows of an import into the class, each under the card's rules (a code
+// that exists or repeats, or a row without code, name or department, is left out and
+// named). Fields: FixCode, FixName, FixModel, FixUnit, Canshu, DepartName, Biaohao, Cangjia,
+// Baocundifang, BuyDate, SumMoneys, SumMonth, Note.
+std::pair<int, QStringList> importAssets(int classId, const QVector<std::pair<int, QMap<QString, QString>>>& rows,
+                                         const Workstation& ws);
+
+// ---- disposal and restore
+// The FixID of the asset in service with this code (trimmed, letter case ignored).
+std::optional<int> findInService(const QString& code, Connection& db = Connection::main());
+struct Disposal {
+    QString code;          // the code box
+    int method = -1;       // 减少方式 (ValueOrder of list 19), -1 none
+    int department = -1;   // 处理部门, -1 none
+    QString departmentText;
+    QString person;        // 处理人员's staff code
+    QString personText;
+    QString receiver;      // 单位个人
+    QDate date;            // 减少日期 (invalid: the server's date)
+    QString amount;        // 处理金额 as typed
+    QString note;          // 减少说明
+};
+StepResult checkDisposal(const Disposal& d);
+// Marks the asset disposed with its data, stamps HFMan/HFDate, logs "资产减少信息 资产编号：".
+StepResult saveDisposal(int fixId, const Disposal& d, const Workstation& ws);
+// Back in service: bit 1 cleared, the disposal data but person and date cleared; logs
+// "恢复资产减少 编号号：" under "资产减少". Refused when the asset is not disposed.
+StepResult restoreAsset(int fixId, const Workstation& ws);
+
+// ---- asset change
+struct Change {
+    QString code;
+    int department = -1;
+    QString departmentText;
+    QString location, use, method, note;
+    QString sumMoneys, yiZheMoneys, syuMoneys, sumMonth, yiMonth, zheLv, workValue, yiWorkValue, workMonthValue,
+        canzhiMoney, canzhiLv, monthMoneys;
+};
+StepResult checkChange(const Change& c);
+// Writes the changeable columns of an asset in service, stamps ChangeMan/ChangeDate, sets
+// FixFlag bit 2 and logs "资产变更 资产编号：". Refused when the asset was disposed meanwhile.
+StepResult saveChange(int fixId, const Change& c, const Workstation& ws);
+
+// A typed amount as a bound value: the amount, or NULL when the text is no number.
+QVariant amountValue(const QString& text);
+// A typed whole number, or NULL.
+QVariant wholeValue(const QString& text);
+
+} // namespace AssetSteps

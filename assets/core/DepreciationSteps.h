@@ -1,0 +1,42 @@
+// The monthly depreciation: the workload entered per asset and month (工作量录入) and the
+// booking of a month (折旧) with its undo (反折旧). The amount of a month is the database's
+// dbo.fn_GetDepMoney; a booked month keeps its amount and the workload it added, and the
+// undo takes back exactly those. A run books or takes back the listed assets within the
+// operator's departments in one transaction; a month is booked once whatever two
+// workstations do at the same time (the write of a month is guarded by its state).
+#pragma once
+
+#include "Workstation.h"
+#include "core/Currency.h"
+#include "core/Step.h"
+#include "lists/ListQuery.h"
+
+#include <QList>
+#include <QVector>
+#include <optional>
+#include <utility>
+
+namespace DepreciationSteps {
+
+// Empty workload rows for the month of every asset in service depreciated by workload
+// that has none yet.
+void ensureWorkloadRows(int year, int month, Connection& db = Connection::main());
+// The workload list of the month within the operator's departments.
+ListQuery workloadQuery(const DataScopes& scopes, int year, int month);
+// Writes the typed workloads (nullopt: cleared, with its operator and time) in one
+// transaction.
+StepResult saveWorkload(int year, int month, const QVector<std::pair<int, std::optional<Currency>>>& values,
+                        const Workstation& ws);
+
+// The assets in service with a method, within the operator's departments, with the month's
+// workload (WorkValues), booked amount (YZMonthMoneys) and amount (MonthMoneys).
+ListQuery depreciationQuery(const DataScopes& scopes, int year, int month);
+
+// Books the month for these assets: each one not yet booked and with an amount above 0
+// gets its amount and advances its running figures once. The number of assets booked.
+Result<int> runDepreciation(int year, int month, const QList<int>& fixIds, const Workstation& ws);
+// Takes the month back for these assets: each booked one loses its month row and its
+// running figures go back by the stored amount and workload. The number taken back.
+Result<int> undoDepreciation(int year, int month, const QList<int>& fixIds, const Workstation& ws);
+
+} // namespace DepreciationSteps

@@ -1,0 +1,192 @@
+// The monthly depreciation: the database's amount for each method, across a year's end and
+// at the end of the life; booking a month once whatever the lists say; taking it back by
+// what was booked; the workload entry's rows.
+#include "AssetFixture.h"
+
+#include "DepreciationSteps.h"
+#include "TwoWorkstations.h"
+#include "db/DataSet.h"
+
+namespace {
+
+QString Dp(const char* s) { return QString::fromUtf8(s); }
+
+class DepreciationTest : public AssetTest {
+protected:
+    QString amount(int fixId, int year, int month)
+    {
+        const QVariant v = scalar(QStringLiteral("SELECT dbo.fn_GetDepMoney(:i, :y, :m)"),
+                                  {{QStringLiteral(":i"), fixId}, {QStringLiteral(":y"), year}, {QStringLiteral(":m"), month}});
+        return v.isNull() ? QStringLiteral("null") : Currency::fromVariant(v).toString(4);
+    }
+    int run(int year, int month, const QList<int>& ids, const Workstation* ws = nullptr)
+    {
+        const Result<int> r = DepreciationSteps::runDepreciation(year, month, ids, ws ? *ws : workstation());
+        EXPECT_TRUE(r.ok());
+        return r.valueOr(-1);
+    }
+    int undo(int year, int month, const QList<int>& ids)
+    {
+        const Result<int> r = DepreciationSteps::undoDepreciation(year, month, ids, workstation());
+        EXPECT_TRUE(r.ok());
+        return r.valueOr(-1);
+    }
+    void setWork(int fixId, int year, int month, const QString& value)
+    {
+        DepreciationSteps::ensureWorkloadRows(year, month, db());
+        ASSERT_TRUE(DepreciationSteps::saveWorkload(year, month, {{fixId, Currency::parse(value)}}, workstation()).ok());
+    }
+};
+
+} // namespace
+
+TEST_F(DepreciationTest, EachMethodBooksItsAmountMonthByMonthAcrossTheYearsEnd)
+{
+    loginAdmin();
+    const int line = asset({.code = QStringLiteral("A1"), .depart = 1, .method = Dp("年限平均法"), .sum = QStringLiteral("12000"),
+                            .months = 60, .usedMonths = 0, .residualRate = QStringLiteral("5")});
+    const int work = asset({.code = QStringLiteral("A2"), .depart = 1, .method = Dp("工作量法"), .sum = QStringLiteral("10000"),
+                            .months = 60, .usedMonths = 0, .work = QStringLiteral("1000")});
+    const int ddb = asset({.code = QStringLiteral("A3"), .depart = 1, .method = Dp("双倍余额递减法"), .sum = QStringLiteral("12000"),
+                           .months = 60, .usedMonths = 0});
+    const int syd = asset({.code = QStringLiteral("A4"), .depart = 1, .method = Dp("年数总和法"), .sum = QStringLiteral("15000"),
+                           .months = 60, .usedMonths = 0});
+    const int none = asset({.code = QStringLiteral("A5"), .depart = 1, .sum = QStringLiteral("500")});
+    setWork(work, 2024, 12, QStringLiteral("35"));
+    setWork(work, 2025, 1, QStringLiteral("20"));
+
+    struct Case {
+        int id;
+        const char* december;
+        const char* january;
+        const char* doneAfter;
+    };
+    // straight line: (12000 - 5%) / 60; workload: 10 per unit; double declining: 12000 x 2 / 60
+    // on the value at the start of the asset's year; sum of the years' digits: 15000 x 5/15 / 12
+    const Case cases[] = {{line, "190.0000", "190.0000", "380.0000"},
+                          {work, "350.0000", "200.0000", "550.0000"},
+                          {ddb, "400.0000", "400.0000", "800.0000"},
+                          {syd, "416.6667", "416.6667", "833.3334"}};
+    for (const Case& c : cases) EXPECT_EQ(amount(c.id, 2024, 12), QString::fromLatin1(c.december)) << c.id;
+    EXPECT_EQ(amount(none, 2024, 12), QStringLiteral("null"));
+
+    EXPECT_EQ(run(2024, 12, {line, work, ddb, syd, none}), 4);
+    for (const Case& c : cases) EXPECT_EQ(amount(c.id, 2025, 1), QString::fromLatin1(c.january)) << c.id;
+    EXPECT_EQ(run(2025, 1, {line, work, ddb, syd}), 4);
+    for (const Case& c : cases) {
+        EXPECT_EQ(money(c.id, QStringLiteral("YiZheMoneys")), QString::fromLatin1(c.doneAfter)) << c.id;
+        EXPECT_EQ(field(c.id, QStringLiteral("YiMonth")).toInt(), 2) << c.id;
+        EXPECT_EQ((Currency::fromVariant(field(c.id, QStringLiteral("SumMoneys"))) - Currency::fromVariant(field(c.id, QStringLiteral("SyuMoneys")))).toString(4),
+                  QString::fromLatin1(c.doneAfter)) << c.id;
+    }
+    // only the workload asset carries its workload forward
+    EXPECT_EQ(money(work, QStringLiteral("YiWorkValue")), QStringLiteral("55.0000"));
+    EXPECT_TRUE(field(line, QStringLiteral("YiWorkValue")).isNull());
+    // a booked month keeps its amount: the function gives it back
+    EXPECT_EQ(amount(ddb, 2024, 12), QStringLiteral("400.0000"));
+}
+
+TEST_F(DepreciationTest, TheLastMonthTakesWhatIsLeftAndNothingIsBookedAfterTheLife)
+{
+    loginAdmin();
+    // 11400 to book over 60 months; 59 booked with 11209.99 so far
+    const int a = asset({.code = QStringLiteral("L1"), .depart = 1, .method = Dp("年限平均法"), .sum = QStringLiteral("12000"),
+                         .months = 60, .usedMonths = 59, .done = QStringLiteral("11209.99"), .residualRate = QStringLiteral("5")});
+    EXPECT_EQ(amount(a, 2025, 2), QStringLiteral("190.0100"));
+    EXPECT_EQ(run(2025, 2, {a}), 1);
+    EXPECT_EQ(money(a, QStringLiteral("SyuMoneys")), QStringLiteral("600.0000"));   // the residual value
+    EXPECT_EQ(amount(a, 2025, 3), QStringLiteral("0.0000"));
+    EXPECT_EQ(run(2025, 3, {a}), 0);   // the life is over: the month stays open, 已折月份 stays 60
+    EXPECT_EQ(field(a, QStringLiteral("YiMonth")).toInt(), 60);
+    EXPECT_EQ(count(QStringLiteral("Fixed_DepValue"), QStringLiteral("LYear = 2025 AND LMonth = 3 AND DepValue IS NOT NULL")), 0);
+}
+
+TEST_F(DepreciationTest, AMonthIsBookedOnceAndTakenBackByWhatWasBooked)
+{
+    loginAdmin();
+    const int work = asset({.code = QStringLiteral("W1"), .depart = 1, .method = Dp("工作量法"), .sum = QStringLiteral("10000"),
+                            .months = 60, .usedMonths = 0, .work = QStringLiteral("1000")});
+    const int line = asset({.code = QStringLiteral("W2"), .depart = 1, .method = Dp("年限平均法"), .sum = QStringLiteral("6000"),
+                            .months = 60, .usedMonths = 0});
+    setWork(work, 2025, 3, QStringLiteral("35"));
+    EXPECT_EQ(run(2025, 3, {work, line}), 2);
+
+    // another workstation runs the month from a list read before the booking: nothing twice
+    auto other = otherWorkstation();
+    const Workstation ws2 = simulatedWorkstation(*other);
+    EXPECT_EQ(run(2025, 3, {work, line}, &ws2), 0);
+    EXPECT_EQ(field(work, QStringLiteral("YiMonth")).toInt(), 1);
+    EXPECT_EQ(money(work, QStringLiteral("YiZheMoneys")), QStringLiteral("350.0000"));
+
+    // the workload changes after the booking; the undo takes back what was booked
+    setWork(work, 2025, 3, QStringLiteral("50"));
+    EXPECT_EQ(money(work, QStringLiteral("YiWorkValue")), QStringLiteral("35.0000"));
+    EXPECT_EQ(undo(2025, 3, {work, line}), 2);
+    for (int id : {work, line}) {
+        EXPECT_EQ(field(id, QStringLiteral("YiMonth")).toInt(), 0) << id;
+        EXPECT_EQ(money(id, QStringLiteral("YiZheMoneys")), QStringLiteral("0.0000")) << id;
+        EXPECT_EQ(money(id, QStringLiteral("SyuMoneys")), money(id, QStringLiteral("SumMoneys"))) << id;
+    }
+    EXPECT_EQ(money(work, QStringLiteral("YiWorkValue")), QStringLiteral("0.0000"));
+    EXPECT_EQ(count(QStringLiteral("Fixed_DepValue"), QStringLiteral("DepValue IS NOT NULL")), 0);
+    // a month not booked: nothing to take back
+    EXPECT_EQ(undo(2025, 3, {work, line}), 0);
+    EXPECT_EQ(field(work, QStringLiteral("YiMonth")).toInt(), 0);
+}
+
+TEST_F(DepreciationTest, TheListsShowTheAssetsInServiceWithAMethodWithinTheDepartments)
+{
+    const int mine = asset({.code = QStringLiteral("D1"), .depart = 1, .method = Dp("工作量法"), .sum = QStringLiteral("100"),
+                            .months = 10, .usedMonths = 0, .work = QStringLiteral("10")});
+    asset({.code = QStringLiteral("D2"), .depart = 2, .method = Dp("工作量法"), .sum = QStringLiteral("100"), .months = 10});
+    asset({.code = QStringLiteral("D3"), .method = Dp("年限平均法"), .sum = QStringLiteral("100"), .months = 10});
+    asset({.code = QStringLiteral("D4"), .depart = 1, .method = Dp("工作量法"), .sum = QStringLiteral("100"), .flag = 1});
+    asset({.code = QStringLiteral("D5"), .depart = 1, .sum = QStringLiteral("100")});
+    loginOperator({int(Right::AssetDepreciation), int(Right::AssetWorkload)}, {.departs = {1}});
+
+    auto codes = [&](const ListQuery& q) {
+        DataSet ds;
+        ds.open(q.sql(), q.params());
+        QStringList out;
+        for (int r = 0; r < ds.recordCount(); ++r) out << ds.value(r, QStringLiteral("FixCode")).toString();
+        return out;
+    };
+    EXPECT_EQ(codes(DepreciationSteps::depreciationQuery(OperatorScopes(), 2025, 4)), (QStringList{QStringLiteral("D1"), QStringLiteral("D3")}));
+    // opening the month gives every workload asset in service its empty row, whatever the scope
+    DepreciationSteps::ensureWorkloadRows(2025, 4, db());
+    EXPECT_EQ(count(QStringLiteral("Fixed_WorkValue"), QStringLiteral("LYear = 2025 AND LMonth = 4")), 2);
+    EXPECT_EQ(codes(DepreciationSteps::workloadQuery(OperatorScopes(), 2025, 4)), QStringList{QStringLiteral("D1")});
+    // clearing a value clears its operator and time
+    ASSERT_TRUE(DepreciationSteps::saveWorkload(2025, 4, {{mine, Currency::fromInt(5)}}, workstation()).ok());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT InputMan FROM Fixed_WorkValue WHERE FixID = :i"), {{QStringLiteral(":i"), mine}}).toString(),
+              QStringLiteral("op1"));
+    ASSERT_TRUE(DepreciationSteps::saveWorkload(2025, 4, {{mine, std::nullopt}}, workstation()).ok());
+    EXPECT_EQ(count(QStringLiteral("Fixed_WorkValue"), QStringLiteral("InputMan IS NULL AND InputDate IS NULL AND WorkValues IS NULL")), 2);
+}
+
+TEST_F(DepreciationTest, TwoWorkstationsBookingTheSameMonthAtOnceBookItOnce)
+{
+    loginAdmin();
+    const int a = asset({.code = QStringLiteral("K1"), .depart = 1, .method = Dp("年限平均法"), .sum = QStringLiteral("6000"),
+                         .months = 60, .usedMonths = 0});
+    auto wsA = otherWorkstation(QStringLiteral("wsA"));
+    auto wsB = otherWorkstation(QStringLiteral("wsB"));
+    const Workstation first = simulatedWorkstation(*wsA), second = simulatedWorkstation(*wsB);
+    int bookedA = -1, bookedB = -1;
+    testsupport::TwoWorkstations race;
+    const auto [oa, ob] = race.run(race.heldOpen(*wsA, [&] {
+                                       bookedA = DepreciationSteps::runDepreciation(2025, 6, {a}, first).valueOr(-1);
+                                       return StepResult::done();
+                                   }),
+                                   [&] {
+                                       bookedB = DepreciationSteps::runDepreciation(2025, 6, {a}, second).valueOr(-1);
+                                       return StepResult::done();
+                                   });
+    EXPECT_TRUE(oa.done()) << oa.error.toStdString();
+    EXPECT_TRUE(ob.done()) << ob.error.toStdString();
+    EXPECT_TRUE(race.secondWaited());
+    EXPECT_EQ(bookedA, 1);
+    EXPECT_EQ(bookedB, 0);
+    EXPECT_EQ(field(a, QStringLiteral("YiMonth")).toInt(), 1);
+    EXPECT_EQ(money(a, QStringLiteral("YiZheMoneys")), QStringLiteral("100.0000"));
+}

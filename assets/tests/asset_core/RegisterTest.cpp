@@ -1,0 +1,196 @@
+// The class tree and the register: classes added from two workstations at once, moves of
+// several assets all or none, the deletes the register refuses, the card's checks and
+// previews, disposal and restore, and the change.
+#include "AssetFixture.h"
+
+#include "AssetPreview.h"
+#include "db/DataSet.h"
+#include "db/DbError.h"
+
+namespace {
+
+QString Rg(const char* s) { return QString::fromUtf8(s); }
+
+class RegisterTest : public AssetTest {
+protected:
+    QString paths(int id)
+    {
+        return scalar(QStringLiteral("SELECT Paths FROM FixedClass WHERE FixClassID = :i"), {{QStringLiteral(":i"), id}}).toString();
+    }
+};
+
+} // namespace
+
+TEST_F(RegisterTest, TwoWorkstationsAddingClassesAtOnceEachGetTheirOwnIdAndPath)
+{
+    loginAdmin();
+    const int top = assetClass(Rg("设备"));
+    EXPECT_EQ(paths(top), QStringLiteral(",%1,").arg(top));
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT ParentID FROM FixedClass WHERE FixClassID = :i"), {{QStringLiteral(":i"), top}}).isNull());
+
+    // the first workstation's class is not committed yet when the second adds its own
+    auto other = otherWorkstation();
+    db().BeginTrans();
+    const Result<int> a = AssetSteps::addClass(top, Rg("车床"), db());
+    const Result<int> b = AssetSteps::addClass(-1, Rg("办公"), *other);
+    db().CommitTrans();
+    ASSERT_TRUE(a.ok());
+    ASSERT_TRUE(b.ok());
+    EXPECT_NE(*a, *b);
+    EXPECT_EQ(paths(*a), QStringLiteral(",%1,%2,").arg(top).arg(*a));
+    EXPECT_EQ(paths(*b), QStringLiteral(",%1,").arg(*b));
+    // a blank name is refused and adds nothing; renaming keeps the place in the tree
+    EXPECT_FALSE(AssetSteps::addClass(top, QStringLiteral("  "), db()).ok());
+    ASSERT_TRUE(AssetSteps::renameClass(*a, Rg("数控车床"), db()).ok());
+    EXPECT_EQ(paths(*a), QStringLiteral(",%1,%2,").arg(top).arg(*a));
+    EXPECT_EQ(count(QStringLiteral("FixedClass")), 3);
+}
+
+TEST_F(RegisterTest, AMoveOfSeveralAssetsIsAllOrNoneAndClassesInUseStay)
+{
+    loginAdmin();
+    const int from = assetClass(Rg("设备")), to = assetClass(Rg("车床"), from);
+    const int a = asset({.code = QStringLiteral("M1"), .classId = from, .depart = 1});
+    const int b = asset({.code = QStringLiteral("M2"), .classId = from, .depart = 1});
+    const int c = asset({.code = QStringLiteral("M3"), .classId = from, .depart = 1});
+    // one of them went meanwhile: none moves
+    sql(QStringLiteral("DELETE FROM FixedListInfo WHERE FixID = :i"), {{QStringLiteral(":i"), c}});
+    const StepResult failed = AssetSteps::moveAssets({a, b, c}, to, db());
+    EXPECT_EQ(failed.message(), Rg("资产目录移动失败!"));
+    EXPECT_EQ(field(a, QStringLiteral("FixClassID")).toInt(), from);
+    EXPECT_EQ(field(b, QStringLiteral("FixClassID")).toInt(), from);
+    ASSERT_TRUE(AssetSteps::moveAssets({a, b}, to, db()).ok());
+    EXPECT_EQ(field(a, QStringLiteral("FixClassID")).toInt(), to);
+    EXPECT_EQ(field(b, QStringLiteral("FixClassID")).toInt(), to);
+
+    EXPECT_EQ(AssetSteps::removeClass(from, db()).message(), Rg("该目录下还有下级目录，不能删除！"));
+    EXPECT_EQ(AssetSteps::removeClass(to, db()).message(), Rg("该目录下还有资产，不能删除！"));
+    // an asset with a booked month stays; one without records goes with its empty rows
+    sql(QStringLiteral("INSERT INTO Fixed_DepValue (FixID, LYear, LMonth, DepValue) VALUES (:a, 2025, 1, 10), (:b, 2025, 1, NULL)"),
+        {{QStringLiteral(":a"), a}, {QStringLiteral(":b"), b}});
+    EXPECT_EQ(AssetSteps::deleteAsset(a, workstation()).message(), Rg("该资产已有折旧记录，不能删除！"));
+    ASSERT_TRUE(AssetSteps::deleteAsset(b, workstation()).ok());
+    EXPECT_EQ(count(QStringLiteral("Fixed_DepValue")), 1);
+}
+
+TEST_F(RegisterTest, TheCardChecksInItsOrderAndCodesAreUniqueWhateverTheirCase)
+{
+    loginAdmin();
+    const int a = asset({.code = QStringLiteral("fx-01"), .depart = 1});
+    struct Case {
+        AssetSteps::CardInput in;
+        int fixId;
+        const char* message;
+        const char* focus;
+    };
+    const AssetSteps::CardInput ok{QStringLiteral("FX-02"), Rg("车床"), Rg("设备部"), QStringLiteral("12000"), QStringLiteral("2000"),
+                                   QStringLiteral("60"), QStringLiteral("12"), QStringLiteral("5")};
+    auto with = [&](auto change) {
+        AssetSteps::CardInput c = ok;
+        change(c);
+        return c;
+    };
+    const Case cases[] = {
+        {with([](auto& c) { c.code = QStringLiteral("  "); }), 0, "资产编号不能为空!", "FixCode"},
+        {with([](auto& c) { c.code = QStringLiteral("FX-01"); }), 0, "资产编号重复!", "FixCode"},
+        {with([](auto& c) { c.code = QStringLiteral("FX-01"); }), a, "", ""},   // its own code
+        {with([](auto& c) { c.name = QString(); }), 0, "资产名称不能为空!", "FixName"},
+        {with([](auto& c) { c.department = QString(); }), 0, "部门不能为空!", "DepartID"},
+        {with([](auto& c) { c.yiZheMoneys = QStringLiteral("12000.01"); }), 0, "已折旧金额不能大于资产金额!", "YiZheMoneys"},
+        {with([](auto& c) { c.sumMonth = QStringLiteral("12"); c.yiMonth = QStringLiteral("13"); }), 0, "已折月份不能大于总折月份!", "YiMonth"},
+        {with([](auto& c) { c.canzhiLv = QStringLiteral("101"); }), 0, "残值率不能大于100%!", "CanzhiLV"},
+        {ok, 0, "", ""}};
+    for (const Case& c : cases) {
+        const StepResult r = AssetSteps::checkCard(c.in, c.fixId, db());
+        EXPECT_EQ(r.message(), Rg(c.message)) << c.message;
+        EXPECT_EQ(r.focus(), QString::fromLatin1(c.focus)) << c.message;
+    }
+    // the database keeps the codes unique too
+    EXPECT_THROW(asset({.code = QStringLiteral("FX-01"), .depart = 1}), DbError);
+}
+
+TEST_F(RegisterTest, ThePreviewsOfTheCard)
+{
+    struct Case {
+        const char *sum, *done, *months, *residual;
+        const char *net, *rate, *monthly;
+    };
+    const Case cases[] = {{"12000", "", "60", "5", "12000", "1.67", "190.38"},
+                          {"12000", "", "60", "", "12000", "1.67", "200.40"},
+                          {"12000", "2000", "60", "5", "10000.00", "1.67", "190.38"},
+                          {"12000", "", "", "5", "12000", "", ""},
+                          {"12000", "", "48", "0", "12000", "2.08", "249.60"},
+                          {"12000", "", "0", "0", "12000", "", ""},
+                          {"", "100", "60", "0", "", "1.67", ""}};
+    for (const Case& c : cases) {
+        const QString rate = AssetPreview::monthRate(QString::fromLatin1(c.months));
+        EXPECT_EQ(AssetPreview::netValue(QString::fromLatin1(c.sum), QString::fromLatin1(c.done)), QString::fromLatin1(c.net));
+        EXPECT_EQ(rate, QString::fromLatin1(c.rate)) << c.months;
+        EXPECT_EQ(AssetPreview::monthAmount(QString::fromLatin1(c.sum), rate, QString::fromLatin1(c.residual)), QString::fromLatin1(c.monthly))
+            << c.sum << " " << c.months << " " << c.residual;
+    }
+}
+
+TEST_F(RegisterTest, DisposalRestoreAndChangeKeepTheOtherBits)
+{
+    loginAdmin();
+    const int a = asset({.code = QStringLiteral("C1"), .depart = 1, .flag = 2});
+    EXPECT_EQ(AssetSteps::findInService(QStringLiteral(" c1 "), db()), a);
+    AssetSteps::Disposal d{QStringLiteral("C1"), 1, 1, Rg("设备部"), QStringLiteral("admin"), Rg("管理员"), Rg("废品站"),
+                           QDate(2025, 5, 6), QString(), Rg("报废")};
+    ASSERT_TRUE(AssetSteps::saveDisposal(a, d, workstation()).ok());
+    EXPECT_EQ(field(a, QStringLiteral("FixFlag")).toInt(), 3);
+    EXPECT_TRUE(field(a, QStringLiteral("ChuliMoneys")).isNull());
+    EXPECT_FALSE(AssetSteps::findInService(QStringLiteral("C1"), db()).has_value());
+    EXPECT_TRUE(logged(Rg("资产减少信息/资产减少信息 资产编号：C1")));
+
+    ASSERT_TRUE(AssetSteps::restoreAsset(a, workstation()).ok());
+    EXPECT_EQ(field(a, QStringLiteral("FixFlag")).toInt(), 2);
+    EXPECT_TRUE(field(a, QStringLiteral("ChuliFlag")).isNull());
+    EXPECT_EQ(field(a, QStringLiteral("ChuliMan")).toString(), QStringLiteral("admin"));   // person and date stay
+    EXPECT_EQ(field(a, QStringLiteral("ChuliDate")).toDate(), QDate(2025, 5, 6));
+    EXPECT_FALSE(AssetSteps::restoreAsset(a, workstation()).ok());   // already back
+
+    AssetSteps::Change c;
+    c.code = QStringLiteral("C1");
+    c.department = 2;
+    c.departmentText = Rg("外地");
+    c.sumMoneys = QStringLiteral("12000");
+    c.sumMonth = QStringLiteral("48");
+    c.zheLv = QStringLiteral("2.08");
+    c.canzhiLv = QStringLiteral("0");
+    c.monthMoneys = QStringLiteral("249.60");
+    const int b = asset({.code = QStringLiteral("C2"), .depart = 1});
+    ASSERT_TRUE(AssetSteps::saveChange(b, c, workstation()).ok());
+    EXPECT_EQ(field(b, QStringLiteral("FixFlag")).toInt(), 2);
+    EXPECT_EQ(field(b, QStringLiteral("DepartID")).toInt(), 2);
+    EXPECT_EQ(money(b, QStringLiteral("MonthDepMoneys")), QStringLiteral("249.6000"));
+    EXPECT_EQ(field(b, QStringLiteral("ChangeMan")).toString(), QStringLiteral("admin"));
+    c.yiZheMoneys = QStringLiteral("13000");
+    EXPECT_EQ(AssetSteps::checkChange(c).message(), Rg("资产金额不能小于已折旧金额!"));
+}
+
+TEST_F(RegisterTest, AnImportAddsTheRowsTheCardWouldAcceptAndNamesTheOthers)
+{
+    loginAdmin();
+    const int cls = assetClass(Rg("设备"));
+    asset({.code = QStringLiteral("IM-1"), .depart = 1});
+    auto row = [](int n, const char* code, const char* name, const char* dept) {
+        QMap<QString, QString> v{{QStringLiteral("FixCode"), QString::fromUtf8(code)},
+                                 {QStringLiteral("FixName"), QString::fromUtf8(name)},
+                                 {QStringLiteral("DepartName"), QString::fromUtf8(dept)},
+                                 {QStringLiteral("SumMoneys"), QStringLiteral("1500.5")},
+                                 {QStringLiteral("BuyDate"), QStringLiteral("2024-03-01")}};
+        return std::pair<int, QMap<QString, QString>>{n, v};
+    };
+    const auto [added, skipped] = AssetSteps::importAssets(
+        cls, {row(2, "im-1", "重复", "设备部"), row(3, "IM-2", "新车床", "设备部"), row(4, "IM-3", "无部门", "不存在"), row(5, "im-2", "又一个", "设备部")},
+        workstation());
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(skipped, (QStringList{Rg("第2行：资产编号重复!"), Rg("第4行：部门不能为空!"), Rg("第5行：资产编号重复!")}));
+    const int id = scalar(QStringLiteral("SELECT FixID FROM FixedListInfo WHERE FixCode = 'IM-2'")).toInt();
+    EXPECT_EQ(field(id, QStringLiteral("FixClassID")).toInt(), cls);
+    EXPECT_EQ(money(id, QStringLiteral("SyuMoneys")), QStringLiteral("1500.5000"));
+    EXPECT_EQ(field(id, QStringLiteral("BuyDate")).toDate(), QDate(2024, 3, 1));
+    EXPECT_EQ(field(id, QStringLiteral("FixFlag")).toInt(), 0);
+}
