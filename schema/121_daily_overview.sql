@@ -17,9 +17,9 @@
 -- keeps the whole sale; a recorded follow-up visit (bit 64) changes nothing. Returns are
 -- shown as positive quantities and amounts of their own boxes.
 --
--- Counts come back as whole numbers, quantities without trailing zeros (both shown as
--- returned), amounts as numeric. The six spare figures carry the sales cost and gross profit
--- of the day (OntherCaption1/2, "销售成本", "销售毛利") when the caller may see costs
+-- Counts come back as whole numbers, quantities as the text of the number without trailing
+-- zeros (both shown as returned), amounts as numeric. The six spare figures carry the sales
+-- cost and gross profit of the day (OntherCaption1/2, "销售成本", "销售毛利") when the caller may see costs
 -- (right 104030: p_cost), the other four are left empty.
 
 -- Material movements of a day (the overview's 备料, 领料, 用料, 退料).
@@ -33,15 +33,15 @@ CREATE FUNCTION dbo.in_scope(id integer, granted integer[]) RETURNS boolean
 
 CREATE FUNCTION dbo.P_RepSearch_DaySum(p_day date, p_operator varchar, p_cost boolean DEFAULT false)
 RETURNS TABLE (
-    CaigouSum bigint, CaigouAmount numeric, CaigouMoneys numeric, TCaigouSum bigint,
-    TCaigouAmount numeric, TCaigouMoneys numeric, CaigouFKMoneys numeric, TJCaigouMoneys numeric,
-    MadeSum bigint, MadeAmout numeric, MadeWT bigint, MadeWTMoney numeric,
-    MadeWTFKMoneys numeric, MadeCLBJAmout numeric, MadeCLLJAmout numeric, MadeCLYLAmout numeric,
-    MadeCLTLAmout numeric, MadeInAmount numeric, MadeBCInAmount numeric, MadeWGSum bigint,
-    SellSum bigint, SellAmount numeric, SellMoneys numeric, TSellSum bigint,
-    TSellAmount numeric, TSellMoneys numeric, SellFKMoneys numeric, DeliverySum bigint,
+    CaigouSum bigint, CaigouAmount text, CaigouMoneys numeric, TCaigouSum bigint,
+    TCaigouAmount text, TCaigouMoneys numeric, CaigouFKMoneys numeric, TJCaigouMoneys numeric,
+    MadeSum bigint, MadeAmout text, MadeWT bigint, MadeWTMoney numeric,
+    MadeWTFKMoneys numeric, MadeCLBJAmout text, MadeCLLJAmout text, MadeCLYLAmout text,
+    MadeCLTLAmout text, MadeInAmount text, MadeBCInAmount text, MadeWGSum bigint,
+    SellSum bigint, SellAmount text, SellMoneys numeric, TSellSum bigint,
+    TSellAmount text, TSellMoneys numeric, SellFKMoneys numeric, DeliverySum bigint,
     DeliverySum2 bigint, DeliveryWGSum bigint, DeliveryWGSum2 bigint, OntherInSum bigint,
-    OntherOutSum bigint, OntherDBSum bigint, OntherSumIn numeric, OntherSumOut numeric,
+    OntherOutSum bigint, OntherDBSum bigint, OntherSumIn text, OntherSumOut text,
     FixedSum bigint, CZMoneys numeric, DKMoneys numeric, DJQMoney numeric,
     DhNumber bigint, NewhySum bigint, ToushuSum bigint, WeiZhangCs bigint,
     WeiZhangFee numeric, AddNumberCs numeric, AddYouFee numeric, WeiBaoCs bigint,
@@ -200,19 +200,19 @@ BEGIN
                (SELECT count(*) FROM FixedListInfo a
                  WHERE a.InputDate >= d0 AND a.InputDate < d1 AND dbo.in_scope(a.DepartID, departs)) AS assets
     )
-    SELECT stock.caigou, trim_scale(coalesce(stock.caigouAmount, 0)), coalesce(stock.caigouMoneys, 0), stock.tcaigou,
-           trim_scale(coalesce(stock.tcaigouAmount, 0)), coalesce(stock.tcaigouMoneys, 0), coalesce(money.purchasePaid, 0),
+    SELECT stock.caigou, trim_scale(coalesce(stock.caigouAmount, 0))::text, coalesce(stock.caigouMoneys, 0), stock.tcaigou,
+           trim_scale(coalesce(stock.tcaigouAmount, 0))::text, coalesce(stock.tcaigouMoneys, 0), coalesce(money.purchasePaid, 0),
            coalesce(stock.tiaojia, 0),
-           made.made, trim_scale(coalesce(made.madeAmount, 0)), made.wt, coalesce(made.wtMoney, 0),
-           coalesce(money.outsourcingPaid, 0), trim_scale(coalesce(materials.prepared, 0)),
-           trim_scale(coalesce(materials.issued, 0)), trim_scale(coalesce(materials.used, 0)),
-           trim_scale(coalesce(materials.returned, 0)), trim_scale(coalesce(stock.madeIn, 0)),
-           trim_scale(coalesce(stock.madeSemi, 0)), made.finished,
-           stock.sell, trim_scale(coalesce(stock.sellAmount, 0)), coalesce(stock.sellMoneys, 0), stock.tsell,
-           trim_scale(coalesce(stock.tsellAmount, 0)), coalesce(stock.tsellMoneys, 0), coalesce(money.salesReceived, 0),
+           made.made, trim_scale(coalesce(made.madeAmount, 0))::text, made.wt, coalesce(made.wtMoney, 0),
+           coalesce(money.outsourcingPaid, 0), trim_scale(coalesce(materials.prepared, 0))::text,
+           trim_scale(coalesce(materials.issued, 0))::text, trim_scale(coalesce(materials.used, 0))::text,
+           trim_scale(coalesce(materials.returned, 0))::text, trim_scale(coalesce(stock.madeIn, 0))::text,
+           trim_scale(coalesce(stock.madeSemi, 0))::text, made.finished,
+           stock.sell, trim_scale(coalesce(stock.sellAmount, 0))::text, coalesce(stock.sellMoneys, 0), stock.tsell,
+           trim_scale(coalesce(stock.tsellAmount, 0))::text, coalesce(stock.tsellMoneys, 0), coalesce(money.salesReceived, 0),
            trips.delivery,
            trips.pickup, trips.delivered, trips.pickedUp, stock.otherIn,
-           stock.otherOut, stock.transfers, trim_scale(coalesce(stock.sumIn, 0)), trim_scale(coalesce(stock.sumOut, 0)),
+           stock.otherOut, stock.transfers, trim_scale(coalesce(stock.sumIn, 0))::text, trim_scale(coalesce(stock.sumOut, 0))::text,
            members.assets, coalesce(money.recharge, 0), coalesce(money.storedValue, 0), coalesce(money.vouchers, 0),
            members.redeemed, members.newMembers, members.complaints, cars.weizhangCs,
            coalesce(cars.weizhangFee, 0), coalesce(cars.fuel, 0), coalesce(cars.fuelFee, 0), cars.weibaoCs,

@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QSplitter>
+#include <QToolButton>
 
 using namespace decision;
 

@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QSplitter>
+#include <QToolButton>
 
 using namespace decision;
 
@@ -69,8 +70,11 @@ TStockNoCheckForm::TStockNoCheckForm(StockList list, QWidget* parent)
     UserName = DocumentFilterPanel::text(QStringLiteral("UserName"));
     UserTele = DocumentFilterPanel::text(QStringLiteral("UserTele"));
     if (transfer) {
-        UserName->hide();
-        UserTele->hide();
+        // a transfer names no user: the boxes stay empty and out of sight
+        for (QLineEdit* box : {UserName, UserTele}) {
+            box->setParent(this);
+            box->hide();
+        }
     } else {
         p.field(1, 6, sales ? u("用户姓名") : u("联 系 人"), UserName);
         p.field(1, 8, u("联系电话"), UserTele);

@@ -38,9 +38,9 @@ const QVector<DayFigure>& DailyOverviewFigures()
 
 void ReadDailyOverview(DataSet& result, const QDate& day, const Workstation& env)
 {
-    result.open(QStringLiteral("SELECT * FROM dbo.P_RepSearch_DaySum(:d, :op, :cost)"),
+    result.open(QStringLiteral("SELECT * FROM dbo.P_RepSearch_DaySum(CAST(:d AS date), CAST(:op AS varchar), CAST(:cost AS integer) <> 0)"),
                 {{QStringLiteral(":d"), day}, {QStringLiteral(":op"), env.operatorId},
-                 {QStringLiteral(":cost"), env.right(Right::ViewCost)}});
+                 {QStringLiteral(":cost"), env.right(Right::ViewCost) ? 1 : 0}});
 }
 
 QString DayFigureText(const QVariant& value, bool amount)

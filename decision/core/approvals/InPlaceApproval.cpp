@@ -8,6 +8,7 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "names/Documents.h"
 
 namespace decision {
 

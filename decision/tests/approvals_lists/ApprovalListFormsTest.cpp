@@ -5,14 +5,14 @@
 // approval dialog and read the list again when it closes.
 #include "ApprovalsFixture.h"
 
-#include "FrmCaigouNoCheck.h"
-#include "FrmDiaoboNoCheck.h"
-#include "FrmMadePlaneNoCheck.h"
-#include "FrmOntherInNoCheck.h"
-#include "FrmOntherOutNoCheck.h"
-#include "FrmOrderInNoCheck.h"
-#include "FrmSellNoCheck.h"
-#include "FrmSellOrderNoCheck.h"
+#include "approvals/FrmCaigouNoCheck.h"
+#include "approvals/FrmDiaoboNoCheck.h"
+#include "approvals/FrmMadePlaneNoCheck.h"
+#include "approvals/FrmOntherInNoCheck.h"
+#include "approvals/FrmOntherOutNoCheck.h"
+#include "approvals/FrmOrderInNoCheck.h"
+#include "approvals/FrmSellNoCheck.h"
+#include "approvals/FrmSellOrderNoCheck.h"
 #include "db/DataSet.h"
 #include "nav/CommandTable.h"
 #include "nav/Commands.h"
@@ -47,12 +47,12 @@ TEST_F(ApprovalListFormsTest, EveryListOpensFromItsCommandAndItsReminder)
 {
     const char* commands[] = {"N260", "N264", "N266", "N261", "N267", "N273", "N274", "N242"};
     for (const char* c : commands) {
-        const CommandDef* cmd = FindCommand(QLatin1String(c));
+        const nav::CommandDef* cmd = nav::FindCommand(QLatin1String(c));
         ASSERT_NE(cmd, nullptr) << c;
         EXPECT_TRUE(IsFormClassRegistered(QString::fromLatin1(cmd->target))) << c;
-        EXPECT_TRUE(CommandAvailable(*cmd)) << c;
+        EXPECT_TRUE(nav::CommandAvailable(*cmd)) << c;
     }
-    const CommandDef* overview = FindCommand(QStringLiteral("N147"));
+    const nav::CommandDef* overview = nav::FindCommand(QStringLiteral("N147"));
     ASSERT_NE(overview, nullptr);
     EXPECT_TRUE(HasLauncher(QString::fromLatin1(overview->target)));
 }

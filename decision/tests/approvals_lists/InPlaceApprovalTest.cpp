@@ -46,12 +46,13 @@ TEST_F(InPlaceApprovalTest, WritesWhatTheDocumentsOwnApprovalWrites)
         const stock::StockKind* kind;
         const char* logMenu;
         const char* logLabel;
+        const char* qty = "3";   // as the line dialog hands it over (a purchase return's negated)
     };
     const Case cases[] = {
         {StockList::Sales, &sales::SalesOutKind::instance(), "出库审核", "审核销售单号："},
         {StockList::Sales, &sales::SalesReturnKind::instance(), "出库审核", "审核销售单号："},
         {StockList::Purchase, &purchase::PurchaseReceiptKind::instance(), "采购审核", "审核采购单号："},
-        {StockList::Purchase, &purchase::PurchaseReturnKind::instance(), "采购审核", "审核采购单号："},
+        {StockList::Purchase, &purchase::PurchaseReturnKind::instance(), "采购审核", "审核采购单号：", "-3"},
         {StockList::OtherIn, &stock::OtherStockInKind::instance(), "其他审核", "审核其他入库单号："},
         {StockList::OtherOut, &stock::OtherStockOutKind::instance(), "出库审核", "审核其他出库单号："},
         {StockList::Transfer, &stock::TransferKind::instance(), "调拨单", "审核调拨单号："},
@@ -59,8 +60,8 @@ TEST_F(InPlaceApprovalTest, WritesWhatTheDocumentsOwnApprovalWrites)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind->caption().toStdString());
         const Currency before = stockOf(Store, brick);
-        const int byForm = printedDoc(*c.kind, {{"B01", "3"}});
-        const int inPlace = printedDoc(*c.kind, {{"B01", "3"}});
+        const int byForm = printedDoc(*c.kind, {{"B01", c.qty}});
+        const int inPlace = printedDoc(*c.kind, {{"B01", c.qty}});
 
         stock::StockDocument form(*c.kind, env());
         ASSERT_TRUE(form.load(byForm));
