@@ -61,6 +61,8 @@ TStockNoCheckForm::TStockNoCheckForm(StockList list, QWidget* parent)
                                                setup_.partnerPickKind, QString()});
     addSearchPickField(1, 0, transfer ? u("出库库房") : u("库房名称"), CMBStore, pickers.store);
     if (transfer) {
+        // a transfer names no partner
+        CMBClientID->setAccessibleName(u("往来单位"));
         CMBClientID->hide();
         pickers.partner->hide();
     } else {
@@ -71,6 +73,8 @@ TStockNoCheckForm::TStockNoCheckForm(StockList list, QWidget* parent)
     UserTele = DocumentFilterPanel::text(QStringLiteral("UserTele"));
     if (transfer) {
         // a transfer names no user: the boxes stay empty and out of sight
+        UserName->setAccessibleName(u("联系人"));
+        UserTele->setAccessibleName(u("联系电话"));
         for (QLineEdit* box : {UserName, UserTele}) {
             box->setParent(this);
             box->hide();

@@ -5,6 +5,8 @@
 // approval dialog and read the list again when it closes.
 #include "ApprovalsFixture.h"
 
+#include "DailyOverview.h"
+
 #include "approvals/FrmCaigouNoCheck.h"
 #include "approvals/FrmDiaoboNoCheck.h"
 #include "approvals/FrmMadePlaneNoCheck.h"
@@ -17,6 +19,7 @@
 #include "nav/CommandTable.h"
 #include "nav/Commands.h"
 #include "ui/DataGrid.h"
+#include "ui/FormKit.h"
 
 #include <QLabel>
 
@@ -55,6 +58,21 @@ TEST_F(ApprovalListFormsTest, EveryListOpensFromItsCommandAndItsReminder)
     const nav::CommandDef* overview = nav::FindCommand(QStringLiteral("N147"));
     ASSERT_NE(overview, nullptr);
     EXPECT_TRUE(HasLauncher(QString::fromLatin1(overview->target)));
+
+    // every box of every list and of the overview has its caption for screen readers
+    std::vector<std::unique_ptr<QWidget>> forms;
+    forms.emplace_back(new TFrmCaigouNoCheck);
+    forms.emplace_back(new TFrmSellNoCheck);
+    forms.emplace_back(new TFrmOntherInNoCheck);
+    forms.emplace_back(new TFrmOntherOutNoCheck);
+    forms.emplace_back(new TFrmDiaoboNoCheck);
+    forms.emplace_back(new TFrmOrderInNoCheck);
+    forms.emplace_back(new TFrmSellOrderNoCheck);
+    forms.emplace_back(new TFrmMadePlaneNoCheck);
+    forms.emplace_back(new TFrmDayInfo);
+    for (const auto& f : forms)
+        EXPECT_TRUE(kit::unlabelledInputs(f.get()).isEmpty())
+            << f->objectName().toStdString() << ": " << kit::unlabelledInputs(f.get()).join(QLatin1Char(',')).toStdString();
 }
 
 TEST_F(ApprovalListFormsTest, TheSalesListApprovesTheCurrentDocumentOrTheTickedOnes)
