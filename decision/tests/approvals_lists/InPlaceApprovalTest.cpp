@@ -173,4 +173,35 @@ TEST_F(InPlaceApprovalTest, SeveralDocumentsEachInTurnWithTheRefusalsReported)
     EXPECT_EQ(ApprovalSummary(out), u("审核成功 2 张单据。\n以下 1 张单据没有审核：\n") + out.refusals.first());
 }
 
+TEST_F(InPlaceApprovalTest, TheListsShowWhatWaitsWithinTheScopesAndFilters)
+{
+    receive(Store, shortGoods, "5");
+    const int sale = printedDoc(sales::SalesOutKind::instance(), {{"B01", "1"}, {"S01", "2"}});
+    printedDoc(stock::TransferKind::instance(), {{"B01", "1"}});
+    auto rows = [this](StockList list, const DataScopes& scopes, const StockListFilter& f) {
+        DataSet l(db());
+        const ListQuery q = stockListQuery(list, scopes, f);
+        l.open(q.sql(), q.params());
+        return l.recordCount();
+    };
+    StockListFilter f;
+    EXPECT_EQ(rows(StockList::Sales, DataScopes(), f), 1);   // once, with two lines
+    f.goodsName = QStringLiteral("S01");
+    f.model = QStringLiteral("no such model");
+    EXPECT_EQ(rows(StockList::Sales, DataScopes(), f), 0);   // one line must match every goods filter
+    f = StockListFilter();
+    f.print = 1;   // 未打印: the sales list holds printed documents only
+    EXPECT_EQ(rows(StockList::Sales, DataScopes(), f), 0);
+    f = StockListFilter();
+    DataScopes elsewhere;
+    elsewhere.departs = DataScope::departments({Depart + 1000});
+    EXPECT_EQ(rows(StockList::Sales, elsewhere, f), 0);
+    // a transfer is found by the warehouse of either half
+    f.storeId = OtherStore;
+    EXPECT_EQ(rows(StockList::Transfer, DataScopes(), f), 1);
+    EXPECT_EQ(rows(StockList::Sales, DataScopes(), f), 0);
+    expectDone(InPlaceApproval(StockList::Sales, env()).approve(sale));
+    EXPECT_EQ(rows(StockList::Sales, DataScopes(), StockListFilter()), 0);
+}
+
 } // namespace
