@@ -2,6 +2,7 @@
 
 #include "AccountsForms.h"
 #include "AssetForms.h"
+#include "approvals/ApprovalListForms.h"
 #include "DeliveryFlowForms.h"
 #include "DeliveryListForms.h"
 #include "EquipmentForms.h"
@@ -68,4 +69,5 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterMemberRecordForms);
     AddAreaRegistration(RegisterMemberBalanceForms);
     AddAreaRegistration(RegisterEquipmentForms);
+    AddAreaRegistration(RegisterApprovalListForms);
 }

@@ -1,8 +1,9 @@
-// The approval of printed sales and returns outside their own forms: the approval form
-// (出库审核), which looks a document up by its number, and the list of unapproved sales of
-// the approval lists, which approves the current row in place.
+// The approval of printed sales and returns outside their own forms by the approval form
+// (出库审核), which looks a document up by its number. (The list of unapproved sales of the
+// approval lists approves in place with the same kinds, SalesOutKind::approvalInstance and
+// SalesReturnKind::approvalInstance, and logs under its own menu.)
 //
-// Both approve as the sales document does (the engine's approval: the locked row's flags, the
+// It approves as the sales document does (the engine's approval: the locked row's flags, the
 // approval stock test of every stored line at the stored warehouse for a sale and none for
 // a return, the ledger posting "销售货款" once per number with system parameter 28 = 1, the
 // order quantities with 31 = 1, the receipt form with 34 = 2), with two differences: no

@@ -1,0 +1,3 @@
+#include "FrmCaigouNoCheck.h"
+
+TFrmCaigouNoCheck::TFrmCaigouNoCheck(QWidget* parent) : TStockNoCheckForm(decision::StockList::Purchase, parent) {}

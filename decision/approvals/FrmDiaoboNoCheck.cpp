@@ -1,0 +1,3 @@
+#include "FrmDiaoboNoCheck.h"
+
+TFrmDiaoboNoCheck::TFrmDiaoboNoCheck(QWidget* parent) : TStockNoCheckForm(decision::StockList::Transfer, parent) {}

@@ -1,0 +1,3 @@
+#include "FrmMadePlaneNoCheck.h"
+
+TFrmMadePlaneNoCheck::TFrmMadePlaneNoCheck(QWidget* parent) : TOrderNoCheckForm(decision::OrderList::ProductionPlan, parent) {}

@@ -1,0 +1,3 @@
+#include "FrmOntherInNoCheck.h"
+
+TFrmOntherInNoCheck::TFrmOntherInNoCheck(QWidget* parent) : TStockNoCheckForm(decision::StockList::OtherIn, parent) {}

@@ -1,0 +1,3 @@
+#include "FrmOntherOutNoCheck.h"
+
+TFrmOntherOutNoCheck::TFrmOntherOutNoCheck(QWidget* parent) : TStockNoCheckForm(decision::StockList::OtherOut, parent) {}

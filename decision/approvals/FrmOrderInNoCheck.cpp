@@ -1,0 +1,3 @@
+#include "FrmOrderInNoCheck.h"
+
+TFrmOrderInNoCheck::TFrmOrderInNoCheck(QWidget* parent) : TOrderNoCheckForm(decision::OrderList::PurchasePlan, parent) {}

@@ -1,0 +1,3 @@
+#include "FrmSellNoCheck.h"
+
+TFrmSellNoCheck::TFrmSellNoCheck(QWidget* parent) : TStockNoCheckForm(decision::StockList::Sales, parent) {}

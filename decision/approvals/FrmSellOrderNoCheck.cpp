@@ -1,0 +1,3 @@
+#include "FrmSellOrderNoCheck.h"
+
+TFrmSellOrderNoCheck::TFrmSellOrderNoCheck(QWidget* parent) : TOrderNoCheckForm(decision::OrderList::SalesOrder, parent) {}
