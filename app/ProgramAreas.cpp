@@ -10,6 +10,7 @@
 #include "MemberBalanceForms.h"
 #include "OutsourcingForms.h"
 #include "PartnerForms.h"
+#include "reports/PeriodReportForms.h"
 #include "ProductionFloorForms.h"
 #include "ProcessStepForms.h"
 #include "ProductionOrderForms.h"
@@ -60,4 +61,5 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterProcessStepForms);
     AddAreaRegistration(RegisterMemberRecordForms);
     AddAreaRegistration(RegisterMemberBalanceForms);
+    AddAreaRegistration(RegisterPeriodReportForms);
 }
