@@ -164,21 +164,42 @@ GroupKey sharedPersonKey(const QString& first, const QString& second, const QStr
 // shared line is carried whole by one of its rows).
 ListQuery pivotStatement(const PivotSpec& s, const ListQuery& condition)
 {
-    const QString pn = periodNumberSql(s.unit, s.date);
     const QString where = whereText(condition);
     const bool shared = s.key && !s.key->shared.isEmpty();
     const QString sum = lineSum(s.measure);
 
+    // The period of a line. A week is grouped by its year and its Monday week counted from a
+    // Monday long past (plain arithmetic on the date); its number in the year is worked out
+    // on the groups.
+    QString periodCols;
+    int periodColCount = 1;
+    QString periodOf;   // over the grouped row x
+    if (s.unit == PeriodUnit::Week) {
+        periodCols = QStringLiteral("date_part('year', %1)::int as y, (%1::date - date '1900-01-01') / 7 as wk").arg(s.date);
+        periodColCount = 2;
+        periodOf = QStringLiteral("(x.wk - (make_date(x.y, 1, 1) - date '1900-01-01') / 7 + 1)");
+    } else {
+        periodCols = periodNumberSql(s.unit, s.date) + QStringLiteral(" as pn");
+        periodOf = QStringLiteral("x.pn");
+    }
+    auto positions = [](int n) {
+        QStringList l;
+        for (int i = 1; i <= n; ++i) l << QString::number(i);
+        return l.join(QStringLiteral(", "));
+    };
+
     QString grouped;
     if (!shared) {
         const QString key = s.key ? s.key->expr : periodRowSql(s.unit, s.date);
-        grouped = QStringLiteral("select ") + key + QStringLiteral(" as k, ") + pn + QStringLiteral(" as pn, ") + sum
-            + QStringLiteral(" as v from ") + s.from + where + QStringLiteral(" group by 1, 2");
+        grouped = QStringLiteral("select x.k, ") + periodOf + QStringLiteral(" as pn, x.v from (select ") + key
+            + QStringLiteral(" as k, ") + periodCols + QStringLiteral(", ") + sum + QStringLiteral(" as v from ") + s.from
+            + where + QStringLiteral(" group by ") + positions(1 + periodColCount) + QStringLiteral(") x");
     } else {
         const QString pairs = QStringLiteral("select ") + s.key->expr + QStringLiteral(" as f1, ") + s.key->shared
-            + QStringLiteral(" as f2, ") + pn + QStringLiteral(" as pn, ") + sum + QStringLiteral(" as m from ") + s.from
-            + where + QStringLiteral(" group by 1, 2, 3");
-        grouped = QStringLiteral("select v.k, x.pn, sum(x.m / ") + sharedCount(QStringLiteral("x.f1"), QStringLiteral("x.f2"))
+            + QStringLiteral(" as f2, ") + periodCols + QStringLiteral(", ") + sum + QStringLiteral(" as m from ") + s.from
+            + where + QStringLiteral(" group by ") + positions(2 + periodColCount);
+        grouped = QStringLiteral("select v.k, ") + periodOf + QStringLiteral(" as pn, sum(x.m / ")
+            + sharedCount(QStringLiteral("x.f1"), QStringLiteral("x.f2"))
             + QStringLiteral(") as v, sum(x.m * v.whole) as w from (") + pairs + QStringLiteral(") x")
             + sharedPersons(QStringLiteral("x.f1"), QStringLiteral("x.f2"))
             + QStringLiteral(" where v.k is not null group by 1, 2");
