@@ -78,10 +78,10 @@ void TGroupedReportForm::setChoices(const Choices& c)
         if (!label.isEmpty()) {
             auto* l = new QLabel(label);
             l->setBuddy(box);
-            ToolBar1->insertWidget(BtnExport, l);
+            ToolBar1->insertWidget(BtnPrint, l);
             box->setAccessibleName(label.trimmed().remove(QStringLiteral("→")).trimmed());
         }
-        ToolBar1->insertWidget(BtnExport, box);
+        ToolBar1->insertWidget(BtnPrint, box);
     };
     place(CBBoxType, c.dimensionLabel);
     place(RzCBPX, c.measureLabel);

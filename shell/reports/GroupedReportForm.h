@@ -1,9 +1,9 @@
 // The frame of the grouped reports (the period pivots by day, week and month, the rankings):
 // a filter panel over a read-only grid, a status bar below. The tool bar carries "搜索", the
 // dimension box CBBoxType and the measure box RzCBPX (each with its label when the report
-// gives one), "导出" (only with a result that holds rows; title: prefix + dimension + "(" +
-// measure + ")表"), "打印" (the rows as the grid shows them, under the same title, on the
-// printer chosen), "全屏" and "退出"; the panel ends with "查询" (BtnChaxun) and "关闭".
+// gives one), "打印" (the rows as the grid shows them, under the export title, on the printer
+// chosen), "全屏", "导出" (only with a result that holds rows; title: prefix + dimension +
+// "(" + measure + ")表") and "退出"; the panel ends with "查询" (BtnChaxun) and "关闭".
 //
 // A report states its boxes (through panel() and the shared DocumentFilterBoxes), its
 // dimensions and measures, and load(), which runs its one statement into the result:
