@@ -5,6 +5,7 @@
 #include "db/DataSet.h"
 
 #include <QHash>
+#include <algorithm>
 #include <vector>
 
 namespace reports {
@@ -313,7 +314,7 @@ ListQuery rankingStatement(const RankingSpec& s, const ListQuery& condition)
     QStringList keys;   // the grouped columns of the first step
     QStringList parts;
     if (s.dateDepth > 0) {
-        const QString d = s.dateDepth == 1 ? QStringLiteral("date_part('year', %1)::int").arg(s.date)
+        const QString d = s.dateDepth == 1 ? QStringLiteral("date_trunc('year', %1)::date").arg(s.date)
             : s.dateDepth == 2             ? QStringLiteral("date_trunc('month', %1)::date").arg(s.date)
                                            : QStringLiteral("%1::date").arg(s.date);
         parts << d + QStringLiteral(" as k_date");
@@ -356,11 +357,11 @@ ListQuery rankingStatement(const RankingSpec& s, const ListQuery& condition)
             + QStringLiteral(" where v.k is not null group by ") + positions.join(QStringLiteral(", "));
     }
 
-    QString dayData = QStringLiteral("''");
-    if (s.dateDepth == 1) dayData = QStringLiteral("g.k_date || '年'");
-    if (s.dateDepth >= 2)
-        dayData = QStringLiteral("date_part('year', g.k_date)::int || '年' || date_part('month', g.k_date)::int || '月'");
-    if (s.dateDepth >= 3) dayData += QStringLiteral(" || date_part('day', g.k_date)::int || '日'");
+    // the date key as text, numbers without leading zeros: 2020年3月5日
+    static const char* dayFormats[] = {"", "FMYYYY年", "FMYYYY年FMMM月", "FMYYYY年FMMM月FMDD日"};
+    const QString dayData = s.dateDepth > 0
+        ? QStringLiteral("to_char(g.k_date, '%1')").arg(QString::fromUtf8(dayFormats[std::clamp(s.dateDepth, 1, 3)]))
+        : QStringLiteral("''");
 
     const QString order = QStringLiteral("g.m") + QString::number(s.orderBy) + QStringLiteral(" desc nulls last");
     QStringList outer;
