@@ -13,6 +13,7 @@
 #include "MemberBalanceForms.h"
 #include "OutsourcingForms.h"
 #include "PartnerForms.h"
+#include "reports/PeriodReportForms.h"
 #include "ProductionFloorForms.h"
 #include "ProcessStepForms.h"
 #include "ProductionOrderForms.h"
@@ -70,4 +71,5 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterMemberBalanceForms);
     AddAreaRegistration(RegisterEquipmentForms);
     AddAreaRegistration(RegisterApprovalListForms);
+    AddAreaRegistration(RegisterPeriodReportForms);
 }
