@@ -11,6 +11,7 @@
 #include "lists/FrmDingwei.h"
 #include "lists/GridExport.h"
 #include "lists/GridLayout.h"
+#include "lists/PagedGrids.h"
 #include "names/Rights.h"
 #include "print/DocumentPrint.h"
 #include "ui/DataGrid.h"
@@ -67,36 +68,17 @@ TFrmGongziIn::TFrmGongziIn(QWidget* parent) : TListFormBase(parent)
         {"PrintManName", "打印人"},  {"PrintDate", "打印日期"},   {"PrintNum", "打印次数"},      {"Notes", "备注"}};
     for (const auto& c : cols) DBGrid1->addColumn(QString::fromLatin1(c[0]), QString::fromUtf8(c[1]), 90);
 
-    PageControl1 = kit::named(new QTabWidget(this), QStringLiteral("PageControl1"));
-    setGridContainer(PageControl1);
-    PageControl1->addTab(DBGrid1, QStringLiteral("明细表"));
-    ADOQuery2 = new DataSet(this);
-    ADOQuery2->setObjectName(QStringLiteral("ADOQuery2"));
-    DBGrid2 = kit::named(new DataGrid(this), QStringLiteral("DBGrid2"));
-    DBGrid2->setDataSet(ADOQuery2);
-    DBGrid2->setLayoutKey(QStringLiteral("DBGrid2_GongziIn"));
+    const SecondPage second = AddSecondGridPage(this, QStringLiteral("明细表"), QStringLiteral("汇总表"), QStringLiteral("DBGrid2_GongziIn"));
+    PageControl1 = second.pages;
+    DBGrid2 = second.grid;
+    ADOQuery2 = second.data;
     const char* const sums[][2] = {{"DepartName", "部门"},   {"C_code", "人员编号"},   {"C_name", "人员姓名"},
                                    {"C_addtel", "联系电话"}, {"WorkValue", "工作量"}, {"WorkMoneys", "工资金额"}};
     for (const auto& c : sums) DBGrid2->addColumn(QString::fromLatin1(c[0]), QString::fromUtf8(c[1]), 90);
-    PageControl1->addTab(DBGrid2, QStringLiteral("汇总表"));
-    PageControl1->setCurrentIndex(0);
     StatusSum = addStatusPane(QStringLiteral("StatusSum"));
 
-    // 搜索, 设置显示列, 恢复默认列 and 导出 act on the page in front
-    for (QAction* a : {BtnSearch, BtnColumns, BtnResetColumns, BtnExport}) disconnect(a, &QAction::triggered, this, nullptr);
-    connect(BtnSearch, &QAction::triggered, this, [this] { ShowQuickLocate(shownGrid(), shownGrid()->currentPosition()); });
-    connect(BtnColumns, &QAction::triggered, this, [this] {
-        DataGrid* g = shownGrid();
-        ShowColumnChooser(g, g->layoutKey());
-        SaveGridColumns(g, g->layoutKey());
-        SaveGridCaptions(g, g->layoutKey() + QStringLiteral("_sx"));
-    });
-    connect(BtnResetColumns, &QAction::triggered, this, [this] { ResetGridColumns(shownGrid()->layoutKey()); });
-    connect(BtnExport, &QAction::triggered, this, [this] {
-        DataGrid* g = shownGrid();
-        if (!g->dataSet()->isActive() || g->dataSet()->isEmpty()) return;
-        ExportGrid(g, g == DBGrid1 ? QStringLiteral("计件工资录入表") : QStringLiteral("计件工资录入汇总表"), true, this);
-    });
+    // 搜索, 设置显示列, 恢复默认列 and 导出 act on the grid of the page in front
+    ActOnShownPage(this, PageControl1, DBGrid2, QStringLiteral("计件工资录入表"), QStringLiteral("计件工资录入汇总表"));
 
     connect(BtnAdd, &QAction::triggered, this, &TFrmGongziIn::AddClick);
     connect(BtnEdit, &QAction::triggered, this, &TFrmGongziIn::EditClick);
@@ -108,7 +90,7 @@ TFrmGongziIn::TFrmGongziIn(QWidget* parent) : TListFormBase(parent)
     resize(1000, 600);
 }
 
-DataGrid* TFrmGongziIn::shownGrid() const { return PageControl1->currentIndex() == 1 ? DBGrid2 : DBGrid1; }
+DataGrid* TFrmGongziIn::shownGrid() const { return ShownPageGrid(PageControl1, DBGrid1, DBGrid2); }
 
 void TFrmGongziIn::formShow()
 {

@@ -5,6 +5,7 @@
 #include "db/DataSet.h"
 #include "ui/FieldBinder.h"
 #include "ui/FormKit.h"
+#include "ui/PickerField.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -25,11 +26,7 @@ TEquipmentRecordEditor::TEquipmentRecordEditor(equipment::RecordKind kind, QWidg
     : TAuxRecordEditor(equipment::auxKind(kind), kind == equipment::RecordKind::Accident, parent), ekind_(kind)
 {
     FixCode = kit::named(new QLineEdit, QStringLiteral("FixCode"));
-    SPFixCode = kit::named(new QToolButton, QStringLiteral("SPFixCode"));
-    SPFixCode->setText(QStringLiteral("…"));
-    SPFixCode->setAccessibleName(QStringLiteral("选择设备"));
-    SPFixCode->setToolTip(QStringLiteral("选择设备"));
-    SPFixCode->setFocusPolicy(Qt::NoFocus);
+    SPFixCode = kit::pickerButton(QStringLiteral("SPFixCode"), QStringLiteral("选择设备"));
     FixName = kit::named(new QLineEdit, QStringLiteral("FixName"));
     FixName->setReadOnly(true);
     FixName->setFocusPolicy(Qt::NoFocus);
@@ -40,13 +37,7 @@ TEquipmentRecordEditor::TEquipmentRecordEditor(equipment::RecordKind kind, QWidg
 
 void TEquipmentRecordEditor::placeAsset(int row)
 {
-    auto* strip = new QWidget;
-    auto* h = new QHBoxLayout(strip);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(1);
-    h->addWidget(FixCode, 1);
-    h->addWidget(SPFixCode);
-    kit::addField(fieldsLayout(), row, 0, QStringLiteral("设备编号"), strip)->setBuddy(FixCode);
+    kit::addField(fieldsLayout(), row, 0, QStringLiteral("设备编号"), kit::withPicker(FixCode, SPFixCode))->setBuddy(FixCode);
     FixCode->setAccessibleName(QStringLiteral("设备编号"));
     Fields->bind(FixCode, QString());
     Fields->lockAlso(SPFixCode);

@@ -8,40 +8,16 @@
 //   ShowAssetDropDown(CarCPH, 450);
 #pragma once
 
-#include <QFrame>
-#include <QLineEdit>
-#include <QPointer>
+#include "bases/EditDropDownBase.h"
 
-class DataGrid;
-class DataSet;
-class QLabel;
-
-class TFixedListSelect : public QFrame {
+class TFixedListSelect : public TEditDropDownBase {
     Q_OBJECT
 public:
     explicit TFixedListSelect(QWidget* parent = nullptr);
     ~TFixedListSelect() override;
 
-    QLineEdit* EditFilter;   // 过滤
-    QLabel* LabelNote;       // 说明：支持资产编号、名称、型号过滤
-    DataGrid* DBGrid1;
-    DataSet* ADOQuery1;
-    QLabel* LabelCount;      // 合计：n条
-
-    // Places the drop-down under edit (width < 0: the edit's width), filtered by the edit's
-    // text, and shows it with the focus in the filter box.
-    void open(QLineEdit* edit, int width);
-    void requery();
-    // Writes the current row's code into the box and closes; false on an empty list.
-    bool choose();
-
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
-
-private:
-    QPointer<QLineEdit> edit_;
+    ListQuery listQuery() override;
 };
 
 TFixedListSelect* ShowAssetDropDown(QLineEdit* ButtonEdit, int Width);

@@ -2,7 +2,7 @@
 
 #include "EquipmentCheckItems.h"
 #include "FrmFixedCheckClassEdit.h"
-#include "bases/RowsImportDialog.h"
+#include "lists/CheckItemForms.h"
 #include "ui/DataGrid.h"
 
 namespace {
@@ -45,13 +45,7 @@ TFolderItemsList::Setup checkClassSetup()
 
 TFrmFixedCheckClass::TFrmFixedCheckClass(QWidget* parent) : TFolderItemsList(checkClassSetup(), parent)
 {
-    DBGrid1->addColumn(QStringLiteral("TypeName"), QStringLiteral("巡检大类"), 120);
-    DBGrid1->addColumn(QStringLiteral("MinTypeName"), QStringLiteral("巡检小类"), 120);
-    DBGrid1->addColumn(QStringLiteral("BeginValue"), QStringLiteral("指标下限"), 70);
-    DBGrid1->addColumn(QStringLiteral("EndValue"), QStringLiteral("指标上限"), 70);
-    DBGrid1->addColumn(QStringLiteral("SuccessName"), QStringLiteral("通过标题"), 80);
-    DBGrid1->addColumn(QStringLiteral("ErrorName"), QStringLiteral("未通过标题"), 80);
-    DBGrid1->addColumn(QStringLiteral("Notes"), QStringLiteral("说明"), 200);
+    AddCheckItemColumns(DBGrid1, QStringLiteral("巡检大类"), QStringLiteral("巡检小类"), true);
 }
 
 bool ShowFixedCheckItemImport(int FixClassID, QWidget* parent)
@@ -61,21 +55,9 @@ bool ShowFixedCheckItemImport(int FixClassID, QWidget* parent)
     s.caption = QStringLiteral("设备巡检参数导入");
     s.settingsSection = QStringLiteral("FixedCheckClassInput");
     s.unit = QStringLiteral("项");
-    s.fields = {{QStringLiteral("CMBTypeName"), QStringLiteral("巡检大类"), true},
-                {QStringLiteral("CMBMinTypeName"), QStringLiteral("巡检小类"), false},
-                {QStringLiteral("CMBBeginValue"), QStringLiteral("指标下限"), false},
-                {QStringLiteral("CMBEndValue"), QStringLiteral("指标上限"), false},
-                {QStringLiteral("CMBSuccessName"), QStringLiteral("通过标题"), true},
-                {QStringLiteral("CMBErrorName"), QStringLiteral("未通过标题"), true},
-                {QStringLiteral("CMBNotes"), QStringLiteral("说明"), false}};
+    s.fields = CheckItemImportFields(QStringLiteral("巡检大类"), QStringLiteral("巡检小类"), true);
     s.import = [FixClassID](const QVector<SheetItemRow>& rows) {
-        QVector<equipment::CheckItemImportRow> items;
-        for (const SheetItemRow& r : rows) {
-            const auto v = [&](const char* key) { return r.values.value(QString::fromLatin1(key)); };
-            items.append({r.sheetRow, v("CMBTypeName"), v("CMBMinTypeName"), v("CMBBeginValue"), v("CMBEndValue"),
-                          v("CMBSuccessName"), v("CMBErrorName"), v("CMBNotes")});
-        }
-        const equipment::CheckItemImportResult done = equipment::importItems(FixClassID, items);
+        const equipment::CheckItemImportResult done = equipment::importItems(FixClassID, CheckItemRowsOf(rows));
         return std::pair{done.added, done.problems};
     };
     return ShowRowsImport(std::move(s), parent);

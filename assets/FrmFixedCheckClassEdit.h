@@ -9,40 +9,20 @@
 #pragma once
 
 #include "EquipmentCheckItems.h"
-#include "bases/RecordEditorBase.h"
+#include "lists/CheckItemForms.h"
 
-class QLineEdit;
-class QPlainTextEdit;
-
-class TFrmFixedCheckClassEdit : public TRecordEditorBase {
+class TFrmFixedCheckClassEdit : public TCheckItemEditorBase {
     Q_OBJECT
 public:
     explicit TFrmFixedCheckClassEdit(QWidget* parent = nullptr);
 
-    // The item (0: a new one) of the class; the caller's list, when given, for stepping.
-    void setEntry(int classId, int checkId, DataSet* list = nullptr);
-
-    QLineEdit* TypeName;          // 巡检大类
-    QLineEdit* MinTypeName;       // 巡检小类
-    QLineEdit* BeginValue;        // 指标下限
-    QLineEdit* EndValue;          // 指标上限
-    QLineEdit* SuccessName;       // 通过标题
-    QLineEdit* ErrorName;         // 未通过标题
-    QPlainTextEdit* Notes;        // 说明
-    QPushButton* btnSaveClose;    // 保存|关闭
-    QPushButton* btnSave;         // 保存
-    QPushButton* btnSaveNew;      // 保存|新增
-    QPushButton* btnClose;        // 关闭
-
-    int classId() const { return class_; }
+    int classId() const { return folderId(); }
 
 protected:
     StepResult beforeWrite() override;
-    void writeRecord() override;
 
 private:
     equipment::CheckItemInput input() const;
-    int class_ = 0;
 };
 
 // The modal editor: CheckID 0 adds an item to class FixClassID, otherwise that item is

@@ -10,6 +10,7 @@
 #include "lists/FrmDingwei.h"
 #include "lists/GridExport.h"
 #include "lists/GridLayout.h"
+#include "lists/PagedGrids.h"
 #include "ui/DataGrid.h"
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
@@ -60,21 +61,15 @@ TFrmWorkKaohe::TFrmWorkKaohe(QWidget* parent)
     });
 
     // the pages: the entries and their sums per person
-    PageControl1 = kit::named(new QTabWidget(this), QStringLiteral("PageControl1"));
-    setGridContainer(PageControl1);
-    PageControl1->addTab(DBGrid1, QStringLiteral("明细表"));
-    ADOQuery2 = new DataSet(this);
-    ADOQuery2->setObjectName(QStringLiteral("ADOQuery2"));
-    DBGrid2 = kit::named(new DataGrid(this), QStringLiteral("DBGrid2"));
-    DBGrid2->setDataSet(ADOQuery2);
-    DBGrid2->setLayoutKey(QStringLiteral("DBGrid2_WorkKaohe"));
+    const SecondPage second = AddSecondGridPage(this, QStringLiteral("明细表"), QStringLiteral("汇总表"), QStringLiteral("DBGrid2_WorkKaohe"));
+    PageControl1 = second.pages;
+    DBGrid2 = second.grid;
+    ADOQuery2 = second.data;
     const std::pair<const char*, const char*> sums[] = {
         {"DepartName", "部门"},       {"C_code", "人员编号"},      {"C_name", "人员姓名"},      {"C_addtel", "联系电话"},
         {"JiabanHour", "加班小时"},   {"QingjiaHour", "请假小时"}, {"ChayiHour", "差异小时"},   {"BuZhuMoneys", "补助金额"},
         {"KouMoneys", "扣款金额"},    {"ChayiMoneys", "差异金额"}};
     for (const auto& [f, t] : sums) DBGrid2->addColumn(QString::fromLatin1(f), QString::fromUtf8(t), 90);
-    PageControl1->addTab(DBGrid2, QStringLiteral("汇总表"));
-    PageControl1->setCurrentIndex(0);
 
     StatusHours = addStatusPane(QStringLiteral("StatusHours"));
     StatusBuzhu = addStatusPane(QStringLiteral("StatusBuzhu"));
@@ -82,24 +77,11 @@ TFrmWorkKaohe::TFrmWorkKaohe(QWidget* parent)
     StatusDiff = addStatusPane(QStringLiteral("StatusDiff"));
     addStatusPane(QStringLiteral("StatusLegend"))->setText(QStringLiteral("请假：红色字体显示"));
 
-    // 搜索, 设置显示列, 恢复默认列 and 导出 act on the grid of the page shown
-    for (QAction* a : {BtnSearch, BtnColumns, BtnResetColumns, BtnExport}) disconnect(a, &QAction::triggered, this, nullptr);
-    connect(BtnSearch, &QAction::triggered, this, [this] { ShowQuickLocate(shownGrid(), shownGrid()->currentPosition()); });
-    connect(BtnColumns, &QAction::triggered, this, [this] {
-        DataGrid* g = shownGrid();
-        ShowColumnChooser(g, g->layoutKey());
-        SaveGridColumns(g, g->layoutKey());
-        SaveGridCaptions(g, g->layoutKey() + QStringLiteral("_sx"));
-    });
-    connect(BtnResetColumns, &QAction::triggered, this, [this] { ResetGridColumns(shownGrid()->layoutKey()); });
-    connect(BtnExport, &QAction::triggered, this, [this] {
-        DataGrid* g = shownGrid();
-        if (!g->dataSet()->isActive() || g->dataSet()->isEmpty()) return;
-        ExportGrid(g, g == DBGrid1 ? QStringLiteral("加班请假表") : QStringLiteral("加班请假汇总表"), true, this);
-    });
+    // 搜索, 设置显示列, 恢复默认列 and 导出 act on the grid of the page in front
+    ActOnShownPage(this, PageControl1, DBGrid2, QStringLiteral("加班请假表"), QStringLiteral("加班请假汇总表"));
 }
 
-DataGrid* TFrmWorkKaohe::shownGrid() const { return PageControl1->currentIndex() == 1 ? DBGrid2 : DBGrid1; }
+DataGrid* TFrmWorkKaohe::shownGrid() const { return ShownPageGrid(PageControl1, DBGrid1, DBGrid2); }
 
 void TFrmWorkKaohe::formShow()
 {

@@ -26,7 +26,7 @@
 #include <QMenu>
 #include <QPushButton>
 
-TFrmperson::TFrmperson(QWidget* parent) : TListFormBase(parent)
+TFrmperson::TFrmperson(QWidget* parent) : TDepartTreeListBase(parent)
 {
     setObjectName(QStringLiteral("Frmperson"));
     setCaption(QStringLiteral("人员管理"));
@@ -73,10 +73,7 @@ TFrmperson::TFrmperson(QWidget* parent) : TListFormBase(parent)
     s->addWidget(BtnSearchQuery, 0, 6);
     RzPanelShow->hide();
 
-    TreeView1 = kit::named(new TPathTree(this), QStringLiteral("TreeView1"));
-    TreeView1->setAccessibleName(QStringLiteral("部门"));
-    TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    setLeftPanel(TreeView1, 22);
+    placeDepartTree(22);
     DBGrid1->setMultiSelect(true);
     const std::pair<const char*, const char*> cols[] = {
         {"DepartName", "部门"},      {"C_code", "人员编码"},     {"C_name", "姓名"},         {"C_sex", "性别"},
@@ -90,46 +87,18 @@ TFrmperson::TFrmperson(QWidget* parent) : TListFormBase(parent)
             || field == QLatin1String("C_addtel") || field == QLatin1String("C_adder") || field == QLatin1String("C_sfnumber");
         DBGrid1->addColumn(field, QString::fromUtf8(t), wide ? 110 : 80);
     }
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    StatusDepart = addStatusPane(QStringLiteral("StatusDepart"));
-    StatusDepart->setText(QStringLiteral("当前部门："));
-
-    const auto item = [this](QMenu* m, const char* name, const char* caption) {
-        QAction* a = m->addAction(QString::fromUtf8(caption));
+    placeDepartMenus(QStringLiteral("导入人员"));
+    setMoveSetup({QStringLiteral("人员"), QStringLiteral("C_code"), QStringLiteral("C_name"), true, true});
+    const auto treeItem = [this](QAction* before, const char* name, const char* caption) {
+        auto* a = new QAction(QString::fromUtf8(caption), TreePopup);
         a->setObjectName(QString::fromLatin1(name));
+        TreePopup->insertAction(before, a);
         return a;
     };
-    TreePopup = kit::named(new QMenu(this), QStringLiteral("TreePopup"));
-    NViewAll = item(TreePopup, "NViewAll", "查看全部");
-    NMoveHere = item(TreePopup, "NMoveHere", "部门更换");
-    NTreeImport = item(TreePopup, "NTreeImport", "导入人员");
-    NTreeBatch = item(TreePopup, "NTreeBatch", "批量修改");
-    NTreeClose = item(TreePopup, "NTreeClose", "退出");
-    GridPopup = kit::named(new QMenu(this), QStringLiteral("GridPopup"));
-    NAdd = item(GridPopup, "NAdd", "新增");
-    NEdit = item(GridPopup, "NEdit", "修改");
-    NDelete = item(GridPopup, "NDelete", "删除");
-    NChooseMove = item(GridPopup, "NChooseMove", "更换部门");
-    NExportData = item(GridPopup, "NExportData", "导出数据");
-    NGridClose = item(GridPopup, "NGridClose", "退出");
-
-    connect(TreeView1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { TreePopup->popup(TreeView1->viewport()->mapToGlobal(p)); });
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { GridPopup->popup(DBGrid1->viewport()->mapToGlobal(p)); });
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { showDepartment(TPathTree::idOf(i)); });
-    connect(TreeView1, &TPathTree::nodeChosen, this, &TFrmperson::showDepartment);
+    NViewAll = treeItem(NMoveHere, "NViewAll", "查看全部");
+    NTreeBatch = treeItem(NTreeClose, "NTreeBatch", "批量修改");
     connect(NViewAll, &QAction::triggered, this, &TFrmperson::showSubtree);
-    connect(NMoveHere, &QAction::triggered, this, &TFrmperson::MoveHereClick);
-    connect(NTreeImport, &QAction::triggered, this, &TFrmperson::ImportClick);
     connect(NTreeBatch, &QAction::triggered, this, &TFrmperson::BatchClick);
-    connect(NTreeClose, &QAction::triggered, this, &QWidget::close);
-    connect(NAdd, &QAction::triggered, this, &TFrmperson::AddClick);
-    connect(NEdit, &QAction::triggered, this, &TFrmperson::EditClick);
-    connect(NDelete, &QAction::triggered, this, &TFrmperson::DeleteClick);
-    connect(NChooseMove, &QAction::triggered, this, &TFrmperson::ChooseMoveClick);
-    connect(NExportData, &QAction::triggered, this, &TListFormBase::ExportClick);
-    connect(NGridClose, &QAction::triggered, this, &QWidget::close);
     connect(BtnImport, &QAction::triggered, this, &TFrmperson::ImportClick);
     connect(BtnBatch, &QAction::triggered, this, &TFrmperson::BatchClick);
     connect(BtnAdd, &QAction::triggered, this, &TFrmperson::AddClick);
@@ -153,14 +122,10 @@ bool TFrmperson::refreshTree()
     return guarded(this, QStringLiteral("refreshTree"), [&] { TreeView1->load(TreeStore(TreeTable::departments())); });
 }
 
-void TFrmperson::showDepartment(int departId)
+void TFrmperson::departmentChosen(int departId)
 {
-    if (departId <= 0) return;
     shown_ = Shown::Department;
     depart_ = departId;
-    TreeView1->selectId(departId);
-    if (QTreeWidgetItem* i = TreeView1->itemOf(departId)) StatusDepart->setText(QStringLiteral("当前部门：") + i->text(0));
-    refresh();
 }
 
 void TFrmperson::showSubtree()
@@ -259,59 +224,14 @@ void TFrmperson::DeleteClick()
     refresh();
 }
 
-void TFrmperson::ChooseMoveClick()
+bool TFrmperson::mayMove()
 {
-    if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) {
-        ShowMessage(QStringLiteral("请先选择需要更换部门的人员！"), QStringLiteral("提示"), MsgIcon::Information, MsgButtons::Ok, this);
-        return;
-    }
-    const bool several = !DBGrid1->selectedRows().isEmpty();
-    QStringList names;
-    moveCodes_ = selectedCodes(&names);
-    moveNames_ = names;
-    QString codes, shown;
-    for (const QString& c : moveCodes_) codes += c + QLatin1Char(',');
-    for (const QString& n : moveNames_) shown += n + QLatin1Char(',');
-    const QString text = several ? QStringLiteral("你选中人员为: ") + codes + shown + QStringLiteral(" 请选择对应部门")
-                                 : QStringLiteral("你选中人员为: ") + moveCodes_.value(0) + moveNames_.value(0)
-                                       + QStringLiteral(" 请选择对应部门.");
-    ShowMessage(text, QStringLiteral("提示"), MsgIcon::Information, MsgButtons::Ok, this);
+    if (HasRight(Right::ModifyBaseData)) return true;
+    showHint(QStringLiteral("没有修改基础资料权限！"));
+    return false;
 }
 
-void TFrmperson::MoveHereClick()
-{
-    const int target = TreeView1->currentId();
-    if (moveCodes_.isEmpty() || target <= 0) return;
-    // moving changes existing staff records
-    if (!HasRight(Right::ModifyBaseData)) {
-        showHint(QStringLiteral("没有修改基础资料权限！"));
-        return;
-    }
-    QString codes, names;
-    for (const QString& c : moveCodes_) codes += c + QLatin1Char(',');
-    for (const QString& n : moveNames_) names += n + QLatin1Char(',');
-    const QString departName = TreeView1->currentItem() ? TreeView1->currentItem()->text(0) : QString();
-    if (ShowMessage(QStringLiteral("您确认将: ") + codes + names + QStringLiteral(" 等人员移到") + departName + QStringLiteral("吗?"),
-                    QStringLiteral("提示"), MsgIcon::Question, MsgButtons::YesNo, this)
-        != MsgResult::Yes)
-        return;
-    try {
-        StaffSteps::movePersons(moveCodes_, target);
-    } catch (const DbError& e) {
-        AppendErrorLog(e, formClassName(), QStringLiteral("MoveHereClick"), caption());
-        RestoreCursor();
-        if (moveCodes_.size() == 1) showDepartment(target);
-        ShowMessage(QStringLiteral("部门更换失败!"), QStringLiteral("错误"), MsgIcon::Error, MsgButtons::Ok, this);
-        return;
-    }
-    const bool several = moveCodes_.size() > 1;
-    showDepartment(target);
-    if (several) {
-        moveCodes_.clear();
-        moveNames_.clear();
-    }
-    ShowMessage(QStringLiteral("部门更换成功"), QStringLiteral("提示"), MsgIcon::Information, MsgButtons::Ok, this);
-}
+void TFrmperson::moveRows(const QStringList& keys, int target) { StaffSteps::movePersons(keys, target); }
 
 void TFrmperson::BatchClick()
 {

@@ -4,36 +4,23 @@
 // sent text messages from here. No data scope applies in this window.
 #pragma once
 
-#include "lists/ListFormBase.h"
+#include "lists/DepartTreeList.h"
 
 #include <QStringList>
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QMenu;
 class QPushButton;
-class TPathTree;
 
-class TFrmperson : public TListFormBase {
+class TFrmperson : public TDepartTreeListBase {
     Q_OBJECT
 public:
     explicit TFrmperson(QWidget* parent = nullptr);
 
-    TPathTree* TreeView1;
-    QMenu* TreePopup;           // 查看全部, 部门更换, 导入人员, 批量修改, 退出
+    // the tree's menu: 查看全部, 部门更换, 导入人员, 批量修改, 退出
     QAction* NViewAll;
-    QAction* NMoveHere;
-    QAction* NTreeImport;
     QAction* NTreeBatch;
-    QAction* NTreeClose;
-    QMenu* GridPopup;           // 新增, 修改, 删除, 更换部门, 导出数据, 退出
-    QAction* NAdd;
-    QAction* NEdit;
-    QAction* NDelete;
-    QAction* NChooseMove;
-    QAction* NExportData;
-    QAction* NGridClose;
     QAction* BtnImport;         // 导入
     QAction* BtnBatch;          // 批量修改
     QAction* BtnAdd;            // 新增
@@ -53,29 +40,29 @@ public:
     QCheckBox* CBMadeMan;
     QCheckBox* CBStopped;       // 含停用
     QPushButton* BtnSearchQuery;   // 查询 in the search panel
-    QLabel* StatusDepart;       // 当前部门：
 
     // The lists by command.
-    void showDepartment(int departId);   // a click on a department
     void showSubtree();                  // 查看全部
     void runSearch();                    // 查询 of the search panel
     bool refreshTree();
 
-    void AddClick();
-    void EditClick();
-    void DeleteClick();
-    void ChooseMoveClick();   // 更换部门: remembers the persons
-    void MoveHereClick();     // 部门更换: moves them to the selected department
+    void AddClick() override;
+    void EditClick() override;
+    void DeleteClick() override;
     void BatchClick();
-    void ImportClick();
+    void ImportClick() override;
     void SmsClick();
 
-    const QStringList& personsToMove() const { return moveCodes_; }
+    const QStringList& personsToMove() const { return movingKeys(); }
 
 protected:
     ListQuery listQuery() override;
     void rowDoubleClicked(int row) override;
     void formShow() override;
+    void departmentChosen(int departId) override;
+    // moving changes existing staff records
+    bool mayMove() override;
+    void moveRows(const QStringList& keys, int target) override;
 
 private:
     enum class Shown { Nothing, Department, Subtree, Search };
@@ -85,5 +72,4 @@ private:
 
     Shown shown_ = Shown::Nothing;
     int depart_ = 0;
-    QStringList moveCodes_, moveNames_;
 };

@@ -11,12 +11,9 @@
 #pragma once
 
 #include "CheckItemSteps.h"
-#include "bases/RecordEditorBase.h"
+#include "lists/CheckItemForms.h"
 
-class QLineEdit;
-class QPlainTextEdit;
-
-class TCheckItemEditor : public TRecordEditorBase {
+class TCheckItemEditor : public TCheckItemEditorBase {
     Q_OBJECT
 public:
     struct Setup {
@@ -28,31 +25,11 @@ public:
 
     TCheckItemEditor(Setup setup, QWidget* parent = nullptr);
 
-    // The item to edit (0: a new one) in the folder (quality); the caller's list, when given,
-    // for stepping (its CheckID column).
-    void setEntry(int folderId, int checkId, DataSet* list = nullptr);
-
-    QLineEdit* TypeName;          // 质量大类 / 安全大类
-    QLineEdit* MinTypeName;       // 质量小类 / 安全小类
-    QLineEdit* BeginValue = nullptr;   // 指标下限 (quality)
-    QLineEdit* EndValue = nullptr;     // 指标上限 (quality)
-    QLineEdit* SuccessName;       // 通过标题
-    QLineEdit* ErrorName;         // 未通过标题
-    QPlainTextEdit* Notes;        // 说明
-    QPushButton* btnSaveClose;    // 保存|关闭
-    QPushButton* btnSave;         // 保存
-    QPushButton* btnSaveNew;      // 保存|新增
-    QPushButton* btnClose;        // 关闭
-
-    int folderId() const { return folder_; }
-
 protected:
     StepResult beforeWrite() override;
-    void writeRecord() override;
 
 private:
     production::CheckItemInput input() const;
 
-    Setup setup_;
-    int folder_ = 0;
+    production::CheckKind kind_;
 };

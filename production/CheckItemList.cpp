@@ -3,7 +3,7 @@
 #include "FolderItemsImport.h"
 #include "FrmMadeMassClassEdit.h"
 #include "FrmMadeSafeClassEdit.h"
-#include "ui/DataGrid.h"
+#include "lists/CheckItemForms.h"
 
 namespace {
 
@@ -47,13 +47,5 @@ TFolderItemsList::Setup listSetup(const TCheckItemList::Setup& c)
 
 TCheckItemList::TCheckItemList(const Setup& setup, QWidget* parent) : TFolderItemsList(listSetup(setup), parent)
 {
-    DBGrid1->addColumn(QStringLiteral("TypeName"), setup.classTitle, 120);
-    DBGrid1->addColumn(QStringLiteral("MinTypeName"), setup.subclassTitle, 120);
-    if (setup.kind == production::CheckKind::Quality) {
-        DBGrid1->addColumn(QStringLiteral("BeginValue"), QStringLiteral("指标下限"), 70);
-        DBGrid1->addColumn(QStringLiteral("EndValue"), QStringLiteral("指标上限"), 70);
-    }
-    DBGrid1->addColumn(QStringLiteral("SuccessName"), QStringLiteral("通过标题"), 80);
-    DBGrid1->addColumn(QStringLiteral("ErrorName"), QStringLiteral("未通过标题"), 80);
-    DBGrid1->addColumn(QStringLiteral("Notes"), QStringLiteral("说明"), 200);
+    AddCheckItemColumns(DBGrid1, setup.classTitle, setup.subclassTitle, setup.kind == production::CheckKind::Quality);
 }

@@ -4,6 +4,7 @@
 #include "ProcessStepImport.h"
 #include "Workstation.h"
 #include "bases/RowsImportDialog.h"
+#include "lists/CheckItemForms.h"
 
 bool ShowCheckItemImport(production::CheckKind kind, int folderId, QWidget* parent)
 {
@@ -13,22 +14,9 @@ bool ShowCheckItemImport(production::CheckKind kind, int folderId, QWidget* pare
     s.caption = quality ? QStringLiteral("质量检验项目导入") : QStringLiteral("安全巡检项目导入");
     s.settingsSection = quality ? QStringLiteral("MadeMassClassInput") : QStringLiteral("MadeSafeClassInput");
     s.unit = QStringLiteral("项");
-    s.fields = {{QStringLiteral("CMBTypeName"), QStringLiteral("大类"), true},
-                {QStringLiteral("CMBMinTypeName"), QStringLiteral("小类"), false}};
-    if (quality)
-        s.fields += {{QStringLiteral("CMBBeginValue"), QStringLiteral("指标下限"), false},
-                     {QStringLiteral("CMBEndValue"), QStringLiteral("指标上限"), false}};
-    s.fields += {{QStringLiteral("CMBSuccessName"), QStringLiteral("通过标题"), true},
-                 {QStringLiteral("CMBErrorName"), QStringLiteral("未通过标题"), true},
-                 {QStringLiteral("CMBNotes"), QStringLiteral("说明"), false}};
+    s.fields = CheckItemImportFields(QStringLiteral("大类"), QStringLiteral("小类"), quality);
     s.import = [kind, folderId](const QVector<SheetItemRow>& rows) {
-        QVector<production::CheckItemImportRow> items;
-        for (const SheetItemRow& r : rows) {
-            const auto v = [&](const char* key) { return r.values.value(QString::fromLatin1(key)); };
-            items.append({r.sheetRow, v("CMBTypeName"), v("CMBMinTypeName"), v("CMBBeginValue"), v("CMBEndValue"),
-                          v("CMBSuccessName"), v("CMBErrorName"), v("CMBNotes")});
-        }
-        const production::CheckItemImportResult done = production::importCheckItems(kind, folderId, items);
+        const production::CheckItemImportResult done = production::importCheckItems(kind, folderId, CheckItemRowsOf(rows));
         return std::pair{done.added, done.problems};
     };
     return ShowRowsImport(std::move(s), parent);

@@ -12,6 +12,7 @@
 #include "ui/FieldBinder.h"
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
+#include "ui/PickerField.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -24,51 +25,10 @@
 
 namespace {
 
-// A double click into the product box opens the goods picker.
-class DoubleClickPicks : public QObject {
-public:
-    DoubleClickPicks(QObject* parent, std::function<void()> pick) : QObject(parent), pick_(std::move(pick)) {}
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonDblClick) {
-            pick_();
-            return true;
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    std::function<void()> pick_;
-};
-
-IdComboBox* typedCombo(const QString& name)
-{
-    auto* c = kit::named(new IdComboBox, name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
-QToolButton* pickerButton(const QString& name, const QString& caption)
-{
-    auto* b = kit::named(new QToolButton, name);
-    b->setText(QStringLiteral("…"));
-    b->setAccessibleName(caption);
-    b->setToolTip(caption);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 // A box with its picker beside it in one field cell, labelled by caption.
 void placePicked(QGridLayout* g, int row, int col, const QString& caption, QComboBox* box, QToolButton* picker)
 {
-    auto* strip = new QWidget;
-    auto* h = new QHBoxLayout(strip);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(1);
-    h->addWidget(box, 1);
-    h->addWidget(picker);
-    kit::addField(g, row, col, caption, strip)->setBuddy(box);
+    kit::addField(g, row, col, caption, kit::withPicker(box, picker))->setBuddy(box);
     box->setAccessibleName(caption.simplified().remove(QLatin1Char(' ')));
 }
 
@@ -93,18 +53,18 @@ TProductionRecordEditor::TProductionRecordEditor(Setup setup, QWidget* parent) :
     GoodsName = kit::named(new QLineEdit, QStringLiteral("GoodsName"));
     GoodsName->setReadOnly(true);
     GoodsName->setFocusPolicy(Qt::NoFocus);
-    SellMan = typedCombo(QStringLiteral("SellMan"));
-    SPSellMan = pickerButton(QStringLiteral("SPSellMan"), QStringLiteral("选择") + setup_.personCaption);
-    DepartID = typedCombo(QStringLiteral("DepartID"));
-    SPDepartID = pickerButton(QStringLiteral("SPDepartID"), QStringLiteral("选择部门"));
+    SellMan = kit::typedCombo(QStringLiteral("SellMan"));
+    SPSellMan = kit::pickerButton(QStringLiteral("SPSellMan"), QStringLiteral("选择") + setup_.personCaption);
+    DepartID = kit::typedCombo(QStringLiteral("DepartID"));
+    SPDepartID = kit::pickerButton(QStringLiteral("SPDepartID"), QStringLiteral("选择部门"));
     Notes = kit::named(new QPlainTextEdit, QStringLiteral("Notes"));
     Notes->setTabChangesFocus(true);
     Notes->setFixedHeight(60);
 
     connect(GoodsCode, &CodeLookupEdit::pickRequested, this, &TProductionRecordEditor::pickProduct);
-    GoodsCode->installEventFilter(new DoubleClickPicks(this, [this] {
+    kit::onDoubleClick(GoodsCode, this, [this] {
         if (!GoodsCode->isReadOnly()) pickProduct();
-    }));
+    });
     connect(GoodsCode, &CodeLookupEdit::found, this, [this] {
         // the product's code as it is kept, whatever the case it was typed in
         product_ = GoodsCode->row().asInteger(QStringLiteral("GoodsCode"));

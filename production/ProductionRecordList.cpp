@@ -19,16 +19,10 @@
 #include <QToolButton>
 
 TProductionRecordList::TProductionRecordList(Rights rights, const QString& keyField, QWidget* parent)
-    : TListFormBase(parent), rights_(rights), keyField_(keyField)
+    : TRecordCommandList(keyField, parent), rights_(rights)
 {
     setHintCaption(QStringLiteral("提示"));
     setDisplayDecimals(2);
-    BtnAdd = addCommand(QStringLiteral("BtnAdd"), QStringLiteral("新增"));
-    BtnEdit = addCommand(QStringLiteral("BtnEdit"), QStringLiteral("修改"));
-    BtnDel = addCommand(QStringLiteral("BtnDel"), QStringLiteral("删除"));
-    connect(BtnAdd, &QAction::triggered, this, &TProductionRecordList::AddClick);
-    connect(BtnEdit, &QAction::triggered, this, &TProductionRecordList::EditClick);
-    connect(BtnDel, &QAction::triggered, this, &TProductionRecordList::DeleteClick);
     connect(ADOQuery1, &DataSet::afterScroll, this, [this] { updateButtons(); });
 }
 
@@ -105,17 +99,6 @@ void TProductionRecordList::QueryClick()
     refresh();
 }
 
-int TProductionRecordList::currentId() const
-{
-    if (!ADOQuery1->isActive() || ADOQuery1->isEmpty() || ADOQuery1->currentRow() < 0) return 0;
-    return ADOQuery1->asInteger(keyField_);
-}
-
-QString TProductionRecordList::currentText(const QString& field) const
-{
-    return currentId() > 0 ? ADOQuery1->asString(field) : QString();
-}
-
 void TProductionRecordList::updateButtons()
 {
     const bool row = currentId() > 0;
@@ -128,48 +111,12 @@ void TProductionRecordList::afterRefresh() { updateButtons(); }
 
 void TProductionRecordList::rowDoubleClicked(int) { EditClick(); }
 
-void TProductionRecordList::requery(int keep)
-{
-    if (!ADOQuery1->isActive()) return;
-    if (refresh() && keep > 0) ADOQuery1->locate(keyField_, keep);
-}
+bool TProductionRecordList::mayAdd() const { return HasRight(rights_.add); }
 
-void TProductionRecordList::AddClick()
+bool TProductionRecordList::openRecord(int id)
 {
-    if (!HasRight(rights_.add)) return;
-    openEditor(0);
-    requery(0);
-}
-
-void TProductionRecordList::EditClick()
-{
-    updateButtons();
-    if (!BtnEdit->isEnabled()) return;
-    const int id = currentId();
     openEditor(id);
-    requery(id);
+    return true;
 }
 
-void TProductionRecordList::DeleteClick()
-{
-    updateButtons();
-    if (!BtnDel->isEnabled()) return;
-    if (!askQuestion(QStringLiteral("数据删除后不能恢复,是否确定删除?"))) return;
-    const int id = currentId();
-    QString number;
-    const std::optional<bool> removed = guardedStep(this, QStringLiteral("DeleteClick"), QStringLiteral("数据删除失败!"), [&] {
-        const Result<QString> gone = removeRecord(id);
-        if (gone) {
-            number = *gone;
-            return true;
-        }
-        showStep(gone.refusal());
-        return false;
-    });
-    if (!removed) return;   // the failure is shown; the list stays as it was
-    if (*removed) {
-        writeLog(logMenu(), QStringLiteral("删除单号：") + number);
-        showHint(QStringLiteral("删除成功!"));
-    }
-    requery(*removed ? 0 : id);
-}
+void TProductionRecordList::logRemoved(const QString& number) { writeLog(logMenu(), QStringLiteral("删除单号：") + number); }

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "lists/DocumentFilterPanel.h"
-#include "lists/ListFormBase.h"
+#include "lists/RecordCommandList.h"
 #include "names/Rights.h"
 
 #include <optional>
@@ -17,7 +17,7 @@
 class CodeLookupEdit;
 class QPushButton;
 
-class TProductionRecordList : public TListFormBase {
+class TProductionRecordList : public TRecordCommandList {
     Q_OBJECT
 public:
     struct Rights {
@@ -26,9 +26,6 @@ public:
 
     TProductionRecordList(Rights rights, const QString& keyField, QWidget* parent = nullptr);
 
-    QAction* BtnAdd;            // 新增
-    QAction* BtnEdit;           // 修改
-    QAction* BtnDel;            // 删除
     DateRangeBoxes dates;       // CBZhidan, CBDate, InOutDate1, InOutDate2
     PickedCombo CMBDepartID;    // 部    门
     CodeLookupEdit* SelfCode;   // 商品编号, "…" picks a product
@@ -38,16 +35,9 @@ public:
     QPushButton* BtnDaochu;     // 导出
     QPushButton* BtnGuanbi;     // 关闭
 
-    // The current row's record; 0 without a row.
-    int currentId() const;
-    QString currentText(const QString& field) const;
-
     void QueryClick();
-    void AddClick();
-    void EditClick();
-    void DeleteClick();
     // The commands by the current row and the operator's rights.
-    virtual void updateButtons();
+    void updateButtons() override;
 
 protected:
     // The shared boxes into the panel: the dates at (0, 0) over four columns, the department
@@ -66,19 +56,17 @@ protected:
 
     // Opens the editor (0: a new record); true when it saved anything.
     virtual bool openEditor(int id) = 0;
-    // Deletes the record: the refusal or the number it had. Throws DbError.
-    virtual Result<QString> removeRecord(int id) = 0;
     // The caption of the log entries ("生产报价").
     virtual QString logMenu() const = 0;
 
     void formShow() override;
     void afterRefresh() override;
     void rowDoubleClicked(int row) override;
-    // Runs the list again when it is open, on the record given when it is still there.
-    void requery(int keep);
+    bool mayAdd() const override;
+    bool openRecord(int id) override;
+    void logRemoved(const QString& number) override;
 
     Rights rights_;
-    QString keyField_;
 
 private:
     int productCode_ = 0;

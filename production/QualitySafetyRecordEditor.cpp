@@ -17,6 +17,7 @@
 #include "ui/FieldBinder.h"
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
+#include "ui/PickerField.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -39,23 +40,6 @@ namespace {
 constexpr int kApprovedOrders = 2;
 // Lookup list of the inspection types.
 constexpr int kInspectionTypes = 33;
-
-// A double click into a box runs its picker.
-class RecordDoubleClickPicks : public QObject {
-public:
-    RecordDoubleClickPicks(QObject* parent, std::function<void()> pick) : QObject(parent), pick_(std::move(pick)) {}
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonDblClick) {
-            pick_();
-            return true;
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    std::function<void()> pick_;
-};
 
 // 选择通过 / 选择未通过: pale yellow, with the mark 8 pixels from the left edge when set.
 class ResultMarkDelegate : public QStyledItemDelegate {
@@ -82,35 +66,6 @@ QLineEdit* figureBox(const QString& name)
     auto* e = kit::named(new QLineEdit, name);
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), e));
     return e;
-}
-
-QToolButton* recordPicker(const QString& name, const QString& caption)
-{
-    auto* b = kit::named(new QToolButton, name);
-    b->setText(QStringLiteral("…"));
-    b->setAccessibleName(caption);
-    b->setToolTip(caption);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-QWidget* withPicker(QWidget* box, QToolButton* picker)
-{
-    auto* strip = new QWidget;
-    auto* h = new QHBoxLayout(strip);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(1);
-    h->addWidget(box, 1);
-    h->addWidget(picker);
-    return strip;
-}
-
-IdComboBox* typedRecordCombo(const QString& name)
-{
-    auto* c = kit::named(new IdComboBox, name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
 }
 
 } // namespace
@@ -151,8 +106,8 @@ TQualitySafetyRecordEditor::TQualitySafetyRecordEditor(CheckKind kind, QWidget* 
     ChuliMan = Fields->add(g, 3, 2, QStringLiteral("负 责 人"), kit::named(new QLineEdit, QStringLiteral("ChuliMan")), QStringLiteral("ChuliMan"));
 
     InfoCode = kit::named(new QLineEdit, QStringLiteral("InfoCode"));
-    SPInfoCode = recordPicker(QStringLiteral("SPInfoCode"), QStringLiteral("选择生产单"));
-    kit::addField(g, 4, 0, QStringLiteral("生产单号"), withPicker(InfoCode, SPInfoCode))->setBuddy(InfoCode);
+    SPInfoCode = kit::pickerButton(QStringLiteral("SPInfoCode"), QStringLiteral("选择生产单"));
+    kit::addField(g, 4, 0, QStringLiteral("生产单号"), kit::withPicker(InfoCode, SPInfoCode))->setBuddy(InfoCode);
     InfoCode->setAccessibleName(QStringLiteral("生产单号"));
     Fields->bind(InfoCode, QStringLiteral("InfoCode"));
     Fields->lockAlso(SPInfoCode);
@@ -168,15 +123,15 @@ TQualitySafetyRecordEditor::TQualitySafetyRecordEditor(CheckKind kind, QWidget* 
                               QStringLiteral("ChuliResult"));
     FuNotes = Fields->add(g, 6, 0, verb + QStringLiteral("说明"), kit::named(new QLineEdit, QStringLiteral("FuNotes")), QStringLiteral("FuNotes"), 3);
 
-    DepartID = typedRecordCombo(QStringLiteral("DepartID"));
-    SPDepartID = recordPicker(QStringLiteral("SPDepartID"), QStringLiteral("选择部门"));
-    kit::addField(g, 7, 0, QStringLiteral("部    门"), withPicker(DepartID, SPDepartID))->setBuddy(DepartID);
+    DepartID = kit::typedCombo(QStringLiteral("DepartID"));
+    SPDepartID = kit::pickerButton(QStringLiteral("SPDepartID"), QStringLiteral("选择部门"));
+    kit::addField(g, 7, 0, QStringLiteral("部    门"), kit::withPicker(DepartID, SPDepartID))->setBuddy(DepartID);
     DepartID->setAccessibleName(QStringLiteral("部门"));
     Fields->bindCombo(DepartID, QStringLiteral("DepartID"), ComboValue::Id);
     Fields->lockAlso(SPDepartID);
-    JsMan = typedRecordCombo(QStringLiteral("JsMan"));
-    SPJsMan = recordPicker(QStringLiteral("SPJsMan"), QStringLiteral("选择经办人"));
-    kit::addField(g, 7, 2, QStringLiteral("经 办 人"), withPicker(JsMan, SPJsMan))->setBuddy(JsMan);
+    JsMan = kit::typedCombo(QStringLiteral("JsMan"));
+    SPJsMan = kit::pickerButton(QStringLiteral("SPJsMan"), QStringLiteral("选择经办人"));
+    kit::addField(g, 7, 2, QStringLiteral("经 办 人"), kit::withPicker(JsMan, SPJsMan))->setBuddy(JsMan);
     JsMan->setAccessibleName(QStringLiteral("经办人"));
     Fields->lockAlso(JsMan);
     Fields->lockAlso(SPJsMan);
@@ -222,9 +177,9 @@ TQualitySafetyRecordEditor::TQualitySafetyRecordEditor(CheckKind kind, QWidget* 
     btnClose = addCloseButton(QStringLiteral("btnClose"), QStringLiteral("关闭"));
 
     connect(GoodsCode, &CodeLookupEdit::pickRequested, this, &TQualitySafetyRecordEditor::pickGoods);
-    GoodsCode->installEventFilter(new RecordDoubleClickPicks(this, [this] {
+    kit::onDoubleClick(GoodsCode, this, [this] {
         if (!GoodsCode->isReadOnly()) pickGoods();
-    }));
+    });
     connect(GoodsCode, &CodeLookupEdit::found, this, [this] {
         const int code = GoodsCode->row().asInteger(QStringLiteral("GoodsCode"));
         if (code != goods_) setGoods(code, true);
@@ -235,9 +190,9 @@ TQualitySafetyRecordEditor::TQualitySafetyRecordEditor(CheckKind kind, QWidget* 
         setGoods(goods_, false);   // the goods chosen before stays
     });
     connect(SPInfoCode, &QToolButton::clicked, this, &TQualitySafetyRecordEditor::pickOrder);
-    InfoCode->installEventFilter(new RecordDoubleClickPicks(this, [this] {
+    kit::onDoubleClick(InfoCode, this, [this] {
         if (!InfoCode->isReadOnly() && SPInfoCode->isEnabled()) pickOrder();
-    }));
+    });
     connect(InfoCode, &QLineEdit::editingFinished, this, &TQualitySafetyRecordEditor::findOrder);
     connect(SPDepartID, &QToolButton::clicked, this, [this] { SelectDepartment(DepartID); });
     connect(SPJsMan, &QToolButton::clicked, this, [this] { SelectStaff(JsMan, -1, -1); });

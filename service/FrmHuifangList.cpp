@@ -9,6 +9,7 @@
 #include "lists/FrmDingwei.h"
 #include "lists/GridExport.h"
 #include "lists/GridLayout.h"
+#include "lists/PagedGrids.h"
 #include "db/DataSet.h"
 #include "ui/DataGrid.h"
 #include "ui/DateEdit.h"
@@ -62,44 +63,25 @@ TFrmHuifangList::TFrmHuifangList(QWidget* parent) : TListFormBase(parent)
         {"JszCode", "介绍人员"},      {"CustomFlagName", "状态"},   {"Notes", "备注"}};
     for (const auto& [f, t] : members) DBGrid1->addColumn(QString::fromLatin1(f), QString::fromUtf8(t), 90);
 
-    PageControl1 = kit::named(new QTabWidget(this), QStringLiteral("PageControl1"));
-    setGridContainer(PageControl1);
-    PageControl1->addTab(DBGrid1, QStringLiteral("客户信息"));
-    ADOQuery2 = new DataSet(this);
-    ADOQuery2->setObjectName(QStringLiteral("ADOQuery2"));
-    DBGrid2 = kit::named(new DataGrid(this), QStringLiteral("DBGrid2"));
-    DBGrid2->setDataSet(ADOQuery2);
-    DBGrid2->setLayoutKey(QStringLiteral("DBGrid2_CustomHuifang1"));
+    const SecondPage second = AddSecondGridPage(this, QStringLiteral("客户信息"), QStringLiteral("回访明细"), QStringLiteral("DBGrid2_CustomHuifang1"));
+    PageControl1 = second.pages;
+    DBGrid2 = second.grid;
+    ADOQuery2 = second.data;
     const std::pair<const char*, const char*> visits[] = {
         {"DepartName", "部门"},         {"TypeName", "客户类型"},       {"CustomCode", "客户编号"},       {"CustomName", "客户名称"},
         {"CustomSex", "性别"},          {"CustomTel", "电话"},          {"HuifangDate", "回访日期"},      {"HuifangManName", "回访人员"},
         {"HuifangEnd", "对驾驶员"},     {"YewuHuifangResult", "对业务员"}, {"HuifangNote1", "好评情况"},  {"HuifangNote2", "差评情况"},
         {"HuifangNote3", "建议情况"},   {"Notes", "回访说明"}};
     for (const auto& [f, t] : visits) DBGrid2->addColumn(QString::fromLatin1(f), QString::fromUtf8(t), 90);
-    PageControl1->addTab(DBGrid2, QStringLiteral("回访明细"));
-    PageControl1->setCurrentIndex(0);
 
     // 搜索, 设置显示列, 恢复默认列 and 导出 act on the grid of the page in front
-    for (QAction* a : {BtnSearch, BtnColumns, BtnResetColumns, BtnExport}) disconnect(a, &QAction::triggered, this, nullptr);
-    connect(BtnSearch, &QAction::triggered, this, [this] { ShowQuickLocate(shownGrid(), shownGrid()->currentPosition()); });
-    connect(BtnColumns, &QAction::triggered, this, [this] {
-        DataGrid* g = shownGrid();
-        ShowColumnChooser(g, g->layoutKey());
-        SaveGridColumns(g, g->layoutKey());
-        SaveGridCaptions(g, g->layoutKey() + QStringLiteral("_sx"));
-    });
-    connect(BtnResetColumns, &QAction::triggered, this, [this] { ResetGridColumns(shownGrid()->layoutKey()); });
-    connect(BtnExport, &QAction::triggered, this, [this] {
-        DataGrid* g = shownGrid();
-        if (!g->dataSet()->isActive() || g->dataSet()->isEmpty()) return;
-        ExportGrid(g, g == DBGrid1 ? QStringLiteral("客户回访信息表") : QStringLiteral("客户回访明细表"), true, this);
-    });
+    ActOnShownPage(this, PageControl1, DBGrid2, QStringLiteral("客户回访信息表"), QStringLiteral("客户回访明细表"));
     connect(BtnHuifang, &QAction::triggered, this, &TFrmHuifangList::HuifangClick);
     BtnHuifang->setEnabled(false);
     resize(1100, 640);
 }
 
-DataGrid* TFrmHuifangList::shownGrid() const { return PageControl1->currentIndex() == 1 ? DBGrid2 : DBGrid1; }
+DataGrid* TFrmHuifangList::shownGrid() const { return ShownPageGrid(PageControl1, DBGrid1, DBGrid2); }
 
 void TFrmHuifangList::formShow()
 {

@@ -32,7 +32,7 @@ namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
 } // namespace
 
-TFrmCarList::TFrmCarList(QWidget* parent) : TListFormBase(parent)
+TFrmCarList::TFrmCarList(QWidget* parent) : TDepartTreeListBase(parent)
 {
     setObjectName(QStringLiteral("FrmCarList"));
     setCaption(u("车辆档案"));
@@ -73,10 +73,7 @@ TFrmCarList::TFrmCarList(QWidget* parent) : TListFormBase(parent)
     s->addWidget(BtnGuanbi, 1, 8);
     RzPanelShow->hide();
 
-    TreeView1 = kit::named(new TPathTree(this), QStringLiteral("TreeView1"));
-    TreeView1->setAccessibleName(u("部门"));
-    TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    setLeftPanel(TreeView1, 20);
+    placeDepartTree(20);
     DBGrid1->setMultiSelect(true);
     const std::pair<const char*, const char*> cols[] = {
         {"DepartName", "部门"},      {"CarTypeName", "车辆类型"},    {"CarCPH", "车牌号"},     {"CarName", "车辆名称"},
@@ -90,42 +87,9 @@ TFrmCarList::TFrmCarList(QWidget* parent) : TListFormBase(parent)
         if (selected || !grid.dataSet()) return;
         if (grid.dataSet()->value(row, QStringLiteral("CarFlag")).toInt() & 1) style.foreground = Qt::red;
     });
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    StatusDepart = addStatusPane(QStringLiteral("StatusDepart"));
-    StatusDepart->setText(u("当前部门："));
+    placeDepartMenus(u("导入信息"));
+    setMoveSetup({u("车辆"), QStringLiteral("CarCPH"), QStringLiteral("CarName")});
 
-    const auto item = [](QMenu* m, const char* name, const char* caption) {
-        QAction* a = m->addAction(QString::fromUtf8(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
-    TreePopup = kit::named(new QMenu(this), QStringLiteral("TreePopup"));
-    NMoveHere = item(TreePopup, "NMoveHere", "部门更换");
-    NTreeImport = item(TreePopup, "NTreeImport", "导入信息");
-    NTreeClose = item(TreePopup, "NTreeClose", "退出");
-    GridPopup = kit::named(new QMenu(this), QStringLiteral("GridPopup"));
-    NAdd = item(GridPopup, "NAdd", "新增");
-    NEdit = item(GridPopup, "NEdit", "修改");
-    NDelete = item(GridPopup, "NDelete", "删除");
-    NChooseMove = item(GridPopup, "NChooseMove", "更换部门");
-    NExportData = item(GridPopup, "NExportData", "导出数据");
-    NGridClose = item(GridPopup, "NGridClose", "退出");
-
-    connect(TreeView1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { TreePopup->popup(TreeView1->viewport()->mapToGlobal(p)); });
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { GridPopup->popup(DBGrid1->viewport()->mapToGlobal(p)); });
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { showDepartment(TPathTree::idOf(i)); });
-    connect(TreeView1, &TPathTree::nodeChosen, this, &TFrmCarList::showDepartment);
-    connect(NMoveHere, &QAction::triggered, this, &TFrmCarList::MoveHereClick);
-    connect(NTreeImport, &QAction::triggered, this, &TFrmCarList::ImportClick);
-    connect(NTreeClose, &QAction::triggered, this, &QWidget::close);
-    connect(NAdd, &QAction::triggered, this, &TFrmCarList::AddClick);
-    connect(NEdit, &QAction::triggered, this, &TFrmCarList::EditClick);
-    connect(NDelete, &QAction::triggered, this, &TFrmCarList::DeleteClick);
-    connect(NChooseMove, &QAction::triggered, this, &TFrmCarList::ChooseMoveClick);
-    connect(NExportData, &QAction::triggered, this, &TListFormBase::ExportClick);
-    connect(NGridClose, &QAction::triggered, this, &QWidget::close);
     connect(BtnAdd, &QAction::triggered, this, &TFrmCarList::AddClick);
     connect(BtnEdit, &QAction::triggered, this, &TFrmCarList::EditClick);
     connect(BtnDel, &QAction::triggered, this, &TFrmCarList::DeleteClick);
@@ -151,15 +115,10 @@ void TFrmCarList::formShow()
         c->setCurrentIndex(-1);
 }
 
-void TFrmCarList::showDepartment(int departId)
+void TFrmCarList::departmentChosen(int)
 {
-    if (departId <= 0) return;
     byTree_ = true;
     queried_ = true;
-    depart_ = departId;
-    TreeView1->selectId(departId);
-    if (QTreeWidgetItem* i = TreeView1->itemOf(departId)) StatusDepart->setText(u("当前部门：") + i->text(0));
-    refresh();
 }
 
 void TFrmCarList::runQuery()
@@ -174,7 +133,7 @@ ListQuery TFrmCarList::listQuery()
     vehicles::VehicleFilter f;
     f.status = vehicles::VehicleStatus(std::max(0, CMBFlag->currentIndex()));
     if (byTree_) {
-        f.treeDepartId = depart_;
+        f.treeDepartId = shownDepartment();
     } else {
         f.plate = EditCPH->text();
         f.name = EditName->text();
@@ -256,59 +215,4 @@ void TFrmCarList::ImportClick()
     if (ShowRowsImport(setup, this)) reread();
 }
 
-void TFrmCarList::ChooseMoveClick()
-{
-    if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) {
-        ShowMessage(u("请先选择需要更换部门的车辆！"), u("提示"), MsgIcon::Information, MsgButtons::Ok, this);
-        return;
-    }
-    // several rows chosen make a batch; otherwise the current row moves alone
-    QList<int> rows = DBGrid1->selectedRows();
-    moveBatch_ = rows.size() > 1;
-    if (!moveBatch_) rows.clear();
-    if (rows.isEmpty()) rows << ADOQuery1->currentRow();
-    movePlates_.clear();
-    moveNames_.clear();
-    for (int r : rows) {
-        movePlates_ << ADOQuery1->value(r, QStringLiteral("CarCPH")).toString().trimmed();
-        moveNames_ << ADOQuery1->value(r, QStringLiteral("CarName")).toString().trimmed();
-    }
-    QString text;
-    if (moveBatch_) {
-        QString plates, names;
-        for (const QString& p : movePlates_) plates += p + QLatin1Char(',');
-        for (const QString& n : moveNames_) names += n + QLatin1Char(',');
-        text = u("你选中车辆为: ") + plates + names + u(" 请选择对应部门");
-    } else {
-        text = u("你选中车辆为: ") + movePlates_.value(0) + moveNames_.value(0) + u(" 请选择对应部门.");
-    }
-    ShowMessage(text, u("提示"), MsgIcon::Information, MsgButtons::Ok, this);
-}
-
-void TFrmCarList::MoveHereClick()
-{
-    const int target = TreeView1->currentId();
-    if (movePlates_.isEmpty() || target <= 0) return;
-    QString plates, names;
-    for (const QString& p : movePlates_) plates += p + QLatin1Char(',');
-    for (const QString& n : moveNames_) names += n + QLatin1Char(',');
-    const QString departName = TreeView1->currentItem() ? TreeView1->currentItem()->text(0) : QString();
-    if (ShowMessage(u("您确认将: ") + plates + names + u(" 等车辆移到") + departName + u("吗?"), u("提示"), MsgIcon::Question,
-                    MsgButtons::YesNo, this)
-        != MsgResult::Yes)
-        return;
-    try {
-        vehicles::moveVehicles(Workstation::program(), movePlates_, target);
-    } catch (const DbError& e) {
-        AppendErrorLog(e, formClassName(), QStringLiteral("MoveHereClick"), caption());
-        RestoreCursor();
-        ShowMessage(u("部门更换失败!"), u("错误"), MsgIcon::Error, MsgButtons::Ok, this);
-        return;
-    }
-    showDepartment(target);
-    if (moveBatch_) {
-        movePlates_.clear();
-        moveNames_.clear();
-    }
-    ShowMessage(u("部门更换成功"), u("提示"), MsgIcon::Information, MsgButtons::Ok, this);
-}
+void TFrmCarList::moveRows(const QStringList& keys, int target) { vehicles::moveVehicles(Workstation::program(), keys, target); }

@@ -5,35 +5,21 @@
 // "部门更换" on the target department in the tree). Disposed vehicles are drawn in red.
 #pragma once
 
-#include "lists/ListFormBase.h"
+#include "lists/DepartTreeList.h"
 
 #include <QStringList>
 
 class IdComboBox;
 class QComboBox;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class QToolButton;
-class TPathTree;
 
-class TFrmCarList : public TListFormBase {
+class TFrmCarList : public TDepartTreeListBase {
     Q_OBJECT
 public:
     explicit TFrmCarList(QWidget* parent = nullptr);
 
-    TPathTree* TreeView1;
-    QMenu* TreePopup;           // 部门更换, 导入信息, 退出
-    QAction* NMoveHere;
-    QAction* NTreeImport;
-    QAction* NTreeClose;
-    QMenu* GridPopup;           // 新增, 修改, 删除, 更换部门, 导出数据, 退出
-    QAction* NAdd;
-    QAction* NEdit;
-    QAction* NDelete;
-    QAction* NChooseMove;
-    QAction* NExportData;
-    QAction* NGridClose;
     QAction* BtnAdd;            // 新增
     QAction* BtnEdit;           // 修改
     QAction* BtnDel;            // 删除
@@ -50,30 +36,25 @@ public:
     QComboBox* CMBFlag;         // 车辆状态: 全部, 正常, 已清理
     QPushButton* BtnChaxun;     // 查询
     QPushButton* BtnGuanbi;     // 关闭
-    QLabel* StatusDepart;       // 当前部门：
 
-    void showDepartment(int departId);
     void runQuery();
-    void AddClick();
-    void EditClick();
-    void DeleteClick();
-    void ImportClick();
-    void ChooseMoveClick();
-    void MoveHereClick();
+    void AddClick() override;
+    void EditClick() override;
+    void DeleteClick() override;
+    void ImportClick() override;
 
-    const QStringList& platesToMove() const { return movePlates_; }
+    const QStringList& platesToMove() const { return movingKeys(); }
 
 protected:
     ListQuery listQuery() override;
     void rowDoubleClicked(int row) override;
     void formShow() override;
+    void departmentChosen(int departId) override;
+    void moveRows(const QStringList& keys, int target) override;
 
 private:
     void reread();
 
     bool byTree_ = false;
     bool queried_ = false;
-    int depart_ = 0;
-    QStringList movePlates_, moveNames_;
-    bool moveBatch_ = false;
 };

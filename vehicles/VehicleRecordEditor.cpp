@@ -11,6 +11,7 @@
 #include "ui/IdComboBox.h"
 #include "ui/MoneyEdit.h"
 #include "ui/Modal.h"
+#include "ui/PickerField.h"
 
 #include <QAction>
 #include <QDialog>
@@ -24,27 +25,6 @@
 
 using vehicles::RecordType;
 
-namespace {
-
-// A double click into the plate box opens the drop-down.
-class PlateDoubleClick : public QObject {
-public:
-    PlateDoubleClick(TVehicleRecordEditor* editor) : QObject(editor), editor_(editor) {}
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonDblClick) {
-            editor_->pickVehicle();
-            return true;
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    TVehicleRecordEditor* editor_;
-};
-
-} // namespace
-
 // ---------------------------------------------------------------------------- the shared part
 
 TVehicleRecordEditor::TVehicleRecordEditor(RecordType type, bool staysOpen, QWidget* parent)
@@ -55,7 +35,7 @@ TVehicleRecordEditor::TVehicleRecordEditor(RecordType type, bool staysOpen, QWid
     CarCPHButton->setObjectName(QStringLiteral("CarCPHButton"));
     CarCPHButton->setToolTip(QStringLiteral("选择车辆"));
     connect(CarCPHButton, &QAction::triggered, this, &TVehicleRecordEditor::pickVehicle);
-    CarCPH->installEventFilter(new PlateDoubleClick(this));
+    kit::onDoubleClick(CarCPH, this, [this] { pickVehicle(); });   // a double click into the plate box opens the drop-down
 }
 
 void TVehicleRecordEditor::placePlateRow(const QString& dateCaption)

@@ -125,16 +125,7 @@ int removeClassItems(int classId, Connection& db)
 
 CheckItemImportResult importItems(int classId, const QVector<CheckItemImportRow>& rows, Connection& db)
 {
-    struct Width {
-        QString CheckItemImportRow::*field;
-        int chars;
-        const char* title;
-    };
-    const Width widths[] = {
-        {&CheckItemImportRow::typeName, 100, "巡检大类"},   {&CheckItemImportRow::minTypeName, 100, "巡检小类"},
-        {&CheckItemImportRow::successName, 30, "通过标题"}, {&CheckItemImportRow::errorName, 30, "未通过标题"},
-        {&CheckItemImportRow::notes, 255, "说明"},
-    };
+    const CheckItemRowRules rules{QStringLiteral("巡检大类"), QStringLiteral("巡检大类"), QStringLiteral("巡检小类"), 30, true};
     CheckItemImportResult result;
     Transaction t(db);
     lockClass(classId, db);
@@ -143,25 +134,9 @@ CheckItemImportResult importItems(int classId, const QVector<CheckItemImportRow>
     for (const CheckItemImportRow& row : rows) {
         const QString at = QStringLiteral("第%1行：").arg(row.sheetRow);
         auto leaveOut = [&](const QString& why) { result.problems << at + why; };
-        if (row.typeName.isEmpty()) {
-            leaveOut(QStringLiteral("巡检大类为空"));
-            continue;
-        }
-        if (row.successName.isEmpty() || row.errorName.isEmpty()) {
-            leaveOut(row.successName.isEmpty() ? QStringLiteral("通过标题为空") : QStringLiteral("未通过标题为空"));
-            continue;
-        }
-        QString tooLong;
-        for (const Width& w : widths)
-            if ((row.*w.field).size() > w.chars) tooLong = QString::fromUtf8(w.title);
-        if (!tooLong.isEmpty()) {
-            leaveOut(tooLong + QStringLiteral("过长"));
-            continue;
-        }
-        const std::optional<Currency> begin = Currency::parse(row.beginValue);
-        const std::optional<Currency> end = Currency::parse(row.endValue);
-        if ((!row.beginValue.isEmpty() && !begin) || (!row.endValue.isEmpty() && !end)) {
-            leaveOut((!row.beginValue.isEmpty() && !begin) ? QStringLiteral("指标下限不是数字") : QStringLiteral("指标上限不是数字"));
+        std::optional<Currency> begin, end;
+        if (const QString why = checkItemRowProblem(row, rules, begin, end); !why.isEmpty()) {
+            leaveOut(why);
             continue;
         }
         const QString key = row.typeName + QChar(0x1f) + row.minTypeName;

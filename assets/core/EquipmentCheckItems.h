@@ -11,6 +11,7 @@
 #pragma once
 
 #include "TreeStore.h"
+#include "lists/CheckItemRows.h"
 #include "core/Step.h"
 #include "db/Connection.h"
 
@@ -58,15 +59,9 @@ StepResult moveItems(const QList<int>& checkIds, int target, Connection& db = Co
 int removeItems(const QList<int>& checkIds, Connection& db = Connection::main());
 int removeClassItems(int classId, Connection& db = Connection::main());
 
-// One worksheet row of an import, texts trimmed.
-struct CheckItemImportRow {
-    int sheetRow = 0;
-    QString typeName, minTypeName, beginValue, endValue, successName, errorName, notes;
-};
-struct CheckItemImportResult {
-    int added = 0;
-    QStringList problems;   // "第N行：" + why the row was left out
-};
+// One worksheet row of an import, texts trimmed; what the import added and left out.
+using ::CheckItemImportResult;
+using ::CheckItemImportRow;
 // Adds the rows as items of the class in one transaction under the editor's lock; a row the
 // editor would refuse (or a bound that is no number, a text too long) is left out and named.
 CheckItemImportResult importItems(int classId, const QVector<CheckItemImportRow>& rows, Connection& db = Connection::main());

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CheckItemSteps.h"
+#include "lists/CheckItemRows.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,16 +13,8 @@
 
 namespace production {
 
-// One worksheet row as read, texts trimmed.
-struct CheckItemImportRow {
-    int sheetRow = 0;
-    QString typeName, minTypeName, beginValue, endValue, successName, errorName, notes;
-};
-
-struct CheckItemImportResult {
-    int added = 0;
-    QStringList problems;   // "第N行：" + why the row was left out
-};
+using ::CheckItemImportResult;
+using ::CheckItemImportRow;
 
 // Adds the rows as items of kind (quality: of folder folderId) in one transaction, under the
 // lock the editor's save takes. A row is left out, named with its reason, when its class, pass

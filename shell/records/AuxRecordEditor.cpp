@@ -14,6 +14,7 @@
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
 #include "ui/MoneyEdit.h"
+#include "ui/PickerField.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,35 +24,6 @@
 #include <QToolButton>
 
 namespace {
-
-QToolButton* auxPicker(const QString& name, const QString& caption)
-{
-    auto* b = kit::named(new QToolButton, name);
-    b->setText(QStringLiteral("…"));
-    b->setAccessibleName(caption);
-    b->setToolTip(caption);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-QWidget* auxWithPicker(QWidget* box, QToolButton* picker)
-{
-    auto* strip = new QWidget;
-    auto* h = new QHBoxLayout(strip);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(1);
-    h->addWidget(box, 1);
-    h->addWidget(picker);
-    return strip;
-}
-
-IdComboBox* auxTypedCombo(const QString& name)
-{
-    auto* c = kit::named(new IdComboBox, name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
 
 // The item a typed text names: the selected one when the text is its text, else the first
 // whose text (or, for staff, whose code) equals it; -1 when none, -2 when the text is blank.
@@ -83,10 +55,10 @@ TAuxRecordEditor::TAuxRecordEditor(const records::RecordKind& kind, bool staysOp
     Danhao->setReadOnly(true);
     Danhao->setFocusPolicy(Qt::NoFocus);
     DanDate = kit::named(new DateTimeEdit, QStringLiteral("DanDate"));
-    DepartID = auxTypedCombo(QStringLiteral("DepartID"));
-    SPDepartID = auxPicker(QStringLiteral("SPDepartID"), QStringLiteral("选择部门"));
-    JsMan = auxTypedCombo(QStringLiteral("JsMan"));
-    SPJsMan = auxPicker(QStringLiteral("SPJsMan"), QStringLiteral("选择经办人"));
+    DepartID = kit::typedCombo(QStringLiteral("DepartID"));
+    SPDepartID = kit::pickerButton(QStringLiteral("SPDepartID"), QStringLiteral("选择部门"));
+    JsMan = kit::typedCombo(QStringLiteral("JsMan"));
+    SPJsMan = kit::pickerButton(QStringLiteral("SPJsMan"), QStringLiteral("选择经办人"));
     Notes = kit::named(new QPlainTextEdit, QStringLiteral("Notes"));
     Notes->setTabChangesFocus(true);
     Notes->setFixedHeight(50);
@@ -106,11 +78,11 @@ void TAuxRecordEditor::placeShared(int departRow, int notesRow, const QString& d
     QGridLayout* g = fieldsLayout();
     kit::addField(g, 0, 0, QStringLiteral("单据编号"), Danhao);
     Fields->add(g, 0, 2, QStringLiteral("制单日期"), DanDate, QStringLiteral("DanDate"));
-    kit::addField(g, departRow, 0, departCaption, auxWithPicker(DepartID, SPDepartID))->setBuddy(DepartID);
+    kit::addField(g, departRow, 0, departCaption, kit::withPicker(DepartID, SPDepartID))->setBuddy(DepartID);
     DepartID->setAccessibleName(departCaption.simplified().remove(QLatin1Char(' ')));
     Fields->bindCombo(DepartID, QStringLiteral("DepartID"), ComboValue::Id);
     Fields->lockAlso(SPDepartID);
-    kit::addField(g, departRow, 2, QStringLiteral("经 办 人"), auxWithPicker(JsMan, SPJsMan))->setBuddy(JsMan);
+    kit::addField(g, departRow, 2, QStringLiteral("经 办 人"), kit::withPicker(JsMan, SPJsMan))->setBuddy(JsMan);
     JsMan->setAccessibleName(QStringLiteral("经办人"));
     Fields->bindCombo(JsMan, QStringLiteral("JsMan"), ComboValue::Code);
     Fields->lockAlso(SPJsMan);
@@ -153,7 +125,7 @@ DateTimeEdit* TAuxRecordEditor::addDateTime(int row, int col, const QString& cap
 
 QComboBox* TAuxRecordEditor::addPartner(int row, int col, const QString& caption, const QString& column, int partnerKind)
 {
-    auto* c = auxTypedCombo(column);
+    auto* c = kit::typedCombo(column);
     Fields->addCombo(fieldsLayout(), row, col, caption, c, column, ComboValue::Text);
     partners_ << std::make_pair(static_cast<QComboBox*>(c), partnerKind);
     return c;
@@ -161,7 +133,7 @@ QComboBox* TAuxRecordEditor::addPartner(int row, int col, const QString& caption
 
 IdComboBox* TAuxRecordEditor::addLookup(int row, int col, const QString& caption, const QString& column, int listId)
 {
-    auto* c = auxTypedCombo(column);
+    auto* c = kit::typedCombo(column);
     Fields->addCombo(fieldsLayout(), row, col, caption, c, column, ComboValue::Id);
     lookups_ << std::make_pair(c, listId);
     return c;
@@ -169,9 +141,9 @@ IdComboBox* TAuxRecordEditor::addLookup(int row, int col, const QString& caption
 
 IdComboBox* TAuxRecordEditor::addStaff(int row, int col, const QString& caption, const QString& column)
 {
-    auto* c = auxTypedCombo(column);
-    QToolButton* pick = auxPicker(QStringLiteral("SP") + column, QStringLiteral("选择") + caption.simplified().remove(QLatin1Char(' ')));
-    kit::addField(fieldsLayout(), row, col, caption, auxWithPicker(c, pick))->setBuddy(c);
+    auto* c = kit::typedCombo(column);
+    QToolButton* pick = kit::pickerButton(QStringLiteral("SP") + column, QStringLiteral("选择") + caption.simplified().remove(QLatin1Char(' ')));
+    kit::addField(fieldsLayout(), row, col, caption, kit::withPicker(c, pick))->setBuddy(c);
     c->setAccessibleName(caption.simplified().remove(QLatin1Char(' ')));
     Fields->bindCombo(c, column, ComboValue::Code);
     Fields->lockAlso(pick);

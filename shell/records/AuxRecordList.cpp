@@ -38,20 +38,15 @@ struct TAuxRecordList::Filters {
 };
 
 TAuxRecordList::TAuxRecordList(const records::RecordKind& kind, QWidget* parent)
-    : TListFormBase(parent), kind_(kind), f_(std::make_unique<Filters>()), panel_(this)
+    : TRecordCommandList(records::RecordKind::keyColumn(), parent), kind_(kind), f_(std::make_unique<Filters>()), panel_(this)
 {
     setCaption(kind.caption);
     setDisplayDecimals(2);
     setExportTitle(kind.caption + QStringLiteral("表"));
     setExportNeedsRight(false);
-    BtnAdd = addCommand(QStringLiteral("BtnAdd"), QStringLiteral("新增"));
-    BtnEdit = addCommand(QStringLiteral("BtnEdit"), QStringLiteral("修改"));
-    BtnDel = addCommand(QStringLiteral("BtnDel"), QStringLiteral("删除"));
+    setButtonsAfterRequery(true);
     BtnPrint = addCommand(QStringLiteral("BtnPrint"), QStringLiteral("打印"));
     BtnCheck = addCommand(QStringLiteral("BtnCheck"), QStringLiteral("审核"));
-    connect(BtnAdd, &QAction::triggered, this, &TAuxRecordList::AddClick);
-    connect(BtnEdit, &QAction::triggered, this, &TAuxRecordList::EditClick);
-    connect(BtnDel, &QAction::triggered, this, &TAuxRecordList::DeleteClick);
     connect(BtnPrint, &QAction::triggered, this, &TAuxRecordList::PrintClick);
     connect(BtnCheck, &QAction::triggered, this, &TAuxRecordList::CheckClick);
     connect(ADOQuery1, &DataSet::afterScroll, this, [this] { updateButtons(); });
@@ -280,14 +275,6 @@ void TAuxRecordList::afterRefresh()
     updateButtons();
 }
 
-int TAuxRecordList::currentId() const
-{
-    if (!ADOQuery1->isActive() || ADOQuery1->isEmpty() || ADOQuery1->currentRow() < 0) return 0;
-    return ADOQuery1->asInteger(records::RecordKind::keyColumn());
-}
-
-QString TAuxRecordList::currentText(const QString& field) const { return currentId() > 0 ? ADOQuery1->asString(field) : QString(); }
-
 void TAuxRecordList::updateButtons()
 {
     const bool row = currentId() > 0;
@@ -300,59 +287,23 @@ void TAuxRecordList::updateButtons()
     BtnCheck->setEnabled(row && !approved && printed && HasRight(kind_.approveRight));
 }
 
-void TAuxRecordList::requery(int keep)
-{
-    if (!ADOQuery1->isActive()) return;
-    if (refresh() && keep > 0) ADOQuery1->locate(records::RecordKind::keyColumn(), keep);
-    updateButtons();
-}
+bool TAuxRecordList::mayAdd() const { return HasRight(kind_.addRight); }
 
-void TAuxRecordList::AddClick()
+bool TAuxRecordList::openRecord(int id)
 {
-    if (!HasRight(kind_.addRight)) return;
-    try {
-        openEditor(0);
-    } catch (const DbError&) {
-        return;   // the editor has shown and logged its failure
-    }
-    requery(0);
-}
-
-void TAuxRecordList::EditClick()
-{
-    updateButtons();
-    if (!BtnEdit->isEnabled()) return;
-    const int id = currentId();
     try {
         openEditor(id);
     } catch (const DbError&) {
-        return;
+        return false;   // the editor has shown and logged its failure
     }
-    requery(id);
+    return true;
 }
 
-void TAuxRecordList::DeleteClick()
+Result<QString> TAuxRecordList::removeRecord(int id) { return records::remove(kind_, id, Connection::main()); }
+
+void TAuxRecordList::logRemoved(const QString& number)
 {
-    updateButtons();
-    if (!BtnDel->isEnabled()) return;
-    if (!askQuestion(QStringLiteral("数据删除后不能恢复,是否确定删除?"))) return;
-    const int id = currentId();
-    QString number;
-    const std::optional<bool> removed = guardedStep(this, QStringLiteral("DeleteClick"), QStringLiteral("数据删除失败!"), [&] {
-        const Result<QString> gone = records::remove(kind_, id, Connection::main());
-        if (gone) {
-            number = *gone;
-            return true;
-        }
-        showStep(gone.refusal());
-        return false;
-    });
-    if (!removed) return;
-    if (*removed) {
-        writeLog(kind_.caption, QStringLiteral("删除") + kind_.caption + QStringLiteral("单号：") + number);
-        showHint(QStringLiteral("删除成功!"));
-    }
-    requery(*removed ? 0 : id);
+    writeLog(kind_.caption, QStringLiteral("删除") + kind_.caption + QStringLiteral("单号：") + number);
 }
 
 void TAuxRecordList::PrintClick()

@@ -24,7 +24,7 @@
 #pragma once
 
 #include "lists/DocumentFilterPanel.h"
-#include "lists/ListFormBase.h"
+#include "lists/RecordCommandList.h"
 #include "records/AuxRecords.h"
 
 #include <QVector>
@@ -36,7 +36,7 @@
 class QLineEdit;
 class QPushButton;
 
-class TAuxRecordList : public TListFormBase {
+class TAuxRecordList : public TRecordCommandList {
     Q_OBJECT
 public:
     explicit TAuxRecordList(const records::RecordKind& kind, QWidget* parent = nullptr);
@@ -44,9 +44,6 @@ public:
 
     const records::RecordKind& kind() const { return kind_; }
 
-    QAction* BtnAdd;              // 新增
-    QAction* BtnEdit;             // 修改
-    QAction* BtnDel;              // 删除
     QAction* BtnPrint;            // 打印
     QAction* BtnCheck;            // 审核
     DateRangeBoxes dates;         // CBZhidan, CBDate, InOutDate1, InOutDate2
@@ -57,19 +54,13 @@ public:
     QPushButton* BtnDaochu = nullptr;   // 导出
     QPushButton* BtnGuanbi = nullptr;   // 关闭
 
-    // The current row's record; 0 without a row.
-    int currentId() const;
-    QString currentText(const QString& field) const;
     records::RecordFilter filter() const;
 
     void QueryClick();
-    void AddClick();
-    void EditClick();
-    void DeleteClick();
     void PrintClick();
     void CheckClick();
     // The commands by the current row and the operator's rights.
-    virtual void updateButtons();
+    void updateButtons() override;
 
 protected:
     // ---- configuring the kind's list (in its constructor)
@@ -118,8 +109,10 @@ protected:
     ListQuery listQuery() override;
     void afterRefresh() override;
     void formShow() override;
-    // Runs the list again when it is open, on the record given when it is still there.
-    void requery(int keep);
+    bool mayAdd() const override;
+    bool openRecord(int id) override;
+    Result<QString> removeRecord(int id) override;
+    void logRemoved(const QString& number) override;
 
 private:
     struct Filters;
