@@ -289,9 +289,15 @@ void TFrmCarList::MoveHereClick()
 {
     const int target = TreeView1->currentId();
     if (movePlates_.isEmpty() || target <= 0) return;
+    // a batch names each vehicle followed by ","; a single move its plate and name as they are
     QString plates, names;
-    for (const QString& p : movePlates_) plates += p + QLatin1Char(',');
-    for (const QString& n : moveNames_) names += n + QLatin1Char(',');
+    if (moveBatch_) {
+        for (const QString& p : movePlates_) plates += p + QLatin1Char(',');
+        for (const QString& n : moveNames_) names += n + QLatin1Char(',');
+    } else {
+        plates = movePlates_.value(0);
+        names = moveNames_.value(0);
+    }
     const QString departName = TreeView1->currentItem() ? TreeView1->currentItem()->text(0) : QString();
     if (ShowMessage(u("您确认将: ") + plates + names + u(" 等车辆移到") + departName + u("吗?"), u("提示"), MsgIcon::Question,
                     MsgButtons::YesNo, this)
