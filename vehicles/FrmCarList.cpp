@@ -88,7 +88,7 @@ TFrmCarList::TFrmCarList(QWidget* parent) : TDepartTreeListBase(parent)
         if (grid.dataSet()->value(row, QStringLiteral("CarFlag")).toInt() & 1) style.foreground = Qt::red;
     });
     placeDepartMenus(u("导入信息"));
-    setMoveSetup({u("车辆"), QStringLiteral("CarCPH"), QStringLiteral("CarName")});
+    setMoveSetup({u("车辆"), QStringLiteral("CarCPH"), QStringLiteral("CarName"), false, false, true});
 
     connect(BtnAdd, &QAction::triggered, this, &TFrmCarList::AddClick);
     connect(BtnEdit, &QAction::triggered, this, &TFrmCarList::EditClick);

@@ -85,6 +85,7 @@ void TDepartTreeListBase::ChooseMoveClick()
     const bool batch = move_.selectedIsBatch ? !rows.isEmpty() : rows.size() > 1;
     if (!batch) rows.clear();
     if (rows.isEmpty()) rows << ADOQuery1->currentRow();
+    moveBatch_ = batch;
     moveKeys_.clear();
     moveNames_.clear();
     for (int r : rows) {
@@ -110,8 +111,13 @@ void TDepartTreeListBase::MoveHereClick()
     if (moveKeys_.isEmpty() || target <= 0) return;
     if (!mayMove()) return;
     QString keys, names;
-    for (const QString& k : moveKeys_) keys += k + QLatin1Char(',');
-    for (const QString& n : moveNames_) names += n + QLatin1Char(',');
+    if (move_.singleAsItIs && !moveBatch_) {
+        keys = moveKeys_.value(0);
+        names = moveNames_.value(0);
+    } else {
+        for (const QString& k : moveKeys_) keys += k + QLatin1Char(',');
+        for (const QString& n : moveNames_) names += n + QLatin1Char(',');
+    }
     const QString departName = TreeView1->currentItem() ? TreeView1->currentItem()->text(0) : QString();
     if (ShowMessage(QStringLiteral("您确认将: ") + keys + names + QStringLiteral(" 等") + move_.noun + QStringLiteral("移到") + departName
                         + QStringLiteral("吗?"),

@@ -55,6 +55,9 @@ protected:
         bool selectedIsBatch = false;
         // a failed move of a single row lists the target department all the same
         bool showTargetOnSingleFailure = false;
+        // the move's question names a single row by its key and name as they are (a batch
+        // lists each followed by ","); otherwise a single row is listed like a batch
+        bool singleAsItIs = false;
     };
 
     explicit TDepartTreeListBase(QWidget* parent = nullptr);
@@ -80,4 +83,5 @@ private:
     MoveSetup move_;
     int depart_ = 0;
     QStringList moveKeys_, moveNames_;
+    bool moveBatch_ = false;
 };

@@ -224,12 +224,18 @@ ImportOutcome importVehicles(const Workstation& ws, const QVector<ImportRow>& ro
             out.skipped << at + s("车辆类型或燃油类型不在列表中");
             continue;
         }
-        int depart = defaultDepart;
-        if (!v("DepartName").isEmpty()) {
-            const QVariant d = c.scalar(QStringLiteral("select DepartID from Department where DepartName = :n order by DepartID limit 1"),
-                                        {{QStringLiteral(":n"), v("DepartName")}});
-            depart = d.isNull() ? -1 : d.toInt();
-        }
+        // a department by its name, or the tree's; either within the operator's departments,
+        // as the editor offers them
+        const QString inScope = ws.scopes.departs.condition(QStringLiteral("d"));
+        QVariant d;
+        if (!v("DepartName").isEmpty())
+            d = c.scalar(QStringLiteral("select d.DepartID from Department d where d.DepartName = :n") + inScope
+                             + QStringLiteral(" order by d.DepartID limit 1"),
+                         {{QStringLiteral(":n"), v("DepartName")}});
+        else if (defaultDepart > 0)
+            d = c.scalar(QStringLiteral("select d.DepartID from Department d where d.DepartID = :id") + inScope,
+                         {{QStringLiteral(":id"), defaultDepart}});
+        const int depart = d.isNull() ? -1 : d.toInt();
         if (depart <= 0) {
             out.skipped << at + s("部门不存在");
             continue;

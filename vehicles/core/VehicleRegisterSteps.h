@@ -108,7 +108,8 @@ struct ImportField {
 QVector<ImportField> importFields();
 // Adds the rows as new vehicles in service (a row without a department goes to
 // defaultDepart); rows whose plate is present, or whose type, fuel type or department is no
-// item of its list, are left out and named. Each row is its own short transaction.
+// item of its list (the departments: those of the operator's scope), are left out and
+// named. Each row is its own short transaction.
 ImportOutcome importVehicles(const Workstation& ws, const QVector<ImportRow>& rows, int defaultDepart);
 
 // ---------------------------------------------------------------------------- disposal

@@ -234,6 +234,31 @@ TEST_F(RegisterStepsTest, TheImportAddsNewVehiclesInServiceAndNamesTheRowsLeftOu
     EXPECT_EQ(scalar(QStringLiteral("SELECT DepartID FROM CarListInfo WHERE CarCPH = 'XD400'")).toInt(), 2);
 }
 
+TEST_F(RegisterStepsTest, TheImportKeepsToTheOperatorsDepartments)
+{
+    loginOperator({}, {.departs = {1}, .home = 1});
+    const auto row = [](int n, const char* plate, const char* depart) {
+        ImportRow r;
+        r.sheetRow = n;
+        r.values = {{QStringLiteral("CarCPH"), QString::fromLatin1(plate)},
+                    {QStringLiteral("CarName"), QString::fromUtf8("东风")},
+                    {QStringLiteral("CarType"), QString::fromUtf8("货车")},
+                    {QStringLiteral("CarYanse"), QString::fromUtf8("白色")},
+                    {QStringLiteral("RanyouType"), QString::fromUtf8("柴油")},
+                    {QStringLiteral("DepartName"), QString::fromUtf8(depart)}};
+        return r;
+    };
+    // by name: 车队 is the operator's, 外地 is not
+    ImportOutcome out = importVehicles(workstation(), {row(2, "XB200", "车队"), row(3, "XC300", "外地")}, 1);
+    EXPECT_EQ(out.added, 1);
+    ASSERT_EQ(out.skipped.size(), 1);
+    EXPECT_TRUE(out.skipped[0].startsWith(u("第3行："))) << out.skipped[0].toStdString();
+    // without a name the tree's department, which must be the operator's too
+    out = importVehicles(workstation(), {row(2, "XD400", "")}, 2);
+    EXPECT_EQ(out.added, 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarListInfo WHERE DepartID = 2")), 0);
+}
+
 TEST_F(RegisterStepsTest, LargePhotosAreRecompressedSmallOnesStoredAsLoaded)
 {
     QTemporaryDir dir;
