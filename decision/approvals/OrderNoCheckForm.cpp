@@ -178,7 +178,9 @@ void TOrderNoCheckForm::readLines()
 
 bool TOrderNoCheckForm::checkRow()
 {
-    if (!rowCheckable()) return false;
+    // the right as read at show enables the button; the handler asks again (a right taken
+    // away since then hands nothing over)
+    if (!rowCheckable() || !HasRight(setup_.approveRight)) return false;
     CallLauncher(setup_.checkLauncher, {ADOQuery1->asInteger(QStringLiteral("OrderRecnum")), 0, 1});
     // whatever was done in the dialog, the list as it stands now
     if (ADOQuery1->isActive()) refresh();

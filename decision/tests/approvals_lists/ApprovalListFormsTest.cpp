@@ -175,6 +175,11 @@ TEST_F(ApprovalListFormsTest, ThePurchasePlanListHandsThePlanToItsApprovalDialog
     ASSERT_EQ(rows(f), 1);
     EXPECT_EQ(f.ADOQuery2->recordCount(), 1);
     EXPECT_TRUE(f.BtnCheck->isEnabled());
+    // a right taken away since the list showed: the handler asks again and hands nothing over
+    dm->RightSet.remove(int(Right::PurchasePlanApproval));
+    EXPECT_FALSE(f.checkRow());
+    EXPECT_TRUE(handed.isEmpty());
+    dm->RightSet.insert(int(Right::PurchasePlanApproval));
     trigger(f, "BtnCheck");
     EXPECT_EQ(handed, QStringList{QStringLiteral("ShowPurchasePlanCheck:%1,1").arg(r)});
     EXPECT_EQ(rows(f), 0);
