@@ -8,9 +8,11 @@
 --   双倍余额递减法 twice the straight-line rate on the net value at the start of the asset's
 --                 year; the last two years of the life spread what is left evenly
 --   年数总和法    the depreciable value times the remaining years over the sum of the years'
---                 digits, a twelfth of it each month
+--                 digits, a twelfth of it each month; a life that ends within a year gives
+--                 its last year the weight of the months it has
 -- The residual value is CanzhiMoney when it is set, else SumMoneys x CanzhiLV / 100.
--- Nothing is booked beyond the depreciable value nor after SumMonth months (0 then); the
+-- Nothing is booked beyond the depreciable value nor after SumMonth months (0 then; for
+-- 工作量法 only when SumMonth is set); the
 -- last month of the life takes what is left, so the rounding never leaves a remainder.
 -- A month already booked gives the amount then booked, so that taking the month back
 -- restores the running figures exactly. NULL for an asset without method or unknown.
@@ -57,7 +59,7 @@ BEGIN
     END IF;
 
     IF trim(a.ZheOldType) = '工作量法' THEN
-        IF coalesce(a.WorkValue, 0) <= 0 THEN
+        IF coalesce(a.WorkValue, 0) <= 0 OR (v_months > 0 AND v_used >= v_months) THEN
             RETURN 0;
         END IF;
         SELECT WorkValues INTO v_work FROM Fixed_WorkValue
@@ -94,8 +96,11 @@ BEGIN
             v_amount := v_start * 2 / v_months;
         END IF;
     ELSIF trim(a.ZheOldType) = '年数总和法' THEN
+        -- year i (from 0) weighs (years - i) in each of its months; the last year has the
+        -- months the life leaves it, so the weights of all months add up to the whole
         v_years := (v_months + 11) / 12;
-        v_amount := v_base * (v_years - v_used / 12) / (v_years * (v_years + 1) / 2.0) / 12;
+        v_amount := v_base * (v_years - v_used / 12)
+                    / (12 * (v_years * (v_years + 1) / 2 - 1) + (v_months - 12 * (v_years - 1)));
     ELSE
         RETURN NULL;
     END IF;

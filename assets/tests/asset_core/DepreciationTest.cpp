@@ -190,3 +190,59 @@ TEST_F(DepreciationTest, TwoWorkstationsBookingTheSameMonthAtOnceBookItOnce)
     EXPECT_EQ(field(a, QStringLiteral("YiMonth")).toInt(), 1);
     EXPECT_EQ(money(a, QStringLiteral("YiZheMoneys")), QStringLiteral("100.0000"));
 }
+
+TEST_F(DepreciationTest, TheYearsMethodsTurnAtTheAssetsYearAndEndWithTheLife)
+{
+    loginAdmin();
+    // double declining over 4 years from July: 12000 x 2/4 a year on the value at the start of
+    // the asset's year (500, then 250 a month), the last two years (12000 - 5% - 9000) / 24
+    const int ddb = asset({.code = QStringLiteral("Y1"), .depart = 1, .method = Dp("双倍余额递减法"), .sum = QStringLiteral("12000"),
+                           .months = 48, .usedMonths = 0, .residualRate = QStringLiteral("5")});
+    // sum of the years' digits over 18 months: the first year weighs 2 in each of its 12
+    // months, the second 1 in each of its 6, so 15000 x 2/30 and 15000 x 1/30 a month
+    const int syd = asset({.code = QStringLiteral("Y2"), .depart = 1, .method = Dp("年数总和法"), .sum = QStringLiteral("15000"),
+                           .months = 18, .usedMonths = 0});
+    QMap<int, QString> ddbAt, sydAt;
+    for (int i = 0; i < 49; ++i) {
+        const int y = 2024 + (6 + i) / 12, m = (6 + i) % 12 + 1;
+        ddbAt[i + 1] = amount(ddb, y, m);
+        sydAt[i + 1] = amount(syd, y, m);
+        run(y, m, {ddb, syd});
+    }
+    // the asset's first year crosses the calendar's: December and January alike
+    EXPECT_EQ(ddbAt[6], QStringLiteral("500.0000"));
+    EXPECT_EQ(ddbAt[7], QStringLiteral("500.0000"));
+    EXPECT_EQ(ddbAt[12], QStringLiteral("500.0000"));
+    EXPECT_EQ(ddbAt[13], QStringLiteral("250.0000"));
+    EXPECT_EQ(ddbAt[19], QStringLiteral("250.0000"));   // January of the asset's second year
+    EXPECT_EQ(ddbAt[24], QStringLiteral("250.0000"));
+    EXPECT_EQ(ddbAt[25], QStringLiteral("100.0000"));
+    EXPECT_EQ(ddbAt[48], QStringLiteral("100.0000"));
+    EXPECT_EQ(ddbAt[49], QStringLiteral("0.0000"));
+    EXPECT_EQ(money(ddb, QStringLiteral("SyuMoneys")), QStringLiteral("600.0000"));
+    EXPECT_EQ(field(ddb, QStringLiteral("YiMonth")).toInt(), 48);
+
+    EXPECT_EQ(sydAt[1], QStringLiteral("1000.0000"));
+    EXPECT_EQ(sydAt[12], QStringLiteral("1000.0000"));
+    EXPECT_EQ(sydAt[13], QStringLiteral("500.0000"));
+    EXPECT_EQ(sydAt[18], QStringLiteral("500.0000"));   // the last month: no remainder piled up
+    EXPECT_EQ(sydAt[19], QStringLiteral("0.0000"));
+    EXPECT_EQ(money(syd, QStringLiteral("SyuMoneys")), QStringLiteral("0.0000"));
+    EXPECT_EQ(field(syd, QStringLiteral("YiMonth")).toInt(), 18);
+}
+
+TEST_F(DepreciationTest, AWorkloadAssetStopsAtItsMonthsSoTheCardStaysSaveable)
+{
+    loginAdmin();
+    const int work = asset({.code = QStringLiteral("Y3"), .depart = 1, .method = Dp("工作量法"), .sum = QStringLiteral("10000"),
+                            .months = 2, .usedMonths = 2, .done = QStringLiteral("300"), .work = QStringLiteral("1000")});
+    setWork(work, 2025, 5, QStringLiteral("10"));
+    EXPECT_EQ(amount(work, 2025, 5), QStringLiteral("0.0000"));
+    EXPECT_EQ(run(2025, 5, {work}), 0);
+    EXPECT_EQ(field(work, QStringLiteral("YiMonth")).toInt(), 2);
+    // without months set the workload alone decides
+    const int open = asset({.code = QStringLiteral("Y4"), .depart = 1, .method = Dp("工作量法"), .sum = QStringLiteral("10000"),
+                            .usedMonths = 7, .work = QStringLiteral("1000")});
+    setWork(open, 2025, 5, QStringLiteral("10"));
+    EXPECT_EQ(amount(open, 2025, 5), QStringLiteral("100.0000"));
+}
