@@ -424,6 +424,26 @@ TEST_F(ServiceTest, TheSendingDialogQueuesTheTickedStaffWithTheirNames)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DepartPeson WHERE msgflag <> 0")), 0);
 }
 
+TEST_F(ServiceTest, TheSalesFollowUpMessageNamesTheDeliveryDateOfTheList)
+{
+    loginAdmin();
+    SmsSettings s = loadSmsSettings(db());
+    s.templates[3] = QStringLiteral("&用户姓名&您好，单号&销售单号&，送货日期&送货日期&");
+    saveSmsSettings(workstation(), s);
+    const int id = sale(QStringLiteral("XS0100"));
+    sql(QStringLiteral("UPDATE StoreGoodsInOut SET SonghuoDate = '2026-04-02 08:30' WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), id}});
+    // the columns the sales follow-up lists hand over
+    DataSet sales;
+    sales.open(QStringLiteral("SELECT InOutRecnum, InOutNo, InOutDate, UserName, UserTele, UserAddress, SonghuoDate, Note, msgflag "
+                              "FROM StoreGoodsInOut"));
+    TFrmPlmsg f;
+    f.setRecipients(&sales, 3, QString());
+    open(f);
+    EXPECT_TRUE(f.isTicked(0));
+    EXPECT_EQ(f.SubmitClick(), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT nr || '|' || dxlx FROM dx")), QStringLiteral("王先生您好，单号XS0100，送货日期2026-04-02|3"));
+}
+
 TEST_F(ServiceTest, TheSettingsDialogKeepsTheAccountAndInsertsPlaceholders)
 {
     loginAdmin();
