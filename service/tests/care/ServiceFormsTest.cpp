@@ -354,6 +354,32 @@ TEST_F(ServiceTest, TheComplaintSheetPrintsFromTheListAndCountsEachPrint)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_menu = '投诉处理' AND c_remarks LIKE '打印投诉处理单号：%'")), 2);
 }
 
+TEST_F(ServiceTest, TheHandlingEditorKeepsTheStoredMakerOnItsSheet)
+{
+    loginAdmin();
+    QDir().mkpath(ReportFolder());
+    const QString file = ReportFileName(QStringLiteral("投诉处理单"));
+    QFile::remove(QDir(ReportFolder()).filePath(file));
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(BRIXEL_REPORT_SOURCE)).filePath(file), QDir(ReportFolder()).filePath(file)));
+    // entered by someone the handler's staff list does not hold
+    const int id = scalar(QStringLiteral("INSERT INTO Tscl (Tscode, TsDate, TsMan, TsTel, TsNote, ZDMan, BToushuMan) VALUES "
+                                         "('TS7', getdate(), '孙先生', '13500000000', '少送两托', 'X99', 'S02') RETURNING TsRecnum"))
+                       .toInt();
+    auto previous = report::setPrintDialogHandler([](QPrinter&, QWidget*) { return false; });
+    TFrmKefuToushuEdit e;
+    e.setComplaint(id, 1);
+    open(e);
+    EXPECT_TRUE(e.ZDMan->currentText().isEmpty());
+    SelectComboByCode(e.ChuliMan, QStringLiteral("S01"));
+    e.ChuliFangan->setCurrentIndex(1);
+    EXPECT_TRUE(e.SavePrintClick());
+    report::setPrintDialogHandler(previous);
+    // the operator is not shown, nor stored, as the maker
+    EXPECT_TRUE(e.ZDMan->currentText().isEmpty()) << e.ZDMan->currentText().toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT ZDMan || '/' || (ChuliDate IS NOT NULL) FROM Tscl WHERE TsRecnum = :r"), {{QStringLiteral(":r"), id}}),
+              QStringLiteral("X99/true"));
+}
+
 TEST_F(ServiceTest, TheSmsRecordsAddByHandAndMarkAllSent)
 {
     loginAdmin();
