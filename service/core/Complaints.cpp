@@ -112,7 +112,11 @@ StepResult deleteComplaint(const Workstation& ws, int TsRecnum)
     Transaction t(db);
     const QVariant code = db.scalar(QStringLiteral("delete from Tscl where TsRecnum = :r and ChuliDate is null returning Tscode"),
                                     {{QStringLiteral(":r"), TsRecnum}});
-    if (code.isNull()) return StepResult::refuse(complainttext::Handled);
+    if (code.isNull()) {
+        const bool there = db.scalar(QStringLiteral("select count(*) from Tscl where TsRecnum = :r"), {{QStringLiteral(":r"), TsRecnum}})
+                               .toInt() > 0;
+        return StepResult::refuse(there ? complainttext::Handled : complainttext::Gone);
+    }
     ws.writeLog(complainttext::Menu, QStringLiteral("删除投诉处理单号：") + code.toString().trimmed());
     t.commit();
     return StepResult::done();

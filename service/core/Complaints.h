@@ -71,7 +71,7 @@ Result<SavedComplaint> saveComplaint(const Workstation& ws, const ComplaintInput
 // Throws DbError.
 void markComplaintPrinted(const Workstation& ws, int TsRecnum);
 
-// Deletes an unhandled complaint (refused once handled) and logs it. Throws DbError.
+// Deletes an unhandled complaint (refused once handled or gone) and logs it. Throws DbError.
 StepResult deleteComplaint(const Workstation& ws, int TsRecnum);
 
 struct ComplaintFilter {

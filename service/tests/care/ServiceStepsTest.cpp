@@ -129,6 +129,7 @@ TEST_F(ServiceTest, AComplaintIsNumberedInsideItsSaveAndFrozenOnceHandled)
     EXPECT_EQ(saveComplaint(workstation(), handle).message(), complainttext::Handled);
     EXPECT_EQ(deleteComplaint(workstation(), first->TsRecnum).message(), complainttext::Handled);
     EXPECT_TRUE(deleteComplaint(workstation(), second->TsRecnum).ok());
+    EXPECT_EQ(deleteComplaint(workstation(), second->TsRecnum).message(), complainttext::Gone);
 
     markComplaintPrinted(workstation(), first->TsRecnum);
     markComplaintPrinted(workstation(), first->TsRecnum);
