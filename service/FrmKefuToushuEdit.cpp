@@ -224,7 +224,8 @@ bool TFrmKefuToushuEdit::save()
     if (!saved || !*saved) return false;
     key_ = (*saved)->TsRecnum;
     Tscode->setText((*saved)->Tscode);
-    if (in.ZDMan.isEmpty()) ZDMan->setEditText(DM_data ? DM_data->OperatorName : QString());
+    // a complaint entered without a maker is the operator's (handling keeps the stored one)
+    if (in.ZDMan.isEmpty() && mode_ != ComplaintMode::Handle) ZDMan->setEditText(DM_data ? DM_data->OperatorName : QString());
     showHint(complainttext::Saved);
     return true;
 }

@@ -54,7 +54,7 @@ const QHash<QString, QStringList>& placeholderFields()
         {QStringLiteral("总数量"), {QStringLiteral("SumAmount"), QStringLiteral("Amount")}},
         {QStringLiteral("总应收款"), {QStringLiteral("SumMoneys")}},
         {QStringLiteral("总已收金额"), {QStringLiteral("SYmoneys")}},
-        {QStringLiteral("送货日期"), {QStringLiteral("SendDate")}},
+        {QStringLiteral("送货日期"), {QStringLiteral("SonghuoDate")}},
         {QStringLiteral("车牌号"), {QStringLiteral("CarCode")}},
         {QStringLiteral("备注"), {QStringLiteral("Note"), QStringLiteral("Notes")}},
         {QStringLiteral("客户编号"), {QStringLiteral("CustomCode")}},

@@ -16,6 +16,12 @@ QString measureName(int measure, bool list)
 
 StepResult checkComplaint(const ComplaintInput& in)
 {
+    // handling leaves the complaint as it was entered: only the handling is checked
+    if (in.mode == ComplaintMode::Handle && in.TsRecnum > 0) {
+        if (!in.ChuliMan.trimmed().isEmpty() && in.ChuliFangan < 0)
+            return StepResult::refuse(complainttext::NoMeasure, QStringLiteral("ChuliFangan"));
+        return StepResult::done();
+    }
     if (in.TsMan.trimmed().isEmpty()) return StepResult::refuse(complainttext::NoMan, QStringLiteral("TsMan"));
     if (in.TsTel.trimmed().isEmpty()) return StepResult::refuse(complainttext::NoTel, QStringLiteral("TsTel"));
     if (in.BToushuMan.trimmed().isEmpty()) return StepResult::refuse(complainttext::NoAccused, QStringLiteral("BToushuMan"));
@@ -57,10 +63,18 @@ Result<SavedComplaint> saveComplaint(const Workstation& ws, const ComplaintInput
         if (!row.value(1).isNull()) return StepResult::refuse(complainttext::Handled);
         saved.TsRecnum = in.TsRecnum;
         saved.Tscode = row.value(0).toString().trimmed();
-        complaint.add(QStringLiteral(":r"), in.TsRecnum);
-        db.execute(QStringLiteral("update Tscl set FixCode = :fix, TsDate = coalesce(:tsdate, TsDate), TsMan = :man, TsTel = :tel, "
-                                  "TsNote = :note, ZDMan = :zd, BToushuMan = :bt, DepartID = :dep where TsRecnum = :r"),
-                   complaint);
+        if (in.mode == ComplaintMode::Handle) {
+            // the complaint's own boxes are closed while handling: what was entered stays, even
+            // where the handler's staff list does not hold its persons
+            db.execute(QStringLiteral("update Tscl set DepartID = :dep where TsRecnum = :r"),
+                       {{QStringLiteral(":dep"), in.DepartID > 0 ? QVariant(in.DepartID) : QVariant(QMetaType::fromType<int>())},
+                        {QStringLiteral(":r"), in.TsRecnum}});
+        } else {
+            complaint.add(QStringLiteral(":r"), in.TsRecnum);
+            db.execute(QStringLiteral("update Tscl set FixCode = :fix, TsDate = coalesce(:tsdate, TsDate), TsMan = :man, TsTel = :tel, "
+                                      "TsNote = :note, ZDMan = :zd, BToushuMan = :bt, DepartID = :dep where TsRecnum = :r"),
+                       complaint);
+        }
         if (saved.Tscode.isEmpty()) {
             saved.Tscode = GetDocumentNumber(NumberingKind::Complaint, &db);
             if (saved.Tscode.isEmpty()) saved.Tscode = QString::number(saved.TsRecnum);
@@ -98,7 +112,11 @@ StepResult deleteComplaint(const Workstation& ws, int TsRecnum)
     Transaction t(db);
     const QVariant code = db.scalar(QStringLiteral("delete from Tscl where TsRecnum = :r and ChuliDate is null returning Tscode"),
                                     {{QStringLiteral(":r"), TsRecnum}});
-    if (code.isNull()) return StepResult::refuse(complainttext::Handled);
+    if (code.isNull()) {
+        const bool there = db.scalar(QStringLiteral("select count(*) from Tscl where TsRecnum = :r"), {{QStringLiteral(":r"), TsRecnum}})
+                               .toInt() > 0;
+        return StepResult::refuse(there ? complainttext::Handled : complainttext::Gone);
+    }
     ws.writeLog(complainttext::Menu, QStringLiteral("删除投诉处理单号：") + code.toString().trimmed());
     t.commit();
     return StepResult::done();

@@ -52,7 +52,8 @@ struct ComplaintInput {
     QString ChuliNote;
 };
 
-// The editor's checks in their order, each naming the box to focus.
+// The editor's checks in their order, each naming the box to focus; handling an existing
+// complaint checks only the handling.
 StepResult checkComplaint(const ComplaintInput& in);
 
 struct SavedComplaint {
@@ -61,7 +62,8 @@ struct SavedComplaint {
 };
 // In one transaction: a new complaint is added and numbered (kind 28; the record number when
 // the numbering gives none); a change or handling locks the row and refuses one that is gone
-// or already handled. Handling fields are written only when a handler is chosen.
+// or already handled; handling keeps the complaint as entered (only its department may
+// change). Handling fields are written only when a handler is chosen.
 // Throws DbError.
 Result<SavedComplaint> saveComplaint(const Workstation& ws, const ComplaintInput& in);
 
@@ -69,7 +71,7 @@ Result<SavedComplaint> saveComplaint(const Workstation& ws, const ComplaintInput
 // Throws DbError.
 void markComplaintPrinted(const Workstation& ws, int TsRecnum);
 
-// Deletes an unhandled complaint (refused once handled) and logs it. Throws DbError.
+// Deletes an unhandled complaint (refused once handled or gone) and logs it. Throws DbError.
 StepResult deleteComplaint(const Workstation& ws, int TsRecnum);
 
 struct ComplaintFilter {

@@ -354,6 +354,32 @@ TEST_F(ServiceTest, TheComplaintSheetPrintsFromTheListAndCountsEachPrint)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_menu = '投诉处理' AND c_remarks LIKE '打印投诉处理单号：%'")), 2);
 }
 
+TEST_F(ServiceTest, TheHandlingEditorKeepsTheStoredMakerOnItsSheet)
+{
+    loginAdmin();
+    QDir().mkpath(ReportFolder());
+    const QString file = ReportFileName(QStringLiteral("投诉处理单"));
+    QFile::remove(QDir(ReportFolder()).filePath(file));
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(BRIXEL_REPORT_SOURCE)).filePath(file), QDir(ReportFolder()).filePath(file)));
+    // entered by someone the handler's staff list does not hold
+    const int id = scalar(QStringLiteral("INSERT INTO Tscl (Tscode, TsDate, TsMan, TsTel, TsNote, ZDMan, BToushuMan) VALUES "
+                                         "('TS7', getdate(), '孙先生', '13500000000', '少送两托', 'X99', 'S02') RETURNING TsRecnum"))
+                       .toInt();
+    auto previous = report::setPrintDialogHandler([](QPrinter&, QWidget*) { return false; });
+    TFrmKefuToushuEdit e;
+    e.setComplaint(id, 1);
+    open(e);
+    EXPECT_TRUE(e.ZDMan->currentText().isEmpty());
+    SelectComboByCode(e.ChuliMan, QStringLiteral("S01"));
+    e.ChuliFangan->setCurrentIndex(1);
+    EXPECT_TRUE(e.SavePrintClick());
+    report::setPrintDialogHandler(previous);
+    // the operator is not shown, nor stored, as the maker
+    EXPECT_TRUE(e.ZDMan->currentText().isEmpty()) << e.ZDMan->currentText().toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT ZDMan || '/' || (ChuliDate IS NOT NULL) FROM Tscl WHERE TsRecnum = :r"), {{QStringLiteral(":r"), id}}),
+              QStringLiteral("X99/true"));
+}
+
 TEST_F(ServiceTest, TheSmsRecordsAddByHandAndMarkAllSent)
 {
     loginAdmin();
@@ -422,6 +448,26 @@ TEST_F(ServiceTest, TheSendingDialogQueuesTheTickedStaffWithTheirNames)
               QStringLiteral("13900000002|李司机：") + company + QStringLiteral("提醒您|9|admin"));
     // nothing in the database carries the tick
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DepartPeson WHERE msgflag <> 0")), 0);
+}
+
+TEST_F(ServiceTest, TheSalesFollowUpMessageNamesTheDeliveryDateOfTheList)
+{
+    loginAdmin();
+    SmsSettings s = loadSmsSettings(db());
+    s.templates[3] = QStringLiteral("&用户姓名&您好，单号&销售单号&，送货日期&送货日期&");
+    saveSmsSettings(workstation(), s);
+    const int id = sale(QStringLiteral("XS0100"));
+    sql(QStringLiteral("UPDATE StoreGoodsInOut SET SonghuoDate = '2026-04-02 08:30' WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), id}});
+    // the columns the sales follow-up lists hand over
+    DataSet sales;
+    sales.open(QStringLiteral("SELECT InOutRecnum, InOutNo, InOutDate, UserName, UserTele, UserAddress, SonghuoDate, Note, msgflag "
+                              "FROM StoreGoodsInOut"));
+    TFrmPlmsg f;
+    f.setRecipients(&sales, 3, QString());
+    open(f);
+    EXPECT_TRUE(f.isTicked(0));
+    EXPECT_EQ(f.SubmitClick(), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT nr || '|' || dxlx FROM dx")), QStringLiteral("王先生您好，单号XS0100，送货日期2026-04-02|3"));
 }
 
 TEST_F(ServiceTest, TheSettingsDialogKeepsTheAccountAndInsertsPlaceholders)

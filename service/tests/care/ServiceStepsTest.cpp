@@ -129,6 +129,7 @@ TEST_F(ServiceTest, AComplaintIsNumberedInsideItsSaveAndFrozenOnceHandled)
     EXPECT_EQ(saveComplaint(workstation(), handle).message(), complainttext::Handled);
     EXPECT_EQ(deleteComplaint(workstation(), first->TsRecnum).message(), complainttext::Handled);
     EXPECT_TRUE(deleteComplaint(workstation(), second->TsRecnum).ok());
+    EXPECT_EQ(deleteComplaint(workstation(), second->TsRecnum).message(), complainttext::Gone);
 
     markComplaintPrinted(workstation(), first->TsRecnum);
     markComplaintPrinted(workstation(), first->TsRecnum);
@@ -145,6 +146,28 @@ TEST_F(ServiceTest, AComplaintIsNumberedInsideItsSaveAndFrozenOnceHandled)
     EXPECT_EQ(listed({.printed = 1}), 1);
     EXPECT_EQ(listed({.handled = 2}), 1);
     EXPECT_EQ(listed({}), 2);
+}
+
+TEST_F(ServiceTest, HandlingKeepsTheComplaintAsEnteredWhenItsPersonsAreNotListed)
+{
+    loginAdmin();
+    // entered by S02 about S01; both have left the handler's staff list since, so the closed
+    // boxes of the handling editor show nobody
+    const int id = scalar(QStringLiteral("INSERT INTO Tscl (Tscode, TsDate, TsMan, TsTel, TsNote, ZDMan, BToushuMan) VALUES "
+                                         "('TS9', '2026-03-01 10:00', '钱女士', '13600000000', '砖色不对', 'S02', 'S01') "
+                                         "RETURNING TsRecnum"))
+                       .toInt();
+    ComplaintInput handle;
+    handle.mode = ComplaintMode::Handle;
+    handle.TsRecnum = id;
+    handle.DepartID = shop;
+    handle.ChuliMan = QStringLiteral("S01");
+    handle.ChuliFangan = 1;
+    ASSERT_TRUE(saveComplaint(workstation(), handle).ok()) << saveComplaint(workstation(), handle).message().toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT TsMan || '/' || TsTel || '/' || TsNote || '/' || ZDMan || '/' || BToushuMan || '/' || "
+                                  "TsDate::text || '/' || DepartID || '/' || ChuliFangan FROM Tscl WHERE TsRecnum = :r"),
+                   {{QStringLiteral(":r"), id}}),
+              QStringLiteral("钱女士/13600000000/砖色不对/S02/S01/2026-03-01 10:00:00/%1/1").arg(shop));
 }
 
 TEST_F(ServiceTest, AQueuedMessageLeavesThroughTheProviderAndStaysQueuedWithoutOne)
