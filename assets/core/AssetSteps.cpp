@@ -140,7 +140,10 @@ std::pair<int, QStringList> importAssets(int classId, const QVector<std::pair<in
         if (code.isEmpty()) { skipped << at + S("资产编号不能为空!"); continue; }
         if (name.isEmpty()) { skipped << at + S("资产名称不能为空!"); continue; }
         if (seen.contains(code.toLower()) || codeTaken(code, 0, db)) { skipped << at + S("资产编号重复!"); continue; }
-        const QVariant departId = db.scalar(QStringLiteral("SELECT DepartID FROM Department WHERE DepartName = :n ORDER BY DepartID LIMIT 1"),
+        // a department by its name, within the operator's departments as the card offers them
+        const QVariant departId = db.scalar(QStringLiteral("SELECT d.DepartID FROM Department d WHERE d.DepartName = :n")
+                                                + ws.scopes.departs.condition(QStringLiteral("d"))
+                                                + QStringLiteral(" ORDER BY d.DepartID LIMIT 1"),
                                             {{QStringLiteral(":n"), dept}});
         if (!departId.isValid()) { skipped << at + S("部门不能为空!"); continue; }
         const QVariant sum = amountValue(v.value(QStringLiteral("SumMoneys")));

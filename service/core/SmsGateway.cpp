@@ -34,8 +34,10 @@ Result<SendOutcome> sendQueuedSms(const Workstation& ws, SmsProvider* provider, 
     if (!account.enabled) return Result<SendOutcome>::refuse(smsgatetext::NotEnabled);
     SendOutcome out;
     for (int bh : bhs) {
-        // claimed by this workstation alone
-        SqlResult claim = db.run(QStringLiteral("update dx set FsFlag = 2 where bh = :b and fsrq is null and FsFlag <> 2 "
+        // claimed by this workstation alone; a claim left by a workstation that stopped in the
+        // middle of a send (older than any send lasts) is taken over
+        SqlResult claim = db.run(QStringLiteral("update dx set FsFlag = 2, FsClaim = getdate() where bh = :b and fsrq is null "
+                                                "and (FsFlag <> 2 or FsClaim is null or FsClaim < getdate() - interval '10 minutes') "
                                                 "returning haoma, nr"),
                                  {{QStringLiteral(":b"), bh}});
         if (!claim.next()) continue;

@@ -193,4 +193,11 @@ TEST_F(RegisterTest, AnImportAddsTheRowsTheCardWouldAcceptAndNamesTheOthers)
     EXPECT_EQ(money(id, QStringLiteral("SyuMoneys")), QStringLiteral("1500.5000"));
     EXPECT_EQ(field(id, QStringLiteral("BuyDate")).toDate(), QDate(2024, 3, 1));
     EXPECT_EQ(field(id, QStringLiteral("FixFlag")).toInt(), 0);
+
+    // an operator kept to his departments imports into them only
+    loginOperator({}, {.departs = {1}});
+    const auto [inScope, outside] = AssetSteps::importAssets(cls, {row(6, "IM-4", "外地设备", "外地"), row(7, "IM-5", "本部设备", "设备部")},
+                                                             workstation());
+    EXPECT_EQ(inScope, 1);
+    EXPECT_EQ(outside, QStringList{Rg("第6行：部门不能为空!")});
 }

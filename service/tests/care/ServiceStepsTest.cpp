@@ -201,6 +201,19 @@ TEST_F(ServiceTest, AQueuedMessageLeavesThroughTheProviderAndStaysQueuedWithoutO
     // the refused one is queued again
     EXPECT_EQ(text(QStringLiteral("SELECT FsFlag || '/' || (fsrq IS NOT NULL) FROM dx WHERE bh = :b"), {{QStringLiteral(":b"), b}}),
               QStringLiteral("0/false"));
+
+    // a message another workstation is sending right now is left to it; one whose sender
+    // stopped in the middle of the send long ago goes out
+    const int busy = sms(QStringLiteral("13900000014"), QStringLiteral("正在发"));
+    const int stuck = sms(QStringLiteral("13900000015"), QStringLiteral("卡住了"));
+    sql(QStringLiteral("UPDATE dx SET FsFlag = 2, FsClaim = getdate() WHERE bh = :b"), {{QStringLiteral(":b"), busy}});
+    sql(QStringLiteral("UPDATE dx SET FsFlag = 2, FsClaim = getdate() - interval '1 hour' WHERE bh = :b"), {{QStringLiteral(":b"), stuck}});
+    const Result<SendOutcome> again = sendQueuedSms(workstation(), &provider, {busy, stuck});
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again->sent, 1);
+    EXPECT_EQ(provider.sent.last(), QStringLiteral("13900000015|【砖厂】卡住了"));
+    EXPECT_EQ(text(QStringLiteral("SELECT FsFlag || '/' || (fsrq IS NOT NULL) FROM dx WHERE bh = :b"), {{QStringLiteral(":b"), busy}}),
+              QStringLiteral("2/false"));
 }
 
 TEST_F(ServiceTest, MarksChangeOnlyTheMessagesInTheOtherStateInOneStatement)
