@@ -8,6 +8,7 @@
 // Every report gives: its time, the lines it read, its throughput (lines per second) and the
 // ratio of its time to the bare statement's over the same lines. Best of BRIXEL_BENCH_RUNS
 // (5) runs. Nothing is written. Reports of further slices are added to benchReports() below.
+// BRIXEL_BENCH_ONLY (a part of a report's name) runs only the matching reports.
 // With BRIXEL_BENCH_SQL set it prints the statement of the sales ranking instead (for EXPLAIN; a
 // number above 0 names the ranking mode).
 #include "bench_app.h"
@@ -178,7 +179,9 @@ int main(int argc, char** argv)
         for (const auto& [n, v] : q.params().items()) std::printf("%s = %s\n", qPrintable(n), qPrintable(v.toString()));
         return 0;
     }
-    const QList<BenchReport> list = benchReports();
+    QList<BenchReport> list = benchReports();
+    const QString only = qEnvironmentVariable("BRIXEL_BENCH_ONLY");
+    if (!only.isEmpty()) list.removeIf([&](const BenchReport& rep) { return !rep.name.contains(only); });
     for (const Range& r : ranges) {
         std::printf("\n%s (%s .. %s)\n", r.name, qPrintable(r.from.toString(Qt::ISODate)), qPrintable(r.to.toString(Qt::ISODate)));
         QHash<int, double> bare;

@@ -57,6 +57,12 @@ QString lineSum(const Measure& m)
     return QStringLiteral("sum((") + m.expr + QStringLiteral(")::numeric)");
 }
 
+// A key's value as grouped: a text key compared bytewise.
+QString groupedExpr(const GroupKey& k, const QString& expr)
+{
+    return k.text ? QStringLiteral("(") + expr + QStringLiteral(") collate \"C\"") : expr;
+}
+
 QString whereText(const ListQuery& condition) { return QStringLiteral(" where 1 = 1") + condition.sql(); }
 
 } // namespace
@@ -138,8 +144,10 @@ GroupKey departKey(const QString& expr, const QString& column)
 
 GroupKey personKey(const QString& expr, const QString& column)
 {
-    return makeLookup(expr, column, QStringLiteral("DepartPeson"), QStringLiteral("C_code"), QStringLiteral("C_name"),
-                      column + QStringLiteral("Name"));
+    GroupKey k = makeLookup(expr, column, QStringLiteral("DepartPeson"), QStringLiteral("C_code"),
+                            QStringLiteral("C_name"), column + QStringLiteral("Name"));
+    k.text = true;
+    return k;
 }
 
 GroupKey plainKey(const QString& expr, const QString& column)
@@ -170,15 +178,14 @@ ListQuery pivotStatement(const PivotSpec& s, const ListQuery& condition)
     const QString sum = lineSum(s.measure);
 
     // The period of a line. A week is grouped by its year and its Monday week counted from a
-    // Monday long past (plain arithmetic on the date); its number in the year is worked out
-    // on the groups.
+    // Monday long past (plain arithmetic on the date), both in one integer (year * 100000 +
+    // week: one sort key instead of two); its number in the year is worked out on the groups.
     QString periodCols;
     int periodColCount = 1;
     QString periodOf;   // over the grouped row x
     if (s.unit == PeriodUnit::Week) {
-        periodCols = QStringLiteral("date_part('year', %1)::int as y, (%1::date - date '1900-01-01') / 7 as wk").arg(s.date);
-        periodColCount = 2;
-        periodOf = QStringLiteral("(x.wk - (make_date(x.y, 1, 1) - date '1900-01-01') / 7 + 1)");
+        periodCols = QStringLiteral("date_part('year', %1)::int * 100000 + (%1::date - date '1900-01-01') / 7 as yw").arg(s.date);
+        periodOf = QStringLiteral("(x.yw % 100000 - (make_date(x.yw / 100000, 1, 1) - date '1900-01-01') / 7 + 1)");
     } else {
         periodCols = periodNumberSql(s.unit, s.date) + QStringLiteral(" as pn");
         periodOf = QStringLiteral("x.pn");
@@ -191,13 +198,13 @@ ListQuery pivotStatement(const PivotSpec& s, const ListQuery& condition)
 
     QString grouped;
     if (!shared) {
-        const QString key = s.key ? s.key->expr : periodRowSql(s.unit, s.date);
+        const QString key = s.key ? groupedExpr(*s.key, s.key->expr) : periodRowSql(s.unit, s.date);
         grouped = QStringLiteral("select x.k, ") + periodOf + QStringLiteral(" as pn, x.v from (select ") + key
             + QStringLiteral(" as k, ") + periodCols + QStringLiteral(", ") + sum + QStringLiteral(" as v from ") + s.from
             + where + QStringLiteral(" group by ") + positions(1 + periodColCount) + QStringLiteral(") x");
     } else {
-        const QString pairs = QStringLiteral("select ") + s.key->expr + QStringLiteral(" as f1, ") + s.key->shared
-            + QStringLiteral(" as f2, ") + periodCols + QStringLiteral(", ") + sum + QStringLiteral(" as m from ") + s.from
+        const QString pairs = QStringLiteral("select ") + groupedExpr(*s.key, s.key->expr) + QStringLiteral(" as f1, ")
+            + groupedExpr(*s.key, s.key->shared) + QStringLiteral(" as f2, ") + periodCols + QStringLiteral(", ") + sum + QStringLiteral(" as m from ") + s.from
             + where + QStringLiteral(" group by ") + positions(2 + periodColCount);
         grouped = QStringLiteral("select v.k, ") + periodOf + QStringLiteral(" as pn, sum(x.m / ")
             + sharedCount(QStringLiteral("x.f1"), QStringLiteral("x.f2"))
@@ -218,7 +225,7 @@ ListQuery pivotStatement(const PivotSpec& s, const ListQuery& condition)
                                                       : QString(s.key->labels.first().sql).replace(QStringLiteral("%1"), ref);
         outer = QStringLiteral("select g.*, ") + label + QStringLiteral(" as hj from (") + rows + QStringLiteral(") g")
             + QString(s.key->join).replace(QStringLiteral("%1"), ref)
-            + QStringLiteral(" order by hj desc nulls last, g.k");
+            + QStringLiteral(" order by hj desc nulls last, g.k") + (s.key->text ? QStringLiteral(" collate \"default\"") : QString());
     }
     ListQuery q(outer);
     for (const auto& [n, v] : condition.params().items()) q.bindValue(n, v);
@@ -227,11 +234,64 @@ ListQuery pivotStatement(const PivotSpec& s, const ListQuery& condition)
 
 namespace {
 
-// "{1,2,3}" of a server array, its elements as texts ("NULL" for an empty one).
-QStringList arrayItems(const QString& text)
+// The elements of a server array's text "{1,2.5,NULL}", each handed to f as a view (no
+// copies: a five-year pivot reads a hundred thousand and more of them).
+template <typename F>
+void forEachItem(QStringView text, F&& f)
 {
-    if (text.size() < 2) return {};
-    return text.mid(1, text.size() - 2).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (text.size() < 2) return;
+    text = text.mid(1, text.size() - 2);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i)
+        if (i == text.size() || text[i] == QLatin1Char(',')) {
+            if (i > start) f(text.mid(start, i - start));
+            start = i + 1;
+        }
+}
+
+// A period number of an array.
+int itemInt(QStringView t)
+{
+    int v = 0;
+    bool neg = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (i == 0 && c == u'-') neg = true;
+        else if (c >= u'0' && c <= u'9') v = v * 10 + (c - u'0');
+        else return 0;   // never a period
+    }
+    return neg ? -v : v;
+}
+
+// A measure of an array (rounded to 4 places by the statement): read as its digits, the
+// rare other text (an exponent, more places) through Currency's own parsing.
+Currency itemMoney(QStringView t)
+{
+    std::int64_t whole = 0, frac = 0;
+    int places = 0;
+    qsizetype i = 0;
+    const bool neg = !t.isEmpty() && t[0] == QLatin1Char('-');
+    if (neg) ++i;
+    bool plain = i < t.size() && t.size() <= 24;
+    for (; plain && i < t.size() && t[i] != QLatin1Char('.'); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9' || whole > 922337203685477LL) plain = false;
+        else whole = whole * 10 + (c - u'0');
+    }
+    if (plain && i < t.size())
+        for (++i; plain && i < t.size(); ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9' || places == 4) {
+                plain = false;
+            } else {
+                frac = frac * 10 + (c - u'0');
+                ++places;
+            }
+        }
+    if (!plain) return Currency::fromVariant(QVariant(t.toString()));
+    for (; places < 4; ++places) frac *= 10;
+    const std::int64_t raw = whole * Currency::Scale + frac;
+    return Currency::fromRaw(neg ? -raw : raw);
 }
 
 } // namespace
@@ -258,28 +318,36 @@ void loadPivot(Connection& db, const PivotSpec& s, const ListQuery& condition, D
     std::vector<Currency> total(static_cast<size_t>(n));
     Currency totalSum;
     bool any = false;
-    auto periodsOf = [&](const QStringList& pns, const QStringList& vs, std::vector<Currency>& periods, Currency& sum) {
-        for (int i = 0; i < pns.size() && i < vs.size(); ++i) {
-            const int period = pns[i].toInt();
-            if (vs[i] == QLatin1String("NULL")) continue;
-            const Currency v = Currency::fromVariant(vs[i]);
+    // the period numbers of a row, reused from row to row
+    std::vector<int> pns;
+    pns.reserve(size_t(n) + 1);
+    auto periodsOf = [&](const QString& vs, std::vector<Currency>& periods, Currency& sum) {
+        size_t i = 0;
+        forEachItem(vs, [&](QStringView item) {
+            const size_t at = i++;
+            if (at >= pns.size() || item == QLatin1String("NULL")) return;
+            const int period = pns[at];
+            const Currency v = itemMoney(item);
             if (period >= 1 && period <= n) periods[size_t(period - 1)] += v;
             sum += v;
-        }
+        });
     };
+    std::vector<Currency> periods(static_cast<size_t>(n));
     while (r.next()) {
         any = true;
         const QVariant key = r.value(cK);
-        const QStringList pns = arrayItems(r.value(cPns).toString());
-        std::vector<Currency> periods(static_cast<size_t>(n));
+        pns.clear();
+        forEachItem(r.value(cPns).toString(), [&](QStringView item) { pns.push_back(itemInt(item)); });
+        std::fill(periods.begin(), periods.end(), Currency());
         Currency sum;
-        periodsOf(pns, arrayItems(r.value(cVs).toString()), periods, sum);
-        if (shared) periodsOf(pns, arrayItems(r.value(cWs).toString()), total, totalSum);
+        periodsOf(r.value(cVs).toString(), periods, sum);
+        if (shared) periodsOf(r.value(cWs).toString(), total, totalSum);
         else {
             for (int i = 0; i < n; ++i) total[size_t(i)] += periods[size_t(i)];
             totalSum += sum;
         }
         QVariantList values;
+        values.reserve(n + 4);
         values << 0;
         if (s.key) values << key;
         values << (s.key ? r.value(cHj) : QVariant(periodRowLabel(s.unit, key.toLongLong())));
@@ -323,10 +391,10 @@ ListQuery rankingStatement(const RankingSpec& s, const ListQuery& condition)
     for (int i : s.used) {
         const GroupKey& k = s.keys[i];
         if (sharedKey == i) {
-            parts << k.expr + QStringLiteral(" as k_f1") << k.shared + QStringLiteral(" as k_f2");
+            parts << groupedExpr(k, k.expr) + QStringLiteral(" as k_f1") << groupedExpr(k, k.shared) + QStringLiteral(" as k_f2");
             keys << QStringLiteral("k_f1") << QStringLiteral("k_f2");
         } else {
-            parts << k.expr + QStringLiteral(" as ") + k.column;
+            parts << groupedExpr(k, k.expr) + QStringLiteral(" as ") + k.column;
             keys << k.column;
         }
     }

@@ -76,6 +76,10 @@ struct GroupKey {
     // persons, each taking an equal part; a person named twice takes one part only, and a
     // line without a person is left out. The total counts each such line once, in full.
     QString shared;
+    // A text key (a person's code): grouped bytewise (collate "C"), which makes the same groups
+    // as the database's own collation (equal texts are equal bytes) at a fraction of the cost
+    // of comparing by language rules; names and the order shown still follow the database.
+    bool text = false;
 };
 
 // A key whose name is looked up: a partner, a warehouse, a department or a person column.
