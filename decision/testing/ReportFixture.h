@@ -24,9 +24,10 @@
 //   By Monday week of 2026 (quantity): week 13 190 (A, B: Sunday the 29th belongs to the week
 //     of Monday the 23rd), week 14 250 (C, D, E, F), week 15 5 (G).
 //   By customer (quantity): C1 290, C2 150, no customer 5.
-//   By salesman (each of two salesmen half a line; S02 named twice on C takes half):
+//   By salesman (each of two salesmen half a line; S02 named twice on C is one salesman and
+//   takes C whole, so the rows add up to the total):
 //     S01: 笔数 5, quantity 190, amount 130, profit 49 (week 13: 3 lines, week 14: 2)
-//     S02: 笔数 2.5, quantity 150, amount 100, profit 40 (week 13: 1, week 14: 1.5)
+//     S02: 笔数 3, quantity 250, amount 150, profit 60 (week 13: 1, week 14: 2)
 //     total (the 8 lines with a salesman, G left out): 笔数 8, quantity 440, amount 280,
 //     profit 109.
 //   By goods (amount): G1 170, G2 90, G3 30.

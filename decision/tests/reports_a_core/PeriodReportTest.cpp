@@ -122,13 +122,13 @@ TEST_F(PeriodReportCoreTest, MeasuresOverTheWholeSelection)
     }
 }
 
-TEST_F(PeriodReportCoreTest, TwoSalesmenShareALineHalfEachAndOneNamedTwiceTakesHalf)
+TEST_F(PeriodReportCoreTest, TwoSalesmenShareALineHalfEachAndOneNamedTwiceTakesItWhole)
 {
     loginAdmin();
     const struct {
         int measure;
         const char *s01, *s02, *total;
-    } cases[] = {{Count, "5", "2.5", "8"}, {Quantity, "190", "150", "440"}, {Amount, "130", "100", "280"}, {Profit, "49", "40", "109"}};
+    } cases[] = {{Count, "5", "3", "8"}, {Quantity, "190", "250", "440"}, {Amount, "130", "150", "280"}, {Profit, "49", "60", "109"}};
     for (const auto& c : cases) {
         const DataSet& ds = pivot(salesPeriodReport(PeriodUnit::Week), BySalesman, c.measure);
         EXPECT_EQ(ds.recordCount(), 3) << "the line without a salesman forms no row";
@@ -140,7 +140,7 @@ TEST_F(PeriodReportCoreTest, TwoSalesmenShareALineHalfEachAndOneNamedTwiceTakesH
     EXPECT_EQ(cell(weeks, QStringLiteral("小李"), QStringLiteral("day13")), m("3"));
     EXPECT_EQ(cell(weeks, QStringLiteral("小李"), QStringLiteral("day14")), m("2"));
     EXPECT_EQ(cell(weeks, QStringLiteral("小王"), QStringLiteral("day13")), m("1"));
-    EXPECT_EQ(cell(weeks, QStringLiteral("小王"), QStringLiteral("day14")), m("1.5"));
+    EXPECT_EQ(cell(weeks, QStringLiteral("小王"), QStringLiteral("day14")), m("2"));
 }
 
 TEST_F(PeriodReportCoreTest, LinesWithoutACustomerFormOneRowWithoutALabelBeforeTheTotal)
@@ -246,7 +246,7 @@ TEST_F(PeriodReportCoreTest, ProfitAndCostOnlyWithTheCostRight)
     ASSERT_TRUE(runRanking(workstation(), salesRanking(), 6, Amount, {}, out));
     ASSERT_EQ(out.recordCount(), 2);
     EXPECT_TRUE(out.value(0, QStringLiteral("Maoli")).isNull());
-    EXPECT_EQ(money(out.value(0, QStringLiteral("SumMoneyes"))), m("130"));
+    EXPECT_EQ(money(out.value(0, QStringLiteral("SumMoneyes"))), m("150"));
 }
 
 // ---------------------------------------------------------------------------- rankings
@@ -256,15 +256,17 @@ TEST_F(PeriodReportCoreTest, SalesRankingBySalesmanSharesAsThePeriodReportsDo)
     DataSet out(db());
     ASSERT_TRUE(runRanking(workstation(), salesRanking(), 6, Quantity, {}, out));
     ASSERT_EQ(out.recordCount(), 2);
+    // S02, named twice on C, takes that line whole
     EXPECT_EQ(out.value(0, QStringLiteral("mc")).toInt(), 1);
-    EXPECT_EQ(out.value(0, QStringLiteral("SellManName")).toString(), QStringLiteral("小李"));
-    EXPECT_EQ(money(out.value(0, QStringLiteral("SumDan"))), m("5"));
-    EXPECT_EQ(money(out.value(0, QStringLiteral("SumAmount"))), m("190"));
-    EXPECT_EQ(money(out.value(0, QStringLiteral("Maoli"))), m("49"));
+    EXPECT_EQ(out.value(0, QStringLiteral("SellManName")).toString(), QStringLiteral("小王"));
+    EXPECT_EQ(money(out.value(0, QStringLiteral("SumDan"))), m("3"));
+    EXPECT_EQ(money(out.value(0, QStringLiteral("SumAmount"))), m("250"));
+    EXPECT_EQ(money(out.value(0, QStringLiteral("Maoli"))), m("60"));
     EXPECT_EQ(out.value(1, QStringLiteral("mc")).toInt(), 2);
-    EXPECT_EQ(out.value(1, QStringLiteral("SellManName")).toString(), QStringLiteral("小王"));
-    EXPECT_EQ(money(out.value(1, QStringLiteral("SumDan"))), m("2.5"));
-    EXPECT_EQ(money(out.value(1, QStringLiteral("SumAmount"))), m("150"));
+    EXPECT_EQ(out.value(1, QStringLiteral("SellManName")).toString(), QStringLiteral("小李"));
+    EXPECT_EQ(money(out.value(1, QStringLiteral("SumDan"))), m("5"));
+    EXPECT_EQ(money(out.value(1, QStringLiteral("SumAmount"))), m("190"));
+    EXPECT_EQ(money(out.value(1, QStringLiteral("Maoli"))), m("49"));
 }
 
 TEST_F(PeriodReportCoreTest, SalesRankingByGoodsKeepsGoodsWithoutAFolder)

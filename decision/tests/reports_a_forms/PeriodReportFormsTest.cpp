@@ -117,8 +117,8 @@ TEST_F(PeriodReportFormsTest, TheSalesWeeklyReportBySalesmanAndItsMeasures)
     ASSERT_EQ(f.ADOQuery1->recordCount(), 3);
     const int wang = f.ADOQuery1->findRow(QStringLiteral("hj"), QStringLiteral("小王"));
     ASSERT_GE(wang, 0);
-    EXPECT_EQ(f.ADOQuery1->displayText(wang, f.ADOQuery1->fieldIndex(QStringLiteral("SumDay"))), QStringLiteral("2.5"));
-    EXPECT_EQ(f.ADOQuery1->displayText(wang, f.ADOQuery1->fieldIndex(QStringLiteral("day14"))), QStringLiteral("1.5"));
+    EXPECT_EQ(f.ADOQuery1->displayText(wang, f.ADOQuery1->fieldIndex(QStringLiteral("SumDay"))), QStringLiteral("3"));
+    EXPECT_EQ(f.ADOQuery1->displayText(wang, f.ADOQuery1->fieldIndex(QStringLiteral("day14"))), QStringLiteral("2"));
     EXPECT_EQ(f.resultTitle(), QStringLiteral("销售周报按销售员(笔数)表"));
 
     // 打印: the rows on the printer chosen (a PDF here)

@@ -32,13 +32,14 @@ GroupKey makeLookup(const QString& expr, const QString& column, const QString& t
     return k;
 }
 
-// The number of persons a shared line names (1 or 2): first and second are the two person
-// columns of a row.
+// The number of different persons a shared line names (1 or 2): first and second are the two
+// person columns of a row. A person named twice is one person and takes the whole line.
 QString sharedCount(const QString& first, const QString& second)
 {
     // never 0 on a row that names someone; nullif keeps the server from dividing early
-    return QStringLiteral("nullif(") + namedCount(first) + QStringLiteral(" + ") + namedCount(second)
-        + QStringLiteral(", 0)");
+    return QStringLiteral("nullif(") + namedCount(first)
+        + QStringLiteral(" + (case when %1 and trim(%2) <> coalesce(trim(%3), '') then 1 else 0 end), 0)")
+              .arg(named(second), second, first);
 }
 
 // The persons of a shared row as rows v(k, whole): the first when named, the second when
