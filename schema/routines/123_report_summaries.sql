@@ -11,6 +11,9 @@
 -- (Typeflag 2 and the categories below); "admin" and an operator without rows of a kind are
 -- not limited for it.
 --
+-- The functions run without JIT compilation: their statements are wide (many aggregates), so
+-- compiling them costs seconds while the work itself takes a fraction of that.
+--
 -- Sales count when they are not the source of a batch split (InOutFlags bit 32 clear, or bits
 -- 8 and 16 both set); bit 32 marks the split parts only, a follow-up visit sets bit 64.
 
@@ -63,7 +66,7 @@ CREATE OR REPLACE FUNCTION dbo.P_RepSearch_DepartIDSum(p_kind integer, p_from da
                    DJMoneys numeric, SYMoneys numeric, QkMoneys numeric, NewhySum integer, HuiyuanSum integer,
                    DhNumber numeric, CZMoneys numeric, DKMoneys numeric, DJQMoney numeric, SkMoneys numeric,
                    FKMoneys numeric, CYMoneys numeric)
-    LANGUAGE plpgsql STABLE AS $$
+    LANGUAGE plpgsql STABLE SET jit = off AS $$
 #variable_conflict use_column
 BEGIN
     RETURN QUERY
@@ -167,7 +170,7 @@ CREATE OR REPLACE FUNCTION dbo.P_RepSearch_ClientIDSum(p_kind integer, p_from da
                    CGSYMoneys numeric, CGQkMoneys numeric, SumAmount numeric, DJMoneys numeric, SYMoneys numeric,
                    QkMoneys numeric, InitMoney2 numeric, YwMoney2 numeric, SkMoney2 numeric, YueMoney2 numeric,
                    InitMoney numeric, YwMoney numeric, SkMoney numeric, YueMoney numeric)
-    LANGUAGE plpgsql STABLE AS $$
+    LANGUAGE plpgsql STABLE SET jit = off AS $$
 #variable_conflict use_column
 BEGIN
     RETURN QUERY
@@ -272,7 +275,7 @@ CREATE OR REPLACE FUNCTION dbo.P_RepSearch_CustomSum(p_kind integer, p_from date
                    BegMoneys numeric, CZMoneys numeric, DKMoneys numeric, EndMoneys numeric, DanMoneys numeric,
                    BegJifen numeric, CZJifen numeric, DhNumber numeric, DHJifen numeric, EndJifen numeric,
                    DanJifen numeric, MinInOutDate timestamp, MaxInOutDate timestamp)
-    LANGUAGE plpgsql STABLE AS $$
+    LANGUAGE plpgsql STABLE SET jit = off AS $$
 #variable_conflict use_column
 BEGIN
     RETURN QUERY
@@ -358,7 +361,7 @@ CREATE OR REPLACE FUNCTION dbo.P_RepSearch_Penson(p_from date, p_to date, p_depa
                    ZZNumber_CG11 integer, SafeNumber12 integer, MassNumber12 integer, SongLaNumber13 integer,
                    BanyunNumber13 integer, ResultNumber13 integer, HFNumber11 integer, DZNumber4 integer,
                    SQNumber5 integer, BXNumber5 integer, SumNumber integer)
-    LANGUAGE plpgsql STABLE AS $$
+    LANGUAGE plpgsql STABLE SET jit = off AS $$
 #variable_conflict use_column
 BEGIN
     RETURN QUERY
@@ -445,7 +448,7 @@ CREATE OR REPLACE FUNCTION dbo.P_RepSell_Huifang(p_from date, p_to date, p_depar
                    HuifangNumber numeric, NoHuifangNumber numeric, HuifangLv numeric, FCMYNumber numeric,
                    MYNumber numeric, YBNumber numeric, NMYNumber numeric, FCNMYNumber numeric, ManyiLv numeric,
                    NoManyiLv numeric)
-    LANGUAGE plpgsql STABLE AS $$
+    LANGUAGE plpgsql STABLE SET jit = off AS $$
 #variable_conflict use_column
 BEGIN
     RETURN QUERY
@@ -500,7 +503,7 @@ $$;
 CREATE OR REPLACE FUNCTION dbo.fn_RepBusiness(p_grain integer, p_from date, p_to date, p_depart integer,
                                               p_operator varchar)
     RETURNS TABLE (k text, m integer, v numeric)
-    LANGUAGE plpgsql STABLE AS $$
+    LANGUAGE plpgsql STABLE SET jit = off AS $$
 #variable_conflict use_column
 DECLARE
     lo timestamp := p_from;
@@ -677,7 +680,7 @@ CREATE TYPE dbo.RepYingyeRow AS (DangqianDate varchar, CaigouSum numeric, Caigou
 
 CREATE OR REPLACE FUNCTION dbo.fn_RepYingye(p_grain integer, p_from date, p_to date, p_depart integer, p_operator varchar)
     RETURNS SETOF dbo.RepYingyeRow
-    LANGUAGE plpgsql STABLE AS $$
+    LANGUAGE plpgsql STABLE SET jit = off AS $$
 #variable_conflict use_column
 BEGIN
     RETURN QUERY
@@ -715,7 +718,7 @@ CREATE TYPE dbo.RepLirunRow AS (DangqianDate varchar, SellSum numeric, SellAmoun
 
 CREATE OR REPLACE FUNCTION dbo.fn_RepLirun(p_grain integer, p_from date, p_to date, p_depart integer, p_operator varchar)
     RETURNS SETOF dbo.RepLirunRow
-    LANGUAGE plpgsql STABLE AS $$
+    LANGUAGE plpgsql STABLE SET jit = off AS $$
 #variable_conflict use_column
 BEGIN
     RETURN QUERY
@@ -759,56 +762,56 @@ $$;
 
 -- The eight procedures of the two totals forms: one grain each.
 CREATE OR REPLACE FUNCTION dbo.P_RepSearch_YingyeDaySum(p_from date, p_to date, p_depart integer, p_operator varchar)
-    RETURNS SETOF dbo.RepYingyeRow LANGUAGE plpgsql STABLE AS $$
+    RETURNS SETOF dbo.RepYingyeRow LANGUAGE plpgsql STABLE SET jit = off AS $$
 BEGIN
     RETURN QUERY SELECT * FROM dbo.fn_RepYingye(0, p_from, p_to, p_depart, p_operator);
 END
 $$;
 
 CREATE OR REPLACE FUNCTION dbo.P_RepSearch_YingyeMonthSum(p_from date, p_to date, p_depart integer, p_operator varchar)
-    RETURNS SETOF dbo.RepYingyeRow LANGUAGE plpgsql STABLE AS $$
+    RETURNS SETOF dbo.RepYingyeRow LANGUAGE plpgsql STABLE SET jit = off AS $$
 BEGIN
     RETURN QUERY SELECT * FROM dbo.fn_RepYingye(1, p_from, p_to, p_depart, p_operator);
 END
 $$;
 
 CREATE OR REPLACE FUNCTION dbo.P_RepSearch_YingyeYearSum(p_from date, p_to date, p_depart integer, p_operator varchar)
-    RETURNS SETOF dbo.RepYingyeRow LANGUAGE plpgsql STABLE AS $$
+    RETURNS SETOF dbo.RepYingyeRow LANGUAGE plpgsql STABLE SET jit = off AS $$
 BEGIN
     RETURN QUERY SELECT * FROM dbo.fn_RepYingye(2, p_from, p_to, p_depart, p_operator);
 END
 $$;
 
 CREATE OR REPLACE FUNCTION dbo.P_RepSearch_YingyeDepartIDSum(p_from date, p_to date, p_depart integer, p_operator varchar)
-    RETURNS SETOF dbo.RepYingyeRow LANGUAGE plpgsql STABLE AS $$
+    RETURNS SETOF dbo.RepYingyeRow LANGUAGE plpgsql STABLE SET jit = off AS $$
 BEGIN
     RETURN QUERY SELECT * FROM dbo.fn_RepYingye(3, p_from, p_to, p_depart, p_operator);
 END
 $$;
 
 CREATE OR REPLACE FUNCTION dbo.P_RepSearch_LirunDaySum(p_from date, p_to date, p_depart integer, p_operator varchar)
-    RETURNS SETOF dbo.RepLirunRow LANGUAGE plpgsql STABLE AS $$
+    RETURNS SETOF dbo.RepLirunRow LANGUAGE plpgsql STABLE SET jit = off AS $$
 BEGIN
     RETURN QUERY SELECT * FROM dbo.fn_RepLirun(0, p_from, p_to, p_depart, p_operator);
 END
 $$;
 
 CREATE OR REPLACE FUNCTION dbo.P_RepSearch_LirunMonthSum(p_from date, p_to date, p_depart integer, p_operator varchar)
-    RETURNS SETOF dbo.RepLirunRow LANGUAGE plpgsql STABLE AS $$
+    RETURNS SETOF dbo.RepLirunRow LANGUAGE plpgsql STABLE SET jit = off AS $$
 BEGIN
     RETURN QUERY SELECT * FROM dbo.fn_RepLirun(1, p_from, p_to, p_depart, p_operator);
 END
 $$;
 
 CREATE OR REPLACE FUNCTION dbo.P_RepSearch_LirunYearSum(p_from date, p_to date, p_depart integer, p_operator varchar)
-    RETURNS SETOF dbo.RepLirunRow LANGUAGE plpgsql STABLE AS $$
+    RETURNS SETOF dbo.RepLirunRow LANGUAGE plpgsql STABLE SET jit = off AS $$
 BEGIN
     RETURN QUERY SELECT * FROM dbo.fn_RepLirun(2, p_from, p_to, p_depart, p_operator);
 END
 $$;
 
 CREATE OR REPLACE FUNCTION dbo.P_RepSearch_LirunDepartIDSum(p_from date, p_to date, p_depart integer, p_operator varchar)
-    RETURNS SETOF dbo.RepLirunRow LANGUAGE plpgsql STABLE AS $$
+    RETURNS SETOF dbo.RepLirunRow LANGUAGE plpgsql STABLE SET jit = off AS $$
 BEGIN
     RETURN QUERY SELECT * FROM dbo.fn_RepLirun(3, p_from, p_to, p_depart, p_operator);
 END
