@@ -70,7 +70,7 @@ CREATE OR REPLACE FUNCTION dbo.P_RepSearch_DepartIDSum(p_kind integer, p_from da
 #variable_conflict use_column
 BEGIN
     RETURN QUERY
-    WITH sc AS (SELECT dbo.fn_RepScopeDeparts(p_operator) AS deps),
+    WITH sc AS MATERIALIZED (SELECT dbo.fn_RepScopeDeparts(p_operator) AS deps),
     ev(k, m, v) AS (
         -- sales (1 document, 2 with a member, 9 amount, 10 received) and purchases (1, 4, 5)
         SELECT s.k, x.m, x.v FROM (
@@ -174,7 +174,7 @@ CREATE OR REPLACE FUNCTION dbo.P_RepSearch_ClientIDSum(p_kind integer, p_from da
 #variable_conflict use_column
 BEGIN
     RETURN QUERY
-    WITH sc AS (SELECT dbo.fn_RepScopeClients(p_operator) AS ids, dbo.fn_RepScopeDeparts(p_operator) AS deps),
+    WITH sc AS MATERIALIZED (SELECT dbo.fn_RepScopeClients(p_operator) AS ids, dbo.fn_RepScopeDeparts(p_operator) AS deps),
     ev(k, m, v) AS (
         SELECT s.k, x.m, x.v FROM (
             SELECT a.ClientID AS k, count(*) AS n,
@@ -279,7 +279,7 @@ CREATE OR REPLACE FUNCTION dbo.P_RepSearch_CustomSum(p_kind integer, p_from date
 #variable_conflict use_column
 BEGIN
     RETURN QUERY
-    WITH sc AS (SELECT dbo.fn_RepScopeDeparts(p_operator) AS deps),
+    WITH sc AS MATERIALIZED (SELECT dbo.fn_RepScopeDeparts(p_operator) AS deps),
     sales AS (
         SELECT a.CustomID, CASE WHEN a.CustomID IS NULL THEN coalesce(a.UserName, '') END AS uname,
                CASE WHEN a.CustomID IS NULL THEN coalesce(a.UserTele, '') END AS utel,
