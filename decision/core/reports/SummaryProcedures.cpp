@@ -52,16 +52,26 @@ ListQuery customSumCall(const SummaryRange& r, const CustomSumArgs& a, const QSt
                  {QStringLiteral(":op"), operatorId}});
 }
 
-ListQuery personSumCall(const QDate& from, const QDate& to, int departId, const QString& person)
+// The staff member's department within the scope.
+static QString staffInScope(const DataScope& departs)
 {
-    return call(QStringLiteral("select * from dbo.P_RepSearch_Penson(:from, :to, :depart, CAST(:person AS varchar))"),
+    return departs.condition(QString(), QStringLiteral("(select x.DepartID from DepartPeson x where x.C_code = p.C_code)"));
+}
+
+ListQuery personSumCall(const QDate& from, const QDate& to, int departId, const QString& person, const DataScope& departs)
+{
+    return call(QStringLiteral("select p.* from dbo.P_RepSearch_Penson(:from, :to, :depart, CAST(:person AS varchar)) p where 1 = 1")
+                    + staffInScope(departs),
                 {{QStringLiteral(":from"), day(from)}, {QStringLiteral(":to"), nextDay(to)},
                  {QStringLiteral(":depart"), idOrNone(departId)}, {QStringLiteral(":person"), personOrNull(person)}});
 }
 
-ListQuery huifangSumCall(const QDate& from, const QDate& to, int departId, const QString& person, int mode)
+ListQuery huifangSumCall(const QDate& from, const QDate& to, int departId, const QString& person, int mode,
+                         const DataScope& departs)
 {
-    return call(QStringLiteral("select * from dbo.P_RepSell_Huifang(:from, :to, :depart, CAST(:person AS varchar), :mode)"),
+    return call(QStringLiteral("select p.* from dbo.P_RepSell_Huifang(:from, :to, :depart, CAST(:person AS varchar), :mode) p"
+                               " where 1 = 1")
+                    + staffInScope(departs),
                 {{QStringLiteral(":from"), day(from)}, {QStringLiteral(":to"), nextDay(to)},
                  {QStringLiteral(":depart"), idOrNone(departId)}, {QStringLiteral(":person"), personOrNull(person)},
                  {QStringLiteral(":mode"), mode}});

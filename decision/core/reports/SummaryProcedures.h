@@ -29,9 +29,12 @@ struct CustomSumArgs {
 };
 ListQuery customSumCall(const SummaryRange& r, const CustomSumArgs& a, const QString& operatorId);
 
-ListQuery personSumCall(const QDate& from, const QDate& to, int departId, const QString& person);
+// The staff and follow-up procedures take no operator: their rows are kept to the staff of
+// the operator's departments here.
+ListQuery personSumCall(const QDate& from, const QDate& to, int departId, const QString& person, const DataScope& departs);
 // mode: 1 delivery persons only, 2 salesmen only, 0 both
-ListQuery huifangSumCall(const QDate& from, const QDate& to, int departId, const QString& person, int mode);
+ListQuery huifangSumCall(const QDate& from, const QDate& to, int departId, const QString& person, int mode,
+                         const DataScope& departs);
 // The follow-up mode of the two tick boxes: 1 only 配送员, 2 only 业务员, else 0.
 int huifangMode(bool deliveryMen, bool salesmen);
 

@@ -4,6 +4,7 @@
 // the cost figures empty without the cost right.
 #include "ReportFixtureB.h"
 
+#include "core/Currency.h"
 #include "db/DataSet.h"
 #include "reports/CommissionQuery.h"
 #include "reports/GoodsShortageQuery.h"
@@ -22,7 +23,10 @@ namespace {
 
 double num(const DataSet& ds, int row, const char* field)
 {
-    return ds.value(row, QLatin1String(field)).toDouble();
+    const QVariant v = ds.value(row, QLatin1String(field));
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong
+        ? v.toDouble()
+        : Currency::fromVariant(v).toDouble();
 }
 
 bool isNullAt(const DataSet& ds, int row, const char* field)
@@ -254,8 +258,9 @@ TEST_F(DecisionStatementsTest, GoodsStatisticsByApprovalDateWithTheStockOfAllWar
     const auto perStore = run(goodsStatsQuery(f, all, true, true));
     for (int r = 0; r < perStore->recordCount(); ++r)
         if (perStore->value(r, QStringLiteral("SelfCode")).toString() == QLatin1String("G1")
-            && perStore->value(r, QStringLiteral("StoreName")).toString() == QStringLiteral("二号库"))
+            && perStore->value(r, QStringLiteral("StoreName")).toString() == QStringLiteral("二号库")) {
             EXPECT_DOUBLE_EQ(num(*perStore, r, "DQNumber"), 100);
+        }
 }
 
 TEST_F(DecisionStatementsTest, ShortagePerWarehouseAndOverAllWithinTheWarehouseScope)
@@ -348,13 +353,17 @@ TEST_F(DecisionStatementsTest, SummaryProceduresPerDepartmentAndFollowUps)
     ASSERT_EQ(scoped->recordCount(), 1);
     EXPECT_EQ(scoped->value(0, QStringLiteral("DepartName")).toString(), QStringLiteral("销售二部"));
 
-    const auto hf = run(huifangSumCall(firstDay(), lastDay(), -1, QString(), 2));
+    const auto hf = run(huifangSumCall(firstDay(), lastDay(), -1, QString(), 2, all.departs));
     const int s01 = rowOf(*hf, "C_code", QStringLiteral("S01"));
     const int s02 = rowOf(*hf, "C_code", QStringLiteral("S02"));
     EXPECT_DOUBLE_EQ(num(*hf, s01, "DanjuNumber"), 2.5);
     EXPECT_DOUBLE_EQ(num(*hf, s02, "DanjuNumber"), 2.5);
     EXPECT_DOUBLE_EQ(num(*hf, s02, "HuifangNumber"), 1);   // the followed-up sale counts
     EXPECT_DOUBLE_EQ(num(*hf, s02, "HuifangLv"), 40);
+    // the staff of the operator's departments only
+    const auto hfScoped = run(huifangSumCall(firstDay(), lastDay(), -1, QString(), 0, DataScope::departments({ids.d1})));
+    ASSERT_EQ(hfScoped->recordCount(), 1);
+    EXPECT_EQ(hfScoped->value(0, QStringLiteral("C_code")).toString(), QStringLiteral("S01"));
 }
 
 TEST_F(DecisionStatementsTest, TurnoverAndProfitTotalsIncludeTheLastDayWhole)

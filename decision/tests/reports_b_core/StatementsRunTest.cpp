@@ -111,7 +111,7 @@ TEST_F(StatementsRunTest, EveryStatementRunsWithEveryFilterAndScope)
         for (TotalsFamily family : {TotalsFamily::Turnover, TotalsFamily::Profit})
             runs(totalsCall(family, kind, r.from, r.to, kind == 3 ? 1 : -1, QStringLiteral("P'1")));
     }
-    runs(personSumCall(QDate(2020, 1, 1), QDate(2020, 1, 31), -1, QString()));
-    runs(personSumCall(QDate(2020, 1, 1), QDate(2020, 1, 31), 1, QStringLiteral("P'1")));
-    for (int mode = 0; mode < 3; ++mode) runs(huifangSumCall(QDate(2020, 1, 1), QDate(2020, 1, 31), -1, QString(), mode));
+    runs(personSumCall(QDate(2020, 1, 1), QDate(2020, 1, 31), -1, QString(), DataScope::departments()));
+    runs(personSumCall(QDate(2020, 1, 1), QDate(2020, 1, 31), 1, QStringLiteral("P'1"), limitedScopes().departs));
+    for (int mode = 0; mode < 3; ++mode) runs(huifangSumCall(QDate(2020, 1, 1), QDate(2020, 1, 31), -1, QString(), mode, limitedScopes().departs));
 }
