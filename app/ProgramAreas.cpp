@@ -1,6 +1,7 @@
 #include "ProgramAreas.h"
 
 #include "AccountsForms.h"
+#include "reports/DecisionReportForms.h"
 #include "DeliveryFlowForms.h"
 #include "DeliveryListForms.h"
 #include "GoodsForms.h"
@@ -60,4 +61,5 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterProcessStepForms);
     AddAreaRegistration(RegisterMemberRecordForms);
     AddAreaRegistration(RegisterMemberBalanceForms);
+    AddAreaRegistration(RegisterDecisionReportForms);
 }

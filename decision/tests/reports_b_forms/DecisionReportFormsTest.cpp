@@ -4,12 +4,12 @@
 // totals forms rename their first column with the report type and empty the grid.
 #include "ReportFixtureB.h"
 
-#include "DecisionReportForms.h"
+#include "reports/DecisionReportForms.h"
 #include "DockUtils.h"
-#include "GoodsReportForms.h"
-#include "ProductionStatsForms.h"
-#include "SalesProfitForms.h"
-#include "SummaryReportForms.h"
+#include "reports/GoodsReportForms.h"
+#include "reports/ProductionStatsForms.h"
+#include "reports/SalesProfitForms.h"
+#include "reports/SummaryReportForms.h"
 #include "db/DataSet.h"
 #include "ui/DataGrid.h"
 #include "ui/DateEdit.h"
@@ -92,8 +92,9 @@ TEST_F(DecisionReportFormsTest, EveryFormReadsOnQueryAndShowsItsRows)
         f->BtnChaxun->click();
         ASSERT_TRUE(f->ADOQuery1->isActive());
         EXPECT_EQ(f->ADOQuery1->recordCount(), c.rows);
-        if (f->ADOQuery1->hasField(QStringLiteral("mc")) && c.rows > 0)
+        if (f->ADOQuery1->hasField(QStringLiteral("mc")) && c.rows > 0) {
             EXPECT_EQ(f->ADOQuery1->value(0, QStringLiteral("mc")).toInt(), 1);
+        }
         f->close();
     }
 }
