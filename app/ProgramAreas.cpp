@@ -11,6 +11,7 @@
 #include "MemberBalanceForms.h"
 #include "OutsourcingForms.h"
 #include "PartnerForms.h"
+#include "reports/PeriodReportForms.h"
 #include "ProductionFloorForms.h"
 #include "ProcessStepForms.h"
 #include "ProductionOrderForms.h"
@@ -61,5 +62,6 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterProcessStepForms);
     AddAreaRegistration(RegisterMemberRecordForms);
     AddAreaRegistration(RegisterMemberBalanceForms);
+    AddAreaRegistration(RegisterPeriodReportForms);
     AddAreaRegistration(RegisterDecisionReportForms);
 }

@@ -166,4 +166,12 @@ TEST_F(DecisionReportFormsTest, TotalsRenameTheirFirstColumnByReportType)
     ASSERT_EQ(f.ADOQuery1->recordCount(), 1);
     EXPECT_EQ(f.ADOQuery1->value(0, QStringLiteral("DangqianDate")).toString(), QStringLiteral("2026"));
     EXPECT_EQ(f.resultTitle(), QStringLiteral("营业年报表"));
+    // a report without a measure shows no measure box; one without either shows neither
+    EXPECT_FALSE(f.RzCBPX->isVisibleTo(&f));
+    TFrmStoreQuehuo q;
+    showDecisionForm(q);
+    EXPECT_FALSE(q.CBBoxType->isVisibleTo(&q));
+    EXPECT_FALSE(q.RzCBPX->isVisibleTo(&q));
+    q.BtnChaxun->click();   // no person box: nothing to check before the query
+    EXPECT_TRUE(q.ADOQuery1->isActive());
 }

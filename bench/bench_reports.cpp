@@ -1,0 +1,197 @@
+// The decision reports on a benchmark database (bench/make-bench-db), over the last year of
+// the data and over all of it (five years), each beside the aggregation limit of this
+// machine: the bare statement that groups the same lines by month and goods and sums their
+// quantity, read by libpq. A report runs its one statement and builds its result in memory
+// (the pivot's columns, the ranks) as its form does on 查询; the operator holds every right
+// and no scope (the manager).
+//
+// Every report gives: its time, the lines it read, its throughput (lines per second) and the
+// ratio of its time to the bare statement's over the same lines. Best of BRIXEL_BENCH_RUNS
+// (5) runs. Nothing is written. Reports of further slices are added to benchReports() below.
+#include "bench_app.h"
+
+#include "Workstation.h"
+#include "db/Connection.h"
+#include "db/DataSet.h"
+#include "reports/PeriodReport.h"
+#include "reports/RankingReports.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <functional>
+#include <libpq-fe.h>
+
+using namespace decision;
+using reports::PeriodUnit;
+
+namespace {
+
+struct Range {
+    const char* name;
+    QDate from, to;
+};
+
+// A report of the bench: what it reads (for the bare statement and the line count) and how
+// it runs over a range.
+struct BenchReport {
+    QString name;
+    ReportDomain domain;
+    std::function<void(const Workstation&, const PeriodReportFilter&, DataSet&)> run;
+};
+
+PeriodReportFilter over(const Range& r)
+{
+    PeriodReportFilter f;
+    f.range1 = {true, 0, r.from, r.to};
+    return f;
+}
+
+QList<BenchReport> benchReports()
+{
+    QList<BenchReport> list;
+    auto period = [&](const PeriodReportKind& kind, int dim, int measure, const QString& what) {
+        list << BenchReport{kind.caption + QStringLiteral(" ") + what, kind.domain,
+                            [kind, dim, measure](const Workstation& ws, const PeriodReportFilter& f, DataSet& out) {
+                                runPeriodReport(ws, kind, dim, measure, f, out);
+                            }};
+    };
+    auto ranking = [&](const RankingKind& kind, int mode, int rank, const QString& what) {
+        list << BenchReport{kind.caption + QStringLiteral(" ") + what, kind.domain,
+                            [kind, mode, rank](const Workstation& ws, const PeriodReportFilter& f, DataSet& out) {
+                                runRanking(ws, kind, mode, rank, f, out);
+                            }};
+    };
+    for (PeriodUnit u : {PeriodUnit::Day, PeriodUnit::Week, PeriodUnit::Month}) {
+        period(salesPeriodReport(u), 0, 1, QStringLiteral("年月/年 数量"));
+        period(salesPeriodReport(u), 1, 2, QStringLiteral("门店 金额"));
+        period(salesPeriodReport(u), 4, 3, QStringLiteral("销售员 毛利"));
+        period(purchasePeriodReport(u), 0, 1, QStringLiteral("年月/年 数量"));
+        period(productionPeriodReport(u), 0, 1, QStringLiteral("年月/年 数量"));
+    }
+    const RankingKind sales = salesRanking(), purchase = purchaseRanking(), made = productionRanking();
+    ranking(sales, sales.startMode, 1, QStringLiteral("日期和商品 数量"));
+    ranking(sales, 18, 2, QStringLiteral("销售员和商品 金额"));
+    ranking(sales, 3, 3, QStringLiteral("门店 毛利"));
+    ranking(purchase, purchase.startMode, 1, QStringLiteral("日期和商品 数量"));
+    ranking(made, made.startMode, 1, QStringLiteral("日期和商品 数量"));
+    return list;
+}
+
+// The lines a domain reads in a range, and the bare month × goods statement over them.
+QString domainLines(ReportDomain d)
+{
+    switch (d) {
+    case ReportDomain::Sales: return QStringLiteral("a.InOutType in (16, 17) and (a.InOutFlags & 32 = 0 or a.InOutFlags & 24 = 24)");
+    case ReportDomain::Purchase: return QStringLiteral("a.InOutType in (11, 12, 13)");
+    case ReportDomain::Production: return QStringLiteral("true");
+    }
+    return QString();
+}
+
+QByteArray bareStatement(ReportDomain d, const Range& r)
+{
+    const QString range = QStringLiteral(" and a.InOutDate >= '%1' and a.InOutDate < '%2'")
+                              .arg(r.from.toString(Qt::ISODate), r.to.addDays(1).toString(Qt::ISODate));
+    if (d == ReportDomain::Production)
+        return (QStringLiteral("select date_trunc('month', a.InOutDate), a.MadeGoodscode, sum(a.MadeNumber) from MadeInfoMaster a "
+                               "where ")
+                + domainLines(d) + range + QStringLiteral(" group by 1, 2"))
+            .toUtf8();
+    return (QStringLiteral("select date_trunc('month', a.InOutDate), b.GoodsCode, sum(b.Amount) from StoreGoodsInOut a "
+                           "join StoreGoodsInOutDetail b on a.InOutRecnum = b.InOutRecnum where ")
+            + domainLines(d) + range + QStringLiteral(" group by 1, 2"))
+        .toUtf8();
+}
+
+qint64 lineCount(Connection& db, ReportDomain d, const Range& r)
+{
+    const QString range = QStringLiteral(" and a.InOutDate >= :f and a.InOutDate < :t");
+    const SqlParams p{{QStringLiteral(":f"), QDateTime(r.from, QTime(0, 0))}, {QStringLiteral(":t"), QDateTime(r.to.addDays(1), QTime(0, 0))}};
+    if (d == ReportDomain::Production)
+        return db.scalar(QStringLiteral("select count(*) from MadeInfoMaster a where ") + domainLines(d) + range, p).toLongLong();
+    return db
+        .scalar(QStringLiteral("select count(*) from StoreGoodsInOut a join StoreGoodsInOutDetail b on a.InOutRecnum = "
+                               "b.InOutRecnum where ")
+                    + domainLines(d) + range,
+                p)
+        .toLongLong();
+}
+
+double libpqRun(PGconn* pg, const QByteArray& sql)
+{
+    QElapsedTimer t;
+    t.start();
+    PGresult* r = PQexec(pg, sql.constData());
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        std::fprintf(stderr, "libpq: %s\n", PQresultErrorMessage(r));
+        std::exit(2);
+    }
+    const int nr = PQntuples(r), nc = PQnfields(r);
+    qint64 seen = 0;
+    for (int i = 0; i < nr; ++i)
+        for (int c = 0; c < nc; ++c) seen += PQgetlength(r, i, c);
+    PQclear(r);
+    (void)seen;
+    return t.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    BenchApp b(argc, argv);
+    if (!b.connected()) return 2;
+    Connection& db = Connection::main();
+    PGconn* pg = db.handle();
+    const int runs = qEnvironmentVariableIntValue("BRIXEL_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("BRIXEL_BENCH_RUNS") : 5;
+
+    Workstation ws;
+    ws.db = &db;
+    ws.operatorId = QStringLiteral("admin");
+
+    const QDate last = db.scalar(QStringLiteral("select max(InOutDate)::date from StoreGoodsInOut")).toDate();
+    const QDate first = db.scalar(QStringLiteral("select min(InOutDate)::date from StoreGoodsInOut")).toDate();
+    const Range ranges[] = {{"one year", last.addYears(-1).addDays(1), last}, {"five years", first, last}};
+
+    // the aggregation limit: month × goods over every line of the data
+    {
+        const QByteArray all = "select date_trunc('month', a.InOutDate), b.GoodsCode, sum(b.Amount) from StoreGoodsInOut a "
+                               "join StoreGoodsInOutDetail b on a.InOutRecnum = b.InOutRecnum group by 1, 2";
+        const qint64 lines = db.scalar(QStringLiteral("select count(*) from StoreGoodsInOutDetail")).toLongLong();
+        double best = 1e300;
+        for (int i = 0; i < runs; ++i) best = std::min(best, libpqRun(pg, all));
+        std::printf("aggregation limit: month x goods over all %lld lines: %.1f ms, %.0f lines/s\n", lines, best,
+                    lines / (best / 1000.0));
+    }
+
+    const QList<BenchReport> list = benchReports();
+    for (const Range& r : ranges) {
+        std::printf("\n%s (%s .. %s)\n", r.name, qPrintable(r.from.toString(Qt::ISODate)), qPrintable(r.to.toString(Qt::ISODate)));
+        QHash<int, double> bare;
+        QHash<int, qint64> lines;
+        for (ReportDomain d : {ReportDomain::Sales, ReportDomain::Purchase, ReportDomain::Production}) {
+            double best = 1e300;
+            for (int i = 0; i < runs; ++i) best = std::min(best, libpqRun(pg, bareStatement(d, r)));
+            bare[int(d)] = best;
+            lines[int(d)] = lineCount(db, d, r);
+        }
+        for (const BenchReport& rep : list) {
+            double best = 1e300;
+            int rows = 0;
+            for (int i = 0; i < runs; ++i) {
+                DataSet out(db);
+                QElapsedTimer t;
+                t.start();
+                rep.run(ws, over(r), out);
+                best = std::min(best, t.nsecsElapsed() / 1e6);
+                rows = out.recordCount();
+            }
+            const qint64 n = lines[int(rep.domain)];
+            const double b = bare[int(rep.domain)];
+            std::printf("  %-36s %8.1f ms %6d rows  %8lld lines %10.0f lines/s   bare %8.1f ms   ratio %5.2f\n",
+                        qPrintable(rep.name), best, rows, n, n / (best / 1000.0), b, best / b);
+        }
+    }
+    return 0;
+}
