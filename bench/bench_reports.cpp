@@ -9,6 +9,7 @@
 // ratio of its time to the bare statement's over the same lines. Best of BRIXEL_BENCH_RUNS
 // (5) runs. Nothing is written. Reports of further slices are added to benchReports() below.
 #include "bench_app.h"
+#include "bench_reports_b.h"
 
 #include "Workstation.h"
 #include "db/Connection.h"
@@ -75,6 +76,8 @@ QList<BenchReport> benchReports()
     ranking(sales, 3, 3, QStringLiteral("门店 毛利"));
     ranking(purchase, purchase.startMode, 1, QStringLiteral("日期和商品 数量"));
     ranking(made, made.startMode, 1, QStringLiteral("日期和商品 数量"));
+    benchb::addReports([&](const QString& name, ReportDomain d, auto run) { list << BenchReport{name, d, run}; },
+                       benchb::haveProcedures(Connection::main()));
     return list;
 }
 

@@ -5,10 +5,14 @@
 // scripts/db-init does; one made before them is skipped with a note).
 #pragma once
 
+#include "Workstation.h"
+#include "db/Connection.h"
+#include "db/DataSet.h"
 #include "reports/CommissionQuery.h"
 #include "reports/GoodsShortageQuery.h"
 #include "reports/GrossProfitQuery.h"
 #include "reports/IntroducerQuery.h"
+#include "reports/PeriodReport.h"
 #include "reports/ProductionCostQuery.h"
 #include "reports/ProductionHoursQuery.h"
 #include "reports/SalesTargetQuery.h"

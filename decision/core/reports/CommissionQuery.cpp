@@ -39,14 +39,15 @@ ListQuery commissionQuery(const SalesLineFilter& f, const DataScopes& scopes, Co
                                .arg(keys)
         + from + QStringLiteral(" and coalesce(a.SellMan2, '') <> ''") + cond.sql();
     const QString sql = QStringLiteral(
-        "select null::int as mc, %1 as SellManName, g.kno as InOutNo, g.kdate as InOutDate, %2 as MuluName,"
+        "select null::int as mc, p.C_name as SellManName, g.kno as InOutNo, g.kdate as InOutDate, gm.MuluName,"
         " g.kself as LSelfCode, g.kname as LGoodsName, g.kmodel as LModel, g.kstyle as LStyle, g.kunit as LUnit,"
         " g.SumDan, g.SumAmount, case when g.SumAmount <> 0 then g.SumMoneyes * 1.0 / g.SumAmount end as AvePrice,"
         " g.SumMoneyes, g.TcMoney"
         " from (select ksell, kno, kdate, kmulu, kself, kname, kmodel, kstyle, kunit, sum(sh) as SumDan,"
         " sum(amt * sh) as SumAmount, sum(mon * sh) as SumMoneyes, sum(tc) as TcMoney"
-        " from (%3 union all %4) l group by ksell, kno, kdate, kmulu, kself, kname, kmodel, kstyle, kunit) g")
-                            .arg(staffName(QStringLiteral("g.ksell")), folderName(QStringLiteral("g.kmulu")), first, second);
+        " from (%1 union all %2) l group by ksell, kno, kdate, kmulu, kself, kname, kmodel, kstyle, kunit) g"
+        " left join DepartPeson p on p.C_code = g.ksell left join GoodsMulu gm on gm.MuluID = g.kmulu")
+                            .arg(first, second);
     return withParams(sql, cond.params()).orderBy(QStringLiteral("g.TcMoney desc nulls last, g.ksell, g.kdate, g.kno, g.kself"));
 }
 

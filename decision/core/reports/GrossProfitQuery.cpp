@@ -132,23 +132,24 @@ ListQuery grossProfitQuery(const SalesLineFilter& f, const DataScopes& scopes, i
     if (split)
         lines += QStringLiteral(" union all ")
             + lineBranch(g, QStringLiteral("a.SellMan2"), QStringLiteral("0.5"), cond.sql() + QStringLiteral(" and coalesce(a.SellMan2, '') <> ''"));
+    // the names are joined to the groups, once per group
     const QString sql = QStringLiteral(
-        "select %1 as DayData, %2 as ClientName, %3 as StoreName, %4 as DepartName, %5 as SellManName,"
-        " %6 as ZDManName, %7 as PrintManName, %8 as CheckManName, %9 as MuluName,"
+        "select %1 as DayData, ci.ClientName, st.TypeName as StoreName, dp.DepartName, p1.C_name as SellManName,"
+        " p2.C_name as ZDManName, p3.C_name as PrintManName, p4.C_name as CheckManName, gm.MuluName,"
         " g.kself as LSelfCode, g.kname as LGoodsName, g.kmodel as LModel, g.kstyle as LStyle, g.kunit as LUnit,"
         " g.SumDan, g.SumAmount, case when g.SumAmount <> 0 then g.SumMoneyes * 1.0 / g.SumAmount end as AvePrice,"
-        " g.SumMoneyes, %10 as sumCBMoneyes, %11 as Maoli, %12 as MaoliLv"
+        " g.SumMoneyes, %2 as sumCBMoneyes, %3 as Maoli, %4 as MaoliLv"
         " from (select ky, km, kd, kclient, kstore, kdepart, ksell, kzd, kpr, kck, kmulu, kself, kname, kmodel, kstyle, kunit,"
         " sum(SumDan) as SumDan, sum(sumAmount) as SumAmount, sum(sumMoneyes) as SumMoneyes,"
         " sum(sumCBMoneyes) as sumCBMoneyes, sum(Maoli) as Maoli"
-        " from (%13) l group by ky, km, kd, kclient, kstore, kdepart, ksell, kzd, kpr, kck, kmulu, kself, kname, kmodel,"
-        " kstyle, kunit) g")
+        " from (%5) l group by ky, km, kd, kclient, kstore, kdepart, ksell, kzd, kpr, kck, kmulu, kself, kname, kmodel,"
+        " kstyle, kunit) g"
+        " left join ClientInfo ci on ci.ClientID = g.kclient left join YansecimaKf st on st.StoreID = g.kstore"
+        " left join Department dp on dp.DepartID = g.kdepart left join DepartPeson p1 on p1.C_code = g.ksell"
+        " left join DepartPeson p2 on p2.C_code = g.kzd left join DepartPeson p3 on p3.C_code = g.kpr"
+        " left join DepartPeson p4 on p4.C_code = g.kck left join GoodsMulu gm on gm.MuluID = g.kmulu")
                             .arg(dayData(QStringLiteral("g.ky"), QStringLiteral("g.km"), QStringLiteral("g.kd")),
-                                 clientName(QStringLiteral("g.kclient")), storeName(QStringLiteral("g.kstore")),
-                                 departName(QStringLiteral("g.kdepart")), staffName(QStringLiteral("g.ksell")),
-                                 staffName(QStringLiteral("g.kzd")), staffName(QStringLiteral("g.kpr")),
-                                 staffName(QStringLiteral("g.kck")), folderName(QStringLiteral("g.kmulu")))
-                            .arg(withCost ? QStringLiteral("g.sumCBMoneyes") : cost, withCost ? QStringLiteral("g.Maoli") : cost,
+                                 withCost ? QStringLiteral("g.sumCBMoneyes") : cost, withCost ? QStringLiteral("g.Maoli") : cost,
                                  withCost ? QStringLiteral("case when g.SumMoneyes <> 0 then g.Maoli * 100.0 / g.SumMoneyes end")
                                           : cost,
                                  lines);

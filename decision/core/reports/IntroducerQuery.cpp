@@ -10,16 +10,16 @@ ListQuery introducerQuery(const SalesLineFilter& f, const DataScopes& scopes, bo
                                     : QStringLiteral("null::int, null::varchar, null::varchar, null::varchar, null::varchar,"
                                                      " null::varchar");
     const QString sql = QStringLiteral(
-        "select null::int as mc, g.Introducer, %1 as MuluName, g.kself as LSelfCode, g.kname as LGoodsName,"
+        "select null::int as mc, g.Introducer, gm.MuluName, g.kself as LSelfCode, g.kname as LGoodsName,"
         " g.kmodel as LModel, g.kstyle as LStyle, g.kunit as LUnit, g.SumDan, g.SumAmount,"
-        " case when g.SumAmount <> 0 then g.SumMoneyes * 1.0 / g.SumAmount end as AvePrice, g.SumMoneyes, %2 as Maoli"
-        " from (select a.Introducer, %3, count(*) as SumDan, sum(b.Amount) as SumAmount,"
+        " case when g.SumAmount <> 0 then g.SumMoneyes * 1.0 / g.SumAmount end as AvePrice, g.SumMoneyes, %1 as Maoli"
+        " from (select a.Introducer, %2, count(*) as SumDan, sum(b.Amount) as SumAmount,"
         " sum(b.Amount * b.SalePrice) as SumMoneyes, sum(b.Amount * (b.SalePrice - coalesce(b.CBPrice, 0))) as Maoli"
         " from StoreGoodsInOut a join StoreGoodsInOutDetail b on a.InOutRecnum = b.InOutRecnum"
-        " join GoodsInfoList c on b.GoodsCode = c.GoodsCode where 1 = 1%4"
-        " group by 1, 2, 3, 4, 5, 6, 7) g(Introducer, kmulu, kself, kname, kmodel, kstyle, kunit, SumDan, SumAmount, SumMoneyes, Maoli)")
-                            .arg(folderName(QStringLiteral("g.kmulu")), withCost ? QStringLiteral("g.Maoli") : QStringLiteral("null::numeric"),
-                                 goods, cond.sql());
+        " join GoodsInfoList c on b.GoodsCode = c.GoodsCode where 1 = 1%3"
+        " group by 1, 2, 3, 4, 5, 6, 7) g(Introducer, kmulu, kself, kname, kmodel, kstyle, kunit, SumDan, SumAmount, SumMoneyes, Maoli)"
+        " left join GoodsMulu gm on gm.MuluID = g.kmulu")
+                            .arg(withCost ? QStringLiteral("g.Maoli") : QStringLiteral("null::numeric"), goods, cond.sql());
     static const char* const order[] = {"g.SumDan", "g.SumAmount", "g.SumMoneyes", "g.Maoli"};
     int mi = int(m);
     if (mi < 0 || mi > 3) mi = 1;
