@@ -194,6 +194,7 @@ int main(int argc, char** argv)
             const double b = bare[int(rep.domain)];
             std::printf("  %-36s %8.1f ms %6d rows  %8lld lines %10.0f lines/s   bare %8.1f ms   ratio %5.2f\n",
                         qPrintable(rep.name), best, rows, n, n / (best / 1000.0), b, best / b);
+            benchb::printOwnBare(pg, ws, rep.run, over(r), best, runs);
         }
     }
     return 0;

@@ -18,6 +18,12 @@
 #include "reports/SalesTargetQuery.h"
 #include "reports/SummaryProcedures.h"
 
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <libpq-fe.h>
+
 namespace benchb {
 
 inline decisionreports::DateRange rangeOf(const decision::PeriodReportFilter::Range& r)
@@ -39,10 +45,77 @@ inline decisionreports::ProductionFilter ordersOf(const decision::PeriodReportFi
     return p;
 }
 
+// While set, a report hands its statement here instead of running it.
+inline std::function<void(const ListQuery&)>& statementCapture()
+{
+    static std::function<void(const ListQuery&)> capture;
+    return capture;
+}
+
 inline void openInto(DataSet& out, const ListQuery& q)
 {
+    if (statementCapture()) {
+        statementCapture()(q);
+        return;
+    }
     out.close();
     out.open(q.sql(), q.params());
+}
+
+// The statement with its values written in as literals (the bench's values only: dates,
+// numbers, texts without quotes of their own).
+inline QByteArray literalStatement(const ListQuery& q)
+{
+    QString sql = q.sql();
+    auto items = q.params().items();
+    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    for (const auto& [name, v] : items) {
+        QString lit;
+        if (v.isNull()) lit = QStringLiteral("NULL");
+        else if (v.typeId() == QMetaType::QDateTime) lit = QStringLiteral("'%1'::timestamp").arg(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        else if (v.typeId() == QMetaType::QDate) lit = QStringLiteral("'%1'::date").arg(v.toDate().toString(Qt::ISODate));
+        else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) lit = v.toString();
+        else lit = QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        sql.replace(name, lit, Qt::CaseInsensitive);
+    }
+    return sql.toUtf8();
+}
+
+// The report's own statement run bare through libpq (every row read, nothing built), best of
+// runs, beside the report's time: printed under the report's line. Nothing for reports of
+// other slices.
+template <class Run, class Filter>
+void printOwnBare(PGconn* pg, const Workstation& ws, const Run& run, const Filter& f, double reportMs, int runs)
+{
+    ListQuery captured;
+    bool have = false;
+    statementCapture() = [&](const ListQuery& q) {
+        captured = q;
+        have = true;
+    };
+    DataSet none;
+    run(ws, f, none);
+    statementCapture() = nullptr;
+    if (!have) return;
+    const QByteArray sql = literalStatement(captured);
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        PGresult* r = PQexec(pg, sql.constData());
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+            std::fprintf(stderr, "libpq: %s\n", PQresultErrorMessage(r));
+            PQclear(r);
+            return;
+        }
+        qint64 seen = 0;
+        for (int row = 0; row < PQntuples(r); ++row)
+            for (int c = 0; c < PQnfields(r); ++c) seen += PQgetlength(r, row, c);
+        PQclear(r);
+        (void)seen;
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+    }
+    std::printf("    its own statement bare %8.1f ms   report / own statement %5.2f\n", best, reportMs / best);
 }
 
 inline bool haveProcedures(Connection& db)

@@ -22,12 +22,15 @@ const QString kKeyList = QStringLiteral("kdate, kend, kno, kclient, kdepart, kse
 
 QString orderColumns()
 {
-    return QStringLiteral("g.kdate as InOutDate, g.kno as InOutNo, g.kend as SuccEndDate, %1 as ClientName, %2 as DepartName,"
-                          " %3 as SellManName, g.kamount as SumAmount, g.kmoney as SumMoneyes, %4 as MuluName,"
-                          " g.kself as LSelfCode, g.kname as LGoodsName, g.kmodel as LModel, g.kstyle as LStyle, g.kunit as LUnit")
-        .arg(clientName(QStringLiteral("g.kclient")), departName(QStringLiteral("g.kdepart")), staffName(QStringLiteral("g.ksell")),
-             folderName(QStringLiteral("g.kmulu")));
+    return QStringLiteral("g.kdate as InOutDate, g.kno as InOutNo, g.kend as SuccEndDate, ci.ClientName, dp.DepartName,"
+                          " pm.C_name as SellManName, g.kamount as SumAmount, g.kmoney as SumMoneyes, gm.MuluName,"
+                          " g.kself as LSelfCode, g.kname as LGoodsName, g.kmodel as LModel, g.kstyle as LStyle, g.kunit as LUnit");
 }
+
+// The names of a group's keys, joined once per group.
+const QString kNameJoins = QStringLiteral(
+    " left join ClientInfo ci on ci.ClientID = g.kclient left join Department dp on dp.DepartID = g.kdepart"
+    " left join DepartPeson pm on pm.C_code = g.ksell left join GoodsMulu gm on gm.MuluID = g.kmulu");
 
 const QString kOrder = QStringLiteral("g.kdate, g.kend, g.kno, g.kclient, g.kdepart, g.ksell, g.kmulu, g.kself, g.kname, g.kmodel,"
                                       " g.kstyle, g.kunit, g.kamount, g.kmoney");
@@ -49,12 +52,12 @@ ListQuery productionHoursQuery(const ProductionFilter& f, const DataScopes& scop
     const ListQuery cond = productionConditions(f, scopes);
     const bool perOrder = g != HoursGrouping::Product;
     const QString sql = QStringLiteral(
-        "select %1, %2 as GsSellManName, g.kgsdate as GsDate, g.SumDan, g.WorkMoneys"
+        "select %1, pw.C_name as GsSellManName, g.kgsdate as GsDate, g.SumDan, g.WorkMoneys"
         " from (select %3, %4 as kgsman, %5 as kgsdate, count(*) as SumDan, sum(x.WorkMoneys) as WorkMoneys"
         " from MadeInfoMaster a join GoodsInfoList c on a.MadeGoodscode = c.GoodsCode"
         " join MadeManListGs x on x.ScRecNum = a.ScRecNum and x.TypeFlag = 0 where 1 = 1%6"
-        " group by %7, kgsman, kgsdate) g")
-                            .arg(orderColumns(), staffName(QStringLiteral("g.kgsman")), orderKeys(perOrder) + kProduct.chopped(1),
+        " group by %7, kgsman, kgsdate) g left join DepartPeson pw on pw.C_code = g.kgsman%2")
+                            .arg(orderColumns(), kNameJoins, orderKeys(perOrder) + kProduct.chopped(1),
                                  perOrder ? QStringLiteral("x.SellMan") : QStringLiteral("null::varchar"),
                                  g == HoursGrouping::Dispatch ? QStringLiteral("to_char(x.BeginDate, 'YYYY-MM-DD')") : QStringLiteral("null::text"),
                                  cond.sql(), kKeyList);
@@ -74,8 +77,8 @@ ListQuery productionMaterialsQuery(const ProductionFilter& f, const DataScopes& 
         " coalesce(sum(x.Amount) filter (where x.ChangeFlag = 3), 0) as TLAmount"
         " from MadeInfoMaster a join GoodsInfoList c on a.MadeGoodscode = c.GoodsCode"
         " join MadeChangeStuff x on x.ScRecNum = a.ScRecNum where 1 = 1%3"
-        " group by %4, kstuff) g left join GoodsInfoList m on m.GoodsCode = g.kstuff")
-                            .arg(orderColumns(), orderKeys(perOrder) + kProduct.chopped(1), cond.sql(), kKeyList);
+        " group by %4, kstuff) g left join GoodsInfoList m on m.GoodsCode = g.kstuff%5")
+                            .arg(orderColumns(), orderKeys(perOrder) + kProduct.chopped(1), cond.sql(), kKeyList, kNameJoins);
     return withParams(sql, cond.params()).orderBy(kOrder + QStringLiteral(", g.kstuff"));
 }
 
