@@ -23,10 +23,7 @@ ListQuery commissionQuery(const SalesLineFilter& f, const DataScopes& scopes, Co
     const QString keys = QStringLiteral("%1, %2")
                              .arg(detail ? QStringLiteral("a.InOutNo as kno, a.InOutDate as kdate")
                                          : QStringLiteral("null::varchar as kno, null::timestamp as kdate"),
-                                  goods ? QStringLiteral("c.MuluID as kmulu, c.SelfCode as kself, c.GoodsName as kname,"
-                                                         " c.Model as kmodel, c.Style as kstyle, c.Unit as kunit")
-                                        : QStringLiteral("null::int as kmulu, null::varchar as kself, null::varchar as kname,"
-                                                         " null::varchar as kmodel, null::varchar as kstyle, null::varchar as kunit"));
+                                  goods ? QStringLiteral("b.GoodsCode as kgoods") : QStringLiteral("null::int as kgoods"));
     const QString from = QStringLiteral(" from StoreGoodsInOut a join StoreGoodsInOutDetail b on a.InOutRecnum = b.InOutRecnum"
                                         " join GoodsInfoList c on b.GoodsCode = c.GoodsCode where 1 = 1");
     const QString first = QStringLiteral("select a.SellMan as ksell, %1,"
@@ -40,15 +37,16 @@ ListQuery commissionQuery(const SalesLineFilter& f, const DataScopes& scopes, Co
         + from + QStringLiteral(" and coalesce(a.SellMan2, '') <> ''") + cond.sql();
     const QString sql = QStringLiteral(
         "select null::int as mc, p.C_name as SellManName, g.kno as InOutNo, g.kdate as InOutDate, gm.MuluName,"
-        " g.kself as LSelfCode, g.kname as LGoodsName, g.kmodel as LModel, g.kstyle as LStyle, g.kunit as LUnit,"
+        " gi.SelfCode as LSelfCode, gi.GoodsName as LGoodsName, gi.Model as LModel, gi.Style as LStyle, gi.Unit as LUnit,"
         " g.SumDan, g.SumAmount, case when g.SumAmount <> 0 then g.SumMoneyes * 1.0 / g.SumAmount end as AvePrice,"
         " g.SumMoneyes, g.TcMoney"
-        " from (select ksell, kno, kdate, kmulu, kself, kname, kmodel, kstyle, kunit, sum(sh) as SumDan,"
+        " from (select ksell, kno, kdate, kgoods, sum(sh) as SumDan,"
         " sum(amt * sh) as SumAmount, sum(mon * sh) as SumMoneyes, sum(tc) as TcMoney"
-        " from (%1 union all %2) l group by ksell, kno, kdate, kmulu, kself, kname, kmodel, kstyle, kunit) g"
-        " left join DepartPeson p on p.C_code = g.ksell left join GoodsMulu gm on gm.MuluID = g.kmulu")
+        " from (%1 union all %2) l group by ksell, kno, kdate, kgoods) g"
+        " left join GoodsInfoList gi on gi.GoodsCode = g.kgoods"
+        " left join DepartPeson p on p.C_code = g.ksell left join GoodsMulu gm on gm.MuluID = gi.MuluID")
                             .arg(first, second);
-    return withParams(sql, cond.params()).orderBy(QStringLiteral("g.TcMoney desc nulls last, g.ksell, g.kdate, g.kno, g.kself"));
+    return withParams(sql, cond.params()).orderBy(QStringLiteral("g.TcMoney desc nulls last, g.ksell, g.kdate, g.kno, gi.SelfCode"));
 }
 
 } // namespace decisionreports

@@ -43,10 +43,8 @@ bool isSalesmanGrouping(int g) { return g == 6 || g == 17; }
 QString lineBranch(int g, const QString& salesman, const QString& share, const QString& conditions)
 {
     const ProfitKeys k = profitKeys(g, salesman);
-    const QString goods = k.goods ? QStringLiteral("c.MuluID as kmulu, c.SelfCode as kself, c.GoodsName as kname, c.Model as kmodel,"
-                                                   " c.Style as kstyle, c.Unit as kunit")
-                                  : QStringLiteral("null::int as kmulu, null::varchar as kself, null::varchar as kname,"
-                                                   " null::varchar as kmodel, null::varchar as kstyle, null::varchar as kunit");
+    // a goods is one key: its number is unique, so its texts and folder follow from it
+    const QString goods = k.goods ? QStringLiteral("b.GoodsCode as kgoods") : QStringLiteral("null::int as kgoods");
     return QStringLiteral("select %1 as ky, %2 as km, %3 as kd, %4 as kclient, %5 as kstore, %6 as kdepart, %7 as ksell,"
                           " %8 as kzd, %9 as kpr, ")
                .arg(k.y, k.m, k.d, k.client, k.store, k.depart, k.sell, k.zd, k.pr)
@@ -136,18 +134,18 @@ ListQuery grossProfitQuery(const SalesLineFilter& f, const DataScopes& scopes, i
     const QString sql = QStringLiteral(
         "select %1 as DayData, ci.ClientName, st.TypeName as StoreName, dp.DepartName, p1.C_name as SellManName,"
         " p2.C_name as ZDManName, p3.C_name as PrintManName, p4.C_name as CheckManName, gm.MuluName,"
-        " g.kself as LSelfCode, g.kname as LGoodsName, g.kmodel as LModel, g.kstyle as LStyle, g.kunit as LUnit,"
+        " gi.SelfCode as LSelfCode, gi.GoodsName as LGoodsName, gi.Model as LModel, gi.Style as LStyle, gi.Unit as LUnit,"
         " g.SumDan, g.SumAmount, case when g.SumAmount <> 0 then g.SumMoneyes * 1.0 / g.SumAmount end as AvePrice,"
         " g.SumMoneyes, %2 as sumCBMoneyes, %3 as Maoli, %4 as MaoliLv"
-        " from (select ky, km, kd, kclient, kstore, kdepart, ksell, kzd, kpr, kck, kmulu, kself, kname, kmodel, kstyle, kunit,"
+        " from (select ky, km, kd, kclient, kstore, kdepart, ksell, kzd, kpr, kck, kgoods,"
         " sum(SumDan) as SumDan, sum(sumAmount) as SumAmount, sum(sumMoneyes) as SumMoneyes,"
         " sum(sumCBMoneyes) as sumCBMoneyes, sum(Maoli) as Maoli"
-        " from (%5) l group by ky, km, kd, kclient, kstore, kdepart, ksell, kzd, kpr, kck, kmulu, kself, kname, kmodel,"
-        " kstyle, kunit) g"
+        " from (%5) l group by ky, km, kd, kclient, kstore, kdepart, ksell, kzd, kpr, kck, kgoods) g"
+        " left join GoodsInfoList gi on gi.GoodsCode = g.kgoods"
         " left join ClientInfo ci on ci.ClientID = g.kclient left join YansecimaKf st on st.StoreID = g.kstore"
         " left join Department dp on dp.DepartID = g.kdepart left join DepartPeson p1 on p1.C_code = g.ksell"
         " left join DepartPeson p2 on p2.C_code = g.kzd left join DepartPeson p3 on p3.C_code = g.kpr"
-        " left join DepartPeson p4 on p4.C_code = g.kck left join GoodsMulu gm on gm.MuluID = g.kmulu")
+        " left join DepartPeson p4 on p4.C_code = g.kck left join GoodsMulu gm on gm.MuluID = gi.MuluID")
                             .arg(dayData(QStringLiteral("g.ky"), QStringLiteral("g.km"), QStringLiteral("g.kd")),
                                  withCost ? QStringLiteral("g.sumCBMoneyes") : cost, withCost ? QStringLiteral("g.Maoli") : cost,
                                  withCost ? QStringLiteral("case when g.SumMoneyes <> 0 then g.Maoli * 100.0 / g.SumMoneyes end")
