@@ -160,6 +160,23 @@ TEST_F(DecisionStatementsTest, CostFiguresNeedTheCostRight)
     EXPECT_TRUE(isNullAt(*cost, 0, "CBMoneys"));
 }
 
+TEST_F(DecisionStatementsTest, SalesReportsKeepToTheCustomerScopeAndOwnRecords)
+{
+    // customers of category K1 only: C1's documents, and the one without a customer
+    DataScopes k1;
+    k1.customers = DataScope::partners(PartnerKind::Customer, {ids.k1});
+    const auto ds = run(grossProfitQuery(fixtureSales(), k1, int(ProfitGrouping::Detail), true));
+    EXPECT_EQ(ds->recordCount(), 5);   // XS001 (2 lines), XS003, XT001, XS006
+    EXPECT_DOUBLE_EQ(total(*ds, "SumAmount"), 110 + 200 - 20 + 5);
+    // "own records only": the documents the operator made
+    DataScopes own;
+    own.ownRecordsOnly = true;
+    own.operatorId = QStringLiteral("S01");
+    EXPECT_EQ(run(commissionQuery(fixtureSales(), own, CommissionGrouping::Salesman))->recordCount(), 0);
+    own.operatorId = QStringLiteral("admin");
+    EXPECT_EQ(run(commissionQuery(fixtureSales(), own, CommissionGrouping::Salesman))->recordCount(), 3);
+}
+
 TEST_F(DecisionStatementsTest, IntroducersRankedWithinTheOperatorsScope)
 {
     const auto ds = run(introducerQuery(fixtureSales(), all, false, IntroducerMeasure::Quantity, true));
