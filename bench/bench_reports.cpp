@@ -8,6 +8,8 @@
 // Every report gives: its time, the lines it read, its throughput (lines per second) and the
 // ratio of its time to the bare statement's over the same lines. Best of BRIXEL_BENCH_RUNS
 // (5) runs. Nothing is written. Reports of further slices are added to benchReports() below.
+// With BRIXEL_BENCH_SQL set it prints the statement of the sales ranking instead (for EXPLAIN; a
+// number above 0 names the ranking mode).
 #include "bench_app.h"
 #include "bench_reports_b.h"
 
@@ -168,6 +170,17 @@ int main(int argc, char** argv)
                     lines / (best / 1000.0));
     }
 
+    if (qEnvironmentVariableIsSet("BRIXEL_BENCH_SQL")) {
+        // the statement of the default sales ranking, for EXPLAIN
+        const RankingKind k = salesRanking();
+        const int mode = qEnvironmentVariableIntValue("BRIXEL_BENCH_SQL") > 0 ? qEnvironmentVariableIntValue("BRIXEL_BENCH_SQL") : k.startMode;
+        reports::RankingSpec spec = rankingSpec(k, mode, 1);
+        spec.from = reportSource(k.domain, false);
+        const ListQuery q = reports::rankingStatement(spec, rankingCondition(k, mode, over(ranges[1]), ws.scopes));
+        std::printf("%s\n", qPrintable(q.sql()));
+        for (const auto& [n, v] : q.params().items()) std::printf("%s = %s\n", qPrintable(n), qPrintable(v.toString()));
+        return 0;
+    }
     const QList<BenchReport> list = benchReports();
     for (const Range& r : ranges) {
         std::printf("\n%s (%s .. %s)\n", r.name, qPrintable(r.from.toString(Qt::ISODate)), qPrintable(r.to.toString(Qt::ISODate)));

@@ -59,6 +59,8 @@ TRankingReportForm::TRankingReportForm(const RankingKind& kind, const Columns& c
     c.dimension = kind.startMode;
     c.measure = kind.startRank;
     setChoices(c);
+    // a ranking sorts by a column title clicked (the rank numbers stay with their rows)
+    DBGrid1->setTitleClickSorts(true);
     for (const auto& [field, title] : columns) DBGrid1->addColumn(field, title, field == QLatin1String("mc") ? 40 : 80);
     SPDan = addStatusPane(QStringLiteral("SPDan"));
     SPAmount = addStatusPane(QStringLiteral("SPAmount"));

@@ -10,7 +10,11 @@
 #include "ui/FormKit.h"
 #include "ui/Messages.h"
 
+#include "print/Report.h"
+
 #include <QAction>
+#include <QPrinter>
+#include <QTextDocument>
 #include <QComboBox>
 #include <QLabel>
 #include <QPalette>
@@ -41,6 +45,10 @@ TGroupedReportForm::TGroupedReportForm(QWidget* parent) : TListFormBase(parent),
     DBGrid1->setTitleClickSorts(false);
     CBBoxType = choiceBox(QStringLiteral("CBBoxType"), QStringLiteral("统计内容"));
     RzCBPX = choiceBox(QStringLiteral("RzCBPX"), QStringLiteral("统计方式"));
+    BtnPrint = new QAction(QStringLiteral("打印"), this);
+    BtnPrint->setObjectName(QStringLiteral("BtnPrint"));
+    ToolBar1->insertAction(BtnExport, BtnPrint);
+    connect(BtnPrint, &QAction::triggered, this, [this] { printResult(); });
     RzToolButton5 = addPanelToggle();
     connect(CBBoxType, &QComboBox::currentIndexChanged, this, [this] { dimensionChosen(); });
     connect(RzCBPX, &QComboBox::currentIndexChanged, this, [this] { measureChosen(); });
@@ -72,10 +80,10 @@ void TGroupedReportForm::setChoices(const Choices& c)
         if (!label.isEmpty()) {
             auto* l = new QLabel(label);
             l->setBuddy(box);
-            ToolBar1->insertWidget(BtnExport, l);
+            ToolBar1->insertWidget(BtnPrint, l);
             box->setAccessibleName(label.trimmed().remove(QStringLiteral("→")).trimmed());
         }
-        ToolBar1->insertWidget(BtnExport, box);
+        ToolBar1->insertWidget(BtnPrint, box);
     };
     place(CBBoxType, c.dimensionLabel);
     place(RzCBPX, c.measureLabel);
@@ -158,5 +166,36 @@ bool TGroupedReportForm::query()
     if (!ok) return false;
     setExportTitle(resultTitle());
     afterLoad();
+    return true;
+}
+
+bool TGroupedReportForm::printResult()
+{
+    if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) return false;
+    const std::unique_ptr<QPrinter> printer = report::choosePrinter(this);
+    if (!printer) return false;
+    QString html = QStringLiteral("<h3 align=\"center\">") + resultTitle().toHtmlEscaped()
+        + QStringLiteral("</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"2\"><tr>");
+    QList<int> shown;
+    for (int pos = 0; pos < DBGrid1->gridColumnCount(); ++pos)
+        if (DBGrid1->columns()[pos].visible) shown << pos;
+    for (int pos : shown) html += QStringLiteral("<th>") + DBGrid1->columns()[pos].title.toHtmlEscaped() + QStringLiteral("</th>");
+    html += QStringLiteral("</tr>");
+    for (int row = 0; row < ADOQuery1->recordCount(); ++row) {
+        html += QStringLiteral("<tr>");
+        for (int pos : shown) {
+            const int col = DBGrid1->sectionOfPosition(pos);
+            QString text = DBGrid1->cellText(row, pos);
+            const bool number = col >= 0 && isNumeric(ADOQuery1->field(col).type);
+            if (blankZeros_ && number && Currency::fromVariant(ADOQuery1->value(row, col)).isZero()) text.clear();
+            html += (number ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>")) + text.toHtmlEscaped()
+                + QStringLiteral("</td>");
+        }
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table>");
+    QTextDocument doc;
+    doc.setHtml(html);
+    doc.print(printer.get());
     return true;
 }

@@ -1,8 +1,9 @@
 // The frame of the grouped reports (the period pivots by day, week and month, the rankings):
 // a filter panel over a read-only grid, a status bar below. The tool bar carries "搜索", the
 // dimension box CBBoxType and the measure box RzCBPX (each with its label when the report
-// gives one), "导出" (only with a result that holds rows; title: prefix + dimension + "(" +
-// measure + ")表"), "全屏" and "退出"; the panel ends with "查询" (BtnChaxun) and "关闭".
+// gives one), "打印" (the rows as the grid shows them, under the export title, on the printer
+// chosen), "全屏", "导出" (only with a result that holds rows; title: prefix + dimension +
+// "(" + measure + ")表") and "退出"; the panel ends with "查询" (BtnChaxun) and "关闭".
 //
 // A report states its boxes (through panel() and the shared DocumentFilterBoxes), its
 // dimensions and measures, and load(), which runs its one statement into the result:
@@ -39,6 +40,7 @@ public:
     QComboBox* CBBoxType = nullptr;   // the dimension (ranking: what is ranked)
     QComboBox* RzCBPX = nullptr;      // the measure
     QAction* RzToolButton5 = nullptr; // 全屏 / 查询
+    QAction* BtnPrint = nullptr;      // 打印
 
     // 查询: the result replaced by the report's statement; false when refused or failed.
     bool query();
@@ -46,6 +48,9 @@ public:
     int measure() const;
     // The export title of the result now shown (a report may word its own).
     virtual QString resultTitle() const;
+    // 打印: the result's rows as the grid shows them (visible columns, hidden zeros left
+    // blank) under the title, after the print dialog; nothing without rows. True when printed.
+    bool printResult();
 
 protected:
     DocumentFilterPanel& panel() { return panel_; }

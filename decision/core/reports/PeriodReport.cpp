@@ -48,12 +48,20 @@ QStringList personRoles(ReportDomain domain)
     return {};
 }
 
-QString reportSource(ReportDomain domain)
+QString reportSource(ReportDomain domain, bool withGoods)
 {
+    // an order may name no product, and the orders are few: always with their goods
     if (domain == ReportDomain::Production)
         return QStringLiteral("MadeInfoMaster a join GoodsInfoList c on a.MadeGoodscode = c.GoodsCode");
-    return QStringLiteral("StoreGoodsInOut a join StoreGoodsInOutDetail b on a.InOutRecnum = b.InOutRecnum "
-                          "join GoodsInfoList c on b.GoodsCode = c.GoodsCode");
+    // a document line's goods cannot be deleted while the line exists: the join drops nothing
+    return QStringLiteral("StoreGoodsInOut a join StoreGoodsInOutDetail b on a.InOutRecnum = b.InOutRecnum")
+        + (withGoods ? QStringLiteral(" join GoodsInfoList c on b.GoodsCode = c.GoodsCode") : QString());
+}
+
+bool filterReadsGoods(const PeriodReportFilter& f, const DataScopes& scopes)
+{
+    return !f.selfCode.trimmed().isEmpty() || !f.goodsName.trimmed().isEmpty() || !f.model.trimmed().isEmpty()
+        || f.folderId > 0 || scopes.goodsFolders.isLimited();
 }
 
 ListQuery reportCondition(ReportDomain domain, const PeriodReportFilter& f, const DataScopes& scopes)
@@ -175,8 +183,9 @@ reports::PivotSpec periodPivot(const PeriodReportKind& kind, int dimension, int 
 bool runPeriodReport(const Workstation& ws, const PeriodReportKind& kind, int dimension, int measure,
                      const PeriodReportFilter& filter, DataSet& out)
 {
-    const reports::PivotSpec s = periodPivot(kind, dimension, measure);
+    reports::PivotSpec s = periodPivot(kind, dimension, measure);
     if (s.measure.cost && !ws.right(Right::ViewCost)) return false;
+    s.from = reportSource(kind.domain, filterReadsGoods(filter, ws.scopes));
     reports::loadPivot(ws.connection(), s, reportCondition(kind.domain, filter, ws.scopes), out);
     return true;
 }

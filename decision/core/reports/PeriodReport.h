@@ -68,8 +68,11 @@ QStringList personRoles(ReportDomain domain);
 // every value bound.
 ListQuery reportCondition(ReportDomain domain, const PeriodReportFilter& filter, const DataScopes& scopes);
 
-// The tables of one line: stock-document lines with their goods, or production orders.
-QString reportSource(ReportDomain domain);
+// The tables of one line: stock-document lines (with their goods when the goods' own
+// columns are read: a goods filter or a folder scope), or production orders with their
+// product.
+QString reportSource(ReportDomain domain, bool withGoods = true);
+bool filterReadsGoods(const PeriodReportFilter& filter, const DataScopes& scopes);
 
 // A period report: its caption, unit, dimensions (none = the period rows) and measures.
 struct PeriodReportKind {

@@ -183,6 +183,7 @@ bool runRanking(const Workstation& ws, const RankingKind& kind, int mode, int ra
     const bool cost = ws.right(Right::ViewCost);
     if (kind.costRanks.contains(rank) && !cost) return false;
     reports::RankingSpec s = rankingSpec(kind, mode, rank);
+    s.from = reportSource(kind.domain, filterReadsGoods(filter, ws.scopes));
     if (!cost)
         for (reports::Measure& m : s.measures)
             if (m.cost) m.expr = QStringLiteral("null");   // never read for one who may not see it

@@ -9,6 +9,7 @@
 #include "reports/RankingReports.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -300,4 +301,44 @@ TEST_F(PeriodReportCoreTest, PurchaseAndProductionRankings)
     EXPECT_EQ(out.value(0, QStringLiteral("DesignCode")).toString(), QStringLiteral("SJ01"));
     EXPECT_EQ(money(out.value(0, QStringLiteral("CBMoneys"))), m("1500"));
     EXPECT_EQ(money(out.value(1, QStringLiteral("CBMoneys"))), m("450"));
+}
+
+TEST_F(PeriodReportCoreTest, FiltersOfTheSalesReports)
+{
+    loginAdmin();
+    const struct {
+        const char* what;
+        std::function<void(PeriodReportFilter&)> set;
+        const char* quantity;
+    } cases[] = {
+        // 销售员 keeps the documents naming him first or second
+        {"salesman S02", [](PeriodReportFilter& f) { f.person = QStringLiteral("S02"); }, "290"},
+        {"entered by admin", [](PeriodReportFilter& f) { f.person = QStringLiteral("admin"); f.personRole = 2; }, "445"},
+        {"returns only", [](PeriodReportFilter& f) { f.docType = 2; }, "-20"},
+        {"not approved", [](PeriodReportFilter& f) { f.checkState = 1; }, "15"},
+        {"printed", [](PeriodReportFilter& f) { f.printState = 2; }, "190"},
+        {"goods name, case and wildcards as typed", [](PeriodReportFilter& f) { f.goodsName = QStringLiteral("%砖"); }, "0"},
+        {"goods name", [](PeriodReportFilter& f) { f.goodsName = QStringLiteral("多孔"); }, "90"},
+        {"folder with its sub-folder", [this](PeriodReportFilter& f) { f.folderId = ids.f1; }, "430"},
+        {"customer", [this](PeriodReportFilter& f) { f.clientId = ids.c1; }, "290"},
+    };
+    for (const auto& c : cases) {
+        PeriodReportFilter f;
+        c.set(f);
+        const DataSet& ds = pivot(salesPeriodReport(PeriodUnit::Month), ByPeriod, Quantity, f);
+        const QVariant total = ds.value(ds.recordCount() - 1, QStringLiteral("SumDay"));
+        EXPECT_EQ(total.isNull() ? m("0") : money(total), m(c.quantity)) << c.what;
+    }
+}
+
+TEST_F(PeriodReportCoreTest, TheIntroducerRankingLeavesBlankIntroducersOut)
+{
+    loginAdmin();
+    sql(QStringLiteral("UPDATE StoreGoodsInOut SET Introducer = '  ' WHERE InOutNo = 'XS001'"));
+    sql(QStringLiteral("UPDATE StoreGoodsInOut SET Introducer = '老客户' WHERE InOutNo = 'XS003'"));
+    DataSet out(db());
+    ASSERT_TRUE(runRanking(workstation(), salesRanking(), 10, Quantity, {}, out));   // 介绍人
+    ASSERT_EQ(out.recordCount(), 1);
+    EXPECT_EQ(out.value(0, QStringLiteral("Introducer")).toString(), QStringLiteral("老客户"));
+    EXPECT_EQ(money(out.value(0, QStringLiteral("SumAmount"))), m("200"));
 }

@@ -12,11 +12,16 @@
 #include "reports/SalesPeriodForms.h"
 #include "core/Currency.h"
 #include "db/DataSet.h"
+#include "print/Report.h"
 #include "ui/DateEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QLabel>
 #include <QPushButton>
 #include <functional>
@@ -115,6 +120,19 @@ TEST_F(PeriodReportFormsTest, TheSalesWeeklyReportBySalesmanAndItsMeasures)
     EXPECT_EQ(f.ADOQuery1->displayText(wang, f.ADOQuery1->fieldIndex(QStringLiteral("SumDay"))), QStringLiteral("2.5"));
     EXPECT_EQ(f.ADOQuery1->displayText(wang, f.ADOQuery1->fieldIndex(QStringLiteral("day14"))), QStringLiteral("1.5"));
     EXPECT_EQ(f.resultTitle(), QStringLiteral("销售周报按销售员(笔数)表"));
+
+    // 打印: the rows on the printer chosen (a PDF here)
+    const QString pdf = QDir::temp().filePath(QStringLiteral("brixel_weekly_report.pdf"));
+    QFile::remove(pdf);
+    const auto previous = report::setPrintDialogHandler([&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    EXPECT_TRUE(f.printResult());
+    report::setPrintDialogHandler(previous);
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    QFile::remove(pdf);
 
     // another measure empties the grid until 查询; amounts show two decimals
     f.RzCBPX->setCurrentIndex(2);   // 金额

@@ -5,6 +5,7 @@
 #include "db/DataSet.h"
 
 #include <QHash>
+#include <algorithm>
 #include <vector>
 
 namespace reports {
@@ -31,24 +32,30 @@ GroupKey makeLookup(const QString& expr, const QString& column, const QString& t
     return k;
 }
 
-// The number of persons a shared line names (1 or 2).
-QString sharedCount(const GroupKey& k)
+// The number of persons a shared line names (1 or 2): first and second are the two person
+// columns of a row.
+QString sharedCount(const QString& first, const QString& second)
 {
     // never 0 on a row that names someone; nullif keeps the server from dividing early
-    return QStringLiteral("nullif(") + namedCount(k.expr) + QStringLiteral(" + ") + namedCount(k.shared)
+    return QStringLiteral("nullif(") + namedCount(first) + QStringLiteral(" + ") + namedCount(second)
         + QStringLiteral(", 0)");
 }
 
-// The persons of a shared line as rows v(k, whole): the first when named, the second when
+// The persons of a shared row as rows v(k, whole): the first when named, the second when
 // named and not the first again; whole marks the row that carries the line for the total.
-QString sharedPersons(const GroupKey& k)
+QString sharedPersons(const QString& first, const QString& second)
 {
     return QStringLiteral(" cross join lateral (values (case when %1 then %2 end, 1), (case when %3 and trim(%4) <> "
                           "coalesce(trim(%2), '') then %4 end, case when %1 then 0 else 1 end)) v(k, whole)")
-        .arg(named(k.expr), k.expr, named(k.shared), k.shared);
+        .arg(named(first), first, named(second), second);
 }
 
-QString measureSum(const QString& v) { return QStringLiteral("round(sum(%1), 4)").arg(v); }
+// The sum of a measure over the lines; counting lines needs no arithmetic per line.
+QString lineSum(const Measure& m)
+{
+    if (m.expr.trimmed() == QLatin1String("1")) return QStringLiteral("count(*)::numeric");
+    return QStringLiteral("sum((") + m.expr + QStringLiteral(")::numeric)");
+}
 
 QString whereText(const ListQuery& condition) { return QStringLiteral(" where 1 = 1") + condition.sql(); }
 
@@ -77,12 +84,16 @@ QString periodCaption(PeriodUnit unit, int n)
 
 QString periodNumberSql(PeriodUnit unit, const QString& date)
 {
+    // date_part (a double) costs less per line than extract (a numeric)
     switch (unit) {
-    case PeriodUnit::Day: return QStringLiteral("extract(day from %1)::int").arg(date);
-    case PeriodUnit::Month: return QStringLiteral("extract(month from %1)::int").arg(date);
+    case PeriodUnit::Day: return QStringLiteral("date_part('day', %1)::int").arg(date);
+    case PeriodUnit::Month: return QStringLiteral("date_part('month', %1)::int").arg(date);
     case PeriodUnit::Week:
-        // Monday weeks counted from the week that holds 1 January, the same on every server
-        return QStringLiteral("((%1::date - date_trunc('week', date_trunc('year', %1))::date) / 7 + 1)").arg(date);
+        // Monday weeks counted from the week that holds 1 January, the same on every server:
+        // the ISO weekday of 1 January follows from the day's own weekday and day of the year
+        return QStringLiteral("((date_part('doy', %1)::int - 1 + ((date_part('isodow', %1)::int - date_part('doy', %1)::int) "
+                              "% 7 + 7) % 7) / 7 + 1)")
+            .arg(date);
     }
     return QString();
 }
@@ -90,8 +101,8 @@ QString periodNumberSql(PeriodUnit unit, const QString& date)
 QString periodRowSql(PeriodUnit unit, const QString& date)
 {
     if (unit == PeriodUnit::Day)
-        return QStringLiteral("(extract(year from %1)::int * 100 + extract(month from %1)::int)").arg(date);
-    return QStringLiteral("extract(year from %1)::int").arg(date);
+        return QStringLiteral("(date_part('year', %1)::int * 100 + date_part('month', %1)::int)").arg(date);
+    return QStringLiteral("date_part('year', %1)::int").arg(date);
 }
 
 QString periodRowLabel(PeriodUnit unit, qint64 row)
@@ -147,49 +158,83 @@ GroupKey sharedPersonKey(const QString& first, const QString& second, const QStr
 }
 
 // ---------------------------------------------------------------------------- pivots
+// Three steps of one statement: the lines grouped by key and period (the only step that
+// reads lines, as a bare month × goods grouping would); for a shared key, the groups of a
+// salesman pair split between the two; then one row per key with its periods as arrays and
+// its name. The total row is the sum of the rows (every line lies in exactly one row; a
+// shared line is carried whole by one of its rows).
 ListQuery pivotStatement(const PivotSpec& s, const ListQuery& condition)
 {
-    const QString pn = periodNumberSql(s.unit, s.date);
-    const QString m = QStringLiteral("(") + s.measure.expr + QStringLiteral(")::numeric");
     const QString where = whereText(condition);
     const bool shared = s.key && !s.key->shared.isEmpty();
+    const QString sum = lineSum(s.measure);
 
-    QString lines;
-    if (!s.key) {
-        lines = QStringLiteral("select ") + periodRowSql(s.unit, s.date) + QStringLiteral(" as k, ") + pn
-            + QStringLiteral(" as pn, ") + m + QStringLiteral(" as v from ") + s.from + where;
-    } else if (!shared) {
-        lines = QStringLiteral("select ") + s.key->expr + QStringLiteral(" as k, ") + pn + QStringLiteral(" as pn, ") + m
-            + QStringLiteral(" as v from ") + s.from + where;
+    // The period of a line. A week is grouped by its year and its Monday week counted from a
+    // Monday long past (plain arithmetic on the date); its number in the year is worked out
+    // on the groups.
+    QString periodCols;
+    int periodColCount = 1;
+    QString periodOf;   // over the grouped row x
+    if (s.unit == PeriodUnit::Week) {
+        periodCols = QStringLiteral("date_part('year', %1)::int as y, (%1::date - date '1900-01-01') / 7 as wk").arg(s.date);
+        periodColCount = 2;
+        periodOf = QStringLiteral("(x.wk - (make_date(x.y, 1, 1) - date '1900-01-01') / 7 + 1)");
     } else {
-        // each named person takes an equal part of the line, the total the line once: one
-        // pass over the lines, each giving a row per person it names
-        lines = QStringLiteral("select v.k, ") + pn + QStringLiteral(" as pn, ") + m + QStringLiteral(" / ")
-            + sharedCount(*s.key) + QStringLiteral(" as v, ") + m + QStringLiteral(" * v.whole as w from ") + s.from
-            + sharedPersons(*s.key) + where + QStringLiteral(" and v.k is not null");
+        periodCols = periodNumberSql(s.unit, s.date) + QStringLiteral(" as pn");
+        periodOf = QStringLiteral("x.pn");
     }
+    auto positions = [](int n) {
+        QStringList l;
+        for (int i = 1; i <= n; ++i) l << QString::number(i);
+        return l.join(QStringLiteral(", "));
+    };
 
-    QString grouped = QStringLiteral("select grouping(l.k) as grp, l.k, l.pn, ") + measureSum(QStringLiteral("l.v"))
-        + QStringLiteral(" as v");
-    if (shared) grouped += QStringLiteral(", ") + measureSum(QStringLiteral("l.w")) + QStringLiteral(" as w");
-    grouped += QStringLiteral(" from (") + lines + QStringLiteral(") l group by grouping sets ((l.k, l.pn), (l.pn))");
+    QString grouped;
+    if (!shared) {
+        const QString key = s.key ? s.key->expr : periodRowSql(s.unit, s.date);
+        grouped = QStringLiteral("select x.k, ") + periodOf + QStringLiteral(" as pn, x.v from (select ") + key
+            + QStringLiteral(" as k, ") + periodCols + QStringLiteral(", ") + sum + QStringLiteral(" as v from ") + s.from
+            + where + QStringLiteral(" group by ") + positions(1 + periodColCount) + QStringLiteral(") x");
+    } else {
+        const QString pairs = QStringLiteral("select ") + s.key->expr + QStringLiteral(" as f1, ") + s.key->shared
+            + QStringLiteral(" as f2, ") + periodCols + QStringLiteral(", ") + sum + QStringLiteral(" as m from ") + s.from
+            + where + QStringLiteral(" group by ") + positions(2 + periodColCount);
+        grouped = QStringLiteral("select v.k, ") + periodOf + QStringLiteral(" as pn, sum(x.m / ")
+            + sharedCount(QStringLiteral("x.f1"), QStringLiteral("x.f2"))
+            + QStringLiteral(") as v, sum(x.m * v.whole) as w from (") + pairs + QStringLiteral(") x")
+            + sharedPersons(QStringLiteral("x.f1"), QStringLiteral("x.f2"))
+            + QStringLiteral(" where v.k is not null group by 1, 2");
+    }
+    QString rows = QStringLiteral("select r.k, array_agg(r.pn) as pns, array_agg(round(r.v, 4)) as vs");
+    if (shared) rows += QStringLiteral(", array_agg(round(r.w, 4)) as ws");
+    rows += QStringLiteral(" from (") + grouped + QStringLiteral(") r group by r.k");
 
     QString outer;
     if (!s.key) {
-        outer = QStringLiteral("select r.*, null::text as hj from (") + grouped
-            + QStringLiteral(") r order by r.grp, r.k desc");
+        outer = QStringLiteral("select g.*, null::text as hj from (") + rows + QStringLiteral(") g order by g.k desc");
     } else {
-        const QString ref = QStringLiteral("r.k");
-        QString label = s.key->labels.isEmpty() ? ref + QStringLiteral("::text")
-                                                : QString(s.key->labels.first().sql).replace(QStringLiteral("%1"), ref);
-        outer = QStringLiteral("select r.*, ") + label + QStringLiteral(" as hj from (") + grouped + QStringLiteral(") r")
+        const QString ref = QStringLiteral("g.k");
+        const QString label = s.key->labels.isEmpty() ? ref + QStringLiteral("::text")
+                                                      : QString(s.key->labels.first().sql).replace(QStringLiteral("%1"), ref);
+        outer = QStringLiteral("select g.*, ") + label + QStringLiteral(" as hj from (") + rows + QStringLiteral(") g")
             + QString(s.key->join).replace(QStringLiteral("%1"), ref)
-            + QStringLiteral(" order by r.grp, hj desc nulls last, r.k");
+            + QStringLiteral(" order by hj desc nulls last, g.k");
     }
     ListQuery q(outer);
     for (const auto& [n, v] : condition.params().items()) q.bindValue(n, v);
     return q;
 }
+
+namespace {
+
+// "{1,2,3}" of a server array, its elements as texts ("NULL" for an empty one).
+QStringList arrayItems(const QString& text)
+{
+    if (text.size() < 2) return {};
+    return text.mid(1, text.size() - 2).split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+} // namespace
 
 void loadPivot(Connection& db, const PivotSpec& s, const ListQuery& condition, DataSet& out)
 {
@@ -200,64 +245,63 @@ void loadPivot(Connection& db, const PivotSpec& s, const ListQuery& condition, D
 
     QVector<FieldDef> fields;
     fields << FieldDef::of(QStringLiteral("PXID"), FieldType::Integer);
-    const int cGrp = r.columnIndex(QStringLiteral("grp")), cK = r.columnIndex(QStringLiteral("k")),
-              cPn = r.columnIndex(QStringLiteral("pn")), cV = r.columnIndex(QStringLiteral("v")),
-              cW = r.columnIndex(QStringLiteral("w")), cHj = r.columnIndex(QStringLiteral("hj"));
+    const int cK = r.columnIndex(QStringLiteral("k")), cPns = r.columnIndex(QStringLiteral("pns")),
+              cVs = r.columnIndex(QStringLiteral("vs")), cWs = r.columnIndex(QStringLiteral("ws")),
+              cHj = r.columnIndex(QStringLiteral("hj"));
     if (s.key) fields << FieldDef::of(s.key->column, r.columnType(cK));
     fields << FieldDef::of(QStringLiteral("hj"), FieldType::String) << FieldDef::of(QStringLiteral("SumDay"), FieldType::Money);
     for (int i = 1; i <= n; ++i) fields << FieldDef::of(QStringLiteral("day") + QString::number(i), FieldType::Money);
 
-    // one pass over the grouped rows, which come ordered by their row
-    struct Row {
-        QVariant key;
-        QString label;
-        std::vector<Currency> periods;
-        Currency sum;
-    };
-    std::vector<Row> rows;
-    std::optional<Row> total;
-    int lastGrp = -1;
-    QVariant lastKey;
-    while (r.next()) {
-        const int grp = r.value(cGrp).toInt();
-        const QVariant key = r.value(cK);
-        const int period = r.value(cPn).toInt();
-        const Currency value = Currency::fromVariant(r.value(grp == 1 && shared ? cW : cV));
-        Row* row = nullptr;
-        if (grp == 1) {
-            if (!total) total = Row{QVariant(), QStringLiteral("合计"), std::vector<Currency>(size_t(n)), Currency()};
-            row = &*total;
-        } else {
-            if (rows.empty() || lastGrp != 0 || key != lastKey || key.isNull() != lastKey.isNull()) {
-                QString label = s.key ? r.value(cHj).toString() : periodRowLabel(s.unit, key.toLongLong());
-                rows.push_back(Row{key, label, std::vector<Currency>(size_t(n)), Currency()});
-            }
-            row = &rows.back();
-        }
-        lastGrp = grp;
-        lastKey = key;
-        if (period >= 1 && period <= n) row->periods[size_t(period - 1)] += value;
-        row->sum += value;
-    }
-
     out.close();
     out.createFields(fields);
-    auto put = [&](int pxid, const Row& row, bool empty) {
-        QVariantList values;
-        values << pxid;
-        if (s.key) values << row.key;
-        values << (row.label.isNull() ? QVariant() : QVariant(row.label));
-        values << (empty ? QVariant() : row.sum.toVariant());
-        for (int i = 0; i < n; ++i) values << (empty ? QVariant() : row.periods[size_t(i)].toVariant());
-        out.appendRow(values);
+    out.disableControls();
+    std::vector<Currency> total(static_cast<size_t>(n));
+    Currency totalSum;
+    bool any = false;
+    auto periodsOf = [&](const QStringList& pns, const QStringList& vs, std::vector<Currency>& periods, Currency& sum) {
+        for (int i = 0; i < pns.size() && i < vs.size(); ++i) {
+            const int period = pns[i].toInt();
+            if (vs[i] == QLatin1String("NULL")) continue;
+            const Currency v = Currency::fromVariant(vs[i]);
+            if (period >= 1 && period <= n) periods[size_t(period - 1)] += v;
+            sum += v;
+        }
     };
-    for (const Row& row : rows) put(0, row, false);
-    if (total) put(1, *total, false);
-    else put(1, Row{QVariant(), QStringLiteral("合计"), std::vector<Currency>(size_t(n)), Currency()}, true);
+    while (r.next()) {
+        any = true;
+        const QVariant key = r.value(cK);
+        const QStringList pns = arrayItems(r.value(cPns).toString());
+        std::vector<Currency> periods(static_cast<size_t>(n));
+        Currency sum;
+        periodsOf(pns, arrayItems(r.value(cVs).toString()), periods, sum);
+        if (shared) periodsOf(pns, arrayItems(r.value(cWs).toString()), total, totalSum);
+        else {
+            for (int i = 0; i < n; ++i) total[size_t(i)] += periods[size_t(i)];
+            totalSum += sum;
+        }
+        QVariantList values;
+        values << 0;
+        if (s.key) values << key;
+        values << (s.key ? r.value(cHj) : QVariant(periodRowLabel(s.unit, key.toLongLong())));
+        values << sum.toVariant();
+        for (int i = 0; i < n; ++i) values << periods[size_t(i)].toVariant();
+        out.appendRow(values);
+    }
+    // the total row: its measures empty when nothing was selected
+    QVariantList values;
+    values << 1;
+    if (s.key) values << QVariant();
+    values << QStringLiteral("合计") << (any ? totalSum.toVariant() : QVariant());
+    for (int i = 0; i < n; ++i) values << (any ? total[size_t(i)].toVariant() : QVariant());
+    out.appendRow(values);
+    out.enableControls();
     out.first();
 }
 
 // ---------------------------------------------------------------------------- rankings
+// The lines grouped once by every key of the mode (a salesman pair as its two columns),
+// the pairs split between their salesmen, then names, the date as text, the average and
+// the rank (row_number over the order the rows come in).
 ListQuery rankingStatement(const RankingSpec& s, const ListQuery& condition)
 {
     const QString where = whereText(condition);
@@ -267,40 +311,62 @@ ListQuery rankingStatement(const RankingSpec& s, const ListQuery& condition)
         return std::nullopt;
     }();
 
-    QStringList cols;   // the grouped columns
-    static const char* dateParts[] = {"year", "month", "day"};
+    QStringList keys;   // the grouped columns of the first step
     QStringList parts;
-    for (int d = 0; d < s.dateDepth; ++d)
-        parts << QStringLiteral("extract(%1 from %2)::int as k_%1").arg(QLatin1String(dateParts[d]), s.date);
+    if (s.dateDepth > 0) {
+        const QString d = s.dateDepth == 1 ? QStringLiteral("date_trunc('year', %1)::date").arg(s.date)
+            : s.dateDepth == 2             ? QStringLiteral("date_trunc('month', %1)::date").arg(s.date)
+                                           : QStringLiteral("%1::date").arg(s.date);
+        parts << d + QStringLiteral(" as k_date");
+        keys << QStringLiteral("k_date");
+    }
     for (int i : s.used) {
         const GroupKey& k = s.keys[i];
-        parts << (sharedKey == i ? QStringLiteral("v.k") : k.expr) + QStringLiteral(" as ") + k.column;
+        if (sharedKey == i) {
+            parts << k.expr + QStringLiteral(" as k_f1") << k.shared + QStringLiteral(" as k_f2");
+            keys << QStringLiteral("k_f1") << QStringLiteral("k_f2");
+        } else {
+            parts << k.expr + QStringLiteral(" as ") + k.column;
+            keys << k.column;
+        }
     }
-    const QString cs = sharedKey ? QStringLiteral(" / ") + sharedCount(s.keys[*sharedKey]) : QString();
-    for (int j = 0; j < s.measures.size(); ++j)
-        parts << QStringLiteral("(") + s.measures[j].expr + QStringLiteral(")::numeric") + cs + QStringLiteral(" as m")
-                + QString::number(j);
-    QString lines = QStringLiteral("select ") + parts.join(QStringLiteral(", ")) + QStringLiteral(" from ") + s.from;
-    if (sharedKey) lines += sharedPersons(s.keys[*sharedKey]);
-    lines += where;
-    if (sharedKey) lines += QStringLiteral(" and v.k is not null");
-    for (int d = 0; d < s.dateDepth; ++d) cols << QStringLiteral("k_") + QLatin1String(dateParts[d]);
+    QStringList numbers;
+    for (int j = 0; j < s.measures.size(); ++j) parts << lineSum(s.measures[j]) + QStringLiteral(" as m") + QString::number(j);
+    QString grouped = QStringLiteral("select ") + parts.join(QStringLiteral(", ")) + QStringLiteral(" from ") + s.from + where;
+    if (!keys.isEmpty()) {
+        QStringList positions;
+        for (int i = 1; i <= keys.size(); ++i) positions << QString::number(i);
+        grouped += QStringLiteral(" group by ") + positions.join(QStringLiteral(", "));
+    }
+
+    QStringList cols;   // the grouped columns as the outer step sees them
+    if (s.dateDepth > 0) cols << QStringLiteral("k_date");
     for (int i : s.used) cols << s.keys[i].column;
+    if (sharedKey) {
+        // the pairs split: each named salesman his part of the pair's sums
+        QStringList split;
+        for (const QString& c : cols)
+            split << (c == s.keys[*sharedKey].column ? QStringLiteral("v.k as ") + c : QStringLiteral("x.") + c);
+        const QString cs = sharedCount(QStringLiteral("x.k_f1"), QStringLiteral("x.k_f2"));
+        for (int j = 0; j < s.measures.size(); ++j)
+            split << QStringLiteral("sum(x.m%1 / ").arg(j) + cs + QStringLiteral(") as m") + QString::number(j);
+        QStringList positions;
+        for (int i = 1; i <= cols.size(); ++i) positions << QString::number(i);
+        grouped = QStringLiteral("select ") + split.join(QStringLiteral(", ")) + QStringLiteral(" from (") + grouped
+            + QStringLiteral(") x") + sharedPersons(QStringLiteral("x.k_f1"), QStringLiteral("x.k_f2"))
+            + QStringLiteral(" where v.k is not null group by ") + positions.join(QStringLiteral(", "));
+    }
 
-    QStringList sums;
-    for (int j = 0; j < s.measures.size(); ++j)
-        sums << measureSum(QStringLiteral("l.m") + QString::number(j)) + QStringLiteral(" as ") + s.measures[j].column;
-    QString grouped = QStringLiteral("select ") + (cols.isEmpty() ? QString() : QStringLiteral("l.") + cols.join(QStringLiteral(", l.")) + QStringLiteral(", "))
-        + sums.join(QStringLiteral(", ")) + QStringLiteral(" from (") + lines + QStringLiteral(") l");
-    if (!cols.isEmpty()) grouped += QStringLiteral(" group by l.") + cols.join(QStringLiteral(", l."));
+    // the date key as text, numbers without leading zeros: 2020年3月5日
+    static const char* dayFormats[] = {"", "FMYYYY年", "FMYYYY年FMMM月", "FMYYYY年FMMM月FMDD日"};
+    const QString dayData = s.dateDepth > 0
+        ? QStringLiteral("to_char(g.k_date, '%1')").arg(QString::fromUtf8(dayFormats[std::clamp(s.dateDepth, 1, 3)]))
+        : QStringLiteral("''");
 
-    QString dayData = QStringLiteral("''");
-    if (s.dateDepth >= 1) dayData = QStringLiteral("g.k_year || '年'");
-    if (s.dateDepth >= 2) dayData += QStringLiteral(" || g.k_month || '月'");
-    if (s.dateDepth >= 3) dayData += QStringLiteral(" || g.k_day || '日'");
-
+    const QString order = QStringLiteral("g.m") + QString::number(s.orderBy) + QStringLiteral(" desc nulls last");
     QStringList outer;
-    outer << QStringLiteral("0 as mc") << dayData + QStringLiteral(" as DayData");
+    outer << QStringLiteral("row_number() over (order by ") + order + QStringLiteral(")::int as mc")
+          << dayData + QStringLiteral(" as DayData");
     QString joins;
     for (int i = 0; i < s.keys.size(); ++i) {
         const GroupKey& k = s.keys[i];
@@ -311,14 +377,19 @@ ListQuery rankingStatement(const RankingSpec& s, const ListQuery& condition)
             outer << (used ? QString(l.sql).replace(QStringLiteral("%1"), ref) : QStringLiteral("null::text"))
                     + QStringLiteral(" as ") + l.column;
     }
-    for (const Measure& m : s.measures) outer << QStringLiteral("g.") + m.column;
+    for (int j = 0; j < s.measures.size(); ++j)
+        outer << QStringLiteral("round(g.m%1, 4) as ").arg(j) + s.measures[j].column;
     if (!s.averageOf.isEmpty()) {
         const QStringList ab = s.averageOf.split(QLatin1Char('/'));
-        outer << QStringLiteral("case when g.%2 <> 0 then round(g.%1 / g.%2, 4) end as AvePrice").arg(ab[0], ab[1]);
+        int a = 0, b = 0;
+        for (int j = 0; j < s.measures.size(); ++j) {
+            if (s.measures[j].column == ab[0]) a = j;
+            if (s.measures[j].column == ab[1]) b = j;
+        }
+        outer << QStringLiteral("case when g.m%2 <> 0 then round(g.m%1 / g.m%2, 4) end as AvePrice").arg(a).arg(b);
     }
     const QString sql = QStringLiteral("select ") + outer.join(QStringLiteral(", ")) + QStringLiteral(" from (") + grouped
-        + QStringLiteral(") g") + joins + QStringLiteral(" order by g.") + s.measures[s.orderBy].column
-        + QStringLiteral(" desc nulls last");
+        + QStringLiteral(") g") + joins + QStringLiteral(" order by ") + order;
     ListQuery q(sql);
     for (const auto& [n, v] : condition.params().items()) q.bindValue(n, v);
     return q;
@@ -329,10 +400,6 @@ void loadRanking(const RankingSpec& s, const ListQuery& condition, DataSet& out)
     const ListQuery q = rankingStatement(s, condition);
     out.close();
     out.open(q.sql(), q.params());
-    out.disableControls();
-    for (int row = 0; row < out.recordCount(); ++row) out.setValue(row, QStringLiteral("mc"), row + 1);
-    out.enableControls();
-    out.first();
 }
 
 // ---------------------------------------------------------------------------- conditions

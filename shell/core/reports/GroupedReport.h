@@ -20,7 +20,7 @@
 //
 // Periods always follow the document date (s.date). Weeks begin on Monday whatever the
 // server's language: week 1 is the week that holds 1 January, a new week starts every
-// Monday (date_trunc('week') is ISO), so a year has at most 54 weeks.
+// Monday (the ISO weekday, which no setting changes), so a year has at most 54 weeks.
 #pragma once
 
 #include "lists/ListQuery.h"
@@ -97,8 +97,8 @@ struct PivotSpec {
     Measure measure;
 };
 
-// The statement: grouped rows grp (0 a dimension row, 1 the total), k, hj, pn, v (the
-// dimension's share) and w (the whole, for the total of a shared key).
+// The statement: one row per key k with its name hj and its periods as arrays: pns (the
+// period numbers), vs (the row's measure), ws (a shared key's whole lines, for the total).
 ListQuery pivotStatement(const PivotSpec& spec, const ListQuery& condition);
 // Runs it and fills out (made anew): PXID, the key column (when there is a key), hj, SumDay,
 // day1 … dayN; the dimension rows by label descending (period rows latest first, rows
@@ -118,11 +118,10 @@ struct RankingSpec {
     QString averageOf;                   // "SumMoneyes/SumAmount": AvePrice, empty: none
 };
 
-// The statement: mc (0, for the rank), DayData, every key's label columns (empty when not
+// The statement: mc (the rank), DayData, every key's label columns (empty when not
 // grouped), the measures and AvePrice, ordered by the measure.
 ListQuery rankingStatement(const RankingSpec& spec, const ListQuery& condition);
-// Runs it into out (on out's connection) and writes the ranks 1, 2, … into mc. Throws
-// DbError.
+// Runs it into out (on out's connection), the ranks 1, 2, … in mc. Throws DbError.
 void loadRanking(const RankingSpec& spec, const ListQuery& condition, DataSet& out);
 
 // ---------------------------------------------------------------------------- conditions
