@@ -39,6 +39,7 @@ QString money(double v) { return QString::number(v, 'f', 2); }
 // ---------------------------------------------------------------------------- 商品统计
 TFrmGoodsCodeSum::TFrmGoodsCodeSum(QWidget* parent) : TGroupedReportForm(parent)
 {
+    BtnPrint->setVisible(false);   // these reports print nothing
     setObjectName(QStringLiteral("FrmGoodsCodeSum"));
     setCaption(QStringLiteral("商品统计"));
     DocumentFilterPanel& p = panel();
@@ -153,6 +154,7 @@ void TFrmGoodsCodeSum::columnsChosen() { choiceChanged(); }
 // ---------------------------------------------------------------------------- 缺货分析
 TFrmStoreQuehuo::TFrmStoreQuehuo(QWidget* parent) : TGroupedReportForm(parent)
 {
+    BtnPrint->setVisible(false);   // these reports print nothing
     setObjectName(QStringLiteral("FrmStoreQuehuo"));
     setCaption(QStringLiteral("缺货分析"));
     DocumentFilterPanel& p = panel();
@@ -213,6 +215,7 @@ void TFrmStoreQuehuo::afterLoad()
 // ---------------------------------------------------------------------------- 销售任务分析
 TFrmSellRenwuFenxi::TFrmSellRenwuFenxi(QWidget* parent) : TGroupedReportForm(parent)
 {
+    BtnPrint->setVisible(false);   // these reports print nothing
     setObjectName(QStringLiteral("FrmSellRenwuFenxi"));
     setCaption(QStringLiteral("销售任务分析"));
     DocumentFilterPanel& p = panel();

@@ -43,6 +43,7 @@ void moneyFormats(DataSet& ds, std::initializer_list<const char*> fields)
 
 TProductionStatsForm::TProductionStatsForm(QWidget* parent) : TDomainReportForm(decision::ReportDomain::Production, parent)
 {
+    BtnPrint->setVisible(false);   // these reports print nothing
     resize(1100, 700);
 }
 

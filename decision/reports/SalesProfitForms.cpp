@@ -100,6 +100,7 @@ SalesLineFilter combinedStateFilter(TDomainReportForm* form, QLineEdit* introduc
 // ---------------------------------------------------------------------------- 销售毛利
 TFrmSellMaoliList::TFrmSellMaoliList(QWidget* parent) : TDomainReportForm(decision::ReportDomain::Sales, parent)
 {
+    BtnPrint->setVisible(false);   // these reports print nothing
     setObjectName(QStringLiteral("FrmSellMaoliList"));
     setCaption(QStringLiteral("销售毛利"));
     setLogName(QStringLiteral("销售毛利"));
@@ -203,6 +204,7 @@ void TFrmSellMaoliList::columnsChosen()
 // ---------------------------------------------------------------------------- 介绍分析
 TFrmIntroducerList::TFrmIntroducerList(QWidget* parent) : TDomainReportForm(decision::ReportDomain::Sales, parent)
 {
+    BtnPrint->setVisible(false);   // these reports print nothing
     setObjectName(QStringLiteral("FrmIntroducerList"));
     setCaption(QStringLiteral("介绍分析"));
     setLogName(QStringLiteral("介绍人分析"));
@@ -280,6 +282,7 @@ void TFrmIntroducerList::choiceChanged()
 // ---------------------------------------------------------------------------- 销售提成统计
 TFrmSellmanSumList::TFrmSellmanSumList(QWidget* parent) : TDomainReportForm(decision::ReportDomain::Sales, parent)
 {
+    BtnPrint->setVisible(false);   // these reports print nothing
     setObjectName(QStringLiteral("FrmSellmanSumList"));
     setCaption(QStringLiteral("销售提成统计"));
     setLogName(QStringLiteral("销售提成统计"));

@@ -37,6 +37,7 @@ QCheckBox* toolCheck(QToolBar* bar, QAction* before, const QString& name, const 
 
 TSummaryReportForm::TSummaryReportForm(QWidget* parent) : TGroupedReportForm(parent)
 {
+    BtnPrint->setVisible(false);   // these reports print nothing
     setBlankZeros(true);
     BtnColumnsMenu->setVisible(true);
     setCountPrefix(QStringLiteral("合计: "));

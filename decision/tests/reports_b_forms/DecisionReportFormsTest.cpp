@@ -87,6 +87,7 @@ TEST_F(DecisionReportFormsTest, EveryFormReadsOnQueryAndShowsItsRows)
         std::unique_ptr<TGroupedReportForm> f(c.make());
         showDecisionForm(*f);
         EXPECT_FALSE(f->ADOQuery1->isActive()) << "nothing is read before 查询";
+        EXPECT_FALSE(f->BtnPrint->isVisible()) << "these reports print nothing";
         fixtureDays(*f);
         ASSERT_TRUE(f->BtnChaxun);
         f->BtnChaxun->click();
