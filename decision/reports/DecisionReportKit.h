@@ -6,13 +6,13 @@
 #include "PeriodReportForm.h"
 #include "reports/GrossProfitFilter.h"
 #include "reports/ProductionCostFilter.h"
+#include "ui/DataGrid.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <utility>
 
-class DataGrid;
 class DataSet;
 class QWidget;
 
@@ -36,8 +36,6 @@ template <class Pred>
 void showColumns(DataGrid* grid, Pred visible);
 
 } // namespace decisionkit
-
-#include "ui/DataGrid.h"
 
 template <class Pred>
 void decisionkit::showColumns(DataGrid* grid, Pred visible)

@@ -88,11 +88,6 @@ ListQuery salesLineConditions(const SalesLineFilter& f, const DataScopes& scopes
     return q;
 }
 
-QString staffName(const QString& codeExpr)
-{
-    return QStringLiteral("(select x.C_name from DepartPeson x where x.C_code = %1)").arg(codeExpr);
-}
-
 QString departName(const QString& idExpr)
 {
     return QStringLiteral("(select x.DepartName from Department x where x.DepartID = %1)").arg(idExpr);
@@ -101,11 +96,6 @@ QString departName(const QString& idExpr)
 QString storeName(const QString& idExpr)
 {
     return QStringLiteral("(select x.TypeName from YansecimaKf x where x.StoreID = %1)").arg(idExpr);
-}
-
-QString clientName(const QString& idExpr)
-{
-    return QStringLiteral("(select x.ClientName from ClientInfo x where x.ClientID = %1)").arg(idExpr);
 }
 
 QString folderName(const QString& idExpr)

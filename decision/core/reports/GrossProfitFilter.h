@@ -8,7 +8,7 @@
 // sets bit 64, so a followed-up sale stays in every figure.
 //
 // Shared by the decision reports over production orders as well: the date range, the
-// name look-ups and the goods-folder test.
+// folder filter and the goods-folder scope.
 #pragma once
 
 #include "lists/ListQuery.h"
@@ -61,11 +61,10 @@ void addRange(ListQuery& q, const DateRange& r, const QStringList& columns);
 void addGoodsFolderScope(ListQuery& q, const DataScopes& scopes, const QString& alias);
 // The folder and every folder below it (0: nothing added).
 void addFolder(ListQuery& q, int folderId, const QString& alias);
-// Scalar look-ups of a group's names (one per group, not per line).
-QString staffName(const QString& codeExpr);
+// Scalar look-ups of a name for small results (a few hundred rows: targets, goods); large
+// groupings join their names instead.
 QString departName(const QString& idExpr);
 QString storeName(const QString& idExpr);
-QString clientName(const QString& idExpr);
 QString folderName(const QString& idExpr);
 // DayData: year + "年", month + "月", day + "日" as far as the keys go.
 QString dayData(const QString& y, const QString& m, const QString& d);
