@@ -2,6 +2,7 @@
 
 #include "core/Currency.h"
 #include "db/DataSet.h"
+#include "lists/FormStyle.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -66,6 +67,18 @@ decisionreports::ProductionFilter productionFilter(const decision::PeriodReportF
     p.person = f.person;
     p.personRole = f.personRole;
     return p;
+}
+
+void reportFormats(DataSet& ds)
+{
+    SetFieldDisplayFormats(ds, 0);
+    for (const char* f : {"SumDan", "DanjuNumber", "HuifangNumber", "NoHuifangNumber", "MadeWT"})
+        if (ds.hasField(QLatin1String(f))) ds.setDisplayFormat(QLatin1String(f), QString());
+    // the counts of the turnover and profit totals (笔数, 次数)
+    for (const QString& f : ds.fieldNames())
+        if ((f.endsWith(QLatin1String("sum"), Qt::CaseInsensitive) || f.endsWith(QLatin1String("cs"), Qt::CaseInsensitive))
+            && f.compare(QLatin1String("AddNumberCs"), Qt::CaseInsensitive) != 0)
+            ds.setDisplayFormat(f, QString());
 }
 
 QStringList items(const char* list) { return QString::fromUtf8(list).split(QLatin1Char(',')); }

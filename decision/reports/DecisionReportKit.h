@@ -25,6 +25,9 @@ decisionreports::SalesLineFilter salesFilter(const decision::PeriodReportFilter&
 decisionreports::ProductionFilter productionFilter(const decision::PeriodReportFilter& f);
 
 QStringList items(const char* commaList);
+// The display masks of a result (SetFieldDisplayFormats with 0: amounts "#0.00", dates
+// "yyyy-MM-dd hh:nn"), line counts left to show their halves ("2.5").
+void reportFormats(DataSet& ds);
 void addColumns(DataGrid* grid, const Columns& columns, int width = 80);
 // The sum of a column over the result, two decimals ("%0.2f").
 QString sumText(const DataSet& ds, const QString& field);

@@ -117,6 +117,7 @@ void TFrmGoodsCodeSum::load(DataSet& out)
     const ListQuery q = goodsStatsQuery(f, Workstation::program().scopes, dimension() == 1, canViewCost());
     out.close();
     out.open(q.sql(), q.params());
+    reportFormats(out);
 }
 
 void TFrmGoodsCodeSum::afterLoad()
@@ -204,6 +205,7 @@ void TFrmStoreQuehuo::load(DataSet& out)
     const ListQuery q = shortageQuery(f, Workstation::program().scopes);
     out.close();
     out.open(q.sql(), q.params());
+    reportFormats(out);
 }
 
 void TFrmStoreQuehuo::afterLoad()
@@ -267,6 +269,7 @@ void TFrmSellRenwuFenxi::load(DataSet& out)
     const ListQuery q = salesTargetQuery(f, Workstation::program().scopes);
     out.close();
     out.open(q.sql(), q.params());
+    reportFormats(out);
 }
 
 void TFrmSellRenwuFenxi::afterLoad()

@@ -60,6 +60,7 @@ void TProductionStatsForm::runInto(DataSet& out, const ListQuery& q)
 {
     out.close();
     out.open(q.sql(), q.params());
+    reportFormats(out);
 }
 
 // ---------------------------------------------------------------------------- 生产工时统计

@@ -145,6 +145,7 @@ void TFrmSellMaoliList::load(DataSet& out)
     const ListQuery q = grossProfitQuery(salesFilter(filter()), ws.scopes, dimension(), canViewCost());
     out.close();
     out.open(q.sql(), q.params());
+    reportFormats(out);
 }
 
 void TFrmSellMaoliList::afterLoad()
@@ -252,6 +253,7 @@ void TFrmIntroducerList::load(DataSet& out)
                                         IntroducerMeasure(measure()), canViewCost());
     out.close();
     out.open(q.sql(), q.params());
+    reportFormats(out);
     out.disableControls();
     for (int row = 0; row < out.recordCount(); ++row) out.setValue(row, QStringLiteral("mc"), row + 1);
     out.enableControls();
@@ -322,6 +324,7 @@ void TFrmSellmanSumList::load(DataSet& out)
     const ListQuery q = commissionQuery(combinedStateFilter(this, Introducer), ws.scopes, CommissionGrouping(dimension()));
     out.close();
     out.open(q.sql(), q.params());
+    reportFormats(out);
     out.disableControls();
     for (int row = 0; row < out.recordCount(); ++row) out.setValue(row, QStringLiteral("mc"), row + 1);
     out.enableControls();

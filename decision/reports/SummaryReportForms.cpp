@@ -85,6 +85,7 @@ void TSummaryReportForm::open(DataSet& out, const ListQuery& call, bool ranked)
 {
     out.close();
     out.open(call.sql(), call.params());
+    reportFormats(out);
     if (!ranked) return;
     out.disableControls();
     for (int row = 0; row < out.recordCount(); ++row) out.setValue(row, QStringLiteral("mc"), row + 1);
