@@ -469,7 +469,7 @@ QString TTotalsReportForm::resultTitle() const
 void TTotalsReportForm::load(DataSet& out)
 {
     open(out, totalsCall(family_, dimension(), InOutDate1->date(), InOutDate2->date(), chosenId(DepartID),
-                         Workstation::program().operatorId),
+                         Workstation::program().operatorId, canViewCost()),
          false);
 }
 
@@ -477,6 +477,13 @@ void TTotalsReportForm::choiceChanged()
 {
     static const char* const titles[] = {"日期", "月份", "年份", "部门"};
     DBGrid1->setColumnTitleAt(0, QString::fromUtf8(titles[std::clamp(dimension(), 0, 3)]));
+    if (family_ == TotalsFamily::Profit && !canViewCost()) {
+        static const QStringList cost{QStringLiteral("MadeCBMoneys"), QStringLiteral("CBSumMoney"), QStringLiteral("MaoliMoney"),
+                                      QStringLiteral("MaoliLv")};
+        showColumns(DBGrid1, [this](const QString& f) {
+            return !cost.contains(f, Qt::CaseInsensitive) && DBGrid1->columns()[DBGrid1->positionOfField(f)].visible;
+        });
+    }
 }
 
 TFrmYingyeSum::TFrmYingyeSum(QWidget* parent) : TTotalsReportForm(TotalsFamily::Turnover, parent)

@@ -93,9 +93,16 @@ QString totalsProcedure(TotalsFamily family, int reportType)
 }
 
 ListQuery totalsCall(TotalsFamily family, int reportType, const QDate& from, const QDate& to, int departId,
-                     const QString& operatorId)
+                     const QString& operatorId, bool withCost)
 {
-    return call(QStringLiteral("select * from dbo.%1(:from, :to, :depart, :op)").arg(totalsProcedure(family, reportType)),
+    const QString columns = family == TotalsFamily::Profit && !withCost
+        ? QStringLiteral("DangqianDate, SellSum, SellAmount, SumMoneys, CaigouSum, CaigouAmount, CaigouMoneys, MadeSum, MadeAmount,"
+                         " MadeWT, MadeWTMoney, null::numeric as MadeCBMoneys, null::numeric as CBSumMoney,"
+                         " null::numeric as MaoliMoney, null::numeric as MaoliLv, SkMoneys, FKMoneys, CYMoneys, DKMoneys,"
+                         " DJQMoney, SFKCY, OnthSkMoneys, OnthFKMoneys, OnthCYMoneys, FeeSkMoneys, FeeFKMoneys, FeeCYMoneys,"
+                         " CarFuzhuFee, SelfFee")
+        : QStringLiteral("*");
+    return call(QStringLiteral("select %1 from dbo.%2(:from, :to, :depart, :op)").arg(columns, totalsProcedure(family, reportType)),
                 {{QStringLiteral(":from"), day(from)}, {QStringLiteral(":to"), day(to)},
                  {QStringLiteral(":depart"), idOrNone(departId)}, {QStringLiteral(":op"), operatorId}});
 }

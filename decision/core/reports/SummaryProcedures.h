@@ -41,8 +41,10 @@ int huifangMode(bool deliveryMen, bool salesmen);
 // 营业总表 / 利润总表 by report type 0 日报表, 1 月报表, 2 年报表, 3 门店表 or 部门表.
 enum class TotalsFamily { Turnover, Profit };
 QString totalsProcedure(TotalsFamily family, int reportType);
+// Without the cost right (withCost false) the profit totals leave 生产成本, 支出合计, 毛利 and
+// 毛利率 empty.
 ListQuery totalsCall(TotalsFamily family, int reportType, const QDate& from, const QDate& to, int departId,
-                     const QString& operatorId);
+                     const QString& operatorId, bool withCost = true);
 
 // The measure boxes (排名方式).
 QStringList departSumMeasures();

@@ -399,4 +399,8 @@ TEST_F(DecisionStatementsTest, TurnoverAndProfitTotalsIncludeTheLastDayWhole)
     EXPECT_DOUBLE_EQ(num(*profit, 0, "SumMoneys"), 290);
     EXPECT_DOUBLE_EQ(num(*profit, 0, "MaoliMoney"), 119);
     EXPECT_EQ(totalsProcedure(TotalsFamily::Profit, 3), QStringLiteral("P_RepSearch_LirunDepartIDSum"));
+    const auto noCost = run(totalsCall(TotalsFamily::Profit, 2, firstDay(), lastDay(), -1, QStringLiteral("admin"), false));
+    ASSERT_EQ(noCost->recordCount(), 1);
+    EXPECT_DOUBLE_EQ(num(*noCost, 0, "SumMoneys"), 290);
+    for (const char* f : {"MadeCBMoneys", "CBSumMoney", "MaoliMoney", "MaoliLv"}) EXPECT_TRUE(isNullAt(*noCost, 0, f)) << f;
 }
