@@ -115,6 +115,17 @@ TEST_F(DecisionReportFormsTest, GrossProfitBySalesmanTotalsHalvesAndHidesCostWit
         EXPECT_EQ(f.SPMaoli->text(), QStringLiteral("毛利：119.00"));
         EXPECT_EQ(f.SPMaoliLv->text(), QStringLiteral("毛利率：41.03%"));
         EXPECT_EQ(f.resultTitle(), QStringLiteral("销售毛利按销售员汇总表"));
+        auto shown = [&f](const char* field) {
+            const int pos = f.DBGrid1->positionOfField(QLatin1String(field));
+            return pos >= 0 && f.DBGrid1->columns()[pos].visible;
+        };
+        EXPECT_TRUE(shown("SellManName"));
+        EXPECT_FALSE(shown("ClientName"));
+        EXPECT_FALSE(shown("LSelfCode"));
+        EXPECT_FALSE(shown("InOutNo"));   // a column of the detail list
+        f.CBBoxType->setCurrentIndex(17);   // 销售员和商品汇总表
+        EXPECT_TRUE(shown("SellManName"));
+        EXPECT_TRUE(shown("LSelfCode"));
         // a new grouping empties the grid until 查询
         f.CBBoxType->setCurrentIndex(21);
         EXPECT_FALSE(f.ADOQuery1->isActive());
