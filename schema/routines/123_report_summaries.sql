@@ -58,6 +58,15 @@ CREATE OR REPLACE FUNCTION dbo.fn_RepDocInRange(p_kind integer, p_from timestamp
 $$;
 
 
+-- The roles of a member of staff as text ("业务员/配送员"), from DepartPeson.UserClass.
+CREATE OR REPLACE FUNCTION dbo.fn_RepStaffRoles(p_class integer) RETURNS varchar
+    LANGUAGE sql IMMUTABLE AS $$
+    SELECT concat_ws('/', CASE WHEN p_class & 2 = 2 THEN '业务员' END, CASE WHEN p_class & 1 = 1 THEN '配送员' END,
+                     CASE WHEN p_class & 4 = 4 THEN '财务员' END, CASE WHEN p_class & 8 = 8 THEN '库管员' END,
+                     CASE WHEN p_class & 32 = 32 THEN '搬运员' END, CASE WHEN p_class & 64 = 64 THEN '生产员' END,
+                     CASE WHEN p_class & 16 = 16 THEN '其他' END)::varchar
+$$;
+
 -- ---------------------------------------------------------------------------- 部门统计
 CREATE OR REPLACE FUNCTION dbo.P_RepSearch_DepartIDSum(p_kind integer, p_from date, p_to date, p_depart integer,
                                                        p_measure integer, p_operator varchar)
@@ -416,7 +425,7 @@ BEGIN
     ),
     c AS (SELECT ev.p, ev.m, count(*)::integer AS n FROM ev GROUP BY 1, 2)
     SELECT d.DepartName, s.C_code, s.C_name,
-           concat_ws('/', CASE WHEN s.C_duty IS NOT NULL THEN s.C_duty::varchar END)::varchar,
+           dbo.fn_RepStaffRoles(s.UserClass),
            coalesce(max(c.n) FILTER (WHERE c.m = 1), 0), coalesce(max(c.n) FILTER (WHERE c.m = 2), 0),
            coalesce(max(c.n) FILTER (WHERE c.m = 3), 0), coalesce(max(c.n) FILTER (WHERE c.m = 4), 0),
            coalesce(max(c.n) FILTER (WHERE c.m = 5), 0), coalesce(max(c.n) FILTER (WHERE c.m = 6), 0),
@@ -430,7 +439,7 @@ BEGIN
       LEFT JOIN Department d ON d.DepartID = s.DepartID
       LEFT JOIN c ON c.p = s.C_code
      WHERE (p_depart < 0 OR s.DepartID = p_depart) AND (p_person IS NULL OR s.C_code = p_person)
-     GROUP BY d.DepartName, s.C_code, s.C_name, s.C_duty
+     GROUP BY d.DepartName, s.C_code, s.C_name, s.UserClass
      ORDER BY d.DepartName, s.C_code;
 END
 $$;
@@ -480,7 +489,7 @@ BEGIN
                coalesce(sum(w) FILTER (WHERE visited AND grade = '非常不满意'), 0) AS fcnmy
           FROM ev GROUP BY 1
     )
-    SELECT d.DepartName, s.C_code, s.C_name, NULL::varchar, c.dj, c.hf, c.dj - c.hf,
+    SELECT d.DepartName, s.C_code, s.C_name, dbo.fn_RepStaffRoles(s.UserClass), c.dj, c.hf, c.dj - c.hf,
            CASE WHEN c.dj <> 0 THEN round(c.hf * 100.0 / c.dj, 2) END,
            c.fcmy, c.my, c.yb, c.nmy, c.fcnmy,
            CASE WHEN c.hf <> 0 THEN round((c.fcmy + c.my) * 100.0 / c.hf, 2) END,

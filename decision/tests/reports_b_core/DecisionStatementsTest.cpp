@@ -377,6 +377,7 @@ TEST_F(DecisionStatementsTest, SummaryProceduresPerDepartmentAndFollowUps)
     EXPECT_DOUBLE_EQ(num(*hf, s02, "DanjuNumber"), 2.5);
     EXPECT_DOUBLE_EQ(num(*hf, s02, "HuifangNumber"), 1);   // the followed-up sale counts
     EXPECT_DOUBLE_EQ(num(*hf, s02, "HuifangLv"), 40);
+    EXPECT_EQ(hf->value(s02, QStringLiteral("PensonSx")).toString(), QStringLiteral("业务员"));
     // the staff of the operator's departments only
     const auto hfScoped = run(huifangSumCall(firstDay(), lastDay(), -1, QString(), 0, DataScope::departments({ids.d1})));
     ASSERT_EQ(hfScoped->recordCount(), 1);
