@@ -24,17 +24,17 @@ ListQuery commissionQuery(const SalesLineFilter& f, const DataScopes& scopes, Co
                              .arg(detail ? QStringLiteral("a.InOutNo as kno, a.InOutDate as kdate")
                                          : QStringLiteral("null::varchar as kno, null::timestamp as kdate"),
                                   goods ? QStringLiteral("b.GoodsCode as kgoods") : QStringLiteral("null::int as kgoods"));
-    // each line read once: a row for its first salesman and, when there is one, a row for its
-    // second, each with his own commission; both rows kept, even when alike
-    const QString lines = QStringLiteral(
-                              "select v.sm as ksell, %1, v.sh as sh, v.tc as tc, b.Amount as amt, b.Amount * b.SalePrice as mon"
-                              " from StoreGoodsInOut a join StoreGoodsInOutDetail b on a.InOutRecnum = b.InOutRecnum"
-                              " join GoodsInfoList c on b.GoodsCode = c.GoodsCode"
-                              " cross join lateral (values (1, a.SellMan, case when coalesce(a.SellMan2, '') <> '' then 0.5 else 1 end,"
-                              " b.Amount * coalesce(b.TcMoney, 0)), (2, a.SellMan2, 0.5, b.Amount * coalesce(b.TcMoney2, 0))) v(i, sm, sh, tc)"
-                              " where (v.i = 1 or coalesce(a.SellMan2, '') <> '')")
+    const QString from = QStringLiteral(" from StoreGoodsInOut a join StoreGoodsInOutDetail b on a.InOutRecnum = b.InOutRecnum"
+                                        " join GoodsInfoList c on b.GoodsCode = c.GoodsCode where 1 = 1");
+    const QString first = QStringLiteral("select a.SellMan as ksell, %1,"
+                                         " case when coalesce(a.SellMan2, '') <> '' then 0.5 else 1 end as sh,"
+                                         " b.Amount * coalesce(b.TcMoney, 0) as tc, b.Amount as amt, b.Amount * b.SalePrice as mon")
                               .arg(keys)
-        + cond.sql();
+        + from + cond.sql();
+    const QString second = QStringLiteral("select a.SellMan2, %1, 0.5, b.Amount * coalesce(b.TcMoney2, 0), b.Amount,"
+                                          " b.Amount * b.SalePrice")
+                               .arg(keys)
+        + from + QStringLiteral(" and coalesce(a.SellMan2, '') <> ''") + cond.sql();
     const QString sql = QStringLiteral(
         "select null::int as mc, p.C_name as SellManName, g.kno as InOutNo, g.kdate as InOutDate, gm.MuluName,"
         " gi.SelfCode as LSelfCode, gi.GoodsName as LGoodsName, gi.Model as LModel, gi.Style as LStyle, gi.Unit as LUnit,"
@@ -42,10 +42,10 @@ ListQuery commissionQuery(const SalesLineFilter& f, const DataScopes& scopes, Co
         " g.SumMoneyes, g.TcMoney"
         " from (select ksell, kno, kdate, kgoods, sum(sh) as SumDan,"
         " sum(amt * sh) as SumAmount, sum(mon * sh) as SumMoneyes, sum(tc) as TcMoney"
-        " from (%1) l group by ksell, kno, kdate, kgoods) g"
+        " from (%1 union all %2) l group by ksell, kno, kdate, kgoods) g"
         " left join GoodsInfoList gi on gi.GoodsCode = g.kgoods"
         " left join DepartPeson p on p.C_code = g.ksell left join GoodsMulu gm on gm.MuluID = gi.MuluID")
-                            .arg(lines);
+                            .arg(first, second);
     return withParams(sql, cond.params()).orderBy(QStringLiteral("g.TcMoney desc nulls last, g.ksell, g.kdate, g.kno, gi.SelfCode"));
 }
 

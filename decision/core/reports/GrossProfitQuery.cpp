@@ -40,8 +40,7 @@ ProfitKeys profitKeys(int g, const QString& salesman)
 
 bool isSalesmanGrouping(int g) { return g == 6 || g == 17; }
 
-QString lineBranch(int g, const QString& salesman, const QString& share, const QString& conditions,
-                   const QString& extraFrom = QString())
+QString lineBranch(int g, const QString& salesman, const QString& share, const QString& conditions)
 {
     const ProfitKeys k = profitKeys(g, salesman);
     // a goods is one key: its number is unique, so its texts and folder follow from it
@@ -53,8 +52,8 @@ QString lineBranch(int g, const QString& salesman, const QString& share, const Q
                          " b.Amount * b.CBPrice * %3 as sumCBMoneyes,"
                          " b.Amount * (b.SalePrice - coalesce(b.CBPrice, 0)) * %3 as Maoli"
                          " from StoreGoodsInOut a join StoreGoodsInOutDetail b on a.InOutRecnum = b.InOutRecnum"
-                         " join GoodsInfoList c on b.GoodsCode = c.GoodsCode%4 where 1 = 1")
-              .arg(k.ck, goods, share, extraFrom)
+                         " join GoodsInfoList c on b.GoodsCode = c.GoodsCode where 1 = 1")
+              .arg(k.ck, goods, share)
         + conditions;
 }
 
@@ -127,13 +126,10 @@ ListQuery grossProfitQuery(const SalesLineFilter& f, const DataScopes& scopes, i
     const bool split = isSalesmanGrouping(g);
     const QString share = split ? QStringLiteral("(case when coalesce(a.SellMan2, '') <> '' then 0.5 else 1 end)")
                                 : QStringLiteral("1");
-    // in the salesman groupings each line is read once and gives a row for its first salesman
-    // and, when there is one, a row for its second: both rows kept, even when alike
-    const QString lines = split
-        ? lineBranch(g, QStringLiteral("v.sm"), QStringLiteral("v.sh"),
-                     cond.sql() + QStringLiteral(" and (v.i = 1 or coalesce(a.SellMan2, '') <> '')"),
-                     QStringLiteral(" cross join lateral (values (1, a.SellMan, %1), (2, a.SellMan2, 0.5)) v(i, sm, sh)").arg(share))
-        : lineBranch(g, QStringLiteral("a.SellMan"), share, cond.sql());
+    QString lines = lineBranch(g, QStringLiteral("a.SellMan"), share, cond.sql());
+    if (split)
+        lines += QStringLiteral(" union all ")
+            + lineBranch(g, QStringLiteral("a.SellMan2"), QStringLiteral("0.5"), cond.sql() + QStringLiteral(" and coalesce(a.SellMan2, '') <> ''"));
     // the names are joined to the groups, once per group
     const QString sql = QStringLiteral(
         "select %1 as DayData, ci.ClientName, st.TypeName as StoreName, dp.DepartName, p1.C_name as SellManName,"
