@@ -3,6 +3,7 @@
 #include "AccountsForms.h"
 #include "AssetForms.h"
 #include "approvals/ApprovalListForms.h"
+#include "reports/DecisionReportForms.h"
 #include "DeliveryFlowForms.h"
 #include "DeliveryListForms.h"
 #include "EquipmentForms.h"
@@ -72,4 +73,5 @@ void AddProgramAreas()
     AddAreaRegistration(RegisterEquipmentForms);
     AddAreaRegistration(RegisterApprovalListForms);
     AddAreaRegistration(RegisterPeriodReportForms);
+    AddAreaRegistration(RegisterDecisionReportForms);
 }

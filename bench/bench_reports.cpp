@@ -12,6 +12,7 @@
 // With BRIXEL_BENCH_SQL set it prints the statement of the sales ranking instead (for EXPLAIN; a
 // number above 0 names the ranking mode).
 #include "bench_app.h"
+#include "bench_reports_b.h"
 
 #include "Workstation.h"
 #include "db/Connection.h"
@@ -78,6 +79,8 @@ QList<BenchReport> benchReports()
     ranking(sales, 3, 3, QStringLiteral("门店 毛利"));
     ranking(purchase, purchase.startMode, 1, QStringLiteral("日期和商品 数量"));
     ranking(made, made.startMode, 1, QStringLiteral("日期和商品 数量"));
+    benchb::addReports([&](const QString& name, ReportDomain d, auto run) { list << BenchReport{name, d, run}; },
+                       benchb::haveProcedures(Connection::main()));
     return list;
 }
 
@@ -207,6 +210,7 @@ int main(int argc, char** argv)
             const double b = bare[int(rep.domain)];
             std::printf("  %-36s %8.1f ms %6d rows  %8lld lines %10.0f lines/s   bare %8.1f ms   ratio %5.2f\n",
                         qPrintable(rep.name), best, rows, n, n / (best / 1000.0), b, best / b);
+            benchb::printOwnBare(pg, ws, rep.run, over(r), best, runs);
         }
     }
     return 0;

@@ -47,7 +47,8 @@ void DateRangeBoxes::setToday(const QDate& today) const
 
 bool DocumentFilterBoxes::personAccepted() const
 {
-    return SellMan->currentText().trimmed().isEmpty() || CheckStaffCombo(SellMan);
+    // a form without a person box has no person to check
+    return !SellMan || SellMan->currentText().trimmed().isEmpty() || CheckStaffCombo(SellMan);
 }
 
 // ---------------------------------------------------------------------------- the panel

@@ -75,6 +75,8 @@ void TGroupedReportForm::setChoices(const Choices& c)
     RzCBPX->clear();
     RzCBPX->addItems(c.measures);
     auto place = [this](QComboBox* box, const QString& label) {
+        // a report without dimensions (measures) shows no box for them
+        if (box->count() == 0) return;
         if (!label.isEmpty()) {
             auto* l = new QLabel(label);
             l->setBuddy(box);

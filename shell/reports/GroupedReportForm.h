@@ -46,8 +46,8 @@ public:
     bool query();
     int dimension() const;
     int measure() const;
-    // The export title of the result now shown.
-    QString resultTitle() const;
+    // The export title of the result now shown (a report may word its own).
+    virtual QString resultTitle() const;
     // 打印: the result's rows as the grid shows them (visible columns, hidden zeros left
     // blank) under the title, after the print dialog; nothing without rows. True when printed.
     bool printResult();

@@ -1,0 +1,407 @@
+// The statements of the gross profit, introducer, commission, target, goods, shortage and
+// production reports, and the summary procedures, reproduce the fixture's figures worked out
+// by hand (ReportFixture.h, ReportFixtureB.h); they keep to the operator's scopes and leave
+// the cost figures empty without the cost right.
+#include "ReportFixtureB.h"
+
+#include "core/Currency.h"
+#include "db/DataSet.h"
+#include "reports/CommissionQuery.h"
+#include "reports/GoodsShortageQuery.h"
+#include "reports/GrossProfitQuery.h"
+#include "reports/IntroducerQuery.h"
+#include "reports/ProductionCostQuery.h"
+#include "reports/ProductionHoursQuery.h"
+#include "reports/SalesTargetQuery.h"
+#include "reports/SummaryProcedures.h"
+
+#include <gtest/gtest.h>
+
+using namespace decisionreports;
+
+namespace {
+
+double num(const DataSet& ds, int row, const char* field)
+{
+    const QVariant v = ds.value(row, QLatin1String(field));
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong
+        ? v.toDouble()
+        : Currency::fromVariant(v).toDouble();
+}
+
+bool isNullAt(const DataSet& ds, int row, const char* field)
+{
+    const QVariant v = ds.value(row, QLatin1String(field));
+    return v.isNull() || !v.isValid();
+}
+
+// the row whose field holds text (-1 when none)
+int rowOf(const DataSet& ds, const char* field, const QString& text)
+{
+    for (int r = 0; r < ds.recordCount(); ++r)
+        if (ds.value(r, QLatin1String(field)).toString() == text) return r;
+    return -1;
+}
+
+double total(const DataSet& ds, const char* field)
+{
+    double s = 0;
+    for (int r = 0; r < ds.recordCount(); ++r) s += num(ds, r, field);
+    return s;
+}
+
+} // namespace
+
+class DecisionStatementsTest : public ReportTestB {
+protected:
+    void SetUp() override
+    {
+        ReportTestB::SetUp();
+        if (HasFatalFailure()) return;
+        seedReportsB();
+    }
+    std::unique_ptr<DataSet> run(const ListQuery& q)
+    {
+        auto ds = std::make_unique<DataSet>(db());
+        ds->open(q.sql(), q.params());
+        return ds;
+    }
+    SalesLineFilter fixtureSales() const
+    {
+        SalesLineFilter f;
+        f.range1 = {true, 0, firstDay(), lastDay()};
+        return f;
+    }
+    ProductionFilter fixtureOrders() const
+    {
+        ProductionFilter f;
+        f.range1 = {true, 0, firstDay(), lastDay()};
+        return f;
+    }
+    DataScopes all;
+};
+
+TEST_F(DecisionStatementsTest, GrossProfitDetailListsEveryCountedLineNewestFirst)
+{
+    const auto ds = run(grossProfitQuery(fixtureSales(), all, int(ProfitGrouping::Detail), true));
+    // split parts never, the followed-up sale and the twice-split part always
+    ASSERT_EQ(ds->recordCount(), 9);
+    EXPECT_EQ(ds->value(0, QStringLiteral("InOutNo")).toString(), QStringLiteral("XS006"));
+    EXPECT_EQ(rowOf(*ds, "InOutNo", QStringLiteral("XS004-1")), -1);
+    EXPECT_GE(rowOf(*ds, "InOutNo", QStringLiteral("XS003")), 0);
+    EXPECT_DOUBLE_EQ(total(*ds, "SumAmount"), 445);
+    EXPECT_DOUBLE_EQ(total(*ds, "SumMoneyes"), 290);
+    EXPECT_DOUBLE_EQ(total(*ds, "Maoli"), 119);
+    EXPECT_DOUBLE_EQ(total(*ds, "sumCBMoneyes"), 171);
+    // a line without cost price: its whole amount is profit
+    const int g = rowOf(*ds, "InOutNo", QStringLiteral("XS006"));
+    EXPECT_DOUBLE_EQ(num(*ds, g, "Maoli"), 10);
+    EXPECT_DOUBLE_EQ(num(*ds, g, "MaoliLv"), 100);
+    EXPECT_EQ(ds->value(g, QStringLiteral("InoutName")).toString(), QStringLiteral("未打印未审核"));
+    EXPECT_EQ(ds->value(rowOf(*ds, "InOutNo", QStringLiteral("XT001")), QStringLiteral("InOutTypeName")).toString(),
+              QStringLiteral("退货单"));
+}
+
+TEST_F(DecisionStatementsTest, GrossProfitBySalesmanGivesEachOfTwoSalesmenHalf)
+{
+    const auto ds = run(grossProfitQuery(fixtureSales(), all, 6, true));
+    ASSERT_EQ(ds->recordCount(), 3);
+    struct Want { const char* name; double dan, qty, amount, profit, cost; };
+    // S02 named twice on XS003 takes both halves; the line without a salesman keeps its row
+    for (const Want& w : {Want{"小王", 3, 250, 150, 60, 90}, Want{"小李", 5, 190, 130, 49, 81}, Want{"", 1, 5, 10, 10, 0}}) {
+        const int r = rowOf(*ds, "SellManName", QString::fromUtf8(w.name));
+        ASSERT_GE(r, 0) << w.name;
+        EXPECT_DOUBLE_EQ(num(*ds, r, "SumDan"), w.dan) << w.name;
+        EXPECT_DOUBLE_EQ(num(*ds, r, "SumAmount"), w.qty) << w.name;
+        EXPECT_DOUBLE_EQ(num(*ds, r, "SumMoneyes"), w.amount) << w.name;
+        EXPECT_DOUBLE_EQ(num(*ds, r, "Maoli"), w.profit) << w.name;
+        EXPECT_DOUBLE_EQ(num(*ds, r, "sumCBMoneyes"), w.cost) << w.name;
+    }
+    // highest profit first; every line's whole counted once over the rows
+    EXPECT_EQ(ds->value(0, QStringLiteral("SellManName")).toString(), QStringLiteral("小王"));
+    EXPECT_DOUBLE_EQ(total(*ds, "SumDan"), 9);
+    EXPECT_DOUBLE_EQ(num(*ds, 0, "MaoliLv"), 40);
+    EXPECT_EQ(countText(total(*ds, "SumDan") - 0.5), QStringLiteral("8.5"));
+}
+
+TEST_F(DecisionStatementsTest, GrossProfitOtherGroupingsCountEachLineOnce)
+{
+    const auto byMonth = run(grossProfitQuery(fixtureSales(), all, 1, true));
+    ASSERT_EQ(byMonth->recordCount(), 2);
+    const int march = rowOf(*byMonth, "DayData", QStringLiteral("2026年3月"));
+    ASSERT_GE(march, 0);
+    EXPECT_DOUBLE_EQ(num(*byMonth, march, "SumAmount"), 450);
+    EXPECT_DOUBLE_EQ(num(*byMonth, march, "SumDan"), 6);
+    // goods without a folder stay, under no folder
+    const auto byGoods = run(grossProfitQuery(fixtureSales(), all, 10, true));
+    const int g3 = rowOf(*byGoods, "LSelfCode", QStringLiteral("G3"));
+    ASSERT_GE(g3, 0);
+    EXPECT_DOUBLE_EQ(num(*byGoods, g3, "SumMoneyes"), 30);
+    EXPECT_TRUE(isNullAt(*byGoods, g3, "MuluName"));
+}
+
+TEST_F(DecisionStatementsTest, CostFiguresNeedTheCostRight)
+{
+    for (int grouping : {6, 21}) {
+        const auto ds = run(grossProfitQuery(fixtureSales(), all, grouping, false));
+        ASSERT_GT(ds->recordCount(), 0);
+        for (int r = 0; r < ds->recordCount(); ++r)
+            for (const char* f : {"sumCBMoneyes", "Maoli", "MaoliLv"}) EXPECT_TRUE(isNullAt(*ds, r, f)) << f;
+    }
+    const auto intro = run(introducerQuery(fixtureSales(), all, false, IntroducerMeasure::Profit, false));
+    ASSERT_GT(intro->recordCount(), 0);
+    EXPECT_TRUE(isNullAt(*intro, 0, "Maoli"));
+    GoodsStatsFilter g{firstDay(), lastDay()};
+    const auto goods = run(goodsStatsQuery(g, all, false, false));
+    ASSERT_GT(goods->recordCount(), 0);
+    for (const char* f : {"CKCBMoneyes", "Maoli", "DQMoney"}) EXPECT_TRUE(isNullAt(*goods, 0, f)) << f;
+    const auto cost = run(productionCostQuery(fixtureOrders(), all, false, false));
+    ASSERT_GT(cost->recordCount(), 0);
+    EXPECT_TRUE(isNullAt(*cost, 0, "CBMoneys"));
+}
+
+TEST_F(DecisionStatementsTest, SalesReportsKeepToTheCustomerScopeAndOwnRecords)
+{
+    // customers of category K1 only: C1's documents, and the one without a customer
+    DataScopes k1;
+    k1.customers = DataScope::partners(PartnerKind::Customer, {ids.k1});
+    const auto ds = run(grossProfitQuery(fixtureSales(), k1, int(ProfitGrouping::Detail), true));
+    EXPECT_EQ(ds->recordCount(), 5);   // XS001 (2 lines), XS003, XT001, XS006
+    EXPECT_DOUBLE_EQ(total(*ds, "SumAmount"), 110 + 200 - 20 + 5);
+    // "own records only": the documents the operator made
+    DataScopes own;
+    own.ownRecordsOnly = true;
+    own.operatorId = QStringLiteral("S01");
+    EXPECT_EQ(run(commissionQuery(fixtureSales(), own, CommissionGrouping::Salesman))->recordCount(), 0);
+    own.operatorId = QStringLiteral("admin");
+    EXPECT_EQ(run(commissionQuery(fixtureSales(), own, CommissionGrouping::Salesman))->recordCount(), 3);
+}
+
+TEST_F(DecisionStatementsTest, IntroducersRankedWithinTheOperatorsScope)
+{
+    const auto ds = run(introducerQuery(fixtureSales(), all, false, IntroducerMeasure::Quantity, true));
+    ASSERT_EQ(ds->recordCount(), 3);   // blanks only on XS003: never counted
+    EXPECT_EQ(ds->value(0, QStringLiteral("Introducer")).toString(), QStringLiteral("老王"));
+    EXPECT_DOUBLE_EQ(num(*ds, 0, "SumDan"), 3);
+    EXPECT_DOUBLE_EQ(num(*ds, 0, "SumAmount"), 90);
+    EXPECT_DOUBLE_EQ(num(*ds, 0, "Maoli"), 21);
+    const int chen = rowOf(*ds, "Introducer", QStringLiteral("小陈"));
+    EXPECT_DOUBLE_EQ(num(*ds, chen, "SumDan"), 2);   // two salesmen: each line once
+    EXPECT_DOUBLE_EQ(num(*ds, chen, "SumMoneyes"), 80);
+    DataScopes d2;
+    d2.departs = DataScope::departments({ids.d2});
+    const auto scoped = run(introducerQuery(fixtureSales(), d2, true, IntroducerMeasure::Amount, true));
+    ASSERT_EQ(scoped->recordCount(), 1);
+    EXPECT_EQ(scoped->value(0, QStringLiteral("Introducer")).toString(), QStringLiteral("老赵"));
+    EXPECT_EQ(scoped->value(0, QStringLiteral("LSelfCode")).toString(), QStringLiteral("G2"));
+}
+
+TEST_F(DecisionStatementsTest, CommissionsHalveSharedLinesAndKeepEachSalesmansOwnRate)
+{
+    const auto ds = run(commissionQuery(fixtureSales(), all, CommissionGrouping::Salesman));
+    ASSERT_EQ(ds->recordCount(), 3);
+    EXPECT_EQ(ds->value(0, QStringLiteral("SellManName")).toString(), QStringLiteral("小王"));
+    struct Want { const char* name; double dan, qty, amount, tc; };
+    for (const Want& w : {Want{"小王", 3, 250, 150, 10}, Want{"小李", 5, 190, 130, 8}}) {
+        const int r = rowOf(*ds, "SellManName", QString::fromUtf8(w.name));
+        ASSERT_GE(r, 0);
+        EXPECT_DOUBLE_EQ(num(*ds, r, "SumDan"), w.dan) << w.name;
+        EXPECT_DOUBLE_EQ(num(*ds, r, "SumAmount"), w.qty) << w.name;
+        EXPECT_DOUBLE_EQ(num(*ds, r, "SumMoneyes"), w.amount) << w.name;
+        EXPECT_DOUBLE_EQ(num(*ds, r, "TcMoney"), w.tc) << w.name;
+    }
+    // 明细表: the shared document's two alike lines give S01 one row of two halves
+    SalesLineFilter f = fixtureSales();
+    f.person = QStringLiteral("S01");
+    const auto detail = run(commissionQuery(f, all, CommissionGrouping::Detail));
+    const int b = rowOf(*detail, "InOutNo", QStringLiteral("XS002"));
+    ASSERT_GE(b, 0);
+    // choosing S01 as salesman lists S02's half of the shared document too
+    EXPECT_EQ(detail->recordCount(), 6);
+    EXPECT_DOUBLE_EQ(total(*detail, "TcMoney"), 8 + 4);
+}
+
+TEST_F(DecisionStatementsTest, TargetsCountSalesUpToTheEndOfTheirLastDay)
+{
+    SalesTargetFilter f;
+    f.from = firstDay();
+    f.to = lastDay();
+    const auto ds = run(salesTargetQuery(f, all));
+    ASSERT_EQ(ds->recordCount(), 2);
+    const int t1 = rowOf(*ds, "Notes", QStringLiteral("T1"));
+    const int t2 = rowOf(*ds, "Notes", QStringLiteral("T2"));
+    EXPECT_DOUBLE_EQ(num(*ds, t1, "SellNumber"), 210);
+    EXPECT_DOUBLE_EQ(num(*ds, t1, "SellMoney"), 140);
+    EXPECT_DOUBLE_EQ(num(*ds, t1, "NumberLv"), 105);
+    EXPECT_DOUBLE_EQ(num(*ds, t1, "MoneysLv"), 140);
+    EXPECT_EQ(ds->value(t1, QStringLiteral("EndDate")).toString(), QStringLiteral("2026-03-31"));
+    EXPECT_DOUBLE_EQ(num(*ds, t2, "SellNumber"), 210);
+    EXPECT_DOUBLE_EQ(num(*ds, t2, "SellMoney"), 110);
+    EXPECT_TRUE(isNullAt(*ds, t2, "NumberLv"));
+    EXPECT_DOUBLE_EQ(num(*ds, t2, "MoneysLv"), 55);
+    DataScopes d1;
+    d1.departs = DataScope::departments({ids.d1});
+    const auto scoped = run(salesTargetQuery(f, d1));
+    ASSERT_EQ(scoped->recordCount(), 1);
+    EXPECT_EQ(scoped->value(0, QStringLiteral("C_code")).toString(), QStringLiteral("S01"));
+}
+
+TEST_F(DecisionStatementsTest, GoodsStatisticsByApprovalDateWithTheStockOfAllWarehouses)
+{
+    GoodsStatsFilter f{firstDay(), lastDay()};
+    const auto ds = run(goodsStatsQuery(f, all, false, true));
+    const int g1 = rowOf(*ds, "SelfCode", QStringLiteral("G1"));
+    ASSERT_GE(g1, 0);
+    EXPECT_DOUBLE_EQ(num(*ds, g1, "RKAmount"), 1000);
+    EXPECT_DOUBLE_EQ(num(*ds, g1, "CGNum"), 1);
+    // the approved sales and the return, the split parts with them; not the unapproved part
+    EXPECT_DOUBLE_EQ(num(*ds, g1, "CKNum"), 6);
+    EXPECT_DOUBLE_EQ(num(*ds, g1, "XSOutAmount"), 400);
+    EXPECT_DOUBLE_EQ(num(*ds, g1, "CKMoneyes"), 200);
+    EXPECT_DOUBLE_EQ(num(*ds, g1, "CKCBMoneyes"), 120);
+    EXPECT_DOUBLE_EQ(num(*ds, g1, "Maoli"), 80);
+    EXPECT_DOUBLE_EQ(num(*ds, g1, "MaoliLv"), 40);
+    EXPECT_DOUBLE_EQ(num(*ds, g1, "DQNumber"), 600);
+    EXPECT_DOUBLE_EQ(num(*ds, g1, "DQMoney"), 182);
+    EXPECT_EQ(rowOf(*ds, "SelfCode", QStringLiteral("G2")) >= 0, true);
+    // one warehouse chosen: its movements, the stock of every warehouse
+    f.storeId = ids.w2;
+    const auto w2 = run(goodsStatsQuery(f, all, false, true));
+    ASSERT_EQ(w2->recordCount(), 1);
+    EXPECT_DOUBLE_EQ(num(*w2, 0, "CKAmount"), 200);
+    EXPECT_DOUBLE_EQ(num(*w2, 0, "DQNumber"), 600);
+    // per warehouse: the row's own stock
+    f.storeId = 0;
+    const auto perStore = run(goodsStatsQuery(f, all, true, true));
+    for (int r = 0; r < perStore->recordCount(); ++r)
+        if (perStore->value(r, QStringLiteral("SelfCode")).toString() == QLatin1String("G1")
+            && perStore->value(r, QStringLiteral("StoreName")).toString() == QStringLiteral("二号库")) {
+            EXPECT_DOUBLE_EQ(num(*perStore, r, "DQNumber"), 100);
+        }
+}
+
+TEST_F(DecisionStatementsTest, ShortagePerWarehouseAndOverAllWithinTheWarehouseScope)
+{
+    ShortageFilter f;
+    const auto per = run(shortageQuery(f, all));
+    ASSERT_EQ(per->recordCount(), 4);   // G1 and G2 in both warehouses; G3 has no minimum
+    EXPECT_DOUBLE_EQ(total(*per, "MinChayi"), 500 + 900 + 50 + 50);
+    f.perStore = false;
+    const auto over = run(shortageQuery(f, all));
+    ASSERT_EQ(over->recordCount(), 2);
+    EXPECT_EQ(over->value(0, QStringLiteral("TypeName")).toString(), QStringLiteral("所有库房"));
+    EXPECT_DOUBLE_EQ(num(*over, 0, "MinChayi"), 400);
+    EXPECT_TRUE(isNullAt(*over, 1, "WHNumber"));
+    EXPECT_DOUBLE_EQ(num(*over, 1, "MinChayi"), 50);
+    DataScopes w1;
+    w1.stores = DataScope::warehouses({ids.w1});
+    const auto scoped = run(shortageQuery(f, w1));
+    EXPECT_DOUBLE_EQ(num(*scoped, 0, "WHNumber"), 500);
+    f.perStore = true;
+    EXPECT_EQ(run(shortageQuery(f, w1))->recordCount(), 2);
+}
+
+TEST_F(DecisionStatementsTest, ProductionHoursAndMaterials)
+{
+    const auto perProduct = run(productionHoursQuery(fixtureOrders(), all, HoursGrouping::Product));
+    ASSERT_EQ(perProduct->recordCount(), 1);   // the outsourcing order has no hours
+    EXPECT_DOUBLE_EQ(num(*perProduct, 0, "SumDan"), 3);   // piece-work never counts
+    EXPECT_DOUBLE_EQ(num(*perProduct, 0, "WorkMoneys"), 18);
+    const auto perWorker = run(productionHoursQuery(fixtureOrders(), all, HoursGrouping::OrderWorker));
+    ASSERT_EQ(perWorker->recordCount(), 2);
+    const int s01 = rowOf(*perWorker, "GsSellManName", QStringLiteral("小李"));
+    EXPECT_DOUBLE_EQ(num(*perWorker, s01, "WorkMoneys"), 12);
+    EXPECT_DOUBLE_EQ(num(*perWorker, s01, "SumAmount"), 5000);   // the order's whole quantity on each row
+    EXPECT_EQ(run(productionHoursQuery(fixtureOrders(), all, HoursGrouping::Dispatch))->recordCount(), 3);
+
+    const auto stuff = run(productionMaterialsQuery(fixtureOrders(), all, true));
+    ASSERT_EQ(stuff->recordCount(), 2);
+    const int g3 = rowOf(*stuff, "LLGoodsName", QStringLiteral("砌块"));
+    ASSERT_GE(g3, 0);
+    EXPECT_DOUBLE_EQ(num(*stuff, g3, "SumDan"), 4);
+    EXPECT_DOUBLE_EQ(num(*stuff, g3, "LLAmount"), 40);
+    EXPECT_DOUBLE_EQ(num(*stuff, g3, "TLAmount"), 5);
+    EXPECT_DOUBLE_EQ(num(*stuff, g3, "YLAmount"), 30);
+}
+
+TEST_F(DecisionStatementsTest, ProductionCostAndEfficiency)
+{
+    const auto cost = run(productionCostQuery(fixtureOrders(), all, false, true));
+    ASSERT_EQ(cost->recordCount(), 2);
+    const int g1 = rowOf(*cost, "LSelfCode", QStringLiteral("G1"));
+    const int g3 = rowOf(*cost, "LSelfCode", QStringLiteral("G3"));
+    EXPECT_DOUBLE_EQ(num(*cost, g1, "SumAmount"), 5000);
+    EXPECT_DOUBLE_EQ(num(*cost, g1, "CBMoneys"), 1500);
+    EXPECT_DOUBLE_EQ(num(*cost, g1, "CLCB2"), 45);
+    EXPECT_DOUBLE_EQ(num(*cost, g1, "GSCB2"), 18);
+    EXPECT_TRUE(isNullAt(*cost, g3, "CLCB2"));
+    EXPECT_TRUE(isNullAt(*cost, g3, "GSCB2"));
+    const auto perOrder = run(productionCostQuery(fixtureOrders(), all, true, true));
+    EXPECT_EQ(perOrder->value(rowOf(*perOrder, "InOutNo", QStringLiteral("SC001")), QStringLiteral("LDesignCode")).toString(),
+              QStringLiteral("SJ01"));
+
+    const auto eff = run(productionEfficiencyQuery(fixtureOrders(), all, true));
+    ASSERT_EQ(eff->recordCount(), 1);   // completed orders only
+    EXPECT_DOUBLE_EQ(num(*eff, 0, "QXDay"), 7);
+    EXPECT_DOUBLE_EQ(num(*eff, 0, "SCDay"), 9);
+    EXPECT_DOUBLE_EQ(num(*eff, 0, "Chaoshi"), 2);
+    EXPECT_NEAR(num(*eff, 0, "ChaoshiLV"), 28.5714, 0.001);
+    EXPECT_DOUBLE_EQ(num(*eff, 0, "CPL"), 80);
+    EXPECT_DOUBLE_EQ(num(*eff, 0, "ManSum"), 3);
+    EXPECT_DOUBLE_EQ(num(*eff, 0, "InMoney"), 1800);
+    EXPECT_DOUBLE_EQ(num(*eff, 0, "LRLV"), 20);
+    ProductionFilter notDone = fixtureOrders();
+    notDone.check = 3;   // 未完工已审核
+    EXPECT_EQ(run(productionEfficiencyQuery(notDone, all, true))->recordCount(), 0);
+}
+
+TEST_F(DecisionStatementsTest, SummaryProceduresPerDepartmentAndFollowUps)
+{
+    const auto dep = run(departSumCall({0, firstDay(), lastDay()}, -1, 8, QStringLiteral("admin")));
+    ASSERT_EQ(dep->recordCount(), 2);
+    EXPECT_EQ(dep->value(0, QStringLiteral("DepartName")).toString(), QStringLiteral("销售一部"));
+    EXPECT_EQ(num(*dep, 0, "SumDan"), 8);   // four sales, three purchase documents, one order
+    EXPECT_DOUBLE_EQ(num(*dep, 0, "SumAmount"), 230);
+    EXPECT_DOUBLE_EQ(num(*dep, 0, "DJMoneys"), 170);
+    EXPECT_DOUBLE_EQ(num(*dep, 1, "DJMoneys"), 120);
+    // an operator limited to the second department
+    sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('S02', :d, 0)"), {{QStringLiteral(":d"), ids.d2}});
+    const auto scoped = run(departSumCall({0, firstDay(), lastDay()}, -1, 8, QStringLiteral("S02")));
+    ASSERT_EQ(scoped->recordCount(), 1);
+    EXPECT_EQ(scoped->value(0, QStringLiteral("DepartName")).toString(), QStringLiteral("销售二部"));
+
+    const auto hf = run(huifangSumCall(firstDay(), lastDay(), -1, QString(), 2, all.departs));
+    const int s01 = rowOf(*hf, "C_code", QStringLiteral("S01"));
+    const int s02 = rowOf(*hf, "C_code", QStringLiteral("S02"));
+    EXPECT_DOUBLE_EQ(num(*hf, s01, "DanjuNumber"), 2.5);
+    EXPECT_DOUBLE_EQ(num(*hf, s02, "DanjuNumber"), 2.5);
+    EXPECT_DOUBLE_EQ(num(*hf, s02, "HuifangNumber"), 1);   // the followed-up sale counts
+    EXPECT_DOUBLE_EQ(num(*hf, s02, "HuifangLv"), 40);
+    EXPECT_EQ(hf->value(s02, QStringLiteral("PensonSx")).toString(), QStringLiteral("业务员"));
+    // the staff of the operator's departments only
+    const auto hfScoped = run(huifangSumCall(firstDay(), lastDay(), -1, QString(), 0, DataScope::departments({ids.d1})));
+    ASSERT_EQ(hfScoped->recordCount(), 1);
+    EXPECT_EQ(hfScoped->value(0, QStringLiteral("C_code")).toString(), QStringLiteral("S01"));
+}
+
+TEST_F(DecisionStatementsTest, TurnoverAndProfitTotalsIncludeTheLastDayWhole)
+{
+    const auto months = run(totalsCall(TotalsFamily::Turnover, 1, firstDay(), lastDay(), -1, QStringLiteral("admin")));
+    ASSERT_EQ(months->recordCount(), 2);
+    EXPECT_EQ(months->value(0, QStringLiteral("DangqianDate")).toString(), QStringLiteral("2026-03"));
+    EXPECT_DOUBLE_EQ(num(*months, 0, "SellSum"), 4);
+    EXPECT_DOUBLE_EQ(num(*months, 0, "SellAmount"), 450);
+    EXPECT_DOUBLE_EQ(num(*months, 1, "SellSum"), 2);   // XS006 at 18:30 on the last day
+    EXPECT_DOUBLE_EQ(num(*months, 1, "TSellSum"), 1);
+    const auto days = run(totalsCall(TotalsFamily::Turnover, 0, firstDay(), lastDay(), -1, QStringLiteral("admin")));
+    EXPECT_EQ(days->recordCount(), 11);   // every day of the range
+    const auto profit = run(totalsCall(TotalsFamily::Profit, 2, firstDay(), lastDay(), -1, QStringLiteral("admin")));
+    ASSERT_EQ(profit->recordCount(), 1);
+    EXPECT_DOUBLE_EQ(num(*profit, 0, "SumMoneys"), 290);
+    EXPECT_DOUBLE_EQ(num(*profit, 0, "MaoliMoney"), 119);
+    EXPECT_EQ(totalsProcedure(TotalsFamily::Profit, 3), QStringLiteral("P_RepSearch_LirunDepartIDSum"));
+    const auto noCost = run(totalsCall(TotalsFamily::Profit, 2, firstDay(), lastDay(), -1, QStringLiteral("admin"), false));
+    ASSERT_EQ(noCost->recordCount(), 1);
+    EXPECT_DOUBLE_EQ(num(*noCost, 0, "SumMoneys"), 290);
+    for (const char* f : {"MadeCBMoneys", "CBSumMoney", "MaoliMoney", "MaoliLv"}) EXPECT_TRUE(isNullAt(*noCost, 0, f)) << f;
+}
