@@ -17,6 +17,7 @@
 #include "Workstation.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
+#include "reports/GroupedReport.h"
 #include "reports/PeriodReport.h"
 #include "reports/RankingReports.h"
 
@@ -57,12 +58,24 @@ QList<BenchReport> benchReports()
     auto period = [&](const PeriodReportKind& kind, int dim, int measure, const QString& what) {
         list << BenchReport{kind.caption + QStringLiteral(" ") + what, kind.domain,
                             [kind, dim, measure](const Workstation& ws, const PeriodReportFilter& f, DataSet& out) {
+                                if (benchb::statementCapture()) {   // the report's own statement, for the bare run
+                                    reports::PivotSpec s = periodPivot(kind, dim, measure);
+                                    s.from = reportSource(kind.domain, filterReadsGoods(f, ws.scopes));
+                                    benchb::statementCapture()(reports::pivotStatement(s, reportCondition(kind.domain, f, ws.scopes)));
+                                    return;
+                                }
                                 runPeriodReport(ws, kind, dim, measure, f, out);
                             }};
     };
     auto ranking = [&](const RankingKind& kind, int mode, int rank, const QString& what) {
         list << BenchReport{kind.caption + QStringLiteral(" ") + what, kind.domain,
                             [kind, mode, rank](const Workstation& ws, const PeriodReportFilter& f, DataSet& out) {
+                                if (benchb::statementCapture()) {   // the report's own statement, for the bare run
+                                    reports::RankingSpec s = rankingSpec(kind, mode, rank);
+                                    s.from = reportSource(kind.domain, filterReadsGoods(f, ws.scopes));
+                                    benchb::statementCapture()(reports::rankingStatement(s, rankingCondition(kind, mode, f, ws.scopes)));
+                                    return;
+                                }
                                 runRanking(ws, kind, mode, rank, f, out);
                             }};
     };

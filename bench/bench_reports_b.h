@@ -82,8 +82,8 @@ inline QByteArray literalStatement(const ListQuery& q)
 }
 
 // The report's own statement run bare through libpq (every row read, nothing built), best of
-// runs, beside the report's time: printed under the report's line. Nothing for reports of
-// other slices.
+// runs, beside the report's time: printed under the report's line. Nothing for a report that
+// hands no statement to the capture.
 template <class Run, class Filter>
 void printOwnBare(PGconn* pg, const Workstation& ws, const Run& run, const Filter& f, double reportMs, int runs)
 {
