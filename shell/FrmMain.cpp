@@ -310,6 +310,11 @@ void TFrmMain::Timer2Timer()
     Timer2.setInterval(300000);
 }
 
+void TFrmMain::ShowNotice(const QString& text)
+{
+    if (Timer2.isActive()) RzMarqueeStatus1->setText(text.trimmed());
+}
+
 void TFrmMain::SyncLocalClock()
 {
     QDateTime utc;

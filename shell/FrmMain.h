@@ -95,6 +95,9 @@ public:
     // Reads the notice of the day (Timer2). Inside an open transaction of the connection the
     // tick is put off (the reminders' tick likewise).
     void Timer2Timer();
+    // Shows a notice just saved on this workstation at once (where the status bar scrolls
+    // the notice at all); the other workstations read it at their next tick.
+    void ShowNotice(const QString& text);
     // "同步时间": sets this workstation's clock from the server (where the system allows it).
     void SyncLocalClock();
     // "隐藏导航": toggles the top bar.

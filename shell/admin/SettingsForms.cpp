@@ -3,7 +3,9 @@
 #include "DockUtils.h"
 #include "Launchers.h"
 #include "admin/FrmABOUT.h"
+#include "admin/FrmDataBackup.h"
 #include "admin/FrmFixImageInfo.h"
+#include "admin/FrmNoticeSet.h"
 #include "admin/FrmSysInfoSet.h"
 #include "admin/FrmUserFeedback.h"
 #include "admin/Frm_BJSZ.h"
@@ -30,6 +32,14 @@ void RegisterSettingsForms()
     });
     RegisterLauncher(QStringLiteral("ShowAbout"), [](const QVariantList&) {
         ShowAbout();
+        return QVariant(true);
+    });
+    RegisterLauncher(QStringLiteral("ShowNoticeSettings"), [](const QVariantList&) {
+        ShowNoticeSettings();
+        return QVariant(true);
+    });
+    RegisterLauncher(QStringLiteral("ShowDataBackup"), [](const QVariantList&) {
+        ShowDataBackup();
         return QVariant(true);
     });
     // (RecordID, DocCode, Flag, ReadOnly)

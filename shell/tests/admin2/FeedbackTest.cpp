@@ -6,8 +6,10 @@
 #include "db/DataSet.h"
 #include "Launchers.h"
 #include "admin/FrmABOUT.h"
+#include "admin/FrmDataBackup.h"
 #include "admin/FrmFixImageInfo.h"
 #include "admin/FrmInsert.h"
+#include "admin/FrmNoticeSet.h"
 #include "admin/FrmSysInfoSet.h"
 #include "admin/FrmUserFeedback.h"
 #include "admin/Frm_BJSZ.h"
@@ -173,6 +175,9 @@ TEST_F(AdminTest, EveryFieldHasItsCaption)
     TFrmsys enterprise;
     TFrmFixImageInfo pictures(1, QString(), 1, false);
     TFrmInsert input;
-    for (QWidget* w : std::initializer_list<QWidget*>{&feedback, &about, &settings, &params, &dictionary, &enterprise, &pictures, &input})
+    TFrmNoticeSet notice;
+    TFrmDataBackup backup;
+    for (QWidget* w : std::initializer_list<QWidget*>{&feedback, &about, &settings, &params, &dictionary, &enterprise, &pictures, &input,
+                                                      &notice, &backup})
         EXPECT_EQ(kit::unlabelledInputs(w), QStringList()) << w->objectName().toStdString();
 }
