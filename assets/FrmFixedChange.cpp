@@ -1,5 +1,6 @@
 #include "FrmFixedChange.h"
 
+#include "AssetCodeLookup.h"
 #include "AssetInfoPanel.h"
 #include "AssetSteps.h"
 #include "FixedListSelect.h"
@@ -51,7 +52,7 @@ TFrmFixedChange::TFrmFixedChange(QWidget* parent) : BaseForm(parent)
     bar->addWidget(BtnClose);
     box->addLayout(bar);
 
-    CarCPH->installEventFilter(this);
+    lookup_ = new AssetCodeLookup(CarCPH, this, [this](int id) { return loadAsset(id); });
     connect(BtnPickAsset, &QToolButton::clicked, this, [this] { ShowAssetDropDown(CarCPH, 450); });
     connect(BtnFind, &QPushButton::clicked, this, &TFrmFixedChange::findAsset);
     connect(BtnSave, &QPushButton::clicked, this, &TFrmFixedChange::save);
@@ -64,32 +65,7 @@ void TFrmFixedChange::formShow()
     if (fixId_ > 0) loadAsset(fixId_);
 }
 
-bool TFrmFixedChange::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == CarCPH) {
-        if (e->type() == QEvent::MouseButtonDblClick) {
-            ShowAssetDropDown(CarCPH, 450);
-            return true;
-        }
-        if (e->type() == QEvent::FocusOut && !CarCPH->text().trimmed().isEmpty()
-            && CarCPH->text().trimmed() != loadedCode_ && isVisible())
-            findAsset();
-    }
-    return BaseForm::eventFilter(watched, e);
-}
-
-bool TFrmFixedChange::findAsset()
-{
-    const QString code = CarCPH->text().trimmed();
-    if (code.isEmpty()) return false;
-    std::optional<int> id;
-    if (!guarded(this, QStringLiteral("findAsset"), [&] { id = AssetSteps::findInService(code); })) return false;
-    if (!id) {
-        ShowInfoBox(QStringLiteral("请重新输入，你输入的信息不存在.."));
-        return false;
-    }
-    return loadAsset(*id);
-}
+bool TFrmFixedChange::findAsset() { return lookup_->find(); }
 
 bool TFrmFixedChange::loadAsset(int fixId)
 {
@@ -104,8 +80,8 @@ bool TFrmFixedChange::loadAsset(int fixId)
         return false;
     }
     fixId_ = fixId;
-    loadedCode_ = a.asString(QStringLiteral("FixCode"));
-    CarCPH->setText(loadedCode_);
+    lookup_->setLoaded(a.asString(QStringLiteral("FixCode")));
+    CarCPH->setText(lookup_->loaded());
     Info->load(a);
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include "ui/BaseForm.h"
 
+class AssetCodeLookup;
 class AssetInfoPanel;
 class QLineEdit;
 class QPushButton;
@@ -31,11 +32,10 @@ public:
 
 protected:
     void formShow() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     int fixId_ = 0;
-    QString loadedCode_;
+    AssetCodeLookup* lookup_ = nullptr;
 };
 
 // FixID 0: the operator chooses the asset in the dialog. True when a change was saved.

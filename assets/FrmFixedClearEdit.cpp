@@ -1,6 +1,7 @@
 #include "FrmFixedClearEdit.h"
 
 #include "AssetFormKit.h"
+#include "AssetCodeLookup.h"
 #include "AssetInfoPanel.h"
 #include "AssetSteps.h"
 #include "DataModule.h"
@@ -82,7 +83,7 @@ TFrmFixedClearEdit::TFrmFixedClearEdit(QWidget* parent) : BaseForm(parent)
     for (QPushButton* b : {BtnSave, BtnSavePrint, BtnClose}) bar->addWidget(b);
     box->addLayout(bar);
 
-    CarCPH->installEventFilter(this);
+    lookup_ = new AssetCodeLookup(CarCPH, this, [this](int id) { return loadAsset(id); });
     connect(BtnPickAsset, &QToolButton::clicked, this, [this] { ShowAssetDropDown(CarCPH, 450); });
     connect(BtnFind, &QPushButton::clicked, this, &TFrmFixedClearEdit::findAsset);
     connect(SPChuliDepartID, &QToolButton::clicked, this, [this] { masterpick::department(ChuliDepartID); });
@@ -110,32 +111,7 @@ void TFrmFixedClearEdit::formShow()
     if (fixId_ > 0) loadAsset(fixId_);
 }
 
-bool TFrmFixedClearEdit::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == CarCPH) {
-        if (e->type() == QEvent::MouseButtonDblClick) {
-            ShowAssetDropDown(CarCPH, 450);
-            return true;
-        }
-        if (e->type() == QEvent::FocusOut && !CarCPH->text().trimmed().isEmpty()
-            && CarCPH->text().trimmed() != loadedCode_ && isVisible())
-            findAsset();
-    }
-    return BaseForm::eventFilter(watched, e);
-}
-
-bool TFrmFixedClearEdit::findAsset()
-{
-    const QString code = CarCPH->text().trimmed();
-    if (code.isEmpty()) return false;
-    std::optional<int> id;
-    if (!guarded(this, QStringLiteral("findAsset"), [&] { id = AssetSteps::findInService(code); })) return false;
-    if (!id) {
-        ShowInfoBox(QStringLiteral("请重新输入，你输入的信息不存在.."));
-        return false;
-    }
-    return loadAsset(*id);
-}
+bool TFrmFixedClearEdit::findAsset() { return lookup_->find(); }
 
 bool TFrmFixedClearEdit::loadAsset(int fixId)
 {
@@ -146,8 +122,8 @@ bool TFrmFixedClearEdit::loadAsset(int fixId)
         return false;
     if (a.isEmpty()) return false;
     fixId_ = fixId;
-    loadedCode_ = a.asString(QStringLiteral("FixCode"));
-    CarCPH->setText(loadedCode_);
+    lookup_->setLoaded(a.asString(QStringLiteral("FixCode")));
+    CarCPH->setText(lookup_->loaded());
     Info->load(a);
     ChuliDepartID->selectId(a.isNull(QStringLiteral("ChuliDepartID")) ? -1 : a.asInteger(QStringLiteral("ChuliDepartID")));
     ChuliFlag->selectId(a.isNull(QStringLiteral("ChuliFlag")) ? -1 : a.asInteger(QStringLiteral("ChuliFlag")));
@@ -188,7 +164,7 @@ bool TFrmFixedClearEdit::save(bool print)
     if (print) {
         // the disposal is saved; a printer failure only leaves the record unprinted
         guarded<std::exception>(formClassName(), QStringLiteral("BtnSavePrintClick"), caption(),
-                                [&] { PrintDocument(loadedCode_, 17, 0, QString(), this); });
+                                [&] { PrintDocument(lookup_->loaded(), 17, 0, QString(), this); });
     }
     closeWithResult(QDialog::Accepted);
     return true;

@@ -6,6 +6,7 @@
 
 #include "ui/BaseForm.h"
 
+class AssetCodeLookup;
 class AssetInfoPanel;
 class DateEdit;
 class IdComboBox;
@@ -46,11 +47,10 @@ public:
 
 protected:
     void formShow() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     int fixId_ = 0;
-    QString loadedCode_;
+    AssetCodeLookup* lookup_ = nullptr;
 };
 
 // FixID 0: no asset yet. True when the disposal was saved.
