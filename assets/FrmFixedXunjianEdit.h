@@ -10,7 +10,7 @@
 // "查看") nothing can be changed or saved.
 #pragma once
 
-#include "EquipmentInspection.h"
+#include "EquipmentCheckResults.h"
 #include "EquipmentRecordEditor.h"
 
 class DataGrid;

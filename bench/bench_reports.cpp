@@ -59,7 +59,7 @@ QList<BenchReport> benchReports()
         list << BenchReport{kind.caption + QStringLiteral(" ") + what, kind.domain,
                             [kind, dim, measure](const Workstation& ws, const PeriodReportFilter& f, DataSet& out) {
                                 if (benchb::statementCapture()) {   // the report's own statement, for the bare run
-                                    reports::PivotSpec s = periodPivot(kind, dim, measure);
+                                    reports::PivotShape s = periodPivot(kind, dim, measure);
                                     s.from = reportSource(kind.domain, filterReadsGoods(f, ws.scopes));
                                     benchb::statementCapture()(reports::pivotStatement(s, reportCondition(kind.domain, f, ws.scopes)));
                                     return;
@@ -71,7 +71,7 @@ QList<BenchReport> benchReports()
         list << BenchReport{kind.caption + QStringLiteral(" ") + what, kind.domain,
                             [kind, mode, rank](const Workstation& ws, const PeriodReportFilter& f, DataSet& out) {
                                 if (benchb::statementCapture()) {   // the report's own statement, for the bare run
-                                    reports::RankingSpec s = rankingSpec(kind, mode, rank);
+                                    reports::RankingShape s = rankingShape(kind, mode, rank);
                                     s.from = reportSource(kind.domain, filterReadsGoods(f, ws.scopes));
                                     benchb::statementCapture()(reports::rankingStatement(s, rankingCondition(kind, mode, f, ws.scopes)));
                                     return;
@@ -188,9 +188,9 @@ int main(int argc, char** argv)
         // the statement of the default sales ranking, for EXPLAIN
         const RankingKind k = salesRanking();
         const int mode = qEnvironmentVariableIntValue("BRIXEL_BENCH_SQL") > 0 ? qEnvironmentVariableIntValue("BRIXEL_BENCH_SQL") : k.startMode;
-        reports::RankingSpec spec = rankingSpec(k, mode, 1);
-        spec.from = reportSource(k.domain, false);
-        const ListQuery q = reports::rankingStatement(spec, rankingCondition(k, mode, over(ranges[1]), ws.scopes));
+        reports::RankingShape shape = rankingShape(k, mode, 1);
+        shape.from = reportSource(k.domain, false);
+        const ListQuery q = reports::rankingStatement(shape, rankingCondition(k, mode, over(ranges[1]), ws.scopes));
         std::printf("%s\n", qPrintable(q.sql()));
         for (const auto& [n, v] : q.params().items()) std::printf("%s = %s\n", qPrintable(n), qPrintable(v.toString()));
         return 0;

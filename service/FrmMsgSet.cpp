@@ -103,9 +103,9 @@ TFrmMsgSet::TFrmMsgSet(QWidget* parent) : BaseForm(parent)
             memo->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(memo, &QWidget::customContextMenuRequested, this, [this, memo, kind](const QPoint& at) {
                 QMenu menu(memo);
-                for (const QString& name : smsPlaceholderNames(kind)) {
+                for (const QString& name : smsTemplateFieldNames(kind)) {
                     QAction* a = menu.addAction(QStringLiteral("插入 ") + name);
-                    connect(a, &QAction::triggered, this, [this, memo, a] { insertPlaceholder(memo, a->text()); });
+                    connect(a, &QAction::triggered, this, [this, memo, a] { insertTemplateField(memo, a->text()); });
                 }
                 menu.exec(memo->mapToGlobal(at));
             });
@@ -150,7 +150,7 @@ void TFrmMsgSet::formShow()
     });
 }
 
-void TFrmMsgSet::insertPlaceholder(QPlainTextEdit* memo, const QString& caption)
+void TFrmMsgSet::insertTemplateField(QPlainTextEdit* memo, const QString& caption)
 {
     QString name = caption;
     if (name.startsWith(QStringLiteral("插入"))) name = name.mid(2);

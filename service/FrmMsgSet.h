@@ -1,5 +1,5 @@
 // "短信帐号及模版设置": the SMS account with which the provider sends (its password kept
-// encrypted under the site key) and the seven message templates with their placeholders,
+// encrypted under the site key) and the seven message templates with their template fields,
 // which each template's pop-up menu inserts ("插入 " + name).
 #pragma once
 
@@ -27,7 +27,7 @@ public:
     QHash<int, QPlainTextEdit*> Templates;   // by kind
 
     // "插入 " + name of the memo's menu: "&name&" at the end of the memo's text.
-    void insertPlaceholder(QPlainTextEdit* memo, const QString& caption);
+    void insertTemplateField(QPlainTextEdit* memo, const QString& caption);
     // 确定: true when the settings were written.
     bool OkClick();
     bool BalanceClick();

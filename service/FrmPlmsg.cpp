@@ -38,8 +38,8 @@ const KindSetup& setupOf(int kind)
     return kKinds[3];
 }
 
-// The columns of the callers' lists that give each placeholder (the first one present).
-const QHash<QString, QStringList>& placeholderFields()
+// The columns of the callers' lists that give each template field (the first one present).
+const QHash<QString, QStringList>& templateFieldColumns()
 {
     static const QHash<QString, QStringList> m{
         {QStringLiteral("销售单号"), {QStringLiteral("InOutNo")}},
@@ -203,9 +203,9 @@ void TFrmPlmsg::tickAll(bool on)
 QHash<QString, QString> TFrmPlmsg::valuesOf(int row) const
 {
     QHash<QString, QString> values;
-    for (const QString& name : smsPlaceholderNames(kind_)) {
+    for (const QString& name : smsTemplateFieldNames(kind_)) {
         QString value;
-        for (const QString& field : placeholderFields().value(name))
+        for (const QString& field : templateFieldColumns().value(name))
             if (rows_ && rows_->hasField(field)) {
                 value = shown(rows_->value(row, field));
                 break;
@@ -229,7 +229,7 @@ int TFrmPlmsg::SubmitClick()
             ++noPhone;
             continue;
         }
-        messages.append({phone, fillPlaceholders(text, valuesOf(r)), kind_, docCode_});
+        messages.append({phone, fillTemplateFields(text, valuesOf(r)), kind_, docCode_});
     }
     if (messages.isEmpty()) {
         showHint(noPhone > 0 ? QStringLiteral("选中的收信人都没有手机号码！") : QStringLiteral("请选择收信人！"));

@@ -1,6 +1,6 @@
 // "短信发送": one message per ticked recipient of the caller's list (members, staff, sales
 // documents), the kind's template proposed as the text; "提交" queues them in the outbox
-// with every placeholder replaced by the recipient's values. The ticks are the list's own
+// with every template field replaced by the recipient's values. The ticks are the list's own
 // (msgflag of its rows, where it has the column); the caller's list does not move.
 #pragma once
 

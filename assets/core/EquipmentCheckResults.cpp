@@ -1,4 +1,4 @@
-#include "EquipmentInspection.h"
+#include "EquipmentCheckResults.h"
 
 namespace equipment {
 

@@ -149,7 +149,7 @@ QString smsTemplateColumn(int kind)
 
 QVector<int> smsTemplateKinds() { return {1, 2, 3, 6, 7, 8, 9}; }
 
-QStringList smsPlaceholderNames(int kind)
+QStringList smsTemplateFieldNames(int kind)
 {
     const QStringList company{QStringLiteral("公司名称"), QStringLiteral("公司电话")};
     switch (kind) {
@@ -181,7 +181,7 @@ QStringList smsPlaceholderNames(int kind)
     }
 }
 
-QString fillPlaceholders(QString text, const QHash<QString, QString>& values)
+QString fillTemplateFields(QString text, const QHash<QString, QString>& values)
 {
     for (auto it = values.constBegin(); it != values.constEnd(); ++it)
         text.replace(QLatin1Char('&') + it.key() + QLatin1Char('&'), it.value());

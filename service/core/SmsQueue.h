@@ -87,10 +87,10 @@ ListQuery smsStatisticsQuery(const SmsCountFilter& f, SmsGrouping grouping);
 QString smsTemplateColumn(int kind);
 // The template kinds in the settings' order.
 QVector<int> smsTemplateKinds();
-// The placeholder names each kind's template offers, in menu order.
-QStringList smsPlaceholderNames(int kind);
+// The template field names each kind's template offers, in menu order.
+QStringList smsTemplateFieldNames(int kind);
 // Replaces every "&name&" of the text by its value.
-QString fillPlaceholders(QString text, const QHash<QString, QString>& values);
+QString fillTemplateFields(QString text, const QHash<QString, QString>& values);
 
 struct SmsSettings {
     QHash<int, QString> templates;   // by kind

@@ -9,7 +9,7 @@
 // dimensions and measures, and load(), which runs its one statement into the result:
 //
 //   class TFrmSellWeeks : public TGroupedReportForm {
-//       void load(DataSet& out) override { reports::loadPivot(db, spec(), condition(), out); }
+//       void load(DataSet& out) override { reports::loadPivot(db, shape(), condition(), out); }
 //   };
 //
 // What the frame does for every report:

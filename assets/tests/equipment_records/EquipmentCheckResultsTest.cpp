@@ -2,14 +2,14 @@
 // results with the items marked, values at four decimals.
 #include "EquipmentFixture.h"
 
-#include "EquipmentInspection.h"
+#include "EquipmentCheckResults.h"
 #include "db/DataSet.h"
 
 using equipment::CheckMark;
 
-class EquipmentInspectionTest : public EquipmentTest {};
+class EquipmentCheckResultsTest : public EquipmentTest {};
 
-TEST(EquipmentInspectionMarks, PassAndFailExcludeEachOtherAndASecondClickClears)
+TEST(EquipmentCheckResultMarks, PassAndFailExcludeEachOtherAndASecondClickClears)
 {
     struct Case {
         CheckMark now, clicked, after;
@@ -23,7 +23,7 @@ TEST(EquipmentInspectionMarks, PassAndFailExcludeEachOtherAndASecondClickClears)
     for (const Case& c : cases) EXPECT_EQ(equipment::toggledMark(c.now, c.clicked), c.after) << int(c.now) << "/" << int(c.clicked);
 }
 
-TEST_F(EquipmentInspectionTest, ASaveReplacesTheResultsWithTheItemsMarked)
+TEST_F(EquipmentCheckResultsTest, ASaveReplacesTheResultsWithTheItemsMarked)
 {
     const int t = item(kilns, QStringLiteral("温度"));
     const int e = item(kilns, QStringLiteral("电气"));

@@ -170,9 +170,9 @@ ListQuery reportCondition(ReportDomain domain, const PeriodReportFilter& f, cons
     return q;
 }
 
-reports::PivotSpec periodPivot(const PeriodReportKind& kind, int dimension, int measure)
+reports::PivotShape periodPivot(const PeriodReportKind& kind, int dimension, int measure)
 {
-    reports::PivotSpec s;
+    reports::PivotShape s;
     s.from = reportSource(kind.domain);
     s.unit = kind.unit;
     s.key = kind.dimensions.value(dimension);
@@ -183,7 +183,7 @@ reports::PivotSpec periodPivot(const PeriodReportKind& kind, int dimension, int 
 bool runPeriodReport(const Workstation& ws, const PeriodReportKind& kind, int dimension, int measure,
                      const PeriodReportFilter& filter, DataSet& out)
 {
-    reports::PivotSpec s = periodPivot(kind, dimension, measure);
+    reports::PivotShape s = periodPivot(kind, dimension, measure);
     if (s.measure.cost && !ws.right(Right::ViewCost)) return false;
     s.from = reportSource(kind.domain, filterReadsGoods(filter, ws.scopes));
     reports::loadPivot(ws.connection(), s, reportCondition(kind.domain, filter, ws.scopes), out);

@@ -91,7 +91,7 @@ PeriodReportKind purchasePeriodReport(reports::PeriodUnit unit);
 PeriodReportKind productionPeriodReport(reports::PeriodUnit unit);
 
 // The statement's pieces for a dimension and a measure.
-reports::PivotSpec periodPivot(const PeriodReportKind& kind, int dimension, int measure);
+reports::PivotShape periodPivot(const PeriodReportKind& kind, int dimension, int measure);
 
 // Runs the report into out (the pivot's columns); a cost measure without right 104030 is
 // refused with false and out untouched. Throws DbError.

@@ -155,9 +155,9 @@ RankingKind productionRanking()
     return r;
 }
 
-reports::RankingSpec rankingSpec(const RankingKind& kind, int mode, int rank)
+reports::RankingShape rankingShape(const RankingKind& kind, int mode, int rank)
 {
-    reports::RankingSpec s;
+    reports::RankingShape s;
     s.from = reportSource(kind.domain);
     s.keys = kind.keys;
     s.dateDepth = kind.modeDates.value(mode);
@@ -182,7 +182,7 @@ bool runRanking(const Workstation& ws, const RankingKind& kind, int mode, int ra
 {
     const bool cost = ws.right(Right::ViewCost);
     if (kind.costRanks.contains(rank) && !cost) return false;
-    reports::RankingSpec s = rankingSpec(kind, mode, rank);
+    reports::RankingShape s = rankingShape(kind, mode, rank);
     s.from = reportSource(kind.domain, filterReadsGoods(filter, ws.scopes));
     if (!cost)
         for (reports::Measure& m : s.measures)

@@ -32,7 +32,7 @@ RankingKind salesRanking();
 RankingKind purchaseRanking();
 RankingKind productionRanking();
 
-reports::RankingSpec rankingSpec(const RankingKind& kind, int mode, int rank);
+reports::RankingShape rankingShape(const RankingKind& kind, int mode, int rank);
 // The condition of a mode: the filter's, and for an introducer mode a named introducer.
 ListQuery rankingCondition(const RankingKind& kind, int mode, const PeriodReportFilter& filter, const DataScopes& scopes);
 

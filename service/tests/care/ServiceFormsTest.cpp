@@ -470,7 +470,7 @@ TEST_F(ServiceTest, TheSalesFollowUpMessageNamesTheDeliveryDateOfTheList)
     EXPECT_EQ(text(QStringLiteral("SELECT nr || '|' || dxlx FROM dx")), QStringLiteral("王先生您好，单号XS0100，送货日期2026-04-02|3"));
 }
 
-TEST_F(ServiceTest, TheSettingsDialogKeepsTheAccountAndInsertsPlaceholders)
+TEST_F(ServiceTest, TheSettingsDialogKeepsTheAccountAndInsertsTemplateFields)
 {
     loginAdmin();
     TFrmMsgSet f;
@@ -482,7 +482,7 @@ TEST_F(ServiceTest, TheSettingsDialogKeepsTheAccountAndInsertsPlaceholders)
     QPlainTextEdit* memo = f.Templates.value(6);
     memo->setPlainText(QStringLiteral("您好"));
     memo->moveCursor(QTextCursor::Start);
-    f.insertPlaceholder(memo, QStringLiteral("插入 客户名称"));
+    f.insertTemplateField(memo, QStringLiteral("插入 客户名称"));
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("您好&客户名称&"));
     ASSERT_TRUE(f.OkClick());
     EXPECT_EQ(text(QStringLiteral("SELECT DxCode || '/' || Dxqiyong || '/' || ZulinKehuDx FROM SysSetInfo WHERE Infocode = 1")),

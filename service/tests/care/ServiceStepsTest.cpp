@@ -321,7 +321,7 @@ TEST_F(ServiceTest, TheAccountPasswordIsStoredEncrypted)
     EXPECT_EQ(back.password, QStringLiteral("s3cret"));
     EXPECT_EQ(back.remindBelow, QStringLiteral("500"));
     EXPECT_EQ(back.templates.value(6), QStringLiteral("&客户名称&您好"));
-    EXPECT_EQ(fillPlaceholders(back.templates.value(6), {{QStringLiteral("客户名称"), QStringLiteral("周会员")}}), QStringLiteral("周会员您好"));
+    EXPECT_EQ(fillTemplateFields(back.templates.value(6), {{QStringLiteral("客户名称"), QStringLiteral("周会员")}}), QStringLiteral("周会员您好"));
 }
 
 TEST_F(ServiceTest, RecordingsAreNamedOnlyInsideTheirFolder)

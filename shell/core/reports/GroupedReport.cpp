@@ -172,7 +172,7 @@ GroupKey sharedPersonKey(const QString& first, const QString& second, const QStr
 // salesman pair split between the two; then one row per key with its periods as arrays and
 // its name. The total row is the sum of the rows (every line lies in exactly one row; a
 // shared line is carried whole by one of its rows).
-ListQuery pivotStatement(const PivotSpec& s, const ListQuery& condition)
+ListQuery pivotStatement(const PivotShape& s, const ListQuery& condition)
 {
     const QString where = whereText(condition);
     const bool shared = s.key && !s.key->shared.isEmpty();
@@ -297,7 +297,7 @@ Currency itemMoney(QStringView t)
 
 } // namespace
 
-void loadPivot(Connection& db, const PivotSpec& s, const ListQuery& condition, DataSet& out)
+void loadPivot(Connection& db, const PivotShape& s, const ListQuery& condition, DataSet& out)
 {
     const ListQuery q = pivotStatement(s, condition);
     SqlResult r = db.run(q.sql(), q.params());
@@ -371,7 +371,7 @@ void loadPivot(Connection& db, const PivotSpec& s, const ListQuery& condition, D
 // The lines grouped once by every key of the mode (a salesman pair as its two columns),
 // the pairs split between their salesmen, then names, the date as text, the average and
 // the rank (row_number over the order the rows come in).
-ListQuery rankingStatement(const RankingSpec& s, const ListQuery& condition)
+ListQuery rankingStatement(const RankingShape& s, const ListQuery& condition)
 {
     const QString where = whereText(condition);
     const std::optional<int> sharedKey = [&]() -> std::optional<int> {
@@ -464,7 +464,7 @@ ListQuery rankingStatement(const RankingSpec& s, const ListQuery& condition)
     return q;
 }
 
-void loadRanking(const RankingSpec& s, const ListQuery& condition, DataSet& out)
+void loadRanking(const RankingShape& s, const ListQuery& condition, DataSet& out)
 {
     const ListQuery q = rankingStatement(s, condition);
     out.close();

@@ -10,7 +10,7 @@
 // expression per line), the keys (an expression per line, the names shown for it) and the
 // condition (a ListQuery of " and …" conditions, values bound):
 //
-//   reports::PivotSpec s;
+//   reports::PivotShape s;
 //   s.from = "StoreGoodsInOut a join StoreGoodsInOutDetail b on a.InOutRecnum = b.InOutRecnum "
 //            "join GoodsInfoList c on b.GoodsCode = c.GoodsCode";
 //   s.unit = reports::PeriodUnit::Week;
@@ -93,7 +93,7 @@ GroupKey plainKey(const QString& expr, const QString& column);
 GroupKey sharedPersonKey(const QString& first, const QString& second, const QString& column);
 
 // ---------------------------------------------------------------------------- pivots
-struct PivotSpec {
+struct PivotShape {
     QString from;                        // the tables and joins of one line
     QString date = QStringLiteral("a.InOutDate");   // decides the period
     PeriodUnit unit = PeriodUnit::Day;
@@ -103,15 +103,15 @@ struct PivotSpec {
 
 // The statement: one row per key k with its name hj and its periods as arrays: pns (the
 // period numbers), vs (the row's measure), ws (a shared key's whole lines, for the total).
-ListQuery pivotStatement(const PivotSpec& spec, const ListQuery& condition);
+ListQuery pivotStatement(const PivotShape& shape, const ListQuery& condition);
 // Runs it and fills out (made anew): PXID, the key column (when there is a key), hj, SumDay,
 // day1 … dayN; the dimension rows by label descending (period rows latest first, rows
 // without a name last), then the total row "合计" (its measures empty when nothing was
 // selected). Period columns hold 0 where nothing fell. Throws DbError.
-void loadPivot(Connection& db, const PivotSpec& spec, const ListQuery& condition, DataSet& out);
+void loadPivot(Connection& db, const PivotShape& shape, const ListQuery& condition, DataSet& out);
 
 // ---------------------------------------------------------------------------- rankings
-struct RankingSpec {
+struct RankingShape {
     QString from;
     QString date = QStringLiteral("a.InOutDate");
     int dateDepth = 0;                   // 0 none, 1 year, 2 year and month, 3 the day
@@ -124,9 +124,9 @@ struct RankingSpec {
 
 // The statement: mc (the rank), DayData, every key's label columns (empty when not
 // grouped), the measures and AvePrice, ordered by the measure.
-ListQuery rankingStatement(const RankingSpec& spec, const ListQuery& condition);
+ListQuery rankingStatement(const RankingShape& shape, const ListQuery& condition);
 // Runs it into out (on out's connection), the ranks 1, 2, … in mc. Throws DbError.
-void loadRanking(const RankingSpec& spec, const ListQuery& condition, DataSet& out);
+void loadRanking(const RankingShape& shape, const ListQuery& condition, DataSet& out);
 
 // ---------------------------------------------------------------------------- conditions
 // The goods-folder scope of a report: a limited scope keeps the granted folders (and those
