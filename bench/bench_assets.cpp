@@ -10,6 +10,7 @@
 // which stays untouched: use the scratch copy bench5y_floor).
 #include "bench_app.h"
 #include "bench_paint.h"
+#include "bench_sql.h"
 #include "bench_timing.h"
 
 #include "AssetForms.h"
@@ -25,29 +26,6 @@
 #include <QDateTime>
 #include <algorithm>
 #include <libpq-fe.h>
-
-namespace {
-
-// The statement with its parameters written in as literals (longest names first, so that
-// ":lq1" does not eat ":lq10").
-QByteArray bare(const ListQuery& q)
-{
-    QString sql = q.sql();
-    auto items = q.params().items();
-    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
-    for (const auto& [name, value] : items) {
-        QString lit;
-        if (value.isNull()) lit = QStringLiteral("NULL");
-        else if (value.metaType().id() == QMetaType::QDateTime)
-            lit = QLatin1Char('\'') + value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("'::timestamp");
-        else if (value.metaType().id() == QMetaType::Int || value.metaType().id() == QMetaType::LongLong) lit = value.toString();
-        else lit = QLatin1Char('\'') + value.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-        sql.replace(name, lit);
-    }
-    return sql.toUtf8();
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -105,17 +83,17 @@ int main(int argc, char** argv)
 
     AssetQueries::RegisterFilter all;
     all.all = true;
-    const QByteArray regSql = bare(AssetQueries::registerSearch(OperatorScopes(), all));
-    const QByteArray sumSql1 = bare(AssetQueries::analysisByAsset(OperatorScopes(), sum->filter()));
-    const QByteArray sumSql2 = bare(AssetQueries::analysisByMonth(OperatorScopes(), sum->filter()));
+    const QByteArray regSql = literalStatement(AssetQueries::registerSearch(OperatorScopes(), all));
+    const QByteArray sumSql1 = literalStatement(AssetQueries::analysisByAsset(OperatorScopes(), sum->filter()));
+    const QByteArray sumSql2 = literalStatement(AssetQueries::analysisByMonth(OperatorScopes(), sum->filter()));
 
     // the form's own range: the last 30 days
     auto* recent = new TFrmFixedSum;
     recent->resize(1280, 800);
     recent->show();
     QApplication::processEvents();
-    const QByteArray recentSql1 = bare(AssetQueries::analysisByAsset(OperatorScopes(), recent->filter()));
-    const QByteArray recentSql2 = bare(AssetQueries::analysisByMonth(OperatorScopes(), recent->filter()));
+    const QByteArray recentSql1 = literalStatement(AssetQueries::analysisByAsset(OperatorScopes(), recent->filter()));
+    const QByteArray recentSql2 = literalStatement(AssetQueries::analysisByMonth(OperatorScopes(), recent->filter()));
 
     std::vector<double> regForm, regBare, sumForm, sumBare, recentForm, recentBare;
     int recentRows1 = 0, recentRows2 = 0;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Workstation.h"
+#include "bench_sql.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "reports/CommissionQuery.h"
@@ -60,25 +61,6 @@ inline void openInto(DataSet& out, const ListQuery& q)
     }
     out.close();
     out.open(q.sql(), q.params());
-}
-
-// The statement with its values written in as literals (the bench's values only: dates,
-// numbers, texts without quotes of their own).
-inline QByteArray literalStatement(const ListQuery& q)
-{
-    QString sql = q.sql();
-    auto items = q.params().items();
-    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
-    for (const auto& [name, v] : items) {
-        QString lit;
-        if (v.isNull()) lit = QStringLiteral("NULL");
-        else if (v.typeId() == QMetaType::QDateTime) lit = QStringLiteral("'%1'::timestamp").arg(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-        else if (v.typeId() == QMetaType::QDate) lit = QStringLiteral("'%1'::date").arg(v.toDate().toString(Qt::ISODate));
-        else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) lit = v.toString();
-        else lit = QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-        sql.replace(name, lit, Qt::CaseInsensitive);
-    }
-    return sql.toUtf8();
 }
 
 // The report's own statement run bare through libpq (every row read, nothing built), best of
