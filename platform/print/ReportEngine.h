@@ -59,8 +59,8 @@ struct RenderedReport {
 // filled with a few hundred rows would take gigabytes and minutes before anything printed.
 // The bounds lie far above any real document: the largest shipped template holds 72
 // objects, 12 in its master band, so a document of 3000 lines (the long document the
-// benchmarks print) places some 40 000 objects and 1.5 million characters of template
-// text; the bounds allow ten times that and more, and keep the laid-out pages of the
+// benchmarks print) places some 35 000 objects and half a million characters of template
+// text; the bounds allow more than ten times that, and keep the laid-out pages of the
 // largest report allowed to a few hundred megabytes.
 struct ReportLimits {
     // objects placed on all pages together (each object of a band, each time the band is placed)
