@@ -1,5 +1,7 @@
 #include "FrmCarListEdit.h"
 
+#include "core/Utf8.h"
+
 #include "Common.h"
 #include "DataModule.h"
 #include "Guarded.h"
@@ -42,7 +44,6 @@ C* typedCombo(C* c)
     return c;
 }
 
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 } // namespace
 

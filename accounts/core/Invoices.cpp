@@ -9,7 +9,7 @@ namespace accounts {
 
 namespace {
 QString p(const char* name) { return QString::fromLatin1(name); }
-QVariant idOrNull(int id) { return id > 0 ? QVariant(id) : QVariant(QMetaType(QMetaType::Int)); }
+QVariant intOrNull(int id) { return id > 0 ? QVariant(id) : QVariant(QMetaType(QMetaType::Int)); }
 QVariant moneyOrNull(const QString& text)
 {
     const std::optional<Currency> c = Currency::parse(text.trimmed());
@@ -180,9 +180,9 @@ InvoiceImportOutcome importInvoices(const Workstation& ws, const QList<InvoiceIm
                                   " YewuCode, UserName, SumMoneys, Notes, DepartID, InputMan) values (:code, :date, :type, :inout,"
                                   " :sum, :client, :yewu, :user, :money, :notes, :depart, :man)"),
                    {{p(":code"), in.InvoiceCode}, {p(":date"), in.InvoiceDate}, {p(":type"), in.InvoiceType},
-                    {p(":inout"), in.InvoiceInout}, {p(":sum"), in.Summary}, {p(":client"), idOrNull(in.ClientID)},
+                    {p(":inout"), in.InvoiceInout}, {p(":sum"), in.Summary}, {p(":client"), intOrNull(in.ClientID)},
                     {p(":yewu"), in.YewuCode}, {p(":user"), in.UserName}, {p(":money"), money->toVariant()},
-                    {p(":notes"), in.Notes}, {p(":depart"), idOrNull(in.DepartID)}, {p(":man"), in.InputMan}});
+                    {p(":notes"), in.Notes}, {p(":depart"), intOrNull(in.DepartID)}, {p(":man"), in.InputMan}});
         seen.insert(in.InvoiceCode.toLower());
         total += *money;
         ++out.imported;

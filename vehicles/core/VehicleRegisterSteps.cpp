@@ -1,5 +1,7 @@
 #include "VehicleRegisterSteps.h"
 
+#include "core/Utf8.h"
+
 #include "admin/PictureSteps.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -10,8 +12,6 @@
 namespace vehicles {
 
 namespace {
-
-QString s(const char* text) { return QString::fromUtf8(text); }
 
 // A box's text that names no item of its list.
 bool typedOnly(const QString& text, int id) { return !text.isEmpty() && id < 0; }
@@ -33,19 +33,19 @@ bool plateTaken(Connection& c, const QString& plate, int recnum)
 
 StepResult checkVehicle(Connection& c, const VehicleEntry& e, int recnum)
 {
-    if (e.plate.trimmed().isEmpty()) return StepResult::refuse(s("车牌号不能为空!"), QStringLiteral("CarCPH"));
-    if (plateTaken(c, e.plate, recnum)) return StepResult::refuse(s("车牌号重复!"), QStringLiteral("CarCPH"));
-    if (e.name.trimmed().isEmpty()) return StepResult::refuse(s("车辆名称不能为空!"), QStringLiteral("CarName"));
-    if (e.typeText.trimmed().isEmpty()) return StepResult::refuse(s("车辆类型不能为空!"), QStringLiteral("CarType"));
+    if (e.plate.trimmed().isEmpty()) return StepResult::refuse(u("车牌号不能为空!"), QStringLiteral("CarCPH"));
+    if (plateTaken(c, e.plate, recnum)) return StepResult::refuse(u("车牌号重复!"), QStringLiteral("CarCPH"));
+    if (e.name.trimmed().isEmpty()) return StepResult::refuse(u("车辆名称不能为空!"), QStringLiteral("CarName"));
+    if (e.typeText.trimmed().isEmpty()) return StepResult::refuse(u("车辆类型不能为空!"), QStringLiteral("CarType"));
     if (typedOnly(e.typeText.trimmed(), e.typeId))
-        return StepResult::refuse(s("车辆类型不在列表中，请从列表中选择!"), QStringLiteral("CarType"));
-    if (e.colour.trimmed().isEmpty()) return StepResult::refuse(s("车辆颜色不能为空!"), QStringLiteral("CarYanse"));
-    if (e.fuelText.trimmed().isEmpty()) return StepResult::refuse(s("燃油类型不能为空!"), QStringLiteral("RanyouType"));
+        return StepResult::refuse(u("车辆类型不在列表中，请从列表中选择!"), QStringLiteral("CarType"));
+    if (e.colour.trimmed().isEmpty()) return StepResult::refuse(u("车辆颜色不能为空!"), QStringLiteral("CarYanse"));
+    if (e.fuelText.trimmed().isEmpty()) return StepResult::refuse(u("燃油类型不能为空!"), QStringLiteral("RanyouType"));
     if (typedOnly(e.fuelText.trimmed(), e.fuelId))
-        return StepResult::refuse(s("燃油类型不在列表中，请从列表中选择!"), QStringLiteral("RanyouType"));
-    if (e.departText.trimmed().isEmpty()) return StepResult::refuse(s("部门不能为空!"), QStringLiteral("DepartID"));
+        return StepResult::refuse(u("燃油类型不在列表中，请从列表中选择!"), QStringLiteral("RanyouType"));
+    if (e.departText.trimmed().isEmpty()) return StepResult::refuse(u("部门不能为空!"), QStringLiteral("DepartID"));
     if (typedOnly(e.departText.trimmed(), e.departId))
-        return StepResult::refuse(s("部门不在列表中，请从列表中选择!"), QStringLiteral("DepartID"));
+        return StepResult::refuse(u("部门不在列表中，请从列表中选择!"), QStringLiteral("DepartID"));
     return StepResult::done();
 }
 
@@ -64,7 +64,7 @@ int carryPlate(Connection& c, int recnum, const QString& plate)
 
 StepResult plateFailure(const DbError& e)
 {
-    if (e.isUniqueViolation()) return StepResult::refuse(s("车牌号重复!"), QStringLiteral("CarCPH"));
+    if (e.isUniqueViolation()) return StepResult::refuse(u("车牌号重复!"), QStringLiteral("CarCPH"));
     return StepResult::done();
 }
 
@@ -72,7 +72,7 @@ StepResult plateFailure(const DbError& e)
 
 Result<Photo> loadPhotoFile(const QString& path, bool compressLarge)
 {
-    const QString cannot = s("不能打开此图片文件!");
+    const QString cannot = u("不能打开此图片文件!");
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return Result<Photo>::refuse(cannot);
     const qint64 size = f.size();
@@ -131,7 +131,7 @@ ListQuery vehicleList(const DataScopes& scopes, const VehicleFilter& f)
                                  " left join SBItemValue ct on ct.ItemID = 4 and ct.ValueOrder = a.CarType"
                                  " left join SBItemValue ry on ry.ItemID = 6 and ry.ValueOrder = a.RanyouType"
                                  " left join Department d on d.DepartID = a.DepartID where 1 = 1")
-                      .arg(s("已清理"), s("正常")));
+                      .arg(u("已清理"), u("正常")));
     if (f.treeDepartId > 0) {
         q.equals(QStringLiteral("a.DepartID"), f.treeDepartId);
         q.departScope(scopes, QStringLiteral("a"));
@@ -166,7 +166,7 @@ StepResult deleteVehicle(const Workstation& ws, int recnum)
     SqlResult r = c.run(QStringLiteral("select CarCPH from CarListInfo where Recnum = :r for update"), {{QStringLiteral(":r"), recnum}});
     if (!r.next()) {
         t.rollback();
-        return StepResult::refuse(s("该车辆已不存在!"));
+        return StepResult::refuse(u("该车辆已不存在!"));
     }
     const QString plate = r.value(0).toString();
     const SqlParams p{{QStringLiteral(":p"), plate}};
@@ -174,25 +174,25 @@ StepResult deleteVehicle(const Workstation& ws, int recnum)
         || !c.run(QStringLiteral("select 1 from CarDelivery where CarCPH = :p limit 1"), p).isEmpty();
     if (used) {
         t.rollback();
-        return StepResult::refuse(s("该车辆已有业务记录，不能删除！"));
+        return StepResult::refuse(u("该车辆已有业务记录，不能删除！"));
     }
     deletePhoto(c, recnum);
     c.execute(QStringLiteral("delete from CarListInfo where Recnum = :r"), {{QStringLiteral(":r"), recnum}});
-    ws.writeLog(s("车辆档案"), s("删除车辆档案 车牌号：") + plate);
+    ws.writeLog(u("车辆档案"), u("删除车辆档案 车牌号：") + plate);
     t.commit();
     return StepResult::done();
 }
 
 QVector<ImportField> importFields()
 {
-    return {{QStringLiteral("CarCPH"), s("车牌号"), true},        {QStringLiteral("CarName"), s("车辆名称"), true},
-            {QStringLiteral("CarType"), s("车辆类型"), true},     {QStringLiteral("CarYanse"), s("颜色"), true},
-            {QStringLiteral("RanyouType"), s("燃油类型"), true},  {QStringLiteral("DepartName"), s("部门"), false},
-            {QStringLiteral("CarPailiang"), s("排量"), false},    {QStringLiteral("ZuoweiNumber"), s("座位"), false},
-            {QStringLiteral("FadongCode"), s("发动机号"), false}, {QStringLiteral("ChejiaCode"), s("车架号"), false},
-            {QStringLiteral("XingshiCode"), s("行驶证号"), false}, {QStringLiteral("YunyingCode"), s("运营编号"), false},
-            {QStringLiteral("BaoxianCode"), s("保险单号"), false}, {QStringLiteral("Lichen"), s("里程"), false},
-            {QStringLiteral("CarPmtype"), s("厂家"), false},      {QStringLiteral("CarNotes"), s("备注"), false}};
+    return {{QStringLiteral("CarCPH"), u("车牌号"), true},        {QStringLiteral("CarName"), u("车辆名称"), true},
+            {QStringLiteral("CarType"), u("车辆类型"), true},     {QStringLiteral("CarYanse"), u("颜色"), true},
+            {QStringLiteral("RanyouType"), u("燃油类型"), true},  {QStringLiteral("DepartName"), u("部门"), false},
+            {QStringLiteral("CarPailiang"), u("排量"), false},    {QStringLiteral("ZuoweiNumber"), u("座位"), false},
+            {QStringLiteral("FadongCode"), u("发动机号"), false}, {QStringLiteral("ChejiaCode"), u("车架号"), false},
+            {QStringLiteral("XingshiCode"), u("行驶证号"), false}, {QStringLiteral("YunyingCode"), u("运营编号"), false},
+            {QStringLiteral("BaoxianCode"), u("保险单号"), false}, {QStringLiteral("Lichen"), u("里程"), false},
+            {QStringLiteral("CarPmtype"), u("厂家"), false},      {QStringLiteral("CarNotes"), u("备注"), false}};
 }
 
 ImportOutcome importVehicles(const Workstation& ws, const QVector<ImportRow>& rows, int defaultDepart)
@@ -211,17 +211,17 @@ ImportOutcome importVehicles(const Workstation& ws, const QVector<ImportRow>& ro
     };
     for (const ImportRow& row : rows) {
         const auto v = [&](const char* key) { return row.values.value(QString::fromLatin1(key)).trimmed(); };
-        const QString at = s("第%1行：").arg(row.sheetRow);
+        const QString at = u("第%1行：").arg(row.sheetRow);
         const QString plate = v("CarCPH");
         if (plate.isEmpty() || v("CarName").isEmpty() || v("CarType").isEmpty() || v("CarYanse").isEmpty()
             || v("RanyouType").isEmpty()) {
-            out.skipped << at + s("车牌号、车辆名称、车辆类型、颜色、燃油类型不能为空");
+            out.skipped << at + u("车牌号、车辆名称、车辆类型、颜色、燃油类型不能为空");
             continue;
         }
         const int type = lookup(4, v("CarType"));
         const int fuel = lookup(6, v("RanyouType"));
         if (type < 0 || fuel < 0) {
-            out.skipped << at + s("车辆类型或燃油类型不在列表中");
+            out.skipped << at + u("车辆类型或燃油类型不在列表中");
             continue;
         }
         // a department by its name, or the tree's; either within the operator's departments,
@@ -237,13 +237,13 @@ ImportOutcome importVehicles(const Workstation& ws, const QVector<ImportRow>& ro
                          {{QStringLiteral(":id"), defaultDepart}});
         const int depart = d.isNull() ? -1 : d.toInt();
         if (depart <= 0) {
-            out.skipped << at + s("部门不存在");
+            out.skipped << at + u("部门不存在");
             continue;
         }
         Transaction t(c);
         if (plateTaken(c, plate, 0)) {
             t.rollback();
-            out.skipped << at + s("车牌号重复");
+            out.skipped << at + u("车牌号重复");
             continue;
         }
         c.execute(QStringLiteral(
@@ -272,7 +272,7 @@ ImportOutcome importVehicles(const Workstation& ws, const QVector<ImportRow>& ro
         t.commit();
         ++out.added;
     }
-    if (out.added > 0) ws.writeLog(s("车辆档案"), s("导入车辆档案%1条").arg(out.added));
+    if (out.added > 0) ws.writeLog(u("车辆档案"), u("导入车辆档案%1条").arg(out.added));
     return out;
 }
 
@@ -311,15 +311,15 @@ int findActiveVehicle(Connection& c, const QString& plate)
 
 StepResult checkDisposal(const DisposalEntry& e)
 {
-    if (e.plate.trimmed().isEmpty()) return StepResult::refuse(s("车牌号不能为空!"), QStringLiteral("CarCPH"));
-    if (e.methodText.trimmed().isEmpty()) return StepResult::refuse(s("清理方式不能为空!"), QStringLiteral("ChuliFlag"));
+    if (e.plate.trimmed().isEmpty()) return StepResult::refuse(u("车牌号不能为空!"), QStringLiteral("CarCPH"));
+    if (e.methodText.trimmed().isEmpty()) return StepResult::refuse(u("清理方式不能为空!"), QStringLiteral("ChuliFlag"));
     if (typedOnly(e.methodText.trimmed(), e.methodId))
-        return StepResult::refuse(s("清理方式不在列表中，请从列表中选择!"), QStringLiteral("ChuliFlag"));
-    if (e.departText.trimmed().isEmpty()) return StepResult::refuse(s("处理部门不能为空!"), QStringLiteral("ChuliDepartID"));
+        return StepResult::refuse(u("清理方式不在列表中，请从列表中选择!"), QStringLiteral("ChuliFlag"));
+    if (e.departText.trimmed().isEmpty()) return StepResult::refuse(u("处理部门不能为空!"), QStringLiteral("ChuliDepartID"));
     if (typedOnly(e.departText.trimmed(), e.departId))
-        return StepResult::refuse(s("处理部门不在列表中，请从列表中选择!"), QStringLiteral("ChuliDepartID"));
-    if (e.manText.trimmed().isEmpty()) return StepResult::refuse(s("处理人员不能为空!"), QStringLiteral("ChuliMan"));
-    if (e.manCode.isEmpty()) return StepResult::refuse(s("处理人员不在列表中，请从列表中选择!"), QStringLiteral("ChuliMan"));
+        return StepResult::refuse(u("处理部门不在列表中，请从列表中选择!"), QStringLiteral("ChuliDepartID"));
+    if (e.manText.trimmed().isEmpty()) return StepResult::refuse(u("处理人员不能为空!"), QStringLiteral("ChuliMan"));
+    if (e.manCode.isEmpty()) return StepResult::refuse(u("处理人员不在列表中，请从列表中选择!"), QStringLiteral("ChuliMan"));
     return StepResult::done();
 }
 
@@ -330,7 +330,7 @@ StepResult saveDisposal(const Workstation& ws, int recnum, const DisposalEntry& 
     SqlResult r = c.run(QStringLiteral("select CarCPH from CarListInfo where Recnum = :r for update"), {{QStringLiteral(":r"), recnum}});
     if (!r.next()) {
         t.rollback();
-        return StepResult::refuse(s("请重新输入，你输入的信息不存在.."), QStringLiteral("CarCPH"));
+        return StepResult::refuse(u("请重新输入，你输入的信息不存在.."), QStringLiteral("CarCPH"));
     }
     const QString plate = r.value(0).toString();
     c.execute(QStringLiteral("update CarListInfo set ChuliFlag = :m, ChuliDepartID = :d, ChuliMan = :man, ChuliName = :n,"
@@ -345,7 +345,7 @@ StepResult saveDisposal(const Workstation& ws, int recnum, const DisposalEntry& 
                {QStringLiteral(":note"), e.note.trimmed()},
                {QStringLiteral(":op"), ws.operatorId},
                {QStringLiteral(":r"), recnum}});
-    ws.writeLog(s("车辆清理信息"), s("车辆清理信息 车牌号：") + plate);
+    ws.writeLog(u("车辆清理信息"), u("车辆清理信息 车牌号：") + plate);
     t.commit();
     return StepResult::done();
 }
@@ -361,9 +361,9 @@ StepResult restoreVehicle(const Workstation& ws, const QString& plate)
         {{QStringLiteral(":op"), ws.operatorId}, {QStringLiteral(":p"), plate}});
     if (changed == 0) {
         t.rollback();
-        return StepResult::refuse(s("该车辆已恢复，不需再恢复!"));
+        return StepResult::refuse(u("该车辆已恢复，不需再恢复!"));
     }
-    ws.writeLog(s("车辆档案"), s("恢复车辆档案 车牌号：") + plate);
+    ws.writeLog(u("车辆档案"), u("恢复车辆档案 车牌号：") + plate);
     t.commit();
     return StepResult::done();
 }
