@@ -8,6 +8,7 @@
 #include "AccountsForms.h"
 #include "DockUtils.h"
 #include "FrmFinFkInfo.h"
+#include "FrmOntherSyInfo.h"
 #include "FrmFeiyong.h"
 #include "FrmFeiyongEdit.h"
 #include "FrmFyBaoxiao.h"
@@ -217,6 +218,54 @@ TEST_F(ExpenseFormsTest, TheClaimListTakesThePaymentFirstAndApprovesAndReversesW
     EXPECT_EQ(f.ADOQuery1->recordCount(), 2);
     EXPECT_EQ(f.SPMoneys->text() + f.SPSjbx->text(), u("报销金额：0.00实报金额：0.00"));
     report::setPrintDialogHandler(previous);
+}
+
+TEST_F(ExpenseFormsTest, TheIncomeListReceivesWithTheApprovalAndReversesOnlyWhatWasReceived)
+{
+    param(10, 0);
+    const int unpaid = saved(OtherDocKind::Income, input("1200"), true, true);   // approved while parameter 10 was off
+    const int id = saved(OtherDocKind::Income, input("300"), true);
+    param(10, 1);
+    const QString number = doc(id, "Skcode").toString();
+    testsupport::ModalScript script;
+    script.then([&](QDialog* d) {
+        d->show();
+        QApplication::setActiveWindow(d);
+        QApplication::processEvents();
+        auto* r = d->findChild<TFrmOntherSyInfo*>();
+        EXPECT_NE(r, nullptr);
+        if (!r) return int(QDialog::Rejected);
+        EXPECT_FALSE(db().InTransaction());
+        EXPECT_EQ(doc(id, "InOutFlags").toInt(), 1);
+        EXPECT_EQ(r->CarCode->text(), number);
+        EXPECT_EQ(r->SumMoneys->value(), money("300"));
+        r->InputMan->setCurrentIndex(r->InputMan->findText(u("出纳")));
+        r->CashID->setAccount(CashAccount, u("XJ01-公司现金"));
+        r->CashMoney->setValue(money("300"));
+        r->BtnSave->click();
+        EXPECT_TRUE(r->isClosed());
+        return int(QDialog::Accepted);
+    });
+    TFrmShouRu f;
+    open(f);
+    f.BtnChaxun->click();
+    ASSERT_TRUE(f.ADOQuery1->locate(QStringLiteral("SkRecnum"), id));
+    f.BtnCheck->trigger();
+    EXPECT_TRUE(messages->texts().contains(u("审核成功!")));
+    EXPECT_EQ(doc(id, "InOutFlags").toInt(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws('|', SyInout, SyType, CarCode, SumMoneys::numeric(19,0)) FROM FinSyInfo WHERE FixNum = :r"),
+                     {{QStringLiteral(":r"), id}})
+                  .toString(),
+              QStringLiteral("0|2|%1|300").arg(number));
+
+    // the document approved without a receipt is reversed without one: no form, no money
+    messages->clear();
+    ASSERT_TRUE(f.ADOQuery1->locate(QStringLiteral("SkRecnum"), unpaid));
+    f.BtnHong->trigger();
+    EXPECT_TRUE(messages->texts().contains(u("红冲成功!")));
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(doc(unpaid, "InOutFlags").toInt(), 7);
+    EXPECT_EQ(cashBalance(), money("300"));
 }
 
 TEST_F(ExpenseFormsTest, SavePrintNumbersMarksAndPrintsANewDocument)
