@@ -284,6 +284,18 @@ TEST_F(ExpenseStepsTest, TwoWorkstationsApprovingWithTheMoneyOrPayingOneDocument
         EXPECT_TRUE(two.secondWaited());
         EXPECT_EQ(moneyRows(id), 1);
     }
+    // both reverse it with the money paid back: it is paid back once
+    {
+        testsupport::TwoWorkstations two;
+        const auto [first, second] = two.run(
+            two.heldOpen(*a, [&] { return docs(OtherDocKind::Expense, a.get()).reverse(id, moneyRow("-90")).refusal(); }),
+            [&] { return docs(OtherDocKind::Expense, b.get()).reverse(id, moneyRow("-90")).refusal(); });
+        EXPECT_TRUE(first.done()) << first.answer.toStdString() << first.error.toStdString();
+        EXPECT_EQ(second.answer, u("该单已经是红冲单据!")) << second.error.toStdString();
+        EXPECT_TRUE(two.secondWaited());
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM qtsk WHERE Skcode = :n"), {{QStringLiteral(":n"), doc(id, "Skcode").toString() + QStringLiteral("-HC")}}), 1);
+        EXPECT_EQ(cashBalance(), money("0"));
+    }
     // the payment step alone, twice at the same moment for a document approved without one
     param(10, 0);
     const int unpaid = saved(OtherDocKind::Expense, input("90"), true, true);
