@@ -103,11 +103,13 @@ bool rechargeNeedsReceipt(const Workstation& ws, const JournalEntry& e);
 Result<SavedJournal> saveJournal(const Workstation& ws, const JournalEntry& e,
                                  const std::function<StepResult(Connection&, const SavedJournal&)>& receipt = {});
 
-// The operation-log remark of a saved entry ("充值提现 客户编号：…").
+// The operation-log remark of a saved entry ("充值提现 客户编号：HY01 充值积分：12.5 充值金额：200.00"):
+// money with two decimals, points without trailing zeros.
 QString journalLogRemark(const JournalEntry& e, const QString& customCode, const SavedJournal& s);
 
 // Queues the member's SMS of a committed journal row when system parameter 19 asks for it
-// (1 or 2 for recharges, 1 or 3 for redemptions); false when nothing was queued. Throws DbError.
+// (1 or 2 for recharges, 1 or 3 for redemptions), its amounts written as the log writes them;
+// false when nothing was queued. Throws DbError.
 bool queueJournalSms(const Workstation& ws, JournalKind kind, int XFRecnum);
 
 // ---------------------------------------------------------------------------- clearing

@@ -194,7 +194,7 @@ TEST_F(CashOfficeTest, TheTransferWritesBothRowsOrNothing)
                                     " SumMoneys, ComeNote, FixNum IS NULL), ';' ORDER BY SyInout DESC) FROM FinSyInfo"))
                   .toString(),
               QStringLiteral("1|200|%1|1|123.4567|123.4567|账务转出|t;0|200|%1|3|123.4567|123.4567|账务转入|t").arg(s->DanJucode));
-    EXPECT_EQ(cashLog, QStringList{u("账务转移/保存 单号：") + s->DanJucode + u(" 金额：123.4567")});
+    EXPECT_EQ(cashLog, QStringList{u("账务转移/保存 单号：") + s->DanJucode + u(" 金额：123.46")});
     // a second transfer draws the next number
     const Result<SavedTransfer> s2 = steps.save(transfer(BankAccount2, CashAccount, "1", day));
     ASSERT_TRUE(bool(s2));
@@ -297,7 +297,7 @@ TEST_F(CashOfficeTest, OtherMoneyTakesItsSourceNumberAndLogLine)
                   .toString(),
               u("1|100|-1|||t|35.0000|付款(房租)"));
     EXPECT_FALSE(s.DanJucode.isEmpty());
-    EXPECT_EQ(cashLog, QStringList{u("其他/保存 单号：") + s.DanJucode + u(" 金额：35.0000")});
+    EXPECT_EQ(cashLog, QStringList{u("其他/保存 单号：") + s.DanJucode + u(" 金额：35.00")});
 }
 
 } // namespace

@@ -94,6 +94,37 @@ TEST_F(MembersTest, AReceiptThatIsNotSavedTakesTheRechargeBackWithIt)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dx WHERE YewuCode = :c"), {{QStringLiteral(":c"), done->XFCode}}), 1);
 }
 
+TEST_F(MembersTest, TheLogAndTheMessagesWriteAmountsAsTheProgramShowsThem)
+{
+    gift(u("保温杯"), "50");
+    const int m = member(QStringLiteral("HY05"), "187.5", "100", -1, 0, QStringLiteral("13900000005"));
+    sql(QStringLiteral("UPDATE SysSetInfo SET ZulinTixianDx = :r, ZulinJifenDx = :g WHERE Infocode = 1"),
+        {{QStringLiteral(":r"), u("&客户名称&充值&充值金额&元，余额&原余额&→&客户余额&元，积分&原积分&+&充值积分&=&客户积分&")},
+         {QStringLiteral(":g"), u("兑换&兑换商品&&兑换数量&件，用&兑换积分&分，余&客户积分&分，余额&客户余额&元")}});
+    dm->SysParams[int(SysParam::MemberSms)] = 1;
+    const Workstation ws = workstation();
+    struct Case {
+        members::JournalEntry entry;
+        const char* remark;
+        const char* message;
+    };
+    const Case cases[] = {
+        {charge(m, "12.5", "200"), "充值提现 客户编号：HY05 充值积分：12.5 充值金额：200.00",
+         "会员HY05充值200.00元，余额100.00→300.00元，积分187.5+12.5=200"},
+        {redeem(m, u("保温杯"), 3), "积分兑换 客户编号：HY05 兑换商品：保温杯 消耗积分：150", "兑换保温杯3件，用150分，余50分，余额0.00元"},
+        {charge(m, "0.0625", "-0.5"), "充值提现 客户编号：HY05 充值积分：0.0625 充值金额：-0.50",
+         "会员HY05充值-0.50元，余额300.00→299.50元，积分50+0.0625=50.0625"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.remark);
+        const Result<SavedJournal> s = saveJournal(ws, c.entry);
+        ASSERT_TRUE(s.ok()) << s.message().toStdString();
+        EXPECT_EQ(journalLogRemark(c.entry, QStringLiteral("HY05"), *s), u(c.remark));
+        EXPECT_TRUE(queueJournalSms(ws, c.entry.kind, s->XFRecnum));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT nr FROM dx WHERE YewuCode = :c"), {{QStringLiteral(":c"), s->XFCode}}).toString(), u(c.message));
+    }
+}
+
 TEST_F(MembersTest, TwoWorkstationsOnOneMemberNeitherLoseAChangeNorOverdraw)
 {
     const int m = member(QStringLiteral("HY03"), "0", "100");
