@@ -237,6 +237,8 @@ void OtherDocuments::log(const QString& step, const QString& number, Currency am
 
 Result<SavedOtherDoc> OtherDocuments::save(const OtherDocInput& in, bool markPrinted) const
 {
+    if (!env_.right(in.SkRecnum > 0 ? profile_.edit : profile_.add) || (markPrinted && !env_.right(profile_.print)))
+        return Result<SavedOtherDoc>::refuse(othertext::NoRight);
     Connection& db = env_.connection();
     Transaction t(db);
     // one claimant's offsets are checked against his balance one workstation at a time
@@ -310,6 +312,7 @@ Result<SavedOtherDoc> OtherDocuments::save(const OtherDocInput& in, bool markPri
 
 Result<SavedOtherDoc> OtherDocuments::markPrinted(int SkRecnum) const
 {
+    if (!env_.right(profile_.print)) return Result<SavedOtherDoc>::refuse(othertext::NoRight);
     Transaction t(env_.connection());
     const std::optional<Locked> l = lock(SkRecnum);
     if (!l) return Result<SavedOtherDoc>::refuse(othertext::Gone);
@@ -321,6 +324,7 @@ Result<SavedOtherDoc> OtherDocuments::markPrinted(int SkRecnum) const
 
 Result<OtherDocMoneyStep> OtherDocuments::approve(int SkRecnum) const
 {
+    if (!env_.right(profile_.approve)) return Result<OtherDocMoneyStep>::refuse(othertext::NoRight);
     Connection& db = env_.connection();
     Transaction t(db);
     const std::optional<Locked> l = lock(SkRecnum);
@@ -338,6 +342,7 @@ Result<OtherDocMoneyStep> OtherDocuments::approve(int SkRecnum) const
 
 Result<OtherDocMoneyStep> OtherDocuments::reverse(int SkRecnum) const
 {
+    if (!env_.right(profile_.reverse)) return Result<OtherDocMoneyStep>::refuse(othertext::NoRight);
     Connection& db = env_.connection();
     Transaction t(db);
     const std::optional<Locked> l = lock(SkRecnum);
@@ -362,6 +367,7 @@ Result<OtherDocMoneyStep> OtherDocuments::reverse(int SkRecnum) const
 
 Result<SavedOtherDoc> OtherDocuments::remove(int SkRecnum) const
 {
+    if (!env_.right(profile_.remove)) return Result<SavedOtherDoc>::refuse(othertext::NoRight);
     Connection& db = env_.connection();
     Transaction t(db);
     const std::optional<Locked> l = lock(SkRecnum);

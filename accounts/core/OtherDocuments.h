@@ -88,6 +88,7 @@ inline const QString ReverseFailed = QStringLiteral("红冲出错！");
 inline const QString DeleteAsk = QStringLiteral("确定要删除该单据吗？");
 inline const QString DeleteDone = QStringLiteral("删除成功!");
 inline const QString DeleteFailed = QStringLiteral("删除出错！");
+inline const QString NoRight = QStringLiteral("您没有此操作权限！");
 } // namespace othertext
 
 // A document as its editor holds it.
@@ -122,6 +123,8 @@ struct OtherDocMoneyStep {
     bool openMoneyForm = false; // the kind's parameter is 1 and the amount is not zero
 };
 
+// Every step that writes is refused without the profile's right for it (othertext::NoRight):
+// a new document add, a changed one edit, the print marks print, approve, reverse, remove.
 class OtherDocuments {
 public:
     OtherDocuments(OtherDocKind kind, Workstation env);

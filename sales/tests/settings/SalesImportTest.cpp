@@ -191,6 +191,48 @@ TEST_F(SalesImportTest, RowsTheSalesFormWouldRefuseAreLeftOutByRow)
               QStringLiteral("2.0000/1000.5000"));
 }
 
+// Figures are taken as written: a quantity or price with more decimals than a sale keeps,
+// and a price below zero, leave their row out with the column named instead of being
+// rounded or stored; a number cell keeps all its decimals on the way.
+TEST_F(SalesImportTest, FiguresASaleCannotKeepAsWrittenAreLeftOutByRow)
+{
+    receive(Store, brick, "20");
+    const QString path = QDir(sys::workstationFolder()).filePath(QStringLiteral("figures.xlsx"));
+    lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet* s = workbook_add_worksheet(wb, "销售");
+    // A 销售日期, B 门店, C 商品编码, D 数量, E 单价
+    const char* rows[][5] = {
+        {"日期", "门店", "编码", "数量", "单价"},
+        {"2024-05-10", "宏达建材", "B01", "1.23456", "8"},
+        {"2024-05-10", "宏达建材", "B01", "1", "8.00001"},
+        {"2024-05-10", "宏达建材", "B01", "1", "-8"},
+        {"2024-05-10", "宏达建材", "B01", "1.5", "8.1234"},
+        {"2024-05-10", "宏达建材", "B01", "1", ""},   // a price of 1/3 in a number cell, below
+    };
+    for (int r = 0; r < int(std::size(rows)); ++r)
+        for (int c = 0; c < 5; ++c)
+            if (*rows[r][c]) worksheet_write_string(s, lxw_row_t(r), lxw_col_t(c), rows[r][c], nullptr);
+    worksheet_write_number(s, 5, 4, 1.0 / 3.0, nullptr);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    const QMap<QString, QString> columns{{QStringLiteral("CMBInOutDate"), QStringLiteral("A")},
+                                         {QStringLiteral("CMBClientID"), QStringLiteral("B")},
+                                         {QStringLiteral("CMBSelfCode"), QStringLiteral("C")},
+                                         {QStringLiteral("CMBAmount"), QStringLiteral("D")},
+                                         {QStringLiteral("CMBSalePrice"), QStringLiteral("E")}};
+    sheet::Workbook book;
+    book.open(path);
+    const SalesImportReport report = ImportSales(book, 2, 6, columns, Store, env());
+    EXPECT_FALSE(report.failure.has_value());
+    ASSERT_EQ(report.numbers.size(), 1);
+    EXPECT_EQ(report.lines, (QStringList{u("第2行：数量最多4位小数：1.23456"), u("第3行：单价最多4位小数：8.00001"),
+                                         u("第4行：单价不能为负数：-8"), u("第5行：导入为销售单") + report.numbers[0],
+                                         u("第6行：单价最多4位小数：0.333333333333333")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws('/', d.Amount, d.SalePrice) FROM StoreGoodsInOutDetail d"
+                                    " JOIN StoreGoodsInOut h ON h.InOutRecnum = d.InOutRecnum WHERE h.InOutType = 16"))
+                  .toString(),
+              QStringLiteral("1.5000/8.1234"));
+}
+
 TEST_F(SalesImportTest, TheDialogChecksItsChoicesKeepsTheMappingAndImports)
 {
     loginAdmin();
