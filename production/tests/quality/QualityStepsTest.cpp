@@ -122,18 +122,19 @@ TEST_F(QualityStepsTest, ImportedItemsFollowTheEditorsRulesRowByRow)
     };
     const CheckItemImportResult quality = importCheckItems(
         CheckKind::Quality, solid,
-        {row(2, "外观", "裂纹"), row(3, "外观", "缺角", "0.5", "2.12345"), row(4, "外观", "缺角"), row(5, "", "x"),
-         row(6, "尺寸", "长度", "abc"), row(7, "尺寸", "宽度", "", "", ""), row(8, "外观", "")},
+        {row(2, "外观", "裂纹"), row(3, "外观", "缺角", "0.5", "2.1234"), row(4, "外观", "缺角"), row(5, "", "x"),
+         row(6, "尺寸", "长度", "abc"), row(7, "尺寸", "宽度", "", "", ""), row(8, "外观", ""), row(9, "尺寸", "高度", "1", "2.12345")},
         db());
     EXPECT_EQ(quality.added, 2);
     EXPECT_EQ(quality.problems,
               (QStringList{QStringLiteral("第2行：质量类目重复!"), QStringLiteral("第4行：质量类目重复!"), QStringLiteral("第5行：质量大类为空"),
-                           QStringLiteral("第6行：指标下限不是数字"), QStringLiteral("第7行：通过标题为空")}));
+                           QStringLiteral("第6行：指标下限不是数字"), QStringLiteral("第7行：通过标题为空"),
+                           QStringLiteral("第9行：指标上限最多4位小数：2.12345")}));
     EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(TypeName || '/' || coalesce(MinTypeName, '') || '/' || coalesce(BeginValue::text, '')"
                                     " || '/' || coalesce(EndValue::text, ''), ';' ORDER BY CheckID) FROM MadeMassClass WHERE MuluID = :f"),
                      {{QStringLiteral(":f"), solid}})
                   .toString(),
-              QStringLiteral("外观/裂纹//;外观/缺角/0.5000/2.1235;外观///"));
+              QStringLiteral("外观/裂纹//;外观/缺角/0.5000/2.1234;外观///"));
 
     const CheckItemImportResult safety =
         importCheckItems(CheckKind::Safety, 0, {row(2, "消防", ""), row(3, "用电", "线路"), row(4, "用电", "线路")}, db());

@@ -200,30 +200,31 @@ TEST_F(SalesImportTest, FiguresASaleCannotKeepAsWrittenAreLeftOutByRow)
     const QString path = QDir(sys::workstationFolder()).filePath(QStringLiteral("figures.xlsx"));
     lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
     lxw_worksheet* s = workbook_add_worksheet(wb, "销售");
-    // A 销售日期, B 门店, C 商品编码, D 数量, E 单价
-    const char* rows[][5] = {
-        {"日期", "门店", "编码", "数量", "单价"},
-        {"2024-05-10", "宏达建材", "B01", "1.23456", "8"},
-        {"2024-05-10", "宏达建材", "B01", "1", "8.00001"},
-        {"2024-05-10", "宏达建材", "B01", "1", "-8"},
-        {"2024-05-10", "宏达建材", "B01", "1.5", "8.1234"},
-        {"2024-05-10", "宏达建材", "B01", "1", ""},   // a price of 1/3 in a number cell, below
+    // A 销售日期, B 门店, C 销售人员, D 商品编码, E 数量, F 单价
+    const char* rows[][6] = {
+        {"日期", "门店", "业务员", "编码", "数量", "单价"},
+        {"2024-05-10", "宏达建材", "0101", "B01", "1.23456", "8"},
+        {"2024-05-10", "宏达建材", "0101", "B01", "1", "8.00001"},
+        {"2024-05-10", "宏达建材", "0101", "B01", "1", "-8"},
+        {"2024-05-10", "宏达建材", "0101", "B01", "1.5", "8.1234"},
+        {"2024-05-10", "宏达建材", "0101", "B01", "1", ""},   // a price of 1/3 in a number cell, below
     };
     for (int r = 0; r < int(std::size(rows)); ++r)
-        for (int c = 0; c < 5; ++c)
+        for (int c = 0; c < 6; ++c)
             if (*rows[r][c]) worksheet_write_string(s, lxw_row_t(r), lxw_col_t(c), rows[r][c], nullptr);
-    worksheet_write_number(s, 5, 4, 1.0 / 3.0, nullptr);
+    worksheet_write_number(s, 5, 5, 1.0 / 3.0, nullptr);
     ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
     const QMap<QString, QString> columns{{QStringLiteral("CMBInOutDate"), QStringLiteral("A")},
                                          {QStringLiteral("CMBClientID"), QStringLiteral("B")},
-                                         {QStringLiteral("CMBSelfCode"), QStringLiteral("C")},
-                                         {QStringLiteral("CMBAmount"), QStringLiteral("D")},
-                                         {QStringLiteral("CMBSalePrice"), QStringLiteral("E")}};
+                                         {QStringLiteral("CMBSellMan"), QStringLiteral("C")},
+                                         {QStringLiteral("CMBSelfCode"), QStringLiteral("D")},
+                                         {QStringLiteral("CMBAmount"), QStringLiteral("E")},
+                                         {QStringLiteral("CMBSalePrice"), QStringLiteral("F")}};
     sheet::Workbook book;
     book.open(path);
     const SalesImportReport report = ImportSales(book, 2, 6, columns, Store, env());
     EXPECT_FALSE(report.failure.has_value());
-    ASSERT_EQ(report.numbers.size(), 1);
+    ASSERT_EQ(report.numbers.size(), 1) << report.lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(report.lines, (QStringList{u("第2行：数量最多4位小数：1.23456"), u("第3行：单价最多4位小数：8.00001"),
                                          u("第4行：单价不能为负数：-8"), u("第5行：导入为销售单") + report.numbers[0],
                                          u("第6行：单价最多4位小数：0.333333333333333")}));
