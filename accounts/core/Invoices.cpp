@@ -12,11 +12,6 @@ namespace accounts {
 namespace {
 QString p(const char* name) { return QString::fromLatin1(name); }
 QVariant idOrNull(int id) { return id > 0 ? QVariant(id) : QVariant(QMetaType(QMetaType::Int)); }
-QVariant moneyOrNull(const QString& text)
-{
-    const std::optional<Currency> c = Currency::parse(text.trimmed());
-    return c ? c->toVariant() : QVariant(QMetaType(QMetaType::QString));
-}
 bool codeTaken(Connection& db, const QString& code, int recnum)
 {
     return !db.scalar(QStringLiteral("select Recnum from FinInvoiceInOut where InvoiceCode = :c and Recnum <> :r limit 1"),

@@ -61,7 +61,7 @@ QString rowLabel(int r) { return QStringLiteral("第%1行：").arg(r); }
 
 // A date the sales form's date boxes cannot hold (a workbook's day 0 reads as 1899-12-30)
 // is refused as the row's own fault, not saved as a sale the form would show without a
-// date: caption + "超出范围（1901-01-02至9999-12-31）：" + the cell.
+// date: caption + "超出范围（1901-01-02至9999-12-30）：" + the cell.
 QString outOfRange(const char* caption, const QString& cell)
 {
     const QString f = QStringLiteral("yyyy-MM-dd");

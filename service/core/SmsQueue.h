@@ -5,6 +5,7 @@
 #pragma once
 
 #include "DayCounts.h"
+#include "SmsNumbers.h"
 #include "Workstation.h"
 #include "core/Step.h"
 #include "db/Connection.h"
@@ -31,17 +32,6 @@ inline const QString NoRightEdit = QStringLiteral("没有修改权限,不能操�
 inline const QString NoRightMark = QStringLiteral("没有短信批处理权限！");
 inline const QString NoRight = QStringLiteral("你没有权限进行此操作！");
 } // namespace smstext
-
-// ---------------------------------------------------------------------------- numbers
-// The longest number the outbox keeps (dx.haoma).
-constexpr int SmsPhoneLength = 50;
-// Why phone (trimmed) cannot be the number of one queued message; empty when it can. One
-// number: digits with an optional leading "+", 5 to 15 digits (a service number to the
-// longest international one), in the column's width:
-//   "手机号码不能为空！", "手机号码超过50个字符！", "每条短信只能有一个手机号码：" + number
-//   (several numbers, or text with blanks or line breaks between), "手机号码只能是数字，可带开头的+号："
-//   + number, "手机号码应为5至15位数字：" + number.
-QString smsPhoneFault(const QString& phone);
 
 // ---------------------------------------------------------------------------- kinds
 // The name of a kind (dxlx): "手动添加" for none and for any kind not listed.

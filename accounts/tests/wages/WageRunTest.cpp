@@ -166,17 +166,19 @@ TEST_F(WageRunTest, InvoiceImportRefusesDatesAndAmountsItWouldChangeOrNotShow)
     };
     const QList<InvoiceImportRow> rows{
         row(2, "FP11", "0001-01-01", "10"),   row(3, "FP12", "1900-12-31", "10"), row(4, "FP13", "2026-03-01", "-5"),
-        row(5, "FP14", "2026-03-01", "1.23456"), row(6, "FP15", "", "10"),      row(7, "FP16", "9999-12-31", "0.0001"),
+        row(5, "FP14", "2026-03-01", "1.23456"), row(6, "FP15", "", "10"),      row(7, "FP16", "9999-12-30", "0.0001"),
+        row(8, "FP17", "9999-12-31", "10"),
     };
     const InvoiceImportOutcome out = importInvoices(wageEnv(), rows).value();
     EXPECT_EQ(out.imported, 1);
     QStringList bad;
     for (const auto& [n, why] : out.bad) bad << QStringLiteral("%1:").arg(n) + why;
-    EXPECT_EQ(bad, (QStringList{u("2:发票日期超出范围（1901-01-02至9999-12-31）：0001-01-01"),
-                                u("3:发票日期超出范围（1901-01-02至9999-12-31）：1900-12-31"), u("4:发票金额不能为负数：-5"),
-                                u("5:发票金额最多4位小数：1.23456"), u("6:发票日期不能为空")}));
+    EXPECT_EQ(bad, (QStringList{u("2:发票日期超出范围（1901-01-02至9999-12-30）：0001-01-01"),
+                                u("3:发票日期超出范围（1901-01-02至9999-12-30）：1900-12-31"), u("4:发票金额不能为负数：-5"),
+                                u("5:发票金额最多4位小数：1.23456"), u("6:发票日期不能为空"),
+                                u("8:发票日期超出范围（1901-01-02至9999-12-30）：9999-12-31")}));
     EXPECT_EQ(scalar(QStringLiteral("SELECT InvoiceCode || '/' || InvoiceDate::date || '/' || SumMoneys FROM FinInvoiceInOut")).toString(),
-              QStringLiteral("FP16/9999-12-31/0.0001"));
+              QStringLiteral("FP16/9999-12-30/0.0001"));
 }
 
 } // namespace

@@ -242,7 +242,7 @@ TEST_F(OrgTest, TheStaffImportRefusesDatesAndWagesItCouldNotKeepAsWritten)
                                                           depart);
     EXPECT_EQ(r.added, 1);
     EXPECT_EQ(r.problems, (QStringList{QStringLiteral("第3行：基本工资不能为负数：-3000"), QStringLiteral("第4行：基本工资最多4位小数：3000.12345"),
-                                       QStringLiteral("第5行：入职日期超出范围（1901-01-02至9999-12-31）：0001-01-01"),
-                                       QStringLiteral("第6行：出生日期超出范围（1901-01-02至9999-12-31）：1900-01-01")}));
+                                       QStringLiteral("第5行：入职日期超出范围（1901-01-02至9999-12-30）：0001-01-01"),
+                                       QStringLiteral("第6行：出生日期超出范围（1901-01-02至9999-12-30）：1900-01-01")}));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DepartPeson WHERE C_code LIKE '70%'")), 1);
 }

@@ -159,6 +159,7 @@ TEST_F(SalesImportTest, RowsTheSalesFormWouldRefuseAreLeftOutByRow)
         {"1900-01-01", "宏达建材", "0101", "B01", "1", "8", ""},
         {"", "宏达建材", "0101", "B01", "1", "8", ""},   // the date: a date cell of day 0, below
         {"2024-05-10", "宏达建材", "0101", "B01", "1", "8", "1900-01-01 08:00"},
+        {"9999-12-31", "宏达建材", "0101", "B01", "1", "8", ""},
     };
     for (int r = 0; r < int(std::size(rows)); ++r)
         for (int c = 0; c < 7; ++c)
@@ -175,16 +176,17 @@ TEST_F(SalesImportTest, RowsTheSalesFormWouldRefuseAreLeftOutByRow)
 
     sheet::Workbook book;
     book.open(path);
-    const SalesImportReport report = ImportSales(book, 2, 6, columns, Store, env());
+    const SalesImportReport report = ImportSales(book, 2, 7, columns, Store, env());
     EXPECT_FALSE(report.failure.has_value());
-    EXPECT_EQ(report.summary(), u("数据导入完成! 成功导入数据:1条,4条数据未能导入"));
+    EXPECT_EQ(report.summary(), u("数据导入完成! 成功导入数据:1条,5条数据未能导入"));
     ASSERT_EQ(report.numbers.size(), 1);
     const QString separators = u("（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）");
     EXPECT_EQ(report.lines, (QStringList{u("第2行：商品数量输入错误！") + separators + u(" B01"),
                                          u("第3行：导入为销售单") + report.numbers[0],
-                                         u("第4行：销售日期超出范围（1901-01-02至9999-12-31）：1900-01-01"),
-                                         u("第5行：销售日期超出范围（1901-01-02至9999-12-31）：1899-12-30"),
-                                         u("第6行：送货日期超出范围（1901-01-02至9999-12-31）：1900-01-01 08:00")}));
+                                         u("第4行：销售日期超出范围（1901-01-02至9999-12-30）：1900-01-01"),
+                                         u("第5行：销售日期超出范围（1901-01-02至9999-12-30）：1899-12-30"),
+                                         u("第6行：送货日期超出范围（1901-01-02至9999-12-30）：1900-01-01 08:00"),
+                                         u("第7行：销售日期超出范围（1901-01-02至9999-12-30）：9999-12-31")}));
     EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws('/', d.Amount, d.SalePrice) FROM StoreGoodsInOutDetail d"
                                     " JOIN StoreGoodsInOut h ON h.InOutRecnum = d.InOutRecnum WHERE h.InOutType = 16"))
                   .toString(),

@@ -26,10 +26,10 @@ struct CellValue {
 enum class CellSign { NotNegative, AnySign };
 
 // A date, or a date with its time of day, within the dates the program's date boxes hold
-// (1901-01-02 to 9999-12-31): "yyyy-MM-dd", "yyyy-M-d", "yyyy/M/d" or "yyyy.M.d", each
+// (1901-01-02 to 9999-12-30): "yyyy-MM-dd", "yyyy-M-d", "yyyy/M/d" or "yyyy.M.d", each
 // optionally followed by " H:mm" or " H:mm:ss" (so the workbook reader writes date cells), or
 // a workbook's serial day number. Faults: column + "不是有效的日期：" + text, column +
-// "超出范围（1901-01-02至9999-12-31）：" + text.
+// "超出范围（1901-01-02至9999-12-30）：" + text.
 CellValue<QDateTime> ImportDateTime(const QString& column, const QString& text);
 
 // An amount kept with the program's four decimals. Faults: column + "不是有效的数字：" + text,
