@@ -166,8 +166,8 @@ StepResult TFrmWorkPanlEdit::validate()
 
 StepResult TFrmWorkPanlEdit::beforeWrite()
 {
-    if (mode() == EditMode::New) return StepResult::done();
-    return WorkEntrySteps::lockForChange(EntryKind::WorkPlan, recordKey().toInt(), completion_);
+    return WorkEntrySteps::lockForChange(EntryKind::WorkPlan, mode() == EditMode::New ? 0 : recordKey().toInt(), completion_,
+                                         Workstation::program());
 }
 
 void TFrmWorkPanlEdit::writeRecord()

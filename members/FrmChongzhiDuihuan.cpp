@@ -372,7 +372,8 @@ bool TFrmChongzhiDuihuan::SaveClick(bool print)
     saved_ = **r;
     showHint(journaltext::Saved);
     ws.writeLog(caption(), journalLogRemark(e, CustomCode->text().trimmed(), saved_));
-    guarded(this, QStringLiteral("SendSms"), [&] { queueJournalSms(ws, kind_, saved_.XFRecnum); });
+    if (const auto sms = guarded(this, QStringLiteral("SendSms"), [&] { return queueJournalSms(ws, kind_, saved_.XFRecnum); }); sms && !*sms)
+        showStep(sms->refusal());
     if (print)
         guardedStep<std::exception>(this, QStringLiteral("print"), QStringLiteral("打印出错！"),
                                     [&] { PrintDocument(saved_.XFCode, printKind, 0, QString(), this); });

@@ -253,6 +253,8 @@ void OtherDocuments::log(const QString& step, const QString& number, Currency am
 
 Result<SavedOtherDoc> OtherDocuments::save(const OtherDocInput& in, bool markPrinted) const
 {
+    if (!env_.right(in.SkRecnum > 0 ? profile_.edit : profile_.add) || (markPrinted && !env_.right(profile_.print)))
+        return Result<SavedOtherDoc>::refuse(othertext::NoRight);
     Connection& db = env_.connection();
     Transaction t(db);
     // one claimant's offsets are checked against his balance one workstation at a time
@@ -326,6 +328,7 @@ Result<SavedOtherDoc> OtherDocuments::save(const OtherDocInput& in, bool markPri
 
 Result<SavedOtherDoc> OtherDocuments::markPrinted(int SkRecnum) const
 {
+    if (!env_.right(profile_.print)) return Result<SavedOtherDoc>::refuse(othertext::NoRight);
     Transaction t(env_.connection());
     const std::optional<Locked> l = lock(SkRecnum);
     if (!l) return Result<SavedOtherDoc>::refuse(othertext::Gone);
@@ -382,6 +385,7 @@ Result<OtherDocMoneyStep> OtherDocuments::approval(int SkRecnum) const
 
 Result<OtherDocMoneyStep> OtherDocuments::approve(int SkRecnum, const std::optional<MoneyRow>& money) const
 {
+    if (!env_.right(profile_.approve)) return Result<OtherDocMoneyStep>::refuse(othertext::NoRight);
     Connection& db = env_.connection();
     Transaction t(db);
     const std::optional<Locked> l = lock(SkRecnum);
@@ -414,6 +418,7 @@ Result<OtherDocMoneyStep> OtherDocuments::reversal(int SkRecnum) const
 
 Result<OtherDocMoneyStep> OtherDocuments::reverse(int SkRecnum, const std::optional<MoneyRow>& money) const
 {
+    if (!env_.right(profile_.reverse)) return Result<OtherDocMoneyStep>::refuse(othertext::NoRight);
     Connection& db = env_.connection();
     Transaction t(db);
     const std::optional<Locked> l = lock(SkRecnum);
@@ -451,6 +456,7 @@ Result<OtherDocMoneyStep> OtherDocuments::reverse(int SkRecnum, const std::optio
 
 Result<SavedOtherDoc> OtherDocuments::remove(int SkRecnum) const
 {
+    if (!env_.right(profile_.remove)) return Result<SavedOtherDoc>::refuse(othertext::NoRight);
     Connection& db = env_.connection();
     Transaction t(db);
     const std::optional<Locked> l = lock(SkRecnum);

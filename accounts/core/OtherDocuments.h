@@ -143,6 +143,9 @@ enum class DocumentStep : int { None = 0, Approve = 1, Reverse = 2 };
 // (2, 3, 4) and this direction is; nullopt for other kinds.
 std::optional<OtherDocKind> OtherDocKindOfMoney(int sourceKind, bool receipt);
 
+
+// Every step that writes is refused without the profile's right for it (othertext::NoRight):
+// a new document add, a changed one edit, the print marks print, approve, reverse, remove.
 class OtherDocuments {
 public:
     OtherDocuments(OtherDocKind kind, Workstation env);

@@ -1,6 +1,7 @@
 #include "MemberJournal.h"
 
 #include "Numbering.h"
+#include "SmsNumbers.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 
@@ -168,7 +169,7 @@ QString journalLogRemark(const JournalEntry& e, const QString& customCode, const
     return r;
 }
 
-bool queueJournalSms(const Workstation& ws, JournalKind kind, int XFRecnum)
+Result<bool> queueJournalSms(const Workstation& ws, JournalKind kind, int XFRecnum)
 {
     const int p = ws.parameter(SysParam::MemberSms);
     const bool redemption = kind == JournalKind::Redemption;
@@ -188,6 +189,10 @@ bool queueJournalSms(const Workstation& ws, JournalKind kind, int XFRecnum)
                                         " FROM CustomInfo_Xf a JOIN CustomInfo b ON b.CustomID = a.CustomID WHERE a.XFRecnum = :r"),
                          {{QStringLiteral(":r"), XFRecnum}});
     if (!j.next()) return false;
+    // one message for one number: a member without one gets none, a wrong one is told
+    const QString number = j.value(11).toString().trimmed();
+    if (number.isEmpty()) return false;
+    if (const QString fault = smsPhoneFault(number); !fault.isEmpty()) return Result<bool>::refuse(journaltext::NoSms + fault);
     const auto money = [&](int col) { return j.value(col).isNull() ? QString() : moneyText(Currency::fromVariant(j.value(col))); };
     const auto points = [&](int col) { return j.value(col).isNull() ? QString() : pointsText(Currency::fromVariant(j.value(col))); };
     const std::pair<const char*, QString> tokens[] = {
@@ -208,7 +213,7 @@ bool queueJournalSms(const Workstation& ws, JournalKind kind, int XFRecnum)
     for (const auto& [token, value] : tokens) text.replace(QString::fromUtf8(token), value);
     db.execute(QStringLiteral("INSERT INTO dx (czy, tjrq, haoma, nr, dxlx, YewuCode) VALUES (:czy, getdate(), :h, :nr, :k, :y)"),
                {{QStringLiteral(":czy"), ws.operatorId},
-                {QStringLiteral(":h"), j.value(11).toString().trimmed()},
+                {QStringLiteral(":h"), number},
                 {QStringLiteral(":nr"), text},
                 {QStringLiteral(":k"), redemption ? 7 : 8},
                 {QStringLiteral(":y"), j.value(8).toString()}});

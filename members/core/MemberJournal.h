@@ -81,6 +81,7 @@ inline const QString NoRight = QStringLiteral("您没有此项操作的权限!")
 inline const QString ReceiptCancelled = QStringLiteral("收银取消，请重新保存后操作！");
 inline const QString Saved = QStringLiteral("保存成功!");
 inline const QString SaveFailed = QStringLiteral("保存失败,请重新操作!");
+inline const QString NoSms = QStringLiteral("未发送短信：");
 inline const QString RechargeCaption = QStringLiteral("充值提现");
 inline const QString RedemptionCaption = QStringLiteral("积分兑换");
 } // namespace journaltext
@@ -109,8 +110,10 @@ QString journalLogRemark(const JournalEntry& e, const QString& customCode, const
 
 // Queues the member's SMS of a committed journal row when system parameter 19 asks for it
 // (1 or 2 for recharges, 1 or 3 for redemptions), its amounts written as the log writes them;
-// false when nothing was queued. Throws DbError.
-bool queueJournalSms(const Workstation& ws, JournalKind kind, int XFRecnum);
+// false when nothing was queued. A member without a number gets none; one whose number is not
+// one number (smsPhoneFault) gets none either, refused with NoSms + why, for the dialog to tell.
+// Throws DbError.
+Result<bool> queueJournalSms(const Workstation& ws, JournalKind kind, int XFRecnum);
 
 // ---------------------------------------------------------------------------- clearing
 enum class ClearingWay { All = 0, Half = 1, Custom = 2 };

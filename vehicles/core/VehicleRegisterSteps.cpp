@@ -2,7 +2,9 @@
 
 #include "core/Utf8.h"
 
+#include "RowScope.h"
 #include "admin/PictureSteps.h"
+#include "docs/ImportCells.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/SqlResult.h"
@@ -47,6 +49,23 @@ StepResult checkVehicle(Connection& c, const VehicleEntry& e, int recnum)
     if (typedOnly(e.departText.trimmed(), e.departId))
         return StepResult::refuse(u("部门不在列表中，请从列表中选择!"), QStringLiteral("DepartID"));
     return StepResult::done();
+}
+
+namespace {
+// A vehicle of a department the operator's lists show.
+StepResult vehicleInScope(const Workstation& ws, int recnum)
+{
+    return checkRowScope(ws, {QStringLiteral("CarListInfo"), QStringLiteral("Recnum"), recnum});
+}
+} // namespace
+
+StepResult lockVehicleForChange(const Workstation& ws, int recnum)
+{
+    if (!ws.right(Right::ModifyBaseData)) return StepResult::refuse(NoRightModifyBase);
+    Connection& c = ws.connection();
+    if (c.run(QStringLiteral("select 1 from CarListInfo where Recnum = :r for update"), {{QStringLiteral(":r"), recnum}}).isEmpty())
+        return StepResult::refuse(u("该车辆已不存在!"));
+    return vehicleInScope(ws, recnum);
 }
 
 int carryPlate(Connection& c, int recnum, const QString& plate)
@@ -161,6 +180,7 @@ void moveVehicles(const Workstation& ws, const QStringList& plates, int departId
 
 StepResult deleteVehicle(const Workstation& ws, int recnum)
 {
+    if (!ws.right(Right::DeleteBaseData)) return StepResult::refuse(NoRightDeleteBase);
     Connection& c = ws.connection();
     Transaction t(c);
     SqlResult r = c.run(QStringLiteral("select CarCPH from CarListInfo where Recnum = :r for update"), {{QStringLiteral(":r"), recnum}});
@@ -168,6 +188,7 @@ StepResult deleteVehicle(const Workstation& ws, int recnum)
         t.rollback();
         return StepResult::refuse(u("该车辆已不存在!"));
     }
+    if (StepResult in = vehicleInScope(ws, recnum); !in) return in;
     const QString plate = r.value(0).toString();
     const SqlParams p{{QStringLiteral(":p"), plate}};
     const bool used = !c.run(QStringLiteral("select 1 from CarFuzhuInfo where CarCPH = :p limit 1"), p).isEmpty()
@@ -204,11 +225,7 @@ ImportOutcome importVehicles(const Workstation& ws, const QVector<ImportRow>& ro
                                     {{QStringLiteral(":i"), item}, {QStringLiteral(":t"), text}});
         return v.isNull() ? -1 : v.toInt();
     };
-    const auto number = [](const QString& text) {
-        bool ok = false;
-        const int n = text.toInt(&ok);
-        return ok ? QVariant(n) : QVariant();
-    };
+    const auto number = [](const CellValue<int>& n) { return n.value ? QVariant(*n.value) : QVariant(QMetaType::fromType<int>()); };
     for (const ImportRow& row : rows) {
         const auto v = [&](const char* key) { return row.values.value(QString::fromLatin1(key)).trimmed(); };
         const QString at = u("第%1行：").arg(row.sheetRow);
@@ -216,6 +233,13 @@ ImportOutcome importVehicles(const Workstation& ws, const QVector<ImportRow>& ro
         if (plate.isEmpty() || v("CarName").isEmpty() || v("CarType").isEmpty() || v("CarYanse").isEmpty()
             || v("RanyouType").isEmpty()) {
             out.skipped << at + u("车牌号、车辆名称、车辆类型、颜色、燃油类型不能为空");
+            continue;
+        }
+        // a figure that is no whole number, or a negative one, is told, never stored empty
+        const CellValue<int> seats = ImportWholeNumber(u("座位"), v("ZuoweiNumber"));
+        const CellValue<int> mileage = ImportWholeNumber(u("里程"), v("Lichen"));
+        if (!seats || !mileage) {
+            out.skipped << at + (!seats ? seats.fault : mileage.fault);
             continue;
         }
         const int type = lookup(4, v("CarType"));
@@ -259,13 +283,13 @@ ImportOutcome importVehicles(const Workstation& ws, const QVector<ImportRow>& ro
                    {QStringLiteral(":fuel"), fuel},
                    {QStringLiteral(":dep"), depart},
                    {QStringLiteral(":pl"), v("CarPailiang")},
-                   {QStringLiteral(":zw"), number(v("ZuoweiNumber"))},
+                   {QStringLiteral(":zw"), number(seats)},
                    {QStringLiteral(":fd"), v("FadongCode")},
                    {QStringLiteral(":cj"), v("ChejiaCode")},
                    {QStringLiteral(":xs"), v("XingshiCode")},
                    {QStringLiteral(":yy"), v("YunyingCode")},
                    {QStringLiteral(":bx"), v("BaoxianCode")},
-                   {QStringLiteral(":lc"), number(v("Lichen"))},
+                   {QStringLiteral(":lc"), number(mileage)},
                    {QStringLiteral(":pm"), v("CarPmtype")},
                    {QStringLiteral(":nt"), v("CarNotes")},
                    {QStringLiteral(":man"), ws.operatorId}});
@@ -325,14 +349,22 @@ StepResult checkDisposal(const DisposalEntry& e)
 
 StepResult saveDisposal(const Workstation& ws, int recnum, const DisposalEntry& e)
 {
+    if (!ws.right(Right::VehicleDisposalAdd) && !ws.right(Right::VehicleDisposalView))
+        return StepResult::refuse(DisposalNoRightAdd);
     Connection& c = ws.connection();
     Transaction t(c);
-    SqlResult r = c.run(QStringLiteral("select CarCPH from CarListInfo where Recnum = :r for update"), {{QStringLiteral(":r"), recnum}});
+    SqlResult r = c.run(QStringLiteral("select CarCPH, coalesce(CarFlag, 0) & 1 from CarListInfo where Recnum = :r for update"),
+                        {{QStringLiteral(":r"), recnum}});
     if (!r.next()) {
         t.rollback();
         return StepResult::refuse(u("请重新输入，你输入的信息不存在.."), QStringLiteral("CarCPH"));
     }
     const QString plate = r.value(0).toString();
+    // disposing of a vehicle in service is 新增's; rewriting a disposal is 查看's
+    const bool disposed = r.value(1).toInt() == 1;
+    if (!disposed && !ws.right(Right::VehicleDisposalAdd)) return StepResult::refuse(DisposalNoRightAdd);
+    if (disposed && !ws.right(Right::VehicleDisposalView)) return StepResult::refuse(DisposalNoRightView);
+    if (StepResult in = vehicleInScope(ws, recnum); !in) return in;
     c.execute(QStringLiteral("update CarListInfo set ChuliFlag = :m, ChuliDepartID = :d, ChuliMan = :man, ChuliName = :n,"
                              " ChuliDate = :dt, ChuliMoneys = :amt, ChuliNote = :note, HFMan = :op, HFDate = localtimestamp,"
                              " CarFlag = coalesce(CarFlag, 0) | 1 where Recnum = :r"),
@@ -352,8 +384,12 @@ StepResult saveDisposal(const Workstation& ws, int recnum, const DisposalEntry& 
 
 StepResult restoreVehicle(const Workstation& ws, const QString& plate)
 {
+    if (!ws.right(Right::VehicleDisposalRestore)) return StepResult::refuse(DisposalNoRightRestore);
     Connection& c = ws.connection();
     Transaction t(c);
+    const QVariant recnum = c.scalar(QStringLiteral("select Recnum from CarListInfo where CarCPH = :p for update"), {{QStringLiteral(":p"), plate}});
+    if (recnum.isValid() && !recnum.isNull())
+        if (StepResult in = vehicleInScope(ws, recnum.toInt()); !in) return in;
     const int changed = c.execute(
         QStringLiteral("update CarListInfo set CarFlag = coalesce(CarFlag, 0) & ~1, ChuliFlag = NULL, ChuliMoneys = NULL,"
                        " ChuliDepartID = NULL, ChuliNote = NULL, ChuliName = NULL, HFMan = :op, HFDate = localtimestamp"

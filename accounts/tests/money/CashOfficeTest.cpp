@@ -228,7 +228,7 @@ TEST_F(CashOfficeTest, ReconciliationStampsAndClearsABatchInOneStatement)
     };
 
     // marking restamps a row another operator reconciled
-    ReconcileOutcome out = ReconcileMoneyDocuments(cashEnv(), MoneyQueryKind::All, {a, b}, true, u("明细对账"));
+    ReconcileOutcome out = ReconcileMoneyDocuments(cashEnv(), MoneyQueryKind::All, {a, b}, true, u("明细对账")).value();
     EXPECT_EQ(out.ticked, 2);
     EXPECT_EQ(out.changed, 2);
     EXPECT_EQ(stamp(a), QStringLiteral("0101true"));
@@ -239,14 +239,14 @@ TEST_F(CashOfficeTest, ReconciliationStampsAndClearsABatchInOneStatement)
     EXPECT_EQ(cashLog.last(), u("明细对账/批量过账"));
 
     // clearing touches only reconciled rows
-    out = ReconcileMoneyDocuments(cashEnv(), MoneyQueryKind::All, {a, b, c}, false, u("明细对账"));
+    out = ReconcileMoneyDocuments(cashEnv(), MoneyQueryKind::All, {a, b, c}, false, u("明细对账")).value();
     EXPECT_EQ(out.ticked, 3);
     EXPECT_EQ(out.changed, 2);
     EXPECT_EQ(stamp(a), QStringLiteral("-"));
     EXPECT_EQ(stamp(b), QStringLiteral("-"));
 
     // the sales receipt query reconciles only sales receipts
-    out = ReconcileMoneyDocuments(cashEnv(), MoneyQueryKind::SalesReceipts, {a}, true, u("销售收款查询"));
+    out = ReconcileMoneyDocuments(cashEnv(), MoneyQueryKind::SalesReceipts, {a}, true, u("销售收款查询")).value();
     EXPECT_EQ(out.changed, 0);
     EXPECT_EQ(stamp(a), QStringLiteral("-"));
 }

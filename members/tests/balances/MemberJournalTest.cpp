@@ -223,3 +223,41 @@ TEST_F(MembersTest, HistoryListsTheScopeKindAndDatesAsked)
     yesterday.from = yesterday.to = QDate::currentDate().addDays(-1);
     EXPECT_TRUE(rows(yesterday).isEmpty());
 }
+
+// The recharge's message goes to the member's one number: none for a member without a number,
+// and none for one whose number is not one number, which the dialog is told; the journal row
+// stands either way.
+TEST_F(MembersTest, TheJournalMessageIsQueuedOnlyForOneNumber)
+{
+    dm->SysParams[int(SysParam::MemberSms)] = 1;
+    sql(QStringLiteral("UPDATE SysSetInfo SET ZulinTixianDx = '&客户名称&充值&充值金额&' WHERE Infocode = 1"));
+    struct Case {
+        const char* tel;
+        bool queued;
+        const char* refusal;   // empty: none
+    };
+    const Case cases[] = {
+        {"13900000001", true, ""},
+        {" +8613900000002 ", true, ""},
+        {"", false, ""},
+        {"13900000003;13900000004", false, "未发送短信：每条短信只能有一个手机号码：13900000003;13900000004"},
+        {"13900000005\n13900000006", false, "未发送短信：每条短信只能有一个手机号码：13900000005 13900000006"},
+        {"0571-88888888", false, "未发送短信：手机号码只能是数字，可带开头的+号：0571-88888888"},
+        {"abc", false, "未发送短信：手机号码只能是数字，可带开头的+号：abc"},
+        {"-1", false, "未发送短信：手机号码只能是数字，可带开头的+号：-1"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const int m = member(QStringLiteral("SMS%1").arg(++n), "0", "0", -1, 0, QString::fromUtf8(c.tel));
+        const Result<SavedJournal> saved = saveJournal(workstation(), charge(m, nullptr, "10"));
+        ASSERT_TRUE(saved.ok()) << c.tel;
+        const Result<bool> sms = queueJournalSms(workstation(), JournalKind::Recharge, saved->XFRecnum);
+        EXPECT_EQ(sms.message(), u(c.refusal)) << c.tel;
+        EXPECT_EQ(sms.ok() && *sms, c.queued) << c.tel;
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dx WHERE YewuCode = :c"), {{QStringLiteral(":c"), saved->XFCode}}), c.queued ? 1 : 0)
+            << c.tel;
+        EXPECT_EQ(stored(m), money("10")) << c.tel;
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(haoma, ',' ORDER BY bh) FROM dx")).toString(),
+              QStringLiteral("13900000001,+8613900000002"));
+}
