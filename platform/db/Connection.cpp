@@ -708,10 +708,12 @@ void Connection::stream(const QString& sql, const SqlParams& params, RowReceiver
     PGresult* failed = nullptr;
     std::exception_ptr refused;
     bool rowsOpen = false;   // a statement's rows have begun and not yet ended
+    bool answered = false;   // the server gave any result
     for (;;) {
         awaitReady(sql, deadline);
         PGresult* r = PQgetResult(conn_);
         if (!r) break;
+        answered = true;
         const ExecStatusType s = PQresultStatus(r);
         if (s == PGRES_FATAL_ERROR || s == PGRES_BAD_RESPONSE) {
             if (failed) PQclear(r);
@@ -745,7 +747,7 @@ void Connection::stream(const QString& sql, const SqlParams& params, RowReceiver
         }
         PQclear(r);
     }
-    if (failed) fail(failed, sql);
+    if (failed || !answered) fail(failed, sql);   // no answer at all: the connection failed
     if (refused) std::rethrow_exception(refused);
 }
 

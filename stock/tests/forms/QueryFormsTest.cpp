@@ -320,8 +320,6 @@ TEST_F(QueryFormsTest, InOutQueryListsLinesAndOpensPrintsOrShowsTheirDocuments)
     EXPECT_TRUE(log.contains(u("出入库查询/退出出入库查询")));
 }
 
-// The cost columns follow right 104030, also after the column chooser; without 800502 and
-// 800503 their buttons stay off.
 // The list reads the columns its grid shows: the same rows, in the same order, with the same
 // value in every shown column as the statement that read every column of the list.
 TEST_F(QueryFormsTest, InOutQueryShowsTheSameValuesReadingOnlyItsShownColumns)
@@ -374,6 +372,8 @@ TEST_F(QueryFormsTest, InOutQueryShowsTheSameValuesReadingOnlyItsShownColumns)
     for (const char* unshown : {"StoreID", "SellMan2", "ShiyongManName", "GoodsCode"}) EXPECT_FALSE(list.hasField(QLatin1String(unshown))) << unshown;
 }
 
+// The cost columns follow right 104030, also after the column chooser; without 800502 and
+// 800503 their buttons stay off.
 TEST_F(QueryFormsTest, InOutQueryHidesCostsAndButtonsWithoutTheirRights)
 {
     document(stock::OtherStockOutKind::instance(), {{"B01", "1", "2"}}, true);
