@@ -9,23 +9,19 @@ namespace production {
 
 namespace {
 
-// The orders with their product and the names the lists show.
+// The orders with their product and the names the lists show. The eight persons' names come
+// from one map of the staff (code → name) built once per statement: eight joins of the staff
+// made a statement of fifteen tables whose planning alone cost more than reading a month.
 const QString kOrders = QStringLiteral(
     "select a.*, c.SelfCode, c.GoodsCode, c.ChucangCode, c.GoodsName, c.Model, c.Style,"
-    " s.TypeName as StoreName, p1.C_name as ZDManName, p2.C_name as SellManName, p3.C_name as PrintManName,"
-    " p4.C_name as MassManName, p5.C_name as SafeManName, p6.C_name as CheckManName, p7.C_name as SuccEndManName,"
-    " p8.C_name as CBHSManName, k.ClientName, d.DepartName"
+    " s.TypeName as StoreName, n.m ->> a.InputMan as ZDManName, n.m ->> a.SellMan as SellManName,"
+    " n.m ->> a.PrintMan as PrintManName, n.m ->> a.MassMan as MassManName, n.m ->> a.SafeMan as SafeManName,"
+    " n.m ->> a.CheckMan as CheckManName, n.m ->> a.SuccEndMan as SuccEndManName, n.m ->> a.CBHSMan as CBHSManName,"
+    " k.ClientName, d.DepartName"
     " from MadeInfoMaster a"
     " join GoodsInfoList c on a.MadeGoodscode = c.GoodsCode"
+    " cross join (select jsonb_object_agg(C_code, C_name) as m from DepartPeson) n"
     " left join YansecimaKf s on s.StoreID = a.StoreID"
-    " left join DepartPeson p1 on p1.C_code = a.InputMan"
-    " left join DepartPeson p2 on p2.C_code = a.SellMan"
-    " left join DepartPeson p3 on p3.C_code = a.PrintMan"
-    " left join DepartPeson p4 on p4.C_code = a.MassMan"
-    " left join DepartPeson p5 on p5.C_code = a.SafeMan"
-    " left join DepartPeson p6 on p6.C_code = a.CheckMan"
-    " left join DepartPeson p7 on p7.C_code = a.SuccEndMan"
-    " left join DepartPeson p8 on p8.C_code = a.CBHSMan"
     " left join ClientInfo k on k.ClientID = a.ClientID"
     " left join Department d on d.DepartID = a.DepartID"
     " where 1 = 1");
