@@ -217,7 +217,9 @@ TEST_F(RegisterStepsTest, TheListShowsEachVehicleOnceWithItsDriversName)
         SCOPED_TRACE(c.plate);
         EXPECT_EQ(ds.value(i, QStringLiteral("CarCPH")).toString(), QString::fromLatin1(c.plate));
         EXPECT_EQ(ds.value(i, QStringLiteral("JsyManName")).isNull(), c.name.isNull());
-        if (!c.name.isNull()) EXPECT_EQ(ds.value(i, QStringLiteral("JsyManName")).toString(), c.name.toString());
+        if (!c.name.isNull()) {
+            EXPECT_EQ(ds.value(i, QStringLiteral("JsyManName")).toString(), c.name.toString());
+        }
         EXPECT_EQ(ds.value(i, QStringLiteral("CarFlagName")).toString(), c.disposed ? u("已清理") : u("正常"));
         EXPECT_EQ(ds.value(i, QStringLiteral("DepartName")).toString(), u("车队"));
     }
