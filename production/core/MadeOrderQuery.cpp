@@ -10,11 +10,13 @@ namespace production {
 namespace {
 
 // The orders with their product and the names the lists show, each name by a join on the key
-// of its small table, made only when the name is read. Always read: the order's key, number,
-// type and flags and its completion note, which the commands test.
+// of its small table, made only when the name is read. The eight persons' names come from one
+// map of the staff (code → name) built once per statement: eight joins of the staff made a
+// statement of fifteen tables whose planning alone cost more than reading a month. Always read:
+// the order's key, number, type and flags and its completion note, which the commands test.
 ListColumns orderColumns()
 {
-    const QString staff = QStringLiteral("left join DepartPeson %1 on %1.C_code = a.%2");
+    const QString staff = QStringLiteral("cross join (select jsonb_object_agg(C_code, C_name) as m from DepartPeson) n");
     ListColumns c(QStringLiteral("MadeInfoMaster a join GoodsInfoList c on a.MadeGoodscode = c.GoodsCode"),
                   {QStringLiteral("ScRecNum"), QStringLiteral("InOutNo"), QStringLiteral("InOutType"), QStringLiteral("InOutFlags"),
                    QStringLiteral("SuccEndNote")});
@@ -26,14 +28,14 @@ ListColumns orderColumns()
                     "CBHSDate", "CBMoneys", "CLCB", "GSCB", "YSCB", "OTCB", "OTCB2", "OTCB3", "CBNote"});
     c.addColumnsOf(QStringLiteral("c"), {"SelfCode", "GoodsCode", "ChucangCode", "GoodsName", "Model", "Style"});
     c.add(QStringLiteral("StoreName"), QStringLiteral("s.TypeName"), QStringLiteral("left join YansecimaKf s on s.StoreID = a.StoreID"));
-    c.add(QStringLiteral("ZDManName"), QStringLiteral("p1.C_name"), staff.arg(QStringLiteral("p1"), QStringLiteral("InputMan")));
-    c.add(QStringLiteral("SellManName"), QStringLiteral("p2.C_name"), staff.arg(QStringLiteral("p2"), QStringLiteral("SellMan")));
-    c.add(QStringLiteral("PrintManName"), QStringLiteral("p3.C_name"), staff.arg(QStringLiteral("p3"), QStringLiteral("PrintMan")));
-    c.add(QStringLiteral("MassManName"), QStringLiteral("p4.C_name"), staff.arg(QStringLiteral("p4"), QStringLiteral("MassMan")));
-    c.add(QStringLiteral("SafeManName"), QStringLiteral("p5.C_name"), staff.arg(QStringLiteral("p5"), QStringLiteral("SafeMan")));
-    c.add(QStringLiteral("CheckManName"), QStringLiteral("p6.C_name"), staff.arg(QStringLiteral("p6"), QStringLiteral("CheckMan")));
-    c.add(QStringLiteral("SuccEndManName"), QStringLiteral("p7.C_name"), staff.arg(QStringLiteral("p7"), QStringLiteral("SuccEndMan")));
-    c.add(QStringLiteral("CBHSManName"), QStringLiteral("p8.C_name"), staff.arg(QStringLiteral("p8"), QStringLiteral("CBHSMan")));
+    c.add(QStringLiteral("ZDManName"), QStringLiteral("n.m ->> a.InputMan"), staff);
+    c.add(QStringLiteral("SellManName"), QStringLiteral("n.m ->> a.SellMan"), staff);
+    c.add(QStringLiteral("PrintManName"), QStringLiteral("n.m ->> a.PrintMan"), staff);
+    c.add(QStringLiteral("MassManName"), QStringLiteral("n.m ->> a.MassMan"), staff);
+    c.add(QStringLiteral("SafeManName"), QStringLiteral("n.m ->> a.SafeMan"), staff);
+    c.add(QStringLiteral("CheckManName"), QStringLiteral("n.m ->> a.CheckMan"), staff);
+    c.add(QStringLiteral("SuccEndManName"), QStringLiteral("n.m ->> a.SuccEndMan"), staff);
+    c.add(QStringLiteral("CBHSManName"), QStringLiteral("n.m ->> a.CBHSMan"), staff);
     c.add(QStringLiteral("ClientName"), QStringLiteral("k.ClientName"), QStringLiteral("left join ClientInfo k on k.ClientID = a.ClientID"));
     c.add(QStringLiteral("DepartName"), QStringLiteral("d.DepartName"), QStringLiteral("left join Department d on d.DepartID = a.DepartID"));
     return c;

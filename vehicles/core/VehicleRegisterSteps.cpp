@@ -144,12 +144,13 @@ void deletePhoto(Connection& c, int recnum)
 ListQuery vehicleList(const DataScopes& scopes, const VehicleFilter& f)
 {
     ListQuery q(QString::fromUtf8(kNames)
-                + QStringLiteral(" (select p.C_name from DepartPeson p where p.C_code = a.JsyMan limit 1) as JsyManName,"
+                + QStringLiteral(" p.C_name as JsyManName,"
                                  " case when (coalesce(a.CarFlag, 0) & 1) = 1 then '%1' else '%2' end as CarFlagName, a.*"
                                  " from CarListInfo a"
                                  " left join SBItemValue ct on ct.ItemID = 4 and ct.ValueOrder = a.CarType"
                                  " left join SBItemValue ry on ry.ItemID = 6 and ry.ValueOrder = a.RanyouType"
-                                 " left join Department d on d.DepartID = a.DepartID where 1 = 1")
+                                 " left join Department d on d.DepartID = a.DepartID"
+                                 " left join DepartPeson p on p.C_code = a.JsyMan where 1 = 1")
                       .arg(u("已清理"), u("正常")));
     if (f.treeDepartId > 0) {
         q.equals(QStringLiteral("a.DepartID"), f.treeDepartId);
@@ -306,13 +307,14 @@ ListQuery disposalList(const DataScopes& scopes, const DisposalFilter& f)
 {
     ListQuery q(QString::fromUtf8(kNames)
                 + QStringLiteral(" cd.DepartName as ChuliDepartIDName, cf.SBValues as ChuliFlagName,"
-                                 " (select p.C_name from DepartPeson p where p.C_code = a.ChuliMan limit 1) as ChuliManName, a.*"
+                                 " p.C_name as ChuliManName, a.*"
                                  " from CarListInfo a"
                                  " left join SBItemValue ct on ct.ItemID = 4 and ct.ValueOrder = a.CarType"
                                  " left join SBItemValue ry on ry.ItemID = 6 and ry.ValueOrder = a.RanyouType"
                                  " left join SBItemValue cf on cf.ItemID = 19 and cf.ValueOrder = a.ChuliFlag"
                                  " left join Department d on d.DepartID = a.DepartID"
-                                 " left join Department cd on cd.DepartID = a.ChuliDepartID where 1 = 1"));
+                                 " left join Department cd on cd.DepartID = a.ChuliDepartID"
+                                 " left join DepartPeson p on p.C_code = a.ChuliMan where 1 = 1"));
     q.departScope(scopes, QStringLiteral("a"));
     q.where(QStringLiteral("(coalesce(a.CarFlag, 0) & 1) = 1"));
     q.contains(QStringLiteral("a.CarCPH"), f.plate).contains(QStringLiteral("a.CarName"), f.name);
