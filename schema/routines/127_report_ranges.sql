@@ -7,7 +7,10 @@
 -- - a look-up of another table (the department of a trip's document, of a material
 --   movement's order; a trip's porters; the drivers of a sale) goes by that row's key;
 -- - the partner ledger's balance before a range is the partner's running total less what
---   was posted from the range's start on.
+--   was posted from the range's start on;
+-- - each call plans its statement for its own range (plan_cache_mode): after a few calls in
+--   one session a generic plan, made without the dates, reads the whole history (回访统计 of
+--   one year 0.6 s → 8 s from the sixth call on).
 -- Everything else, the figures included, is as in 123_report_summaries.sql, with these
 -- changes of figures, so that reports showing the same columns agree:
 -- - 营业总表 counts the parts of a batch split as the sales reports and 每日总揽 do: in its
@@ -26,7 +29,7 @@ CREATE OR REPLACE FUNCTION dbo.P_RepSearch_DepartIDSum(p_kind integer, p_from da
                    DJMoneys numeric, SYMoneys numeric, QkMoneys numeric, NewhySum integer, HuiyuanSum integer,
                    DhNumber numeric, CZMoneys numeric, DKMoneys numeric, DJQMoney numeric, SkMoneys numeric,
                    FKMoneys numeric, CYMoneys numeric)
-    LANGUAGE plpgsql STABLE SET jit = off AS $$
+    LANGUAGE plpgsql STABLE SET jit = off SET plan_cache_mode = force_custom_plan AS $$
 #variable_conflict use_column
 BEGIN
     RETURN QUERY
@@ -118,7 +121,7 @@ CREATE OR REPLACE FUNCTION dbo.P_RepSearch_ClientIDSum(p_kind integer, p_from da
                    CGSYMoneys numeric, CGQkMoneys numeric, SumAmount numeric, DJMoneys numeric, SYMoneys numeric,
                    QkMoneys numeric, InitMoney2 numeric, YwMoney2 numeric, SkMoney2 numeric, YueMoney2 numeric,
                    InitMoney numeric, YwMoney numeric, SkMoney numeric, YueMoney numeric)
-    LANGUAGE plpgsql STABLE SET jit = off AS $$
+    LANGUAGE plpgsql STABLE SET jit = off SET plan_cache_mode = force_custom_plan AS $$
 #variable_conflict use_column
 BEGIN
     RETURN QUERY
@@ -206,6 +209,12 @@ BEGIN
 END
 $$;
 
+-- ---------------------------------------------------------------------------- 客户统计
+-- Reads its range as in 123_report_summaries.sql; planned for each call's own range as the others.
+ALTER FUNCTION dbo.P_RepSearch_CustomSum(integer, date, date, integer, integer, integer, varchar, varchar, varchar,
+                                         integer, integer, varchar)
+    SET plan_cache_mode = force_custom_plan;
+
 -- ---------------------------------------------------------------------------- 人员统计
 CREATE OR REPLACE FUNCTION dbo.P_RepSearch_Penson(p_from date, p_to date, p_depart integer, p_person varchar)
     RETURNS TABLE (DepartName varchar, C_code varchar, C_name varchar, PensonSx varchar, ZDNumber integer,
@@ -213,7 +222,7 @@ CREATE OR REPLACE FUNCTION dbo.P_RepSearch_Penson(p_from date, p_to date, p_depa
                    ZZNumber_CG11 integer, SafeNumber12 integer, MassNumber12 integer, SongLaNumber13 integer,
                    BanyunNumber13 integer, ResultNumber13 integer, HFNumber11 integer, DZNumber4 integer,
                    SQNumber5 integer, BXNumber5 integer, SumNumber integer)
-    LANGUAGE plpgsql STABLE SET jit = off AS $$
+    LANGUAGE plpgsql STABLE SET jit = off SET plan_cache_mode = force_custom_plan AS $$
 #variable_conflict use_column
 BEGIN
     RETURN QUERY
@@ -298,7 +307,7 @@ CREATE OR REPLACE FUNCTION dbo.P_RepSell_Huifang(p_from date, p_to date, p_depar
                    HuifangNumber numeric, NoHuifangNumber numeric, HuifangLv numeric, FCMYNumber numeric,
                    MYNumber numeric, YBNumber numeric, NMYNumber numeric, FCNMYNumber numeric, ManyiLv numeric,
                    NoManyiLv numeric)
-    LANGUAGE plpgsql STABLE SET jit = off AS $$
+    LANGUAGE plpgsql STABLE SET jit = off SET plan_cache_mode = force_custom_plan AS $$
 #variable_conflict use_column
 BEGIN
     RETURN QUERY
@@ -347,7 +356,7 @@ $$;
 CREATE OR REPLACE FUNCTION dbo.fn_RepBusiness(p_grain integer, p_from date, p_to date, p_depart integer,
                                               p_operator varchar)
     RETURNS TABLE (k text, m integer, v numeric)
-    LANGUAGE plpgsql STABLE SET jit = off AS $$
+    LANGUAGE plpgsql STABLE SET jit = off SET plan_cache_mode = force_custom_plan AS $$
 #variable_conflict use_column
 DECLARE
     lo timestamp := p_from;
@@ -501,7 +510,7 @@ $$;
 
 CREATE OR REPLACE FUNCTION dbo.fn_RepLirun(p_grain integer, p_from date, p_to date, p_depart integer, p_operator varchar)
     RETURNS SETOF dbo.RepLirunRow
-    LANGUAGE plpgsql STABLE SET jit = off AS $$
+    LANGUAGE plpgsql STABLE SET jit = off SET plan_cache_mode = force_custom_plan AS $$
 #variable_conflict use_column
 BEGIN
     RETURN QUERY
