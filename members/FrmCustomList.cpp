@@ -189,12 +189,15 @@ void TFrmCustomList::rowDoubleClicked(int row)
 
 void TFrmCustomList::DeleteClick()
 {
-    if (!HasRight(Right::CustomerRecordDelete)) return;
+    if (!HasRight(Right::CustomerRecordDelete)) {
+        showHint(membertext::NoRight);
+        return;
+    }
     const int id = currentMember();
     if (id <= 0) return;
     if (!askQuestion(QStringLiteral("确定要删除客户“%1”吗？").arg(ADOQuery1->asString(QStringLiteral("CustomName"))))) return;
     const bool removed = guardedStep(this, QStringLiteral("DeleteClick"), QStringLiteral("删除失败,请重新操作!"),
-                                     [&] { return showStep(removeMember(id)); })
+                                     [&] { return showStep(removeMember(Workstation::program(), id)); })
                              .value_or(false);
     if (removed) refresh();
 }

@@ -1,5 +1,6 @@
 #include "MemberImport.h"
 
+#include "ImportCells.h"
 #include "MemberRecords.h"
 #include "lists/ListQuery.h"
 
@@ -23,12 +24,12 @@ MemberImportResult importMembers(const Workstation& ws, const QVector<MemberImpo
         }
         QDate birth;
         if (!row.birth.isEmpty()) {
-            birth = QDate::fromString(row.birth, QStringLiteral("yyyy-MM-dd"));
-            if (!birth.isValid()) birth = QDate::fromString(row.birth, QStringLiteral("yyyy/M/d"));
-            if (!birth.isValid()) {
-                leaveOut(QStringLiteral("出生日期不是日期"));
+            const Result<QDate> d = importDate(QStringLiteral("出生日期"), row.birth);
+            if (!d) {
+                leaveOut(d.message());
                 continue;
             }
+            birth = *d;
         }
         MemberInput in;
         in.code = row.code;

@@ -27,7 +27,8 @@ struct MemberImportResult {
 // — compared trimmed and without regard to case, stored or on an earlier row —, empty name,
 // no member type of that name, empty phone, no department of that name within the
 // operator's departments), when a text is longer than its column or the birth date is no
-// date (yyyy-MM-dd). A database failure rolls the whole import back (DbError).
+// date (yyyy-MM-dd and the other forms of ImportCells.h) or one the date boxes cannot hold. A
+// database failure rolls the whole import back (DbError).
 MemberImportResult importMembers(const Workstation& ws, const QVector<MemberImportRow>& rows);
 
 } // namespace members

@@ -87,6 +87,55 @@ TEST_F(MemberRecordsTest, ImportedMembersFollowTheEditorsRulesRowByRow)
                                        QStringLiteral("第5行：") + blacklisttext::NoName, QStringLiteral("第6行：发布日期不是日期")}));
 }
 
+// A birth date is one the member editor's date box could hold: a workbook's dates before
+// 1901-01-02 (which the box shows as no date) are named with their cell, not stored.
+TEST_F(MemberRecordsTest, ImportedBirthDatesStayWithinWhatTheDateBoxesHold)
+{
+    loginOperator({300100, 300101}, {.departs = {shop}, .home = shop});
+    auto row = [](int r, const char* code, const char* birth) {
+        return MemberImportRow{r, QString::fromUtf8(code), QStringLiteral("客户"), QStringLiteral("普通会员"), QStringLiteral("139"),
+                               QStringLiteral("门市部"), QString(), QString(), QString::fromUtf8(birth), QString()};
+    };
+    const MemberImportResult r = importMembers(workstation(), {row(2, "D1", "0001-01-01"), row(3, "D2", "1899-12-30"),
+                                                               row(4, "D3", "1901-01-01"), row(5, "D4", "1901-01-02"),
+                                                               row(6, "D5", "1985/6/1")});
+    const QString range = QStringLiteral("出生日期超出范围（1901-01-02至9999-12-31）：");
+    EXPECT_EQ(r.problems, (QStringList{QStringLiteral("第2行：") + range + QStringLiteral("0001-01-01"),
+                                       QStringLiteral("第3行：") + range + QStringLiteral("1899-12-30"),
+                                       QStringLiteral("第4行：") + range + QStringLiteral("1901-01-01")}));
+    EXPECT_EQ(r.added, 2);
+    EXPECT_EQ(text(QStringLiteral("SELECT string_agg(CustomCode || '=' || BirthDate::date, ',' ORDER BY CustomCode) FROM CustomInfo")),
+              QStringLiteral("D4=1901-01-02,D5=1985-06-01"));
+}
+
+// The removal checks its right and the operator's departments itself, refusing with the
+// sentence the member list shows; a member without a department is everyone's.
+TEST_F(MemberRecordsTest, RemovalChecksItsRightAndTheOperatorsDepartmentsItself)
+{
+    const int inShop = member({.code = QStringLiteral("R1"), .name = QStringLiteral("门市客户"), .depart = shop});
+    const int inWorks = member({.code = QStringLiteral("R2"), .name = QStringLiteral("工程客户"), .depart = works});
+    const int nowhere = member({.code = QStringLiteral("R3"), .name = QStringLiteral("无部门客户")});
+    loginOperator({300100}, {.departs = {shop}, .home = shop}, QStringLiteral("op1"));
+    const Workstation without = simulatedWorkstation(db());
+    loginOperator({300100, 300103}, {.departs = {shop}, .home = shop}, QStringLiteral("op2"));
+    const Workstation with = simulatedWorkstation(db());
+    struct Case {
+        const char* what;
+        const Workstation& ws;
+        int id;
+        QString message;
+    };
+    const Case cases[] = {
+        {"without the right", without, inShop, membertext::NoRight},
+        {"another department's member", with, inWorks, membertext::OutOfScope},
+        {"a member gone", with, nowhere + 100, membertext::Gone},
+        {"a member of the operator's department", with, inShop, QString()},
+        {"a member without a department", with, nowhere, QString()},
+    };
+    for (const Case& c : cases) EXPECT_EQ(removeMember(c.ws, c.id).message(), c.message) << c.what;
+    EXPECT_EQ(text(QStringLiteral("SELECT string_agg(CustomCode, ',') FROM CustomInfo")), QStringLiteral("R2"));
+}
+
 TEST_F(MemberRecordsTest, TheMemberListKeepsTheOperatorsDepartmentsAndActiveRecentMembers)
 {
     member({.code = QStringLiteral("A1"), .name = QStringLiteral("门市客户"), .depart = shop});

@@ -136,3 +136,43 @@ TEST_F(MembersTest, TheImportIssuesTheGoodRowsAndNamesEveryBadOne)
               1);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CashCouponInfo WHERE DjCode = 'I006' AND Moneys = 25.5")), 1);
 }
+
+// Dates the date boxes cannot hold, face values below zero and amounts with more decimals than
+// the program keeps are named with their row, column and cell, not stored, rounded or moved.
+TEST_F(MembersTest, TheImportNamesFiguresTheProgramCannotKeep)
+{
+    struct Case {
+        const char* amount;
+        const char* begin;
+        const char* end;
+        const char* problem;   // nullptr: issued
+    };
+    const Case cases[] = {
+        {"100", "0001-01-01", "", "开始日期超出范围（1901-01-02至9999-12-31）：0001-01-01"},
+        {"100", "", "1899-12-30", "到期日期超出范围（1901-01-02至9999-12-31）：1899-12-30"},
+        {"-50", "", "", "发行金额不是大于0的金额"},
+        {"12.34567", "", "", "发行金额超过4位小数：12.34567"},
+        {"0.00001", "", "", "发行金额超过4位小数：0.00001"},
+        {"1.2345678e2", "", "", "发行金额超过4位小数：1.2345678e2"},
+        {"12.3456", "", "", nullptr},
+        {"12.50000", "", "", nullptr},
+        {"100", "2030-01-01", "9999-12-31", nullptr},
+    };
+    QVector<VoucherImportRow> rows;
+    QStringList expected;
+    int row = 1;
+    for (const Case& c : cases) {
+        ++row;
+        rows.push_back({row, QStringLiteral("F%1").arg(row), QString::fromLatin1(c.amount), QString::fromLatin1(c.begin),
+                        QString::fromLatin1(c.end), QString()});
+        if (c.problem) expected << QStringLiteral("第%1行：").arg(row) + u(c.problem);
+    }
+    const Result<VoucherImportResult> r = importVouchers(workstation(), rows, voucherFields(Depart));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->problems, expected);
+    EXPECT_EQ(r->added, 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(DjCode || '=' || Moneys::text, ',' ORDER BY DjRecnum) FROM CashCouponInfo"))
+                  .toString(),
+              QStringLiteral("F8=12.3456,F9=12.5000,F10=100.0000"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT EndDate::date FROM CashCouponInfo WHERE DjCode = 'F10'")).toDate(), QDate(9999, 12, 31));
+}
