@@ -257,7 +257,7 @@ QString SelectMember(QWidget* parent)
 void TFrmCustomList::ImportClick()
 {
     if (!HasRight(Right::CustomerRecordAdd)) {
-        showHint(QStringLiteral("你没有新增客户的权限！"));
+        showHint(membertext::NoAddRight);
         return;
     }
     ItemsImportSetup s;
@@ -281,8 +281,9 @@ void TFrmCustomList::ImportClick()
             members.append({r.sheetRow, v("CMBCustomCode"), v("CMBCustomName"), v("CMBCustomType"), v("CMBCustomTel"), v("CMBDepart"),
                             v("CMBCustomSex"), v("CMBCustomAdder"), v("CMBBirthDate"), v("CMBNotes")});
         }
-        const MemberImportResult done = importMembers(Workstation::program(), members);
-        return std::pair{done.added, done.problems};
+        const Result<MemberImportResult> done = importMembers(Workstation::program(), members);
+        if (!done) return std::pair{0, QStringList{done.message()}};
+        return std::pair{done->added, done->problems};
     };
     if (ShowRowsImport(std::move(s), this)) refresh();
 }

@@ -1,7 +1,7 @@
 #include "MemberImport.h"
 
-#include "ImportCells.h"
 #include "MemberRecords.h"
+#include "docs/ImportCells.h"
 #include "lists/ListQuery.h"
 
 #include <QDate>
@@ -9,8 +9,9 @@
 
 namespace members {
 
-MemberImportResult importMembers(const Workstation& ws, const QVector<MemberImportRow>& rows)
+Result<MemberImportResult> importMembers(const Workstation& ws, const QVector<MemberImportRow>& rows)
 {
+    if (!ws.right(Right::CustomerRecordAdd)) return Result<MemberImportResult>::refuse(membertext::NoAddRight);
     Connection& db = ws.connection();
     MemberImportResult result;
     Transaction t(db);
@@ -22,15 +23,12 @@ MemberImportResult importMembers(const Workstation& ws, const QVector<MemberImpo
             leaveOut(QStringLiteral("内容过长"));
             continue;
         }
-        QDate birth;
-        if (!row.birth.isEmpty()) {
-            const Result<QDate> d = importDate(QStringLiteral("出生日期"), row.birth);
-            if (!d) {
-                leaveOut(d.message());
-                continue;
-            }
-            birth = *d;
+        const CellValue<QDateTime> born = ImportDateTime(QStringLiteral("出生日期"), row.birth);
+        if (!born) {
+            leaveOut(born.fault);
+            continue;
         }
+        const QDate birth = born.value ? born.value->date() : QDate();
         MemberInput in;
         in.code = row.code;
         in.name = row.name;

@@ -30,6 +30,7 @@ inline const QString SaveFailed = QStringLiteral("保存失败,请重新操作!"
 inline const QString InUse = QStringLiteral("该客户已有积分、储值、回访或单据记录，不能删除！");
 inline const QString Gone = QStringLiteral("该客户已不存在，请刷新后再试！");
 inline const QString NoRight = QStringLiteral("您没有此项操作的权限!");
+inline const QString NoAddRight = QStringLiteral("你没有新增客户的权限！");
 inline const QString OutOfScope = QStringLiteral("该客户不属于您管理的部门，不能删除！");
 } // namespace membertext
 

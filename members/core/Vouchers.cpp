@@ -1,7 +1,7 @@
 #include "Vouchers.h"
 
-#include "ImportCells.h"
 #include "db/Connection.h"
+#include "docs/ImportCells.h"
 
 #include <QSet>
 
@@ -244,20 +244,17 @@ Result<VoucherImportResult> importVouchers(const Workstation& ws, const QVector<
         if (number.isEmpty()) { leave(QStringLiteral("代金券号为空")); continue; }
         if (number.length() > kNumberLength) { leave(QStringLiteral("代金券号超过%1个字符").arg(kNumberLength)); continue; }
         if (seen.contains(number.toLower())) { leave(QStringLiteral("代金券号在前面的行中已经出现")); continue; }
-        const Result<Currency> amount = importPositiveAmount(QStringLiteral("发行金额"), r.amount);
-        if (!amount) { leave(amount.message()); continue; }
+        const CellValue<Currency> amount = ImportAmount(QStringLiteral("发行金额"), r.amount, CellSign::Positive);
+        if (!amount) { leave(amount.fault); continue; }
+        if (!amount.value) { leave(QStringLiteral("发行金额不能为空")); continue; }
         VoucherFields f = fields;
-        f.Moneys = *amount;
-        if (!r.begin.trimmed().isEmpty()) {
-            const Result<QDate> d = importDate(QStringLiteral("开始日期"), r.begin);
-            if (!d) { leave(d.message()); continue; }
-            f.BeginDate = *d;
-        }
-        if (!r.end.trimmed().isEmpty()) {
-            const Result<QDate> d = importDate(QStringLiteral("到期日期"), r.end);
-            if (!d) { leave(d.message()); continue; }
-            f.EndDate = *d;
-        }
+        f.Moneys = amount.value;
+        const CellValue<QDateTime> begin = ImportDateTime(QStringLiteral("开始日期"), r.begin);
+        if (!begin) { leave(begin.fault); continue; }
+        if (begin.value) f.BeginDate = begin.value->date();
+        const CellValue<QDateTime> end = ImportDateTime(QStringLiteral("到期日期"), r.end);
+        if (!end) { leave(end.fault); continue; }
+        if (end.value) f.EndDate = end.value->date();
         if (!f.BeginDate.isValid() || !f.EndDate.isValid() || f.EndDate < f.BeginDate) { leave(vouchertext::BadDates); continue; }
         if (!r.notes.trimmed().isEmpty()) f.Notes = r.notes.trimmed();
         seen.insert(number.toLower());

@@ -123,13 +123,15 @@ TEST_F(MembersTest, TheImportIssuesTheGoodRowsAndNamesEveryBadOne)
         {8, QStringLiteral("I004"), QStringLiteral("10"), QStringLiteral("next week"), QString(), QString()},
         {9, QStringLiteral("I005"), QStringLiteral("0"), QString(), QString(), QString()},
         {10, QStringLiteral("I006"), QStringLiteral("25.5"), QString(), QString(), QString()},
+        {11, QStringLiteral("I007"), QString(), QString(), QString(), QString()},
     };
     const Result<VoucherImportResult> r = importVouchers(workstation(), rows, voucherFields(Depart));
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r->added, 2);
-    EXPECT_EQ(r->problems, (QStringList{u("第3行：代金券号为空"), u("第4行：发行金额不是大于0的金额"), u("第5行：代金券号信息重复!"),
+    EXPECT_EQ(r->problems, (QStringList{u("第3行：代金券号为空"), u("第4行：发行金额不是有效的数字：abc"), u("第5行：代金券号信息重复!"),
                                         u("第6行：代金券号在前面的行中已经出现"), u("第7行：到期日期不能早于开始日期!"),
-                                        u("第8行：开始日期不是日期"), u("第9行：发行金额不是大于0的金额")}));
+                                        u("第8行：开始日期不是有效的日期：next week"), u("第9行：发行金额必须大于0：0"),
+                                        u("第11行：发行金额不能为空")}));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CashCouponInfo WHERE DjCode = 'I001' AND Moneys = 100 AND Notes = :n"
                                    " AND BeginDate = '2030-01-01' AND EndDate = '2030-12-31' AND DepartID = :d"),
                     {{QStringLiteral(":n"), u("年会")}, {QStringLiteral(":d"), Depart}}),
@@ -148,15 +150,16 @@ TEST_F(MembersTest, TheImportNamesFiguresTheProgramCannotKeep)
         const char* problem;   // nullptr: issued
     };
     const Case cases[] = {
-        {"100", "0001-01-01", "", "开始日期超出范围（1901-01-02至9999-12-31）：0001-01-01"},
-        {"100", "", "1899-12-30", "到期日期超出范围（1901-01-02至9999-12-31）：1899-12-30"},
-        {"-50", "", "", "发行金额不是大于0的金额"},
-        {"12.34567", "", "", "发行金额超过4位小数：12.34567"},
-        {"0.00001", "", "", "发行金额超过4位小数：0.00001"},
-        {"1.2345678e2", "", "", "发行金额超过4位小数：1.2345678e2"},
+        {"100", "0001-01-01", "", "开始日期超出范围（1901-01-02至9999-12-30）：0001-01-01"},
+        {"100", "", "1899-12-30", "到期日期超出范围（1901-01-02至9999-12-30）：1899-12-30"},
+        {"100", "2030-01-01", "9999-12-31", "到期日期超出范围（1901-01-02至9999-12-30）：9999-12-31"},
+        {"-50", "", "", "发行金额必须大于0：-50"},
+        {"12.34567", "", "", "发行金额最多4位小数：12.34567"},
+        {"0.00001", "", "", "发行金额最多4位小数：0.00001"},
+        {"1.2345678e2", "", "", "发行金额最多4位小数：1.2345678e2"},
         {"12.3456", "", "", nullptr},
         {"12.50000", "", "", nullptr},
-        {"100", "2030-01-01", "9999-12-31", nullptr},
+        {"100", "2030-01-01", "9999-12-30", nullptr},
     };
     QVector<VoucherImportRow> rows;
     QStringList expected;
@@ -173,6 +176,6 @@ TEST_F(MembersTest, TheImportNamesFiguresTheProgramCannotKeep)
     EXPECT_EQ(r->added, 3);
     EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(DjCode || '=' || Moneys::text, ',' ORDER BY DjRecnum) FROM CashCouponInfo"))
                   .toString(),
-              QStringLiteral("F8=12.3456,F9=12.5000,F10=100.0000"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT EndDate::date FROM CashCouponInfo WHERE DjCode = 'F10'")).toDate(), QDate(9999, 12, 31));
+              QStringLiteral("F9=12.3456,F10=12.5000,F11=100.0000"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT EndDate::date FROM CashCouponInfo WHERE DjCode = 'F11'")).toDate(), QDate(9999, 12, 30));
 }
