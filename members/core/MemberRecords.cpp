@@ -103,12 +103,17 @@ StepResult lockMemberSave(const MemberInput& in, Connection& db)
     return checkMember(in, db);
 }
 
-StepResult removeMember(int customId, Connection& db)
+StepResult removeMember(const Workstation& ws, int customId)
 {
+    if (!ws.right(Right::CustomerRecordDelete)) return StepResult::refuse(membertext::NoRight);
+    Connection& db = ws.connection();
     Transaction t(db);
-    const QVariant row = db.scalar(QStringLiteral("select CustomID from CustomInfo where CustomID = :id for update"),
-                                   {{QStringLiteral(":id"), customId}});
-    if (row.isNull()) return StepResult::refuse(membertext::Gone);
+    // the member's row locked, then its department as it stands now tested against the operator's
+    SqlResult row = db.run(QStringLiteral("select DepartID from CustomInfo where CustomID = :id for update"),
+                           {{QStringLiteral(":id"), customId}});
+    if (!row.next()) return StepResult::refuse(membertext::Gone);
+    if (!row.value(0).isNull() && !ws.scopes.departs.allows(row.value(0).toInt()))
+        return StepResult::refuse(membertext::OutOfScope);
     const int used = db.scalar(QStringLiteral("select (select count(*) from CustomInfo_Xf where CustomID = :id) "
                                               "+ (select count(*) from CustomInfo_Hf where CustomID = :id) "
                                               "+ (select count(*) from StoreGoodsInOut where CustomID = :id)"),
