@@ -79,7 +79,7 @@ TEST_F(MadeOrderStepsTest, MaterialLinesAreCheckedAtSaveAndKeptWhenTheirGoodsLea
         const QString answer;
     };
     const Broken broken[] = {
-        {"goods gone", "GoodsCode", 999999, stocktext::WrongGoods},
+        {"no goods", "GoodsCode", 0, stocktext::WrongGoods},
         {"state typed into the grid", "GoodsState", u("好砖"), stocktext::NoGoodsState},
         {"no quantity", "Amount", QVariant(), stocktext::WrongQuantity},
         {"zero quantity", "Amount", money("0").toVariant(), stocktext::ZeroQuantity},
@@ -115,7 +115,7 @@ TEST_F(MadeOrderStepsTest, MaterialLinesAreCheckedAtSaveAndKeptWhenTheirGoodsLea
     ASSERT_EQ(kept->lines().recordCount(), 2);
     EXPECT_EQ(kept->lines().value(1, QStringLiteral("GoodsCode")).toInt(), coal);
     EXPECT_TRUE(kept->lines().value(1, QStringLiteral("SelfCode")).isNull());
-    EXPECT_EQ(kept->totals().count, 2);
+    EXPECT_EQ(kept->lineTotals().count, 2);
     expectDone(kept->save());
     EXPECT_EQ(stuffCount(), 2);
     auto fresh = std::make_unique<MadeOrderDocument>(ProductionOrderKind::instance(), env());
