@@ -25,6 +25,8 @@
 #include "Launchers.h"
 #include "OtherDocForms.h"
 
+#include <algorithm>
+
 void RegisterAccountsForms()
 {
     RegisterFormClass(QStringLiteral("TFrmCanshuInit"), [] { return new TFrmCanshuInit; });
@@ -72,17 +74,20 @@ void RegisterCashOfficeForms()
         return QVariant(ShowOtherPayment(a.value(0, -1).toInt(), a.value(1, 100).toInt(), a.value(2).toString(),
                                          Currency::fromVariant(a.value(3))));
     });
-    // (SourceRecordID, SourceKind, Note, HideClose, FixedAmount) → QVariantList{saved, total}
+    // (SourceRecordID, SourceKind, Note, HideClose, FixedAmount, Step: 0 the money alone, 1 with
+    // the document's approval, 2 with its red reversal) → QVariantList{saved, total}
     RegisterLauncher(QStringLiteral("ReceiveOnApproval"), [](const QVariantList& a) {
         Currency amount;
         const bool saved = ReceiveOnApproval(a.value(0).toInt(), a.value(1).toInt(), amount, a.value(2).toString(),
-                                             a.value(3).toBool(), Currency::fromVariant(a.value(4)));
+                                             a.value(3).toBool(), Currency::fromVariant(a.value(4)),
+                                             accounts::DocumentStep(std::clamp(a.value(5).toInt(), 0, 2)));
         return QVariant(QVariantList{saved, amount.toVariant()});
     });
     RegisterLauncher(QStringLiteral("PayOnApproval"), [](const QVariantList& a) {
         Currency amount;
         const bool saved = PayOnApproval(a.value(0).toInt(), a.value(1).toInt(), amount, a.value(2).toString(),
-                                         a.value(3).toBool(), Currency::fromVariant(a.value(4)));
+                                         a.value(3).toBool(), Currency::fromVariant(a.value(4)),
+                                         accounts::DocumentStep(std::clamp(a.value(5).toInt(), 0, 2)));
         return QVariant(QVariantList{saved, amount.toVariant()});
     });
     RegisterLauncher(QStringLiteral("ShowAccountTransfer"), [](const QVariantList&) {

@@ -14,7 +14,8 @@ void RegisterAccountsForms();
 // The cash office: TFrmZhangwuYuE (账务余额), TFrmShouFuChaXun (明细对账), TFrmShouyinChaXun
 // (收款查询), TFrmCaigouFkChaXun (付款查询); the launchers ShowOtherReceipt, ShowOtherPayment
 // (SourceRecordID, SourceKind, Note, FixedAmount) → true when saved; ReceiveOnApproval,
-// PayOnApproval (SourceRecordID, SourceKind, Note, HideClose, FixedAmount) →
+// PayOnApproval (SourceRecordID, SourceKind, Note, HideClose, FixedAmount, Step: 0 the money
+// alone, 1 with the document's approval, 2 with its red reversal) →
 // QVariantList{saved, total}; ShowAccountTransfer(). Called by RegisterAccountsForms.
 void RegisterCashOfficeForms();
 // Invoices and wages: TFrmFinInvoiceInOut (发票管理), TFrmGongziIn (计件工资录入),

@@ -146,7 +146,7 @@ void TFrmCanshuInit::DelClick()
     const int id = ADOQuery1->value(QStringLiteral("KemuID")).toInt();
     if (!askQuestion(moneytext::AccountDeleteQuestion)) return;
     if (!guardedStep(this, QStringLiteral("DelClick"), moneytext::AccountDeleteFailed,
-                     [&] { return showStep(DeleteAccount(Connection::main(), id)); })
+                     [&] { return showStep(DeleteAccount(Workstation::program(), id)); })
              .value_or(false))
         return;
     relist(0);

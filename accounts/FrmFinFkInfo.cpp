@@ -34,7 +34,8 @@ bool ShowOtherPayment(int SourceRecordID, int SourceKind, const QString& Note, C
 }
 
 bool PayOnApproval(int SourceRecordID, int SourceKind, Currency& Amount, const QString& Note, bool HideClose,
-                   Currency FixedAmount)
+                   Currency FixedAmount, DocumentStep Step)
 {
-    return ShowOtherMoneyDialog(new TFrmFinFkInfo, SourceRecordID, SourceKind, Note, FixedAmount, true, HideClose, &Amount);
+    return ShowOtherMoneyDialog(new TFrmFinFkInfo, SourceRecordID, SourceKind, Note, FixedAmount, true, HideClose, &Amount,
+                                Step);
 }

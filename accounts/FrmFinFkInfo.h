@@ -15,7 +15,10 @@ public:
 
 // The free payment of the accounts menu: (-1, 100, no note, 0). True when a payment was saved.
 bool ShowOtherPayment(int SourceRecordID, int SourceKind, const QString& Note, Currency FixedAmount);
-// The payment of an approval or red reversal (SourceKind 2, 3 or 4, the document's record id,
-// its amount as FixedAmount): true and the saved total in Amount when a payment was saved.
+// The payment of an other expense, expense application or reimbursement (SourceKind 2, 3 or
+// 4, the document's record id, the amount to pay as FixedAmount), saved with the document's
+// Step (its approval, its red reversal, or nothing else): true and the saved total in Amount
+// when a payment was saved; false when the dialog was closed unsaved, and then nothing was
+// written.
 bool PayOnApproval(int SourceRecordID, int SourceKind, Currency& Amount, const QString& Note, bool HideClose,
-                   Currency FixedAmount);
+                   Currency FixedAmount, accounts::DocumentStep Step = accounts::DocumentStep::None);

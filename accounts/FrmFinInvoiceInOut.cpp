@@ -122,7 +122,7 @@ TFrmFinInvoiceInOut::TFrmFinInvoiceInOut(QWidget* parent) : TListFormBase(parent
     connect(BtnBatchUnvoid, &QAction::triggered, this,
             [this] { batch(InvoiceStamp::Unvoid, QStringLiteral("批量反作废"), Right::InvoiceUnvoid); });
     connect(BtnBatchDelete, &QAction::triggered, this,
-            [this] { batch(InvoiceStamp::Delete, QStringLiteral("批量删除"), Right::InvoiceBatchDelete); });
+            [this] { batch(InvoiceStamp::BatchDelete, QStringLiteral("批量删除"), Right::InvoiceBatchDelete); });
     connect(BtnClear, &QPushButton::clicked, this, &TFrmFinInvoiceInOut::ClearClick);
     connect(ADOQuery1, &DataSet::afterScroll, this, &TFrmFinInvoiceInOut::updateButtons);
     updateButtons();
@@ -229,7 +229,8 @@ void TFrmFinInvoiceInOut::DeleteClick()
     updateButtons();
     if (!BtnDel->isEnabled()) return;
     if (!askQuestion(QStringLiteral("确定要删除发票 %1 吗？").arg(currentNumber()))) return;
-    stampInvoice(Workstation::program(), InvoiceStamp::Delete, currentRecnumber(), currentNumber());
+    const Result<bool> done = stampInvoice(Workstation::program(), InvoiceStamp::Delete, currentRecnumber(), currentNumber());
+    if (!done) showStep(done.refusal());
     requery();
 }
 
@@ -254,7 +255,12 @@ void TFrmFinInvoiceInOut::VoidClick(bool undo)
     if (!HasRight(undo ? Right::InvoiceUnvoid : Right::InvoiceVoid) || currentRecnumber() <= 0) return;
     if (!undo && isVoid()) return showHint(QStringLiteral("该发票已作废.."));
     if (undo && !isVoid()) return showHint(QStringLiteral("该发票未作废,不需要反作废.."));
-    stampInvoice(Workstation::program(), undo ? InvoiceStamp::Unvoid : InvoiceStamp::Void, currentRecnumber(), currentNumber());
+    const Result<bool> done =
+        stampInvoice(Workstation::program(), undo ? InvoiceStamp::Unvoid : InvoiceStamp::Void, currentRecnumber(), currentNumber());
+    if (!done) {
+        showStep(done.refusal());
+        return;
+    }
     showHint(undo ? QStringLiteral("反作废成功!") : QStringLiteral("作废成功!"));
     requery();
 }
@@ -265,9 +271,16 @@ void TFrmFinInvoiceInOut::batch(InvoiceStamp stamp, const QString& stepText, Rig
     const QList<int> rows = tickedRows();
     if (rows.isEmpty()) return showHint(QStringLiteral("请选择单据后批量操作！"));
     const Workstation ws = Workstation::program();
-    for (int r : rows)
-        stampInvoice(ws, stamp, ADOQuery1->value(r, QStringLiteral("Recnum")).toInt(),
-                     ADOQuery1->value(r, QStringLiteral("InvoiceCode")).toString(), stepText);
+    for (int r : rows) {
+        const Result<bool> done = stampInvoice(ws, stamp, ADOQuery1->value(r, QStringLiteral("Recnum")).toInt(),
+                                               ADOQuery1->value(r, QStringLiteral("InvoiceCode")).toString(), stepText);
+        // without the right no row changes: the batch stops with the step's sentence
+        if (!done && !ws.right(invoiceStampRight(stamp))) {
+            showStep(done.refusal());
+            requery();
+            return;
+        }
+    }
     ws.writeLog(InvoiceMenu, stepText);
     requery();
     showHint(QStringLiteral("批量处理成功！"));

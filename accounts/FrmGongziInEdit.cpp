@@ -166,12 +166,8 @@ StepResult TFrmGongziInEdit::validate() { return checkPieceWork(input()); }
 
 StepResult TFrmGongziInEdit::beforeWrite()
 {
-    if (mode() == EditMode::New || !recordKey().isValid()) return StepResult::done();
-    const QVariant flags = Connection::main().scalar(
-        QStringLiteral("select DanjuFlag from MadeManListGs where GsRecnum = :r for update"), {{QStringLiteral(":r"), recordKey()}});
-    if (flags.isNull()) return StepResult::refuse(QStringLiteral("该单已不存在，请刷新后再试！"));
-    if (flags.toInt() & 2) return StepResult::refuse(QStringLiteral("该单已审核，不能再做修改操作！"));
-    return StepResult::done();
+    const bool adding = mode() == EditMode::New || !recordKey().isValid();
+    return lockPieceForSave(Workstation::program(), adding ? 0 : recordKey().toInt());
 }
 
 void TFrmGongziInEdit::writeRecord()

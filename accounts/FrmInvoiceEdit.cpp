@@ -167,13 +167,7 @@ StepResult TFrmInvoiceEdit::validate()
 StepResult TFrmInvoiceEdit::beforeWrite()
 {
     Connection& db = Connection::main();
-    lockInvoiceNumbers(db);
-    if (mode() != EditMode::New) {
-        // voided or deleted meanwhile on another workstation: no longer changed
-        const QVariant open = db.scalar(QStringLiteral("select ZuofeiDate is null from FinInvoiceInOut where Recnum = :r for update"),
-                                        {{QStringLiteral(":r"), recordKey()}});
-        if (!open.toBool()) return StepResult::refuse(QStringLiteral("该发票已作废或已删除，不能修改!"));
-    }
+    if (StepResult r = lockInvoiceForSave(Workstation::program(), mode() == EditMode::New ? 0 : recordKey().toInt()); !r) return r;
     return checkInvoice(input(), db);
 }
 

@@ -82,7 +82,9 @@ ImportOutcome TFrmInvoiceImport::importRows(const ImportRows& rows, const Progre
         }
         if (any) items << row;   // wholly empty rows are nothing to import
     }
-    const InvoiceImportOutcome done = importInvoices(Workstation::program(), items);
+    const Result<InvoiceImportOutcome> imported = importInvoices(Workstation::program(), items);
+    if (!imported) return {0, {imported.message()}};
+    const InvoiceImportOutcome& done = *imported;
     if (done.imported > 0) setModalResult(QDialog::Accepted);
     QStringList lines{QStringLiteral("导入完成：新增%1张发票，未导入%2行。").arg(done.imported).arg(done.bad.size())};
     for (const auto& [row, why] : done.bad) lines << QStringLiteral("第%1行：%2").arg(row).arg(why);

@@ -14,7 +14,8 @@ public:
 
 // The free receipt of the accounts menu: (-1, 100, no note, 0). True when a receipt was saved.
 bool ShowOtherReceipt(int SourceRecordID, int SourceKind, const QString& Note, Currency FixedAmount);
-// The receipt of an approval or red reversal (SourceKind 2, the document's record id, its
-// amount as FixedAmount): true and the saved total in Amount when a receipt was saved.
+// The receipt of an other income document (SourceKind 2, the document's record id, the
+// amount to receive as FixedAmount), saved with the document's Step as PayOnApproval saves
+// its payment: true and the saved total in Amount when a receipt was saved.
 bool ReceiveOnApproval(int SourceRecordID, int SourceKind, Currency& Amount, const QString& Note, bool HideClose,
-                       Currency FixedAmount);
+                       Currency FixedAmount, accounts::DocumentStep Step = accounts::DocumentStep::None);

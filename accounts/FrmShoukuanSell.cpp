@@ -28,10 +28,8 @@ namespace {
 const TMoneyDialogBase::Wording kWording{QStringLiteral("收款金额"), QStringLiteral("收款人员"), QStringLiteral("收款日期"),
                                          QStringLiteral("收款说明"), QStringLiteral("客户信息>>"), QStringLiteral("收款明细>>")};
 
-// The sales query as a picker of printed documents not fully received (sales area).
-const QString kSalesDocumentPicker = QStringLiteral("SelectSalesDocument");
 
-QLineEdit* line(const QString& name, int maxLength)
+QLineEdit* limitedLine(const QString& name, int maxLength)
 {
     auto* e = kit::named(new QLineEdit, name);
     e->setMaxLength(maxLength);
@@ -47,7 +45,7 @@ TFrmShoukuanSell::TFrmShoukuanSell(QWidget* parent)
     setCaption(moneytext::SalesReceipt);
 
     QGridLayout* g = partyLayout();
-    CarCode = line(QStringLiteral("CarCode"), 50);
+    CarCode = limitedLine(QStringLiteral("CarCode"), 50);
     CarCodeButton = CarCode->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
     CarCodeButton->setObjectName(QStringLiteral("CarCodeButton"));
     CarCodeButton->setText(QStringLiteral("选择销售单"));
@@ -59,10 +57,10 @@ TFrmShoukuanSell::TFrmShoukuanSell(QWidget* parent)
     SPClientID->setFocusPolicy(Qt::NoFocus);
     addWithButton(g, 0, 2, QStringLiteral("门    店"), ClientID, SPClientID);
     addWithButton(g, 1, 0, QStringLiteral("部    门"), DepartID, SPDepartID);
-    CustomCode = line(QStringLiteral("CustomCode"), 50);
+    CustomCode = limitedLine(QStringLiteral("CustomCode"), 50);
     CustomCode->setReadOnly(true);
     addField(g, 1, 2, QStringLiteral("客户编号"), CustomCode);
-    UserName = line(QStringLiteral("UserName"), 100);
+    UserName = limitedLine(QStringLiteral("UserName"), 100);
     addField(g, 2, 0, QStringLiteral("客户名称"), UserName);
     RzLabel23 = kit::named(new QLabel(moneytext::OpenAmountLabel, this), QStringLiteral("RzLabel23"));
     RzLabel23->hide();
@@ -72,14 +70,14 @@ TFrmShoukuanSell::TFrmShoukuanSell(QWidget* parent)
     const int row = nextSplitRow();
     NextSkDate = kit::named(new DateTimeEdit, QStringLiteral("NextSkDate"));
     addField(s, row, 0, QStringLiteral("下次收款日期"), NextSkDate);
-    ComeNotes = line(QStringLiteral("ComeNotes"), 200);
+    ComeNotes = limitedLine(QStringLiteral("ComeNotes"), 200);
     addField(s, row, 2, QStringLiteral("摘    要"), ComeNotes);
 
     connect(SPClientID, &QToolButton::clicked, this, [this] { SelectClient(ClientID, 1); });
     connect(CarCode, &QLineEdit::editingFinished, this, [this] { loadTypedDocument(); });
     connect(CarCodeButton, &QAction::triggered, this, &TFrmShoukuanSell::pickDocument);
     CarCode->installEventFilter(this);
-    CarCodeButton->setEnabled(HasLauncher(kSalesDocumentPicker));
+    CarCodeButton->setEnabled(HasLauncher(launchername::SelectSalesDocument));
     resize(640, 520);
 }
 
@@ -155,9 +153,9 @@ bool TFrmShoukuanSell::eventFilter(QObject* watched, QEvent* e)
 
 void TFrmShoukuanSell::pickDocument()
 {
-    if (loaded_ || CarCode->isReadOnly() || !HasLauncher(kSalesDocumentPicker)) return;
+    if (loaded_ || CarCode->isReadOnly() || !HasLauncher(launchername::SelectSalesDocument)) return;
     CarCode->setFocus();
-    CarCode->setText(CallLauncher(kSalesDocumentPicker, {100}).toString().trimmed());
+    CarCode->setText(CallLauncher(launchername::SelectSalesDocument, {100}).toString().trimmed());
     loadTypedDocument();
 }
 

@@ -28,7 +28,6 @@ using namespace accounts;
 
 namespace {
 
-const QString kDocumentDetail = QStringLiteral("ShowDocumentDetail");
 
 } // namespace
 
@@ -184,8 +183,8 @@ void TLedgerStatisticsForm::rowChanged()
 
 void TLedgerStatisticsForm::showDetail()
 {
-    if (!ADOQuery1->isActive() || ADOQuery1->isEmpty() || !HasLauncher(kDocumentDetail)) return;
-    CallLauncher(kDocumentDetail, {ADOQuery1->asInteger(QStringLiteral("InOutRecnum"))});
+    if (!ADOQuery1->isActive() || ADOQuery1->isEmpty() || !HasLauncher(launchername::ShowDocumentDetail)) return;
+    CallLauncher(launchername::ShowDocumentDetail, {ADOQuery1->asInteger(QStringLiteral("InOutRecnum"))});
 }
 
 bool TLedgerStatisticsForm::reprintRow()

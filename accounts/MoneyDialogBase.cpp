@@ -303,7 +303,7 @@ void TMoneyDialogBase::printSaved()
 
 void TMoneyDialogBase::closeClick()
 {
-    writeLog(logName(), closeLogText());
+    if (const QString remark = closeLogText(); !remark.isEmpty()) writeLog(logName(), remark);
     saved_ = false;
     close();
 }

@@ -13,8 +13,8 @@
 //   "保存出错, 请检查原因！" (error icon), is written to the error log and leaves the dialog
 //   open with nothing of the failed save written. "保存打印" prints the saved row with the
 //   dialog's print kind instead of the message. A dialog saves at most once.
-// - "关闭": the dialog's exit line in the operation log, then it closes unsaved. Closing by the
-//   frame (or Escape) writes no log line.
+// - "关闭": the dialog's exit line in the operation log (none when the dialog has none), then it
+//   closes unsaved. Closing by the frame (or Escape) writes no log line.
 // - A fixed amount from the launcher fills the total and makes it read-only (pale yellow);
 //   with setHideClose the dialog can then only be left by saving.
 #pragma once
@@ -120,15 +120,16 @@ protected:
     virtual StepResult validate(const accounts::MoneyRow& row) const = 0;
     // Saves the checked row with the dialog's follow-ups: the row as saved. Throws DbError.
     virtual Result<accounts::SavedMoney> saveRow(const accounts::MoneyRow& row) = 0;
-    // The remark "关闭" writes ("退出收银单号：" + number).
+    // The remark "关闭" writes ("退出收银单号：" + number); empty: none.
     virtual QString closeLogText() const = 0;
+    // "保存打印" after the save: the saved row printed with the dialog's print kind.
+    virtual void printSaved();
 
     void formShow() override;
     bool canClose() override;
 
 private:
     void pickAccount(AccountBox* box, int kind);
-    void printSaved();
 
     accounts::MoneyProfile profile_;
     QGridLayout* party_;

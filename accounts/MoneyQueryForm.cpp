@@ -278,7 +278,9 @@ bool TMoneyQueryForm::batchReconcile(bool mark)
     ReconcileOutcome out;
     const QString failed = mark ? QStringLiteral("批量对账失败！") : QStringLiteral("批量反对账失败！");
     if (!guardedStep<DbError>(this, QStringLiteral("batchReconcile"), failed, [&] {
-             out = ReconcileMoneyDocuments(Workstation::program(), setup_.kind, ids, mark, caption());
+             const Result<ReconcileOutcome> r = ReconcileMoneyDocuments(Workstation::program(), setup_.kind, ids, mark, caption());
+             if (!r) return showStep(r.refusal());
+             out = *r;
              return true;
          }).value_or(false))
         return false;

@@ -19,9 +19,6 @@ using namespace accounts;
 
 namespace {
 
-const QString kSalesReceipt = QStringLiteral("ShowSalesReceipt");
-const QString kPurchasePayment = QStringLiteral("ShowPurchasePayment");
-const QString kDocumentDetail = QStringLiteral("ShowDocumentDetail");
 
 QStringList items(const char* text) { return QString::fromUtf8(text).split(QLatin1Char(',')); }
 
@@ -153,8 +150,8 @@ ListQuery TOpenBalanceForm::listQuery() { return openBalanceQuery(side_, filter(
 void TOpenBalanceForm::rowChanged()
 {
     const int id = currentId();
-    BtnShoukuan->setEnabled(id > 0 && HasLauncher(side_ == OpenSide::Sales ? kSalesReceipt : kPurchasePayment));
-    BtnDanju->setEnabled(id > 0 && HasLauncher(kDocumentDetail));
+    BtnShoukuan->setEnabled(id > 0 && HasLauncher(side_ == OpenSide::Sales ? launchername::ShowSalesReceipt : launchername::ShowPurchasePayment));
+    BtnDanju->setEnabled(id > 0 && HasLauncher(launchername::ShowDocumentDetail));
     if (id <= 0) {
         GoodsList->close();
         return;
@@ -168,7 +165,7 @@ void TOpenBalanceForm::rowDoubleClicked(int) { settleRow(); }
 void TOpenBalanceForm::settleRow()
 {
     const int id = currentId();
-    const QString launcher = side_ == OpenSide::Sales ? kSalesReceipt : kPurchasePayment;
+    const QString launcher = side_ == OpenSide::Sales ? launchername::ShowSalesReceipt : launchername::ShowPurchasePayment;
     if (id <= 0 || !HasLauncher(launcher)) return;
     // the dialog saves in a transaction of its own; this list holds none while it is open
     CallLauncher(launcher, {id, side_ == OpenSide::Sales ? 12 : 11, QString(), Currency().toVariant()});
@@ -178,5 +175,5 @@ void TOpenBalanceForm::settleRow()
 void TOpenBalanceForm::showDetail()
 {
     const int id = currentId();
-    if (id > 0 && HasLauncher(kDocumentDetail)) CallLauncher(kDocumentDetail, {id});
+    if (id > 0 && HasLauncher(launchername::ShowDocumentDetail)) CallLauncher(launchername::ShowDocumentDetail, {id});
 }

@@ -1,8 +1,9 @@
 #include "OtherDocListBase.h"
 
 #include "Common.h"
+#include "FrmFinFkInfo.h"
+#include "FrmOntherSyInfo.h"
 #include "Guarded.h"
-#include "Launchers.h"
 #include "LoginState.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
@@ -67,17 +68,17 @@ bool PrintOtherDocSheet(BaseForm* form, const OtherDocProfile& profile, const Ot
         form->formClassName(), QStringLiteral("PrintFromTemplate"), form->hintCaption());
 }
 
-void OfferOtherDocMoney(BaseForm* form, const OtherDocProfile& profile, const OtherDocMoneyStep& step, bool reversal)
+bool TakeOtherDocMoney(BaseForm* form, const OtherDocProfile& profile, const OtherDocMoneyStep& step, DocumentStep what)
 {
-    // the step has committed: cancelling the money form undoes nothing
-    if (!step.openMoneyForm || !HasLauncher(profile.launcher())) return;
-    const QVariantList r = CallLauncher(profile.launcher(), {step.SkRecnum, profile.syType,
-                                                             reversal ? profile.reverseNote : profile.approveNote, false,
-                                                             step.amount.toVariant()})
-                               .toList();
-    if (!r.value(0).toBool())
+    // nothing is written until the form is saved; its save runs the step with the money
+    Currency saved;
+    const QString note = what == DocumentStep::Reverse ? profile.reverseNote : profile.approveNote;
+    const bool done = profile.receives ? ReceiveOnApproval(step.SkRecnum, profile.syType, saved, note, false, step.amount, what)
+                                       : PayOnApproval(step.SkRecnum, profile.syType, saved, note, false, step.amount, what);
+    if (!done)
         ShowMessage(profile.moneyCancelled, form->hintCaption(), profile.receives ? MsgIcon::Error : MsgIcon::Information,
                     MsgButtons::Ok, form);
+    return done;
 }
 
 // ---------------------------------------------------------------------------- the list
@@ -334,36 +335,36 @@ bool TOtherDocListBase::PrintClick()
     return true;
 }
 
-bool TOtherDocListBase::CheckClick()
+bool TOtherDocListBase::moneyStep(DocumentStep what)
 {
+    const bool approving = what == DocumentStep::Approve;
     const int id = currentId();
-    if (id <= 0 || !rightNow(profile_.approve)) return false;
+    if (id <= 0 || !rightNow(approving ? profile_.approve : profile_.reverse)) return false;
+    const QString handler = approving ? QStringLiteral("CheckClick") : QStringLiteral("HongClick");
+    const QString failed = approving ? othertext::ApproveFailed : othertext::ReverseFailed;
+    // what the step takes, read before anything is written
     std::optional<OtherDocMoneyStep> step;
-    const auto done = guardedStep(this, QStringLiteral("CheckClick"), othertext::ApproveFailed, [&] {
-        const Result<OtherDocMoneyStep> r = steps().approve(id);
+    const auto ready = guardedStep(this, handler, failed, [&] {
+        const Result<OtherDocMoneyStep> r = approving ? steps().approval(id) : steps().reversal(id);
         if (r) step = *r;
         return showStep(r.refusal());
     });
-    if (!done.value_or(false) || !step) return false;
-    showHint(othertext::ApproveDone);
-    OfferOtherDocMoney(this, profile_, *step, false);
+    if (!ready.value_or(false) || !step) return false;
+    bool done = false;
+    if (step->openMoneyForm) {
+        // the money first; its save runs the step
+        done = TakeOtherDocMoney(this, profile_, *step, what);
+    } else {
+        done = guardedStep(this, handler, failed, [&] {
+                   return showStep((approving ? steps().approve(id) : steps().reverse(id)).refusal());
+               }).value_or(false);
+    }
     requery();
+    if (!done) return false;
+    showHint(approving ? othertext::ApproveDone : othertext::ReverseDone);
     return true;
 }
 
-bool TOtherDocListBase::HongClick()
-{
-    const int id = currentId();
-    if (id <= 0 || !rightNow(profile_.reverse)) return false;
-    std::optional<OtherDocMoneyStep> step;
-    const auto done = guardedStep(this, QStringLiteral("HongClick"), othertext::ReverseFailed, [&] {
-        const Result<OtherDocMoneyStep> r = steps().reverse(id);
-        if (r) step = *r;
-        return showStep(r.refusal());
-    });
-    if (!done.value_or(false) || !step) return false;
-    showHint(othertext::ReverseDone);
-    OfferOtherDocMoney(this, profile_, *step, true);
-    requery();
-    return true;
-}
+bool TOtherDocListBase::CheckClick() { return moneyStep(DocumentStep::Approve); }
+
+bool TOtherDocListBase::HongClick() { return moneyStep(DocumentStep::Reverse); }

@@ -4,8 +4,11 @@
 // only its kind; the profile (accounts/core/OtherDocuments.h) holds what the kinds differ in.
 //
 // 打印 asks for the printer first, then marks the document in a short transaction and puts the
-// pages out after the commit. 审核 and 红冲 commit first; the payment or receipt form the kind's
-// parameter asks for opens afterwards, fixed at the document's amount (none for a zero amount).
+// pages out after the commit. Where the kind's parameter asks for the money with 审核 or 红冲,
+// the payment or receipt form opens first, fixed at the money the step moves (the document's
+// amount; for a reversal minus what was paid or received with the approval, and no form when
+// that was nothing), and its save approves or reverses in one transaction with the money;
+// closing it unsaved leaves the document as it was, with the kind's cancel message.
 #pragma once
 
 #include "OtherDocuments.h"
@@ -31,10 +34,11 @@ bool OtherDocPrintCanStart(BaseForm* form, const accounts::OtherDocProfile& prof
 // The sheet on the printer chosen before; a failure reading the company shows
 // "打印出现错误，请检查原因！". True when it was put out.
 bool PrintOtherDocSheet(BaseForm* form, const accounts::OtherDocProfile& profile, const OtherDocSheet& sheet, QPrinter& printer);
-// After an approval or red reversal committed: the kind's money form, fixed at the step's
-// amount, when the step asks for it and the form is there.
-void OfferOtherDocMoney(BaseForm* form, const accounts::OtherDocProfile& profile, const accounts::OtherDocMoneyStep& step,
-                        bool reversal);
+// The kind's money form for an approval or red reversal that asks for it (step as the step's
+// preview gave it), whose save runs the step: true when it was saved; closed unsaved, the
+// kind's cancel message and false.
+bool TakeOtherDocMoney(BaseForm* form, const accounts::OtherDocProfile& profile, const accounts::OtherDocMoneyStep& step,
+                       accounts::DocumentStep what);
 
 class TOtherDocListBase : public TListFormBase {
     Q_OBJECT
@@ -72,6 +76,8 @@ protected:
     void rowDoubleClicked(int row) override;
 
 private:
+    // 审核 or 红冲, with the money the kind asks for entered first.
+    bool moneyStep(accounts::DocumentStep what);
     accounts::OtherDocuments steps() const;
     int currentId() const;
     bool rightNow(Right r);

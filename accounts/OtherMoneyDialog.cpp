@@ -46,6 +46,8 @@ void TOtherMoneyDialog::prepare()
     }
     std::optional<OtherMoneySource> s;
     guarded(this, QStringLiteral("prepare"), [&] { s = steps_.source(sourceKind(), sourceId()); });
+    // the money of a reversal is for the copy it makes, numbered after the document
+    if (s && step_ == DocumentStep::Reverse) s->CarCode += QStringLiteral("-HC");
     if (s) number_ = s->CarCode;
     writeLog(logName(), look_.logEnterOf + number_);
     if (!s) return;
@@ -68,7 +70,19 @@ void TOtherMoneyDialog::fillRow(MoneyRow& row) const
 
 StepResult TOtherMoneyDialog::validate(const MoneyRow& row) const { return steps_.check(row); }
 
-Result<SavedMoney> TOtherMoneyDialog::saveRow(const MoneyRow& row) { return steps_.save(row, logName()); }
+Result<SavedMoney> TOtherMoneyDialog::saveRow(const MoneyRow& row)
+{
+    if (step_ == DocumentStep::None) return steps_.save(row, logName());
+    const std::optional<OtherDocKind> kind = OtherDocKindOfMoney(sourceKind(), look_.side == OtherMoney::Side::Receipt);
+    if (!kind) return steps_.save(row, logName());
+    // the document's step and its money in one transaction
+    const OtherDocuments docs(*kind, steps_.env());
+    const Result<OtherDocMoneyStep> done =
+        step_ == DocumentStep::Approve ? docs.approve(sourceId(), row) : docs.reverse(sourceId(), row);
+    if (!done) return done.refusal();
+    if (!done->money) return Result<SavedMoney>::refuse(docs.profile().moneyDiffers);
+    return *done->money;
+}
 
 QString TOtherMoneyDialog::closeLogText() const
 {
@@ -76,9 +90,10 @@ QString TOtherMoneyDialog::closeLogText() const
 }
 
 bool ShowOtherMoneyDialog(TOtherMoneyDialog* f, int SourceRecordID, int SourceKind, const QString& Note, Currency FixedAmount,
-                          bool withResult, bool HideClose, Currency* amount)
+                          bool withResult, bool HideClose, Currency* amount, DocumentStep step)
 {
     f->setSource(SourceRecordID, SourceKind, Note, FixedAmount);
+    f->setDocumentStep(withResult ? step : DocumentStep::None);
     f->setQuiet(withResult);
     // a plain launcher with an amount: the dialog is left only by saving
     f->setHideClose(withResult ? HideClose : true);

@@ -2,9 +2,16 @@
 // TFrmFinFkInfo): the money dialog without partner, member or voucher rows, whose payer or
 // payee is typed (free-standing) or taken from the other income or expense document being
 // approved. A Look says everything in which the two differ.
+//
+// Opened for the approval or red reversal of a document, the dialog is filled in before
+// anything is written, and its "保存" runs the step: one short transaction approves (or
+// reverses) the document and saves the money. Closed unsaved, it leaves the document as it
+// was. For a reversal the money is for the copy the reversal makes (its number shown with
+// "-HC").
 #pragma once
 
 #include "MoneyDialogBase.h"
+#include "OtherDocuments.h"
 #include "OtherMoney.h"
 
 class TOtherMoneyDialog : public TMoneyDialogBase {
@@ -27,6 +34,8 @@ public:
     QLineEdit* Summary;    // 摘    要 (ComeNotes of the payment, ComeNote of the receipt)
 
     bool freeStanding() const { return sourceId() < 0; }
+    // What saving the money of a document also does (set before the dialog shows).
+    void setDocumentStep(accounts::DocumentStep step) { step_ = step; }
 
 protected:
     void prepare() override;
@@ -39,11 +48,13 @@ private:
     Look look_;
     accounts::OtherMoney steps_;
     QString number_;   // the document's number for the log
+    accounts::DocumentStep step_ = accounts::DocumentStep::None;
 };
 
 // What the launchers share: the dialog prepared with the source, shown modally and freed.
 // Plain launchers (quiet off) fix the total and leave only by saving when an amount is given;
-// the launchers with result are quiet and hide "关闭" only when told. True when a row was
-// saved, its total then in amount.
+// the launchers with result are quiet and hide "关闭" only when told, and save the money with
+// the document's step. True when a row was saved, its total then in amount.
 bool ShowOtherMoneyDialog(TOtherMoneyDialog* dialog, int SourceRecordID, int SourceKind, const QString& Note,
-                          Currency FixedAmount, bool withResult, bool HideClose, Currency* amount);
+                          Currency FixedAmount, bool withResult, bool HideClose, Currency* amount,
+                          accounts::DocumentStep step = accounts::DocumentStep::None);

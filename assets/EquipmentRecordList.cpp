@@ -14,7 +14,7 @@ const QString TEquipmentRecordList::AssetPicker = QStringLiteral("ShowAssetDropD
 
 namespace {
 
-constexpr int kAssetDropWidth = 450;
+constexpr int kListAssetDropWidth = 450;
 // ClientInfo.LeixingFlag of the garages.
 constexpr int kGarages = 3;
 
@@ -108,7 +108,7 @@ bool TEquipmentRecordList::readFilter(records::RecordFilter& f) const
 void TEquipmentRecordList::pickAsset()
 {
     if (!HasLauncher(AssetPicker)) return;
-    CallLauncher(AssetPicker, {QVariant::fromValue<QObject*>(FixCode), kAssetDropWidth});
+    CallLauncher(AssetPicker, {QVariant::fromValue<QObject*>(FixCode), kListAssetDropWidth});
 }
 
 bool TEquipmentRecordList::eventFilter(QObject* watched, QEvent* event)

@@ -13,7 +13,7 @@
 namespace {
 
 // ImgDataInfo.Flag of the pictures of an asset's accident.
-constexpr int kAccidentPictures = 3;
+constexpr int kAccidentPictureFlag = 3;
 
 } // namespace
 
@@ -53,7 +53,7 @@ void TFrmFixedShiguEdit::PictureClick()
         showHint(QStringLiteral("请保存单据后，才添加图片.."));
         return;
     }
-    ShowPictures(recordId(), number(), kAccidentPictures, 0);
+    ShowPictures(recordId(), number(), kAccidentPictureFlag, 0);
 }
 
 void ShowAssetAccidentEditor(int RecordID, const QString& AssetCode, QWidget* parent)

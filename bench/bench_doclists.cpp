@@ -3,13 +3,17 @@
 // 销售订单查询 (the sales order lines) and 生产计划查询 (the production plans, one row each,
 // for the month and for the twelve months up to its end), the form's 查询 (statement with the conditions of an unlimited
 // operator, DataSet, display formats, totals, count) and the grid's first paint after it,
-// beside the lines with their headers and names joined in a hand-written statement (dates as
-// literals, no scope conditions) read by libpq with every value looked at. Runs alternate,
-// BRIXEL_BENCH_RUNS (5) of each; the best and the median are printed. BRIXEL_DB_* name the
+// beside the cheapest statement that returns the columns the grid shows: the lines with their
+// headers and names joined in a hand-written statement (dates as literals, no scope
+// conditions) read by libpq with every value looked at. Runs alternate, BRIXEL_BENCH_RUNS (5)
+// of each; the best and the median are printed. Then 销售查询 over the whole history of the
+// database: its time beside the bare statement, and the peak memory of each (libpq alone
+// and the form's 查询), each in a fresh process (bench_peak.h). BRIXEL_DB_* name the
 // database; BRIXEL_BENCH_MONTH=YYYY-MM chooses the month (default: the last whole month of
 // the sales documents). Nothing is written.
 #include "bench_app.h"
 #include "bench_paint.h"
+#include "bench_peak.h"
 #include "bench_timing.h"
 #include "DataModule.h"
 #include "FrmCaigouChaXun.h"
@@ -37,20 +41,21 @@ QByteArray withMonth(const char* sql, const QDate& from, const QDate& to)
     return QString::fromUtf8(sql).arg(from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate)).toUtf8();
 }
 
-// The month's sales lines (the split sources left out, as the form does unless 含分批原单).
+// The month's sales lines (the split sources left out, as the form does unless 含分批原单):
+// the columns the grid shows.
 const char* const kSales =
-    "select a.*, b.MXRecNum, b.GoodsCode, b.GoodsState, b.Amount, b.SalePrice, b.CBPrice, b.OldSalePrice,"
-    " b.Discount, b.TcMoney, b.TcMoney2, b.BCAmount, b.MXFlag, b.Notes,"
-    " c.SelfCode, c.ChucangCode, c.GoodsName, c.Model, c.Style, c.Unit, m.MuluName, s.TypeName as StoreName,"
-    " b.Amount * b.SalePrice as Moneyes,"
+    "select a.InOutDate, a.InOutNo, s.TypeName as StoreName, k.ClientName, d.DepartName, m.MuluName,"
+    " c.SelfCode, c.ChucangCode, c.GoodsName, c.Model, c.Style, c.Unit, b.GoodsState, b.Amount, b.SalePrice,"
+    " b.Amount * b.SalePrice as Moneyes, b.Notes, b.CBPrice,"
     " case when a.InOutFlags & 1 = 1 then b.Amount * coalesce(b.CBPrice, 0) end as CBMoneyes,"
-    " coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) as WKmoneys,"
-    " case a.InOutType when 16 then '销售单' when 17 then '退货单' end as InOutTypeName,"
     " case when coalesce(a.YewuFlag, 0) & 1 = 1 then '需送货' else '' end"
     " || case when a.InOutFlags & 2 = 0 then '未打印' else '已打印' end"
     " || case when a.InOutFlags & 4 = 0 then '未审核' else '已审核' end as InoutName,"
-    " p1.C_name as ZDManName, p2.C_name as SellManName, p3.C_name as CheckManName, p4.C_name as PrintManName,"
-    " p5.C_name as ShiyongManName, p6.C_name as EndHuifangManName, p7.C_name as SellManName2, k.ClientName, d.DepartName"
+    " p1.C_name as ZDManName, p2.C_name as SellManName, p7.C_name as SellManName2, p3.C_name as CheckManName,"
+    " a.CheckDate, p4.C_name as PrintManName, a.PrintDate, a.OldInOutNo, a.CustomCode, a.UserName, a.UserTele,"
+    " a.UserAddress, a.SonghuoDate, a.DJMoneys, a.SYmoneys, coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) as WKmoneys,"
+    " a.NextSkDate, a.SYDate, p6.C_name as EndHuifangManName, a.YewuHuifangResult, a.EndHuifangDate, a.HuifangEnd,"
+    " a.Introducer, a.Note"
     " from StoreGoodsInOut a"
     " join StoreGoodsInOutDetail b on b.InOutRecnum = a.InOutRecnum"
     " join GoodsInfoList c on c.GoodsCode = b.GoodsCode"
@@ -60,7 +65,6 @@ const char* const kSales =
     " left join DepartPeson p2 on p2.C_code = a.SellMan"
     " left join DepartPeson p3 on p3.C_code = a.CheckMan"
     " left join DepartPeson p4 on p4.C_code = a.PrintMan"
-    " left join DepartPeson p5 on p5.C_code = a.ShiyongMan"
     " left join DepartPeson p6 on p6.C_code = a.EndHuifangMan"
     " left join DepartPeson p7 on p7.C_code = a.SellMan2"
     " left join ClientInfo k on k.ClientID = a.ClientID"
@@ -68,20 +72,17 @@ const char* const kSales =
     " where a.InOutType in (16, 17) and a.InOutFlags & 16 = 0 and a.InOutDate >= '%1' and a.InOutDate < '%2'"
     " order by a.InOutDate desc, a.InOutRecnum desc, b.MXRecNum";
 
-// The month's purchase lines.
+// The month's purchase lines: the columns the grid shows.
 const char* const kPurchase =
-    "select a.InOutRecnum, a.InOutNo, a.InOutType, a.InOutFlags, a.InOutDate, a.StoreID, a.ClientID, a.DepartID,"
-    " a.OldInOutNo, a.UserName, a.UserTele, a.UserAddress, a.SonghuoDate, a.CheckDate, a.PrintDate, a.Note,"
-    " a.DJMoneys, a.SYmoneys, a.NextSkDate, a.SYDate, a.ChangePriceDate,"
-    " b.GoodsState, b.Amount, b.SalePrice, b.Notes, c.SelfCode, c.GoodsName, c.Model, c.Style, c.Unit,"
-    " m.MuluName, s.TypeName as StoreName, b.Amount * b.SalePrice as Moneyes,"
-    " coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) as WKmoneys,"
-    " case a.InOutType when 11 then '入库单' when 12 then '退货单' when 13 then '调价单' end as InOutTypeName,"
+    "select a.InOutDate, a.InOutNo, s.TypeName as StoreName, k.ClientName, d.DepartName, m.MuluName,"
+    " c.SelfCode, c.GoodsName, c.Model, c.Style, c.Unit, b.GoodsState, b.Amount, b.SalePrice,"
+    " b.Amount * b.SalePrice as Moneyes, b.Notes,"
     " case when coalesce(a.YewuFlag, 0) & 1 = 1 then '需拉货' else '' end"
     " || case when a.InOutFlags & 2 = 0 then '未打印' else '已打印' end"
     " || case when a.InOutFlags & 4 = 0 then '未审核' else '已审核' end as InoutName,"
-    " p1.C_name as ZDManName, p2.C_name as SellManName, p3.C_name as CheckManName, p4.C_name as PrintManName,"
-    " k.ClientName, d.DepartName"
+    " p1.C_name as ZDManName, p2.C_name as SellManName, p3.C_name as CheckManName, a.CheckDate,"
+    " p4.C_name as PrintManName, a.PrintDate, a.OldInOutNo, a.UserName, a.UserTele, a.UserAddress, a.SonghuoDate,"
+    " a.DJMoneys, a.SYmoneys, coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) as WKmoneys, a.NextSkDate, a.SYDate, a.Note"
     " from StoreGoodsInOut a"
     " join StoreGoodsInOutDetail b on b.InOutRecnum = a.InOutRecnum"
     " join GoodsInfoList c on c.GoodsCode = b.GoodsCode"
@@ -147,12 +148,10 @@ struct Figures {
     int rows = 0, listed = 0;
 };
 
-// The form's 查询 for the month beside the bare statement, runs alternating.
+// The form shown, its first range over the dates, the second off.
 template <class Form>
-Figures timeForm(PGconn* pg, const QByteArray& bare, const QDate& from, const QDate& to, int runs)
+void showForDates(Form& f, const QDate& from, const QDate& to)
 {
-    Figures fig;
-    Form f;
     f.resize(1280, 800);
     f.show();
     QApplication::processEvents();
@@ -161,6 +160,15 @@ Figures timeForm(PGconn* pg, const QByteArray& bare, const QDate& from, const QD
     f.InOutDate1->setDate(from);
     f.InOutDate2->setDate(to);
     f.CBZhidan2->setChecked(false);
+}
+
+// The form's 查询 for the month beside the bare statement, runs alternating.
+template <class Form>
+Figures timeForm(PGconn* pg, const QByteArray& bare, const QDate& from, const QDate& to, int runs)
+{
+    Figures fig;
+    Form f;
+    showForDates(f, from, to);
     PaintCount pc(f.DBGrid1->viewport());
     for (int run = 0; run < runs; ++run) {
         fig.bare.push_back(libpqRead(pg, bare, &fig.rows));
@@ -206,6 +214,20 @@ int main(int argc, char** argv)
         from = QDate(last.year(), last.month(), 1).addMonths(-1);
     }
     const QDate to = from.addMonths(1).addDays(-1);
+    // the whole history of the sales documents
+    const QDate first = dm.ADOConnection1->scalar(QStringLiteral("SELECT min(InOutDate)::date FROM StoreGoodsInOut WHERE InOutType = 16")).toDate();
+    const QDate last = dm.ADOConnection1->scalar(QStringLiteral("SELECT max(InOutDate)::date FROM StoreGoodsInOut WHERE InOutType = 16")).toDate();
+    if (peakStep() == QLatin1String("sales-libpq")) {
+        return measurePeak([&] {
+            int rows = 0;
+            libpqRead(pg, withMonth(kSales, first, last), &rows);
+        });
+    }
+    if (peakStep() == QLatin1String("sales-form")) {
+        TFrmSellChaXun f;
+        showForDates(f, first, last);
+        return measurePeak([&] { f.query(); });
+    }
     std::printf("bench_doclists: %s, month %s\n", qPrintable(dm.ADOConnection1->catalog()), qPrintable(from.toString(QStringLiteral("yyyy-MM"))));
 
     report("销售查询", timeForm<TFrmSellChaXun>(pg, withMonth(kSales, from, to), from, to, runs));
@@ -214,5 +236,14 @@ int main(int argc, char** argv)
     report("生产计划查询 (the month)", timeForm<TFrmMadePlaneCx>(pg, withMonth(kPlans, from, to), from, to, runs));
     const QDate yearFrom = to.addDays(1).addYears(-1);
     report("生产计划查询 (twelve months)", timeForm<TFrmMadePlaneCx>(pg, withMonth(kPlans, yearFrom, to), yearFrom, to, runs));
+
+    const int allRuns = qEnvironmentVariableIntValue("BRIXEL_BENCH_ALL_RUNS") > 0 ? qEnvironmentVariableIntValue("BRIXEL_BENCH_ALL_RUNS") : 3;
+    const QByteArray all = QStringLiteral("%1 … %2").arg(first.toString(Qt::ISODate), last.toString(Qt::ISODate)).toUtf8();
+    std::printf("销售查询 over the whole history, %s:\n", all.constData());
+    report("销售查询 (whole history)", timeForm<TFrmSellChaXun>(pg, withMonth(kSales, first, last), first, last, allRuns));
+    const double peakLib = peakMb(QStringLiteral("sales-libpq")), peakForm = peakMb(QStringLiteral("sales-form"));
+    std::printf("  %-44s %8.1f MB\n", "peak, bare SQL through libpq (fresh process)", peakLib);
+    std::printf("  %-44s %8.1f MB\n", "peak, form: 查询 (fresh process)", peakForm);
+    std::printf("  ratio peak 查询 / bare SQL %.2f\n", peakForm / peakLib);
     return 0;
 }

@@ -4,11 +4,13 @@
 //   grid's first paint, title-click sorts (text, money, descending), a jump to the middle
 //   row, and the memory the list adds (VmRSS).
 // Heap figures are malloc's bytes in use (mallinfo2), so memory freed but kept by the
-// allocator does not count. Times are the best of BRIXEL_BENCH_RUNS runs (5). The process is
-// set up as the program's is (time zone, allocator).
+// allocator does not count. The peaks of libpq alone and of the DataSet open are each taken
+// in a fresh process (bench_peak.h), the median of three. Times are the best of
+// BRIXEL_BENCH_RUNS runs (5). The process is set up as the program's is (time zone, allocator).
 // BRIXEL_DB_* name the database. Without BRIXEL_BENCH_SQL the program makes its own rows in
 // a temporary table (generate_series); BRIXEL_BENCH_ROWS sets their number (100000).
 #include "bench_paint.h"
+#include "bench_peak.h"
 #include "DataModule.h"
 #include "core/ProcessSetup.h"
 #include "lists/FormStyle.h"
@@ -108,6 +110,18 @@ int main(int argc, char** argv)
         sql = QStringLiteral("SELECT InOutRecnum, InOutNo, GoodsName, Model, Amount, SalePrice, InOutDate, DepartID, Notes "
                              "FROM bench_rows ORDER BY InOutRecnum");
     }
+    if (peakStep() == QLatin1String("grid-libpq")) {
+        return measurePeak([&] {
+            Figures f;
+            libpqRead(db.handle(), sql.toUtf8(), f);
+        });
+    }
+    if (peakStep() == QLatin1String("grid-dataset")) {
+        return measurePeak([&] {
+            DataSet probe;
+            probe.open(sql);
+        });
+    }
     std::printf("bench_grid: %s\n", qPrintable(sql.left(100)));
 
     // libpq against the DataSet, alternating, best time of several runs
@@ -147,6 +161,10 @@ int main(int argc, char** argv)
     std::printf("  %-34s %9.1f MB\n", "DataSet heap", set.mb);
     std::printf("  ratio time  DataSet / libpq       %9.2f\n", set.ms / lib.ms);
     std::printf("  ratio memory DataSet / PGresult   %9.2f\n", set.mb / lib.mb);
+    const double peakLib = peakMb(QStringLiteral("grid-libpq")), peakSet = peakMb(QStringLiteral("grid-dataset"));
+    std::printf("  %-34s %9.1f MB\n", "peak, libpq alone (fresh process)", peakLib);
+    std::printf("  %-34s %9.1f MB\n", "peak, DataSet open (fresh process)", peakSet);
+    std::printf("  ratio peak  DataSet / libpq       %9.2f\n", peakSet / peakLib);
 
     QElapsedTimer t;
     // the bare query: every value read once, nothing kept

@@ -1,12 +1,14 @@
 // The stock in/out query ("出入查询") for one month, against the bare SQL of the same result:
-// the lines of that month's documents with their headers and names (the statement written by
-// hand, without the scope conditions an unlimited operator's list carries) read by libpq with
+// the lines of that month's documents with their headers and names, the columns the grid
+// shows (the statement written by hand, without the scope conditions an unlimited operator's
+// list carries) read by libpq with
 // every value looked at, beside the form's own 查询 (statement with the conditions, DataSet,
-// display formats, totals, count) and the grid's first paint after it. Best of
+// display formats, totals, count) and the grid's first paint after it. Best and median of
 // BRIXEL_BENCH_RUNS (5) runs, alternating. BRIXEL_DB_* name the database;
 // BRIXEL_BENCH_MONTH=YYYY-MM chooses the month (default: the last whole month of the data).
 #include "bench_app.h"
 #include "bench_paint.h"
+#include "bench_timing.h"
 #include "DataModule.h"
 #include "FrmGoodsCodeInoutChaXun.h"
 #include "ShellServices.h"
@@ -22,22 +24,23 @@
 #include <QEvent>
 #include <cstdio>
 #include <libpq-fe.h>
+#include <vector>
 
 namespace {
 
-void line(const char* what, double ms) { std::printf("  %-48s %9.1f ms\n", what, ms); }
+void line(const char* what, const std::vector<double>& ms)
+{
+    std::printf("  %-48s %9.1f / %.1f ms\n", what, *std::min_element(ms.begin(), ms.end()), median(ms));
+}
 
-// The month's lines as a hand-written statement would read them.
+// The month's lines as a hand-written statement would read them: the columns the grid shows.
 QByteArray bareSql(const QDate& from, const QDate& to)
 {
     return QStringLiteral(
-               "select a.InOutRecnum, a.InOutNo, a.InOutType, a.InOutFlags, a.InOutDate, a.StoreID, a.ClientID, a.DepartID,"
-               " a.SellMan, a.SellMan2, a.ShiyongMan, a.ZDMan, a.CheckMan, a.CheckDate, a.PrintMan, a.PrintDate, a.YewuFlag,"
-               " a.YewuCode, a.UserName, a.UserTele, a.UserAddress, a.Note,"
-               " b.MXRecNum, b.GoodsCode, b.GoodsState, b.Amount, b.SalePrice, b.CBPrice, b.Notes,"
-               " c.SelfCode, c.ChucangCode, c.GoodsName, c.Model, c.Style, c.Unit, m.MuluName, s.TypeName as StoreName,"
-               " round(b.Amount * b.SalePrice, 4) as Moneyes,"
-               " case when a.InOutFlags & 1 = 1 then round(b.Amount * coalesce(b.CBPrice, 0), 4) end as CBMoneyes,"
+               "select a.InOutDate, a.InOutNo, s.TypeName as StoreName, k.ClientName, d.DepartName, m.MuluName,"
+               " c.SelfCode, c.ChucangCode, c.GoodsName, c.Model, c.Style, c.Unit, b.GoodsState, b.Amount, b.SalePrice,"
+               " round(b.Amount * b.SalePrice, 4) as Moneyes, b.CBPrice,"
+               " case when a.InOutFlags & 1 = 1 then round(b.Amount * coalesce(b.CBPrice, 0), 4) end as CBMoneyes, b.Notes,"
                " case a.InOutType when 0 then '其他入库单' when 1 then '其他出库单' when 2 then '调拨单' when 3 then '盘点单'"
                " when 4 then '组装拆分单' when 5 then '调价单' when 11 then '采购入库单' when 12 then '采购退货单'"
                " when 13 then '采购调价单' when 16 then '销售出库单' when 17 then '销售退货单' when 18 then '材料入库单'"
@@ -47,8 +50,8 @@ QByteArray bareSql(const QDate& from, const QDate& to)
                " || case when coalesce(a.YewuFlag, 0) & 1 = 1 then '送拉货' else '' end"
                " || case when a.InOutFlags & 2 = 0 then '未打' else '已打' end"
                " || case when a.InOutFlags & 4 = 0 then '未审' else '已审' end as InoutName,"
-               " p1.C_name as ZDManName, p2.C_name as SellManName, p3.C_name as SellManName2, p4.C_name as CheckManName,"
-               " p5.C_name as PrintManName, p6.C_name as ShiyongManName, k.ClientName, d.DepartName"
+               " p1.C_name as ZDManName, p2.C_name as SellManName, p4.C_name as CheckManName, a.CheckDate,"
+               " p5.C_name as PrintManName, a.PrintDate, a.YewuCode, a.UserName, a.UserTele, a.UserAddress, a.Note"
                " from StoreGoodsInOut a"
                " join StoreGoodsInOutDetail b on a.InOutRecnum = b.InOutRecnum"
                " join GoodsInfoList c on b.GoodsCode = c.GoodsCode"
@@ -56,10 +59,8 @@ QByteArray bareSql(const QDate& from, const QDate& to)
                " left join YansecimaKf s on s.StoreID = a.StoreID"
                " left join DepartPeson p1 on p1.C_code = a.ZDMan"
                " left join DepartPeson p2 on p2.C_code = a.SellMan"
-               " left join DepartPeson p3 on p3.C_code = a.SellMan2"
                " left join DepartPeson p4 on p4.C_code = a.CheckMan"
                " left join DepartPeson p5 on p5.C_code = a.PrintMan"
-               " left join DepartPeson p6 on p6.C_code = a.ShiyongMan"
                " left join ClientInfo k on k.ClientID = a.ClientID"
                " left join Department d on d.DepartID = a.DepartID"
                " where a.InOutFlags & 16 = 0 and a.InOutDate >= '%1' and a.InOutDate < '%2'"
@@ -88,7 +89,7 @@ int main(int argc, char** argv)
     const QDate to = from.addMonths(1).addDays(-1);
     const QByteArray bare = bareSql(from, to);
 
-    double bareMs = 1e300, queryMs = 1e300, paintMs = 1e300;
+    std::vector<double> bareMs, queryMs, paintMs;
     int rows = 0, listed = 0;
     TFrmGoodsCodeInoutChaXun f;
     f.resize(1280, 800);
@@ -100,23 +101,27 @@ int main(int argc, char** argv)
     f.InOutDate2->setDate(to);
     PaintCount pc(f.DBGrid1->viewport());
     for (int run = 0; run < runs; ++run) {
-        bareMs = std::min(bareMs, libpqRead(pg, bare, &rows));
+        bareMs.push_back(libpqRead(pg, bare, &rows));
         const int before = pc.paints;
         QElapsedTimer t;
         t.start();
         f.query();
-        queryMs = std::min(queryMs, t.nsecsElapsed() / 1e6);
+        queryMs.push_back(t.nsecsElapsed() / 1e6);
         untilPainted(pc, before);
-        paintMs = std::min(paintMs, t.nsecsElapsed() / 1e6);
+        paintMs.push_back(t.nsecsElapsed() / 1e6);
         listed = f.ADOQuery1->recordCount();
     }
     if (listed != rows) std::fprintf(stderr, "the form listed %d rows, the bare statement %d\n", listed, rows);
 
-    std::printf("bench_stockquery: 出入查询 of %s, %d lines, best of %d runs\n", qPrintable(from.toString(QStringLiteral("yyyy-MM"))), rows, runs);
+    std::printf("bench_stockquery: 出入查询 of %s, %d lines, best / median of %d runs\n", qPrintable(from.toString(QStringLiteral("yyyy-MM"))),
+                rows, runs);
     line("bare SQL: libpq PQexec + every value", bareMs);
     line("form: 查询 (statement, DataSet, formats, totals)", queryMs);
     line("form: 查询 until the grid has painted", paintMs);
-    std::printf("  ratio 查询 / bare SQL                             %9.2f\n", queryMs / bareMs);
-    std::printf("  ratio 查询 + first paint / bare SQL               %9.2f\n", paintMs / bareMs);
+    const double bareBest = *std::min_element(bareMs.begin(), bareMs.end());
+    std::printf("  ratio 查询 / bare SQL                             %9.2f / %.2f\n",
+                *std::min_element(queryMs.begin(), queryMs.end()) / bareBest, median(queryMs) / median(bareMs));
+    std::printf("  ratio 查询 + first paint / bare SQL               %9.2f / %.2f\n",
+                *std::min_element(paintMs.begin(), paintMs.end()) / bareBest, median(paintMs) / median(bareMs));
     return 0;
 }

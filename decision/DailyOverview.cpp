@@ -1,5 +1,7 @@
 #include "DailyOverview.h"
 
+#include "core/Utf8.h"
+
 #include "DailyOverviewFigures.h"
 #include "Guarded.h"
 #include "LoginState.h"
@@ -19,10 +21,6 @@
 #include <QVBoxLayout>
 
 using namespace decision;
-
-namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-} // namespace
 
 TFrmDayInfo::TFrmDayInfo(QWidget* parent) : BaseForm(parent)
 {

@@ -179,7 +179,7 @@ void TFrmDeliveryOnther::DeleteClick()
     if (!askQuestion(QStringLiteral("数据删除后不能恢复,是否确定删除?"))) return;
     QString code;
     const std::optional<bool> removed = guardedStep(this, QStringLiteral("DeleteClick"), QStringLiteral("数据删除失败!"), [&] {
-        const Result<QString> gone = OtherDeliverySteps().remove(currentTrip());
+        const Result<QString> gone = OtherDeliverySteps(Workstation::program()).remove(currentTrip());
         if (gone) {
             code = *gone;
             return true;

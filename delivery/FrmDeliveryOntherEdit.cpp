@@ -327,7 +327,7 @@ bool TFrmDeliveryOntherEdit::saveTrip()
     SavedOtherDelivery done;
     // after a failure nothing of the trip was written: the operator may save again
     if (!guardedStep(this, QStringLiteral("Save"), QStringLiteral("保存失败,请重新操作!"), [&] {
-             const Result<SavedOtherDelivery> saved = OtherDeliverySteps().save(in, DM_data ? DM_data->OperatorID : QString());
+             const Result<SavedOtherDelivery> saved = OtherDeliverySteps(Workstation::program()).save(in, DM_data ? DM_data->OperatorID : QString());
              if (!saved) return showStep(saved.refusal());
              done = *saved;
              return true;

@@ -147,8 +147,8 @@ StepResult TFrmWorkKaoheEdit::validate()
 
 StepResult TFrmWorkKaoheEdit::beforeWrite()
 {
-    if (mode() == EditMode::New) return StepResult::done();
-    return WorkEntrySteps::lockForChange(EntryKind::OvertimeLeave, recordKey().toInt());
+    return WorkEntrySteps::lockForChange(EntryKind::OvertimeLeave, mode() == EditMode::New ? 0 : recordKey().toInt(), false,
+                                         Workstation::program());
 }
 
 void TFrmWorkKaoheEdit::writeRecord()

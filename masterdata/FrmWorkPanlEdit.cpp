@@ -22,7 +22,7 @@
 #include <QToolButton>
 
 namespace {
-QToolButton* pickerButton(const QString& name, const QString& caption)
+QToolButton* planPickerButton(const QString& name, const QString& caption)
 {
     auto* b = kit::named(new QToolButton, name);
     b->setText(QStringLiteral("…"));
@@ -30,7 +30,7 @@ QToolButton* pickerButton(const QString& name, const QString& caption)
     return b;
 }
 
-IdComboBox* editableCombo(const QString& name)
+IdComboBox* planCombo(const QString& name)
 {
     auto* c = kit::named(new IdComboBox, name);
     c->setEditable(true);
@@ -52,22 +52,22 @@ TFrmWorkPanlEdit::TFrmWorkPanlEdit(QWidget* parent) : TRecordEditorBase(parent)
     JihuaCode->setReadOnly(true);
     JihuaCode->setFocusPolicy(Qt::NoFocus);
     PlanDate = Fields->add(g, 0, 2, QStringLiteral("制单日期"), kit::named(new DateTimeEdit, QStringLiteral("PlanDate")), QStringLiteral("PlanDate"));
-    JihuaType = Fields->addCombo(g, 1, 0, QStringLiteral("计划类型"), editableCombo(QStringLiteral("JihuaType")), QStringLiteral("JihuaType"),
+    JihuaType = Fields->addCombo(g, 1, 0, QStringLiteral("计划类型"), planCombo(QStringLiteral("JihuaType")), QStringLiteral("JihuaType"),
                                  ComboValue::Id);
     BeginDate = Fields->add(g, 2, 0, QStringLiteral("开始日期"), kit::named(new DateEdit, QStringLiteral("BeginDate")), QStringLiteral("BeginDate"));
     EndDate = Fields->add(g, 2, 2, QStringLiteral("到期日期"), kit::named(new DateEdit, QStringLiteral("EndDate")), QStringLiteral("EndDate"));
-    ZherenMan = Fields->addCombo(g, 3, 0, QStringLiteral("责 任 人"), editableCombo(QStringLiteral("ZherenMan")), QStringLiteral("ZherenMan"),
+    ZherenMan = Fields->addCombo(g, 3, 0, QStringLiteral("责 任 人"), planCombo(QStringLiteral("ZherenMan")), QStringLiteral("ZherenMan"),
                                  ComboValue::Code);
-    SPZherenMan = pickerButton(QStringLiteral("SPZherenMan"), QStringLiteral("选择责任人"));
+    SPZherenMan = planPickerButton(QStringLiteral("SPZherenMan"), QStringLiteral("选择责任人"));
     g->addWidget(SPZherenMan, 3, 4);
-    DepartID = Fields->addCombo(g, 1, 2, QStringLiteral("部    门"), editableCombo(QStringLiteral("DepartID")), QStringLiteral("DepartID"),
+    DepartID = Fields->addCombo(g, 1, 2, QStringLiteral("部    门"), planCombo(QStringLiteral("DepartID")), QStringLiteral("DepartID"),
                                 ComboValue::Id);
-    SPDepartID = pickerButton(QStringLiteral("SPDepartID"), QStringLiteral("选择部门"));
+    SPDepartID = planPickerButton(QStringLiteral("SPDepartID"), QStringLiteral("选择部门"));
     g->addWidget(SPDepartID, 1, 4);
     MailTile = Fields->add(g, 4, 0, QStringLiteral("计划内容"), kit::named(new QPlainTextEdit, QStringLiteral("MailTile")), QStringLiteral("MailTile"), 3);
     MailTile->setMaximumHeight(90);
     Notes = Fields->add(g, 5, 0, QStringLiteral("备    注"), kit::named(new QLineEdit, QStringLiteral("Notes")), QStringLiteral("Notes"), 3);
-    ResultFlag = Fields->addCombo(g, 6, 0, QStringLiteral("处理结果"), editableCombo(QStringLiteral("ResultFlag")), QStringLiteral("ResultFlag"),
+    ResultFlag = Fields->addCombo(g, 6, 0, QStringLiteral("处理结果"), planCombo(QStringLiteral("ResultFlag")), QStringLiteral("ResultFlag"),
                                   ComboValue::Id);
     SjWanchengDate = Fields->add(g, 6, 2, QStringLiteral("完成日期"), kit::named(new DateEdit, QStringLiteral("SjWanchengDate")),
                                  QStringLiteral("SjWanchengDate"));
@@ -166,8 +166,8 @@ StepResult TFrmWorkPanlEdit::validate()
 
 StepResult TFrmWorkPanlEdit::beforeWrite()
 {
-    if (mode() == EditMode::New) return StepResult::done();
-    return WorkEntrySteps::lockForChange(EntryKind::WorkPlan, recordKey().toInt(), completion_);
+    return WorkEntrySteps::lockForChange(EntryKind::WorkPlan, mode() == EditMode::New ? 0 : recordKey().toInt(), completion_,
+                                         Workstation::program());
 }
 
 void TFrmWorkPanlEdit::writeRecord()

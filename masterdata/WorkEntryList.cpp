@@ -179,7 +179,7 @@ void TWorkEntryList::DeleteClick()
     if (!BtnDel->isEnabled()) return;
     if (!askQuestion(QStringLiteral("数据删除后不能恢复,是否确定删除?"))) return;
     if (!guardedStep(this, QStringLiteral("DeleteClick"), QStringLiteral("数据删除失败!"),
-                     [&] { return showStep(WorkEntrySteps::remove(kind_, currentRecnum())); })
+                     [&] { return showStep(WorkEntrySteps::remove(kind_, currentRecnum(), Workstation::program())); })
              .value_or(false))
         return;
     showHint(QStringLiteral("删除成功!"));
@@ -202,7 +202,7 @@ void TWorkEntryList::CheckClick()
     if (!BtnCheck->isEnabled()) return;
     const int recnum = currentRecnum();
     if (!guardedStep(this, QStringLiteral("CheckClick"), QStringLiteral("审核出错！"),
-                     [&] { return showStep(WorkEntrySteps::approve(kind_, recnum, DM_data ? DM_data->OperatorID : QString())); })
+                     [&] { return showStep(WorkEntrySteps::approve(kind_, recnum, Workstation::program())); })
              .value_or(false))
         return;
     showHint(QStringLiteral("审核成功!"));

@@ -5,6 +5,8 @@
 #include "FrmFinSyInfo.h"
 #include "Guarded.h"
 #include "MemberReceipt.h"
+#include "Numbering.h"
+#include "names/PrintKinds.h"
 #include "lists/ComboFillers.h"
 #include "lists/DocumentFilterPanel.h"
 #include "lists/ListFormBase.h"
@@ -34,16 +36,24 @@ namespace {
 
 // The receipt of a recharge as the operator fills it in before the save: the money dialog
 // of the member receipt, which here only collects its row; the recharge saves it inside its
-// own transaction once the journal row has its number.
+// own transaction once the journal row has its number. It shows the number the recharge is
+// to get; it writes nothing of its own, not even its log lines, since no recharge exists
+// until the operator has answered it, and a "保存打印" prints the receipt once the recharge
+// is saved.
 class RechargeReceiptDialog : public TFrmFinSyInfo {
 public:
-    RechargeReceiptDialog(const MemberCard& m, int departId) : member_(m), departId_(departId) {}
+    RechargeReceiptDialog(const MemberCard& m, int departId, const QString& number)
+        : member_(m), departId_(departId), number_(number)
+    {
+    }
     std::optional<accounts::MoneyRow> row;
+    bool print = false;
 
 protected:
     void prepare() override
     {
         setMemberRowsVisible(false);
+        CarCode->setText(number_);
         CustomCode->setText(member_.CustomCode);
         UserName->setText(member_.CustomName);
         selectDepartment(departId_);
@@ -53,10 +63,13 @@ protected:
         row = r;
         return accounts::SavedMoney{0, QString(), r.SumMoneys.value_or(Currency())};
     }
+    void printSaved() override { print = true; }
+    QString closeLogText() const override { return QString(); }
 
 private:
     MemberCard member_;
     int departId_;
+    QString number_;
 };
 
 QLineEdit* shownLine(const QString& name)
@@ -278,13 +291,23 @@ JournalEntry TFrmChongzhiDuihuan::entry() const
 
 std::optional<accounts::MoneyRow> TFrmChongzhiDuihuan::askReceipt(const JournalEntry& e)
 {
+    printReceipt_ = false;
     std::optional<MemberCard> m;
-    guarded(this, QStringLiteral("BtnSaveClick"), [&] { m = members::loadMember(Workstation::program().connection(), e.CustomID); });
+    QString number;
+    guarded(this, QStringLiteral("BtnSaveClick"), [&] {
+        Connection& db = Workstation::program().connection();
+        m = members::loadMember(db, e.CustomID);
+        number = PeekDocumentNumber(NumberingKind::MemberRecharge, &db);
+    });
     if (!m) return std::nullopt;
-    auto* d = new RechargeReceiptDialog(*m, e.DepartID);
+    auto* d = new RechargeReceiptDialog(*m, e.DepartID, number);
     d->setSource(0, 1, QStringLiteral("客户充值提现"), *e.CzMoneys);
     std::optional<accounts::MoneyRow> row;
-    connect(d, &BaseForm::formClosed, this, [&row](BaseForm* f) { row = static_cast<RechargeReceiptDialog*>(f)->row; });
+    connect(d, &BaseForm::formClosed, this, [this, &row](BaseForm* f) {
+        auto* r = static_cast<RechargeReceiptDialog*>(f);
+        row = r->row;
+        printReceipt_ = r->print;
+    });
     ShowFormModal(d, this);
     return row;
 }
@@ -323,6 +346,7 @@ bool TFrmChongzhiDuihuan::SaveClick(bool print)
             return false;
         }
     }
+    std::optional<accounts::SavedMoney> savedReceipt;
     const auto takeReceipt = [&](Connection&, const SavedJournal& s) {
         accounts::MoneyRow r = *receipt;
         r.FixNum = s.XFRecnum;
@@ -330,7 +354,9 @@ bool TFrmChongzhiDuihuan::SaveClick(bool print)
         accounts::MemberReceipt steps(ws);
         if (const StepResult c = steps.check(r); !c) return c;
         const Result<accounts::SavedMoney> done = steps.save(r);
-        return done ? StepResult::done() : done.refusal();
+        if (!done) return done.refusal();
+        savedReceipt = *done;
+        return StepResult::done();
     };
     std::optional<Result<SavedJournal>> r = guardedStep(this, QStringLiteral("BtnSaveClick"), journaltext::SaveFailed, [&] {
         return saveJournal(ws, e, receipt ? std::function<StepResult(Connection&, const SavedJournal&)>(takeReceipt) : nullptr);
@@ -346,10 +372,16 @@ bool TFrmChongzhiDuihuan::SaveClick(bool print)
     saved_ = **r;
     showHint(journaltext::Saved);
     ws.writeLog(caption(), journalLogRemark(e, CustomCode->text().trimmed(), saved_));
-    guarded(this, QStringLiteral("SendSms"), [&] { queueJournalSms(ws, kind_, saved_.XFRecnum); });
+    if (const auto sms = guarded(this, QStringLiteral("SendSms"), [&] { return queueJournalSms(ws, kind_, saved_.XFRecnum); }); sms && !*sms)
+        showStep(sms->refusal());
     if (print)
         guardedStep<std::exception>(this, QStringLiteral("print"), QStringLiteral("打印出错！"),
                                     [&] { PrintDocument(saved_.XFCode, printKind, 0, QString(), this); });
+    // the receipt's own "保存打印", now that it is saved
+    if (printReceipt_ && savedReceipt)
+        guardedStep<std::exception>(this, QStringLiteral("print"), QStringLiteral("打印出错！"), [&] {
+            PrintDocument(QString::number(savedReceipt->SyRecnum), int(PrintKind::Receipt), 0, QString(), this);
+        });
     close();
     return true;
 }

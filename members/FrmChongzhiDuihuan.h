@@ -70,14 +70,15 @@ protected:
 private:
     bool loadMember(int customId);
     members::JournalEntry entry() const;
-    // The recharge's receipt, filled in by the operator before the save; nullopt when the
-    // receipt was closed unsaved.
+    // The recharge's receipt, filled in by the operator before the save, showing the number
+    // the recharge is to get; nullopt when the receipt was closed unsaved.
     std::optional<accounts::MoneyRow> askReceipt(const members::JournalEntry& e);
 
     members::JournalKind kind_ = members::JournalKind::Recharge;
     int customId_ = 0;
     QString loadedCode_;
     members::SavedJournal saved_;
+    bool printReceipt_ = false;   // the receipt was saved with "保存打印"
 };
 
 // Opens the dialog modally for the member (0: looked up in the dialog) in mode 1 (充值提现)

@@ -11,7 +11,6 @@
 #include <QAction>
 
 namespace {
-const QString kBirthdaySmsLauncher = QStringLiteral("ShowSmsSend");
 }
 
 TFrmCustomBrth::TFrmCustomBrth(QWidget* parent) : TListFormBase(parent)
@@ -49,11 +48,11 @@ ListQuery TFrmCustomBrth::listQuery()
 
 void TFrmCustomBrth::afterRefresh()
 {
-    BtnSms->setEnabled(ADOQuery1->recordCount() > 0 && HasLauncher(kBirthdaySmsLauncher));
+    BtnSms->setEnabled(ADOQuery1->recordCount() > 0 && HasLauncher(launchername::ShowSmsSend));
 }
 
 void TFrmCustomBrth::SmsClick()
 {
-    if (ADOQuery1->isEmpty() || !HasLauncher(kBirthdaySmsLauncher)) return;
-    CallLauncher(kBirthdaySmsLauncher, {QVariant::fromValue<QObject*>(ADOQuery1), 6, QString()});
+    if (ADOQuery1->isEmpty() || !HasLauncher(launchername::ShowSmsSend)) return;
+    CallLauncher(launchername::ShowSmsSend, {QVariant::fromValue<QObject*>(ADOQuery1), 6, QString()});
 }

@@ -25,7 +25,6 @@ namespace {
 
 const QString kRechargeLauncher = QStringLiteral("ShowRechargeRedeem");
 const QString kClearingLauncher = QStringLiteral("ShowPointsClearing");
-const QString kSmsLauncher = QStringLiteral("ShowSmsSend");
 
 void addMemberColumns(DataGrid* grid, bool balances)
 {
@@ -157,7 +156,7 @@ void TFrmCustomList::updateButtons()
     BtnJifenClear->setEnabled(rows && HasRight(Right::PointsClearing) && HasLauncher(kClearingLauncher));
     BtnChongzhi->setEnabled(rows && HasRight(Right::RechargeWithdraw) && HasLauncher(kRechargeLauncher));
     BtnDuihuan->setEnabled(rows && HasRight(Right::PointsRedemption) && HasLauncher(kRechargeLauncher));
-    BtnSms->setEnabled(rows && HasRight(Right::CustomerRecordSms) && HasLauncher(kSmsLauncher));
+    BtnSms->setEnabled(rows && HasRight(Right::CustomerRecordSms) && HasLauncher(launchername::ShowSmsSend));
 }
 
 int TFrmCustomList::currentMember() const
@@ -216,8 +215,8 @@ void TFrmCustomList::RechargeClick(int kind)
 
 void TFrmCustomList::SmsClick()
 {
-    if (!HasRight(Right::CustomerRecordSms) || !HasLauncher(kSmsLauncher) || ADOQuery1->isEmpty()) return;
-    CallLauncher(kSmsLauncher, {QVariant::fromValue<QObject*>(ADOQuery1), 6, QString()});
+    if (!HasRight(Right::CustomerRecordSms) || !HasLauncher(launchername::ShowSmsSend) || ADOQuery1->isEmpty()) return;
+    CallLauncher(launchername::ShowSmsSend, {QVariant::fromValue<QObject*>(ADOQuery1), 6, QString()});
 }
 
 // ---------------------------------------------------------------------------- the picker

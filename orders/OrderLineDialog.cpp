@@ -23,7 +23,7 @@
 namespace orders {
 
 namespace {
-QLineEdit* shownBox(const QString& name)
+QLineEdit* lineShownBox(const QString& name)
 {
     auto* e = kit::named(new QLineEdit, name);
     e->setReadOnly(true);
@@ -66,13 +66,13 @@ TOrderLineDialog::TOrderLineDialog(const OrderFormSetup& setup, QWidget* parent)
 
     auto* goods = kit::named(new QGroupBox(said(QStringLiteral("商品基础信息"))), QStringLiteral("GroupGoods"));
     auto* h = new QGridLayout(goods);
-    Model = shownBox(QStringLiteral("Model"));
-    ChucangCode = shownBox(QStringLiteral("ChucangCode"));
-    GoodsName = shownBox(QStringLiteral("GoodsName"));
-    SalePrice = shownBox(QStringLiteral("SalePrice"));
-    BuyPrice = shownBox(QStringLiteral("BuyPrice"));
-    Unit = shownBox(QStringLiteral("Unit"));
-    Style = shownBox(QStringLiteral("Style"));
+    Model = lineShownBox(QStringLiteral("Model"));
+    ChucangCode = lineShownBox(QStringLiteral("ChucangCode"));
+    GoodsName = lineShownBox(QStringLiteral("GoodsName"));
+    SalePrice = lineShownBox(QStringLiteral("SalePrice"));
+    BuyPrice = lineShownBox(QStringLiteral("BuyPrice"));
+    Unit = lineShownBox(QStringLiteral("Unit"));
+    Style = lineShownBox(QStringLiteral("Style"));
     kit::addField(h, 0, 0, QStringLiteral("商品型号："), Model);
     kit::addField(h, 0, 2, QStringLiteral("出厂编码："), ChucangCode);
     kit::addField(h, 1, 0, QStringLiteral("商品名称："), GoodsName, 3);

@@ -30,10 +30,7 @@ TFolderItemsList::Setup listSetup(const TCheckItemList::Setup& c)
         return quality ? ShowQualityItemEdit(folder, id, list, parent) : ShowSafetyItemEdit(id, list, parent);
     };
     s.import = [kind](int folder, QWidget* parent) { return ShowCheckItemImport(kind, folder, parent); };
-    s.removeItems = [kind](const QList<int>& ids) {
-        production::removeItems(kind, ids);
-        return StepResult::done();
-    };
+    s.removeItems = [kind](const QList<int>& ids) { return production::removeItems(kind, ids, Workstation::program()).refusal(); };
     s.removeFolder = [](int folder) {
         production::removeFolderItems(folder);
         return StepResult::done();

@@ -106,7 +106,7 @@ void TFrmMadeBaoPrice::updateButtons()
 
 bool TFrmMadeBaoPrice::openEditor(int id) { return ShowProductionQuotationEditor(id, this); }
 
-Result<QString> TFrmMadeBaoPrice::removeRecord(int id) { return production::remove(RecordKind::Quotation, id); }
+Result<QString> TFrmMadeBaoPrice::removeRecord(int id) { return production::remove(RecordKind::Quotation, id, Workstation::program()); }
 
 void TFrmMadeBaoPrice::PrintClick()
 {
@@ -123,7 +123,7 @@ void TFrmMadeBaoPrice::CheckClick()
     if (!BtnCheck->isEnabled()) return;
     const int id = currentId();
     const std::optional<bool> done = guardedStep(this, QStringLiteral("CheckClick"), QStringLiteral("审核出错！"), [&] {
-        return showStep(approveQuotation(id, DM_data ? DM_data->OperatorID : QString()));
+        return showStep(approveQuotation(id, Workstation::program()));
     });
     if (done.value_or(false)) showHint(QStringLiteral("审核成功!"));
     requery(id);

@@ -36,16 +36,6 @@ const QString kFailed = QStringLiteral("生产入库出错！");
 const QString kPrintFailed = QStringLiteral("打印出现错误，请检查原因！");
 const QString kBeyond = QStringLiteral("已入库数量+本次入库数量已经超过生产数量是否继续入库?");
 
-Right intakeRight(IntakeKind k)
-{
-    switch (k) {
-    case IntakeKind::Finished: return Right::FinishedIntake;
-    case IntakeKind::SemiFinished: return Right::SemiFinishedIntake;
-    case IntakeKind::Conversion: return Right::SemiToFinished;
-    }
-    return Right::FinishedIntake;
-}
-
 QString figure(const Currency& c) { return shortQuantity(c); }
 
 } // namespace
@@ -54,7 +44,7 @@ TFrmMadeChengpinIn::TFrmMadeChengpinIn(IntakeKind kind, QWidget* parent) : BaseF
 {
     const bool conversion = kind == IntakeKind::Conversion;
     setObjectName(conversion ? QStringLiteral("FrmMadeChangeIn") : QStringLiteral("FrmMadeChengpinIn"));
-    setCaption(conversion ? QStringLiteral("半成品转成品") : QStringLiteral("生产") + intakeKindText(kind) + QStringLiteral("入库"));
+    setCaption(intakeCaption(kind));
     auto* root = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     Card = new IntakeOrderPanel(this, g, ComboKind::Customers, QStringLiteral("门    店"));

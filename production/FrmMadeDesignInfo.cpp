@@ -75,7 +75,7 @@ void TFrmMadeDesignInfo::updateButtons()
 
 bool TFrmMadeDesignInfo::openEditor(int id) { return ShowProductDesignEditor(id, this); }
 
-Result<QString> TFrmMadeDesignInfo::removeRecord(int id) { return production::remove(RecordKind::Design, id); }
+Result<QString> TFrmMadeDesignInfo::removeRecord(int id) { return production::remove(RecordKind::Design, id, Workstation::program()); }
 
 void TFrmMadeDesignInfo::PicturesClick()
 {

@@ -190,7 +190,8 @@ bool TFrmMadeEntrustCX::batchPost(bool post)
     if (ids.isEmpty()) return false;
     const QString logText = post ? QStringLiteral("批量过账") : QStringLiteral("批量反过账");
     if (!guarded(this, post ? QStringLiteral("BtnPostClick") : QStringLiteral("BtnUnpostClick"),
-                 [&] { postOutsourcingPayments(Workstation::program(), ids, post); }))
+                 [&] { return showStep(postOutsourcingPayments(Workstation::program(), ids, post).refusal()); })
+             .value_or(false))
         return false;
     for (int i = 0; i < ids.size(); ++i) writeLog(logName(), logText);
     finishBatch(logText);

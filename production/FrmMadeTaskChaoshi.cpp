@@ -87,7 +87,7 @@ MadeOrderFilter TFrmMadeTaskChaoshi::filter() const
 
 ListQuery TFrmMadeTaskChaoshi::listQuery()
 {
-    return madeDueQuery(OperatorScopes(), filter(), GetSysbaseValue(SysParam::ProductionDueReminderDays));
+    return madeDueQuery(OperatorScopes(), filter(), GetSysbaseValue(SysParam::ProductionDueReminderDays), shownFields());
 }
 
 void TFrmMadeTaskChaoshi::formShow()

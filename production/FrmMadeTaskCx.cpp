@@ -233,7 +233,7 @@ ListQuery TFrmMadeTaskCx::listQuery()
 {
     ADOQuery2->close();
     ADOQuery3->close();
-    return madeOrderQuery(OperatorScopes(), filter());
+    return madeOrderQuery(OperatorScopes(), filter(), shownFields());
 }
 
 void TFrmMadeTaskCx::formShow()

@@ -196,8 +196,7 @@ bool TProductionRecordEditor::extraModified() const
 StepResult TProductionRecordEditor::beforeWrite()
 {
     // the right is checked again here, whoever opened the editor
-    if (mode() == EditMode::New) return HasRight(setup_.add) ? StepResult::done() : StepResult::refuse(QStringLiteral("没有新增权限！"));
-    return production::lockForChange(setup_.kind, recordId());
+    return production::lockForChange(setup_.kind, mode() == EditMode::New ? 0 : recordId(), Workstation::program());
 }
 
 void TProductionRecordEditor::writeRecord()

@@ -381,12 +381,8 @@ StepResult TQualitySafetyRecordEditor::validate()
 
 StepResult TQualitySafetyRecordEditor::beforeWrite()
 {
-    const production::CheckRecordInfo& k = production::checkRecord(kind_);
-    // the list's rights, checked again here, whoever opened the editor
-    if (mode() == EditMode::New)
-        return HasRight(k.add) ? StepResult::done() : StepResult::refuse(QStringLiteral("没有新增权限！"));
-    if (!HasRight(k.edit)) return StepResult::refuse(QStringLiteral("没有修改权限！"));
-    return production::lockRecordForChange(recordId());
+    // the list's rights, checked again by the step, whoever opened the editor
+    return production::lockRecordForChange(kind_, mode() == EditMode::New ? 0 : recordId(), Workstation::program());
 }
 
 void TQualitySafetyRecordEditor::writeRecord()

@@ -159,7 +159,7 @@ void TQualitySafetyRecordList::rowDoubleClicked(int)
     }
 }
 
-Result<QString> TQualitySafetyRecordList::removeRecord(int id) { return production::removeRecord(kind_, id); }
+Result<QString> TQualitySafetyRecordList::removeRecord(int id) { return production::removeRecord(kind_, id, Workstation::program()); }
 
 void TQualitySafetyRecordList::PrintClick()
 {
@@ -176,7 +176,7 @@ void TQualitySafetyRecordList::CheckClick()
     if (!BtnCheck->isEnabled()) return;
     const int id = currentId();
     const std::optional<bool> done = guardedStep(this, QStringLiteral("CheckClick"), QStringLiteral("审核出错！"), [&] {
-        return showStep(production::approveRecord(kind_, id, DM_data ? DM_data->OperatorID : QString()));
+        return showStep(production::approveRecord(kind_, id, Workstation::program()));
     });
     if (done.value_or(false)) showHint(QStringLiteral("审核成功!"));
     requery(id);

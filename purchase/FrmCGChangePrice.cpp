@@ -26,8 +26,6 @@
 using namespace purchase;
 
 namespace {
-// The purchase query as a picker of approved documents not yet repriced (mode 5).
-const QString kDocumentPicker = QStringLiteral("SelectPurchaseDocument");
 // The columns the operator types in, painted apart.
 const QStringList kTyped{QStringLiteral("SalePrice"), QStringLiteral("Amount"), QStringLiteral("Notes")};
 } // namespace
@@ -46,7 +44,7 @@ TFrmCGChangePrice::TFrmCGChangePrice(QWidget* parent) : TDocumentFormBase(parent
     setGridKey(QStringLiteral("DBGrid1_CGChangePrice"));
     setEditableColumns(kTyped);
 
-    const LookupBar bar = addLookupBar(BtnEditSave, QStringLiteral("采购单号 → "), QStringLiteral("选择采购单"), kDocumentPicker, 5,
+    const LookupBar bar = addLookupBar(BtnEditSave, QStringLiteral("采购单号 → "), QStringLiteral("选择采购单"), launchername::SelectPurchaseDocument, 5,
                                        [this] { findDocument(); });
     LabelNumber = bar.label;
     InOutNoCode = bar.box;

@@ -115,7 +115,7 @@ PurchaseFilter TFrmCaigouChaXun::filter() const
     return f;
 }
 
-ListQuery TFrmCaigouChaXun::listQuery() { return purchaseQuery(OperatorScopes(), filter()); }
+ListQuery TFrmCaigouChaXun::listQuery() { return purchaseQuery(OperatorScopes(), filter(), shownFields()); }
 
 // The privileged edit corrects receipts and returns; a price change is corrected with its source.
 bool TFrmCaigouChaXun::privilegedEditable() const

@@ -22,8 +22,6 @@
 using namespace purchase;
 
 namespace {
-// The purchase query as a picker of unapproved purchase documents (mode 1).
-const QString kDocumentPicker = QStringLiteral("SelectPurchaseDocument");
 } // namespace
 
 TFrmCaigouCheck::TFrmCaigouCheck(QWidget* parent) : TDocumentFormBase(parent)
@@ -37,7 +35,7 @@ TFrmCaigouCheck::TFrmCaigouCheck(QWidget* parent) : TDocumentFormBase(parent)
     setGridKey(QStringLiteral("DBGrid1_CaigouInKd"));
 
     const LookupBar bar = addLookupBar(command(Command::Approve), QStringLiteral("采购单号 → "), QStringLiteral("选择采购单"),
-                                       kDocumentPicker, 1, [this] { findDocument(); });
+                                       launchername::SelectPurchaseDocument, 1, [this] { findDocument(); });
     LabelNumber = bar.label;
     InOutNoCode = bar.box;
     InOutNoCodeButton = bar.picker;

@@ -29,8 +29,6 @@ namespace {
 const TMoneyDialogBase::Wording kWording{QStringLiteral("付款金额"), QStringLiteral("付款人员"), QStringLiteral("付款日期"),
                                          QStringLiteral("付款说明"), QStringLiteral("付款对象>>"), QStringLiteral("付款明细>>")};
 
-// The purchase query as a picker of printed documents not fully paid (mode 100).
-const QString kDocumentPicker = QStringLiteral("SelectPurchaseDocument");
 
 QLineEdit* line(const QString& name, int maxLength)
 {
@@ -76,7 +74,7 @@ TFrmCaigouFkInfo::TFrmCaigouFkInfo(QWidget* parent)
     connect(CarCode, &QLineEdit::editingFinished, this, [this] { loadTypedDocument(); });
     connect(CarCodeButton, &QAction::triggered, this, &TFrmCaigouFkInfo::pickDocument);
     CarCode->installEventFilter(this);
-    CarCodeButton->setEnabled(HasLauncher(kDocumentPicker));
+    CarCodeButton->setEnabled(HasLauncher(launchername::SelectPurchaseDocument));
     resize(640, 460);
 }
 
@@ -141,9 +139,9 @@ bool TFrmCaigouFkInfo::eventFilter(QObject* watched, QEvent* e)
 
 void TFrmCaigouFkInfo::pickDocument()
 {
-    if (loaded_ || CarCode->isReadOnly() || !HasLauncher(kDocumentPicker)) return;
+    if (loaded_ || CarCode->isReadOnly() || !HasLauncher(launchername::SelectPurchaseDocument)) return;
     CarCode->setFocus();
-    CarCode->setText(CallLauncher(kDocumentPicker, {100}).toString().trimmed());
+    CarCode->setText(CallLauncher(launchername::SelectPurchaseDocument, {100}).toString().trimmed());
     loadTypedDocument();
 }
 

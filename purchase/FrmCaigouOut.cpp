@@ -20,8 +20,6 @@
 using namespace purchase;
 
 namespace {
-// The purchase query as a picker of approved receipts (mode 2).
-const QString kDocumentPicker = QStringLiteral("SelectPurchaseDocument");
 } // namespace
 
 TFrmCaigouOut::TFrmCaigouOut(QWidget* parent) : TFrmCaigouIn(PurchaseReturnKind::instance(), parent)
@@ -37,7 +35,7 @@ TFrmCaigouOut::TFrmCaigouOut(QWidget* parent) : TFrmCaigouIn(PurchaseReturnKind:
 
     // the source receipt box sits between 下一条 and 新增 and is usable in every state
     const LookupBar bar = addLookupBar(command(Command::Add), QStringLiteral("按采购单号退货→"), QStringLiteral("选择采购入库单"),
-                                       kDocumentPicker, 2, [this] { loadReceiptByNumber(); });
+                                       launchername::SelectPurchaseDocument, 2, [this] { loadReceiptByNumber(); });
     LabelSource = bar.label;
     LabelSource->setObjectName(QStringLiteral("LabelSource"));
     InOutNoCode = bar.box;

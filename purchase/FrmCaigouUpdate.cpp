@@ -25,8 +25,6 @@
 using namespace purchase;
 
 namespace {
-// The purchase query as a picker of any purchase document (mode -1).
-const QString kDocumentPicker = QStringLiteral("SelectPurchaseDocument");
 } // namespace
 
 TFrmCaigouUpdate::TFrmCaigouUpdate(QWidget* parent) : TDocumentFormBase(parent)
@@ -43,7 +41,7 @@ TFrmCaigouUpdate::TFrmCaigouUpdate(QWidget* parent) : TDocumentFormBase(parent)
     setGridKey(QStringLiteral("DBGrid1_CaigouUpdate"));
     setEditableColumns({QStringLiteral("Notes")});
 
-    const LookupBar bar = addLookupBar(BtnEditSave, QStringLiteral("采购单号 → "), QStringLiteral("选择采购单"), kDocumentPicker, -1,
+    const LookupBar bar = addLookupBar(BtnEditSave, QStringLiteral("采购单号 → "), QStringLiteral("选择采购单"), launchername::SelectPurchaseDocument, -1,
                                        [this] { findDocument(); });
     LabelNumber = bar.label;
     InOutNoCode = bar.box;

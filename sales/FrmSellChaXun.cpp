@@ -141,7 +141,7 @@ SalesFilter TFrmSellChaXun::filter() const
     return f;
 }
 
-ListQuery TFrmSellChaXun::listQuery() { return salesQuery(OperatorScopes(), filter()); }
+ListQuery TFrmSellChaXun::listQuery() { return salesQuery(OperatorScopes(), filter(), shownFields()); }
 
 RowCommands TFrmSellChaXun::commandsOfRow() const
 {

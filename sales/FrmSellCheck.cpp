@@ -13,8 +13,6 @@
 #include <QToolBar>
 
 namespace {
-// The sales-document picker of the sales query, in its mode of unapproved documents.
-const QString kDocumentPicker = QStringLiteral("SelectSalesDocument");
 } // namespace
 
 TFrmSellCheck::TFrmSellCheck(QWidget* parent)
@@ -23,7 +21,7 @@ TFrmSellCheck::TFrmSellCheck(QWidget* parent)
     setObjectName(QStringLiteral("FrmSellCheck"));
     setCommands({Command::Approve, Command::Exit});
     const LookupBar bar = addLookupBar(command(Command::Approve), QStringLiteral("销售单号 → "), QStringLiteral("选择销售单"),
-                                       kDocumentPicker, 1, [this] { lookUp(); }, QStringLiteral("BtnQuery"));
+                                       launchername::SelectSalesDocument, 1, [this] { lookUp(); }, QStringLiteral("BtnQuery"));
     InOutNoCode = bar.box;
     InOutNoCodeButton = bar.picker;
     BtnQuery = bar.query;

@@ -1,5 +1,6 @@
 #include "FrmSellFenPi.h"
 
+#include "Launchers.h"
 #include "Common.h"
 #include "Guarded.h"
 #include "SalesCorrectionModels.h"
@@ -18,8 +19,6 @@
 #include <QToolBar>
 
 namespace {
-// The sales-document picker of the sales query, in its mode offering printed, unapproved sales.
-const QString kDocumentPicker = QStringLiteral("SelectSalesDocument");
 constexpr int kPrintedUnapproved = 5;
 } // namespace
 
@@ -37,7 +36,7 @@ TFrmSellFenPi::TFrmSellFenPi(QWidget* parent) : TDocumentFormBase(parent)
     setGridKey(QStringLiteral("DBGrid1_SellFenPiKd"));
     setEditableColumns({QStringLiteral("BCAmount"), QStringLiteral("Notes")});
 
-    const LookupBar bar = addLookupBar(BtnSave, QStringLiteral("销售单号 → "), QStringLiteral("选择销售单"), kDocumentPicker,
+    const LookupBar bar = addLookupBar(BtnSave, QStringLiteral("销售单号 → "), QStringLiteral("选择销售单"), launchername::SelectSalesDocument,
                                        kPrintedUnapproved, [this] { findDocument(); }, QStringLiteral("RzToolButton3"));
     InOutNoCode = bar.box;
     InOutNoCode->setMaximumWidth(180);

@@ -24,8 +24,6 @@
 #include <QToolBar>
 
 namespace {
-// The sales-document picker of the sales query, in its mode of approved sales.
-const QString kDocumentPicker = QStringLiteral("SelectSalesDocument");
 } // namespace
 
 TFrmSellTuiDan::TFrmSellTuiDan(QWidget* parent)
@@ -46,7 +44,7 @@ TFrmSellTuiDan::TFrmSellTuiDan(QWidget* parent)
         if (l->buddy() == static_cast<QWidget*>(ReceMoneys)) l->setText(QStringLiteral("实退金额"));
 
     // the sale is taken while the return is edited: editingChanged opens the bar
-    const LookupBar bar = addLookupBar(nullptr, QStringLiteral("按销售单号退货→"), QStringLiteral("选择销售单"), kDocumentPicker, 2,
+    const LookupBar bar = addLookupBar(nullptr, QStringLiteral("按销售单号退货→"), QStringLiteral("选择销售单"), launchername::SelectSalesDocument, 2,
                                        [this] { takeSale(InOutNoCode->text()); }, QStringLiteral("RzToolButton3"));
     InOutNoCode = bar.box;
     InOutNoCodeButton = bar.picker;
@@ -98,7 +96,7 @@ void TFrmSellTuiDan::editingChanged(bool editing)
     NBatchDiscount->setEnabled(false);
     InOutNoCode->setReadOnly(!editing);
     RzToolButton3->setEnabled(editing);
-    InOutNoCodeButton->setEnabled(editing && HasLauncher(kDocumentPicker));
+    InOutNoCodeButton->setEnabled(editing && HasLauncher(launchername::SelectSalesDocument));
 }
 
 bool TFrmSellTuiDan::eventFilter(QObject* watched, QEvent* e)

@@ -23,8 +23,6 @@
 #include <QToolBar>
 
 namespace {
-// The sales-document picker of the sales query, in its mode offering every state.
-const QString kDocumentPicker = QStringLiteral("SelectSalesDocument");
 constexpr int kEveryState = -1;
 } // namespace
 
@@ -42,7 +40,7 @@ TFrmSellUpdate::TFrmSellUpdate(QWidget* parent) : TDocumentFormBase(parent)
     setGridKey(QStringLiteral("DBGrid1_SellUpdateKd"));
     setEditableColumns({QStringLiteral("Notes")});
 
-    const LookupBar bar = addLookupBar(BtnSave, QStringLiteral("销售单号 → "), QStringLiteral("选择销售单"), kDocumentPicker, kEveryState,
+    const LookupBar bar = addLookupBar(BtnSave, QStringLiteral("销售单号 → "), QStringLiteral("选择销售单"), launchername::SelectSalesDocument, kEveryState,
                                        [this] { findDocument(); }, QStringLiteral("RzToolButton3"));
     InOutNoCode = bar.box;
     InOutNoCode->setMaximumWidth(180);

@@ -188,14 +188,18 @@ int TDuanxin::MarkAllClick(bool sentMark)
         : QStringLiteral("列表中%1条已发送的短信将重新排队发送，确定吗？").arg(ids.size());
     if (!askQuestion(question)) return -1;
     const auto n = guarded(this, QStringLiteral("MarkAllClick"), [&] {
-        const int changed = markSms(Workstation::program(), ids, sentMark);
-        Workstation::program().writeLog(caption(), title + QStringLiteral(" %1条").arg(changed));
+        const Result<int> changed = markSms(Workstation::program(), ids, sentMark);
+        if (changed) Workstation::program().writeLog(caption(), title + QStringLiteral(" %1条").arg(*changed));
         return changed;
     });
     if (!n) return -1;
+    if (!*n) {
+        showStep(n->refusal());
+        return -1;
+    }
     refresh();
-    showHint(title + QStringLiteral(" 处理成功！（%1条）").arg(*n));
-    return *n;
+    showHint(title + QStringLiteral(" 处理成功！（%1条）").arg(**n));
+    return **n;
 }
 
 bool TDuanxin::send(const QVector<int>& bhs)
@@ -245,18 +249,12 @@ void TDuanxin::ImportClick()
     s.unit = QStringLiteral("条");
     s.fields = {{QStringLiteral("CMBHaoma"), QStringLiteral("手机号码"), true}, {QStringLiteral("CMBNr"), QStringLiteral("短信内容"), true}};
     s.import = [](const QVector<SheetItemRow>& rows) {
-        QVector<QueuedSms> messages;
-        QStringList problems;
-        for (const SheetItemRow& r : rows) {
-            const QString phone = r.values.value(QStringLiteral("CMBHaoma")).trimmed(), text = r.values.value(QStringLiteral("CMBNr"));
-            if (phone.isEmpty() || text.trimmed().isEmpty() || phone.size() > 50) {
-                problems << QStringLiteral("第%1行：").arg(r.sheetRow) + (phone.isEmpty() ? smstext::NoPhone : phone.size() > 50 ? QStringLiteral("手机号码过长") : smstext::NoText);
-                continue;
-            }
-            messages.append({phone, text, 0, QString()});
-        }
-        const int added = queueSms(Workstation::program(), messages);
-        return std::pair{added, problems};
+        QVector<SmsImportRow> in;
+        for (const SheetItemRow& r : rows)
+            in.append({r.sheetRow, r.values.value(QStringLiteral("CMBHaoma")), r.values.value(QStringLiteral("CMBNr"))});
+        const Result<SmsImportOutcome> out = importSms(Workstation::program(), in);
+        if (!out) return std::pair{0, QStringList{out.message()}};
+        return std::pair{out->added, out->problems};
     };
     if (ShowRowsImport(std::move(s), this)) refresh();
 }

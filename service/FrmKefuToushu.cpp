@@ -191,7 +191,8 @@ void TFrmKefuToushu::PrintClick()
     sheet.ZDName = ADOQuery1->asString(QStringLiteral("ZDManName"));
     const int id = current();
     PrintComplaintSheet(this, sheet, [&] {
-        return guarded(this, QStringLiteral("BtnPrintClick"), [&] { markComplaintPrinted(Workstation::program(), id); });
+        return guarded(this, QStringLiteral("BtnPrintClick"), [&] { return showStep(markComplaintPrinted(Workstation::program(), id)); })
+            .value_or(false);
     });
     refresh();
 }

@@ -251,7 +251,8 @@ bool TFrmKefuToushuEdit::SavePrintClick()
     sheet.PrintMan = DM_data ? DM_data->OperatorName.trimmed() : QString();
     sheet.ZDName = ZDMan->currentText();
     PrintComplaintSheet(this, sheet, [&] {
-        return guarded(this, QStringLiteral("BtnSavePrintClick"), [&] { markComplaintPrinted(Workstation::program(), key_); });
+        return guarded(this, QStringLiteral("BtnSavePrintClick"), [&] { return showStep(markComplaintPrinted(Workstation::program(), key_)); })
+            .value_or(false);
     });
     close();
     return true;

@@ -147,14 +147,14 @@ int TFrmMsgChuxiao::SendClick()
         const int pick = in.texts.size() > 1 ? qBound(0, draw_(int(in.texts.size())), int(in.texts.size()) - 1) : 0;
         messages.append({number, promotionText(in.texts[pick], number), 10, QString()});
     }
-    const auto n = guarded(this, QStringLiteral("BtnSendClick"), [&] {
-        const int queued = queueSms(Workstation::program(), messages);
-        Workstation::program().writeLog(QStringLiteral("短信促销"), QStringLiteral("执行短信促销"));
-        return queued;
-    });
+    const auto n = guarded(this, QStringLiteral("BtnSendClick"), [&] { return queuePromotion(Workstation::program(), messages); });
     if (!n) return -1;
+    if (!*n) {
+        showStep(n->refusal());
+        return -1;
+    }
     showHint(smstext::Sent);
-    return *n;
+    return **n;
 }
 
 void TFrmMsgChuxiao::ClearClick()

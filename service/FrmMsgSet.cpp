@@ -177,7 +177,8 @@ bool TFrmMsgSet::OkClick()
     s.enabled = Dxqiyong->isChecked();
     s.remindBelow = Dxshengyu->text();
     if (!guardedStep(this, QStringLiteral("BtnOkClick"), QStringLiteral("保存失败,请重新操作!"),
-                     [&] { saveSmsSettings(Workstation::program(), s); }))
+                     [&] { return showStep(saveSmsSettings(Workstation::program(), s)); })
+             .value_or(false))
         return false;
     showHint(QStringLiteral("保存成功!"));
     return true;

@@ -221,6 +221,7 @@ int TFrmPlmsg::SubmitClick()
 {
     QVector<QueuedSms> messages;
     int noPhone = 0;
+    QStringList wrong;   // ticked rows whose number is not one number: nothing is queued then
     const QString text = Msg1->toPlainText();
     for (int r = 0; r < DBGrid1->rowCount(); ++r) {
         if (!isTicked(r)) continue;
@@ -229,22 +230,34 @@ int TFrmPlmsg::SubmitClick()
             ++noPhone;
             continue;
         }
+        if (const QString fault = smsPhoneFault(phone); !fault.isEmpty()) {
+            wrong << QStringLiteral("第%1行 %2：").arg(r + 1).arg(DBGrid1->item(r, 1)->text().trimmed()) + fault;
+            continue;
+        }
         messages.append({phone, fillTemplateFields(text, valuesOf(r)), kind_, docCode_});
+    }
+    if (!wrong.isEmpty()) {
+        showHint(QStringLiteral("以下收信人的手机号码不正确，请改正或取消选择后再提交：\n") + wrong.join(QLatin1Char('\n')));
+        return -1;
     }
     if (messages.isEmpty()) {
         showHint(noPhone > 0 ? QStringLiteral("选中的收信人都没有手机号码！") : QStringLiteral("请选择收信人！"));
         return -1;
     }
     const auto n = guarded(this, QStringLiteral("BtnSubmitClick"), [&] {
-        const int queued = queueSms(Workstation::program(), messages);
-        Workstation::program().writeLog(caption(), QStringLiteral("提交短信%1条").arg(queued));
+        const Result<int> queued = queueSms(Workstation::program(), messages);
+        if (queued) Workstation::program().writeLog(caption(), QStringLiteral("提交短信%1条").arg(*queued));
         return queued;
     });
     if (!n) return -1;
-    QString done = QStringLiteral("已提交%1条短信到发送队列！").arg(*n);
+    if (!*n) {
+        showStep(n->refusal());
+        return -1;
+    }
+    QString done = QStringLiteral("已提交%1条短信到发送队列！").arg(**n);
     if (noPhone > 0) done += QStringLiteral("（%1位收信人没有手机号码，未发送）").arg(noPhone);
     showHint(done);
-    return *n;
+    return **n;
 }
 
 void ShowSmsSend(DataSet* Recipients, int Kind, const QString& DocCode, QWidget* parent)

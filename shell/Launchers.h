@@ -22,3 +22,13 @@ struct FollowUp;
 // (DocumentCore::followUp); one whose launcher is not registered is passed over, as if the
 // parameter that asks for it were off.
 void OpenFollowUps(const QVector<FollowUp>& followUps);
+
+// The names under which the areas register the launchers that other areas call.
+namespace launchername {
+inline const QString SelectSalesDocument = QStringLiteral("SelectSalesDocument");
+inline const QString SelectPurchaseDocument = QStringLiteral("SelectPurchaseDocument");
+inline const QString ShowDocumentDetail = QStringLiteral("ShowDocumentDetail");
+inline const QString ShowSalesReceipt = QStringLiteral("ShowSalesReceipt");
+inline const QString ShowPurchasePayment = QStringLiteral("ShowPurchasePayment");
+inline const QString ShowSmsSend = QStringLiteral("ShowSmsSend");
+} // namespace launchername

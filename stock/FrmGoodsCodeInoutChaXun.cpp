@@ -91,7 +91,7 @@ stock::MovementFilter TFrmGoodsCodeInoutChaXun::filter() const
     return f;
 }
 
-ListQuery TFrmGoodsCodeInoutChaXun::listQuery() { return stock::movementQuery(OperatorScopes(), filter()); }
+ListQuery TFrmGoodsCodeInoutChaXun::listQuery() { return stock::movementQuery(OperatorScopes(), filter(), shownFields()); }
 
 QString TFrmGoodsCodeInoutChaXun::editLauncher(int type) const
 {

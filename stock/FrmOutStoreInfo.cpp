@@ -19,13 +19,13 @@
 #include <QLineEdit>
 
 namespace {
-const QString kCaption = QStringLiteral("其他出库单");
+const QString kOutCaption = QStringLiteral("其他出库单");
 } // namespace
 
 TFrmOutStoreInfo::TFrmOutStoreInfo(QWidget* parent) : TDocumentFormBase(parent)
 {
     setObjectName(QStringLiteral("FrmOutStoreInfo"));
-    setCaption(kCaption);
+    setCaption(kOutCaption);
     setLogVisits(false);   // this form logs its visit as "进出" (formShow)
     setModel(new stock::StockDocumentModel(stock::OtherStockOutKind::instance(), Workstation::program()));
     setCommands({Command::Prior, Command::Next, Command::Add, Command::Edit, Command::Delete, Command::Cancel,
@@ -73,11 +73,11 @@ stock::StockDocument& TFrmOutStoreInfo::doc() const { return static_cast<stock::
 
 void TFrmOutStoreInfo::formShow()
 {
-    writeLog(kCaption, QStringLiteral("进出") + kCaption);
+    writeLog(kOutCaption, QStringLiteral("进出") + kOutCaption);
     TDocumentFormBase::formShow();
 }
 
-void TFrmOutStoreInfo::formClose() { writeLog(kCaption, QStringLiteral("退出") + kCaption); }
+void TFrmOutStoreInfo::formClose() { writeLog(kOutCaption, QStringLiteral("退出") + kOutCaption); }
 
 ListQuery TFrmOutStoreInfo::documentList()
 {

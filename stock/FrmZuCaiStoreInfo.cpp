@@ -25,7 +25,7 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("组装拆分单");
+const QString kAssemblyCaption = QStringLiteral("组装拆分单");
 
 // The document as the form's base sees it: its line list is the produced lines (the save
 // wants at least one of them); the consumed lines have a grid of their own.
@@ -55,7 +55,7 @@ const char* const kColumns[][2] = {{"SelfCode", "商品编号"}, {"ChucangCode",
 TFrmZuCaiStoreInfo::TFrmZuCaiStoreInfo(QWidget* parent) : TDocumentFormBase(parent)
 {
     setObjectName(QStringLiteral("FrmZuCaiStoreInfo"));
-    setCaption(kCaption);
+    setCaption(kAssemblyCaption);
     setLogVisits(false);   // this form logs its visit as "进出" (formShow)
     setModel(new AssemblyModel);
     setCommands({Command::Prior, Command::Next, Command::Add, Command::Edit, Command::Delete, Command::Cancel,
@@ -116,11 +116,11 @@ stock::StockDocument& TFrmZuCaiStoreInfo::doc() const { return static_cast<stock
 
 void TFrmZuCaiStoreInfo::formShow()
 {
-    writeLog(kCaption, QStringLiteral("进出") + kCaption);
+    writeLog(kAssemblyCaption, QStringLiteral("进出") + kAssemblyCaption);
     TDocumentFormBase::formShow();
 }
 
-void TFrmZuCaiStoreInfo::formClose() { writeLog(kCaption, QStringLiteral("退出") + kCaption); }
+void TFrmZuCaiStoreInfo::formClose() { writeLog(kAssemblyCaption, QStringLiteral("退出") + kAssemblyCaption); }
 
 ListQuery TFrmZuCaiStoreInfo::documentList()
 {

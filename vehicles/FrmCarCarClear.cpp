@@ -1,5 +1,7 @@
 #include "FrmCarCarClear.h"
 
+#include "core/Utf8.h"
+
 #include "Common.h"
 #include "DataModule.h"
 #include "FrmCarCarClearEdit.h"
@@ -23,10 +25,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
-
-namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-} // namespace
 
 TFrmCarCarClear::TFrmCarCarClear(QWidget* parent) : TListFormBase(parent)
 {

@@ -1,5 +1,7 @@
 #include "FrmCarCarClearEdit.h"
 
+#include "core/Utf8.h"
+
 #include "Common.h"
 #include "DataModule.h"
 #include "FixPmxhSelect.h"
@@ -36,8 +38,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 constexpr int kDropWidth = 540;
 

@@ -1,5 +1,7 @@
 #include "FrmCarList.h"
 
+#include "core/Utf8.h"
+
 #include "Common.h"
 #include "DataModule.h"
 #include "Routines.h"
@@ -27,10 +29,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
-
-namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-} // namespace
 
 TFrmCarList::TFrmCarList(QWidget* parent) : TDepartTreeListBase(parent)
 {

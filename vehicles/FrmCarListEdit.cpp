@@ -1,5 +1,7 @@
 #include "FrmCarListEdit.h"
 
+#include "core/Utf8.h"
+
 #include "Common.h"
 #include "DataModule.h"
 #include "Guarded.h"
@@ -42,7 +44,6 @@ C* typedCombo(C* c)
     return c;
 }
 
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 } // namespace
 
@@ -258,8 +259,10 @@ StepResult TFrmCarListEdit::validate()
 
 StepResult TFrmCarListEdit::beforeWrite()
 {
+    if (mode() == EditMode::New) return StepResult::done();
+    if (StepResult r = vehicles::lockVehicleForChange(Workstation::program(), recnum()); !r) return r;
     // a renamed plate hands the vehicle's records and trips to the new plate
-    if (mode() != EditMode::New) vehicles::carryPlate(Connection::main(), recnum(), CarCPH->text());
+    vehicles::carryPlate(Connection::main(), recnum(), CarCPH->text());
     return StepResult::done();
 }
 

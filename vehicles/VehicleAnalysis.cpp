@@ -1,5 +1,7 @@
 #include "VehicleAnalysis.h"
 
+#include "core/Utf8.h"
+
 #include "DataModule.h"
 #include "Guarded.h"
 #include "LoginState.h"
@@ -26,8 +28,6 @@
 #include <QToolButton>
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 struct Col {
     const char* field;

@@ -1,5 +1,7 @@
 #include "VehicleRecordStats.h"
 
+#include "core/Utf8.h"
+
 #include "DataModule.h"
 #include "Guarded.h"
 #include "LoginState.h"
@@ -22,10 +24,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
-
-namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-} // namespace
 
 TVehicleRecordStats::TVehicleRecordStats(VehicleStatsSetup setup, QWidget* parent)
     : TListFormBase(parent), setup_(std::move(setup))

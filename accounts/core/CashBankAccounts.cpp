@@ -79,8 +79,10 @@ StepResult CheckAccount(Connection& db, int kind, const QString& code, const QSt
     return StepResult::done();
 }
 
-StepResult DeleteAccount(Connection& db, int KemuID)
+StepResult DeleteAccount(const Workstation& ws, int KemuID)
 {
+    if (!ws.right(Right::DeleteBaseData)) return StepResult::refuse(moneytext::NoDeleteRight);
+    Connection& db = ws.connection();
     Transaction t(db);
     // the account's row is taken first, so a money document saved meanwhile is seen
     if (!db.scalar(QStringLiteral("SELECT KemuID FROM CanshuInit WHERE KemuID = :id FOR UPDATE"), {{QStringLiteral(":id"), KemuID}})

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "TreeStore.h"
+#include "Workstation.h"
 #include "core/Step.h"
 #include "lists/ListQuery.h"
 
@@ -47,7 +48,7 @@ ListQuery AccountPickerQuery(int kind, int filter, const QString& text);
 StepResult CheckAccount(Connection& db, int kind, const QString& code, const QString& name, int KemuID);
 
 // Deletes an account that no money document names; refused with "该科目已有收付款记录，不能删除！"
-// otherwise. Throws DbError.
-StepResult DeleteAccount(Connection& db, int KemuID);
+// otherwise, and without right 104050 ("没有删除基础资料权限！"). Throws DbError.
+StepResult DeleteAccount(const Workstation& ws, int KemuID);
 
 } // namespace accounts

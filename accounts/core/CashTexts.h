@@ -21,6 +21,9 @@ inline const QString LogEnterOtherReceipt = QStringLiteral("进入其他收款")
 inline const QString LogEnterReceiptOf = QStringLiteral("其他收款单号：");
 inline const QString LogLeaveOtherReceipt = QStringLiteral("退出其他收款");
 inline const QString LogLeaveReceiptOf = QStringLiteral("退出其他收款单号：");
+// an income or expense document's money is saved once
+inline const QString AlreadyPaid = QStringLiteral("该单已付款，不能重复付款！");
+inline const QString AlreadyReceived = QStringLiteral("该单已收款，不能重复收款！");
 // the log line of a money step: the step, then the document's number and amount
 inline const QString StepSave = QStringLiteral("保存");
 inline const QString LogNumber = QStringLiteral(" 单号：");

@@ -1,7 +1,9 @@
 #include "Invoices.h"
 
+#include "RowScope.h"
 #include "db/DataSet.h"
 #include "db/DbError.h"
+#include "docs/ImportCells.h"
 
 #include <QSet>
 
@@ -9,12 +11,7 @@ namespace accounts {
 
 namespace {
 QString p(const char* name) { return QString::fromLatin1(name); }
-QVariant idOrNull(int id) { return id > 0 ? QVariant(id) : QVariant(QMetaType(QMetaType::Int)); }
-QVariant moneyOrNull(const QString& text)
-{
-    const std::optional<Currency> c = Currency::parse(text.trimmed());
-    return c ? c->toVariant() : QVariant(QMetaType(QMetaType::QString));
-}
+QVariant intOrNull(int id) { return id > 0 ? QVariant(id) : QVariant(QMetaType(QMetaType::Int)); }
 bool codeTaken(Connection& db, const QString& code, int recnum)
 {
     return !db.scalar(QStringLiteral("select Recnum from FinInvoiceInOut where InvoiceCode = :c and Recnum <> :r limit 1"),
@@ -36,8 +33,57 @@ StepResult checkInvoice(const InvoiceInput& in, Connection& db)
 
 void lockInvoiceNumbers(Connection& db) { db.execute(QStringLiteral("select pg_advisory_xact_lock(80117)")); }
 
-bool stampInvoice(const Workstation& ws, InvoiceStamp stamp, int recnum, const QString& number, const QString& stepText)
+StepResult lockInvoiceForSave(const Workstation& ws, int recnum)
 {
+    Connection& db = ws.connection();
+    if (recnum <= 0) {
+        if (!ws.right(Right::InvoiceAdd)) return StepResult::refuse(InvoiceNoRightAdd);
+        lockInvoiceNumbers(db);
+        return StepResult::done();
+    }
+    if (!ws.right(Right::InvoiceEdit)) return StepResult::refuse(QStringLiteral("你没有权限修改！"));
+    lockInvoiceNumbers(db);
+    // voided or deleted meanwhile on another workstation: no longer changed
+    const QVariant open = db.scalar(QStringLiteral("select ZuofeiDate is null from FinInvoiceInOut where Recnum = :r for update"),
+                                    {{p(":r"), recnum}});
+    if (!open.toBool()) return StepResult::refuse(QStringLiteral("该发票已作废或已删除，不能修改!"));
+    return checkRowScope(ws, {p("FinInvoiceInOut"), p("Recnum"), recnum, p("DepartID"), p("InputMan")});
+}
+
+Right invoiceStampRight(InvoiceStamp stamp)
+{
+    switch (stamp) {
+    case InvoiceStamp::Reconcile: return Right::InvoiceBatchReconcile;
+    case InvoiceStamp::Unreconcile: return Right::InvoiceBatchUnreconcile;
+    case InvoiceStamp::Void: return Right::InvoiceVoid;
+    case InvoiceStamp::Unvoid: return Right::InvoiceUnvoid;
+    case InvoiceStamp::Delete: return Right::InvoiceDelete;
+    case InvoiceStamp::BatchDelete: break;
+    }
+    return Right::InvoiceBatchDelete;
+}
+
+QString InvoiceNoRight(InvoiceStamp stamp)
+{
+    switch (stamp) {
+    case InvoiceStamp::Reconcile: return QStringLiteral("你没有权限对账！");
+    case InvoiceStamp::Unreconcile: return QStringLiteral("你没有权限反对账！");
+    case InvoiceStamp::Void: return QStringLiteral("你没有权限作废！");
+    case InvoiceStamp::Unvoid: return QStringLiteral("你没有权限反作废！");
+    case InvoiceStamp::Delete:
+    case InvoiceStamp::BatchDelete: break;
+    }
+    return QStringLiteral("你没有权限删除！");
+}
+
+Result<bool> stampInvoice(const Workstation& ws, InvoiceStamp stamp, int recnum, const QString& number, const QString& stepText)
+{
+    if (!ws.right(invoiceStampRight(stamp))) return Result<bool>::refuse(InvoiceNoRight(stamp));
+    try {
+        if (StepResult r = checkRowScope(ws, {p("FinInvoiceInOut"), p("Recnum"), recnum, p("DepartID"), p("InputMan")}); !r) return r;
+    } catch (const DbError&) {
+        return false;   // passed over, as every stamp of a batch
+    }
     QString sql, log;
     switch (stamp) {
     case InvoiceStamp::Reconcile:
@@ -57,6 +103,7 @@ bool stampInvoice(const Workstation& ws, InvoiceStamp stamp, int recnum, const Q
         log = QStringLiteral("反作废发票 编号：") + number;
         break;
     case InvoiceStamp::Delete:
+    case InvoiceStamp::BatchDelete:
         sql = QStringLiteral("delete from FinInvoiceInOut where Recnum = :r");
         log = QStringLiteral("删除发票 编号：") + number;
         break;
@@ -114,19 +161,6 @@ const QStringList& invoiceImportColumns()
 }
 
 namespace {
-QDateTime cellDate(const QString& text)
-{
-    const QString t = text.trimmed();
-    for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd", "yyyy/M/d", "yyyy/M/d H:mm"}) {
-        const QDateTime d = QDateTime::fromString(t, QString::fromLatin1(f));
-        if (d.isValid()) return d;
-    }
-    bool ok = false;   // a workbook's serial day number
-    const double serial = t.toDouble(&ok);
-    if (ok && serial > 0 && serial < 2958466)
-        return QDateTime(QDate(1899, 12, 30).addDays(qint64(serial)), QTime(0, 0)).addSecs(qint64((serial - qint64(serial)) * 86400));
-    return {};
-}
 int lookupId(Connection& db, const QString& sql, const QString& text)
 {
     if (text.trimmed().isEmpty()) return 0;
@@ -135,8 +169,9 @@ int lookupId(Connection& db, const QString& sql, const QString& text)
 }
 } // namespace
 
-InvoiceImportOutcome importInvoices(const Workstation& ws, const QList<InvoiceImportRow>& rows)
+Result<InvoiceImportOutcome> importInvoices(const Workstation& ws, const QList<InvoiceImportRow>& rows)
 {
+    if (!ws.right(Right::InvoiceAdd)) return Result<InvoiceImportOutcome>::refuse(InvoiceNoRightAdd);
     Connection& db = ws.connection();
     InvoiceImportOutcome out;
     Transaction t(db);
@@ -153,14 +188,19 @@ InvoiceImportOutcome importInvoices(const Workstation& ws, const QList<InvoiceIm
         if (in.InvoiceCode.isEmpty()) { bad(QStringLiteral("发票单号不能为空")); continue; }
         if (seen.contains(in.InvoiceCode.toLower())) { bad(QStringLiteral("发票单号在表中重复")); continue; }
         if (codeTaken(db, in.InvoiceCode, 0)) { bad(QStringLiteral("发票单号重复")); continue; }
-        in.InvoiceDate = cellDate(cell(1));
-        if (!in.InvoiceDate.isValid()) { bad(QStringLiteral("发票日期无效")); continue; }
+        const CellValue<QDateTime> date = ImportDateTime(invoiceImportColumns().at(1), cell(1));
+        if (!date) { bad(date.fault); continue; }
+        if (!date.value) { bad(QStringLiteral("发票日期不能为空")); continue; }
+        in.InvoiceDate = *date.value;
         in.InvoiceType = cell(2).isEmpty() ? 0 : int(types.indexOf(cell(2)));
         if (in.InvoiceType < 0) { bad(QStringLiteral("发票类型无效")); continue; }
         in.InvoiceInout = cell(3).isEmpty() ? 1 : int(kinds.indexOf(cell(3)));
         if (in.InvoiceInout < 0) { bad(QStringLiteral("收开类型无效")); continue; }
-        const std::optional<Currency> money = Currency::parse(cell(4));
-        if (!money) { bad(QStringLiteral("发票金额不是有效数字")); continue; }
+        // an amount is stored as written: never negative, never rounded
+        const CellValue<Currency> sum = ImportAmount(invoiceImportColumns().at(4), cell(4));
+        if (!sum) { bad(sum.fault); continue; }
+        if (!sum.value) { bad(QStringLiteral("发票金额不能为空")); continue; }
+        const std::optional<Currency>& money = sum.value;
         in.SumMoneys = money->toString(4);
         in.ClientID = lookupId(db, QStringLiteral("select ClientID from ClientInfo where lower(ClientName) = lower(:t) order by ClientID limit 1"), cell(5));
         if (in.ClientID < 0) { bad(QStringLiteral("往来单位不存在")); continue; }
@@ -180,9 +220,9 @@ InvoiceImportOutcome importInvoices(const Workstation& ws, const QList<InvoiceIm
                                   " YewuCode, UserName, SumMoneys, Notes, DepartID, InputMan) values (:code, :date, :type, :inout,"
                                   " :sum, :client, :yewu, :user, :money, :notes, :depart, :man)"),
                    {{p(":code"), in.InvoiceCode}, {p(":date"), in.InvoiceDate}, {p(":type"), in.InvoiceType},
-                    {p(":inout"), in.InvoiceInout}, {p(":sum"), in.Summary}, {p(":client"), idOrNull(in.ClientID)},
+                    {p(":inout"), in.InvoiceInout}, {p(":sum"), in.Summary}, {p(":client"), intOrNull(in.ClientID)},
                     {p(":yewu"), in.YewuCode}, {p(":user"), in.UserName}, {p(":money"), money->toVariant()},
-                    {p(":notes"), in.Notes}, {p(":depart"), idOrNull(in.DepartID)}, {p(":man"), in.InputMan}});
+                    {p(":notes"), in.Notes}, {p(":depart"), intOrNull(in.DepartID)}, {p(":man"), in.InputMan}});
         seen.insert(in.InvoiceCode.toLower());
         total += *money;
         ++out.imported;

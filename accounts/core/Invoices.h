@@ -15,6 +15,7 @@
 namespace accounts {
 
 inline const QString InvoiceMenu = QStringLiteral("发票管理");
+inline const QString InvoiceNoRightAdd = QStringLiteral("你没有权限添加！");
 
 struct InvoiceInput {
     int recnum = 0;              // 0: a new invoice
@@ -33,14 +34,24 @@ struct InvoiceInput {
 StepResult checkInvoice(const InvoiceInput& in, Connection& db);
 // Holds the number check of the caller's transaction against a concurrent save or import.
 void lockInvoiceNumbers(Connection& db);
+// Inside the editor's save transaction, before checkInvoice: the numbers locked; a new
+// invoice (recnum 0) needs right 501601 ("你没有权限添加！"); a changed one right 501602
+// ("你没有权限修改！"), its row locked, in the operator's scopes and neither void nor deleted
+// ("该发票已作废或已删除，不能修改!"). Throws DbError.
+StepResult lockInvoiceForSave(const Workstation& ws, int recnum);
 
 // The stamps and the delete of one invoice, each one statement without a transaction: the
 // void only on an invoice not void, the un-void only on a void one. True when the invoice
 // changed; then its log line under "发票管理" (删除发票 / 作废发票 / 反作废发票 编号：number; the
 // reconciliations log the batch's step text given). A failure is passed over (false).
-enum class InvoiceStamp { Reconcile, Unreconcile, Void, Unvoid, Delete };
-bool stampInvoice(const Workstation& ws, InvoiceStamp stamp, int recnum, const QString& number,
-                  const QString& stepText = QString());
+// Refused, nothing changed, without the stamp's right (批量对账 501607, 批量反对账 501608,
+// 作废 501609, 反作废 501610, 删除 501603, 批量删除 501605: InvoiceNoRight) and for an invoice
+// outside the operator's departments or, under 104060, made by another (RowScope.h).
+enum class InvoiceStamp { Reconcile, Unreconcile, Void, Unvoid, Delete, BatchDelete };
+Right invoiceStampRight(InvoiceStamp stamp);
+QString InvoiceNoRight(InvoiceStamp stamp);   // "你没有权限删除！", "你没有权限作废！", …
+Result<bool> stampInvoice(const Workstation& ws, InvoiceStamp stamp, int recnum, const QString& number,
+                          const QString& stepText = QString());
 
 struct InvoiceFilter {
     bool received = true, issued = true;
@@ -57,6 +68,7 @@ ListQuery invoiceQuery(const InvoiceFilter& f, const DataScopes& scopes);
 
 // ---------------------------------------------------------------------------- import
 // The workbook's columns, in this order from its first column; the first row holds these titles.
+// The import adds invoices: right 501601, as "导入" is enabled by it ("你没有权限添加！").
 const QStringList& invoiceImportColumns();
 struct InvoiceImportRow {
     int rowNumber = 0;           // the worksheet's row number
@@ -66,10 +78,11 @@ struct InvoiceImportOutcome {
     int imported = 0;
     QList<QPair<int, QString>> bad;   // row number, reason
 };
-// Checks every row (number, duplicates in the register and in the workbook, date, type, kind,
-// amount, partner and department by name, the handler by code or name), then writes the good
+// Checks every row (number, duplicates in the register and in the workbook, a date the date
+// boxes hold, type, kind, an amount not negative with at most four decimals (ImportCells.h),
+// partner and department by name, the handler by code or name), then writes the good
 // rows in one transaction with one log line (count and amount); bad rows are skipped and
 // reported. Throws DbError.
-InvoiceImportOutcome importInvoices(const Workstation& ws, const QList<InvoiceImportRow>& rows);
+Result<InvoiceImportOutcome> importInvoices(const Workstation& ws, const QList<InvoiceImportRow>& rows);
 
 } // namespace accounts

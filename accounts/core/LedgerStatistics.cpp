@@ -29,12 +29,14 @@ ListQuery ledgerDetailQuery(LedgerSide side, const StatisticsFilter& f, const Da
     ListQuery q(QStringLiteral(
                     "SELECT a.YwRecnum, a.ClientID, k.ClientName, a.YwDate, a.DataType, a.DanCode, a.YwMoney, a.SkMoney,"
                     " v.SBValues AS SKtypeName, p1.C_name AS ZDManName, p2.C_name AS SellManName, a.SFcode, a.Note,"
-                    " a.InOutRecnum, coalesce(d.InOutType, -1) AS InOutType"
+                    " a.InOutRecnum,"
+                    // the kind of the row's stock document, looked up by its key row by row: joined,
+                    // the planner may read every stock document ever written to match one month
+                    " coalesce((SELECT d.InOutType FROM StoreGoodsInOut d WHERE d.InOutRecnum = a.InOutRecnum), -1) AS InOutType"
                     " FROM ClientYewu a JOIN ClientInfo k ON k.ClientID = a.ClientID"
                     " LEFT JOIN SBItemValue v ON v.ItemID = 11 AND v.ValueOrder = a.SFType"
                     " LEFT JOIN DepartPeson p1 ON p1.C_code = a.ZDMan"
                     " LEFT JOIN DepartPeson p2 ON p2.C_code = a.SellMan"
-                    " LEFT JOIN StoreGoodsInOut d ON d.InOutRecnum = a.InOutRecnum"
                     " WHERE %1")
                     .arg(sideTexts(side).partnerCondition));
     addConditions(q, side, f, scopes);

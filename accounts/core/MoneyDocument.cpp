@@ -123,16 +123,21 @@ StepResult MoneyBook::checkSplit(const MoneyRow& row, const MoneyProfile& profil
     if (StepResult r = checkAccount(row.Bank3, moneytext::NoBankAccount3, moneytext::NoBankAmount3, sum); !r) return r;
     if (row.memberPart) {
         if (row.HYMoney) {
+            // stored value pays; a negative part would credit it without a recharge
+            if (row.HYMoney->isNegative()) return StepResult::refuse(moneytext::MemberBalanceNegative);
             if (*row.HYMoney > row.OldHYMoney.value_or(Currency())) return StepResult::refuse(moneytext::MemberBalanceShort);
             sum += *row.HYMoney;
         }
         if (row.DJQMoney) {
             if (row.DJQCodeList.trimmed().isEmpty()) return StepResult::refuse(moneytext::NoCouponCodes);
+            if (row.DJQMoney->isNegative()) return StepResult::refuse(CouponAmountNegative);
             sum += *row.DJQMoney;
             if (env().parameter(int(SysParam::ReceiptChecksVouchers)) == 1) {
                 const QString status = GetCouponStatusText(row.DJQCodeList, row.DepartID, &env().connection());
                 if (!status.isEmpty()) return StepResult::refuse(status);
             }
+            const Currency value = UsableCouponValue(row.DJQCodeList, row.DepartID, &env().connection());
+            if (*row.DJQMoney > value) return StepResult::refuse(CouponAmountAboveValueText(value));
         }
     }
     if (row.OnthMoney) {
@@ -278,6 +283,7 @@ std::optional<MemberStanding> FindMember(Connection& db, const QString& codeOrPh
 StepResult UseMemberBalance(Connection& db, const QString& operatorId, const QString& memberCode, Currency amount,
                             int departId)
 {
+    if (amount.isNegative()) return StepResult::refuse(moneytext::MemberBalanceNegative);
     // The stored value never goes below what the receipt may take: a second workstation
     // that uses the same stored value waits for the first and then finds it spent.
     SqlResult r = db.run(QStringLiteral("UPDATE CustomInfo SET DanMoneys = DanMoneys - :x WHERE CustomCode = :c"
@@ -312,7 +318,7 @@ StepResult SettleMemberPart(Connection& db, const QString& operatorId, const Mon
         if (StepResult r = UseMemberBalance(db, operatorId, member, *row.HYMoney, row.DepartID); !r) return r;
     if (!row.DJQCodeList.trimmed().isEmpty()) {
         try {
-            MarkCouponsUsed(row.DJQCodeList, saved.DanJucode, row.DepartID, &db);
+            MarkCouponsUsed(row.DJQCodeList, saved.DanJucode, row.DepartID, &db, row.DJQMoney.value_or(Currency()));
         } catch (const CouponError& c) {
             return StepResult::refuse(c.text());
         }

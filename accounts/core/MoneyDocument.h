@@ -148,10 +148,12 @@ public:
     // The header checks in the profile's order; each refusal focuses nothing.
     StepResult checkHeader(const MoneyRow& row, const MoneyProfile& profile) const;
     // The split: each account with an amount needs its account and each chosen account an
-    // amount (cash, then banks 1 to 3); the stored value used may not exceed what is shown;
-    // a voucher amount needs voucher codes, and with system parameter 7 = 1 usable vouchers;
-    // an "other" amount needs its name; the counted amounts must add up to the total within
-    // 0.0001. Amounts may be negative (returns, reversals) or zero. Throws DbError.
+    // amount (cash, then banks 1 to 3); the stored value used may be neither negative nor
+    // more than is shown; a voucher amount needs voucher codes, may not be negative, needs
+    // usable vouchers with system parameter 7 = 1, and may not exceed the face values of the
+    // usable vouchers listed; an "other" amount needs its name; the counted amounts must add
+    // up to the total within 0.0001. The account amounts may be negative (returns,
+    // reversals) or zero. Throws DbError.
     StepResult checkSplit(const MoneyRow& row, const MoneyProfile& profile) const;
     StepResult check(const MoneyRow& row, const MoneyProfile& profile) const;
 
@@ -210,16 +212,19 @@ bool LockStockDocument(Connection& db, int InOutRecnum, const QVector<int>& type
 // of stored value by a guarded update that takes it only while the stored value, as it
 // stands at the moment of saving, is at least the amount (never below 0 by a use), and one
 // journal row of CustomInfo_Xf (kind 1, "抵扣余额", numbered with kind 29) records the
-// use with the balance before it. Refused with "客户余额不足！" when the stored value does
-// not cover the amount or the member does not exist. Runs in the caller's transaction;
-// throws DbError.
+// use with the balance before it. Refused with "冲抵余额不能为负数！" for a negative amount
+// (a use never adds stored value) and with "客户余额不足！" when the stored value does not
+// cover the amount or the member does not exist. Runs in the caller's transaction; throws
+// DbError.
 StepResult UseMemberBalance(Connection& db, const QString& operatorId, const QString& memberCode, Currency amount,
                             int departId);
 
 // The member part of a saved receipt (dialogs with a member part): the stored value used
 // (when the row names a member and a stored-value amount, UseMemberBalance) and the
-// vouchers listed (MarkCouponsUsed, each used once: a voucher used or void meanwhile
-// refuses the receipt with its state). Runs in the save's transaction; throws DbError.
+// vouchers listed (MarkCouponsUsed for the voucher amount, each used once and paying at
+// most its face value: a voucher used or void meanwhile refuses the receipt with its state,
+// an amount above what the vouchers can pay with "代金券额不能大于代金券金额：…"). Runs in
+// the save's transaction; throws DbError.
 StepResult SettleMemberPart(Connection& db, const QString& operatorId, const MoneyRow& row, const SavedMoney& saved);
 
 } // namespace accounts

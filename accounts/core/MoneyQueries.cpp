@@ -152,9 +152,25 @@ int MoneyRowPrintKind(MoneyQueryKind kind, int SyType, int SyInout)
     }
 }
 
-ReconcileOutcome ReconcileMoneyDocuments(const Workstation& ws, MoneyQueryKind kind, const QVector<int>& SyRecnums,
-                                         bool mark, const QString& menu)
+namespace {
+Right reconcileRight(MoneyQueryKind kind, bool mark)
 {
+    switch (kind) {
+    case MoneyQueryKind::SalesReceipts:
+        return mark ? Right::SalesReceiptQueryBatchReconcile : Right::SalesReceiptQueryBatchUnreconcile;
+    case MoneyQueryKind::PurchasePayments:
+        return mark ? Right::PurchasePaymentQueryBatchReconcile : Right::PurchasePaymentQueryBatchUnreconcile;
+    case MoneyQueryKind::All: break;
+    }
+    return mark ? Right::LedgerReconciliationBatchReconcile : Right::LedgerReconciliationBatchUnreconcile;
+}
+} // namespace
+
+Result<ReconcileOutcome> ReconcileMoneyDocuments(const Workstation& ws, MoneyQueryKind kind, const QVector<int>& SyRecnums,
+                                                 bool mark, const QString& menu)
+{
+    if (!ws.right(reconcileRight(kind, mark)))
+        return Result<ReconcileOutcome>::refuse(mark ? QStringLiteral("你没有权限对账！") : QStringLiteral("你没有权限反对账！"));
     ReconcileOutcome out;
     out.ticked = SyRecnums.size();
     if (SyRecnums.isEmpty()) return out;

@@ -61,9 +61,11 @@ struct ReconcileOutcome {
 // in one statement: marking stamps the operator and the server's time, also on rows already
 // reconciled; clearing touches only reconciled rows. Each changed row is logged under menu
 // with its number and amount, then the step ("批量过账", "批量反过账") once; all in one
-// transaction. Throws DbError.
-ReconcileOutcome ReconcileMoneyDocuments(const Workstation& ws, MoneyQueryKind kind, const QVector<int>& SyRecnums,
-                                         bool mark, const QString& menu);
+// transaction. Refused without the query's right to reconcile (明细对账 500603, 收款查询
+// 701303, 付款查询 601003) or to clear (500604, 701304, 601004): "你没有权限对账！",
+// "你没有权限反对账！". Throws DbError.
+Result<ReconcileOutcome> ReconcileMoneyDocuments(const Workstation& ws, MoneyQueryKind kind, const QVector<int>& SyRecnums,
+                                                 bool mark, const QString& menu);
 
 // A ticked row to print: its record, print kind, number and amount.
 struct MoneyPrintRow {

@@ -19,6 +19,8 @@ inline const QString NoBankAmount3 = QStringLiteral("请输入银行金额3！")
 // Also the refusal of a receipt whose member has less stored value than it uses by the
 // time it is saved (another workstation used it meanwhile).
 inline const QString MemberBalanceShort = QStringLiteral("客户余额不足！");
+// Stored value pays part of a receipt; it is never credited through one.
+inline const QString MemberBalanceNegative = QStringLiteral("冲抵余额不能为负数！");
 inline const QString NoCouponCodes = QStringLiteral("请输入代金券号，多个代金券用逗号隔开！");
 inline const QString NoOtherName = QStringLiteral("请输入其他项目名称！");
 inline const QString ReceiptSumDiffers = QStringLiteral("收银明细金额和收银金额不等，请检查后才保存！");

@@ -1,8 +1,10 @@
 #include "OtherDocuments.h"
 
+#include "CashTexts.h"
 #include "Numbering.h"
 #include "OtherMoney.h"
 #include "db/Connection.h"
+#include "db/DbError.h"
 
 namespace accounts {
 
@@ -45,8 +47,9 @@ OtherDocProfile incomeOrExpense(bool income)
     p.syType = moneysource::OtherIncomeExpense;
     p.approveNote = income ? QStringLiteral("其他收入收款") : QStringLiteral("其他费用付款");
     p.reverseNote = income ? QStringLiteral("其他收入红冲收款") : QStringLiteral("其他费用红冲付款");
-    p.moneyCancelled = income ? QStringLiteral("收款保存取消，单据已审核，如需收款请在其他收款中登记！")
-                              : QStringLiteral("付款保存取消，单据已审核，如需付款请在付款中登记！");
+    p.moneyCancelled = income ? QStringLiteral("收款保存出错, 请检查原因！") : QStringLiteral("付款保存取消, 如需操作请重新保存！");
+    p.moneyMenu = income ? cashtext::OtherReceipt : cashtext::Payment;
+    p.moneyDiffers = income ? QStringLiteral("收款金额与单据不符，请重新操作！") : QStringLiteral("付款金额与单据不符，请重新操作！");
     p.numberLabel = w + QStringLiteral("单号");
     p.nameLabel = income ? QStringLiteral("收款名称") : QStringLiteral("费用名称");
     p.contentLabel = w + QStringLiteral("内容");
@@ -97,7 +100,9 @@ OtherDocProfile applicationOrClaim(bool claim)
     p.syType = claim ? moneysource::ExpenseReimbursement : moneysource::ExpenseApplication;
     p.approveNote = p.caption + QStringLiteral("付款");
     p.reverseNote = p.caption + QStringLiteral("红冲付款");
-    p.moneyCancelled = QStringLiteral("付款保存取消，单据已审核，如需付款请在付款中登记！");
+    p.moneyCancelled = QStringLiteral("付款保存取消, 如需操作请重新保存！");
+    p.moneyMenu = cashtext::Payment;
+    p.moneyDiffers = QStringLiteral("付款金额与单据不符，请重新操作！");
     p.numberLabel = QStringLiteral("付款单号");
     p.nameLabel = w + QStringLiteral("名称");
     p.contentLabel = w + QStringLiteral("内容");
@@ -208,10 +213,21 @@ StepResult OtherDocuments::check(const OtherDocInput& in) const
     return StepResult::done();
 }
 
-std::optional<OtherDocuments::Locked> OtherDocuments::lock(int SkRecnum) const
+std::optional<OtherDocKind> OtherDocKindOfMoney(int sourceKind, bool receipt)
+{
+    switch (sourceKind) {
+    case moneysource::OtherIncomeExpense: return receipt ? OtherDocKind::Income : OtherDocKind::Expense;
+    case moneysource::ExpenseApplication: return OtherDocKind::Application;
+    case moneysource::ExpenseReimbursement: return OtherDocKind::Reimbursement;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<OtherDocuments::Locked> OtherDocuments::lock(int SkRecnum, bool forUpdate) const
 {
     SqlResult r = env_.connection().run(
-        QStringLiteral("SELECT InOutFlags, Skcode, SKMoneys, SjbxMoneys FROM qtsk WHERE SkRecnum = :r AND InOutType = :t FOR UPDATE"),
+        QStringLiteral("SELECT InOutFlags, Skcode, SKMoneys, SjbxMoneys FROM qtsk WHERE SkRecnum = :r AND InOutType = :t")
+            + (forUpdate ? QStringLiteral(" FOR UPDATE") : QString()),
         {{QStringLiteral(":r"), SkRecnum}, {QStringLiteral(":t"), int(kind_)}});
     if (!r.next()) return std::nullopt;
     Locked l;
@@ -232,11 +248,13 @@ void OtherDocuments::raisePrintMarks(int SkRecnum) const
 void OtherDocuments::log(const QString& step, const QString& number, Currency amount) const
 {
     env_.writeLog(profile_.caption, step + profile_.caption + QStringLiteral("单号：") + number + QStringLiteral(" 金额：")
-                                        + amount.toString(4));
+                                        + amount.toString(2));
 }
 
 Result<SavedOtherDoc> OtherDocuments::save(const OtherDocInput& in, bool markPrinted) const
 {
+    if (!env_.right(in.SkRecnum > 0 ? profile_.edit : profile_.add) || (markPrinted && !env_.right(profile_.print)))
+        return Result<SavedOtherDoc>::refuse(othertext::NoRight);
     Connection& db = env_.connection();
     Transaction t(db);
     // one claimant's offsets are checked against his balance one workstation at a time
@@ -310,6 +328,7 @@ Result<SavedOtherDoc> OtherDocuments::save(const OtherDocInput& in, bool markPri
 
 Result<SavedOtherDoc> OtherDocuments::markPrinted(int SkRecnum) const
 {
+    if (!env_.right(profile_.print)) return Result<SavedOtherDoc>::refuse(othertext::NoRight);
     Transaction t(env_.connection());
     const std::optional<Locked> l = lock(SkRecnum);
     if (!l) return Result<SavedOtherDoc>::refuse(othertext::Gone);
@@ -319,49 +338,125 @@ Result<SavedOtherDoc> OtherDocuments::markPrinted(int SkRecnum) const
     return SavedOtherDoc{SkRecnum, l->Skcode, l->amount};
 }
 
-Result<OtherDocMoneyStep> OtherDocuments::approve(int SkRecnum) const
+StepResult OtherDocuments::approvable(const std::optional<Locked>& l) const
 {
+    if (!env_.right(profile_.approve)) return StepResult::refuse(othertext::NoRight);
+    if (!l) return StepResult::refuse(othertext::Gone);
+    if (!(l->flags & otherflag::Printed)) return StepResult::refuse(othertext::NotPrinted);
+    if (l->flags & otherflag::Approved) return StepResult::refuse(othertext::AlreadyApproved);
+    return StepResult::done();
+}
+
+StepResult OtherDocuments::reversible(const std::optional<Locked>& l) const
+{
+    if (!env_.right(profile_.reverse)) return StepResult::refuse(othertext::NoRight);
+    if (!l) return StepResult::refuse(othertext::Gone);
+    if (!(l->flags & otherflag::Approved)) return StepResult::refuse(othertext::NotApproved);
+    if (l->flags & otherflag::Reversed) return StepResult::refuse(othertext::AlreadyReversed);
+    return StepResult::done();
+}
+
+bool OtherDocuments::moneyWith(Currency amount) const { return env_.parameter(profile_.moneyParam) == 1 && !amount.isZero(); }
+
+Currency OtherDocuments::moneySaved(int SkRecnum) const
+{
+    const OtherMoney side(profile_.receives ? OtherMoney::Side::Receipt : OtherMoney::Side::Payment, env_);
+    return side.savedFor(profile_.syType, SkRecnum);
+}
+
+Result<SavedMoney> OtherDocuments::saveMoney(const MoneyRow& money, int fixNum, const QString& number, Currency amount) const
+{
+    MoneyRow r = money;
+    r.SyType = profile_.syType;
+    r.FixNum = fixNum;
+    r.CarCode = number;
+    if (!r.SumMoneys || *r.SumMoneys != amount) return StepResult::refuse(profile_.moneyDiffers);
+    const OtherMoney side(profile_.receives ? OtherMoney::Side::Receipt : OtherMoney::Side::Payment, env_);
+    if (StepResult c = side.check(r); !c) return c;
+    return side.save(r, profile_.moneyMenu);
+}
+
+Result<OtherDocMoneyStep> OtherDocuments::approval(int SkRecnum) const
+{
+    const std::optional<Locked> l = lock(SkRecnum, false);
+    if (StepResult r = approvable(l); !r) return r;
+    return OtherDocMoneyStep{SkRecnum, l->Skcode, l->amount, moneyWith(l->amount), std::nullopt};
+}
+
+Result<OtherDocMoneyStep> OtherDocuments::approve(int SkRecnum, const std::optional<MoneyRow>& money) const
+{
+    if (!env_.right(profile_.approve)) return Result<OtherDocMoneyStep>::refuse(othertext::NoRight);
     Connection& db = env_.connection();
     Transaction t(db);
     const std::optional<Locked> l = lock(SkRecnum);
-    if (!l) return Result<OtherDocMoneyStep>::refuse(othertext::Gone);
-    if (!(l->flags & otherflag::Printed)) return Result<OtherDocMoneyStep>::refuse(othertext::NotPrinted);
-    if (l->flags & otherflag::Approved) return Result<OtherDocMoneyStep>::refuse(othertext::AlreadyApproved);
+    if (StepResult r = approvable(l); !r) return r;
+    OtherDocMoneyStep step{SkRecnum, l->Skcode, l->amount, moneyWith(l->amount), std::nullopt};
+    // the money the kind asks for comes with the approval, or there is no approval
+    if (step.openMoneyForm && !money) return Result<OtherDocMoneyStep>::refuse(profile_.moneyCancelled);
+    if (!step.openMoneyForm && money) return Result<OtherDocMoneyStep>::refuse(profile_.moneyDiffers);
     const int n = db.execute(QStringLiteral("UPDATE qtsk SET InOutFlags = InOutFlags | 2, CheckMan = :op, CheckDate = localtimestamp"
                                             " WHERE SkRecnum = :r AND InOutFlags & 2 = 0"),
                              {{QStringLiteral(":op"), env_.operatorId}, {QStringLiteral(":r"), SkRecnum}});
     if (n != 1) return Result<OtherDocMoneyStep>::refuse(othertext::AlreadyApproved);
+    if (money) {
+        const Result<SavedMoney> m = saveMoney(*money, SkRecnum, l->Skcode, l->amount);
+        if (!m) return m.refusal();
+        step.money = *m;
+    }
     log(QStringLiteral("审核"), l->Skcode, l->amount);
     t.commit();
-    return OtherDocMoneyStep{SkRecnum, l->Skcode, l->amount, env_.parameter(profile_.moneyParam) == 1 && !l->amount.isZero()};
+    return step;
 }
 
-Result<OtherDocMoneyStep> OtherDocuments::reverse(int SkRecnum) const
+Result<OtherDocMoneyStep> OtherDocuments::reversal(int SkRecnum) const
 {
+    const std::optional<Locked> l = lock(SkRecnum, false);
+    if (StepResult r = reversible(l); !r) return r;
+    const Currency back = -moneySaved(SkRecnum);
+    return OtherDocMoneyStep{SkRecnum, l->Skcode, back, moneyWith(back), std::nullopt};
+}
+
+Result<OtherDocMoneyStep> OtherDocuments::reverse(int SkRecnum, const std::optional<MoneyRow>& money) const
+{
+    if (!env_.right(profile_.reverse)) return Result<OtherDocMoneyStep>::refuse(othertext::NoRight);
     Connection& db = env_.connection();
     Transaction t(db);
     const std::optional<Locked> l = lock(SkRecnum);
-    if (!l) return Result<OtherDocMoneyStep>::refuse(othertext::Gone);
-    if (!(l->flags & otherflag::Approved)) return Result<OtherDocMoneyStep>::refuse(othertext::NotApproved);
-    if (l->flags & otherflag::Reversed) return Result<OtherDocMoneyStep>::refuse(othertext::AlreadyReversed);
+    if (StepResult r = reversible(l); !r) return r;
+    // what the approval moved, as it stands under the document's lock (money of a document
+    // is saved under it too): a reversal gives back that, and nothing of a document that was
+    // approved without money
+    const Currency back = -moneySaved(SkRecnum);
+    const bool withMoney = moneyWith(back);
+    if (withMoney && !money) return Result<OtherDocMoneyStep>::refuse(profile_.moneyCancelled);
+    if (!withMoney && money) return Result<OtherDocMoneyStep>::refuse(profile_.moneyDiffers);
     const int n = db.execute(QStringLiteral("UPDATE qtsk SET InOutFlags = InOutFlags | 4 WHERE SkRecnum = :r AND InOutFlags & 4 = 0"),
                              {{QStringLiteral(":r"), SkRecnum}});
     if (n != 1) return Result<OtherDocMoneyStep>::refuse(othertext::AlreadyReversed);
-    const int copy = db.scalar(QStringLiteral(
-                                   "INSERT INTO qtsk (Skcode, InOutDate, SKtite, SkNote, SKMoneys, SellMan, ZDMan, Note, DepartID,"
-                                   " ClientID, InOutType, InOutFlags, CheckMan, CheckDate, Danjutype, SKtype, DikouMoneys, SjbxMoneys)"
-                                   " SELECT Skcode || '-HC', InOutDate, SKtite, SkNote, -SKMoneys, SellMan, :op, Note, DepartID,"
-                                   " ClientID, InOutType, InOutFlags, CheckMan, CheckDate, Danjutype, SKtype, -DikouMoneys, -SjbxMoneys"
-                                   " FROM qtsk WHERE SkRecnum = :r RETURNING SkRecnum"),
-                               {{QStringLiteral(":op"), env_.operatorId}, {QStringLiteral(":r"), SkRecnum}})
-                         .toInt();
+    SqlResult c = db.run(QStringLiteral(
+                             "INSERT INTO qtsk (Skcode, InOutDate, SKtite, SkNote, SKMoneys, SellMan, ZDMan, Note, DepartID,"
+                             " ClientID, InOutType, InOutFlags, CheckMan, CheckDate, Danjutype, SKtype, DikouMoneys, SjbxMoneys)"
+                             " SELECT Skcode || '-HC', InOutDate, SKtite, SkNote, -SKMoneys, SellMan, :op, Note, DepartID,"
+                             " ClientID, InOutType, InOutFlags, CheckMan, CheckDate, Danjutype, SKtype, -DikouMoneys, -SjbxMoneys"
+                             " FROM qtsk WHERE SkRecnum = :r RETURNING SkRecnum, Skcode"),
+                         {{QStringLiteral(":op"), env_.operatorId}, {QStringLiteral(":r"), SkRecnum}});
+    if (!c.next()) throw DbError(DbError::Statement, QStringLiteral("reversal copy not written"));
+    const int copy = c.value(0).toInt();
+    const QString copyNumber = c.value(1).toString().trimmed();
+    OtherDocMoneyStep step{copy, l->Skcode, back, withMoney, std::nullopt};
+    if (money) {
+        const Result<SavedMoney> m = saveMoney(*money, copy, copyNumber, back);
+        if (!m) return m.refusal();
+        step.money = *m;
+    }
     log(QStringLiteral("红冲"), l->Skcode, -l->amount);
     t.commit();
-    return OtherDocMoneyStep{copy, l->Skcode, -l->amount, env_.parameter(profile_.moneyParam) == 1 && !l->amount.isZero()};
+    return step;
 }
 
 Result<SavedOtherDoc> OtherDocuments::remove(int SkRecnum) const
 {
+    if (!env_.right(profile_.remove)) return Result<SavedOtherDoc>::refuse(othertext::NoRight);
     Connection& db = env_.connection();
     Transaction t(db);
     const std::optional<Locked> l = lock(SkRecnum);

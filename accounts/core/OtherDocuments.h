@@ -8,13 +8,19 @@
 //   OtherDocuments docs(OtherDocKind::Reimbursement, Workstation::program());
 //   if (StepResult r = docs.check(in); !r) return r;
 //   const Result<SavedOtherDoc> saved = docs.save(in);
-//   const Result<OtherDocMoneyStep> a = docs.approve(saved->SkRecnum);   // then the payment
+//   const Result<OtherDocMoneyStep> a = docs.approval(saved->SkRecnum);   // what it takes
+//   // a->openMoneyForm: the payment is entered first, then
+//   const Result<OtherDocMoneyStep> done = docs.approve(saved->SkRecnum, payment);
 //
 // Every step runs in one transaction that locks the document's row and takes its flags from
-// the locked row; the money form an approval or reversal offers opens after the commit and
-// cancelling it undoes nothing. Each step writes its log line with the number and amount.
+// the locked row. Where the kind's parameter asks for the money with an approval or a red
+// reversal, the money is entered first (nobody decides while a transaction is open) and the
+// step saves it together with the approval or reversal: a cancelled payment approves
+// nothing. A reversal moves back only the money the document's approval moved. Each step
+// writes its log line with the number and amount.
 #pragma once
 
+#include "MoneyDocument.h"
 #include "Workstation.h"
 #include "core/Currency.h"
 #include "core/Step.h"
@@ -52,6 +58,8 @@ struct OtherDocProfile {
     bool receives;                   // ReceiveOnApproval (other income), else PayOnApproval
     int syType;                      // the money document's source kind
     QString approveNote, reverseNote, moneyCancelled;
+    QString moneyMenu;               // the money form's caption for a document ("付款", "其他收款")
+    QString moneyDiffers;            // the money entered is not what the step moves
     // the editor's labels
     QString numberLabel, nameLabel, contentLabel, amountLabel, dateLabel, sellManLabel, zdManLabel, methodLabel;
     // validation texts
@@ -61,7 +69,6 @@ struct OtherDocProfile {
     QVector<std::pair<QString, QString>> columns;   // field, title
 
     static const OtherDocProfile& of(OtherDocKind kind);
-    QString launcher() const { return receives ? QStringLiteral("ReceiveOnApproval") : QStringLiteral("PayOnApproval"); }
 };
 
 namespace othertext {
@@ -88,6 +95,7 @@ inline const QString ReverseFailed = QStringLiteral("红冲出错！");
 inline const QString DeleteAsk = QStringLiteral("确定要删除该单据吗？");
 inline const QString DeleteDone = QStringLiteral("删除成功!");
 inline const QString DeleteFailed = QStringLiteral("删除出错！");
+inline const QString NoRight = QStringLiteral("您没有此操作权限！");
 } // namespace othertext
 
 // A document as its editor holds it.
@@ -114,14 +122,30 @@ struct SavedOtherDoc {
     Currency amount;
 };
 
-// What an approval or red reversal did, and the money form it offers after its commit.
+// What an approval or red reversal will do (before it) or did.
 struct OtherDocMoneyStep {
-    int SkRecnum = 0;           // the approved document, or the reversal copy
+    int SkRecnum = 0;           // the document; after a reversal, its copy
     QString Skcode;             // the approved or reversed document's number
-    Currency amount;            // the fixed amount for the money form (negative on a reversal)
-    bool openMoneyForm = false; // the kind's parameter is 1 and the amount is not zero
+    // The money the step moves with the document: an approval its amount, a reversal minus
+    // what the approval paid (or received); the fixed amount of the money form.
+    Currency amount;
+    // The kind's parameter is 1 and there is money to move: the money form is filled in
+    // first and its save runs the step.
+    bool openMoneyForm = false;
+    std::optional<SavedMoney> money;   // the money saved with the step
 };
 
+// What the money of an income or expense document is saved together with: nothing (the
+// money alone), the document's approval, or its red reversal.
+enum class DocumentStep : int { None = 0, Approve = 1, Reverse = 2 };
+
+// The income or expense document whose money a money document of source kind sourceKind
+// (2, 3, 4) and this direction is; nullopt for other kinds.
+std::optional<OtherDocKind> OtherDocKindOfMoney(int sourceKind, bool receipt);
+
+
+// Every step that writes is refused without the profile's right for it (othertext::NoRight):
+// a new document add, a changed one edit, the print marks print, approve, reverse, remove.
 class OtherDocuments {
 public:
     OtherDocuments(OtherDocKind kind, Workstation env);
@@ -142,10 +166,25 @@ public:
     Result<SavedOtherDoc> save(const OtherDocInput& in, bool markPrinted = false) const;
     // 打印: raises the marks and logs "打印…单号：" + number. Throws DbError.
     Result<SavedOtherDoc> markPrinted(int SkRecnum) const;
-    // 审核: a printed, unapproved document. Throws DbError.
-    Result<OtherDocMoneyStep> approve(int SkRecnum) const;
-    // 红冲: an approved document not yet reversed gets bit 4 and its negated copy. Throws DbError.
-    Result<OtherDocMoneyStep> reverse(int SkRecnum) const;
+    // What 审核 of the document takes: refused as approve() would refuse (the right, a
+    // document not printed or approved already); else its amount and whether the money form
+    // is filled in first. Writes nothing. Throws DbError.
+    Result<OtherDocMoneyStep> approval(int SkRecnum) const;
+    // 审核: a printed, unapproved document, with right approve. When the kind's parameter is
+    // 1 and the amount is not zero, money (the payment or receipt as its form holds it, total
+    // = the amount) is saved against the document in the same transaction, and an approval
+    // without it is refused with the money form's cancel message; otherwise no money is
+    // taken. A refusal of the money (its split, its accounts, money of the document saved
+    // meanwhile) approves nothing. Throws DbError.
+    Result<OtherDocMoneyStep> approve(int SkRecnum, const std::optional<MoneyRow>& money = std::nullopt) const;
+    // What 红冲 of the document takes, as approval() does for 审核: the money to move back is
+    // minus the money saved against the document (none when it was approved without).
+    Result<OtherDocMoneyStep> reversal(int SkRecnum) const;
+    // 红冲: an approved document not yet reversed, with right reverse, gets bit 4 and its
+    // negated copy; when the kind's parameter is 1 and money was saved against the document,
+    // money of minus that total is saved against the copy in the same transaction, as
+    // approve() saves its money. Throws DbError.
+    Result<OtherDocMoneyStep> reverse(int SkRecnum, const std::optional<MoneyRow>& money = std::nullopt) const;
     // 删除: an unapproved document. Throws DbError.
     Result<SavedOtherDoc> remove(int SkRecnum) const;
 
@@ -156,7 +195,16 @@ private:
         Currency amount;    // the money a step moves: SjbxMoneys for reimbursements
         Currency claim;     // SKMoneys
     };
-    std::optional<Locked> lock(int SkRecnum) const;
+    // The document's row, locked for the step's transaction (read only without).
+    std::optional<Locked> lock(int SkRecnum, bool forUpdate = true) const;
+    StepResult approvable(const std::optional<Locked>& l) const;
+    StepResult reversible(const std::optional<Locked>& l) const;
+    bool moneyWith(Currency amount) const;
+    // The money saved against the document: its side's total.
+    Currency moneySaved(int SkRecnum) const;
+    // Saves money (total = amount) against the document fixNum numbered number, inside the
+    // step's transaction.
+    Result<SavedMoney> saveMoney(const MoneyRow& money, int fixNum, const QString& number, Currency amount) const;
     void raisePrintMarks(int SkRecnum) const;
     void log(const QString& step, const QString& number, Currency amount) const;
 

@@ -10,7 +10,13 @@ namespace accounts {
 
 QString MoneyLogText(const QString& step, const QString& number, Currency amount)
 {
-    return step + cashtext::LogNumber + number + cashtext::LogAmount + amount.toString(4);
+    return step + cashtext::LogNumber + number + cashtext::LogAmount + amount.toString(2);
+}
+
+bool IsOtherDocumentMoney(int sourceKind)
+{
+    return sourceKind == moneysource::OtherIncomeExpense || sourceKind == moneysource::ExpenseApplication
+        || sourceKind == moneysource::ExpenseReimbursement;
 }
 
 OtherMoney::OtherMoney(Side side, Workstation env) : side_(side), book_(std::move(env)) {}
@@ -80,13 +86,34 @@ Result<SavedMoney> OtherMoney::save(const MoneyRow& row, const QString& menu) co
     r.ClientID = 0;
     r.CustomCode.reset();
     const Workstation& ws = env();
+    const Side side = side_;
     MoneySaveSteps steps;
+    if (IsOtherDocumentMoney(r.SyType) && r.FixNum > 0) {
+        steps.lock = [&r, side](Connection& db) {
+            // the document's row first, as its approval and reversal take it: one document
+            // is paid (or received) once, whichever workstation saves first
+            db.scalar(QStringLiteral("SELECT SkRecnum FROM qtsk WHERE SkRecnum = :r FOR UPDATE"), {{QStringLiteral(":r"), r.FixNum}});
+            if (db.scalar(QStringLiteral("SELECT 1 FROM FinSyInfo WHERE SyType = :t AND FixNum = :r AND SyInout = :io LIMIT 1"),
+                          {{QStringLiteral(":t"), r.SyType}, {QStringLiteral(":r"), r.FixNum},
+                           {QStringLiteral(":io"), side == Side::Payment ? 1 : 0}})
+                    .isValid())
+                return StepResult::refuse(side == Side::Payment ? cashtext::AlreadyPaid : cashtext::AlreadyReceived);
+            return StepResult::done();
+        };
+    }
     // the log line joins the save's transaction: it stands exactly when the row does
     steps.followUps = [&ws, &menu](Connection&, const SavedMoney& s) {
         ws.writeLog(menu, MoneyLogText(cashtext::StepSave, s.DanJucode, s.total));
         return StepResult::done();
     };
     return book_.save(r, profile(), steps);
+}
+
+Currency OtherMoney::savedFor(int sourceKind, int SkRecnum) const
+{
+    return Currency::fromVariant(env().connection().scalar(
+        QStringLiteral("SELECT coalesce(sum(SumMoneys), 0) FROM FinSyInfo WHERE SyType = :t AND FixNum = :r AND SyInout = :io"),
+        {{QStringLiteral(":t"), sourceKind}, {QStringLiteral(":r"), SkRecnum}, {QStringLiteral(":io"), side_ == Side::Payment ? 1 : 0}}));
 }
 
 } // namespace accounts

@@ -43,17 +43,27 @@ public:
     // The checks in the dialog's order: department, date, person, total, then the split
     // without a member part. Throws DbError.
     StepResult check(const MoneyRow& row) const;
-    // Saves the checked row in a transaction of its own and logs its number and amount under
-    // menu (the dialog's caption): the row as saved. Throws DbError.
+    // Saves the checked row in a transaction of its own (a savepoint of the caller's) and
+    // logs its number and amount under menu (the dialog's caption): the row as saved. The
+    // money of an income or expense document (source kinds 2, 3, 4) is saved once per
+    // document and side: the document's row is locked first, and a document that already
+    // has money of this side is refused with "该单已付款，不能重复付款！" (or
+    // "该单已收款，不能重复收款！"). Throws DbError.
     Result<SavedMoney> save(const MoneyRow& row, const QString& menu) const;
+    // The money of this side saved for the income or expense document SkRecnum of a source
+    // kind: the sum of its totals, 0 when there is none. Throws DbError.
+    Currency savedFor(int sourceKind, int SkRecnum) const;
 
 private:
     Side side_;
     MoneyBook book_;
 };
 
+// Whether money of a source kind belongs to an income or expense document of qtsk.
+bool IsOtherDocumentMoney(int sourceKind);
+
 // The log line of a money step on one document: step + " 单号：" + number + " 金额：" + amount
-// ("保存 单号：FK0001 金额：120.0000").
+// with two decimals ("保存 单号：FK0001 金额：120.00").
 QString MoneyLogText(const QString& step, const QString& number, Currency amount);
 
 } // namespace accounts

@@ -1,5 +1,7 @@
 #include "PartnerOpenings.h"
 
+#include "CashTexts.h"
+
 #include "db/Connection.h"
 
 namespace accounts {
@@ -39,6 +41,8 @@ ListQuery openingQuery(LedgerSide side, int typeId)
 
 StepResult SaveOpenings(const Workstation& ws, LedgerSide side, const QVector<OpeningEdit>& edits)
 {
+    if (!ws.right(side == LedgerSide::Receivable ? Right::ReceivableOpening : Right::PayableOpening))
+        return StepResult::refuse(cashtext::NoRight);
     Connection& db = ws.connection();
     QStringList lines;
     {

@@ -35,7 +35,8 @@ struct OpeningEdit {
 
 // Writes the edited openings in one transaction and logs each change with the partner,
 // its old and its new amount after the commit. Rows whose amount and note are unchanged
-// are left alone. Throws DbError.
+// are left alone. Refused without the side's right (应收/应付期初: cashtext::NoRight). Throws
+// DbError.
 StepResult SaveOpenings(const Workstation& ws, LedgerSide side, const QVector<OpeningEdit>& edits);
 
 QString openingMenu(LedgerSide side);   // "应收期初", "应付期初"

@@ -1,5 +1,6 @@
 #include "PartnerSettlement.h"
 
+#include "CashTexts.h"
 #include "MoneyDocument.h"
 #include "Numbering.h"
 #include "PartnerLedger.h"
@@ -66,6 +67,8 @@ std::optional<LockedDocument> lockDocument(Connection& db, LedgerSide side, int 
 
 Result<SavedSettlement> settle(const Workstation& ws, LedgerSide side, const SettlementInput& in)
 {
+    if (!ws.right(side == LedgerSide::Receivable ? Right::AccountsReceivable : Right::AccountsPayable))
+        return Result<SavedSettlement>::refuse(cashtext::NoRight);
     if (StepResult r = checkSettlement(side, in); !r) return r;
     const LedgerSideTexts& t = sideTexts(side);
     Connection& db = ws.connection();

@@ -63,7 +63,8 @@ StepResult checkSettlement(LedgerSide side, const SettlementInput& input);
 // the bound checks and the ledger payment (PostLedgerPayment: SKMoneys raised, SKDate when
 // nothing is left open); or the advance's one ledger row. A refused document refuses the
 // whole settlement and nothing is written. The log line (number and amount) follows the
-// commit. Throws DbError.
+// commit. Refused without the side's right (应收账款 / 应付账款: cashtext::NoRight). Throws
+// DbError.
 Result<SavedSettlement> settle(const Workstation& ws, LedgerSide side, const SettlementInput& input);
 
 } // namespace accounts

@@ -1,5 +1,6 @@
 #include "Wages.h"
 
+#include "RowScope.h"
 #include "db/DataSet.h"
 
 namespace accounts {
@@ -35,6 +36,7 @@ bool monthCalculated(int year, int month, Connection& db)
 
 StepResult runWages(const Workstation& ws, int year, int month)
 {
+    if (!ws.right(Right::WageCalculation)) return StepResult::refuse(WageNoRight);
     Connection& db = ws.connection();
     const std::optional<WagePeriod> period = readWagePeriod(year, month, db);
     if (!period) return StepResult::refuse(BadPeriod);
@@ -175,14 +177,32 @@ std::optional<LockedPiece> lockPiece(Connection& db, int id)
     return LockedPiece{q.asInteger(p("DanjuFlag")), q.value(p("printed")).toBool(), Currency::fromVariant(q.value(p("WorkMoneys")))};
 }
 const QString PieceGone = QStringLiteral("该单已不存在，请刷新后再试！");
+// an entry of a department outside the operator's scope is not his to approve or delete
+StepResult pieceInScope(const Workstation& ws, int id)
+{
+    return checkRowScope(ws, {p("MadeManListGs"), p("GsRecnum"), id});
+}
 } // namespace
+
+StepResult lockPieceForSave(const Workstation& ws, int id)
+{
+    if (id <= 0) return ws.right(Right::PieceWorkAdd) ? StepResult::done() : StepResult::refuse(PieceNoRightAdd);
+    if (!ws.right(Right::PieceWorkEdit)) return StepResult::refuse(PieceNoRightEdit);
+    const auto row = lockPiece(ws.connection(), id);
+    if (!row) return StepResult::refuse(PieceGone);
+    if (StepResult r = pieceInScope(ws, id); !r) return r;
+    if (row->flags & 2) return StepResult::refuse(QStringLiteral("该单已审核，不能再做修改操作！"));
+    return StepResult::done();
+}
 
 StepResult approvePieceWork(const Workstation& ws, int id)
 {
+    if (!ws.right(Right::PieceWorkApprove)) return StepResult::refuse(PieceNoRightApprove);
     Connection& db = ws.connection();
     Transaction t(db);
     const auto row = lockPiece(db, id);
     if (!row) return StepResult::refuse(PieceGone);
+    if (StepResult r = pieceInScope(ws, id); !r) return r;
     if (row->flags & 2) return StepResult::refuse(QStringLiteral("该单已审核，不需再审核!"));
     if (!row->printed) return StepResult::refuse(QStringLiteral("该单未打印，不能审核!"));
     db.execute(QStringLiteral("UPDATE MadeManListGs SET DanjuFlag = DanjuFlag | 2, CheckMan = :op, CheckDate = getdate() "
@@ -196,10 +216,12 @@ StepResult approvePieceWork(const Workstation& ws, int id)
 
 StepResult removePieceWork(const Workstation& ws, int id)
 {
+    if (!ws.right(Right::PieceWorkDelete)) return StepResult::refuse(PieceNoRightDelete);
     Connection& db = ws.connection();
     Transaction t(db);
     const auto row = lockPiece(db, id);
     if (!row) return StepResult::refuse(PieceGone);
+    if (StepResult r = pieceInScope(ws, id); !r) return r;
     if (row->flags & 2) return StepResult::refuse(QStringLiteral("该单已审核，不能删除!"));
     db.execute(QStringLiteral("delete from MadeManListGs where GsRecnum = :r and TypeFlag = 1"), {{p(":r"), id}});
     ws.writeLog(PieceWorkMenu, QStringLiteral("删除计件工资录入ID：") + QString::number(id) + QStringLiteral("，金额：") +

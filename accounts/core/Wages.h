@@ -31,12 +31,20 @@ std::optional<WagePeriod> wagePeriod(int year, int month, int dayFlag, int day1)
 std::optional<WagePeriod> readWagePeriod(int year, int month, Connection& db);
 
 inline const QString WageLogMenu = QStringLiteral("提成核算");
+// The refusals of an operator without the step's right (the forms only hide or disable the
+// command): the run 501200, piece-work approval 501805 and delete 501803.
+inline const QString WageNoRight = QStringLiteral("你没有权限进行此操作！");
+inline const QString PieceNoRightAdd = QStringLiteral("你没有权限添加！");
+inline const QString PieceNoRightEdit = QStringLiteral("你没有权限修改！");
+inline const QString PieceNoRightApprove = QStringLiteral("你没有权限审核！");
+inline const QString PieceNoRightDelete = QStringLiteral("你没有权限删除！");
 inline const QString BadPeriod = QStringLiteral("核算期间的开始日期无效，请检查跨月起始日！");
 
 // A run of the month already stored.
 bool monthCalculated(int year, int month, Connection& db);
 // The run of year and month: the procedure and the log line ("核算" + Y + "年" + MM + "月 提成",
-// with the total wage of the month) in one transaction. Refused when the period is invalid;
+// with the total wage of the month) in one transaction. Refused without right 501200 and when
+// the period is invalid;
 // throws DbError when the procedure fails (nothing is kept).
 StepResult runWages(const Workstation& ws, int year, int month);
 
@@ -91,10 +99,16 @@ ListQuery pieceWorkQuery(const PieceWorkFilter& f, const DataScopes& scopes);
 ListQuery pieceWorkSummaryQuery(const PieceWorkFilter& f, const DataScopes& scopes);
 
 inline const QString PieceWorkMenu = QStringLiteral("计件工资录入");
+// Inside the editor's save transaction: a new entry (gsRecnum 0) needs right 501801; a changed
+// one right 501802, and its row is locked and must be in the operator's departments and not
+// approved ("该单已审核，不能再做修改操作！"). Throws DbError.
+StepResult lockPieceForSave(const Workstation& ws, int gsRecnum);
 // Approves a printed entry: locked, "该单已审核，不需再审核!" when approved meanwhile, "该单未打印，不能审核!"
-// when not printed; the flag, approver and log line in one transaction. Throws DbError.
+// when not printed; the flag, approver and log line in one transaction. Refused without right
+// 501805 and for an entry outside the operator's departments (RowScope.h). Throws DbError.
 StepResult approvePieceWork(const Workstation& ws, int gsRecnum);
-// Removes an unapproved entry ("该单已审核，不能删除!"), logging its id and amount. Throws DbError.
+// Removes an unapproved entry ("该单已审核，不能删除!"), logging its id and amount; refused
+// without right 501803 and outside the operator's departments. Throws DbError.
 StepResult removePieceWork(const Workstation& ws, int gsRecnum);
 
 } // namespace accounts

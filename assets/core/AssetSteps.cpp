@@ -2,12 +2,10 @@
 
 #include "Routines.h"
 #include "core/Currency.h"
-#include "core/ShownDates.h"
 #include "db/DataSet.h"
+#include "docs/ImportCells.h"
 
-#include <QRegularExpression>
 #include <QSet>
-#include <limits>
 
 namespace AssetSteps {
 
@@ -28,69 +26,6 @@ QVariant idValue(int id) { return id > 0 ? QVariant(id) : QVariant(); }
 bool inDepartments(const DataSet& a, const Workstation& ws)
 {
     return a.isNull(QStringLiteral("DepartID")) || ws.scopes.departs.allows(a.asInteger(QStringLiteral("DepartID")));
-}
-
-// A cell of an import as a stored value, or why the row cannot take it as it stands.
-struct ImportValue {
-    QVariant value;   // null when the cell is empty
-    QString fault;
-};
-
-// The decimals an amount's text carries ("1.50" one, "1.5e-3" four), trailing zeros aside.
-int decimalsOf(QString text)
-{
-    text.remove(QLatin1Char(','));
-    static const QRegularExpression re(QStringLiteral("^[+-]?\\d*(?:\\.(\\d*))?(?:[eE]([+-]?\\d+))?$"));
-    const QRegularExpressionMatch m = re.match(text.trimmed());
-    if (!m.hasMatch()) return 0;
-    QString fraction = m.captured(1);
-    while (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
-    bool ok = true;
-    const qlonglong exponent = m.captured(2).isEmpty() ? 0 : m.captured(2).toLongLong(&ok);
-    if (!ok) return std::numeric_limits<int>::max();
-    return int(std::max<qlonglong>(0, fraction.size() - exponent));
-}
-
-ImportValue importAmount(const QString& caption, const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return {};
-    const std::optional<Currency> c = Currency::parse(t);
-    if (!c) return {{}, caption + S("不是金额：") + t};
-    if (c->isNegative()) return {{}, caption + S("不能为负数：") + t};
-    // the program keeps four decimals: a fifth is not rounded away unseen
-    if (decimalsOf(t) > 4) return {{}, caption + S("最多保留4位小数：") + t};
-    return {QVariant::fromValue(*c), {}};
-}
-
-ImportValue importCount(const QString& caption, const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return {};
-    static const QRegularExpression whole(QStringLiteral("^[+-]?\\d+$"));
-    bool ok = false;
-    const int n = t.toInt(&ok);
-    if (!whole.match(t).hasMatch() || !ok) return {{}, caption + S("不是整数：") + t};
-    if (n < 0) return {{}, caption + S("不能为负数：") + t};
-    return {n, {}};
-}
-
-// A date as the workbook gives it ("yyyy-MM-dd", with a time of day when the cell has one).
-ImportValue importDate(const QString& caption, const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return {};
-    static const QRegularExpression re(
-        QStringLiteral("^(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
-    const QRegularExpressionMatch m = re.match(t);
-    const QDate d = m.hasMatch() ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()) : QDate();
-    const bool timeOk = !m.hasMatch() || m.captured(4).isEmpty()
-        || QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt()).isValid();
-    if (!d.isValid() || !timeOk) return {{}, caption + S("不是日期：") + t};
-    if (!dates::shown(d))
-        return {{}, caption + S("不在") + dates::firstShown().toString(QStringLiteral("yyyy-MM-dd")) + S("至")
-                    + dates::lastShown().toString(QStringLiteral("yyyy-MM-dd")) + S("之间：") + t};
-    return {QDateTime(d, QTime(0, 0)), {}};
 }
 
 } // namespace
@@ -223,10 +158,11 @@ std::pair<int, QStringList> importAssets(int classId, const QVector<std::pair<in
                                                 + QStringLiteral(" ORDER BY d.DepartID LIMIT 1"),
                                             {{QStringLiteral(":n"), dept}});
         if (!departId.isValid()) { skipped << at + S("部门不能为空!"); continue; }
-        const ImportValue sum = importAmount(S("资产金额"), v.value(QStringLiteral("SumMoneys")));
-        const ImportValue months = importCount(S("总折月份"), v.value(QStringLiteral("SumMonth")));
-        const ImportValue buy = importDate(S("购买日期"), v.value(QStringLiteral("BuyDate")));
-        const QString fault = !sum.fault.isEmpty() ? sum.fault : !months.fault.isEmpty() ? months.fault : buy.fault;
+        // the cells as every import takes them: as written, or the row is left out
+        const CellValue<Currency> sum = ImportAmount(S("资产金额"), v.value(QStringLiteral("SumMoneys")));
+        const CellValue<int> months = ImportWholeNumber(S("总折月份"), v.value(QStringLiteral("SumMonth")));
+        const CellValue<QDateTime> buy = ImportDateTime(S("购买日期"), v.value(QStringLiteral("BuyDate")));
+        const QString fault = !sum ? sum.fault : !months ? months.fault : buy.fault;
         if (!fault.isEmpty()) { skipped << at + fault; continue; }
         db.execute(QStringLiteral(
                        "INSERT INTO FixedListInfo (FixClassID, FixCode, FixName, FixModel, FixUnit, Canshu, DepartID, Biaohao,"
@@ -241,9 +177,11 @@ std::pair<int, QStringList> importAssets(int classId, const QVector<std::pair<in
                     {QStringLiteral(":bh"), textValue(v.value(QStringLiteral("Biaohao")))},
                     {QStringLiteral(":cj"), textValue(v.value(QStringLiteral("Cangjia")))},
                     {QStringLiteral(":bc"), textValue(v.value(QStringLiteral("Baocundifang")))},
-                    {QStringLiteral(":buy"), buy.value},
-                    {QStringLiteral(":man"), ws.operatorId}, {QStringLiteral(":sum"), sum.value},
-                    {QStringLiteral(":months"), months.value},
+                    {QStringLiteral(":buy"), buy.value ? QVariant(QDateTime(buy.value->date(), QTime(0, 0)))
+                                                       : QVariant(QMetaType::fromType<QDateTime>())},
+                    {QStringLiteral(":man"), ws.operatorId},
+                    {QStringLiteral(":sum"), sum.value ? QVariant::fromValue(*sum.value) : QVariant(QMetaType::fromType<Currency>())},
+                    {QStringLiteral(":months"), months.value ? QVariant(*months.value) : QVariant(QMetaType::fromType<int>())},
                     {QStringLiteral(":note"), textValue(v.value(QStringLiteral("Note")))}});
         seen.insert(code.toLower());
         ++added;

@@ -1,5 +1,7 @@
 #include "OrderNoCheckForm.h"
 
+#include "core/Utf8.h"
+
 #include "DataModule.h"
 #include "Guarded.h"
 #include "Launchers.h"
@@ -19,12 +21,6 @@
 #include <QToolButton>
 
 using namespace decision;
-
-namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
-
-} // namespace
 
 TOrderNoCheckForm::TOrderNoCheckForm(OrderList list, QWidget* parent)
     : TDocumentQueryForm(stockui::documentQueryParts(), parent), list_(list), setup_(orderListSetup(list))

@@ -1,5 +1,7 @@
 #include "StockNoCheckForm.h"
 
+#include "core/Utf8.h"
+
 #include "Common.h"
 #include "DataModule.h"
 #include "Guarded.h"
@@ -24,8 +26,6 @@
 using namespace decision;
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 using Columns = std::initializer_list<std::pair<const char*, const char*>>;
 

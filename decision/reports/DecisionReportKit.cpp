@@ -2,9 +2,11 @@
 
 #include "core/Currency.h"
 #include "db/DataSet.h"
+#include "lists/ComboFillers.h"
 #include "lists/FormStyle.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <QWidget>
 
 namespace decisionkit {
@@ -82,6 +84,16 @@ void reportFormats(DataSet& ds)
 }
 
 QStringList items(const char* list) { return QString::fromUtf8(list).split(QLatin1Char(',')); }
+
+Columns goodsColumns()
+{
+    return {{QStringLiteral("MuluName"), QStringLiteral("商品类别")}, {QStringLiteral("LSelfCode"), QStringLiteral("商品编号")},
+            {QStringLiteral("LGoodsName"), QStringLiteral("商品名称")}, {QStringLiteral("LModel"), QStringLiteral("型号")},
+            {QStringLiteral("LStyle"), QStringLiteral("规格")},         {QStringLiteral("LUnit"), QStringLiteral("单位")}};
+}
+
+QString money(double v) { return QString::number(v, 'f', 2); }
+int chosenId(const QComboBox* box) { return std::max(0, GetComboObjectId(box)); }
 
 void addColumns(DataGrid* grid, const Columns& columns, int width)
 {

@@ -14,6 +14,7 @@
 #include <utility>
 
 class DataSet;
+class QComboBox;
 class QWidget;
 
 namespace decisionkit {
@@ -25,6 +26,11 @@ decisionreports::SalesLineFilter salesFilter(const decision::PeriodReportFilter&
 decisionreports::ProductionFilter productionFilter(const decision::PeriodReportFilter& f);
 
 QStringList items(const char* commaList);
+// The columns of the goods that a ranking or a profit list names first.
+Columns goodsColumns();
+// An amount with two decimals; the id of a combo's chosen item, 0 for none.
+QString money(double v);
+int chosenId(const QComboBox* box);
 // The display masks of a result (SetFieldDisplayFormats with 0: amounts "#0.00", dates
 // "yyyy-MM-dd hh:nn"), line counts left to show their halves ("2.5").
 void reportFormats(DataSet& ds);

@@ -30,9 +30,6 @@ QLabel* pane(TListFormBase* form, const QString& name, const QString& caption)
     return l;
 }
 
-int chosenId(const QComboBox* box) { return std::max(0, GetComboObjectId(box)); }
-
-QString money(double v) { return QString::number(v, 'f', 2); }
 
 } // namespace
 

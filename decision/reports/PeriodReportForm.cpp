@@ -1,5 +1,7 @@
 #include "PeriodReportForm.h"
 
+#include "DecisionReportKit.h"
+
 #include "Workstation.h"
 #include "db/DataSet.h"
 #include "ui/DataGrid.h"
@@ -9,12 +11,7 @@
 #include <QPushButton>
 
 using namespace decision;
-
-namespace {
-
-QStringList items(const char* list) { return QString::fromUtf8(list).split(QLatin1Char(',')); }
-
-} // namespace
+using decisionkit::items;
 
 // ---------------------------------------------------------------------------- the filter panel
 TDomainReportForm::TDomainReportForm(ReportDomain domain, QWidget* parent) : TGroupedReportForm(parent), domain_(domain)

@@ -1,5 +1,6 @@
 #include "RankingForms.h"
 
+#include "DecisionReportKit.h"
 #include "Workstation.h"
 #include "core/Currency.h"
 #include "db/DataSet.h"
@@ -13,14 +14,8 @@ using namespace decision;
 
 namespace {
 
-using Columns = QList<std::pair<QString, QString>>;
-
-Columns goodsColumns()
-{
-    return {{QStringLiteral("MuluName"), QStringLiteral("商品类别")}, {QStringLiteral("LSelfCode"), QStringLiteral("商品编号")},
-            {QStringLiteral("LGoodsName"), QStringLiteral("商品名称")}, {QStringLiteral("LModel"), QStringLiteral("型号")},
-            {QStringLiteral("LStyle"), QStringLiteral("规格")},         {QStringLiteral("LUnit"), QStringLiteral("单位")}};
-}
+using decisionkit::Columns;
+using decisionkit::goodsColumns;
 
 Columns head(const QString& partner)
 {

@@ -17,13 +17,6 @@ using namespace decisionreports;
 
 namespace {
 
-Columns goodsColumns()
-{
-    return {{QStringLiteral("MuluName"), QStringLiteral("商品类别")}, {QStringLiteral("LSelfCode"), QStringLiteral("商品编号")},
-            {QStringLiteral("LGoodsName"), QStringLiteral("商品名称")}, {QStringLiteral("LModel"), QStringLiteral("型号")},
-            {QStringLiteral("LStyle"), QStringLiteral("规格")},         {QStringLiteral("LUnit"), QStringLiteral("单位")}};
-}
-
 QVector<GridColumn> gridColumns(const Columns& c)
 {
     QVector<GridColumn> v;

@@ -21,9 +21,7 @@ using namespace decisionreports;
 
 namespace {
 
-QString money(double v) { return QString::number(v, 'f', 2); }
 QString whole(double v) { return QString::number(qint64(std::llround(v))); }
-int chosenId(const QComboBox* box) { return std::max(0, GetComboObjectId(box)); }
 
 QCheckBox* toolCheck(QToolBar* bar, QAction* before, const QString& name, const QString& caption, bool checked)
 {

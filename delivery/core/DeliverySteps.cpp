@@ -107,6 +107,7 @@ void DeliverySteps::log(const QString& menu, const QString& remark) const
 
 StepResult DeliverySteps::approve(const QStringList& InOutNos, BatchOutcome& out) const
 {
+    if (!env_.right(Right::DeliveryApproval)) return StepResult::refuse(deliverytext::NoRight);
     out = {};
     if (InOutNos.isEmpty()) return StepResult::refuse(deliverytext::ChooseDocuments);
     Connection& db = *env_.db;
@@ -136,6 +137,8 @@ StepResult DeliverySteps::approve(const QStringList& InOutNos, BatchOutcome& out
 
 StepResult DeliverySteps::dispatch(const DispatchInput& in, DispatchOutcome& out) const
 {
+    if (!env_.right(in.tripClass == TripClass::Pickup ? Right::PickupDispatch : Right::DeliveryDispatch))
+        return StepResult::refuse(deliverytext::NoRight);
     out = {};
     Connection& db = *env_.db;
     const int p35 = param(35), p36 = param(36);
@@ -243,6 +246,8 @@ StepResult DeliverySteps::checkTrip(const TripInput& in, bool correction, TripCl
 
 StepResult DeliverySteps::settle(TripClass c, const TripInput& in) const
 {
+    if (!env_.right(c == TripClass::Pickup ? Right::PickupSettlement : Right::DeliverySettlement))
+        return StepResult::refuse(deliverytext::NoRight);
     TripFigures f;
     if (StepResult r = checkTrip(in, false, c, f); !r) return r;
     Connection& db = *env_.db;
@@ -293,6 +298,7 @@ StepResult DeliverySteps::settle(TripClass c, const TripInput& in) const
 
 StepResult DeliverySteps::correct(const TripInput& in) const
 {
+    if (!env_.right(Right::DeliveryChange)) return StepResult::refuse(deliverytext::NoRight);
     TripFigures f;
     if (StepResult r = checkTrip(in, true, TripClass::Delivery, f); !r) return r;
     Connection& db = *env_.db;
@@ -359,6 +365,7 @@ StepResult DeliverySteps::correct(const TripInput& in) const
 
 StepResult DeliverySteps::confirm(const QStringList& InOutNos, BatchOutcome& out) const
 {
+    if (!env_.right(Right::DeliveryConfirmation)) return StepResult::refuse(deliverytext::NoRight);
     out = {};
     if (InOutNos.isEmpty()) return StepResult::refuse(deliverytext::ChooseDocuments);
     Connection& db = *env_.db;
@@ -387,6 +394,7 @@ StepResult DeliverySteps::confirm(const QStringList& InOutNos, BatchOutcome& out
 
 StepResult DeliverySteps::cancel(const QVector<CancelRow>& rows, BatchOutcome& out) const
 {
+    if (!env_.right(Right::DeliveryCancel)) return StepResult::refuse(deliverytext::NoRight);
     out = {};
     if (rows.isEmpty()) return StepResult::refuse(deliverytext::ChooseDocuments);
     Connection& db = *env_.db;

@@ -81,6 +81,9 @@ struct CancelRow {
     QString InOutNo;
 };
 
+// Each step is refused without its right (deliverytext::NoRight): 配送批准 900100, 送货派工
+// 900200, 拉货派工 900500, 送达核算 900300, 拉回核算 900600, 收货确认 900400, 配送取消
+// 900700, 配送修改 900800.
 class DeliverySteps {
 public:
     explicit DeliverySteps(Workstation env);

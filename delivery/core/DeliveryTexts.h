@@ -14,6 +14,8 @@ inline const QString CancelOk = QStringLiteral("取消成功！");
 inline const QString CorrectOk = QStringLiteral("修改成功！");
 inline const QString DispatchOk = QStringLiteral("派工成功！");
 inline const QString PrintQuestion = QStringLiteral("派工已保存,是否打印单据？");
+// an operator without the step's right (the forms hide or disable the command)
+inline const QString NoRight = QStringLiteral("你没有权限进行此操作！");
 
 // dispatch
 inline const QString ChooseVehicles = QStringLiteral("请选择车辆后操作！");

@@ -1,5 +1,6 @@
 #include "OtherDeliverySteps.h"
 
+#include "DeliveryTexts.h"
 #include "Numbering.h"
 #include "names/NumberingKinds.h"
 
@@ -108,6 +109,8 @@ std::optional<OtherDeliveryRecord> OtherDeliverySteps::load(int delId)
 
 Result<SavedOtherDelivery> OtherDeliverySteps::save(const OtherDeliveryInput& in, const QString& operatorId)
 {
+    if (!right(in.delId > 0 ? Right::OtherDeliveryEdit : Right::OtherDeliveryAdd))
+        return Result<SavedOtherDelivery>::refuse(deliverytext::NoRight);
     Transaction t(db_);
     int id = in.delId;
     QString code;
@@ -183,6 +186,7 @@ Result<SavedOtherDelivery> OtherDeliverySteps::save(const OtherDeliveryInput& in
 
 Result<QString> OtherDeliverySteps::remove(int delId)
 {
+    if (!right(Right::OtherDeliveryDelete)) return Result<QString>::refuse(deliverytext::NoRight);
     Transaction t(db_);
     SqlResult r = db_.run(QStringLiteral("select ResultDate, DelCode from CarDelivery where DelID = :id and DelClassID = 2 for update"),
                           {{QStringLiteral(":id"), delId}});

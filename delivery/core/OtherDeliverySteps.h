@@ -8,12 +8,14 @@
 #pragma once
 
 #include "DeliverySearchQuery.h"
+#include "Workstation.h"
 #include "core/Currency.h"
 #include "core/Step.h"
 #include "db/Connection.h"
 
 #include <QDateTime>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 namespace deliverylists {
@@ -66,9 +68,13 @@ struct SavedOtherDelivery {
 std::optional<Currency> figureOf(const QString& text);
 std::optional<int> countOf(const QString& text);
 
+// The steps of a workstation are refused without their right (deliverytext::NoRight): adding
+// 900901, changing 900902, deleting 900903. Steps made on a bare connection (a test, a second
+// workstation of a benchmark) hold every right, as a Workstation without a rights test does.
 class OtherDeliverySteps {
 public:
     explicit OtherDeliverySteps(Connection& db = Connection::main()) : db_(db) {}
+    explicit OtherDeliverySteps(const Workstation& ws) : db_(ws.connection()), hasRight_(ws.hasRight) {}
 
     // The editor's checks, in order: plate, driver text, kind text, content (each refusal
     // names the box to focus).
@@ -89,7 +95,10 @@ public:
     Result<QString> remove(int delId);
 
 private:
+    bool right(Right r) const { return !hasRight_ || hasRight_(int(r)); }
+
     Connection& db_;
+    std::function<bool(int)> hasRight_;
 };
 
 // The list "其他配送": its filter and statement.

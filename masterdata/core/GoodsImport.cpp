@@ -1,6 +1,7 @@
 #include "GoodsImport.h"
 
 #include "core/Currency.h"
+#include "docs/ImportCells.h"
 #include "db/DataSet.h"
 #include "sheet/Workbook.h"
 
@@ -101,6 +102,7 @@ GoodsImportReport ImportGoods(const sheet::Workbook& book, int first, int last, 
                 if (cell.isEmpty()) break;
                 const std::optional<Currency> c = Currency::parse(cell);
                 if ((!c || !inRange(*c)) && why.isEmpty()) why = f.caption + QStringLiteral("错误：") + cell + Currency::separatorFault(cell);
+                else if (const CellValue<Currency> kept = ImportAmount(f.caption, cell); !kept && why.isEmpty()) why = kept.fault;
                 else if (c) v = c->toVariant();
                 break;
             }

@@ -3,7 +3,8 @@
 // kind Goods), the goods number and name are required, a type other than "辅料" is "商品".
 // A row is not imported when its number is missing, already in the catalogue (letter case
 // ignored) or repeated further up the sheet, when its name is missing, when a text is longer
-// than its column or a number column holds something that is not a number ≥ 0; the report
+// than its column or a number column holds something that is not a number ≥ 0 with at most
+// the four decimals the program keeps; the report
 // names each such row. The rows that pass are written in one transaction.
 #pragma once
 

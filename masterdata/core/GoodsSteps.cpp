@@ -1,5 +1,7 @@
 #include "GoodsSteps.h"
 
+#include "core/Utf8.h"
+
 #include "db/DataSet.h"
 
 #include <QStringList>
@@ -28,7 +30,6 @@ constexpr GoodsUse kGoodsUses[] = {
     {"MadeDesignInfo", "GoodsCode"},
 };
 
-QString str(const char* s) { return QString::fromLatin1(s); }
 
 } // namespace
 
@@ -77,8 +78,8 @@ StepResult moveGoods(const QList<int>& goodsCodes, int muluId, Connection& db)
 
 QString goodsInUse(int goodsCode, Connection& db)
 {
-    for (const GoodsUse& u : kGoodsUses) {
-        const bool used = db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :g LIMIT 1").arg(str(u.table), str(u.column)),
+    for (const GoodsUse& use : kGoodsUses) {
+        const bool used = db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :g LIMIT 1").arg(u(use.table), u(use.column)),
                                     {{QStringLiteral(":g"), goodsCode}})
                               .isValid();
         if (used) {

@@ -2,6 +2,7 @@
 
 #include "Routines.h"
 #include "db/DataSet.h"
+#include "docs/ImportCells.h"
 #include "sys/Secrets.h"
 
 #include <QRandomGenerator>
@@ -206,19 +207,20 @@ StaffImportResult importPersons(const QVector<StaffImportRow>& rows, int departI
             result.problems << at + QStringLiteral("人员编号") + code + QStringLiteral("已存在");
             continue;
         }
-        // an empty cell is no value; a cell that is not an amount or a date refuses the row
+        // an empty cell is no value; a cell that is not an amount (a negative one, or one with
+        // more decimals than a wage keeps) or not a date the date boxes hold refuses the row
         QString bad;
         const auto amount = [&](const QString& text, const QString& caption) -> QVariant {
-            if (text.trimmed().isEmpty()) return {};
-            const auto v = Currency::parse(text.trimmed());
-            if (!v) bad = caption + QStringLiteral("不是有效的金额") + Currency::separatorFault(text);
-            return v ? v->toVariant() : QVariant();
+            const CellValue<Currency> v = ImportAmount(caption, text);
+            if (!v && bad.isEmpty())
+                bad = Currency::parse(text.trimmed()) ? v.fault
+                                                      : caption + QStringLiteral("不是有效的金额") + Currency::separatorFault(text);
+            return v.value ? v.value->toVariant() : QVariant();
         };
         const auto date = [&](const QString& text, const QString& caption) -> QVariant {
-            if (text.trimmed().isEmpty()) return {};
-            const QDateTime d = ParseDateTime(text.trimmed());
-            if (!d.isValid()) bad = caption + QStringLiteral("不是有效的日期");
-            return d.isValid() ? QVariant(d.date()) : QVariant();
+            const CellValue<QDateTime> d = ImportDateTime(caption, text);
+            if (!d && bad.isEmpty()) bad = d.fault;
+            return d.value ? QVariant(d.value->date()) : QVariant();
         };
         const QVariant salary = amount(r.salary, QStringLiteral("基本工资"));
         const QVariant allowance = amount(r.allowance, QStringLiteral("其他补贴"));

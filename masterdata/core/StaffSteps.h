@@ -98,8 +98,9 @@ StepResult removePerson(const QString& code, const QString& loggedInOperator, Co
 
 // Adds the persons of the rows to the department (none when departId <= 0), on duty and
 // without roles, in one transaction. A row without code or name, with a code that exists
-// already (or came earlier in the rows), or with an amount or date that is none, is left
-// out and named in the result. Throws DbError (then nothing is added).
+// already (or came earlier in the rows), or with an amount or date that is none (a negative
+// wage, one with more than four decimals, a date the date boxes cannot hold), is left out
+// and named in the result. Throws DbError (then nothing is added).
 StaffImportResult importPersons(const QVector<StaffImportRow>& rows, int departId, Connection& db = Connection::main());
 
 } // namespace StaffSteps

@@ -1,5 +1,7 @@
 #include "WarehouseSteps.h"
 
+#include "core/Utf8.h"
+
 namespace {
 
 struct StoreUse {
@@ -16,7 +18,6 @@ constexpr StoreUse kStoreUses[] = {
     {"MadeInfoMaster", "StoreID", nullptr},    // production orders
 };
 
-QString str(const char* s) { return QString::fromLatin1(s); }
 
 } // namespace
 
@@ -74,8 +75,8 @@ StepResult save(int kind, CodedEntry& entry, Connection& db)
 
 QString warehouseInUse(int storeId, Connection& db)
 {
-    for (const StoreUse& u : kStoreUses) {
-        if (db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :s LIMIT 1").arg(str(u.table), str(u.column)),
+    for (const StoreUse& use : kStoreUses) {
+        if (db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :s LIMIT 1").arg(u(use.table), u(use.column)),
                       {{QStringLiteral(":s"), storeId}})
                 .isValid())
             return QStringLiteral("该库房已有业务数据,不能删除!");

@@ -1,6 +1,7 @@
 #include "WorkEntrySteps.h"
 
 #include "Numbering.h"
+#include "RowScope.h"
 #include "SysLog.h"
 #include "core/Currency.h"
 #include "db/DataSet.h"
@@ -29,14 +30,24 @@ std::optional<Locked> lockEntry(const EntryKindInfo& k, int recnum, Connection& 
                   q.value(QStringLiteral("completed")).toBool()};
 }
 
+// An entry of a department the operator's list shows.
+StepResult inScope(const EntryKindInfo& k, int recnum, const Workstation& ws)
+{
+    return checkRowScope(ws, {k.table, QStringLiteral("Recnum"), recnum});
+}
+
 } // namespace
 
 const EntryKindInfo& entryKind(EntryKind kind)
 {
     static const EntryKindInfo plan{QStringLiteral("Workplan"), QStringLiteral("JihuaCode"), QStringLiteral("工作计划"),
-                                    NumberingKind::WorkPlan, PrintKind::WorkPlan};
+                                    NumberingKind::WorkPlan, PrintKind::WorkPlan,
+                                    Right::WorkPlanAdd, Right::WorkPlanEdit, Right::WorkPlanDelete, Right::WorkPlanApprove,
+                                    Right::WorkPlanComplete};
     static const EntryKindInfo overtime{QStringLiteral("WorkKaohe"), QStringLiteral("Danhao"), QStringLiteral("加班请假"),
-                                        NumberingKind::OvertimeLeave, PrintKind::OvertimeLeave};
+                                        NumberingKind::OvertimeLeave, PrintKind::OvertimeLeave,
+                                        Right::OvertimeLeaveAdd, Right::OvertimeLeaveEdit, Right::OvertimeLeaveDelete,
+                                        Right::OvertimeLeaveApprove, Right::OvertimeLeaveEdit};
     return kind == EntryKind::WorkPlan ? plan : overtime;
 }
 
@@ -71,10 +82,15 @@ StepResult checkOvertime(const OvertimeInput& in)
     return StepResult::done();
 }
 
-StepResult lockForChange(EntryKind kind, int recnum, bool completion, Connection& db)
+StepResult lockForChange(EntryKind kind, int recnum, bool completion, const Workstation& ws)
 {
-    const auto row = lockEntry(entryKind(kind), recnum, db);
+    const EntryKindInfo& k = entryKind(kind);
+    if (recnum <= 0) return ws.right(k.add) ? StepResult::done() : StepResult::refuse(EntryNoRightAdd);
+    if (completion && !ws.right(k.complete)) return StepResult::refuse(EntryNoRightComplete);
+    if (!completion && !ws.right(k.edit)) return StepResult::refuse(EntryNoRightEdit);
+    const auto row = lockEntry(k, recnum, ws.connection());
     if (!row) return StepResult::refuse(gone);
+    if (StepResult r = inScope(k, recnum, ws); !r) return r;
     const bool approved = row->flags & danjuflag::Approved;
     if (completion) {
         if (!approved) return StepResult::refuse(QStringLiteral("该单未审核，不能完成处理！"));
@@ -95,12 +111,16 @@ QString assignNumber(EntryKind kind, int recnum, Connection& db)
     return number;
 }
 
-StepResult approve(EntryKind kind, int recnum, const QString& operatorCode, Connection& db)
+StepResult approve(EntryKind kind, int recnum, const Workstation& ws)
 {
     const EntryKindInfo& k = entryKind(kind);
+    if (!ws.right(k.approve)) return StepResult::refuse(EntryNoRightApprove);
+    Connection& db = ws.connection();
+    const QString operatorCode = ws.operatorId;
     Transaction t(db);
     const auto row = lockEntry(k, recnum, db);
     if (!row) return StepResult::refuse(gone);
+    if (StepResult r = inScope(k, recnum, ws); !r) return r;
     if (row->flags & danjuflag::Approved) return StepResult::refuse(QStringLiteral("该单已审核，不需再审核!"));
     db.execute(QStringLiteral("UPDATE %1 SET DanjuFlag = DanjuFlag | %2, CheckMan = :m, CheckDate = localtimestamp WHERE Recnum = :r")
                    .arg(k.table)
@@ -111,12 +131,15 @@ StepResult approve(EntryKind kind, int recnum, const QString& operatorCode, Conn
     return StepResult::done();
 }
 
-StepResult remove(EntryKind kind, int recnum, Connection& db)
+StepResult remove(EntryKind kind, int recnum, const Workstation& ws)
 {
     const EntryKindInfo& k = entryKind(kind);
+    if (!ws.right(k.remove)) return StepResult::refuse(EntryNoRightDelete);
+    Connection& db = ws.connection();
     Transaction t(db);
     const auto row = lockEntry(k, recnum, db);
     if (!row) return StepResult::refuse(gone);
+    if (StepResult r = inScope(k, recnum, ws); !r) return r;
     if (row->flags & danjuflag::Approved) return StepResult::refuse(QStringLiteral("该单已经审核不能删除!"));
     db.execute(QStringLiteral("DELETE FROM %1 WHERE Recnum = :r").arg(k.table), {{QStringLiteral(":r"), recnum}});
     t.commit();

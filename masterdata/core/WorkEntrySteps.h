@@ -7,6 +7,7 @@
 // so two workstations cannot both approve, or change an entry the other one approved.
 #pragma once
 
+#include "Workstation.h"
 #include "core/Currency.h"
 #include "core/Step.h"
 #include "db/Connection.h"
@@ -25,6 +26,8 @@ struct EntryKindInfo {
     QString name;           // 工作计划, 加班请假 (log texts and menus)
     NumberingKind numbering;
     PrintKind print;
+    // 新增, 修改, 删除, 审核 and, for work plans, 完成处理
+    Right add, edit, remove, approve, complete;
 };
 const EntryKindInfo& entryKind(EntryKind kind);
 
@@ -63,23 +66,34 @@ StepResult checkPlan(const WorkPlanInput& in);
 // DepartID, BeginDate, EndDate, HourAmount, WorkTimeDuan, WorkDayType.
 StepResult checkOvertime(const OvertimeInput& in);
 
-// Inside the save's transaction of an existing entry: locks it; an approved entry is not
-// changed ("该单已审核，不能再做修改操作！"), a completion needs an approved plan that is not
-// completed yet ("该单未审核，不能完成处理！", "该计划已完成处理！"), and an entry another
+// The refusals of an operator without the step's right (the list only disables its buttons).
+inline const QString EntryNoRightAdd = QStringLiteral("你没有权限添加！");
+inline const QString EntryNoRightEdit = QStringLiteral("你没有权限修改！");
+inline const QString EntryNoRightDelete = QStringLiteral("你没有权限删除！");
+inline const QString EntryNoRightApprove = QStringLiteral("你没有权限审核！");
+inline const QString EntryNoRightComplete = QStringLiteral("你没有权限完成处理！");
+
+// Inside the editor's save transaction, on ws's connection. A new entry (recnum 0) needs the
+// kind's add right. An existing one needs its edit right (a completion the complete right),
+// is locked and must lie in the operator's departments (RowScope.h); an approved entry is
+// not changed ("该单已审核，不能再做修改操作！"), a completion needs an approved plan that is
+// not completed yet ("该单未审核，不能完成处理！", "该计划已完成处理！"), and an entry another
 // workstation deleted is gone ("该单已不存在，请刷新后再试！").
-StepResult lockForChange(EntryKind kind, int recnum, bool completion = false, Connection& db = Connection::main());
+StepResult lockForChange(EntryKind kind, int recnum, bool completion, const Workstation& ws);
 
 // Inside the save's transaction, after the entry's insert: its number from the kind's
 // numbering series, or its record number when the database has no series for the kind.
 // Writes and returns it.
 QString assignNumber(EntryKind kind, int recnum, Connection& db = Connection::main());
 
-// Approval, in one transaction: refused for an approved entry ("该单已审核，不需再审核!");
-// sets bit 2 with CheckMan and CheckDate, logs "审核" + name + "单号：" + number. Throws
-// DbError (the form says "审核出错！").
-StepResult approve(EntryKind kind, int recnum, const QString& operatorCode, Connection& db = Connection::main());
+// Approval, in one transaction on ws's connection: refused without the kind's approve right,
+// for an entry outside the operator's departments, and for an approved entry ("该单已审核，
+// 不需再审核!"); sets bit 2 with CheckMan and CheckDate, logs "审核" + name + "单号：" + number.
+// Throws DbError (the form says "审核出错！").
+StepResult approve(EntryKind kind, int recnum, const Workstation& ws);
 
-// Deletes an entry that is not approved ("该单已经审核不能删除!"). Throws DbError.
-StepResult remove(EntryKind kind, int recnum, Connection& db = Connection::main());
+// Deletes an entry that is not approved ("该单已经审核不能删除!"); refused without the kind's
+// delete right and outside the operator's departments. Throws DbError.
+StepResult remove(EntryKind kind, int recnum, const Workstation& ws);
 
 } // namespace WorkEntrySteps

@@ -1,6 +1,7 @@
 #include "MemberJournal.h"
 
 #include "Numbering.h"
+#include "SmsNumbers.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 
@@ -9,6 +10,17 @@ namespace members {
 namespace {
 
 QVariant amountOrNull(const std::optional<Currency>& c) { return c ? c->toVariant() : QVariant(); }
+
+// Amounts in the log and in the members' messages read as the program shows them: money with
+// two decimals, points without trailing zeros ("12.5", "200").
+QString moneyText(Currency c) { return c.toString(2); }
+QString pointsText(Currency c)
+{
+    QString t = c.toString(4);
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    return t;
+}
 
 Right rightOf(JournalKind kind)
 {
@@ -150,14 +162,14 @@ QString journalLogRemark(const JournalEntry& e, const QString& customCode, const
 {
     if (e.kind == JournalKind::Redemption)
         return QStringLiteral("积分兑换 客户编号：%1 兑换商品：%2 消耗积分：%3")
-            .arg(customCode, e.gift.trimmed(), (-s.Jifen.value_or(Currency())).toString(4));
+            .arg(customCode, e.gift.trimmed(), pointsText(-s.Jifen.value_or(Currency())));
     QString r = QStringLiteral("充值提现 客户编号：") + customCode;
-    if (e.Jifen) r += QStringLiteral(" 充值积分：") + e.Jifen->toString(4);
-    if (e.CzMoneys) r += QStringLiteral(" 充值金额：") + e.CzMoneys->toString(4);
+    if (e.Jifen) r += QStringLiteral(" 充值积分：") + pointsText(*e.Jifen);
+    if (e.CzMoneys) r += QStringLiteral(" 充值金额：") + moneyText(*e.CzMoneys);
     return r;
 }
 
-bool queueJournalSms(const Workstation& ws, JournalKind kind, int XFRecnum)
+Result<bool> queueJournalSms(const Workstation& ws, JournalKind kind, int XFRecnum)
 {
     const int p = ws.parameter(SysParam::MemberSms);
     const bool redemption = kind == JournalKind::Redemption;
@@ -177,17 +189,22 @@ bool queueJournalSms(const Workstation& ws, JournalKind kind, int XFRecnum)
                                         " FROM CustomInfo_Xf a JOIN CustomInfo b ON b.CustomID = a.CustomID WHERE a.XFRecnum = :r"),
                          {{QStringLiteral(":r"), XFRecnum}});
     if (!j.next()) return false;
-    const auto money = [&](int col) { return j.value(col).isNull() ? QString() : Currency::fromVariant(j.value(col)).toString(4); };
+    // one message for one number: a member without one gets none, a wrong one is told
+    const QString number = j.value(11).toString().trimmed();
+    if (number.isEmpty()) return false;
+    if (const QString fault = smsPhoneFault(number); !fault.isEmpty()) return Result<bool>::refuse(journaltext::NoSms + fault);
+    const auto money = [&](int col) { return j.value(col).isNull() ? QString() : moneyText(Currency::fromVariant(j.value(col))); };
+    const auto points = [&](int col) { return j.value(col).isNull() ? QString() : pointsText(Currency::fromVariant(j.value(col))); };
     const std::pair<const char*, QString> tokens[] = {
         {"&客户编号&", j.value(9).toString().trimmed()},
         {"&客户名称&", j.value(10).toString().trimmed()},
-        {"&原积分&", money(0)},
-        {"&充值积分&", money(1)},
-        {"&客户积分&", money(2)},
+        {"&原积分&", points(0)},
+        {"&充值积分&", points(1)},
+        {"&客户积分&", points(2)},
         {"&原余额&", money(3)},
         {"&充值金额&", money(4)},
         {"&客户余额&", money(5)},
-        {"&兑换积分&", (-Currency::fromVariant(j.value(1))).toString(4)},
+        {"&兑换积分&", pointsText(-Currency::fromVariant(j.value(1)))},
         {"&兑换数量&", j.value(6).isNull() ? QString() : QString::number(j.value(6).toInt())},
         {"&兑换商品&", j.value(7).toString().trimmed()},
         {"&公司名称&", company},
@@ -196,7 +213,7 @@ bool queueJournalSms(const Workstation& ws, JournalKind kind, int XFRecnum)
     for (const auto& [token, value] : tokens) text.replace(QString::fromUtf8(token), value);
     db.execute(QStringLiteral("INSERT INTO dx (czy, tjrq, haoma, nr, dxlx, YewuCode) VALUES (:czy, getdate(), :h, :nr, :k, :y)"),
                {{QStringLiteral(":czy"), ws.operatorId},
-                {QStringLiteral(":h"), j.value(11).toString().trimmed()},
+                {QStringLiteral(":h"), number},
                 {QStringLiteral(":nr"), text},
                 {QStringLiteral(":k"), redemption ? 7 : 8},
                 {QStringLiteral(":y"), j.value(8).toString()}});

@@ -81,6 +81,7 @@ inline const QString NoRight = QStringLiteral("您没有此项操作的权限!")
 inline const QString ReceiptCancelled = QStringLiteral("收银取消，请重新保存后操作！");
 inline const QString Saved = QStringLiteral("保存成功!");
 inline const QString SaveFailed = QStringLiteral("保存失败,请重新操作!");
+inline const QString NoSms = QStringLiteral("未发送短信：");
 inline const QString RechargeCaption = QStringLiteral("充值提现");
 inline const QString RedemptionCaption = QStringLiteral("积分兑换");
 } // namespace journaltext
@@ -103,12 +104,16 @@ bool rechargeNeedsReceipt(const Workstation& ws, const JournalEntry& e);
 Result<SavedJournal> saveJournal(const Workstation& ws, const JournalEntry& e,
                                  const std::function<StepResult(Connection&, const SavedJournal&)>& receipt = {});
 
-// The operation-log remark of a saved entry ("充值提现 客户编号：…").
+// The operation-log remark of a saved entry ("充值提现 客户编号：HY01 充值积分：12.5 充值金额：200.00"):
+// money with two decimals, points without trailing zeros.
 QString journalLogRemark(const JournalEntry& e, const QString& customCode, const SavedJournal& s);
 
 // Queues the member's SMS of a committed journal row when system parameter 19 asks for it
-// (1 or 2 for recharges, 1 or 3 for redemptions); false when nothing was queued. Throws DbError.
-bool queueJournalSms(const Workstation& ws, JournalKind kind, int XFRecnum);
+// (1 or 2 for recharges, 1 or 3 for redemptions), its amounts written as the log writes them;
+// false when nothing was queued. A member without a number gets none; one whose number is not
+// one number (smsPhoneFault) gets none either, refused with NoSms + why, for the dialog to tell.
+// Throws DbError.
+Result<bool> queueJournalSms(const Workstation& ws, JournalKind kind, int XFRecnum);
 
 // ---------------------------------------------------------------------------- clearing
 enum class ClearingWay { All = 0, Half = 1, Custom = 2 };

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <exception>
 #include <libpq-fe.h>
 #include <poll.h>
 #include <vector>
@@ -581,6 +582,12 @@ void Connection::ensureUsable(const QString& sql)
 
 PGresult* Connection::exec(const Statement& st, const QString& sql)
 {
+    send(st, sql);
+    return awaitResult(sql);
+}
+
+void Connection::send(const Statement& st, const QString& sql)
+{
     ensureUsable(sql);
     if (depth_ > 0) {
         // The server may have ended the session while the transaction idled, and said why:
@@ -600,27 +607,30 @@ PGresult* Connection::exec(const Statement& st, const QString& sql)
                                : PQsendQueryParams(conn_, st.text.constData(), int(st.types.size()), st.types.data(),
                                                    st.values.data(), st.lengths.data(), st.formats.data(), 0);
     if (!sent) fail(nullptr, sql);
-    return awaitResult(sql);
 }
 
-PGresult* Connection::awaitResult(const QString& sql)
+Connection::Deadline Connection::answerDeadline() const
+{
+    const int limitMs = statementLimitMs();
+    if (limitMs <= 0) return Deadline::max();
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(qint64(limitMs) + settings_.answerGraceMs);
+}
+
+void Connection::awaitReady(const QString& sql, Deadline deadline)
 {
     using namespace std::chrono;
-    const int limitMs = statementLimitMs();
-    const bool limited = limitMs > 0;
-    const auto deadline = steady_clock::now() + milliseconds(qint64(limitMs) + settings_.answerGraceMs);
     while (PQisBusy(conn_)) {
         const int sock = PQsocket(conn_);
         if (sock < 0) break;
         int wait = -1;
-        if (limited) {
+        if (deadline != Deadline::max()) {
             const qint64 left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
             if (left <= 0) {
                 // the server's own timeout would have answered by now: it is frozen or gone
                 markLost();
                 throw DbError(DbError::Timeout,
                               QStringLiteral("the server did not answer within %1 s; the connection was closed")
-                                  .arg((limitMs + settings_.answerGraceMs) / 1000.0),
+                                  .arg((statementLimitMs() + settings_.answerGraceMs) / 1000.0),
                               QString(), sql);
             }
             wait = int(std::min<qint64>(left, INT_MAX));
@@ -630,6 +640,11 @@ PGresult* Connection::awaitResult(const QString& sql)
         if (rc < 0 && errno != EINTR) break;
         if (rc > 0 && !PQconsumeInput(conn_)) break;
     }
+}
+
+PGresult* Connection::awaitResult(const QString& sql)
+{
+    awaitReady(sql, answerDeadline());
     PGresult* keep = nullptr;
     bool error = false;
     while (PGresult* r = PQgetResult(conn_)) {
@@ -679,6 +694,61 @@ SqlResult Connection::run(const QString& sql, const SqlParams& params)
     Statement st;
     translate(sql, params, st);
     return SqlResult(exec(st, sql));
+}
+
+void Connection::stream(const QString& sql, const SqlParams& params, RowReceiver& into)
+{
+    Statement st;
+    translate(sql, params, st);
+    const Deadline deadline = answerDeadline();
+    send(st, sql);
+    PQsetSingleRowMode(conn_);
+    // The answer is read to its end whatever happens on the way, so that the connection is
+    // free for the next statement; the server's failure comes first, as run() reports it.
+    PGresult* failed = nullptr;
+    std::exception_ptr refused;
+    bool rowsOpen = false;   // a statement's rows have begun and not yet ended
+    bool answered = false;   // the server gave any result
+    for (;;) {
+        awaitReady(sql, deadline);
+        PGresult* r = PQgetResult(conn_);
+        if (!r) break;
+        answered = true;
+        const ExecStatusType s = PQresultStatus(r);
+        if (s == PGRES_FATAL_ERROR || s == PGRES_BAD_RESPONSE) {
+            if (failed) PQclear(r);
+            else failed = r;
+            continue;
+        }
+        if (!failed && !refused) {
+            try {
+                switch (s) {
+                case PGRES_SINGLE_TUPLE:
+                    if (!rowsOpen) into.start(SqlResult(PQcopyResult(r, PG_COPYRES_ATTRS)));
+                    rowsOpen = true;
+                    into.add(r);
+                    break;
+                case PGRES_TUPLES_OK:   // the end of a statement's rows (all of them, had the mode been refused)
+                    if (!rowsOpen) into.start(SqlResult(PQcopyResult(r, PG_COPYRES_ATTRS)));
+                    if (PQntuples(r) > 0) into.add(r);
+                    rowsOpen = false;
+                    break;
+                case PGRES_COMMAND_OK:
+                case PGRES_EMPTY_QUERY:
+                    into.start(SqlResult(PQcopyResult(r, PG_COPYRES_ATTRS)));
+                    rowsOpen = false;
+                    break;
+                default:
+                    break;
+                }
+            } catch (...) {
+                refused = std::current_exception();
+            }
+        }
+        PQclear(r);
+    }
+    if (failed || !answered) fail(failed, sql);   // no answer at all: the connection failed
+    if (refused) std::rethrow_exception(refused);
 }
 
 int Connection::execute(const QString& sql, const SqlParams& params) { return run(sql, params).rowsAffected(); }

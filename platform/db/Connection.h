@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -73,6 +74,17 @@ private:
 // thread while the connection is busy in another. The request goes where the connection
 // goes, so a pooler passes it on to the server session that runs the statement (a server
 // process number would name a session that a pooler may since have given to another client).
+// Takes the rows of a statement while they arrive (Connection::stream).
+class RowReceiver {
+public:
+    virtual ~RowReceiver() = default;
+    // A statement's rows begin: shape holds their columns and no row. Rows taken before
+    // belong to an earlier statement of the same text and are to be forgotten.
+    virtual void start(const SqlResult& shape) = 0;
+    // The next rows: every row of res (one as a rule), which lives only during the call.
+    virtual void add(const pg_result* res) = 0;
+};
+
 class StatementCanceller {
 public:
     StatementCanceller() = default;
@@ -117,6 +129,12 @@ public:
 
     // Runs one statement and returns its rows, positioned before the first. Throws DbError.
     SqlResult run(const QString& sql, const SqlParams& params = {});
+    // Runs one statement and hands its rows to into one by one as they come from the server
+    // (libpq's single-row mode), so that its whole answer is never held in memory beside
+    // what into makes of it. Throws DbError as run() does, after the rest of the answer has
+    // been read: rows taken before a failure are to be dropped. A failure of into itself is
+    // thrown on once the answer is read, so the connection stays usable.
+    void stream(const QString& sql, const SqlParams& params, RowReceiver& into);
     // Runs a statement and returns the number of rows it changed.
     int execute(const QString& sql, const SqlParams& params = {});
     // The first column of the first row, or an invalid QVariant when there is no row.
@@ -159,6 +177,12 @@ private:
     void applySessionSettings();             // throws DbError
     void ensureUsable(const QString& sql);   // lost transaction, reconnect
     pg_result* exec(const Statement& st, const QString& sql);
+    void send(const Statement& st, const QString& sql);
+    // Waits until libpq holds the next result (or the connection failed); throws Timeout
+    // (and drops the connection) when the server has not answered by the deadline.
+    using Deadline = std::chrono::steady_clock::time_point;
+    Deadline answerDeadline() const;
+    void awaitReady(const QString& sql, Deadline deadline);
     void execControl(const char* sql);       // constant control statements, simple protocol
     pg_result* awaitResult(const QString& sql);
     [[noreturn]] void fail(pg_result* res, const QString& sql);

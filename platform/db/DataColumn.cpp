@@ -279,147 +279,152 @@ void DataColumn::clear()
     *this = DataColumn(type_);
 }
 
-void DataColumn::loadAll(const pg_result* cres, std::vector<DataColumn>& columns, const QStringList& names)
+DataColumn::Appender::Appender(std::vector<DataColumn>& columns, const pg_result* shape, QStringList names)
+    : columns_(columns), readers_(columns.size()), names_(std::move(names))
 {
-    // Row by row through the answer, each row's values side by side: the result's rows
-    // are read once, in the order they lie in memory.
-    enum class Reader : std::uint8_t { Int32, Date, Time, Bool, Int64, Money, Timestamp, TimestampTz, Float, Text, Blob, Variant };
+    PGresult* res = const_cast<PGresult*>(shape);
+    for (size_t c = 0; c < columns_.size(); ++c) {
+        DataColumn& col = columns_[c];
+        col.clear();
+        switch (col.type_) {
+        case FieldType::Integer: readers_[c] = Reader::Int32; break;
+        case FieldType::Date: readers_[c] = Reader::Date; break;
+        case FieldType::Time: readers_[c] = Reader::Time; break;
+        case FieldType::Boolean: readers_[c] = Reader::Bool; break;
+        case FieldType::LargeInt: readers_[c] = Reader::Int64; break;
+        case FieldType::Money: readers_[c] = Reader::Money; break;
+        case FieldType::DateTime:
+            readers_[c] = PQftype(res, int(c)) == 1184 ? Reader::TimestampTz : Reader::Timestamp;
+            break;
+        case FieldType::Float: readers_[c] = Reader::Float; break;
+        case FieldType::Blob: readers_[c] = Reader::Blob; break;
+        case FieldType::String: readers_[c] = Reader::Text; break;
+        default: readers_[c] = Reader::Variant; break;
+        }
+    }
+}
+
+void DataColumn::Appender::append(const pg_result* cres)
+{
+    // Row by row, each row's values side by side, in the order they lie in the answer.
     PGresult* res = const_cast<PGresult*>(cres);
     const int n = PQntuples(res);
-    const int nc = int(columns.size());
-    const size_t rows = size_t(n);
-    std::vector<Reader> readers(columns.size());
-    std::vector<size_t> textBytes(columns.size(), 0);
-    bool anyText = false;
-    for (int c = 0; c < nc; ++c) {
-        DataColumn& col = columns[size_t(c)];
-        col.clear();
-        col.rows_ = n;
-        switch (col.type_) {
-        case FieldType::Integer: readers[size_t(c)] = Reader::Int32; break;
-        case FieldType::Date: readers[size_t(c)] = Reader::Date; break;
-        case FieldType::Time: readers[size_t(c)] = Reader::Time; break;
-        case FieldType::Boolean: readers[size_t(c)] = Reader::Bool; break;
-        case FieldType::LargeInt: readers[size_t(c)] = Reader::Int64; break;
-        case FieldType::Money: readers[size_t(c)] = Reader::Money; break;
-        case FieldType::DateTime:
-            readers[size_t(c)] = PQftype(res, c) == 1184 ? Reader::TimestampTz : Reader::Timestamp;
-            break;
-        case FieldType::Float: readers[size_t(c)] = Reader::Float; break;
-        case FieldType::Blob: readers[size_t(c)] = Reader::Blob; anyText = true; break;
-        case FieldType::String: readers[size_t(c)] = Reader::Text; anyText = true; break;
-        default: readers[size_t(c)] = Reader::Variant; break;
-        }
-        switch (col.store_) {
-        case Store::I32: col.i32_.assign(rows, 0); break;
-        case Store::I64: col.i64_.assign(rows, 0); break;
-        case Store::F64: col.f64_.assign(rows, 0.0); break;
-        case Store::Bytes: col.spans_.assign(rows, Span{0, 0}); break;
-        case Store::Variant: col.var_.resize(rows); break;
-        }
-        if (col.store_ != Store::Variant) col.nulls_.assign(rows, false);
-    }
-    if (anyText) {
-        // the text of each column goes into one block of exactly its size
-        for (int r = 0; r < n; ++r)
-            for (int c = 0; c < nc; ++c) {
-                const Reader k = readers[size_t(c)];
-                if (k != Reader::Text && k != Reader::Blob) continue;
-                const size_t len = size_t(PQgetlength(res, r, c));
-                textBytes[size_t(c)] += k == Reader::Blob ? (len > 2 ? (len - 2) / 2 : 0) : len;
-            }
-        for (int c = 0; c < nc; ++c) {
-            DataColumn& col = columns[size_t(c)];
-            if (col.store_ != Store::Bytes) continue;
-            if (textBytes[size_t(c)] > std::numeric_limits<std::uint32_t>::max()) {
-                // more than 4 GB of text in one column: kept as separate values
-                col.store_ = Store::Variant;
-                col.spans_ = {};
-                col.nulls_ = {};
-                col.var_.resize(rows);
-                readers[size_t(c)] = Reader::Variant;
-            } else {
-                col.heap_.resize(textBytes[size_t(c)]);
-            }
-        }
-        std::fill(textBytes.begin(), textBytes.end(), 0);   // now: bytes written so far
-    }
+    const int nc = int(columns_.size());
     for (int r = 0; r < n; ++r) {
-        const size_t row = size_t(r);
         for (int c = 0; c < nc; ++c) {
-            DataColumn& col = columns[size_t(c)];
+            DataColumn& col = columns_[size_t(c)];
+            Reader& reader = readers_[size_t(c)];
             if (PQgetisnull(res, r, c)) {
-                if (col.store_ != Store::Variant) col.nulls_[row] = true;
+                switch (col.store_) {
+                case Store::I32: col.i32_.push_back(0); break;
+                case Store::I64: col.i64_.push_back(0); break;
+                case Store::F64: col.f64_.push_back(0); break;
+                case Store::Bytes: col.spans_.push_back(Span{0, 0}); break;
+                case Store::Variant: col.var_.emplace_back(); break;
+                }
+                if (col.store_ != Store::Variant) col.nulls_.push_back(true);
+                ++col.rows_;
                 continue;
             }
             const char* s = PQgetvalue(res, r, c);
             const int len = PQgetlength(res, r, c);
+            if ((reader == Reader::Text || reader == Reader::Blob)
+                && col.heap_.size() + size_t(len) > std::numeric_limits<std::uint32_t>::max()) {
+                // more than 4 GB of text in one column: kept as separate values from here on
+                col.degrade();
+                reader = Reader::Variant;
+            }
             bool ok = true;
-            switch (readers[size_t(c)]) {
+            switch (reader) {
             case Reader::Int32: {
                 std::int64_t v = 0;
                 ok = pgvalue::parseInt(s, len, v);
-                col.i32_[row] = std::int32_t(v);
+                col.i32_.push_back(std::int32_t(v));
                 break;
             }
             case Reader::Date:
-                ok = pgvalue::parseDate(s, len, col.i32_[row]);
+                col.i32_.push_back(0);
+                ok = pgvalue::parseDate(s, len, col.i32_.back());
                 break;
             case Reader::Time:
-                ok = pgvalue::parseTime(s, len, col.i32_[row]);
+                col.i32_.push_back(0);
+                ok = pgvalue::parseTime(s, len, col.i32_.back());
                 break;
             case Reader::Bool:
-                col.i32_[row] = len > 0 && s[0] == 't';
+                col.i32_.push_back(len > 0 && s[0] == 't');
                 break;
             case Reader::Int64:
-                ok = pgvalue::parseInt(s, len, col.i64_[row]);
+                col.i64_.push_back(0);
+                ok = pgvalue::parseInt(s, len, col.i64_.back());
                 break;
             case Reader::Money:
-                if (!pgvalue::parseMoney(s, len, col.i64_[row]))
+                col.i64_.push_back(0);
+                if (!pgvalue::parseMoney(s, len, col.i64_.back()))
                     throw DbError(DbError::Statement,
                                   QStringLiteral("column %1 holds a number the program cannot hold exactly "
                                                  "(not a number, infinite, or beyond ±922 337 203 685 477)")
-                                      .arg(names.value(c)));
+                                      .arg(names_.value(c)));
                 break;
             case Reader::Timestamp:
-                ok = pgvalue::parseTimestamp(s, len, col.i64_[row]);
+                col.i64_.push_back(0);
+                ok = pgvalue::parseTimestamp(s, len, col.i64_.back());
                 break;
             case Reader::TimestampTz:
-                ok = pgvalue::parseTimestampTz(s, len, col.i64_[row]);
+                col.i64_.push_back(0);
+                ok = pgvalue::parseTimestampTz(s, len, col.i64_.back());
                 break;
             case Reader::Float:
-                ok = pgvalue::parseDouble(s, len, col.f64_[row]);
+                col.f64_.push_back(0);
+                ok = pgvalue::parseDouble(s, len, col.f64_.back());
                 break;
             case Reader::Text: {
-                size_t& at = textBytes[size_t(c)];
-                if (len > 0) std::memcpy(col.heap_.data() + at, s, size_t(len));
-                col.spans_[row] = Span{std::uint32_t(at), std::uint32_t(len)};
-                at += size_t(len);
+                const size_t at = col.heap_.size();
+                col.heap_.insert(col.heap_.end(), s, s + len);
+                col.spans_.push_back(Span{std::uint32_t(at), std::uint32_t(len)});
                 break;
             }
             case Reader::Blob: {
-                size_t& at = textBytes[size_t(c)];
+                const size_t at = col.heap_.size();
+                col.heap_.resize(at + size_t(len > 2 ? (len - 2) / 2 : 0));
                 int m = 0;
                 ok = pgvalue::decodeByteaHex(s, len, col.heap_.data() + at, m);
-                if (ok) {
-                    col.spans_[row] = Span{std::uint32_t(at), std::uint32_t(m)};
-                    at += size_t(m);
-                }
+                col.heap_.resize(at + size_t(ok ? m : 0));
+                col.spans_.push_back(Span{std::uint32_t(at), std::uint32_t(ok ? m : 0)});
                 break;
             }
             case Reader::Variant:
                 if (col.type_ == FieldType::Blob) {
                     QByteArray b(len > 2 ? (len - 2) / 2 : 0, Qt::Uninitialized);
                     int m = 0;
-                    if (pgvalue::decodeByteaHex(s, len, b.data(), m)) col.var_[row] = b;
+                    if (pgvalue::decodeByteaHex(s, len, b.data(), m)) col.var_.emplace_back(b.left(m));
+                    else col.var_.emplace_back();
                 } else {
-                    col.var_[row] = QString::fromUtf8(s, len);
+                    col.var_.emplace_back(QString::fromUtf8(s, len));
                 }
                 break;
             }
             // values the type cannot show (infinite dates and the like) count as no value
-            if (!ok && col.store_ != Store::Variant) col.nulls_[row] = true;
+            if (col.store_ != Store::Variant) col.nulls_.push_back(!ok);
+            ++col.rows_;
         }
+    }
+    rows_ += n;
+}
+
+void DataColumn::Appender::finish()
+{
+    // A column grows by doubling while rows come; more than an eighth to spare is given back.
+    auto fit = [](auto& v) {
+        if (v.capacity() - v.size() > v.size() / 8) v.shrink_to_fit();
+    };
+    for (DataColumn& col : columns_) {
+        fit(col.i32_);
+        fit(col.i64_);
+        fit(col.f64_);
+        fit(col.spans_);
+        fit(col.heap_);
+        fit(col.var_);
+        fit(col.nulls_);
     }
 }
 

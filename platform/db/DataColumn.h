@@ -29,10 +29,26 @@ public:
     void removeRow(int row);
     void clear();
 
-    // Fills the columns (one per result column, made with the result's field types) from a
-    // result, converting each value once. Throws DbError for a number beyond what Currency
-    // holds (NaN, infinity, more than 9.2e14).
-    static void loadAll(const pg_result* res, std::vector<DataColumn>& columns, const QStringList& names);
+    // Fills columns (one per result column, made with the result's field types, emptied
+    // first) with the rows of results as they come, converting each value once.
+    class Appender {
+    public:
+        // shape: a result of those columns; names: the columns' names, for messages.
+        Appender(std::vector<DataColumn>& columns, const pg_result* shape, QStringList names);
+        // Every row of res at the end of the columns. Throws DbError for a number beyond
+        // what Currency holds (NaN, infinity, more than 9.2e14).
+        void append(const pg_result* res);
+        // Gives back the room kept for further rows.
+        void finish();
+        int rows() const { return rows_; }
+
+    private:
+        enum class Reader : std::uint8_t { Int32, Date, Time, Bool, Int64, Money, Timestamp, TimestampTz, Float, Text, Blob, Variant };
+        std::vector<DataColumn>& columns_;
+        std::vector<Reader> readers_;
+        QStringList names_;
+        int rows_ = 0;
+    };
 
     // Sort keys without a QVariant per value.
     enum class KeyKind { Integer, Real, Text, Other };

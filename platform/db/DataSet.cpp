@@ -3,6 +3,7 @@
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -74,36 +75,59 @@ DataSet::DataSet(Connection& conn, QObject* parent) : QAbstractTableModel(parent
 
 Connection& DataSet::conn() const { return conn_ ? *conn_ : Connection::main(); }
 
-void DataSet::open(const QString& sql, const SqlParams& params)
-{
-    std::vector<DataColumn> columns;
-    QVector<FieldDef> fields;
-    int n = 0;
+namespace {
+
+// The rows of a statement into typed columns as they come from the server, so that its whole
+// answer is never held beside them.
+struct ColumnsReading : RowReceiver {
+    explicit ColumnsReading(const DataSet& ds) : ds(ds) {}
+
+    void start(const SqlResult& shape) override
     {
-        const SqlResult q = conn().run(sql, params);
-        const int nc = q.columnCount();
-        n = q.size();
+        appender.reset();
+        fields.clear();
+        columns.clear();
+        const int nc = shape.columnCount();
         fields.reserve(nc);
         columns.reserve(size_t(nc));
+        QStringList names;
         for (int i = 0; i < nc; ++i) {
             FieldDef d;
-            d.name = q.columnName(i);
-            d.type = q.columnType(i);
-            d.size = d.type == FieldType::String ? q.columnSize(i) : 0;
+            d.name = shape.columnName(i);
+            d.type = shape.columnType(i);
+            d.size = d.type == FieldType::String ? shape.columnSize(i) : 0;
             // keep formats and captions set before a re-open
-            const int old = fieldIndex(d.name);
+            const int old = ds.fieldIndex(d.name);
             if (old >= 0) {
-                d.displayFormat = fields_[old].displayFormat;
-                d.caption = fields_[old].caption;
-                d.readOnly = fields_[old].readOnly;
+                d.displayFormat = ds.field(old).displayFormat;
+                d.caption = ds.field(old).caption;
+                d.readOnly = ds.field(old).readOnly;
             }
             fields << d;
+            names << d.name;
             columns.emplace_back(d.type);
         }
-        QStringList names;
-        for (const FieldDef& f : fields) names << f.name;
-        DataColumn::loadAll(q.handle(), columns, names);
-    }   // the server's answer is freed here: only the typed columns stay
+        appender.emplace(columns, shape.handle(), names);
+    }
+
+    void add(const pg_result* res) override { appender->append(res); }
+
+    const DataSet& ds;
+    QVector<FieldDef> fields;
+    std::vector<DataColumn> columns;
+    std::optional<DataColumn::Appender> appender;
+};
+
+} // namespace
+
+void DataSet::open(const QString& sql, const SqlParams& params)
+{
+    ColumnsReading reading(*this);
+    conn().stream(sql, params, reading);
+    if (reading.appender) reading.appender->finish();
+    QVector<FieldDef> fields = std::move(reading.fields);
+    std::vector<DataColumn> columns = std::move(reading.columns);
+    const int n = reading.appender ? reading.appender->rows() : 0;
     // keep calculated columns the form added before
     QSet<QString> names;
     for (const FieldDef& f : fields) names.insert(f.name.toLower());

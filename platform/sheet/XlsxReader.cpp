@@ -44,8 +44,8 @@ namespace sheet::wire {
 namespace {
 
 // The largest sheet an .xlsx can hold.
-constexpr int kMaxRows = 1048576;
-constexpr int kMaxColumns = 16384;
+constexpr int kXlsxRows = 1048576;
+constexpr int kXlsxColumns = 16384;
 
 struct TooLarge {};   // more cells than the program takes in
 
@@ -237,7 +237,7 @@ private:
                         row = r.toInt(&ok) - 1;
                         if (!ok) throw Damaged{};
                     }
-                    if (row < 0 || row >= kMaxRows) throw Damaged{};
+                    if (row < 0 || row >= kXlsxRows) throw Damaged{};
                     column = -1;
                 } else if (isName(xml, "c")) {
                     if (row < 0) throw Damaged{};
@@ -256,7 +256,7 @@ private:
             const QStringView ref = a.value(QLatin1String("r"));
             int col = *column + 1;
             if (!ref.isEmpty() && !address(ref, &row, &col)) throw Damaged{};
-            if (col >= kMaxColumns) throw Damaged{};
+            if (col >= kXlsxColumns) throw Damaged{};
             *column = col;
             const QString type = a.value(QLatin1String("t")).toString();
             const int style = a.hasAttribute(QLatin1String("s")) ? a.value(QLatin1String("s")).toInt() : 0;
@@ -315,13 +315,13 @@ private:
                 const char16_t ch = ref[i].toUpper().unicode();
                 if (ch < u'A' || ch > u'Z') return false;
                 col = col * 26 + (ch - u'A' + 1);
-                if (col > kMaxColumns) return false;
+                if (col > kXlsxColumns) return false;
             }
             if (i == 0 || i == ref.size()) return false;
             for (; i < ref.size(); ++i) {
                 if (!ref[i].isDigit()) return false;
                 r = r * 10 + ref[i].digitValue();
-                if (r > kMaxRows) return false;
+                if (r > kXlsxRows) return false;
             }
             if (r < 1) return false;
             *row = r - 1;

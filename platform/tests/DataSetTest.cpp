@@ -179,3 +179,65 @@ TEST_F(DataSetTest, ColumnsAreReadByTheirTypeAndKeepEveryValue)
     EXPECT_THROW(ds.open(QStringLiteral("SELECT 'NaN'::numeric AS x")), DbError);
     EXPECT_THROW(ds.open(QStringLiteral("SELECT 1e15::numeric AS x")), DbError);
 }
+
+// A long answer goes into the columns as its rows arrive, every value in its place; of several
+// statements in one text the last one's rows are the list.
+TEST_F(DataSetTest, ALongAnswerIsReadRowByRowWithEveryValueInPlace)
+{
+    DataSet ds;
+    ds.open(QStringLiteral("SELECT g AS n, CASE WHEN g % 7 = 0 THEN NULL ELSE repeat('砖', g % 5) || g END AS t,"
+                           " (g / 3.0)::numeric(19,4) AS m, date '2020-01-01' + g AS d FROM generate_series(1, 30000) g"));
+    ASSERT_EQ(ds.recordCount(), 30000);
+    for (const int g : {1, 7, 12345, 29999, 30000}) {
+        const int row = g - 1;
+        EXPECT_EQ(ds.value(row, QStringLiteral("n")).toInt(), g);
+        if (g % 7 == 0) EXPECT_TRUE(ds.value(row, QStringLiteral("t")).isNull()) << g;
+        else EXPECT_EQ(ds.value(row, QStringLiteral("t")).toString(), QString(g % 5, QChar(0x7816)) + QString::number(g));
+        EXPECT_EQ(Currency::fromVariant(ds.value(row, QStringLiteral("m"))),
+                  Currency::parse(scalar(QStringLiteral("SELECT (:g / 3.0)::numeric(19,4)::text"), {{QStringLiteral(":g"), g}}).toString()).value());
+        EXPECT_EQ(ds.value(row, QStringLiteral("d")).toDate(), QDate(2020, 1, 1).addDays(g));
+    }
+
+    ds.open(QStringLiteral("SELECT 1 AS a; SELECT 2 AS b, 'x' AS c"));
+    EXPECT_EQ(ds.fieldNames(), (QStringList{QStringLiteral("b"), QStringLiteral("c")}));
+    ASSERT_EQ(ds.recordCount(), 1);
+    EXPECT_EQ(ds.asInteger(QStringLiteral("b")), 2);
+}
+
+// An answer that fails part way, on the server or in the program, is read to its end: the list
+// keeps what it held and the connection goes on; so does the transaction where the server's
+// statement itself succeeded.
+TEST_F(DataSetTest, AnAnswerThatFailsPartWayLeavesTheListAndTheConnectionUsable)
+{
+    struct Case {
+        const char* what;
+        const char* statement;
+        bool transactionGoesOn;
+    };
+    const Case cases[] = {
+        {"the server fails after rows were sent", "SELECT g, 1 / (g - 20000) AS q FROM generate_series(1, 30000) g", false},
+        {"a value the program cannot hold", "SELECT g, CASE WHEN g = 20000 THEN 'NaN'::numeric ELSE g END AS x FROM generate_series(1, 30000) g",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sql(QStringLiteral("UPDATE goods SET Flags = 0"));
+        DataSet ds;
+        ds.open(QStringLiteral("SELECT * FROM goods ORDER BY goodscode"));
+        db().BeginTrans();
+        sql(QStringLiteral("UPDATE goods SET Flags = 5 WHERE GoodsName = 'Abc'"));
+        EXPECT_THROW(ds.open(QString::fromUtf8(c.statement)), DbError);
+        EXPECT_EQ(ds.recordCount(), 4);
+        EXPECT_EQ(ds.fieldCount(), 5);
+        EXPECT_EQ(ds.value(0, QStringLiteral("GoodsName")).toString(), QStringLiteral("红砖"));
+        if (c.transactionGoesOn) {
+            EXPECT_EQ(scalar(QStringLiteral("SELECT Flags FROM goods WHERE GoodsName = 'Abc'")).toInt(), 5);
+            EXPECT_NO_THROW(db().CommitTrans());
+        } else {
+            EXPECT_THROW(db().CommitTrans(), DbError);   // the failed statement took the transaction with it
+        }
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Flags FROM goods WHERE GoodsName = 'Abc'")).toInt(), c.transactionGoesOn ? 5 : 0);
+        ds.open(QStringLiteral("SELECT g FROM generate_series(1, 3000) g"));
+        EXPECT_EQ(ds.recordCount(), 3000);
+    }
+}

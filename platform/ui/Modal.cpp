@@ -10,7 +10,7 @@
 
 namespace {
 
-ModalHandler& handler()
+ModalHandler& modalHandler()
 {
     static ModalHandler h;
     return h;
@@ -58,8 +58,8 @@ KeyboardReturn::~KeyboardReturn()
 
 ModalHandler setModalHandler(ModalHandler h)
 {
-    ModalHandler old = std::move(handler());
-    handler() = std::move(h);
+    ModalHandler old = std::move(modalHandler());
+    modalHandler() = std::move(h);
     return old;
 }
 
@@ -67,7 +67,7 @@ int execModal(QDialog* dialog)
 {
     const IdleCursor asking;   // a dialog waits for a person: the work that opened it is not busy meanwhile
     const KeyboardReturn back(dialog);
-    if (handler()) return handler()(dialog);
+    if (modalHandler()) return modalHandler()(dialog);
     return dialog->exec();
 }
 

@@ -113,8 +113,10 @@ int removeFolderItems(int folderId, Connection& db)
     return db.execute(QStringLiteral("DELETE FROM MadeMassClass WHERE MuluID = :f"), {{QStringLiteral(":f"), folderId}});
 }
 
-int removeItems(CheckKind kind, const QList<int>& checkIds, Connection& db)
+Result<int> removeItems(CheckKind kind, const QList<int>& checkIds, const Workstation& ws)
 {
+    if (!ws.right(Right::DeleteBaseData)) return Result<int>::refuse(QStringLiteral("没有删除基础资料权限！"));
+    Connection& db = ws.connection();
     Transaction t(db);
     int removed = 0;
     for (int id : checkIds)

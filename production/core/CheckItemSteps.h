@@ -11,6 +11,7 @@
 // another folder is all or nothing.
 #pragma once
 
+#include "Workstation.h"
 #include "core/Step.h"
 #include "db/Connection.h"
 
@@ -64,8 +65,9 @@ StepResult moveQualityItems(const QList<int>& checkIds, int target, Connection& 
 // deleted. Throws DbError.
 int removeFolderItems(int folderId, Connection& db = Connection::main());
 
-// Deletes the items, in one transaction; results already recorded stay with their records.
-// The number deleted. Throws DbError.
-int removeItems(CheckKind kind, const QList<int>& checkIds, Connection& db = Connection::main());
+// Deletes the items, in one transaction on ws's connection; results already recorded stay
+// with their records. Items are base data: refused without right 104050 ("没有删除基础资料
+// 权限！"). The number deleted. Throws DbError.
+Result<int> removeItems(CheckKind kind, const QList<int>& checkIds, const Workstation& ws);
 
 } // namespace production

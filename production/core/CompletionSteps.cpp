@@ -17,6 +17,7 @@ Currency proposedCostTotal(const QStringList& sixCosts)
 
 StepResult completeOrder(const Workstation& ws, const CompletionInput& in)
 {
+    if (!ws.right(Right::CompletionCost)) return StepResult::refuse(QStringLiteral("你没有完工及成本的权限！"));
     if (in.ScRecNum <= 0) return StepResult::refuse(QString());
     if (in.worker.trimmed().isEmpty()) return StepResult::refuse(QStringLiteral("请选择完工人员！"), QStringLiteral("SuccEndMan"));
 

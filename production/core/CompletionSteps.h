@@ -34,7 +34,8 @@ struct CompletionInput {
 // The total the form proposes: the sum of the six cost boxes that hold amounts.
 Currency proposedCostTotal(const QStringList& sixCosts);
 
-// The completion. Refused with "请选择完工人员！" without a worker and with "该单号不存在或
+// The completion. Refused with "你没有完工及成本的权限！" without right 完工及成本, with
+// "请选择完工人员！" without a worker and with "该单号不存在或
 // 未审核或已完工！" when the order is not approved or already completed; nothing is written
 // then. A database failure throws DbError after the rollback.
 StepResult completeOrder(const Workstation& ws, const CompletionInput& in);

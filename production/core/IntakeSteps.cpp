@@ -30,6 +30,21 @@ QString intakeKindText(IntakeKind kind)
     return QString();
 }
 
+QString intakeCaption(IntakeKind kind)
+{
+    return kind == IntakeKind::Conversion ? QStringLiteral("半成品转成品") : QStringLiteral("生产") + intakeKindText(kind) + QStringLiteral("入库");
+}
+
+Right intakeRight(IntakeKind kind)
+{
+    switch (kind) {
+    case IntakeKind::Finished: return Right::FinishedIntake;
+    case IntakeKind::SemiFinished: return Right::SemiFinishedIntake;
+    case IntakeKind::Conversion: return Right::SemiToFinished;
+    }
+    return Right::FinishedIntake;
+}
+
 const ProductionIntakeKind& ProductionIntakeKind::instance()
 {
     static const ProductionIntakeKind k;
@@ -52,6 +67,8 @@ StepResult ProductionIntakeKind::saved(stock::StepContext& ctx) const
 
 Result<IntakeFigures> checkIntake(const Workstation& ws, const IntakeInput& in)
 {
+    if (!ws.right(intakeRight(in.kind)))
+        return Result<IntakeFigures>::refuse(QStringLiteral("你没有") + intakeCaption(in.kind) + QStringLiteral("的权限！"));
     if (in.ScRecNum <= 0) return Result<IntakeFigures>::refuse(QString());
     if (in.storekeeper.trimmed().isEmpty()) return Result<IntakeFigures>::refuse(kNoStorekeeper, QStringLiteral("CMBSellMan2"));
     const std::optional<Currency> n = Currency::parse(in.quantity);

@@ -25,6 +25,10 @@ namespace production {
 enum class IntakeKind { Finished, SemiFinished, Conversion };
 // "成品", "半成品"; empty for the conversion.
 QString intakeKindText(IntakeKind kind);
+// The form's caption: "生产成品入库", "生产半成品入库", "半成品转成品".
+QString intakeCaption(IntakeKind kind);
+// The right of each intake: 成品入库, 半成品入库, 半成品转成品.
+Right intakeRight(IntakeKind kind);
 
 // The production intake document: type 20, inbound, numbered by its order (no series of
 // its own), no stock test and no cost price.
@@ -59,7 +63,8 @@ struct IntakeFigures {
 };
 
 // The checks before an intake, in the order the operator meets them: 责任人, the quantity
-// (an amount above 0), for the conversion the semi-finished quantity held. The figures of
+// (an amount above 0), for the conversion the semi-finished quantity held. Without the
+// kind's right: "你没有" + intakeCaption + "的权限！". The figures of
 // the save, and whether a finished intake goes beyond the order (the form asks). Refusals
 // name the control to focus.
 Result<IntakeFigures> checkIntake(const Workstation& ws, const IntakeInput& in);

@@ -13,8 +13,8 @@ const char* const kColumns[] = {"InOutNo",  "InOutDate",   "StoreID",       "Cli
                                 "MadeNumber", "MadePrice", "BeginDate",     "EndDate",    "OldInOutNo", "MadeBaoCode",
                                 "DesignCode", "Notes"};
 
-bool is(const QString& field, const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
-QVariant textOrNull(const QString& s) { return s.trimmed().isEmpty() ? QVariant() : QVariant(s); }
+bool isField(const QString& field, const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+QVariant textAsTypedOrNull(const QString& s) { return s.trimmed().isEmpty() ? QVariant() : QVariant(s); }
 QString textOf(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toString().trimmed() : QString(); }
 std::optional<Currency> moneyOf(const QVariant& v)
 {
@@ -42,7 +42,7 @@ QVector<FieldDef> MadeOrderModel::headerFields() const
     shape.open(QStringLiteral("SELECT ") + columns.join(QLatin1String(", ")) + QStringLiteral(" FROM MadeInfoMaster WHERE false"));
     for (int c = 0; c < shape.fieldCount(); ++c) {
         FieldDef f = shape.field(c);
-        if (is(f.name, "InOutDate") || is(f.name, "BeginDate") || is(f.name, "EndDate")) f.type = FieldType::Date;
+        if (isField(f.name, "InOutDate") || isField(f.name, "BeginDate") || isField(f.name, "EndDate")) f.type = FieldType::Date;
         fields_ << f;
     }
     return fields_;
@@ -51,34 +51,34 @@ QVector<FieldDef> MadeOrderModel::headerFields() const
 QVariant MadeOrderModel::headerValue(const QString& field) const
 {
     const MadeHeader& h = doc_->header();
-    if (is(field, "SafeMan")) return textOrNull(h.SafeMan);
-    if (is(field, "MassMan")) return textOrNull(h.MassMan);
-    if (is(field, "MadeGoodscode")) return h.MadeGoodscode > 0 ? QVariant(h.MadeGoodscode) : QVariant();
-    if (is(field, "MadeNumber")) return h.MadeNumber ? h.MadeNumber->toVariant() : QVariant();
-    if (is(field, "MadePrice")) return h.MadePrice ? h.MadePrice->toVariant() : QVariant();
-    if (is(field, "BeginDate")) return h.BeginDate.isValid() ? QVariant(h.BeginDate) : QVariant();
-    if (is(field, "EndDate")) return h.EndDate.isValid() ? QVariant(h.EndDate) : QVariant();
-    if (is(field, "OldInOutNo")) return textOrNull(h.OldInOutNo);
-    if (is(field, "MadeBaoCode")) return textOrNull(h.MadeBaoCode);
-    if (is(field, "DesignCode")) return textOrNull(h.DesignCode);
-    if (is(field, "Notes")) return textOrNull(h.Notes);
+    if (isField(field, "SafeMan")) return textAsTypedOrNull(h.SafeMan);
+    if (isField(field, "MassMan")) return textAsTypedOrNull(h.MassMan);
+    if (isField(field, "MadeGoodscode")) return h.MadeGoodscode > 0 ? QVariant(h.MadeGoodscode) : QVariant();
+    if (isField(field, "MadeNumber")) return h.MadeNumber ? h.MadeNumber->toVariant() : QVariant();
+    if (isField(field, "MadePrice")) return h.MadePrice ? h.MadePrice->toVariant() : QVariant();
+    if (isField(field, "BeginDate")) return h.BeginDate.isValid() ? QVariant(h.BeginDate) : QVariant();
+    if (isField(field, "EndDate")) return h.EndDate.isValid() ? QVariant(h.EndDate) : QVariant();
+    if (isField(field, "OldInOutNo")) return textAsTypedOrNull(h.OldInOutNo);
+    if (isField(field, "MadeBaoCode")) return textAsTypedOrNull(h.MadeBaoCode);
+    if (isField(field, "DesignCode")) return textAsTypedOrNull(h.DesignCode);
+    if (isField(field, "Notes")) return textAsTypedOrNull(h.Notes);
     return DocumentModel::headerValue(field);
 }
 
 void MadeOrderModel::setHeaderValue(const QString& field, const QVariant& value)
 {
     MadeHeader& h = doc_->header();
-    if (is(field, "SafeMan")) h.SafeMan = textOf(value);
-    else if (is(field, "MassMan")) h.MassMan = textOf(value);
-    else if (is(field, "MadeGoodscode")) h.MadeGoodscode = value.isValid() && !value.isNull() ? value.toInt() : 0;
-    else if (is(field, "MadeNumber")) h.MadeNumber = moneyOf(value);
-    else if (is(field, "MadePrice")) h.MadePrice = moneyOf(value);
-    else if (is(field, "BeginDate")) h.BeginDate = DateBoxValue(value, QDateTime());
-    else if (is(field, "EndDate")) h.EndDate = DateBoxValue(value, QDateTime());
-    else if (is(field, "OldInOutNo")) h.OldInOutNo = textOf(value);
-    else if (is(field, "MadeBaoCode")) h.MadeBaoCode = textOf(value);
-    else if (is(field, "DesignCode")) h.DesignCode = textOf(value);
-    else if (is(field, "Notes")) h.Notes = textOf(value);
+    if (isField(field, "SafeMan")) h.SafeMan = textOf(value);
+    else if (isField(field, "MassMan")) h.MassMan = textOf(value);
+    else if (isField(field, "MadeGoodscode")) h.MadeGoodscode = value.isValid() && !value.isNull() ? value.toInt() : 0;
+    else if (isField(field, "MadeNumber")) h.MadeNumber = moneyOf(value);
+    else if (isField(field, "MadePrice")) h.MadePrice = moneyOf(value);
+    else if (isField(field, "BeginDate")) h.BeginDate = DateBoxValue(value, QDateTime());
+    else if (isField(field, "EndDate")) h.EndDate = DateBoxValue(value, QDateTime());
+    else if (isField(field, "OldInOutNo")) h.OldInOutNo = textOf(value);
+    else if (isField(field, "MadeBaoCode")) h.MadeBaoCode = textOf(value);
+    else if (isField(field, "DesignCode")) h.DesignCode = textOf(value);
+    else if (isField(field, "Notes")) h.Notes = textOf(value);
     else DocumentModel::setHeaderValue(field, value);
 }
 

@@ -9,26 +9,45 @@ namespace production {
 
 namespace {
 
-// The orders with their product and the names the lists show.
-const QString kOrders = QStringLiteral(
-    "select a.*, c.SelfCode, c.GoodsCode, c.ChucangCode, c.GoodsName, c.Model, c.Style,"
-    " s.TypeName as StoreName, p1.C_name as ZDManName, p2.C_name as SellManName, p3.C_name as PrintManName,"
-    " p4.C_name as MassManName, p5.C_name as SafeManName, p6.C_name as CheckManName, p7.C_name as SuccEndManName,"
-    " p8.C_name as CBHSManName, k.ClientName, d.DepartName"
-    " from MadeInfoMaster a"
-    " join GoodsInfoList c on a.MadeGoodscode = c.GoodsCode"
-    " left join YansecimaKf s on s.StoreID = a.StoreID"
-    " left join DepartPeson p1 on p1.C_code = a.InputMan"
-    " left join DepartPeson p2 on p2.C_code = a.SellMan"
-    " left join DepartPeson p3 on p3.C_code = a.PrintMan"
-    " left join DepartPeson p4 on p4.C_code = a.MassMan"
-    " left join DepartPeson p5 on p5.C_code = a.SafeMan"
-    " left join DepartPeson p6 on p6.C_code = a.CheckMan"
-    " left join DepartPeson p7 on p7.C_code = a.SuccEndMan"
-    " left join DepartPeson p8 on p8.C_code = a.CBHSMan"
-    " left join ClientInfo k on k.ClientID = a.ClientID"
-    " left join Department d on d.DepartID = a.DepartID"
-    " where 1 = 1");
+// The orders with their product and the names the lists show, each name by a join on the key
+// of its small table, made only when the name is read. The eight persons' names come from one
+// map of the staff (code → name) built once per statement: eight joins of the staff made a
+// statement of fifteen tables whose planning alone cost more than reading a month. Always read:
+// the order's key, number, type and flags and its completion note, which the commands test.
+ListColumns orderColumns()
+{
+    const QString staff = QStringLiteral("cross join (select jsonb_object_agg(C_code, C_name) as m from DepartPeson) n");
+    ListColumns c(QStringLiteral("MadeInfoMaster a join GoodsInfoList c on a.MadeGoodscode = c.GoodsCode"),
+                  {QStringLiteral("ScRecNum"), QStringLiteral("InOutNo"), QStringLiteral("InOutType"), QStringLiteral("InOutFlags"),
+                   QStringLiteral("SuccEndNote")});
+    c.addColumnsOf(QStringLiteral("a"),
+                   {"ScRecNum", "InOutNo", "InOutType", "InOutFlags", "InOutDate", "MadeGoodscode", "MadeNumber", "SuccNumber",
+                    "BanCengNumber", "MadePrice", "DJMoneys", "SYmoneys", "StoreID", "ClientID", "DepartID", "UserName",
+                    "UserTele", "UserAddress", "OldInOutNo", "DesignCode", "MadeBaoCode", "BeginDate", "EndDate", "PrintDate",
+                    "CheckDate", "Notes", "SYDate", "NextSkDate", "NexCkeckDate", "SuccEndDate", "SHLV", "SuccEndNote",
+                    "CBHSDate", "CBMoneys", "CLCB", "GSCB", "YSCB", "OTCB", "OTCB2", "OTCB3", "CBNote"});
+    c.addColumnsOf(QStringLiteral("c"), {"SelfCode", "GoodsCode", "ChucangCode", "GoodsName", "Model", "Style"});
+    c.add(QStringLiteral("StoreName"), QStringLiteral("s.TypeName"), QStringLiteral("left join YansecimaKf s on s.StoreID = a.StoreID"));
+    c.add(QStringLiteral("ZDManName"), QStringLiteral("n.m ->> a.InputMan"), staff);
+    c.add(QStringLiteral("SellManName"), QStringLiteral("n.m ->> a.SellMan"), staff);
+    c.add(QStringLiteral("PrintManName"), QStringLiteral("n.m ->> a.PrintMan"), staff);
+    c.add(QStringLiteral("MassManName"), QStringLiteral("n.m ->> a.MassMan"), staff);
+    c.add(QStringLiteral("SafeManName"), QStringLiteral("n.m ->> a.SafeMan"), staff);
+    c.add(QStringLiteral("CheckManName"), QStringLiteral("n.m ->> a.CheckMan"), staff);
+    c.add(QStringLiteral("SuccEndManName"), QStringLiteral("n.m ->> a.SuccEndMan"), staff);
+    c.add(QStringLiteral("CBHSManName"), QStringLiteral("n.m ->> a.CBHSMan"), staff);
+    c.add(QStringLiteral("ClientName"), QStringLiteral("k.ClientName"), QStringLiteral("left join ClientInfo k on k.ClientID = a.ClientID"));
+    c.add(QStringLiteral("DepartName"), QStringLiteral("d.DepartName"), QStringLiteral("left join Department d on d.DepartID = a.DepartID"));
+    return c;
+}
+
+ListQuery orderList(const QStringList& fields)
+{
+    static const ListColumns columns = orderColumns();
+    ListQuery q(columns, QStringLiteral("1 = 1"));
+    q.readFields(fields);
+    return q;
+}
 
 QString dateColumn(int kind)
 {
@@ -103,16 +122,16 @@ void applyFilter(ListQuery& q, const DataScopes& scopes, const MadeOrderFilter& 
 
 } // namespace
 
-ListQuery madeOrderQuery(const DataScopes& scopes, const MadeOrderFilter& filter)
+ListQuery madeOrderQuery(const DataScopes& scopes, const MadeOrderFilter& filter, const QStringList& fields)
 {
-    ListQuery q(kOrders);
+    ListQuery q = orderList(fields);
     applyFilter(q, scopes, filter);
     return q.orderBy(QStringLiteral("a.InOutDate desc, a.ScRecNum desc"));
 }
 
-ListQuery madeDueQuery(const DataScopes& scopes, const MadeOrderFilter& filter, int days)
+ListQuery madeDueQuery(const DataScopes& scopes, const MadeOrderFilter& filter, int days, const QStringList& fields)
 {
-    ListQuery q(kOrders);
+    ListQuery q = orderList(fields);
     // DATEDIFF(day, today, EndDate) <= days, written so that the due index serves it
     q.where(QStringLiteral("a.SuccEndDate is null and a.EndDate is not null and a.EndDate < localtimestamp::date + :days + 1"),
             {{QStringLiteral(":days"), days}});

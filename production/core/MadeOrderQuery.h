@@ -54,11 +54,13 @@ struct MadeOrderFilter {
 // The production query, newest first: every order with its product (SelfCode, GoodsCode,
 // ChucangCode, GoodsName, Model, Style) and the names the grid shows (StoreName, ZDManName,
 // SellManName, PrintManName, MassManName, SafeManName, CheckManName, SuccEndManName,
-// CBHSManName, ClientName, DepartName), by the filter, within the operator's scopes.
-ListQuery madeOrderQuery(const DataScopes& scopes, const MadeOrderFilter& filter);
+// CBHSManName, ClientName, DepartName), by the filter, within the operator's scopes. It reads
+// the fields named (the grid's shown ones; empty: every column the lists can show) and always
+// the order's ScRecNum, InOutNo, InOutType, InOutFlags and SuccEndNote.
+ListQuery madeOrderQuery(const DataScopes& scopes, const MadeOrderFilter& filter, const QStringList& fields = {});
 // The due list (生产到期): the query's orders that are not completed and whose due date is
-// at most `days` days from today (passed ones included), newest first.
-ListQuery madeDueQuery(const DataScopes& scopes, const MadeOrderFilter& filter, int days);
+// at most `days` days from today (passed ones included), newest first; fields as above.
+ListQuery madeDueQuery(const DataScopes& scopes, const MadeOrderFilter& filter, int days, const QStringList& fields = {});
 
 // The material lines of an order with their counters (ZB, LY, SY, TJ with the persons'
 // names), Moneys and the remaining quantity YuAmount: with issuedOnly (system parameter 42

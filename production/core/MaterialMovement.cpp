@@ -150,6 +150,7 @@ StepResult moveMaterials(const Workstation& ws, MaterialStage stage, const Mater
                          const QVector<MaterialMove>& moves)
 {
     const MaterialStageTexts& st = materialStage(stage);
+    if (!ws.right(st.right)) return StepResult::refuse(QStringLiteral("你没有") + st.caption + QStringLiteral("的权限！"));
     if (moves.isEmpty()) return StepResult::refuse(st.emptyText);
     const bool limited = ws.parameter(SysParam::MaterialUsageCountsIssued) == 1 && !limitLeft(stage).isEmpty();
     const int docType = materialDocumentType(stage, ws.parameter(SysParam::MaterialDocuments));

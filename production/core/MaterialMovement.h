@@ -80,7 +80,8 @@ struct MaterialOrderShown {
     QString Notes, UserName, UserTele, UserAddress;
 };
 
-// The movement. Refused when the order is no longer approved or is completed, when a limit
+// The movement. Refused without the stage's right ("你没有" + caption + "的权限！"), when the
+// order is no longer approved or is completed, when a limit
 // is short (the material named), or when the stock document cannot be written (the
 // stage's failure sentence); nothing is written then. A database failure throws DbError
 // after the rollback.

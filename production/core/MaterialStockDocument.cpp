@@ -9,7 +9,7 @@ namespace production {
 
 namespace {
 
-const QString kYewuCode = QStringLiteral("YewuCode");
+const QString kMaterialYewuCode = QStringLiteral("YewuCode");
 
 // Printed and approved from the start, dated at the movement: the database moves the
 // stock of the lines as the approval bit is set.
@@ -33,7 +33,7 @@ const MaterialIssueKind& MaterialIssueKind::instance()
 }
 QString MaterialIssueKind::caption() const { return QStringLiteral("材料出库单"); }
 QString MaterialIssueKind::numberLabel() const { return QStringLiteral("材料出库单号："); }
-QStringList MaterialIssueKind::headerColumns() const { return {kYewuCode}; }
+QStringList MaterialIssueKind::headerColumns() const { return {kMaterialYewuCode}; }
 StepResult MaterialIssueKind::saved(stock::StepContext& ctx) const { return stampFloorDocument(ctx); }
 
 const MaterialReceiptKind& MaterialReceiptKind::instance()
@@ -43,7 +43,7 @@ const MaterialReceiptKind& MaterialReceiptKind::instance()
 }
 QString MaterialReceiptKind::caption() const { return QStringLiteral("材料入库单"); }
 QString MaterialReceiptKind::numberLabel() const { return QStringLiteral("材料入库单号："); }
-QStringList MaterialReceiptKind::headerColumns() const { return {kYewuCode}; }
+QStringList MaterialReceiptKind::headerColumns() const { return {kMaterialYewuCode}; }
 StepResult MaterialReceiptKind::saved(stock::StepContext& ctx) const { return stampFloorDocument(ctx); }
 
 Result<int> writeFloorStockDocument(const stock::StockKind& kind, const Workstation& ws, const FloorDocHeader& header,
@@ -60,7 +60,7 @@ Result<int> writeFloorStockDocument(const stock::StockKind& kind, const Workstat
     h.UserName = header.UserName;
     h.UserTele = header.UserTele;
     h.UserAddress = header.UserAddress;
-    h.setExtra(kYewuCode, header.YewuCode);
+    h.setExtra(kMaterialYewuCode, header.YewuCode);
     DataSet& list = doc.lines();
     doc.setTotalsSuspended(true);
     for (const FloorDocLine& l : lines) {

@@ -77,6 +77,7 @@ StepResult OutsourcingPayment::check(const MoneyRow& row) const
 
 Result<SavedMoney> OutsourcingPayment::save(const OutsourcingPaymentInput& input) const
 {
+    if (!env().right(Right::OutsourcingPayment)) return Result<SavedMoney>::refuse(outsourcingtext::NoRight);
     MoneyRow row = input.row;
     row.memberPart = false;
     row.CustomCode.reset();

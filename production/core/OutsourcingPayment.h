@@ -33,6 +33,7 @@ inline const QString LogEnter = QStringLiteral("进入委托付款");
 inline const QString LogEnterOf = QStringLiteral("进入委托付款 单号：");
 inline const QString LogLeave = QStringLiteral("退出付款单号：");
 inline const QString OrderLog = QStringLiteral("委托付款 金额：");
+inline const QString NoRight = QStringLiteral("你没有权限付款！");
 } // namespace outsourcingtext
 
 // The outsourcing order a payment is for.
@@ -65,7 +66,8 @@ public:
     StepResult check(const accounts::MoneyRow& row) const;
     // Saves the checked payment: the row, its number and the order's paid sum, agreed date
     // and paid date together; then the order's log entry. Refused "该单未审核!" when the
-    // order it names is not approved (read from the locked row). Throws DbError.
+    // order it names is not approved (read from the locked row), and without right 201600
+    // (outsourcingtext::NoRight). Throws DbError.
     Result<accounts::SavedMoney> save(const OutsourcingPaymentInput& input) const;
 
 private:

@@ -93,8 +93,10 @@ ListQuery outsourcingPaymentsQuery(const DataScopes& scopes, const OutsourcingPa
     return q.orderBy(QStringLiteral("a.SyDate desc, a.SyRecnum desc"));
 }
 
-int postOutsourcingPayments(const Workstation& ws, const QList<int>& ids, bool post)
+Result<int> postOutsourcingPayments(const Workstation& ws, const QList<int>& ids, bool post)
 {
+    if (!ws.right(post ? Right::OutsourcingPaymentQueryBatchReconcile : Right::OutsourcingPaymentQueryBatchUnreconcile))
+        return Result<int>::refuse(post ? QStringLiteral("你没有权限对账！") : QStringLiteral("你没有权限反对账！"));
     if (ids.isEmpty()) return 0;
     QStringList list;
     for (int id : ids) list << QString::number(id);

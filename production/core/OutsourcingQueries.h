@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Workstation.h"
+#include "core/Step.h"
 #include "lists/ListQuery.h"
 
 #include <QDate>
@@ -39,8 +40,9 @@ struct OutsourcingPaymentFilter {
 ListQuery outsourcingPaymentsQuery(const DataScopes& scopes, const OutsourcingPaymentFilter& filter);
 
 // 批量对账 (post: the operator and the time) or 批量反对账 (unpost) of the payments, one
-// statement for all of them: the number of payments changed. Throws DbError.
-int postOutsourcingPayments(const Workstation& ws, const QList<int>& SyRecnums, bool post);
+// statement for all of them: the number of payments changed. Refused without right 201803
+// (post) or 201804 (unpost): "你没有权限对账！", "你没有权限反对账！". Throws DbError.
+Result<int> postOutsourcingPayments(const Workstation& ws, const QList<int>& SyRecnums, bool post);
 
 // ---- the open balances and the payments due
 struct OutsourcingBalanceFilter {

@@ -2,6 +2,7 @@
 
 #include "ProcessStepSteps.h"
 #include "core/Currency.h"
+#include "docs/ImportCells.h"
 
 #include <QSet>
 
@@ -30,6 +31,13 @@ ProcessStepImportResult importProcessSteps(const Workstation& ws, int folderId, 
         const std::optional<Currency> share = Currency::parse(row.share);
         if ((!row.price.isEmpty() && !price) || (!row.share.isEmpty() && !share)) {
             leaveOut((!row.price.isEmpty() && !price) ? QStringLiteral("工序单价不是数字") : QStringLiteral("进度占比不是数字"));
+            continue;
+        }
+        // neither a price nor a share below zero means anything, and neither is rounded
+        const CellValue<Currency> keptPrice = ImportAmount(QStringLiteral("工序单价"), row.price);
+        const CellValue<Currency> keptShare = ImportAmount(QStringLiteral("进度占比"), row.share);
+        if (!keptPrice || !keptShare) {
+            leaveOut(!keptPrice ? keptPrice.fault : keptShare.fault);
             continue;
         }
         ProcessStepInput in;

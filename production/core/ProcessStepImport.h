@@ -24,7 +24,8 @@ struct ProcessStepImportResult {
 
 // Adds the rows as steps of folder folderId, made by the workstation's operator, in one
 // transaction under the lock the editor's save takes. A row is left out, named with its
-// reason, when its code or name is empty, the price or share is no number, a text is longer
+// reason, when its code or name is empty, the price or share is no number (or a negative
+// one, or one with more than four decimals: ImportCells.h), a text is longer
 // than its column, or its code is in the folder already (stored, or on an earlier row;
 // compared trimmed and without regard to case). A database failure rolls the whole import
 // back (DbError).

@@ -96,9 +96,11 @@ StepResult moveProcessSteps(const QList<int>& setIds, int target, Connection& db
     return StepResult::done();
 }
 
-StepResult removeProcessSteps(const QList<int>& setIds, Connection& db)
+StepResult removeProcessSteps(const QList<int>& setIds, const Workstation& ws)
 {
+    if (!ws.right(Right::DeleteBaseData)) return StepResult::refuse(steptext::NoDeleteRight);
     if (setIds.isEmpty()) return StepResult::done();
+    Connection& db = ws.connection();
     Transaction t(db);
     for (int id : setIds) {
         // the step row first, so no progress row can be created for it meanwhile
@@ -110,8 +112,10 @@ StepResult removeProcessSteps(const QList<int>& setIds, Connection& db)
     return StepResult::done();
 }
 
-StepResult removeFolderSteps(int folderId, Connection& db)
+StepResult removeFolderSteps(int folderId, const Workstation& ws)
 {
+    if (!ws.right(Right::DeleteBaseData)) return StepResult::refuse(steptext::NoDeleteRight);
+    Connection& db = ws.connection();
     Transaction t(db);
     lockStepFolder(folderId, db);
     db.execute(QStringLiteral("SELECT SetID FROM MadeTypeSet WHERE MuluID = :f FOR UPDATE"), {{QStringLiteral(":f"), folderId}});

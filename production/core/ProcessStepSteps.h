@@ -10,6 +10,7 @@
 // keeps its step.
 #pragma once
 
+#include "Workstation.h"
 #include "core/Step.h"
 #include "db/Connection.h"
 #include "lists/ListQuery.h"
@@ -26,6 +27,7 @@ inline const QString Duplicate = QStringLiteral("工序重复!");
 inline const QString Gone = QStringLiteral("该工序已不存在，请刷新后再试！");
 inline const QString MoveFailed = QStringLiteral("类目目录移动失败!");
 inline const QString InUse = QStringLiteral("工序已有生产单的进度记录，不能删除！");
+inline const QString NoDeleteRight = QStringLiteral("没有删除基础资料权限！");
 } // namespace steptext
 
 // A step as the editor holds it.
@@ -59,10 +61,11 @@ int pasteProcessSteps(int source, int target, Connection& db = Connection::main(
 // folder gone refuses the whole move with "类目目录移动失败!"). Throws DbError.
 StepResult moveProcessSteps(const QList<int>& setIds, int target, Connection& db = Connection::main());
 
-// Deletes the steps in one transaction; refused as a whole when an order has progress rows
-// for one of them. Throws DbError.
-StepResult removeProcessSteps(const QList<int>& setIds, Connection& db = Connection::main());
-// Deletes the steps of a folder, with the same refusal.
-StepResult removeFolderSteps(int folderId, Connection& db = Connection::main());
+// Deletes the steps in one transaction on ws's connection; refused as a whole when an order
+// has progress rows for one of them, and without right 104050 (steps are base data:
+// "没有删除基础资料权限！"). Throws DbError.
+StepResult removeProcessSteps(const QList<int>& setIds, const Workstation& ws);
+// Deletes the steps of a folder, with the same refusals.
+StepResult removeFolderSteps(int folderId, const Workstation& ws);
 
 } // namespace production

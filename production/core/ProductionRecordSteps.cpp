@@ -37,9 +37,12 @@ std::optional<Locked> lockRecord(const RecordKindInfo& k, int id, Connection& db
 const RecordKindInfo& recordKind(RecordKind kind)
 {
     static const RecordKindInfo quotation{QStringLiteral("MadeBaoPrice"), QStringLiteral("PriceID"),
-                                          QStringLiteral("MadeBaoCode"), NumberingKind::ProductionQuote};
+                                          QStringLiteral("MadeBaoCode"), NumberingKind::ProductionQuote,
+                                          Right::ProductionQuoteAdd, Right::ProductionQuoteEdit, Right::ProductionQuoteDelete,
+                                          Right::ProductionQuoteApprove};
     static const RecordKindInfo design{QStringLiteral("MadeDesignInfo"), QStringLiteral("DesignID"),
-                                       QStringLiteral("DesignCode"), NumberingKind::Design};
+                                       QStringLiteral("DesignCode"), NumberingKind::Design,
+                                       Right::DesignAdd, Right::DesignEdit, Right::DesignDelete, Right::DesignEdit};
     return kind == RecordKind::Quotation ? quotation : design;
 }
 
@@ -68,9 +71,12 @@ QString productLookupSql()
     return QStringLiteral("SELECT GoodsCode, SelfCode, GoodsName, Model FROM GoodsInfoList WHERE lower(SelfCode) = lower(:code)");
 }
 
-StepResult lockForChange(RecordKind kind, int id, Connection& db)
+StepResult lockForChange(RecordKind kind, int id, const Workstation& ws)
 {
-    const auto row = lockRecord(recordKind(kind), id, db);
+    const RecordKindInfo& k = recordKind(kind);
+    if (id <= 0) return ws.right(k.add) ? StepResult::done() : StepResult::refuse(RecordNoRightAdd);
+    if (!ws.right(k.edit)) return StepResult::refuse(RecordNoRightEdit);
+    const auto row = lockRecord(k, id, ws.connection());
     if (!row) return StepResult::refuse(gone);
     if (row->flags & danjuflag::Approved) return StepResult::refuse(QStringLiteral("该单已审核，不能再做修改操作！"));
     return StepResult::done();
@@ -86,9 +92,11 @@ QString assignNumber(RecordKind kind, int id, Connection& db)
     return number;
 }
 
-Result<QString> remove(RecordKind kind, int id, Connection& db)
+Result<QString> remove(RecordKind kind, int id, const Workstation& ws)
 {
     const RecordKindInfo& k = recordKind(kind);
+    if (!ws.right(k.remove)) return Result<QString>::refuse(RecordNoRightDelete);
+    Connection& db = ws.connection();
     Transaction t(db);
     const auto row = lockRecord(k, id, db);
     if (!row) return Result<QString>::refuse(gone);
@@ -100,8 +108,11 @@ Result<QString> remove(RecordKind kind, int id, Connection& db)
     return row->number;
 }
 
-StepResult approveQuotation(int priceId, const QString& operatorId, Connection& db)
+StepResult approveQuotation(int priceId, const Workstation& ws)
 {
+    if (!ws.right(recordKind(RecordKind::Quotation).approve)) return StepResult::refuse(RecordNoRightApprove);
+    Connection& db = ws.connection();
+    const QString& operatorId = ws.operatorId;
     Transaction t(db);
     const auto row = lockRecord(recordKind(RecordKind::Quotation), priceId, db);
     if (!row) return StepResult::refuse(gone);

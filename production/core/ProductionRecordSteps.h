@@ -8,6 +8,7 @@
 // order is approved (QuotationBooking.h), inside that approval's transaction.
 #pragma once
 
+#include "Workstation.h"
 #include "core/Currency.h"
 #include "core/Step.h"
 #include "db/Connection.h"
@@ -25,8 +26,15 @@ struct RecordKindInfo {
     QString keyColumn;      // PriceID, DesignID
     QString numberColumn;   // MadeBaoCode, DesignCode
     NumberingKind numbering;
+    Right add, edit, remove, approve;   // 新增, 修改, 删除, 审核 (designs are not approved)
 };
 const RecordKindInfo& recordKind(RecordKind kind);
+
+// The refusals of an operator without the step's right.
+inline const QString RecordNoRightAdd = QStringLiteral("没有新增权限！");
+inline const QString RecordNoRightEdit = QStringLiteral("你没有权限修改！");
+inline const QString RecordNoRightDelete = QStringLiteral("你没有权限删除！");
+inline const QString RecordNoRightApprove = QStringLiteral("你没有权限审核！");
 
 // What the quotation editor checks, as its boxes hold it.
 struct QuotationCheck {
@@ -55,25 +63,27 @@ StepResult checkDesign(const DesignCheck& in);
 // GoodsCode, SelfCode, GoodsName, Model; :code bound to the code.
 QString productLookupSql();
 
-// Inside the save's transaction of an existing record: locks its row. A record another
+// Inside the editor's save transaction, on ws's connection: a new record (id 0) needs the
+// kind's add right; an existing one its edit right, and its row is locked. A record another
 // workstation deleted is gone ("该单已不存在，请刷新后再试！"); an approved quotation is not
 // changed ("该单已审核，不能再做修改操作！").
-StepResult lockForChange(RecordKind kind, int id, Connection& db = Connection::main());
+StepResult lockForChange(RecordKind kind, int id, const Workstation& ws);
 
 // Inside the save's transaction, after the record's first write: its number from the kind's
 // series, or its key when the database has no series for the kind. Writes and returns it.
 QString assignNumber(RecordKind kind, int id, Connection& db = Connection::main());
 
-// Deletes a record in one transaction: a quotation only while not approved ("该单已经审核不能
-// 删除!"); a design with its drawings (pictures of owner kind 4). The number it had. Throws
-// DbError.
-Result<QString> remove(RecordKind kind, int id, Connection& db = Connection::main());
+// Deletes a record in one transaction on ws's connection, under the kind's delete right: a
+// quotation only while not approved ("该单已经审核不能删除!"); a design with its drawings
+// (pictures of owner kind 4). The number it had. Throws DbError.
+Result<QString> remove(RecordKind kind, int id, const Workstation& ws);
 
-// Approval of a quotation in one transaction: refused when approved already ("该单已审核，
+// Approval of a quotation in one transaction on ws's connection, under right 200105:
+// refused when approved already ("该单已审核，
 // 不需再审核!") or not printed yet ("该单未打印，不能审核！"); sets bit 2 with CheckMan and
 // CheckDate and logs "审核报价单号：" + number under "生产报价". Throws DbError (the form
 // says "审核出错！").
-StepResult approveQuotation(int priceId, const QString& operatorId, Connection& db = Connection::main());
+StepResult approveQuotation(int priceId, const Workstation& ws);
 
 
 } // namespace production

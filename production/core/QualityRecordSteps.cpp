@@ -120,9 +120,12 @@ SqlParams recordItemsParams(CheckKind kind, int fuRecNum, int folder)
     return p;
 }
 
-StepResult lockRecordForChange(int fuRecNum, Connection& db)
+StepResult lockRecordForChange(CheckKind kind, int fuRecNum, const Workstation& ws)
 {
-    const auto row = lockCheckRecord(fuRecNum, db);
+    const CheckRecordInfo& k = checkRecord(kind);
+    if (fuRecNum <= 0) return ws.right(k.add) ? StepResult::done() : StepResult::refuse(QStringLiteral("没有新增权限！"));
+    if (!ws.right(k.edit)) return StepResult::refuse(QStringLiteral("没有修改权限！"));
+    const auto row = lockCheckRecord(fuRecNum, ws.connection());
     if (!row) return StepResult::refuse(recordGone);
     if (row->flags & danjuflag::Approved) return StepResult::refuse(QStringLiteral("该单已审核，不能再做修改操作！"));
     return StepResult::done();
@@ -158,9 +161,12 @@ void writeRecordResults(CheckKind kind, int fuRecNum, const QVector<CheckResult>
     }
 }
 
-StepResult approveRecord(CheckKind kind, int fuRecNum, const QString& operatorId, Connection& db)
+StepResult approveRecord(CheckKind kind, int fuRecNum, const Workstation& ws)
 {
     const CheckRecordInfo& k = checkRecord(kind);
+    if (!ws.right(k.approve)) return StepResult::refuse(QStringLiteral("你没有权限审核！"));
+    Connection& db = ws.connection();
+    const QString& operatorId = ws.operatorId;
     const StepResult approvedAlready = StepResult::refuse(QStringLiteral("该单已审核，不需再审核!"));
     Transaction t(db);
     const auto row = lockCheckRecord(fuRecNum, db);
@@ -193,9 +199,11 @@ StepResult approveRecord(CheckKind kind, int fuRecNum, const QString& operatorId
     return StepResult::done();
 }
 
-Result<QString> removeRecord(CheckKind kind, int fuRecNum, Connection& db)
+Result<QString> removeRecord(CheckKind kind, int fuRecNum, const Workstation& ws)
 {
     const CheckRecordInfo& k = checkRecord(kind);
+    if (!ws.right(k.del)) return Result<QString>::refuse(QStringLiteral("你没有权限删除！"));
+    Connection& db = ws.connection();
     Transaction t(db);
     const auto row = lockCheckRecord(fuRecNum, db);
     if (!row || row->type != k.danjuType) return Result<QString>::refuse(recordGone);

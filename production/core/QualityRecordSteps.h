@@ -10,6 +10,7 @@
 #pragma once
 
 #include "CheckItemSteps.h"
+#include "Workstation.h"
 #include "core/Currency.h"
 #include "names/PrintKinds.h"
 #include "names/Rights.h"
@@ -73,9 +74,11 @@ struct CheckResult {
     std::optional<Currency> value;      // quality: the value measured
 };
 
-// Inside the save's transaction of an existing record: locks it; a record that is gone
-// ("该单已不存在，请刷新后再试！") or approved ("该单已审核，不能再做修改操作！") is not changed.
-StepResult lockRecordForChange(int fuRecNum, Connection& db = Connection::main());
+// Inside the editor's save transaction, on ws's connection: a new record (fuRecNum 0) needs
+// the kind's add right ("没有新增权限！"), an existing one its edit right ("没有修改权限！")
+// and is locked; a record that is gone ("该单已不存在，请刷新后再试！") or approved ("该单已
+// 审核，不能再做修改操作！") is not changed.
+StepResult lockRecordForChange(CheckKind kind, int fuRecNum, const Workstation& ws);
 // Inside the save's transaction after the header's first write: the number of series 47,
 // the record id as text when the series gives none; written and returned.
 QString assignRecordNumber(int fuRecNum, Connection& db = Connection::main());
@@ -83,16 +86,18 @@ QString assignRecordNumber(int fuRecNum, Connection& db = Connection::main());
 // Throws DbError (the save fails whole).
 void writeRecordResults(CheckKind kind, int fuRecNum, const QVector<CheckResult>& results, Connection& db = Connection::main());
 
-// Approval in one transaction on the locked record: refused when gone, when approved already
+// Approval in one transaction on the locked record, on ws's connection: refused without the
+// kind's approve right ("你没有权限审核！"), when gone, when approved already
 // ("该单已审核，不需再审核!", also when another workstation approved it meanwhile) and when
 // not printed ("该单未打印，不能审核！"). Sets bit 2 with CheckMan and CheckDate and, when the
 // record names an order, writes the order's dates: quality MassCheckDate = the check date;
 // safety NexCkeckDate = the next date when set, SafeCkeckDate = the inspection date. Logs
 // the approval text + number under the list's caption. Throws DbError ("审核出错！").
-StepResult approveRecord(CheckKind kind, int fuRecNum, const QString& operatorId, Connection& db = Connection::main());
+StepResult approveRecord(CheckKind kind, int fuRecNum, const Workstation& ws);
 
 // Deletes a record that is not approved, with its results, in one transaction
-// ("该单已经审核不能删除!"). The number it had. Throws DbError.
-Result<QString> removeRecord(CheckKind kind, int fuRecNum, Connection& db = Connection::main());
+// ("该单已经审核不能删除!"); refused without the kind's delete right ("你没有权限删除！"). The
+// number it had. Throws DbError.
+Result<QString> removeRecord(CheckKind kind, int fuRecNum, const Workstation& ws);
 
 } // namespace production

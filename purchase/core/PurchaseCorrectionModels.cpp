@@ -8,7 +8,7 @@ namespace purchase {
 
 namespace {
 
-bool is(const QString& field, const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+bool isField(const QString& field, const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 bool none(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 } // namespace
@@ -35,14 +35,14 @@ QVector<FieldDef> PurchasePriceChangeModel::headerFields() const
 
 QVariant PurchasePriceChangeModel::headerValue(const QString& field) const
 {
-    if (is(field, "InOutNo")) return documentNumber();
+    if (isField(field, "InOutNo")) return documentNumber();
     return CorrectionModel::headerValue(field);
 }
 
 void PurchasePriceChangeModel::setHeaderValue(const QString& field, const QVariant& value)
 {
     // the rest is the source's as stored
-    if (is(field, "Note")) CorrectionModel::setHeaderValue(field, value);
+    if (isField(field, "Note")) CorrectionModel::setHeaderValue(field, value);
 }
 
 DocCommands PurchasePriceChangeModel::commands(bool editing) const
@@ -73,8 +73,8 @@ QVector<FieldDef> PurchaseEditModel::headerFields() const
 QVariant PurchaseEditModel::headerValue(const QString& field) const
 {
     const PurchaseEditHeader& h = edit().header();
-    if (is(field, "YewuFlag")) return h.needsPickUp ? yewuflag::NeedsDelivery : 0;
-    if (is(field, "SonghuoDate")) return h.SonghuoDate.isValid() ? QVariant(h.SonghuoDate) : QVariant();
+    if (isField(field, "YewuFlag")) return h.needsPickUp ? yewuflag::NeedsDelivery : 0;
+    if (isField(field, "SonghuoDate")) return h.SonghuoDate.isValid() ? QVariant(h.SonghuoDate) : QVariant();
     return CorrectionModel::headerValue(field);
 }
 
@@ -82,9 +82,9 @@ void PurchaseEditModel::setHeaderValue(const QString& field, const QVariant& val
 {
     PurchaseEditHeader& h = edit().header();
     // number, date and warehouse stay as stored
-    if (is(field, "InOutNo") || is(field, "InOutDate") || is(field, "StoreID")) return;
-    if (is(field, "YewuFlag")) h.needsPickUp = !none(value) && (value.toInt() & yewuflag::NeedsDelivery);
-    else if (is(field, "SonghuoDate")) h.SonghuoDate = none(value) ? QDateTime() : value.toDateTime();
+    if (isField(field, "InOutNo") || isField(field, "InOutDate") || isField(field, "StoreID")) return;
+    if (isField(field, "YewuFlag")) h.needsPickUp = !none(value) && (value.toInt() & yewuflag::NeedsDelivery);
+    else if (isField(field, "SonghuoDate")) h.SonghuoDate = none(value) ? QDateTime() : value.toDateTime();
     else CorrectionModel::setHeaderValue(field, value);
 }
 

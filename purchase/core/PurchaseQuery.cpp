@@ -19,36 +19,49 @@ void addRange(ListQuery& q, const PurchaseFilter::Range& r)
     q.dateRange(QLatin1String(kDateColumns[r.kind]), r.from, r.to);
 }
 
+// The columns the list can show, each name by a join on the key of its small table (each
+// key unique, not a look-up per line), made only when the name is read. Always read: the
+// document's keys, type and flags and its price change the commands test, and what the
+// totals sum.
+ListColumns purchaseColumns()
+{
+    const QString staff = QStringLiteral("LEFT JOIN DepartPeson %1 ON %1.C_code = a.%2");
+    ListColumns c(QStringLiteral("StoreGoodsInOut a JOIN StoreGoodsInOutDetail b ON b.InOutRecnum = a.InOutRecnum"
+                                 " JOIN GoodsInfoList c ON c.GoodsCode = b.GoodsCode"),
+                  {QStringLiteral("InOutRecnum"), QStringLiteral("InOutNo"), QStringLiteral("InOutType"),
+                   QStringLiteral("InOutFlags"), QStringLiteral("ChangePriceDate"), QStringLiteral("Amount"),
+                   QStringLiteral("Moneyes")});
+    c.addColumnsOf(QStringLiteral("a"), {"InOutRecnum", "InOutNo", "InOutType", "InOutFlags", "InOutDate", "StoreID", "ClientID",
+                                         "DepartID", "OldInOutNo", "UserName", "UserTele", "UserAddress", "SonghuoDate",
+                                         "CheckDate", "PrintDate", "Note", "DJMoneys", "SYmoneys", "NextSkDate", "SYDate",
+                                         "ChangePriceDate"});
+    c.addColumnsOf(QStringLiteral("b"), {"GoodsState", "Amount", "SalePrice", "Notes"});
+    c.addColumnsOf(QStringLiteral("c"), {"SelfCode", "GoodsName", "Model", "Style", "Unit"});
+    c.add(QStringLiteral("MuluName"), QStringLiteral("m.MuluName"), QStringLiteral("LEFT JOIN GoodsMulu m ON m.MuluID = c.MuluID"));
+    c.add(QStringLiteral("StoreName"), QStringLiteral("s.TypeName"), QStringLiteral("LEFT JOIN YansecimaKf s ON s.StoreID = a.StoreID"));
+    c.add(QStringLiteral("Moneyes"), QStringLiteral("b.Amount * b.SalePrice"));
+    c.add(QStringLiteral("WKmoneys"), QStringLiteral("coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0)"));
+    c.add(QStringLiteral("InOutTypeName"),
+          QStringLiteral("CASE a.InOutType WHEN 11 THEN '入库单' WHEN 12 THEN '退货单' WHEN 13 THEN '调价单' END"));
+    c.add(QStringLiteral("InoutName"), QStringLiteral("(CASE WHEN coalesce(a.YewuFlag, 0) & 1 = 1 THEN '需拉货' ELSE '' END)"
+                                                      " || (CASE WHEN a.InOutFlags & 2 = 0 THEN '未打印' ELSE '已打印' END)"
+                                                      " || (CASE WHEN a.InOutFlags & 4 = 0 THEN '未审核' ELSE '已审核' END)"));
+    c.add(QStringLiteral("ZDManName"), QStringLiteral("p1.C_name"), staff.arg(QStringLiteral("p1"), QStringLiteral("ZDMan")));
+    c.add(QStringLiteral("SellManName"), QStringLiteral("p2.C_name"), staff.arg(QStringLiteral("p2"), QStringLiteral("SellMan")));
+    c.add(QStringLiteral("CheckManName"), QStringLiteral("p3.C_name"), staff.arg(QStringLiteral("p3"), QStringLiteral("CheckMan")));
+    c.add(QStringLiteral("PrintManName"), QStringLiteral("p4.C_name"), staff.arg(QStringLiteral("p4"), QStringLiteral("PrintMan")));
+    c.add(QStringLiteral("ClientName"), QStringLiteral("k.ClientName"), QStringLiteral("LEFT JOIN ClientInfo k ON k.ClientID = a.ClientID"));
+    c.add(QStringLiteral("DepartName"), QStringLiteral("d.DepartName"), QStringLiteral("LEFT JOIN Department d ON d.DepartID = a.DepartID"));
+    return c;
+}
+
 } // namespace
 
-ListQuery purchaseQuery(const DataScopes& scopes, const PurchaseFilter& f)
+ListQuery purchaseQuery(const DataScopes& scopes, const PurchaseFilter& f, const QStringList& fields)
 {
-    // the names by joins on the keys of the small tables (each key unique), not a look-up per line
-    ListQuery q(QStringLiteral(
-        "SELECT a.InOutRecnum, a.InOutNo, a.InOutType, a.InOutFlags, a.InOutDate, a.StoreID, a.ClientID, a.DepartID,"
-        " a.OldInOutNo, a.UserName, a.UserTele, a.UserAddress, a.SonghuoDate, a.CheckDate, a.PrintDate, a.Note,"
-        " a.DJMoneys, a.SYmoneys, a.NextSkDate, a.SYDate, a.ChangePriceDate,"
-        " b.GoodsState, b.Amount, b.SalePrice, b.Notes, c.SelfCode, c.GoodsName, c.Model, c.Style, c.Unit,"
-        " m.MuluName, s.TypeName AS StoreName,"
-        " b.Amount * b.SalePrice AS Moneyes,"
-        " coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) AS WKmoneys,"
-        " CASE a.InOutType WHEN 11 THEN '入库单' WHEN 12 THEN '退货单' WHEN 13 THEN '调价单' END AS InOutTypeName,"
-        " (CASE WHEN coalesce(a.YewuFlag, 0) & 1 = 1 THEN '需拉货' ELSE '' END)"
-        " || (CASE WHEN a.InOutFlags & 2 = 0 THEN '未打印' ELSE '已打印' END)"
-        " || (CASE WHEN a.InOutFlags & 4 = 0 THEN '未审核' ELSE '已审核' END) AS InoutName,"
-        " p1.C_name AS ZDManName, p2.C_name AS SellManName, p3.C_name AS CheckManName, p4.C_name AS PrintManName,"
-        " k.ClientName, d.DepartName"
-        " FROM StoreGoodsInOut a JOIN StoreGoodsInOutDetail b ON b.InOutRecnum = a.InOutRecnum"
-        " JOIN GoodsInfoList c ON c.GoodsCode = b.GoodsCode"
-        " LEFT JOIN GoodsMulu m ON m.MuluID = c.MuluID"
-        " LEFT JOIN YansecimaKf s ON s.StoreID = a.StoreID"
-        " LEFT JOIN DepartPeson p1 ON p1.C_code = a.ZDMan"
-        " LEFT JOIN DepartPeson p2 ON p2.C_code = a.SellMan"
-        " LEFT JOIN DepartPeson p3 ON p3.C_code = a.CheckMan"
-        " LEFT JOIN DepartPeson p4 ON p4.C_code = a.PrintMan"
-        " LEFT JOIN ClientInfo k ON k.ClientID = a.ClientID"
-        " LEFT JOIN Department d ON d.DepartID = a.DepartID"
-        " WHERE a.InOutType IN (11, 12, 13)"));
+    static const ListColumns columns = purchaseColumns();
+    ListQuery q(columns, QStringLiteral("a.InOutType IN (11, 12, 13)"));
+    q.readFields(fields);
     addRange(q, f.range1);
     addRange(q, f.range2);
     q.equals(QStringLiteral("a.StoreID"), f.storeId, f.storeId > 0);

@@ -36,8 +36,10 @@ struct PurchaseFilter {
     int personRole = 0;
 };
 
-// The statement of the list, newest first.
-ListQuery purchaseQuery(const DataScopes& scopes, const PurchaseFilter& filter);
+// The statement of the list, newest first. It reads the fields named (the grid's shown ones;
+// empty: every column the list can show) and always the document's InOutRecnum, InOutNo,
+// InOutType, InOutFlags and ChangePriceDate and the line's Amount and Moneyes.
+ListQuery purchaseQuery(const DataScopes& scopes, const PurchaseFilter& filter, const QStringList& fields = {});
 
 // What a picker of a mode offers: the 审核打印 item it fixes (-1: none), whether it fixes
 // 单据类型 to 采购入库单 (mode 2), and the 付款状态 item it fixes (mode 100: 未付和付部分, with

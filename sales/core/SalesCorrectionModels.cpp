@@ -8,9 +8,9 @@ namespace sales {
 
 namespace {
 
-bool is(const QString& field, const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+bool isField(const QString& field, const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 bool none(const QVariant& v) { return !v.isValid() || v.isNull(); }
-QVariant textOrNull(const QString& s) { return s.trimmed().isEmpty() ? QVariant() : QVariant(s); }
+QVariant textAsTypedOrNull(const QString& s) { return s.trimmed().isEmpty() ? QVariant() : QVariant(s); }
 QString textOf(const QVariant& v) { return none(v) ? QString() : v.toString().trimmed(); }
 QVariant dateOrNull(const QDateTime& d) { return d.isValid() ? QVariant(d) : QVariant(); }
 int deliveryBit(bool on) { return on ? yewuflag::NeedsDelivery : 0; }
@@ -40,12 +40,12 @@ QVector<FieldDef> SalesPrivilegedEditModel::headerFields() const
 QVariant SalesPrivilegedEditModel::headerValue(const QString& field) const
 {
     const PrivilegedEditHeader& h = edit().header();
-    if (is(field, "SellMan2")) return textOrNull(h.SellMan2);
-    if (is(field, "Invoice")) return textOrNull(h.Invoice);
-    if (is(field, "Introducer")) return textOrNull(h.Introducer);
-    if (is(field, "YewuFlag")) return deliveryBit(h.needsDelivery);
-    if (is(field, "SonghuoDate")) return dateOrNull(h.SonghuoDate);
-    if (is(field, "ReceMoneys")) return h.ReceMoneys ? h.ReceMoneys->toVariant() : QVariant();
+    if (isField(field, "SellMan2")) return textAsTypedOrNull(h.SellMan2);
+    if (isField(field, "Invoice")) return textAsTypedOrNull(h.Invoice);
+    if (isField(field, "Introducer")) return textAsTypedOrNull(h.Introducer);
+    if (isField(field, "YewuFlag")) return deliveryBit(h.needsDelivery);
+    if (isField(field, "SonghuoDate")) return dateOrNull(h.SonghuoDate);
+    if (isField(field, "ReceMoneys")) return h.ReceMoneys ? h.ReceMoneys->toVariant() : QVariant();
     return CorrectionModel::headerValue(field);
 }
 
@@ -53,13 +53,13 @@ void SalesPrivilegedEditModel::setHeaderValue(const QString& field, const QVaria
 {
     PrivilegedEditHeader& h = edit().header();
     // number, date and warehouse stay as stored
-    if (is(field, "InOutNo") || is(field, "InOutDate") || is(field, "StoreID")) return;
-    if (is(field, "SellMan2")) h.SellMan2 = textOf(value);
-    else if (is(field, "Invoice")) h.Invoice = textOf(value);
-    else if (is(field, "Introducer")) h.Introducer = textOf(value);
-    else if (is(field, "YewuFlag")) h.needsDelivery = deliveryOf(value);
-    else if (is(field, "SonghuoDate")) h.SonghuoDate = none(value) ? QDateTime() : value.toDateTime();
-    else if (is(field, "ReceMoneys")) h.ReceMoneys = none(value) ? std::nullopt : std::optional(Currency::fromVariant(value));
+    if (isField(field, "InOutNo") || isField(field, "InOutDate") || isField(field, "StoreID")) return;
+    if (isField(field, "SellMan2")) h.SellMan2 = textOf(value);
+    else if (isField(field, "Invoice")) h.Invoice = textOf(value);
+    else if (isField(field, "Introducer")) h.Introducer = textOf(value);
+    else if (isField(field, "YewuFlag")) h.needsDelivery = deliveryOf(value);
+    else if (isField(field, "SonghuoDate")) h.SonghuoDate = none(value) ? QDateTime() : value.toDateTime();
+    else if (isField(field, "ReceMoneys")) h.ReceMoneys = none(value) ? std::nullopt : std::optional(Currency::fromVariant(value));
     else CorrectionModel::setHeaderValue(field, value);
 }
 
@@ -84,14 +84,14 @@ QVector<FieldDef> SalesBatchSplitModel::headerFields() const
 
 QVariant SalesBatchSplitModel::headerValue(const QString& field) const
 {
-    if (is(field, "SellMan2")) return textOrNull(split().source().SellMan2);
+    if (isField(field, "SellMan2")) return textAsTypedOrNull(split().source().SellMan2);
     for (const auto& [suffix, part] : {std::pair{'1', &split().batch()}, std::pair{'2', &split().rest()}}) {
         if (!field.endsWith(QLatin1Char(suffix))) continue;
         const QString name = field.chopped(1);
-        if (is(name, "StoreID")) return part->StoreID > 0 ? QVariant(part->StoreID) : QVariant();
-        if (is(name, "YewuFlag")) return deliveryBit(part->needsDelivery);
-        if (is(name, "SonghuoDate")) return dateOrNull(part->SonghuoDate);
-        if (is(name, "Note")) return textOrNull(part->Note);
+        if (isField(name, "StoreID")) return part->StoreID > 0 ? QVariant(part->StoreID) : QVariant();
+        if (isField(name, "YewuFlag")) return deliveryBit(part->needsDelivery);
+        if (isField(name, "SonghuoDate")) return dateOrNull(part->SonghuoDate);
+        if (isField(name, "Note")) return textAsTypedOrNull(part->Note);
     }
     return CorrectionModel::headerValue(field);
 }
@@ -102,10 +102,10 @@ void SalesBatchSplitModel::setHeaderValue(const QString& field, const QVariant& 
     for (const auto& [suffix, part] : {std::pair{'1', &split().batch()}, std::pair{'2', &split().rest()}}) {
         if (!field.endsWith(QLatin1Char(suffix))) continue;
         const QString name = field.chopped(1);
-        if (is(name, "StoreID")) part->StoreID = none(value) ? 0 : value.toInt();
-        else if (is(name, "YewuFlag")) part->needsDelivery = deliveryOf(value);
-        else if (is(name, "SonghuoDate")) part->SonghuoDate = none(value) ? QDateTime() : value.toDateTime();
-        else if (is(name, "Note")) part->Note = textOf(value);
+        if (isField(name, "StoreID")) part->StoreID = none(value) ? 0 : value.toInt();
+        else if (isField(name, "YewuFlag")) part->needsDelivery = deliveryOf(value);
+        else if (isField(name, "SonghuoDate")) part->SonghuoDate = none(value) ? QDateTime() : value.toDateTime();
+        else if (isField(name, "Note")) part->Note = textOf(value);
     }
 }
 

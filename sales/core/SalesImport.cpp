@@ -8,6 +8,7 @@
 
 #include "core/ShownDates.h"
 #include "db/DataSet.h"
+#include "docs/ImportCells.h"
 #include "lists/ComboQueries.h"
 #include "names/Documents.h"
 #include "sheet/Workbook.h"
@@ -60,7 +61,7 @@ QString rowLabel(int r) { return QStringLiteral("第%1行：").arg(r); }
 
 // A date the sales form's date boxes cannot hold (a workbook's day 0 reads as 1899-12-30)
 // is refused as the row's own fault, not saved as a sale the form would show without a
-// date: caption + "超出范围（1901-01-02至9999-12-31）：" + the cell.
+// date: caption + "超出范围（1901-01-02至9999-12-30）：" + the cell.
 QString outOfRange(const char* caption, const QString& cell)
 {
     const QString f = QStringLiteral("yyyy-MM-dd");
@@ -219,6 +220,16 @@ void importRows(SalesImportReport& report, const sheet::Workbook& book, int firs
         row.line.Amount = cell(r, col("CMBAmount"));
         row.line.SalePrice = cell(r, col("CMBSalePrice"));
         row.priceGiven = !row.line.SalePrice.isEmpty();
+        // figures as written: more decimals than a sale keeps, or a price below zero, are the
+        // row's fault rather than rounded or stored (a text that is no number the line tells)
+        const struct {
+            const char* caption;
+            const QString& text;
+            CellSign sign;
+        } figures[] = {{"数量", row.line.Amount, CellSign::AnySign}, {"单价", row.line.SalePrice, CellSign::NotNegative}};
+        for (const auto& f : figures)
+            if (Currency::parse(f.text))
+                if (const CellValue<Currency> v = ImportAmount(QString::fromUtf8(f.caption), f.text, f.sign); !v) fail(v.fault);
         // a state other than the three is a finished product, as in the line import
         const QString state = cell(r, col("CMBGoodsState"));
         row.line.GoodsState = stock::isGoodsState(state) ? state : QStringLiteral("成品");

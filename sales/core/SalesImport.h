@@ -10,7 +10,8 @@
 //
 // A sale is imported whole or not at all: a row that cannot be read (an unknown customer,
 // goods or salesman, a date or number that is none, a text too long) keeps every row of its
-// sale out, and a sale the save refuses (a line short of stock) is left out with the save's
+// sale out (so does a quantity or price with more decimals than a sale keeps, and a price
+// below zero), and a sale the save refuses (a line short of stock) is left out with the save's
 // sentence. The report names each such row; the sales saved before stay saved. The source
 // number goes into the remark ("原单号："), and so does the installation date, which a sale
 // has no column for. Imported sales are saved, not printed.

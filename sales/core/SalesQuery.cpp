@@ -21,42 +21,52 @@ void addRange(ListQuery& q, const SalesFilter::Range& r)
     q.dateRange(QLatin1String(kDateColumns[r.kind]), r.from, r.to);
 }
 
-// The names come by joins on the keys of the small tables (each key unique), so that a month
-// of lines costs one pass over the lines and not a look-up per line and name.
-const QString kBase = QStringLiteral(
-    "SELECT a.*, b.MXRecNum, b.GoodsCode, b.GoodsState, b.Amount, b.SalePrice, b.CBPrice, b.OldSalePrice,"
-    " b.Discount, b.TcMoney, b.TcMoney2, b.BCAmount, b.MXFlag, b.Notes,"
-    " c.SelfCode, c.ChucangCode, c.GoodsName, c.Model, c.Style, c.Unit, m.MuluName, s.TypeName AS StoreName,"
-    " b.Amount * b.SalePrice AS Moneyes,"
-    " CASE WHEN a.InOutFlags & 1 = 1 THEN b.Amount * coalesce(b.CBPrice, 0) END AS CBMoneyes,"
-    " coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) AS WKmoneys,"
-    " CASE a.InOutType WHEN 16 THEN '销售单' WHEN 17 THEN '退货单' END AS InOutTypeName,"
-    " (CASE WHEN coalesce(a.YewuFlag, 0) & 1 = 1 THEN '需送货' ELSE '' END)"
-    " || (CASE WHEN a.InOutFlags & 2 = 0 THEN '未打印' ELSE '已打印' END)"
-    " || (CASE WHEN a.InOutFlags & 4 = 0 THEN '未审核' ELSE '已审核' END) AS InoutName,"
-    " p1.C_name AS ZDManName, p2.C_name AS SellManName, p3.C_name AS CheckManName, p4.C_name AS PrintManName,"
-    " p5.C_name AS ShiyongManName, p6.C_name AS EndHuifangManName, p7.C_name AS SellManName2,"
-    " k.ClientName, d.DepartName"
-    " FROM StoreGoodsInOut a JOIN StoreGoodsInOutDetail b ON b.InOutRecnum = a.InOutRecnum"
-    " JOIN GoodsInfoList c ON c.GoodsCode = b.GoodsCode"
-    " LEFT JOIN GoodsMulu m ON m.MuluID = c.MuluID"
-    " LEFT JOIN YansecimaKf s ON s.StoreID = a.StoreID"
-    " LEFT JOIN DepartPeson p1 ON p1.C_code = a.ZDMan"
-    " LEFT JOIN DepartPeson p2 ON p2.C_code = a.SellMan"
-    " LEFT JOIN DepartPeson p3 ON p3.C_code = a.CheckMan"
-    " LEFT JOIN DepartPeson p4 ON p4.C_code = a.PrintMan"
-    " LEFT JOIN DepartPeson p5 ON p5.C_code = a.ShiyongMan"
-    " LEFT JOIN DepartPeson p6 ON p6.C_code = a.EndHuifangMan"
-    " LEFT JOIN DepartPeson p7 ON p7.C_code = a.SellMan2"
-    " LEFT JOIN ClientInfo k ON k.ClientID = a.ClientID"
-    " LEFT JOIN Department d ON d.DepartID = a.DepartID"
-    " WHERE a.InOutType IN (16, 17)");
+// The columns the list can show, each name by a join on the key of its small table (each
+// key unique), made only when the name is read, so that a month of lines costs one pass over
+// the lines and not a look-up per line and name. Always read: the document and line keys the
+// commands and the picker take, and what the totals sum.
+ListColumns salesColumns()
+{
+    const QString staff = QStringLiteral("LEFT JOIN DepartPeson %1 ON %1.C_code = a.%2");
+    ListColumns c(QStringLiteral("StoreGoodsInOut a JOIN StoreGoodsInOutDetail b ON b.InOutRecnum = a.InOutRecnum"
+                                 " JOIN GoodsInfoList c ON c.GoodsCode = b.GoodsCode"),
+                  {QStringLiteral("InOutRecnum"), QStringLiteral("InOutNo"), QStringLiteral("InOutType"),
+                   QStringLiteral("InOutFlags"), QStringLiteral("Amount"), QStringLiteral("Moneyes")});
+    c.addColumnsOf(QStringLiteral("a"), {"InOutRecnum", "InOutNo", "InOutType", "InOutFlags", "InOutDate", "CheckDate",
+                                         "PrintDate", "OldInOutNo", "CustomCode", "UserName", "UserTele", "UserAddress",
+                                         "SonghuoDate", "DJMoneys", "SYmoneys", "NextSkDate", "SYDate", "YewuHuifangResult",
+                                         "EndHuifangDate", "HuifangEnd", "Introducer", "Note"});
+    c.addColumnsOf(QStringLiteral("b"), {"MXRecNum", "GoodsCode", "GoodsState", "Amount", "SalePrice", "CBPrice", "Notes"});
+    c.addColumnsOf(QStringLiteral("c"), {"SelfCode", "ChucangCode", "GoodsName", "Model", "Style", "Unit"});
+    c.add(QStringLiteral("MuluName"), QStringLiteral("m.MuluName"), QStringLiteral("LEFT JOIN GoodsMulu m ON m.MuluID = c.MuluID"));
+    c.add(QStringLiteral("StoreName"), QStringLiteral("s.TypeName"), QStringLiteral("LEFT JOIN YansecimaKf s ON s.StoreID = a.StoreID"));
+    c.add(QStringLiteral("Moneyes"), QStringLiteral("b.Amount * b.SalePrice"));
+    c.add(QStringLiteral("CBMoneyes"), QStringLiteral("CASE WHEN a.InOutFlags & 1 = 1 THEN b.Amount * coalesce(b.CBPrice, 0) END"));
+    c.add(QStringLiteral("WKmoneys"), QStringLiteral("coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0)"));
+    c.add(QStringLiteral("InOutTypeName"), QStringLiteral("CASE a.InOutType WHEN 16 THEN '销售单' WHEN 17 THEN '退货单' END"));
+    c.add(QStringLiteral("InoutName"), QStringLiteral("(CASE WHEN coalesce(a.YewuFlag, 0) & 1 = 1 THEN '需送货' ELSE '' END)"
+                                                      " || (CASE WHEN a.InOutFlags & 2 = 0 THEN '未打印' ELSE '已打印' END)"
+                                                      " || (CASE WHEN a.InOutFlags & 4 = 0 THEN '未审核' ELSE '已审核' END)"));
+    c.add(QStringLiteral("ZDManName"), QStringLiteral("p1.C_name"), staff.arg(QStringLiteral("p1"), QStringLiteral("ZDMan")));
+    c.add(QStringLiteral("SellManName"), QStringLiteral("p2.C_name"), staff.arg(QStringLiteral("p2"), QStringLiteral("SellMan")));
+    c.add(QStringLiteral("CheckManName"), QStringLiteral("p3.C_name"), staff.arg(QStringLiteral("p3"), QStringLiteral("CheckMan")));
+    c.add(QStringLiteral("PrintManName"), QStringLiteral("p4.C_name"), staff.arg(QStringLiteral("p4"), QStringLiteral("PrintMan")));
+    c.add(QStringLiteral("ShiyongManName"), QStringLiteral("p5.C_name"), staff.arg(QStringLiteral("p5"), QStringLiteral("ShiyongMan")));
+    c.add(QStringLiteral("EndHuifangManName"), QStringLiteral("p6.C_name"),
+          staff.arg(QStringLiteral("p6"), QStringLiteral("EndHuifangMan")));
+    c.add(QStringLiteral("SellManName2"), QStringLiteral("p7.C_name"), staff.arg(QStringLiteral("p7"), QStringLiteral("SellMan2")));
+    c.add(QStringLiteral("ClientName"), QStringLiteral("k.ClientName"), QStringLiteral("LEFT JOIN ClientInfo k ON k.ClientID = a.ClientID"));
+    c.add(QStringLiteral("DepartName"), QStringLiteral("d.DepartName"), QStringLiteral("LEFT JOIN Department d ON d.DepartID = a.DepartID"));
+    return c;
+}
 
 } // namespace
 
-ListQuery salesQuery(const DataScopes& scopes, const SalesFilter& f)
+ListQuery salesQuery(const DataScopes& scopes, const SalesFilter& f, const QStringList& fields)
 {
-    ListQuery q(kBase);
+    static const ListColumns columns = salesColumns();
+    ListQuery q(columns, QStringLiteral("a.InOutType IN (16, 17)"));
+    q.readFields(fields);
     if (!f.withSplitSources) q.where(QStringLiteral("a.InOutFlags & 16 = 0"));
     if (f.receiptPicker) q.where(QStringLiteral("(a.InOutFlags & 32 = 0 OR a.InOutFlags & 24 = 24)"));
     addRange(q, f.range1);

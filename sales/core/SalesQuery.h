@@ -45,8 +45,10 @@ struct SalesFilter {
     QString visitResult; // 回访结果: the salesman's or the deliverer's result; empty: any
 };
 
-// The statement of the list, newest first.
-ListQuery salesQuery(const DataScopes& scopes, const SalesFilter& filter);
+// The statement of the list, newest first. It reads the fields named (the grid's shown ones;
+// empty: every column the list can show) and always the document's InOutRecnum, InOutNo,
+// InOutType and InOutFlags and the line's Amount and Moneyes.
+ListQuery salesQuery(const DataScopes& scopes, const SalesFilter& filter, const QStringList& fields = {});
 
 // What a picker of a mode fixes: the 审核打印 item (-1: none, the box without a choice),
 // 单据类型 (-1: none), 收款状态 (-1: none), 含分批原单 ticked, and whether the list leaves

@@ -15,7 +15,7 @@ namespace sales {
 namespace {
 
 // The receipts' source kind of a sales document.
-constexpr int ReceiptSourceKind = 12;
+constexpr int ReversalReceiptSource = 12;
 
 struct Receipt {
     int SyRecnum = 0;
@@ -85,7 +85,7 @@ void reverseSaleReceipts(Connection& db, const DeletedSale& sale, const QString&
                                         " AND NOT EXISTS (SELECT 1 FROM FinSyInfo x WHERE x.SyType = f.SyType"
                                         " AND x.CarCode = f.CarCode AND x.DanJucode = coalesce(f.DanJucode, '') || 'HC')"
                                         " ORDER BY f.SyRecnum FOR UPDATE OF f"),
-                         {{QStringLiteral(":t"), ReceiptSourceKind}, {QStringLiteral(":no"), no}});
+                         {{QStringLiteral(":t"), ReversalReceiptSource}, {QStringLiteral(":no"), no}});
     while (r.next()) {
         Receipt x;
         x.SyRecnum = r.value(0).toInt();

@@ -34,6 +34,9 @@ StepResult checkComplaint(const ComplaintInput& in)
 
 Result<SavedComplaint> saveComplaint(const Workstation& ws, const ComplaintInput& in)
 {
+    if (in.mode == ComplaintMode::Handle ? !ws.right(Right::ComplaintPenalty) : !ws.right(Right::ComplaintAddEdit))
+        return Result<SavedComplaint>::refuse(in.mode == ComplaintMode::Handle ? complainttext::NoRightHandle
+                                                                              : complainttext::NoRightAddEdit);
     if (const StepResult c = checkComplaint(in); !c) return c;
     Connection& db = ws.connection();
     Transaction t(db);
@@ -95,8 +98,9 @@ Result<SavedComplaint> saveComplaint(const Workstation& ws, const ComplaintInput
     return saved;
 }
 
-void markComplaintPrinted(const Workstation& ws, int TsRecnum)
+StepResult markComplaintPrinted(const Workstation& ws, int TsRecnum)
 {
+    if (!ws.right(Right::ComplaintPrint)) return StepResult::refuse(complainttext::NoRightPrint);
     Connection& db = ws.connection();
     Transaction t(db);
     const QVariant code = db.scalar(QStringLiteral("update Tscl set PrintMan = :m, PrintNum = coalesce(PrintNum, 0) + 1, "
@@ -104,10 +108,12 @@ void markComplaintPrinted(const Workstation& ws, int TsRecnum)
                                     {{QStringLiteral(":m"), ws.operatorId}, {QStringLiteral(":r"), TsRecnum}});
     ws.writeLog(complainttext::Menu, QStringLiteral("打印投诉处理单号：") + code.toString().trimmed());
     t.commit();
+    return StepResult::done();
 }
 
 StepResult deleteComplaint(const Workstation& ws, int TsRecnum)
 {
+    if (!ws.right(Right::ComplaintDelete)) return StepResult::refuse(complainttext::NoRightDelete);
     Connection& db = ws.connection();
     Transaction t(db);
     const QVariant code = db.scalar(QStringLiteral("delete from Tscl where TsRecnum = :r and ChuliDate is null returning Tscode"),

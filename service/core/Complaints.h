@@ -29,6 +29,11 @@ inline const QString PrintFailed = QStringLiteral("打印出现错误，请检�
 inline const QString Handled = QStringLiteral("该投诉已处理，不能修改或删除！");
 inline const QString Gone = QStringLiteral("该投诉已不存在，请刷新后再试！");
 inline const QString Menu = QStringLiteral("投诉处理");
+// without the step's right (the list disables its buttons)
+inline const QString NoRightAddEdit = QStringLiteral("你没有权限新增或修改投诉！");
+inline const QString NoRightHandle = QStringLiteral("你没有权限处罚！");
+inline const QString NoRightPrint = QStringLiteral("你没有权限打印！");
+inline const QString NoRightDelete = QStringLiteral("你没有权限删除！");
 } // namespace complainttext
 
 // The measures: the editor's names (罚款 …) and the list's (处罚 …), by ChuliFangan.
@@ -63,15 +68,17 @@ struct SavedComplaint {
 // In one transaction: a new complaint is added and numbered (kind 28; the record number when
 // the numbering gives none); a change or handling locks the row and refuses one that is gone
 // or already handled; handling keeps the complaint as entered (only its department may
-// change). Handling fields are written only when a handler is chosen.
+// change). Handling fields are written only when a handler is chosen. Adding and changing
+// need right 300601, handling right 300604 (NoRightAddEdit, NoRightHandle).
 // Throws DbError.
 Result<SavedComplaint> saveComplaint(const Workstation& ws, const ComplaintInput& in);
 
-// Raises the print counters of the complaint (printer, count, time) and logs the print.
-// Throws DbError.
-void markComplaintPrinted(const Workstation& ws, int TsRecnum);
+// Raises the print counters of the complaint (printer, count, time) and logs the print;
+// refused without right 300603. Throws DbError.
+StepResult markComplaintPrinted(const Workstation& ws, int TsRecnum);
 
-// Deletes an unhandled complaint (refused once handled or gone) and logs it. Throws DbError.
+// Deletes an unhandled complaint (refused once handled or gone, and without right 300602)
+// and logs it. Throws DbError.
 StepResult deleteComplaint(const Workstation& ws, int TsRecnum);
 
 struct ComplaintFilter {

@@ -94,6 +94,8 @@ ListQuery followUpHistoryQuery(FollowUpMode mode, int key, int memberId)
 
 StepResult saveFollowUp(const Workstation& ws, const FollowUpVisit& v)
 {
+    if (!ws.right(v.mode == FollowUpMode::Sales ? Right::SalesFollowUp : Right::CustomerFollowUp))
+        return StepResult::refuse(followuptext::NoRight);
     if (v.grade.trimmed().isEmpty()) return StepResult::refuse(followuptext::NoGrade, QStringLiteral("YewuHuifangResult"));
     Connection& db = ws.connection();
     Transaction t(db);

@@ -24,6 +24,7 @@ inline const QString Failed = QStringLiteral("保存失败,请重新操作!");
 inline const QString Gone = QStringLiteral("该单据已不存在，请刷新后再试！");
 inline const QString First = QStringLiteral("已到第一条记录!");
 inline const QString Last = QStringLiteral("已到最后一条记录!");
+inline const QString NoRight = QStringLiteral("你没有权限回访！");
 } // namespace followuptext
 
 // The grades of the service staff, as the editor offers them.
@@ -68,7 +69,9 @@ struct FollowUpVisit {
     QDateTime date;              // invalid: the server's current time
 };
 
-// Refuses without a grade; then, in one transaction, appends the visit and, for a sales
+// Refuses without the visit's right (a member visit 301100 "客户回访", a sales visit 701000
+// "销售回访": followuptext::NoRight) and without a grade; then, in one transaction, appends
+// the visit and, for a sales
 // visit, marks the document (grade, server time, operator, bit 64) and writes the log
 // ("销售回访", "销售单号：" + number; a member visit "客户回访", "客户回访 客户编号：" + code).
 // Throws DbError.

@@ -41,12 +41,18 @@ Result<SendOutcome> sendQueuedSms(const Workstation& ws, SmsProvider* provider, 
                                                 "returning haoma, nr"),
                                  {{QStringLiteral(":b"), bh}});
         if (!claim.next()) continue;
-        const QString phone = claim.value(0).toString().trimmed(), text = claim.value(1).toString();
-        QString why;
-        try {
-            why = provider->send(account, phone, signedText(account, text));
-        } catch (const std::exception& e) {
-            why = QString::fromUtf8(e.what());
+        const QString phone = claim.value(0).toString().trimmed(), text = signedText(account, claim.value(1).toString());
+        // what the provider cannot take is not handed over
+        QString why = smsPhoneFault(phone);
+        const qsizetype length = text.toUcs4().size();
+        if (why.isEmpty() && provider->maxTextLength() > 0 && length > provider->maxTextLength())
+            why = QStringLiteral("短信内容（含签名）共%1个字，超过短信服务每条最多%2个字，请缩短后再发送").arg(length).arg(provider->maxTextLength());
+        if (why.isEmpty()) {
+            try {
+                why = provider->send(account, phone, text);
+            } catch (const std::exception& e) {
+                why = QString::fromUtf8(e.what());
+            }
         }
         if (why.isEmpty()) {
             db.execute(QStringLiteral("update dx set fsrq = getdate(), FsFlag = 1 where bh = :b"), {{QStringLiteral(":b"), bh}});

@@ -21,6 +21,10 @@ public:
     virtual ~SmsProvider() = default;
     // Sends one message under the account; empty on success, else the provider's reason.
     virtual QString send(const SmsSettings& account, const QString& phone, const QString& text) = 0;
+    // The longest text, in characters and with the account's signature, one message may
+    // carry; 0 when the provider sets no limit. A longer message is never handed over (nor
+    // cut): it stays queued and the send names it, to be shortened in the outbox.
+    virtual int maxTextLength() const { return 0; }
     // The messages left on the account; nothing (and why) when the provider cannot tell.
     virtual std::optional<int> balance(const SmsSettings& account, QString* why)
     {
@@ -55,8 +59,9 @@ struct SendOutcome {
     QStringList problems;   // number + the provider's reason
 };
 // Sends the listed messages that are still queued, with the account's signature around the
-// text. Refused (nothing changed) without a provider or while sending is not enabled.
-// Throws DbError.
+// text. Refused (nothing changed) without a provider or while sending is not enabled. A
+// message whose number is not one number (smsPhoneFault) or whose signed text is longer than
+// the provider takes stays queued, counted as failed with its reason. Throws DbError.
 Result<SendOutcome> sendQueuedSms(const Workstation& ws, SmsProvider* provider, const QVector<int>& bhs);
 
 // The text as it leaves: the signature prefix, the text, the suffix.

@@ -2,6 +2,8 @@
 
 #include "LoginState.h"
 
+#include <QRegularExpression>
+
 namespace service {
 
 namespace {
@@ -65,7 +67,8 @@ ListQuery smsListQuery(const SmsFilter& f)
 
 Result<int> saveManualSms(const Workstation& ws, int bh, const QString& phone, const QString& text, const QString& caption)
 {
-    if (phone.trimmed().isEmpty()) return Result<int>::refuse(smstext::NoPhone, QStringLiteral("Edthaoma"));
+    if (!ws.right(Right::SmsRecordAddEdit)) return Result<int>::refuse(bh <= 0 ? smstext::NoRightAdd : smstext::NoRightEdit);
+    if (const QString fault = smsPhoneFault(phone); !fault.isEmpty()) return Result<int>::refuse(fault, QStringLiteral("Edthaoma"));
     if (text.trimmed().isEmpty()) return Result<int>::refuse(smstext::NoText, QStringLiteral("Memo1"));
     Connection& db = ws.connection();
     Transaction t(db);
@@ -86,8 +89,9 @@ Result<int> saveManualSms(const Workstation& ws, int bh, const QString& phone, c
     return number;
 }
 
-int markSms(const Workstation& ws, const QVector<int>& bhs, bool sent)
+Result<int> markSms(const Workstation& ws, const QVector<int>& bhs, bool sent)
 {
+    if (!ws.right(Right::SmsRecordMarkAll)) return Result<int>::refuse(smstext::NoRightMark);
     if (bhs.isEmpty()) return 0;
     return ws.connection().execute(
         sent ? QStringLiteral("update dx set fsrq = getdate(), FsFlag = 1 where bh = any(cast(:ids as integer[])) and fsrq is null")
@@ -102,8 +106,11 @@ int deleteSms(const Workstation& ws, const QVector<int>& bhs)
                                    {{QStringLiteral(":ids"), idArray(bhs)}});
 }
 
-int queueSms(const Workstation& ws, const QVector<QueuedSms>& messages)
+Result<int> queueSms(const Workstation& ws, const QVector<QueuedSms>& messages)
 {
+    for (int i = 0; i < messages.size(); ++i)
+        if (const QString fault = smsPhoneFault(messages[i].phone); !fault.isEmpty())
+            return Result<int>::refuse(QStringLiteral("第%1条：").arg(i + 1) + fault);
     if (messages.isEmpty()) return 0;
     Connection& db = ws.connection();
     Transaction t(db);
@@ -116,6 +123,38 @@ int queueSms(const Workstation& ws, const QVector<QueuedSms>& messages)
                     {QStringLiteral(":y"), m.docCode.trimmed()}});
     t.commit();
     return int(messages.size());
+}
+
+Result<SmsImportOutcome> importSms(const Workstation& ws, const QVector<SmsImportRow>& rows)
+{
+    if (!ws.right(Right::SmsRecordAddEdit)) return Result<SmsImportOutcome>::refuse(smstext::NoRightAdd);
+    SmsImportOutcome out;
+    QVector<QueuedSms> messages;
+    for (const SmsImportRow& r : rows) {
+        QString fault = smsPhoneFault(r.phone);
+        if (fault.isEmpty() && r.text.trimmed().isEmpty()) fault = smstext::NoText;
+        if (!fault.isEmpty()) {
+            out.problems << QStringLiteral("第%1行：").arg(r.sheetRow) + fault;
+            continue;
+        }
+        messages.append({r.phone.trimmed(), r.text, 0, QString()});
+    }
+    const Result<int> queued = queueSms(ws, messages);
+    if (!queued) return queued.refusal();
+    out.added = *queued;
+    return out;
+}
+
+Result<int> queuePromotion(const Workstation& ws, const QVector<QueuedSms>& messages)
+{
+    if (!ws.right(Right::SmsPromotion)) return Result<int>::refuse(smstext::NoRight);
+    Connection& db = ws.connection();
+    Transaction t(db);
+    const Result<int> queued = queueSms(ws, messages);
+    if (!queued) return queued;
+    ws.writeLog(QStringLiteral("短信促销"), QStringLiteral("执行短信促销"));
+    t.commit();
+    return queued;
 }
 
 ListQuery smsStatisticsQuery(const SmsCountFilter& f, SmsGrouping grouping)
@@ -207,8 +246,9 @@ SmsSettings loadSmsSettings(Connection& db)
     return s;
 }
 
-void saveSmsSettings(const Workstation& ws, const SmsSettings& s)
+StepResult saveSmsSettings(const Workstation& ws, const SmsSettings& s)
 {
+    if (!ws.right(Right::SmsSettings)) return StepResult::refuse(smstext::NoRight);
     QString digits;
     for (const QChar c : s.remindBelow)
         if (c.isDigit()) digits += c;
@@ -230,6 +270,7 @@ void saveSmsSettings(const Workstation& ws, const SmsSettings& s)
          {QStringLiteral(":on"), s.enabled ? 1 : 0},
          {QStringLiteral(":rest"), digits.isEmpty() ? QVariant(QMetaType::fromType<int>()) : QVariant(digits.left(9).toInt())}});
     ws.writeLog(QStringLiteral("短信帐号及模版设置"), QStringLiteral("保存短信帐号及模版设置"));
+    return StepResult::done();
 }
 
 std::pair<QString, QString> companyNameAndPhone(Connection& db)
@@ -252,8 +293,21 @@ StepResult checkPromotion(const PromotionInput& in)
             return StepResult::refuse(QStringLiteral("号码段开始数长度+号码前缀长度不能超过11位.."), QStringLiteral("BeginHao"));
         if (p.size() + e.size() > 11)
             return StepResult::refuse(QStringLiteral("号码段结束数长度+号码前缀长度不能超过11位.."), QStringLiteral("EndHao"));
+        // the numbers made of them are numbers: digits only (the prefix may begin with "+")
+        static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+        const QString bare = p.startsWith(QLatin1Char('+')) ? p.mid(1) : p;
+        for (const auto& [text, box] : {std::pair{bare, "HaomaQianzui"}, std::pair{b, "BeginHao"}, std::pair{e, "EndHao"}})
+            if (!digits.match(text).hasMatch())
+                return StepResult::refuse(QStringLiteral("号码前缀和号码段只能是数字.."), QString::fromLatin1(box));
     } else if (in.list.trimmed().isEmpty()) {
         return StepResult::refuse(QStringLiteral("请输入要发送的号码.."), QStringLiteral("MemoHaomaList"));
+    } else {
+        // one number a line, each line named by its place in the box
+        const QStringList lines = in.list.split(QLatin1Char('\n'));
+        for (int i = 0; i < lines.size(); ++i)
+            if (!lines[i].trimmed().isEmpty())
+                if (const QString fault = smsPhoneFault(lines[i]); !fault.isEmpty())
+                    return StepResult::refuse(QStringLiteral("第%1行：").arg(i + 1) + fault, QStringLiteral("MemoHaomaList"));
     }
     for (int i = 0; i < in.texts.size(); ++i)
         if (in.texts[i].trimmed().isEmpty())

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "DayCounts.h"
+#include "SmsNumbers.h"
 #include "Workstation.h"
 #include "core/Step.h"
 #include "db/Connection.h"
@@ -25,6 +26,11 @@ inline const QString AlreadySent = QStringLiteral("已发送不能修改!");
 inline const QString Gone = QStringLiteral("该短信已不存在，请刷新后再试！");
 inline const QString Saved = QStringLiteral("保存成功!");
 inline const QString Sent = QStringLiteral("发送成功！");
+// the lists' sentences for an operator without the step's right
+inline const QString NoRightAdd = QStringLiteral("没有新增权限,不能操作！");
+inline const QString NoRightEdit = QStringLiteral("没有修改权限,不能操作！");
+inline const QString NoRightMark = QStringLiteral("没有短信批处理权限！");
+inline const QString NoRight = QStringLiteral("你没有权限进行此操作！");
 } // namespace smstext
 
 // ---------------------------------------------------------------------------- kinds
@@ -52,14 +58,17 @@ ListQuery smsListQuery(const SmsFilter& f);
 
 // ---------------------------------------------------------------------------- the editor
 // Adds (bh 0: a new row, its number from the table's own sequence) or changes the number and
-// text of a queued message; a message already sent is not changed. Logs menu = caption,
+// text of a queued message; a message already sent is not changed, and a number that is not
+// one number is refused (smsPhoneFault, focus Edthaoma); right 320202 is needed (NoRightAdd,
+// NoRightEdit). Logs menu = caption,
 // remark caption + "ID:" + number. The message's bh. Throws DbError.
 Result<int> saveManualSms(const Workstation& ws, int bh, const QString& phone, const QString& text, const QString& caption);
 
 // ---------------------------------------------------------------------------- batches
 // Marks the listed messages that are not sent yet as sent (now), or the sent ones as not sent
-// (queued again), in one statement; the number of messages changed.
-int markSms(const Workstation& ws, const QVector<int>& bhs, bool sent);
+// (queued again), in one statement; the number of messages changed. Needs right 320206
+// (NoRightMark).
+Result<int> markSms(const Workstation& ws, const QVector<int>& bhs, bool sent);
 // Deletes the listed messages in one statement; the number deleted.
 int deleteSms(const Workstation& ws, const QVector<int>& bhs);
 
@@ -69,8 +78,25 @@ struct QueuedSms {
     int kind = 0;            // dxlx
     QString docCode;         // YewuCode
 };
-// Queues the messages in one transaction (all or none), as the operator's; how many.
-int queueSms(const Workstation& ws, const QVector<QueuedSms>& messages);
+// Queues the messages in one transaction (all or none), as the operator's; how many. Refused,
+// nothing queued, when a message's number is not one number ("第N条：" + smsPhoneFault, N its
+// place in messages): the callers name their own rows before. Throws DbError.
+Result<int> queueSms(const Workstation& ws, const QVector<QueuedSms>& messages);
+// The outbox's "导入", under right 320202 (NoRightAdd): each worksheet row is one message
+// entered by hand; a row whose number is not one number (smsPhoneFault) or that has no text
+// is left out and named ("第N行：" + why), the others are queued together as queueSms does.
+struct SmsImportRow {
+    int sheetRow = 0;
+    QString phone, text;
+};
+struct SmsImportOutcome {
+    int added = 0;
+    QStringList problems;
+};
+Result<SmsImportOutcome> importSms(const Workstation& ws, const QVector<SmsImportRow>& rows);
+// The promotion's "发送": the numbers' messages queued under right 320100 (NoRight), as
+// queueSms does, with the log "执行短信促销".
+Result<int> queuePromotion(const Workstation& ws, const QVector<QueuedSms>& messages);
 
 // ---------------------------------------------------------------------------- statistics
 struct SmsCountFilter {
@@ -100,8 +126,9 @@ struct SmsSettings {
 };
 // The settings row; the password decrypted (empty when none is stored). Throws DbError.
 SmsSettings loadSmsSettings(Connection& db);
-// Writes them back, the password encrypted under the site key. Throws DbError.
-void saveSmsSettings(const Workstation& ws, const SmsSettings& s);
+// Writes them back, the password encrypted under the site key; refused without right 102060
+// (NoRight). Throws DbError.
+StepResult saveSmsSettings(const Workstation& ws, const SmsSettings& s);
 // The company's name and phone (sysinfo), trimmed.
 std::pair<QString, QString> companyNameAndPhone(Connection& db);
 
@@ -113,7 +140,9 @@ struct PromotionInput {
     QStringList texts;       // the texts shown (1, or N random ones), with their tab captions
     QStringList captions;
 };
-// The checks before sending, in their order.
+// The checks before sending, in their order; every line of the list is one number
+// ("第N行：" + smsPhoneFault, N the line), and a range is made of digits
+// ("号码前缀和号码段只能是数字..").
 StepResult checkPromotion(const PromotionInput& in);
 // The numbers to send to: the list's lines, or the range's numbers (prefix + value padded
 // with zeros to 11 digits; none when end < start).

@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kUnit = QStringLiteral("Unt_BJSZ");
+const QString kBjszUnit = QStringLiteral("Unt_BJSZ");
 } // namespace
 
 TFrm_BJSZ::TFrm_BJSZ(QWidget* parent) : BaseForm(parent)
@@ -78,7 +78,7 @@ void TFrm_BJSZ::formShow() { LoadLists(); }
 bool TFrm_BJSZ::LoadLists()
 {
     QVector<dictionary::ListEntry> lists;
-    if (!guarded(kUnit, QStringLiteral("FormShow"), caption(), [&] { lists = dictionary::Lists(); })) return false;
+    if (!guarded(kBjszUnit, QStringLiteral("FormShow"), caption(), [&] { lists = dictionary::Lists(); })) return false;
     TreeView1->clear();
     for (const dictionary::ListEntry& l : lists) {
         auto* item = new QTreeWidgetItem(TreeView1, {l.ItemName});
@@ -109,7 +109,7 @@ void TFrm_BJSZ::loadValues()
     ListBox1->clear();
     const int list = currentList();
     if (list < 0) return;
-    guarded(kUnit, QStringLiteral("TreeView1Change"), caption(), [&] {
+    guarded(kBjszUnit, QStringLiteral("TreeView1Change"), caption(), [&] {
         for (const dictionary::ValueEntry& v : dictionary::Values(list)) {
             auto* item = new QListWidgetItem(v.SBValues, ListBox1);
             item->setData(Qt::UserRole, v.ValueOrder);
@@ -132,7 +132,7 @@ void TFrm_BJSZ::AddClick()
     if (text.isEmpty()) return;
     int order = 0;
     StepResult r;
-    if (!guarded(kUnit, QStringLiteral("BtnAddClick"), caption(), [&] {
+    if (!guarded(kBjszUnit, QStringLiteral("BtnAddClick"), caption(), [&] {
             const Result<int> added = dictionary::AddValue(list, text);
             r = added.refusal();
             order = added.valueOr(0);
@@ -155,7 +155,7 @@ void TFrm_BJSZ::EditClick()
     const QString text = InputText(TreeView1->currentItem()->text(0), QStringLiteral("修改提示：请输入数据内容..."), item->text());
     if (text.isEmpty() || text.trimmed() == item->text()) return;
     StepResult r;
-    if (!guarded(kUnit, QStringLiteral("BtnEditClick"), caption(),
+    if (!guarded(kBjszUnit, QStringLiteral("BtnEditClick"), caption(),
                  [&] { r = dictionary::RenameValue(list, item->data(Qt::UserRole).toInt(), text); }))
         return;
     if (!r) {
@@ -177,7 +177,7 @@ void TFrm_BJSZ::DeleteClick()
     if (list < 0 || !item || !allowed()) return;
     if (!askQuestion(QStringLiteral("确定要删除“") + item->text() + QStringLiteral("”吗？"))) return;
     StepResult r;
-    if (!guarded(kUnit, QStringLiteral("BtnDeleteClick"), caption(),
+    if (!guarded(kBjszUnit, QStringLiteral("BtnDeleteClick"), caption(),
                  [&] { r = dictionary::RemoveValue(list, item->data(Qt::UserRole).toInt()); }))
         return;
     if (!r) {

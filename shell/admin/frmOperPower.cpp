@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kUnit = QStringLiteral("UntOperPower");
+const QString kOperPowerUnit = QStringLiteral("UntOperPower");
 }
 
 TfrmOperPower::TfrmOperPower(QWidget* parent) : BaseForm(parent)
@@ -152,7 +152,7 @@ QString TfrmOperPower::currentOperator() const
 void TfrmOperPower::LoadOperators(const QString& choose)
 {
     QVector<RightsSteps::OperatorEntry> ops;
-    guarded(kUnit, QStringLiteral("FormCreate"), QStringLiteral("读取操作员列表出错"), [&] { ops = RightsSteps::Operators(); });
+    guarded(kOperPowerUnit, QStringLiteral("FormCreate"), QStringLiteral("读取操作员列表出错"), [&] { ops = RightsSteps::Operators(); });
     {
         const QSignalBlocker block(DblkOper);
         DblkOper->clear();
@@ -173,7 +173,7 @@ void TfrmOperPower::OperatorChanged()
     editor_.clear();
     const QString code = currentOperator();
     if (!code.isEmpty())
-        guarded(kUnit, QStringLiteral("DblkOperChange"), QStringLiteral("读取操作员权限出错"),
+        guarded(kOperPowerUnit, QStringLiteral("DblkOperChange"), QStringLiteral("读取操作员权限出错"),
                 [&] { RightsSteps::LoadTrees(editor_, code); }, [&] { editor_.clear(); });
     LeftTree->clear();
     RightTree->clear();
@@ -239,7 +239,7 @@ void TfrmOperPower::FindRight(Side side)
     const QString text = InputText(QStringLiteral("权限查找"), QStringLiteral("提示：请输入权限名称...")).trimmed();
     if (text.isEmpty()) return;
     QList<int> found;
-    if (!guarded(kUnit, QStringLiteral("FindRight"), QStringLiteral("权限查找出错"), [&] { found = RightsSteps::Search(text); })) return;
+    if (!guarded(kOperPowerUnit, QStringLiteral("FindRight"), QStringLiteral("权限查找出错"), [&] { found = RightsSteps::Search(text); })) return;
     if (found.isEmpty()) {
         showHint(QStringLiteral("“") + text + QStringLiteral("”无此权限！"));
         return;
@@ -255,7 +255,7 @@ void TfrmOperPower::FindRight(Side side)
 void TfrmOperPower::SaveClick()
 {
     const QString code = currentOperator();
-    if (!guardedStep(kUnit, QStringLiteral("btnApplyClick"), QStringLiteral("权限保存失败！"), QStringLiteral("系统提示"),
+    if (!guardedStep(kOperPowerUnit, QStringLiteral("btnApplyClick"), QStringLiteral("权限保存失败！"), QStringLiteral("系统提示"),
                      [&] { return showStep(RightsSteps::Save(code, editor_.grantedIds(), Workstation::program())); })
              .value_or(false))
         return;
@@ -275,7 +275,7 @@ void TfrmOperPower::PasteClick()
     if (copied_.isEmpty() || code.isEmpty()) return;
     if (!askQuestion(QStringLiteral("确定要把操作员“%1”的权限粘贴给操作员“%2”吗？\n“%2”原有的权限将被替换。").arg(copied_, code)))
         return;
-    if (!guardedStep(kUnit, QStringLiteral("PasteRightsClick"), QStringLiteral("粘贴权限失败！"), QStringLiteral("系统提示"),
+    if (!guardedStep(kOperPowerUnit, QStringLiteral("PasteRightsClick"), QStringLiteral("粘贴权限失败！"), QStringLiteral("系统提示"),
                      [&] { return showStep(RightsSteps::Paste(copied_, code, Workstation::program())); })
              .value_or(false))
         return;
@@ -288,7 +288,7 @@ void TfrmOperPower::RemoveAllClick()
     const QString code = currentOperator();
     if (code.isEmpty()) return;
     if (!askQuestion(QStringLiteral("确定要删除操作员“%1”的所有权限吗？").arg(code))) return;
-    if (!guardedStep(kUnit, QStringLiteral("RemoveAllRightsClick"), QStringLiteral("删除所有权限失败！"), QStringLiteral("系统提示"),
+    if (!guardedStep(kOperPowerUnit, QStringLiteral("RemoveAllRightsClick"), QStringLiteral("删除所有权限失败！"), QStringLiteral("系统提示"),
                      [&] { return showStep(RightsSteps::RemoveAll(code, Workstation::program())); })
              .value_or(false))
         return;
@@ -301,7 +301,7 @@ void TfrmOperPower::DeleteOperatorClick()
     const QString code = currentOperator();
     if (code.isEmpty()) return;
     if (!askQuestion(QStringLiteral("确定要删除操作员“%1”吗？\n该操作员将不能再登录系统。").arg(code))) return;
-    if (!guardedStep(kUnit, QStringLiteral("DeleteOperatorClick"), QStringLiteral("删除操作员失败！"), QStringLiteral("系统提示"),
+    if (!guardedStep(kOperPowerUnit, QStringLiteral("DeleteOperatorClick"), QStringLiteral("删除操作员失败！"), QStringLiteral("系统提示"),
                      [&] { return showStep(RightsSteps::DeleteOperator(code, Workstation::program())); })
              .value_or(false))
         return;

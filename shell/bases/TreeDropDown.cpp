@@ -12,7 +12,7 @@
 
 namespace {
 constexpr char kTag[] = "Tag";
-constexpr int kDropHeight = 240;
+constexpr int kTreeDropHeight = 240;
 } // namespace
 
 int ComboTag(const QComboBox* combo)
@@ -91,11 +91,11 @@ void TTreeDropDown::open(QComboBox* combo, int width, const QString& nameFilter)
     filter_ = nameFilter;
     if (combo->currentText().isEmpty()) SetComboTag(combo, 0);
     const int w = width < 0 ? combo->width() : width;
-    resize(w, kDropHeight);
+    resize(w, kTreeDropHeight);
     const QPoint corner = combo->mapToGlobal(QPoint(0, combo->height()));
     const QScreen* screen = combo->screen() ? combo->screen() : QGuiApplication::primaryScreen();
-    const int screenBottom = screen ? screen->geometry().height() : corner.y() + kDropHeight;
-    move(placement(corner, kDropHeight, screenBottom));
+    const int screenBottom = screen ? screen->geometry().height() : corner.y() + kTreeDropHeight;
+    move(placement(corner, kTreeDropHeight, screenBottom));
     show();
     TreeView1->setFocus();
 }

@@ -15,6 +15,14 @@ QString GetDocumentNumber(int Kind, Connection* Db)
     return number.trimmed().isEmpty() ? QString() : number;
 }
 
+QString PeekDocumentNumber(NumberingKind Kind, Connection* Db)
+{
+    return (Db ? *Db : Connection::main())
+        .scalar(QStringLiteral("SELECT dbo.fn_PeekDanCode(:k)"), {{QStringLiteral(":k"), int(Kind)}})
+        .toString()
+        .trimmed();
+}
+
 QString NextSubNumber(const QString& Prefix, Connection* Db)
 {
     return (Db ? *Db : Connection::main())

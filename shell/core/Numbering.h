@@ -14,6 +14,11 @@ class Connection;
 // connection when none is given. Throws DbError.
 QString GetDocumentNumber(int Kind, Connection* Db = nullptr);
 inline QString GetDocumentNumber(NumberingKind Kind, Connection* Db = nullptr) { return GetDocumentNumber(int(Kind), Db); }
+// The number GetDocumentNumber would give next for Kind, without taking it (empty when the
+// database has no series for it): shown by a form before its document is saved. Another
+// workstation may take it first. Runs on Db, the program's connection when none is given.
+// Throws DbError.
+QString PeekDocumentNumber(NumberingKind Kind, Connection* Db = nullptr);
 // Prefix + "-" + the next free sub-number of the stock documents derived from Prefix. The
 // database holds a transaction lock on Prefix until the caller's transaction ends, so a
 // caller that writes the derived document in that transaction never shares its number with

@@ -43,9 +43,9 @@ TreeTable TreeTable::partnerCategories()
 
 namespace {
 
-QString mark(int id) { return QLatin1Char(',') + QString::number(id) + QLatin1Char(','); }
+QString pathMark(int id) { return QLatin1Char(',') + QString::number(id) + QLatin1Char(','); }
 
-QString joinIds(const QList<int>& ids)
+QString idList(const QList<int>& ids)
 {
     QStringList parts;
     for (int id : ids) parts << QString::number(id);
@@ -100,7 +100,7 @@ QList<int> TreeStore::subtree(int id) const
     DataSet q(db_);
     q.open(QStringLiteral("SELECT %1 AS id FROM %2 WHERE %1 = :id OR strpos(%3, :mark) > 0 ORDER BY %1")
                .arg(t_.idColumn, t_.table, t_.pathsColumn),
-           {{QStringLiteral(":id"), id}, {QStringLiteral(":mark"), mark(id)}});
+           {{QStringLiteral(":id"), id}, {QStringLiteral(":mark"), pathMark(id)}});
     QList<int> ids;
     for (int r = 0; r < q.recordCount(); ++r) ids << q.value(r, QStringLiteral("id")).toInt();
     return ids;
@@ -137,8 +137,8 @@ StepResult TreeStore::place(int id, int parentId)
         // the parent's row stays as read until the caller commits: a move of it waits
         const auto p = lock(parentId);
         if (!p) return StepResult::refuse(t_.missingText);
-        if (p->id == id || p->paths.contains(mark(id))) return StepResult::refuse(t_.ownSubtreeText);
-        paths = p->paths.isEmpty() ? mark(p->id) : p->paths;
+        if (p->id == id || p->paths.contains(pathMark(id))) return StepResult::refuse(t_.ownSubtreeText);
+        paths = p->paths.isEmpty() ? pathMark(p->id) : p->paths;
         parent = parentId;
     }
     const int n = db_.execute(QStringLiteral("UPDATE %1 SET %2 = :parent, %3 = :paths WHERE %4 = :id")
@@ -172,8 +172,8 @@ StepResult TreeStore::move(int id, int newParentId)
     if (newParentId > 0) {
         if (!p) return StepResult::refuse(t_.missingText);
         // the node itself, or one of its own descendants
-        if (p->id == id || p->paths.contains(mark(id))) return StepResult::refuse(t_.ownSubtreeText);
-        parentPaths = p->paths.isEmpty() ? mark(p->id) : p->paths;
+        if (p->id == id || p->paths.contains(pathMark(id))) return StepResult::refuse(t_.ownSubtreeText);
+        parentPaths = p->paths.isEmpty() ? pathMark(p->id) : p->paths;
         parent = newParentId;
     }
     if (node->parentId == std::max(newParentId, 0)) return StepResult::done();
@@ -184,11 +184,11 @@ StepResult TreeStore::move(int id, int newParentId)
     db_.execute(QStringLiteral("UPDATE %1 SET %2 = :path || substr(%2, strpos(%2, :mark) + length(:mark)) "
                                "WHERE %3 = :id OR strpos(%2, :mark) > 0")
                     .arg(t_.table, t_.pathsColumn, t_.idColumn),
-                {{QStringLiteral(":path"), newPath}, {QStringLiteral(":mark"), mark(id)}, {QStringLiteral(":id"), id}});
+                {{QStringLiteral(":path"), newPath}, {QStringLiteral(":mark"), pathMark(id)}, {QStringLiteral(":id"), id}});
     // a node whose own path was lost gets it back
     db_.execute(QStringLiteral("UPDATE %1 SET %2 = :path WHERE %3 = :id AND strpos(coalesce(%2, ''), :mark) = 0")
                     .arg(t_.table, t_.pathsColumn, t_.idColumn),
-                {{QStringLiteral(":path"), newPath}, {QStringLiteral(":mark"), mark(id)}, {QStringLiteral(":id"), id}});
+                {{QStringLiteral(":path"), newPath}, {QStringLiteral(":mark"), pathMark(id)}, {QStringLiteral(":id"), id}});
     t.commit();
     return StepResult::done();
 }
@@ -201,7 +201,7 @@ StepResult TreeStore::remove(int id, Children children, const QVector<TreeUse>& 
     DataSet sub(db_);
     sub.open(QStringLiteral("SELECT %1 AS id FROM %2 WHERE %1 = :id OR strpos(%3, :mark) > 0 ORDER BY %1 FOR UPDATE")
                  .arg(t_.idColumn, t_.table, t_.pathsColumn),
-             {{QStringLiteral(":id"), id}, {QStringLiteral(":mark"), mark(id)}});
+             {{QStringLiteral(":id"), id}, {QStringLiteral(":mark"), pathMark(id)}});
     QList<int> ids;
     for (int r = 0; r < sub.recordCount(); ++r) ids << sub.value(r, QStringLiteral("id")).toInt();
     // a child whose path was lost still names its parent
@@ -210,7 +210,7 @@ StepResult TreeStore::remove(int id, Children children, const QVector<TreeUse>& 
                              .isValid();
     if ((ids.size() > 1 || orphans) && children == Children::Refuse) return StepResult::refuse(t_.childrenText);
     // the ids are the database's own integers
-    const QString in = joinIds(ids);
+    const QString in = idList(ids);
     for (const TreeUse& u : uses) {
         const QString narrow = u.where.isEmpty() ? QString() : QStringLiteral(" AND (") + u.where + QLatin1Char(')');
         if (db_.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 IN (%3)%4 LIMIT 1").arg(u.table, u.column, in, narrow)).isValid())

@@ -31,7 +31,7 @@
 //           addColumns({{"InOutDate", "制单日期"}, …});
 //       }
 //       stock::MovementFilter filter() const { stock::MovementFilter f; readSharedFilter(f); …; return f; }
-//       ListQuery listQuery() override { return stock::movementQuery(OperatorScopes(), filter()); }
+//       ListQuery listQuery() override { return stock::movementQuery(OperatorScopes(), filter(), shownFields()); }
 //       void rowChanged() override { BtnTequan->setEnabled(…); }
 //   };
 #pragma once

@@ -28,6 +28,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TListFormBase::TListFormBase(QWidget* parent) : BaseForm(parent)
 {
@@ -242,9 +243,10 @@ void TListFormBase::updateCount()
     StatusCount->setText(countPrefix_ + QString::number(ADOQuery1->recordCount()) + countSuffix_);
 }
 
-bool TListFormBase::refresh()
+bool TListFormBase::refresh() { return openList(listQuery()); }
+
+bool TListFormBase::openList(const ListQuery& q)
 {
-    const ListQuery q = listQuery();
     {
         // one statement over what may be years of rows: nothing to count while it runs
         const BusyCursor busy;
@@ -255,9 +257,30 @@ bool TListFormBase::refresh()
         SetFieldDisplayFormats(*ADOQuery1, decimals_);
         applyTickDelegate();
     }
+    lastQuery_ = q;
     updateCount();
     afterRefresh();
     return true;
+}
+
+QStringList TListFormBase::shownFields() const
+{
+    QStringList out;
+    for (const GridColumn& c : DBGrid1->columns())
+        if (c.visible) out << c.field;
+    return out;
+}
+
+void TListFormBase::readShownColumns()
+{
+    if (!ADOQuery1->isActive() || !lastQuery_.readsColumns()) return;
+    const QStringList shown = shownFields();
+    const bool unread = std::any_of(shown.begin(), shown.end(),
+                                    [this](const QString& f) { return lastQuery_.canRead(f) && !ADOQuery1->hasField(f); });
+    if (!unread) return;
+    ListQuery q = lastQuery_;
+    const int row = ADOQuery1->currentRow();
+    if (openList(q.readFields(shown)) && row >= 0 && row < ADOQuery1->recordCount()) ADOQuery1->setCurrentRow(row);
 }
 
 void TListFormBase::SearchClick() { ShowQuickLocate(DBGrid1, DBGrid1->currentPosition()); }
@@ -268,6 +291,7 @@ void TListFormBase::ColumnsClick()
     columnsChosen();
     SaveGridColumns(DBGrid1, gridKey());
     SaveGridCaptions(DBGrid1, gridKey() + QStringLiteral("_sx"));
+    readShownColumns();
 }
 
 void TListFormBase::ResetColumnsClick() { ResetGridColumns(gridKey()); }

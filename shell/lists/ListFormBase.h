@@ -100,6 +100,10 @@ public:
 
     // Runs listQuery(); false (after the error box) when the statement failed.
     bool refresh();
+    // The fields of the grid's shown columns: what a list over ListColumns reads. A column
+    // shown later through "设置显示列" that the list has not read makes it read its last
+    // statement again with the fields shown then.
+    QStringList shownFields() const;
     void updateCount();
 
     void SearchClick();
@@ -137,7 +141,10 @@ protected:
     void arrangeFocus() override;
 
 private:
+    bool openList(const ListQuery& q);
+    void readShownColumns();
     void applyTickDelegate();
+    ListQuery lastQuery_;
     QString tickField_;
     QObject* tickDelegate_ = nullptr;
     int tickSection_ = -1;

@@ -1,5 +1,7 @@
 #include "nav/Commands.h"
 
+#include "core/Utf8.h"
+
 #include "nav/CommandTable.h"
 
 #include "DataModule.h"
@@ -20,7 +22,6 @@ QHash<QString, std::function<void()>>& builtins()
     return b;
 }
 
-QString str(const char* s) { return QString::fromUtf8(s); }
 
 // 配送审批 asks for the approval list only where deliveries are approved at all.
 bool deliveryApprovalOff(const CommandDef& cmd)
@@ -44,7 +45,7 @@ bool CommandAllowed(const CommandDef& cmd)
 
 bool CommandAvailable(const CommandDef& cmd)
 {
-    const QString target = str(cmd.target);
+    const QString target = u(cmd.target);
     switch (cmd.kind) {
     case CmdKind::Menu: return true;
     case CmdKind::Tab: return IsFormClassRegistered(target);
@@ -56,13 +57,13 @@ bool CommandAvailable(const CommandDef& cmd)
 
 QString UnavailableHint(const CommandDef& cmd)
 {
-    return QStringLiteral("“%1”的窗体尚未完成，暂不能使用").arg(str(cmd.caption));
+    return QStringLiteral("“%1”的窗体尚未完成，暂不能使用").arg(u(cmd.caption));
 }
 
 QVariantList CommandArgs(const CommandDef& cmd)
 {
     QVariantList out;
-    const QString text = str(cmd.args);
+    const QString text = u(cmd.args);
     if (text.isEmpty()) return out;
     for (const QString& part : text.split(QLatin1Char(','))) {
         if (part.startsWith(QLatin1Char('\'')))
@@ -78,7 +79,7 @@ bool RunCommand(const QString& id)
     const CommandDef* cmd = FindCommand(id);
     if (!cmd || cmd->kind == CmdKind::Menu) return false;
     if (!CommandAllowed(*cmd) || !CommandAvailable(*cmd)) return false;
-    const QString target = str(cmd->target);
+    const QString target = u(cmd->target);
     switch (cmd->kind) {
     case CmdKind::Tab:
         if (deliveryApprovalOff(*cmd)) {
@@ -107,7 +108,7 @@ QStringList UnavailableCommands()
         if (c.kind == CmdKind::Menu || CommandAvailable(c)) continue;
         const CommandDef* top = TopMenuOf(c);
         out << QStringLiteral("%1 / %2 (%3): %4")
-                   .arg(top ? str(top->caption) : QString(), str(c.caption), str(c.id), str(c.target));
+                   .arg(top ? u(top->caption) : QString(), u(c.caption), u(c.id), u(c.target));
     }
     return out;
 }

@@ -1,5 +1,7 @@
 #include "nav/MainNavigation.h"
 
+#include "core/Utf8.h"
+
 #include "nav/CommandTable.h"
 #include "nav/Commands.h"
 #include "nav/NavArt.h"
@@ -47,7 +49,6 @@ constexpr QSize kHomeButtonSize(88, 76);
 const char* const kTag = "Tag";
 const char* const kCommand = "command";
 
-QString str(const char* s) { return QString::fromUtf8(s); }
 int tagOf(const QObject* o) { return o->property(kTag).toInt(); }
 bool governedAndLacking(const QObject* o)
 {
@@ -62,7 +63,7 @@ const CommandDef* commandOf(const QObject* o)
 QColor commandColor(const CommandDef& cmd)
 {
     const CommandDef* top = TopMenuOf(cmd);
-    return MenuColor(top ? str(top->id) : QString());
+    return MenuColor(top ? u(top->id) : QString());
 }
 
 } // namespace
@@ -78,8 +79,8 @@ MainNavigation::MainNavigation(TFrmMain* window) : QObject(window), w_(window)
 
 QAction* MainNavigation::addCommandAction(QMenu* menu, const CommandDef& cmd)
 {
-    const QString id = str(cmd.id);
-    QAction* a = menu->addAction(str(cmd.caption));
+    const QString id = u(cmd.id);
+    QAction* a = menu->addAction(u(cmd.caption));
     a->setObjectName(id);
     a->setProperty(kTag, int(cmd.right));
     a->setProperty(kCommand, id);
@@ -96,13 +97,13 @@ void MainNavigation::buildMenus()
     w_->MainMenu1->hide();   // the menu bar the operator sees is ToolBar2
     QHash<QString, QMenu*> menus;
     for (const CommandDef& cmd : MenuCommands()) {
-        const QString id = str(cmd.id);
-        QMenu* parent = cmd.parent[0] ? menus.value(str(cmd.parent)) : nullptr;
+        const QString id = u(cmd.id);
+        QMenu* parent = cmd.parent[0] ? menus.value(u(cmd.parent)) : nullptr;
         if (cmd.kind != CmdKind::Menu) {
             addCommandAction(parent, cmd);
             continue;
         }
-        auto* m = new QMenu(str(cmd.caption), parent ? static_cast<QWidget*>(parent) : w_->MainMenu1);
+        auto* m = new QMenu(u(cmd.caption), parent ? static_cast<QWidget*>(parent) : w_->MainMenu1);
         m->setObjectName(id);
         m->setToolTipsVisible(true);
         connect(m, &QMenu::aboutToShow, this, [this, m] {
@@ -119,7 +120,7 @@ void MainNavigation::buildMenus()
             if (auto* b = qobject_cast<QToolButton*>(w_->ToolBar2->widgetForAction(ma))) {
                 b->setObjectName(QStringLiteral("ToolBar2_") + id);
                 OpenMenuOnPress(b);
-                b->setAccessibleName(str(cmd.caption));
+                b->setAccessibleName(u(cmd.caption));
             }
         }
         menus.insert(id, m);
@@ -129,9 +130,9 @@ void MainNavigation::buildMenus()
     w_->PopupCailiao->setObjectName(QStringLiteral("PopupCailiao"));
     w_->PopupCailiao->setToolTipsVisible(true);
     for (const ControlDef& item : MaterialPopupItems()) {
-        const QString command = str(item.command);
-        QAction* a = w_->PopupCailiao->addAction(str(item.caption));
-        a->setObjectName(str(item.name));
+        const QString command = u(item.command);
+        QAction* a = w_->PopupCailiao->addAction(u(item.caption));
+        a->setObjectName(u(item.name));
         a->setProperty(kTag, int(item.tag));
         a->setProperty(kCommand, command);
         connect(a, &QAction::triggered, this, [command] { RunCommand(command); });
@@ -159,8 +160,8 @@ void MainNavigation::buildTopBar()
         const int i = QString::fromLatin1(def.name).mid(6).toInt();
         TBtnImage* b = w_->BtnTop[size_t(i)];
         QLabel* l = w_->LabTop[size_t(i)];
-        const QString caption = str(def.caption);
-        const QString command = str(def.command);
+        const QString caption = u(def.caption);
+        const QString command = u(def.command);
         const CommandDef* cmd = FindCommand(command);
         l->setText(caption);
         l->setBuddy(b);
@@ -186,12 +187,12 @@ void MainNavigation::buildToolBars()
     basic->addWidget(basicTitle);
     int i = 1;
     for (const ControlDef& def : BasicDataButtons()) {
-        const QString command = str(def.command);
+        const QString command = u(def.command);
         const CommandDef* cmd = FindCommand(command);
         auto* b = new QToolButton(w_->RzPanel4);
-        b->setObjectName(str(def.name));
-        b->setText(str(def.caption));
-        b->setIcon(MenuIcon(str(def.caption), cmd ? commandColor(*cmd) : PageColor(11)));
+        b->setObjectName(u(def.name));
+        b->setText(u(def.caption));
+        b->setIcon(MenuIcon(u(def.caption), cmd ? commandColor(*cmd) : PageColor(11)));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setAutoRaise(true);
         b->setMinimumWidth(100);
@@ -225,9 +226,9 @@ void MainNavigation::buildModuleButtons()
     int i = 0;
     for (const ModuleButtonDef& def : ModuleButtons()) {
         auto* b = new TBtnImage(w_->PanelDaohang);
-        b->setObjectName(str(def.name));
+        b->setObjectName(u(def.name));
         b->setXActive(true);
-        PaintPlateButton(b, str(def.caption), kModuleButtonSize, PageColor(def.page), true, str(def.caption).left(1));
+        PaintPlateButton(b, u(def.caption), kModuleButtonSize, PageColor(def.page), true, u(def.caption).left(1));
         b->setProperty(kTag, i + 1);   // below 100: placed by PlaceNavButton, not by the rights pass
         b->setProperty("page", def.page);
         b->move((w_->PanelDaohang->width() - kModuleButtonSize.width()) / 2,
@@ -293,9 +294,9 @@ QWidget* MainNavigation::buildHomePanel(int p)
     int cell = 0;
     for (const HomeButtonDef& def : HomeButtons()) {
         if (def.page != p) continue;
-        const QString name = str(def.name);
-        const QString caption = str(def.caption);
-        const QString command = str(def.command);
+        const QString name = u(def.name);
+        const QString caption = u(def.caption);
+        const QString command = u(def.command);
         auto* b = new TBtnImage(panel);
         b->setObjectName(name);
         b->setXActive(true);
@@ -374,7 +375,7 @@ void MainNavigation::ApplyMainRights()
     // 5. the menu bar shows the menus the operator holds
     for (const CommandDef& cmd : MenuCommands()) {
         if (cmd.kind != CmdKind::Menu || cmd.parent[0]) continue;
-        if (auto* m = w_->MainMenu1->findChild<QMenu*>(str(cmd.id)))
+        if (auto* m = w_->MainMenu1->findChild<QMenu*>(u(cmd.id)))
             m->menuAction()->setVisible(cmd.right == Right{} || HasRight(cmd.right));
     }
 
@@ -445,14 +446,14 @@ void MainNavigation::ShowModuleToolbar()
     for (const ModuleToolDef& def : ModuleTools()) {
         if (def.page != p) continue;
         QToolButton* b = w_->TBPr[size_t(def.index)];
-        const CommandDef* cmd = FindCommand(str(def.command));
+        const CommandDef* cmd = FindCommand(u(def.command));
         const bool available = cmd && CommandAvailable(*cmd);
-        b->setText(str(def.caption));
-        b->setIcon(MenuIcon(str(def.caption), PageColor(p)));
-        b->setProperty(kCommand, str(def.command));
+        b->setText(u(def.caption));
+        b->setIcon(MenuIcon(u(def.caption), PageColor(p)));
+        b->setProperty(kCommand, u(def.command));
         b->setProperty(kTag, int(def.right));
         b->setEnabled(HasRight(def.right) && available);
-        b->setToolTip(available || !cmd ? str(def.caption) : UnavailableHint(*cmd));
+        b->setToolTip(available || !cmd ? u(def.caption) : UnavailableHint(*cmd));
     }
     for (TBtnImage* m : w_->ModuleButtons) {
         if (m) m->SetPEnable(m->property("page").toInt() != p);
@@ -523,7 +524,7 @@ void MainNavigation::paintMenuPictures(QMenu* menu)
     for (QAction* a : menu->actions()) {
         const CommandDef* cmd = FindCommand(a->objectName());
         if (!cmd || !cmd->parent[0]) continue;   // the menus of the menu bar carry none
-        a->setIcon(menuPictures_ ? MenuIcon(str(cmd->caption), commandColor(*cmd)) : QIcon());
+        a->setIcon(menuPictures_ ? MenuIcon(u(cmd->caption), commandColor(*cmd)) : QIcon());
         a->setIconVisibleInMenu(menuPictures_);
     }
 }
@@ -571,7 +572,7 @@ void MainNavigation::applyCommandStatesTo(QWidget* root)
     if (auto* material = root->findChild<TBtnImage*>(QStringLiteral("BtnImage78"))) {
         bool any = false;
         for (const ControlDef& item : MaterialPopupItems())
-            if (const CommandDef* cmd = FindCommand(str(item.command)); cmd && CommandAvailable(*cmd)) any = true;
+            if (const CommandDef* cmd = FindCommand(u(item.command)); cmd && CommandAvailable(*cmd)) any = true;
         if (!any) {
             material->SetPEnable(false);
             material->setToolTip(QStringLiteral("“生产材料”的窗体尚未完成，暂不能使用"));

@@ -291,8 +291,7 @@ void TAuxRecordEditor::recordLoaded()
 
 StepResult TAuxRecordEditor::beforeWrite()
 {
-    if (mode() == EditMode::New) return StepResult::done();
-    return records::lockForChange(kind_, recordId(), Connection::main());
+    return records::lockForSave(kind_, mode() == EditMode::New ? 0 : recordId(), Workstation::program());
 }
 
 void TAuxRecordEditor::writeRecord()

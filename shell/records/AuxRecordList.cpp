@@ -299,7 +299,7 @@ bool TAuxRecordList::openRecord(int id)
     return true;
 }
 
-Result<QString> TAuxRecordList::removeRecord(int id) { return records::remove(kind_, id, Connection::main()); }
+Result<QString> TAuxRecordList::removeRecord(int id) { return records::remove(kind_, id, Workstation::program()); }
 
 void TAuxRecordList::logRemoved(const QString& number)
 {

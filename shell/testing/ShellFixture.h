@@ -101,6 +101,15 @@ protected:
     // connection c: operator, rights, parameters and scopes are copied, so it keeps them when
     // the test then logs in someone else, and its log rows go to its own connection.
     Workstation simulatedWorkstation(Connection& c) const;
+    // A workstation of operator code on connection c that holds every right and sees
+    // everything: for the steps' own rules, apart from their rights and scopes.
+    static Workstation operatorOn(Connection& c, const QString& code)
+    {
+        Workstation w;
+        w.db = &c;
+        w.operatorId = code;
+        return w;
+    }
     // A connection of another workstation to the test's database.
     std::unique_ptr<Connection> otherWorkstation(const QString& name = QStringLiteral("other"))
     {

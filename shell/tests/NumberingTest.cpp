@@ -23,6 +23,31 @@ TEST_F(NumberingTest, NumbersFollowTheSeriesAndRollBackWithTheSave)
     EXPECT_THROW(GetDocumentNumber(9), DbError);
 }
 
+TEST_F(NumberingTest, APeekShowsTheNextNumberWithoutTakingIt)
+{
+    const QString prefix = scalar(QStringLiteral("SELECT trim(Qianzui) FROM SetXuhaoNo WHERE XuNo = 7")).toString();
+    struct Case {
+        int currNo, minNo;
+        const char* next;   // the counter part
+    };
+    const Case cases[] = {
+        {1, 1, "00000001"},
+        {41, 1, "00000041"},
+        {5, 50, "00000050"},          // a series set up below its lower bound starts at the bound
+        {123456789, 1, "123456789"},  // outgrown its eight digits
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.next);
+        sql(QStringLiteral("UPDATE SetXuhaoNo SET CurrNo = :c, MinNo = :m, MaxNo = 0 WHERE XuNo = 7"),
+            {{QStringLiteral(":c"), c.currNo}, {QStringLiteral(":m"), c.minNo}});
+        const QString peeked = PeekDocumentNumber(NumberingKind(7));
+        EXPECT_EQ(peeked, prefix + QString::fromLatin1(c.next));
+        EXPECT_EQ(PeekDocumentNumber(NumberingKind(7)), peeked);   // nothing was taken
+        EXPECT_EQ(GetDocumentNumber(7), peeked);
+    }
+    EXPECT_EQ(PeekDocumentNumber(NumberingKind(12)), QString());   // no series
+}
+
 TEST_F(NumberingTest, WorkstationsNumberingAtOnceGetDistinctGaplessNumbers)
 {
     // several workstations take numbers of one series at the same time, each in its own

@@ -3,6 +3,7 @@
 #include "StockRules.h"
 
 #include "core/Currency.h"
+#include "docs/ImportCells.h"
 #include "db/DataSet.h"
 #include "sheet/Workbook.h"
 
@@ -108,6 +109,16 @@ LineImportReport importLines(const sheet::Workbook& book, int first, int last, c
         if (!price) {
             const QString text = book.text(r, priceColumn).trimmed();
             report.lines << QStringLiteral("单价错误：") + code + QLatin1Char('/') + text + Currency::separatorFault(text);
+            continue;
+        }
+        // a figure with more decimals than a line keeps is told, not rounded
+        QString rounded;
+        for (const auto& [caption, column] : {std::pair{"数量", amountColumn}, std::pair{"单价", priceColumn}})
+            if (const CellValue<Currency> kept = ImportAmount(QString::fromUtf8(caption), book.text(r, column), CellSign::AnySign);
+                !kept && rounded.isEmpty())
+                rounded = QStringLiteral("第%1行：").arg(r) + kept.fault;
+        if (!rounded.isEmpty()) {
+            report.lines << rounded;
             continue;
         }
         if (negate) *amount = -*amount;

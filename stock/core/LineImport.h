@@ -5,7 +5,8 @@
 // required, state and remark optional.
 //
 // A row is left out, and named in the report, when its goods number is unknown, or when its
-// quantity or price cell holds something that is not a number (or a quantity of 0). An empty
+// quantity or price cell holds something that is not a number (or a quantity of 0), or a
+// number with more decimals than a line keeps ("第N行：数量最多4位小数：…"). An empty
 // quantity cell is 1, an empty price cell 0, a state other than the three is "成品". The
 // return kinds negate the quantity. The lines that pass are appended together at the end, so
 // a failure while reading leaves the list as it was.

@@ -10,42 +10,49 @@ namespace stock {
 
 namespace {
 
-// The lines with their headers, the names the grid shows and the computed columns. The
-// direction is told for every kind (other, transfer, stocktaking, assembly, price
-// adjustment, purchase, sales, production).
-const QString kBase = QStringLiteral(
-    "select a.InOutRecnum, a.InOutNo, a.InOutType, a.InOutFlags, a.InOutDate, a.StoreID, a.ClientID, a.DepartID,"
-    " a.SellMan, a.SellMan2, a.ShiyongMan, a.ZDMan, a.CheckMan, a.CheckDate, a.PrintMan, a.PrintDate, a.YewuFlag,"
-    " a.YewuCode, a.UserName, a.UserTele, a.UserAddress, a.Note,"
-    " b.MXRecNum, b.GoodsCode, b.GoodsState, b.Amount, b.SalePrice, b.CBPrice, b.Notes,"
-    " c.SelfCode, c.ChucangCode, c.GoodsName, c.Model, c.Style, c.Unit, m.MuluName, s.TypeName as StoreName,"
-    " round(b.Amount * b.SalePrice, 4) as Moneyes,"
-    " case when a.InOutFlags & 1 = 1 then round(b.Amount * coalesce(b.CBPrice, 0), 4) end as CBMoneyes,"
-    " case a.InOutType when 0 then '其他入库单' when 1 then '其他出库单' when 2 then '调拨单' when 3 then '盘点单'"
-    " when 4 then '组装拆分单' when 5 then '调价单' when 11 then '采购入库单' when 12 then '采购退货单'"
-    " when 13 then '采购调价单' when 16 then '销售出库单' when 17 then '销售退货单' when 18 then '材料入库单'"
-    " when 19 then '材料出库单' when 20 then '生产入库单' end as InOutTypeName,"
-    " case when a.InOutType in (0, 1, 2, 3, 4, 5, 11, 12, 13, 16, 17, 18, 19, 20)"
-    " then case when a.InOutFlags & 1 = 0 then '入库' else '出库' end else '' end"
-    " || case when coalesce(a.YewuFlag, 0) & 1 = 1 then '送拉货' else '' end"
-    " || case when a.InOutFlags & 2 = 0 then '未打' else '已打' end"
-    " || case when a.InOutFlags & 4 = 0 then '未审' else '已审' end as InoutName,"
-    " p1.C_name as ZDManName, p2.C_name as SellManName, p3.C_name as SellManName2, p4.C_name as CheckManName,"
-    " p5.C_name as PrintManName, p6.C_name as ShiyongManName, k.ClientName, d.DepartName"
-    " from StoreGoodsInOut a"
-    " join StoreGoodsInOutDetail b on a.InOutRecnum = b.InOutRecnum"
-    " join GoodsInfoList c on b.GoodsCode = c.GoodsCode"
-    " left join GoodsMulu m on m.MuluID = c.MuluID"
-    " left join YansecimaKf s on s.StoreID = a.StoreID"
-    " left join DepartPeson p1 on p1.C_code = a.ZDMan"
-    " left join DepartPeson p2 on p2.C_code = a.SellMan"
-    " left join DepartPeson p3 on p3.C_code = a.SellMan2"
-    " left join DepartPeson p4 on p4.C_code = a.CheckMan"
-    " left join DepartPeson p5 on p5.C_code = a.PrintMan"
-    " left join DepartPeson p6 on p6.C_code = a.ShiyongMan"
-    " left join ClientInfo k on k.ClientID = a.ClientID"
-    " left join Department d on d.DepartID = a.DepartID"
-    " where a.InOutFlags & 16 = 0");
+// The lines with their headers, the names the grid shows and the computed columns, each name
+// by a join on the key of its small table, made only when the name is read. The direction is
+// told for every kind (other, transfer, stocktaking, assembly, price adjustment, purchase,
+// sales, production). Always read: the document's keys, type and flags the commands take, and
+// what the totals sum.
+ListColumns movementColumns()
+{
+    const QString staff = QStringLiteral("left join DepartPeson %1 on %1.C_code = a.%2");
+    ListColumns c(QStringLiteral("StoreGoodsInOut a join StoreGoodsInOutDetail b on a.InOutRecnum = b.InOutRecnum"
+                                 " join GoodsInfoList c on b.GoodsCode = c.GoodsCode"),
+                  {QStringLiteral("InOutRecnum"), QStringLiteral("InOutNo"), QStringLiteral("InOutType"),
+                   QStringLiteral("InOutFlags"), QStringLiteral("Amount"), QStringLiteral("Moneyes")});
+    c.addColumnsOf(QStringLiteral("a"), {"InOutRecnum", "InOutNo", "InOutType", "InOutFlags", "InOutDate", "StoreID", "ClientID",
+                                         "DepartID", "SellMan", "SellMan2", "ShiyongMan", "ZDMan", "CheckMan", "CheckDate",
+                                         "PrintMan", "PrintDate", "YewuFlag", "YewuCode", "UserName", "UserTele",
+                                         "UserAddress", "Note"});
+    c.addColumnsOf(QStringLiteral("b"), {"MXRecNum", "GoodsCode", "GoodsState", "Amount", "SalePrice", "CBPrice", "Notes"});
+    c.addColumnsOf(QStringLiteral("c"), {"SelfCode", "ChucangCode", "GoodsName", "Model", "Style", "Unit"});
+    c.add(QStringLiteral("MuluName"), QStringLiteral("m.MuluName"), QStringLiteral("left join GoodsMulu m on m.MuluID = c.MuluID"));
+    c.add(QStringLiteral("StoreName"), QStringLiteral("s.TypeName"), QStringLiteral("left join YansecimaKf s on s.StoreID = a.StoreID"));
+    c.add(QStringLiteral("Moneyes"), QStringLiteral("round(b.Amount * b.SalePrice, 4)"));
+    c.add(QStringLiteral("CBMoneyes"), QStringLiteral("case when a.InOutFlags & 1 = 1 then round(b.Amount * coalesce(b.CBPrice, 0), 4) end"));
+    c.add(QStringLiteral("InOutTypeName"),
+          QStringLiteral("case a.InOutType when 0 then '其他入库单' when 1 then '其他出库单' when 2 then '调拨单' when 3 then '盘点单'"
+                         " when 4 then '组装拆分单' when 5 then '调价单' when 11 then '采购入库单' when 12 then '采购退货单'"
+                         " when 13 then '采购调价单' when 16 then '销售出库单' when 17 then '销售退货单' when 18 then '材料入库单'"
+                         " when 19 then '材料出库单' when 20 then '生产入库单' end"));
+    c.add(QStringLiteral("InoutName"),
+          QStringLiteral("case when a.InOutType in (0, 1, 2, 3, 4, 5, 11, 12, 13, 16, 17, 18, 19, 20)"
+                         " then case when a.InOutFlags & 1 = 0 then '入库' else '出库' end else '' end"
+                         " || case when coalesce(a.YewuFlag, 0) & 1 = 1 then '送拉货' else '' end"
+                         " || case when a.InOutFlags & 2 = 0 then '未打' else '已打' end"
+                         " || case when a.InOutFlags & 4 = 0 then '未审' else '已审' end"));
+    c.add(QStringLiteral("ZDManName"), QStringLiteral("p1.C_name"), staff.arg(QStringLiteral("p1"), QStringLiteral("ZDMan")));
+    c.add(QStringLiteral("SellManName"), QStringLiteral("p2.C_name"), staff.arg(QStringLiteral("p2"), QStringLiteral("SellMan")));
+    c.add(QStringLiteral("SellManName2"), QStringLiteral("p3.C_name"), staff.arg(QStringLiteral("p3"), QStringLiteral("SellMan2")));
+    c.add(QStringLiteral("CheckManName"), QStringLiteral("p4.C_name"), staff.arg(QStringLiteral("p4"), QStringLiteral("CheckMan")));
+    c.add(QStringLiteral("PrintManName"), QStringLiteral("p5.C_name"), staff.arg(QStringLiteral("p5"), QStringLiteral("PrintMan")));
+    c.add(QStringLiteral("ShiyongManName"), QStringLiteral("p6.C_name"), staff.arg(QStringLiteral("p6"), QStringLiteral("ShiyongMan")));
+    c.add(QStringLiteral("ClientName"), QStringLiteral("k.ClientName"), QStringLiteral("left join ClientInfo k on k.ClientID = a.ClientID"));
+    c.add(QStringLiteral("DepartName"), QStringLiteral("d.DepartName"), QStringLiteral("left join Department d on d.DepartID = a.DepartID"));
+    return c;
+}
 
 QString dateColumn(int kind)
 {
@@ -77,9 +84,11 @@ Right movementEditRight(int inOutType)
     }
 }
 
-ListQuery movementQuery(const DataScopes& scopes, const MovementFilter& f)
+ListQuery movementQuery(const DataScopes& scopes, const MovementFilter& f, const QStringList& fields)
 {
-    ListQuery q(kBase);
+    static const ListColumns columns = movementColumns();
+    ListQuery q(columns, QStringLiteral("a.InOutFlags & 16 = 0"));
+    q.readFields(fields);
     for (const MovementFilter::Range* r : {&f.range1, &f.range2})
         if (r->on) q.dateRange(dateColumn(r->kind), r->from, r->to);
     q.equals(QStringLiteral("a.StoreID"), f.storeId, f.storeId > 0);

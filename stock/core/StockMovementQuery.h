@@ -38,7 +38,10 @@ struct MovementFilter {
 };
 
 // The statement of the list, newest first; documents superseded by a batch split never show.
-ListQuery movementQuery(const DataScopes& scopes, const MovementFilter& filter);
+// It reads the fields named (the grid's shown ones; empty: every column the list can show)
+// and always the document's InOutRecnum, InOutNo, InOutType and InOutFlags and the line's
+// Amount and Moneyes.
+ListQuery movementQuery(const DataScopes& scopes, const MovementFilter& filter, const QStringList& fields = {});
 
 // The kind a 单据类型 item (1..14) selects; -1 for none.
 int movementTypeOfItem(int item);

@@ -1,6 +1,10 @@
 #include "VehicleRegisterSteps.h"
 
+#include "core/Utf8.h"
+
+#include "RowScope.h"
 #include "admin/PictureSteps.h"
+#include "docs/ImportCells.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/SqlResult.h"
@@ -10,8 +14,6 @@
 namespace vehicles {
 
 namespace {
-
-QString s(const char* text) { return QString::fromUtf8(text); }
 
 // A box's text that names no item of its list.
 bool typedOnly(const QString& text, int id) { return !text.isEmpty() && id < 0; }
@@ -33,20 +35,37 @@ bool plateTaken(Connection& c, const QString& plate, int recnum)
 
 StepResult checkVehicle(Connection& c, const VehicleEntry& e, int recnum)
 {
-    if (e.plate.trimmed().isEmpty()) return StepResult::refuse(s("车牌号不能为空!"), QStringLiteral("CarCPH"));
-    if (plateTaken(c, e.plate, recnum)) return StepResult::refuse(s("车牌号重复!"), QStringLiteral("CarCPH"));
-    if (e.name.trimmed().isEmpty()) return StepResult::refuse(s("车辆名称不能为空!"), QStringLiteral("CarName"));
-    if (e.typeText.trimmed().isEmpty()) return StepResult::refuse(s("车辆类型不能为空!"), QStringLiteral("CarType"));
+    if (e.plate.trimmed().isEmpty()) return StepResult::refuse(u("车牌号不能为空!"), QStringLiteral("CarCPH"));
+    if (plateTaken(c, e.plate, recnum)) return StepResult::refuse(u("车牌号重复!"), QStringLiteral("CarCPH"));
+    if (e.name.trimmed().isEmpty()) return StepResult::refuse(u("车辆名称不能为空!"), QStringLiteral("CarName"));
+    if (e.typeText.trimmed().isEmpty()) return StepResult::refuse(u("车辆类型不能为空!"), QStringLiteral("CarType"));
     if (typedOnly(e.typeText.trimmed(), e.typeId))
-        return StepResult::refuse(s("车辆类型不在列表中，请从列表中选择!"), QStringLiteral("CarType"));
-    if (e.colour.trimmed().isEmpty()) return StepResult::refuse(s("车辆颜色不能为空!"), QStringLiteral("CarYanse"));
-    if (e.fuelText.trimmed().isEmpty()) return StepResult::refuse(s("燃油类型不能为空!"), QStringLiteral("RanyouType"));
+        return StepResult::refuse(u("车辆类型不在列表中，请从列表中选择!"), QStringLiteral("CarType"));
+    if (e.colour.trimmed().isEmpty()) return StepResult::refuse(u("车辆颜色不能为空!"), QStringLiteral("CarYanse"));
+    if (e.fuelText.trimmed().isEmpty()) return StepResult::refuse(u("燃油类型不能为空!"), QStringLiteral("RanyouType"));
     if (typedOnly(e.fuelText.trimmed(), e.fuelId))
-        return StepResult::refuse(s("燃油类型不在列表中，请从列表中选择!"), QStringLiteral("RanyouType"));
-    if (e.departText.trimmed().isEmpty()) return StepResult::refuse(s("部门不能为空!"), QStringLiteral("DepartID"));
+        return StepResult::refuse(u("燃油类型不在列表中，请从列表中选择!"), QStringLiteral("RanyouType"));
+    if (e.departText.trimmed().isEmpty()) return StepResult::refuse(u("部门不能为空!"), QStringLiteral("DepartID"));
     if (typedOnly(e.departText.trimmed(), e.departId))
-        return StepResult::refuse(s("部门不在列表中，请从列表中选择!"), QStringLiteral("DepartID"));
+        return StepResult::refuse(u("部门不在列表中，请从列表中选择!"), QStringLiteral("DepartID"));
     return StepResult::done();
+}
+
+namespace {
+// A vehicle of a department the operator's lists show.
+StepResult vehicleInScope(const Workstation& ws, int recnum)
+{
+    return checkRowScope(ws, {QStringLiteral("CarListInfo"), QStringLiteral("Recnum"), recnum});
+}
+} // namespace
+
+StepResult lockVehicleForChange(const Workstation& ws, int recnum)
+{
+    if (!ws.right(Right::ModifyBaseData)) return StepResult::refuse(NoRightModifyBase);
+    Connection& c = ws.connection();
+    if (c.run(QStringLiteral("select 1 from CarListInfo where Recnum = :r for update"), {{QStringLiteral(":r"), recnum}}).isEmpty())
+        return StepResult::refuse(u("该车辆已不存在!"));
+    return vehicleInScope(ws, recnum);
 }
 
 int carryPlate(Connection& c, int recnum, const QString& plate)
@@ -64,7 +83,7 @@ int carryPlate(Connection& c, int recnum, const QString& plate)
 
 StepResult plateFailure(const DbError& e)
 {
-    if (e.isUniqueViolation()) return StepResult::refuse(s("车牌号重复!"), QStringLiteral("CarCPH"));
+    if (e.isUniqueViolation()) return StepResult::refuse(u("车牌号重复!"), QStringLiteral("CarCPH"));
     return StepResult::done();
 }
 
@@ -72,7 +91,7 @@ StepResult plateFailure(const DbError& e)
 
 Result<Photo> loadPhotoFile(const QString& path, bool compressLarge)
 {
-    const QString cannot = s("不能打开此图片文件!");
+    const QString cannot = u("不能打开此图片文件!");
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return Result<Photo>::refuse(cannot);
     const qint64 size = f.size();
@@ -125,13 +144,14 @@ void deletePhoto(Connection& c, int recnum)
 ListQuery vehicleList(const DataScopes& scopes, const VehicleFilter& f)
 {
     ListQuery q(QString::fromUtf8(kNames)
-                + QStringLiteral(" (select p.C_name from DepartPeson p where p.C_code = a.JsyMan limit 1) as JsyManName,"
+                + QStringLiteral(" p.C_name as JsyManName,"
                                  " case when (coalesce(a.CarFlag, 0) & 1) = 1 then '%1' else '%2' end as CarFlagName, a.*"
                                  " from CarListInfo a"
                                  " left join SBItemValue ct on ct.ItemID = 4 and ct.ValueOrder = a.CarType"
                                  " left join SBItemValue ry on ry.ItemID = 6 and ry.ValueOrder = a.RanyouType"
-                                 " left join Department d on d.DepartID = a.DepartID where 1 = 1")
-                      .arg(s("已清理"), s("正常")));
+                                 " left join Department d on d.DepartID = a.DepartID"
+                                 " left join DepartPeson p on p.C_code = a.JsyMan where 1 = 1")
+                      .arg(u("已清理"), u("正常")));
     if (f.treeDepartId > 0) {
         q.equals(QStringLiteral("a.DepartID"), f.treeDepartId);
         q.departScope(scopes, QStringLiteral("a"));
@@ -161,38 +181,40 @@ void moveVehicles(const Workstation& ws, const QStringList& plates, int departId
 
 StepResult deleteVehicle(const Workstation& ws, int recnum)
 {
+    if (!ws.right(Right::DeleteBaseData)) return StepResult::refuse(NoRightDeleteBase);
     Connection& c = ws.connection();
     Transaction t(c);
     SqlResult r = c.run(QStringLiteral("select CarCPH from CarListInfo where Recnum = :r for update"), {{QStringLiteral(":r"), recnum}});
     if (!r.next()) {
         t.rollback();
-        return StepResult::refuse(s("该车辆已不存在!"));
+        return StepResult::refuse(u("该车辆已不存在!"));
     }
+    if (StepResult in = vehicleInScope(ws, recnum); !in) return in;
     const QString plate = r.value(0).toString();
     const SqlParams p{{QStringLiteral(":p"), plate}};
     const bool used = !c.run(QStringLiteral("select 1 from CarFuzhuInfo where CarCPH = :p limit 1"), p).isEmpty()
         || !c.run(QStringLiteral("select 1 from CarDelivery where CarCPH = :p limit 1"), p).isEmpty();
     if (used) {
         t.rollback();
-        return StepResult::refuse(s("该车辆已有业务记录，不能删除！"));
+        return StepResult::refuse(u("该车辆已有业务记录，不能删除！"));
     }
     deletePhoto(c, recnum);
     c.execute(QStringLiteral("delete from CarListInfo where Recnum = :r"), {{QStringLiteral(":r"), recnum}});
-    ws.writeLog(s("车辆档案"), s("删除车辆档案 车牌号：") + plate);
+    ws.writeLog(u("车辆档案"), u("删除车辆档案 车牌号：") + plate);
     t.commit();
     return StepResult::done();
 }
 
 QVector<ImportField> importFields()
 {
-    return {{QStringLiteral("CarCPH"), s("车牌号"), true},        {QStringLiteral("CarName"), s("车辆名称"), true},
-            {QStringLiteral("CarType"), s("车辆类型"), true},     {QStringLiteral("CarYanse"), s("颜色"), true},
-            {QStringLiteral("RanyouType"), s("燃油类型"), true},  {QStringLiteral("DepartName"), s("部门"), false},
-            {QStringLiteral("CarPailiang"), s("排量"), false},    {QStringLiteral("ZuoweiNumber"), s("座位"), false},
-            {QStringLiteral("FadongCode"), s("发动机号"), false}, {QStringLiteral("ChejiaCode"), s("车架号"), false},
-            {QStringLiteral("XingshiCode"), s("行驶证号"), false}, {QStringLiteral("YunyingCode"), s("运营编号"), false},
-            {QStringLiteral("BaoxianCode"), s("保险单号"), false}, {QStringLiteral("Lichen"), s("里程"), false},
-            {QStringLiteral("CarPmtype"), s("厂家"), false},      {QStringLiteral("CarNotes"), s("备注"), false}};
+    return {{QStringLiteral("CarCPH"), u("车牌号"), true},        {QStringLiteral("CarName"), u("车辆名称"), true},
+            {QStringLiteral("CarType"), u("车辆类型"), true},     {QStringLiteral("CarYanse"), u("颜色"), true},
+            {QStringLiteral("RanyouType"), u("燃油类型"), true},  {QStringLiteral("DepartName"), u("部门"), false},
+            {QStringLiteral("CarPailiang"), u("排量"), false},    {QStringLiteral("ZuoweiNumber"), u("座位"), false},
+            {QStringLiteral("FadongCode"), u("发动机号"), false}, {QStringLiteral("ChejiaCode"), u("车架号"), false},
+            {QStringLiteral("XingshiCode"), u("行驶证号"), false}, {QStringLiteral("YunyingCode"), u("运营编号"), false},
+            {QStringLiteral("BaoxianCode"), u("保险单号"), false}, {QStringLiteral("Lichen"), u("里程"), false},
+            {QStringLiteral("CarPmtype"), u("厂家"), false},      {QStringLiteral("CarNotes"), u("备注"), false}};
 }
 
 ImportOutcome importVehicles(const Workstation& ws, const QVector<ImportRow>& rows, int defaultDepart)
@@ -204,24 +226,27 @@ ImportOutcome importVehicles(const Workstation& ws, const QVector<ImportRow>& ro
                                     {{QStringLiteral(":i"), item}, {QStringLiteral(":t"), text}});
         return v.isNull() ? -1 : v.toInt();
     };
-    const auto number = [](const QString& text) {
-        bool ok = false;
-        const int n = text.toInt(&ok);
-        return ok ? QVariant(n) : QVariant();
-    };
+    const auto number = [](const CellValue<int>& n) { return n.value ? QVariant(*n.value) : QVariant(QMetaType::fromType<int>()); };
     for (const ImportRow& row : rows) {
         const auto v = [&](const char* key) { return row.values.value(QString::fromLatin1(key)).trimmed(); };
-        const QString at = s("第%1行：").arg(row.sheetRow);
+        const QString at = u("第%1行：").arg(row.sheetRow);
         const QString plate = v("CarCPH");
         if (plate.isEmpty() || v("CarName").isEmpty() || v("CarType").isEmpty() || v("CarYanse").isEmpty()
             || v("RanyouType").isEmpty()) {
-            out.skipped << at + s("车牌号、车辆名称、车辆类型、颜色、燃油类型不能为空");
+            out.skipped << at + u("车牌号、车辆名称、车辆类型、颜色、燃油类型不能为空");
+            continue;
+        }
+        // a figure that is no whole number, or a negative one, is told, never stored empty
+        const CellValue<int> seats = ImportWholeNumber(u("座位"), v("ZuoweiNumber"));
+        const CellValue<int> mileage = ImportWholeNumber(u("里程"), v("Lichen"));
+        if (!seats || !mileage) {
+            out.skipped << at + (!seats ? seats.fault : mileage.fault);
             continue;
         }
         const int type = lookup(4, v("CarType"));
         const int fuel = lookup(6, v("RanyouType"));
         if (type < 0 || fuel < 0) {
-            out.skipped << at + s("车辆类型或燃油类型不在列表中");
+            out.skipped << at + u("车辆类型或燃油类型不在列表中");
             continue;
         }
         // a department by its name, or the tree's; either within the operator's departments,
@@ -237,13 +262,13 @@ ImportOutcome importVehicles(const Workstation& ws, const QVector<ImportRow>& ro
                          {{QStringLiteral(":id"), defaultDepart}});
         const int depart = d.isNull() ? -1 : d.toInt();
         if (depart <= 0) {
-            out.skipped << at + s("部门不存在");
+            out.skipped << at + u("部门不存在");
             continue;
         }
         Transaction t(c);
         if (plateTaken(c, plate, 0)) {
             t.rollback();
-            out.skipped << at + s("车牌号重复");
+            out.skipped << at + u("车牌号重复");
             continue;
         }
         c.execute(QStringLiteral(
@@ -259,20 +284,20 @@ ImportOutcome importVehicles(const Workstation& ws, const QVector<ImportRow>& ro
                    {QStringLiteral(":fuel"), fuel},
                    {QStringLiteral(":dep"), depart},
                    {QStringLiteral(":pl"), v("CarPailiang")},
-                   {QStringLiteral(":zw"), number(v("ZuoweiNumber"))},
+                   {QStringLiteral(":zw"), number(seats)},
                    {QStringLiteral(":fd"), v("FadongCode")},
                    {QStringLiteral(":cj"), v("ChejiaCode")},
                    {QStringLiteral(":xs"), v("XingshiCode")},
                    {QStringLiteral(":yy"), v("YunyingCode")},
                    {QStringLiteral(":bx"), v("BaoxianCode")},
-                   {QStringLiteral(":lc"), number(v("Lichen"))},
+                   {QStringLiteral(":lc"), number(mileage)},
                    {QStringLiteral(":pm"), v("CarPmtype")},
                    {QStringLiteral(":nt"), v("CarNotes")},
                    {QStringLiteral(":man"), ws.operatorId}});
         t.commit();
         ++out.added;
     }
-    if (out.added > 0) ws.writeLog(s("车辆档案"), s("导入车辆档案%1条").arg(out.added));
+    if (out.added > 0) ws.writeLog(u("车辆档案"), u("导入车辆档案%1条").arg(out.added));
     return out;
 }
 
@@ -282,13 +307,14 @@ ListQuery disposalList(const DataScopes& scopes, const DisposalFilter& f)
 {
     ListQuery q(QString::fromUtf8(kNames)
                 + QStringLiteral(" cd.DepartName as ChuliDepartIDName, cf.SBValues as ChuliFlagName,"
-                                 " (select p.C_name from DepartPeson p where p.C_code = a.ChuliMan limit 1) as ChuliManName, a.*"
+                                 " p.C_name as ChuliManName, a.*"
                                  " from CarListInfo a"
                                  " left join SBItemValue ct on ct.ItemID = 4 and ct.ValueOrder = a.CarType"
                                  " left join SBItemValue ry on ry.ItemID = 6 and ry.ValueOrder = a.RanyouType"
                                  " left join SBItemValue cf on cf.ItemID = 19 and cf.ValueOrder = a.ChuliFlag"
                                  " left join Department d on d.DepartID = a.DepartID"
-                                 " left join Department cd on cd.DepartID = a.ChuliDepartID where 1 = 1"));
+                                 " left join Department cd on cd.DepartID = a.ChuliDepartID"
+                                 " left join DepartPeson p on p.C_code = a.ChuliMan where 1 = 1"));
     q.departScope(scopes, QStringLiteral("a"));
     q.where(QStringLiteral("(coalesce(a.CarFlag, 0) & 1) = 1"));
     q.contains(QStringLiteral("a.CarCPH"), f.plate).contains(QStringLiteral("a.CarName"), f.name);
@@ -311,28 +337,36 @@ int findActiveVehicle(Connection& c, const QString& plate)
 
 StepResult checkDisposal(const DisposalEntry& e)
 {
-    if (e.plate.trimmed().isEmpty()) return StepResult::refuse(s("车牌号不能为空!"), QStringLiteral("CarCPH"));
-    if (e.methodText.trimmed().isEmpty()) return StepResult::refuse(s("清理方式不能为空!"), QStringLiteral("ChuliFlag"));
+    if (e.plate.trimmed().isEmpty()) return StepResult::refuse(u("车牌号不能为空!"), QStringLiteral("CarCPH"));
+    if (e.methodText.trimmed().isEmpty()) return StepResult::refuse(u("清理方式不能为空!"), QStringLiteral("ChuliFlag"));
     if (typedOnly(e.methodText.trimmed(), e.methodId))
-        return StepResult::refuse(s("清理方式不在列表中，请从列表中选择!"), QStringLiteral("ChuliFlag"));
-    if (e.departText.trimmed().isEmpty()) return StepResult::refuse(s("处理部门不能为空!"), QStringLiteral("ChuliDepartID"));
+        return StepResult::refuse(u("清理方式不在列表中，请从列表中选择!"), QStringLiteral("ChuliFlag"));
+    if (e.departText.trimmed().isEmpty()) return StepResult::refuse(u("处理部门不能为空!"), QStringLiteral("ChuliDepartID"));
     if (typedOnly(e.departText.trimmed(), e.departId))
-        return StepResult::refuse(s("处理部门不在列表中，请从列表中选择!"), QStringLiteral("ChuliDepartID"));
-    if (e.manText.trimmed().isEmpty()) return StepResult::refuse(s("处理人员不能为空!"), QStringLiteral("ChuliMan"));
-    if (e.manCode.isEmpty()) return StepResult::refuse(s("处理人员不在列表中，请从列表中选择!"), QStringLiteral("ChuliMan"));
+        return StepResult::refuse(u("处理部门不在列表中，请从列表中选择!"), QStringLiteral("ChuliDepartID"));
+    if (e.manText.trimmed().isEmpty()) return StepResult::refuse(u("处理人员不能为空!"), QStringLiteral("ChuliMan"));
+    if (e.manCode.isEmpty()) return StepResult::refuse(u("处理人员不在列表中，请从列表中选择!"), QStringLiteral("ChuliMan"));
     return StepResult::done();
 }
 
 StepResult saveDisposal(const Workstation& ws, int recnum, const DisposalEntry& e)
 {
+    if (!ws.right(Right::VehicleDisposalAdd) && !ws.right(Right::VehicleDisposalView))
+        return StepResult::refuse(DisposalNoRightAdd);
     Connection& c = ws.connection();
     Transaction t(c);
-    SqlResult r = c.run(QStringLiteral("select CarCPH from CarListInfo where Recnum = :r for update"), {{QStringLiteral(":r"), recnum}});
+    SqlResult r = c.run(QStringLiteral("select CarCPH, coalesce(CarFlag, 0) & 1 from CarListInfo where Recnum = :r for update"),
+                        {{QStringLiteral(":r"), recnum}});
     if (!r.next()) {
         t.rollback();
-        return StepResult::refuse(s("请重新输入，你输入的信息不存在.."), QStringLiteral("CarCPH"));
+        return StepResult::refuse(u("请重新输入，你输入的信息不存在.."), QStringLiteral("CarCPH"));
     }
     const QString plate = r.value(0).toString();
+    // disposing of a vehicle in service is 新增's; rewriting a disposal is 查看's
+    const bool disposed = r.value(1).toInt() == 1;
+    if (!disposed && !ws.right(Right::VehicleDisposalAdd)) return StepResult::refuse(DisposalNoRightAdd);
+    if (disposed && !ws.right(Right::VehicleDisposalView)) return StepResult::refuse(DisposalNoRightView);
+    if (StepResult in = vehicleInScope(ws, recnum); !in) return in;
     c.execute(QStringLiteral("update CarListInfo set ChuliFlag = :m, ChuliDepartID = :d, ChuliMan = :man, ChuliName = :n,"
                              " ChuliDate = :dt, ChuliMoneys = :amt, ChuliNote = :note, HFMan = :op, HFDate = localtimestamp,"
                              " CarFlag = coalesce(CarFlag, 0) | 1 where Recnum = :r"),
@@ -345,15 +379,19 @@ StepResult saveDisposal(const Workstation& ws, int recnum, const DisposalEntry& 
                {QStringLiteral(":note"), e.note.trimmed()},
                {QStringLiteral(":op"), ws.operatorId},
                {QStringLiteral(":r"), recnum}});
-    ws.writeLog(s("车辆清理信息"), s("车辆清理信息 车牌号：") + plate);
+    ws.writeLog(u("车辆清理信息"), u("车辆清理信息 车牌号：") + plate);
     t.commit();
     return StepResult::done();
 }
 
 StepResult restoreVehicle(const Workstation& ws, const QString& plate)
 {
+    if (!ws.right(Right::VehicleDisposalRestore)) return StepResult::refuse(DisposalNoRightRestore);
     Connection& c = ws.connection();
     Transaction t(c);
+    const QVariant recnum = c.scalar(QStringLiteral("select Recnum from CarListInfo where CarCPH = :p for update"), {{QStringLiteral(":p"), plate}});
+    if (recnum.isValid() && !recnum.isNull())
+        if (StepResult in = vehicleInScope(ws, recnum.toInt()); !in) return in;
     const int changed = c.execute(
         QStringLiteral("update CarListInfo set CarFlag = coalesce(CarFlag, 0) & ~1, ChuliFlag = NULL, ChuliMoneys = NULL,"
                        " ChuliDepartID = NULL, ChuliNote = NULL, ChuliName = NULL, HFMan = :op, HFDate = localtimestamp"
@@ -361,9 +399,9 @@ StepResult restoreVehicle(const Workstation& ws, const QString& plate)
         {{QStringLiteral(":op"), ws.operatorId}, {QStringLiteral(":p"), plate}});
     if (changed == 0) {
         t.rollback();
-        return StepResult::refuse(s("该车辆已恢复，不需再恢复!"));
+        return StepResult::refuse(u("该车辆已恢复，不需再恢复!"));
     }
-    ws.writeLog(s("车辆档案"), s("恢复车辆档案 车牌号：") + plate);
+    ws.writeLog(u("车辆档案"), u("恢复车辆档案 车牌号：") + plate);
     t.commit();
     return StepResult::done();
 }

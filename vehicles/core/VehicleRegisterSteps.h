@@ -41,6 +41,16 @@ struct VehicleEntry {
 // name, type, colour, fuel type and department. A typed text that is no item of its list is
 // refused too (nothing would be stored for it). Throws DbError.
 StepResult checkVehicle(Connection& c, const VehicleEntry& e, int recnum);
+// The refusals of an operator without a step's right, as the forms say them.
+inline const QString NoRightModifyBase = QStringLiteral("没有修改基础资料权限！");
+inline const QString NoRightDeleteBase = QStringLiteral("没有删除基础资料权限！");
+inline const QString DisposalNoRightAdd = QStringLiteral("你没有权限添加！");
+inline const QString DisposalNoRightView = QStringLiteral("你没有权限查看及修改！");
+inline const QString DisposalNoRightRestore = QStringLiteral("你没有权限恢复！");
+
+// Inside the editor's save transaction of an existing vehicle: right 104040, the vehicle
+// locked ("该车辆已不存在!") and in the operator's departments (RowScope.h). Throws DbError.
+StepResult lockVehicleForChange(const Workstation& ws, int recnum);
 // The plate is taken by another vehicle (letter case ignored).
 bool plateTaken(Connection& c, const QString& plate, int recnum);
 // Inside the save's transaction: locks the vehicle, and when its stored plate differs from
@@ -86,7 +96,8 @@ ListQuery vehicleList(const DataScopes& scopes, const VehicleFilter& f);
 // failure rolls all back (DbError).
 void moveVehicles(const Workstation& ws, const QStringList& plates, int departId);
 
-// Deletes a vehicle with its photo: refused while records or delivery trips name its plate
+// Deletes a vehicle with its photo: refused without right 104050, for a vehicle outside the
+// operator's departments, and while records or delivery trips name its plate
 // ("该车辆已有业务记录，不能删除！"); logs "删除车辆档案 车牌号：" + plate.
 StepResult deleteVehicle(const Workstation& ws, int recnum);
 
@@ -107,9 +118,10 @@ struct ImportField {
 };
 QVector<ImportField> importFields();
 // Adds the rows as new vehicles in service (a row without a department goes to
-// defaultDepart); rows whose plate is present, or whose type, fuel type or department is no
-// item of its list (the departments: those of the operator's scope), are left out and
-// named. Each row is its own short transaction.
+// defaultDepart); rows whose plate is present, whose type, fuel type or department is no
+// item of its list (the departments: those of the operator's scope), or whose seats or
+// mileage is not a whole number of at least 0 (ImportCells.h), are left out and named. Each
+// row is its own short transaction.
 ImportOutcome importVehicles(const Workstation& ws, const QVector<ImportRow>& rows, int defaultDepart);
 
 // ---------------------------------------------------------------------------- disposal
@@ -135,11 +147,14 @@ struct DisposalEntry {
 // are no item refused as well).
 StepResult checkDisposal(const DisposalEntry& e);
 // Records the disposal of the vehicle recnum in one transaction: the disposal columns,
-// HFMan, HFDate (server time), CarFlag | 1, the log "车辆清理信息 车牌号：" + plate.
+// HFMan, HFDate (server time), CarFlag | 1, the log "车辆清理信息 车牌号：" + plate. Disposing
+// of a vehicle in service needs right 400201 ("你没有权限添加！"), rewriting a disposal right
+// 400202 ("你没有权限查看及修改！"); a vehicle outside the operator's departments is refused.
 StepResult saveDisposal(const Workstation& ws, int recnum, const DisposalEntry& e);
 // Restores the vehicle of this plate: bit 1 cleared (other bits kept), the disposal method,
 // amount, department, note and name cleared, HFMan and HFDate stamped, the log
-// "恢复车辆档案 车牌号：" + plate. Refused when no disposed vehicle has the plate.
+// "恢复车辆档案 车牌号：" + plate. Refused without right 400203 ("你没有权限恢复！"), for a
+// vehicle outside the operator's departments and when no disposed vehicle has the plate.
 StepResult restoreVehicle(const Workstation& ws, const QString& plate);
 
 // ---------------------------------------------------------------------------- expiry lists

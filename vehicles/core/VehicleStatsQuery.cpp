@@ -1,10 +1,10 @@
 #include "VehicleStatsQuery.h"
 
+#include "core/Utf8.h"
+
 namespace vehicles {
 
 namespace {
-
-QString s(const char* text) { return QString::fromUtf8(text); }
 
 struct DateKind {
     const char* caption;
@@ -143,15 +143,15 @@ bool statsHasTwoStateBoxes(RecordKind k)
 QStringList statsStates(RecordKind k)
 {
     if (statsHasTwoStateBoxes(k)) return {};
-    if (k == RecordKind::Fuel) return {QString(), s("未打印"), s("已打印"), s("未审核"), s("未审核已打印"), s("已审核")};
-    QStringList items{QString(), s("未打印"), s("已打印"), s("已打印未审核"), s("未审核"), s("已审核")};
-    if (k == RecordKind::InternalUse) items << s("未还车") << s("已还车");
+    if (k == RecordKind::Fuel) return {QString(), u("未打印"), u("已打印"), u("未审核"), u("未审核已打印"), u("已审核")};
+    QStringList items{QString(), u("未打印"), u("已打印"), u("已打印未审核"), u("未审核"), u("已审核")};
+    if (k == RecordKind::InternalUse) items << u("未还车") << u("已还车");
     return items;
 }
 
-QStringList statsCheckStates() { return {QString(), s("未审核"), s("已审核")}; }
-QStringList statsPrintStates() { return {QString(), s("未打印"), s("已打印")}; }
-QStringList statsPersonRoles() { return {s("经办人"), s("制单员"), s("打印员"), s("审核员")}; }
+QStringList statsCheckStates() { return {QString(), u("未审核"), u("已审核")}; }
+QStringList statsPrintStates() { return {QString(), u("未打印"), u("已打印")}; }
+QStringList statsPersonRoles() { return {u("经办人"), u("制单员"), u("打印员"), u("审核员")}; }
 
 bool statsHasSecond(RecordKind k)
 {
@@ -338,7 +338,7 @@ ListQuery analysisPerVehicle(const DataScopes& scopes, const AnalysisFilter& f, 
     ListQuery out(QStringLiteral("select z.* from (select 0 as RowKind, v.* from (%1) v union all"
                                  " select 1, '%2', null, null, null, null, null, %3 from (%1) v) z"
                                  " order by z.RowKind, z.CarCPH, z.CarName, z.CarYanse")
-                      .arg(inner, s("合计"), sums(names, "v")));
+                      .arg(inner, u("合计"), sums(names, "v")));
     for (const auto& [n, v] : q.params().items()) out.bindValue(n, v);
     return out;
 }
@@ -379,7 +379,7 @@ ListQuery analysisPerMonth(const DataScopes& scopes, const AnalysisFilter& f, bo
     ListQuery out(QStringLiteral("select z.* from (select 0 as RowKind, u.Y, u.M, u.Y::text as Lyear,"
                                  " u.M::text as LMonth, %2 from (%1) u union all"
                                  " select 1, null, null, '%3', null, %4 from (%1) u) z order by z.RowKind, z.Y, z.M")
-                      .arg(months, plain.join(QStringLiteral(", ")), s("合计"), sums(names, "u")));
+                      .arg(months, plain.join(QStringLiteral(", ")), u("合计"), sums(names, "u")));
     for (const auto& [n, v] : q.params().items()) out.bindValue(n, v);
     return out;
 }

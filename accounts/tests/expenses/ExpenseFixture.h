@@ -54,6 +54,29 @@ protected:
         return r->SkRecnum;
     }
     QVariant doc(int id, const char* column) { return value("qtsk", "SkRecnum", id, column); }
+    // The money of an approval or reversal as its form holds it: all in cash.
+    accounts::MoneyRow moneyRow(const char* amount)
+    {
+        accounts::MoneyRow r;
+        r.DepartID = Depart;
+        r.SyMan = QStringLiteral("0201");
+        r.SyDate = QDateTime(QDate::currentDate(), QTime(9, 0));
+        r.SumMoneys = money(amount);
+        r.Cash = {CashAccount, money(amount)};
+        return r;
+    }
+    // What the money documents moved through the cash account.
+    Currency cashBalance()
+    {
+        return Currency::fromVariant(scalar(QStringLiteral("SELECT coalesce(sum(CASE WHEN SyInout = 1 THEN -CashMoney ELSE CashMoney END), 0)"
+                                                           " FROM FinSyInfo WHERE CashID = :c"),
+                                            {{QStringLiteral(":c"), CashAccount}}));
+    }
+    int moneyRows(int SkRecnum)
+    {
+        return count(QStringLiteral("SELECT count(*) FROM FinSyInfo WHERE SyType IN (2, 3, 4) AND FixNum = :r"),
+                     {{QStringLiteral(":r"), SkRecnum}});
+    }
     int logLines(const QString& menu, const QString& remarkStart)
     {
         return count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_menu = :m AND c_remarks LIKE :r || '%'"),

@@ -1,10 +1,14 @@
 // The income and expense forms driven through their widgets: each editor adds a document of
-// its kind, the reimbursement list prints, approves and reverses with the payment opened after
-// each step committed, and the expense balances list the claimant with the totals.
+// its kind, the reimbursement list prints, then approves and reverses through the payment
+// entered first (closing it unsaved approves nothing), and the expense balances list the
+// claimant with the totals.
 #include "ExpenseFixture.h"
 
+#include "AccountBox.h"
 #include "AccountsForms.h"
 #include "DockUtils.h"
+#include "FrmFinFkInfo.h"
+#include "FrmOntherSyInfo.h"
 #include "FrmFeiyong.h"
 #include "FrmFeiyongEdit.h"
 #include "FrmFyBaoxiao.h"
@@ -125,26 +129,43 @@ TEST_F(ExpenseFormsTest, EachEditorAddsADocumentOfItsKind)
     }
 }
 
-TEST_F(ExpenseFormsTest, TheClaimListPrintsApprovesAndReversesAndPaysAfterEachCommit)
+TEST_F(ExpenseFormsTest, TheClaimListTakesThePaymentFirstAndApprovesAndReversesWithIt)
 {
     saved(OtherDocKind::Application, input("1000"));
     const int id = saved(OtherDocKind::Reimbursement, input("1000", QStringLiteral("0301"), "300"));
     param(11, 1);
-    QVariantList paid;
-    RegisterLauncher(QStringLiteral("PayOnApproval"), [&](const QVariantList& a) {
-        // the step has committed before the payment opens
-        EXPECT_FALSE(db().InTransaction());
-        auto other = otherWorkstation(QStringLiteral("look"));
-        EXPECT_EQ(other->scalar(QStringLiteral("SELECT InOutFlags & 2 FROM qtsk WHERE SkRecnum = :r"), {{QStringLiteral(":r"), id}}).toInt(), 2);
-        paid << QVariant(a);
-        return QVariant(QVariantList{true, a.value(4)});
-    });
     auto previous = report::setPrintDialogHandler([&](QPrinter& p, QWidget*) {
         EXPECT_FALSE(db().InTransaction());
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(out.filePath(QStringLiteral("claim.pdf")));
         return true;
     });
+    const QString number = doc(id, "Skcode").toString();
+    // the payment form, answered while nothing is written and no transaction is open
+    auto payment = [&](testsupport::ModalScript& script, const char* amount, const QString& carCode, bool save) {
+        script.then([=, this](QDialog* d) {
+            d->show();
+            QApplication::setActiveWindow(d);
+            QApplication::processEvents();
+            auto* f = d->findChild<TFrmFinFkInfo*>();
+            EXPECT_NE(f, nullptr);
+            if (!f) return int(QDialog::Rejected);
+            EXPECT_FALSE(db().InTransaction());
+            EXPECT_EQ(f->CarCode->text(), carCode);
+            EXPECT_EQ(f->SumMoneys->value(), money(amount));
+            EXPECT_TRUE(f->SumMoneys->isReadOnly());
+            if (!save) {
+                f->BtnClose->click();
+                return int(QDialog::Rejected);
+            }
+            f->InputMan->setCurrentIndex(f->InputMan->findText(u("出纳")));
+            f->CashID->setAccount(CashAccount, u("XJ01-公司现金"));
+            f->CashMoney->setValue(money(amount));
+            f->BtnSave->click();
+            EXPECT_TRUE(f->isClosed());
+            return int(QDialog::Accepted);
+        });
+    };
 
     ASSERT_TRUE(IsFormClassRegistered(QStringLiteral("TFrmFyBaoxiao")));
     TFrmFyBaoxiao f;
@@ -161,25 +182,90 @@ TEST_F(ExpenseFormsTest, TheClaimListPrintsApprovesAndReversesAndPaysAfterEachCo
     EXPECT_EQ(doc(id, "PrintNum").toInt(), 1);
     EXPECT_TRUE(f.BtnCheck->isEnabled());
 
+    testsupport::ModalScript script;
+    // the payment closed unsaved: nothing is approved
+    payment(script, "700", number, false);
+    f.BtnCheck->trigger();
+    EXPECT_EQ(messages->last(), u("付款保存取消, 如需操作请重新保存！"));
+    EXPECT_FALSE(messages->texts().contains(u("审核成功!")));
+    EXPECT_EQ(doc(id, "InOutFlags").toInt(), 1);
+    EXPECT_EQ(moneyRows(id), 0);
+    EXPECT_TRUE(f.BtnCheck->isEnabled());
+
+    // saved: approved and paid together
+    payment(script, "700", number, true);
     f.BtnCheck->trigger();
     EXPECT_TRUE(messages->texts().contains(u("审核成功!")));
-    ASSERT_EQ(paid.size(), 1);
-    const QVariantList approval = paid[0].toList();
-    EXPECT_EQ(approval.mid(0, 4), (QVariantList{id, 4, u("费用报销付款"), false}));
-    EXPECT_EQ(Currency::fromVariant(approval.value(4)), money("700"));
+    EXPECT_EQ(doc(id, "InOutFlags").toInt(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws('|', SyInout, SyType, CarCode, SumMoneys::numeric(19,0), ComeNote) FROM FinSyInfo"
+                                    " WHERE FixNum = :r"),
+                     {{QStringLiteral(":r"), id}})
+                  .toString(),
+              QStringLiteral("1|4|%1|700|").arg(number) + u("费用报销付款"));
     EXPECT_FALSE(f.BtnEdit->isEnabled());
     EXPECT_TRUE(f.BtnHong->isEnabled());
 
+    // the reversal pays back what was paid, against the copy it makes
+    payment(script, "-700", number + QStringLiteral("-HC"), true);
     f.BtnHong->trigger();
     EXPECT_TRUE(messages->texts().contains(u("红冲成功!")));
-    ASSERT_EQ(paid.size(), 2);
-    const QVariantList reversal = paid[1].toList();
-    EXPECT_NE(reversal.value(0).toInt(), id);   // against the copy
-    EXPECT_EQ(reversal.value(2).toString(), u("费用报销红冲付款"));
-    EXPECT_EQ(Currency::fromVariant(reversal.value(4)), money("-700"));
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(doc(id, "InOutFlags").toInt(), 7);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws('|', CarCode, SumMoneys::numeric(19,0), ComeNote) FROM FinSyInfo WHERE SumMoneys < 0"))
+                  .toString(),
+              number + QStringLiteral("-HC|-700|") + u("费用报销红冲付款"));
+    EXPECT_EQ(cashBalance(), money("0"));
     EXPECT_EQ(f.ADOQuery1->recordCount(), 2);
     EXPECT_EQ(f.SPMoneys->text() + f.SPSjbx->text(), u("报销金额：0.00实报金额：0.00"));
     report::setPrintDialogHandler(previous);
+}
+
+TEST_F(ExpenseFormsTest, TheIncomeListReceivesWithTheApprovalAndReversesOnlyWhatWasReceived)
+{
+    param(10, 0);
+    const int unpaid = saved(OtherDocKind::Income, input("1200"), true, true);   // approved while parameter 10 was off
+    const int id = saved(OtherDocKind::Income, input("300"), true);
+    param(10, 1);
+    const QString number = doc(id, "Skcode").toString();
+    testsupport::ModalScript script;
+    script.then([&](QDialog* d) {
+        d->show();
+        QApplication::setActiveWindow(d);
+        QApplication::processEvents();
+        auto* r = d->findChild<TFrmOntherSyInfo*>();
+        EXPECT_NE(r, nullptr);
+        if (!r) return int(QDialog::Rejected);
+        EXPECT_FALSE(db().InTransaction());
+        EXPECT_EQ(doc(id, "InOutFlags").toInt(), 1);
+        EXPECT_EQ(r->CarCode->text(), number);
+        EXPECT_EQ(r->SumMoneys->value(), money("300"));
+        r->InputMan->setCurrentIndex(r->InputMan->findText(u("出纳")));
+        r->CashID->setAccount(CashAccount, u("XJ01-公司现金"));
+        r->CashMoney->setValue(money("300"));
+        r->BtnSave->click();
+        EXPECT_TRUE(r->isClosed());
+        return int(QDialog::Accepted);
+    });
+    TFrmShouRu f;
+    open(f);
+    f.BtnChaxun->click();
+    ASSERT_TRUE(f.ADOQuery1->locate(QStringLiteral("SkRecnum"), id));
+    f.BtnCheck->trigger();
+    EXPECT_TRUE(messages->texts().contains(u("审核成功!")));
+    EXPECT_EQ(doc(id, "InOutFlags").toInt(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws('|', SyInout, SyType, CarCode, SumMoneys::numeric(19,0)) FROM FinSyInfo WHERE FixNum = :r"),
+                     {{QStringLiteral(":r"), id}})
+                  .toString(),
+              QStringLiteral("0|2|%1|300").arg(number));
+
+    // the document approved without a receipt is reversed without one: no form, no money
+    messages->clear();
+    ASSERT_TRUE(f.ADOQuery1->locate(QStringLiteral("SkRecnum"), unpaid));
+    f.BtnHong->trigger();
+    EXPECT_TRUE(messages->texts().contains(u("红冲成功!")));
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(doc(unpaid, "InOutFlags").toInt(), 7);
+    EXPECT_EQ(cashBalance(), money("300"));
 }
 
 TEST_F(ExpenseFormsTest, SavePrintNumbersMarksAndPrintsANewDocument)

@@ -1,9 +1,11 @@
 // The income and expense documents' steps on the database: a reimbursement's offset and
 // actual amount, numbering and the log, editing after print, approval and red reversal with
-// the money form they offer, one approval when two workstations approve at once, and the
-// expense balances against the documents they come from.
+// the money they take in the same step (and a reversal moving back only what was paid), one
+// approval and one payment when two workstations approve or pay at once, and the expense
+// balances against the documents they come from.
 #include "ExpenseFixture.h"
 
+#include "OtherMoney.h"
 #include "TwoWorkstations.h"
 
 using namespace accounts;
@@ -67,7 +69,7 @@ TEST_F(ExpenseStepsTest, ASavedDocumentIsNumberedAndLoggedAndAChangeNeedsANewPri
     ASSERT_TRUE(first.ok());
     EXPECT_TRUE(first->Skcode.startsWith(QStringLiteral("QTFY"))) << first->Skcode.toStdString();
     EXPECT_EQ(doc(first->SkRecnum, "InOutFlags").toInt(), 0);
-    EXPECT_EQ(logLines(u("其他费用"), u("保存其他费用单号：") + first->Skcode + u(" 金额：120.5000")), 1);
+    EXPECT_EQ(logLines(u("其他费用"), u("保存其他费用单号：") + first->Skcode + u(" 金额：120.50")), 1);
     const auto income = docs(OtherDocKind::Income).save(input("80"));
     EXPECT_TRUE(income->Skcode.startsWith(QStringLiteral("QTSR")));
 
@@ -91,7 +93,7 @@ TEST_F(ExpenseStepsTest, ASavedDocumentIsNumberedAndLoggedAndAChangeNeedsANewPri
     EXPECT_EQ(docs(OtherDocKind::Income).approve(first->SkRecnum).message(), u("该单已不存在!"));
 }
 
-TEST_F(ExpenseStepsTest, ApprovalAndReversalOfferTheMoneyFormAtAFixedAmountOnlyWhenAsked)
+TEST_F(ExpenseStepsTest, ApprovalAndReversalTakeTheMoneyAtAFixedAmountOnlyWhenAsked)
 {
     param(11, 1);
     const int claim = saved(OtherDocKind::Reimbursement, input("1000", QStringLiteral("0301"), "0"), true);
@@ -99,33 +101,159 @@ TEST_F(ExpenseStepsTest, ApprovalAndReversalOfferTheMoneyFormAtAFixedAmountOnlyW
     const int zero = saved(OtherDocKind::Application, input("0"), true);
     const int expense = saved(OtherDocKind::Expense, input("60"), true);
     EXPECT_EQ(docs(OtherDocKind::Reimbursement).reverse(claim).message(), u("该单未审核，可以直接删除!"));
+    EXPECT_EQ(docs(OtherDocKind::Reimbursement).reversal(claim).message(), u("该单未审核，可以直接删除!"));
 
-    const auto a = docs(OtherDocKind::Reimbursement).approve(claim);
+    // what the approval takes, before anything is written
+    const auto a = docs(OtherDocKind::Reimbursement).approval(claim);
     ASSERT_TRUE(a.ok());
     EXPECT_TRUE(a->openMoneyForm);
     EXPECT_EQ(a->amount, money("1000"));
+    EXPECT_EQ(doc(claim, "InOutFlags").toInt(), 1);
+    // without the payment there is no approval
+    EXPECT_EQ(docs(OtherDocKind::Reimbursement).approve(claim).message(), u("付款保存取消, 如需操作请重新保存！"));
+    EXPECT_EQ(doc(claim, "InOutFlags").toInt(), 1);
+    const auto done = docs(OtherDocKind::Reimbursement).approve(claim, moneyRow("1000"));
+    ASSERT_TRUE(done.ok()) << done.message().toStdString();
+    ASSERT_TRUE(done->money.has_value());
     EXPECT_EQ(doc(claim, "InOutFlags").toInt(), 3);
     EXPECT_EQ(doc(claim, "CheckMan").toString(), QStringLiteral("0101"));
-    EXPECT_EQ(docs(OtherDocKind::Reimbursement).approve(claim).message(), u("该单已审核，不需再审核!"));
-    EXPECT_FALSE(docs(OtherDocKind::Application).approve(zero)->openMoneyForm);    // nothing to pay
-    EXPECT_FALSE(docs(OtherDocKind::Expense).approve(expense)->openMoneyForm);     // parameter 10 is off
-    EXPECT_TRUE(docs(OtherDocKind::Application).approve(app)->openMoneyForm);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws('|', SyInout, SyType, FixNum, CarCode, SumMoneys::numeric(19,0))"
+                                    " FROM FinSyInfo WHERE SyRecnum = :r"),
+                     {{QStringLiteral(":r"), done->money->SyRecnum}})
+                  .toString(),
+              QStringLiteral("1|4|%1|%2|1000").arg(claim).arg(doc(claim, "Skcode").toString()));
+    EXPECT_EQ(docs(OtherDocKind::Reimbursement).approval(claim).message(), u("该单已审核，不需再审核!"));
+    EXPECT_EQ(docs(OtherDocKind::Reimbursement).approve(claim, moneyRow("1000")).message(), u("该单已审核，不需再审核!"));
+    EXPECT_FALSE(docs(OtherDocKind::Application).approval(zero)->openMoneyForm);   // nothing to pay
+    EXPECT_FALSE(docs(OtherDocKind::Expense).approval(expense)->openMoneyForm);    // parameter 10 is off
+    EXPECT_TRUE(docs(OtherDocKind::Application).approval(app)->openMoneyForm);
+    EXPECT_TRUE(docs(OtherDocKind::Application).approve(zero).ok());
+    EXPECT_TRUE(docs(OtherDocKind::Expense).approve(expense).ok());
+    EXPECT_EQ(moneyRows(zero) + moneyRows(expense), 0);
 
-    // a claim with an offset, reversed: every amount negated on the copy
+    // a claim with an offset, reversed: every amount negated on the copy, and the money that
+    // was paid paid back against it
     sql(QStringLiteral("UPDATE qtsk SET DikouMoneys = 300, SjbxMoneys = 700 WHERE SkRecnum = :r"), {{QStringLiteral(":r"), claim}});
-    const auto r = docs(OtherDocKind::Reimbursement).reverse(claim);
-    ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r->amount, money("-700"));
-    EXPECT_TRUE(r->openMoneyForm);
+    const auto back = docs(OtherDocKind::Reimbursement).reversal(claim);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back->amount, money("-1000"));
+    EXPECT_TRUE(back->openMoneyForm);
+    const auto r = docs(OtherDocKind::Reimbursement).reverse(claim, moneyRow("-1000"));
+    ASSERT_TRUE(r.ok()) << r.message().toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws('|', Skcode, SKMoneys::numeric(19,0), DikouMoneys::numeric(19,0),"
                                     " SjbxMoneys::numeric(19,0), InOutFlags, ZDMan, CheckMan, PrintNum) FROM qtsk WHERE SkRecnum = :r"),
                      {{QStringLiteral(":r"), r->SkRecnum}})
                   .toString(),
               doc(claim, "Skcode").toString() + QStringLiteral("-HC|-1000|-300|-700|7|0101|0101|0"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws('|', FixNum, CarCode, SumMoneys::numeric(19,0)) FROM FinSyInfo WHERE SumMoneys < 0"))
+                  .toString(),
+              QStringLiteral("%1|%2-HC|-1000").arg(r->SkRecnum).arg(doc(claim, "Skcode").toString()));
     EXPECT_EQ(doc(claim, "InOutFlags").toInt(), 7);
     EXPECT_EQ(docs(OtherDocKind::Reimbursement).reverse(claim).message(), u("该单已经是红冲单据!"));
     EXPECT_EQ(docs(OtherDocKind::Reimbursement).reverse(r->SkRecnum).message(), u("该单已经是红冲单据!"));
-    EXPECT_EQ(logLines(u("费用报销"), u("红冲费用报销单号：") + doc(claim, "Skcode").toString() + u(" 金额：-700.0000")), 1);
+    EXPECT_EQ(logLines(u("费用报销"), u("红冲费用报销单号：") + doc(claim, "Skcode").toString() + u(" 金额：-700.00")), 1);
+}
+
+TEST_F(ExpenseStepsTest, Parameter10ApprovesWithTheMoneyInOneStepOrNotAtAll)
+{
+    param(10, 1);
+    struct Case {
+        OtherDocKind kind;
+        int inout;              // the money's direction
+        const char* cancelled;  // the approval without its money
+        const char* differs;    // money of another amount
+        const char* twice;      // the money saved again
+    };
+    const Case cases[] = {
+        {OtherDocKind::Expense, 1, "付款保存取消, 如需操作请重新保存！", "付款金额与单据不符，请重新操作！", "该单已付款，不能重复付款！"},
+        {OtherDocKind::Income, 0, "收款保存出错, 请检查原因！", "收款金额与单据不符，请重新操作！", "该单已收款，不能重复收款！"},
+    };
+    for (const Case& c : cases) {
+        const OtherDocProfile& p = OtherDocProfile::of(c.kind);
+        SCOPED_TRACE(p.caption.toStdString());
+        const int id = saved(c.kind, input("1200"), true);
+        auto unapproved = [&] {
+            EXPECT_EQ(doc(id, "InOutFlags").toInt(), 1);
+            EXPECT_EQ(moneyRows(id), 0);
+            EXPECT_EQ(logLines(p.caption, u("审核")), 0);
+        };
+        EXPECT_EQ(docs(c.kind).approve(id).message(), u(c.cancelled));
+        unapproved();
+        EXPECT_EQ(docs(c.kind).approve(id, moneyRow("1000")).message(), u(c.differs));
+        unapproved();
+        MoneyRow wrongAccount = moneyRow("1200");
+        wrongAccount.Cash.accountId = BankAccount;   // not a cash account
+        EXPECT_EQ(docs(c.kind).approve(id, wrongAccount).message(), moneytext::NoCashAccount);
+        unapproved();
+
+        const auto done = docs(c.kind).approve(id, moneyRow("1200"));
+        ASSERT_TRUE(done.ok()) << done.message().toStdString();
+        EXPECT_EQ(doc(id, "InOutFlags").toInt(), 3);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws('|', SyInout, SyType, CarCode, SumMoneys::numeric(19,0), CashMoney::numeric(19,0))"
+                                        " FROM FinSyInfo WHERE FixNum = :r"),
+                         {{QStringLiteral(":r"), id}})
+                      .toString(),
+                  QStringLiteral("%1|2|%2|1200|1200").arg(c.inout).arg(doc(id, "Skcode").toString()));
+        EXPECT_EQ(logLines(p.caption, u("审核") + p.caption + u("单号：") + doc(id, "Skcode").toString() + u(" 金额：1200.00")), 1);
+        EXPECT_EQ(logLines(p.moneyMenu, u("保存 单号：") + done->money->DanJucode + u(" 金额：1200.00")), 1);
+
+        // the money step alone does not pay (or receive) the document again
+        MoneyRow again = moneyRow("1200");
+        again.SyType = moneysource::OtherIncomeExpense;
+        again.FixNum = id;
+        const OtherMoney side(c.inout == 1 ? OtherMoney::Side::Payment : OtherMoney::Side::Receipt, moneyEnv());
+        EXPECT_EQ(side.save(again, p.moneyMenu).message(), u(c.twice));
+        EXPECT_EQ(moneyRows(id), 1);
+    }
+}
+
+TEST_F(ExpenseStepsTest, AReversalMovesBackOnlyTheMoneyItsApprovalMoved)
+{
+    struct Case {
+        OtherDocKind kind;
+        const char* differs;
+        const char* cancelled;
+    };
+    const Case cases[] = {
+        {OtherDocKind::Expense, "付款金额与单据不符，请重新操作！", "付款保存取消, 如需操作请重新保存！"},
+        {OtherDocKind::Income, "收款金额与单据不符，请重新操作！", "收款保存出错, 请检查原因！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(OtherDocProfile::of(c.kind).caption.toStdString());
+        const Currency before = cashBalance();
+
+        // approved while parameter 10 was off, never paid: its reversal moves no money
+        param(10, 0);
+        const int unpaid = saved(c.kind, input("1200"), true, true);
+        param(10, 1);
+        const auto nothing = docs(c.kind).reversal(unpaid);
+        ASSERT_TRUE(nothing.ok());
+        EXPECT_EQ(nothing->amount, money("0"));
+        EXPECT_FALSE(nothing->openMoneyForm);
+        EXPECT_EQ(docs(c.kind).reverse(unpaid, moneyRow("-1200")).message(), u(c.differs));
+        EXPECT_EQ(doc(unpaid, "InOutFlags").toInt(), 3);
+        ASSERT_TRUE(docs(c.kind).reverse(unpaid).ok());
+        EXPECT_EQ(doc(unpaid, "InOutFlags").toInt(), 7);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM FinSyInfo WHERE CarCode LIKE :n || '%'"),
+                        {{QStringLiteral(":n"), doc(unpaid, "Skcode").toString()}}),
+                  0);
+        EXPECT_EQ(cashBalance(), before);
+
+        // approved with its money: the reversal moves exactly that back, and only with it
+        const int paid = saved(c.kind, input("1200"), true);
+        ASSERT_TRUE(docs(c.kind).approve(paid, moneyRow("1200")).ok());
+        const auto back = docs(c.kind).reversal(paid);
+        ASSERT_TRUE(back.ok());
+        EXPECT_EQ(back->amount, money("-1200"));
+        EXPECT_TRUE(back->openMoneyForm);
+        EXPECT_EQ(docs(c.kind).reverse(paid).message(), u(c.cancelled));
+        EXPECT_EQ(docs(c.kind).reverse(paid, moneyRow("-1000")).message(), u(c.differs));
+        EXPECT_EQ(doc(paid, "InOutFlags").toInt(), 3);
+        const auto r = docs(c.kind).reverse(paid, moneyRow("-1200"));
+        ASSERT_TRUE(r.ok()) << r.message().toStdString();
+        EXPECT_EQ(moneyRows(r->SkRecnum), 1);
+        EXPECT_EQ(cashBalance(), before);
+    }
 }
 
 TEST_F(ExpenseStepsTest, TwoWorkstationsApprovingOneDocumentApproveItOnce)
@@ -139,6 +267,51 @@ TEST_F(ExpenseStepsTest, TwoWorkstationsApprovingOneDocumentApproveItOnce)
     EXPECT_EQ(second.answer, u("该单已审核，不需再审核!")) << second.error.toStdString();
     EXPECT_TRUE(two.secondWaited());
     EXPECT_EQ(logLines(u("其他费用"), u("审核其他费用单号：")), 1);
+}
+
+TEST_F(ExpenseStepsTest, TwoWorkstationsApprovingWithTheMoneyOrPayingOneDocumentPayItOnce)
+{
+    param(10, 1);
+    const int id = saved(OtherDocKind::Expense, input("90"), true);
+    auto a = otherWorkstation(QStringLiteral("wsA")), b = otherWorkstation(QStringLiteral("wsB"));
+    {
+        testsupport::TwoWorkstations two;
+        const auto [first, second] = two.run(
+            two.heldOpen(*a, [&] { return docs(OtherDocKind::Expense, a.get()).approve(id, moneyRow("90")).refusal(); }),
+            [&] { return docs(OtherDocKind::Expense, b.get()).approve(id, moneyRow("90")).refusal(); });
+        EXPECT_TRUE(first.done()) << first.answer.toStdString() << first.error.toStdString();
+        EXPECT_EQ(second.answer, u("该单已审核，不需再审核!")) << second.error.toStdString();
+        EXPECT_TRUE(two.secondWaited());
+        EXPECT_EQ(moneyRows(id), 1);
+    }
+    // both reverse it with the money paid back: it is paid back once
+    {
+        testsupport::TwoWorkstations two;
+        const auto [first, second] = two.run(
+            two.heldOpen(*a, [&] { return docs(OtherDocKind::Expense, a.get()).reverse(id, moneyRow("-90")).refusal(); }),
+            [&] { return docs(OtherDocKind::Expense, b.get()).reverse(id, moneyRow("-90")).refusal(); });
+        EXPECT_TRUE(first.done()) << first.answer.toStdString() << first.error.toStdString();
+        EXPECT_EQ(second.answer, u("该单已经是红冲单据!")) << second.error.toStdString();
+        EXPECT_TRUE(two.secondWaited());
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM qtsk WHERE Skcode = :n"), {{QStringLiteral(":n"), doc(id, "Skcode").toString() + QStringLiteral("-HC")}}), 1);
+        EXPECT_EQ(cashBalance(), money("0"));
+    }
+    // the payment step alone, twice at the same moment for a document approved without one
+    param(10, 0);
+    const int unpaid = saved(OtherDocKind::Expense, input("90"), true, true);
+    MoneyRow pay = moneyRow("90");
+    pay.SyType = moneysource::OtherIncomeExpense;
+    pay.FixNum = unpaid;
+    {
+        testsupport::TwoWorkstations two;
+        const auto [first, second] = two.run(
+            two.heldOpen(*a, [&] { return OtherMoney(OtherMoney::Side::Payment, moneyEnv(a.get())).save(pay, u("付款")).refusal(); }),
+            [&] { return OtherMoney(OtherMoney::Side::Payment, moneyEnv(b.get())).save(pay, u("付款")).refusal(); });
+        EXPECT_TRUE(first.done()) << first.answer.toStdString() << first.error.toStdString();
+        EXPECT_EQ(second.answer, u("该单已付款，不能重复付款！")) << second.error.toStdString();
+        EXPECT_TRUE(two.secondWaited());
+        EXPECT_EQ(moneyRows(unpaid), 1);
+    }
 }
 
 TEST_F(ExpenseStepsTest, TheBalancesAgreeWithTheDocuments)

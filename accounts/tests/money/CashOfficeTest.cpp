@@ -194,7 +194,7 @@ TEST_F(CashOfficeTest, TheTransferWritesBothRowsOrNothing)
                                     " SumMoneys, ComeNote, FixNum IS NULL), ';' ORDER BY SyInout DESC) FROM FinSyInfo"))
                   .toString(),
               QStringLiteral("1|200|%1|1|123.4567|123.4567|账务转出|t;0|200|%1|3|123.4567|123.4567|账务转入|t").arg(s->DanJucode));
-    EXPECT_EQ(cashLog, QStringList{u("账务转移/保存 单号：") + s->DanJucode + u(" 金额：123.4567")});
+    EXPECT_EQ(cashLog, QStringList{u("账务转移/保存 单号：") + s->DanJucode + u(" 金额：123.46")});
     // a second transfer draws the next number
     const Result<SavedTransfer> s2 = steps.save(transfer(BankAccount2, CashAccount, "1", day));
     ASSERT_TRUE(bool(s2));
@@ -228,7 +228,7 @@ TEST_F(CashOfficeTest, ReconciliationStampsAndClearsABatchInOneStatement)
     };
 
     // marking restamps a row another operator reconciled
-    ReconcileOutcome out = ReconcileMoneyDocuments(cashEnv(), MoneyQueryKind::All, {a, b}, true, u("明细对账"));
+    ReconcileOutcome out = ReconcileMoneyDocuments(cashEnv(), MoneyQueryKind::All, {a, b}, true, u("明细对账")).value();
     EXPECT_EQ(out.ticked, 2);
     EXPECT_EQ(out.changed, 2);
     EXPECT_EQ(stamp(a), QStringLiteral("0101true"));
@@ -239,14 +239,14 @@ TEST_F(CashOfficeTest, ReconciliationStampsAndClearsABatchInOneStatement)
     EXPECT_EQ(cashLog.last(), u("明细对账/批量过账"));
 
     // clearing touches only reconciled rows
-    out = ReconcileMoneyDocuments(cashEnv(), MoneyQueryKind::All, {a, b, c}, false, u("明细对账"));
+    out = ReconcileMoneyDocuments(cashEnv(), MoneyQueryKind::All, {a, b, c}, false, u("明细对账")).value();
     EXPECT_EQ(out.ticked, 3);
     EXPECT_EQ(out.changed, 2);
     EXPECT_EQ(stamp(a), QStringLiteral("-"));
     EXPECT_EQ(stamp(b), QStringLiteral("-"));
 
     // the sales receipt query reconciles only sales receipts
-    out = ReconcileMoneyDocuments(cashEnv(), MoneyQueryKind::SalesReceipts, {a}, true, u("销售收款查询"));
+    out = ReconcileMoneyDocuments(cashEnv(), MoneyQueryKind::SalesReceipts, {a}, true, u("销售收款查询")).value();
     EXPECT_EQ(out.changed, 0);
     EXPECT_EQ(stamp(a), QStringLiteral("-"));
 }
@@ -297,7 +297,7 @@ TEST_F(CashOfficeTest, OtherMoneyTakesItsSourceNumberAndLogLine)
                   .toString(),
               u("1|100|-1|||t|35.0000|付款(房租)"));
     EXPECT_FALSE(s.DanJucode.isEmpty());
-    EXPECT_EQ(cashLog, QStringList{u("其他/保存 单号：") + s.DanJucode + u(" 金额：35.0000")});
+    EXPECT_EQ(cashLog, QStringList{u("其他/保存 单号：") + s.DanJucode + u(" 金额：35.00")});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Settling documents against the partner ledger: the bounds of each amount against the
 // document as it stands, the settled date, the series of each side, two workstations on one
-// document, and the statistics agreeing with the ledger after a run of money steps.
+// document, the statistics agreeing with the ledger after a run of money steps, and the
+// detail's rows with the kind of their documents.
 #include "LedgerFixture.h"
 
 #include "TwoWorkstations.h"
@@ -175,6 +176,55 @@ TEST_F(LedgerSettlementTest, StatisticsAgreeWithTheLedgerToTheCentAfterARunOfMon
     EXPECT_EQ(column(out1, "SKMoneys"), money("333.3333"));
     EXPECT_TRUE(sale(out1, "SKDate").isNull());
     EXPECT_FALSE(sale(out2, "SKDate").isNull());
+}
+
+TEST_F(LedgerSettlementTest, TheDetailListsEachRowOfItsSideOnceWithTheKindOfItsDocument)
+{
+    const int other = approved(QStringLiteral("QT1"), "100", 1, Client);
+    const int sold = salesDocument(QStringLiteral("XS1"), "60");
+    const int bought = approved(QStringLiteral("QR1"), "70", 0, Supplier);
+    struct Row {
+        const char* danCode;   // also the row's key in the list
+        int client;
+        QVariant document;     // InOutRecnum
+        int kind;              // InOutType listed; -1 without a stock document
+        const char* dataType;
+    };
+    const Row rows[] = {
+        {"QC", Client, QVariant(), -1, "期初"},                  // an opening row
+        {"QT1", Client, other, 1, "其他出库货款"},
+        {"XS1", Client, sold, 16, "销售货款"},
+        {"SK1", Client, sold, 16, "销售收款"},                   // a receipt against the sale
+        {"SK2", Client, -1, -1, "销售收款"},                     // a free-standing receipt
+        {"YS1", Client, QVariant(), -1, "预收款"},               // an advance
+        {"XS9", Client, 987654, -1, "销售货款"},                 // its document is gone
+        {"QR1", Supplier, bought, 0, "其他入库货款"},
+    };
+    for (const Row& r : rows)
+        sql(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, YwMoney, InOutRecnum, DataType)"
+                           " VALUES (:no, :c, getdate(), 1, :r, :t)"),
+            {{QStringLiteral(":no"), QString::fromLatin1(r.danCode)}, {QStringLiteral(":c"), r.client},
+             {QStringLiteral(":r"), r.document}, {QStringLiteral(":t"), u(r.dataType)}});
+    StatisticsFilter f;
+    f.from = QDate::currentDate().addDays(-1);
+    f.to = QDate::currentDate();
+    for (const LedgerSide side : {LedgerSide::Receivable, LedgerSide::Payable}) {
+        const int partner = side == LedgerSide::Receivable ? Client : Supplier;
+        const ListQuery q = ledgerDetailQuery(side, f, DataScopes());
+        DataSet ds(db());
+        ds.open(q.sql(), q.params());
+        QHash<QString, int> listed;
+        for (int i = 0; i < ds.recordCount(); ++i) {
+            EXPECT_EQ(ds.value(i, QStringLiteral("ClientID")).toInt(), partner);
+            const QString no = ds.value(i, QStringLiteral("DanCode")).toString();
+            EXPECT_FALSE(listed.contains(no)) << no.toStdString();
+            listed.insert(no, ds.value(i, QStringLiteral("InOutType")).toInt());
+        }
+        QHash<QString, int> expected;
+        for (const Row& r : rows)
+            if (r.client == partner) expected.insert(QString::fromLatin1(r.danCode), r.kind);
+        EXPECT_EQ(listed, expected);
+    }
 }
 
 } // namespace

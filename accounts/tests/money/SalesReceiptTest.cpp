@@ -162,6 +162,63 @@ TEST_F(SalesReceiptTest, StoredValueAndVouchersAreUsedWithTheReceipt)
     EXPECT_EQ(stored(m), money("50"));
 }
 
+TEST_F(SalesReceiptTest, EachVoucherPaysAtMostItsFaceValueAndKeepsWhatItPaid)
+{
+    const int doc = salesDocument(QStringLiteral("XSD001"), "100");
+    const int elsewhere = scalar(QStringLiteral("INSERT INTO Department (DepartCode, DepartName) VALUES ('Z9', '二店') RETURNING DepartID")).toInt();
+    struct Case {
+        const char* what;
+        const char* codes;
+        const char* amount;    // the voucher part; "" none
+        const char* refusal;   // nullptr: saved
+        const char* paid;      // what each voucher keeps, in code order
+    };
+    const Case cases[] = {
+        {"both wholly", "V1,V2", "50", nullptr, "V1:30 V2:20"},
+        {"the second in part", "V1,V2", "40", nullptr, "V1:30 V2:10"},
+        {"in the order listed", "V2,V1", "40", nullptr, "V1:20 V2:20"},
+        {"codes without an amount", "V1", "", nullptr, "V1:0"},
+        {"one voucher of 30 paying 500", "V1", "500", "代金券额不能大于代金券金额：30.00", ""},
+        {"an expired voucher pays nothing", "V1,VX", "30.01", "代金券额不能大于代金券金额：30.00", ""},
+        {"a voucher of another department pays nothing", "VD", "0.01", "代金券额不能大于代金券金额：0.00", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sql(QStringLiteral("DELETE FROM CashCouponInfo"));
+        sql(QStringLiteral("DELETE FROM FinSyInfo"));
+        sql(QStringLiteral("UPDATE StoreGoodsInOut SET SYmoneys = 0, SYDate = NULL"));
+        voucher(QStringLiteral("V1"), "30");
+        voucher(QStringLiteral("V2"), "20");
+        voucher(QStringLiteral("VX"), "40");
+        sql(QStringLiteral("UPDATE CashCouponInfo SET EndDate = getdate() - interval '1 day' WHERE DjCode = 'VX'"));
+        voucher(QStringLiteral("VD"), "25");
+        sql(QStringLiteral("INSERT INTO CashCouponDepart (DjRecnum, DepartID) SELECT DjRecnum, :d FROM CashCouponInfo WHERE DjCode = 'VD'"),
+            {{QStringLiteral(":d"), elsewhere}});
+
+        MoneyRow r = receiptRow(doc, QStringLiteral("XSD001"), "100");
+        r.DJQCodeList = QString::fromLatin1(c.codes);
+        if (*c.amount) {
+            r.DJQMoney = money(c.amount);
+            r.Cash.amount = money("100") - money(c.amount);
+        }
+        // saved as the dialog would after its checks, and past them: the save holds the rule itself
+        const Result<SavedMoney> s = accounts::SalesReceipt(moneyEnv()).save({r, QDateTime()});
+        if (c.refusal) {
+            EXPECT_EQ(s.message(), u(c.refusal));
+            EXPECT_EQ(receipts(), 0);
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CashCouponInfo WHERE DjFlag <> 0 OR SyMoneys IS NOT NULL")), 0);
+            EXPECT_EQ(Currency::fromVariant(sold(doc, "SYmoneys")), money("0"));
+            continue;
+        }
+        ASSERT_TRUE(s.ok()) << s.message().toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(DjCode || ':' || (SyMoneys::numeric(19,0))::text, ' ' ORDER BY DjCode)"
+                                        " FROM CashCouponInfo WHERE DjFlag & 1 = 1 AND SyDanCode = :n"),
+                         {{QStringLiteral(":n"), s->DanJucode}})
+                      .toString(),
+                  QString::fromLatin1(c.paid));
+    }
+}
+
 TEST_F(SalesReceiptTest, AReceiptWhoseFollowUpsFailLeavesNothing)
 {
     const int m = member(QStringLiteral("HY01"), "80");
@@ -174,8 +231,8 @@ TEST_F(SalesReceiptTest, AReceiptWhoseFollowUpsFailLeavesNothing)
     r.OldHYMoney = money("80");
     r.HYMoney = money("30");
     r.DJQCodeList = QStringLiteral("V1,V2");
-    r.DJQMoney = money("50");
-    r.Cash.amount = money("20");
+    r.DJQMoney = money("30");   // what V1 pays: the used V2 pays nothing
+    r.Cash.amount = money("40");
 
     auto nothingWritten = [&] {
         EXPECT_EQ(receipts(), 0);
@@ -189,6 +246,20 @@ TEST_F(SalesReceiptTest, AReceiptWhoseFollowUpsFailLeavesNothing)
 
     // a voucher used before: refused with its state, nothing of the receipt kept
     EXPECT_EQ(saveReceipt(r).message(), u("代金券V2不能使用：已使用"));
+    nothingWritten();
+
+    // saved past the dialog's checks: a stored-value part below zero, or a voucher part beyond
+    // the vouchers' face value once the stored value was taken; each goes back whole
+    const accounts::SalesReceipt steps(moneyEnv());
+    MoneyRow negative = r;
+    negative.HYMoney = money("-30");
+    negative.Cash.amount = money("80");
+    EXPECT_EQ(steps.save({negative, QDateTime()}).message(), moneytext::MemberBalanceNegative);
+    nothingWritten();
+    MoneyRow over = r;
+    over.DJQCodeList = QStringLiteral("V1");   // worth 30
+    over.DJQMoney = money("50");
+    EXPECT_EQ(steps.save({over, QDateTime()}).message(), u("代金券额不能大于代金券金额：30.00"));
     nothingWritten();
 
     // the stored value went meanwhile

@@ -2,6 +2,8 @@
 // split of the total over cash, three banks, stored value, vouchers and the "other" item.
 #include "AccountsFixture.h"
 
+#include "docs/Coupons.h"
+
 using accounts::MoneyRow;
 
 namespace {
@@ -16,6 +18,9 @@ protected:
 TEST_F(SplitTest, RefusalsComeInTheOrderOfTheDialog)
 {
     using namespace moneytext;
+    voucher(QStringLiteral("V1"), "30");
+    voucher(QStringLiteral("V2"), "20");
+    voucher(QStringLiteral("V3"), "500", 1);   // used: pays nothing more
     struct Case {
         const char* what;
         std::function<void(MoneyRow&)> change;
@@ -56,6 +61,34 @@ TEST_F(SplitTest, RefusalsComeInTheOrderOfTheDialog)
              r.HYMoney = money("1");
          },
          MemberBalanceShort},
+        {"a negative stored-value part credits no stored value (cash 200 on a sale of 100)",
+         [](MoneyRow& r) {
+             r.Cash.amount = money("200");
+             r.HYMoney = money("-100");
+             r.OldHYMoney = money("0");
+         },
+         MemberBalanceNegative},
+        {"a negative voucher part",
+         [](MoneyRow& r) {
+             r.Cash.amount = money("110");
+             r.DJQCodeList = QStringLiteral("V1");
+             r.DJQMoney = money("-10");
+         },
+         CouponAmountNegative},
+        {"one voucher of 30 paying 100",
+         [](MoneyRow& r) {
+             r.Cash = {};
+             r.DJQCodeList = QStringLiteral("V1");
+             r.DJQMoney = money("100");
+         },
+         u("代金券额不能大于代金券金额：30.00")},
+        {"vouchers paying beyond the face values of the usable ones",
+         [](MoneyRow& r) {
+             r.Cash.amount = money("49.99");
+             r.DJQCodeList = QStringLiteral("V1,v2,V3,V404");
+             r.DJQMoney = money("50.01");
+         },
+         u("代金券额不能大于代金券金额：50.00")},
         {"voucher amount without codes",
          [](MoneyRow& r) {
              r.Cash.amount = money("50");
@@ -117,6 +150,12 @@ TEST_F(SplitTest, AcceptedSplits)
              r.Cash.amount = money("30");
          }},
         {"voucher codes without an amount are not counted", [](MoneyRow& r) { r.DJQCodeList = QStringLiteral("V9"); }},
+        {"vouchers paying part of their face value",
+         [](MoneyRow& r) {
+             r.DJQCodeList = QStringLiteral("V1");
+             r.DJQMoney = money("15");
+             r.Cash.amount = money("85");
+         }},
         {"a receipt of 0 without a split",
          [](MoneyRow& r) {
              r.Cash = {};
@@ -146,7 +185,11 @@ TEST_F(SplitTest, Parameter7AsksForUsableVouchers)
     r.Cash.amount = money("60");
     r.DJQCodeList = QStringLiteral("V1，V2");
     r.DJQMoney = money("40");
-    EXPECT_TRUE(check(r).ok());   // not examined: the save marks them and refuses a used one
+    // not examined: the used voucher only pays nothing (the save refuses to mark it)
+    EXPECT_EQ(check(r).message(), u("代金券额不能大于代金券金额：20.00"));
+    r.DJQMoney = money("20");
+    r.Cash.amount = money("80");
+    EXPECT_TRUE(check(r).ok());
     param(7, 1);
     EXPECT_EQ(check(r).message(), u("已使用"));
     r.DJQCodeList = QStringLiteral("V1");

@@ -142,7 +142,7 @@ TEST_F(WageRunTest, InvoiceImportKeepsGoodRowsAndNamesTheBadOnes)
         row(8, {"FP005", "46082", "其他发票", "开出", "20", "", dep, "", "", "", "", ""}),
     };
     const Workstation ws = wageEnv();
-    const InvoiceImportOutcome out = importInvoices(ws, rows);
+    const InvoiceImportOutcome out = importInvoices(ws, rows).value();
     EXPECT_EQ(out.imported, 2);
     ASSERT_EQ(out.bad.size(), 5);
     const int badRows[] = {3, 4, 5, 6, 7};
@@ -157,6 +157,28 @@ TEST_F(WageRunTest, InvoiceImportKeepsGoodRowsAndNamesTheBadOnes)
     EXPECT_EQ(scalar(QStringLiteral("SELECT InputMan FROM FinInvoiceInOut WHERE InvoiceCode = 'FP005'")).toString(), ws.operatorId);
     ASSERT_EQ(wageLog.size(), 1);
     EXPECT_EQ(wageLog.first(), QStringLiteral("发票管理/导入发票 张数：2，金额：1020.12"));
+}
+
+TEST_F(WageRunTest, InvoiceImportRefusesDatesAndAmountsItWouldChangeOrNotShow)
+{
+    auto row = [](int n, const char* code, const char* date, const char* amount) {
+        return InvoiceImportRow{n, {QString::fromUtf8(code), QString::fromUtf8(date), {}, {}, QString::fromUtf8(amount), {}, u("门市部")}};
+    };
+    const QList<InvoiceImportRow> rows{
+        row(2, "FP11", "0001-01-01", "10"),   row(3, "FP12", "1900-12-31", "10"), row(4, "FP13", "2026-03-01", "-5"),
+        row(5, "FP14", "2026-03-01", "1.23456"), row(6, "FP15", "", "10"),      row(7, "FP16", "9999-12-30", "0.0001"),
+        row(8, "FP17", "9999-12-31", "10"),
+    };
+    const InvoiceImportOutcome out = importInvoices(wageEnv(), rows).value();
+    EXPECT_EQ(out.imported, 1);
+    QStringList bad;
+    for (const auto& [n, why] : out.bad) bad << QStringLiteral("%1:").arg(n) + why;
+    EXPECT_EQ(bad, (QStringList{u("2:发票日期超出范围（1901-01-02至9999-12-30）：0001-01-01"),
+                                u("3:发票日期超出范围（1901-01-02至9999-12-30）：1900-12-31"), u("4:发票金额不能为负数：-5"),
+                                u("5:发票金额最多4位小数：1.23456"), u("6:发票日期不能为空"),
+                                u("8:发票日期超出范围（1901-01-02至9999-12-30）：9999-12-31")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT InvoiceCode || '/' || InvoiceDate::date || '/' || SumMoneys FROM FinInvoiceInOut")).toString(),
+              QStringLiteral("FP16/9999-12-30/0.0001"));
 }
 
 } // namespace

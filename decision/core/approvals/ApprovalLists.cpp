@@ -1,5 +1,7 @@
 #include "ApprovalLists.h"
 
+#include "core/Utf8.h"
+
 #include "OrderQuery.h"
 #include "ProductionPlanKind.h"
 #include "PurchasePlanKind.h"
@@ -8,8 +10,6 @@
 namespace decision {
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // The header of a listed stock document with the names its grid shows (the first matching
 // name of each table, as every list of the program takes them).

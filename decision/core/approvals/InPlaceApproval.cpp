@@ -1,5 +1,7 @@
 #include "InPlaceApproval.h"
 
+#include "core/Utf8.h"
+
 #include "PurchaseKinds.h"
 #include "SalesKinds.h"
 #include "StockDocument.h"
@@ -13,8 +15,6 @@
 namespace decision {
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // The log of a list: the menu and number label of its approval and of its ledger posting.
 struct ListLog {

@@ -306,3 +306,23 @@ TEST_F(OtherDeliveryTest, TheListNamesItsPeopleVehicleAndKindByJoins)
 }
 
 } // namespace
+
+TEST_F(OtherDeliveryTest, TheStepsOfAWorkstationRefuseAnOperatorWithoutTheirRight)
+{
+    const SavedOtherDelivery saved = OtherDeliverySteps().save(filled(), QStringLiteral("0101")).value();
+    OtherDeliveryInput changed = filled();
+    changed.delId = saved.delId;
+    const auto without = [this](Right r) {
+        Workstation w = operatorOn(db(), QStringLiteral("0101"));
+        w.hasRight = [r](int id) { return id != int(r); };
+        return w;
+    };
+    const auto trips = [this] { return scalar(QStringLiteral("SELECT count(*) || ':' || string_agg(GoodsInfo, ',') FROM CarDelivery")).toString(); };
+    const QString before = trips();
+    EXPECT_EQ(OtherDeliverySteps(without(Right::OtherDeliveryAdd)).save(filled(), QStringLiteral("0101")).message(), u("你没有权限进行此操作！"));
+    changed.content = QStringLiteral("改过");
+    EXPECT_EQ(OtherDeliverySteps(without(Right::OtherDeliveryEdit)).save(changed, QStringLiteral("0101")).message(), u("你没有权限进行此操作！"));
+    EXPECT_EQ(OtherDeliverySteps(without(Right::OtherDeliveryDelete)).remove(saved.delId).message(), u("你没有权限进行此操作！"));
+    EXPECT_EQ(trips(), before);
+    EXPECT_TRUE(OtherDeliverySteps(without(Right::OtherDeliveryAdd)).remove(saved.delId).ok());
+}

@@ -3,6 +3,8 @@
 // parameters of the row.
 #include "DeliveryFixture.h"
 
+#include <functional>
+
 using namespace delivery;
 
 namespace {
@@ -202,4 +204,45 @@ TEST_F(DeliveryTest, StepsWriteTheirStampsAndLog)
     EXPECT_EQ(log.size(), 7) << log.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("配送审批:配送审批单号：XS000101")));
     EXPECT_TRUE(log.contains(QStringLiteral("送货派工:销售单号：XS000101")));
+}
+
+TEST_F(DeliveryTest, EveryStepRefusesAnOperatorWithoutItsRight)
+{
+    const int waiting = sale(QStringLiteral("XS000201"), "1000", false);
+    const int approved = sale(QStringLiteral("XS000202"));
+    const int in = transfer(QStringLiteral("DB000201"));
+    const QVector<int> trips = dispatch({approved}, 1);
+    ASSERT_EQ(trips.size(), 1);
+    const auto state = [this] {
+        return scalar(QStringLiteral("SELECT (SELECT count(*) || ':' || count(ResultDate) || ':' || string_agg(coalesce(DelFlag, 0)::text, '')"
+                                     " FROM CarDelivery) || '|' || (SELECT string_agg(coalesce(SongHuoCheckMan, '-') || coalesce(SongHuoPdMan, '-')"
+                                     " || (QuxiaoDate IS NULL), ',' ORDER BY InOutRecnum) FROM StoreGoodsInOut)"))
+            .toString();
+    };
+    BatchOutcome batch;
+    DispatchOutcome dispatched;
+    struct Case {
+        const char* step;
+        Right right;
+        std::function<StepResult()> run;
+    };
+    const Case cases[] = {
+        {"配送审批", Right::DeliveryApproval, [&] { return steps().approve({QStringLiteral("XS000201")}, batch); }},
+        {"送货派工", Right::DeliveryDispatch, [&] { return steps().dispatch(dispatchInput({waiting}, 1), dispatched); }},
+        {"拉货派工", Right::PickupDispatch,
+         [&] { return steps().dispatch(dispatchInput({in}, 1, porters({"P03"}), TripClass::Pickup), dispatched); }},
+        {"送达核算", Right::DeliverySettlement, [&] { return steps().settle(TripClass::Delivery, settled(trips[0], true)); }},
+        {"配送修改", Right::DeliveryChange, [&] { return steps().correct(settled(trips[0], true)); }},
+        {"收货确认", Right::DeliveryConfirmation, [&] { return steps().confirm({QStringLiteral("XS000202")}, batch); }},
+        {"配送取消", Right::DeliveryCancel,
+         [&] { return steps().cancel({{trips[0], QString(), QStringLiteral("XS000202")}}, batch); }},
+    };
+    for (const Case& c : cases) {
+        const QString before = state();
+        deniedRights = {int(c.right)};
+        EXPECT_EQ(c.run().message(), deliverytext::NoRight) << c.step;
+        EXPECT_EQ(state(), before) << c.step;
+    }
+    deniedRights.clear();
+    EXPECT_TRUE(steps().approve({QStringLiteral("XS000201")}, batch).ok());
 }

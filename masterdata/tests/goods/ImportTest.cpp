@@ -3,6 +3,7 @@
 
 #include "FrmGoodsInfoInPut.h"
 #include "GoodsImport.h"
+#include "sheet/Workbook.h"
 #include "sys/SysInfo.h"
 
 #include <QCheckBox>
@@ -106,4 +107,31 @@ TEST_F(ImportTest, GoodRowsAreImportedIntoTheFolderAndEveryOtherRowIsReported)
     EXPECT_TRUE(again.Checks[QStringLiteral("CMBUnit")]->isChecked());
     EXPECT_EQ(again.Columns[QStringLiteral("CMBBuyPrice")]->currentText(), QStringLiteral("E"));
     EXPECT_FALSE(again.Checks[QStringLiteral("CMBMemos")]->isChecked());
+}
+
+// A price is kept with four decimals: one written with more is reported, never rounded.
+TEST_F(ImportTest, APriceWithMoreDecimalsThanTheCatalogueKeepsIsReportedNotRounded)
+{
+    loginAdmin();
+    const int mulu = folder(QStringLiteral("新品"));
+    const QString path = QDir(sys::workstationFolder()).filePath(QStringLiteral("prices.xlsx"));
+    lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet* s = workbook_add_worksheet(wb, "商品");
+    const char* rows[][3] = {{"编号", "名称", "采购价"}, {"XZ101", "四位", "0.1234"}, {"XZ102", "五位", "0.12345"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) worksheet_write_string(s, lxw_row_t(r), lxw_col_t(c), rows[r][c], nullptr);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    sheet::Workbook book;
+    book.open(path);
+    const GoodsImportReport r = ImportGoods(book, 2, 3,
+                                            {{QStringLiteral("CMBSelfCode"), QStringLiteral("A")},
+                                             {QStringLiteral("CMBGoodsName"), QStringLiteral("B")},
+                                             {QStringLiteral("CMBBuyPrice"), QStringLiteral("C")}},
+                                            mulu);
+    EXPECT_EQ(r.imported, 1);
+    EXPECT_EQ(r.lines, QStringList{QStringLiteral("第3行：采购价格最多4位小数：0.12345")});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(SelfCode || '/' || BuyPrice, ',') FROM GoodsInfoList WHERE MuluID = :m"),
+                     {{QStringLiteral(":m"), mulu}})
+                  .toString(),
+              QStringLiteral("XZ101/0.1234"));
 }

@@ -9,6 +9,7 @@
 #include "FrmTelS.h"
 #include "FrmWorkKaohe.h"
 #include "FrmWorkPanl.h"
+#include "StaffSteps.h"
 #include "Frmperson.h"
 #include "bases/PathTree.h"
 #include "nav/Commands.h"
@@ -218,4 +219,30 @@ TEST_F(OrgTest, StaffChangedInABatchAndImportedFromAWorkbook)
               QStringLiteral("郑海/%1/4200/2009-04-01").arg(d));
     EXPECT_EQ(list.StatusCount->text(), QStringLiteral("合计：3"));
     EXPECT_EQ(dm->sysIni().readString(QStringLiteral("PensonInput"), QStringLiteral("CMBName")), QStringLiteral("B"));
+}
+
+TEST_F(OrgTest, TheStaffImportRefusesDatesAndWagesItCouldNotKeepAsWritten)
+{
+    const int depart = department(QStringLiteral("08"), QStringLiteral("窑炉车间"));
+    const auto row = [](int n, const char* code, const char* salary, const char* onWork, const char* birthday) {
+        StaffImportRow r;
+        r.sheetRow = n;
+        r.code = QString::fromLatin1(code);
+        r.name = QStringLiteral("工人") + r.code;
+        r.salary = QString::fromUtf8(salary);
+        r.onWork = QString::fromUtf8(onWork);
+        r.birthday = QString::fromUtf8(birthday);
+        return r;
+    };
+    const StaffImportResult r = StaffSteps::importPersons({row(2, "7001", "3000", "2009-04-01", "1980-05-01"),
+                                                           row(3, "7002", "-3000", "", ""),
+                                                           row(4, "7003", "3000.12345", "", ""),
+                                                           row(5, "7004", "", "0001-01-01", ""),
+                                                           row(6, "7005", "", "", "1900-01-01")},
+                                                          depart);
+    EXPECT_EQ(r.added, 1);
+    EXPECT_EQ(r.problems, (QStringList{QStringLiteral("第3行：基本工资不能为负数：-3000"), QStringLiteral("第4行：基本工资最多4位小数：3000.12345"),
+                                       QStringLiteral("第5行：入职日期超出范围（1901-01-02至9999-12-30）：0001-01-01"),
+                                       QStringLiteral("第6行：出生日期超出范围（1901-01-02至9999-12-30）：1900-01-01")}));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DepartPeson WHERE C_code LIKE '70%'")), 1);
 }

@@ -4,6 +4,7 @@
 #include "FrmWorkKaoheEdit.h"
 #include "FrmWorkPanl.h"
 #include "FrmWorkPanlEdit.h"
+#include "RowScope.h"
 #include "WorkEntrySteps.h"
 #include "print/Report.h"
 #include "ui/DataGrid.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <functional>
 #include <future>
 
 class WorkEntryTest : public OrgTest {
@@ -139,15 +141,15 @@ TEST_F(WorkEntryTest, AWorkPlanIsApprovedOnceAlsoFromTwoWorkstations)
     EXPECT_FALSE(f.BtnEdit->isEnabled());
     EXPECT_FALSE(f.BtnDel->isEnabled());
     EXPECT_TRUE(f.BtnFinish->isEnabled());
-    EXPECT_EQ(WorkEntrySteps::approve(EntryKind::WorkPlan, first, QStringLiteral("admin")).message(), QStringLiteral("该单已审核，不需再审核!"));
-    EXPECT_EQ(WorkEntrySteps::remove(EntryKind::WorkPlan, first).message(), QStringLiteral("该单已经审核不能删除!"));
+    EXPECT_EQ(WorkEntrySteps::approve(EntryKind::WorkPlan, first, operatorOn(db(), QStringLiteral("admin"))).message(), QStringLiteral("该单已审核，不需再审核!"));
+    EXPECT_EQ(WorkEntrySteps::remove(EntryKind::WorkPlan, first, operatorOn(db(), QStringLiteral("admin"))).message(), QStringLiteral("该单已经审核不能删除!"));
 
     // another workstation approves a plan this list still shows as open
     const int second = plan(QStringLiteral("GZJH00000102"), 1);
     f.BtnQuery->trigger();
     ASSERT_TRUE(f.ADOQuery1->locate(QStringLiteral("Recnum"), second));
     auto other = workstation(QStringLiteral("other"));
-    ASSERT_TRUE(WorkEntrySteps::approve(EntryKind::WorkPlan, second, QStringLiteral("1001"), *other).ok());
+    ASSERT_TRUE(WorkEntrySteps::approve(EntryKind::WorkPlan, second, operatorOn(*other, QStringLiteral("1001"))).ok());
     ASSERT_TRUE(f.BtnCheck->isEnabled());
     f.BtnCheck->trigger();
     EXPECT_EQ(messages->last(), QStringLiteral("该单已审核，不需再审核!"));
@@ -162,7 +164,7 @@ TEST_F(WorkEntryTest, AWorkPlanIsApprovedOnceAlsoFromTwoWorkstations)
         return std::async(std::launch::async, [&, name] {
             auto c = workstation(name);
             start.wait();
-            return WorkEntrySteps::approve(EntryKind::WorkPlan, third, name, *c);
+            return WorkEntrySteps::approve(EntryKind::WorkPlan, third, operatorOn(*c, name));
         });
     };
     auto a = approveAt(QStringLiteral("ws1"));
@@ -237,7 +239,7 @@ TEST_F(WorkEntryTest, AnApprovedPlanIsCompletedButNotChanged)
     f.BtnFinish->trigger();
     EXPECT_EQ(script.unexpected(), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Workplan WHERE SjWanchengDate IS NOT NULL AND ResultNote = '已完成检修'")), 1);
-    EXPECT_FALSE(WorkEntrySteps::lockForChange(EntryKind::WorkPlan, approved, true).ok());   // completed once
+    EXPECT_FALSE(WorkEntrySteps::lockForChange(EntryKind::WorkPlan, approved, true, operatorOn(db(), QStringLiteral("admin"))).ok());   // completed once
     f.close();
 }
 
@@ -311,4 +313,61 @@ TEST_F(WorkEntryTest, OvertimeAndLeaveAreCheckedAndSummedPerPerson)
     f.PageControl1->setCurrentIndex(1);
     EXPECT_EQ(f.shownGrid(), f.DBGrid2);
     f.close();
+}
+
+TEST_F(WorkEntryTest, TheStepsRefuseAnOperatorWithoutTheKindsRightOrOutsideItsDepartments)
+{
+    const int other = department(QStringLiteral("09"), QStringLiteral("外地"));
+    const int open = plan(QStringLiteral("GZJH00000901"), 1);
+    const int approved = plan(QStringLiteral("GZJH00000902"), 3);
+    const int overtime = count(QStringLiteral("INSERT INTO WorkKaohe (Danhao, InoutType, C_code, DepartID, HourAmount, DanjuFlag)"
+                                              " VALUES ('KH00000901', 0, '3004', :d, 2, 1) RETURNING Recnum"),
+                               {{QStringLiteral(":d"), depart}});
+    const auto state = [this] {
+        return scalar(QStringLiteral("SELECT (SELECT string_agg(Recnum || ':' || DanjuFlag, ',' ORDER BY Recnum) FROM Workplan) || '|'"
+                                     " || (SELECT string_agg(Recnum || ':' || DanjuFlag, ',' ORDER BY Recnum) FROM WorkKaohe)"))
+            .toString();
+    };
+    const auto without = [this](Right r) {
+        Workstation w = operatorOn(db(), QStringLiteral("3004"));
+        w.hasRight = [r](int id) { return id != int(r); };
+        return w;
+    };
+    Workstation elsewhere = operatorOn(db(), QStringLiteral("3004"));
+    elsewhere.scopes.departs = DataScope::departments({other});
+    const auto inTransaction = [this](const std::function<StepResult()>& f) {
+        Transaction t(db());
+        return f();
+    };
+    using namespace WorkEntrySteps;
+    struct Case {
+        const char* step;
+        Right right;
+        const char* sentence;
+        bool scoped;
+        std::function<StepResult(const Workstation&)> run;
+    };
+    const Case cases[] = {
+        {"加班请假审核", Right::OvertimeLeaveApprove, "你没有权限审核！", true,
+         [&](const Workstation& ws) { return approve(EntryKind::OvertimeLeave, overtime, ws); }},
+        {"加班请假删除", Right::OvertimeLeaveDelete, "你没有权限删除！", true,
+         [&](const Workstation& ws) { return remove(EntryKind::OvertimeLeave, overtime, ws); }},
+        {"加班请假修改", Right::OvertimeLeaveEdit, "你没有权限修改！", true,
+         [&](const Workstation& ws) { return inTransaction([&] { return lockForChange(EntryKind::OvertimeLeave, overtime, false, ws); }); }},
+        {"加班请假新增", Right::OvertimeLeaveAdd, "你没有权限添加！", false,
+         [&](const Workstation& ws) { return inTransaction([&] { return lockForChange(EntryKind::OvertimeLeave, 0, false, ws); }); }},
+        {"工作计划审核", Right::WorkPlanApprove, "你没有权限审核！", true, [&](const Workstation& ws) { return approve(EntryKind::WorkPlan, open, ws); }},
+        {"工作计划删除", Right::WorkPlanDelete, "你没有权限删除！", true, [&](const Workstation& ws) { return remove(EntryKind::WorkPlan, open, ws); }},
+        {"完成处理", Right::WorkPlanComplete, "你没有权限完成处理！", true,
+         [&](const Workstation& ws) { return inTransaction([&] { return lockForChange(EntryKind::WorkPlan, approved, true, ws); }); }},
+    };
+    for (const Case& c : cases) {
+        const QString before = state();
+        EXPECT_EQ(c.run(without(c.right)).message(), QString::fromUtf8(c.sentence)) << c.step;
+        EXPECT_EQ(state(), before) << c.step;
+        if (!c.scoped) continue;
+        EXPECT_EQ(c.run(elsewhere).message(), OutsideScopeText) << c.step;
+        EXPECT_EQ(state(), before) << c.step;
+    }
+    EXPECT_TRUE(approve(EntryKind::OvertimeLeave, overtime, operatorOn(db(), QStringLiteral("3004"))).ok());
 }

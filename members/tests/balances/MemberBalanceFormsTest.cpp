@@ -1,7 +1,9 @@
 // The recharge, clearing and history forms driven offscreen.
 #include "MembersFixture.h"
 
+#include "AccountBox.h"
 #include "FrmChongzhiDuihuan.h"
+#include "FrmFinSyInfo.h"
 #include "FrmCustomListXiaofei.h"
 #include "FrmJifenClear.h"
 #include "MemberBalanceForms.h"
@@ -90,7 +92,13 @@ TEST_F(MembersTest, ARecordedReceiptClosedUnsavedWritesNothingAndARedemptionNeed
         EXPECT_EQ(messages->last(), journaltext::ReceiptCancelled);
         f->close();
     });
-    script.then([](QDialog*) { return int(QDialog::Rejected); });   // the receipt
+    answerBalanceForm<TFrmFinSyInfo>(script, [&](TFrmFinSyInfo* r) {
+        // the number the recharge is to get, though nothing is written yet
+        EXPECT_EQ(r->CarCode->text(), QStringLiteral("CZTX00000001"));
+        EXPECT_EQ(r->CustomCode->text(), QStringLiteral("HY11"));
+        EXPECT_EQ(r->SumMoneys->value(), money("100"));
+        r->BtnClose->click();
+    });
     answerBalanceForm<TFrmChongzhiDuihuan>(script, [&](TFrmChongzhiDuihuan* f) {
         EXPECT_EQ(f->caption(), u("积分兑换"));
         f->DhGoodsName->setCurrentIndex(f->DhGoodsName->findText(u("保温杯")));
@@ -108,6 +116,39 @@ TEST_F(MembersTest, ARecordedReceiptClosedUnsavedWritesNothingAndARedemptionNeed
     EXPECT_EQ(points(m), money("49"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CustomInfo_Xf")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM FinSyInfo")), 0);
+    // no recharge, no receipt: the receipt left no line of its own in the log
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_remarks LIKE '%收银%'")), 0);
+}
+
+TEST_F(MembersTest, TheRechargeReceiptShowsTheNumberTheRechargeGets)
+{
+    RegisterMemberBalanceForms();
+    dm->SysParams[int(SysParam::RechargeOpensReceipt)] = 1;
+    sql(QStringLiteral("INSERT INTO CanshuInit (KemuCode, KemuName, KemuFlag, TypeID) VALUES ('XJ01', '公司现金', 2, 1)"));
+    const int cash = scalar(QStringLiteral("SELECT KemuID FROM CanshuInit WHERE KemuCode = 'XJ01'")).toInt();
+    const int m = member(QStringLiteral("HY12"), "0", "0");
+    QString shown;
+    testsupport::ModalScript script;
+    answerBalanceForm<TFrmChongzhiDuihuan>(script, [&](TFrmChongzhiDuihuan* f) {
+        f->CzMoneys->setText(QStringLiteral("80"));
+        f->BtnSave->click();
+        EXPECT_EQ(messages->last(), journaltext::Saved);
+    });
+    answerBalanceForm<TFrmFinSyInfo>(script, [&](TFrmFinSyInfo* r) {
+        shown = r->CarCode->text();
+        r->CashID->setAccount(cash, u("XJ01-公司现金"));
+        r->CashMoney->setValue(money("80"));
+        r->BtnSave->click();
+        EXPECT_TRUE(r->isClosed());
+    });
+    ShowRechargeRedeem(m, 1);
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(stored(m), money("80"));
+    const QString number = scalar(QStringLiteral("SELECT XFCode FROM CustomInfo_Xf WHERE CustomID = :m"), {{QStringLiteral(":m"), m}}).toString();
+    EXPECT_EQ(shown, number);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws('|', SyType, CarCode, CashMoney::numeric(19,0)) FROM FinSyInfo")).toString(),
+              QStringLiteral("1|%1|80").arg(number));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_remarks LIKE :r"), {{QStringLiteral(":r"), u("充值提现 客户编号：HY12 充值金额：80.00")}}), 1);
 }
 
 TEST_F(MembersTest, TheClearingDialogClearsHalfAndStaysOpen)

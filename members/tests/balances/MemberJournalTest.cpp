@@ -94,6 +94,37 @@ TEST_F(MembersTest, AReceiptThatIsNotSavedTakesTheRechargeBackWithIt)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dx WHERE YewuCode = :c"), {{QStringLiteral(":c"), done->XFCode}}), 1);
 }
 
+TEST_F(MembersTest, TheLogAndTheMessagesWriteAmountsAsTheProgramShowsThem)
+{
+    gift(u("保温杯"), "50");
+    const int m = member(QStringLiteral("HY05"), "187.5", "100", -1, 0, QStringLiteral("13900000005"));
+    sql(QStringLiteral("UPDATE SysSetInfo SET ZulinTixianDx = :r, ZulinJifenDx = :g WHERE Infocode = 1"),
+        {{QStringLiteral(":r"), u("&客户名称&充值&充值金额&元，余额&原余额&→&客户余额&元，积分&原积分&+&充值积分&=&客户积分&")},
+         {QStringLiteral(":g"), u("兑换&兑换商品&&兑换数量&件，用&兑换积分&分，余&客户积分&分，余额&客户余额&元")}});
+    dm->SysParams[int(SysParam::MemberSms)] = 1;
+    const Workstation ws = workstation();
+    struct Case {
+        members::JournalEntry entry;
+        const char* remark;
+        const char* message;
+    };
+    const Case cases[] = {
+        {charge(m, "12.5", "200"), "充值提现 客户编号：HY05 充值积分：12.5 充值金额：200.00",
+         "会员HY05充值200.00元，余额100.00→300.00元，积分187.5+12.5=200"},
+        {redeem(m, u("保温杯"), 3), "积分兑换 客户编号：HY05 兑换商品：保温杯 消耗积分：150", "兑换保温杯3件，用150分，余50分，余额0.00元"},
+        {charge(m, "0.0625", "-0.5"), "充值提现 客户编号：HY05 充值积分：0.0625 充值金额：-0.50",
+         "会员HY05充值-0.50元，余额300.00→299.50元，积分50+0.0625=50.0625"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.remark);
+        const Result<SavedJournal> s = saveJournal(ws, c.entry);
+        ASSERT_TRUE(s.ok()) << s.message().toStdString();
+        EXPECT_EQ(journalLogRemark(c.entry, QStringLiteral("HY05"), *s), u(c.remark));
+        EXPECT_TRUE(queueJournalSms(ws, c.entry.kind, s->XFRecnum));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT nr FROM dx WHERE YewuCode = :c"), {{QStringLiteral(":c"), s->XFCode}}).toString(), u(c.message));
+    }
+}
+
 TEST_F(MembersTest, TwoWorkstationsOnOneMemberNeitherLoseAChangeNorOverdraw)
 {
     const int m = member(QStringLiteral("HY03"), "0", "100");
@@ -191,4 +222,42 @@ TEST_F(MembersTest, HistoryListsTheScopeKindAndDatesAsked)
     HistoryFilter yesterday;
     yesterday.from = yesterday.to = QDate::currentDate().addDays(-1);
     EXPECT_TRUE(rows(yesterday).isEmpty());
+}
+
+// The recharge's message goes to the member's one number: none for a member without a number,
+// and none for one whose number is not one number, which the dialog is told; the journal row
+// stands either way.
+TEST_F(MembersTest, TheJournalMessageIsQueuedOnlyForOneNumber)
+{
+    dm->SysParams[int(SysParam::MemberSms)] = 1;
+    sql(QStringLiteral("UPDATE SysSetInfo SET ZulinTixianDx = '&客户名称&充值&充值金额&' WHERE Infocode = 1"));
+    struct Case {
+        const char* tel;
+        bool queued;
+        const char* refusal;   // empty: none
+    };
+    const Case cases[] = {
+        {"13900000001", true, ""},
+        {" +8613900000002 ", true, ""},
+        {"", false, ""},
+        {"13900000003;13900000004", false, "未发送短信：每条短信只能有一个手机号码：13900000003;13900000004"},
+        {"13900000005\n13900000006", false, "未发送短信：每条短信只能有一个手机号码：13900000005 13900000006"},
+        {"0571-88888888", false, "未发送短信：手机号码只能是数字，可带开头的+号：0571-88888888"},
+        {"abc", false, "未发送短信：手机号码只能是数字，可带开头的+号：abc"},
+        {"-1", false, "未发送短信：手机号码只能是数字，可带开头的+号：-1"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const int m = member(QStringLiteral("SMS%1").arg(++n), "0", "0", -1, 0, QString::fromUtf8(c.tel));
+        const Result<SavedJournal> saved = saveJournal(workstation(), charge(m, nullptr, "10"));
+        ASSERT_TRUE(saved.ok()) << c.tel;
+        const Result<bool> sms = queueJournalSms(workstation(), JournalKind::Recharge, saved->XFRecnum);
+        EXPECT_EQ(sms.message(), u(c.refusal)) << c.tel;
+        EXPECT_EQ(sms.ok() && *sms, c.queued) << c.tel;
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dx WHERE YewuCode = :c"), {{QStringLiteral(":c"), saved->XFCode}}), c.queued ? 1 : 0)
+            << c.tel;
+        EXPECT_EQ(stored(m), money("10")) << c.tel;
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(haoma, ',' ORDER BY bh) FROM dx")).toString(),
+              QStringLiteral("13900000001,+8613900000002"));
 }

@@ -7,7 +7,10 @@
 
 #include "CompletionSteps.h"
 #include "IntakeSteps.h"
+#include "MaterialMovement.h"
 #include "TwoWorkstations.h"
+
+#include <functional>
 
 using namespace production;
 
@@ -249,3 +252,40 @@ TEST_F(FloorStepsTest, AnOrderIsCompletedOnceAndItsCostOnlyWithAnAccountant)
 }
 
 } // namespace
+
+TEST_F(FloorStepsTest, EachFloorStepRefusesAnOperatorWithoutItsRight)
+{
+    const int r = approvedMade();
+    CompletionInput done;
+    done.ScRecNum = r;
+    done.worker = QStringLiteral("0101");
+    done.endDate = QDateTime(QDate(2024, 6, 1), QTime(17, 0));
+    const auto state = [&] {
+        return scalar(QStringLiteral("SELECT (SELECT count(*) FROM MadeChangeStuff) || '|' || (SELECT count(*) FROM StoreGoodsInOut)"
+                                     " || '|' || coalesce(SuccNumber, 0) || '|' || (SuccEndDate IS NULL) FROM MadeInfoMaster WHERE ScRecNum = :r"),
+                      {{QStringLiteral(":r"), r}})
+            .toString();
+    };
+    struct Case {
+        const char* step;
+        Right right;
+        const char* sentence;
+        std::function<StepResult(const Workstation&)> run;
+    };
+    const Case cases[] = {
+        {"生产备料", Right::MaterialPreparation, "你没有生产备料的权限！",
+         [&](const Workstation& ws) { return moveMaterials(ws, MaterialStage::Prepare, shownOrder(r), {moveOf(r, shale, "1")}); }},
+        {"成品入库", Right::FinishedIntake, "你没有生产成品入库的权限！",
+         [&](const Workstation& ws) { return takeIntake(ws, intakeOf(r, IntakeKind::Finished, "1")).refusal(); }},
+        {"半成品入库", Right::SemiFinishedIntake, "你没有生产半成品入库的权限！",
+         [&](const Workstation& ws) { return takeIntake(ws, intakeOf(r, IntakeKind::SemiFinished, "1")).refusal(); }},
+        {"完工及成本", Right::CompletionCost, "你没有完工及成本的权限！", [&](const Workstation& ws) { return completeOrder(ws, done); }},
+    };
+    for (const Case& c : cases) {
+        const QString before = state();
+        Workstation ws = env();
+        ws.hasRight = [right = c.right](int id) { return id != int(right); };
+        EXPECT_EQ(c.run(ws).message(), u(c.sentence)) << c.step;
+        EXPECT_EQ(state(), before) << c.step;
+    }
+}

@@ -9,6 +9,7 @@
 #include "FrmMadeTaskDan.h"
 #include "FrmMadeTaskDetail.h"
 #include "MadeOrderDocument.h"
+#include "MadeOrderQuery.h"
 #include "MadeOrderTabs.h"
 #include "MadeTexts.h"
 #include "ProductionOrderForms.h"
@@ -123,6 +124,47 @@ TEST_F(MadeOrderFormsTest, TheMaterialLineDialogFindsTheMaterialAndAddsTheLine)
     EXPECT_EQ(script.unexpected(), 0);
     ASSERT_EQ(d.lines().recordCount(), 1);
     EXPECT_EQ(Currency::fromVariant(d.lines().value(0, QStringLiteral("SalePrice"))), money("3.5"));   // the purchase price
+}
+
+// The lists read the columns their grids show: the same orders, in the same order, with the
+// same value in every shown column as the statement that read every column of the order.
+TEST_F(MadeOrderFormsTest, TheListsShowTheSameValuesReadingOnlyTheirShownColumns)
+{
+    programMade(false);
+    const int approved = programMade(true);
+    sql(QStringLiteral("UPDATE MadeInfoMaster SET SafeMan = '0101', MassMan = '0101', Notes = '备注',"
+                       " EndDate = localtimestamp::date + 2, SuccEndNote = '完工' WHERE ScRecNum = :r"),
+        {{QStringLiteral(":r"), approved}});
+
+    const QString everyColumn = QStringLiteral(
+        "select a.*, c.SelfCode, c.GoodsCode, c.ChucangCode, c.GoodsName, c.Model, c.Style, s.TypeName as "
+        "StoreName, p1.C_name as ZDManName, p2.C_name as SellManName, p3.C_name as PrintManName, p4.C_name as "
+        "MassManName, p5.C_name as SafeManName, p6.C_name as CheckManName, p7.C_name as SuccEndManName, "
+        "p8.C_name as CBHSManName, k.ClientName, d.DepartName from MadeInfoMaster a join GoodsInfoList c on "
+        "a.MadeGoodscode = c.GoodsCode left join YansecimaKf s on s.StoreID = a.StoreID left join DepartPeson "
+        "p1 on p1.C_code = a.InputMan left join DepartPeson p2 on p2.C_code = a.SellMan left join DepartPeson "
+        "p3 on p3.C_code = a.PrintMan left join DepartPeson p4 on p4.C_code = a.MassMan left join DepartPeson "
+        "p5 on p5.C_code = a.SafeMan left join DepartPeson p6 on p6.C_code = a.CheckMan left join DepartPeson "
+        "p7 on p7.C_code = a.SuccEndMan left join DepartPeson p8 on p8.C_code = a.CBHSMan left join "
+        "ClientInfo k on k.ClientID = a.ClientID left join Department d on d.DepartID = a.DepartID where 1 = "
+        "1");
+    DataSet all(db());
+    all.open(everyColumn + QStringLiteral(" order by a.InOutDate desc, a.ScRecNum desc"));
+    ASSERT_EQ(all.recordCount(), 2);
+    TFrmMadeTaskCx form;
+    QStringList shown;
+    for (const GridColumn& c : form.DBGrid1->columns()) shown << c.field;
+    const ListQuery q = madeOrderQuery(DataScopes{}, {}, shown);
+    DataSet list(db());
+    list.open(q.sql(), q.params());
+    ASSERT_EQ(list.recordCount(), all.recordCount());
+    for (const QString& field : shown) {
+        ASSERT_TRUE(list.hasField(field)) << field.toStdString();
+        for (int row = 0; row < all.recordCount(); ++row)
+            EXPECT_EQ(list.value(row, field), all.value(row, field)) << field.toStdString() << " row " << row;
+    }
+    EXPECT_FALSE(list.hasField(QStringLiteral("MadeGoodscode")));
+    EXPECT_EQ(list.value(0, QStringLiteral("SuccEndNote")), all.value(0, QStringLiteral("SuccEndNote")));
 }
 
 TEST_F(MadeOrderFormsTest, TheQueryOffersTheHubByStateAndPicksAnOrder)

@@ -2,7 +2,8 @@
 // printed, saved again (unprinted), printed and approved, with the quantity and price booked
 // exactly into plan and quotation once; two workstations approving at once; a booking that
 // fails; the hub's rules and the state the order forms need; the process-step tab beside
-// other orders' progress; the due list and the own-records filter; tracking notes.
+// other orders' progress; the due list and the own-records filter; the names the lists show;
+// tracking notes.
 #include "MadeOrderFixture.h"
 
 #include "MadeOrderQuery.h"
@@ -271,6 +272,51 @@ TEST_F(MadeOrderStepsTest, TheDueListAndTheOwnRecordsFilter)
     approved.approval = 2;
     scopes.ownRecordsOnly = false;
     EXPECT_TRUE(listed(madeOrderQuery(scopes, approved)).isEmpty());
+}
+
+TEST_F(MadeOrderStepsTest, TheListsNameEveryPersonStoreAndPartnerOfAnOrder)
+{
+    const int named = savedMade(), bare = savedMade();
+    struct Person {
+        const char* column;    // the order's person column
+        const char* listed;    // the name the lists show it under
+    };
+    const Person persons[] = {
+        {"InputMan", "ZDManName"},   {"SellMan", "SellManName"},   {"PrintMan", "PrintManName"},
+        {"MassMan", "MassManName"},  {"SafeMan", "SafeManName"},   {"CheckMan", "CheckManName"},
+        {"SuccEndMan", "SuccEndManName"}, {"CBHSMan", "CBHSManName"},
+    };
+    const int store = seed::warehouse(db(), {.id = 91, .code = QStringLiteral("K91"), .name = u("九号库"), .kind = 2, .status = 0});
+    sql(QStringLiteral("INSERT INTO Department (DepartID, DepartCode, DepartName) VALUES (91, '91', '九车间')"));
+    for (int i = 0; i < int(std::size(persons)); ++i) {
+        seed::staff(db(), {.code = QStringLiteral("P%1").arg(i), .name = u("员工") + QString::number(i)});
+        sql(QStringLiteral("UPDATE MadeInfoMaster SET %1 = :c WHERE ScRecNum = :r").arg(QString::fromLatin1(persons[i].column)),
+            {{QStringLiteral(":c"), QStringLiteral("P%1").arg(i)}, {QStringLiteral(":r"), named}});
+        // the other order names a code that no staff member has, or none
+        sql(QStringLiteral("UPDATE MadeInfoMaster SET %1 = :c WHERE ScRecNum = :r").arg(QString::fromLatin1(persons[i].column)),
+            {{QStringLiteral(":c"), i % 2 ? QVariant() : QVariant(QStringLiteral("X%1").arg(i))}, {QStringLiteral(":r"), bare}});
+    }
+    sql(QStringLiteral("UPDATE MadeInfoMaster SET StoreID = :s, ClientID = :k, DepartID = 91, EndDate = localtimestamp::date"
+                       " WHERE ScRecNum = :r"),
+        {{QStringLiteral(":s"), store}, {QStringLiteral(":k"), Client}, {QStringLiteral(":r"), named}});
+    sql(QStringLiteral("UPDATE MadeInfoMaster SET StoreID = NULL, ClientID = NULL, DepartID = NULL, EndDate = localtimestamp::date"
+                       " WHERE ScRecNum = :r"),
+        {{QStringLiteral(":r"), bare}});
+    for (const ListQuery& q : {madeOrderQuery(DataScopes(), {}), madeDueQuery(DataScopes(), {}, 0)}) {
+        DataSet ds(db());
+        ds.open(q.sql(), q.params());
+        ASSERT_EQ(ds.recordCount(), 2);
+        ASSERT_TRUE(ds.locate(QStringLiteral("ScRecNum"), named));
+        for (int i = 0; i < int(std::size(persons)); ++i)
+            EXPECT_EQ(ds.value(QString::fromLatin1(persons[i].listed)).toString(), u("员工") + QString::number(i)) << persons[i].listed;
+        EXPECT_EQ(ds.value(QStringLiteral("StoreName")).toString(), u("九号库"));
+        EXPECT_EQ(ds.value(QStringLiteral("ClientName")).toString(), u("红星建材"));
+        EXPECT_EQ(ds.value(QStringLiteral("DepartName")).toString(), u("九车间"));
+        ASSERT_TRUE(ds.locate(QStringLiteral("ScRecNum"), bare));
+        for (const char* name : {"ZDManName", "SellManName", "PrintManName", "MassManName", "SafeManName", "CheckManName",
+                                 "SuccEndManName", "CBHSManName", "StoreName", "ClientName", "DepartName"})
+            EXPECT_TRUE(ds.value(QString::fromLatin1(name)).isNull()) << name;
+    }
 }
 
 TEST_F(MadeOrderStepsTest, TrackingNotesAreKeptApartFromTheLog)

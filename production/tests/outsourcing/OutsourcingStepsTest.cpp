@@ -6,6 +6,8 @@
 #include "OutsourcingQueries.h"
 #include "db/DataSet.h"
 
+#include <tuple>
+
 using namespace production;
 
 namespace {
@@ -156,14 +158,25 @@ TEST_F(OutsourcingStepsTest, ThePaymentQueryFindsByAnyBankColumnAndPostsAndUnpos
         for (int i = 0; i < ds.recordCount(); ++i) l << ds.value(i, QStringLiteral("SyRecnum")).toInt();
         return l;
     }();
-    EXPECT_EQ(postOutsourcingPayments(env(), {ids[0]}, true), 1);
+    EXPECT_EQ(postOutsourcingPayments(env(), {ids[0]}, true).value(), 1);
     f = {};
     f.state = 4;
     EXPECT_EQ(rows(f), 1);
     EXPECT_EQ(value("FinSyInfo", "SyRecnum", ids[0], "DuizhangMan").toString(), QStringLiteral("0101"));
     // unposting one never posted changes nothing and is no failure
-    EXPECT_EQ(postOutsourcingPayments(env(), ids, false), 2);
+    EXPECT_EQ(postOutsourcingPayments(env(), ids, false).value(), 2);
     EXPECT_EQ(rows(f), 0);
+
+    // the batch checks the operator's right itself, whatever the list showed him
+    for (const auto& [post, right, sentence] : {std::tuple{true, Right::OutsourcingPaymentQueryBatchReconcile, "你没有权限对账！"},
+                                                std::tuple{false, Right::OutsourcingPaymentQueryBatchUnreconcile, "你没有权限反对账！"}}) {
+        if (!post) ASSERT_EQ(postOutsourcingPayments(env(), ids, true).value(), 2);
+        Workstation ws = env();
+        ws.hasRight = [right](int id) { return id != int(right); };
+        const QString before = scalar(QStringLiteral("SELECT string_agg(coalesce(DuizhangMan, '-'), ',') FROM FinSyInfo")).toString();
+        EXPECT_EQ(postOutsourcingPayments(ws, ids, post).message(), QString::fromUtf8(sentence));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(coalesce(DuizhangMan, '-'), ',') FROM FinSyInfo")).toString(), before);
+    }
 }
 
 TEST_F(OutsourcingStepsTest, OpenBalancesListOwingOrdersAndThePaymentsDueThoseWithinTheWindow)

@@ -11,6 +11,8 @@
 #include "db/DataSet.h"
 #include "nav/Reminders.h"
 
+#include <functional>
+
 using namespace production;
 
 class QualityStepsTest : public QualityTest {
@@ -120,18 +122,19 @@ TEST_F(QualityStepsTest, ImportedItemsFollowTheEditorsRulesRowByRow)
     };
     const CheckItemImportResult quality = importCheckItems(
         CheckKind::Quality, solid,
-        {row(2, "外观", "裂纹"), row(3, "外观", "缺角", "0.5", "2.12345"), row(4, "外观", "缺角"), row(5, "", "x"),
-         row(6, "尺寸", "长度", "abc"), row(7, "尺寸", "宽度", "", "", ""), row(8, "外观", "")},
+        {row(2, "外观", "裂纹"), row(3, "外观", "缺角", "0.5", "2.1234"), row(4, "外观", "缺角"), row(5, "", "x"),
+         row(6, "尺寸", "长度", "abc"), row(7, "尺寸", "宽度", "", "", ""), row(8, "外观", ""), row(9, "尺寸", "高度", "1", "2.12345")},
         db());
     EXPECT_EQ(quality.added, 2);
     EXPECT_EQ(quality.problems,
               (QStringList{QStringLiteral("第2行：质量类目重复!"), QStringLiteral("第4行：质量类目重复!"), QStringLiteral("第5行：质量大类为空"),
-                           QStringLiteral("第6行：指标下限不是数字"), QStringLiteral("第7行：通过标题为空")}));
+                           QStringLiteral("第6行：指标下限不是数字"), QStringLiteral("第7行：通过标题为空"),
+                           QStringLiteral("第9行：指标上限最多4位小数：2.12345")}));
     EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(TypeName || '/' || coalesce(MinTypeName, '') || '/' || coalesce(BeginValue::text, '')"
                                     " || '/' || coalesce(EndValue::text, ''), ';' ORDER BY CheckID) FROM MadeMassClass WHERE MuluID = :f"),
                      {{QStringLiteral(":f"), solid}})
                   .toString(),
-              QStringLiteral("外观/裂纹//;外观/缺角/0.5000/2.1235;外观///"));
+              QStringLiteral("外观/裂纹//;外观/缺角/0.5000/2.1234;外观///"));
 
     const CheckItemImportResult safety =
         importCheckItems(CheckKind::Safety, 0, {row(2, "消防", ""), row(3, "用电", "线路"), row(4, "用电", "线路")}, db());
@@ -170,17 +173,17 @@ TEST_F(QualityStepsTest, ApprovalWritesTheOrdersDatesReadFromTheRecord)
     for (const Case& c : cases) {
         const int o = order({.number = QStringLiteral("SC%1").arg(++n), .goods = brick});
         const int r = record(c.kind, QStringLiteral("ZL%1").arg(n), c.withOrder ? QVariant(o) : QVariant(), d.addDays(-2), c.next);
-        ASSERT_TRUE(approveRecord(c.kind, r, QStringLiteral("admin")).ok()) << n;
+        ASSERT_TRUE(approveRecord(c.kind, r, operatorOn(db(), QStringLiteral("admin"))).ok()) << n;
         EXPECT_EQ(orderDate(o, QStringLiteral("MassCheckDate")), c.mass) << n;
         EXPECT_EQ(orderDate(o, QStringLiteral("SafeCkeckDate")), c.safe) << n;
         EXPECT_EQ(orderDate(o, QStringLiteral("NexCkeckDate")), c.nextCheck) << n;
         EXPECT_EQ(text(QStringLiteral("SELECT CheckMan FROM Made_FuzhuInfo WHERE FuRecNum = :r"), {{QStringLiteral(":r"), r}}),
                   QStringLiteral("admin"));
-        EXPECT_EQ(approveRecord(c.kind, r, QStringLiteral("admin")).message(), QStringLiteral("该单已审核，不需再审核!"));
+        EXPECT_EQ(approveRecord(c.kind, r, operatorOn(db(), QStringLiteral("admin"))).message(), QStringLiteral("该单已审核，不需再审核!"));
     }
     const int draft = record(CheckKind::Quality, QStringLiteral("ZL9"), QVariant(), d, QVariant(), false);
-    EXPECT_EQ(approveRecord(CheckKind::Quality, draft, QStringLiteral("admin")).message(), QStringLiteral("该单未打印，不能审核！"));
-    EXPECT_EQ(approveRecord(CheckKind::Safety, draft, QStringLiteral("admin")).message(), QStringLiteral("该单已不存在，请刷新后再试！"));
+    EXPECT_EQ(approveRecord(CheckKind::Quality, draft, operatorOn(db(), QStringLiteral("admin"))).message(), QStringLiteral("该单未打印，不能审核！"));
+    EXPECT_EQ(approveRecord(CheckKind::Safety, draft, operatorOn(db(), QStringLiteral("admin"))).message(), QStringLiteral("该单已不存在，请刷新后再试！"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_menu = '安全巡检' AND c_remarks LIKE '审核安全巡检单号：ZL%'")), 3);
 }
 
@@ -191,8 +194,8 @@ TEST_F(QualityStepsTest, TwoWorkstationsApprovingOneRecordApproveItOnce)
     auto a = otherWorkstation(QStringLiteral("wsA"));
     auto b = otherWorkstation(QStringLiteral("wsB"));
     testsupport::TwoWorkstations race;
-    const auto [first, second] = race.run(race.heldOpen(*a, [&] { return approveRecord(CheckKind::Safety, r, QStringLiteral("Q01"), *a); }),
-                                          [&] { return approveRecord(CheckKind::Safety, r, QStringLiteral("admin"), *b); });
+    const auto [first, second] = race.run(race.heldOpen(*a, [&] { return approveRecord(CheckKind::Safety, r, operatorOn(*a, QStringLiteral("Q01"))); }),
+                                          [&] { return approveRecord(CheckKind::Safety, r, operatorOn(*b, QStringLiteral("admin"))); });
     EXPECT_TRUE(first.done()) << first.error.toStdString();
     EXPECT_TRUE(race.secondWaited());
     EXPECT_EQ(second.answer, QStringLiteral("该单已审核，不需再审核!"));
@@ -224,4 +227,36 @@ TEST_F(QualityStepsTest, TheDueListShowsOrdersDueWithinTheWindowAsTheReminderCou
     DataSet counts(db());
     counts.open(rq.sql, rq.params);
     EXPECT_EQ(counts.value(0, QStringLiteral("Tishi02")).toInt(), 3);
+}
+
+TEST_F(QualityStepsTest, RecordStepsRefuseAnOperatorWithoutTheKindsRight)
+{
+    const int r = record(CheckKind::Quality, QStringLiteral("ZLQX1"), QVariant(), today());
+    const CheckRecordInfo& k = checkRecord(CheckKind::Quality);
+    const auto state = [&] {
+        return scalar(QStringLiteral("SELECT count(*) || ':' || coalesce(sum(DanjuFlag), 0) FROM Made_FuzhuInfo")).toString();
+    };
+    const auto locked = [this](const std::function<StepResult()>& f) {
+        Transaction t(db());
+        return f();
+    };
+    struct Case {
+        const char* step;
+        Right right;
+        const char* sentence;
+        std::function<StepResult(const Workstation&)> run;
+    };
+    const Case cases[] = {
+        {"新增", k.add, "没有新增权限！", [&](const Workstation& ws) { return locked([&] { return lockRecordForChange(CheckKind::Quality, 0, ws); }); }},
+        {"修改", k.edit, "没有修改权限！", [&](const Workstation& ws) { return locked([&] { return lockRecordForChange(CheckKind::Quality, r, ws); }); }},
+        {"审核", k.approve, "你没有权限审核！", [&](const Workstation& ws) { return approveRecord(CheckKind::Quality, r, ws); }},
+        {"删除", k.del, "你没有权限删除！", [&](const Workstation& ws) { return removeRecord(CheckKind::Quality, r, ws).refusal(); }},
+    };
+    for (const Case& c : cases) {
+        const QString before = state();
+        Workstation ws = operatorOn(db(), QStringLiteral("Q01"));
+        ws.hasRight = [right = c.right](int id) { return id != int(right); };
+        EXPECT_EQ(c.run(ws).message(), QString::fromUtf8(c.sentence)) << c.step;
+        EXPECT_EQ(state(), before) << c.step;
+    }
 }

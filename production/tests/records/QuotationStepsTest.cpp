@@ -7,6 +7,8 @@
 #include "QuotationBooking.h"
 #include "TwoWorkstations.h"
 
+#include <functional>
+
 using namespace production;
 
 namespace {
@@ -65,21 +67,21 @@ TEST_F(QuotationStepsTest, AQuotationIsApprovedOnceAfterPrintingAndThenNeitherCh
     loginAdmin();
     const int draft = quotation(QStringLiteral("SCBJ00000011"), brick);
     const int printed = quotation(QStringLiteral("SCBJ00000012"), brick, 1);
-    EXPECT_EQ(approveQuotation(draft, QStringLiteral("admin")).message(), QStringLiteral("该单未打印，不能审核！"));
-    EXPECT_EQ(approveQuotation(9999, QStringLiteral("admin")).message(), QStringLiteral("该单已不存在，请刷新后再试！"));
-    ASSERT_TRUE(approveQuotation(printed, QStringLiteral("admin")).ok());
+    EXPECT_EQ(approveQuotation(draft, operatorOn(db(), QStringLiteral("admin"))).message(), QStringLiteral("该单未打印，不能审核！"));
+    EXPECT_EQ(approveQuotation(9999, operatorOn(db(), QStringLiteral("admin"))).message(), QStringLiteral("该单已不存在，请刷新后再试！"));
+    ASSERT_TRUE(approveQuotation(printed, operatorOn(db(), QStringLiteral("admin"))).ok());
     EXPECT_EQ(text(QStringLiteral("SELECT DanjuFlag || '/' || CheckMan || '/' || (CheckDate IS NOT NULL) FROM MadeBaoPrice WHERE PriceID = :i"),
                    {{QStringLiteral(":i"), printed}}),
               QStringLiteral("3/admin/true"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_menu = '生产报价' AND c_remarks = '审核报价单号：SCBJ00000012'")), 1);
-    EXPECT_EQ(approveQuotation(printed, QStringLiteral("admin")).message(), QStringLiteral("该单已审核，不需再审核!"));
+    EXPECT_EQ(approveQuotation(printed, operatorOn(db(), QStringLiteral("admin"))).message(), QStringLiteral("该单已审核，不需再审核!"));
     {
         Transaction t(db());
-        EXPECT_EQ(lockForChange(RecordKind::Quotation, printed).message(), QStringLiteral("该单已审核，不能再做修改操作！"));
-        EXPECT_TRUE(lockForChange(RecordKind::Quotation, draft).ok());
+        EXPECT_EQ(lockForChange(RecordKind::Quotation, printed, operatorOn(db(), QStringLiteral("admin"))).message(), QStringLiteral("该单已审核，不能再做修改操作！"));
+        EXPECT_TRUE(lockForChange(RecordKind::Quotation, draft, operatorOn(db(), QStringLiteral("admin"))).ok());
     }
-    EXPECT_EQ(remove(RecordKind::Quotation, printed).message(), QStringLiteral("该单已经审核不能删除!"));
-    const Result<QString> gone = remove(RecordKind::Quotation, draft);
+    EXPECT_EQ(remove(RecordKind::Quotation, printed, operatorOn(db(), QStringLiteral("admin"))).message(), QStringLiteral("该单已经审核不能删除!"));
+    const Result<QString> gone = remove(RecordKind::Quotation, draft, operatorOn(db(), QStringLiteral("admin")));
     ASSERT_TRUE(gone.ok());
     EXPECT_EQ(*gone, QStringLiteral("SCBJ00000011"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM MadeBaoPrice")), 1);
@@ -91,11 +93,50 @@ TEST_F(QuotationStepsTest, TwoWorkstationsApprovingOneQuotationApproveItOnce)
     auto a = otherWorkstation(QStringLiteral("wsA"));
     auto b = otherWorkstation(QStringLiteral("wsB"));
     testsupport::TwoWorkstations race;
-    const auto [first, second] = race.run(race.heldOpen(*a, [&] { return approveQuotation(q, QStringLiteral("S01"), *a); }),
-                                          [&] { return approveQuotation(q, QStringLiteral("W01"), *b); });
+    const auto [first, second] = race.run(race.heldOpen(*a, [&] { return approveQuotation(q, operatorOn(*a, QStringLiteral("S01"))); }),
+                                          [&] { return approveQuotation(q, operatorOn(*b, QStringLiteral("W01"))); });
     EXPECT_TRUE(first.done()) << first.error.toStdString();
     EXPECT_TRUE(race.secondWaited());
     EXPECT_EQ(second.answer, QStringLiteral("该单已审核，不需再审核!"));
     EXPECT_EQ(text(QStringLiteral("SELECT CheckMan FROM MadeBaoPrice WHERE PriceID = :i"), {{QStringLiteral(":i"), q}}), QStringLiteral("S01"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_remarks = '审核报价单号：SCBJ00000021'")), 1);
+}
+
+TEST_F(QuotationStepsTest, QuotationAndDesignStepsRefuseAnOperatorWithoutTheirRight)
+{
+    const int open = quotation(QStringLiteral("SCBJ00000031"), brick);
+    const int printed = quotation(QStringLiteral("SCBJ00000032"), brick, 1);
+    const int design = count(QStringLiteral("INSERT INTO MadeDesignInfo (DesignCode, GoodsCode) VALUES ('SJ01', :g) RETURNING DesignID"),
+                             {{QStringLiteral(":g"), brick}});
+    const auto state = [this] {
+        return text(QStringLiteral("SELECT (SELECT string_agg(PriceID || ':' || DanjuFlag, ',' ORDER BY PriceID) FROM MadeBaoPrice)"
+                                   " || '|' || (SELECT count(*) FROM MadeDesignInfo)"));
+    };
+    const auto locked = [this](const std::function<StepResult()>& f) {
+        Transaction t(db());
+        return f();
+    };
+    struct Case {
+        const char* step;
+        Right right;
+        const char* sentence;
+        std::function<StepResult(const Workstation&)> run;
+    };
+    const Case cases[] = {
+        {"报价新增", Right::ProductionQuoteAdd, "没有新增权限！",
+         [&](const Workstation& ws) { return locked([&] { return lockForChange(RecordKind::Quotation, 0, ws); }); }},
+        {"报价修改", Right::ProductionQuoteEdit, "你没有权限修改！",
+         [&](const Workstation& ws) { return locked([&] { return lockForChange(RecordKind::Quotation, open, ws); }); }},
+        {"报价审核", Right::ProductionQuoteApprove, "你没有权限审核！", [&](const Workstation& ws) { return approveQuotation(printed, ws); }},
+        {"报价删除", Right::ProductionQuoteDelete, "你没有权限删除！",
+         [&](const Workstation& ws) { return remove(RecordKind::Quotation, open, ws).refusal(); }},
+        {"设计删除", Right::DesignDelete, "你没有权限删除！", [&](const Workstation& ws) { return remove(RecordKind::Design, design, ws).refusal(); }},
+    };
+    for (const Case& c : cases) {
+        const QString before = state();
+        Workstation ws = operatorOn(db(), QStringLiteral("S01"));
+        ws.hasRight = [right = c.right](int id) { return id != int(right); };
+        EXPECT_EQ(c.run(ws).message(), QString::fromUtf8(c.sentence)) << c.step;
+        EXPECT_EQ(state(), before) << c.step;
+    }
 }

@@ -90,17 +90,18 @@ TEST_F(FloorStepsTest, ImportedStepsFollowTheEditorsRulesRowByRow)
     };
     const ProcessStepImportResult r = importProcessSteps(
         env(), folder,
-        {row(2, "01", "x"), row(3, "02", "成型", "0.12345", "40"), row(4, "02", "y"), row(5, "", "z"), row(6, "03", ""),
-         row(7, "04", "w", "abc")});
+        {row(2, "01", "x"), row(3, "02", "成型", "0.1234", "40"), row(4, "02", "y"), row(5, "", "z"), row(6, "03", ""),
+         row(7, "04", "w", "abc"), row(8, "05", "v", "0.12345"), row(9, "06", "u", "1", "-5")});
     EXPECT_EQ(r.added, 1);
     EXPECT_EQ(r.problems, (QStringList{QStringLiteral("第2行：") + steptext::Duplicate, QStringLiteral("第4行：") + steptext::Duplicate,
                                        QStringLiteral("第5行：") + steptext::NoCode, QStringLiteral("第6行：") + steptext::NoName,
-                                       QStringLiteral("第7行：工序单价不是数字")}));
+                                       QStringLiteral("第7行：工序单价不是数字"), QString::fromUtf8("第8行：工序单价最多4位小数：0.12345"),
+                                       QString::fromUtf8("第9行：进度占比不能为负数：-5")}));
     EXPECT_EQ(scalar(QStringLiteral("SELECT MadeTypeName || '/' || SetPrice || '/' || SetMixOf FROM MadeTypeSet"
                                     " WHERE MuluID = :f AND MadeTypeCode = '02'"),
                      {{QStringLiteral(":f"), folder}})
                   .toString(),
-              QString::fromUtf8("成型/0.1235/40.0000"));
+              QString::fromUtf8("成型/0.1234/40.0000"));
 }
 
 TEST_F(FloorStepsTest, ProgressIsKeptForApprovedProductionOrdersOnlyAndLogsTheTotal)

@@ -15,6 +15,7 @@
 #include "print/Report.h"
 #include "print/PrintData.h"
 #include "ui/CodeLookupEdit.h"
+#include "ui/DataGrid.h"
 #include "ui/IdComboBox.h"
 #include "ui/MoneyEdit.h"
 
@@ -263,6 +264,58 @@ TEST_F(PurchaseFormsTest, QueryLinesCarryTheirNamesFromJoinsNotFromALookUpPerLin
     while (plan.next())
         if (plan.value(0).toString().contains(QLatin1String("SubPlan"))) perLine << plan.value(0).toString().trimmed();
     EXPECT_TRUE(perLine.isEmpty()) << perLine.join(QLatin1Char('|')).toStdString();
+}
+
+// The list reads the columns its grid shows: the same rows, in the same order, with the same
+// value in every shown column as the statement that read every column of the list.
+TEST_F(PurchaseFormsTest, QueryShowsTheSameValuesReadingOnlyItsShownColumns)
+{
+    auto receipt = purchaseDoc();
+    line(*receipt, QStringLiteral("B01"), "10", "4");
+    line(*receipt, QStringLiteral("B01"), "2.5", "4.25");
+    expectDone(receipt->save());
+    expectDone(receipt->print());
+    auto other = purchaseDoc();
+    line(*other, QStringLiteral("B01"), "3", "5");
+    expectDone(other->save());
+    sql(QStringLiteral("UPDATE StoreGoodsInOut SET ZDMan = 'K01', SellMan = 'K01', CheckMan = 'K01', PrintMan = 'X99',"
+                       " UserName = '王五', UserAddress = '矿山路', Note = '备注', OldInOutNo = 'JH01'"
+                       " WHERE InOutRecnum = :r"),
+        {{QStringLiteral(":r"), receipt->header().InOutRecnum}});
+
+    const QString everyColumn = QStringLiteral(
+        "SELECT a.InOutRecnum, a.InOutNo, a.InOutType, a.InOutFlags, a.InOutDate, a.StoreID, a.ClientID, "
+        "a.DepartID, a.OldInOutNo, a.UserName, a.UserTele, a.UserAddress, a.SonghuoDate, a.CheckDate, "
+        "a.PrintDate, a.Note, a.DJMoneys, a.SYmoneys, a.NextSkDate, a.SYDate, a.ChangePriceDate, "
+        "b.GoodsState, b.Amount, b.SalePrice, b.Notes, c.SelfCode, c.GoodsName, c.Model, c.Style, c.Unit, "
+        "m.MuluName, s.TypeName AS StoreName, b.Amount * b.SalePrice AS Moneyes, coalesce(a.DJMoneys, 0) - "
+        "coalesce(a.SYmoneys, 0) AS WKmoneys, CASE a.InOutType WHEN 11 THEN '入库单' WHEN 12 THEN '退货单' WHEN 13 "
+        "THEN '调价单' END AS InOutTypeName, (CASE WHEN coalesce(a.YewuFlag, 0) & 1 = 1 THEN '需拉货' ELSE '' END) "
+        "|| (CASE WHEN a.InOutFlags & 2 = 0 THEN '未打印' ELSE '已打印' END) || (CASE WHEN a.InOutFlags & 4 = 0 "
+        "THEN '未审核' ELSE '已审核' END) AS InoutName, p1.C_name AS ZDManName, p2.C_name AS SellManName, p3.C_name "
+        "AS CheckManName, p4.C_name AS PrintManName, k.ClientName, d.DepartName FROM StoreGoodsInOut a JOIN "
+        "StoreGoodsInOutDetail b ON b.InOutRecnum = a.InOutRecnum JOIN GoodsInfoList c ON c.GoodsCode = "
+        "b.GoodsCode LEFT JOIN GoodsMulu m ON m.MuluID = c.MuluID LEFT JOIN YansecimaKf s ON s.StoreID = "
+        "a.StoreID LEFT JOIN DepartPeson p1 ON p1.C_code = a.ZDMan LEFT JOIN DepartPeson p2 ON p2.C_code = "
+        "a.SellMan LEFT JOIN DepartPeson p3 ON p3.C_code = a.CheckMan LEFT JOIN DepartPeson p4 ON p4.C_code = "
+        "a.PrintMan LEFT JOIN ClientInfo k ON k.ClientID = a.ClientID LEFT JOIN Department d ON d.DepartID = "
+        "a.DepartID WHERE a.InOutType IN (11, 12, 13)");
+    DataSet all(db());
+    all.open(QStringLiteral("%1 ORDER BY a.InOutDate DESC, a.InOutRecnum DESC, b.MXRecNum").arg(everyColumn));
+    const TFrmCaigouChaXun form;
+    QStringList shown;
+    for (const GridColumn& c : form.DBGrid1->columns()) shown << c.field;
+    const ListQuery q = purchaseQuery(DataScopes{}, PurchaseFilter{}, shown);
+    DataSet list(db());
+    list.open(q.sql(), q.params());
+    ASSERT_EQ(list.recordCount(), 3);
+    ASSERT_EQ(list.recordCount(), all.recordCount());
+    for (const QString& field : shown) {
+        ASSERT_TRUE(list.hasField(field)) << field.toStdString();
+        for (int row = 0; row < all.recordCount(); ++row)
+            EXPECT_EQ(list.value(row, field), all.value(row, field)) << field.toStdString() << " row " << row;
+    }
+    for (const char* unshown : {"StoreID", "ClientID", "DepartID", "InOutTypeName"}) EXPECT_FALSE(list.hasField(QLatin1String(unshown))) << unshown;
 }
 
 } // namespace

@@ -12,11 +12,14 @@
 #include "SalesOutForms.h"
 #include "SalesQuery.h"
 #include "SalesTexts.h"
+#include "lists/CheckCol.h"
+#include "ui/DataGrid.h"
 
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 
 namespace {
@@ -323,6 +326,116 @@ TEST_F(SalesQueryTest, TheListReadsToAReaderAsItsShownColumns)
     EXPECT_EQ(t->rowCount(), 2);
     for (int c = 0; c < t->columnCount(); ++c)
         EXPECT_EQ(t->cellAt(1, c)->text(QAccessible::Name), f.DBGrid1->cellText(1, positions[c])) << read[c].toStdString();
+}
+
+// The list reads the columns its grid shows, not every column of the document and its line:
+// the same rows, in the same order, with the same value in every shown column as the
+// statement that read them all.
+TEST_F(SalesQueryTest, TheShownColumnsHoldWhatTheStatementOfEveryColumnHeld)
+{
+    loginAdmin();
+    const int depart = scalar(QStringLiteral("INSERT INTO Department (DepartCode, DepartName) VALUES ('D1', '销售一部') RETURNING DepartID")).toInt();
+    const int named = document(QStringLiteral("XS0600"), 16, 1 | 2 | 4, {"1", "2.5"});
+    sql(QStringLiteral("UPDATE StoreGoodsInOut SET ZDMan = 'K01', SellMan2 = 'K01', CheckMan = 'S01', PrintMan = 'K01',"
+                       " EndHuifangMan = 'K01', DepartID = :d, YewuFlag = 1, SYmoneys = 2, CheckDate = localtimestamp,"
+                       " PrintDate = localtimestamp, OldInOutNo = 'DD01', CustomCode = 'M01', UserName = '张三',"
+                       " UserTele = '139', UserAddress = '城东路', SonghuoDate = localtimestamp, NextSkDate = localtimestamp,"
+                       " YewuHuifangResult = '满意', HuifangEnd = '一般', EndHuifangDate = localtimestamp, Introducer = '李四',"
+                       " Note = '备注' WHERE InOutRecnum = :r"),
+        {{QStringLiteral(":d"), depart}, {QStringLiteral(":r"), named}});
+    sql(QStringLiteral("UPDATE StoreGoodsInOutDetail SET CBPrice = 1.25, Notes = '说明' WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), named}});
+    const int unnamed = document(QStringLiteral("XS0601"), 17, 1);
+    sql(QStringLiteral("UPDATE StoreGoodsInOut SET ZDMan = 'X99', SellMan = NULL, ClientID = NULL WHERE InOutRecnum = :r"),
+        {{QStringLiteral(":r"), unnamed}});
+    document(QStringLiteral("XS0602"), 16, 1 | 2 | 8 | 16);   // superseded by a batch split: not listed
+
+    const QString everyColumn = QStringLiteral(
+        "SELECT a.*, b.MXRecNum, b.GoodsCode, b.GoodsState, b.Amount, b.SalePrice, b.CBPrice, b.OldSalePrice,"
+        " b.Discount, b.TcMoney, b.TcMoney2, b.BCAmount, b.MXFlag, b.Notes,"
+        " c.SelfCode, c.ChucangCode, c.GoodsName, c.Model, c.Style, c.Unit, m.MuluName, s.TypeName AS StoreName,"
+        " b.Amount * b.SalePrice AS Moneyes,"
+        " CASE WHEN a.InOutFlags & 1 = 1 THEN b.Amount * coalesce(b.CBPrice, 0) END AS CBMoneyes,"
+        " coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) AS WKmoneys,"
+        " CASE a.InOutType WHEN 16 THEN '销售单' WHEN 17 THEN '退货单' END AS InOutTypeName,"
+        " (CASE WHEN coalesce(a.YewuFlag, 0) & 1 = 1 THEN '需送货' ELSE '' END)"
+        " || (CASE WHEN a.InOutFlags & 2 = 0 THEN '未打印' ELSE '已打印' END)"
+        " || (CASE WHEN a.InOutFlags & 4 = 0 THEN '未审核' ELSE '已审核' END) AS InoutName,"
+        " p1.C_name AS ZDManName, p2.C_name AS SellManName, p3.C_name AS CheckManName, p4.C_name AS PrintManName,"
+        " p5.C_name AS ShiyongManName, p6.C_name AS EndHuifangManName, p7.C_name AS SellManName2,"
+        " k.ClientName, d.DepartName"
+        " FROM StoreGoodsInOut a JOIN StoreGoodsInOutDetail b ON b.InOutRecnum = a.InOutRecnum"
+        " JOIN GoodsInfoList c ON c.GoodsCode = b.GoodsCode"
+        " LEFT JOIN GoodsMulu m ON m.MuluID = c.MuluID"
+        " LEFT JOIN YansecimaKf s ON s.StoreID = a.StoreID"
+        " LEFT JOIN DepartPeson p1 ON p1.C_code = a.ZDMan"
+        " LEFT JOIN DepartPeson p2 ON p2.C_code = a.SellMan"
+        " LEFT JOIN DepartPeson p3 ON p3.C_code = a.CheckMan"
+        " LEFT JOIN DepartPeson p4 ON p4.C_code = a.PrintMan"
+        " LEFT JOIN DepartPeson p5 ON p5.C_code = a.ShiyongMan"
+        " LEFT JOIN DepartPeson p6 ON p6.C_code = a.EndHuifangMan"
+        " LEFT JOIN DepartPeson p7 ON p7.C_code = a.SellMan2"
+        " LEFT JOIN ClientInfo k ON k.ClientID = a.ClientID"
+        " LEFT JOIN Department d ON d.DepartID = a.DepartID"
+        " WHERE a.InOutType IN (16, 17) AND a.InOutFlags & 16 = 0 ORDER BY a.InOutDate DESC, a.InOutRecnum DESC, b.MXRecNum");
+    DataSet all(db());
+    all.open(everyColumn);
+
+    const TFrmSellChaXun form;
+    QStringList shown;
+    for (const GridColumn& c : form.DBGrid1->columns()) shown << c.field;
+    const ListQuery q = sales::salesQuery(DataScopes{}, sales::SalesFilter{}, shown);
+    DataSet list(db());
+    list.open(q.sql(), q.params());
+    ASSERT_EQ(list.recordCount(), 3);
+    ASSERT_EQ(list.recordCount(), all.recordCount());
+    EXPECT_LT(list.fieldCount(), all.fieldCount() / 2 + 5);   // the shown columns and the keys, not every column
+    for (const QString& field : shown) {
+        ASSERT_TRUE(list.hasField(field)) << field.toStdString();
+        for (int row = 0; row < all.recordCount(); ++row)
+            EXPECT_EQ(list.value(row, field), all.value(row, field)) << field.toStdString() << " row " << row;
+    }
+
+    // a name not shown is not read, nor is its table joined
+    const ListQuery narrow = sales::salesQuery(DataScopes{}, sales::SalesFilter{}, {QStringLiteral("InOutDate")});
+    for (const char* table : {"DepartPeson", "ClientInfo", "Department", "GoodsMulu", "YansecimaKf"})
+        EXPECT_FALSE(narrow.sql().contains(QLatin1String(table), Qt::CaseInsensitive)) << table;
+}
+
+// A column the operator shows through 设置显示列 that the list did not read is read then: the
+// last 查询 once more (not the filter boxes as changed since), the row the operator stood on kept.
+TEST_F(SalesQueryTest, AColumnShownThroughTheChooserIsReadWithItsData)
+{
+    loginAdmin();
+    document(QStringLiteral("XS0700"), 16, 1 | 2, {"1", "2", "3"});
+    TFrmSellChaXun f;
+    open(f);
+    const int client = f.DBGrid1->positionOfField(QStringLiteral("ClientName"));
+    ASSERT_GE(client, 0);
+    f.DBGrid1->setColumnVisibleAt(client, false);
+    f.BtnChaxun->click();
+    ASSERT_EQ(f.ADOQuery1->recordCount(), 3);
+    EXPECT_FALSE(f.ADOQuery1->hasField(QStringLiteral("ClientName")));
+    f.ADOQuery1->setCurrentRow(1);
+    f.InOutNo->setText(QStringLiteral("XS9999"));
+
+    testsupport::ModalScript dialogs;
+    dialogs.then([](QDialog* d) {
+        auto* dlg = qobject_cast<TCheckCol*>(d);
+        for (int i = 0; i < dlg->CheckListBox1->count(); ++i)
+            if (dlg->CheckListBox1->item(i)->data(Qt::UserRole).toString() == QLatin1String("ClientName"))
+                dlg->CheckListBox1->item(i)->setCheckState(Qt::Checked);
+        dlg->BtnSave->click();
+        return dlg->result();
+    });
+    trigger(f, "BtnColumns");
+    EXPECT_EQ(dialogs.unexpected(), 0);
+    ASSERT_EQ(f.ADOQuery1->recordCount(), 3);
+    EXPECT_EQ(f.ADOQuery1->recNo(), 2);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(f.ADOQuery1->value(row, QStringLiteral("ClientName")).toString(), u("城东工地"));
+        EXPECT_EQ(f.DBGrid1->cellText(row, f.DBGrid1->positionOfField(QStringLiteral("ClientName"))), u("城东工地"));
+    }
+    EXPECT_EQ(f.StatusCount->text(), QStringLiteral("合计：3条"));
 }
 
 TEST_F(SalesQueryTest, AReturnTakenFromTheQueryStaysEditingUntilItIsSaved)

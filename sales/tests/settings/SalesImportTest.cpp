@@ -159,6 +159,7 @@ TEST_F(SalesImportTest, RowsTheSalesFormWouldRefuseAreLeftOutByRow)
         {"1900-01-01", "宏达建材", "0101", "B01", "1", "8", ""},
         {"", "宏达建材", "0101", "B01", "1", "8", ""},   // the date: a date cell of day 0, below
         {"2024-05-10", "宏达建材", "0101", "B01", "1", "8", "1900-01-01 08:00"},
+        {"9999-12-31", "宏达建材", "0101", "B01", "1", "8", ""},
     };
     for (int r = 0; r < int(std::size(rows)); ++r)
         for (int c = 0; c < 7; ++c)
@@ -175,20 +176,64 @@ TEST_F(SalesImportTest, RowsTheSalesFormWouldRefuseAreLeftOutByRow)
 
     sheet::Workbook book;
     book.open(path);
-    const SalesImportReport report = ImportSales(book, 2, 6, columns, Store, env());
+    const SalesImportReport report = ImportSales(book, 2, 7, columns, Store, env());
     EXPECT_FALSE(report.failure.has_value());
-    EXPECT_EQ(report.summary(), u("数据导入完成! 成功导入数据:1条,4条数据未能导入"));
+    EXPECT_EQ(report.summary(), u("数据导入完成! 成功导入数据:1条,5条数据未能导入"));
     ASSERT_EQ(report.numbers.size(), 1);
     const QString separators = u("（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）");
     EXPECT_EQ(report.lines, (QStringList{u("第2行：商品数量输入错误！") + separators + u(" B01"),
                                          u("第3行：导入为销售单") + report.numbers[0],
-                                         u("第4行：销售日期超出范围（1901-01-02至9999-12-31）：1900-01-01"),
-                                         u("第5行：销售日期超出范围（1901-01-02至9999-12-31）：1899-12-30"),
-                                         u("第6行：送货日期超出范围（1901-01-02至9999-12-31）：1900-01-01 08:00")}));
+                                         u("第4行：销售日期超出范围（1901-01-02至9999-12-30）：1900-01-01"),
+                                         u("第5行：销售日期超出范围（1901-01-02至9999-12-30）：1899-12-30"),
+                                         u("第6行：送货日期超出范围（1901-01-02至9999-12-30）：1900-01-01 08:00"),
+                                         u("第7行：销售日期超出范围（1901-01-02至9999-12-30）：9999-12-31")}));
     EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws('/', d.Amount, d.SalePrice) FROM StoreGoodsInOutDetail d"
                                     " JOIN StoreGoodsInOut h ON h.InOutRecnum = d.InOutRecnum WHERE h.InOutType = 16"))
                   .toString(),
               QStringLiteral("2.0000/1000.5000"));
+}
+
+// Figures are taken as written: a quantity or price with more decimals than a sale keeps,
+// and a price below zero, leave their row out with the column named instead of being
+// rounded or stored; a number cell keeps all its decimals on the way.
+TEST_F(SalesImportTest, FiguresASaleCannotKeepAsWrittenAreLeftOutByRow)
+{
+    receive(Store, brick, "20");
+    const QString path = QDir(sys::workstationFolder()).filePath(QStringLiteral("figures.xlsx"));
+    lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet* s = workbook_add_worksheet(wb, "销售");
+    // A 销售日期, B 门店, C 销售人员, D 商品编码, E 数量, F 单价
+    const char* rows[][6] = {
+        {"日期", "门店", "业务员", "编码", "数量", "单价"},
+        {"2024-05-10", "宏达建材", "0101", "B01", "1.23456", "8"},
+        {"2024-05-10", "宏达建材", "0101", "B01", "1", "8.00001"},
+        {"2024-05-10", "宏达建材", "0101", "B01", "1", "-8"},
+        {"2024-05-10", "宏达建材", "0101", "B01", "1.5", "8.1234"},
+        {"2024-05-10", "宏达建材", "0101", "B01", "1", ""},   // a price of 1/3 in a number cell, below
+    };
+    for (int r = 0; r < int(std::size(rows)); ++r)
+        for (int c = 0; c < 6; ++c)
+            if (*rows[r][c]) worksheet_write_string(s, lxw_row_t(r), lxw_col_t(c), rows[r][c], nullptr);
+    worksheet_write_number(s, 5, 5, 1.0 / 3.0, nullptr);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    const QMap<QString, QString> columns{{QStringLiteral("CMBInOutDate"), QStringLiteral("A")},
+                                         {QStringLiteral("CMBClientID"), QStringLiteral("B")},
+                                         {QStringLiteral("CMBSellMan"), QStringLiteral("C")},
+                                         {QStringLiteral("CMBSelfCode"), QStringLiteral("D")},
+                                         {QStringLiteral("CMBAmount"), QStringLiteral("E")},
+                                         {QStringLiteral("CMBSalePrice"), QStringLiteral("F")}};
+    sheet::Workbook book;
+    book.open(path);
+    const SalesImportReport report = ImportSales(book, 2, 6, columns, Store, env());
+    EXPECT_FALSE(report.failure.has_value());
+    ASSERT_EQ(report.numbers.size(), 1) << report.lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(report.lines, (QStringList{u("第2行：数量最多4位小数：1.23456"), u("第3行：单价最多4位小数：8.00001"),
+                                         u("第4行：单价不能为负数：-8"), u("第5行：导入为销售单") + report.numbers[0],
+                                         u("第6行：单价最多4位小数：0.333333333333333")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws('/', d.Amount, d.SalePrice) FROM StoreGoodsInOutDetail d"
+                                    " JOIN StoreGoodsInOut h ON h.InOutRecnum = d.InOutRecnum WHERE h.InOutType = 16"))
+                  .toString(),
+              QStringLiteral("1.5000/8.1234"));
 }
 
 TEST_F(SalesImportTest, TheDialogChecksItsChoicesKeepsTheMappingAndImports)

@@ -222,11 +222,11 @@ TEST_F(ServiceTest, MarksChangeOnlyTheMessagesInTheOtherStateInOneStatement)
     const int a = sms(QStringLiteral("1"), QStringLiteral("x"));
     const int b = sms(QStringLiteral("2"), QStringLiteral("y"), QVariant(), QStringLiteral("2026-01-01 08:00"), true);
     sql(QStringLiteral("UPDATE dx SET fsrq = '2026-01-02 09:00' WHERE bh = :b"), {{QStringLiteral(":b"), b}});
-    EXPECT_EQ(markSms(workstation(), {a, b}, true), 1);
+    EXPECT_EQ(markSms(workstation(), {a, b}, true).value(), 1);
     // the message sent before keeps its send time
     EXPECT_EQ(text(QStringLiteral("SELECT fsrq::text FROM dx WHERE bh = :b"), {{QStringLiteral(":b"), b}}),
               QStringLiteral("2026-01-02 09:00:00"));
-    EXPECT_EQ(markSms(workstation(), {a, b}, false), 2);
+    EXPECT_EQ(markSms(workstation(), {a, b}, false).value(), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dx WHERE fsrq IS NULL AND FsFlag = 0")), 2);
     EXPECT_EQ(deleteSms(workstation(), {a, b}), 2);
 }

@@ -3,6 +3,9 @@
 #include "db/Connection.h"
 
 #include <QSet>
+#include <QVector>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -12,8 +15,22 @@ Connection& connectionOf(Connection* db) { return db ? *db : Connection::main();
 const QString kVoucherByCode = QStringLiteral(
     "SELECT DjRecnum FROM CashCouponInfo WHERE lower(DjCode) = lower(:c) ORDER BY (DjCode = :c) DESC, DjRecnum LIMIT 1");
 
-// The reasons a voucher cannot be used at department :d; no row for an unknown code.
-QString voucherStatus(Connection& db, const QString& code, int departId, bool* known)
+// Whether voucher a can be used today at department :dep: started, not expired, and either
+// limited to no department or to that one (whether it is used or void is tested apart).
+const QString kUsableHereToday = QStringLiteral(
+    "(a.BeginDate IS NULL OR a.BeginDate::date <= getdate()::date) AND (a.EndDate IS NULL OR a.EndDate::date >= getdate()::date)"
+    " AND (NOT EXISTS (SELECT 1 FROM CashCouponDepart x WHERE x.DjRecnum = a.DjRecnum)"
+    " OR EXISTS (SELECT 1 FROM CashCouponDepart x WHERE x.DjRecnum = a.DjRecnum AND x.DepartID = :dep))");
+
+// One voucher as a receipt finds it.
+struct VoucherState {
+    bool known = false;   // the code names a voucher
+    QString status;       // the reasons it cannot be used here; empty when it can
+    Currency value;       // its face value
+};
+
+// The voucher of a code at department :d; for an unknown code the status says so.
+VoucherState voucherState(Connection& db, const QString& code, int departId)
 {
     SqlResult q = db.run(
         QStringLiteral("SELECT CASE WHEN a.DjFlag & 1 = 1 THEN '已使用'"
@@ -21,16 +38,22 @@ QString voucherStatus(Connection& db, const QString& code, int departId, bool* k
                        " ELSE (CASE WHEN a.BeginDate::date > getdate()::date THEN '未开始' ELSE '' END)"
                        " || (CASE WHEN a.EndDate::date < getdate()::date THEN '已过期' ELSE '' END) END,"
                        " (SELECT count(*) FROM CashCouponDepart x WHERE x.DjRecnum = a.DjRecnum),"
-                       " (SELECT count(*) FROM CashCouponDepart x WHERE x.DjRecnum = a.DjRecnum AND x.DepartID = :d)"
+                       " (SELECT count(*) FROM CashCouponDepart x WHERE x.DjRecnum = a.DjRecnum AND x.DepartID = :d),"
+                       " coalesce(a.Moneys, 0)"
                        " FROM CashCouponInfo a WHERE a.DjRecnum = (")
             + kVoucherByCode + QStringLiteral(")"),
         {{QStringLiteral(":c"), code}, {QStringLiteral(":d"), departId}});
-    *known = q.next();
-    if (!*known) return code + QStringLiteral("不存在");
-    QString text = q.value(0).toString().trimmed();
+    VoucherState v;
+    v.known = q.next();
+    if (!v.known) {
+        v.status = code + QStringLiteral("不存在");
+        return v;
+    }
+    v.status = q.value(0).toString().trimmed();
     // limited to departments, none of them this one
-    if (q.value(1).toLongLong() > 0 && q.value(2).toLongLong() == 0) text += QStringLiteral("非本店使用范围");
-    return text;
+    if (q.value(1).toLongLong() > 0 && q.value(2).toLongLong() == 0) v.status += QStringLiteral("非本店使用范围");
+    v.value = Currency::fromVariant(q.value(3));
+    return v;
 }
 
 } // namespace
@@ -51,18 +74,35 @@ QString GetCouponStatusText(const QString& Codes, int DepartID, Connection* Db)
 {
     Connection& db = connectionOf(Db);
     QString text;
-    for (const QString& code : SplitCouponCodes(Codes)) {
-        bool known = false;
-        text += voucherStatus(db, code, DepartID, &known);
-    }
+    for (const QString& code : SplitCouponCodes(Codes)) text += voucherState(db, code, DepartID).status;
     return text.trimmed();
+}
+
+Currency UsableCouponValue(const QString& Codes, int DepartID, Connection* Db)
+{
+    Connection& db = connectionOf(Db);
+    Currency value;
+    QSet<QString> seen;
+    for (const QString& code : SplitCouponCodes(Codes)) {
+        if (seen.contains(code.toLower())) continue;
+        seen.insert(code.toLower());
+        const VoucherState v = voucherState(db, code, DepartID);
+        if (v.known && v.status.isEmpty()) value += std::max(Currency(), v.value);
+    }
+    return value;
+}
+
+QString CouponAmountAboveValueText(Currency Value)
+{
+    return QStringLiteral("代金券额不能大于代金券金额：") + Value.toString(2);
 }
 
 CouponError::CouponError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
 
-void MarkCouponsUsed(const QString& Codes, const QString& DocCode, int DepartID, Connection* Db)
+void MarkCouponsUsed(const QString& Codes, const QString& DocCode, int DepartID, Connection* Db, Currency Amount)
 {
     Connection& db = connectionOf(Db);
+    if (Amount.isNegative()) throw CouponError(CouponAmountNegative);
     const QStringList codes = SplitCouponCodes(Codes);
     QSet<QString> seen;
     for (const QString& code : codes) {
@@ -71,23 +111,38 @@ void MarkCouponsUsed(const QString& Codes, const QString& DocCode, int DepartID,
     }
 
     Transaction t(db);
+    // what each voucher, in the order listed, can pay here today
+    QVector<std::pair<int, Currency>> marked;
+    Currency payable;
     for (const QString& code : codes) {
         // Takes the voucher's row: a second receipt naming it waits here until the first
         // ends, then finds it used and changes nothing.
-        const int marked = db.execute(
-            QStringLiteral("UPDATE CashCouponInfo SET DjFlag = DjFlag | 1, SyDate = getdate(), SyDepartID = :d,"
-                           " SyDanCode = :doc WHERE DjFlag & 3 = 0 AND DjRecnum = (")
-                + kVoucherByCode + QStringLiteral(")"),
+        SqlResult r = db.run(
+            QStringLiteral("UPDATE CashCouponInfo a SET DjFlag = a.DjFlag | 1, SyDate = getdate(), SyDepartID = :d,"
+                           " SyDanCode = :doc WHERE a.DjFlag & 3 = 0 AND a.DjRecnum = (")
+                + kVoucherByCode + QStringLiteral(") RETURNING a.DjRecnum, CASE WHEN ") + kUsableHereToday
+                + QStringLiteral(" THEN greatest(coalesce(a.Moneys, 0), 0) ELSE 0 END"),
             {{QStringLiteral(":c"), code},
              {QStringLiteral(":d"), DepartID > 0 ? QVariant(DepartID) : QVariant()},
+             {QStringLiteral(":dep"), DepartID},
              {QStringLiteral(":doc"), DocCode}});
-        if (marked != 1) {
-            bool known = false;
-            QString why = voucherStatus(db, code, DepartID, &known);
-            if (!known) throw CouponError(QStringLiteral("代金券") + why);
-            if (why.isEmpty()) why = QStringLiteral("已使用");
-            throw CouponError(QStringLiteral("代金券") + code + QStringLiteral("不能使用：") + why);
+        if (!r.next()) {
+            const VoucherState v = voucherState(db, code, DepartID);
+            if (!v.known) throw CouponError(QStringLiteral("代金券") + v.status);
+            throw CouponError(QStringLiteral("代金券") + code + QStringLiteral("不能使用：")
+                              + (v.status.isEmpty() ? QStringLiteral("已使用") : v.status));
         }
+        const Currency value = Currency::fromVariant(r.value(1));
+        marked.push_back({r.value(0).toInt(), value});
+        payable += value;
+    }
+    if (Amount > payable) throw CouponError(CouponAmountAboveValueText(payable));
+    Currency left = Amount;
+    for (const auto& [id, value] : marked) {
+        const Currency paid = std::min(left, value);
+        left -= paid;
+        db.execute(QStringLiteral("UPDATE CashCouponInfo SET SyMoneys = :m WHERE DjRecnum = :r"),
+                   {{QStringLiteral(":m"), paid.toVariant()}, {QStringLiteral(":r"), id}});
     }
     t.commit();
 }

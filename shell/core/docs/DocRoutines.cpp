@@ -13,7 +13,7 @@
 
 namespace {
 
-Connection& connectionOf(Connection* db) { return db ? *db : Connection::main(); }
+Connection& dbOrMain(Connection* db) { return db ? *db : Connection::main(); }
 
 struct OrderLine {
     int id = 0;
@@ -67,7 +67,7 @@ void AddOrderShippedQty(DataSet& Lines, const QString& OrderNo)
 
 void AddOrderShippedQty(const QVector<ShippedLine>& Lines, const QString& OrderNo, Connection* Db)
 {
-    Connection& db = connectionOf(Db);
+    Connection& db = dbOrMain(Db);
     // the document's quantity per goods, goods in the order the document lists them
     QVector<int> goods;
     QHash<int, Currency> totals;
@@ -103,7 +103,7 @@ void AddOrderShippedQty(const QVector<ShippedLine>& Lines, const QString& OrderN
 
 QString CheckDispatchStock(const QString& DocNo, Connection* Db)
 {
-    Connection& db = connectionOf(Db);
+    Connection& db = dbOrMain(Db);
     // The document's outgoing rows: the out side of a transfer, a sale, a purchase return;
     // never a row superseded by a batch split.
     static const QString rows = QStringLiteral(

@@ -1,5 +1,7 @@
 #include "CheckItemRows.h"
 
+#include "docs/ImportCells.h"
+
 QString checkItemRowProblem(const CheckItemImportRow& row, const CheckItemRowRules& rules, std::optional<Currency>& begin,
                             std::optional<Currency>& end)
 {
@@ -27,6 +29,10 @@ QString checkItemRowProblem(const CheckItemImportRow& row, const CheckItemRowRul
         end = Currency::parse(row.endValue);
         if (!row.beginValue.isEmpty() && !begin) return QStringLiteral("指标下限不是数字");
         if (!row.endValue.isEmpty() && !end) return QStringLiteral("指标上限不是数字");
+        // a limit is kept with four decimals: more would be rounded away
+        for (const auto& [caption, text] : {std::pair{"指标下限", &row.beginValue}, std::pair{"指标上限", &row.endValue}})
+            if (const CellValue<Currency> kept = ImportAmount(QString::fromUtf8(caption), *text, CellSign::AnySign); !kept)
+                return kept.fault;
     }
     return QString();
 }

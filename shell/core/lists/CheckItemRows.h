@@ -31,7 +31,7 @@ struct CheckItemRowRules {
 };
 
 // Why the row is left out, in the order the editor checks ("…为空", "…过长", "指标下限不是
-// 数字"); empty when it may go on to the duplicate test. With limits, begin and end are the
+// 数字", then "指标下限最多4位小数：…"); empty when it may go on to the duplicate test. With limits, begin and end are the
 // parsed limits (none for an empty text).
 QString checkItemRowProblem(const CheckItemImportRow& row, const CheckItemRowRules& rules, std::optional<Currency>& begin,
                             std::optional<Currency>& end);

@@ -1,5 +1,52 @@
 #include "ListQuery.h"
 
+ListColumns::ListColumns(QString tables, QStringList always) : tables_(std::move(tables)), always_(std::move(always)) {}
+
+ListColumns& ListColumns::add(const QString& field, const QString& expression, const QString& join)
+{
+    // a table's column keeps its own name; anything else is named by the field
+    const bool plain = expression.endsWith(QLatin1Char('.') + field, Qt::CaseInsensitive);
+    columns_.append(Column{field, plain ? expression : expression + QStringLiteral(" AS ") + field, join});
+    return *this;
+}
+
+ListColumns& ListColumns::addColumnsOf(const QString& alias, std::initializer_list<const char*> fields)
+{
+    for (const char* f : fields) add(QLatin1String(f), alias + QLatin1Char('.') + QLatin1String(f));
+    return *this;
+}
+
+int ListColumns::indexOf(const QString& field) const
+{
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_[i].field.compare(field, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QString ListColumns::select(const QStringList& fields) const
+{
+    QList<bool> wanted(columns_.size(), fields.isEmpty());
+    for (const QStringList* list : {&always_, &fields})
+        for (const QString& f : *list)
+            if (const int i = indexOf(f); i >= 0) wanted[i] = true;
+    QStringList items, joins;
+    for (int i = 0; i < columns_.size(); ++i) {
+        if (!wanted[i]) continue;
+        items << columns_[i].item;
+        if (!columns_[i].join.isEmpty() && !joins.contains(columns_[i].join)) joins << columns_[i].join;
+    }
+    QString sql = QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tables_;
+    for (const QString& j : joins) sql += QLatin1Char(' ') + j;
+    return sql;
+}
+
+ListQuery::ListQuery(ListColumns columns, const QString& where) : columns_(std::move(columns)), sql_(where) {}
+
+ListQuery& ListQuery::readFields(const QStringList& fields)
+{
+    fields_ = fields;
+    return *this;
+}
 
 QString ListQuery::bind(const QVariant& value)
 {
@@ -86,5 +133,6 @@ ListQuery ListQuery::nestedIn(const QString& outer) const
 
 QString ListQuery::sql() const
 {
-    return order_.trimmed().isEmpty() ? sql_ : sql_ + QStringLiteral(" order by ") + order_;
+    const QString body = columns_ ? columns_->select(fields_) + QStringLiteral(" WHERE ") + sql_ : sql_;
+    return order_.trimmed().isEmpty() ? body : body + QStringLiteral(" order by ") + order_;
 }

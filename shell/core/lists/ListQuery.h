@@ -10,17 +10,71 @@
 //    .departScope(ws.scopes, QStringLiteral("a"))
 //    .ownRecords(ws.scopes, QStringLiteral("a.InputMan"))
 //    .orderBy(QStringLiteral("a.PlanDate desc"));
+//
+// A list whose grid shows some of many possible columns names them in a ListColumns and reads
+// only the fields its grid shows (and those its commands always need):
+//
+//   ListColumns cols(QStringLiteral("StoreGoodsInOut a JOIN StoreGoodsInOutDetail b ON …"), {"InOutRecnum"});
+//   cols.addColumnsOf(QStringLiteral("a"), {"InOutNo", "InOutDate"})
+//       .add(QStringLiteral("ClientName"), QStringLiteral("k.ClientName"),
+//            QStringLiteral("LEFT JOIN ClientInfo k ON k.ClientID = a.ClientID"));
+//   ListQuery q(cols, QStringLiteral("a.InOutType = 16"));
+//   q.readFields(shownFields()).equals(…);   // SELECT a.InOutRecnum, a.InOutDate … WHERE a.InOutType = 16 and …
 #pragma once
 
 #include "Workstation.h"
 #include "db/Connection.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <initializer_list>
+#include <optional>
+
+// The columns a list can read: the tables of its statement (with the joins its conditions
+// need), each field it may return with its expression, and for a field taken from another
+// table the join that brings it. Fields are named without regard to letter case.
+class ListColumns {
+public:
+    // tables: "StoreGoodsInOut a JOIN StoreGoodsInOutDetail b ON …"; always: the fields read
+    // whatever the grid shows (keys, what commands and totals read).
+    ListColumns(QString tables, QStringList always);
+    // A field: its expression ("a.InOutDate", "b.Amount * b.SalePrice") and the join its
+    // expression needs (empty: none). Joins of the same text are made once.
+    ListColumns& add(const QString& field, const QString& expression, const QString& join = QString());
+    // Fields read as they stand in the table of alias ("a": a.InOutNo, a.InOutDate, …).
+    ListColumns& addColumnsOf(const QString& alias, std::initializer_list<const char*> fields);
+
+    bool has(const QString& field) const { return indexOf(field) >= 0; }
+    // "SELECT <the fields> FROM <tables and their joins>" for the always-read fields and those
+    // of fields that are columns here (empty: every column), in the order they were added.
+    QString select(const QStringList& fields) const;
+
+private:
+    struct Column {
+        QString field, item, join;
+    };
+    int indexOf(const QString& field) const;
+
+    QString tables_;
+    QStringList always_;
+    QList<Column> columns_;
+};
 
 class ListQuery {
 public:
     explicit ListQuery(QString base = QString()) : sql_(std::move(base)) {}
+    // The statement over columns: "SELECT … FROM …" of the fields read (readFields), then
+    // " WHERE " + where (a condition, "1 = 1" for none) with the conditions.
+    ListQuery(ListColumns columns, const QString& where);
+
+    // The fields to read besides the always-read ones (a list's shown fields); empty: every
+    // column. Only with columns.
+    ListQuery& readFields(const QStringList& fields);
+    // Whether the statement is made over columns, and whether field is one of them.
+    bool readsColumns() const { return columns_.has_value(); }
+    bool canRead(const QString& field) const { return columns_ && columns_->has(field); }
 
     // A value the base statement names (":store").
     ListQuery& bindValue(const QString& name, const QVariant& value);
@@ -57,6 +111,8 @@ public:
 private:
     QString bind(const QVariant& value);
 
+    std::optional<ListColumns> columns_;
+    QStringList fields_;
     QString sql_;
     QString order_;
     SqlParams params_;

@@ -1,6 +1,7 @@
 #include "AuxRecords.h"
 
 #include "Numbering.h"
+#include "RowScope.h"
 #include "SysLog.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
@@ -86,6 +87,24 @@ QString assignNumber(const RecordKind& k, int id, Connection& db)
     return number;
 }
 
+namespace {
+
+// A record of the kind the operator's list shows: its department, and its maker under 104060.
+StepResult inScope(const RecordKind& k, int id, const Workstation& ws)
+{
+    return checkRowScope(ws, {k.table, RecordKind::keyColumn(), id, QStringLiteral("DepartID"), QStringLiteral("InputMan")});
+}
+
+} // namespace
+
+StepResult lockForSave(const RecordKind& k, int id, const Workstation& ws)
+{
+    if (id <= 0) return ws.right(k.addRight) ? StepResult::done() : StepResult::refuse(NoRightAdd);
+    if (!ws.right(k.editRight)) return StepResult::refuse(NoRightEdit);
+    if (StepResult r = lockForChange(k, id, ws.connection()); !r) return r;
+    return inScope(k, id, ws);
+}
+
 std::optional<PartnerContact> partnerContact(const QString& name, Connection& db)
 {
     if (name.trimmed().isEmpty()) return std::nullopt;
@@ -106,6 +125,7 @@ int storedFlags(const RecordKind& k, int id, Connection& db)
 
 StepResult approve(const RecordKind& k, int id, const Workstation& ws)
 {
+    if (!ws.right(k.approveRight)) return StepResult::refuse(NoRightApprove);
     Connection& db = ws.connection();
     const StepResult approvedAlready = StepResult::refuse(QStringLiteral("该单已审核，不需再审核!"));
     Transaction t(db);
@@ -113,6 +133,7 @@ StepResult approve(const RecordKind& k, int id, const Workstation& ws)
     DataSet row(db);
     lockRecord(k, id, row);
     if (row.isEmpty()) return StepResult::refuse(recordGone);
+    if (StepResult r = inScope(k, id, ws); !r) return r;
     const int flags = row.asInteger(QStringLiteral("DanjuFlag"));
     if (flags & danjuflag::Approved) return approvedAlready;
     if (!(flags & danjuflag::Printed) && row.isNull(QStringLiteral("PrintDate")))
@@ -149,13 +170,16 @@ StepResult approve(const RecordKind& k, int id, const Workstation& ws)
     return StepResult::done();
 }
 
-Result<QString> remove(const RecordKind& k, int id, Connection& db)
+Result<QString> remove(const RecordKind& k, int id, const Workstation& ws)
 {
+    if (!ws.right(k.deleteRight)) return Result<QString>::refuse(NoRightDelete);
+    Connection& db = ws.connection();
     Transaction t(db);
     db.setTransactionLockTimeout(kRecordLockWaitMs);
     DataSet row(db);
     lockRecord(k, id, row);
     if (row.isEmpty()) return Result<QString>::refuse(recordGone);
+    if (StepResult r = inScope(k, id, ws); !r) return r;
     if (row.asInteger(QStringLiteral("DanjuFlag")) & danjuflag::Approved)
         return Result<QString>::refuse(QStringLiteral("该单已经审核不能删除!"));
     const SqlParams p{{QStringLiteral(":id"), id}};

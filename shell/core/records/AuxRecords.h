@@ -78,17 +78,29 @@ struct RecordKind {
 };
 
 // ---------------------------------------------------------------------------- steps
+// The refusals of an operator without the kind's right for a step: "你没有权限添加！",
+// "你没有权限修改！", "你没有权限删除！", "你没有权限审核！".
+inline const QString NoRightAdd = QStringLiteral("你没有权限添加！");
+inline const QString NoRightEdit = QStringLiteral("你没有权限修改！");
+inline const QString NoRightDelete = QStringLiteral("你没有权限删除！");
+inline const QString NoRightApprove = QStringLiteral("你没有权限审核！");
+
 // Inside the save's transaction of an existing record: locks it. A record that is gone
 // ("该单已不存在，请刷新后再试！") or approved ("该单已审核，不能再做修改操作！") is not
 // changed, unless evenApproved (the return of lent equipment).
 StepResult lockForChange(const RecordKind& kind, int id, Connection& db, bool evenApproved = false);
+// Inside the editor's save transaction: a new record (id 0) needs the kind's add right; an
+// existing one its edit right, and is locked as lockForChange does and must lie in the
+// operator's scopes (RowScope.h: its department, and under 104060 its maker).
+StepResult lockForSave(const RecordKind& kind, int id, const Workstation& ws);
 
 // Inside the save's transaction, after the record's row was written: a record without a
 // number gets the next number of the kind's series, or its Recnum as text when the series
 // gives none. Returns the record's number (the one it had, when it had one).
 QString assignNumber(const RecordKind& kind, int id, Connection& db);
 
-// The approval, one transaction on ws's connection: refused when the record is gone, when
+// The approval, one transaction on ws's connection: refused without the kind's approve
+// right, for a record outside the operator's scopes (RowScope.h), when the record is gone, when
 // approved already ("该单已审核，不需再审核!", also when another workstation approved it
 // meanwhile) and when not printed ("该单未打印，不能审核！"). Sets bit 2, CheckMan and
 // CheckDate, copies the kind's dates onto every register row the record names (a date that
@@ -98,8 +110,9 @@ QString assignNumber(const RecordKind& kind, int id, Connection& db);
 StepResult approve(const RecordKind& kind, int id, const Workstation& ws);
 
 // Deletes an unapproved record with its pictures and detail rows, in one transaction
-// ("该单已经审核不能删除!"). The number it had. Throws DbError.
-Result<QString> remove(const RecordKind& kind, int id, Connection& db);
+// ("该单已经审核不能删除!"), on ws's connection; refused without the kind's delete right and
+// for a record outside the operator's scopes. The number it had. Throws DbError.
+Result<QString> remove(const RecordKind& kind, int id, const Workstation& ws);
 
 // A partner chosen by name in an editor (a garage, a petrol station): its address and its
 // phones ("MobilePhone TelePhone", trimmed). Nothing when no partner has that name.

@@ -38,6 +38,9 @@ TEST(CheckItemRows, TheFirstReasonOfTheCatalogue)
         {&assets, itemRow("外观", sub101.toUtf8().constData(), "", "", "好", "坏"), "巡检小类过长"},
         {&quality, itemRow("外观", "", "1.5a", "2", "好", "坏"), "指标下限不是数字"},
         {&quality, itemRow("外观", "", "1.5", "z", "好", "坏"), "指标上限不是数字"},
+        {&quality, itemRow("外观", "", "1.23456", "2", "好", "坏"), "指标下限最多4位小数：1.23456"},   // kept, not rounded
+        {&quality, itemRow("外观", "", "-1.5", "2.00001", "好", "坏"), "指标上限最多4位小数：2.00001"},
+        {&quality, itemRow("外观", "", "-1.5", "2.0000", "好", "坏"), ""},   // a limit below zero is a limit
         {&safety, itemRow("消防", "", "1.5a", "z", "好", "坏"), ""},   // no limits kept
         {&quality, itemRow("外观", "", "", "", "好", "坏"), ""},
     };

@@ -231,12 +231,12 @@ TEST_F(RecordKitTest, DeletingKeepsApprovedRecordsAndTakesThePicturesAlong)
     ASSERT_TRUE(records::approve(k, approved, workstation()).ok());
     sql(QStringLiteral("INSERT INTO ImgDataInfo (FixNum, Flag) VALUES (:id, 1), (:id, 3)"), {{QStringLiteral(":id"), open}});
 
-    const Result<QString> gone = records::remove(k, open, db());
+    const Result<QString> gone = records::remove(k, open, workstation());
     ASSERT_TRUE(gone.ok());
     EXPECT_EQ(*gone, QStringLiteral("D1"));
     // the record's pictures go with it; another owner's pictures of the same number stay
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM ImgDataInfo WHERE FixNum = :id"), {{QStringLiteral(":id"), open}}).toInt(), 1);
-    EXPECT_EQ(records::remove(k, approved, db()).message(), u("该单已经审核不能删除!"));
+    EXPECT_EQ(records::remove(k, approved, workstation()).message(), u("该单已经审核不能删除!"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM CarFuzhuInfo")).toInt(), 1);
 }
 

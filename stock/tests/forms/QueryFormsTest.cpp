@@ -12,9 +12,11 @@
 #include "Launchers.h"
 #include "SelectGoods.h"
 #include "StockDocument.h"
+#include "StockMovementQuery.h"
 #include "TreeStore.h"
 #include "bases/PathTree.h"
 #include "ui/CodeLookupEdit.h"
+#include "ui/DataGrid.h"
 
 #include <QToolBar>
 
@@ -318,6 +320,58 @@ TEST_F(QueryFormsTest, InOutQueryListsLinesAndOpensPrintsOrShowsTheirDocuments)
     EXPECT_TRUE(log.contains(u("出入库查询/退出出入库查询")));
 }
 
+// The list reads the columns its grid shows: the same rows, in the same order, with the same
+// value in every shown column as the statement that read every column of the list.
+TEST_F(QueryFormsTest, InOutQueryShowsTheSameValuesReadingOnlyItsShownColumns)
+{
+    loginAdmin();
+    receive(tile, "10");
+    document(stock::OtherStockOutKind::instance(), {{"B01", "1", "2"}, {"B02", "0.5", "4"}}, true, true, customer);
+    document(stock::OtherStockInKind::instance(), {{"B02", "6", "1.5"}}, true);
+    transfer(QStringLiteral("DB0003"));
+    sql(QStringLiteral("UPDATE StoreGoodsInOut SET ZDMan = 'K01', CheckMan = 'S01', UserName = '张三', Note = '备注'"));
+
+    const QString everyColumn = QStringLiteral(
+        "select a.InOutRecnum, a.InOutNo, a.InOutType, a.InOutFlags, a.InOutDate, a.StoreID, a.ClientID, "
+        "a.DepartID, a.SellMan, a.SellMan2, a.ShiyongMan, a.ZDMan, a.CheckMan, a.CheckDate, a.PrintMan, "
+        "a.PrintDate, a.YewuFlag, a.YewuCode, a.UserName, a.UserTele, a.UserAddress, a.Note, b.MXRecNum, "
+        "b.GoodsCode, b.GoodsState, b.Amount, b.SalePrice, b.CBPrice, b.Notes, c.SelfCode, c.ChucangCode, "
+        "c.GoodsName, c.Model, c.Style, c.Unit, m.MuluName, s.TypeName as StoreName, round(b.Amount * "
+        "b.SalePrice, 4) as Moneyes, case when a.InOutFlags & 1 = 1 then round(b.Amount * coalesce(b.CBPrice, "
+        "0), 4) end as CBMoneyes, case a.InOutType when 0 then '其他入库单' when 1 then '其他出库单' when 2 then '调拨单' "
+        "when 3 then '盘点单' when 4 then '组装拆分单' when 5 then '调价单' when 11 then '采购入库单' when 12 then '采购退货单' "
+        "when 13 then '采购调价单' when 16 then '销售出库单' when 17 then '销售退货单' when 18 then '材料入库单' when 19 then "
+        "'材料出库单' when 20 then '生产入库单' end as InOutTypeName, case when a.InOutType in (0, 1, 2, 3, 4, 5, 11, "
+        "12, 13, 16, 17, 18, 19, 20) then case when a.InOutFlags & 1 = 0 then '入库' else '出库' end else '' end "
+        "|| case when coalesce(a.YewuFlag, 0) & 1 = 1 then '送拉货' else '' end || case when a.InOutFlags & 2 = "
+        "0 then '未打' else '已打' end || case when a.InOutFlags & 4 = 0 then '未审' else '已审' end as InoutName, "
+        "p1.C_name as ZDManName, p2.C_name as SellManName, p3.C_name as SellManName2, p4.C_name as "
+        "CheckManName, p5.C_name as PrintManName, p6.C_name as ShiyongManName, k.ClientName, d.DepartName "
+        "from StoreGoodsInOut a join StoreGoodsInOutDetail b on a.InOutRecnum = b.InOutRecnum join "
+        "GoodsInfoList c on b.GoodsCode = c.GoodsCode left join GoodsMulu m on m.MuluID = c.MuluID left join "
+        "YansecimaKf s on s.StoreID = a.StoreID left join DepartPeson p1 on p1.C_code = a.ZDMan left join "
+        "DepartPeson p2 on p2.C_code = a.SellMan left join DepartPeson p3 on p3.C_code = a.SellMan2 left join "
+        "DepartPeson p4 on p4.C_code = a.CheckMan left join DepartPeson p5 on p5.C_code = a.PrintMan left "
+        "join DepartPeson p6 on p6.C_code = a.ShiyongMan left join ClientInfo k on k.ClientID = a.ClientID "
+        "left join Department d on d.DepartID = a.DepartID where a.InOutFlags & 16 = 0");
+    DataSet all(db());
+    all.open(everyColumn + QStringLiteral(" order by a.InOutDate desc, a.InOutRecnum desc, b.MXRecNum"));
+    TFrmGoodsCodeInoutChaXun form;
+    QStringList shown;
+    for (const GridColumn& c : form.DBGrid1->columns()) shown << c.field;
+    const ListQuery q = stock::movementQuery(DataScopes{}, stock::MovementFilter{}, shown);
+    DataSet list(db());
+    list.open(q.sql(), q.params());
+    ASSERT_GE(list.recordCount(), 5);
+    ASSERT_EQ(list.recordCount(), all.recordCount());
+    for (const QString& field : shown) {
+        ASSERT_TRUE(list.hasField(field)) << field.toStdString();
+        for (int row = 0; row < all.recordCount(); ++row)
+            EXPECT_EQ(list.value(row, field), all.value(row, field)) << field.toStdString() << " row " << row;
+    }
+    for (const char* unshown : {"StoreID", "SellMan2", "ShiyongManName", "GoodsCode"}) EXPECT_FALSE(list.hasField(QLatin1String(unshown))) << unshown;
+}
+
 // The cost columns follow right 104030, also after the column chooser; without 800502 and
 // 800503 their buttons stay off.
 TEST_F(QueryFormsTest, InOutQueryHidesCostsAndButtonsWithoutTheirRights)
@@ -335,6 +389,9 @@ TEST_F(QueryFormsTest, InOutQueryHidesCostsAndButtonsWithoutTheirRights)
     EXPECT_FALSE(visible("CBPrice"));
     EXPECT_FALSE(visible("CBMoneyes"));
     EXPECT_TRUE(visible("SalePrice"));
+    // the costs are not even read into the list
+    EXPECT_FALSE(q.ADOQuery1->hasField(QStringLiteral("CBPrice")));
+    EXPECT_FALSE(q.ADOQuery1->hasField(QStringLiteral("CBMoneyes")));
     EXPECT_FALSE(q.BtnDanju->isEnabled());
     EXPECT_FALSE(q.BtnTequan->isEnabled());
     EXPECT_FALSE(q.reprintRow());

@@ -1,6 +1,6 @@
 // The register's steps: a plate names one vehicle (the database decides between two
 // workstations), a renamed plate takes its records and trips along, disposal and restore,
-// and the window of the expiry lists.
+// the window of the expiry lists, and the register's list with its drivers.
 #include "VehicleTestData.h"
 
 #include "VehicleRegisterSteps.h"
@@ -185,6 +185,44 @@ TEST_F(RegisterStepsTest, TheExpiryListsCountWholeDaysFromTodayPastDatesIncluded
     EXPECT_EQ(plates(expiryList(scopes, ExpiryKind::Insurance, 0)),
               (QStringList{QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P7")}));
     EXPECT_TRUE(plates(expiryList(scopes, ExpiryKind::AnnualCheck, 5)).isEmpty());
+}
+
+TEST_F(RegisterStepsTest, TheListShowsEachVehicleOnceWithItsDriversName)
+{
+    struct Case {
+        const char* plate;
+        QVariant driver;     // JsyMan
+        QVariant name;       // JsyManName listed
+        bool disposed = false;
+    };
+    const Case cases[] = {
+        {"D1", QStringLiteral("0201"), u("张司机")},
+        {"D2", QStringLiteral("0201"), u("张司机")},         // two vehicles of one driver
+        {"D3", QStringLiteral("0401"), u("李经办"), true},   // disposed
+        {"D4", QVariant(), QVariant()},                       // no driver
+        {"D5", QStringLiteral("9999"), QVariant()},           // a code that names nobody
+    };
+    for (const Case& c : cases) {
+        const int r = addVehicle(QString::fromLatin1(c.plate), 1, c.disposed ? 1 : 0);
+        sql(QStringLiteral("UPDATE CarListInfo SET JsyMan = :j WHERE Recnum = :r"), {{QStringLiteral(":j"), c.driver}, {QStringLiteral(":r"), r}});
+    }
+    VehicleFilter f;
+    f.status = VehicleStatus::All;
+    const ListQuery q = vehicleList(DataScopes(), f);
+    DataSet ds;
+    ds.open(q.sql(), q.params());
+    ASSERT_EQ(ds.recordCount(), int(std::size(cases)));
+    for (int i = 0; i < ds.recordCount(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.plate);
+        EXPECT_EQ(ds.value(i, QStringLiteral("CarCPH")).toString(), QString::fromLatin1(c.plate));
+        EXPECT_EQ(ds.value(i, QStringLiteral("JsyManName")).isNull(), c.name.isNull());
+        if (!c.name.isNull()) {
+            EXPECT_EQ(ds.value(i, QStringLiteral("JsyManName")).toString(), c.name.toString());
+        }
+        EXPECT_EQ(ds.value(i, QStringLiteral("CarFlagName")).toString(), c.disposed ? u("已清理") : u("正常"));
+        EXPECT_EQ(ds.value(i, QStringLiteral("DepartName")).toString(), u("车队"));
+    }
 }
 
 TEST_F(RegisterStepsTest, ABatchMoveRefusedForOneVehicleMovesNone)

@@ -1,0 +1,121 @@
+// The register's and the records' steps check the operator's right and departments
+// themselves, whatever a form offered; the import refuses seats and mileage that are no
+// whole number of at least 0 instead of storing them empty.
+#include "VehicleTestData.h"
+
+#include "RowScope.h"
+#include "VehicleRecordKinds.h"
+#include "VehicleRegisterSteps.h"
+
+#include <functional>
+
+using namespace vehicles;
+
+namespace {
+
+class VehicleRightsTest : public VehicleTest {
+protected:
+    // An operator with every right but one.
+    Workstation without(int right)
+    {
+        Workstation w = operatorOn(db(), QStringLiteral("0401"));
+        w.hasRight = [right](int id) { return id != right; };
+        return w;
+    }
+    // An operator with every right whose departments are the other one's.
+    Workstation elsewhere()
+    {
+        Workstation w = operatorOn(db(), QStringLiteral("0401"));
+        w.scopes.departs = DataScope::departments({2});
+        return w;
+    }
+    QString state()
+    {
+        return scalar(u("SELECT (SELECT string_agg(Recnum || ':' || CarCPH || ':' || CarFlag || ':' || coalesce(ChuliFlag, -1), ','"
+                        " ORDER BY Recnum) FROM CarListInfo) || '|' || (SELECT string_agg(Recnum || ':' || DanjuFlag, ',' ORDER BY Recnum)"
+                        " FROM CarFuzhuInfo)"))
+            .toString();
+    }
+};
+
+TEST_F(VehicleRightsTest, EveryStepRefusesAnOperatorWithoutItsRightOrOutsideItsDepartments)
+{
+    const int inService = addVehicle(QStringLiteral("XA100"));
+    const int disposed = addVehicle(QStringLiteral("XB200"), 1, 1);
+    const records::RecordKind& check = recordKind(RecordType::AnnualCheck);
+    const int record = scalar(u("INSERT INTO CarFuzhuInfo (DanjuType, CarCPH, DepartID, DanjuFlag, PrintDate, Danhao)"
+                                " VALUES (1, 'XA100', 1, 1, getdate(), 'NJ01') RETURNING Recnum"))
+                           .toInt();
+    DisposalEntry e;
+    e.plate = QStringLiteral("XA100");
+    e.methodId = 1;
+    e.departId = 1;
+    e.manCode = QStringLiteral("0401");
+    const auto locked = [this](const std::function<StepResult()>& f) {
+        Transaction t(db());
+        return f();
+    };
+
+    struct Case {
+        const char* step;
+        int right;
+        const char* sentence;
+        bool scoped;
+        std::function<StepResult(const Workstation&)> run;
+    };
+    const Case cases[] = {
+        {"删除", int(Right::DeleteBaseData), "没有删除基础资料权限！", true, [&](const Workstation& ws) { return deleteVehicle(ws, inService); }},
+        {"修改", int(Right::ModifyBaseData), "没有修改基础资料权限！", true,
+         [&](const Workstation& ws) { return locked([&] { return lockVehicleForChange(ws, inService); }); }},
+        {"清理", int(Right::VehicleDisposalAdd), "你没有权限添加！", true, [&](const Workstation& ws) { return saveDisposal(ws, inService, e); }},
+        {"清理查看修改", int(Right::VehicleDisposalView), "你没有权限查看及修改！", true,
+         [&](const Workstation& ws) { return saveDisposal(ws, disposed, e); }},
+        {"恢复", int(Right::VehicleDisposalRestore), "你没有权限恢复！", true,
+         [&](const Workstation& ws) { return restoreVehicle(ws, QStringLiteral("XB200")); }},
+        {"年检新增", check.addRight, "你没有权限添加！", false,
+         [&](const Workstation& ws) { return locked([&] { return records::lockForSave(check, 0, ws); }); }},
+        {"年检修改", check.editRight, "你没有权限修改！", true,
+         [&](const Workstation& ws) { return locked([&] { return records::lockForSave(check, record, ws); }); }},
+        {"年检审核", check.approveRight, "你没有权限审核！", true, [&](const Workstation& ws) { return records::approve(check, record, ws); }},
+        {"年检删除", check.deleteRight, "你没有权限删除！", true,
+         [&](const Workstation& ws) { return records::remove(check, record, ws).refusal(); }},
+    };
+    for (const Case& c : cases) {
+        const QString before = state();
+        EXPECT_EQ(c.run(without(c.right)).message(), u(c.sentence)) << c.step;
+        EXPECT_EQ(state(), before) << c.step;
+        if (!c.scoped) continue;
+        EXPECT_EQ(c.run(elsewhere()).message(), OutsideScopeText) << c.step;
+        EXPECT_EQ(state(), before) << c.step;
+    }
+    // the operator of the department with the rights goes through
+    EXPECT_TRUE(records::approve(check, record, operatorOn(db(), QStringLiteral("0401"))).ok());
+    EXPECT_TRUE(restoreVehicle(operatorOn(db(), QStringLiteral("0401")), QStringLiteral("XB200")).ok());
+}
+
+TEST_F(VehicleRightsTest, TheImportNamesSeatsAndMileageThatAreNoWholeNumber)
+{
+    loginAdmin();
+    const auto row = [](int n, const char* plate, const char* seats, const char* mileage) {
+        ImportRow r;
+        r.sheetRow = n;
+        r.values = {{QStringLiteral("CarCPH"), QString::fromLatin1(plate)}, {QStringLiteral("CarName"), u("东风")},
+                    {QStringLiteral("CarType"), u("货车")},                {QStringLiteral("CarYanse"), u("白色")},
+                    {QStringLiteral("RanyouType"), u("柴油")},             {QStringLiteral("ZuoweiNumber"), QString::fromUtf8(seats)},
+                    {QStringLiteral("Lichen"), QString::fromUtf8(mileage)}};
+        return r;
+    };
+    const ImportOutcome out = importVehicles(workstation(), {row(2, "XA100", "5", "120000"), row(3, "XB200", "-1", ""),
+                                                             row(4, "XC300", "", "-20"), row(5, "XD400", "abc", ""),
+                                                             row(6, "XE500", "2.5", ""), row(7, "XF600", "", "1e3")},
+                                             1);
+    EXPECT_EQ(out.added, 2);
+    EXPECT_EQ(out.skipped, (QStringList{u("第3行：座位不能为负数：-1"), u("第4行：里程不能为负数：-20"), u("第5行：座位不是有效的整数：abc"),
+                                        u("第6行：座位不是有效的整数：2.5")}));
+    EXPECT_EQ(scalar(u("SELECT string_agg(CarCPH || '/' || coalesce(ZuoweiNumber::text, '-') || '/' || coalesce(Lichen::text, '-'), ','"
+                       " ORDER BY CarCPH) FROM CarListInfo"))
+                  .toString(),
+              QStringLiteral("XA100/5/120000,XF600/-/1000"));
+}
+
+} // namespace
