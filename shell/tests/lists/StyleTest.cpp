@@ -165,6 +165,34 @@ TEST_F(ListsTest, ANameTypedIntoASearchedComboIsTheNameTyped)
     }
 }
 
+// Typed key by key, a name that longer names contain is that name, not the first item that
+// contains its first key; a beginning picks the first item that begins with it.
+TEST_F(ListsTest, ATypedNameThatLongerNamesContainPicksThatName)
+{
+    StyledSample f;
+    f.combo->clear();
+    f.combo->addItems({QStringLiteral("半成品库"), QStringLiteral("成品库二号"), QStringLiteral("成品库"), QStringLiteral("原料库")});
+    StyleForm(&f);
+    dm->SysParams[15] = 1;
+    f.show();
+    f.combo->setFocus();
+    const struct {
+        int before;
+        const char* typed;
+        const char* shown;
+        int index;
+    } cases[] = {{-1, "成品库", "成品库", 2}, {0, "成品库", "成品库", 2}, {-1, "成品", "成品库二号", 1},
+                 {3, "成", "成品库二号", 1}, {-1, "半成品库", "半成品库", 0}, {2, "品库", "半成品库", 0}};
+    for (const auto& c : cases) {
+        f.combo->setCurrentIndex(c.before);
+        f.combo->lineEdit()->selectAll();   // as the focus arriving in the box leaves it
+        for (const QChar ch : QString::fromUtf8(c.typed))
+            QTest::sendKeyEvent(QTest::Click, f.combo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        EXPECT_EQ(f.combo->currentText(), QString::fromUtf8(c.shown)) << c.typed << " from " << c.before;
+        EXPECT_EQ(f.combo->currentIndex(), c.index) << c.typed << " from " << c.before;
+    }
+}
+
 TEST_F(ListsTest, GridCellsAreStripedByRecordAndTheSelectedCellIsWhiteOnTheSelectionColour)
 {
     DataSet ds;
