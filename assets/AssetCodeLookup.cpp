@@ -20,7 +20,7 @@ bool AssetCodeLookup::find()
     const QString code = box_->text().trimmed();
     if (code.isEmpty()) return false;
     std::optional<int> id;
-    if (!guarded(form_, QStringLiteral("findAsset"), [&] { id = AssetSteps::findInService(code); })) return false;
+    if (!guarded(form_, QStringLiteral("findAsset"), [&] { id = AssetSteps::findInService(code, Workstation::program()); })) return false;
     if (!id) {
         ShowInfoBox(QStringLiteral("请重新输入，你输入的信息不存在.."));
         return false;

@@ -122,6 +122,7 @@ bool TFrmFixedClearEdit::loadAsset(int fixId)
         return false;
     if (a.isEmpty()) return false;
     fixId_ = fixId;
+    disposed_ = (a.asInteger(QStringLiteral("FixFlag")) & 1) != 0;
     lookup_->setLoaded(a.asString(QStringLiteral("FixCode")));
     CarCPH->setText(lookup_->loaded());
     Info->load(a);
@@ -151,6 +152,7 @@ bool TFrmFixedClearEdit::save(bool print)
     d.date = ChuliDate->date();
     d.amount = ChuliMoneys->text();
     d.note = ChuliNote->toPlainText();
+    d.wasDisposed = disposed_;
     if (!showStep(AssetSteps::checkDisposal(d))) return false;
     if (fixId_ <= 0) {
         ShowInfoBox(QStringLiteral("请重新输入，你输入的信息不存在.."));

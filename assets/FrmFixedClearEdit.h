@@ -50,6 +50,7 @@ protected:
 
 private:
     int fixId_ = 0;
+    bool disposed_ = false;   // the loaded asset was disposed (查看): the save rewrites its disposal
     AssetCodeLookup* lookup_ = nullptr;
 };
 

@@ -341,7 +341,7 @@ void TFrmFixedList::deleteClass()
     if (id <= 0) return;
     if (ShowQuestionBox(QStringLiteral("数据删除后不能恢复,是否确定删除?"), this) != MsgResult::Yes) return;
     if (!guardedStep(this, QStringLiteral("deleteClass"), QStringLiteral("删除失败!"),
-                     [&] { return showStep(AssetSteps::removeClass(id)); })
+                     [&] { return showStep(AssetSteps::removeClass(id, Workstation::program())); })
              .value_or(false))
         return;
     showHint(QStringLiteral("删除成功!"));

@@ -2,9 +2,12 @@
 
 #include "Routines.h"
 #include "core/Currency.h"
+#include "core/ShownDates.h"
 #include "db/DataSet.h"
 
+#include <QRegularExpression>
 #include <QSet>
+#include <limits>
 
 namespace AssetSteps {
 
@@ -19,6 +22,76 @@ QVariant textValue(const QString& text)
 }
 
 QVariant idValue(int id) { return id > 0 ? QVariant(id) : QVariant(); }
+
+// Whether the operator's departments hold the locked asset's (one without a department is
+// everyone's, as the lists show it).
+bool inDepartments(const DataSet& a, const Workstation& ws)
+{
+    return a.isNull(QStringLiteral("DepartID")) || ws.scopes.departs.allows(a.asInteger(QStringLiteral("DepartID")));
+}
+
+// A cell of an import as a stored value, or why the row cannot take it as it stands.
+struct ImportValue {
+    QVariant value;   // null when the cell is empty
+    QString fault;
+};
+
+// The decimals an amount's text carries ("1.50" one, "1.5e-3" four), trailing zeros aside.
+int decimalsOf(QString text)
+{
+    text.remove(QLatin1Char(','));
+    static const QRegularExpression re(QStringLiteral("^[+-]?\\d*(?:\\.(\\d*))?(?:[eE]([+-]?\\d+))?$"));
+    const QRegularExpressionMatch m = re.match(text.trimmed());
+    if (!m.hasMatch()) return 0;
+    QString fraction = m.captured(1);
+    while (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
+    bool ok = true;
+    const qlonglong exponent = m.captured(2).isEmpty() ? 0 : m.captured(2).toLongLong(&ok);
+    if (!ok) return std::numeric_limits<int>::max();
+    return int(std::max<qlonglong>(0, fraction.size() - exponent));
+}
+
+ImportValue importAmount(const QString& caption, const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return {};
+    const std::optional<Currency> c = Currency::parse(t);
+    if (!c) return {{}, caption + S("不是金额：") + t};
+    if (c->isNegative()) return {{}, caption + S("不能为负数：") + t};
+    // the program keeps four decimals: a fifth is not rounded away unseen
+    if (decimalsOf(t) > 4) return {{}, caption + S("最多保留4位小数：") + t};
+    return {QVariant::fromValue(*c), {}};
+}
+
+ImportValue importCount(const QString& caption, const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return {};
+    static const QRegularExpression whole(QStringLiteral("^[+-]?\\d+$"));
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    if (!whole.match(t).hasMatch() || !ok) return {{}, caption + S("不是整数：") + t};
+    if (n < 0) return {{}, caption + S("不能为负数：") + t};
+    return {n, {}};
+}
+
+// A date as the workbook gives it ("yyyy-MM-dd", with a time of day when the cell has one).
+ImportValue importDate(const QString& caption, const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return {};
+    static const QRegularExpression re(
+        QStringLiteral("^(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
+    const QRegularExpressionMatch m = re.match(t);
+    const QDate d = m.hasMatch() ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()) : QDate();
+    const bool timeOk = !m.hasMatch() || m.captured(4).isEmpty()
+        || QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt()).isValid();
+    if (!d.isValid() || !timeOk) return {{}, caption + S("不是日期：") + t};
+    if (!dates::shown(d))
+        return {{}, caption + S("不在") + dates::firstShown().toString(QStringLiteral("yyyy-MM-dd")) + S("至")
+                    + dates::lastShown().toString(QStringLiteral("yyyy-MM-dd")) + S("之间：") + t};
+    return {QDateTime(d, QTime(0, 0)), {}};
+}
 
 } // namespace
 
@@ -53,9 +126,10 @@ StepResult renameClass(int classId, const QString& name, Connection& db)
     return StepResult::done();
 }
 
-StepResult removeClass(int classId, Connection& db)
+StepResult removeClass(int classId, const Workstation& ws)
 {
-    return TreeStore(classTable(), db)
+    if (!ws.right(Right::DeleteBaseData)) return StepResult::refuse(S("没有删除基础资料权限！"));
+    return TreeStore(classTable(), ws.connection())
         .remove(classId, TreeStore::Children::Refuse,
                 {{QStringLiteral("FixedListInfo"), QStringLiteral("FixClassID"), S("该目录下还有资产，不能删除！")},
                  {QStringLiteral("FixedCheckClass"), QStringLiteral("FixClassID"), S("该目录下还有巡检参数，不能删除！")}});
@@ -104,11 +178,14 @@ StepResult moveAssets(const QList<int>& fixIds, int classId, Connection& db)
 
 StepResult deleteAsset(int fixId, const Workstation& ws)
 {
+    const StepResult noRight = StepResult::refuse(S("没有删除基础资料权限！"));
+    if (!ws.right(Right::DeleteBaseData)) return noRight;
     Connection& db = ws.connection();
     Transaction t(db);
     DataSet a(db);
-    a.open(QStringLiteral("SELECT FixCode FROM FixedListInfo WHERE FixID = :id FOR UPDATE"), {{QStringLiteral(":id"), fixId}});
+    a.open(QStringLiteral("SELECT FixCode, DepartID FROM FixedListInfo WHERE FixID = :id FOR UPDATE"), {{QStringLiteral(":id"), fixId}});
     if (a.isEmpty()) return StepResult::refuse(S("该资产已不存在，请刷新后再试！"));
+    if (!inDepartments(a, ws)) return noRight;
     const SqlParams p{{QStringLiteral(":id"), fixId}};
     if (db.scalar(QStringLiteral("SELECT 1 FROM Fixed_FuzhuInfo WHERE FixID = :id LIMIT 1"), p).isValid())
         return StepResult::refuse(S("该资产已有设备记录，不能删除！"));
@@ -146,8 +223,11 @@ std::pair<int, QStringList> importAssets(int classId, const QVector<std::pair<in
                                                 + QStringLiteral(" ORDER BY d.DepartID LIMIT 1"),
                                             {{QStringLiteral(":n"), dept}});
         if (!departId.isValid()) { skipped << at + S("部门不能为空!"); continue; }
-        const QVariant sum = amountValue(v.value(QStringLiteral("SumMoneys")));
-        QDate buy = QDate::fromString(v.value(QStringLiteral("BuyDate")).trimmed(), QStringLiteral("yyyy-MM-dd"));
+        const ImportValue sum = importAmount(S("资产金额"), v.value(QStringLiteral("SumMoneys")));
+        const ImportValue months = importCount(S("总折月份"), v.value(QStringLiteral("SumMonth")));
+        const ImportValue buy = importDate(S("购买日期"), v.value(QStringLiteral("BuyDate")));
+        const QString fault = !sum.fault.isEmpty() ? sum.fault : !months.fault.isEmpty() ? months.fault : buy.fault;
+        if (!fault.isEmpty()) { skipped << at + fault; continue; }
         db.execute(QStringLiteral(
                        "INSERT INTO FixedListInfo (FixClassID, FixCode, FixName, FixModel, FixUnit, Canshu, DepartID, Biaohao,"
                        " Cangjia, Baocundifang, BuyDate, InputDate, InputMan, SumMoneys, SyuMoneys, SumMonth, Note, FixFlag)"
@@ -161,9 +241,9 @@ std::pair<int, QStringList> importAssets(int classId, const QVector<std::pair<in
                     {QStringLiteral(":bh"), textValue(v.value(QStringLiteral("Biaohao")))},
                     {QStringLiteral(":cj"), textValue(v.value(QStringLiteral("Cangjia")))},
                     {QStringLiteral(":bc"), textValue(v.value(QStringLiteral("Baocundifang")))},
-                    {QStringLiteral(":buy"), buy.isValid() ? QVariant(QDateTime(buy, QTime(0, 0))) : QVariant()},
-                    {QStringLiteral(":man"), ws.operatorId}, {QStringLiteral(":sum"), sum},
-                    {QStringLiteral(":months"), wholeValue(v.value(QStringLiteral("SumMonth")))},
+                    {QStringLiteral(":buy"), buy.value},
+                    {QStringLiteral(":man"), ws.operatorId}, {QStringLiteral(":sum"), sum.value},
+                    {QStringLiteral(":months"), months.value},
                     {QStringLiteral(":note"), textValue(v.value(QStringLiteral("Note")))}});
         seen.insert(code.toLower());
         ++added;
@@ -173,11 +253,12 @@ std::pair<int, QStringList> importAssets(int classId, const QVector<std::pair<in
     return {added, skipped};
 }
 
-std::optional<int> findInService(const QString& code, Connection& db)
+std::optional<int> findInService(const QString& code, const Workstation& ws)
 {
-    const QVariant id = db.scalar(QStringLiteral("SELECT FixID FROM FixedListInfo WHERE lower(FixCode) = lower(:c)"
-                                                 " AND (coalesce(FixFlag, 0) & 1) = 0 LIMIT 1"),
-                                  {{QStringLiteral(":c"), code.trimmed()}});
+    const QVariant id = ws.connection().scalar(QStringLiteral("SELECT a.FixID FROM FixedListInfo a WHERE lower(a.FixCode) = lower(:c)"
+                                                              " AND (coalesce(a.FixFlag, 0) & 1) = 0")
+                                                   + ws.scopes.departs.condition(QStringLiteral("a")) + QStringLiteral(" LIMIT 1"),
+                                               {{QStringLiteral(":c"), code.trimmed()}});
     if (!id.isValid()) return std::nullopt;
     return id.toInt();
 }
@@ -195,13 +276,25 @@ StepResult checkDisposal(const Disposal& d)
 
 StepResult saveDisposal(int fixId, const Disposal& d, const Workstation& ws)
 {
+    // 新增 records a disposal, 查看 rewrites one: each under the right of its command
+    if (!d.wasDisposed && !ws.right(Right::AssetDisposalAdd)) return StepResult::refuse(S("你没有权限添加！"));
+    if (d.wasDisposed && !ws.right(Right::AssetDisposalView)) return StepResult::refuse(S("你没有权限查看及修改！"));
     const StepResult check = checkDisposal(d);
     if (!check) return check;
+    // the department combo offers the operator's departments only
+    if (!ws.scopes.departs.allows(d.department)) return StepResult::refuse(S("处理部门不能为空!"), QStringLiteral("ChuliDepartID"));
     Connection& db = ws.connection();
     Transaction t(db);
     DataSet a(db);
-    a.open(QStringLiteral("SELECT FixCode FROM FixedListInfo WHERE FixID = :id FOR UPDATE"), {{QStringLiteral(":id"), fixId}});
-    if (a.isEmpty()) return StepResult::refuse(S("请重新输入，你输入的信息不存在.."), QStringLiteral("CarCPH"));
+    a.open(QStringLiteral("SELECT FixCode, FixFlag, DepartID FROM FixedListInfo WHERE FixID = :id FOR UPDATE"),
+           {{QStringLiteral(":id"), fixId}});
+    const StepResult notFound = StepResult::refuse(S("请重新输入，你输入的信息不存在.."), QStringLiteral("CarCPH"));
+    if (a.isEmpty() || !inDepartments(a, ws)) return notFound;
+    // the state under the lock, not the dialog's copy: an asset another workstation disposed
+    // of meanwhile is no longer one in service, and one restored meanwhile is no disposal to
+    // rewrite
+    const bool disposed = (a.asInteger(QStringLiteral("FixFlag")) & 1) != 0;
+    if (disposed != d.wasDisposed) return d.wasDisposed ? StepResult::refuse(S("该资产已恢复，请刷新后再试！")) : notFound;
     db.execute(QStringLiteral(
                    "UPDATE FixedListInfo SET ChuliFlag = :m, ChuliDepartID = :dep, ChuliMan = :man, ChuliName = :rec,"
                    " ChuliDate = coalesce(:date, date_trunc('day', localtimestamp)), ChuliMoneys = :amount, ChuliNote = :note,"
@@ -218,8 +311,13 @@ StepResult saveDisposal(int fixId, const Disposal& d, const Workstation& ws)
 
 StepResult restoreAsset(int fixId, const Workstation& ws)
 {
+    const StepResult noRight = StepResult::refuse(S("你没有权限恢复！"));
+    if (!ws.right(Right::AssetDisposalRestore)) return noRight;
     Connection& db = ws.connection();
     Transaction t(db);
+    DataSet locked(db);
+    locked.open(QStringLiteral("SELECT DepartID FROM FixedListInfo WHERE FixID = :id FOR UPDATE"), {{QStringLiteral(":id"), fixId}});
+    if (!locked.isEmpty() && !inDepartments(locked, ws)) return noRight;
     DataSet a(db);
     // only a disposed asset comes back: a second restore from a list read earlier does nothing
     a.open(QStringLiteral("UPDATE FixedListInfo SET FixFlag = coalesce(FixFlag, 0) & 254, ChuliFlag = NULL, ChuliMoneys = NULL,"
@@ -248,8 +346,11 @@ StepResult checkChange(const Change& c)
 
 StepResult saveChange(int fixId, const Change& c, const Workstation& ws)
 {
+    if (!ws.right(Right::AssetChange)) return StepResult::refuse(NoRightText);
     const StepResult check = checkChange(c);
     if (!check) return check;
+    // the department combo offers the operator's departments only
+    if (!ws.scopes.departs.allows(c.department)) return StepResult::refuse(S("部门不能为空!"), QStringLiteral("DepartID"));
     Connection& db = ws.connection();
     Transaction t(db);
     DataSet a(db);
@@ -258,7 +359,8 @@ StepResult saveChange(int fixId, const Change& c, const Workstation& ws)
                " Note = :note, SumMoneys = :sum, SyuMoneys = :syu, SumMonth = :months, ZheLv = :lv, WorkValue = :wv,"
                " YiWorkValue = :ywv, WorkMonthValue = :wmv, CanzhiMoney = :cm, CanzhiLV = :clv, MonthDepMoneys = :mm,"
                " ChangeMan = :op, ChangeDate = localtimestamp, FixFlag = coalesce(FixFlag, 0) | 2"
-               " WHERE FixID = :id AND (coalesce(FixFlag, 0) & 1) = 0 RETURNING FixCode"),
+               " WHERE FixID = :id AND (coalesce(FixFlag, 0) & 1) = 0")
+               + ws.scopes.departs.condition() + QStringLiteral(" RETURNING FixCode"),
            {{QStringLiteral(":dep"), c.department}, {QStringLiteral(":loc"), c.location.trimmed()},
             {QStringLiteral(":use"), c.use.trimmed()}, {QStringLiteral(":method"), c.method.trimmed()},
             {QStringLiteral(":note"), c.note.trimmed()}, {QStringLiteral(":sum"), amountValue(c.sumMoneys)},

@@ -23,6 +23,8 @@ namespace AssetSteps {
 // The depreciation methods in the order the combos list them (after an empty item).
 QStringList depreciationMethods();
 inline const QString WorkloadMethod = QStringLiteral("工作量法");
+// A step's refusal for a command whose form offers it only with its right and names none.
+inline const QString NoRightText = QStringLiteral("你没有权限进行此操作！");
 
 // FixedClass: FixClassID, FixClassName, ParentID, Paths.
 TreeTable classTable();
@@ -31,8 +33,9 @@ TreeTable classTable();
 // transaction of its insert with the id the server gave it. Refuses a blank name.
 Result<int> addClass(int parentId, const QString& name, Connection& db = Connection::main());
 StepResult renameClass(int classId, const QString& name, Connection& db = Connection::main());
-// Deletes a class that has no sub-classes, no assets and no inspection items.
-StepResult removeClass(int classId, Connection& db = Connection::main());
+// Deletes a class that has no sub-classes, no assets and no inspection items; needs right
+// 104050 (删除基础资料).
+StepResult removeClass(int classId, const Workstation& ws);
 
 // The card's boxes as typed, for its checks.
 struct CardInput {
@@ -50,19 +53,24 @@ StepResult checkCard(const CardInput& in, int fixId, Connection& db = Connection
 StepResult moveAssets(const QList<int>& fixIds, int classId, Connection& db = Connection::main());
 
 // Deletes an asset without records: none in the equipment records, no month booked, no
-// workload entered; its empty month rows go with it.
+// workload entered; its empty month rows go with it. Needs right 104050 and the asset
+// within the operator's departments.
 StepResult deleteAsset(int fixId, const Workstation& ws);
 
 // Adds the asset rows of an import into the class, each under the card's rules (a code
 // that exists or repeats, or a row without code, name or department, is left out and
-// named). Fields: FixCode, FixName, FixModel, FixUnit, Canshu, DepartName, Biaohao, Cangjia,
-// Baocundifang, BuyDate, SumMoneys, SumMonth, Note.
+// named). A figure or a date is taken only as it stands: an amount that is no amount, is
+// negative or has more than four decimals, a month count that is no whole number or is
+// negative, a date that is no date or lies outside what the date boxes hold leaves the row
+// out, naming the column and the cell. Fields: FixCode, FixName, FixModel, FixUnit, Canshu,
+// DepartName, Biaohao, Cangjia, Baocundifang, BuyDate, SumMoneys, SumMonth, Note.
 std::pair<int, QStringList> importAssets(int classId, const QVector<std::pair<int, QMap<QString, QString>>>& rows,
                                          const Workstation& ws);
 
 // ---- disposal and restore
-// The FixID of the asset in service with this code (trimmed, letter case ignored).
-std::optional<int> findInService(const QString& code, Connection& db = Connection::main());
+// The FixID of the asset in service with this code (trimmed, letter case ignored) within the
+// operator's departments.
+std::optional<int> findInService(const QString& code, const Workstation& ws);
 struct Disposal {
     QString code;          // the code box
     int method = -1;       // 减少方式 (ValueOrder of list 19), -1 none
@@ -74,12 +82,17 @@ struct Disposal {
     QDate date;            // 减少日期 (invalid: the server's date)
     QString amount;        // 处理金额 as typed
     QString note;          // 减少说明
+    bool wasDisposed = false;   // the asset was disposed when loaded (查看): the save rewrites its data
 };
 StepResult checkDisposal(const Disposal& d);
 // Marks the asset disposed with its data, stamps HFMan/HFDate, logs "资产减少信息 资产编号：".
+// A disposal needs right 910201, rewriting one 910202; the asset, within the operator's
+// departments, must still be in the state the dialog loaded (checked under its row lock, so
+// that of two workstations disposing of one asset the second is refused).
 StepResult saveDisposal(int fixId, const Disposal& d, const Workstation& ws);
 // Back in service: bit 1 cleared, the disposal data but person and date cleared; logs
-// "恢复资产减少 编号号：" under "资产减少". Refused when the asset is not disposed.
+// "恢复资产减少 编号号：" under "资产减少". Needs right 910203 and the asset within the
+// operator's departments; refused when the asset is not disposed.
 StepResult restoreAsset(int fixId, const Workstation& ws);
 
 // ---- asset change
@@ -93,7 +106,8 @@ struct Change {
 };
 StepResult checkChange(const Change& c);
 // Writes the changeable columns of an asset in service, stamps ChangeMan/ChangeDate, sets
-// FixFlag bit 2 and logs "资产变更 资产编号：". Refused when the asset was disposed meanwhile.
+// FixFlag bit 2 and logs "资产变更 资产编号：". Needs right 910300, the asset and its new
+// department within the operator's departments; refused when the asset was disposed meanwhile.
 StepResult saveChange(int fixId, const Change& c, const Workstation& ws);
 
 // A typed amount as a bound value: the amount, or NULL when the text is no number.

@@ -1,6 +1,8 @@
 #include "DepreciationSteps.h"
 
-#include "db/DataSet.h"
+#include "AssetSteps.h"
+
+#include <QStringList>
 
 namespace DepreciationSteps {
 
@@ -11,6 +13,22 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 SqlParams period(int year, int month)
 {
     return {{QStringLiteral(":y"), year}, {QStringLiteral(":m"), month}};
+}
+
+QString idArray(const QList<int>& ids)
+{
+    QStringList out;
+    for (int id : ids) out << QString::number(id);
+    return QLatin1Char('{') + out.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+// The assets of :ids a run may book: in service, with a method, within the operator's
+// departments (the list shows no others).
+QString bookable(const Workstation& ws)
+{
+    return QStringLiteral(" FROM FixedListInfo a WHERE a.FixID = ANY(CAST(:ids AS integer[])) AND (a.FixFlag & 1) = 0"
+                          " AND coalesce(a.ZheOldType, '') <> ''")
+        + ws.scopes.departs.condition(QStringLiteral("a"));
 }
 
 } // namespace
@@ -40,20 +58,26 @@ ListQuery workloadQuery(const DataScopes& scopes, int year, int month)
 StepResult saveWorkload(int year, int month, const QVector<std::pair<int, std::optional<Currency>>>& values,
                         const Workstation& ws)
 {
+    if (!ws.right(Right::AssetWorkload)) return StepResult::refuse(AssetSteps::NoRightText);
     Connection& db = ws.connection();
+    // only the assets of the operator's departments, as the list shows them
+    const QString mine = QStringLiteral(" AND EXISTS (SELECT 1 FROM FixedListInfo a WHERE a.FixID = :id")
+        + ws.scopes.departs.condition(QStringLiteral("a")) + QLatin1Char(')');
     Transaction t(db);
     for (const auto& [fixId, value] : values) {
         SqlParams p = period(year, month);
         p.add(QStringLiteral(":id"), fixId);
         if (!value) {
             db.execute(QStringLiteral("UPDATE Fixed_WorkValue SET WorkValues = NULL, InputMan = NULL, InputDate = NULL"
-                                      " WHERE LYear = :y AND LMonth = :m AND FixID = :id"),
+                                      " WHERE LYear = :y AND LMonth = :m AND FixID = :id")
+                           + mine,
                        p);
         } else {
             p.add(QStringLiteral(":v"), value->toVariant());
             p.add(QStringLiteral(":op"), ws.operatorId);
             db.execute(QStringLiteral("UPDATE Fixed_WorkValue SET WorkValues = :v, InputMan = :op, InputDate = localtimestamp"
-                                      " WHERE LYear = :y AND LMonth = :m AND FixID = :id"),
+                                      " WHERE LYear = :y AND LMonth = :m AND FixID = :id")
+                           + mine,
                        p);
         }
     }
@@ -78,78 +102,61 @@ ListQuery depreciationQuery(const DataScopes& scopes, int year, int month)
 
 Result<int> runDepreciation(int year, int month, const QList<int>& fixIds, const Workstation& ws)
 {
+    if (!ws.right(Right::AssetDepreciation)) return Result<int>::refuse(AssetSteps::NoRightText);
     Connection& db = ws.connection();
+    SqlParams p = period(year, month);
+    p.add(QStringLiteral(":ids"), idArray(fixIds));
+    p.add(QStringLiteral(":op"), ws.operatorId);
+    p.add(QStringLiteral(":method"), AssetSteps::WorkloadMethod);
     Transaction t(db);
     db.execute(QStringLiteral("INSERT INTO Fixed_DepValue (FixID, LYear, LMonth)"
                               " SELECT a.FixID, :y, :m FROM FixedListInfo a"
                               " WHERE (a.FixFlag & 1) = 0 AND coalesce(a.ZheOldType, '') <> ''"
                               " ON CONFLICT (FixID, LYear, LMonth) DO NOTHING"),
                period(year, month));
-    int booked = 0;
-    for (int fixId : fixIds) {
-        SqlParams p = period(year, month);
-        p.add(QStringLiteral(":id"), fixId);
-        // the asset's figures stay as read until the commit; a disposed asset is not booked
-        DataSet a(db);
-        a.open(QStringLiteral("SELECT ZheOldType FROM FixedListInfo WHERE FixID = :id AND (FixFlag & 1) = 0"
-                              " AND coalesce(ZheOldType, '') <> '' FOR UPDATE"),
-               {{QStringLiteral(":id"), fixId}});
-        if (a.isEmpty()) continue;
-        const bool workload = a.asString(QStringLiteral("ZheOldType")) == S("工作量法");
-        // the month's row, locked; booked already (here or at another workstation): nothing
-        DataSet row(db);
-        row.open(QStringLiteral("SELECT DepValue FROM Fixed_DepValue WHERE FixID = :id AND LYear = :y AND LMonth = :m FOR UPDATE"), p);
-        if (row.isEmpty() || !row.isNull(QStringLiteral("DepValue"))) continue;
-        DataSet amount(db);
-        amount.open(QStringLiteral("SELECT dbo.fn_GetDepMoney(:id, :y, :m) AS m,"
-                                   " (SELECT WorkValues FROM Fixed_WorkValue WHERE FixID = :id AND LYear = :y AND LMonth = :m) AS w"),
-                    p);
-        const Currency m = amount.asCurrency(QStringLiteral("m"));
-        const Currency w = workload ? amount.asCurrency(QStringLiteral("w")) : Currency();
-        // nothing to book (the life is over, no workload): the month stays open
-        if (m <= Currency()) continue;
-        p.add(QStringLiteral(":amount"), m.toVariant());
-        p.add(QStringLiteral(":work"), w.toVariant());
-        p.add(QStringLiteral(":op"), ws.operatorId);
-        const int n = db.execute(QStringLiteral("UPDATE Fixed_DepValue SET DepValue = :amount, WorkValues = :work, InputMan = :op,"
-                                                " InputDate = localtimestamp"
-                                                " WHERE FixID = :id AND LYear = :y AND LMonth = :m AND DepValue IS NULL"),
-                                 p);
-        if (n != 1) continue;
-        db.execute(QStringLiteral("UPDATE FixedListInfo SET YiMonth = coalesce(YiMonth, 0) + 1,"
-                                  " YiZheMoneys = coalesce(YiZheMoneys, 0) + :amount, SyuMoneys = coalesce(SyuMoneys, 0) - :amount,"
-                                  " YiWorkValue = CASE WHEN :work <> 0 THEN coalesce(YiWorkValue, 0) + :work ELSE YiWorkValue END"
-                                  " WHERE FixID = :id"),
-                   p);
-        ++booked;
-    }
+    // the assets are locked first, so that the amounts below are computed from their figures
+    // as a run of another workstation that committed meanwhile left them
+    db.execute(QStringLiteral("SELECT a.FixID") + bookable(ws) + QStringLiteral(" ORDER BY a.FixID FOR UPDATE OF a"), p);
+    // each asset whose month is not booked yet (here or at another workstation) and whose
+    // amount is above 0 (not at the end of its life, a workload entered) gets its amount and,
+    // depreciated by workload, the month's workload; its running figures advance once
+    const int booked = db.execute(
+        QStringLiteral("WITH x AS MATERIALIZED (SELECT a.FixID, dbo.fn_GetDepMoney(a.FixID, :y, :m) AS amount,"
+                       " CASE WHEN a.ZheOldType = :method THEN coalesce((SELECT w.WorkValues FROM Fixed_WorkValue w"
+                       " WHERE w.FixID = a.FixID AND w.LYear = :y AND w.LMonth = :m), 0) ELSE 0 END AS work")
+            + bookable(ws)
+            + QStringLiteral("), b AS (UPDATE Fixed_DepValue v SET DepValue = x.amount, WorkValues = x.work, InputMan = :op,"
+                             " InputDate = localtimestamp FROM x"
+                             " WHERE v.FixID = x.FixID AND v.LYear = :y AND v.LMonth = :m AND v.DepValue IS NULL AND x.amount > 0"
+                             " RETURNING v.FixID, x.amount, x.work)"
+                             " UPDATE FixedListInfo a SET YiMonth = coalesce(a.YiMonth, 0) + 1,"
+                             " YiZheMoneys = coalesce(a.YiZheMoneys, 0) + b.amount, SyuMoneys = coalesce(a.SyuMoneys, 0) - b.amount,"
+                             " YiWorkValue = CASE WHEN b.work <> 0 THEN coalesce(a.YiWorkValue, 0) + b.work ELSE a.YiWorkValue END"
+                             " FROM b WHERE a.FixID = b.FixID"),
+        p);
     t.commit();
     return booked;
 }
 
 Result<int> undoDepreciation(int year, int month, const QList<int>& fixIds, const Workstation& ws)
 {
+    if (!ws.right(Right::AssetDepreciation)) return Result<int>::refuse(AssetSteps::NoRightText);
     Connection& db = ws.connection();
+    SqlParams p = period(year, month);
+    p.add(QStringLiteral(":ids"), idArray(fixIds));
     Transaction t(db);
-    int undone = 0;
-    for (int fixId : fixIds) {
-        SqlParams p = period(year, month);
-        p.add(QStringLiteral(":id"), fixId);
-        db.execute(QStringLiteral("SELECT 1 FROM FixedListInfo WHERE FixID = :id FOR UPDATE"), {{QStringLiteral(":id"), fixId}});
-        DataSet row(db);
-        row.open(QStringLiteral("DELETE FROM Fixed_DepValue WHERE FixID = :id AND LYear = :y AND LMonth = :m AND DepValue IS NOT NULL"
-                                " RETURNING DepValue, WorkValues"),
-                 p);
-        if (row.isEmpty()) continue;
-        p.add(QStringLiteral(":amount"), row.asCurrency(QStringLiteral("DepValue")).toVariant());
-        p.add(QStringLiteral(":work"), row.asCurrency(QStringLiteral("WorkValues")).toVariant());
-        db.execute(QStringLiteral("UPDATE FixedListInfo SET YiMonth = coalesce(YiMonth, 0) - 1,"
-                                  " YiZheMoneys = coalesce(YiZheMoneys, 0) - :amount, SyuMoneys = coalesce(SyuMoneys, 0) + :amount,"
-                                  " YiWorkValue = CASE WHEN :work <> 0 THEN coalesce(YiWorkValue, 0) - :work ELSE YiWorkValue END"
-                                  " WHERE FixID = :id"),
-                   p);
-        ++undone;
-    }
+    // the booked month rows go, and each asset's figures go back by the amount and the
+    // workload its row kept
+    const int undone = db.execute(
+        QStringLiteral("WITH d AS (DELETE FROM Fixed_DepValue v USING FixedListInfo a"
+                       " WHERE v.FixID = a.FixID AND a.FixID = ANY(CAST(:ids AS integer[]))")
+            + ws.scopes.departs.condition(QStringLiteral("a"))
+            + QStringLiteral(" AND v.LYear = :y AND v.LMonth = :m AND v.DepValue IS NOT NULL RETURNING v.FixID, v.DepValue, v.WorkValues)"
+                             " UPDATE FixedListInfo a SET YiMonth = coalesce(a.YiMonth, 0) - 1,"
+                             " YiZheMoneys = coalesce(a.YiZheMoneys, 0) - d.DepValue, SyuMoneys = coalesce(a.SyuMoneys, 0) + d.DepValue,"
+                             " YiWorkValue = CASE WHEN coalesce(d.WorkValues, 0) <> 0 THEN coalesce(a.YiWorkValue, 0) - d.WorkValues"
+                             " ELSE a.YiWorkValue END FROM d WHERE a.FixID = d.FixID"),
+        p);
     t.commit();
     return undone;
 }

@@ -23,8 +23,8 @@ namespace DepreciationSteps {
 void ensureWorkloadRows(int year, int month, Connection& db = Connection::main());
 // The workload list of the month within the operator's departments.
 ListQuery workloadQuery(const DataScopes& scopes, int year, int month);
-// Writes the typed workloads (nullopt: cleared, with its operator and time) in one
-// transaction.
+// Writes the typed workloads (nullopt: cleared, with its operator and time) of the assets
+// within the operator's departments in one transaction; refused without right 910400.
 StepResult saveWorkload(int year, int month, const QVector<std::pair<int, std::optional<Currency>>>& values,
                         const Workstation& ws);
 
@@ -32,11 +32,14 @@ StepResult saveWorkload(int year, int month, const QVector<std::pair<int, std::o
 // workload (WorkValues), booked amount (YZMonthMoneys) and amount (MonthMoneys).
 ListQuery depreciationQuery(const DataScopes& scopes, int year, int month);
 
-// Books the month for these assets: each one not yet booked and with an amount above 0
-// gets its amount and advances its running figures once. The number of assets booked.
+// Books the month for these assets (those in service with a method within the operator's
+// departments), all in one statement: each one not yet booked and with an amount above 0
+// gets its amount and advances its running figures once. The number of assets booked;
+// refused without right 910500.
 Result<int> runDepreciation(int year, int month, const QList<int>& fixIds, const Workstation& ws);
-// Takes the month back for these assets: each booked one loses its month row and its
-// running figures go back by the stored amount and workload. The number taken back.
+// Takes the month back for these assets within the operator's departments: each booked one
+// loses its month row and its running figures go back by the stored amount and workload.
+// The number taken back; refused without right 910500.
 Result<int> undoDepreciation(int year, int month, const QList<int>& fixIds, const Workstation& ws);
 
 } // namespace DepreciationSteps

@@ -100,7 +100,14 @@ RenderedReport Report::render(const PageProgress& progress) const
     const QString base = path_.isEmpty() ? QString() : QFileInfo(path_).absolutePath();
     RenderedReport r = renderReport(effectiveTemplate(), data_, base, progress);
     warnings_ = r.warnings;
+    if (!r.refusal.isEmpty()) throw ReportError(r.refusal);
     return r;
+}
+
+void Report::checkSize() const
+{
+    const QString refusal = checkReportSize(effectiveTemplate(), data_);
+    if (!refusal.isEmpty()) throw ReportError(refusal);
 }
 
 bool Report::print(QWidget* parent)

@@ -84,9 +84,13 @@ public:
     // The template as it prints: with the page-height rule applied.
     ReportTemplate effectiveTemplate() const;
 
-    // Lays the pages out with the current data.
+    // Lays the pages out with the current data. Throws ReportError when the report is
+    // beyond what one printing may lay out (ReportLimits).
     RenderedReport render() const;
     RenderedReport render(const PageProgress& progress) const;
+    // Throws ReportError when the template filled with the current data would be beyond
+    // what one printing may lay out; lays nothing out (a check before a print starts).
+    void checkSize() const;
     // Warnings of the last output (unknown fields, unreadable images).
     const QStringList& warnings() const { return warnings_; }
 

@@ -179,7 +179,8 @@ void ReportCanvas::paintEvent(QPaintEvent*)
                 const QString file = QFileInfo(ob.imageFile).isAbsolute() || baseDir_.isEmpty()
                     ? ob.imageFile : QDir(baseDir_).filePath(ob.imageFile);
                 auto it = images_.find(file);
-                if (it == images_.end()) it = images_.insert(file, QImage(file));
+                // a pipe or a device named as the picture is never read (it could hang the designer)
+                if (it == images_.end()) it = images_.insert(file, readImageFile(file));
                 item.image = *it;
             }
             p.save();

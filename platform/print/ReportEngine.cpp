@@ -4,8 +4,10 @@
 #include "db/DataSet.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QImageReader>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPaintDevice>
@@ -13,6 +15,10 @@
 #include <QPrinter>
 #include <QSet>
 #include <cmath>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace report {
 
@@ -365,7 +371,21 @@ private:
     QString masterName_;
 };
 
-QVector<PagePlan> planPages(const ReportTemplate& tpl, const DataBinding& data, QStringList& warnings)
+// What laying a report out places: objects and characters of template text, against
+// ReportLimits.
+struct WorkCount {
+    qint64 objects = 0, text = 0;
+    bool over() const { return objects > ReportLimits::MaxPlacedObjects || text > ReportLimits::MaxPlacedText; }
+    void add(const Band* b)
+    {
+        if (!b) return;
+        objects += b->objects.size();
+        for (const ReportObject& ob : b->objects) text += ob.text.size();
+    }
+};
+
+// Plans the pages; stops planning as soon as work passes the limits (work.over()).
+QVector<PagePlan> planPages(const ReportTemplate& tpl, const DataBinding& data, QStringList& warnings, WorkCount& work)
 {
     const PageSetup& pg = tpl.page;
     const int top = pg.marginTop;
@@ -383,11 +403,13 @@ QVector<PagePlan> planPages(const ReportTemplate& tpl, const DataBinding& data, 
     auto place = [&](const Band* b, int row = -1) {
         pages.last().placed.push_back({b, y, row});
         y += b->height;
+        work.add(b);
     };
     auto startPage = [&](bool first) {
         pages.push_back({});
         y = top;
         rowsOnPage = 0;
+        work.add(footer);   // placed on every page once the pages are known
         if (first && title) place(title);
         if (header && (!first || header->printOnFirstPage)) place(header);
     };
@@ -400,7 +422,7 @@ QVector<PagePlan> planPages(const ReportTemplate& tpl, const DataBinding& data, 
             else warnings << QStringLiteral("没有数据集 ") + master->dataset;
         }
         if (colHeader) place(colHeader);
-        for (int r = 0; r < rows; ++r) {
+        for (int r = 0; r < rows && !work.over(); ++r) {
             // a band taller than an empty page is placed anyway rather than never
             if (y + master->height > limit && rowsOnPage > 0) {
                 startPage(false);
@@ -413,6 +435,7 @@ QVector<PagePlan> planPages(const ReportTemplate& tpl, const DataBinding& data, 
             ++rowsOnPage;
         }
     }
+    if (work.over()) return pages;
     if (summary) {
         if (y + summary->height > limit && rowsOnPage > 0) startPage(false);
         place(summary);
@@ -423,6 +446,31 @@ QVector<PagePlan> planPages(const ReportTemplate& tpl, const DataBinding& data, 
     return pages;
 }
 
+QString reportName(const ReportTemplate& tpl)
+{
+    return tpl.title.trimmed().isEmpty() ? QStringLiteral("报表") : QStringLiteral("报表“%1”").arg(tpl.title.trimmed());
+}
+
+// The operator's message for a report whose work passed the limits.
+QString tooMuchWork(const ReportTemplate& tpl, const DataBinding& data, const WorkCount& work)
+{
+    qint64 objects = 0, text = 0;
+    for (const Band& b : tpl.bands) {
+        objects += b.objects.size();
+        for (const ReportObject& ob : b.objects) text += ob.text.size();
+    }
+    qint64 rows = 0;
+    if (const Band* m = tpl.band(BandType::MasterData))
+        if (const DataSet* ds = m->dataset.isEmpty() ? nullptr : data.dataSet(m->dataset)) rows = ds->recordCount();
+    if (work.objects > ReportLimits::MaxPlacedObjects)
+        return QStringLiteral("%1太大，没有打印：模板有 %2 个对象，要打印 %3 行数据，排版超过了一次打印的上限（%4 个对象）。"
+                              "请在“报表设计”中检查这个报表。")
+            .arg(reportName(tpl)).arg(objects).arg(rows).arg(ReportLimits::MaxPlacedObjects);
+    return QStringLiteral("%1的文字太多，没有打印：模板有 %2 个字，要打印 %3 行数据，排版超过了一次打印的上限（%4 个字）。"
+                          "请在“报表设计”中检查这个报表。")
+        .arg(reportName(tpl)).arg(text).arg(rows).arg(ReportLimits::MaxPlacedText);
+}
+
 QString resolveFile(const QString& file, const QString& baseDir)
 {
     if (file.isEmpty() || QFileInfo(file).isAbsolute() || baseDir.isEmpty()) return file;
@@ -430,6 +478,38 @@ QString resolveFile(const QString& file, const QString& baseDir)
 }
 
 } // namespace
+
+QString checkReportSize(const ReportTemplate& tpl, const DataBinding& data)
+{
+    QStringList warnings;
+    WorkCount work;
+    planPages(tpl, data, warnings, work);
+    return work.over() ? tooMuchWork(tpl, data, work) : QString();
+}
+
+QImage readImageFile(const QString& path)
+{
+    if (path.isEmpty()) return QImage();
+    const QByteArray name = QFile::encodeName(path);
+    // a pipe, a device or a folder is never opened: opening or reading one may not end
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return QImage();
+    // and the file opened is the one looked at: replaced by a pipe in between, the open
+    // does not wait and the check below refuses it
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return QImage();
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return QImage();
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return QImage();
+    }
+    QImageReader reader(&f);
+    return reader.read();
+}
 
 namespace {
 
@@ -592,10 +672,15 @@ RenderedReport renderReport(const ReportTemplate& tpl, const DataBinding& data, 
     RenderedReport out;
     out.page = tpl.page;
     out.fontFamily = tpl.fontFamily.isEmpty() ? ReportTemplate::defaultFontFamily() : tpl.fontFamily;
-    const QVector<PagePlan> plans = planPages(tpl, data, out.warnings);
+    WorkCount work;
+    const QVector<PagePlan> plans = planPages(tpl, data, out.warnings, work);
+    if (work.over()) {
+        out.refusal = tooMuchWork(tpl, data, work);
+        return out;
+    }
     Evaluator ev(tpl, data, out.warnings);
     ev.pages = int(plans.size());
-    QHash<QString, QImage> fileImages;
+    QHash<QString, QImage> fileImages;   // by the file's canonical path: each file read once
     for (int i = 0; i < plans.size(); ++i) {
         const PagePlan& plan = plans[i];
         RenderedPage page;
@@ -618,11 +703,13 @@ RenderedReport renderReport(const ReportTemplate& tpl, const DataBinding& data, 
                         if (v.metaType().id() == QMetaType::QByteArray) item.image = QImage::fromData(v.toByteArray());
                     } else if (!ob.imageFile.isEmpty()) {
                         const QString path = resolveFile(ob.imageFile, baseDir);
-                        auto it = fileImages.find(path);
+                        const QString canonical = QFileInfo(path).canonicalFilePath();
+                        const QString key = canonical.isEmpty() ? path : canonical;
+                        auto it = fileImages.find(key);
                         if (it == fileImages.end()) {
-                            QImage img(path);
+                            const QImage img = readImageFile(path);
                             if (img.isNull()) out.warnings << QStringLiteral("无法读取图片 ") + ob.imageFile;
-                            it = fileImages.insert(path, img);
+                            it = fileImages.insert(key, img);
                         }
                         item.image = *it;
                     }

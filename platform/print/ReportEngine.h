@@ -49,7 +49,33 @@ struct RenderedReport {
     QString fontFamily;
     QVector<RenderedPage> pages;
     QStringList warnings;  // unknown datasets, fields, functions (each named once)
+    // Set when the report is beyond what one printing may lay out (ReportLimits): the
+    // operator's message; the pages are then incomplete and not to be used.
+    QString refusal;
 };
+
+// What one printing may lay out. A template's work grows with its objects times the rows
+// of its master band; without a bound a template of thousands of objects (or a huge text)
+// filled with a few hundred rows would take gigabytes and minutes before anything printed.
+// The bounds lie far above any real document: the largest shipped template holds 72
+// objects, 12 in its master band, so a document of 3000 lines (the long document the
+// benchmarks print) places some 35 000 objects and half a million characters of template
+// text; the bounds allow more than ten times that, and keep the laid-out pages of the
+// largest report allowed to a few hundred megabytes.
+struct ReportLimits {
+    // objects placed on all pages together (each object of a band, each time the band is placed)
+    static constexpr qint64 MaxPlacedObjects = 500000;
+    // characters of template text placed on all pages together
+    static constexpr qint64 MaxPlacedText = 20000000;
+};
+
+// Why a template filled with data would be beyond ReportLimits (the operator's message), or
+// empty when it is within them. Cheap: counts the bands placed, lays nothing out.
+QString checkReportSize(const ReportTemplate& tpl, const DataBinding& data);
+
+// A picture file of a template. Null when the path is not a regular file (a pipe, a device
+// or a folder, whose reading could wait for ever or never end) or holds no readable picture.
+QImage readImageFile(const QString& path);
 
 // What a template cannot print as meant: a "[" without its "]", an expression naming a
 // dataset, field or function that does not exist, a master band without a dataset. The
@@ -62,7 +88,8 @@ QStringList checkTemplate(const ReportTemplate& tpl, const DataBinding* data = n
 // work there (what was made so far is incomplete and is not to be used).
 using PageProgress = std::function<bool(int done, int total)>;
 
-// Lays the template out with the data. baseDir resolves relative image files.
+// Lays the template out with the data. baseDir resolves relative image files. A report
+// beyond ReportLimits is not laid out (or not further): its refusal says why.
 RenderedReport renderReport(const ReportTemplate& tpl, const DataBinding& data, const QString& baseDir = QString(),
                             const PageProgress& progress = {});
 

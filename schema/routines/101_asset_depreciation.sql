@@ -6,7 +6,11 @@
 --   工作量法      the depreciable value per unit of the total workload (WorkValue) times the
 --                 month's workload (Fixed_WorkValue)
 --   双倍余额递减法 twice the straight-line rate on the net value at the start of the asset's
---                 year; the last two years of the life spread what is left evenly
+--                 year; the last two years of the life spread what is left evenly. The months
+--                 of the year that were depreciated before the asset was entered (counted in
+--                 YiMonth and YiZheMoneys, with no row in Fixed_DepValue) each took that rate
+--                 too, so an asset entered part-way through its life books what one
+--                 depreciated here from the start books
 --   年数总和法    the depreciable value times the remaining years over the sum of the years'
 --                 digits, a twelfth of it each month; a life that ends within a year gives
 --                 its last year the weight of the months it has
@@ -34,6 +38,7 @@ DECLARE
     v_years    integer;
     v_start    numeric;
     v_inyear   integer;
+    v_rows     integer;     -- months of the asset's year booked here
 BEGIN
     SELECT DepValue INTO v_booked FROM Fixed_DepValue
      WHERE FixID = p_fixid AND LYear = p_year AND LMonth = p_month;
@@ -84,15 +89,16 @@ BEGIN
             v_amount := v_left / (v_months - v_used);
         ELSE
             -- the net value at the start of the asset's year: the net value now plus what
-            -- the months already booked in this year took
+            -- the months already booked in this year took; a month of this year booked
+            -- before the asset was entered has no row and took 2 / SumMonth of that value
             v_inyear := v_used % 12;
-            SELECT coalesce(sum(x.DepValue), 0) INTO v_start
+            SELECT count(*), coalesce(sum(x.DepValue), 0) INTO v_rows, v_start
               FROM (SELECT DepValue FROM Fixed_DepValue
                      WHERE FixID = p_fixid AND DepValue IS NOT NULL
                        AND (LYear, LMonth) < (p_year, p_month)
                      ORDER BY LYear DESC, LMonth DESC
                      LIMIT v_inyear) x;
-            v_start := v_value - v_done + v_start;
+            v_start := (v_value - v_done + v_start) / (1 - 2.0 * (v_inyear - v_rows) / v_months);
             v_amount := v_start * 2 / v_months;
         END IF;
     ELSIF trim(a.ZheOldType) = '年数总和法' THEN

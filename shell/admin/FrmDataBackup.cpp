@@ -5,6 +5,7 @@
 #include "admin/BackupSteps.h"
 #include "db/Connection.h"
 #include "sys/SysInfo.h"
+#include "ui/Busy.h"
 #include "ui/FileDialogs.h"
 #include "ui/FormKit.h"
 #include "ui/Messages.h"
@@ -20,6 +21,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -126,13 +129,30 @@ bool TFrmDataBackup::BtnStartClick()
         backupBox(pgDump.message(), MsgIcon::Warning, this);
         return false;
     }
+    const Result<ConnectionSettings> server = backup::BackupServer(DM_data->sysIni(), Connection::main().settings());
+    if (!server) {
+        backupBox(server.message(), MsgIcon::Warning, this);
+        return false;
+    }
+    StepResult usable;
+    {
+        const BusyCursor busy;
+        usable = backup::CheckBackupServer(*server);
+    }
+    if (!usable) {
+        backupBox(usable.message(), MsgIcon::Warning, this);
+        return false;
+    }
     target_ = target.absoluteFilePath();
     QFile::remove(backup::PartialPath(target_));
-    const backup::DumpCommand cmd = backup::MakeDumpCommand(*pgDump, Connection::main().settings(), backup::PartialPath(target_));
+    const backup::DumpCommand cmd = backup::MakeDumpCommand(*pgDump, *server, backup::PartialPath(target_));
     cancelled_ = false;
     process_.setProgram(cmd.program);
     process_.setArguments(cmd.arguments);
     process_.setProcessEnvironment(cmd.environment);
+    // the dump holds every table: pg_dump creates it readable by its owner only, whatever
+    // the workstation's umask
+    process_.setChildProcessModifier([] { ::umask(077); });
     setRunning(true);
     LabStatus->setText(QStringLiteral("正在备份到 %1 ...").arg(target_));
     process_.start();

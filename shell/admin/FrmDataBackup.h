@@ -1,6 +1,7 @@
 // "数据备份": a copy of the whole database into one file (pg_dump's custom format, which
-// pg_restore reads back), written by pg_dump with this workstation's connection settings.
-// The dialog stays usable while pg_dump runs and can cancel it.
+// pg_restore reads back), written by pg_dump on a direct connection to the backup server
+// (admin/BackupSteps.h), readable by its owner only. The dialog stays usable while pg_dump
+// runs and can cancel it.
 #pragma once
 
 #include "ui/BaseForm.h"

@@ -82,7 +82,10 @@ bool TFrmFixPrint::output(int mode, const QString& pdfPath, QWidget* parent)
         }
         report_->design(parent);
         return false;
-    case PrintModeCheck: return false;
+    case PrintModeCheck:
+        // a report too large to print is refused before anything is chosen or marked
+        report_->checkSize();
+        return false;
     case PrintModePdf:
         if (pdfPath.isEmpty()) throw report::ReportError(QStringLiteral("没有指定PDF文件名"));
         out = report_->exportPdf(pdfPath, parent);

@@ -41,7 +41,7 @@ public:
     report::Report& report() { return *report_; }
 
     // Puts the report out: 0 print, 1 preview, 2 designer, 3 PDF to pdfPath, 4 nothing (the
-    // template was found). True when a document was put out (a cancelled print dialog or
+    // template was found; a report too large to lay out throws report::ReportError). True when a document was put out (a cancelled print dialog or
     // progress, the designer and mode 4 give false). The designer saves a shipped template as
     // the workstation's own.
     bool output(int mode, const QString& pdfPath = QString(), QWidget* parent = nullptr);

@@ -3,12 +3,12 @@
 // the stock documents and orders.
 //
 // Every print entry takes a mode: 0 print (through the print dialog), 1 preview, 2 open the
-// template designer, 3 write a PDF file (pdfPath), 4 check: read the record and find its
-// template, put nothing out. They return true when a document was put out (printed,
-// previewed or written); false when the operator cancelled the print dialog, only designed
-// the template or checked. Database failures (DbError) and templates that are missing or
-// unreadable (report::ReportError) reach the caller, which reports them in its own print
-// step.
+// template designer, 3 write a PDF file (pdfPath), 4 check: read the record, find its
+// template and refuse a report too large to lay out (report::ReportLimits), put nothing
+// out. They return true when a document was put out (printed, previewed or written); false
+// when the operator cancelled the print dialog, only designed the template or checked.
+// Database failures (DbError) and templates that are missing or unreadable
+// (report::ReportError) reach the caller, which reports them in its own print step.
 #pragma once
 
 #include "print/PrintData.h"

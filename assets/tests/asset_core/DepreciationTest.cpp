@@ -246,3 +246,117 @@ TEST_F(DepreciationTest, AWorkloadAssetStopsAtItsMonthsSoTheCardStaysSaveable)
     setWork(open, 2025, 5, QStringLiteral("10"));
     EXPECT_EQ(amount(open, 2025, 5), QStringLiteral("100.0000"));
 }
+
+TEST_F(DepreciationTest, ADecliningBalanceAssetEnteredPartWayThroughItsLifeBooksAsOneDepreciatedHereFromTheStart)
+{
+    loginAdmin();
+    // entered after three months of its life with 1 200 depreciated, none booked here yet
+    const int entered = asset({.code = QStringLiteral("P1"), .depart = 1, .method = Dp("双倍余额递减法"), .sum = QStringLiteral("12000"),
+                               .months = 60, .usedMonths = 3, .done = QStringLiteral("1200")});
+    const int fromStart = asset({.code = QStringLiteral("P2"), .depart = 1, .method = Dp("双倍余额递减法"), .sum = QStringLiteral("12000"),
+                                 .months = 60, .usedMonths = 0});
+    for (int m = 1; m <= 3; ++m) run(2025, m, {fromStart});
+    EXPECT_EQ(money(fromStart, QStringLiteral("YiZheMoneys")), QStringLiteral("1200.0000"));
+
+    // the fourth month of the life on, into the asset's second year: the same amounts
+    QStringList enteredAt, fromStartAt;
+    for (int life = 4; life <= 14; ++life) {
+        const int y = 2025 + (life - 1) / 12, m = (life - 1) % 12 + 1;
+        enteredAt << amount(entered, y, m);
+        fromStartAt << amount(fromStart, y, m);
+        EXPECT_EQ(run(y, m, {entered, fromStart}), 2) << life;
+    }
+    EXPECT_EQ(enteredAt, fromStartAt);
+    EXPECT_EQ(enteredAt.first(), QStringLiteral("400.0000"));   // 12000 x 2 / 60
+    EXPECT_EQ(enteredAt.at(13 - 4), QStringLiteral("240.0000")); // (12000 - 12 x 400) x 2 / 60
+    for (const char* column : {"YiZheMoneys", "SyuMoneys"})
+        EXPECT_EQ(money(entered, QString::fromLatin1(column)), money(fromStart, QString::fromLatin1(column))) << column;
+}
+
+TEST_F(DepreciationTest, TheRunBooksEachListedAssetOnceWithTheFunctionsAmountAndTheUndoTakesBackWhatItBooked)
+{
+    loginAdmin();
+    struct Asset {
+        AssetSpec spec;
+        bool booked;   // whether the run books it
+    };
+    const Asset assets[] = {
+        {{.code = QStringLiteral("Q1"), .depart = 1, .method = Dp("年限平均法"), .sum = QStringLiteral("12000"), .months = 60,
+          .usedMonths = 7, .done = QStringLiteral("1330"), .residualRate = QStringLiteral("5")}, true},
+        {{.code = QStringLiteral("Q2"), .depart = 2, .method = Dp("工作量法"), .sum = QStringLiteral("10000"), .months = 60,
+          .usedMonths = 2, .done = QStringLiteral("500"), .work = QStringLiteral("1000")}, true},
+        {{.code = QStringLiteral("Q3"), .depart = 1, .method = Dp("双倍余额递减法"), .sum = QStringLiteral("9000"), .months = 36,
+          .usedMonths = 0, .done = QStringLiteral("0")}, true},
+        {{.code = QStringLiteral("Q4"), .method = Dp("年数总和法"), .sum = QStringLiteral("15000"), .months = 60, .usedMonths = 13,
+          .done = QStringLiteral("5416.6667")}, true},
+        // a workload asset without the month's workload, a life that is over, a disposed
+        // asset, one without a method: nothing to book
+        {{.code = QStringLiteral("Q5"), .depart = 1, .method = Dp("工作量法"), .sum = QStringLiteral("10000"), .months = 60,
+          .usedMonths = 0, .work = QStringLiteral("1000")}, false},
+        {{.code = QStringLiteral("Q6"), .depart = 1, .method = Dp("年限平均法"), .sum = QStringLiteral("600"), .months = 6,
+          .usedMonths = 6, .done = QStringLiteral("600")}, false},
+        {{.code = QStringLiteral("Q7"), .depart = 1, .method = Dp("年限平均法"), .sum = QStringLiteral("600"), .months = 6,
+          .usedMonths = 0, .flag = 1}, false},
+        {{.code = QStringLiteral("Q8"), .depart = 1, .sum = QStringLiteral("600")}, false},
+    };
+    QList<int> ids;
+    for (const Asset& a : assets) ids << asset(a.spec);
+    setWork(ids[1], 2025, 9, QStringLiteral("35"));
+    sql(QStringLiteral("UPDATE FixedListInfo SET YiWorkValue = 20 WHERE FixID = :i"), {{QStringLiteral(":i"), ids[1]}});
+    // the month before is booked for the first asset, by the operator of the time
+    sql(QStringLiteral("INSERT INTO Fixed_DepValue (FixID, LYear, LMonth, DepValue, InputMan) VALUES (:i, 2025, 8, 190, 'x')"),
+        {{QStringLiteral(":i"), ids[0]}});
+
+    auto figures = [&](int id) {
+        return scalar(QStringLiteral("SELECT concat_ws(',', coalesce(YiMonth::text, '-'), coalesce(YiZheMoneys::text, '-'),"
+                                     " coalesce(SyuMoneys::text, '-'), coalesce(YiWorkValue::text, '-')) FROM FixedListInfo WHERE FixID = :i"),
+                      {{QStringLiteral(":i"), id}})
+            .toString();
+    };
+    QStringList amounts, before;
+    for (int id : ids) {
+        amounts << amount(id, 2025, 9);
+        before << figures(id);
+    }
+    EXPECT_EQ(amounts, (QStringList{QStringLiteral("190.0000"), QStringLiteral("350.0000"), QStringLiteral("500.0000"),
+                                    QStringLiteral("333.3333"), QStringLiteral("0.0000"), QStringLiteral("0.0000"),
+                                    QStringLiteral("100.0000"), QStringLiteral("null")}));
+
+    EXPECT_EQ(run(2025, 9, ids + ids), 4);   // an asset named twice is booked once
+    Currency total;
+    for (int i = 0; i < int(std::size(assets)); ++i) {
+        const QString code = assets[i].spec.code;
+        const QVariant booked = scalar(QStringLiteral("SELECT DepValue FROM Fixed_DepValue WHERE FixID = :i AND LYear = 2025 AND LMonth = 9"),
+                                       {{QStringLiteral(":i"), ids[i]}});
+        if (!assets[i].booked) {
+            EXPECT_TRUE(booked.isNull()) << code.toStdString();
+            EXPECT_EQ(figures(ids[i]), before[i]) << code.toStdString();
+            continue;
+        }
+        const Currency m = *Currency::parse(amounts[i]);
+        total += m;
+        EXPECT_EQ(Currency::fromVariant(booked).toString(4), amounts[i]) << code.toStdString();
+        const QStringList was = before[i].split(QLatin1Char(','));
+        auto plus = [](const QString& text, Currency by) { return (Currency::parse(text).value_or(Currency()) + by).toString(4); };
+        // only the workload asset carries its month's workload forward
+        const QString yiWork = i == 1 ? plus(was[3], Currency::fromInt(35)) : was[3];
+        EXPECT_EQ(figures(ids[i]), QStringList({QString::number(was[0].toInt() + 1), plus(was[1], m), plus(was[2], -m), yiWork})
+                                       .join(QLatin1Char(',')))
+            << code.toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT InputMan FROM Fixed_DepValue WHERE FixID = :i AND LYear = 2025 AND LMonth = 9"),
+                         {{QStringLiteral(":i"), ids[i]}})
+                      .toString(),
+                  QStringLiteral("admin"));
+    }
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT sum(DepValue) FROM Fixed_DepValue WHERE LYear = 2025 AND LMonth = 9")))
+                  .toString(4),
+              total.toString(4));
+    // every asset in service with a method has its month's row, booked or not
+    EXPECT_EQ(count(QStringLiteral("Fixed_DepValue"), QStringLiteral("LYear = 2025 AND LMonth = 9")), 6);
+    EXPECT_EQ(run(2025, 9, ids), 0);   // a second run of the month books nothing
+
+    EXPECT_EQ(undo(2025, 9, ids), 4);
+    for (int i = 0; i < int(std::size(assets)); ++i) EXPECT_EQ(figures(ids[i]), before[i]) << assets[i].spec.code.toStdString();
+    EXPECT_EQ(count(QStringLiteral("Fixed_DepValue"), QStringLiteral("LYear = 2025 AND LMonth = 9 AND DepValue IS NOT NULL")), 0);
+    EXPECT_EQ(count(QStringLiteral("Fixed_DepValue"), QStringLiteral("LYear = 2025 AND LMonth = 8 AND DepValue = 190")), 1);
+}

@@ -63,8 +63,8 @@ TEST_F(RegisterTest, AMoveOfSeveralAssetsIsAllOrNoneAndClassesInUseStay)
     EXPECT_EQ(field(a, QStringLiteral("FixClassID")).toInt(), to);
     EXPECT_EQ(field(b, QStringLiteral("FixClassID")).toInt(), to);
 
-    EXPECT_EQ(AssetSteps::removeClass(from, db()).message(), Rg("该目录下还有下级目录，不能删除！"));
-    EXPECT_EQ(AssetSteps::removeClass(to, db()).message(), Rg("该目录下还有资产，不能删除！"));
+    EXPECT_EQ(AssetSteps::removeClass(from, workstation()).message(), Rg("该目录下还有下级目录，不能删除！"));
+    EXPECT_EQ(AssetSteps::removeClass(to, workstation()).message(), Rg("该目录下还有资产，不能删除！"));
     // an asset with a booked month stays; one without records goes with its empty rows
     sql(QStringLiteral("INSERT INTO Fixed_DepValue (FixID, LYear, LMonth, DepValue) VALUES (:a, 2025, 1, 10), (:b, 2025, 1, NULL)"),
         {{QStringLiteral(":a"), a}, {QStringLiteral(":b"), b}});
@@ -135,13 +135,13 @@ TEST_F(RegisterTest, DisposalRestoreAndChangeKeepTheOtherBits)
 {
     loginAdmin();
     const int a = asset({.code = QStringLiteral("C1"), .depart = 1, .flag = 2});
-    EXPECT_EQ(AssetSteps::findInService(QStringLiteral(" c1 "), db()), a);
+    EXPECT_EQ(AssetSteps::findInService(QStringLiteral(" c1 "), workstation()), a);
     AssetSteps::Disposal d{QStringLiteral("C1"), 1, 1, Rg("设备部"), QStringLiteral("admin"), Rg("管理员"), Rg("废品站"),
                            QDate(2025, 5, 6), QString(), Rg("报废")};
     ASSERT_TRUE(AssetSteps::saveDisposal(a, d, workstation()).ok());
     EXPECT_EQ(field(a, QStringLiteral("FixFlag")).toInt(), 3);
     EXPECT_TRUE(field(a, QStringLiteral("ChuliMoneys")).isNull());
-    EXPECT_FALSE(AssetSteps::findInService(QStringLiteral("C1"), db()).has_value());
+    EXPECT_FALSE(AssetSteps::findInService(QStringLiteral("C1"), workstation()).has_value());
     EXPECT_TRUE(logged(Rg("资产减少信息/资产减少信息 资产编号：C1")));
 
     ASSERT_TRUE(AssetSteps::restoreAsset(a, workstation()).ok());
@@ -200,4 +200,56 @@ TEST_F(RegisterTest, AnImportAddsTheRowsTheCardWouldAcceptAndNamesTheOthers)
                                                              workstation());
     EXPECT_EQ(inScope, 1);
     EXPECT_EQ(outside, QStringList{Rg("第6行：部门不能为空!")});
+}
+
+TEST_F(RegisterTest, AnImportRefusesFiguresAndDatesItCannotTakeAsTheyStandNamingTheRowAndTheColumn)
+{
+    loginAdmin();
+    const int cls = assetClass(Rg("设备"));
+    struct Case {
+        const char* column;
+        const char* cell;
+        const char* refusal;   // empty: the row is added
+    };
+    const Case cases[] = {
+        {"SumMoneys", "1e308", "资产金额不是金额：1e308"},
+        {"SumMoneys", "NaN", "资产金额不是金额：NaN"},
+        {"SumMoneys", "=1+1", "资产金额不是金额：=1+1"},
+        {"SumMoneys", "-5", "资产金额不能为负数：-5"},
+        {"SumMoneys", "100.12345", "资产金额最多保留4位小数：100.12345"},
+        {"SumMoneys", "1,234.5", ""},
+        {"SumMonth", "1e308", "总折月份不是整数：1e308"},
+        {"SumMonth", "12.5", "总折月份不是整数：12.5"},
+        {"SumMonth", "NaN", "总折月份不是整数：NaN"},
+        {"SumMonth", "-1", "总折月份不能为负数：-1"},
+        {"SumMonth", "60", ""},
+        {"BuyDate", "2026-02-30", "购买日期不是日期：2026-02-30"},
+        {"BuyDate", "=1+1", "购买日期不是日期：=1+1"},
+        {"BuyDate", "0001-01-01", "购买日期不在1901-01-02至9999-12-31之间：0001-01-01"},
+        {"BuyDate", "1901-01-01", "购买日期不在1901-01-02至9999-12-31之间：1901-01-01"},
+        {"BuyDate", "2024-02-29", ""},
+        {"BuyDate", "2024-02-29 13:30:00", ""},
+    };
+    QVector<std::pair<int, QMap<QString, QString>>> rows;
+    QStringList expected;
+    int good = 0;
+    for (const Case& c : cases) {
+        const int n = int(rows.size()) + 2;
+        QMap<QString, QString> v{{QStringLiteral("FixCode"), QStringLiteral("B%1").arg(n)},
+                                 {QStringLiteral("FixName"), Rg("设备")},
+                                 {QStringLiteral("DepartName"), Rg("设备部")}};
+        v.insert(QString::fromLatin1(c.column), QString::fromUtf8(c.cell));
+        rows.push_back({n, v});
+        if (*c.refusal) expected << Rg("第") + QString::number(n) + Rg("行：") + Rg(c.refusal);
+        else ++good;
+    }
+    const auto [added, refused] = AssetSteps::importAssets(cls, rows, workstation());
+    EXPECT_EQ(refused, expected);
+    EXPECT_EQ(added, good);
+    // what was added stands as it was written; nothing of a refused row is stored
+    EXPECT_EQ(count(QStringLiteral("FixedListInfo")), good);
+    EXPECT_EQ(money(scalar(QStringLiteral("SELECT FixID FROM FixedListInfo WHERE SumMoneys IS NOT NULL")).toInt(), QStringLiteral("SumMoneys")),
+              QStringLiteral("1234.5000"));
+    EXPECT_EQ(count(QStringLiteral("FixedListInfo"), QStringLiteral("SumMonth = 60")), 1);
+    EXPECT_EQ(count(QStringLiteral("FixedListInfo"), QStringLiteral("BuyDate = '2024-02-29'")), 2);
 }

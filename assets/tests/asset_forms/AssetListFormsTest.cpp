@@ -142,6 +142,32 @@ TEST_F(AssetListFormsTest, ADisposalIsRecordedListedAndRestored)
     EXPECT_TRUE(logged(T("资产减少/恢复资产减少 编号号：R1")));
 }
 
+TEST_F(AssetListFormsTest, ADisposalOpenedFromTheListIsRewrittenInPlace)
+{
+    loginAdmin();
+    const int a = asset({.code = QStringLiteral("R2"), .depart = 1, .flag = 1});
+    sql(QStringLiteral("UPDATE FixedListInfo SET ChuliFlag = 2, ChuliDepartID = 1, ChuliMan = 'admin', ChuliName = '甲' WHERE FixID = :i"),
+        {{QStringLiteral(":i"), a}});
+    sql(QStringLiteral("INSERT INTO DepartPeson (C_code, C_name, DepartID, UserClass, I_signed) VALUES ('admin', '管理员', 1, 16, 1)"));
+    TFrmFixedClear list;
+    open(list);
+    ASSERT_TRUE(list.query());
+    testsupport::ModalScript script;
+    script.then([&](QDialog* d) {
+        d->show();
+        auto* f = d->findChild<TFrmFixedClearEdit*>();
+        EXPECT_EQ(f->ChuliName->text(), T("甲"));
+        f->ChuliName->setText(T("乙"));
+        f->BtnSave->click();
+        return 0;
+    });
+    list.viewDisposal();
+    EXPECT_EQ(messages->last(), T("保存成功!"));
+    EXPECT_EQ(field(a, QStringLiteral("ChuliName")).toString(), T("乙"));
+    EXPECT_EQ(field(a, QStringLiteral("ChuliFlag")).toInt(), 2);
+    EXPECT_EQ(field(a, QStringLiteral("FixFlag")).toInt(), 1);
+}
+
 TEST_F(AssetListFormsTest, TheChangeLoadsTheAssetRecomputesAndSavesWhatItMayChange)
 {
     loginAdmin();

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace report;
 
 using testprint::field;
@@ -206,4 +208,18 @@ TEST_F(DesignerTest, CheckingAndSavingSayWhatWouldPrintEmpty)
     EXPECT_TRUE(dlg.save());
     ASSERT_TRUE(back.load(path));
     EXPECT_EQ(back.band(BandType::ReportTitle)->objects[0].text, QStringLiteral("计划单号：[Doc.JihuaCod] 说明：[Doc.Notes"));
+}
+
+TEST_F(DesignerTest, APictureNamingAPipeShowsAsAnUnreadableOne)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.png"))).constData(), 0600), 0);
+    ReportTemplate t = oneTextTemplate();
+    ReportObject pic;
+    pic.type = ObjectType::Image;
+    pic.imageFile = QStringLiteral("pipe.png");
+    t.bands[0].objects << pic;
+    TFrmReportDesigner dlg(t, path, nullptr);
+    dlg.show();
+    // painting the page reads the pictures: a pipe, never written to, would hold it for ever
+    EXPECT_FALSE(dlg.grab().isNull());
 }

@@ -19,6 +19,8 @@
 #include <QProgressDialog>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace report;
 
 using testprint::field;
@@ -380,6 +382,99 @@ TEST(ReportRender, PicturesComeFromBlobFields)
     const RenderedReport out = r.render();
     ASSERT_EQ(out.pages.size(), 1);
     EXPECT_EQ(out.pages[0].items[0].image.size(), QSize(20, 10));
+}
+
+TEST(ReportRender, APictureThatIsNoRegularFileIsRefusedAsAnUnreadableOneIs)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.png"))).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
+    {
+        QFile junk(dir.filePath(QStringLiteral("junk.png")));
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+        junk.write("no picture");
+    }
+    QImage logo(8, 4, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    ASSERT_TRUE(logo.save(dir.filePath(QStringLiteral("logo.png"))));
+    struct Case {
+        QString file;
+        bool readable;
+    };
+    const Case cases[] = {{QStringLiteral("pipe.png"), false}, {QStringLiteral("folder.png"), false},
+                          {QStringLiteral("/dev/zero"), false}, {QStringLiteral("junk.png"), false},
+                          {QStringLiteral("logo.png"), true}};
+    for (const Case& c : cases) {
+        ReportTemplate t;
+        Band b = makeBand(BandType::ReportTitle, 30000);
+        ReportObject pic;
+        pic.type = ObjectType::Image;
+        pic.imageFile = c.file;
+        b.objects << pic;
+        t.bands << b;
+        Report r;
+        r.setTemplate(t, dir.filePath(QStringLiteral("标志.brt")));
+        const RenderedReport out = r.render();
+        ASSERT_EQ(out.pages.size(), 1) << c.file.toStdString();
+        EXPECT_EQ(out.pages[0].items[0].image.isNull(), !c.readable) << c.file.toStdString();
+        EXPECT_EQ(out.warnings, c.readable ? QStringList() : QStringList{QStringLiteral("无法读取图片 ") + c.file})
+            << c.file.toStdString();
+    }
+}
+
+TEST(ReportRender, ATemplatesWorkIsBoundedBeforeAnythingIsLaidOut)
+{
+    // a master band of 2000 objects for 300 rows: 600 000 objects to place
+    ReportTemplate many;
+    many.title = QStringLiteral("大模板");
+    Band m = makeBand(BandType::MasterData, 1000, QStringLiteral("Lines"));
+    for (int i = 0; i < 2000; ++i) m.objects << text(QStringLiteral("[Lines.GoodsName]"), 0, 0, 1000, 1000);
+    many.bands << m;
+    // one text of 100 000 characters for 300 rows: 30 million characters to place
+    ReportTemplate wordy;
+    wordy.title = QStringLiteral("长文字");
+    Band w = makeBand(BandType::MasterData, 1000, QStringLiteral("Lines"));
+    w.objects << text(QString(100000, QChar(0x7816)), 0, 0, 1000, 1000);
+    wordy.bands << w;
+    struct Case {
+        ReportTemplate tpl;
+        QString message;
+    };
+    const Case cases[] = {
+        {many, QStringLiteral("报表“大模板”太大，没有打印：模板有 2000 个对象，要打印 300 行数据，排版超过了一次打印的上限"
+                              "（500000 个对象）。请在“报表设计”中检查这个报表。")},
+        {wordy, QStringLiteral("报表“长文字”的文字太多，没有打印：模板有 100000 个字，要打印 300 行数据，排版超过了一次打印的"
+                               "上限（20000000 个字）。请在“报表设计”中检查这个报表。")},
+    };
+    SampleData data(300);
+    for (const Case& c : cases) {
+        Report r;
+        r.setTemplate(c.tpl);
+        data.bind(r);
+        int pagesLaidOut = 0;
+        try {
+            r.render([&](int, int) {
+                ++pagesLaidOut;
+                return false;   // one page is enough to tell
+            });
+            ADD_FAILURE() << "laid out: " << c.tpl.title.toStdString();
+        } catch (const ReportError& e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+        EXPECT_EQ(pagesLaidOut, 0) << c.tpl.title.toStdString();
+        try {
+            r.checkSize();
+            ADD_FAILURE() << "passed the check: " << c.tpl.title.toStdString();
+        } catch (const ReportError& e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+    }
+    // a long real document stays far inside the bounds
+    SampleData lines(3000);
+    Report r;
+    r.setTemplate(sampleTemplate());
+    lines.bind(r);
+    EXPECT_NO_THROW(r.checkSize());
 }
 
 TEST(ReportOutput, PdfCarriesChineseTextAndPages)

@@ -2,6 +2,7 @@
 
 #include "Workstation.h"
 #include "db/Connection.h"
+#include "db/PoolerCheck.h"
 #include "ini/IniFile.h"
 
 #include <QDir>
@@ -30,6 +31,43 @@ Result<QString> FindPgDump(const IniFile& sysIni)
     if (!found.isEmpty()) return found;
     return Result<QString>::refuse(QStringLiteral("找不到备份程序 pg_dump。\n请安装 PostgreSQL 客户端程序，"
                                                   "或在 SYS.INI 的 [Backup] 中以 PgDump 指定 pg_dump 的完整路径。"));
+}
+
+Result<ConnectionSettings> BackupServer(const IniFile& sysIni, const ConnectionSettings& database)
+{
+    const QString section = QStringLiteral("Backup");
+    ConnectionSettings s = database;
+    const QString host = sysIni.readString(section, QStringLiteral("Server")).trimmed();
+    if (!host.isEmpty()) s.host = host;
+    const QString port = sysIni.readString(section, QStringLiteral("Port")).trimmed();
+    if (!port.isEmpty()) {
+        bool ok = false;
+        const int p = port.toInt(&ok);
+        if (!ok || p <= 0 || p > 65535)
+            return Result<ConnectionSettings>::refuse(
+                QStringLiteral("SYS.INI 中 [Backup] Port 的设置不是有效的端口号：%1\n没有备份。").arg(port));
+        s.port = p;
+    }
+    return s;
+}
+
+QString ServerText(const ConnectionSettings& server)
+{
+    return (server.host.isEmpty() ? QStringLiteral("localhost") : server.host) + QLatin1Char(':') + QString::number(server.port);
+}
+
+StepResult CheckBackupServer(const PoolerCheck& seen, const ConnectionSettings& server)
+{
+    if (!seen.reached)
+        return StepResult::refuse(
+            QStringLiteral("无法连接备份服务器 %1：\n%2\n没有备份。").arg(ServerText(server), seen.error));
+    if (seen.perTransaction) return StepResult::refuse(kPooledServer.arg(ServerText(server)));
+    return StepResult::done();
+}
+
+StepResult CheckBackupServer(const ConnectionSettings& server)
+{
+    return CheckBackupServer(CheckTransactionPooling(server), server);
 }
 
 QString DefaultBackupPath(const QString& folder, const QString& catalog, const QDateTime& at)
@@ -69,6 +107,10 @@ QString PartialPath(const QString& file) { return file + QStringLiteral(".part")
 bool FinishDump(const QString& file, QString* error)
 {
     const QString part = PartialPath(file);
+    if (!QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner)) {
+        if (error) *error = QStringLiteral("无法设置备份文件的权限：%1").arg(part);
+        return false;
+    }
     if (QFile::exists(file) && !QFile::remove(file)) {
         if (error) *error = QStringLiteral("无法替换原有文件：%1").arg(file);
         return false;

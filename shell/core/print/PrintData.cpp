@@ -219,7 +219,8 @@ QString OpenStockDocumentData(int InOutRecnum, DataSet& doc, DataSet& lines)
                                         {QStringLiteral(":inrow"), inRow},
                                         {QStringLiteral(":typename"), printsql::StockTypeName(type)}});
     }
-    lines.open(printsql::StockLines(type), {{QStringLiteral(":id"), outRow}, {QStringLiteral(":inrow"), inRow}});
+    // the cost of the lines goes to the template only for an operator who may see costs
+    lines.open(printsql::StockLines(type, HasRight(Right::ViewCost)), {{QStringLiteral(":id"), outRow}, {QStringLiteral(":inrow"), inRow}});
     return name;
 }
 

@@ -76,7 +76,8 @@ void MarkDeliverySlipPrinted(int DelID, int Kind, const QString& DelCode);
 QString StockDocumentTemplate(int InOutType);
 QString OrderDocumentTemplate(int InOutType);
 // The header ("Doc") and lines ("Lines") of a stock document (a paired document by either
-// of its rows); returns the template name. Throws PrintDataError, DbError.
+// of its rows); returns the template name. The lines' unit cost (CBPrice) is empty unless
+// the operator may see costs (right 104030). Throws PrintDataError, DbError.
 QString OpenStockDocumentData(int InOutRecnum, DataSet& doc, DataSet& lines);
 // The same for an order (0 purchase plan, 1 sales order, 2 production plan).
 QString OpenOrderDocumentData(int OrderRecnum, DataSet& doc, DataSet& lines);

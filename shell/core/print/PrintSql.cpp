@@ -68,20 +68,24 @@ namespace {
 const char* const kGoods = "b.SelfCode, b.ChucangCode, b.GoodsName, b.Model, b.Style, b.Unit";
 } // namespace
 
-QString StockLines(int t)
+QString StockLines(int t, bool cost)
 {
     const QString goods = QString::fromLatin1(kGoods);
+    // the unit cost only for an operator who may see costs; the column stays, empty
+    const auto costOf = [cost](const char* alias) {
+        return cost ? QStringLiteral("%1.CBPrice").arg(QLatin1String(alias)) : QStringLiteral("NULL::numeric AS CBPrice");
+    };
     if (t == 4) {
         // assembly: the consumed lines (out row), then the produced ones (in row)
         return QStringLiteral(
                    "SELECT row_number() OVER (ORDER BY x.dir, x.MXRecNum) AS LineNo, "
                    "CASE x.dir WHEN 0 THEN '出库' ELSE '入库' END AS Direction, %1, x.GoodsCode, x.GoodsState, x.Amount, "
-                   "x.SalePrice, round(x.Amount * x.SalePrice, 4) AS Moneys, x.OldSalePrice, x.Discount, x.CBPrice, "
+                   "x.SalePrice, round(x.Amount * x.SalePrice, 4) AS Moneys, x.OldSalePrice, x.Discount, %2, "
                    "NULL::numeric AS InSalePrice, NULL::numeric AS InMoneys, NULL::numeric AS DiffMoneys, x.Notes "
                    "FROM (SELECT a.*, 0 AS dir FROM StoreGoodsInOutDetail a WHERE a.InOutRecnum = :id "
                    "      UNION ALL SELECT a.*, 1 AS dir FROM StoreGoodsInOutDetail a WHERE a.InOutRecnum = :inrow) x "
                    "JOIN GoodsInfoList b ON b.GoodsCode = x.GoodsCode ORDER BY x.dir, x.MXRecNum")
-            .arg(goods);
+            .arg(goods, costOf("x"));
     }
     if (t == 5) {
         // price adjustment: each out line (old price) beside its in line (new price)
@@ -91,11 +95,11 @@ QString StockLines(int t)
                    "     i AS (SELECT a.*, row_number() OVER (ORDER BY a.MXRecNum) AS n FROM StoreGoodsInOutDetail a "
                    "           WHERE a.InOutRecnum = :inrow) "
                    "SELECT o.n AS LineNo, '' AS Direction, %1, o.GoodsCode, o.GoodsState, o.Amount, o.SalePrice, "
-                   "round(o.Amount * o.SalePrice, 4) AS Moneys, o.OldSalePrice, o.Discount, o.CBPrice, "
+                   "round(o.Amount * o.SalePrice, 4) AS Moneys, o.OldSalePrice, o.Discount, %2, "
                    "i.SalePrice AS InSalePrice, round(o.Amount * i.SalePrice, 4) AS InMoneys, "
                    "round(o.Amount * i.SalePrice, 4) - round(o.Amount * o.SalePrice, 4) AS DiffMoneys, o.Notes "
                    "FROM o JOIN GoodsInfoList b ON b.GoodsCode = o.GoodsCode LEFT JOIN i ON i.n = o.n ORDER BY o.n")
-            .arg(goods);
+            .arg(goods, costOf("o"));
     }
     if (t == 13) {
         // purchase price change: the rows putting the goods back at the new price carry the
@@ -103,20 +107,20 @@ QString StockLines(int t)
         return QStringLiteral(
                    "SELECT row_number() OVER (ORDER BY a.MXRecNum) AS LineNo, '' AS Direction, %1, a.GoodsCode, "
                    "a.GoodsState, a.Amount, a.CBPrice AS SalePrice, round(a.Amount * a.CBPrice, 4) AS Moneys, "
-                   "a.OldSalePrice, a.Discount, a.CBPrice, a.SalePrice AS InSalePrice, "
+                   "a.OldSalePrice, a.Discount, %2, a.SalePrice AS InSalePrice, "
                    "round(a.Amount * a.SalePrice, 4) AS InMoneys, "
                    "round(a.Amount * a.SalePrice, 4) - round(a.Amount * a.CBPrice, 4) AS DiffMoneys, a.Notes "
                    "FROM StoreGoodsInOutDetail a JOIN GoodsInfoList b ON b.GoodsCode = a.GoodsCode "
                    "WHERE a.InOutRecnum = :id AND a.MXFlag = 1 ORDER BY a.MXRecNum")
-            .arg(goods);
+            .arg(goods, costOf("a"));
     }
     return QStringLiteral("SELECT row_number() OVER (ORDER BY a.MXRecNum) AS LineNo, '' AS Direction, %1, a.GoodsCode, "
                           "a.GoodsState, a.Amount, a.SalePrice, round(a.Amount * a.SalePrice, 4) AS Moneys, "
-                          "a.OldSalePrice, a.Discount, a.CBPrice, NULL::numeric AS InSalePrice, "
+                          "a.OldSalePrice, a.Discount, %2, NULL::numeric AS InSalePrice, "
                           "NULL::numeric AS InMoneys, NULL::numeric AS DiffMoneys, a.Notes "
                           "FROM StoreGoodsInOutDetail a JOIN GoodsInfoList b ON b.GoodsCode = a.GoodsCode "
                           "WHERE a.InOutRecnum = :id ORDER BY a.MXRecNum")
-        .arg(goods);
+        .arg(goods, costOf("a"));
 }
 
 QString ProductionIntakeDoc()

@@ -17,8 +17,9 @@ QString StockTypeName(int InOutType);
 // :id the document row (the out row of a pair), :inrow the in row of a pair (-1 when none),
 // :typename the kind's name.
 QString StockDoc();
-// The lines of a stock document of the type; :id and :inrow as above.
-QString StockLines(int InOutType);
+// The lines of a stock document of the type; :id and :inrow as above. The unit cost
+// (CBPrice) is filled only when cost is true (the operator may see costs), else empty.
+QString StockLines(int InOutType, bool cost);
 // The production intake (type 20) in the columns its template shares with the intake form;
 // :id the document, :zd the operator's name.
 QString ProductionIntakeDoc();

@@ -7,6 +7,8 @@
 #include "admin/FrmDataBackup.h"
 #include "admin/FrmNoticeSet.h"
 #include "admin/NoticeSteps.h"
+#include "db/PoolerCheck.h"
+#include "ini/IniFile.h"
 #include "nav/CommandTable.h"
 #include "nav/Commands.h"
 #include "ui/FileDialogs.h"
@@ -18,7 +20,26 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
+
+// The permission bits of a file.
+int modeOf(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// Sets the process's umask while it lives.
+class Umask {
+public:
+    explicit Umask(mode_t m) : old_(::umask(m)) {}
+    ~Umask() { ::umask(old_); }
+
+private:
+    mode_t old_;
+};
 
 // The pg_dump of the test machine's server (as the scripts find it), else the one on PATH.
 QString testPgDump()
@@ -127,6 +148,7 @@ TEST_F(AdminTest, DataBackupWritesACustomFormatDump)
         return target;
     });
 
+    const Umask lax(022);   // files would be readable by everyone
     TFrmDataBackup f;
     f.show();
     EXPECT_EQ(QFileInfo(f.EdFile->text()).absolutePath(), QFileInfo(sys::workstationFolder()).absoluteFilePath());
@@ -144,6 +166,7 @@ TEST_F(AdminTest, DataBackupWritesACustomFormatDump)
     QFile dump(target);
     ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
     EXPECT_EQ(dump.read(5), QByteArray("PGDMP"));
+    EXPECT_EQ(modeOf(target), 0600);   // it holds the operators' password hashes
     EXPECT_FALSE(QFile::exists(backup::PartialPath(target)));
     EXPECT_TRUE(messages->last().startsWith(QStringLiteral("备份完成"))) << messages->last().toStdString();
     EXPECT_TRUE(messages->last().contains(backup::SizeText(QFileInfo(target).size())));
@@ -223,4 +246,111 @@ TEST_F(AdminTest, BackupRefusedWithoutItsRight)
     TFrmDataBackup f;
     EXPECT_FALSE(f.BtnStartClick());
     EXPECT_EQ(messages->last(), backup::kNoRight);
+}
+
+TEST_F(AdminTest, TheBackupFileIsTheOwnersOnlyWhileItIsWrittenAndAfter)
+{
+    loginAdmin();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath(QStringLiteral("new.backup"));
+    const QString seen = dir.filePath(QStringLiteral("part-mode"));
+    // a pg_dump that writes its file, then tells the mode it was created with
+    writeSysIni(("[Backup]\nPgDump=" + fakePgDump(dir, "for a in \"$@\"; do case $a in --file=*) f=\"${a#--file=}\";; esac; done\n"
+                                                         "printf PGDMP > \"$f\"; stat -c %a \"$f\" > '" + seen.toUtf8() + "'")
+                 + "\n").toUtf8());
+    const Umask lax(0);   // files would be writable by everyone
+    TFrmDataBackup f;
+    f.EdFile->setText(target);
+    QSignalSpy ended(&f, &TFrmDataBackup::backupEnded);
+    ASSERT_TRUE(f.BtnStartClick()) << messages->last().toStdString();
+    if (ended.isEmpty()) {
+        ASSERT_TRUE(ended.wait(60000));
+    }
+    ASSERT_TRUE(ended.first().first().toBool()) << messages->last().toStdString();
+    QFile mode(seen);
+    ASSERT_TRUE(mode.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mode.readAll().trimmed(), QByteArray("600"));
+    EXPECT_EQ(modeOf(target), 0600);
+}
+
+TEST_F(AdminTest, TheBackupRunsAgainstItsOwnServerAndNeverThroughATransactionPooler)
+{
+    // the address: [Backup] Server and Port, each the database's when not set
+    ConnectionSettings database;
+    database.host = QStringLiteral("pool.local");
+    database.port = 6432;
+    database.catalog = QStringLiteral("brick");
+    database.user = QStringLiteral("factory");
+    database.password = QStringLiteral("pw");
+    struct Address {
+        QByteArray ini;
+        QString server;   // host:port, or the refusal
+    };
+    const Address addresses[] = {
+        {"", QStringLiteral("pool.local:6432")},
+        {"[Backup]\nServer=db.local\nPort=5432\n", QStringLiteral("db.local:5432")},
+        {"[Backup]\nServer=db.local\n", QStringLiteral("db.local:6432")},
+        {"[Backup]\nPort=5433\n", QStringLiteral("pool.local:5433")},
+        {"[Backup]\nPort=54x\n", QStringLiteral("SYS.INI 中 [Backup] Port 的设置不是有效的端口号：54x\n没有备份。")},
+    };
+    for (const Address& a : addresses) {
+        writeSysIni(a.ini);
+        const Result<ConnectionSettings> s = backup::BackupServer(dm->sysIni(), database);
+        if (!s) {
+            EXPECT_EQ(s.message(), a.server);
+            continue;
+        }
+        EXPECT_EQ(backup::ServerText(*s), a.server);
+        EXPECT_EQ(s->catalog, database.catalog);
+        EXPECT_EQ(s->user, database.user);
+        EXPECT_EQ(s->password, database.password);
+    }
+
+    // what the server check saw decides
+    struct Seen {
+        PoolerCheck check;
+        QString refusal;
+    };
+    const Seen seen[] = {
+        {{true, false, {}}, QString()},
+        {{true, true, {}}, QStringLiteral("数据备份必须直接连接数据库服务器（或经由会话模式的连接池）。备份服务器 pool.local:6432 "
+                                          "是事务模式的连接池（例如 pgbouncer），经由它备份会打乱其他工作站的连接设置。"
+                                          "请在 SYS.INI 的 [Backup] 中以 Server 和 Port 指定数据库服务器本身的地址。没有备份。")},
+        {{false, false, QStringLiteral("connection refused")},
+         QStringLiteral("无法连接备份服务器 pool.local:6432：\nconnection refused\n没有备份。")},
+    };
+    for (const Seen& c : seen) {
+        const StepResult r = backup::CheckBackupServer(c.check, database);
+        EXPECT_EQ(r.ok(), c.refusal.isEmpty());
+        EXPECT_EQ(r.message(), c.refusal);
+    }
+
+    // a backup server that cannot be used: refused before pg_dump runs, nothing written
+    loginAdmin();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath(QStringLiteral("x.backup"));
+    const QString ran = dir.filePath(QStringLiteral("ran"));
+    const QByteArray pgDump = fakePgDump(dir, "touch '" + ran.toUtf8() + "'").toUtf8();
+    struct Refused {
+        QByteArray ini;
+        QString starts;
+    };
+    const Refused refused[] = {
+        {"Port=54x\n", QStringLiteral("SYS.INI 中 [Backup] Port 的设置不是有效的端口号")},
+        {"Server=127.0.0.1\nPort=1\n", QStringLiteral("无法连接备份服务器 127.0.0.1:1：\n")},
+    };
+    for (const Refused& c : refused) {
+        writeSysIni("[Backup]\nPgDump=" + pgDump + "\n" + c.ini);
+        TFrmDataBackup f;
+        f.EdFile->setText(target);
+        EXPECT_FALSE(f.BtnStartClick());
+        EXPECT_FALSE(f.running());
+        EXPECT_TRUE(messages->last().startsWith(c.starts)) << messages->last().toStdString();
+        EXPECT_TRUE(messages->last().endsWith(QStringLiteral("没有备份。"))) << messages->last().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(ran));
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_FALSE(QFile::exists(backup::PartialPath(target)));
 }

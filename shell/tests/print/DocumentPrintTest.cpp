@@ -1,6 +1,8 @@
 #include "PrintFixture.h"
 
 #include "Common.h"
+#include "core/Currency.h"
+#include "names/Rights.h"
 #include "db/DataSet.h"
 #include "print/DocumentPrint.h"
 #include "print/Report.h"
@@ -318,6 +320,49 @@ TEST_F(DocumentPrintTest, StockDocumentsAndOrdersPrintWithTheirLines)
         EXPECT_TRUE(text.contains(OrderDocumentTemplate(type))) << type;
         EXPECT_TRUE(text.contains(QStringLiteral("空心砌块"))) << type;
         EXPECT_TRUE(text.contains(QStringLiteral("DD%1").arg(type))) << type;
+    }
+}
+
+TEST_F(DocumentPrintTest, LinesCarryTheirCostOnlyForAnOperatorWhoMaySeeCosts)
+{
+    const int s1 = store(QStringLiteral("成品一库"));
+    const int s2 = store(QStringLiteral("成品二库"));
+    const int g = goods(QStringLiteral("HZ-001"), QStringLiteral("烧结红砖"));
+    // every shape of line list: plain, assembly, price adjustment, purchase price change
+    QVector<std::pair<int, int>> docs;   // type, row printed
+    for (int type : {1, 16}) {
+        const int r = stockDoc(type, QStringLiteral("C%1").arg(type), 1, s1);
+        line(r, g, QStringLiteral("10"), QStringLiteral("0.5"), 0, QStringLiteral("0.31"));
+        docs.push_back({type, r});
+    }
+    for (int type : {4, 5}) {
+        const QString no = QStringLiteral("CP%1").arg(type);
+        const int o = stockDoc(type, no, 1, s1);
+        const int i = stockDoc(type, no, 0, s2);
+        line(o, g, QStringLiteral("10"), QStringLiteral("0.5"), 0, QStringLiteral("0.31"));
+        line(i, g, QStringLiteral("10"), QStringLiteral("0.6"));
+        docs.push_back({type, o});
+    }
+    const int pc = stockDoc(13, QStringLiteral("CTJ"), 0, s1);
+    line(pc, g, QStringLiteral("-10"), QStringLiteral("0.5"), 0, QStringLiteral("0.45"));
+    line(pc, g, QStringLiteral("10"), QStringLiteral("0.45"), 1, QStringLiteral("0.31"));
+    docs.push_back({13, pc});
+
+    for (bool maySeeCost : {false, true}) {
+        if (maySeeCost) dm->RightSet.insert(int(Right::ViewCost));
+        else dm->RightSet.remove(int(Right::ViewCost));
+        for (const auto& [type, recnum] : docs) {
+            DataSet doc, lines;
+            OpenStockDocumentData(recnum, doc, lines);
+            ASSERT_GE(lines.fieldIndex(QStringLiteral("CBPrice")), 0) << type;
+            ASSERT_FALSE(lines.isEmpty()) << type;
+            const QVariant cost = lines.value(0, QStringLiteral("CBPrice"));
+            if (maySeeCost) {
+                EXPECT_EQ(Currency::fromVariant(cost), Currency::fromRaw(3100)) << type;
+            } else {
+                EXPECT_TRUE(cost.isNull()) << type << " " << cost.toString().toStdString();
+            }
+        }
     }
 }
 
