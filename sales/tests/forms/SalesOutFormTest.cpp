@@ -30,6 +30,12 @@ namespace {
 
 Currency money(const char* text) { return Currency::parse(QString::fromLatin1(text)).value(); }
 
+// Text typed key by key, as the keyboard or an input method delivers it.
+void typeText(QWidget* w, const QString& text)
+{
+    for (const QChar ch : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
 // A key pressed where the focus is, as the keyboard delivers it.
 void pressKey(Qt::Key key)
 {
@@ -448,7 +454,7 @@ TEST_F(SalesOutFormTest, TheHeaderIsWalkedWithEnterAndTheTypedWarehouseIsSaved)
     open(f);
     ASSERT_TRUE(f.isEditing());
     ASSERT_EQ(QApplication::focusWidget(), f.CMBStore);
-    QTest::keyClicks(f.CMBStore, u("成品库"));
+    typeText(f.CMBStore, u("成品库"));
     EXPECT_EQ(f.CMBStore->currentText(), u("成品库"));
     EXPECT_EQ(f.CMBStore->currentId(), store);
 
@@ -465,7 +471,7 @@ TEST_F(SalesOutFormTest, TheHeaderIsWalkedWithEnterAndTheTypedWarehouseIsSaved)
     for (const auto& h : header) {
         pressKey(Qt::Key_Return);
         ASSERT_EQ(QApplication::focusWidget(), h.box) << h.box->objectName().toStdString();
-        if (!h.typed.isEmpty()) QTest::keyClicks(h.box, h.typed);
+        if (!h.typed.isEmpty()) typeText(h.box, h.typed);
         if (h.box == f.CBLahuo) pressKey(Qt::Key_Space);   // ticked: the delivery date opens
     }
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->last().toStdString();   // no look-up of an empty order number
