@@ -710,12 +710,23 @@ def open_menu_by_keys(program, main, first_key, caption):
     if caption not in shown:
         raise Failure("the menu bar shows no %r\n%s" % (caption, describe(main.toolbar)))
     keys(first_key)
-    for i, name in enumerate(shown[:shown.index(caption) + 1]):
-        if i:
-            keys("Right")
+    item = main.menu_item(shown[0])
+    menu = program.wait("the menu %s (by F10 or Alt)" % shown[0], lambda: popup(item), 5)
+    for name in shown[1:shown.index(caption) + 1]:
+        keys("Right")
         item = main.menu_item(name)
-        program.wait("the menu %s (by keys)" % name, lambda: popup(item), 5)
-    return popup(main.menu_item(caption))
+        # a menu whose active command opens a submenu takes the first Right into it, as
+        # any menu bar does; the next Right goes on along the bar
+        def moved(menu=menu, item=item):
+            if popup(item) is not None:
+                return "bar"
+            if any(popup(c) is not None for c in children(menu) if role(c) == "menu item"):
+                return "submenu"
+            return None
+        if program.wait("the menu %s (by keys)" % name, moved, 5) == "submenu":
+            keys("Right")
+        menu = program.wait("the menu %s (by keys)" % name, lambda: popup(item), 5)
+    return menu
 
 
 def run_menu_item_by_keys(program, menu, caption):
