@@ -43,10 +43,9 @@ public:
     enum class OtherKinds { None, First, Nearest };
 
     // from <= column < to + 1 day for each ticked range, the column by the range's kind.
-    ListFilter& dateRanges(std::initializer_list<ListDateRange F::*> ranges, std::initializer_list<const char*> columns,
+    ListFilter& dateRanges(std::initializer_list<ListDateRange F::*> ranges, const QStringList& cols,
                            OtherKinds other = OtherKinds::None)
     {
-        const QStringList cols = list(columns);
         for (ListDateRange F::* r : ranges)
             add([r, cols, other](ListQuery& q, const F& f) {
                 const ListDateRange& range = f.*r;
@@ -71,9 +70,8 @@ public:
     }
 
     // The same, on the column a kind box chooses (an item outside the columns: the first).
-    ListFilter& containsIn(int F::* kind, std::initializer_list<const char*> columns, QString F::* m)
+    ListFilter& containsIn(int F::* kind, const QStringList& cols, QString F::* m)
     {
-        const QStringList cols = list(columns);
         return add([kind, cols, m](ListQuery& q, const F& f) { q.contains(pick(cols, f.*kind, OtherKinds::First), f.*m); });
     }
 
@@ -130,18 +128,23 @@ public:
     ListFilter& whenSet(bool F::* m, const char* condition) { return when(m, true, condition); }
     ListFilter& whenClear(bool F::* m, const char* condition) { return when(m, false, condition); }
 
+    // What a role box without a choice (an item below 0) takes: the condition of a role
+    // outside the list, or the first role's.
+    enum class NoRole { AsOther, AsFirst };
+
     // A person (trimmed; blank: none) in the role a box chooses: each role a column equal to
     // the person, or a condition in which "%1" stands for the person; a role outside them
     // takes other (empty: no condition).
-    ListFilter& person(QString F::* m, int F::* role, std::initializer_list<const char*> roles, const char* other = "")
+    ListFilter& person(QString F::* m, int F::* role, std::initializer_list<const char*> roles, const char* other = "",
+                       NoRole none = NoRole::AsOther)
     {
         QStringList conds;
         for (const char* r : roles) conds << personCondition(QString::fromUtf8(r));
         const QString otherCond = personCondition(QString::fromUtf8(other));
-        return add([m, role, conds, otherCond](ListQuery& q, const F& f) {
+        return add([m, role, conds, otherCond, none](ListQuery& q, const F& f) {
             const QString who = (f.*m).trimmed();
             if (who.isEmpty()) return;
-            const int r = f.*role;
+            const int r = f.*role < 0 && none == NoRole::AsFirst ? 0 : f.*role;
             const QString cond = r >= 0 && r < conds.size() ? conds.at(r) : otherCond;
             if (!cond.isEmpty()) q.whereValue(cond, who);
         });
@@ -168,13 +171,6 @@ private:
         return add([m, value, cond](ListQuery& q, const F& f) {
             if (f.*m == value) q.where(cond);
         });
-    }
-
-    static QStringList list(std::initializer_list<const char*> items)
-    {
-        QStringList l;
-        for (const char* i : items) l << QString::fromUtf8(i);
-        return l;
     }
 
     static QString pick(const QStringList& cols, int kind, OtherKinds other)
