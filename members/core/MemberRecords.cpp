@@ -3,26 +3,24 @@
 
 namespace members {
 
-QString thisYearsBirthday(const QString& alias)
+QString nextBirthday(const QString& alias)
 {
-    const QString b = alias + QStringLiteral(".BirthDate");
-    return QStringLiteral("(%1 + make_interval(years => (extract(year from localtimestamp) - extract(year from %1))::int))").arg(b);
+    return QStringLiteral("next_anniversary(%1.BirthDate, CAST(getdate() AS date))").arg(alias);
 }
 
 QString daysToBirthday(const QString& alias)
 {
-    return QStringLiteral("(case when (%1)::date >= localtimestamp::date then (%1)::date - localtimestamp::date end)")
-        .arg(thisYearsBirthday(alias));
+    return QStringLiteral("(%1 - CAST(getdate() AS date))").arg(nextBirthday(alias));
 }
 
 namespace {
 
-// This year's birthday between today's midnight and now plus days days.
+// The next birthday within today and the next days days, across the year's end, as the home
+// page's birthday reminder counts them.
 QString birthdayWindow(const QString& alias, int days)
 {
-    return QStringLiteral("%1.BirthDate is not null and %2 between date_trunc('day', localtimestamp) "
-                          "and localtimestamp + make_interval(days => %3)")
-        .arg(alias, thisYearsBirthday(alias))
+    return QStringLiteral("%1.BirthDate is not null and %2 <= CAST(getdate() AS date) + %3")
+        .arg(alias, nextBirthday(alias))
         .arg(qMax(0, days));
 }
 

@@ -43,9 +43,10 @@ struct MemberListFilter {
     int consumption = 0;         // 消费情况: 0 any, 1 有消费, 2 无消费
 };
 
-// The SQL of this year's birthday of table alias a, and the days from today to it (NULL
-// when it has passed or there is no birthday).
-QString thisYearsBirthday(const QString& alias = QStringLiteral("a"));
+// The SQL of the next birthday of table alias a (today's, else the next one, across the
+// year's end; 29 February falls on the 28th in other years), and the days from today to it
+// (NULL without a birthday).
+QString nextBirthday(const QString& alias = QStringLiteral("a"));
 QString daysToBirthday(const QString& alias = QStringLiteral("a"));
 
 // The member list: every column of CustomInfo with TypeName, DepartName, CustomFlagName and

@@ -9,14 +9,6 @@ ListQuery withParams(const QString& sql, const SqlParams& params)
     return q;
 }
 
-void addGoodsFolderScope(ListQuery& q, const DataScopes& scopes, const QString& alias)
-{
-    if (scopes.goodsFolders.isLimited())
-        q.scope(scopes.goodsFolders, alias);
-    else
-        q.where(QStringLiteral("(%1.MuluID <> 0 or %1.MuluID is null)").arg(alias));
-}
-
 QString countedSalesCondition(const QString& alias)
 {
     return QStringLiteral("%1.InOutType in (16, 17) and (%1.InOutFlags & 32 = 0 or %1.InOutFlags & 24 = 24)").arg(alias);
@@ -58,7 +50,7 @@ ListQuery salesLineConditions(const SalesLineFilter& f, const DataScopes& scopes
     boxes.apply(q, f);
     if (scoped) {
         q.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a")).clientScope(scopes.customers, QStringLiteral("a"));
-        addGoodsFolderScope(q, scopes, QStringLiteral("c"));
+        q.goodsFolderScope(scopes, QStringLiteral("c"));
         q.ownRecords(scopes, QStringLiteral("a.ZDMan"));
     }
     return q;

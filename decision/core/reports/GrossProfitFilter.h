@@ -51,8 +51,6 @@ QString countedSalesCondition(const QString& alias = QStringLiteral("a"));
 // ---- shared pieces of the decision reports
 // A statement with the values its conditions bound.
 ListQuery withParams(const QString& sql, const SqlParams& params);
-// The goods-folder scope on alias.MuluID. Unlimited, it keeps the goods without a folder.
-void addGoodsFolderScope(ListQuery& q, const DataScopes& scopes, const QString& alias);
 // Scalar look-ups of a name for small results (a few hundred rows: targets, goods); large
 // groupings join their names instead.
 QString departName(const QString& idExpr);

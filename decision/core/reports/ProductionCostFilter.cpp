@@ -49,7 +49,7 @@ ListQuery productionConditions(const ProductionFilter& f, const DataScopes& scop
     ListQuery q;
     boxes.apply(q, f);
     q.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a")).clientScope(scopes.clients, QStringLiteral("a"));
-    addGoodsFolderScope(q, scopes, QStringLiteral("c"));
+    q.goodsFolderScope(scopes, QStringLiteral("c"));
     q.ownRecords(scopes, QStringLiteral("a.InputMan"));
     return q;
 }

@@ -1,6 +1,7 @@
 // The member records' statements and checks: the member editor's checks in their order, the
-// member list's department scope and default filters, the birthday windows, the blacklist's
-// unique pair and the member types' defaults.
+// member list's department scope and default filters, the birthday windows (the same as the
+// home page's birthday reminders count), the blacklist's unique pair and the member types'
+// defaults.
 #include "MemberRecordsFixture.h"
 
 #include "BlacklistEntries.h"
@@ -8,7 +9,9 @@
 #include "MemberImport.h"
 #include "MemberRecords.h"
 #include "MemberTypes.h"
+#include "OrgQueries.h"
 #include "db/DataSet.h"
+#include "nav/Reminders.h"
 
 using namespace members;
 
@@ -21,6 +24,15 @@ QStringList memberCodes(Connection& c, const ListQuery& q)
     QStringList out;
     for (int r = 0; r < ds.recordCount(); ++r) out << ds.value(r, QStringLiteral("CustomCode")).toString();
     return out;
+}
+
+// The next birthday of someone born on born, from day t on (29 February falls on the 28th
+// in other years).
+QDate nextBirthday(const QDate& born, const QDate& t)
+{
+    auto in = [&](int y) { return QDate(y, born.month(), std::min(born.day(), QDate(y, born.month(), 1).daysInMonth())); };
+    const QDate c = in(t.year());
+    return c < t ? in(t.year() + 1) : c;
 }
 
 } // namespace
@@ -112,7 +124,7 @@ TEST_F(MemberRecordsTest, TheMemberListKeepsTheOperatorsDepartmentsAndActiveRece
     EXPECT_TRUE(memberCodes(db(), memberListQuery(OperatorScopes(), f)).isEmpty());
 }
 
-TEST_F(MemberRecordsTest, BirthdayWindowsEndAtTheYearsEndAndLeaveStoppedMembersOut)
+TEST_F(MemberRecordsTest, BirthdayWindowsRunAcrossTheYearsEndAndLeaveStoppedMembersOut)
 {
     loginAdmin();
     const QDate t = today();
@@ -127,10 +139,8 @@ TEST_F(MemberRecordsTest, BirthdayWindowsEndAtTheYearsEndAndLeaveStoppedMembersO
     member({.code = QStringLiteral("BS"), .name = QStringLiteral("停用"), .depart = shop, .flags = 1, .birth = bornAhead(0)});
     member({.code = QStringLiteral("BN"), .name = QStringLiteral("无生日"), .depart = shop});
     member({.code = QStringLiteral("BY"), .name = QStringLiteral("昨天"), .depart = shop, .birth = bornAhead(-1)});
-    // a birthday that has moved into next year has passed this year
-    const bool sevenThisYear = t.addDays(7).year() == t.year();
-    QStringList within0{QStringLiteral("B0")}, within7{QStringLiteral("B0")};
-    if (sevenThisYear) within7 << QStringLiteral("B7");
+    // the next birthday counts, whether it falls this year or next
+    const QStringList within0{QStringLiteral("B0")}, within7{QStringLiteral("B0"), QStringLiteral("B7")};
     EXPECT_EQ(memberCodes(db(), memberBirthdayQuery(OperatorScopes(), 0)), within0);
     EXPECT_EQ(memberCodes(db(), memberBirthdayQuery(OperatorScopes(), 7)), within7);
     // the member list's 近期生日: item 1 today, item 8 the next seven days
@@ -140,7 +150,7 @@ TEST_F(MemberRecordsTest, BirthdayWindowsEndAtTheYearsEndAndLeaveStoppedMembersO
     EXPECT_EQ(memberCodes(db(), memberListQuery(OperatorScopes(), f)), within0);
     f.birthdayItem = 8;
     EXPECT_EQ(memberCodes(db(), memberListQuery(OperatorScopes(), f)), within7);
-    // days to the birthday: 0 today, none once passed
+    // days to the next birthday: 0 today, next year's once this year's has passed
     DataSet ds(db());
     const ListQuery all = memberListQuery(OperatorScopes(), MemberListFilter{.dateOn = false, .state = 0});
     ds.open(all.sql(), all.params());
@@ -148,7 +158,8 @@ TEST_F(MemberRecordsTest, BirthdayWindowsEndAtTheYearsEndAndLeaveStoppedMembersO
         const QString code = ds.value(r, QStringLiteral("CustomCode")).toString();
         if (code == QStringLiteral("B0")) EXPECT_EQ(ds.value(r, QStringLiteral("BirthDay")).toInt(), 0);
         if (code == QStringLiteral("BN")) EXPECT_TRUE(ds.value(r, QStringLiteral("BirthDay")).isNull());
-        if (code == QStringLiteral("BY") && t.day() != 1) EXPECT_TRUE(ds.value(r, QStringLiteral("BirthDay")).isNull());
+        if (code == QStringLiteral("BY"))
+            EXPECT_EQ(ds.value(r, QStringLiteral("BirthDay")).toInt(), t.daysTo(nextBirthday(bornAhead(-1), t)));
     }
 }
 
@@ -156,11 +167,45 @@ TEST_F(MemberRecordsTest, ALeapDayBirthdayFallsOnTheLastOfFebruary)
 {
     loginAdmin();
     const int id = member({.code = QStringLiteral("L1"), .name = QStringLiteral("闰日"), .birth = QDate(1992, 2, 29)});
-    const QDate moved = scalar(QStringLiteral("SELECT CAST(%1 AS date) FROM CustomInfo a WHERE CustomID = :id").arg(thisYearsBirthday()),
+    const QDate moved = scalar(QStringLiteral("SELECT %1 FROM CustomInfo a WHERE CustomID = :id").arg(nextBirthday()),
                                {{QStringLiteral(":id"), id}})
                             .toDate();
-    const int year = today().year();
+    const QDate t = today();
+    const int year = QDate(t.year(), 2, QDate::isLeapYear(t.year()) ? 29 : 28) < t ? t.year() + 1 : t.year();
     EXPECT_EQ(moved, QDate(year, 2, QDate::isLeapYear(year) ? 29 : 28));
+}
+
+// The birthday lists behind the home page's birthday reminders (16 members, 17 staff) list
+// what the reminders count, with the window running into next year: a 2 January birthday
+// whatever today is.
+TEST_F(MemberRecordsTest, TheBirthdayListsListWhatTheirRemindersCount)
+{
+    loginAdmin();
+    const QDate t = today();
+    const QDate secondOfJanuary(1990, 1, 2);
+    const int days = t.daysTo(nextBirthday(secondOfJanuary, t));
+    member({.code = QStringLiteral("J2"), .name = QStringLiteral("一月"), .depart = shop, .birth = secondOfJanuary});
+    member({.code = QStringLiteral("JX"), .name = QStringLiteral("再晚"), .depart = shop, .birth = t.addDays(days + 1)});
+    sql(QStringLiteral("UPDATE DepartPeson SET DT_birthday = NULL"));
+    sql(QStringLiteral("INSERT INTO DepartPeson (C_code, C_name, I_signed, DepartID, DT_birthday) VALUES "
+                       "('J2', '一月', 1, :d, :b), ('JX', '再晚', 1, :d, :x)"),
+        {{QStringLiteral(":d"), shop}, {QStringLiteral(":b"), secondOfJanuary}, {QStringLiteral(":x"), t.addDays(days + 1)}});
+    DM_data->SysParams[12] = days;
+    ListQuery staff(orgsql::birthdayList());
+    staff.departScope(OperatorScopes(), QStringLiteral("a")).where(orgsql::birthdayWindow(QStringLiteral("a"), days));
+    const struct {
+        int reminder;
+        ListQuery list;
+    } cases[] = {{16, memberBirthdayQuery(OperatorScopes(), days)}, {17, staff}};
+    const nav::ReminderQuery counts = nav::BuildReminderQuery();
+    DataSet row(db());
+    row.open(counts.sql, counts.params);
+    for (const auto& c : cases) {
+        DataSet listed(db());
+        listed.open(c.list.sql(), c.list.params());
+        EXPECT_EQ(listed.recordCount(), 1) << c.reminder;
+        EXPECT_EQ(row.value(0, QStringLiteral("Tishi%1").arg(c.reminder)).toInt(), listed.recordCount()) << c.reminder;
+    }
 }
 
 TEST_F(MemberRecordsTest, TheBlacklistRefusesTheSamePersonAndNumberTwice)
