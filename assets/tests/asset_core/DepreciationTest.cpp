@@ -277,7 +277,7 @@ TEST_F(DepreciationTest, TheRunBooksEachListedAssetOnceWithTheFunctionsAmountAnd
 {
     loginAdmin();
     struct Asset {
-        AssetSpec spec;
+        AssetSpec entry;
         bool booked;   // whether the run books it
     };
     const Asset assets[] = {
@@ -300,7 +300,7 @@ TEST_F(DepreciationTest, TheRunBooksEachListedAssetOnceWithTheFunctionsAmountAnd
         {{.code = QStringLiteral("Q8"), .depart = 1, .sum = QStringLiteral("600")}, false},
     };
     QList<int> ids;
-    for (const Asset& a : assets) ids << asset(a.spec);
+    for (const Asset& a : assets) ids << asset(a.entry);
     setWork(ids[1], 2025, 9, QStringLiteral("35"));
     sql(QStringLiteral("UPDATE FixedListInfo SET YiWorkValue = 20 WHERE FixID = :i"), {{QStringLiteral(":i"), ids[1]}});
     // the month before is booked for the first asset, by the operator of the time
@@ -325,7 +325,7 @@ TEST_F(DepreciationTest, TheRunBooksEachListedAssetOnceWithTheFunctionsAmountAnd
     EXPECT_EQ(run(2025, 9, ids + ids), 4);   // an asset named twice is booked once
     Currency total;
     for (int i = 0; i < int(std::size(assets)); ++i) {
-        const QString code = assets[i].spec.code;
+        const QString code = assets[i].entry.code;
         const QVariant booked = scalar(QStringLiteral("SELECT DepValue FROM Fixed_DepValue WHERE FixID = :i AND LYear = 2025 AND LMonth = 9"),
                                        {{QStringLiteral(":i"), ids[i]}});
         if (!assets[i].booked) {
@@ -356,7 +356,7 @@ TEST_F(DepreciationTest, TheRunBooksEachListedAssetOnceWithTheFunctionsAmountAnd
     EXPECT_EQ(run(2025, 9, ids), 0);   // a second run of the month books nothing
 
     EXPECT_EQ(undo(2025, 9, ids), 4);
-    for (int i = 0; i < int(std::size(assets)); ++i) EXPECT_EQ(figures(ids[i]), before[i]) << assets[i].spec.code.toStdString();
+    for (int i = 0; i < int(std::size(assets)); ++i) EXPECT_EQ(figures(ids[i]), before[i]) << assets[i].entry.code.toStdString();
     EXPECT_EQ(count(QStringLiteral("Fixed_DepValue"), QStringLiteral("LYear = 2025 AND LMonth = 9 AND DepValue IS NOT NULL")), 0);
     EXPECT_EQ(count(QStringLiteral("Fixed_DepValue"), QStringLiteral("LYear = 2025 AND LMonth = 8 AND DepValue = 190")), 1);
 }
