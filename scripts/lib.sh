@@ -12,10 +12,12 @@ BRIXEL_PACKAGES=(
   liborcus-dev libixion-dev libboost-dev
   qt6-translations-l10n
   python3-pyatspi at-spi2-core dbus xdotool
+  tzdata
 )
 # lld: the linker the build prefers (it falls back to gold without it).
 # qt6-translations-l10n: Qt's own dialogs in Chinese. python3-pyatspi, at-spi2-core, dbus,
 # xdotool: the end-to-end tests drive the program on Xvfb through the accessibility bus.
+# tzdata: the tests run the program in the databases' time zone (scripts/test).
 
 log() { printf '%s\n' "$*" >&2; }
 die() { printf 'error: %s\n' "$*" >&2; exit 1; }
