@@ -23,7 +23,7 @@ TEST_F(MainWindowTest, CaptionNoticeAndExitQuestion)
     LoginProcess p;
     p.TakeOperator(QStringLiteral("admin|管理员"), {}, true);
     ASSERT_EQ(p.Login(QStringLiteral("admin|管理员"), QStringLiteral("admin")), LoginProcess::Result::Ok);
-    dm->SysParams[1] = 0;
+    dm->SysParams[int(SysParam::StatusBarNotice)] = 0;
     TFrmMain w;
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Brixel砖厂行业管理系统软件2020.1 红星砖厂"));
@@ -48,7 +48,7 @@ TEST_F(MainWindowTest, IncrementalComboSearch)
     c.setEditable(true);
     c.addItems({QStringLiteral("红砖甲"), QStringLiteral("空心砖"), QStringLiteral("空心砌块")});
     c.setCurrentIndex(0);
-    dm->SysParams[15] = 1;
+    dm->SysParams[int(SysParam::ComboIncrementalSearch)] = 1;
     c.setEditText(QStringLiteral("空心"));
     TFrmMain::ComboIncrementalSearch(&c);
     EXPECT_EQ(c.currentIndex(), 1);
@@ -56,7 +56,7 @@ TEST_F(MainWindowTest, IncrementalComboSearch)
     c.setEditText(QStringLiteral("红砖"));   // only an earlier entry matches: no wrap-around
     TFrmMain::ComboIncrementalSearch(&c);
     EXPECT_EQ(c.currentIndex(), 1);
-    dm->SysParams[15] = 0;
+    dm->SysParams[int(SysParam::ComboIncrementalSearch)] = 0;
     c.setCurrentIndex(0);
     c.setEditText(QStringLiteral("空心"));
     TFrmMain::ComboIncrementalSearch(&c);

@@ -135,7 +135,7 @@ ListQuery reportCondition(ReportDomain domain, const PeriodReportFilter& f, cons
     if (f.printState == 2) q.where(QStringLiteral("a.InOutFlags & 2 = 2"));
     if (f.docType > 0) {
         int type = -1;
-        if (domain == ReportDomain::Sales && f.docType <= 2) type = f.docType == 1 ? 16 : 17;
+        if (domain == ReportDomain::Sales && f.docType <= 2) type = f.docType == 1 ? int(StockDocType::SalesOutbound) : int(StockDocType::SalesReturn);
         if (domain == ReportDomain::Purchase && f.docType <= 3) type = 10 + f.docType;
         if (production && f.docType <= 2) type = f.docType - 1;
         if (type >= 0) q.equals(QStringLiteral("a.InOutType"), type);

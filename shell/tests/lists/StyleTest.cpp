@@ -68,7 +68,7 @@ QString role(const QWidget* w) { return w->property("sf").toString(); }
 TEST_F(ListsTest, StyleFormPaintsTheSchemeAndTheFocusColour)
 {
     dm->EditColor = QColor(0xfa, 0xfa, 0xd2);   // distinct from the toolkit's white
-    dm->SysParams[6] = 1;                        // framed look
+    dm->SysParams[int(SysParam::ControlBorders)] = 1;                        // framed look
     StyledSample f;
     f.show();   // the preparation styles the form on its first show
     QApplication::setActiveWindow(&f);
@@ -104,13 +104,13 @@ TEST_F(ListsTest, StyleFormPaintsTheSchemeAndTheFocusColour)
 
 TEST_F(ListsTest, FlatLookHidesTheFramesOfInputs)
 {
-    dm->SysParams[6] = 0;
+    dm->SysParams[int(SysParam::ControlBorders)] = 0;
     StyledSample f;
     StyleForm(&f);
     f.show();
     const QImage framed = f.edit->grab().toImage();
     EXPECT_EQ(framed.pixelColor(0, 12), dm->EditColor);   // no frame line at the edge
-    dm->SysParams[6] = 1;
+    dm->SysParams[int(SysParam::ControlBorders)] = 1;
     StyledSample g;
     StyleForm(&g);
     g.show();
@@ -126,14 +126,14 @@ TEST_F(ListsTest, ComboSearchRunsFirstAndTheFormStillHearsTheSelection)
     StyleForm(&f);
     f.combo->setCurrentIndex(0);
 
-    dm->SysParams[15] = 1;
+    dm->SysParams[int(SysParam::ComboIncrementalSearch)] = 1;
     selected = -1;
     f.combo->setEditText(QStringLiteral("空心"));
     EXPECT_EQ(f.combo->currentIndex(), 1);
     EXPECT_EQ(selected, 1);      // the form's selection handler ran after the search
     EXPECT_GE(typed, 1);         // and its own typing handler too
 
-    dm->SysParams[15] = 0;       // no search: nothing moves
+    dm->SysParams[int(SysParam::ComboIncrementalSearch)] = 0;       // no search: nothing moves
     f.combo->setCurrentIndex(0);
     selected = -1;
     f.combo->setEditText(QStringLiteral("空心"));
@@ -147,7 +147,7 @@ TEST_F(ListsTest, ANameTypedIntoASearchedComboIsTheNameTyped)
 {
     StyledSample f;
     StyleForm(&f);
-    dm->SysParams[15] = 1;
+    dm->SysParams[int(SysParam::ComboIncrementalSearch)] = 1;
     f.show();
     f.combo->setFocus();
     const struct {
