@@ -17,6 +17,8 @@
 //   closes unsaved. Closing by the frame (or Escape) writes no log line.
 // - A fixed amount from the launcher fills the total and makes it read-only (pale yellow);
 //   with setHideClose the dialog can then only be left by saving.
+// - The dialogs that settle one document (sales receipt, purchase and outsourcing payment)
+//   use the base in its settle mode, TSettleDialogBase.
 #pragma once
 
 #include "MoneyDocument.h"

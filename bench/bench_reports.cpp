@@ -8,11 +8,22 @@
 // Every report gives: its time, the lines it read, its throughput (lines per second) and the
 // ratio of its time to the bare statement's over the same lines. Best of BRIXEL_BENCH_RUNS
 // (5) runs. Nothing is written. Reports of further slices are added to benchReports() below.
-// BRIXEL_BENCH_ONLY (a part of a report's name) runs only the matching reports.
+// BRIXEL_BENCH_ONLY (parts of reports' names, separated by "|") runs only the matching reports.
 // With BRIXEL_BENCH_SQL set it prints the statement of the sales ranking instead (for EXPLAIN; a
 // number above 0 names the ranking mode).
+//
+// With BRIXEL_BENCH_COMPARE naming a second database that ends on the same day with fewer
+// years (bench1y beside bench5y), each report runs over the last year on both databases, and
+// over all the years of the first, each beside its own statement run bare through libpq; the
+// four runs of a round follow each other, so that the load of the machine falls on all alike.
+// Printed: best and median of BRIXEL_BENCH_RUNS rounds (default 9) of each, report / own
+// statement, and the first database's time over the second's for the same year (medians).
+// Beside the elapsed times, the processor time the database server spent on the call (its
+// backend's user + system time from /proc, 10 ms steps), which the load of other work on the
+// machine moves far less than the elapsed time.
 #include "bench_app.h"
 #include "bench_reports_b.h"
+#include "bench_timing.h"
 
 #include "Workstation.h"
 #include "db/Connection.h"
@@ -23,9 +34,11 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFile>
 #include <cstdio>
 #include <functional>
 #include <libpq-fe.h>
+#include <unistd.h>
 
 using namespace decision;
 using reports::PeriodUnit;
@@ -137,6 +150,104 @@ qint64 lineCount(Connection& db, ReportDomain d, const Range& r)
         .toLongLong();
 }
 
+// The report's own statement, as its run would hand it to the database.
+QByteArray ownStatement(const BenchReport& rep, const Workstation& ws, const PeriodReportFilter& f)
+{
+    QByteArray sql;
+    benchb::statementCapture() = [&](const ListQuery& q) { sql = literalStatement(q); };
+    DataSet none;
+    rep.run(ws, f, none);
+    benchb::statementCapture() = nullptr;
+    return sql;
+}
+
+// The processor time (user + system, ms) that a server process has used so far.
+double serverCpuMs(int pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray stat = f.readAll();
+    // the fields after the command (which may hold blanks) in brackets: utime and stime are
+    // the 12th and 13th of them
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return 0;
+    return (fields.at(11).toDouble() + fields.at(12).toDouble()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+int serverPid(PGconn* pg) { return PQbackendPID(pg); }
+
+double reportRun(const BenchReport& rep, const Workstation& ws, Connection& c, const PeriodReportFilter& f, int* rows = nullptr)
+{
+    DataSet out(c);
+    Timer t;
+    rep.run(ws, f, out);
+    const double ms = t.ms();
+    if (rows) *rows = out.recordCount();
+    return ms;
+}
+
+double libpqRun(PGconn* pg, const QByteArray& sql);
+
+// The compare mode (BRIXEL_BENCH_COMPARE): see the head of this file.
+int compareYears(const QList<BenchReport>& list, const Workstation& ws, Connection& main, const QString& other,
+                 const Range& year, const Range& all, int runs)
+{
+    ConnectionSettings s = DM_data->connectionSettings();
+    s.catalog = other;
+    Connection second(QStringLiteral("compare"));
+    QString error;
+    if (!second.open(s, &error)) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(other), qPrintable(error));
+        return 4;
+    }
+    std::printf("\none year (%s .. %s) on %s and on %s, all years (%s .. %s) on %s; best / median of %d rounds\n",
+                qPrintable(year.from.toString(Qt::ISODate)), qPrintable(year.to.toString(Qt::ISODate)),
+                qPrintable(DM_data->DatabaseName), qPrintable(other), qPrintable(all.from.toString(Qt::ISODate)),
+                qPrintable(all.to.toString(Qt::ISODate)), qPrintable(DM_data->DatabaseName), runs);
+    const int pidMain = serverPid(main.handle()), pidSecond = serverPid(second.handle());
+    for (const BenchReport& rep : list) {
+        const QByteArray bareYear = ownStatement(rep, ws, over(year)), bareAll = ownStatement(rep, ws, over(all));
+        int rowsA = 0, rowsB = 0, rowsAll = 0;
+        // a first round of each, not counted: plans and caches
+        reportRun(rep, ws, main, over(year));
+        reportRun(rep, ws, second, over(year));
+        std::vector<double> a, b, bareA, bareB, w, bareW, cpuA, cpuB, cpuW;
+        // a run's elapsed time, and the server's processor time into cpu
+        auto timed = [](int pid, std::vector<double>& cpu, const std::function<double()>& run) {
+            const double before = serverCpuMs(pid);
+            const double ms = run();
+            cpu.push_back(serverCpuMs(pid) - before);
+            return ms;
+        };
+        for (int i = 0; i < runs; ++i) {
+            a.push_back(timed(pidMain, cpuA, [&] { return reportRun(rep, ws, main, over(year), &rowsA); }));
+            b.push_back(timed(pidSecond, cpuB, [&] { return reportRun(rep, ws, second, over(year), &rowsB); }));
+            if (!bareYear.isEmpty()) {
+                bareA.push_back(libpqRun(main.handle(), bareYear));
+                bareB.push_back(libpqRun(second.handle(), bareYear));
+            }
+            w.push_back(timed(pidMain, cpuW, [&] { return reportRun(rep, ws, main, over(all), &rowsAll); }));
+            if (!bareAll.isEmpty()) bareW.push_back(libpqRun(main.handle(), bareAll));
+        }
+        auto best = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); };
+        auto ratio = [](double x, double y) { return y > 0 ? x / y : 0.0; };
+        std::printf("  %-24s year %s %8.1f / %8.1f ms (%d rows), bare %8.1f / %8.1f, report / own %5.2f\n",
+                    qPrintable(rep.name), qPrintable(DM_data->DatabaseName), best(a), median(a), rowsA, best(bareA),
+                    median(bareA), ratio(median(a), median(bareA)));
+        std::printf("  %-24s year %s %8.1f / %8.1f ms (%d rows), bare %8.1f / %8.1f, report / own %5.2f\n", "",
+                    qPrintable(other), best(b), median(b), rowsB, best(bareB), median(bareB), ratio(median(b), median(bareB)));
+        std::printf("  %-24s same year %s / %s: report %5.2f (best %5.2f), bare %5.2f\n", "", qPrintable(DM_data->DatabaseName),
+                    qPrintable(other), ratio(median(a), median(b)), ratio(best(a), best(b)), ratio(median(bareA), median(bareB)));
+        std::printf("  %-24s server processor time, year: %s %6.0f / %6.0f ms, %s %6.0f / %6.0f ms, ratio of medians %5.2f\n", "",
+                    qPrintable(DM_data->DatabaseName), best(cpuA), median(cpuA), qPrintable(other), best(cpuB), median(cpuB),
+                    ratio(median(cpuA), median(cpuB)));
+        std::printf("  %-24s all years %s %8.1f / %8.1f ms (%d rows), bare %8.1f / %8.1f, report / own %5.2f, server %6.0f ms\n",
+                    "", qPrintable(DM_data->DatabaseName), best(w), median(w), rowsAll, best(bareW), median(bareW),
+                    ratio(median(w), median(bareW)), median(cpuW));
+    }
+    return 0;
+}
+
 double libpqRun(PGconn* pg, const QByteArray& sql)
 {
     QElapsedTimer t;
@@ -196,8 +307,15 @@ int main(int argc, char** argv)
         return 0;
     }
     QList<BenchReport> list = benchReports();
-    const QString only = qEnvironmentVariable("BRIXEL_BENCH_ONLY");
-    if (!only.isEmpty()) list.removeIf([&](const BenchReport& rep) { return !rep.name.contains(only); });
+    const QStringList only = qEnvironmentVariable("BRIXEL_BENCH_ONLY").split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    if (!only.isEmpty())
+        list.removeIf([&](const BenchReport& rep) {
+            return std::none_of(only.begin(), only.end(), [&](const QString& part) { return rep.name.contains(part); });
+        });
+    const QString other = qEnvironmentVariable("BRIXEL_BENCH_COMPARE");
+    if (!other.isEmpty())
+        return compareYears(list, ws, db, other, ranges[0], ranges[1],
+                            qEnvironmentVariableIntValue("BRIXEL_BENCH_RUNS") > 0 ? runs : 9);
     for (const Range& r : ranges) {
         std::printf("\n%s (%s .. %s)\n", r.name, qPrintable(r.from.toString(Qt::ISODate)), qPrintable(r.to.toString(Qt::ISODate)));
         QHash<int, double> bare;

@@ -84,7 +84,7 @@ const char* kStockBare =
     " FROM GoodsInfoList g CROSS JOIN YansecimaKf y"
     " LEFT JOIN GoodsMulu m ON m.MuluID = g.MuluID"
     " LEFT JOIN StoreGoodsShu s ON s.StoreID = y.StoreID AND s.GoodsCode = g.GoodsCode"
-    " WHERE y.ZTFlags = 0 AND y.TypeFlags = 2 AND g.MuluID <> 0"
+    " WHERE y.ZTFlags = 0 AND y.TypeFlags = 2"
     " GROUP BY g.GoodsCode, y.StoreID, m.MuluName ORDER BY g.SelfCode, y.TypeName, y.StoreID";
 
 const char* kAlarmBare =
@@ -94,7 +94,7 @@ const char* kAlarmBare =
     " LEFT JOIN GoodsMulu m ON m.MuluID = g.MuluID"
     " CROSS JOIN LATERAL (SELECT coalesce(sum(CurrNumber), 0) AS n FROM StoreGoodsShu s"
     "                      WHERE s.StoreID = y.StoreID AND s.GoodsCode = g.GoodsCode) q"
-    " WHERE y.ZTFlags = 0 AND y.TypeFlags = 2 AND g.MuluID <> 0"
+    " WHERE y.ZTFlags = 0 AND y.TypeFlags = 2"
     " AND (coalesce(g.MaxNumber, 0) <> 0 OR coalesce(g.MinNumber, 0) <> 0)"
     " AND ((coalesce(g.MaxNumber, 0) <> 0 AND q.n >= g.MaxNumber) OR (coalesce(g.MinNumber, 0) <> 0 AND q.n <= g.MinNumber))"
     " ORDER BY g.SelfCode, y.TypeName, y.StoreID";
@@ -111,7 +111,7 @@ QByteArray distributionBare(PGconn* pg)
         + cols
         + " FROM GoodsInfoList g LEFT JOIN GoodsMulu m ON m.MuluID = g.MuluID"
           " LEFT JOIN StoreGoodsShu s ON s.GoodsCode = g.GoodsCode"
-          " WHERE g.MuluID <> 0 GROUP BY g.GoodsCode, m.MuluName ORDER BY g.SelfCode";
+          " GROUP BY g.GoodsCode, m.MuluName ORDER BY g.SelfCode";
 }
 
 QByteArray summaryBare(const QDate& from, const QDate& to)
@@ -130,7 +130,7 @@ QByteArray summaryBare(const QDate& from, const QDate& to)
            "   WHERE a.CheckDate >= '" + f + "' AND a.CheckDate < '" + t + "' AND a.InOutType NOT IN (5, 13)"
            "   GROUP BY b.GoodsCode, a.StoreID) x"
            " JOIN GoodsInfoList g ON g.GoodsCode = x.GoodsCode LEFT JOIN GoodsMulu m ON m.MuluID = g.MuluID"
-           " LEFT JOIN YansecimaKf y ON y.StoreID = x.StoreID WHERE g.MuluID <> 0"
+           " LEFT JOIN YansecimaKf y ON y.StoreID = x.StoreID"
            " ORDER BY g.SelfCode, g.GoodsName, g.Model, g.Style, g.Unit, m.MuluName, y.TypeName, g.GoodsCode";
 }
 

@@ -188,12 +188,15 @@ void TFrmCustomList::rowDoubleClicked(int row)
 
 void TFrmCustomList::DeleteClick()
 {
-    if (!HasRight(Right::CustomerRecordDelete)) return;
+    if (!HasRight(Right::CustomerRecordDelete)) {
+        showHint(membertext::NoRight);
+        return;
+    }
     const int id = currentMember();
     if (id <= 0) return;
     if (!askQuestion(QStringLiteral("确定要删除客户“%1”吗？").arg(ADOQuery1->asString(QStringLiteral("CustomName"))))) return;
     const bool removed = guardedStep(this, QStringLiteral("DeleteClick"), QStringLiteral("删除失败,请重新操作!"),
-                                     [&] { return showStep(removeMember(id)); })
+                                     [&] { return showStep(removeMember(Workstation::program(), id)); })
                              .value_or(false);
     if (removed) refresh();
 }
@@ -254,7 +257,7 @@ QString SelectMember(QWidget* parent)
 void TFrmCustomList::ImportClick()
 {
     if (!HasRight(Right::CustomerRecordAdd)) {
-        showHint(QStringLiteral("你没有新增客户的权限！"));
+        showHint(membertext::NoAddRight);
         return;
     }
     ItemsImportSetup s;
@@ -278,8 +281,9 @@ void TFrmCustomList::ImportClick()
             members.append({r.sheetRow, v("CMBCustomCode"), v("CMBCustomName"), v("CMBCustomType"), v("CMBCustomTel"), v("CMBDepart"),
                             v("CMBCustomSex"), v("CMBCustomAdder"), v("CMBBirthDate"), v("CMBNotes")});
         }
-        const MemberImportResult done = importMembers(Workstation::program(), members);
-        return std::pair{done.added, done.problems};
+        const Result<MemberImportResult> done = importMembers(Workstation::program(), members);
+        if (!done) return std::pair{0, QStringList{done.message()}};
+        return std::pair{done->added, done->problems};
     };
     if (ShowRowsImport(std::move(s), this)) refresh();
 }

@@ -166,10 +166,13 @@ bool TFrmCustomType::SaveClick()
 void TFrmCustomType::DeleteClick()
 {
     if (state_ != RowShown || shownId_ <= 0) return;
-    if (!HasRight(kind_ == 1 ? Right::Gifts : Right::CustomerTypes)) return;
+    if (!HasRight(kind_ == 1 ? Right::Gifts : Right::CustomerTypes)) {
+        showHint(typetext::NoRight);
+        return;
+    }
     if (!askQuestion(QStringLiteral("确定要删除“%1”吗？").arg(TypeName->text().trimmed()))) return;
     const bool removed = guardedStep(this, QStringLiteral("DeleteClick"), QStringLiteral("删除失败!"), [&] {
-                             return showStep(removeMemberType(kind_, shownId_));
+                             return showStep(removeMemberType(Workstation::program(), kind_, shownId_));
                          }).value_or(false);
     if (!removed) return;
     readList();

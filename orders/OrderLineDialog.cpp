@@ -103,18 +103,17 @@ TOrderLineDialog::TOrderLineDialog(const OrderFormSetup& setup, QWidget* parent)
 
 void TOrderLineDialog::setLine(int goodsCode, int storeId, const QString& state, OrderDocument& doc)
 {
-    OrderDocument* d = &doc;
-    setLine(goodsCode, storeId, state, doc.lines(), [d](const stock::LineInput& in, int row) { return d->putLine(in, row); });
+    setLine(goodsCode, storeId, state, doc.goods());
 }
 
-void TOrderLineDialog::setLine(int goodsCode, int storeId, const QString& state, DataSet& lines, PutLine put)
+void TOrderLineDialog::setLine(int goodsCode, int storeId, const QString& state, stock::GoodsLines& lines)
 {
-    put_ = std::move(put);
+    goods_ = &lines;
     storeId_ = storeId;
     const int i = GoodsState->findText(state.trimmed());
     GoodsState->setCurrentIndex(i >= 0 ? i : 0);
     // changing a line needs one to change: on an empty list the dialog adds one
-    setLines(&lines, goodsCode > 0 && !lines.isEmpty());
+    setLines(&lines.list(), goodsCode > 0 && !lines.list().isEmpty());
 }
 
 void TOrderLineDialog::newLine() { EDSelfCode->setFocus(); }
@@ -177,11 +176,11 @@ bool TOrderLineDialog::validate()
 
 StepResult TOrderLineDialog::storeLine()
 {
-    if (!put_) return StepResult::refuse(QString());
+    if (!goods_) return StepResult::refuse(QString());
     const stock::LineInput in{EDSelfCode->text(), GoodsState->currentText(), EDAmount->text(), EDSalePrice->text(),
                               EDNote->text().trimmed(), {}};
     const StepResult r =
-        guarded(this, QStringLiteral("SaveLine"), [&] { return put_(in, changesCurrent() ? lines()->currentRow() : -1); })
+        guarded(this, QStringLiteral("SaveLine"), [&] { return goods_->put(in, changesCurrent() ? lines()->currentRow() : -1); })
             .value_or(StepResult::refuse(QString()));
     return r.ok() ? r : StepResult::refuse(said(r.message()), r.focus());
 }

@@ -2,9 +2,9 @@
 // its number (typed, from the suggestions under the box, or from the goods picker "..."),
 // shows the goods and its stock in the order's warehouse and proposes the goods' price the
 // kind names (the list price of a sales order, the latest purchase price of a purchase plan);
-// its save buttons hand the line to the order (OrderDocument::putLine), which checks it again
-// and appends it or changes the current line. Nothing reaches the database before the order
-// is saved.
+// its save buttons hand the line to the order's line list (stock::GoodsLines::put), which
+// checks it again and appends it or changes the current line. Nothing reaches the database
+// before the order is saved.
 //
 // An area derives its dialog class (TFrmSellOrderDetail, TFrmOrderInDetail) and hands it its
 // setup.
@@ -12,10 +12,8 @@
 
 #include "bases/LineDialogBase.h"
 
-#include <functional>
-
 namespace stock {
-struct LineInput;
+class GoodsLines;
 }
 
 class CodeLookupEdit;
@@ -36,10 +34,8 @@ public:
     // The goods of the line to change (0 or less: a new line), the order's warehouse, the
     // state to select (the first item when it is none of them), the order.
     void setLine(int goodsCode, int storeId, const QString& state, OrderDocument& doc);
-    // The same for a line list of another document engine (a production order's materials),
-    // whose put checks a typed line and appends it or replaces the row given (-1: append).
-    using PutLine = std::function<StepResult(const stock::LineInput& in, int row)>;
-    void setLine(int goodsCode, int storeId, const QString& state, DataSet& lines, PutLine put);
+    // The same for the line list of another document engine (a production order's materials).
+    void setLine(int goodsCode, int storeId, const QString& state, stock::GoodsLines& lines);
 
     // 录入信息 (the labels name what a line holds: 商品编码 or 辅料编码, …)
     CodeLookupEdit* EDSelfCode;   // 商品编码, "..." the goods picker
@@ -70,7 +66,7 @@ private:
     // A sentence or label about the goods of a line, in the kind's word for them.
     QString said(const QString& text) const;
 
-    PutLine put_;
+    stock::GoodsLines* goods_ = nullptr;
     int storeId_ = 0;
     int goodsCode_ = 0;
     QString lineCode_;   // the goods number of the line being changed

@@ -1,47 +1,35 @@
 // "委托付款": the payment to the contractor of an outsourcing order, opened for an order
 // (contractor, number and open balance filled, contractor and number locked) by the order's
 // "付款" and the open-balance lists' "立即付款", or free from the command "委外付款单", where
-// the operator names the order by its number. The money dialog of the family without a
-// member part, with the agreed date of the next payment.
+// the operator names the order by its number. The money dialog in its settle mode, without a
+// member part, with the agreed date of the next payment; only an order found is paid.
 #pragma once
 
-#include "MoneyDialogBase.h"
 #include "OutsourcingPayment.h"
+#include "SettleDialogBase.h"
 
-class TFrmEntrustFkInfo : public TMoneyDialogBase {
+class TFrmEntrustFkInfo : public TSettleDialogBase {
     Q_OBJECT
 public:
     explicit TFrmEntrustFkInfo(QWidget* parent = nullptr);
 
-    QLineEdit* CarCode;        // 委托单号
-    QAction* CarCodeButton;    // the order picker (printed outsourcing orders not fully paid)
-    IdComboBox* ClientID;      // 委托单位
-    QToolButton* SPClientID;
-    QLabel* RzLabel23;         // "应付余款：" + the open balance
-    DateTimeEdit* NextSkDate;  // 下次付款日期
-    QLineEdit* ComeNotes;      // 摘    要
-
     // The order this payment is for (0: none).
-    int orderId() const { return loaded_ ? sourceId() : 0; }
+    int orderId() const { return loadedId(); }
     // Loads the outsourcing order of the number typed into the number box (on leaving it)
     // while none is loaded; false when nothing was loaded.
-    bool loadTypedOrder();
+    bool loadTypedOrder() { return loadTyped(); }
 
 protected:
-    void prepare() override;
-    void fillRow(accounts::MoneyRow& row) const override;
-    StepResult validate(const accounts::MoneyRow& row) const override;
-    Result<accounts::SavedMoney> saveRow(const accounts::MoneyRow& row) override;
+    const accounts::SettleSteps& settleSteps() const override { return steps_; }
+    void fillPartners() override;
+    std::optional<accounts::SettleSource> findSource(int recordId) override { return steps_.source(recordId); }
+    std::optional<accounts::SettleSource> findSourceByNumber(const QString& number) override { return steps_.sourceByNumber(number); }
+    // the printed outsourcing orders not fully paid
+    QString pickNumber() override;
     QString closeLogText() const override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void showOrder(const production::OutsourcingSource& s, bool showOpen);
-    void pickOrder();
-
     production::OutsourcingPayment steps_;
-    QString number_;   // the order's number for the log
-    bool loaded_ = false;
 };
 
 // Opens the payment modally: RecordID an outsourcing order's ScRecNum (-1: none), SyType the

@@ -26,8 +26,6 @@ TFrmMadeTaskDetail::TFrmMadeTaskDetail(QWidget* parent) : TOrderLineDialog(mater
 int EditMaterialLine(int GoodsCode, int StoreID, const QString& GoodsState, production::MadeOrderDocument& Lines, QWidget* parent)
 {
     auto* d = new TFrmMadeTaskDetail;
-    production::MadeOrderDocument* doc = &Lines;
-    d->setLine(GoodsCode, StoreID, GoodsState, Lines.lines(),
-               [doc](const stock::LineInput& in, int row) { return doc->putLine(in, row); });
+    d->setLine(GoodsCode, StoreID, GoodsState, Lines.goods());
     return ShowFormModal(d, parent);
 }

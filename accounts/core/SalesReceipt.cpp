@@ -17,22 +17,18 @@ const QVector<int>& salesTypes()
 }
 
 const QString kSourceColumns = QStringLiteral(
-    "SELECT a.InOutRecnum, a.InOutNo, a.InOutType, a.CustomCode, a.UserName, a.ClientID, a.DepartID,"
-    " coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0), c.ClientCode, c.ClientName"
+    "SELECT a.InOutRecnum, a.InOutNo, a.ClientID, a.DepartID, coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0),"
+    " a.InOutType, a.CustomCode, a.UserName, c.ClientCode, c.ClientName"
     " FROM StoreGoodsInOut a LEFT JOIN ClientInfo c ON c.ClientID = a.ClientID WHERE a.InOutType IN (16, 17) AND ");
 
 std::optional<ReceiptSource> readSource(SqlResult r)
 {
     if (!r.next()) return std::nullopt;
     ReceiptSource s;
-    s.InOutRecnum = r.value(0).toInt();
-    s.InOutNo = r.value(1).toString().trimmed();
-    s.InOutType = r.value(2).toInt();
-    s.CustomCode = r.value(3).toString().trimmed();
-    s.UserName = r.value(4).toString().trimmed();
-    s.ClientID = r.value(5).toInt();
-    s.DepartID = r.value(6).toInt();
-    s.open = Currency::fromVariant(r.value(7));
+    ReadSettleColumns(r, s);
+    s.InOutType = r.value(5).toInt();
+    s.CustomCode = r.value(6).toString().trimmed();
+    s.UserName = r.value(7).toString().trimmed();
     s.ClientCode = r.value(8).toString().trimmed();
     s.ClientName = r.value(9).toString().trimmed();
     return s;
@@ -92,18 +88,7 @@ Result<SavedMoney> SalesReceipt::save(const SalesReceiptInput& input) const
     steps.followUps = [&row, &input, &e](Connection& db, const SavedMoney& s) {
         if (StepResult r = SettleMemberPart(db, e.operatorId, row, s); !r) return r;
         SettleStockDocument(db, row.FixNum, s.total, input.NextSkDate, salesTypes());
-        if (e.parameter(int(SysParam::SalesReceiptToLedger)) == 1) {
-            LedgerPayment p;
-            p.DanCode = row.CarCode.value_or(QString());
-            p.ClientID = row.ClientID;
-            p.SkMoney = s.total;
-            p.InOutRecnum = row.FixNum;
-            p.DataType = ledgerkind::SalesReceipt;
-            p.ZDMan = e.operatorId;
-            p.SFcode = s.DanJucode;
-            p.SellMan = row.SyMan.trimmed().isEmpty() ? e.operatorId : row.SyMan.trimmed();
-            PostLedgerPayment(db, p);
-        }
+        PostSettlementToLedger(db, e, int(SysParam::SalesReceiptToLedger), ledgerkind::SalesReceipt, row, s);
         return StepResult::done();
     };
     return book_.save(row, MoneyProfile::salesReceipt(), steps);

@@ -6,22 +6,18 @@
 // transaction of the save, so a receipt is written whole or not at all.
 #pragma once
 
-#include "MoneyDocument.h"
+#include "SettleDocument.h"
 
 #include <optional>
 
 namespace accounts {
 
-// The sales document a receipt is for.
-struct ReceiptSource {
-    int InOutRecnum = 0;
-    QString InOutNo;
+// The sales document a receipt is for; what is due is the amount still to receive.
+struct ReceiptSource : SettleSource {
     int InOutType = 0;
     QString CustomCode;             // the member of the sale, by code or phone number as the sale names it
     QString UserName;               // the sale's contact person
-    int ClientID = 0, DepartID = 0;
     QString ClientCode, ClientName; // the sale's partner
-    Currency open;                  // DJMoneys − SYmoneys: the amount still to receive
 };
 
 // Whom the receipt names in its 客户编号 and 客户名称: the sale's member when it names one
@@ -32,12 +28,11 @@ struct ReceiptCustomer {
     std::optional<MemberStanding> member;
 };
 
-struct SalesReceiptInput {
-    MoneyRow row;           // SyType 12, FixNum the document's record (-1 free-standing)
-    QDateTime NextSkDate;   // the agreed date of the next collection; invalid: none
-};
+// SyType 12, FixNum the document's record (-1 free-standing); NextSkDate the agreed date of
+// the next collection.
+using SalesReceiptInput = SettleInput;
 
-class SalesReceipt {
+class SalesReceipt : public SettleSteps {
 public:
     explicit SalesReceipt(Workstation env);
     const Workstation& env() const { return book_.env(); }
@@ -54,12 +49,12 @@ public:
     // The checks in the dialog's order: department "请选择部门！", customer "请选择门店！",
     // date "请输入收银日期！", person "请选择收银人员！", total "请输入收银金额！", then the
     // split with the stored value and vouchers. Throws DbError.
-    StepResult check(const MoneyRow& row) const;
+    StepResult check(const MoneyRow& row) const override;
     // Saves the checked receipt with its follow-ups: the row as saved. Refused with
     // "客户余额不足！" when the member's stored value no longer covers its part, or with the
     // voucher's state when a voucher was used meanwhile; nothing is then written. Throws
     // DbError.
-    Result<SavedMoney> save(const SalesReceiptInput& input) const;
+    Result<SavedMoney> save(const SalesReceiptInput& input) const override;
 
 private:
     MoneyBook book_;

@@ -27,27 +27,23 @@ QString roleNames(const QString& a, RoleNames names)
     return QStringLiteral("ltrim(") + parts.join(QStringLiteral(" || ")) + QLatin1Char(')');
 }
 
-QString birthdayThisYear(const QString& a)
+QString nextBirthday(const QString& a)
 {
-    // the birthday moved by the whole years between it and today (29 February falls on the
+    // today's birthday, else the next one, across the year's end (29 February falls on the
     // 28th in other years)
-    return QStringLiteral("(%1.DT_birthday + make_interval(years => (extract(year from localtimestamp) "
-                          "- extract(year from %1.DT_birthday))::integer))")
-        .arg(a);
+    return QStringLiteral("next_anniversary(%1.DT_birthday, CAST(getdate() AS date))").arg(a);
 }
 
 QString daysToBirthday(const QString& a)
 {
-    return QStringLiteral("(case when %1.DT_birthday is null then null when %2::date >= current_date "
-                          "then %2::date - current_date end)")
-        .arg(a, birthdayThisYear(a));
+    return QStringLiteral("(%1 - CAST(getdate() AS date))").arg(nextBirthday(a));
 }
 
 QString birthdayWindow(const QString& a, int days)
 {
-    return QStringLiteral("%1.DT_birthday is not null and %2 between current_date::timestamp and localtimestamp + "
-                          "make_interval(days => %3)")
-        .arg(a, birthdayThisYear(a))
+    // as the home page's staff birthday reminder counts them
+    return QStringLiteral("%1.DT_birthday is not null and %2 <= CAST(getdate() AS date) + %3")
+        .arg(a, nextBirthday(a))
         .arg(days);
 }
 

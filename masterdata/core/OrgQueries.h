@@ -15,12 +15,12 @@ enum class RoleNames {
 // The role names of the person of table alias a, separated by blanks ("PensonSx").
 QString roleNames(const QString& a, RoleNames names = RoleNames::Staff);
 
-// This year's birthday of the person of alias a (NULL without a birthday).
-QString birthdayThisYear(const QString& a);
-// Days from today to this year's birthday; NULL without a birthday or when it has passed
-// ("BirthDay", "距生日天数").
+// The next birthday of the person of alias a: today's, else the next one, across the year's
+// end (NULL without a birthday).
+QString nextBirthday(const QString& a);
+// Days from today to the next birthday; NULL without a birthday ("BirthDay", "距生日天数").
 QString daysToBirthday(const QString& a);
-// The birthday window: this year's birthday lies between today and now + days days.
+// The birthday window: the next birthday lies within today and the next days days.
 QString birthdayWindow(const QString& a, int days);
 
 // The staff list: every column of DepartPeson a with the names of title and post, the role

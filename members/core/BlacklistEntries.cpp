@@ -1,5 +1,7 @@
 #include "BlacklistEntries.h"
 
+#include "docs/ImportCells.h"
+
 #include <QSet>
 
 namespace members {
@@ -57,14 +59,12 @@ BlacklistImportResult importBlacklist(const Workstation& ws, const QVector<Black
             result.problems << at + QStringLiteral("内容过长");
             continue;
         }
-        QDate date;
-        if (!row.date.isEmpty()) {
-            date = QDate::fromString(row.date, QStringLiteral("yyyy-MM-dd"));
-            if (!date.isValid()) {
-                result.problems << at + QStringLiteral("发布日期不是日期");
-                continue;
-            }
+        const CellValue<QDateTime> published = ImportDateTime(QStringLiteral("发布日期"), row.date);
+        if (!published) {
+            result.problems << at + published.fault;
+            continue;
         }
+        const QDate date = published.value ? published.value->date() : QDate();
         const QString pair = row.name + QChar(0x1f) + row.number;
         if (const StepResult checked = checkBlacklistEntry({0, row.name, row.number}, db); !checked || seen.contains(pair)) {
             result.problems << at + (checked ? blacklisttext::Duplicate : checked.message());

@@ -55,8 +55,9 @@ struct BlacklistImportResult {
 };
 // Adds the rows as entries made by the workstation's operator, in one transaction, under the
 // editor's checks (a pair taken, stored or on an earlier row, is left out); a text longer than
-// its column or a publication date that is no date (yyyy-MM-dd) leaves the row out too. A
-// database failure rolls the whole import back (DbError).
+// its column or a publication date that is no date or one the date boxes cannot hold
+// (ImportDateTime of docs/ImportCells.h, its fault named) leaves the row out too. A database
+// failure rolls the whole import back (DbError).
 BlacklistImportResult importBlacklist(const Workstation& ws, const QVector<BlacklistImportRow>& rows);
 
 } // namespace members

@@ -1,6 +1,7 @@
 #include "MemberImport.h"
 
 #include "MemberRecords.h"
+#include "docs/ImportCells.h"
 #include "lists/ListQuery.h"
 
 #include <QDate>
@@ -8,8 +9,9 @@
 
 namespace members {
 
-MemberImportResult importMembers(const Workstation& ws, const QVector<MemberImportRow>& rows)
+Result<MemberImportResult> importMembers(const Workstation& ws, const QVector<MemberImportRow>& rows)
 {
+    if (!ws.right(Right::CustomerRecordAdd)) return Result<MemberImportResult>::refuse(membertext::NoAddRight);
     Connection& db = ws.connection();
     MemberImportResult result;
     Transaction t(db);
@@ -21,15 +23,12 @@ MemberImportResult importMembers(const Workstation& ws, const QVector<MemberImpo
             leaveOut(QStringLiteral("内容过长"));
             continue;
         }
-        QDate birth;
-        if (!row.birth.isEmpty()) {
-            birth = QDate::fromString(row.birth, QStringLiteral("yyyy-MM-dd"));
-            if (!birth.isValid()) birth = QDate::fromString(row.birth, QStringLiteral("yyyy/M/d"));
-            if (!birth.isValid()) {
-                leaveOut(QStringLiteral("出生日期不是日期"));
-                continue;
-            }
+        const CellValue<QDateTime> born = ImportDateTime(QStringLiteral("出生日期"), row.birth);
+        if (!born) {
+            leaveOut(born.fault);
+            continue;
         }
+        const QDate birth = born.value ? born.value->date() : QDate();
         MemberInput in;
         in.code = row.code;
         in.name = row.name;

@@ -3,26 +3,24 @@
 
 namespace members {
 
-QString thisYearsBirthday(const QString& alias)
+QString nextBirthday(const QString& alias)
 {
-    const QString b = alias + QStringLiteral(".BirthDate");
-    return QStringLiteral("(%1 + make_interval(years => (extract(year from localtimestamp) - extract(year from %1))::int))").arg(b);
+    return QStringLiteral("next_anniversary(%1.BirthDate, CAST(getdate() AS date))").arg(alias);
 }
 
 QString daysToBirthday(const QString& alias)
 {
-    return QStringLiteral("(case when (%1)::date >= localtimestamp::date then (%1)::date - localtimestamp::date end)")
-        .arg(thisYearsBirthday(alias));
+    return QStringLiteral("(%1 - CAST(getdate() AS date))").arg(nextBirthday(alias));
 }
 
 namespace {
 
-// This year's birthday between today's midnight and now plus days days.
+// The next birthday within today and the next days days, across the year's end, as the home
+// page's birthday reminder counts them.
 QString birthdayWindow(const QString& alias, int days)
 {
-    return QStringLiteral("%1.BirthDate is not null and %2 between date_trunc('day', localtimestamp) "
-                          "and localtimestamp + make_interval(days => %3)")
-        .arg(alias, thisYearsBirthday(alias))
+    return QStringLiteral("%1.BirthDate is not null and %2 <= CAST(getdate() AS date) + %3")
+        .arg(alias, nextBirthday(alias))
         .arg(qMax(0, days));
 }
 
@@ -105,12 +103,17 @@ StepResult lockMemberSave(const MemberInput& in, Connection& db)
     return checkMember(in, db);
 }
 
-StepResult removeMember(int customId, Connection& db)
+StepResult removeMember(const Workstation& ws, int customId)
 {
+    if (!ws.right(Right::CustomerRecordDelete)) return StepResult::refuse(membertext::NoRight);
+    Connection& db = ws.connection();
     Transaction t(db);
-    const QVariant row = db.scalar(QStringLiteral("select CustomID from CustomInfo where CustomID = :id for update"),
-                                   {{QStringLiteral(":id"), customId}});
-    if (row.isNull()) return StepResult::refuse(membertext::Gone);
+    // the member's row locked, then its department as it stands now tested against the operator's
+    SqlResult row = db.run(QStringLiteral("select DepartID from CustomInfo where CustomID = :id for update"),
+                           {{QStringLiteral(":id"), customId}});
+    if (!row.next()) return StepResult::refuse(membertext::Gone);
+    if (!row.value(0).isNull() && !ws.scopes.departs.allows(row.value(0).toInt()))
+        return StepResult::refuse(membertext::OutOfScope);
     const int used = db.scalar(QStringLiteral("select (select count(*) from CustomInfo_Xf where CustomID = :id) "
                                               "+ (select count(*) from CustomInfo_Hf where CustomID = :id) "
                                               "+ (select count(*) from StoreGoodsInOut where CustomID = :id)"),

@@ -29,6 +29,9 @@ inline const QString Saved = QStringLiteral("保存成功!");
 inline const QString SaveFailed = QStringLiteral("保存失败,请重新操作!");
 inline const QString InUse = QStringLiteral("该客户已有积分、储值、回访或单据记录，不能删除！");
 inline const QString Gone = QStringLiteral("该客户已不存在，请刷新后再试！");
+inline const QString NoRight = QStringLiteral("您没有此项操作的权限!");
+inline const QString NoAddRight = QStringLiteral("你没有新增客户的权限！");
+inline const QString OutOfScope = QStringLiteral("该客户不属于您管理的部门，不能删除！");
 } // namespace membertext
 
 // The boxes of the member list ("客户档案").
@@ -43,9 +46,10 @@ struct MemberListFilter {
     int consumption = 0;         // 消费情况: 0 any, 1 有消费, 2 无消费
 };
 
-// The SQL of this year's birthday of table alias a, and the days from today to it (NULL
-// when it has passed or there is no birthday).
-QString thisYearsBirthday(const QString& alias = QStringLiteral("a"));
+// The SQL of the next birthday of table alias a (today's, else the next one, across the
+// year's end; 29 February falls on the 28th in other years), and the days from today to it
+// (NULL without a birthday).
+QString nextBirthday(const QString& alias = QStringLiteral("a"));
 QString daysToBirthday(const QString& alias = QStringLiteral("a"));
 
 // The member list: every column of CustomInfo with TypeName, DepartName, CustomFlagName and
@@ -73,8 +77,11 @@ StepResult checkMember(const MemberInput& in, Connection& db = Connection::main(
 // on what is stored now.
 StepResult lockMemberSave(const MemberInput& in, Connection& db = Connection::main());
 
-// Deletes a member in one transaction; a member with journal rows, follow-ups or documents
-// stays (membertext::InUse). Throws DbError.
-StepResult removeMember(int customId, Connection& db = Connection::main());
+// Deletes a member in one transaction for the workstation's operator: without right 300103
+// refused (membertext::NoRight, the sentence the member list shows), a member outside the
+// operator's departments (members without a department belong to everyone) refused
+// (membertext::OutOfScope), a member with journal rows, follow-ups or documents stays
+// (membertext::InUse). Throws DbError.
+StepResult removeMember(const Workstation& ws, int customId);
 
 } // namespace members

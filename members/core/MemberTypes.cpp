@@ -45,8 +45,10 @@ Result<int> saveMemberType(const MemberTypeInput& in, Connection& db)
     return id;
 }
 
-StepResult removeMemberType(int kind, int id, Connection& db)
+StepResult removeMemberType(const Workstation& ws, int kind, int id)
 {
+    if (!ws.right(kind == 1 ? Right::Gifts : Right::CustomerTypes)) return StepResult::refuse(typetext::NoRight);
+    Connection& db = ws.connection();
     Transaction t(db);
     if (kind == 0) {
         db.execute(QStringLiteral("select pg_advisory_xact_lock(90105, 0)"));

@@ -6,6 +6,7 @@
 // that members name is not deleted; deleting a gift leaves the names stored in the journal.
 #pragma once
 
+#include "Workstation.h"
 #include "core/Currency.h"
 #include "core/Step.h"
 #include "db/Connection.h"
@@ -20,6 +21,7 @@ inline const QString Duplicate = QStringLiteral("信息重复，不能保存!");
 inline const QString Saved = QStringLiteral("信息保存成功!");
 inline const QString InUse = QStringLiteral("该客户类型已有客户使用，不能删除！");
 inline const QString Gone = QStringLiteral("该信息已不存在，请刷新后再试！");
+inline const QString NoRight = QStringLiteral("您没有此项操作的权限!");
 } // namespace typetext
 
 struct MemberTypeInput {
@@ -39,7 +41,9 @@ QString typeNameCaption(int kind);
 // duplicate name (TypeName). Throws DbError.
 Result<int> saveMemberType(const MemberTypeInput& in, Connection& db = Connection::main());
 
-// Deletes a row; a member type in use refuses. Throws DbError.
-StepResult removeMemberType(int kind, int id, Connection& db = Connection::main());
+// Deletes a row for the workstation's operator: without the dialog's right (300200 for
+// member types, 301000 for gifts) refused (typetext::NoRight, the sentence the dialog shows);
+// a member type in use refuses. Throws DbError.
+StepResult removeMemberType(const Workstation& ws, int kind, int id);
 
 } // namespace members

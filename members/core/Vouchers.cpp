@@ -1,6 +1,7 @@
 #include "Vouchers.h"
 
 #include "db/Connection.h"
+#include "docs/ImportCells.h"
 
 #include <QSet>
 
@@ -47,16 +48,6 @@ int insertVoucher(Connection& db, const QString& number, const VoucherFields& f,
     if (!id.isValid()) return 0;
     writeDepartments(db, id.toInt(), f.departs);
     return id.toInt();
-}
-
-std::optional<QDate> parseDate(const QString& text)
-{
-    const QString t = text.trimmed().left(10);
-    for (const char* fmt : {"yyyy-MM-dd", "yyyy/M/d", "yyyy-M-d", "yyyy.M.d", "yyyyMMdd"}) {
-        const QDate d = QDate::fromString(t, QString::fromLatin1(fmt));
-        if (d.isValid()) return d;
-    }
-    return std::nullopt;
 }
 
 // The state of a voucher on its locked row: -1 gone, else DjFlag.
@@ -253,20 +244,17 @@ Result<VoucherImportResult> importVouchers(const Workstation& ws, const QVector<
         if (number.isEmpty()) { leave(QStringLiteral("代金券号为空")); continue; }
         if (number.length() > kNumberLength) { leave(QStringLiteral("代金券号超过%1个字符").arg(kNumberLength)); continue; }
         if (seen.contains(number.toLower())) { leave(QStringLiteral("代金券号在前面的行中已经出现")); continue; }
-        const std::optional<Currency> amount = Currency::parse(r.amount);
-        if (!amount || !(*amount > Currency())) { leave(QStringLiteral("发行金额不是大于0的金额")); continue; }
+        const CellValue<Currency> amount = ImportAmount(QStringLiteral("发行金额"), r.amount, CellSign::Positive);
+        if (!amount) { leave(amount.fault); continue; }
+        if (!amount.value) { leave(QStringLiteral("发行金额不能为空")); continue; }
         VoucherFields f = fields;
-        f.Moneys = amount;
-        if (!r.begin.trimmed().isEmpty()) {
-            const std::optional<QDate> d = parseDate(r.begin);
-            if (!d) { leave(QStringLiteral("开始日期不是日期")); continue; }
-            f.BeginDate = *d;
-        }
-        if (!r.end.trimmed().isEmpty()) {
-            const std::optional<QDate> d = parseDate(r.end);
-            if (!d) { leave(QStringLiteral("到期日期不是日期")); continue; }
-            f.EndDate = *d;
-        }
+        f.Moneys = amount.value;
+        const CellValue<QDateTime> begin = ImportDateTime(QStringLiteral("开始日期"), r.begin);
+        if (!begin) { leave(begin.fault); continue; }
+        if (begin.value) f.BeginDate = begin.value->date();
+        const CellValue<QDateTime> end = ImportDateTime(QStringLiteral("到期日期"), r.end);
+        if (!end) { leave(end.fault); continue; }
+        if (end.value) f.EndDate = end.value->date();
         if (!f.BeginDate.isValid() || !f.EndDate.isValid() || f.EndDate < f.BeginDate) { leave(vouchertext::BadDates); continue; }
         if (!r.notes.trimmed().isEmpty()) f.Notes = r.notes.trimmed();
         seen.insert(number.toLower());

@@ -105,9 +105,10 @@ struct VoucherImportResult {
 };
 // Imports the rows as vouchers of the issuing department and person in fields (its dates the
 // defaults of rows without dates), in one transaction (right 500801). A row is left out, named
-// with its reason, when its number is empty, exists (stored or on an earlier row) or is too
-// long, its amount is no amount above zero, a date is no date, or it ends before it begins.
-// Throws DbError (nothing imported).
+// with its column and reason (the faults of docs/ImportCells.h), when its number is empty,
+// exists (stored or on an earlier row) or is too long, its amount is empty, no amount above
+// zero or carries more than four decimals, a date is no date or one the date boxes cannot
+// hold, or it ends before it begins. Throws DbError (nothing imported).
 Result<VoucherImportResult> importVouchers(const Workstation& ws, const QVector<VoucherImportRow>& rows,
                                            const VoucherFields& fields);
 

@@ -1,9 +1,6 @@
 #include "OrderDocument.h"
 
-#include "GoodsLine.h"
 #include "OrderTexts.h"
-#include "StockRules.h"
-#include "StockTexts.h"
 
 #include "LoginState.h"
 #include "Numbering.h"
@@ -18,6 +15,8 @@ QVariant idOrNull(int id) { return id > 0 ? QVariant(id) : QVariant(); }
 
 QString p(const char* name, int i) { return QStringLiteral(":%1%2").arg(QLatin1String(name)).arg(i); }
 
+const stock::LineTable kOrderLineTable{QStringLiteral("OrderInOutDetail"), QStringLiteral("OrderRecnum"), QStringLiteral("MXRecNum")};
+
 } // namespace
 
 // The order's row as a step locked it.
@@ -30,25 +29,15 @@ struct OrderDocument::Locked {
 };
 
 OrderDocument::OrderDocument(const OrderKind& kind, Workstation env, QObject* parent)
-    : DocumentEngine(std::move(env), {QStringLiteral("OrderInOut"), QStringLiteral("OrderRecnum")}, parent), kind_(kind)
+    : DocumentEngine(std::move(env), {QStringLiteral("OrderInOut"), QStringLiteral("OrderRecnum")}, parent), kind_(kind),
+      lines_(db(), stock::goodsLineFields() << FieldDef::of(QStringLiteral("MXRecNum"), FieldType::Integer), true,
+             [this] { Q_EMIT totalsChanged(); })
 {
-    lines_ = std::make_unique<DataSet>(db());
-    lines_->createFields({FieldDef::of(QStringLiteral("GoodsCode"), FieldType::Integer),
-                          FieldDef::of(QStringLiteral("SelfCode"), FieldType::String, 50),
-                          FieldDef::of(QStringLiteral("ChucangCode"), FieldType::String, 50),
-                          FieldDef::of(QStringLiteral("GoodsName"), FieldType::String, 100),
-                          FieldDef::of(QStringLiteral("Model"), FieldType::String, 100),
-                          FieldDef::of(QStringLiteral("Style"), FieldType::String, 100),
-                          FieldDef::of(QStringLiteral("Unit"), FieldType::String, 10),
-                          FieldDef::of(QStringLiteral("GoodsState"), FieldType::String, 20),
-                          FieldDef::of(QStringLiteral("Amount"), FieldType::Money),
-                          FieldDef::of(QStringLiteral("SalePrice"), FieldType::Money),
-                          FieldDef::of(QStringLiteral("Moneys"), FieldType::Money, 0, true),
-                          FieldDef::of(QStringLiteral("Notes"), FieldType::String, 255),
-                          FieldDef::of(QStringLiteral("MXRecNum"), FieldType::Integer)});
-    connect(lines_.get(), &DataSet::afterPost, this, &OrderDocument::recalc);
-    connect(lines_.get(), &DataSet::afterDelete, this, &OrderDocument::recalc);
-    connect(lines_.get(), &DataSet::afterOpen, this, &OrderDocument::recalc);
+    // a new line has no stored line yet
+    lines_.setOwnFields([](const stock::LineInput&, bool added, QVariantHash& fields) {
+        if (added) fields.insert(QStringLiteral("MXRecNum"), 0);
+        return StepResult::done();
+    });
 }
 
 OrderDocument::~OrderDocument() = default;
@@ -64,8 +53,7 @@ void OrderDocument::startNew(const QDateTime& date)
 {
     header_ = OrderHeader();
     header_.InOutDate = date.isValid() ? date : db().scalar(QStringLiteral("SELECT localtimestamp")).toDateTime();
-    lines_->clearRows();
-    recalc();
+    lines_.clear();
 }
 
 bool OrderDocument::load(int OrderRecnum)
@@ -84,48 +72,11 @@ bool OrderDocument::load(int OrderRecnum)
     n.ReslutDate = h.asDateTime(QStringLiteral("ReslutDate"));
     n.ReslutNote = h.asString(QStringLiteral("ReslutNote"));
 
-    // lines in the order they were written; a line whose goods left the catalogue is kept
-    // (without its display copies), so that a re-save cannot lose it
     DataSet stored(db());
-    stored.open(QStringLiteral("SELECT a.GoodsCode, b.SelfCode, b.ChucangCode, b.GoodsName, b.Model, b.Style, b.Unit,"
-                               " a.GoodsState, a.Amount, a.SalePrice, a.Notes, a.MXRecNum"
-                               " FROM OrderInOutDetail a LEFT JOIN GoodsInfoList b ON b.GoodsCode = a.GoodsCode"
-                               " WHERE a.OrderRecnum = :r ORDER BY a.MXRecNum"),
-                {{QStringLiteral(":r"), n.OrderRecnum}});
+    stock::openStoredLines(stored, kOrderLineTable, n.OrderRecnum, {QStringLiteral("MXRecNum")});
     header_ = n;
-    lines_->disableControls();
-    lines_->clearRows();
-    lines_->appendRowsFrom(stored);
-    lines_->first();
-    lines_->enableControls();
-    recalc();
+    lines_.take(stored);
     return true;
-}
-
-// ---- lines
-
-StepResult OrderDocument::putLine(const stock::LineInput& in, int row)
-{
-    const Result<stock::TypedLine> typed = stock::readTypedLine(in, true);
-    if (!typed) return typed.refusal();
-    Result<QVariantHash> values = stock::goodsLineValues(db(), *typed, in.Notes);
-    if (!values) return values.refusal();
-    if (row < 0 || row >= lines_->recordCount()) values->insert(QStringLiteral("MXRecNum"), 0);
-    stock::putLineValues(*lines_, *values, row);
-    recalc();
-    return StepResult::done();
-}
-
-void OrderDocument::clearLines()
-{
-    lines_->clearRows();
-    recalc();
-}
-
-void OrderDocument::recalc()
-{
-    totals_ = stock::lineTotals(*lines_);
-    Q_EMIT totalsChanged();
 }
 
 // ---- helpers of the steps
@@ -216,29 +167,6 @@ void OrderDocument::writeHeader(int& recnum, const QString& number, const Curren
     }
 }
 
-void OrderDocument::writeLines(int recnum)
-{
-    const int n = lines_->recordCount();
-    if (n == 0) return;
-    // one statement for the order's lines, in list order (the line keys follow it)
-    SqlParams params{{QStringLiteral(":r"), recnum}};
-    QStringList rows;
-    for (int i = 0; i < n; ++i) {
-        rows << QStringLiteral("(:r, %1, %2, %3, %4, %5)").arg(p("g", i), p("st", i), p("a", i), p("p", i), p("n", i));
-        params.add(p("g", i), lines_->value(i, QStringLiteral("GoodsCode")).toInt())
-            .add(p("st", i), lines_->value(i, QStringLiteral("GoodsState")).toString().trimmed())
-            .add(p("a", i), Currency::fromVariant(lines_->value(i, QStringLiteral("Amount"))).toVariant())
-            .add(p("p", i), Currency::fromVariant(lines_->value(i, QStringLiteral("SalePrice"))).toVariant())
-            .add(p("n", i), lines_->value(i, QStringLiteral("Notes")).toString());
-    }
-    SqlResult ids = db().run(QStringLiteral("INSERT INTO OrderInOutDetail (OrderRecnum, GoodsCode, GoodsState, Amount, SalePrice, Notes)"
-                                            " VALUES ")
-                                 + rows.join(QLatin1String(", ")) + QStringLiteral(" RETURNING MXRecNum"),
-                             params);
-    // the new line keys, for a rejection's notes written from this list
-    for (int i = 0; i < n && ids.next(); ++i) lines_->setValue(i, QStringLiteral("MXRecNum"), ids.value(0));
-}
-
 // ---- steps
 
 StepResult OrderDocument::save()
@@ -248,25 +176,8 @@ StepResult OrderDocument::save()
     if (StepResult r = kind_.checkHeader(*this); !r) return r;
 
     // the lines as the save will write them
-    Currency money;
-    for (int row = 0; row < lines_->recordCount(); ++row) {
-        auto fail = [this, row](const QString& message) {
-            lines_->setCurrentRow(row);
-            return StepResult::refuse(message, QStringLiteral("RzDBGrid1"));
-        };
-        if (lines_->value(row, QStringLiteral("GoodsCode")).toInt() <= 0) return fail(stocktext::WrongGoods);
-        if (!stock::isGoodsState(lines_->value(row, QStringLiteral("GoodsState")).toString().trimmed()))
-            return fail(stocktext::NoGoodsState);
-        const QVariant a = lines_->value(row, QStringLiteral("Amount"));
-        if (!a.isValid() || a.isNull()) return fail(stocktext::WrongQuantity);
-        const Currency amount = Currency::fromVariant(a);
-        if (amount.isZero()) return fail(stocktext::ZeroQuantity);
-        const Currency price = Currency::fromVariant(lines_->value(row, QStringLiteral("SalePrice")));
-        if (!stock::valueInRange(amount)) return fail(stocktext::WrongQuantity);
-        if (!stock::valueInRange(price)) return fail(stocktext::WrongPrice);
-        const auto m = stock::lineMoney(amount, price);
-        if (!m || !stock::addMoney(money, *m)) return fail(stocktext::MoneyOutOfRange);
-    }
+    const Result<Currency> money = lines_.check(true);
+    if (!money) return money.refusal();
 
     Connection& c = db();
     Transaction t(c);
@@ -282,26 +193,28 @@ StepResult OrderDocument::save()
     if (number.isEmpty()) number = GetDocumentNumber(kind_.numberingKind(), &c).trimmed();
 
     int recnum = existing ? row.recnum : 0;
-    writeHeader(recnum, number, money);
+    writeHeader(recnum, number, *money);
     if (number.isEmpty()) {
         // a kind without a numbering series: the record number
         number = QString::number(recnum);
         c.execute(QStringLiteral("UPDATE OrderInOut SET InOutNo = :no WHERE OrderRecnum = :r"),
                   {{QStringLiteral(":no"), number}, {QStringLiteral(":r"), recnum}});
     }
-    writeLines(recnum);
+    // the new line keys, for a rejection's notes written from this list
+    const QVector<int> keys = stock::writeLines(c, kOrderLineTable, recnum, stock::linesOf(lines()), std::nullopt, true);
+    for (int i = 0; i < keys.size(); ++i) lines().setValue(i, QStringLiteral("MXRecNum"), keys[i]);
     try {
         t.commit();
     } catch (...) {
-        for (int i = 0; i < lines_->recordCount(); ++i)   // the keys of the rolled-back lines
-            lines_->setValue(i, QStringLiteral("MXRecNum"), 0);
+        for (int i = 0; i < lines().recordCount(); ++i)   // the keys of the rolled-back lines
+            lines().setValue(i, QStringLiteral("MXRecNum"), 0);
         throw;
     }
     header_.OrderRecnum = recnum;
     header_.InOutNo = number;
     header_.InOutFlags = kind_.startFlags();
     header_.ZDMan = env().operatorId;
-    header_.DJMoneys = money;
+    header_.DJMoneys = *money;
     header_.ReslutMan.clear();
     header_.ReslutDate = QDateTime();
     log(kind_.numberLabel() + number);
@@ -396,11 +309,11 @@ StepResult OrderDocument::reject(const QString& reason)
     // the notes of every line as the approver left them, in one statement
     SqlParams params{{QStringLiteral(":r"), row.recnum}};
     QStringList values;
-    for (int i = 0; i < lines_->recordCount(); ++i) {
-        const int id = lines_->value(i, QStringLiteral("MXRecNum")).toInt();
+    for (int i = 0; i < lines().recordCount(); ++i) {
+        const int id = lines().value(i, QStringLiteral("MXRecNum")).toInt();
         if (id <= 0) continue;
         values << QStringLiteral("(%1::integer, %2::varchar)").arg(p("id", i), p("n", i));
-        params.add(p("id", i), id).add(p("n", i), lines_->value(i, QStringLiteral("Notes")).toString());
+        params.add(p("id", i), id).add(p("n", i), lines().value(i, QStringLiteral("Notes")).toString());
     }
     if (!values.isEmpty())
         c.execute(QStringLiteral("UPDATE OrderInOutDetail d SET Notes = v.n FROM (VALUES ") + values.join(QLatin1String(", "))

@@ -17,6 +17,7 @@
 // workstations approving one order, the second one is refused.
 #pragma once
 
+#include "GoodsLine.h"
 #include "OrderKind.h"
 #include "StockDocument.h"
 #include "docs/DocumentEngine.h"
@@ -60,8 +61,10 @@ public:
     // The line list: GoodsCode, SelfCode, ChucangCode, GoodsName, Model, Style, Unit,
     // GoodsState, Amount, SalePrice, Moneys (calculated), Notes, MXRecNum (the stored line,
     // 0 for a new one; the approval form writes the notes of a rejection by it).
-    DataSet& lines() { return *lines_; }
-    const DataSet& lines() const { return *lines_; }
+    DataSet& lines() { return lines_.list(); }
+    const DataSet& lines() const { return lines_.list(); }
+    // The line list with its totals, as the line dialog puts its lines.
+    stock::GoodsLines& goods() { return lines_; }
 
     // ---- what the engine base asks
     QString caption() const override;
@@ -73,8 +76,8 @@ public:
     int documentId() const override { return header_.OrderRecnum; }
     DocumentHeader& baseHeader() override { return header_; }
     const DocumentHeader& baseHeader() const override { return header_; }
-    DataSet* lineList() override { return lines_.get(); }
-    DocTotals lineTotals() const override { return totals_; }
+    DataSet* lineList() override { return &lines_.list(); }
+    DocTotals lineTotals() const override { return lines_.totals(); }
 
     // ---- showing an order
     void startNew(const QDateTime& date = QDateTime()) override;
@@ -84,10 +87,10 @@ public:
     // ---- lines
     // Checks a typed line (goods number, state, quantity, price) and appends it, or replaces
     // the shown row `row` (-1: append). Refusals name the line dialog's control to focus.
-    StepResult putLine(const stock::LineInput& in, int row = -1);
-    void clearLines() override;
-    void recalc();
-    const OrderTotals& totals() const { return totals_; }
+    StepResult putLine(const stock::LineInput& in, int row = -1) { return lines_.put(in, row); }
+    void clearLines() override { lines_.clear(); }
+    void recalc() { lines_.recalc(); }
+    const OrderTotals& totals() const { return lines_.totals(); }
 
     // ---- display state (state(), stateText(), makerName(), commands() of the engine base)
     // The order carries a rejection: the form shows its rejection box.
@@ -125,14 +128,12 @@ private:
     StepResult lock(Locked& row);
     void readMarks(int recnum);
     void writeHeader(int& recnum, const QString& number, const Currency& money);
-    void writeLines(int recnum);
     void log(const QString& remark);
     bool right(Right r) const { return env().right(r); }
 
     const OrderKind& kind_;
     OrderHeader header_;
-    std::unique_ptr<DataSet> lines_;
-    OrderTotals totals_;
+    stock::GoodsLines lines_;
 };
 
 } // namespace orders

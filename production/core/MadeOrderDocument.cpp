@@ -1,6 +1,5 @@
 #include "MadeOrderDocument.h"
 
-#include "GoodsLine.h"
 #include "MadeTexts.h"
 #include "PlanBooking.h"
 #include "QuotationBooking.h"
@@ -31,6 +30,18 @@ QDateTime shownDate(const QDateTime& d) { return d.isValid() && d.date() >= QDat
 
 QString p(const char* name, int i) { return QStringLiteral(":%1%2").arg(QLatin1String(name)).arg(i); }
 
+const stock::LineTable kMaterialLineTable{QStringLiteral("MadeInfo_Stuff"), QStringLiteral("ScRecNum"), QStringLiteral("RecNum")};
+const stock::LineTable kPlanLineTable{QStringLiteral("OrderInOutDetail"), QStringLiteral("OrderRecnum"), QStringLiteral("MXRecNum")};
+
+// The material lines as the grid shows them by default: the material's number first, its
+// key last, notes of 500 characters.
+QVector<FieldDef> materialFields()
+{
+    QVector<FieldDef> f = stock::goodsLineFields(500);
+    f.move(0, f.size() - 1);
+    return f;
+}
+
 } // namespace
 
 // The order's row as a step locked it.
@@ -46,24 +57,9 @@ struct MadeOrderDocument::Locked {
 };
 
 MadeOrderDocument::MadeOrderDocument(const MadeOrderKind& kind, Workstation env, QObject* parent)
-    : DocumentEngine(std::move(env), {QStringLiteral("MadeInfoMaster"), QStringLiteral("ScRecNum")}, parent), kind_(kind)
+    : DocumentEngine(std::move(env), {QStringLiteral("MadeInfoMaster"), QStringLiteral("ScRecNum")}, parent), kind_(kind),
+      lines_(db(), materialFields(), true, [this] { Q_EMIT totalsChanged(); })
 {
-    lines_ = std::make_unique<DataSet>(db());
-    lines_->createFields({FieldDef::of(QStringLiteral("SelfCode"), FieldType::String, 50),
-                          FieldDef::of(QStringLiteral("ChucangCode"), FieldType::String, 50),
-                          FieldDef::of(QStringLiteral("GoodsName"), FieldType::String, 100),
-                          FieldDef::of(QStringLiteral("Model"), FieldType::String, 100),
-                          FieldDef::of(QStringLiteral("Style"), FieldType::String, 100),
-                          FieldDef::of(QStringLiteral("Unit"), FieldType::String, 10),
-                          FieldDef::of(QStringLiteral("GoodsState"), FieldType::String, 20),
-                          FieldDef::of(QStringLiteral("Amount"), FieldType::Money),
-                          FieldDef::of(QStringLiteral("SalePrice"), FieldType::Money),
-                          FieldDef::of(QStringLiteral("Moneys"), FieldType::Money, 0, true),
-                          FieldDef::of(QStringLiteral("Notes"), FieldType::String, 500),
-                          FieldDef::of(QStringLiteral("GoodsCode"), FieldType::Integer)});
-    connect(lines_.get(), &DataSet::afterPost, this, &MadeOrderDocument::recalc);
-    connect(lines_.get(), &DataSet::afterDelete, this, &MadeOrderDocument::recalc);
-    connect(lines_.get(), &DataSet::afterOpen, this, &MadeOrderDocument::recalc);
 }
 
 MadeOrderDocument::~MadeOrderDocument() = default;
@@ -74,8 +70,7 @@ void MadeOrderDocument::startNew(const QDateTime& date)
 {
     header_ = MadeHeader();
     header_.InOutDate = date.isValid() ? date : db().scalar(QStringLiteral("SELECT localtimestamp")).toDateTime();
-    lines_->clearRows();
-    recalc();
+    lines_.clear();
 }
 
 bool MadeOrderDocument::load(int ScRecNum)
@@ -117,47 +112,11 @@ bool MadeOrderDocument::load(int ScRecNum)
     n.Notes = h.asString(QStringLiteral("Notes"));
     n.SuccEndDate = h.asDateTime(QStringLiteral("SuccEndDate"));
 
-    // a line whose material left the catalogue is kept (without its display copies), so
-    // that a re-save cannot lose it
     DataSet stored(db());
-    stored.open(QStringLiteral("SELECT b.SelfCode, a.GoodsCode, b.ChucangCode, b.GoodsName, b.Model, b.Style, b.Unit, a.Amount,"
-                               " a.SalePrice, a.GoodsState, a.Notes"
-                               " FROM MadeInfo_Stuff a LEFT JOIN GoodsInfoList b ON a.GoodsCode = b.GoodsCode"
-                               " WHERE a.ScRecNum = :r ORDER BY a.RecNum"),
-                {{QStringLiteral(":r"), n.ScRecNum}});
+    stock::openStoredLines(stored, kMaterialLineTable, n.ScRecNum);
     header_ = n;
-    lines_->disableControls();
-    lines_->clearRows();
-    lines_->appendRowsFrom(stored);
-    lines_->first();
-    lines_->enableControls();
-    recalc();
+    lines_.take(stored);
     return true;
-}
-
-// ---- lines
-
-StepResult MadeOrderDocument::putLine(const stock::LineInput& in, int row)
-{
-    const Result<stock::TypedLine> typed = stock::readTypedLine(in, true);
-    if (!typed) return typed.refusal();
-    Result<QVariantHash> values = stock::goodsLineValues(db(), *typed, in.Notes);
-    if (!values) return values.refusal();
-    stock::putLineValues(*lines_, *values, row);
-    recalc();
-    return StepResult::done();
-}
-
-void MadeOrderDocument::clearLines()
-{
-    lines_->clearRows();
-    recalc();
-}
-
-void MadeOrderDocument::recalc()
-{
-    totals_ = stock::lineTotals(*lines_);
-    Q_EMIT totalsChanged();
 }
 
 // ---- the plan import
@@ -201,18 +160,10 @@ void MadeOrderDocument::applyPlan(const PlanImport& plan, bool clear)
     header_.MadeGoodscode = plan.PlanGoodscode;
     header_.OldInOutNo = plan.InOutNo;
 
+    // the plan's lines of goods still in the catalogue
     DataSet stored(db());
-    stored.open(QStringLiteral("SELECT b.SelfCode, a.GoodsCode, b.ChucangCode, b.GoodsName, b.Model, b.Style, b.Unit, a.Amount,"
-                               " a.SalePrice, a.GoodsState, a.Notes"
-                               " FROM OrderInOutDetail a JOIN GoodsInfoList b ON a.GoodsCode = b.GoodsCode"
-                               " WHERE a.OrderRecnum = :r ORDER BY a.MXRecNum"),
-                {{QStringLiteral(":r"), plan.OrderRecnum}});
-    lines_->disableControls();
-    if (clear) lines_->clearRows();
-    lines_->appendRowsFrom(stored);
-    lines_->first();
-    lines_->enableControls();
-    recalc();
+    stock::openStoredLines(stored, kPlanLineTable, plan.OrderRecnum, {}, true);
+    lines_.take(stored, !clear);
 }
 
 // ---- helpers of the steps
@@ -302,25 +253,6 @@ void MadeOrderDocument::writeHeader(int& recnum, const QString& number, const Cu
     }
 }
 
-void MadeOrderDocument::writeLines(int recnum)
-{
-    const int n = lines_->recordCount();
-    if (n == 0) return;
-    SqlParams params{{QStringLiteral(":r"), recnum}};
-    QStringList rows;
-    for (int i = 0; i < n; ++i) {
-        rows << QStringLiteral("(:r, %1, %2, %3::numeric(19,4), %4::numeric(19,4), %5)").arg(p("g", i), p("st", i), p("a", i), p("p", i), p("n", i));
-        params.add(p("g", i), lines_->value(i, QStringLiteral("GoodsCode")).toInt())
-            .add(p("st", i), lines_->value(i, QStringLiteral("GoodsState")).toString().trimmed())
-            .add(p("a", i), Currency::fromVariant(lines_->value(i, QStringLiteral("Amount"))).toVariant())
-            .add(p("p", i), Currency::fromVariant(lines_->value(i, QStringLiteral("SalePrice"))).toVariant())
-            .add(p("n", i), lines_->value(i, QStringLiteral("Notes")).toString());
-    }
-    db().execute(QStringLiteral("INSERT INTO MadeInfo_Stuff (ScRecNum, GoodsCode, GoodsState, Amount, SalePrice, Notes) VALUES ")
-                     + rows.join(QLatin1String(", ")),
-                 params);
-}
-
 // ---- steps
 
 StepResult MadeOrderDocument::save()
@@ -343,24 +275,8 @@ StepResult MadeOrderDocument::save()
         if (!m) return StepResult::refuse(stocktext::MoneyOutOfRange, QStringLiteral("MadePrice"));
         money = *m;
     }
-    // the lines as the save will write them
-    for (int row = 0; row < lines_->recordCount(); ++row) {
-        auto fail = [this, row](const QString& message) {
-            lines_->setCurrentRow(row);
-            return StepResult::refuse(message, QStringLiteral("RzDBGrid1"));
-        };
-        if (lines_->value(row, QStringLiteral("GoodsCode")).toInt() <= 0) return fail(stocktext::WrongGoods);
-        if (!stock::isGoodsState(lines_->value(row, QStringLiteral("GoodsState")).toString().trimmed()))
-            return fail(stocktext::NoGoodsState);
-        const QVariant a = lines_->value(row, QStringLiteral("Amount"));
-        if (!a.isValid() || a.isNull()) return fail(stocktext::WrongQuantity);
-        const Currency amount = Currency::fromVariant(a);
-        if (amount.isZero()) return fail(stocktext::ZeroQuantity);
-        const Currency price = Currency::fromVariant(lines_->value(row, QStringLiteral("SalePrice")));
-        if (!stock::valueInRange(amount)) return fail(stocktext::WrongQuantity);
-        if (!stock::valueInRange(price)) return fail(stocktext::WrongPrice);
-        if (!stock::lineMoney(amount, price)) return fail(stocktext::MoneyOutOfRange);
-    }
+    // the lines as the save will write them (the order's amount is its own, not theirs)
+    if (const auto r = lines_.check(false); !r) return r.refusal();
 
     Connection& c = db();
     Transaction t(c);
@@ -380,7 +296,7 @@ StepResult MadeOrderDocument::save()
         c.execute(QStringLiteral("UPDATE MadeInfoMaster SET InOutNo = :no WHERE ScRecNum = :r"),
                   {{QStringLiteral(":no"), number}, {QStringLiteral(":r"), recnum}});
     }
-    writeLines(recnum);
+    stock::writeLines(c, kMaterialLineTable, recnum, stock::linesOf(lines()));
     t.commit();
 
     header_.ScRecNum = recnum;

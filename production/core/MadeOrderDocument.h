@@ -11,6 +11,7 @@
 // a booking that fails rolls the approval back.
 #pragma once
 
+#include "GoodsLine.h"
 #include "MadeOrderKind.h"
 #include "StockKind.h"
 #include "docs/DocumentEngine.h"
@@ -64,8 +65,10 @@ public:
     const MadeHeader& header() const { return header_; }
     // GoodsCode, SelfCode, ChucangCode, GoodsName, Model, Style, Unit, GoodsState, Amount,
     // SalePrice, Moneys (calculated), Notes.
-    DataSet& lines() { return *lines_; }
-    const DataSet& lines() const { return *lines_; }
+    DataSet& lines() { return lines_.list(); }
+    const DataSet& lines() const { return lines_.list(); }
+    // The line list with its totals, as the line dialog puts its lines.
+    stock::GoodsLines& goods() { return lines_; }
 
     // ---- what the engine base asks
     QString caption() const override { return kind_.caption(); }
@@ -75,9 +78,9 @@ public:
     int documentId() const override { return header_.ScRecNum; }
     DocumentHeader& baseHeader() override { return header_; }
     const DocumentHeader& baseHeader() const override { return header_; }
-    DataSet* lineList() override { return lines_.get(); }
-    DocTotals lineTotals() const override { return totals_; }
-    void clearLines() override;
+    DataSet* lineList() override { return &lines_.list(); }
+    DocTotals lineTotals() const override { return lines_.totals(); }
+    void clearLines() override { lines_.clear(); }
 
     // ---- showing
     void startNew(const QDateTime& date = QDateTime()) override;
@@ -86,8 +89,8 @@ public:
 
     // ---- lines
     // Checks a typed line and appends it, or replaces the row `row` (-1: append).
-    StepResult putLine(const stock::LineInput& in, int row = -1);
-    void recalc();
+    StepResult putLine(const stock::LineInput& in, int row = -1) { return lines_.put(in, row); }
+    void recalc() { lines_.recalc(); }
 
     // ---- the plan import
     // The approved production plan of the number with its lines; refused "该单不存在或未审核！".
@@ -113,15 +116,13 @@ private:
     struct Locked;
     StepResult lock(Locked& row);
     void writeHeader(int& recnum, const QString& number, const Currency& money);
-    void writeLines(int recnum);
     void readMarks(int recnum);
     void log(const QString& remark) const;
     bool right(Right r) const { return env().right(r); }
 
     const MadeOrderKind& kind_;
     MadeHeader header_;
-    std::unique_ptr<DataSet> lines_;
-    DocTotals totals_;
+    stock::GoodsLines lines_;
 };
 
 } // namespace production

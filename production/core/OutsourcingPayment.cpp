@@ -14,19 +14,15 @@ namespace production {
 namespace {
 
 const QString kSourceColumns = QStringLiteral(
-    "SELECT ScRecNum, InOutNo, ClientID, DepartID, (InOutFlags & 4) = 4,"
-    " coalesce(DJMoneys, 0) - coalesce(SYmoneys, 0) FROM MadeInfoMaster WHERE InOutType = 1 AND ");
+    "SELECT ScRecNum, InOutNo, ClientID, DepartID, coalesce(DJMoneys, 0) - coalesce(SYmoneys, 0),"
+    " (InOutFlags & 4) = 4 FROM MadeInfoMaster WHERE InOutType = 1 AND ");
 
 std::optional<OutsourcingSource> readSource(SqlResult r)
 {
     if (!r.next()) return std::nullopt;
     OutsourcingSource s;
-    s.ScRecNum = r.value(0).toInt();
-    s.InOutNo = r.value(1).toString().trimmed();
-    s.ClientID = r.value(2).toInt();
-    s.DepartID = r.value(3).toInt();
-    s.approved = r.value(4).toBool();
-    s.open = Currency::fromVariant(r.value(5));
+    ReadSettleColumns(r, s);
+    s.approved = r.value(5).toBool();
     return s;
 }
 

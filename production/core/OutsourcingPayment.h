@@ -11,7 +11,7 @@
 // payment stays. Amounts of zero or below are refused: a payment pays.
 #pragma once
 
-#include "MoneyDocument.h"
+#include "SettleDocument.h"
 
 #include <QDateTime>
 #include <optional>
@@ -36,21 +36,15 @@ inline const QString OrderLog = QStringLiteral("委托付款 金额：");
 inline const QString NoRight = QStringLiteral("你没有权限付款！");
 } // namespace outsourcingtext
 
-// The outsourcing order a payment is for.
-struct OutsourcingSource {
-    int ScRecNum = 0;
-    QString InOutNo;
-    int ClientID = 0, DepartID = 0;
+// The outsourcing order a payment is for (recordId its ScRecNum).
+struct OutsourcingSource : accounts::SettleSource {
     bool approved = false;
-    Currency open;   // DJMoneys − SYmoneys
 };
 
-struct OutsourcingPaymentInput {
-    accounts::MoneyRow row;   // SyType 13; FixNum the order's ScRecNum (-1: none)
-    QDateTime NextSkDate;     // invalid: no agreed date
-};
+// SyType 13; FixNum the order's ScRecNum (-1: none); NextSkDate invalid: no agreed date.
+using OutsourcingPaymentInput = accounts::SettleInput;
 
-class OutsourcingPayment {
+class OutsourcingPayment : public accounts::SettleSteps {
 public:
     explicit OutsourcingPayment(Workstation env);
     const Workstation& env() const { return book_.env(); }
@@ -63,12 +57,12 @@ public:
     std::optional<OutsourcingSource> sourceByNumber(const QString& InOutNo) const;
 
     // The header checks, an amount above zero, and the split. Throws DbError.
-    StepResult check(const accounts::MoneyRow& row) const;
+    StepResult check(const accounts::MoneyRow& row) const override;
     // Saves the checked payment: the row, its number and the order's paid sum, agreed date
     // and paid date together; then the order's log entry. Refused "该单未审核!" when the
     // order it names is not approved (read from the locked row), and without right 201600
     // (outsourcingtext::NoRight). Throws DbError.
-    Result<accounts::SavedMoney> save(const OutsourcingPaymentInput& input) const;
+    Result<accounts::SavedMoney> save(const OutsourcingPaymentInput& input) const override;
 
 private:
     accounts::MoneyBook book_;

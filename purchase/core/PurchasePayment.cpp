@@ -24,20 +24,16 @@ const QVector<int>& purchaseTypes()
 }
 
 const QString kSourceColumns = QStringLiteral(
-    "SELECT InOutRecnum, InOutNo, InOutType, ClientID, DepartID, (InOutFlags & 2) = 2,"
-    " coalesce(DJMoneys, 0) - coalesce(SYmoneys, 0) FROM StoreGoodsInOut WHERE InOutType IN (11, 12, 13) AND ");
+    "SELECT InOutRecnum, InOutNo, ClientID, DepartID, coalesce(DJMoneys, 0) - coalesce(SYmoneys, 0), InOutType,"
+    " (InOutFlags & 2) = 2 FROM StoreGoodsInOut WHERE InOutType IN (11, 12, 13) AND ");
 
 std::optional<PaymentSource> readSource(SqlResult r)
 {
     if (!r.next()) return std::nullopt;
     PaymentSource s;
-    s.InOutRecnum = r.value(0).toInt();
-    s.InOutNo = r.value(1).toString().trimmed();
-    s.InOutType = r.value(2).toInt();
-    s.ClientID = r.value(3).toInt();
-    s.DepartID = r.value(4).toInt();
-    s.printed = r.value(5).toBool();
-    s.open = Currency::fromVariant(r.value(6));
+    ReadSettleColumns(r, s);
+    s.InOutType = r.value(5).toInt();
+    s.printed = r.value(6).toBool();
     return s;
 }
 
@@ -101,18 +97,7 @@ Result<SavedMoney> PurchasePayment::save(const PurchasePaymentInput& input) cons
     };
     steps.followUps = [&row, &input, &e](Connection& db, const SavedMoney& s) {
         SettleStockDocument(db, row.FixNum, s.total, input.NextSkDate, purchaseTypes());
-        if (e.parameter(int(SysParam::PurchasePaymentToLedger)) == 1) {
-            LedgerPayment p;
-            p.DanCode = row.CarCode.value_or(QString()).trimmed();
-            p.ClientID = row.ClientID;
-            p.SkMoney = s.total;
-            p.InOutRecnum = row.FixNum;
-            p.DataType = ledgerkind::PurchasePayment;
-            p.ZDMan = e.operatorId;
-            p.SFcode = s.DanJucode;
-            p.SellMan = row.SyMan.trimmed().isEmpty() ? e.operatorId : row.SyMan.trimmed();
-            PostLedgerPayment(db, p);
-        }
+        PostSettlementToLedger(db, e, int(SysParam::PurchasePaymentToLedger), ledgerkind::PurchasePayment, row, s);
         return StepResult::done();
     };
     return book_.save(row, profile(), steps);

@@ -8,28 +8,23 @@
 // and its amount would then no longer be what was paid for.
 #pragma once
 
-#include "MoneyDocument.h"
+#include "SettleDocument.h"
 
 #include <optional>
 
 namespace purchase {
 
-// The purchase document a payment is for.
-struct PaymentSource {
-    int InOutRecnum = 0;
-    QString InOutNo;
+// The purchase document a payment is for; what is due is the amount still to pay.
+struct PaymentSource : accounts::SettleSource {
     int InOutType = 0;
-    int ClientID = 0, DepartID = 0;
     bool printed = false;
-    Currency open;   // DJMoneys − SYmoneys: the amount still to pay
 };
 
-struct PurchasePaymentInput {
-    accounts::MoneyRow row;   // SyType 11, FixNum the document's record (-1 free-standing)
-    QDateTime NextSkDate;     // the agreed date of the next payment; invalid: none
-};
+// SyType 11, FixNum the document's record (-1 free-standing); NextSkDate the agreed date of
+// the next payment.
+using PurchasePaymentInput = accounts::SettleInput;
 
-class PurchasePayment {
+class PurchasePayment : public accounts::SettleSteps {
 public:
     explicit PurchasePayment(Workstation env);
     const Workstation& env() const { return book_.env(); }
@@ -44,11 +39,11 @@ public:
     std::optional<PaymentSource> sourceByNumber(const QString& InOutNo) const;
 
     // The header checks and the split (no stored value, no vouchers). Throws DbError.
-    StepResult check(const accounts::MoneyRow& row) const;
+    StepResult check(const accounts::MoneyRow& row) const override;
     // Saves the checked payment with its follow-ups: the row as saved. Refused with
     // "该单未打印,不能付款！" when the document it names is not printed (read from the locked
     // row). Throws DbError.
-    Result<accounts::SavedMoney> save(const PurchasePaymentInput& input) const;
+    Result<accounts::SavedMoney> save(const PurchasePaymentInput& input) const override;
 
 private:
     accounts::MoneyBook book_;

@@ -63,8 +63,9 @@ QString DataScope::condition(const QString& alias, const QString& column) const
         test = isLimited() ? col + QStringLiteral(" in (") + joinIds(granted_) + QLatin1Char(')') : col + QStringLiteral(" <> 0");
         break;
     case Kind::GoodsFolders:
-        // goods without a folder are outside every folder scope
-        if (!isLimited()) return QStringLiteral(" and ") + col + QStringLiteral(" <> 0");
+        // goods without a folder belong to no granted folder, but to everyone whom no folder
+        // limits: an unlimited scope tests nothing
+        if (!isLimited()) return QString();
         return QStringLiteral(" and ") + col + QStringLiteral(" in (select XX.MuluID from GoodsMulu XX where ")
             + subtreeTest(granted_) + QLatin1Char(')');
     case Kind::Partners:

@@ -11,8 +11,9 @@
 //   CustomerScope.condition("a")             " and (a.ClientID in (select ClientID from ClientInfo
 //                                               where LeixingFlag = 1 and TypeID in (…)) or a.ClientID is null)"
 // An unlimited scope still writes the test of the whole kind (" and (a.DepartID <> 0 or
-// a.DepartID is null)"; goods folders " and g.MuluID <> 0"). The SQL is built from the
-// integer ids only.
+// a.DepartID is null)"); an unlimited goods-folder scope writes nothing, so goods without a
+// folder (MuluID null or 0) are seen by everyone whom no folder limits. The SQL is built
+// from the integer ids only.
 #pragma once
 
 #include <QList>

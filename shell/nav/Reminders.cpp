@@ -25,7 +25,7 @@ namespace {
 // The partner scope a reminder applies.
 enum class Partner { None, Client, Supplier, Customer };
 // How the reminder's date is compared with today + d days.
-enum class Window { None, UpTo, Before, Birthday };
+enum class Window { None, UpTo, Birthday };
 
 struct ReminderDef {
     const char* base;     // the count, every column qualified (a: the counted table, c: its goods)
@@ -40,8 +40,9 @@ struct ReminderDef {
 };
 
 // The twenty reminders in the order of their columns. Dates are compared as whole days from
-// today, as the lists behind them do: "X <= d days from today" is "X before the start of
-// day d + 1", so the date indexes serve the comparison. A date already past counts.
+// today, with the same boundary as the lists behind the "[查看]" links, so that a count and
+// its list agree: "X <= d days from today" is "X before the start of day d + 1", so the date
+// indexes serve the comparison. A date already past counts.
 const ReminderDef kReminders[20] = {
     // 01 production orders falling due
     {"select count(1) from MadeInfoMaster a, GoodsInfoList c where a.MadeGoodscode = c.GoodsCode"
@@ -96,9 +97,9 @@ const ReminderDef kReminders[20] = {
     // 13 vehicle annual checks due
     {"select count(1) from CarListInfo a where (coalesce(a.CarFlag, 0) & 1) = 0 and a.YearCheckDaoqiDate is not null",
      Window::UpTo, "a.YearCheckDaoqiDate", 13, true, false, Partner::None, nullptr, false},
-    // 14 asset inspections due (strictly within the window)
+    // 14 asset inspections due
     {"select count(1) from FixedListInfo a where (coalesce(a.FixFlag, 0) & 1) = 0 and a.NextXunjianDate is not null",
-     Window::Before, "a.NextXunjianDate", 13, true, false, Partner::None, nullptr, false},
+     Window::UpTo, "a.NextXunjianDate", 13, true, false, Partner::None, nullptr, false},
     // 15 vehicle insurance due
     {"select count(1) from CarListInfo a where (coalesce(a.CarFlag, 0) & 1) = 0 and a.BaoxianDaoqiDate is not null",
      Window::UpTo, "a.BaoxianDaoqiDate", 13, true, false, Partner::None, nullptr, false},
@@ -176,10 +177,6 @@ ReminderQuery BuildReminderQuery()
         case Window::UpTo:   // whole days from today <= d
             s += QStringLiteral(" and %1 < %2 + %3").arg(date, today, w);
             q.params.add(w, GetSysbaseValue(r.param) + 1);
-            break;
-        case Window::Before:   // whole days from today < d
-            s += QStringLiteral(" and %1 < %2 + %3").arg(date, today, w);
-            q.params.add(w, GetSysbaseValue(r.param));
             break;
         case Window::Birthday:   // the next birthday, this year's or next year's, within d days
             s += QStringLiteral(" and next_anniversary(%1, %2) <= %2 + %3").arg(date, today, w);

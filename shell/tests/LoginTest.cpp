@@ -117,8 +117,8 @@ TEST_F(LoginTest, ScopesComeFromTheGrantedIds)
     EXPECT_EQ(dm->OperatorDepartName, QStringLiteral("销售部"));
     EXPECT_EQ(dm->OperatorDepartFlag, 1);
 
-    // each scope's test, run against the rows (a row without a partner or folder id counts
-    // as in the partner scopes and outside every folder scope)
+    // each scope's test, run against the rows (a row without a partner id counts as in the
+    // partner scopes; a row without a folder id is outside every limited folder scope)
     sql(QStringLiteral("INSERT INTO ClientInfo (ClientID, ClientCode, ClientName, LeixingFlag, TypeID) VALUES "
                        "(9, 'X9', '无类别', 1, NULL)"));
     auto ids = [&](const QString& table, const QString& key, const DataScope& scope) {

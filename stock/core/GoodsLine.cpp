@@ -8,6 +8,12 @@
 
 namespace stock {
 
+namespace {
+
+QString lineParam(const char* name, int i) { return QStringLiteral(":%1%2").arg(QLatin1String(name)).arg(i); }
+
+} // namespace
+
 Result<TypedLine> readTypedLine(const LineInput& in, bool negativeAllowed)
 {
     TypedLine l;
@@ -61,19 +67,194 @@ int putLineValues(DataSet& list, const QVariantHash& values, int row)
     return row;
 }
 
-DocTotals lineTotals(DataSet& list)
+DocTotals lineTotals(DataSet& list, const QString& priceField, const QString& moneyField)
 {
     DocTotals t;
     for (int row = 0; row < list.recordCount(); ++row) {
         const Currency amount = Currency::fromVariant(list.value(row, QStringLiteral("Amount")));
-        const Currency price = Currency::fromVariant(list.value(row, QStringLiteral("SalePrice")));
+        const Currency price = Currency::fromVariant(list.value(row, priceField));
         const Currency money = lineMoney(amount, price).value_or(Currency());
-        list.setValue(row, QStringLiteral("Moneys"), money.toVariant());
+        list.setValue(row, moneyField, money.toVariant());
         ++t.count;
         addMoney(t.quantity, amount);
         addMoney(t.money, money);
     }
     return t;
+}
+
+QVector<FieldDef> goodsLineFields(int notesLength)
+{
+    return {FieldDef::of(QStringLiteral("GoodsCode"), FieldType::Integer),
+            FieldDef::of(QStringLiteral("SelfCode"), FieldType::String, 50),
+            FieldDef::of(QStringLiteral("ChucangCode"), FieldType::String, 50),
+            FieldDef::of(QStringLiteral("GoodsName"), FieldType::String, 100),
+            FieldDef::of(QStringLiteral("Model"), FieldType::String, 100),
+            FieldDef::of(QStringLiteral("Style"), FieldType::String, 100),
+            FieldDef::of(QStringLiteral("Unit"), FieldType::String, 10),
+            FieldDef::of(QStringLiteral("GoodsState"), FieldType::String, 20),
+            FieldDef::of(QStringLiteral("Amount"), FieldType::Money),
+            FieldDef::of(QStringLiteral("SalePrice"), FieldType::Money),
+            FieldDef::of(QStringLiteral("Moneys"), FieldType::Money, 0, true),
+            FieldDef::of(QStringLiteral("Notes"), FieldType::String, notesLength)};
+}
+
+void openStoredLines(DataSet& into, const LineTable& table, int document, const QStringList& columns, bool knownGoodsOnly)
+{
+    QString own;
+    for (const QString& c : columns) own += QStringLiteral(", a.") + c;
+    into.open(QStringLiteral("SELECT a.GoodsCode, b.SelfCode, b.ChucangCode, b.GoodsName, b.Model, b.Style, b.Unit,"
+                             " a.GoodsState, a.Amount, a.SalePrice, a.Notes")
+                  + own + QStringLiteral(" FROM ") + table.table
+                  + (knownGoodsOnly ? QStringLiteral(" a JOIN") : QStringLiteral(" a LEFT JOIN"))
+                  + QStringLiteral(" GoodsInfoList b ON b.GoodsCode = a.GoodsCode WHERE a.") + table.document
+                  + QStringLiteral(" = :r ORDER BY a.") + table.key,
+              {{QStringLiteral(":r"), document}});
+}
+
+LineValues lineAt(const DataSet& list, int row, const QString& stateField, const QString& priceField)
+{
+    LineValues v;
+    v.GoodsCode = list.value(row, QStringLiteral("GoodsCode")).toInt();
+    v.GoodsState = list.value(row, stateField).toString().trimmed();
+    v.Amount = Currency::fromVariant(list.value(row, QStringLiteral("Amount")));
+    v.SalePrice = Currency::fromVariant(list.value(row, priceField));
+    v.Notes = list.value(row, QStringLiteral("Notes")).toString();
+    return v;
+}
+
+QVector<LineValues> linesOf(const DataSet& list, const QString& stateField, const QString& priceField)
+{
+    QVector<LineValues> out;
+    out.reserve(list.recordCount());
+    for (int row = 0; row < list.recordCount(); ++row) out << lineAt(list, row, stateField, priceField);
+    return out;
+}
+
+QVector<int> writeLines(Connection& db, const LineTable& table, int document, const QVector<LineValues>& lines,
+                        std::optional<int> costStore, bool keys)
+{
+    QVector<int> out;
+    if (lines.isEmpty()) return out;
+    QStringList cols{table.document, QStringLiteral("GoodsCode"), QStringLiteral("GoodsState"), QStringLiteral("Amount"),
+                     QStringLiteral("SalePrice")};
+    if (costStore) cols << QStringLiteral("CBPrice");
+    cols << QStringLiteral("Notes");
+    for (const auto& [name, value] : lines.first().extra) cols << name;
+
+    SqlParams params{{QStringLiteral(":r"), document}};
+    if (costStore) params.add(QStringLiteral(":s"), *costStore);
+    QStringList rows;
+    for (int i = 0; i < lines.size(); ++i) {
+        const LineValues& l = lines[i];
+        QStringList v{QStringLiteral(":r"), lineParam("g", i), lineParam("st", i), lineParam("a", i), lineParam("p", i)};
+        if (costStore)
+            v << QStringLiteral("dbo.fn_StoreNumber_CB(:s, %1::integer, %2::varchar, %3::numeric)").arg(lineParam("g", i), lineParam("st", i), lineParam("a", i));
+        v << lineParam("n", i);
+        params.add(lineParam("g", i), l.GoodsCode).add(lineParam("st", i), l.GoodsState).add(lineParam("a", i), l.Amount.toVariant())
+            .add(lineParam("p", i), l.SalePrice.toVariant()).add(lineParam("n", i), l.Notes);
+        for (int j = 0; j < l.extra.size(); ++j) {
+            const QString name = QStringLiteral(":x%1_%2").arg(i).arg(j);
+            v << name;
+            params.add(name, l.extra[j].second);
+        }
+        rows << QLatin1Char('(') + v.join(QLatin1String(", ")) + QLatin1Char(')');
+    }
+    const QString sql = QStringLiteral("INSERT INTO ") + table.table + QStringLiteral(" (") + cols.join(QLatin1String(", "))
+                        + QStringLiteral(") VALUES ") + rows.join(QLatin1String(", "));
+    if (!keys) {
+        db.execute(sql, params);
+        return out;
+    }
+    SqlResult ids = db.run(sql + QStringLiteral(" RETURNING ") + table.key, params);
+    while (ids.next()) out << ids.value(0).toInt();
+    return out;
+}
+
+// ---- the line list
+
+GoodsLines::GoodsLines(Connection& db, const QVector<FieldDef>& fields, bool negativeAllowed, std::function<void()> changed)
+    : db_(db), list_(std::make_unique<DataSet>(db)), negativeAllowed_(negativeAllowed), changed_(std::move(changed))
+{
+    list_->createFields(fields);
+    for (auto signal : {&DataSet::afterPost, &DataSet::afterDelete, &DataSet::afterOpen})
+        QObject::connect(list_.get(), signal, list_.get(), [this] { recalc(); });
+}
+
+GoodsLines::~GoodsLines() = default;
+
+StepResult GoodsLines::put(const LineInput& in, int row)
+{
+    const Result<TypedLine> typed = readTypedLine(in, negativeAllowed_);
+    if (!typed) return typed.refusal();
+    QVariantHash own;
+    if (own_)
+        if (StepResult r = own_(in, row < 0 || row >= list_->recordCount(), own); !r) return r;
+    Result<QVariantHash> values = goodsLineValues(db_, *typed, in.Notes);
+    if (!values) return values.refusal();
+    for (auto it = own.cbegin(); it != own.cend(); ++it) values->insert(it.key(), it.value());
+    putLineValues(*list_, *values, row);
+    recalc();
+    return StepResult::done();
+}
+
+void GoodsLines::take(const DataSet& stored, bool append, const std::function<void()>& taken)
+{
+    list_->disableControls();
+    if (!append) list_->clearRows();
+    list_->appendRowsFrom(stored);
+    if (taken) taken();
+    list_->first();
+    list_->enableControls();
+    recalc();
+}
+
+void GoodsLines::clear()
+{
+    list_->clearRows();
+    recalc();
+}
+
+void GoodsLines::recalc()
+{
+    if (held_) return;
+    totals_ = lineTotals(*list_);
+    if (changed_) changed_();
+}
+
+void GoodsLines::setHeld(bool on)
+{
+    held_ = on;
+    if (!on) recalc();
+}
+
+Result<Currency> GoodsLines::check(bool totalInRange, const std::function<StepResult(int row)>& own)
+{
+    DataSet& l = *list_;
+    auto fail = [&l](int row, const QString& message) {
+        l.setCurrentRow(row);
+        return StepResult::refuse(message, QStringLiteral("RzDBGrid1"));
+    };
+    Currency total;
+    for (int row = 0; row < l.recordCount(); ++row) {
+        if (l.value(row, QStringLiteral("GoodsCode")).toInt() <= 0) return fail(row, stocktext::WrongGoods);
+        if (!isGoodsState(l.value(row, QStringLiteral("GoodsState")).toString().trimmed())) return fail(row, stocktext::NoGoodsState);
+        const QVariant a = l.value(row, QStringLiteral("Amount"));
+        if (!a.isValid() || a.isNull()) return fail(row, stocktext::WrongQuantity);
+        const Currency amount = Currency::fromVariant(a);
+        if (amount.isZero()) return fail(row, stocktext::ZeroQuantity);
+        if (amount.isNegative() && !negativeAllowed_) return fail(row, stocktext::NegativeQuantity);
+        if (!valueInRange(amount)) return fail(row, stocktext::WrongQuantity);
+        const Currency price = Currency::fromVariant(l.value(row, QStringLiteral("SalePrice")));
+        if (!valueInRange(price)) return fail(row, stocktext::WrongPrice);
+        const auto money = lineMoney(amount, price);
+        if (!money || (!addMoney(total, *money) && totalInRange)) return fail(row, stocktext::MoneyOutOfRange);
+        if (own)
+            if (StepResult r = own(row); !r) {
+                l.setCurrentRow(row);
+                return r;
+            }
+    }
+    return total;
 }
 
 } // namespace stock

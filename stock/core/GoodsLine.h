@@ -1,7 +1,9 @@
-// A goods line typed into a line dialog (or read from a workbook), checked in the order the
-// operator meets the refusals, and its goods found by number. Every engine of goods lines
-// takes its lines this way (the stock documents, the orders); each refusal names the line
-// dialog's control to focus.
+// The goods lines of a document, whatever its tables: a line typed into a line dialog (or
+// read from a workbook), checked in the order the operator meets the refusals, its goods
+// found by number; the in-memory line list with its totals; the stored lines read and
+// written; the checks of every line at save. The stock documents, the orders and the
+// production orders keep their lines this way; each refusal names the control to focus
+// (the line dialog's, or the grid's at save).
 #pragma once
 
 #include "StockKind.h"
@@ -11,7 +13,12 @@
 #include "core/Step.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantHash>
+#include <QVector>
+#include <functional>
+#include <memory>
+#include <optional>
 
 class Connection;
 class DataSet;
@@ -33,8 +40,91 @@ Result<QVariantHash> goodsLineValues(Connection& db, const TypedLine& line, cons
 // The values into the list: a new row when row is below 0 or past the end, else the row
 // shown; that row becomes the current one. Fields the values lack stay NULL (or as they were).
 int putLineValues(DataSet& list, const QVariantHash& values, int row);
-// Moneys (Amount × SalePrice) of every line written into the list, and the lines' count,
-// quantity and money.
-DocTotals lineTotals(DataSet& list);
+// The money (Amount × price) of every line written into its money field, and the lines'
+// count, quantity and money.
+DocTotals lineTotals(DataSet& list, const QString& priceField = QStringLiteral("SalePrice"),
+                     const QString& moneyField = QStringLiteral("Moneys"));
+
+// The fields of a goods line list, in the grid's default order: GoodsCode, SelfCode,
+// ChucangCode, GoodsName, Model, Style, Unit, GoodsState, Amount, SalePrice, Moneys
+// (calculated), Notes (of notesLength characters).
+QVector<FieldDef> goodsLineFields(int notesLength = 255);
+
+// Where a document's lines are stored: the line table, its column naming the document, and
+// the line key, which follows the order the lines were written in.
+struct LineTable {
+    QString table;
+    QString document;
+    QString key;
+};
+
+// The stored lines of a document in the order they were written, with the display copies
+// of their goods (GoodsCode, SelfCode, ChucangCode, GoodsName, Model, Style, Unit,
+// GoodsState, Amount, SalePrice, Notes, then the columns named). A line whose goods left the
+// catalogue comes without its display copies, so that a re-save cannot lose it; with
+// knownGoodsOnly it does not come.
+void openStoredLines(DataSet& into, const LineTable& table, int document, const QStringList& columns = {},
+                     bool knownGoodsOnly = false);
+// A line of a list as it is written: GoodsCode, the state and price of the fields named,
+// Amount and Notes.
+LineValues lineAt(const DataSet& list, int row, const QString& stateField = QStringLiteral("GoodsState"),
+                  const QString& priceField = QStringLiteral("SalePrice"));
+QVector<LineValues> linesOf(const DataSet& list, const QString& stateField = QStringLiteral("GoodsState"),
+                            const QString& priceField = QStringLiteral("SalePrice"));
+// Writes lines under a document in one statement, in their order (the line keys follow
+// it). With costStore each line carries its cost price in that warehouse (CBPrice, from
+// dbo.fn_StoreNumber_CB); the lines' own columns (LineValues::extra) follow Notes. Returns
+// the new line keys when keys is set.
+QVector<int> writeLines(Connection& db, const LineTable& table, int document, const QVector<LineValues>& lines,
+                        std::optional<int> costStore = std::nullopt, bool keys = false);
+
+// The line list of a document and its totals, kept up to date after every post and delete
+// of the list, every line put, and every read. The engine that keeps one hears of new
+// totals through changed; the line dialog puts its lines through put.
+class GoodsLines {
+public:
+    // What an engine adds to a typed line before it goes into the list (its kind's own
+    // fields, checked; the empty key of an added line); added: the line is a new one.
+    using OwnFields = std::function<StepResult(const LineInput& in, bool added, QVariantHash& fields)>;
+
+    GoodsLines(Connection& db, const QVector<FieldDef>& fields, bool negativeAllowed, std::function<void()> changed);
+    ~GoodsLines();
+    GoodsLines(const GoodsLines&) = delete;
+    GoodsLines& operator=(const GoodsLines&) = delete;
+
+    DataSet& list() { return *list_; }
+    const DataSet& list() const { return *list_; }
+    const DocTotals& totals() const { return totals_; }
+    void setOwnFields(OwnFields own) { own_ = std::move(own); }
+
+    // Checks a typed line (goods number, state, quantity, price, then the engine's own
+    // fields, then the goods) and appends it, or replaces the row `row` (-1: append).
+    // Refusals name the line dialog's control to focus.
+    StepResult put(const LineInput& in, int row = -1);
+    // The lines of stored (openStoredLines) in place of the list's, or after them with
+    // append; taken runs before the first line is shown (a second list's values).
+    void take(const DataSet& stored, bool append = false, const std::function<void()>& taken = {});
+    void clear();
+    // Recomputes each line's money and the totals, unless held.
+    void recalc();
+    // Holds the totals back during a batch change; letting go recomputes them.
+    void setHeld(bool on);
+
+    // Every line as a save writes it: goods, state, quantity (given, not 0, not below 0
+    // unless negative is allowed, in range), price in range and the line's money in range,
+    // then what own says of the row; with totalInRange the lines' money adds up inside the
+    // range too. A refusal makes the line current and names the grid (RzDBGrid1). Returns
+    // the lines' money.
+    Result<Currency> check(bool totalInRange, const std::function<StepResult(int row)>& own = {});
+
+private:
+    Connection& db_;
+    std::unique_ptr<DataSet> list_;
+    bool negativeAllowed_;
+    std::function<void()> changed_;
+    OwnFields own_;
+    DocTotals totals_;
+    bool held_ = false;
+};
 
 } // namespace stock

@@ -18,22 +18,7 @@ namespace stock {
 
 namespace {
 
-// The fields every line list has, in the grid's default order.
-QVector<FieldDef> commonLineFields()
-{
-    return {FieldDef::of(QStringLiteral("GoodsCode"), FieldType::Integer),
-            FieldDef::of(QStringLiteral("SelfCode"), FieldType::String, 50),
-            FieldDef::of(QStringLiteral("ChucangCode"), FieldType::String, 50),
-            FieldDef::of(QStringLiteral("GoodsName"), FieldType::String, 100),
-            FieldDef::of(QStringLiteral("Model"), FieldType::String, 100),
-            FieldDef::of(QStringLiteral("Style"), FieldType::String, 100),
-            FieldDef::of(QStringLiteral("Unit"), FieldType::String, 10),
-            FieldDef::of(QStringLiteral("GoodsState"), FieldType::String, 20),
-            FieldDef::of(QStringLiteral("Amount"), FieldType::Money),
-            FieldDef::of(QStringLiteral("SalePrice"), FieldType::Money),
-            FieldDef::of(QStringLiteral("Moneys"), FieldType::Money, 0, true),
-            FieldDef::of(QStringLiteral("Notes"), FieldType::String, 255)};
-}
+const LineTable kStockLineTable{QStringLiteral("StoreGoodsInOutDetail"), QStringLiteral("InOutRecnum"), QStringLiteral("MXRecNum")};
 
 QString key(int goods, const QString& state) { return QString::number(goods) + QLatin1Char('/') + state; }
 
@@ -56,22 +41,12 @@ struct StockDocument::Locked {
 // ---- construction and showing
 
 StockDocument::StockDocument(const StockKind& kind, Workstation env, QObject* parent)
-    : DocumentEngine(std::move(env), {QStringLiteral("StoreGoodsInOut"), QStringLiteral("InOutRecnum")}, parent), kind_(kind)
+    : DocumentEngine(std::move(env), {QStringLiteral("StoreGoodsInOut"), QStringLiteral("InOutRecnum")}, parent), kind_(kind),
+      lines_(db(), goodsLineFields() + kind.extraLineFields(), kind.negativeQuantities(), [this] { sumTotals(); })
 {
-    lines_ = std::make_unique<DataSet>(db());
-    QVector<FieldDef> fields = commonLineFields();
-    fields += kind_.extraLineFields();
-    lines_->createFields(fields);
-    if (kind_.separateInList()) {
-        inList_ = std::make_unique<DataSet>(db());
-        inList_->createFields(commonLineFields());
-    }
-    for (DataSet* l : {lines_.get(), inList_.get()}) {
-        if (!l) continue;
-        connect(l, &DataSet::afterPost, this, &StockDocument::recalc);
-        connect(l, &DataSet::afterDelete, this, &StockDocument::recalc);
-        connect(l, &DataSet::afterOpen, this, &StockDocument::recalc);
-    }
+    lines_.setOwnFields([this](const LineInput& in, bool, QVariantHash& fields) { return kind_.takeLineInput(in, fields); });
+    if (kind_.separateInList())
+        inList_ = std::make_unique<GoodsLines>(db(), goodsLineFields(), kind_.negativeQuantities(), [this] { sumTotals(); });
 }
 
 StockDocument::~StockDocument() = default;
@@ -85,9 +60,7 @@ void StockDocument::startNew(const QDateTime& date)
 {
     header_ = StockHeader();
     header_.InOutDate = date.isValid() ? date : db().scalar(QStringLiteral("SELECT localtimestamp")).toDateTime();
-    lines_->clearRows();
-    if (inList_) inList_->clearRows();
-    recalc();
+    clearLines();
 }
 
 bool StockDocument::load(int InOutRecnum)
@@ -115,36 +88,19 @@ bool StockDocument::load(int InOutRecnum)
             n.InRecnum = in.asInteger(QStringLiteral("InOutRecnum"));
             n.InStoreID = in.asInteger(QStringLiteral("StoreID"));
             inLines = std::make_unique<DataSet>(db());
-            inLines->open(QStringLiteral("SELECT a.GoodsCode, b.SelfCode, b.ChucangCode, b.GoodsName, b.Model, b.Style, b.Unit,"
-                                         " a.GoodsState, a.Amount, a.SalePrice, a.Notes"
-                                         " FROM StoreGoodsInOutDetail a LEFT JOIN GoodsInfoList b ON b.GoodsCode = a.GoodsCode"
-                                         " WHERE a.InOutRecnum = :r ORDER BY a.MXRecNum"),
-                          {{QStringLiteral(":r"), n.InRecnum}});
+            openStoredLines(*inLines, kStockLineTable, n.InRecnum);
         }
     }
-
-    // Lines in the order they were written; a line whose goods left the catalogue is kept
-    // (without its display copies), so that a re-save cannot lose it.
-    QString cols;
-    for (const QString& c : kind_.lineColumns()) cols += QStringLiteral(", a.") + c;
     DataSet stored(db());
-    stored.open(QStringLiteral("SELECT a.GoodsCode, b.SelfCode, b.ChucangCode, b.GoodsName, b.Model, b.Style, b.Unit,"
-                               " a.GoodsState, a.Amount, a.SalePrice, a.Notes")
-                    + cols
-                    + QStringLiteral(" FROM StoreGoodsInOutDetail a LEFT JOIN GoodsInfoList b ON b.GoodsCode = a.GoodsCode"
-                                     " WHERE a.InOutRecnum = :r ORDER BY a.MXRecNum"),
-                {{QStringLiteral(":r"), n.InOutRecnum}});
+    openStoredLines(stored, kStockLineTable, n.InOutRecnum, kind_.lineColumns());
 
     header_ = n;
     suspended_ = true;
-    lines_->disableControls();
-    lines_->clearRows();
-    if (inList_) inList_->clearRows();
-    lines_->appendRowsFrom(stored);
-    if (inLines) kind_.takeInLines(*this, *inLines);
-    if (inList_) inList_->first();
-    lines_->first();
-    lines_->enableControls();
+    if (inList_) inList_->list().clearRows();
+    lines_.take(stored, false, [&] {
+        if (inLines) kind_.takeInLines(*this, *inLines);
+        if (inList_) inList_->list().first();
+    });
     suspended_ = false;
     recalc();
     return true;
@@ -154,57 +110,44 @@ bool StockDocument::load(int InOutRecnum)
 
 StepResult StockDocument::putLine(const LineInput& in, int row, bool toInList)
 {
-    DataSet& target = toInList && inList_ ? *inList_ : *lines_;
-    const Result<TypedLine> typed = readTypedLine(in, kind_.negativeQuantities());
-    if (!typed) return typed.refusal();
-    QVariantHash own;
-    if (&target == lines_.get())
-        if (StepResult r = kind_.takeLineInput(in, own); !r) return r;
-    Result<QVariantHash> values = goodsLineValues(db(), *typed, in.Notes);
-    if (!values) return values.refusal();
-    for (auto it = own.cbegin(); it != own.cend(); ++it) values->insert(it.key(), it.value());
-    putLineValues(target, *values, row);
-    recalc();
-    return StepResult::done();
+    return (toInList && inList_ ? *inList_ : lines_).put(in, row);
 }
 
 void StockDocument::clearLines()
 {
-    lines_->clearRows();
-    if (inList_) inList_->clearRows();
+    lines().clearRows();
+    if (inList_) inList_->list().clearRows();
     recalc();
 }
 
 void StockDocument::recalc()
 {
     if (suspended_) return;
+    suspended_ = true;
+    lines_.recalc();
+    if (inList_) inList_->recalc();
+    suspended_ = false;
+    sumTotals();
+}
+
+void StockDocument::sumTotals()
+{
+    if (suspended_) return;
     StockTotals t;
-    const bool pairedPrice = lines_->hasField(QStringLiteral("InSalePrice")) && lines_->hasField(QStringLiteral("InMoneys"));
-    for (int row = 0; row < lines_->recordCount(); ++row) {
-        const Currency amount = Currency::fromVariant(lines_->value(row, QStringLiteral("Amount")));
-        const Currency price = Currency::fromVariant(lines_->value(row, QStringLiteral("SalePrice")));
-        const Currency money = lineMoney(amount, price).value_or(Currency());
-        lines_->setValue(row, QStringLiteral("Moneys"), money.toVariant());
-        ++t.count;
-        addMoney(t.quantity, amount);
-        addMoney(t.money, money);
-        if (pairedPrice) {
-            const Currency in = lineMoney(amount, Currency::fromVariant(lines_->value(row, QStringLiteral("InSalePrice"))))
-                                    .value_or(Currency());
-            lines_->setValue(row, QStringLiteral("InMoneys"), in.toVariant());
-            ++t.inCount;
-            addMoney(t.inQuantity, amount);
-            addMoney(t.inMoney, in);
-        }
+    t.count = lines_.totals().count;
+    t.quantity = lines_.totals().quantity;
+    t.money = lines_.totals().money;
+    // the in side: a pair's in prices beside the lines, and its second list
+    if (lines().hasField(QStringLiteral("InSalePrice")) && lines().hasField(QStringLiteral("InMoneys"))) {
+        const DocTotals in = stock::lineTotals(lines(), QStringLiteral("InSalePrice"), QStringLiteral("InMoneys"));
+        t.inCount = in.count;
+        t.inQuantity = in.quantity;
+        t.inMoney = in.money;
     }
-    for (int row = 0; inList_ && row < inList_->recordCount(); ++row) {
-        const Currency amount = Currency::fromVariant(inList_->value(row, QStringLiteral("Amount")));
-        const Currency price = Currency::fromVariant(inList_->value(row, QStringLiteral("SalePrice")));
-        const Currency money = lineMoney(amount, price).value_or(Currency());
-        inList_->setValue(row, QStringLiteral("Moneys"), money.toVariant());
-        ++t.inCount;
-        addMoney(t.inQuantity, amount);
-        addMoney(t.inMoney, money);
+    if (inList_) {
+        t.inCount += inList_->totals().count;
+        addMoney(t.inQuantity, inList_->totals().quantity);
+        addMoney(t.inMoney, inList_->totals().money);
     }
     totals_ = t;
     Q_EMIT totalsChanged();
@@ -212,8 +155,12 @@ void StockDocument::recalc()
 
 void StockDocument::setTotalsSuspended(bool on)
 {
+    // the lists' totals come back first, then the document's, once
+    suspended_ = true;
+    lines_.setHeld(on);
+    if (inList_) inList_->setHeld(on);
     suspended_ = on;
-    if (!on) recalc();
+    if (!on) sumTotals();
 }
 
 // ---- helpers of the steps
@@ -262,42 +209,11 @@ StepResult StockDocument::lockRows(Locked& rows)
     return StepResult::done();
 }
 
-StepResult StockDocument::checkList(DataSet& list, bool own)
-{
-    auto fail = [&list](int row, const QString& message) {
-        list.setCurrentRow(row);
-        return StepResult::refuse(message, QStringLiteral("RzDBGrid1"));
-    };
-    Currency total;
-    for (int row = 0; row < list.recordCount(); ++row) {
-        if (list.value(row, QStringLiteral("GoodsCode")).toInt() <= 0) return fail(row, stocktext::WrongGoods);
-        if (!isGoodsState(list.value(row, QStringLiteral("GoodsState")).toString().trimmed()))
-            return fail(row, stocktext::NoGoodsState);
-        const QVariant a = list.value(row, QStringLiteral("Amount"));
-        if (!a.isValid() || a.isNull()) return fail(row, stocktext::WrongQuantity);
-        const Currency amount = Currency::fromVariant(a);
-        if (amount.isZero()) return fail(row, stocktext::ZeroQuantity);
-        if (amount.isNegative() && !kind_.negativeQuantities()) return fail(row, stocktext::NegativeQuantity);
-        if (!valueInRange(amount)) return fail(row, stocktext::WrongQuantity);
-        const Currency price = Currency::fromVariant(list.value(row, QStringLiteral("SalePrice")));
-        if (!valueInRange(price)) return fail(row, stocktext::WrongPrice);
-        const auto money = lineMoney(amount, price);
-        if (!money || !addMoney(total, *money)) return fail(row, stocktext::MoneyOutOfRange);
-        if (own) {
-            if (StepResult r = kind_.checkLine(*this, row); !r) {
-                list.setCurrentRow(row);
-                return r;
-            }
-        }
-    }
-    return StepResult::done();
-}
-
 StepResult StockDocument::checkLines()
 {
-    if (StepResult r = checkList(*lines_, true); !r) return r;
+    if (const auto r = lines_.check(true, [this](int row) { return kind_.checkLine(*this, row); }); !r) return r.refusal();
     if (inList_)
-        if (StepResult r = checkList(*inList_, false); !r) return r;
+        if (const auto r = inList_->check(true); !r) return r.refusal();
     Currency inTotal;
     for (const LineValues& l : kind_.inLines(*this)) {
         const auto money = lineMoney(l.Amount, l.SalePrice);
@@ -309,7 +225,7 @@ StepResult StockDocument::checkLines()
 StepResult StockDocument::saveStockTest(const Locked&)
 {
     Connection& c = db();
-    const int n = lines_->recordCount();
+    const int n = lines().recordCount();
     const QVector<LineValues> in = kind_.inLines(*this);
 
     // the goods and states of the document, each once, in ascending order
@@ -321,8 +237,8 @@ StepResult StockDocument::saveStockTest(const Locked&)
         keys.push_back({goods, state});
     };
     for (int row = 0; row < n; ++row)
-        addKey(lines_->value(row, QStringLiteral("GoodsCode")).toInt(),
-               lines_->value(row, QStringLiteral("GoodsState")).toString().trimmed());
+        addKey(lines().value(row, QStringLiteral("GoodsCode")).toInt(),
+               lines().value(row, QStringLiteral("GoodsState")).toString().trimmed());
     for (const LineValues& l : in) addKey(l.GoodsCode, l.GoodsState);
     std::sort(keys.begin(), keys.end());
     if (keys.isEmpty()) return StepResult::done();
@@ -361,10 +277,10 @@ StepResult StockDocument::saveStockTest(const Locked&)
     }
 
     for (int row = 0; row < n; ++row) {
-        const QString k = key(lines_->value(row, QStringLiteral("GoodsCode")).toInt(),
-                              lines_->value(row, QStringLiteral("GoodsState")).toString().trimmed());
+        const QString k = key(lines().value(row, QStringLiteral("GoodsCode")).toInt(),
+                              lines().value(row, QStringLiteral("GoodsState")).toString().trimmed());
         if (!byKey.value(k).known) {
-            lines_->setCurrentRow(row);
+            lines().setCurrentRow(row);
             return StepResult::refuse(stocktext::WrongGoods, QStringLiteral("RzDBGrid1"));
         }
     }
@@ -378,24 +294,24 @@ StepResult StockDocument::saveStockTest(const Locked&)
     const bool outbound = (kind_.startFlags() & 1) != 0;
     QHash<QString, Currency> taken;
     StepResult result = StepResult::done();
-    lines_->disableControls();
+    lines().disableControls();
     for (int row = 0; row < n; ++row) {
-        const QString k = key(lines_->value(row, QStringLiteral("GoodsCode")).toInt(),
-                              lines_->value(row, QStringLiteral("GoodsState")).toString().trimmed());
+        const QString k = key(lines().value(row, QStringLiteral("GoodsCode")).toInt(),
+                              lines().value(row, QStringLiteral("GoodsState")).toString().trimmed());
         const Fact f = byKey.value(k);
-        const Currency amount = Currency::fromVariant(lines_->value(row, QStringLiteral("Amount")));
+        const Currency amount = Currency::fromVariant(lines().value(row, QStringLiteral("Amount")));
         Currency& sum = taken[k];
         sum += outbound ? amount : -amount;
         if ((f.flag & 2) && kind_.saveTestExemptsNegativeStock()) continue;   // negative stock allowed for this goods
         if ((f.kc - (kind_.saveTestCountsHeld() ? f.kd : Currency()) - sum).isNegative()) {
-            result = StepResult::refuse(stocktext::GoodsPrefix + lines_->value(row, QStringLiteral("SelfCode")).toString()
-                                        + QLatin1Char('/') + lines_->value(row, QStringLiteral("GoodsName")).toString()
+            result = StepResult::refuse(stocktext::GoodsPrefix + lines().value(row, QStringLiteral("SelfCode")).toString()
+                                        + QLatin1Char('/') + lines().value(row, QStringLiteral("GoodsName")).toString()
                                         + kind_.saveTestShortText());
             break;
         }
     }
-    lines_->first();
-    lines_->enableControls();
+    lines().first();
+    lines().enableControls();
     return result;
 }
 
@@ -410,9 +326,9 @@ void StockDocument::lockStockKeysOfSave(const Locked& rows)
         params.add(p("s", i), store).add(p("g", i), goods).add(p("st", i), state);
         ++i;
     };
-    for (int row = 0; row < lines_->recordCount(); ++row)
-        add(header_.StoreID, lines_->value(row, QStringLiteral("GoodsCode")).toInt(),
-            lines_->value(row, QStringLiteral("GoodsState")).toString().trimmed());
+    for (int row = 0; row < lines().recordCount(); ++row)
+        add(header_.StoreID, lines().value(row, QStringLiteral("GoodsCode")).toInt(),
+            lines().value(row, QStringLiteral("GoodsState")).toString().trimmed());
     for (const LineValues& l : kind_.inLines(*this)) add(header_.InStoreID, l.GoodsCode, l.GoodsState);
     db().scalar(QStringLiteral("SELECT count(dbo.p_StockLock(k.s, k.g, k.st)) FROM (SELECT DISTINCT s, g, st FROM"
                                " (SELECT h.StoreID AS s, d.GoodsCode AS g, d.GoodsState::varchar AS st FROM StoreGoodsInOut h"
@@ -549,37 +465,6 @@ void StockDocument::writeHeaderRow(int& recnum, bool outRow, const QString& numb
     }
 }
 
-void StockDocument::writeLines(int recnum, int store, const QVector<LineValues>& lines, bool cost)
-{
-    if (lines.isEmpty()) return;
-    QStringList cols{QStringLiteral("InOutRecnum"), QStringLiteral("GoodsCode"), QStringLiteral("GoodsState"),
-                     QStringLiteral("Amount"), QStringLiteral("SalePrice")};
-    if (cost) cols << QStringLiteral("CBPrice");
-    cols << QStringLiteral("Notes");
-    for (const auto& [name, value] : lines.first().extra) cols << name;
-
-    // one statement for the document's lines, in list order (the line keys follow it)
-    SqlParams params{{QStringLiteral(":r"), recnum}, {QStringLiteral(":s"), store}};
-    QStringList rows;
-    for (int i = 0; i < lines.size(); ++i) {
-        const LineValues& l = lines[i];
-        QStringList v{QStringLiteral(":r"), p("g", i), p("st", i), p("a", i), p("p", i)};
-        if (cost) v << QStringLiteral("dbo.fn_StoreNumber_CB(:s, %1::integer, %2::varchar, %3::numeric)").arg(p("g", i), p("st", i), p("a", i));
-        v << p("n", i);
-        params.add(p("g", i), l.GoodsCode).add(p("st", i), l.GoodsState).add(p("a", i), l.Amount.toVariant())
-            .add(p("p", i), l.SalePrice.toVariant()).add(p("n", i), l.Notes);
-        for (int j = 0; j < l.extra.size(); ++j) {
-            const QString name = QStringLiteral(":x%1_%2").arg(i).arg(j);
-            v << name;
-            params.add(name, l.extra[j].second);
-        }
-        rows << QLatin1Char('(') + v.join(QLatin1String(", ")) + QLatin1Char(')');
-    }
-    db().execute(QStringLiteral("INSERT INTO StoreGoodsInOutDetail (") + cols.join(QLatin1String(", "))
-                     + QStringLiteral(") VALUES ") + rows.join(QLatin1String(", ")),
-                 params);
-}
-
 // ---- steps
 
 StepResult StockDocument::save()
@@ -624,18 +509,12 @@ StepResult StockDocument::save()
     if (number.isEmpty()) number = GetDocumentNumber(kind_.numberingKind(), &c).trimmed();
 
     Currency money, inMoney;
-    QVector<LineValues> outLines;
+    QVector<LineValues> outLines = linesOf(lines());
     StepContext ctx{*this, c, env(), false};
-    for (int row = 0; row < lines_->recordCount(); ++row) {
-        LineValues l;
-        l.GoodsCode = lines_->value(row, QStringLiteral("GoodsCode")).toInt();
-        l.GoodsState = lines_->value(row, QStringLiteral("GoodsState")).toString().trimmed();
-        l.Amount = Currency::fromVariant(lines_->value(row, QStringLiteral("Amount")));
-        l.SalePrice = Currency::fromVariant(lines_->value(row, QStringLiteral("SalePrice")));
-        l.Notes = lines_->value(row, QStringLiteral("Notes")).toString();
+    for (int row = 0; row < outLines.size(); ++row) {
+        LineValues& l = outLines[row];
         kind_.lineValues(ctx, row, l);
         addMoney(money, lineMoney(l.Amount, l.SalePrice).value_or(Currency()));
-        outLines << l;
     }
     const QVector<LineValues> inLines = kind_.inLines(*this);
     for (const LineValues& l : inLines) addMoney(inMoney, lineMoney(l.Amount, l.SalePrice).value_or(Currency()));
@@ -650,8 +529,8 @@ StepResult StockDocument::save()
     int inRec = existing ? rows.inRec : 0;
     if (kind_.paired()) writeHeaderRow(inRec, false, number, inMoney);
 
-    writeLines(outRec, header_.StoreID, outLines, kind_.costsLines());
-    if (kind_.paired()) writeLines(inRec, header_.InStoreID, inLines, false);
+    writeLines(c, kStockLineTable, outRec, outLines, kind_.costsLines() ? std::optional<int>(header_.StoreID) : std::nullopt);
+    if (kind_.paired()) writeLines(c, kStockLineTable, inRec, inLines);
     // the kind's own work sees the written document; a refusal or failure gives the form
     // its header back as it was
     struct Restore {

@@ -22,6 +22,7 @@
 // last units of a goods take turns.
 #pragma once
 
+#include "GoodsLine.h"
 #include "StockKind.h"
 #include "Workstation.h"
 #include "docs/DocumentEngine.h"
@@ -73,12 +74,12 @@ public:
     StockHeader& header() { return header_; }
     const StockHeader& header() const { return header_; }
     // The line list (GoodsList): the grid's model and the line dialogs' list.
-    DataSet& lines() { return *lines_; }
-    const DataSet& lines() const { return *lines_; }
+    DataSet& lines() { return lines_.list(); }
+    const DataSet& lines() const { return lines_.list(); }
     // The in row's own lines of a pair that keeps them apart (StockKind::separateInList);
     // null otherwise.
-    DataSet* inList() { return inList_.get(); }
-    const DataSet* inList() const { return inList_.get(); }
+    DataSet* inList() { return inList_ ? &inList_->list() : nullptr; }
+    const DataSet* inList() const { return inList_ ? &inList_->list() : nullptr; }
 
     // ---- what the engine base asks
     QString caption() const override { return kind_.caption(); }
@@ -86,7 +87,7 @@ public:
     int documentId() const override { return header_.InOutRecnum; }
     DocumentHeader& baseHeader() override { return header_; }
     const DocumentHeader& baseHeader() const override { return header_; }
-    DataSet* lineList() override { return lines_.get(); }
+    DataSet* lineList() override { return &lines_.list(); }
     DocTotals lineTotals() const override { return {totals_.count, totals_.quantity, totals_.money}; }
 
     // ---- showing a document
@@ -125,7 +126,6 @@ private:
     struct Locked;
     StepResult lockRows(Locked& rows);
     StepResult checkLines();
-    StepResult checkList(DataSet& list, bool own);
     StepResult saveStockTest(const Locked& rows);
     StepResult approvalStockTest(const Locked& rows);
     void lockStockKeysOfRows(const Locked& rows);
@@ -134,7 +134,8 @@ private:
     void postLedger(const Locked& rows);
     void reportOrder(const Locked& rows, bool back);
     void writeHeaderRow(int& recnum, bool outRow, const QString& number, const Currency& money);
-    void writeLines(int recnum, int store, const QVector<LineValues>& lines, bool cost);
+    // The document's totals from those of its lists.
+    void sumTotals();
     void log(const QString& remark);
     StockHeader readMarks(int recnum);
     bool right(Right r) const { return env().right(r); }
@@ -142,8 +143,8 @@ private:
 
     const StockKind& kind_;
     StockHeader header_;
-    std::unique_ptr<DataSet> lines_;
-    std::unique_ptr<DataSet> inList_;
+    GoodsLines lines_;
+    std::unique_ptr<GoodsLines> inList_;
     StockTotals totals_;
     bool suspended_ = false;
 };

@@ -42,19 +42,7 @@ void StockKind::lineValues(StepContext& ctx, int row, LineValues& line) const
 
 QVector<LineValues> StockKind::inLines(const StockDocument& doc) const
 {
-    QVector<LineValues> out;
-    const DataSet* l = doc.inList();
-    if (!l) return out;
-    for (int row = 0; row < l->recordCount(); ++row) {
-        LineValues v;
-        v.GoodsCode = l->value(row, QStringLiteral("GoodsCode")).toInt();
-        v.GoodsState = l->value(row, QStringLiteral("GoodsState")).toString().trimmed();
-        v.Amount = Currency::fromVariant(l->value(row, QStringLiteral("Amount")));
-        v.SalePrice = Currency::fromVariant(l->value(row, QStringLiteral("SalePrice")));
-        v.Notes = l->value(row, QStringLiteral("Notes")).toString();
-        out << v;
-    }
-    return out;
+    return doc.inList() ? linesOf(*doc.inList()) : QVector<LineValues>();
 }
 
 void StockKind::takeInLines(StockDocument& doc, const DataSet& stored) const

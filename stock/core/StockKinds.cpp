@@ -122,19 +122,7 @@ StepResult TransferKind::checkLine(const StockDocument& doc, int row) const
 
 QVector<LineValues> TransferKind::inLines(const StockDocument& doc) const
 {
-    QVector<LineValues> out;
-    const DataSet& l = doc.lines();
-    out.reserve(l.recordCount());
-    for (int row = 0; row < l.recordCount(); ++row) {
-        LineValues v;
-        v.GoodsCode = l.value(row, QStringLiteral("GoodsCode")).toInt();
-        v.GoodsState = l.value(row, QStringLiteral("InGoodsState")).toString().trimmed();
-        v.Amount = Currency::fromVariant(l.value(row, QStringLiteral("Amount")));
-        v.SalePrice = Currency::fromVariant(l.value(row, QStringLiteral("InSalePrice")));
-        v.Notes = l.value(row, QStringLiteral("Notes")).toString();
-        out << v;
-    }
-    return out;
+    return linesOf(doc.lines(), QStringLiteral("InGoodsState"), QStringLiteral("InSalePrice"));
 }
 
 void TransferKind::takeInLines(StockDocument& doc, const DataSet& stored) const
@@ -217,19 +205,7 @@ void PriceAdjustmentKind::lineValues(StepContext&, int, LineValues& line) const
 
 QVector<LineValues> PriceAdjustmentKind::inLines(const StockDocument& doc) const
 {
-    QVector<LineValues> out;
-    const DataSet& l = doc.lines();
-    out.reserve(l.recordCount());
-    for (int row = 0; row < l.recordCount(); ++row) {
-        LineValues v;
-        v.GoodsCode = l.value(row, QStringLiteral("GoodsCode")).toInt();
-        v.GoodsState = l.value(row, QStringLiteral("GoodsState")).toString().trimmed();
-        v.Amount = Currency::fromVariant(l.value(row, QStringLiteral("Amount")));
-        v.SalePrice = Currency::fromVariant(l.value(row, QStringLiteral("InSalePrice")));
-        v.Notes = l.value(row, QStringLiteral("Notes")).toString();
-        out << v;
-    }
-    return out;
+    return linesOf(doc.lines(), QStringLiteral("GoodsState"), QStringLiteral("InSalePrice"));
 }
 
 void PriceAdjustmentKind::takeInLines(StockDocument& doc, const DataSet& stored) const

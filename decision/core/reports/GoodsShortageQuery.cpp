@@ -17,7 +17,7 @@ ListQuery goodsStatsQuery(const GoodsStatsFilter& f, const DataScopes& scopes, b
         .equals(QStringLiteral("b.GoodsState"), f.goodsState.trimmed(), !f.goodsState.trimmed().isEmpty());
     addFolder(cond, f.folderId, QStringLiteral("c"));
     cond.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a")).clientScope(scopes.anyClients, QStringLiteral("a"));
-    addGoodsFolderScope(cond, scopes, QStringLiteral("c"));
+    cond.goodsFolderScope(scopes, QStringLiteral("c"));
     cond.ownRecords(scopes, QStringLiteral("a.ZDMan"));
 
     // the stock rows: of the state when one is chosen; in the goods summary over the
@@ -77,7 +77,7 @@ ListQuery shortageQuery(const ShortageFilter& f, const DataScopes& scopes)
     const QString state = f.goodsState.trimmed();
     ListQuery cond;
     cond.equals(QStringLiteral("b.StoreID"), f.storeId, perStore && f.storeId > 0);
-    addGoodsFolderScope(cond, scopes, QStringLiteral("a"));
+    cond.goodsFolderScope(scopes, QStringLiteral("a"));
     cond.contains(QStringLiteral("a.SelfCode"), f.selfCode)
         .contains(QStringLiteral("a.GoodsName"), f.goodsName)
         .contains(QStringLiteral("a.Model"), f.model);

@@ -15,14 +15,6 @@ void addRange(ListQuery& q, const DateRange& r, const QStringList& columns)
     q.dateRange(columns.at(r.kind), r.from, r.to);
 }
 
-void addGoodsFolderScope(ListQuery& q, const DataScopes& scopes, const QString& alias)
-{
-    if (scopes.goodsFolders.isLimited())
-        q.scope(scopes.goodsFolders, alias);
-    else
-        q.where(QStringLiteral("(%1.MuluID <> 0 or %1.MuluID is null)").arg(alias));
-}
-
 void addFolder(ListQuery& q, int folderId, const QString& alias)
 {
     if (folderId <= 0) return;
@@ -82,7 +74,7 @@ ListQuery salesLineConditions(const SalesLineFilter& f, const DataScopes& scopes
     }
     if (scoped) {
         q.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a")).clientScope(scopes.customers, QStringLiteral("a"));
-        addGoodsFolderScope(q, scopes, QStringLiteral("c"));
+        q.goodsFolderScope(scopes, QStringLiteral("c"));
         q.ownRecords(scopes, QStringLiteral("a.ZDMan"));
     }
     return q;

@@ -57,8 +57,6 @@ QString countedSalesCondition(const QString& alias = QStringLiteral("a"));
 ListQuery withParams(const QString& sql, const SqlParams& params);
 // from <= column < to + 1 day of a ticked range.
 void addRange(ListQuery& q, const DateRange& r, const QStringList& columns);
-// The goods-folder scope on alias.MuluID. Unlimited, it keeps the goods without a folder.
-void addGoodsFolderScope(ListQuery& q, const DataScopes& scopes, const QString& alias);
 // The folder and every folder below it (0: nothing added).
 void addFolder(ListQuery& q, int folderId, const QString& alias);
 // Scalar look-ups of a name for small results (a few hundred rows: targets, goods); large

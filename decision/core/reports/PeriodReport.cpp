@@ -164,7 +164,7 @@ ListQuery reportCondition(ReportDomain domain, const PeriodReportFilter& f, cons
                   : domain == ReportDomain::Purchase ? scopes.suppliers
                                                      : scopes.clients,
                   QStringLiteral("a"));
-    reports::goodsFolderScope(q, scopes, QStringLiteral("c"));
+    q.goodsFolderScope(scopes, QStringLiteral("c"));
     // 10. own records
     q.ownRecords(scopes, production ? QStringLiteral("a.InputMan") : QStringLiteral("a.ZDMan"));
     return q;

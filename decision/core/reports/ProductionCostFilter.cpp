@@ -57,7 +57,7 @@ ListQuery productionConditions(const ProductionFilter& f, const DataScopes& scop
     if (!f.person.trimmed().isEmpty() && f.personRole >= 0 && f.personRole < 8)
         q.equals(QLatin1String(roles[f.personRole]), f.person.trimmed());
     q.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a")).clientScope(scopes.clients, QStringLiteral("a"));
-    addGoodsFolderScope(q, scopes, QStringLiteral("c"));
+    q.goodsFolderScope(scopes, QStringLiteral("c"));
     q.ownRecords(scopes, QStringLiteral("a.InputMan"));
     return q;
 }

@@ -15,6 +15,9 @@
 #include "approvals/FrmOrderInNoCheck.h"
 #include "approvals/FrmSellNoCheck.h"
 #include "approvals/FrmSellOrderNoCheck.h"
+#include "OrderCheckForm.h"
+#include "PurchasePlanForms.h"
+#include "SalesOrderForms.h"
 #include "db/DataSet.h"
 #include "nav/CommandTable.h"
 #include "nav/Commands.h"
@@ -202,6 +205,44 @@ TEST_F(ApprovalListFormsTest, TheSalesOrderListStaysEmptyUntilQueried)
     f.BtnChaxun->click();
     ASSERT_EQ(rows(f), 1);
     EXPECT_FALSE(f.BtnCheck->isEnabled());
+}
+
+// Goods without a folder belong to everyone whom no goods folder limits: a purchase plan and a
+// sales order of such goods (folder empty or 0) wait in their lists, as the home page counts
+// them, and are approved from there in their own approval dialogs.
+TEST_F(ApprovalListFormsTest, OrdersOfGoodsWithoutAFolderWaitInTheirListsAndAreApprovedThere)
+{
+    RegisterPurchasePlanForms();
+    RegisterSalesOrderForms();
+    const struct {
+        int type;
+        const char* number;
+        QVariant folder;
+        std::function<TOrderNoCheckForm*()> list;
+    } cases[] = {
+        {0, "CGJH0009", QVariant(QMetaType::fromType<int>()), [] { return new TFrmOrderInNoCheck; }},
+        {1, "XSDD0009", QVariant(0), [] { return new TFrmSellOrderNoCheck; }},
+    };
+    for (const auto& c : cases) {
+        const int goods = addGoods(QStringLiteral("N%1").arg(c.type));
+        sql(QStringLiteral("UPDATE GoodsInfoList SET MuluID = :f WHERE GoodsCode = :g"),
+            {{QStringLiteral(":f"), c.folder}, {QStringLiteral(":g"), goods}});
+        const int r = waitingOrder(c.type, QString::fromLatin1(c.number), goods);
+        std::unique_ptr<TOrderNoCheckForm> f(c.list());
+        open(*f);
+        f->BtnChaxun->click();
+        ASSERT_EQ(rows(*f), 1) << c.number;
+        EXPECT_EQ(f->ADOQuery1->asString(QStringLiteral("InOutNo")), QString::fromLatin1(c.number));
+        testsupport::ModalScript script;
+        onModal<orders::TOrderCheckForm>(script, [&](orders::TOrderCheckForm* d) {
+            EXPECT_EQ(d->InOutNoCode->text(), QString::fromLatin1(c.number));
+            trigger(*d, "BtnSave");
+        });
+        trigger(*f, "BtnCheck");
+        EXPECT_EQ(script.unexpected(), 0);
+        EXPECT_EQ(value("OrderInOut", "OrderRecnum", r, "InOutFlags").toInt(), 6) << c.number;
+        EXPECT_EQ(rows(*f), 0) << c.number;
+    }
 }
 
 TEST_F(ApprovalListFormsTest, TheProductionPlanListShowsOnePlanWithItsProduct)

@@ -56,21 +56,22 @@ protected:
                      {{QStringLiteral(":r"), recnum}});
     }
 
-    // An order of type (0 purchase plan, 1 sales order, 2 production plan) with one line,
-    // printed and not approved, written as its own area's steps leave it.
-    int waitingOrder(int type, const QString& number)
+    // An order of type (0 purchase plan, 1 sales order, 2 production plan) with one line of
+    // goods (0: the brick), printed and not approved, written as its own area's steps leave it.
+    int waitingOrder(int type, const QString& number, int goods = 0)
     {
+        if (goods == 0) goods = brick;
         const int r = scalar(QStringLiteral("INSERT INTO OrderInOut (InOutType, InOutNo, InOutFlags, InOutDate, StoreID, ClientID,"
                                             " DepartID, SellMan, ZDMan, PlanGoodscode, PlanNumber, PrintDate)"
                                             " VALUES (:t, :no, 2, localtimestamp, :s, :c, :d, '0101', '0101', :g, 50, localtimestamp)"
                                             " RETURNING OrderRecnum"),
                              {{QStringLiteral(":t"), type}, {QStringLiteral(":no"), number}, {QStringLiteral(":s"), Store},
                               {QStringLiteral(":c"), type == 0 ? Supplier : Client}, {QStringLiteral(":d"), Depart},
-                              {QStringLiteral(":g"), brick}})
+                              {QStringLiteral(":g"), goods}})
                           .toInt();
         sql(QStringLiteral("INSERT INTO OrderInOutDetail (OrderRecnum, GoodsCode, GoodsState, Amount, SalePrice)"
                            " VALUES (:r, :g, '成品', 20, 4)"),
-            {{QStringLiteral(":r"), r}, {QStringLiteral(":g"), brick}});
+            {{QStringLiteral(":r"), r}, {QStringLiteral(":g"), goods}});
         return r;
     }
 

@@ -405,3 +405,76 @@ TEST_F(DecisionStatementsTest, TurnoverAndProfitTotalsIncludeTheLastDayWhole)
     EXPECT_DOUBLE_EQ(num(*noCost, 0, "SumMoneys"), 290);
     for (const char* f : {"MadeCBMoneys", "CBSumMoney", "MaoliMoney", "MaoliLv"}) EXPECT_TRUE(isNullAt(*noCost, 0, f)) << f;
 }
+
+// 营业总表 and 每日总揽 show one day alike where they share a column: a batch of 60 split into
+// 30 + 30 counts 60 in 总出库数, and returns come as positive figures of their own columns.
+TEST_F(DecisionStatementsTest, TheTurnoverTotalsAndTheDailyOverviewAgreeOnSplitsAndReturns)
+{
+    const auto days = run(totalsCall(TotalsFamily::Turnover, 0, firstDay(), lastDay(), -1, QStringLiteral("admin")));
+    const struct {
+        QDate day;
+        const char* column;
+        double expected;
+    } cases[] = {
+        {QDate(2026, 3, 31), "OntherSumOut", 60},    // XS004 60, its parts 30 + 30 not again
+        {QDate(2026, 4, 1), "TSellSum", 1},          // XT001
+        {QDate(2026, 4, 1), "TSellAmount", 20},      // −20 on its line
+        {QDate(2026, 4, 1), "TSellMoneys", 10},
+        {QDate(2026, 4, 2), "TCaigouSum", 1},        // CT001
+        {QDate(2026, 4, 2), "TCaigouAmount", 100},   // −100 on its line
+        {QDate(2026, 4, 2), "TCaigouMoneys", 25},
+    };
+    for (const auto& c : cases) {
+        const QString day = c.day.toString(Qt::ISODate);
+        const int r = rowOf(*days, "DangqianDate", day);
+        ASSERT_GE(r, 0) << day.toStdString();
+        EXPECT_DOUBLE_EQ(num(*days, r, c.column), c.expected) << day.toStdString() << " 营业总表 " << c.column;
+        DataSet overview(db());
+        overview.open(QStringLiteral("SELECT * FROM dbo.P_RepSearch_DaySum(:d, 'admin')"), {{QStringLiteral(":d"), c.day}});
+        ASSERT_EQ(overview.recordCount(), 1);
+        EXPECT_DOUBLE_EQ(num(overview, 0, c.column), c.expected)
+            << day.toStdString() << " 每日总揽 " << c.column;
+    }
+    // the profit totals still take the returns off the sales and purchases
+    const auto profit = run(totalsCall(TotalsFamily::Profit, 1, firstDay(), lastDay(), -1, QStringLiteral("admin")));
+    const int april = rowOf(*profit, "DangqianDate", QStringLiteral("2026-04"));
+    ASSERT_GE(april, 0);
+    EXPECT_DOUBLE_EQ(num(*profit, april, "SellAmount"), -5);     // F 10 + G 5 − E 20
+    EXPECT_DOUBLE_EQ(num(*profit, april, "CaigouAmount"), -100);  // the return of the 2nd
+}
+
+// 往来单位统计 takes a partner's balance before the range from the ledger totals the database
+// keeps: after rows are posted, changed, moved across the range's start and deleted, the
+// balance before, the goods and money of the range and the balance after are the sums of the
+// ledger rows themselves.
+TEST_F(DecisionStatementsTest, PartnerStatisticsBalancesFollowEveryChangeOfTheLedger)
+{
+    const SqlParams c{{QStringLiteral(":c"), ids.c1}};
+    sql(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, YwMoney, SkMoney, DataType) VALUES"
+                       " ('QC', :c, '2016-01-01', 100, 0, '期初'), ('A1', :c, '2026-03-20', 50, 30, '销售货款'),"
+                       " ('A2', :c, '2026-03-28', 70, 0, '销售货款'), ('A3', :c, '2026-04-10', 999, 0, '销售货款'),"
+                       " ('A4', :c, '2026-03-01', 20, 0, '销售货款'), ('S1', :c, '2026-04-02', 0, 15, '收款')"),
+        c);
+    sql(QStringLiteral("UPDATE ClientYewu SET SkMoney = 40 WHERE DanCode = 'A1'"));
+    sql(QStringLiteral("UPDATE ClientYewu SET YwDate = '2026-03-29' WHERE DanCode = 'A4'"));   // into the range
+    sql(QStringLiteral("DELETE FROM ClientYewu WHERE DanCode = 'S1'"));
+    sql(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, YwMoney, SkMoney, DataType) VALUES"
+                       " ('S2', :c, '2026-04-03', 0, 25, '收款')"),
+        c);
+
+    const auto rows = run(clientSumCall({0, firstDay(), lastDay().addDays(1)}, ids.c1, 12, QStringLiteral("admin")));
+    ASSERT_EQ(rows->recordCount(), 1);
+    const QString ledger = QStringLiteral("SELECT coalesce(sum(coalesce(YwMoney, 0) - coalesce(SkMoney, 0)) FILTER (WHERE YwDate < :f), 0),"
+                                          " coalesce(sum(YwMoney) FILTER (WHERE YwDate >= :f AND YwDate < :t), 0),"
+                                          " coalesce(sum(SkMoney) FILTER (WHERE YwDate >= :f AND YwDate < :t), 0)"
+                                          " FROM ClientYewu WHERE ClientID = :c");
+    DataSet sums(db());
+    sums.open(ledger, {{QStringLiteral(":f"), firstDay()}, {QStringLiteral(":t"), lastDay().addDays(1)}, {QStringLiteral(":c"), ids.c1}});
+    const double before = Currency::fromVariant(sums.value(0, 0)).toDouble(), goods = Currency::fromVariant(sums.value(0, 1)).toDouble(),
+                 paid = Currency::fromVariant(sums.value(0, 2)).toDouble();
+    EXPECT_DOUBLE_EQ(before, 110);   // 100 + 50 − 40
+    EXPECT_DOUBLE_EQ(num(*rows, 0, "InitMoney"), before);
+    EXPECT_DOUBLE_EQ(num(*rows, 0, "YwMoney"), goods);
+    EXPECT_DOUBLE_EQ(num(*rows, 0, "SkMoney"), paid);
+    EXPECT_DOUBLE_EQ(num(*rows, 0, "YueMoney"), before + goods - paid);
+}

@@ -1,6 +1,7 @@
 // The member records' statements and checks: the member editor's checks in their order, the
-// member list's department scope and default filters, the birthday windows, the blacklist's
-// unique pair and the member types' defaults.
+// member list's department scope and default filters, the birthday windows (the same as the
+// home page's birthday reminders count), the blacklist's unique pair and the member types'
+// defaults.
 #include "MemberRecordsFixture.h"
 
 #include "BlacklistEntries.h"
@@ -8,7 +9,11 @@
 #include "MemberImport.h"
 #include "MemberRecords.h"
 #include "MemberTypes.h"
+#include "OrgQueries.h"
 #include "db/DataSet.h"
+#include "nav/Reminders.h"
+
+#include <functional>
 
 using namespace members;
 
@@ -21,6 +26,15 @@ QStringList memberCodes(Connection& c, const ListQuery& q)
     QStringList out;
     for (int r = 0; r < ds.recordCount(); ++r) out << ds.value(r, QStringLiteral("CustomCode")).toString();
     return out;
+}
+
+// The next birthday of someone born on born, from day t on (29 February falls on the 28th
+// in other years).
+QDate nextBirthday(const QDate& born, const QDate& t)
+{
+    auto in = [&](int y) { return QDate(y, born.month(), std::min(born.day(), QDate(y, born.month(), 1).daysInMonth())); };
+    const QDate c = in(t.year());
+    return c < t ? in(t.year() + 1) : c;
 }
 
 } // namespace
@@ -65,13 +79,14 @@ TEST_F(MemberRecordsTest, ImportedMembersFollowTheEditorsRulesRowByRow)
         return MemberImportRow{r, QString::fromUtf8(code), QStringLiteral("客户"), QString::fromUtf8(type), QStringLiteral("139"),
                                QString::fromUtf8(depart), QString(), QString(), QString::fromUtf8(birth), QString()};
     };
-    const MemberImportResult r = importMembers(
+    const Result<MemberImportResult> r = importMembers(
         workstation(), {row(2, "m001"), row(3, "M002", "门市部", "普通会员", "1990-02-28"), row(4, "M002"), row(5, "M003", "工程部"),
                         row(6, "M004", "门市部", "金卡"), row(7, "M005", "门市部", "普通会员", "1990-13-01"), row(8, "")});
-    EXPECT_EQ(r.added, 1);
-    EXPECT_EQ(r.problems, (QStringList{QStringLiteral("第2行：") + membertext::DuplicateCode, QStringLiteral("第4行：") + membertext::DuplicateCode,
-                                       QStringLiteral("第5行：") + membertext::NoDepart, QStringLiteral("第6行：") + membertext::NoType,
-                                       QStringLiteral("第7行：出生日期不是日期"), QStringLiteral("第8行：") + membertext::NoCode}));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->added, 1);
+    EXPECT_EQ(r->problems, (QStringList{QStringLiteral("第2行：") + membertext::DuplicateCode, QStringLiteral("第4行：") + membertext::DuplicateCode,
+                                        QStringLiteral("第5行：") + membertext::NoDepart, QStringLiteral("第6行：") + membertext::NoType,
+                                        QStringLiteral("第7行：出生日期不是有效的日期：1990-13-01"), QStringLiteral("第8行：") + membertext::NoCode}));
     EXPECT_EQ(scalar(QStringLiteral("SELECT CustomName || '/' || DepartID || '/' || BirthDate::date FROM CustomInfo WHERE CustomCode = 'M002'"))
                   .toString(),
               QStringLiteral("客户/%1/1990-02-28").arg(shop));
@@ -84,7 +99,101 @@ TEST_F(MemberRecordsTest, ImportedMembersFollowTheEditorsRulesRowByRow)
                         {6, QStringLiteral("钱七"), QStringLiteral("X4"), {}, QStringLiteral("5.1"), {}}});
     EXPECT_EQ(b.added, 1);
     EXPECT_EQ(b.problems, (QStringList{QStringLiteral("第2行：") + blacklisttext::Duplicate, QStringLiteral("第4行：") + blacklisttext::Duplicate,
-                                       QStringLiteral("第5行：") + blacklisttext::NoName, QStringLiteral("第6行：发布日期不是日期")}));
+                                       QStringLiteral("第5行：") + blacklisttext::NoName,
+                                       QStringLiteral("第6行：发布日期超出范围（1901-01-02至9999-12-30）：5.1")}));
+}
+
+// A birth date is one the member editor's date box could hold: a workbook's dates before
+// 1901-01-02 (which the box shows as no date) or after 9999-12-30 are named with their cell,
+// as every import names them, not stored.
+TEST_F(MemberRecordsTest, ImportedBirthDatesStayWithinWhatTheDateBoxesHold)
+{
+    loginOperator({300100, 300101}, {.departs = {shop}, .home = shop});
+    auto row = [](int r, const char* code, const char* birth) {
+        return MemberImportRow{r, QString::fromUtf8(code), QStringLiteral("客户"), QStringLiteral("普通会员"), QStringLiteral("139"),
+                               QStringLiteral("门市部"), QString(), QString(), QString::fromUtf8(birth), QString()};
+    };
+    const Result<MemberImportResult> r =
+        importMembers(workstation(), {row(2, "D1", "0001-01-01"), row(3, "D2", "1899-12-30"), row(4, "D3", "1901-01-01"),
+                                      row(5, "D4", "1901-01-02"), row(6, "D5", "1985/6/1"), row(7, "D6", "9999-12-31"),
+                                      row(8, "D7", "9999-12-30")});
+    ASSERT_TRUE(r.ok());
+    const QString range = QStringLiteral("出生日期超出范围（1901-01-02至9999-12-30）：");
+    EXPECT_EQ(r->problems, (QStringList{QStringLiteral("第2行：") + range + QStringLiteral("0001-01-01"),
+                                        QStringLiteral("第3行：") + range + QStringLiteral("1899-12-30"),
+                                        QStringLiteral("第4行：") + range + QStringLiteral("1901-01-01"),
+                                        QStringLiteral("第7行：") + range + QStringLiteral("9999-12-31")}));
+    EXPECT_EQ(r->added, 3);
+    EXPECT_EQ(text(QStringLiteral("SELECT string_agg(CustomCode || '=' || BirthDate::date, ',' ORDER BY CustomCode) FROM CustomInfo")),
+              QStringLiteral("D4=1901-01-02,D5=1985-06-01,D7=9999-12-30"));
+}
+
+// The steps check their right and the operator's departments themselves, whatever the form
+// offered: an operator without the step's right is refused with the sentence the form shows
+// and nothing changes; a member outside the operator's departments stays, one without a
+// department is everyone's.
+TEST_F(MemberRecordsTest, TheStepsCheckTheirRightsAndTheOperatorsDepartmentsThemselves)
+{
+    const int inShop = member({.code = QStringLiteral("R1"), .name = QStringLiteral("门市客户"), .depart = shop});
+    const int inWorks = member({.code = QStringLiteral("R2"), .name = QStringLiteral("工程客户"), .depart = works});
+    const int nowhere = member({.code = QStringLiteral("R3"), .name = QStringLiteral("无部门客户")});
+    const int unused = scalar(QStringLiteral("INSERT INTO CustomInfo_Type (TypeName, TypeFlag) VALUES ('银卡会员', 0) RETURNING CustomType")).toInt();
+    const int gift = scalar(QStringLiteral("INSERT INTO CustomInfo_Type (TypeName, TypeJifen, TypeFlag) VALUES ('保温杯', 50, 1) "
+                                           "RETURNING CustomType"))
+                         .toInt();
+    loginOperator({300100, 300101, 300103, 300200, 301000}, {.departs = {shop}, .home = shop});
+    const Workstation with = simulatedWorkstation(db());
+    // the same operator holding every right of these steps but one
+    const auto without = [&](Right r) {
+        Workstation w = with;
+        w.hasRight = [r, holds = with.hasRight](int id) { return id != int(r) && holds(id); };
+        return w;
+    };
+    const QVector<MemberImportRow> imported{{2, QStringLiteral("R4"), QStringLiteral("导入客户"), QStringLiteral("普通会员"),
+                                             QStringLiteral("139"), QStringLiteral("门市部"), {}, {}, {}, {}}};
+    const auto state = [&] {
+        return text(QStringLiteral("SELECT (SELECT string_agg(CustomCode, ',' ORDER BY CustomCode) FROM CustomInfo) || '|' "
+                                   "|| (SELECT string_agg(TypeName, ',' ORDER BY CustomType) FROM CustomInfo_Type)"));
+    };
+    struct Step {
+        const char* step;
+        Right right;
+        QString sentence;
+        std::function<QString(const Workstation&)> run;
+    };
+    const Step steps[] = {
+        {"删除", Right::CustomerRecordDelete, membertext::NoRight, [&](const Workstation& ws) { return removeMember(ws, inShop).message(); }},
+        {"导入", Right::CustomerRecordAdd, membertext::NoAddRight,
+         [&](const Workstation& ws) { return importMembers(ws, imported).message(); }},
+        {"客户类型删除", Right::CustomerTypes, typetext::NoRight,
+         [&](const Workstation& ws) { return removeMemberType(ws, 0, unused).message(); }},
+        {"赠品删除", Right::Gifts, typetext::NoRight, [&](const Workstation& ws) { return removeMemberType(ws, 1, gift).message(); }},
+    };
+    const QString before = state();
+    for (const Step& s : steps) {
+        EXPECT_EQ(s.run(without(s.right)), s.sentence) << s.step;
+        EXPECT_EQ(state(), before) << s.step;
+    }
+
+    struct Case {
+        const char* what;
+        int id;
+        QString message;
+    };
+    const Case cases[] = {
+        {"another department's member", inWorks, membertext::OutOfScope},
+        {"a member gone", nowhere + 100, membertext::Gone},
+        {"a member of the operator's department", inShop, QString()},
+        {"a member without a department", nowhere, QString()},
+    };
+    for (const Case& c : cases) EXPECT_EQ(removeMember(with, c.id).message(), c.message) << c.what;
+    // with the right the other steps go through
+    const Result<MemberImportResult> added = importMembers(with, imported);
+    ASSERT_TRUE(added.ok());
+    EXPECT_EQ(added->added, 1);
+    EXPECT_TRUE(removeMemberType(with, 0, unused).ok());
+    EXPECT_TRUE(removeMemberType(with, 1, gift).ok());
+    EXPECT_EQ(state(), QStringLiteral("R2,R4|普通会员"));
 }
 
 TEST_F(MemberRecordsTest, TheMemberListKeepsTheOperatorsDepartmentsAndActiveRecentMembers)
@@ -112,7 +221,7 @@ TEST_F(MemberRecordsTest, TheMemberListKeepsTheOperatorsDepartmentsAndActiveRece
     EXPECT_TRUE(memberCodes(db(), memberListQuery(OperatorScopes(), f)).isEmpty());
 }
 
-TEST_F(MemberRecordsTest, BirthdayWindowsEndAtTheYearsEndAndLeaveStoppedMembersOut)
+TEST_F(MemberRecordsTest, BirthdayWindowsRunAcrossTheYearsEndAndLeaveStoppedMembersOut)
 {
     loginAdmin();
     const QDate t = today();
@@ -127,10 +236,8 @@ TEST_F(MemberRecordsTest, BirthdayWindowsEndAtTheYearsEndAndLeaveStoppedMembersO
     member({.code = QStringLiteral("BS"), .name = QStringLiteral("停用"), .depart = shop, .flags = 1, .birth = bornAhead(0)});
     member({.code = QStringLiteral("BN"), .name = QStringLiteral("无生日"), .depart = shop});
     member({.code = QStringLiteral("BY"), .name = QStringLiteral("昨天"), .depart = shop, .birth = bornAhead(-1)});
-    // a birthday that has moved into next year has passed this year
-    const bool sevenThisYear = t.addDays(7).year() == t.year();
-    QStringList within0{QStringLiteral("B0")}, within7{QStringLiteral("B0")};
-    if (sevenThisYear) within7 << QStringLiteral("B7");
+    // the next birthday counts, whether it falls this year or next
+    const QStringList within0{QStringLiteral("B0")}, within7{QStringLiteral("B0"), QStringLiteral("B7")};
     EXPECT_EQ(memberCodes(db(), memberBirthdayQuery(OperatorScopes(), 0)), within0);
     EXPECT_EQ(memberCodes(db(), memberBirthdayQuery(OperatorScopes(), 7)), within7);
     // the member list's 近期生日: item 1 today, item 8 the next seven days
@@ -140,7 +247,7 @@ TEST_F(MemberRecordsTest, BirthdayWindowsEndAtTheYearsEndAndLeaveStoppedMembersO
     EXPECT_EQ(memberCodes(db(), memberListQuery(OperatorScopes(), f)), within0);
     f.birthdayItem = 8;
     EXPECT_EQ(memberCodes(db(), memberListQuery(OperatorScopes(), f)), within7);
-    // days to the birthday: 0 today, none once passed
+    // days to the next birthday: 0 today, next year's once this year's has passed
     DataSet ds(db());
     const ListQuery all = memberListQuery(OperatorScopes(), MemberListFilter{.dateOn = false, .state = 0});
     ds.open(all.sql(), all.params());
@@ -148,7 +255,8 @@ TEST_F(MemberRecordsTest, BirthdayWindowsEndAtTheYearsEndAndLeaveStoppedMembersO
         const QString code = ds.value(r, QStringLiteral("CustomCode")).toString();
         if (code == QStringLiteral("B0")) EXPECT_EQ(ds.value(r, QStringLiteral("BirthDay")).toInt(), 0);
         if (code == QStringLiteral("BN")) EXPECT_TRUE(ds.value(r, QStringLiteral("BirthDay")).isNull());
-        if (code == QStringLiteral("BY") && t.day() != 1) EXPECT_TRUE(ds.value(r, QStringLiteral("BirthDay")).isNull());
+        if (code == QStringLiteral("BY"))
+            EXPECT_EQ(ds.value(r, QStringLiteral("BirthDay")).toInt(), t.daysTo(nextBirthday(bornAhead(-1), t)));
     }
 }
 
@@ -156,11 +264,45 @@ TEST_F(MemberRecordsTest, ALeapDayBirthdayFallsOnTheLastOfFebruary)
 {
     loginAdmin();
     const int id = member({.code = QStringLiteral("L1"), .name = QStringLiteral("闰日"), .birth = QDate(1992, 2, 29)});
-    const QDate moved = scalar(QStringLiteral("SELECT CAST(%1 AS date) FROM CustomInfo a WHERE CustomID = :id").arg(thisYearsBirthday()),
+    const QDate moved = scalar(QStringLiteral("SELECT %1 FROM CustomInfo a WHERE CustomID = :id").arg(nextBirthday()),
                                {{QStringLiteral(":id"), id}})
                             .toDate();
-    const int year = today().year();
+    const QDate t = today();
+    const int year = QDate(t.year(), 2, QDate::isLeapYear(t.year()) ? 29 : 28) < t ? t.year() + 1 : t.year();
     EXPECT_EQ(moved, QDate(year, 2, QDate::isLeapYear(year) ? 29 : 28));
+}
+
+// The birthday lists behind the home page's birthday reminders (16 members, 17 staff) list
+// what the reminders count, with the window running into next year: a 2 January birthday
+// whatever today is.
+TEST_F(MemberRecordsTest, TheBirthdayListsListWhatTheirRemindersCount)
+{
+    loginAdmin();
+    const QDate t = today();
+    const QDate secondOfJanuary(1990, 1, 2);
+    const int days = t.daysTo(nextBirthday(secondOfJanuary, t));
+    member({.code = QStringLiteral("J2"), .name = QStringLiteral("一月"), .depart = shop, .birth = secondOfJanuary});
+    member({.code = QStringLiteral("JX"), .name = QStringLiteral("再晚"), .depart = shop, .birth = t.addDays(days + 1)});
+    sql(QStringLiteral("UPDATE DepartPeson SET DT_birthday = NULL"));
+    sql(QStringLiteral("INSERT INTO DepartPeson (C_code, C_name, I_signed, DepartID, DT_birthday) VALUES "
+                       "('J2', '一月', 1, :d, :b), ('JX', '再晚', 1, :d, :x)"),
+        {{QStringLiteral(":d"), shop}, {QStringLiteral(":b"), secondOfJanuary}, {QStringLiteral(":x"), t.addDays(days + 1)}});
+    DM_data->SysParams[12] = days;
+    ListQuery staff(orgsql::birthdayList());
+    staff.departScope(OperatorScopes(), QStringLiteral("a")).where(orgsql::birthdayWindow(QStringLiteral("a"), days));
+    const struct {
+        int reminder;
+        ListQuery list;
+    } cases[] = {{16, memberBirthdayQuery(OperatorScopes(), days)}, {17, staff}};
+    const nav::ReminderQuery counts = nav::BuildReminderQuery();
+    DataSet row(db());
+    row.open(counts.sql, counts.params);
+    for (const auto& c : cases) {
+        DataSet listed(db());
+        listed.open(c.list.sql(), c.list.params());
+        EXPECT_EQ(listed.recordCount(), 1) << c.reminder;
+        EXPECT_EQ(row.value(0, QStringLiteral("Tishi%1").arg(c.reminder)).toInt(), listed.recordCount()) << c.reminder;
+    }
 }
 
 TEST_F(MemberRecordsTest, TheBlacklistRefusesTheSamePersonAndNumberTwice)
@@ -201,6 +343,6 @@ TEST_F(MemberRecordsTest, MemberTypesAndGiftsGetTheirDefaultsAndUniqueNames)
     EXPECT_EQ(saveMemberType({.kind = 0, .name = QString()}, db()).message(), QStringLiteral("类型名称不能为空!"));
     // a member type in use stays
     member({.code = QStringLiteral("T1"), .name = QStringLiteral("用户")});
-    EXPECT_EQ(removeMemberType(0, type, db()).message(), typetext::InUse);
-    EXPECT_FALSE(removeMemberType(1, *g, db()).refused());
+    EXPECT_EQ(removeMemberType(workstation(), 0, type).message(), typetext::InUse);
+    EXPECT_FALSE(removeMemberType(workstation(), 1, *g).refused());
 }

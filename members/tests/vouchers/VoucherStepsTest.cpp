@@ -123,16 +123,59 @@ TEST_F(MembersTest, TheImportIssuesTheGoodRowsAndNamesEveryBadOne)
         {8, QStringLiteral("I004"), QStringLiteral("10"), QStringLiteral("next week"), QString(), QString()},
         {9, QStringLiteral("I005"), QStringLiteral("0"), QString(), QString(), QString()},
         {10, QStringLiteral("I006"), QStringLiteral("25.5"), QString(), QString(), QString()},
+        {11, QStringLiteral("I007"), QString(), QString(), QString(), QString()},
     };
     const Result<VoucherImportResult> r = importVouchers(workstation(), rows, voucherFields(Depart));
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r->added, 2);
-    EXPECT_EQ(r->problems, (QStringList{u("第3行：代金券号为空"), u("第4行：发行金额不是大于0的金额"), u("第5行：代金券号信息重复!"),
+    EXPECT_EQ(r->problems, (QStringList{u("第3行：代金券号为空"), u("第4行：发行金额不是有效的数字：abc"), u("第5行：代金券号信息重复!"),
                                         u("第6行：代金券号在前面的行中已经出现"), u("第7行：到期日期不能早于开始日期!"),
-                                        u("第8行：开始日期不是日期"), u("第9行：发行金额不是大于0的金额")}));
+                                        u("第8行：开始日期不是有效的日期：next week"), u("第9行：发行金额必须大于0：0"),
+                                        u("第11行：发行金额不能为空")}));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CashCouponInfo WHERE DjCode = 'I001' AND Moneys = 100 AND Notes = :n"
                                    " AND BeginDate = '2030-01-01' AND EndDate = '2030-12-31' AND DepartID = :d"),
                     {{QStringLiteral(":n"), u("年会")}, {QStringLiteral(":d"), Depart}}),
               1);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CashCouponInfo WHERE DjCode = 'I006' AND Moneys = 25.5")), 1);
+}
+
+// Dates the date boxes cannot hold, face values below zero and amounts with more decimals than
+// the program keeps are named with their row, column and cell, not stored, rounded or moved.
+TEST_F(MembersTest, TheImportNamesFiguresTheProgramCannotKeep)
+{
+    struct Case {
+        const char* amount;
+        const char* begin;
+        const char* end;
+        const char* problem;   // nullptr: issued
+    };
+    const Case cases[] = {
+        {"100", "0001-01-01", "", "开始日期超出范围（1901-01-02至9999-12-30）：0001-01-01"},
+        {"100", "", "1899-12-30", "到期日期超出范围（1901-01-02至9999-12-30）：1899-12-30"},
+        {"100", "2030-01-01", "9999-12-31", "到期日期超出范围（1901-01-02至9999-12-30）：9999-12-31"},
+        {"-50", "", "", "发行金额必须大于0：-50"},
+        {"12.34567", "", "", "发行金额最多4位小数：12.34567"},
+        {"0.00001", "", "", "发行金额最多4位小数：0.00001"},
+        {"1.2345678e2", "", "", "发行金额最多4位小数：1.2345678e2"},
+        {"12.3456", "", "", nullptr},
+        {"12.50000", "", "", nullptr},
+        {"100", "2030-01-01", "9999-12-30", nullptr},
+    };
+    QVector<VoucherImportRow> rows;
+    QStringList expected;
+    int row = 1;
+    for (const Case& c : cases) {
+        ++row;
+        rows.push_back({row, QStringLiteral("F%1").arg(row), QString::fromLatin1(c.amount), QString::fromLatin1(c.begin),
+                        QString::fromLatin1(c.end), QString()});
+        if (c.problem) expected << QStringLiteral("第%1行：").arg(row) + u(c.problem);
+    }
+    const Result<VoucherImportResult> r = importVouchers(workstation(), rows, voucherFields(Depart));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->problems, expected);
+    EXPECT_EQ(r->added, 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(DjCode || '=' || Moneys::text, ',' ORDER BY DjRecnum) FROM CashCouponInfo"))
+                  .toString(),
+              QStringLiteral("F9=12.3456,F10=12.5000,F11=100.0000"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT EndDate::date FROM CashCouponInfo WHERE DjCode = 'F11'")).toDate(), QDate(9999, 12, 30));
 }

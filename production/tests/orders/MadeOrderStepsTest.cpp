@@ -7,6 +7,7 @@
 #include "MadeOrderFixture.h"
 
 #include "MadeOrderQuery.h"
+#include "StockTexts.h"
 #include "TrackingNotes.h"
 #include "TwoWorkstations.h"
 
@@ -62,6 +63,68 @@ TEST_F(MadeOrderStepsTest, SavedPrintedApprovedAndBookedIntoPlanAndQuotation)
     EXPECT_EQ(d->printRefusal(d->seen()).message(), madetext::ApprovedOnlyPrivileged);
     EXPECT_EQ(d->remove().message(), madetext::ApprovedNoDelete);
     EXPECT_EQ(planBooked(), money("12.3456"));
+}
+
+TEST_F(MadeOrderStepsTest, MaterialLinesAreCheckedAtSaveAndKeptWhenTheirGoodsLeaveTheCatalogue)
+{
+    const int r = savedMade();
+    auto stuffCount = [&] {
+        return count(QStringLiteral("SELECT count(*) FROM MadeInfo_Stuff WHERE ScRecNum = :r"), {{QStringLiteral(":r"), r}});
+    };
+    // a line changed in the grid is checked at save; the list moves to it and the stored
+    // order keeps its lines
+    struct Broken {
+        const char* name;
+        const char* field;
+        QVariant value;
+        const QString answer;
+    };
+    const Broken broken[] = {
+        {"no goods", "GoodsCode", 0, stocktext::WrongGoods},
+        {"state typed into the grid", "GoodsState", u("好砖"), stocktext::NoGoodsState},
+        {"no quantity", "Amount", QVariant(), stocktext::WrongQuantity},
+        {"zero quantity", "Amount", money("0").toVariant(), stocktext::ZeroQuantity},
+        {"huge quantity", "Amount", Currency::fromInt(20'000'000'000LL).toVariant(), stocktext::WrongQuantity},
+        {"huge price", "SalePrice", Currency::fromInt(-20'000'000'000LL).toVariant(), stocktext::WrongPrice},
+    };
+    for (const Broken& b : broken) {
+        SCOPED_TRACE(b.name);
+        auto d = loadedMade(r);
+        d->lines().setValue(1, QLatin1String(b.field), b.value);
+        const StepResult s = d->save();
+        EXPECT_EQ(s.message(), b.answer);
+        EXPECT_EQ(s.focus(), QStringLiteral("RzDBGrid1"));
+        EXPECT_EQ(d->lines().currentRow(), 1);
+        EXPECT_EQ(stuffCount(), 2);
+    }
+    auto huge = loadedMade(r);
+    huge->lines().setValue(1, QStringLiteral("Amount"), Currency::fromInt(9'000'000'000LL).toVariant());
+    huge->lines().setValue(1, QStringLiteral("SalePrice"), Currency::fromInt(9'000'000'000LL).toVariant());
+    EXPECT_EQ(huge->save().message(), stocktext::MoneyOutOfRange);
+    // the order's amount is its own: materials whose amounts add up past the range still save
+    auto big = loadedMade(r);
+    for (int row = 0; row < 2; ++row) {
+        big->lines().setValue(row, QStringLiteral("Amount"), Currency::fromInt(9'000'000'000LL).toVariant());
+        big->lines().setValue(row, QStringLiteral("SalePrice"), Currency::fromInt(9'000).toVariant());
+    }
+    expectDone(big->save());
+
+    // coal leaves the catalogue: the order keeps its line, without the display copies, and
+    // a re-save writes it again; a plan's line of goods that left is not taken over
+    sql(QStringLiteral("DELETE FROM GoodsInfoList WHERE GoodsCode IN (:c, :s)"), {{QStringLiteral(":c"), coal}, {QStringLiteral(":s"), shale}});
+    auto kept = loadedMade(r);
+    ASSERT_EQ(kept->lines().recordCount(), 2);
+    EXPECT_EQ(kept->lines().value(1, QStringLiteral("GoodsCode")).toInt(), coal);
+    EXPECT_TRUE(kept->lines().value(1, QStringLiteral("SelfCode")).isNull());
+    EXPECT_EQ(kept->lineTotals().count, 2);
+    expectDone(kept->save());
+    EXPECT_EQ(stuffCount(), 2);
+    auto fresh = std::make_unique<MadeOrderDocument>(ProductionOrderKind::instance(), env());
+    fresh->startNew();
+    const auto plan = fresh->findPlan(planNo);
+    ASSERT_TRUE(plan.ok());
+    fresh->applyPlan(plan.value(), true);
+    EXPECT_EQ(fresh->lines().recordCount(), 0);
 }
 
 TEST_F(MadeOrderStepsTest, TwoWorkstationsApprovingAtOnceBookOnce)

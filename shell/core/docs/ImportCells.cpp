@@ -74,7 +74,9 @@ CellValue<Currency> ImportAmount(const QString& column, const QString& text, Cel
     const std::optional<Currency> v = Currency::parse(t);
     if (!v) return {std::nullopt, column + QStringLiteral("不是有效的数字：") + t + Currency::separatorFault(t)};
     if (sign == CellSign::NotNegative && v->isNegative()) return {std::nullopt, column + QStringLiteral("不能为负数：") + t};
+    if (sign == CellSign::Positive && v->isNegative()) return {std::nullopt, column + QStringLiteral("必须大于0：") + t};
     if (decimalsOf(t) > 4) return {std::nullopt, column + QStringLiteral("最多4位小数：") + t};
+    if (sign == CellSign::Positive && v->isZero()) return {std::nullopt, column + QStringLiteral("必须大于0：") + t};
     return {v, QString()};
 }
 
@@ -87,5 +89,6 @@ CellValue<int> ImportWholeNumber(const QString& column, const QString& text, Cel
         && v->units() <= std::numeric_limits<int>::max();
     if (!whole) return {std::nullopt, column + QStringLiteral("不是有效的整数：") + t};
     if (sign == CellSign::NotNegative && v->isNegative()) return {std::nullopt, column + QStringLiteral("不能为负数：") + t};
+    if (sign == CellSign::Positive && !(v->units() > 0)) return {std::nullopt, column + QStringLiteral("必须大于0：") + t};
     return {int(v->units()), QString()};
 }

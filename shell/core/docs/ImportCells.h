@@ -23,7 +23,7 @@ struct CellValue {
     explicit operator bool() const { return fault.isEmpty(); }
 };
 
-enum class CellSign { NotNegative, AnySign };
+enum class CellSign { NotNegative, AnySign, Positive };
 
 // A date, or a date with its time of day, within the dates the program's date boxes hold
 // (1901-01-02 to 9999-12-30): "yyyy-MM-dd", "yyyy-M-d", "yyyy/M/d" or "yyyy.M.d", each
@@ -33,11 +33,12 @@ enum class CellSign { NotNegative, AnySign };
 CellValue<QDateTime> ImportDateTime(const QString& column, const QString& text);
 
 // An amount kept with the program's four decimals. Faults: column + "不是有效的数字：" + text,
-// column + "不能为负数：" + text (unless AnySign), column + "最多4位小数：" + text (more
-// decimals would be rounded away).
+// column + "不能为负数：" + text (NotNegative), column + "必须大于0：" + text (Positive, for
+// a negative as for a zero), column + "最多4位小数：" + text (more decimals would be rounded
+// away; "0.00001" is told so, not as a zero).
 CellValue<Currency> ImportAmount(const QString& column, const QString& text, CellSign sign = CellSign::NotNegative);
 
 // A whole number (a mileage, a number of seats). Faults: column + "不是有效的整数：" + text
 // (also a fraction and a number beyond the column's range), column + "不能为负数：" + text
-// (unless AnySign).
+// (NotNegative), column + "必须大于0：" + text (Positive).
 CellValue<int> ImportWholeNumber(const QString& column, const QString& text, CellSign sign = CellSign::NotNegative);

@@ -471,11 +471,4 @@ void loadRanking(const RankingShape& s, const ListQuery& condition, DataSet& out
     out.open(q.sql(), q.params());
 }
 
-// ---------------------------------------------------------------------------- conditions
-void goodsFolderScope(ListQuery& q, const DataScopes& scopes, const QString& alias)
-{
-    // goods without a folder belong to no folder, but an unlimited operator sees them
-    if (scopes.goodsFolders.isLimited()) q.scope(scopes.goodsFolders, alias);
-}
-
 } // namespace reports

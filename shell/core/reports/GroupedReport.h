@@ -128,9 +128,4 @@ ListQuery rankingStatement(const RankingShape& shape, const ListQuery& condition
 // Runs it into out (on out's connection), the ranks 1, 2, … in mc. Throws DbError.
 void loadRanking(const RankingShape& shape, const ListQuery& condition, DataSet& out);
 
-// ---------------------------------------------------------------------------- conditions
-// The goods-folder scope of a report: a limited scope keeps the granted folders (and those
-// below); an unlimited one keeps every goods, those without a folder too.
-void goodsFolderScope(ListQuery& q, const DataScopes& scopes, const QString& alias);
-
 } // namespace reports

@@ -67,6 +67,11 @@ TEST(ImportCellsTest, FiguresKeepTheirSignAndTheirDecimalsOrAreRefused)
         {"NaN", CellSign::NotNegative, "", "金额不是有效的数字：NaN"},
         {"1e308", CellSign::NotNegative, "", "金额不是有效的数字：1e308"},
         {"=1+1", CellSign::NotNegative, "", "金额不是有效的数字：=1+1"},
+        {"0.0001", CellSign::Positive, "0.0001", ""},
+        {"0", CellSign::Positive, "", "金额必须大于0：0"},
+        {"0.0000", CellSign::Positive, "", "金额必须大于0：0.0000"},
+        {"-5", CellSign::Positive, "", "金额必须大于0：-5"},
+        {"0.00001", CellSign::Positive, "", "金额最多4位小数：0.00001"},   // not a zero typed
     };
     for (const Case& c : cases) {
         const CellValue<Currency> v = ImportAmount(u("金额"), QString::fromUtf8(c.text), c.sign);
@@ -96,6 +101,8 @@ TEST(ImportCellsTest, FiguresKeepTheirSignAndTheirDecimalsOrAreRefused)
         EXPECT_EQ(v.fault, u(w.fault)) << w.text;
         EXPECT_EQ(v.value, w.value) << w.text;
     }
+    EXPECT_EQ(ImportWholeNumber(u("座位"), u("0"), CellSign::Positive).fault, u("座位必须大于0：0"));
+    EXPECT_EQ(ImportWholeNumber(u("座位"), u("1"), CellSign::Positive).value, 1);
 }
 
 } // namespace

@@ -100,7 +100,7 @@ TEST_F(RemindersTest, WindowsAndBirthdaysAcrossTheNewYear)
         {16, "2"},   // January 3 and today; not December 29 (past), not the stopped member
         {17, "1"},   // January 6 is day 7; January 7 is day 8; S3 has left
         {13, "1"},   // fell due 30 days ago
-        {14, "0"},   // inspection exactly 7 days away: strictly within the window only
+        {14, "1"},   // inspection exactly 7 days away, as its list shows it
         {20, "1"},   // maintenance exactly 7 days away
     };
     for (const Case& c : cases) EXPECT_EQ(count(c.n), QString::fromLatin1(c.expected)) << c.n;

@@ -27,7 +27,7 @@ TEST_F(BalanceQueriesTest, TheStockQueryShowsEachStatePerGoodsAndWarehouse)
     const int s = goods(QStringLiteral("S01"));
     goods(QStringLiteral("N01"));
     goods(QStringLiteral("X01"), "0", 0, 0, 0);
-    sql(QStringLiteral("UPDATE GoodsInfoList SET MuluID = NULL WHERE SelfCode = 'X01'"));   // outside every folder scope
+    sql(QStringLiteral("UPDATE GoodsInfoList SET MuluID = NULL WHERE SelfCode = 'X01'"));   // in no folder
     receive(Store, a, "10", "4");
     receive(Store, a, "10", "6");
     receive(Store, a, "3", "2", u("半成品"));
@@ -35,7 +35,7 @@ TEST_F(BalanceQueriesTest, TheStockQueryShowsEachStatePerGoodsAndWarehouse)
     warehouse(3, u("停用库"), 1);
 
     auto rows = run(stockQuery(OperatorScopes(), {}, 0, true));
-    EXPECT_EQ(rows->recordCount(), 6);   // three goods × two enabled warehouses
+    EXPECT_EQ(rows->recordCount(), 8);   // four goods × two enabled warehouses: no folder limits the operator
     const int r = rowOf(*rows, QStringLiteral("A01"), QStringLiteral("TypeName"), u("成品库"));
     ASSERT_GE(r, 0);
     EXPECT_EQ(at(*rows, r, "WHNumber"), money("20"));
@@ -50,13 +50,17 @@ TEST_F(BalanceQueriesTest, TheStockQueryShowsEachStatePerGoodsAndWarehouse)
     showNonZero(*rows, {QStringLiteral("WHNumber"), QStringLiteral("PSNumber")}, true);
     EXPECT_EQ(rows->recordCount(), 1);
     showNonZero(*rows, {QStringLiteral("WHNumber"), QStringLiteral("PSNumber")}, false);
-    EXPECT_EQ(rows->recordCount(), 6);
+    EXPECT_EQ(rows->recordCount(), 8);
 
     // a model alone narrows the goods; a warehouse the rows; the scope the warehouses
     EXPECT_EQ(run(stockQuery(OperatorScopes(), {QString(), QString(), QStringLiteral("m-s"), 0}, 0, true))->recordCount(), 2);
-    EXPECT_EQ(run(stockQuery(OperatorScopes(), {}, OtherStore, true))->recordCount(), 3);
+    EXPECT_EQ(run(stockQuery(OperatorScopes(), {}, OtherStore, true))->recordCount(), 4);
     scopeTo({OtherStore});
+    EXPECT_EQ(run(stockQuery(OperatorScopes(), {}, 0, true))->recordCount(), 4);
+    // an operator limited to folders does not see the goods in no folder
+    dm->Scopes.goodsFolders = DataScope::goodsFolders({bricks});
     EXPECT_EQ(run(stockQuery(OperatorScopes(), {}, 0, true))->recordCount(), 3);
+    dm->Scopes.goodsFolders = DataScope::goodsFolders();
 
     // without right 104030 the cost figures stay empty, the quantities do not
     rows = run(stockQuery(OperatorScopes(), {}, OtherStore, false));

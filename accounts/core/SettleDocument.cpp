@@ -1,0 +1,33 @@
+#include "SettleDocument.h"
+
+#include "PartnerLedger.h"
+#include "db/SqlResult.h"
+
+namespace accounts {
+
+void ReadSettleColumns(const SqlResult& r, SettleSource& s)
+{
+    s.recordId = r.value(0).toInt();
+    s.number = r.value(1).toString().trimmed();
+    s.ClientID = r.value(2).toInt();
+    s.DepartID = r.value(3).toInt();
+    s.open = Currency::fromVariant(r.value(4));
+}
+
+void PostSettlementToLedger(Connection& db, const Workstation& env, int param, const QString& kind, const MoneyRow& row,
+                            const SavedMoney& saved)
+{
+    if (env.parameter(param) != 1) return;
+    LedgerPayment p;
+    p.DanCode = row.CarCode.value_or(QString());
+    p.ClientID = row.ClientID;
+    p.SkMoney = saved.total;
+    p.InOutRecnum = row.FixNum;
+    p.DataType = kind;
+    p.ZDMan = env.operatorId;
+    p.SFcode = saved.DanJucode;
+    p.SellMan = row.SyMan.trimmed().isEmpty() ? env.operatorId : row.SyMan.trimmed();
+    PostLedgerPayment(db, p);
+}
+
+} // namespace accounts

@@ -1,0 +1,303 @@
+// Purchase points, on the real sales steps: approving a sale of a member earns the points of
+// the member's type once, whichever step approves it; a return takes back what its sale
+// earned, at the rate it was earned at and never more; every journal row keeps the rule
+// after = before + change; the transaction history lists the rows; two workstations
+// approving at once never earn or take back twice.
+#include "SalesFixture.h"
+
+#include "MemberJournal.h"
+#include "SalesApproval.h"
+#include "TwoWorkstations.h"
+#include "db/DataSet.h"
+
+#include <memory>
+
+using namespace sales;
+
+namespace {
+
+class SalePointsTest : public SalesTest {
+protected:
+    enum class Path { Own, AtPrint, ApprovalForm };
+
+    void SetUp() override
+    {
+        SalesTest::SetUp();
+        receive(Store, addGoods(QStringLiteral("B01")), "1000");
+        receive(Store, addGoods(QStringLiteral("B02")), "1000");
+    }
+
+    // A member (code = name) of a type of its own earning rate points per yuan, holding points.
+    int member(const QString& code, const char* rate, const char* points = "0")
+    {
+        const int type = scalar(QStringLiteral("INSERT INTO CustomInfo_Type (TypeName, TypeJifen, TypeFlag) VALUES (:n, :r, 0)"
+                                               " RETURNING CustomType"),
+                                {{QStringLiteral(":n"), u("类型") + code}, {QStringLiteral(":r"), money(rate).toVariant()}})
+                             .toInt();
+        return scalar(QStringLiteral("INSERT INTO CustomInfo (CustomCode, CustomName, CustomType, CustomTel, DanJifen)"
+                                     " VALUES (:c, :c, :t, '13800000000', :j) RETURNING CustomID"),
+                      {{QStringLiteral(":c"), code}, {QStringLiteral(":t"), type}, {QStringLiteral(":j"), money(points).toVariant()}})
+            .toInt();
+    }
+    void setRate(int memberId, const char* rate)
+    {
+        sql(QStringLiteral("UPDATE CustomInfo_Type SET TypeJifen = :r WHERE CustomType = (SELECT CustomType FROM CustomInfo"
+                           " WHERE CustomID = :m)"),
+            {{QStringLiteral(":r"), money(rate).toVariant()}, {QStringLiteral(":m"), memberId}});
+    }
+
+    // A saved and printed sale (or return of the sale numbered saleNo) of qty bricks B01 at
+    // price, and of qty2 bricks B02 when given, to the member of code (none when empty); with
+    // system parameter 27 at 0 the print approves.
+    int printed(const SalesOutKind& kind, const QString& code, const char* qty, const char* price,
+                const QString& saleNo = QString(), const char* qty2 = nullptr)
+    {
+        auto d = newSale(nullptr, kind);
+        if (!code.isEmpty()) EXPECT_TRUE(d->takeMember(code));
+        if (!saleNo.isEmpty()) d->header().setExtra(salescol::TuiInOutNo, saleNo);
+        if (qty) saleLine(*d, QStringLiteral("B01"), qty, price);
+        if (qty2) saleLine(*d, QStringLiteral("B02"), qty2, price);
+        expectDone(d->save());
+        expectDone(d->print());
+        return d->header().InOutRecnum;
+    }
+    // The same, approved on the path given.
+    int approved(const SalesOutKind& kind, const QString& code, const char* qty, const char* price, Path path = Path::Own,
+                 const QString& saleNo = QString())
+    {
+        params[27] = path == Path::AtPrint ? 0 : 1;
+        const int r = printed(kind, code, qty, price, saleNo);
+        params[27] = 1;
+        if (path == Path::Own) {
+            SalesDocument d(kind, env());
+            EXPECT_TRUE(d.load(r));
+            expectDone(d.approve());
+        } else if (path == Path::ApprovalForm) {
+            SalesApproval approval(env());
+            expectDone(approval.approve(r));
+        }
+        EXPECT_EQ(sale(r, "InOutFlags").toInt() & 4, 4);
+        return r;
+    }
+
+    Currency pointsOf(int memberId)
+    {
+        return Currency::fromVariant(scalar(QStringLiteral("SELECT DanJifen FROM CustomInfo WHERE CustomID = :m"),
+                                            {{QStringLiteral(":m"), memberId}}));
+    }
+    // The points the purchase rows of a document booked, "member:points" in their order.
+    QStringList booked(int recnum)
+    {
+        QStringList out;
+        SqlResult r = db().run(QStringLiteral("SELECT CustomID, Jifen FROM CustomInfo_Xf WHERE XFtype = 0 AND InOutRecnum = :r"
+                                              " ORDER BY XFRecnum"),
+                               {{QStringLiteral(":r"), recnum}});
+        while (r.next()) out << QStringLiteral("%1:%2").arg(r.value(0).toInt()).arg(Currency::fromVariant(r.value(1)).toString(2));
+        return out;
+    }
+    // The member's journal rows that break the rule: a row's points before are not the points
+    // after the row before it, or the last row's points after are not the member's balance.
+    int ruleBreaks(int memberId)
+    {
+        return count(QStringLiteral("SELECT count(*) FROM (SELECT XFRecnum, OldJifen, Jifen,"
+                                    " lag(OldJifen + Jifen) OVER (ORDER BY XFRecnum) AS prev, max(XFRecnum) OVER () AS last"
+                                    " FROM CustomInfo_Xf WHERE CustomID = :m) x"
+                                    " WHERE x.prev <> x.OldJifen OR (x.XFRecnum = x.last AND x.OldJifen + x.Jifen"
+                                    " <> (SELECT DanJifen FROM CustomInfo WHERE CustomID = :m))"),
+                     {{QStringLiteral(":m"), memberId}});
+    }
+    QString id(int n) { return QString::number(n); }
+};
+
+TEST_F(SalePointsTest, ApprovingASaleEarnsTheMembersPointsOnceWhicheverStepApproves)
+{
+    struct Case {
+        const char* what;
+        const char* rate;   // the member type's points per yuan; nullptr: a sale without a member
+        const char* qty;
+        const char* price;
+        Path path;
+        const char* points;   // earned; nullptr: no row
+    };
+    const Case cases[] = {
+        {"a point a yuan, approved by its own form", "1", "10", "8", Path::Own, "80"},
+        {"one and a half, the print approving", "1.5", "10", "8", Path::AtPrint, "120"},
+        {"two decimals, by the approval form", "0.015", "10", "7.77", Path::ApprovalForm, "1.17"},   // 1.1655
+        {"half a hundredth rounds away from zero", "0.01", "10", "0.05", Path::Own, "0.01"},        // 0.005
+        {"a type without points", "0", "10", "8", Path::Own, nullptr},
+        {"no member", nullptr, "10", "8", Path::Own, nullptr},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString code = QStringLiteral("HY%1").arg(++n);
+        const int m = c.rate ? member(code, c.rate, "5") : 0;
+        const int r = approved(SalesOutKind::instance(), c.rate ? code : QString(), c.qty, c.price, c.path);
+        if (!c.points) {
+            EXPECT_TRUE(booked(r).isEmpty());
+            if (m) EXPECT_EQ(pointsOf(m), money("5"));
+            continue;
+        }
+        EXPECT_EQ(booked(r), QStringList{id(m) + QLatin1Char(':') + money(c.points).toString(2)});
+        EXPECT_EQ(pointsOf(m), money("5") + money(c.points));
+        SqlResult row = db().run(QStringLiteral("SELECT XFCode, OldJifen, InputMan, JsrMan FROM CustomInfo_Xf"
+                                                " WHERE XFtype = 0 AND InOutRecnum = :r"),
+                                 {{QStringLiteral(":r"), r}});
+        ASSERT_TRUE(row.next());
+        EXPECT_EQ(row.value(0).toString(), sale(r, "InOutNo").toString());
+        EXPECT_EQ(Currency::fromVariant(row.value(1)), money("5"));
+        EXPECT_EQ(row.value(2).toString(), QStringLiteral("0101"));   // the approving operator
+        EXPECT_EQ(row.value(3).toString(), QStringLiteral("0101"));   // the salesman
+        EXPECT_EQ(ruleBreaks(m), 0);
+
+        // approving again, by either step, is refused and earns nothing more
+        SalesDocument again(env());
+        ASSERT_TRUE(again.load(r));
+        EXPECT_EQ(again.approve().message(), stocktext::AlreadyApproved);
+        SalesApproval approval(env());
+        EXPECT_FALSE(approval.approve(r).ok());
+        EXPECT_EQ(booked(r).size(), 1);
+        EXPECT_EQ(pointsOf(m), money("5") + money(c.points));
+    }
+    EXPECT_EQ(differences(), 0);
+}
+
+// A return takes back the share of its sale's points that its amount is of the sale's, at the
+// rate the sale earned at and at most what the sale has left; a return of no sale takes back
+// at the member type's rate, even below zero. The history lists every row as 购物消费.
+TEST_F(SalePointsTest, AReturnTakesBackWhatItsSaleEarnedAndNeverMore)
+{
+    const int m = member(QStringLiteral("HY1"), "1");
+    const int s = approved(SalesOutKind::instance(), QStringLiteral("HY1"), "10", "8");   // 80
+    const QString saleNo = sale(s, "InOutNo").toString();
+    setRate(m, "2");
+
+    const int part = approved(SalesReturnKind::instance(), QStringLiteral("HY1"), "-3", "8", Path::ApprovalForm, saleNo);
+    EXPECT_EQ(booked(part), QStringList{id(m) + QStringLiteral(":-24.00")});   // not 48 at today's rate
+    // the rest returned dearer than it was sold: capped at the 56 the sale has left
+    const int rest = approved(SalesReturnKind::instance(), QStringLiteral("HY1"), "-7", "12", Path::Own, saleNo);
+    EXPECT_EQ(booked(rest), QStringList{id(m) + QStringLiteral(":-56.00")});
+    EXPECT_EQ(pointsOf(m), money("0"));
+    // a return entered freely: its amount at today's rate
+    const int free = approved(SalesReturnKind::instance(), QStringLiteral("HY1"), "-2", "8", Path::AtPrint);
+    EXPECT_EQ(booked(free), QStringList{id(m) + QStringLiteral(":-32.00")});
+    EXPECT_EQ(pointsOf(m), money("-32"));
+    EXPECT_EQ(ruleBreaks(m), 0);
+
+    members::HistoryFilter f;
+    f.from = f.to = scalar(QStringLiteral("SELECT CAST(getdate() AS date)")).toDate();
+    f.state = 0;
+    f.kind = 1;   // 购物消费
+    const ListQuery q = members::historyQuery(f, DataScopes());
+    DataSet h(db());
+    h.open(q.sql(), q.params());
+    QStringList listed;
+    for (int row = 0; row < h.recordCount(); ++row)
+        listed << h.value(row, QStringLiteral("XFtypeName")).toString() + QLatin1Char('/') + h.value(row, QStringLiteral("XFCode")).toString();
+    listed.sort();
+    QStringList expected;
+    for (const int r : {s, part, rest, free}) expected << u("购物消费/") + sale(r, "InOutNo").toString();
+    expected.sort();
+    EXPECT_EQ(listed, expected);
+
+    // a counted document that goes all the same (no step of the program removes an approved
+    // one) gives its points back
+    sql(QStringLiteral("DELETE FROM StoreGoodsInOut WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), free}});
+    EXPECT_EQ(booked(free), (QStringList{id(m) + QStringLiteral(":-32.00"), id(m) + QStringLiteral(":32.00")}));
+    EXPECT_EQ(pointsOf(m), money("0"));
+    EXPECT_EQ(ruleBreaks(m), 0);
+}
+
+// ---------------------------------------------------------------------------- two workstations
+
+// A sales kind that holds the first workstation inside its approval's transaction, after the
+// approval has booked the points, until the other workstation waits for it.
+template <class Kind>
+class Pausing : public Kind {
+public:
+    explicit Pausing(testsupport::TwoWorkstations& race) : race_(race) {}
+    StepResult approved(stock::StepContext& ctx) const override
+    {
+        race_.hold(std::chrono::milliseconds(200));
+        return Kind::approved(ctx);
+    }
+
+private:
+    testsupport::TwoWorkstations& race_;
+};
+
+class SalePointsRaceTest : public SalePointsTest {
+protected:
+    // The approval of document recnum of kind, loaded now on a workstation of its own.
+    testsupport::TwoWorkstations::Step approvalOn(const QString& name, const SalesOutKind& kind, int recnum)
+    {
+        struct Desk {
+            std::unique_ptr<Connection> conn;
+            std::unique_ptr<SalesDocument> doc;
+        };
+        auto d = std::make_shared<Desk>();
+        d->conn = otherWorkstation(name);
+        d->doc = std::make_unique<SalesDocument>(kind, env(d->conn.get(), name));
+        EXPECT_TRUE(d->doc->load(recnum)) << name.toStdString();
+        return [d] { return d->doc->approve(); };
+    }
+};
+
+TEST_F(SalePointsRaceTest, TwoWorkstationsApprovingAtOnceNeverEarnOrTakeBackTwice)
+{
+    const int m = member(QStringLiteral("HY1"), "1");
+
+    // one sale approved on both: one earns, the other is refused
+    {
+        const int r = printed(SalesOutKind::instance(), QStringLiteral("HY1"), "10", "8");
+        testsupport::TwoWorkstations race;
+        Pausing<SalesOutKind> pausing(race);
+        const auto [a, b] = race.run(approvalOn(QStringLiteral("wsA1"), pausing, r),
+                                     approvalOn(QStringLiteral("wsB1"), SalesOutKind::instance(), r));
+        EXPECT_TRUE(a.done()) << a.answer.toStdString() << a.error.toStdString();
+        EXPECT_EQ(b.answer, stocktext::AlreadyApproved) << b.error.toStdString();
+        EXPECT_TRUE(race.secondWaited());
+        EXPECT_EQ(booked(r), QStringList{id(m) + QStringLiteral(":80.00")});
+        EXPECT_EQ(pointsOf(m), money("80"));
+    }
+
+    // two sales of the member, of other goods, approved at once: both earn, one after the other
+    const int s1 = printed(SalesOutKind::instance(), QStringLiteral("HY1"), "5", "8", QString(), "5");
+    const int s2 = printed(SalesOutKind::instance(), QStringLiteral("HY1"), nullptr, "8", QString(), "5");
+    {
+        testsupport::TwoWorkstations race;
+        Pausing<SalesOutKind> pausing(race);
+        const auto [a, b] = race.run(approvalOn(QStringLiteral("wsA2"), pausing, s1),
+                                     approvalOn(QStringLiteral("wsB2"), SalesOutKind::instance(), s2));
+        EXPECT_TRUE(a.done() && b.done()) << a.answer.toStdString() << b.answer.toStdString() << a.error.toStdString()
+                                          << b.error.toStdString();
+        EXPECT_TRUE(race.secondWaited());
+        EXPECT_EQ(booked(s1), QStringList{id(m) + QStringLiteral(":80.00")});
+        EXPECT_EQ(booked(s2), QStringList{id(m) + QStringLiteral(":40.00")});
+        EXPECT_EQ(pointsOf(m), money("200"));
+        EXPECT_EQ(ruleBreaks(m), 0);
+    }
+
+    // two returns of the 80-point sale, one of each of its goods but dearer (60 each), so that
+    // nothing but the member holds them apart: the one approved second sees what the first took
+    // back and takes only the 20 left
+    const QString saleNo = sale(s1, "InOutNo").toString();
+    const int r1 = printed(SalesReturnKind::instance(), QStringLiteral("HY1"), "-5", "12", saleNo);
+    const int r2 = printed(SalesReturnKind::instance(), QStringLiteral("HY1"), nullptr, "12", saleNo, "-5");
+    {
+        testsupport::TwoWorkstations race;
+        Pausing<SalesReturnKind> pausing(race);
+        const auto [a, b] = race.run(approvalOn(QStringLiteral("wsA3"), pausing, r1),
+                                     approvalOn(QStringLiteral("wsB3"), SalesReturnKind::instance(), r2));
+        EXPECT_TRUE(a.done() && b.done()) << a.answer.toStdString() << b.answer.toStdString() << a.error.toStdString()
+                                          << b.error.toStdString();
+        EXPECT_TRUE(race.secondWaited());
+        EXPECT_EQ(booked(r1), QStringList{id(m) + QStringLiteral(":-60.00")});
+        EXPECT_EQ(booked(r2), QStringList{id(m) + QStringLiteral(":-20.00")});
+        EXPECT_EQ(pointsOf(m), money("120"));
+        EXPECT_EQ(ruleBreaks(m), 0);
+    }
+    EXPECT_EQ(differences(), 0);
+}
+
+} // namespace
