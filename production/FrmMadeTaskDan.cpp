@@ -31,7 +31,6 @@
 #include <QAction>
 #include <QEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolBar>
@@ -119,7 +118,7 @@ TFrmMadeTaskDan::TFrmMadeTaskDan(const production::MadeOrderKind& kind, QWidget*
     EndDate = addField(6, 0, QStringLiteral("完成日期"), kit::named(new DateEdit, QStringLiteral("EndDate")), QStringLiteral("EndDate"));
     OldInOutNo = addField(6, 3, QStringLiteral("计划单号"), kit::named(new QLineEdit, QStringLiteral("OldInOutNo")), QStringLiteral("OldInOutNo"));
     SPOldInOutNo = pickerButton(6, 5, QStringLiteral("SPOldInOutNo"), QStringLiteral("选择计划单"));
-    OldInOutNo->installEventFilter(this);
+    setLookUpField(OldInOutNo, [this] { importPlan(OldInOutNo->text()); }, [this] { SPOldInOutNo->click(); });
     MadeBaoCode = addField(6, 6, QStringLiteral("报价单号"), kit::named(new QLineEdit, QStringLiteral("MadeBaoCode")), QStringLiteral("MadeBaoCode"));
     DesignCode = addField(7, 0, QStringLiteral("设计单号"), kit::named(new QLineEdit, QStringLiteral("DesignCode")), QStringLiteral("DesignCode"));
     Notes = addBottomField(QStringLiteral("备注"), QStringLiteral("Notes"), QStringLiteral("Notes"));
@@ -320,19 +319,6 @@ bool TFrmMadeTaskDan::eventFilter(QObject* watched, QEvent* e)
     if (watched == UserAddress && e->type() == QEvent::MouseButtonDblClick && isEditing()) {
         ShowRegionDropDown(UserAddress);
         return true;
-    }
-    if (watched == OldInOutNo && isEditing()) {
-        if (e->type() == QEvent::MouseButtonDblClick) {
-            SPOldInOutNo->click();
-            return true;
-        }
-        if (e->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(e)->key();
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !OldInOutNo->text().trimmed().isEmpty()) {
-                importPlan(OldInOutNo->text());
-                return true;
-            }
-        }
     }
     return TDocumentFormBase::eventFilter(watched, e);
 }

@@ -25,7 +25,6 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
 
@@ -84,7 +83,7 @@ void TFrmCaigouIn::build()
     setDateBox(ZDdate);
     setFirstField(CMBStore);
     UserAddress->installEventFilter(this);
-    OldInOutNo->installEventFilter(this);
+    setLookUpField(OldInOutNo, [this] { importPlan(); }, [this] { pickPlan(); });
 
     connect(CBLahuo, &QCheckBox::toggled, this, [this] { followPickUp(); });
     connect(OldInOutNoButton, &QAction::triggered, this, &TFrmCaigouIn::pickPlan);
@@ -195,19 +194,6 @@ bool TFrmCaigouIn::eventFilter(QObject* watched, QEvent* e)
     if (watched == UserAddress && e->type() == QEvent::MouseButtonDblClick && isEditing() && UserAddress->isEnabled()) {
         ShowRegionDropDown(UserAddress);
         return true;
-    }
-    if (watched == OldInOutNo && isEditing()) {
-        if (e->type() == QEvent::MouseButtonDblClick) {
-            pickPlan();
-            return true;
-        }
-        if (e->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(e)->key();
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !OldInOutNo->text().trimmed().isEmpty()) {
-                importPlan();
-                return true;
-            }
-        }
     }
     return TDocumentFormBase::eventFilter(watched, e);
 }

@@ -118,7 +118,7 @@ void TFrmSellOut::build()
     PopupMenu1->addAction(NBatchDiscount);
     connect(NBatchDiscount, &QAction::triggered, this, [this] { batchDiscount(); });
 
-    connect(OldInOutNo, &QLineEdit::returnPressed, this, [this] { importOrder(OldInOutNo->text()); });
+    OldInOutNoLookUp = setLookUpField(OldInOutNo, [this] { importOrder(OldInOutNo->text()); }, [this] { pickOrder(); });
     connect(OldInOutNoButton, &QAction::triggered, this, &TFrmSellOut::pickOrder);
     connect(CustomCodeButton, &QAction::triggered, this, &TFrmSellOut::pickMember);
     connect(CustomCode, &QLineEdit::editingFinished, this, &TFrmSellOut::memberEntered);
@@ -301,10 +301,6 @@ bool TFrmSellOut::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::MouseButtonDblClick && isEditing()) {
         if (watched == UserAddress) {
             ShowRegionDropDown(UserAddress);
-            return true;
-        }
-        if (watched == OldInOutNo) {
-            pickOrder();
             return true;
         }
         if (watched == CustomCode) {

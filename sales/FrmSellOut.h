@@ -34,7 +34,7 @@ public:
     IdComboBox* CMBDepartID;     // 部    门, SPDepartID
     IdComboBox* CMBSellMan;      // 销售人员, SPSellMan
     IdComboBox* CMBSellMan2;     // 销售员二, SPSellMan2
-    QLineEdit* OldInOutNo;       // 订 单 号 (Enter imports the typed order)
+    QLineEdit* OldInOutNo;       // 订 单 号 (Enter imports the typed order; empty, it moves on)
     QAction* OldInOutNoButton;   // the sales-order picker
     QLineEdit* CustomCode;       // 客户编号 (member)
     QAction* CustomCodeButton;   // the member picker
@@ -64,6 +64,8 @@ protected:
     // The approval form's construction: the same header and lines over another model, its
     // own caption and tool bar.
     TFrmSellOut(QWidget* parent, DocumentModel* model, const QString& caption);
+
+    QObject* OldInOutNoLookUp = nullptr;   // the order look-up of 订 单 号 (a return takes none)
 
     ListQuery documentList() override;
     void addLine() override;

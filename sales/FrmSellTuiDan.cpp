@@ -37,7 +37,8 @@ TFrmSellTuiDan::TFrmSellTuiDan(QWidget* parent)
     if (QAction* a = command(Command::Approve)) a->setVisible(doc().approvalShown());
 
     // the order number comes with the sale; prices are the sale's, no batch discount
-    disconnect(OldInOutNo, &QLineEdit::returnPressed, this, nullptr);
+    delete OldInOutNoLookUp;
+    OldInOutNoLookUp = nullptr;
     OldInOutNoButton->setVisible(false);
     NBatchDiscount->setVisible(false);
     for (QLabel* l : findChildren<QLabel*>())

@@ -416,27 +416,59 @@ void TFrmMain::closeEvent(QCloseEvent* e)
     }
 }
 
+namespace {
+
+// What the operator typed into a combo: its text without a tail that is selected to the
+// end, which is the rest of an item shown for him (by this search or the box's own
+// completion) and which his next key replaces.
+QString typedText(QComboBox* combo)
+{
+    const QLineEdit* edit = combo->lineEdit();
+    if (!edit) return combo->currentText();
+    const QString shown = edit->text();
+    if (edit->hasSelectedText() && edit->selectionEnd() == shown.size()) return shown.left(edit->selectionStart());
+    return shown;
+}
+
+// The item the typed text stands for: one that is that text (the selected one first, so
+// that of two persons of the same name the one chosen stays), else the first that begins
+// with it, else the first that contains it; -1 when none does. A short name that a longer
+// one contains ("成品库" in "半成品库") is thus found by typing it, wherever it stands.
+int itemFor(const QComboBox* combo, const QString& text)
+{
+    const int current = combo->currentIndex();
+    if (current >= 0 && combo->itemText(current).compare(text, Qt::CaseInsensitive) == 0) return current;
+    int begins = -1;
+    int contains = -1;
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString item = combo->itemText(i);
+        if (item.compare(text, Qt::CaseInsensitive) == 0) return i;
+        if (begins < 0 && item.startsWith(text, Qt::CaseInsensitive)) begins = i;
+        if (contains < 0 && item.contains(text, Qt::CaseInsensitive)) contains = i;
+    }
+    return begins >= 0 ? begins : contains;
+}
+
+} // namespace
+
 void TFrmMain::ComboIncrementalSearch(QComboBox* combo)
 {
     if (!combo || GetSysbaseValue(SysParam::ComboIncrementalSearch) == 0) return;
-    const QString text = combo->currentText().trimmed();
+    const QString text = typedText(combo).trimmed();
     if (text.isEmpty()) return;
-    for (int i = combo->currentIndex() + 1; i < combo->count(); ++i) {
-        if (combo->itemText(i).contains(text, Qt::CaseInsensitive)) {
-            const QSignalBlocker block(combo);
-            combo->setCurrentIndex(i);
-            // The operator types on: the caret stays after what he typed and the rest of the
-            // item is selected, so that his next key replaces the rest (as the completion of a
-            // typed beginning does) instead of landing behind the whole name.
-            if (QLineEdit* edit = combo->lineEdit()) {
-                const QString shown = edit->text();
-                const int at = shown.indexOf(text, 0, Qt::CaseInsensitive);
-                if (at >= 0) {
-                    edit->setCursorPosition(int(shown.size()));
-                    edit->cursorBackward(true, int(shown.size()) - (at + int(text.size())));
-                }
-            }
-            return;
-        }
+    const int i = itemFor(combo, text);
+    if (i < 0) return;
+    const QSignalBlocker block(combo);
+    combo->setCurrentIndex(i);
+    // The operator types on: the caret stays after what he typed and the rest of the item
+    // is selected, so that his next key replaces the rest instead of landing behind the
+    // whole name.
+    if (QLineEdit* edit = combo->lineEdit()) {
+        const QString item = combo->itemText(i);
+        if (edit->text() != item) edit->setText(item);
+        const int at = int(item.indexOf(text, 0, Qt::CaseInsensitive));
+        const int end = at >= 0 ? at + int(text.size()) : int(item.size());
+        edit->setCursorPosition(int(item.size()));
+        edit->cursorBackward(true, int(item.size()) - end);
     }
 }

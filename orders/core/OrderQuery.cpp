@@ -51,65 +51,43 @@ const QString kListBase = QStringLiteral(
     " left join Department d on d.DepartID = a.DepartID"
     " where 1 = 1");
 
-QString dateColumn(int kind)
+// What the line list and the per-order list filter alike: the dates, the header's boxes, the
+// product or goods, the states and the person. The line notes and the goods state differ (a
+// line's own, or any line of the order): each list adds those.
+const ListFilter<OrderFilter>& orderBoxes()
 {
-    switch (kind) {
-    case 1: return QStringLiteral("a.DaohuoDate");
-    case 2: return QStringLiteral("a.PrintDate");
-    case 3: return QStringLiteral("a.CheckDate");
-    case 4: return QStringLiteral("a.ReslutDate");
-    default: return QStringLiteral("a.InOutDate");
-    }
+    using F = OrderFilter;
+    static const ListFilter<F> boxes =
+        ListFilter<F>()
+            .dateRanges({&F::range1, &F::range2}, {"a.InOutDate", "a.DaohuoDate", "a.PrintDate", "a.CheckDate", "a.ReslutDate"},
+                        ListFilter<F>::OtherKinds::First)
+            .id("a.StoreID", &F::storeId)
+            .id("a.ClientID", &F::clientId)
+            .id("a.DepartID", &F::departId)
+            .contains("c.SelfCode", &F::selfCode)
+            .contains("c.GoodsName", &F::goodsName)
+            .contains("c.Model", &F::model)
+            .equalsText("a.UserAddress", &F::userAddress)
+            .goodsFolder(&F::folderId)
+            .contains("a.UserName", &F::userName)
+            .contains("a.UserTele", &F::userTele)
+            .contains("a.InOutNo", &F::inOutNo)
+            .contains("a.Note", &F::note)
+            .choice(&F::approval, {{1, "a.InOutFlags & 4 = 0"},
+                                   {2, "a.InOutFlags & 4 = 4"},
+                                   {3, "a.ReslutMan is null"},
+                                   {4, "a.ReslutMan is not null"}})
+            .choice(&F::print, {{1, "a.InOutFlags & 2 = 0"}, {2, "a.InOutFlags & 2 = 2"}})
+            .person(&F::person, &F::personRole, {"a.SellMan", "a.CheckMan", "a.ReslutMan", "a.ZDMan", "a.PrintMan"}, "a.SellMan");
+    return boxes;
 }
 
-QString personColumn(int role)
-{
-    switch (role) {
-    case 1: return QStringLiteral("a.CheckMan");
-    case 2: return QStringLiteral("a.ReslutMan");
-    case 3: return QStringLiteral("a.ZDMan");
-    case 4: return QStringLiteral("a.PrintMan");
-    default: return QStringLiteral("a.SellMan");
-    }
-}
-
-// What the line list and the per-order list filter alike: the type, the dates, the header's
-// boxes, the product or goods, the states and the person, then the operator's scopes. The
-// line notes and the goods state differ (a line's own, or any line of the order), so each
-// caller adds those.
+// The kind's orders by the shared boxes, within the operator's scopes.
 void orderConditions(ListQuery& q, const OrderKind& kind, const DataScopes& scopes, const OrderFilter& f)
 {
     q.equals(QStringLiteral("a.InOutType"), kind.inOutType());
-    for (const OrderFilter::Range* r : {&f.range1, &f.range2})
-        if (r->on) q.dateRange(dateColumn(r->kind), r->from, r->to);
-    q.equals(QStringLiteral("a.StoreID"), f.storeId, f.storeId > 0);
-    q.equals(QStringLiteral("a.ClientID"), f.clientId, f.clientId > 0);
-    q.equals(QStringLiteral("a.DepartID"), f.departId, f.departId > 0);
-    q.contains(QStringLiteral("c.SelfCode"), f.selfCode);
-    q.contains(QStringLiteral("c.GoodsName"), f.goodsName);
-    q.contains(QStringLiteral("c.Model"), f.model);
-    q.equals(QStringLiteral("a.UserAddress"), f.userAddress.trimmed(), !f.userAddress.trimmed().isEmpty());
-    if (f.folderId > 0)
-        q.where(QStringLiteral("c.MuluID in (select MuluID from GoodsMulu where Paths like :mf or MuluID = :mi)"),
-                {{QStringLiteral(":mf"), QStringLiteral("%,%1,%").arg(f.folderId)}, {QStringLiteral(":mi"), f.folderId}});
-    q.contains(QStringLiteral("a.UserName"), f.userName);
-    q.contains(QStringLiteral("a.UserTele"), f.userTele);
-    q.contains(QStringLiteral("a.InOutNo"), f.inOutNo);
-    q.contains(QStringLiteral("a.Note"), f.note);
-    switch (f.approval) {
-    case 1: q.where(QStringLiteral("a.InOutFlags & 4 = 0")); break;
-    case 2: q.where(QStringLiteral("a.InOutFlags & 4 = 4")); break;
-    case 3: q.where(QStringLiteral("a.ReslutMan is null")); break;
-    case 4: q.where(QStringLiteral("a.ReslutMan is not null")); break;
-    default: break;
-    }
-    if (f.print == 1) q.where(QStringLiteral("a.InOutFlags & 2 = 0"));
-    if (f.print == 2) q.where(QStringLiteral("a.InOutFlags & 2 = 2"));
-    const QString person = f.person.trimmed();
-    q.equals(personColumn(f.personRole), person, !person.isEmpty());
-    q.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a"));
-    q.partnerScope(scopes, kind.partners(), QStringLiteral("a"));
-    q.goodsFolderScope(scopes, QStringLiteral("c")).ownRecords(scopes, QStringLiteral("a.ZDMan"));
+    orderBoxes().apply(q, f);
+    q.documentScopes(scopes, kind.partners(), QStringLiteral("a.ZDMan"));
 }
 
 } // namespace
@@ -118,8 +96,9 @@ ListQuery orderLineQuery(const OrderKind& kind, const DataScopes& scopes, const 
 {
     ListQuery q(kBase);
     orderConditions(q, kind, scopes, f);
-    q.equals(QStringLiteral("b.GoodsState"), f.goodsState.trimmed(), !f.goodsState.trimmed().isEmpty());
-    q.contains(QStringLiteral("b.Notes"), f.notes);
+    static const ListFilter<OrderFilter> lineBoxes =
+        ListFilter<OrderFilter>().equalsText("b.GoodsState", &OrderFilter::goodsState).contains("b.Notes", &OrderFilter::notes);
+    lineBoxes.apply(q, f);
     return q.orderBy(QStringLiteral("a.InOutDate desc, a.OrderRecnum desc, b.MXRecNum"));
 }
 
@@ -128,10 +107,10 @@ ListQuery orderListQuery(const OrderKind& kind, const DataScopes& scopes, const 
     ListQuery q(kListBase);
     orderConditions(q, kind, scopes, f);
     // the orders with a line whose notes hold the text
-    if (const QString notes = f.notes.trimmed(); !notes.isEmpty())
-        q.where(QStringLiteral("a.OrderRecnum in (select OrderRecnum from OrderInOutDetail"
-                               " where Notes ILIKE '%' || like_escape(:notes) || '%' ESCAPE '\\')"),
-                {{QStringLiteral(":notes"), notes}});
+    static const ListFilter<OrderFilter> orderNotes = ListFilter<OrderFilter>().textCondition(
+        &OrderFilter::notes, "a.OrderRecnum in (select OrderRecnum from OrderInOutDetail"
+                             " where Notes ILIKE '%' || like_escape(%1) || '%' ESCAPE '\\')");
+    orderNotes.apply(q, f);
     return q.orderBy(QStringLiteral("a.InOutDate desc, a.OrderRecnum desc"));
 }
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "OrderDocument.h"
-#include "lists/ListQuery.h"
+#include "lists/ListFilter.h"
 
 #include <QDate>
 #include <QString>
@@ -17,11 +17,7 @@ namespace orders {
 struct OrderFilter {
     // A date range: the column of its date-kind box (0 制单日期, 1 预计销售日期, 2 打印日期,
     // 3 审核日期, 4 拒审日期) and the dates; a range that is not ticked is left out.
-    struct Range {
-        bool on = false;
-        int kind = 0;
-        QDate from, to;
-    };
+    using Range = ListDateRange;
     Range range1, range2;
     int storeId = 0, clientId = 0, departId = 0;   // 0: any
     QString selfCode, goodsName, model;           // contained, without regard to case

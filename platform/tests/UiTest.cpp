@@ -6,6 +6,7 @@
 #include "ui/QtTranslations.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -47,9 +48,15 @@ public:
         second = kit::named(new QLineEdit, QStringLiteral("Second"));
         kit::addField(form, QStringLiteral("编号："), first);
         kit::addField(form, QStringLiteral("名称："), second);
+        tick = kit::named(new QCheckBox(QStringLiteral("停用")), QStringLiteral("Tick"));
+        form->addRow(tick);
+        third = kit::named(new QLineEdit, QStringLiteral("Third"));
+        kit::addField(form, QStringLiteral("备注："), third);
     }
     QLineEdit* first;
     QLineEdit* second;
+    QCheckBox* tick;
+    QLineEdit* third;
 };
 } // namespace
 
@@ -71,6 +78,24 @@ TEST(Ui, FormsLogEnterAndLeaveAndEnterMovesOn)
     }
     BaseForm::setLogWriter(nullptr);
     EXPECT_EQ(log, (QStringList{QStringLiteral("示例/进入示例"), QStringLiteral("示例/退出示例")}));
+}
+
+// A check box is a field that Enter leaves like any other; Space ticks it.
+TEST(Ui, EnterLeavesACheckBoxAndSpaceTicksIt)
+{
+    SampleForm f;
+    f.setLogVisits(false);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.second->setFocus();
+    QTest::keyClick(f.second, Qt::Key_Return);
+    ASSERT_TRUE(f.tick->hasFocus());
+    QTest::keyClick(f.tick, Qt::Key_Space);
+    EXPECT_TRUE(f.tick->isChecked());
+    EXPECT_TRUE(f.tick->hasFocus());
+    QTest::keyClick(f.tick, Qt::Key_Return);
+    EXPECT_TRUE(f.third->hasFocus());
+    EXPECT_TRUE(f.tick->isChecked());   // Enter only goes on
 }
 
 TEST(Ui, ImageButtonSwapsPicturesOnlyWhenActive)

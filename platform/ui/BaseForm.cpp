@@ -5,6 +5,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QRadioButton>
 #include <vector>
 
 namespace {
@@ -133,9 +135,11 @@ void BaseForm::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         QWidget* f = QApplication::focusWidget();
+        // a check box is a field too: Space ticks it, Enter goes on
         if (f && isAncestorOf(f)
             && (qobject_cast<QLineEdit*>(f) || qobject_cast<QComboBox*>(f) || qobject_cast<QAbstractSpinBox*>(f)
-                || qobject_cast<QLineEdit*>(f->parentWidget()))) {
+                || qobject_cast<QLineEdit*>(f->parentWidget()) || qobject_cast<QCheckBox*>(f)
+                || qobject_cast<QRadioButton*>(f))) {
             focusNextChild();
             e->accept();
             return;

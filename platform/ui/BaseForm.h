@@ -1,7 +1,7 @@
 // The base of every business form. A form is hosted as a tab of the main window or shown
 // modally by its launcher; either way it logs "进入" + its log name when first shown and
-// "退出" + its log name when it closes, and Enter in an edit or combo moves to the next
-// control (an editable combo's first Enter included). Tab and Enter stay inside a form
+// "退出" + its log name when it closes, and Enter in an edit, combo or check box moves to
+// the next control (an editable combo's first Enter included; Space ticks a check box). Tab and Enter stay inside a form
 // hosted as a tab: after its last control they come round to its first, not to the main
 // window behind it. Every way of closing (the form's own button, Escape or the frame's
 // button of a modal form, the tab's close) goes through close(), so canClose() is asked

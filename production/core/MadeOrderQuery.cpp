@@ -49,75 +49,50 @@ ListQuery orderList(const QStringList& fields)
     return q;
 }
 
-QString dateColumn(int kind)
+// The filter's boxes in the order the lists append them.
+const ListFilter<MadeOrderFilter>& madeOrderBoxes()
 {
-    switch (kind) {
-    case 1: return QStringLiteral("a.PrintDate");
-    case 2: return QStringLiteral("a.CheckDate");
-    case 3: return QStringLiteral("a.SuccEndDate");
-    case 4: return QStringLiteral("a.CBHSDate");
-    default: return QStringLiteral("a.InOutDate");
-    }
+    using F = MadeOrderFilter;
+    static const ListFilter<F> boxes =
+        ListFilter<F>()
+            .dateRanges({&F::range1, &F::range2}, {"a.InOutDate", "a.PrintDate", "a.CheckDate", "a.SuccEndDate", "a.CBHSDate"},
+                        ListFilter<F>::OtherKinds::First)
+            .id("a.StoreID", &F::storeId)
+            .id("a.ClientID", &F::clientId)
+            .id("a.DepartID", &F::departId)
+            .contains("c.SelfCode", &F::selfCode)
+            .contains("c.GoodsName", &F::goodsName)
+            .contains("c.Model", &F::model)
+            .goodsFolder(&F::folderId)
+            .contains("a.UserName", &F::userName)
+            .contains("a.UserTele", &F::userTele)
+            .equalsText("a.UserAddress", &F::userAddress)
+            .contains("a.InOutNo", &F::inOutNo)
+            .contains("a.MadeBaoCode", &F::quotationNo)
+            .contains("a.DesignCode", &F::designNo)
+            .contains("a.OldInOutNo", &F::planNo)
+            .contains("a.Notes", &F::note)
+            .containsIn(&F::noteKind, {"a.SuccEndNote", "a.CBNote"}, &F::noteText)
+            .textCondition(&F::notes, "a.ScRecNum in (select ScRecNum from MadeInfo_Stuff"
+                                      " where Notes ILIKE '%' || like_escape(%1) || '%' ESCAPE '\\')")
+            .choice(&F::approval, {{1, "a.InOutFlags & 4 = 0"},
+                                   {2, "a.InOutFlags & 4 = 4"},
+                                   {3, "a.InOutFlags & 4 = 4 and a.SuccEndDate is null"},
+                                   {4, "a.SuccEndDate is not null"}})
+            .choice(&F::print, {{1, "a.InOutFlags & 2 = 0"}, {2, "a.InOutFlags & 2 = 2"}})
+            .choice(&F::type, {{1, "a.InOutType = 0"}, {2, "a.InOutType = 1"}})
+            .whenSet(&F::openPayment, "a.SYDate is null and coalesce(a.DJMoneys, 0) <> 0")
+            .person(&F::person, &F::personRole,
+                    {"a.SellMan", "a.SafeMan", "a.MassMan", "a.InputMan", "a.PrintMan", "a.CheckMan", "a.SuccEndMan", "a.CBHSMan"},
+                    "a.SellMan");
+    return boxes;
 }
 
-QString personColumn(int role)
-{
-    switch (role) {
-    case 1: return QStringLiteral("a.SafeMan");
-    case 2: return QStringLiteral("a.MassMan");
-    case 3: return QStringLiteral("a.InputMan");
-    case 4: return QStringLiteral("a.PrintMan");
-    case 5: return QStringLiteral("a.CheckMan");
-    case 6: return QStringLiteral("a.SuccEndMan");
-    case 7: return QStringLiteral("a.CBHSMan");
-    default: return QStringLiteral("a.SellMan");
-    }
-}
-
-// The filter's conditions, in the order the lists append them, and the scopes.
+// The filter's conditions and the scopes.
 void applyFilter(ListQuery& q, const DataScopes& scopes, const MadeOrderFilter& f)
 {
-    for (const MadeOrderFilter::Range* r : {&f.range1, &f.range2})
-        if (r->on) q.dateRange(dateColumn(r->kind), r->from, r->to);
-    q.equals(QStringLiteral("a.StoreID"), f.storeId, f.storeId > 0);
-    q.equals(QStringLiteral("a.ClientID"), f.clientId, f.clientId > 0);
-    q.equals(QStringLiteral("a.DepartID"), f.departId, f.departId > 0);
-    q.contains(QStringLiteral("c.SelfCode"), f.selfCode);
-    q.contains(QStringLiteral("c.GoodsName"), f.goodsName);
-    q.contains(QStringLiteral("c.Model"), f.model);
-    if (f.folderId > 0)
-        q.where(QStringLiteral("c.MuluID in (select MuluID from GoodsMulu where Paths like :mf or MuluID = :mi)"),
-                {{QStringLiteral(":mf"), QStringLiteral("%,%1,%").arg(f.folderId)}, {QStringLiteral(":mi"), f.folderId}});
-    q.contains(QStringLiteral("a.UserName"), f.userName);
-    q.contains(QStringLiteral("a.UserTele"), f.userTele);
-    q.equals(QStringLiteral("a.UserAddress"), f.userAddress.trimmed(), !f.userAddress.trimmed().isEmpty());
-    q.contains(QStringLiteral("a.InOutNo"), f.inOutNo);
-    q.contains(QStringLiteral("a.MadeBaoCode"), f.quotationNo);
-    q.contains(QStringLiteral("a.DesignCode"), f.designNo);
-    q.contains(QStringLiteral("a.OldInOutNo"), f.planNo);
-    q.contains(QStringLiteral("a.Notes"), f.note);
-    q.contains(f.noteKind == 1 ? QStringLiteral("a.CBNote") : QStringLiteral("a.SuccEndNote"), f.noteText);
-    if (const QString notes = f.notes.trimmed(); !notes.isEmpty())
-        q.where(QStringLiteral("a.ScRecNum in (select ScRecNum from MadeInfo_Stuff"
-                               " where Notes ILIKE '%' || like_escape(:stuffnotes) || '%' ESCAPE '\\')"),
-                {{QStringLiteral(":stuffnotes"), notes}});
-    switch (f.approval) {
-    case 1: q.where(QStringLiteral("a.InOutFlags & 4 = 0")); break;
-    case 2: q.where(QStringLiteral("a.InOutFlags & 4 = 4")); break;
-    case 3: q.where(QStringLiteral("a.InOutFlags & 4 = 4 and a.SuccEndDate is null")); break;
-    case 4: q.where(QStringLiteral("a.SuccEndDate is not null")); break;
-    default: break;
-    }
-    if (f.print == 1) q.where(QStringLiteral("a.InOutFlags & 2 = 0"));
-    if (f.print == 2) q.where(QStringLiteral("a.InOutFlags & 2 = 2"));
-    if (f.type == 1) q.where(QStringLiteral("a.InOutType = 0"));
-    if (f.type == 2) q.where(QStringLiteral("a.InOutType = 1"));
-    if (f.openPayment) q.where(QStringLiteral("a.SYDate is null and coalesce(a.DJMoneys, 0) <> 0"));
-    const QString person = f.person.trimmed();
-    q.equals(personColumn(f.personRole), person, !person.isEmpty());
-    q.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a"));
-    q.clientScope(scopes.clients, QStringLiteral("a")).goodsFolderScope(scopes, QStringLiteral("c"));
-    q.ownRecords(scopes, QStringLiteral("a.InputMan"));
+    madeOrderBoxes().apply(q, f);
+    q.documentScopes(scopes, PartnerKind::SupplierOrCustomer, QStringLiteral("a.InputMan"));
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "MadeOrderKind.h"
-#include "lists/ListQuery.h"
+#include "lists/ListFilter.h"
 
 #include "core/Step.h"
 
@@ -26,11 +26,7 @@ namespace production {
 struct MadeOrderFilter {
     // A date range: the column of its box (0 制单日期, 1 打印日期, 2 审核日期, 3 完工日期,
     // 4 成本核算日期) and the dates; a range that is not ticked is left out.
-    struct Range {
-        bool on = false;
-        int kind = 0;
-        QDate from, to;
-    };
+    using Range = ListDateRange;
     Range range1, range2;
     int storeId = 0, clientId = 0, departId = 0;   // 0: any
     QString selfCode, goodsName, model;           // contained, without regard to case

@@ -26,26 +26,36 @@ QString paymentPersonColumn(int kind)
     }
 }
 
-QString balanceDateColumn(int kind)
+// The boxes of the balance list, in the order the statement appends them.
+const ListFilter<OutsourcingBalanceFilter>& balanceBoxes()
 {
-    switch (kind) {
-    case 1: return QStringLiteral("a.PrintDate");
-    case 2: return QStringLiteral("a.CheckDate");
-    case 3: return QStringLiteral("a.SuccEndDate");
-    case 4: return QStringLiteral("a.NextSkDate");
-    default: return QStringLiteral("a.InOutDate");
-    }
-}
-
-QString balancePersonColumn(int role)
-{
-    switch (role) {
-    case 1: return QStringLiteral("a.MassMan");
-    case 2: return QStringLiteral("a.InputMan");
-    case 3: return QStringLiteral("a.PrintMan");
-    case 4: return QStringLiteral("a.CheckMan");
-    default: return QStringLiteral("a.SellMan");
-    }
+    using F = OutsourcingBalanceFilter;
+    static const ListFilter<F> boxes =
+        ListFilter<F>()
+            .dateRanges({&F::range1, &F::range2}, {"a.InOutDate", "a.PrintDate", "a.CheckDate", "a.SuccEndDate", "a.NextSkDate"},
+                        ListFilter<F>::OtherKinds::First)
+            .id("a.StoreID", &F::storeId)
+            .id("a.ClientID", &F::clientId)
+            .id("a.DepartID", &F::departId)
+            .contains("c.SelfCode", &F::selfCode)
+            .contains("c.GoodsName", &F::goodsName)
+            .contains("c.Model", &F::model)
+            .goodsFolder(&F::folderId)
+            .contains("a.UserName", &F::userName)
+            .contains("a.UserTele", &F::userTele)
+            .equalsText("a.UserAddress", &F::userAddress)
+            .contains("a.InOutNo", &F::inOutNo)
+            .contains("a.MadeBaoCode", &F::quotationNo)
+            .contains("a.DesignCode", &F::designNo)
+            .contains("a.OldInOutNo", &F::planNo)
+            .contains("a.Notes", &F::note)
+            .textCondition(&F::notes, "a.ScRecNum in (select ScRecNum from MadeInfo_Stuff"
+                                      " where Notes ILIKE '%' || like_escape(%1) || '%' ESCAPE '\\')")
+            .choice(&F::approval, {{1, "a.InOutFlags & 4 = 0"}, {2, "a.InOutFlags & 4 = 4"}})
+            .choice(&F::print, {{1, "a.InOutFlags & 2 = 0"}, {2, "a.InOutFlags & 2 = 2"}})
+            .choice(&F::payment, {{1, "coalesce(a.SYmoneys, 0) = 0"}, {2, "coalesce(a.SYmoneys, 0) <> 0"}})
+            .person(&F::person, &F::personRole, {"a.SellMan", "a.MassMan", "a.InputMan", "a.PrintMan", "a.CheckMan"}, "a.SellMan");
+    return boxes;
 }
 
 } // namespace
@@ -133,40 +143,8 @@ ListQuery outsourcingBalancesQuery(const DataScopes& scopes, const OutsourcingBa
         " where a.InOutType = 1 and a.SYDate is null and coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) <> 0"));
     // DATEDIFF(day, today, NextSkDate) <= days, written so that the date index serves it
     if (dueDays) q.where(QStringLiteral("a.NextSkDate < localtimestamp::date + :duedays + 1"), {{QStringLiteral(":duedays"), *dueDays}});
-    for (const OutsourcingBalanceFilter::Range* r : {&f.range1, &f.range2})
-        if (r->on) q.dateRange(balanceDateColumn(r->kind), r->from, r->to);
-    q.equals(QStringLiteral("a.StoreID"), f.storeId, f.storeId > 0);
-    q.equals(QStringLiteral("a.ClientID"), f.clientId, f.clientId > 0);
-    q.equals(QStringLiteral("a.DepartID"), f.departId, f.departId > 0);
-    q.contains(QStringLiteral("c.SelfCode"), f.selfCode);
-    q.contains(QStringLiteral("c.GoodsName"), f.goodsName);
-    q.contains(QStringLiteral("c.Model"), f.model);
-    if (f.folderId > 0)
-        q.where(QStringLiteral("c.MuluID in (select MuluID from GoodsMulu where Paths like :mf or MuluID = :mi)"),
-                {{QStringLiteral(":mf"), QStringLiteral("%,%1,%").arg(f.folderId)}, {QStringLiteral(":mi"), f.folderId}});
-    q.contains(QStringLiteral("a.UserName"), f.userName);
-    q.contains(QStringLiteral("a.UserTele"), f.userTele);
-    q.equals(QStringLiteral("a.UserAddress"), f.userAddress.trimmed(), !f.userAddress.trimmed().isEmpty());
-    q.contains(QStringLiteral("a.InOutNo"), f.inOutNo);
-    q.contains(QStringLiteral("a.MadeBaoCode"), f.quotationNo);
-    q.contains(QStringLiteral("a.DesignCode"), f.designNo);
-    q.contains(QStringLiteral("a.OldInOutNo"), f.planNo);
-    q.contains(QStringLiteral("a.Notes"), f.note);
-    if (const QString notes = f.notes.trimmed(); !notes.isEmpty())
-        q.where(QStringLiteral("a.ScRecNum in (select ScRecNum from MadeInfo_Stuff"
-                               " where Notes ILIKE '%' || like_escape(:stuffnotes) || '%' ESCAPE '\\')"),
-                {{QStringLiteral(":stuffnotes"), notes}});
-    if (f.approval == 1) q.where(QStringLiteral("a.InOutFlags & 4 = 0"));
-    if (f.approval == 2) q.where(QStringLiteral("a.InOutFlags & 4 = 4"));
-    if (f.print == 1) q.where(QStringLiteral("a.InOutFlags & 2 = 0"));
-    if (f.print == 2) q.where(QStringLiteral("a.InOutFlags & 2 = 2"));
-    if (f.payment == 1) q.where(QStringLiteral("coalesce(a.SYmoneys, 0) = 0"));
-    if (f.payment == 2) q.where(QStringLiteral("coalesce(a.SYmoneys, 0) <> 0"));
-    const QString person = f.person.trimmed();
-    q.equals(balancePersonColumn(f.personRole), person, !person.isEmpty());
-    q.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a"));
-    q.partnerScope(scopes, PartnerKind::Supplier, QStringLiteral("a")).goodsFolderScope(scopes, QStringLiteral("c"));
-    q.ownRecords(scopes, QStringLiteral("a.InputMan"));
+    balanceBoxes().apply(q, f);
+    q.documentScopes(scopes, PartnerKind::Supplier, QStringLiteral("a.InputMan"));
     return q.orderBy(QStringLiteral("a.InOutDate desc, a.ScRecNum desc"));
 }
 

@@ -7,7 +7,7 @@
 
 #include "Workstation.h"
 #include "core/Step.h"
-#include "lists/ListQuery.h"
+#include "lists/ListFilter.h"
 
 #include <QDate>
 #include <QList>
@@ -48,11 +48,7 @@ Result<int> postOutsourcingPayments(const Workstation& ws, const QList<int>& SyR
 struct OutsourcingBalanceFilter {
     // A date range: the column of its box (0 制单日期 InOutDate, 1 打印日期 PrintDate, 2 审核日期
     // CheckDate, 3 完工日期 SuccEndDate, 4 下次付款日期 NextSkDate) and the dates.
-    struct Range {
-        bool on = false;
-        int kind = 0;
-        QDate from, to;
-    };
+    using Range = ListDateRange;
     Range range1, range2;
     int storeId = 0, clientId = 0, departId = 0;
     QString selfCode, goodsName, model;

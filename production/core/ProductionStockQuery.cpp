@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/DataSet.h"
+#include "names/Documents.h"
 #include "names/Rights.h"
 
 namespace production {
@@ -25,23 +26,31 @@ const QString kBase = QStringLiteral(
     " left join DepartPeson p2 on p2.C_code = a.SellMan"
     " where a.InOutFlags & 16 = 0 and a.InOutType in (18, 19, 20)");
 
-QString dateColumn(int kind)
+// The boxes of the query, in the order the statement appends them.
+const ListFilter<ProductionStockFilter>& productionStockBoxes()
 {
-    switch (kind) {
-    case 1: return QStringLiteral("a.PrintDate");
-    case 2: return QStringLiteral("a.CheckDate");
-    default: return QStringLiteral("a.InOutDate");
-    }
-}
-
-QString personColumn(int role)
-{
-    switch (role) {
-    case 1: return QStringLiteral("a.CheckMan");
-    case 2: return QStringLiteral("a.ZDMan");
-    case 3: return QStringLiteral("a.PrintMan");
-    default: return QStringLiteral("a.SellMan");
-    }
+    using F = ProductionStockFilter;
+    static const ListFilter<F> boxes =
+        ListFilter<F>()
+            .dateRanges({&F::range1, &F::range2}, {"a.InOutDate", "a.PrintDate", "a.CheckDate"}, ListFilter<F>::OtherKinds::First)
+            .id("a.StoreID", &F::storeId)
+            .id("a.DepartID", &F::departId)
+            .contains("c.SelfCode", &F::selfCode)
+            .contains("c.GoodsName", &F::goodsName)
+            .contains("c.Model", &F::model)
+            .equalsText("b.GoodsState", &F::goodsState)
+            .goodsFolder(&F::folderId)
+            .contains("a.UserName", &F::userName)
+            .contains("a.UserTele", &F::userTele)
+            .contains("a.UserAddress", &F::userAddress)
+            .contains("a.YewuCode", &F::yewuCode)
+            .contains("a.InOutNo", &F::inOutNo)
+            .contains("a.Note", &F::note)
+            .choice(&F::direction, {{1, "a.InOutFlags & 1 = 0"}, {2, "a.InOutFlags & 1 = 1"}})
+            .itemEquals("a.InOutType", &F::typeItem,
+                        {int(StockDocType::MaterialIn), int(StockDocType::MaterialOut), int(StockDocType::ProductionIntake)})
+            .person(&F::person, &F::personRole, {"a.SellMan", "a.CheckMan", "a.ZDMan", "a.PrintMan"}, "a.SellMan");
+    return boxes;
 }
 
 } // namespace
@@ -49,31 +58,8 @@ QString personColumn(int role)
 ListQuery productionStockQuery(const DataScopes& scopes, const ProductionStockFilter& f)
 {
     ListQuery q(kBase);
-    for (const ProductionStockFilter::Range* r : {&f.range1, &f.range2})
-        if (r->on) q.dateRange(dateColumn(r->kind), r->from, r->to);
-    q.equals(QStringLiteral("a.StoreID"), f.storeId, f.storeId > 0);
-    q.equals(QStringLiteral("a.DepartID"), f.departId, f.departId > 0);
-    q.contains(QStringLiteral("c.SelfCode"), f.selfCode);
-    q.contains(QStringLiteral("c.GoodsName"), f.goodsName);
-    q.contains(QStringLiteral("c.Model"), f.model);
-    q.equals(QStringLiteral("b.GoodsState"), f.goodsState.trimmed(), !f.goodsState.trimmed().isEmpty());
-    if (f.folderId > 0)
-        q.where(QStringLiteral("c.MuluID in (select MuluID from GoodsMulu where Paths like :mf or MuluID = :mi)"),
-                {{QStringLiteral(":mf"), QStringLiteral("%,%1,%").arg(f.folderId)}, {QStringLiteral(":mi"), f.folderId}});
-    q.contains(QStringLiteral("a.UserName"), f.userName);
-    q.contains(QStringLiteral("a.UserTele"), f.userTele);
-    q.contains(QStringLiteral("a.UserAddress"), f.userAddress);
-    q.contains(QStringLiteral("a.YewuCode"), f.yewuCode);
-    q.contains(QStringLiteral("a.InOutNo"), f.inOutNo);
-    q.contains(QStringLiteral("a.Note"), f.note);
-    if (f.direction == 1) q.where(QStringLiteral("a.InOutFlags & 1 = 0"));
-    if (f.direction == 2) q.where(QStringLiteral("a.InOutFlags & 1 = 1"));
-    if (f.typeItem >= 1 && f.typeItem <= 3) q.equals(QStringLiteral("a.InOutType"), 17 + f.typeItem);
-    const QString person = f.person.trimmed();
-    if (!person.isEmpty()) q.equals(personColumn(f.personRole), person);
-    q.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a"));
-    q.clientScope(scopes.clients, QStringLiteral("a"));
-    q.goodsFolderScope(scopes, QStringLiteral("c")).ownRecords(scopes, QStringLiteral("a.ZDMan"));
+    productionStockBoxes().apply(q, f);
+    q.documentScopes(scopes, PartnerKind::SupplierOrCustomer, QStringLiteral("a.ZDMan"));
     return q.orderBy(QStringLiteral("a.InOutDate desc, a.InOutRecnum desc, b.MXRecNum"));
 }
 

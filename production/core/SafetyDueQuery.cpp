@@ -57,9 +57,7 @@ ListQuery safetyDueQuery(const SafetyDueFilter& f, const DataScopes& scopes, int
     q.contains(QStringLiteral("c.SelfCode"), f.selfCode);
     q.contains(QStringLiteral("c.GoodsName"), f.goodsName);
     q.contains(QStringLiteral("c.Model"), f.model);
-    if (f.folderId > 0)
-        q.where(QStringLiteral("c.MuluID in (select MuluID from GoodsMulu where Paths like :mf or MuluID = :mi)"),
-                {{QStringLiteral(":mf"), QStringLiteral("%,%1,%").arg(f.folderId)}, {QStringLiteral(":mi"), f.folderId}});
+    q.inGoodsFolder(f.folderId);
     q.contains(QStringLiteral("a.UserName"), f.userName);
     q.contains(QStringLiteral("a.UserTele"), f.userTele);
     if (!f.userAddress.trimmed().isEmpty()) q.equals(QStringLiteral("a.UserAddress"), f.userAddress.trimmed());

@@ -11,15 +11,6 @@ namespace purchase {
 
 namespace {
 
-const char* const kDateColumns[] = {"a.InOutDate", "a.PrintDate", "a.CheckDate", "a.SonghuoDate", "a.NextSkDate", "a.SYDate"};
-const char* const kPersonColumns[] = {"a.SellMan", "a.CheckMan", "a.ZDMan", "a.PrintMan"};
-
-void addRange(ListQuery& q, const PurchaseFilter::Range& r)
-{
-    if (!r.on || r.kind < 0 || r.kind > 5) return;
-    q.dateRange(QLatin1String(kDateColumns[r.kind]), r.from, r.to);
-}
-
 // The columns the list can show, each name by a join on the key of its small table (each
 // key unique, not a look-up per line), made only when the name is read. Always read: the
 // document's keys, type and flags and its price change the commands test, and what the
@@ -56,6 +47,46 @@ ListColumns purchaseColumns()
     return c;
 }
 
+// The boxes of the query, in the order the statement appends them.
+const ListFilter<PurchaseFilter>& purchaseBoxes()
+{
+    using F = PurchaseFilter;
+    static const ListFilter<F> boxes =
+        ListFilter<F>()
+            .dateRanges({&F::range1, &F::range2},
+                        {"a.InOutDate", "a.PrintDate", "a.CheckDate", "a.SonghuoDate", "a.NextSkDate", "a.SYDate"})
+            .id("a.StoreID", &F::storeId)
+            .id("a.ClientID", &F::clientId)
+            .id("a.DepartID", &F::departId)
+            .contains("c.SelfCode", &F::selfCode)
+            .contains("c.GoodsName", &F::goodsName)
+            .contains("c.Model", &F::model)
+            .equalsText("b.GoodsState", &F::goodsState)
+            .goodsFolder(&F::folderId)
+            .contains("a.UserName", &F::userName)
+            .contains("a.UserTele", &F::userTele)
+            .contains("a.UserAddress", &F::userAddress)
+            .contains("a.OldInOutNo", &F::oldInOutNo)
+            .contains("a.InOutNo", &F::inOutNo)
+            .contains("a.Note", &F::note)
+            .contains("b.Notes", &F::notes)
+            .choice(&F::delivery, {{1, "coalesce(a.YewuFlag, 0) & 1 = 1"}, {2, "coalesce(a.YewuFlag, 0) & 1 = 0"}})
+            .choice(&F::state, {{1, "a.InOutFlags & 4 = 0"},
+                                {2, "a.InOutFlags & 4 = 4"},
+                                {3, "a.InOutFlags & 2 = 0"},
+                                {4, "a.InOutFlags & 2 = 2"},
+                                {5, "a.InOutFlags & 4 = 4 AND a.ChangePriceDate IS NULL"},
+                                {6, "a.ChangePriceDate IS NOT NULL"}})
+            .choice(&F::payment, {{1, "coalesce(a.SYmoneys, 0) = 0 AND coalesce(a.DJMoneys, 0) <> 0"},
+                                  {2, "coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) <> 0 AND coalesce(a.DJMoneys, 0) <> 0"},
+                                  {3, "a.SYDate IS NULL AND coalesce(a.DJMoneys, 0) <> 0"},
+                                  {4, "(a.SYDate IS NOT NULL OR coalesce(a.DJMoneys, 0) = 0)"}})
+            .itemEquals("a.InOutType", &F::typeItem,
+                        {int(StockDocType::PurchaseReceipt), int(StockDocType::PurchaseReturn), int(StockDocType::PurchasePriceChange)})
+            .person(&F::person, &F::personRole, {"a.SellMan", "a.CheckMan", "a.ZDMan", "a.PrintMan"});
+    return boxes;
+}
+
 } // namespace
 
 ListQuery purchaseQuery(const DataScopes& scopes, const PurchaseFilter& f, const QStringList& fields)
@@ -63,50 +94,8 @@ ListQuery purchaseQuery(const DataScopes& scopes, const PurchaseFilter& f, const
     static const ListColumns columns = purchaseColumns();
     ListQuery q(columns, QStringLiteral("a.InOutType IN (11, 12, 13)"));
     q.readFields(fields);
-    addRange(q, f.range1);
-    addRange(q, f.range2);
-    q.equals(QStringLiteral("a.StoreID"), f.storeId, f.storeId > 0);
-    q.equals(QStringLiteral("a.ClientID"), f.clientId, f.clientId > 0);
-    q.equals(QStringLiteral("a.DepartID"), f.departId, f.departId > 0);
-    q.contains(QStringLiteral("c.SelfCode"), f.selfCode);
-    q.contains(QStringLiteral("c.GoodsName"), f.goodsName);
-    q.contains(QStringLiteral("c.Model"), f.model);
-    q.equals(QStringLiteral("b.GoodsState"), f.goodsState.trimmed(), !f.goodsState.trimmed().isEmpty());
-    if (f.folderId > 0)
-        q.where(QStringLiteral("c.MuluID IN (SELECT MuluID FROM GoodsMulu WHERE Paths LIKE :fp OR MuluID = :fid)"),
-                {{QStringLiteral(":fp"), QStringLiteral("%,%1,%").arg(f.folderId)}, {QStringLiteral(":fid"), f.folderId}});
-    q.contains(QStringLiteral("a.UserName"), f.userName);
-    q.contains(QStringLiteral("a.UserTele"), f.userTele);
-    q.contains(QStringLiteral("a.UserAddress"), f.userAddress);
-    q.contains(QStringLiteral("a.OldInOutNo"), f.oldInOutNo);
-    q.contains(QStringLiteral("a.InOutNo"), f.inOutNo);
-    q.contains(QStringLiteral("a.Note"), f.note);
-    q.contains(QStringLiteral("b.Notes"), f.notes);
-    if (f.delivery == 1) q.where(QStringLiteral("coalesce(a.YewuFlag, 0) & 1 = 1"));
-    if (f.delivery == 2) q.where(QStringLiteral("coalesce(a.YewuFlag, 0) & 1 = 0"));
-    switch (f.state) {
-    case 1: q.where(QStringLiteral("a.InOutFlags & 4 = 0")); break;
-    case 2: q.where(QStringLiteral("a.InOutFlags & 4 = 4")); break;
-    case 3: q.where(QStringLiteral("a.InOutFlags & 2 = 0")); break;
-    case 4: q.where(QStringLiteral("a.InOutFlags & 2 = 2")); break;
-    case 5: q.where(QStringLiteral("a.InOutFlags & 4 = 4 AND a.ChangePriceDate IS NULL")); break;
-    case 6: q.where(QStringLiteral("a.ChangePriceDate IS NOT NULL")); break;
-    default: break;
-    }
-    switch (f.payment) {
-    case 1: q.where(QStringLiteral("coalesce(a.SYmoneys, 0) = 0 AND coalesce(a.DJMoneys, 0) <> 0")); break;
-    case 2: q.where(QStringLiteral("coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) <> 0 AND coalesce(a.DJMoneys, 0) <> 0")); break;
-    case 3: q.where(QStringLiteral("a.SYDate IS NULL AND coalesce(a.DJMoneys, 0) <> 0")); break;
-    case 4: q.where(QStringLiteral("(a.SYDate IS NOT NULL OR coalesce(a.DJMoneys, 0) = 0)")); break;
-    default: break;
-    }
-    if (f.typeItem >= 1 && f.typeItem <= 3) q.equals(QStringLiteral("a.InOutType"), 10 + f.typeItem);
-    if (!f.person.trimmed().isEmpty() && f.personRole >= 0 && f.personRole <= 3)
-        q.equals(QLatin1String(kPersonColumns[f.personRole]), f.person.trimmed());
-    q.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a"));
-    q.clientScope(scopes.suppliers, QStringLiteral("a"));
-    q.goodsFolderScope(scopes, QStringLiteral("c"));
-    q.ownRecords(scopes, QStringLiteral("a.ZDMan"));
+    purchaseBoxes().apply(q, f);
+    q.documentScopes(scopes, PartnerKind::Supplier, QStringLiteral("a.ZDMan"));
     return q.orderBy(QStringLiteral("a.InOutDate DESC, a.InOutRecnum DESC, b.MXRecNum"));
 }
 

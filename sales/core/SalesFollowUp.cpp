@@ -85,9 +85,7 @@ ListQuery followUpQuery(const DataScopes& scopes, FollowUpList list, const Follo
         lines.contains(QStringLiteral("c.SelfCode"), f.selfCode);
         lines.contains(QStringLiteral("c.GoodsName"), f.goodsName);
         lines.contains(QStringLiteral("c.Model"), f.model);
-        if (f.folderId > 0)
-            lines.where(QStringLiteral("c.MuluID in (select MuluID from GoodsMulu where Paths like :fuf or MuluID = :fui)"),
-                        {{QStringLiteral(":fuf"), QStringLiteral("%,%1,%").arg(f.folderId)}, {QStringLiteral(":fui"), f.folderId}});
+        lines.inGoodsFolder(f.folderId);
         lines.contains(QStringLiteral("b.Notes"), f.notes);
         q = lines.nestedIn(kList + QStringLiteral(" and exists (%1)"));
     } else {

@@ -12,16 +12,6 @@ namespace sales {
 
 namespace {
 
-const char* const kDateColumns[] = {"a.InOutDate",      "a.PrintDate",  "a.CheckDate", "a.SonghuoDate",
-                                    "a.EndHuifangDate", "a.NextSkDate", "a.SYDate"};
-const char* const kPersonColumns[] = {"a.SellMan", "a.CheckMan", "a.ZDMan", "a.PrintMan", "a.EndHuifangMan"};
-
-void addRange(ListQuery& q, const SalesFilter::Range& r)
-{
-    if (!r.on || r.kind < 0 || r.kind > 6) return;
-    q.dateRange(QLatin1String(kDateColumns[r.kind]), r.from, r.to);
-}
-
 // The columns the list can show, each name by a join on the key of its small table (each
 // key unique), made only when the name is read, so that a month of lines costs one pass over
 // the lines and not a look-up per line and name. Always read: the document and line keys the
@@ -61,6 +51,56 @@ ListColumns salesColumns()
     return c;
 }
 
+// The boxes of the query, in the order the statement appends them.
+const ListFilter<SalesFilter>& salesBoxes()
+{
+    using F = SalesFilter;
+    static const ListFilter<F> boxes =
+        ListFilter<F>()
+            .whenClear(&F::withSplitSources, "a.InOutFlags & 16 = 0")
+            .whenSet(&F::receiptPicker, "(a.InOutFlags & 32 = 0 OR a.InOutFlags & 24 = 24)")
+            .dateRanges({&F::range1, &F::range2}, {"a.InOutDate", "a.PrintDate", "a.CheckDate", "a.SonghuoDate",
+                                                   "a.EndHuifangDate", "a.NextSkDate", "a.SYDate"})
+            .id("a.StoreID", &F::storeId)
+            .id("a.ClientID", &F::clientId)
+            .id("a.DepartID", &F::departId)
+            .contains("c.SelfCode", &F::selfCode)
+            .contains("c.GoodsName", &F::goodsName)
+            .contains("c.Model", &F::model)
+            .equalsText("b.GoodsState", &F::goodsState)
+            .goodsFolder(&F::folderId)
+            .contains("a.UserName", &F::userName)
+            .contains("a.UserTele", &F::userTele)
+            .contains("a.UserAddress", &F::userAddress)
+            .contains("a.OldInOutNo", &F::oldInOutNo)
+            .contains("a.InOutNo", &F::inOutNo)
+            .contains("a.Note", &F::note)
+            .contains("b.Notes", &F::notes)
+            .equalsText("a.CustomCode", &F::customCode)
+            .contains("a.Invoice", &F::invoice)
+            .choice(&F::delivery, {{1, "coalesce(a.YewuFlag, 0) & 1 = 1"}, {2, "coalesce(a.YewuFlag, 0) & 1 = 0"}})
+            .choice(&F::state, {{1, "a.InOutFlags & 4 = 0"},
+                                {2, "a.InOutFlags & 4 = 4"},
+                                {3, "a.InOutFlags & 2 = 0"},
+                                {4, "a.InOutFlags & 2 = 2"},
+                                {5, "a.InOutFlags & 6 = 2"}})
+            .choice(&F::payment, {{1, "coalesce(a.SYmoneys, 0) = 0 AND coalesce(a.DJMoneys, 0) <> 0"},
+                                  {2, "coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) <> 0 AND coalesce(a.DJMoneys, 0) <> 0"},
+                                  {3, "a.SYDate IS NULL AND coalesce(a.DJMoneys, 0) <> 0"},
+                                  {4, "(a.SYDate IS NOT NULL OR coalesce(a.DJMoneys, 0) = 0)"}})
+            .choice(&F::typeItem, {{1, "a.InOutType = 16"},
+                                   {2, "a.InOutType = 17"},
+                                   {3, "a.InOutType = 16 AND a.InOutFlags & 24 = 24"},
+                                   {4, "a.InOutType = 16 AND a.InOutFlags & 32 = 32"}})
+            .person(&F::person, &F::personRole,
+                    {"(a.SellMan = %1 OR a.SellMan2 = %1)", "a.CheckMan", "a.ZDMan", "a.PrintMan", "a.EndHuifangMan"},
+                    "%1 IN (a.SellMan, a.SellMan2, a.CheckMan, a.ZDMan, a.PrintMan, a.EndHuifangMan)")
+            // a recorded follow-up is bit 64 (bit 32 marks the parts of a batch split)
+            .choice(&F::visited, {{1, "a.InOutFlags & 64 = 64"}, {2, "a.InOutFlags & 64 = 0"}})
+            .textCondition(&F::visitResult, "(a.HuifangEnd = %1 OR a.YewuHuifangResult = %1)");
+    return boxes;
+}
+
 } // namespace
 
 ListQuery salesQuery(const DataScopes& scopes, const SalesFilter& f, const QStringList& fields)
@@ -68,72 +108,8 @@ ListQuery salesQuery(const DataScopes& scopes, const SalesFilter& f, const QStri
     static const ListColumns columns = salesColumns();
     ListQuery q(columns, QStringLiteral("a.InOutType IN (16, 17)"));
     q.readFields(fields);
-    if (!f.withSplitSources) q.where(QStringLiteral("a.InOutFlags & 16 = 0"));
-    if (f.receiptPicker) q.where(QStringLiteral("(a.InOutFlags & 32 = 0 OR a.InOutFlags & 24 = 24)"));
-    addRange(q, f.range1);
-    addRange(q, f.range2);
-    q.equals(QStringLiteral("a.StoreID"), f.storeId, f.storeId > 0);
-    q.equals(QStringLiteral("a.ClientID"), f.clientId, f.clientId > 0);
-    q.equals(QStringLiteral("a.DepartID"), f.departId, f.departId > 0);
-    q.contains(QStringLiteral("c.SelfCode"), f.selfCode);
-    q.contains(QStringLiteral("c.GoodsName"), f.goodsName);
-    q.contains(QStringLiteral("c.Model"), f.model);
-    q.equals(QStringLiteral("b.GoodsState"), f.goodsState.trimmed(), !f.goodsState.trimmed().isEmpty());
-    if (f.folderId > 0)
-        q.where(QStringLiteral("c.MuluID IN (SELECT MuluID FROM GoodsMulu WHERE Paths LIKE :fp OR MuluID = :fid)"),
-                {{QStringLiteral(":fp"), QStringLiteral("%,%1,%").arg(f.folderId)}, {QStringLiteral(":fid"), f.folderId}});
-    q.contains(QStringLiteral("a.UserName"), f.userName);
-    q.contains(QStringLiteral("a.UserTele"), f.userTele);
-    q.contains(QStringLiteral("a.UserAddress"), f.userAddress);
-    q.contains(QStringLiteral("a.OldInOutNo"), f.oldInOutNo);
-    q.contains(QStringLiteral("a.InOutNo"), f.inOutNo);
-    q.contains(QStringLiteral("a.Note"), f.note);
-    q.contains(QStringLiteral("b.Notes"), f.notes);
-    q.equals(QStringLiteral("a.CustomCode"), f.customCode.trimmed(), !f.customCode.trimmed().isEmpty());
-    q.contains(QStringLiteral("a.Invoice"), f.invoice);
-    if (f.delivery == 1) q.where(QStringLiteral("coalesce(a.YewuFlag, 0) & 1 = 1"));
-    if (f.delivery == 2) q.where(QStringLiteral("coalesce(a.YewuFlag, 0) & 1 = 0"));
-    switch (f.state) {
-    case 1: q.where(QStringLiteral("a.InOutFlags & 4 = 0")); break;
-    case 2: q.where(QStringLiteral("a.InOutFlags & 4 = 4")); break;
-    case 3: q.where(QStringLiteral("a.InOutFlags & 2 = 0")); break;
-    case 4: q.where(QStringLiteral("a.InOutFlags & 2 = 2")); break;
-    case 5: q.where(QStringLiteral("a.InOutFlags & 6 = 2")); break;
-    default: break;
-    }
-    switch (f.payment) {
-    case 1: q.where(QStringLiteral("coalesce(a.SYmoneys, 0) = 0 AND coalesce(a.DJMoneys, 0) <> 0")); break;
-    case 2: q.where(QStringLiteral("coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) <> 0 AND coalesce(a.DJMoneys, 0) <> 0")); break;
-    case 3: q.where(QStringLiteral("a.SYDate IS NULL AND coalesce(a.DJMoneys, 0) <> 0")); break;
-    case 4: q.where(QStringLiteral("(a.SYDate IS NOT NULL OR coalesce(a.DJMoneys, 0) = 0)")); break;
-    default: break;
-    }
-    switch (f.typeItem) {
-    case 1: q.where(QStringLiteral("a.InOutType = 16")); break;
-    case 2: q.where(QStringLiteral("a.InOutType = 17")); break;
-    case 3: q.where(QStringLiteral("a.InOutType = 16 AND a.InOutFlags & 24 = 24")); break;
-    case 4: q.where(QStringLiteral("a.InOutType = 16 AND a.InOutFlags & 32 = 32")); break;
-    default: break;
-    }
-    const QString person = f.person.trimmed();
-    if (!person.isEmpty()) {
-        if (f.personRole == 0)
-            q.where(QStringLiteral("(a.SellMan = :pm OR a.SellMan2 = :pm)"), {{QStringLiteral(":pm"), person}});
-        else if (f.personRole >= 1 && f.personRole <= 4)
-            q.equals(QLatin1String(kPersonColumns[f.personRole]), person);
-        else
-            q.where(QStringLiteral(":pm IN (a.SellMan, a.SellMan2, a.CheckMan, a.ZDMan, a.PrintMan, a.EndHuifangMan)"),
-                    {{QStringLiteral(":pm"), person}});
-    }
-    // a recorded follow-up is bit 64 (bit 32 marks the parts of a batch split)
-    if (f.visited == 1) q.where(QStringLiteral("a.InOutFlags & 64 = 64"));
-    if (f.visited == 2) q.where(QStringLiteral("a.InOutFlags & 64 = 0"));
-    if (!f.visitResult.trimmed().isEmpty())
-        q.where(QStringLiteral("(a.HuifangEnd = :vr OR a.YewuHuifangResult = :vr)"), {{QStringLiteral(":vr"), f.visitResult.trimmed()}});
-    q.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a"));
-    q.clientScope(scopes.customers, QStringLiteral("a"));
-    q.goodsFolderScope(scopes, QStringLiteral("c"));
-    q.ownRecords(scopes, QStringLiteral("a.ZDMan"));
+    salesBoxes().apply(q, f);
+    q.documentScopes(scopes, PartnerKind::Customer, QStringLiteral("a.ZDMan"));
     return q.orderBy(QStringLiteral("a.InOutDate DESC, a.InOutRecnum DESC, b.MXRecNum"));
 }
 

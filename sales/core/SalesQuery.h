@@ -7,7 +7,7 @@
 #pragma once
 
 #include "StockDocument.h"
-#include "lists/ListQuery.h"
+#include "lists/ListFilter.h"
 
 #include <QDate>
 #include <QString>
@@ -19,11 +19,7 @@ namespace sales {
 struct SalesFilter {
     // A date range: the column of its kind box (0 销售日期, 1 打印日期, 2 审核日期, 3 送货日期,
     // 4 回访日期, 5 约定收款日期, 6 全款日期); a range that is not ticked is left out.
-    struct Range {
-        bool on = false;
-        int kind = 0;
-        QDate from, to;
-    };
+    using Range = ListDateRange;
     Range range1, range2;
     bool withSplitSources = false;   // 含分批原单: the sources a batch split superseded too
     bool receiptPicker = false;      // picker mode 100: no parts of a batch split

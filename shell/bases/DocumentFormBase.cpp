@@ -1106,24 +1106,27 @@ bool TDocumentFormBase::canClose()
 
 namespace {
 
-// Double click and Enter on a look-up box.
+// Double click and Enter on a look-up box. While the look-up is off (active() false) or the
+// box is empty, Enter is left to the form, which moves on to the next field.
 class LookupBoxFilter : public QObject {
 public:
-    LookupBoxFilter(QLineEdit* box, std::function<void()> pick, std::function<void()> find)
-        : QObject(box), box_(box), pick_(std::move(pick)), find_(std::move(find))
+    LookupBoxFilter(QLineEdit* box, std::function<void()> pick, std::function<void()> find, std::function<bool()> active = {})
+        : QObject(box), box_(box), pick_(std::move(pick)), find_(std::move(find)), active_(std::move(active))
     {
         box->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (watched == box_) {
-            if (e->type() == QEvent::MouseButtonDblClick) {
+        if (watched == box_ && (!active_ || active_())) {
+            if (e->type() == QEvent::MouseButtonDblClick && pick_) {
                 pick_();
                 return true;
             }
             if (e->type() == QEvent::KeyPress) {
-                const int key = static_cast<QKeyEvent*>(e)->key();
-                if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !box_->text().trimmed().isEmpty()) {
+                const auto* k = static_cast<QKeyEvent*>(e);
+                const bool enter = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+                    && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+                if (enter && !box_->text().trimmed().isEmpty()) {
                     find_();
                     return true;
                 }
@@ -1135,6 +1138,7 @@ public:
 private:
     QLineEdit* box_;
     std::function<void()> pick_, find_;
+    std::function<bool()> active_;
 };
 
 } // namespace
@@ -1191,6 +1195,11 @@ TDocumentFormBase::LookupBar TDocumentFormBase::addLookupBar(QAction* before, co
     connect(bar.picker, &QAction::triggered, this, pick);
     connect(bar.query, &QAction::triggered, this, [find] { find(); });
     return bar;
+}
+
+QObject* TDocumentFormBase::setLookUpField(QLineEdit* box, std::function<void()> find, std::function<void()> pick)
+{
+    return new LookupBoxFilter(box, std::move(pick), std::move(find), [this, box] { return editing_ && !box->isReadOnly() && box->isEnabled(); });
 }
 
 bool TDocumentFormBase::lookUpForEditing(QLineEdit* box, const Finder& find) { return lookUp(box, find, true); }

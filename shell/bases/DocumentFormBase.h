@@ -41,7 +41,8 @@
 //   Ctrl+Shift+P 预览, Ctrl+Shift+D 设计, F9 审核, Ctrl+Q 退出, Ctrl+PgUp/PgDown 上一条/下一条),
 //   shown in its tool tip; Esc while editing is 取消, asking first when something changed
 //   ("数据已修改，是否保存？"). Tab and Enter walk the header, then the line grids, then the
-//   bottom panel. In a line grid while editing: Insert 新增商品, Enter 修改商品 (on an empty
+//   bottom panel; Enter goes on from a check box too (Space ticks it) and from an empty
+//   look-up box (setLookUpField), which looks nothing up. In a line grid while editing: Insert 新增商品, Enter 修改商品 (on an empty
 //   list 新增商品), F2 修改商品 (in a column typed into it edits the cell), Delete 删除商品 after
 //   "数据删除后不能恢复,是否确定删除?"; the menu key or Shift+F10 opens the line menu. Ctrl+F
 //   reaches a look-up bar's number box.
@@ -206,6 +207,12 @@ protected:
     };
     LookupBar addLookupBar(QAction* before, const QString& label, const QString& pickerText, const QString& picker, int mode,
                            std::function<void()> find, const QString& queryName = QStringLiteral("BtnChaxun"));
+    // A look-up box among the header fields (the number of an order whose lines the document
+    // takes over): while editing, Enter with a number in it runs find and a double click runs
+    // pick (when given); Enter in the empty box moves on to the next field without a look-up,
+    // as from any field. Returns the box's key handler: a form that takes no look-up there
+    // deletes it.
+    QObject* setLookUpField(QLineEdit* box, std::function<void()> find, std::function<void()> pick = {});
     // The document of a number, or the refusal with its sentence; may throw DbError.
     using Finder = std::function<Result<int>(const QString& number)>;
     // Finds the document of the number in box, loads it and starts editing it; a refusal is

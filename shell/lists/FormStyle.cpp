@@ -82,6 +82,16 @@ void searchThenNotify(QComboBox* combo)
     busy = false;
 }
 
+// Whether typing into a combo box searches its items (system parameter 15).
+bool comboSearchOn()
+{
+    try {
+        return GetSysbaseValue(SysParam::ComboIncrementalSearch) != 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void classify(QWidget* w)
 {
     const int tag = tagOf(w);
@@ -98,6 +108,10 @@ void classify(QWidget* w)
         if (combo->isEditable()) limitLength(combo->lineEdit(), combo);
         if (!combo->property("sfSearch").toBool()) {
             combo->setProperty("sfSearch", true);
+            // The search completes what is typed itself. The box's own inline completion,
+            // which takes the first item that begins with the text, would run after it and
+            // put a longer name over the one typed ("成品库二号" for "成品库").
+            if (combo->isEditable() && comboSearchOn()) combo->setCompleter(nullptr);
             QObject::connect(combo, &QComboBox::editTextChanged, combo, [combo] { searchThenNotify(combo); });
         }
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {

@@ -416,13 +416,13 @@ const HomeButtonDef kHome[] = {
 
 // The module buttons of PanelDaohang, top to bottom.
 const ModuleButtonDef kModules[] = {
-    {"BtnImageCaigou", "采购管理", 1, Right::ModulePurchasing},
-    {"BtnImageShengc", "生产管理", 2, Right::ModuleProduction},
-    {"BtnImageSell", "销售管理", 3, Right::ModuleSales},
-    {"BtnImageStore", "库房管理", 4, Right::ModuleWarehouse},
-    {"BtnImageSonghuo", "送货管理", 5, Right::ModuleDelivery},
-    {"BtnImageZhangwu", "账务管理", 7, Right::ModuleAccounts},
-    {"BtnImageXT", "系统维护", 11, Right{}},
+    {"BtnImageCaigou", "采购管理", 1, Right::ModulePurchasing, 'C'},   // cai
+    {"BtnImageShengc", "生产管理", 2, Right::ModuleProduction, 'S'},   // sheng
+    {"BtnImageSell", "销售管理", 3, Right::ModuleSales, 'X'},          // xiao
+    {"BtnImageStore", "库房管理", 4, Right::ModuleWarehouse, 'K'},     // ku
+    {"BtnImageSonghuo", "送货管理", 5, Right::ModuleDelivery, 'H'},    // huo: S is 生产's
+    {"BtnImageZhangwu", "账务管理", 7, Right::ModuleAccounts, 'Z'},    // zhang
+    {"BtnImageXT", "系统维护", 11, Right{}, 'W'},                      // wei: X is 销售's
 };
 
 // The module tool bar RzPanel3 per page.

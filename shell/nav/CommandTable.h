@@ -49,6 +49,7 @@ struct ModuleButtonDef {
     const char* caption;  // the module page's caption
     int page;
     Right right;          // the module right that shows it; Right{} for always shown
+    char mnemonic;        // the letter that with Alt presses it, from the module's name
 };
 
 struct ModuleToolDef {

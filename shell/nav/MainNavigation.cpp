@@ -4,6 +4,7 @@
 
 #include "nav/CommandTable.h"
 #include "nav/Commands.h"
+#include "nav/MenuKeys.h"
 #include "nav/NavArt.h"
 #include "nav/NavWidgets.h"
 #include "nav/Reminders.h"
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -125,6 +127,8 @@ void MainNavigation::buildMenus()
         }
         menus.insert(id, m);
     }
+
+    menuKeys_ = new MenuKeys(w_, w_->ToolBar2);
 
     w_->PopupCailiao = new QMenu(w_);
     w_->PopupCailiao->setObjectName(QStringLiteral("PopupCailiao"));
@@ -228,7 +232,18 @@ void MainNavigation::buildModuleButtons()
         auto* b = new TBtnImage(w_->PanelDaohang);
         b->setObjectName(u(def.name));
         b->setXActive(true);
-        PaintPlateButton(b, u(def.caption), kModuleButtonSize, PageColor(def.page), true, u(def.caption).left(1));
+        // Alt and the button's letter, shown after its caption as a menu shows its letter;
+        // the key works while the button shows and is enabled (the home tab in front)
+        const QString caption = u(def.caption);
+        const QString letter = QString(QLatin1Char(def.mnemonic));
+        PaintPlateButton(b, caption + QLatin1Char('(') + letter + QLatin1Char(')'), kModuleButtonSize, PageColor(def.page), true,
+                         caption.left(1));
+        b->setAccessibleName(caption);
+        auto* key = new QShortcut(QKeySequence(QStringLiteral("Alt+") + letter), b);
+        key->setObjectName(QStringLiteral("%1Key").arg(u(def.name)));
+        key->setContext(Qt::WindowShortcut);
+        connect(key, &QShortcut::activated, b, &TBtnImage::click);
+        b->setToolTip(QStringLiteral("%1 (%2)").arg(caption, key->key().toString(QKeySequence::PortableText)));
         b->setProperty(kTag, i + 1);   // below 100: placed by PlaceNavButton, not by the rights pass
         b->setProperty("page", def.page);
         b->move((w_->PanelDaohang->width() - kModuleButtonSize.width()) / 2,

@@ -19,6 +19,7 @@ class TFrmMain;
 namespace nav {
 
 struct CommandDef;
+class MenuKeys;
 class ReminderPanel;
 
 class MainNavigation : public QObject {
@@ -27,6 +28,8 @@ public:
     explicit MainNavigation(TFrmMain* window);
 
     ReminderPanel* reminders() const { return reminders_; }
+    // The keys of the menu bar (F10, Alt, the arrows).
+    MenuKeys* menuKeys() const { return menuKeys_; }
 
     // Cuts the navigation down to the operator's rights (run once when the window shows).
     void ApplyMainRights();
@@ -67,6 +70,7 @@ private:
 
     TFrmMain* w_;
     ReminderPanel* reminders_ = nullptr;
+    MenuKeys* menuKeys_ = nullptr;
     QMenu* PopupCailiao_ = nullptr;
     bool built_[12] = {};
     bool rightsApplied_ = false;

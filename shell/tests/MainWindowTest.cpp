@@ -42,25 +42,38 @@ TEST_F(MainWindowTest, CaptionNoticeAndExitQuestion)
     EXPECT_EQ(w.RzPanel15->height(), 5);
 }
 
+// The typed text picks the item that is it, else the first that begins with it, else the
+// first that contains it, wherever the selection stood; a short name that longer ones
+// contain is reached by typing it.
 TEST_F(MainWindowTest, IncrementalComboSearch)
 {
     QComboBox c;
     c.setEditable(true);
-    c.addItems({QStringLiteral("红砖甲"), QStringLiteral("空心砖"), QStringLiteral("空心砌块")});
-    c.setCurrentIndex(0);
-    dm->SysParams[int(SysParam::ComboIncrementalSearch)] = 1;
-    c.setEditText(QStringLiteral("空心"));
-    TFrmMain::ComboIncrementalSearch(&c);
-    EXPECT_EQ(c.currentIndex(), 1);
-    c.setCurrentIndex(1);
-    c.setEditText(QStringLiteral("红砖"));   // only an earlier entry matches: no wrap-around
-    TFrmMain::ComboIncrementalSearch(&c);
-    EXPECT_EQ(c.currentIndex(), 1);
-    dm->SysParams[int(SysParam::ComboIncrementalSearch)] = 0;
-    c.setCurrentIndex(0);
-    c.setEditText(QStringLiteral("空心"));
-    TFrmMain::ComboIncrementalSearch(&c);
-    EXPECT_EQ(c.currentIndex(), 0);
+    c.addItems({QStringLiteral("半成品库"), QStringLiteral("成品库二号"), QStringLiteral("成品库"), QStringLiteral("原料库"),
+                QStringLiteral("Kiln A"), QStringLiteral("原料库")});
+    const struct {
+        int param, before;
+        const char* typed;
+        int after;
+    } cases[] = {
+        {1, -1, "成品库", 2},     // the item that is the text, before one that begins with it and one that contains it
+        {1, 0, "成品库", 2},      // from the item that contains it
+        {1, 3, "成品", 1},        // the first that begins with it, though an earlier one contains it
+        {1, -1, "品库", 0},       // the first that contains it
+        {1, 4, "半成", 0},        // an earlier item too: the search does not start after the selection
+        {1, 2, "  成品库 ", 2},   // blanks around the text do not count
+        {1, -1, "kiln a", 4},     // letters in either case
+        {1, 5, "原料库", 5},      // of two items of the same text the selected one stays
+        {1, 1, "水泥库", 1},      // no item has it: nothing moves
+        {0, 0, "成品库", 0},      // parameter 15 off: no search
+    };
+    for (const auto& t : cases) {
+        dm->SysParams[int(SysParam::ComboIncrementalSearch)] = t.param;
+        c.setCurrentIndex(t.before);
+        c.setEditText(QString::fromUtf8(t.typed));
+        TFrmMain::ComboIncrementalSearch(&c);
+        EXPECT_EQ(c.currentIndex(), t.after) << t.typed << " from " << t.before;
+    }
 }
 
 TEST(Startup, UnreachableServerEndsBeforeTheLogin)

@@ -54,23 +54,49 @@ ListColumns movementColumns()
     return c;
 }
 
-QString dateColumn(int kind)
+// The kinds of the items 1..14 of 单据类型, in turn.
+const QList<int> kMovementItemTypes{0, 1, 2, 3, 4, 5, 11, 12, 13, 16, 17, 18, 19, 20};
+
+// The boxes of the query, in the order the statement appends them.
+const ListFilter<MovementFilter>& movementBoxes()
 {
-    switch (kind) {
-    case 1: return QStringLiteral("a.PrintDate");
-    case 2: return QStringLiteral("a.CheckDate");
-    default: return QStringLiteral("a.InOutDate");
-    }
+    using F = MovementFilter;
+    static const ListFilter<F> boxes =
+        ListFilter<F>()
+            .dateRanges({&F::range1, &F::range2}, {"a.InOutDate", "a.PrintDate", "a.CheckDate"}, ListFilter<F>::OtherKinds::First)
+            .id("a.StoreID", &F::storeId)
+            .id("a.ClientID", &F::clientId)
+            .id("a.DepartID", &F::departId)
+            .contains("c.SelfCode", &F::selfCode)
+            .contains("c.GoodsName", &F::goodsName)
+            .contains("c.Model", &F::model)
+            .equalsText("b.GoodsState", &F::goodsState)
+            .goodsFolder(&F::folderId)
+            .contains("a.UserName", &F::userName)
+            .contains("a.UserTele", &F::userTele)
+            .contains("a.UserAddress", &F::userAddress)
+            .contains("a.YewuCode", &F::yewuCode)
+            .contains("a.InOutNo", &F::inOutNo)
+            .contains("a.Note", &F::note)
+            .contains("b.Notes", &F::notes)
+            .choice(&F::direction, {{1, "a.InOutFlags & 1 = 0"}, {2, "a.InOutFlags & 1 = 1"}})
+            .choice(&F::printState, {{1, "a.InOutFlags & 2 = 0"},
+                                     {2, "a.InOutFlags & 2 = 2"},
+                                     {3, "a.InOutFlags & 6 = 2"},
+                                     {4, "a.InOutFlags & 4 = 0"},
+                                     {5, "a.InOutFlags & 4 = 4"}})
+            .choice(&F::delivery, {{1, "coalesce(a.YewuFlag, 0) & 1 = 1"}, {2, "coalesce(a.YewuFlag, 0) & 1 = 0"}})
+            .itemEquals("a.InOutType", &F::typeItem, kMovementItemTypes)
+            .person(&F::person, &F::personRole, {"(a.SellMan = %1 or a.SellMan2 = %1)", "a.CheckMan", "a.ZDMan", "a.PrintMan"},
+                    "(a.SellMan = %1 or a.SellMan2 = %1)");
+    return boxes;
 }
 
 } // namespace
 
 int movementTypeOfItem(int item)
 {
-    if (item >= 1 && item <= 6) return item - 1;
-    if (item >= 7 && item <= 9) return item + 4;
-    if (item >= 10 && item <= 14) return item + 6;
-    return -1;
+    return item >= 1 && item <= kMovementItemTypes.size() ? kMovementItemTypes.at(item - 1) : -1;
 }
 
 Right movementEditRight(int inOutType)
@@ -89,53 +115,8 @@ ListQuery movementQuery(const DataScopes& scopes, const MovementFilter& f, const
     static const ListColumns columns = movementColumns();
     ListQuery q(columns, QStringLiteral("a.InOutFlags & 16 = 0"));
     q.readFields(fields);
-    for (const MovementFilter::Range* r : {&f.range1, &f.range2})
-        if (r->on) q.dateRange(dateColumn(r->kind), r->from, r->to);
-    q.equals(QStringLiteral("a.StoreID"), f.storeId, f.storeId > 0);
-    q.equals(QStringLiteral("a.ClientID"), f.clientId, f.clientId > 0);
-    q.equals(QStringLiteral("a.DepartID"), f.departId, f.departId > 0);
-    q.contains(QStringLiteral("c.SelfCode"), f.selfCode);
-    q.contains(QStringLiteral("c.GoodsName"), f.goodsName);
-    q.contains(QStringLiteral("c.Model"), f.model);
-    q.equals(QStringLiteral("b.GoodsState"), f.goodsState.trimmed(), !f.goodsState.trimmed().isEmpty());
-    if (f.folderId > 0)
-        q.where(QStringLiteral("c.MuluID in (select MuluID from GoodsMulu where Paths like :mf or MuluID = :mi)"),
-                {{QStringLiteral(":mf"), QStringLiteral("%,%1,%").arg(f.folderId)}, {QStringLiteral(":mi"), f.folderId}});
-    q.contains(QStringLiteral("a.UserName"), f.userName);
-    q.contains(QStringLiteral("a.UserTele"), f.userTele);
-    q.contains(QStringLiteral("a.UserAddress"), f.userAddress);
-    q.contains(QStringLiteral("a.YewuCode"), f.yewuCode);
-    q.contains(QStringLiteral("a.InOutNo"), f.inOutNo);
-    q.contains(QStringLiteral("a.Note"), f.note);
-    q.contains(QStringLiteral("b.Notes"), f.notes);
-    if (f.direction == 1) q.where(QStringLiteral("a.InOutFlags & 1 = 0"));
-    if (f.direction == 2) q.where(QStringLiteral("a.InOutFlags & 1 = 1"));
-    switch (f.printState) {
-    case 1: q.where(QStringLiteral("a.InOutFlags & 2 = 0")); break;
-    case 2: q.where(QStringLiteral("a.InOutFlags & 2 = 2")); break;
-    case 3: q.where(QStringLiteral("a.InOutFlags & 6 = 2")); break;
-    case 4: q.where(QStringLiteral("a.InOutFlags & 4 = 0")); break;
-    case 5: q.where(QStringLiteral("a.InOutFlags & 4 = 4")); break;
-    default: break;
-    }
-    if (f.delivery == 1) q.where(QStringLiteral("coalesce(a.YewuFlag, 0) & 1 = 1"));
-    if (f.delivery == 2) q.where(QStringLiteral("coalesce(a.YewuFlag, 0) & 1 = 0"));
-    const int type = movementTypeOfItem(f.typeItem);
-    q.equals(QStringLiteral("a.InOutType"), type, type >= 0);
-    const QString person = f.person.trimmed();
-    if (!person.isEmpty()) {
-        switch (f.personRole) {
-        case 1: q.equals(QStringLiteral("a.CheckMan"), person); break;
-        case 2: q.equals(QStringLiteral("a.ZDMan"), person); break;
-        case 3: q.equals(QStringLiteral("a.PrintMan"), person); break;
-        default:
-            q.where(QStringLiteral("(a.SellMan = :pm or a.SellMan2 = :pm)"), {{QStringLiteral(":pm"), person}});
-            break;
-        }
-    }
-    q.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a"));
-    q.clientScope(scopes.anyClients, QStringLiteral("a"));
-    q.goodsFolderScope(scopes, QStringLiteral("c")).ownRecords(scopes, QStringLiteral("a.ZDMan"));
+    movementBoxes().apply(q, f);
+    q.documentScopes(scopes, PartnerKind::Any, QStringLiteral("a.ZDMan"));
     return q.orderBy(QStringLiteral("a.InOutDate desc, a.InOutRecnum desc, b.MXRecNum"));
 }
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "StockDocument.h"
-#include "lists/ListQuery.h"
+#include "lists/ListFilter.h"
 
 #include <QDate>
 #include <QString>
@@ -16,11 +16,7 @@ namespace stock {
 struct MovementFilter {
     // A date range: the column of its date-kind box (0 制单日期, 1 打印日期, 2 审核日期) and
     // the dates; a range that is not ticked is left out.
-    struct Range {
-        bool on = false;
-        int kind = 0;
-        QDate from, to;
-    };
+    using Range = ListDateRange;
     Range range1, range2;
     int storeId = 0, clientId = 0, departId = 0;   // 0: any
     QString selfCode, goodsName, model;           // contained, without regard to case

@@ -4,7 +4,8 @@
 The program is started as a user starts it and driven through the desktop's accessibility
 interface (AT-SPI): fields are filled and buttons pressed through it, and where a control
 only answers the mouse (a menu of the menu bar) the mouse is moved and clicked with
-xdotool. The keyboard case types with xdotool instead, into whatever has the focus.
+xdotool. The keyboard case types with xdotool instead, into whatever has the focus, and
+opens the menus with the keys (F10, Alt, the arrows).
 Message boxes, dialogs and windows are watched the same way. Nothing inside the program is
 replaced: its real modal loops run.
 
@@ -632,6 +633,7 @@ def case_commands(program, db):
 # ---- the keyboard case
 
 OTHER_STOCK_IN = 0          # StoreGoodsInOut.InOutType of 其他入库单
+SALE = 16                   # and of 销售单
 PRINTED, APPROVED = 2, 4    # StoreGoodsInOut.InOutFlags
 
 def keys(*names):
@@ -701,12 +703,60 @@ def active_item(menu):
     return next((i for i in children(menu) if role(i) == "menu item" and pyatspi.STATE_FOCUSED in states(i)), None)
 
 
+def open_menu_by_keys(program, main, first_key, caption):
+    """Opens a menu of the menu bar with the keyboard alone: first_key (F10, or Alt let go
+    alone) opens the bar's first menu, Right goes along the bar to the menu named caption."""
+    shown = [a.name for a in children(main.toolbar) if a.name and showing(a)]
+    if caption not in shown:
+        raise Failure("the menu bar shows no %r\n%s" % (caption, describe(main.toolbar)))
+    keys(first_key)
+    item = main.menu_item(shown[0])
+    menu = program.wait("the menu %s (by F10 or Alt)" % shown[0], lambda: popup(item), 5)
+    for name in shown[1:shown.index(caption) + 1]:
+        keys("Right")
+        item = main.menu_item(name)
+        # a menu whose active command opens a submenu takes the first Right into it, as
+        # any menu bar does; the next Right goes on along the bar
+        def moved(menu=menu, item=item):
+            if popup(item) is not None:
+                return "bar"
+            if any(popup(c) is not None for c in children(menu) if role(c) == "menu item"):
+                return "submenu"
+            return None
+        if program.wait("the menu %s (by keys)" % name, moved, 5) == "submenu":
+            keys("Right")
+        menu = program.wait("the menu %s (by keys)" % name, lambda: popup(item), 5)
+    return menu
+
+
+def run_menu_item_by_keys(program, menu, caption):
+    """The arrow keys walk the open menu to the command, Enter runs it."""
+    for _ in range(len(children(menu)) + 1):
+        now = active_item(menu)
+        if now is not None and now.name == caption:
+            break
+        before = key(now) if now is not None else None
+        keys("Down")
+        program.wait("the next item of the menu", lambda: (active_item(menu) is not None and key(active_item(menu)) != before) or None, 5)
+    else:
+        raise Failure("the arrow keys do not reach %s\n%s" % (caption, describe(menu)))
+    keys("Return")
+
+
+def expect_tab(program, main, tabs, caption):
+    program.wait("the tab %s" % caption, lambda: main.tab_count() > tabs or None, 15)
+    if find(main.tabs, lambda a: role(a) == "page tab" and a.name == caption and showing(a)) is None:
+        raise Failure("the new tab is not %s\n%s" % (caption, describe(main.tabs, limit=1)))
+
+
 def case_keyboard(program, db):
-    """An other stock-in entered, saved, printed and approved with the keyboard alone."""
+    """From the main window with the keyboard alone: an other stock-in entered, saved,
+    printed and approved, then a sale of it entered and saved. The warehouse is typed by a
+    name that a longer name contains."""
     psql("""
-        INSERT INTO YansecimaKf (TypeCode, TypeName, TypeFlags, ZTFlags) VALUES ('01', '成品库', 2, 0);
-        INSERT INTO ClientInfo (ClientCode, ClientName, LeixingFlag) VALUES ('G01', '煤矿', 0);
-        INSERT INTO DepartPeson (C_code, C_name, UserClass, I_signed) VALUES ('K01', '库管老王', 8, 1);
+        INSERT INTO YansecimaKf (TypeCode, TypeName, TypeFlags, ZTFlags) VALUES ('01', '成品库', 2, 0), ('02', '半成品库', 2, 0);
+        INSERT INTO ClientInfo (ClientCode, ClientName, LeixingFlag) VALUES ('G01', '煤矿', 0), ('C01', '城东工地', 1);
+        INSERT INTO DepartPeson (C_code, C_name, UserClass, I_signed) VALUES ('K01', '库管老王', 8, 1), ('S01', '业务小李', 2, 1);
         INSERT INTO GoodsMulu (MuluName) VALUES ('成品');
         UPDATE GoodsMulu SET Paths = ',' || MuluID || ',';
         INSERT INTO GoodsInfoList (SelfCode, GoodsName, GoodsFlag, MuluID, BuyPrice, SalePrice)
@@ -721,28 +771,12 @@ def case_keyboard(program, db):
     main = MainWindow(program)
     tabs = main.tab_count()
 
-    # the menu bar's button opens its menu when pressed through the accessibility interface
-    top = child(main.toolbar, lambda a: a.name == "【库房管理】" and showing(a))
-    if top is None:
-        raise Failure("the menu bar shows no 【库房管理】\n%s" % describe(main.toolbar))
-    item = main.menu_item("【库房管理】")
-    press(top)
-    menu = program.wait("the menu 【库房管理】", lambda: popup(item), 5)
-    # the arrow keys walk the menu, Enter runs the command
-    for _ in range(len(children(menu)) + 1):
-        now = active_item(menu)
-        if now is not None and now.name == "其他入库单":
-            break
-        before = key(now) if now is not None else None
-        keys("Down")
-        program.wait("the next item of the menu", lambda: (active_item(menu) is not None and key(active_item(menu)) != before) or None, 5)
-    else:
-        raise Failure("the arrow keys do not reach 其他入库单\n%s" % describe(menu))
-    keys("Return")
-    program.wait("the tab 其他入库单", lambda: main.tab_count() > tabs or None, 15)
-    if find(main.tabs, lambda a: role(a) == "page tab" and a.name == "其他入库单" and showing(a)) is None:
-        raise Failure("the new tab is not 其他入库单\n%s" % describe(main.tabs, limit=1))
-    log("  其他入库单 opened from the menu by keys")
+    # F10 opens the menu bar's first menu, Right goes along the bar, the arrows walk the
+    # menu and Enter runs the command
+    menu = open_menu_by_keys(program, main, "F10", "【库房管理】")
+    run_menu_item_by_keys(program, menu, "其他入库单")
+    expect_tab(program, main, tabs, "其他入库单")
+    log("  其他入库单 opened from the menu bar by F10 and the arrows")
 
     # the form opens editing, the focus in the warehouse box; Enter walks the header
     focus_named(program, "库房名称")
@@ -821,6 +855,56 @@ def case_keyboard(program, db):
         raise Failure("the lines are %s" % lines)
     check_no_error_log(program, "the keyboard entry")
     keys("ctrl+q")   # 退出 closes the form
+    program.wait("the tab to close", lambda: main.tab_count() <= tabs or None, 10)
+
+    # Alt let go alone opens the menu bar too; a sale of the goods taken in
+    menu = open_menu_by_keys(program, main, "alt", "【销售管理】")
+    run_menu_item_by_keys(program, menu, "销售单")
+    expect_tab(program, main, tabs, "销售单")
+    log("  销售单 opened from the menu bar by Alt and the arrows")
+    focus_named(program, "库房名称")
+    type_text("成品库")
+    keys("Return")
+    focus_named(program, "销售门店")
+    type_text("城东工地")
+    keys("Return")
+    focus_named(program, "部    门")
+    keys("Return")
+    focus_named(program, "销售人员")
+    type_text("S01")
+    # Enter goes on from an empty order number (no look-up) and from the check box
+    for field in ("销售员二", "订 单 号", "客户编号", "用户姓名", "联系电话", "用户地址", "需送货", "发 票 号", "实收金额"):
+        keys("Return")
+        focus_named(program, field)
+    if program.alerts():
+        raise Failure("walking the header with Enter showed %s" % [texts(w) for w in program.alerts()])
+    keys("Return")
+    focus_on(program, "the line grid of the sale", lambda a: role(a) in ("table", "tree table"))
+    keys("Return")
+    dialog = program.window("dialog", "销售商品明细添加")
+    focus_named(program, "商品编码")
+    type_text("B02")
+    keys("Return")
+    program.wait("the goods found", lambda: find(dialog, lambda a: role(a) == "text" and a.name == "商品名称"
+                                                 and a.queryText().getText(0, -1) == "空心砖"), 10)
+    focus_named(program, "商品状态")
+    keys("Return")
+    focus_named(program, "商品数量")
+    type_text("10")
+    keys("Return", "Return", "Return", "Return", "Return")   # quantity, list price, discount, price, note: saved
+    gone = key(dialog)
+    program.wait("the line dialog to close", lambda: all(key(w) != gone for _, _, w in program.windows()) or None, 10)
+    focus_on(program, "the line grid of the sale again", lambda a: role(a) in ("table", "tree table"))
+    keys("ctrl+s")
+    answer_by_key(program, "系统提示", "数据保存成功！")
+    sale = query("SELECT k.TypeName, c.ClientName, h.SellMan, d.Amount::float FROM StoreGoodsInOut h"
+                 " JOIN YansecimaKf k ON k.StoreID = h.StoreID JOIN ClientInfo c ON c.ClientID = h.ClientID"
+                 " JOIN StoreGoodsInOutDetail d ON d.InOutRecnum = h.InOutRecnum WHERE h.InOutType = %d" % SALE, db.name)
+    log("  sale saved: %s" % sale)
+    if sale != [["成品库", "城东工地", "S01", "10"]]:
+        raise Failure("the sale was not stored as typed: %s" % sale)
+    check_no_error_log(program, "the sale")
+    keys("ctrl+q")
     program.wait("the tab to close", lambda: main.tab_count() <= tabs or None, 10)
     exit_program(program, lambda: press(main.top_bar_exit))
 

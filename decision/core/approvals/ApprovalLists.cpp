@@ -126,9 +126,7 @@ ListQuery stockListQuery(StockList list, const DataScopes& scopes, const StockLi
     goods.contains(QStringLiteral("c.SelfCode"), f.selfCode);
     goods.contains(QStringLiteral("c.GoodsName"), f.goodsName);
     goods.contains(QStringLiteral("c.Model"), f.model);
-    if (f.folderId > 0)
-        goods.where(QStringLiteral("c.MuluID in (select MuluID from GoodsMulu where Paths like :mf or MuluID = :mi)"),
-                    {{QStringLiteral(":mf"), QStringLiteral("%,%1,%").arg(f.folderId)}, {QStringLiteral(":mi"), f.folderId}});
+    goods.inGoodsFolder(f.folderId);
     goods.contains(QStringLiteral("b.Notes"), f.notes);
 
     const bool transfer = list == StockList::Transfer;

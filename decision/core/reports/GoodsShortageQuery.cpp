@@ -15,7 +15,7 @@ ListQuery goodsStatsQuery(const GoodsStatsFilter& f, const DataScopes& scopes, b
         .contains(QStringLiteral("c.GoodsName"), f.goodsName)
         .contains(QStringLiteral("c.Model"), f.model)
         .equals(QStringLiteral("b.GoodsState"), f.goodsState.trimmed(), !f.goodsState.trimmed().isEmpty());
-    addFolder(cond, f.folderId, QStringLiteral("c"));
+    cond.inGoodsFolder(f.folderId, QStringLiteral("c"));
     cond.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a")).clientScope(scopes.anyClients, QStringLiteral("a"));
     cond.goodsFolderScope(scopes, QStringLiteral("c"));
     cond.ownRecords(scopes, QStringLiteral("a.ZDMan"));
@@ -81,7 +81,7 @@ ListQuery shortageQuery(const ShortageFilter& f, const DataScopes& scopes)
     cond.contains(QStringLiteral("a.SelfCode"), f.selfCode)
         .contains(QStringLiteral("a.GoodsName"), f.goodsName)
         .contains(QStringLiteral("a.Model"), f.model);
-    addFolder(cond, f.folderId, QStringLiteral("a"));
+    cond.inGoodsFolder(f.folderId, QStringLiteral("a"));
     ListQuery stock;
     if (!state.isEmpty()) stock.where(QStringLiteral("x.GoodsState = :rf_state"), {{QStringLiteral(":rf_state"), state}});
     QString inner;

@@ -11,7 +11,7 @@
 // folder filter and the goods-folder scope.
 #pragma once
 
-#include "lists/ListQuery.h"
+#include "lists/ListFilter.h"
 
 #include <QDate>
 #include <QString>
@@ -19,11 +19,7 @@
 namespace decisionreports {
 
 // A ticked range selects [from, to + 1 day) of the column of its kind.
-struct DateRange {
-    bool on = false;
-    int kind = 0;
-    QDate from, to;
-};
+using DateRange = ListDateRange;
 
 struct SalesLineFilter {
     // kinds: 0 a.InOutDate (销售日期), 1 a.PrintDate, 2 a.CheckDate
@@ -55,10 +51,6 @@ QString countedSalesCondition(const QString& alias = QStringLiteral("a"));
 // ---- shared pieces of the decision reports
 // A statement with the values its conditions bound.
 ListQuery withParams(const QString& sql, const SqlParams& params);
-// from <= column < to + 1 day of a ticked range.
-void addRange(ListQuery& q, const DateRange& r, const QStringList& columns);
-// The folder and every folder below it (0: nothing added).
-void addFolder(ListQuery& q, int folderId, const QString& alias);
 // Scalar look-ups of a name for small results (a few hundred rows: targets, goods); large
 // groupings join their names instead.
 QString departName(const QString& idExpr);

@@ -11,14 +11,6 @@ QString text(const char* s) { return QString::fromUtf8(s); }
 
 QStringList split(const char* items) { return QString::fromUtf8(items).split(QLatin1Char(',')); }
 
-void range(ListQuery& q, ReportDomain domain, const PeriodReportFilter::Range& r)
-{
-    if (!r.on) return;
-    const QStringList cols = dateColumns(domain);
-    const QString col = cols.value(std::clamp(r.kind, 0, int(cols.size()) - 1));
-    q.dateRange(col, r.from, r.to);
-}
-
 } // namespace
 
 QStringList dateColumns(ReportDomain domain)
@@ -64,6 +56,91 @@ bool filterReadsGoods(const PeriodReportFilter& f, const DataScopes& scopes)
         || f.folderId > 0 || scopes.goodsFolders.isLimited();
 }
 
+namespace {
+
+// The filter boxes of a domain, in the order the condition appends them: 2. 3. the date
+// ranges, 4. warehouse, partner, department, 5. goods, 6. the folder and every folder below
+// it, 7. the domain's texts and states, 8. the person in the chosen role.
+ListFilter<PeriodReportFilter> periodBoxesOf(ReportDomain domain)
+{
+    using F = PeriodReportFilter;
+    using Boxes = ListFilter<F>;
+    const bool production = domain == ReportDomain::Production;
+    Boxes b;
+    b.dateRanges({&F::range1, &F::range2}, dateColumns(domain), Boxes::OtherKinds::Nearest)
+        .id("a.StoreID", &F::storeId)
+        .id("a.ClientID", &F::clientId)
+        .id("a.DepartID", &F::departId)
+        .contains("c.SelfCode", &F::selfCode)
+        .contains("c.GoodsName", &F::goodsName)
+        .contains("c.Model", &F::model);
+    // the state as typed
+    if (!production)
+        b.clause([](ListQuery& q, const F& f) {
+            q.equals(QStringLiteral("b.GoodsState"), f.goodsState, !f.goodsState.trimmed().isEmpty());
+        });
+    b.goodsFolder(&F::folderId).contains("a.UserName", &F::userName).contains("a.UserTele", &F::userTele);
+    if (production) {
+        // the whole stored address
+        b.equalsText("a.UserAddress", &F::userAddress)
+            .contains("a.InOutNo", &F::inOutNo)
+            .contains("a.MadeBaoCode", &F::madeBaoCode)
+            .contains("a.DesignCode", &F::designCode)
+            .contains("a.OldInOutNo", &F::oldInOutNo)
+            .contains("a.Notes", &F::note)
+            .containsIn(&F::otherNotesKind, {"a.SuccEndNote", "a.CBNote"}, &F::otherNotes)
+            .textCondition(&F::stuffNotes, "a.ScRecNum in (select ScRecNum from MadeInfo_Stuff where Notes ILIKE '%' || "
+                                           "like_escape(%1) || '%' ESCAPE '\\')")
+            .choice(&F::checkState, {{1, "a.InOutFlags & 4 = 0"},
+                                     {2, "a.InOutFlags & 4 = 4"},
+                                     {3, "a.InOutFlags & 4 = 4 and a.SuccEndDate is null"},
+                                     {4, "a.SuccEndDate is not null"}});
+    } else {
+        b.contains("a.UserAddress", &F::userAddress)
+            .contains("a.OldInOutNo", &F::oldInOutNo)
+            .contains("a.InOutNo", &F::inOutNo)
+            .contains("a.Note", &F::note)
+            .contains("b.Notes", &F::notes)
+            .choice(&F::delivery, {{1, "a.YewuFlag & 1 = 1"}, {2, "a.YewuFlag & 1 = 0"}})
+            .choice(&F::checkState, {{1, "a.InOutFlags & 4 = 0"}, {2, "a.InOutFlags & 4 = 4"}});
+    }
+    b.choice(&F::printState, {{1, "a.InOutFlags & 2 = 0"}, {2, "a.InOutFlags & 2 = 2"}});
+    switch (domain) {
+    case ReportDomain::Sales:
+        b.itemEquals("a.InOutType", &F::docType, {int(StockDocType::SalesOutbound), int(StockDocType::SalesReturn)})
+            .person(&F::person, &F::personRole, {"(a.SellMan = %1 or a.SellMan2 = %1)", "a.CheckMan", "a.ZDMan", "a.PrintMan"},
+                    "", Boxes::NoRole::AsFirst);
+        break;
+    case ReportDomain::Purchase:
+        b.itemEquals("a.InOutType", &F::docType,
+                    {int(StockDocType::PurchaseReceipt), int(StockDocType::PurchaseReturn), int(StockDocType::PurchasePriceChange)})
+            .person(&F::person, &F::personRole, {"a.SellMan", "a.CheckMan", "a.ZDMan", "a.PrintMan"}, "", Boxes::NoRole::AsFirst);
+        break;
+    case ReportDomain::Production:
+        b.itemEquals("a.InOutType", &F::docType, {0, 1})
+            .person(&F::person, &F::personRole,
+                    {"a.SellMan", "a.SafeMan", "a.MassMan", "a.InputMan", "a.PrintMan", "a.CheckMan", "a.SuccEndMan", "a.CBHSMan"},
+                    "", Boxes::NoRole::AsFirst);
+        break;
+    }
+    return b;
+}
+
+const ListFilter<PeriodReportFilter>& periodBoxes(ReportDomain domain)
+{
+    static const ListFilter<PeriodReportFilter> sales = periodBoxesOf(ReportDomain::Sales);
+    static const ListFilter<PeriodReportFilter> purchase = periodBoxesOf(ReportDomain::Purchase);
+    static const ListFilter<PeriodReportFilter> production = periodBoxesOf(ReportDomain::Production);
+    switch (domain) {
+    case ReportDomain::Sales: return sales;
+    case ReportDomain::Purchase: return purchase;
+    case ReportDomain::Production: return production;
+    }
+    return sales;
+}
+
+} // namespace
+
 ListQuery reportCondition(ReportDomain domain, const PeriodReportFilter& f, const DataScopes& scopes)
 {
     ListQuery q;
@@ -82,81 +159,7 @@ ListQuery reportCondition(ReportDomain domain, const PeriodReportFilter& f, cons
                     .arg(int(StockDocType::PurchaseReturn))
                     .arg(int(StockDocType::PurchasePriceChange)));
     }
-    // 2. 3. the date ranges
-    range(q, domain, f.range1);
-    range(q, domain, f.range2);
-    // 4. warehouse, partner, department
-    q.equals(QStringLiteral("a.StoreID"), f.storeId, f.storeId > 0);
-    q.equals(QStringLiteral("a.ClientID"), f.clientId, f.clientId > 0);
-    q.equals(QStringLiteral("a.DepartID"), f.departId, f.departId > 0);
-    // 5. goods
-    q.contains(QStringLiteral("c.SelfCode"), f.selfCode);
-    q.contains(QStringLiteral("c.GoodsName"), f.goodsName);
-    q.contains(QStringLiteral("c.Model"), f.model);
-    if (!production) q.equals(QStringLiteral("b.GoodsState"), f.goodsState, !f.goodsState.trimmed().isEmpty());
-    // 6. the folder and every folder below it
-    if (f.folderId > 0)
-        q.where(QStringLiteral("c.MuluID in (select MuluID from GoodsMulu where Paths like :rfolderpath or MuluID = :rfolder)"),
-                {{QStringLiteral(":rfolderpath"), QStringLiteral("%,") + QString::number(f.folderId) + QStringLiteral(",%")},
-                 {QStringLiteral(":rfolder"), f.folderId}});
-    // 7. the domain's texts and states
-    q.contains(QStringLiteral("a.UserName"), f.userName);
-    q.contains(QStringLiteral("a.UserTele"), f.userTele);
-    if (production) {
-        // the whole stored address
-        q.equals(QStringLiteral("a.UserAddress"), f.userAddress.trimmed(), !f.userAddress.trimmed().isEmpty());
-        q.contains(QStringLiteral("a.InOutNo"), f.inOutNo);
-        q.contains(QStringLiteral("a.MadeBaoCode"), f.madeBaoCode);
-        q.contains(QStringLiteral("a.DesignCode"), f.designCode);
-        q.contains(QStringLiteral("a.OldInOutNo"), f.oldInOutNo);
-        q.contains(QStringLiteral("a.Notes"), f.note);
-        q.contains(f.otherNotesKind == 1 ? QStringLiteral("a.CBNote") : QStringLiteral("a.SuccEndNote"), f.otherNotes);
-        if (!f.stuffNotes.trimmed().isEmpty())
-            q.where(QStringLiteral("a.ScRecNum in (select ScRecNum from MadeInfo_Stuff where Notes ILIKE '%' || "
-                                   "like_escape(:rstuff) || '%' ESCAPE '\\')"),
-                    {{QStringLiteral(":rstuff"), f.stuffNotes.trimmed()}});
-    } else {
-        q.contains(QStringLiteral("a.UserAddress"), f.userAddress);
-        q.contains(QStringLiteral("a.OldInOutNo"), f.oldInOutNo);
-        q.contains(QStringLiteral("a.InOutNo"), f.inOutNo);
-        q.contains(QStringLiteral("a.Note"), f.note);
-        q.contains(QStringLiteral("b.Notes"), f.notes);
-        if (f.delivery == 1) q.where(QStringLiteral("a.YewuFlag & 1 = 1"));
-        if (f.delivery == 2) q.where(QStringLiteral("a.YewuFlag & 1 = 0"));
-    }
-    switch (f.checkState) {
-    case 1: q.where(QStringLiteral("a.InOutFlags & 4 = 0")); break;
-    case 2: q.where(QStringLiteral("a.InOutFlags & 4 = 4")); break;
-    case 3: if (production) q.where(QStringLiteral("a.InOutFlags & 4 = 4 and a.SuccEndDate is null")); break;
-    case 4: if (production) q.where(QStringLiteral("a.SuccEndDate is not null")); break;
-    default: break;
-    }
-    if (f.printState == 1) q.where(QStringLiteral("a.InOutFlags & 2 = 0"));
-    if (f.printState == 2) q.where(QStringLiteral("a.InOutFlags & 2 = 2"));
-    if (f.docType > 0) {
-        int type = -1;
-        if (domain == ReportDomain::Sales && f.docType <= 2) type = f.docType == 1 ? int(StockDocType::SalesOutbound) : int(StockDocType::SalesReturn);
-        if (domain == ReportDomain::Purchase && f.docType <= 3) type = 10 + f.docType;
-        if (production && f.docType <= 2) type = f.docType - 1;
-        if (type >= 0) q.equals(QStringLiteral("a.InOutType"), type);
-    }
-    // 8. the person in the chosen role
-    const QString person = f.person.trimmed();
-    if (!person.isEmpty()) {
-        static const char* sales[] = {"", "a.CheckMan", "a.ZDMan", "a.PrintMan"};
-        static const char* purchase[] = {"a.SellMan", "a.CheckMan", "a.ZDMan", "a.PrintMan"};
-        static const char* made[] = {"a.SellMan", "a.SafeMan", "a.MassMan", "a.InputMan",
-                                     "a.PrintMan", "a.CheckMan", "a.SuccEndMan", "a.CBHSMan"};
-        const int role = std::max(0, f.personRole);
-        if (domain == ReportDomain::Sales && role == 0)
-            q.where(QStringLiteral("(a.SellMan = :rperson or a.SellMan2 = :rperson)"), {{QStringLiteral(":rperson"), person}});
-        else if (domain == ReportDomain::Sales && role < 4)
-            q.equals(QLatin1String(sales[role]), person);
-        else if (domain == ReportDomain::Purchase && role < 4)
-            q.equals(QLatin1String(purchase[role]), person);
-        else if (production && role < 8)
-            q.equals(QLatin1String(made[role]), person);
-    }
+    periodBoxes(domain).apply(q, f);
     // 9. the scopes
     q.departScope(scopes, QStringLiteral("a"));
     q.storeScope(scopes, QStringLiteral("a"));

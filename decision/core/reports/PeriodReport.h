@@ -18,7 +18,7 @@
 #pragma once
 
 #include "Workstation.h"
-#include "lists/ListQuery.h"
+#include "lists/ListFilter.h"
 #include "reports/GroupedReport.h"
 
 #include <QDate>
@@ -33,11 +33,7 @@ enum class ReportDomain { Sales, Purchase, Production };
 
 // What the filter boxes of a sales, purchase or production report hold.
 struct PeriodReportFilter {
-    struct Range {
-        bool on = false;
-        int kind = 0;      // the date column, by the box's item
-        QDate from, to;
-    };
+    using Range = ListDateRange;
     Range range1, range2;
     int storeId = 0, clientId = 0, departId = 0;
     QString selfCode, goodsName, model;

@@ -16,46 +16,38 @@ QStringList productionPersonRoles()
 
 ListQuery productionConditions(const ProductionFilter& f, const DataScopes& scopes)
 {
-    static const QStringList dates{QStringLiteral("a.InOutDate"), QStringLiteral("a.PrintDate"), QStringLiteral("a.CheckDate"),
-                                   QStringLiteral("a.SuccEndDate"), QStringLiteral("a.CBHSDate")};
-    static const char* const roles[] = {"a.SellMan",  "a.SafeMan",  "a.MassMan",    "a.InputMan",
-                                        "a.PrintMan", "a.CheckMan", "a.SuccEndMan", "a.CBHSMan"};
+    using F = ProductionFilter;
+    static const ListFilter<F> boxes =
+        ListFilter<F>()
+            .dateRanges({&F::range1, &F::range2}, {"a.InOutDate", "a.PrintDate", "a.CheckDate", "a.SuccEndDate", "a.CBHSDate"})
+            .id("a.StoreID", &F::storeId)
+            .id("a.ClientID", &F::clientId)
+            .id("a.DepartID", &F::departId)
+            .contains("c.SelfCode", &F::selfCode)
+            .contains("c.GoodsName", &F::goodsName)
+            .contains("c.Model", &F::model)
+            .goodsFolder(&F::folderId)
+            .contains("a.UserName", &F::userName)
+            .contains("a.UserTele", &F::userTele)
+            .equalsText("a.UserAddress", &F::userAddress)
+            .contains("a.InOutNo", &F::inOutNo)
+            .contains("a.MadeBaoCode", &F::madeBaoCode)
+            .contains("a.DesignCode", &F::designCode)
+            .contains("a.OldInOutNo", &F::oldInOutNo)
+            .contains("a.Notes", &F::note)
+            .containsIn(&F::otherKind, {"a.SuccEndNote", "a.CBNote"}, &F::otherNotes)
+            .textCondition(&F::stuffNotes, "a.ScRecNum in (select ScRecNum from MadeInfo_Stuff where Notes ILIKE '%' || like_escape(%1)"
+                                           " || '%' ESCAPE '\\')")
+            .choice(&F::check, {{1, "a.InOutFlags & 4 = 0"},
+                                {2, "a.InOutFlags & 4 = 4"},
+                                {3, "a.InOutFlags & 4 = 4 and a.SuccEndDate is null"},
+                                {4, "a.SuccEndDate is not null"}})
+            .choice(&F::print, {{1, "a.InOutFlags & 2 = 0"}, {2, "a.InOutFlags & 2 = 2"}})
+            .choice(&F::typeItem, {{1, "a.InOutType = 0"}, {2, "a.InOutType = 1"}})
+            .person(&F::person, &F::personRole,
+                    {"a.SellMan", "a.SafeMan", "a.MassMan", "a.InputMan", "a.PrintMan", "a.CheckMan", "a.SuccEndMan", "a.CBHSMan"});
     ListQuery q;
-    addRange(q, f.range1, dates);
-    addRange(q, f.range2, dates);
-    q.equals(QStringLiteral("a.StoreID"), f.storeId, f.storeId > 0)
-        .equals(QStringLiteral("a.ClientID"), f.clientId, f.clientId > 0)
-        .equals(QStringLiteral("a.DepartID"), f.departId, f.departId > 0)
-        .contains(QStringLiteral("c.SelfCode"), f.selfCode)
-        .contains(QStringLiteral("c.GoodsName"), f.goodsName)
-        .contains(QStringLiteral("c.Model"), f.model);
-    addFolder(q, f.folderId, QStringLiteral("c"));
-    q.contains(QStringLiteral("a.UserName"), f.userName)
-        .contains(QStringLiteral("a.UserTele"), f.userTele)
-        .equals(QStringLiteral("a.UserAddress"), f.userAddress.trimmed(), !f.userAddress.trimmed().isEmpty())
-        .contains(QStringLiteral("a.InOutNo"), f.inOutNo)
-        .contains(QStringLiteral("a.MadeBaoCode"), f.madeBaoCode)
-        .contains(QStringLiteral("a.DesignCode"), f.designCode)
-        .contains(QStringLiteral("a.OldInOutNo"), f.oldInOutNo)
-        .contains(QStringLiteral("a.Notes"), f.note)
-        .contains(f.otherKind == 1 ? QStringLiteral("a.CBNote") : QStringLiteral("a.SuccEndNote"), f.otherNotes);
-    if (!f.stuffNotes.trimmed().isEmpty())
-        q.where(QStringLiteral("a.ScRecNum in (select ScRecNum from MadeInfo_Stuff where Notes ILIKE '%' || like_escape(:rf_stuff)"
-                               " || '%' ESCAPE '\\')"),
-                {{QStringLiteral(":rf_stuff"), f.stuffNotes.trimmed()}});
-    switch (f.check) {
-    case 1: q.where(QStringLiteral("a.InOutFlags & 4 = 0")); break;
-    case 2: q.where(QStringLiteral("a.InOutFlags & 4 = 4")); break;
-    case 3: q.where(QStringLiteral("a.InOutFlags & 4 = 4 and a.SuccEndDate is null")); break;
-    case 4: q.where(QStringLiteral("a.SuccEndDate is not null")); break;
-    default: break;
-    }
-    if (f.print == 1) q.where(QStringLiteral("a.InOutFlags & 2 = 0"));
-    if (f.print == 2) q.where(QStringLiteral("a.InOutFlags & 2 = 2"));
-    if (f.typeItem == 1) q.where(QStringLiteral("a.InOutType = 0"));
-    if (f.typeItem == 2) q.where(QStringLiteral("a.InOutType = 1"));
-    if (!f.person.trimmed().isEmpty() && f.personRole >= 0 && f.personRole < 8)
-        q.equals(QLatin1String(roles[f.personRole]), f.person.trimmed());
+    boxes.apply(q, f);
     q.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a")).clientScope(scopes.clients, QStringLiteral("a"));
     q.goodsFolderScope(scopes, QStringLiteral("c"));
     q.ownRecords(scopes, QStringLiteral("a.InputMan"));

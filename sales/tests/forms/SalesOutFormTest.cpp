@@ -24,10 +24,26 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
 Currency money(const char* text) { return Currency::parse(QString::fromLatin1(text)).value(); }
+
+// Text typed key by key, as the keyboard or an input method delivers it.
+void typeText(QWidget* w, const QString& text)
+{
+    for (const QChar ch : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+// A key pressed where the focus is, as the keyboard delivers it.
+void pressKey(Qt::Key key)
+{
+    QWidget* at = QApplication::focusWidget();
+    ASSERT_NE(at, nullptr);
+    QTest::keyClick(at, key);
+    QApplication::processEvents();
+}
 
 } // namespace
 
@@ -292,12 +308,12 @@ TEST_F(SalesOutFormTest, AnApprovedOrderIsImportedAndTheParametersShapeTheForm)
     EXPECT_FALSE(f.approveDocument());
 
     f.OldInOutNo->setText(QStringLiteral("DD002"));   // printed, not approved
-    Q_EMIT f.OldInOutNo->returnPressed();
+    QTest::keyClick(f.OldInOutNo, Qt::Key_Return);
     EXPECT_EQ(messages->last(), salestext::NoApprovedOrder);
     EXPECT_TRUE(f.doc().lines().isEmpty());
 
     f.OldInOutNo->setText(QStringLiteral("DD001"));
-    Q_EMIT f.OldInOutNo->returnPressed();
+    QTest::keyClick(f.OldInOutNo, Qt::Key_Return);
     ASSERT_EQ(f.doc().lines().recordCount(), 1);   // the open line, with its open quantity
     EXPECT_EQ(f.doc().lines().asCurrency(QStringLiteral("Amount")), money("20"));
     EXPECT_EQ(f.CMBStore->currentId(), store);
@@ -425,4 +441,51 @@ TEST_F(SalesOutFormTest, ADocumentPrintedOnAnotherWorkstationIsNotPrintedOrPoste
     trigger(f, "BtnSave");
     EXPECT_EQ(messages->last(), stocktext::PrintedNoChange);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOutDetail WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), r}}), 1);
+}
+
+// A new sale's header walked with the keyboard alone: the warehouse typed by a name that a
+// longer name contains, Enter from box to box in their order, an empty 订 单 号 passed
+// without a look-up, 需送货 ticked with Space and left with Enter; the sale is saved with
+// the warehouse that was typed.
+TEST_F(SalesOutFormTest, TheHeaderIsWalkedWithEnterAndTheTypedWarehouseIsSaved)
+{
+    seed::warehouse(db(), {.code = QStringLiteral("02"), .name = u("半成品库"), .kind = 2});   // listed before 成品库
+    setParam(SysParam::ComboIncrementalSearch, 1);
+    loginAdmin();
+    TFrmSellOut f;
+    f.setHosting(BaseForm::Hosting::Tab);
+    open(f);
+    ASSERT_TRUE(f.isEditing());
+    ASSERT_EQ(QApplication::focusWidget(), f.CMBStore);
+    typeText(f.CMBStore, u("成品库"));
+    EXPECT_EQ(f.CMBStore->currentText(), u("成品库"));
+    EXPECT_EQ(f.CMBStore->currentId(), store);
+
+    const struct {
+        QWidget* box;
+        QString typed;
+    } header[] = {
+        {f.CMBClientID, u("城东工地")}, {f.CMBDepartID, QString()},  {f.CMBSellMan, QString::fromLatin1(Salesman)},
+        {f.CMBSellMan2, QString()},     {f.OldInOutNo, QString()},   {f.CustomCode, QString()},
+        {f.UserName, u("李四")},        {f.UserTele, QString()},     {f.UserAddress, QString()},
+        {f.CBLahuo, QString()},         {f.SonghuoDate, QString()},  {f.Invoice, QString()},
+        {f.ReceMoneys, QString()},      {f.RzDBGrid1, QString()},
+    };
+    for (const auto& h : header) {
+        pressKey(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), h.box) << h.box->objectName().toStdString();
+        if (!h.typed.isEmpty()) typeText(h.box, h.typed);
+        if (h.box == f.CBLahuo) pressKey(Qt::Key_Space);   // ticked: the delivery date opens
+    }
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->last().toStdString();   // no look-up of an empty order number
+    EXPECT_TRUE(f.CBLahuo->isChecked());
+
+    addLine(f, QStringLiteral("B01"), QStringLiteral("10"));
+    trigger(f, "BtnSave");
+    ASSERT_EQ(messages->last(), stocktext::SaveOk);
+    const int recnum = f.doc().header().InOutRecnum;
+    EXPECT_EQ(saleValue(recnum, "StoreID").toInt(), store);
+    EXPECT_EQ(saleValue(recnum, "SellMan").toString(), QString::fromLatin1(Salesman));
+    EXPECT_EQ(saleValue(recnum, "UserName").toString(), u("李四"));
+    EXPECT_EQ(saleValue(recnum, "YewuFlag").toInt() & 1, 1);
 }

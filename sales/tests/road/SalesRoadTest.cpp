@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST_F(SalesRoadTest, EveryStepOfTheRoadHappensOnceWhateverTheOtherWorkstationDo
         TFrmSellOut f;
         open(f);
         f.OldInOutNo->setText(QStringLiteral("DD001"));
-        Q_EMIT f.OldInOutNo->returnPressed();
+        QTest::keyClick(f.OldInOutNo, Qt::Key_Return);
         ASSERT_EQ(f.doc().lines().recordCount(), 1);
         // the order's open quantity, less what the operator changes in the line dialog
         testsupport::ModalScript lineScript;

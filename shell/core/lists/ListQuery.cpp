@@ -75,6 +75,21 @@ ListQuery& ListQuery::equals(const QString& column, const QVariant& value, bool 
     return *this;
 }
 
+ListQuery& ListQuery::whereValue(const QString& condition, const QVariant& value)
+{
+    sql_ += QStringLiteral(" and ") + QString(condition).replace(QStringLiteral("%1"), bind(value));
+    return *this;
+}
+
+ListQuery& ListQuery::inGoodsFolder(int folderId, const QString& alias)
+{
+    if (folderId <= 0) return *this;
+    const QString paths = bind(QStringLiteral("%,") + QString::number(folderId) + QStringLiteral(",%"));
+    sql_ += QStringLiteral(" and ") + alias + QStringLiteral(".MuluID in (select MuluID from GoodsMulu where Paths like ") + paths
+        + QStringLiteral(" or MuluID = ") + bind(folderId) + QLatin1Char(')');
+    return *this;
+}
+
 ListQuery& ListQuery::contains(const QString& column, const QString& text)
 {
     const QString t = text.trimmed();
@@ -115,6 +130,13 @@ ListQuery& ListQuery::ownRecords(const DataScopes& s, const QString& column)
 {
     if (s.ownRecordsOnly) sql_ += QStringLiteral(" and ") + column + QStringLiteral(" = ") + bind(s.operatorId);
     return *this;
+}
+
+ListQuery& ListQuery::documentScopes(const DataScopes& s, PartnerKind partners, const QString& ownColumn)
+{
+    const QString header = QStringLiteral("a");
+    departScope(s, header).storeScope(s, header).partnerScope(s, partners, header);
+    return goodsFolderScope(s, QStringLiteral("c")).ownRecords(s, ownColumn);
 }
 
 ListQuery& ListQuery::orderBy(const QString& order)

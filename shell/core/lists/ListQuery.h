@@ -82,9 +82,15 @@ public:
     ListQuery& where(const QString& condition, const SqlParams& params = {});
     // " and column = value" when apply is true.
     ListQuery& equals(const QString& column, const QVariant& value, bool apply = true);
+    // " and " + condition, where every "%1" stands for value, bound once:
+    // whereValue("(a.SellMan = %1 or a.SellMan2 = %1)", person).
+    ListQuery& whereValue(const QString& condition, const QVariant& value);
     // " and column ILIKE %text%" when the trimmed text is not blank (wildcards in the text
     // are taken literally).
     ListQuery& contains(const QString& column, const QString& text);
+    // The goods folder folderId and every folder below it (GoodsMulu.Paths), on alias.MuluID;
+    // nothing for 0.
+    ListQuery& inGoodsFolder(int folderId, const QString& alias = QStringLiteral("c"));
     // from <= column < to + 1 day; a null date leaves its side open.
     ListQuery& dateRange(const QString& column, const QDate& from, const QDate& to);
     // A scope's test (Scopes.h) for the table alias and column ("a", "InStoreID"); an empty
@@ -100,6 +106,10 @@ public:
     ListQuery& goodsFolderScope(const DataScopes& scopes, const QString& alias = QString());
     // Under "own records only" (104060): column = the operator.
     ListQuery& ownRecords(const DataScopes& scopes, const QString& column);
+    // The scopes of a document list, in this order: departments and warehouses of the header
+    // (alias "a"), the partners of a kind, the goods folders of the goods ("c"), and own
+    // records on ownColumn.
+    ListQuery& documentScopes(const DataScopes& scopes, PartnerKind partners, const QString& ownColumn);
     ListQuery& orderBy(const QString& order);
     // This statement (with its order) as part of an outer one, whose "%1" it replaces; its
     // parameters go along. A grouping or ranking over the rows a filtered list would show.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -162,6 +163,46 @@ TEST_F(ListsTest, ANameTypedIntoASearchedComboIsTheNameTyped)
             QTest::sendKeyEvent(QTest::Click, f.combo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
         EXPECT_EQ(f.combo->currentText(), QString::fromUtf8(c.shown)) << c.typed;
         EXPECT_EQ(f.combo->currentIndex(), c.index) << c.typed;
+    }
+}
+
+// Typed key by key, a name that longer names contain is that name, not the first item that
+// contains its first key; a beginning picks the first item that begins with it. The same
+// whether the keys come as key presses or as the input method's committed text (as Chinese
+// is typed).
+TEST_F(ListsTest, ATypedNameThatLongerNamesContainPicksThatName)
+{
+    StyledSample f;
+    f.combo->clear();
+    f.combo->addItems({QStringLiteral("半成品库"), QStringLiteral("成品库二号"), QStringLiteral("成品库"), QStringLiteral("原料库")});
+    dm->SysParams[int(SysParam::ComboIncrementalSearch)] = 1;   // read at the login, before any form is styled
+    StyleForm(&f);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.combo->setFocus();
+    const struct {
+        int before;
+        const char* typed;
+        const char* shown;
+        int index;
+    } cases[] = {{-1, "成品库", "成品库", 2}, {0, "成品库", "成品库", 2}, {-1, "成品", "成品库二号", 1},
+                 {3, "成", "成品库二号", 1}, {-1, "半成品库", "半成品库", 0}, {2, "品库", "半成品库", 0}};
+    for (const bool inputMethod : {false, true}) {
+        for (const auto& c : cases) {
+            f.combo->setCurrentIndex(c.before);
+            f.combo->lineEdit()->selectAll();   // as the focus arriving in the box leaves it
+            for (const QChar ch : QString::fromUtf8(c.typed)) {
+                if (inputMethod) {
+                    QInputMethodEvent commit;
+                    commit.setCommitString(QString(ch));
+                    QApplication::sendEvent(f.combo, &commit);
+                } else {
+                    QTest::sendKeyEvent(QTest::Click, f.combo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+                }
+            }
+            EXPECT_EQ(f.combo->currentText(), QString::fromUtf8(c.shown)) << c.typed << " from " << c.before << " im " << inputMethod;
+            EXPECT_EQ(f.combo->currentIndex(), c.index) << c.typed << " from " << c.before << " im " << inputMethod;
+        }
     }
 }
 

@@ -2,18 +2,23 @@
 
 #include "nav/CommandTable.h"
 #include "nav/Commands.h"
+#include "nav/MenuKeys.h"
 #include "nav/NavWidgets.h"
 #include "nav/Reminders.h"
 #include "ui/BtnImage.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -303,4 +308,133 @@ TEST_F(NavTest, HomePagesAreBuiltWhenFirstShown)
     EXPECT_FALSE(w.navigation()->homePageBuilt(2));
     Q_EMIT child<TBtnImage>(QStringLiteral("BtnImage5"))->clicked();
     EXPECT_EQ(opened().names, QStringList{QStringLiteral("TFrmCaigouIn")});
+}
+
+namespace {
+QMenu* barMenu(TFrmMain& w, const char* id) { return w.MainMenu1->findChild<QMenu*>(QString::fromLatin1(id)); }
+QString openedMenu(TFrmMain& w)
+{
+    QCoreApplication::processEvents();
+    QMenu* m = w.navigation()->menuKeys()->openMenuOfBar();
+    return m ? m->objectName() : QString();
+}
+// The command a menu's Down key lands on first.
+QAction* firstCommand(QMenu* m)
+{
+    const bool disabledToo = m->style()->styleHint(QStyle::SH_Menu_AllowActiveAndDisabled, nullptr, m);
+    for (QAction* a : m->actions())
+        if (!a->isSeparator() && a->isVisible() && (a->isEnabled() || disabledToo)) return a;
+    return nullptr;
+}
+QMenu* menuOpen(TFrmMain& w) { return w.navigation()->menuKeys()->openMenuOfBar(); }
+} // namespace
+
+// The menu bar from the keyboard: F10, or Alt let go alone, opens its first menu with the
+// first command active; Left and Right go along the bar and round its ends, Right goes into
+// a submenu and from a submenu's command on to the next menu, Left out of a submenu, Esc
+// closes; Alt with a letter opens no menu.
+TEST_F(NavTest, TheMainMenuIsOpenedAndWalkedByKeys)
+{
+    registerStandInForms({QStringLiteral("TFrmSellOrder")});
+    loginOperator({600000, 700000, 701900, 700100});
+    TFrmMain& w = showMain();
+    QApplication::setActiveWindow(&w);
+    w.Memo1->setFocus();
+    const QString first = QStringLiteral("mnInit"), purchase = QStringLiteral("mnCaigou"), sales = QStringLiteral("mnSell"),
+                  help = QStringLiteral("mnHelp");
+
+    for (const bool alt : {false, true}) {
+        if (alt) {
+            QTest::keyPress(w.Memo1, Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(w.Memo1, Qt::Key_Alt, Qt::NoModifier);
+        } else {
+            QTest::keyClick(w.Memo1, Qt::Key_F10);
+        }
+        ASSERT_EQ(openedMenu(w), first) << alt;
+        QMenu* m = barMenu(w, "mnInit");
+        EXPECT_EQ(m->activeAction(), firstCommand(m)) << alt;
+        EXPECT_FALSE(barMenu(w, "N1")->isVisible());   // a submenu opens on Right, not by itself
+        EXPECT_TRUE(child<QToolButton>(QStringLiteral("ToolBar2_mnInit"))->isDown());
+        QTest::keyClick(m, Qt::Key_Escape);
+        EXPECT_EQ(openedMenu(w), QString()) << alt;
+        EXPECT_FALSE(child<QToolButton>(QStringLiteral("ToolBar2_mnInit"))->isDown());
+    }
+
+    // along the bar over the menus the operator may not use (生产管理 is not his), round
+    // both ends; Right from a command, Left from anywhere in a menu of the bar
+    QTest::keyClick(w.Memo1, Qt::Key_F10);
+    const struct {
+        Qt::Key key;
+        QString menu;
+    } walk[] = {{Qt::Key_Left, help},     {Qt::Key_Left, sales}, {Qt::Key_Left, purchase},
+                {Qt::Key_Left, first},    {Qt::Key_Left, help},  {Qt::Key_Right, first}};
+    for (const auto& step : walk) {
+        ASSERT_NE(menuOpen(w), nullptr) << step.menu.toStdString();
+        QTest::keyClick(menuOpen(w), step.key);
+        EXPECT_EQ(openedMenu(w), step.menu) << step.menu.toStdString();
+    }
+
+    // 【销售管理】 begins with the submenu 销售订单: Right goes into it, Left back out, and
+    // Right on one of its commands goes on to the next menu of the bar
+    QTest::keyClick(barMenu(w, "mnInit"), Qt::Key_Left);
+    QTest::keyClick(barMenu(w, "mnHelp"), Qt::Key_Left);
+    ASSERT_EQ(openedMenu(w), sales);
+    QMenu* sell = barMenu(w, "mnSell");
+    QMenu* orders = barMenu(w, "N166");
+    ASSERT_EQ(sell->activeAction(), orders->menuAction());
+    QTest::keyClick(sell, Qt::Key_Right);
+    EXPECT_TRUE(orders->isVisible());
+    EXPECT_EQ(openedMenu(w), sales);
+    QTest::keyClick(orders, Qt::Key_Left);
+    EXPECT_FALSE(orders->isVisible());
+    EXPECT_TRUE(sell->isVisible());
+    QTest::keyClick(sell, Qt::Key_Right);
+    ASSERT_TRUE(orders->isVisible());
+    QTest::keyClick(orders, Qt::Key_Right);
+    EXPECT_FALSE(orders->isVisible());
+    ASSERT_EQ(openedMenu(w), help);
+    QTest::keyClick(menuOpen(w), Qt::Key_Escape);
+
+    // Alt with a letter is a key of its own, not the menu bar's
+    QTest::keyClick(w.Memo1, Qt::Key_X, Qt::AltModifier);
+    EXPECT_EQ(openedMenu(w), QString());
+}
+
+// Each module button is pressed with Alt and its letter while the home tab shows, and its
+// tool tip tells the key; no other key of the window is the same.
+TEST_F(NavTest, ModuleButtonsArePressedWithAltAndTheirLetter)
+{
+    loginAdmin();
+    TFrmMain& w = showMain();
+    QApplication::setActiveWindow(&w);
+    w.Memo1->setFocus();
+    const struct {
+        const char* button;
+        Qt::Key letter;
+        int page;
+    } cases[] = {{"BtnImageCaigou", Qt::Key_C, 1}, {"BtnImageShengc", Qt::Key_S, 2}, {"BtnImageSell", Qt::Key_X, 3},
+                 {"BtnImageStore", Qt::Key_K, 4},  {"BtnImageSonghuo", Qt::Key_H, 5}, {"BtnImageZhangwu", Qt::Key_Z, 7},
+                 {"BtnImageXT", Qt::Key_W, 11}};
+    for (const auto& c : cases) {
+        auto* b = child<TBtnImage>(QString::fromLatin1(c.button));
+        EXPECT_EQ(b->toolTip(), b->accessibleName() + QStringLiteral(" (Alt+") + QChar(char16_t(c.letter)) + QLatin1Char(')'))
+            << c.button;
+        QTest::keyClick(w.Memo1, c.letter, Qt::AltModifier);
+        EXPECT_EQ(w.PageMain->currentIndex(), c.page) << c.button;
+    }
+
+    // every key with Alt in the window, once: shortcuts, actions, and the letters of buttons and labels
+    QStringList altKeys;
+    auto note = [&](const QKeySequence& k) {
+        if (!k.isEmpty() && (k[0].keyboardModifiers() & Qt::AltModifier)) altKeys << k.toString(QKeySequence::PortableText);
+    };
+    for (QShortcut* s : w.findChildren<QShortcut*>()) note(s->key());
+    for (QAction* a : w.findChildren<QAction*>())
+        for (const QKeySequence& k : a->shortcuts()) note(k);
+    for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) note(QKeySequence::mnemonic(b->text()));
+    for (QLabel* l : w.findChildren<QLabel*>())
+        if (l->buddy()) note(QKeySequence::mnemonic(l->text()));
+    QStringList unique = altKeys;
+    unique.removeDuplicates();
+    EXPECT_EQ(altKeys, unique);
 }
