@@ -171,5 +171,5 @@ void TFrmFixedClear::print()
     if (!HasRight(Right::AssetDisposalPrint) || !hasRows()) return;
     const QString code = ADOQuery1->asString(QStringLiteral("FixCode"));
     guarded<std::exception>(formClassName(), QStringLiteral("BtnPrintClick"), caption(),
-                            [&] { PrintDocument(code, 17, 0, QString(), this); });
+                            [&] { PrintDocument(code, PrintKind::AssetDisposal, 0, QString(), this); });
 }

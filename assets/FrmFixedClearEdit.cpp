@@ -166,7 +166,7 @@ bool TFrmFixedClearEdit::save(bool print)
     if (print) {
         // the disposal is saved; a printer failure only leaves the record unprinted
         guarded<std::exception>(formClassName(), QStringLiteral("BtnSavePrintClick"), caption(),
-                                [&] { PrintDocument(lookup_->loaded(), 17, 0, QString(), this); });
+                                [&] { PrintDocument(lookup_->loaded(), PrintKind::AssetDisposal, 0, QString(), this); });
     }
     closeWithResult(QDialog::Accepted);
     return true;

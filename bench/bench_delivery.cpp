@@ -97,7 +97,8 @@ int main(int argc, char** argv)
     Connection& db = *dm.ADOConnection1;
     const int rounds = qEnvironmentVariableIntValue("BRIXEL_BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("BRIXEL_BENCH_ROUNDS") : 50;
     dm.OperatorID = QStringLiteral("1001");
-    for (const auto& [id, value] : {std::pair{35, 1}, {36, 0}, {37, 0}, {40, 0}}) dm.SysParams[id] = value;
+    for (const auto& [id, value] : {std::pair{SysParam::DeliveryApproval, 1}, {SysParam::DispatchCondition, 0},
+            {SysParam::DeliveryGoodsTextMode, 0}, {SysParam::DeliveryCancelScope, 0}}) dm.SysParams[int(id)] = value;
 
     const QDate last = db.scalar(QStringLiteral("SELECT max(InOutDate)::date FROM StoreGoodsInOut")).toDate();
     const QVariant counts = db.scalar(QStringLiteral("SELECT format('%s documents, %s needing transport, %s trips', (SELECT count(*) FROM StoreGoodsInOut),"

@@ -81,7 +81,9 @@ int receiptSteps(TDM_data& dm, int rounds)
     Connection& db = *dm.ADOConnection1;
     // the buyer; print and approval separate, ledger at print, no plan, no payment form
     dm.OperatorID = QStringLiteral("1001");
-    for (const auto& [id, value] : {std::pair{27, 1}, {28, 0}, {30, 0}, {31, 2}, {22, 0}}) dm.SysParams[id] = value;
+    for (const auto& [id, value] : {std::pair{SysParam::PrintSeparateFromApproval, 1}, {SysParam::LedgerPostingMoment, 0},
+            {SysParam::NegativeStockAllowed, 0}, {SysParam::OrderQuantityMoment, 2},
+            {SysParam::PurchasePaymentFormMoment, 0}}) dm.SysParams[int(id)] = value;
     Workstation env = Workstation::program();
     env.hasRight = [](int) { return true; };
 

@@ -50,7 +50,10 @@ int main(int argc, char** argv)
     // the manager; print and approval separate, ledger at print, approval tests stock, no
     // order, commissions from the settings, no receipt form
     dm.OperatorID = QStringLiteral("1001");
-    for (const auto& [id, value] : {std::pair{27, 1}, {28, 0}, {30, 0}, {31, 2}, {34, 0}, {45, 0}, {20, 0}}) dm.SysParams[id] = value;
+    for (const auto& [id, value] : {std::pair{SysParam::PrintSeparateFromApproval, 1}, {SysParam::LedgerPostingMoment, 0},
+            {SysParam::NegativeStockAllowed, 0}, {SysParam::OrderQuantityMoment, 2},
+            {SysParam::SalesReceiptFormMoment, 0}, {SysParam::CommissionMode, 0},
+            {SysParam::SalesPriceMode, 0}}) dm.SysParams[int(id)] = value;
     Workstation env = Workstation::program();
     env.hasRight = [](int) { return true; };
 

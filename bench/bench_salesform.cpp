@@ -44,7 +44,7 @@ int main(int argc, char** argv)
     TDM_data& dm = bench.dm;
     InstallShellServices();
     dm.OperatorID = QStringLiteral("admin");
-    dm.SysParams[32] = 1;
+    dm.SysParams[int(SysParam::SeparateApprovalStep)] = 1;
     PGconn* pg = dm.ADOConnection1->handle();
     const int runs = qEnvironmentVariableIntValue("BRIXEL_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("BRIXEL_BENCH_RUNS") : 5;
 

@@ -50,10 +50,10 @@ int main(int argc, char** argv)
 
     // the warehouse operator; print and approval separate, ledger at print, approval tests stock
     dm.OperatorID = QStringLiteral("5001");
-    dm.SysParams[27] = 1;
-    dm.SysParams[28] = 0;
-    dm.SysParams[30] = 0;
-    dm.SysParams[31] = 2;
+    dm.SysParams[int(SysParam::PrintSeparateFromApproval)] = 1;
+    dm.SysParams[int(SysParam::LedgerPostingMoment)] = 0;
+    dm.SysParams[int(SysParam::NegativeStockAllowed)] = 0;
+    dm.SysParams[int(SysParam::OrderQuantityMoment)] = 2;
     Workstation env = Workstation::program();
     env.hasRight = [](int) { return true; };
 

@@ -211,7 +211,7 @@ ListQuery TDeliveryDispatchForm::baseQuery()
 
 void TDeliveryDispatchForm::baseConditions(ListQuery& q)
 {
-    q.where(DispatchCondition(GetSysbaseValue(35), GetSysbaseValue(36)).mid(QStringLiteral(" and ").size()));
+    q.where(DispatchCondition(GetSysbaseValue(SysParam::DeliveryApproval), GetSysbaseValue(SysParam::DispatchCondition)).mid(QStringLiteral(" and ").size()));
 }
 
 void TDeliveryDispatchForm::SaveClick()
@@ -239,9 +239,9 @@ void TDeliveryDispatchForm::SaveClick()
     }
     bool printed = false;
     if (!out.trips.isEmpty()) {
-        const int p39 = GetSysbaseValue(39);
+        const int p39 = GetSysbaseValue(SysParam::PrintAfterDispatch);
         if (p39 == 2 || (p39 == 1 && AskSysQuestion(deliverytext::PrintQuestion, this))) {
-            const int kind = int(SlipKindFor(class_, GetSysbaseValue(38)));
+            const int kind = int(SlipKindFor(class_, GetSysbaseValue(SysParam::DeliveryNoteWithLines)));
             // the notes' template before any print dialog: a note that cannot be printed is
             // said once, and no trip counts as printed
             if (PrintCanStart(this, QStringLiteral("SaveClick"), QStringLiteral("打印出错！"),

@@ -78,7 +78,7 @@ ListQuery TFrmCarDeliveryCheck::baseQuery()
 
 void TFrmCarDeliveryCheck::baseConditions(ListQuery& q)
 {
-    const int p35 = GetSysbaseValue(35);
+    const int p35 = GetSysbaseValue(SysParam::DeliveryApproval);
     if (p35 == 0) q.where(QStringLiteral("1 = 0"));
     if (p35 == 2) q.where(QStringLiteral("a.QuxiaoDate is not null"));
 }

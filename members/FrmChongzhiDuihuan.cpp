@@ -332,7 +332,7 @@ bool TFrmChongzhiDuihuan::SaveClick(bool print)
         return false;
     }
     const Workstation ws = Workstation::program();
-    const int printKind = kind_ == JournalKind::Redemption ? 11 : 10;
+    const PrintKind printKind = kind_ == JournalKind::Redemption ? PrintKind::MemberRedemption : PrintKind::MemberRecharge;
     if (print && !PrintCanStart(this, QStringLiteral("print"), QStringLiteral("打印出错！"),
                                 [&] { RequireReportFile(PrintDocumentTemplate(printKind)); }))
         return false;

@@ -43,7 +43,7 @@ void TFrmCustomBrth::formShow()
 
 ListQuery TFrmCustomBrth::listQuery()
 {
-    return members::memberBirthdayQuery(OperatorScopes(), Workstation::program().parameter(12));
+    return members::memberBirthdayQuery(OperatorScopes(), Workstation::program().parameter(SysParam::BirthdayReminderDays));
 }
 
 void TFrmCustomBrth::afterRefresh()

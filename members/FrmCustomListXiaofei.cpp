@@ -5,6 +5,7 @@
 #include "Guarded.h"
 #include "Launchers.h"
 #include "LoginState.h"
+#include "MemberJournal.h"
 #include "db/DataSet.h"
 #include "lists/ComboFillers.h"
 #include "lists/DocumentFilterPanel.h"
@@ -118,7 +119,7 @@ void TFrmCustomListXiaofei::updateButtons()
     const bool rows = ADOQuery1->isActive() && !ADOQuery1->isEmpty();
     BtnCustomer->setEnabled(rows && HasRight(int(Right::ConsumptionDetailsCustomer)));
     const int kind = rows ? ADOQuery1->value(QStringLiteral("XFtype")).toInt() : -1;
-    BtnPrint->setEnabled(rows && (kind == 1 || kind == 2) && HasRight(int(Right::ConsumptionDetailsPrivilegedPrint)));
+    BtnPrint->setEnabled(rows && (kind == int(JournalKind::Recharge) || kind == int(JournalKind::Redemption)) && HasRight(int(Right::ConsumptionDetailsPrivilegedPrint)));
 }
 
 void TFrmCustomListXiaofei::rowDoubleClicked(int) { CustomerClick(); }
@@ -138,7 +139,8 @@ void TFrmCustomListXiaofei::PrintClick()
     updateButtons();
     if (!BtnPrint->isEnabled()) return;
     const QString number = ADOQuery1->value(QStringLiteral("XFCode")).toString().trimmed();
-    const int kind = ADOQuery1->value(QStringLiteral("XFtype")).toInt() + 9;
+    const PrintKind kind = ADOQuery1->value(QStringLiteral("XFtype")).toInt() == int(JournalKind::Redemption) ? PrintKind::MemberRedemption
+                                                                                                         : PrintKind::MemberRecharge;
     if (guardedStep<std::exception>(this, QStringLiteral("BtnPrintClick"), QStringLiteral("打印出错！"),
                                     [&] { PrintDocument(number, kind, 0, QString(), this); }))
         refresh();

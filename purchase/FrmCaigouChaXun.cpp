@@ -9,6 +9,7 @@
 #include "Launchers.h"
 #include "DataModule.h"
 #include "LoginState.h"
+#include "names/Documents.h"
 #include "PurchaseTexts.h"
 #include "StockFilterBoxes.h"
 #include "StockTexts.h"
@@ -122,7 +123,7 @@ bool TFrmCaigouChaXun::privilegedEditable() const
 {
     if (currentId() <= 0 || !HasRight(Right::PurchasePrivilegedEdit) || !HasLauncher(kPrivilegedEdit)) return false;
     const int type = ADOQuery1->asInteger(QStringLiteral("InOutType"));
-    return type == 11 || type == 12;
+    return type == int(StockDocType::PurchaseReceipt) || type == int(StockDocType::PurchaseReturn);
 }
 
 RowCommands TFrmCaigouChaXun::commandsOfRow() const
@@ -155,7 +156,7 @@ bool TFrmCaigouChaXun::editRow()
 {
     if (!commandsOfRow().edit) return false;
     const int id = currentId();
-    if (ADOQuery1->asInteger(QStringLiteral("InOutType")) == 11) ShowPurchaseReceipt(id, 0, 1, this);
+    if (ADOQuery1->asInteger(QStringLiteral("InOutType")) == int(StockDocType::PurchaseReceipt)) ShowPurchaseReceipt(id, 0, 1, this);
     else ShowPurchaseReturn(id, 0, 1, 0, this);
     refresh();
     return true;

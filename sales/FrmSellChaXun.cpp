@@ -9,6 +9,7 @@
 #include "Launchers.h"
 #include "DataModule.h"
 #include "LoginState.h"
+#include "names/Documents.h"
 #include "SalesTexts.h"
 #include "StockFilterBoxes.h"
 #include "StockTexts.h"
@@ -171,7 +172,7 @@ bool TFrmSellChaXun::editRow()
 {
     if (!commandsOfRow().edit) return false;
     const int id = currentId();
-    if (ADOQuery1->asInteger(QStringLiteral("InOutType")) == 16) ShowSalesDocument(id, -1, 1, this);
+    if (ADOQuery1->asInteger(QStringLiteral("InOutType")) == int(StockDocType::SalesOutbound)) ShowSalesDocument(id, -1, 1, this);
     else ShowSalesReturn(id, -1, 1, 0, this);
     refresh();
     return true;

@@ -6,6 +6,7 @@
 #include "FrmOutStoreInfo.h"
 #include "Launchers.h"
 #include "LoginState.h"
+#include "names/Documents.h"
 #include "StockFilterBoxes.h"
 #include "db/DataSet.h"
 
@@ -95,8 +96,8 @@ ListQuery TFrmGoodsCodeInoutChaXun::listQuery() { return stock::movementQuery(Op
 
 QString TFrmGoodsCodeInoutChaXun::editLauncher(int type) const
 {
-    if (type == 2) return QStringLiteral("ShowTransferDocument");
-    if (type == 4) return QStringLiteral("ShowAssemblyDocument");
+    if (type == int(StockDocType::Transfer)) return QStringLiteral("ShowTransferDocument");
+    if (type == int(StockDocType::Assembly)) return QStringLiteral("ShowAssemblyDocument");
     return QString();
 }
 

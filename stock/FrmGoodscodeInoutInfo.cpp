@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "Guarded.h"
+#include "names/Documents.h"
 #include "StockDocumentView.h"
 #include "db/Connection.h"
 #include "lists/ComboFillers.h"
@@ -67,7 +68,8 @@ void TFrmGoodscodeInoutInfo::documentShown()
     SPChecker->setText(QStringLiteral("审核：") + v.checkerName());
     SPCheckDate->setText(QStringLiteral("审核日期：") + v.checkDateText());
     // purchase documents name their pick-up contact
-    const bool purchase = v.inOutType() == 11 || v.inOutType() == 12 || v.inOutType() == 13;
+    const bool purchase = v.inOutType() == int(StockDocType::PurchaseReceipt) || v.inOutType() == int(StockDocType::PurchaseReturn)
+        || v.inOutType() == int(StockDocType::PurchasePriceChange);
     const std::pair<QLineEdit*, std::pair<const char*, const char*>> labels[] = {
         {UserName, {"客户姓名", "联 系 人"}}, {UserTele, {"客户电话", "联系电话"}}, {UserAddress, {"客户地址", "拉货地址"}}};
     for (const auto& [box, texts] : labels)

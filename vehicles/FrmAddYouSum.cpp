@@ -4,7 +4,7 @@ namespace {
 
 VehicleStatsSetup frmAddYouSumSetup()
 {
-    return VehicleStatsSetup{vehicles::RecordKind::Fuel,
+    return VehicleStatsSetup{vehicles::RecordType::Fuel,
                              "FrmAddYouSum",
                              "加油统计",
                              "DBGrid1_AddYouSum",

@@ -4,7 +4,7 @@ namespace {
 
 VehicleStatsSetup frmSelfCarSumSetup()
 {
-    return VehicleStatsSetup{vehicles::RecordKind::InternalUse,
+    return VehicleStatsSetup{vehicles::RecordType::InternalUse,
                              "FrmSelfCarSum",
                              "内用统计",
                              "DBGrid1_SelfCarListSum",

@@ -4,7 +4,7 @@ namespace {
 
 VehicleStatsSetup frmSumBaoYangSetup()
 {
-    return VehicleStatsSetup{vehicles::RecordKind::Maintenance,
+    return VehicleStatsSetup{vehicles::RecordType::Maintenance,
                              "FrmSumBaoYang",
                              "维保统计",
                              "DBGrid1_BaoYangSum",

@@ -4,7 +4,7 @@ namespace {
 
 VehicleStatsSetup frmSumBaoxianSetup()
 {
-    return VehicleStatsSetup{vehicles::RecordKind::Insurance,
+    return VehicleStatsSetup{vehicles::RecordType::Insurance,
                              "FrmSumBaoxian",
                              "保险统计",
                              "DBGrid1_BaoxianSum",

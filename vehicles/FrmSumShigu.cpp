@@ -4,7 +4,7 @@ namespace {
 
 VehicleStatsSetup frmSumShiguSetup()
 {
-    return VehicleStatsSetup{vehicles::RecordKind::Accident,
+    return VehicleStatsSetup{vehicles::RecordType::Accident,
                              "FrmSumShigu",
                              "事故统计",
                              "DBGrid1_ShiguListSum",

@@ -4,7 +4,7 @@ namespace {
 
 VehicleStatsSetup frmSumWeizhangSetup()
 {
-    return VehicleStatsSetup{vehicles::RecordKind::Violation,
+    return VehicleStatsSetup{vehicles::RecordType::Violation,
                              "FrmSumWeizhang",
                              "违章统计",
                              "DBGrid1_WeizhangSum",

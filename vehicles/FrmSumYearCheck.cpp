@@ -4,7 +4,7 @@ namespace {
 
 VehicleStatsSetup frmSumYearCheckSetup()
 {
-    return VehicleStatsSetup{vehicles::RecordKind::AnnualCheck,
+    return VehicleStatsSetup{vehicles::RecordType::AnnualCheck,
                              "FrmSumYearCheck",
                              "年检统计",
                              "DBGrid1_YearCheckSum",

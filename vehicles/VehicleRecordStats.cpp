@@ -28,8 +28,8 @@
 TVehicleRecordStats::TVehicleRecordStats(VehicleStatsSetup setup, QWidget* parent)
     : TListFormBase(parent), setup_(std::move(setup))
 {
-    using vehicles::RecordKind;
-    const RecordKind k = setup_.kind;
+    using vehicles::RecordType;
+    const RecordType k = setup_.kind;
     setObjectName(QString::fromLatin1(setup_.objectName));
     setCaption(u(setup_.caption));
     setGridKey(QString::fromLatin1(setup_.gridKey1));

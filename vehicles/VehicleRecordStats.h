@@ -28,7 +28,7 @@ struct VehicleStatsPane {
 };
 
 struct VehicleStatsSetup {
-    vehicles::RecordKind kind;
+    vehicles::RecordType kind;
     const char* objectName;
     const char* caption;
     const char* gridKey1;

@@ -28,9 +28,9 @@ protected:
         seed::staff(db(), {.code = QStringLiteral("0201"), .name = u("出纳"), .roles = staffrole::Finance, .depart = Depart, .onDuty = 1});
         seed::partner(db(), {.id = Client, .code = QStringLiteral("KH01"), .name = u("红星建材"), .kind = 1});
         dm->OperatorDepartID = Depart;
-        param(33, 0);
-        param(34, 0);
-        param(7, 0);
+        param(SysParam::SalesReceiptToLedger, 0);
+        param(SysParam::SalesReceiptFormMoment, 0);
+        param(SysParam::ReceiptChecksVouchers, 0);
     }
     void TearDown() override
     {
@@ -39,10 +39,10 @@ protected:
     }
 
     // A system parameter for the sales engine and for the forms (the login's cache).
-    void param(int id, int value)
+    void param(SysParam p, int value)
     {
-        params[id] = value;
-        dm->SysParams[id] = value;
+        params[int(p)] = value;
+        dm->SysParams[int(p)] = value;
     }
 
     Workstation moneyEnv(Connection* c = nullptr)

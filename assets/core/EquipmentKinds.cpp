@@ -4,11 +4,18 @@ namespace equipment {
 
 namespace {
 
+// The numbering series and print kinds of the record kinds, in RecordKind's order.
+constexpr NumberingKind kEquipmentNumbering[] = {NumberingKind::AssetAccident, NumberingKind::AssetMaintenance,
+                                                 NumberingKind::AssetEnergy, NumberingKind::AssetInspection,
+                                                 NumberingKind::AssetRental};
+constexpr PrintKind kEquipmentPrintKinds[] = {PrintKind::AssetAccident, PrintKind::AssetMaintenance, PrintKind::AssetEnergy,
+                                              PrintKind::AssetInspection, PrintKind::AssetRental};
+
 KindInfo makeInfo(RecordKind kind)
 {
     const int k = int(kind);
     const int block = 910600 + 100 * k;
-    KindInfo i{kind, {}, {}, {}, {}, {}, {}, NumberingKind(36 + k), PrintKind(18 + k), 0,
+    KindInfo i{kind, {}, {}, {}, {}, {}, {}, kEquipmentNumbering[k], kEquipmentPrintKinds[k], 0,
                Right(block + 1), Right(block + 2), Right(block + 3), Right(block + 4), Right(block + 5),
                {}, {}, false, {}};
     const std::pair<QString, QString> notes{QStringLiteral("备注"), QStringLiteral("Notes")};

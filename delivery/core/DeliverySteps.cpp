@@ -4,6 +4,7 @@
 
 #include "db/Connection.h"
 #include "docs/DocRoutines.h"
+#include "names/Documents.h"
 
 #include <QSet>
 
@@ -34,14 +35,14 @@ const SettleTexts& settleTexts(TripClass c)
 // Whether the dispatch of class c tests the stock of a document of that type.
 bool stockTested(TripClass c, int type, int param36)
 {
-    if (c == TripClass::Delivery) return type == 16 && param36 == 2;
-    return type == 2 || type == 12;
+    if (c == TripClass::Delivery) return type == int(StockDocType::SalesOutbound) && param36 == 2;
+    return type == int(StockDocType::Transfer) || type == int(StockDocType::PurchaseReturn);
 }
 
 bool ofClass(TripClass c, int type)
 {
-    if (c == TripClass::Delivery) return type == 16 || type == 17;
-    return type == 2 || type == 11 || type == 12;
+    if (c == TripClass::Delivery) return type == int(StockDocType::SalesOutbound) || type == int(StockDocType::SalesReturn);
+    return type == int(StockDocType::Transfer) || type == int(StockDocType::PurchaseReceipt) || type == int(StockDocType::PurchaseReturn);
 }
 
 QVariant opt(const std::optional<Currency>& v) { return v ? v->toVariant() : QVariant(); }
@@ -96,7 +97,7 @@ QString BatchOutcome::summary(const QString& success) const
 
 DeliverySteps::DeliverySteps(Workstation env) : env_(std::move(env)) {}
 
-int DeliverySteps::param(int id) const { return env_.param ? env_.param(id) : 0; }
+int DeliverySteps::param(SysParam p) const { return env_.parameter(p); }
 
 void DeliverySteps::log(const QString& menu, const QString& remark) const
 {
@@ -141,7 +142,7 @@ StepResult DeliverySteps::dispatch(const DispatchInput& in, DispatchOutcome& out
         return StepResult::refuse(deliverytext::NoRight);
     out = {};
     Connection& db = *env_.db;
-    const int p35 = param(35), p36 = param(36);
+    const int p35 = param(SysParam::DeliveryApproval), p36 = param(SysParam::DispatchCondition);
     if (in.vehicles.isEmpty()) return StepResult::refuse(deliverytext::ChooseVehicles);
     for (const DispatchDocument& d : in.documents) {
         if (!stockTested(in.tripClass, d.InOutType, p36)) continue;
@@ -289,7 +290,7 @@ StepResult DeliverySteps::settle(TripClass c, const TripInput& in) const
     change.nextDate = in.nextDate;
     change.tripDelDate = trip.DelDate;
     change.DelID = in.DelID;
-    ApplyTripChange(db, doc, change, env_.operatorId, param(35));
+    ApplyTripChange(db, doc, change, env_.operatorId, param(SysParam::DeliveryApproval));
     const SettleTexts& tx = settleTexts(c);
     log(tx.menu, tx.remark + trip.DelCode);
     t.commit();
@@ -355,7 +356,7 @@ StepResult DeliverySteps::correct(const TripInput& in) const
     change.nextDate = in.nextDate;
     change.tripDelDate = trip.DelDate;
     change.DelID = in.DelID;
-    ApplyTripChange(db, doc, change, env_.operatorId, param(35));
+    ApplyTripChange(db, doc, change, env_.operatorId, param(SysParam::DeliveryApproval));
     log(deliverytext::MenuCorrect, QStringLiteral("配送单号：") + trip.DelCode);
     t.commit();
     return StepResult::done();
@@ -398,7 +399,7 @@ StepResult DeliverySteps::cancel(const QVector<CancelRow>& rows, BatchOutcome& o
     out = {};
     if (rows.isEmpty()) return StepResult::refuse(deliverytext::ChooseDocuments);
     Connection& db = *env_.db;
-    const bool wholeDocument = param(40) == 1;
+    const bool wholeDocument = param(SysParam::DeliveryCancelScope) == 1;
     QSet<QString> handled;
     for (const CancelRow& row : rows) {
         const QString name = wholeDocument ? row.InOutNo : row.DelCode;
@@ -428,7 +429,7 @@ StepResult DeliverySteps::cancel(const QVector<CancelRow>& rows, BatchOutcome& o
             }
             TripChange change;
             change.kind = TripChange::Cancelled;
-            ApplyTripChange(db, doc, change, env_.operatorId, param(35));
+            ApplyTripChange(db, doc, change, env_.operatorId, param(SysParam::DeliveryApproval));
             log(deliverytext::MenuCancel,
                 wholeDocument ? QStringLiteral("业务单号：") + row.InOutNo : QStringLiteral("配送单号：") + row.DelCode);
             t.commit();

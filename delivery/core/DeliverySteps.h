@@ -126,7 +126,7 @@ public:
 
 private:
     StepResult checkTrip(const TripInput& in, bool correction, TripClass c, TripFigures& figures) const;
-    int param(int id) const;
+    int param(SysParam p) const;
     void log(const QString& menu, const QString& remark) const;
 
     Workstation env_;

@@ -1,11 +1,15 @@
 #include "MadeOrderPrintData.h"
 
+#include "MadeOrderKind.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
 
 namespace production {
 
-QString madeOrderTemplate(int inOutType) { return inOutType == 1 ? QStringLiteral("委托加工单") : QStringLiteral("生产单"); }
+QString madeOrderTemplate(int inOutType)
+{
+    return inOutType == int(MadeType::Outsourcing) ? QStringLiteral("委托加工单") : QStringLiteral("生产单");
+}
 
 QString openMadeOrderPrintData(Connection& db, int ScRecNum, DataSet& doc, DataSet& lines)
 {

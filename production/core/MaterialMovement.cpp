@@ -4,6 +4,7 @@
 
 #include "db/Connection.h"
 #include "db/DataSet.h"
+#include "names/Documents.h"
 
 namespace production {
 
@@ -98,9 +99,9 @@ int materialDocumentType(MaterialStage stage, int param43)
 {
     switch (stage) {
     case MaterialStage::Prepare: return 0;
-    case MaterialStage::Issue: return param43 == 1 ? 19 : 0;
-    case MaterialStage::Use: return param43 == 2 ? 19 : 0;
-    case MaterialStage::Return: return param43 == 1 ? 18 : 0;
+    case MaterialStage::Issue: return param43 == 1 ? int(StockDocType::MaterialOut) : 0;
+    case MaterialStage::Use: return param43 == 2 ? int(StockDocType::MaterialOut) : 0;
+    case MaterialStage::Return: return param43 == 1 ? int(StockDocType::MaterialIn) : 0;
     }
     return 0;
 }
@@ -207,7 +208,7 @@ StepResult moveMaterials(const Workstation& ws, MaterialStage stage, const Mater
         h.UserTele = order.UserTele;
         h.UserAddress = order.UserAddress;
         h.YewuCode = order.InOutNo;
-        const stock::StockKind& kind = docType == 19 ? static_cast<const stock::StockKind&>(MaterialIssueKind::instance())
+        const stock::StockKind& kind = docType == int(StockDocType::MaterialOut) ? static_cast<const stock::StockKind&>(MaterialIssueKind::instance())
                                                      : static_cast<const stock::StockKind&>(MaterialReceiptKind::instance());
         // a document the order cannot give (its warehouse or person not offered to this
         // operator) fails the whole movement

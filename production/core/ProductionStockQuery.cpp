@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/DataSet.h"
+#include "names/Documents.h"
 #include "names/Rights.h"
 
 namespace production {
@@ -46,7 +47,8 @@ const ListFilter<ProductionStockFilter>& productionStockBoxes()
             .contains("a.InOutNo", &F::inOutNo)
             .contains("a.Note", &F::note)
             .choice(&F::direction, {{1, "a.InOutFlags & 1 = 0"}, {2, "a.InOutFlags & 1 = 1"}})
-            .itemEquals("a.InOutType", &F::typeItem, {18, 19, 20})
+            .itemEquals("a.InOutType", &F::typeItem,
+                        {int(StockDocType::MaterialIn), int(StockDocType::MaterialOut), int(StockDocType::ProductionIntake)})
             .person(&F::person, &F::personRole, {"a.SellMan", "a.CheckMan", "a.ZDMan", "a.PrintMan"}, "a.SellMan");
     return boxes;
 }

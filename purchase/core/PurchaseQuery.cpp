@@ -1,5 +1,6 @@
 #include "PurchaseQuery.h"
 
+#include "names/Documents.h"
 #include "PurchaseKinds.h"
 #include "StockTexts.h"
 
@@ -80,7 +81,8 @@ const ListFilter<PurchaseFilter>& purchaseBoxes()
                                   {2, "coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) <> 0 AND coalesce(a.DJMoneys, 0) <> 0"},
                                   {3, "a.SYDate IS NULL AND coalesce(a.DJMoneys, 0) <> 0"},
                                   {4, "(a.SYDate IS NOT NULL OR coalesce(a.DJMoneys, 0) = 0)"}})
-            .itemEquals("a.InOutType", &F::typeItem, {11, 12, 13})
+            .itemEquals("a.InOutType", &F::typeItem,
+                        {int(StockDocType::PurchaseReceipt), int(StockDocType::PurchaseReturn), int(StockDocType::PurchasePriceChange)})
             .person(&F::person, &F::personRole, {"a.SellMan", "a.CheckMan", "a.ZDMan", "a.PrintMan"});
     return boxes;
 }
@@ -116,13 +118,13 @@ RowCommands rowCommands(int type, int flags, bool repriced, bool separateApprova
     RowCommands c;
     const bool printed = flags & 2, approved = flags & 4;
     const bool changeable = separateApproval ? !approved : !printed;
-    if (changeable && type == 11) c.edit = right(Right::PurchaseReceiptEdit);
-    if (changeable && type == 12) c.edit = right(Right::PurchaseReturnEdit);
-    c.reprint = printed && (type == 11 || type == 12) && right(Right::PurchaseQueryPrivilegedPrint);
-    c.returnGoods = type == 11 && approved && right(Right::PurchaseReturn);
-    c.remove = !approved && (type == 11 || type == 12) && right(Right::PurchaseQueryPrivilegedDelete);
+    if (changeable && type == int(StockDocType::PurchaseReceipt)) c.edit = right(Right::PurchaseReceiptEdit);
+    if (changeable && type == int(StockDocType::PurchaseReturn)) c.edit = right(Right::PurchaseReturnEdit);
+    c.reprint = printed && (type == int(StockDocType::PurchaseReceipt) || type == int(StockDocType::PurchaseReturn)) && right(Right::PurchaseQueryPrivilegedPrint);
+    c.returnGoods = type == int(StockDocType::PurchaseReceipt) && approved && right(Right::PurchaseReturn);
+    c.remove = !approved && (type == int(StockDocType::PurchaseReceipt) || type == int(StockDocType::PurchaseReturn)) && right(Right::PurchaseQueryPrivilegedDelete);
     c.approve = printed && !approved && right(Right::PurchaseReceiptApproval);
-    c.reprice = (type == 11 || type == 12) && approved && !repriced && right(Right::PurchasePriceChange);
+    c.reprice = (type == int(StockDocType::PurchaseReceipt) || type == int(StockDocType::PurchaseReturn)) && approved && !repriced && right(Right::PurchasePriceChange);
     return c;
 }
 

@@ -19,8 +19,8 @@ protected:
         if (HasFatalFailure()) return;
         seed::partner(db(), {.id = Supplier, .code = QStringLiteral("GY01"), .name = u("华强页岩矿"), .kind = 0});
         brick = addGoods(QStringLiteral("B01"), 0, "4");
-        param(21, 0);
-        param(22, 0);
+        param(SysParam::PurchasePaymentToLedger, 0);
+        param(SysParam::PurchasePaymentFormMoment, 0);
     }
 
     // A new purchase document of the kind with the header an operator would fill.

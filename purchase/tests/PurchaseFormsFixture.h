@@ -57,7 +57,10 @@ protected:
         // the administrator: every right and scope
         loginAdmin();
         if (HasFatalFailure()) return;
-        for (const auto& [id, value] : {std::pair{7, 0}, {21, 0}, {22, 0}, {32, 1}, {33, 0}, {34, 0}}) param(id, value);
+        for (const auto& [id, value] : {std::pair{SysParam::ReceiptChecksVouchers, 0},
+                {SysParam::PurchasePaymentToLedger, 0}, {SysParam::PurchasePaymentFormMoment, 0},
+                {SysParam::SeparateApprovalStep, 1}, {SysParam::SalesReceiptToLedger, 0},
+                {SysParam::SalesReceiptFormMoment, 0}}) param(id, value);
         dm->OperatorDepartID = Depart;
         // the goods in a folder: the lists show goods within the folder scope
         const int folder = scalar(QStringLiteral("INSERT INTO GoodsMulu (MuluName) VALUES ('原料') RETURNING MuluID")).toInt();

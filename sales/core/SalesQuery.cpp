@@ -1,5 +1,6 @@
 #include "SalesQuery.h"
 
+#include "names/Documents.h"
 #include "SalesKinds.h"
 #include "SalesReversal.h"
 #include "StockTexts.h"
@@ -134,7 +135,7 @@ RowCommands rowCommands(int type, int flags, bool separateApproval, const Workst
 {
     auto right = [&ws](Right r) { return ws.right(r); };
     RowCommands c;
-    const bool sale = type == 16, ret = type == 17;
+    const bool sale = type == int(StockDocType::SalesOutbound), ret = type == int(StockDocType::SalesReturn);
     if (!sale && !ret) return c;
     const bool printed = flags & 2, approved = flags & 4;
     const bool changeable = separateApproval ? !approved : !printed;

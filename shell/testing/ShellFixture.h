@@ -72,6 +72,7 @@ protected:
         sql(QStringLiteral("INSERT INTO Sysbase (SysID, Name, ValueInt) VALUES (:i, 'test', :v)"),
             {{QStringLiteral(":i"), id}, {QStringLiteral(":v"), value}});
     }
+    void setParam(SysParam p, int value) { setParam(int(p), value); }
     void writeSysIni(const QByteArray& content)
     {
         QFile f(sys::workstationFile(QStringLiteral("SYS.INI")));

@@ -144,21 +144,21 @@ TEST_F(LoginTest, ScopesComeFromTheGrantedIds)
 
 TEST_F(LoginTest, ParametersAreCachedUpToOneHundred)
 {
-    setParam(15, 1);
-    setParam(46, 2);
+    setParam(SysParam::ComboIncrementalSearch, 1);
+    setParam(SysParam::MoneyDecimals, 2);
     setParam(150, 7);
     ASSERT_EQ(login(QStringLiteral("admin|管理员"), QStringLiteral("admin")), R::Ok);
     EXPECT_EQ(dm->MoneyFormat, QStringLiteral("%0.2f"));
     EXPECT_EQ(dm->MoneyMask, QStringLiteral("#0.00"));
-    setParam(15, 0);
+    setParam(SysParam::ComboIncrementalSearch, 0);
     setParam(150, 8);
-    EXPECT_EQ(GetSysbaseValue(15), 1);    // cached: takes effect at the next login
+    EXPECT_EQ(GetSysbaseValue(SysParam::ComboIncrementalSearch), 1);    // cached: takes effect at the next login
     EXPECT_EQ(GetSysbaseValue(150), 8);   // read at each call
     EXPECT_EQ(GetSysbaseValue(151), 0);   // no row
 
     const std::pair<int, const char*> masks[] = {{4, "#0.0000"}, {3, "#0.000"}, {1, "#0.0"}, {0, "#0.00"}, {5, "#0.00"}};
     for (const auto& [decimals, mask] : masks) {
-        setParam(46, decimals);
+        setParam(SysParam::MoneyDecimals, decimals);
         ASSERT_EQ(login(QStringLiteral("admin|管理员"), QStringLiteral("admin")), R::Ok);
         EXPECT_EQ(dm->MoneyMask, QString::fromLatin1(mask)) << decimals;
         EXPECT_EQ(dm->MoneyFormat, QStringLiteral("%0.") + QString::number(decimals) + QLatin1Char('f'));
@@ -178,7 +178,7 @@ TEST_F(LoginTest, WorkstationCheckVariants)
         {1, "0101", R::Ok, nullptr},
     };
     for (const Case& c : cases) {
-        setParam(2, c.param);
+        setParam(SysParam::WorkstationCheck, c.param);
         sql(QStringLiteral("DELETE FROM UserSysOk"));
         if (c.row)
             sql(QStringLiteral("INSERT INTO UserSysOk (Zhongduan, UserList) VALUES (:z, :u)"),

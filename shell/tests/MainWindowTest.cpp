@@ -23,7 +23,7 @@ TEST_F(MainWindowTest, CaptionNoticeAndExitQuestion)
     LoginProcess p;
     p.TakeOperator(QStringLiteral("admin|管理员"), {}, true);
     ASSERT_EQ(p.Login(QStringLiteral("admin|管理员"), QStringLiteral("admin")), LoginProcess::Result::Ok);
-    dm->SysParams[1] = 0;
+    dm->SysParams[int(SysParam::StatusBarNotice)] = 0;
     TFrmMain w;
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Brixel砖厂行业管理系统软件2020.1 红星砖厂"));
@@ -68,7 +68,7 @@ TEST_F(MainWindowTest, IncrementalComboSearch)
         {0, 0, "成品库", 0},      // parameter 15 off: no search
     };
     for (const auto& t : cases) {
-        dm->SysParams[15] = t.param;
+        dm->SysParams[int(SysParam::ComboIncrementalSearch)] = t.param;
         c.setCurrentIndex(t.before);
         c.setEditText(QString::fromUtf8(t.typed));
         TFrmMain::ComboIncrementalSearch(&c);

@@ -351,7 +351,7 @@ void StockDocument::lockStockKeysOfRows(const Locked& rows)
 StepResult StockDocument::approvalStockTest(const Locked& rows)
 {
     lockStockKeysOfRows(rows);
-    if (!kind_.approvalStockTest() || param(30) == 1) return StepResult::done();
+    if (!kind_.approvalStockTest() || param(SysParam::NegativeStockAllowed) == 1) return StepResult::done();
     DataSet l(db());
     l.open(QStringLiteral("SELECT d.GoodsCode, d.GoodsState, d.Amount, g.SelfCode, g.GoodsName,"
                           " dbo.fn_StoreNumber_DQ(:s, d.GoodsCode, d.GoodsState) AS kc"
@@ -571,7 +571,7 @@ StepResult StockDocument::print(const DocumentSeen& seen)
     if (rows.outFlags & 2) return StepResult::refuse(stocktext::PrintedOnlyPrivileged);
     if (StepResult r = DocumentCore::sameAsSeen(seen, rows.now, doctext::ChangedSinceShown); !r) return r;
 
-    const bool approves = param(27) == 0;
+    const bool approves = param(SysParam::PrintSeparateFromApproval) == 0;
     if (approves)
         if (StepResult r = approvalStockTest(rows); !r) return r;
 
@@ -580,9 +580,9 @@ StepResult StockDocument::print(const DocumentSeen& seen)
               {{QStringLiteral(":op"), env().operatorId}, {QStringLiteral(":a"), rows.outRec},
                {QStringLiteral(":b"), rows.inRec > 0 ? rows.inRec : rows.outRec}});
     if (approves) approveRows(rows);
-    const int posting = param(28);
+    const int posting = param(SysParam::LedgerPostingMoment);
     if (posting == 0 || (approves && posting == 1)) postLedger(rows);
-    const int orders = param(31);
+    const int orders = param(SysParam::OrderQuantityMoment);
     if (orders == 0 || (orders == 1 && approves)) reportOrder(rows, false);
 
     StepContext ctx{*this, c, env(), approves};
@@ -609,8 +609,8 @@ StepResult StockDocument::approve()
     if (StepResult r = approvalStockTest(rows); !r) return r;
 
     approveRows(rows);
-    if (param(28) == 1) postLedger(rows);
-    if (param(31) == 1) reportOrder(rows, false);
+    if (param(SysParam::LedgerPostingMoment) == 1) postLedger(rows);
+    if (param(SysParam::OrderQuantityMoment) == 1) reportOrder(rows, false);
     StepContext ctx{*this, c, env(), true};
     if (StepResult r = kind_.approved(ctx); !r) return r;
     const StockHeader marked = readMarks(rows.outRec);
@@ -657,7 +657,7 @@ StepResult StockDocument::remove()
                       {{QStringLiteral(":no"), rows.number}, {QStringLiteral(":t"), kind_.postingText()},
                        {QStringLiteral(":op"), env().operatorId},
                        {QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), inRec}});
-        if (param(31) == 0) reportOrder(rows, true);
+        if (param(SysParam::OrderQuantityMoment) == 0) reportOrder(rows, true);
     }
     StepContext ctx{*this, c, env(), false};
     if (StepResult r = kind_.removing(ctx); !r) return r;

@@ -139,7 +139,7 @@ private:
     void log(const QString& remark);
     StockHeader readMarks(int recnum);
     bool right(Right r) const { return env().right(r); }
-    int param(int id) const { return env().parameter(id); }
+    int param(SysParam p) const { return env().parameter(p); }
 
     const StockKind& kind_;
     StockHeader header_;

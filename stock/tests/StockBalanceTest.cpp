@@ -126,7 +126,7 @@ TEST_F(StockBalanceTest, HeldQuantitiesCountOpenDocumentsThatTakeGoodsOut)
 
 TEST_F(StockBalanceTest, AMixedSequenceStillAgreesWithTheApprovedDocuments)
 {
-    params[27] = 1;
+    params[int(SysParam::PrintSeparateFromApproval)] = 1;
     const int brick = addGoods(QStringLiteral("B01"));
     const int tile = addGoods(QStringLiteral("T01"));
     receive(Store, brick, "100", "5");
@@ -147,7 +147,7 @@ TEST_F(StockBalanceTest, AMixedSequenceStillAgreesWithTheApprovedDocuments)
     line(*transfer, QStringLiteral("B01"), "20", "5");
     line(*transfer, QStringLiteral("T01"), "10", "2", u("半成品"));
     expectDone(transfer->save());
-    params[27] = 0;
+    params[int(SysParam::PrintSeparateFromApproval)] = 0;
     expectDone(transfer->print());
     EXPECT_EQ(stockOf(Store, brick), money("50"));
     EXPECT_EQ(stockOf(OtherStore, brick), money("20"));

@@ -127,8 +127,8 @@ TEST_F(StockDocumentTest, PrintAndApprovalFollowParameters27And28)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "27=" << c.p27 << " 28=" << c.p28);
         receive(Store, brick, "10");
-        params[27] = c.p27;
-        params[28] = c.p28;
+        params[int(SysParam::PrintSeparateFromApproval)] = c.p27;
+        params[int(SysParam::LedgerPostingMoment)] = c.p28;
         auto d = newDoc(OtherStockOutKind::instance(), Client);
         line(*d, QStringLiteral("B01"), "10");
         expectDone(d->save());
@@ -185,7 +185,7 @@ TEST_F(StockDocumentTest, EachStepRefusesTheStatesItCannotChange)
     EXPECT_EQ(d->state(), DocState::New);
     EXPECT_FALSE(d->commands(false).print);
 
-    params[30] = 1;   // no stock here: the approval must not test it
+    params[int(SysParam::NegativeStockAllowed)] = 1;   // no stock here: the approval must not test it
     line(*d, QStringLiteral("B01"), "4");
     d->lines().setValue(0, QStringLiteral("SalePrice"), QVariant());   // an empty price counts as 0
     // no stock: the save test refuses, then a goods that may go negative passes it
@@ -269,14 +269,14 @@ TEST_F(StockDocumentTest, StockTestsAtSaveAndApproval)
     expectDone(big->print());
     EXPECT_EQ(big->approve().message(), stocktext::GoodsPrefix + u("F01/F01砖") + stocktext::NegativeAtApproval);
     EXPECT_EQ(stockOf(Store, free), money("10"));
-    params[30] = 1;
+    params[int(SysParam::NegativeStockAllowed)] = 1;
     expectDone(big->approve());
     EXPECT_EQ(stockOf(Store, free), money("-1"));
 
     // the held document and the six both fit the 10 bricks; printing one that also
     // approves tests what is there
-    params[30] = 0;
-    params[27] = 0;
+    params[int(SysParam::NegativeStockAllowed)] = 0;
+    params[int(SysParam::PrintSeparateFromApproval)] = 0;
     expectDone(held->print());
     expectDone(six->print());
     EXPECT_EQ(stockOf(Store, brick), money("0"));
@@ -391,7 +391,7 @@ TEST_F(StockDocumentTest, APrintRefusesADocumentChangedSinceItsDialogOpened)
 {
     const int brick = addGoods(QStringLiteral("B01"));
     receive(Store, brick, "10");
-    params[27] = 0;
+    params[int(SysParam::PrintSeparateFromApproval)] = 0;
     auto d = newDoc(OtherStockOutKind::instance(), Client);
     line(*d, QStringLiteral("B01"), "10");
     expectDone(d->save());
@@ -445,8 +445,8 @@ TEST_F(StockDocumentTest, OrderQuantitiesAndTheKindsOwnStepsJoinTheTransaction)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "27=" << c.p27 << " 31=" << c.p31);
         sql(QStringLiteral("UPDATE OrderInOutDetail SET FHAmount = 0"));
-        params[27] = c.p27;
-        params[31] = c.p31;
+        params[int(SysParam::PrintSeparateFromApproval)] = c.p27;
+        params[int(SysParam::OrderQuantityMoment)] = c.p31;
         auto d = newDoc(kind);
         d->header().setExtra(QStringLiteral("OldInOutNo"), QStringLiteral("DD1"));
         line(*d, QStringLiteral("B01"), "5");
@@ -464,8 +464,8 @@ TEST_F(StockDocumentTest, OrderQuantitiesAndTheKindsOwnStepsJoinTheTransaction)
     }
 
     // a refusal or a failure of the kind's own step undoes the print with everything in it
-    params[27] = 0;
-    params[31] = 0;
+    params[int(SysParam::PrintSeparateFromApproval)] = 0;
+    params[int(SysParam::OrderQuantityMoment)] = 0;
     sql(QStringLiteral("UPDATE OrderInOutDetail SET FHAmount = 0"));
     auto d = newDoc(kind, Client);
     d->header().setExtra(QStringLiteral("OldInOutNo"), QStringLiteral("DD1"));
@@ -489,7 +489,7 @@ TEST_F(StockDocumentTest, OrderQuantitiesAndTheKindsOwnStepsJoinTheTransaction)
     EXPECT_EQ(header(d->header().InOutRecnum, "InOutFlags").toInt(), 1);
 
     // deleting a printed document takes back what its print posted and reported
-    params[27] = 1;
+    params[int(SysParam::PrintSeparateFromApproval)] = 1;
     kind.onPrinted = nullptr;
     expectDone(d->print());
     EXPECT_EQ(shipped(), money("5"));
@@ -556,7 +556,7 @@ TEST_F(StockDocumentTest, ATransferIsTwoRowsUnderOneNumberAndMovesBothWarehouses
 
     // printing approves both rows when parameter 27 is 0 and tests the source first; the
     // stock goes with the lines
-    params[27] = 0;
+    params[int(SysParam::PrintSeparateFromApproval)] = 0;
     sql(QStringLiteral("UPDATE GoodsInfoList SET GoodsFlag = 2 WHERE GoodsCode = :g"), {{QStringLiteral(":g"), brick}});
     d->lines().setValue(1, QStringLiteral("Amount"), money("7").toVariant());
     expectDone(d->save());
@@ -585,7 +585,7 @@ TEST_F(StockDocumentTest, AnAssemblyConsumesAtTheSourceAndProducesAtTheTarget)
     const int brick = addGoods(QStringLiteral("B01"));
     receive(Store, clay, "100", "1");
     receive(Store, coal, "10", "3");
-    params[27] = 0;
+    params[int(SysParam::PrintSeparateFromApproval)] = 0;
 
     auto d = newDoc(AssemblyKind::instance());
     d->header().InStoreID = Store;   // the same warehouse is allowed

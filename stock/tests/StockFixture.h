@@ -31,7 +31,8 @@ protected:
         dm->OperatorID = QStringLiteral("0101");
         // print and approval are separate steps, the ledger is posted at print, the approval
         // tests stock, order quantities are reported at print
-        params = {{27, 1}, {28, 0}, {30, 0}, {31, 0}};
+        params = {{int(SysParam::PrintSeparateFromApproval), 1}, {int(SysParam::LedgerPostingMoment), 0},
+                {int(SysParam::NegativeStockAllowed), 0}, {int(SysParam::OrderQuantityMoment), 0}};
     }
 
     // The workstation of this test on the given connection (the test's own by default).

@@ -11,48 +11,48 @@ struct DateKind {
     const char* column;
 };
 
-QVector<DateKind> dateKinds(RecordKind k)
+QVector<DateKind> dateKinds(RecordType k)
 {
     switch (k) {
-    case RecordKind::InternalUse:
+    case RecordType::InternalUse:
         return {{"制单日期", "DanDate"}, {"用车日期", "BeginDate"}, {"还车日期", "EndDate"}, {"打印日期", "PrintDate"}, {"审核日期", "CheckDate"}};
-    case RecordKind::AnnualCheck:
-    case RecordKind::Insurance: return {{"制单日期", "DanDate"}, {"打印日期", "PrintDate"}, {"审核日期", "CheckDate"}};
-    case RecordKind::Maintenance:
+    case RecordType::AnnualCheck:
+    case RecordType::Insurance: return {{"制单日期", "DanDate"}, {"打印日期", "PrintDate"}, {"审核日期", "CheckDate"}};
+    case RecordType::Maintenance:
         return {{"制单日期", "DanDate"}, {"维保日期", "BeginDate"}, {"完工日期", "EndDate"}, {"打印日期", "PrintDate"}, {"审核日期", "CheckDate"}};
-    case RecordKind::Fuel: return {{"制单日期", "DanDate"}, {"加油日期", "BeginDate"}, {"打印日期", "PrintDate"}, {"审核日期", "CheckDate"}};
-    case RecordKind::Violation:
+    case RecordType::Fuel: return {{"制单日期", "DanDate"}, {"加油日期", "BeginDate"}, {"打印日期", "PrintDate"}, {"审核日期", "CheckDate"}};
+    case RecordType::Violation:
         return {{"制单日期", "DanDate"}, {"违章日期", "BeginDate"}, {"处理日期", "EndDate"}, {"打印日期", "PrintDate"}, {"审核日期", "CheckDate"}};
-    case RecordKind::Accident: break;
+    case RecordType::Accident: break;
     }
     return {{"制单日期", "DanDate"}, {"事故日期", "BeginDate"}, {"处理日期", "EndDate"}, {"打印日期", "PrintDate"}, {"审核日期", "CheckDate"}};
 }
 
 // The conditions of the status box, in item order (item 0 adds nothing).
-QStringList stateConditions(RecordKind k)
+QStringList stateConditions(RecordType k)
 {
     const QString unprinted = QStringLiteral("(a.DanjuFlag & 1) = 0"), printed = QStringLiteral("(a.DanjuFlag & 1) = 1"),
                   printedOpen = QStringLiteral("(a.DanjuFlag & 3) = 1"), open = QStringLiteral("(a.DanjuFlag & 2) = 0"),
                   approved = QStringLiteral("(a.DanjuFlag & 2) = 2");
-    if (k == RecordKind::Fuel) return {QString(), unprinted, printed, open, printedOpen, approved};
+    if (k == RecordType::Fuel) return {QString(), unprinted, printed, open, printedOpen, approved};
     QStringList c{QString(), unprinted, printed, printedOpen, open, approved};
-    if (k == RecordKind::InternalUse) c << QStringLiteral("a.EndDate is null") << QStringLiteral("a.EndDate is not null");
+    if (k == RecordType::InternalUse) c << QStringLiteral("a.EndDate is null") << QStringLiteral("a.EndDate is not null");
     return c;
 }
 
 // The lookup list of a kind's RanyouType.
-int typeList(RecordKind k)
+int typeList(RecordType k)
 {
     switch (k) {
-    case RecordKind::Insurance: return 15;
-    case RecordKind::Maintenance: return 14;
+    case RecordType::Insurance: return kInsuranceTypes;
+    case RecordType::Maintenance: return kMaintenanceTypes;
     default: break;
     }
-    return 6;
+    return kFuelTypes;
 }
 
 // The records of the kind that pass the panel's filters.
-ListQuery filtered(const DataScopes& scopes, RecordKind k, const RecordStatsFilter& f)
+ListQuery filtered(const DataScopes& scopes, RecordType k, const RecordStatsFilter& f)
 {
     ListQuery q(QStringLiteral("select a.* from CarFuzhuInfo a where a.DanjuType = %1").arg(int(k)));
     q.departScope(scopes, QStringLiteral("a"));
@@ -64,7 +64,7 @@ ListQuery filtered(const DataScopes& scopes, RecordKind k, const RecordStatsFilt
     q.contains(QStringLiteral("a.DanLianxiName"), f.partner);
     q.contains(QStringLiteral("a.DanjuName6"), f.insurer);
     if (!f.staff.isEmpty())
-        q.equals(k == RecordKind::Violation ? QStringLiteral("a.DanjuName6") : QStringLiteral("a.JiashiYuan"), f.staff);
+        q.equals(k == RecordType::Violation ? QStringLiteral("a.DanjuName6") : QStringLiteral("a.JiashiYuan"), f.staff);
     q.contains(QStringLiteral("a.Notes"), f.notes);
     q.equals(QStringLiteral("a.RanyouType"), f.typeId, f.typeId >= 0);
     q.contains(QStringLiteral("a.Danhao"), f.number);
@@ -87,7 +87,7 @@ ListQuery filtered(const DataScopes& scopes, RecordKind k, const RecordStatsFilt
 
 // A value of the record of the kind with the latest BeginDate among those matching cond
 // (all records of the kind, whatever the panel's filters).
-QString latest(RecordKind k, const QString& join, const QString& cond, const QString& value)
+QString latest(RecordType k, const QString& join, const QString& cond, const QString& value)
 {
     return QStringLiteral("(select %1 from CarFuzhuInfo x %2 where x.DanjuType = %3 and %4"
                           " order by x.BeginDate desc nulls last, x.Recnum desc limit 1)")
@@ -110,42 +110,42 @@ const QString kFuel = QStringLiteral(
     " case when sum(a.DanNumber) <> 0 then round(coalesce(sum(a.DanMoney), 0) / sum(a.DanNumber), 4) else null end as AvgPrice,"
     " sum(a.DanMoney) as DanMoney, round(avg(a.DanNumber), 4) as AvgDanNumber, round(avg(a.DanMoney), 4) as AvgDanMoney");
 
-QString figures(RecordKind k)
+QString figures(RecordType k)
 {
     switch (k) {
-    case RecordKind::InternalUse: return kFees + QStringLiteral(", ") + kLatestBegin;
-    case RecordKind::AnnualCheck:
-    case RecordKind::Insurance: return QStringLiteral("sum(a.DanMoney) as DanMoney, ") + kFirstBeginLastEnd;
-    case RecordKind::Maintenance: return kFees + QStringLiteral(", round(avg(a.DanMoney), 4) as AvgDanMoney, ") + kLatestBegin;
-    case RecordKind::Fuel: return kFuel + QStringLiteral(", ") + kLatestBegin;
-    case RecordKind::Violation: return QStringLiteral("sum(a.DanPrice) as DanPrice, ") + kLatestBegin;
-    case RecordKind::Accident: break;
+    case RecordType::InternalUse: return kFees + QStringLiteral(", ") + kLatestBegin;
+    case RecordType::AnnualCheck:
+    case RecordType::Insurance: return QStringLiteral("sum(a.DanMoney) as DanMoney, ") + kFirstBeginLastEnd;
+    case RecordType::Maintenance: return kFees + QStringLiteral(", round(avg(a.DanMoney), 4) as AvgDanMoney, ") + kLatestBegin;
+    case RecordType::Fuel: return kFuel + QStringLiteral(", ") + kLatestBegin;
+    case RecordType::Violation: return QStringLiteral("sum(a.DanPrice) as DanPrice, ") + kLatestBegin;
+    case RecordType::Accident: break;
     }
     return QStringLiteral("sum(a.DanPrice) as DanPrice, sum(a.DanPrice2) as DanPrice2, ") + kLatestBegin;
 }
 
 } // namespace
 
-QStringList statsDateKinds(RecordKind k)
+QStringList statsDateKinds(RecordType k)
 {
     QStringList out;
     for (const DateKind& d : dateKinds(k)) out << QString::fromUtf8(d.caption);
     return out;
 }
 
-int statsDefaultDateKind(RecordKind k) { return k == RecordKind::AnnualCheck || k == RecordKind::Insurance ? 0 : 1; }
+int statsDefaultDateKind(RecordType k) { return k == RecordType::AnnualCheck || k == RecordType::Insurance ? 0 : 1; }
 
-bool statsHasTwoStateBoxes(RecordKind k)
+bool statsHasTwoStateBoxes(RecordType k)
 {
-    return k == RecordKind::AnnualCheck || k == RecordKind::Maintenance || k == RecordKind::Violation;
+    return k == RecordType::AnnualCheck || k == RecordType::Maintenance || k == RecordType::Violation;
 }
 
-QStringList statsStates(RecordKind k)
+QStringList statsStates(RecordType k)
 {
     if (statsHasTwoStateBoxes(k)) return {};
-    if (k == RecordKind::Fuel) return {QString(), u("未打印"), u("已打印"), u("未审核"), u("未审核已打印"), u("已审核")};
+    if (k == RecordType::Fuel) return {QString(), u("未打印"), u("已打印"), u("未审核"), u("未审核已打印"), u("已审核")};
     QStringList items{QString(), u("未打印"), u("已打印"), u("已打印未审核"), u("未审核"), u("已审核")};
-    if (k == RecordKind::InternalUse) items << u("未还车") << u("已还车");
+    if (k == RecordType::InternalUse) items << u("未还车") << u("已还车");
     return items;
 }
 
@@ -153,32 +153,32 @@ QStringList statsCheckStates() { return {QString(), u("未审核"), u("已审核
 QStringList statsPrintStates() { return {QString(), u("未打印"), u("已打印")}; }
 QStringList statsPersonRoles() { return {u("经办人"), u("制单员"), u("打印员"), u("审核员")}; }
 
-bool statsHasSecond(RecordKind k)
+bool statsHasSecond(RecordType k)
 {
-    return k == RecordKind::InternalUse || k == RecordKind::Insurance || k == RecordKind::Maintenance || k == RecordKind::Fuel;
+    return k == RecordType::InternalUse || k == RecordType::Insurance || k == RecordType::Maintenance || k == RecordType::Fuel;
 }
 
-ListQuery recordStatsPerVehicle(const DataScopes& scopes, RecordKind k, const RecordStatsFilter& f)
+ListQuery recordStatsPerVehicle(const DataScopes& scopes, RecordType k, const RecordStatsFilter& f)
 {
     QString cols;
     QString group = QStringLiteral("a.CarCPH");
     const QString samePlate = QStringLiteral("x.CarCPH = a.CarCPH");
     switch (k) {
-    case RecordKind::InternalUse:
+    case RecordType::InternalUse:
         cols = QStringLiteral("a.CarCPH, ") + kCarName + QStringLiteral(", count(*) as YearSum, ") + figures(k) + QStringLiteral(", ")
             + latest(k, QStringLiteral("left join Department d on d.DepartID = x.DepartID"), samePlate, QStringLiteral("d.DepartName"))
             + QStringLiteral(" as DepartName, ")
             + latest(k, QStringLiteral("left join DepartPeson p on p.C_code = x.JiashiYuan"), samePlate, QStringLiteral("p.C_name"))
             + QStringLiteral(" as JiashiYuanName");
         break;
-    case RecordKind::Fuel:
+    case RecordType::Fuel:
         cols = kVehicleDepart + QStringLiteral(", a.CarCPH, ") + kCarName
             + QStringLiteral(", (select t.SBValues from SBItemValue t where t.ItemID = 6 and t.ValueOrder = a.RanyouType) as RanyouTypeName,"
                              " count(*) as YearSum, ")
             + figures(k);
         group += QStringLiteral(", a.RanyouType");
         break;
-    case RecordKind::Violation:
+    case RecordType::Violation:
         cols = kVehicleDepart + QStringLiteral(", a.CarCPH, ") + kCarName + QStringLiteral(", count(*) as YearSum, ") + figures(k)
             + QStringLiteral(", ")
             + latest(k, QStringLiteral("left join DepartPeson p on p.C_code = x.DanjuName6"), samePlate, QStringLiteral("p.C_name"))
@@ -193,9 +193,9 @@ ListQuery recordStatsPerVehicle(const DataScopes& scopes, RecordKind k, const Re
                                            + QStringLiteral(" order by ") + group);
 }
 
-ListQuery recordStatsSecond(const DataScopes& scopes, RecordKind k, const RecordStatsFilter& f)
+ListQuery recordStatsSecond(const DataScopes& scopes, RecordType k, const RecordStatsFilter& f)
 {
-    if (k == RecordKind::InternalUse) {
+    if (k == RecordType::InternalUse) {
         const QString sameGroup =
             QStringLiteral("x.DepartID is not distinct from a.DepartID and x.JiashiYuan is not distinct from a.JiashiYuan");
         const QString cols =
@@ -284,7 +284,7 @@ QStringList figureNames(bool withTrips)
     return n;
 }
 
-QString recordDate(int kind) { return kind == 1 || kind == 2 ? QStringLiteral("DanDate") : QStringLiteral("BeginDate"); }
+QString recordDate(int kind) { return kind == int(RecordType::AnnualCheck) || kind == int(RecordType::Insurance) ? QStringLiteral("DanDate") : QStringLiteral("BeginDate"); }
 
 // The total row over the rows of inner: sum of each figure.
 QString sums(const QStringList& names, const char* alias)

@@ -4,6 +4,7 @@
 // calendar month, the vehicle statistics with the vehicle's delivery trips.
 #pragma once
 
+#include "VehicleRecordKinds.h"
 #include "Workstation.h"
 #include "lists/ListQuery.h"
 
@@ -12,9 +13,6 @@
 #include <QStringList>
 
 namespace vehicles {
-
-// The record kinds (DanjuType).
-enum class RecordKind { InternalUse = 0, AnnualCheck = 1, Insurance = 2, Maintenance = 3, Fuel = 4, Violation = 5, Accident = 6 };
 
 // The filters of a statistics panel; what a kind's panel lacks stays empty.
 struct RecordStatsFilter {
@@ -38,21 +36,21 @@ struct RecordStatsFilter {
 };
 
 // The date kinds of a kind's panel, in their order, and the one preselected.
-QStringList statsDateKinds(RecordKind k);
-int statsDefaultDateKind(RecordKind k);
+QStringList statsDateKinds(RecordType k);
+int statsDefaultDateKind(RecordType k);
 // The items of the status boxes: "单据状态" (empty for the kinds with two boxes), and the
 // two boxes "审核状态", "打印状态".
-QStringList statsStates(RecordKind k);
-bool statsHasTwoStateBoxes(RecordKind k);
+QStringList statsStates(RecordType k);
+bool statsHasTwoStateBoxes(RecordType k);
 QStringList statsCheckStates();
 QStringList statsPrintStates();
 QStringList statsPersonRoles();
 
-ListQuery recordStatsPerVehicle(const DataScopes& scopes, RecordKind k, const RecordStatsFilter& f);
+ListQuery recordStatsPerVehicle(const DataScopes& scopes, RecordType k, const RecordStatsFilter& f);
 // The second tab: per department and driver (internal use), per partner and type
 // (insurance, maintenance, fuel). Only for kinds with statsHasSecond().
-bool statsHasSecond(RecordKind k);
-ListQuery recordStatsSecond(const DataScopes& scopes, RecordKind k, const RecordStatsFilter& f);
+bool statsHasSecond(RecordType k);
+ListQuery recordStatsSecond(const DataScopes& scopes, RecordType k, const RecordStatsFilter& f);
 
 // ---------------------------------------------------------------------------- analysis
 struct AnalysisFilter {

@@ -19,8 +19,8 @@ protected:
             const accounts::OtherDocProfile& p = accounts::OtherDocProfile::of(accounts::OtherDocKind(k));
             for (Right r : {p.add, p.edit, p.remove, p.print, p.approve, p.reverse}) dm->RightSet.insert(int(r));
         }
-        param(10, 0);
-        param(11, 0);
+        param(SysParam::OtherIncomeApprovalOpensMoneyForm, 0);
+        param(SysParam::ExpenseApprovalOpensPayment, 0);
     }
 
     accounts::OtherDocuments docs(accounts::OtherDocKind kind, Connection* c = nullptr)

@@ -133,7 +133,7 @@ TEST_F(ExpenseFormsTest, TheClaimListTakesThePaymentFirstAndApprovesAndReversesW
 {
     saved(OtherDocKind::Application, input("1000"));
     const int id = saved(OtherDocKind::Reimbursement, input("1000", QStringLiteral("0301"), "300"));
-    param(11, 1);
+    param(SysParam::ExpenseApprovalOpensPayment, 1);
     auto previous = report::setPrintDialogHandler([&](QPrinter& p, QWidget*) {
         EXPECT_FALSE(db().InTransaction());
         p.setOutputFormat(QPrinter::PdfFormat);
@@ -222,10 +222,10 @@ TEST_F(ExpenseFormsTest, TheClaimListTakesThePaymentFirstAndApprovesAndReversesW
 
 TEST_F(ExpenseFormsTest, TheIncomeListReceivesWithTheApprovalAndReversesOnlyWhatWasReceived)
 {
-    param(10, 0);
+    param(SysParam::OtherIncomeApprovalOpensMoneyForm, 0);
     const int unpaid = saved(OtherDocKind::Income, input("1200"), true, true);   // approved while parameter 10 was off
     const int id = saved(OtherDocKind::Income, input("300"), true);
-    param(10, 1);
+    param(SysParam::OtherIncomeApprovalOpensMoneyForm, 1);
     const QString number = doc(id, "Skcode").toString();
     testsupport::ModalScript script;
     script.then([&](QDialog* d) {

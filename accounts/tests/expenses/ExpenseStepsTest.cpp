@@ -95,7 +95,7 @@ TEST_F(ExpenseStepsTest, ASavedDocumentIsNumberedAndLoggedAndAChangeNeedsANewPri
 
 TEST_F(ExpenseStepsTest, ApprovalAndReversalTakeTheMoneyAtAFixedAmountOnlyWhenAsked)
 {
-    param(11, 1);
+    param(SysParam::ExpenseApprovalOpensPayment, 1);
     const int claim = saved(OtherDocKind::Reimbursement, input("1000", QStringLiteral("0301"), "0"), true);
     const int app = saved(OtherDocKind::Application, input("400"), true);
     const int zero = saved(OtherDocKind::Application, input("0"), true);
@@ -156,7 +156,7 @@ TEST_F(ExpenseStepsTest, ApprovalAndReversalTakeTheMoneyAtAFixedAmountOnlyWhenAs
 
 TEST_F(ExpenseStepsTest, Parameter10ApprovesWithTheMoneyInOneStepOrNotAtAll)
 {
-    param(10, 1);
+    param(SysParam::OtherIncomeApprovalOpensMoneyForm, 1);
     struct Case {
         OtherDocKind kind;
         int inout;              // the money's direction
@@ -223,9 +223,9 @@ TEST_F(ExpenseStepsTest, AReversalMovesBackOnlyTheMoneyItsApprovalMoved)
         const Currency before = cashBalance();
 
         // approved while parameter 10 was off, never paid: its reversal moves no money
-        param(10, 0);
+        param(SysParam::OtherIncomeApprovalOpensMoneyForm, 0);
         const int unpaid = saved(c.kind, input("1200"), true, true);
-        param(10, 1);
+        param(SysParam::OtherIncomeApprovalOpensMoneyForm, 1);
         const auto nothing = docs(c.kind).reversal(unpaid);
         ASSERT_TRUE(nothing.ok());
         EXPECT_EQ(nothing->amount, money("0"));
@@ -271,7 +271,7 @@ TEST_F(ExpenseStepsTest, TwoWorkstationsApprovingOneDocumentApproveItOnce)
 
 TEST_F(ExpenseStepsTest, TwoWorkstationsApprovingWithTheMoneyOrPayingOneDocumentPayItOnce)
 {
-    param(10, 1);
+    param(SysParam::OtherIncomeApprovalOpensMoneyForm, 1);
     const int id = saved(OtherDocKind::Expense, input("90"), true);
     auto a = otherWorkstation(QStringLiteral("wsA")), b = otherWorkstation(QStringLiteral("wsB"));
     {
@@ -297,7 +297,7 @@ TEST_F(ExpenseStepsTest, TwoWorkstationsApprovingWithTheMoneyOrPayingOneDocument
         EXPECT_EQ(cashBalance(), money("0"));
     }
     // the payment step alone, twice at the same moment for a document approved without one
-    param(10, 0);
+    param(SysParam::OtherIncomeApprovalOpensMoneyForm, 0);
     const int unpaid = saved(OtherDocKind::Expense, input("90"), true, true);
     MoneyRow pay = moneyRow("90");
     pay.SyType = moneysource::OtherIncomeExpense;

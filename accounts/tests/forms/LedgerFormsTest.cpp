@@ -113,7 +113,7 @@ TEST_F(LedgerFormsTest, OpenBalanceAndAgreedDateListsShowTheDocumentsStillOpen)
         {{QStringLiteral(":a"), sale}, {QStringLiteral(":p"), purchase}});
     sql(QStringLiteral("UPDATE StoreGoodsInOut SET InOutDate = getdate(), NextSkDate = getdate() + interval '30 days' WHERE InOutRecnum = :b"),
         {{QStringLiteral(":b"), later}});
-    param(14, 3);
+    param(SysParam::AgreedPaymentReminderDays, 3);
 
     TFrmSellYukuan open1;
     open(open1);

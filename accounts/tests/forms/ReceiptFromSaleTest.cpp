@@ -85,8 +85,8 @@ TEST_F(ReceiptFromSaleTest, Parameter34OpensTheReceiptAfterThePrintOrTheApproval
     const Case cases[] = {{1, 1, true}, {2, 0, true}, {2, 1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "34=" << c.p34 << " 27=" << c.p27);
-        param(34, c.p34);
-        param(27, c.p27);
+        param(SysParam::SalesReceiptFormMoment, c.p34);
+        param(SysParam::PrintSeparateFromApproval, c.p27);
         auto d = savedSale();
         const int r = d->header().InOutRecnum;
         const QString no = d->header().InOutNo;
@@ -135,8 +135,8 @@ TEST_F(ReceiptFromSaleTest, AReceiptClosedOrFailedLeavesNothingAndThePrintGoesOn
 {
     const int m = member(QStringLiteral("HY01"), "100");
     voucher(QStringLiteral("V1"), "20");
-    param(34, 1);
-    param(33, 1);
+    param(SysParam::SalesReceiptFormMoment, 1);
+    param(SysParam::SalesReceiptToLedger, 1);
 
     // closed unsaved: the print commits without a receipt
     auto d = savedSale(QStringLiteral("HY01"));

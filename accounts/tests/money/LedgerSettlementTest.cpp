@@ -106,7 +106,7 @@ TEST_F(LedgerSettlementTest, TwoWorkstationsSettlingOneDocumentNeverTakeItBeyond
 
 TEST_F(LedgerSettlementTest, StatisticsAgreeWithTheLedgerToTheCentAfterARunOfMoneySteps)
 {
-    param(33, 1);   // sales receipts post to the ledger too
+    param(SysParam::SalesReceiptToLedger, 1);   // sales receipts post to the ledger too
     const Workstation ws = ledgerEnv();
     CreateMissingOpenings(ws, LedgerSide::Receivable);
     CreateMissingOpenings(ws, LedgerSide::Payable);

@@ -50,7 +50,7 @@ TEST_F(ReceiptRaceTest, OneVoucherPaysOnce)
     voucher(QStringLiteral("V1"), "50");
     const int d1 = salesDocument(QStringLiteral("XSD001"), "50");
     const int d2 = salesDocument(QStringLiteral("XSD002"), "50");
-    param(7, 1);   // both pass the status test before either saved
+    param(SysParam::ReceiptChecksVouchers, 1);   // both pass the status test before either saved
     auto paidWithVoucher = [this](int doc, const QString& no) {
         MoneyRow r = receiptRow(doc, no, "50");
         r.Cash = {};
@@ -70,7 +70,7 @@ TEST_F(ReceiptRaceTest, OneVoucherPaysOnce)
 TEST_F(ReceiptRaceTest, TwoReceiptsOfOneDocumentBothCountAndTheLaterClosesIt)
 {
     const int doc = salesDocument(QStringLiteral("XSD001"), "100");
-    param(33, 1);
+    param(SysParam::SalesReceiptToLedger, 1);
     const auto [a, b] = race(receiptRow(doc, QStringLiteral("XSD001"), "60"), receiptRow(doc, QStringLiteral("XSD001"), "40"));
     EXPECT_TRUE(a.error.isEmpty() && b.error.isEmpty()) << a.error.toStdString() << b.error.toStdString();
     EXPECT_TRUE(a.answer.isEmpty() && b.answer.isEmpty()) << a.answer.toStdString() << b.answer.toStdString();

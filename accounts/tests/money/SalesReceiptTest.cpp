@@ -84,7 +84,7 @@ TEST_F(SalesReceiptTest, SaveWritesTheRowAndSettlesTheDocument)
 TEST_F(SalesReceiptTest, Parameter33PostsTheReceiptToThePartnerLedger)
 {
     const int doc = salesDocument(QStringLiteral("XSD001"), "100");
-    param(33, 1);
+    param(SysParam::SalesReceiptToLedger, 1);
     SavedMoney s;
     expectDone(saveReceipt(receiptRow(doc, QStringLiteral("XSD001"), "100"), &s));
     SqlResult q = db().run(QStringLiteral("SELECT DanCode, ClientID, SkMoney, YwMoney, InOutRecnum, DataType, ZDMan, SFType, SFcode,"
@@ -225,7 +225,7 @@ TEST_F(SalesReceiptTest, AReceiptWhoseFollowUpsFailLeavesNothing)
     const int doc = salesDocument(QStringLiteral("XSD001"), "100", 16, QStringLiteral("HY01"));
     voucher(QStringLiteral("V1"), "30");
     voucher(QStringLiteral("V2"), "20", 1);   // used before; parameter 7 is 0, so the check passes
-    param(33, 1);
+    param(SysParam::SalesReceiptToLedger, 1);
     MoneyRow r = receiptRow(doc, QStringLiteral("XSD001"), "100");
     r.CustomCode = QStringLiteral("HY01");
     r.OldHYMoney = money("80");

@@ -190,7 +190,7 @@ TEST_F(SplitTest, Parameter7AsksForUsableVouchers)
     r.DJQMoney = money("20");
     r.Cash.amount = money("80");
     EXPECT_TRUE(check(r).ok());
-    param(7, 1);
+    param(SysParam::ReceiptChecksVouchers, 1);
     EXPECT_EQ(check(r).message(), u("已使用"));
     r.DJQCodeList = QStringLiteral("V1");
     r.DJQMoney = money("20");

@@ -14,7 +14,7 @@ class AssetDueReminderTest : public AssetTest {};
 
 TEST_F(AssetDueReminderTest, TheDueListsListWhatTheirRemindersCount)
 {
-    setParam(13, 7);
+    setParam(SysParam::InspectionReminderDays, 7);
     const QDate today = scalar(QStringLiteral("SELECT CAST(getdate() AS date)")).toDate();
     auto due = [&](int days) { return QVariant(QDateTime(today.addDays(days), QTime(10, 0))); };
     for (int days : {-30, 6, 7, 8})

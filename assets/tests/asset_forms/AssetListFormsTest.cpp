@@ -199,7 +199,7 @@ TEST_F(AssetListFormsTest, TheChangeLoadsTheAssetRecomputesAndSavesWhatItMayChan
 
 TEST_F(AssetListFormsTest, TheDueListsOpenFromTheirRemindersAndListWithinTheWindow)
 {
-    setParam(13, 7);
+    setParam(SysParam::InspectionReminderDays, 7);
     asset({.code = QStringLiteral("B1"), .depart = 1, .maintenance = daysAhead(7), .inspection = daysAhead(30)});
     asset({.code = QStringLiteral("B2"), .depart = 1, .maintenance = daysAhead(8), .inspection = daysAhead(-3)});
     loginAdmin();

@@ -2,6 +2,7 @@
 
 #include "core/Utf8.h"
 
+#include "names/Documents.h"
 #include "OrderQuery.h"
 #include "ProductionPlanKind.h"
 #include "PurchasePlanKind.h"
@@ -158,7 +159,7 @@ ListQuery stockListQuery(StockList list, const DataScopes& scopes, const StockLi
     if (f.approval == 2) q.where(QStringLiteral("a.InOutFlags & 4 = 4"));
     if (f.print == 1) q.where(QStringLiteral("a.InOutFlags & 2 = 0"));
     if (f.print == 2) q.where(QStringLiteral("a.InOutFlags & 2 = 2"));
-    if (f.type > 0 && list == StockList::Sales) q.equals(QStringLiteral("a.InOutType"), f.type == 1 ? 16 : 17);
+    if (f.type > 0 && list == StockList::Sales) q.equals(QStringLiteral("a.InOutType"), f.type == 1 ? int(StockDocType::SalesOutbound) : int(StockDocType::SalesReturn));
     if (f.type > 0 && list == StockList::Purchase) q.equals(QStringLiteral("a.InOutType"), f.type + 10);
     if (list == StockList::Purchase && f.payment == 1) q.where(QStringLiteral("coalesce(a.SYmoneys, 0) = 0"));
     if (list == StockList::Purchase && f.payment == 2)

@@ -44,9 +44,9 @@ const stock::StockKind* kindOf(StockList list, int type)
         if (type == int(StockDocType::SalesOutbound)) return &sales::SalesOutKind::approvalInstance();
         if (type == int(StockDocType::SalesReturn)) return &sales::SalesReturnKind::approvalInstance();
         return nullptr;
-    case StockList::OtherIn: return type == 0 ? &stock::OtherStockInKind::instance() : nullptr;
-    case StockList::OtherOut: return type == 1 ? &stock::OtherStockOutKind::instance() : nullptr;
-    case StockList::Transfer: return type == 2 ? &stock::TransferKind::instance() : nullptr;
+    case StockList::OtherIn: return type == int(StockDocType::OtherIn) ? &stock::OtherStockInKind::instance() : nullptr;
+    case StockList::OtherOut: return type == int(StockDocType::OtherOut) ? &stock::OtherStockOutKind::instance() : nullptr;
+    case StockList::Transfer: return type == int(StockDocType::Transfer) ? &stock::TransferKind::instance() : nullptr;
     }
     return nullptr;
 }

@@ -107,12 +107,13 @@ ListFilter<PeriodReportFilter> periodBoxesOf(ReportDomain domain)
     b.choice(&F::printState, {{1, "a.InOutFlags & 2 = 0"}, {2, "a.InOutFlags & 2 = 2"}});
     switch (domain) {
     case ReportDomain::Sales:
-        b.itemEquals("a.InOutType", &F::docType, {16, 17})
+        b.itemEquals("a.InOutType", &F::docType, {int(StockDocType::SalesOutbound), int(StockDocType::SalesReturn)})
             .person(&F::person, &F::personRole, {"(a.SellMan = %1 or a.SellMan2 = %1)", "a.CheckMan", "a.ZDMan", "a.PrintMan"},
                     "", Boxes::NoRole::AsFirst);
         break;
     case ReportDomain::Purchase:
-        b.itemEquals("a.InOutType", &F::docType, {11, 12, 13})
+        b.itemEquals("a.InOutType", &F::docType,
+                    {int(StockDocType::PurchaseReceipt), int(StockDocType::PurchaseReturn), int(StockDocType::PurchasePriceChange)})
             .person(&F::person, &F::personRole, {"a.SellMan", "a.CheckMan", "a.ZDMan", "a.PrintMan"}, "", Boxes::NoRole::AsFirst);
         break;
     case ReportDomain::Production:

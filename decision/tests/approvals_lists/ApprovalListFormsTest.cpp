@@ -110,7 +110,7 @@ TEST_F(ApprovalListFormsTest, TheSalesListApprovesTheCurrentDocumentOrTheTickedO
 
 TEST_F(ApprovalListFormsTest, ThePurchaseListOpensThePaymentOnceTheApprovalHasCommitted)
 {
-    param(22, 2);
+    param(SysParam::PurchasePaymentFormMoment, 2);
     const int r = printedDoc(purchase::PurchaseReceiptKind::instance(), {{"B01", "5"}});
     int seenFlags = -1;
     RegisterLauncher(QStringLiteral("ShowPurchasePayment"), [&](const QVariantList& a) {

@@ -38,9 +38,9 @@ protected:
 
 TEST_F(InPlaceApprovalTest, WritesWhatTheDocumentsOwnApprovalWrites)
 {
-    param(28, 1);   // posted at approval
-    param(34, 2);   // the sales receipt with the approval
-    param(22, 2);   // the purchase payment likewise
+    param(SysParam::LedgerPostingMoment, 1);   // posted at approval
+    param(SysParam::SalesReceiptFormMoment, 2);   // the sales receipt with the approval
+    param(SysParam::PurchasePaymentFormMoment, 2);   // the purchase payment likewise
     struct Case {
         StockList list;
         const stock::StockKind* kind;
@@ -104,8 +104,8 @@ TEST_F(InPlaceApprovalTest, ADocumentOfAnotherFamilyOrWithoutTheRightIsRefused)
 
 TEST_F(InPlaceApprovalTest, TwoWorkstationsApproveOneDocumentOnce)
 {
-    param(28, 1);
-    param(31, 1);
+    param(SysParam::LedgerPostingMoment, 1);
+    param(SysParam::OrderQuantityMoment, 1);
     auto o = approvedOrder("20");
     auto d = newSale();
     d->header().setExtra(sales::salescol::OldInOutNo, o->header().InOutNo);
@@ -146,7 +146,7 @@ TEST_F(InPlaceApprovalTest, TwoLinesOfOneGoodsAreTestedTogetherAgainstItsStock)
 
 TEST_F(InPlaceApprovalTest, SeveralDocumentsEachInTurnWithTheRefusalsReported)
 {
-    param(34, 2);
+    param(SysParam::SalesReceiptFormMoment, 2);
     const int a = printedDoc(sales::SalesOutKind::instance(), {{"B01", "1"}});
     const int b = printedDoc(sales::SalesOutKind::instance(), {{"B01", "1"}});
     const int c = printedDoc(sales::SalesOutKind::instance(), {{"B01", "1"}});

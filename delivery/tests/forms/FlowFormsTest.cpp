@@ -49,12 +49,12 @@ protected:
                         Right::PickupDispatch, Right::PickupSettlement, Right::DeliveryCancel, Right::DeliveryChange})
             dm->RightSet.insert(int(r));
         for (auto it = params.begin(); it != params.end(); ++it) dm->SysParams[size_t(it.key())] = it.value();
-        dm->SysParams[37] = 0;
+        dm->SysParams[int(SysParam::DeliveryGoodsTextMode)] = 0;
     }
-    void param(int id, int value)
+    void param(SysParam p, int value)
     {
-        params[id] = value;
-        dm->SysParams[size_t(id)] = value;
+        params[int(p)] = value;
+        dm->SysParams[size_t(p)] = value;
     }
     template <class F>
     std::unique_ptr<F> open()
@@ -106,10 +106,10 @@ TEST_F(FlowFormsTest, ApprovalTicksAndApproves)
 
     // under 35 = 2 only cancelled documents wait for approval
     sale(QStringLiteral("XS000002"), "1000", false);
-    param(35, 2);
+    param(SysParam::DeliveryApproval, 2);
     f->BtnChaxun->trigger();
     EXPECT_EQ(f->ADOQuery1->recordCount(), 0);
-    param(35, 1);
+    param(SysParam::DeliveryApproval, 1);
     f->InOutNo->setText(QStringLiteral("0002"));
     f->BtnChaxun->trigger();
     EXPECT_EQ(f->ADOQuery1->recordCount(), 1);
@@ -119,7 +119,7 @@ TEST_F(FlowFormsTest, DispatchOneDocumentOnTwoVehicles)
 {
     sale(QStringLiteral("XS000001"));
     sale(QStringLiteral("XS000002"), "1000", false);   // not approved: not listed under 35 = 1
-    param(39, 1);
+    param(SysParam::PrintAfterDispatch, 1);
     auto f = open<TFrmDeliverySong>();
     ASSERT_EQ(f->CarList->rowCount(), 3);
     ASSERT_EQ(f->PorterList->rowCount(), 3);
@@ -162,8 +162,8 @@ TEST_F(FlowFormsTest, DispatchOneDocumentOnTwoVehicles)
 TEST_F(FlowFormsTest, DispatchNotesWithoutTheirTemplateStopBeforeThePrintDialog)
 {
     sale(QStringLiteral("XS000001"));
-    param(38, 0);   // 送货单
-    param(39, 2);   // printed without asking
+    param(SysParam::DeliveryNoteWithLines, 0);   // 送货单
+    param(SysParam::PrintAfterDispatch, 2);   // printed without asking
     bool asked = false;
     auto previous = report::setPrintDialogHandler([&](QPrinter&, QWidget*) { return asked = true; });
     auto f = open<TFrmDeliverySong>();
@@ -327,9 +327,9 @@ TEST_F(DemoRoadTest, TheDemoFactoryWalksTheWholeRoad)
     ASSERT_EQ(login(QStringLiteral("1001|王建国"), QStringLiteral("brixel123")), LoginProcess::Result::Ok);
     InstallShellServices();
     for (Right r : {Right::DeliveryDispatch, Right::DeliverySettlement, Right::DeliveryConfirmation}) dm->RightSet.insert(int(r));
-    dm->SysParams[35] = 1;   // approval before dispatch, no stock test, no notes printed
-    dm->SysParams[36] = 0;
-    dm->SysParams[39] = 0;
+    dm->SysParams[int(SysParam::DeliveryApproval)] = 1;   // approval before dispatch, no stock test, no notes printed
+    dm->SysParams[int(SysParam::DispatchCondition)] = 0;
+    dm->SysParams[int(SysParam::PrintAfterDispatch)] = 0;
 
     auto song = std::make_unique<TFrmDeliverySong>();
     song->show();

@@ -90,10 +90,10 @@ protected:
         return id;
     }
     int count(const QString& text, const SqlParams& p = {}) { return scalar(text, p).toInt(); }
-    void param(int id, int value)
+    void param(SysParam p, int value)
     {
-        setParam(id, value);
-        dm->SysParams[size_t(id)] = value;
+        setParam(p, value);
+        dm->SysParams[size_t(p)] = value;
     }
 
     QStringList log;

@@ -101,7 +101,7 @@ TEST_F(DueListsTest, TheAppointmentListFollowsItsWindowAndOwnRecords)
         {3, true, {QStringLiteral("DB001"), QStringLiteral("XS001"), QStringLiteral("XS002")}},
     };
     for (const Case& c : cases) {
-        param(41, c.days);
+        param(SysParam::ScheduledDeliveryReminderDays, c.days);
         dm->Scopes.ownRecordsOnly = c.ownOnly;
         TFrmCarDeliveryYuYue f;
         f.show();
@@ -129,7 +129,7 @@ TEST_F(DueListsTest, RemindersElevenAndTwelveCountWhatTheirListsShowAndOpenThem)
     addDocument(QStringLiteral("CG001"), 11, earlier, OtherStore, now.addDays(-3), QStringLiteral("0202"));
     addTrip(0, QStringLiteral("PS001"), QStringLiteral("XS001"), QStringLiteral("XA123"), earlier);
     addTrip(1, QStringLiteral("LH001"), QStringLiteral("CG001"), QStringLiteral("YB456"), earlier);
-    param(41, 2);
+    param(SysParam::ScheduledDeliveryReminderDays, 2);
     RegisterDeliveryListForms();
     dm->RightSet.insert(920000);
     dm->ShowTishi[11] = dm->ShowTishi[12] = true;

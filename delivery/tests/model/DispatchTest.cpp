@@ -78,7 +78,7 @@ TEST_F(DeliveryTest, TripWithoutNumberingSeriesTakesItsId)
 
 TEST_F(DeliveryTest, DispatchRefusalsWriteNothing)
 {
-    params[36] = 2;
+    params[int(SysParam::DispatchCondition)] = 2;
     const int a = sale(QStringLiteral("XS000001"));
     const int b = sale(QStringLiteral("XS000002"));
     const int big = sale(QStringLiteral("XS000003"), "200000");
@@ -106,7 +106,7 @@ TEST_F(DeliveryTest, DispatchRefusalsWriteNothing)
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE SongHuoPdDate IS NOT NULL")).toInt(), 0);
     // a return is never tested; a purchase return in pick-up dispatch always is
     dispatch({ret}, 1);
-    params[36] = 0;
+    params[int(SysParam::DispatchCondition)] = 0;
     const int back = document(12, QStringLiteral("CT000005"), "200000");
     DispatchOutcome out;
     const StepResult r = steps().dispatch(dispatchInput({back}, 1, {}, TripClass::Pickup), out);
@@ -317,7 +317,7 @@ TEST_F(DeliveryTest, GoodsNameModes)
     EXPECT_EQ(text(1), QStringLiteral("烧结红砖"));
     EXPECT_EQ(text(2), QStringLiteral("烧结红砖 1000.5块"));
     // the lists read parameter 37 themselves
-    setParam(37, 2);
+    setParam(SysParam::DeliveryGoodsTextMode, 2);
     EXPECT_EQ(scalar(deliverysql::DocumentListBase() + QStringLiteral(" and a.InOutRecnum = :r"), {{QStringLiteral(":r"), rec}}).isValid(), true);
     SqlResult q = db().run(deliverysql::DocumentListBase() + QStringLiteral(" and a.InOutRecnum = :r"), {{QStringLiteral(":r"), rec}});
     ASSERT_TRUE(q.next());

@@ -92,8 +92,8 @@ TEST_F(DeliveryTest, StateMachine)
 
     int n = 0;
     for (const Road& road : roads) {
-        params[35] = road.p35;
-        params[40] = road.p40;
+        params[int(SysParam::DeliveryApproval)] = road.p35;
+        params[int(SysParam::DeliveryCancelScope)] = road.p40;
         const QString no = QStringLiteral("XS%1").arg(++n, 6, 10, QLatin1Char('0'));
         const int rec = sale(no, "1000", false);
         for (size_t i = 0; i < road.steps.size(); ++i) {
@@ -131,7 +131,7 @@ TEST_F(DeliveryTest, StateMachine)
 // The columns each step writes beside the state letters.
 TEST_F(DeliveryTest, StepsWriteTheirStampsAndLog)
 {
-    params[40] = 0;
+    params[int(SysParam::DeliveryCancelScope)] = 0;
     const int rec = sale(QStringLiteral("XS000101"), "1000", false);
     BatchOutcome out;
     ASSERT_TRUE(steps().approve({QStringLiteral("XS000101")}, out).ok());

@@ -34,7 +34,7 @@ TEST_F(OrgTest, TheDemoFactoryShowsInEveryListOpenedFromItsCommand)
     QFile demo(QStringLiteral(BRIXEL_DEMO_SQL));
     ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
     db().run(QString::fromUtf8(demo.readAll()));
-    setParam(12, 366);   // every birthday of the year
+    setParam(SysParam::BirthdayReminderDays, 366);   // every birthday of the year
     ASSERT_EQ(login(QStringLiteral("1001|王建国"), QStringLiteral("brixel123")), LoginProcess::Result::Ok);
     TFrmMain main;
     main.TimerTishi.stop();
@@ -97,7 +97,7 @@ TEST_F(OrgTest, PhoneBookAndBirthdays)
     born("0102", 3);
     born("330", 10);
     born("220", 0);
-    setParam(12, 3);
+    setParam(SysParam::BirthdayReminderDays, 3);
     loginOperator({int(Right::Export)}, {.departs = {d1, d2}});
 
     TFrmTelS t;

@@ -96,8 +96,8 @@ TEST_F(PickerTest, TheCallersRoleHoldsWhileParameter3IsZero)
         {1, {QStringLiteral("1001"), QStringLiteral("3001"), QStringLiteral("3002"), QStringLiteral("7001"), QStringLiteral("9001")}, true},
     };
     for (const Case& c : cases) {
-        setParam(3, c.param3);
-        setParam(47, 0);
+        setParam(SysParam::StaffPickIgnoresRoles, c.param3);
+        setParam(SysParam::StaffPickPreselectsDepartment, 0);
         loginAdmin();
         testsupport::ModalScript script;
         onModal<TFrmPensonListSearch>(script, [&](TFrmPensonListSearch* p) {
@@ -112,7 +112,7 @@ TEST_F(PickerTest, TheCallersRoleHoldsWhileParameter3IsZero)
     }
 
     // with parameter 47 the caller's department is chosen beforehand
-    setParam(47, 1);
+    setParam(SysParam::StaffPickPreselectsDepartment, 1);
     loginAdmin();
     testsupport::ModalScript script;
     onModal<TFrmPensonListSearch>(script, [&](TFrmPensonListSearch* p) {

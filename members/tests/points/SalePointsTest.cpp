@@ -65,9 +65,9 @@ protected:
     int approved(const SalesOutKind& kind, const QString& code, const char* qty, const char* price, Path path = Path::Own,
                  const QString& saleNo = QString())
     {
-        params[27] = path == Path::AtPrint ? 0 : 1;
+        params[int(SysParam::PrintSeparateFromApproval)] = path == Path::AtPrint ? 0 : 1;
         const int r = printed(kind, code, qty, price, saleNo);
-        params[27] = 1;
+        params[int(SysParam::PrintSeparateFromApproval)] = 1;
         if (path == Path::Own) {
             SalesDocument d(kind, env());
             EXPECT_TRUE(d.load(r));

@@ -231,7 +231,7 @@ TEST_F(MemberRecordsTest, TheBlacklistAddsEntriesAndListsTheLastYear)
 
 TEST_F(MemberRecordsTest, TheBirthdayListShowsTheWindowOfTheParameterAndEveryCommandIsThere)
 {
-    setParam(12, 0);
+    setParam(SysParam::BirthdayReminderDays, 0);
     loginAdmin();
     const QDate t = today();
     member({.code = QStringLiteral("H1"), .name = QStringLiteral("寿星"), .depart = shop,

@@ -287,7 +287,7 @@ TEST_F(MemberRecordsTest, TheBirthdayListsListWhatTheirRemindersCount)
     sql(QStringLiteral("INSERT INTO DepartPeson (C_code, C_name, I_signed, DepartID, DT_birthday) VALUES "
                        "('J2', '一月', 1, :d, :b), ('JX', '再晚', 1, :d, :x)"),
         {{QStringLiteral(":d"), shop}, {QStringLiteral(":b"), secondOfJanuary}, {QStringLiteral(":x"), t.addDays(days + 1)}});
-    DM_data->SysParams[12] = days;
+    DM_data->SysParams[int(SysParam::BirthdayReminderDays)] = days;
     ListQuery staff(orgsql::birthdayList());
     staff.departScope(OperatorScopes(), QStringLiteral("a")).where(orgsql::birthdayWindow(QStringLiteral("a"), days));
     const struct {

@@ -57,8 +57,8 @@ protected:
 TEST_F(FloorFormsTest, AnIssueTypedIntoTheListIsSavedAndClosesTheForm)
 {
     const int r = approvedOrder();
-    dm->SysParams[42] = 0;
-    dm->SysParams[43] = 1;
+    dm->SysParams[int(SysParam::MaterialUsageCountsIssued)] = 0;
+    dm->SysParams[int(SysParam::MaterialDocuments)] = 1;
     TFrmMadeLingLiao f;
     EXPECT_EQ(f.caption(), u("生产领料"));
     EXPECT_EQ(f.BtnSave->text(), u("保存领料"));

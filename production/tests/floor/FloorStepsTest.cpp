@@ -33,7 +33,7 @@ IntakeInput intakeOf(int r, IntakeKind kind, const char* qty, const char* price 
 TEST_F(FloorStepsTest, EachMovementLeavesItsCounterJournalDocumentAndStock)
 {
     const int r = approvedMade();
-    params[42] = 1;
+    params[int(SysParam::MaterialUsageCountsIssued)] = 1;
     struct Case {
         MaterialStage stage;
         int p43;
@@ -52,7 +52,7 @@ TEST_F(FloorStepsTest, EachMovementLeavesItsCounterJournalDocumentAndStock)
     int journal = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(materialStage(c.stage).caption.toStdString() + " " + c.qty);
-        params[43] = c.p43;
+        params[int(SysParam::MaterialDocuments)] = c.p43;
         const int docsBefore = c.documentType ? documents(r, c.documentType) : 0;
         expectDone(move(r, c.stage, shale, c.qty));
         EXPECT_EQ(counter(r, shale, QString::fromLatin1(c.counterColumn)), money(c.counterAfter));
@@ -84,7 +84,7 @@ TEST_F(FloorStepsTest, EachMovementLeavesItsCounterJournalDocumentAndStock)
 TEST_F(FloorStepsTest, WithParameter42IssueIsLimitedByWhatWasPrepared)
 {
     const int r = approvedMade();
-    params[42] = 1;
+    params[int(SysParam::MaterialUsageCountsIssued)] = 1;
     expectDone(move(r, MaterialStage::Prepare, coal, "8"));
     EXPECT_EQ(move(r, MaterialStage::Issue, coal, "10").message(), u("商品编号/名称:FL02/内燃煤已备料数量不足,不能保存！"));
     EXPECT_TRUE(counter(r, coal, QStringLiteral("LYAmount")).isZero());
@@ -93,7 +93,7 @@ TEST_F(FloorStepsTest, WithParameter42IssueIsLimitedByWhatWasPrepared)
     EXPECT_EQ(move(r, MaterialStage::Return, coal, "9").message(), u("商品编号/名称:FL02/内燃煤已退料数量不足,不能保存！"));
     EXPECT_EQ(counter(r, coal, QStringLiteral("LYAmount")), money("8"));
     // without the parameter nothing limits the stage
-    params[42] = 0;
+    params[int(SysParam::MaterialUsageCountsIssued)] = 0;
     expectDone(move(r, MaterialStage::Issue, coal, "10"));
     EXPECT_EQ(counter(r, coal, QStringLiteral("LYAmount")), money("18"));
 
@@ -114,7 +114,7 @@ TEST_F(FloorStepsTest, WithParameter42IssueIsLimitedByWhatWasPrepared)
 TEST_F(FloorStepsTest, TwoIssuesRacingForTheLastOfALimitNeverExceedIt)
 {
     const int r = approvedMade();
-    params[42] = 1;
+    params[int(SysParam::MaterialUsageCountsIssued)] = 1;
     expectDone(move(r, MaterialStage::Prepare, shale, "8"));
     auto a = otherWorkstation(QStringLiteral("wsA")), b = otherWorkstation(QStringLiteral("wsB"));
     testsupport::TwoWorkstations race;
@@ -130,7 +130,7 @@ TEST_F(FloorStepsTest, TwoIssuesRacingForTheLastOfALimitNeverExceedIt)
 TEST_F(FloorStepsTest, AFailedJournalWriteRollsTheMovementBackWhole)
 {
     const int r = approvedMade();
-    params[43] = 1;
+    params[int(SysParam::MaterialDocuments)] = 1;
     sql(QStringLiteral("CREATE FUNCTION refuse_journal() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'journal full'; END $$"));
     sql(QStringLiteral("CREATE TRIGGER refuse_journal BEFORE INSERT ON MadeChangeStuff FOR EACH ROW EXECUTE FUNCTION refuse_journal()"));
     EXPECT_THROW(move(r, MaterialStage::Issue, shale, "3"), DbError);

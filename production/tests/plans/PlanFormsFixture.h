@@ -49,8 +49,8 @@ protected:
         loginAdmin();
         if (HasFatalFailure()) return;
         // the document date may be changed while editing
-        params[26] = 1;
-        dm->SysParams[26] = 1;
+        params[int(SysParam::EditableDocumentDate)] = 1;
+        dm->SysParams[int(SysParam::EditableDocumentDate)] = 1;
     }
     void TearDown() override
     {

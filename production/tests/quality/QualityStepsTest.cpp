@@ -221,7 +221,7 @@ TEST_F(QualityStepsTest, TheDueListShowsOrdersDueWithinTheWindowAsTheReminderCou
     EXPECT_EQ(dueNumbers(0), (QStringList{QStringLiteral("PAST"), QStringLiteral("TODAY")}));
 
     // reminder 2 counts what the list shows, with parameter 13
-    setParam(13, 3);
+    setParam(SysParam::InspectionReminderDays, 3);
     loginAdmin();
     const nav::ReminderQuery rq = nav::BuildReminderQuery();
     DataSet counts(db());

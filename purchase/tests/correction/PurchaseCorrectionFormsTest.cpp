@@ -37,7 +37,9 @@ protected:
         sql(QStringLiteral("UPDATE DepartPeson SET UserClass = UserClass | 8, I_signed = 1 WHERE C_code = '0101'"));
         loginAdmin();
         if (HasFatalFailure()) return;
-        for (const auto& [id, value] : {std::pair{21, 0}, {22, 0}, {27, 0}, {28, 0}, {32, 1}}) param(id, value);
+        for (const auto& [id, value] : {std::pair{SysParam::PurchasePaymentToLedger, 0},
+                {SysParam::PurchasePaymentFormMoment, 0}, {SysParam::PrintSeparateFromApproval, 0},
+                {SysParam::LedgerPostingMoment, 0}, {SysParam::SeparateApprovalStep, 1}}) param(id, value);
         dm->OperatorDepartID = Depart;
         auto d = purchaseDoc();
         line(*d, QStringLiteral("B01"), "10", "5");

@@ -21,8 +21,8 @@ protected:
         if (HasFatalFailure()) return;
         sql(QStringLiteral("INSERT INTO ClientInfo (ClientID, ClientCode, ClientName, LeixingFlag) VALUES (:c, 'GY02', '青山矿业', 0)"),
             {{QStringLiteral(":c"), OtherSupplier}});
-        param(27, 0);   // printing also approves
-        param(28, 0);   // the goods amount is posted at print
+        param(SysParam::PrintSeparateFromApproval, 0);   // printing also approves
+        param(SysParam::LedgerPostingMoment, 0);   // the goods amount is posted at print
     }
 
     // An approved receipt (or, with a negative quantity, return) of bricks at price.
@@ -123,7 +123,7 @@ TEST_F(PurchaseCorrectionTest, PriceChangeAsksForThePaymentOnceItHasCommitted)
     // system parameter 22 opens the payment of a change that moved money, after the save
     for (const int moment : {0, 1, 2}) {
         SCOPED_TRACE(moment);
-        param(22, moment);
+        param(SysParam::PurchasePaymentFormMoment, moment);
         const int source = approved("10", "5");
         PurchasePriceChangeModel m(env());
         ASSERT_TRUE(m.load(source));
@@ -225,7 +225,7 @@ TEST_F(PurchaseCorrectionTest, PriceChangeRefusalsAndFailuresWriteNothing)
 
 TEST_F(PurchaseCorrectionTest, SupplierChangeMovesTheDocumentsRowsAndItsPriceChangesOnly)
 {
-    param(21, 1);   // payments are posted to the ledger
+    param(SysParam::PurchasePaymentToLedger, 1);   // payments are posted to the ledger
     const int receipt = approved("10", "5");
     const QString no = doc(receipt, "InOutNo").toString();
     expectDone(pay(paymentRow(receipt, no, "20")));
@@ -295,7 +295,7 @@ TEST_F(PurchaseCorrectionTest, EditKeepsGoodsFlagsAndLedgerAndStoresTheHeaderAnd
 
 TEST_F(PurchaseCorrectionTest, EditRefusalsAndFailuresWriteNothing)
 {
-    param(21, 1);
+    param(SysParam::PurchasePaymentToLedger, 1);
     const int receipt = approved("10", "5");
     const QString no = doc(receipt, "InOutNo").toString();
     expectDone(pay(paymentRow(receipt, no, "20")));

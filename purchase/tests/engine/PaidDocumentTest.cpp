@@ -10,8 +10,8 @@ class PaidDocumentTest : public PurchaseTest {};
 
 TEST_F(PaidDocumentTest, ADocumentIsPaidOnceItsAmountIsCovered)
 {
-    param(33, 1);
-    param(21, 1);
+    param(SysParam::SalesReceiptToLedger, 1);
+    param(SysParam::PurchasePaymentToLedger, 1);
     struct Case {
         const char* name;
         const char* amount;                    // the document's amount

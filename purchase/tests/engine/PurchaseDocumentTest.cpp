@@ -54,10 +54,10 @@ TEST_F(PurchaseDocumentTest, PrintAndApprovalWriteEachFollowUpOnce)
 {
     for (const MomentCase& m : kMoments) {
         SCOPED_TRACE(m.name);
-        param(27, m.p27);
-        param(28, m.p28);
-        param(31, m.p31);
-        param(22, m.p22);
+        param(SysParam::PrintSeparateFromApproval, m.p27);
+        param(SysParam::LedgerPostingMoment, m.p28);
+        param(SysParam::OrderQuantityMoment, m.p31);
+        param(SysParam::PurchasePaymentFormMoment, m.p22);
         paymentForms = 0;
         const QString planNo = QStringLiteral("JH-%1").arg(m.p27 * 1000 + m.p28 * 100 + m.p31 * 10 + m.p22);
         const int plan = approvedPlan(planNo, "100", "30");
@@ -113,7 +113,7 @@ TEST_F(PurchaseDocumentTest, SaveChecksAndWritesTheReceipt)
               1);
     EXPECT_EQ(logged(u("采购入库单号：") + d->header().InOutNo, u("采购入库单")), 1);
     // receiving stock is counted by the database once approved
-    param(27, 0);
+    param(SysParam::PrintSeparateFromApproval, 0);
     expectDone(d->print());
     EXPECT_EQ(stockOf(Store, brick), money("10"));
     EXPECT_EQ(differences(), 0);
@@ -153,7 +153,7 @@ TEST_F(PurchaseDocumentTest, ReturnStoresNegativeLinesAndTestsStock)
     // approval: current stock only, whatever the goods allows
     expectDone(d->print());
     EXPECT_EQ(d->approve().message(), u("商品编号/名称:B02/B02砖是负库不允许审核！"));
-    param(30, 1);
+    param(SysParam::NegativeStockAllowed, 1);
     expectDone(d->approve());
     EXPECT_EQ(stockOf(Store, brick), money("2"));
     EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT YwMoney FROM ClientYewu WHERE DataType = '采购退货货款'"))),
@@ -189,7 +189,7 @@ TEST_F(PurchaseDocumentTest, ImportsTakePlansAndReceipts)
     }
 
     // a return takes an approved receipt whole, negated
-    param(27, 0);
+    param(SysParam::PrintSeparateFromApproval, 0);
     auto r = purchaseDoc();
     r->header().setExtra(purchasecol::OldInOutNo, QStringLiteral("JH01"));
     line(*r, QStringLiteral("B01"), "10", "4");
@@ -213,7 +213,7 @@ TEST_F(PurchaseDocumentTest, ImportsTakePlansAndReceipts)
 
 TEST_F(PurchaseDocumentTest, PaymentsAndDeleteKeepTheLedgerBalanced)
 {
-    param(21, 1);
+    param(SysParam::PurchasePaymentToLedger, 1);
     const int plan = approvedPlan(QStringLiteral("JH09"), "100");
     const int r = savedReceipt("70", "4", QStringLiteral("JH09"));
     auto d = loaded(r);
@@ -268,7 +268,7 @@ TEST_F(PurchaseDocumentTest, PaymentsAndDeleteKeepTheLedgerBalanced)
 
 TEST_F(PurchaseDocumentTest, ApprovedDocumentIsNotDeleted)
 {
-    param(27, 0);
+    param(SysParam::PrintSeparateFromApproval, 0);
     auto d = loaded(savedReceipt("5"));
     expectDone(d->print());
     EXPECT_EQ(d->remove().message(), stocktext::ApprovedNoDelete);
@@ -277,8 +277,8 @@ TEST_F(PurchaseDocumentTest, ApprovedDocumentIsNotDeleted)
 
 TEST_F(PurchaseDocumentTest, PlanIsApprovedReceivedAndPaid)
 {
-    param(27, 0);
-    param(21, 1);
+    param(SysParam::PrintSeparateFromApproval, 0);
+    param(SysParam::PurchasePaymentToLedger, 1);
     orders::OrderDocument plan(PurchasePlanKind::instance(), env());
     plan.startNew();
     plan.header().StoreID = Store;

@@ -34,8 +34,8 @@ protected:
 
 TEST_F(PurchaseRaceTest, TwoApprovalsPostOnce)
 {
-    param(27, 1);
-    param(28, 1);
+    param(SysParam::PrintSeparateFromApproval, 1);
+    param(SysParam::LedgerPostingMoment, 1);
     auto d = loaded(savedReceipt("10"));
     expectDone(d->print());
     const auto [a, b] = race(approval(d->header().InOutRecnum), approval(d->header().InOutRecnum));
@@ -61,8 +61,8 @@ TEST_F(PurchaseRaceTest, TwoReturnsOfTheLastUnitsNeverGoBelowZero)
 
 TEST_F(PurchaseRaceTest, TwoPaymentsOfOneDocumentBothCount)
 {
-    param(27, 0);
-    param(21, 1);
+    param(SysParam::PrintSeparateFromApproval, 0);
+    param(SysParam::PurchasePaymentToLedger, 1);
     auto d = loaded(savedReceipt("10"));   // 40
     expectDone(d->print());
     const int r = d->header().InOutRecnum;

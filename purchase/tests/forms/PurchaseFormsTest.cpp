@@ -37,10 +37,10 @@ namespace {
 
 TEST_F(PurchaseFormsTest, ReceiptIsPrintedWithItsPaymentAndApprovedInTheApprovalForm)
 {
-    param(27, 1);
-    param(28, 0);
-    param(22, 1);
-    param(21, 1);
+    param(SysParam::PrintSeparateFromApproval, 1);
+    param(SysParam::LedgerPostingMoment, 0);
+    param(SysParam::PurchasePaymentFormMoment, 1);
+    param(SysParam::PurchasePaymentToLedger, 1);
     TFrmCaigouIn f;
     open(f);
     EXPECT_TRUE(f.isEditing());
@@ -119,7 +119,7 @@ TEST_F(PurchaseFormsTest, ReceiptIsPrintedWithItsPaymentAndApprovedInTheApproval
 
 TEST_F(PurchaseFormsTest, ReturnIsLoadedFromAnApprovedReceipt)
 {
-    param(27, 0);
+    param(SysParam::PrintSeparateFromApproval, 0);
     auto receipt = purchaseDoc();
     line(*receipt, QStringLiteral("B01"), "10", "4");
     expectDone(receipt->save());
@@ -165,8 +165,8 @@ TEST_F(PurchaseFormsTest, ReturnIsLoadedFromAnApprovedReceipt)
 
 TEST_F(PurchaseFormsTest, FreePaymentNamesItsDocumentByNumber)
 {
-    param(27, 0);
-    param(21, 0);
+    param(SysParam::PrintSeparateFromApproval, 0);
+    param(SysParam::PurchasePaymentToLedger, 0);
     auto receipt = purchaseDoc();
     line(*receipt, QStringLiteral("B01"), "10", "4");
     expectDone(receipt->save());
@@ -194,7 +194,7 @@ TEST_F(PurchaseFormsTest, FreePaymentNamesItsDocumentByNumber)
 
 TEST_F(PurchaseFormsTest, QueryListsPicksAndDeletes)
 {
-    param(27, 0);
+    param(SysParam::PrintSeparateFromApproval, 0);
     auto approved = purchaseDoc();
     line(*approved, QStringLiteral("B01"), "10", "4");
     expectDone(approved->save());

@@ -23,7 +23,10 @@ protected:
         if (HasFatalFailure()) return;
         RegisterSalesCorrectionForms();
         // print and approval apart, the ledger at print, no receipt form, list prices
-        for (const auto& [id, v] : {std::pair{27, 1}, {28, 0}, {30, 0}, {31, 0}, {32, 1}, {34, 0}, {20, 0}, {45, 0}, {18, 0}})
+        for (const auto& [id, v] : {std::pair{SysParam::PrintSeparateFromApproval, 1}, {SysParam::LedgerPostingMoment, 0},
+                {SysParam::NegativeStockAllowed, 0}, {SysParam::OrderQuantityMoment, 0},
+                {SysParam::SeparateApprovalStep, 1}, {SysParam::SalesReceiptFormMoment, 0}, {SysParam::SalesPriceMode, 0},
+                {SysParam::CommissionMode, 0}, {SysParam::SalesLocksMember, 0}})
             setParam(id, v);
         other = seed::partner(db(), {.code = QStringLiteral("C02"), .name = u("城西工地"), .kind = 1});
         // enough of both for every sale of a test

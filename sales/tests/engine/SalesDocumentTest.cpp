@@ -45,7 +45,7 @@ TEST_F(SalesDocumentTest, SaveWritesTheSalesColumnsTheCostAndBothCommissions)
     receive(Store, tile, "50", "3");
     auto o = approvedOrder("20");
     const int member = addMember(QStringLiteral("HY001"));
-    params[45] = 3;   // each salesman's own rate, of half the price when there are two
+    params[int(SysParam::CommissionMode)] = 3;   // each salesman's own rate, of half the price when there are two
 
     auto d = newSale();
     stock::StockHeader& h = d->header();
@@ -105,7 +105,7 @@ TEST_F(SalesDocumentTest, SaveWritesTheSalesColumnsTheCostAndBothCommissions)
 
     // re-saved with one salesman, no delivery, an unknown member and a typed amount received:
     // the commission comes from the settings (a customer's rate, else the goods' per piece)
-    params[45] = 0;
+    params[int(SysParam::CommissionMode)] = 0;
     sql(QStringLiteral("INSERT INTO SellTypeSet (SetClassID, ClientID, GoodsCode, SetValue) VALUES (2, :c, :g, 5)"),
         {{QStringLiteral(":c"), Client}, {QStringLiteral(":g"), brick}});
     sql(QStringLiteral("UPDATE GoodsInfoList SET TichengFee = 0.5 WHERE GoodsCode = :g"), {{QStringLiteral(":g"), tile}});
@@ -150,7 +150,7 @@ TEST_F(SalesDocumentTest, CommissionModesSplitBetweenTheSalesmen)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "45=" << c.mode << " " << c.first << "/" << c.second);
-        params[45] = c.mode;
+        params[int(SysParam::CommissionMode)] = c.mode;
         auto d = newSale();
         d->header().SellMan = QString::fromLatin1(c.first);
         d->header().setExtra(salescol::SellMan2, QString::fromLatin1(c.second));
@@ -243,11 +243,11 @@ TEST_F(SalesDocumentTest, PrintAndApprovalUnderTheParameters)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "27=" << c.p27 << " 28=" << c.p28 << " 30=" << c.p30 << " 31=" << c.p31 << " 34=" << c.p34);
-        params[27] = c.p27;
-        params[28] = c.p28;
-        params[30] = c.p30;
-        params[31] = c.p31;
-        params[34] = c.p34;
+        params[int(SysParam::PrintSeparateFromApproval)] = c.p27;
+        params[int(SysParam::LedgerPostingMoment)] = c.p28;
+        params[int(SysParam::NegativeStockAllowed)] = c.p30;
+        params[int(SysParam::OrderQuantityMoment)] = c.p31;
+        params[int(SysParam::SalesReceiptFormMoment)] = c.p34;
         receive(Store, brick, "10");
         auto o = approvedOrder("10");
         auto d = newSale();
@@ -284,7 +284,10 @@ TEST_F(SalesDocumentTest, PrintAndApprovalUnderTheParameters)
 
     // the approval stock test covers every line, also goods that may go negative at save;
     // parameter 30 = 1 switches it off
-    params = {{27, 0}, {28, 0}, {30, 0}, {31, 0}, {32, 1}, {34, 0}, {45, 0}};
+    params = {{int(SysParam::PrintSeparateFromApproval), 0}, {int(SysParam::LedgerPostingMoment), 0},
+            {int(SysParam::NegativeStockAllowed), 0}, {int(SysParam::OrderQuantityMoment), 0},
+            {int(SysParam::SeparateApprovalStep), 1}, {int(SysParam::SalesReceiptFormMoment), 0},
+            {int(SysParam::CommissionMode), 0}};
     sql(QStringLiteral("UPDATE GoodsInfoList SET GoodsFlag = 2 WHERE GoodsCode = :g"), {{QStringLiteral(":g"), tile}});
     auto d = newSale();
     saleLine(*d, QStringLiteral("T01"), "3");
@@ -292,10 +295,10 @@ TEST_F(SalesDocumentTest, PrintAndApprovalUnderTheParameters)
     EXPECT_EQ(d->print().message(), stocktext::GoodsPrefix + u("T01/T01砖") + stocktext::NegativeAtApproval);
     EXPECT_EQ(sale(d->header().InOutRecnum, "InOutFlags").toInt(), 1);
     EXPECT_EQ(postings(d->header().InOutNo), 0);
-    params[27] = 1;
+    params[int(SysParam::PrintSeparateFromApproval)] = 1;
     expectDone(d->print());
     EXPECT_EQ(d->approve().message(), stocktext::GoodsPrefix + u("T01/T01砖") + stocktext::NegativeAtApproval);
-    params[30] = 1;
+    params[int(SysParam::NegativeStockAllowed)] = 1;
     expectDone(d->approve());
     EXPECT_EQ(stockOf(Store, tile), money("-3"));
     EXPECT_EQ(differences(), 0);
@@ -313,7 +316,7 @@ TEST_F(SalesDocumentTest, TheReceiptFormIsAskedForOnlyOnceTheStepHasCommitted)
     receive(Store, brick, "100");
 
     // 34 = 1: at print; a refused print asks for nothing
-    params[34] = 1;
+    params[int(SysParam::SalesReceiptFormMoment)] = 1;
     auto d = newSale();
     saleLine(*d, QStringLiteral("B01"), "1");
     expectDone(d->save());
@@ -330,7 +333,7 @@ TEST_F(SalesDocumentTest, TheReceiptFormIsAskedForOnlyOnceTheStepHasCommitted)
     EXPECT_TRUE(d->takeFollowUps().isEmpty());
 
     // 34 = 2: at the approval (or a print that approves)
-    params[34] = 2;
+    params[int(SysParam::SalesReceiptFormMoment)] = 2;
     auto e = newSale();
     saleLine(*e, QStringLiteral("B01"), "1");
     expectDone(e->save());
@@ -383,7 +386,7 @@ TEST_F(SalesDocumentTest, AnApprovedOrderIsImportedByParameter23)
                           {2, {QStringLiteral("6"), QStringLiteral("0")}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.p23);
-        params[23] = c.p23;
+        params[int(SysParam::OrderImportQuantities)] = c.p23;
         d->startNew();
         d->importOrder(found, true);
         const stock::StockHeader& h = d->header();
@@ -404,7 +407,7 @@ TEST_F(SalesDocumentTest, AnApprovedOrderIsImportedByParameter23)
         EXPECT_EQ(d->pricedForCustomer(), Client);
     }
     // kept lines stay before the imported ones
-    params[23] = 0;
+    params[int(SysParam::OrderImportQuantities)] = 0;
     d->startNew();
     d->header().StoreID = Store;
     saleLine(*d, QStringLiteral("T01"), "1");
@@ -432,9 +435,9 @@ TEST_F(SalesDocumentTest, CustomerAndMemberLocksAndTheBatchDiscount)
     EXPECT_EQ(d->checkCustomerChange(Client + 1).message(), salestext::CustomerLocked);
     EXPECT_EQ(d->checkMemberChange(QStringLiteral("HY001")).message(), salestext::MemberLocked);
     EXPECT_EQ(d->rememberedMember(), QStringLiteral("HY002"));
-    params[18] = 0;
+    params[int(SysParam::SalesLocksMember)] = 0;
     expectDone(d->checkMemberChange(QStringLiteral("HY001")));
-    params[18] = 1;
+    params[int(SysParam::SalesLocksMember)] = 1;
 
     EXPECT_FALSE(d->applyBatchDiscount(QStringLiteral("九折")));
     EXPECT_EQ(d->totals().money, money("22"));
@@ -467,14 +470,14 @@ TEST_F(SalesDocumentTest, CustomerAndMemberLocksAndTheBatchDiscount)
     EXPECT_EQ(listed(1), 2);
     EXPECT_EQ(listed(0), 1);
     EXPECT_TRUE(d->approvalShown());
-    params[32] = 0;
+    params[int(SysParam::SeparateApprovalStep)] = 0;
     EXPECT_FALSE(d->approvalShown());
 }
 
 TEST_F(SalesDocumentTest, TheApprovalFormFindsAndApprovesSalesAndReturns)
 {
     receive(Store, brick, "10");
-    params[28] = 1;
+    params[int(SysParam::LedgerPostingMoment)] = 1;
     SalesApproval approval(env());
 
     auto d = newSale();

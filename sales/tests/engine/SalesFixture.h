@@ -20,7 +20,11 @@ protected:
         OrderTest::SetUp();
         // print and approval separate, the ledger at print, approval tests stock, order
         // quantities at print, no receipt form, commissions from the settings
-        params = {{27, 1}, {28, 0}, {30, 0}, {31, 0}, {32, 1}, {34, 0}, {45, 0}, {20, 0}, {23, 0}, {18, 1}};
+        params = {{int(SysParam::PrintSeparateFromApproval), 1}, {int(SysParam::LedgerPostingMoment), 0},
+                {int(SysParam::NegativeStockAllowed), 0}, {int(SysParam::OrderQuantityMoment), 0},
+                {int(SysParam::SeparateApprovalStep), 1}, {int(SysParam::SalesReceiptFormMoment), 0},
+                {int(SysParam::CommissionMode), 0}, {int(SysParam::SalesPriceMode), 0},
+                {int(SysParam::OrderImportQuantities), 0}, {int(SysParam::SalesLocksMember), 1}};
         for (const auto& [code, rate] : {std::pair{"0101", "2"}, {"0102", "3.5"}})
             seed::staff(db(), {.code = QString::fromLatin1(code), .name = u("业务员") + QString::fromLatin1(code), .roles = staffrole::Salesman,
                                .commission = QString::fromLatin1(rate)});

@@ -142,7 +142,7 @@ TEST_F(SalesPricingTest, MemberPricesFollowParameter20)
 
     // the line dialog's proposal: the special price, else the list price, and the discount
     SalesPricing pricing(env());
-    params[20] = 1;
+    params[int(SysParam::SalesPriceMode)] = 1;
     SalesPrice p = pricing.propose(0, own, brick, day);
     EXPECT_EQ(p.listPrice, money("10"));
     EXPECT_EQ(p.price, money("9"));

@@ -74,9 +74,9 @@ TEST_F(SalesRaceTest, PrintingOrApprovingOneSaleAtOncePostsOnce)
     int round = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "27=" << c.p27 << " 28=" << c.p28 << " 31=" << c.p31 << (c.approve ? " approve" : " print"));
-        params[27] = c.p27;
-        params[28] = c.p28;
-        params[31] = c.p31;
+        params[int(SysParam::PrintSeparateFromApproval)] = c.p27;
+        params[int(SysParam::LedgerPostingMoment)] = c.p28;
+        params[int(SysParam::OrderQuantityMoment)] = c.p31;
         const int r = savedSale(orderNo, "5");
         if (c.approve) {
             auto d = std::make_unique<SalesDocument>(env());
@@ -108,7 +108,7 @@ TEST_F(SalesRaceTest, TwoApprovalsOfTheLastUnitsNeverGoBelowZero)
     const int brick = addGoods(QStringLiteral("B01"), 2);   // may be saved short, never approved short
     receive(Store, brick, "10");
     auto o = approvedOrder("20");
-    params[31] = 1;
+    params[int(SysParam::OrderQuantityMoment)] = 1;
     const int a = savedSale(o->header().InOutNo, "8");
     const int b = savedSale(o->header().InOutNo, "8");
     for (const int r : {a, b}) {

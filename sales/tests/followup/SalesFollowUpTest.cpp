@@ -213,7 +213,7 @@ TEST_F(SalesFollowUpTest, TheReminderCountsWhatTheNotVisitedListShows)
 // receipts reminder, the sales totals of the reports) still count the visited sale.
 TEST_F(SalesFollowUpTest, AVisitedSaleStaysInTheFiguresThatLeaveSplitPartsOut)
 {
-    setParam(14, 3);   // agreed receipts within three days
+    setParam(SysParam::AgreedPaymentReminderDays, 3);   // agreed receipts within three days
     loginAdmin();
     const int sale = document("S1", 16, Printed, {{brick, "10", nullptr}});
     const int part = document("P1", 16, Printed | Part, {{brick, "2", nullptr}});

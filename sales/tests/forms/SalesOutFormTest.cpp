@@ -56,7 +56,10 @@ protected:
         RegisterSalesOutForms();
         // print and approval apart, ledger at print, the approval tests stock, order
         // quantities at print, no receipt form, prices from the settings, member lock on
-        for (const auto& [id, v] : {std::pair{27, 1}, {28, 0}, {30, 0}, {31, 0}, {32, 1}, {34, 0}, {20, 0}, {23, 0}, {45, 0}, {18, 1}})
+        for (const auto& [id, v] : {std::pair{SysParam::PrintSeparateFromApproval, 1}, {SysParam::LedgerPostingMoment, 0},
+                {SysParam::NegativeStockAllowed, 0}, {SysParam::OrderQuantityMoment, 0},
+                {SysParam::SeparateApprovalStep, 1}, {SysParam::SalesReceiptFormMoment, 0}, {SysParam::SalesPriceMode, 0},
+                {SysParam::OrderImportQuantities, 0}, {SysParam::CommissionMode, 0}, {SysParam::SalesLocksMember, 1}})
             setParam(id, v);
         // the customer's own price of the brick
         sql(QStringLiteral("INSERT INTO SellTypeSet (SetClassID, ClientID, GoodsCode, SetValue) VALUES (0, :c, :g, 0.45)"),
@@ -287,7 +290,7 @@ TEST_F(SalesOutFormTest, BadInputIsRefusedAndTheFormKeepsWhatWasTyped)
 
 TEST_F(SalesOutFormTest, AnApprovedOrderIsImportedAndTheParametersShapeTheForm)
 {
-    setParam(32, 0);   // printing ends the form's work: no approve button, the unprinted listed
+    setParam(SysParam::SeparateApprovalStep, 0);   // printing ends the form's work: no approve button, the unprinted listed
     loginAdmin();
     const int order = scalar(QStringLiteral("INSERT INTO OrderInOut (InOutNo, InOutType, InOutFlags, StoreID, ClientID, SellMan, Note)"
                                             " VALUES ('DD001', 1, 7, :s, :c, 'S01', '订单备注') RETURNING OrderRecnum"),
@@ -447,7 +450,7 @@ TEST_F(SalesOutFormTest, ADocumentPrintedOnAnotherWorkstationIsNotPrintedOrPoste
 TEST_F(SalesOutFormTest, TheHeaderIsWalkedWithEnterAndTheTypedWarehouseIsSaved)
 {
     seed::warehouse(db(), {.code = QStringLiteral("02"), .name = u("半成品库"), .kind = 2});   // listed before 成品库
-    setParam(15, 1);
+    setParam(SysParam::ComboIncrementalSearch, 1);
     loginAdmin();
     TFrmSellOut f;
     f.setHosting(BaseForm::Hosting::Tab);

@@ -83,7 +83,10 @@ TEST_F(SalesRoadTest, EveryStepOfTheRoadHappensOnceWhateverTheOtherWorkstationDo
     int run = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "27=" << c.p27 << " 28=" << c.p28 << " 31=" << c.p31 << " 34=" << c.p34);
-        for (const auto& [id, v] : {std::pair{27, c.p27}, {28, c.p28}, {31, c.p31}, {34, c.p34}, {33, 1}, {32, 1}, {23, 0}})
+        for (const auto& [id, v] : {std::pair{SysParam::PrintSeparateFromApproval, c.p27},
+                {SysParam::LedgerPostingMoment, c.p28}, {SysParam::OrderQuantityMoment, c.p31},
+                {SysParam::SalesReceiptFormMoment, c.p34}, {SysParam::SalesReceiptToLedger, 1},
+                {SysParam::SeparateApprovalStep, 1}, {SysParam::OrderImportQuantities, 0}})
             setParam(id, v);
         loginAdmin();
         const QString stockBefore = stockOf(brick);

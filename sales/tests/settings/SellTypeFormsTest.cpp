@@ -201,7 +201,7 @@ TEST_F(SellTypeFormsTest, ACommissionRateGoesIntoTheCommissionOfASaleByParameter
         {0, 8, "0.3"},      {1, 8, "0"},        {2, 8, "0.3"},
     };
     for (const Case& c : cases) {
-        params[45] = c.mode;
+        params[int(SysParam::CommissionMode)] = c.mode;
         auto sale = newSale();
         sale->header().ClientID = c.client;
         saleLine(*sale, QStringLiteral("B01"), "1", "8");

@@ -13,7 +13,7 @@ namespace {
 
 // One print kind: the record's table and key, its printed bit, and its printed form.
 struct KindDef {
-    int kind;
+    PrintKind kind;
     const char* templ;
     const char* table;
     const char* key;          // key column
@@ -26,43 +26,43 @@ struct KindDef {
 };
 
 const KindDef kKinds[] = {
-    {0, "车辆清理单", "CarListInfo", "CarCPH", false, nullptr},
-    {3, "内部用车单", "CarFuzhuInfo", "Danhao", false, "DanjuFlag", 3},
-    {4, "车辆年检单", "CarFuzhuInfo", "Danhao", false, "DanjuFlag", 3},
-    {5, "车辆保险单", "CarFuzhuInfo", "Danhao", false, "DanjuFlag", 3},
-    {6, "车辆维修保养单", "CarFuzhuInfo", "Danhao", false, "DanjuFlag", 3},
-    {7, "车辆加油单", "CarFuzhuInfo", "Danhao", false, "DanjuFlag", 3},
-    {8, "车辆违章单", "CarFuzhuInfo", "Danhao", false, "DanjuFlag", 3},
-    {9, "车辆事故单", "CarFuzhuInfo", "Danhao", false, "DanjuFlag", 3},
-    {10, "会员充值提现单", "CustomInfo_Xf", "XFCode", false, nullptr},
-    {11, "积分兑换单", "CustomInfo_Xf", "XFCode", false, nullptr},
-    {12, "工作计划单", "Workplan", "JihuaCode", false, "DanjuFlag"},
-    {13, "加班请假单", "WorkKaohe", "Danhao", false, "DanjuFlag"},
-    {14, "收款单", "FinSyInfo", "SyRecnum", true, nullptr},
-    {15, "付款单", "FinSyInfo", "SyRecnum", true, nullptr},
-    {16, "账务转移单", "FinSyInfo", "SyRecnum", true, nullptr},
-    {17, "资产减少单", "FixedListInfo", "FixCode", false, nullptr},
-    {18, "设备事故单", "Fixed_FuzhuInfo", "Danhao", false, "DanjuFlag", 18},
-    {19, "设备维修保养单", "Fixed_FuzhuInfo", "Danhao", false, "DanjuFlag", 18},
-    {20, "设备能耗单", "Fixed_FuzhuInfo", "Danhao", false, "DanjuFlag", 18},
-    {21, "设备巡检单", "Fixed_FuzhuInfo", "Danhao", false, "DanjuFlag", 18},
-    {22, "设备租借单", "Fixed_FuzhuInfo", "Danhao", false, "DanjuFlag", 18},
-    {23, "销售收款单", "FinSyInfo", "SyRecnum", true, nullptr},
-    {24, "采购付款单", "FinSyInfo", "SyRecnum", true, nullptr},
-    {25, "生产报价单", "MadeBaoPrice", "MadeBaoCode", false, "DanjuFlag"},
-    {26, "安全巡检单", "Made_FuzhuInfo", "Danhao", false, "DanjuFlag", 26},
-    {27, "质量检查单", "Made_FuzhuInfo", "Danhao", false, "DanjuFlag", 26},
-    {28, "委托付款单", "FinSyInfo", "SyRecnum", true, nullptr},
-    {29, "发票", "FinInvoiceInOut", "Recnum", true, "InOutFlags"},
-    {30, "计件工资单", "MadeManListGs", "GsRecnum", true, "DanjuFlag"},
-    {31, "收付款单", "FinSyInfo", "SyRecnum", true, nullptr},
-    {32, "收付款单", "FinSyInfo", "SyRecnum", true, nullptr},
+    {PrintKind::VehicleDisposal, "车辆清理单", "CarListInfo", "CarCPH", false, nullptr},
+    {PrintKind::VehicleInternalUse, "内部用车单", "CarFuzhuInfo", "Danhao", false, "DanjuFlag", int(PrintKind::VehicleInternalUse)},
+    {PrintKind::VehicleInspection, "车辆年检单", "CarFuzhuInfo", "Danhao", false, "DanjuFlag", int(PrintKind::VehicleInternalUse)},
+    {PrintKind::VehicleInsurance, "车辆保险单", "CarFuzhuInfo", "Danhao", false, "DanjuFlag", int(PrintKind::VehicleInternalUse)},
+    {PrintKind::VehicleMaintenance, "车辆维修保养单", "CarFuzhuInfo", "Danhao", false, "DanjuFlag", int(PrintKind::VehicleInternalUse)},
+    {PrintKind::VehicleFuel, "车辆加油单", "CarFuzhuInfo", "Danhao", false, "DanjuFlag", int(PrintKind::VehicleInternalUse)},
+    {PrintKind::VehicleViolation, "车辆违章单", "CarFuzhuInfo", "Danhao", false, "DanjuFlag", int(PrintKind::VehicleInternalUse)},
+    {PrintKind::VehicleAccident, "车辆事故单", "CarFuzhuInfo", "Danhao", false, "DanjuFlag", int(PrintKind::VehicleInternalUse)},
+    {PrintKind::MemberRecharge, "会员充值提现单", "CustomInfo_Xf", "XFCode", false, nullptr},
+    {PrintKind::MemberRedemption, "积分兑换单", "CustomInfo_Xf", "XFCode", false, nullptr},
+    {PrintKind::WorkPlan, "工作计划单", "Workplan", "JihuaCode", false, "DanjuFlag"},
+    {PrintKind::OvertimeLeave, "加班请假单", "WorkKaohe", "Danhao", false, "DanjuFlag"},
+    {PrintKind::Receipt, "收款单", "FinSyInfo", "SyRecnum", true, nullptr},
+    {PrintKind::Payment, "付款单", "FinSyInfo", "SyRecnum", true, nullptr},
+    {PrintKind::AccountTransfer, "账务转移单", "FinSyInfo", "SyRecnum", true, nullptr},
+    {PrintKind::AssetDisposal, "资产减少单", "FixedListInfo", "FixCode", false, nullptr},
+    {PrintKind::AssetAccident, "设备事故单", "Fixed_FuzhuInfo", "Danhao", false, "DanjuFlag", int(PrintKind::AssetAccident)},
+    {PrintKind::AssetMaintenance, "设备维修保养单", "Fixed_FuzhuInfo", "Danhao", false, "DanjuFlag", int(PrintKind::AssetAccident)},
+    {PrintKind::AssetEnergy, "设备能耗单", "Fixed_FuzhuInfo", "Danhao", false, "DanjuFlag", int(PrintKind::AssetAccident)},
+    {PrintKind::AssetInspection, "设备巡检单", "Fixed_FuzhuInfo", "Danhao", false, "DanjuFlag", int(PrintKind::AssetAccident)},
+    {PrintKind::AssetRental, "设备租借单", "Fixed_FuzhuInfo", "Danhao", false, "DanjuFlag", int(PrintKind::AssetAccident)},
+    {PrintKind::SalesReceipt, "销售收款单", "FinSyInfo", "SyRecnum", true, nullptr},
+    {PrintKind::PurchasePayment, "采购付款单", "FinSyInfo", "SyRecnum", true, nullptr},
+    {PrintKind::ProductionQuote, "生产报价单", "MadeBaoPrice", "MadeBaoCode", false, "DanjuFlag"},
+    {PrintKind::SafetyInspection, "安全巡检单", "Made_FuzhuInfo", "Danhao", false, "DanjuFlag", int(PrintKind::SafetyInspection)},
+    {PrintKind::QualityCheck, "质量检查单", "Made_FuzhuInfo", "Danhao", false, "DanjuFlag", int(PrintKind::SafetyInspection)},
+    {PrintKind::OutsourcingPayment, "委托付款单", "FinSyInfo", "SyRecnum", true, nullptr},
+    {PrintKind::Invoice, "发票", "FinInvoiceInOut", "Recnum", true, "InOutFlags"},
+    {PrintKind::PieceWork, "计件工资单", "MadeManListGs", "GsRecnum", true, "DanjuFlag"},
+    {PrintKind::MoneyDocument31, "收付款单", "FinSyInfo", "SyRecnum", true, nullptr},
+    {PrintKind::MoneyDocument32, "收付款单", "FinSyInfo", "SyRecnum", true, nullptr},
 };
 
 const KindDef* findKind(int kind)
 {
     for (const KindDef& k : kKinds)
-        if (k.kind == kind) return &k;
+        if (int(k.kind) == kind) return &k;
     return nullptr;
 }
 
@@ -109,7 +109,7 @@ void openKindData(const KindDef& k, const QVariant& key, DataSet& doc, DataSet& 
         + PersonName(QStringLiteral("a.PrintMan")) + QStringLiteral(" AS PrintManName, ");
     const QString noLines = QStringLiteral("SELECT 1 AS LineNo WHERE false");
     switch (k.kind) {
-    case 0:
+    case PrintKind::VehicleDisposal:
         doc.open(QStringLiteral("SELECT a.*, %1 AS CarTypeName, d.DepartName, cd.DepartName AS ChuliDepartName, "
                                 "%2 AS ChuliManName, %3 AS ChuliFlagName, %4 AS JsyManName, %5 AS InputManName "
                                 "FROM CarListInfo a LEFT JOIN Department d ON d.DepartID = a.DepartID "
@@ -121,7 +121,13 @@ void openKindData(const KindDef& k, const QVariant& key, DataSet& doc, DataSet& 
                  p);
         lines.open(noLines);
         return;
-    case 3: case 4: case 5: case 6: case 7: case 8: case 9:
+    case PrintKind::VehicleInternalUse:
+    case PrintKind::VehicleInspection:
+    case PrintKind::VehicleInsurance:
+    case PrintKind::VehicleMaintenance:
+    case PrintKind::VehicleFuel:
+    case PrintKind::VehicleViolation:
+    case PrintKind::VehicleAccident:
         doc.open(QStringLiteral("SELECT a.*, (SELECT x.CarName FROM CarListInfo x WHERE x.CarCPH = a.CarCPH ORDER BY x.Recnum "
                                 "LIMIT 1) AS CarName, d.DepartName, %1 "
                                 "CASE a.DanjuType WHEN 2 THEN %2 WHEN 3 THEN %3 WHEN 4 THEN %4 END AS RanyouTypeName, "
@@ -131,11 +137,12 @@ void openKindData(const KindDef& k, const QVariant& key, DataSet& doc, DataSet& 
                      .arg(staff, LookupText(15, QStringLiteral("a.RanyouType")), LookupText(14, QStringLiteral("a.RanyouType")),
                           LookupText(6, QStringLiteral("a.RanyouType")), PersonName(QStringLiteral("a.JiashiYuan")),
                           PersonName(QStringLiteral("a.DanjuName6")))
-                     .arg(k.kind - 3),
+                     .arg(int(k.kind) - k.kindBase),
                  p);
         lines.open(noLines);
         return;
-    case 10: case 11:
+    case PrintKind::MemberRecharge:
+    case PrintKind::MemberRedemption:
         doc.open(QStringLiteral("SELECT a.*, cu.CustomCode, cu.CustomName, cu.CustomTel, cu.CustomAdder, d.DepartName, "
                                 "%1 AS JsrManName, %2 AS InputManName, %3 AS PrintManName, "
                                 "coalesce(a.OldJifen, 0) + coalesce(a.Jifen, 0) AS NewJifen, "
@@ -147,11 +154,11 @@ void openKindData(const KindDef& k, const QVariant& key, DataSet& doc, DataSet& 
                                 "WHERE a.XFCode = :key AND a.XFtype = %4 ORDER BY a.XFRecnum LIMIT 1")
                      .arg(PersonName(QStringLiteral("a.JsrMan")), PersonName(QStringLiteral("a.InputMan")),
                           PersonName(QStringLiteral("a.PrintMan")))
-                     .arg(k.kind - 9),
+                     .arg(int(k.kind) - int(PrintKind::MemberRecharge) + 1),
                  p);
         lines.open(noLines);
         return;
-    case 12:
+    case PrintKind::WorkPlan:
         doc.open(QStringLiteral("SELECT a.*, %1 AS JihuaTypeName, %2 AS ResultFlagName, d.DepartName, %3 AS ZherenManName, "
                                 "%4 AS InputManName, %5 AS CheckManName, %6 AS PrintManName "
                                 "FROM Workplan a LEFT JOIN Department d ON d.DepartID = a.DepartID "
@@ -162,7 +169,7 @@ void openKindData(const KindDef& k, const QVariant& key, DataSet& doc, DataSet& 
                  p);
         lines.open(noLines);
         return;
-    case 13:
+    case PrintKind::OvertimeLeave:
         doc.open(QStringLiteral("SELECT a.*, CASE WHEN a.InoutType = 1 THEN '请假' ELSE '加班' END AS InoutTypeName, "
                                 "%1 AS WorkDayTypeName, %2 AS WorkTimeDuanName, %3 AS C_name, d.DepartName, "
                                 "%4 AS InputManName, %5 AS CheckManName, %6 AS PrintManName "
@@ -174,7 +181,7 @@ void openKindData(const KindDef& k, const QVariant& key, DataSet& doc, DataSet& 
                  p);
         lines.open(noLines);
         return;
-    case 16:
+    case PrintKind::AccountTransfer:
         doc.open(moneyDocSql(QStringLiteral("WHERE a.SyRecnum = :key")), p);
         // both sides of the transfer, the outgoing one first
         lines.open(QStringLiteral("SELECT row_number() OVER (ORDER BY x.SyInout DESC, x.SyRecnum) AS LineNo, x.* FROM (")
@@ -182,11 +189,17 @@ void openKindData(const KindDef& k, const QVariant& key, DataSet& doc, DataSet& 
                        + QStringLiteral(") x ORDER BY x.SyInout DESC, x.SyRecnum"),
                    p);
         return;
-    case 14: case 15: case 23: case 24: case 28: case 31: case 32:
+    case PrintKind::Receipt:
+    case PrintKind::Payment:
+    case PrintKind::SalesReceipt:
+    case PrintKind::PurchasePayment:
+    case PrintKind::OutsourcingPayment:
+    case PrintKind::MoneyDocument31:
+    case PrintKind::MoneyDocument32:
         doc.open(moneyDocSql(QStringLiteral("WHERE a.SyRecnum = :key")), p);
         lines.open(noLines);
         return;
-    case 17:
+    case PrintKind::AssetDisposal:
         doc.open(QStringLiteral("SELECT a.*, fc.FixClassName, d.DepartName, cd.DepartName AS ChuliDepartName, "
                                 "%1 AS ChuliManName, %2 AS ChuliFlagName, %3 AS InputManName "
                                 "FROM FixedListInfo a LEFT JOIN FixedClass fc ON fc.FixClassID = a.FixClassID "
@@ -198,7 +211,11 @@ void openKindData(const KindDef& k, const QVariant& key, DataSet& doc, DataSet& 
                  p);
         lines.open(noLines);
         return;
-    case 18: case 19: case 20: case 21: case 22:
+    case PrintKind::AssetAccident:
+    case PrintKind::AssetMaintenance:
+    case PrintKind::AssetEnergy:
+    case PrintKind::AssetInspection:
+    case PrintKind::AssetRental:
         doc.open(QStringLiteral("SELECT a.*, f.FixCode, f.FixName, f.FixModel, f.FixUnit, d.DepartName, %1 "
                                 "CASE a.DanjuType WHEN 1 THEN %2 WHEN 2 THEN %3 WHEN 3 THEN %4 END AS RanyouTypeName "
                                 "FROM Fixed_FuzhuInfo a LEFT JOIN FixedListInfo f ON f.FixID = a.FixID "
@@ -206,7 +223,7 @@ void openKindData(const KindDef& k, const QVariant& key, DataSet& doc, DataSet& 
                                 "WHERE a.Danhao = :key AND a.DanjuType = %5 ORDER BY a.Recnum LIMIT 1")
                      .arg(staff, LookupText(29, QStringLiteral("a.RanyouType")), LookupText(30, QStringLiteral("a.RanyouType")),
                           LookupText(31, QStringLiteral("a.RanyouType")))
-                     .arg(k.kind - 18),
+                     .arg(int(k.kind) - k.kindBase),
                  p);
         // the inspection's check items and results
         lines.open(QStringLiteral("SELECT row_number() OVER (ORDER BY c.TypeName, c.MinTypeName, r.CkRecNum) AS LineNo, "
@@ -217,10 +234,10 @@ void openKindData(const KindDef& k, const QVariant& key, DataSet& doc, DataSet& 
                                   "WHERE r.RecNum = (SELECT x.Recnum FROM Fixed_FuzhuInfo x WHERE x.Danhao = :key "
                                   "AND x.DanjuType = %1 ORDER BY x.Recnum LIMIT 1) "
                                   "ORDER BY c.TypeName, c.MinTypeName, r.CkRecNum")
-                       .arg(k.kind - 18),
+                       .arg(int(k.kind) - k.kindBase),
                    p);
         return;
-    case 25:
+    case PrintKind::ProductionQuote:
         doc.open(QStringLiteral("SELECT a.*, g.SelfCode, g.GoodsName, g.Model, g.Style, g.Unit, c.ClientCode, c.ClientName, "
                                 "c.Connector, c.TelePhone, d.DepartName, %1 AS SellManName, %2 AS InputManName, "
                                 "%3 AS CheckManName, round(coalesce(a.BaoPrice, 0) * coalesce(a.BaoNumber, 0), 4) AS BaoMoneys, "
@@ -234,8 +251,9 @@ void openKindData(const KindDef& k, const QVariant& key, DataSet& doc, DataSet& 
                  p);
         lines.open(noLines);
         return;
-    case 26: case 27: {
-        const bool quality = k.kind == 27;
+    case PrintKind::SafetyInspection:
+    case PrintKind::QualityCheck: {
+        const bool quality = k.kind == PrintKind::QualityCheck;
         doc.open(QStringLiteral("SELECT a.*, g.SelfCode, g.GoodsName, g.Model, g.Style, g.Unit, d.DepartName, %1 "
                                 "%2 AS RanyouTypeName, "
                                 "CASE WHEN coalesce(a.CheckNumber, 0) = 0 THEN NULL "
@@ -244,7 +262,7 @@ void openKindData(const KindDef& k, const QVariant& key, DataSet& doc, DataSet& 
                                 "LEFT JOIN Department d ON d.DepartID = a.DepartID "
                                 "WHERE a.Danhao = :key AND a.DanjuType = %3 ORDER BY a.FuRecNum LIMIT 1")
                      .arg(staff, LookupText(33, QStringLiteral("a.RanyouType")))
-                     .arg(k.kind - 26),
+                     .arg(int(k.kind) - k.kindBase),
                  p);
         lines.open(QStringLiteral("SELECT row_number() OVER (ORDER BY c.TypeName, c.MinTypeName, r.CkRecNum) AS LineNo, "
                                   "c.TypeName, c.MinTypeName, %1, "
@@ -259,11 +277,11 @@ void openKindData(const KindDef& k, const QVariant& key, DataSet& doc, DataSet& 
                                                      "NULL::numeric AS CheckValue"),
                             quality ? QStringLiteral("MadeMass_Detail") : QStringLiteral("MadeSafe_Detail"),
                             quality ? QStringLiteral("MadeMassClass") : QStringLiteral("MadeSafeClass"))
-                       .arg(k.kind - 26),
+                       .arg(int(k.kind) - k.kindBase),
                    p);
         return;
     }
-    case 29:
+    case PrintKind::Invoice:
         doc.open(QStringLiteral("SELECT a.*, CASE a.InvoiceType WHEN 0 THEN '普通发票' WHEN 1 THEN '增值发票' "
                                 "WHEN 2 THEN '其他发票' END AS InvoiceTypeName, "
                                 "CASE a.InvoiceInout WHEN 1 THEN '开出' ELSE '收到' END AS InvoiceInoutName, "
@@ -274,7 +292,7 @@ void openKindData(const KindDef& k, const QVariant& key, DataSet& doc, DataSet& 
                  p);
         lines.open(noLines);
         return;
-    case 30:
+    case PrintKind::PieceWork:
         doc.open(QStringLiteral("SELECT a.*, %1 AS SellManName, d.DepartName, %2 AS WorkTimeDuanName, "
                                 "%3 AS InputManName, %4 AS CheckManName "
                                 "FROM MadeManListGs a LEFT JOIN Department d ON d.DepartID = a.DepartID "

@@ -1,5 +1,7 @@
 #include "PrintSql.h"
 
+#include "names/Documents.h"
+
 namespace printsql {
 
 QString PersonName(const QString& column)
@@ -16,25 +18,25 @@ QString LookupText(int itemId, const QString& column)
         .arg(column);
 }
 
-bool IsPairedType(int t) { return t == 2 || t == 4 || t == 5; }
+bool IsPairedType(int t) { return IsPairedStockDoc(StockDocType(t)); }
 
 QString StockTypeName(int t)
 {
-    switch (t) {
-    case 0: return QStringLiteral("其他入库单");
-    case 1: return QStringLiteral("其他出库单");
-    case 2: return QStringLiteral("调拨单");
-    case 3: return QStringLiteral("盘点单");
-    case 4: return QStringLiteral("组装拆分单");
-    case 5: return QStringLiteral("调价单");
-    case 11: return QStringLiteral("采购入库单");
-    case 12: return QStringLiteral("采购退货单");
-    case 13: return QStringLiteral("采购调价单");
-    case 16: return QStringLiteral("销售出库单");
-    case 17: return QStringLiteral("销售退货单");
-    case 18: return QStringLiteral("生产材料入库单");
-    case 19: return QStringLiteral("生产材料单");
-    case 20: return QStringLiteral("生产入库单");
+    switch (StockDocType(t)) {
+    case StockDocType::OtherIn: return QStringLiteral("其他入库单");
+    case StockDocType::OtherOut: return QStringLiteral("其他出库单");
+    case StockDocType::Transfer: return QStringLiteral("调拨单");
+    case StockDocType::Stocktaking: return QStringLiteral("盘点单");
+    case StockDocType::Assembly: return QStringLiteral("组装拆分单");
+    case StockDocType::PriceAdjustment: return QStringLiteral("调价单");
+    case StockDocType::PurchaseReceipt: return QStringLiteral("采购入库单");
+    case StockDocType::PurchaseReturn: return QStringLiteral("采购退货单");
+    case StockDocType::PurchasePriceChange: return QStringLiteral("采购调价单");
+    case StockDocType::SalesOutbound: return QStringLiteral("销售出库单");
+    case StockDocType::SalesReturn: return QStringLiteral("销售退货单");
+    case StockDocType::MaterialIn: return QStringLiteral("生产材料入库单");
+    case StockDocType::MaterialOut: return QStringLiteral("生产材料单");
+    case StockDocType::ProductionIntake: return QStringLiteral("生产入库单");
     default: return QString();
     }
 }
@@ -75,7 +77,7 @@ QString StockLines(int t, bool cost)
     const auto costOf = [cost](const char* alias) {
         return cost ? QStringLiteral("%1.CBPrice").arg(QLatin1String(alias)) : QStringLiteral("NULL::numeric AS CBPrice");
     };
-    if (t == 4) {
+    if (StockDocType(t) == StockDocType::Assembly) {
         // assembly: the consumed lines (out row), then the produced ones (in row)
         return QStringLiteral(
                    "SELECT row_number() OVER (ORDER BY x.dir, x.MXRecNum) AS LineNo, "
@@ -87,7 +89,7 @@ QString StockLines(int t, bool cost)
                    "JOIN GoodsInfoList b ON b.GoodsCode = x.GoodsCode ORDER BY x.dir, x.MXRecNum")
             .arg(goods, costOf("x"));
     }
-    if (t == 5) {
+    if (StockDocType(t) == StockDocType::PriceAdjustment) {
         // price adjustment: each out line (old price) beside its in line (new price)
         return QStringLiteral(
                    "WITH o AS (SELECT a.*, row_number() OVER (ORDER BY a.MXRecNum) AS n FROM StoreGoodsInOutDetail a "
@@ -101,7 +103,7 @@ QString StockLines(int t, bool cost)
                    "FROM o JOIN GoodsInfoList b ON b.GoodsCode = o.GoodsCode LEFT JOIN i ON i.n = o.n ORDER BY o.n")
             .arg(goods, costOf("o"));
     }
-    if (t == 13) {
+    if (StockDocType(t) == StockDocType::PurchasePriceChange) {
         // purchase price change: the rows putting the goods back at the new price carry the
         // old price as their cost
         return QStringLiteral(

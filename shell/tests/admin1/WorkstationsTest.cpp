@@ -183,7 +183,7 @@ TEST_F(WorkstationsTest, AllowedWorkstationsRefuseBlankAndDuplicateNames)
     // the login check reads what was kept
     sql(QStringLiteral("UPDATE UserSysOk SET Zhongduan = :z WHERE SyRecnum = :r"),
         {{QStringLiteral(":z"), GetLocalComputerName()}, {QStringLiteral(":r"), first}});
-    dm->SysParams[2] = 1;
+    dm->SysParams[int(SysParam::WorkstationCheck)] = 1;
     EXPECT_TRUE(CheckTerminalLogin(QStringLiteral("op1")).ok());
     EXPECT_TRUE(CheckTerminalLogin(QStringLiteral("op2")).refused());
 

@@ -69,7 +69,7 @@ int logRows(Connection& c, const QString& menu)
 
 TEST_F(AdminTest, NoticeSettingsSavesBothFieldsAndShowsTheNoticeAtOnce)
 {
-    setParam(int(SysParam::StatusBarNotice), 1);
+    setParam(SysParam::StatusBarNotice, 1);
     sql(QStringLiteral("UPDATE SysSetInfo SET TonggaoInfo = '旧通告', Yjtsflag = 0"));
     loginAdmin();
     TFrmMain w;

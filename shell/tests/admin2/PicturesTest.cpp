@@ -178,7 +178,7 @@ TEST_F(PicturesTest, FilesAreReadRecompressedOrRefused)
 
 TEST_F(PicturesTest, ManagerStoresPagesAndDeletes)
 {
-    setParam(4, 1);
+    setParam(SysParam::CompressPictures, 1);
     loginAdmin();
     FileAnswers files;
     const int foreign = addRow(77, 1, encoded(tall(), "png"));

@@ -113,7 +113,7 @@ TEST_F(SysParamsTest, OnlyTheValueIsEditableAndPaintedAsSuch)
 TEST_F(SysParamsTest, SavedValuesFollowTheCacheRule)
 {
     loginAdmin();
-    EXPECT_EQ(GetSysbaseValue(12), 7);
+    EXPECT_EQ(GetSysbaseValue(SysParam::BirthdayReminderDays), 7);
     EXPECT_EQ(GetSysbaseValue(150), 10);
     TFrm_CONSet f;
     f.show();
@@ -129,9 +129,9 @@ TEST_F(SysParamsTest, SavedValuesFollowTheCacheRule)
     EXPECT_EQ(scalar(QStringLiteral("SELECT Note FROM Sysbase WHERE SysID = 12")).toString(), QStringLiteral("提前几天提醒"));
     // numbers above 100 take effect at once, the others at the next login
     EXPECT_EQ(GetSysbaseValue(150), -2);
-    EXPECT_EQ(GetSysbaseValue(12), 7);
+    EXPECT_EQ(GetSysbaseValue(SysParam::BirthdayReminderDays), 7);
     loginAdmin();
-    EXPECT_EQ(GetSysbaseValue(12), 15);
+    EXPECT_EQ(GetSysbaseValue(SysParam::BirthdayReminderDays), 15);
     // nothing changed: nothing written
     messages->clear();
     EXPECT_FALSE(f.SaveClick());

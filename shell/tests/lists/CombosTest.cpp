@@ -46,7 +46,7 @@ protected:
                  {QStringLiteral(":r"), p.roles},
                  {QStringLiteral(":s"), p.signedOn}});
         loginLimitedTo(QStringLiteral("op1"), {3, 7});
-        dm->SysParams[3] = 0;
+        dm->SysParams[int(SysParam::StaffPickIgnoresRoles)] = 0;
     }
 };
 
@@ -72,7 +72,7 @@ TEST_F(CombosTest, DepartmentsAndStaffStayWithinTheOperatorsDepartments)
                           Case{0, false, false, 0, {QStringLiteral("op1"), QStringLiteral("s7")}},  // drivers
                           Case{1, true, true, 0, {none, QStringLiteral("s3"), QStringLiteral("s3b"), QStringLiteral("sx")}},
                           Case{1, false, false, 1, {QStringLiteral("op1"), QStringLiteral("s3"), QStringLiteral("boss"), QStringLiteral("s7"), QStringLiteral("sx")}}}) {
-        dm->SysParams[3] = k.param3;
+        dm->SysParams[int(SysParam::StaffPickIgnoresRoles)] = k.param3;
         FillStaffCombo(&c, StaffRole(k.role), k.stopped, k.blank);
         QStringList codes;
         for (int i = 0; i < c.count(); ++i) codes << idcombo::itemCode(&c, i);
@@ -149,7 +149,7 @@ TEST_F(CombosTest, LookupListsInIdAndPlainMode)
 
 TEST_F(CombosTest, StaffComboTakesANameOrACode)
 {
-    dm->SysParams[3] = 1;
+    dm->SysParams[int(SysParam::StaffPickIgnoresRoles)] = 1;
     QComboBox c;
     c.setEditable(true);
     FillStaffCombo(&c, StaffRole::Any, false, true);

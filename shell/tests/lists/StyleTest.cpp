@@ -69,7 +69,7 @@ QString role(const QWidget* w) { return w->property("sf").toString(); }
 TEST_F(ListsTest, StyleFormPaintsTheSchemeAndTheFocusColour)
 {
     dm->EditColor = QColor(0xfa, 0xfa, 0xd2);   // distinct from the toolkit's white
-    dm->SysParams[6] = 1;                        // framed look
+    dm->SysParams[int(SysParam::ControlBorders)] = 1;                        // framed look
     StyledSample f;
     f.show();   // the preparation styles the form on its first show
     QApplication::setActiveWindow(&f);
@@ -105,13 +105,13 @@ TEST_F(ListsTest, StyleFormPaintsTheSchemeAndTheFocusColour)
 
 TEST_F(ListsTest, FlatLookHidesTheFramesOfInputs)
 {
-    dm->SysParams[6] = 0;
+    dm->SysParams[int(SysParam::ControlBorders)] = 0;
     StyledSample f;
     StyleForm(&f);
     f.show();
     const QImage framed = f.edit->grab().toImage();
     EXPECT_EQ(framed.pixelColor(0, 12), dm->EditColor);   // no frame line at the edge
-    dm->SysParams[6] = 1;
+    dm->SysParams[int(SysParam::ControlBorders)] = 1;
     StyledSample g;
     StyleForm(&g);
     g.show();
@@ -127,14 +127,14 @@ TEST_F(ListsTest, ComboSearchRunsFirstAndTheFormStillHearsTheSelection)
     StyleForm(&f);
     f.combo->setCurrentIndex(0);
 
-    dm->SysParams[15] = 1;
+    dm->SysParams[int(SysParam::ComboIncrementalSearch)] = 1;
     selected = -1;
     f.combo->setEditText(QStringLiteral("空心"));
     EXPECT_EQ(f.combo->currentIndex(), 1);
     EXPECT_EQ(selected, 1);      // the form's selection handler ran after the search
     EXPECT_GE(typed, 1);         // and its own typing handler too
 
-    dm->SysParams[15] = 0;       // no search: nothing moves
+    dm->SysParams[int(SysParam::ComboIncrementalSearch)] = 0;       // no search: nothing moves
     f.combo->setCurrentIndex(0);
     selected = -1;
     f.combo->setEditText(QStringLiteral("空心"));
@@ -148,7 +148,7 @@ TEST_F(ListsTest, ANameTypedIntoASearchedComboIsTheNameTyped)
 {
     StyledSample f;
     StyleForm(&f);
-    dm->SysParams[15] = 1;
+    dm->SysParams[int(SysParam::ComboIncrementalSearch)] = 1;
     f.show();
     f.combo->setFocus();
     const struct {
@@ -175,7 +175,7 @@ TEST_F(ListsTest, ATypedNameThatLongerNamesContainPicksThatName)
     StyledSample f;
     f.combo->clear();
     f.combo->addItems({QStringLiteral("半成品库"), QStringLiteral("成品库二号"), QStringLiteral("成品库"), QStringLiteral("原料库")});
-    dm->SysParams[15] = 1;   // read at the login, before any form is styled
+    dm->SysParams[int(SysParam::ComboIncrementalSearch)] = 1;   // read at the login, before any form is styled
     StyleForm(&f);
     f.show();
     QApplication::setActiveWindow(&f);

@@ -218,11 +218,11 @@ TEST_F(NavTest, DeliveryApprovalOnlyWhereDeliveriesAreApproved)
     registerStandInForms({QStringLiteral("TFrmCarDeliveryCheck")});
     loginAdmin();
     TFrmMain& w = showMain();
-    dm->SysParams[35] = 0;
+    dm->SysParams[int(SysParam::DeliveryApproval)] = 0;
     EXPECT_TRUE(w.RunCommand(QStringLiteral("N99")));
     EXPECT_TRUE(opened().names.isEmpty());
     EXPECT_EQ(messages->last(), QStringLiteral("系统设置不需要配送审批，可以直接去派工.."));
-    dm->SysParams[35] = 1;
+    dm->SysParams[int(SysParam::DeliveryApproval)] = 1;
     Q_EMIT child<TBtnImage>(QStringLiteral("BtnImage23"))->clicked();
     EXPECT_EQ(opened().names, QStringList{QStringLiteral("TFrmCarDeliveryCheck")});
 }
@@ -270,7 +270,7 @@ TEST_F(NavTest, MenuPicturesFollowParameter5)
 {
     loginAdmin();
     for (int value : {1, 0}) {
-        dm->SysParams[5] = value;
+        dm->SysParams[int(SysParam::MenuIcons)] = value;
         showMain();
         QAction* item = child<QAction>(QStringLiteral("N28"));
         EXPECT_TRUE(item->icon().isNull()) << value;   // not painted before its menu opens

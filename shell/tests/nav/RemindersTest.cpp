@@ -35,8 +35,8 @@ protected:
 TEST_F(RemindersTest, CountsWithinScopesAndOwnRecords)
 {
     loginOperator({920000, 920101, 920201, 920502}, {.departs = {1}});
-    dm->SysParams[13] = 7;
-    dm->SysParams[44] = 3;
+    dm->SysParams[int(SysParam::InspectionReminderDays)] = 7;
+    dm->SysParams[int(SysParam::ProductionDueReminderDays)] = 3;
     purchasePlan(1, "op1");
     purchasePlan(2, "op1");             // another department
     purchasePlan(QVariant(), "other");  // no department
@@ -90,8 +90,8 @@ TEST_F(RemindersTest, WindowsAndBirthdaysAcrossTheNewYear)
     sql(QStringLiteral("INSERT INTO FixedListInfo (FixCode, NextXunjianDate, BaoyangDate) VALUES "
                        "('F1', '2025-01-06 09:00', '2025-01-06 10:00'), ('F2', NULL, '2025-01-07')"));
     loginAdmin();
-    dm->SysParams[12] = 7;
-    dm->SysParams[13] = 7;
+    dm->SysParams[int(SysParam::BirthdayReminderDays)] = 7;
+    dm->SysParams[int(SysParam::InspectionReminderDays)] = 7;
     showMain();
     ASSERT_TRUE(refreshReminders());
     EXPECT_TRUE(messages->entries().isEmpty()) << messages->last().toStdString();

@@ -508,7 +508,7 @@ protected:
 TEST_F(PrintDialogTest, ADialogLeftOpenHoldsNothingAnotherWorkstationWaitsFor)
 {
     loginAdmin();
-    setParam(27, 1);   // print and approval apart, as most sites run
+    setParam(SysParam::PrintSeparateFromApproval, 1);   // print and approval apart, as most sites run
     TFrmOutStoreInfo f;
     open(f);
     fillHeader(f);

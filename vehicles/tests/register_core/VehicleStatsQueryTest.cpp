@@ -87,11 +87,11 @@ TEST_F(StatsQueryTest, TheRecordStatisticsGroupPerVehicleAndTakeTheLatestRecords
           " (4, 'XA100', '2026-03-02 08:00', '2026-03-02', 50, 0, 1, 1, NULL, 0),"
           " (4, 'GONE1', '2026-03-02 08:00', '2026-03-02', 90, 30, 1, 1, NULL, 0)"));
     RecordStatsFilter f;
-    f.dateKind = statsDefaultDateKind(RecordKind::InternalUse);   // 用车日期
+    f.dateKind = statsDefaultDateKind(RecordType::InternalUse);   // 用车日期
     f.from = QDate(2026, 3, 1);
     f.to = QDate(2026, 3, 1);
     DataSet use;
-    open(use, recordStatsPerVehicle(DataScopes(), RecordKind::InternalUse, f));
+    open(use, recordStatsPerVehicle(DataScopes(), RecordType::InternalUse, f));
     ASSERT_EQ(use.recordCount(), 1);
     EXPECT_EQ(num(use, 0, "YearSum"), 1);
     EXPECT_EQ(num(use, 0, "DanMoney"), 10);
@@ -102,19 +102,19 @@ TEST_F(StatsQueryTest, TheRecordStatisticsGroupPerVehicleAndTakeTheLatestRecords
 
     f.dateOn = false;
     f.state = 3;   // 已打印未审核
-    open(use, recordStatsPerVehicle(DataScopes(), RecordKind::InternalUse, f));
+    open(use, recordStatsPerVehicle(DataScopes(), RecordType::InternalUse, f));
     ASSERT_EQ(use.recordCount(), 1);
     EXPECT_EQ(num(use, 0, "DanMoney"), 10);
     DataSet byDriver;
     f.state = 0;
-    open(byDriver, recordStatsSecond(DataScopes(), RecordKind::InternalUse, f));
+    open(byDriver, recordStatsSecond(DataScopes(), RecordType::InternalUse, f));
     EXPECT_EQ(byDriver.recordCount(), 2);
 
     // fuel: a plate no longer registered forms its own row; no quantity, no average price
     RecordStatsFilter all;
     all.dateOn = false;
     DataSet fuel;
-    open(fuel, recordStatsPerVehicle(DataScopes(), RecordKind::Fuel, all));
+    open(fuel, recordStatsPerVehicle(DataScopes(), RecordType::Fuel, all));
     ASSERT_EQ(fuel.recordCount(), 2);
     EXPECT_EQ(text(fuel, 0, "CarCPH"), QStringLiteral("GONE1"));
     EXPECT_TRUE(fuel.value(0, QStringLiteral("CarName")).isNull());
@@ -122,7 +122,7 @@ TEST_F(StatsQueryTest, TheRecordStatisticsGroupPerVehicleAndTakeTheLatestRecords
     EXPECT_EQ(text(fuel, 0, "RanyouTypeName"), u("柴油"));
     EXPECT_TRUE(fuel.value(1, QStringLiteral("AvgPrice")).isNull());
     DataSet stations;
-    open(stations, recordStatsSecond(DataScopes(), RecordKind::Fuel, all));
+    open(stations, recordStatsSecond(DataScopes(), RecordType::Fuel, all));
     EXPECT_EQ(stations.recordCount(), 1);
 }
 
