@@ -400,7 +400,7 @@ void TQualitySafetyRecordEditor::writeRecord()
     TRecordEditorBase::writeRecord();
     const int id = Record->asInteger(QStringLiteral("FuRecNum"));
     if (Record->asString(QStringLiteral("Danhao")).isEmpty()) {
-        const QString assigned = production::assignRecordNumber(id);
+        const QString assigned = production::assignRecordNumber(kind_, id);
         Record->setValue(Record->currentRow(), QStringLiteral("Danhao"), assigned);
         Danhao->setText(assigned);
     }

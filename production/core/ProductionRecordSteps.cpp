@@ -1,48 +1,69 @@
 #include "ProductionRecordSteps.h"
 
-#include "Numbering.h"
-#include "SysLog.h"
-#include "db/DataSet.h"
 #include "names/Documents.h"
+#include "names/PrintKinds.h"
 
 namespace production {
 
 namespace {
 
-const QString gone = QStringLiteral("该单已不存在，请刷新后再试！");
-
-struct Locked {
-    int flags = 0;
-    bool printed = false;
-    QString number;
-};
-
-// The record's row, locked until the caller's transaction ends.
-std::optional<Locked> lockRecord(const RecordKindInfo& k, int id, Connection& db)
+// What the two kinds share: their table, key, number, rights and the refusals' words.
+lifecycle::DocKind simpleRecordLife(const RecordKindInfo& k)
 {
-    const bool quotation = k.table == QLatin1String("MadeBaoPrice");
-    DataSet q(db);
-    q.open(QStringLiteral("SELECT %1 AS flags, %2 AS printed, %3 AS number FROM %4 WHERE %5 = :id FOR UPDATE")
-               .arg(quotation ? QStringLiteral("DanjuFlag") : QStringLiteral("0"),
-                    quotation ? QStringLiteral("(PrintDate IS NOT NULL OR DanjuFlag & 1 = 1)") : QStringLiteral("false"),
-                    k.numberColumn, k.table, k.keyColumn),
-           {{QStringLiteral(":id"), id}});
-    if (q.isEmpty()) return std::nullopt;
-    return Locked{q.asInteger(QStringLiteral("flags")), q.value(QStringLiteral("printed")).toBool(),
-                  q.asString(QStringLiteral("number"))};
+    lifecycle::DocKind d;
+    d.table = k.table;
+    d.key = k.keyColumn;
+    d.numberColumn = k.numberColumn;
+    d.numbering = int(k.numbering);
+    d.rights.add = k.add;
+    d.rights.edit = k.edit;
+    d.rights.remove = k.remove;
+    d.texts.noRightAdd = RecordNoRightAdd;
+    d.texts.noRightEdit = RecordNoRightEdit;
+    d.texts.noRightRemove = RecordNoRightDelete;
+    d.texts.noRightApprove = RecordNoRightApprove;
+    return d;
+}
+
+RecordKindInfo quotationKind()
+{
+    RecordKindInfo k{QStringLiteral("MadeBaoPrice"), QStringLiteral("PriceID"), QStringLiteral("MadeBaoCode"),
+                     NumberingKind::ProductionQuote, Right::ProductionQuoteAdd, Right::ProductionQuoteEdit,
+                     Right::ProductionQuoteDelete, Right::ProductionQuoteApprove, {}};
+    k.life = simpleRecordLife(k);
+    k.life.bits.printed = danjuflag::Printed;
+    k.life.bits.approved = danjuflag::Approved;
+    k.life.rights.print = Right::ProductionQuotePrint;
+    k.life.rights.approve = k.approve;
+    k.life.printKind = int(PrintKind::ProductionQuote);
+    k.life.caption = QStringLiteral("生产报价");
+    k.life.approveLog = QStringLiteral("审核报价单号：");
+    return k;
+}
+
+// A design has no state column: it is neither printed nor approved.
+RecordKindInfo designKind()
+{
+    RecordKindInfo k{QStringLiteral("MadeDesignInfo"), QStringLiteral("DesignID"), QStringLiteral("DesignCode"),
+                     NumberingKind::Design, Right::DesignAdd, Right::DesignEdit, Right::DesignDelete, Right::DesignEdit, {}};
+    k.life = simpleRecordLife(k);
+    k.life.flagsColumn.clear();
+    k.life.bits = {0, 0, 0, 0, 0};
+    k.life.printDateColumn.clear();
+    k.life.printManColumn.clear();
+    k.life.printCountColumn.clear();
+    k.life.checkManColumn.clear();
+    k.life.checkDateColumn.clear();
+    k.life.approvalNeedsPrint = false;
+    return k;
 }
 
 } // namespace
 
 const RecordKindInfo& recordKind(RecordKind kind)
 {
-    static const RecordKindInfo quotation{QStringLiteral("MadeBaoPrice"), QStringLiteral("PriceID"),
-                                          QStringLiteral("MadeBaoCode"), NumberingKind::ProductionQuote,
-                                          Right::ProductionQuoteAdd, Right::ProductionQuoteEdit, Right::ProductionQuoteDelete,
-                                          Right::ProductionQuoteApprove};
-    static const RecordKindInfo design{QStringLiteral("MadeDesignInfo"), QStringLiteral("DesignID"),
-                                       QStringLiteral("DesignCode"), NumberingKind::Design,
-                                       Right::DesignAdd, Right::DesignEdit, Right::DesignDelete, Right::DesignEdit};
+    static const RecordKindInfo quotation = quotationKind();
+    static const RecordKindInfo design = designKind();
     return kind == RecordKind::Quotation ? quotation : design;
 }
 
@@ -73,58 +94,31 @@ QString productLookupSql()
 
 StepResult lockForChange(RecordKind kind, int id, const Workstation& ws)
 {
-    const RecordKindInfo& k = recordKind(kind);
-    if (id <= 0) return ws.right(k.add) ? StepResult::done() : StepResult::refuse(RecordNoRightAdd);
-    if (!ws.right(k.edit)) return StepResult::refuse(RecordNoRightEdit);
-    const auto row = lockRecord(k, id, ws.connection());
-    if (!row) return StepResult::refuse(gone);
-    if (row->flags & danjuflag::Approved) return StepResult::refuse(QStringLiteral("该单已审核，不能再做修改操作！"));
-    return StepResult::done();
+    return lifecycle::lockForSave(recordKind(kind).life, id, ws);
 }
 
 QString assignNumber(RecordKind kind, int id, Connection& db)
 {
-    const RecordKindInfo& k = recordKind(kind);
-    QString number = GetDocumentNumber(k.numbering, &db).trimmed();
-    if (number.isEmpty()) number = QString::number(id);
-    db.execute(QStringLiteral("UPDATE %1 SET %2 = :n WHERE %3 = :id").arg(k.table, k.numberColumn, k.keyColumn),
-               {{QStringLiteral(":n"), number}, {QStringLiteral(":id"), id}});
-    return number;
+    return lifecycle::assignNumber(recordKind(kind).life, id, db);
 }
 
 Result<QString> remove(RecordKind kind, int id, const Workstation& ws)
 {
-    const RecordKindInfo& k = recordKind(kind);
-    if (!ws.right(k.remove)) return Result<QString>::refuse(RecordNoRightDelete);
-    Connection& db = ws.connection();
-    Transaction t(db);
-    const auto row = lockRecord(k, id, db);
-    if (!row) return Result<QString>::refuse(gone);
-    if (row->flags & danjuflag::Approved) return Result<QString>::refuse(QStringLiteral("该单已经审核不能删除!"));
+    lifecycle::AlongWith drawings;
     if (kind == RecordKind::Design)
-        db.execute(QStringLiteral("DELETE FROM ImgDataInfo WHERE Flag = 4 AND FixNum = :id"), {{QStringLiteral(":id"), id}});
-    db.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :id").arg(k.table, k.keyColumn), {{QStringLiteral(":id"), id}});
-    t.commit();
-    return row->number;
+        drawings = [id](const lifecycle::KindRow&, Connection& db) {
+            db.execute(QStringLiteral("DELETE FROM ImgDataInfo WHERE Flag = 4 AND FixNum = :id"), {{QStringLiteral(":id"), id}});
+            return StepResult::done();
+        };
+    const Result<lifecycle::KindRow> r = lifecycle::remove(recordKind(kind).life, id, ws, drawings);
+    if (!r) return r.refusal();
+    return r->number;
 }
 
 StepResult approveQuotation(int priceId, const Workstation& ws)
 {
-    if (!ws.right(recordKind(RecordKind::Quotation).approve)) return StepResult::refuse(RecordNoRightApprove);
-    Connection& db = ws.connection();
-    const QString& operatorId = ws.operatorId;
-    Transaction t(db);
-    const auto row = lockRecord(recordKind(RecordKind::Quotation), priceId, db);
-    if (!row) return StepResult::refuse(gone);
-    if (row->flags & danjuflag::Approved) return StepResult::refuse(QStringLiteral("该单已审核，不需再审核!"));
-    if (!row->printed) return StepResult::refuse(QStringLiteral("该单未打印，不能审核！"));
-    db.execute(QStringLiteral("UPDATE MadeBaoPrice SET DanjuFlag = DanjuFlag | %1, CheckMan = :m, CheckDate = getdate() "
-                              "WHERE PriceID = :id")
-                   .arg(danjuflag::Approved),
-               {{QStringLiteral(":m"), operatorId.trimmed()}, {QStringLiteral(":id"), priceId}});
-    write_sys_log(db, operatorId, QStringLiteral("生产报价"), QStringLiteral("审核报价单号：") + row->number);
-    t.commit();
-    return StepResult::done();
+    const Result<lifecycle::KindRow> r = lifecycle::approve(recordKind(RecordKind::Quotation).life, priceId, ws);
+    return r ? StepResult::done() : r.refusal();
 }
 
 } // namespace production

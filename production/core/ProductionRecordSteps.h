@@ -3,6 +3,10 @@
 // the save's transaction, and changed or deleted through steps that lock the record's row
 // and decide on what they read there. A quotation is also printed (DanjuFlag bit 1) and
 // approved once after printing (bit 2); it is changed and deleted only while not approved.
+// A design has no state: it is saved and deleted, never printed or approved.
+//
+// Each kind is described once (RecordKindInfo::life) and lives the shared life cycle
+// (docs/LifeCycle.h); what is its own is the design's drawings, deleted with it.
 //
 // A production or outsourcing order that names a quotation books its deal into it when the
 // order is approved (QuotationBooking.h), inside that approval's transaction.
@@ -12,6 +16,7 @@
 #include "core/Currency.h"
 #include "core/Step.h"
 #include "db/Connection.h"
+#include "docs/LifeCycle.h"
 #include "names/NumberingKinds.h"
 
 #include <QString>
@@ -27,6 +32,7 @@ struct RecordKindInfo {
     QString numberColumn;   // MadeBaoCode, DesignCode
     NumberingKind numbering;
     Right add, edit, remove, approve;   // 新增, 修改, 删除, 审核 (designs are not approved)
+    lifecycle::DocKind life;            // the kind as the shared life cycle lives it
 };
 const RecordKindInfo& recordKind(RecordKind kind);
 
@@ -79,11 +85,10 @@ QString assignNumber(RecordKind kind, int id, Connection& db = Connection::main(
 Result<QString> remove(RecordKind kind, int id, const Workstation& ws);
 
 // Approval of a quotation in one transaction on ws's connection, under right 200105:
-// refused when approved already ("该单已审核，
-// 不需再审核!") or not printed yet ("该单未打印，不能审核！"); sets bit 2 with CheckMan and
-// CheckDate and logs "审核报价单号：" + number under "生产报价". Throws DbError (the form
-// says "审核出错！").
+// refused when gone, when approved already ("该单已审核，不需再审核!", also when another
+// workstation approved it meanwhile) or not printed yet ("该单未打印，不能审核！"); sets bit
+// 2 with CheckMan and CheckDate and logs "审核报价单号：" + number under "生产报价". Throws
+// DbError (the form says "审核出错！").
 StepResult approveQuotation(int priceId, const Workstation& ws);
-
 
 } // namespace production

@@ -76,12 +76,15 @@ ListQuery checkRecordQuery(CheckKind kind, const CheckRecordFilter& f, const Dat
     q.contains(QStringLiteral("a.ChuliResult"), f.result);
     q.contains(QStringLiteral("a.DanLianxiName"), f.inspector);
     q.contains(QStringLiteral("a.ChuliMan"), f.personInCharge);
+    // 未打印, 已打印, 未审核, 未审核已打印, 已审核
+    const lifecycle::DocKind& life = checkRecord(kind).life;
+    const int printed = life.bits.printed, approved = life.bits.approved;
     switch (f.state) {
-    case 1: q.where(QStringLiteral("a.DanjuFlag & 1 = 0")); break;
-    case 2: q.where(QStringLiteral("a.DanjuFlag & 1 = 1")); break;
-    case 3: q.where(QStringLiteral("a.DanjuFlag & 2 = 0")); break;
-    case 4: q.where(QStringLiteral("a.DanjuFlag & 3 = 1")); break;
-    case 5: q.where(QStringLiteral("a.DanjuFlag & 2 = 2")); break;
+    case 1: q.where(lifecycle::stateCondition(life, printed, 0)); break;
+    case 2: q.where(lifecycle::stateCondition(life, printed, printed)); break;
+    case 3: q.where(lifecycle::stateCondition(life, approved, 0)); break;
+    case 4: q.where(lifecycle::stateCondition(life, printed | approved, printed)); break;
+    case 5: q.where(lifecycle::stateCondition(life, approved, approved)); break;
     default: break;
     }
     if (!f.person.trimmed().isEmpty() && f.personRole >= 0 && f.personRole < 4)

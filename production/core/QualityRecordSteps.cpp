@@ -1,7 +1,5 @@
 #include "QualityRecordSteps.h"
 
-#include "Numbering.h"
-#include "SysLog.h"
 #include "db/DataSet.h"
 #include "names/Documents.h"
 #include "names/NumberingKinds.h"
@@ -10,61 +8,84 @@ namespace production {
 
 namespace {
 
-const QString recordGone = QStringLiteral("该单已不存在，请刷新后再试！");
+CheckRecordInfo describeCheckRecord(CheckRecordInfo k)
+{
+    lifecycle::DocKind& d = k.life;
+    d.table = QStringLiteral("Made_FuzhuInfo");
+    d.key = QStringLiteral("FuRecNum");
+    d.kindColumn = QStringLiteral("DanjuType");
+    d.kindValue = k.danjuType;
+    d.numberColumn = QStringLiteral("Danhao");
+    d.numbering = int(NumberingKind::ProductionRecord);
+    d.bits.printed = danjuflag::Printed;
+    d.bits.approved = danjuflag::Approved;
+    d.rights.add = k.add;
+    d.rights.edit = k.edit;
+    d.rights.remove = k.del;
+    d.rights.print = k.printRight;
+    d.rights.approve = k.approve;
+    d.printKind = int(k.print);
+    d.caption = k.listCaption;
+    d.approveLog = k.approvalLogText;
+    d.texts.noRightAdd = QStringLiteral("没有新增权限！");
+    d.texts.noRightEdit = QStringLiteral("没有修改权限！");
+    return k;
+}
 
-struct LockedRecord {
-    int type = 0;
-    int flags = 0;
-    bool printed = false;
-    QString number;
-    QVariant beginDate, nextDate, order;
-};
-
-// The record's row, locked until the caller's transaction ends.
-std::optional<LockedRecord> lockCheckRecord(int fuRecNum, Connection& db)
+// The dates the approval writes into the order the record names, read from the record as
+// stored (locked by the approval): quality MassCheckDate; safety NexCkeckDate and
+// SafeCkeckDate.
+void writeOrderCheckDates(CheckKind kind, int fuRecNum, Connection& db)
 {
     DataSet q(db);
-    q.open(QStringLiteral("SELECT DanjuType, DanjuFlag, PrintDate, Danhao, BeginDate, NextDate, ScRecNum "
-                          "FROM Made_FuzhuInfo WHERE FuRecNum = :id FOR UPDATE"),
-           {{QStringLiteral(":id"), fuRecNum}});
-    if (q.isEmpty()) return std::nullopt;
-    LockedRecord r;
-    r.type = q.asInteger(QStringLiteral("DanjuType"));
-    r.flags = q.asInteger(QStringLiteral("DanjuFlag"));
-    r.printed = (r.flags & danjuflag::Printed) || !q.isNull(QStringLiteral("PrintDate"));
-    r.number = q.asString(QStringLiteral("Danhao"));
-    r.beginDate = q.isNull(QStringLiteral("BeginDate")) ? QVariant() : QVariant(q.asDate(QStringLiteral("BeginDate")));
-    r.nextDate = q.isNull(QStringLiteral("NextDate")) ? QVariant() : QVariant(q.asDate(QStringLiteral("NextDate")));
-    if (!q.isNull(QStringLiteral("ScRecNum")) && q.asInteger(QStringLiteral("ScRecNum")) > 0) r.order = q.asInteger(QStringLiteral("ScRecNum"));
-    return r;
+    q.open(QStringLiteral("SELECT BeginDate, NextDate, ScRecNum FROM Made_FuzhuInfo WHERE FuRecNum = :id"), {{QStringLiteral(":id"), fuRecNum}});
+    if (q.isEmpty() || q.isNull(QStringLiteral("ScRecNum")) || q.asInteger(QStringLiteral("ScRecNum")) <= 0) return;
+    const QVariant order = q.asInteger(QStringLiteral("ScRecNum"));
+    const QVariant beginDate = q.isNull(QStringLiteral("BeginDate")) ? QVariant() : QVariant(q.asDate(QStringLiteral("BeginDate")));
+    const QVariant nextDate = q.isNull(QStringLiteral("NextDate")) ? QVariant() : QVariant(q.asDate(QStringLiteral("NextDate")));
+    if (kind == CheckKind::Quality) {
+        if (beginDate.isValid())
+            db.execute(QStringLiteral("UPDATE MadeInfoMaster SET MassCheckDate = :d WHERE ScRecNum = :o"),
+                       {{QStringLiteral(":d"), beginDate}, {QStringLiteral(":o"), order}});
+        return;
+    }
+    // the latest approval moves the next inspection, whatever its date
+    if (nextDate.isValid())
+        db.execute(QStringLiteral("UPDATE MadeInfoMaster SET NexCkeckDate = :d WHERE ScRecNum = :o"),
+                   {{QStringLiteral(":d"), nextDate}, {QStringLiteral(":o"), order}});
+    if (beginDate.isValid())
+        db.execute(QStringLiteral("UPDATE MadeInfoMaster SET SafeCkeckDate = :d WHERE ScRecNum = :o"),
+                   {{QStringLiteral(":d"), beginDate}, {QStringLiteral(":o"), order}});
 }
 
 } // namespace
 
 const CheckRecordInfo& checkRecord(CheckKind kind)
 {
-    static const CheckRecordInfo quality{1,
-                                         QStringLiteral("质量检查记录"),
-                                         QStringLiteral("质量检验"),
-                                         QStringLiteral("MadeMass_Detail"),
-                                         PrintKind::QualityCheck,
-                                         Right::QualityCheckAdd,
-                                         Right::QualityCheckEdit,
-                                         Right::QualityCheckDelete,
-                                         Right::QualityCheckPrint,
-                                         Right::QualityCheckApprove,
-                                         QStringLiteral("审核质量检验单号：")};
-    static const CheckRecordInfo safety{0,
-                                        QStringLiteral("安全巡检记录"),
-                                        QStringLiteral("安全巡检"),
-                                        QStringLiteral("MadeSafe_Detail"),
-                                        PrintKind::SafetyInspection,
-                                        Right::SafetyInspectionAdd,
-                                        Right::SafetyInspectionEdit,
-                                        Right::SafetyInspectionDelete,
-                                        Right::SafetyInspectionPrint,
-                                        Right::SafetyInspectionApprove,
-                                        QStringLiteral("审核安全巡检单号：")};
+    static const CheckRecordInfo quality = describeCheckRecord({1,
+                                                                QStringLiteral("质量检查记录"),
+                                                                QStringLiteral("质量检验"),
+                                                                QStringLiteral("MadeMass_Detail"),
+                                                                PrintKind::QualityCheck,
+                                                                Right::QualityCheckAdd,
+                                                                Right::QualityCheckEdit,
+                                                                Right::QualityCheckDelete,
+                                                                Right::QualityCheckPrint,
+                                                                Right::QualityCheckApprove,
+                                                                QStringLiteral("审核质量检验单号："),
+                                                                {}});
+    static const CheckRecordInfo safety = describeCheckRecord({0,
+                                                               QStringLiteral("安全巡检记录"),
+                                                               QStringLiteral("安全巡检"),
+                                                               QStringLiteral("MadeSafe_Detail"),
+                                                               PrintKind::SafetyInspection,
+                                                               Right::SafetyInspectionAdd,
+                                                               Right::SafetyInspectionEdit,
+                                                               Right::SafetyInspectionDelete,
+                                                               Right::SafetyInspectionPrint,
+                                                               Right::SafetyInspectionApprove,
+                                                               QStringLiteral("审核安全巡检单号："),
+                                                               {}});
     return kind == CheckKind::Quality ? quality : safety;
 }
 
@@ -122,22 +143,12 @@ SqlParams recordItemsParams(CheckKind kind, int fuRecNum, int folder)
 
 StepResult lockRecordForChange(CheckKind kind, int fuRecNum, const Workstation& ws)
 {
-    const CheckRecordInfo& k = checkRecord(kind);
-    if (fuRecNum <= 0) return ws.right(k.add) ? StepResult::done() : StepResult::refuse(QStringLiteral("没有新增权限！"));
-    if (!ws.right(k.edit)) return StepResult::refuse(QStringLiteral("没有修改权限！"));
-    const auto row = lockCheckRecord(fuRecNum, ws.connection());
-    if (!row) return StepResult::refuse(recordGone);
-    if (row->flags & danjuflag::Approved) return StepResult::refuse(QStringLiteral("该单已审核，不能再做修改操作！"));
-    return StepResult::done();
+    return lifecycle::lockForSave(checkRecord(kind).life, fuRecNum, ws);
 }
 
-QString assignRecordNumber(int fuRecNum, Connection& db)
+QString assignRecordNumber(CheckKind kind, int fuRecNum, Connection& db)
 {
-    QString number = GetDocumentNumber(NumberingKind::ProductionRecord, &db).trimmed();
-    if (number.isEmpty()) number = QString::number(fuRecNum);
-    db.execute(QStringLiteral("UPDATE Made_FuzhuInfo SET Danhao = :n WHERE FuRecNum = :id"),
-               {{QStringLiteral(":n"), number}, {QStringLiteral(":id"), fuRecNum}});
-    return number;
+    return lifecycle::assignNumber(checkRecord(kind).life, fuRecNum, db);
 }
 
 void writeRecordResults(CheckKind kind, int fuRecNum, const QVector<CheckResult>& results, Connection& db)
@@ -163,55 +174,23 @@ void writeRecordResults(CheckKind kind, int fuRecNum, const QVector<CheckResult>
 
 StepResult approveRecord(CheckKind kind, int fuRecNum, const Workstation& ws)
 {
-    const CheckRecordInfo& k = checkRecord(kind);
-    if (!ws.right(k.approve)) return StepResult::refuse(QStringLiteral("你没有权限审核！"));
-    Connection& db = ws.connection();
-    const QString& operatorId = ws.operatorId;
-    const StepResult approvedAlready = StepResult::refuse(QStringLiteral("该单已审核，不需再审核!"));
-    Transaction t(db);
-    const auto row = lockCheckRecord(fuRecNum, db);
-    if (!row || row->type != k.danjuType) return StepResult::refuse(recordGone);
-    if (row->flags & danjuflag::Approved) return approvedAlready;
-    if (!row->printed) return StepResult::refuse(QStringLiteral("该单未打印，不能审核！"));
-    const int changed = db.execute(QStringLiteral("UPDATE Made_FuzhuInfo SET DanjuFlag = DanjuFlag | %1, CheckMan = :m, CheckDate = getdate() "
-                                                  "WHERE FuRecNum = :id AND DanjuFlag & %1 = 0")
-                                       .arg(danjuflag::Approved),
-                                   {{QStringLiteral(":m"), operatorId.trimmed()}, {QStringLiteral(":id"), fuRecNum}});
-    if (changed != 1) return approvedAlready;
-    if (row->order.isValid()) {
-        const QVariant order = row->order;
-        if (kind == CheckKind::Quality) {
-            if (row->beginDate.isValid())
-                db.execute(QStringLiteral("UPDATE MadeInfoMaster SET MassCheckDate = :d WHERE ScRecNum = :o"),
-                           {{QStringLiteral(":d"), row->beginDate}, {QStringLiteral(":o"), order}});
-        } else {
-            // the latest approval moves the next inspection, whatever its date
-            if (row->nextDate.isValid())
-                db.execute(QStringLiteral("UPDATE MadeInfoMaster SET NexCkeckDate = :d WHERE ScRecNum = :o"),
-                           {{QStringLiteral(":d"), row->nextDate}, {QStringLiteral(":o"), order}});
-            if (row->beginDate.isValid())
-                db.execute(QStringLiteral("UPDATE MadeInfoMaster SET SafeCkeckDate = :d WHERE ScRecNum = :o"),
-                           {{QStringLiteral(":d"), row->beginDate}, {QStringLiteral(":o"), order}});
-        }
-    }
-    write_sys_log(db, operatorId, k.listCaption, k.approvalLogText + row->number);
-    t.commit();
-    return StepResult::done();
+    const Result<lifecycle::KindRow> r =
+        lifecycle::approve(checkRecord(kind).life, fuRecNum, ws, {}, [kind, fuRecNum](const lifecycle::KindRow&, Connection& db) {
+            writeOrderCheckDates(kind, fuRecNum, db);
+            return StepResult::done();
+        });
+    return r ? StepResult::done() : r.refusal();
 }
 
 Result<QString> removeRecord(CheckKind kind, int fuRecNum, const Workstation& ws)
 {
     const CheckRecordInfo& k = checkRecord(kind);
-    if (!ws.right(k.del)) return Result<QString>::refuse(QStringLiteral("你没有权限删除！"));
-    Connection& db = ws.connection();
-    Transaction t(db);
-    const auto row = lockCheckRecord(fuRecNum, db);
-    if (!row || row->type != k.danjuType) return Result<QString>::refuse(recordGone);
-    if (row->flags & danjuflag::Approved) return Result<QString>::refuse(QStringLiteral("该单已经审核不能删除!"));
-    db.execute(QStringLiteral("DELETE FROM %1 WHERE FuRecNum = :id").arg(k.detailTable), {{QStringLiteral(":id"), fuRecNum}});
-    db.execute(QStringLiteral("DELETE FROM Made_FuzhuInfo WHERE FuRecNum = :id"), {{QStringLiteral(":id"), fuRecNum}});
-    t.commit();
-    return row->number;
+    const Result<lifecycle::KindRow> r = lifecycle::remove(k.life, fuRecNum, ws, [&k, fuRecNum](const lifecycle::KindRow&, Connection& db) {
+        db.execute(QStringLiteral("DELETE FROM %1 WHERE FuRecNum = :id").arg(k.detailTable), {{QStringLiteral(":id"), fuRecNum}});
+        return StepResult::done();
+    });
+    if (!r) return r.refusal();
+    return r->number;
 }
 
 } // namespace production

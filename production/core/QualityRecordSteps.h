@@ -7,11 +7,15 @@
 // whole, so no judged item is lost silently. A record is printed (DanjuFlag bit 1), then
 // approved once (bit 2); approval writes the record's dates into the production order it
 // names, read from the record inside the approval's transaction.
+//
+// Each kind is described once (CheckRecordInfo::life) and lives the shared life cycle
+// (docs/LifeCycle.h); what is its own is its result rows and the order's dates.
 #pragma once
 
 #include "CheckItemSteps.h"
 #include "Workstation.h"
 #include "core/Currency.h"
+#include "docs/LifeCycle.h"
 #include "names/PrintKinds.h"
 #include "names/Rights.h"
 
@@ -30,6 +34,7 @@ struct CheckRecordInfo {
     PrintKind print;            // 27, 26
     Right add, edit, del, printRight, approve;
     QString approvalLogText;    // "审核质量检验单号：", "审核安全巡检单号："
+    lifecycle::DocKind life;    // the kind as the shared life cycle lives it
 };
 const CheckRecordInfo& checkRecord(CheckKind kind);
 
@@ -76,18 +81,19 @@ struct CheckResult {
 
 // Inside the editor's save transaction, on ws's connection: a new record (fuRecNum 0) needs
 // the kind's add right ("没有新增权限！"), an existing one its edit right ("没有修改权限！")
-// and is locked; a record that is gone ("该单已不存在，请刷新后再试！") or approved ("该单已
-// 审核，不能再做修改操作！") is not changed.
+// and is locked; a record that is gone or of the other kind ("该单已不存在，请刷新后再试！")
+// or approved ("该单已审核，不能再做修改操作！") is not changed.
 StepResult lockRecordForChange(CheckKind kind, int fuRecNum, const Workstation& ws);
-// Inside the save's transaction after the header's first write: the number of series 47,
-// the record id as text when the series gives none; written and returned.
-QString assignRecordNumber(int fuRecNum, Connection& db = Connection::main());
+// Inside the save's transaction after the header's first write: a record without a number
+// gets the next of series 47, the record id as text when the series gives none; written and
+// returned (the number it had, when it had one).
+QString assignRecordNumber(CheckKind kind, int fuRecNum, Connection& db = Connection::main());
 // Inside the save's transaction: the record's result rows replaced by the judged items.
 // Throws DbError (the save fails whole).
 void writeRecordResults(CheckKind kind, int fuRecNum, const QVector<CheckResult>& results, Connection& db = Connection::main());
 
 // Approval in one transaction on the locked record, on ws's connection: refused without the
-// kind's approve right ("你没有权限审核！"), when gone, when approved already
+// kind's approve right ("你没有权限审核！"), when gone or of the other kind, when approved already
 // ("该单已审核，不需再审核!", also when another workstation approved it meanwhile) and when
 // not printed ("该单未打印，不能审核！"). Sets bit 2 with CheckMan and CheckDate and, when the
 // record names an order, writes the order's dates: quality MassCheckDate = the check date;
@@ -96,8 +102,8 @@ void writeRecordResults(CheckKind kind, int fuRecNum, const QVector<CheckResult>
 StepResult approveRecord(CheckKind kind, int fuRecNum, const Workstation& ws);
 
 // Deletes a record that is not approved, with its results, in one transaction
-// ("该单已经审核不能删除!"); refused without the kind's delete right ("你没有权限删除！"). The
-// number it had. Throws DbError.
+// ("该单已经审核不能删除!"); refused without the kind's delete right ("你没有权限删除！") and
+// when gone or of the other kind. The number it had. Throws DbError.
 Result<QString> removeRecord(CheckKind kind, int fuRecNum, const Workstation& ws);
 
 } // namespace production

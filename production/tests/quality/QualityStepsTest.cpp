@@ -260,3 +260,37 @@ TEST_F(QualityStepsTest, RecordStepsRefuseAnOperatorWithoutTheKindsRight)
         EXPECT_EQ(state(), before) << c.step;
     }
 }
+
+TEST_F(QualityStepsTest, ARecordOfOneKindIsGoneForTheOtherKindsStepsAndKeepsItsResults)
+{
+    const int quality = record(CheckKind::Quality, QStringLiteral("ZLZJ1"), QVariant(), today());
+    const int safety = record(CheckKind::Safety, QStringLiteral("ZLAQ2"), QVariant(), today());
+    sql(QStringLiteral("INSERT INTO MadeMass_Detail (FuRecNum, CheckID, ResultFlag) VALUES (:q, 1, 1)"), {{QStringLiteral(":q"), quality}});
+    sql(QStringLiteral("INSERT INTO MadeSafe_Detail (FuRecNum, CheckID, ResultFlag) VALUES (:s, 1, 2)"), {{QStringLiteral(":s"), safety}});
+    const auto state = [&] {
+        return scalar(QStringLiteral("SELECT string_agg(FuRecNum || ':' || DanjuFlag || ':' || coalesce(CheckMan, '-'), ',' ORDER BY FuRecNum) "
+                                     "|| '|' || (SELECT count(*) FROM MadeMass_Detail) || '|' || (SELECT count(*) FROM MadeSafe_Detail) "
+                                     "FROM Made_FuzhuInfo"))
+            .toString();
+    };
+    struct Case {
+        const char* step;
+        std::function<StepResult(const Workstation&)> run;
+    };
+    const Case cases[] = {
+        {"修改质量检验", [&](const Workstation& ws) { Transaction t(db()); return lockRecordForChange(CheckKind::Quality, safety, ws); }},
+        {"修改安全巡检", [&](const Workstation& ws) { Transaction t(db()); return lockRecordForChange(CheckKind::Safety, quality, ws); }},
+        {"审核质量检验", [&](const Workstation& ws) { return approveRecord(CheckKind::Quality, safety, ws); }},
+        {"审核安全巡检", [&](const Workstation& ws) { return approveRecord(CheckKind::Safety, quality, ws); }},
+        {"删除质量检验", [&](const Workstation& ws) { return removeRecord(CheckKind::Quality, safety, ws).refusal(); }},
+        {"删除安全巡检", [&](const Workstation& ws) { return removeRecord(CheckKind::Safety, quality, ws).refusal(); }},
+    };
+    for (const Case& c : cases) {
+        const QString before = state();
+        EXPECT_EQ(c.run(operatorOn(db(), QStringLiteral("admin"))).message(), QStringLiteral("该单已不存在，请刷新后再试！")) << c.step;
+        EXPECT_EQ(state(), before) << c.step;
+    }
+    // through its own kind the record is deleted with its own results only
+    ASSERT_TRUE(removeRecord(CheckKind::Safety, safety, operatorOn(db(), QStringLiteral("admin"))).ok());
+    EXPECT_EQ(state(), QStringLiteral("%1:1:-|1|0").arg(quality));
+}
