@@ -18,6 +18,8 @@ lifecycle::DocKind simpleRecordLife(const RecordKindInfo& k)
     d.rights.add = k.add;
     d.rights.edit = k.edit;
     d.rights.remove = k.remove;
+    // a step on a record the operator's list would not show him is refused, as the list hides it
+    d.departColumn = QStringLiteral("DepartID");
     d.texts.noRightAdd = RecordNoRightAdd;
     d.texts.noRightEdit = RecordNoRightEdit;
     d.texts.noRightRemove = RecordNoRightDelete;

@@ -14,6 +14,7 @@ CheckRecordInfo describeCheckRecord(CheckRecordInfo k)
     d.table = QStringLiteral("Made_FuzhuInfo");
     d.key = QStringLiteral("FuRecNum");
     d.kindColumn = QStringLiteral("DanjuType");
+    d.departColumn = QStringLiteral("DepartID");
     d.kindValue = k.danjuType;
     d.numberColumn = QStringLiteral("Danhao");
     d.numbering = int(NumberingKind::ProductionRecord);

@@ -5,6 +5,7 @@
 
 #include "ProductionRecordSteps.h"
 #include "QuotationBooking.h"
+#include "RowScope.h"
 #include "TwoWorkstations.h"
 
 #include <functional>
@@ -139,4 +140,39 @@ TEST_F(QuotationStepsTest, QuotationAndDesignStepsRefuseAnOperatorWithoutTheirRi
         EXPECT_EQ(c.run(ws).message(), QString::fromUtf8(c.sentence)) << c.step;
         EXPECT_EQ(state(), before) << c.step;
     }
+}
+
+// A record of a department outside the operator's scope is neither changed, approved nor
+// deleted, whatever form named it; one of his own department, or of none, is.
+TEST_F(QuotationStepsTest, TheStepsKeepToTheOperatorsDepartments)
+{
+    const int mine = count(QStringLiteral("INSERT INTO Department (DepartCode, DepartName) VALUES ('71', '销售一部') RETURNING DepartID"));
+    const int other = count(QStringLiteral("INSERT INTO Department (DepartCode, DepartName) VALUES ('72', '销售二部') RETURNING DepartID"));
+    const auto placed = [this](int id, int depart) {
+        sql(QStringLiteral("UPDATE MadeBaoPrice SET DepartID = :d WHERE PriceID = :i"),
+            {{QStringLiteral(":d"), depart > 0 ? QVariant(depart) : QVariant()}, {QStringLiteral(":i"), id}});
+        return id;
+    };
+    const int theirs = placed(quotation(QStringLiteral("SCBJ00000041"), brick, 1), other);
+    const int ours = placed(quotation(QStringLiteral("SCBJ00000042"), brick, 1), mine);
+    const int nobodys = placed(quotation(QStringLiteral("SCBJ00000043"), brick, 1), 0);
+    const int design = count(QStringLiteral("INSERT INTO MadeDesignInfo (DesignCode, GoodsCode, DepartID) VALUES ('SJ02', :g, :d) "
+                                            "RETURNING DesignID"),
+                             {{QStringLiteral(":g"), brick}, {QStringLiteral(":d"), other}});
+    loginOperator({int(Right::ProductionQuoteEdit), int(Right::ProductionQuoteApprove), int(Right::ProductionQuoteDelete),
+                   int(Right::DesignDelete)},
+                  {.departs = {mine}, .home = mine});
+    const Workstation ws = simulatedWorkstation(db());
+    {
+        Transaction t(db());
+        EXPECT_EQ(lockForChange(RecordKind::Quotation, theirs, ws).message(), OutsideScopeText);
+    }
+    EXPECT_EQ(approveQuotation(theirs, ws).message(), OutsideScopeText);
+    EXPECT_EQ(remove(RecordKind::Quotation, theirs, ws).message(), OutsideScopeText);
+    EXPECT_EQ(remove(RecordKind::Design, design, ws).message(), OutsideScopeText);
+    EXPECT_EQ(count(QStringLiteral("SELECT DanjuFlag FROM MadeBaoPrice WHERE PriceID = :i"), {{QStringLiteral(":i"), theirs}}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM MadeDesignInfo")), 1);
+
+    EXPECT_TRUE(approveQuotation(ours, ws).ok());
+    EXPECT_TRUE(remove(RecordKind::Quotation, nobodys, ws).ok());
 }
