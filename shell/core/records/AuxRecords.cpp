@@ -11,17 +11,6 @@ namespace records {
 
 namespace {
 
-const QString recordGone = QStringLiteral("该单已不存在，请刷新后再试！");
-// A step waiting for another workstation's lock on the record gives up after this long.
-constexpr int kRecordLockWaitMs = 5000;
-
-// The record's row, locked until the caller's transaction ends; empty when it is gone.
-void lockRecord(const RecordKind& k, int id, DataSet& row)
-{
-    row.open(QStringLiteral("SELECT * FROM %1 WHERE Recnum = :id AND DanjuType = :k FOR UPDATE").arg(k.table),
-             {{QStringLiteral(":id"), id}, {QStringLiteral(":k"), k.kindValue}});
-}
-
 // The register row's key as the record holds it (a plate is compared as trimmed text).
 QVariant masterKey(const DataSet& row, const QString& column)
 {
@@ -60,49 +49,80 @@ QString stateCondition(RecordState s)
     return QString();
 }
 
+// The kind's dates copied onto every register row the record names, each only forward.
+void copyDueDates(const RecordKind& k, const QVariant& id, Connection& db)
+{
+    if (k.dueDates.isEmpty()) return;
+    DataSet row(db);
+    row.open(QStringLiteral("SELECT * FROM %1 WHERE Recnum = :id").arg(k.table), {{QStringLiteral(":id"), id}});
+    if (row.isEmpty()) return;
+    const QVariant master = masterKey(row, k.recordMasterColumn);
+    if (!master.isValid()) return;
+    for (const DueDateWrite& w : k.dueDates) {
+        if (row.isNull(w.recordColumn)) continue;
+        const QDate due = row.asDate(w.recordColumn);
+        if (!due.isValid()) continue;
+        QString set = QStringLiteral("%1 = :d").arg(w.masterColumn);
+        SqlParams p{{QStringLiteral(":d"), due}, {QStringLiteral(":m"), master}};
+        int n = 0;
+        for (const auto& [masterColumn, recordColumn] : w.alongWith) {
+            const QString name = QStringLiteral(":v%1").arg(n++);
+            set += QStringLiteral(", %1 = %2").arg(masterColumn, name);
+            p.add(name, row.value(recordColumn));
+        }
+        db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :m AND (%4 IS NULL OR %4 <= :d)")
+                       .arg(k.masterTable, set, k.masterColumn, w.masterColumn),
+                   p);
+    }
+}
+
 } // namespace
+
+lifecycle::DocKind RecordKind::life() const
+{
+    lifecycle::DocKind d;
+    d.table = table;
+    d.key = keyColumn();
+    d.kindColumn = kindColumn();
+    d.kindValue = kindValue;
+    d.numberColumn = QStringLiteral("Danhao");
+    d.numbering = numbering;
+    d.bits.printed = danjuflag::Printed;
+    d.bits.approved = danjuflag::Approved;
+    d.rights.add = Right(addRight);
+    d.rights.edit = Right(editRight);
+    d.rights.remove = Right(deleteRight);
+    d.rights.print = Right(printRight);
+    d.rights.approve = Right(approveRight);
+    d.departColumn = QStringLiteral("DepartID");
+    d.makerColumn = QStringLiteral("InputMan");
+    d.printKind = printKind;
+    d.caption = caption;
+    d.approveLog = approvalLogText;
+    d.texts.noRightAdd = NoRightAdd;
+    d.texts.noRightEdit = NoRightEdit;
+    d.texts.noRightRemove = NoRightDelete;
+    d.texts.noRightApprove = NoRightApprove;
+    return d;
+}
 
 StepResult lockForChange(const RecordKind& k, int id, Connection& db, bool evenApproved)
 {
-    db.setTransactionLockTimeout(kRecordLockWaitMs);
-    DataSet row(db);
-    lockRecord(k, id, row);
-    if (row.isEmpty()) return StepResult::refuse(recordGone);
-    if (!evenApproved && (row.asInteger(QStringLiteral("DanjuFlag")) & danjuflag::Approved))
-        return StepResult::refuse(QStringLiteral("该单已审核，不能再做修改操作！"));
+    const lifecycle::DocKind life = k.life();
+    const std::optional<lifecycle::KindRow> row = lifecycle::lockRow(life, id, db);
+    if (!row) return StepResult::refuse(life.texts.gone);
+    if (!evenApproved && row->has(life.bits.approved)) return StepResult::refuse(life.texts.approvedNoChange);
     return StepResult::done();
 }
 
 QString assignNumber(const RecordKind& k, int id, Connection& db)
 {
-    const QString had = db.scalar(QStringLiteral("SELECT Danhao FROM %1 WHERE Recnum = :id").arg(k.table),
-                                  {{QStringLiteral(":id"), id}})
-                            .toString()
-                            .trimmed();
-    if (!had.isEmpty()) return had;
-    QString number = GetDocumentNumber(k.numbering, &db).trimmed();
-    if (number.isEmpty()) number = QString::number(id);
-    db.execute(QStringLiteral("UPDATE %1 SET Danhao = :n WHERE Recnum = :id").arg(k.table),
-               {{QStringLiteral(":n"), number}, {QStringLiteral(":id"), id}});
-    return number;
+    return lifecycle::assignNumber(k.life(), id, db);
 }
-
-namespace {
-
-// A record of the kind the operator's list shows: its department, and its maker under 104060.
-StepResult inScope(const RecordKind& k, int id, const Workstation& ws)
-{
-    return checkRowScope(ws, {k.table, RecordKind::keyColumn(), id, QStringLiteral("DepartID"), QStringLiteral("InputMan")});
-}
-
-} // namespace
 
 StepResult lockForSave(const RecordKind& k, int id, const Workstation& ws)
 {
-    if (id <= 0) return ws.right(k.addRight) ? StepResult::done() : StepResult::refuse(NoRightAdd);
-    if (!ws.right(k.editRight)) return StepResult::refuse(NoRightEdit);
-    if (StepResult r = lockForChange(k, id, ws.connection()); !r) return r;
-    return inScope(k, id, ws);
+    return lifecycle::lockForSave(k.life(), id, ws);
 }
 
 std::optional<PartnerContact> partnerContact(const QString& name, Connection& db)
@@ -118,78 +138,31 @@ std::optional<PartnerContact> partnerContact(const QString& name, Connection& db
 
 int storedFlags(const RecordKind& k, int id, Connection& db)
 {
-    const QVariant v = db.scalar(QStringLiteral("SELECT DanjuFlag FROM %1 WHERE Recnum = :id AND DanjuType = :k").arg(k.table),
-                                 {{QStringLiteral(":id"), id}, {QStringLiteral(":k"), k.kindValue}});
-    return v.isValid() ? v.toInt() : -1;
+    const std::optional<lifecycle::KindRow> row = lifecycle::readRow(k.life(), id, db);
+    return row ? row->flags : -1;
 }
 
 StepResult approve(const RecordKind& k, int id, const Workstation& ws)
 {
-    if (!ws.right(k.approveRight)) return StepResult::refuse(NoRightApprove);
-    Connection& db = ws.connection();
-    const StepResult approvedAlready = StepResult::refuse(QStringLiteral("该单已审核，不需再审核!"));
-    Transaction t(db);
-    db.setTransactionLockTimeout(kRecordLockWaitMs);
-    DataSet row(db);
-    lockRecord(k, id, row);
-    if (row.isEmpty()) return StepResult::refuse(recordGone);
-    if (StepResult r = inScope(k, id, ws); !r) return r;
-    const int flags = row.asInteger(QStringLiteral("DanjuFlag"));
-    if (flags & danjuflag::Approved) return approvedAlready;
-    if (!(flags & danjuflag::Printed) && row.isNull(QStringLiteral("PrintDate")))
-        return StepResult::refuse(QStringLiteral("该单未打印，不能审核！"));
-    const int changed = db.execute(QStringLiteral("UPDATE %1 SET DanjuFlag = DanjuFlag | %2, CheckMan = :m, CheckDate = getdate() "
-                                                  "WHERE Recnum = :id AND DanjuFlag & %2 = 0")
-                                       .arg(k.table)
-                                       .arg(danjuflag::Approved),
-                                   {{QStringLiteral(":m"), ws.operatorId.trimmed()}, {QStringLiteral(":id"), id}});
-    if (changed != 1) return approvedAlready;
-
-    // the dates as the record holds them now, each moving the register's date only forward
-    const QVariant master = masterKey(row, k.recordMasterColumn);
-    if (master.isValid()) {
-        for (const DueDateWrite& w : k.dueDates) {
-            if (row.isNull(w.recordColumn)) continue;
-            const QDate due = row.asDate(w.recordColumn);
-            if (!due.isValid()) continue;
-            QString set = QStringLiteral("%1 = :d").arg(w.masterColumn);
-            SqlParams p{{QStringLiteral(":d"), due}, {QStringLiteral(":m"), master}};
-            int n = 0;
-            for (const auto& [masterColumn, recordColumn] : w.alongWith) {
-                const QString name = QStringLiteral(":v%1").arg(n++);
-                set += QStringLiteral(", %1 = %2").arg(masterColumn, name);
-                p.add(name, row.value(recordColumn));
-            }
-            db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :m AND (%4 IS NULL OR %4 <= :d)")
-                           .arg(k.masterTable, set, k.masterColumn, w.masterColumn),
-                       p);
-        }
-    }
-    write_sys_log(db, ws.operatorId, k.caption, k.approvalLogText + row.asString(QStringLiteral("Danhao")));
-    t.commit();
-    return StepResult::done();
+    const Result<lifecycle::KindRow> r = lifecycle::approve(k.life(), id, ws, {}, [&k, id](const lifecycle::KindRow&, Connection& db) {
+        copyDueDates(k, id, db);
+        return StepResult::done();
+    });
+    return r ? StepResult::done() : r.refusal();
 }
 
 Result<QString> remove(const RecordKind& k, int id, const Workstation& ws)
 {
-    if (!ws.right(k.deleteRight)) return Result<QString>::refuse(NoRightDelete);
-    Connection& db = ws.connection();
-    Transaction t(db);
-    db.setTransactionLockTimeout(kRecordLockWaitMs);
-    DataSet row(db);
-    lockRecord(k, id, row);
-    if (row.isEmpty()) return Result<QString>::refuse(recordGone);
-    if (StepResult r = inScope(k, id, ws); !r) return r;
-    if (row.asInteger(QStringLiteral("DanjuFlag")) & danjuflag::Approved)
-        return Result<QString>::refuse(QStringLiteral("该单已经审核不能删除!"));
-    const SqlParams p{{QStringLiteral(":id"), id}};
-    if (k.pictureFlag >= 0)
-        db.execute(QStringLiteral("DELETE FROM ImgDataInfo WHERE FixNum = :id AND Flag = %1").arg(k.pictureFlag), p);
-    if (!k.detailTable.isEmpty())
-        db.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :id").arg(k.detailTable, k.detailColumn), p);
-    db.execute(QStringLiteral("DELETE FROM %1 WHERE Recnum = :id").arg(k.table), p);
-    t.commit();
-    return row.asString(QStringLiteral("Danhao"));
+    const Result<lifecycle::KindRow> r = lifecycle::remove(k.life(), id, ws, [&k, id](const lifecycle::KindRow&, Connection& db) {
+        const SqlParams p{{QStringLiteral(":id"), id}};
+        if (k.pictureFlag >= 0)
+            db.execute(QStringLiteral("DELETE FROM ImgDataInfo WHERE FixNum = :id AND Flag = %1").arg(k.pictureFlag), p);
+        if (!k.detailTable.isEmpty())
+            db.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :id").arg(k.detailTable, k.detailColumn), p);
+        return StepResult::done();
+    });
+    if (!r) return r.refusal();
+    return r->number;
 }
 
 ListQuery recordListQuery(const RecordKind& k, const RecordFilter& f, const DataScopes& scopes)
@@ -216,8 +189,7 @@ ListQuery recordListQuery(const RecordKind& k, const RecordFilter& f, const Data
     }
     ListQuery q(select + QStringLiteral(" from %1 a").arg(k.table) + k.masterJoin + joins
                 + QStringLiteral(" left join Department d on d.DepartID = a.DepartID where a.DanjuType = %1").arg(k.kindValue));
-    q.departScope(scopes, QStringLiteral("a"));
-    q.ownRecords(scopes, QStringLiteral("a.InputMan"));
+    lifecycle::listScope(q, k.life(), scopes);
     if (f.dateOn && !f.dateColumn.isEmpty()) q.dateRange(QStringLiteral("a.") + f.dateColumn, f.from, f.to);
     q.equals(QStringLiteral("a.DepartID"), f.departId, f.departId > 0);
     q.equals(QStringLiteral("a.RanyouType"), f.typeValue, f.typeValue >= 0);

@@ -3,8 +3,9 @@
 // both by DanjuType). Every kind lives the same life: saved in an editor and numbered at its
 // first save, printed any number of times (DanjuFlag bit 1, PrintNum; the first printer and
 // time stay), approved once (bit 2, CheckMan, CheckDate), and the approval copies the kind's
-// dates onto the register row. A kind states only its constants (RecordKind); the steps here
-// are shared.
+// dates onto the register row. A kind states only its constants (RecordKind); the steps are
+// those of the shared life cycle (docs/LifeCycle.h), with the register's dates as the
+// approval's own part.
 //
 // - Saving: the editor's save runs in one transaction; lockForChange() re-reads the record
 //   there and refuses an approved one; assignNumber() numbers a record that has no number yet
@@ -22,6 +23,7 @@
 
 #include "Workstation.h"
 #include "core/Step.h"
+#include "docs/LifeCycle.h"
 #include "lists/ListQuery.h"
 
 #include <QDate>
@@ -74,6 +76,8 @@ struct RecordKind {
     QString detailTable, detailColumn;     // its rows in another table (FixedCheck_Detail.RecNum)
 
     static QString keyColumn() { return QStringLiteral("Recnum"); }
+    // The kind as the shared life cycle lives it (docs/LifeCycle.h).
+    lifecycle::DocKind life() const;
     static QString kindColumn() { return QStringLiteral("DanjuType"); }
 };
 

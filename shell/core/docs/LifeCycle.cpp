@@ -1,0 +1,274 @@
+#include "LifeCycle.h"
+
+#include "Numbering.h"
+#include "RowScope.h"
+#include "SysLog.h"
+#include "db/Connection.h"
+#include "db/DataSet.h"
+
+namespace lifecycle {
+
+namespace {
+
+// A step waiting for another workstation's lock on the row gives up after this long.
+constexpr int kKindLockWaitMs = 5000;
+
+bool isNew(const QVariant& id)
+{
+    return id.isNull() || !id.isValid() || (id.canConvert<qlonglong>() && id.toLongLong() <= 0);
+}
+
+// "… WHERE key = :id [AND kind = :kind]" with its parameters; the names are the kinds'
+// constants, the values bound.
+QString rowWhere(const DocKind& k, const QVariant& id, SqlParams& p, const QString& alias = QString())
+{
+    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    QString w = QStringLiteral(" WHERE %1%2 = :id").arg(a, k.key);
+    p.add(QStringLiteral(":id"), id);
+    if (!k.kindColumn.isEmpty()) {
+        w += QStringLiteral(" AND %1%2 = :kind").arg(a, k.kindColumn);
+        p.add(QStringLiteral(":kind"), k.kindValue);
+    }
+    return w;
+}
+
+QString flagsOf(const DocKind& k)
+{
+    return k.flagsColumn.isEmpty() ? QStringLiteral("0") : QStringLiteral("coalesce(%1, 0)").arg(k.flagsColumn);
+}
+
+std::optional<KindRow> fetchRow(const DocKind& k, const QVariant& id, Connection& db, bool forUpdate)
+{
+    QString printed = k.bits.printed ? QStringLiteral("(%1 & %2 = %2)").arg(flagsOf(k)).arg(k.bits.printed) : QStringLiteral("false");
+    if (!k.printDateColumn.isEmpty()) printed = QStringLiteral("(%1 OR %2 IS NOT NULL)").arg(printed, k.printDateColumn);
+    const QString count = k.printCountColumn.isEmpty() ? QStringLiteral("0") : QStringLiteral("coalesce(%1, 0)").arg(k.printCountColumn);
+    const QString number = k.numberColumn.isEmpty() ? QStringLiteral("''") : QStringLiteral("coalesce(%1, '')").arg(k.numberColumn);
+    SqlParams p;
+    const QString where = rowWhere(k, id, p);
+    DataSet q(db);
+    q.open(QStringLiteral("SELECT %1 AS flags, %2 AS printed, %3 AS printcount, %4 AS number FROM %5")
+                   .arg(flagsOf(k), printed, count, number, k.table)
+               + where + (forUpdate ? QStringLiteral(" FOR UPDATE") : QString()),
+           p);
+    if (q.isEmpty()) return std::nullopt;
+    KindRow r;
+    r.id = id;
+    r.flags = q.asInteger(QStringLiteral("flags"));
+    r.printed = q.value(QStringLiteral("printed")).toBool();
+    r.printCount = q.asInteger(QStringLiteral("printcount"));
+    r.number = q.asString(QStringLiteral("number")).trimmed();
+    return r;
+}
+
+StepResult sameAsSeen(const DocKind& k, const KindRow& row, const SeenState& seen)
+{
+    if (!seen.taken) return StepResult::done();
+    if (row.flags != seen.flags || row.printCount != seen.printCount) return StepResult::refuse(k.texts.changedSinceShown);
+    return StepResult::done();
+}
+
+void logStep(const DocKind& k, const Workstation& ws, Connection& db, const QString& text, const KindRow& row)
+{
+    if (text.isEmpty()) return;
+    write_sys_log(db, ws.operatorId, k.caption, text + row.number);
+}
+
+// The row locked for a state step, with the checks every such step makes first.
+Result<KindRow> lockForStep(const DocKind& k, const QVariant& id, const Workstation& ws, Connection& db)
+{
+    db.setTransactionLockTimeout(kKindLockWaitMs);
+    std::optional<KindRow> row = fetchRow(k, id, db, true);
+    if (!row) return Result<KindRow>::refuse(k.texts.gone);
+    if (StepResult r = inScope(k, id, ws); !r) return r;
+    return *row;
+}
+
+// Sets bit with the man and date columns (and more), where none of the refused bits is set;
+// the number of rows changed.
+int guardedSet(const DocKind& k, const QVariant& id, int bit, int refused, const QString& setMore, SqlParams p, Connection& db)
+{
+    const QString where = rowWhere(k, id, p);
+    return db.execute(QStringLiteral("UPDATE %1 SET %2 = coalesce(%2, 0) | %3%4").arg(k.table, k.flagsColumn).arg(bit).arg(setMore) + where
+                          + QStringLiteral(" AND coalesce(%1, 0) & %2 = 0").arg(k.flagsColumn).arg(refused | bit),
+                      p);
+}
+
+} // namespace
+
+std::optional<KindRow> lockRow(const DocKind& k, const QVariant& id, Connection& db)
+{
+    db.setTransactionLockTimeout(kKindLockWaitMs);
+    return fetchRow(k, id, db, true);
+}
+
+std::optional<KindRow> readRow(const DocKind& k, const QVariant& id, Connection& db)
+{
+    return fetchRow(k, id, db, false);
+}
+
+SeenState seen(const DocKind& k, const QVariant& id, Connection& db)
+{
+    const std::optional<KindRow> row = readRow(k, id, db);
+    if (!row) return SeenState{true, -1, -1};
+    return SeenState{true, row->flags, row->printCount};
+}
+
+StepResult inScope(const DocKind& k, const QVariant& id, const Workstation& ws)
+{
+    if (k.departColumn.isEmpty() && k.makerColumn.isEmpty()) return StepResult::done();
+    return checkRowScope(ws, {k.table, k.key, id, k.departColumn, k.makerColumn});
+}
+
+StepResult lockForSave(const DocKind& k, const QVariant& id, const Workstation& ws, bool evenApproved)
+{
+    if (isNew(id)) return ws.right(k.rights.add) ? StepResult::done() : StepResult::refuse(k.texts.noRightAdd);
+    if (!ws.right(k.rights.edit)) return StepResult::refuse(k.texts.noRightEdit);
+    const std::optional<KindRow> row = lockRow(k, id, ws.connection());
+    if (!row) return StepResult::refuse(k.texts.gone);
+    if (!evenApproved && row->has(k.bits.approved)) return StepResult::refuse(k.texts.approvedNoChange);
+    return inScope(k, id, ws);
+}
+
+QString assignNumber(const DocKind& k, const QVariant& id, Connection& db)
+{
+    SqlParams p;
+    const QString where = rowWhere(k, id, p);
+    const QString had = db.scalar(QStringLiteral("SELECT %1 FROM %2").arg(k.numberColumn, k.table) + where, p).toString().trimmed();
+    if (!had.isEmpty()) return had;
+    QString number = k.numbering > 0 ? GetDocumentNumber(k.numbering, &db).trimmed() : QString();
+    if (number.isEmpty()) number = id.toString();
+    SqlParams w{{QStringLiteral(":n"), number}};
+    const QString where2 = rowWhere(k, id, w);
+    db.execute(QStringLiteral("UPDATE %1 SET %2 = :n").arg(k.table, k.numberColumn) + where2, w);
+    return number;
+}
+
+Result<KindRow> markPrinted(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen, const AlongWith& alongWith)
+{
+    if (!ws.right(k.rights.print)) return Result<KindRow>::refuse(k.texts.noRightPrint);
+    Connection& db = ws.connection();
+    Transaction t(db);
+    Result<KindRow> row = lockForStep(k, id, ws, db);
+    if (!row) return row;
+    if (StepResult r = sameAsSeen(k, *row, seen); !r) return r;
+    QString set = QStringLiteral("%1 = coalesce(%1, 0) | %2").arg(k.flagsColumn).arg(k.bits.printed);
+    if (!k.printManColumn.isEmpty()) set += QStringLiteral(", %1 = coalesce(%1, :m)").arg(k.printManColumn);
+    if (!k.printDateColumn.isEmpty()) set += QStringLiteral(", %1 = coalesce(%1, getdate())").arg(k.printDateColumn);
+    if (!k.printCountColumn.isEmpty()) set += QStringLiteral(", %1 = coalesce(%1, 0) + 1").arg(k.printCountColumn);
+    SqlParams p{{QStringLiteral(":m"), ws.operatorId.trimmed()}};
+    const QString where = rowWhere(k, id, p);
+    if (db.execute(QStringLiteral("UPDATE %1 SET ").arg(k.table) + set + where, p) != 1) return Result<KindRow>::refuse(k.texts.gone);
+    if (alongWith)
+        if (StepResult r = alongWith(*row, db); !r) return r;
+    logStep(k, ws, db, k.printLog, *row);
+    t.commit();
+    return row;
+}
+
+Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen, const AlongWith& alongWith)
+{
+    if (!ws.right(k.rights.approve)) return Result<KindRow>::refuse(k.texts.noRightApprove);
+    Connection& db = ws.connection();
+    Transaction t(db);
+    Result<KindRow> row = lockForStep(k, id, ws, db);
+    if (!row) return row;
+    if (row->has(k.bits.approved)) return Result<KindRow>::refuse(k.texts.approvedAlready);
+    if (k.approvalNeedsPrint && !row->printed) return Result<KindRow>::refuse(k.texts.notPrinted);
+    if (row->has(k.bits.rejected)) return Result<KindRow>::refuse(k.texts.rejectedAlready);
+    if (StepResult r = sameAsSeen(k, *row, seen); !r) return r;
+    QString more;
+    if (!k.checkManColumn.isEmpty()) more += QStringLiteral(", %1 = :m").arg(k.checkManColumn);
+    if (!k.checkDateColumn.isEmpty()) more += QStringLiteral(", %1 = getdate()").arg(k.checkDateColumn);
+    if (guardedSet(k, id, k.bits.approved, k.bits.rejected, more, {{QStringLiteral(":m"), ws.operatorId.trimmed()}}, db) != 1)
+        return Result<KindRow>::refuse(k.texts.approvedAlready);
+    if (alongWith)
+        if (StepResult r = alongWith(*row, db); !r) return r;
+    logStep(k, ws, db, k.approveLog, *row);
+    t.commit();
+    return row;
+}
+
+Result<KindRow> reject(const DocKind& k, const QVariant& id, const Workstation& ws, const QString& reason, const SeenState& seen,
+                       const AlongWith& alongWith)
+{
+    if (!ws.right(k.rights.reject)) return Result<KindRow>::refuse(k.texts.noRightReject);
+    Connection& db = ws.connection();
+    Transaction t(db);
+    Result<KindRow> row = lockForStep(k, id, ws, db);
+    if (!row) return row;
+    if (row->has(k.bits.approved)) return Result<KindRow>::refuse(k.texts.approvedAlready);
+    const QString text = reason.trimmed();
+    if (text.isEmpty() && !k.rejectNoteColumn.isEmpty()) return Result<KindRow>(StepResult::refuse(k.texts.noReason, k.rejectNoteColumn));
+    if (k.approvalNeedsPrint && !row->printed) return Result<KindRow>::refuse(k.texts.notPrinted);
+    if (StepResult r = sameAsSeen(k, *row, seen); !r) return r;
+    QString more;
+    SqlParams p{{QStringLiteral(":m"), ws.operatorId.trimmed()}};
+    if (!k.rejectManColumn.isEmpty()) more += QStringLiteral(", %1 = :m").arg(k.rejectManColumn);
+    if (!k.rejectDateColumn.isEmpty()) more += QStringLiteral(", %1 = getdate()").arg(k.rejectDateColumn);
+    if (!k.rejectNoteColumn.isEmpty()) {
+        more += QStringLiteral(", %1 = :note").arg(k.rejectNoteColumn);
+        p.add(QStringLiteral(":note"), text);
+    }
+    // a row rejected before is rejected again with the new reason: only approval refuses it
+    SqlParams w = p;
+    const QString where = rowWhere(k, id, w);
+    const int n = db.execute(QStringLiteral("UPDATE %1 SET %2 = coalesce(%2, 0) | %3%4").arg(k.table, k.flagsColumn).arg(k.bits.rejected).arg(more)
+                                 + where + QStringLiteral(" AND coalesce(%1, 0) & %2 = 0").arg(k.flagsColumn).arg(k.bits.approved),
+                             w);
+    if (n != 1) return Result<KindRow>::refuse(k.texts.approvedAlready);
+    if (alongWith)
+        if (StepResult r = alongWith(*row, db); !r) return r;
+    logStep(k, ws, db, k.rejectLog, *row);
+    t.commit();
+    return row;
+}
+
+Result<KindRow> reverse(const DocKind& k, const QVariant& id, const Workstation& ws, const AlongWith& alongWith)
+{
+    if (!ws.right(k.rights.reverse)) return Result<KindRow>::refuse(k.texts.noRightReverse);
+    Connection& db = ws.connection();
+    Transaction t(db);
+    Result<KindRow> row = lockForStep(k, id, ws, db);
+    if (!row) return row;
+    if (!row->has(k.bits.approved)) return Result<KindRow>::refuse(k.texts.notApproved);
+    if (row->has(k.bits.reversed)) return Result<KindRow>::refuse(k.texts.reversedAlready);
+    if (guardedSet(k, id, k.bits.reversed, 0, QString(), {}, db) != 1) return Result<KindRow>::refuse(k.texts.reversedAlready);
+    if (alongWith)
+        if (StepResult r = alongWith(*row, db); !r) return r;
+    logStep(k, ws, db, k.reverseLog, *row);
+    t.commit();
+    return row;
+}
+
+Result<KindRow> remove(const DocKind& k, const QVariant& id, const Workstation& ws, const AlongWith& alongWith)
+{
+    if (!ws.right(k.rights.remove)) return Result<KindRow>::refuse(k.texts.noRightRemove);
+    Connection& db = ws.connection();
+    Transaction t(db);
+    Result<KindRow> row = lockForStep(k, id, ws, db);
+    if (!row) return row;
+    if (row->has(k.bits.approved)) return Result<KindRow>::refuse(k.texts.approvedNoDelete);
+    if (alongWith)
+        if (StepResult r = alongWith(*row, db); !r) return r;
+    SqlParams p;
+    const QString where = rowWhere(k, id, p);
+    db.execute(QStringLiteral("DELETE FROM %1").arg(k.table) + where, p);
+    logStep(k, ws, db, k.removeLog, *row);
+    t.commit();
+    return row;
+}
+
+ListQuery& listScope(ListQuery& q, const DocKind& k, const DataScopes& scopes, const QString& alias)
+{
+    if (!k.departColumn.isEmpty()) q.scope(scopes.departs, alias, k.departColumn);
+    if (!k.makerColumn.isEmpty()) q.ownRecords(scopes, (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) + k.makerColumn);
+    return q;
+}
+
+QString stateCondition(const DocKind& k, int mask, int value, const QString& alias)
+{
+    const QString column = (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) + k.flagsColumn;
+    return QStringLiteral("%1 & %2 = %3").arg(column).arg(mask).arg(value);
+}
+
+} // namespace lifecycle

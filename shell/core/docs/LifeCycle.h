@@ -1,0 +1,189 @@
+// The life of a kind of document or record, described once and lived by shared steps.
+//
+// A kind says what it is: its table and key (and, where one table holds several kinds, the
+// column that tells them apart), its number series, the bits of its state column, its
+// rights, its print kind, its log texts, its scope columns and the sentences its refusals
+// use. The steps below are the same for every kind:
+//
+//   - lockForSave():   inside the editor's save transaction; a new row needs the add right,
+//                      an existing one the edit right, its row locked, not approved, within
+//                      the operator's scopes.
+//   - assignNumber():  inside that transaction after the first write, so a save that rolls
+//                      back gives its number back and two workstations never share one.
+//   - markPrinted():   the guarded print mark: the state seen when the print dialog opened is
+//                      compared with the row under its lock, then the marks are raised.
+//   - approve(), reject(): locked row, state tested, guarded update, row count checked; what
+//                      is the kind's own (dates copied to a register, money that goes along)
+//                      runs in the same transaction through alongWith.
+//   - reverse(), remove(): with their refusals, the kind's own writes in the transaction.
+//   - listScope():     the conditions of a list of the kind within the operator's scopes.
+//
+// A family keeps only what is truly its own (a results grid, a payment that follows, a wage
+// computation) as its own step beside these:
+//
+//   const lifecycle::DocKind& k = recordKind(…);
+//   Transaction t(db);
+//   if (StepResult r = lifecycle::lockForSave(k, id, ws); !r) return r;
+//   … write the row …
+//   lifecycle::assignNumber(k, id, db);
+//   t.commit();
+//
+// Every step throws DbError on a database failure; nothing of the step is then kept.
+#pragma once
+
+#include "Workstation.h"
+#include "core/Step.h"
+#include "lists/ListQuery.h"
+#include "names/Rights.h"
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+class Connection;
+
+namespace lifecycle {
+
+// The bits of a kind's state column; 0: the kind has no such state. A row with none of
+// them set is saved.
+struct StateBits {
+    int printed = 1;
+    int approved = 2;
+    int rejected = 0;
+    int reversed = 0;
+    int completed = 0;
+};
+
+// The rights of a kind's steps; Right(0): not governed.
+struct KindRights {
+    Right add{}, edit{}, remove{}, print{}, approve{}, reject{}, reverse{};
+};
+
+// The sentences of the refusals; a kind changes those it words otherwise.
+struct KindTexts {
+    QString gone = QStringLiteral("该单已不存在，请刷新后再试！");
+    QString approvedNoChange = QStringLiteral("该单已审核，不能再做修改操作！");
+    QString approvedAlready = QStringLiteral("该单已审核，不需再审核!");
+    QString notPrinted = QStringLiteral("该单未打印，不能审核！");
+    QString approvedNoDelete = QStringLiteral("该单已经审核不能删除!");
+    QString notApproved = QStringLiteral("该单未审核!");             // reversal of an unapproved row
+    QString reversedAlready = QStringLiteral("该单已经是红冲单据!");
+    QString rejectedAlready = QStringLiteral("该单已被拒审，请修改保存并重新打印后再审核！");
+    QString changedSinceShown = QStringLiteral("该单已被其他操作员打印、拒审或修改，请重新打开后再操作！");
+    QString noReason = QStringLiteral("请输入拒审意见，才能拒审保存！");
+    QString noRightAdd = QStringLiteral("你没有权限添加！");
+    QString noRightEdit = QStringLiteral("你没有权限修改！");
+    QString noRightRemove = QStringLiteral("你没有权限删除！");
+    QString noRightPrint = QStringLiteral("你没有权限打印！");
+    QString noRightApprove = QStringLiteral("你没有权限审核！");
+    QString noRightReject = QStringLiteral("你没有权限审核！");
+    QString noRightReverse = QStringLiteral("您没有此操作权限！");
+};
+
+struct DocKind {
+    // ---- where it lives
+    QString table;                       // CarFuzhuInfo, qtsk, MadeBaoPrice
+    QString key;                         // Recnum, SkRecnum, PriceID
+    QString kindColumn;                  // where one table holds several kinds (DanjuType); empty: one kind
+    QVariant kindValue;                  // this kind's value in it
+    // ---- its number
+    QString numberColumn;                // Danhao, Skcode; empty: not numbered
+    int numbering = 0;                   // the series of GetDocumentNumber; 0: none
+    // ---- its state
+    QString flagsColumn = QStringLiteral("DanjuFlag");   // empty: the kind has no state column
+    StateBits bits;
+    // a date that counts as printed besides the bit (rows marked by older versions); empty none
+    QString printDateColumn = QStringLiteral("PrintDate");
+    bool approvalNeedsPrint = true;      // only a printed row is approved
+    QString printManColumn = QStringLiteral("PrintMan");
+    QString printCountColumn = QStringLiteral("PrintNum");   // empty: not counted
+    QString checkManColumn = QStringLiteral("CheckMan");
+    QString checkDateColumn = QStringLiteral("CheckDate");
+    QString rejectManColumn, rejectDateColumn, rejectNoteColumn;
+    // ---- who may
+    KindRights rights;
+    QString departColumn;                // the department scope's column; empty: none
+    QString makerColumn;                 // "own records only" applies to it; empty: none
+    // ---- what it says
+    int printKind = 0;                   // print kind of PrintDocument; 0 none
+    QString caption;                     // the menu of its log lines
+    QString printLog, approveLog, rejectLog, reverseLog, removeLog;   // + number; empty: no line
+    KindTexts texts;
+};
+
+// The kind's row as a step locked and read it.
+struct KindRow {
+    QVariant id;
+    int flags = 0;
+    bool printed = false;                // the bit, or the print date where that counts
+    int printCount = 0;
+    QString number;
+
+    bool has(int bit) const { return bit != 0 && (flags & bit) == bit; }
+};
+
+// What a step does of its own inside the shared transaction, after the guarded update; a
+// refusal rolls the whole step back.
+using AlongWith = std::function<StepResult(const KindRow& row, Connection& db)>;
+
+// The state of a row as a form saw it (before a print dialog, or when it showed the row);
+// a default one (taken = false) is not compared.
+struct SeenState {
+    bool taken = false;
+    int flags = 0;
+    int printCount = 0;
+};
+
+// ---- reading and locking
+// The row, locked until the caller's transaction ends (FOR UPDATE, waiting a few seconds
+// for another workstation's lock); nullopt when it is gone. Outside a transaction it is
+// only read.
+std::optional<KindRow> lockRow(const DocKind& k, const QVariant& id, Connection& db);
+std::optional<KindRow> readRow(const DocKind& k, const QVariant& id, Connection& db);
+// The state a form shows now, for a step that compares it later.
+SeenState seen(const DocKind& k, const QVariant& id, Connection& db);
+// Done when the row lies in the operator's scopes (its department, and under 104060 its
+// maker), or is gone; else OutsideScopeText.
+StepResult inScope(const DocKind& k, const QVariant& id, const Workstation& ws);
+
+// ---- saving
+// Inside the save's transaction: a new row (id 0 or null) needs the add right; an existing
+// one the edit right, is locked, must not be approved (unless evenApproved) and must lie in
+// the operator's scopes.
+StepResult lockForSave(const DocKind& k, const QVariant& id, const Workstation& ws, bool evenApproved = false);
+// Inside the save's transaction after the row's write: a row without a number gets the next
+// of the kind's series (its key as text when the series gives none). Returns the number it
+// has now.
+QString assignNumber(const DocKind& k, const QVariant& id, Connection& db);
+
+// ---- the state steps, each one transaction on ws's connection
+// The print marks: refused without the print right, when gone, outside the scopes, or when
+// the row changed since seen; raises the printed bit, counts the print and keeps the first
+// printer and time. Logs printLog + number. The row as it was before.
+Result<KindRow> markPrinted(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen = {},
+                            const AlongWith& alongWith = {});
+// Approval: refused without the approve right, gone, outside the scopes, approved already
+// (also when another workstation approved it meanwhile), rejected (when the kind rejects),
+// not printed (where approval needs it) or changed since seen. Sets the approved bit with
+// its man and date by a guarded update that must change exactly one row, runs alongWith,
+// logs approveLog + number.
+Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen = {},
+                        const AlongWith& alongWith = {});
+// Rejection of a printed row awaiting approval, with its reason (texts.noReason when empty).
+Result<KindRow> reject(const DocKind& k, const QVariant& id, const Workstation& ws, const QString& reason,
+                       const SeenState& seen = {}, const AlongWith& alongWith = {});
+// Reversal of an approved row not reversed yet: sets the reversed bit by a guarded update,
+// runs alongWith (the kind's counter-entry), logs reverseLog + number.
+Result<KindRow> reverse(const DocKind& k, const QVariant& id, const Workstation& ws, const AlongWith& alongWith = {});
+// Deletion of a row that is not approved: alongWith first (its lines, pictures, results),
+// then the row; logs removeLog + number. Returns the row as it was.
+Result<KindRow> remove(const DocKind& k, const QVariant& id, const Workstation& ws, const AlongWith& alongWith = {});
+
+// ---- lists
+// The operator's scopes of a list of the kind, on the table alias ("a").
+ListQuery& listScope(ListQuery& q, const DocKind& k, const DataScopes& scopes, const QString& alias = QStringLiteral("a"));
+// A condition on the kind's state column: the bits of mask equal to value ("a.DanjuFlag & 3 = 1").
+QString stateCondition(const DocKind& k, int mask, int value, const QString& alias = QStringLiteral("a"));
+
+} // namespace lifecycle
