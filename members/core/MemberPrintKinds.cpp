@@ -1,0 +1,40 @@
+// The printed forms of the member journal: a recharge or withdrawal (会员充值提现单) and a
+// redemption of points (积分兑换单), rows of CustomInfo_Xf.
+#include "print/PrintKindData.h"
+#include "print/PrintSql.h"
+
+#include "db/DataSet.h"
+
+using printsql::PersonName;
+
+namespace {
+
+void openMemberJournalRow(PrintKind kind, const QVariant& key, DataSet& doc, DataSet& lines)
+{
+    doc.open(QStringLiteral("SELECT a.*, cu.CustomCode, cu.CustomName, cu.CustomTel, cu.CustomAdder, d.DepartName, "
+                            "%1 AS JsrManName, %2 AS InputManName, %3 AS PrintManName, "
+                            "coalesce(a.OldJifen, 0) + coalesce(a.Jifen, 0) AS NewJifen, "
+                            "coalesce(a.OldCzMoneys, 0) + coalesce(a.CzMoneys, 0) AS NewCzMoneys, "
+                            "CASE a.XFtype WHEN 1 THEN CASE WHEN a.CzMoneys < 0 THEN '提现' ELSE '充值' END "
+                            "WHEN 2 THEN '积分兑换' WHEN 3 THEN '积分清零' ELSE '消费积分' END AS XFtypeName "
+                            "FROM CustomInfo_Xf a LEFT JOIN CustomInfo cu ON cu.CustomID = a.CustomID "
+                            "LEFT JOIN Department d ON d.DepartID = a.DepartID "
+                            "WHERE a.XFCode = :key AND a.XFtype = %4 ORDER BY a.XFRecnum LIMIT 1")
+                 .arg(PersonName(QStringLiteral("a.JsrMan")), PersonName(QStringLiteral("a.InputMan")),
+                      PersonName(QStringLiteral("a.PrintMan")))
+                 .arg(int(kind) - int(PrintKind::MemberRecharge) + 1),
+             {{QStringLiteral(":key"), key}});
+    lines.open(printsql::NoLines());
+}
+
+void RegisterMemberPrintKinds()
+{
+    RegisterPrintData(PrintKind::MemberRecharge,
+                      {"会员充值提现单", "CustomInfo_Xf", "XFCode", false, nullptr, -1, nullptr, openMemberJournalRow});
+    RegisterPrintData(PrintKind::MemberRedemption,
+                      {"积分兑换单", "CustomInfo_Xf", "XFCode", false, nullptr, -1, nullptr, openMemberJournalRow});
+}
+
+} // namespace
+
+PRINT_KINDS_OF_AREA(members, RegisterMemberPrintKinds)
