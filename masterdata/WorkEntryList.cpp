@@ -110,7 +110,7 @@ void TWorkEntryList::addCommonConditions(ListQuery& q) const
     const int depart = CMBDepartID->currentId();
     q.equals(QStringLiteral("a.DepartID"), depart, depart > 0);
     q.contains(QStringLiteral("a.Notes"), EditNotes->text());
-    q.contains(QStringLiteral("a.") + entryKind(kind_).numberColumn, EditCode->text());
+    q.contains(QStringLiteral("a.") + entryKind(kind_).life.numberColumn, EditCode->text());
     if (CMBCheck->currentIndex() == 1) q.where(QStringLiteral("a.DanjuFlag & 2 = 0"));
     if (CMBCheck->currentIndex() == 2) q.where(QStringLiteral("a.DanjuFlag & 2 = 2"));
     if (CMBPrint->currentIndex() == 1) q.where(QStringLiteral("a.DanjuFlag & 1 = 0"));
@@ -129,7 +129,7 @@ int TWorkEntryList::currentRecnum() const
 
 QString TWorkEntryList::currentNumber() const
 {
-    return ADOQuery1->isActive() && !ADOQuery1->isEmpty() ? ADOQuery1->asString(entryKind(kind_).numberColumn) : QString();
+    return ADOQuery1->isActive() && !ADOQuery1->isEmpty() ? ADOQuery1->asString(entryKind(kind_).life.numberColumn) : QString();
 }
 
 bool TWorkEntryList::approved() const
