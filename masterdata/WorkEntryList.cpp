@@ -100,7 +100,8 @@ void TWorkEntryList::formShow()
 
 void TWorkEntryList::addCommonConditions(ListQuery& q) const
 {
-    q.departScope(OperatorScopes(), QStringLiteral("a"));
+    const lifecycle::DocKind& k = entryKind(kind_).life;
+    lifecycle::listScope(q, k, OperatorScopes());
     if (CBDate->isChecked()) {
         const QString column = CMBDateKind->currentIndex() == 1   ? QStringLiteral("a.PrintDate")
                                : CMBDateKind->currentIndex() == 2 ? QStringLiteral("a.CheckDate")
@@ -110,11 +111,11 @@ void TWorkEntryList::addCommonConditions(ListQuery& q) const
     const int depart = CMBDepartID->currentId();
     q.equals(QStringLiteral("a.DepartID"), depart, depart > 0);
     q.contains(QStringLiteral("a.Notes"), EditNotes->text());
-    q.contains(QStringLiteral("a.") + entryKind(kind_).numberColumn, EditCode->text());
-    if (CMBCheck->currentIndex() == 1) q.where(QStringLiteral("a.DanjuFlag & 2 = 0"));
-    if (CMBCheck->currentIndex() == 2) q.where(QStringLiteral("a.DanjuFlag & 2 = 2"));
-    if (CMBPrint->currentIndex() == 1) q.where(QStringLiteral("a.DanjuFlag & 1 = 0"));
-    if (CMBPrint->currentIndex() == 2) q.where(QStringLiteral("a.DanjuFlag & 1 = 1"));
+    q.contains(QStringLiteral("a.") + k.numberColumn, EditCode->text());
+    if (CMBCheck->currentIndex() == 1) q.where(lifecycle::stateCondition(k, k.bits.approved, 0));
+    if (CMBCheck->currentIndex() == 2) q.where(lifecycle::stateCondition(k, k.bits.approved, k.bits.approved));
+    if (CMBPrint->currentIndex() == 1) q.where(lifecycle::stateCondition(k, k.bits.printed, 0));
+    if (CMBPrint->currentIndex() == 2) q.where(lifecycle::stateCondition(k, k.bits.printed, k.bits.printed));
     const QString person = GetComboCode(CMBPerson);
     if (!person.isEmpty()) {
         const QStringList cols{columns_.person, QStringLiteral("InputMan"), QStringLiteral("PrintMan"), QStringLiteral("CheckMan")};
@@ -129,7 +130,7 @@ int TWorkEntryList::currentRecnum() const
 
 QString TWorkEntryList::currentNumber() const
 {
-    return ADOQuery1->isActive() && !ADOQuery1->isEmpty() ? ADOQuery1->asString(entryKind(kind_).numberColumn) : QString();
+    return ADOQuery1->isActive() && !ADOQuery1->isEmpty() ? ADOQuery1->asString(entryKind(kind_).life.numberColumn) : QString();
 }
 
 bool TWorkEntryList::approved() const

@@ -1,7 +1,7 @@
 #include "Wages.h"
 
-#include "RowScope.h"
 #include "db/DataSet.h"
+#include "names/PrintKinds.h"
 
 namespace accounts {
 
@@ -122,16 +122,17 @@ StepResult checkPieceWork(const PieceWorkInput& in)
 namespace {
 void pieceConditions(ListQuery& q, const PieceWorkFilter& f, const DataScopes& scopes)
 {
-    q.departScope(scopes, p("a"));
+    lifecycle::listScope(q, pieceWorkLife(), scopes);
     static const char* dates[] = {"a.InputDate", "a.PrintDate", "a.CheckDate"};
     if (f.dateOn) q.dateRange(QString::fromLatin1(dates[qBound(0, f.dateColumn, 2)]), f.from, f.to);
     q.equals(p("a.DepartID"), f.departId, f.departId > 0);
     q.equals(p("a.WorkTimeDuan"), f.timeSlot, f.timeSlot >= 0);
     q.contains(p("a.Notes"), f.notes).contains(p("a.Danhao"), f.danhao);
-    if (f.approval == 1) q.where(p("a.DanjuFlag & 2 = 0"));
-    if (f.approval == 2) q.where(p("a.DanjuFlag & 2 = 2"));
-    if (f.printState == 1) q.where(p("a.DanjuFlag & 1 = 0"));
-    if (f.printState == 2) q.where(p("a.DanjuFlag & 1 = 1"));
+    const lifecycle::DocKind& k = pieceWorkLife();
+    if (f.approval == 1) q.where(lifecycle::stateCondition(k, k.bits.approved, 0));
+    if (f.approval == 2) q.where(lifecycle::stateCondition(k, k.bits.approved, k.bits.approved));
+    if (f.printState == 1) q.where(lifecycle::stateCondition(k, k.bits.printed, 0));
+    if (f.printState == 2) q.where(lifecycle::stateCondition(k, k.bits.printed, k.bits.printed));
     static const char* roles[] = {"a.SellMan", "a.InputMan", "a.PrintMan", "a.CheckMan"};
     q.equals(QString::fromLatin1(roles[qBound(0, f.personRole, 3)]), f.person, !f.person.isEmpty());
 }
@@ -161,73 +162,67 @@ ListQuery pieceWorkSummaryQuery(const PieceWorkFilter& f, const DataScopes& scop
     return q.orderBy(QStringLiteral("d.DepartName, b.C_code, b.C_name, b.C_addtel"));
 }
 
-namespace {
-struct LockedPiece {
-    int flags = 0;
-    bool printed = false;
-    Currency money;
-};
-std::optional<LockedPiece> lockPiece(Connection& db, int id)
+const lifecycle::DocKind& pieceWorkLife()
 {
-    DataSet q(db);
-    q.open(QStringLiteral("select DanjuFlag, PrintDate is not null as printed, WorkMoneys from MadeManListGs "
-                          "where GsRecnum = :r and TypeFlag = 1 for update"),
-           {{p(":r"), id}});
-    if (q.isEmpty()) return std::nullopt;
-    return LockedPiece{q.asInteger(p("DanjuFlag")), q.value(p("printed")).toBool(), Currency::fromVariant(q.value(p("WorkMoneys")))};
+    static const lifecycle::DocKind k = [] {
+        lifecycle::DocKind d;
+        d.table = p("MadeManListGs");
+        d.key = p("GsRecnum");
+        d.kindColumn = p("TypeFlag");
+        d.kindValue = 1;
+        d.bits.printed = 1;
+        d.bits.approved = 2;
+        d.rights.add = Right::PieceWorkAdd;
+        d.rights.edit = Right::PieceWorkEdit;
+        d.rights.remove = Right::PieceWorkDelete;
+        d.rights.print = Right::PieceWorkPrint;
+        d.rights.approve = Right::PieceWorkApprove;
+        d.departColumn = p("DepartID");
+        d.scopeFirstOnSave = true;
+        d.printKind = int(PrintKind::PieceWork);
+        d.caption = PieceWorkMenu;
+        d.texts.noRightAdd = PieceNoRightAdd;
+        d.texts.noRightEdit = PieceNoRightEdit;
+        d.texts.noRightRemove = PieceNoRightDelete;
+        d.texts.noRightApprove = PieceNoRightApprove;
+        d.texts.notPrinted = QStringLiteral("该单未打印，不能审核!");
+        d.texts.approvedNoDelete = QStringLiteral("该单已审核，不能删除!");
+        return d;
+    }();
+    return k;
 }
-const QString PieceGone = QStringLiteral("该单已不存在，请刷新后再试！");
-// an entry of a department outside the operator's scope is not his to approve or delete
-StepResult pieceInScope(const Workstation& ws, int id)
+
+namespace {
+// The log line of an approval or deletion names the entry and its amount, read under the
+// step's lock.
+StepResult logPiece(const Workstation& ws, const QString& what, const QVariant& id, Connection& db)
 {
-    return checkRowScope(ws, {p("MadeManListGs"), p("GsRecnum"), id});
+    const Currency money = Currency::fromVariant(
+        db.scalar(QStringLiteral("select WorkMoneys from MadeManListGs where GsRecnum = :r"), {{p(":r"), id}}));
+    ws.writeLog(PieceWorkMenu, what + id.toString() + QStringLiteral("，金额：") + money.toString(2));
+    return StepResult::done();
 }
 } // namespace
 
 StepResult lockPieceForSave(const Workstation& ws, int id)
 {
-    if (id <= 0) return ws.right(Right::PieceWorkAdd) ? StepResult::done() : StepResult::refuse(PieceNoRightAdd);
-    if (!ws.right(Right::PieceWorkEdit)) return StepResult::refuse(PieceNoRightEdit);
-    const auto row = lockPiece(ws.connection(), id);
-    if (!row) return StepResult::refuse(PieceGone);
-    if (StepResult r = pieceInScope(ws, id); !r) return r;
-    if (row->flags & 2) return StepResult::refuse(QStringLiteral("该单已审核，不能再做修改操作！"));
-    return StepResult::done();
+    return lifecycle::lockForSave(pieceWorkLife(), id, ws);
 }
 
 StepResult approvePieceWork(const Workstation& ws, int id)
 {
-    if (!ws.right(Right::PieceWorkApprove)) return StepResult::refuse(PieceNoRightApprove);
-    Connection& db = ws.connection();
-    Transaction t(db);
-    const auto row = lockPiece(db, id);
-    if (!row) return StepResult::refuse(PieceGone);
-    if (StepResult r = pieceInScope(ws, id); !r) return r;
-    if (row->flags & 2) return StepResult::refuse(QStringLiteral("该单已审核，不需再审核!"));
-    if (!row->printed) return StepResult::refuse(QStringLiteral("该单未打印，不能审核!"));
-    db.execute(QStringLiteral("UPDATE MadeManListGs SET DanjuFlag = DanjuFlag | 2, CheckMan = :op, CheckDate = getdate() "
-                              "WHERE GsRecnum = :r"),
-               {{p(":op"), ws.operatorId}, {p(":r"), id}});
-    ws.writeLog(PieceWorkMenu, QStringLiteral("审核计件工资录入ID：") + QString::number(id) + QStringLiteral("，金额：") +
-                                   row->money.toString(2));
-    t.commit();
-    return StepResult::done();
+    const Result<lifecycle::KindRow> r = lifecycle::approve(pieceWorkLife(), id, ws, {}, [&ws](const lifecycle::KindRow& row, Connection& db) {
+        return logPiece(ws, QStringLiteral("审核计件工资录入ID："), row.id, db);
+    });
+    return r ? StepResult::done() : r.refusal();
 }
 
 StepResult removePieceWork(const Workstation& ws, int id)
 {
-    if (!ws.right(Right::PieceWorkDelete)) return StepResult::refuse(PieceNoRightDelete);
-    Connection& db = ws.connection();
-    Transaction t(db);
-    const auto row = lockPiece(db, id);
-    if (!row) return StepResult::refuse(PieceGone);
-    if (StepResult r = pieceInScope(ws, id); !r) return r;
-    if (row->flags & 2) return StepResult::refuse(QStringLiteral("该单已审核，不能删除!"));
-    db.execute(QStringLiteral("delete from MadeManListGs where GsRecnum = :r and TypeFlag = 1"), {{p(":r"), id}});
-    ws.writeLog(PieceWorkMenu, QStringLiteral("删除计件工资录入ID：") + QString::number(id) + QStringLiteral("，金额：") +
-                                   row->money.toString(2));
-    t.commit();
-    return StepResult::done();
+    const Result<lifecycle::KindRow> r = lifecycle::remove(pieceWorkLife(), id, ws, [&ws](const lifecycle::KindRow& row, Connection& db) {
+        return logPiece(ws, QStringLiteral("删除计件工资录入ID："), row.id, db);
+    });
+    return r ? StepResult::done() : r.refusal();
 }
 
 } // namespace accounts

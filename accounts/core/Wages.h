@@ -9,6 +9,7 @@
 #include "Workstation.h"
 #include "core/Currency.h"
 #include "core/Step.h"
+#include "docs/LifeCycle.h"
 #include "lists/ListQuery.h"
 
 #include <QDate>
@@ -99,6 +100,10 @@ ListQuery pieceWorkQuery(const PieceWorkFilter& f, const DataScopes& scopes);
 ListQuery pieceWorkSummaryQuery(const PieceWorkFilter& f, const DataScopes& scopes);
 
 inline const QString PieceWorkMenu = QStringLiteral("计件工资录入");
+// The piece-work entry as the shared life cycle lives it (docs/LifeCycle.h): MadeManListGs
+// rows of TypeFlag 1 by GsRecnum, DanjuFlag bit 1 printed, bit 2 approved, within the
+// operator's departments.
+const lifecycle::DocKind& pieceWorkLife();
 // Inside the editor's save transaction: a new entry (gsRecnum 0) needs right 501801; a changed
 // one right 501802, and its row is locked and must be in the operator's departments and not
 // approved ("该单已审核，不能再做修改操作！"). Throws DbError.

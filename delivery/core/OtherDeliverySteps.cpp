@@ -1,7 +1,6 @@
 #include "OtherDeliverySteps.h"
 
 #include "DeliveryTexts.h"
-#include "Numbering.h"
 #include "names/NumberingKinds.h"
 
 namespace deliverylists {
@@ -31,6 +30,37 @@ const char* const kDateColumns[] = {"a.DelDate", "a.PrintDate", "a.ResultDate"};
 const char* const kPersonColumns[] = {"a.ResultMan", "a.InputMan", "a.PrintMan"};
 
 } // namespace
+
+const lifecycle::DocKind& otherDeliveryLife()
+{
+    static const lifecycle::DocKind k = [] {
+        lifecycle::DocKind d;
+        d.table = QStringLiteral("CarDelivery");
+        d.key = QStringLiteral("DelID");
+        d.kindColumn = QStringLiteral("DelClassID");
+        d.kindValue = 2;
+        d.numberColumn = QStringLiteral("DelCode");
+        d.numbering = int(NumberingKind::OtherDelivery);
+        d.flagsColumn = QStringLiteral("DelFlag");
+        d.bits = lifecycle::StateBits{0, 0, 0, 0, 0};   // printed by PrintDate, completed by ResultDate
+        d.completedColumn = QStringLiteral("ResultDate");
+        d.checkManColumn.clear();
+        d.checkDateColumn.clear();
+        d.rights.add = Right::OtherDeliveryAdd;
+        d.rights.edit = Right::OtherDeliveryEdit;
+        d.rights.remove = Right::OtherDeliveryDelete;
+        d.rights.print = Right::OtherDeliveryPrint;
+        d.texts.noRightAdd = deliverytext::NoRight;
+        d.texts.noRightEdit = deliverytext::NoRight;
+        d.texts.noRightRemove = deliverytext::NoRight;
+        d.texts.noRightPrint = deliverytext::NoRight;
+        d.texts.gone = QStringLiteral("该配送单已不存在!");
+        d.texts.completedNoChange = QStringLiteral("该配送单已完单,不能修改!");
+        d.texts.completedNoDelete = QStringLiteral("该配送单已完单,不能删除!");
+        return d;
+    }();
+    return k;
+}
 
 std::optional<Currency> figureOf(const QString& text) { return Currency::parse(text.trimmed()); }
 
@@ -67,10 +97,11 @@ Currency OtherDeliverySteps::porterTotal(const QVector<OtherDeliveryPorter>& por
 
 std::optional<OtherDeliveryRecord> OtherDeliverySteps::load(int delId)
 {
-    SqlResult r = db_.run(QStringLiteral("select DelCode, CarCPH, DelDate, OntherType, SongLaMan, UserName, UserAddress, UserTele,"
-                                         " GoodsInfo, GoodsNumber, AreFee, GongliNum, GuolvFee, TruckageFee, OntherFee, TangNum,"
-                                         " ResultDate, Notes from CarDelivery where DelID = :id and DelClassID = 2"),
-                          {{QStringLiteral(":id"), delId}});
+    Connection& db = ws_.connection();
+    SqlResult r = db.run(QStringLiteral("select DelCode, CarCPH, DelDate, OntherType, SongLaMan, UserName, UserAddress, UserTele,"
+                                        " GoodsInfo, GoodsNumber, AreFee, GongliNum, GuolvFee, TruckageFee, OntherFee, TangNum,"
+                                        " ResultDate, Notes from CarDelivery where DelID = :id and DelClassID = 2"),
+                         {{QStringLiteral(":id"), delId}});
     if (!r.next()) return std::nullopt;
     auto money = [&r](int c) { return r.isNull(c) ? std::nullopt : std::optional<Currency>(Currency::fromVariant(r.value(c))); };
     OtherDeliveryRecord t;
@@ -94,9 +125,9 @@ std::optional<OtherDeliveryRecord> OtherDeliverySteps::load(int delId)
     t.finished = r.value(16).toDateTime();
     t.notes = r.value(17).toString();
     // a porter whose staff row is gone keeps his place (under his code)
-    SqlResult p = db_.run(QStringLiteral("select a.TruckMan, coalesce(x.C_name, a.TruckMan), a.TruckFee from CarDelivery_Detail a"
-                                         " left join DepartPeson x on x.C_code = a.TruckMan where a.DelID = :id order by a.RecNum"),
-                          {{QStringLiteral(":id"), delId}});
+    SqlResult p = db.run(QStringLiteral("select a.TruckMan, coalesce(x.C_name, a.TruckMan), a.TruckFee from CarDelivery_Detail a"
+                                        " left join DepartPeson x on x.C_code = a.TruckMan where a.DelID = :id order by a.RecNum"),
+                         {{QStringLiteral(":id"), delId}});
     while (p.next()) {
         OtherDeliveryPorter porter;
         porter.code = p.value(0).toString();
@@ -109,19 +140,12 @@ std::optional<OtherDeliveryRecord> OtherDeliverySteps::load(int delId)
 
 Result<SavedOtherDelivery> OtherDeliverySteps::save(const OtherDeliveryInput& in, const QString& operatorId)
 {
-    if (!right(in.delId > 0 ? Right::OtherDeliveryEdit : Right::OtherDeliveryAdd))
-        return Result<SavedOtherDelivery>::refuse(deliverytext::NoRight);
-    Transaction t(db_);
+    const lifecycle::DocKind& k = otherDeliveryLife();
+    Connection& db = ws_.connection();
+    Transaction t(db);
+    // the trip as it stands now: another workstation may have finished or deleted it
+    if (StepResult r = lifecycle::lockForSave(k, in.delId, ws_); !r) return r;
     int id = in.delId;
-    QString code;
-    if (id > 0) {
-        // the trip as it stands now: another workstation may have finished or deleted it
-        SqlResult r = db_.run(QStringLiteral("select ResultDate, DelCode from CarDelivery where DelID = :id and DelClassID = 2 for update"),
-                              {{QStringLiteral(":id"), id}});
-        if (!r.next()) return Result<SavedOtherDelivery>::refuse(QStringLiteral("该配送单已不存在!"));
-        if (!r.isNull(0)) return Result<SavedOtherDelivery>::refuse(QStringLiteral("该配送单已完单,不能修改!"));
-        code = r.value(1).toString().trimmed();
-    }
     const bool finished = in.finished.isValid();
     const std::optional<int> loads = countOf(in.tangNum);
     const SqlParams values{
@@ -148,37 +172,32 @@ Result<SavedOtherDelivery> OtherDeliverySteps::save(const OtherDeliveryInput& in
         {QStringLiteral(":id"), id},
     };
     if (id > 0) {
-        db_.execute(QStringLiteral(
-                        "update CarDelivery set CarCPH = :plate, DelDate = :deldate, OntherType = :kind, SongLaMan = :driver,"
-                        " UserName = :username, UserAddress = :address, UserTele = :phone, GoodsInfo = :content,"
-                        " GoodsNumber = :goodsnumber, TangNum = :tangnum, AreFee = :arefee, GongliNum = :gongli,"
-                        " GuolvFee = :guolv, TruckageFee = :truckage, OntherFee = :onther, Notes = :notes,"
-                        " DelFlag = :delflag, ResultDate = :resultdate, ResultMan = :resultman where DelID = :id"),
-                    values);
+        db.execute(QStringLiteral(
+                       "update CarDelivery set CarCPH = :plate, DelDate = :deldate, OntherType = :kind, SongLaMan = :driver,"
+                       " UserName = :username, UserAddress = :address, UserTele = :phone, GoodsInfo = :content,"
+                       " GoodsNumber = :goodsnumber, TangNum = :tangnum, AreFee = :arefee, GongliNum = :gongli,"
+                       " GuolvFee = :guolv, TruckageFee = :truckage, OntherFee = :onther, Notes = :notes,"
+                       " DelFlag = :delflag, ResultDate = :resultdate, ResultMan = :resultman where DelID = :id"),
+                   values);
     } else {
-        id = db_.scalar(QStringLiteral(
-                            "insert into CarDelivery (DelClassID, CarCPH, DelDate, OntherType, SongLaMan, UserName, UserAddress,"
-                            " UserTele, GoodsInfo, GoodsNumber, TangNum, AreFee, GongliNum, GuolvFee, TruckageFee, OntherFee,"
-                            " Notes, DelFlag, ResultDate, ResultMan, InputMan)"
-                            " values (2, :plate, :deldate, :kind, :driver, :username, :address, :phone, :content, :goodsnumber,"
-                            " :tangnum, :arefee, :gongli, :guolv, :truckage, :onther, :notes, :delflag, :resultdate, :resultman,"
-                            " :operator) returning DelID"),
-                        values)
+        id = db.scalar(QStringLiteral(
+                           "insert into CarDelivery (DelClassID, CarCPH, DelDate, OntherType, SongLaMan, UserName, UserAddress,"
+                           " UserTele, GoodsInfo, GoodsNumber, TangNum, AreFee, GongliNum, GuolvFee, TruckageFee, OntherFee,"
+                           " Notes, DelFlag, ResultDate, ResultMan, InputMan)"
+                           " values (2, :plate, :deldate, :kind, :driver, :username, :address, :phone, :content, :goodsnumber,"
+                           " :tangnum, :arefee, :gongli, :guolv, :truckage, :onther, :notes, :delflag, :resultdate, :resultman,"
+                           " :operator) returning DelID"),
+                       values)
                  .toInt();
     }
-    if (code.isEmpty()) {
-        code = GetDocumentNumber(NumberingKind::OtherDelivery, &db_);
-        if (code.isEmpty()) code = QString::number(id);
-        db_.execute(QStringLiteral("update CarDelivery set DelCode = :code where DelID = :id"),
-                    {{QStringLiteral(":code"), code}, {QStringLiteral(":id"), id}});
-    }
+    const QString code = lifecycle::assignNumber(k, id, db);
     // the porters are written whole
-    db_.execute(QStringLiteral("delete from CarDelivery_Detail where DelID = :id"), {{QStringLiteral(":id"), id}});
+    db.execute(QStringLiteral("delete from CarDelivery_Detail where DelID = :id"), {{QStringLiteral(":id"), id}});
     for (const OtherDeliveryPorter& p : in.porters) {
-        db_.execute(QStringLiteral("insert into CarDelivery_Detail (DelID, TruckMan, TruckFee) values (:id, :man, :fee)"),
-                    {{QStringLiteral(":id"), id},
-                     {QStringLiteral(":man"), p.code},
-                     {QStringLiteral(":fee"), p.fee.value_or(Currency()).toVariant()}});
+        db.execute(QStringLiteral("insert into CarDelivery_Detail (DelID, TruckMan, TruckFee) values (:id, :man, :fee)"),
+                   {{QStringLiteral(":id"), id},
+                    {QStringLiteral(":man"), p.code},
+                    {QStringLiteral(":fee"), p.fee.value_or(Currency()).toVariant()}});
     }
     t.commit();
     return SavedOtherDelivery{id, code};
@@ -186,17 +205,13 @@ Result<SavedOtherDelivery> OtherDeliverySteps::save(const OtherDeliveryInput& in
 
 Result<QString> OtherDeliverySteps::remove(int delId)
 {
-    if (!right(Right::OtherDeliveryDelete)) return Result<QString>::refuse(deliverytext::NoRight);
-    Transaction t(db_);
-    SqlResult r = db_.run(QStringLiteral("select ResultDate, DelCode from CarDelivery where DelID = :id and DelClassID = 2 for update"),
-                          {{QStringLiteral(":id"), delId}});
-    if (!r.next()) return Result<QString>::refuse(QStringLiteral("该配送单已不存在!"));
-    if (!r.isNull(0)) return Result<QString>::refuse(QStringLiteral("该配送单已完单,不能删除!"));
-    const QString delCode = r.value(1).toString();
-    db_.execute(QStringLiteral("delete from CarDelivery_Detail where DelID = :id"), {{QStringLiteral(":id"), delId}});
-    db_.execute(QStringLiteral("delete from CarDelivery where DelID = :id"), {{QStringLiteral(":id"), delId}});
-    t.commit();
-    return delCode;
+    const Result<lifecycle::KindRow> r =
+        lifecycle::remove(otherDeliveryLife(), delId, ws_, [delId](const lifecycle::KindRow&, Connection& db) {
+            db.execute(QStringLiteral("delete from CarDelivery_Detail where DelID = :id"), {{QStringLiteral(":id"), delId}});
+            return StepResult::done();
+        });
+    if (!r) return r.refusal();
+    return r->number;
 }
 
 QStringList otherDeliveryDateColumns()

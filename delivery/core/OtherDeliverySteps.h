@@ -4,7 +4,9 @@
 // deleted, only printed and found.
 //
 // The save writes the trip, its number (numbering kind 42; the trip id when the series
-// yields nothing) and its porters in one transaction: a failure leaves nothing behind.
+// yields nothing) and its porters in one transaction: a failure leaves nothing behind. The
+// trip lives the shared life cycle (docs/LifeCycle.h): its lock at the save, its number and
+// its deletion are the shared steps; the vehicle, the porters and the fees are its own.
 #pragma once
 
 #include "DeliverySearchQuery.h"
@@ -12,6 +14,7 @@
 #include "core/Currency.h"
 #include "core/Step.h"
 #include "db/Connection.h"
+#include "docs/LifeCycle.h"
 
 #include <QDateTime>
 #include <QVector>
@@ -64,6 +67,10 @@ struct SavedOtherDelivery {
     QString delCode;
 };
 
+// The other delivery as the shared life cycle lives it: CarDelivery rows of DelClassID 2 by
+// DelID, numbered in DelCode, completed when ResultDate is set.
+const lifecycle::DocKind& otherDeliveryLife();
+
 // The figures as stored: an amount or quantity when the text reads as one, else none.
 std::optional<Currency> figureOf(const QString& text);
 std::optional<int> countOf(const QString& text);
@@ -73,8 +80,8 @@ std::optional<int> countOf(const QString& text);
 // workstation of a benchmark) hold every right, as a Workstation without a rights test does.
 class OtherDeliverySteps {
 public:
-    explicit OtherDeliverySteps(Connection& db = Connection::main()) : db_(db) {}
-    explicit OtherDeliverySteps(const Workstation& ws) : db_(ws.connection()), hasRight_(ws.hasRight) {}
+    explicit OtherDeliverySteps(Connection& db = Connection::main()) { ws_.db = &db; }
+    explicit OtherDeliverySteps(const Workstation& ws) : ws_(ws) {}
 
     // The editor's checks, in order: plate, driver text, kind text, content (each refusal
     // names the box to focus).
@@ -95,10 +102,7 @@ public:
     Result<QString> remove(int delId);
 
 private:
-    bool right(Right r) const { return !hasRight_ || hasRight_(int(r)); }
-
-    Connection& db_;
-    std::function<bool(int)> hasRight_;
+    Workstation ws_;
 };
 
 // The list "其他配送": its filter and statement.

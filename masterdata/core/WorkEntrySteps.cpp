@@ -1,53 +1,57 @@
 #include "WorkEntrySteps.h"
 
-#include "Numbering.h"
-#include "RowScope.h"
-#include "SysLog.h"
-#include "core/Currency.h"
-#include "db/DataSet.h"
 #include "names/Documents.h"
 
 namespace {
 
-const QString gone = QStringLiteral("该单已不存在，请刷新后再试！");
-
-struct Locked {
-    int flags = 0;
-    QString number;
-    bool completed = false;
-};
-
-// The entry's row, locked until the caller's transaction ends.
-std::optional<Locked> lockEntry(const EntryKindInfo& k, int recnum, Connection& db)
+lifecycle::DocKind entryLife(const QString& table, const QString& numberColumn, const QString& name, NumberingKind numbering,
+                             PrintKind print, Right add, Right edit, Right remove, Right approve)
 {
-    const bool plan = k.table == QLatin1String("Workplan");
-    DataSet q(db);
-    q.open(QStringLiteral("SELECT DanjuFlag, %1 AS number, %2 AS completed FROM %3 WHERE Recnum = :r FOR UPDATE")
-               .arg(k.numberColumn, plan ? QStringLiteral("SjWanchengDate IS NOT NULL") : QStringLiteral("false"), k.table),
-           {{QStringLiteral(":r"), recnum}});
-    if (q.isEmpty()) return std::nullopt;
-    return Locked{q.asInteger(QStringLiteral("DanjuFlag")), q.asString(QStringLiteral("number")),
-                  q.value(QStringLiteral("completed")).toBool()};
-}
-
-// An entry of a department the operator's list shows.
-StepResult inScope(const EntryKindInfo& k, int recnum, const Workstation& ws)
-{
-    return checkRowScope(ws, {k.table, QStringLiteral("Recnum"), recnum});
+    lifecycle::DocKind d;
+    d.table = table;
+    d.key = QStringLiteral("Recnum");
+    d.numberColumn = numberColumn;
+    d.numbering = int(numbering);
+    d.bits.printed = danjuflag::Printed;
+    d.bits.approved = danjuflag::Approved;
+    d.approvalNeedsPrint = false;   // the list offers the approval of a printed entry only
+    d.rights.add = add;
+    d.rights.edit = edit;
+    d.rights.remove = remove;
+    d.rights.approve = approve;
+    d.departColumn = QStringLiteral("DepartID");
+    d.scopeFirstOnSave = true;
+    d.printKind = int(print);
+    d.caption = name;
+    d.approveLog = QStringLiteral("审核") + name + QStringLiteral("单号：");
+    d.texts.noRightAdd = WorkEntrySteps::EntryNoRightAdd;
+    d.texts.noRightEdit = WorkEntrySteps::EntryNoRightEdit;
+    d.texts.noRightRemove = WorkEntrySteps::EntryNoRightDelete;
+    d.texts.noRightApprove = WorkEntrySteps::EntryNoRightApprove;
+    return d;
 }
 
 } // namespace
 
 const EntryKindInfo& entryKind(EntryKind kind)
 {
-    static const EntryKindInfo plan{QStringLiteral("Workplan"), QStringLiteral("JihuaCode"), QStringLiteral("工作计划"),
-                                    NumberingKind::WorkPlan, PrintKind::WorkPlan,
-                                    Right::WorkPlanAdd, Right::WorkPlanEdit, Right::WorkPlanDelete, Right::WorkPlanApprove,
-                                    Right::WorkPlanComplete};
-    static const EntryKindInfo overtime{QStringLiteral("WorkKaohe"), QStringLiteral("Danhao"), QStringLiteral("加班请假"),
-                                        NumberingKind::OvertimeLeave, PrintKind::OvertimeLeave,
-                                        Right::OvertimeLeaveAdd, Right::OvertimeLeaveEdit, Right::OvertimeLeaveDelete,
-                                        Right::OvertimeLeaveApprove, Right::OvertimeLeaveEdit};
+    static const EntryKindInfo plan = [] {
+        const QString name = QStringLiteral("工作计划");
+        EntryKindInfo k{name, PrintKind::WorkPlan, Right::WorkPlanComplete,
+                        entryLife(QStringLiteral("Workplan"), QStringLiteral("JihuaCode"), name, NumberingKind::WorkPlan,
+                                  PrintKind::WorkPlan, Right::WorkPlanAdd, Right::WorkPlanEdit, Right::WorkPlanDelete,
+                                  Right::WorkPlanApprove)};
+        k.life.completedColumn = QStringLiteral("SjWanchengDate");
+        k.life.texts.completedNoChange = QStringLiteral("该计划已完成处理！");
+        return k;
+    }();
+    static const EntryKindInfo overtime = [] {
+        const QString name = QStringLiteral("加班请假");
+        return EntryKindInfo{name, PrintKind::OvertimeLeave, Right::OvertimeLeaveEdit,
+                             entryLife(QStringLiteral("WorkKaohe"), QStringLiteral("Danhao"), name, NumberingKind::OvertimeLeave,
+                                       PrintKind::OvertimeLeave, Right::OvertimeLeaveAdd, Right::OvertimeLeaveEdit,
+                                       Right::OvertimeLeaveDelete, Right::OvertimeLeaveApprove)};
+    }();
     return kind == EntryKind::WorkPlan ? plan : overtime;
 }
 
@@ -85,65 +89,31 @@ StepResult checkOvertime(const OvertimeInput& in)
 StepResult lockForChange(EntryKind kind, int recnum, bool completion, const Workstation& ws)
 {
     const EntryKindInfo& k = entryKind(kind);
-    if (recnum <= 0) return ws.right(k.add) ? StepResult::done() : StepResult::refuse(EntryNoRightAdd);
-    if (completion && !ws.right(k.complete)) return StepResult::refuse(EntryNoRightComplete);
-    if (!completion && !ws.right(k.edit)) return StepResult::refuse(EntryNoRightEdit);
-    const auto row = lockEntry(k, recnum, ws.connection());
-    if (!row) return StepResult::refuse(gone);
-    if (StepResult r = inScope(k, recnum, ws); !r) return r;
-    const bool approved = row->flags & danjuflag::Approved;
-    if (completion) {
-        if (!approved) return StepResult::refuse(QStringLiteral("该单未审核，不能完成处理！"));
-        if (row->completed) return StepResult::refuse(QStringLiteral("该计划已完成处理！"));
-        return StepResult::done();
-    }
-    if (approved) return StepResult::refuse(QStringLiteral("该单已审核，不能再做修改操作！"));
+    if (!completion || recnum <= 0) return lifecycle::lockForSave(k.life, recnum, ws);
+    // the completion of a plan: an approved plan, completed once, under its own right
+    if (!ws.right(k.complete)) return StepResult::refuse(EntryNoRightComplete);
+    const Result<lifecycle::KindRow> row = lifecycle::lockInScope(k.life, recnum, ws);
+    if (!row) return row.refusal();
+    if (!row->has(k.life.bits.approved)) return StepResult::refuse(QStringLiteral("该单未审核，不能完成处理！"));
+    if (row->completed) return StepResult::refuse(k.life.texts.completedNoChange);
     return StepResult::done();
 }
 
 QString assignNumber(EntryKind kind, int recnum, Connection& db)
 {
-    const EntryKindInfo& k = entryKind(kind);
-    QString number = GetDocumentNumber(k.numbering, &db);
-    if (number.isEmpty()) number = QString::number(recnum);
-    db.execute(QStringLiteral("UPDATE %1 SET %2 = :n WHERE Recnum = :r").arg(k.table, k.numberColumn),
-               {{QStringLiteral(":n"), number}, {QStringLiteral(":r"), recnum}});
-    return number;
+    return lifecycle::assignNumber(entryKind(kind).life, recnum, db);
 }
 
 StepResult approve(EntryKind kind, int recnum, const Workstation& ws)
 {
-    const EntryKindInfo& k = entryKind(kind);
-    if (!ws.right(k.approve)) return StepResult::refuse(EntryNoRightApprove);
-    Connection& db = ws.connection();
-    const QString operatorCode = ws.operatorId;
-    Transaction t(db);
-    const auto row = lockEntry(k, recnum, db);
-    if (!row) return StepResult::refuse(gone);
-    if (StepResult r = inScope(k, recnum, ws); !r) return r;
-    if (row->flags & danjuflag::Approved) return StepResult::refuse(QStringLiteral("该单已审核，不需再审核!"));
-    db.execute(QStringLiteral("UPDATE %1 SET DanjuFlag = DanjuFlag | %2, CheckMan = :m, CheckDate = localtimestamp WHERE Recnum = :r")
-                   .arg(k.table)
-                   .arg(danjuflag::Approved),
-               {{QStringLiteral(":m"), operatorCode.trimmed()}, {QStringLiteral(":r"), recnum}});
-    write_sys_log(db, operatorCode, k.name, QStringLiteral("审核") + k.name + QStringLiteral("单号：") + row->number);
-    t.commit();
-    return StepResult::done();
+    const Result<lifecycle::KindRow> r = lifecycle::approve(entryKind(kind).life, recnum, ws);
+    return r ? StepResult::done() : r.refusal();
 }
 
 StepResult remove(EntryKind kind, int recnum, const Workstation& ws)
 {
-    const EntryKindInfo& k = entryKind(kind);
-    if (!ws.right(k.remove)) return StepResult::refuse(EntryNoRightDelete);
-    Connection& db = ws.connection();
-    Transaction t(db);
-    const auto row = lockEntry(k, recnum, db);
-    if (!row) return StepResult::refuse(gone);
-    if (StepResult r = inScope(k, recnum, ws); !r) return r;
-    if (row->flags & danjuflag::Approved) return StepResult::refuse(QStringLiteral("该单已经审核不能删除!"));
-    db.execute(QStringLiteral("DELETE FROM %1 WHERE Recnum = :r").arg(k.table), {{QStringLiteral(":r"), recnum}});
-    t.commit();
-    return StepResult::done();
+    const Result<lifecycle::KindRow> r = lifecycle::remove(entryKind(kind).life, recnum, ws);
+    return r ? StepResult::done() : r.refusal();
 }
 
 } // namespace WorkEntrySteps

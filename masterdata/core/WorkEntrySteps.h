@@ -1,16 +1,19 @@
 // The simple numbered entries of the organisation: work plans (Workplan) and overtime and
 // leave (WorkKaohe). Both are numbered at their first save, printed (DanjuFlag bit 1),
 // approved once (bit 2), and changed or deleted only while not approved; a work plan is
-// completed once after its approval.
+// completed once after its approval (SjWanchengDate set).
 //
-// Every state-changing step locks the entry's row and decides on the flags it reads there,
-// so two workstations cannot both approve, or change an entry the other one approved.
+// Each kind is described once for the shared life cycle (docs/LifeCycle.h), whose steps
+// lock the entry's row and decide on the flags they read there, so two workstations cannot
+// both approve, or change an entry the other one approved. The completion of a plan is its
+// own step beside them.
 #pragma once
 
 #include "Workstation.h"
 #include "core/Currency.h"
 #include "core/Step.h"
 #include "db/Connection.h"
+#include "docs/LifeCycle.h"
 #include "names/NumberingKinds.h"
 #include "names/PrintKinds.h"
 
@@ -21,13 +24,12 @@
 enum class EntryKind { WorkPlan, OvertimeLeave };
 
 struct EntryKindInfo {
-    QString table;          // Workplan, WorkKaohe
-    QString numberColumn;   // JihuaCode, Danhao
     QString name;           // 工作计划, 加班请假 (log texts and menus)
-    NumberingKind numbering;
     PrintKind print;
-    // 新增, 修改, 删除, 审核 and, for work plans, 完成处理
-    Right add, edit, remove, approve, complete;
+    Right complete;         // 完成处理 of work plans
+    // table (Workplan, WorkKaohe), number column (JihuaCode, Danhao) and series, rights
+    // 新增, 修改, 删除, 审核, the approval's log line, the department scope
+    lifecycle::DocKind life;
 };
 const EntryKindInfo& entryKind(EntryKind kind);
 

@@ -43,11 +43,13 @@ std::optional<KindRow> fetchRow(const DocKind& k, const QVariant& id, Connection
     if (!k.printDateColumn.isEmpty()) printed = QStringLiteral("(%1 OR %2 IS NOT NULL)").arg(printed, k.printDateColumn);
     const QString count = k.printCountColumn.isEmpty() ? QStringLiteral("0") : QStringLiteral("coalesce(%1, 0)").arg(k.printCountColumn);
     const QString number = k.numberColumn.isEmpty() ? QStringLiteral("''") : QStringLiteral("coalesce(%1, '')").arg(k.numberColumn);
+    QString completed = k.bits.completed ? QStringLiteral("(%1 & %2 = %2)").arg(flagsOf(k)).arg(k.bits.completed) : QStringLiteral("false");
+    if (!k.completedColumn.isEmpty()) completed = QStringLiteral("(%1 OR %2 IS NOT NULL)").arg(completed, k.completedColumn);
     SqlParams p;
     const QString where = rowWhere(k, id, p);
     DataSet q(db);
-    q.open(QStringLiteral("SELECT %1 AS flags, %2 AS printed, %3 AS printcount, %4 AS number FROM %5")
-                   .arg(flagsOf(k), printed, count, number, k.table)
+    q.open(QStringLiteral("SELECT %1 AS flags, %2 AS printed, %3 AS printcount, %4 AS number, %5 AS completed FROM %6")
+                   .arg(flagsOf(k), printed, count, number, completed, k.table)
                + where + (forUpdate ? QStringLiteral(" FOR UPDATE") : QString()),
            p);
     if (q.isEmpty()) return std::nullopt;
@@ -57,6 +59,7 @@ std::optional<KindRow> fetchRow(const DocKind& k, const QVariant& id, Connection
     r.printed = q.value(QStringLiteral("printed")).toBool();
     r.printCount = q.asInteger(QStringLiteral("printcount"));
     r.number = q.asString(QStringLiteral("number")).trimmed();
+    r.completed = q.value(QStringLiteral("completed")).toBool();
     return r;
 }
 
@@ -73,16 +76,6 @@ void logStep(const DocKind& k, const Workstation& ws, Connection& db, const QStr
     write_sys_log(db, ws.operatorId, k.caption, text + row.number);
 }
 
-// The row locked for a state step, with the checks every such step makes first.
-Result<KindRow> lockForStep(const DocKind& k, const QVariant& id, const Workstation& ws, Connection& db)
-{
-    db.setTransactionLockTimeout(kKindLockWaitMs);
-    std::optional<KindRow> row = fetchRow(k, id, db, true);
-    if (!row) return Result<KindRow>::refuse(k.texts.gone);
-    if (StepResult r = inScope(k, id, ws); !r) return r;
-    return *row;
-}
-
 // Sets bit with the man and date columns (and more), where none of the refused bits is set;
 // the number of rows changed.
 int guardedSet(const DocKind& k, const QVariant& id, int bit, int refused, const QString& setMore, SqlParams p, Connection& db)
@@ -97,7 +90,8 @@ int guardedSet(const DocKind& k, const QVariant& id, int bit, int refused, const
 
 std::optional<KindRow> lockRow(const DocKind& k, const QVariant& id, Connection& db)
 {
-    db.setTransactionLockTimeout(kKindLockWaitMs);
+    // outside a transaction the row is only read: there is no lock to wait for long
+    if (db.transactionDepth() > 0) db.setTransactionLockTimeout(kKindLockWaitMs);
     return fetchRow(k, id, db, true);
 }
 
@@ -113,6 +107,14 @@ SeenState seen(const DocKind& k, const QVariant& id, Connection& db)
     return SeenState{true, row->flags, row->printCount};
 }
 
+Result<KindRow> lockInScope(const DocKind& k, const QVariant& id, const Workstation& ws)
+{
+    std::optional<KindRow> row = lockRow(k, id, ws.connection());
+    if (!row) return Result<KindRow>::refuse(k.texts.gone);
+    if (StepResult r = inScope(k, id, ws); !r) return r;
+    return *row;
+}
+
 StepResult inScope(const DocKind& k, const QVariant& id, const Workstation& ws)
 {
     if (k.departColumn.isEmpty() && k.makerColumn.isEmpty()) return StepResult::done();
@@ -125,8 +127,11 @@ StepResult lockForSave(const DocKind& k, const QVariant& id, const Workstation& 
     if (!ws.right(k.rights.edit)) return StepResult::refuse(k.texts.noRightEdit);
     const std::optional<KindRow> row = lockRow(k, id, ws.connection());
     if (!row) return StepResult::refuse(k.texts.gone);
+    if (k.scopeFirstOnSave)
+        if (StepResult r = inScope(k, id, ws); !r) return r;
     if (!evenApproved && row->has(k.bits.approved)) return StepResult::refuse(k.texts.approvedNoChange);
-    return inScope(k, id, ws);
+    if (row->completed) return StepResult::refuse(k.texts.completedNoChange);
+    return k.scopeFirstOnSave ? StepResult::done() : inScope(k, id, ws);
 }
 
 QString assignNumber(const DocKind& k, const QVariant& id, Connection& db)
@@ -148,7 +153,7 @@ Result<KindRow> markPrinted(const DocKind& k, const QVariant& id, const Workstat
     if (!ws.right(k.rights.print)) return Result<KindRow>::refuse(k.texts.noRightPrint);
     Connection& db = ws.connection();
     Transaction t(db);
-    Result<KindRow> row = lockForStep(k, id, ws, db);
+    Result<KindRow> row = lockInScope(k, id, ws);
     if (!row) return row;
     if (StepResult r = sameAsSeen(k, *row, seen); !r) return r;
     QString set = QStringLiteral("%1 = coalesce(%1, 0) | %2").arg(k.flagsColumn).arg(k.bits.printed);
@@ -170,7 +175,7 @@ Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation&
     if (!ws.right(k.rights.approve)) return Result<KindRow>::refuse(k.texts.noRightApprove);
     Connection& db = ws.connection();
     Transaction t(db);
-    Result<KindRow> row = lockForStep(k, id, ws, db);
+    Result<KindRow> row = lockInScope(k, id, ws);
     if (!row) return row;
     if (row->has(k.bits.approved)) return Result<KindRow>::refuse(k.texts.approvedAlready);
     if (k.approvalNeedsPrint && !row->printed) return Result<KindRow>::refuse(k.texts.notPrinted);
@@ -194,7 +199,7 @@ Result<KindRow> reject(const DocKind& k, const QVariant& id, const Workstation& 
     if (!ws.right(k.rights.reject)) return Result<KindRow>::refuse(k.texts.noRightReject);
     Connection& db = ws.connection();
     Transaction t(db);
-    Result<KindRow> row = lockForStep(k, id, ws, db);
+    Result<KindRow> row = lockInScope(k, id, ws);
     if (!row) return row;
     if (row->has(k.bits.approved)) return Result<KindRow>::refuse(k.texts.approvedAlready);
     const QString text = reason.trimmed();
@@ -228,7 +233,7 @@ Result<KindRow> reverse(const DocKind& k, const QVariant& id, const Workstation&
     if (!ws.right(k.rights.reverse)) return Result<KindRow>::refuse(k.texts.noRightReverse);
     Connection& db = ws.connection();
     Transaction t(db);
-    Result<KindRow> row = lockForStep(k, id, ws, db);
+    Result<KindRow> row = lockInScope(k, id, ws);
     if (!row) return row;
     if (!row->has(k.bits.approved)) return Result<KindRow>::refuse(k.texts.notApproved);
     if (row->has(k.bits.reversed)) return Result<KindRow>::refuse(k.texts.reversedAlready);
@@ -245,9 +250,10 @@ Result<KindRow> remove(const DocKind& k, const QVariant& id, const Workstation& 
     if (!ws.right(k.rights.remove)) return Result<KindRow>::refuse(k.texts.noRightRemove);
     Connection& db = ws.connection();
     Transaction t(db);
-    Result<KindRow> row = lockForStep(k, id, ws, db);
+    Result<KindRow> row = lockInScope(k, id, ws);
     if (!row) return row;
     if (row->has(k.bits.approved)) return Result<KindRow>::refuse(k.texts.approvedNoDelete);
+    if (row->completed) return Result<KindRow>::refuse(k.texts.completedNoDelete);
     if (alongWith)
         if (StepResult r = alongWith(*row, db); !r) return r;
     SqlParams p;

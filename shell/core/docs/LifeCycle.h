@@ -6,8 +6,10 @@
 // use. The steps below are the same for every kind:
 //
 //   - lockForSave():   inside the editor's save transaction; a new row needs the add right,
-//                      an existing one the edit right, its row locked, not approved, within
-//                      the operator's scopes.
+//                      an existing one the edit right, its row locked, not approved, not
+//                      completed, within the operator's scopes.
+//   - lockInScope():   the row locked for a step of the kind's own (a completion), within
+//                      the operator's scopes; the step tests the state itself.
 //   - assignNumber():  inside that transaction after the first write, so a save that rolls
 //                      back gives its number back and two workstations never share one.
 //   - markPrinted():   the guarded print mark: the state seen when the print dialog opened is
@@ -15,7 +17,8 @@
 //   - approve(), reject(): locked row, state tested, guarded update, row count checked; what
 //                      is the kind's own (dates copied to a register, money that goes along)
 //                      runs in the same transaction through alongWith.
-//   - reverse(), remove(): with their refusals, the kind's own writes in the transaction.
+//   - reverse(), remove(): with their refusals, the kind's own writes in the transaction; a
+//                      completed row is not removed.
 //   - listScope():     the conditions of a list of the kind within the operator's scopes.
 //
 // A family keeps only what is truly its own (a results grid, a payment that follows, a wage
@@ -67,6 +70,8 @@ struct KindTexts {
     QString approvedAlready = QStringLiteral("该单已审核，不需再审核!");
     QString notPrinted = QStringLiteral("该单未打印，不能审核！");
     QString approvedNoDelete = QStringLiteral("该单已经审核不能删除!");
+    QString completedNoChange = QStringLiteral("该单已完成，不能再做修改操作！");
+    QString completedNoDelete = QStringLiteral("该单已完成，不能删除！");
     QString notApproved = QStringLiteral("该单未审核!");             // reversal of an unapproved row
     QString reversedAlready = QStringLiteral("该单已经是红冲单据!");
     QString rejectedAlready = QStringLiteral("该单已被拒审，请修改保存并重新打印后再审核！");
@@ -95,6 +100,9 @@ struct DocKind {
     StateBits bits;
     // a date that counts as printed besides the bit (rows marked by older versions); empty none
     QString printDateColumn = QStringLiteral("PrintDate");
+    // a column whose being set counts as completed besides the bit (a completion date:
+    // SjWanchengDate, ResultDate); empty: the bit alone tells
+    QString completedColumn;
     bool approvalNeedsPrint = true;      // only a printed row is approved
     QString printManColumn = QStringLiteral("PrintMan");
     QString printCountColumn = QStringLiteral("PrintNum");   // empty: not counted
@@ -105,6 +113,9 @@ struct DocKind {
     KindRights rights;
     QString departColumn;                // the department scope's column; empty: none
     QString makerColumn;                 // "own records only" applies to it; empty: none
+    // lockForSave tests the scopes before the row's state, as the state steps do; false: the
+    // state first (approved, completed), then the scopes
+    bool scopeFirstOnSave = false;
     // ---- what it says
     int printKind = 0;                   // print kind of PrintDocument; 0 none
     QString caption;                     // the menu of its log lines
@@ -117,6 +128,7 @@ struct KindRow {
     QVariant id;
     int flags = 0;
     bool printed = false;                // the bit, or the print date where that counts
+    bool completed = false;              // the bit, or the completion column where that counts
     int printCount = 0;
     QString number;
 
@@ -143,14 +155,19 @@ std::optional<KindRow> lockRow(const DocKind& k, const QVariant& id, Connection&
 std::optional<KindRow> readRow(const DocKind& k, const QVariant& id, Connection& db);
 // The state a form shows now, for a step that compares it later.
 SeenState seen(const DocKind& k, const QVariant& id, Connection& db);
+// The row locked for a step of the kind's own inside the caller's transaction (a completion
+// that tests the state itself): refused when gone (texts.gone) or outside the operator's
+// scopes.
+Result<KindRow> lockInScope(const DocKind& k, const QVariant& id, const Workstation& ws);
 // Done when the row lies in the operator's scopes (its department, and under 104060 its
 // maker), or is gone; else OutsideScopeText.
 StepResult inScope(const DocKind& k, const QVariant& id, const Workstation& ws);
 
 // ---- saving
 // Inside the save's transaction: a new row (id 0 or null) needs the add right; an existing
-// one the edit right, is locked, must not be approved (unless evenApproved) and must lie in
-// the operator's scopes.
+// one the edit right, is locked, must not be approved (unless evenApproved) nor completed
+// (texts.completedNoChange) and must lie in the operator's scopes (tested before the state
+// under scopeFirstOnSave).
 StepResult lockForSave(const DocKind& k, const QVariant& id, const Workstation& ws, bool evenApproved = false);
 // Inside the save's transaction after the row's write: a row without a number gets the next
 // of the kind's series (its key as text when the series gives none). Returns the number it
@@ -176,8 +193,8 @@ Result<KindRow> reject(const DocKind& k, const QVariant& id, const Workstation& 
 // Reversal of an approved row not reversed yet: sets the reversed bit by a guarded update,
 // runs alongWith (the kind's counter-entry), logs reverseLog + number.
 Result<KindRow> reverse(const DocKind& k, const QVariant& id, const Workstation& ws, const AlongWith& alongWith = {});
-// Deletion of a row that is not approved: alongWith first (its lines, pictures, results),
-// then the row; logs removeLog + number. Returns the row as it was.
+// Deletion of a row that is neither approved nor completed (texts.completedNoDelete):
+// alongWith first (its lines, pictures, results), then the row; logs removeLog + number. Returns the row as it was.
 Result<KindRow> remove(const DocKind& k, const QVariant& id, const Workstation& ws, const AlongWith& alongWith = {});
 
 // ---- lists
