@@ -152,7 +152,7 @@ bool TFrmCustomType::SaveClick()
     in.points = TypeJifen->value();
     in.note = TypeNote->text();
     const bool saved = guardedStep(this, QStringLiteral("SaveClick"), QStringLiteral("信息保存失败!"), [&] {
-                           const Result<int> r = saveMemberType(in);
+                           const Result<int> r = saveMemberType(Workstation::program(), in);
                            if (!r) return showStep(r.refusal());
                            return true;
                        }).value_or(false);

@@ -111,13 +111,16 @@ void TFrmHeimingdan::DeleteClick()
     if (!HasRight(Right::BlacklistDelete) || !ADOQuery1->isActive() || ADOQuery1->currentRow() < 0) return;
     const int id = ADOQuery1->asInteger(QStringLiteral("CustomID"));
     if (!askQuestion(QStringLiteral("确定要删除“%1”吗？").arg(ADOQuery1->asString(QStringLiteral("CustomName"))))) return;
-    if (guarded(this, QStringLiteral("DeleteClick"), [&] { removeBlacklistEntry(id); })) refresh();
+    const bool removed = guarded(this, QStringLiteral("DeleteClick"), [&] {
+        if (const StepResult r = removeBlacklistEntry(Workstation::program(), id); !r) showHint(r.message());
+    });
+    if (removed) refresh();
 }
 
 void TFrmHeimingdan::ImportClick()
 {
     if (!HasRight(Right::BlacklistAdd)) {
-        showHint(QStringLiteral("你没有新增黑名单的权限！"));
+        showHint(blacklisttext::NoRightAdd);
         return;
     }
     ItemsImportSetup s;

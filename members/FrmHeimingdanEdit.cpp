@@ -83,7 +83,7 @@ StepResult TFrmHeimingdanEdit::validate()
         .value_or(StepResult::refuse(QString()));
 }
 
-StepResult TFrmHeimingdanEdit::beforeWrite() { return lockBlacklistSave(input()); }
+StepResult TFrmHeimingdanEdit::beforeWrite() { return lockBlacklistSave(Workstation::program(), input()); }
 
 void TFrmHeimingdanEdit::writeRecord()
 {

@@ -24,6 +24,9 @@ inline const QString LogLeaveReceiptOf = QStringLiteral("退出其他收款单�
 // an income or expense document's money is saved once
 inline const QString AlreadyPaid = QStringLiteral("该单已付款，不能重复付款！");
 inline const QString AlreadyReceived = QStringLiteral("该单已收款，不能重复收款！");
+// a red-reversed income or expense document takes no more money (only its reversal's)
+inline const QString ReversedNoPayment = QStringLiteral("该单已红冲，不能付款！");
+inline const QString ReversedNoReceipt = QStringLiteral("该单已红冲，不能收款！");
 // the log line of a money step: the step, then the document's number and amount
 inline const QString StepSave = QStringLiteral("保存");
 inline const QString LogNumber = QStringLiteral(" 单号：");

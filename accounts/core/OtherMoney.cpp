@@ -1,6 +1,7 @@
 #include "OtherMoney.h"
 
 #include "CashTexts.h"
+#include "OtherDocuments.h"
 #include "MoneyTexts.h"
 #include "db/Connection.h"
 #include "names/NumberingKinds.h"
@@ -92,7 +93,12 @@ Result<SavedMoney> OtherMoney::save(const MoneyRow& row, const QString& menu) co
         steps.lock = [&r, side](Connection& db) {
             // the document's row first, as its approval and reversal take it: one document
             // is paid (or received) once, whichever workstation saves first
-            db.scalar(QStringLiteral("SELECT SkRecnum FROM qtsk WHERE SkRecnum = :r FOR UPDATE"), {{QStringLiteral(":r"), r.FixNum}});
+            const int flags = db.scalar(QStringLiteral("SELECT InOutFlags FROM qtsk WHERE SkRecnum = :r FOR UPDATE"),
+                                        {{QStringLiteral(":r"), r.FixNum}})
+                                  .toInt();
+            // a reversed document (or its reversing copy) takes only the reversal's money back
+            if ((flags & otherflag::Reversed) && r.SumMoneys && !r.SumMoneys->isNegative() && !r.SumMoneys->isZero())
+                return StepResult::refuse(side == Side::Payment ? cashtext::ReversedNoPayment : cashtext::ReversedNoReceipt);
             if (db.scalar(QStringLiteral("SELECT 1 FROM FinSyInfo WHERE SyType = :t AND FixNum = :r AND SyInout = :io LIMIT 1"),
                           {{QStringLiteral(":t"), r.SyType}, {QStringLiteral(":r"), r.FixNum},
                            {QStringLiteral(":io"), side == Side::Payment ? 1 : 0}})

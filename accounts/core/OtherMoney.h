@@ -48,7 +48,8 @@ public:
     // money of an income or expense document (source kinds 2, 3, 4) is saved once per
     // document and side: the document's row is locked first, and a document that already
     // has money of this side is refused with "该单已付款，不能重复付款！" (or
-    // "该单已收款，不能重复收款！"). Throws DbError.
+    // "该单已收款，不能重复收款！"); a red-reversed document takes no positive money
+    // ("该单已红冲，不能付款！", "该单已红冲，不能收款！"). Throws DbError.
     Result<SavedMoney> save(const MoneyRow& row, const QString& menu) const;
     // The money of this side saved for the income or expense document SkRecnum of a source
     // kind: the sum of its totals, 0 when there is none. Throws DbError.

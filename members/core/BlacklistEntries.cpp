@@ -1,6 +1,7 @@
 #include "BlacklistEntries.h"
 
 #include "docs/ImportCells.h"
+#include "names/Rights.h"
 
 #include <QSet>
 
@@ -32,8 +33,11 @@ StepResult checkBlacklistEntry(const BlacklistInput& in, Connection& db)
     return StepResult::done();
 }
 
-StepResult lockBlacklistSave(const BlacklistInput& in, Connection& db)
+StepResult lockBlacklistSave(const Workstation& ws, const BlacklistInput& in)
 {
+    if (in.id <= 0 && !ws.right(Right::BlacklistAdd)) return StepResult::refuse(blacklisttext::NoRightAdd);
+    if (in.id > 0 && !ws.right(Right::BlacklistEdit)) return StepResult::refuse(blacklisttext::NoRight);
+    Connection& db = ws.connection();
     if (in.id > 0
         && db.scalar(QStringLiteral("select CustomID from CustomInfo_Hmd where CustomID = :id for update"),
                      {{QStringLiteral(":id"), in.id}})
@@ -42,15 +46,21 @@ StepResult lockBlacklistSave(const BlacklistInput& in, Connection& db)
     return checkBlacklistEntry(in, db);
 }
 
-void removeBlacklistEntry(int id, Connection& db)
+StepResult removeBlacklistEntry(const Workstation& ws, int id)
 {
-    db.execute(QStringLiteral("delete from CustomInfo_Hmd where CustomID = :id"), {{QStringLiteral(":id"), id}});
+    if (!ws.right(Right::BlacklistDelete)) return StepResult::refuse(blacklisttext::NoRight);
+    ws.connection().execute(QStringLiteral("delete from CustomInfo_Hmd where CustomID = :id"), {{QStringLiteral(":id"), id}});
+    return StepResult::done();
 }
 
 BlacklistImportResult importBlacklist(const Workstation& ws, const QVector<BlacklistImportRow>& rows)
 {
     Connection& db = ws.connection();
     BlacklistImportResult result;
+    if (!ws.right(Right::BlacklistAdd)) {
+        result.problems << blacklisttext::NoRightAdd;
+        return result;
+    }
     Transaction t(db);
     QSet<QString> seen;   // the name and number pairs taken so far
     for (const BlacklistImportRow& row : rows) {

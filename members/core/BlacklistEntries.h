@@ -20,6 +20,8 @@ inline const QString NoName = QStringLiteral("姓名单位不能为空!");
 inline const QString NoNumber = QStringLiteral("证件号码不能为空!");
 inline const QString Duplicate = QStringLiteral("信息重复，不能保存!");
 inline const QString Gone = QStringLiteral("该黑名单已不存在，请刷新后再试！");
+inline const QString NoRightAdd = QStringLiteral("你没有新增黑名单的权限！");
+inline const QString NoRight = QStringLiteral("您没有此项操作的权限!");
 } // namespace blacklisttext
 
 struct BlacklistFilter {
@@ -39,10 +41,12 @@ struct BlacklistInput {
 
 // Name, number, then the pair unique (trimmed). Focus: CustomName, ZhengjianCode, CustomName.
 StepResult checkBlacklistEntry(const BlacklistInput& in, Connection& db = Connection::main());
-// Inside the save's transaction: an edited entry that is gone refuses, then the checks.
-StepResult lockBlacklistSave(const BlacklistInput& in, Connection& db = Connection::main());
-// Deletes an entry. Throws DbError.
-void removeBlacklistEntry(int id, Connection& db = Connection::main());
+// Inside the save's transaction on the workstation's connection: a new entry needs the add
+// right (NoRightAdd), an edited one the edit right (NoRight); an edited entry that is gone
+// refuses, then the checks.
+StepResult lockBlacklistSave(const Workstation& ws, const BlacklistInput& in);
+// Deletes an entry, under the delete right (NoRight). Throws DbError.
+StepResult removeBlacklistEntry(const Workstation& ws, int id);
 
 // One worksheet row of an import, texts trimmed.
 struct BlacklistImportRow {
@@ -57,7 +61,8 @@ struct BlacklistImportResult {
 // editor's checks (a pair taken, stored or on an earlier row, is left out); a text longer than
 // its column or a publication date that is no date or one the date boxes cannot hold
 // (ImportDateTime of docs/ImportCells.h, its fault named) leaves the row out too. A database
-// failure rolls the whole import back (DbError).
+// failure rolls the whole import back (DbError). Without the add right nothing is added and
+// the one problem is NoRightAdd.
 BlacklistImportResult importBlacklist(const Workstation& ws, const QVector<BlacklistImportRow>& rows);
 
 } // namespace members

@@ -4,8 +4,10 @@ namespace members {
 
 QString typeNameCaption(int kind) { return kind == 1 ? QStringLiteral("赠品名称") : QStringLiteral("类型名称"); }
 
-Result<int> saveMemberType(const MemberTypeInput& in, Connection& db)
+Result<int> saveMemberType(const Workstation& ws, const MemberTypeInput& in)
 {
+    if (!ws.right(in.kind == 1 ? Right::Gifts : Right::CustomerTypes)) return Result<int>::refuse(typetext::NoRight);
+    Connection& db = ws.connection();
     const QString name = in.name.trimmed();
     if (name.isEmpty()) return Result<int>::refuse(typeNameCaption(in.kind) + QStringLiteral("不能为空!"), QStringLiteral("TypeName"));
     if (in.kind == 1 && !in.points) return Result<int>::refuse(QStringLiteral("需要积分不能为空!"), QStringLiteral("TypeJifen"));

@@ -36,10 +36,11 @@ struct MemberTypeInput {
 // The name label's caption of the kind (类型名称, 赠品名称).
 QString typeNameCaption(int kind);
 
-// Checks and writes the row in one transaction; the row's CustomType. Refusals: the name
-// caption + "不能为空!" (focus TypeName), for gifts "需要积分不能为空!" (TypeJifen), the
-// duplicate name (TypeName). Throws DbError.
-Result<int> saveMemberType(const MemberTypeInput& in, Connection& db = Connection::main());
+// Checks and writes the row in one transaction on the workstation's connection; the row's
+// CustomType. Refusals: without the dialog's right (as removeMemberType) typetext::NoRight,
+// the name caption + "不能为空!" (focus TypeName), for gifts "需要积分不能为空!"
+// (TypeJifen), the duplicate name (TypeName). Throws DbError.
+Result<int> saveMemberType(const Workstation& ws, const MemberTypeInput& in);
 
 // Deletes a row for the workstation's operator: without the dialog's right (300200 for
 // member types, 301000 for gifts) refused (typetext::NoRight, the sentence the dialog shows);

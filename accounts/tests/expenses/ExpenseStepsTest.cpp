@@ -238,6 +238,14 @@ TEST_F(ExpenseStepsTest, AReversalMovesBackOnlyTheMoneyItsApprovalMoved)
                         {{QStringLiteral(":n"), doc(unpaid, "Skcode").toString()}}),
                   0);
         EXPECT_EQ(cashBalance(), before);
+        // nor is the reversed document paid (or received) by the money step afterwards
+        MoneyRow late = moneyRow("1200");
+        late.SyType = moneysource::OtherIncomeExpense;
+        late.FixNum = unpaid;
+        const bool expense = c.kind == OtherDocKind::Expense;
+        EXPECT_EQ(OtherMoney(expense ? OtherMoney::Side::Payment : OtherMoney::Side::Receipt, moneyEnv()).save(late, u("付款")).message(),
+                  u(expense ? "该单已红冲，不能付款！" : "该单已红冲，不能收款！"));
+        EXPECT_EQ(cashBalance(), before);
 
         // approved with its money: the reversal moves exactly that back, and only with it
         const int paid = saved(c.kind, input("1200"), true);

@@ -73,7 +73,7 @@ TEST_F(MemberRecordsTest, TheMemberChecksRefuseInTheirOrder)
 // is no department.
 TEST_F(MemberRecordsTest, ImportedMembersFollowTheEditorsRulesRowByRow)
 {
-    loginOperator({300100, 300101}, {.departs = {shop}, .home = shop});
+    loginOperator({300100, 300101, 300701}, {.departs = {shop}, .home = shop});
     member({.code = QStringLiteral("M001"), .name = QStringLiteral("张三"), .depart = shop});
     auto row = [](int r, const char* code, const char* depart = "门市部", const char* type = "普通会员", const char* birth = "") {
         return MemberImportRow{r, QString::fromUtf8(code), QStringLiteral("客户"), QString::fromUtf8(type), QStringLiteral("139"),
@@ -141,7 +141,8 @@ TEST_F(MemberRecordsTest, TheStepsCheckTheirRightsAndTheOperatorsDepartmentsThem
     const int gift = scalar(QStringLiteral("INSERT INTO CustomInfo_Type (TypeName, TypeJifen, TypeFlag) VALUES ('保温杯', 50, 1) "
                                            "RETURNING CustomType"))
                          .toInt();
-    loginOperator({300100, 300101, 300103, 300200, 301000}, {.departs = {shop}, .home = shop});
+    const int listed = scalar(QStringLiteral("INSERT INTO CustomInfo_Hmd (CustomName, ZhengjianCode) VALUES ('孙八', 'H1') RETURNING CustomID")).toInt();
+    loginOperator({300100, 300101, 300103, 300200, 301000, 300701, 300702, 300703}, {.departs = {shop}, .home = shop});
     const Workstation with = simulatedWorkstation(db());
     // the same operator holding every right of these steps but one
     const auto without = [&](Right r) {
@@ -153,7 +154,8 @@ TEST_F(MemberRecordsTest, TheStepsCheckTheirRightsAndTheOperatorsDepartmentsThem
                                              QStringLiteral("139"), QStringLiteral("门市部"), {}, {}, {}, {}}};
     const auto state = [&] {
         return text(QStringLiteral("SELECT (SELECT string_agg(CustomCode, ',' ORDER BY CustomCode) FROM CustomInfo) || '|' "
-                                   "|| (SELECT string_agg(TypeName, ',' ORDER BY CustomType) FROM CustomInfo_Type)"));
+                                   "|| (SELECT string_agg(TypeName, ',' ORDER BY CustomType) FROM CustomInfo_Type) || '|' "
+                                   "|| (SELECT string_agg(CustomName, ',' ORDER BY CustomID) FROM CustomInfo_Hmd)"));
     };
     struct Step {
         const char* step;
@@ -168,6 +170,26 @@ TEST_F(MemberRecordsTest, TheStepsCheckTheirRightsAndTheOperatorsDepartmentsThem
         {"客户类型删除", Right::CustomerTypes, typetext::NoRight,
          [&](const Workstation& ws) { return removeMemberType(ws, 0, unused).message(); }},
         {"赠品删除", Right::Gifts, typetext::NoRight, [&](const Workstation& ws) { return removeMemberType(ws, 1, gift).message(); }},
+        {"客户类型保存", Right::CustomerTypes, typetext::NoRight,
+         [&](const Workstation& ws) { return saveMemberType(ws, {.kind = 0, .name = QStringLiteral("金卡会员")}).message(); }},
+        {"赠品保存", Right::Gifts, typetext::NoRight,
+         [&](const Workstation& ws) { return saveMemberType(ws, {.kind = 1, .id = gift, .name = QStringLiteral("水杯"), .points = Currency::fromInt(5)}).message(); }},
+        {"黑名单新增", Right::BlacklistAdd, blacklisttext::NoRightAdd,
+         [&](const Workstation& ws) {
+             Transaction t(ws.connection());
+             return lockBlacklistSave(ws, {0, QStringLiteral("周九"), QStringLiteral("H2")}).message();
+         }},
+        {"黑名单修改", Right::BlacklistEdit, blacklisttext::NoRight,
+         [&](const Workstation& ws) {
+             Transaction t(ws.connection());
+             return lockBlacklistSave(ws, {listed, QStringLiteral("孙八"), QStringLiteral("H9")}).message();
+         }},
+        {"黑名单删除", Right::BlacklistDelete, blacklisttext::NoRight,
+         [&](const Workstation& ws) { return removeBlacklistEntry(ws, listed).message(); }},
+        {"黑名单导入", Right::BlacklistAdd, blacklisttext::NoRightAdd,
+         [&](const Workstation& ws) {
+             return importBlacklist(ws, {{2, QStringLiteral("周九"), QStringLiteral("H2"), {}, {}, {}}}).problems.join(QString());
+         }},
     };
     const QString before = state();
     for (const Step& s : steps) {
@@ -193,7 +215,9 @@ TEST_F(MemberRecordsTest, TheStepsCheckTheirRightsAndTheOperatorsDepartmentsThem
     EXPECT_EQ(added->added, 1);
     EXPECT_TRUE(removeMemberType(with, 0, unused).ok());
     EXPECT_TRUE(removeMemberType(with, 1, gift).ok());
-    EXPECT_EQ(state(), QStringLiteral("R2,R4|普通会员"));
+    EXPECT_TRUE(removeBlacklistEntry(with, listed).ok());
+    EXPECT_EQ(importBlacklist(with, {{2, QStringLiteral("周九"), QStringLiteral("H2"), {}, {}, {}}}).added, 1);
+    EXPECT_EQ(state(), QStringLiteral("R2,R4|普通会员|周九"));
 }
 
 TEST_F(MemberRecordsTest, TheMemberListKeepsTheOperatorsDepartmentsAndActiveRecentMembers)
@@ -329,18 +353,18 @@ TEST_F(MemberRecordsTest, TheBlacklistRefusesTheSamePersonAndNumberTwice)
 TEST_F(MemberRecordsTest, MemberTypesAndGiftsGetTheirDefaultsAndUniqueNames)
 {
     loginAdmin();
-    const Result<int> t = saveMemberType({.kind = 0, .name = QStringLiteral("金卡会员")}, db());
+    const Result<int> t = saveMemberType(workstation(), {.kind = 0, .name = QStringLiteral("金卡会员")});
     ASSERT_TRUE(t.ok());
     EXPECT_EQ(text(QStringLiteral("SELECT TypeDis::text || '/' || TypeJifen::text FROM CustomInfo_Type WHERE CustomType = :id"),
                    {{QStringLiteral(":id"), *t}}),
               QStringLiteral("1.0000/0.0000"));
-    EXPECT_EQ(saveMemberType({.kind = 1, .name = QStringLiteral("金卡会员")}, db()).message(), QStringLiteral("需要积分不能为空!"));
-    const Result<int> g = saveMemberType({.kind = 1, .name = QStringLiteral("金卡会员"), .points = Currency::fromInt(100)}, db());
+    EXPECT_EQ(saveMemberType(workstation(), {.kind = 1, .name = QStringLiteral("金卡会员")}).message(), QStringLiteral("需要积分不能为空!"));
+    const Result<int> g = saveMemberType(workstation(), {.kind = 1, .name = QStringLiteral("金卡会员"), .points = Currency::fromInt(100)});
     ASSERT_TRUE(g.ok());   // a gift may share a member type's name
     EXPECT_TRUE(scalar(QStringLiteral("SELECT TypeDis FROM CustomInfo_Type WHERE CustomType = :id"), {{QStringLiteral(":id"), *g}}).isNull());
-    EXPECT_EQ(saveMemberType({.kind = 1, .name = QStringLiteral(" 金卡会员"), .points = Currency::fromInt(5)}, db()).message(),
+    EXPECT_EQ(saveMemberType(workstation(), {.kind = 1, .name = QStringLiteral(" 金卡会员"), .points = Currency::fromInt(5)}).message(),
               typetext::Duplicate);
-    EXPECT_EQ(saveMemberType({.kind = 0, .name = QString()}, db()).message(), QStringLiteral("类型名称不能为空!"));
+    EXPECT_EQ(saveMemberType(workstation(), {.kind = 0, .name = QString()}).message(), QStringLiteral("类型名称不能为空!"));
     // a member type in use stays
     member({.code = QStringLiteral("T1"), .name = QStringLiteral("用户")});
     EXPECT_EQ(removeMemberType(workstation(), 0, type).message(), typetext::InUse);
