@@ -1,6 +1,7 @@
 #include "OtherDocListBase.h"
 
 #include "Common.h"
+#include "DataModule.h"
 #include "FrmFinFkInfo.h"
 #include "FrmOntherSyInfo.h"
 #include "Guarded.h"
@@ -216,7 +217,7 @@ OtherDocFilter TOtherDocListBase::filter() const
     return f;
 }
 
-ListQuery TOtherDocListBase::listQuery() { return OtherDocQuery(kind_, filter()); }
+ListQuery TOtherDocListBase::listQuery() { return OtherDocQuery(kind_, filter(), OperatorScopes()); }
 
 void TOtherDocListBase::afterRefresh()
 {

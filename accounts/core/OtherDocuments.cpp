@@ -1,7 +1,6 @@
 #include "OtherDocuments.h"
 
 #include "CashTexts.h"
-#include "Numbering.h"
 #include "OtherMoney.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -21,6 +20,45 @@ Columns tail(const QString& sellMan, const QString& zdMan, bool zdFirst)
       << std::pair{QStringLiteral("PrintManName"), QStringLiteral("打印人")} << std::pair{QStringLiteral("PrintDate"), QStringLiteral("打印日期")}
       << std::pair{QStringLiteral("PrintNum"), QStringLiteral("打印次数")} << std::pair{QStringLiteral("Note"), QStringLiteral("备注")};
     return c;
+}
+
+// The kind as the shared life cycle lives it. Every refusal keeps the family's words; a
+// change clears the printed bit and keeps the print date, so only the bit counts as printed,
+// and each print names its printer and time. The log lines name the amount and are written
+// by the family's steps.
+lifecycle::DocKind otherDocLife(const OtherDocProfile& p)
+{
+    lifecycle::DocKind d;
+    d.table = QStringLiteral("qtsk");
+    d.key = QStringLiteral("SkRecnum");
+    d.kindColumn = QStringLiteral("InOutType");
+    d.kindValue = int(p.kind);
+    d.numberColumn = QStringLiteral("Skcode");
+    d.numbering = int(p.numbering);
+    d.flagsColumn = QStringLiteral("InOutFlags");
+    d.bits.printed = otherflag::Printed;
+    d.bits.approved = otherflag::Approved;
+    d.bits.reversed = otherflag::Reversed;
+    d.printDateMeansPrinted = false;
+    d.printKeepsFirst = false;
+    d.rowColumns = {QStringLiteral("SKMoneys"), QStringLiteral("SjbxMoneys")};
+    d.rights.add = p.add;
+    d.rights.edit = p.edit;
+    d.rights.remove = p.remove;
+    d.rights.print = p.print;
+    d.rights.approve = p.approve;
+    d.rights.reverse = p.reverse;
+    d.caption = p.caption;
+    lifecycle::KindTexts& t = d.texts;
+    t.gone = othertext::Gone;
+    t.approvedNoChange = othertext::ApprovedNoEdit;
+    t.approvedAlready = othertext::AlreadyApproved;
+    t.notPrinted = othertext::NotPrinted;
+    t.approvedNoDelete = othertext::ApprovedNoDelete;
+    t.notApproved = othertext::NotApproved;
+    t.reversedAlready = othertext::AlreadyReversed;
+    t.noRightAdd = t.noRightEdit = t.noRightRemove = t.noRightPrint = t.noRightApprove = t.noRightReverse = othertext::NoRight;
+    return d;
 }
 
 OtherDocProfile incomeOrExpense(bool income)
@@ -73,6 +111,7 @@ OtherDocProfile incomeOrExpense(bool income)
                  {QStringLiteral("SKMoneys"), p.amountLabel},              {QStringLiteral("DepartName"), QStringLiteral("部门")},
                  {QStringLiteral("DanjutypeName"), QStringLiteral("单据类型")}, {QStringLiteral("SKtypeName"), p.methodLabel}};
     p.columns << tail(QStringLiteral("经办人"), p.filterZdMan, true);
+    p.life = otherDocLife(p);
     return p;
 }
 
@@ -132,6 +171,7 @@ OtherDocProfile applicationOrClaim(bool claim)
               << std::pair{QStringLiteral("SKtypeName"), QStringLiteral("付款方式")};
     // the reimbursement list names its claimant as the application list does
     p.columns << tail(QStringLiteral("申请人"), QStringLiteral("经办人"), false);
+    p.life = otherDocLife(p);
     return p;
 }
 
@@ -223,26 +263,18 @@ std::optional<OtherDocKind> OtherDocKindOfMoney(int sourceKind, bool receipt)
     }
 }
 
-std::optional<OtherDocuments::Locked> OtherDocuments::lock(int SkRecnum, bool forUpdate) const
+Currency OtherDocuments::amountOf(const lifecycle::KindRow& row) const
 {
-    SqlResult r = env_.connection().run(
-        QStringLiteral("SELECT InOutFlags, Skcode, SKMoneys, SjbxMoneys FROM qtsk WHERE SkRecnum = :r AND InOutType = :t")
-            + (forUpdate ? QStringLiteral(" FOR UPDATE") : QString()),
-        {{QStringLiteral(":r"), SkRecnum}, {QStringLiteral(":t"), int(kind_)}});
-    if (!r.next()) return std::nullopt;
-    Locked l;
-    l.flags = r.value(0).toInt();
-    l.Skcode = r.value(1).toString().trimmed();
-    l.claim = Currency::fromVariant(r.value(2));
-    l.amount = kind_ == OtherDocKind::Reimbursement ? Currency::fromVariant(r.value(3)) : l.claim;
-    return l;
+    const lifecycle::DocKind& k = profile_.life;
+    return Currency::fromVariant(row.value(k, kind_ == OtherDocKind::Reimbursement ? QStringLiteral("SjbxMoneys") : QStringLiteral("SKMoneys")));
 }
 
-void OtherDocuments::raisePrintMarks(int SkRecnum) const
+lifecycle::AlongWith OtherDocuments::logged(const QString& step) const
 {
-    env_.connection().execute(QStringLiteral("UPDATE qtsk SET InOutFlags = InOutFlags | 1, PrintMan = :op,"
-                                             " PrintNum = coalesce(PrintNum, 0) + 1, PrintDate = localtimestamp WHERE SkRecnum = :r"),
-                              {{QStringLiteral(":op"), env_.operatorId}, {QStringLiteral(":r"), SkRecnum}});
+    return [this, step](const lifecycle::KindRow& row, Connection&) {
+        log(step, row.number, amountOf(row));
+        return StepResult::done();
+    };
 }
 
 void OtherDocuments::log(const QString& step, const QString& number, Currency amount) const
@@ -253,20 +285,15 @@ void OtherDocuments::log(const QString& step, const QString& number, Currency am
 
 Result<SavedOtherDoc> OtherDocuments::save(const OtherDocInput& in, bool markPrinted) const
 {
-    if (!env_.right(in.SkRecnum > 0 ? profile_.edit : profile_.add) || (markPrinted && !env_.right(profile_.print)))
-        return Result<SavedOtherDoc>::refuse(othertext::NoRight);
+    const lifecycle::DocKind& k = profile_.life;
+    if (markPrinted && !env_.right(profile_.print)) return Result<SavedOtherDoc>::refuse(othertext::NoRight);
     Connection& db = env_.connection();
     Transaction t(db);
     // one claimant's offsets are checked against his balance one workstation at a time
     if (kind_ == OtherDocKind::Reimbursement)
         db.execute(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('qtsk-offset:' || :s))"),
                    {{QStringLiteral(":s"), in.SellMan.trimmed()}});
-    std::optional<Locked> before;
-    if (in.SkRecnum > 0) {
-        before = lock(in.SkRecnum);
-        if (!before) return Result<SavedOtherDoc>::refuse(othertext::Gone);
-        if (before->flags & otherflag::Approved) return Result<SavedOtherDoc>::refuse(othertext::ApprovedNoEdit);
-    }
+    if (StepResult r = lifecycle::lockForSave(k, in.SkRecnum, env_); !r) return r;
     if (StepResult r = check(in); !r) return r;
 
     const bool claim = kind_ == OtherDocKind::Reimbursement;
@@ -300,7 +327,6 @@ Result<SavedOtherDoc> OtherDocuments::save(const OtherDocInput& in, bool markPri
                                   " InOutFlags = InOutFlags & ~1 WHERE SkRecnum = :r"),
                    p);
         s.SkRecnum = in.SkRecnum;
-        s.Skcode = before->Skcode;
     } else {
         SqlParams p = values;
         p.add(QStringLiteral(":client"), in.ClientID > 0 ? QVariant(in.ClientID) : QVariant());
@@ -311,49 +337,21 @@ Result<SavedOtherDoc> OtherDocuments::save(const OtherDocInput& in, bool markPri
                                p)
                           .toInt();
     }
-    if (s.Skcode.isEmpty()) {
-        s.Skcode = GetDocumentNumber(profile_.numbering, &db);
-        if (s.Skcode.isEmpty()) s.Skcode = QString::number(s.SkRecnum);
-        db.execute(QStringLiteral("UPDATE qtsk SET Skcode = :no WHERE SkRecnum = :r"),
-                   {{QStringLiteral(":no"), s.Skcode}, {QStringLiteral(":r"), s.SkRecnum}});
-    }
+    s.Skcode = lifecycle::assignNumber(k, s.SkRecnum, db);
     log(QStringLiteral("保存"), s.Skcode, s.amount);
-    if (markPrinted) {
-        raisePrintMarks(s.SkRecnum);
-        log(QStringLiteral("打印"), s.Skcode, s.amount);
-    }
+    // 保存打印: the printer was chosen before; the marks join the save
+    if (markPrinted)
+        if (const Result<lifecycle::KindRow> p = lifecycle::markPrinted(k, s.SkRecnum, env_, {}, logged(QStringLiteral("打印"))); !p)
+            return p.refusal();
     t.commit();
     return s;
 }
 
 Result<SavedOtherDoc> OtherDocuments::markPrinted(int SkRecnum) const
 {
-    if (!env_.right(profile_.print)) return Result<SavedOtherDoc>::refuse(othertext::NoRight);
-    Transaction t(env_.connection());
-    const std::optional<Locked> l = lock(SkRecnum);
-    if (!l) return Result<SavedOtherDoc>::refuse(othertext::Gone);
-    raisePrintMarks(SkRecnum);
-    log(QStringLiteral("打印"), l->Skcode, l->amount);
-    t.commit();
-    return SavedOtherDoc{SkRecnum, l->Skcode, l->amount};
-}
-
-StepResult OtherDocuments::approvable(const std::optional<Locked>& l) const
-{
-    if (!env_.right(profile_.approve)) return StepResult::refuse(othertext::NoRight);
-    if (!l) return StepResult::refuse(othertext::Gone);
-    if (!(l->flags & otherflag::Printed)) return StepResult::refuse(othertext::NotPrinted);
-    if (l->flags & otherflag::Approved) return StepResult::refuse(othertext::AlreadyApproved);
-    return StepResult::done();
-}
-
-StepResult OtherDocuments::reversible(const std::optional<Locked>& l) const
-{
-    if (!env_.right(profile_.reverse)) return StepResult::refuse(othertext::NoRight);
-    if (!l) return StepResult::refuse(othertext::Gone);
-    if (!(l->flags & otherflag::Approved)) return StepResult::refuse(othertext::NotApproved);
-    if (l->flags & otherflag::Reversed) return StepResult::refuse(othertext::AlreadyReversed);
-    return StepResult::done();
+    const Result<lifecycle::KindRow> r = lifecycle::markPrinted(profile_.life, SkRecnum, env_, {}, logged(QStringLiteral("打印")));
+    if (!r) return r.refusal();
+    return SavedOtherDoc{SkRecnum, r->number, amountOf(*r)};
 }
 
 bool OtherDocuments::moneyWith(Currency amount) const { return env_.parameter(profile_.moneyParam) == 1 && !amount.isZero(); }
@@ -378,99 +376,90 @@ Result<SavedMoney> OtherDocuments::saveMoney(const MoneyRow& money, int fixNum, 
 
 Result<OtherDocMoneyStep> OtherDocuments::approval(int SkRecnum) const
 {
-    const std::optional<Locked> l = lock(SkRecnum, false);
-    if (StepResult r = approvable(l); !r) return r;
-    return OtherDocMoneyStep{SkRecnum, l->Skcode, l->amount, moneyWith(l->amount), std::nullopt};
+    const Result<lifecycle::KindRow> r = lifecycle::approvable(profile_.life, SkRecnum, env_);
+    if (!r) return r.refusal();
+    const Currency amount = amountOf(*r);
+    return OtherDocMoneyStep{SkRecnum, r->number, amount, moneyWith(amount), std::nullopt};
 }
 
 Result<OtherDocMoneyStep> OtherDocuments::approve(int SkRecnum, const std::optional<MoneyRow>& money) const
 {
-    if (!env_.right(profile_.approve)) return Result<OtherDocMoneyStep>::refuse(othertext::NoRight);
-    Connection& db = env_.connection();
-    Transaction t(db);
-    const std::optional<Locked> l = lock(SkRecnum);
-    if (StepResult r = approvable(l); !r) return r;
-    OtherDocMoneyStep step{SkRecnum, l->Skcode, l->amount, moneyWith(l->amount), std::nullopt};
-    // the money the kind asks for comes with the approval, or there is no approval
-    if (step.openMoneyForm && !money) return Result<OtherDocMoneyStep>::refuse(profile_.moneyCancelled);
-    if (!step.openMoneyForm && money) return Result<OtherDocMoneyStep>::refuse(profile_.moneyDiffers);
-    const int n = db.execute(QStringLiteral("UPDATE qtsk SET InOutFlags = InOutFlags | 2, CheckMan = :op, CheckDate = localtimestamp"
-                                            " WHERE SkRecnum = :r AND InOutFlags & 2 = 0"),
-                             {{QStringLiteral(":op"), env_.operatorId}, {QStringLiteral(":r"), SkRecnum}});
-    if (n != 1) return Result<OtherDocMoneyStep>::refuse(othertext::AlreadyApproved);
-    if (money) {
-        const Result<SavedMoney> m = saveMoney(*money, SkRecnum, l->Skcode, l->amount);
-        if (!m) return m.refusal();
-        step.money = *m;
-    }
-    log(QStringLiteral("审核"), l->Skcode, l->amount);
-    t.commit();
+    OtherDocMoneyStep step;
+    const Result<lifecycle::KindRow> r =
+        lifecycle::approve(profile_.life, SkRecnum, env_, {}, [&](const lifecycle::KindRow& row, Connection&) -> StepResult {
+            const Currency amount = amountOf(row);
+            step = OtherDocMoneyStep{SkRecnum, row.number, amount, moneyWith(amount), std::nullopt};
+            // the money the kind asks for comes with the approval, or there is no approval
+            if (step.openMoneyForm && !money) return StepResult::refuse(profile_.moneyCancelled);
+            if (!step.openMoneyForm && money) return StepResult::refuse(profile_.moneyDiffers);
+            if (money) {
+                const Result<SavedMoney> m = saveMoney(*money, SkRecnum, row.number, amount);
+                if (!m) return m.refusal();
+                step.money = *m;
+            }
+            log(QStringLiteral("审核"), row.number, amount);
+            return StepResult::done();
+        });
+    if (!r) return r.refusal();
     return step;
 }
 
 Result<OtherDocMoneyStep> OtherDocuments::reversal(int SkRecnum) const
 {
-    const std::optional<Locked> l = lock(SkRecnum, false);
-    if (StepResult r = reversible(l); !r) return r;
+    const Result<lifecycle::KindRow> r = lifecycle::reversible(profile_.life, SkRecnum, env_);
+    if (!r) return r.refusal();
     const Currency back = -moneySaved(SkRecnum);
-    return OtherDocMoneyStep{SkRecnum, l->Skcode, back, moneyWith(back), std::nullopt};
+    return OtherDocMoneyStep{SkRecnum, r->number, back, moneyWith(back), std::nullopt};
 }
 
 Result<OtherDocMoneyStep> OtherDocuments::reverse(int SkRecnum, const std::optional<MoneyRow>& money) const
 {
-    if (!env_.right(profile_.reverse)) return Result<OtherDocMoneyStep>::refuse(othertext::NoRight);
-    Connection& db = env_.connection();
-    Transaction t(db);
-    const std::optional<Locked> l = lock(SkRecnum);
-    if (StepResult r = reversible(l); !r) return r;
-    // what the approval moved, as it stands under the document's lock (money of a document
-    // is saved under it too): a reversal gives back that, and nothing of a document that was
-    // approved without money
-    const Currency back = -moneySaved(SkRecnum);
-    const bool withMoney = moneyWith(back);
-    if (withMoney && !money) return Result<OtherDocMoneyStep>::refuse(profile_.moneyCancelled);
-    if (!withMoney && money) return Result<OtherDocMoneyStep>::refuse(profile_.moneyDiffers);
-    const int n = db.execute(QStringLiteral("UPDATE qtsk SET InOutFlags = InOutFlags | 4 WHERE SkRecnum = :r AND InOutFlags & 4 = 0"),
-                             {{QStringLiteral(":r"), SkRecnum}});
-    if (n != 1) return Result<OtherDocMoneyStep>::refuse(othertext::AlreadyReversed);
-    SqlResult c = db.run(QStringLiteral(
-                             "INSERT INTO qtsk (Skcode, InOutDate, SKtite, SkNote, SKMoneys, SellMan, ZDMan, Note, DepartID,"
-                             " ClientID, InOutType, InOutFlags, CheckMan, CheckDate, Danjutype, SKtype, DikouMoneys, SjbxMoneys)"
-                             " SELECT Skcode || '-HC', InOutDate, SKtite, SkNote, -SKMoneys, SellMan, :op, Note, DepartID,"
-                             " ClientID, InOutType, InOutFlags, CheckMan, CheckDate, Danjutype, SKtype, -DikouMoneys, -SjbxMoneys"
-                             " FROM qtsk WHERE SkRecnum = :r RETURNING SkRecnum, Skcode"),
-                         {{QStringLiteral(":op"), env_.operatorId}, {QStringLiteral(":r"), SkRecnum}});
-    if (!c.next()) throw DbError(DbError::Statement, QStringLiteral("reversal copy not written"));
-    const int copy = c.value(0).toInt();
-    const QString copyNumber = c.value(1).toString().trimmed();
-    OtherDocMoneyStep step{copy, l->Skcode, back, withMoney, std::nullopt};
-    if (money) {
-        const Result<SavedMoney> m = saveMoney(*money, copy, copyNumber, back);
-        if (!m) return m.refusal();
-        step.money = *m;
-    }
-    log(QStringLiteral("红冲"), l->Skcode, -l->amount);
-    t.commit();
+    OtherDocMoneyStep step;
+    const Result<lifecycle::KindRow> r =
+        lifecycle::reverse(profile_.life, SkRecnum, env_, [&](const lifecycle::KindRow& row, Connection& db) -> StepResult {
+            // what the approval moved, as it stands under the document's lock (money of a
+            // document is saved under it too): a reversal gives back that, and nothing of a
+            // document that was approved without money
+            const Currency back = -moneySaved(SkRecnum);
+            const bool withMoney = moneyWith(back);
+            if (withMoney && !money) return StepResult::refuse(profile_.moneyCancelled);
+            if (!withMoney && money) return StepResult::refuse(profile_.moneyDiffers);
+            // the negated copy, read after the reversed bit is set, so it carries that bit too
+            SqlResult c = db.run(QStringLiteral(
+                                     "INSERT INTO qtsk (Skcode, InOutDate, SKtite, SkNote, SKMoneys, SellMan, ZDMan, Note, DepartID,"
+                                     " ClientID, InOutType, InOutFlags, CheckMan, CheckDate, Danjutype, SKtype, DikouMoneys, SjbxMoneys)"
+                                     " SELECT Skcode || '-HC', InOutDate, SKtite, SkNote, -SKMoneys, SellMan, :op, Note, DepartID,"
+                                     " ClientID, InOutType, InOutFlags, CheckMan, CheckDate, Danjutype, SKtype, -DikouMoneys, -SjbxMoneys"
+                                     " FROM qtsk WHERE SkRecnum = :r RETURNING SkRecnum, Skcode"),
+                                 {{QStringLiteral(":op"), env_.operatorId}, {QStringLiteral(":r"), SkRecnum}});
+            if (!c.next()) throw DbError(DbError::Statement, QStringLiteral("reversal copy not written"));
+            const int copy = c.value(0).toInt();
+            const QString copyNumber = c.value(1).toString().trimmed();
+            step = OtherDocMoneyStep{copy, row.number, back, withMoney, std::nullopt};
+            if (money) {
+                const Result<SavedMoney> m = saveMoney(*money, copy, copyNumber, back);
+                if (!m) return m.refusal();
+                step.money = *m;
+            }
+            log(QStringLiteral("红冲"), row.number, -amountOf(row));
+            return StepResult::done();
+        });
+    if (!r) return r.refusal();
     return step;
 }
 
 Result<SavedOtherDoc> OtherDocuments::remove(int SkRecnum) const
 {
-    if (!env_.right(profile_.remove)) return Result<SavedOtherDoc>::refuse(othertext::NoRight);
-    Connection& db = env_.connection();
-    Transaction t(db);
-    const std::optional<Locked> l = lock(SkRecnum);
-    if (!l) return Result<SavedOtherDoc>::refuse(othertext::Gone);
-    if (l->flags & otherflag::Approved) return Result<SavedOtherDoc>::refuse(othertext::ApprovedNoDelete);
-    db.execute(QStringLiteral("DELETE FROM qtsk WHERE SkRecnum = :r AND InOutFlags & 2 = 0"), {{QStringLiteral(":r"), SkRecnum}});
-    log(QStringLiteral("删除"), l->Skcode, l->amount);
-    t.commit();
-    return SavedOtherDoc{SkRecnum, l->Skcode, l->amount};
+    const Result<lifecycle::KindRow> r = lifecycle::remove(profile_.life, SkRecnum, env_, logged(QStringLiteral("删除")));
+    if (!r) return r.refusal();
+    return SavedOtherDoc{SkRecnum, r->number, amountOf(*r)};
 }
 
-ListQuery OtherDocQuery(OtherDocKind kind, const OtherDocFilter& f)
+ListQuery OtherDocQuery(OtherDocKind kind, const OtherDocFilter& f, const DataScopes& scopes)
 {
+    const lifecycle::DocKind& k = OtherDocProfile::of(kind).life;
     ListQuery q(kDisplay.arg(int(kind)));
+    lifecycle::listScope(q, k, scopes);
     if (f.dated) {
         static const char* const cols[] = {"a.InOutDate", "a.PrintDate", "a.CheckDate"};
         q.dateRange(QString::fromLatin1(cols[std::clamp(f.dateColumn, 0, 2)]), f.from, f.to);
@@ -483,13 +472,13 @@ ListQuery OtherDocQuery(OtherDocKind kind, const OtherDocFilter& f)
         .contains(QStringLiteral("a.Note"), f.note)
         .contains(QStringLiteral("a.SkNote"), f.content)
         .contains(QStringLiteral("a.Skcode"), f.number);
-    auto bit = [&q](int state, int b) {
-        if (state == 1) q.where(QStringLiteral("a.InOutFlags & %1 = 0").arg(b));
-        if (state == 2) q.where(QStringLiteral("a.InOutFlags & %1 = %1").arg(b));
+    auto bit = [&q, &k](int state, int b) {
+        if (state == 1) q.where(lifecycle::stateCondition(k, b, 0));
+        if (state == 2) q.where(lifecycle::stateCondition(k, b, b));
     };
-    bit(f.reversed, otherflag::Reversed);
-    bit(f.approved, otherflag::Approved);
-    bit(f.printed, otherflag::Printed);
+    bit(f.reversed, k.bits.reversed);
+    bit(f.approved, k.bits.approved);
+    bit(f.printed, k.bits.printed);
     q.equals(QStringLiteral("a.SellMan"), f.sellMan, !f.sellMan.isEmpty())
         .equals(QStringLiteral("a.ZDMan"), f.zdMan, !f.zdMan.isEmpty())
         .equals(QStringLiteral("a.CheckMan"), f.checkMan, !f.checkMan.isEmpty());

@@ -12,18 +12,22 @@
 //   // a->openMoneyForm: the payment is entered first, then
 //   const Result<OtherDocMoneyStep> done = docs.approve(saved->SkRecnum, payment);
 //
-// Every step runs in one transaction that locks the document's row and takes its flags from
-// the locked row. Where the kind's parameter asks for the money with an approval or a red
-// reversal, the money is entered first (nobody decides while a transaction is open) and the
-// step saves it together with the approval or reversal: a cancelled payment approves
-// nothing. A reversal moves back only the money the document's approval moved. Each step
-// writes its log line with the number and amount.
+// Every kind lives the shared life cycle (docs/LifeCycle.h): its profile's `life` describes
+// it once, and save, print marks, approval, red reversal and delete are the shared steps,
+// each one transaction that locks the document's row and takes its flags from the locked
+// row. What is the family's own goes along inside them: the money an approval or a red
+// reversal takes, the reversal's negated "-HC" copy, and the log line with the number and
+// amount. Where the kind's parameter asks for the money with an approval or a red reversal,
+// the money is entered first (nobody decides while a transaction is open) and the step saves
+// it together with the approval or reversal: a cancelled payment approves nothing. A
+// reversal moves back only the money the document's approval moved.
 #pragma once
 
 #include "MoneyDocument.h"
 #include "Workstation.h"
 #include "core/Currency.h"
 #include "core/Step.h"
+#include "docs/LifeCycle.h"
 #include "lists/ListQuery.h"
 #include "names/NumberingKinds.h"
 #include "names/Rights.h"
@@ -67,6 +71,9 @@ struct OtherDocProfile {
     // the list
     QString firstDate, filterName, filterContent, filterNumber, filterSellMan, filterZdMan;
     QVector<std::pair<QString, QString>> columns;   // field, title
+    // the kind as the shared life cycle lives it: its rows of qtsk, number series, flags,
+    // rights and the refusals in the words of othertext
+    lifecycle::DocKind life;
 
     static const OtherDocProfile& of(OtherDocKind kind);
 };
@@ -189,23 +196,17 @@ public:
     Result<SavedOtherDoc> remove(int SkRecnum) const;
 
 private:
-    struct Locked {
-        int flags = 0;
-        QString Skcode;
-        Currency amount;    // the money a step moves: SjbxMoneys for reimbursements
-        Currency claim;     // SKMoneys
-    };
-    // The document's row, locked for the step's transaction (read only without).
-    std::optional<Locked> lock(int SkRecnum, bool forUpdate = true) const;
-    StepResult approvable(const std::optional<Locked>& l) const;
-    StepResult reversible(const std::optional<Locked>& l) const;
+    // The money a step moves with the row the shared step read: SjbxMoneys for
+    // reimbursements, else SKMoneys.
+    Currency amountOf(const lifecycle::KindRow& row) const;
+    // The part of a shared step that writes its log line (step + caption + number + amount).
+    lifecycle::AlongWith logged(const QString& step) const;
     bool moneyWith(Currency amount) const;
     // The money saved against the document: its side's total.
     Currency moneySaved(int SkRecnum) const;
     // Saves money (total = amount) against the document fixNum numbered number, inside the
     // step's transaction.
     Result<SavedMoney> saveMoney(const MoneyRow& money, int fixNum, const QString& number, Currency amount) const;
-    void raisePrintMarks(int SkRecnum) const;
     void log(const QString& step, const QString& number, Currency amount) const;
 
     OtherDocKind kind_;
@@ -225,8 +226,9 @@ struct OtherDocFilter {
     QString sellMan, zdMan, checkMan;
 };
 
-// The kind's documents with their names (by joins) and state texts, newest first.
-ListQuery OtherDocQuery(OtherDocKind kind, const OtherDocFilter& f);
+// The kind's documents with their names (by joins) and state texts, within the kind's
+// scopes (none: every operator sees all of them), newest first.
+ListQuery OtherDocQuery(OtherDocKind kind, const OtherDocFilter& f, const DataScopes& scopes);
 
 // ---------------------------------------------------------------------------- expense balances
 struct ExpenseBalanceFilter {

@@ -322,6 +322,57 @@ TEST_F(ExpenseStepsTest, TwoWorkstationsApprovingWithTheMoneyOrPayingOneDocument
     }
 }
 
+TEST_F(ExpenseStepsTest, EveryPrintNamesItsOwnPrinterAndTime)
+{
+    const int id = saved(OtherDocKind::Income, input("80"), true);   // saved and printed by 0101
+    EXPECT_EQ(doc(id, "PrintMan").toString(), QStringLiteral("0101"));
+    sql(QStringLiteral("UPDATE qtsk SET PrintDate = PrintDate - interval '3 days' WHERE SkRecnum = :r"), {{QStringLiteral(":r"), id}});
+    Workstation other = workstation();
+    other.operatorId = QStringLiteral("0301");
+    const auto r = OtherDocuments(OtherDocKind::Income, other).markPrinted(id);
+    ASSERT_TRUE(r.ok()) << r.message().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws('|', PrintMan, PrintNum, InOutFlags, PrintDate::date = localtimestamp::date)"
+                                    " FROM qtsk WHERE SkRecnum = :r"),
+                     {{QStringLiteral(":r"), id}})
+                  .toString(),
+              QStringLiteral("0301|2|1|t"));
+    EXPECT_EQ(logLines(u("其他收入"), u("打印其他收入单号：") + r->Skcode + u(" 金额：80.00")), 2);
+}
+
+TEST_F(ExpenseStepsTest, AChangeOrDeleteThatWaitedForAnApprovalIsRefused)
+{
+    struct Case {
+        const char* step;
+        std::function<StepResult(Connection&, int)> run;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"修改",
+         [&](Connection& c, int id) {
+             OtherDocInput in = input("150");
+             in.SkRecnum = id;
+             return docs(OtherDocKind::Expense, &c).save(in).refusal();
+         },
+         "该单已审核，不能修改!"},
+        {"删除", [&](Connection& c, int id) { return docs(OtherDocKind::Expense, &c).remove(id).refusal(); }, "该单已审核，不能删除!"},
+    };
+    auto a = otherWorkstation(QStringLiteral("wsA")), b = otherWorkstation(QStringLiteral("wsB"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        const int id = saved(OtherDocKind::Expense, input("90"), true);
+        testsupport::TwoWorkstations two;
+        const auto [first, second] = two.run(two.heldOpen(*a, [&] { return docs(OtherDocKind::Expense, a.get()).approve(id).refusal(); }),
+                                             [&] { return c.run(*b, id); });
+        EXPECT_TRUE(first.done()) << first.answer.toStdString() << first.error.toStdString();
+        EXPECT_EQ(second.answer, u(c.refusal)) << second.error.toStdString();
+        EXPECT_TRUE(two.secondWaited());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws('|', InOutFlags, SKMoneys::numeric(19,0)) FROM qtsk WHERE SkRecnum = :r"),
+                         {{QStringLiteral(":r"), id}})
+                      .toString(),
+                  QStringLiteral("3|90"));
+    }
+}
+
 TEST_F(ExpenseStepsTest, TheBalancesAgreeWithTheDocuments)
 {
     const QDate today = QDate::currentDate(), start = today.addDays(-10), old = today.addDays(-40);

@@ -40,16 +40,19 @@ QString flagsOf(const DocKind& k)
 std::optional<KindRow> fetchRow(const DocKind& k, const QVariant& id, Connection& db, bool forUpdate)
 {
     QString printed = k.bits.printed ? QStringLiteral("(%1 & %2 = %2)").arg(flagsOf(k)).arg(k.bits.printed) : QStringLiteral("false");
-    if (!k.printDateColumn.isEmpty()) printed = QStringLiteral("(%1 OR %2 IS NOT NULL)").arg(printed, k.printDateColumn);
+    if (!k.printDateColumn.isEmpty() && k.printDateMeansPrinted)
+        printed = QStringLiteral("(%1 OR %2 IS NOT NULL)").arg(printed, k.printDateColumn);
     const QString count = k.printCountColumn.isEmpty() ? QStringLiteral("0") : QStringLiteral("coalesce(%1, 0)").arg(k.printCountColumn);
     const QString number = k.numberColumn.isEmpty() ? QStringLiteral("''") : QStringLiteral("coalesce(%1, '')").arg(k.numberColumn);
     QString completed = k.bits.completed ? QStringLiteral("(%1 & %2 = %2)").arg(flagsOf(k)).arg(k.bits.completed) : QStringLiteral("false");
     if (!k.completedColumn.isEmpty()) completed = QStringLiteral("(%1 OR %2 IS NOT NULL)").arg(completed, k.completedColumn);
+    QString more;
+    for (int i = 0; i < k.rowColumns.size(); ++i) more += QStringLiteral(", %1 AS kindcolumn%2").arg(k.rowColumns[i]).arg(i);
     SqlParams p;
     const QString where = rowWhere(k, id, p);
     DataSet q(db);
-    q.open(QStringLiteral("SELECT %1 AS flags, %2 AS printed, %3 AS printcount, %4 AS number, %5 AS completed FROM %6")
-                   .arg(flagsOf(k), printed, count, number, completed, k.table)
+    q.open(QStringLiteral("SELECT %1 AS flags, %2 AS printed, %3 AS printcount, %4 AS number, %5 AS completed%6 FROM %7")
+                   .arg(flagsOf(k), printed, count, number, completed, more, k.table)
                + where + (forUpdate ? QStringLiteral(" FOR UPDATE") : QString()),
            p);
     if (q.isEmpty()) return std::nullopt;
@@ -60,6 +63,7 @@ std::optional<KindRow> fetchRow(const DocKind& k, const QVariant& id, Connection
     r.printCount = q.asInteger(QStringLiteral("printcount"));
     r.number = q.asString(QStringLiteral("number")).trimmed();
     r.completed = q.value(QStringLiteral("completed")).toBool();
+    for (int i = 0; i < k.rowColumns.size(); ++i) r.values << q.value(QStringLiteral("kindcolumn%1").arg(i));
     return r;
 }
 
@@ -68,6 +72,30 @@ StepResult sameAsSeen(const DocKind& k, const KindRow& row, const SeenState& see
     if (!seen.taken) return StepResult::done();
     if (row.flags != seen.flags || row.printCount != seen.printCount) return StepResult::refuse(k.texts.changedSinceShown);
     return StepResult::done();
+}
+
+StepResult approvalRefusal(const DocKind& k, const KindRow& row, const SeenState& seen)
+{
+    if (row.has(k.bits.approved)) return StepResult::refuse(k.texts.approvedAlready);
+    if (k.approvalNeedsPrint && !row.printed) return StepResult::refuse(k.texts.notPrinted);
+    if (row.has(k.bits.rejected)) return StepResult::refuse(k.texts.rejectedAlready);
+    return sameAsSeen(k, row, seen);
+}
+
+StepResult reversalRefusal(const DocKind& k, const KindRow& row)
+{
+    if (!row.has(k.bits.approved)) return StepResult::refuse(k.texts.notApproved);
+    if (row.has(k.bits.reversed)) return StepResult::refuse(k.texts.reversedAlready);
+    return StepResult::done();
+}
+
+// The row read for a step that writes nothing yet, with the checks every state step makes first.
+Result<KindRow> readForStep(const DocKind& k, const QVariant& id, const Workstation& ws)
+{
+    std::optional<KindRow> row = fetchRow(k, id, ws.connection(), false);
+    if (!row) return Result<KindRow>::refuse(k.texts.gone);
+    if (StepResult r = inScope(k, id, ws); !r) return r;
+    return *row;
 }
 
 void logStep(const DocKind& k, const Workstation& ws, Connection& db, const QString& text, const KindRow& row)
@@ -87,6 +115,13 @@ int guardedSet(const DocKind& k, const QVariant& id, int bit, int refused, const
 }
 
 } // namespace
+
+QVariant KindRow::value(const DocKind& k, const QString& column) const
+{
+    for (int i = 0; i < k.rowColumns.size() && i < values.size(); ++i)
+        if (k.rowColumns[i].compare(column, Qt::CaseInsensitive) == 0) return values[i];
+    return {};
+}
 
 std::optional<KindRow> lockRow(const DocKind& k, const QVariant& id, Connection& db)
 {
@@ -157,8 +192,12 @@ Result<KindRow> markPrinted(const DocKind& k, const QVariant& id, const Workstat
     if (!row) return row;
     if (StepResult r = sameAsSeen(k, *row, seen); !r) return r;
     QString set = QStringLiteral("%1 = coalesce(%1, 0) | %2").arg(k.flagsColumn).arg(k.bits.printed);
-    if (!k.printManColumn.isEmpty()) set += QStringLiteral(", %1 = coalesce(%1, :m)").arg(k.printManColumn);
-    if (!k.printDateColumn.isEmpty()) set += QStringLiteral(", %1 = coalesce(%1, getdate())").arg(k.printDateColumn);
+    // the first printer and time stay, or every print writes its own
+    auto mark = [&k](const QString& column, const QString& now) {
+        return k.printKeepsFirst ? QStringLiteral(", %1 = coalesce(%1, %2)").arg(column, now) : QStringLiteral(", %1 = %2").arg(column, now);
+    };
+    if (!k.printManColumn.isEmpty()) set += mark(k.printManColumn, QStringLiteral(":m"));
+    if (!k.printDateColumn.isEmpty()) set += mark(k.printDateColumn, QStringLiteral("getdate()"));
     if (!k.printCountColumn.isEmpty()) set += QStringLiteral(", %1 = coalesce(%1, 0) + 1").arg(k.printCountColumn);
     SqlParams p{{QStringLiteral(":m"), ws.operatorId.trimmed()}};
     const QString where = rowWhere(k, id, p);
@@ -177,10 +216,7 @@ Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation&
     Transaction t(db);
     Result<KindRow> row = lockInScope(k, id, ws);
     if (!row) return row;
-    if (row->has(k.bits.approved)) return Result<KindRow>::refuse(k.texts.approvedAlready);
-    if (k.approvalNeedsPrint && !row->printed) return Result<KindRow>::refuse(k.texts.notPrinted);
-    if (row->has(k.bits.rejected)) return Result<KindRow>::refuse(k.texts.rejectedAlready);
-    if (StepResult r = sameAsSeen(k, *row, seen); !r) return r;
+    if (StepResult r = approvalRefusal(k, *row, seen); !r) return r;
     QString more;
     if (!k.checkManColumn.isEmpty()) more += QStringLiteral(", %1 = :m").arg(k.checkManColumn);
     if (!k.checkDateColumn.isEmpty()) more += QStringLiteral(", %1 = getdate()").arg(k.checkDateColumn);
@@ -190,6 +226,15 @@ Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation&
         if (StepResult r = alongWith(*row, db); !r) return r;
     logStep(k, ws, db, k.approveLog, *row);
     t.commit();
+    return row;
+}
+
+Result<KindRow> approvable(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen)
+{
+    if (!ws.right(k.rights.approve)) return Result<KindRow>::refuse(k.texts.noRightApprove);
+    Result<KindRow> row = readForStep(k, id, ws);
+    if (!row) return row;
+    if (StepResult r = approvalRefusal(k, *row, seen); !r) return r;
     return row;
 }
 
@@ -235,13 +280,21 @@ Result<KindRow> reverse(const DocKind& k, const QVariant& id, const Workstation&
     Transaction t(db);
     Result<KindRow> row = lockInScope(k, id, ws);
     if (!row) return row;
-    if (!row->has(k.bits.approved)) return Result<KindRow>::refuse(k.texts.notApproved);
-    if (row->has(k.bits.reversed)) return Result<KindRow>::refuse(k.texts.reversedAlready);
+    if (StepResult r = reversalRefusal(k, *row); !r) return r;
     if (guardedSet(k, id, k.bits.reversed, 0, QString(), {}, db) != 1) return Result<KindRow>::refuse(k.texts.reversedAlready);
     if (alongWith)
         if (StepResult r = alongWith(*row, db); !r) return r;
     logStep(k, ws, db, k.reverseLog, *row);
     t.commit();
+    return row;
+}
+
+Result<KindRow> reversible(const DocKind& k, const QVariant& id, const Workstation& ws)
+{
+    if (!ws.right(k.rights.reverse)) return Result<KindRow>::refuse(k.texts.noRightReverse);
+    Result<KindRow> row = readForStep(k, id, ws);
+    if (!row) return row;
+    if (StepResult r = reversalRefusal(k, *row); !r) return r;
     return row;
 }
 

@@ -40,6 +40,7 @@
 #include "names/Rights.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -98,17 +99,25 @@ struct DocKind {
     // ---- its state
     QString flagsColumn = QStringLiteral("DanjuFlag");   // empty: the kind has no state column
     StateBits bits;
-    // a date that counts as printed besides the bit (rows marked by older versions); empty none
+    // where a print writes its time; empty none
     QString printDateColumn = QStringLiteral("PrintDate");
     // a column whose being set counts as completed besides the bit (a completion date:
     // SjWanchengDate, ResultDate); empty: the bit alone tells
     QString completedColumn;
+    // the print date counts as printed besides the bit (rows marked by older versions); false
+    // where a change clears the bit and keeps the date, so only the bit counts
+    bool printDateMeansPrinted = true;
+    // the print marks keep the first printer and time; false: every print writes its own
+    bool printKeepsFirst = true;
     bool approvalNeedsPrint = true;      // only a printed row is approved
     QString printManColumn = QStringLiteral("PrintMan");
     QString printCountColumn = QStringLiteral("PrintNum");   // empty: not counted
     QString checkManColumn = QStringLiteral("CheckMan");
     QString checkDateColumn = QStringLiteral("CheckDate");
     QString rejectManColumn, rejectDateColumn, rejectNoteColumn;
+    // more of the row that the steps read with it under the lock (KindRow::value): what the
+    // kind's own part of a step needs, such as the amount its log line names
+    QStringList rowColumns;
     // ---- who may
     KindRights rights;
     QString departColumn;                // the department scope's column; empty: none
@@ -131,8 +140,11 @@ struct KindRow {
     bool completed = false;              // the bit, or the completion column where that counts
     int printCount = 0;
     QString number;
+    QVariantList values;                 // the kind's rowColumns, in their order
 
     bool has(int bit) const { return bit != 0 && (flags & bit) == bit; }
+    // One of the kind's rowColumns (by name, any case); invalid when it is not one.
+    QVariant value(const DocKind& k, const QString& column) const;
 };
 
 // What a step does of its own inside the shared transaction, after the guarded update; a
@@ -177,7 +189,7 @@ QString assignNumber(const DocKind& k, const QVariant& id, Connection& db);
 // ---- the state steps, each one transaction on ws's connection
 // The print marks: refused without the print right, when gone, outside the scopes, or when
 // the row changed since seen; raises the printed bit, counts the print and keeps the first
-// printer and time. Logs printLog + number. The row as it was before.
+// printer and time (or, where the kind says so, writes the last). Logs printLog + number. The row as it was before.
 Result<KindRow> markPrinted(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen = {},
                             const AlongWith& alongWith = {});
 // Approval: refused without the approve right, gone, outside the scopes, approved already
@@ -187,12 +199,18 @@ Result<KindRow> markPrinted(const DocKind& k, const QVariant& id, const Workstat
 // logs approveLog + number.
 Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen = {},
                         const AlongWith& alongWith = {});
+// What approve() would refuse (its right, gone, outside the scopes, its state, changed since
+// seen), read without a lock and writing nothing: for a step that asks a person first (the
+// money that goes with an approval) and then runs approve(), which checks it all again.
+Result<KindRow> approvable(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen = {});
 // Rejection of a printed row awaiting approval, with its reason (texts.noReason when empty).
 Result<KindRow> reject(const DocKind& k, const QVariant& id, const Workstation& ws, const QString& reason,
                        const SeenState& seen = {}, const AlongWith& alongWith = {});
 // Reversal of an approved row not reversed yet: sets the reversed bit by a guarded update,
 // runs alongWith (the kind's counter-entry), logs reverseLog + number.
 Result<KindRow> reverse(const DocKind& k, const QVariant& id, const Workstation& ws, const AlongWith& alongWith = {});
+// What reverse() would refuse, read as approvable() reads it.
+Result<KindRow> reversible(const DocKind& k, const QVariant& id, const Workstation& ws);
 // Deletion of a row that is neither approved nor completed (texts.completedNoDelete):
 // alongWith first (its lines, pictures, results), then the row; logs removeLog + number. Returns the row as it was.
 Result<KindRow> remove(const DocKind& k, const QVariant& id, const Workstation& ws, const AlongWith& alongWith = {});
