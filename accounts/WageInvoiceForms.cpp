@@ -1,13 +1,13 @@
 #include "AccountsForms.h"
 
 #include "DockUtils.h"
-#include "FrmFinInvoiceInOut.h"
-#include "FrmGongziIn.h"
-#include "FrmGongziInEdit.h"
-#include "FrmInvoiceEdit.h"
-#include "FrmPersonCale.h"
-#include "FrmPersonGsMingxi.h"
-#include "FrmPersonjiangcun.h"
+#include "invoices/FrmFinInvoiceInOut.h"
+#include "wages/FrmGongziIn.h"
+#include "wages/FrmGongziInEdit.h"
+#include "invoices/FrmInvoiceEdit.h"
+#include "wages/FrmPersonCale.h"
+#include "wages/FrmPersonGsMingxi.h"
+#include "wages/FrmPersonjiangcun.h"
 #include "Launchers.h"
 
 void RegisterWageAndInvoiceForms()

@@ -17,7 +17,7 @@
 #include "bench_timing.h"
 #include "DataModule.h"
 #include "FrmCaigouChaXun.h"
-#include "FrmMadePlaneCx.h"
+#include "plans/FrmMadePlaneCx.h"
 #include "FrmSellChaXun.h"
 #include "FrmSellOrderChaXun.h"
 #include "ShellServices.h"

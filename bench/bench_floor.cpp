@@ -8,7 +8,7 @@
 #include "bench_app.h"
 #include "bench_timing.h"
 #include "DataModule.h"
-#include "IntakeSteps.h"
+#include "floor/IntakeSteps.h"
 #include "LoginState.h"
 #include "ShellServices.h"
 #include "db/Connection.h"

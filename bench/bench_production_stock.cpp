@@ -7,7 +7,7 @@
 #include "bench_paint.h"
 #include "bench_timing.h"
 #include "DataModule.h"
-#include "FrmMadeInoutChaXun.h"
+#include "floor/FrmMadeInoutChaXun.h"
 #include "ShellServices.h"
 #include "db/DataSet.h"
 #include "ui/DataGrid.h"

@@ -16,7 +16,7 @@
 #include "bench_paint.h"
 #include "bench_sql.h"
 #include "bench_timing.h"
-#include "LedgerStatistics.h"
+#include "ledger/LedgerStatistics.h"
 #include "ShellServices.h"
 #include "Workstation.h"
 #include "db/DataSet.h"

@@ -2,9 +2,9 @@
 
 #include "Common.h"
 #include "DataModule.h"
-#include "FrmFinSyInfo.h"
+#include "cash/FrmFinSyInfo.h"
 #include "Guarded.h"
-#include "MemberReceipt.h"
+#include "cash/MemberReceipt.h"
 #include "Numbering.h"
 #include "names/PrintKinds.h"
 #include "lists/ComboFillers.h"

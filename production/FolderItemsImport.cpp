@@ -1,7 +1,7 @@
 #include "FolderItemsImport.h"
 
-#include "CheckItemImport.h"
-#include "ProcessStepImport.h"
+#include "quality/CheckItemImport.h"
+#include "steps/ProcessStepImport.h"
 #include "Workstation.h"
 #include "bases/RowsImportDialog.h"
 #include "lists/CheckItemForms.h"

@@ -3,7 +3,7 @@
 // shell's rows import dialog: their fields and the step that adds the rows.
 #pragma once
 
-#include "CheckItemSteps.h"
+#include "quality/CheckItemSteps.h"
 
 class QWidget;
 

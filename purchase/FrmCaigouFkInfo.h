@@ -5,7 +5,7 @@
 #pragma once
 
 #include "PurchasePayment.h"
-#include "SettleDialogBase.h"
+#include "ledger/SettleDialogBase.h"
 
 class TFrmCaigouFkInfo : public TSettleDialogBase {
     Q_OBJECT

@@ -5,9 +5,9 @@
 
 #include "SalesFixture.h"
 
-#include "MoneyDocument.h"
-#include "MoneyTexts.h"
-#include "SalesReceipt.h"
+#include "cash/MoneyDocument.h"
+#include "cash/MoneyTexts.h"
+#include "ledger/SalesReceipt.h"
 #include "ShellServices.h"
 #include "ui/BaseForm.h"
 

@@ -5,9 +5,9 @@
 
 #include "AccountsFixture.h"
 
-#include "LedgerStatistics.h"
-#include "PartnerOpenings.h"
-#include "PartnerSettlement.h"
+#include "ledger/LedgerStatistics.h"
+#include "ledger/PartnerOpenings.h"
+#include "ledger/PartnerSettlement.h"
 
 class LedgerTest : public AccountsTest {
 protected:

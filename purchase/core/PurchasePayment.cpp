@@ -1,6 +1,6 @@
 #include "PurchasePayment.h"
 
-#include "PartnerLedger.h"
+#include "ledger/PartnerLedger.h"
 #include "PurchaseTexts.h"
 #include "StockTexts.h"
 

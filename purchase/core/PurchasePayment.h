@@ -8,7 +8,7 @@
 // and its amount would then no longer be what was paid for.
 #pragma once
 
-#include "SettleDocument.h"
+#include "ledger/SettleDocument.h"
 
 #include <optional>
 

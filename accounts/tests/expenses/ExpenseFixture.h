@@ -5,7 +5,7 @@
 
 #include "AccountsFixture.h"
 
-#include "OtherDocuments.h"
+#include "expenses/OtherDocuments.h"
 
 class ExpenseTest : public AccountsTest {
 protected:

@@ -5,7 +5,7 @@
 // balances against the documents they come from.
 #include "ExpenseFixture.h"
 
-#include "OtherMoney.h"
+#include "cash/OtherMoney.h"
 #include "TwoWorkstations.h"
 
 using namespace accounts;

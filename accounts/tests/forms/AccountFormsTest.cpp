@@ -2,13 +2,13 @@
 // and the account editor with its checks, its "保存|新增" and its stepping through the list.
 #include "AccountsFixture.h"
 
-#include "AccountBox.h"
+#include "cash/AccountBox.h"
 #include "AccountsForms.h"
-#include "CashBankAccounts.h"
+#include "cash/CashBankAccounts.h"
 #include "DockUtils.h"
-#include "FrmCanshuInit.h"
-#include "FrmCanshuInitEdit.h"
-#include "FrmCashBankXuan.h"
+#include "cash/FrmCanshuInit.h"
+#include "cash/FrmCanshuInitEdit.h"
+#include "cash/FrmCashBankXuan.h"
 #include "bases/PathTree.h"
 #include "db/DataSet.h"
 #include "ui/DataGrid.h"

@@ -3,11 +3,11 @@
 // with "保存打印"; the receipt of a member's recharge, whose caller rolls back unless it saved.
 #include "AccountsFixture.h"
 
-#include "AccountBox.h"
+#include "cash/AccountBox.h"
 #include "AccountsForms.h"
-#include "FrmCashBankXuan.h"
-#include "FrmFinSyInfo.h"
-#include "FrmShoukuanSell.h"
+#include "cash/FrmCashBankXuan.h"
+#include "cash/FrmFinSyInfo.h"
+#include "ledger/FrmShoukuanSell.h"
 #include "Launchers.h"
 #include "db/DataSet.h"
 #include "print/PrintData.h"

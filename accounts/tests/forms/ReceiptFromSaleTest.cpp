@@ -5,9 +5,9 @@
 // itself while the print stays.
 #include "AccountsFixture.h"
 
-#include "AccountBox.h"
+#include "cash/AccountBox.h"
 #include "AccountsForms.h"
-#include "FrmShoukuanSell.h"
+#include "ledger/FrmShoukuanSell.h"
 #include "Launchers.h"
 #include "SalesDocument.h"
 #include "ui/IdComboBox.h"

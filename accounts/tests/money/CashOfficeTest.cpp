@@ -4,11 +4,11 @@
 // other receipts and payments take their number, name and log line.
 #include "AccountsFixture.h"
 
-#include "AccountBalances.h"
-#include "AccountTransfer.h"
-#include "CashTexts.h"
-#include "MoneyQueries.h"
-#include "OtherMoney.h"
+#include "cash/AccountBalances.h"
+#include "cash/AccountTransfer.h"
+#include "cash/CashTexts.h"
+#include "cash/MoneyQueries.h"
+#include "cash/OtherMoney.h"
 #include "db/DataSet.h"
 
 #include <QMap>

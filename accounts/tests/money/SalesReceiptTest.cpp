@@ -4,7 +4,7 @@
 // follow-ups fail leaves nothing behind, inside a caller's transaction too.
 #include "AccountsFixture.h"
 
-#include "PartnerLedger.h"
+#include "ledger/PartnerLedger.h"
 
 using accounts::MoneyRow;
 using accounts::SavedMoney;

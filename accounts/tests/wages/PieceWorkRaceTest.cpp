@@ -4,7 +4,7 @@
 // approved or deleted meanwhile is neither approved again, changed nor deleted.
 #include "AccountsFixture.h"
 #include "TwoWorkstations.h"
-#include "Wages.h"
+#include "wages/Wages.h"
 
 #include <functional>
 

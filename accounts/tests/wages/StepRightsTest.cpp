@@ -3,14 +3,14 @@
 // an operator without the right, or one whose departments do not hold the row, is refused
 // with the form's sentence and nothing changes.
 #include "AccountsFixture.h"
-#include "CashBankAccounts.h"
-#include "Invoices.h"
-#include "MoneyQueries.h"
-#include "OtherDocuments.h"
-#include "PartnerOpenings.h"
-#include "PartnerSettlement.h"
+#include "cash/CashBankAccounts.h"
+#include "invoices/Invoices.h"
+#include "cash/MoneyQueries.h"
+#include "expenses/OtherDocuments.h"
+#include "ledger/PartnerOpenings.h"
+#include "ledger/PartnerSettlement.h"
 #include "RowScope.h"
-#include "Wages.h"
+#include "wages/Wages.h"
 
 #include <functional>
 

@@ -2,8 +2,8 @@
 // and items instead of adding to them; the period of a month under both settings; the
 // piece-work checks as a table; the invoice import keeps the good rows and names the bad ones.
 #include "AccountsFixture.h"
-#include "Invoices.h"
-#include "Wages.h"
+#include "invoices/Invoices.h"
+#include "wages/Wages.h"
 #include "db/DataSet.h"
 
 using namespace accounts;

@@ -4,7 +4,7 @@
 
 #include "names/Documents.h"
 #include "OrderQuery.h"
-#include "ProductionPlanKind.h"
+#include "plans/ProductionPlanKind.h"
 #include "PurchasePlanKind.h"
 #include "SalesOrderKind.h"
 

@@ -1,9 +1,9 @@
 // The recharge, clearing and history forms driven offscreen.
 #include "MembersFixture.h"
 
-#include "AccountBox.h"
+#include "cash/AccountBox.h"
 #include "FrmChongzhiDuihuan.h"
-#include "FrmFinSyInfo.h"
+#include "cash/FrmFinSyInfo.h"
 #include "FrmCustomListXiaofei.h"
 #include "FrmJifenClear.h"
 #include "MemberBalanceForms.h"

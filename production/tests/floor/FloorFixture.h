@@ -5,8 +5,8 @@
 
 #include "MadeOrderFixture.h"
 
-#include "IntakeOrderCard.h"
-#include "MaterialMovement.h"
+#include "floor/IntakeOrderCard.h"
+#include "floor/MaterialMovement.h"
 
 class FloorTest : public MadeOrderTest {
 protected:

@@ -2,16 +2,16 @@
 // and saved, a finished intake saved and its sheet printed, a conversion, and a completion.
 #include "PlanFormsFixture.h"
 
-#include "IntakeSteps.h"
-#include "MadeOrderDocument.h"
-#include "MadeTexts.h"
+#include "floor/IntakeSteps.h"
+#include "orders/MadeOrderDocument.h"
+#include "orders/MadeTexts.h"
 
-#include "FrmMadeChangeIn.h"
-#include "FrmMadeChengpinIn.h"
-#include "FrmMadeEndChengben.h"
-#include "FrmMadeLingLiao.h"
-#include "IntakeOrderPanel.h"
-#include "ProductionFloorForms.h"
+#include "floor/FrmMadeChangeIn.h"
+#include "floor/FrmMadeChengpinIn.h"
+#include "floor/FrmMadeEndChengben.h"
+#include "floor/FrmMadeLingLiao.h"
+#include "floor/IntakeOrderPanel.h"
+#include "floor/ProductionFloorForms.h"
 #include "ui/DataGrid.h"
 
 #include <QComboBox>

@@ -5,9 +5,9 @@
 // movement back whole.
 #include "FloorFixture.h"
 
-#include "CompletionSteps.h"
-#include "IntakeSteps.h"
-#include "MaterialMovement.h"
+#include "floor/CompletionSteps.h"
+#include "floor/IntakeSteps.h"
+#include "floor/MaterialMovement.h"
 #include "TwoWorkstations.h"
 
 #include <functional>

@@ -4,8 +4,8 @@
 
 #include "PlanFixture.h"
 
-#include "MadeOrderDocument.h"
-#include "MadeTexts.h"
+#include "orders/MadeOrderDocument.h"
+#include "orders/MadeTexts.h"
 
 class MadeOrderTest : public PlanTest {
 protected:

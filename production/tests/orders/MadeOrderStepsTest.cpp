@@ -6,9 +6,9 @@
 // tracking notes.
 #include "MadeOrderFixture.h"
 
-#include "MadeOrderQuery.h"
+#include "orders/MadeOrderQuery.h"
 #include "StockTexts.h"
-#include "TrackingNotes.h"
+#include "orders/TrackingNotes.h"
 #include "TwoWorkstations.h"
 
 using namespace production;

@@ -6,12 +6,12 @@
 
 #include "PlanFormsFixture.h"
 
-#include "MadeOrderDocument.h"
-#include "MadeTexts.h"
-#include "OutsourcingForms.h"
-#include "OutsourcingOrderKind.h"
-#include "OutsourcingPayment.h"
-#include "ProductionOrderForms.h"
+#include "orders/MadeOrderDocument.h"
+#include "orders/MadeTexts.h"
+#include "outsourcing/OutsourcingForms.h"
+#include "outsourcing/OutsourcingOrderKind.h"
+#include "outsourcing/OutsourcingPayment.h"
+#include "orders/ProductionOrderForms.h"
 
 class OutsourcingTest : public PlanFormsTest {
 protected:

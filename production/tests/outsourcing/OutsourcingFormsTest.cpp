@@ -3,11 +3,11 @@
 // number; the open balances paying the current order; the payment query's batch posting.
 #include "OutsourcingFixture.h"
 
-#include "AccountBox.h"
-#include "FrmEntrustFkInfo.h"
-#include "FrmMadeEntrustCX.h"
-#include "FrmMadeEntrustDan.h"
-#include "FrmMadeEntrustYukuan.h"
+#include "cash/AccountBox.h"
+#include "outsourcing/FrmEntrustFkInfo.h"
+#include "outsourcing/FrmMadeEntrustCX.h"
+#include "outsourcing/FrmMadeEntrustDan.h"
+#include "outsourcing/FrmMadeEntrustYukuan.h"
 #include "db/DataSet.h"
 #include "ui/DataGrid.h"
 

@@ -3,7 +3,7 @@
 // arithmetic and refusals, and the lists of payments and open balances with the posting.
 #include "OutsourcingFixture.h"
 
-#include "OutsourcingQueries.h"
+#include "outsourcing/OutsourcingQueries.h"
 #include "db/DataSet.h"
 
 #include <tuple>

@@ -6,8 +6,8 @@
 
 #include "OrderFixture.h"
 
-#include "PlanTexts.h"
-#include "ProductionPlanKind.h"
+#include "plans/PlanTexts.h"
+#include "plans/ProductionPlanKind.h"
 #include "names/Documents.h"
 
 class PlanTest : public OrderTest {

@@ -8,7 +8,7 @@
 #include "DockUtils.h"
 #include "Launchers.h"
 #include "MasterPickers.h"
-#include "ProductionPlanForms.h"
+#include "plans/ProductionPlanForms.h"
 #include "ShellServices.h"
 #include "print/PrintData.h"
 #include "print/Report.h"

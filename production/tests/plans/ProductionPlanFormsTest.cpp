@@ -5,10 +5,10 @@
 // approval takes a plan from; and the commands the main window now reaches.
 #include "PlanFormsFixture.h"
 
-#include "FrmMadePlane.h"
-#include "FrmMadePlaneCheck.h"
-#include "FrmMadePlaneCx.h"
-#include "FrmMadePlaneDetail.h"
+#include "plans/FrmMadePlane.h"
+#include "plans/FrmMadePlaneCheck.h"
+#include "plans/FrmMadePlaneCx.h"
+#include "plans/FrmMadePlaneDetail.h"
 #include "OrderDocument.h"
 #include "nav/CommandTable.h"
 #include "nav/Commands.h"

@@ -5,7 +5,7 @@
 #include "PlanFixture.h"
 
 #include "OrderQuery.h"
-#include "PlanBooking.h"
+#include "plans/PlanBooking.h"
 #include "TwoWorkstations.h"
 
 using namespace production;

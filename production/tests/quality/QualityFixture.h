@@ -7,7 +7,7 @@
 
 #include "ShellFixture.h"
 
-#include "QualitySafetyForms.h"
+#include "quality/QualitySafetyForms.h"
 #include "Seeds.h"
 #include "ShellServices.h"
 #include "TreeStore.h"

@@ -3,10 +3,10 @@
 // another workstation, and the window of the safety inspections due with its reminder.
 #include "QualityFixture.h"
 
-#include "CheckItemImport.h"
-#include "CheckItemSteps.h"
-#include "QualityRecordSteps.h"
-#include "SafetyDueQuery.h"
+#include "quality/CheckItemImport.h"
+#include "quality/CheckItemSteps.h"
+#include "quality/QualityRecordSteps.h"
+#include "quality/SafetyDueQuery.h"
 #include "TwoWorkstations.h"
 #include "db/DataSet.h"
 #include "nav/Reminders.h"

@@ -3,8 +3,8 @@
 // drawings from the list, and a design deleted with its drawings.
 #include "RecordsFixture.h"
 
-#include "FrmMadeDesignEdit.h"
-#include "FrmMadeDesignInfo.h"
+#include "records/FrmMadeDesignEdit.h"
+#include "records/FrmMadeDesignInfo.h"
 #include "admin/FrmFixImageInfo.h"
 #include "ui/CodeLookupEdit.h"
 #include "ui/DataGrid.h"

@@ -3,8 +3,8 @@
 // only after a save that succeeded, printing twice, approval, and the filters.
 #include "RecordsFixture.h"
 
-#include "FrmMadeBaoPrice.h"
-#include "FrmMadeBaoPriceEdit.h"
+#include "records/FrmMadeBaoPrice.h"
+#include "records/FrmMadeBaoPriceEdit.h"
 #include "ui/CodeLookupEdit.h"
 #include "ui/DataGrid.h"
 #include "ui/DateEdit.h"

@@ -3,8 +3,8 @@
 // depend on.
 #include "RecordsFixture.h"
 
-#include "ProductionRecordSteps.h"
-#include "QuotationBooking.h"
+#include "records/ProductionRecordSteps.h"
+#include "records/QuotationBooking.h"
 #include "RowScope.h"
 #include "TwoWorkstations.h"
 

@@ -6,7 +6,7 @@
 
 #include "ShellFixture.h"
 
-#include "ProductionRecordForms.h"
+#include "records/ProductionRecordForms.h"
 #include "Seeds.h"
 #include "ShellServices.h"
 #include "TreeStore.h"

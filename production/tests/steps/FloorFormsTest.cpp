@@ -4,14 +4,14 @@
 #include "FloorFixture.h"
 #include "PlanFormsFixture.h"
 
-#include "FrmMadeDispatchGs.h"
-#include "FrmMadeGXRate.h"
-#include "FrmMadeInoutChaXun.h"
-#include "FrmMadeTypeSet.h"
-#include "FrmMadeTypeSetEdit.h"
-#include "FrmMadeUpdataEdit.h"
-#include "ProcessStepSteps.h"
-#include "ProgressSteps.h"
+#include "floor/FrmMadeDispatchGs.h"
+#include "floor/FrmMadeGXRate.h"
+#include "floor/FrmMadeInoutChaXun.h"
+#include "steps/FrmMadeTypeSet.h"
+#include "steps/FrmMadeTypeSetEdit.h"
+#include "orders/FrmMadeUpdataEdit.h"
+#include "steps/ProcessStepSteps.h"
+#include "floor/ProgressSteps.h"
 #include "db/DataSet.h"
 
 #include <QLineEdit>

@@ -5,13 +5,13 @@
 // the production stock query's filters.
 #include "FloorFixture.h"
 
-#include "DispatchHoursSteps.h"
-#include "PrivilegedEditSteps.h"
-#include "ProcessStepImport.h"
-#include "ProcessStepSteps.h"
-#include "ProductionStockQuery.h"
-#include "ProgressOrder.h"
-#include "ProgressSteps.h"
+#include "floor/DispatchHoursSteps.h"
+#include "orders/PrivilegedEditSteps.h"
+#include "steps/ProcessStepImport.h"
+#include "steps/ProcessStepSteps.h"
+#include "floor/ProductionStockQuery.h"
+#include "floor/ProgressOrder.h"
+#include "floor/ProgressSteps.h"
 #include "db/DataSet.h"
 
 using namespace production;

@@ -2,7 +2,7 @@
 // approved in the approval form; a return loaded from a receipt; the free payment dialog.
 #include "PurchaseFormsFixture.h"
 
-#include "AccountBox.h"
+#include "cash/AccountBox.h"
 #include "AccountsForms.h"
 #include "FrmCaigouChaXun.h"
 #include "FrmCaigouCheck.h"

@@ -6,12 +6,12 @@
 // with its "销售收款" ledger row, one print.
 #include "StockFormsFixture.h"
 
-#include "AccountBox.h"
+#include "cash/AccountBox.h"
 #include "AccountsForms.h"
 #include "FrmSellOut.h"
 #include "FrmSellOutDetail.h"
-#include "FrmShoukuanSell.h"
-#include "MoneyTexts.h"
+#include "ledger/FrmShoukuanSell.h"
+#include "cash/MoneyTexts.h"
 #include "SalesDocument.h"
 #include "SalesOutForms.h"
 #include "ui/CodeLookupEdit.h"

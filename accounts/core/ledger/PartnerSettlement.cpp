@@ -1,0 +1,118 @@
+#include "PartnerSettlement.h"
+
+#include "cash/CashTexts.h"
+#include "cash/MoneyDocument.h"
+#include "Numbering.h"
+#include "PartnerLedger.h"
+#include "db/Connection.h"
+
+namespace accounts {
+
+ListQuery settlementQuery(LedgerSide side, const SettlementFilter& f, const DataScopes& scopes)
+{
+    const LedgerSideTexts& t = sideTexts(side);
+    ListQuery q(QStringLiteral(
+                    "SELECT a.ClientID, a.InOutRecnum, a.InOutNo, a.InOutDate, a.CheckDate, a.DJMoneys, a.SKMoneys,"
+                    " coalesce(a.DJMoneys, 0) - coalesce(a.SKMoneys, 0) AS WsMoney, CAST(NULL AS numeric(19,4)) AS SMoney,"
+                    " 0 AS MoneyFlag, a.Note AS Remark, k.ClientName, d.DepartName AS DepartmentName, s.TypeName AS StoreName"
+                    " FROM StoreGoodsInOut a JOIN ClientInfo k ON k.ClientID = a.ClientID"
+                    " LEFT JOIN Department d ON d.DepartID = a.DepartID"
+                    " LEFT JOIN YansecimaKf s ON s.StoreID = a.StoreID"
+                    " WHERE a.InOutType IN (%1) AND %2 AND coalesce(a.DJMoneys, 0) - coalesce(a.SKMoneys, 0) <> 0")
+                    .arg(t.documentTypes, t.partnerCondition));
+    q.dateRange(QStringLiteral("a.CheckDate"), f.from, f.to);
+    q.equals(QStringLiteral("a.ClientID"), f.clientId, f.clientId > 0);
+    q.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a"));
+    q.partnerScope(scopes, t.scopeKind, QStringLiteral("a"));
+    return q.orderBy(QStringLiteral("a.InOutDate DESC, a.ClientID DESC, a.InOutRecnum DESC"));
+}
+
+StepResult checkSettlement(LedgerSide side, const SettlementInput& in)
+{
+    const LedgerSideTexts& t = sideTexts(side);
+    if (in.SFType < 0) return StepResult::refuse(t.noMethod, QStringLiteral("SKtype"));
+    if (in.SellMan.trimmed().isEmpty()) return StepResult::refuse(QStringLiteral("请输入经办人！"), QStringLiteral("SellMan"));
+    if (in.advance) {
+        if (!in.advanceAmount || *in.advanceAmount <= Currency()) return StepResult::refuse(t.noAmount, QStringLiteral("Ysmoneys"));
+        if (in.ClientID <= 0) return StepResult::refuse(t.noPartner, QStringLiteral("CMBClientID"));
+        return StepResult::done();
+    }
+    if (in.lines.isEmpty()) return StepResult::refuse(t.noDocuments);
+    return StepResult::done();
+}
+
+namespace {
+
+// The document as it stands under lock: its partner and open amount; nullopt when it is no
+// longer a document of the side.
+struct LockedDocument {
+    int ClientID = 0;
+    Currency DJMoneys, open;
+};
+
+std::optional<LockedDocument> lockDocument(Connection& db, LedgerSide side, int recnum)
+{
+    const LedgerSideTexts& t = sideTexts(side);
+    SqlResult r = db.run(QStringLiteral("SELECT a.ClientID, coalesce(a.DJMoneys, 0), coalesce(a.DJMoneys, 0) - coalesce(a.SKMoneys, 0)"
+                                        " FROM StoreGoodsInOut a JOIN ClientInfo k ON k.ClientID = a.ClientID"
+                                        " WHERE a.InOutRecnum = :r AND a.InOutType IN (%1) AND %2 AND a.InOutFlags & 4 = 4"
+                                        " FOR UPDATE OF a")
+                             .arg(t.documentTypes, t.partnerCondition),
+                         {{QStringLiteral(":r"), recnum}});
+    if (!r.next()) return std::nullopt;
+    return LockedDocument{r.value(0).toInt(), Currency::fromVariant(r.value(1)), Currency::fromVariant(r.value(2))};
+}
+
+} // namespace
+
+Result<SavedSettlement> settle(const Workstation& ws, LedgerSide side, const SettlementInput& in)
+{
+    if (!ws.right(side == LedgerSide::Receivable ? Right::AccountsReceivable : Right::AccountsPayable))
+        return Result<SavedSettlement>::refuse(cashtext::NoRight);
+    if (StepResult r = checkSettlement(side, in); !r) return r;
+    const LedgerSideTexts& t = sideTexts(side);
+    Connection& db = ws.connection();
+    SavedSettlement saved;
+    {
+        Transaction tx(db);
+        saved.number = GetDocumentNumber(t.numberingKind, &db);
+        LedgerPayment p;
+        p.ZDMan = ws.operatorId;
+        p.SFType = in.SFType;
+        p.SFcode = saved.number;
+        p.SellMan = in.SellMan.trimmed();
+        if (in.advance) {
+            p.DanCode = saved.number;
+            p.ClientID = in.ClientID;
+            p.SkMoney = *in.advanceAmount;
+            p.InOutRecnum = -1;
+            p.DataType = t.advanceKind;
+            PostLedgerPayment(db, p);
+            saved.total = p.SkMoney;
+            saved.rows = 1;
+        } else {
+            p.DataType = t.documentKind;
+            for (const SettlementLine& line : in.lines) {
+                const std::optional<LockedDocument> d = lockDocument(db, side, line.InOutRecnum);
+                if (!d) return Result<SavedSettlement>::refuse(t.documentGone.arg(line.InOutNo));
+                // the document's own way: a return (negative amount) is settled by negative amounts
+                const int way = d->DJMoneys < Currency() ? -1 : 1;
+                const Currency amount = way < 0 ? -line.amount : line.amount, open = way < 0 ? -d->open : d->open;
+                if (amount <= Currency()) return Result<SavedSettlement>::refuse(t.amountWrong.arg(line.InOutNo));
+                if (amount > open) return Result<SavedSettlement>::refuse(t.amountOver.arg(line.InOutNo));
+                p.DanCode = line.InOutNo;
+                p.ClientID = d->ClientID;
+                p.SkMoney = line.amount;
+                p.InOutRecnum = line.InOutRecnum;
+                PostLedgerPayment(db, p);
+                saved.total += line.amount;
+                ++saved.rows;
+            }
+        }
+        tx.commit();
+    }
+    ws.writeLog(t.menu, t.logNumber + saved.number + QStringLiteral("，金额：") + saved.total.toString(2));
+    return saved;
+}
+
+} // namespace accounts

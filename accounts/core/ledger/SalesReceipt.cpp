@@ -1,0 +1,97 @@
+#include "SalesReceipt.h"
+
+#include "cash/MoneyTexts.h"
+#include "PartnerLedger.h"
+#include "db/Connection.h"
+#include "names/Documents.h"
+#include "names/SysParams.h"
+
+namespace accounts {
+
+namespace {
+
+const QVector<int>& salesTypes()
+{
+    static const QVector<int> t{int(StockDocType::SalesOutbound), int(StockDocType::SalesReturn)};
+    return t;
+}
+
+const QString kSourceColumns = QStringLiteral(
+    "SELECT a.InOutRecnum, a.InOutNo, a.ClientID, a.DepartID, coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0),"
+    " a.InOutType, a.CustomCode, a.UserName, c.ClientCode, c.ClientName"
+    " FROM StoreGoodsInOut a LEFT JOIN ClientInfo c ON c.ClientID = a.ClientID WHERE a.InOutType IN (16, 17) AND ");
+
+std::optional<ReceiptSource> readSource(SqlResult r)
+{
+    if (!r.next()) return std::nullopt;
+    ReceiptSource s;
+    ReadSettleColumns(r, s);
+    s.InOutType = r.value(5).toInt();
+    s.CustomCode = r.value(6).toString().trimmed();
+    s.UserName = r.value(7).toString().trimmed();
+    s.ClientCode = r.value(8).toString().trimmed();
+    s.ClientName = r.value(9).toString().trimmed();
+    return s;
+}
+
+} // namespace
+
+SalesReceipt::SalesReceipt(Workstation env) : book_(std::move(env)) {}
+
+std::optional<ReceiptSource> SalesReceipt::source(int InOutRecnum) const
+{
+    if (InOutRecnum <= 0) return std::nullopt;
+    return readSource(env().connection().run(kSourceColumns + QStringLiteral("a.InOutRecnum = :r"),
+                                             {{QStringLiteral(":r"), InOutRecnum}}));
+}
+
+std::optional<ReceiptSource> SalesReceipt::sourceByNumber(const QString& InOutNo) const
+{
+    const QString no = InOutNo.trimmed();
+    if (no.isEmpty()) return std::nullopt;
+    return readSource(env().connection().run(kSourceColumns + QStringLiteral("a.InOutNo = :n ORDER BY a.InOutRecnum LIMIT 1"),
+                                             {{QStringLiteral(":n"), no}}));
+}
+
+ReceiptCustomer SalesReceipt::customer(const ReceiptSource& s) const
+{
+    ReceiptCustomer c;
+    c.member = member(s.CustomCode);
+    if (c.member) {
+        c.code = c.member->CustomCode;
+        c.name = c.member->CustomName;
+    } else {
+        c.code = s.ClientCode;
+        c.name = s.ClientName;
+    }
+    return c;
+}
+
+StepResult SalesReceipt::check(const MoneyRow& row) const
+{
+    MoneyRow r = row;
+    r.memberPart = true;   // the sales receipt always has its stored-value and voucher rows
+    return book_.check(r, MoneyProfile::salesReceipt());
+}
+
+Result<SavedMoney> SalesReceipt::save(const SalesReceiptInput& input) const
+{
+    MoneyRow row = input.row;
+    row.memberPart = true;
+    const Workstation& e = env();
+    MoneySaveSteps steps;
+    steps.lock = [&row](Connection& db) {
+        // the document first, as its print and approval steps lock it
+        LockStockDocument(db, row.FixNum, salesTypes());
+        return StepResult::done();
+    };
+    steps.followUps = [&row, &input, &e](Connection& db, const SavedMoney& s) {
+        if (StepResult r = SettleMemberPart(db, e.operatorId, row, s); !r) return r;
+        SettleStockDocument(db, row.FixNum, s.total, input.NextSkDate, salesTypes());
+        PostSettlementToLedger(db, e, int(SysParam::SalesReceiptToLedger), ledgerkind::SalesReceipt, row, s);
+        return StepResult::done();
+    };
+    return book_.save(row, MoneyProfile::salesReceipt(), steps);
+}
+
+} // namespace accounts

@@ -1,0 +1,50 @@
+#include "DispatchHoursSteps.h"
+
+#include "orders/MadeOrderQuery.h"
+#include "ProgressOrder.h"
+#include "core/Currency.h"
+#include "db/Connection.h"
+#include "docs/DocRoutines.h"
+
+namespace production {
+
+ListQuery productionWorkersQuery(int departId)
+{
+    ListQuery q(QStringLiteral("select C_code, C_name from DepartPeson where UserClass & 64 = 64 and I_signed = 1"));
+    q.equals(QStringLiteral("DepartID"), departId, departId > 0);
+    return q.orderBy(QStringLiteral("C_code"));
+}
+
+StepResult saveDispatchHours(const Workstation& ws, int ScRecNum, int shift, const QString& shiftText, const QDateTime& when,
+                             const QVector<DispatchedWorker>& workers)
+{
+    if (workers.isEmpty()) return StepResult::refuse(dispatchtext::NoWorkers);
+    Connection& db = ws.connection();
+    Transaction t(db);
+    if (!orderReadyFor(db, ScRecNum, HubStep::Dispatch, true)) return StepResult::refuse(orderRefusalFor(HubStep::Dispatch));
+    const QString number = db.scalar(QStringLiteral("SELECT InOutNo FROM MadeInfoMaster WHERE ScRecNum = :r"),
+                                     {{QStringLiteral(":r"), ScRecNum}})
+                               .toString();
+    for (const DispatchedWorker& w : workers) {
+        const std::optional<Currency> hours = Currency::parse(w.hours.trimmed());
+        db.execute(QStringLiteral(
+                       "INSERT INTO MadeManListGs (TypeFlag, ScRecNum, SellMan, WorkTimeDuan, InputMan, BeginDate, WorkMoneys, WorkNotes)"
+                       " VALUES (0, :r, :m, :s, :op, :d, :h, :n)"
+                       " ON CONFLICT (ScRecNum, (BeginDate::date), SellMan, coalesce(WorkTimeDuan, -1)) WHERE TypeFlag = 0"
+                       " DO UPDATE SET WorkTimeDuan = excluded.WorkTimeDuan, InputMan = excluded.InputMan,"
+                       " BeginDate = excluded.BeginDate, WorkMoneys = excluded.WorkMoneys, WorkNotes = excluded.WorkNotes"),
+                   {{QStringLiteral(":r"), ScRecNum},
+                    {QStringLiteral(":m"), w.code},
+                    {QStringLiteral(":s"), shift},
+                    {QStringLiteral(":op"), ws.operatorId},
+                    {QStringLiteral(":d"), when},
+                    {QStringLiteral(":h"), hours ? hours->toVariant() : QVariant()},
+                    {QStringLiteral(":n"), w.notes}});
+    }
+    AddProductionLog(ws, ScRecNum, QStringLiteral("生产派工") + shiftText.trimmed());
+    t.commit();
+    ws.writeLog(QStringLiteral("生产单"), QStringLiteral("生产派工及工时 单号：") + number);
+    return StepResult::done();
+}
+
+} // namespace production

@@ -1,0 +1,55 @@
+// The order card of the forms that work on one approved order on the production floor
+// (material movements, intake and conversion, completion and cost): the order's row with
+// its product, the quantity still to take in and the names of its inspectors; the look-up
+// of an order by its number within the operator's scopes; and the automatic entry of the
+// order's log written inside a step's transaction.
+#pragma once
+
+#include "orders/MadeOrderQuery.h"
+#include "ProgressOrder.h"
+#include "Workstation.h"
+
+#include "core/Currency.h"
+#include "core/Step.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+class Connection;
+
+namespace production {
+
+struct OrderCard {
+    int ScRecNum = 0;
+    QString InOutNo;
+    int InOutType = 0;
+    int InOutFlags = 0;
+    QDateTime InOutDate;
+    int StoreID = 0, ClientID = 0, DepartID = 0;   // 0: none
+    QString SellMan, UserName, UserTele, UserAddress, Notes, InputMan, CheckMan;
+    QString MassManName, SafeManName;
+    int MadeGoodscode = 0;
+    QString SelfCode, GoodsInfo;   // the product: its code, and name, model and style run together
+    std::optional<Currency> MadeNumber, MadePrice;
+    Currency DJMoneys, SuccNumber, BanCengNumber;
+    Currency NoSuccNumber;         // MadeNumber − SuccNumber
+    QDateTime BeginDate, EndDate;
+    QString OldInOutNo, DesignCode, MadeBaoCode;
+    bool completed = false;        // SuccEndDate set
+};
+
+// The order ScRecNum as the card shows it; nothing when there is no such order. Throws DbError.
+std::optional<OrderCard> readOrderCard(Connection& db, int ScRecNum);
+
+// A date as the card shows it, "yyyy-MM-dd"; empty for none and for dates before 1901-01-02
+// (the old program's empty date).
+QString cardDateText(const QDateTime& d);
+
+// An automatic entry of the order's log (MadeInfo_Log, SFlag 0) on the workstation's
+// connection, inside the step's transaction: its failure fails the step. Throws DbError.
+void writeOrderLogEntry(const Workstation& ws, int ScRecNum, const QString& text);
+// The same after a commit: a failure is passed over, as the log has always done.
+void addOrderLogQuietly(const Workstation& ws, int ScRecNum, const QString& text);
+
+} // namespace production

@@ -1,0 +1,90 @@
+#include "ProgressSteps.h"
+
+#include "orders/MadeOrderQuery.h"
+#include "ProgressOrder.h"
+#include "db/Connection.h"
+#include "docs/DocRoutines.h"
+
+namespace production {
+
+void createProgressRows(Connection& db, int ScRecNum, int folderId)
+{
+    if (ScRecNum <= 0 || folderId <= 0) return;
+    db.execute(QStringLiteral("INSERT INTO MadeType_Detail (ScRecNum, SetID) SELECT :r, s.SetID FROM MadeTypeSet s"
+                              " WHERE s.MuluID = :f ORDER BY s.SetID ON CONFLICT (ScRecNum, SetID) DO NOTHING"),
+               {{QStringLiteral(":r"), ScRecNum}, {QStringLiteral(":f"), folderId}});
+}
+
+ListQuery progressQuery(int ScRecNum, int folderId)
+{
+    // the order's condition stands in the join, so a step with rows of other orders only is
+    // still listed, once
+    ListQuery q(QStringLiteral(
+        "select a.*, coalesce(p1.C_name, p2.C_name) as SellManName, coalesce(d1.DepartName, d2.DepartName) as DepartName,"
+        " p3.C_name as UpdateManName, b.SetIDMixOf, b.UpdateDate, b.CkRecNum, b.BeginDate, b.EndDate, b.TypeNote,"
+        " round(coalesce(a.SetMixOf, 0) * coalesce(b.SetIDMixOf, 0) * 0.01, 4) as WcMixOf"
+        " from MadeTypeSet a left join MadeType_Detail b on b.SetID = a.SetID and b.ScRecNum = :order"
+        " left join DepartPeson p1 on p1.C_code = b.SellMan"
+        " left join DepartPeson p2 on p2.C_code = a.SellMan"
+        " left join Department d1 on d1.DepartID = b.DepartID"
+        " left join Department d2 on d2.DepartID = a.DepartID"
+        " left join DepartPeson p3 on p3.C_code = b.UpdateMan"
+        " where 1 = 1"));
+    q.bindValue(QStringLiteral(":order"), ScRecNum);
+    q.equals(QStringLiteral("a.MuluID"), folderId);
+    return q.orderBy(QStringLiteral("a.SetID"));
+}
+
+Currency stepContribution(const QVariant& share, const QVariant& progress)
+{
+    const Currency s = Currency::fromVariant(share), p = Currency::fromVariant(progress);
+    // s × p carries 8 decimals; rounded to the nearest 1/10000 of a percent point
+    const __int128 raw = __int128(s.raw()) * p.raw();   // scale 10^8
+    const __int128 scaled = raw / 100;                    // × 0.01, scale 10^8
+    const __int128 half = scaled >= 0 ? 5000 : -5000;
+    return Currency::fromRaw(std::int64_t((scaled + half) / 10000));
+}
+
+int totalProgress(const QVector<Currency>& contributions)
+{
+    Currency sum;
+    for (const Currency& c : contributions) sum += c;
+    return int(sum.units());
+}
+
+Result<int> saveProgress(const Workstation& ws, int ScRecNum, const QVector<ProgressEntry>& entries)
+{
+    if (entries.isEmpty()) return Result<int>::refuse(progresstext::NoSteps);
+    Connection& db = ws.connection();
+    Transaction t(db);
+    if (!orderReadyFor(db, ScRecNum, HubStep::Progress, true)) return Result<int>::refuse(orderRefusalFor(HubStep::Progress));
+    const QString number = db.scalar(QStringLiteral("SELECT InOutNo FROM MadeInfoMaster WHERE ScRecNum = :r"),
+                                     {{QStringLiteral(":r"), ScRecNum}})
+                               .toString();
+    const QVariant now = db.scalar(QStringLiteral("SELECT localtimestamp"));
+    QVector<Currency> contributions;
+    for (const ProgressEntry& e : entries) {
+        const Currency progress = Currency::fromVariant(e.progress);
+        const int changed = db.execute(
+            QStringLiteral("UPDATE MadeType_Detail SET UpdateMan = :op, UpdateDate = :now, SetIDMixOf = :p, BeginDate = :b,"
+                           " EndDate = :e, TypeNote = :n WHERE CkRecNum = :k AND ScRecNum = :r"),
+            {{QStringLiteral(":op"), ws.operatorId},
+             {QStringLiteral(":now"), now},
+             {QStringLiteral(":p"), progress.toVariant()},
+             {QStringLiteral(":b"), e.begin.isValid() ? QVariant(e.begin) : QVariant()},
+             {QStringLiteral(":e"), e.end.isValid() ? QVariant(e.end) : QVariant()},
+             {QStringLiteral(":n"), e.note},
+             {QStringLiteral(":k"), e.CkRecNum},
+             {QStringLiteral(":r"), ScRecNum}});
+        // a row that is gone cannot be stamped: the whole save fails
+        if (changed != 1) return Result<int>::refuse(progresstext::Failed);
+        contributions << stepContribution(e.share, progress.toVariant());
+    }
+    const int total = totalProgress(contributions);
+    AddProductionLog(ws, ScRecNum, QStringLiteral("工序进度：完成%1%").arg(total));
+    t.commit();
+    ws.writeLog(QStringLiteral("生产单"), QStringLiteral("工序进度 单号：") + number);
+    return total;
+}
+
+} // namespace production

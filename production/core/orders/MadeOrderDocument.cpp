@@ -1,0 +1,398 @@
+#include "MadeOrderDocument.h"
+
+#include "MadeTexts.h"
+#include "plans/PlanBooking.h"
+#include "records/QuotationBooking.h"
+#include "StockRules.h"
+#include "StockTexts.h"
+
+#include "LoginState.h"
+#include "Numbering.h"
+#include "db/Connection.h"
+#include "docs/DocRoutines.h"
+#include "names/Documents.h"
+
+namespace production {
+
+namespace {
+
+QVariant idOrNull(int id) { return id > 0 ? QVariant(id) : QVariant(); }
+QVariant textOrNull(const QString& s) { return s.trimmed().isEmpty() ? QVariant() : QVariant(s.trimmed()); }
+QVariant dateOrNull(const QDateTime& d) { return d.isValid() ? QVariant(d) : QVariant(); }
+QVariant moneyOrNull(const std::optional<Currency>& v) { return v ? v->toVariant() : QVariant(); }
+std::optional<Currency> moneyOf(const DataSet& ds, const QString& field)
+{
+    if (ds.isNull(field)) return std::nullopt;
+    return ds.asCurrency(field);
+}
+// a date before 1901-01-02 counts as none
+QDateTime shownDate(const QDateTime& d) { return d.isValid() && d.date() >= QDate(1901, 1, 2) ? d : QDateTime(); }
+
+QString p(const char* name, int i) { return QStringLiteral(":%1%2").arg(QLatin1String(name)).arg(i); }
+
+const stock::LineTable kMaterialLineTable{QStringLiteral("MadeInfo_Stuff"), QStringLiteral("ScRecNum"), QStringLiteral("RecNum")};
+const stock::LineTable kPlanLineTable{QStringLiteral("OrderInOutDetail"), QStringLiteral("OrderRecnum"), QStringLiteral("MXRecNum")};
+
+// The material lines as the grid shows them by default: the material's number first, its
+// key last, notes of 500 characters.
+QVector<FieldDef> materialFields()
+{
+    QVector<FieldDef> f = stock::goodsLineFields(500);
+    f.move(0, f.size() - 1);
+    return f;
+}
+
+} // namespace
+
+// The order's row as a step locked it.
+struct MadeOrderDocument::Locked {
+    int recnum = 0;
+    int flags = 0;
+    int printNum = 0;
+    QString number;
+    QString version;
+    std::optional<Currency> madeNumber, madePrice;
+    int product = 0;
+    QString planNumber, quotationNumber;
+};
+
+MadeOrderDocument::MadeOrderDocument(const MadeOrderKind& kind, Workstation env, QObject* parent)
+    : DocumentEngine(std::move(env), {QStringLiteral("MadeInfoMaster"), QStringLiteral("ScRecNum")}, parent), kind_(kind),
+      lines_(db(), materialFields(), true, [this] { Q_EMIT totalsChanged(); })
+{
+}
+
+MadeOrderDocument::~MadeOrderDocument() = default;
+
+DocumentRights MadeOrderDocument::rights() const { return DocumentRights::ofKind(kind_); }
+
+void MadeOrderDocument::startNew(const QDateTime& date)
+{
+    header_ = MadeHeader();
+    header_.InOutDate = date.isValid() ? date : db().scalar(QStringLiteral("SELECT localtimestamp")).toDateTime();
+    lines_.clear();
+}
+
+bool MadeOrderDocument::load(int ScRecNum)
+{
+    DataSet h(db());
+    h.open(QStringLiteral("SELECT * FROM MadeInfoMaster WHERE ScRecNum = :r AND InOutType = :t"),
+           {{QStringLiteral(":r"), ScRecNum}, {QStringLiteral(":t"), kind_.inOutType()}});
+    if (h.isEmpty()) return false;
+
+    MadeHeader n;
+    n.ScRecNum = h.asInteger(QStringLiteral("ScRecNum"));
+    n.InOutNo = h.asString(QStringLiteral("InOutNo"));
+    n.InOutFlags = h.asInteger(QStringLiteral("InOutFlags"));
+    n.InOutDate = h.asDateTime(QStringLiteral("InOutDate"));
+    n.StoreID = h.asInteger(QStringLiteral("StoreID"));
+    n.ClientID = h.asInteger(QStringLiteral("ClientID"));
+    n.DepartID = h.asInteger(QStringLiteral("DepartID"));
+    n.SellMan = h.asString(QStringLiteral("SellMan"));
+    n.SafeMan = h.asString(QStringLiteral("SafeMan"));
+    n.MassMan = h.asString(QStringLiteral("MassMan"));
+    n.ZDMan = h.asString(QStringLiteral("InputMan"));
+    n.UserName = h.asString(QStringLiteral("UserName"));
+    n.UserTele = h.asString(QStringLiteral("UserTele"));
+    n.UserAddress = h.asString(QStringLiteral("UserAddress"));
+    n.PrintMan = h.asString(QStringLiteral("PrintMan"));
+    n.PrintNum = h.asInteger(QStringLiteral("PrintNum"));
+    n.PrintDate = h.asDateTime(QStringLiteral("PrintDate"));
+    n.CheckMan = h.asString(QStringLiteral("CheckMan"));
+    n.CheckDate = h.asDateTime(QStringLiteral("CheckDate"));
+    n.MadeGoodscode = h.asInteger(QStringLiteral("MadeGoodscode"));
+    n.MadeNumber = moneyOf(h, QStringLiteral("MadeNumber"));
+    n.MadePrice = moneyOf(h, QStringLiteral("MadePrice"));
+    n.DJMoneys = h.asCurrency(QStringLiteral("DJMoneys"));
+    n.BeginDate = shownDate(h.asDateTime(QStringLiteral("BeginDate")));
+    n.EndDate = shownDate(h.asDateTime(QStringLiteral("EndDate")));
+    n.OldInOutNo = h.asString(QStringLiteral("OldInOutNo"));
+    n.MadeBaoCode = h.asString(QStringLiteral("MadeBaoCode"));
+    n.DesignCode = h.asString(QStringLiteral("DesignCode"));
+    n.Notes = h.asString(QStringLiteral("Notes"));
+    n.SuccEndDate = h.asDateTime(QStringLiteral("SuccEndDate"));
+
+    DataSet stored(db());
+    stock::openStoredLines(stored, kMaterialLineTable, n.ScRecNum);
+    header_ = n;
+    lines_.take(stored);
+    return true;
+}
+
+// ---- the plan import
+
+Result<PlanImport> MadeOrderDocument::findPlan(const QString& number) const
+{
+    const QString no = number.trimmed();
+    if (no.isEmpty()) return Result<PlanImport>::refuse(madetext::NoPlan, QStringLiteral("OldInOutNo"));
+    DataSet h(db());
+    h.open(QStringLiteral("SELECT * FROM OrderInOut WHERE InOutNo = :no AND InOutType = :t AND InOutFlags & 4 = 4"
+                          " ORDER BY OrderRecnum LIMIT 1"),
+           {{QStringLiteral(":no"), no}, {QStringLiteral(":t"), int(OrderType::ProductionPlan)}});
+    if (h.isEmpty()) return Result<PlanImport>::refuse(madetext::NoPlan, QStringLiteral("OldInOutNo"));
+    PlanImport p;
+    p.OrderRecnum = h.asInteger(QStringLiteral("OrderRecnum"));
+    p.InOutNo = h.asString(QStringLiteral("InOutNo"));
+    p.StoreID = h.asInteger(QStringLiteral("StoreID"));
+    p.ClientID = h.asInteger(QStringLiteral("ClientID"));
+    p.DepartID = h.asInteger(QStringLiteral("DepartID"));
+    p.SellMan = h.asString(QStringLiteral("SellMan"));
+    p.Note = h.asString(QStringLiteral("Note"));
+    p.UserName = h.asString(QStringLiteral("UserName"));
+    p.UserTele = h.asString(QStringLiteral("UserTele"));
+    p.UserAddress = h.asString(QStringLiteral("UserAddress"));
+    p.PlanGoodscode = h.asInteger(QStringLiteral("PlanGoodscode"));
+    p.PlanNumber = moneyOf(h, QStringLiteral("PlanNumber"));
+    return p;
+}
+
+void MadeOrderDocument::applyPlan(const PlanImport& plan, bool clear)
+{
+    header_.StoreID = plan.StoreID;
+    header_.ClientID = plan.ClientID;
+    header_.DepartID = plan.DepartID;
+    header_.SellMan = plan.SellMan;
+    header_.Notes = plan.Note;
+    header_.UserName = plan.UserName;
+    header_.UserTele = plan.UserTele;
+    header_.UserAddress = plan.UserAddress;
+    header_.MadeNumber = plan.PlanNumber;
+    header_.MadeGoodscode = plan.PlanGoodscode;
+    header_.OldInOutNo = plan.InOutNo;
+
+    // the plan's lines of goods still in the catalogue
+    DataSet stored(db());
+    stock::openStoredLines(stored, kPlanLineTable, plan.OrderRecnum, {}, true);
+    lines_.take(stored, !clear);
+}
+
+// ---- helpers of the steps
+
+void MadeOrderDocument::log(const QString& remark) const { core().log(kind_.caption(), remark); }
+
+StepResult MadeOrderDocument::lock(Locked& row)
+{
+    if (header_.ScRecNum <= 0) return StepResult::refuse(madetext::NoOrder);
+    DataSet h(db());
+    h.open(QStringLiteral("SELECT ScRecNum, InOutFlags, coalesce(PrintNum, 0) AS PrintNum, InOutNo, xmin::text AS Version,"
+                          " MadeNumber, MadePrice, MadeGoodscode, OldInOutNo, MadeBaoCode"
+                          " FROM MadeInfoMaster WHERE ScRecNum = :r AND InOutType = :t FOR UPDATE"),
+           {{QStringLiteral(":r"), header_.ScRecNum}, {QStringLiteral(":t"), kind_.inOutType()}});
+    if (h.isEmpty()) return StepResult::refuse(madetext::NoOrder);
+    row.recnum = h.asInteger(QStringLiteral("ScRecNum"));
+    row.flags = h.asInteger(QStringLiteral("InOutFlags"));
+    row.printNum = h.asInteger(QStringLiteral("PrintNum"));
+    row.number = h.asString(QStringLiteral("InOutNo"));
+    row.version = h.asString(QStringLiteral("Version"));
+    row.madeNumber = moneyOf(h, QStringLiteral("MadeNumber"));
+    row.madePrice = moneyOf(h, QStringLiteral("MadePrice"));
+    row.product = h.asInteger(QStringLiteral("MadeGoodscode"));
+    row.planNumber = h.asString(QStringLiteral("OldInOutNo"));
+    row.quotationNumber = h.asString(QStringLiteral("MadeBaoCode"));
+    return StepResult::done();
+}
+
+void MadeOrderDocument::readMarks(int recnum) { core().readMarks(recnum, header_); }
+
+void MadeOrderDocument::writeHeader(int& recnum, const QString& number, const Currency& money)
+{
+    const QStringList cols{QStringLiteral("InOutNo"),     QStringLiteral("InOutType"),    QStringLiteral("InOutFlags"),
+                           QStringLiteral("InOutDate"),   QStringLiteral("StoreID"),      QStringLiteral("ClientID"),
+                           QStringLiteral("DepartID"),    QStringLiteral("SellMan"),      QStringLiteral("SafeMan"),
+                           QStringLiteral("MassMan"),     QStringLiteral("InputMan"),     QStringLiteral("UserName"),
+                           QStringLiteral("UserTele"),    QStringLiteral("UserAddress"),  QStringLiteral("MadeGoodscode"),
+                           QStringLiteral("MadeNumber"),  QStringLiteral("MadePrice"),    QStringLiteral("DJMoneys"),
+                           QStringLiteral("BeginDate"),   QStringLiteral("EndDate"),      QStringLiteral("Notes"),
+                           QStringLiteral("OldInOutNo"),  QStringLiteral("MadeBaoCode"),  QStringLiteral("DesignCode")};
+    const QVariantList values{number.isEmpty() ? QVariant() : QVariant(number),
+                              kind_.inOutType(),
+                              0,
+                              dateOrNull(header_.InOutDate),
+                              header_.StoreID,
+                              idOrNull(header_.ClientID),
+                              idOrNull(header_.DepartID),
+                              header_.SellMan.trimmed(),
+                              textOrNull(header_.SafeMan),
+                              textOrNull(header_.MassMan),
+                              env().operatorId,
+                              header_.UserName,
+                              header_.UserTele,
+                              header_.UserAddress,
+                              header_.MadeGoodscode,
+                              moneyOrNull(header_.MadeNumber),
+                              moneyOrNull(header_.MadePrice),
+                              money.toVariant(),
+                              dateOrNull(header_.BeginDate),
+                              dateOrNull(header_.EndDate),
+                              header_.Notes,
+                              header_.OldInOutNo.trimmed(),
+                              header_.MadeBaoCode.trimmed(),
+                              header_.DesignCode.trimmed()};
+    SqlParams params;
+    QStringList names;
+    for (int i = 0; i < cols.size(); ++i) {
+        const QString& c = cols[i];
+        if (c == QLatin1String("InOutDate")) names << QStringLiteral("coalesce(%1::timestamp, localtimestamp)").arg(p("v", i));
+        else if (c == QLatin1String("BeginDate") || c == QLatin1String("EndDate")) names << QStringLiteral("%1::timestamp").arg(p("v", i));
+        else if (c == QLatin1String("MadeNumber") || c == QLatin1String("MadePrice") || c == QLatin1String("DJMoneys"))
+            names << QStringLiteral("%1::numeric(19,4)").arg(p("v", i));
+        else names << p("v", i);
+        params.add(p("v", i), values[i]);
+    }
+    if (recnum > 0) {
+        QStringList sets;
+        for (int i = 0; i < cols.size(); ++i) sets << cols[i] + QStringLiteral(" = ") + names[i];
+        params.add(QStringLiteral(":r"), recnum);
+        db().execute(QStringLiteral("UPDATE MadeInfoMaster SET ") + sets.join(QLatin1String(", ")) + QStringLiteral(" WHERE ScRecNum = :r"),
+                     params);
+    } else {
+        recnum = db().scalar(QStringLiteral("INSERT INTO MadeInfoMaster (") + cols.join(QLatin1String(", ")) + QStringLiteral(") VALUES (")
+                                 + names.join(QLatin1String(", ")) + QStringLiteral(") RETURNING ScRecNum"),
+                             params)
+                     .toInt();
+    }
+}
+
+// ---- steps
+
+StepResult MadeOrderDocument::save()
+{
+    const bool existing = header_.ScRecNum > 0;
+    if (existing && !right(kind_.editRight())) return StepResult::refuse(madetext::NoRightEdit);
+    if (header_.StoreID <= 0) return StepResult::refuse(madetext::NoWarehouse, QStringLiteral("CMBStore"));
+    if (!kind_.noPartnerText().isEmpty() && header_.ClientID <= 0)
+        return StepResult::refuse(kind_.noPartnerText(), QStringLiteral("CMBClientID"));
+    if (header_.SellMan.trimmed().isEmpty()) return StepResult::refuse(madetext::NoPerson, QStringLiteral("CMBSellMan"));
+    if (header_.MadeGoodscode <= 0) return StepResult::refuse(madetext::NoProduct, QStringLiteral("MadeGoodsCode"));
+    if (!header_.MadeNumber) return StepResult::refuse(madetext::NoQuantity, QStringLiteral("MadeNumber"));
+    if (!stock::valueInRange(*header_.MadeNumber)) return StepResult::refuse(stocktext::WrongQuantity, QStringLiteral("MadeNumber"));
+    if (header_.MadePrice && !stock::valueInRange(*header_.MadePrice))
+        return StepResult::refuse(stocktext::WrongPrice, QStringLiteral("MadePrice"));
+    // the order's amount: quantity × price, 0 without a price
+    Currency money;
+    if (header_.MadePrice) {
+        const auto m = stock::lineMoney(*header_.MadeNumber, *header_.MadePrice);
+        if (!m) return StepResult::refuse(stocktext::MoneyOutOfRange, QStringLiteral("MadePrice"));
+        money = *m;
+    }
+    // the lines as the save will write them (the order's amount is its own, not theirs)
+    if (const auto r = lines_.check(false); !r) return r.refusal();
+
+    Connection& c = db();
+    Transaction t(c);
+    Locked row;
+    if (existing) {
+        if (StepResult r = lock(row); !r) return r;
+        if (row.flags & madeflag::Approved) return StepResult::refuse(madetext::ApprovedNoChange);
+        c.execute(QStringLiteral("DELETE FROM MadeInfo_Stuff WHERE ScRecNum = :r"), {{QStringLiteral(":r"), row.recnum}});
+    }
+    QString number = existing ? row.number.trimmed() : QString();
+    if (number.isEmpty()) number = GetDocumentNumber(kind_.numberingKind(), &c).trimmed();
+    int recnum = existing ? row.recnum : 0;
+    writeHeader(recnum, number, money);
+    if (number.isEmpty()) {
+        // no number from the series: the record number
+        number = QString::number(recnum);
+        c.execute(QStringLiteral("UPDATE MadeInfoMaster SET InOutNo = :no WHERE ScRecNum = :r"),
+                  {{QStringLiteral(":no"), number}, {QStringLiteral(":r"), recnum}});
+    }
+    stock::writeLines(c, kMaterialLineTable, recnum, stock::linesOf(lines()));
+    t.commit();
+
+    header_.ScRecNum = recnum;
+    header_.InOutNo = number;
+    header_.InOutFlags = 0;
+    header_.ZDMan = env().operatorId;
+    header_.DJMoneys = money;
+    log(kind_.numberLabel() + number);
+    AddProductionLog(env(), recnum, existing ? kind_.updatedEntry() : kind_.createdEntry());
+    return StepResult::done();
+}
+
+StepResult MadeOrderDocument::printRefusal(const DocumentSeen& seen) const
+{
+    if (!right(kind_.printRight())) return StepResult::refuse(madetext::NoRightPrint);
+    if (seen.taken && seen.version.isEmpty()) return StepResult::refuse(madetext::NoOrder);
+    if (seen.flags & madeflag::Approved) return StepResult::refuse(madetext::ApprovedOnlyPrivileged);
+    return StepResult::done();
+}
+
+StepResult MadeOrderDocument::print(const DocumentSeen& seen)
+{
+    if (!right(kind_.printRight())) return StepResult::refuse(madetext::NoRightPrint);
+    Connection& c = db();
+    Transaction t(c);
+    Locked row;
+    if (StepResult r = lock(row); !r) return r;
+    if (row.flags & madeflag::Approved) return StepResult::refuse(madetext::ApprovedOnlyPrivileged);
+    if (StepResult r = DocumentCore::sameAsSeen(seen, {true, row.flags, row.printNum, row.version}, doctext::ChangedSinceShown); !r)
+        return r;
+    c.execute(QStringLiteral("UPDATE MadeInfoMaster SET InOutFlags = InOutFlags | 2, PrintMan = :op,"
+                             " PrintNum = coalesce(PrintNum, 0) + 1, PrintDate = getdate() WHERE ScRecNum = :r"),
+              {{QStringLiteral(":op"), env().operatorId}, {QStringLiteral(":r"), row.recnum}});
+    t.commit();
+    readMarks(row.recnum);
+    log(QStringLiteral("打印") + kind_.numberLabel() + row.number);
+    AddProductionLog(env(), row.recnum, kind_.printedEntry());
+    return StepResult::done();
+}
+
+StepResult MadeOrderDocument::approve()
+{
+    if (!right(kind_.approveRight())) return StepResult::refuse(madetext::NoRightApprove);
+    Connection& c = db();
+    Transaction t(c);
+    Locked row;
+    if (StepResult r = lock(row); !r) return r;
+    if (row.flags & madeflag::Approved) return StepResult::refuse(madetext::ApprovedAlready);
+    if (!(row.flags & madeflag::Printed)) return StepResult::refuse(madetext::PrintFirst);
+    // the states that may be approved stated once more in the update: the approval and its
+    // bookings happen once, whatever path reached them
+    const int n = c.execute(QStringLiteral("UPDATE MadeInfoMaster SET InOutFlags = InOutFlags | 4, CheckMan = :op, CheckDate = getdate()"
+                                           " WHERE ScRecNum = :r AND InOutFlags & 4 = 0 AND InOutFlags & 2 = 2"),
+                            {{QStringLiteral(":op"), env().operatorId}, {QStringLiteral(":r"), row.recnum}});
+    if (n != 1) return StepResult::refuse(madetext::ApprovedAlready);
+    const Currency quantity = row.madeNumber.value_or(Currency());
+    bookPlanQuantity(c, row.planNumber, row.product, quantity);
+    bookQuotationQuantity(c, row.quotationNumber, row.product, quantity, row.madePrice.value_or(Currency()),
+                          kind_.quotationNote(row.number));
+    t.commit();
+    readMarks(row.recnum);
+    log(QStringLiteral("审核") + kind_.numberLabel() + row.number);
+    AddProductionLog(env(), row.recnum, kind_.approvedEntry());
+    return StepResult::done();
+}
+
+StepResult MadeOrderDocument::remove()
+{
+    if (!right(kind_.deleteRight())) return StepResult::refuse(madetext::NoRightDelete);
+    Connection& c = db();
+    Transaction t(c);
+    Locked row;
+    if (StepResult r = lock(row); !r) return r;
+    if (row.flags & madeflag::Approved) return StepResult::refuse(madetext::ApprovedNoDelete);
+    const SqlParams key{{QStringLiteral(":r"), row.recnum}};
+    c.execute(QStringLiteral("DELETE FROM MadeInfo_Stuff WHERE ScRecNum = :r"), key);
+    c.execute(QStringLiteral("DELETE FROM MadeInfo_Log WHERE ScRecNum = :r"), key);
+    c.execute(QStringLiteral("DELETE FROM ImgDataInfo WHERE FixNum = :r AND Flag = 5"), key);
+    c.execute(QStringLiteral("DELETE FROM MadeInfoMaster WHERE ScRecNum = :r"), key);
+    t.commit();
+    log(QStringLiteral("删除") + kind_.numberLabel() + row.number);
+    const QDateTime date = header_.InOutDate;
+    header_ = MadeHeader();
+    header_.InOutDate = date;
+    clearLines();
+    return StepResult::done();
+}
+
+ListQuery MadeOrderDocument::openOrders(const MadeOrderKind& kind, const DataScopes& scopes)
+{
+    ListQuery q(QStringLiteral("select a.* from MadeInfoMaster a join GoodsInfoList c on a.MadeGoodscode = c.GoodsCode"
+                               " where a.InOutFlags & 4 = 0 and a.InOutType = %1")
+                    .arg(kind.inOutType()));
+    q.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a"));
+    q.partnerScope(scopes, kind.partners(), QStringLiteral("a")).goodsFolderScope(scopes, QStringLiteral("c"));
+    return q.ownRecords(scopes, QStringLiteral("a.InputMan"));
+}
+
+} // namespace production

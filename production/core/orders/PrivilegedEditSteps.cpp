@@ -1,0 +1,134 @@
+#include "PrivilegedEditSteps.h"
+
+#include "MadeOrderQuery.h"
+#include "MadeTexts.h"
+#include "cash/MoneyDocument.h"
+#include "floor/ProgressOrder.h"
+#include "core/Currency.h"
+#include "db/DataSet.h"
+#include "docs/DocRoutines.h"
+
+namespace production {
+
+namespace {
+
+QVariant amountOrNull(const QString& text)
+{
+    const std::optional<Currency> v = Currency::parse(text.trimmed());
+    return v ? v->toVariant() : QVariant();
+}
+
+QVariant textOrNull(const QString& code)
+{
+    return code.trimmed().isEmpty() ? QVariant() : QVariant(code.trimmed());
+}
+
+QVariant dateOrNull(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
+
+QVariant idOrNull(int id) { return id > 0 ? QVariant(id) : QVariant(); }
+
+} // namespace
+
+StepResult checkPrivilegedEdit(const PrivilegedEditInput& in)
+{
+    if (in.quantity.trimmed().isEmpty()) return StepResult::refuse(madetext::NoQuantity, QStringLiteral("MadeNumber"));
+    if (in.sellMan.trimmed().isEmpty()) return StepResult::refuse(madetext::NoPerson, QStringLiteral("SellMan"));
+    if (in.succEndDate.isValid() && in.succEndMan.trimmed().isEmpty())
+        return StepResult::refuse(editortext::NoCompletionMan, QStringLiteral("SuccEndMan"));
+    if (in.cbhsDate.isValid() && in.cbhsMan.trimmed().isEmpty())
+        return StepResult::refuse(editortext::NoCostMan, QStringLiteral("CBHSMan"));
+    return StepResult::done();
+}
+
+StepResult savePrivilegedEdit(const Workstation& ws, int ScRecNum, const PrivilegedEditInput& in)
+{
+    if (!ws.right(Right::ProductionPrivilegedEdit)) return StepResult::refuse(madetext::NoRightEdit);
+    if (const StepResult c = checkPrivilegedEdit(in); !c) return c;
+    Connection& db = ws.connection();
+    Transaction t(db);
+    if (!orderReadyFor(db, ScRecNum, HubStep::PrivilegedEdit, true)) return StepResult::refuse(NotPrintedText);
+    DataSet stored(db);
+    stored.open(QStringLiteral("SELECT InOutNo, InOutType, MadeGoodscode, DJMoneys, MadePrice FROM MadeInfoMaster WHERE ScRecNum = :r"),
+                {{QStringLiteral(":r"), ScRecNum}});
+    const QString number = stored.asString(QStringLiteral("InOutNo"));
+    const int goods = stored.asInteger(QStringLiteral("MadeGoodscode"));
+    const bool outsourcing = stored.asInteger(QStringLiteral("InOutType")) == int(MadeType::Outsourcing);
+    const QVariant oldPrice = stored.value(QStringLiteral("MadePrice"));
+    const Currency oldAmount = Currency::fromVariant(stored.value(QStringLiteral("DJMoneys")));
+
+    const QVariant quantity = amountOrNull(in.quantity), price = amountOrNull(in.price);
+    const Currency amount = Currency::fromVariant(quantity) * Currency::fromVariant(price);
+
+    QStringList set;
+    SqlParams p{{QStringLiteral(":r"), ScRecNum}};
+    auto put = [&](const char* column, const QVariant& v) {
+        const QString name = QString::fromLatin1(column);
+        set << name + QStringLiteral(" = :") + name;
+        p.add(QLatin1Char(':') + name, v);
+    };
+    if (in.clientId) put("ClientID", idOrNull(*in.clientId));
+    if (in.departId) put("DepartID", idOrNull(*in.departId));
+    put("SellMan", textOrNull(in.sellMan));
+    put("UserName", in.userName);
+    put("UserTele", in.userTele);
+    put("UserAddress", in.userAddress);
+    put("MadeNumber", quantity);
+    put("MadePrice", price);
+    put("DJMoneys", amount.toVariant());
+    put("BeginDate", dateOrNull(in.beginDate));
+    put("EndDate", dateOrNull(in.endDate));
+    put("MassMan", textOrNull(in.massMan));
+    put("SafeMan", textOrNull(in.safeMan));
+    put("DesignCode", in.designCode);
+    put("Notes", in.notes);
+    const bool completed = in.succEndDate.isValid();
+    put("SuccEndDate", dateOrNull(in.succEndDate));
+    put("SuccEndMan", completed ? textOrNull(in.succEndMan) : QVariant());
+    put("SHLV", completed ? amountOrNull(in.shlv) : QVariant());
+    put("SuccEndNote", completed ? QVariant(in.succEndNote.trimmed()) : QVariant());
+    const bool costed = in.cbhsDate.isValid();
+    put("CBHSDate", dateOrNull(in.cbhsDate));
+    put("CBHSMan", costed ? textOrNull(in.cbhsMan) : QVariant());
+    put("CBMoneys", costed ? amountOrNull(in.cbMoneys) : QVariant());
+    put("CLCB", costed ? amountOrNull(in.clcb) : QVariant());
+    put("GSCB", costed ? amountOrNull(in.gscb) : QVariant());
+    put("YSCB", costed ? amountOrNull(in.yscb) : QVariant());
+    put("OTCB", costed ? amountOrNull(in.otcb) : QVariant());
+    put("OTCB2", costed ? amountOrNull(in.otcb2) : QVariant());
+    put("OTCB3", costed ? amountOrNull(in.otcb3) : QVariant());
+    put("CBNote", costed ? QVariant(in.cbNote.trimmed()) : QVariant());
+    db.execute(QStringLiteral("UPDATE MadeInfoMaster SET ") + set.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ScRecNum = :r"), p);
+
+    // an outsourcing order's paid date follows its new balance (the row as just written)
+    if (outsourcing && amount != oldAmount)
+        db.execute(QStringLiteral("UPDATE MadeInfoMaster SET SYDate = %1 WHERE ScRecNum = :r")
+                       .arg(accounts::PaidDateAfter(QStringLiteral("SYmoneys"), QStringLiteral("SYDate"))),
+                   {{QStringLiteral(":m"), Currency().toVariant()}, {QStringLiteral(":r"), ScRecNum}});
+
+    // the order's stock documents follow its customer texts and department
+    db.execute(QStringLiteral("UPDATE StoreGoodsInOut a SET UserName = b.UserName, UserTele = b.UserTele, UserAddress = b.UserAddress,"
+                              " DepartID = b.DepartID FROM MadeInfoMaster b WHERE b.ScRecNum = :r AND a.YewuCode = b.InOutNo"),
+               {{QStringLiteral(":r"), ScRecNum}});
+
+    const bool priceChanged = oldPrice.isNull() != price.isNull()
+        || (!price.isNull() && Currency::fromVariant(oldPrice) != Currency::fromVariant(price));
+    if (priceChanged && !number.isEmpty()) {
+        const SqlParams doc{{QStringLiteral(":no"), number}, {QStringLiteral(":g"), goods}};
+        SqlParams reprice = doc;
+        reprice.add(QStringLiteral(":p"), Currency::fromVariant(price).toVariant());
+        db.execute(QStringLiteral("UPDATE StoreGoodsInOutDetail b SET SalePrice = :p FROM StoreGoodsInOut a"
+                                  " WHERE a.YewuCode = :no AND a.InOutRecnum = b.InOutRecnum AND b.GoodsState = '成品'"
+                                  " AND a.InOutType = 20 AND b.GoodsCode = :g"),
+                   reprice);
+        db.execute(QStringLiteral("UPDATE StoreGoodsInOut a SET DJMoneys = coalesce((SELECT sum(round(coalesce(b.Amount, 0)"
+                                  " * coalesce(b.SalePrice, 0), 4)) FROM StoreGoodsInOutDetail b WHERE b.InOutRecnum = a.InOutRecnum"
+                                  " AND b.GoodsState = '成品' AND b.GoodsCode = :g), 0) WHERE a.YewuCode = :no AND a.InOutType = 20"),
+                   doc);
+    }
+    AddProductionLog(ws, ScRecNum, QStringLiteral("特权修改"));
+    ws.writeLog(QStringLiteral("生产单"), QStringLiteral("生产特权修改 单号：") + number);
+    t.commit();
+    return StepResult::done();
+}
+
+} // namespace production

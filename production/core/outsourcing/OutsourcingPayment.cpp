@@ -1,0 +1,109 @@
+#include "OutsourcingPayment.h"
+
+#include "orders/MadeOrderKind.h"
+
+#include "db/Connection.h"
+#include "docs/DocRoutines.h"
+#include "names/NumberingKinds.h"
+#include "names/PrintKinds.h"
+
+using namespace accounts;
+
+namespace production {
+
+namespace {
+
+const QString kSourceColumns = QStringLiteral(
+    "SELECT ScRecNum, InOutNo, ClientID, DepartID, coalesce(DJMoneys, 0) - coalesce(SYmoneys, 0),"
+    " (InOutFlags & 4) = 4 FROM MadeInfoMaster WHERE InOutType = 1 AND ");
+
+std::optional<OutsourcingSource> readSource(SqlResult r)
+{
+    if (!r.next()) return std::nullopt;
+    OutsourcingSource s;
+    ReadSettleColumns(r, s);
+    s.approved = r.value(5).toBool();
+    return s;
+}
+
+// The amount as an operator reads it: two decimals unless it has more.
+QString amountText(Currency c) { return c.toString(c.rounded(2) == c ? 2 : 4); }
+
+} // namespace
+
+OutsourcingPayment::OutsourcingPayment(Workstation env) : book_(std::move(env)) {}
+
+const MoneyProfile& OutsourcingPayment::profile()
+{
+    static const MoneyProfile p{MoneyDirection::Payment,
+                                int(NumberingKind::Payments),
+                                int(PrintKind::OutsourcingPayment),
+                                {{HeaderField::Partner, outsourcingtext::NoContractor},
+                                 {HeaderField::Department, outsourcingtext::NoDepartment},
+                                 {HeaderField::Date, outsourcingtext::NoDate},
+                                 {HeaderField::Person, outsourcingtext::NoPerson},
+                                 {HeaderField::Total, outsourcingtext::NoAmount}},
+                                QStringLiteral("付款明细金额和付款金额不等，请检查后才保存！")};
+    return p;
+}
+
+std::optional<OutsourcingSource> OutsourcingPayment::source(int ScRecNum) const
+{
+    if (ScRecNum <= 0) return std::nullopt;
+    return readSource(env().connection().run(kSourceColumns + QStringLiteral("ScRecNum = :r"), {{QStringLiteral(":r"), ScRecNum}}));
+}
+
+std::optional<OutsourcingSource> OutsourcingPayment::sourceByNumber(const QString& InOutNo) const
+{
+    const QString no = InOutNo.trimmed();
+    if (no.isEmpty()) return std::nullopt;
+    return readSource(env().connection().run(kSourceColumns + QStringLiteral("InOutNo = :n ORDER BY ScRecNum LIMIT 1"),
+                                             {{QStringLiteral(":n"), no}}));
+}
+
+StepResult OutsourcingPayment::check(const MoneyRow& row) const
+{
+    MoneyRow r = row;
+    r.memberPart = false;
+    if (StepResult h = book_.checkHeader(r, profile()); !h) return h;
+    // a payment pays: nothing, or money back, is not recorded as one
+    if (r.SumMoneys && *r.SumMoneys <= Currency()) return StepResult::refuse(outsourcingtext::AmountNotPositive);
+    return book_.checkSplit(r, profile());
+}
+
+Result<SavedMoney> OutsourcingPayment::save(const OutsourcingPaymentInput& input) const
+{
+    if (!env().right(Right::OutsourcingPayment)) return Result<SavedMoney>::refuse(outsourcingtext::NoRight);
+    MoneyRow row = input.row;
+    row.memberPart = false;
+    row.CustomCode.reset();
+    row.UserName.reset();
+    if (!row.SumMoneys || *row.SumMoneys <= Currency()) return Result<SavedMoney>::refuse(outsourcingtext::AmountNotPositive);
+    MoneySaveSteps steps;
+    steps.lock = [&row](Connection& db) {
+        // the order first, as its own steps lock it; its approval read from the locked row
+        if (row.FixNum <= 0) return StepResult::done();
+        const QVariant flags = db.scalar(QStringLiteral("SELECT InOutFlags FROM MadeInfoMaster WHERE ScRecNum = :r AND InOutType = :t FOR UPDATE"),
+                                         {{QStringLiteral(":r"), row.FixNum}, {QStringLiteral(":t"), int(MadeType::Outsourcing)}});
+        if (!flags.isValid() || flags.isNull()) return StepResult::refuse(outsourcingtext::NoOrder);
+        if (!(flags.toInt() & madeflag::Approved)) return StepResult::refuse(outsourcingtext::NotApproved);
+        return StepResult::done();
+    };
+    steps.followUps = [&row, &input](Connection& db, const SavedMoney& s) {
+        if (row.FixNum <= 0) return StepResult::done();
+        // PaidDateAfter reads DJMoneys and the paid sum as they stood before this payment
+        db.execute(QStringLiteral("UPDATE MadeInfoMaster SET SYmoneys = coalesce(SYmoneys, 0) + :m, NextSkDate = :next, SYDate = %1"
+                                  " WHERE ScRecNum = :r AND InOutType = 1")
+                       .arg(PaidDateAfter(QStringLiteral("SYmoneys"), QStringLiteral("SYDate"))),
+                   {{QStringLiteral(":m"), s.total.toVariant()},
+                    {QStringLiteral(":next"), input.NextSkDate.isValid() ? QVariant(input.NextSkDate) : QVariant()},
+                    {QStringLiteral(":r"), row.FixNum}});
+        return StepResult::done();
+    };
+    Result<SavedMoney> saved = book_.save(row, profile(), steps);
+    if (saved && row.FixNum > 0)
+        AddProductionLog(env(), row.FixNum, outsourcingtext::OrderLog + amountText(*row.SumMoneys));
+    return saved;
+}
+
+} // namespace production
