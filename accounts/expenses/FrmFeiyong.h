@@ -1,4 +1,4 @@
-// "其他费用": the list of the kind's documents (accounts/OtherDocListBase.h).
+// "其他费用": the list of the kind's documents (accounts/expenses/OtherDocListBase.h).
 #pragma once
 
 #include "OtherDocListBase.h"

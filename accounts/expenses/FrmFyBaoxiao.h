@@ -1,4 +1,4 @@
-// "费用报销": the list of the kind's documents (accounts/OtherDocListBase.h).
+// "费用报销": the list of the kind's documents (accounts/expenses/OtherDocListBase.h).
 #pragma once
 
 #include "OtherDocListBase.h"

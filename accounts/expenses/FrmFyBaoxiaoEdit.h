@@ -1,4 +1,4 @@
-// "费用报销" + "添加"/"修改": the editor of one document of the kind (accounts/OtherDocEditBase.h).
+// "费用报销" + "添加"/"修改": the editor of one document of the kind (accounts/expenses/OtherDocEditBase.h).
 #pragma once
 
 #include "OtherDocEditBase.h"

@@ -1,4 +1,4 @@
-// "其他收入": the list of the kind's documents (accounts/OtherDocListBase.h).
+// "其他收入": the list of the kind's documents (accounts/expenses/OtherDocListBase.h).
 #pragma once
 
 #include "OtherDocListBase.h"

@@ -4,7 +4,7 @@
 // checks and rights come from the kind's profile.
 //
 // Saving checks the boxes in the kind's order, then writes the document and its number in
-// one transaction (accounts/core/OtherDocuments.h); a refused or failed save keeps the editor
+// one transaction (accounts/core/expenses/OtherDocuments.h); a refused or failed save keeps the editor
 // open with everything typed. "保存打印" asks for the printer before anything is written, then
 // saves and marks the document printed in one transaction and prints after the commit.
 // A reimbursement's actual amount is the claim less the offset, worked out and read-only.

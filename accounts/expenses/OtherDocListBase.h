@@ -1,7 +1,7 @@
 // The shape of the four lists of income and expense documents (其他收入, 其他费用, 费用申请,
 // 费用报销): a filter panel over the kind's documents, 新增, 修改, 删除, 打印, 审核 and 红冲 by
 // the kind's rights, reversed rows in red, and the amounts in the status bar. A list states
-// only its kind; the profile (accounts/core/OtherDocuments.h) holds what the kinds differ in.
+// only its kind; the profile (accounts/core/expenses/OtherDocuments.h) holds what the kinds differ in.
 //
 // 打印 asks for the printer first, then marks the document in a short transaction and puts the
 // pages out after the commit. Where the kind's parameter asks for the money with 审核 or 红冲,

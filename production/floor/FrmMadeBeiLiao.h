@@ -1,6 +1,6 @@
 // The material movement forms of one order: "生产备料" (TFrmMadeBeiLiao), "生产领料"
 // (TFrmMadeLingLiao), "生产用料" (TFrmMadeJinLiao) and "生产退料" (TFrmMadeTuiLiao) — one
-// class with four parameter sets (production/core/MaterialMovement.h). The form shows one
+// class with four parameter sets (production/core/floor/MaterialMovement.h). The form shows one
 // approved order that is not completed, with its material lines; the operator types the
 // quantity of this movement (and may change 说明) in the pale yellow columns and saves. A
 // successful movement closes the form; a refused or failed one leaves it with what was typed.

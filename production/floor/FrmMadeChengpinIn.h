@@ -1,6 +1,6 @@
 // "生产成品入库" / "生产半成品入库" (TFrmMadeChengpinIn) and its twin "半成品转成品"
 // (TFrmMadeChangeIn): the output of an approved order taken into stock as a production
-// intake document (production/core/IntakeSteps.h). The form keeps the order loaded after a
+// intake document (production/core/floor/IntakeSteps.h). The form keeps the order loaded after a
 // save, so several intakes may follow one another; each is offered for print on the
 // template 生产入库单 (the conversion: 半成品转成品单) once it has been committed.
 #pragma once
