@@ -171,7 +171,9 @@ double serverCpuMs(int pid)
     // the 12th and 13th of them
     const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
     if (fields.size() < 13) return 0;
-    return (fields.at(11).toDouble() + fields.at(12).toDouble()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+    // clock ticks, whole numbers; milliseconds only at the end
+    const qint64 ticks = fields.at(11).toLongLong() + fields.at(12).toLongLong();
+    return double(ticks * 1000) / double(sysconf(_SC_CLK_TCK));
 }
 
 int serverPid(PGconn* pg) { return PQbackendPID(pg); }

@@ -470,11 +470,13 @@ TEST_F(DecisionStatementsTest, PartnerStatisticsBalancesFollowEveryChangeOfTheLe
                                           " FROM ClientYewu WHERE ClientID = :c");
     DataSet sums(db());
     sums.open(ledger, {{QStringLiteral(":f"), firstDay()}, {QStringLiteral(":t"), lastDay().addDays(1)}, {QStringLiteral(":c"), ids.c1}});
-    const double before = Currency::fromVariant(sums.value(0, 0)).toDouble(), goods = Currency::fromVariant(sums.value(0, 1)).toDouble(),
-                 paid = Currency::fromVariant(sums.value(0, 2)).toDouble();
-    EXPECT_DOUBLE_EQ(before, 110);   // 100 + 50 − 40
-    EXPECT_DOUBLE_EQ(num(*rows, 0, "InitMoney"), before);
-    EXPECT_DOUBLE_EQ(num(*rows, 0, "YwMoney"), goods);
-    EXPECT_DOUBLE_EQ(num(*rows, 0, "SkMoney"), paid);
-    EXPECT_DOUBLE_EQ(num(*rows, 0, "YueMoney"), before + goods - paid);
+    // money compared exactly, to the ten-thousandth, as the ledger stores it
+    const Currency before = Currency::fromVariant(sums.value(0, 0)), goods = Currency::fromVariant(sums.value(0, 1)),
+                   paid = Currency::fromVariant(sums.value(0, 2));
+    const auto reported = [&](const char* field) { return Currency::fromVariant(rows->value(0, QLatin1String(field))).toString(); };
+    EXPECT_EQ(before.toString(), Currency::fromInt(110).toString());   // 100 + 50 − 40
+    EXPECT_EQ(reported("InitMoney"), before.toString());
+    EXPECT_EQ(reported("YwMoney"), goods.toString());
+    EXPECT_EQ(reported("SkMoney"), paid.toString());
+    EXPECT_EQ(reported("YueMoney"), (before + goods - paid).toString());
 }

@@ -110,7 +110,7 @@ int guardedSet(const DocKind& k, const QVariant& id, int bit, int refused, const
 {
     const QString where = rowWhere(k, id, p);
     return db.execute(QStringLiteral("UPDATE %1 SET %2 = coalesce(%2, 0) | %3%4").arg(k.table, k.flagsColumn).arg(bit).arg(setMore) + where
-                          + QStringLiteral(" AND coalesce(%1, 0) & %2 = 0").arg(k.flagsColumn).arg(refused | bit),
+                          + QStringLiteral(" AND coalesce(%1, 0) & %2 = 0").arg(k.flagsColumn).arg(refused),
                       p);
 }
 
@@ -220,7 +220,7 @@ Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation&
     QString more;
     if (!k.checkManColumn.isEmpty()) more += QStringLiteral(", %1 = :m").arg(k.checkManColumn);
     if (!k.checkDateColumn.isEmpty()) more += QStringLiteral(", %1 = getdate()").arg(k.checkDateColumn);
-    if (guardedSet(k, id, k.bits.approved, k.bits.rejected, more, {{QStringLiteral(":m"), ws.operatorId.trimmed()}}, db) != 1)
+    if (guardedSet(k, id, k.bits.approved, k.bits.approved | k.bits.rejected, more, {{QStringLiteral(":m"), ws.operatorId.trimmed()}}, db) != 1)
         return Result<KindRow>::refuse(k.texts.approvedAlready);
     if (alongWith)
         if (StepResult r = alongWith(*row, db); !r) return r;
@@ -260,12 +260,7 @@ Result<KindRow> reject(const DocKind& k, const QVariant& id, const Workstation& 
         p.add(QStringLiteral(":note"), text);
     }
     // a row rejected before is rejected again with the new reason: only approval refuses it
-    SqlParams w = p;
-    const QString where = rowWhere(k, id, w);
-    const int n = db.execute(QStringLiteral("UPDATE %1 SET %2 = coalesce(%2, 0) | %3%4").arg(k.table, k.flagsColumn).arg(k.bits.rejected).arg(more)
-                                 + where + QStringLiteral(" AND coalesce(%1, 0) & %2 = 0").arg(k.flagsColumn).arg(k.bits.approved),
-                             w);
-    if (n != 1) return Result<KindRow>::refuse(k.texts.approvedAlready);
+    if (guardedSet(k, id, k.bits.rejected, k.bits.approved, more, p, db) != 1) return Result<KindRow>::refuse(k.texts.approvedAlready);
     if (alongWith)
         if (StepResult r = alongWith(*row, db); !r) return r;
     logStep(k, ws, db, k.rejectLog, *row);
@@ -281,7 +276,7 @@ Result<KindRow> reverse(const DocKind& k, const QVariant& id, const Workstation&
     Result<KindRow> row = lockInScope(k, id, ws);
     if (!row) return row;
     if (StepResult r = reversalRefusal(k, *row); !r) return r;
-    if (guardedSet(k, id, k.bits.reversed, 0, QString(), {}, db) != 1) return Result<KindRow>::refuse(k.texts.reversedAlready);
+    if (guardedSet(k, id, k.bits.reversed, k.bits.reversed, QString(), {}, db) != 1) return Result<KindRow>::refuse(k.texts.reversedAlready);
     if (alongWith)
         if (StepResult r = alongWith(*row, db); !r) return r;
     logStep(k, ws, db, k.reverseLog, *row);
