@@ -15,12 +15,15 @@
 -- points:
 -- - a sale (16) with a positive amount: DJMoneys × the points per yuan of the member's type
 --   (CustomInfo_Type.TypeJifen of TypeFlag 0; none or NULL: no points);
--- - a return (17), whose amount is negative: when it was taken from an approved sale of the
---   same member (TuiInOutNo), the share of the points that sale earned which the returned
---   amount is of the sale's amount, and never more than the sale still has after its other
---   returns, so points follow the rate they were earned at and two returns of one sale
---   cannot take back more than it earned; a return of no such sale takes back its amount ×
---   the member type's points per yuan.
+-- - a return (17), whose amount is negative, taken from an approved sale (TuiInOutNo): it
+--   books for the member the sale booked its points to, whatever member the return names
+--   (none, another, or one renamed since), and nothing when the sale earned nothing. It
+--   takes back the share of the sale's points which the returned amount is of the sale's
+--   amount, and never more than the sale still has after its other returns, so points
+--   follow the rate and the member they were earned at and two returns of one sale cannot
+--   take back more than it earned. Points that a clearing (积分清理) took of the sale's
+--   points are left out of both: they were taken away already and are not taken again;
+-- - a return of no sale takes back its amount × the points per yuan of its own member's type.
 -- The member's points may go below zero by a return (points already redeemed are owed, as
 -- stored value may be).
 --
@@ -55,18 +58,146 @@ BEGIN
             coalesce(p_doc.CheckMan, p_doc.ZDMan), p_doc.InOutRecnum);
 END $$;
 
--- What an approved sale or return books for its member, as described above; the member's
--- row is locked here. NULL when the document has no member or the member is gone.
-CREATE FUNCTION dbo.fn_SalePoints(p_doc StoreGoodsInOut) RETURNS numeric LANGUAGE plpgsql VOLATILE AS $$
+-- The points held of each sale in ids after the member's balance became p_balance: what no
+-- longer fits in a balance (never below zero) was spent, taken from the sales in their order
+-- (the oldest first).
+CREATE FUNCTION dbo.fn_SalePointsSpent(p_held numeric[], p_balance numeric) RETURNS numeric[]
+    LANGUAGE plpgsql IMMUTABLE AS $$
 DECLARE
-    v_rate   numeric;
-    v_sale   integer;
-    v_amount numeric;
-    v_earned numeric;
-    v_taken  numeric;
+    v_over numeric := coalesce((SELECT sum(h) FROM unnest(p_held) h), 0) - greatest(coalesce(p_balance, 0), 0);
+    v_part numeric;
 BEGIN
+    FOR i IN 1 .. coalesce(array_length(p_held, 1), 0) LOOP
+        EXIT WHEN v_over <= 0;
+        v_part := least(p_held[i], v_over);
+        p_held[i] := p_held[i] - v_part;
+        v_over := v_over - v_part;
+    END LOOP;
+    RETURN p_held;
+END $$;
+
+-- How many of the points sale p_sale earned member p_member points clearings have taken away.
+-- The member's journal is followed in its order, keeping how many points of each sale the
+-- member still holds: a sale's own rows add or remove them, a return of it removes what it
+-- took back, and whatever lowers the balance below what the sales hold (a redemption, points
+-- taken away, a return of no sale) spends them, the oldest sale's first, so that points
+-- spent are owed again when their sale is returned. A clearing of share r (its points over
+-- the balance before it) takes r of what each sale holds then, and that part is what it took
+-- of that sale: never more, for all sales together, than the clearing took of the member.
+CREATE FUNCTION dbo.fn_SalePointsCleared(p_member integer, p_sale integer) RETURNS numeric
+    LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    v_first   integer;
+    v_ids     integer[] := '{}';
+    v_held    numeric[] := '{}';
+    v_cleared numeric := 0;
+    v_share   numeric;
+    v_at      integer;
+    x         record;
+BEGIN
+    SELECT min(j.XFRecnum) INTO v_first
+      FROM CustomInfo_Xf j
+     WHERE j.InOutRecnum = p_sale AND j.XFtype = 0 AND j.CustomID = p_member AND j.Jifen > 0;
+    IF v_first IS NULL OR NOT EXISTS (SELECT 1 FROM CustomInfo_Xf j
+                                       WHERE j.CustomID = p_member AND j.XFtype = 3 AND j.Jifen < 0
+                                         AND j.XFRecnum > v_first) THEN
+        RETURN 0;
+    END IF;
+    FOR x IN SELECT j.XFtype, j.OldJifen, j.Jifen,
+                    CASE WHEN d.InOutType = 16 THEN d.InOutRecnum
+                         WHEN d.InOutType = 17 THEN (SELECT s.InOutRecnum FROM StoreGoodsInOut s
+                                                      WHERE s.InOutType = 16 AND (s.InOutFlags & 21) = 5
+                                                        AND s.InOutNo = trim(d.TuiInOutNo)
+                                                      ORDER BY s.InOutRecnum LIMIT 1) END AS sale
+               FROM CustomInfo_Xf j
+               LEFT JOIN StoreGoodsInOut d ON j.XFtype = 0 AND d.InOutRecnum = j.InOutRecnum
+              WHERE j.CustomID = p_member AND coalesce(j.Jifen, 0) <> 0
+              ORDER BY j.XFRecnum LOOP
+        -- the balance may have been changed without a row before this one
+        v_held := dbo.fn_SalePointsSpent(v_held, x.OldJifen);
+        IF x.XFtype = 3 AND x.OldJifen > 0 AND x.Jifen < 0 THEN
+            v_share := least(-x.Jifen / x.OldJifen, 1);
+            FOR i IN 1 .. coalesce(array_length(v_ids, 1), 0) LOOP
+                IF v_ids[i] = p_sale THEN
+                    v_cleared := v_cleared + v_held[i] * v_share;
+                END IF;
+                v_held[i] := v_held[i] - v_held[i] * v_share;
+            END LOOP;
+        ELSIF x.sale IS NOT NULL THEN
+            v_at := array_position(v_ids, x.sale);
+            IF v_at IS NULL AND x.Jifen > 0 THEN
+                v_ids := v_ids || x.sale;
+                v_held := v_held || x.Jifen;
+            ELSIF v_at IS NOT NULL THEN
+                v_held[v_at] := greatest(v_held[v_at] + x.Jifen, 0);
+            END IF;
+        END IF;
+        v_held := dbo.fn_SalePointsSpent(v_held, coalesce(x.OldJifen, 0) + x.Jifen);
+    END LOOP;
+    RETURN v_cleared;
+END $$;
+
+-- What an approved sale or return books, and for which member (NULL: nothing), as described
+-- above; that member's row is locked here. A return taken from an approved sale books for the
+-- member its sale booked its points to, whatever member the return itself names: the points
+-- follow the sale, so a return whose member box was cleared or changed, or whose member was
+-- renamed, still takes back what the sale earned and takes nothing from anyone else. What
+-- points clearings took of the sale's points since it was approved is not taken back again
+-- (those points were never spent); what the member redeemed is.
+CREATE FUNCTION dbo.fn_SalePoints(p_doc StoreGoodsInOut, OUT p_member integer, OUT p_points numeric)
+    LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+    v_rate    numeric;
+    v_sale    integer;
+    v_amount  numeric;
+    v_earned  numeric;
+    v_taken   numeric;
+    v_cleared numeric;
+BEGIN
+    IF p_doc.InOutType = 17 AND trim(coalesce(p_doc.TuiInOutNo, '')) <> '' THEN
+        -- the approved sale the return was taken from
+        SELECT s.InOutRecnum, s.DJMoneys INTO v_sale, v_amount
+          FROM StoreGoodsInOut s
+         WHERE s.InOutType = 16 AND (s.InOutFlags & 21) = 5 AND s.InOutNo = trim(p_doc.TuiInOutNo)
+         ORDER BY s.InOutRecnum LIMIT 1;
+    END IF;
+    IF v_sale IS NOT NULL THEN
+        SELECT x.CustomID INTO p_member
+          FROM CustomInfo_Xf x
+         WHERE x.InOutRecnum = v_sale AND x.XFtype = 0
+         GROUP BY x.CustomID HAVING sum(x.Jifen) > 0
+         ORDER BY sum(x.Jifen) DESC, x.CustomID LIMIT 1;
+        IF p_member IS NULL THEN
+            RETURN;   -- the sale earned nothing: its return takes nothing back
+        END IF;
+        PERFORM 1 FROM CustomInfo c WHERE c.CustomID = p_member FOR UPDATE;
+        IF NOT FOUND THEN
+            p_member := NULL;
+            RETURN;
+        END IF;
+        p_points := 0;
+        IF p_doc.DJMoneys >= 0 OR v_amount <= 0 THEN
+            RETURN;
+        END IF;
+        SELECT coalesce(sum(x.Jifen), 0) INTO v_earned
+          FROM CustomInfo_Xf x
+         WHERE x.InOutRecnum = v_sale AND x.XFtype = 0 AND x.CustomID = p_member;
+        IF v_earned <= 0 THEN
+            RETURN;
+        END IF;
+        SELECT -coalesce(sum(x.Jifen), 0) INTO v_taken
+          FROM CustomInfo_Xf x
+          JOIN StoreGoodsInOut r ON r.InOutRecnum = x.InOutRecnum
+         WHERE x.XFtype = 0 AND x.CustomID = p_member AND x.InOutRecnum <> p_doc.InOutRecnum
+           AND r.InOutType = 17 AND trim(r.TuiInOutNo) = trim(p_doc.TuiInOutNo);
+        v_cleared := least(dbo.fn_SalePointsCleared(p_member, v_sale), v_earned);
+        p_points := -least(round(-p_doc.DJMoneys * (v_earned - v_cleared) / v_amount, 2),
+                           greatest(v_earned - v_cleared - v_taken, 0));
+        RETURN;
+    END IF;
+    -- a sale, or a return of no sale: the document's own member at its type's rate
     IF p_doc.CustomID IS NULL THEN
-        RETURN NULL;
+        RETURN;
     END IF;
     SELECT coalesce(t.TypeJifen, 0) INTO v_rate
       FROM CustomInfo c
@@ -74,41 +205,22 @@ BEGIN
      WHERE c.CustomID = p_doc.CustomID
        FOR UPDATE OF c;
     IF NOT FOUND THEN
-        RETURN NULL;
+        RETURN;
     END IF;
+    p_member := p_doc.CustomID;
     IF p_doc.InOutType = 16 THEN
-        RETURN CASE WHEN p_doc.DJMoneys > 0 THEN round(p_doc.DJMoneys * v_rate, 2) ELSE 0 END;
+        p_points := CASE WHEN p_doc.DJMoneys > 0 THEN round(p_doc.DJMoneys * v_rate, 2) ELSE 0 END;
+    ELSE
+        p_points := CASE WHEN p_doc.DJMoneys < 0 THEN round(p_doc.DJMoneys * v_rate, 2) ELSE 0 END;
     END IF;
-    IF p_doc.DJMoneys >= 0 THEN
-        RETURN 0;
-    END IF;
-    -- the approved sale of the same member the return was taken from
-    SELECT s.InOutRecnum, s.DJMoneys INTO v_sale, v_amount
-      FROM StoreGoodsInOut s
-     WHERE s.InOutType = 16 AND (s.InOutFlags & 21) = 5 AND s.InOutNo = trim(p_doc.TuiInOutNo)
-       AND s.CustomID = p_doc.CustomID;
-    IF NOT FOUND THEN
-        RETURN round(p_doc.DJMoneys * v_rate, 2);
-    END IF;
-    SELECT coalesce(sum(x.Jifen), 0) INTO v_earned
-      FROM CustomInfo_Xf x
-     WHERE x.InOutRecnum = v_sale AND x.XFtype = 0 AND x.CustomID = p_doc.CustomID;
-    IF v_earned <= 0 OR v_amount <= 0 THEN
-        RETURN 0;
-    END IF;
-    SELECT -coalesce(sum(x.Jifen), 0) INTO v_taken
-      FROM CustomInfo_Xf x
-      JOIN StoreGoodsInOut r ON r.InOutRecnum = x.InOutRecnum
-     WHERE x.XFtype = 0 AND x.CustomID = p_doc.CustomID AND x.InOutRecnum <> p_doc.InOutRecnum
-       AND r.InOutType = 17 AND trim(r.TuiInOutNo) = trim(p_doc.TuiInOutNo);
-    RETURN -least(round(-p_doc.DJMoneys * v_earned / v_amount, 2), greatest(v_earned - v_taken, 0));
 END $$;
 
--- A sale or return starts or stops counting. Starting, its member gets what it books, less
--- what the document booked before; stopping, every member it booked for gets that back.
+-- A sale or return starts or stops counting. Starting, the member it books for gets what it
+-- books, less what the document booked that member before; stopping, every member it booked
+-- for gets that back.
 CREATE FUNCTION dbo.tr_SalePoints() RETURNS trigger LANGUAGE plpgsql AS $$
 DECLARE
-    v_target numeric;
+    v_target record;
     v_booked numeric;
     m        record;
 BEGIN
@@ -122,20 +234,20 @@ BEGIN
         END LOOP;
         RETURN NULL;
     END IF;
-    v_target := dbo.fn_SalePoints(NEW);
-    IF v_target IS NULL THEN
+    SELECT * INTO v_target FROM dbo.fn_SalePoints(NEW);
+    IF v_target.p_member IS NULL THEN
         RETURN NULL;
     END IF;
     SELECT coalesce(sum(x.Jifen), 0) INTO v_booked
       FROM CustomInfo_Xf x
-     WHERE x.InOutRecnum = NEW.InOutRecnum AND x.XFtype = 0 AND x.CustomID = NEW.CustomID;
-    PERFORM dbo.p_MemberPointsRow(NEW.CustomID, v_target - v_booked, NEW,
+     WHERE x.InOutRecnum = NEW.InOutRecnum AND x.XFtype = 0 AND x.CustomID = v_target.p_member;
+    PERFORM dbo.p_MemberPointsRow(v_target.p_member, v_target.p_points - v_booked, NEW,
                                   CASE WHEN NEW.InOutType = 16 THEN '销售积分' ELSE '退货扣回积分' END);
     RETURN NULL;
 END $$;
 
 CREATE TRIGGER storegoodsinout_points_insert AFTER INSERT ON StoreGoodsInOut
-    FOR EACH ROW WHEN (NEW.InOutType IN (16, 17) AND (NEW.InOutFlags & 20) = 4 AND NEW.CustomID IS NOT NULL)
+    FOR EACH ROW WHEN (NEW.InOutType IN (16, 17) AND (NEW.InOutFlags & 20) = 4)
     EXECUTE FUNCTION dbo.tr_SalePoints();
 CREATE TRIGGER storegoodsinout_points_update AFTER UPDATE OF InOutFlags, InOutType ON StoreGoodsInOut
     FOR EACH ROW WHEN (((OLD.InOutFlags & 20) = 4 AND OLD.InOutType IN (16, 17))

@@ -1,6 +1,7 @@
 // Purchase points, on the real sales steps: approving a sale of a member earns the points of
 // the member's type once, whichever step approves it; a return takes back what its sale
-// earned, at the rate it was earned at and never more; every journal row keeps the rule
+// earned, from the member it was booked to, at the rate it was earned at and never more, and
+// never what a points clearing took away already; every journal row keeps the rule
 // after = before + change; the transaction history lists the rows; two workstations
 // approving at once never earn or take back twice.
 #include "SalesFixture.h"
@@ -206,6 +207,124 @@ TEST_F(SalePointsTest, AReturnTakesBackWhatItsSaleEarnedAndNeverMore)
     EXPECT_EQ(booked(free), (QStringList{id(m) + QStringLiteral(":-32.00"), id(m) + QStringLiteral(":32.00")}));
     EXPECT_EQ(pointsOf(m), money("0"));
     EXPECT_EQ(ruleBreaks(m), 0);
+}
+
+// A return of a sale takes back from the member the sale booked its points to, whatever member
+// its own box names: none, the sale's member under a code since changed, or another member
+// (the member box free with parameter 18 at 0); the other member keeps all of hers.
+TEST_F(SalePointsTest, AReturnTakesBackFromTheMemberItsSaleBookedWhateverItsOwnMemberBox)
+{
+    struct Case {
+        const char* what;
+        const char* returnMember;   // the code typed on the return; "" none
+        bool rename;                // the sale's member is given another code before the return
+    };
+    const Case cases[] = {
+        {"the member box cleared", "", false},
+        {"the member renamed since, the return typed with the old code", "A", true},
+        {"another member typed", "B", false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++n;
+        const QString a = QStringLiteral("HYA%1").arg(n), b = QStringLiteral("HYB%1").arg(n);
+        const int ma = member(a, "1");
+        const int mb = member(b, "1", "500");
+        const int s = approved(SalesOutKind::instance(), a, "10", "10");   // 100 for A
+        ASSERT_EQ(pointsOf(ma), money("100"));
+        if (c.rename)
+            sql(QStringLiteral("UPDATE CustomInfo SET CustomCode = CustomCode || 'X' WHERE CustomID = :m"), {{QStringLiteral(":m"), ma}});
+        params[int(SysParam::SalesLocksMember)] = 0;
+        const QString typed = QLatin1String(c.returnMember) == QLatin1String("A") ? a
+                              : QLatin1String(c.returnMember) == QLatin1String("B") ? b
+                                                                                       : QString();
+        auto d = newSale(nullptr, SalesReturnKind::instance());
+        d->takeOverSale(s, true);
+        if (!typed.isEmpty()) d->takeMember(typed);
+        else {
+            d->header().setExtra(salescol::CustomCode, QString());
+            d->header().setExtra(salescol::CustomID, QVariant());
+        }
+        expectDone(d->save());
+        expectDone(d->print());
+        const int r = d->header().InOutRecnum;
+        SalesDocument own(SalesReturnKind::instance(), env());
+        ASSERT_TRUE(own.load(r));
+        expectDone(own.approve());
+        params[int(SysParam::SalesLocksMember)] = 1;
+
+        EXPECT_EQ(booked(r), QStringList{id(ma) + QStringLiteral(":-100.00")});
+        EXPECT_EQ(pointsOf(ma), money("0"));
+        EXPECT_EQ(pointsOf(mb), money("500"));
+        EXPECT_EQ(ruleBreaks(ma), 0);
+        EXPECT_EQ(ruleBreaks(mb), 0);
+    }
+    // a return of a sale that earned nothing (no member) takes nothing from the member it names
+    const int mc = member(QStringLiteral("HYC"), "1", "50");
+    const int s = approved(SalesOutKind::instance(), QString(), "10", "10");
+    const int r = approved(SalesReturnKind::instance(), QStringLiteral("HYC"), "-10", "10", Path::Own, sale(s, "InOutNo").toString());
+    EXPECT_TRUE(booked(r).isEmpty());
+    EXPECT_EQ(pointsOf(mc), money("50"));
+    EXPECT_EQ(differences(), 0);
+}
+
+// Points a clearing took away are not taken back again by a return of the sale that earned
+// them; points redeemed are owed again. Each case: a sale of 100 points (10 × 10 at one point
+// a yuan) to a member who may hold other points, then the steps in their order.
+TEST_F(SalePointsTest, AReturnNeverTakesBackWhatAClearingTookAway)
+{
+    sql(QStringLiteral("INSERT INTO CustomInfo_Type (TypeName, TypeJifen, TypeFlag) VALUES (:n, 60, 1)"),
+        {{QStringLiteral(":n"), u("保温杯")}});
+    struct Case {
+        const char* what;
+        const char* before;         // points held before the sale
+        const char* steps;          // c<ratio>: a clearing; r<qty>: a return of qty of the 10; g: a gift of 60 redeemed
+        const char* left;           // the member's points at the end
+    };
+    const Case cases[] = {
+        {"half cleared, all returned", "0", "c0.5 r10", "0"},                  // not -50
+        {"all cleared, all returned", "0", "c1 r10", "0"},
+        {"60 redeemed, half cleared, all returned", "0", "g c0.5 r10", "-60"}, // the 60 spent are owed
+        {"other points beside the sale, half cleared", "1000", "c0.5 r10", "500"},
+        {"three returned, half cleared, the rest returned", "0", "r3 c0.5 r7", "0"},
+        {"half cleared, three returned, the rest returned", "0", "c0.5 r3 r7", "0"},
+        {"half cleared twice, all returned", "0", "c0.5 c0.5 r10", "0"},
+        {"no clearing: as before", "0", "r10", "0"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString code = QStringLiteral("HY%1").arg(++n);
+        const int m = member(code, "1", c.before);
+        const int s = approved(SalesOutKind::instance(), code, "10", "10");
+        const QString saleNo = sale(s, "InOutNo").toString();
+        for (const QString& step : QString::fromLatin1(c.steps).split(QLatin1Char(' '))) {
+            if (step.startsWith(QLatin1Char('c'))) {
+                members::ClearingOrder o;
+                o.CustomType = scalar(QStringLiteral("SELECT CustomType FROM CustomInfo WHERE CustomID = :m"), {{QStringLiteral(":m"), m}}).toInt();
+                o.way = members::ClearingWay::Custom;
+                o.ratioText = step.mid(1);
+                ASSERT_TRUE(members::clearPoints(env(), o).ok());
+            } else if (step.startsWith(QLatin1Char('r'))) {
+                const QByteArray qty = "-" + step.mid(1).toLatin1();
+                approved(SalesReturnKind::instance(), code, qty.constData(), "10", Path::Own, saleNo);
+            } else {
+                members::JournalEntry e;
+                e.kind = members::JournalKind::Redemption;
+                e.CustomID = m;
+                e.DepartID = 1;
+                e.JsrMan = QStringLiteral("0101");
+                e.XFDate = QDateTime::currentDateTime();
+                e.gift = u("保温杯");
+                e.quantity = 1;
+                ASSERT_TRUE(members::saveJournal(env(), e).ok());
+            }
+        }
+        EXPECT_EQ(pointsOf(m), money(c.left));
+        EXPECT_EQ(ruleBreaks(m), 0);
+    }
+    EXPECT_EQ(differences(), 0);
 }
 
 // ---------------------------------------------------------------------------- two workstations
