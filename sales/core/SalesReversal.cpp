@@ -33,9 +33,9 @@ void giveBackStoredValue(Connection& db, const Receipt& r, const QString& operat
     if (!m.next()) return;   // the member is gone: there is no balance to give back
     const int member = m.value(0).toInt();
     const Currency before = Currency::fromVariant(m.value(1));
-    const int journal = db.scalar(QStringLiteral("INSERT INTO CustomInfo_Xf (XFCode, XFtype, CustomID, XFDate, OldCzMoneys, CzMoneys,"
-                                                 " DepartID, JsrMan, Notes, InputMan) VALUES ('', 1, :m, getdate(), :old, :cz, :d,"
-                                                 " :op, :note, :op) RETURNING XFRecnum"),
+    const int journal = db.scalar(QStringLiteral("INSERT INTO CustomInfo_Xf (XFCode, XFtype, XFSource, CustomID, XFDate, OldCzMoneys,"
+                                                 " CzMoneys, DepartID, JsrMan, Notes, InputMan) VALUES ('', 1, 1, :m, getdate(), :old,"
+                                                 " :cz, :d, :op, :note, :op) RETURNING XFRecnum"),
                                   {{QStringLiteral(":m"), member},
                                    {QStringLiteral(":old"), before.toVariant()},
                                    {QStringLiteral(":cz"), r.HYMoney.toVariant()},

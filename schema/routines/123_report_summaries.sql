@@ -124,10 +124,12 @@ BEGIN
         UNION ALL
         SELECT c.DepartID, 13, count(*) FROM CustomInfo c GROUP BY c.DepartID
         UNION ALL
-        -- member journal: 14 redeemed, 15 recharged or withdrawn
+        -- member journal: 14 redeemed, 15 recharged or withdrawn (recharges and withdrawals only:
+        -- stored value used on a receipt counts once, as 16; a balance changed in the member
+        -- editor is neither)
         SELECT s.k, x.m, x.v FROM (
             SELECT j.DepartID AS k, sum(j.DhNumber) FILTER (WHERE j.XFtype = 2) AS dh,
-                   sum(j.CzMoneys) FILTER (WHERE j.XFtype = 1) AS cz
+                   sum(j.CzMoneys) FILTER (WHERE j.XFtype = 1 AND j.XFSource = 0) AS cz
               FROM CustomInfo_Xf j WHERE j.XFDate >= p_from AND j.XFDate < p_to GROUP BY 1) s
         CROSS JOIN LATERAL (VALUES (14, s.dh), (15, s.cz)) x(m, v)
         UNION ALL
@@ -307,7 +309,7 @@ BEGIN
         SELECT j.CustomID,
                sum(j.CzMoneys) FILTER (WHERE j.XFDate >= p_from) AS cz_since_from,
                sum(j.CzMoneys) FILTER (WHERE j.XFDate >= p_to) AS cz_since_to,
-               sum(j.CzMoneys) FILTER (WHERE j.XFtype = 1 AND j.XFDate < p_to) AS cz,
+               sum(j.CzMoneys) FILTER (WHERE j.XFtype = 1 AND j.XFSource = 0 AND j.XFDate < p_to) AS cz,
                sum(j.Jifen) FILTER (WHERE j.XFDate >= p_from) AS jf_since_from,
                sum(j.Jifen) FILTER (WHERE j.XFDate >= p_to) AS jf_since_to,
                sum(j.Jifen) FILTER (WHERE j.XFtype = 0 AND j.XFDate < p_to) AS got,
@@ -599,9 +601,11 @@ BEGIN
         UNION ALL
         SELECT t.TsDate::date, t.DepartID, 43, count(*) FROM Tscl t WHERE t.TsDate >= lo AND t.TsDate < hi GROUP BY 1, 2
         UNION ALL
-        -- the members' journal: 38 recharged or withdrawn, 41 redeemed
+        -- the members' journal: 38 recharged or withdrawn, 41 redeemed (recharges and withdrawals
+        -- only: stored value used on a receipt counts once, as 39; a balance changed in the member
+        -- editor is neither)
         SELECT s.d, s.dep, x.m, x.v FROM (
-            SELECT j.XFDate::date AS d, j.DepartID AS dep, sum(j.CzMoneys) FILTER (WHERE j.XFtype = 1) AS cz,
+            SELECT j.XFDate::date AS d, j.DepartID AS dep, sum(j.CzMoneys) FILTER (WHERE j.XFtype = 1 AND j.XFSource = 0) AS cz,
                    sum(j.DhNumber) FILTER (WHERE j.XFtype = 2) AS dh
               FROM CustomInfo_Xf j WHERE j.XFDate >= lo AND j.XFDate < hi GROUP BY 1, 2) s
         CROSS JOIN LATERAL (VALUES (38, s.cz), (41, s.dh)) x(m, v)

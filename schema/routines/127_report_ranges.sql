@@ -20,6 +20,10 @@
 -- - returns are shown as positive quantities and amounts of their own columns (采退数量,
 --   采退金额, 销退数量 / 退货数量, 销退金额 / 退货金额), in 营业总表 as in 每日总揽; 利润总表
 --   takes them off the sales and purchases as before.
+-- - 充值提现 counts recharges and withdrawals only, read from the members' journal in every
+--   report that shows it (营业总表, 每日总揽, 部门统计, 客户统计): stored value that paid a sale
+--   is 余额抵扣 alone (a sale of 1000 paid from stored value is not also −1000 recharged), and a
+--   recharge counts whether or not its money was taken through a receipt.
 
 -- ---------------------------------------------------------------------------- 部门统计
 CREATE OR REPLACE FUNCTION dbo.P_RepSearch_DepartIDSum(p_kind integer, p_from date, p_to date, p_depart integer,
@@ -70,10 +74,12 @@ BEGIN
         UNION ALL
         SELECT c.DepartID, 13, count(*) FROM CustomInfo c GROUP BY c.DepartID
         UNION ALL
-        -- member journal: 14 redeemed, 15 recharged or withdrawn
+        -- member journal: 14 redeemed, 15 recharged or withdrawn (recharges and withdrawals only:
+        -- stored value used on a receipt counts once, as 16; a balance changed in the member
+        -- editor is neither)
         SELECT s.k, x.m, x.v FROM (
             SELECT j.DepartID AS k, sum(j.DhNumber) FILTER (WHERE j.XFtype = 2) AS dh,
-                   sum(j.CzMoneys) FILTER (WHERE j.XFtype = 1) AS cz
+                   sum(j.CzMoneys) FILTER (WHERE j.XFtype = 1 AND j.XFSource = 0) AS cz
               FROM CustomInfo_Xf j WHERE j.XFDate >= p_from AND j.XFDate < p_to GROUP BY 1) s
         CROSS JOIN LATERAL (VALUES (14, s.dh), (15, s.cz)) x(m, v)
         UNION ALL
@@ -450,9 +456,11 @@ BEGIN
         UNION ALL
         SELECT t.TsDate::date, t.DepartID, 43, count(*) FROM Tscl t WHERE t.TsDate >= lo AND t.TsDate < hi GROUP BY 1, 2
         UNION ALL
-        -- the members' journal: 38 recharged or withdrawn, 41 redeemed
+        -- the members' journal: 38 recharged or withdrawn, 41 redeemed (recharges and withdrawals
+        -- only: stored value used on a receipt counts once, as 39; a balance changed in the member
+        -- editor is neither)
         SELECT s.d, s.dep, x.m, x.v FROM (
-            SELECT j.XFDate::date AS d, j.DepartID AS dep, sum(j.CzMoneys) FILTER (WHERE j.XFtype = 1) AS cz,
+            SELECT j.XFDate::date AS d, j.DepartID AS dep, sum(j.CzMoneys) FILTER (WHERE j.XFtype = 1 AND j.XFSource = 0) AS cz,
                    sum(j.DhNumber) FILTER (WHERE j.XFtype = 2) AS dh
               FROM CustomInfo_Xf j WHERE j.XFDate >= lo AND j.XFDate < hi GROUP BY 1, 2) s
         CROSS JOIN LATERAL (VALUES (38, s.cz), (41, s.dh)) x(m, v)
@@ -681,7 +689,6 @@ BEGIN
         SELECT sum(CASE WHEN f.SyInout = 0 THEN f.SumMoneys ELSE -f.SumMoneys END) FILTER (WHERE f.SyType = 12) AS salesReceived,
                sum(CASE WHEN f.SyInout = 1 THEN f.SumMoneys ELSE -f.SumMoneys END) FILTER (WHERE f.SyType = 11) AS purchasePaid,
                sum(CASE WHEN f.SyInout = 1 THEN f.SumMoneys ELSE -f.SumMoneys END) FILTER (WHERE f.SyType = 13) AS outsourcingPaid,
-               sum(CASE WHEN f.SyInout = 0 THEN f.SumMoneys ELSE -f.SumMoneys END) FILTER (WHERE f.SyType = 1) AS recharge,
                sum(f.HYMoney) AS storedValue,
                sum(f.DJQMoney) AS vouchers,
                sum(f.SumMoneys) FILTER (WHERE f.SyInout = 0 AND f.SyType <> 200) AS received,
@@ -722,6 +729,12 @@ BEGIN
                  WHERE c.InPutDate >= d0 AND c.InPutDate < d1 AND dbo.in_scope(c.DepartID, departs)) AS newMembers,
                (SELECT coalesce(sum(x.DhNumber), 0) FROM CustomInfo_Xf x
                  WHERE x.XFtype = 2 AND x.XFDate >= d0 AND x.XFDate < d1 AND dbo.in_scope(x.DepartID, departs)) AS redeemed,
+               -- recharged or withdrawn as 营业总表 counts it: from the journal, recharges and
+               -- withdrawals only, with a receipt or without (stored value used on a receipt is
+               -- storedValue)
+               (SELECT sum(x.CzMoneys) FROM CustomInfo_Xf x
+                 WHERE x.XFtype = 1 AND x.XFSource = 0 AND x.XFDate >= d0 AND x.XFDate < d1
+                   AND dbo.in_scope(x.DepartID, departs)) AS recharged,
                (SELECT count(*) FROM Tscl s
                  WHERE s.TsDate >= d0 AND s.TsDate < d1 AND dbo.in_scope(s.DepartID, departs)) AS complaints,
                (SELECT count(*) FROM FixedListInfo a
@@ -740,7 +753,7 @@ BEGIN
            trips.delivery,
            trips.pickup, trips.delivered, trips.pickedUp, stock.otherIn,
            stock.otherOut, stock.transfers, trim_scale(coalesce(stock.sumIn, 0))::text, trim_scale(coalesce(stock.sumOut, 0))::text,
-           members.assets, coalesce(money.recharge, 0), coalesce(money.storedValue, 0), coalesce(money.vouchers, 0),
+           members.assets, coalesce(members.recharged, 0), coalesce(money.storedValue, 0), coalesce(money.vouchers, 0),
            members.redeemed, members.newMembers, members.complaints, cars.weizhangCs,
            coalesce(cars.weizhangFee, 0), coalesce(cars.fuel, 0), coalesce(cars.fuelFee, 0), cars.weibaoCs,
            coalesce(cars.weibaoFee, 0), cars.shiguCs, coalesce(cars.chesun, 0), coalesce(cars.peichang, 0),

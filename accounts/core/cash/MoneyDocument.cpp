@@ -293,9 +293,9 @@ StepResult UseMemberBalance(Connection& db, const QString& operatorId, const QSt
     const int member = r.value(0).toInt();
     const Currency before = Currency::fromVariant(r.value(1));
 
-    const int journal = db.scalar(QStringLiteral("INSERT INTO CustomInfo_Xf (XFCode, XFtype, CustomID, XFDate, OldCzMoneys, CzMoneys,"
-                                                 " DepartID, JsrMan, Notes, InputMan) VALUES ('', 1, :m, getdate(), :old, :cz, :d,"
-                                                 " :op, :note, :op) RETURNING XFRecnum"),
+    const int journal = db.scalar(QStringLiteral("INSERT INTO CustomInfo_Xf (XFCode, XFtype, XFSource, CustomID, XFDate, OldCzMoneys,"
+                                                 " CzMoneys, DepartID, JsrMan, Notes, InputMan) VALUES ('', 1, 1, :m, getdate(), :old,"
+                                                 " :cz, :d, :op, :note, :op) RETURNING XFRecnum"),
                                   {{QStringLiteral(":m"), member},
                                    {QStringLiteral(":old"), before.toVariant()},
                                    {QStringLiteral(":cz"), (-amount).toVariant()},

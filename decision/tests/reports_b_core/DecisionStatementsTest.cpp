@@ -4,6 +4,8 @@
 // the cost figures empty without the cost right.
 #include "ReportFixtureB.h"
 
+#include "MemberJournal.h"
+#include "cash/MoneyDocument.h"
 #include "core/Currency.h"
 #include "db/DataSet.h"
 #include "reports/CommissionQuery.h"
@@ -16,6 +18,8 @@
 #include "reports/SummaryProcedures.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using namespace decisionreports;
 
@@ -441,6 +445,75 @@ TEST_F(DecisionStatementsTest, TheTurnoverTotalsAndTheDailyOverviewAgreeOnSplits
     ASSERT_GE(april, 0);
     EXPECT_DOUBLE_EQ(num(*profit, april, "SellAmount"), -5);     // F 10 + G 5 − E 20
     EXPECT_DOUBLE_EQ(num(*profit, april, "CaigouAmount"), -100);  // the return of the 2nd
+}
+
+// A sale paid wholly from a member's stored value is 余额抵扣 alone; 充值提现 counts the
+// recharges and withdrawals of the members' journal only. 营业总表, 每日总揽, 部门统计 and 客户统计
+// agree, and in 客户统计 the stored value before, plus recharged, less used, is the stored value
+// after.
+TEST_F(DecisionStatementsTest, StoredValueThatPaysASaleCountsAsUsedAndNotAsRechargedInEveryReport)
+{
+    const int m = scalar(QStringLiteral("INSERT INTO CustomInfo (CustomCode, CustomName, CustomTel, DepartID, DanJifen, DanMoneys)"
+                                        " VALUES ('HYS', '储值会员', '13800000000', :d, 0, 0) RETURNING CustomID"),
+                         {{QStringLiteral(":d"), ids.d1}})
+                      .toInt();
+    const Workstation ws = operatorOn(db(), QStringLiteral("admin"));
+    for (const char* amount : {"1500", "-200"}) {   // a recharge, a withdrawal (no receipt asked for)
+        members::JournalEntry e;
+        e.CustomID = m;
+        e.DepartID = ids.d1;
+        e.JsrMan = QStringLiteral("admin");
+        e.XFDate = QDateTime::currentDateTime();
+        e.CzMoneys = *Currency::parse(QString::fromLatin1(amount));
+        ASSERT_TRUE(members::saveJournal(ws, e).ok()) << amount;
+    }
+    // the receipt of a sale of 1000, all of it paid from the stored value
+    accounts::MoneyRow row;
+    row.SyType = 12;
+    row.CustomCode = QStringLiteral("HYS");
+    row.ClientID = ids.c1;
+    row.DepartID = ids.d1;
+    row.SyMan = QStringLiteral("admin");
+    row.SyDate = QDateTime::currentDateTime();
+    row.SumMoneys = *Currency::parse(QStringLiteral("1000"));
+    row.memberPart = true;
+    row.HYMoney = row.SumMoneys;
+    row.OldHYMoney = *Currency::parse(QStringLiteral("1300"));
+    accounts::MoneySaveSteps steps;
+    steps.followUps = [&row](Connection& c, const accounts::SavedMoney& saved) {
+        return accounts::SettleMemberPart(c, QStringLiteral("admin"), row, saved);
+    };
+    const accounts::MoneyBook book(ws);
+    const StepResult checked = book.check(row, accounts::MoneyProfile::salesReceipt());
+    ASSERT_TRUE(checked.ok()) << checked.message().toStdString();
+    ASSERT_TRUE(book.save(row, accounts::MoneyProfile::salesReceipt(), steps).ok());
+    ASSERT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT DanMoneys FROM CustomInfo WHERE CustomID = :m"), {{QStringLiteral(":m"), m}})),
+              *Currency::parse(QStringLiteral("300")));
+
+    const QDate today = scalar(QStringLiteral("SELECT CAST(getdate() AS date)")).toDate();
+    const auto turnover = run(totalsCall(TotalsFamily::Turnover, 0, today, today, -1, QStringLiteral("admin")));
+    const int t = rowOf(*turnover, "DangqianDate", today.toString(Qt::ISODate));
+    ASSERT_GE(t, 0);
+    DataSet overview(db());
+    overview.open(QStringLiteral("SELECT * FROM dbo.P_RepSearch_DaySum(:d, 'admin')"), {{QStringLiteral(":d"), today}});
+    ASSERT_EQ(overview.recordCount(), 1);
+    const auto departs = run(departSumCall({0, today, today}, -1, 8, QStringLiteral("admin")));
+    const int d = rowOf(*departs, "DepartName", scalar(QStringLiteral("SELECT DepartName FROM Department WHERE DepartID = :d"),
+                                                       {{QStringLiteral(":d"), ids.d1}}).toString());
+    ASSERT_GE(d, 0);
+    CustomSumArgs args;
+    args.code = QStringLiteral("HYS");
+    const auto members = run(customSumCall({0, today, today}, args, QStringLiteral("admin")));
+    const int c = rowOf(*members, "CustomCode", QStringLiteral("HYS"));
+    ASSERT_GE(c, 0);
+
+    for (const auto& [name, ds, r] : {std::tuple{"营业总表", turnover.get(), t}, std::tuple{"每日总揽", &overview, 0},
+                                      std::tuple{"部门统计", departs.get(), d}, std::tuple{"客户统计", members.get(), c}}) {
+        EXPECT_DOUBLE_EQ(num(*ds, r, "CZMoneys"), 1300) << name;
+        EXPECT_DOUBLE_EQ(num(*ds, r, "DKMoneys"), 1000) << name;
+    }
+    EXPECT_DOUBLE_EQ(num(*members, c, "BegMoneys"), 0);
+    EXPECT_DOUBLE_EQ(num(*members, c, "EndMoneys"), 300);
 }
 
 // 往来单位统计 takes a partner's balance before the range from the ledger totals the database
