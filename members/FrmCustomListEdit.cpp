@@ -200,19 +200,55 @@ StepResult TFrmCustomListEdit::validate()
         .value_or(StepResult::refuse(QString()));
 }
 
-StepResult TFrmCustomListEdit::beforeWrite() { return lockMemberSave(input()); }
+void TFrmCustomListEdit::recordLoaded()
+{
+    readJifen_ = Currency::fromVariant(Record->value(QStringLiteral("DanJifen")));
+    readMoneys_ = Currency::fromVariant(Record->value(QStringLiteral("DanMoneys")));
+}
+
+members::MemberBalanceEdit TFrmCustomListEdit::balanceEdit() const
+{
+    members::MemberBalanceEdit e;
+    e.customId = recordKey().toInt();
+    e.readJifen = readJifen_;
+    e.readMoneys = readMoneys_;
+    e.typedJifen = Currency::fromVariant(Record->value(QStringLiteral("DanJifen")));
+    e.typedMoneys = Currency::fromVariant(Record->value(QStringLiteral("DanMoneys")));
+    return e;
+}
+
+StepResult TFrmCustomListEdit::beforeWrite()
+{
+    const StepResult ready = lockMemberSave(input());
+    if (!ready || mode() == EditMode::New) return ready;
+    // an existing member's balances move by what was typed over what was read, with their
+    // journal row, or not at all when another workstation changed them meanwhile; without
+    // right 300104 the boxes were read-only and nothing moves
+    if (!HasRight(Right::CustomerAmountsEditable)) return ready;
+    return adjustMemberBalances(Workstation::program(), balanceEdit());
+}
 
 void TFrmCustomListEdit::writeRecord()
 {
-    if (mode() == EditMode::New) Record->setValue(QStringLiteral("InputMan"), Workstation::program().operatorId);
-    // an existing member's code and balances change only by right: without it the stored
-    // values (the row is locked by beforeWrite) go back into the record
-    if (mode() != EditMode::New) {
+    if (mode() == EditMode::New) {
+        Record->setValue(QStringLiteral("InputMan"), Workstation::program().operatorId);
+        Record->setUpdateFields({});
+    } else {
+        // an existing member's balances were moved by beforeWrite: the record never writes them
+        QStringList columns;
+        for (int c = 0; c < Record->fieldCount(); ++c) {
+            const QString& name = Record->field(c).name;
+            if (name.compare(QStringLiteral("DanJifen"), Qt::CaseInsensitive) != 0
+                && name.compare(QStringLiteral("DanMoneys"), Qt::CaseInsensitive) != 0)
+                columns << name;
+        }
+        Record->setUpdateFields(columns);
+        // its code and the other amounts change only by right: without it the stored values
+        // (the row is locked by beforeWrite) go back into the record
         QStringList kept;
         if (!HasRight(Right::CustomerCodeEditable)) kept << QStringLiteral("CustomCode");
         if (!HasRight(Right::CustomerAmountsEditable))
-            kept << QStringLiteral("DisCount") << QStringLiteral("InitJifen") << QStringLiteral("DanJifen") << QStringLiteral("InitMoneys")
-                 << QStringLiteral("DanMoneys");
+            kept << QStringLiteral("DisCount") << QStringLiteral("InitJifen") << QStringLiteral("InitMoneys");
         if (!kept.isEmpty()) {
             DataSet stored(Connection::main());
             stored.open(QStringLiteral("select %1 from CustomInfo where CustomID = :id").arg(kept.join(QStringLiteral(", "))),
@@ -221,6 +257,13 @@ void TFrmCustomListEdit::writeRecord()
         }
     }
     TRecordEditorBase::writeRecord();
+}
+
+void TFrmCustomListEdit::recordSaved(AfterSave after)
+{
+    Q_UNUSED(after);
+    // what stands in the boxes now is what the member holds (a new member's reload reads it again)
+    recordLoaded();
 }
 
 StepResult TFrmCustomListEdit::failureAsRefusal(const DbError& error) const

@@ -41,6 +41,8 @@ public:
 protected:
     void formShow() override;
     void newRecord() override;
+    void recordLoaded() override;
+    void recordSaved(AfterSave after) override;
     StepResult validate() override;
     StepResult beforeWrite() override;
     void writeRecord() override;
@@ -49,7 +51,10 @@ protected:
 
 private:
     void applyRights();
+    // The balances as typed now, against those read when the member was shown.
+    members::MemberBalanceEdit balanceEdit() const;
     bool viewOnly_ = false;
+    Currency readJifen_, readMoneys_;
 };
 
 // Shows the member editor modally (see TFrmCustomListEdit::setMember).

@@ -1,5 +1,8 @@
 #include "MemberRecords.h"
 
+#include "Numbering.h"
+#include "db/DbError.h"
+
 
 namespace members {
 
@@ -101,6 +104,51 @@ StepResult lockMemberSave(const MemberInput& in, Connection& db)
         if (row.isNull()) return StepResult::refuse(membertext::Gone);
     }
     return checkMember(in, db);
+}
+
+StepResult adjustMemberBalances(const Workstation& ws, const MemberBalanceEdit& e)
+{
+    if (!e.changed()) return StepResult::done();
+    if (!ws.right(Right::CustomerAmountsEditable)) return StepResult::refuse(membertext::NoRight);
+    if (e.typedJifen != e.readJifen && e.typedJifen.isNegative())
+        return StepResult::refuse(membertext::NegativePoints, QStringLiteral("DanJifen"));
+    Connection& db = ws.connection();
+    SqlResult row = db.run(QStringLiteral("SELECT coalesce(DanJifen, 0), coalesce(DanMoneys, 0), DepartID FROM CustomInfo"
+                                          " WHERE CustomID = :id FOR UPDATE"),
+                           {{QStringLiteral(":id"), e.customId}});
+    if (!row.next()) return StepResult::refuse(membertext::Gone);
+    if (Currency::fromVariant(row.value(0)) != e.readJifen || Currency::fromVariant(row.value(1)) != e.readMoneys)
+        return StepResult::refuse(membertext::BalanceChanged);
+    const QVariant depart = row.value(2);
+
+    const Currency dj = e.typedJifen - e.readJifen, dm = e.typedMoneys - e.readMoneys;
+    // guarded by the balances read, under the row lock taken above
+    const int moved = db.execute(QStringLiteral("UPDATE CustomInfo SET DanJifen = coalesce(DanJifen, 0) + :dj,"
+                                                " DanMoneys = coalesce(DanMoneys, 0) + :dm"
+                                                " WHERE CustomID = :id AND coalesce(DanJifen, 0) = :rj AND coalesce(DanMoneys, 0) = :rm"),
+                                 {{QStringLiteral(":dj"), dj.toVariant()}, {QStringLiteral(":dm"), dm.toVariant()},
+                                  {QStringLiteral(":id"), e.customId}, {QStringLiteral(":rj"), e.readJifen.toVariant()},
+                                  {QStringLiteral(":rm"), e.readMoneys.toVariant()}});
+    if (moved != 1) return StepResult::refuse(membertext::BalanceChanged);
+    const bool points = !dj.isZero(), stored = !dm.isZero();
+    const int journal =
+        db.scalar(QStringLiteral("INSERT INTO CustomInfo_Xf (XFCode, XFtype, XFSource, CustomID, XFDate, OldJifen, Jifen, OldCzMoneys,"
+                                 " CzMoneys, DepartID, JsrMan, Notes, InputMan) VALUES ('', 1, 2, :m, getdate(), :oj, :j, :om, :cz,"
+                                 " :d, :op, :note, :op) RETURNING XFRecnum"),
+                  {{QStringLiteral(":m"), e.customId},
+                   {QStringLiteral(":oj"), e.readJifen.toVariant()},
+                   {QStringLiteral(":j"), points ? dj.toVariant() : QVariant()},
+                   {QStringLiteral(":om"), stored ? e.readMoneys.toVariant() : QVariant()},
+                   {QStringLiteral(":cz"), stored ? dm.toVariant() : QVariant()},
+                   {QStringLiteral(":d"), depart},
+                   {QStringLiteral(":op"), ws.operatorId},
+                   {QStringLiteral(":note"), membertext::BalanceAdjusted}})
+            .toInt();
+    QString code = GetDocumentNumber(NumberingKind::MemberRecharge, &db);
+    if (code.isEmpty()) code = QString::number(journal);
+    db.execute(QStringLiteral("UPDATE CustomInfo_Xf SET XFCode = :c WHERE XFRecnum = :r"),
+               {{QStringLiteral(":c"), code}, {QStringLiteral(":r"), journal}});
+    return StepResult::done();
 }
 
 StepResult removeMember(const Workstation& ws, int customId)

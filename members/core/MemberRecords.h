@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Workstation.h"
+#include "core/Currency.h"
 #include "core/Step.h"
 #include "db/Connection.h"
 #include "lists/ListQuery.h"
@@ -32,6 +33,10 @@ inline const QString Gone = QStringLiteral("该客户已不存在，请刷新后
 inline const QString NoRight = QStringLiteral("您没有此项操作的权限!");
 inline const QString NoAddRight = QStringLiteral("你没有新增客户的权限！");
 inline const QString OutOfScope = QStringLiteral("该客户不属于您管理的部门，不能删除！");
+inline const QString BalanceChanged =
+    QStringLiteral("该客户的当前积分或当前金额已被其他操作改变，请关闭后重新打开再修改!");
+inline const QString NegativePoints = QStringLiteral("当前积分不能小于零!");
+inline const QString BalanceAdjusted = QStringLiteral("客户基础信息修改");   // journal note
 } // namespace membertext
 
 // The boxes of the member list ("客户档案").
@@ -76,6 +81,27 @@ StepResult checkMember(const MemberInput& in, Connection& db = Connection::main(
 // Inside the save's transaction: an edited member that is gone refuses, then the checks run
 // on what is stored now.
 StepResult lockMemberSave(const MemberInput& in, Connection& db = Connection::main());
+
+// The balances of an existing member as the member editor read them when it showed the member,
+// and as they were typed (NULL read as 0).
+struct MemberBalanceEdit {
+    int customId = 0;
+    Currency readJifen, typedJifen;
+    Currency readMoneys, typedMoneys;
+    bool changed() const { return readJifen != typedJifen || readMoneys != typedMoneys; }
+};
+
+// Inside the member editor's save transaction: the change of 当前积分 / 当前金额 typed in the
+// editor, written as an adjustment. Nothing changed: nothing written. Otherwise, for the
+// workstation's operator: without right 300104 refused (membertext::NoRight); typed points
+// below zero refused (membertext::NegativePoints); on the member's locked row, a member gone
+// refused (membertext::Gone) and a balance that is no longer the one read (another
+// workstation recharged, redeemed, sold or returned meanwhile) refused
+// (membertext::BalanceChanged), so that a value read earlier never replaces another
+// workstation's change; else the balances move by typed − read and one journal row of kind 1
+// (XFSource 2, note membertext::BalanceAdjusted, numbered as a recharge) records the move.
+// Throws DbError.
+StepResult adjustMemberBalances(const Workstation& ws, const MemberBalanceEdit& e);
 
 // Deletes a member in one transaction for the workstation's operator: without right 300103
 // refused (membertext::NoRight, the sentence the member list shows), a member outside the

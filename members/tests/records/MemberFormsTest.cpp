@@ -10,6 +10,7 @@
 #include "FrmHeimingdan.h"
 #include "FrmHeimingdanEdit.h"
 #include "Launchers.h"
+#include "MemberJournal.h"
 #include "db/DataSet.h"
 #include "nav/CommandTable.h"
 #include "nav/Commands.h"
@@ -246,4 +247,70 @@ TEST_F(MemberRecordsTest, TheBirthdayListShowsTheWindowOfTheParameterAndEveryCom
         ASSERT_NE(cmd, nullptr) << id;
         EXPECT_TRUE(nav::CommandAvailable(*cmd)) << id;
     }
+}
+
+// The member editor writes a changed 当前金额 / 当前积分 as an adjustment with its journal row,
+// and never the balance it read over a recharge another workstation made while it stood open.
+TEST_F(MemberRecordsTest, TheMemberEditorNeverWritesAnOldBalanceOverAnotherWorkstationsRecharge)
+{
+    const int id = member({.code = QStringLiteral("K1"), .name = QStringLiteral("钱七"), .depart = shop});
+    sql(QStringLiteral("UPDATE CustomInfo SET DanJifen = 10, DanMoneys = 500 WHERE CustomID = :id"), {{QStringLiteral(":id"), id}});
+    const auto balances = [&] {
+        return text(QStringLiteral("SELECT DanJifen::text || '/' || DanMoneys::text FROM CustomInfo WHERE CustomID = :id"),
+                    {{QStringLiteral(":id"), id}});
+    };
+    // the balances are what they started with plus every journal row
+    const auto journalAddsUp = [&] {
+        return count(QStringLiteral("SELECT count(*) FROM CustomInfo c WHERE c.CustomID = :id"
+                                    " AND c.DanJifen = 10 + (SELECT coalesce(sum(Jifen), 0) FROM CustomInfo_Xf WHERE CustomID = :id)"
+                                    " AND c.DanMoneys = 500 + (SELECT coalesce(sum(CzMoneys), 0) FROM CustomInfo_Xf WHERE CustomID = :id)"),
+                     {{QStringLiteral(":id"), id}}) == 1;
+    };
+    loginAdmin();
+    TFrmCustomListEdit f;
+    f.setMember(id, 0, nullptr);
+    open(f);
+
+    // another workstation recharges 200 while the editor shows 500
+    auto other = otherWorkstation(QStringLiteral("wsB"));
+    members::JournalEntry e;
+    e.CustomID = id;
+    e.DepartID = shop;
+    e.JsrMan = QStringLiteral("admin");
+    e.XFDate = QDateTime::currentDateTime();
+    e.CzMoneys = *Currency::parse(QStringLiteral("200"));
+    ASSERT_TRUE(members::saveJournal(operatorOn(*other, QStringLiteral("admin")), e).ok());
+
+    f.DanMoneys->setText(QStringLiteral("600"));
+    f.CustomName->setText(QStringLiteral("钱七七"));
+    EXPECT_FALSE(f.save(Save::Stay));
+    EXPECT_EQ(messages->last(), members::membertext::BalanceChanged);
+    EXPECT_EQ(balances(), QStringLiteral("10.0000/700.0000"));   // the recharge stands
+    EXPECT_EQ(text(QStringLiteral("SELECT CustomName FROM CustomInfo WHERE CustomID = :id"), {{QStringLiteral(":id"), id}}),
+              QStringLiteral("钱七"));
+    EXPECT_TRUE(journalAddsUp());
+
+    // opened again, the change typed moves the balances by its difference, with its row
+    TFrmCustomListEdit g;
+    g.setMember(id, 0, nullptr);
+    open(g);
+    g.DanMoneys->setText(QStringLiteral("650"));
+    g.DanJifen->setText(QStringLiteral("4"));
+    ASSERT_TRUE(g.save(Save::Stay));
+    EXPECT_EQ(balances(), QStringLiteral("4.0000/650.0000"));
+    EXPECT_EQ(text(QStringLiteral("SELECT XFtype || '/' || XFSource || '/' || OldJifen::text || '/' || Jifen::text || '/' ||"
+                                  " OldCzMoneys::text || '/' || CzMoneys::text || '/' || InputMan || '/' || Notes"
+                                  " || '/' || (XFCode <> '')::text FROM CustomInfo_Xf WHERE CustomID = :id AND XFSource = 2"),
+                   {{QStringLiteral(":id"), id}}),
+              QStringLiteral("1/2/10.0000/-6.0000/700.0000/-50.0000/admin/客户基础信息修改/true"));
+    EXPECT_TRUE(journalAddsUp());
+    // saved again from the same editor: compared with what it saved, the name alone writes no row
+    g.CustomName->setText(QStringLiteral("钱七七"));
+    ASSERT_TRUE(g.save(Save::Stay));
+    g.DanMoneys->setText(QStringLiteral("600"));
+    ASSERT_TRUE(g.save(Save::Stay));
+    EXPECT_EQ(balances(), QStringLiteral("4.0000/600.0000"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CustomInfo_Xf WHERE CustomID = :id AND XFSource = 2"), {{QStringLiteral(":id"), id}}),
+              2);
+    EXPECT_TRUE(journalAddsUp());
 }

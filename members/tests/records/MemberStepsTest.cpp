@@ -7,9 +7,11 @@
 #include "BlacklistEntries.h"
 #include "DataModule.h"
 #include "MemberImport.h"
+#include "MemberJournal.h"
 #include "MemberRecords.h"
 #include "MemberTypes.h"
 #include "OrgQueries.h"
+#include "TwoWorkstations.h"
 #include "db/DataSet.h"
 #include "nav/Reminders.h"
 
@@ -369,4 +371,81 @@ TEST_F(MemberRecordsTest, MemberTypesAndGiftsGetTheirDefaultsAndUniqueNames)
     member({.code = QStringLiteral("T1"), .name = QStringLiteral("用户")});
     EXPECT_EQ(removeMemberType(workstation(), 0, type).message(), typetext::InUse);
     EXPECT_FALSE(removeMemberType(workstation(), 1, *g).refused());
+}
+
+// The editor's balance change and a recharge on two workstations at once: whichever holds the
+// member first, no change is lost. An adjustment that locked first is followed by the recharge
+// (500 + 100 + 200); a recharge that locked first makes the adjustment read 500 refuse.
+TEST_F(MemberRecordsTest, TheEditorsBalanceChangeAndARechargeAtOnceLoseNothing)
+{
+    const int id = member({.code = QStringLiteral("K1"), .name = QStringLiteral("钱七"), .depart = shop});
+    auto a = otherWorkstation(QStringLiteral("wsA")), b = otherWorkstation(QStringLiteral("wsB"));
+    const Workstation wa = operatorOn(*a, QStringLiteral("admin")), wb = operatorOn(*b, QStringLiteral("admin"));
+    const auto start = [&] {
+        sql(QStringLiteral("DELETE FROM CustomInfo_Xf"));
+        sql(QStringLiteral("UPDATE CustomInfo SET DanJifen = 0, DanMoneys = 500 WHERE CustomID = :id"), {{QStringLiteral(":id"), id}});
+    };
+    const auto stored = [&] {
+        return Currency::fromVariant(scalar(QStringLiteral("SELECT DanMoneys FROM CustomInfo WHERE CustomID = :id"), {{QStringLiteral(":id"), id}}));
+    };
+    const auto journalTotal = [&] {
+        return Currency::fromVariant(scalar(QStringLiteral("SELECT 500 + coalesce(sum(CzMoneys), 0) FROM CustomInfo_Xf")));
+    };
+    MemberBalanceEdit edit;
+    edit.customId = id;
+    edit.readMoneys = *Currency::parse(QStringLiteral("500"));
+    edit.typedMoneys = *Currency::parse(QStringLiteral("600"));
+    const auto adjust = [&](const Workstation& w) {
+        Transaction t(w.connection());
+        const StepResult r = adjustMemberBalances(w, edit);
+        if (r) t.commit();
+        return r;
+    };
+    const auto recharge = [&](const Workstation& w, testsupport::TwoWorkstations* race) {
+        JournalEntry e;
+        e.CustomID = id;
+        e.DepartID = shop;
+        e.JsrMan = QStringLiteral("admin");
+        e.XFDate = QDateTime::currentDateTime();
+        e.CzMoneys = *Currency::parse(QStringLiteral("200"));
+        return saveJournal(w, e, [race](Connection&, const SavedJournal&) {
+                   if (race) race->hold();
+                   return StepResult::done();
+               })
+            .refusal();
+    };
+
+    start();
+    {
+        testsupport::TwoWorkstations race;
+        const auto [first, second] = race.run(race.heldOpen(*a, [&] { return adjustMemberBalances(wa, edit); }),
+                                              [&] { return recharge(wb, nullptr); });
+        EXPECT_TRUE(first.done()) << first.answer.toStdString() << first.error.toStdString();
+        EXPECT_TRUE(second.done()) << second.answer.toStdString() << second.error.toStdString();
+        EXPECT_TRUE(race.secondWaited());
+        EXPECT_EQ(stored(), *Currency::parse(QStringLiteral("800")));
+        EXPECT_EQ(journalTotal(), stored());
+    }
+    start();
+    {
+        testsupport::TwoWorkstations race;
+        const auto [first, second] = race.run([&] { return recharge(wa, &race); }, [&] { return adjust(wb); });
+        EXPECT_TRUE(first.done()) << first.answer.toStdString() << first.error.toStdString();
+        EXPECT_EQ(second.answer, membertext::BalanceChanged) << second.error.toStdString();
+        EXPECT_TRUE(race.secondWaited());
+        EXPECT_EQ(stored(), *Currency::parse(QStringLiteral("700")));
+        EXPECT_EQ(journalTotal(), stored());
+    }
+    // without right 300104 nothing moves; typed points below zero are refused
+    start();
+    Workstation limited = wa;
+    limited.hasRight = [](int right) { return right != int(Right::CustomerAmountsEditable); };
+    EXPECT_EQ(adjust(limited).message(), membertext::NoRight);
+    MemberBalanceEdit negative;
+    negative.customId = id;
+    negative.typedJifen = *Currency::parse(QStringLiteral("-5"));
+    Transaction t(wa.connection());
+    EXPECT_EQ(adjustMemberBalances(wa, negative).message(), membertext::NegativePoints);
+    t.rollback();
+    EXPECT_EQ(stored(), *Currency::parse(QStringLiteral("500")));
 }
