@@ -57,7 +57,7 @@ StepResult TFrmCanshuInitEdit::validate()
 {
     return guardedStep(this, QStringLiteral("validate"), moneytext::AccountSaveFailed, [&] {
                return CheckAccount(Connection::main(), kind_, KemuCode->text(), KemuName->text(),
-                                   mode() == EditMode::New ? 0 : recordKey().toInt());
+                                   mode() == EditMode::New ? 0 : recordKey().toInt(), InitMoney->value());
            })
         .value_or(StepResult::refuse(QString()));
 }

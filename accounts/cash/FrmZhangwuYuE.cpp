@@ -107,16 +107,26 @@ ListQuery TFrmZhangwuYuE::listQuery() { return AccountBalanceQuery(filter()); }
 
 void TFrmZhangwuYuE::afterRefresh()
 {
-    Currency old, sk, fk, yue;
+    // totals that would leave the range say so instead of showing a wrapped figure
+    std::optional<Currency> old = Currency(), sk = Currency(), fk = Currency(), yue = Currency();
+    auto add = [this](std::optional<Currency>& total, int row, const QString& field) {
+        if (!total) return;
+        try {
+            total = Currency::checkedSum(*total, Currency::fromVariant(ADOQuery1->value(row, field)));
+        } catch (const CurrencyOverflow&) {
+            total.reset();
+        }
+    };
     for (int r = 0; r < ADOQuery1->recordCount(); ++r) {
-        old += Currency::fromVariant(ADOQuery1->value(r, QStringLiteral("OldInitMoney")));
-        sk += Currency::fromVariant(ADOQuery1->value(r, QStringLiteral("SkMoney")));
-        fk += Currency::fromVariant(ADOQuery1->value(r, QStringLiteral("FkMoney")));
-        yue += Currency::fromVariant(ADOQuery1->value(r, QStringLiteral("Yue")));
+        add(old, r, QStringLiteral("OldInitMoney"));
+        add(sk, r, QStringLiteral("SkMoney"));
+        add(fk, r, QStringLiteral("FkMoney"));
+        add(yue, r, QStringLiteral("Yue"));
     }
-    SPOld->setText(QStringLiteral("上期累计：") + old.toString(2));
-    SPSk->setText(QStringLiteral("收款金额：") + sk.toString(2));
-    SPFk->setText(QStringLiteral("付款金额：") + fk.toString(2));
-    SPYue->setText(QStringLiteral("余额：") + yue.toString(2));
+    auto shown = [](const std::optional<Currency>& total) { return total ? total->toString(2) : QStringLiteral("超出范围"); };
+    SPOld->setText(QStringLiteral("上期累计：") + shown(old));
+    SPSk->setText(QStringLiteral("收款金额：") + shown(sk));
+    SPFk->setText(QStringLiteral("付款金额：") + shown(fk));
+    SPYue->setText(QStringLiteral("余额：") + shown(yue));
     ADOQuery1->first();
 }

@@ -80,6 +80,11 @@ StepResult checkEntry(const JournalEntry& e)
     } else if (!e.Jifen && !e.CzMoneys) {
         return StepResult::refuse(journaltext::NothingCharged, QStringLiteral("CzMoneys"));
     }
+    // balances add these up: none may take them past the range
+    if (e.Jifen && !e.Jifen->withinLimit())
+        return StepResult::refuse(Currency::beyondLimitText(QStringLiteral("充值积分")), QStringLiteral("Jifen"));
+    if (e.CzMoneys && !e.CzMoneys->withinLimit())
+        return StepResult::refuse(Currency::beyondLimitText(QStringLiteral("充值金额")), QStringLiteral("CzMoneys"));
     return StepResult::done();
 }
 
@@ -95,6 +100,9 @@ Result<SavedJournal> saveJournal(const Workstation& ws, const JournalEntry& e,
     if (!ws.right(rightOf(e.kind))) return Result<SavedJournal>::refuse(journaltext::NoRight);
     if (e.CustomID <= 0) return Result<SavedJournal>::refuse(journaltext::NoMember, QStringLiteral("CustomCode"));
     if (const StepResult c = checkEntry(e); !c) return c;
+    // stored value bought with money comes with the money's receipt, or not at all
+    const bool needsReceipt = rechargeNeedsReceipt(ws, e);
+    if (needsReceipt && !receipt) return Result<SavedJournal>::refuse(journaltext::ReceiptCancelled);
 
     Connection& db = ws.connection();
     Transaction t(db);
@@ -153,6 +161,15 @@ Result<SavedJournal> saveJournal(const Workstation& ws, const JournalEntry& e,
     if (receipt) {
         const StepResult r = receipt(db, s);
         if (!r) return r;   // the transaction rolls back with everything of the save
+    }
+    if (needsReceipt) {
+        // the receipt the recharge asks for stands in this transaction, of the amount charged
+        SqlResult m = db.run(QStringLiteral("SELECT count(*), coalesce(sum(SumMoneys), 0) FROM FinSyInfo"
+                                            " WHERE SyType = 1 AND FixNum = :r AND SyInout = 0"),
+                             {{QStringLiteral(":r"), s.XFRecnum}});
+        m.next();
+        if (m.value(0).toLongLong() == 0) return Result<SavedJournal>::refuse(journaltext::ReceiptCancelled);
+        if (Currency::fromVariant(m.value(1)) != dm) return Result<SavedJournal>::refuse(journaltext::ReceiptDiffers);
     }
     t.commit();
     return s;

@@ -79,6 +79,7 @@ inline const QString PointsTakenShort = QStringLiteral("客户积分不足，不
 inline const QString MemberGone = QStringLiteral("该客户信息不存在,请重新查询!");
 inline const QString NoRight = QStringLiteral("您没有此项操作的权限!");
 inline const QString ReceiptCancelled = QStringLiteral("收银取消，请重新保存后操作！");
+inline const QString ReceiptDiffers = QStringLiteral("收银金额与充值金额不符，请重新保存后操作！");
 inline const QString Saved = QStringLiteral("保存成功!");
 inline const QString SaveFailed = QStringLiteral("保存失败,请重新操作!");
 inline const QString NoSms = QStringLiteral("未发送短信：");
@@ -99,8 +100,11 @@ bool rechargeNeedsReceipt(const Workstation& ws, const JournalEntry& e);
 // quantity, read here, on the member; a withdrawal or points taken cannot go below zero), the
 // journal row with the balances before, its number (kind 29 or 30; the record id when the
 // numbering gives none), then, when given, the money document of the recharge
-// (receipt(db, saved); a refusal rolls everything back and is answered). Throws DbError after
-// rolling back.
+// (receipt(db, saved); a refusal rolls everything back and is answered). A recharge that
+// needs its receipt (rechargeNeedsReceipt) is refused without one, and unless a receipt of
+// the journal row (FinSyInfo source kind 1) of exactly the amount charged stands when
+// receipt() returns ("收银取消…", "收银金额与充值金额不符…"): stored value never moves
+// without its money. Throws DbError after rolling back.
 Result<SavedJournal> saveJournal(const Workstation& ws, const JournalEntry& e,
                                  const std::function<StepResult(Connection&, const SavedJournal&)>& receipt = {});
 

@@ -3,24 +3,44 @@
 #include <QChar>
 #include <cmath>
 
+CurrencyOverflow::CurrencyOverflow() : std::overflow_error("金额超出范围") {}
+
+QString Currency::beyondLimitText(const QString& what)
+{
+    return what + QStringLiteral("超出范围（金额的绝对值须小于1,000,000,000,000）！");
+}
+
 namespace {
 
 // Rounds num/den to the nearest integer, half away from zero (den > 0).
-std::int64_t roundDiv(__int128 num, __int128 den)
+__int128 roundDiv128(__int128 num, __int128 den)
 {
     const bool neg = num < 0;
     if (neg) num = -num;
     __int128 q = num / den;
     const __int128 r = num % den;
     if (r * 2 >= den) ++q;
-    return std::int64_t(neg ? -q : q);
+    return neg ? -q : q;
+}
+
+bool fitsRaw(__int128 v) { return v <= __int128(INT64_MAX) && v >= __int128(INT64_MIN); }
+
+// The same within the 64-bit range; a result beyond it throws CurrencyOverflow.
+std::int64_t roundDiv(__int128 num, __int128 den)
+{
+    const __int128 q = roundDiv128(num, den);
+    if (!fitsRaw(q)) throw CurrencyOverflow();
+    return std::int64_t(q);
 }
 
 } // namespace
 
 Currency Currency::fromDouble(double value)
 {
-    return fromRaw(std::int64_t(std::llround(value * double(Scale))));
+    const double scaled = std::round(value * double(Scale));
+    // 2^63 is exactly representable; anything at or beyond it (or not a number) has no raw value
+    if (!(scaled < 9223372036854775808.0 && scaled >= -9223372036854775808.0)) throw CurrencyOverflow();
+    return fromRaw(std::int64_t(scaled));
 }
 
 namespace {
@@ -112,7 +132,7 @@ std::optional<Currency> Currency::parse(const QString& input)
             den *= 10;
             if (den > (__int128(1) << 120)) { den = 0; break; }
         }
-        raw = den == 0 ? 0 : roundDiv(digits, den);
+        raw = den == 0 ? 0 : roundDiv128(digits, den);
     }
     if (raw > __int128(INT64_MAX)) return std::nullopt;
     return fromRaw(neg ? -std::int64_t(raw) : std::int64_t(raw));
@@ -145,9 +165,24 @@ bool parsePlain(QStringView t, std::int64_t& raw)
         }
     }
     for (; digits < 4; ++digits) frac *= 10;
-    raw = whole * Currency::Scale + frac;
-    if (neg) raw = -raw;
+    const __int128 r = (__int128(whole) * Currency::Scale + frac) * (neg ? -1 : 1);
+    if (!fitsRaw(r)) return false;
+    raw = std::int64_t(r);
     return true;
+}
+
+// A number as the database writes one ("-1234.5678"), whatever its size.
+bool plainNumber(const QString& t)
+{
+    qsizetype i = t.startsWith(QLatin1Char('-')) ? 1 : 0;
+    bool digits = false, point = false;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c >= '0' && c <= '9') digits = true;
+        else if (c == '.' && !point) point = true;
+        else return false;
+    }
+    return digits;
 }
 } // namespace
 
@@ -156,15 +191,21 @@ Currency Currency::fromVariant(const QVariant& v)
     if (!v.isValid() || v.isNull()) return {};
     if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>();
     switch (v.metaType().id()) {
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt:
-    case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::Bool:
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::Short: case QMetaType::Bool:
+        return fromInt(v.toLongLong());
+    case QMetaType::ULongLong:
+        if (v.toULongLong() > std::uint64_t(INT64_MAX)) throw CurrencyOverflow();
         return fromInt(v.toLongLong());
     case QMetaType::Double: case QMetaType::Float:
         return fromDouble(v.toDouble());
     case QMetaType::QString: {
         std::int64_t raw = 0;
-        if (parsePlain(*static_cast<const QString*>(v.constData()), raw)) return fromRaw(raw);
-        return parse(v.toString()).value_or(Currency());
+        const QString& text = *static_cast<const QString*>(v.constData());
+        if (parsePlain(text, raw)) return fromRaw(raw);
+        const std::optional<Currency> parsed = parse(text);
+        // a sum the database made beyond the range is no zero
+        if (!parsed && plainNumber(text.trimmed())) throw CurrencyOverflow();
+        return parsed.value_or(Currency());
     }
     default:
         return parse(v.toString()).value_or(Currency());
@@ -175,18 +216,20 @@ QString Currency::toString(int decimals) const
 {
     if (decimals < 0) decimals = 0;
     if (decimals > 4) decimals = 4;
-    const Currency r = rounded(decimals);
-    std::int64_t v = r.raw_;
+    // rounded in 128 bits: the largest amounts round up beyond the 64-bit range and still show
+    std::int64_t unit = 1;
+    for (int i = decimals; i < 4; ++i) unit *= 10;
+    const __int128 v = roundDiv128(raw_, unit) * unit;
     const bool neg = v < 0;
-    std::uint64_t a = neg ? std::uint64_t(-(v + 1)) + 1 : std::uint64_t(v);
-    const std::uint64_t whole = a / Scale;
-    std::uint64_t frac = a % Scale;
+    const unsigned __int128 a = neg ? (unsigned __int128)(-v) : (unsigned __int128)v;
+    const std::uint64_t whole = std::uint64_t(a / Scale);
+    std::uint64_t frac = std::uint64_t(a % Scale);
     QString out = QString::number(whole);
     if (decimals > 0) {
         for (int i = decimals; i < 4; ++i) frac /= 10;
         out += QLatin1Char('.') + QString::number(frac).rightJustified(decimals, QLatin1Char('0'));
     }
-    if (neg && r.raw_ != 0) out.prepend(QLatin1Char('-'));
+    if (neg) out.prepend(QLatin1Char('-'));
     return out;
 }
 
@@ -196,7 +239,9 @@ Currency Currency::rounded(int decimals) const
     if (decimals < 0) decimals = 0;
     std::int64_t unit = 1;
     for (int i = decimals; i < 4; ++i) unit *= 10;
-    return fromRaw(roundDiv(raw_, unit) * unit);
+    const __int128 v = roundDiv128(raw_, unit) * unit;
+    if (!fitsRaw(v)) throw CurrencyOverflow();
+    return fromRaw(std::int64_t(v));
 }
 
 Currency Currency::operator*(Currency o) const

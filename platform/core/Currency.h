@@ -1,5 +1,10 @@
 // Exact money and quantities: a signed 64-bit count of ten-thousandths.
 // The database keeps the same values as numeric(19,4); doubles never carry money.
+//
+// Arithmetic never wraps: a sum, difference or product beyond the 64-bit range throws
+// CurrencyOverflow instead of turning into a wrong amount. Amounts that people type and
+// steps take stay below amountLimit() (a trillion), far inside both the database column and
+// the 64-bit range, so that sums of many of them cannot reach the range either.
 #pragma once
 
 #include <QMetaType>
@@ -8,6 +13,13 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
+
+// A money computation that would leave the range of Currency ("金额超出范围").
+class CurrencyOverflow : public std::overflow_error {
+public:
+    CurrencyOverflow();
+};
 
 class Currency {
 public:
@@ -15,7 +27,30 @@ public:
 
     constexpr Currency() = default;
     static constexpr Currency fromRaw(std::int64_t raw) { Currency c; c.raw_ = raw; return c; }
-    static constexpr Currency fromInt(std::int64_t units) { return fromRaw(units * Scale); }
+    static constexpr Currency fromInt(std::int64_t units)
+    {
+        std::int64_t raw = 0;
+        if (__builtin_mul_overflow(units, Scale, &raw)) throw CurrencyOverflow();
+        return fromRaw(raw);
+    }
+
+    // Whole units an amount typed into a box or taken by a step stays below (exclusive):
+    // 1,000,000,000,000. Twelve digits before the point.
+    static constexpr std::int64_t LimitUnits = 1'000'000'000'000LL;
+    static constexpr int LimitDigits = 12;
+    static constexpr Currency amountLimit() { return fromRaw(LimitUnits * Scale); }
+    // Whether the amount lies strictly between −amountLimit() and amountLimit().
+    constexpr bool withinLimit() const { return raw_ > -LimitUnits * Scale && raw_ < LimitUnits * Scale; }
+    // The refusal of an amount beyond the limit, naming what it is:
+    // "现金金额超出范围（金额的绝对值须小于1,000,000,000,000）！".
+    static QString beyondLimitText(const QString& what);
+    // The sum, or nullopt when it would leave the range (for totals shown on screen).
+    static constexpr std::optional<Currency> checkedSum(Currency a, Currency b)
+    {
+        std::int64_t raw = 0;
+        if (__builtin_add_overflow(a.raw_, b.raw_, &raw)) return std::nullopt;
+        return fromRaw(raw);
+    }
     // Rounds half away from zero to four decimals, as PostgreSQL's numeric does.
     static Currency fromDouble(double value);
 
@@ -46,17 +81,37 @@ public:
     Currency rounded(int decimals) const;
     constexpr bool isZero() const { return raw_ == 0; }
     constexpr bool isNegative() const { return raw_ < 0; }
-    constexpr Currency abs() const { return fromRaw(raw_ < 0 ? -raw_ : raw_); }
+    constexpr Currency abs() const { return raw_ < 0 ? -*this : *this; }
 
-    constexpr Currency operator-() const { return fromRaw(-raw_); }
-    constexpr Currency operator+(Currency o) const { return fromRaw(raw_ + o.raw_); }
-    constexpr Currency operator-(Currency o) const { return fromRaw(raw_ - o.raw_); }
-    Currency& operator+=(Currency o) { raw_ += o.raw_; return *this; }
-    Currency& operator-=(Currency o) { raw_ -= o.raw_; return *this; }
+    // Each throws CurrencyOverflow where the result leaves the range.
+    constexpr Currency operator-() const
+    {
+        if (raw_ == INT64_MIN) throw CurrencyOverflow();
+        return fromRaw(-raw_);
+    }
+    constexpr Currency operator+(Currency o) const
+    {
+        std::int64_t raw = 0;
+        if (__builtin_add_overflow(raw_, o.raw_, &raw)) throw CurrencyOverflow();
+        return fromRaw(raw);
+    }
+    constexpr Currency operator-(Currency o) const
+    {
+        std::int64_t raw = 0;
+        if (__builtin_sub_overflow(raw_, o.raw_, &raw)) throw CurrencyOverflow();
+        return fromRaw(raw);
+    }
+    Currency& operator+=(Currency o) { return *this = *this + o; }
+    Currency& operator-=(Currency o) { return *this = *this - o; }
     // Products and quotients round to four decimals, half away from zero.
     Currency operator*(Currency o) const;
     Currency operator/(Currency o) const;   // division by zero gives zero
-    Currency operator*(std::int64_t n) const { return fromRaw(raw_ * n); }
+    Currency operator*(std::int64_t n) const
+    {
+        std::int64_t raw = 0;
+        if (__builtin_mul_overflow(raw_, n, &raw)) throw CurrencyOverflow();
+        return fromRaw(raw);
+    }
 
     constexpr auto operator<=>(const Currency&) const = default;
 

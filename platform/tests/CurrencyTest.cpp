@@ -73,3 +73,39 @@ TEST(Currency, GroupSeparatorsOnlyBetweenGroupsOfThree)
     for (const char* other : {"1,5x", "abc", ""})
         EXPECT_TRUE(Currency::separatorFault(QString::fromLatin1(other)).isEmpty()) << other;
 }
+
+TEST(Currency, ArithmeticNeverWraps)
+{
+    const Currency big = *Currency::parse(QStringLiteral("614891469123685.05"));
+    // three of them pass the 64-bit range and wrapped round to about 100: the sum throws
+    // instead
+    EXPECT_THROW(big + big + big, CurrencyOverflow);
+    Currency sum = big;
+    EXPECT_THROW(sum += big, CurrencyOverflow);
+    EXPECT_EQ(sum, big);
+    EXPECT_FALSE(Currency::checkedSum(big, big).has_value());
+    EXPECT_EQ(*Currency::checkedSum(big, -big), Currency());
+    const Currency max = Currency::fromRaw(INT64_MAX), min = Currency::fromRaw(INT64_MIN);
+    EXPECT_THROW(min - Currency::fromRaw(1), CurrencyOverflow);
+    EXPECT_THROW(-min, CurrencyOverflow);
+    EXPECT_THROW(min.abs(), CurrencyOverflow);
+    EXPECT_THROW(Currency::fromInt(1'000'000'000'000'000LL), CurrencyOverflow);
+    EXPECT_THROW(big * Currency::fromInt(20), CurrencyOverflow);
+    EXPECT_THROW(big * std::int64_t(20), CurrencyOverflow);
+    EXPECT_THROW(Currency::fromDouble(1e16), CurrencyOverflow);
+    EXPECT_THROW(max.rounded(0), CurrencyOverflow);
+    // the largest amount still shows, rounded beyond the range
+    EXPECT_EQ(max.toString(0), QStringLiteral("922337203685478"));
+    EXPECT_EQ(min.toString(2), QStringLiteral("-922337203685477.58"));
+    // a sum the database made beyond the range is no zero
+    EXPECT_THROW(Currency::fromVariant(QVariant(QStringLiteral("1844674407371055.1600"))), CurrencyOverflow);
+    EXPECT_THROW(Currency::fromVariant(QVariant(QStringLiteral("922337203685477.9999"))), CurrencyOverflow);
+    EXPECT_EQ(Currency::fromVariant(QVariant(QStringLiteral("922337203685477.5807"))), max);
+
+    // what boxes and steps take stays well inside: sums of very many such amounts still fit
+    EXPECT_TRUE(Currency::parse(QStringLiteral("999999999999.9999"))->withinLimit());
+    EXPECT_TRUE(Currency::parse(QStringLiteral("-999999999999.9999"))->withinLimit());
+    EXPECT_FALSE(Currency::parse(QStringLiteral("1000000000000"))->withinLimit());
+    EXPECT_FALSE(Currency::parse(QStringLiteral("-1000000000000"))->withinLimit());
+    EXPECT_EQ(Currency::beyondLimitText(QStringLiteral("现金金额")), QStringLiteral("现金金额超出范围（金额的绝对值须小于1,000,000,000,000）！"));
+}

@@ -130,6 +130,9 @@ TEST(Edits, MoneyBoxesAreExactAndRefuseWhatIsNoAmount)
         {price, "8a+b 9", "89"},       // letters and signs are not typed
         {price, "-3.10", "-3.10"},
         {qty, "-12.34567", "-12.34567"},   // quantities: any decimals, the minus of returns
+        // twelve digits before the point at most: no amount reaches a trillion
+        {price, "9999999999999.5", "999999999999.5"},
+        {qty, "-12345678901234", "-123456789012"},
     };
     for (const Case& c : cases) {
         c.box->clear();

@@ -70,6 +70,23 @@ void MoneyEdit::setVariant(const QVariant& v)
     else setValue(Currency::fromVariant(v));
 }
 
+bool MoneyEdit::withinLimitDigits(QChar c) const
+{
+    // the text as it would stand with c typed over the selection at the caret
+    QString t = text();
+    int caret = cursorPosition();
+    if (hasSelectedText()) {
+        caret = selectionStart();
+        t.remove(caret, selectedText().size());
+    }
+    t.insert(caret, c);
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
+    int whole = 0;
+    for (qsizetype i = 0; i < (point < 0 ? t.size() : point); ++i)
+        if (t[i].isDigit()) ++whole;
+    return whole <= Currency::LimitDigits;
+}
+
 bool MoneyEdit::accepts(QChar c) const
 {
     const QString t = text();
@@ -84,6 +101,7 @@ bool MoneyEdit::accepts(QChar c) const
         return caret > 0 && (!t.contains(QLatin1Char('.')) || selected.contains(QLatin1Char('.')));
     }
     if (!c.isDigit()) return false;
+    if (!withinLimitDigits(c)) return false;
     if (kind_ != Money || !limitDecimals_ || !selected.isEmpty()) return true;
     const int point = t.indexOf(QLatin1Char('.'));
     if (point < 0 || caret <= point) return true;

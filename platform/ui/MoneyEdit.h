@@ -2,8 +2,9 @@
 // as a double, by the same rule as every other amount the program reads (Currency::parse):
 // "1,500.25" is 1500.25, while group separators out of place ("1,5") make no amount. Only
 // digits, ".", ",", "-" and the editing keys are typed; a money box refuses a second ".", a
-// "." at the start, and a digit after the point once the decimals of money (system
-// parameter 46) are there. Text that is no amount stays as typed and reads as no value: the
+// "." at the start, a digit after the point once the decimals of money (system
+// parameter 46) are there, and a thirteenth digit before the point (no amount the program
+// takes reaches Currency::amountLimit()). Text that is no amount stays as typed and reads as no value: the
 // form's check names it ("商品单价输入错误！"), and refusal() adds why when the separators
 // are at fault.
 //
@@ -60,6 +61,7 @@ protected:
 
 private:
     bool accepts(QChar c) const;
+    bool withinLimitDigits(QChar c) const;
 
     Kind kind_;
     bool allowNegative_ = true;

@@ -85,11 +85,15 @@ Result<SavedMoney> PurchasePayment::save(const PurchasePaymentInput& input) cons
     row.UserName.reset();
     const Workstation& e = env();
     MoneySaveSteps steps;
+    steps.document = [&row](Connection& db) -> Result<Currency> {
+        // as its print and approval steps lock it
+        const std::optional<Currency> amount = LockStockDocumentAmount(db, row.FixNum, purchaseTypes());
+        if (!amount) return StepResult::refuse(stocktext::NoDocument);
+        return *amount;
+    };
     steps.lock = [&row](Connection& db) {
-        // the document first, as its print and approval steps lock it; its print mark read
-        // from the locked row
+        // its print mark read from the locked row
         if (row.FixNum <= 0) return StepResult::done();
-        if (!LockStockDocument(db, row.FixNum, purchaseTypes())) return StepResult::refuse(stocktext::NoDocument);
         const QVariant printed = db.scalar(QStringLiteral("SELECT 1 FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutFlags & 2 = 2"),
                                            {{QStringLiteral(":r"), row.FixNum}});
         if (!printed.isValid()) return StepResult::refuse(purchasetext::PaymentNotPrinted);

@@ -37,6 +37,7 @@ StepResult AccountTransfer::check(const TransferInput& in) const
     if (accountKind(in.inAccount, false) == 0) return StepResult::refuse(cashtext::NoAccountIn);
     if (in.outAccount == in.inAccount) return StepResult::refuse(cashtext::SameAccount);
     if (*in.SumMoneys <= Currency()) return StepResult::refuse(cashtext::TransferNotPositive);
+    if (!in.SumMoneys->withinLimit()) return StepResult::refuse(Currency::beyondLimitText(cashtext::TransferAmountName));
     return StepResult::done();
 }
 

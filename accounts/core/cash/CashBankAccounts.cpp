@@ -63,7 +63,8 @@ ListQuery AccountPickerQuery(int kind, int filter, const QString& text)
     return q.orderBy(QStringLiteral("KemuCode"));
 }
 
-StepResult CheckAccount(Connection& db, int kind, const QString& code, const QString& name, int KemuID)
+StepResult CheckAccount(Connection& db, int kind, const QString& code, const QString& name, int KemuID,
+                        std::optional<Currency> InitMoney)
 {
     const QString c = code.trimmed(), n = name.trimmed();
     if (c.isEmpty()) return StepResult::refuse(moneytext::NoAccountCode, QStringLiteral("KemuCode"));
@@ -76,6 +77,9 @@ StepResult CheckAccount(Connection& db, int kind, const QString& code, const QSt
                   {{QStringLiteral(":n"), n}, {QStringLiteral(":k"), kind}, {QStringLiteral(":id"), KemuID}})
             .isValid())
         return StepResult::refuse(moneytext::AccountNameTaken, QStringLiteral("KemuName"));
+    // the balances and their totals add opening balances up: none may take them past the range
+    if (InitMoney && !InitMoney->withinLimit())
+        return StepResult::refuse(Currency::beyondLimitText(moneytext::OpeningBalanceName), QStringLiteral("InitMoney"));
     return StepResult::done();
 }
 

@@ -5,11 +5,13 @@
 
 #include "TreeStore.h"
 #include "Workstation.h"
+#include "core/Currency.h"
 #include "core/Step.h"
 #include "lists/ListQuery.h"
 
 #include <QString>
 #include <QVector>
+#include <optional>
 
 class Connection;
 
@@ -45,7 +47,8 @@ ListQuery AccountPickerQuery(int kind, int filter, const QString& text);
 // another account of the kind has "编号重复!", name "单位名称不能为空!", a name another
 // account of the kind has "名称重复!". KemuID is the account being changed (0: a new one).
 // Throws DbError.
-StepResult CheckAccount(Connection& db, int kind, const QString& code, const QString& name, int KemuID);
+StepResult CheckAccount(Connection& db, int kind, const QString& code, const QString& name, int KemuID,
+                        std::optional<Currency> InitMoney = std::nullopt);
 
 // Deletes an account that no money document names; refused with "该科目已有收付款记录，不能删除！"
 // otherwise, and without right 104050 ("没有删除基础资料权限！"). Throws DbError.

@@ -27,6 +27,9 @@ inline const QString AlreadyReceived = QStringLiteral("该单已收款，不能�
 // a red-reversed income or expense document takes no more money (only its reversal's)
 inline const QString ReversedNoPayment = QStringLiteral("该单已红冲，不能付款！");
 inline const QString ReversedNoReceipt = QStringLiteral("该单已红冲，不能收款！");
+// the money of an income or expense document moves only with its approval or red reversal
+inline const QString PaymentOnlyWithStep = QStringLiteral("该单的付款只能随审核或红冲保存！");
+inline const QString ReceiptOnlyWithStep = QStringLiteral("该单的收款只能随审核或红冲保存！");
 // the log line of a money step: the step, then the document's number and amount
 inline const QString StepSave = QStringLiteral("保存");
 inline const QString LogNumber = QStringLiteral(" 单号：");
@@ -46,6 +49,7 @@ inline const QString NoAccountIn = QStringLiteral("请选择转入科目！");
 // the other way is a transfer with the accounts swapped.
 inline const QString SameAccount = QStringLiteral("转出科目和转入科目不能相同！");
 inline const QString TransferNotPositive = QStringLiteral("转移金额必须大于0！");
+inline const QString TransferAmountName = QStringLiteral("转移金额");
 inline const QString LogEnterTransfer = QStringLiteral("进入账务转移");
 inline const QString LogLeaveTransfer = QStringLiteral("退出账务转移");
 

@@ -1,5 +1,6 @@
 #include "MemberReceipt.h"
 
+#include "MoneyTexts.h"
 #include "db/Connection.h"
 
 namespace accounts {
@@ -26,6 +27,13 @@ Result<SavedMoney> MemberReceipt::save(const MoneyRow& row) const
 {
     const QString op = env().operatorId;
     MoneySaveSteps steps;
+    steps.document = [&row](Connection& db) -> Result<Currency> {
+        // the recharge or withdrawal as its journal row stands: the receipt takes its money
+        SqlResult r = db.run(QStringLiteral("SELECT coalesce(CzMoneys, 0) FROM CustomInfo_Xf WHERE XFRecnum = :r AND XFtype = 1 FOR UPDATE"),
+                             {{QStringLiteral(":r"), row.FixNum}});
+        if (!r.next()) return StepResult::refuse(moneytext::RechargeGone);
+        return Currency::fromVariant(r.value(0));
+    };
     steps.followUps = [&row, op](Connection& db, const SavedMoney& s) { return SettleMemberPart(db, op, row, s); };
     return book_.save(row, MoneyProfile::memberReceipt(), steps);
 }

@@ -9,6 +9,8 @@
 #include "names/PrintKinds.h"
 #include "names/SysParams.h"
 
+#include <stdexcept>
+
 namespace accounts {
 
 namespace {
@@ -116,6 +118,21 @@ StepResult MoneyBook::checkHeader(const MoneyRow& row, const MoneyProfile& profi
 
 StepResult MoneyBook::checkSplit(const MoneyRow& row, const MoneyProfile& profile) const
 {
+    // every amount below the limit first: the sum of a handful of them then cannot wrap
+    const struct {
+        const std::optional<Currency>& amount;
+        QString name;
+    } amounts[] = {{row.SumMoneys, profile.direction == MoneyDirection::Receipt ? moneytext::ReceiptTotalName : moneytext::PaymentTotalName},
+                   {row.Cash.amount, moneytext::CashAmountName},
+                   {row.Bank.amount, moneytext::BankAmountName},
+                   {row.Bank2.amount, moneytext::BankAmountName + QLatin1Char('2')},
+                   {row.Bank3.amount, moneytext::BankAmountName + QLatin1Char('3')},
+                   {row.memberPart ? row.HYMoney : std::nullopt, moneytext::MemberBalanceName},
+                   {row.memberPart ? row.DJQMoney : std::nullopt, moneytext::CouponAmountName},
+                   {row.OnthMoney, moneytext::OtherAmountName}};
+    for (const auto& a : amounts)
+        if (a.amount && !a.amount->withinLimit()) return StepResult::refuse(Currency::beyondLimitText(a.name));
+
     Currency sum;
     if (StepResult r = checkAccount(row.Cash, moneytext::NoCashAccount, moneytext::NoCashAmount, sum); !r) return r;
     if (StepResult r = checkAccount(row.Bank, moneytext::NoBankAccount, moneytext::NoBankAmount, sum); !r) return r;
@@ -126,6 +143,9 @@ StepResult MoneyBook::checkSplit(const MoneyRow& row, const MoneyProfile& profil
             // stored value pays; a negative part would credit it without a recharge
             if (row.HYMoney->isNegative()) return StepResult::refuse(moneytext::MemberBalanceNegative);
             if (*row.HYMoney > row.OldHYMoney.value_or(Currency())) return StepResult::refuse(moneytext::MemberBalanceShort);
+            // stored value is a member's: without one it would pay from nobody's
+            if (!row.HYMoney->isZero() && row.CustomCode.value_or(QString()).trimmed().isEmpty())
+                return StepResult::refuse(moneytext::MemberBalanceShort);
             sum += *row.HYMoney;
         }
         if (row.DJQMoney) {
@@ -156,12 +176,39 @@ StepResult MoneyBook::check(const MoneyRow& row, const MoneyProfile& profile) co
 
 // ---- save
 
+QString MoneyAmountAgainstDocument(MoneyDirection direction, bool negativeDocument)
+{
+    const QString word = direction == MoneyDirection::Receipt ? moneytext::ReceiptWord : moneytext::PaymentWord;
+    return negativeDocument ? QStringLiteral("单据金额为负数（退货、红冲），%1金额必须小于零！").arg(word)
+                            : QStringLiteral("%1金额必须大于零！").arg(word);
+}
+
 Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& profile, const MoneySaveSteps& steps) const
 {
+    if (row.FixNum > 0 && !steps.document)
+        throw std::logic_error("a money row that names its document is saved with the document's lock");
     Connection& db = env().connection();
     Transaction t(db);
+    // the document first, as its own steps lock it: a document removed meanwhile (or never
+    // there) takes no money
+    std::optional<Currency> documentAmount;
+    if (row.FixNum > 0) {
+        const Result<Currency> document = steps.document(db);
+        if (!document) return document.refusal();
+        documentAmount = *document;
+    }
     if (steps.lock)
         if (StepResult r = steps.lock(db); !r) return r;
+    // what the dialog checked, checked again where it counts: a caller may have skipped it,
+    // and vouchers or accounts may have changed since
+    if (StepResult r = check(row, profile); !r) return r;
+    // money goes the document's own way; money the other way belongs to a reversal
+    if (documentAmount) {
+        const Currency total = row.SumMoneys.value_or(Currency());
+        const bool negative = documentAmount->isNegative();
+        if (total.isZero() || total.isNegative() != negative)
+            return StepResult::refuse(MoneyAmountAgainstDocument(profile.direction, negative));
+    }
     // The accounts named must still be accounts of their kind; they are held until the end
     // of the save, so that an account cannot be deleted under a money document.
     const struct {
@@ -232,14 +279,20 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
 
 // ---- follow-ups shared by the dialogs
 
+std::optional<Currency> LockStockDocumentAmount(Connection& db, int InOutRecnum, const QVector<int>& types)
+{
+    if (InOutRecnum <= 0) return std::nullopt;
+    SqlResult r = db.run(QStringLiteral("SELECT coalesce(DJMoneys, 0) FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType IN (%1)"
+                                        " FOR UPDATE")
+                             .arg(typeList(types)),
+                         {{QStringLiteral(":r"), InOutRecnum}});
+    if (!r.next()) return std::nullopt;
+    return Currency::fromVariant(r.value(0));
+}
+
 bool LockStockDocument(Connection& db, int InOutRecnum, const QVector<int>& types)
 {
-    if (InOutRecnum <= 0) return false;
-    return db.scalar(QStringLiteral("SELECT InOutRecnum FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType IN (%1)"
-                                    " FOR UPDATE")
-                         .arg(typeList(types)),
-                     {{QStringLiteral(":r"), InOutRecnum}})
-        .isValid();
+    return LockStockDocumentAmount(db, InOutRecnum, types).has_value();
 }
 
 void SettleStockDocument(Connection& db, int InOutRecnum, Currency amount, const QDateTime& nextDate,
@@ -314,14 +367,24 @@ StepResult SettleMemberPart(Connection& db, const QString& operatorId, const Mon
 {
     if (!row.memberPart) return StepResult::done();
     const QString member = row.CustomCode.value_or(QString()).trimmed();
-    if (!member.isEmpty() && row.HYMoney)
-        if (StepResult r = UseMemberBalance(db, operatorId, member, *row.HYMoney, row.DepartID); !r) return r;
+    if (row.HYMoney) {
+        if (!member.isEmpty()) {
+            if (StepResult r = UseMemberBalance(db, operatorId, member, *row.HYMoney, row.DepartID); !r) return r;
+        } else if (!row.HYMoney->isZero()) {
+            return StepResult::refuse(moneytext::MemberBalanceShort);
+        }
+    }
     if (!row.DJQCodeList.trimmed().isEmpty()) {
+        QStringList paid;
         try {
-            MarkCouponsUsed(row.DJQCodeList, saved.DanJucode, row.DepartID, &db, row.DJQMoney.value_or(Currency()));
+            paid = MarkCouponsUsed(row.DJQCodeList, saved.DanJucode, row.DepartID, &db, row.DJQMoney.value_or(Currency()));
         } catch (const CouponError& c) {
             return StepResult::refuse(c.text());
         }
+        // the row names the vouchers it used; those that paid nothing were left as they were
+        if (paid.size() != SplitCouponCodes(row.DJQCodeList).size())
+            db.execute(QStringLiteral("UPDATE FinSyInfo SET DJQCodeList = :codes WHERE SyRecnum = :r"),
+                       {{QStringLiteral(":codes"), paid.join(QLatin1Char(','))}, {QStringLiteral(":r"), saved.SyRecnum}});
     }
     return StepResult::done();
 }

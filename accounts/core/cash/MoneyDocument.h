@@ -132,8 +132,13 @@ struct SavedMoney {
 
 // The dialog's own work inside the save's transaction.
 struct MoneySaveSteps {
-    // Before the row is written: lock and re-read what the save depends on (the source
-    // document), so that rows are always locked in the same order.
+    // A row that names its document (FixNum > 0) is saved only with this: it locks the
+    // document's row for the save and returns the document's own amount, whose sign is the
+    // way its money goes (negative for a return, a red reversal's copy, a withdrawal), or the
+    // dialog's refusal when the document does not exist (any longer).
+    std::function<Result<Currency>(Connection& db)> document;
+    // Then, before the row is written: lock and re-read what else the save depends on (the
+    // document's state), so that rows are always locked in the same order.
     std::function<StepResult(Connection& db)> lock;
     // After the row is numbered: settle the source, the member's stored value, vouchers,
     // the partner ledger. A refusal undoes the whole save.
@@ -147,28 +152,38 @@ public:
 
     // The header checks in the profile's order; each refusal focuses nothing.
     StepResult checkHeader(const MoneyRow& row, const MoneyProfile& profile) const;
-    // The split: each account with an amount needs its account and each chosen account an
-    // amount (cash, then banks 1 to 3); the stored value used may be neither negative nor
-    // more than is shown; a voucher amount needs voucher codes, may not be negative, needs
-    // usable vouchers with system parameter 7 = 1, and may not exceed the face values of the
-    // usable vouchers listed; an "other" amount needs its name; the counted amounts must add
-    // up to the total within 0.0001. The account amounts may be negative (returns,
-    // reversals) or zero. Throws DbError.
+    // The split: the total and every amount of the split stay below Currency::amountLimit()
+    // (each refused by its name, "现金金额超出范围（…）！"), so no sum of them can wrap; each
+    // account with an amount needs its account and each chosen account an amount (cash, then
+    // banks 1 to 3); the stored value used may be neither negative nor more than is shown, and
+    // stored value other than 0 needs the member whose it is; a voucher amount needs voucher
+    // codes, may not be negative, needs usable vouchers with system parameter 7 = 1, and may
+    // not exceed the face values of the usable vouchers listed; an "other" amount needs its
+    // name; the counted amounts must add up to the total within 0.0001. The account amounts
+    // may be negative (returns, reversals) or zero. Throws DbError.
     StepResult checkSplit(const MoneyRow& row, const MoneyProfile& profile) const;
     StepResult check(const MoneyRow& row, const MoneyProfile& profile) const;
 
     // Writes the row and numbers it (the profile's numbering kind; the row's record id as
     // text when the series yields nothing), then the dialog's follow-ups, all in one
-    // transaction: the row as saved. The accounts the row names are held
-    // for the save and must still be accounts of their kind (cash, bank), else the split's
-    // "请选择现金科目！" or bank sentence refuses it. A refusal of the steps rolls back
-    // everything of this save; a database failure too, and throws DbError. The row is
-    // taken as checked: run check() first.
+    // transaction: the row as saved. A row that names a document (FixNum > 0) first locks it
+    // (steps.document): a document that is gone refuses the save, and the money must go the
+    // document's way — not zero, and negative exactly when the document's amount is
+    // (MoneyAmountAgainstDocument). Paying beyond what is open stays allowed. The checks
+    // (check()) run again inside the transaction, whatever the caller checked before. The
+    // accounts the row names are held for the save and must still be accounts of their kind
+    // (cash, bank), else the split's "请选择现金科目！" or bank sentence refuses it. A refusal
+    // rolls back everything of this save; a database failure too, and throws DbError.
     Result<SavedMoney> save(const MoneyRow& row, const MoneyProfile& profile, const MoneySaveSteps& steps) const;
 
 private:
     DocumentCore core_;
 };
+
+// The refusal of money that does not go its document's way: "收款金额必须大于零！" /
+// "付款金额必须大于零！" for a document of positive amount, and for one of negative amount (a
+// return, a reversal's copy) "单据金额为负数（退货、红冲），收款金额必须小于零！" or its 付款 form.
+QString MoneyAmountAgainstDocument(MoneyDirection direction, bool negativeDocument);
 
 // A member as the receipts show it.
 struct MemberStanding {
@@ -197,7 +212,8 @@ void SettleStockDocument(Connection& db, int InOutRecnum, Currency amount, const
 // goods, where the next document or a refund settles it. So a document is fully paid once
 // the amount settled reaches its amount in the document's own direction (DJMoneys − paid <= 0
 // for a sale or purchase, >= 0 for a return, whose amount is negative), and a settlement that
-// takes it back below (a refund, a reversal) opens it again. The paid date is the moment it
+// takes it back below opens it again (the money steps take no money against a document's
+// way, so only a correction of the paid sum does). The paid date is the moment it
 // first became fully paid: a further payment on a paid document keeps it.
 //
 // The SQL of the new paid date, for an UPDATE of StoreGoodsInOut that adds the bound amount
@@ -207,6 +223,9 @@ QString PaidDateAfter(const QString& paidColumn, const QString& dateColumn);
 // document of those types. Throws DbError (a lock held too long by another workstation
 // gives up after the connection's lock timeout).
 bool LockStockDocument(Connection& db, int InOutRecnum, const QVector<int>& types);
+// The same, giving the locked document's amount (DJMoneys, 0 when empty); nullopt when there
+// is no such document of those types.
+std::optional<Currency> LockStockDocumentAmount(Connection& db, int InOutRecnum, const QVector<int>& types);
 
 // Pays part of a receipt from a member's stored value: the member (by code) loses amount
 // of stored value by a guarded update that takes it only while the stored value, as it
@@ -220,11 +239,13 @@ StepResult UseMemberBalance(Connection& db, const QString& operatorId, const QSt
                             int departId);
 
 // The member part of a saved receipt (dialogs with a member part): the stored value used
-// (when the row names a member and a stored-value amount, UseMemberBalance) and the
-// vouchers listed (MarkCouponsUsed for the voucher amount, each used once and paying at
-// most its face value: a voucher used or void meanwhile refuses the receipt with its state,
-// an amount above what the vouchers can pay with "代金券额不能大于代金券金额：…"). Runs in
-// the save's transaction; throws DbError.
+// (UseMemberBalance; stored value other than 0 without a member is refused with
+// "客户余额不足！") and the vouchers listed (MarkCouponsUsed for the voucher amount: a
+// voucher is marked used only when it pays a part of it, each at most its face value; a
+// listed voucher that cannot be used here today refuses the receipt with its state, an
+// amount above what the vouchers can pay with "代金券额不能大于代金券金额：…"; vouchers
+// listed without a voucher amount, or after the amount is covered, stay untouched). The
+// saved row lists the vouchers that paid. Runs in the save's transaction; throws DbError.
 StepResult SettleMemberPart(Connection& db, const QString& operatorId, const MoneyRow& row, const SavedMoney& saved);
 
 } // namespace accounts

@@ -26,6 +26,21 @@ inline const QString NoOtherName = QStringLiteral("请输入其他项目名称�
 inline const QString ReceiptSumDiffers = QStringLiteral("收银明细金额和收银金额不等，请检查后才保存！");
 inline const QString PaymentSumDiffers = QStringLiteral("付款明细金额和付款金额不等，请检查后才保存！");
 
+// ---- the names of the amounts, for the refusal of one beyond the limit
+inline const QString ReceiptTotalName = QStringLiteral("收银金额");
+inline const QString PaymentTotalName = QStringLiteral("付款金额");
+inline const QString CashAmountName = QStringLiteral("现金金额");
+inline const QString BankAmountName = QStringLiteral("银行金额");
+inline const QString MemberBalanceName = QStringLiteral("冲抵余额");
+inline const QString CouponAmountName = QStringLiteral("代金券额");
+inline const QString OtherAmountName = QStringLiteral("其他金额");
+inline const QString OpeningBalanceName = QStringLiteral("期初余额");
+// the way money goes, in the refusal of money against its document
+inline const QString ReceiptWord = QStringLiteral("收款");
+inline const QString PaymentWord = QStringLiteral("付款");
+// the recharge or withdrawal a receipt is for is no longer there
+inline const QString RechargeGone = QStringLiteral("该充值提现记录不存在，不能收款！");
+
 // ---- the header checks of the receipts
 inline const QString NoDepartment = QStringLiteral("请选择部门！");
 inline const QString NoStoreDepartment = QStringLiteral("请选择门店部门！");

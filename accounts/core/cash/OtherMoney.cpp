@@ -3,6 +3,7 @@
 #include "CashTexts.h"
 #include "expenses/OtherDocuments.h"
 #include "MoneyTexts.h"
+#include "RowScope.h"
 #include "db/Connection.h"
 #include "names/NumberingKinds.h"
 #include "names/PrintKinds.h"
@@ -82,20 +83,43 @@ StepResult OtherMoney::check(const MoneyRow& row) const
 
 Result<SavedMoney> OtherMoney::save(const MoneyRow& row, const QString& menu) const
 {
+    // free-standing money is the cash office's own: its right, and a department of the
+    // operator's (the money of a document comes with that document's approval or reversal,
+    // under the document step's right)
+    if (!IsOtherDocumentMoney(row.SyType) && !env().right(side_ == Side::Payment ? Right::OtherPayment : Right::OtherReceipt))
+        return Result<SavedMoney>::refuse(cashtext::NoRight);
+    return write(row, menu, std::nullopt);
+}
+
+Result<SavedMoney> OtherMoney::save(const MoneyRow& row, const QString& menu, const DocumentStepPass& pass) const
+{
+    return write(row, menu, pass.amount);
+}
+
+Result<SavedMoney> OtherMoney::write(const MoneyRow& row, const QString& menu, std::optional<Currency> stepAmount) const
+{
     MoneyRow r = row;
     r.memberPart = false;
     r.ClientID = 0;
     r.CustomCode.reset();
     const Workstation& ws = env();
+    if (r.DepartID > 0 && !ws.scopes.departs.allows(r.DepartID)) return Result<SavedMoney>::refuse(OutsideScopeText);
     const Side side = side_;
     MoneySaveSteps steps;
-    if (IsOtherDocumentMoney(r.SyType) && r.FixNum > 0) {
-        steps.lock = [&r, side](Connection& db) {
-            // the document's row first, as its approval and reversal take it: one document
-            // is paid (or received) once, whichever workstation saves first
-            const int flags = db.scalar(QStringLiteral("SELECT InOutFlags FROM qtsk WHERE SkRecnum = :r FOR UPDATE"),
-                                        {{QStringLiteral(":r"), r.FixNum}})
-                                  .toInt();
+    if (IsOtherDocumentMoney(r.SyType)) {
+        // the document's row first, as its approval and reversal take it: one document is
+        // paid (or received) once, whichever workstation saves first
+        int flags = 0;
+        steps.document = [&r, &flags](Connection& db) -> Result<Currency> {
+            SqlResult d = db.run(QStringLiteral("SELECT InOutFlags, coalesce(CASE WHEN InOutType = 3 THEN SjbxMoneys ELSE SKMoneys END, 0)"
+                                                " FROM qtsk WHERE SkRecnum = :r FOR UPDATE"),
+                                 {{QStringLiteral(":r"), r.FixNum}});
+            if (!d.next()) return StepResult::refuse(othertext::Gone);
+            flags = d.value(0).toInt();
+            return Currency::fromVariant(d.value(1));
+        };
+        steps.lock = [&r, &flags, side, stepAmount](Connection& db) {
+            if (r.FixNum <= 0) return StepResult::refuse(othertext::Gone);
             // a reversed document (or its reversing copy) takes only the reversal's money back
             if ((flags & otherflag::Reversed) && r.SumMoneys && !r.SumMoneys->isNegative() && !r.SumMoneys->isZero())
                 return StepResult::refuse(side == Side::Payment ? cashtext::ReversedNoPayment : cashtext::ReversedNoReceipt);
@@ -104,8 +128,16 @@ Result<SavedMoney> OtherMoney::save(const MoneyRow& row, const QString& menu) co
                            {QStringLiteral(":io"), side == Side::Payment ? 1 : 0}})
                     .isValid())
                 return StepResult::refuse(side == Side::Payment ? cashtext::AlreadyPaid : cashtext::AlreadyReceived);
+            // a document's money moves with its approval or its red reversal, by the amount
+            // that step read under the document's lock, and in no other way
+            if (!stepAmount) return StepResult::refuse(side == Side::Payment ? cashtext::PaymentOnlyWithStep : cashtext::ReceiptOnlyWithStep);
+            if (!r.SumMoneys || *r.SumMoneys != *stepAmount)
+                return StepResult::refuse(side == Side::Payment ? cashtext::PaymentOnlyWithStep : cashtext::ReceiptOnlyWithStep);
             return StepResult::done();
         };
+    } else {
+        r.SyType = moneysource::FreeStanding;
+        r.FixNum = -1;
     }
     // the log line joins the save's transaction: it stands exactly when the row does
     steps.followUps = [&ws, &menu](Connection&, const SavedMoney& s) {

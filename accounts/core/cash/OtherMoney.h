@@ -16,6 +16,8 @@
 
 namespace accounts {
 
+class OtherDocuments;
+
 // The other income or expense document a row is for.
 struct OtherMoneySource {
     QString CarCode;    // qtsk.Skcode
@@ -43,19 +45,40 @@ public:
     // The checks in the dialog's order: department, date, person, total, then the split
     // without a member part. Throws DbError.
     StepResult check(const MoneyRow& row) const;
-    // Saves the checked row in a transaction of its own (a savepoint of the caller's) and
-    // logs its number and amount under menu (the dialog's caption): the row as saved. The
-    // money of an income or expense document (source kinds 2, 3, 4) is saved once per
-    // document and side: the document's row is locked first, and a document that already
-    // has money of this side is refused with "该单已付款，不能重复付款！" (or
-    // "该单已收款，不能重复收款！"); a red-reversed document takes no positive money
-    // ("该单已红冲，不能付款！", "该单已红冲，不能收款！"). Throws DbError.
+    // What lets the approval or the red reversal of an income or expense document save the
+    // document's money: only those steps make one, with the amount they read under the
+    // document's lock.
+    class DocumentStepPass {
+        friend class OtherDocuments;
+        friend class OtherMoney;
+        explicit DocumentStepPass(Currency amount) : amount(amount) {}
+        Currency amount;
+    };
+
+    // Saves a free-standing row (source kind 100, record -1) in a transaction of its own (a
+    // savepoint of the caller's), checking it again inside, and logs its number and amount
+    // under menu (the dialog's caption): the row as saved. Refused without the side's right
+    // (其他收款 500100, 其他付款 500200: "您没有此项操作权限！") and for a department outside
+    // the operator's (OutsideScopeText). A row of an income or expense document (source kinds
+    // 2, 3, 4) is refused: its money moves only with the document's approval or reversal
+    // (the overload below); a document already paid or reversed says so first
+    // ("该单已付款，不能重复付款！", "该单已红冲，不能付款！" and their 收款 forms), any other
+    // with PaymentOnlyWithStep / ReceiptOnlyWithStep. Throws DbError.
     Result<SavedMoney> save(const MoneyRow& row, const QString& menu) const;
+    // Saves the money of an income or expense document inside its approval or red reversal:
+    // the document's row is locked (gone: "该单已不存在!"), its money is saved once per
+    // document and side, a red-reversed document takes no positive money, the amount must be
+    // the step's and go the document's way (the reversal's copy has a negative amount). The
+    // department must be the operator's. Throws DbError.
+    Result<SavedMoney> save(const MoneyRow& row, const QString& menu, const DocumentStepPass& pass) const;
     // The money of this side saved for the income or expense document SkRecnum of a source
     // kind: the sum of its totals, 0 when there is none. Throws DbError.
     Currency savedFor(int sourceKind, int SkRecnum) const;
 
 private:
+    // stepAmount: the amount of the document step that saves the money; nullopt: none.
+    Result<SavedMoney> write(const MoneyRow& row, const QString& menu, std::optional<Currency> stepAmount) const;
+
     Side side_;
     MoneyBook book_;
 };

@@ -239,6 +239,7 @@ StepResult OtherDocuments::check(const OtherDocInput& in) const
     if (in.SellMan.trimmed().isEmpty()) return StepResult::refuse(profile_.noSellMan, QStringLiteral("SellMan"));
     if (staffKinds && in.ZDMan.trimmed().isEmpty()) return StepResult::refuse(profile_.noZdMan, QStringLiteral("ZDMan"));
     if (!in.SKMoneys) return StepResult::refuse(profile_.badAmount, QStringLiteral("SKMoneys"));
+    if (!in.SKMoneys->withinLimit()) return StepResult::refuse(Currency::beyondLimitText(profile_.amountLabel), QStringLiteral("SKMoneys"));
     if (in.SKtype < 0) return StepResult::refuse(profile_.noMethod, QStringLiteral("SKtype"));
     if (kind_ == OtherDocKind::Reimbursement) {
         const std::optional<Currency> off = in.offset();
@@ -371,7 +372,7 @@ Result<SavedMoney> OtherDocuments::saveMoney(const MoneyRow& money, int fixNum, 
     if (!r.SumMoneys || *r.SumMoneys != amount) return StepResult::refuse(profile_.moneyDiffers);
     const OtherMoney side(profile_.receives ? OtherMoney::Side::Receipt : OtherMoney::Side::Payment, env_);
     if (StepResult c = side.check(r); !c) return c;
-    return side.save(r, profile_.moneyMenu);
+    return side.save(r, profile_.moneyMenu, OtherMoney::DocumentStepPass(amount));
 }
 
 Result<OtherDocMoneyStep> OtherDocuments::approval(int SkRecnum) const

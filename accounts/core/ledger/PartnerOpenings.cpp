@@ -43,6 +43,8 @@ StepResult SaveOpenings(const Workstation& ws, LedgerSide side, const QVector<Op
 {
     if (!ws.right(side == LedgerSide::Receivable ? Right::ReceivableOpening : Right::PayableOpening))
         return StepResult::refuse(cashtext::NoRight);
+    for (const OpeningEdit& e : edits)
+        if (!e.amount.withinLimit()) return StepResult::refuse(Currency::beyondLimitText(e.ClientName + QStringLiteral("的期初")));
     Connection& db = ws.connection();
     QStringList lines;
     {

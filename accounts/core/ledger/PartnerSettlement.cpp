@@ -34,10 +34,13 @@ StepResult checkSettlement(LedgerSide side, const SettlementInput& in)
     if (in.SellMan.trimmed().isEmpty()) return StepResult::refuse(QStringLiteral("请输入经办人！"), QStringLiteral("SellMan"));
     if (in.advance) {
         if (!in.advanceAmount || *in.advanceAmount <= Currency()) return StepResult::refuse(t.noAmount, QStringLiteral("Ysmoneys"));
+        if (!in.advanceAmount->withinLimit()) return StepResult::refuse(Currency::beyondLimitText(QStringLiteral("金额")), QStringLiteral("Ysmoneys"));
         if (in.ClientID <= 0) return StepResult::refuse(t.noPartner, QStringLiteral("CMBClientID"));
         return StepResult::done();
     }
     if (in.lines.isEmpty()) return StepResult::refuse(t.noDocuments);
+    for (const SettlementLine& line : in.lines)
+        if (!line.amount.withinLimit()) return StepResult::refuse(Currency::beyondLimitText(line.InOutNo + QStringLiteral("的金额")));
     return StepResult::done();
 }
 

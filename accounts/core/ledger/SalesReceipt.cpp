@@ -5,6 +5,7 @@
 #include "db/Connection.h"
 #include "names/Documents.h"
 #include "names/SysParams.h"
+#include "StockTexts.h"
 
 namespace accounts {
 
@@ -80,10 +81,11 @@ Result<SavedMoney> SalesReceipt::save(const SalesReceiptInput& input) const
     row.memberPart = true;
     const Workstation& e = env();
     MoneySaveSteps steps;
-    steps.lock = [&row](Connection& db) {
-        // the document first, as its print and approval steps lock it
-        LockStockDocument(db, row.FixNum, salesTypes());
-        return StepResult::done();
+    steps.document = [&row](Connection& db) -> Result<Currency> {
+        // as its print and approval steps lock it; one removed meanwhile takes no receipt
+        const std::optional<Currency> amount = LockStockDocumentAmount(db, row.FixNum, salesTypes());
+        if (!amount) return StepResult::refuse(stocktext::NoDocument);
+        return *amount;
     };
     steps.followUps = [&row, &input, &e](Connection& db, const SavedMoney& s) {
         if (StepResult r = SettleMemberPart(db, e.operatorId, row, s); !r) return r;

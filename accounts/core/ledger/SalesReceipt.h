@@ -50,10 +50,12 @@ public:
     // date "请输入收银日期！", person "请选择收银人员！", total "请输入收银金额！", then the
     // split with the stored value and vouchers. Throws DbError.
     StepResult check(const MoneyRow& row) const override;
-    // Saves the checked receipt with its follow-ups: the row as saved. Refused with
-    // "客户余额不足！" when the member's stored value no longer covers its part, or with the
-    // voucher's state when a voucher was used meanwhile; nothing is then written. Throws
-    // DbError.
+    // Saves the receipt with its follow-ups, its checks run again inside: the row as saved.
+    // Refused with "该单号不存在！" when its document is gone (removed on another workstation
+    // since the dialog opened), when the money does not go the document's way
+    // (MoneyAmountAgainstDocument), with "客户余额不足！" when the member's stored value no
+    // longer covers its part, or with the voucher's state when a voucher was used meanwhile;
+    // nothing is then written. Throws DbError.
     Result<SavedMoney> save(const SalesReceiptInput& input) const override;
 
 private:

@@ -246,6 +246,16 @@ TEST_F(ExpenseStepsTest, AReversalMovesBackOnlyTheMoneyItsApprovalMoved)
         EXPECT_EQ(OtherMoney(expense ? OtherMoney::Side::Payment : OtherMoney::Side::Receipt, moneyEnv()).save(late, u("付款")).message(),
                   u(expense ? "该单已红冲，不能付款！" : "该单已红冲，不能收款！"));
         EXPECT_EQ(cashBalance(), before);
+        // nor does money the other way (a payment of −1200 would raise the cash) reach it
+        late.SumMoneys = money("-1200");
+        late.Cash.amount = money("-1200");
+        EXPECT_EQ(OtherMoney(expense ? OtherMoney::Side::Payment : OtherMoney::Side::Receipt, moneyEnv()).save(late, u("付款")).message(),
+                  u(expense ? "该单的付款只能随审核或红冲保存！" : "该单的收款只能随审核或红冲保存！"));
+        // a document that is gone takes none either
+        late.FixNum = 987654;
+        EXPECT_EQ(OtherMoney(expense ? OtherMoney::Side::Payment : OtherMoney::Side::Receipt, moneyEnv()).save(late, u("付款")).message(),
+                  u("该单已不存在!"));
+        EXPECT_EQ(cashBalance(), before);
 
         // approved with its money: the reversal moves exactly that back, and only with it
         const int paid = saved(c.kind, input("1200"), true);
@@ -304,7 +314,9 @@ TEST_F(ExpenseStepsTest, TwoWorkstationsApprovingWithTheMoneyOrPayingOneDocument
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM qtsk WHERE Skcode = :n"), {{QStringLiteral(":n"), doc(id, "Skcode").toString() + QStringLiteral("-HC")}}), 1);
         EXPECT_EQ(cashBalance(), money("0"));
     }
-    // the payment step alone, twice at the same moment for a document approved without one
+    // the payment step alone, twice at the same moment for a document approved without one:
+    // the money of a document moves only with its approval or reversal, so neither pays it
+    // (the refused first lets go of the document at once: the second need not wait)
     param(SysParam::OtherIncomeApprovalOpensMoneyForm, 0);
     const int unpaid = saved(OtherDocKind::Expense, input("90"), true, true);
     MoneyRow pay = moneyRow("90");
@@ -315,10 +327,9 @@ TEST_F(ExpenseStepsTest, TwoWorkstationsApprovingWithTheMoneyOrPayingOneDocument
         const auto [first, second] = two.run(
             two.heldOpen(*a, [&] { return OtherMoney(OtherMoney::Side::Payment, moneyEnv(a.get())).save(pay, u("付款")).refusal(); }),
             [&] { return OtherMoney(OtherMoney::Side::Payment, moneyEnv(b.get())).save(pay, u("付款")).refusal(); });
-        EXPECT_TRUE(first.done()) << first.answer.toStdString() << first.error.toStdString();
-        EXPECT_EQ(second.answer, u("该单已付款，不能重复付款！")) << second.error.toStdString();
-        EXPECT_TRUE(two.secondWaited());
-        EXPECT_EQ(moneyRows(unpaid), 1);
+        EXPECT_EQ(first.answer, u("该单的付款只能随审核或红冲保存！")) << first.error.toStdString();
+        EXPECT_EQ(second.answer, u("该单的付款只能随审核或红冲保存！")) << second.error.toStdString();
+        EXPECT_EQ(moneyRows(unpaid), 0);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "cash/AccountBox.h"
 #include "AccountsForms.h"
+#include "cash/CashBankAccounts.h"
 #include "cash/CashTexts.h"
 #include "cash/FrmCaigouFkChaXun.h"
 #include "cash/FrmCashBankXuan.h"
@@ -91,10 +92,14 @@ protected:
 
 TEST_F(CashOfficeFormsTest, ThePaymentOfAnApprovalTakesItsDocumentAndReturnsItsTotal)
 {
-    const int doc = scalar(QStringLiteral("INSERT INTO qtsk (Skcode, InOutType, SellMan, DepartID, SKMoneys) VALUES"
-                                          " ('FYSQ001', 2, '0201', :d, 80) RETURNING SkRecnum"),
+    // a printed application whose approval pays it: the money of a document moves only with
+    // its approval (or red reversal)
+    const int doc = scalar(QStringLiteral("INSERT INTO qtsk (Skcode, InOutType, InOutFlags, SellMan, DepartID, SKMoneys) VALUES"
+                                          " ('FYSQ001', 2, 1, '0201', :d, 80) RETURNING SkRecnum"),
                            {{QStringLiteral(":d"), Depart}})
                         .toInt();
+    dm->RightSet.insert(int(Right::ExpenseRequestApprove));
+    param(SysParam::ExpenseApprovalOpensPayment, 1);
     testsupport::ModalScript script;
     step<TFrmFinFkInfo>(script, [&](TFrmFinFkInfo* f) {
         EXPECT_EQ(f->caption(), u("付款"));
@@ -120,10 +125,10 @@ TEST_F(CashOfficeFormsTest, ThePaymentOfAnApprovalTakesItsDocumentAndReturnsItsT
     });
     // closed unsaved: false, and the caller rolls back
     step<TFrmFinFkInfo>(script, [](TFrmFinFkInfo* f) { f->BtnClose->click(); });
-    const QVariantList saved = CallLauncher(QStringLiteral("PayOnApproval"), {doc, 3, u("费用申请付款"), false, 80}).toList();
+    const QVariantList saved = CallLauncher(QStringLiteral("PayOnApproval"), {doc, 3, u("费用申请付款"), false, 80, 1}).toList();
     EXPECT_EQ(saved.value(0).toBool(), true);
     EXPECT_EQ(Currency::fromVariant(saved.value(1)), money("80"));
-    const QVariantList closed = CallLauncher(QStringLiteral("PayOnApproval"), {doc, 3, u("费用申请付款"), false, 80}).toList();
+    const QVariantList closed = CallLauncher(QStringLiteral("PayOnApproval"), {doc, 3, u("费用申请付款"), false, 80, 1}).toList();
     EXPECT_FALSE(closed.value(0).toBool());
     EXPECT_EQ(script.unexpected(), 0);
     EXPECT_EQ(receipts(), 1);
@@ -139,6 +144,7 @@ TEST_F(CashOfficeFormsTest, ThePaymentOfAnApprovalTakesItsDocumentAndReturnsItsT
 
 TEST_F(CashOfficeFormsTest, TheFreeReceiptIsTypedPickedAndSaved)
 {
+    dm->RightSet.insert(int(Right::OtherReceipt));
     testsupport::ModalScript script;
     step<TFrmOntherSyInfo>(script, [&](TFrmOntherSyInfo* f) {
         EXPECT_EQ(f->caption(), u("其他收款"));
@@ -241,6 +247,22 @@ TEST_F(CashOfficeFormsTest, TheBalancesListTheAccountsWithTheirTotals)
     f.CBCash->setChecked(false);
     f.BtnChaxun->click();
     EXPECT_EQ(f.ADOQuery1->recordCount(), 0);
+}
+
+TEST_F(CashOfficeFormsTest, BalanceTotalsBeyondTheRangeSaySoInsteadOfWrapping)
+{
+    // two openings written before any limit held: each fits, their sum does not
+    sql(QStringLiteral("UPDATE CanshuInit SET InitMoney = 900000000000000 WHERE KemuID IN (1, 2)"));
+    TFrmZhangwuYuE f;
+    open(f);
+    f.BtnChaxun->click();
+    ASSERT_EQ(f.ADOQuery1->recordCount(), 2);
+    EXPECT_EQ(f.SPOld->text() + f.SPSk->text() + f.SPFk->text() + f.SPYue->text(),
+              u("上期累计：超出范围收款金额：0.00付款金额：0.00余额：超出范围"));
+    // the account editor's step takes no such opening any more
+    EXPECT_EQ(CheckAccount(db(), 2, QStringLiteral("XJ09"), u("备用金"), 0, money("900000000000000")).message(),
+              u("期初余额超出范围（金额的绝对值须小于1,000,000,000,000）！"));
+    EXPECT_TRUE(CheckAccount(db(), 2, QStringLiteral("XJ09"), u("备用金"), 0, money("999999999999.99")).ok());
 }
 
 TEST_F(CashOfficeFormsTest, TheQueriesTickRowsAndReconcileThemInOneBatch)

@@ -177,7 +177,7 @@ TEST_F(SalesReceiptTest, EachVoucherPaysAtMostItsFaceValueAndKeepsWhatItPaid)
         {"both wholly", "V1,V2", "50", nullptr, "V1:30 V2:20"},
         {"the second in part", "V1,V2", "40", nullptr, "V1:30 V2:10"},
         {"in the order listed", "V2,V1", "40", nullptr, "V1:20 V2:20"},
-        {"codes without an amount", "V1", "", nullptr, "V1:0"},
+        {"codes without an amount leave the voucher unused", "V1", "", nullptr, ""},
         {"one voucher of 30 paying 500", "V1", "500", "代金券额不能大于代金券金额：30.00", ""},
         {"an expired voucher pays nothing", "V1,VX", "30.01", "代金券额不能大于代金券金额：30.00", ""},
         {"a voucher of another department pays nothing", "VD", "0.01", "代金券额不能大于代金券金额：0.00", ""},

@@ -6,6 +6,7 @@
 #include "cash/CashBankAccounts.h"
 #include "invoices/Invoices.h"
 #include "cash/MoneyQueries.h"
+#include "cash/OtherMoney.h"
 #include "expenses/OtherDocuments.h"
 #include "ledger/PartnerOpenings.h"
 #include "ledger/PartnerSettlement.h"
@@ -70,6 +71,19 @@ protected:
             .toString();
     }
 
+    // A free-standing other receipt or payment of 5 in cash for the department.
+    MoneyRow otherMoney()
+    {
+        MoneyRow r;
+        r.SyType = moneysource::FreeStanding;
+        r.DepartID = Depart;
+        r.SyMan = QStringLiteral("0201");
+        r.SyDate = QDateTime(QDate(2026, 3, 2), QTime(9, 0));
+        r.SumMoneys = money("5");
+        r.Cash = {CashAccount, money("5")};
+        return r;
+    }
+
     int Other = 0, Piece = 0, Invoice = 0, VoidInvoice = 0, Income = 0;
 };
 
@@ -121,6 +135,10 @@ TEST_F(StepRightsTest, EveryStepRefusesAnOperatorWithoutItsRightOrOutsideItsDepa
         {"应收收款", Right::AccountsReceivable, "您没有此项操作权限！", false,
          [&](const Workstation& ws) { return settle(ws, LedgerSide::Receivable, {}).refusal(); }},
         {"科目删除", Right::DeleteBaseData, "没有删除基础资料权限！", false, [](const Workstation& ws) { return DeleteAccount(ws, 4); }},
+        {"其他收款", Right::OtherReceipt, "您没有此项操作权限！", true,
+         [&](const Workstation& ws) { return OtherMoney(OtherMoney::Side::Receipt, ws).save(otherMoney(), u("其他收款")).refusal(); }},
+        {"其他付款", Right::OtherPayment, "您没有此项操作权限！", true,
+         [&](const Workstation& ws) { return OtherMoney(OtherMoney::Side::Payment, ws).save(otherMoney(), u("其他付款")).refusal(); }},
     };
     for (const Case& c : cases) {
         const QString before = state();
@@ -135,6 +153,7 @@ TEST_F(StepRightsTest, EveryStepRefusesAnOperatorWithoutItsRightOrOutsideItsDepa
     // with the right and in the department the same steps go through
     EXPECT_TRUE(approvePieceWork(moneyEnv(), Piece).ok());
     EXPECT_TRUE(stampInvoice(moneyEnv(), InvoiceStamp::Void, Invoice, u("FP01")).value());
+    EXPECT_TRUE(OtherMoney(OtherMoney::Side::Payment, moneyEnv()).save(otherMoney(), u("其他付款")).ok());
 }
 
 TEST_F(StepRightsTest, AnInvoiceOfAnotherOperatorIsOutsideTheScopeOfOwnRecordsOnly)

@@ -261,3 +261,44 @@ TEST_F(MembersTest, TheJournalMessageIsQueuedOnlyForOneNumber)
     EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(haoma, ',' ORDER BY bh) FROM dx")).toString(),
               QStringLiteral("13900000001,+8613900000002"));
 }
+
+TEST_F(MembersTest, ARechargeThatAsksForItsReceiptMovesNoStoredValueWithoutIt)
+{
+    dm->SysParams[int(SysParam::RechargeOpensReceipt)] = 1;
+    const int m = member(QStringLiteral("HY02"));
+    const Workstation ws = workstation();
+    // what the receipt step leaves in the recharge's transaction
+    auto receiptOf = [](const char* amount) {
+        return [amount](Connection& db, const SavedJournal& s) {
+            if (amount)
+                db.execute(QStringLiteral("INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, SumMoneys) VALUES ('SK1', 0, 1, :r, :m)"),
+                           {{QStringLiteral(":r"), s.XFRecnum}, {QStringLiteral(":m"), money(amount).toVariant()}});
+            return StepResult::done();
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<StepResult(Connection&, const SavedJournal&)> receipt;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"no receipt step", nullptr, journaltext::ReceiptCancelled},
+        {"a receipt step that saved nothing", receiptOf(nullptr), journaltext::ReceiptCancelled},
+        {"a receipt of another amount", receiptOf("400"), journaltext::ReceiptDiffers},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(saveJournal(ws, charge(m, nullptr, "500"), c.receipt).message(), c.refusal);
+        EXPECT_EQ(stored(m), money("0"));
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CustomInfo_Xf")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM FinSyInfo")), 0);
+    }
+    ASSERT_TRUE(saveJournal(ws, charge(m, nullptr, "500"), receiptOf("500")).ok());
+    EXPECT_EQ(stored(m), money("500"));
+    // points alone take no money, so no receipt
+    ASSERT_TRUE(saveJournal(ws, charge(m, "10", nullptr)).ok());
+    // an amount beyond what any balance may hold is refused before anything is written
+    EXPECT_EQ(saveJournal(ws, charge(m, nullptr, "1000000000000"), receiptOf("1000000000000")).message(),
+              u("充值金额超出范围（金额的绝对值须小于1,000,000,000,000）！"));
+    EXPECT_EQ(stored(m), money("500"));
+}

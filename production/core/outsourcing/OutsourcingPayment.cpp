@@ -80,13 +80,19 @@ Result<SavedMoney> OutsourcingPayment::save(const OutsourcingPaymentInput& input
     row.UserName.reset();
     if (!row.SumMoneys || *row.SumMoneys <= Currency()) return Result<SavedMoney>::refuse(outsourcingtext::AmountNotPositive);
     MoneySaveSteps steps;
-    steps.lock = [&row](Connection& db) {
-        // the order first, as its own steps lock it; its approval read from the locked row
-        if (row.FixNum <= 0) return StepResult::done();
-        const QVariant flags = db.scalar(QStringLiteral("SELECT InOutFlags FROM MadeInfoMaster WHERE ScRecNum = :r AND InOutType = :t FOR UPDATE"),
-                                         {{QStringLiteral(":r"), row.FixNum}, {QStringLiteral(":t"), int(MadeType::Outsourcing)}});
-        if (!flags.isValid() || flags.isNull()) return StepResult::refuse(outsourcingtext::NoOrder);
-        if (!(flags.toInt() & madeflag::Approved)) return StepResult::refuse(outsourcingtext::NotApproved);
+    int flags = 0;
+    steps.document = [&row, &flags](Connection& db) -> Result<Currency> {
+        // the order first, as its own steps lock it
+        SqlResult r = db.run(QStringLiteral("SELECT InOutFlags, coalesce(DJMoneys, 0) FROM MadeInfoMaster WHERE ScRecNum = :r"
+                                            " AND InOutType = :t FOR UPDATE"),
+                             {{QStringLiteral(":r"), row.FixNum}, {QStringLiteral(":t"), int(MadeType::Outsourcing)}});
+        if (!r.next()) return StepResult::refuse(outsourcingtext::NoOrder);
+        flags = r.value(0).toInt();
+        return Currency::fromVariant(r.value(1));
+    };
+    steps.lock = [&row, &flags](Connection&) {
+        // its approval read from the locked row
+        if (row.FixNum > 0 && !(flags & madeflag::Approved)) return StepResult::refuse(outsourcingtext::NotApproved);
         return StepResult::done();
     };
     steps.followUps = [&row, &input](Connection& db, const SavedMoney& s) {

@@ -4,6 +4,8 @@
 // however far the money went past it.
 #include "PurchaseFixture.h"
 
+#include "ledger/PartnerLedger.h"
+
 namespace {
 
 class PaidDocumentTest : public PurchaseTest {};
@@ -24,8 +26,9 @@ TEST_F(PaidDocumentTest, ADocumentIsPaidOnceItsAmountIsCovered)
         {"one cent less", "350", {"349.99"}, "349.99", false},
         {"one cent more", "350", {"350.01"}, "350.01", true},
         {"a further payment on a paid document", "350", {"350", "50"}, "400", true},
-        {"the surplus handed back", "350", {"400", "-50"}, "350", true},
-        {"a refund beyond the surplus opens it again", "350", {"400", "-100"}, "300", false},
+        // money back is no settlement of the document (a reversal moves it): refused
+        {"the surplus handed back", "350", {"400", "-50"}, "400", true},
+        {"a refund beyond the surplus", "350", {"400", "-100"}, "400", true},
         {"a return settled exactly", "-33.3333", {"-33.3333"}, "-33.3333", true},
         {"a return settled in part", "-350", {"-100"}, "-100", false},
         {"a return settled beyond its amount", "-350", {"-350.01"}, "-350.01", true},
@@ -49,7 +52,13 @@ TEST_F(PaidDocumentTest, ADocumentIsPaidOnceItsAmountIsCovered)
             auto paidAt = [&] { return sale(doc, "SYDate").toDateTime().toString(Qt::ISODateWithMs); };
             QString firstPaid;
             for (const char* m : c.settlements) {
-                expectDone(k.settle(doc, no, m));
+                const StepResult r = k.settle(doc, no, m);
+                // money goes the document's way: against it the step refuses and writes nothing
+                if (money(m).isNegative() != money(c.amount).isNegative()) {
+                    EXPECT_FALSE(r.ok());
+                    continue;
+                }
+                expectDone(r);
                 if (firstPaid.isEmpty()) firstPaid = paidAt();
             }
             EXPECT_EQ(Currency::fromVariant(sale(doc, "SYmoneys")), money(c.settled));
@@ -62,6 +71,35 @@ TEST_F(PaidDocumentTest, ADocumentIsPaidOnceItsAmountIsCovered)
             }
         }
     }
+}
+
+TEST_F(PaidDocumentTest, APaymentPaysSomethingTheDocumentsWay)
+{
+    param(SysParam::PurchasePaymentToLedger, 1);
+    const int doc = salesDocument(QStringLiteral("CGRK01"), "350", 11);
+    const int back = salesDocument(QStringLiteral("CGTH01"), "-350", 12);
+    struct Case {
+        int doc;
+        const char* amount;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {doc, "0", "付款金额必须大于零！"},
+        {doc, "-5", "付款金额必须大于零！"},
+        {back, "5", "单据金额为负数（退货、红冲），付款金额必须小于零！"},
+        {back, "0", "单据金额为负数（退货、红冲），付款金额必须小于零！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        accounts::MoneyRow r = paymentRow(c.doc, QStringLiteral("CG"), c.amount);
+        if (money(c.amount).isZero()) r.Cash = {};
+        EXPECT_EQ(purchase::PurchasePayment(moneyEnv()).save({r, QDateTime()}).message(), u(c.refusal));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM FinSyInfo")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ClientYewu WHERE DataType = :t"), {{QStringLiteral(":t"), accounts::ledgerkind::PurchasePayment}}), 0);
+    // beyond what is open stays a payment: the surplus stands in the partner ledger
+    expectDone(pay(paymentRow(doc, QStringLiteral("CGRK01"), "400")));
+    expectDone(pay(paymentRow(back, QStringLiteral("CGTH01"), "-100")));
 }
 
 } // namespace

@@ -99,7 +99,7 @@ QString CouponAmountAboveValueText(Currency Value)
 
 CouponError::CouponError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
 
-void MarkCouponsUsed(const QString& Codes, const QString& DocCode, int DepartID, Connection* Db, Currency Amount)
+QStringList MarkCouponsUsed(const QString& Codes, const QString& DocCode, int DepartID, Connection* Db, Currency Amount)
 {
     Connection& db = connectionOf(Db);
     if (Amount.isNegative()) throw CouponError(CouponAmountNegative);
@@ -109,40 +109,60 @@ void MarkCouponsUsed(const QString& Codes, const QString& DocCode, int DepartID,
         if (seen.contains(code.toLower())) throw CouponError(QStringLiteral("代金券") + code + QStringLiteral("重复"));
         seen.insert(code.toLower());
     }
+    // nothing to pay: every voucher stays as it is, still usable for a later receipt
+    if (Amount.isZero()) return {};
 
     Transaction t(db);
-    // what each voucher, in the order listed, can pay here today
-    QVector<std::pair<int, Currency>> marked;
+    struct Held {
+        int id = 0;
+        QString code;
+        Currency value;   // what it can pay here today
+    };
+    QVector<Held> held;
+    QString notHere;      // the first voucher that cannot be used here today, with why
     Currency payable;
     for (const QString& code : codes) {
         // Takes the voucher's row: a second receipt naming it waits here until the first
-        // ends, then finds it used and changes nothing.
-        SqlResult r = db.run(
-            QStringLiteral("UPDATE CashCouponInfo a SET DjFlag = a.DjFlag | 1, SyDate = getdate(), SyDepartID = :d,"
-                           " SyDanCode = :doc WHERE a.DjFlag & 3 = 0 AND a.DjRecnum = (")
-                + kVoucherByCode + QStringLiteral(") RETURNING a.DjRecnum, CASE WHEN ") + kUsableHereToday
-                + QStringLiteral(" THEN greatest(coalesce(a.Moneys, 0), 0) ELSE 0 END"),
-            {{QStringLiteral(":c"), code},
-             {QStringLiteral(":d"), DepartID > 0 ? QVariant(DepartID) : QVariant()},
-             {QStringLiteral(":dep"), DepartID},
-             {QStringLiteral(":doc"), DocCode}});
-        if (!r.next()) {
+        // ends, then reads it as the first left it (used).
+        SqlResult r = db.run(QStringLiteral("SELECT a.DjRecnum, a.DjFlag & 3, CASE WHEN ") + kUsableHereToday
+                                 + QStringLiteral(" THEN 1 ELSE 0 END, greatest(coalesce(a.Moneys, 0), 0)"
+                                                  " FROM CashCouponInfo a WHERE a.DjRecnum = (")
+                                 + kVoucherByCode + QStringLiteral(") FOR UPDATE OF a"),
+                             {{QStringLiteral(":c"), code}, {QStringLiteral(":dep"), DepartID}});
+        const bool known = r.next();
+        if (!known || r.value(1).toInt() != 0) {
             const VoucherState v = voucherState(db, code, DepartID);
             if (!v.known) throw CouponError(QStringLiteral("代金券") + v.status);
             throw CouponError(QStringLiteral("代金券") + code + QStringLiteral("不能使用：")
                               + (v.status.isEmpty() ? QStringLiteral("已使用") : v.status));
         }
-        const Currency value = Currency::fromVariant(r.value(1));
-        marked.push_back({r.value(0).toInt(), value});
+        if (r.value(2).toInt() != 1) {
+            if (notHere.isEmpty()) notHere = QStringLiteral("代金券") + code + QStringLiteral("不能使用：") + voucherState(db, code, DepartID).status;
+            continue;
+        }
+        const Currency value = Currency::fromVariant(r.value(3));
+        held.push_back({r.value(0).toInt(), code, value});
         payable += value;
     }
     if (Amount > payable) throw CouponError(CouponAmountAboveValueText(payable));
+    // a voucher listed on a receipt that pays with vouchers and cannot pay here today
+    // (expired, not yet valid, another store's) is named, not silently spent for nothing
+    if (!notHere.isEmpty()) throw CouponError(notHere);
+    QStringList paidCodes;
     Currency left = Amount;
-    for (const auto& [id, value] : marked) {
-        const Currency paid = std::min(left, value);
+    for (const Held& h : held) {
+        const Currency paid = std::min(left, h.value);
+        if (paid.isZero()) continue;   // the amount is covered: this one keeps its value
         left -= paid;
-        db.execute(QStringLiteral("UPDATE CashCouponInfo SET SyMoneys = :m WHERE DjRecnum = :r"),
-                   {{QStringLiteral(":m"), paid.toVariant()}, {QStringLiteral(":r"), id}});
+        const int n = db.execute(QStringLiteral("UPDATE CashCouponInfo SET DjFlag = DjFlag | 1, SyDate = getdate(), SyDepartID = :d,"
+                                                " SyDanCode = :doc, SyMoneys = :m WHERE DjRecnum = :r AND DjFlag & 3 = 0"),
+                                 {{QStringLiteral(":d"), DepartID > 0 ? QVariant(DepartID) : QVariant()},
+                                  {QStringLiteral(":doc"), DocCode},
+                                  {QStringLiteral(":m"), paid.toVariant()},
+                                  {QStringLiteral(":r"), h.id}});
+        if (n != 1) throw CouponError(QStringLiteral("代金券") + h.code + QStringLiteral("不能使用：已使用"));
+        paidCodes << h.code;
     }
     t.commit();
+    return paidCodes;
 }

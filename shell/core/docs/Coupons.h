@@ -45,14 +45,20 @@ private:
     QString text_;
 };
 
-// Marks every voucher of the list used by document DocCode at department DepartID (used
-// time = the server's) for the voucher part Amount of the document. Each voucher is marked
-// only while it exists and is neither used nor void, in one guarded update that takes its
-// row, so two receipts can never use one voucher: the second waits for the first and then
-// finds it used. Amount is spread over the vouchers in the order listed, each paying up to
-// its face value while it can be used at DepartID today (one that cannot pays nothing), and
-// each keeps what it paid in SyMoneys. When a voucher cannot be marked, is listed twice, or
-// Amount is negative or exceeds what the vouchers can pay, nothing of the list is marked and
+// Marks the vouchers of the list that pay used by document DocCode at department DepartID
+// (used time = the server's) for the voucher part Amount of the document, and returns their
+// codes in the order listed. A voucher is marked used only when it pays:
+// - Amount is spread over the vouchers in the order listed, each paying up to its face value
+//   and keeping what it paid in SyMoneys; a voucher whose turn comes after Amount is covered,
+//   and every voucher of a list with no Amount (0), stays untouched and usable.
+// - With an Amount, every voucher listed must be one that can be used here today: a used,
+//   void or unknown voucher refuses at once with its state, one expired, not yet valid or of
+//   other departments once the amount is found within what the others can pay
+//   ("代金券VX不能使用：已过期"); an Amount beyond what the usable vouchers can pay refuses with
+//   CouponAmountAboveValueText.
+// Each voucher's row is taken first and marked by a guarded update, so two receipts can never
+// use one voucher: the second waits for the first and then finds it used. On any refusal
+// (also a code listed twice or a negative Amount) nothing of the list is marked and
 // CouponError is thrown; the caller rolls its receipt back. Database failures throw DbError.
-void MarkCouponsUsed(const QString& Codes, const QString& DocCode, int DepartID, Connection* Db = nullptr,
-                     Currency Amount = Currency());
+QStringList MarkCouponsUsed(const QString& Codes, const QString& DocCode, int DepartID, Connection* Db = nullptr,
+                            Currency Amount = Currency());

@@ -253,7 +253,7 @@ TEST_F(DocRoutinesTest, AVoucherIsUsedOnceAndAFailedMarkRollsTheReceiptBack)
     {
         Transaction t(db());
         sql(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('0001', 'receipt', 'SK1')"));
-        MarkCouponsUsed(s("Q1，q2"), QStringLiteral("SK1"), 4);
+        MarkCouponsUsed(s("Q1，q2"), QStringLiteral("SK1"), 4, nullptr, Currency::fromInt(60));   // each pays a part
         t.commit();
     }
     EXPECT_EQ(voucher(QStringLiteral("Q1"), "DjFlag").toInt(), 1);
@@ -273,7 +273,7 @@ TEST_F(DocRoutinesTest, AVoucherIsUsedOnceAndAFailedMarkRollsTheReceiptBack)
         Transaction t(db());
         sql(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('0001', 'receipt', 'SK2')"));
         try {
-            MarkCouponsUsed(s(codes), QStringLiteral("SK2"), 4);
+            MarkCouponsUsed(s(codes), QStringLiteral("SK2"), 4, nullptr, Currency::fromInt(10));
             t.commit();
             ADD_FAILURE() << "marked";
         } catch (const CouponError& e) {
@@ -294,13 +294,13 @@ TEST_F(DocRoutinesTest, TwoWorkstationsCannotUseOneVoucher)
     auto other = otherWorkstation(QStringLiteral("other-workstation"));
     testsupport::TwoWorkstations race;
     const auto [mine, theirs] = race.run(race.heldOpen(db(), [] {
-                                             MarkCouponsUsed(QStringLiteral("Q1"), QStringLiteral("SK1"), 1);
+                                             MarkCouponsUsed(QStringLiteral("Q1"), QStringLiteral("SK1"), 1, nullptr, Currency::fromInt(10));
                                              return StepResult::done();
                                          }),
                                          [&] {
                                              Transaction t(*other);
                                              try {
-                                                 MarkCouponsUsed(QStringLiteral("Q1"), QStringLiteral("SK2"), 1, other.get());
+                                                 MarkCouponsUsed(QStringLiteral("Q1"), QStringLiteral("SK2"), 1, other.get(), Currency::fromInt(10));
                                              } catch (const CouponError& e) {
                                                  return StepResult::refuse(e.text());
                                              }
