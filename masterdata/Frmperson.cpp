@@ -231,7 +231,11 @@ bool TFrmperson::mayMove()
     return false;
 }
 
-void TFrmperson::moveRows(const QStringList& keys, int target) { StaffSteps::movePersons(keys, target); }
+StepResult TFrmperson::moveRows(const QStringList& keys, int target)
+{
+    StaffSteps::movePersons(keys, target);
+    return StepResult::done();
+}
 
 void TFrmperson::BatchClick()
 {

@@ -213,4 +213,15 @@ void TFrmCarList::ImportClick()
     if (ShowRowsImport(setup, this)) reread();
 }
 
-void TFrmCarList::moveRows(const QStringList& keys, int target) { vehicles::moveVehicles(Workstation::program(), keys, target); }
+bool TFrmCarList::mayMove()
+{
+    // a move changes the register as the editor does, under the editor's right
+    if (HasRight(Right::ModifyBaseData)) return true;
+    showHint(vehicles::NoRightModifyBase);
+    return false;
+}
+
+StepResult TFrmCarList::moveRows(const QStringList& keys, int target)
+{
+    return vehicles::moveVehicles(Workstation::program(), keys, target);
+}

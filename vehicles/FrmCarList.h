@@ -50,7 +50,8 @@ protected:
     void rowDoubleClicked(int row) override;
     void formShow() override;
     void departmentChosen(int departId) override;
-    void moveRows(const QStringList& keys, int target) override;
+    bool mayMove() override;
+    StepResult moveRows(const QStringList& keys, int target) override;
 
 private:
     void reread();

@@ -303,6 +303,13 @@ DocumentState LockDocumentRow(Connection& db, int InOutRecnum)
     return lockWhere(db, QStringLiteral("InOutRecnum = :r"), {{QStringLiteral(":r"), InOutRecnum}});
 }
 
+bool MayApprove(const DocumentState& d, int param35)
+{
+    if (!d.found || !d.needsTransport() || !d.PrintDate.isValid()) return false;
+    if (d.SongHuoCheckDate.isValid() || d.dispatched()) return false;
+    return param35 != 2 || d.QuxiaoDate.isValid();
+}
+
 bool MayDispatch(const DocumentState& d, int param35, int param36)
 {
     if (!d.found || !d.needsTransport() || d.dispatched()) return false;

@@ -193,6 +193,11 @@ DocumentState LockDocument(Connection& db, const QString& InOutNo);
 // The same by a row's record number (either row of a transfer).
 DocumentState LockDocumentRow(Connection& db, int InOutRecnum);
 
+// Whether a document waits for approval for delivery by the locked state, as the approval
+// list selects it: needs transport, printed, neither approved nor dispatched and, with
+// parameter 35 = 2, its delivery cancelled.
+bool MayApprove(const DocumentState& d, int param35);
+
 // Whether a document may be dispatched by the locked state and the system parameters:
 // needs transport, not dispatched; with 35 = 1 approved for delivery; with 35 = 2 approved
 // or never cancelled (such a document needs no approval); with 36 = 1 approved as a stock

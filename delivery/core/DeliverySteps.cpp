@@ -110,14 +110,25 @@ StepResult DeliverySteps::approve(const QStringList& InOutNos, BatchOutcome& out
 {
     if (!env_.right(Right::DeliveryApproval)) return StepResult::refuse(deliverytext::NoRight);
     out = {};
+    const int p35 = param(SysParam::DeliveryApproval);
+    if (p35 == 0) return StepResult::refuse(deliverytext::ApprovalOff);
     if (InOutNos.isEmpty()) return StepResult::refuse(deliverytext::ChooseDocuments);
     Connection& db = *env_.db;
     for (const QString& no : InOutNos) {
         try {
             Transaction t(db);
+            // a second approval, from a stale list or another workstation at the same moment,
+            // waits here for the first and then finds the document approved: it is skipped and
+            // the first approver's stamp and log stand alone
+            const DocumentState d = LockDocument(db, no);
+            if (!MayApprove(d, p35)) {
+                out.skipped << no;
+                continue;
+            }
             const int n = db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET SongHuoCheckDate = getdate(), SongHuoCheckMan = :op,"
                                                     " QuxiaoDate = NULL, QuxiaoMan = NULL WHERE InOutNo = :no"
-                                                    " AND (YewuFlag & 1) = 1 AND (InOutFlags & 16) = 0 AND SongHuoPdDate IS NULL"),
+                                                    " AND (YewuFlag & 1) = 1 AND (InOutFlags & 16) = 0 AND PrintDate IS NOT NULL"
+                                                    " AND SongHuoCheckDate IS NULL AND SongHuoPdDate IS NULL"),
                                      {{QStringLiteral(":op"), env_.operatorId}, {QStringLiteral(":no"), no}});
             if (n == 0) {
                 out.skipped << no;

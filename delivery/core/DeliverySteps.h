@@ -90,8 +90,10 @@ public:
     const Workstation& env() const { return env_; }
 
     // 配送批准: stamps each document as approved for delivery and clears a former
-    // cancellation; a document dispatched meanwhile (or no longer needing transport) is
-    // skipped. "请选择单据后操作！" without documents.
+    // cancellation, once: a document that the approval list would no longer show (approved
+    // or dispatched meanwhile, no longer needing transport, with parameter 35 = 2 not
+    // cancelled) is skipped, taken from its locked rows. "请选择单据后操作！" without
+    // documents; with parameter 35 = 0 there is no approval (ApprovalOff).
     StepResult approve(const QStringList& InOutNos, BatchOutcome& out) const;
 
     // 保存派工: the checks of the dispatch (vehicles, the stock test of parameter 36 for

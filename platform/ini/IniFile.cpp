@@ -210,6 +210,11 @@ bool IniFile::save()
         out += l.text.toUtf8();
         out += '\n';
     }
-    f.write(out);
+    // a write that fails in the device's buffer (a full disk) is only seen when the buffer is
+    // flushed; the file is replaced only with everything written, never with a torn copy
+    if (f.write(out) != out.size() || !f.flush()) {
+        f.cancelWriting();
+        return false;
+    }
     return f.commit();
 }

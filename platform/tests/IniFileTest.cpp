@@ -1,5 +1,8 @@
 #include "ini/IniFile.h"
 
+#include "FullDisk.h"
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -105,4 +108,27 @@ TEST(IniFile, LineBreaksAreRefusedAndPlantNothing)
     ini.reload();
     EXPECT_TRUE(ini.endUpdate());
     EXPECT_EQ(IniFile(path).readString(QStringLiteral("Self_Set"), QStringLiteral("Logname")), QStringLiteral("0102|李四"));
+}
+
+// A disk that takes no more bytes (full, or a quota reached): every write says it failed and
+// the file keeps what it held, never an empty or torn copy.
+TEST(IniFile, AWriteTheDiskRefusesKeepsTheFile)
+{
+    QTemporaryDir dir;
+    const QByteArray before = "; layouts\n[Grid]\nField1=InOutNo,100,1\n[Other]\nx=1\n";
+    const QString path = write(dir, before);
+    IniFile ini(path);
+    {
+        testsupport::FullDisk full;
+        EXPECT_FALSE(ini.writeString(QStringLiteral("Grid"), QStringLiteral("Field2"), QStringLiteral("Amount,80,1")));
+        EXPECT_FALSE(ini.eraseSection(QStringLiteral("Grid")));
+        ini.beginUpdate();
+        ini.eraseSection(QStringLiteral("Other"));
+        EXPECT_FALSE(ini.endUpdate());
+    }
+    EXPECT_EQ(read(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("SYS.INI")});   // no temporary file left
+    ini.reload();
+    EXPECT_TRUE(ini.eraseSection(QStringLiteral("Grid")));
+    EXPECT_EQ(read(path), QByteArray("; layouts\n[Other]\nx=1\n"));
 }

@@ -256,9 +256,16 @@ void TfrmOperPower::SaveClick()
 {
     const QString code = currentOperator();
     if (!guardedStep(kOperPowerUnit, QStringLiteral("btnApplyClick"), QStringLiteral("权限保存失败！"), QStringLiteral("系统提示"),
-                     [&] { return showStep(RightsSteps::Save(code, editor_.grantedIds(), Workstation::program())); })
+                     [&] {
+                         return showStep(RightsSteps::Save(code, editor_.loadedIds(), editor_.grantedIds(), Workstation::program()));
+                     })
              .value_or(false))
         return;
+    // the trees now show the operator's rights as stored, with what other workstations
+    // changed meanwhile, and the next save counts its changes from here
+    guarded(kOperPowerUnit, QStringLiteral("btnApplyClick"), QStringLiteral("读取操作员权限出错"),
+            [&] { RightsSteps::LoadTrees(editor_, code); }, [&] { editor_.clear(); });
+    showTrees();
     showHint(QStringLiteral("权限保存成功！"));
 }
 

@@ -1,7 +1,8 @@
 // "操作员权限设置": for the operator chosen in the list, the rights he holds (left tree) and
 // those he does not (right tree); rights move between the trees node by node or all at
-// once, and "保存" stores the left tree. The operator list's pop-up copies and pastes rights
-// between operators, removes all rights of one, or deletes his account.
+// once, and "保存" stores the rights moved since the trees were read. The operator list's
+// pop-up copies and pastes rights between operators, removes all rights of one, or deletes
+// his account.
 #pragma once
 
 #include "admin/RightsTrees.h"

@@ -54,14 +54,17 @@ QString GetOperatorName(const QString& Code)
 
 QString GetLocalComputerName() { return sys::computerName(); }
 
-StepResult CheckTerminalLogin(const QString& OperatorCode)
+StepResult CheckTerminalLogin(const QString& OperatorCode) { return CheckTerminalLogin(OperatorCode, GetLocalComputerName()); }
+
+StepResult CheckTerminalLogin(const QString& OperatorCode, const QString& Computer)
 {
     if (GetSysbaseValue(SysParam::WorkstationCheck) == 0) return StepResult::done();
     DataSet q;
-    q.open(QStringLiteral("SELECT UserList FROM UserSysOk WHERE Zhongduan = :z"), {{QStringLiteral(":z"), GetLocalComputerName()}});
+    q.open(QStringLiteral("SELECT UserList FROM UserSysOk WHERE lower(trim(Zhongduan)) = lower(:z) ORDER BY SyRecnum"),
+           {{QStringLiteral(":z"), Computer.trimmed()}});
     if (q.isEmpty()) return StepResult::refuse(QStringLiteral("此电脑未开通使用权限，请联系管理员!"));
-    const QString list = q.asString(QStringLiteral("UserList"));
-    if (!list.isEmpty() && list != OperatorCode)
+    const QString list = q.asString(QStringLiteral("UserList")).trimmed();
+    if (!list.isEmpty() && list.compare(OperatorCode.trimmed(), Qt::CaseInsensitive) != 0)
         return StepResult::refuse(QStringLiteral("本操作员无权限在此电脑上登录，请联系管理员!"));
     return StepResult::done();
 }

@@ -26,7 +26,12 @@ inline int GetSysbaseValue(SysParam p) { return GetSysbaseValue(int(p)); }
 QString GetOperatorName(const QString& Code);
 // The workstation check of parameter 2: the computer must be allowed for the operator.
 // Refused with "此电脑未开通使用权限，请联系管理员!" or "本操作员无权限在此电脑上登录，请联系管理员!".
+// Computer names and operator codes are compared regardless of letter case and surrounding
+// blanks, as the allowed-workstation editor keeps them: one computer is one name whatever
+// case its system reports it in, and an operator's code is found in any case at the login.
 StepResult CheckTerminalLogin(const QString& OperatorCode);
+// The same for the computer of that name.
+StepResult CheckTerminalLogin(const QString& OperatorCode, const QString& Computer);
 QString GetLocalComputerName();
 
 // Encrypts and decrypts stored settings (the SMS account password) under the site key.

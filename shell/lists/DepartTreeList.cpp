@@ -125,7 +125,10 @@ void TDepartTreeListBase::MoveHereClick()
         != MsgResult::Yes)
         return;
     try {
-        moveRows(moveKeys_, target);
+        if (const StepResult moved = moveRows(moveKeys_, target); !moved) {
+            showStep(moved);
+            return;
+        }
     } catch (const DbError& e) {
         AppendErrorLog(e, formClassName(), QStringLiteral("MoveHereClick"), caption());
         RestoreCursor();

@@ -9,6 +9,7 @@
 #include "ui/Modal.h"
 
 #include <QAction>
+#include <QDir>
 
 #include <algorithm>
 #include <optional>
@@ -163,11 +164,23 @@ bool ResetGridColumns(const QString& key)
         != MsgResult::Yes)
         return false;
     IniFile ini(FieldDataPath());
-    IniFile::Batch batch(ini);
+    ini.beginUpdate();
     ini.eraseSection(key);
     ini.eraseSection(key + QStringLiteral("_sx"));
+    // both sections go in one write; a file that cannot be written keeps them, and the
+    // operator is told so rather than to reopen a form that would look as before
+    if (!ini.endUpdate()) {
+        ShowMessage(FieldDataUnwritable(ini.path()), QStringLiteral("错误"), MsgIcon::Error);
+        return false;
+    }
     ShowMessage(QStringLiteral("恢复成功，请重新打开界面后查看！"), QStringLiteral("提示"), MsgIcon::Information);
     return true;
+}
+
+QString FieldDataUnwritable(const QString& path)
+{
+    return QStringLiteral("恢复失败：无法写入文件“%1”（文件只读、文件夹不可写或磁盘已满），列设置没有改变。")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 void LoadGridLayouts(QWidget* form)

@@ -29,8 +29,11 @@ void SaveGridColumns(DataGrid* grid, const QString& key);
 // Writes field and title of every position into [key] (the "_sx" section).
 void SaveGridCaptions(DataGrid* grid, const QString& key);
 // After "是否恢复默认显示列？" is answered Yes, forgets both sections of key; the open grid
-// keeps its columns until the form is opened again. True when the layout was forgotten.
+// keeps its columns until the form is opened again. True when the layout was forgotten;
+// when FieldData.ini cannot be written the layout stays and FieldDataUnwritable is shown.
 bool ResetGridColumns(const QString& key);
+// The sentence of a reset that could not write FieldData.ini at path: nothing was changed.
+QString FieldDataUnwritable(const QString& path);
 
 // Both loads for every grid of the form that has a layout key.
 void LoadGridLayouts(QWidget* form);

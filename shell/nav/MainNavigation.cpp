@@ -13,6 +13,7 @@
 #include "FrmMain.h"
 #include "LoginState.h"
 #include "ini/IniFile.h"
+#include "lists/GridLayout.h"
 #include "sys/SysInfo.h"
 #include "ui/AccessibleClick.h"
 #include "ui/BtnImage.h"
@@ -515,11 +516,17 @@ void MainNavigation::ResetAllGridLayouts()
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     file.close();
     IniFile ini(path);
+    // every section goes in one write; when it fails nothing changed, and the operator hears so
+    ini.beginUpdate();
     for (QString line : lines) {
         if (!line.contains(QLatin1Char('['))) continue;
         line.remove(QLatin1Char('['));
         line.remove(QLatin1Char(']'));
         ini.eraseSection(line.trimmed());
+    }
+    if (!ini.endUpdate()) {
+        ShowMessage(FieldDataUnwritable(path), QStringLiteral("错误"), MsgIcon::Error);
+        return;
     }
     ShowMessage(QStringLiteral("恢复成功！"), QStringLiteral("提示"), MsgIcon::Information);
 }

@@ -190,6 +190,48 @@ TEST_F(LoginTest, WorkstationCheckVariants)
     }
 }
 
+// The allowed-workstation list keeps names as they were typed; the check finds a computer and
+// the allowed operator whatever the letter case on either side.
+TEST_F(LoginTest, WorkstationCheckIgnoresLetterCase)
+{
+    addOperator(QStringLiteral("S001"), QStringLiteral("张三"), QStringLiteral("pw"));
+    setParam(SysParam::WorkstationCheck, 1);
+    // this computer registered in the other letter case, the operator allowed in lower case
+    const QString here = GetLocalComputerName();
+    const QString swapped = here.toUpper() != here ? here.toUpper() : here.toLower();
+    sql(QStringLiteral("INSERT INTO UserSysOk (Zhongduan, UserList) VALUES (:z, 's001')"), {{QStringLiteral(":z"), swapped}});
+    EXPECT_EQ(login(QStringLiteral("S001|张三"), QStringLiteral("pw")), R::Ok);
+    EXPECT_TRUE(dm->LoginOK);
+
+    const QString noComputer = QStringLiteral("此电脑未开通使用权限，请联系管理员!");
+    const QString noOperator = QStringLiteral("本操作员无权限在此电脑上登录，请联系管理员!");
+    struct Case {
+        const char* registered;
+        const char* allowed;
+        const char* computer;
+        const char* op;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"VM", "", "vm", "S001", QString()},
+        {"vm", "", "VM", "S001", QString()},
+        {"Pc-Front", "s001", "PC-FRONT", "S001", QString()},
+        {"PC-FRONT", "S001", "pc-front", "s001", QString()},
+        {"PC-FRONT", " S001 ", "pc-front", "S001", QString()},
+        {"PC-FRONT", "S002", "pc-front", "S001", noOperator},
+        {"PC-FRONT", "", "pc-front2", "S001", noComputer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.registered) + " / " + c.computer + " / " + c.allowed + " / " + c.op);
+        sql(QStringLiteral("DELETE FROM UserSysOk"));
+        sql(QStringLiteral("INSERT INTO UserSysOk (Zhongduan, UserList) VALUES (:z, :u)"),
+            {{QStringLiteral(":z"), QString::fromLatin1(c.registered)}, {QStringLiteral(":u"), QString::fromLatin1(c.allowed)}});
+        const StepResult r = CheckTerminalLogin(QString::fromLatin1(c.op), QString::fromLatin1(c.computer));
+        EXPECT_EQ(r.message(), c.refusal);
+        EXPECT_EQ(r.ok(), c.refusal.isEmpty());
+    }
+}
+
 TEST_F(LoginTest, DialogLogsInAndRemembersTheOperator)
 {
     addOperator(QStringLiteral("0101"), QStringLiteral("张三"), QStringLiteral("pw"));

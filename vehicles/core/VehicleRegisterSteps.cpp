@@ -169,14 +169,26 @@ ListQuery vehicleList(const DataScopes& scopes, const VehicleFilter& f)
     return q.orderBy(QStringLiteral("a.CarCPH, a.CarName"));
 }
 
-void moveVehicles(const Workstation& ws, const QStringList& plates, int departId)
+StepResult moveVehicles(const Workstation& ws, const QStringList& plates, int departId)
 {
+    if (!ws.right(Right::ModifyBaseData)) return StepResult::refuse(NoRightModifyBase);
+    // the target is one of the departments the editor offers the operator
+    if (!ws.scopes.departs.allows(departId)) return StepResult::refuse(OutsideScopeText);
     Connection& c = ws.connection();
     Transaction t(c);
-    for (const QString& plate : plates)
+    for (const QString& plate : plates) {
+        // every vehicle of the plate, locked, must be one the operator's list shows: a stale
+        // pending move or a caller without the list never takes another department's vehicle
+        SqlResult r = c.run(QStringLiteral("select Recnum from CarListInfo where CarCPH = :p for update"), {{QStringLiteral(":p"), plate}});
+        QList<int> found;
+        while (r.next()) found << r.value(0).toInt();
+        for (int recnum : found)
+            if (StepResult in = vehicleInScope(ws, recnum); !in) return in;
         c.execute(QStringLiteral("update CarListInfo set DepartID = :d where CarCPH = :p"),
                   {{QStringLiteral(":d"), departId}, {QStringLiteral(":p"), plate}});
+    }
     t.commit();
+    return StepResult::done();
 }
 
 StepResult deleteVehicle(const Workstation& ws, int recnum)

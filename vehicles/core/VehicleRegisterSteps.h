@@ -92,9 +92,11 @@ struct VehicleFilter {
 // The register's list: names of type, fuel, department, driver and the state, all columns.
 ListQuery vehicleList(const DataScopes& scopes, const VehicleFilter& f);
 
-// Moves the vehicles of these plates to the department in one transaction; the first
-// failure rolls all back (DbError).
-void moveVehicles(const Workstation& ws, const QStringList& plates, int departId);
+// 部门更换: moves the vehicles of these plates to the department in one transaction; the
+// first failure rolls all back (DbError). Refused, with nothing moved, without right 104040
+// (NoRightModifyBase), and with OutsideScopeText when the department or any of the vehicles
+// lies outside the operator's departments.
+StepResult moveVehicles(const Workstation& ws, const QStringList& plates, int departId);
 
 // Deletes a vehicle with its photo: refused without right 104050, for a vehicle outside the
 // operator's departments, and while records or delivery trips name its plate

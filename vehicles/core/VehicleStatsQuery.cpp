@@ -336,10 +336,11 @@ ListQuery analysisPerVehicle(const DataScopes& scopes, const AnalysisFilter& f, 
         + joins + QStringLiteral(" where 1 = 1") + conds;
     const QStringList names = figureNames(withTrips);
     ListQuery out(QStringLiteral("select z.* from (select 0 as RowKind, v.* from (%1) v union all"
-                                 " select 1, '%2', null, null, null, null, null, %3 from (%1) v) z"
+                                 " select 1, cast(:totalLabel as text), null, null, null, null, null, %2 from (%1) v) z"
                                  " order by z.RowKind, z.CarCPH, z.CarName, z.CarYanse")
-                      .arg(inner, u("合计"), sums(names, "v")));
+                      .arg(inner, sums(names, "v")));
     for (const auto& [n, v] : q.params().items()) out.bindValue(n, v);
+    out.bindValue(QStringLiteral(":totalLabel"), u("合计"));
     return out;
 }
 
@@ -378,9 +379,10 @@ ListQuery analysisPerMonth(const DataScopes& scopes, const AnalysisFilter& f, bo
     for (const QString& n : names) plain << QStringLiteral("u.") + n;
     ListQuery out(QStringLiteral("select z.* from (select 0 as RowKind, u.Y, u.M, u.Y::text as Lyear,"
                                  " u.M::text as LMonth, %2 from (%1) u union all"
-                                 " select 1, null, null, '%3', null, %4 from (%1) u) z order by z.RowKind, z.Y, z.M")
-                      .arg(months, plain.join(QStringLiteral(", ")), u("合计"), sums(names, "u")));
+                                 " select 1, null, null, cast(:totalLabel as text), null, %3 from (%1) u) z order by z.RowKind, z.Y, z.M")
+                      .arg(months, plain.join(QStringLiteral(", ")), sums(names, "u")));
     for (const auto& [n, v] : q.params().items()) out.bindValue(n, v);
+    out.bindValue(QStringLiteral(":totalLabel"), u("合计"));
     return out;
 }
 

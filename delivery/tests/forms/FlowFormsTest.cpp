@@ -115,6 +115,30 @@ TEST_F(FlowFormsTest, ApprovalTicksAndApproves)
     EXPECT_EQ(f->ADOQuery1->recordCount(), 1);
 }
 
+// A list read before another approval shows the document still; approving it from there is
+// told as not done, and the first approval's stamp stays.
+TEST_F(FlowFormsTest, ApprovingFromAStaleListSaysItWasNotDone)
+{
+    sale(QStringLiteral("XS000001"), "1000", false);
+    auto stale = open<TFrmCarDeliveryCheck>();
+    stale->BtnChaxun->trigger();
+    ASSERT_EQ(stale->ADOQuery1->recordCount(), 1);
+    auto f = open<TFrmCarDeliveryCheck>();
+    f->BtnChaxun->trigger();
+    f->BtnTickAll->trigger();
+    f->BtnPass->trigger();
+    ASSERT_EQ(messages->last(), deliverytext::ApproveOk);
+    const QVariant stamped = scalar(QStringLiteral("SELECT SongHuoCheckDate FROM StoreGoodsInOut WHERE InOutNo = 'XS000001'"));
+
+    stale->BtnTickAll->trigger();
+    stale->BtnPass->trigger();
+    EXPECT_EQ(messages->last(), deliverytext::NotDone + QStringLiteral("XS000001"));
+    EXPECT_FALSE(messages->last().contains(deliverytext::ApproveOk));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SongHuoCheckDate FROM StoreGoodsInOut WHERE InOutNo = 'XS000001'")), stamped);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_menu = '配送审批'")).toInt(), 1);
+    EXPECT_EQ(stale->ADOQuery1->recordCount(), 0);   // queried again: the approved document left the list
+}
+
 TEST_F(FlowFormsTest, DispatchOneDocumentOnTwoVehicles)
 {
     sale(QStringLiteral("XS000001"));

@@ -18,10 +18,13 @@ ListQuery productionWorkersQuery(int departId)
 StepResult saveDispatchHours(const Workstation& ws, int ScRecNum, int shift, const QString& shiftText, const QDateTime& when,
                              const QVector<DispatchedWorker>& workers)
 {
+    if (!ws.right(Right::DispatchHours)) return StepResult::refuse(dispatchtext::NoRight);
     if (workers.isEmpty()) return StepResult::refuse(dispatchtext::NoWorkers);
     Connection& db = ws.connection();
     Transaction t(db);
     if (!orderReadyFor(db, ScRecNum, HubStep::Dispatch, true)) return StepResult::refuse(orderRefusalFor(HubStep::Dispatch));
+    // the order the form found within the operator's scopes, tested again on the locked row
+    if (StepResult r = orderInScope(ws, ScRecNum); !r) return r;
     const QString number = db.scalar(QStringLiteral("SELECT InOutNo FROM MadeInfoMaster WHERE ScRecNum = :r"),
                                      {{QStringLiteral(":r"), ScRecNum}})
                                .toString();

@@ -24,6 +24,7 @@ inline const QString Saved = QStringLiteral("生产派工及工时成功!");
 inline const QString Failed = QStringLiteral("生产派工及工时出错！");
 inline const QString NoWorkers = QStringLiteral("已派人员为空，请双击生产员列表派工！");
 inline const QString Hint = QStringLiteral("提示：双击生产员列表即可派工，双击已派人员可撤销派工");
+inline const QString NoRight = QStringLiteral("你没有派工工时的权限！");
 } // namespace dispatchtext
 
 // The active production workers (C_code, C_name), of one department when departId > 0.
@@ -39,8 +40,9 @@ struct DispatchedWorker {
 // 保存派工: in one transaction, the order tested and locked (an approved, open production
 // order), one row per worker for the order, the day of when and the shift (−1: none),
 // each with the operator, when, the hours and the content; the order's log "生产派工" +
-// shiftText trimmed; after the commit the operation log "生产派工及工时 单号：". Refused with
-// the number look-up's sentence, or NoWorkers for an empty list. Throws DbError.
+// shiftText trimmed; after the commit the operation log "生产派工及工时 单号：". Refused
+// without right 201000 (NoRight), with the number look-up's sentence, with OutsideScopeText
+// for an order outside the operator's scopes, or NoWorkers for an empty list. Throws DbError.
 StepResult saveDispatchHours(const Workstation& ws, int ScRecNum, int shift, const QString& shiftText, const QDateTime& when,
                              const QVector<DispatchedWorker>& workers);
 

@@ -1,6 +1,7 @@
 #include "ProgressOrder.h"
 
 #include "orders/MadeTexts.h"
+#include "RowScope.h"
 #include "db/Connection.h"
 
 namespace production {
@@ -14,18 +15,38 @@ QString orderRefusalFor(HubStep step)
     }
 }
 
+namespace {
+
+// The orders of the product catalogue within the operator's scopes, as the forms find them.
+ListQuery ordersInScope(const Workstation& ws)
+{
+    ListQuery q(QStringLiteral("select a.ScRecNum from MadeInfoMaster a join GoodsInfoList c on c.GoodsCode = a.MadeGoodscode"
+                               " where 1 = 1"));
+    q.departScope(ws.scopes, QStringLiteral("a")).storeScope(ws.scopes, QStringLiteral("a"));
+    q.clientScope(ws.scopes.clients, QStringLiteral("a")).goodsFolderScope(ws.scopes, QStringLiteral("c"));
+    q.ownRecords(ws.scopes, QStringLiteral("a.InputMan"));
+    return q;
+}
+
+} // namespace
+
+StepResult orderInScope(const Workstation& ws, int ScRecNum)
+{
+    ListQuery q = ordersInScope(ws);
+    q.equals(QStringLiteral("a.ScRecNum"), ScRecNum);
+    const QVariant id = ws.connection().scalar(q.sql() + QStringLiteral(" limit 1"), q.params());
+    if (!id.isValid() || id.isNull()) return StepResult::refuse(OutsideScopeText);
+    return StepResult::done();
+}
+
 Result<int> findOrderForStep(const Workstation& ws, const QString& number, HubStep step)
 {
     const QString no = number.trimmed();
     if (no.isEmpty()) return Result<int>::refuse(QString());
     const QString refusal = orderRefusalFor(step);
-    ListQuery q(QStringLiteral("select a.ScRecNum from MadeInfoMaster a join GoodsInfoList c on c.GoodsCode = a.MadeGoodscode"
-                               " where 1 = 1"));
+    ListQuery q = ordersInScope(ws);
     q.equals(QStringLiteral("a.InOutNo"), no);
     q.where(step == HubStep::PrivilegedEdit ? QStringLiteral("a.InOutFlags & 2 = 2") : QStringLiteral("a.InOutFlags & 4 = 4"));
-    q.departScope(ws.scopes, QStringLiteral("a")).storeScope(ws.scopes, QStringLiteral("a"));
-    q.clientScope(ws.scopes.clients, QStringLiteral("a")).goodsFolderScope(ws.scopes, QStringLiteral("c"));
-    q.ownRecords(ws.scopes, QStringLiteral("a.InputMan"));
     q.orderBy(QStringLiteral("a.ScRecNum"));
     const QVariant id = ws.connection().scalar(q.sql() + QStringLiteral(" limit 1"), q.params());
     if (!id.isValid() || id.isNull()) return Result<int>::refuse(refusal, QStringLiteral("InOutNoCode"));

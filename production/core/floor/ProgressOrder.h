@@ -23,6 +23,12 @@ QString orderRefusalFor(HubStep step);
 // Throws DbError.
 Result<int> findOrderForStep(const Workstation& ws, const QString& number, HubStep step);
 
+// Whether the order ScRecNum lies within the operator's scopes as the number look-up finds
+// orders (departments, warehouses, partners, goods folders and, under own-records, made by
+// the operator): done, or OutsideScopeText. A step that works on an order it was handed
+// tests it inside its transaction, after locking the order. Throws DbError.
+StepResult orderInScope(const Workstation& ws, int ScRecNum);
+
 // The order with the names the headers show: StoreName, ClientName, DepartName,
 // SellManName, InputManName, CheckManName; the product's SelfCode, GoodsName, Model, Style
 // and GoodsTitle (name, model and style in one); NoSuccNumber (still to make) and GXID, the

@@ -54,10 +54,13 @@ int totalProgress(const QVector<Currency>& contributions)
 
 Result<int> saveProgress(const Workstation& ws, int ScRecNum, const QVector<ProgressEntry>& entries)
 {
+    if (!ws.right(Right::ProcessProgress)) return Result<int>::refuse(progresstext::NoRight);
     if (entries.isEmpty()) return Result<int>::refuse(progresstext::NoSteps);
     Connection& db = ws.connection();
     Transaction t(db);
     if (!orderReadyFor(db, ScRecNum, HubStep::Progress, true)) return Result<int>::refuse(orderRefusalFor(HubStep::Progress));
+    // the order the form found within the operator's scopes, tested again on the locked row
+    if (StepResult r = orderInScope(ws, ScRecNum); !r) return Result<int>::refuse(r.message());
     const QString number = db.scalar(QStringLiteral("SELECT InOutNo FROM MadeInfoMaster WHERE ScRecNum = :r"),
                                      {{QStringLiteral(":r"), ScRecNum}})
                                .toString();

@@ -24,6 +24,7 @@ namespace progresstext {
 inline const QString Saved = QStringLiteral("工序进度成功!");
 inline const QString Failed = QStringLiteral("工序进度出错！");
 inline const QString NoSteps = QStringLiteral("该商品没有设置工序，不能保存进度！");
+inline const QString NoRight = QStringLiteral("你没有工序进度的权限！");
 } // namespace progresstext
 
 // Creates the order's missing rows, one per step of the folder; a row another workstation
@@ -53,8 +54,9 @@ struct ProgressEntry {
 // 保存进度: in one transaction, the order tested and locked, every listed step stamped with
 // the operator and one server time, its progress (0 when empty), dates and note; then the
 // log "工序进度：完成" + total + "%" and, after the commit, the operation log "工序进度 单号：".
-// The total. Refused with the number look-up's sentence when the order is no longer an
-// approved, open production order; with NoSteps when the list is empty. Throws DbError.
+// The total. Refused without right 200900 (NoRight); with the number look-up's sentence when
+// the order is no longer an approved, open production order; with OutsideScopeText for an
+// order outside the operator's scopes; with NoSteps when the list is empty. Throws DbError.
 Result<int> saveProgress(const Workstation& ws, int ScRecNum, const QVector<ProgressEntry>& entries);
 
 } // namespace production

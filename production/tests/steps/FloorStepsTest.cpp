@@ -13,6 +13,9 @@
 #include "floor/ProgressOrder.h"
 #include "floor/ProgressSteps.h"
 #include "db/DataSet.h"
+#include "RowScope.h"
+
+#include <functional>
 
 using namespace production;
 
@@ -175,6 +178,57 @@ TEST_F(FloorStepsTest, AWorkerHasOneHoursRowPerOrderDayAndShift)
     EXPECT_EQ(hourRows(r), 3);
     EXPECT_EQ(madeLogged(r, u("生产派工白班")), 2);
     EXPECT_EQ(saveDispatchHours(env(), r, 1, u("白班"), morning, {}).message(), dispatchtext::NoWorkers);
+}
+
+// Progress and hours check their right and the order's scopes themselves: an operator
+// without the right, or of another department than the order's, writes nothing.
+TEST_F(FloorStepsTest, ProgressAndHoursRefuseAnOperatorWithoutTheRightOrOutsideTheOrdersDepartments)
+{
+    addStep(folder, QStringLiteral("01"), "60");
+    addStep(folder, QStringLiteral("02"), "40");
+    const int r = approvedMade();
+    createProgressRows(db(), r, folder);
+    const int depart = 77;
+    sql(QStringLiteral("UPDATE MadeInfoMaster SET DepartID = :d WHERE ScRecNum = :r"), {{QStringLiteral(":d"), depart}, {QStringLiteral(":r"), r}});
+    const QVector<ProgressEntry> progress = progressOf(r, {"100", "50"});
+    const DispatchedWorker worker{QStringLiteral("0101"), u("生产老李"), QStringLiteral("8"), u("码坯")};
+    const QDateTime morning(QDate(2024, 3, 1), QTime(8, 0));
+    const auto state = [&] {
+        return scalar(QStringLiteral("SELECT (SELECT count(*) FROM MadeManListGs WHERE ScRecNum = :r) || '|'"
+                                     " || (SELECT count(*) FROM MadeType_Detail WHERE ScRecNum = :r AND UpdateMan IS NOT NULL) || '|'"
+                                     " || (SELECT count(*) FROM MadeInfo_Log WHERE ScRecNum = :r)"),
+                      {{QStringLiteral(":r"), r}})
+            .toString();
+    };
+    struct Case {
+        const char* step;
+        Right right;
+        QString sentence;
+        std::function<StepResult(const Workstation&)> run;
+    };
+    const Case cases[] = {
+        {"工序进度", Right::ProcessProgress, u("你没有工序进度的权限！"),
+         [&](const Workstation& ws) { return saveProgress(ws, r, progress).refusal(); }},
+        {"派工工时", Right::DispatchHours, u("你没有派工工时的权限！"),
+         [&](const Workstation& ws) { return saveDispatchHours(ws, r, 1, u("白班"), morning, {worker}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        const QString before = state();
+        Workstation without = env();
+        without.hasRight = [right = c.right](int id) { return id != int(right); };
+        EXPECT_EQ(c.run(without).message(), c.sentence);
+        EXPECT_EQ(state(), before);
+        Workstation elsewhere = env();
+        elsewhere.scopes.departs = DataScope::departments({depart + 1});
+        EXPECT_EQ(c.run(elsewhere).message(), OutsideScopeText);
+        EXPECT_EQ(state(), before);
+        // the operator of the order's department with the right goes through
+        Workstation own = env();
+        own.scopes.departs = DataScope::departments({depart});
+        expectDone(c.run(own));
+        EXPECT_NE(state(), before);
+    }
 }
 
 TEST_F(FloorStepsTest, ThePrivilegedEditKeepsWhatWasNotChosenFollowsThePaidStateAndRepricesTheIntakes)

@@ -2,6 +2,11 @@
 // two trees, searching the catalogue, and the four commands that write: save the trees,
 // paste another operator's rights, remove all rights, delete the operator.
 //
+// "保存" writes only what the person changed in the trees, the rights moved to the granted side
+// and those moved away, so a right another workstation granted or took meanwhile stays as
+// that workstation left it; two saves at once each apply their own changes, one after the
+// other under the account's lock.
+//
 // Every writing step checks the rights assignment right (101030, or the administrator
 // account) again, refuses to touch the rights or the account of the operator who is logged
 // in (nobody grants himself rights or locks himself out), never deletes the administrator
@@ -43,9 +48,13 @@ QList<int> Search(const QString& text);
 // Whether the workstation's operator may assign rights (right 101030 or the administrator).
 bool MayAssignRights(const Workstation& ws);
 
-// "保存": the operator holds exactly these rights afterwards (numbers that are not in the
-// catalogue are passed over).
-StepResult Save(const QString& user, const QList<int>& rights, const Workstation& ws);
+// "保存": the rights in `shown` but not in `read` are granted, those in `read` but not in
+// `shown` are taken away; every other right of the operator stays as it is now (numbers that
+// are not in the catalogue are passed over). A granted right brings its parents along, and a
+// right taken away stays while a right the operator holds afterwards lies below it: a right
+// always has its parents, whatever another workstation changed meanwhile, or its menu would
+// not show.
+StepResult Save(const QString& user, const QList<int>& read, const QList<int>& shown, const Workstation& ws);
 // "粘贴权限": the operator `to` holds exactly the rights of the operator `from` afterwards.
 StepResult Paste(const QString& from, const QString& to, const Workstation& ws);
 // "删除所有权限".

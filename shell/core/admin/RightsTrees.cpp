@@ -84,6 +84,7 @@ void RightsEditor::clear()
 {
     granted.clear();
     denied.clear();
+    loaded_.clear();
 }
 
 void RightsEditor::load(const QVector<RightRow>& deniedRows, const QVector<RightRow>& grantedRows)
@@ -98,6 +99,7 @@ void RightsEditor::load(const QVector<RightRow>& deniedRows, const QVector<Right
         const RightsForest::Node* d = denied.node(*it);
         if (d && d->children.isEmpty()) denied.removeSubtree(*it);
     }
+    loaded_ = grantedIds();
 }
 
 void RightsEditor::copyWithAncestors(const RightsForest& source, RightsForest& target, int id)

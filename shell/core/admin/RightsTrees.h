@@ -5,7 +5,8 @@
 // Moving a right to the other tree takes its chain of parents along (a granted child needs
 // its granted parent, or its menu would not show) and leaves behind no parent without
 // children; moving a parent moves its whole subtree. Nothing here reads or writes the
-// database: the editor loads the trees from RightsSteps and saves grantedIds().
+// database: the editor loads the trees from RightsSteps and saves the difference between
+// loadedIds() and grantedIds(), the rights the person ticked and unticked.
 #pragma once
 
 #include <QHash>
@@ -80,8 +81,13 @@ public:
 
     // The rights to store: every node of the granted tree.
     QList<int> grantedIds() const;
+    // The rights the operator held when the trees were loaded, sorted: what grantedIds()
+    // is compared with to know which rights were ticked or unticked.
+    const QList<int>& loadedIds() const { return loaded_; }
 
 private:
     // Puts the node into the target with every parent it has in the source.
     static void copyWithAncestors(const RightsForest& source, RightsForest& target, int id);
+
+    QList<int> loaded_;
 };

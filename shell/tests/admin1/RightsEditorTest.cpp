@@ -8,6 +8,7 @@
 #include "admin/RightsSteps.h"
 #include "admin/frmOperPower.h"
 #include "bases/PathTree.h"
+#include "TwoWorkstations.h"
 
 #include <QAction>
 #include <QLabel>
@@ -122,13 +123,13 @@ TEST_F(RightsEditorTest, NobodyChangesHisOwnRightsOrDeletesHimselfOrTheAdministr
         StepResult result;
         QString message;
     } refusals[] = {
-        {"save own", RightsSteps::Save(QStringLiteral("op1"), everything, Workstation::program()), RightsSteps::kOwnRights},
-        {"save own, other letter case", RightsSteps::Save(QStringLiteral("OP1"), everything, Workstation::program()), RightsSteps::kOwnRights},
+        {"save own", RightsSteps::Save(QStringLiteral("op1"), {}, everything, Workstation::program()), RightsSteps::kOwnRights},
+        {"save own, other letter case", RightsSteps::Save(QStringLiteral("OP1"), {}, everything, Workstation::program()), RightsSteps::kOwnRights},
         {"paste onto himself", RightsSteps::Paste(QStringLiteral("admin"), QStringLiteral("op1"), Workstation::program()), RightsSteps::kOwnRights},
         {"remove his own", RightsSteps::RemoveAll(QStringLiteral("op1"), Workstation::program()), RightsSteps::kOwnRights},
         {"delete himself", RightsSteps::DeleteOperator(QStringLiteral("op1"), Workstation::program()), RightsSteps::kOwnAccount},
         {"delete the administrator", RightsSteps::DeleteOperator(QStringLiteral("ADMIN"), Workstation::program()), RightsSteps::kAdminAccount},
-        {"no operator", RightsSteps::Save(QString(), everything, Workstation::program()), RightsSteps::kNoOperator},
+        {"no operator", RightsSteps::Save(QString(), {}, everything, Workstation::program()), RightsSteps::kNoOperator},
     };
     for (const auto& r : refusals) {
         SCOPED_TRACE(r.name);
@@ -149,13 +150,13 @@ TEST_F(RightsEditorTest, NobodyChangesHisOwnRightsOrDeletesHimselfOrTheAdministr
         EXPECT_EQ(rightsOf(QStringLiteral("op1")).size(), 2);
     }
     // another operator's rights he may change
-    EXPECT_TRUE(RightsSteps::Save(QStringLiteral("op3"), {100000, 101050}, Workstation::program()).ok());
+    EXPECT_TRUE(RightsSteps::Save(QStringLiteral("op3"), {}, {100000, 101050}, Workstation::program()).ok());
     EXPECT_EQ(rightsOf(QStringLiteral("op3")), (QSet<int>{100000, 101050}));
 
     // without the right: every writing step is refused, the dialog does not open
     loginAs(QStringLiteral("op2"));
     EXPECT_FALSE(RightsSteps::MayAssignRights(Workstation::program()));
-    EXPECT_EQ(RightsSteps::Save(QStringLiteral("op3"), {}, Workstation::program()).message(), RightsSteps::kNoRight);
+    EXPECT_EQ(RightsSteps::Save(QStringLiteral("op3"), {100000, 101050}, {}, Workstation::program()).message(), RightsSteps::kNoRight);
     EXPECT_EQ(RightsSteps::DeleteOperator(QStringLiteral("op3"), Workstation::program()).message(), RightsSteps::kNoRight);
     EXPECT_EQ(rightsOf(QStringLiteral("op3")).size(), 2);
     testsupport::ModalScript script;
@@ -216,7 +217,7 @@ TEST_F(RightsEditorTest, CopyPasteRemoveAllAndDeleteTheOperator)
     // a deleted operator can no longer log in, and nothing can be saved for him
     EXPECT_EQ(login(QStringLiteral("op3|员工op3"), QStringLiteral("pw")), LoginProcess::Result::WrongPassword);
     loginAdmin();
-    EXPECT_EQ(RightsSteps::Save(QStringLiteral("op3"), {100000}, Workstation::program()).message(), RightsSteps::kGone);
+    EXPECT_EQ(RightsSteps::Save(QStringLiteral("op3"), {}, {100000}, Workstation::program()).message(), RightsSteps::kGone);
     EXPECT_TRUE(rightsOf(QStringLiteral("op3")).isEmpty());
 }
 
@@ -258,4 +259,54 @@ TEST_F(RightsEditorTest, SearchSelectsTheFirstRightTheTreeHolds)
     f.FindRight(Side::Denied);
     EXPECT_TRUE(messages->entries().isEmpty());
     EXPECT_EQ(script.unexpected(), 0);
+}
+
+// Another workstation grants a right while the editor is open: the editor's save writes
+// what its operator moved and leaves the other workstation's right standing, whether the
+// two saves come one after the other or at the same moment.
+TEST_F(RightsEditorTest, ASaveKeepsWhatAnotherWorkstationChangedMeanwhile)
+{
+    addOperatorWith(QStringLiteral("op1"), {100000, 101030});
+    addOperatorWith(QStringLiteral("op2"), {100000, 101050});
+    loginAdmin();
+    auto other = otherWorkstation(QStringLiteral("second"));
+    Workstation there = simulatedWorkstation(*other);
+
+    // the editor reads op2; the other workstation then grants 101060, under the same parent
+    TfrmOperPower f;
+    choose(f, QStringLiteral("op2"));
+    ASSERT_TRUE(RightsSteps::Save(QStringLiteral("op2"), {100000, 101050}, {100000, 101050, 101060}, there).ok());
+    EXPECT_EQ(rightsOf(QStringLiteral("op2")), (QSet<int>{100000, 101050, 101060}));
+
+    // here the operator takes 101050 away, and with it the parent, left without children in
+    // the editor's granted tree: the right granted there stays, and so does the parent it needs
+    ASSERT_TRUE(f.LeftTree->selectId(101050));
+    f.IncludeBtn->click();
+    ASSERT_EQ(f.LeftTree->itemOf(100000), nullptr);
+    f.btnApply->click();
+    EXPECT_EQ(messages->last(), QStringLiteral("权限保存成功！"));
+    EXPECT_EQ(rightsOf(QStringLiteral("op2")), (QSet<int>{100000, 101060}));
+    EXPECT_TRUE(logRemarks(QStringLiteral("权限设置")).contains(QStringLiteral("修改操作员权限：op2（增加0项，取消1项）")));
+    // the trees show what is stored now, the other workstation's right included
+    EXPECT_NE(f.LeftTree->itemOf(101060), nullptr);
+    EXPECT_EQ(f.editor().loadedIds(), (QList<int>{100000, 101060}));
+
+    // a right the other workstation took meanwhile is not brought back by a save that did
+    // not touch it
+    ASSERT_TRUE(RightsSteps::Save(QStringLiteral("op2"), {100000, 101060}, {}, there).ok());
+    ASSERT_TRUE(f.RightTree->selectId(101010));
+    f.ExcludeBtn->click();
+    f.btnApply->click();
+    EXPECT_EQ(rightsOf(QStringLiteral("op2")), (QSet<int>{100000, 101010}));
+
+    // at the same moment: each save applies its own change after the other's
+    const QList<int> read{100000, 101010};
+    testsupport::TwoWorkstations race;
+    const auto [first, second] =
+        race.run(race.heldOpen(*other, [&] { return RightsSteps::Save(QStringLiteral("op2"), read, {100000, 101010, 101050}, there); }),
+                 [&] { return RightsSteps::Save(QStringLiteral("op2"), read, {100000, 101010, 101060}, Workstation::program()); });
+    EXPECT_TRUE(race.secondWaited());
+    EXPECT_TRUE(first.done()) << first.answer.toStdString() << first.error.toStdString();
+    EXPECT_TRUE(second.done()) << second.answer.toStdString() << second.error.toStdString();
+    EXPECT_EQ(rightsOf(QStringLiteral("op2")), (QSet<int>{100000, 101010, 101050, 101060}));
 }

@@ -1,10 +1,13 @@
 #include "ListsFixture.h"
 
+#include "FullDisk.h"
+
 #include "ini/IniFile.h"
 #include "lists/CheckCol.h"
 #include "lists/GridLayout.h"
 #include "ui/DataGrid.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPushButton>
@@ -108,6 +111,35 @@ TEST_F(ListsTest, ResetAsksAndForgetsBothSections)
     EXPECT_EQ(messages->texts(), (QStringList{QStringLiteral("是否恢复默认显示列？"), QStringLiteral("是否恢复默认显示列？"),
                                               QStringLiteral("恢复成功，请重新打开界面后查看！")}));
     EXPECT_EQ(messages->entries().last().caption, QStringLiteral("提示"));
+}
+
+// A FieldData.ini that cannot be written keeps the layout, and the operator hears that the
+// reset failed instead of being told to reopen a form that would look as before.
+TEST_F(ListsTest, AResetThatCannotWriteSaysSoAndKeepsTheLayout)
+{
+    StaffGrid s;
+    LoadGridColumns(&s.grid, s.grid.layoutKey());
+    LoadGridCaptions(&s.grid, s.grid.layoutKey() + QStringLiteral("_sx"));
+    ASSERT_TRUE(fieldData().writeString(QStringLiteral("DBGrid1_Other"), QStringLiteral("FieldName1"), QStringLiteral("1,1,80,")));
+    const auto content = [] {
+        QFile f(FieldDataPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = content();
+    {
+        testsupport::FullDisk full;
+        EXPECT_FALSE(ResetGridColumns(s.grid.layoutKey()));
+    }
+    EXPECT_EQ(content(), before);
+    EXPECT_EQ(messages->last(), FieldDataUnwritable(FieldDataPath()));
+    EXPECT_EQ(messages->entries().last().icon, MsgIcon::Error);
+    EXPECT_FALSE(messages->contains(QStringLiteral("恢复成功，请重新打开界面后查看！")));
+
+    // once the file can be written again the same reset goes through
+    EXPECT_TRUE(ResetGridColumns(s.grid.layoutKey()));
+    EXPECT_TRUE(fieldData().readSection(QStringLiteral("DBGrid1_penson")).isEmpty());
+    EXPECT_EQ(fieldData().readSection(QStringLiteral("DBGrid1_Other")).size(), 1);
+    EXPECT_EQ(messages->last(), QStringLiteral("恢复成功，请重新打开界面后查看！"));
 }
 
 TEST_F(ListsTest, ColumnChooserHidesReordersAndRenames)

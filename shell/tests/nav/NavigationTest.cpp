@@ -1,4 +1,6 @@
 #include "NavFixture.h"
+#include "FullDisk.h"
+#include "lists/GridLayout.h"
 
 #include "nav/CommandTable.h"
 #include "nav/Commands.h"
@@ -251,6 +253,23 @@ TEST_F(NavTest, ResetAllGridLayoutsErasesEverySection)
     w.RunCommand(QStringLiteral("N18"));   // the recorder answers Yes
     EXPECT_FALSE(read().contains("DBGrid1"));
     EXPECT_EQ(messages->last(), QStringLiteral("恢复成功！"));
+
+    // a file that cannot be written keeps every layout and the reset says it failed
+    const QByteArray kept = "; layouts\n" + content;
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(kept);
+    }
+    messages->clear();
+    {
+        testsupport::FullDisk full;
+        w.RunCommand(QStringLiteral("N18"));
+    }
+    EXPECT_EQ(read(), kept);
+    EXPECT_EQ(messages->last(), FieldDataUnwritable(path));
+    EXPECT_EQ(messages->entries().last().icon, MsgIcon::Error);
+    EXPECT_FALSE(messages->contains(QStringLiteral("恢复成功！")));
 
     QFile::remove(path);
     messages->clear();

@@ -31,7 +31,8 @@ protected:
     }
     QString state()
     {
-        return scalar(u("SELECT (SELECT string_agg(Recnum || ':' || CarCPH || ':' || CarFlag || ':' || coalesce(ChuliFlag, -1), ','"
+        return scalar(u("SELECT (SELECT string_agg(Recnum || ':' || CarCPH || ':' || CarFlag || ':' || coalesce(ChuliFlag, -1)"
+                        " || ':' || coalesce(DepartID, -1), ','"
                         " ORDER BY Recnum) FROM CarListInfo) || '|' || (SELECT string_agg(Recnum || ':' || DanjuFlag, ',' ORDER BY Recnum)"
                         " FROM CarFuzhuInfo)"))
             .toString();
@@ -79,6 +80,9 @@ TEST_F(VehicleRightsTest, EveryStepRefusesAnOperatorWithoutItsRightOrOutsideItsD
         {"年检审核", check.approveRight, "你没有权限审核！", true, [&](const Workstation& ws) { return records::approve(check, record, ws); }},
         {"年检删除", check.deleteRight, "你没有权限删除！", true,
          [&](const Workstation& ws) { return records::remove(check, record, ws).refusal(); }},
+        // elsewhere: the other department's operator would take the vehicle into his own
+        {"部门更换", int(Right::ModifyBaseData), "没有修改基础资料权限！", true,
+         [&](const Workstation& ws) { return moveVehicles(ws, {QStringLiteral("XA100")}, 2); }},
     };
     for (const Case& c : cases) {
         const QString before = state();
@@ -91,6 +95,20 @@ TEST_F(VehicleRightsTest, EveryStepRefusesAnOperatorWithoutItsRightOrOutsideItsD
     // the operator of the department with the rights goes through
     EXPECT_TRUE(records::approve(check, record, operatorOn(db(), QStringLiteral("0401"))).ok());
     EXPECT_TRUE(restoreVehicle(operatorOn(db(), QStringLiteral("0401")), QStringLiteral("XB200")).ok());
+
+    // 部门更换 moves only within the operator's departments: not out of them either, and a
+    // batch with one vehicle of another department moves none
+    Workstation own = operatorOn(db(), QStringLiteral("0401"));
+    own.scopes.departs = DataScope::departments({1});
+    EXPECT_EQ(moveVehicles(own, {QStringLiteral("XA100")}, 2).message(), OutsideScopeText);
+    sql(QStringLiteral("UPDATE CarListInfo SET DepartID = 2 WHERE CarCPH = 'XB200'"));
+    Workstation both = operatorOn(db(), QStringLiteral("0401"));
+    both.scopes.departs = DataScope::departments({1, 3});
+    const QString before = state();
+    EXPECT_EQ(moveVehicles(both, {QStringLiteral("XA100"), QStringLiteral("XB200")}, 3).message(), OutsideScopeText);
+    EXPECT_EQ(state(), before);
+    EXPECT_TRUE(moveVehicles(both, {QStringLiteral("XA100")}, 3).ok());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DepartID FROM CarListInfo WHERE CarCPH = 'XA100'")).toInt(), 3);
 }
 
 TEST_F(VehicleRightsTest, TheImportNamesSeatsAndMileageThatAreNoWholeNumber)
