@@ -63,7 +63,13 @@ public:
         cells_.push_back(v ? '\1' : '\0');
         return true;
     }
-    bool error(std::uint32_t row, std::uint32_t col) { return head(row, col, CellError); }
+    // An error value as the writer saved it ("#N/A"); "" for a formula saved without its result.
+    bool error(std::uint32_t row, std::uint32_t col, std::string_view value = {})
+    {
+        if (!head(row, col, CellError)) return false;
+        putText(cells_, value);
+        return true;
+    }
     void endSheet()
     {
         put32(data_, count_);

@@ -46,10 +46,12 @@ private:
 enum class FileFormat { Xls, Xlsx, Ods };
 
 // What a cell holds. A number whose cell format shows a date or a time (or an .ods date
-// cell) reads as Date, DateTime or Time. A formula reads as the result saved with it; Error
-// is a formula whose result is an error or that was saved without a result (libraries that
-// write formulas do not calculate them), so that a caller asking for a value refuses it
-// rather than taking the default of an empty cell.
+// cell) reads as Date, DateTime or Time. A formula reads as the result saved with it. Error
+// is a cell that holds an error value (#N/A, #DIV/0!, #VALUE! …, typed in or a formula's
+// result) or a formula that was saved without a result (libraries that write formulas do
+// not calculate them): no empty cell, so that a caller refuses it (errorValue() tells which)
+// rather than taking the default of an empty cell. An .xls reads through a library that
+// does not tell error cells from empty ones.
 enum class CellType { Empty, Text, Number, Boolean, Date, DateTime, Time, Error };
 
 class Workbook {
@@ -101,6 +103,10 @@ public:
     // stored.
     QString text(int row, int column) const;
     QString text(int row, const QString& column) const;
+    // What an Error cell holds: its error value as the writer saved it ("#N/A", "#DIV/0!"),
+    // or "" for a formula saved without its result; "" for every other cell.
+    QString errorValue(int row, int column) const;
+    QString errorValue(int row, const QString& column) const;
 
 private:
     struct Impl;

@@ -141,7 +141,8 @@ QByteArray odsPackage(const char* tables = goodsTables)
     const QByteArray content = QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
  xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2">
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:calcext="urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0" office:version="1.2">
 <office:body><office:spreadsheet>
 )") + tables + R"(
 </office:spreadsheet></office:body></office:document-content>
@@ -341,6 +342,76 @@ TEST_F(WorkbookTest, FormulasReadAsTheirSavedResults)
         const int row = w.cell[1] - '0';
         EXPECT_EQ(wb.type(row, column), w.type) << w.cell;
         EXPECT_EQ(wb.text(row, column), QString::fromUtf8(w.text)) << w.cell;
+    }
+}
+
+// An error value (typed in, or a formula's result) and a formula saved without its result
+// are no empty cells: each reads as an Error cell that says what it holds, never as a number,
+// a text or nothing. Workbooks of three writers: libxlsxwriter (a formula's error result saved
+// as its text), openpyxl (fixtures/error-cells.xlsx: error cells of their own, formulas saved
+// without results) and an .ods as spreadsheet programs save failed formulas beside a value.
+TEST_F(WorkbookTest, ErrorValuesAndFormulasWithoutAResultReadAsWhatTheyHold)
+{
+    const QString written = file(QStringLiteral("errors.xlsx"));
+    {
+        lxw_workbook* wb = workbook_new(QFile::encodeName(written).constData());
+        lxw_worksheet* s = workbook_add_worksheet(wb, "错误");
+        worksheet_write_formula_str(s, 0, 0, "=NA()", nullptr, "#N/A");
+        worksheet_write_formula_str(s, 0, 1, "=1/0", nullptr, "#DIV/0!");
+        worksheet_write_formula_str(s, 0, 2, "=A1+\"x\"", nullptr, "#VALUE!");
+        worksheet_write_string(s, 0, 3, "#N/A", nullptr);   // typed as a text: a text
+        worksheet_write_formula_str(s, 0, 4, "=\"砖\"", nullptr, "砖");
+        ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    }
+    writeFile(file(QStringLiteral("errors.ods")), odsPackage(R"ods(<table:table table:name="错误"><table:table-row>
+ <table:table-cell office:value-type="float" office:value="4"><text:p>4</text:p></table:table-cell>
+ <table:table-cell table:formula="of:=1/0" office:value-type="string" office:string-value="" calcext:value-type="error"><text:p>#DIV/0!</text:p></table:table-cell>
+ <table:table-cell table:formula="of:=[.A1]*2"/>
+ <table:table-cell table:formula="of:=[.A1]*2" office:value-type="float" office:value="8"><text:p>8</text:p></table:table-cell>
+ <table:table-cell table:number-columns-repeated="2" table:formula="of:=NA()" office:value-type="float" office:value="0" calcext:value-type="error"><text:p>#N/A</text:p></table:table-cell>
+</table:table-row></table:table>)ods"));
+    struct Want {
+        const char* cell;
+        CellType type;
+        const char* error;   // errorValue()
+        const char* text;    // text()
+    };
+    const struct {
+        QString path;
+        std::vector<Want> cells;
+    } books[] = {
+        {written,
+         {{"A", CellType::Error, "#N/A", ""},
+          {"B", CellType::Error, "#DIV/0!", ""},
+          {"C", CellType::Error, "#VALUE!", ""},
+          {"D", CellType::Text, "", "#N/A"},
+          {"E", CellType::Text, "", "砖"}}},
+        {fixture("error-cells.xlsx"),
+         {{"A", CellType::Error, "#N/A", ""},
+          {"B", CellType::Error, "#DIV/0!", ""},
+          {"C", CellType::Error, "#VALUE!", ""},
+          {"D", CellType::Error, "", ""},
+          {"E", CellType::Number, "", "5"},
+          {"F", CellType::Error, "", ""}}},
+        {file(QStringLiteral("errors.ods")),
+         {{"A", CellType::Number, "", "4"},
+          {"B", CellType::Error, "#DIV/0!", ""},
+          {"C", CellType::Error, "", ""},
+          {"D", CellType::Number, "", "8"},
+          {"E", CellType::Error, "#N/A", ""},
+          {"F", CellType::Error, "#N/A", ""}}},
+    };
+    for (const auto& b : books) {
+        SCOPED_TRACE(b.path.toStdString());
+        Workbook wb;
+        wb.open(b.path);
+        for (const Want& w : b.cells) {
+            const QString column = QString::fromLatin1(w.cell);
+            EXPECT_EQ(wb.type(1, column), w.type) << w.cell;
+            EXPECT_EQ(wb.errorValue(1, column), QString::fromUtf8(w.error)) << w.cell;
+            EXPECT_EQ(wb.text(1, column), QString::fromUtf8(w.text)) << w.cell;
+            if (w.type == CellType::Error) EXPECT_FALSE(wb.value(1, column).isValid()) << w.cell;
+        }
     }
 }
 
