@@ -107,9 +107,10 @@ private:
     std::uint64_t total_ = 0;
 };
 
-// The readers: each makes out from the file and returns an Exit code. readPackage takes
-// a zip package and hands an .xlsx to readXlsx; it reads an .ods itself.
-int readXls(const char* path, std::unique_ptr<Output>& out);
+// The readers: each makes out from the file and returns an Exit code. readXls reads the file
+// at path (whose bytes are file); readPackage takes a zip package and hands an .xlsx to
+// readXlsx; it reads an .ods itself.
+int readXls(const char* path, const std::string& file, std::unique_ptr<Output>& out);
 int readPackage(const std::string& data, std::unique_ptr<Output>& out);
 int readXlsx(const std::string& data, std::unique_ptr<Output>& out);
 

@@ -1,7 +1,8 @@
 // Reading spreadsheet workbooks for the import dialogs: open a file, list its worksheets,
-// make one active, read the used range and the cells. Reads .xls (BIFF, through libfreexl),
-// .xlsx (its XML files, read by the reader program itself, as any writer lays them out) and
-// .ods (through liborcus); the kind is told from the file's content, not from its name.
+// make one active, read the used range and the cells. Reads .xls (BIFF, through libfreexl,
+// its error cells found in the workbook stream itself), .xlsx (its XML files, read by the
+// reader program itself, as any writer lays them out) and .ods (through liborcus); the kind
+// is told from the file's content, not from its name.
 // Nothing is ever written to the file, and no spreadsheet program is needed.
 //
 // A file that cannot be read (missing, unreadable, not a workbook, damaged or cut short,
@@ -50,8 +51,7 @@ enum class FileFormat { Xls, Xlsx, Ods };
 // is a cell that holds an error value (#N/A, #DIV/0!, #VALUE! …, typed in or a formula's
 // result) or a formula that was saved without a result (libraries that write formulas do
 // not calculate them): no empty cell, so that a caller refuses it (errorValue() tells which)
-// rather than taking the default of an empty cell. An .xls reads through a library that
-// does not tell error cells from empty ones.
+// rather than taking the default of an empty cell.
 enum class CellType { Empty, Text, Number, Boolean, Date, DateTime, Time, Error };
 
 class Workbook {
