@@ -122,7 +122,12 @@ std::optional<ImportRows> TFrmPensonImport::checkImport()
 ImportOutcome TFrmPensonImport::importRows(const ImportRows& rows, const Progress&)
 {
     QVector<StaffImportRow> persons;
+    QStringList refused;   // rows whose cells hold no value to take
     for (int r = rows.first; r <= rows.last; ++r) {
+        if (const QString fault = cellFault(r); !fault.isEmpty()) {
+            refused << fault;
+            continue;
+        }
         StaffImportRow x;
         x.sheetRow = r;
         for (const auto& c : kColumns) {
@@ -136,8 +141,8 @@ ImportOutcome TFrmPensonImport::importRows(const ImportRows& rows, const Progres
     const StaffImportResult result = StaffSteps::importPersons(persons, departId_);
     if (result.added > 0) setModalResult(QDialog::Accepted);
     // the memo opens with what the import did; no box follows
-    QStringList lines{QStringLiteral("导入完成：新增%1人，未导入%2行。").arg(result.added).arg(result.problems.size())};
-    lines << result.problems;
+    QStringList lines{QStringLiteral("导入完成：新增%1人，未导入%2行。").arg(result.added).arg(refused.size() + result.problems.size())};
+    lines << refused << result.problems;
     return {result.added, lines};
 }
 

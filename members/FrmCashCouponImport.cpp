@@ -53,7 +53,12 @@ ImportOutcome TFrmCashCouponImport::importRows(const ImportRows& rows, const Pro
         return box && !box->currentText().isEmpty() ? workbook().text(r, box->currentText()).trimmed() : QString();
     };
     QVector<VoucherImportRow> items;
+    QStringList refused;   // rows whose cells hold no value to take
     for (int r = rows.first; r <= rows.last; ++r) {
+        if (const QString fault = cellFault(r); !fault.isEmpty()) {
+            refused << fault;
+            continue;
+        }
         VoucherImportRow x{r, cell(r, "CMBDjCode"), cell(r, "CMBMoneys"), cell(r, "CMBBeginDate"), cell(r, "CMBEndDate"),
                            cell(r, "CMBNotes")};
         if (x.number.isEmpty() && x.amount.isEmpty() && x.begin.isEmpty() && x.end.isEmpty() && x.notes.isEmpty()) continue;
@@ -72,8 +77,8 @@ ImportOutcome TFrmCashCouponImport::importRows(const ImportRows& rows, const Pro
         return {0, {}};
     }
     if (done->added > 0) setModalResult(QDialog::Accepted);
-    QStringList lines{QStringLiteral("导入完成：新增%1张代金券，未导入%2行。").arg(done->added).arg(done->problems.size())};
-    lines << done->problems;
+    QStringList lines{QStringLiteral("导入完成：新增%1张代金券，未导入%2行。").arg(done->added).arg(refused.size() + done->problems.size())};
+    lines << refused << done->problems;
     return {done->added, lines};
 }
 

@@ -71,7 +71,12 @@ std::optional<ImportRows> TFrmInvoiceImport::checkImport()
 ImportOutcome TFrmInvoiceImport::importRows(const ImportRows& rows, const Progress&)
 {
     QList<InvoiceImportRow> items;
+    QStringList refused;   // rows whose cells hold no value to take
     for (int r = rows.first; r <= rows.last; ++r) {
+        if (const QString fault = cellFault(r); !fault.isEmpty()) {
+            refused << fault;
+            continue;
+        }
         InvoiceImportRow row{r, {}};
         bool any = false;
         for (int i = 0; i < invoiceImportColumns().size(); ++i) {
@@ -86,7 +91,8 @@ ImportOutcome TFrmInvoiceImport::importRows(const ImportRows& rows, const Progre
     if (!imported) return {0, {imported.message()}};
     const InvoiceImportOutcome& done = *imported;
     if (done.imported > 0) setModalResult(QDialog::Accepted);
-    QStringList lines{QStringLiteral("导入完成：新增%1张发票，未导入%2行。").arg(done.imported).arg(done.bad.size())};
+    QStringList lines{QStringLiteral("导入完成：新增%1张发票，未导入%2行。").arg(done.imported).arg(refused.size() + done.bad.size())};
+    lines << refused;
     for (const auto& [row, why] : done.bad) lines << QStringLiteral("第%1行：%2").arg(row).arg(why);
     return {done.imported, lines};
 }

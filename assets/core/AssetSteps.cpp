@@ -144,6 +144,11 @@ std::pair<int, QStringList> importAssets(int classId, const QVector<std::pair<in
     QStringList skipped;
     QSet<QString> seen;
     Transaction t(db);
+    // the text fields, each stored in the column of its name
+    const ImportTextWidths widths(db, QStringLiteral("FixedListInfo"));
+    const std::pair<const char*, const char*> texts[] = {
+        {"FixCode", "资产编号"}, {"FixName", "资产名称"}, {"FixModel", "资产型号"}, {"FixUnit", "单位"},   {"Canshu", "详细参数"},
+        {"Biaohao", "国标编号"}, {"Cangjia", "生产厂家"}, {"Baocundifang", "存放位置"}, {"Note", "备注"}};
     for (const auto& [sheetRow, v] : rows) {
         const QString at = S("第") + QString::number(sheetRow) + S("行：");
         const QString code = v.value(QStringLiteral("FixCode")).trimmed();
@@ -151,6 +156,10 @@ std::pair<int, QStringList> importAssets(int classId, const QVector<std::pair<in
         const QString dept = v.value(QStringLiteral("DepartName")).trimmed();
         if (code.isEmpty()) { skipped << at + S("资产编号不能为空!"); continue; }
         if (name.isEmpty()) { skipped << at + S("资产名称不能为空!"); continue; }
+        QString tooLong;
+        for (const auto& [column, caption] : texts)
+            if (tooLong.isEmpty()) tooLong = widths.fault(QLatin1String(column), S(caption), v.value(QLatin1String(column)).trimmed());
+        if (!tooLong.isEmpty()) { skipped << at + tooLong; continue; }
         if (seen.contains(code.toLower()) || codeTaken(code, 0, db)) { skipped << at + S("资产编号重复!"); continue; }
         // a department by its name, within the operator's departments as the card offers them
         const QVariant departId = db.scalar(QStringLiteral("SELECT d.DepartID FROM Department d WHERE d.DepartName = :n")

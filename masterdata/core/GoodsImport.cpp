@@ -47,17 +47,6 @@ const QVector<GoodsImportField>& GoodsImportFields()
 
 namespace {
 
-// The text lengths of the goods table's columns (lower-case names; 0: unbounded).
-QHash<QString, int> columnLengths(Connection& db)
-{
-    DataSet q(db);
-    q.open(QStringLiteral("SELECT lower(column_name) AS c, coalesce(character_maximum_length, 0) AS n FROM information_schema.columns "
-                          "WHERE table_schema = current_schema() AND table_name = 'goodsinfolist'"));
-    QHash<QString, int> out;
-    for (int r = 0; r < q.recordCount(); ++r) out.insert(q.value(r, QStringLiteral("c")).toString(), q.value(r, QStringLiteral("n")).toInt());
-    return out;
-}
-
 // Amounts a goods record holds: not negative, and inside what the money columns keep.
 bool inRange(Currency v) { return v.raw() >= 0 && v.raw() < Currency::fromInt(100000000000000LL).raw(); }
 
@@ -67,7 +56,7 @@ GoodsImportReport ImportGoods(const sheet::Workbook& book, int first, int last, 
                               Connection& db)
 {
     GoodsImportReport report;
-    const QHash<QString, int> lengths = columnLengths(db);
+    const ImportTextWidths widths(db, QStringLiteral("GoodsInfoList"));
     QVector<GoodsImportField> mapped;
     for (const GoodsImportField& f : GoodsImportFields())
         if (!columns.value(f.key).trimmed().isEmpty()) mapped << f;
@@ -86,15 +75,17 @@ GoodsImportReport ImportGoods(const sheet::Workbook& book, int first, int last, 
     };
     for (int r = first; r <= last; ++r) {
         Row row{r, {}, {}};
-        QString why, code, name;
+        QString why, code, name, held;   // held: a cell that holds no value to take
         for (const GoodsImportField& f : mapped) {
+            // an error value or a formula without its result is no empty cell
+            if (const QString fault = ImportCellFault(book, r, columns.value(f.key), f.caption); !fault.isEmpty() && held.isEmpty())
+                held = fault;
             const QString cell = book.text(r, columns.value(f.key).trimmed()).trimmed();
             QVariant v;
             switch (f.kind) {
             case GoodsImportField::Text: {
-                const int max = lengths.value(f.column.toLower(), 0);
-                if (max > 0 && cell.size() > max && why.isEmpty())
-                    why = f.caption + QStringLiteral("超过%1个字符").arg(max);
+                if (const QString tooLong = widths.fault(f.column, f.caption, cell); !tooLong.isEmpty() && why.isEmpty())
+                    why = tooLong;
                 if (!cell.isEmpty()) v = cell;
                 break;
             }
@@ -114,6 +105,10 @@ GoodsImportReport ImportGoods(const sheet::Workbook& book, int first, int last, 
             if (f.column == QLatin1String("SelfCode")) code = cell;
             if (f.column == QLatin1String("GoodsName")) name = cell;
             row.values << v;
+        }
+        if (!held.isEmpty()) {
+            refuse(r, held);
+            continue;
         }
         if (code.isEmpty()) {
             refuse(r, QStringLiteral("商品编号为空"));

@@ -2,6 +2,7 @@
 
 #include "PartnerSteps.h"
 #include "db/DataSet.h"
+#include "docs/ImportCells.h"
 #include "sheet/Workbook.h"
 
 #include <QHash>
@@ -102,14 +103,19 @@ Result<PartnerImportResult> ImportPartners(const QString& path, int categoryId, 
             const int c = cols.value(QLatin1String(field));
             return c ? book.text(r, c).trimmed() : QString();
         };
+        // an error value or a formula without its result is no empty cell
+        QString held;
+        for (const ImportColumn& col : importColumns())
+            if (held.isEmpty()) held = ImportCellFault(book, r, cols.value(QLatin1String(col.field)), col.titles.first());
         const QString code = cell("ClientCode"), name = cell("ClientName");
-        if (code.isEmpty() && name.isEmpty()) continue;
+        if (code.isEmpty() && name.isEmpty() && held.isEmpty()) continue;
         ++out.rows;
         const QString at = QStringLiteral("第%1行：").arg(r);
         QString problem;
         int kind = -1;
         const QString kindText = cell("LeixingFlag");
-        if (code.isEmpty()) problem = QStringLiteral("单位编号不能为空");
+        if (!held.isEmpty()) problem = held;
+        else if (code.isEmpty()) problem = QStringLiteral("单位编号不能为空");
         else if (codes.contains(code.toLower())) problem = QStringLiteral("单位编号重复");
         else if (name.isEmpty()) problem = QStringLiteral("单位名称不能为空");
         else if (names.contains(name.toLower())) problem = QStringLiteral("单位名称重复");

@@ -16,6 +16,12 @@ const char* const kProcess = "SELECT pg_backend_pid()";
 // long enough for any server that has a session free to answer, short enough that a pool of
 // one (where the question waits for the first's session) costs little.
 constexpr int kOverlapMs = 1000;
+// How often the sequence runs. A busy pool may hand a connection back the very process it had,
+// and the other its own, by chance in one round (about one time in four with two free
+// sessions); every round is a new chance to see a process change hands, and the answers of
+// all rounds must name one process per connection. A direct connection costs a few short
+// statements a round.
+constexpr int kRounds = 16;
 
 QString noAnswer(int ms) { return QStringLiteral("服务器在 %1 秒内没有回应").arg((ms + 999) / 1000); }
 
@@ -128,26 +134,40 @@ PoolerCheck CheckTransactionPooling(PoolProbeLink& first, PoolProbeLink& second,
         return answerOf(link, link.wait(answerMs), value);
     };
 
-    QString a, b, c, d;
-    // 1. the first holds a transaction while the second asks
-    if (!run(first, "BEGIN") || !run(first, kProcess, &a)) return out;
-    if (!second.send(kProcess)) {
-        out.error = second.errorText();
-        return out;
+    // Every answer of each connection, over every round: its one process, or a pooler.
+    QString firstProcess, secondProcess;
+    auto seen = [](QString& process, const QString& answer) {
+        if (process.isEmpty()) process = answer;
+        return process == answer;
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        QString a, b, c, d;
+        // 1. the first holds a transaction while the second asks
+        if (!run(first, "BEGIN") || !run(first, kProcess, &a)) return out;
+        if (!second.send(kProcess)) {
+            out.error = second.errorText();
+            return out;
+        }
+        const PoolProbeLink::Answer early = second.wait(kOverlapMs);
+        if (early.state == PoolProbeLink::Answer::Failed) {
+            out.error = second.errorText();
+            return out;
+        }
+        // 2. the first lets its session go; the second has its answer (a pool of one: now)
+        if (!run(first, "COMMIT") || !answerOf(second, early, &b)) return out;
+        // 3. the first asks again
+        if (!run(first, kProcess, &c)) return out;
+        // 4. the second asks inside a transaction
+        if (!run(second, "BEGIN") || !run(second, kProcess, &d) || !run(second, "COMMIT")) return out;
+        const bool kept = seen(firstProcess, a) && seen(firstProcess, c) && seen(secondProcess, b) && seen(secondProcess, d)
+            && firstProcess != secondProcess;
+        if (!kept) {
+            out.reached = true;
+            out.perTransaction = true;
+            return out;
+        }
     }
-    const PoolProbeLink::Answer early = second.wait(kOverlapMs);
-    if (early.state == PoolProbeLink::Answer::Failed) {
-        out.error = second.errorText();
-        return out;
-    }
-    // 2. the first lets its session go; the second has its answer (a pool of one: now)
-    if (!run(first, "COMMIT") || !answerOf(second, early, &b)) return out;
-    // 3. the first asks again
-    if (!run(first, kProcess, &c)) return out;
-    // 4. the second asks inside a transaction
-    if (!run(second, "BEGIN") || !run(second, kProcess, &d) || !run(second, "COMMIT")) return out;
     out.reached = true;
-    out.perTransaction = !(a == c && b == d && a != b);
     return out;
 }
 

@@ -18,8 +18,12 @@
 //   4. the second asks inside a transaction: a pooler handing out the session released
 //      last gives it the first's of step 3.
 // Any break proves a pooler that shares sessions; none can happen on a direct connection,
-// so a direct connection is never taken for a pooler. A pooler that keeps each client on
-// the same free session may pass unseen: the check tells what it can see, no more.
+// so a direct connection is never taken for a pooler. A busy pool hands out whichever session
+// another client has just released, so one round can see each connection given back its own
+// process by chance: the sequence is run again and again (stopping at the first break), and
+// every answer of a connection, over all rounds, must name the same process as its first,
+// the two connections' processes differing. A pooler that keeps each client on one session
+// every time would pass unseen, but that is a session pooler in all but name.
 #pragma once
 
 #include <QString>
@@ -48,7 +52,8 @@ struct PoolerCheck {
     QString error;                 // why not reached (the server's or the client library's words)
 };
 
-// The sequence above over two open links. answerMs: the longest wait for one answer.
+// The sequence above, round after round, over two open links. answerMs: the longest wait for
+// one answer.
 PoolerCheck CheckTransactionPooling(PoolProbeLink& first, PoolProbeLink& second, int answerMs = 10000);
 // The same over two new connections to the server, database and user of settings (the
 // password goes only to the client library; nothing is set in any session).

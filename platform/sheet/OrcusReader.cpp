@@ -25,8 +25,10 @@
 #include <ixion/cell_access.hpp>
 #include <ixion/model_context.hpp>
 #include <ixion/model_iterator.hpp>
+#include <ixion/types.hpp>
 
 #include <algorithm>
+#include <string>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -226,10 +228,83 @@ std::vector<bool> odsTablesWithData(const std::string& data)
     return tables;
 }
 
+// The cells of each table of an .ods (in order) that hold an error value: row and column
+// (cellKey) → the value as shown ("#DIV/0!"). The model reads a formula's saved result by
+// its value type and keeps a failed formula as the number or the empty text saved beside
+// the error (office:value="0"); the error itself is told only by the value type of the
+// spreadsheet programs' extension (calcext:value-type="error") and the cell's text.
+std::vector<std::unordered_map<std::uint64_t, std::string>> odsErrorCells(const std::string& data)
+{
+    std::vector<std::unordered_map<std::uint64_t, std::string>> tables;
+    Package(data).parse(QStringLiteral("content.xml"), [&](QXmlStreamReader& xml) {
+        const QLatin1String tableNs("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
+        auto repeated = [&](const char* name, int most) {
+            const int n = xml.attributes().value(tableNs, QLatin1String(name)).toInt();
+            return std::clamp(n, 1, most);
+        };
+        int depth = 0;                    // tables open around the reader
+        long row = 0, rowsRepeated = 1;   // the current row and how often it repeats
+        long column = 0;
+        bool inError = false;             // inside an error cell, collecting its text
+        std::string text;
+        std::vector<std::uint64_t> errorKeys;
+        while (!xml.atEnd()) {
+            switch (xml.readNext()) {
+            case QXmlStreamReader::StartElement:
+                if (xml.namespaceUri() != tableNs) break;
+                if (xml.name() == QLatin1String("table")) {
+                    if (depth++ == 0) {
+                        tables.emplace_back();
+                        row = 0;
+                    }
+                } else if (depth == 1 && xml.name() == QLatin1String("table-row")) {
+                    rowsRepeated = repeated("number-rows-repeated", int(kMaxRows));
+                    column = 0;
+                } else if (depth == 1 && (xml.name() == QLatin1String("table-cell") || xml.name() == QLatin1String("covered-table-cell"))) {
+                    const int n = repeated("number-columns-repeated", int(kMaxColumns));
+                    bool error = false;
+                    for (const QXmlStreamAttribute& a : xml.attributes())
+                        if (a.name() == QLatin1String("value-type") && a.value() == QLatin1String("error")) error = true;
+                    // an error repeated over a whole block of the sheet is no import's row
+                    if (error && row < kMaxRows && rowsRepeated * n <= 65536) {
+                        inError = true;
+                        text.clear();
+                        errorKeys.clear();
+                        for (long r = row; r < std::min<long>(row + rowsRepeated, kMaxRows); ++r)
+                            for (long c = column; c < std::min<long>(column + n, kMaxColumns); ++c)
+                                errorKeys.push_back(cellKey(ss::row_t(r), ss::col_t(c)));
+                    }
+                    column += n;
+                }
+                break;
+            case QXmlStreamReader::Characters:
+                if (inError) text += xml.text().toString().toStdString();
+                break;
+            case QXmlStreamReader::EndElement:
+                if (xml.namespaceUri() != tableNs) break;
+                if (xml.name() == QLatin1String("table")) {
+                    --depth;
+                } else if (depth == 1 && xml.name() == QLatin1String("table-row")) {
+                    row += rowsRepeated;
+                } else if (inError && (xml.name() == QLatin1String("table-cell") || xml.name() == QLatin1String("covered-table-cell"))) {
+                    inError = false;
+                    const QByteArray shown = QString::fromStdString(text).trimmed().toUtf8();
+                    for (const std::uint64_t k : errorKeys) tables.back()[k] = shown.toStdString();
+                }
+                break;
+            default: break;
+            }
+        }
+    });
+    return tables;
+}
+
 // Walks the model and writes every cell that holds something.
 class PackageWriter {
 public:
-    PackageWriter(const ss::document& doc, const DateNotingFactory& factory) : doc_(doc), factory_(factory)
+    PackageWriter(const ss::document& doc, const DateNotingFactory& factory,
+                  std::vector<std::unordered_map<std::uint64_t, std::string>> errors)
+        : doc_(doc), factory_(factory), errors_(std::move(errors))
     {
         const ss::styles& styles = doc_.get_styles();
         for (size_t i = 0; i < styles.get_number_format_count(); ++i) {
@@ -285,11 +360,26 @@ private:
     {
         const ixion::cell_access access = cxt.get_cell_access(ixion::abs_address_t(sheet, row, column));
         const auto r = std::uint32_t(row), c = std::uint32_t(column);
+        if (size_t(sheet) < errors_.size()) {
+            const auto& errors = errors_[size_t(sheet)];
+            if (const auto e = errors.find(cellKey(row, column)); e != errors.end()) return out.error(r, c, e->second);
+        }
         switch (access.get_value_type()) {
         case ixion::cell_value_t::string: return out.text(r, c, CellText, access.get_string_value());
         case ixion::cell_value_t::numeric: return number(sheet, row, column, access.get_numeric_value(), out);
         case ixion::cell_value_t::boolean: return out.boolean(r, c, access.get_boolean_value());
-        case ixion::cell_value_t::error: return out.error(r, c);
+        case ixion::cell_value_t::error: {
+            // the value of a failed formula; a formula saved without a result has none (the
+            // model keeps it as one of its own errors, which no spreadsheet shows)
+            std::string_view name;
+            try {
+                const ixion::formula_error_t e = access.get_error_value();
+                if (e >= ixion::formula_error_t::ref_result_not_available && e <= ixion::formula_error_t::invalid_value_type)
+                    name = ixion::get_formula_error_name(e);
+            } catch (...) {
+            }
+            return out.error(r, c, name);
+        }
         default: return true;
         }
     }
@@ -319,6 +409,7 @@ private:
 
     const ss::document& doc_;
     const DateNotingFactory& factory_;
+    const std::vector<std::unordered_map<std::uint64_t, std::string>> errors_;
     std::unordered_map<size_t, NumberKind> formats_;
     QDate origin_{1899, 12, 30};
 };
@@ -356,8 +447,14 @@ int readPackage(const std::string& data, std::unique_ptr<Output>& out)
     } catch (...) {
         return ReadDamaged;
     }
+    std::vector<std::unordered_map<std::uint64_t, std::string>> errors;
+    try {
+        errors = odsErrorCells(data);
+    } catch (...) {
+        return ReadDamaged;
+    }
     std::vector<bool> empty;
-    const int rc = PackageWriter(doc, factory).write(out, &empty);
+    const int rc = PackageWriter(doc, factory, std::move(errors)).write(out, &empty);
     if (rc != ReadOk || std::find(empty.begin(), empty.end(), true) == empty.end()) return rc;
     try {
         const std::vector<bool> withData = odsTablesWithData(data);

@@ -83,11 +83,9 @@ int run(const char* path)
         // is kept in the same container under an "EncryptionInfo" stream.
         static const char sealed[] = "E\0n\0c\0r\0y\0p\0t\0i\0o\0n\0I\0n\0f\0o\0";
         if (data.find(std::string(sealed, sizeof sealed - 1)) != std::string::npos) return ReadEncrypted;
-        data.clear();
-        data.shrink_to_fit();
         // the library reads by name: the file already opened, so nothing can swap it meanwhile
         const std::string self = "/proc/self/fd/" + std::to_string(fd);
-        rc = readXls(self.c_str(), out);
+        rc = readXls(self.c_str(), data, out);
     } else {
         return ReadNotWorkbook;
     }

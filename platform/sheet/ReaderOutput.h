@@ -63,7 +63,13 @@ public:
         cells_.push_back(v ? '\1' : '\0');
         return true;
     }
-    bool error(std::uint32_t row, std::uint32_t col) { return head(row, col, CellError); }
+    // An error value as the writer saved it ("#N/A"); "" for a formula saved without its result.
+    bool error(std::uint32_t row, std::uint32_t col, std::string_view value = {})
+    {
+        if (!head(row, col, CellError)) return false;
+        putText(cells_, value);
+        return true;
+    }
     void endSheet()
     {
         put32(data_, count_);
@@ -101,9 +107,10 @@ private:
     std::uint64_t total_ = 0;
 };
 
-// The readers: each makes out from the file and returns an Exit code. readPackage takes
-// a zip package and hands an .xlsx to readXlsx; it reads an .ods itself.
-int readXls(const char* path, std::unique_ptr<Output>& out);
+// The readers: each makes out from the file and returns an Exit code. readXls reads the file
+// at path (whose bytes are file); readPackage takes a zip package and hands an .xlsx to
+// readXlsx; it reads an .ods itself.
+int readXls(const char* path, const std::string& file, std::unique_ptr<Output>& out);
 int readPackage(const std::string& data, std::unique_ptr<Output>& out);
 int readXlsx(const std::string& data, std::unique_ptr<Output>& out);
 

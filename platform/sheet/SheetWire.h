@@ -3,18 +3,19 @@
 // whole workbook in this layout (integers 32-bit little-endian, numbers as doubles of the machine,
 // texts as a length and UTF-8 bytes):
 //
-//   "BXSH1", the file kind (one byte: SheetWire::Format), the sheet count, then per sheet
+//   "BXSH2", the file kind (one byte: SheetWire::Format), the sheet count, then per sheet
 //   its name, its used range (rows, columns), the number of cells and the cells: row and
 //   column (0-based), a type byte (SheetWire::Cell) and the value: a double for numbers,
-//   one byte for booleans, nothing for errors, a text for everything else (dates as
-//   "yyyy-MM-dd", date-times "yyyy-MM-dd HH:mm:ss", times "HH:mm:ss").
+//   one byte for booleans, a text for everything else (dates as "yyyy-MM-dd", date-times
+//   "yyyy-MM-dd HH:mm:ss", times "HH:mm:ss"; for errors the error value as the writer saved
+//   it, "#N/A", "#DIV/0!" …, and "" for a formula saved without its result).
 //
 // Only cells that hold something are sent.
 #pragma once
 
 namespace sheet::wire {
 
-constexpr char kMagic[] = "BXSH1";
+constexpr char kMagic[] = "BXSH2";
 constexpr int kMagicSize = 5;
 
 // The reader's exit codes.

@@ -30,6 +30,7 @@ namespace {
 struct Cell {
     CellType type = CellType::Empty;
     QVariant value;
+    QString error;   // an Error cell's error value; "" for a formula saved without its result
 };
 
 QString numberText(double v)
@@ -235,7 +236,10 @@ bool readSheets(const QByteArray& data, FileFormat* format, QVector<Sheet>* shee
                 c.value = b != 0;
                 break;
             }
-            case wire::CellError: c.type = CellType::Error; break;
+            case wire::CellError:
+                if (!in.text(&c.error)) return false;
+                c.type = CellType::Error;
+                break;
             case wire::CellText:
             case wire::CellDate:
             case wire::CellDateTime:
@@ -411,6 +415,8 @@ QVariant Workbook::value(int row, int column) const { return d->cell(row, column
 QVariant Workbook::value(int row, const QString& column) const { return value(row, columnNumber(column)); }
 QString Workbook::text(int row, int column) const { return cellText(d->cell(row, column)); }
 QString Workbook::text(int row, const QString& column) const { return text(row, columnNumber(column)); }
+QString Workbook::errorValue(int row, int column) const { return d->cell(row, column).error; }
+QString Workbook::errorValue(int row, const QString& column) const { return errorValue(row, columnNumber(column)); }
 
 int columnNumber(const QString& letters)
 {

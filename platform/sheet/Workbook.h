@@ -1,7 +1,8 @@
 // Reading spreadsheet workbooks for the import dialogs: open a file, list its worksheets,
-// make one active, read the used range and the cells. Reads .xls (BIFF, through libfreexl),
-// .xlsx (its XML files, read by the reader program itself, as any writer lays them out) and
-// .ods (through liborcus); the kind is told from the file's content, not from its name.
+// make one active, read the used range and the cells. Reads .xls (BIFF, through libfreexl,
+// its error cells found in the workbook stream itself), .xlsx (its XML files, read by the
+// reader program itself, as any writer lays them out) and .ods (through liborcus); the kind
+// is told from the file's content, not from its name.
 // Nothing is ever written to the file, and no spreadsheet program is needed.
 //
 // A file that cannot be read (missing, unreadable, not a workbook, damaged or cut short,
@@ -46,9 +47,10 @@ private:
 enum class FileFormat { Xls, Xlsx, Ods };
 
 // What a cell holds. A number whose cell format shows a date or a time (or an .ods date
-// cell) reads as Date, DateTime or Time. A formula reads as the result saved with it; Error
-// is a formula whose result is an error or that was saved without a result (libraries that
-// write formulas do not calculate them), so that a caller asking for a value refuses it
+// cell) reads as Date, DateTime or Time. A formula reads as the result saved with it. Error
+// is a cell that holds an error value (#N/A, #DIV/0!, #VALUE! …, typed in or a formula's
+// result) or a formula that was saved without a result (libraries that write formulas do
+// not calculate them): no empty cell, so that a caller refuses it (errorValue() tells which)
 // rather than taking the default of an empty cell.
 enum class CellType { Empty, Text, Number, Boolean, Date, DateTime, Time, Error };
 
@@ -101,6 +103,10 @@ public:
     // stored.
     QString text(int row, int column) const;
     QString text(int row, const QString& column) const;
+    // What an Error cell holds: its error value as the writer saved it ("#N/A", "#DIV/0!"),
+    // or "" for a formula saved without its result; "" for every other cell.
+    QString errorValue(int row, int column) const;
+    QString errorValue(int row, const QString& column) const;
 
 private:
     struct Impl;

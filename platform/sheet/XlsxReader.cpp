@@ -16,7 +16,8 @@
 // A cell reads as the program that wrote it shows it: its saved value, and for a formula
 // its saved result. A formula saved without a result has no value to show: it is an error
 // cell (no text, no value), so that an import asking for a number or a date names the row
-// instead of taking an empty cell's default. A file that the workbook names but the package
+// instead of taking an empty cell's default; an error value (t="e", or the text result of a
+// formula that libraries save so, "#N/A") is an error cell that names it. A file that the workbook names but the package
 // lacks, a text that a cell names but the shared texts lack, and a cell that cannot be
 // placed make the workbook damaged: an error, never cells silently missing.
 #include "NumberFormat.h"
@@ -29,6 +30,7 @@
 #include <QDir>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <QUrl>
 #include <QVector>
@@ -106,6 +108,16 @@ QString richText(QXmlStreamReader& xml)
 }
 
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
+
+// The error values a spreadsheet program shows in a cell.
+bool isErrorValue(const QString& v)
+{
+    static const QStringList values{QStringLiteral("#NULL!"), QStringLiteral("#DIV/0!"), QStringLiteral("#VALUE!"),
+                                    QStringLiteral("#REF!"),  QStringLiteral("#NAME?"),  QStringLiteral("#NUM!"),
+                                    QStringLiteral("#N/A"),   QStringLiteral("#GETTING_DATA"), QStringLiteral("#SPILL!"),
+                                    QStringLiteral("#CALC!")};
+    return values.contains(v);
+}
 
 class XlsxReader {
 public:
@@ -290,14 +302,18 @@ private:
                 if (!ok || i < 0 || i >= book_.texts_.size()) throw Damaged{};   // the shared texts lack it
                 return text(r, c, book_.texts_[i]);
             }
-            if (type == QLatin1String("str")) return text(r, c, utf8(value));
+            if (type == QLatin1String("str")) {
+                // libraries that write formulas save an error result as its text
+                if (hasFormula && isErrorValue(value.trimmed())) return error(r, c, value.trimmed());
+                return text(r, c, utf8(value));
+            }
             if (type == QLatin1String("b")) {
                 const QString v = value.trimmed();
                 if (v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return boolean(r, c, true);
                 if (v == QLatin1String("0") || v.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return boolean(r, c, false);
-                return error(r, c);
+                return error(r, c, v);
             }
-            if (type == QLatin1String("e")) return error(r, c);
+            if (type == QLatin1String("e")) return error(r, c, value.trimmed());
             if (type == QLatin1String("d")) return date(r, c, value.trimmed(), style);
             bool ok = false;
             const double v = value.trimmed().toDouble(&ok);
@@ -348,7 +364,7 @@ private:
                 serial = time.msecsSinceStartOfDay() / 86400000.0;
                 kind = NumberKind::Time;
             } else {
-                return error(r, c);
+                return error(r, c, iso);
             }
             const NumberKind format = book_.formatOf(style);
             number(r, c, serial, format != NumberKind::Plain ? format : kind);
@@ -380,10 +396,12 @@ private:
             place(r, c);
             if (!out_.boolean(r, c, v)) throw TooLarge{};
         }
-        void error(std::uint32_t r, std::uint32_t c)
+        // value: the error value saved; "" for a formula saved without its result
+        void error(std::uint32_t r, std::uint32_t c, const QString& value = QString())
         {
             place(r, c);
-            if (!out_.error(r, c)) throw TooLarge{};
+            const QByteArray v = utf8(value);
+            if (!out_.error(r, c, std::string_view(v.constData(), size_t(v.size())))) throw TooLarge{};
         }
         void place(std::uint32_t r, std::uint32_t c)
         {

@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -12,8 +13,10 @@ namespace {
 // process answers each statement of each client connection.
 class SimulatedPool {
 public:
-    enum class Mode { Direct, Session, ReuseLastReleased, ReuseIdleLongest };
-    SimulatedPool(Mode mode, int poolSize, int warmSessions) : mode_(mode), size_(poolSize)
+    // Busy: other clients take and release sessions between the check's statements, so the
+    // session handed out is any of the free ones.
+    enum class Mode { Direct, Session, ReuseLastReleased, ReuseIdleLongest, Busy };
+    SimulatedPool(Mode mode, int poolSize, int warmSessions, unsigned seed = 1) : mode_(mode), size_(poolSize), pick_(seed)
     {
         for (int i = 0; i < warmSessions; ++i) idle_.push_back(newSession());
     }
@@ -57,7 +60,11 @@ private:
     {
         int session = l->own_ ? l->own_ : l->held_;
         if (!session) {
-            if (!idle_.empty()) {
+            if (!idle_.empty() && mode_ == Mode::Busy) {
+                const auto at = idle_.begin() + std::uniform_int_distribution<long>(0, long(idle_.size()) - 1)(pick_);
+                session = *at;
+                idle_.erase(at);
+            } else if (!idle_.empty()) {
                 const bool last = mode_ == Mode::ReuseLastReleased;
                 session = last ? idle_.back() : idle_.front();
                 last ? idle_.pop_back() : idle_.pop_front();
@@ -87,6 +94,7 @@ private:
     int opened_ = 0;
     std::deque<int> idle_;
     std::deque<Link*> queue_;
+    std::mt19937 pick_;
 };
 
 } // namespace
@@ -111,6 +119,23 @@ TEST(PoolerCheck, SessionsSharedPerTransactionAreSeenWhicheverSessionThePoolerHa
         EXPECT_TRUE(r.reached) << int(c.mode) << "/" << c.size << "/" << c.warm << ": " << r.error.toStdString();
         EXPECT_EQ(r.perTransaction, c.perTransaction) << int(c.mode) << "/" << c.size << "/" << c.warm;
     }
+}
+
+// A busy pool may give each connection back its own process in one round by chance; over the
+// rounds of the check it never does every time. Every pool size, many orders of handing out.
+TEST(PoolerCheck, ABusyTransactionPoolerIsSeenEveryTime)
+{
+    int missed = 0, runs = 0;
+    for (int size : {2, 3, 4, 6, 20})
+        for (unsigned seed = 1; seed <= 300; ++seed) {
+            SimulatedPool pool(SimulatedPool::Mode::Busy, size, size, seed);
+            SimulatedPool::Link first(pool), second(pool);
+            const PoolerCheck r = CheckTransactionPooling(first, second, 50);
+            ASSERT_TRUE(r.reached) << size << "/" << seed << ": " << r.error.toStdString();
+            ++runs;
+            if (!r.perTransaction) ++missed;
+        }
+    EXPECT_EQ(missed, 0) << "of " << runs;
 }
 
 TEST(PoolerCheck, ADirectConnectionIsNeverTakenForAPoolerAndAnAddressThatDoesNotAnswerIsNamed)

@@ -108,18 +108,6 @@ QDateTime cellDateTime(const sheet::Workbook& book, int row, const QString& colu
     return {};
 }
 
-// The text lengths of the sale's columns (lower-case names).
-QHash<QString, int> columnLengths(Connection& db)
-{
-    DataSet q(db);
-    q.open(QStringLiteral("SELECT lower(table_name) || '.' || lower(column_name) AS c, character_maximum_length AS n"
-                          " FROM information_schema.columns WHERE table_schema = current_schema()"
-                          " AND table_name IN ('storegoodsinout', 'storegoodsinoutdetail') AND character_maximum_length IS NOT NULL"));
-    QHash<QString, int> out;
-    for (int r = 0; r < q.recordCount(); ++r) out.insert(q.value(r, QStringLiteral("c")).toString(), q.value(r, QStringLiteral("n")).toInt());
-    return out;
-}
-
 } // namespace
 
 namespace {
@@ -142,24 +130,24 @@ void importRows(SalesImportReport& report, const sheet::Workbook& book, int firs
         const QString name = i.text.trimmed().toLower();
         staffByName.insert(name, staffByName.contains(name) ? QString() : code);
     }
-    const QHash<QString, int> lengths = columnLengths(db);
-    auto tooLong = [&lengths](const char* column, const QString& text) {
-        const int max = lengths.value(QLatin1String(column), 0);
-        return max > 0 && text.size() > max ? max : 0;
-    };
+    const ImportTextWidths headerWidths(db, QStringLiteral("StoreGoodsInOut")), lineWidths(db, QStringLiteral("StoreGoodsInOutDetail"));
 
     // ---- read the rows
     QVector<Row> rows;
     for (int r = first; r <= last; ++r) {
         bool any = false;
         for (auto it = columns.begin(); it != columns.end() && !any; ++it)
-            any = !it.value().trimmed().isEmpty() && !cell(r, it.value().trimmed()).isEmpty();
+            any = !it.value().trimmed().isEmpty()
+                && (!cell(r, it.value().trimmed()).isEmpty() || book.type(r, it.value().trimmed()) == sheet::CellType::Error);
         if (!any) continue;   // an empty row of the range is no sale
         Row row;
         row.number = r;
         auto fail = [&row](const QString& why) {
             if (row.error.isEmpty()) row.error = why;
         };
+        // an error value or a formula without its result is no empty cell (a price of #N/A
+        // is not the list price)
+        for (const SalesImportField& f : SalesImportFields()) fail(ImportCellFault(book, r, columns.value(f.key), f.caption));
         row.source = cell(r, col("CMBInOutNo"));
 
         bool bad = false;
@@ -196,12 +184,11 @@ void importRows(SalesImportReport& report, const sheet::Workbook& book, int firs
             const char* column;
             const char* caption;
             const QString& text;
-        } texts[] = {{"storegoodsinout.username", "用户姓名", row.userName},
-                     {"storegoodsinout.usertele", "电话", row.userTele},
-                     {"storegoodsinout.useraddress", "地址", row.userAddress},
-                     {"storegoodsinout.invoice", "发票号码", row.invoice}};
-        for (const auto& t : texts)
-            if (const int max = tooLong(t.column, t.text)) fail(QString::fromUtf8(t.caption) + QStringLiteral("超过%1个字符").arg(max));
+        } texts[] = {{"UserName", "用户姓名", row.userName},
+                     {"UserTele", "电话", row.userTele},
+                     {"UserAddress", "地址", row.userAddress},
+                     {"Invoice", "发票号码", row.invoice}};
+        for (const auto& t : texts) fail(headerWidths.fault(QLatin1String(t.column), QString::fromUtf8(t.caption), t.text));
 
         if (!col("CMBSonghuoDate").isEmpty()) {
             row.delivery = cellDateTime(book, r, col("CMBSonghuoDate"), bad);
@@ -234,8 +221,7 @@ void importRows(SalesImportReport& report, const sheet::Workbook& book, int firs
         const QString state = cell(r, col("CMBGoodsState"));
         row.line.GoodsState = stock::isGoodsState(state) ? state : QStringLiteral("成品");
         row.line.Notes = cell(r, col("CMBNotes"));
-        if (const int max = tooLong("storegoodsinoutdetail.notes", row.line.Notes))
-            fail(QStringLiteral("说明超过%1个字符").arg(max));
+        fail(lineWidths.fault(QStringLiteral("Notes"), QStringLiteral("说明"), row.line.Notes));
         if (row.line.SelfCode.isEmpty()) fail(QStringLiteral("商品编码为空"));
         rows << row;
     }
@@ -281,8 +267,9 @@ void importRows(SalesImportReport& report, const sheet::Workbook& book, int firs
         if (!head.source.isEmpty()) note << QStringLiteral("原单号：") + head.source;
         if (head.installed.isValid()) note << QStringLiteral("安装日期：") + head.installed.toString(QStringLiteral("yyyy-MM-dd"));
         h.Note = note.join(QLatin1Char(' '));
-        if (const int max = tooLong("storegoodsinout.note", h.Note); max && head.error.isEmpty())
-            head.error = QStringLiteral("备注超过%1个字符").arg(max);
+        if (const QString tooLong = headerWidths.fault(QStringLiteral("Note"), QStringLiteral("备注"), h.Note);
+            !tooLong.isEmpty() && head.error.isEmpty())
+            head.error = tooLong;
         if (!head.invoice.isEmpty()) h.setExtra(salescol::Invoice, head.invoice);
         if (head.delivery.isValid()) {
             h.setExtra(salescol::YewuFlag, yewuflag::NeedsDelivery);

@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "Guarded.h"
 #include "docs/DocRoutines.h"
+#include "docs/ImportCells.h"
 #include "sheet/Workbook.h"
 #include "ui/Busy.h"
 #include "ui/FileDialogs.h"
@@ -263,6 +264,18 @@ void TImportDialogBase::fillTickedColumns()
 }
 
 // ---------------------------------------------------------------- the mapping
+
+QString TImportDialogBase::cellFault(int row) const
+{
+    const QMap<QString, QString> columns = mapping();
+    for (const ImportColumn& c : std::as_const(columns_)) {
+        QString name = c.name.isEmpty() ? c.caption : c.name;
+        if (name.endsWith(QLatin1Char('*'))) name.chop(1);   // the mark of a required field
+        const QString fault = ImportCellFault(*book_, row, columns.value(c.key), name);
+        if (!fault.isEmpty()) return QStringLiteral("第%1行：").arg(row) + fault;
+    }
+    return QString();
+}
 
 QMap<QString, QString> TImportDialogBase::mapping() const
 {

@@ -182,6 +182,10 @@ protected:
     const sheet::Workbook& workbook() const { return *book_; }
     // key → column letters; "" for a field without a column (a ticked column unticked).
     QMap<QString, QString> mapping() const;
+    // A row whose cell in a field's column holds an error value or a formula saved without
+    // its result is refused, never read as one with that field empty: "第N行：" + the first
+    // such cell's ImportCellFault (docs/ImportCells.h) with the field's name; "" when none.
+    QString cellFault(int row) const;
     // Opens the workbook at path (ShowsWorkbook writes the path into the box).
     bool openWorkbook(const QString& path);
 

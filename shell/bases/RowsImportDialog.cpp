@@ -59,7 +59,12 @@ std::optional<ImportRows> TRowsImportDialog::checkImport()
 ImportOutcome TRowsImportDialog::importRows(const ImportRows& rows, const Progress&)
 {
     QVector<SheetItemRow> items;
+    QStringList refused;   // rows whose cells hold no value to take
     for (int r = rows.first; r <= rows.last; ++r) {
+        if (const QString fault = cellFault(r); !fault.isEmpty()) {
+            refused << fault;
+            continue;
+        }
         SheetItemRow x;
         x.sheetRow = r;
         bool any = false;
@@ -74,8 +79,8 @@ ImportOutcome TRowsImportDialog::importRows(const ImportRows& rows, const Progre
     }
     const auto [added, problems] = setup_.import(items);
     if (added > 0) setModalResult(QDialog::Accepted);
-    QStringList lines{QStringLiteral("导入完成：新增%1%2，未导入%3行。").arg(added).arg(setup_.unit).arg(problems.size())};
-    lines << problems;
+    QStringList lines{QStringLiteral("导入完成：新增%1%2，未导入%3行。").arg(added).arg(setup_.unit).arg(refused.size() + problems.size())};
+    lines << refused << problems;
     return {added, lines};
 }
 

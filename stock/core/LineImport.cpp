@@ -91,8 +91,19 @@ LineImportReport importLines(const sheet::Workbook& book, int first, int last, c
         return &goods.insert(code, v).value();
     };
 
+    // an error value or a formula without its result is no empty cell: the row is refused
+    // rather than read with that field's default (a quantity of 1, a price of 0)
+    const std::pair<QString, const char*> fields[] = {
+        {codeColumn, "商品编码"}, {amountColumn, "数量"}, {priceColumn, "单价"}, {stateColumn, "商品状态"}, {noteColumn, "说明"}};
     QVector<QVariantList> rows;
     for (int r = first; r <= last; ++r) {
+        QString fault;
+        for (const auto& [column, caption] : fields)
+            if (fault.isEmpty()) fault = ImportCellFault(book, r, column, QString::fromUtf8(caption));
+        if (!fault.isEmpty()) {
+            report.lines << QStringLiteral("第%1行：").arg(r) + fault;
+            continue;
+        }
         const QString code = book.text(r, codeColumn).trimmed();
         const QVariantHash* g = code.isEmpty() ? nullptr : find(code);
         if (!g) {

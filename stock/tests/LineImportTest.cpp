@@ -34,7 +34,8 @@ TEST_F(LineImportTest, RowsOfAWorkbookWithTargetsFromThePackageRootBecomeLines)
 
     const stock::LineImportReport report = stock::importLines(book, 2, 4, columns, 0, lines);
     EXPECT_EQ(report.imported, 2);
-    EXPECT_EQ(report.lines, QStringList{u("数量错误：B01/")});   // row 4: B2+B3 saved without its result
+    // row 4: B2+B3 saved without its result, named as what it is with its row and column
+    EXPECT_EQ(report.lines, QStringList{u("第4行：数量（B列）是公式，但没有保存计算结果（请在电子表格程序中重新计算并保存后再导入）")});
     ASSERT_EQ(lines.recordCount(), 2);
     const char* want[][3] = {{"B01", "5", "2"}, {"B02", "3", "0.5"}};
     for (int r = 0; r < 2; ++r) {

@@ -239,6 +239,9 @@ ImportOutcome importVehicles(const Workstation& ws, const QVector<ImportRow>& ro
         return v.isNull() ? -1 : v.toInt();
     };
     const auto number = [](const CellValue<int>& n) { return n.value ? QVariant(*n.value) : QVariant(QMetaType::fromType<int>()); };
+    // each text field is stored in the column of its key (the others have no width there)
+    const ImportTextWidths widths(c, QStringLiteral("CarListInfo"));
+    const QVector<ImportField> fields = importFields();
     for (const ImportRow& row : rows) {
         const auto v = [&](const char* key) { return row.values.value(QString::fromLatin1(key)).trimmed(); };
         const QString at = u("第%1行：").arg(row.sheetRow);
@@ -246,6 +249,13 @@ ImportOutcome importVehicles(const Workstation& ws, const QVector<ImportRow>& ro
         if (plate.isEmpty() || v("CarName").isEmpty() || v("CarType").isEmpty() || v("CarYanse").isEmpty()
             || v("RanyouType").isEmpty()) {
             out.skipped << at + u("车牌号、车辆名称、车辆类型、颜色、燃油类型不能为空");
+            continue;
+        }
+        QString tooLong;
+        for (const ImportField& f : fields)
+            if (tooLong.isEmpty()) tooLong = widths.fault(f.key, f.caption, row.values.value(f.key).trimmed());
+        if (!tooLong.isEmpty()) {
+            out.skipped << at + tooLong;
             continue;
         }
         // a figure that is no whole number, or a negative one, is told, never stored empty

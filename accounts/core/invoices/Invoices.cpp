@@ -178,6 +178,9 @@ Result<InvoiceImportOutcome> importInvoices(const Workstation& ws, const QList<I
     lockInvoiceNumbers(db);
     QSet<QString> seen;
     Currency total;
+    // the text cells by their place in the row, and the column each is stored in
+    const ImportTextWidths widths(db, QStringLiteral("FinInvoiceInOut"));
+    const std::pair<int, const char*> texts[] = {{0, "InvoiceCode"}, {8, "YewuCode"}, {9, "UserName"}, {10, "Summary"}, {11, "Notes"}};
     const QStringList types{QStringLiteral("普通发票"), QStringLiteral("增值发票"), QStringLiteral("其他发票")};
     const QStringList kinds{QStringLiteral("收到"), QStringLiteral("开出")};
     for (const InvoiceImportRow& row : rows) {
@@ -186,6 +189,10 @@ Result<InvoiceImportOutcome> importInvoices(const Workstation& ws, const QList<I
         InvoiceInput in;
         in.InvoiceCode = cell(0);
         if (in.InvoiceCode.isEmpty()) { bad(QStringLiteral("发票单号不能为空")); continue; }
+        QString tooLong;
+        for (const auto& [i, column] : texts)
+            if (tooLong.isEmpty()) tooLong = widths.fault(QLatin1String(column), invoiceImportColumns().at(i), cell(i));
+        if (!tooLong.isEmpty()) { bad(tooLong); continue; }
         if (seen.contains(in.InvoiceCode.toLower())) { bad(QStringLiteral("发票单号在表中重复")); continue; }
         if (codeTaken(db, in.InvoiceCode, 0)) { bad(QStringLiteral("发票单号重复")); continue; }
         const CellValue<QDateTime> date = ImportDateTime(invoiceImportColumns().at(1), cell(1));

@@ -159,6 +159,25 @@ TEST_F(WageRunTest, InvoiceImportKeepsGoodRowsAndNamesTheBadOnes)
     EXPECT_EQ(wageLog.first(), QStringLiteral("发票管理/导入发票 张数：2，金额：1020.12"));
 }
 
+// A text longer than its column is the row's fault, named with its column; a remark has no
+// bound.
+TEST_F(WageRunTest, InvoiceImportRefusesTextsLongerThanTheirColumnsNamingTheRowAndTheColumn)
+{
+    auto row = [](int n, const char* code, int at, const QString& text) {
+        InvoiceImportRow r{n, {QString::fromLatin1(code), u("2026-03-01"), {}, {}, u("10"), {}, u("门市部"), {}, {}, {}, {}, {}}};
+        r.cells[at] = text;
+        return r;
+    };
+    const QList<InvoiceImportRow> rows{row(2, "FP21", 10, QString(32767, QChar(u'摘'))), row(3, "FP22", 9, QString(100000, QLatin1Char('z'))),
+                                       row(4, "FP23", 11, QString(100000, QChar(u'备')))};
+    const InvoiceImportOutcome out = importInvoices(wageEnv(), rows).value();
+    QStringList bad;
+    for (const auto& [n, why] : out.bad) bad << QStringLiteral("%1:").arg(n) + why;
+    EXPECT_EQ(bad, (QStringList{u("2:摘要超过255个字符"), u("3:客户名称超过100个字符")}));
+    EXPECT_EQ(out.imported, 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT length(Notes) FROM FinInvoiceInOut WHERE InvoiceCode = 'FP23'")).toInt(), 100000);
+}
+
 TEST_F(WageRunTest, InvoiceImportRefusesDatesAndAmountsItWouldChangeOrNotShow)
 {
     auto row = [](int n, const char* code, const char* date, const char* amount) {

@@ -202,6 +202,31 @@ TEST_F(RegisterTest, AnImportAddsTheRowsTheCardWouldAcceptAndNamesTheOthers)
     EXPECT_EQ(outside, QStringList{Rg("第6行：部门不能为空!")});
 }
 
+// A text longer than its column is the row's fault, named with its column, never the
+// database's "value too long" stopping the import with no row named.
+TEST_F(RegisterTest, AnImportRefusesTextsLongerThanTheirColumnsNamingTheRowAndTheColumn)
+{
+    loginAdmin();
+    const int cls = assetClass(Rg("设备"));
+    auto row = [](int n, const char* column, const QString& text) {
+        QMap<QString, QString> v{{QStringLiteral("FixCode"), QStringLiteral("L%1").arg(n)},
+                                 {QStringLiteral("FixName"), Rg("设备")},
+                                 {QStringLiteral("DepartName"), Rg("设备部")}};
+        v.insert(QString::fromLatin1(column), text);
+        return std::pair<int, QMap<QString, QString>>{n, v};
+    };
+    const auto [added, refused] = AssetSteps::importAssets(cls,
+                                                           {row(2, "FixName", QString(100000, QChar(u'砖'))),
+                                                            row(3, "Canshu", QString(32767, QLatin1Char('x'))),
+                                                            row(4, "FixCode", QString(51, QLatin1Char('C'))),
+                                                            row(5, "FixName", QString(100, QChar(u'砖')))},
+                                                           workstation());
+    EXPECT_EQ(refused, (QStringList{Rg("第2行：资产名称超过100个字符"), Rg("第3行：详细参数超过255个字符"),
+                                    Rg("第4行：资产编号超过50个字符")}));
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(count(QStringLiteral("FixedListInfo")), 1);
+}
+
 TEST_F(RegisterTest, AnImportRefusesFiguresAndDatesItCannotTakeAsTheyStandNamingTheRowAndTheColumn)
 {
     loginAdmin();

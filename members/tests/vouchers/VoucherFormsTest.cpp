@@ -1,13 +1,21 @@
-// The voucher list and editor driven offscreen: a range issued through 新增, then voided.
+// The voucher list and editor driven offscreen: a range issued through 新增, then voided; the
+// voucher import over a workbook written with libxlsxwriter.
 #include "MembersFixture.h"
 
+#include "FrmCashCouponImport.h"
 #include "FrmCashCouponInfo.h"
 #include "FrmCashCouponInfoEdit.h"
 #include "db/DataSet.h"
+#include "sys/SysInfo.h"
+#include "ui/FileDialogs.h"
 #include "ui/IdComboBox.h"
 #include "ui/MoneyEdit.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -17,6 +25,7 @@
 #include "ui/DataGrid.h"
 
 #include <QMenu>
+#include <xlsxwriter.h>
 
 using namespace members;
 
@@ -66,4 +75,35 @@ TEST_F(MembersTest, TheVoucherListIssuesARangeThroughTheEditorAndVoidsOne)
     EXPECT_FALSE(list.BtnVoid->isEnabled());
     EXPECT_TRUE(list.BtnRestore->isEnabled());
     list.close();
+}
+
+// A workbook cell that holds an error value is no empty cell: a voucher whose last day is
+// #REF! is refused with its row and column, never issued with the dialog's default of a year.
+TEST_F(MembersTest, TheVoucherImportRefusesRowsWhoseCellsHoldErrorValues)
+{
+    const QString path = QDir(sys::workstationFolder()).filePath(QStringLiteral("vouchers.xlsx"));
+    {
+        lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
+        lxw_worksheet* s = workbook_add_worksheet(wb, "代金券");
+        worksheet_write_string(s, 0, 0, "QA1", nullptr);
+        worksheet_write_number(s, 0, 1, 50, nullptr);
+        worksheet_write_string(s, 0, 2, "2024-06-01", nullptr);
+        worksheet_write_formula_str(s, 0, 3, "=到期!B2", nullptr, "#REF!");
+        worksheet_write_string(s, 1, 0, "QA2", nullptr);
+        worksheet_write_number(s, 1, 1, 50, nullptr);
+        ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    }
+    const FileHandler previous = setFileHandler([&](const FileRequest&) { return path; });
+    TFrmCashCouponImport d;
+    d.RzButton1->click();
+    setFileHandler(previous);
+    ASSERT_TRUE(d.chooseSheet(0));
+    const std::pair<const char*, const char*> columns[] = {{"CMBDjCode", "A"}, {"CMBMoneys", "B"}, {"CMBBeginDate", "C"}, {"CMBEndDate", "D"}};
+    for (const auto& [key, letters] : columns) d.Columns[QString::fromLatin1(key)]->setCurrentText(QString::fromLatin1(letters));
+    d.EDBegin->setText(QStringLiteral("1"));
+    d.EDEnd->setText(QStringLiteral("2"));
+    EXPECT_EQ(d.runImport(), 1);
+    EXPECT_EQ(d.NoteSuccess->toPlainText(), u("导入完成：新增1张代金券，未导入1行。\n第1行：到期日期（D列）是错误值：#REF!"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM CashCouponInfo WHERE DjCode = 'QA1'")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM CashCouponInfo WHERE DjCode = 'QA2'")).toInt(), 1);
 }

@@ -141,7 +141,8 @@ QByteArray odsPackage(const char* tables = goodsTables)
     const QByteArray content = QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
  xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2">
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:calcext="urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0" office:version="1.2">
 <office:body><office:spreadsheet>
 )") + tables + R"(
 </office:spreadsheet></office:body></office:document-content>
@@ -179,6 +180,36 @@ QByteArray xlsxWithoutItsSheet()
 </Relationships>)";
     return storedZip({{"[Content_Types].xml", types}, {"_rels/.rels", rels}, {"xl/workbook.xml", book},
                       {"xl/_rels/workbook.xml.rels", bookRels}});
+}
+
+// fixtures/stock.xls with error cells: B2 a formula whose saved result is #N/A, written over
+// the number records of B2 and C2, and B3 the typed error value #DIV/0!, written over its
+// number record. Nothing on this system writes .xls, so records of the same length in all
+// are written over the fixture's (an unknown record fills the rest, as readers skip them).
+QByteArray xlsWithErrorCells()
+{
+    QByteArray xls = readFile(fixture("stock.xls"));
+    auto numberRecord = [&](quint8 row, quint8 column) {
+        const char head[] = {'\x03', '\x02', '\x0e', '\x00', char(row), '\x00', char(column), '\x00'};
+        return xls.indexOf(QByteArray(head, sizeof head));
+    };
+    auto record = [](quint16 id, const QByteArray& body) {
+        QByteArray r;
+        for (const quint16 v : {id, quint16(body.size())}) r.append(char(v & 0xff)).append(char(v >> 8));
+        return r + body;
+    };
+    const qsizetype b2 = numberRecord(1, 1), b3 = numberRecord(2, 1);
+    EXPECT_GT(b2, 0);
+    EXPECT_GT(b3, 0);
+    // FORMULA: row, column, format, the saved result (an error: 2, its code, 0xFFFF at the
+    // end), flags, a reserved word, and the formula =#N/A (ptgErr 0x1C with its code)
+    const QByteArray formula = record(0x0006, QByteArray::fromHex("01000100" "0f00" "02002a000000ffff" "0000" "00000000" "0200" "1c2a"));
+    const QByteArray overB2 = formula + record(0x1fff, QByteArray(36 - formula.size() - 4, '\0'));
+    // BOOLERR: row, column, format, the code of #DIV/0!, 1 for an error
+    const QByteArray overB3 = record(0x0205, QByteArray::fromHex("02000100" "0f00" "0701")) + record(0x1fff, QByteArray(2, '\0'));
+    xls.replace(b2, overB2.size(), overB2);
+    xls.replace(b3, overB3.size(), overB3);
+    return xls;
 }
 
 class WorkbookTest : public ::testing::Test {
@@ -341,6 +372,85 @@ TEST_F(WorkbookTest, FormulasReadAsTheirSavedResults)
         const int row = w.cell[1] - '0';
         EXPECT_EQ(wb.type(row, column), w.type) << w.cell;
         EXPECT_EQ(wb.text(row, column), QString::fromUtf8(w.text)) << w.cell;
+    }
+}
+
+// An error value (typed in, or a formula's result) and a formula saved without its result
+// are no empty cells: each reads as an Error cell that says what it holds, never as a number,
+// a text or nothing. Workbooks of three writers: libxlsxwriter (a formula's error result saved
+// as its text), openpyxl (fixtures/error-cells.xlsx: error cells of their own, formulas saved
+// without results), an .ods as spreadsheet programs save failed formulas beside a value, and
+// an .xls (whose library reads a typed error as 1 and a failed formula as a blank).
+TEST_F(WorkbookTest, ErrorValuesAndFormulasWithoutAResultReadAsWhatTheyHold)
+{
+    const QString written = file(QStringLiteral("errors.xlsx"));
+    {
+        lxw_workbook* wb = workbook_new(QFile::encodeName(written).constData());
+        lxw_worksheet* s = workbook_add_worksheet(wb, "错误");
+        worksheet_write_formula_str(s, 0, 0, "=NA()", nullptr, "#N/A");
+        worksheet_write_formula_str(s, 0, 1, "=1/0", nullptr, "#DIV/0!");
+        worksheet_write_formula_str(s, 0, 2, "=A1+\"x\"", nullptr, "#VALUE!");
+        worksheet_write_string(s, 0, 3, "#N/A", nullptr);   // typed as a text: a text
+        worksheet_write_formula_str(s, 0, 4, "=\"砖\"", nullptr, "砖");
+        ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    }
+    writeFile(file(QStringLiteral("errors.ods")), odsPackage(R"ods(<table:table table:name="错误"><table:table-row>
+ <table:table-cell office:value-type="float" office:value="4"><text:p>4</text:p></table:table-cell>
+ <table:table-cell table:formula="of:=1/0" office:value-type="string" office:string-value="" calcext:value-type="error"><text:p>#DIV/0!</text:p></table:table-cell>
+ <table:table-cell table:formula="of:=[.A1]*2"/>
+ <table:table-cell table:formula="of:=[.A1]*2" office:value-type="float" office:value="8"><text:p>8</text:p></table:table-cell>
+ <table:table-cell table:number-columns-repeated="2" table:formula="of:=NA()" office:value-type="float" office:value="0" calcext:value-type="error"><text:p>#N/A</text:p></table:table-cell>
+</table:table-row></table:table>)ods"));
+    writeFile(file(QStringLiteral("errors.xls")), xlsWithErrorCells());
+    struct Want {
+        const char* cell;
+        CellType type;
+        const char* error;   // errorValue()
+        const char* text;    // text()
+        int row = 1;
+    };
+    const struct {
+        QString path;
+        std::vector<Want> cells;
+    } books[] = {
+        {written,
+         {{"A", CellType::Error, "#N/A", ""},
+          {"B", CellType::Error, "#DIV/0!", ""},
+          {"C", CellType::Error, "#VALUE!", ""},
+          {"D", CellType::Text, "", "#N/A"},
+          {"E", CellType::Text, "", "砖"}}},
+        {fixture("error-cells.xlsx"),
+         {{"A", CellType::Error, "#N/A", ""},
+          {"B", CellType::Error, "#DIV/0!", ""},
+          {"C", CellType::Error, "#VALUE!", ""},
+          {"D", CellType::Error, "", ""},
+          {"E", CellType::Number, "", "5"},
+          {"F", CellType::Error, "", ""}}},
+        {file(QStringLiteral("errors.xls")),
+         {{"A", CellType::Text, "", "ZS-001", 2},
+          {"B", CellType::Error, "#N/A", "", 2},
+          {"C", CellType::Empty, "", "", 2},
+          {"D", CellType::Text, "", "红砖", 2},
+          {"B", CellType::Error, "#DIV/0!", "", 3}}},
+        {file(QStringLiteral("errors.ods")),
+         {{"A", CellType::Number, "", "4"},
+          {"B", CellType::Error, "#DIV/0!", ""},
+          {"C", CellType::Error, "", ""},
+          {"D", CellType::Number, "", "8"},
+          {"E", CellType::Error, "#N/A", ""},
+          {"F", CellType::Error, "#N/A", ""}}},
+    };
+    for (const auto& b : books) {
+        SCOPED_TRACE(b.path.toStdString());
+        Workbook wb;
+        wb.open(b.path);
+        for (const Want& w : b.cells) {
+            const QString column = QString::fromLatin1(w.cell);
+            EXPECT_EQ(wb.type(w.row, column), w.type) << w.cell << w.row;
+            EXPECT_EQ(wb.errorValue(w.row, column), QString::fromUtf8(w.error)) << w.cell << w.row;
+            EXPECT_EQ(wb.text(w.row, column), QString::fromUtf8(w.text)) << w.cell << w.row;
+            if (w.type == CellType::Error) EXPECT_FALSE(wb.value(w.row, column).isValid()) << w.cell << w.row;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "MaterialStockDocument.h"
 #include "Numbering.h"
 #include "StockDocument.h"
+#include "StockTexts.h"
 
 #include "db/Connection.h"
 #include "db/DataSet.h"
@@ -57,6 +58,29 @@ QStringList ProductionIntakeKind::headerColumns() const { return {kYewuCode}; }
 StepResult ProductionIntakeKind::saved(stock::StepContext& ctx) const
 {
     stock::StockHeader& h = ctx.doc.header();
+    // A line that takes goods out (the semi-finished line of a conversion) moves the stock
+    // as the document is approved here, so it meets the test every stock-out meets at its
+    // approval: the goods' stock, read under its key's lock, must cover it unless negative
+    // stock may be approved. The order's semi-finished counter does not show it: the same
+    // goods may have left the warehouse on another document since they were taken in.
+    if (ctx.env.parameter(SysParam::NegativeStockAllowed) != 1) {
+        DataSet out(ctx.db);
+        out.open(QStringLiteral("SELECT d.GoodsCode, d.GoodsState, sum(-d.Amount) AS taken, min(g.SelfCode) AS SelfCode,"
+                                " min(g.GoodsName) AS GoodsName FROM StoreGoodsInOutDetail d"
+                                " LEFT JOIN GoodsInfoList g ON g.GoodsCode = d.GoodsCode"
+                                " WHERE d.InOutRecnum = :r AND d.Amount < 0 GROUP BY d.GoodsCode, d.GoodsState ORDER BY 1, 2"),
+                 {{QStringLiteral(":r"), h.InOutRecnum}});
+        for (int row = 0; row < out.recordCount(); ++row) {
+            const SqlParams key{{QStringLiteral(":s"), h.StoreID},
+                                {QStringLiteral(":g"), out.value(row, QStringLiteral("GoodsCode"))},
+                                {QStringLiteral(":st"), out.value(row, QStringLiteral("GoodsState")).toString()}};
+            ctx.db.scalar(QStringLiteral("SELECT count(dbo.p_StockLock(:s, :g, :st))"), key);
+            const Currency stock = Currency::fromVariant(ctx.db.scalar(QStringLiteral("SELECT dbo.fn_StoreNumber_DQ(:s, :g, :st)"), key));
+            if ((stock - Currency::fromVariant(out.value(row, QStringLiteral("taken")))).isNegative())
+                return StepResult::refuse(stocktext::GoodsPrefix + out.value(row, QStringLiteral("SelfCode")).toString() + QLatin1Char('/')
+                                          + out.value(row, QStringLiteral("GoodsName")).toString() + stocktext::NegativeAtApproval);
+        }
+    }
     // printed and approved at once; the document keeps the date of the intake
     ctx.db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 2 | 4, PrintMan = :op, CheckMan = :op,"
                                   " PrintNum = 1, PrintDate = getdate(), CheckDate = getdate() WHERE InOutRecnum = :r"),

@@ -31,7 +31,11 @@ QString intakeCaption(IntakeKind kind);
 Right intakeRight(IntakeKind kind);
 
 // The production intake document: type 20, inbound, numbered by its order (no series of
-// its own), no stock test and no cost price.
+// its own), no cost price. It is approved as it is written, so its one line that takes goods
+// out (a conversion's semi-finished line) meets the approval's stock test of every stock-out:
+// unless system parameter 30 lets negative stock be approved, the warehouse's stock of those
+// goods, read under the stock key's lock, must cover it ("商品编号/名称:" + code + "/" + name
+// + "是负库不允许审核！").
 class ProductionIntakeKind : public stock::StockKind {
 public:
     static const ProductionIntakeKind& instance();
@@ -76,7 +80,8 @@ struct IntakeDone {
 };
 
 // The intake or conversion. Refused (nothing written) when the order is no longer approved
-// or, for a conversion, when the semi-finished quantity no longer covers it. A database
+// or, for a conversion, when the semi-finished quantity no longer covers it or the
+// warehouse's semi-finished stock does not (above). A database
 // failure throws DbError after the rollback. The order's log and the operation log follow
 // the commit.
 Result<IntakeDone> takeIntake(const Workstation& ws, const IntakeInput& in);

@@ -8,6 +8,7 @@
 #include "floor/CompletionSteps.h"
 #include "floor/IntakeSteps.h"
 #include "floor/MaterialMovement.h"
+#include "floor/MaterialStockDocument.h"
 #include "TwoWorkstations.h"
 
 #include <functional>
@@ -184,6 +185,55 @@ TEST_F(FloorStepsTest, IntakesAndConversionsShareTheOrdersSubNumbersAndMoveItsCo
     IntakeInput nobody = intakeOf(r, IntakeKind::Finished, "1");
     nobody.storekeeper.clear();
     EXPECT_EQ(checkIntake(env(), nobody).message(), u("请选择责任人！"));
+    EXPECT_EQ(differences(), 0);
+}
+
+// The semi-finished goods an order took in may leave the warehouse on another document
+// before they are converted: the conversion then meets the stock test of every stock-out's
+// approval, and leaves no negative stock unless parameter 30 lets it be approved.
+TEST_F(FloorStepsTest, AConversionOfSemiFinishedGoodsShippedMeanwhileMeetsTheNegativeStockRule)
+{
+    const int r = approvedMade("40");
+    ASSERT_TRUE(takeIntake(env(), intakeOf(r, IntakeKind::SemiFinished, "30")).ok());
+    ASSERT_EQ(stockOf(Store, product, u("半成品")), money("30"));
+    {
+        // another document ships 20 of them, approved as it is written
+        Transaction t(db());
+        FloorDocHeader h;
+        h.StoreID = Store;
+        h.SellMan = QStringLiteral("0102");
+        const Result<int> shipped = writeFloorStockDocument(MaterialIssueKind::instance(), env(), h,
+                                                            {{product, u("半成品"), money("20"), Currency()}});
+        ASSERT_TRUE(shipped.ok()) << shipped.message().toStdString();
+        t.commit();
+    }
+    ASSERT_EQ(stockOf(Store, product, u("半成品")), money("10"));
+    const QString goods = scalar(QStringLiteral("SELECT SelfCode || '/' || GoodsName FROM GoodsInfoList WHERE GoodsCode = :g"),
+                                 {{QStringLiteral(":g"), product}})
+                              .toString();
+
+    params[int(SysParam::NegativeStockAllowed)] = 0;
+    EXPECT_EQ(takeIntake(env(), intakeOf(r, IntakeKind::Conversion, "30")).message(),
+              u("商品编号/名称:") + goods + u("是负库不允许审核！"));
+    EXPECT_EQ(takeIntake(env(), intakeOf(r, IntakeKind::Conversion, "10.0001")).message(),
+              u("商品编号/名称:") + goods + u("是负库不允许审核！"));
+    // nothing of the refused conversions stays: no document, the counters and stock as they were
+    EXPECT_EQ(documents(r, 20), 1);
+    EXPECT_EQ(Currency::fromVariant(made(r, "BanCengNumber")), money("30"));
+    EXPECT_EQ(Currency::fromVariant(made(r, "SuccNumber")), Currency());
+    EXPECT_EQ(stockOf(Store, product, u("半成品")), money("10"));
+    EXPECT_EQ(stockOf(Store, product, u("成品")), Currency());
+
+    // what the stock covers converts
+    ASSERT_TRUE(takeIntake(env(), intakeOf(r, IntakeKind::Conversion, "10")).ok());
+    EXPECT_EQ(stockOf(Store, product, u("半成品")), Currency());
+    EXPECT_EQ(stockOf(Store, product, u("成品")), money("10"));
+
+    // where negative stock may be approved, the rest of the order's semi-finished goods converts
+    params[int(SysParam::NegativeStockAllowed)] = 1;
+    ASSERT_TRUE(takeIntake(env(), intakeOf(r, IntakeKind::Conversion, "20")).ok());
+    EXPECT_EQ(stockOf(Store, product, u("半成品")), money("-20"));
+    EXPECT_EQ(Currency::fromVariant(made(r, "BanCengNumber")), Currency());
     EXPECT_EQ(differences(), 0);
 }
 

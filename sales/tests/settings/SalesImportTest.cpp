@@ -77,6 +77,35 @@ protected:
     int sales() { return count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE InOutType = 16")); }
 };
 
+// A price of #N/A is no empty price (which the import would take from the price list), nor a
+// date of #VALUE! an empty date: the row is refused naming the row, the column and what the
+// cell holds, and nothing of it is saved.
+TEST_F(SalesImportTest, CellsHoldingErrorValuesAreRefusedNotTakenAsEmpty)
+{
+    receive(Store, brick, "20");
+    const QString path = QDir(sys::workstationFolder()).filePath(QStringLiteral("errors.xlsx"));
+    {
+        lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
+        lxw_worksheet* s = workbook_add_worksheet(wb, "销售");
+        const char* rows[][7] = {{"XS1", "2024-05-10", "宏达建材", "0101", "B01", "10", ""},
+                                 {"XS2", "", "宏达建材", "0101", "B01", "2", "8"},
+                                 {"XS3", "2024-05-10", "宏达建材", "0101", "B01", "1", "8"}};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 7; ++c)
+                if (*rows[r][c]) worksheet_write_string(s, lxw_row_t(r + 1), lxw_col_t(c), rows[r][c], nullptr);
+        worksheet_write_formula_str(s, 1, 6, "=VLOOKUP(E2,价格!A:B,2,0)", nullptr, "#N/A");
+        worksheet_write_formula_str(s, 2, 1, "=DATEVALUE(\"五月\")", nullptr, "#VALUE!");
+        ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    }
+    sheet::Workbook book;
+    book.open(path);
+    const SalesImportReport report = ImportSales(book, 2, 4, mapping(), Store, env(), [](int) {});
+    ASSERT_EQ(report.numbers.size(), 1);
+    EXPECT_EQ(report.lines, (QStringList{u("第2行：单价（G列）是错误值：#N/A"), u("第3行：销售日期（B列）是错误值：#VALUE!"),
+                                         u("第4行：原单号XS3导入为销售单") + report.numbers[0]}));
+    EXPECT_EQ(sales(), 1);
+}
+
 TEST_F(SalesImportTest, EachSaleIsSavedWholeThroughTheSalesStepsOrLeftOutWithItsReason)
 {
     // the customer's price for T01 in May, a commission rate on B01

@@ -1,6 +1,10 @@
 #include "ImportCells.h"
 
 #include "core/ShownDates.h"
+#include "docs/DocRoutines.h"
+#include "db/Connection.h"
+#include "db/DataSet.h"
+#include "sheet/Workbook.h"
 
 #include <QRegularExpression>
 
@@ -91,4 +95,38 @@ CellValue<int> ImportWholeNumber(const QString& column, const QString& text, Cel
     if (sign == CellSign::NotNegative && v->isNegative()) return {std::nullopt, column + QStringLiteral("不能为负数：") + t};
     if (sign == CellSign::Positive && !(v->units() > 0)) return {std::nullopt, column + QStringLiteral("必须大于0：") + t};
     return {int(v->units()), QString()};
+}
+
+QString ImportCellFault(const sheet::Workbook& book, int row, const QString& column, const QString& caption)
+{
+    const QString letters = column.trimmed().toUpper();
+    if (letters.isEmpty() || book.type(row, letters) != sheet::CellType::Error) return QString();
+    const QString named = caption + QStringLiteral("（%1列）").arg(letters);
+    const QString value = book.errorValue(row, letters);
+    if (!value.isEmpty()) return named + QStringLiteral("是错误值：") + value;
+    return named + QStringLiteral("是公式，但没有保存计算结果（请在电子表格程序中重新计算并保存后再导入）");
+}
+
+QString ImportCellFault(const sheet::Workbook& book, int row, int column, const QString& caption)
+{
+    return column > 0 ? ImportCellFault(book, row, ColumnLetters(column), caption) : QString();
+}
+
+ImportTextWidths::ImportTextWidths(Connection& db, const QString& table)
+{
+    DataSet q(db);
+    q.open(QStringLiteral("SELECT lower(column_name) AS c, character_maximum_length AS n FROM information_schema.columns"
+                          " WHERE table_schema = current_schema() AND table_name = lower(:t) AND character_maximum_length IS NOT NULL"),
+           {{QStringLiteral(":t"), table}});
+    for (int r = 0; r < q.recordCount(); ++r) widths_.insert(q.value(r, QStringLiteral("c")).toString(), q.value(r, QStringLiteral("n")).toInt());
+}
+
+int ImportTextWidths::width(const QString& column) const { return widths_.value(column.toLower(), 0); }
+
+QString ImportTextWidths::fault(const QString& column, const QString& caption, const QString& text) const
+{
+    const int most = width(column);
+    // the database counts characters, not the halves of a character beyond the basic plane
+    if (most <= 0 || text.size() <= most || text.toUcs4().size() <= most) return QString();
+    return caption + QStringLiteral("超过%1个字符").arg(most);
 }

@@ -13,8 +13,14 @@
 #include "core/Currency.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <optional>
+
+class Connection;
+namespace sheet {
+class Workbook;
+}
 
 template <class T>
 struct CellValue {
@@ -42,3 +48,28 @@ CellValue<Currency> ImportAmount(const QString& column, const QString& text, Cel
 // (also a fraction and a number beyond the column's range), column + "不能为负数：" + text
 // (NotNegative), column + "必须大于0：" + text (Positive).
 CellValue<int> ImportWholeNumber(const QString& column, const QString& text, CellSign sign = CellSign::NotNegative);
+
+// A worksheet cell that holds an error value (#N/A, #DIV/0!, #VALUE! …) or a formula saved
+// without its result is no empty cell: its row is refused, never stored with an empty cell's
+// default. The fault names the column and what the cell holds: caption + "（D列）是错误值：#N/A",
+// or caption + "（D列）是公式，但没有保存计算结果（请在电子表格程序中重新计算并保存后再导入）";
+// "" for any other cell and for a column not given.
+QString ImportCellFault(const sheet::Workbook& book, int row, const QString& column, const QString& caption);
+// The same by the column's 1-based number (0: none).
+QString ImportCellFault(const sheet::Workbook& book, int row, int column, const QString& caption);
+
+// The text columns of a table, as wide as the database declares them: an import checks each
+// text against the column it goes to before it stores it, so that an over-long text is the
+// row's fault, with its column named, and never the database's "value too long" stopping the
+// import without a row.
+class ImportTextWidths {
+public:
+    ImportTextWidths(Connection& db, const QString& table);
+    // The most characters column holds; 0 for a column without a bound (or none of the table).
+    int width(const QString& column) const;
+    // caption + "超过%1个字符" when text is longer than column holds; "" when it fits.
+    QString fault(const QString& column, const QString& caption, const QString& text) const;
+
+private:
+    QHash<QString, int> widths_;   // lower-case column name → characters
+};

@@ -5,6 +5,7 @@
 
 #include "Routines.h"
 #include "bases/ImportDialogBase.h"
+#include "bases/RowsImportDialog.h"
 #include "sheet/Workbook.h"
 #include "sys/SysInfo.h"
 #include "ui/FileDialogs.h"
@@ -71,7 +72,7 @@ protected:
         EXPECT_EQ(workbook_close(wb), LXW_NO_ERROR);
         return path;
     }
-    void choose(TestImportDialog& d, const QString& path)
+    void choose(TImportDialogBase& d, const QString& path)
     {
         chosen = path;
         d.RzButton1->click();
@@ -162,4 +163,71 @@ TEST_F(ImportDialogTest, TheStepRunsGuardedAndItsReportFillsTheMemo)
     EXPECT_TRUE(QString::fromUtf8(errors.readAll()).contains(QStringLiteral("disk full")));
 
     EXPECT_EQ(d.importedTotal(), 3);
+}
+
+// A cell that holds an error value or a formula saved without its result is no empty cell:
+// the rows import (assets, members, vehicles, …) refuses its row naming the row, the column and
+// what it holds, and hands its step only the other rows. The workbooks: one written here by
+// libxlsxwriter (error results), one by openpyxl (formulas saved without a result).
+TEST_F(ImportDialogTest, RowsWhoseCellsHoldErrorsOrFormulasWithoutResultsAreRefusedByRowAndColumn)
+{
+    const QString path = QDir(sys::workstationFolder()).filePath(QStringLiteral("errors.xlsx"));
+    {
+        lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
+        lxw_worksheet* s = workbook_add_worksheet(wb, "资产");
+        worksheet_write_string(s, 0, 0, "资产名称", nullptr);
+        worksheet_write_string(s, 1, 0, "车床", nullptr);
+        worksheet_write_number(s, 1, 1, 1500, nullptr);
+        worksheet_write_string(s, 1, 2, "2024-03-01", nullptr);
+        worksheet_write_string(s, 2, 0, "铣床", nullptr);
+        worksheet_write_formula_str(s, 2, 1, "=VLOOKUP(A3,价格!A:B,2,0)", nullptr, "#N/A");
+        worksheet_write_string(s, 2, 2, "2024-03-01", nullptr);
+        worksheet_write_string(s, 3, 0, "钻床", nullptr);
+        worksheet_write_number(s, 3, 1, 800, nullptr);
+        worksheet_write_formula_str(s, 3, 2, "=A4+1", nullptr, "#VALUE!");
+        worksheet_write_formula_str(s, 4, 1, "=1/0", nullptr, "#DIV/0!");   // nothing else in the row
+        ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    }
+    QList<int> handed;
+    ItemsImportSetup setup;
+    setup.objectName = QStringLiteral("FrmTestRowsImport");
+    setup.caption = QStringLiteral("资产导入");
+    setup.settingsSection = QStringLiteral("TestRowsImport");
+    setup.unit = QStringLiteral("个资产");
+    setup.fields = {{QStringLiteral("FixName"), QStringLiteral("资产名称"), true},
+                    {QStringLiteral("SumMoneys"), QStringLiteral("资产金额")},
+                    {QStringLiteral("BuyDate"), QStringLiteral("购买日期")}};
+    setup.import = [&](const QVector<SheetItemRow>& rows) {
+        for (const SheetItemRow& r : rows) handed << r.sheetRow;
+        return std::pair<int, QStringList>{int(rows.size()), {}};
+    };
+    TRowsImportDialog d(setup);
+    auto columns = [&](const char* name, const char* money, const char* date) {
+        d.Columns[QStringLiteral("FixName")]->setCurrentText(QString::fromLatin1(name));
+        d.Columns[QStringLiteral("SumMoneys")]->setCurrentText(QString::fromLatin1(money));
+        d.Columns[QStringLiteral("BuyDate")]->setCurrentText(QString::fromLatin1(date));
+    };
+    choose(d, path);
+    ASSERT_TRUE(d.chooseSheet(0));
+    columns("A", "B", "C");
+    d.EDBegin->setText(QStringLiteral("2"));
+    d.EDEnd->setText(QStringLiteral("5"));
+    EXPECT_EQ(d.runImport(), 1);
+    EXPECT_EQ(handed, QList<int>{2});
+    EXPECT_EQ(d.NoteSuccess->toPlainText(), QStringLiteral("导入完成：新增1个资产，未导入3行。\n"
+                                                          "第3行：资产金额（B列）是错误值：#N/A\n"
+                                                          "第4行：购买日期（C列）是错误值：#VALUE!\n"
+                                                          "第5行：资产金额（B列）是错误值：#DIV/0!"));
+
+    handed.clear();
+    choose(d, QStringLiteral(SHEET_FIXTURES "/error-cells.xlsx"));
+    ASSERT_TRUE(d.chooseSheet(0));
+    columns("E", "F", "");
+    d.EDBegin->setText(QStringLiteral("1"));
+    d.EDEnd->setText(QStringLiteral("1"));
+    EXPECT_EQ(d.runImport(), 0);
+    EXPECT_TRUE(handed.isEmpty());
+    EXPECT_EQ(d.NoteSuccess->toPlainText(),
+              QStringLiteral("导入完成：新增0个资产，未导入1行。\n"
+                             "第1行：资产金额（F列）是公式，但没有保存计算结果（请在电子表格程序中重新计算并保存后再导入）"));
 }

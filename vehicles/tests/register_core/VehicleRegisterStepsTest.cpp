@@ -272,6 +272,30 @@ TEST_F(RegisterStepsTest, TheImportAddsNewVehiclesInServiceAndNamesTheRowsLeftOu
     EXPECT_EQ(scalar(QStringLiteral("SELECT DepartID FROM CarListInfo WHERE CarCPH = 'XD400'")).toInt(), 2);
 }
 
+// A text longer than its column is the row's fault, named with its column; a remark has no
+// bound.
+TEST_F(RegisterStepsTest, TheImportRefusesTextsLongerThanTheirColumnsNamingTheRowAndTheColumn)
+{
+    loginAdmin();
+    const auto row = [](int n, const char* plate, const char* key, const QString& text) {
+        ImportRow r;
+        r.sheetRow = n;
+        r.values = {{QStringLiteral("CarCPH"), QString::fromLatin1(plate)}, {QStringLiteral("CarName"), u("东风")},
+                    {QStringLiteral("CarType"), u("货车")},                 {QStringLiteral("CarYanse"), u("白色")},
+                    {QStringLiteral("RanyouType"), u("柴油")}};
+        r.values.insert(QString::fromLatin1(key), text);
+        return r;
+    };
+    const ImportOutcome out = importVehicles(workstation(),
+                                             {row(2, "XB200", "CarName", QString(100000, QChar(u'车'))),
+                                              row(3, "XC300", "FadongCode", QString(32767, QLatin1Char('9'))),
+                                              row(4, "XD400", "CarNotes", QString(100000, QChar(u'注')))},
+                                             1);
+    EXPECT_EQ(out.skipped, (QStringList{u("第2行：车辆名称超过100个字符"), u("第3行：发动机号超过60个字符")}));
+    EXPECT_EQ(out.added, 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarListInfo WHERE length(CarNotes) = 100000")), 1);
+}
+
 TEST_F(RegisterStepsTest, TheImportKeepsToTheOperatorsDepartments)
 {
     loginOperator({}, {.departs = {1}, .home = 1});
