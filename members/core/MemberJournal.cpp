@@ -1,6 +1,6 @@
 #include "MemberJournal.h"
 
-#include "Numbering.h"
+#include "docs/MemberJournalRow.h"
 #include "SmsNumbers.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -137,27 +137,23 @@ Result<SavedJournal> saveJournal(const Workstation& ws, const JournalEntry& e,
     if (changed != 1) throw DbError(DbError::Statement, QStringLiteral("member balance not changed"));
 
     const bool redemption = e.kind == JournalKind::Redemption;
-    s.XFRecnum = db.scalar(QStringLiteral("INSERT INTO CustomInfo_Xf (XFtype, CustomID, XFDate, OldJifen, Jifen, OldCzMoneys,"
-                                          " CzMoneys, DhGoodsName, DhNumber, DepartID, JsrMan, Notes, InputMan)"
-                                          " VALUES (:k, :c, :d, :oj, :j, :om, :m, :g, :n, :dep, :jsr, :notes, :op) RETURNING XFRecnum"),
-                           {{QStringLiteral(":k"), int(e.kind)},
-                            {QStringLiteral(":c"), e.CustomID},
-                            {QStringLiteral(":d"), e.XFDate},
-                            {QStringLiteral(":oj"), s.OldJifen.toVariant()},
-                            {QStringLiteral(":j"), amountOrNull(s.Jifen)},
-                            {QStringLiteral(":om"), s.CzMoneys ? s.OldCzMoneys.toVariant() : QVariant()},
-                            {QStringLiteral(":m"), amountOrNull(s.CzMoneys)},
-                            {QStringLiteral(":g"), redemption ? e.gift.trimmed() : QString()},
-                            {QStringLiteral(":n"), redemption ? QVariant(e.quantity) : QVariant()},
-                            {QStringLiteral(":dep"), e.DepartID > 0 ? QVariant(e.DepartID) : QVariant()},
-                            {QStringLiteral(":jsr"), e.JsrMan.trimmed()},
-                            {QStringLiteral(":notes"), e.Notes.trimmed()},
-                            {QStringLiteral(":op"), ws.operatorId}})
-                     .toInt();
-    s.XFCode = GetDocumentNumber(redemption ? NumberingKind::MemberRedemption : NumberingKind::MemberRecharge, &db);
-    if (s.XFCode.isEmpty()) s.XFCode = QString::number(s.XFRecnum);
-    db.execute(QStringLiteral("UPDATE CustomInfo_Xf SET XFCode = :c WHERE XFRecnum = :r"),
-               {{QStringLiteral(":c"), s.XFCode}, {QStringLiteral(":r"), s.XFRecnum}});
+    MemberJournalRow row;
+    row.kind = redemption ? MemberJournalKind::Redemption : MemberJournalKind::Recharge;
+    row.customId = e.CustomID;
+    row.date = e.XFDate;
+    row.oldJifen = s.OldJifen.toVariant();
+    row.jifen = amountOrNull(s.Jifen);
+    row.oldMoneys = s.CzMoneys ? s.OldCzMoneys.toVariant() : QVariant();
+    row.moneys = amountOrNull(s.CzMoneys);
+    row.gift = e.gift;
+    row.giftNumber = e.quantity;
+    row.departId = e.DepartID;
+    row.handledBy = e.JsrMan;
+    row.notes = e.Notes;
+    row.operatorId = ws.operatorId;
+    const WrittenJournalRow written = WriteMemberJournalRow(db, row);
+    s.XFRecnum = written.recnum;
+    s.XFCode = written.code;
     if (receipt) {
         const StepResult r = receipt(db, s);
         if (!r) return r;   // the transaction rolls back with everything of the save

@@ -1,6 +1,6 @@
 #include "MemberRecords.h"
 
-#include "Numbering.h"
+#include "docs/MemberJournalRow.h"
 #include "db/DbError.h"
 
 
@@ -131,23 +131,18 @@ StepResult adjustMemberBalances(const Workstation& ws, const MemberBalanceEdit& 
                                   {QStringLiteral(":rm"), e.readMoneys.toVariant()}});
     if (moved != 1) return StepResult::refuse(membertext::BalanceChanged);
     const bool points = !dj.isZero(), stored = !dm.isZero();
-    const int journal =
-        db.scalar(QStringLiteral("INSERT INTO CustomInfo_Xf (XFCode, XFtype, XFSource, CustomID, XFDate, OldJifen, Jifen, OldCzMoneys,"
-                                 " CzMoneys, DepartID, JsrMan, Notes, InputMan) VALUES ('', 1, 2, :m, getdate(), :oj, :j, :om, :cz,"
-                                 " :d, :op, :note, :op) RETURNING XFRecnum"),
-                  {{QStringLiteral(":m"), e.customId},
-                   {QStringLiteral(":oj"), e.readJifen.toVariant()},
-                   {QStringLiteral(":j"), points ? dj.toVariant() : QVariant()},
-                   {QStringLiteral(":om"), stored ? e.readMoneys.toVariant() : QVariant()},
-                   {QStringLiteral(":cz"), stored ? dm.toVariant() : QVariant()},
-                   {QStringLiteral(":d"), depart},
-                   {QStringLiteral(":op"), ws.operatorId},
-                   {QStringLiteral(":note"), membertext::BalanceAdjusted}})
-            .toInt();
-    QString code = GetDocumentNumber(NumberingKind::MemberRecharge, &db);
-    if (code.isEmpty()) code = QString::number(journal);
-    db.execute(QStringLiteral("UPDATE CustomInfo_Xf SET XFCode = :c WHERE XFRecnum = :r"),
-               {{QStringLiteral(":c"), code}, {QStringLiteral(":r"), journal}});
+    MemberJournalRow journalRow;
+    journalRow.source = MemberJournalSource::Editor;
+    journalRow.customId = e.customId;
+    journalRow.oldJifen = e.readJifen.toVariant();
+    journalRow.jifen = points ? dj.toVariant() : QVariant();
+    journalRow.oldMoneys = stored ? e.readMoneys.toVariant() : QVariant();
+    journalRow.moneys = stored ? dm.toVariant() : QVariant();
+    journalRow.departId = depart.toInt();
+    journalRow.handledBy = ws.operatorId;
+    journalRow.notes = membertext::BalanceAdjusted;
+    journalRow.operatorId = ws.operatorId;
+    WriteMemberJournalRow(db, journalRow);
     return StepResult::done();
 }
 

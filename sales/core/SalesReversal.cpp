@@ -3,10 +3,9 @@
 #include "SalesTexts.h"
 #include "StockTexts.h"
 
-#include "Numbering.h"
+#include "docs/MemberJournalRow.h"
 #include "core/Currency.h"
 #include "db/Connection.h"
-#include "names/NumberingKinds.h"
 
 #include <QVector>
 
@@ -33,20 +32,16 @@ void giveBackStoredValue(Connection& db, const Receipt& r, const QString& operat
     if (!m.next()) return;   // the member is gone: there is no balance to give back
     const int member = m.value(0).toInt();
     const Currency before = Currency::fromVariant(m.value(1));
-    const int journal = db.scalar(QStringLiteral("INSERT INTO CustomInfo_Xf (XFCode, XFtype, XFSource, CustomID, XFDate, OldCzMoneys,"
-                                                 " CzMoneys, DepartID, JsrMan, Notes, InputMan) VALUES ('', 1, 1, :m, getdate(), :old,"
-                                                 " :cz, :d, :op, :note, :op) RETURNING XFRecnum"),
-                                  {{QStringLiteral(":m"), member},
-                                   {QStringLiteral(":old"), before.toVariant()},
-                                   {QStringLiteral(":cz"), r.HYMoney.toVariant()},
-                                   {QStringLiteral(":d"), r.DepartID > 0 ? QVariant(r.DepartID) : QVariant()},
-                                   {QStringLiteral(":op"), operatorId},
-                                   {QStringLiteral(":note"), salestext::MemberBalanceBack}})
-                            .toInt();
-    QString code = GetDocumentNumber(NumberingKind::MemberRecharge, &db);
-    if (code.isEmpty()) code = QString::number(journal);
-    db.execute(QStringLiteral("UPDATE CustomInfo_Xf SET XFCode = :c WHERE XFRecnum = :r"),
-               {{QStringLiteral(":c"), code}, {QStringLiteral(":r"), journal}});
+    MemberJournalRow row;
+    row.source = MemberJournalSource::Receipt;
+    row.customId = member;
+    row.oldMoneys = before.toVariant();
+    row.moneys = r.HYMoney.toVariant();
+    row.departId = r.DepartID;
+    row.handledBy = operatorId;
+    row.notes = salestext::MemberBalanceBack;
+    row.operatorId = operatorId;
+    WriteMemberJournalRow(db, row);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "LoginState.h"
 #include "MoneyTexts.h"
+#include "docs/MemberJournalRow.h"
 #include "Numbering.h"
 #include "db/Connection.h"
 #include "docs/Coupons.h"
@@ -346,20 +347,16 @@ StepResult UseMemberBalance(Connection& db, const QString& operatorId, const QSt
     const int member = r.value(0).toInt();
     const Currency before = Currency::fromVariant(r.value(1));
 
-    const int journal = db.scalar(QStringLiteral("INSERT INTO CustomInfo_Xf (XFCode, XFtype, XFSource, CustomID, XFDate, OldCzMoneys,"
-                                                 " CzMoneys, DepartID, JsrMan, Notes, InputMan) VALUES ('', 1, 1, :m, getdate(), :old,"
-                                                 " :cz, :d, :op, :note, :op) RETURNING XFRecnum"),
-                                  {{QStringLiteral(":m"), member},
-                                   {QStringLiteral(":old"), before.toVariant()},
-                                   {QStringLiteral(":cz"), (-amount).toVariant()},
-                                   {QStringLiteral(":d"), departId > 0 ? QVariant(departId) : QVariant()},
-                                   {QStringLiteral(":op"), operatorId},
-                                   {QStringLiteral(":note"), moneytext::MemberBalanceUse}})
-                            .toInt();
-    QString code = GetDocumentNumber(NumberingKind::MemberRecharge, &db);
-    if (code.isEmpty()) code = QString::number(journal);
-    db.execute(QStringLiteral("UPDATE CustomInfo_Xf SET XFCode = :c WHERE XFRecnum = :r"),
-               {{QStringLiteral(":c"), code}, {QStringLiteral(":r"), journal}});
+    MemberJournalRow row;
+    row.source = MemberJournalSource::Receipt;
+    row.customId = member;
+    row.oldMoneys = before.toVariant();
+    row.moneys = (-amount).toVariant();
+    row.departId = departId;
+    row.handledBy = operatorId;
+    row.notes = moneytext::MemberBalanceUse;
+    row.operatorId = operatorId;
+    WriteMemberJournalRow(db, row);
     return StepResult::done();
 }
 
