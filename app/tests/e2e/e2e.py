@@ -645,6 +645,36 @@ def keys(*names):
     subprocess.run(["xdotool", "key", "--delay", "30"] + list(names), check=True)
 
 
+def map_keys(text):
+    """Gives each character of text that the keyboard map lacks a key of its own, before the
+    program starts and reads the map. (xdotool would bind such a character to a spare key for
+    the moment of the keystroke only; a program slowed by load reads the map after the binding
+    is gone, and the character is lost.)"""
+    import ctypes
+    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+    display = ctypes.c_void_p(x11.XOpenDisplay(None))
+    if not display:
+        raise Failure("no display to map the keys on")
+    first, last, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+    x11.XDisplayKeycodes(display, ctypes.byref(first), ctypes.byref(last))
+    count = last.value - first.value + 1
+    syms = x11.XGetKeyboardMapping(display, ctypes.c_ubyte(first.value), count, ctypes.byref(per))
+    n = per.value
+    mapped = {syms[i] for i in range(count * n)}
+    spare = [first.value + k for k in range(count) if all(syms[k * n + j] == 0 for j in range(n))]
+    x11.XFree(syms)
+    wanted = [0x01000000 + ord(c) for c in dict.fromkeys(text) if ord(c) > 0x7e]
+    wanted = [w for w in wanted if w not in mapped]
+    if len(wanted) > len(spare):
+        raise Failure("the keyboard map has %d spare keys for %d characters" % (len(spare), len(wanted)))
+    for code, sym in zip(reversed(spare), wanted):
+        x11.XChangeKeyboardMapping(display, code, 2, (ctypes.c_ulong * 2)(sym, sym), 1)
+    x11.XSync(display, 0)
+    x11.XCloseDisplay(display)
+
+
 def shown_text(acc):
     """The text a field shows (an editable combo box's, in its text field)."""
     try:
@@ -790,6 +820,7 @@ def case_keyboard(program, db):
         INSERT INTO GoodsInfoList (SelfCode, GoodsName, GoodsFlag, MuluID, BuyPrice, SalePrice)
             SELECT 'B02', '空心砖', 0, MuluID, 0.3, 0.5 FROM GoodsMulu;
         """, db.name)
+    map_keys("成品库煤矿城东工地")   # every character the case types
     # printing to a PDF file (no printer on this machine) writes into the home folder
     user = os.path.join(program.work, "user")
     os.makedirs(user, exist_ok=True)
