@@ -1,4 +1,5 @@
 #include "FrmFixedClearEdit.h"
+#include "core/SiteClock.h"
 
 #include "AssetFormKit.h"
 #include "AssetCodeLookup.h"
@@ -107,7 +108,7 @@ void TFrmFixedClearEdit::formShow()
         SelectComboByCode(ChuliMan, DM_data->OperatorID);
         ChuliDepartID->selectId(DM_data->OperatorDepartID);
     }
-    ChuliDate->setDate(QDate::currentDate());
+    ChuliDate->setDate(site::today());
     if (fixId_ > 0) loadAsset(fixId_);
 }
 

@@ -1,4 +1,5 @@
 #include "DailyOverview.h"
+#include "core/SiteClock.h"
 
 #include "core/Utf8.h"
 
@@ -33,7 +34,7 @@ TFrmDayInfo::TFrmDayInfo(QWidget* parent) : BaseForm(parent)
     InOutDate = kit::named(new QDateEdit, QStringLiteral("InOutDate"));
     InOutDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     InOutDate->setCalendarPopup(true);
-    InOutDate->setDate(QDate::currentDate());
+    InOutDate->setDate(site::today());
     kit::addField(top, u("选择日期 →"), InOutDate);
     BtnCX = kit::button(QStringLiteral("BtnCX"), u("查询"));
     BtnPrint = kit::button(QStringLiteral("BtnPrint"), u("打印"));

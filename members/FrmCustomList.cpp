@@ -1,4 +1,5 @@
 #include "FrmCustomList.h"
+#include "core/SiteClock.h"
 
 #include "MemberImport.h"
 #include "bases/RowsImportDialog.h"
@@ -110,7 +111,7 @@ TFrmCustomList::TFrmCustomList(QWidget* parent) : TListFormBase(parent)
 void TFrmCustomList::formShow()
 {
     TListFormBase::formShow();
-    const QDate today = QDate::currentDate();
+    const QDate today = site::today();
     dates.from->setDate(today.addDays(-365));
     dates.to->setDate(today);
     guarded(this, QStringLiteral("FormShow"), [&] {

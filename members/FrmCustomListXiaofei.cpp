@@ -1,4 +1,5 @@
 #include "FrmCustomListXiaofei.h"
+#include "core/SiteClock.h"
 
 #include "Common.h"
 #include "DataModule.h"
@@ -108,7 +109,7 @@ ListQuery TFrmCustomListXiaofei::listQuery()
 {
     // the date range is always applied: a box left empty reads as today
     HistoryFilter f = filter();
-    const QDate today = QDate::currentDate();
+    const QDate today = site::today();
     if (!f.from.isValid()) f.from = today;
     if (!f.to.isValid()) f.to = today;
     return historyQuery(f, OperatorScopes());

@@ -1,4 +1,5 @@
 #include "FrmHeimingdan.h"
+#include "core/SiteClock.h"
 
 #include "bases/RowsImportDialog.h"
 
@@ -54,7 +55,7 @@ TFrmHeimingdan::TFrmHeimingdan(QWidget* parent) : TListFormBase(parent)
 void TFrmHeimingdan::formShow()
 {
     TListFormBase::formShow();
-    const QDate today = QDate::currentDate();
+    const QDate today = site::today();
     dates.from->setDate(today.addDays(-365));
     dates.to->setDate(today);
     updateButtons();

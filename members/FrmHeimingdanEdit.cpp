@@ -1,4 +1,5 @@
 #include "FrmHeimingdanEdit.h"
+#include "core/SiteClock.h"
 
 #include "Common.h"
 #include "Guarded.h"
@@ -65,7 +66,7 @@ void TFrmHeimingdanEdit::formShow()
 void TFrmHeimingdanEdit::newRecord()
 {
     // a further entry keeps the date the last one had
-    if (FabuDate->isEmpty()) FabuDate->setDate(publishDate_.isValid() ? publishDate_ : QDate::currentDate());
+    if (FabuDate->isEmpty()) FabuDate->setDate(publishDate_.isValid() ? publishDate_ : site::today());
     publishDate_ = FabuDate->date();
     CustomName->setFocus();
 }

@@ -12,8 +12,10 @@
 #include "ui/DateEdit.h"
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
+#include "ui/CommandKeys.h"
 #include "ui/MoneyEdit.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QEvent>
 #include <QGridLayout>
@@ -54,6 +56,10 @@ TOrderCheckForm::TOrderCheckForm(const OrderFormSetup& setup, QWidget* parent)
     };
     BtnCancel = action(QStringLiteral("BtnCancel"), QStringLiteral("拒审"));
     BtnSave = action(QStringLiteral("BtnSave"), QStringLiteral("审核"));
+    // 审核 has the key of every document's approval; the bar's buttons are stops of Tab, so
+    // that the clerk reaches 拒审 and 审核 (Space presses them) without the mouse
+    keys::bind(BtnSave, keys::of(keys::Command::Approve), this);
+    setFirstField(InOutNoCode);
 
     // ---- the order, read-only
     InOutNo = addField(0, 0, QStringLiteral("单 据 号"), kit::named(new QLineEdit, QStringLiteral("InOutNo")), QStringLiteral("InOutNo"));
@@ -88,6 +94,7 @@ TOrderCheckForm::TOrderCheckForm(const OrderFormSetup& setup, QWidget* parent)
     ReslutNote = kit::named(new QPlainTextEdit, QStringLiteral("ReslutNote"));
     ReslutNote->setAccessibleName(QStringLiteral("拒审意见"));
     ReslutNote->setMaximumHeight(60);
+    ReslutNote->setTabChangesFocus(true);   // Tab goes on to the lines and the buttons
     v->addWidget(ReslutNote);
     headerLayout()->addWidget(reason, 5, 0, 1, 9);
 
@@ -114,6 +121,24 @@ TOrderCheckForm::TOrderCheckForm(const OrderFormSetup& setup, QWidget* parent)
     connect(BtnSave, &QAction::triggered, this, &TOrderCheckForm::approveOrder);
     updateButtons();
     resize(1000, 640);
+}
+
+void TOrderCheckForm::arrangeFocus()
+{
+    TDocumentFormBase::arrangeFocus();
+    // Tab walks the form as it stands: the number box and 查询, 拒审, 审核 and 退出 on the
+    // bar, then the order's fields, 拒审意见, the lines and 备注, and round to the box
+    QList<QWidget*> order{InOutNoCode};
+    for (QAction* a : RzToolbar1->actions()) {
+        QWidget* w = RzToolbar1->widgetForAction(a);
+        if (!w || w == InOutNoCode || !qobject_cast<QAbstractButton*>(w)) continue;
+        w->setFocusPolicy(Qt::TabFocus);
+        order << w;
+    }
+    order << tabStopsIn(HeaderPanel);
+    if (model()->lineList()) order << RzDBGrid1;
+    order << tabStopsIn(BottomPanel);
+    chainFocus(order);
 }
 
 OrderDocument& TOrderCheckForm::doc() const { return static_cast<OrderDocumentModel*>(model())->document(); }

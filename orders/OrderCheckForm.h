@@ -5,6 +5,10 @@
 // read-only; the line notes (说明) may be edited to leave remarks with a rejection, which
 // needs a reason (拒审意见). After an approval or a rejection the form closes.
 //
+// The keyboard: the form opens in the number box; F9 is 审核, as on every document; Tab
+// walks the bar's buttons (查询, 拒审, 审核, 退出) and the fields, and leaves 拒审意见
+// instead of typing a tab into it.
+//
 // An area derives its form class (TFrmSellOrderCheck, TFrmInOrderCheck) and hands it its setup.
 #pragma once
 
@@ -58,6 +62,7 @@ public:
     bool rejectOrder();    // 拒审
 
 protected:
+    void arrangeFocus() override;
     void documentShown() override;
     void editingChanged(bool editing) override;
 

@@ -37,7 +37,6 @@ TOrderQueryForm::TOrderQueryForm(const OrderFormSetup& setup, QWidget* parent)
     setCaption(setup.queryCaption);
     setGridKey(setup.queryGridKey);
     setExportTitle(setup.exportTitle);
-    setTodayFromWorkstation();
     addQueryBar();
 
     // ---- the filter panel

@@ -38,7 +38,6 @@ TSalesFollowUpList::TSalesFollowUpList(const Settings& settings, QWidget* parent
     setCaption(settings_.caption);
     setGridKey(settings_.gridKey);
     setExportTitle(settings_.exportTitle);
-    setTodayFromWorkstation();
     addPanelToggle();
     BtnHuifang = new QAction(QStringLiteral("执行回访"), this);
     BtnHuifang->setObjectName(QStringLiteral("BtnHuifang"));

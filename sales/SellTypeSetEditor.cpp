@@ -1,4 +1,5 @@
 #include "SellTypeSetEditor.h"
+#include "core/SiteClock.h"
 
 #include "SelectGoods.h"
 
@@ -35,10 +36,10 @@ QDateTimeEdit* periodPicker(const QString& name)
     return d;
 }
 
-// The moment a new row starts at: the workstation's clock, to the second.
+// The moment a new row starts at: the site's clock, to the second.
 QDateTime now()
 {
-    const QDateTime t = QDateTime::currentDateTime();
+    const QDateTime t = site::now();
     return t.addMSecs(-t.time().msec());
 }
 

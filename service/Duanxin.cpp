@@ -1,4 +1,5 @@
 #include "Duanxin.h"
+#include "core/SiteClock.h"
 
 #include "DataModule.h"
 #include "DuanXinEdit.h"
@@ -73,8 +74,8 @@ void TDuanxin::formShow()
 {
     TListFormBase::formShow();
     guarded(this, QStringLiteral("FormShow"), [&] { FillStaffCombo(Edtczy.combo, StaffRole::Any, false, true); });
-    queued.setToday(QDate::currentDate());
-    sent.setToday(QDate::currentDate());
+    queued.setToday(site::today());
+    sent.setToday(site::today());
     updateButtons();
 }
 

@@ -1,4 +1,5 @@
 #include "FrmFixComeTelCx.h"
+#include "core/SiteClock.h"
 
 #include "DataModule.h"
 #include "Guarded.h"
@@ -42,7 +43,7 @@ void TFrmFixComeTelCx::formShow()
 {
     TListFormBase::formShow();
     guarded(this, QStringLiteral("FormShow"), [&] { FillStaffCombo(ZdMan.combo, StaffRole::Any, false, true); });
-    dates.setToday(QDate::currentDate());
+    dates.setToday(site::today());
     if (!callDevice(DM_data ? DM_data->sysIni().readString(QStringLiteral("ModemSet"), QStringLiteral("Device")) : QString()))
         StatusDevice->setText(NoCallDeviceText);
 }

@@ -1,4 +1,5 @@
 #include "FrmFixComeTelSum.h"
+#include "core/SiteClock.h"
 
 #include "DayCountGrid.h"
 #include "Guarded.h"
@@ -41,12 +42,12 @@ void TFrmFixComeTelSum::formShow()
 {
     TListFormBase::formShow();
     guarded(this, QStringLiteral("FormShow"), [&] { FillStaffCombo(ZdMan.combo, StaffRole::Any, false, true); });
-    dates.setToday(QDate::currentDate());
+    dates.setToday(site::today());
 }
 
 void TFrmFixComeTelSum::ClearClick()
 {
-    dates.setToday(QDate::currentDate());
+    dates.setToday(site::today());
     CBType->setCurrentIndex(0);
     TelCode->clear();
     ZdMan.combo->setCurrentIndex(-1);

@@ -1,4 +1,5 @@
 #include "FrmHuifangList.h"
+#include "core/SiteClock.h"
 
 #include "DataModule.h"
 #include "FrmHuifangEdit.h"
@@ -92,8 +93,8 @@ void TFrmHuifangList::formShow()
         CustomType->setCurrentIndex(0);
         FillComboByKind(DepartID.combo, ComboKind::Departments);
     });
-    HuifangDate1->setDate(QDate::currentDate());
-    HuifangDate2->setDate(QDate::currentDate());
+    HuifangDate1->setDate(site::today());
+    HuifangDate2->setDate(site::today());
 }
 
 FollowUpMemberFilter TFrmHuifangList::filter() const

@@ -1,4 +1,5 @@
 #include "FrmKefuToushu.h"
+#include "core/SiteClock.h"
 
 #include "DataModule.h"
 #include "FrmKefuToushuEdit.h"
@@ -84,7 +85,7 @@ void TFrmKefuToushu::formShow()
         for (const PickedCombo& c : {BToushuMan, ZDMan, ChuliMan}) FillStaffCombo(c.combo, StaffRole::Any);
         FillComboByKind(DepartID.combo, ComboKind::Departments);
     });
-    dates.setToday(QDate::currentDate());
+    dates.setToday(site::today());
     updateButtons();
 }
 

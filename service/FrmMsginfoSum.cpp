@@ -1,4 +1,5 @@
 #include "FrmMsginfoSum.h"
+#include "core/SiteClock.h"
 
 #include "DayCountGrid.h"
 #include "Guarded.h"
@@ -41,13 +42,13 @@ void TFrmMsginfoSum::formShow()
 {
     TListFormBase::formShow();
     guarded(this, QStringLiteral("FormShow"), [&] { FillStaffCombo(Edtczy.combo, StaffRole::Any, false, true); });
-    dates.setToday(QDate::currentDate());
+    dates.setToday(site::today());
 }
 
 void TFrmMsginfoSum::ClearClick()
 {
     // the first column keeps its title
-    dates.setToday(QDate::currentDate());
+    dates.setToday(site::today());
     CBType->setCurrentIndex(0);
     CBKind->setCurrentIndex(0);
     Edtczy.combo->setCurrentIndex(-1);

@@ -27,7 +27,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -178,11 +177,6 @@ void TFrmMain::buildLayout()
     MainComList = new QComboBox(central);
     MainComList->setObjectName(QStringLiteral("MainComList"));
     MainComList->hide();
-    Memo1 = new QPlainTextEdit(central);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setFixedSize(1, 1);
-    Memo1->setAccessibleName(QStringLiteral("焦点"));
-    Memo1->setFrameShape(QFrame::NoFrame);
     setCentralWidget(central);
 
     QStatusBar* bar = statusBar();
@@ -266,7 +260,21 @@ void TFrmMain::showEvent(QShowEvent* e)
     ApplyMainRights();
     // forms are registered by their areas before the window is created
     nav_->UpdateCommandStates();
-    Memo1->setFocus();
+    focusHomePage();
+}
+
+void TFrmMain::focusHomePage()
+{
+    // The focus starts on the home page's first control that Tab stops at. No hidden control
+    // holds it: one the operator cannot see would take his keys, and a text box among them
+    // would keep Tab for itself.
+    for (QWidget* w = TabSheet1->nextInFocusChain(); w && w != TabSheet1; w = w->nextInFocusChain()) {
+        if (TabSheet1->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled()
+            && w->isVisibleTo(this) && w->width() > 1 && w->height() > 1) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void TFrmMain::resizeEvent(QResizeEvent* e)
@@ -418,15 +426,25 @@ void TFrmMain::closeEvent(QCloseEvent* e)
 
 namespace {
 
+// The part of the item the search showed in front of what the operator typed ("济南" of
+// "济南城建…" for "城"): shown for him, never typed; and the item up to the caret the search
+// left ("济南城"), which his next key follows.
+const char* const kShownBefore = "comboSearchShownBefore";
+const char* const kShownUpTo = "comboSearchShownUpTo";
+
 // What the operator typed into a combo: its text without a tail that is selected to the
 // end, which is the rest of an item shown for him (by this search or the box's own
-// completion) and which his next key replaces.
+// completion) and which his next key replaces, and without the part the search showed in
+// front of what he typed.
 QString typedText(QComboBox* combo)
 {
     const QLineEdit* edit = combo->lineEdit();
     if (!edit) return combo->currentText();
-    const QString shown = edit->text();
-    if (edit->hasSelectedText() && edit->selectionEnd() == shown.size()) return shown.left(edit->selectionStart());
+    QString shown = edit->text();
+    if (edit->hasSelectedText() && edit->selectionEnd() == shown.size()) shown = shown.left(edit->selectionStart());
+    const QString before = combo->property(kShownBefore).toString();
+    if (before.isEmpty() || combo->findText(shown, Qt::MatchFixedString) >= 0) return shown;
+    if (shown.startsWith(combo->property(kShownUpTo).toString()) && shown.size() > before.size()) return shown.mid(before.size());
     return shown;
 }
 
@@ -454,20 +472,33 @@ int itemFor(const QComboBox* combo, const QString& text)
 void TFrmMain::ComboIncrementalSearch(QComboBox* combo)
 {
     if (!combo || GetSysbaseValue(SysParam::ComboIncrementalSearch) == 0) return;
-    const QString text = typedText(combo).trimmed();
-    if (text.isEmpty()) return;
-    const int i = itemFor(combo, text);
-    if (i < 0) return;
+    const QString typed = typedText(combo);
+    const QString text = typed.trimmed();
+    QLineEdit* edit = combo->lineEdit();
+    const int i = text.isEmpty() ? -1 : itemFor(combo, text);
+    if (i < 0) {
+        // No item stands for what was typed: the box keeps exactly that, not the part of an
+        // earlier item shown in front of it ("济南城东" for "城东" is no name of the list).
+        if (edit && !combo->property(kShownBefore).toString().isEmpty() && edit->text() != typed) {
+            const QSignalBlocker block(combo);
+            edit->setText(typed);
+        }
+        combo->setProperty(kShownBefore, QString());
+        combo->setProperty(kShownUpTo, QString());
+        return;
+    }
     const QSignalBlocker block(combo);
     combo->setCurrentIndex(i);
     // The operator types on: the caret stays after what he typed and the rest of the item
     // is selected, so that his next key replaces the rest instead of landing behind the
     // whole name.
-    if (QLineEdit* edit = combo->lineEdit()) {
+    if (edit) {
         const QString item = combo->itemText(i);
         if (edit->text() != item) edit->setText(item);
         const int at = int(item.indexOf(text, 0, Qt::CaseInsensitive));
         const int end = at >= 0 ? at + int(text.size()) : int(item.size());
+        combo->setProperty(kShownBefore, at > 0 ? item.left(at) : QString());
+        combo->setProperty(kShownUpTo, item.left(end));
         edit->setCursorPosition(int(item.size()));
         edit->cursorBackward(true, int(item.size()) - end);
     }

@@ -12,7 +12,6 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class QPlainTextEdit;
 class QStackedWidget;
 class QTabWidget;
 class QToolBar;
@@ -57,7 +56,6 @@ public:
     Marquee* RzMarqueeStatus1 = nullptr;
     QLabel* RzStatusPane2 = nullptr;
     QComboBox* MainComList = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
 
     QTimer Timer2;       // the notice
     QTimer TimerTishi;   // the reminders, once
@@ -123,6 +121,7 @@ private:
     void updateClock();
     void registerActions();
     void placeRightPicture();
+    void focusHomePage();
 
     TabHost* tabHost_ = nullptr;
     nav::MainNavigation* nav_ = nullptr;

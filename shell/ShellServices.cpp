@@ -3,7 +3,7 @@
 #include "Common.h"
 #include "DataModule.h"
 #include "SysLog.h"
-#include "ui/DateEdit.h"
+#include "core/SiteClock.h"
 #include "ui/MoneyEdit.h"
 #include "lists/FormStyle.h"
 #include "print/ReportPrint.h"
@@ -13,8 +13,9 @@
 void InstallShellServices()
 {
     SetLogFailureReporter(ReportLogWriteFailure);
-    // date boxes fill the server's today; money boxes take the decimals of the login
-    DateEdit::setClock([] { return GetServerDateTime(); });
+    // the site's day is the server's, as the documents are stamped: every form's today and
+    // every date box's; money boxes take the decimals of the login
+    site::setClock([] { return GetServerDateTime(); });
     MoneyEdit::setMoneyDecimalsSource([] { return DM_data ? DM_data->MoneyDecimals : 2; });
     InstallFormStyling();
     RegisterPrintLaunchers();

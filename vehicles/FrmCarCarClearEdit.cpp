@@ -1,4 +1,5 @@
 #include "FrmCarCarClearEdit.h"
+#include "core/SiteClock.h"
 
 #include "core/Utf8.h"
 
@@ -168,7 +169,7 @@ void TFrmCarCarClearEdit::formShow()
         SelectComboByCode(ChuliMan, DM_data->OperatorID);
         ChuliDepartID->selectId(DM_data->OperatorDepartID);
     }
-    ChuliDate->setDate(QDate::currentDate());
+    ChuliDate->setDate(site::today());
     BtnSavePrint->setEnabled(HasRight(Right::VehicleDisposalPrint));
     if (recnum_ > 0) loadVehicle(recnum_);
 }

@@ -1,4 +1,5 @@
 #include "FrmCarListEdit.h"
+#include "core/SiteClock.h"
 
 #include "core/Utf8.h"
 
@@ -182,7 +183,7 @@ void TFrmCarListEdit::newRecord()
     for (QComboBox* c : {static_cast<QComboBox*>(CarType), CarYanse, static_cast<QComboBox*>(RanyouType), CarPmtype, BaoxianGs, JsyMan})
         c->setCurrentIndex(-1);
     DepartID->selectId(departId_);
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = site::now();
     BuyDate->setDateTime(now);
     InPutDate->setDateTime(now);
     photo_.clear();
@@ -192,7 +193,7 @@ void TFrmCarListEdit::newRecord()
 
 void TFrmCarListEdit::recordLoaded()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = site::now();
     if (BuyDate->isEmpty()) BuyDate->setDateTime(now);
     if (InPutDate->isEmpty()) InPutDate->setDateTime(now);
     photoChanged_ = false;

@@ -1,4 +1,5 @@
 #include "VehicleAnalysis.h"
+#include "core/SiteClock.h"
 
 #include "core/Utf8.h"
 
@@ -137,7 +138,7 @@ DataGrid* TVehicleAnalysis::shownGrid() const { return PageControl1->currentInde
 
 void TVehicleAnalysis::formShow()
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = site::today();
     DateBegin->setDate(today.addDays(-30));
     DateEnd->setDate(today);
     FillCarPlateCombo(CMBCarCPH);

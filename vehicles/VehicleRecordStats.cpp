@@ -1,4 +1,5 @@
 #include "VehicleRecordStats.h"
+#include "core/SiteClock.h"
 
 #include "core/Utf8.h"
 
@@ -154,7 +155,7 @@ DataGrid* TVehicleRecordStats::shownGrid() const
 
 void TVehicleRecordStats::formShow()
 {
-    Dates.setToday(QDate::currentDate());
+    Dates.setToday(site::today());
     if (DBGrid2) LoadGridColumns(DBGrid2, DBGrid2->layoutKey());
     if (CMBType) FillComboFromDictionary(CMBType, setup_.typeList, DictionaryMode::Values);
     FillCarPlateCombo(CMBCarCPH);

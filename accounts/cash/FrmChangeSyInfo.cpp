@@ -83,9 +83,9 @@ TFrmChangeSyInfo::TFrmChangeSyInfo(QWidget* parent) : BaseForm(parent), steps_(W
     kit::addField(g, 1, 0, QStringLiteral("转移日期"), SyDate);
     SumMoneys = kit::named(new MoneyEdit(MoneyEdit::Money), QStringLiteral("SumMoneys"));
     kit::addField(g, 1, 2, QStringLiteral("转移金额"), SumMoneys);
-    KemuOut = kit::named(new AccountBox, QStringLiteral("KemuOut"));
+    KemuOut = kit::named(new AccountBox(accountkind::CashOrBank), QStringLiteral("KemuOut"));
     kit::addField(g, 2, 0, QStringLiteral("转出科目"), KemuOut);
-    KemuIn = kit::named(new AccountBox, QStringLiteral("KemuIn"));
+    KemuIn = kit::named(new AccountBox(accountkind::CashOrBank), QStringLiteral("KemuIn"));
     kit::addField(g, 2, 2, QStringLiteral("转入科目"), KemuIn);
     Notes = kit::named(new QLineEdit, QStringLiteral("Notes"));
     Notes->setMaxLength(255);
@@ -145,6 +145,8 @@ TransferInput TFrmChangeSyInfo::input() const
 bool TFrmChangeSyInfo::saveClick(bool print)
 {
     if (saved_) return false;
+    for (AccountBox* box : {KemuOut, KemuIn})   // an account typed and not looked up yet
+        if (!box->takeTyped()) return false;
     const TransferInput in = input();
     std::unique_ptr<QPrinter> printer;
     try {

@@ -1,4 +1,5 @@
 #include "FrmZhangwuYuE.h"
+#include "core/SiteClock.h"
 
 #include "AccountBox.h"
 #include "cash/CashBankAccounts.h"
@@ -42,9 +43,9 @@ TFrmZhangwuYuE::TFrmZhangwuYuE(QWidget* parent) : TListFormBase(parent)
     CBDate = range.column;
     DateBegin = range.from;
     DateEnd = range.to;
-    CashID = kit::named(new AccountBox, QStringLiteral("CashID"));
+    CashID = kit::named(new AccountBox(accountkind::Cash), QStringLiteral("CashID"));
     p.field(1, 0, QStringLiteral("现金科目"), CashID);
-    BankID = kit::named(new AccountBox, QStringLiteral("BankID"));
+    BankID = kit::named(new AccountBox(accountkind::Bank), QStringLiteral("BankID"));
     p.field(1, 2, QStringLiteral("银行科目"), BankID);
     CBCash = kit::named(new QCheckBox(QStringLiteral("现金")), QStringLiteral("CBCash"));
     CBBank = kit::named(new QCheckBox(QStringLiteral("银行")), QStringLiteral("CBBank"));
@@ -85,8 +86,8 @@ TFrmZhangwuYuE::TFrmZhangwuYuE(QWidget* parent) : TListFormBase(parent)
 void TFrmZhangwuYuE::formShow()
 {
     TListFormBase::formShow();
-    DateBegin->setDate(QDate::currentDate());
-    DateEnd->setDate(QDate::currentDate());
+    DateBegin->setDate(site::today());
+    DateEnd->setDate(site::today());
     CBDate->setCurrentIndex(0);
 }
 

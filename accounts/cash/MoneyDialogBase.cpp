@@ -81,10 +81,10 @@ TMoneyDialogBase::TMoneyDialogBase(const MoneyProfile& profile, const Wording& w
     SumMoneys = money(QStringLiteral("SumMoneys"));
     addField(split_, RowTotal, 0, w.amount, SumMoneys);
 
-    CashID = kit::named(new AccountBox, QStringLiteral("CashID"));
-    BankID = kit::named(new AccountBox, QStringLiteral("BankID"));
-    BankID2 = kit::named(new AccountBox, QStringLiteral("BankID2"));
-    BankID3 = kit::named(new AccountBox, QStringLiteral("BankID3"));
+    CashID = kit::named(new AccountBox(accountkind::Cash), QStringLiteral("CashID"));
+    BankID = kit::named(new AccountBox(accountkind::Bank), QStringLiteral("BankID"));
+    BankID2 = kit::named(new AccountBox(accountkind::Bank), QStringLiteral("BankID2"));
+    BankID3 = kit::named(new AccountBox(accountkind::Bank), QStringLiteral("BankID3"));
     CashMoney = money(QStringLiteral("CashMoney"));
     BankMoney = money(QStringLiteral("BankMoney"));
     BankMoney2 = money(QStringLiteral("BankMoney2"));
@@ -257,6 +257,10 @@ MoneyRow TMoneyDialogBase::row() const
 bool TMoneyDialogBase::saveClick(bool print)
 {
     if (saved_) return false;   // saved once: the dialog is closing
+    // an account typed and not looked up yet (the operator went straight to 保存) is looked
+    // up now, and a text that names none is refused in its box
+    for (AccountBox* box : {CashID, BankID, BankID2, BankID3})
+        if (!box->isReadOnly() && !box->takeTyped()) return false;
     const MoneyRow r = row();
     try {
         if (!showStep(validate(r))) return false;

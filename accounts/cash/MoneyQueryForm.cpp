@@ -1,4 +1,5 @@
 #include "MoneyQueryForm.h"
+#include "core/SiteClock.h"
 
 #include "AccountBox.h"
 #include "cash/CashBankAccounts.h"
@@ -106,9 +107,9 @@ TMoneyQueryForm::TMoneyQueryForm(const Setup& s, QWidget* parent) : TListFormBas
             ComeNote->addItem(moneytext::SalesReceipt);
         p.field(2, 2, QStringLiteral("摘    要"), ComeNote);
     }
-    CashID = kit::named(new AccountBox, QStringLiteral("CashID"));
+    CashID = kit::named(new AccountBox(accountkind::Cash), QStringLiteral("CashID"));
     p.field(2, 4, QStringLiteral("现金科目"), CashID);
-    BankID = kit::named(new AccountBox, QStringLiteral("BankID"));
+    BankID = kit::named(new AccountBox(accountkind::Bank), QStringLiteral("BankID"));
     p.field(2, 6, QStringLiteral("银行科目"), BankID);
     if (all) {
         QStringList types{QString()};
@@ -185,8 +186,8 @@ void TMoneyQueryForm::formShow()
 {
     TListFormBase::formShow();
     fillBoxes();
-    InOutDate1->setDate(QDate::currentDate());
-    InOutDate2->setDate(QDate::currentDate());
+    InOutDate1->setDate(site::today());
+    InOutDate2->setDate(site::today());
     mnPrint->setVisible(HasRight(int(setup_.print)));
     mnReconcile->setVisible(HasRight(int(setup_.reconcile)));
     mnUnreconcile->setVisible(HasRight(int(setup_.unreconcile)));

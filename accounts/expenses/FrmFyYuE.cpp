@@ -1,4 +1,5 @@
 #include "FrmFyYuE.h"
+#include "core/SiteClock.h"
 
 #include "Guarded.h"
 #include "db/DataSet.h"
@@ -82,8 +83,8 @@ void TFrmFyYuE::formShow()
         FillComboByKind(CMBDepartID, ComboKind::Departments);
         FillStaffCombo(SellMan, StaffRole::Any);
     });
-    InOutDate1->setDate(QDate::currentDate());
-    InOutDate2->setDate(QDate::currentDate());
+    InOutDate1->setDate(site::today());
+    InOutDate2->setDate(site::today());
     CBDate->setCurrentIndex(0);
 }
 

@@ -1,4 +1,5 @@
 #include "OtherDocListBase.h"
+#include "core/SiteClock.h"
 
 #include "Common.h"
 #include "DataModule.h"
@@ -180,8 +181,8 @@ void TOtherDocListBase::formShow()
         FillStaffCombo(CheckMan, StaffRole::Any);
     });
     SKtite->setEditText(QString());
-    InOutDate1->setDate(QDate::currentDate());
-    InOutDate2->setDate(QDate::currentDate());
+    InOutDate1->setDate(site::today());
+    InOutDate2->setDate(site::today());
     CBDate->setCurrentIndex(0);
     // read once; the handlers ask again
     canAdd_ = HasRight(profile_.add);

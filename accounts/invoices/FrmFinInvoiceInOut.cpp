@@ -1,4 +1,5 @@
 #include "FrmFinInvoiceInOut.h"
+#include "core/SiteClock.h"
 
 #include "FrmInvoiceEdit.h"
 #include "FrmInvoiceImport.h"
@@ -132,8 +133,8 @@ TFrmFinInvoiceInOut::TFrmFinInvoiceInOut(QWidget* parent) : TListFormBase(parent
 void TFrmFinInvoiceInOut::formShow()
 {
     TListFormBase::formShow();
-    dates1.setToday(QDate::currentDate());
-    dates2.setToday(QDate::currentDate());
+    dates1.setToday(site::today());
+    dates2.setToday(site::today());
     guarded(this, QStringLiteral("FormShow"), [&] {
         FillStaffCombo(person.combo, StaffRole::Any);
         FillComboByKind(depart.combo, ComboKind::Departments);

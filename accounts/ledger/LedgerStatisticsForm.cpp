@@ -1,4 +1,5 @@
 #include "LedgerStatisticsForm.h"
+#include "core/SiteClock.h"
 
 #include "ClientIDTypeFM.h"
 #include "DataModule.h"
@@ -136,8 +137,8 @@ void TLedgerStatisticsForm::formShow()
         FillStaffCombo(ZDMan, StaffRole::Any);
     });
     FillComboFromDictionary(SKtype, 11, DictionaryMode::Values);
-    InOutDate1->setDate(QDate::currentDate());
-    InOutDate2->setDate(QDate::currentDate());
+    InOutDate1->setDate(site::today());
+    InOutDate2->setDate(site::today());
 }
 
 StatisticsFilter TLedgerStatisticsForm::filter() const

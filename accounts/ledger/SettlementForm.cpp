@@ -1,4 +1,5 @@
 #include "SettlementForm.h"
+#include "core/SiteClock.h"
 
 #include "Common.h"
 #include "Guarded.h"
@@ -116,7 +117,7 @@ void TSettlementForm::formShow()
         FillStaffCombo(SellMan, StaffRole::Any);
     });
     FillComboFromDictionary(SKtype, 11, DictionaryMode::Values);
-    const QDate today = QDate::currentDate();
+    const QDate today = site::today();
     InOutDate1->setDate(today);
     InOutDate2->setDate(today);
 }

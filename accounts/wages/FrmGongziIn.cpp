@@ -1,4 +1,5 @@
 #include "FrmGongziIn.h"
+#include "core/SiteClock.h"
 
 #include "DataModule.h"
 #include "FrmGongziInEdit.h"
@@ -95,7 +96,7 @@ DataGrid* TFrmGongziIn::shownGrid() const { return ShownPageGrid(PageControl1, D
 void TFrmGongziIn::formShow()
 {
     TListFormBase::formShow();
-    dates.setToday(QDate::currentDate());
+    dates.setToday(site::today());
     FillComboFromDictionary(CMBTimeDuan, 24, DictionaryMode::Values);
     CMBTimeDuan->insertItem(0, QString());
     CMBTimeDuan->setCurrentIndex(0);

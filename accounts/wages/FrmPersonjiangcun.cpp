@@ -1,4 +1,5 @@
 #include "FrmPersonjiangcun.h"
+#include "core/SiteClock.h"
 
 #include "Guarded.h"
 #include "LoginState.h"
@@ -49,7 +50,7 @@ TFrmPersonjiangcun::TFrmPersonjiangcun(QWidget* parent) : TListFormBase(parent)
 void TFrmPersonjiangcun::formShow()
 {
     TListFormBase::formShow();
-    dates.setToday(QDate::currentDate());
+    dates.setToday(site::today());
     guarded(this, QStringLiteral("FormShow"), [&] { boxes.fill(); });
 }
 

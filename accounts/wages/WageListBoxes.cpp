@@ -1,4 +1,5 @@
 #include "WageListBoxes.h"
+#include "core/SiteClock.h"
 
 #include "core/Currency.h"
 #include "db/DataSet.h"
@@ -18,7 +19,7 @@ void WagePartyBoxes::addParties(DocumentFilterPanel& p, int row, int col)
 
 void WagePartyBoxes::addMonth(DocumentFilterPanel& p, int row, int col)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = site::today();
     QStringList years, months;
     for (int y = today.year() - 10; y <= today.year() + 10; ++y) years << QString::number(y);
     for (int m = 1; m <= 12; ++m) months << QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));

@@ -29,7 +29,6 @@ TOrderNoCheckForm::TOrderNoCheckForm(OrderList list, QWidget* parent)
     setCaption(setup_.caption);
     setGridKey(setup_.gridKey);
     setExportTitle(setup_.exportTitle);
-    setTodayFromWorkstation();
 
     BtnCheck = addCommand(QStringLiteral("BtnCheck"), u("进入审核"), [this] { checkRow(); });
     addQueryBar();

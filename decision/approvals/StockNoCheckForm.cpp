@@ -43,7 +43,6 @@ TStockNoCheckForm::TStockNoCheckForm(StockList list, QWidget* parent)
     setCaption(setup_.caption);
     setGridKey(setup_.gridKey);
     setExportTitle(setup_.exportTitle);
-    setTodayFromWorkstation();
 
     BtnCheck = addCommand(QStringLiteral("BtnCheck"), u("立即审核"), [this] { approveRows(); });
     if (setup_.detail) BtnDanju = addCommand(QStringLiteral("BtnDanju"), u("单据详情"), [this] { showDetail(); });

@@ -1,4 +1,5 @@
 #include "ReportEngine.h"
+#include "core/SiteClock.h"
 
 #include "core/Currency.h"
 #include "db/DataSet.h"
@@ -208,7 +209,7 @@ struct PagePlan {
 class Evaluator {
 public:
     Evaluator(const ReportTemplate& t, const DataBinding& d, QStringList& warnings)
-        : data_(d), warnings_(warnings), now_(QDateTime::currentDateTime())
+        : data_(d), warnings_(warnings), now_(site::now())   // [DATE] and [TIME] print the site's date and time
     {
         if (const Band* m = t.band(BandType::MasterData)) masterName_ = m->dataset;
     }

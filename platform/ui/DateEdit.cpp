@@ -1,18 +1,13 @@
 #include "DateEdit.h"
 
 #include "core/ShownDates.h"
+#include "core/SiteClock.h"
 
 #include <QFocusEvent>
 #include <QRegularExpression>
 #include <QTimer>
 
 namespace {
-
-DateEdit::Clock& todayClock()
-{
-    static DateEdit::Clock c;
-    return c;
-}
 
 // Dates before this one are the old programs' "no date".
 const QDate kFirstDate = dates::firstShown();
@@ -57,9 +52,9 @@ void showZeros(QLineEdit* e, const QString& zeros)
 
 } // namespace
 
-void DateEdit::setClock(Clock c) { todayClock() = std::move(c); }
+void DateEdit::setClock(Clock c) { site::setClock(std::move(c)); }
 
-QDateTime DateEdit::now() { return todayClock() ? todayClock()() : QDateTime::currentDateTime(); }
+QDateTime DateEdit::now() { return site::now(); }
 
 DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) { setInputMask(QStringLiteral("9999-99-99; ")); }
 

@@ -28,8 +28,8 @@ public:
     QVariant value() const;
     void setValue(const QVariant& v);
 
-    // Where "today" comes from: the shell installs the server's clock; the workstation's
-    // clock until then.
+    // Where "today" comes from: the site's clock (core/SiteClock.h), which the shell sets to
+    // the server's; the workstation's clock until then.
     using Clock = std::function<QDateTime()>;
     static void setClock(Clock clock);
     static QDateTime now();

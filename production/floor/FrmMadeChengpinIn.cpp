@@ -1,4 +1,5 @@
 #include "FrmMadeChengpinIn.h"
+#include "core/SiteClock.h"
 
 #include "DataModule.h"
 #include "FrmMadeChangeIn.h"
@@ -62,7 +63,7 @@ TFrmMadeChengpinIn::TFrmMadeChengpinIn(IntakeKind kind, QWidget* parent) : BaseF
     kit::addField(g, row, 2, QStringLiteral("已入半成品数"), BanCengNumber);
     kit::addField(g, row++, 4, QStringLiteral("未入库数"), NoSuccNumber);
     PaiDanDate = kit::named(new DateTimeEdit(this), QStringLiteral("PaiDanDate"));
-    PaiDanDate->setDateTime(QDateTime::currentDateTime());
+    PaiDanDate->setDateTime(site::now());
     CMBSellMan2 = kit::named(new QComboBox(this), QStringLiteral("CMBSellMan2"));
     CMBSellMan2->setEditable(true);
     SPSellMan = kit::named(new QToolButton(this), QStringLiteral("SPSellMan"));

@@ -1,4 +1,5 @@
 #include "FrmMadeDispatchGs.h"
+#include "core/SiteClock.h"
 
 #include "floor/DispatchHoursSteps.h"
 #include "Guarded.h"
@@ -57,7 +58,7 @@ TFrmMadeDispatchGs::TFrmMadeDispatchGs(QWidget* parent) : BaseForm(parent)
     kit::addField(filters, 0, 2, QStringLiteral("工作时段"), WorkTimeDuan);
     PaiDanDate = kit::named(new DateTimeEdit, QStringLiteral("PaiDanDate"));
     PaiDanDate->setEnabled(false);
-    PaiDanDate->setDateTime(QDateTime::currentDateTime());
+    PaiDanDate->setDateTime(site::now());
     kit::addField(filters, 0, 4, QStringLiteral("派单日期"), PaiDanDate);
     v->addLayout(filters);
 

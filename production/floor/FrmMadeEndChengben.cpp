@@ -1,4 +1,5 @@
 #include "FrmMadeEndChengben.h"
+#include "core/SiteClock.h"
 
 #include "floor/CompletionSteps.h"
 #include "DataModule.h"
@@ -60,8 +61,8 @@ TFrmMadeEndChengben::TFrmMadeEndChengben(QWidget* parent) : BaseForm(parent)
     int row = Card->nextRow();
     SuccEndDate = kit::named(new DateTimeEdit(this), QStringLiteral("SuccEndDate"));
     CBHSDate = kit::named(new DateTimeEdit(this), QStringLiteral("CBHSDate"));
-    SuccEndDate->setDateTime(QDateTime(QDate::currentDate(), QTime()));
-    CBHSDate->setDateTime(QDateTime(QDate::currentDate(), QTime()));
+    SuccEndDate->setDateTime(QDateTime(site::today(), QTime()));
+    CBHSDate->setDateTime(QDateTime(site::today(), QTime()));
     QWidget* worker = picked(SuccEndMan, SPSellMan, "SuccEndMan", "SPSellMan");
     QWidget* accountant = picked(CBHSMan, SPSellMan2, "CBHSMan", "SPSellMan2");
     Number = box("Number");

@@ -22,7 +22,6 @@ TFrmMadeTaskChaoshi::TFrmMadeTaskChaoshi(QWidget* parent) : TDocumentQueryForm(s
     setCaption(QStringLiteral("生产到期"));
     setGridKey(QStringLiteral("DBGrid1_MadeTaskChaoshi"));
     setExportTitle(QStringLiteral("生产到期表"));
-    setTodayFromWorkstation();
     addQueryBar();
 
     DocumentFilterPanel& p = panel();

@@ -55,7 +55,6 @@ TFrmMadeTaskCx::TFrmMadeTaskCx(QWidget* parent) : TDocumentQueryForm(madeQueryPa
     setCaption(QStringLiteral("生产查询"));
     setGridKey(QStringLiteral("DBGrid1_MadeTaskCX"));
     setExportTitle(QStringLiteral("生产查询表"));
-    setTodayFromWorkstation();
 
     // ---- the hub's commands, before the shared ones
     BtnUpdate = addCommand(QStringLiteral("BtnUpdate"), QStringLiteral("修改"), [this] { editRow(); });

@@ -32,7 +32,7 @@ const QString kSystemCaption = QStringLiteral("系统提示");
 
 AccountBox* accountFilter(const QString& name, int kind)
 {
-    auto* b = new AccountBox;
+    auto* b = new AccountBox(kind);
     b->setObjectName(name);
     QObject::connect(b, &AccountBox::pickRequested, b, [b, kind] { SelectCashBankAccount(kind, b); });
     return b;

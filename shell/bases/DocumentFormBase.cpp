@@ -25,6 +25,7 @@
 #include "ui/MoneyEdit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QColor>
 #include <QEvent>
 #include <QKeyEvent>
@@ -581,6 +582,7 @@ void TDocumentFormBase::formShow()
         } else if (editFlag_ != kViewOnly) {
             editDocument();
         }
+        focusFirstField();
         return;
     }
     openList();
@@ -589,6 +591,15 @@ void TDocumentFormBase::formShow()
         showListDocument();
         setEditing(false);
     }
+    focusFirstField();
+}
+
+void TDocumentFormBase::focusFirstField()
+{
+    // a form that opens browsing (an approval, a document shown by its launcher) opens with
+    // the focus in it as well, so that the keys work at once
+    QWidget* now = QApplication::focusWidget();
+    if (firstField_ && firstField_->isEnabled() && !(now && isAncestorOf(now) && now->isVisible())) firstField_->setFocus();
 }
 
 void TDocumentFormBase::openList()

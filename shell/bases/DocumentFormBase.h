@@ -232,7 +232,7 @@ protected:
     // The number box (never editable) and the date box (see dateEditable()).
     void setNumberBox(QLineEdit* box) { numberBox_ = box; }
     void setDateBox(QWidget* box) { dateBox_ = box; }
-    // The field 新增 focuses.
+    // The field 新增 focuses, and the form when it opens without a new document.
     void setFirstField(QWidget* w) { firstField_ = w; }
     // A field that only shows the document: disabled in every state.
     void showOnly(QWidget* w);
@@ -326,6 +326,7 @@ private:
     void cancelByKey();
     void showListDocument();
     void openList();
+    void focusFirstField();
     bool emptyModel() const;
     void linesTouched();
     QString modelRoutine(DocStep step) const;

@@ -1,4 +1,5 @@
 #include "DocumentQueryForm.h"
+#include "core/SiteClock.h"
 
 #include "Common.h"
 #include "DataModule.h"
@@ -168,7 +169,7 @@ void TDocumentQueryForm::afterRefresh()
 
 void TDocumentQueryForm::formShow()
 {
-    const QDate today = serverToday_ ? GetServerDateTime().date() : QDate::currentDate();
+    const QDate today = site::today();
     for (DateEdit* d : {InOutDate1, InOutDate2, InOutDate3, InOutDate4})
         if (d) d->setDate(today);   // a query with one range has no second
     if (detail_) detail_->setEnabled(HasRight(detailRight_));

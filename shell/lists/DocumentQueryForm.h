@@ -3,7 +3,7 @@
 // with a DocumentFilterPanel, that reads its list only at 查询, after the person typed is
 // checked. What it carries, so that a query states only its filter, statement and rows:
 // - the money decimals of the list; the dates of both ranges set to today when it shows
-//   (the server's date, or the workstation's where the query always took that);
+//   (the site's day, as the documents are stamped);
 // - the query bar: the tool button 全屏 (RzToolButton5) before 退出 that hides the search
 //   panel and then reads 查询, and the status panes 数量： and 金额： over the list's Amount
 //   and Moneyes after each read;
@@ -104,8 +104,6 @@ protected:
     QPushButton* addResultButton();
     // The grid's columns: field and title, 80 pixels wide.
     void addColumns(std::initializer_list<std::pair<const char*, const char*>> columns);
-    // The dates of the ranges from the workstation's clock, not the server's.
-    void setTodayFromWorkstation() { serverToday_ = false; }
     // The cost columns hidden from an operator who may not see costs.
     void setHidesCost() { hidesCost_ = true; }
     // The form as a picker: 选中返回 shown, 关闭 hidden; the number taken goes into target as
@@ -135,7 +133,6 @@ private:
 
     Parts parts_;
     DocumentFilterPanel panel_;
-    bool serverToday_ = true;
     bool hidesCost_ = false;
     QAction* detail_ = nullptr;
     Right detailRight_{};

@@ -1,4 +1,5 @@
 #include "AuxRecordList.h"
+#include "core/SiteClock.h"
 
 #include "Common.h"
 #include "DataModule.h"
@@ -216,7 +217,7 @@ void TAuxRecordList::addSum(const QString& caption, const QString& column)
 
 void TAuxRecordList::formShow()
 {
-    dates.setToday(QDate::currentDate());
+    dates.setToday(site::today());
     dates.check->setChecked(true);
     guarded(this, QStringLiteral("FormShow"), [&] {
         FillComboByKind(CMBDepartID.combo, ComboKind::Departments);

@@ -29,15 +29,17 @@ int AccountTransfer::accountKind(int KemuID, bool lock) const
 
 StepResult AccountTransfer::check(const TransferInput& in) const
 {
-    if (in.DepartID <= 0) return StepResult::refuse(cashtext::NoTransferDepartment);
-    if (!in.SyDate.isValid()) return StepResult::refuse(cashtext::NoTransferDate);
-    if (in.SyMan.trimmed().isEmpty()) return StepResult::refuse(cashtext::NoTransferPerson);
-    if (!in.SumMoneys) return StepResult::refuse(cashtext::NoTransferAmount);
-    if (accountKind(in.outAccount, false) == 0) return StepResult::refuse(cashtext::NoAccountOut);
-    if (accountKind(in.inAccount, false) == 0) return StepResult::refuse(cashtext::NoAccountIn);
-    if (in.outAccount == in.inAccount) return StepResult::refuse(cashtext::SameAccount);
-    if (*in.SumMoneys <= Currency()) return StepResult::refuse(cashtext::TransferNotPositive);
-    if (!in.SumMoneys->withinLimit()) return StepResult::refuse(Currency::beyondLimitText(cashtext::TransferAmountName));
+    // each refusal names the box of the transfer dialog to put right
+    if (in.DepartID <= 0) return StepResult::refuse(cashtext::NoTransferDepartment, QStringLiteral("DepartID"));
+    if (!in.SyDate.isValid()) return StepResult::refuse(cashtext::NoTransferDate, QStringLiteral("SyDate"));
+    if (in.SyMan.trimmed().isEmpty()) return StepResult::refuse(cashtext::NoTransferPerson, QStringLiteral("InputMan"));
+    if (!in.SumMoneys) return StepResult::refuse(cashtext::NoTransferAmount, QStringLiteral("SumMoneys"));
+    if (accountKind(in.outAccount, false) == 0) return StepResult::refuse(cashtext::NoAccountOut, QStringLiteral("KemuOut"));
+    if (accountKind(in.inAccount, false) == 0) return StepResult::refuse(cashtext::NoAccountIn, QStringLiteral("KemuIn"));
+    if (in.outAccount == in.inAccount) return StepResult::refuse(cashtext::SameAccount, QStringLiteral("KemuIn"));
+    if (*in.SumMoneys <= Currency()) return StepResult::refuse(cashtext::TransferNotPositive, QStringLiteral("SumMoneys"));
+    if (!in.SumMoneys->withinLimit())
+        return StepResult::refuse(Currency::beyondLimitText(cashtext::TransferAmountName), QStringLiteral("SumMoneys"));
     return StepResult::done();
 }
 
@@ -51,8 +53,8 @@ Result<SavedTransfer> AccountTransfer::save(const TransferInput& in, bool markPr
     const int kindFirst = accountKind(first, true), kindSecond = accountKind(second, true);
     const int outKind = in.outAccount == first ? kindFirst : kindSecond;
     const int inKind = in.inAccount == first ? kindFirst : kindSecond;
-    if (outKind == 0) return StepResult::refuse(cashtext::NoAccountOut);
-    if (inKind == 0) return StepResult::refuse(cashtext::NoAccountIn);
+    if (outKind == 0) return StepResult::refuse(cashtext::NoAccountOut, QStringLiteral("KemuOut"));
+    if (inKind == 0) return StepResult::refuse(cashtext::NoAccountIn, QStringLiteral("KemuIn"));
 
     SavedTransfer s;
     s.amount = *in.SumMoneys;

@@ -63,6 +63,26 @@ ListQuery AccountPickerQuery(int kind, int filter, const QString& text)
     return q.orderBy(QStringLiteral("KemuCode"));
 }
 
+Result<AccountShown> FindTypedAccount(Connection& db, int kind, const QString& typed, const QString& box)
+{
+    const QString t = typed.trimmed();
+    const QString word = kind == accountkind::CashOrBank ? QString() : AccountKindWord(kind);
+    QString sql = QStringLiteral("SELECT KemuID, KemuCode, KemuName FROM CanshuInit WHERE ");
+    sql += kind == accountkind::CashOrBank ? QStringLiteral("KemuFlag IN (2, 3)") : QStringLiteral("KemuFlag = :k");
+    sql += QStringLiteral(" AND (lower(trim(KemuCode)) = lower(:t) OR lower(trim(KemuName)) = lower(:t)"
+                          " OR lower(trim(KemuCode) || '-' || trim(KemuName)) = lower(:t)) ORDER BY KemuCode LIMIT 2");
+    SqlParams p{{QStringLiteral(":t"), t}};
+    if (kind != accountkind::CashOrBank) p.add(QStringLiteral(":k"), kind);
+    SqlResult r = db.run(sql, p);
+    QVector<AccountShown> found;
+    while (r.next()) found << AccountShown{r.value(0).toInt(), r.value(1).toString().trimmed() + QLatin1Char('-') + r.value(2).toString().trimmed()};
+    if (found.size() == 1) return found.first();
+    const QString how = QStringLiteral("请按F4或双击选择科目。");
+    if (found.isEmpty())
+        return Result<AccountShown>::refuse(QStringLiteral("没有编号或名称为“%1”的%2科目！").arg(t, word) + how, box);
+    return Result<AccountShown>::refuse(QStringLiteral("编号或名称为“%1”的%2科目不止一个，").arg(t, word) + how, box);
+}
+
 StepResult CheckAccount(Connection& db, int kind, const QString& code, const QString& name, int KemuID,
                         std::optional<Currency> InitMoney)
 {

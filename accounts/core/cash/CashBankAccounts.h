@@ -43,6 +43,18 @@ ListQuery AccountListQuery(int TypeID);
 // the search text, by code.
 ListQuery AccountPickerQuery(int kind, int filter, const QString& text);
 
+// An account as an account box shows it: its id and code + "-" + name.
+struct AccountShown {
+    int KemuID = 0;
+    QString text;
+};
+// The account of kind (2, 3; 23: either) that the text typed into an account box names: its
+// code, its name or the code + "-" + name the box shows, without regard to letter case.
+// Refused, naming the box, when no account of the kind is named so ("没有编号或名称为"…"的现金
+// 科目！…") or more than one is ("…不止一个…"); the sentences tell how to pick instead.
+// Throws DbError.
+Result<AccountShown> FindTypedAccount(Connection& db, int kind, const QString& typed, const QString& box = QString());
+
 // The editor's checks, in its order, each focusing its box: code "编号不能为空!", a code
 // another account of the kind has "编号重复!", name "单位名称不能为空!", a name another
 // account of the kind has "名称重复!". KemuID is the account being changed (0: a new one).

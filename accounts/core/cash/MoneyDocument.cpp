@@ -29,13 +29,15 @@ QString typeList(const QVector<int>& types)
 }
 
 // The rule of one account of the split: an amount needs its account, an account its amount.
-StepResult checkAccount(const AccountAmount& a, const QString& noAccount, const QString& noAmount, Currency& sum)
+// The refusals name the box to put right (the dialogs' account and amount boxes).
+StepResult checkAccount(const AccountAmount& a, const QString& noAccount, const QString& noAmount, Currency& sum,
+                        const char* accountBox, const char* amountBox)
 {
     if (a.amount) {
-        if (!a.chosen()) return StepResult::refuse(noAccount);
+        if (!a.chosen()) return StepResult::refuse(noAccount, QLatin1String(accountBox));
         sum += *a.amount;
     } else if (a.chosen()) {
-        return StepResult::refuse(noAmount);
+        return StepResult::refuse(noAmount, QLatin1String(amountBox));
     }
     return StepResult::done();
 }
@@ -105,14 +107,15 @@ StepResult MoneyBook::checkHeader(const MoneyRow& row, const MoneyProfile& profi
 {
     for (const HeaderCheck& c : profile.headerChecks) {
         bool ok = true;
+        const char* box = "";
         switch (c.field) {
-        case HeaderField::Department: ok = row.DepartID > 0; break;
-        case HeaderField::Partner: ok = row.ClientID > 0; break;
-        case HeaderField::Date: ok = row.SyDate.isValid(); break;
-        case HeaderField::Person: ok = !row.SyMan.trimmed().isEmpty(); break;
-        case HeaderField::Total: ok = row.SumMoneys.has_value(); break;
+        case HeaderField::Department: ok = row.DepartID > 0; box = "DepartID"; break;
+        case HeaderField::Partner: ok = row.ClientID > 0; box = "ClientID"; break;
+        case HeaderField::Date: ok = row.SyDate.isValid(); box = "SyDate"; break;
+        case HeaderField::Person: ok = !row.SyMan.trimmed().isEmpty(); box = "InputMan"; break;
+        case HeaderField::Total: ok = row.SumMoneys.has_value(); box = "SumMoneys"; break;
         }
-        if (!ok) return StepResult::refuse(c.message);
+        if (!ok) return StepResult::refuse(c.message, QLatin1String(box));
     }
     return StepResult::done();
 }
@@ -135,10 +138,14 @@ StepResult MoneyBook::checkSplit(const MoneyRow& row, const MoneyProfile& profil
         if (a.amount && !a.amount->withinLimit()) return StepResult::refuse(Currency::beyondLimitText(a.name));
 
     Currency sum;
-    if (StepResult r = checkAccount(row.Cash, moneytext::NoCashAccount, moneytext::NoCashAmount, sum); !r) return r;
-    if (StepResult r = checkAccount(row.Bank, moneytext::NoBankAccount, moneytext::NoBankAmount, sum); !r) return r;
-    if (StepResult r = checkAccount(row.Bank2, moneytext::NoBankAccount2, moneytext::NoBankAmount2, sum); !r) return r;
-    if (StepResult r = checkAccount(row.Bank3, moneytext::NoBankAccount3, moneytext::NoBankAmount3, sum); !r) return r;
+    if (StepResult r = checkAccount(row.Cash, moneytext::NoCashAccount, moneytext::NoCashAmount, sum, "CashID", "CashMoney"); !r)
+        return r;
+    if (StepResult r = checkAccount(row.Bank, moneytext::NoBankAccount, moneytext::NoBankAmount, sum, "BankID", "BankMoney"); !r)
+        return r;
+    if (StepResult r = checkAccount(row.Bank2, moneytext::NoBankAccount2, moneytext::NoBankAmount2, sum, "BankID2", "BankMoney2"); !r)
+        return r;
+    if (StepResult r = checkAccount(row.Bank3, moneytext::NoBankAccount3, moneytext::NoBankAmount3, sum, "BankID3", "BankMoney3"); !r)
+        return r;
     if (row.memberPart) {
         if (row.HYMoney) {
             // stored value pays; a negative part would credit it without a recharge
@@ -216,16 +223,17 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
         const AccountAmount& a;
         int kind;
         const QString& missing;
-    } accounts[] = {{row.Cash, 2, moneytext::NoCashAccount},
-                    {row.Bank, 3, moneytext::NoBankAccount},
-                    {row.Bank2, 3, moneytext::NoBankAccount2},
-                    {row.Bank3, 3, moneytext::NoBankAccount3}};
+        const char* box;
+    } accounts[] = {{row.Cash, 2, moneytext::NoCashAccount, "CashID"},
+                    {row.Bank, 3, moneytext::NoBankAccount, "BankID"},
+                    {row.Bank2, 3, moneytext::NoBankAccount2, "BankID2"},
+                    {row.Bank3, 3, moneytext::NoBankAccount3, "BankID3"}};
     for (const auto& acc : accounts) {
         if (!acc.a.chosen()) continue;
         if (!db.scalar(QStringLiteral("SELECT KemuID FROM CanshuInit WHERE KemuID = :id AND KemuFlag = :k FOR SHARE"),
                        {{QStringLiteral(":id"), acc.a.accountId}, {QStringLiteral(":k"), acc.kind}})
                  .isValid())
-            return StepResult::refuse(acc.missing);
+            return StepResult::refuse(acc.missing, QLatin1String(acc.box));
     }
 
     auto pair = [](const AccountAmount& a, const char* id, const char* money, SqlParams& p) {

@@ -194,8 +194,12 @@ TEST_F(CashOfficeFormsTest, TheTransferAsksThePrinterFirstAndPrintsBothRows)
         f->KemuIn->setAccount(CashAccount, u("XJ01-公司现金"));
         f->BtnSave->click();
         EXPECT_EQ(messages->last(), cashtext::SameAccount);
-        f->KemuIn->setFocus();
-        QTest::keyClicks(f->KemuIn, QStringLiteral("YH01"));   // typed, not picked
+        EXPECT_EQ(f->focusWidget(), f->KemuIn);   // the box to put right, its text selected
+        QTest::keyClicks(f->KemuIn, QStringLiteral("YH99"));   // typed over it: no such account
+        f->BtnSave->click();
+        EXPECT_EQ(messages->last(), u("没有编号或名称为“YH99”的科目！请按F4或双击选择科目。"));
+        EXPECT_EQ(f->focusWidget(), f->KemuIn);
+        f->KemuIn->clearAccount();
         f->BtnSave->click();
         EXPECT_EQ(messages->last(), cashtext::NoAccountIn);
         f->KemuIn->pickAction()->trigger();

@@ -100,11 +100,12 @@ TEST_F(ReceiptFormTest, TheFreeReceiptNamesItsDocumentPicksItsAccountAndPrints)
         f->BtnSave->click();   // nothing split yet
         EXPECT_EQ(messages->last(), moneytext::ReceiptSumDiffers);
 
-        f->CashID->setText(QStringLiteral("XJ01"));   // typed, not chosen
+        f->CashID->setText(QStringLiteral("XJ99"));   // typed: no such account
         f->CashMoney->setValue(money("100"));
         f->HYMoney->setValue(money("50"));
         f->BtnSave->click();
-        EXPECT_EQ(messages->last(), moneytext::NoCashAccount);
+        EXPECT_EQ(messages->last(), u("没有编号或名称为“XJ99”的现金科目！请按F4或双击选择科目。"));
+        EXPECT_FALSE(f->isClosed());
         f->CashID->pickAction()->trigger();
         EXPECT_EQ(f->CashID->accountId(), CashAccount);
         EXPECT_EQ(f->CashID->text(), u("XJ01-公司现金"));
@@ -134,6 +135,66 @@ TEST_F(ReceiptFormTest, TheFreeReceiptNamesItsDocumentPicksItsAccountAndPrints)
     EXPECT_EQ(Currency::fromVariant(sale(doc, "SYmoneys")), money("150"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CustomInfo WHERE DanMoneys = 450")), 1);
     EXPECT_EQ(logged(u("进入销售收款"), u("销售收款")), 1);
+}
+
+// An account box takes a typed code or name: it is looked up among the accounts of the box's
+// kind when the box is left (or when 保存 comes first), and a text that names none is refused
+// at once in its box. The box tells how to pick; a refused save puts the focus into the box
+// its sentence names, not onto 保存.
+TEST_F(ReceiptFormTest, ATypedAccountIsLookedUpAndARefusalFocusesItsBox)
+{
+    const int doc = salesDocument(QStringLiteral("XSD001"), "150");
+    testsupport::ModalScript script;
+    answer<TFrmShoukuanSell>(script, [&](TFrmShoukuanSell* f) {
+        EXPECT_TRUE(f->CashID->toolTip().contains(QStringLiteral("F4")));
+        EXPECT_TRUE(f->CashID->placeholderText().contains(QStringLiteral("F4")));
+        f->InputMan->setCurrentIndex(f->InputMan->findText(u("出纳")));
+
+        // typed key by key and left with Tab: the code, without regard to case, or the name
+        const struct {
+            AccountBox* box;
+            const char* typed;
+            int id;
+            const char* shown;
+        } found[] = {{f->CashID, "xj01", CashAccount, "XJ01-公司现金"}, {f->BankID, "农商一般户", BankAccount2, "YH02-农商一般户"}};
+        for (const auto& c : found) {
+            c.box->setFocus();
+            for (const QChar ch : u(c.typed)) QTest::sendKeyEvent(QTest::Click, c.box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            QTest::keyClick(c.box, Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_EQ(c.box->accountId(), c.id) << c.typed;
+            EXPECT_EQ(c.box->text(), u(c.shown)) << c.typed;
+        }
+        // a cash code is no bank account: refused at once, the box keeps it and the focus
+        messages->clear();
+        f->BankID2->setFocus();
+        QTest::keyClicks(f->BankID2, QStringLiteral("XJ01"));
+        QTest::keyClick(f->BankID2, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(messages->last(), u("没有编号或名称为“XJ01”的银行科目！请按F4或双击选择科目。"));
+        EXPECT_EQ(QApplication::focusWidget(), f->BankID2);
+        EXPECT_EQ(f->BankID2->accountId(), 0);
+        f->BankID2->clear();
+
+        // the save's refusal of an amount without its account focuses that account's box
+        f->BankID->clear();
+        f->CashMoney->setValue(money("100"));
+        f->BankMoney->setValue(money("50"));
+        f->BtnSave->setFocus();
+        f->BtnSave->click();
+        EXPECT_EQ(messages->last(), moneytext::NoBankAccount);
+        EXPECT_EQ(QApplication::focusWidget(), f->BankID);
+
+        // typed and saved at once, the focus never having left the box
+        QTest::keyClicks(f->BankID, QStringLiteral("YH01"));
+        f->BtnSave->click();
+        EXPECT_TRUE(f->isClosed()) << messages->last().toStdString();
+    });
+    CallLauncher(QStringLiteral("ShowSalesReceipt"), {doc, 12, QString(), 0});
+    EXPECT_EQ(script.unexpected(), 0);
+    const int row = scalar(QStringLiteral("SELECT SyRecnum FROM FinSyInfo WHERE FixNum = :r"), {{QStringLiteral(":r"), doc}}).toInt();
+    EXPECT_EQ(receipt(row, "CashID").toInt(), CashAccount);
+    EXPECT_EQ(receipt(row, "BankID").toInt(), BankAccount);
 }
 
 // Opened by the sale's print (its follow-up calls the launcher with the document) or free

@@ -33,6 +33,10 @@ import pyatspi  # noqa: E402  (after the mark above)
 
 ADMIN_PASSWORD = "admin"   # the template database's administrator password
 SETTLE = 0.05              # seconds between two looks at the program
+# How long the program may take to show what a step waits for. Every wait ends as soon as
+# its condition holds (the window, the focus, the row), so a quiet machine never waits this
+# long; a loaded two-core machine running other tests beside this one may need most of it.
+PATIENCE = 90
 
 # Commands that are not run by the commands case: they end the program (the case ends
 # with it), set the machine's clock, or start programs outside this one.
@@ -190,7 +194,7 @@ class Program:
                 pass
         return out
 
-    def wait(self, what, pred, timeout=15, may_end=False):
+    def wait(self, what, pred, timeout=PATIENCE, may_end=False):
         """Waits until pred(program) gives something; fails on a crash (unless the program
         may_end meanwhile: then None) or after timeout."""
         end = time.time() + timeout
@@ -212,7 +216,7 @@ class Program:
             time.sleep(SETTLE)
         raise Failure("no %s within %s s%s\n%s" % (what, timeout, problem, self.tree()))
 
-    def window(self, pred_role, caption=None, timeout=15):
+    def window(self, pred_role, caption=None, timeout=PATIENCE):
         def look():
             for r, name, w in self.windows():
                 if r == pred_role and (caption is None or name == caption):
@@ -220,13 +224,13 @@ class Program:
             return None
         return self.wait("%s %s" % (pred_role, caption or ""), look, timeout)
 
-    def alert(self, caption=None, timeout=15):
+    def alert(self, caption=None, timeout=PATIENCE):
         return self.window("alert", caption, timeout)
 
     def alerts(self):
         return [w for r, _, w in self.windows() if r == "alert"]
 
-    def ended(self, timeout=15):
+    def ended(self, timeout=PATIENCE):
         try:
             return self.proc.wait(timeout)
         except subprocess.TimeoutExpired:
@@ -356,7 +360,7 @@ def log_in(program, password):
 class MainWindow:
     """The main window and the controls of it that the cases use, found once."""
 
-    def __init__(self, program, timeout=20):
+    def __init__(self, program, timeout=PATIENCE):
         self.program = program
         self.frame = program.window("frame", None, timeout)
         self.toolbar = program.wait("the menu bar", lambda: find(self.frame, lambda a: role(a) == "tool bar"))
@@ -376,7 +380,7 @@ class MainWindow:
             last = now
             time.sleep(0.2)
             return done or None
-        program.wait("the main window to settle", settled, 10)
+        program.wait("the main window to settle", settled, PATIENCE)
 
     def tab_count(self):
         self.tabs.clear_cache()
@@ -430,7 +434,7 @@ def case_login(program, db):
     program.start()
     log_in(program, "wrong-" + ADMIN_PASSWORD)
     expect_message(program, "错误", "用户名或密码错误，请重新输入！")
-    program.window("dialog", "登录", 5)   # the dialog stays for another try
+    program.window("dialog", "登录", PATIENCE)   # the dialog stays for another try
     log_in(program, ADMIN_PASSWORD)
     main = MainWindow(program)
     if not main.frame.name.startswith("Brixel砖厂行业管理系统软件2020.1"):
@@ -507,7 +511,7 @@ def open_command(program, main, path):
     menu = open_menu(program, top, main.menu_item(path[0]))
     for depth, caption in enumerate(path[1:], start=1):
         entry = program.wait("the menu item %s" % caption,
-                             lambda: child(menu, lambda a: role(a) == "menu item" and a.name == caption and showing(a)), 5)
+                             lambda: child(menu, lambda a: role(a) == "menu item" and a.name == caption and showing(a)), PATIENCE)
         if depth < len(path) - 1:   # a submenu may carry its item's caption (库房设置 / 库房设置)
             menu = open_menu(program, entry, entry)
         else:
@@ -558,12 +562,12 @@ def run_command(program, main, path):
                 how = close_window(w)
                 seen.append("dialog %r closed by %s" % (caption, how))
                 program.wait("the dialog %s to close" % caption,
-                             lambda: all(key(x) != gone for _, _, x in program.windows()) or None, 10)
+                             lambda: all(key(x) != gone for _, _, x in program.windows()) or None, PATIENCE)
                 handled = True
         if main.tab_count() > tabs:
             seen.append("tab opened")
             click(main.close_tab)
-            program.wait("the tab to close", lambda: main.tab_count() <= tabs or None, 10)
+            program.wait("the tab to close", lambda: main.tab_count() <= tabs or None, PATIENCE)
             handled = True
         if handled:
             deadline = time.time() + 0.5   # a closing form may still show something
@@ -641,8 +645,52 @@ def keys(*names):
     subprocess.run(["xdotool", "key", "--delay", "30"] + list(names), check=True)
 
 
-def type_text(text):
+def map_keys(text):
+    """Gives each character of text that the keyboard map lacks a key of its own, before the
+    program starts and reads the map. (xdotool would bind such a character to a spare key for
+    the moment of the keystroke only; a program slowed by load reads the map after the binding
+    is gone, and the character is lost.)"""
+    import ctypes
+    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+    display = ctypes.c_void_p(x11.XOpenDisplay(None))
+    if not display:
+        raise Failure("no display to map the keys on")
+    first, last, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+    x11.XDisplayKeycodes(display, ctypes.byref(first), ctypes.byref(last))
+    count = last.value - first.value + 1
+    syms = x11.XGetKeyboardMapping(display, ctypes.c_ubyte(first.value), count, ctypes.byref(per))
+    n = per.value
+    mapped = {syms[i] for i in range(count * n)}
+    spare = [first.value + k for k in range(count) if all(syms[k * n + j] == 0 for j in range(n))]
+    x11.XFree(syms)
+    wanted = [0x01000000 + ord(c) for c in dict.fromkeys(text) if ord(c) > 0x7e]
+    wanted = [w for w in wanted if w not in mapped]
+    if len(wanted) > len(spare):
+        raise Failure("the keyboard map has %d spare keys for %d characters" % (len(spare), len(wanted)))
+    for code, sym in zip(reversed(spare), wanted):
+        x11.XChangeKeyboardMapping(display, code, 2, (ctypes.c_ulong * 2)(sym, sym), 1)
+    x11.XSync(display, 0)
+    x11.XCloseDisplay(display)
+
+
+def shown_text(acc):
+    """The text a field shows (an editable combo box's, in its text field)."""
+    try:
+        if role(acc) == "combo box":
+            field = find(acc, lambda a: role(a) == "text")
+            acc = field if field is not None else acc
+        return acc.queryText().getText(0, -1)
+    except Exception:
+        return None
+
+
+def type_text(program, text):
+    """Types into the focused field and waits until the field shows what was typed (a box
+    that completes a name shows it within the name)."""
     subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
+    program.wait("the field to show %r" % text, lambda: text in (shown_text(focused(program)) or "") or None)
 
 
 def focused(program):
@@ -654,7 +702,7 @@ def focused(program):
     return None
 
 
-def focus_on(program, what, pred, timeout=10):
+def focus_on(program, what, pred, timeout=PATIENCE):
     """Waits until the focused control is the one pred accepts; returns it."""
     def look():
         f = focused(program)
@@ -680,7 +728,7 @@ def label_of(acc):
     return acc.name
 
 
-def focus_named(program, caption, timeout=10):
+def focus_named(program, caption, timeout=PATIENCE):
     return focus_on(program, "%r" % caption, lambda a: label_of(a) == caption, timeout)
 
 
@@ -693,9 +741,9 @@ def answer_by_key(program, caption, text):
         raise Failure("the box %r says %r, not %r" % (caption, shown, text))
     gone = key(box)
     # the box takes the keys once it is the active window
-    program.wait("the box %s to be active" % caption, lambda: pyatspi.STATE_ACTIVE in states(box) or None, 10)
+    program.wait("the box %s to be active" % caption, lambda: pyatspi.STATE_ACTIVE in states(box) or None, PATIENCE)
     keys("Return")
-    program.wait("the box %s to close" % caption, lambda: all(key(w) != gone for w in program.alerts()) or None, 10)
+    program.wait("the box %s to close" % caption, lambda: all(key(w) != gone for w in program.alerts()) or None, PATIENCE)
     log("  box %s: %s (Enter)" % (caption, text))
 
 
@@ -711,7 +759,7 @@ def open_menu_by_keys(program, main, first_key, caption):
         raise Failure("the menu bar shows no %r\n%s" % (caption, describe(main.toolbar)))
     keys(first_key)
     item = main.menu_item(shown[0])
-    menu = program.wait("the menu %s (by F10 or Alt)" % shown[0], lambda: popup(item), 5)
+    menu = program.wait("the menu %s (by F10 or Alt)" % shown[0], lambda: popup(item), PATIENCE)
     for name in shown[1:shown.index(caption) + 1]:
         keys("Right")
         item = main.menu_item(name)
@@ -723,36 +771,46 @@ def open_menu_by_keys(program, main, first_key, caption):
             if any(popup(c) is not None for c in children(menu) if role(c) == "menu item"):
                 return "submenu"
             return None
-        if program.wait("the menu %s (by keys)" % name, moved, 5) == "submenu":
+        if program.wait("the menu %s (by keys)" % name, moved, PATIENCE) == "submenu":
             keys("Right")
-        menu = program.wait("the menu %s (by keys)" % name, lambda: popup(item), 5)
+        menu = program.wait("the menu %s (by keys)" % name, lambda: popup(item), PATIENCE)
     return menu
 
 
-def run_menu_item_by_keys(program, menu, caption):
-    """The arrow keys walk the open menu to the command, Enter runs it."""
+def walk_menu_to(program, menu, caption):
+    """The arrow keys walk the open menu to the item; returns it."""
     for _ in range(len(children(menu)) + 1):
         now = active_item(menu)
         if now is not None and now.name == caption:
-            break
+            return now
         before = key(now) if now is not None else None
         keys("Down")
-        program.wait("the next item of the menu", lambda: (active_item(menu) is not None and key(active_item(menu)) != before) or None, 5)
-    else:
-        raise Failure("the arrow keys do not reach %s\n%s" % (caption, describe(menu)))
-    keys("Return")
+        program.wait("the next item of the menu", lambda: (active_item(menu) is not None and key(active_item(menu)) != before) or None)
+    raise Failure("the arrow keys do not reach %s\n%s" % (caption, describe(menu)))
+
+
+def run_menu_item_by_keys(program, menu, caption, *more):
+    """The arrow keys walk the open menu to the command, Enter runs it; with more captions,
+    Right opens the submenu of each caption on the way to the last one."""
+    item = walk_menu_to(program, menu, caption)
+    if not more:
+        keys("Return")
+        return
+    keys("Right")
+    submenu = program.wait("the submenu %s (by Right)" % caption, lambda: popup(item))
+    run_menu_item_by_keys(program, submenu, *more)
 
 
 def expect_tab(program, main, tabs, caption):
-    program.wait("the tab %s" % caption, lambda: main.tab_count() > tabs or None, 15)
+    program.wait("the tab %s" % caption, lambda: main.tab_count() > tabs or None, PATIENCE)
     if find(main.tabs, lambda a: role(a) == "page tab" and a.name == caption and showing(a)) is None:
         raise Failure("the new tab is not %s\n%s" % (caption, describe(main.tabs, limit=1)))
 
 
 def case_keyboard(program, db):
     """From the main window with the keyboard alone: an other stock-in entered, saved,
-    printed and approved, then a sale of it entered and saved. The warehouse is typed by a
-    name that a longer name contains."""
+    printed and approved, then a sale of it entered and saved, then a production plan
+    approved. The warehouse is typed by a name that a longer name contains."""
     psql("""
         INSERT INTO YansecimaKf (TypeCode, TypeName, TypeFlags, ZTFlags) VALUES ('01', '成品库', 2, 0), ('02', '半成品库', 2, 0);
         INSERT INTO ClientInfo (ClientCode, ClientName, LeixingFlag) VALUES ('G01', '煤矿', 0), ('C01', '城东工地', 1);
@@ -762,6 +820,7 @@ def case_keyboard(program, db):
         INSERT INTO GoodsInfoList (SelfCode, GoodsName, GoodsFlag, MuluID, BuyPrice, SalePrice)
             SELECT 'B02', '空心砖', 0, MuluID, 0.3, 0.5 FROM GoodsMulu;
         """, db.name)
+    map_keys("成品库煤矿城东工地")   # every character the case types
     # printing to a PDF file (no printer on this machine) writes into the home folder
     user = os.path.join(program.work, "user")
     os.makedirs(user, exist_ok=True)
@@ -780,15 +839,15 @@ def case_keyboard(program, db):
 
     # the form opens editing, the focus in the warehouse box; Enter walks the header
     focus_named(program, "库房名称")
-    type_text("成品库")
+    type_text(program, "成品库")
     keys("Return")
     focus_named(program, "供 应 商")
-    type_text("煤矿")
+    type_text(program, "煤矿")
     keys("Return")
     focus_named(program, "部    门")
     keys("Return")
     focus_named(program, "责 任 人")
-    type_text("K01")   # a staff code stands for its person
+    type_text(program, "K01")   # a staff code stands for its person
     for field in ("领 用 人", "客户姓名", "客户电话", "客户地址"):
         keys("Return")
         focus_named(program, field)
@@ -799,17 +858,17 @@ def case_keyboard(program, db):
     keys("Return")
     dialog = program.window("dialog", "其他入库明细添加")
     focus_named(program, "商品编码")
-    type_text("B02")
+    type_text(program, "B02")
     keys("Return")   # the code is looked up on leaving the box
     program.wait("the goods found", lambda: find(dialog, lambda a: role(a) == "text" and a.name == "商品名称"
-                                                 and a.queryText().getText(0, -1) == "空心砖"), 10)
+                                                 and a.queryText().getText(0, -1) == "空心砖"), PATIENCE)
     focus_named(program, "商品状态")
     keys("Return")
     focus_named(program, "商品数量")
-    type_text("40")
+    type_text(program, "40")
     keys("Return", "Return", "Return")   # quantity, price, note: the line is saved
     gone = key(dialog)
-    program.wait("the line dialog to close", lambda: all(key(w) != gone for _, _, w in program.windows()) or None, 10)
+    program.wait("the line dialog to close", lambda: all(key(w) != gone for _, _, w in program.windows()) or None, PATIENCE)
     focus_on(program, "the line grid again", lambda a: role(a) in ("table", "tree table"))
     log("  line entered")
 
@@ -824,7 +883,7 @@ def case_keyboard(program, db):
     # it proposes in the home folder
     keys("ctrl+p")
     dialog = program.window("dialog", "打印")
-    program.wait("the print dialog to be active", lambda: pyatspi.STATE_ACTIVE in states(dialog) or None, 10)
+    program.wait("the print dialog to be active", lambda: pyatspi.STATE_ACTIVE in states(dialog) or None, PATIENCE)
     keys("Return")
     pdf = os.path.join(user, "print.pdf")
     def written():
@@ -832,7 +891,7 @@ def case_keyboard(program, db):
             return None
         with open(pdf, "rb") as f:
             return f.read().rstrip().endswith(b"%%EOF") or None
-    program.wait("the printed file %s" % pdf, written, 30)
+    program.wait("the printed file %s" % pdf, written, PATIENCE)
     printed = subprocess.run(["pdftotext", pdf, "-"], check=True, stdout=subprocess.PIPE).stdout.decode("utf-8")
     if number not in printed or "空心砖" not in printed:
         raise Failure("the printed document lacks its number %s or its goods:\n%s" % (number, printed))
@@ -855,7 +914,7 @@ def case_keyboard(program, db):
         raise Failure("the lines are %s" % lines)
     check_no_error_log(program, "the keyboard entry")
     keys("ctrl+q")   # 退出 closes the form
-    program.wait("the tab to close", lambda: main.tab_count() <= tabs or None, 10)
+    program.wait("the tab to close", lambda: main.tab_count() <= tabs or None, PATIENCE)
 
     # Alt let go alone opens the menu bar too; a sale of the goods taken in
     menu = open_menu_by_keys(program, main, "alt", "【销售管理】")
@@ -863,15 +922,15 @@ def case_keyboard(program, db):
     expect_tab(program, main, tabs, "销售单")
     log("  销售单 opened from the menu bar by Alt and the arrows")
     focus_named(program, "库房名称")
-    type_text("成品库")
+    type_text(program, "成品库")
     keys("Return")
     focus_named(program, "销售门店")
-    type_text("城东工地")
+    type_text(program, "城东工地")
     keys("Return")
     focus_named(program, "部    门")
     keys("Return")
     focus_named(program, "销售人员")
-    type_text("S01")
+    type_text(program, "S01")
     # Enter goes on from an empty order number (no look-up) and from the check box
     for field in ("销售员二", "订 单 号", "客户编号", "用户姓名", "联系电话", "用户地址", "需送货", "发 票 号", "实收金额"):
         keys("Return")
@@ -883,17 +942,17 @@ def case_keyboard(program, db):
     keys("Return")
     dialog = program.window("dialog", "销售商品明细添加")
     focus_named(program, "商品编码")
-    type_text("B02")
+    type_text(program, "B02")
     keys("Return")
     program.wait("the goods found", lambda: find(dialog, lambda a: role(a) == "text" and a.name == "商品名称"
-                                                 and a.queryText().getText(0, -1) == "空心砖"), 10)
+                                                 and a.queryText().getText(0, -1) == "空心砖"), PATIENCE)
     focus_named(program, "商品状态")
     keys("Return")
     focus_named(program, "商品数量")
-    type_text("10")
+    type_text(program, "10")
     keys("Return", "Return", "Return", "Return", "Return")   # quantity, list price, discount, price, note: saved
     gone = key(dialog)
-    program.wait("the line dialog to close", lambda: all(key(w) != gone for _, _, w in program.windows()) or None, 10)
+    program.wait("the line dialog to close", lambda: all(key(w) != gone for _, _, w in program.windows()) or None, PATIENCE)
     focus_on(program, "the line grid of the sale again", lambda a: role(a) in ("table", "tree table"))
     keys("ctrl+s")
     answer_by_key(program, "系统提示", "数据保存成功！")
@@ -905,7 +964,39 @@ def case_keyboard(program, db):
         raise Failure("the sale was not stored as typed: %s" % sale)
     check_no_error_log(program, "the sale")
     keys("ctrl+q")
-    program.wait("the tab to close", lambda: main.tab_count() <= tabs or None, 10)
+    program.wait("the tab to close", lambda: main.tab_count() <= tabs or None, PATIENCE)
+
+    # a production plan approved: the approval opens in its number box, Enter looks the plan
+    # up, Tab walks the bar's buttons (查询, 拒审, 审核) and F9 approves
+    psql("""
+        INSERT INTO OrderInOut (InOutType, InOutNo, InOutFlags, InOutDate, StoreID, SellMan, ZDMan, PlanGoodscode, PlanNumber, PrintDate)
+            SELECT 2, 'SCJH0001', 2, localtimestamp, k.StoreID, 'K01', 'admin', g.GoodsCode, 500, localtimestamp
+            FROM YansecimaKf k, GoodsInfoList g WHERE k.TypeName = '成品库' AND g.SelfCode = 'B02';
+        INSERT INTO OrderInOutDetail (OrderRecnum, GoodsCode, GoodsState, Amount, SalePrice)
+            SELECT o.OrderRecnum, g.GoodsCode, '成品', 20, 0.3 FROM OrderInOut o, GoodsInfoList g
+            WHERE o.InOutNo = 'SCJH0001' AND g.SelfCode = 'B02';
+        """, db.name)
+    menu = open_menu_by_keys(program, main, "F10", "【生产管理】")
+    run_menu_item_by_keys(program, menu, "生产计划", "计划审核")
+    expect_tab(program, main, tabs, "生产计划审核")
+    log("  生产计划审核 opened from the menu bar by F10 and the arrows")
+    focus_on(program, "the plan number box", lambda a: role(a) == "text" and label_of(a).startswith("计划单号"))
+    type_text(program, "SCJH0001")
+    keys("Return")
+    program.wait("the plan shown (审核 enabled)",
+                 lambda: find(main.frame, lambda a: role(a) == "push button" and a.name == "审核" and sensitive(a) and showing(a)))
+    for caption in ("查询", "拒审", "审核"):
+        keys("Tab")
+        focus_on(program, "the button %s" % caption, lambda a, c=caption: role(a) == "push button" and a.name == c)
+    log("  Tab reached 审核")
+    keys("F9")
+    answer_by_key(program, "系统提示", "审核成功!")
+    program.wait("the approval to close", lambda: main.tab_count() <= tabs or None)
+    plan = query("SELECT InOutFlags, CheckMan FROM OrderInOut WHERE InOutNo = 'SCJH0001'", db.name)
+    log("  plan approved: %s" % plan)
+    if plan != [["6", "admin"]]:
+        raise Failure("the plan was not approved by the keyboard: %s" % plan)
+    check_no_error_log(program, "the plan approval")
     exit_program(program, lambda: press(main.top_bar_exit))
 
 

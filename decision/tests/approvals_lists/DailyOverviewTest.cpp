@@ -1,16 +1,20 @@
 // The daily overview: the boxes show the day's figures as it opens, amounts with two decimals
 // and empty when 0, counts as returned; a followed-up sale still counts, a part of a batch
 // split does not; the cost figures only for an operator who may see costs; the operator's
-// department scope narrows the figures.
+// department scope narrows the figures; the overview and the lists open on the site's day,
+// whatever the workstation's clock says.
 #include "ApprovalsFixture.h"
 
 #include "DailyOverview.h"
 #include "DailyOverviewFigures.h"
+#include "approvals/FrmSellOrderNoCheck.h"
+#include "core/SiteClock.h"
 
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <ctime>
 
 using namespace decision;
 
@@ -67,6 +71,42 @@ TEST_F(DailyOverviewTest, ShowsTodaysFiguresAsItOpens)
     printer.setOutputFileName(dir.filePath(QStringLiteral("day.pdf")));
     f.printOn(printer);
     EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("day.pdf"))).size(), 0);
+}
+
+// The site's day is the server's, as the documents are stamped: a workstation whose clock
+// runs in another time zone (twelve hours behind UTC, against a server fourteen ahead, so
+// that their days always differ) opens the overview on the day of the documents and sees
+// that day's work; a query list opens on the same day.
+TEST_F(DailyOverviewTest, OpensOnTheSitesDayWhateverTheWorkstationsZone)
+{
+    struct Zones {
+        QByteArray workstation = qgetenv("TZ");
+        Connection& server;
+        ~Zones()
+        {
+            if (workstation.isNull()) qunsetenv("TZ");
+            else qputenv("TZ", workstation);
+            tzset();
+            server.execute(QStringLiteral("SET TIME ZONE DEFAULT"));
+        }
+    } zones{qgetenv("TZ"), db()};
+    sql(QStringLiteral("SET TIME ZONE 'Etc/GMT-14'"));
+    qputenv("TZ", "Etc/GMT+12");
+    tzset();
+    const QDate siteDay = scalar(QStringLiteral("SELECT current_date")).toDate();
+    ASSERT_NE(siteDay, QDate::currentDate());   // the workstation's clock says another day
+    EXPECT_EQ(site::today(), siteDay);
+
+    printedDoc(sales::SalesOutKind::instance(), {{"B01", "3"}});
+    TFrmDayInfo f;
+    open(f);
+    EXPECT_EQ(f.InOutDate->date(), siteDay);
+    EXPECT_EQ(f.box(QStringLiteral("SellSum"))->text(), QStringLiteral("1"));
+
+    TFrmSellOrderNoCheck list;
+    open(list);
+    EXPECT_EQ(list.InOutDate1->date(), siteDay);
+    EXPECT_EQ(list.InOutDate2->date(), siteDay);
 }
 
 TEST_F(DailyOverviewTest, AnOperatorSeesHisScopeAndNoCostsWithoutTheRight)

@@ -1,7 +1,7 @@
 // The production plan forms through their widgets: a plan entered with its product and its
 // line dialog, saved and printed; the line dialog's look-up, stock figure, checks and price;
 // the plan approval's rejection, its refusal of the rejected plan and the approval once the
-// plan was saved again; the plan query with the lines below its list and the picker the
+// plan was saved again; the approval by the keyboard alone; the plan query with the lines below its list and the picker the
 // approval takes a plan from; and the commands the main window now reaches.
 #include "PlanFormsFixture.h"
 
@@ -17,6 +17,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 using namespace production;
 
@@ -207,6 +210,52 @@ TEST_F(ProductionPlanFormsTest, TheApprovalRejectsWithAReasonAndApprovesThePlanO
     EXPECT_EQ(flags(r), 6);
     EXPECT_EQ(order(r, "CheckMan").toString(), QStringLiteral("admin"));
     EXPECT_EQ(planLogged(u("审核生产计划单号：") + no), 1);
+}
+
+// The approval by the keyboard alone: it opens in the number box, Enter looks the plan up,
+// Tab walks the bar's buttons and leaves 拒审意见 instead of typing a tab, F9 approves.
+TEST_F(ProductionPlanFormsTest, ThePlanIsApprovedByTheKeyboardAlone)
+{
+    const int r = programPlan();
+    TFrmMadePlaneCheck f;
+    f.setHosting(BaseForm::Hosting::Tab);
+    open(f);
+    ASSERT_EQ(QApplication::focusWidget(), f.InOutNoCode);
+    EXPECT_EQ(f.BtnSave->toolTip(), u("审核 (F9)"));
+    auto press = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* at = QApplication::focusWidget();
+        ASSERT_NE(at, nullptr);
+        QTest::keyClick(at, Qt::Key(key), modifiers);
+        QApplication::processEvents();
+    };
+    QTest::keyClicks(f.InOutNoCode, numberOf(r));
+    press(Qt::Key_Return);
+    ASSERT_EQ(f.doc().header().OrderRecnum, r);
+    ASSERT_TRUE(f.BtnSave->isEnabled());
+
+    // Tab from the box: 查询, 拒审, 审核, 退出, each a button of the bar
+    const QWidget* buttons[] = {f.findChild<QToolButton*>(QStringLiteral("BtnQuery")), f.RzToolbar1->widgetForAction(f.BtnCancel),
+                                f.RzToolbar1->widgetForAction(f.BtnSave),
+                                f.RzToolbar1->widgetForAction(f.command(TDocumentFormBase::Command::Exit))};
+    for (const QWidget* b : buttons) {
+        press(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), b) << (b ? b->objectName().toStdString() : "?");
+    }
+    // Shift+Tab goes back the same way
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), buttons[2]);
+
+    // Tab leaves the reason box and types nothing into it
+    f.ReslutNote->setFocus();
+    QTest::keyClicks(f.ReslutNote, QStringLiteral("later"));
+    press(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), f.ReslutNote);
+    EXPECT_EQ(f.ReslutNote->toPlainText(), QStringLiteral("later"));
+
+    press(Qt::Key_F9);
+    EXPECT_EQ(messages->last(), ordertext::ApproveOk);
+    EXPECT_TRUE(f.isClosed());
+    EXPECT_EQ(flags(r), 6);
 }
 
 TEST_F(ProductionPlanFormsTest, TheQueryListsPlansWithTheirLinesAndItsPickerGivesTheApprovalAPlan)

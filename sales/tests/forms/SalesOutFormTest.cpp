@@ -443,6 +443,38 @@ TEST_F(SalesOutFormTest, ADocumentPrintedOnAnotherWorkstationIsNotPrintedOrPoste
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOutDetail WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), r}}), 1);
 }
 
+// Part of a name typed into 销售门店 shows a name of the list that contains what was typed,
+// or what was typed unchanged; never the front of an earlier match joined to the keys that
+// followed it ("济南城东" from "济南城建…" and "东").
+TEST_F(SalesOutFormTest, APartOfANameTypedIntoTheCustomerBoxIsANameOfTheListOrWhatWasTyped)
+{
+    seed::partner(db(), {.code = QStringLiteral("C02"), .name = u("济南城建工程集团有限公司"), .kind = 1});
+    setParam(SysParam::ComboIncrementalSearch, 1);
+    loginAdmin();
+    const struct {
+        const char* also;     // a further customer, or none
+        const char* typed;
+        const char* shown;
+    } cases[] = {{nullptr, "城东", "城东"}, {"历城东区建材", "城东", "历城东区建材"}, {nullptr, "城建", "济南城建工程集团有限公司"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (c.also) seed::partner(db(), {.code = QStringLiteral("C03"), .name = u(c.also), .kind = 1});
+        TFrmSellOut f;
+        f.setHosting(BaseForm::Hosting::Tab);
+        open(f);
+        ASSERT_TRUE(f.isEditing());
+        // the customer C01 "城东工地" stands aside: a name that begins with the text would be chosen first
+        f.CMBClientID->removeItem(f.CMBClientID->findText(u("城东工地")));
+        f.CMBClientID->setFocus();
+        f.CMBClientID->lineEdit()->selectAll();
+        typeText(f.CMBClientID, u(c.typed));
+        EXPECT_EQ(f.CMBClientID->currentText(), u(c.shown));
+        const bool listed = f.CMBClientID->findText(u(c.shown)) >= 0;
+        EXPECT_EQ(f.CMBClientID->currentId() > 0, listed);
+        f.closeNow();
+    }
+}
+
 // A new sale's header walked with the keyboard alone: the warehouse typed by a name that a
 // longer name contains, Enter from box to box in their order, an empty 订 单 号 passed
 // without a look-up, 需送货 ticked with Space and left with Enter; the sale is saved with

@@ -330,6 +330,13 @@ TEST_F(NavTest, HomePagesAreBuiltWhenFirstShown)
 }
 
 namespace {
+// Where the keys go on the home page: the control the window gave the focus to.
+QWidget* home(TFrmMain& w)
+{
+    QWidget* f = QApplication::focusWidget();
+    EXPECT_TRUE(f && w.isAncestorOf(f));
+    return f && w.isAncestorOf(f) ? f : &w;
+}
 QMenu* barMenu(TFrmMain& w, const char* id) { return w.MainMenu1->findChild<QMenu*>(QString::fromLatin1(id)); }
 QString openedMenu(TFrmMain& w)
 {
@@ -358,16 +365,15 @@ TEST_F(NavTest, TheMainMenuIsOpenedAndWalkedByKeys)
     loginOperator({600000, 700000, 701900, 700100});
     TFrmMain& w = showMain();
     QApplication::setActiveWindow(&w);
-    w.Memo1->setFocus();
     const QString first = QStringLiteral("mnInit"), purchase = QStringLiteral("mnCaigou"), sales = QStringLiteral("mnSell"),
                   help = QStringLiteral("mnHelp");
 
     for (const bool alt : {false, true}) {
         if (alt) {
-            QTest::keyPress(w.Memo1, Qt::Key_Alt, Qt::AltModifier);
-            QTest::keyRelease(w.Memo1, Qt::Key_Alt, Qt::NoModifier);
+            QTest::keyPress(home(w), Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(home(w), Qt::Key_Alt, Qt::NoModifier);
         } else {
-            QTest::keyClick(w.Memo1, Qt::Key_F10);
+            QTest::keyClick(home(w), Qt::Key_F10);
         }
         ASSERT_EQ(openedMenu(w), first) << alt;
         QMenu* m = barMenu(w, "mnInit");
@@ -381,7 +387,7 @@ TEST_F(NavTest, TheMainMenuIsOpenedAndWalkedByKeys)
 
     // along the bar over the menus the operator may not use (生产管理 is not his), round
     // both ends; Right from a command, Left from anywhere in a menu of the bar
-    QTest::keyClick(w.Memo1, Qt::Key_F10);
+    QTest::keyClick(home(w), Qt::Key_F10);
     const struct {
         Qt::Key key;
         QString menu;
@@ -415,7 +421,7 @@ TEST_F(NavTest, TheMainMenuIsOpenedAndWalkedByKeys)
     QTest::keyClick(menuOpen(w), Qt::Key_Escape);
 
     // Alt with a letter is a key of its own, not the menu bar's
-    QTest::keyClick(w.Memo1, Qt::Key_X, Qt::AltModifier);
+    QTest::keyClick(home(w), Qt::Key_X, Qt::AltModifier);
     EXPECT_EQ(openedMenu(w), QString());
 }
 
@@ -426,7 +432,6 @@ TEST_F(NavTest, ModuleButtonsArePressedWithAltAndTheirLetter)
     loginAdmin();
     TFrmMain& w = showMain();
     QApplication::setActiveWindow(&w);
-    w.Memo1->setFocus();
     const struct {
         const char* button;
         Qt::Key letter;
@@ -438,7 +443,7 @@ TEST_F(NavTest, ModuleButtonsArePressedWithAltAndTheirLetter)
         auto* b = child<TBtnImage>(QString::fromLatin1(c.button));
         EXPECT_EQ(b->toolTip(), b->accessibleName() + QStringLiteral(" (Alt+") + QChar(char16_t(c.letter)) + QLatin1Char(')'))
             << c.button;
-        QTest::keyClick(w.Memo1, c.letter, Qt::AltModifier);
+        QTest::keyClick(home(w), c.letter, Qt::AltModifier);
         EXPECT_EQ(w.PageMain->currentIndex(), c.page) << c.button;
     }
 
@@ -456,4 +461,32 @@ TEST_F(NavTest, ModuleButtonsArePressedWithAltAndTheirLetter)
     QStringList unique = altKeys;
     unique.removeDuplicates();
     EXPECT_EQ(altKeys, unique);
+}
+
+// The home page opens with the focus on a control the operator sees; Tab walks its controls
+// and comes round, each one visible, and nothing keeps Tab for itself.
+TEST_F(NavTest, TabWalksTheHomePageOverVisibleControlsOnly)
+{
+    loginAdmin();
+    TFrmMain& w = showMain();
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+    QWidget* first = QApplication::focusWidget();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(w.isAncestorOf(first));
+    QList<QWidget*> seen;
+    for (int step = 0; step < 300; ++step) {
+        QWidget* at = QApplication::focusWidget();
+        ASSERT_NE(at, nullptr) << step;
+        EXPECT_TRUE(at->isVisible() && at->width() > 1 && at->height() > 1)
+            << step << " " << at->metaObject()->className() << " " << at->accessibleName().toStdString();
+        if (step > 0 && at == first) break;
+        seen << at;
+        QTest::keyClick(at, Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_NE(QApplication::focusWidget(), at) << "Tab stays on " << at->metaObject()->className() << " "
+                                                   << at->accessibleName().toStdString();
+    }
+    EXPECT_EQ(QApplication::focusWidget(), first);   // round the page and back
+    EXPECT_GT(seen.size(), 1);
 }
