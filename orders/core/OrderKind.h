@@ -8,6 +8,7 @@
 // production::ProductionPlanKind); this area knows none of them.
 #pragma once
 
+#include "docs/LifeCycle.h"
 #include "Scopes.h"
 #include "core/Step.h"
 #include "names/Rights.h"
@@ -57,6 +58,12 @@ public:
     // The refusal of a rejected order where approvesRejected() is false: what the operator
     // has to do first.
     virtual QString rejectedText() const;
+
+    // ---- the life cycle
+    // The kind as the shared steps live it (docs/LifeCycle.h): OrderInOut by OrderRecnum and
+    // InOutType, the order bits, the rights, log texts and refusals above. Built from the
+    // virtual functions; an order engine keeps one.
+    lifecycle::DocKind life() const;
 
     // ---- header
     // The kind's orders plan one product (a production plan: PlanGoodscode, the planned

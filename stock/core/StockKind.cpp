@@ -3,9 +3,84 @@
 #include "StockDocument.h"
 #include "StockTexts.h"
 
+#include "db/Connection.h"
+#include "docs/DocumentCore.h"
+
 namespace stock {
 
 void StepContext::followUp(const QString& launcher, const QVariantList& args) { doc.core().followUp(launcher, args); }
+
+bool StepContext::markPrintedAndApproved()
+{
+    const lifecycle::DocKind& life = *doc.life();
+    StockHeader& h = doc.header();
+    // the rows were written by this save, in this transaction: they are the save's already
+    lifecycle::KindRow row;
+    row.id = h.InOutRecnum;
+    if (h.InRecnum > 0) row.pairId = h.InRecnum;
+    row.number = h.InOutNo;
+    lifecycle::setPrinted(life, row, env, false);
+    if (!lifecycle::setApproved(life, row, env, false)) return false;
+    h.InOutFlags |= life.bits.printed | life.bits.approved;
+    return true;
+}
+
+lifecycle::DocKind StockKind::life() const
+{
+    lifecycle::DocKind k;
+    k.table = QStringLiteral("StoreGoodsInOut");
+    k.key = QStringLiteral("InOutRecnum");
+    k.kindColumn = QStringLiteral("InOutType");
+    k.kindValue = inOutType();
+    k.numberColumn = QStringLiteral("InOutNo");
+    k.numbering = numberingKind();
+    k.flagsColumn = QStringLiteral("InOutFlags");
+    k.bits.printed = stockflag::Printed;
+    k.bits.approved = stockflag::Approved;
+    k.bits.superseded = stockflag::SplitHidden;
+    // the bit alone tells (the display state counts the dates of older versions too); every
+    // print writes its printer, time and count; a printed document prints again only as a
+    // privileged print
+    k.printDateMeansPrinted = false;
+    k.printKeepsFirst = false;
+    k.printOnce = true;
+    // what the steps of the engine need of the row beside its state
+    k.rowColumns = {QStringLiteral("StoreID"), QStringLiteral("ClientID"), QStringLiteral("OldInOutNo")};
+    if (paired()) {
+        const int type = inOutType();
+        k.pairedRow = [type](const lifecycle::KindRow& first, Connection& db) -> QVariant {
+            if (first.number.isEmpty()) return {};
+            return db.scalar(QStringLiteral("SELECT InOutRecnum FROM StoreGoodsInOut WHERE InOutNo = :no AND InOutType = :t"
+                                            " AND (InOutFlags & %1) = 0 ORDER BY InOutRecnum LIMIT 1 FOR UPDATE")
+                                 .arg(stockflag::Outbound),
+                             {{QStringLiteral(":no"), first.number}, {QStringLiteral(":t"), type}});
+        };
+    }
+    k.rights.edit = editRight();
+    k.rights.remove = deleteRight();
+    k.rights.print = printRight();
+    k.rights.approve = approveRight();
+    k.rights.reprint = privilegedPrintRight();
+    k.caption = caption();
+    k.printLog = stocktext::LogPrint + numberLabel();
+    k.approveLog = stocktext::LogApprove + numberLabel();
+    k.removeLog = stocktext::LogDelete + numberLabel();
+    k.logToWorkstation = true;
+    lifecycle::KindTexts& t = k.texts;
+    t.gone = stocktext::NoDocument;
+    t.approvedNoChange = stocktext::PrintedNoChange;
+    t.approvedAlready = stocktext::AlreadyApproved;
+    t.notPrinted = t.notPrintedReprint = stocktext::NotPrinted;
+    t.approvedNoDelete = stocktext::ApprovedNoDelete;
+    t.printedAlready = stocktext::PrintedOnlyPrivileged;
+    t.superseded = stocktext::Superseded;
+    t.changedBeforePrint = doctext::ChangedSinceShown;
+    t.noRightEdit = stocktext::NoRightEdit;
+    t.noRightRemove = stocktext::NoRightDelete;
+    t.noRightPrint = t.noRightReprint = stocktext::NoRightPrint;
+    t.noRightApprove = t.noRightReject = stocktext::NoRightApprove;
+    return k;
+}
 
 QVariant StockKind::headerValue(const StockDocument& doc, const QString& column) const
 {

@@ -56,12 +56,8 @@ QStringList ProductionIntakeKind::headerColumns() const { return {kYewuCode}; }
 
 StepResult ProductionIntakeKind::saved(stock::StepContext& ctx) const
 {
-    stock::StockHeader& h = ctx.doc.header();
     // printed and approved at once; the document keeps the date of the intake
-    ctx.db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 2 | 4, PrintMan = :op, CheckMan = :op,"
-                                  " PrintNum = 1, PrintDate = getdate(), CheckDate = getdate() WHERE InOutRecnum = :r"),
-                   {{QStringLiteral(":op"), ctx.env.operatorId}, {QStringLiteral(":r"), h.InOutRecnum}});
-    h.InOutFlags |= 2 | 4;
+    ctx.markPrintedAndApproved();
     return StepResult::done();
 }
 

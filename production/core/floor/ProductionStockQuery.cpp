@@ -1,4 +1,8 @@
 #include "ProductionStockQuery.h"
+#include "IntakeSteps.h"
+#include "MaterialStockDocument.h"
+
+#include "StockTexts.h"
 
 #include "db/Connection.h"
 #include "db/DataSet.h"
@@ -65,18 +69,22 @@ ListQuery productionStockQuery(const DataScopes& scopes, const ProductionStockFi
 
 StepResult reprintProductionStockDocument(int InOutRecnum, const Workstation& ws)
 {
-    if (!ws.right(Right::ProductionStockQueryPrivilegedPrint)) return StepResult::refuse(QStringLiteral("你没有权限打印！"));
-    Connection& c = ws.connection();
-    Transaction t(c);
-    DataSet row(c);
-    row.open(QStringLiteral("SELECT InOutFlags FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType IN (18, 19, 20) FOR UPDATE"),
-             {{QStringLiteral(":r"), InOutRecnum}});
-    if (row.isEmpty()) return StepResult::refuse(QStringLiteral("该单号不存在！"));
-    if (!(row.asInteger(QStringLiteral("InOutFlags")) & 2)) return StepResult::refuse(QStringLiteral("该单未打印!"));
-    c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET PrintNum = coalesce(PrintNum, 0) + 1 WHERE InOutRecnum = :r"),
-              {{QStringLiteral(":r"), InOutRecnum}});
-    t.commit();
-    return StepResult::done();
+    if (!ws.right(Right::ProductionStockQueryPrivilegedPrint)) return StepResult::refuse(stocktext::NoRightPrint);
+    // the kind of the row, among the production floor's documents
+    const int type = ws.connection()
+                         .scalar(QStringLiteral("SELECT InOutType FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType IN (:a, :b, :c)"),
+                                 {{QStringLiteral(":r"), InOutRecnum}, {QStringLiteral(":a"), int(StockDocType::MaterialIn)},
+                                  {QStringLiteral(":b"), int(StockDocType::MaterialOut)}, {QStringLiteral(":c"), int(StockDocType::ProductionIntake)}})
+                         .toInt();
+    const stock::StockKind* kind = nullptr;
+    if (type == int(StockDocType::MaterialIn)) kind = &MaterialReceiptKind::instance();
+    else if (type == int(StockDocType::MaterialOut)) kind = &MaterialIssueKind::instance();
+    else if (type == int(StockDocType::ProductionIntake)) kind = &ProductionIntakeKind::instance();
+    if (!kind) return StepResult::refuse(stocktext::NoDocument);
+    lifecycle::DocKind life = kind->life();
+    life.rights.reprint = Right::ProductionStockQueryPrivilegedPrint;
+    const Result<lifecycle::KindRow> r = lifecycle::markReprinted(life, InOutRecnum, ws);
+    return r ? StepResult::done() : r.refusal();
 }
 
 } // namespace production
