@@ -25,15 +25,30 @@ bool StepContext::markPrintedAndApproved()
     return true;
 }
 
-lifecycle::DocKind StockKind::life() const
+namespace {
+
+// The other row of a pair: the same number and type, the other direction; locked after the
+// first.
+QVariant otherRowOfPair(const lifecycle::KindRow& first, int type, Connection& db)
+{
+    if (first.number.isEmpty()) return {};
+    return db.scalar(QStringLiteral("SELECT InOutRecnum FROM StoreGoodsInOut WHERE InOutNo = :no AND InOutType = :t"
+                                    " AND InOutRecnum <> :r AND (InOutFlags & %1) <> :dir ORDER BY InOutRecnum LIMIT 1 FOR UPDATE")
+                         .arg(stockflag::Outbound),
+                     {{QStringLiteral(":no"), first.number}, {QStringLiteral(":t"), type}, {QStringLiteral(":r"), first.id},
+                      {QStringLiteral(":dir"), first.flags & stockflag::Outbound}});
+}
+
+} // namespace
+
+lifecycle::DocKind stockDocumentLife(int type)
 {
     lifecycle::DocKind k;
     k.table = QStringLiteral("StoreGoodsInOut");
     k.key = QStringLiteral("InOutRecnum");
     k.kindColumn = QStringLiteral("InOutType");
-    k.kindValue = inOutType();
+    k.kindValue = type;
     k.numberColumn = QStringLiteral("InOutNo");
-    k.numbering = numberingKind();
     k.flagsColumn = QStringLiteral("InOutFlags");
     k.bits.printed = stockflag::Printed;
     k.bits.approved = stockflag::Approved;
@@ -46,25 +61,9 @@ lifecycle::DocKind StockKind::life() const
     k.printOnce = true;
     // what the steps of the engine need of the row beside its state
     k.rowColumns = {QStringLiteral("StoreID"), QStringLiteral("ClientID"), QStringLiteral("OldInOutNo")};
-    if (paired()) {
-        const int type = inOutType();
-        k.pairedRow = [type](const lifecycle::KindRow& first, Connection& db) -> QVariant {
-            if (first.number.isEmpty()) return {};
-            return db.scalar(QStringLiteral("SELECT InOutRecnum FROM StoreGoodsInOut WHERE InOutNo = :no AND InOutType = :t"
-                                            " AND (InOutFlags & %1) = 0 ORDER BY InOutRecnum LIMIT 1 FOR UPDATE")
-                                 .arg(stockflag::Outbound),
-                             {{QStringLiteral(":no"), first.number}, {QStringLiteral(":t"), type}});
-        };
-    }
-    k.rights.edit = editRight();
-    k.rights.remove = deleteRight();
-    k.rights.print = printRight();
-    k.rights.approve = approveRight();
-    k.rights.reprint = privilegedPrintRight();
-    k.caption = caption();
-    k.printLog = stocktext::LogPrint + numberLabel();
-    k.approveLog = stocktext::LogApprove + numberLabel();
-    k.removeLog = stocktext::LogDelete + numberLabel();
+    if (IsPairedStockDoc(StockDocType(type)))
+        k.pairedRow = [type](const lifecycle::KindRow& first, Connection& db) { return otherRowOfPair(first, type, db); };
+    k.rights.reprint = Right::StockMovementQueryPrivilegedPrint;
     k.logToWorkstation = true;
     lifecycle::KindTexts& t = k.texts;
     t.gone = stocktext::NoDocument;
@@ -79,6 +78,28 @@ lifecycle::DocKind StockKind::life() const
     t.noRightRemove = stocktext::NoRightDelete;
     t.noRightPrint = t.noRightReprint = stocktext::NoRightPrint;
     t.noRightApprove = t.noRightReject = stocktext::NoRightApprove;
+    return k;
+}
+
+lifecycle::DocKind StockKind::life() const
+{
+    lifecycle::DocKind k = stockDocumentLife(inOutType());
+    k.numbering = numberingKind();
+    if (paired() && !k.pairedRow) {
+        const int type = inOutType();
+        k.pairedRow = [type](const lifecycle::KindRow& first, Connection& db) { return otherRowOfPair(first, type, db); };
+    } else if (!paired()) {
+        k.pairedRow = nullptr;
+    }
+    k.rights.edit = editRight();
+    k.rights.remove = deleteRight();
+    k.rights.print = printRight();
+    k.rights.approve = approveRight();
+    k.rights.reprint = privilegedPrintRight();
+    k.caption = caption();
+    k.printLog = stocktext::LogPrint + numberLabel();
+    k.approveLog = stocktext::LogApprove + numberLabel();
+    k.removeLog = stocktext::LogDelete + numberLabel();
     return k;
 }
 

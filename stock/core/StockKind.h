@@ -71,6 +71,12 @@ struct StepContext {
     bool markPrintedAndApproved();
 };
 
+// A stock document of a type as the life cycle lives it, whatever area's kind wrote it (a
+// privileged print from a query): StoreGoodsInOut by InOutRecnum and InOutType, the stock bits
+// (printed once, superseded by a batch split), the other row of a pair locked after the
+// first, the refusals of the stock documents. StockKind::life adds a kind's rights and logs.
+lifecycle::DocKind stockDocumentLife(int type);
+
 class StockKind {
 public:
     virtual ~StockKind() = default;

@@ -1,5 +1,6 @@
 #include "StockMovementQuery.h"
 
+#include "StockKind.h"
 #include "StockTexts.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
@@ -113,7 +114,7 @@ Right movementEditRight(int inOutType)
 ListQuery movementQuery(const DataScopes& scopes, const MovementFilter& f, const QStringList& fields)
 {
     static const ListColumns columns = movementColumns();
-    ListQuery q(columns, QStringLiteral("a.InOutFlags & 16 = 0"));
+    ListQuery q(columns, QStringLiteral("a.InOutFlags & %1 = 0").arg(stockflag::SplitHidden));
     q.readFields(fields);
     movementBoxes().apply(q, f);
     q.documentScopes(scopes, PartnerKind::Any, QStringLiteral("a.ZDMan"));
@@ -123,27 +124,12 @@ ListQuery movementQuery(const DataScopes& scopes, const MovementFilter& f, const
 StepResult reprintStockDocument(int InOutRecnum, const Workstation& env)
 {
     if (!env.right(Right::StockMovementQueryPrivilegedPrint)) return StepResult::refuse(stocktext::NoRightPrint);
-    Connection& c = *env.db;
-    Transaction t(c);
-    DataSet row(c);
-    row.open(QStringLiteral("SELECT InOutRecnum, InOutNo, InOutType, InOutFlags FROM StoreGoodsInOut WHERE InOutRecnum = :r FOR UPDATE"),
-             {{QStringLiteral(":r"), InOutRecnum}});
-    if (row.isEmpty()) return StepResult::refuse(stocktext::NoDocument);
-    if (!(row.asInteger(QStringLiteral("InOutFlags")) & 2)) return StepResult::refuse(stocktext::NotPrinted);
-    const int type = row.asInteger(QStringLiteral("InOutType"));
-    const QString number = row.asString(QStringLiteral("InOutNo"));
-    if (IsPairedStockDoc(StockDocType(type)) && !number.isEmpty()) {
-        // both rows of the pair, and no other document that happens to share the number
-        c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET PrintNum = coalesce(PrintNum, 0) + 1"
-                                 " WHERE InOutRecnum IN (SELECT InOutRecnum FROM StoreGoodsInOut"
-                                 " WHERE InOutNo = :no AND InOutType = :t ORDER BY InOutRecnum FOR UPDATE)"),
-                  {{QStringLiteral(":no"), number}, {QStringLiteral(":t"), type}});
-    } else {
-        c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET PrintNum = coalesce(PrintNum, 0) + 1 WHERE InOutRecnum = :r"),
-                  {{QStringLiteral(":r"), InOutRecnum}});
-    }
-    t.commit();
-    return StepResult::done();
+    const QVariant type = env.connection().scalar(QStringLiteral("SELECT InOutType FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
+                                                  {{QStringLiteral(":r"), InOutRecnum}});
+    if (!type.isValid() || type.isNull()) return StepResult::refuse(stocktext::NoDocument);
+    // both rows of a pair, and no other document that happens to share the number
+    const Result<lifecycle::KindRow> r = lifecycle::markReprinted(stockDocumentLife(type.toInt()), InOutRecnum, env);
+    return r ? StepResult::done() : r.refusal();
 }
 
 } // namespace stock

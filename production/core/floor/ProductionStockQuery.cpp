@@ -1,6 +1,5 @@
 #include "ProductionStockQuery.h"
-#include "IntakeSteps.h"
-#include "MaterialStockDocument.h"
+#include "StockKind.h"
 
 #include "StockTexts.h"
 
@@ -76,12 +75,8 @@ StepResult reprintProductionStockDocument(int InOutRecnum, const Workstation& ws
                                  {{QStringLiteral(":r"), InOutRecnum}, {QStringLiteral(":a"), int(StockDocType::MaterialIn)},
                                   {QStringLiteral(":b"), int(StockDocType::MaterialOut)}, {QStringLiteral(":c"), int(StockDocType::ProductionIntake)}})
                          .toInt();
-    const stock::StockKind* kind = nullptr;
-    if (type == int(StockDocType::MaterialIn)) kind = &MaterialReceiptKind::instance();
-    else if (type == int(StockDocType::MaterialOut)) kind = &MaterialIssueKind::instance();
-    else if (type == int(StockDocType::ProductionIntake)) kind = &ProductionIntakeKind::instance();
-    if (!kind) return StepResult::refuse(stocktext::NoDocument);
-    lifecycle::DocKind life = kind->life();
+    if (type == 0) return StepResult::refuse(stocktext::NoDocument);
+    lifecycle::DocKind life = stock::stockDocumentLife(type);
     life.rights.reprint = Right::ProductionStockQueryPrivilegedPrint;
     const Result<lifecycle::KindRow> r = lifecycle::markReprinted(life, InOutRecnum, ws);
     return r ? StepResult::done() : r.refusal();
