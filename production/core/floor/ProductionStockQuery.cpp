@@ -16,7 +16,7 @@ const QString kBase = QStringLiteral(
     "select a.InOutRecnum, a.InOutFlags, a.ReceMoneys, a.InOutType, a.InOutDate, a.InOutNo, a.YewuCode,"
     " s.TypeName as StoreName, d.DepartName, m.MuluName, c.SelfCode, c.GoodsName, c.Model, c.Style, c.Unit,"
     " b.GoodsState, b.Amount, b.SalePrice, round(b.Amount * b.SalePrice, 4) as Moneyes, b.CBPrice,"
-    " case when a.InOutFlags & 1 = 1 then round(b.Amount * coalesce(b.CBPrice, 0), 4) end as CBMoneyes,"
+    " case when %1 then round(b.Amount * coalesce(b.CBPrice, 0), 4) end as CBMoneyes,"
     " case a.InOutType when 18 then '材料入库单' when 19 then '材料出库单' when 20 then '生产入库单' end as InOutTypeName,"
     " p1.C_name as ZDManName, p2.C_name as SellManName, a.UserName, a.UserTele, a.UserAddress, a.Note"
     " from StoreGoodsInOut a"
@@ -27,7 +27,8 @@ const QString kBase = QStringLiteral(
     " left join Department d on d.DepartID = a.DepartID"
     " left join DepartPeson p1 on p1.C_code = a.ZDMan"
     " left join DepartPeson p2 on p2.C_code = a.SellMan"
-    " where a.InOutFlags & 16 = 0 and a.InOutType in (18, 19, 20)");
+    " where %2 and a.InOutType in (18, 19, 20)")
+        .arg(flagsSet("a.InOutFlags", stockflag::Outbound), flagsClear("a.InOutFlags", stockflag::SplitHidden));
 
 // The boxes of the query, in the order the statement appends them.
 const ListFilter<ProductionStockFilter>& productionStockBoxes()
@@ -49,7 +50,7 @@ const ListFilter<ProductionStockFilter>& productionStockBoxes()
             .contains("a.YewuCode", &F::yewuCode)
             .contains("a.InOutNo", &F::inOutNo)
             .contains("a.Note", &F::note)
-            .choice(&F::direction, {{1, "a.InOutFlags & 1 = 0"}, {2, "a.InOutFlags & 1 = 1"}})
+            .choice(&F::direction, {{1, flagsClear("a.InOutFlags", stockflag::Outbound)}, {2, flagsSet("a.InOutFlags", stockflag::Outbound)}})
             .itemEquals("a.InOutType", &F::typeItem,
                         {int(StockDocType::MaterialIn), int(StockDocType::MaterialOut), int(StockDocType::ProductionIntake)})
             .person(&F::person, &F::personRole, {"a.SellMan", "a.CheckMan", "a.ZDMan", "a.PrintMan"}, "a.SellMan");
