@@ -48,6 +48,7 @@ lifecycle::DocKind OrderKind::life() const
     k.rejectLog = rejectLabel();
     k.removeLog = deleteLabel();
     k.logToWorkstation = true;
+    k.ownLockWait = false;
     lifecycle::KindTexts& t = k.texts;
     t.gone = ordertext::NoOrder;
     t.approvedNoChange = ordertext::ApprovedNoChange;

@@ -65,6 +65,7 @@ lifecycle::DocKind stockDocumentLife(int type)
         k.pairedRow = [type](const lifecycle::KindRow& first, Connection& db) { return otherRowOfPair(first, type, db); };
     k.rights.reprint = Right::StockMovementQueryPrivilegedPrint;
     k.logToWorkstation = true;
+    k.ownLockWait = false;
     lifecycle::KindTexts& t = k.texts;
     t.gone = stocktext::NoDocument;
     t.approvedNoChange = stocktext::PrintedNoChange;

@@ -45,6 +45,7 @@ lifecycle::DocKind MadeOrderKind::life() const
     k.approveLog = QStringLiteral("审核") + numberLabel();
     k.removeLog = QStringLiteral("删除") + numberLabel();
     k.logToWorkstation = true;
+    k.ownLockWait = false;
     lifecycle::KindTexts& t = k.texts;
     t.gone = madetext::NoOrder;
     t.approvedNoChange = madetext::ApprovedNoChange;

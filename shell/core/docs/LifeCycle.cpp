@@ -194,7 +194,7 @@ QVariant KindRow::value(const DocKind& k, const QString& column) const
 std::optional<KindRow> lockRow(const DocKind& k, const QVariant& id, Connection& db)
 {
     // outside a transaction the row is only read: there is no lock to wait for long
-    if (db.transactionDepth() > 0) db.setTransactionLockTimeout(kKindLockWaitMs);
+    if (db.transactionDepth() > 0 && k.ownLockWait) db.setTransactionLockTimeout(kKindLockWaitMs);
     return fetchRow(k, id, db, true);
 }
 
@@ -265,8 +265,10 @@ Result<KindRow> markPrinted(const DocKind& k, const QVariant& id, const Workstat
     if (writePrintMarks(k, *row, ws) < 1) return Result<KindRow>::refuse(k.texts.gone);
     if (alongWith)
         if (StepResult r = alongWith(*row, db); !r) return r;
-    logStep(k, ws, db, k.printLog, *row);
+    if (!k.logToWorkstation) logStep(k, ws, db, k.printLog, *row);
     t.commit();
+    // the workstation's log writes on its own once the step has committed
+    if (k.logToWorkstation) logStep(k, ws, db, k.printLog, *row);
     return row;
 }
 
@@ -325,8 +327,10 @@ Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation&
     if (!writeApprovalMarks(k, *row, ws)) return Result<KindRow>::refuse(k.texts.approvedAlready);
     if (alongWith)
         if (StepResult r = alongWith(*row, db); !r) return r;
-    logStep(k, ws, db, k.approveLog, *row);
+    if (!k.logToWorkstation) logStep(k, ws, db, k.approveLog, *row);
     t.commit();
+    // the workstation's log writes on its own once the step has committed
+    if (k.logToWorkstation) logStep(k, ws, db, k.approveLog, *row);
     return row;
 }
 
@@ -364,8 +368,10 @@ Result<KindRow> reject(const DocKind& k, const QVariant& id, const Workstation& 
     if (guardedSet(k, id, k.bits.rejected, k.bits.approved, more, p, db) != 1) return Result<KindRow>::refuse(k.texts.approvedAlready);
     if (alongWith)
         if (StepResult r = alongWith(*row, db); !r) return r;
-    logStep(k, ws, db, k.rejectLog, *row);
+    if (!k.logToWorkstation) logStep(k, ws, db, k.rejectLog, *row);
     t.commit();
+    // the workstation's log writes on its own once the step has committed
+    if (k.logToWorkstation) logStep(k, ws, db, k.rejectLog, *row);
     return row;
 }
 
@@ -380,8 +386,10 @@ Result<KindRow> reverse(const DocKind& k, const QVariant& id, const Workstation&
     if (guardedSet(k, id, k.bits.reversed, k.bits.reversed, QString(), {}, db) != 1) return Result<KindRow>::refuse(k.texts.reversedAlready);
     if (alongWith)
         if (StepResult r = alongWith(*row, db); !r) return r;
-    logStep(k, ws, db, k.reverseLog, *row);
+    if (!k.logToWorkstation) logStep(k, ws, db, k.reverseLog, *row);
     t.commit();
+    // the workstation's log writes on its own once the step has committed
+    if (k.logToWorkstation) logStep(k, ws, db, k.reverseLog, *row);
     return row;
 }
 
@@ -408,8 +416,10 @@ Result<KindRow> remove(const DocKind& k, const QVariant& id, const Workstation& 
     SqlParams p;
     const QString where = rowsWhere(k, *row, p);
     db.execute(QStringLiteral("DELETE FROM %1").arg(k.table) + where, p);
-    logStep(k, ws, db, k.removeLog, *row);
+    if (!k.logToWorkstation) logStep(k, ws, db, k.removeLog, *row);
     t.commit();
+    // the workstation's log writes on its own once the step has committed
+    if (k.logToWorkstation) logStep(k, ws, db, k.removeLog, *row);
     return row;
 }
 

@@ -146,6 +146,10 @@ struct DocKind {
     // so that every step locks a pair in one order) and returns its key; invalid when the
     // first row has none. Empty: one row.
     std::function<QVariant(const KindRow& first, Connection& db)> pairedRow;
+    // a step waits a few seconds for another workstation's lock on the row (set for its
+    // transaction); false: the database's own limit (lock_timeout, which db-init gives every
+    // session), one statement less in a step that runs often
+    bool ownLockWait = true;
     // ---- who may
     KindRights rights;
     QString departColumn;                // the department scope's column; empty: none
@@ -158,7 +162,8 @@ struct DocKind {
     QString caption;                     // the menu of its log lines
     QString printLog, approveLog, rejectLog, reverseLog, removeLog;   // + number; empty: no line
     // the lines go to the workstation's log (which a caller may file under its own menu, as
-    // an approval form does) instead of straight into the step's connection
+    // an approval form does) once the step has committed, instead of into the step's
+    // transaction
     bool logToWorkstation = false;
     KindTexts texts;
 };
