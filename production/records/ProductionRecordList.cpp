@@ -1,5 +1,7 @@
 #include "ProductionRecordList.h"
 
+#include "docs/LifeCycle.h"
+
 #include "Common.h"
 #include "Guarded.h"
 #include "LoginState.h"

@@ -2,6 +2,7 @@
 
 #include "Guarded.h"
 #include "LoginState.h"
+#include "docs/LifeCycle.h"
 #include "db/DataSet.h"
 
 #include <QAction>

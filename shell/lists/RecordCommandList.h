@@ -6,8 +6,13 @@
 #pragma once
 
 #include "core/Step.h"
-#include "docs/LifeCycle.h"
 #include "lists/ListFormBase.h"
+
+namespace lifecycle {
+struct KindRights;
+struct RowState;
+struct RowCommands;
+} // namespace lifecycle
 
 class TRecordCommandList : public TListFormBase {
     Q_OBJECT

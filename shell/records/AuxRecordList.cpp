@@ -1,5 +1,7 @@
 #include "AuxRecordList.h"
 
+#include "docs/LifeCycle.h"
+
 #include "Common.h"
 #include "DataModule.h"
 #include "Guarded.h"

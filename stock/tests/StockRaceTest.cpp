@@ -171,7 +171,7 @@ TEST_F(StockRaceTest, APrintedDocumentCannotBeReSavedFromAnotherWorkstationsCopy
 TEST_F(StockRaceTest, TwoWorkstationsApprovingOneTransferPairLeaveOneApprovalOnBothRows)
 {
     const int brick = addGoods(QStringLiteral("B01"));
-    receive(Store, brick, "10");
+    receive(Store, brick, "12");
     testsupport::TwoWorkstations race;
     const TransferKind& transfer = TransferKind::instance();
 
@@ -202,8 +202,23 @@ TEST_F(StockRaceTest, TwoWorkstationsApprovingOneTransferPairLeaveOneApprovalOnB
     EXPECT_EQ(int(oa.result.ok()) + int(ob.result.ok()), 1);
     EXPECT_EQ((oa.result.ok() ? ob : oa).result.message(), stocktext::AlreadyApproved);
     expectOneApproval(a, "approve and approve");
-    EXPECT_EQ(stockOf(Store, brick), money("6"));
+    EXPECT_EQ(stockOf(Store, brick), money("8"));
     EXPECT_EQ(stockOf(OtherStore, brick), money("4"));
+
+    // both print and then approve one saved pair at the same moment: one print, one approval
+    const int p = pair(false);
+    // the print of one of them is refused (printed already); each then approves
+    auto printThenApprove = [](StockDocument& d) {
+        (void)d.print();
+        return d.approve();
+    };
+    const auto [oe, of] =
+        race.together(on(QStringLiteral("wsE"), transfer, p, printThenApprove), on(QStringLiteral("wsF"), transfer, p, printThenApprove));
+    EXPECT_TRUE(oe.error.isEmpty() && of.error.isEmpty()) << oe.error.toStdString() << of.error.toStdString();
+    EXPECT_EQ(int(oe.result.ok()) + int(of.result.ok()), 1) << oe.result.message().toStdString() << of.result.message().toStdString();
+    expectOneApproval(p, "print, approve and print, approve");
+    EXPECT_EQ(stockOf(Store, brick), money("4"));
+    EXPECT_EQ(stockOf(OtherStore, brick), money("8"));
 
     // a print that approves (system parameter 27 is 0) against an approval at the same
     // moment: the print approves; the approval finds the pair unprinted or approved already
@@ -215,6 +230,6 @@ TEST_F(StockRaceTest, TwoWorkstationsApprovingOneTransferPairLeaveOneApprovalOnB
     EXPECT_TRUE(od.result.message() == stocktext::AlreadyApproved || od.result.message() == stocktext::NotPrinted)
         << od.result.message().toStdString();
     expectOneApproval(b, "print and approve");
-    EXPECT_EQ(stockOf(Store, brick), money("2"));
-    EXPECT_EQ(stockOf(OtherStore, brick), money("8"));
+    EXPECT_EQ(stockOf(Store, brick), money("0"));
+    EXPECT_EQ(stockOf(OtherStore, brick), money("12"));
 }

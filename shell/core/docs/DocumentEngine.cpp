@@ -1,5 +1,7 @@
 #include "DocumentEngine.h"
 
+#include "LifeCycle.h"
+
 DocumentEngine::DocumentEngine(Workstation env, DocumentTable table, QObject* parent)
     : QObject(parent), core_(std::move(env), std::move(table))
 {

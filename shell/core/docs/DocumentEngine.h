@@ -10,6 +10,10 @@
 
 #include <QObject>
 
+namespace lifecycle {
+struct DocKind;
+}
+
 class DocumentEngine : public QObject {
     Q_OBJECT
 public:

@@ -22,7 +22,7 @@
 // is still as it was seen, writes the marks and commits; only then is the document put out.
 #pragma once
 
-#include "LifeCycle.h"
+#include "KindState.h"
 #include "Workstation.h"
 #include "core/Currency.h"
 #include "core/Step.h"

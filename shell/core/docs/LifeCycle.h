@@ -24,6 +24,8 @@
 //                      locked, inside its transaction (a document written printed and
 //                      approved, an approval that goes with a print).
 //   - listScope():     the conditions of a list of the kind within the operator's scopes.
+//   - commands():      what a list offers for its current row (edit, delete, approve,
+//                      reject, reverse), by the row's state and the rights.
 //
 // A family keeps only what is truly its own (a results grid, a payment that follows, a wage
 // computation) as its own step beside these:
@@ -44,6 +46,7 @@
 // Every step throws DbError on a database failure; nothing of the step is then kept.
 #pragma once
 
+#include "KindState.h"
 #include "Workstation.h"
 #include "core/Step.h"
 #include "lists/ListQuery.h"
@@ -58,23 +61,6 @@
 class Connection;
 
 namespace lifecycle {
-
-// The bits of a kind's state column; 0: the kind has no such state. A row with none of
-// them set is saved.
-struct StateBits {
-    int printed = 1;
-    int approved = 2;
-    int rejected = 0;
-    int reversed = 0;
-    int completed = 0;
-    int superseded = 0;     // replaced by other rows (a batch split): approval refuses it
-};
-
-// The rights of a kind's steps; Right(0): not governed.
-struct KindRights {
-    Right add{}, edit{}, remove{}, print{}, approve{}, reject{}, reverse{};
-    Right reprint{};        // a printed row printed once more (特权打印)
-};
 
 // The sentences of the refusals; a kind changes those it words otherwise.
 struct KindTexts {
@@ -188,17 +174,6 @@ struct KindRow {
 // What a step does of its own inside the shared transaction, after the guarded update; a
 // refusal rolls the whole step back.
 using AlongWith = std::function<StepResult(const KindRow& row, Connection& db)>;
-
-// The state of a row as a form saw it (before a print dialog, or when it showed the row);
-// a default one (taken = false) is not compared. The version, where it was read, tells any
-// write since (a re-save, a print, an approval, a settlement); one taken of a row that was
-// gone has none.
-struct SeenState {
-    bool taken = false;
-    int flags = 0;
-    int printCount = 0;
-    QString version;
-};
 
 // ---- reading and locking
 // The row, locked until the caller's transaction ends (FOR UPDATE, waiting a few seconds
