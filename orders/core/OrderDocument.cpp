@@ -1,5 +1,7 @@
 #include "OrderDocument.h"
 
+#include "docs/LifeCycle.h"
+
 #include "OrderTexts.h"
 
 #include "LoginState.h"
@@ -21,7 +23,7 @@ const stock::LineTable kOrderLineTable{QStringLiteral("OrderInOutDetail"), QStri
 
 OrderDocument::OrderDocument(const OrderKind& kind, Workstation env, QObject* parent)
     : DocumentEngine(std::move(env), {QStringLiteral("OrderInOut"), QStringLiteral("OrderRecnum")}, parent), kind_(kind),
-      life_(kind.life()),
+      life_(std::make_unique<const lifecycle::DocKind>(kind.life())),
       lines_(db(), stock::goodsLineFields() << FieldDef::of(QStringLiteral("MXRecNum"), FieldType::Integer), true,
              [this] { Q_EMIT totalsChanged(); })
 {
@@ -33,6 +35,8 @@ OrderDocument::OrderDocument(const OrderKind& kind, Workstation env, QObject* pa
 }
 
 OrderDocument::~OrderDocument() = default;
+
+DocumentRights OrderDocument::rights() const { return life_->rights; }
 
 QString OrderDocument::caption() const { return kind_.caption(); }
 
@@ -154,11 +158,11 @@ StepResult OrderDocument::save()
     Transaction t(c);
     std::optional<lifecycle::KindRow> row;
     if (existing) {
-        row = lifecycle::lockRow(life_, header_.OrderRecnum, c);
-        if (!row) return StepResult::refuse(life_.texts.gone);
-        if (row->has(life_.bits.approved)) return StepResult::refuse(life_.texts.approvedNoChange);
+        row = lifecycle::lockRow(*life_, header_.OrderRecnum, c);
+        if (!row) return StepResult::refuse(life_->texts.gone);
+        if (row->has(life_->bits.approved)) return StepResult::refuse(life_->texts.approvedNoChange);
         if (row->flags != header_.InOutFlags || row->printCount != header_.PrintNum)
-            return StepResult::refuse(life_.texts.changedSinceShown);
+            return StepResult::refuse(life_->texts.changedSinceShown);
         c.execute(QStringLiteral("DELETE FROM OrderInOutDetail WHERE OrderRecnum = :r"), {{QStringLiteral(":r"), header_.OrderRecnum}});
     }
     QString number = row ? row->number : QString();
@@ -195,7 +199,7 @@ StepResult OrderDocument::save()
 
 StepResult OrderDocument::print(const DocumentSeen& seen)
 {
-    const Result<lifecycle::KindRow> r = lifecycle::markPrinted(life_, header_.OrderRecnum, env(), seen);
+    const Result<lifecycle::KindRow> r = lifecycle::markPrinted(*life_, header_.OrderRecnum, env(), seen);
     if (!r) return r.refusal();
     readMarks(header_.OrderRecnum);
     return StepResult::done();
@@ -203,7 +207,7 @@ StepResult OrderDocument::print(const DocumentSeen& seen)
 
 StepResult OrderDocument::privilegedPrint()
 {
-    const Result<lifecycle::KindRow> r = lifecycle::markReprinted(life_, header_.OrderRecnum, env());
+    const Result<lifecycle::KindRow> r = lifecycle::markReprinted(*life_, header_.OrderRecnum, env());
     if (!r) return r.refusal();
     readMarks(header_.OrderRecnum);
     return StepResult::done();
@@ -211,7 +215,7 @@ StepResult OrderDocument::privilegedPrint()
 
 StepResult OrderDocument::approve()
 {
-    const Result<lifecycle::KindRow> r = lifecycle::approve(life_, header_.OrderRecnum, env(), shown());
+    const Result<lifecycle::KindRow> r = lifecycle::approve(*life_, header_.OrderRecnum, env(), shown());
     if (!r) return r.refusal();
     readMarks(header_.OrderRecnum);
     return StepResult::done();
@@ -235,7 +239,7 @@ StepResult OrderDocument::reject(const QString& reason)
                       params);
         return StepResult::done();
     };
-    const Result<lifecycle::KindRow> r = lifecycle::reject(life_, header_.OrderRecnum, env(), reason, shown(), lineNotes);
+    const Result<lifecycle::KindRow> r = lifecycle::reject(*life_, header_.OrderRecnum, env(), reason, shown(), lineNotes);
     if (!r) return r.refusal();
     readMarks(header_.OrderRecnum);
     return StepResult::done();
@@ -244,7 +248,7 @@ StepResult OrderDocument::reject(const QString& reason)
 StepResult OrderDocument::remove()
 {
     const Result<lifecycle::KindRow> r =
-        lifecycle::remove(life_, header_.OrderRecnum, env(), [](const lifecycle::KindRow& row, Connection& c) {
+        lifecycle::remove(*life_, header_.OrderRecnum, env(), [](const lifecycle::KindRow& row, Connection& c) {
             c.execute(QStringLiteral("DELETE FROM OrderInOutDetail WHERE OrderRecnum = :r"), {{QStringLiteral(":r"), row.id}});
             return StepResult::done();
         });

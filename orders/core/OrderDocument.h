@@ -71,8 +71,8 @@ public:
 
     // ---- what the engine base asks
     QString caption() const override;
-    DocumentRights rights() const override { return life_.rights; }
-    const lifecycle::DocKind* life() const override { return &life_; }
+    DocumentRights rights() const override;
+    const lifecycle::DocKind* life() const override { return life_.get(); }
     // An order is approved in the approval form (订单审核), not in its own.
     bool approvesInForm() const override { return false; }
     // The flags alone tell the state: a re-save clears the printed bit, not the print date.
@@ -135,7 +135,7 @@ private:
     bool right(Right r) const { return env().right(r); }
 
     const OrderKind& kind_;
-    const lifecycle::DocKind life_;
+    std::unique_ptr<const lifecycle::DocKind> life_;
     OrderHeader header_;
     stock::GoodsLines lines_;
 };

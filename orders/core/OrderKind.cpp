@@ -1,4 +1,5 @@
 #include "OrderKind.h"
+#include "docs/LifeCycle.h"
 
 #include "OrderDocument.h"
 #include "OrderTexts.h"

@@ -8,7 +8,6 @@
 // production::ProductionPlanKind); this area knows none of them.
 #pragma once
 
-#include "docs/LifeCycle.h"
 #include "Scopes.h"
 #include "core/Step.h"
 #include "names/Rights.h"
@@ -16,6 +15,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+namespace lifecycle {
+struct DocKind;
+} // namespace lifecycle
 
 namespace orders {
 

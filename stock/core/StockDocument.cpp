@@ -1,5 +1,7 @@
 #include "StockDocument.h"
 
+#include "docs/LifeCycle.h"
+
 #include "GoodsLine.h"
 #include "StockRules.h"
 #include "StockTexts.h"
@@ -41,7 +43,7 @@ struct StockDocument::Locked {
 
 StockDocument::StockDocument(const StockKind& kind, Workstation env, QObject* parent)
     : DocumentEngine(std::move(env), {QStringLiteral("StoreGoodsInOut"), QStringLiteral("InOutRecnum")}, parent), kind_(kind),
-      life_(kind.life()),
+      life_(std::make_unique<const lifecycle::DocKind>(kind.life())),
       lines_(db(), goodsLineFields() + kind.extraLineFields(), kind.negativeQuantities(), [this] { sumTotals(); })
 {
     lines_.setOwnFields([this](const LineInput& in, bool, QVariantHash& fields) { return kind_.takeLineInput(in, fields); });
@@ -50,6 +52,8 @@ StockDocument::StockDocument(const StockKind& kind, Workstation env, QObject* pa
 }
 
 StockDocument::~StockDocument() = default;
+
+DocumentRights StockDocument::rights() const { return life_->rights; }
 
 void StockDocument::startNew(const QDateTime& date)
 {
@@ -177,9 +181,9 @@ StockDocument::Locked StockDocument::lockedOf(const lifecycle::KindRow& row) con
     rows.inRec = row.pairId.toInt();
     rows.outFlags = row.flags;
     rows.number = row.number;
-    rows.store = row.value(life_, QStringLiteral("StoreID")).toInt();
-    rows.clientId = row.value(life_, QStringLiteral("ClientID")).toInt();
-    rows.orderNo = row.value(life_, QStringLiteral("OldInOutNo")).toString();
+    rows.store = row.value(*life_, QStringLiteral("StoreID")).toInt();
+    rows.clientId = row.value(*life_, QStringLiteral("ClientID")).toInt();
+    rows.orderNo = row.value(*life_, QStringLiteral("OldInOutNo")).toString();
     return rows;
 }
 
@@ -443,11 +447,11 @@ StepResult StockDocument::save()
     Transaction t(c);
     Locked rows;
     if (existing) {
-        const std::optional<lifecycle::KindRow> row = lifecycle::lockRow(life_, header_.InOutRecnum, c);
-        if (!row) return StepResult::refuse(life_.texts.gone);
+        const std::optional<lifecycle::KindRow> row = lifecycle::lockRow(*life_, header_.InOutRecnum, c);
+        if (!row) return StepResult::refuse(life_->texts.gone);
         // a printed, approved or superseded document is not changed
-        if (row->flags & (life_.bits.printed | life_.bits.approved | life_.bits.superseded))
-            return StepResult::refuse(life_.texts.approvedNoChange);
+        if (row->flags & (life_->bits.printed | life_->bits.approved | life_->bits.superseded))
+            return StepResult::refuse(life_->texts.approvedNoChange);
         rows = lockedOf(*row);
     }
     // Lock what the stock test reads before it reads it, and every key the save changes, in
@@ -528,7 +532,7 @@ StepResult StockDocument::print(const DocumentSeen& seen)
         const Locked rows = lockedOf(row);
         if (approves) {
             if (StepResult r = approvalStockTest(rows); !r) return r;
-            if (!lifecycle::setApproved(life_, row, env())) return StepResult::refuse(life_.texts.approvedAlready);
+            if (!lifecycle::setApproved(*life_, row, env())) return StepResult::refuse(life_->texts.approvedAlready);
         }
         const int posting = param(SysParam::LedgerPostingMoment);
         if (posting == 0 || (approves && posting == 1)) postLedger(rows);
@@ -539,7 +543,7 @@ StepResult StockDocument::print(const DocumentSeen& seen)
         marked = readMarks(rows.outRec);
         return StepResult::done();
     };
-    const Result<lifecycle::KindRow> r = lifecycle::markPrinted(life_, header_.InOutRecnum, env(), seen, printing);
+    const Result<lifecycle::KindRow> r = lifecycle::markPrinted(*life_, header_.InOutRecnum, env(), seen, printing);
     if (!r) return r.refusal();
     follow.keep();
     header_ = marked;
@@ -561,7 +565,7 @@ StepResult StockDocument::approve()
         marked = readMarks(rows.outRec);
         return StepResult::done();
     };
-    const Result<lifecycle::KindRow> r = lifecycle::approve(life_, header_.InOutRecnum, env(), {}, approving, test);
+    const Result<lifecycle::KindRow> r = lifecycle::approve(*life_, header_.InOutRecnum, env(), {}, approving, test);
     if (!r) return r.refusal();
     follow.keep();
     header_ = marked;
@@ -570,7 +574,7 @@ StepResult StockDocument::approve()
 
 StepResult StockDocument::privilegedPrint()
 {
-    const Result<lifecycle::KindRow> r = lifecycle::markReprinted(life_, header_.InOutRecnum, env());
+    const Result<lifecycle::KindRow> r = lifecycle::markReprinted(*life_, header_.InOutRecnum, env());
     if (!r) return r.refusal();
     header_ = readMarks(header_.InOutRecnum);
     return StepResult::done();
@@ -581,7 +585,7 @@ StepResult StockDocument::remove()
     auto removing = [this](const lifecycle::KindRow& row, Connection& c) {
         const Locked rows = lockedOf(row);
         const int inRec = rows.inRec > 0 ? rows.inRec : rows.outRec;
-        if (row.has(life_.bits.printed)) {
+        if (row.has(life_->bits.printed)) {
             // what the print posted and reported is taken back, by copies that keep the
             // history and name the operator who took it back
             if (!kind_.postingText().isEmpty())
@@ -601,7 +605,7 @@ StepResult StockDocument::remove()
                   {{QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), inRec}});
         return StepResult::done();
     };
-    const Result<lifecycle::KindRow> r = lifecycle::remove(life_, header_.InOutRecnum, env(), removing);
+    const Result<lifecycle::KindRow> r = lifecycle::remove(*life_, header_.InOutRecnum, env(), removing);
     if (!r) return r.refusal();
     // nothing is shown any more; the form starts a new document or shows another
     const QDateTime date = header_.InOutDate;

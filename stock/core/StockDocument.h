@@ -86,8 +86,8 @@ public:
 
     // ---- what the engine base asks
     QString caption() const override { return kind_.caption(); }
-    DocumentRights rights() const override { return life_.rights; }
-    const lifecycle::DocKind* life() const override { return &life_; }
+    DocumentRights rights() const override;
+    const lifecycle::DocKind* life() const override { return life_.get(); }
     int documentId() const override { return header_.InOutRecnum; }
     DocumentHeader& baseHeader() override { return header_; }
     const DocumentHeader& baseHeader() const override { return header_; }
@@ -144,7 +144,7 @@ private:
     int param(SysParam p) const { return env().parameter(p); }
 
     const StockKind& kind_;
-    const lifecycle::DocKind life_;
+    std::unique_ptr<const lifecycle::DocKind> life_;
     StockHeader header_;
     GoodsLines lines_;
     std::unique_ptr<GoodsLines> inList_;

@@ -1,4 +1,5 @@
 #include "StockKind.h"
+#include "docs/LifeCycle.h"
 
 #include "StockDocument.h"
 #include "StockTexts.h"

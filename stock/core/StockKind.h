@@ -8,7 +8,6 @@
 // documents) by deriving from StockKind and overriding what they need.
 #pragma once
 
-#include "docs/LifeCycle.h"
 #include "core/Currency.h"
 #include "names/Documents.h"
 #include "names/Rights.h"
@@ -20,6 +19,11 @@
 #include <QVariant>
 #include <QVector>
 #include <utility>
+
+namespace lifecycle {
+struct DocKind;
+struct KindRow;
+} // namespace lifecycle
 
 class Connection;
 struct Workstation;

@@ -1,4 +1,5 @@
 #include "StockMovementQuery.h"
+#include "docs/LifeCycle.h"
 
 #include "StockKind.h"
 #include "StockTexts.h"

@@ -1,4 +1,5 @@
 #include "ProductionStockQuery.h"
+#include "docs/LifeCycle.h"
 #include "StockKind.h"
 
 #include "StockTexts.h"

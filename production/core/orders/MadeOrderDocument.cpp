@@ -1,5 +1,7 @@
 #include "MadeOrderDocument.h"
 
+#include "docs/LifeCycle.h"
+
 #include "MadeTexts.h"
 #include "plans/PlanBooking.h"
 #include "records/QuotationBooking.h"
@@ -46,12 +48,14 @@ QVector<FieldDef> materialFields()
 
 MadeOrderDocument::MadeOrderDocument(const MadeOrderKind& kind, Workstation env, QObject* parent)
     : DocumentEngine(std::move(env), {QStringLiteral("MadeInfoMaster"), QStringLiteral("ScRecNum")}, parent), kind_(kind),
-      life_(kind.life()),
+      life_(std::make_unique<const lifecycle::DocKind>(kind.life())),
       lines_(db(), materialFields(), true, [this] { Q_EMIT totalsChanged(); })
 {
 }
 
 MadeOrderDocument::~MadeOrderDocument() = default;
+
+DocumentRights MadeOrderDocument::rights() const { return life_->rights; }
 
 void MadeOrderDocument::startNew(const QDateTime& date)
 {
@@ -248,9 +252,9 @@ StepResult MadeOrderDocument::save()
     Transaction t(c);
     std::optional<lifecycle::KindRow> row;
     if (existing) {
-        row = lifecycle::lockRow(life_, header_.ScRecNum, c);
-        if (!row) return StepResult::refuse(life_.texts.gone);
-        if (row->has(life_.bits.approved)) return StepResult::refuse(life_.texts.approvedNoChange);
+        row = lifecycle::lockRow(*life_, header_.ScRecNum, c);
+        if (!row) return StepResult::refuse(life_->texts.gone);
+        if (row->has(life_->bits.approved)) return StepResult::refuse(life_->texts.approvedNoChange);
         c.execute(QStringLiteral("DELETE FROM MadeInfo_Stuff WHERE ScRecNum = :r"), {{QStringLiteral(":r"), header_.ScRecNum}});
     }
     QString number = row ? row->number : QString();
@@ -278,7 +282,7 @@ StepResult MadeOrderDocument::save()
 
 StepResult MadeOrderDocument::print(const DocumentSeen& seen)
 {
-    const Result<lifecycle::KindRow> r = lifecycle::markPrinted(life_, header_.ScRecNum, env(), seen);
+    const Result<lifecycle::KindRow> r = lifecycle::markPrinted(*life_, header_.ScRecNum, env(), seen);
     if (!r) return r.refusal();
     readMarks(header_.ScRecNum);
     AddProductionLog(env(), header_.ScRecNum, kind_.printedEntry());
@@ -289,15 +293,15 @@ StepResult MadeOrderDocument::approve()
 {
     // the bookings of the approved quantity, once, with the approval
     auto book = [this](const lifecycle::KindRow& row, Connection& c) {
-        auto money = [&](const char* column) { return Currency::fromVariant(row.value(life_, QLatin1String(column))); };
+        auto money = [&](const char* column) { return Currency::fromVariant(row.value(*life_, QLatin1String(column))); };
         const Currency quantity = money("MadeNumber");
-        const int product = row.value(life_, QStringLiteral("MadeGoodscode")).toInt();
-        bookPlanQuantity(c, row.value(life_, QStringLiteral("OldInOutNo")).toString(), product, quantity);
-        bookQuotationQuantity(c, row.value(life_, QStringLiteral("MadeBaoCode")).toString(), product, quantity, money("MadePrice"),
+        const int product = row.value(*life_, QStringLiteral("MadeGoodscode")).toInt();
+        bookPlanQuantity(c, row.value(*life_, QStringLiteral("OldInOutNo")).toString(), product, quantity);
+        bookQuotationQuantity(c, row.value(*life_, QStringLiteral("MadeBaoCode")).toString(), product, quantity, money("MadePrice"),
                               kind_.quotationNote(row.number));
         return StepResult::done();
     };
-    const Result<lifecycle::KindRow> r = lifecycle::approve(life_, header_.ScRecNum, env(), {}, book);
+    const Result<lifecycle::KindRow> r = lifecycle::approve(*life_, header_.ScRecNum, env(), {}, book);
     if (!r) return r.refusal();
     readMarks(header_.ScRecNum);
     AddProductionLog(env(), header_.ScRecNum, kind_.approvedEntry());
@@ -306,7 +310,7 @@ StepResult MadeOrderDocument::approve()
 
 StepResult MadeOrderDocument::remove()
 {
-    const Result<lifecycle::KindRow> r = lifecycle::remove(life_, header_.ScRecNum, env(), [](const lifecycle::KindRow& row, Connection& c) {
+    const Result<lifecycle::KindRow> r = lifecycle::remove(*life_, header_.ScRecNum, env(), [](const lifecycle::KindRow& row, Connection& c) {
         const SqlParams key{{QStringLiteral(":r"), row.id}};
         c.execute(QStringLiteral("DELETE FROM MadeInfo_Stuff WHERE ScRecNum = :r"), key);
         c.execute(QStringLiteral("DELETE FROM MadeInfo_Log WHERE ScRecNum = :r"), key);

@@ -72,8 +72,8 @@ public:
 
     // ---- what the engine base asks
     QString caption() const override { return kind_.caption(); }
-    DocumentRights rights() const override { return life_.rights; }
-    const lifecycle::DocKind* life() const override { return &life_; }
+    DocumentRights rights() const override;
+    const lifecycle::DocKind* life() const override { return life_.get(); }
     // The flags alone tell the state: a re-save clears the printed bit, not the print date.
     bool datesCount() const override { return false; }
     int documentId() const override { return header_.ScRecNum; }
@@ -119,7 +119,7 @@ private:
     bool right(Right r) const { return env().right(r); }
 
     const MadeOrderKind& kind_;
-    const lifecycle::DocKind life_;
+    std::unique_ptr<const lifecycle::DocKind> life_;
     MadeHeader header_;
     stock::GoodsLines lines_;
 };

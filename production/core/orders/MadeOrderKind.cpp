@@ -1,4 +1,5 @@
 #include "MadeOrderKind.h"
+#include "docs/LifeCycle.h"
 #include "outsourcing/OutsourcingOrderKind.h"
 
 #include "MadeTexts.h"

@@ -5,11 +5,14 @@
 // and asks its kind where the kinds differ.
 #pragma once
 
-#include "docs/LifeCycle.h"
 #include "Scopes.h"
 #include "names/Rights.h"
 
 #include <QString>
+
+namespace lifecycle {
+struct DocKind;
+} // namespace lifecycle
 
 namespace production {
 
