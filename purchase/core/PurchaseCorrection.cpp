@@ -222,8 +222,9 @@ DocTotals PurchasePriceChange::lineTotals() const
 Result<int> PurchasePriceChange::find(const QString& number) const
 {
     return findPurchaseDocument(env(),
-                                QStringLiteral("select InOutRecnum from StoreGoodsInOut where InOutFlags & 4 = 4"
-                                               " and InOutType in (11, 12) and ChangePriceDate is null"),
+                                QStringLiteral("select InOutRecnum from StoreGoodsInOut where %1"
+                                               " and InOutType in (11, 12) and ChangePriceDate is null")
+                                                   .arg(flagsSet("InOutFlags", stockflag::Approved)),
                                 number, purchasetext::NotFoundOrRepriced);
 }
 
@@ -324,7 +325,8 @@ StepResult PurchasePriceChange::save()
     // the source as it is stored now: still approved and not repriced
     DataSet src(db);
     src.open(QStringLiteral("SELECT InOutNo, InOutDate, StoreID, ClientID, DepartID, SellMan, UserName, UserTele FROM StoreGoodsInOut"
-                            " WHERE InOutRecnum = :r AND InOutType IN (11, 12) AND InOutFlags & 4 = 4 AND ChangePriceDate IS NULL"),
+                            " WHERE InOutRecnum = :r AND InOutType IN (11, 12) AND %1 AND ChangePriceDate IS NULL")
+                                .arg(flagsSet("InOutFlags", stockflag::Approved)),
              {{QStringLiteral(":r"), sourceId_}});
     if (src.isEmpty()) return StepResult::refuse(purchasetext::RepricedMeanwhile);
 

@@ -1,4 +1,6 @@
 #include "ProgressOrder.h"
+#include "orders/MadeOrderKind.h"
+#include "names/Documents.h"
 
 #include "orders/MadeTexts.h"
 #include "db/Connection.h"
@@ -22,7 +24,8 @@ Result<int> findOrderForStep(const Workstation& ws, const QString& number, HubSt
     ListQuery q(QStringLiteral("select a.ScRecNum from MadeInfoMaster a join GoodsInfoList c on c.GoodsCode = a.MadeGoodscode"
                                " where 1 = 1"));
     q.equals(QStringLiteral("a.InOutNo"), no);
-    q.where(step == HubStep::PrivilegedEdit ? QStringLiteral("a.InOutFlags & 2 = 2") : QStringLiteral("a.InOutFlags & 4 = 4"));
+    q.where(step == HubStep::PrivilegedEdit ? QStringLiteral("%1").arg(flagsSet("a.InOutFlags", madeflag::Printed)) : QStringLiteral("%1")
+        .arg(flagsSet("a.InOutFlags", madeflag::Approved)));
     q.departScope(ws.scopes, QStringLiteral("a")).storeScope(ws.scopes, QStringLiteral("a"));
     q.clientScope(ws.scopes.clients, QStringLiteral("a")).goodsFolderScope(ws.scopes, QStringLiteral("c"));
     q.ownRecords(ws.scopes, QStringLiteral("a.InputMan"));
