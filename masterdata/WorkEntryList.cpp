@@ -146,11 +146,17 @@ bool TWorkEntryList::printed() const
 void TWorkEntryList::updateButtons()
 {
     const bool row = currentRecnum() > 0;
+    lifecycle::KindRights rights;
+    rights.edit = rights_.edit;
+    rights.remove = rights_.del;
+    rights.approve = rights_.approve;
+    const lifecycle::RowCommands c =
+        lifecycle::commands(rights, {row, approved(), printed()}, [](Right r) { return HasRight(r); });
     BtnAdd->setEnabled(HasRight(rights_.add));
     BtnPrint->setEnabled(row && HasRight(rights_.print));
-    BtnEdit->setEnabled(row && !approved() && HasRight(rights_.edit));
-    BtnDel->setEnabled(row && !approved() && HasRight(rights_.del));
-    BtnCheck->setEnabled(row && !approved() && printed() && HasRight(rights_.approve));
+    BtnEdit->setEnabled(c.edit);
+    BtnDel->setEnabled(c.remove);
+    BtnCheck->setEnabled(c.approve);
 }
 
 void TWorkEntryList::afterRefresh() { updateButtons(); }

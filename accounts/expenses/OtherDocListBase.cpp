@@ -245,12 +245,28 @@ void TOtherDocListBase::updateButtons()
     const bool approved = rows && !ADOQuery1->value(QStringLiteral("CheckDate")).isNull();
     const bool printed = rows && !ADOQuery1->value(QStringLiteral("PrintDate")).isNull();
     const bool reversed = rows && (ADOQuery1->value(QStringLiteral("InOutFlags")).toInt() & otherflag::Reversed);
+    // the rights as read once when the list opened
+    lifecycle::KindRights rights;
+    rights.edit = profile_.edit;
+    rights.remove = profile_.remove;
+    rights.approve = profile_.approve;
+    rights.reverse = profile_.reverse;
+    const auto may = [this](Right r) {
+        return (r == profile_.edit && canEdit_) || (r == profile_.remove && canDelete_) || (r == profile_.approve && canApprove_)
+            || (r == profile_.reverse && canReverse_);
+    };
+    lifecycle::RowState row;
+    row.exists = rows;
+    row.approved = approved;
+    row.printed = printed;
+    row.reversed = reversed;
+    const lifecycle::RowCommands c = lifecycle::commands(rights, row, may);
     BtnAdd->setEnabled(canAdd_);
-    BtnEdit->setEnabled(rows && !approved && canEdit_);
-    BtnDelete->setEnabled(rows && !approved && canDelete_);
+    BtnEdit->setEnabled(c.edit);
+    BtnDelete->setEnabled(c.remove);
     BtnPrint->setEnabled(rows && canPrint_);
-    BtnCheck->setEnabled(rows && !approved && printed && canApprove_);
-    BtnHong->setEnabled(rows && approved && !reversed && canReverse_);
+    BtnCheck->setEnabled(c.approve);
+    BtnHong->setEnabled(c.reverse);
 }
 
 OtherDocuments TOtherDocListBase::steps() const { return OtherDocuments(kind_, Workstation::program()); }

@@ -1,5 +1,7 @@
 #include "OrderDocument.h"
 
+#include "docs/LifeCycle.h"
+
 #include "OrderTexts.h"
 
 #include "LoginState.h"
@@ -19,17 +21,9 @@ const stock::LineTable kOrderLineTable{QStringLiteral("OrderInOutDetail"), QStri
 
 } // namespace
 
-// The order's row as a step locked it.
-struct OrderDocument::Locked {
-    int recnum = 0;
-    int flags = 0;
-    int printNum = 0;
-    QString number;
-    QString version;   // xmin: whether the row changed since a print dialog was opened
-};
-
 OrderDocument::OrderDocument(const OrderKind& kind, Workstation env, QObject* parent)
     : DocumentEngine(std::move(env), {QStringLiteral("OrderInOut"), QStringLiteral("OrderRecnum")}, parent), kind_(kind),
+      life_(std::make_unique<const lifecycle::DocKind>(kind.life())),
       lines_(db(), stock::goodsLineFields() << FieldDef::of(QStringLiteral("MXRecNum"), FieldType::Integer), true,
              [this] { Q_EMIT totalsChanged(); })
 {
@@ -42,12 +36,9 @@ OrderDocument::OrderDocument(const OrderKind& kind, Workstation env, QObject* pa
 
 OrderDocument::~OrderDocument() = default;
 
-QString OrderDocument::caption() const { return kind_.caption(); }
+DocumentRights OrderDocument::rights() const { return life_->rights; }
 
-DocumentRights OrderDocument::rights() const
-{
-    return DocumentRights::ofKind(kind_);
-}
+QString OrderDocument::caption() const { return kind_.caption(); }
 
 void OrderDocument::startNew(const QDateTime& date)
 {
@@ -82,22 +73,6 @@ bool OrderDocument::load(int OrderRecnum)
 // ---- helpers of the steps
 
 void OrderDocument::log(const QString& remark) { core().log(kind_.caption(), remark); }
-
-StepResult OrderDocument::lock(Locked& row)
-{
-    if (header_.OrderRecnum <= 0) return StepResult::refuse(ordertext::NoOrder);
-    DataSet h(db());
-    h.open(QStringLiteral("SELECT OrderRecnum, InOutFlags, coalesce(PrintNum, 0) AS PrintNum, InOutNo, xmin::text AS Version"
-                          " FROM OrderInOut WHERE OrderRecnum = :r AND InOutType = :t FOR UPDATE"),
-           {{QStringLiteral(":r"), header_.OrderRecnum}, {QStringLiteral(":t"), kind_.inOutType()}});
-    if (h.isEmpty()) return StepResult::refuse(ordertext::NoOrder);
-    row.recnum = h.asInteger(QStringLiteral("OrderRecnum"));
-    row.flags = h.asInteger(QStringLiteral("InOutFlags"));
-    row.printNum = h.asInteger(QStringLiteral("PrintNum"));
-    row.number = h.asString(QStringLiteral("InOutNo"));
-    row.version = h.asString(QStringLiteral("Version"));
-    return StepResult::done();
-}
 
 void OrderDocument::readMarks(int recnum)
 {
@@ -181,18 +156,19 @@ StepResult OrderDocument::save()
 
     Connection& c = db();
     Transaction t(c);
-    Locked row;
+    std::optional<lifecycle::KindRow> row;
     if (existing) {
-        if (StepResult r = lock(row); !r) return r;
-        if (row.flags & orderflag::Approved) return StepResult::refuse(ordertext::ApprovedNoChange);
-        if (row.flags != header_.InOutFlags || row.printNum != header_.PrintNum)
-            return StepResult::refuse(ordertext::ChangedElsewhere);
-        c.execute(QStringLiteral("DELETE FROM OrderInOutDetail WHERE OrderRecnum = :r"), {{QStringLiteral(":r"), row.recnum}});
+        row = lifecycle::lockRow(*life_, header_.OrderRecnum, c);
+        if (!row) return StepResult::refuse(life_->texts.gone);
+        if (row->has(life_->bits.approved)) return StepResult::refuse(life_->texts.approvedNoChange);
+        if (row->flags != header_.InOutFlags || row->printCount != header_.PrintNum)
+            return StepResult::refuse(life_->texts.changedSinceShown);
+        c.execute(QStringLiteral("DELETE FROM OrderInOutDetail WHERE OrderRecnum = :r"), {{QStringLiteral(":r"), header_.OrderRecnum}});
     }
-    QString number = existing ? row.number.trimmed() : QString();
+    QString number = row ? row->number : QString();
     if (number.isEmpty()) number = GetDocumentNumber(kind_.numberingKind(), &c).trimmed();
 
-    int recnum = existing ? row.recnum : 0;
+    int recnum = existing ? header_.OrderRecnum : 0;
     writeHeader(recnum, number, *money);
     if (number.isEmpty()) {
         // a kind without a numbering series: the record number
@@ -221,122 +197,62 @@ StepResult OrderDocument::save()
     return StepResult::done();
 }
 
-StepResult OrderDocument::printRefusal(const DocumentSeen& seen) const
-{
-    if (!right(kind_.printRight())) return StepResult::refuse(ordertext::NoRightPrint);
-    if (seen.taken && seen.version.isEmpty()) return StepResult::refuse(ordertext::NoOrder);
-    if (seen.flags & orderflag::Approved) return StepResult::refuse(ordertext::ApprovedOnlyPrivileged);
-    return StepResult::done();
-}
-
 StepResult OrderDocument::print(const DocumentSeen& seen)
 {
-    if (!right(kind_.printRight())) return StepResult::refuse(ordertext::NoRightPrint);
-    Connection& c = db();
-    Transaction t(c);
-    Locked row;
-    if (StepResult r = lock(row); !r) return r;
-    if (row.flags & orderflag::Approved) return StepResult::refuse(ordertext::ApprovedOnlyPrivileged);
-    if (StepResult r = DocumentCore::sameAsSeen(seen, {true, row.flags, row.printNum, row.version}, doctext::ChangedSinceShown); !r)
-        return r;
-    c.execute(QStringLiteral("UPDATE OrderInOut SET InOutFlags = InOutFlags | 2, PrintMan = :op,"
-                             " PrintNum = coalesce(PrintNum, 0) + 1, PrintDate = getdate() WHERE OrderRecnum = :r"),
-              {{QStringLiteral(":op"), env().operatorId}, {QStringLiteral(":r"), row.recnum}});
-    t.commit();
-    readMarks(row.recnum);
-    log(kind_.printLabel() + row.number);
+    const Result<lifecycle::KindRow> r = lifecycle::markPrinted(*life_, header_.OrderRecnum, env(), seen);
+    if (!r) return r.refusal();
+    readMarks(header_.OrderRecnum);
     return StepResult::done();
 }
 
 StepResult OrderDocument::privilegedPrint()
 {
-    if (!right(kind_.privilegedPrintRight())) return StepResult::refuse(ordertext::NoRightPrint);
-    Connection& c = db();
-    Transaction t(c);
-    Locked row;
-    if (StepResult r = lock(row); !r) return r;
-    if (!(row.flags & 2)) return StepResult::refuse(ordertext::NotPrinted);
-    c.execute(QStringLiteral("UPDATE OrderInOut SET PrintNum = coalesce(PrintNum, 0) + 1 WHERE OrderRecnum = :r"),
-              {{QStringLiteral(":r"), row.recnum}});
-    t.commit();
-    readMarks(row.recnum);
+    const Result<lifecycle::KindRow> r = lifecycle::markReprinted(*life_, header_.OrderRecnum, env());
+    if (!r) return r.refusal();
+    readMarks(header_.OrderRecnum);
     return StepResult::done();
 }
 
 StepResult OrderDocument::approve()
 {
-    if (!right(kind_.approveRight())) return StepResult::refuse(ordertext::NoRightApprove);
-    Connection& c = db();
-    Transaction t(c);
-    Locked row;
-    if (StepResult r = lock(row); !r) return r;
-    if (row.flags & orderflag::Approved) return StepResult::refuse(ordertext::ApprovedNoMore);
-    // only a printed order waits for approval; one saved again since is no longer the one
-    // the approver was shown
-    if (!(row.flags & 2)) return StepResult::refuse(ordertext::NotWaiting);
-    if (!kind_.approvesRejected() && (row.flags & orderflag::Rejected)) return StepResult::refuse(kind_.rejectedText());
-    if (row.flags != header_.InOutFlags || row.printNum != header_.PrintNum) return StepResult::refuse(ordertext::ChangedElsewhere);
-    // the states that may be approved are stated once more in the update itself, so that
-    // the approval holds even where a path reached it without the row lock
-    const int refused = orderflag::Approved | (kind_.approvesRejected() ? 0 : orderflag::Rejected);
-    const int n = c.execute(QStringLiteral("UPDATE OrderInOut SET InOutFlags = InOutFlags | 4, CheckMan = :op, CheckDate = getdate()"
-                                           " WHERE OrderRecnum = :r AND InOutFlags & 2 = 2 AND InOutFlags & :no = 0"),
-                            {{QStringLiteral(":op"), env().operatorId}, {QStringLiteral(":r"), row.recnum},
-                             {QStringLiteral(":no"), refused}});
-    if (n != 1) return StepResult::refuse(ordertext::ApprovedNoMore);
-    log(kind_.approveLabel() + row.number);
-    t.commit();
-    readMarks(row.recnum);
+    const Result<lifecycle::KindRow> r = lifecycle::approve(*life_, header_.OrderRecnum, env(), shown());
+    if (!r) return r.refusal();
+    readMarks(header_.OrderRecnum);
     return StepResult::done();
 }
 
 StepResult OrderDocument::reject(const QString& reason)
 {
-    if (!right(kind_.approveRight())) return StepResult::refuse(ordertext::NoRightApprove);
-    Connection& c = db();
-    Transaction t(c);
-    Locked row;
-    if (StepResult r = lock(row); !r) return r;
-    if (row.flags & orderflag::Approved) return StepResult::refuse(ordertext::ApprovedNoMore);
-    const QString text = reason.trimmed();
-    if (text.isEmpty()) return StepResult::refuse(ordertext::NoReason, QStringLiteral("ReslutNote"));
-    if (!(row.flags & 2)) return StepResult::refuse(ordertext::NotWaiting);
-    if (row.flags != header_.InOutFlags || row.printNum != header_.PrintNum) return StepResult::refuse(ordertext::ChangedElsewhere);
-
-    c.execute(QStringLiteral("UPDATE OrderInOut SET InOutFlags = InOutFlags | 128, ReslutMan = :op, ReslutDate = getdate(),"
-                             " ReslutNote = :note WHERE OrderRecnum = :r"),
-              {{QStringLiteral(":op"), env().operatorId}, {QStringLiteral(":note"), text}, {QStringLiteral(":r"), row.recnum}});
     // the notes of every line as the approver left them, in one statement
-    SqlParams params{{QStringLiteral(":r"), row.recnum}};
-    QStringList values;
-    for (int i = 0; i < lines().recordCount(); ++i) {
-        const int id = lines().value(i, QStringLiteral("MXRecNum")).toInt();
-        if (id <= 0) continue;
-        values << QStringLiteral("(%1::integer, %2::varchar)").arg(p("id", i), p("n", i));
-        params.add(p("id", i), id).add(p("n", i), lines().value(i, QStringLiteral("Notes")).toString());
-    }
-    if (!values.isEmpty())
-        c.execute(QStringLiteral("UPDATE OrderInOutDetail d SET Notes = v.n FROM (VALUES ") + values.join(QLatin1String(", "))
-                      + QStringLiteral(") v(id, n) WHERE d.MXRecNum = v.id AND d.OrderRecnum = :r"),
-                  params);
-    log(kind_.rejectLabel() + row.number);
-    t.commit();
-    readMarks(row.recnum);
+    auto lineNotes = [this](const lifecycle::KindRow& row, Connection& c) {
+        SqlParams params{{QStringLiteral(":r"), row.id}};
+        QStringList values;
+        for (int i = 0; i < lines().recordCount(); ++i) {
+            const int id = lines().value(i, QStringLiteral("MXRecNum")).toInt();
+            if (id <= 0) continue;
+            values << QStringLiteral("(%1::integer, %2::varchar)").arg(p("id", i), p("n", i));
+            params.add(p("id", i), id).add(p("n", i), lines().value(i, QStringLiteral("Notes")).toString());
+        }
+        if (!values.isEmpty())
+            c.execute(QStringLiteral("UPDATE OrderInOutDetail d SET Notes = v.n FROM (VALUES ") + values.join(QLatin1String(", "))
+                          + QStringLiteral(") v(id, n) WHERE d.MXRecNum = v.id AND d.OrderRecnum = :r"),
+                      params);
+        return StepResult::done();
+    };
+    const Result<lifecycle::KindRow> r = lifecycle::reject(*life_, header_.OrderRecnum, env(), reason, shown(), lineNotes);
+    if (!r) return r.refusal();
+    readMarks(header_.OrderRecnum);
     return StepResult::done();
 }
 
 StepResult OrderDocument::remove()
 {
-    if (!right(kind_.deleteRight())) return StepResult::refuse(ordertext::NoRightDelete);
-    Connection& c = db();
-    Transaction t(c);
-    Locked row;
-    if (StepResult r = lock(row); !r) return r;
-    if (row.flags & orderflag::Approved) return StepResult::refuse(ordertext::ApprovedNoDelete);
-    c.execute(QStringLiteral("DELETE FROM OrderInOutDetail WHERE OrderRecnum = :r"), {{QStringLiteral(":r"), row.recnum}});
-    c.execute(QStringLiteral("DELETE FROM OrderInOut WHERE OrderRecnum = :r"), {{QStringLiteral(":r"), row.recnum}});
-    log(kind_.deleteLabel() + row.number);
-    t.commit();
+    const Result<lifecycle::KindRow> r =
+        lifecycle::remove(*life_, header_.OrderRecnum, env(), [](const lifecycle::KindRow& row, Connection& c) {
+            c.execute(QStringLiteral("DELETE FROM OrderInOutDetail WHERE OrderRecnum = :r"), {{QStringLiteral(":r"), row.id}});
+            return StepResult::done();
+        });
+    if (!r) return r.refusal();
     const QDateTime date = header_.InOutDate;
     header_ = OrderHeader();
     header_.InOutDate = date;
@@ -366,16 +282,22 @@ ListQuery kindOrders(const OrderKind& kind, const DataScopes& scopes, const QStr
     return q.ownRecords(scopes, QStringLiteral("a.ZDMan"));
 }
 
+// Printed, not approved.
+QString waitingFlags()
+{
+    return QStringLiteral("InOutFlags & %1 = %2").arg(orderflag::Printed | orderflag::Approved).arg(orderflag::Printed);
+}
+
 } // namespace
 
 ListQuery OrderDocument::openOrders(const OrderKind& kind, const DataScopes& scopes)
 {
-    return kindOrders(kind, scopes, QStringLiteral("*"), QStringLiteral("InOutFlags & 4 = 0"));
+    return kindOrders(kind, scopes, QStringLiteral("*"), QStringLiteral("InOutFlags & %1 = 0").arg(orderflag::Approved));
 }
 
 ListQuery OrderDocument::waitingForApproval(const OrderKind& kind, const DataScopes& scopes)
 {
-    return kindOrders(kind, scopes, QStringLiteral("*"), QStringLiteral("InOutFlags & 6 = 2"));
+    return kindOrders(kind, scopes, QStringLiteral("*"), waitingFlags());
 }
 
 Result<int> OrderDocument::findForApproval(const OrderKind& kind, const QString& number, const Workstation& ws)
@@ -383,7 +305,7 @@ Result<int> OrderDocument::findForApproval(const OrderKind& kind, const QString&
     const QString no = number.trimmed();
     if (no.isEmpty()) return Result<int>::refuse(ordertext::NotWaiting, QStringLiteral("InOutNoCode"));
     const QString a = kind.hasProduct() ? QStringLiteral("a.") : QString();
-    ListQuery q = kindOrders(kind, ws.scopes, QStringLiteral("OrderRecnum"), QStringLiteral("InOutFlags & 6 = 2"));
+    ListQuery q = kindOrders(kind, ws.scopes, QStringLiteral("OrderRecnum"), waitingFlags());
     q.equals(a + QStringLiteral("InOutNo"), no).orderBy(a + QStringLiteral("OrderRecnum"));
     const QVariant id = ws.connection().scalar(q.sql(), q.params());
     if (!id.isValid() || id.isNull()) return Result<int>::refuse(ordertext::NotWaiting, QStringLiteral("InOutNoCode"));

@@ -9,12 +9,15 @@
 // rolled back; the form then shows the step's failure sentence (ordertext::SaveFailed,
 // PrintFailed, ApproveFailed, RejectFailed) and writes the error log.
 //
-// Every state-changing step locks the order's row (SELECT … FOR UPDATE) inside its
-// transaction and takes the flags from the locked row. A re-save, approval or rejection
-// also compares them with the state this document read: an order that another workstation
-// printed, rejected or saved since is refused, so that nobody overrules what they have not
-// seen; an order approved meanwhile is refused with the step's own sentence, and of two
-// workstations approving one order, the second one is refused.
+// Print, approval, rejection and deletion are the life cycle's steps (docs/LifeCycle.h) on
+// the kind's description (OrderKind::life); the notes of a rejection's lines and the lines
+// of a deletion go along in the same transaction. Every state-changing step locks the
+// order's row inside its transaction and takes the flags from the locked row. A re-save,
+// approval or rejection also compares them with the state this document read: an order
+// that another workstation printed, rejected or saved since is refused, so that nobody
+// overrules what they have not seen; an order approved meanwhile is refused with the
+// step's own sentence, and of two workstations approving one order, the second one is
+// refused.
 #pragma once
 
 #include "GoodsLine.h"
@@ -69,6 +72,7 @@ public:
     // ---- what the engine base asks
     QString caption() const override;
     DocumentRights rights() const override;
+    const lifecycle::DocKind* life() const override { return life_.get(); }
     // An order is approved in the approval form (订单审核), not in its own.
     bool approvesInForm() const override { return false; }
     // The flags alone tell the state: a re-save clears the printed bit, not the print date.
@@ -103,7 +107,6 @@ public:
     StepResult save() override;
     // Marks the order printed; refused when it changed since seen was taken.
     StepResult print(const DocumentSeen& seen = DocumentSeen()) override;
-    StepResult printRefusal(const DocumentSeen& seen) const override;
     // A printed or approved order printed once more: PrintNum + 1, nothing else.
     StepResult privilegedPrint();
     // Approves a printed order.
@@ -124,14 +127,15 @@ public:
     static Result<int> findForApproval(const OrderKind& kind, const QString& number, const Workstation& ws);
 
 private:
-    struct Locked;
-    StepResult lock(Locked& row);
+    // The state this document read, which an approval or rejection compares.
+    lifecycle::SeenState shown() const { return {true, header_.InOutFlags, header_.PrintNum, QString()}; }
     void readMarks(int recnum);
     void writeHeader(int& recnum, const QString& number, const Currency& money);
     void log(const QString& remark);
     bool right(Right r) const { return env().right(r); }
 
     const OrderKind& kind_;
+    std::unique_ptr<const lifecycle::DocKind> life_;
     OrderHeader header_;
     stock::GoodsLines lines_;
 };

@@ -1,7 +1,11 @@
 #include "OrderKind.h"
+#include "docs/LifeCycle.h"
 
 #include "OrderDocument.h"
 #include "OrderTexts.h"
+
+#include "docs/DocumentCore.h"
+#include "names/Documents.h"
 
 namespace orders {
 
@@ -11,6 +15,61 @@ QString OrderKind::rejectLabel() const { return ordertext::LogReject + numberLab
 QString OrderKind::deleteLabel() const { return ordertext::LogDelete + numberLabel(); }
 
 QString OrderKind::rejectedText() const { return ordertext::RejectedNoApprove; }
+
+lifecycle::DocKind OrderKind::life() const
+{
+    lifecycle::DocKind k;
+    k.table = QStringLiteral("OrderInOut");
+    k.key = QStringLiteral("OrderRecnum");
+    k.kindColumn = QStringLiteral("InOutType");
+    k.kindValue = inOutType();
+    k.numberColumn = QStringLiteral("InOutNo");
+    k.numbering = numberingKind();
+    k.flagsColumn = QStringLiteral("InOutFlags");
+    k.bits.printed = orderflag::Printed;
+    k.bits.approved = orderflag::Approved;
+    k.bits.rejected = orderflag::Rejected;
+    // a re-save clears the printed bit and keeps the print date: only the bit tells; every
+    // print writes its printer, time and count
+    k.printDateMeansPrinted = false;
+    k.printKeepsFirst = false;
+    k.approvesRejected = approvesRejected();
+    k.approvedNoPrint = true;
+    k.rejectManColumn = QStringLiteral("ReslutMan");
+    k.rejectDateColumn = QStringLiteral("ReslutDate");
+    k.rejectNoteColumn = QStringLiteral("ReslutNote");
+    k.rights.edit = editRight();
+    k.rights.remove = deleteRight();
+    k.rights.print = printRight();
+    k.rights.approve = k.rights.reject = approveRight();
+    k.rights.reprint = privilegedPrintRight();
+    k.caption = caption();
+    k.printLog = printLabel();
+    k.approveLog = approveLabel();
+    k.rejectLog = rejectLabel();
+    k.removeLog = deleteLabel();
+    k.logToWorkstation = true;
+    k.ownLockWait = false;
+    lifecycle::KindTexts& t = k.texts;
+    t.gone = ordertext::NoOrder;
+    t.approvedNoChange = ordertext::ApprovedNoChange;
+    t.approvedAlready = ordertext::ApprovedNoMore;
+    // only a printed order waits for approval; one saved again since is no longer the one
+    // the approver was shown
+    t.notPrinted = ordertext::NotWaiting;
+    t.approvedNoDelete = ordertext::ApprovedNoDelete;
+    t.rejectedAlready = rejectedText();
+    t.changedSinceShown = ordertext::ChangedElsewhere;
+    t.changedBeforePrint = doctext::ChangedSinceShown;
+    t.noReason = ordertext::NoReason;
+    t.approvedNoPrint = ordertext::ApprovedOnlyPrivileged;
+    t.notPrintedReprint = ordertext::NotPrinted;
+    t.noRightEdit = ordertext::NoRightEdit;
+    t.noRightRemove = ordertext::NoRightDelete;
+    t.noRightPrint = t.noRightReprint = ordertext::NoRightPrint;
+    t.noRightApprove = t.noRightReject = ordertext::NoRightApprove;
+    return k;
+}
 
 QVariant OrderKind::headerValue(const OrderDocument& doc, const QString& column) const
 {

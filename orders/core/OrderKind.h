@@ -16,6 +16,10 @@
 #include <QStringList>
 #include <QVariant>
 
+namespace lifecycle {
+struct DocKind;
+} // namespace lifecycle
+
 namespace orders {
 
 class OrderDocument;
@@ -57,6 +61,12 @@ public:
     // The refusal of a rejected order where approvesRejected() is false: what the operator
     // has to do first.
     virtual QString rejectedText() const;
+
+    // ---- the life cycle
+    // The kind as the shared steps live it (docs/LifeCycle.h): OrderInOut by OrderRecnum and
+    // InOutType, the order bits, the rights, log texts and refusals above. Built from the
+    // virtual functions; an order engine keeps one.
+    lifecycle::DocKind life() const;
 
     // ---- header
     // The kind's orders plan one product (a production plan: PlanGoodscode, the planned

@@ -16,8 +16,8 @@ const QString kBase = QStringLiteral(
     " coalesce(b.Amount, 0) - coalesce(b.FHAmount, 0) as SyFHAmount,"
     " c.SelfCode, c.ChucangCode, c.GoodsName, c.Model, c.Style, c.Unit, m.MuluName, s.TypeName as StoreName,"
     " round(b.Amount * b.SalePrice, 4) as Moneyes,"
-    " case when a.InOutFlags & 2 = 0 then '未打印' else '已打印' end"
-    " || case when a.InOutFlags & 4 = 0 then '未审核' else '已审核' end as InoutName,"
+    " case when %1 then '未打印' else '已打印' end"
+    " || case when %2 then '未审核' else '已审核' end as InoutName,"
     " p1.C_name as ZDManName, p2.C_name as SellManName, p3.C_name as CheckManName, p4.C_name as PrintManName,"
     " p5.C_name as ReslutManName, k.ClientName, d.DepartName"
     " from OrderInOut a"
@@ -32,7 +32,7 @@ const QString kBase = QStringLiteral(
     " left join DepartPeson p5 on p5.C_code = a.ReslutMan"
     " left join ClientInfo k on k.ClientID = a.ClientID"
     " left join Department d on d.DepartID = a.DepartID"
-    " where 1 = 1");
+    " where 1 = 1").arg(flagsClear("a.InOutFlags", orderflag::Printed), flagsClear("a.InOutFlags", orderflag::Approved));
 
 // The orders of a kind that plans a product, one row each, with the product and the names.
 const QString kListBase = QStringLiteral(
@@ -73,11 +73,11 @@ const ListFilter<OrderFilter>& orderBoxes()
             .contains("a.UserTele", &F::userTele)
             .contains("a.InOutNo", &F::inOutNo)
             .contains("a.Note", &F::note)
-            .choice(&F::approval, {{1, "a.InOutFlags & 4 = 0"},
-                                   {2, "a.InOutFlags & 4 = 4"},
+            .choice(&F::approval, {{1, flagsClear("a.InOutFlags", orderflag::Approved)},
+                                   {2, flagsSet("a.InOutFlags", orderflag::Approved)},
                                    {3, "a.ReslutMan is null"},
                                    {4, "a.ReslutMan is not null"}})
-            .choice(&F::print, {{1, "a.InOutFlags & 2 = 0"}, {2, "a.InOutFlags & 2 = 2"}})
+            .choice(&F::print, {{1, flagsClear("a.InOutFlags", orderflag::Printed)}, {2, flagsSet("a.InOutFlags", orderflag::Printed)}})
             .person(&F::person, &F::personRole, {"a.SellMan", "a.CheckMan", "a.ReslutMan", "a.ZDMan", "a.PrintMan"}, "a.SellMan");
     return boxes;
 }

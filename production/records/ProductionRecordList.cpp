@@ -1,5 +1,7 @@
 #include "ProductionRecordList.h"
 
+#include "docs/LifeCycle.h"
+
 #include "Common.h"
 #include "Guarded.h"
 #include "LoginState.h"
@@ -101,10 +103,12 @@ void TProductionRecordList::QueryClick()
 
 void TProductionRecordList::updateButtons()
 {
-    const bool row = currentId() > 0;
-    BtnAdd->setEnabled(HasRight(rights_.add));
-    BtnEdit->setEnabled(row && HasRight(rights_.edit));
-    BtnDel->setEnabled(row && HasRight(rights_.del));
+    lifecycle::KindRights rights;
+    rights.add = rights_.add;
+    rights.edit = rights_.edit;
+    rights.remove = rights_.del;
+    // the list shows no state: a record is changed and deleted by the rights alone
+    setCommands(rights, {currentId() > 0});
 }
 
 void TProductionRecordList::afterRefresh() { updateButtons(); }

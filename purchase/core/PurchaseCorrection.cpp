@@ -135,16 +135,20 @@ StepResult PurchasePriceChangeKind::saved(stock::StepContext& ctx) const
     // workstation waits for this row and then finds it repriced, and its change is undone.
     const QVariant flags = ctx.db.scalar(
         QStringLiteral("UPDATE StoreGoodsInOut SET ChangePriceDate = getdate(), ChangePriceMan = :op"
-                       " WHERE InOutRecnum = :s AND InOutType IN (11, 12) AND InOutFlags & 4 = 4 AND ChangePriceDate IS NULL"
-                       " RETURNING InOutFlags"),
-        {{QStringLiteral(":op"), op}, {QStringLiteral(":s"), source}});
+                       " WHERE InOutRecnum = :s AND InOutType IN (:receipt, :return) AND InOutFlags & %1 = %1 AND ChangePriceDate IS NULL"
+                       " RETURNING InOutFlags")
+            .arg(stockflag::Approved),
+        {{QStringLiteral(":op"), op}, {QStringLiteral(":s"), source}, {QStringLiteral(":receipt"), int(StockDocType::PurchaseReceipt)},
+         {QStringLiteral(":return"), int(StockDocType::PurchaseReturn)}});
     if (!flags.isValid() || flags.isNull()) return StepResult::refuse(purchasetext::RepricedMeanwhile);
 
-    // Born with the source's flags (printed and approved) and stamped now: the database
-    // moves the value of the lines in this transaction, their quantities cancel out.
-    ctx.db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = :f, PrintMan = :op, CheckMan = :op, PrintNum = 1,"
-                                  " PrintDate = getdate(), CheckDate = getdate() WHERE InOutRecnum = :r"),
-                   {{QStringLiteral(":f"), flags.toInt()}, {QStringLiteral(":op"), op}, {QStringLiteral(":r"), h.InOutRecnum}});
+    // Born with the source's flags (printed and approved) and stamped now by the life cycle's
+    // marks: the database moves the value of the lines in this transaction as the approval
+    // bit is set, their quantities cancel out.
+    const int marks = stockflag::Printed | stockflag::Approved;
+    ctx.db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = :f WHERE InOutRecnum = :r"),
+                   {{QStringLiteral(":f"), flags.toInt() & ~marks}, {QStringLiteral(":r"), h.InOutRecnum}});
+    if (!ctx.markPrintedAndApproved()) return StepResult::refuse(purchasetext::RepricedMeanwhile);
 
     // The difference owed to the supplier, once per document.
     if (h.ClientID > 0) {
@@ -218,8 +222,9 @@ DocTotals PurchasePriceChange::lineTotals() const
 Result<int> PurchasePriceChange::find(const QString& number) const
 {
     return findPurchaseDocument(env(),
-                                QStringLiteral("select InOutRecnum from StoreGoodsInOut where InOutFlags & 4 = 4"
-                                               " and InOutType in (11, 12) and ChangePriceDate is null"),
+                                QStringLiteral("select InOutRecnum from StoreGoodsInOut where %1"
+                                               " and InOutType in (11, 12) and ChangePriceDate is null")
+                                                   .arg(flagsSet("InOutFlags", stockflag::Approved)),
                                 number, purchasetext::NotFoundOrRepriced);
 }
 
@@ -320,7 +325,8 @@ StepResult PurchasePriceChange::save()
     // the source as it is stored now: still approved and not repriced
     DataSet src(db);
     src.open(QStringLiteral("SELECT InOutNo, InOutDate, StoreID, ClientID, DepartID, SellMan, UserName, UserTele FROM StoreGoodsInOut"
-                            " WHERE InOutRecnum = :r AND InOutType IN (11, 12) AND InOutFlags & 4 = 4 AND ChangePriceDate IS NULL"),
+                            " WHERE InOutRecnum = :r AND InOutType IN (11, 12) AND %1 AND ChangePriceDate IS NULL")
+                                .arg(flagsSet("InOutFlags", stockflag::Approved)),
              {{QStringLiteral(":r"), sourceId_}});
     if (src.isEmpty()) return StepResult::refuse(purchasetext::RepricedMeanwhile);
 

@@ -1,4 +1,5 @@
 #include "PurchaseImport.h"
+#include "names/Documents.h"
 
 #include "PurchaseKinds.h"
 #include "PurchaseTexts.h"
@@ -53,7 +54,8 @@ Result<int> FindApprovedPlan(Connection& db, const QString& number)
     const QString no = number.trimmed();
     const int id = no.isEmpty() ? 0
                                 : db.scalar(QStringLiteral("SELECT OrderRecnum FROM OrderInOut WHERE InOutNo = :n AND InOutType = 0"
-                                                           " AND InOutFlags & 4 = 4 ORDER BY OrderRecnum LIMIT 1"),
+                                                           " AND %1 ORDER BY OrderRecnum LIMIT 1")
+                                                               .arg(flagsSet("InOutFlags", orderflag::Approved)),
                                             {{QStringLiteral(":n"), no}})
                                       .toInt();
     if (id <= 0) return Result<int>::refuse(purchasetext::PlanMissing);
@@ -90,8 +92,9 @@ Result<int> FindApprovedReceipt(Connection& db, const QString& number)
 {
     const QString no = number.trimmed();
     const int id = no.isEmpty() ? 0
-                                : db.scalar(QStringLiteral("SELECT InOutRecnum FROM StoreGoodsInOut WHERE InOutFlags & 6 = 6"
-                                                           " AND InOutType = 11 AND InOutNo = :n ORDER BY InOutRecnum LIMIT 1"),
+                                : db.scalar(QStringLiteral("SELECT InOutRecnum FROM StoreGoodsInOut WHERE %1"
+                                                           " AND InOutType = 11 AND InOutNo = :n ORDER BY InOutRecnum LIMIT 1")
+                                                               .arg(flagsSet("InOutFlags", stockflag::Printed | stockflag::Approved)),
                                             {{QStringLiteral(":n"), no}})
                                       .toInt();
     if (id <= 0) return Result<int>::refuse(purchasetext::ReceiptMissing, QStringLiteral("InOutNoCode"));

@@ -1,4 +1,5 @@
 #include "PurchaseLists.h"
+#include "names/Documents.h"
 
 #include "PurchaseTexts.h"
 
@@ -6,8 +7,10 @@ namespace purchase {
 
 ListQuery openPurchaseDocuments(const DataScopes& scopes, int InOutType, bool unprintedOnly)
 {
-    ListQuery q(unprintedOnly ? QStringLiteral("select InOutRecnum from StoreGoodsInOut where InOutFlags & 2 = 0")
-                              : QStringLiteral("select InOutRecnum from StoreGoodsInOut where InOutFlags & 4 = 0"));
+    ListQuery q(unprintedOnly ? QStringLiteral("select InOutRecnum from StoreGoodsInOut where %1")
+        .arg(flagsClear("InOutFlags", stockflag::Printed))
+                              : QStringLiteral("select InOutRecnum from StoreGoodsInOut where %1")
+                                  .arg(flagsClear("InOutFlags", stockflag::Approved)));
     q.equals(QStringLiteral("InOutType"), InOutType);
     q.departScope(scopes).storeScope(scopes).clientScope(scopes.suppliers);
     q.ownRecords(scopes, QStringLiteral("ZDMan"));
@@ -18,7 +21,8 @@ Result<int> FindApprovableDocument(const Workstation& ws, const QString& number)
 {
     const QString no = number.trimmed();
     if (no.isEmpty()) return Result<int>::refuse(purchasetext::NotFoundOrApproved, QStringLiteral("InOutNoCode"));
-    ListQuery q(QStringLiteral("select InOutRecnum from StoreGoodsInOut where InOutFlags & 6 = 2 and InOutType in (11, 12)"));
+    ListQuery q(QStringLiteral("select InOutRecnum from StoreGoodsInOut where %1 and InOutType in (11, 12)")
+        .arg(flagsCondition("InOutFlags", stockflag::Printed | stockflag::Approved, stockflag::Printed)));
     q.equals(QStringLiteral("InOutNo"), no);
     q.departScope(ws.scopes).storeScope(ws.scopes).clientScope(ws.scopes.suppliers);
     q.ownRecords(ws.scopes, QStringLiteral("ZDMan"));

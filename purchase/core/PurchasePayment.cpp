@@ -25,7 +25,7 @@ const QVector<int>& purchaseTypes()
 
 const QString kSourceColumns = QStringLiteral(
     "SELECT InOutRecnum, InOutNo, ClientID, DepartID, coalesce(DJMoneys, 0) - coalesce(SYmoneys, 0), InOutType,"
-    " (InOutFlags & 2) = 2 FROM StoreGoodsInOut WHERE InOutType IN (11, 12, 13) AND ");
+    " %1 FROM StoreGoodsInOut WHERE InOutType IN (11, 12, 13) AND ").arg(flagsSet("InOutFlags", stockflag::Printed));
 
 std::optional<PaymentSource> readSource(SqlResult r)
 {
@@ -94,7 +94,8 @@ Result<SavedMoney> PurchasePayment::save(const PurchasePaymentInput& input) cons
     steps.lock = [&row](Connection& db) {
         // its print mark read from the locked row
         if (row.FixNum <= 0) return StepResult::done();
-        const QVariant printed = db.scalar(QStringLiteral("SELECT 1 FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutFlags & 2 = 2"),
+        const QVariant printed = db.scalar(QStringLiteral("SELECT 1 FROM StoreGoodsInOut WHERE InOutRecnum = :r AND %1")
+                                               .arg(flagsSet("InOutFlags", stockflag::Printed)),
                                            {{QStringLiteral(":r"), row.FixNum}});
         if (!printed.isValid()) return StepResult::refuse(purchasetext::PaymentNotPrinted);
         return StepResult::done();

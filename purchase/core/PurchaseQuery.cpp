@@ -36,8 +36,10 @@ ListColumns purchaseColumns()
     c.add(QStringLiteral("InOutTypeName"),
           QStringLiteral("CASE a.InOutType WHEN 11 THEN '入库单' WHEN 12 THEN '退货单' WHEN 13 THEN '调价单' END"));
     c.add(QStringLiteral("InoutName"), QStringLiteral("(CASE WHEN coalesce(a.YewuFlag, 0) & 1 = 1 THEN '需拉货' ELSE '' END)"
-                                                      " || (CASE WHEN a.InOutFlags & 2 = 0 THEN '未打印' ELSE '已打印' END)"
-                                                      " || (CASE WHEN a.InOutFlags & 4 = 0 THEN '未审核' ELSE '已审核' END)"));
+                                                      " || (CASE WHEN %1 THEN '未打印' ELSE '已打印' END)"
+                                                      " || (CASE WHEN %2 THEN '未审核' ELSE '已审核' END)")
+                                                          .arg(flagsClear("a.InOutFlags", stockflag::Printed),
+                                                               flagsClear("a.InOutFlags", stockflag::Approved)));
     c.add(QStringLiteral("ZDManName"), QStringLiteral("p1.C_name"), staff.arg(QStringLiteral("p1"), QStringLiteral("ZDMan")));
     c.add(QStringLiteral("SellManName"), QStringLiteral("p2.C_name"), staff.arg(QStringLiteral("p2"), QStringLiteral("SellMan")));
     c.add(QStringLiteral("CheckManName"), QStringLiteral("p3.C_name"), staff.arg(QStringLiteral("p3"), QStringLiteral("CheckMan")));
@@ -71,11 +73,11 @@ const ListFilter<PurchaseFilter>& purchaseBoxes()
             .contains("a.Note", &F::note)
             .contains("b.Notes", &F::notes)
             .choice(&F::delivery, {{1, "coalesce(a.YewuFlag, 0) & 1 = 1"}, {2, "coalesce(a.YewuFlag, 0) & 1 = 0"}})
-            .choice(&F::state, {{1, "a.InOutFlags & 4 = 0"},
-                                {2, "a.InOutFlags & 4 = 4"},
-                                {3, "a.InOutFlags & 2 = 0"},
-                                {4, "a.InOutFlags & 2 = 2"},
-                                {5, "a.InOutFlags & 4 = 4 AND a.ChangePriceDate IS NULL"},
+            .choice(&F::state, {{1, flagsClear("a.InOutFlags", stockflag::Approved)},
+                                {2, flagsSet("a.InOutFlags", stockflag::Approved)},
+                                {3, flagsClear("a.InOutFlags", stockflag::Printed)},
+                                {4, flagsSet("a.InOutFlags", stockflag::Printed)},
+                                {5, QStringLiteral("%1 AND a.ChangePriceDate IS NULL").arg(flagsSet("a.InOutFlags", stockflag::Approved))},
                                 {6, "a.ChangePriceDate IS NOT NULL"}})
             .choice(&F::payment, {{1, "coalesce(a.SYmoneys, 0) = 0 AND coalesce(a.DJMoneys, 0) <> 0"},
                                   {2, "coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) <> 0 AND coalesce(a.DJMoneys, 0) <> 0"},

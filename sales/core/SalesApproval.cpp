@@ -16,8 +16,9 @@ Result<int> SalesApproval::find(const QString& number) const
 {
     const QString no = number.trimmed();
     if (no.isEmpty()) return Result<int>::refuse(salestext::NotWaiting, QStringLiteral("InOutNoCode"));
-    ListQuery q(QStringLiteral("select InOutRecnum from StoreGoodsInOut where InOutFlags & 6 = 2 and InOutFlags & 16 = 0"
-                               " and InOutType in (16, 17)"));
+    ListQuery q(QStringLiteral("select InOutRecnum from StoreGoodsInOut where %1 and %2"
+                               " and InOutType in (16, 17)")
+                                   .arg(flagsCondition("InOutFlags", stockflag::Printed | stockflag::Approved, stockflag::Printed), flagsClear("InOutFlags", stockflag::SplitHidden)));
     q.equals(QStringLiteral("InOutNo"), no)
         .departScope(env_.scopes)
         .storeScope(env_.scopes)

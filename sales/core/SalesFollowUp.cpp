@@ -14,8 +14,8 @@ const QString kList = QStringLiteral(
     " a.StoreID, a.ClientID, a.DepartID, s.TypeName as StoreName,"
     " case a.InOutType when 16 then '销售单' when 17 then '退货单' end as InOutTypeName,"
     " case when a.YewuFlag & 1 = 1 then '需送货' else '' end"
-    " || case when a.InOutFlags & 2 = 0 then '未打印' else '已打印' end"
-    " || case when a.InOutFlags & 4 = 0 then '未审核' else '已审核' end as InoutName,"
+    " || case when %1 then '未打印' else '已打印' end"
+    " || case when %2 then '未审核' else '已审核' end as InoutName,"
     " p1.C_name as ZDManName, p2.C_name as SellManName, p3.C_name as SellManName2, p4.C_name as CheckManName,"
     " p5.C_name as PrintManName, p6.C_name as EndHuifangManName, k.ClientName, d.DepartName"
     " from StoreGoodsInOut a"
@@ -28,7 +28,7 @@ const QString kList = QStringLiteral(
     " left join DepartPeson p6 on p6.C_code = a.EndHuifangMan"
     " left join ClientInfo k on k.ClientID = a.ClientID"
     " left join Department d on d.DepartID = a.DepartID"
-    " where a.InOutType in (16, 17)");
+    " where a.InOutType in (16, 17)").arg(flagsClear("a.InOutFlags", stockflag::Printed), flagsClear("a.InOutFlags", stockflag::Approved));
 
 // The goods and line filters select documents by their lines; the document is still one
 // row, and its line grid shows all its lines.
@@ -110,10 +110,10 @@ ListQuery followUpQuery(const DataScopes& scopes, FollowUpList list, const Follo
         q.where(QStringLiteral("lower(a.CustomCode) = lower(:fucc)"), {{QStringLiteral(":fucc"), member}});
     if (f.delivery == 1) q.where(QStringLiteral("a.YewuFlag & 1 = 1"));
     if (f.delivery == 2) q.where(QStringLiteral("a.YewuFlag & 1 = 0"));
-    if (f.approval == 1) q.where(QStringLiteral("a.InOutFlags & 4 = 0"));
-    if (f.approval == 2) q.where(QStringLiteral("a.InOutFlags & 4 = 4"));
-    if (f.print == 1) q.where(QStringLiteral("a.InOutFlags & 2 = 0"));
-    if (f.print == 2) q.where(QStringLiteral("a.InOutFlags & 2 = 2"));
+    if (f.approval == 1) q.where(QStringLiteral("%1").arg(flagsClear("a.InOutFlags", stockflag::Approved)));
+    if (f.approval == 2) q.where(QStringLiteral("%1").arg(flagsSet("a.InOutFlags", stockflag::Approved)));
+    if (f.print == 1) q.where(QStringLiteral("%1").arg(flagsClear("a.InOutFlags", stockflag::Printed)));
+    if (f.print == 2) q.where(QStringLiteral("%1").arg(flagsSet("a.InOutFlags", stockflag::Printed)));
     const int superseded = stockflag::SplitSuperseded | stockflag::SplitHidden;
     switch (f.docType) {
     case 1: q.where(QStringLiteral("a.InOutType = 16")); break;

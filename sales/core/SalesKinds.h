@@ -50,7 +50,7 @@ public:
     int numberingKind() const override;
     QString caption() const override;
     QString numberLabel() const override;
-    int startFlags() const override { return 1; }
+    int startFlags() const override { return stockflag::Outbound; }
     Right editRight() const override;
     Right deleteRight() const override;
     Right printRight() const override;

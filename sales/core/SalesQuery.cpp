@@ -32,12 +32,15 @@ ListColumns salesColumns()
     c.add(QStringLiteral("MuluName"), QStringLiteral("m.MuluName"), QStringLiteral("LEFT JOIN GoodsMulu m ON m.MuluID = c.MuluID"));
     c.add(QStringLiteral("StoreName"), QStringLiteral("s.TypeName"), QStringLiteral("LEFT JOIN YansecimaKf s ON s.StoreID = a.StoreID"));
     c.add(QStringLiteral("Moneyes"), QStringLiteral("b.Amount * b.SalePrice"));
-    c.add(QStringLiteral("CBMoneyes"), QStringLiteral("CASE WHEN a.InOutFlags & 1 = 1 THEN b.Amount * coalesce(b.CBPrice, 0) END"));
+    c.add(QStringLiteral("CBMoneyes"), QStringLiteral("CASE WHEN %1 THEN b.Amount * coalesce(b.CBPrice, 0) END")
+        .arg(flagsSet("a.InOutFlags", stockflag::Outbound)));
     c.add(QStringLiteral("WKmoneys"), QStringLiteral("coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0)"));
     c.add(QStringLiteral("InOutTypeName"), QStringLiteral("CASE a.InOutType WHEN 16 THEN '销售单' WHEN 17 THEN '退货单' END"));
     c.add(QStringLiteral("InoutName"), QStringLiteral("(CASE WHEN coalesce(a.YewuFlag, 0) & 1 = 1 THEN '需送货' ELSE '' END)"
-                                                      " || (CASE WHEN a.InOutFlags & 2 = 0 THEN '未打印' ELSE '已打印' END)"
-                                                      " || (CASE WHEN a.InOutFlags & 4 = 0 THEN '未审核' ELSE '已审核' END)"));
+                                                      " || (CASE WHEN %1 THEN '未打印' ELSE '已打印' END)"
+                                                      " || (CASE WHEN %2 THEN '未审核' ELSE '已审核' END)")
+                                                          .arg(flagsClear("a.InOutFlags", stockflag::Printed),
+                                                               flagsClear("a.InOutFlags", stockflag::Approved)));
     c.add(QStringLiteral("ZDManName"), QStringLiteral("p1.C_name"), staff.arg(QStringLiteral("p1"), QStringLiteral("ZDMan")));
     c.add(QStringLiteral("SellManName"), QStringLiteral("p2.C_name"), staff.arg(QStringLiteral("p2"), QStringLiteral("SellMan")));
     c.add(QStringLiteral("CheckManName"), QStringLiteral("p3.C_name"), staff.arg(QStringLiteral("p3"), QStringLiteral("CheckMan")));
@@ -57,8 +60,10 @@ const ListFilter<SalesFilter>& salesBoxes()
     using F = SalesFilter;
     static const ListFilter<F> boxes =
         ListFilter<F>()
-            .whenClear(&F::withSplitSources, "a.InOutFlags & 16 = 0")
-            .whenSet(&F::receiptPicker, "(a.InOutFlags & 32 = 0 OR a.InOutFlags & 24 = 24)")
+            .whenClear(&F::withSplitSources, flagsClear("a.InOutFlags", stockflag::SplitHidden))
+            .whenSet(&F::receiptPicker, QStringLiteral("(%1 OR %2)")
+                .arg(flagsClear("a.InOutFlags", stockflag::SplitPart),
+                     flagsSet("a.InOutFlags", stockflag::SplitSuperseded | stockflag::SplitHidden)))
             .dateRanges({&F::range1, &F::range2}, {"a.InOutDate", "a.PrintDate", "a.CheckDate", "a.SonghuoDate",
                                                    "a.EndHuifangDate", "a.NextSkDate", "a.SYDate"})
             .id("a.StoreID", &F::storeId)
@@ -79,24 +84,25 @@ const ListFilter<SalesFilter>& salesBoxes()
             .equalsText("a.CustomCode", &F::customCode)
             .contains("a.Invoice", &F::invoice)
             .choice(&F::delivery, {{1, "coalesce(a.YewuFlag, 0) & 1 = 1"}, {2, "coalesce(a.YewuFlag, 0) & 1 = 0"}})
-            .choice(&F::state, {{1, "a.InOutFlags & 4 = 0"},
-                                {2, "a.InOutFlags & 4 = 4"},
-                                {3, "a.InOutFlags & 2 = 0"},
-                                {4, "a.InOutFlags & 2 = 2"},
-                                {5, "a.InOutFlags & 6 = 2"}})
+            .choice(&F::state, {{1, flagsClear("a.InOutFlags", stockflag::Approved)},
+                                {2, flagsSet("a.InOutFlags", stockflag::Approved)},
+                                {3, flagsClear("a.InOutFlags", stockflag::Printed)},
+                                {4, flagsSet("a.InOutFlags", stockflag::Printed)},
+                                {5, flagsCondition("a.InOutFlags", stockflag::Printed | stockflag::Approved, stockflag::Printed)}})
             .choice(&F::payment, {{1, "coalesce(a.SYmoneys, 0) = 0 AND coalesce(a.DJMoneys, 0) <> 0"},
                                   {2, "coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) <> 0 AND coalesce(a.DJMoneys, 0) <> 0"},
                                   {3, "a.SYDate IS NULL AND coalesce(a.DJMoneys, 0) <> 0"},
                                   {4, "(a.SYDate IS NOT NULL OR coalesce(a.DJMoneys, 0) = 0)"}})
             .choice(&F::typeItem, {{1, "a.InOutType = 16"},
                                    {2, "a.InOutType = 17"},
-                                   {3, "a.InOutType = 16 AND a.InOutFlags & 24 = 24"},
-                                   {4, "a.InOutType = 16 AND a.InOutFlags & 32 = 32"}})
+                                   {3, QStringLiteral("a.InOutType = 16 AND %1")
+                                       .arg(flagsSet("a.InOutFlags", stockflag::SplitSuperseded | stockflag::SplitHidden))},
+                                   {4, QStringLiteral("a.InOutType = 16 AND %1").arg(flagsSet("a.InOutFlags", stockflag::SplitPart))}})
             .person(&F::person, &F::personRole,
                     {"(a.SellMan = %1 OR a.SellMan2 = %1)", "a.CheckMan", "a.ZDMan", "a.PrintMan", "a.EndHuifangMan"},
                     "%1 IN (a.SellMan, a.SellMan2, a.CheckMan, a.ZDMan, a.PrintMan, a.EndHuifangMan)")
             // a recorded follow-up is bit 64 (bit 32 marks the parts of a batch split)
-            .choice(&F::visited, {{1, "a.InOutFlags & 64 = 64"}, {2, "a.InOutFlags & 64 = 0"}})
+            .choice(&F::visited, {{1, flagsSet("a.InOutFlags", stockflag::FollowedUp)}, {2, flagsClear("a.InOutFlags", stockflag::FollowedUp)}})
             .textCondition(&F::visitResult, "(a.HuifangEnd = %1 OR a.YewuHuifangResult = %1)");
     return boxes;
 }

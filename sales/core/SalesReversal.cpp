@@ -1,4 +1,5 @@
 #include "SalesReversal.h"
+#include "names/Documents.h"
 
 #include "SalesTexts.h"
 #include "StockTexts.h"
@@ -48,9 +49,9 @@ void giveBackStoredValue(Connection& db, const Receipt& r, const QString& operat
 
 StepResult checkSaleDeletable(Connection& db, const DeletedSale& sale)
 {
-    if (sale.InOutFlags & 4) return StepResult::refuse(stocktext::ApprovedNoDelete);
+    if (sale.InOutFlags & stockflag::Approved) return StepResult::refuse(stocktext::ApprovedNoDelete);
     // 8 and 16: the superseded source of a batch split; 32: one of its parts
-    if (sale.InOutFlags & (8 | 16 | 32)) return StepResult::refuse(salestext::SplitNoDelete);
+    if (sale.InOutFlags & (stockflag::SplitSuperseded | stockflag::SplitHidden | stockflag::SplitPart)) return StepResult::refuse(salestext::SplitNoDelete);
     const QString no = sale.InOutNo.trimmed();
     if (no.isEmpty()) return StepResult::done();
     const QString prefix = no + QLatin1Char('-');

@@ -1,6 +1,7 @@
 #include "Complaints.h"
 
 #include "Numbering.h"
+#include "docs/LifeCycle.h"
 
 namespace service {
 
@@ -98,17 +99,37 @@ Result<SavedComplaint> saveComplaint(const Workstation& ws, const ComplaintInput
     return saved;
 }
 
+namespace {
+
+// The complaint sheet as the life cycle prints it: every print writes its printer, time and
+// count, and logs the sheet's number.
+const lifecycle::DocKind& complaintSheet()
+{
+    static const lifecycle::DocKind k = [] {
+        lifecycle::DocKind d;
+        d.table = QStringLiteral("Tscl");
+        d.key = QStringLiteral("TsRecnum");
+        d.numberColumn = QStringLiteral("Tscode");
+        d.flagsColumn.clear();
+        d.bits.printed = d.bits.approved = 0;
+        d.printKeepsFirst = false;
+        d.rights.print = Right::ComplaintPrint;
+        d.caption = complainttext::Menu;
+        d.printLog = QStringLiteral("打印投诉处理单号：");
+        d.logToWorkstation = true;
+        d.texts.gone = complainttext::Gone;
+        d.texts.noRightPrint = complainttext::NoRightPrint;
+        return d;
+    }();
+    return k;
+}
+
+} // namespace
+
 StepResult markComplaintPrinted(const Workstation& ws, int TsRecnum)
 {
-    if (!ws.right(Right::ComplaintPrint)) return StepResult::refuse(complainttext::NoRightPrint);
-    Connection& db = ws.connection();
-    Transaction t(db);
-    const QVariant code = db.scalar(QStringLiteral("update Tscl set PrintMan = :m, PrintNum = coalesce(PrintNum, 0) + 1, "
-                                                   "PrintDate = getdate() where TsRecnum = :r returning Tscode"),
-                                    {{QStringLiteral(":m"), ws.operatorId}, {QStringLiteral(":r"), TsRecnum}});
-    ws.writeLog(complainttext::Menu, QStringLiteral("打印投诉处理单号：") + code.toString().trimmed());
-    t.commit();
-    return StepResult::done();
+    const Result<lifecycle::KindRow> r = lifecycle::markPrinted(complaintSheet(), TsRecnum, ws);
+    return r ? StepResult::done() : r.refusal();
 }
 
 StepResult deleteComplaint(const Workstation& ws, int TsRecnum)

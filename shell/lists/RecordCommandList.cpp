@@ -1,6 +1,8 @@
 #include "RecordCommandList.h"
 
 #include "Guarded.h"
+#include "LoginState.h"
+#include "docs/LifeCycle.h"
 #include "db/DataSet.h"
 
 #include <QAction>
@@ -71,4 +73,13 @@ void TRecordCommandList::DeleteClick()
         showHint(QStringLiteral("删除成功!"));
     }
     requery(*removed ? 0 : id);
+}
+
+lifecycle::RowCommands TRecordCommandList::setCommands(const lifecycle::KindRights& rights, const lifecycle::RowState& row)
+{
+    const lifecycle::RowCommands c = lifecycle::commands(rights, row, [](Right r) { return HasRight(r); });
+    BtnAdd->setEnabled(HasRight(rights.add));
+    BtnEdit->setEnabled(c.edit);
+    BtnDel->setEnabled(c.remove);
+    return c;
 }

@@ -8,6 +8,12 @@
 #include "core/Step.h"
 #include "lists/ListFormBase.h"
 
+namespace lifecycle {
+struct KindRights;
+struct RowState;
+struct RowCommands;
+} // namespace lifecycle
+
 class TRecordCommandList : public TListFormBase {
     Q_OBJECT
 public:
@@ -42,6 +48,9 @@ protected:
     // with setButtonsAfterRequery, sets the commands again whatever the query did).
     void requery(int keep);
     void setButtonsAfterRequery(bool on) { buttonsAfterRequery_ = on; }
+    // Sets 新增, 修改 and 删除 from the life cycle's commands of the current row under the
+    // list's rights, and returns those commands for the ones a list adds (审核).
+    lifecycle::RowCommands setCommands(const lifecycle::KindRights& rights, const lifecycle::RowState& row);
     const QString& keyField() const { return keyField_; }
 
 private:

@@ -1,6 +1,8 @@
 #include "AuxRecordList.h"
 #include "core/SiteClock.h"
 
+#include "docs/LifeCycle.h"
+
 #include "Common.h"
 #include "DataModule.h"
 #include "Guarded.h"
@@ -281,11 +283,14 @@ void TAuxRecordList::updateButtons()
     const bool row = currentId() > 0;
     const bool approved = row && !ADOQuery1->isNull(QStringLiteral("CheckDate"));
     const bool printed = row && !ADOQuery1->isNull(QStringLiteral("PrintDate"));
-    BtnAdd->setEnabled(HasRight(kind_.addRight));
-    BtnEdit->setEnabled(row && !approved && HasRight(kind_.editRight));
-    BtnDel->setEnabled(row && !approved && HasRight(kind_.deleteRight));
+    lifecycle::KindRights rights;
+    rights.add = Right(kind_.addRight);
+    rights.edit = Right(kind_.editRight);
+    rights.remove = Right(kind_.deleteRight);
+    rights.approve = Right(kind_.approveRight);
+    const lifecycle::RowCommands c = setCommands(rights, {row, approved, printed});
     BtnPrint->setEnabled(row && HasRight(kind_.printRight));
-    BtnCheck->setEnabled(row && !approved && printed && HasRight(kind_.approveRight));
+    BtnCheck->setEnabled(c.approve);
 }
 
 bool TAuxRecordList::mayAdd() const { return HasRight(kind_.addRight); }

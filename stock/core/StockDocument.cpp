@@ -1,5 +1,7 @@
 #include "StockDocument.h"
 
+#include "docs/LifeCycle.h"
+
 #include "GoodsLine.h"
 #include "StockRules.h"
 #include "StockTexts.h"
@@ -28,20 +30,20 @@ QString p(const char* name, int i) { return QStringLiteral(":%1%2").arg(QLatin1S
 
 } // namespace
 
-// The document's rows as locked by a step.
+// The document's rows as a step of the life cycle locked them.
 struct StockDocument::Locked {
     int outRec = 0, inRec = 0;
-    int outFlags = 0, inFlags = 0;
-    int store = 0, inStore = 0;
+    int outFlags = 0;
+    int store = 0;
     int clientId = 0;
     QString number, orderNo;
-    DocumentSeen now;   // the out row's state, for the print dialog's check
 };
 
 // ---- construction and showing
 
 StockDocument::StockDocument(const StockKind& kind, Workstation env, QObject* parent)
     : DocumentEngine(std::move(env), {QStringLiteral("StoreGoodsInOut"), QStringLiteral("InOutRecnum")}, parent), kind_(kind),
+      life_(std::make_unique<const lifecycle::DocKind>(kind.life())),
       lines_(db(), goodsLineFields() + kind.extraLineFields(), kind.negativeQuantities(), [this] { sumTotals(); })
 {
     lines_.setOwnFields([this](const LineInput& in, bool, QVariantHash& fields) { return kind_.takeLineInput(in, fields); });
@@ -51,10 +53,7 @@ StockDocument::StockDocument(const StockKind& kind, Workstation env, QObject* pa
 
 StockDocument::~StockDocument() = default;
 
-DocumentRights StockDocument::rights() const
-{
-    return DocumentRights::ofKind(kind_);
-}
+DocumentRights StockDocument::rights() const { return life_->rights; }
 
 void StockDocument::startNew(const QDateTime& date)
 {
@@ -68,7 +67,7 @@ bool StockDocument::load(int InOutRecnum)
     // a pair is shown by its out row
     DataSet h(db());
     h.open(QStringLiteral("SELECT * FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType = :t")
-               + (kind_.paired() ? QStringLiteral(" AND (InOutFlags & 1) = 1") : QString()),
+               + (kind_.paired() ? QStringLiteral(" AND (InOutFlags & %1) = %1").arg(stockflag::Outbound) : QString()),
            {{QStringLiteral(":r"), InOutRecnum}, {QStringLiteral(":t"), kind_.inOutType()}});
     if (h.isEmpty()) return false;
 
@@ -81,8 +80,9 @@ bool StockDocument::load(int InOutRecnum)
     if (kind_.paired() && !n.InOutNo.isEmpty()) {
         DataSet in(db());
         in.open(QStringLiteral("SELECT InOutRecnum, StoreID FROM StoreGoodsInOut"
-                               " WHERE InOutNo = :no AND InOutType = :t AND (InOutFlags & 1) = 0"
-                               " ORDER BY InOutRecnum LIMIT 1"),
+                               " WHERE InOutNo = :no AND InOutType = :t AND (InOutFlags & %1) = 0"
+                               " ORDER BY InOutRecnum LIMIT 1")
+                    .arg(stockflag::Outbound),
                 {{QStringLiteral(":no"), n.InOutNo}, {QStringLiteral(":t"), kind_.inOutType()}});
         if (!in.isEmpty()) {
             n.InRecnum = in.asInteger(QStringLiteral("InOutRecnum"));
@@ -174,39 +174,17 @@ StockHeader StockDocument::readMarks(int recnum)
 
 void StockDocument::log(const QString& remark) { core().log(kind_.caption(), remark); }
 
-StepResult StockDocument::lockRows(Locked& rows)
+StockDocument::Locked StockDocument::lockedOf(const lifecycle::KindRow& row) const
 {
-    if (header_.InOutRecnum <= 0) return StepResult::refuse(stocktext::NoDocument);
-    DataSet out(db());
-    out.open(QStringLiteral("SELECT InOutRecnum, InOutFlags, StoreID, coalesce(ClientID, 0) AS ClientID, InOutNo, OldInOutNo,"
-                            " coalesce(PrintNum, 0) AS PrintNum, xmin::text AS Version"
-                            " FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType = :t FOR UPDATE"),
-             {{QStringLiteral(":r"), header_.InOutRecnum}, {QStringLiteral(":t"), kind_.inOutType()}});
-    if (out.isEmpty()) return StepResult::refuse(stocktext::NoDocument);
-    rows.outRec = out.asInteger(QStringLiteral("InOutRecnum"));
-    rows.outFlags = out.asInteger(QStringLiteral("InOutFlags"));
-    rows.store = out.asInteger(QStringLiteral("StoreID"));
-    rows.clientId = out.asInteger(QStringLiteral("ClientID"));
-    rows.number = out.asString(QStringLiteral("InOutNo"));
-    rows.now.taken = true;
-    rows.now.flags = rows.outFlags;
-    rows.now.printNum = out.asInteger(QStringLiteral("PrintNum"));
-    rows.now.version = out.asString(QStringLiteral("Version"));
-    rows.orderNo = out.asString(QStringLiteral("OldInOutNo"));
-    if (kind_.paired() && !rows.number.isEmpty()) {
-        // the out row first, then the in row: every step locks a pair in this order
-        DataSet in(db());
-        in.open(QStringLiteral("SELECT InOutRecnum, InOutFlags, StoreID FROM StoreGoodsInOut"
-                               " WHERE InOutNo = :no AND InOutType = :t AND (InOutFlags & 1) = 0"
-                               " ORDER BY InOutRecnum LIMIT 1 FOR UPDATE"),
-                {{QStringLiteral(":no"), rows.number}, {QStringLiteral(":t"), kind_.inOutType()}});
-        if (!in.isEmpty()) {
-            rows.inRec = in.asInteger(QStringLiteral("InOutRecnum"));
-            rows.inFlags = in.asInteger(QStringLiteral("InOutFlags"));
-            rows.inStore = in.asInteger(QStringLiteral("StoreID"));
-        }
-    }
-    return StepResult::done();
+    Locked rows;
+    rows.outRec = row.id.toInt();
+    rows.inRec = row.pairId.toInt();
+    rows.outFlags = row.flags;
+    rows.number = row.number;
+    rows.store = row.value(*life_, QStringLiteral("StoreID")).toInt();
+    rows.clientId = row.value(*life_, QStringLiteral("ClientID")).toInt();
+    rows.orderNo = row.value(*life_, QStringLiteral("OldInOutNo")).toString();
+    return rows;
 }
 
 StepResult StockDocument::checkLines()
@@ -291,7 +269,7 @@ StepResult StockDocument::saveStockTest(const Locked&)
 
     // Lines of one goods and state are tested together: each line against what the lines
     // before it have taken already.
-    const bool outbound = (kind_.startFlags() & 1) != 0;
+    const bool outbound = kind_.issuesGoods();
     QHash<QString, Currency> taken;
     StepResult result = StepResult::done();
     lines().disableControls();
@@ -302,7 +280,7 @@ StepResult StockDocument::saveStockTest(const Locked&)
         const Currency amount = Currency::fromVariant(lines().value(row, QStringLiteral("Amount")));
         Currency& sum = taken[k];
         sum += outbound ? amount : -amount;
-        if ((f.flag & 2) && kind_.saveTestExemptsNegativeStock()) continue;   // negative stock allowed for this goods
+        if ((f.flag & goodsflag::NegativeStockAllowed) && kind_.saveTestExemptsNegativeStock()) continue;
         if ((f.kc - (kind_.saveTestCountsHeld() ? f.kd : Currency()) - sum).isNegative()) {
             result = StepResult::refuse(stocktext::GoodsPrefix + lines().value(row, QStringLiteral("SelfCode")).toString()
                                         + QLatin1Char('/') + lines().value(row, QStringLiteral("GoodsName")).toString()
@@ -358,7 +336,7 @@ StepResult StockDocument::approvalStockTest(const Locked& rows)
                           " FROM StoreGoodsInOutDetail d LEFT JOIN GoodsInfoList g ON g.GoodsCode = d.GoodsCode"
                           " WHERE d.InOutRecnum = :r ORDER BY d.MXRecNum"),
            {{QStringLiteral(":s"), rows.store}, {QStringLiteral(":r"), rows.outRec}});
-    const bool outbound = (rows.outFlags & 1) != 0;
+    const bool outbound = (rows.outFlags & stockflag::Outbound) != 0;
     QHash<QString, Currency> taken;
     for (int row = 0; row < l.recordCount(); ++row) {
         const QString k = key(l.value(row, QStringLiteral("GoodsCode")).toInt(), l.value(row, QStringLiteral("GoodsState")).toString());
@@ -370,18 +348,6 @@ StepResult StockDocument::approvalStockTest(const Locked& rows)
                                       + l.value(row, QStringLiteral("GoodsName")).toString() + stocktext::NegativeAtApproval);
     }
     return StepResult::done();
-}
-
-void StockDocument::approveRows(const Locked& rows)
-{
-    // the out row first, then the in row; the database moves the stock of each
-    for (const int r : {rows.outRec, rows.inRec}) {
-        if (r <= 0) continue;
-        db().execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 4, CheckMan = :op,"
-                                    " CheckDate = getdate() WHERE InOutRecnum = :r"),
-                     {{QStringLiteral(":op"), env().operatorId}, {QStringLiteral(":r"), r}});
-    }
-    log(stocktext::LogApprove + kind_.numberLabel() + rows.number);
 }
 
 void StockDocument::postLedger(const Locked& rows)
@@ -415,7 +381,7 @@ void StockDocument::reportOrder(const Locked& rows, bool back)
 
 void StockDocument::writeHeaderRow(int& recnum, bool outRow, const QString& number, const Currency& money)
 {
-    const int flags = outRow ? kind_.startFlags() : (kind_.startFlags() & ~1);
+    const int flags = outRow ? kind_.startFlags() : (kind_.startFlags() & ~stockflag::Outbound);
     QStringList cols{QStringLiteral("InOutNo"),    QStringLiteral("InOutType"),  QStringLiteral("InOutFlags"),
                      QStringLiteral("InOutDate"),  QStringLiteral("StoreID"),    QStringLiteral("ClientID"),
                      QStringLiteral("DepartID"),   QStringLiteral("SellMan"),    QStringLiteral("ShiyongMan"),
@@ -481,8 +447,12 @@ StepResult StockDocument::save()
     Transaction t(c);
     Locked rows;
     if (existing) {
-        if (StepResult r = lockRows(rows); !r) return r;
-        if (rows.outFlags & (2 | 4 | 16)) return StepResult::refuse(stocktext::PrintedNoChange);
+        const std::optional<lifecycle::KindRow> row = lifecycle::lockRow(*life_, header_.InOutRecnum, c);
+        if (!row) return StepResult::refuse(life_->texts.gone);
+        // a printed, approved or superseded document is not changed
+        if (row->flags & (life_->bits.printed | life_->bits.approved | life_->bits.superseded))
+            return StepResult::refuse(life_->texts.approvedNoChange);
+        rows = lockedOf(*row);
     }
     // Lock what the stock test reads before it reads it, and every key the save changes, in
     // one order: two workstations saving the last units take turns, and the second one's
@@ -552,69 +522,51 @@ StepResult StockDocument::save()
     return StepResult::done();
 }
 
-StepResult StockDocument::printRefusal(const DocumentSeen& seen) const
-{
-    if (!right(kind_.printRight())) return StepResult::refuse(stocktext::NoRightPrint);
-    if (seen.taken && seen.version.isEmpty()) return StepResult::refuse(stocktext::NoDocument);
-    if (seen.flags & 2) return StepResult::refuse(stocktext::PrintedOnlyPrivileged);
-    return StepResult::done();
-}
-
 StepResult StockDocument::print(const DocumentSeen& seen)
 {
     FollowUpGuard follow(core());
-    if (!right(kind_.printRight())) return StepResult::refuse(stocktext::NoRightPrint);
-    Connection& c = db();
-    Transaction t(c);
-    Locked rows;
-    if (StepResult r = lockRows(rows); !r) return r;
-    if (rows.outFlags & 2) return StepResult::refuse(stocktext::PrintedOnlyPrivileged);
-    if (StepResult r = DocumentCore::sameAsSeen(seen, rows.now, doctext::ChangedSinceShown); !r) return r;
-
+    // while system parameter 27 is 0 the print approves the document too
     const bool approves = param(SysParam::PrintSeparateFromApproval) == 0;
-    if (approves)
-        if (StepResult r = approvalStockTest(rows); !r) return r;
-
-    c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 2, PrintMan = :op,"
-                             " PrintNum = coalesce(PrintNum, 0) + 1, PrintDate = getdate() WHERE InOutRecnum IN (:a, :b)"),
-              {{QStringLiteral(":op"), env().operatorId}, {QStringLiteral(":a"), rows.outRec},
-               {QStringLiteral(":b"), rows.inRec > 0 ? rows.inRec : rows.outRec}});
-    if (approves) approveRows(rows);
-    const int posting = param(SysParam::LedgerPostingMoment);
-    if (posting == 0 || (approves && posting == 1)) postLedger(rows);
-    const int orders = param(SysParam::OrderQuantityMoment);
-    if (orders == 0 || (orders == 1 && approves)) reportOrder(rows, false);
-
-    StepContext ctx{*this, c, env(), approves};
-    if (StepResult r = kind_.printed(ctx); !r) return r;
-    const StockHeader marked = readMarks(rows.outRec);
-    t.commit();
+    StockHeader marked;
+    auto printing = [&](const lifecycle::KindRow& row, Connection& c) {
+        const Locked rows = lockedOf(row);
+        if (approves) {
+            if (StepResult r = approvalStockTest(rows); !r) return r;
+            if (!lifecycle::setApproved(*life_, row, env())) return StepResult::refuse(life_->texts.approvedAlready);
+        }
+        const int posting = param(SysParam::LedgerPostingMoment);
+        if (posting == 0 || (approves && posting == 1)) postLedger(rows);
+        const int orders = param(SysParam::OrderQuantityMoment);
+        if (orders == 0 || (orders == 1 && approves)) reportOrder(rows, false);
+        StepContext ctx{*this, c, env(), approves};
+        if (StepResult r = kind_.printed(ctx); !r) return r;
+        marked = readMarks(rows.outRec);
+        return StepResult::done();
+    };
+    const Result<lifecycle::KindRow> r = lifecycle::markPrinted(*life_, header_.InOutRecnum, env(), seen, printing);
+    if (!r) return r.refusal();
     follow.keep();
     header_ = marked;
-    log(stocktext::LogPrint + kind_.numberLabel() + rows.number);
     return StepResult::done();
 }
 
 StepResult StockDocument::approve()
 {
     FollowUpGuard follow(core());
-    if (!right(kind_.approveRight())) return StepResult::refuse(stocktext::NoRightApprove);
-    Connection& c = db();
-    Transaction t(c);
-    Locked rows;
-    if (StepResult r = lockRows(rows); !r) return r;
-    if (!(rows.outFlags & 2)) return StepResult::refuse(stocktext::NotPrinted);
-    if (rows.outFlags & 4) return StepResult::refuse(stocktext::AlreadyApproved);
-    if (rows.outFlags & 16) return StepResult::refuse(stocktext::Superseded);
-    if (StepResult r = approvalStockTest(rows); !r) return r;
-
-    approveRows(rows);
-    if (param(SysParam::LedgerPostingMoment) == 1) postLedger(rows);
-    if (param(SysParam::OrderQuantityMoment) == 1) reportOrder(rows, false);
-    StepContext ctx{*this, c, env(), true};
-    if (StepResult r = kind_.approved(ctx); !r) return r;
-    const StockHeader marked = readMarks(rows.outRec);
-    t.commit();
+    StockHeader marked;
+    // the stock test before the approval mark moves the stock
+    auto test = [this](const lifecycle::KindRow& row, Connection&) { return approvalStockTest(lockedOf(row)); };
+    auto approving = [&](const lifecycle::KindRow& row, Connection& c) {
+        const Locked rows = lockedOf(row);
+        if (param(SysParam::LedgerPostingMoment) == 1) postLedger(rows);
+        if (param(SysParam::OrderQuantityMoment) == 1) reportOrder(rows, false);
+        StepContext ctx{*this, c, env(), true};
+        if (StepResult r = kind_.approved(ctx); !r) return r;
+        marked = readMarks(rows.outRec);
+        return StepResult::done();
+    };
+    const Result<lifecycle::KindRow> r = lifecycle::approve(*life_, header_.InOutRecnum, env(), {}, approving, test);
+    if (!r) return r.refusal();
     follow.keep();
     header_ = marked;
     return StepResult::done();
@@ -622,52 +574,39 @@ StepResult StockDocument::approve()
 
 StepResult StockDocument::privilegedPrint()
 {
-    if (!right(kind_.privilegedPrintRight())) return StepResult::refuse(stocktext::NoRightPrint);
-    Connection& c = db();
-    Transaction t(c);
-    Locked rows;
-    if (StepResult r = lockRows(rows); !r) return r;
-    if (!(rows.outFlags & 2)) return StepResult::refuse(stocktext::NotPrinted);
-    c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET PrintNum = coalesce(PrintNum, 0) + 1 WHERE InOutRecnum IN (:a, :b)"),
-              {{QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), rows.inRec > 0 ? rows.inRec : rows.outRec}});
-    const StockHeader marked = readMarks(rows.outRec);
-    t.commit();
-    header_ = marked;
+    const Result<lifecycle::KindRow> r = lifecycle::markReprinted(*life_, header_.InOutRecnum, env());
+    if (!r) return r.refusal();
+    header_ = readMarks(header_.InOutRecnum);
     return StepResult::done();
 }
 
 StepResult StockDocument::remove()
 {
-    if (!right(kind_.deleteRight())) return StepResult::refuse(stocktext::NoRightDelete);
-    Connection& c = db();
-    Transaction t(c);
-    Locked rows;
-    if (StepResult r = lockRows(rows); !r) return r;
-    if (rows.outFlags & 4) return StepResult::refuse(stocktext::ApprovedNoDelete);
-
-    const int inRec = rows.inRec > 0 ? rows.inRec : rows.outRec;
-    if (rows.outFlags & 2) {
-        // what the print posted and reported is taken back, by copies that keep the history
-        // and name the operator who took it back
-        if (!kind_.postingText().isEmpty())
-            c.execute(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, YwMoney, SkMoney, InOutRecnum, InputDate,"
-                                     " DataType, ZDMan) SELECT DanCode || 'HC', ClientID, getdate(), -YwMoney, -SkMoney,"
-                                     " InOutRecnum, getdate(), DataType, :op FROM ClientYewu"
-                                     " WHERE DanCode = :no AND DataType = :t AND InOutRecnum IN (:a, :b)"),
-                      {{QStringLiteral(":no"), rows.number}, {QStringLiteral(":t"), kind_.postingText()},
-                       {QStringLiteral(":op"), env().operatorId},
-                       {QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), inRec}});
-        if (param(SysParam::OrderQuantityMoment) == 0) reportOrder(rows, true);
-    }
-    StepContext ctx{*this, c, env(), false};
-    if (StepResult r = kind_.removing(ctx); !r) return r;
-    lockStockKeysOfRows(rows);   // the held quantities go with the lines
-    c.execute(QStringLiteral("DELETE FROM StoreGoodsInOutDetail WHERE InOutRecnum IN (:a, :b)"),
-              {{QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), inRec}});
-    c.execute(QStringLiteral("DELETE FROM StoreGoodsInOut WHERE InOutRecnum IN (:a, :b)"),
-              {{QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), inRec}});
-    log(stocktext::LogDelete + kind_.numberLabel() + rows.number);
-    t.commit();
+    auto removing = [this](const lifecycle::KindRow& row, Connection& c) {
+        const Locked rows = lockedOf(row);
+        const int inRec = rows.inRec > 0 ? rows.inRec : rows.outRec;
+        if (row.has(life_->bits.printed)) {
+            // what the print posted and reported is taken back, by copies that keep the
+            // history and name the operator who took it back
+            if (!kind_.postingText().isEmpty())
+                c.execute(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, YwMoney, SkMoney, InOutRecnum, InputDate,"
+                                         " DataType, ZDMan) SELECT DanCode || 'HC', ClientID, getdate(), -YwMoney, -SkMoney,"
+                                         " InOutRecnum, getdate(), DataType, :op FROM ClientYewu"
+                                         " WHERE DanCode = :no AND DataType = :t AND InOutRecnum IN (:a, :b)"),
+                          {{QStringLiteral(":no"), rows.number}, {QStringLiteral(":t"), kind_.postingText()},
+                           {QStringLiteral(":op"), env().operatorId},
+                           {QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), inRec}});
+            if (param(SysParam::OrderQuantityMoment) == 0) reportOrder(rows, true);
+        }
+        StepContext ctx{*this, c, env(), false};
+        if (StepResult r = kind_.removing(ctx); !r) return r;
+        lockStockKeysOfRows(rows);   // the held quantities go with the lines
+        c.execute(QStringLiteral("DELETE FROM StoreGoodsInOutDetail WHERE InOutRecnum IN (:a, :b)"),
+                  {{QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), inRec}});
+        return StepResult::done();
+    };
+    const Result<lifecycle::KindRow> r = lifecycle::remove(*life_, header_.InOutRecnum, env(), removing);
+    if (!r) return r.refusal();
     // nothing is shown any more; the form starts a new document or shows another
     const QDateTime date = header_.InOutDate;
     header_ = StockHeader();

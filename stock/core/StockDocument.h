@@ -12,10 +12,13 @@
 // then shows the step's failure sentence (stocktext::SaveFailed, PrintFailed,
 // ApproveFailed) and writes the error log. Steps never show a box.
 //
-// Every state-changing step runs in one transaction on the environment's connection,
-// locks the document's rows (SELECT … FOR UPDATE) and takes the flags from the locked
-// rows, not from the form's copy, so a document printed on another workstation meanwhile
-// is refused with the step's own sentence. Printing takes the state the print dialog was
+// Print, approval, privileged print and deletion are the life cycle's steps
+// (docs/LifeCycle.h) on the kind's description (StockKind::life); the stock tests, the
+// ledger posting, the order quantities and the kind's own work go along in the same
+// transaction. Every state-changing step runs in one transaction on the environment's
+// connection, locks the document's rows (the out row, then the in row of a pair) and takes
+// the flags from the locked rows, not from the form's copy, so a document printed on another
+// workstation meanwhile is refused with the step's own sentence. Printing takes the state the print dialog was
 // opened on (DocumentEngine::seen) and refuses a document changed since; the document is
 // put out by the form after the step has committed. The stock tests run inside the transaction after
 // the stock keys they read are locked (dbo.p_StockLock), so two workstations taking the
@@ -84,6 +87,7 @@ public:
     // ---- what the engine base asks
     QString caption() const override { return kind_.caption(); }
     DocumentRights rights() const override;
+    const lifecycle::DocKind* life() const override { return life_.get(); }
     int documentId() const override { return header_.InOutRecnum; }
     DocumentHeader& baseHeader() override { return header_; }
     const DocumentHeader& baseHeader() const override { return header_; }
@@ -113,7 +117,6 @@ public:
     // Marks the document printed (and approves it while system parameter 27 is 0), refused
     // when it changed since seen was taken.
     StepResult print(const DocumentSeen& seen = DocumentSeen()) override;
-    StepResult printRefusal(const DocumentSeen& seen) const override;
     StepResult approve() override;
     // A printed document printed once more: PrintNum + 1, nothing else.
     StepResult privilegedPrint();
@@ -124,13 +127,12 @@ public:
 
 private:
     struct Locked;
-    StepResult lockRows(Locked& rows);
+    Locked lockedOf(const lifecycle::KindRow& row) const;
     StepResult checkLines();
     StepResult saveStockTest(const Locked& rows);
     StepResult approvalStockTest(const Locked& rows);
     void lockStockKeysOfRows(const Locked& rows);
     void lockStockKeysOfSave(const Locked& rows);
-    void approveRows(const Locked& rows);
     void postLedger(const Locked& rows);
     void reportOrder(const Locked& rows, bool back);
     void writeHeaderRow(int& recnum, bool outRow, const QString& number, const Currency& money);
@@ -142,6 +144,7 @@ private:
     int param(SysParam p) const { return env().parameter(p); }
 
     const StockKind& kind_;
+    std::unique_ptr<const lifecycle::DocKind> life_;
     StockHeader header_;
     GoodsLines lines_;
     std::unique_ptr<GoodsLines> inList_;

@@ -1,4 +1,5 @@
 #include "StockDocumentModel.h"
+#include "names/Documents.h"
 
 #include "StockTexts.h"
 
@@ -73,9 +74,9 @@ void StockDocumentModel::setHeaderValue(const QString& field, const QVariant& va
 
 ListQuery openStockDocuments(const StockKind& kind, const DataScopes& scopes, const DataScope& partnerScope)
 {
-    ListQuery q(QStringLiteral("select InOutRecnum from StoreGoodsInOut where InOutFlags & 4 = 0"));
+    ListQuery q(QStringLiteral("select InOutRecnum from StoreGoodsInOut where %1").arg(flagsClear("InOutFlags", stockflag::Approved)));
     q.equals(QStringLiteral("InOutType"), kind.inOutType());
-    if (kind.paired()) q.where(QStringLiteral("InOutFlags & 1 = 1"));
+    if (kind.paired()) q.where(flagsSet("InOutFlags", stockflag::Outbound));
     q.departScope(scopes).storeScope(scopes).clientScope(partnerScope).ownRecords(scopes, QStringLiteral("ZDMan"));
     return q.orderBy(QStringLiteral("InOutRecnum"));
 }
@@ -85,7 +86,8 @@ Result<int> openPairedDocument(const StockKind& kind, const QString& number, Con
     const int id = number.trimmed().isEmpty()
                        ? 0
                        : db.scalar(QStringLiteral("SELECT InOutRecnum FROM StoreGoodsInOut WHERE InOutNo = :no AND InOutType = :t"
-                                                  " AND InOutFlags & 5 = 1 ORDER BY InOutRecnum LIMIT 1"),
+                                                  " AND %1 ORDER BY InOutRecnum LIMIT 1")
+                                                      .arg(flagsCondition("InOutFlags", stockflag::Outbound | stockflag::Approved, stockflag::Outbound)),
                                    {{QStringLiteral(":no"), number.trimmed()}, {QStringLiteral(":t"), kind.inOutType()}})
                              .toInt();
     if (id <= 0) return Result<int>::refuse(stocktext::NoDocument);

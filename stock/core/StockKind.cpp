@@ -1,11 +1,109 @@
 #include "StockKind.h"
+#include "docs/LifeCycle.h"
 
 #include "StockDocument.h"
 #include "StockTexts.h"
 
+#include "db/Connection.h"
+#include "docs/DocumentCore.h"
+
 namespace stock {
 
 void StepContext::followUp(const QString& launcher, const QVariantList& args) { doc.core().followUp(launcher, args); }
+
+bool StepContext::markPrintedAndApproved()
+{
+    const lifecycle::DocKind& life = *doc.life();
+    StockHeader& h = doc.header();
+    // the rows were written by this save, in this transaction: they are the save's already
+    lifecycle::KindRow row;
+    row.id = h.InOutRecnum;
+    if (h.InRecnum > 0) row.pairId = h.InRecnum;
+    row.number = h.InOutNo;
+    lifecycle::setPrinted(life, row, env, false);
+    if (!lifecycle::setApproved(life, row, env, false)) return false;
+    h.InOutFlags |= life.bits.printed | life.bits.approved;
+    return true;
+}
+
+namespace {
+
+// The other row of a pair: the same number and type, the other direction; locked after the
+// first.
+QVariant otherRowOfPair(const lifecycle::KindRow& first, int type, Connection& db)
+{
+    if (first.number.isEmpty()) return {};
+    return db.scalar(QStringLiteral("SELECT InOutRecnum FROM StoreGoodsInOut WHERE InOutNo = :no AND InOutType = :t"
+                                    " AND InOutRecnum <> :r AND (InOutFlags & %1) <> :dir ORDER BY InOutRecnum LIMIT 1 FOR UPDATE")
+                         .arg(stockflag::Outbound),
+                     {{QStringLiteral(":no"), first.number}, {QStringLiteral(":t"), type}, {QStringLiteral(":r"), first.id},
+                      {QStringLiteral(":dir"), first.flags & stockflag::Outbound}});
+}
+
+} // namespace
+
+lifecycle::DocKind stockDocumentLife(int type)
+{
+    lifecycle::DocKind k;
+    k.table = QStringLiteral("StoreGoodsInOut");
+    k.key = QStringLiteral("InOutRecnum");
+    k.kindColumn = QStringLiteral("InOutType");
+    k.kindValue = type;
+    k.numberColumn = QStringLiteral("InOutNo");
+    k.flagsColumn = QStringLiteral("InOutFlags");
+    k.bits.printed = stockflag::Printed;
+    k.bits.approved = stockflag::Approved;
+    k.bits.superseded = stockflag::SplitHidden;
+    // the bit alone tells (the display state counts the dates of older versions too); every
+    // print writes its printer, time and count; a printed document prints again only as a
+    // privileged print
+    k.printDateMeansPrinted = false;
+    k.printKeepsFirst = false;
+    k.printOnce = true;
+    // what the steps of the engine need of the row beside its state
+    k.rowColumns = {QStringLiteral("StoreID"), QStringLiteral("ClientID"), QStringLiteral("OldInOutNo")};
+    if (IsPairedStockDoc(StockDocType(type)))
+        k.pairedRow = [type](const lifecycle::KindRow& first, Connection& db) { return otherRowOfPair(first, type, db); };
+    k.rights.reprint = Right::StockMovementQueryPrivilegedPrint;
+    k.logToWorkstation = true;
+    k.ownLockWait = false;
+    lifecycle::KindTexts& t = k.texts;
+    t.gone = stocktext::NoDocument;
+    t.approvedNoChange = stocktext::PrintedNoChange;
+    t.approvedAlready = stocktext::AlreadyApproved;
+    t.notPrinted = t.notPrintedReprint = stocktext::NotPrinted;
+    t.approvedNoDelete = stocktext::ApprovedNoDelete;
+    t.printedAlready = stocktext::PrintedOnlyPrivileged;
+    t.superseded = stocktext::Superseded;
+    t.changedBeforePrint = doctext::ChangedSinceShown;
+    t.noRightEdit = stocktext::NoRightEdit;
+    t.noRightRemove = stocktext::NoRightDelete;
+    t.noRightPrint = t.noRightReprint = stocktext::NoRightPrint;
+    t.noRightApprove = t.noRightReject = stocktext::NoRightApprove;
+    return k;
+}
+
+lifecycle::DocKind StockKind::life() const
+{
+    lifecycle::DocKind k = stockDocumentLife(inOutType());
+    k.numbering = numberingKind();
+    if (paired() && !k.pairedRow) {
+        const int type = inOutType();
+        k.pairedRow = [type](const lifecycle::KindRow& first, Connection& db) { return otherRowOfPair(first, type, db); };
+    } else if (!paired()) {
+        k.pairedRow = nullptr;
+    }
+    k.rights.edit = editRight();
+    k.rights.remove = deleteRight();
+    k.rights.print = printRight();
+    k.rights.approve = approveRight();
+    k.rights.reprint = privilegedPrintRight();
+    k.caption = caption();
+    k.printLog = stocktext::LogPrint + numberLabel();
+    k.approveLog = stocktext::LogApprove + numberLabel();
+    k.removeLog = stocktext::LogDelete + numberLabel();
+    return k;
+}
 
 QVariant StockKind::headerValue(const StockDocument& doc, const QString& column) const
 {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/Currency.h"
+#include "names/Documents.h"
 #include "names/Rights.h"
 #include "core/Step.h"
 #include "db/DataSet.h"
@@ -18,6 +19,11 @@
 #include <QVariant>
 #include <QVector>
 #include <utility>
+
+namespace lifecycle {
+struct DocKind;
+struct KindRow;
+} // namespace lifecycle
 
 class Connection;
 struct Workstation;
@@ -62,7 +68,18 @@ struct StepContext {
     // Asks the form to open another area's form once this step has committed (the receipt
     // after a sale is printed); nothing opens when the step is refused or fails.
     void followUp(const QString& launcher, const QVariantList& args);
+    // Inside a save (StockKind::saved): the document just written is printed and approved at
+    // once by the life cycle's marks (a document the production floor or a correction writes
+    // finished); the database moves its stock as the approval bit is set. No log line beside
+    // the save's. False when it was approved already.
+    bool markPrintedAndApproved();
 };
+
+// A stock document of a type as the life cycle lives it, whatever area's kind wrote it (a
+// privileged print from a query): StoreGoodsInOut by InOutRecnum and InOutType, the stock bits
+// (printed once, superseded by a batch split), the other row of a pair locked after the
+// first, the refusals of the stock documents. StockKind::life adds a kind's rights and logs.
+lifecycle::DocKind stockDocumentLife(int type);
 
 class StockKind {
 public:
@@ -98,8 +115,15 @@ public:
     // The reprint of a printed document from the stock in/out query (特权打印).
     virtual Right privilegedPrintRight() const { return Right::StockMovementQueryPrivilegedPrint; }
 
+    // ---- the life cycle
+    // The kind as the shared steps live it (docs/LifeCycle.h): StoreGoodsInOut by InOutRecnum
+    // and InOutType, the stock bits (printed once, superseded by a batch split), the in row of
+    // a pair locked after the out row, the rights, log texts and refusals of the stock
+    // documents. Built from the virtual functions; a stock engine keeps one.
+    lifecycle::DocKind life() const;
+
     // ---- rules
-    bool issuesGoods() const { return (startFlags() & 1) != 0; }
+    bool issuesGoods() const { return (startFlags() & stockflag::Outbound) != 0; }
     // The stock test at save (current − held − quantity ≥ 0; goods that allow negative
     // stock pass) and at approval (current − quantity ≥ 0 for every goods, unless system
     // parameter 30 is 1). Both run over the out row's lines at its warehouse.

@@ -219,11 +219,7 @@ StepResult PriceAdjustmentKind::saved(StepContext& ctx) const
 {
     StockHeader& h = ctx.doc.header();
     // printed and approved at once, the out row first: the database revalues the stock
-    for (const int r : {h.InOutRecnum, h.InRecnum})
-        ctx.db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 6, PrintMan = :op, CheckMan = :op,"
-                                      " PrintNum = coalesce(PrintNum, 0) + 1, PrintDate = getdate(), CheckDate = getdate()"
-                                      " WHERE InOutRecnum = :r"),
-                       {{QStringLiteral(":op"), ctx.env.operatorId}, {QStringLiteral(":r"), r}});
+    ctx.markPrintedAndApproved();
     if (h.ClientID > 0)
         ctx.db.execute(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, YwMoney, InOutRecnum, InputDate, DataType, ZDMan)"
                                       " SELECT i.InOutNo, i.ClientID, getdate(), round(i.DJMoneys - o.DJMoneys, 2), i.InOutRecnum,"

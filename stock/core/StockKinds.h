@@ -4,6 +4,7 @@
 #pragma once
 
 #include "StockKind.h"
+#include "names/NumberingKinds.h"
 
 namespace stock {
 
@@ -11,11 +12,11 @@ namespace stock {
 class OtherStockOutKind : public StockKind {
 public:
     static const OtherStockOutKind& instance();
-    int inOutType() const override { return 1; }
-    int numberingKind() const override { return 10; }
+    int inOutType() const override { return int(StockDocType::OtherOut); }
+    int numberingKind() const override { return int(NumberingKind::OtherStockOut); }
     QString caption() const override;
     QString numberLabel() const override;
-    int startFlags() const override { return 1; }
+    int startFlags() const override { return stockflag::Outbound; }
     Right deleteRight() const override { return Right::OtherStockOutDelete; }
     Right printRight() const override { return Right::OtherStockOutPrint; }
     Right approveRight() const override { return Right::OtherStockOutApprove; }
@@ -30,8 +31,8 @@ public:
 class OtherStockInKind : public StockKind {
 public:
     static const OtherStockInKind& instance();
-    int inOutType() const override { return 0; }
-    int numberingKind() const override { return 9; }
+    int inOutType() const override { return int(StockDocType::OtherIn); }
+    int numberingKind() const override { return int(NumberingKind::OtherStockIn); }
     QString caption() const override;
     QString numberLabel() const override;
     int startFlags() const override { return 0; }
@@ -49,11 +50,11 @@ public:
 class TransferKind : public StockKind {
 public:
     static const TransferKind& instance();
-    int inOutType() const override { return 2; }
-    int numberingKind() const override { return 11; }
+    int inOutType() const override { return int(StockDocType::Transfer); }
+    int numberingKind() const override { return int(NumberingKind::Transfer); }
     QString caption() const override;
     QString numberLabel() const override;
-    int startFlags() const override { return 1; }
+    int startFlags() const override { return stockflag::Outbound; }
     bool paired() const override { return true; }
     Right deleteRight() const override { return Right::TransferDelete; }
     Right printRight() const override { return Right::TransferPrint; }
@@ -77,11 +78,11 @@ public:
 class AssemblyKind : public StockKind {
 public:
     static const AssemblyKind& instance();
-    int inOutType() const override { return 4; }
-    int numberingKind() const override { return 13; }
+    int inOutType() const override { return int(StockDocType::Assembly); }
+    int numberingKind() const override { return int(NumberingKind::Assembly); }
     QString caption() const override;
     QString numberLabel() const override;
-    int startFlags() const override { return 1; }
+    int startFlags() const override { return stockflag::Outbound; }
     bool paired() const override { return true; }
     bool separateInList() const override { return true; }
     Right deleteRight() const override { return Right::AssemblyDelete; }
@@ -103,11 +104,11 @@ public:
 class PriceAdjustmentKind : public StockKind {
 public:
     static const PriceAdjustmentKind& instance();
-    int inOutType() const override { return 5; }
-    int numberingKind() const override { return 14; }
+    int inOutType() const override { return int(StockDocType::PriceAdjustment); }
+    int numberingKind() const override { return int(NumberingKind::PriceAdjustment); }
     QString caption() const override;
     QString numberLabel() const override;
-    int startFlags() const override { return 1; }
+    int startFlags() const override { return stockflag::Outbound; }
     bool paired() const override { return true; }
     bool pairInOneWarehouse() const override { return true; }
     bool negativeQuantities() const override { return false; }

@@ -1,5 +1,7 @@
 #include "StockMovementQuery.h"
+#include "docs/LifeCycle.h"
 
+#include "StockKind.h"
 #include "StockTexts.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
@@ -31,7 +33,8 @@ ListColumns movementColumns()
     c.add(QStringLiteral("MuluName"), QStringLiteral("m.MuluName"), QStringLiteral("left join GoodsMulu m on m.MuluID = c.MuluID"));
     c.add(QStringLiteral("StoreName"), QStringLiteral("s.TypeName"), QStringLiteral("left join YansecimaKf s on s.StoreID = a.StoreID"));
     c.add(QStringLiteral("Moneyes"), QStringLiteral("round(b.Amount * b.SalePrice, 4)"));
-    c.add(QStringLiteral("CBMoneyes"), QStringLiteral("case when a.InOutFlags & 1 = 1 then round(b.Amount * coalesce(b.CBPrice, 0), 4) end"));
+    c.add(QStringLiteral("CBMoneyes"), QStringLiteral("case when %1 then round(b.Amount * coalesce(b.CBPrice, 0), 4) end")
+        .arg(flagsSet("a.InOutFlags", stockflag::Outbound)));
     c.add(QStringLiteral("InOutTypeName"),
           QStringLiteral("case a.InOutType when 0 then '其他入库单' when 1 then '其他出库单' when 2 then '调拨单' when 3 then '盘点单'"
                          " when 4 then '组装拆分单' when 5 then '调价单' when 11 then '采购入库单' when 12 then '采购退货单'"
@@ -39,10 +42,13 @@ ListColumns movementColumns()
                          " when 19 then '材料出库单' when 20 then '生产入库单' end"));
     c.add(QStringLiteral("InoutName"),
           QStringLiteral("case when a.InOutType in (0, 1, 2, 3, 4, 5, 11, 12, 13, 16, 17, 18, 19, 20)"
-                         " then case when a.InOutFlags & 1 = 0 then '入库' else '出库' end else '' end"
+                         " then case when %1 then '入库' else '出库' end else '' end"
                          " || case when coalesce(a.YewuFlag, 0) & 1 = 1 then '送拉货' else '' end"
-                         " || case when a.InOutFlags & 2 = 0 then '未打' else '已打' end"
-                         " || case when a.InOutFlags & 4 = 0 then '未审' else '已审' end"));
+                         " || case when %2 then '未打' else '已打' end"
+                         " || case when %3 then '未审' else '已审' end")
+                             .arg(flagsClear("a.InOutFlags", stockflag::Outbound),
+                                  flagsClear("a.InOutFlags", stockflag::Printed),
+                                  flagsClear("a.InOutFlags", stockflag::Approved)));
     c.add(QStringLiteral("ZDManName"), QStringLiteral("p1.C_name"), staff.arg(QStringLiteral("p1"), QStringLiteral("ZDMan")));
     c.add(QStringLiteral("SellManName"), QStringLiteral("p2.C_name"), staff.arg(QStringLiteral("p2"), QStringLiteral("SellMan")));
     c.add(QStringLiteral("SellManName2"), QStringLiteral("p3.C_name"), staff.arg(QStringLiteral("p3"), QStringLiteral("SellMan2")));
@@ -79,12 +85,12 @@ const ListFilter<MovementFilter>& movementBoxes()
             .contains("a.InOutNo", &F::inOutNo)
             .contains("a.Note", &F::note)
             .contains("b.Notes", &F::notes)
-            .choice(&F::direction, {{1, "a.InOutFlags & 1 = 0"}, {2, "a.InOutFlags & 1 = 1"}})
-            .choice(&F::printState, {{1, "a.InOutFlags & 2 = 0"},
-                                     {2, "a.InOutFlags & 2 = 2"},
-                                     {3, "a.InOutFlags & 6 = 2"},
-                                     {4, "a.InOutFlags & 4 = 0"},
-                                     {5, "a.InOutFlags & 4 = 4"}})
+            .choice(&F::direction, {{1, flagsClear("a.InOutFlags", stockflag::Outbound)}, {2, flagsSet("a.InOutFlags", stockflag::Outbound)}})
+            .choice(&F::printState, {{1, flagsClear("a.InOutFlags", stockflag::Printed)},
+                                     {2, flagsSet("a.InOutFlags", stockflag::Printed)},
+                                     {3, flagsCondition("a.InOutFlags", stockflag::Printed | stockflag::Approved, stockflag::Printed)},
+                                     {4, flagsClear("a.InOutFlags", stockflag::Approved)},
+                                     {5, flagsSet("a.InOutFlags", stockflag::Approved)}})
             .choice(&F::delivery, {{1, "coalesce(a.YewuFlag, 0) & 1 = 1"}, {2, "coalesce(a.YewuFlag, 0) & 1 = 0"}})
             .itemEquals("a.InOutType", &F::typeItem, kMovementItemTypes)
             .person(&F::person, &F::personRole, {"(a.SellMan = %1 or a.SellMan2 = %1)", "a.CheckMan", "a.ZDMan", "a.PrintMan"},
@@ -113,7 +119,7 @@ Right movementEditRight(int inOutType)
 ListQuery movementQuery(const DataScopes& scopes, const MovementFilter& f, const QStringList& fields)
 {
     static const ListColumns columns = movementColumns();
-    ListQuery q(columns, QStringLiteral("a.InOutFlags & 16 = 0"));
+    ListQuery q(columns, QStringLiteral("a.InOutFlags & %1 = 0").arg(stockflag::SplitHidden));
     q.readFields(fields);
     movementBoxes().apply(q, f);
     q.documentScopes(scopes, PartnerKind::Any, QStringLiteral("a.ZDMan"));
@@ -123,27 +129,12 @@ ListQuery movementQuery(const DataScopes& scopes, const MovementFilter& f, const
 StepResult reprintStockDocument(int InOutRecnum, const Workstation& env)
 {
     if (!env.right(Right::StockMovementQueryPrivilegedPrint)) return StepResult::refuse(stocktext::NoRightPrint);
-    Connection& c = *env.db;
-    Transaction t(c);
-    DataSet row(c);
-    row.open(QStringLiteral("SELECT InOutRecnum, InOutNo, InOutType, InOutFlags FROM StoreGoodsInOut WHERE InOutRecnum = :r FOR UPDATE"),
-             {{QStringLiteral(":r"), InOutRecnum}});
-    if (row.isEmpty()) return StepResult::refuse(stocktext::NoDocument);
-    if (!(row.asInteger(QStringLiteral("InOutFlags")) & 2)) return StepResult::refuse(stocktext::NotPrinted);
-    const int type = row.asInteger(QStringLiteral("InOutType"));
-    const QString number = row.asString(QStringLiteral("InOutNo"));
-    if (IsPairedStockDoc(StockDocType(type)) && !number.isEmpty()) {
-        // both rows of the pair, and no other document that happens to share the number
-        c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET PrintNum = coalesce(PrintNum, 0) + 1"
-                                 " WHERE InOutRecnum IN (SELECT InOutRecnum FROM StoreGoodsInOut"
-                                 " WHERE InOutNo = :no AND InOutType = :t ORDER BY InOutRecnum FOR UPDATE)"),
-                  {{QStringLiteral(":no"), number}, {QStringLiteral(":t"), type}});
-    } else {
-        c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET PrintNum = coalesce(PrintNum, 0) + 1 WHERE InOutRecnum = :r"),
-                  {{QStringLiteral(":r"), InOutRecnum}});
-    }
-    t.commit();
-    return StepResult::done();
+    const QVariant type = env.connection().scalar(QStringLiteral("SELECT InOutType FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
+                                                  {{QStringLiteral(":r"), InOutRecnum}});
+    if (!type.isValid() || type.isNull()) return StepResult::refuse(stocktext::NoDocument);
+    // both rows of a pair, and no other document that happens to share the number
+    const Result<lifecycle::KindRow> r = lifecycle::markReprinted(stockDocumentLife(type.toInt()), InOutRecnum, env);
+    return r ? StepResult::done() : r.refusal();
 }
 
 } // namespace stock

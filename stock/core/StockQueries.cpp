@@ -1,4 +1,5 @@
 #include "StockQueries.h"
+#include "names/Documents.h"
 
 #include "db/Connection.h"
 #include "db/DataSet.h"
@@ -143,17 +144,19 @@ ListQuery summaryQuery(const DataScopes& scopes, const SummaryFilter& f, bool wi
     // the documents' lines of the period, grouped by goods and warehouse
     ListQuery lines(QStringLiteral(
         "select b.GoodsCode, a.StoreID,"
-        " coalesce(sum(b.Amount) filter (where a.InOutFlags & 1 = 0), 0) as RKAmount,"
-        " coalesce(round(sum(b.Amount * b.SalePrice) filter (where a.InOutFlags & 1 = 0), 4), 0) as RKMoneyes,"
-        " coalesce(sum(b.Amount) filter (where a.InOutFlags & 1 = 1), 0) as CKAmount,"
-        " coalesce(round(sum(b.Amount * b.SalePrice) filter (where a.InOutFlags & 1 = 1), 4), 0) as CKMoneyes,"
-        " coalesce(round(sum(b.Amount * coalesce(b.CBPrice, 0)) filter (where a.InOutFlags & 1 = 1), 4), 0) as CKCBMoneyes,"
-        " coalesce(round(sum(b.Amount * (b.SalePrice - coalesce(b.CBPrice, 0))) filter (where a.InOutFlags & 1 = 1), 4), 0)"
+        " coalesce(sum(b.Amount) filter (where %1), 0) as RKAmount,"
+        " coalesce(round(sum(b.Amount * b.SalePrice) filter (where %1), 4), 0) as RKMoneyes,"
+        " coalesce(sum(b.Amount) filter (where %2), 0) as CKAmount,"
+        " coalesce(round(sum(b.Amount * b.SalePrice) filter (where %2), 4), 0) as CKMoneyes,"
+        " coalesce(round(sum(b.Amount * coalesce(b.CBPrice, 0)) filter (where %2), 4), 0) as CKCBMoneyes,"
+        " coalesce(round(sum(b.Amount * (b.SalePrice - coalesce(b.CBPrice, 0))) filter (where %2), 4), 0)"
         "   as Maoli"
         " from StoreGoodsInOut a"
         " join StoreGoodsInOutDetail b on b.InOutRecnum = a.InOutRecnum"
         " join GoodsInfoList c on c.GoodsCode = b.GoodsCode"
-        " where a.InOutType not in (5, 13)"));
+        " where a.InOutType not in (5, 13)")
+            // %1 the lines taken in, %2 those given out
+            .arg(flagsClear("a.InOutFlags", stockflag::Outbound), flagsSet("a.InOutFlags", stockflag::Outbound)));
     lines.dateRange(QStringLiteral("a.CheckDate"), f.From, f.To);
     lines.equals(QStringLiteral("a.StoreID"), f.StoreID, f.StoreID > 0)
         .equals(QStringLiteral("a.ClientID"), f.ClientID, f.ClientID > 0)

@@ -167,3 +167,69 @@ TEST_F(StockRaceTest, APrintedDocumentCannotBeReSavedFromAnotherWorkstationsCopy
 }
 
 } // namespace
+
+TEST_F(StockRaceTest, TwoWorkstationsApprovingOneTransferPairLeaveOneApprovalOnBothRows)
+{
+    const int brick = addGoods(QStringLiteral("B01"));
+    receive(Store, brick, "12");
+    testsupport::TwoWorkstations race;
+    const TransferKind& transfer = TransferKind::instance();
+
+    // A saved transfer of 4 bricks from Store to OtherStore, printed unless told otherwise.
+    auto pair = [&](bool printed) {
+        auto d = newDoc(transfer);
+        line(*d, QStringLiteral("B01"), "4");
+        expectDone(d->save());
+        if (printed) expectDone(d->print());
+        return d->header().InOutRecnum;
+    };
+    // Both rows of the pair: approved once, printed once, the stock moved once.
+    auto expectOneApproval = [&](int out, const char* at) {
+        const SqlParams p{{QStringLiteral(":r"), out}};
+        const QString rows = QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE InOutType = 2 AND InOutNo ="
+                                            " (SELECT InOutNo FROM StoreGoodsInOut WHERE InOutRecnum = :r)");
+        EXPECT_EQ(count(rows, p), 2) << at;
+        EXPECT_EQ(count(rows + QStringLiteral(" AND InOutFlags & 6 = 6 AND CheckMan IS NOT NULL AND PrintNum = 1"), p), 2) << at;
+        EXPECT_EQ(differences(), 0) << at;
+    };
+    auto approve = [](StockDocument& d) { return d.approve(); };
+    auto print = [](StockDocument& d) { return d.print(); };
+
+    // two approvals of one printed pair at the very same moment: one of them approves
+    const int a = pair(true);
+    const auto [oa, ob] = race.together(on(QStringLiteral("wsA"), transfer, a, approve), on(QStringLiteral("wsB"), transfer, a, approve));
+    EXPECT_TRUE(oa.error.isEmpty() && ob.error.isEmpty()) << oa.error.toStdString() << ob.error.toStdString();
+    EXPECT_EQ(int(oa.result.ok()) + int(ob.result.ok()), 1);
+    EXPECT_EQ((oa.result.ok() ? ob : oa).result.message(), stocktext::AlreadyApproved);
+    expectOneApproval(a, "approve and approve");
+    EXPECT_EQ(stockOf(Store, brick), money("8"));
+    EXPECT_EQ(stockOf(OtherStore, brick), money("4"));
+
+    // both print and then approve one saved pair at the same moment: one print, one approval
+    const int p = pair(false);
+    // the print of one of them is refused (printed already); each then approves
+    auto printThenApprove = [](StockDocument& d) {
+        (void)d.print();
+        return d.approve();
+    };
+    const auto [oe, of] =
+        race.together(on(QStringLiteral("wsE"), transfer, p, printThenApprove), on(QStringLiteral("wsF"), transfer, p, printThenApprove));
+    EXPECT_TRUE(oe.error.isEmpty() && of.error.isEmpty()) << oe.error.toStdString() << of.error.toStdString();
+    EXPECT_EQ(int(oe.result.ok()) + int(of.result.ok()), 1) << oe.result.message().toStdString() << of.result.message().toStdString();
+    expectOneApproval(p, "print, approve and print, approve");
+    EXPECT_EQ(stockOf(Store, brick), money("4"));
+    EXPECT_EQ(stockOf(OtherStore, brick), money("8"));
+
+    // a print that approves (system parameter 27 is 0) against an approval at the same
+    // moment: the print approves; the approval finds the pair unprinted or approved already
+    params[int(SysParam::PrintSeparateFromApproval)] = 0;
+    const int b = pair(false);
+    const auto [oc, od] = race.together(on(QStringLiteral("wsC"), transfer, b, print), on(QStringLiteral("wsD"), transfer, b, approve));
+    EXPECT_TRUE(oc.error.isEmpty() && od.error.isEmpty()) << oc.error.toStdString() << od.error.toStdString();
+    EXPECT_TRUE(oc.result.ok()) << oc.result.message().toStdString();
+    EXPECT_TRUE(od.result.message() == stocktext::AlreadyApproved || od.result.message() == stocktext::NotPrinted)
+        << od.result.message().toStdString();
+    expectOneApproval(b, "print and approve");
+    EXPECT_EQ(stockOf(Store, brick), money("0"));
+    EXPECT_EQ(stockOf(OtherStore, brick), money("12"));
+}

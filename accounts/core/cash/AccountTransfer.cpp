@@ -85,7 +85,7 @@ Result<SavedTransfer> AccountTransfer::save(const TransferInput& in, bool markPr
     db.execute(QStringLiteral("UPDATE FinSyInfo SET DanJucode = :no WHERE SyRecnum = :r"),
                {{QStringLiteral(":no"), s.DanJucode}, {QStringLiteral(":r"), s.outRecnum}});
     s.inRecnum = insert(MoneyDirection::Receipt, in.inAccount, inKind, cashtext::TransferIn);
-    if (markPrinted) MarkDocumentPrinted(QString::number(s.outRecnum), PrintKind::AccountTransfer);
+    if (markPrinted) MarkDocumentPrinted(QString::number(s.outRecnum), int(PrintKind::AccountTransfer), core_.env());
     core_.log(cashtext::Transfer, MoneyLogText(cashtext::StepSave, s.DanJucode, s.amount));
     t.commit();
     return s;

@@ -201,7 +201,7 @@ void MarkMoneyRowsPrinted(const Workstation& ws, const QVector<MoneyPrintRow>& r
     Transaction t(ws.connection());
     for (const MoneyPrintRow& row : rows) {
         if (PrintDocumentTemplate(row.kind).isEmpty()) continue;
-        MarkDocumentPrinted(QString::number(row.SyRecnum), row.kind);
+        MarkDocumentPrinted(QString::number(row.SyRecnum), row.kind, ws);
         ws.writeLog(menu, MoneyLogText(cashtext::StepPrint, row.number, row.amount));
     }
     t.commit();

@@ -1,4 +1,6 @@
 #include "CompletionSteps.h"
+#include "orders/MadeOrderKind.h"
+#include "names/Documents.h"
 
 #include "IntakeOrderCard.h"
 #include "orders/MadeOrderQuery.h"
@@ -53,8 +55,8 @@ StepResult completeOrder(const Workstation& ws, const CompletionInput& in)
     Connection& c = ws.connection();
     Transaction t(c);
     const QVariant number = c.scalar(QStringLiteral("UPDATE MadeInfoMaster SET ") + sets.join(QStringLiteral(", "))
-                                         + QStringLiteral(" WHERE ScRecNum = :r AND InOutFlags & 4 = 4 AND SuccEndDate IS NULL"
-                                                          " RETURNING InOutNo"),
+                                         + QStringLiteral(" WHERE ScRecNum = :r AND %1 AND SuccEndDate IS NULL"
+                                                          " RETURNING InOutNo").arg(flagsSet("InOutFlags", madeflag::Approved)),
                                      p);
     if (!number.isValid()) return StepResult::refuse(madetext::NotApprovedOrCompleted, QStringLiteral("InOutNoCode"));
     writeOrderLogEntry(ws, in.ScRecNum, QStringLiteral("完工处理"));

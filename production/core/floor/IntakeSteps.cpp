@@ -82,10 +82,7 @@ StepResult ProductionIntakeKind::saved(stock::StepContext& ctx) const
         }
     }
     // printed and approved at once; the document keeps the date of the intake
-    ctx.db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 2 | 4, PrintMan = :op, CheckMan = :op,"
-                                  " PrintNum = 1, PrintDate = getdate(), CheckDate = getdate() WHERE InOutRecnum = :r"),
-                   {{QStringLiteral(":op"), ctx.env.operatorId}, {QStringLiteral(":r"), h.InOutRecnum}});
-    h.InOutFlags |= 2 | 4;
+    ctx.markPrintedAndApproved();
     return StepResult::done();
 }
 

@@ -39,7 +39,7 @@ Right intakeRight(IntakeKind kind);
 class ProductionIntakeKind : public stock::StockKind {
 public:
     static const ProductionIntakeKind& instance();
-    int inOutType() const override { return 20; }
+    int inOutType() const override { return int(StockDocType::ProductionIntake); }
     int numberingKind() const override { return 0; }
     QString caption() const override;
     QString numberLabel() const override;

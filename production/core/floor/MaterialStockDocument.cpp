@@ -15,12 +15,9 @@ const QString kMaterialYewuCode = QStringLiteral("YewuCode");
 // stock of the lines as the approval bit is set.
 StepResult stampFloorDocument(stock::StepContext& ctx)
 {
-    stock::StockHeader& h = ctx.doc.header();
-    ctx.db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 2 | 4, PrintMan = :op, CheckMan = :op,"
-                                  " PrintNum = 1, PrintDate = getdate(), CheckDate = getdate(), InOutDate = getdate()"
-                                  " WHERE InOutRecnum = :r"),
-                   {{QStringLiteral(":op"), ctx.env.operatorId}, {QStringLiteral(":r"), h.InOutRecnum}});
-    h.InOutFlags |= 2 | 4;
+    ctx.db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutDate = getdate() WHERE InOutRecnum = :r"),
+                   {{QStringLiteral(":r"), ctx.doc.header().InOutRecnum}});
+    ctx.markPrintedAndApproved();
     return StepResult::done();
 }
 

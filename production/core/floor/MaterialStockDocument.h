@@ -7,6 +7,7 @@
 #pragma once
 
 #include "StockKind.h"
+#include "names/NumberingKinds.h"
 #include "Workstation.h"
 
 #include "core/Currency.h"
@@ -21,11 +22,11 @@ namespace production {
 class MaterialIssueKind : public stock::StockKind {
 public:
     static const MaterialIssueKind& instance();
-    int inOutType() const override { return 19; }
-    int numberingKind() const override { return 46; }
+    int inOutType() const override { return int(StockDocType::MaterialOut); }
+    int numberingKind() const override { return int(NumberingKind::MaterialOut); }
     QString caption() const override;
     QString numberLabel() const override;
-    int startFlags() const override { return 1; }
+    int startFlags() const override { return stockflag::Outbound; }
     bool saveStockTest() const override { return false; }
     bool approvalStockTest() const override { return false; }
     QStringList headerColumns() const override;
@@ -36,8 +37,8 @@ public:
 class MaterialReceiptKind : public stock::StockKind {
 public:
     static const MaterialReceiptKind& instance();
-    int inOutType() const override { return 18; }
-    int numberingKind() const override { return 45; }
+    int inOutType() const override { return int(StockDocType::MaterialIn); }
+    int numberingKind() const override { return int(NumberingKind::MaterialIn); }
     QString caption() const override;
     QString numberLabel() const override;
     int startFlags() const override { return 0; }

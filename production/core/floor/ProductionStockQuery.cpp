@@ -1,4 +1,8 @@
 #include "ProductionStockQuery.h"
+#include "docs/LifeCycle.h"
+#include "StockKind.h"
+
+#include "StockTexts.h"
 
 #include "db/Connection.h"
 #include "db/DataSet.h"
@@ -13,7 +17,7 @@ const QString kBase = QStringLiteral(
     "select a.InOutRecnum, a.InOutFlags, a.ReceMoneys, a.InOutType, a.InOutDate, a.InOutNo, a.YewuCode,"
     " s.TypeName as StoreName, d.DepartName, m.MuluName, c.SelfCode, c.GoodsName, c.Model, c.Style, c.Unit,"
     " b.GoodsState, b.Amount, b.SalePrice, round(b.Amount * b.SalePrice, 4) as Moneyes, b.CBPrice,"
-    " case when a.InOutFlags & 1 = 1 then round(b.Amount * coalesce(b.CBPrice, 0), 4) end as CBMoneyes,"
+    " case when %1 then round(b.Amount * coalesce(b.CBPrice, 0), 4) end as CBMoneyes,"
     " case a.InOutType when 18 then '材料入库单' when 19 then '材料出库单' when 20 then '生产入库单' end as InOutTypeName,"
     " p1.C_name as ZDManName, p2.C_name as SellManName, a.UserName, a.UserTele, a.UserAddress, a.Note"
     " from StoreGoodsInOut a"
@@ -24,7 +28,8 @@ const QString kBase = QStringLiteral(
     " left join Department d on d.DepartID = a.DepartID"
     " left join DepartPeson p1 on p1.C_code = a.ZDMan"
     " left join DepartPeson p2 on p2.C_code = a.SellMan"
-    " where a.InOutFlags & 16 = 0 and a.InOutType in (18, 19, 20)");
+    " where %2 and a.InOutType in (18, 19, 20)")
+        .arg(flagsSet("a.InOutFlags", stockflag::Outbound), flagsClear("a.InOutFlags", stockflag::SplitHidden));
 
 // The boxes of the query, in the order the statement appends them.
 const ListFilter<ProductionStockFilter>& productionStockBoxes()
@@ -46,7 +51,7 @@ const ListFilter<ProductionStockFilter>& productionStockBoxes()
             .contains("a.YewuCode", &F::yewuCode)
             .contains("a.InOutNo", &F::inOutNo)
             .contains("a.Note", &F::note)
-            .choice(&F::direction, {{1, "a.InOutFlags & 1 = 0"}, {2, "a.InOutFlags & 1 = 1"}})
+            .choice(&F::direction, {{1, flagsClear("a.InOutFlags", stockflag::Outbound)}, {2, flagsSet("a.InOutFlags", stockflag::Outbound)}})
             .itemEquals("a.InOutType", &F::typeItem,
                         {int(StockDocType::MaterialIn), int(StockDocType::MaterialOut), int(StockDocType::ProductionIntake)})
             .person(&F::person, &F::personRole, {"a.SellMan", "a.CheckMan", "a.ZDMan", "a.PrintMan"}, "a.SellMan");
@@ -65,18 +70,18 @@ ListQuery productionStockQuery(const DataScopes& scopes, const ProductionStockFi
 
 StepResult reprintProductionStockDocument(int InOutRecnum, const Workstation& ws)
 {
-    if (!ws.right(Right::ProductionStockQueryPrivilegedPrint)) return StepResult::refuse(QStringLiteral("你没有权限打印！"));
-    Connection& c = ws.connection();
-    Transaction t(c);
-    DataSet row(c);
-    row.open(QStringLiteral("SELECT InOutFlags FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType IN (18, 19, 20) FOR UPDATE"),
-             {{QStringLiteral(":r"), InOutRecnum}});
-    if (row.isEmpty()) return StepResult::refuse(QStringLiteral("该单号不存在！"));
-    if (!(row.asInteger(QStringLiteral("InOutFlags")) & 2)) return StepResult::refuse(QStringLiteral("该单未打印!"));
-    c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET PrintNum = coalesce(PrintNum, 0) + 1 WHERE InOutRecnum = :r"),
-              {{QStringLiteral(":r"), InOutRecnum}});
-    t.commit();
-    return StepResult::done();
+    if (!ws.right(Right::ProductionStockQueryPrivilegedPrint)) return StepResult::refuse(stocktext::NoRightPrint);
+    // the kind of the row, among the production floor's documents
+    const int type = ws.connection()
+                         .scalar(QStringLiteral("SELECT InOutType FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType IN (:a, :b, :c)"),
+                                 {{QStringLiteral(":r"), InOutRecnum}, {QStringLiteral(":a"), int(StockDocType::MaterialIn)},
+                                  {QStringLiteral(":b"), int(StockDocType::MaterialOut)}, {QStringLiteral(":c"), int(StockDocType::ProductionIntake)}})
+                         .toInt();
+    if (type == 0) return StepResult::refuse(stocktext::NoDocument);
+    lifecycle::DocKind life = stock::stockDocumentLife(type);
+    life.rights.reprint = Right::ProductionStockQueryPrivilegedPrint;
+    const Result<lifecycle::KindRow> r = lifecycle::markReprinted(life, InOutRecnum, ws);
+    return r ? StepResult::done() : r.refusal();
 }
 
 } // namespace production

@@ -1,4 +1,6 @@
 #include "ProgressOrder.h"
+#include "orders/MadeOrderKind.h"
+#include "names/Documents.h"
 
 #include "orders/MadeTexts.h"
 #include "RowScope.h"
@@ -46,7 +48,8 @@ Result<int> findOrderForStep(const Workstation& ws, const QString& number, HubSt
     const QString refusal = orderRefusalFor(step);
     ListQuery q = ordersInScope(ws);
     q.equals(QStringLiteral("a.InOutNo"), no);
-    q.where(step == HubStep::PrivilegedEdit ? QStringLiteral("a.InOutFlags & 2 = 2") : QStringLiteral("a.InOutFlags & 4 = 4"));
+    q.where(step == HubStep::PrivilegedEdit ? flagsSet("a.InOutFlags", madeflag::Printed)
+                                            : flagsSet("a.InOutFlags", madeflag::Approved));
     q.orderBy(QStringLiteral("a.ScRecNum"));
     const QVariant id = ws.connection().scalar(q.sql() + QStringLiteral(" limit 1"), q.params());
     if (!id.isValid() || id.isNull()) return Result<int>::refuse(refusal, QStringLiteral("InOutNoCode"));

@@ -1,5 +1,7 @@
 #include "MadeOrderDocument.h"
 
+#include "docs/LifeCycle.h"
+
 #include "MadeTexts.h"
 #include "plans/PlanBooking.h"
 #include "records/QuotationBooking.h"
@@ -44,27 +46,16 @@ QVector<FieldDef> materialFields()
 
 } // namespace
 
-// The order's row as a step locked it.
-struct MadeOrderDocument::Locked {
-    int recnum = 0;
-    int flags = 0;
-    int printNum = 0;
-    QString number;
-    QString version;
-    std::optional<Currency> madeNumber, madePrice;
-    int product = 0;
-    QString planNumber, quotationNumber;
-};
-
 MadeOrderDocument::MadeOrderDocument(const MadeOrderKind& kind, Workstation env, QObject* parent)
     : DocumentEngine(std::move(env), {QStringLiteral("MadeInfoMaster"), QStringLiteral("ScRecNum")}, parent), kind_(kind),
+      life_(std::make_unique<const lifecycle::DocKind>(kind.life())),
       lines_(db(), materialFields(), true, [this] { Q_EMIT totalsChanged(); })
 {
 }
 
 MadeOrderDocument::~MadeOrderDocument() = default;
 
-DocumentRights MadeOrderDocument::rights() const { return DocumentRights::ofKind(kind_); }
+DocumentRights MadeOrderDocument::rights() const { return life_->rights; }
 
 void MadeOrderDocument::startNew(const QDateTime& date)
 {
@@ -126,8 +117,9 @@ Result<PlanImport> MadeOrderDocument::findPlan(const QString& number) const
     const QString no = number.trimmed();
     if (no.isEmpty()) return Result<PlanImport>::refuse(madetext::NoPlan, QStringLiteral("OldInOutNo"));
     DataSet h(db());
-    h.open(QStringLiteral("SELECT * FROM OrderInOut WHERE InOutNo = :no AND InOutType = :t AND InOutFlags & 4 = 4"
-                          " ORDER BY OrderRecnum LIMIT 1"),
+    h.open(QStringLiteral("SELECT * FROM OrderInOut WHERE InOutNo = :no AND InOutType = :t AND InOutFlags & %1 = %1"
+                          " ORDER BY OrderRecnum LIMIT 1")
+               .arg(orderflag::Approved),
            {{QStringLiteral(":no"), no}, {QStringLiteral(":t"), int(OrderType::ProductionPlan)}});
     if (h.isEmpty()) return Result<PlanImport>::refuse(madetext::NoPlan, QStringLiteral("OldInOutNo"));
     PlanImport p;
@@ -169,28 +161,6 @@ void MadeOrderDocument::applyPlan(const PlanImport& plan, bool clear)
 // ---- helpers of the steps
 
 void MadeOrderDocument::log(const QString& remark) const { core().log(kind_.caption(), remark); }
-
-StepResult MadeOrderDocument::lock(Locked& row)
-{
-    if (header_.ScRecNum <= 0) return StepResult::refuse(madetext::NoOrder);
-    DataSet h(db());
-    h.open(QStringLiteral("SELECT ScRecNum, InOutFlags, coalesce(PrintNum, 0) AS PrintNum, InOutNo, xmin::text AS Version,"
-                          " MadeNumber, MadePrice, MadeGoodscode, OldInOutNo, MadeBaoCode"
-                          " FROM MadeInfoMaster WHERE ScRecNum = :r AND InOutType = :t FOR UPDATE"),
-           {{QStringLiteral(":r"), header_.ScRecNum}, {QStringLiteral(":t"), kind_.inOutType()}});
-    if (h.isEmpty()) return StepResult::refuse(madetext::NoOrder);
-    row.recnum = h.asInteger(QStringLiteral("ScRecNum"));
-    row.flags = h.asInteger(QStringLiteral("InOutFlags"));
-    row.printNum = h.asInteger(QStringLiteral("PrintNum"));
-    row.number = h.asString(QStringLiteral("InOutNo"));
-    row.version = h.asString(QStringLiteral("Version"));
-    row.madeNumber = moneyOf(h, QStringLiteral("MadeNumber"));
-    row.madePrice = moneyOf(h, QStringLiteral("MadePrice"));
-    row.product = h.asInteger(QStringLiteral("MadeGoodscode"));
-    row.planNumber = h.asString(QStringLiteral("OldInOutNo"));
-    row.quotationNumber = h.asString(QStringLiteral("MadeBaoCode"));
-    return StepResult::done();
-}
 
 void MadeOrderDocument::readMarks(int recnum) { core().readMarks(recnum, header_); }
 
@@ -280,15 +250,16 @@ StepResult MadeOrderDocument::save()
 
     Connection& c = db();
     Transaction t(c);
-    Locked row;
+    std::optional<lifecycle::KindRow> row;
     if (existing) {
-        if (StepResult r = lock(row); !r) return r;
-        if (row.flags & madeflag::Approved) return StepResult::refuse(madetext::ApprovedNoChange);
-        c.execute(QStringLiteral("DELETE FROM MadeInfo_Stuff WHERE ScRecNum = :r"), {{QStringLiteral(":r"), row.recnum}});
+        row = lifecycle::lockRow(*life_, header_.ScRecNum, c);
+        if (!row) return StepResult::refuse(life_->texts.gone);
+        if (row->has(life_->bits.approved)) return StepResult::refuse(life_->texts.approvedNoChange);
+        c.execute(QStringLiteral("DELETE FROM MadeInfo_Stuff WHERE ScRecNum = :r"), {{QStringLiteral(":r"), header_.ScRecNum}});
     }
-    QString number = existing ? row.number.trimmed() : QString();
+    QString number = row ? row->number : QString();
     if (number.isEmpty()) number = GetDocumentNumber(kind_.numberingKind(), &c).trimmed();
-    int recnum = existing ? row.recnum : 0;
+    int recnum = existing ? header_.ScRecNum : 0;
     writeHeader(recnum, number, money);
     if (number.isEmpty()) {
         // no number from the series: the record number
@@ -309,75 +280,44 @@ StepResult MadeOrderDocument::save()
     return StepResult::done();
 }
 
-StepResult MadeOrderDocument::printRefusal(const DocumentSeen& seen) const
-{
-    if (!right(kind_.printRight())) return StepResult::refuse(madetext::NoRightPrint);
-    if (seen.taken && seen.version.isEmpty()) return StepResult::refuse(madetext::NoOrder);
-    if (seen.flags & madeflag::Approved) return StepResult::refuse(madetext::ApprovedOnlyPrivileged);
-    return StepResult::done();
-}
-
 StepResult MadeOrderDocument::print(const DocumentSeen& seen)
 {
-    if (!right(kind_.printRight())) return StepResult::refuse(madetext::NoRightPrint);
-    Connection& c = db();
-    Transaction t(c);
-    Locked row;
-    if (StepResult r = lock(row); !r) return r;
-    if (row.flags & madeflag::Approved) return StepResult::refuse(madetext::ApprovedOnlyPrivileged);
-    if (StepResult r = DocumentCore::sameAsSeen(seen, {true, row.flags, row.printNum, row.version}, doctext::ChangedSinceShown); !r)
-        return r;
-    c.execute(QStringLiteral("UPDATE MadeInfoMaster SET InOutFlags = InOutFlags | 2, PrintMan = :op,"
-                             " PrintNum = coalesce(PrintNum, 0) + 1, PrintDate = getdate() WHERE ScRecNum = :r"),
-              {{QStringLiteral(":op"), env().operatorId}, {QStringLiteral(":r"), row.recnum}});
-    t.commit();
-    readMarks(row.recnum);
-    log(QStringLiteral("打印") + kind_.numberLabel() + row.number);
-    AddProductionLog(env(), row.recnum, kind_.printedEntry());
+    const Result<lifecycle::KindRow> r = lifecycle::markPrinted(*life_, header_.ScRecNum, env(), seen);
+    if (!r) return r.refusal();
+    readMarks(header_.ScRecNum);
+    AddProductionLog(env(), header_.ScRecNum, kind_.printedEntry());
     return StepResult::done();
 }
 
 StepResult MadeOrderDocument::approve()
 {
-    if (!right(kind_.approveRight())) return StepResult::refuse(madetext::NoRightApprove);
-    Connection& c = db();
-    Transaction t(c);
-    Locked row;
-    if (StepResult r = lock(row); !r) return r;
-    if (row.flags & madeflag::Approved) return StepResult::refuse(madetext::ApprovedAlready);
-    if (!(row.flags & madeflag::Printed)) return StepResult::refuse(madetext::PrintFirst);
-    // the states that may be approved stated once more in the update: the approval and its
-    // bookings happen once, whatever path reached them
-    const int n = c.execute(QStringLiteral("UPDATE MadeInfoMaster SET InOutFlags = InOutFlags | 4, CheckMan = :op, CheckDate = getdate()"
-                                           " WHERE ScRecNum = :r AND InOutFlags & 4 = 0 AND InOutFlags & 2 = 2"),
-                            {{QStringLiteral(":op"), env().operatorId}, {QStringLiteral(":r"), row.recnum}});
-    if (n != 1) return StepResult::refuse(madetext::ApprovedAlready);
-    const Currency quantity = row.madeNumber.value_or(Currency());
-    bookPlanQuantity(c, row.planNumber, row.product, quantity);
-    bookQuotationQuantity(c, row.quotationNumber, row.product, quantity, row.madePrice.value_or(Currency()),
-                          kind_.quotationNote(row.number));
-    t.commit();
-    readMarks(row.recnum);
-    log(QStringLiteral("审核") + kind_.numberLabel() + row.number);
-    AddProductionLog(env(), row.recnum, kind_.approvedEntry());
+    // the bookings of the approved quantity, once, with the approval
+    auto book = [this](const lifecycle::KindRow& row, Connection& c) {
+        auto money = [&](const char* column) { return Currency::fromVariant(row.value(*life_, QLatin1String(column))); };
+        const Currency quantity = money("MadeNumber");
+        const int product = row.value(*life_, QStringLiteral("MadeGoodscode")).toInt();
+        bookPlanQuantity(c, row.value(*life_, QStringLiteral("OldInOutNo")).toString(), product, quantity);
+        bookQuotationQuantity(c, row.value(*life_, QStringLiteral("MadeBaoCode")).toString(), product, quantity, money("MadePrice"),
+                              kind_.quotationNote(row.number));
+        return StepResult::done();
+    };
+    const Result<lifecycle::KindRow> r = lifecycle::approve(*life_, header_.ScRecNum, env(), {}, book);
+    if (!r) return r.refusal();
+    readMarks(header_.ScRecNum);
+    AddProductionLog(env(), header_.ScRecNum, kind_.approvedEntry());
     return StepResult::done();
 }
 
 StepResult MadeOrderDocument::remove()
 {
-    if (!right(kind_.deleteRight())) return StepResult::refuse(madetext::NoRightDelete);
-    Connection& c = db();
-    Transaction t(c);
-    Locked row;
-    if (StepResult r = lock(row); !r) return r;
-    if (row.flags & madeflag::Approved) return StepResult::refuse(madetext::ApprovedNoDelete);
-    const SqlParams key{{QStringLiteral(":r"), row.recnum}};
-    c.execute(QStringLiteral("DELETE FROM MadeInfo_Stuff WHERE ScRecNum = :r"), key);
-    c.execute(QStringLiteral("DELETE FROM MadeInfo_Log WHERE ScRecNum = :r"), key);
-    c.execute(QStringLiteral("DELETE FROM ImgDataInfo WHERE FixNum = :r AND Flag = 5"), key);
-    c.execute(QStringLiteral("DELETE FROM MadeInfoMaster WHERE ScRecNum = :r"), key);
-    t.commit();
-    log(QStringLiteral("删除") + kind_.numberLabel() + row.number);
+    const Result<lifecycle::KindRow> r = lifecycle::remove(*life_, header_.ScRecNum, env(), [](const lifecycle::KindRow& row, Connection& c) {
+        const SqlParams key{{QStringLiteral(":r"), row.id}};
+        c.execute(QStringLiteral("DELETE FROM MadeInfo_Stuff WHERE ScRecNum = :r"), key);
+        c.execute(QStringLiteral("DELETE FROM MadeInfo_Log WHERE ScRecNum = :r"), key);
+        c.execute(QStringLiteral("DELETE FROM ImgDataInfo WHERE FixNum = :r AND Flag = 5"), key);
+        return StepResult::done();
+    });
+    if (!r) return r.refusal();
     const QDateTime date = header_.InOutDate;
     header_ = MadeHeader();
     header_.InOutDate = date;
@@ -388,7 +328,8 @@ StepResult MadeOrderDocument::remove()
 ListQuery MadeOrderDocument::openOrders(const MadeOrderKind& kind, const DataScopes& scopes)
 {
     ListQuery q(QStringLiteral("select a.* from MadeInfoMaster a join GoodsInfoList c on a.MadeGoodscode = c.GoodsCode"
-                               " where a.InOutFlags & 4 = 0 and a.InOutType = %1")
+                               " where a.InOutFlags & %1 = 0 and a.InOutType = %2")
+                    .arg(madeflag::Approved)
                     .arg(kind.inOutType()));
     q.departScope(scopes, QStringLiteral("a")).storeScope(scopes, QStringLiteral("a"));
     q.partnerScope(scopes, kind.partners(), QStringLiteral("a")).goodsFolderScope(scopes, QStringLiteral("c"));

@@ -3,12 +3,12 @@
 // the plan import, and the steps — save, print, approve, delete — with the entries each
 // writes into the order's log (MadeInfo_Log, AddProductionLog) after it has committed.
 //
-// Every state-changing step locks the order's row (SELECT … FOR UPDATE) inside its
-// transaction and takes the state from the locked row. The approval is one guarded update
-// (only a printed order that is not approved) whose row count is checked, and the bookings
-// into the production plan and the quotation follow in the same transaction: of two
-// workstations approving one order at once, the second finds it approved and books nothing;
-// a booking that fails rolls the approval back.
+// Print, approval and deletion are the life cycle's steps (docs/LifeCycle.h) on the kind's
+// description (MadeOrderKind::life): the row locked, the state taken from the locked row,
+// the approval one guarded update (only a printed order that is not approved) whose row
+// count is checked. The bookings into the production plan and the quotation go along in the
+// same transaction: of two workstations approving one order at once, the second finds it
+// approved and books nothing; a booking that fails rolls the approval back.
 #pragma once
 
 #include "GoodsLine.h"
@@ -73,6 +73,7 @@ public:
     // ---- what the engine base asks
     QString caption() const override { return kind_.caption(); }
     DocumentRights rights() const override;
+    const lifecycle::DocKind* life() const override { return life_.get(); }
     // The flags alone tell the state: a re-save clears the printed bit, not the print date.
     bool datesCount() const override { return false; }
     int documentId() const override { return header_.ScRecNum; }
@@ -102,7 +103,6 @@ public:
 
     // ---- steps
     StepResult save() override;
-    StepResult printRefusal(const DocumentSeen& seen) const override;
     StepResult print(const DocumentSeen& seen = DocumentSeen()) override;
     StepResult approve() override;
     // Deletes an order that is not approved, with its lines, log and pictures.
@@ -113,14 +113,13 @@ public:
     static ListQuery openOrders(const MadeOrderKind& kind, const DataScopes& scopes);
 
 private:
-    struct Locked;
-    StepResult lock(Locked& row);
     void writeHeader(int& recnum, const QString& number, const Currency& money);
     void readMarks(int recnum);
     void log(const QString& remark) const;
     bool right(Right r) const { return env().right(r); }
 
     const MadeOrderKind& kind_;
+    std::unique_ptr<const lifecycle::DocKind> life_;
     MadeHeader header_;
     stock::GoodsLines lines_;
 };

@@ -1,6 +1,10 @@
 #include "MadeOrderKind.h"
+#include "docs/LifeCycle.h"
 #include "outsourcing/OutsourcingOrderKind.h"
 
+#include "MadeTexts.h"
+
+#include "docs/DocumentCore.h"
 #include "names/NumberingKinds.h"
 
 namespace production {
@@ -12,6 +16,52 @@ const ProductionOrderKind& ProductionOrderKind::instance()
 }
 
 int ProductionOrderKind::numberingKind() const { return int(NumberingKind::ProductionOrder); }
+
+lifecycle::DocKind MadeOrderKind::life() const
+{
+    lifecycle::DocKind k;
+    k.table = QStringLiteral("MadeInfoMaster");
+    k.key = QStringLiteral("ScRecNum");
+    k.kindColumn = QStringLiteral("InOutType");
+    k.kindValue = inOutType();
+    k.numberColumn = QStringLiteral("InOutNo");
+    k.numbering = numberingKind();
+    k.flagsColumn = QStringLiteral("InOutFlags");
+    k.bits.printed = madeflag::Printed;
+    k.bits.approved = madeflag::Approved;
+    // every save writes 0 and keeps the print date: only the bit tells; every print writes
+    // its printer, time and count
+    k.printDateMeansPrinted = false;
+    k.printKeepsFirst = false;
+    k.approvedNoPrint = true;
+    k.rowColumns = {QStringLiteral("MadeNumber"), QStringLiteral("MadePrice"), QStringLiteral("MadeGoodscode"),
+                    QStringLiteral("OldInOutNo"), QStringLiteral("MadeBaoCode")};
+    k.rights.edit = editRight();
+    k.rights.remove = deleteRight();
+    k.rights.print = printRight();
+    k.rights.approve = approveRight();
+    k.rights.reprint = privilegedPrintRight();
+    k.caption = caption();
+    k.printLog = QStringLiteral("打印") + numberLabel();
+    k.approveLog = QStringLiteral("审核") + numberLabel();
+    k.removeLog = QStringLiteral("删除") + numberLabel();
+    k.logToWorkstation = true;
+    k.ownLockWait = false;
+    lifecycle::KindTexts& t = k.texts;
+    t.gone = madetext::NoOrder;
+    t.approvedNoChange = madetext::ApprovedNoChange;
+    t.approvedAlready = madetext::ApprovedAlready;
+    t.notPrinted = madetext::PrintFirst;
+    t.approvedNoDelete = madetext::ApprovedNoDelete;
+    t.changedBeforePrint = doctext::ChangedSinceShown;
+    t.approvedNoPrint = madetext::ApprovedOnlyPrivileged;
+    t.notPrintedReprint = madetext::NotPrinted;
+    t.noRightEdit = madetext::NoRightEdit;
+    t.noRightRemove = madetext::NoRightDelete;
+    t.noRightPrint = t.noRightReprint = madetext::NoRightPrint;
+    t.noRightApprove = t.noRightReject = madetext::NoRightApprove;
+    return k;
+}
 
 const MadeOrderKind* madeOrderKind(int inOutType)
 {

@@ -10,6 +10,10 @@
 
 #include <QString>
 
+namespace lifecycle {
+struct DocKind;
+} // namespace lifecycle
+
 namespace production {
 
 // MadeInfoMaster.InOutFlags: every save writes 0.
@@ -57,6 +61,11 @@ public:
     virtual QString noPartnerText() const { return QString(); }
     // Whether the kind has process steps, progress and dispatched hours.
     virtual bool hasProcess() const { return true; }
+
+    // The kind as the shared steps live it (docs/LifeCycle.h): MadeInfoMaster by ScRecNum and
+    // InOutType, the order bits, the rights, log texts and refusals above, and the columns an
+    // approval books from (MadeNumber, MadePrice, MadeGoodscode, OldInOutNo, MadeBaoCode).
+    lifecycle::DocKind life() const;
 };
 
 class ProductionOrderKind : public MadeOrderKind {

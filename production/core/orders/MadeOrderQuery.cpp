@@ -1,6 +1,8 @@
 #include "MadeOrderQuery.h"
 
+#include "MadeOrderKind.h"
 #include "MadeTexts.h"
+#include "names/Documents.h"
 
 #include "db/Connection.h"
 #include "db/DataSet.h"
@@ -75,11 +77,11 @@ const ListFilter<MadeOrderFilter>& madeOrderBoxes()
             .containsIn(&F::noteKind, {"a.SuccEndNote", "a.CBNote"}, &F::noteText)
             .textCondition(&F::notes, "a.ScRecNum in (select ScRecNum from MadeInfo_Stuff"
                                       " where Notes ILIKE '%' || like_escape(%1) || '%' ESCAPE '\\')")
-            .choice(&F::approval, {{1, "a.InOutFlags & 4 = 0"},
-                                   {2, "a.InOutFlags & 4 = 4"},
-                                   {3, "a.InOutFlags & 4 = 4 and a.SuccEndDate is null"},
+            .choice(&F::approval, {{1, flagsClear("a.InOutFlags", madeflag::Approved)},
+                                   {2, flagsSet("a.InOutFlags", madeflag::Approved)},
+                                   {3, QStringLiteral("%1 and a.SuccEndDate is null").arg(flagsSet("a.InOutFlags", madeflag::Approved))},
                                    {4, "a.SuccEndDate is not null"}})
-            .choice(&F::print, {{1, "a.InOutFlags & 2 = 0"}, {2, "a.InOutFlags & 2 = 2"}})
+            .choice(&F::print, {{1, flagsClear("a.InOutFlags", madeflag::Printed)}, {2, flagsSet("a.InOutFlags", madeflag::Printed)}})
             .choice(&F::type, {{1, "a.InOutType = 0"}, {2, "a.InOutType = 1"}})
             .whenSet(&F::openPayment, "a.SYDate is null and coalesce(a.DJMoneys, 0) <> 0")
             .person(&F::person, &F::personRole,

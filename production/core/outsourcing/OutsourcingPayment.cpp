@@ -1,4 +1,5 @@
 #include "OutsourcingPayment.h"
+#include "names/Documents.h"
 
 #include "orders/MadeOrderKind.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 const QString kSourceColumns = QStringLiteral(
     "SELECT ScRecNum, InOutNo, ClientID, DepartID, coalesce(DJMoneys, 0) - coalesce(SYmoneys, 0),"
-    " (InOutFlags & 4) = 4 FROM MadeInfoMaster WHERE InOutType = 1 AND ");
+    " %1 FROM MadeInfoMaster WHERE InOutType = 1 AND ").arg(flagsSet("InOutFlags", madeflag::Approved));
 
 std::optional<OutsourcingSource> readSource(SqlResult r)
 {

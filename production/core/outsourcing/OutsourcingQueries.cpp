@@ -1,4 +1,6 @@
 #include "OutsourcingQueries.h"
+#include "orders/MadeOrderKind.h"
+#include "names/Documents.h"
 
 #include "db/Connection.h"
 
@@ -51,8 +53,10 @@ const ListFilter<OutsourcingBalanceFilter>& balanceBoxes()
             .contains("a.Notes", &F::note)
             .textCondition(&F::notes, "a.ScRecNum in (select ScRecNum from MadeInfo_Stuff"
                                       " where Notes ILIKE '%' || like_escape(%1) || '%' ESCAPE '\\')")
-            .choice(&F::approval, {{1, "a.InOutFlags & 4 = 0"}, {2, "a.InOutFlags & 4 = 4"}})
-            .choice(&F::print, {{1, "a.InOutFlags & 2 = 0"}, {2, "a.InOutFlags & 2 = 2"}})
+            .choice(&F::approval, {{1, QStringLiteral("%1").arg(flagsClear("a.InOutFlags", madeflag::Approved))}, {2, QStringLiteral("%1")
+                .arg(flagsSet("a.InOutFlags", madeflag::Approved))}})
+            .choice(&F::print, {{1, QStringLiteral("%1").arg(flagsClear("a.InOutFlags", madeflag::Printed))}, {2, QStringLiteral("%1")
+                .arg(flagsSet("a.InOutFlags", madeflag::Printed))}})
             .choice(&F::payment, {{1, "coalesce(a.SYmoneys, 0) = 0"}, {2, "coalesce(a.SYmoneys, 0) <> 0"}})
             .person(&F::person, &F::personRole, {"a.SellMan", "a.MassMan", "a.InputMan", "a.PrintMan", "a.CheckMan"}, "a.SellMan");
     return boxes;

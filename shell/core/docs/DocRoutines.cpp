@@ -1,4 +1,5 @@
 #include "DocRoutines.h"
+#include "names/Documents.h"
 
 #include "LoginState.h"
 #include "Routines.h"
@@ -108,8 +109,9 @@ QString CheckDispatchStock(const QString& DocNo, Connection* Db)
     // never a row superseded by a batch split.
     static const QString rows = QStringLiteral(
         " FROM StoreGoodsInOut a JOIN StoreGoodsInOutDetail b ON b.InOutRecnum = a.InOutRecnum"
-        " WHERE ((a.InOutType = 2 AND a.InOutFlags & 1 = 1) OR a.InOutType IN (16, 12))"
-        " AND a.InOutFlags & 16 = 0 AND a.InOutNo = :no");
+        " WHERE ((a.InOutType = 2 AND %1) OR a.InOutType IN (16, 12))"
+        " AND %2 AND a.InOutNo = :no")
+            .arg(flagsSet("a.InOutFlags", stockflag::Outbound), flagsClear("a.InOutFlags", stockflag::SplitHidden));
     const SqlParams no{{QStringLiteral(":no"), DocNo}};
     if (db.InTransaction()) {
         // one lock per warehouse, goods and state, always taken in the same order

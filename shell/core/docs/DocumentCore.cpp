@@ -3,6 +3,7 @@
 #include "LoginState.h"
 #include "db/Connection.h"
 #include "db/DataSet.h"
+#include "names/Documents.h"
 
 namespace {
 
@@ -85,26 +86,35 @@ void DocumentHeader::read(const DataSet& h, const QStringList& extraColumns)
     for (const QString& c : extraColumns) setExtra(c, h.value(c));
 }
 
-Right DocumentRights::of(DocStep step) const
+Right rightOf(const DocumentRights& rights, DocStep step)
 {
     switch (step) {
-    case DocStep::Save: return edit;
-    case DocStep::Print: return print;
-    case DocStep::Approve: return approve;
-    case DocStep::Delete: return remove;
+    case DocStep::Save: return rights.edit;
+    case DocStep::Print: return rights.print;
+    case DocStep::Approve: return rights.approve;
+    case DocStep::Delete: return rights.remove;
     }
     return Right{};
+}
+
+lifecycle::StateBits documentStateBits()
+{
+    lifecycle::StateBits b;
+    b.printed = stockflag::Printed;
+    b.approved = stockflag::Approved;
+    return b;
 }
 
 // ---- the core
 
 DocumentCore::DocumentCore(Workstation env, DocumentTable table) : env_(std::move(env)), table_(std::move(table)) {}
 
-DocState DocumentCore::stateOf(int id, const DocumentHeader& h, bool datesCount)
+DocState DocumentCore::stateOf(int id, const DocumentHeader& h, const lifecycle::StateBits& bits, bool datesCount)
 {
+    auto has = [&h](int bit) { return bit != 0 && (h.InOutFlags & bit) == bit; };
     if (id <= 0) return DocState::New;
-    if ((h.InOutFlags & 4) || (datesCount && h.CheckDate.isValid())) return DocState::Approved;
-    if ((h.InOutFlags & 2) || (datesCount && h.PrintDate.isValid())) return DocState::Printed;
+    if (has(bits.approved) || (datesCount && h.CheckDate.isValid())) return DocState::Approved;
+    if (has(bits.printed) || (datesCount && h.PrintDate.isValid())) return DocState::Printed;
     return DocState::Saved;
 }
 
@@ -164,17 +174,9 @@ DocumentSeen DocumentCore::seen(int id) const
     s.taken = true;
     if (!r.next()) return s;   // gone already: the step refuses it on the locked row
     s.flags = r.value(0).toInt();
-    s.printNum = r.value(1).toInt();
+    s.printCount = r.value(1).toInt();
     s.version = r.value(2).toString();
     return s;
-}
-
-StepResult DocumentCore::sameAsSeen(const DocumentSeen& seen, const DocumentSeen& now, const QString& changedText)
-{
-    if (!seen.taken) return StepResult::done();
-    if (now.version.isEmpty() || now.version != seen.version || now.flags != seen.flags || now.printNum != seen.printNum)
-        return StepResult::refuse(changedText);
-    return StepResult::done();
 }
 
 QVector<FollowUp> DocumentCore::takeFollowUps()

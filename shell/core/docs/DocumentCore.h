@@ -33,6 +33,10 @@
 
 class DataSet;
 
+// The state bits of the document header tables (StoreGoodsInOut, OrderInOut, MadeInfoMaster)
+// where an engine states no kind of its own: printed 2, approved 4.
+lifecycle::StateBits documentStateBits();
+
 namespace doctext {
 // The print step found the document changed since the print dialog opened: nothing written.
 inline const QString ChangedSinceShown = QStringLiteral("该单已被其他操作员修改、打印或审核，本次没有打印，请重新打开后再打印！");
@@ -77,19 +81,10 @@ private:
     QVariantHash extra_;
 };
 
-// The rights that govern a kind's commands (Right(0): not governed).
-struct DocumentRights {
-    Right edit{}, remove{}, print{}, approve{}, privilegedPrint{};
-    Right of(DocStep step) const;
-
-    // The rights a kind states (editRight(), deleteRight(), printRight(), approveRight(),
-    // privilegedPrintRight()).
-    template <class Kind>
-    static DocumentRights ofKind(const Kind& k)
-    {
-        return {k.editRight(), k.deleteRight(), k.printRight(), k.approveRight(), k.privilegedPrintRight()};
-    }
-};
+// The rights that govern a kind's commands (Right(0): not governed): the life cycle's.
+using DocumentRights = lifecycle::KindRights;
+// The right of a form's step.
+Right rightOf(const DocumentRights& rights, DocStep step);
 
 // A form another area owns, to open after a step has committed: a launcher and its
 // arguments (shell/core/Launchers.h).
@@ -114,9 +109,9 @@ public:
     const DocumentTable& table() const { return table_; }
 
     // ---- the display state of a header whose record is id (0: not saved)
-    // Approved by bit 4, printed by bit 2; with datesCount, the approval and print dates
+    // By the kind's approved and printed bits; with datesCount, the approval and print dates
     // count too (the stock documents, whose marks may come from older versions).
-    static DocState stateOf(int id, const DocumentHeader& h, bool datesCount);
+    static DocState stateOf(int id, const DocumentHeader& h, const lifecycle::StateBits& bits, bool datesCount);
     // "单据已审核", "单据已打印未审核" or "单据未打印未审核", by the dates.
     static QString stateText(const DocumentHeader& h);
     // The name of the operator who made the document, empty when none.
@@ -131,12 +126,8 @@ public:
     // ---- inside a step's transaction
     // The print and approval marks of the row as it stands now.
     void readMarks(int id, DocumentHeader& h) const;
-    // The state the operator saw when the print dialog opened, against the row as the step
-    // has locked and read it now: refused with changedText when another workstation changed
-    // the document since (saved, printed, approved, deleted) — nothing is then written. A
-    // default seen state (taken by no dialog) passes.
-    static StepResult sameAsSeen(const DocumentSeen& seen, const DocumentSeen& now, const QString& changedText);
-    // The state of the row now, read before the print dialog opens.
+    // The state of the row now, read before the print dialog opens, for an engine without a
+    // kind of the life cycle (the life cycle's steps compare it on the locked row).
     DocumentSeen seen(int id) const;
 
     // ---- the operation log, under the kind's menu

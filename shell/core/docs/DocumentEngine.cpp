@@ -1,5 +1,7 @@
 #include "DocumentEngine.h"
 
+#include "LifeCycle.h"
+
 DocumentEngine::DocumentEngine(Workstation env, DocumentTable table, QObject* parent)
     : QObject(parent), core_(std::move(env), std::move(table))
 {
@@ -7,7 +9,22 @@ DocumentEngine::DocumentEngine(Workstation env, DocumentTable table, QObject* pa
 
 DocumentEngine::~DocumentEngine() = default;
 
-DocState DocumentEngine::state() const { return DocumentCore::stateOf(documentId(), baseHeader(), datesCount()); }
+DocState DocumentEngine::state() const
+{
+    return DocumentCore::stateOf(documentId(), baseHeader(), life() ? life()->bits : documentStateBits(), datesCount());
+}
+
+DocumentSeen DocumentEngine::seen() const
+{
+    if (!life()) return core_.seen(documentId());
+    if (documentId() <= 0) return DocumentSeen();
+    return lifecycle::seen(*life(), documentId(), db());
+}
+
+StepResult DocumentEngine::printRefusal(const DocumentSeen& seen) const
+{
+    return life() ? lifecycle::printable(*life(), seen, env()) : StepResult::done();
+}
 
 DocCommands DocumentEngine::commands(bool editing) const
 {

@@ -10,6 +10,10 @@
 
 #include <QObject>
 
+namespace lifecycle {
+struct DocKind;
+}
+
 class DocumentEngine : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +33,9 @@ public:
     virtual bool approvesInForm() const { return true; }
     // Whether the print and approval dates count for the state besides the flags.
     virtual bool datesCount() const { return true; }
+    // The kind as the life cycle lives it (its state bits, texts and steps); null for an
+    // engine whose steps are not the life cycle's (a correction).
+    virtual const lifecycle::DocKind* life() const { return nullptr; }
 
     // ---- the document
     // The record of the shown document (0: not saved).
@@ -54,11 +61,11 @@ public:
     // without a sentence
     virtual StepResult save() = 0;
     // The row as it stands now, for print(seen) to compare with after the print dialog.
-    DocumentSeen seen() const { return core_.seen(documentId()); }
+    DocumentSeen seen() const;
     // What print(seen) would refuse as the row stands (no right, gone, printed already),
     // told before the print dialog opens so that nobody chooses a printer for nothing. The
     // step checks it all again on the locked row.
-    virtual StepResult printRefusal(const DocumentSeen& seen) const { return StepResult::done(); }
+    virtual StepResult printRefusal(const DocumentSeen& seen) const;
     virtual StepResult print(const DocumentSeen& seen = DocumentSeen());
     virtual StepResult approve();
     virtual StepResult remove();

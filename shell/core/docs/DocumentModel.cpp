@@ -45,7 +45,7 @@ DocState DocumentModel::state() const { return engine() ? engine()->state() : Do
 QString DocumentModel::stateText() const { return engine() ? engine()->stateText() : QString(); }
 QString DocumentModel::makerName() const { return engine() ? engine()->makerName() : QString(); }
 DocCommands DocumentModel::commands(bool editing) const { return engine() ? engine()->commands(editing) : DocCommands(); }
-Right DocumentModel::rightOf(DocStep step) const { return engine() ? engine()->rights().of(step) : Right{}; }
+Right DocumentModel::rightOf(DocStep step) const { return engine() ? ::rightOf(engine()->rights(), step) : Right{}; }
 bool DocumentModel::hasRight(Right right) const { return env_.right(right); }
 
 void DocumentModel::startNew(const QDateTime& date)

@@ -22,6 +22,7 @@
 // is still as it was seen, writes the marks and commits; only then is the document put out.
 #pragma once
 
+#include "KindState.h"
 #include "Workstation.h"
 #include "core/Currency.h"
 #include "core/Step.h"
@@ -55,14 +56,9 @@ struct DocTotals {
 };
 
 // The state of a saved document as the operator saw it when the print dialog opened: its
-// flags, its print count and the row's version. A default one was taken by nobody (a step
-// run without a dialog) and checks nothing.
-struct DocumentSeen {
-    bool taken = false;
-    int flags = 0;
-    int printNum = 0;
-    QString version;
-};
+// flags, its print count and the row's version (the life cycle's seen state). A default one
+// was taken by nobody (a step run without a dialog) and checks nothing.
+using DocumentSeen = lifecycle::SeenState;
 
 class DocumentEngine;
 struct FollowUp;

@@ -32,6 +32,21 @@ QString rowWhere(const DocKind& k, const QVariant& id, SqlParams& p, const QStri
     return w;
 }
 
+// The same for the row and, where the kind has one, its paired row.
+QString rowsWhere(const DocKind& k, const KindRow& row, SqlParams& p)
+{
+    if (!row.pairId.isValid() || row.pairId.isNull()) return rowWhere(k, row.id, p);
+    QString w = QStringLiteral(" WHERE %1 IN (:id, :pair)").arg(k.key);
+    p.add(QStringLiteral(":id"), row.id).add(QStringLiteral(":pair"), row.pairId);
+    if (!k.kindColumn.isEmpty()) {
+        w += QStringLiteral(" AND %1 = :kind").arg(k.kindColumn);
+        p.add(QStringLiteral(":kind"), k.kindValue);
+    }
+    return w;
+}
+
+bool hasPair(const KindRow& row) { return row.pairId.isValid() && !row.pairId.isNull(); }
+
 QString flagsOf(const DocKind& k)
 {
     return k.flagsColumn.isEmpty() ? QStringLiteral("0") : QStringLiteral("coalesce(%1, 0)").arg(k.flagsColumn);
@@ -51,7 +66,8 @@ std::optional<KindRow> fetchRow(const DocKind& k, const QVariant& id, Connection
     SqlParams p;
     const QString where = rowWhere(k, id, p);
     DataSet q(db);
-    q.open(QStringLiteral("SELECT %1 AS flags, %2 AS printed, %3 AS printcount, %4 AS number, %5 AS completed%6 FROM %7")
+    q.open(QStringLiteral("SELECT %1 AS flags, %2 AS printed, %3 AS printcount, %4 AS number, %5 AS completed,"
+                          " xmin::text AS version%6 FROM %7")
                    .arg(flagsOf(k), printed, count, number, completed, more, k.table)
                + where + (forUpdate ? QStringLiteral(" FOR UPDATE") : QString()),
            p);
@@ -63,23 +79,39 @@ std::optional<KindRow> fetchRow(const DocKind& k, const QVariant& id, Connection
     r.printCount = q.asInteger(QStringLiteral("printcount"));
     r.number = q.asString(QStringLiteral("number")).trimmed();
     r.completed = q.value(QStringLiteral("completed")).toBool();
+    r.version = q.asString(QStringLiteral("version"));
     for (int i = 0; i < k.rowColumns.size(); ++i) r.values << q.value(QStringLiteral("kindcolumn%1").arg(i));
+    // the paired row after the first: every step locks a pair in this order
+    if (forUpdate && k.pairedRow) r.pairId = k.pairedRow(r, db);
     return r;
+}
+
+StepResult sameAsSeen(const DocKind& k, const KindRow& row, const SeenState& seen, const QString& text)
+{
+    if (!seen.taken) return StepResult::done();
+    if (row.flags != seen.flags || row.printCount != seen.printCount || (!seen.version.isEmpty() && row.version != seen.version))
+        return StepResult::refuse(text);
+    return StepResult::done();
 }
 
 StepResult sameAsSeen(const DocKind& k, const KindRow& row, const SeenState& seen)
 {
-    if (!seen.taken) return StepResult::done();
-    if (row.flags != seen.flags || row.printCount != seen.printCount) return StepResult::refuse(k.texts.changedSinceShown);
-    return StepResult::done();
+    return sameAsSeen(k, row, seen, k.texts.changedSinceShown);
 }
 
 StepResult approvalRefusal(const DocKind& k, const KindRow& row, const SeenState& seen)
 {
     if (row.has(k.bits.approved)) return StepResult::refuse(k.texts.approvedAlready);
     if (k.approvalNeedsPrint && !row.printed) return StepResult::refuse(k.texts.notPrinted);
-    if (row.has(k.bits.rejected)) return StepResult::refuse(k.texts.rejectedAlready);
+    if (!k.approvesRejected && row.has(k.bits.rejected)) return StepResult::refuse(k.texts.rejectedAlready);
+    if (row.has(k.bits.superseded)) return StepResult::refuse(k.texts.superseded);
     return sameAsSeen(k, row, seen);
+}
+
+// The bits an approval's guarded update refuses.
+int approvalRefuses(const DocKind& k)
+{
+    return k.bits.approved | (k.approvesRejected ? 0 : k.bits.rejected) | k.bits.superseded;
 }
 
 StepResult reversalRefusal(const DocKind& k, const KindRow& row)
@@ -98,20 +130,56 @@ Result<KindRow> readForStep(const DocKind& k, const QVariant& id, const Workstat
     return *row;
 }
 
-void logStep(const DocKind& k, const Workstation& ws, Connection& db, const QString& text, const KindRow& row)
-{
-    if (text.isEmpty()) return;
-    write_sys_log(db, ws.operatorId, k.caption, text + row.number);
-}
-
 // Sets bit with the man and date columns (and more), where none of the refused bits is set;
 // the number of rows changed.
-int guardedSet(const DocKind& k, const QVariant& id, int bit, int refused, const QString& setMore, SqlParams p, Connection& db)
+int guardedSet(const DocKind& k, const QVariant& id, int bit, int refused, const QString& setMore, SqlParams p, Connection& db,
+               int needed = 0)
 {
     const QString where = rowWhere(k, id, p);
     return db.execute(QStringLiteral("UPDATE %1 SET %2 = coalesce(%2, 0) | %3%4").arg(k.table, k.flagsColumn).arg(bit).arg(setMore) + where
-                          + QStringLiteral(" AND coalesce(%1, 0) & %2 = 0").arg(k.flagsColumn).arg(refused),
+                          + QStringLiteral(" AND coalesce(%1, 0) & %2 = 0").arg(k.flagsColumn).arg(refused)
+                          + (needed ? QStringLiteral(" AND coalesce(%1, 0) & %2 = %2").arg(k.flagsColumn).arg(needed) : QString()),
                       p);
+}
+
+void logStep(const DocKind& k, const Workstation& ws, Connection& db, const QString& text, const KindRow& row)
+{
+    if (text.isEmpty()) return;
+    if (k.logToWorkstation) ws.writeLog(k.caption, text + row.number);
+    else write_sys_log(db, ws.operatorId, k.caption, text + row.number);
+}
+
+// The print marks of the row and its pair: the printed bit, the count, the printer and time
+// (the first kept, or the last written, as the kind says); the rows changed.
+int writePrintMarks(const DocKind& k, const KindRow& row, const Workstation& ws)
+{
+    QStringList sets;
+    if (!k.flagsColumn.isEmpty() && k.bits.printed) sets << QStringLiteral("%1 = coalesce(%1, 0) | %2").arg(k.flagsColumn).arg(k.bits.printed);
+    auto mark = [&k](const QString& column, const QString& now) {
+        return k.printKeepsFirst ? QStringLiteral("%1 = coalesce(%1, %2)").arg(column, now) : QStringLiteral("%1 = %2").arg(column, now);
+    };
+    if (!k.printManColumn.isEmpty()) sets << mark(k.printManColumn, QStringLiteral(":m"));
+    if (!k.printDateColumn.isEmpty()) sets << mark(k.printDateColumn, QStringLiteral("getdate()"));
+    if (!k.printCountColumn.isEmpty()) sets << QStringLiteral("%1 = coalesce(%1, 0) + 1").arg(k.printCountColumn);
+    SqlParams p{{QStringLiteral(":m"), ws.operatorId.trimmed()}};
+    const QString where = rowsWhere(k, row, p);
+    return ws.connection().execute(QStringLiteral("UPDATE %1 SET ").arg(k.table) + sets.join(QLatin1String(", ")) + where, p);
+}
+
+// The approval marks: the first row by a guarded update that must change it (false when it
+// was approved meanwhile), then its pair.
+bool writeApprovalMarks(const DocKind& k, const KindRow& row, const Workstation& ws)
+{
+    Connection& db = ws.connection();
+    QString more;
+    if (!k.checkManColumn.isEmpty()) more += QStringLiteral(", %1 = :m").arg(k.checkManColumn);
+    if (!k.checkDateColumn.isEmpty()) more += QStringLiteral(", %1 = getdate()").arg(k.checkDateColumn);
+    const SqlParams p{{QStringLiteral(":m"), ws.operatorId.trimmed()}};
+    // where only the bit says printed, the update states it once more
+    const int needs = k.approvalNeedsPrint && !k.printDateMeansPrinted ? k.bits.printed : 0;
+    if (guardedSet(k, row.id, k.bits.approved, approvalRefuses(k), more, p, db, needs) != 1) return false;
+    if (hasPair(row)) guardedSet(k, row.pairId, k.bits.approved, 0, more, p, db);
+    return true;
 }
 
 } // namespace
@@ -126,7 +194,7 @@ QVariant KindRow::value(const DocKind& k, const QString& column) const
 std::optional<KindRow> lockRow(const DocKind& k, const QVariant& id, Connection& db)
 {
     // outside a transaction the row is only read: there is no lock to wait for long
-    if (db.transactionDepth() > 0) db.setTransactionLockTimeout(kKindLockWaitMs);
+    if (db.transactionDepth() > 0 && k.ownLockWait) db.setTransactionLockTimeout(kKindLockWaitMs);
     return fetchRow(k, id, db, true);
 }
 
@@ -138,8 +206,8 @@ std::optional<KindRow> readRow(const DocKind& k, const QVariant& id, Connection&
 SeenState seen(const DocKind& k, const QVariant& id, Connection& db)
 {
     const std::optional<KindRow> row = readRow(k, id, db);
-    if (!row) return SeenState{true, -1, -1};
-    return SeenState{true, row->flags, row->printCount};
+    if (!row) return SeenState{true, -1, -1, QString()};
+    return SeenState{true, row->flags, row->printCount, row->version};
 }
 
 Result<KindRow> lockInScope(const DocKind& k, const QVariant& id, const Workstation& ws)
@@ -190,26 +258,63 @@ Result<KindRow> markPrinted(const DocKind& k, const QVariant& id, const Workstat
     Transaction t(db);
     Result<KindRow> row = lockInScope(k, id, ws);
     if (!row) return row;
-    if (StepResult r = sameAsSeen(k, *row, seen); !r) return r;
-    QString set = QStringLiteral("%1 = coalesce(%1, 0) | %2").arg(k.flagsColumn).arg(k.bits.printed);
-    // the first printer and time stay, or every print writes its own
-    auto mark = [&k](const QString& column, const QString& now) {
-        return k.printKeepsFirst ? QStringLiteral(", %1 = coalesce(%1, %2)").arg(column, now) : QStringLiteral(", %1 = %2").arg(column, now);
-    };
-    if (!k.printManColumn.isEmpty()) set += mark(k.printManColumn, QStringLiteral(":m"));
-    if (!k.printDateColumn.isEmpty()) set += mark(k.printDateColumn, QStringLiteral("getdate()"));
-    if (!k.printCountColumn.isEmpty()) set += QStringLiteral(", %1 = coalesce(%1, 0) + 1").arg(k.printCountColumn);
-    SqlParams p{{QStringLiteral(":m"), ws.operatorId.trimmed()}};
-    const QString where = rowWhere(k, id, p);
-    if (db.execute(QStringLiteral("UPDATE %1 SET ").arg(k.table) + set + where, p) != 1) return Result<KindRow>::refuse(k.texts.gone);
+    if (k.approvedNoPrint && row->has(k.bits.approved)) return Result<KindRow>::refuse(k.texts.approvedNoPrint);
+    if (k.printOnce && row->has(k.bits.printed)) return Result<KindRow>::refuse(k.texts.printedAlready);
+    const QString& changed = k.texts.changedBeforePrint.isEmpty() ? k.texts.changedSinceShown : k.texts.changedBeforePrint;
+    if (StepResult r = sameAsSeen(k, *row, seen, changed); !r) return r;
+    if (writePrintMarks(k, *row, ws) < 1) return Result<KindRow>::refuse(k.texts.gone);
     if (alongWith)
         if (StepResult r = alongWith(*row, db); !r) return r;
-    logStep(k, ws, db, k.printLog, *row);
+    if (!k.logToWorkstation) logStep(k, ws, db, k.printLog, *row);
+    t.commit();
+    // the workstation's log writes on its own once the step has committed
+    if (k.logToWorkstation) logStep(k, ws, db, k.printLog, *row);
+    return row;
+}
+
+StepResult printable(const DocKind& k, const SeenState& seen, const Workstation& ws)
+{
+    if (!ws.right(k.rights.print)) return StepResult::refuse(k.texts.noRightPrint);
+    if (!seen.taken) return StepResult::done();
+    if (seen.version.isEmpty()) return StepResult::refuse(k.texts.gone);
+    auto has = [&seen](int bit) { return bit != 0 && (seen.flags & bit) == bit; };
+    if (k.approvedNoPrint && has(k.bits.approved)) return StepResult::refuse(k.texts.approvedNoPrint);
+    if (k.printOnce && has(k.bits.printed)) return StepResult::refuse(k.texts.printedAlready);
+    return StepResult::done();
+}
+
+Result<KindRow> markReprinted(const DocKind& k, const QVariant& id, const Workstation& ws)
+{
+    if (!ws.right(k.rights.reprint)) return Result<KindRow>::refuse(k.texts.noRightReprint);
+    Connection& db = ws.connection();
+    Transaction t(db);
+    Result<KindRow> row = lockInScope(k, id, ws);
+    if (!row) return row;
+    if (!row->has(k.bits.printed)) return Result<KindRow>::refuse(k.texts.notPrintedReprint);
+    if (!k.printCountColumn.isEmpty()) {
+        SqlParams p;
+        const QString where = rowsWhere(k, *row, p);
+        db.execute(QStringLiteral("UPDATE %1 SET %2 = coalesce(%2, 0) + 1").arg(k.table, k.printCountColumn) + where, p);
+    }
     t.commit();
     return row;
 }
 
-Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen, const AlongWith& alongWith)
+void setPrinted(const DocKind& k, const KindRow& row, const Workstation& ws, bool logged)
+{
+    writePrintMarks(k, row, ws);
+    if (logged) logStep(k, ws, ws.connection(), k.printLog, row);
+}
+
+bool setApproved(const DocKind& k, const KindRow& row, const Workstation& ws, bool logged)
+{
+    if (!writeApprovalMarks(k, row, ws)) return false;
+    if (logged) logStep(k, ws, ws.connection(), k.approveLog, row);
+    return true;
+}
+
+Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen, const AlongWith& alongWith,
+                        const AlongWith& before)
 {
     if (!ws.right(k.rights.approve)) return Result<KindRow>::refuse(k.texts.noRightApprove);
     Connection& db = ws.connection();
@@ -217,15 +322,15 @@ Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation&
     Result<KindRow> row = lockInScope(k, id, ws);
     if (!row) return row;
     if (StepResult r = approvalRefusal(k, *row, seen); !r) return r;
-    QString more;
-    if (!k.checkManColumn.isEmpty()) more += QStringLiteral(", %1 = :m").arg(k.checkManColumn);
-    if (!k.checkDateColumn.isEmpty()) more += QStringLiteral(", %1 = getdate()").arg(k.checkDateColumn);
-    if (guardedSet(k, id, k.bits.approved, k.bits.approved | k.bits.rejected, more, {{QStringLiteral(":m"), ws.operatorId.trimmed()}}, db) != 1)
-        return Result<KindRow>::refuse(k.texts.approvedAlready);
+    if (before)
+        if (StepResult r = before(*row, db); !r) return r;
+    if (!writeApprovalMarks(k, *row, ws)) return Result<KindRow>::refuse(k.texts.approvedAlready);
     if (alongWith)
         if (StepResult r = alongWith(*row, db); !r) return r;
-    logStep(k, ws, db, k.approveLog, *row);
+    if (!k.logToWorkstation) logStep(k, ws, db, k.approveLog, *row);
     t.commit();
+    // the workstation's log writes on its own once the step has committed
+    if (k.logToWorkstation) logStep(k, ws, db, k.approveLog, *row);
     return row;
 }
 
@@ -263,8 +368,10 @@ Result<KindRow> reject(const DocKind& k, const QVariant& id, const Workstation& 
     if (guardedSet(k, id, k.bits.rejected, k.bits.approved, more, p, db) != 1) return Result<KindRow>::refuse(k.texts.approvedAlready);
     if (alongWith)
         if (StepResult r = alongWith(*row, db); !r) return r;
-    logStep(k, ws, db, k.rejectLog, *row);
+    if (!k.logToWorkstation) logStep(k, ws, db, k.rejectLog, *row);
     t.commit();
+    // the workstation's log writes on its own once the step has committed
+    if (k.logToWorkstation) logStep(k, ws, db, k.rejectLog, *row);
     return row;
 }
 
@@ -279,8 +386,10 @@ Result<KindRow> reverse(const DocKind& k, const QVariant& id, const Workstation&
     if (guardedSet(k, id, k.bits.reversed, k.bits.reversed, QString(), {}, db) != 1) return Result<KindRow>::refuse(k.texts.reversedAlready);
     if (alongWith)
         if (StepResult r = alongWith(*row, db); !r) return r;
-    logStep(k, ws, db, k.reverseLog, *row);
+    if (!k.logToWorkstation) logStep(k, ws, db, k.reverseLog, *row);
     t.commit();
+    // the workstation's log writes on its own once the step has committed
+    if (k.logToWorkstation) logStep(k, ws, db, k.reverseLog, *row);
     return row;
 }
 
@@ -305,11 +414,32 @@ Result<KindRow> remove(const DocKind& k, const QVariant& id, const Workstation& 
     if (alongWith)
         if (StepResult r = alongWith(*row, db); !r) return r;
     SqlParams p;
-    const QString where = rowWhere(k, id, p);
+    const QString where = rowsWhere(k, *row, p);
     db.execute(QStringLiteral("DELETE FROM %1").arg(k.table) + where, p);
-    logStep(k, ws, db, k.removeLog, *row);
+    if (!k.logToWorkstation) logStep(k, ws, db, k.removeLog, *row);
     t.commit();
+    // the workstation's log writes on its own once the step has committed
+    if (k.logToWorkstation) logStep(k, ws, db, k.removeLog, *row);
     return row;
+}
+
+RowCommands commands(const KindRights& rights, const RowState& row, const std::function<bool(Right)>& may, bool approvalNeedsPrint)
+{
+    RowCommands c;
+    if (!row.exists) return c;
+    const bool open = !row.approved && !row.completed;
+    const bool waiting = !row.approved && (row.printed || !approvalNeedsPrint);
+    c.edit = open && may(rights.edit);
+    c.remove = open && may(rights.remove);
+    c.approve = waiting && may(rights.approve);
+    c.reject = waiting && may(rights.reject);
+    c.reverse = row.approved && !row.reversed && may(rights.reverse);
+    return c;
+}
+
+RowCommands commands(const DocKind& k, const RowState& row, const std::function<bool(Right)>& may)
+{
+    return commands(k.rights, row, may, k.approvalNeedsPrint);
 }
 
 ListQuery& listScope(ListQuery& q, const DocKind& k, const DataScopes& scopes, const QString& alias)

@@ -17,9 +17,15 @@
 //   - approve(), reject(): locked row, state tested, guarded update, row count checked; what
 //                      is the kind's own (dates copied to a register, money that goes along)
 //                      runs in the same transaction through alongWith.
+//   - markReprinted(): a printed row printed once more (the print count alone).
 //   - reverse(), remove(): with their refusals, the kind's own writes in the transaction; a
 //                      completed row is not removed.
+//   - setPrinted(), setApproved(): the marks of a row that a step of the kind's own has
+//                      locked, inside its transaction (a document written printed and
+//                      approved, an approval that goes with a print).
 //   - listScope():     the conditions of a list of the kind within the operator's scopes.
+//   - commands():      what a list offers for its current row (edit, delete, approve,
+//                      reject, reverse), by the row's state and the rights.
 //
 // A family keeps only what is truly its own (a results grid, a payment that follows, a wage
 // computation) as its own step beside these:
@@ -31,9 +37,16 @@
 //   lifecycle::assignNumber(k, id, db);
 //   t.commit();
 //
+// The documents with goods lines (stock documents, orders, production orders) live the same
+// steps: their engines keep the editing session (header, lines, totals) and run what is
+// theirs (stock postings, bookings, line notes) through alongWith. A kind stored as two rows
+// under one number (a transfer, an assembly, a price adjustment) names the second row with
+// pairedRow: every step locks it after the first and marks both.
+//
 // Every step throws DbError on a database failure; nothing of the step is then kept.
 #pragma once
 
+#include "KindState.h"
 #include "Workstation.h"
 #include "core/Step.h"
 #include "lists/ListQuery.h"
@@ -49,21 +62,6 @@ class Connection;
 
 namespace lifecycle {
 
-// The bits of a kind's state column; 0: the kind has no such state. A row with none of
-// them set is saved.
-struct StateBits {
-    int printed = 1;
-    int approved = 2;
-    int rejected = 0;
-    int reversed = 0;
-    int completed = 0;
-};
-
-// The rights of a kind's steps; Right(0): not governed.
-struct KindRights {
-    Right add{}, edit{}, remove{}, print{}, approve{}, reject{}, reverse{};
-};
-
 // The sentences of the refusals; a kind changes those it words otherwise.
 struct KindTexts {
     QString gone = QStringLiteral("该单已不存在，请刷新后再试！");
@@ -77,6 +75,12 @@ struct KindTexts {
     QString reversedAlready = QStringLiteral("该单已经是红冲单据!");
     QString rejectedAlready = QStringLiteral("该单已被拒审，请修改保存并重新打印后再审核！");
     QString changedSinceShown = QStringLiteral("该单已被其他操作员打印、拒审或修改，请重新打开后再操作！");
+    // the print found the row changed since its dialog opened; empty: changedSinceShown
+    QString changedBeforePrint;
+    QString printedAlready = QStringLiteral("该单已经打印,只能特权打印!");       // under printOnce
+    QString approvedNoPrint = QStringLiteral("该单已经审核,只能特权打印!");      // under approvedNoPrint
+    QString notPrintedReprint = QStringLiteral("该单未打印!");                  // a reprint of an unprinted row
+    QString superseded = QStringLiteral("该单号不存在或已经分批！");
     QString noReason = QStringLiteral("请输入拒审意见，才能拒审保存！");
     QString noRightAdd = QStringLiteral("你没有权限添加！");
     QString noRightEdit = QStringLiteral("你没有权限修改！");
@@ -85,7 +89,10 @@ struct KindTexts {
     QString noRightApprove = QStringLiteral("你没有权限审核！");
     QString noRightReject = QStringLiteral("你没有权限审核！");
     QString noRightReverse = QStringLiteral("您没有此操作权限！");
+    QString noRightReprint = QStringLiteral("你没有权限打印！");
 };
+
+struct KindRow;
 
 struct DocKind {
     // ---- where it lives
@@ -110,6 +117,9 @@ struct DocKind {
     // the print marks keep the first printer and time; false: every print writes its own
     bool printKeepsFirst = true;
     bool approvalNeedsPrint = true;      // only a printed row is approved
+    bool approvesRejected = false;       // a rejected row may be approved as it stands
+    bool printOnce = false;              // a printed row is printed again only by markReprinted
+    bool approvedNoPrint = false;        // an approved row is printed again only by markReprinted
     QString printManColumn = QStringLiteral("PrintMan");
     QString printCountColumn = QStringLiteral("PrintNum");   // empty: not counted
     QString checkManColumn = QStringLiteral("CheckMan");
@@ -118,6 +128,14 @@ struct DocKind {
     // more of the row that the steps read with it under the lock (KindRow::value): what the
     // kind's own part of a step needs, such as the amount its log line names
     QStringList rowColumns;
+    // The second row of a kind stored as two rows under one number: locks it (after the first,
+    // so that every step locks a pair in one order) and returns its key; invalid when the
+    // first row has none. Empty: one row.
+    std::function<QVariant(const KindRow& first, Connection& db)> pairedRow;
+    // a step waits a few seconds for another workstation's lock on the row (set for its
+    // transaction); false: the database's own limit (lock_timeout, which db-init gives every
+    // session), one statement less in a step that runs often
+    bool ownLockWait = true;
     // ---- who may
     KindRights rights;
     QString departColumn;                // the department scope's column; empty: none
@@ -129,6 +147,10 @@ struct DocKind {
     int printKind = 0;                   // print kind of PrintDocument; 0 none
     QString caption;                     // the menu of its log lines
     QString printLog, approveLog, rejectLog, reverseLog, removeLog;   // + number; empty: no line
+    // the lines go to the workstation's log (which a caller may file under its own menu, as
+    // an approval form does) once the step has committed, instead of into the step's
+    // transaction
+    bool logToWorkstation = false;
     KindTexts texts;
 };
 
@@ -140,6 +162,8 @@ struct KindRow {
     bool completed = false;              // the bit, or the completion column where that counts
     int printCount = 0;
     QString number;
+    QString version;                     // changes with every write of the row (xmin)
+    QVariant pairId;                     // the paired row's key (pairedRow); invalid: none
     QVariantList values;                 // the kind's rowColumns, in their order
 
     bool has(int bit) const { return bit != 0 && (flags & bit) == bit; }
@@ -150,14 +174,6 @@ struct KindRow {
 // What a step does of its own inside the shared transaction, after the guarded update; a
 // refusal rolls the whole step back.
 using AlongWith = std::function<StepResult(const KindRow& row, Connection& db)>;
-
-// The state of a row as a form saw it (before a print dialog, or when it showed the row);
-// a default one (taken = false) is not compared.
-struct SeenState {
-    bool taken = false;
-    int flags = 0;
-    int printCount = 0;
-};
 
 // ---- reading and locking
 // The row, locked until the caller's transaction ends (FOR UPDATE, waiting a few seconds
@@ -192,13 +208,27 @@ QString assignNumber(const DocKind& k, const QVariant& id, Connection& db);
 // printer and time (or, where the kind says so, writes the last). Logs printLog + number. The row as it was before.
 Result<KindRow> markPrinted(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen = {},
                             const AlongWith& alongWith = {});
+// What markPrinted would refuse as the row was seen (no right, gone, printed or approved
+// where the kind prints once): told before the print dialog opens, so that nobody chooses a
+// printer for nothing. markPrinted checks it all again on the locked row.
+StepResult printable(const DocKind& k, const SeenState& seen, const Workstation& ws);
+// A printed row printed once more: refused without the reprint right, gone, outside the
+// scopes or not printed (texts.notPrintedReprint); counts the print, nothing else.
+Result<KindRow> markReprinted(const DocKind& k, const QVariant& id, const Workstation& ws);
+// Inside a step of the kind's own on a row it locked or wrote itself, in its transaction:
+// the print marks, and the approval marks by a guarded update of the first row (false when
+// it was approved meanwhile), on the paired row too. Each logs the kind's line for it unless
+// told otherwise (a document written printed and approved at once logs its save alone).
+void setPrinted(const DocKind& k, const KindRow& row, const Workstation& ws, bool logged = true);
+bool setApproved(const DocKind& k, const KindRow& row, const Workstation& ws, bool logged = true);
 // Approval: refused without the approve right, gone, outside the scopes, approved already
 // (also when another workstation approved it meanwhile), rejected (when the kind rejects),
 // not printed (where approval needs it) or changed since seen. Sets the approved bit with
 // its man and date by a guarded update that must change exactly one row, runs alongWith,
-// logs approveLog + number.
+// logs approveLog + number. What the kind tests on the locked row before the mark (a stock
+// test that the mark would change) is before.
 Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen = {},
-                        const AlongWith& alongWith = {});
+                        const AlongWith& alongWith = {}, const AlongWith& before = {});
 // What approve() would refuse (its right, gone, outside the scopes, its state, changed since
 // seen), read without a lock and writing nothing: for a step that asks a person first (the
 // money that goes with an approval) and then runs approve(), which checks it all again.
@@ -214,6 +244,22 @@ Result<KindRow> reversible(const DocKind& k, const QVariant& id, const Workstati
 // Deletion of a row that is neither approved nor completed (texts.completedNoDelete):
 // alongWith first (its lines, pictures, results), then the row; logs removeLog + number. Returns the row as it was.
 Result<KindRow> remove(const DocKind& k, const QVariant& id, const Workstation& ws, const AlongWith& alongWith = {});
+
+// ---- what a list offers for its current row
+// The row's state as the list read it (its bits, or its approval and print dates).
+struct RowState {
+    bool exists = false;     // a row is current
+    bool approved = false, printed = false, reversed = false, completed = false;
+};
+// The commands of the current row: edit and delete while it is neither approved nor
+// completed, approve a printed row (where approval needs the print) that is not approved,
+// reject such a row as well, reverse an approved row not reversed yet; each under its right
+// as may() answers it. The rights are the kind's, or those a list was given.
+struct RowCommands {
+    bool edit = false, remove = false, approve = false, reject = false, reverse = false;
+};
+RowCommands commands(const KindRights& rights, const RowState& row, const std::function<bool(Right)>& may, bool approvalNeedsPrint = true);
+RowCommands commands(const DocKind& k, const RowState& row, const std::function<bool(Right)>& may);
 
 // ---- lists
 // The operator's scopes of a list of the kind, on the table alias ("a").

@@ -101,12 +101,13 @@ public:
         return add([a, m](ListQuery& q, const F& f) { q.inGoodsFolder(f.*m, a); });
     }
 
-    // The condition of the item a box holds (conditions written in code; an item without
-    // one gives none).
-    ListFilter& choice(int F::* m, std::initializer_list<std::pair<int, const char*>> conditions)
+    // The condition of the item a box holds (conditions written in code, the state bits by
+    // name where they test one: names/Documents.h flagsCondition; an item without one gives
+    // none).
+    ListFilter& choice(int F::* m, std::initializer_list<std::pair<int, QString>> conditions)
     {
         QList<std::pair<int, QString>> items;
-        for (const auto& [item, cond] : conditions) items.append({item, QString::fromUtf8(cond)});
+        for (const auto& [item, cond] : conditions) items.append({item, cond});
         return add([m, items](ListQuery& q, const F& f) {
             for (const auto& [item, cond] : items)
                 if (item == f.*m) q.where(cond);
@@ -125,8 +126,8 @@ public:
     }
 
     // A condition while a tick is set, or while it is clear.
-    ListFilter& whenSet(bool F::* m, const char* condition) { return when(m, true, condition); }
-    ListFilter& whenClear(bool F::* m, const char* condition) { return when(m, false, condition); }
+    ListFilter& whenSet(bool F::* m, const QString& condition) { return when(m, true, condition); }
+    ListFilter& whenClear(bool F::* m, const QString& condition) { return when(m, false, condition); }
 
     // What a role box without a choice (an item below 0) takes: the condition of a role
     // outside the list, or the first role's.
@@ -165,9 +166,8 @@ private:
         return *this;
     }
 
-    ListFilter& when(bool F::* m, bool value, const char* condition)
+    ListFilter& when(bool F::* m, bool value, const QString& cond)
     {
-        const QString cond = QString::fromUtf8(condition);
         return add([m, value, cond](ListQuery& q, const F& f) {
             if (f.*m == value) q.where(cond);
         });

@@ -3,6 +3,8 @@
 //   "... where (InOutFlags & %1) = 0".arg(stockflag::Approved)
 #pragma once
 
+#include <QString>
+
 // StoreGoodsInOut.InOutFlags
 namespace stockflag {
 constexpr int Outbound = 1;          // the document (or the out row of a pair) takes goods out
@@ -13,6 +15,17 @@ constexpr int SplitHidden = 16;      // superseded by a batch split: lists of op
 constexpr int SplitPart = 32;        // a part that a batch split created
 constexpr int FollowedUp = 64;       // a follow-up visit is recorded
 } // namespace stockflag
+
+// A condition on a state column, the bits by name: the bits of mask equal to value
+// (flagsCondition("a.InOutFlags", stockflag::Printed | stockflag::Approved, stockflag::Printed)
+// is "a.InOutFlags & 6 = 2"), as the query modules and their filters write it.
+inline QString flagsCondition(const char* column, int mask, int value)
+{
+    return QLatin1String(column) + QStringLiteral(" & %1 = %2").arg(mask).arg(value);
+}
+// The bits set, or clear.
+inline QString flagsSet(const char* column, int bits) { return flagsCondition(column, bits, bits); }
+inline QString flagsClear(const char* column, int bits) { return flagsCondition(column, bits, 0); }
 
 // StoreGoodsInOut.YewuFlag
 namespace yewuflag {

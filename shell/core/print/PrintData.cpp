@@ -4,6 +4,9 @@
 #include "LoginState.h"
 #include "PrintSql.h"
 #include "SysLog.h"
+#include "Workstation.h"
+#include "db/Connection.h"
+#include "docs/LifeCycle.h"
 #include "core/Currency.h"
 #include "db/DataSet.h"
 #include "sys/SysInfo.h"
@@ -155,14 +158,28 @@ void OpenDeliverySlipData(int DelID, int Kind, DataSet& note, DataSet& lines)
                {{QStringLiteral(":id"), withLines ? note.asInteger(QStringLiteral("InOutRecnum")) : -1}});
 }
 
+void MarkDeliverySlipPrinted(int DelID, int Kind, const QString& DelCode, const Workstation& ws)
+{
+    // the slip's print count, its first printer and time, and the log line under the slip's
+    // name; no state of its own (the dispatch and settlement marks are the delivery steps')
+    lifecycle::DocKind slip;
+    slip.table = QStringLiteral("CarDelivery");
+    slip.key = QStringLiteral("DelID");
+    slip.flagsColumn.clear();
+    slip.bits.printed = slip.bits.approved = 0;
+    slip.caption = DeliverySlipTemplate(Kind);
+    slip.printLog = QStringLiteral("打印配送单号:");
+    Transaction t(ws.connection());
+    lifecycle::KindRow row;
+    row.id = DelID;
+    row.number = DelCode;
+    lifecycle::setPrinted(slip, row, ws);
+    t.commit();
+}
+
 void MarkDeliverySlipPrinted(int DelID, int Kind, const QString& DelCode)
 {
-    const QString op = DM_data ? DM_data->OperatorID : QString();
-    Connection::main().execute(
-        QStringLiteral("UPDATE CarDelivery SET PrintNum = isnull(PrintNum, 0) + 1, PrintMan = isnull(PrintMan, :op), "
-                       "PrintDate = isnull(PrintDate, getdate()) WHERE DelID = :id"),
-        {{QStringLiteral(":op"), op}, {QStringLiteral(":id"), DelID}});
-    write_sys_log(op, DeliverySlipTemplate(Kind), QStringLiteral("打印配送单号:") + DelCode);
+    MarkDeliverySlipPrinted(DelID, Kind, DelCode, Workstation::program());
 }
 
 // ---------------------------------------------------------------- stock documents and orders

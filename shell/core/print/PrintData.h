@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 class DataSet;
+struct Workstation;
 
 // ---- templates
 // A template is read from the workstation folder's "Report" when that holds it (a site's
@@ -71,6 +72,7 @@ void OpenDeliverySlipData(int DelID, int Kind, DataSet& note, DataSet& lines);
 // Raises the trip's print counters (the first printer and time stay) and logs the print
 // ("打印配送单号:" + DelCode under the template's name). Throws DbError.
 void MarkDeliverySlipPrinted(int DelID, int Kind, const QString& DelCode);
+void MarkDeliverySlipPrinted(int DelID, int Kind, const QString& DelCode, const Workstation& ws);
 
 // ---- stock documents and orders
 QString StockDocumentTemplate(int InOutType);

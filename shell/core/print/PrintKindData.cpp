@@ -1,8 +1,10 @@
 #include "PrintKindData.h"
 
-#include "DataModule.h"
 #include "PrintSql.h"
+#include "Workstation.h"
+#include "db/Connection.h"
 #include "db/DataSet.h"
+#include "docs/LifeCycle.h"
 
 #include <map>
 #include <stdexcept>
@@ -50,27 +52,45 @@ void OpenPrintKindData(PrintKind Kind, const QString& KeyText, DataSet& doc, Dat
     k->open(Kind, printKeyValue(*k, KeyText), doc, lines);
 }
 
-bool MarkDocumentPrinted(const QString& KeyText, int Kind)
+static lifecycle::DocKind PrintKindLife(const PrintKindData& k, int Kind)
+{
+    lifecycle::DocKind d;
+    d.table = QString::fromUtf8(k.table);
+    d.key = QString::fromUtf8(k.key);
+    if (k.kindBase >= 0) {
+        d.kindColumn = QStringLiteral("DanjuType");
+        d.kindValue = Kind - k.kindBase;
+    }
+    d.flagsColumn = k.printedBit ? QString::fromUtf8(k.printedBit) : QString();
+    d.bits.printed = k.printedBit ? 1 : 0;
+    d.bits.approved = 0;
+    // the register counts a print and keeps the first printer and time
+    d.printKeepsFirst = true;
+    if (k.markWhere) {
+        // the other rows the mark raises with the key's own (an account transfer's second row)
+        const QString table = d.table, key = d.key, where = QString::fromUtf8(k.markWhere);
+        d.pairedRow = [table, key, where](const lifecycle::KindRow& first, Connection& db) -> QVariant {
+            return db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND %1 <> :key ORDER BY %1 LIMIT 1 FOR UPDATE").arg(key, table, where),
+                             {{QStringLiteral(":key"), first.id}});
+        };
+    }
+    return d;
+}
+
+bool MarkDocumentPrinted(const QString& KeyText, int Kind, const Workstation& ws)
 {
     const PrintKindData* k = FindPrintData(Kind);
     if (!k) return false;
     const QVariant key = printKeyValue(*k, KeyText);
-    QString sql = QStringLiteral("UPDATE %1 SET PrintNum = isnull(PrintNum, 0) + 1, ").arg(QLatin1String(k->table));
-    if (k->printedBit) sql += QStringLiteral("%1 = isnull(%1, 0) | 1, ").arg(QLatin1String(k->printedBit));
-    sql += QStringLiteral("PrintMan = isnull(PrintMan, :op), PrintDate = isnull(PrintDate, getdate()) ");
-    if (k->markWhere) {
-        sql += QStringLiteral("WHERE ") + QString::fromUtf8(k->markWhere);
-    } else {
-        sql += QStringLiteral("WHERE %1 = :key").arg(QLatin1String(k->key));
-        if (k->kindBase >= 0) sql += QStringLiteral(" AND DanjuType = %1").arg(Kind - k->kindBase);
-    }
-    const SqlParams params{{QStringLiteral(":op"), DM_data ? DM_data->OperatorID : QString()}, {QStringLiteral(":key"), key}};
+    const lifecycle::DocKind life = PrintKindLife(*k, Kind);
     // a transaction of its own, or a savepoint inside the caller's: a failure undoes only the mark
-    Transaction t(Connection::main());
-    Connection::main().execute(sql, params);
+    Transaction t(ws.connection());
+    if (const std::optional<lifecycle::KindRow> row = lifecycle::lockRow(life, key, ws.connection())) lifecycle::setPrinted(life, *row, ws);
     t.commit();
     return true;
 }
+
+bool MarkDocumentPrinted(const QString& KeyText, int Kind) { return MarkDocumentPrinted(KeyText, Kind, Workstation::program()); }
 
 bool MarkDocumentPrinted(const QString& KeyText, PrintKind Kind) { return MarkDocumentPrinted(KeyText, int(Kind)); }
 

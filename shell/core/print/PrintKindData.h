@@ -13,6 +13,7 @@
 #include <functional>
 
 class DataSet;
+struct Workstation;
 
 // What the shell needs of one print kind.
 struct PrintKindData {
@@ -54,9 +55,10 @@ QString PrintDocumentTemplate(int Kind);
 // text that is not a whole number for a kind keyed by an integer throws std::invalid_argument.
 void OpenPrintKindData(PrintKind Kind, const QString& KeyText, DataSet& doc, DataSet& lines);
 
-// Raises the print counters of one record: PrintNum + 1, PrintMan and PrintDate only when
-// still empty (the first printer and time stay), and the printed bit where the table has
-// one. True when the kind has a record to mark (an account transfer marks both of its rows).
+// Raises the print counters of one record through the life cycle's print marks (the kind
+// described by its registration: table, key, kind column, printed bit): PrintNum + 1,
+// PrintMan and PrintDate only when still empty (the first printer and time stay), and the
+// printed bit where the table has one. True when the kind has a record to mark (an account transfer marks both of its rows).
 //
 // Inside an open transaction it runs in a savepoint of its own: a failure undoes only the
 // mark, leaves the caller's transaction usable and throws DbError; the caller decides what
@@ -66,6 +68,9 @@ bool MarkDocumentPrinted(const QString& KeyText, PrintKind Kind);
 // The same for a kind number; kinds 1, 2 and any number that is no print kind change
 // nothing (false).
 bool MarkDocumentPrinted(const QString& KeyText, int Kind);
+// The same on a workstation's connection, the operator its printer (the program's own
+// workstation for the two above).
+bool MarkDocumentPrinted(const QString& KeyText, int Kind, const Workstation& ws);
 
 namespace printsql {
 // The kind of a table that keeps several kinds under one numbering column: DanjuType.
