@@ -3,7 +3,7 @@
 // box, a double click or F4 open the picker) or typed: a code or name typed into the box is
 // looked up among the accounts of the box's kind when the box is left, and the box then shows
 // the account found, or says at once why the text names none and keeps the focus. The box
-// tells how to pick in its tool tip and, while empty, in its placeholder.
+// tells how to pick in its tool tip and, while empty, in its grey hint text.
 #pragma once
 
 #include <QLineEdit>

@@ -79,6 +79,20 @@ protected:
                            " getdate() + interval '30 days', :f)"),
             {{QStringLiteral(":c"), code}, {QStringLiteral(":m"), money(value).toVariant()}, {QStringLiteral(":f"), flag}});
     }
+    // The vouchers the voucher tables list: V1 of 30 and V2 of 20 usable here, VX of 40 expired,
+    // VF of 40 not valid yet, VD of 25 limited to department elsewhere.
+    void voucherSet(int elsewhere)
+    {
+        voucher(QStringLiteral("V1"), "30");
+        voucher(QStringLiteral("V2"), "20");
+        voucher(QStringLiteral("VX"), "40");
+        sql(QStringLiteral("UPDATE CashCouponInfo SET EndDate = getdate() - interval '1 day' WHERE DjCode = 'VX'"));
+        voucher(QStringLiteral("VF"), "40");
+        sql(QStringLiteral("UPDATE CashCouponInfo SET BeginDate = getdate() + interval '2 days' WHERE DjCode = 'VF'"));
+        voucher(QStringLiteral("VD"), "25");
+        sql(QStringLiteral("INSERT INTO CashCouponDepart (DjRecnum, DepartID) SELECT DjRecnum, :d FROM CashCouponInfo WHERE DjCode = 'VD'"),
+            {{QStringLiteral(":d"), elsewhere}});
+    }
 
     // The receipt of amount for a document, all in cash, as the dialog would hold it.
     accounts::MoneyRow receiptRow(int document, const QString& number, const char* amount)

@@ -171,15 +171,7 @@ TEST_F(MoneyGuardsTest, AVoucherIsMarkedUsedOnlyWhenItPays)
         SCOPED_TRACE(c.what);
         sql(QStringLiteral("DELETE FROM CashCouponInfo"));
         sql(QStringLiteral("DELETE FROM FinSyInfo"));
-        voucher(QStringLiteral("V1"), "30");
-        voucher(QStringLiteral("V2"), "20");
-        voucher(QStringLiteral("VX"), "40");
-        sql(QStringLiteral("UPDATE CashCouponInfo SET EndDate = getdate() - interval '1 day' WHERE DjCode = 'VX'"));
-        voucher(QStringLiteral("VF"), "40");
-        sql(QStringLiteral("UPDATE CashCouponInfo SET BeginDate = getdate() + interval '2 days' WHERE DjCode = 'VF'"));
-        voucher(QStringLiteral("VD"), "25");
-        sql(QStringLiteral("INSERT INTO CashCouponDepart (DjRecnum, DepartID) SELECT DjRecnum, :d FROM CashCouponInfo WHERE DjCode = 'VD'"),
-            {{QStringLiteral(":d"), elsewhere}});
+        voucherSet(elsewhere);
 
         MoneyRow r = receiptRow(doc, QStringLiteral("XSD001"), "100");
         r.DJQCodeList = QString::fromLatin1(c.codes);

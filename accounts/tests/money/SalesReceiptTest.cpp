@@ -187,13 +187,7 @@ TEST_F(SalesReceiptTest, EachVoucherPaysAtMostItsFaceValueAndKeepsWhatItPaid)
         sql(QStringLiteral("DELETE FROM CashCouponInfo"));
         sql(QStringLiteral("DELETE FROM FinSyInfo"));
         sql(QStringLiteral("UPDATE StoreGoodsInOut SET SYmoneys = 0, SYDate = NULL"));
-        voucher(QStringLiteral("V1"), "30");
-        voucher(QStringLiteral("V2"), "20");
-        voucher(QStringLiteral("VX"), "40");
-        sql(QStringLiteral("UPDATE CashCouponInfo SET EndDate = getdate() - interval '1 day' WHERE DjCode = 'VX'"));
-        voucher(QStringLiteral("VD"), "25");
-        sql(QStringLiteral("INSERT INTO CashCouponDepart (DjRecnum, DepartID) SELECT DjRecnum, :d FROM CashCouponInfo WHERE DjCode = 'VD'"),
-            {{QStringLiteral(":d"), elsewhere}});
+        voucherSet(elsewhere);
 
         MoneyRow r = receiptRow(doc, QStringLiteral("XSD001"), "100");
         r.DJQCodeList = QString::fromLatin1(c.codes);
