@@ -1,12 +1,14 @@
 #include "DeliveryFlowList.h"
 
 #include "Common.h"
+#include "DeliveryModel.h"
 #include "DataModule.h"
 #include "Guarded.h"
 #include "Launchers.h"
 #include "MasterPickers.h"
 #include "db/DataSet.h"
 #include "lists/ComboFillers.h"
+#include "names/Documents.h"
 #include "ui/DataGrid.h"
 #include "ui/DateEdit.h"
 #include "ui/FormKit.h"
@@ -207,13 +209,13 @@ ListQuery TDeliveryFlowList::listQuery()
     q.contains(QStringLiteral("a.Note"), Note->text());
     if (FilterNotes) q.contains(QStringLiteral("b.Notes"), FilterNotes->text());
     if (FilterNoSuceeNote) q.contains(QStringLiteral("b.NoSuceeNote"), FilterNoSuceeNote->text());
-    if (CBNoSuccess && !CBNoSuccess->isChecked()) q.where(QStringLiteral("(b.DelFlag & 2) = 0"));
-    static const char* const printStates[] = {nullptr, "(a.InOutFlags & 2) = 0", "(a.InOutFlags & 2) = 2",
-                                              "(a.InOutFlags & 4) = 0", "(a.InOutFlags & 4) = 4"};
-    if (CBPrint->currentIndex() > 0) q.where(QString::fromLatin1(printStates[CBPrint->currentIndex()]));
+    if (CBNoSuccess && !CBNoSuccess->isChecked()) q.where(flagsClear("b.DelFlag", delivery::delflag::NotDelivered));
+    static const QString printStates[] = {QString(), flagsClear("a.InOutFlags", stockflag::Printed), flagsSet("a.InOutFlags", stockflag::Printed),
+                                          flagsClear("a.InOutFlags", stockflag::Approved), flagsSet("a.InOutFlags", stockflag::Approved)};
+    if (CBPrint->currentIndex() > 0) q.where(printStates[CBPrint->currentIndex()]);
     if (CBType && CBType->currentIndex() > 0) q.where(config_.types[CBType->currentIndex() - 1].sql);
-    if (CBDirection && CBDirection->currentIndex() == 1) q.where(QStringLiteral("(a.InOutFlags & 1) = 0"));
-    if (CBDirection && CBDirection->currentIndex() == 2) q.where(QStringLiteral("(a.InOutFlags & 1) = 1"));
+    if (CBDirection && CBDirection->currentIndex() == 1) q.where(flagsClear("a.InOutFlags", stockflag::Outbound));
+    if (CBDirection && CBDirection->currentIndex() == 2) q.where(flagsSet("a.InOutFlags", stockflag::Outbound));
     const QString person = GetComboCode(SellMan);
     const int role = CBpenson->currentIndex();
     if (!person.isEmpty() && role >= 0 && role < config_.roles.size()) {

@@ -1,4 +1,6 @@
 #include "DeliveryDueQuery.h"
+#include "DeliveryModel.h"
+#include "names/Documents.h"
 
 
 namespace deliverylists {
@@ -7,7 +9,8 @@ namespace {
 
 const char* const kDueDateColumns[] = {"a.InOutDate", "a.PrintDate", "a.CheckDate", "a.SonghuoDate", "b.DelDate"};
 const char* const kDuePersonColumns[] = {nullptr, "a.CheckMan", "a.ZDMan", "a.PrintMan", "b.SongLaMan"};
-const int kDueDocTypes[] = {0, 2, 11, 12, 16, 17};
+const int kDueDocTypes[] = {0, int(StockDocType::Transfer), int(StockDocType::PurchaseReceipt), int(StockDocType::PurchaseReturn),
+                            int(StockDocType::SalesOutbound), int(StockDocType::SalesReturn)};
 
 // The columns both lists show of a document: its warehouse s, partner c, department d and
 // salesman sm.
@@ -42,20 +45,17 @@ QString overdueBase()
                          " dbo.fn_GetTruckManName(b.DelID) as TruckManName"
                          " from CarDelivery b join StoreGoodsInOut a on a.InOutNo = b.InOutNo")
         + documentJoins() + QStringLiteral(" left join DepartPeson sl on sl.C_code = b.SongLaMan")
-        + QStringLiteral(" where b.ResultDate is null and (b.DelFlag & 2) = 0 and (a.YewuFlag & 1) = 1"
-                         " and (a.InOutFlags & 16) = 0"
-                         " and ((a.InOutType = 2 and (a.InOutFlags & 1) = 0) or a.InOutType in (11, 12, 16, 17))"
-                         " and a.SonghuoDate is not null and a.SonghuoDate < getdate()");
+        + QStringLiteral(" where %1 and %2 and %3 and a.SonghuoDate is not null and a.SonghuoDate < getdate()")
+              .arg(delivery::deliverysql::OpenTrip(), delivery::deliverysql::NeedsTransport(), delivery::deliverysql::TripDocuments());
 }
 
 QString appointmentBase()
 {
     // due within the window: whole days from today, as the reminder counts them
     return QStringLiteral("select ") + documentColumns() + QStringLiteral(" from StoreGoodsInOut a") + documentJoins()
-        + QStringLiteral(" where (a.YewuFlag & 1) = 1 and (a.InOutFlags & 16) = 0 and a.PrintDate is not null"
-                         " and ((a.InOutType = 2 and (a.InOutFlags & 1) = 0) or a.InOutType <> 2)"
-                         " and a.SongHuoPdDate is null"
-                         " and a.SonghuoDate < CAST(getdate() AS date) + :windowdays");
+        + QStringLiteral(" where %1 and a.PrintDate is not null and %2 and a.SongHuoPdDate is null"
+                         " and a.SonghuoDate < CAST(getdate() AS date) + :windowdays")
+              .arg(delivery::deliverysql::NeedsTransport(), delivery::deliverysql::ListedRow());
 }
 
 void applyRange(ListQuery& q, const DateRange& r, int columns)
@@ -121,15 +121,15 @@ ListQuery dueQuery(const DataScopes& scopes, DueList list, const DueFilter& f, i
         if (!f.plate.trimmed().isEmpty())
             q.where(QStringLiteral("lower(b.CarCPH) = lower(:plate)"), {{QStringLiteral(":plate"), f.plate.trimmed()}});
     } else if (f.direction == 1) {
-        q.where(QStringLiteral("(a.InOutFlags & 1) = 0"));
+        q.where(flagsClear("a.InOutFlags", stockflag::Outbound));
     } else if (f.direction == 2) {
-        q.where(QStringLiteral("(a.InOutFlags & 1) = 1"));
+        q.where(flagsSet("a.InOutFlags", stockflag::Outbound));
     }
     switch (f.printState) {
-    case 1: q.where(QStringLiteral("(a.InOutFlags & 2) = 0")); break;
-    case 2: q.where(QStringLiteral("(a.InOutFlags & 2) = 2")); break;
-    case 3: q.where(QStringLiteral("(a.InOutFlags & 4) = 0")); break;
-    case 4: q.where(QStringLiteral("(a.InOutFlags & 4) = 4")); break;
+    case 1: q.where(flagsClear("a.InOutFlags", stockflag::Printed)); break;
+    case 2: q.where(flagsSet("a.InOutFlags", stockflag::Printed)); break;
+    case 3: q.where(flagsClear("a.InOutFlags", stockflag::Approved)); break;
+    case 4: q.where(flagsSet("a.InOutFlags", stockflag::Approved)); break;
     default: break;
     }
     if (f.docType > 0 && f.docType < int(std::size(kDueDocTypes))) q.equals(QStringLiteral("a.InOutType"), kDueDocTypes[f.docType]);

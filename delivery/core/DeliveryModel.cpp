@@ -1,4 +1,5 @@
 #include "DeliveryModel.h"
+#include "names/Documents.h"
 
 #include "Numbering.h"
 #include "db/Connection.h"
@@ -41,12 +42,12 @@ QString TripClassName(TripClass c)
 
 QString DeliveryTypeName(int InOutType)
 {
-    switch (InOutType) {
-    case 2: return QStringLiteral("调拨单");
-    case 11: return QStringLiteral("采购入库单");
-    case 12: return QStringLiteral("采购退货单");
-    case 16: return QStringLiteral("销售出库单");
-    case 17: return QStringLiteral("销售退货单");
+    switch (StockDocType(InOutType)) {
+    case StockDocType::Transfer: return QStringLiteral("调拨单");
+    case StockDocType::PurchaseReceipt: return QStringLiteral("采购入库单");
+    case StockDocType::PurchaseReturn: return QStringLiteral("采购退货单");
+    case StockDocType::SalesOutbound: return QStringLiteral("销售出库单");
+    case StockDocType::SalesReturn: return QStringLiteral("销售退货单");
     default: return QString();
     }
 }
@@ -55,25 +56,51 @@ QString DeliveryTypeName(int InOutType)
 
 namespace deliverysql {
 
-QString NeedsTransport() { return QStringLiteral("(a.YewuFlag & 1) = 1 and (a.InOutFlags & 16) = 0"); }
+namespace {
 
-QString ListedRow() { return QStringLiteral("((a.InOutType = 2 and (a.InOutFlags & 1) = 0) or a.InOutType <> 2)"); }
+// a transfer's inbound row
+QString transferInRow()
+{
+    return QStringLiteral("a.InOutType = %1 and %2")
+        .arg(QString::number(int(StockDocType::Transfer)), flagsClear("a.InOutFlags", stockflag::Outbound));
+}
 
-QString DeliveryDocuments() { return QStringLiteral("a.InOutType in (16, 17)"); }
+} // namespace
+
+QString NeedsTransport()
+{
+    return flagsSet("a.YewuFlag", yewuflag::NeedsDelivery) + QStringLiteral(" and ") + flagsClear("a.InOutFlags", stockflag::SplitHidden);
+}
+
+QString ListedRow()
+{
+    return QStringLiteral("((%1) or a.InOutType <> %2)").arg(transferInRow(), QString::number(int(StockDocType::Transfer)));
+}
+
+QString DeliveryDocuments()
+{
+    return QStringLiteral("a.InOutType in (%1)").arg(stockTypes({StockDocType::SalesOutbound, StockDocType::SalesReturn}));
+}
 
 QString PickupDocuments()
 {
-    return QStringLiteral("((a.InOutType = 2 and (a.InOutFlags & 1) = 0) or a.InOutType in (11, 12))");
+    return QStringLiteral("((%1) or a.InOutType in (%2))")
+        .arg(transferInRow(), stockTypes({StockDocType::PurchaseReceipt, StockDocType::PurchaseReturn}));
 }
 
 QString TripDocuments()
 {
-    return QStringLiteral("((a.InOutType = 2 and (a.InOutFlags & 1) = 0) or a.InOutType in (11, 12, 16, 17))");
+    return QStringLiteral("((%1) or a.InOutType in (%2))")
+        .arg(transferInRow(), stockTypes({StockDocType::PurchaseReceipt, StockDocType::PurchaseReturn, StockDocType::SalesOutbound,
+                                          StockDocType::SalesReturn}));
 }
 
-QString OpenTrip() { return QStringLiteral("b.ResultDate is null and (b.DelFlag & 2) = 0"); }
+QString OpenTrip() { return QStringLiteral("b.ResultDate is null and ") + flagsClear("b.DelFlag", delflag::NotDelivered); }
 
-QString SettledTrip() { return QStringLiteral("(b.ResultDate is not null or (b.DelFlag & 2) = 2)"); }
+QString SettledTrip()
+{
+    return QStringLiteral("(b.ResultDate is not null or %1)").arg(flagsSet("b.DelFlag", delflag::NotDelivered));
+}
 
 QString DocumentColumns()
 {
@@ -84,9 +111,10 @@ QString DocumentColumns()
         ", st.TypeName as StoreName, cl.ClientName, dp.DepartName, sm.C_name as SellManName"
         ", case a.InOutType when 2 then '调拨单' when 11 then '采购入库单' when 12 then '采购退货单'"
         " when 16 then '销售出库单' when 17 then '销售退货单' end as InOutTypeName"
-        ", case when a.InOutType = 2 then coalesce((select y.TypeName from StoreGoodsInOut o join YansecimaKf y"
-        " on y.StoreID = o.StoreID where o.InOutNo = a.InOutNo and o.InOutType = 2 and (o.InOutFlags & 1) = 1"
-        " order by o.InOutRecnum limit 1), '') || ' 到 ' || coalesce(st.TypeName, '') else a.UserAddress end as UserAddress");
+        ", case when a.InOutType = %1 then coalesce((select y.TypeName from StoreGoodsInOut o join YansecimaKf y"
+        " on y.StoreID = o.StoreID where o.InOutNo = a.InOutNo and o.InOutType = %1 and %2"
+        " order by o.InOutRecnum limit 1), '') || ' 到 ' || coalesce(st.TypeName, '') else a.UserAddress end as UserAddress")
+        .arg(QString::number(int(StockDocType::Transfer)), flagsSet("o.InOutFlags", stockflag::Outbound));
 }
 
 QString DocumentJoins()
@@ -258,7 +286,10 @@ int InsertTrip(Connection& db, const NewTrip& trip, QString* DelCode)
 
 // ---------------------------------------------------------------- the document's state
 
-bool DocumentState::needsTransport() const { return (YewuFlag & 1) == 1 && (InOutFlags & 16) == 0; }
+bool DocumentState::needsTransport() const
+{
+    return (YewuFlag & yewuflag::NeedsDelivery) == yewuflag::NeedsDelivery && (InOutFlags & stockflag::SplitHidden) == 0;
+}
 
 namespace {
 
@@ -270,8 +301,10 @@ DocumentState lockWhere(Connection& db, const QString& where, const SqlParams& p
                                         " SonghuoDate, SongHuoCheckDate, SongHuoPdDate, SongDaoDate, QueRenDate, QuxiaoDate"
                                         " FROM StoreGoodsInOut WHERE InOutNo IN (SELECT InOutNo FROM StoreGoodsInOut WHERE ")
                              + where
-                             + QStringLiteral(" AND InOutNo <> '') ORDER BY (CASE WHEN InOutType = 2 THEN InOutFlags & 1 ELSE 0 END),"
-                                              " InOutRecnum FOR UPDATE"),
+                             + QStringLiteral(" AND InOutNo <> '') ORDER BY (CASE WHEN InOutType = %1 THEN InOutFlags & %2 ELSE 0 END),"
+                                              " InOutRecnum FOR UPDATE")
+                                   .arg(int(StockDocType::Transfer))
+                                   .arg(stockflag::Outbound),
                          params);
     if (!q.next()) return d;
     d.found = true;
@@ -344,9 +377,10 @@ DocumentOutcome reinstateDispatch(Connection& db, const DocumentState& d, const 
     SqlParams p{{QStringLiteral(":no"), d.InOutNo}, {QStringLiteral(":d"), change.DelID}};
     // compared on the server: a dispatch time read into the client keeps milliseconds only
     SqlResult q = db.run(QStringLiteral("SELECT count(*) FILTER (WHERE o.DelDate > t.DelDate),"
-                                        " count(*) FILTER (WHERE o.DelDate = t.DelDate AND (o.DelFlag & 2) = 2)"
+                                        " count(*) FILTER (WHERE o.DelDate = t.DelDate AND %1)"
                                         " FROM CarDelivery t JOIN CarDelivery o ON o.InOutNo = t.InOutNo AND o.DelClassID IN (0, 1)"
-                                        " WHERE t.DelID = :d AND t.InOutNo = :no"),
+                                        " WHERE t.DelID = :d AND t.InOutNo = :no")
+                             .arg(flagsSet("o.DelFlag", delflag::NotDelivered)),
                          p);
     if (!q.next() || q.value(0).toInt() > 0 || q.value(1).toInt() > 0) return DocumentOutcome::Unchanged;
     p.add(QStringLiteral(":at"), change.resultDate.isValid() ? QVariant(change.resultDate) : QVariant());
@@ -371,7 +405,8 @@ DocumentOutcome ApplyTripChange(Connection& db, const DocumentState& d, const Tr
     const SqlParams no{{QStringLiteral(":no"), d.InOutNo}};
     // a vehicle still on the road with goods of the document: it stays dispatched
     const int open = db.scalar(QStringLiteral("SELECT count(*) FROM CarDelivery WHERE InOutNo = :no AND DelClassID IN (0, 1)"
-                                              " AND ResultDate IS NULL AND (DelFlag & 2) = 0"),
+                                              " AND ResultDate IS NULL AND %1")
+                                   .arg(flagsClear("DelFlag", delflag::NotDelivered)),
                                no)
                          .toInt();
     if (open > 0) return DocumentOutcome::Unchanged;
@@ -395,9 +430,10 @@ DocumentOutcome ApplyTripChange(Connection& db, const DocumentState& d, const Tr
 
     SqlParams round = no;
     round.add(QStringLiteral(":pd"), d.SongHuoPdDate);
-    SqlResult q = db.run(QStringLiteral("SELECT count(*) FILTER (WHERE (DelFlag & 2) = 2), max(NextDate) FILTER (WHERE (DelFlag & 2) = 2),"
+    SqlResult q = db.run(QStringLiteral("SELECT count(*) FILTER (WHERE %1), max(NextDate) FILTER (WHERE %1),"
                                         " max(ResultDate) FROM CarDelivery WHERE InOutNo = :no AND DelClassID IN (0, 1)"
-                                        " AND DelDate >= :pd"),
+                                        " AND DelDate >= :pd")
+                             .arg(flagsSet("DelFlag", delflag::NotDelivered)),
                          round);
     q.next();
     const int failed = q.value(0).toInt();

@@ -71,16 +71,16 @@ QString DeliveryTypeName(int InOutType);
 namespace deliverysql {
 
 // needs transport and not superseded by a batch split
-QString NeedsTransport();       // "(a.YewuFlag & 1) = 1 and (a.InOutFlags & 16) = 0"
+QString NeedsTransport();       // yewuflag::NeedsDelivery set, stockflag::SplitHidden clear
 // a transfer by its inbound row, any other document by its row
-QString ListedRow();            // "((a.InOutType = 2 and (a.InOutFlags & 1) = 0) or a.InOutType <> 2)"
+QString ListedRow();            // a transfer without stockflag::Outbound, or any other type
 // the documents of deliveries (16, 17), of pick-ups (11, 12 and a transfer's inbound row), of both
 QString DeliveryDocuments();
 QString PickupDocuments();
 QString TripDocuments();
 // a trip still on the road, and a settled one
-QString OpenTrip();             // "b.ResultDate is null and (b.DelFlag & 2) = 0"
-QString SettledTrip();          // "(b.ResultDate is not null or (b.DelFlag & 2) = 2)"
+QString OpenTrip();             // no ResultDate, delflag::NotDelivered clear
+QString SettledTrip();          // a ResultDate, or delflag::NotDelivered set
 
 // The computed columns of a document row, for a select list (each begins with ", "):
 // GoodsName (dbo.fn_GetDeliveryGoodsName with parameter 37, read by the statement itself),

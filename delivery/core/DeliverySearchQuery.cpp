@@ -1,4 +1,5 @@
 #include "DeliverySearchQuery.h"
+#include "names/Documents.h"
 
 
 namespace deliverylists {
@@ -13,7 +14,8 @@ const char* const kTripDateColumns[] = {"a.InOutDate",  "a.PrintDate", "a.CheckD
 const char* const kTripPersonColumns[] = {"b.InputMan", "b.PrintMan", "b.ResultMan", "b.UpdateMan", "b.SongLaMan",
                                           "a.ZDMan",    "a.PrintMan", "a.CheckMan",  nullptr,       nullptr};
 
-const int kDocTypes[] = {0, 2, 11, 12, 16, 17};
+const int kDocTypes[] = {0, int(StockDocType::Transfer), int(StockDocType::PurchaseReceipt), int(StockDocType::PurchaseReturn),
+                         int(StockDocType::SalesOutbound), int(StockDocType::SalesReturn)};
 
 void applyRange(ListQuery& q, const DateRange& r)
 {
@@ -64,11 +66,11 @@ QString docTypeNameSql()
 
 QString transferAddressSql(const QString& otherwise)
 {
-    return QStringLiteral("(case when a.InOutType = 2 then coalesce((select y.TypeName from StoreGoodsInOut o"
-                          " join YansecimaKf y on y.StoreID = o.StoreID where o.InOutNo = a.InOutNo and o.InOutType = 2"
-                          " and (o.InOutFlags & 1) = 1 order by o.InOutRecnum limit 1), '') || ' 到 ' || coalesce(s.TypeName, '')"
-                          " else %1 end)")
-        .arg(otherwise);
+    return QStringLiteral("(case when a.InOutType = %1 then coalesce((select y.TypeName from StoreGoodsInOut o"
+                          " join YansecimaKf y on y.StoreID = o.StoreID where o.InOutNo = a.InOutNo and o.InOutType = %1"
+                          " and %2 order by o.InOutRecnum limit 1), '') || ' 到 ' || coalesce(s.TypeName, '')"
+                          " else %3 end)")
+        .arg(QString::number(int(StockDocType::Transfer)), flagsSet("o.InOutFlags", stockflag::Outbound), otherwise);
 }
 
 QString tripSource(const QString& joins)
@@ -81,12 +83,16 @@ QString tripSource(const QString& joins)
     return QStringLiteral(
         " from CarDelivery b"
         " left join lateral (select sd.* from StoreGoodsInOut sd where sd.InOutNo = b.InOutNo and b.DelClassID < 2"
-        " and (sd.YewuFlag & 1) = 1 and (sd.InOutFlags & 16) = 0"
-        " and ((sd.InOutType = 2 and (sd.InOutFlags & 1) = 0) or sd.InOutType in (11, 12, 16, 17)) offset 0) a on true"
+        " and %1 and %2"
+        " and ((sd.InOutType = %3 and %4) or sd.InOutType in (%5)) offset 0) a on true"
         " left join YansecimaKf s on s.StoreID = a.StoreID"
         " left join ClientInfo c on c.ClientID = a.ClientID"
         " left join Department d on d.DepartID = a.DepartID"
         " left join CarListInfo v on v.CarCPH = b.CarCPH")
+               .arg(flagsSet("sd.YewuFlag", yewuflag::NeedsDelivery), flagsClear("sd.InOutFlags", stockflag::SplitHidden),
+                    QString::number(int(StockDocType::Transfer)), flagsClear("sd.InOutFlags", stockflag::Outbound),
+                    stockTypes({StockDocType::PurchaseReceipt, StockDocType::PurchaseReturn, StockDocType::SalesOutbound,
+                                StockDocType::SalesReturn}))
         + joins + QStringLiteral(" where (a.InOutRecnum is not null or b.DelClassID = 2)");
 }
 

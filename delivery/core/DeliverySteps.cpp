@@ -127,8 +127,9 @@ StepResult DeliverySteps::approve(const QStringList& InOutNos, BatchOutcome& out
             }
             const int n = db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET SongHuoCheckDate = getdate(), SongHuoCheckMan = :op,"
                                                     " QuxiaoDate = NULL, QuxiaoMan = NULL WHERE InOutNo = :no"
-                                                    " AND (YewuFlag & 1) = 1 AND (InOutFlags & 16) = 0 AND PrintDate IS NOT NULL"
-                                                    " AND SongHuoCheckDate IS NULL AND SongHuoPdDate IS NULL"),
+                                                    " AND %1 AND %2 AND PrintDate IS NOT NULL"
+                                                    " AND SongHuoCheckDate IS NULL AND SongHuoPdDate IS NULL")
+                                         .arg(flagsSet("YewuFlag", yewuflag::NeedsDelivery), flagsClear("InOutFlags", stockflag::SplitHidden)),
                                      {{QStringLiteral(":op"), env_.operatorId}, {QStringLiteral(":no"), no}});
             if (n == 0) {
                 out.skipped << no;
@@ -345,12 +346,17 @@ StepResult DeliverySteps::correct(const TripInput& in) const
                 {QStringLiteral(":of"), opt(f.OntherFee)}};
     QString result;
     if (delivered) {
-        result = QStringLiteral("ResultDate = :rd, ResultMan = coalesce(ResultMan, :op), DelFlag = (DelFlag | 1) & 253,"
-                                " NextDate = NULL, NoSuceeNote = NULL");
+        // delivered, no longer not delivered (the flag stays within its byte)
+        result = QStringLiteral("ResultDate = :rd, ResultMan = coalesce(ResultMan, :op), DelFlag = (DelFlag | %1) & %2,"
+                                " NextDate = NULL, NoSuceeNote = NULL")
+                     .arg(delflag::Delivered)
+                     .arg(0xFF & ~delflag::NotDelivered);
         p.add(QStringLiteral(":rd"), in.resultDate);
     } else {
         result = QStringLiteral("ResultDate = NULL, ResultMan = NULL, NextDate = :nd, NoSuceeNote = :why,"
-                                " DelFlag = (DelFlag | 2) & 254");
+                                " DelFlag = (DelFlag | %1) & %2")
+                     .arg(delflag::NotDelivered)
+                     .arg(0xFF & ~delflag::Delivered);
         p.add(QStringLiteral(":nd"), in.nextDate.isValid() ? QVariant(in.nextDate) : QVariant())
             .add(QStringLiteral(":why"), in.reason);
     }
@@ -385,8 +391,10 @@ StepResult DeliverySteps::confirm(const QStringList& InOutNos, BatchOutcome& out
         try {
             Transaction t(db);
             const int n = db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET QueRenDate = getdate(), QueRenMan = :op"
-                                                    " WHERE InOutNo = :no AND InOutType = 16 AND (YewuFlag & 1) = 1"
-                                                    " AND (InOutFlags & 16) = 0 AND SongDaoDate IS NOT NULL AND QueRenDate IS NULL"),
+                                                    " WHERE InOutNo = :no AND InOutType = %1 AND %2"
+                                                    " AND %3 AND SongDaoDate IS NOT NULL AND QueRenDate IS NULL")
+                                         .arg(QString::number(int(StockDocType::SalesOutbound)),
+                                              flagsSet("YewuFlag", yewuflag::NeedsDelivery), flagsClear("InOutFlags", stockflag::SplitHidden)),
                                      {{QStringLiteral(":op"), env_.operatorId}, {QStringLiteral(":no"), no}});
             if (n == 0) {
                 out.skipped << no;
@@ -422,10 +430,12 @@ StepResult DeliverySteps::cancel(const QVector<CancelRow>& rows, BatchOutcome& o
             int removed = 0;
             if (wholeDocument) {
                 db.execute(QStringLiteral("DELETE FROM CarDelivery_Detail WHERE DelID IN (SELECT DelID FROM CarDelivery"
-                                          " WHERE InOutNo = :no AND DelClassID IN (0, 1) AND ResultDate IS NULL AND (DelFlag & 2) = 0)"),
+                                          " WHERE InOutNo = :no AND DelClassID IN (0, 1) AND ResultDate IS NULL AND %1)")
+                               .arg(flagsClear("DelFlag", delflag::NotDelivered)),
                            {{QStringLiteral(":no"), row.InOutNo}});
                 removed = db.execute(QStringLiteral("DELETE FROM CarDelivery WHERE InOutNo = :no AND DelClassID IN (0, 1)"
-                                                    " AND ResultDate IS NULL AND (DelFlag & 2) = 0"),
+                                                    " AND ResultDate IS NULL AND %1")
+                                         .arg(flagsClear("DelFlag", delflag::NotDelivered)),
                                      {{QStringLiteral(":no"), row.InOutNo}});
             } else {
                 const LockedTrip trip = lockTrip(db, row.DelID);

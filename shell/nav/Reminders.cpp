@@ -8,6 +8,7 @@
 #include "Common.h"
 #include "DataModule.h"
 #include "LoginState.h"
+#include "names/Documents.h"
 #include "db/DataSet.h"
 #include "ui/BtnImage.h"
 
@@ -28,7 +29,7 @@ enum class Partner { None, Client, Supplier, Customer };
 enum class Window { None, UpTo, Birthday };
 
 struct ReminderDef {
-    const char* base;     // the count, every column qualified (a: the counted table, c: its goods)
+    QString base;         // the count, every column qualified (a: the counted table, c: its goods)
     Window window;
     const char* dateColumn;
     int param;            // the system parameter that gives d
@@ -38,6 +39,16 @@ struct ReminderDef {
     const char* own;      // the own-records column, or null
     bool goodsFolder;     // G
 };
+
+// Printed and not approved yet: the orders and the stock documents a reminder counts.
+QString orderPrintedNotApproved()
+{
+    return flagsCondition("a.InOutFlags", orderflag::Printed | orderflag::Approved, orderflag::Printed);
+}
+QString stockPrintedNotApproved()
+{
+    return flagsCondition("a.InOutFlags", stockflag::Printed | stockflag::Approved, stockflag::Printed);
+}
 
 // The twenty reminders in the order of their columns. Dates are compared as whole days from
 // today, with the same boundary as the lists behind the "[查看]" links, so that a count and
@@ -53,46 +64,64 @@ const ReminderDef kReminders[20] = {
      " and a.SuccEndDate is null and a.NexCkeckDate is not null and a.InOutType = 0",
      Window::UpTo, "a.NexCkeckDate", 13, true, true, Partner::Client, "a.InputMan", true},
     // 03 purchase plans printed, not approved
-    {"select count(1) from OrderInOut a where a.InOutType = 0 and (a.InOutFlags & 6) = 2",
+    {QStringLiteral("select count(1) from OrderInOut a where a.InOutType = %1 and %2")
+         .arg(QString::number(int(OrderType::PurchasePlan)), orderPrintedNotApproved()),
      Window::None, nullptr, 0, true, true, Partner::Supplier, "a.ZDMan", false},
     // 04 production plans printed, not approved
-    {"select count(1) from OrderInOut a, GoodsInfoList c where a.PlanGoodscode = c.GoodsCode"
-     " and a.InOutType = 2 and (a.InOutFlags & 6) = 2",
+    {QStringLiteral("select count(1) from OrderInOut a, GoodsInfoList c where a.PlanGoodscode = c.GoodsCode"
+                    " and a.InOutType = %1 and %2")
+         .arg(QString::number(int(OrderType::ProductionPlan)), orderPrintedNotApproved()),
      Window::None, nullptr, 0, true, true, Partner::Customer, "a.ZDMan", true},
     // 05 sales orders printed, not approved
-    {"select count(1) from OrderInOut a where a.InOutType = 1 and (a.InOutFlags & 6) = 2",
+    {QStringLiteral("select count(1) from OrderInOut a where a.InOutType = %1 and %2")
+         .arg(QString::number(int(OrderType::SalesOrder)), orderPrintedNotApproved()),
      Window::None, nullptr, 0, true, true, Partner::Customer, "a.ZDMan", false},
     // 06 purchase receipts and returns printed, not approved
-    {"select count(1) from StoreGoodsInOut a where a.CheckDate is null and a.InOutType in (11, 12)"
-     " and (a.InOutFlags & 6) = 2",
+    {QStringLiteral("select count(1) from StoreGoodsInOut a where a.CheckDate is null and a.InOutType in (%1)"
+                    " and %2")
+         .arg(stockTypes({StockDocType::PurchaseReceipt, StockDocType::PurchaseReturn}), stockPrintedNotApproved()),
      Window::None, nullptr, 0, true, true, Partner::Supplier, "a.ZDMan", false},
     // 07 sales and returns printed, not approved, not superseded by a split
-    {"select count(1) from StoreGoodsInOut a where a.CheckDate is null and (a.InOutFlags & 16) = 0"
-     " and a.InOutType in (16, 17) and (a.InOutFlags & 6) = 2",
+    {QStringLiteral("select count(1) from StoreGoodsInOut a where a.CheckDate is null and %1"
+                    " and a.InOutType in (%2) and %3")
+         .arg(flagsClear("a.InOutFlags", stockflag::SplitHidden), stockTypes({StockDocType::SalesOutbound, StockDocType::SalesReturn}),
+              stockPrintedNotApproved()),
      Window::None, nullptr, 0, true, true, Partner::Customer, "a.ZDMan", false},
     // 08 transfers printed, not approved
-    {"select count(1) from StoreGoodsInOut a where a.CheckDate is null and a.InOutType = 2"
-     " and (a.InOutFlags & 7) = 3",
+    {QStringLiteral("select count(1) from StoreGoodsInOut a where a.CheckDate is null and a.InOutType = %1"
+                    " and %2")
+         .arg(QString::number(int(StockDocType::Transfer)),
+              flagsCondition("a.InOutFlags", stockflag::Outbound | stockflag::Printed | stockflag::Approved,
+                             stockflag::Outbound | stockflag::Printed)),
      Window::None, nullptr, 0, true, true, Partner::None, "a.ZDMan", false},
     // 09 agreed payments to suppliers
-    {"select count(1) from StoreGoodsInOut a where a.SYDate is null"
-     " and coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) <> 0 and a.InOutType in (11, 12, 13)",
+    {QStringLiteral("select count(1) from StoreGoodsInOut a where a.SYDate is null"
+                    " and coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) <> 0 and a.InOutType in (%1)")
+         .arg(stockTypes({StockDocType::PurchaseReceipt, StockDocType::PurchaseReturn, StockDocType::PurchasePriceChange})),
      Window::UpTo, "a.NextSkDate", 14, true, true, Partner::Supplier, "a.ZDMan", false},
     // 10 agreed receipts from customers (split parts only through their source)
-    {"select count(1) from StoreGoodsInOut a where a.SYDate is null"
-     " and coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) <> 0 and a.InOutType in (16, 17)"
-     " and ((a.InOutFlags & 32) = 0 or (a.InOutFlags & 24) = 24)",
+    {QStringLiteral("select count(1) from StoreGoodsInOut a where a.SYDate is null"
+                    " and coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) <> 0 and a.InOutType in (%1)"
+                    " and (%2 or %3)")
+         .arg(stockTypes({StockDocType::SalesOutbound, StockDocType::SalesReturn}), flagsClear("a.InOutFlags", stockflag::SplitPart),
+              flagsSet("a.InOutFlags", stockflag::SplitSuperseded | stockflag::SplitHidden)),
      Window::UpTo, "a.NextSkDate", 14, true, true, Partner::Customer, "a.ZDMan", false},
     // 11 delivery appointments not dispatched yet
-    {"select count(1) from StoreGoodsInOut a where (a.YewuFlag & 1) = 1 and (a.InOutFlags & 16) = 0"
-     " and a.PrintDate is not null and a.SongHuoPdDate is null"
-     " and ((a.InOutType = 2 and (a.InOutFlags & 1) = 0) or (a.InOutType <> 2))",
+    {QStringLiteral("select count(1) from StoreGoodsInOut a where %1 and %2"
+                    " and a.PrintDate is not null and a.SongHuoPdDate is null"
+                    " and ((a.InOutType = %3 and %4) or (a.InOutType <> %3))")
+         .arg(flagsSet("a.YewuFlag", yewuflag::NeedsDelivery), flagsClear("a.InOutFlags", stockflag::SplitHidden),
+              QString::number(int(StockDocType::Transfer)), flagsClear("a.InOutFlags", stockflag::Outbound)),
      Window::UpTo, "a.SonghuoDate", 41, true, true, Partner::Client, "a.ZDMan", false},
     // 12 open delivery trips past their delivery date
-    {"select count(1) from StoreGoodsInOut a, CarDelivery b where (a.YewuFlag & 1) = 1"
-     " and (a.InOutFlags & 16) = 0 and a.InOutNo = b.InOutNo and b.ResultDate is null and (b.DelFlag & 2) = 0"
-     " and ((a.InOutType = 2 and (a.InOutFlags & 1) = 0) or (a.InOutType in (11, 12, 16, 17)))"
-     " and a.SonghuoDate is not null and a.SonghuoDate < getdate()",
+    {QStringLiteral("select count(1) from StoreGoodsInOut a, CarDelivery b where %1"
+                    " and %2 and a.InOutNo = b.InOutNo and b.ResultDate is null and (b.DelFlag & 2) = 0"
+                    " and ((a.InOutType = %3 and %4) or (a.InOutType in (%5)))"
+                    " and a.SonghuoDate is not null and a.SonghuoDate < getdate()")
+         .arg(flagsSet("a.YewuFlag", yewuflag::NeedsDelivery), flagsClear("a.InOutFlags", stockflag::SplitHidden),
+              QString::number(int(StockDocType::Transfer)), flagsClear("a.InOutFlags", stockflag::Outbound),
+              stockTypes({StockDocType::PurchaseReceipt, StockDocType::PurchaseReturn, StockDocType::SalesOutbound,
+                          StockDocType::SalesReturn})),
      Window::None, nullptr, 0, true, true, Partner::Client, "a.ZDMan", false},
     // 13 vehicle annual checks due
     {"select count(1) from CarListInfo a where (coalesce(a.CarFlag, 0) & 1) = 0 and a.YearCheckDaoqiDate is not null",
@@ -109,7 +138,7 @@ const ReminderDef kReminders[20] = {
     // 17 staff birthdays
     {"select count(1) from DepartPeson a where a.I_signed = 1 and a.DT_birthday is not null",
      Window::Birthday, "a.DT_birthday", 12, true, false, Partner::None, nullptr, false},
-    // 18 sales not followed up (a recorded visit sets bit 64): nearly every sale stays in
+    // 18 sales not followed up (a recorded visit sets stockflag::FollowedUp): nearly every sale stays in
     // that set, so the database keeps the count per department, store, partner and clerk
     // (ReminderNotVisited, changed with the documents) and the scopes pick the rows
     {"select coalesce(sum(a.Cnt), 0)::bigint from ReminderNotVisited a where a.Cnt <> 0",
@@ -169,7 +198,7 @@ ReminderQuery BuildReminderQuery()
             continue;
         }
         const ReminderDef& r = kReminders[i];
-        QString s = QString::fromLatin1(r.base);
+        QString s = r.base;
         const QString w = QStringLiteral(":w") + two(n);
         const QString date = QString::fromLatin1(r.dateColumn ? r.dateColumn : "");
         switch (r.window) {

@@ -1,4 +1,5 @@
 #include "OtherDocuments.h"
+#include "names/Documents.h"
 
 #include "cash/CashTexts.h"
 #include "cash/OtherMoney.h"
@@ -175,11 +176,12 @@ OtherDocProfile applicationOrClaim(bool claim)
     return p;
 }
 
+// The kind (%4) is filled in per list.
 const QString kDisplay = QStringLiteral(
     "SELECT a.*,"
-    " CASE WHEN a.InOutFlags & 1 = 0 THEN '未打印' ELSE '已打印' END || CASE WHEN a.InOutFlags & 2 = 0 THEN '未审核' ELSE '已审核' END"
+    " CASE WHEN %1 THEN '未打印' ELSE '已打印' END || CASE WHEN %2 THEN '未审核' ELSE '已审核' END"
     " AS InoutName,"
-    " CASE WHEN a.InOutFlags & 4 = 4 THEN '红冲单' END AS HongChong,"
+    " CASE WHEN %3 THEN '红冲单' END AS HongChong,"
     " t.SBValues AS DanjutypeName, m.SBValues AS SKtypeName, p1.C_name AS ZDManName, p2.C_name AS SellManName,"
     " p3.C_name AS CheckManName, p4.C_name AS PrintManName, c.ClientName, d.DepartName"
     " FROM qtsk a"
@@ -191,7 +193,9 @@ const QString kDisplay = QStringLiteral(
     " LEFT JOIN DepartPeson p4 ON p4.C_code = a.PrintMan"
     " LEFT JOIN ClientInfo c ON c.ClientID = a.ClientID"
     " LEFT JOIN Department d ON d.DepartID = a.DepartID"
-    " WHERE a.InOutType = %1");
+    " WHERE a.InOutType = %4")
+    .arg(flagsClear("a.InOutFlags", otherflag::Printed), flagsClear("a.InOutFlags", otherflag::Approved),
+         flagsSet("a.InOutFlags", otherflag::Reversed));
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "OpenBalances.h"
+#include "names/Documents.h"
 
 namespace accounts {
 
@@ -40,9 +41,9 @@ ListQuery openBalanceQuery(OpenSide side, const OpenBalanceFilter& f, const Data
         " a.SonghuoDate, a.OldInOutNo, a.CheckDate, a.PrintDate, a.HuifangEnd, a.YewuHuifangResult, a.EndHuifangDate, a.Note,"
         " a.DJMoneys, a.SYmoneys, coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) AS WKmoneys, a.NextSkDate,"
         " a.ClientID, a.DepartID, a.StoreID, s.TypeName AS StoreName, %1 AS InOutTypeName,"
-        " (CASE WHEN coalesce(a.YewuFlag, 0) & 1 = 1 THEN '%2' ELSE '' END)"
-        " || (CASE WHEN coalesce(a.InOutFlags, 0) & 2 = 0 THEN '未打印' ELSE '已打印' END)"
-        " || (CASE WHEN coalesce(a.InOutFlags, 0) & 4 = 0 THEN '未审核' ELSE '已审核' END) AS InoutName,"
+        " (CASE WHEN %3 THEN '%2' ELSE '' END)"
+        " || (CASE WHEN %4 THEN '未打印' ELSE '已打印' END)"
+        " || (CASE WHEN %5 THEN '未审核' ELSE '已审核' END) AS InoutName,"
         " p1.C_name AS ZDManName, p2.C_name AS SellManName, p3.C_name AS SellManName2, p4.C_name AS CheckManName,"
         " p5.C_name AS PrintManName, p6.C_name AS EndHuifangManName, k.ClientName, d.DepartName"
         " FROM StoreGoodsInOut a"
@@ -56,11 +57,18 @@ ListQuery openBalanceQuery(OpenSide side, const OpenBalanceFilter& f, const Data
         " LEFT JOIN ClientInfo k ON k.ClientID = a.ClientID"
         " LEFT JOIN Department d ON d.DepartID = a.DepartID"
         " WHERE a.SYDate IS NULL AND coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) <> 0")
-                    .arg(typeNames, need));
+                    .arg(typeNames, need, flagsSet("coalesce(a.YewuFlag, 0)", yewuflag::NeedsDelivery),
+                         flagsClear("coalesce(a.InOutFlags, 0)", stockflag::Printed),
+                         flagsClear("coalesce(a.InOutFlags, 0)", stockflag::Approved)));
     if (sales)
-        q.where(QStringLiteral("a.InOutType IN (16, 17) AND (a.InOutFlags & 32 = 0 OR a.InOutFlags & 24 = 24)"));
+        // split parts only through their source
+        q.where(QStringLiteral("a.InOutType IN (%1) AND (%2 OR %3)")
+                    .arg(stockTypes({StockDocType::SalesOutbound, StockDocType::SalesReturn}),
+                         flagsClear("a.InOutFlags", stockflag::SplitPart),
+                         flagsSet("a.InOutFlags", stockflag::SplitSuperseded | stockflag::SplitHidden)));
     else
-        q.where(QStringLiteral("a.InOutType IN (11, 12, 13)"));
+        q.where(QStringLiteral("a.InOutType IN (%1)")
+                    .arg(stockTypes({StockDocType::PurchaseReceipt, StockDocType::PurchaseReturn, StockDocType::PurchasePriceChange})));
     if (f.agreedWindow >= 0) {
         // at most that many whole days from today, overdue included; the reminders count the same
         q.where(QStringLiteral("a.NextSkDate < CAST(getdate() AS date) + :aw"), {{QStringLiteral(":aw"), f.agreedWindow + 1}});
@@ -96,12 +104,12 @@ ListQuery openBalanceQuery(OpenSide side, const OpenBalanceFilter& f, const Data
     q.contains(QStringLiteral("a.InOutNo"), f.inOutNo);
     q.contains(QStringLiteral("a.Note"), f.note);
     if (sales) q.equals(QStringLiteral("a.CustomCode"), f.customCode.trimmed(), !f.customCode.trimmed().isEmpty());
-    if (f.delivery == 1) q.where(QStringLiteral("coalesce(a.YewuFlag, 0) & 1 = 1"));
-    if (f.delivery == 2) q.where(QStringLiteral("coalesce(a.YewuFlag, 0) & 1 = 0"));
-    if (f.approval == 1) q.where(QStringLiteral("coalesce(a.InOutFlags, 0) & 4 = 0"));
-    if (f.approval == 2) q.where(QStringLiteral("coalesce(a.InOutFlags, 0) & 4 = 4"));
-    if (f.print == 1) q.where(QStringLiteral("coalesce(a.InOutFlags, 0) & 2 = 0"));
-    if (f.print == 2) q.where(QStringLiteral("coalesce(a.InOutFlags, 0) & 2 = 2"));
+    if (f.delivery == 1) q.where(flagsSet("coalesce(a.YewuFlag, 0)", yewuflag::NeedsDelivery));
+    if (f.delivery == 2) q.where(flagsClear("coalesce(a.YewuFlag, 0)", yewuflag::NeedsDelivery));
+    if (f.approval == 1) q.where(flagsClear("coalesce(a.InOutFlags, 0)", stockflag::Approved));
+    if (f.approval == 2) q.where(flagsSet("coalesce(a.InOutFlags, 0)", stockflag::Approved));
+    if (f.print == 1) q.where(flagsClear("coalesce(a.InOutFlags, 0)", stockflag::Printed));
+    if (f.print == 2) q.where(flagsSet("coalesce(a.InOutFlags, 0)", stockflag::Printed));
     if (sales && (f.typeItem == 1 || f.typeItem == 2)) q.equals(QStringLiteral("a.InOutType"), 15 + f.typeItem);
     if (!sales && f.typeItem >= 1 && f.typeItem <= 3) q.equals(QStringLiteral("a.InOutType"), 10 + f.typeItem);
     if (!sales && f.payment == 1) q.where(QStringLiteral("coalesce(a.SYmoneys, 0) = 0"));

@@ -1,4 +1,5 @@
 #include "PartnerSettlement.h"
+#include "names/Documents.h"
 
 #include "cash/CashTexts.h"
 #include "cash/MoneyDocument.h"
@@ -58,9 +59,9 @@ std::optional<LockedDocument> lockDocument(Connection& db, LedgerSide side, int 
     const LedgerSideTexts& t = sideTexts(side);
     SqlResult r = db.run(QStringLiteral("SELECT a.ClientID, coalesce(a.DJMoneys, 0), coalesce(a.DJMoneys, 0) - coalesce(a.SKMoneys, 0)"
                                         " FROM StoreGoodsInOut a JOIN ClientInfo k ON k.ClientID = a.ClientID"
-                                        " WHERE a.InOutRecnum = :r AND a.InOutType IN (%1) AND %2 AND a.InOutFlags & 4 = 4"
+                                        " WHERE a.InOutRecnum = :r AND a.InOutType IN (%1) AND %2 AND %3"
                                         " FOR UPDATE OF a")
-                             .arg(t.documentTypes, t.partnerCondition),
+                             .arg(t.documentTypes, t.partnerCondition, flagsSet("a.InOutFlags", stockflag::Approved)),
                          {{QStringLiteral(":r"), recnum}});
     if (!r.next()) return std::nullopt;
     return LockedDocument{r.value(0).toInt(), Currency::fromVariant(r.value(1)), Currency::fromVariant(r.value(2))};

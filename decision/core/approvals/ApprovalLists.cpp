@@ -38,17 +38,26 @@ const QString kTransferIn = QStringLiteral(
     ", tin.InOutRecnum as InOutRecnumIn, sin.TypeName as StoreNameIn");
 const QString kTransferInJoins = QStringLiteral(
     " left join lateral (select i.InOutRecnum, i.StoreID from StoreGoodsInOut i where i.InOutNo = a.InOutNo"
-    " and i.InOutType = 2 and i.InOutFlags & 1 = 0 order by i.InOutRecnum limit 1) tin on true"
-    " left join YansecimaKf sin on sin.StoreID = tin.StoreID");
+    " and i.InOutType = %1 and %2 order by i.InOutRecnum limit 1) tin on true"
+    " left join YansecimaKf sin on sin.StoreID = tin.StoreID")
+        .arg(QString::number(int(StockDocType::Transfer)), flagsClear("i.InOutFlags", stockflag::Outbound));
 
 QString fixedCondition(StockList list)
 {
     switch (list) {
-    case StockList::Purchase: return QStringLiteral("a.InOutType in (11, 12)");
-    case StockList::Sales: return QStringLiteral("a.InOutFlags & 16 = 0 and a.InOutType in (16, 17) and a.InOutFlags & 6 = 2");
-    case StockList::OtherIn: return QStringLiteral("a.InOutType = 0");
-    case StockList::OtherOut: return QStringLiteral("a.InOutType = 1");
-    case StockList::Transfer: return QStringLiteral("a.InOutType = 2 and a.InOutFlags & 5 = 1");
+    case StockList::Purchase: return QStringLiteral("a.InOutType in (%1)").arg(stockTypes({StockDocType::PurchaseReceipt, StockDocType::PurchaseReturn}));
+    case StockList::Sales:
+        // printed, not approved, not superseded by a batch split
+        return QStringLiteral("%1 and a.InOutType in (%2) and %3")
+            .arg(flagsClear("a.InOutFlags", stockflag::SplitHidden), stockTypes({StockDocType::SalesOutbound, StockDocType::SalesReturn}),
+                 flagsCondition("a.InOutFlags", stockflag::Printed | stockflag::Approved, stockflag::Printed));
+    case StockList::OtherIn: return QStringLiteral("a.InOutType = %1").arg(int(StockDocType::OtherIn));
+    case StockList::OtherOut: return QStringLiteral("a.InOutType = %1").arg(int(StockDocType::OtherOut));
+    case StockList::Transfer:
+        // the out row, not approved
+        return QStringLiteral("a.InOutType = %1 and %2")
+            .arg(QString::number(int(StockDocType::Transfer)),
+                 flagsCondition("a.InOutFlags", stockflag::Outbound | stockflag::Approved, stockflag::Outbound));
     }
     return QString();
 }
@@ -137,7 +146,9 @@ ListQuery stockListQuery(StockList list, const DataScopes& scopes, const StockLi
         if (r->on) q.dateRange(stockDateColumn(list, r->kind), r->from, r->to);
     if (transfer && f.storeId > 0)
         q.where(QStringLiteral("(a.StoreID = :st or a.InOutNo in (select InOutNo from StoreGoodsInOut"
-                               " where InOutType = 2 and InOutFlags & 5 = 0 and StoreID = :st))"),
+                               " where InOutType = %1 and %2 and StoreID = :st))")
+                    .arg(QString::number(int(StockDocType::Transfer)),
+                         flagsClear("InOutFlags", stockflag::Outbound | stockflag::Approved)),
                 {{QStringLiteral(":st"), f.storeId}});
     else
         q.equals(QStringLiteral("a.StoreID"), f.storeId, f.storeId > 0);
@@ -153,12 +164,12 @@ ListQuery stockListQuery(StockList list, const DataScopes& scopes, const StockLi
     q.contains(QStringLiteral("a.Note"), f.note);
     const QString member = f.customCode.trimmed();
     q.equals(QStringLiteral("a.CustomCode"), member, !member.isEmpty());
-    if (f.delivery == 1) q.where(QStringLiteral("coalesce(a.YewuFlag, 0) & 1 = 1"));
-    if (f.delivery == 2) q.where(QStringLiteral("coalesce(a.YewuFlag, 0) & 1 = 0"));
-    if (f.approval == 1) q.where(QStringLiteral("a.InOutFlags & 4 = 0"));
-    if (f.approval == 2) q.where(QStringLiteral("a.InOutFlags & 4 = 4"));
-    if (f.print == 1) q.where(QStringLiteral("a.InOutFlags & 2 = 0"));
-    if (f.print == 2) q.where(QStringLiteral("a.InOutFlags & 2 = 2"));
+    if (f.delivery == 1) q.where(flagsSet("coalesce(a.YewuFlag, 0)", yewuflag::NeedsDelivery));
+    if (f.delivery == 2) q.where(flagsClear("coalesce(a.YewuFlag, 0)", yewuflag::NeedsDelivery));
+    if (f.approval == 1) q.where(flagsClear("a.InOutFlags", stockflag::Approved));
+    if (f.approval == 2) q.where(flagsSet("a.InOutFlags", stockflag::Approved));
+    if (f.print == 1) q.where(flagsClear("a.InOutFlags", stockflag::Printed));
+    if (f.print == 2) q.where(flagsSet("a.InOutFlags", stockflag::Printed));
     if (f.type > 0 && list == StockList::Sales) q.equals(QStringLiteral("a.InOutType"), f.type == 1 ? int(StockDocType::SalesOutbound) : int(StockDocType::SalesReturn));
     if (f.type > 0 && list == StockList::Purchase) q.equals(QStringLiteral("a.InOutType"), f.type + 10);
     if (list == StockList::Purchase && f.payment == 1) q.where(QStringLiteral("coalesce(a.SYmoneys, 0) = 0"));

@@ -1,11 +1,52 @@
 #include "GoodsShortageQuery.h"
+#include "names/Documents.h"
 
 namespace decisionreports {
+
+namespace {
+
+// The counts, quantities and money of the goods moved in and out, per kind of source: the in
+// rows (production intake, purchase, material intake, others) and the out rows (material
+// issue, sales, others).
+QString movedColumns()
+{
+    using T = StockDocType;
+    return QStringLiteral(
+        " count(*) filter (where %1) as RKNum,"
+        " count(*) filter (where %1 and a.InOutType = %3) as SCNum,"
+        " count(*) filter (where %1 and a.InOutType in (%4)) as CGNum,"
+        " count(*) filter (where %1 and a.InOutType = %5) as CLNum,"
+        " count(*) filter (where %1 and a.InOutType not in (%6)) as OnNum,"
+        " coalesce(sum(b.Amount) filter (where %1), 0) as RKAmount,"
+        " coalesce(sum(b.Amount) filter (where %1 and a.InOutType = %3), 0) as SCAmount,"
+        " coalesce(sum(b.Amount) filter (where %1 and a.InOutType in (%4)), 0) as CGAmount,"
+        " coalesce(sum(b.Amount) filter (where %1 and a.InOutType = %5), 0) as CLAmount,"
+        " coalesce(sum(b.Amount) filter (where %1 and a.InOutType not in (%6)), 0) as OnAmount,"
+        " coalesce(sum(b.Amount * b.SalePrice) filter (where %1), 0) as RKMoneyes,"
+        " count(*) filter (where %2) as CKNum,"
+        " count(*) filter (where %2 and a.InOutType = %7) as CLOutNum,"
+        " count(*) filter (where %2 and a.InOutType in (%8)) as XSOutNum,"
+        " count(*) filter (where %2 and a.InOutType not in (%9)) as OnOutNum,"
+        " coalesce(sum(b.Amount) filter (where %2), 0) as CKAmount,"
+        " coalesce(sum(b.Amount) filter (where %2 and a.InOutType = %7), 0) as CLOutAmount,"
+        " coalesce(sum(b.Amount) filter (where %2 and a.InOutType in (%8)), 0) as XSOutAmount,"
+        " coalesce(sum(b.Amount) filter (where %2 and a.InOutType not in (%9)), 0) as OnOutAmount,"
+        " coalesce(sum(b.Amount * b.SalePrice) filter (where %2), 0) as CKMoneyes,"
+        " coalesce(sum(b.Amount * coalesce(b.CBPrice, 0)) filter (where %2), 0) as ckcb")
+        .arg(flagsClear("a.InOutFlags", stockflag::Outbound), flagsSet("a.InOutFlags", stockflag::Outbound),
+             stockTypes({T::ProductionIntake}), stockTypes({T::PurchaseReceipt, T::PurchaseReturn}), stockTypes({T::MaterialIn}),
+             stockTypes({T::PurchaseReceipt, T::PurchaseReturn, T::MaterialIn, T::ProductionIntake}), stockTypes({T::MaterialOut}),
+             stockTypes({T::SalesOutbound, T::SalesReturn}), stockTypes({T::SalesOutbound, T::SalesReturn, T::MaterialOut}));
+}
+
+} // namespace
 
 ListQuery goodsStatsQuery(const GoodsStatsFilter& f, const DataScopes& scopes, bool perStore, bool withCost)
 {
     ListQuery cond;
-    cond.where(QStringLiteral("a.InOutType <> 5 and a.InOutType <> 13"))
+    cond.where(QStringLiteral("a.InOutType <> %1 and a.InOutType <> %2")
+                   .arg(int(StockDocType::PriceAdjustment))
+                   .arg(int(StockDocType::PurchasePriceChange)))
         .dateRange(QStringLiteral("a.CheckDate"), f.from, f.to)
         .where(QStringLiteral("a.CheckDate is not null"))
         .equals(QStringLiteral("a.StoreID"), f.storeId, f.storeId > 0)
@@ -32,27 +73,7 @@ ListQuery goodsStatsQuery(const GoodsStatsFilter& f, const DataScopes& scopes, b
         "select %1 as StoreName, %2 as MuluName, c.SelfCode, c.GoodsName, c.Model, c.Style, c.Unit, g.*,"
         " %3 as CKCBMoneyes, %4 as Maoli, %5 as MaoliLv, s.DQNumber, %6 as DQAvePrice, %7 as DQMoney"
         " from (select b.GoodsCode, %8 as kstore,"
-        " count(*) filter (where a.InOutFlags & 1 = 0) as RKNum,"
-        " count(*) filter (where a.InOutFlags & 1 = 0 and a.InOutType = 20) as SCNum,"
-        " count(*) filter (where a.InOutFlags & 1 = 0 and a.InOutType in (11, 12)) as CGNum,"
-        " count(*) filter (where a.InOutFlags & 1 = 0 and a.InOutType = 18) as CLNum,"
-        " count(*) filter (where a.InOutFlags & 1 = 0 and a.InOutType not in (11, 12, 18, 20)) as OnNum,"
-        " coalesce(sum(b.Amount) filter (where a.InOutFlags & 1 = 0), 0) as RKAmount,"
-        " coalesce(sum(b.Amount) filter (where a.InOutFlags & 1 = 0 and a.InOutType = 20), 0) as SCAmount,"
-        " coalesce(sum(b.Amount) filter (where a.InOutFlags & 1 = 0 and a.InOutType in (11, 12)), 0) as CGAmount,"
-        " coalesce(sum(b.Amount) filter (where a.InOutFlags & 1 = 0 and a.InOutType = 18), 0) as CLAmount,"
-        " coalesce(sum(b.Amount) filter (where a.InOutFlags & 1 = 0 and a.InOutType not in (11, 12, 18, 20)), 0) as OnAmount,"
-        " coalesce(sum(b.Amount * b.SalePrice) filter (where a.InOutFlags & 1 = 0), 0) as RKMoneyes,"
-        " count(*) filter (where a.InOutFlags & 1 = 1) as CKNum,"
-        " count(*) filter (where a.InOutFlags & 1 = 1 and a.InOutType = 19) as CLOutNum,"
-        " count(*) filter (where a.InOutFlags & 1 = 1 and a.InOutType in (16, 17)) as XSOutNum,"
-        " count(*) filter (where a.InOutFlags & 1 = 1 and a.InOutType not in (16, 17, 19)) as OnOutNum,"
-        " coalesce(sum(b.Amount) filter (where a.InOutFlags & 1 = 1), 0) as CKAmount,"
-        " coalesce(sum(b.Amount) filter (where a.InOutFlags & 1 = 1 and a.InOutType = 19), 0) as CLOutAmount,"
-        " coalesce(sum(b.Amount) filter (where a.InOutFlags & 1 = 1 and a.InOutType in (16, 17)), 0) as XSOutAmount,"
-        " coalesce(sum(b.Amount) filter (where a.InOutFlags & 1 = 1 and a.InOutType not in (16, 17, 19)), 0) as OnOutAmount,"
-        " coalesce(sum(b.Amount * b.SalePrice) filter (where a.InOutFlags & 1 = 1), 0) as CKMoneyes,"
-        " coalesce(sum(b.Amount * coalesce(b.CBPrice, 0)) filter (where a.InOutFlags & 1 = 1), 0) as ckcb"
+        "%13"
         " from StoreGoodsInOut a join StoreGoodsInOutDetail b on a.InOutRecnum = b.InOutRecnum"
         " join GoodsInfoList c on b.GoodsCode = c.GoodsCode where 1 = 1%9 group by 1, 2) g"
         " join GoodsInfoList c on c.GoodsCode = g.GoodsCode"
@@ -65,7 +86,7 @@ ListQuery goodsStatsQuery(const GoodsStatsFilter& f, const DataScopes& scopes, b
                                           : na,
                                  withCost ? QStringLiteral("s.DQAvePrice") : na, withCost ? QStringLiteral("s.DQMoney") : na,
                                  perStore ? QStringLiteral("a.StoreID") : QStringLiteral("null::int"))
-                            .arg(cond.sql(), stockKeys, stock.sql(), perStore ? QStringLiteral(" and s.StoreID = g.kstore") : QString());
+                            .arg(cond.sql(), stockKeys, stock.sql(), perStore ? QStringLiteral(" and s.StoreID = g.kstore") : QString(), movedColumns());
     ListQuery q = withParams(sql, cond.params());
     for (const auto& [n, v] : stock.params().items()) q.bindValue(n, v);
     return q.orderBy(QStringLiteral("c.SelfCode, c.GoodsName, c.Model, c.Style, c.Unit, c.MuluID, g.kstore, g.GoodsCode"));

@@ -1,4 +1,5 @@
 #include "GrossProfitFilter.h"
+#include "names/Documents.h"
 
 namespace decisionreports {
 
@@ -11,7 +12,10 @@ ListQuery withParams(const QString& sql, const SqlParams& params)
 
 QString countedSalesCondition(const QString& alias)
 {
-    return QStringLiteral("%1.InOutType in (16, 17) and (%1.InOutFlags & 32 = 0 or %1.InOutFlags & 24 = 24)").arg(alias);
+    const QString flags = alias + QStringLiteral(".InOutFlags");
+    return QStringLiteral("%1.InOutType in (%2) and (%3 or %4)")
+        .arg(alias, stockTypes({StockDocType::SalesOutbound, StockDocType::SalesReturn}), flagsClear(flags, stockflag::SplitPart),
+             flagsSet(flags, stockflag::SplitSuperseded | stockflag::SplitHidden));
 }
 
 ListQuery salesLineConditions(const SalesLineFilter& f, const DataScopes& scopes, bool scoped)
@@ -36,13 +40,14 @@ ListQuery salesLineConditions(const SalesLineFilter& f, const DataScopes& scopes
             .contains("a.Note", &F::note)
             .contains("b.Notes", &F::notes)
             .contains("a.Introducer", &F::introducer)
-            .choice(&F::delivery, {{1, "a.YewuFlag & 1 = 1"}, {2, "a.YewuFlag & 1 = 0"}})
-            .choice(&F::check, {{1, "a.InOutFlags & 4 = 0"},
-                                {2, "a.InOutFlags & 4 = 4"},
-                                {3, "a.InOutFlags & 2 = 0"},
-                                {4, "a.InOutFlags & 2 = 2"}})
-            .choice(&F::print, {{1, "a.InOutFlags & 2 = 0"}, {2, "a.InOutFlags & 2 = 2"}})
-            .choice(&F::typeItem, {{1, "a.InOutType = 16"}, {2, "a.InOutType = 17"}})
+            .choice(&F::delivery, {{1, flagsSet("a.YewuFlag", yewuflag::NeedsDelivery)}, {2, flagsClear("a.YewuFlag", yewuflag::NeedsDelivery)}})
+            .choice(&F::check, {{1, flagsClear("a.InOutFlags", stockflag::Approved)},
+                                {2, flagsSet("a.InOutFlags", stockflag::Approved)},
+                                {3, flagsClear("a.InOutFlags", stockflag::Printed)},
+                                {4, flagsSet("a.InOutFlags", stockflag::Printed)}})
+            .choice(&F::print, {{1, flagsClear("a.InOutFlags", stockflag::Printed)}, {2, flagsSet("a.InOutFlags", stockflag::Printed)}})
+            .choice(&F::typeItem, {{1, QStringLiteral("a.InOutType = %1").arg(int(StockDocType::SalesOutbound))},
+                                   {2, QStringLiteral("a.InOutType = %1").arg(int(StockDocType::SalesReturn))}})
             .person(&F::person, &F::personRole, {"(a.SellMan = %1 or a.SellMan2 = %1)", "a.CheckMan", "a.ZDMan", "a.PrintMan"},
                     "(a.SellMan = %1 or a.SellMan2 = %1)");
     ListQuery q;

@@ -3,9 +3,9 @@
 // party boxes, goods, the document texts, the state boxes and a person in a role, within
 // the operator's scopes. Every typed value is a bound parameter.
 //
-// A document counts when it is not a batch split's source: "InOutFlags & 32 = 0 or
-// InOutFlags & 24 = 24". Bit 32 marks the parts of a split only; a recorded follow-up visit
-// sets bit 64, so a followed-up sale stays in every figure.
+// A document counts when it is not a batch split's source: stockflag::SplitPart clear, or
+// SplitSuperseded and SplitHidden both set. SplitPart marks the parts of a split only; a
+// recorded follow-up visit sets FollowedUp, so a followed-up sale stays in every figure.
 //
 // Shared by the decision reports over production orders as well: the date range, the
 // folder filter and the goods-folder scope.

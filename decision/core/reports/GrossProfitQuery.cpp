@@ -1,4 +1,5 @@
 #include "GrossProfitQuery.h"
+#include "names/Documents.h"
 
 namespace decisionreports {
 
@@ -85,10 +86,12 @@ QStringList profitKeyFields(int g)
 
 QString documentStateSql(const QString& a)
 {
-    return QStringLiteral("(case when %1.YewuFlag & 1 = 1 then '需送货' else '' end"
-                          " || case when %1.InOutFlags & 2 = 2 then '已打印' else '未打印' end"
-                          " || case when %1.InOutFlags & 4 = 4 then '已审核' else '未审核' end)")
-        .arg(a);
+    const QString flags = a + QStringLiteral(".InOutFlags");
+    return QStringLiteral("(case when %1 then '需送货' else '' end"
+                          " || case when %2 then '已打印' else '未打印' end"
+                          " || case when %3 then '已审核' else '未审核' end)")
+        .arg(flagsSet(a + QStringLiteral(".YewuFlag"), yewuflag::NeedsDelivery), flagsSet(flags, stockflag::Printed),
+             flagsSet(flags, stockflag::Approved));
 }
 
 ListQuery grossProfitQuery(const SalesLineFilter& f, const DataScopes& scopes, int g, bool withCost)

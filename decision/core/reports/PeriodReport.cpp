@@ -2,6 +2,7 @@
 
 #include "db/DataSet.h"
 #include "names/Documents.h"
+#include "orders/MadeOrderKind.h"
 
 namespace decision {
 
@@ -91,20 +92,21 @@ ListFilter<PeriodReportFilter> periodBoxesOf(ReportDomain domain)
             .containsIn(&F::otherNotesKind, {"a.SuccEndNote", "a.CBNote"}, &F::otherNotes)
             .textCondition(&F::stuffNotes, "a.ScRecNum in (select ScRecNum from MadeInfo_Stuff where Notes ILIKE '%' || "
                                            "like_escape(%1) || '%' ESCAPE '\\')")
-            .choice(&F::checkState, {{1, "a.InOutFlags & 4 = 0"},
-                                     {2, "a.InOutFlags & 4 = 4"},
-                                     {3, "a.InOutFlags & 4 = 4 and a.SuccEndDate is null"},
-                                     {4, "a.SuccEndDate is not null"}});
+            .choice(&F::checkState, {{1, flagsClear("a.InOutFlags", ::production::madeflag::Approved)},
+                                     {2, flagsSet("a.InOutFlags", ::production::madeflag::Approved)},
+                                     {3, flagsSet("a.InOutFlags", ::production::madeflag::Approved) + QStringLiteral(" and a.SuccEndDate is null")},
+                                     {4, QStringLiteral("a.SuccEndDate is not null")}});
     } else {
         b.contains("a.UserAddress", &F::userAddress)
             .contains("a.OldInOutNo", &F::oldInOutNo)
             .contains("a.InOutNo", &F::inOutNo)
             .contains("a.Note", &F::note)
             .contains("b.Notes", &F::notes)
-            .choice(&F::delivery, {{1, "a.YewuFlag & 1 = 1"}, {2, "a.YewuFlag & 1 = 0"}})
-            .choice(&F::checkState, {{1, "a.InOutFlags & 4 = 0"}, {2, "a.InOutFlags & 4 = 4"}});
+            .choice(&F::delivery, {{1, flagsSet("a.YewuFlag", yewuflag::NeedsDelivery)}, {2, flagsClear("a.YewuFlag", yewuflag::NeedsDelivery)}})
+            .choice(&F::checkState, {{1, flagsClear("a.InOutFlags", stockflag::Approved)}, {2, flagsSet("a.InOutFlags", stockflag::Approved)}});
     }
-    b.choice(&F::printState, {{1, "a.InOutFlags & 2 = 0"}, {2, "a.InOutFlags & 2 = 2"}});
+    const int printed = production ? ::production::madeflag::Printed : stockflag::Printed;
+    b.choice(&F::printState, {{1, flagsClear("a.InOutFlags", printed)}, {2, flagsSet("a.InOutFlags", printed)}});
     switch (domain) {
     case ReportDomain::Sales:
         b.itemEquals("a.InOutType", &F::docType, {int(StockDocType::SalesOutbound), int(StockDocType::SalesReturn)})

@@ -1,6 +1,11 @@
 #include "ProductionCostFilter.h"
+#include "names/Documents.h"
+#include "orders/MadeOrderKind.h"
 
 namespace decisionreports {
+
+namespace madeflag = production::madeflag;
+using production::MadeType;
 
 QStringList productionDateKinds()
 {
@@ -38,12 +43,13 @@ ListQuery productionConditions(const ProductionFilter& f, const DataScopes& scop
             .containsIn(&F::otherKind, {"a.SuccEndNote", "a.CBNote"}, &F::otherNotes)
             .textCondition(&F::stuffNotes, "a.ScRecNum in (select ScRecNum from MadeInfo_Stuff where Notes ILIKE '%' || like_escape(%1)"
                                            " || '%' ESCAPE '\\')")
-            .choice(&F::check, {{1, "a.InOutFlags & 4 = 0"},
-                                {2, "a.InOutFlags & 4 = 4"},
-                                {3, "a.InOutFlags & 4 = 4 and a.SuccEndDate is null"},
-                                {4, "a.SuccEndDate is not null"}})
-            .choice(&F::print, {{1, "a.InOutFlags & 2 = 0"}, {2, "a.InOutFlags & 2 = 2"}})
-            .choice(&F::typeItem, {{1, "a.InOutType = 0"}, {2, "a.InOutType = 1"}})
+            .choice(&F::check, {{1, flagsClear("a.InOutFlags", madeflag::Approved)},
+                                {2, flagsSet("a.InOutFlags", madeflag::Approved)},
+                                {3, flagsSet("a.InOutFlags", madeflag::Approved) + QStringLiteral(" and a.SuccEndDate is null")},
+                                {4, QStringLiteral("a.SuccEndDate is not null")}})
+            .choice(&F::print, {{1, flagsClear("a.InOutFlags", madeflag::Printed)}, {2, flagsSet("a.InOutFlags", madeflag::Printed)}})
+            .choice(&F::typeItem, {{1, QStringLiteral("a.InOutType = %1").arg(int(MadeType::Production))},
+                                   {2, QStringLiteral("a.InOutType = %1").arg(int(MadeType::Outsourcing))}})
             .person(&F::person, &F::personRole,
                     {"a.SellMan", "a.SafeMan", "a.MassMan", "a.InputMan", "a.PrintMan", "a.CheckMan", "a.SuccEndMan", "a.CBHSMan"});
     ListQuery q;

@@ -1,6 +1,7 @@
 #include "QualityRecordQueries.h"
 
 #include "QualityRecordSteps.h"
+#include "names/Documents.h"
 
 namespace production {
 
@@ -46,8 +47,9 @@ QStringList checkRecordPersonRoles()
 ListQuery checkRecordQuery(CheckKind kind, const CheckRecordFilter& f, const DataScopes& scopes)
 {
     ListQuery q(QStringLiteral("select a.*, b.SelfCode, b.GoodsName, b.Model, b.Style, "
-                               "(case when a.DanjuFlag & 1 = 0 then '未打印' else '已打印' end) || "
-                               "(case when a.DanjuFlag & 2 = 0 then '未审核' else '已审核' end) as InoutName, ")
+                               "(case when %1 then '未打印' else '已打印' end) || "
+                               "(case when %2 then '未审核' else '已审核' end) as InoutName, ")
+                    .arg(flagsClear("a.DanjuFlag", danjuflag::Printed), flagsClear("a.DanjuFlag", danjuflag::Approved))
                 + checkPersonName(QStringLiteral("a.InputMan"), QStringLiteral("pi")) + QStringLiteral(" as InputManName, ")
                 + checkPersonName(QStringLiteral("a.JsMan"), QStringLiteral("pj")) + QStringLiteral(" as JsManName, ")
                 + checkPersonName(QStringLiteral("a.CheckMan"), QStringLiteral("pc")) + QStringLiteral(" as CheckManName, ")

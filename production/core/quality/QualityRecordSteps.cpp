@@ -1,4 +1,5 @@
 #include "QualityRecordSteps.h"
+#include "orders/MadeOrderKind.h"
 
 #include "db/DataSet.h"
 #include "names/Documents.h"
@@ -111,7 +112,8 @@ std::optional<ApprovedOrder> findApprovedOrder(const QString& number, Connection
     if (number.trimmed().isEmpty()) return std::nullopt;
     DataSet q(db);
     q.open(QStringLiteral("SELECT ScRecNum, MadeGoodscode, InOutNo FROM MadeInfoMaster "
-                          "WHERE InOutFlags & 4 = 4 AND InOutNo = :n ORDER BY InOutType LIMIT 1"),
+                          "WHERE %1 AND InOutNo = :n ORDER BY InOutType LIMIT 1")
+               .arg(flagsSet("InOutFlags", madeflag::Approved)),
            {{QStringLiteral(":n"), number.trimmed()}});
     if (q.isEmpty()) return std::nullopt;
     return ApprovedOrder{q.asInteger(QStringLiteral("ScRecNum")), q.asInteger(QStringLiteral("MadeGoodscode")),

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <initializer_list>
 
 // StoreGoodsInOut.InOutFlags
 namespace stockflag {
@@ -26,6 +29,13 @@ inline QString flagsCondition(const char* column, int mask, int value)
 // The bits set, or clear.
 inline QString flagsSet(const char* column, int bits) { return flagsCondition(column, bits, bits); }
 inline QString flagsClear(const char* column, int bits) { return flagsCondition(column, bits, 0); }
+// The same on a column named at run time from constants (a table alias a query is given).
+inline QString flagsCondition(const QString& column, int mask, int value)
+{
+    return column + QStringLiteral(" & %1 = %2").arg(mask).arg(value);
+}
+inline QString flagsSet(const QString& column, int bits) { return flagsCondition(column, bits, bits); }
+inline QString flagsClear(const QString& column, int bits) { return flagsCondition(column, bits, 0); }
 
 // StoreGoodsInOut.YewuFlag
 namespace yewuflag {
@@ -80,6 +90,15 @@ enum class StockDocType : int {
     MaterialOut = 19,
     ProductionIntake = 20,
 };
+
+// The types as a list for SQL text: stockTypes({StockDocType::SalesOutbound,
+// StockDocType::SalesReturn}) is "16, 17", for "a.InOutType in (%1)".
+inline QString stockTypes(std::initializer_list<StockDocType> types)
+{
+    QStringList numbers;
+    for (StockDocType t : types) numbers << QString::number(int(t));
+    return numbers.join(QStringLiteral(", "));
+}
 
 // A paired kind is stored as an out row and an in row under one number.
 constexpr bool IsPairedStockDoc(StockDocType t)

@@ -217,8 +217,9 @@ QString OpenStockDocumentData(int InOutRecnum, DataSet& doc, DataSet& lines)
     if (IsPairedStockDoc(StockDocType(type)) && !number.isEmpty()) {
         DataSet p;
         p.open(QStringLiteral("SELECT InOutRecnum FROM StoreGoodsInOut WHERE InOutNo = :no AND InOutType = :t "
-                              "AND (InOutFlags & 1) = :dir ORDER BY InOutRecnum LIMIT 1"),
-               {{QStringLiteral(":no"), number}, {QStringLiteral(":t"), type}, {QStringLiteral(":dir"), outbound ? 0 : 1}});
+                              "AND InOutFlags & %1 = :dir ORDER BY InOutRecnum LIMIT 1")
+                   .arg(stockflag::Outbound),
+               {{QStringLiteral(":no"), number}, {QStringLiteral(":t"), type}, {QStringLiteral(":dir"), outbound ? 0 : stockflag::Outbound}});
         if (!p.isEmpty()) {
             if (outbound) {
                 inRow = p.asInteger(QStringLiteral("InOutRecnum"));

@@ -158,8 +158,8 @@ QString OrderDoc()
                "c.Address AS ClientAddress, c.Fax, d.DepartName, %1 AS SellManName, %2 AS ZDManName, %3 AS CheckManName, "
                "%4 AS PrintManName, :typename AS InOutTypeName, g.SelfCode AS PlanSelfCode, g.GoodsName AS PlanGoodsName, "
                "g.Model AS PlanModel, g.Style AS PlanStyle, g.Unit AS PlanUnit, "
-               "CASE WHEN (a.InOutFlags & 4) = 4 THEN '已审核' WHEN (a.InOutFlags & 128) = 128 THEN '已驳回' "
-               "WHEN (a.InOutFlags & 2) = 2 THEN '已打印' ELSE '未审核' END AS StateName, "
+               "CASE WHEN %5 THEN '已审核' WHEN %6 THEN '已驳回' "
+               "WHEN %7 THEN '已打印' ELSE '未审核' END AS StateName, "
                "(SELECT sum(x.Amount) FROM OrderInOutDetail x WHERE x.OrderRecnum = a.OrderRecnum) AS SumAmount "
                "FROM OrderInOut a "
                "LEFT JOIN YansecimaKf s ON s.StoreID = a.StoreID "
@@ -168,7 +168,9 @@ QString OrderDoc()
                "LEFT JOIN GoodsInfoList g ON g.GoodsCode = a.PlanGoodscode "
                "WHERE a.OrderRecnum = :id")
         .arg(PersonName(QStringLiteral("a.SellMan")), PersonName(QStringLiteral("a.ZDMan")),
-             PersonName(QStringLiteral("a.CheckMan")), PersonName(QStringLiteral("a.PrintMan")));
+             PersonName(QStringLiteral("a.CheckMan")), PersonName(QStringLiteral("a.PrintMan")),
+             flagsSet("a.InOutFlags", orderflag::Approved), flagsSet("a.InOutFlags", orderflag::Rejected),
+             flagsSet("a.InOutFlags", orderflag::Printed));
 }
 
 QString OrderLines()
