@@ -485,6 +485,8 @@ void Connection::connectNow()
     savepoints_.clear();
     lostState_.clear();
     localStatementLimits_.clear();
+    transactionId_.clear();
+    transactionIdUnasked_ = false;
     try {
         applySessionSettings();
     } catch (const DbError&) {
@@ -545,6 +547,8 @@ void Connection::close()
     savepoints_.clear();
     lostState_.clear();
     localStatementLimits_.clear();
+    transactionId_.clear();
+    transactionIdUnasked_ = false;
 }
 
 bool Connection::isOpen() const { return conn_ && !lost_ && PQstatus(conn_) == CONNECTION_OK; }
@@ -597,6 +601,15 @@ PGresult* Connection::exec(const Statement& st, const QString& sql)
 
 void Connection::send(const Statement& st, const QString& sql)
 {
+    readyToSend(sql);
+    const int sent = st.simple ? PQsendQuery(conn_, st.text.constData())
+                               : PQsendQueryParams(conn_, st.text.constData(), int(st.types.size()), st.types.data(),
+                                                   st.values.data(), st.lengths.data(), st.formats.data(), 0);
+    if (!sent) fail(nullptr, sql);
+}
+
+void Connection::readyToSend(const QString& sql)
+{
     ensureUsable(sql);
     if (depth_ > 0) {
         // The server may have ended the session while the transaction idled, and said why:
@@ -612,10 +625,73 @@ void Connection::send(const Statement& st, const QString& sql)
             }
         }
     }
-    const int sent = st.simple ? PQsendQuery(conn_, st.text.constData())
-                               : PQsendQueryParams(conn_, st.text.constData(), int(st.types.size()), st.types.data(),
-                                                   st.values.data(), st.lengths.data(), st.formats.data(), 0);
-    if (!sent) fail(nullptr, sql);
+}
+
+// A statement of a transaction that has not shown its id yet goes with the question for the id
+// in one pipeline: both answers come back in the one round trip the statement costs, and once
+// the transaction has written (and so has an id), its statements go alone again. The id is
+// what a commit whose answer is lost is settled by (settleLostCommit).
+bool Connection::asksTransactionId(const Statement& st)
+{
+    if (depth_ <= 0 || txLost_ || !transactionId_.isEmpty()) return false;
+    // a text without values goes as it stands (it may hold several statements): the id is
+    // asked for before COMMIT instead
+    if (st.simple) transactionIdUnasked_ = true;
+    return !st.simple;
+}
+
+bool Connection::sendAskingTransactionId(const Statement& st, const QString& sql)
+{
+    readyToSend(sql);
+    if (!PQenterPipelineMode(conn_)) {
+        transactionIdUnasked_ = true;
+        return false;
+    }
+    if (!PQsendQueryParams(conn_, st.text.constData(), int(st.types.size()), st.types.data(), st.values.data(),
+                           st.lengths.data(), st.formats.data(), 0)) {
+        PQexitPipelineMode(conn_);   // nothing queued yet
+        fail(nullptr, sql);
+    }
+    if (!PQsendQueryParams(conn_, "SELECT pg_current_xact_id_if_assigned()", 0, nullptr, nullptr, nullptr, nullptr, 0)
+        || !PQpipelineSync(conn_))
+        failPipeline(nullptr, sql);
+    return true;
+}
+
+// After the statement's answer (answer: its result or failure, kept for the caller): the id,
+// then the end of the pipeline.
+void Connection::finishAskingTransactionId(PGresult* answer, const QString& sql, Deadline deadline)
+{
+    if (PQstatus(conn_) == CONNECTION_BAD) fail(answer, sql);
+    auto next = [&] {
+        awaitReady(sql, deadline);
+        return PQgetResult(conn_);
+    };
+    // none after a failed statement: the pipeline skips the question
+    QByteArray xid;
+    while (PGresult* r = next()) {
+        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && !PQgetisnull(r, 0, 0)) xid = PQgetvalue(r, 0, 0);
+        PQclear(r);
+    }
+    bool synced = false;
+    for (int i = 0; i < 4 && !synced && PQstatus(conn_) != CONNECTION_BAD; ++i) {
+        PGresult* r = next();
+        if (!r) break;
+        synced = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+    }
+    if (PQstatus(conn_) == CONNECTION_BAD) fail(answer, sql);
+    if (!synced || !PQexitPipelineMode(conn_)) failPipeline(answer, sql);
+    transactionId_ = xid;
+}
+
+void Connection::failPipeline(PGresult* answer, const QString& sql)
+{
+    PQclear(answer);
+    markLost();
+    DbError lost(DbError::ConnectionLost, QStringLiteral("the connection to the server broke"), QStringLiteral("08006"), sql);
+    if (depth_ > 0) lost.setNothingSaved();
+    throw lost;
 }
 
 Connection::Deadline Connection::answerDeadline() const
@@ -653,7 +729,16 @@ void Connection::awaitReady(const QString& sql, Deadline deadline)
 
 PGresult* Connection::awaitResult(const QString& sql)
 {
-    awaitReady(sql, answerDeadline());
+    bool error = false;
+    PGresult* keep = collectResult(sql, answerDeadline(), error);
+    if (!keep || error) fail(keep, sql);
+    return keep;
+}
+
+// The answer of one statement: its last result, or its first failure (failed).
+PGresult* Connection::collectResult(const QString& sql, Deadline deadline, bool& failed)
+{
+    awaitReady(sql, deadline);
     PGresult* keep = nullptr;
     bool error = false;
     while (PGresult* r = PQgetResult(conn_)) {
@@ -667,7 +752,7 @@ PGresult* Connection::awaitResult(const QString& sql)
         keep = r;
         error = bad;
     }
-    if (!keep || error) fail(keep, sql);
+    failed = error;
     return keep;
 }
 
@@ -706,7 +791,13 @@ SqlResult Connection::run(const QString& sql, const SqlParams& params)
 {
     Statement st;
     translate(sql, params, st);
-    return SqlResult(exec(st, sql));
+    if (!asksTransactionId(st) || !sendAskingTransactionId(st, sql)) return SqlResult(exec(st, sql));
+    const Deadline deadline = answerDeadline();
+    bool failed = false;
+    PGresult* answer = collectResult(sql, deadline, failed);
+    finishAskingTransactionId(answer, sql, deadline);
+    if (!answer || failed) fail(answer, sql);
+    return SqlResult(answer);
 }
 
 void Connection::stream(const QString& sql, const SqlParams& params, RowReceiver& into)
@@ -714,7 +805,8 @@ void Connection::stream(const QString& sql, const SqlParams& params, RowReceiver
     Statement st;
     translate(sql, params, st);
     const Deadline deadline = answerDeadline();
-    send(st, sql);
+    const bool asking = asksTransactionId(st) && sendAskingTransactionId(st, sql);
+    if (!asking) send(st, sql);
     PQsetSingleRowMode(conn_);
     // The answer is read to its end whatever happens on the way, so that the connection is
     // free for the next statement; the server's failure comes first, as run() reports it.
@@ -760,6 +852,7 @@ void Connection::stream(const QString& sql, const SqlParams& params, RowReceiver
         }
         PQclear(r);
     }
+    if (asking) finishAskingTransactionId(failed, sql, deadline);
     if (failed || !answered) fail(failed, sql);   // no answer at all: the connection failed
     if (refused) std::rethrow_exception(refused);
 }
@@ -784,6 +877,8 @@ void Connection::popLevel(bool kept)
     }
     if (--depth_ == 0) {
         txLost_ = false;
+        transactionId_.clear();
+        transactionIdUnasked_ = false;
         lostState_.clear();
         savepoints_.clear();
         localStatementLimits_.clear();
@@ -843,10 +938,12 @@ void Connection::CommitTrans()
         execControl(("RELEASE SAVEPOINT " + sp).constData());
         return;
     }
-    // The transaction's id, read before COMMIT goes out: should its answer be lost, the server
-    // can still be asked what became of the transaction. None: it has written nothing.
-    QByteArray xid;
-    if (isOpen() && PQtransactionStatus(conn_) == PQTRANS_INTRANS) {
+    // The transaction's id, known before COMMIT goes out: should its answer be lost, the server
+    // can still be asked what became of the transaction. As a rule it came with the statement
+    // that wrote first; it is asked for now only after a statement that went without the
+    // question. None: the transaction has written nothing.
+    QByteArray xid = transactionId_;
+    if (xid.isEmpty() && transactionIdUnasked_ && isOpen() && PQtransactionStatus(conn_) == PQTRANS_INTRANS) {
         try {
             xid = readTransactionId();
         } catch (const DbError& e) {

@@ -194,6 +194,7 @@ private:
     void applySessionSettings();             // throws DbError
     void ensureUsable(const QString& sql);   // lost transaction, reconnect
     pg_result* exec(const Statement& st, const QString& sql);
+    void readyToSend(const QString& sql);    // lost transaction, reconnect, an end the server told
     void send(const Statement& st, const QString& sql);
     // Waits until libpq holds the next result (or the connection failed); throws Timeout
     // (and drops the connection) when the server has not answered by the deadline.
@@ -202,6 +203,12 @@ private:
     void awaitReady(const QString& sql, Deadline deadline);
     void execControl(const char* sql);       // constant control statements, simple protocol
     pg_result* awaitResult(const QString& sql);
+    pg_result* collectResult(const QString& sql, Deadline deadline, bool& failed);
+    // The question for the open transaction's id, sent with a statement (transactionId_).
+    bool asksTransactionId(const Statement& st);
+    bool sendAskingTransactionId(const Statement& st, const QString& sql);   // false: sent nothing
+    void finishAskingTransactionId(pg_result* answer, const QString& sql, Deadline deadline);
+    [[noreturn]] void failPipeline(pg_result* answer, const QString& sql);
     [[noreturn]] void fail(pg_result* res, const QString& sql);
     DbError lostTransactionError(const QString& sql) const;
     [[noreturn]] void failLostTransaction(const QString& sql) const;
@@ -230,6 +237,10 @@ private:
         int ms;
     };
     QVector<LocalLimit> localStatementLimits_;
+    // The open transaction's id once a statement has shown it (empty: none yet), and whether a
+    // statement went without asking for it (then COMMIT asks first).
+    QByteArray transactionId_;
+    bool transactionIdUnasked_ = false;
     // While a lost commit is settled: no answer is awaited beyond this.
     Deadline answerLimit_ = Deadline::max();
     std::shared_ptr<StatementCanceller> canceller_ = std::make_shared<StatementCanceller>();

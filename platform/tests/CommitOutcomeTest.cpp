@@ -64,24 +64,29 @@ TEST_F(CommitOutcomeTest, ACommitWhoseAnswerIsLostIsToldWhetherItWasStored)
     struct Case {
         const char* name;
         Relay::Cut cut;
-        bool writes;
+        const char* statement;   // %1: the sale's name; with :n it goes with a value
         bool stored;
     };
+    const char* insert = "INSERT INTO sale (name) VALUES (:n)";
     const Case cases[] = {
-        {"the server committed; its answer was lost", Relay::Cut::AfterCommit, true, true},
-        {"COMMIT never reached the server, which saw the client go", Relay::Cut::BeforeCommit, true, false},
+        {"the server committed; its answer was lost", Relay::Cut::AfterCommit, insert, true},
+        {"the same after a write without values", Relay::Cut::AfterCommit, "INSERT INTO sale (name) VALUES ('%1')", true},
+        {"COMMIT never reached the server, which saw the client go", Relay::Cut::BeforeCommit, insert, false},
         // the server's session waits idle in the transaction, holding the row, until it notices
-        {"COMMIT never reached the server, which saw nothing of the break", Relay::Cut::BeforeCommitSilently, true, false},
-        {"a transaction that wrote nothing", Relay::Cut::AfterCommit, false, false},
+        {"COMMIT never reached the server, which saw nothing of the break", Relay::Cut::BeforeCommitSilently, insert, false},
+        {"a transaction that only read", Relay::Cut::AfterCommit, "SELECT count(*) FROM sale WHERE name = :n", false},
+        {"a transaction that only read, without values", Relay::Cut::AfterCommit, "SELECT count(*) FROM sale", false},
     };
     int n = 0;
     for (const Case& c : cases) {
         const QString name = QStringLiteral("sale%1").arg(++n);
+        const QString statement = QString::fromLatin1(c.statement).replace(QLatin1String("%1"), name);
+        const bool writes = statement.startsWith(QLatin1String("INSERT"));
         Connection& conn = openRelayed();
         notes = 0;
         conn.BeginTrans();
-        if (c.writes) conn.execute(QStringLiteral("INSERT INTO sale (name) VALUES (:n)"), {{QStringLiteral(":n"), name}});
-        else conn.scalar(QStringLiteral("SELECT count(*) FROM sale"));
+        if (statement.contains(QLatin1String(":n"))) conn.execute(statement, {{QStringLiteral(":n"), name}});
+        else conn.execute(statement);
         relay->cutAt(c.cut);
         try {
             conn.CommitTrans();
@@ -96,11 +101,11 @@ TEST_F(CommitOutcomeTest, ACommitWhoseAnswerIsLostIsToldWhetherItWasStored)
         }
         EXPECT_EQ(relay->cuts(), n) << c.name;
         EXPECT_FALSE(conn.InTransaction()) << c.name;
-        EXPECT_EQ(stored(name), c.stored && c.writes ? 1 : 0) << c.name;
+        EXPECT_EQ(stored(name), c.stored ? 1 : 0) << c.name;
         EXPECT_EQ(idleInTransaction(), 0) << c.name << ": a session still holds the transaction";
 
         // the connection is usable again; done again, a step not stored is stored once
-        if (c.writes && !c.stored) {
+        if (writes && !c.stored) {
             Transaction again(conn);
             conn.execute(QStringLiteral("INSERT INTO sale (name) VALUES (:n)"), {{QStringLiteral(":n"), name}});
             again.commit();
