@@ -36,7 +36,9 @@
 
 namespace sheet::wire {
 
-namespace {
+// the records and their reading, apart from the other readers (the reader program is one
+// unity build)
+namespace biff8 {
 
 enum : unsigned {
     kFormula = 0x0006,
@@ -439,18 +441,18 @@ void readSheet(const std::string& w, const Globals& g, size_t at, Output& out, s
     out.setRange(rows, columns);
 }
 
-} // namespace
+} // namespace biff8
 
 bool isBiff8(const std::string& stream)
 {
-    return le16(stream, 0) == kBof && le16(stream, 2) >= 4 && le16(stream, 4) == 0x0600;
+    return le16(stream, 0) == biff8::kBof && le16(stream, 2) >= 4 && le16(stream, 4) == 0x0600;
 }
 
 int readBiff8(const std::string& w, std::unique_ptr<Output>& out)
 {
     try {
-        Globals g;
-        readGlobals(w, &g);
+        biff8::Globals g;
+        biff8::readGlobals(w, &g);
         if (g.encrypted) return ReadEncrypted;
         if (g.sheets.empty()) return ReadNoSheet;
         if (g.sheets.size() > 65535) return ReadDamaged;
@@ -458,14 +460,14 @@ int readBiff8(const std::string& w, std::unique_ptr<Output>& out)
         size_t budget = w.size() / 4 + 1;
         for (const auto& [position, name] : g.sheets) {
             book->beginSheet(name, 0, 0);
-            readSheet(w, g, position, *book, &budget);
+            biff8::readSheet(w, g, position, *book, &budget);
             book->endSheet();
         }
         out = std::move(book);
         return ReadOk;
-    } catch (const Damaged&) {
+    } catch (const biff8::Damaged&) {
         return ReadDamaged;
-    } catch (const TooLarge&) {
+    } catch (const biff8::TooLarge&) {
         return ReadTooLarge;
     }
 }
