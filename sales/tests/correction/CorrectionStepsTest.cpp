@@ -105,6 +105,7 @@ TEST_F(CorrectionTest, ANewCustomerOnAPartTakesTheWholeSplitFamilyAndItsMoney)
     for (const int posting : {0, 1}) {
         SCOPED_TRACE(posting);
         setParam(SysParam::LedgerPostingMoment, posting);
+        loginAdmin();   // the workstation reads its parameters at login
         // a sale of 40, 15 of it received; split into parts of 10 and 30
         const int sale = printedSale({{QStringLiteral("B01"), "80"}});
         no = number(sale);
