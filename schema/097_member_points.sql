@@ -112,14 +112,15 @@ BEGIN
         RETURN 0;
     END IF;
     FOR x IN WITH r AS (
+                 -- the sale of a purchase row: its own document, or the sale a return was taken from
                  SELECT j.XFRecnum, j.XFtype, j.OldJifen, j.Jifen,
-                        CASE WHEN d.InOutType = 16 THEN d.InOutRecnum
-                             WHEN d.InOutType = 17 THEN (SELECT s.InOutRecnum FROM StoreGoodsInOut s
-                                                          WHERE s.InOutType = 16 AND (s.InOutFlags & 21) = 5
-                                                            AND s.InOutNo = trim(d.TuiInOutNo)
-                                                          ORDER BY s.InOutRecnum LIMIT 1) END AS sale
+                        CASE WHEN d.InOutType = 16 THEN d.InOutRecnum WHEN d.InOutType = 17 THEN t.InOutRecnum END AS sale
                    FROM CustomInfo_Xf j
                    LEFT JOIN StoreGoodsInOut d ON j.XFtype = 0 AND d.InOutRecnum = j.InOutRecnum
+                   LEFT JOIN LATERAL (SELECT s.InOutRecnum FROM StoreGoodsInOut s
+                                       WHERE d.InOutType = 17 AND s.InOutType = 16 AND (s.InOutFlags & 21) = 5
+                                         AND s.InOutNo = trim(d.TuiInOutNo)
+                                       ORDER BY s.InOutRecnum LIMIT 1) t ON true
                   WHERE j.CustomID = p_member AND coalesce(j.Jifen, 0) <> 0 AND j.XFRecnum <= v_last
              ), o AS (
                  -- a sale's slot opens with its first row that earns points
