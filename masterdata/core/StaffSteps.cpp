@@ -1,11 +1,15 @@
 #include "StaffSteps.h"
 
 #include "Routines.h"
+#include "TreeStore.h"
 #include "db/DataSet.h"
 #include "docs/ImportCells.h"
+#include "db/SqlResult.h"
 #include "sys/Secrets.h"
 
 #include <QRandomGenerator>
+
+#include <algorithm>
 
 namespace {
 
@@ -116,13 +120,35 @@ AccountChange writeAccount(const QString& code, const QString& name, bool isOper
     return change;
 }
 
-void movePersons(const QStringList& codes, int departId, Connection& db)
+StepResult movePersons(const QStringList& codes, int departId, const QString& departName, Connection& db)
 {
     Transaction t(db);
-    for (const QString& code : codes)
+    // the department stays until the persons name it: one deleted meanwhile on another
+    // workstation (whose tree here still shows it) takes none, and a delete begun now waits
+    // and then finds the persons in it
+    if (!TreeStore(TreeTable::departments(), db).keep(departId))
+        return StepResult::refuse(QStringLiteral("部门“%1”已不存在，人员未移动，请刷新部门后再试！")
+                                      .arg(departName.isEmpty() ? QString::number(departId) : departName));
+    // the persons, locked in the codes' order (two moves of the same persons never lock each
+    // other out), must all still be there
+    QStringList order = codes;
+    order.removeDuplicates();
+    std::sort(order.begin(), order.end());
+    QStringList gone;
+    for (const QString& code : order)
+        if (db.run(QStringLiteral("SELECT 1 FROM DepartPeson WHERE C_code = :c FOR UPDATE"), {{QStringLiteral(":c"), code}}).isEmpty())
+            gone << code;
+    if (!gone.isEmpty()) {
+        QStringList named;
+        for (const QString& code : codes)
+            if (gone.contains(code) && !named.contains(code)) named << code;
+        return StepResult::refuse(QStringLiteral("人员已不存在：%1，部门未更换，请重新选择人员！").arg(named.join(QStringLiteral("、"))));
+    }
+    for (const QString& code : order)
         db.execute(QStringLiteral("UPDATE DepartPeson SET DepartID = :d WHERE C_code = :c"),
                    {{QStringLiteral(":d"), departId}, {QStringLiteral(":c"), code}});
     t.commit();
+    return StepResult::done();
 }
 
 QList<std::pair<QString, QString>> applyBatch(const QStringList& codes, const StaffBatchChange& change, Connection& db)
@@ -194,12 +220,32 @@ StaffImportResult importPersons(const QVector<StaffImportRow>& rows, int departI
 {
     StaffImportResult result;
     Transaction t(db);
+    // a text longer than its column is the row's fault, never the database's "value too long"
+    // stopping the whole import
+    const ImportTextWidths widths(db, QStringLiteral("DepartPeson"));
     QStringList seen;
     for (const StaffImportRow& r : rows) {
         const QString at = QStringLiteral("第%1行：").arg(r.sheetRow);
         const QString code = r.code.trimmed(), name = r.name.trimmed();
         if (code.isEmpty() || name.isEmpty()) {
             result.problems << at + QStringLiteral("人员编号或人员姓名为空");
+            continue;
+        }
+        QString tooLong;
+        const struct {
+            const char* column;
+            const char* caption;
+            QString text;
+        } texts[] = {{"C_code", "人员编号", code},
+                     {"C_name", "人员姓名", name},
+                     {"C_adder", "地址", r.address.trimmed()},
+                     {"C_addtel", "电话手机", r.phone.trimmed()},
+                     {"C_sremark", "备注", r.note.trimmed()},
+                     {"C_sfnumber", "证件号码", r.idCard.trimmed()}};
+        for (const auto& x : texts)
+            if (tooLong.isEmpty()) tooLong = widths.fault(QLatin1String(x.column), QString::fromUtf8(x.caption), x.text);
+        if (!tooLong.isEmpty()) {
+            result.problems << at + tooLong;
             continue;
         }
         if (seen.contains(code.toLower())
@@ -213,8 +259,9 @@ StaffImportResult importPersons(const QVector<StaffImportRow>& rows, int departI
         const auto amount = [&](const QString& text, const QString& caption) -> QVariant {
             const CellValue<Currency> v = ImportAmount(caption, text);
             if (!v && bad.isEmpty())
-                bad = Currency::parse(text.trimmed()) ? v.fault
-                                                      : caption + QStringLiteral("不是有效的金额") + Currency::separatorFault(text);
+                bad = Currency::parse(text.trimmed()) || Currency::isPlainNumber(text)
+                    ? v.fault
+                    : caption + QStringLiteral("不是有效的金额") + Currency::separatorFault(text);
             return v.value ? v.value->toVariant() : QVariant();
         };
         const auto date = [&](const QString& text, const QString& caption) -> QVariant {

@@ -82,8 +82,12 @@ AccountChange writeAccount(const QString& code, const QString& name, bool isOper
 QString newInitialPassword();
 
 // Moves the persons to the department, all or none: "部门更换失败!" is the form's on a
-// failure. Throws DbError.
-void movePersons(const QStringList& codes, int departId, Connection& db = Connection::main());
+// failure. The department (departName as the operator was shown it) and the persons are
+// locked first; refused, with nothing moved, when the department no longer exists ("部门“…”
+// 已不存在，人员未移动，请刷新部门后再试！") and when a code names no person any more
+// ("人员已不存在：codes，部门未更换，请重新选择人员！"). Throws DbError.
+StepResult movePersons(const QStringList& codes, int departId, const QString& departName = QString(),
+                       Connection& db = Connection::main());
 
 // Applies a batch change to the persons in one transaction; the accounts created are
 // returned with their initial passwords (code → password). Throws DbError.
@@ -97,10 +101,11 @@ QList<std::pair<QString, QString>> applyBatch(const QStringList& codes, const St
 StepResult removePerson(const QString& code, const QString& loggedInOperator, Connection& db = Connection::main());
 
 // Adds the persons of the rows to the department (none when departId <= 0), on duty and
-// without roles, in one transaction. A row without code or name, with a code that exists
-// already (or came earlier in the rows), or with an amount or date that is none (a negative
-// wage, one with more than four decimals, a date the date boxes cannot hold), is left out
-// and named in the result. Throws DbError (then nothing is added).
+// without roles, in one transaction. A row without code or name, with a text longer than its
+// column holds ("第3行：人员姓名超过50个字符"), with a code that exists already (or came
+// earlier in the rows), or with an amount or date that is none (a negative wage, one with
+// more than four decimals or beyond the bound of every amount, a date the date boxes cannot
+// hold), is left out and named in the result. Throws DbError (then nothing is added).
 StaffImportResult importPersons(const QVector<StaffImportRow>& rows, int departId, Connection& db = Connection::main());
 
 } // namespace StaffSteps
