@@ -65,7 +65,6 @@ lifecycle::DocKind stockDocumentLife(int type)
     if (IsPairedStockDoc(StockDocType(type)))
         k.pairedRow = [type](const lifecycle::KindRow& first, Connection& db) { return otherRowOfPair(first, type, db); };
     k.rights.reprint = Right::StockMovementQueryPrivilegedPrint;
-    k.logToWorkstation = true;
     k.ownLockWait = false;
     lifecycle::KindTexts& t = k.texts;
     t.gone = stocktext::NoDocument;
