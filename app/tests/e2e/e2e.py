@@ -690,7 +690,12 @@ def type_text(program, text):
     """Types into the focused field and waits until the field shows what was typed (a box
     that completes a name shows it within the name)."""
     subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
-    program.wait("the field to show %r" % text, lambda: text in (shown_text(focused(program)) or "") or None)
+    try:
+        program.wait("the field to show %r" % text, lambda: text in (shown_text(focused(program)) or "") or None)
+    except Failure as e:
+        f = focused(program)
+        raise Failure("%s\nthe focus is on %s showing %r" % (e, "%s %r" % (role(f), label_of(f)) if f is not None else "nothing",
+                                                            shown_text(f) if f is not None else None))
 
 
 def focused(program):
