@@ -11,6 +11,7 @@
 #include "ui/DateEdit.h"
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
+#include "ui/MemoEdit.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -117,7 +118,7 @@ AssetInfoPanel::AssetInfoPanel(QWidget* parent) : QGroupBox(QStringLiteral("资�
     add(0, QStringLiteral("预计残值"), CanzhiMoney = infoBox(QStringLiteral("CanzhiMoney")));
     add(2, QStringLiteral("残值率(%)"), CanzhiLV = infoBox(QStringLiteral("CanzhiLV")));
     ++r;
-    Note = kit::named(new QPlainTextEdit, QStringLiteral("Note"));
+    Note = kit::named(new MemoEdit, QStringLiteral("Note"));
     Note->setMaximumHeight(60);
     kit::addField(g, r, 0, QStringLiteral("备    注"), Note, 3);
 

@@ -16,6 +16,7 @@
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
 #include "ui/Modal.h"
+#include "ui/MemoEdit.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -118,7 +119,7 @@ TFrmFixListEdit::TFrmFixListEdit(QWidget* parent) : TRecordEditorBase(parent)
     CanzhiMoney =
         Fields->add(g, r, 0, QStringLiteral("预计残值"), cardWhole(QStringLiteral("CanzhiMoney")), QStringLiteral("CanzhiMoney"));
     CanzhiLV = Fields->add(g, r++, 2, QStringLiteral("残值率(%)"), cardWhole(QStringLiteral("CanzhiLV")), QStringLiteral("CanzhiLV"));
-    Note = Fields->add(g, r++, 0, QStringLiteral("备    注"), kit::named(new QPlainTextEdit, QStringLiteral("Note")), QStringLiteral("Note"), 3);
+    Note = Fields->add(g, r++, 0, QStringLiteral("备    注"), kit::named(new MemoEdit, QStringLiteral("Note")), QStringLiteral("Note"), 3);
     Note->setMaximumHeight(70);
 
     btnSave = addSaveButton(QStringLiteral("btnSave"), QStringLiteral("保存|关闭"), AfterSave::Close);

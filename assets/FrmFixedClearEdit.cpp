@@ -19,6 +19,7 @@
 #include "ui/IdComboBox.h"
 #include "ui/Messages.h"
 #include "ui/Modal.h"
+#include "ui/MemoEdit.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -71,7 +72,7 @@ TFrmFixedClearEdit::TFrmFixedClearEdit(QWidget* parent) : BaseForm(parent)
     ChuliMoneys = kit::named(new QLineEdit, QStringLiteral("ChuliMoneys"));
     ChuliMoneys->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), ChuliMoneys));
     kit::addField(g, 2, 2, QStringLiteral("处理金额"), ChuliMoneys);
-    ChuliNote = kit::named(new QPlainTextEdit, QStringLiteral("ChuliNote"));
+    ChuliNote = kit::named(new MemoEdit, QStringLiteral("ChuliNote"));
     ChuliNote->setMaximumHeight(60);
     kit::addField(g, 3, 0, QStringLiteral("减少说明"), ChuliNote, 3);
     box->addWidget(out);

@@ -16,6 +16,7 @@
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
 #include "ui/Messages.h"
+#include "ui/MemoEdit.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -213,7 +214,7 @@ TDeliveryTripForm::TDeliveryTripForm(Mode mode, QWidget* parent) : TDeliveryFlow
     kit::addField(f, 3, 0, QStringLiteral("公 里 数"), GongliNum);
     kit::addField(f, 3, 2, QStringLiteral("过 路 费"), GuolvFee);
     kit::addField(f, 4, 0, QStringLiteral("其他费用"), OntherFee);
-    Notes = kit::named(new QPlainTextEdit, QStringLiteral("Notes"));
+    Notes = kit::named(new MemoEdit, QStringLiteral("Notes"));
     Notes->setMaximumHeight(60);
     kit::addField(f, 5, 0, QStringLiteral("备注"), Notes, 3);
     h->addWidget(figures, 1);

@@ -17,6 +17,7 @@
 #include "ui/IdComboBox.h"
 #include "ui/Modal.h"
 #include "ui/MoneyEdit.h"
+#include "ui/MemoEdit.h"
 
 #include <QAction>
 #include <QDialog>
@@ -137,8 +138,7 @@ TFrmDeliveryOntherEdit::TFrmDeliveryOntherEdit(QWidget* parent) : BaseForm(paren
     kit::addField(g, 8, 0, QStringLiteral("其他费用"), OntherFee);
     ResultDate = kit::named(new DateTimeEdit, QStringLiteral("ResultDate"));
     kit::addField(g, 8, 2, QStringLiteral("完成日期"), ResultDate);
-    Notes = kit::named(new QPlainTextEdit, QStringLiteral("Notes"));
-    Notes->setTabChangesFocus(true);
+    Notes = kit::named(new MemoEdit, QStringLiteral("Notes"));
     Notes->setFixedHeight(48);
     kit::addField(g, 9, 0, QStringLiteral("备注"), Notes, 3);
     g->setColumnStretch(1, 1);

@@ -8,6 +8,7 @@
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
 #include "ui/Modal.h"
+#include "ui/MemoEdit.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -55,8 +56,7 @@ TFrmBaseEditClient::TFrmBaseEditClient(QWidget* parent) : TRecordEditorBase(pare
     }
     for (int col : {0, 2})   // their labels
         if (QLayoutItem* it = g->itemAtPosition(7, col); it && it->widget()) it->widget()->hide();
-    Notes = Fields->add(g, 8, 0, QStringLiteral("备    注"), kit::named(new QPlainTextEdit, QStringLiteral("Notes")), QStringLiteral("Notes"), 3);
-    Notes->setTabChangesFocus(true);
+    Notes = Fields->add(g, 8, 0, QStringLiteral("备    注"), kit::named(new MemoEdit, QStringLiteral("Notes")), QStringLiteral("Notes"), 3);
     Notes->setMaximumHeight(80);
 
     BtnSave = addSaveButton(QStringLiteral("BtnSave"), QStringLiteral("保存"), AfterSave::Close);

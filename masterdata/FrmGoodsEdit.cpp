@@ -8,6 +8,7 @@
 #include "ui/FormKit.h"
 #include "ui/Modal.h"
 #include "ui/MoneyEdit.h"
+#include "ui/MemoEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -89,7 +90,7 @@ TFrmGoodsEdit::TFrmGoodsEdit(QWidget* parent) : TRecordEditorBase(parent)
     stateRow->addStretch();
     g->addWidget(state, 12, 0, 1, 4);
 
-    Memos = Fields->add(g, 13, 0, QStringLiteral("备    注"), kit::named(new QPlainTextEdit, QStringLiteral("Memos")), QStringLiteral("Memos"), 3);
+    Memos = Fields->add(g, 13, 0, QStringLiteral("备    注"), kit::named(new MemoEdit, QStringLiteral("Memos")), QStringLiteral("Memos"), 3);
     Memos->setMaximumHeight(80);
 
     btnSaveNew = addSaveButton(QStringLiteral("btnSaveNew"), QStringLiteral("保存|新增"), AfterSave::New);

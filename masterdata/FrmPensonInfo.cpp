@@ -13,6 +13,7 @@
 #include "ui/IdComboBox.h"
 #include "ui/Modal.h"
 #include "ui/MoneyEdit.h"
+#include "ui/MemoEdit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -144,7 +145,7 @@ TFrmPensonInfo::TFrmPensonInfo(QWidget* parent) : TRecordEditorBase(parent)
     ywtc = Fields->add(g, 12, 0, QStringLiteral("业务提成"), kit::named(new MoneyEdit, QStringLiteral("ywtc")), QStringLiteral("ywtc"));
     g->addWidget(new QLabel(QStringLiteral("%")), 12, 2);
     for (MoneyEdit* m : {BasicSalary, OntherM, ywtc}) m->setAllowNegative(false);
-    C_sremark = Fields->add(g, 13, 0, QStringLiteral("备    注"), kit::named(new QPlainTextEdit, QStringLiteral("C_sremark")),
+    C_sremark = Fields->add(g, 13, 0, QStringLiteral("备    注"), kit::named(new MemoEdit, QStringLiteral("C_sremark")),
                             QStringLiteral("C_sremark"), 3);
     C_sremark->setMaximumHeight(60);
 

@@ -13,6 +13,7 @@
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
 #include "ui/Modal.h"
+#include "ui/MemoEdit.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -64,7 +65,7 @@ TFrmWorkPanlEdit::TFrmWorkPanlEdit(QWidget* parent) : TRecordEditorBase(parent)
                                 ComboValue::Id);
     SPDepartID = planPickerButton(QStringLiteral("SPDepartID"), QStringLiteral("选择部门"));
     g->addWidget(SPDepartID, 1, 4);
-    MailTile = Fields->add(g, 4, 0, QStringLiteral("计划内容"), kit::named(new QPlainTextEdit, QStringLiteral("MailTile")), QStringLiteral("MailTile"), 3);
+    MailTile = Fields->add(g, 4, 0, QStringLiteral("计划内容"), kit::named(new MemoEdit, QStringLiteral("MailTile")), QStringLiteral("MailTile"), 3);
     MailTile->setMaximumHeight(90);
     Notes = Fields->add(g, 5, 0, QStringLiteral("备    注"), kit::named(new QLineEdit, QStringLiteral("Notes")), QStringLiteral("Notes"), 3);
     ResultFlag = Fields->addCombo(g, 6, 0, QStringLiteral("处理结果"), planCombo(QStringLiteral("ResultFlag")), QStringLiteral("ResultFlag"),

@@ -13,6 +13,7 @@
 #include "ui/IdComboBox.h"
 #include "ui/Modal.h"
 #include "ui/MoneyEdit.h"
+#include "ui/MemoEdit.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -45,7 +46,7 @@ TFrmCashCouponInfoEdit::TFrmCashCouponInfoEdit(QWidget* parent) : TRecordEditorB
     PageControl1->addTab(single, QStringLiteral("单个号码"));
     auto* list = new QWidget;
     auto* gl = new QGridLayout(list);
-    CodeList = kit::named(new QPlainTextEdit, QStringLiteral("CodeList"));
+    CodeList = kit::named(new MemoEdit, QStringLiteral("CodeList"));
     CodeList->setMaximumHeight(90);
     kit::addField(gl, 0, 0, QStringLiteral("代金券号"), CodeList);
     PageControl1->addTab(list, QStringLiteral("批量(一行一个)"));

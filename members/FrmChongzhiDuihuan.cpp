@@ -17,6 +17,7 @@
 #include "ui/IdComboBox.h"
 #include "ui/Modal.h"
 #include "ui/MoneyEdit.h"
+#include "ui/MemoEdit.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -153,7 +154,7 @@ TFrmChongzhiDuihuan::TFrmChongzhiDuihuan(QWidget* parent) : BaseForm(parent)
     LabelJifen = kit::addField(gw, 2, 0, QStringLiteral("充值积分"), Jifen);
     CzMoneys = kit::named(new QLineEdit, QStringLiteral("CzMoneys"));
     LabelCzMoneys = kit::addField(gw, 2, 2, QStringLiteral("充值金额"), CzMoneys);
-    ChuliNote = kit::named(new QPlainTextEdit, QStringLiteral("ChuliNote"));
+    ChuliNote = kit::named(new MemoEdit, QStringLiteral("ChuliNote"));
     ChuliNote->setMaximumHeight(60);
     kit::addField(gw, 3, 0, QStringLiteral("说明"), ChuliNote, 3);
     LabelHint = new QLabel(QStringLiteral("说明：充值金额为负数就是代表提现"));

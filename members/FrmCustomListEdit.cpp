@@ -16,6 +16,7 @@
 #include "ui/IdComboBox.h"
 #include "ui/Modal.h"
 #include "ui/MoneyEdit.h"
+#include "ui/MemoEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -117,8 +118,7 @@ TFrmCustomListEdit::TFrmCustomListEdit(QWidget* parent) : TRecordEditorBase(pare
                                    QStringLiteral("CustomFlag"), 2);
     CBHeimingdan->setVisible(false);
     kit::addField(g, 12, 4, QStringLiteral("当前状态"), CBStop);
-    Notes = kit::named(new QPlainTextEdit, QStringLiteral("Notes"));
-    Notes->setTabChangesFocus(true);
+    Notes = kit::named(new MemoEdit, QStringLiteral("Notes"));
     Notes->setFixedHeight(60);
     Fields->add(g, 13, 0, QStringLiteral("备    注"), Notes, QStringLiteral("Notes"), 5);
 

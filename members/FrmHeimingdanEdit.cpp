@@ -11,6 +11,7 @@
 #include "ui/FieldBinder.h"
 #include "ui/FormKit.h"
 #include "ui/Modal.h"
+#include "ui/MemoEdit.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -36,8 +37,7 @@ TFrmHeimingdanEdit::TFrmHeimingdanEdit(QWidget* parent) : TRecordEditorBase(pare
                                 QStringLiteral("ZhengjianCode"));
     FabuMan = Fields->add(g, 2, 0, QStringLiteral("发布机构"), kit::named(new QLineEdit, QStringLiteral("FabuMan")), QStringLiteral("FabuMan"));
     FabuDate = Fields->add(g, 3, 0, QStringLiteral("发布日期"), kit::named(new DateEdit, QStringLiteral("FabuDate")), QStringLiteral("FabuDate"));
-    Notes = kit::named(new QPlainTextEdit, QStringLiteral("Notes"));
-    Notes->setTabChangesFocus(true);
+    Notes = kit::named(new MemoEdit, QStringLiteral("Notes"));
     Notes->setFixedHeight(80);
     Fields->add(g, 4, 0, QStringLiteral("黑名事由"), Notes, QStringLiteral("Notes"));
     BtnSaveClose = addSaveButton(QStringLiteral("BtnSaveClose"), QStringLiteral("保存|关闭"), AfterSave::Close);

@@ -14,6 +14,7 @@
 #include "ui/IdComboBox.h"
 #include "ui/CommandKeys.h"
 #include "ui/MoneyEdit.h"
+#include "ui/MemoEdit.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -91,10 +92,9 @@ TOrderCheckForm::TOrderCheckForm(const OrderFormSetup& setup, QWidget* parent)
 
     auto* reason = kit::named(new QGroupBox(QStringLiteral("拒审意见")), QStringLiteral("GroupReslut"));
     auto* v = new QVBoxLayout(reason);
-    ReslutNote = kit::named(new QPlainTextEdit, QStringLiteral("ReslutNote"));
+    ReslutNote = kit::named(new MemoEdit, QStringLiteral("ReslutNote"));
     ReslutNote->setAccessibleName(QStringLiteral("拒审意见"));
     ReslutNote->setMaximumHeight(60);
-    ReslutNote->setTabChangesFocus(true);   // Tab goes on to the lines and the buttons
     v->addWidget(ReslutNote);
     headerLayout()->addWidget(reason, 5, 0, 1, 9);
 

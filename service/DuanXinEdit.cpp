@@ -5,6 +5,7 @@
 #include "ui/FormKit.h"
 #include "ui/Messages.h"
 #include "ui/Modal.h"
+#include "ui/MemoEdit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,8 +24,7 @@ TDuanXinEdit::TDuanXinEdit(QWidget* parent) : BaseForm(parent)
     auto* v = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     Edthaoma = kit::named(new QLineEdit, QStringLiteral("Edthaoma"));
-    Memo1 = kit::named(new QPlainTextEdit, QStringLiteral("Memo1"));
-    Memo1->setTabChangesFocus(true);
+    Memo1 = kit::named(new MemoEdit, QStringLiteral("Memo1"));
     Edit1 = kit::named(new QLineEdit(this), QStringLiteral("Edit1"));
     Edit1->hide();
     kit::addField(g, 0, 0, QStringLiteral("手机号码"), Edthaoma);

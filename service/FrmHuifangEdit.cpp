@@ -11,6 +11,7 @@
 #include "ui/Messages.h"
 #include "DataModule.h"
 #include "ui/Modal.h"
+#include "ui/MemoEdit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -92,8 +93,7 @@ TFrmHuifangEdit::TFrmHuifangEdit(QWidget* parent) : BaseForm(parent)
     YewuHuifangResult = kit::named(new QComboBox, QStringLiteral("YewuHuifangResult"));
     YewuHuifangResult->addItem(QString());
     YewuHuifangResult->addItems(followUpGrades());
-    HfNote = kit::named(new QPlainTextEdit, QStringLiteral("HfNote"));
-    HfNote->setTabChangesFocus(true);
+    HfNote = kit::named(new MemoEdit, QStringLiteral("HfNote"));
     HfNote->setFixedHeight(70);
     kit::addField(vg, 0, 1, QStringLiteral("回访人员"), HuifangMan1);
     kit::addField(vg, 1, 1, QStringLiteral("回访日期"), HuifangDate1);

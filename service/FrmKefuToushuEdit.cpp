@@ -15,6 +15,7 @@
 #include "ui/IdComboBox.h"
 #include "ui/Modal.h"
 #include "ui/MoneyEdit.h"
+#include "ui/MemoEdit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -79,8 +80,7 @@ TFrmKefuToushuEdit::TFrmKefuToushuEdit(QWidget* parent) : BaseForm(parent)
     ZDMan = staffBox(QStringLiteral("ZDMan"));
     BToushuMan = staffBox(QStringLiteral("BToushuMan"));
     CMBDepartID = kit::named(new IdComboBox, QStringLiteral("CMBDepartID"));
-    TsNote = kit::named(new QPlainTextEdit, QStringLiteral("TsNote"));
-    TsNote->setTabChangesFocus(true);
+    TsNote = kit::named(new MemoEdit, QStringLiteral("TsNote"));
     TsNote->setFixedHeight(70);
     ChuliMan = staffBox(QStringLiteral("ChuliMan"));
     ChuliDate = kit::named(new DateTimeEdit, QStringLiteral("ChuliDate"));
@@ -89,8 +89,7 @@ TFrmKefuToushuEdit::TFrmKefuToushuEdit(QWidget* parent) : BaseForm(parent)
     ChuliFangan->setCurrentIndex(-1);
     ChuliMoney = kit::named(new MoneyEdit(MoneyEdit::Money), QStringLiteral("ChuliMoney"));
     ChuliMoney->setAllowNegative(false);
-    ChuliNote = kit::named(new QPlainTextEdit, QStringLiteral("ChuliNote"));
-    ChuliNote->setTabChangesFocus(true);
+    ChuliNote = kit::named(new MemoEdit, QStringLiteral("ChuliNote"));
     ChuliNote->setFixedHeight(60);
 
     auto* pickZd = picker(QStringLiteral("SPZDMan"), QStringLiteral("制单人选择"));

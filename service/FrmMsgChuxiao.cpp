@@ -4,6 +4,7 @@
 #include "LoginState.h"
 #include "ui/FormKit.h"
 #include "ui/Modal.h"
+#include "ui/MemoEdit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -35,8 +36,7 @@ TFrmMsgChuxiao::TFrmMsgChuxiao(QWidget* parent) : BaseForm(parent)
     v->addWidget(help);
     auto* body = new QHBoxLayout;
     PageNumbers = kit::named(new QTabWidget(this), QStringLiteral("PageNumbers"));
-    MemoHaomaList = kit::named(new QPlainTextEdit, QStringLiteral("MemoHaomaList"));
-    MemoHaomaList->setTabChangesFocus(true);
+    MemoHaomaList = kit::named(new MemoEdit, QStringLiteral("MemoHaomaList"));
     MemoHaomaList->setAccessibleName(QStringLiteral("发送号码"));
     PageNumbers->addTab(MemoHaomaList, QStringLiteral("发送号码"));
     auto* range = new QWidget;
@@ -73,8 +73,7 @@ TFrmMsgChuxiao::TFrmMsgChuxiao(QWidget* parent) : BaseForm(parent)
     texts->addLayout(random);
     PageTexts = kit::named(new QTabWidget, QStringLiteral("PageTexts"));
     for (int i = 0; i < 10; ++i) {
-        Note[i] = kit::named(new QPlainTextEdit, QStringLiteral("Note%1").arg(i));
-        Note[i]->setTabChangesFocus(true);
+        Note[i] = kit::named(new MemoEdit, QStringLiteral("Note%1").arg(i));
         PageTexts->addTab(Note[i], i == 0 ? QStringLiteral("发送内容") : QStringLiteral("随机%1").arg(i + 1));
     }
     texts->addWidget(PageTexts, 1);

@@ -7,6 +7,7 @@
 #include "ini/IniFile.h"
 #include "ui/FormKit.h"
 #include "ui/Modal.h"
+#include "ui/MemoEdit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -96,8 +97,7 @@ TFrmMsgSet::TFrmMsgSet(QWidget* parent) : BaseForm(parent)
         auto* tg = new QGridLayout(w);
         int row = 0;
         for (const auto& [kind, caption] : kinds) {
-            auto* memo = kit::named(new QPlainTextEdit, smsTemplateColumn(kind));
-            memo->setTabChangesFocus(true);
+            auto* memo = kit::named(new MemoEdit, smsTemplateColumn(kind));
             // four to a page: the dialog must fit a small screen
             memo->setFixedHeight(80);
             memo->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -6,6 +6,7 @@
 #include "db/DataSet.h"
 #include "ui/FormKit.h"
 #include "ui/Modal.h"
+#include "ui/MemoEdit.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -111,8 +112,7 @@ TFrmPlmsg::TFrmPlmsg(QWidget* parent) : BaseForm(parent)
     body->addLayout(left, 1);
     auto* right = new QVBoxLayout;
     auto* label = new QLabel(QStringLiteral("发送内容(根据模版默认显示 可以再修改后发送)"), this);
-    Msg1 = kit::named(new QPlainTextEdit(this), QStringLiteral("Msg1"));
-    Msg1->setTabChangesFocus(true);
+    Msg1 = kit::named(new MemoEdit(this), QStringLiteral("Msg1"));
     label->setBuddy(Msg1);
     right->addWidget(label);
     right->addWidget(Msg1, 1);

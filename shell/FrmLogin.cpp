@@ -183,18 +183,41 @@ void TFrm_login::requestEnd()
 
 void TFrm_login::setChecking(bool on)
 {
-    id_->setEnabled(!on);
-    pwd_->setEnabled(!on);
-    Image2->setEnabled(!on);
-    if (on)
+    if (on) {
+        // The keyboard waits with the dialog itself while the inputs are off: a box that lost
+        // it would hand it on to the next control, and a second Enter would press "退出".
+        setFocus(Qt::OtherFocusReason);
         setCursor(Qt::BusyCursor);
-    else
+    } else {
         unsetCursor();
+    }
+    for (QWidget* w : {static_cast<QWidget*>(id_), static_cast<QWidget*>(pwd_), static_cast<QWidget*>(Image2),
+                       static_cast<QWidget*>(Image4)})
+        w->setEnabled(!on);
+}
+
+void TFrm_login::keyPressEvent(QKeyEvent* e)
+{
+    // what is pressed while the password is tested goes nowhere: Escape does not end the
+    // program, Enter does not start a second test
+    if (checking()) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TFrm_login::reject()
+{
+    // closing the dialog (Escape, the desktop's close button) does nothing while the
+    // password is tested: the test's answer decides, as for the inputs
+    if (checking()) return;
+    QDialog::reject();
 }
 
 void TFrm_login::Image2Click()
 {
-    if (checking()) return;
+    if (checking() || endRequested_) return;
     process_.TakeOperator(id_->currentText(), entries_);
     attemptText_ = id_->currentText();
     PasswordCheck check;
@@ -223,7 +246,6 @@ void TFrm_login::passwordChecked(bool matches)
     checkThread_->wait();
     delete std::exchange(checkThread_, nullptr);
     setChecking(false);
-    if (endRequested_) return;   // "退出" was pressed while the password was tested
     handleResult(runStep(process_, [&] { return process_.FinishLogin(attemptText_, matches); }));
 }
 
@@ -251,4 +273,8 @@ void TFrm_login::handleResult(LoginProcess::Result r)
     Q_EMIT attemptFinished(int(r));
 }
 
-void TFrm_login::Image4Click() { requestEnd(); }
+void TFrm_login::Image4Click()
+{
+    if (checking()) return;   // the login goes on: its answer decides
+    requestEnd();
+}

@@ -3,7 +3,8 @@
 // check passed too); rejected when the program is to end.
 //
 // The password test runs on a thread of its own; meanwhile the dialog stays painted with its
-// inputs switched off, and the caller may build what does not depend on who logs in.
+// inputs switched off, and the caller may build what does not depend on who logs in. Nothing
+// pressed meanwhile (a second Enter, Escape, "退出") ends the program: the login goes on.
 #pragma once
 
 #include "LoginState.h"
@@ -49,11 +50,13 @@ Q_SIGNALS:
 
 public Q_SLOTS:
     void Image2Click();   // login
-    void Image4Click();   // exit
+    void Image4Click();   // exit (nothing while the password is tested)
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

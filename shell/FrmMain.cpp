@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -431,6 +432,37 @@ namespace {
 // left ("济南城"), which his next key follows.
 const char* const kShownBefore = "comboSearchShownBefore";
 const char* const kShownUpTo = "comboSearchShownUpTo";
+// Set while a key that deletes is at work in the combo: the search completes nothing then.
+const char* const kDeleting = "comboSearchDeleting";
+
+void forgetShown(QComboBox* combo)
+{
+    combo->setProperty(kShownBefore, QString());
+    combo->setProperty(kShownUpTo, QString());
+}
+
+bool keyDeletes(const QKeyEvent* k)
+{
+    return k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete || k->matches(QKeySequence::Cut)
+        || k->matches(QKeySequence::DeleteStartOfWord) || k->matches(QKeySequence::DeleteEndOfWord)
+        || k->matches(QKeySequence::DeleteCompleteLine);
+}
+
+// The search's last completion is still on show as it left it: its item in the box, the
+// caret after what was typed with the rest of the item selected, or at the end of an item
+// that the search showed with a part in front of what was typed.
+bool completionShown(const QComboBox* combo)
+{
+    const QLineEdit* edit = combo->lineEdit();
+    const QString upTo = combo->property(kShownUpTo).toString();
+    if (!edit || upTo.isEmpty() || combo->currentIndex() < 0) return false;
+    const QString text = edit->text();
+    if (text != combo->itemText(combo->currentIndex()) || !text.startsWith(upTo)) return false;
+    if (edit->hasSelectedText())
+        return edit->selectionStart() == upTo.size() && edit->selectionEnd() == text.size();
+    return edit->cursorPosition() == text.size() && upTo.size() == text.size()
+        && !combo->property(kShownBefore).toString().isEmpty();
+}
 
 // What the operator typed into a combo: its text without a tail that is selected to the
 // end, which is the rest of an item shown for him (by this search or the box's own
@@ -472,6 +504,10 @@ int itemFor(const QComboBox* combo, const QString& text)
 void TFrmMain::ComboIncrementalSearch(QComboBox* combo)
 {
     if (!combo || GetSysbaseValue(SysParam::ComboIncrementalSearch) == 0) return;
+    if (combo->property(kDeleting).toBool()) {
+        forgetShown(combo);
+        return;
+    }
     const QString typed = typedText(combo);
     const QString text = typed.trimmed();
     QLineEdit* edit = combo->lineEdit();
@@ -483,8 +519,7 @@ void TFrmMain::ComboIncrementalSearch(QComboBox* combo)
             const QSignalBlocker block(combo);
             edit->setText(typed);
         }
-        combo->setProperty(kShownBefore, QString());
-        combo->setProperty(kShownUpTo, QString());
+        forgetShown(combo);
         return;
     }
     const QSignalBlocker block(combo);
@@ -502,4 +537,26 @@ void TFrmMain::ComboIncrementalSearch(QComboBox* combo)
         edit->setCursorPosition(int(item.size()));
         edit->cursorBackward(true, int(item.size()) - end);
     }
+}
+
+bool TFrmMain::ComboSearchKey(QComboBox* combo, QKeyEvent* key)
+{
+    if (!combo || !keyDeletes(key) || combo->property(kDeleting).toBool()) return false;
+    combo->setProperty(kDeleting, true);
+    QLineEdit* edit = combo->lineEdit();
+    const bool plain = (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
+        && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (edit && plain && completionShown(combo)) {
+        const QString upTo = combo->property(kShownUpTo).toString();
+        QString typed = upTo.mid(combo->property(kShownBefore).toString().size());
+        if (!edit->hasSelectedText() && key->key() == Qt::Key_Backspace) typed.chop(1);
+        edit->setText(typed);   // the combo's change handlers hear of it; the search stays quiet
+    } else {
+        // the key does what it does in any text box, with the search quiet meanwhile
+        QCoreApplication::sendEvent(combo, key);
+    }
+    combo->setProperty(kDeleting, false);
+    forgetShown(combo);
+    key->accept();
+    return true;
 }

@@ -9,6 +9,7 @@
 #include <array>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -77,6 +78,14 @@ public:
 
     // The shared incremental search of styled combos (parameter 15).
     static void ComboIncrementalSearch(QComboBox* combo);
+    // A key pressed in a searched combo, before the combo sees it. A key that deletes
+    // (Backspace, Delete, their word forms, cut) completes nothing: the search stays quiet
+    // while the operator takes text back. Backspace or Delete while the search's completion is
+    // on show acts on what was typed, as if the completion were not there: the rest of the
+    // name selected behind the caret goes with the part shown in front of the typed text
+    // (typed "城", shown "济南城建…": Backspace leaves "城"), and without such a selection
+    // Backspace also takes the last typed character. True when the key is dealt with here.
+    static bool ComboSearchKey(QComboBox* combo, QKeyEvent* key);
     void MainComListChange(QComboBox* sender) { ComboIncrementalSearch(sender); }
 
     // ---- navigation (rights, home pages, reminders)

@@ -24,6 +24,7 @@
 #include "ui/IdComboBox.h"
 #include "ui/Modal.h"
 #include "ui/MoneyEdit.h"
+#include "ui/MemoEdit.h"
 
 #include <QAction>
 #include <QDialog>
@@ -128,7 +129,7 @@ TFrmCarCarClearEdit::TFrmCarCarClearEdit(QWidget* parent) : BaseForm(parent)
     ChuliMoneys = kit::named(new MoneyEdit, QStringLiteral("ChuliMoneys"));
     ChuliMoneys->setAllowNegative(false);
     kit::addField(cg, 2, 2, u("处理金额"), ChuliMoneys);
-    ChuliNote = kit::named(new QPlainTextEdit, QStringLiteral("ChuliNote"));
+    ChuliNote = kit::named(new MemoEdit, QStringLiteral("ChuliNote"));
     ChuliNote->setMaximumHeight(60);
     kit::addField(cg, 3, 0, u("清理说明"), ChuliNote, 3);
     root->addWidget(clear);

@@ -21,6 +21,7 @@
 #include "ui/IdComboBox.h"
 #include "ui/Modal.h"
 #include "ui/MoneyEdit.h"
+#include "ui/MemoEdit.h"
 
 #include <QAction>
 #include <QDialog>
@@ -122,7 +123,7 @@ TFrmCarListEdit::TFrmCarListEdit(QWidget* parent) : TRecordEditorBase(parent)
         Fields->lockAlso(SPJsyMan);
         InstallStaffComboCheck(JsyMan);
     }
-    CarNotes = Fields->add(g, 12, 0, u("备    注"), kit::named(new QPlainTextEdit, QStringLiteral("CarNotes")), QStringLiteral("CarNotes"), 3);
+    CarNotes = Fields->add(g, 12, 0, u("备    注"), kit::named(new MemoEdit, QStringLiteral("CarNotes")), QStringLiteral("CarNotes"), 3);
     CarNotes->setMaximumHeight(60);
 
     // the photo, right of the fields

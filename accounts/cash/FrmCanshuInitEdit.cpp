@@ -9,6 +9,7 @@
 #include "ui/FormKit.h"
 #include "ui/Modal.h"
 #include "ui/MoneyEdit.h"
+#include "ui/MemoEdit.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -34,8 +35,7 @@ TFrmCanshuInitEdit::TFrmCanshuInitEdit(int Kind, int TypeID, QWidget* parent)
     KemuName = Fields->add(g, 1, 0, QStringLiteral("名称"), kit::named(new QLineEdit, QStringLiteral("KemuName")), QStringLiteral("KemuName"));
     InitMoney = Fields->add(g, 2, 0, QStringLiteral("期初余额"), kit::named(new MoneyEdit(MoneyEdit::Money), QStringLiteral("InitMoney")),
                             QStringLiteral("InitMoney"));
-    Notes = Fields->add(g, 3, 0, QStringLiteral("说明"), kit::named(new QPlainTextEdit, QStringLiteral("Notes")), QStringLiteral("Notes"));
-    Notes->setTabChangesFocus(true);
+    Notes = Fields->add(g, 3, 0, QStringLiteral("说明"), kit::named(new MemoEdit, QStringLiteral("Notes")), QStringLiteral("Notes"));
     Notes->setMaximumHeight(80);
 
     BtnSaveClose = addSaveButton(QStringLiteral("BtnSaveClose"), QStringLiteral("保存|关闭"), AfterSave::Close);

@@ -13,6 +13,7 @@
 #include "ui/IdComboBox.h"
 #include "ui/Modal.h"
 #include "ui/MoneyEdit.h"
+#include "ui/MemoEdit.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -91,8 +92,7 @@ TOtherDocEditBase::TOtherDocEditBase(OtherDocKind kind, QWidget* parent)
     connect(SPSellMan, &QToolButton::clicked, this, [this] { masterpick::staff(SellMan); });
     connect(SPZDMan, &QToolButton::clicked, this, [this] { masterpick::staff(ZDMan); });
     connect(SPDepartID, &QToolButton::clicked, this, [this] { masterpick::department(CMBDepartID); });
-    Notes = kit::named(new QPlainTextEdit, QStringLiteral("Notes"));
-    Notes->setTabChangesFocus(true);
+    Notes = kit::named(new MemoEdit, QStringLiteral("Notes"));
     Notes->setMaximumHeight(70);
 
     int row = 0;

@@ -15,6 +15,7 @@
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
 #include "ui/Modal.h"
+#include "ui/MemoEdit.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -82,7 +83,7 @@ TFrmInvoiceEdit::TFrmInvoiceEdit(QWidget* parent) : TRecordEditorBase(parent)
     SPInputMan = invoicePicker(QStringLiteral("SPInputMan"), QStringLiteral("选择经办人"));
     g->addWidget(SPInputMan, 5, 4);
     Summary = Fields->add(g, 6, 0, QStringLiteral("摘    要"), kit::named(new QLineEdit, QStringLiteral("Summary")), QStringLiteral("Summary"), 3);
-    Notes = Fields->add(g, 7, 0, QStringLiteral("备    注"), kit::named(new QPlainTextEdit, QStringLiteral("Notes")), QStringLiteral("Notes"), 3);
+    Notes = Fields->add(g, 7, 0, QStringLiteral("备    注"), kit::named(new MemoEdit, QStringLiteral("Notes")), QStringLiteral("Notes"), 3);
     for (QWidget* w : {static_cast<QWidget*>(SPClientID), static_cast<QWidget*>(SPDepartID), static_cast<QWidget*>(SPInputMan)})
         Fields->lockAlso(w);
 

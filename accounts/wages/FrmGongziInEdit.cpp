@@ -14,6 +14,7 @@
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
 #include "ui/Modal.h"
+#include "ui/MemoEdit.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -82,7 +83,7 @@ TFrmGongziInEdit::TFrmGongziInEdit(QWidget* parent) : TRecordEditorBase(parent)
     InputMan = Fields->addCombo(g, 5, 0, QStringLiteral("经 办 人"), pieceCombo(QStringLiteral("InputMan")), QStringLiteral("InputMan"), ComboValue::Code);
     SPInputMan = piecePicker(QStringLiteral("SPInputMan"), QStringLiteral("选择经办人"));
     g->addWidget(SPInputMan, 5, 4);
-    Notes = Fields->add(g, 6, 0, QStringLiteral("备    注"), kit::named(new QPlainTextEdit, QStringLiteral("Notes")), QStringLiteral("Notes"), 3);
+    Notes = Fields->add(g, 6, 0, QStringLiteral("备    注"), kit::named(new MemoEdit, QStringLiteral("Notes")), QStringLiteral("Notes"), 3);
     for (QWidget* w : std::initializer_list<QWidget*>{SPDepartID, SPSellMan, SPInputMan, WorkValue, WorkMoneys}) Fields->lockAlso(w);
 
     btnSaveClose = addSaveButton(QStringLiteral("btnSaveClose"), QStringLiteral("保存关闭"), AfterSave::Close);

@@ -5,6 +5,7 @@
 #include "ui/FormKit.h"
 #include "ui/Messages.h"
 #include "ui/Modal.h"
+#include "ui/MemoEdit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -591,8 +592,7 @@ void TFrmReportDesigner::buildUi()
     auto* of = new QFormLayout(objectGroup_);
     objectKind_ = kit::named(new QLabel, QStringLiteral("LabObject"));
     of->addRow(QStringLiteral("类型"), objectKind_);
-    textEdit_ = kit::named(new QPlainTextEdit, QStringLiteral("EdtText"));
-    textEdit_->setTabChangesFocus(true);
+    textEdit_ = kit::named(new MemoEdit, QStringLiteral("EdtText"));
     textEdit_->setFixedHeight(80);
     kit::addField(of, QStringLiteral("文本/表达式"), textEdit_);
     auto* fieldRow = new QWidget;

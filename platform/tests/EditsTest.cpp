@@ -1,4 +1,5 @@
-// The date, date-time and money boxes and the field binder, offscreen, on an in-memory row.
+// The date, date-time, money and multi-line boxes and the field binder, offscreen, on an
+// in-memory row.
 #include "TestSupport.h"
 
 #include "db/DataSet.h"
@@ -7,6 +8,7 @@
 #include "ui/FieldBinder.h"
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
+#include "ui/MemoEdit.h"
 #include "ui/MoneyEdit.h"
 
 #include <QApplication>
@@ -110,6 +112,34 @@ TEST(Edits, DateBoxesFollowTheConventions)
     win.leave();
     EXPECT_TRUE(dt->isEmpty());
     DateEdit::setClock(nullptr);
+}
+
+// A multi-line box is left with Tab and Shift+Tab like every other box, whether it is being
+// edited or only shows a text; what was typed stays as typed, and Enter starts a new line.
+TEST(Edits, TabAndShiftTabLeaveAMultiLineBox)
+{
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "editable");
+        Window win;
+        auto* memo = win.add(new MemoEdit(QStringLiteral("说明")));
+        memo->setReadOnly(readOnly);
+        auto* after = win.add(new QLineEdit);
+        win.enter(memo);
+        memo->moveCursor(QTextCursor::End);
+        QTest::keyClick(memo, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), after);
+        win.enter(memo);
+        QTest::keyClick(memo, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), &win.other);
+        if (!readOnly) {
+            win.enter(memo);
+            memo->moveCursor(QTextCursor::End);
+            QTest::keyClick(memo, Qt::Key_Return);
+            QTest::keyClicks(memo, QStringLiteral("x"));
+            EXPECT_EQ(QApplication::focusWidget(), memo);
+        }
+        EXPECT_EQ(memo->toPlainText(), readOnly ? QStringLiteral("说明") : QStringLiteral("说明\nx"));
+    }
 }
 
 TEST(Edits, MoneyBoxesAreExactAndRefuseWhatIsNoAmount)

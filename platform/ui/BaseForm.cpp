@@ -80,6 +80,20 @@ void BaseForm::showEvent(QShowEvent* e)
     enterLeavesCombos();
     arrangeFocus();
     formShow();
+    if (hosting_ == Hosting::Tab && !closed_) takeFocus();
+}
+
+void BaseForm::takeFocus()
+{
+    // The window a tab opens in is active already: nothing gives the new form the keyboard
+    // unless it takes it, and its keys (退出, its commands) work only with the focus inside it.
+    // The place formShow() chose stands; else the first control that Tab stops at.
+    const QWidget* now = window()->focusWidget();
+    if (now && isAncestorOf(now) && now->isVisible() && now->isEnabled()) return;
+    if (QWidget* first = nextTabStop(this))
+        first->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
 }
 
 void BaseForm::closeEvent(QCloseEvent* e)

@@ -3,7 +3,8 @@
 // "退出" + its log name when it closes, and Enter in an edit, combo or check box moves to
 // the next control (an editable combo's first Enter included; Space ticks a check box). Tab and Enter stay inside a form
 // hosted as a tab: after its last control they come round to its first, not to the main
-// window behind it. Every way of closing (the form's own button, Escape or the frame's
+// window behind it. A form opened as a tab takes the keyboard: where its formShow() put the
+// focus, else on its first control that Tab stops at. Every way of closing (the form's own button, Escape or the frame's
 // button of a modal form, the tab's close) goes through close(), so canClose() is asked
 // and the close pattern runs once.
 #pragma once
@@ -103,6 +104,7 @@ protected:
 private:
     void runClosePattern();
     void enterLeavesCombos();
+    void takeFocus();
 
     Hosting hosting_ = Hosting::Free;
     QString logName_;

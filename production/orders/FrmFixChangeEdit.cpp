@@ -11,6 +11,7 @@
 #include "ui/FormKit.h"
 #include "ui/Messages.h"
 #include "ui/Modal.h"
+#include "ui/MemoEdit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -63,7 +64,7 @@ TFrmFixChangeEdit::TFrmFixChangeEdit(QWidget* parent) : BaseForm(parent)
     GenTite->setEditable(true);
     GenTite->setInsertPolicy(QComboBox::NoInsert);
     GenTite->lineEdit()->setMaxLength(30);
-    LogNote = kit::named(new QPlainTextEdit, QStringLiteral("LogNote"));
+    LogNote = kit::named(new MemoEdit, QStringLiteral("LogNote"));
     kit::addField(fields, 0, 0, QStringLiteral("跟踪类型"), GenTite);
     kit::addField(fields, 1, 0, QStringLiteral("具体内容"), LogNote);
     root->addLayout(fields);

@@ -18,6 +18,7 @@
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
 #include "ui/PickerField.h"
+#include "ui/MemoEdit.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -135,8 +136,7 @@ TQualitySafetyRecordEditor::TQualitySafetyRecordEditor(CheckKind kind, QWidget* 
     JsMan->setAccessibleName(QStringLiteral("经办人"));
     Fields->lockAlso(JsMan);
     Fields->lockAlso(SPJsMan);
-    Notes = kit::named(new QPlainTextEdit, QStringLiteral("Notes"));
-    Notes->setTabChangesFocus(true);
+    Notes = kit::named(new MemoEdit, QStringLiteral("Notes"));
     Notes->setFixedHeight(50);
     Fields->add(g, 8, 0, QStringLiteral("备    注"), Notes, QStringLiteral("Notes"), 3);
 

@@ -13,6 +13,7 @@
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
 #include "ui/PickerField.h"
+#include "ui/MemoEdit.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -57,8 +58,7 @@ TProductionRecordEditor::TProductionRecordEditor(Setup setup, QWidget* parent) :
     SPSellMan = kit::pickerButton(QStringLiteral("SPSellMan"), QStringLiteral("选择") + setup_.personCaption);
     DepartID = kit::typedCombo(QStringLiteral("DepartID"));
     SPDepartID = kit::pickerButton(QStringLiteral("SPDepartID"), QStringLiteral("选择部门"));
-    Notes = kit::named(new QPlainTextEdit, QStringLiteral("Notes"));
-    Notes->setTabChangesFocus(true);
+    Notes = kit::named(new MemoEdit, QStringLiteral("Notes"));
     Notes->setFixedHeight(60);
 
     connect(GoodsCode, &CodeLookupEdit::pickRequested, this, &TProductionRecordEditor::pickProduct);

@@ -9,6 +9,7 @@
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
 #include "ui/Modal.h"
+#include "ui/MemoEdit.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -70,8 +71,7 @@ TFrmMadeTypeSetEdit::TFrmMadeTypeSetEdit(QWidget* parent) : TRecordEditorBase(pa
     Fields->bindCombo(SellMan, QStringLiteral("SellMan"), ComboValue::Code);
     kit::addField(g, 3, 0, QStringLiteral("负责部门"), stepPickCell(DepartID, SPDepartID));
     kit::addField(g, 3, 2, QStringLiteral("负责人"), stepPickCell(SellMan, SPSellMan));
-    Notes = kit::named(new QPlainTextEdit, QStringLiteral("Notes"));
-    Notes->setTabChangesFocus(true);
+    Notes = kit::named(new MemoEdit, QStringLiteral("Notes"));
     Notes->setFixedHeight(70);
     Fields->add(g, 4, 0, QStringLiteral("说    明"), Notes, QStringLiteral("Notes"), 3);
 

@@ -8,6 +8,7 @@
 #include "ui/FormKit.h"
 #include "ui/Messages.h"
 #include "ui/Modal.h"
+#include "ui/MemoEdit.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -23,7 +24,7 @@ TFrmNoticeSet::TFrmNoticeSet(QWidget* parent) : BaseForm(parent)
     setCaption(QStringLiteral("通告设置"));
     auto* root = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    Memo1 = kit::named(new QPlainTextEdit, QStringLiteral("Memo1"));
+    Memo1 = kit::named(new MemoEdit, QStringLiteral("Memo1"));
     Memo1->setMinimumHeight(140);
     kit::addField(form, QStringLiteral("通告内容"), Memo1);
     LabCount = kit::named(new QLabel, QStringLiteral("LabCount"));

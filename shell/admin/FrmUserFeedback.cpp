@@ -7,6 +7,7 @@
 #include "nav/NavArt.h"
 #include "ui/FormKit.h"
 #include "ui/Modal.h"
+#include "ui/MemoEdit.h"
 
 #include <QDialog>
 #include <QFormLayout>
@@ -42,7 +43,7 @@ TFrmUserFeedback::TFrmUserFeedback(QWidget* parent) : BaseForm(parent)
     Lianxiren = line(QStringLiteral("Lianxiren"), 50);
     TelePhone = line(QStringLiteral("TelePhone"), 50);
     QQ = line(QStringLiteral("QQ"), 20);
-    Notes = kit::named(new QPlainTextEdit, QStringLiteral("Notes"));
+    Notes = kit::named(new MemoEdit, QStringLiteral("Notes"));
     Notes->setMinimumHeight(120);
     kit::addField(form, QStringLiteral("公司名称"), ClientName);
     kit::addField(form, QStringLiteral("联 系 人"), Lianxiren);

@@ -10,6 +10,7 @@
 #include "ui/FileDialogs.h"
 #include "ui/FormKit.h"
 #include "ui/Modal.h"
+#include "ui/MemoEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -128,7 +129,7 @@ void TImportDialogBase::addColumnBoxes(QGridLayout* grid, int row, const QVector
 
 QPlainTextEdit* TImportDialogBase::addNotes(const QString& name, const QString& text, int maxHeight)
 {
-    auto* notes = kit::named(new QPlainTextEdit(text), name);
+    auto* notes = kit::named(new MemoEdit(text), name);
     notes->setReadOnly(true);
     notes->setAccessibleName(QStringLiteral("说明"));
     notes->setMaximumHeight(maxHeight);
@@ -144,7 +145,7 @@ void TImportDialogBase::addProgressBar()
 
 QPlainTextEdit* TImportDialogBase::addResultMemo(const QString& name, const QString& label)
 {
-    NoteSuccess = kit::named(new QPlainTextEdit, name);
+    NoteSuccess = kit::named(new MemoEdit, name);
     NoteSuccess->setReadOnly(true);
     NoteSuccess->setAccessibleName(QStringLiteral("导入结果"));
     if (!label.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "ui/DataGrid.h"
 #include "ui/FieldBinder.h"
 #include "ui/FormKit.h"
+#include "ui/MemoEdit.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -46,8 +47,7 @@ TCheckItemEditorBase::TCheckItemEditorBase(Setup setup, QWidget* parent) : TReco
                               QStringLiteral("SuccessName"));
     ErrorName = Fields->add(g, row++, 2, QStringLiteral("未通过标题"), kit::named(new QLineEdit, QStringLiteral("ErrorName")),
                             QStringLiteral("ErrorName"));
-    Notes = kit::named(new QPlainTextEdit, QStringLiteral("Notes"));
-    Notes->setTabChangesFocus(true);
+    Notes = kit::named(new MemoEdit, QStringLiteral("Notes"));
     Notes->setFixedHeight(70);
     Fields->add(g, row, 0, QStringLiteral("说    明"), Notes, QStringLiteral("Notes"), 3);
 

@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -82,6 +83,20 @@ void searchThenNotify(QComboBox* combo)
     busy = false;
 }
 
+// The keys of a searched combo that the search hears of before the combo: a key that
+// deletes completes nothing.
+class ComboSearchKeys : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            if (auto* combo = qobject_cast<QComboBox*>(watched)) return TFrmMain::ComboSearchKey(combo, static_cast<QKeyEvent*>(e));
+        }
+        return QObject::eventFilter(watched, e);
+    }
+};
+
 // Whether typing into a combo box searches its items (system parameter 15).
 bool comboSearchOn()
 {
@@ -113,6 +128,7 @@ void classify(QWidget* w)
             // put a longer name over the one typed ("成品库二号" for "成品库").
             if (combo->isEditable() && comboSearchOn()) combo->setCompleter(nullptr);
             QObject::connect(combo, &QComboBox::editTextChanged, combo, [combo] { searchThenNotify(combo); });
+            combo->installEventFilter(new ComboSearchKeys(combo));
         }
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         setRole(w, "edit");

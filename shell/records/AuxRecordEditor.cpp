@@ -15,6 +15,7 @@
 #include "ui/IdComboBox.h"
 #include "ui/MoneyEdit.h"
 #include "ui/PickerField.h"
+#include "ui/MemoEdit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -59,8 +60,7 @@ TAuxRecordEditor::TAuxRecordEditor(const records::RecordKind& kind, bool staysOp
     SPDepartID = kit::pickerButton(QStringLiteral("SPDepartID"), QStringLiteral("选择部门"));
     JsMan = kit::typedCombo(QStringLiteral("JsMan"));
     SPJsMan = kit::pickerButton(QStringLiteral("SPJsMan"), QStringLiteral("选择经办人"));
-    Notes = kit::named(new QPlainTextEdit, QStringLiteral("Notes"));
-    Notes->setTabChangesFocus(true);
+    Notes = kit::named(new MemoEdit, QStringLiteral("Notes"));
     Notes->setFixedHeight(50);
 
     btnSave = addSaveButton(QStringLiteral("btnSave"), QStringLiteral("保存"), staysOpen ? AfterSave::Stay : AfterSave::Close);

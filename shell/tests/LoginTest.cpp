@@ -3,10 +3,12 @@
 #include "FrmLogin.h"
 #include "ui/BtnImage.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 using R = LoginProcess::Result;
 
@@ -266,24 +268,65 @@ TEST_F(LoginTest, DialogLogsInAndRemembersTheOperator)
     EXPECT_TRUE(again.endRequested());
 }
 
-// "退出" pressed while the password is being tested ends the program: the test's answer,
-// when it comes, logs nobody in.
-TEST_F(LoginTest, ExitWhileThePasswordIsTestedLogsNobodyIn)
+// Nothing pressed while the password is being tested ends the program or starts a second
+// test: the inputs are off meanwhile, and the keyboard stays with the dialog instead of
+// falling to "退出", where a second Enter would press it. The login goes on and its answer
+// decides.
+TEST_F(LoginTest, NothingPressedWhileThePasswordIsTestedEndsTheProgram)
 {
     addOperator(QStringLiteral("0101"), QStringLiteral("张三"), QStringLiteral("pw"));
-    TFrm_login dlg;
-    ASSERT_TRUE(dlg.Prepare());
-    dlg.idBox()->setEditText(QStringLiteral("0101|张三"));
-    dlg.pwdBox()->setText(QStringLiteral("pw"));
-    QSignalSpy answered(&dlg, &TFrm_login::attemptFinished);
-    dlg.Image2Click();
-    ASSERT_TRUE(dlg.checking());
-    dlg.Image4Click();
-    for (int i = 0; i < 1000 && dlg.checking(); ++i) QTest::qWait(20);
-    EXPECT_FALSE(dlg.checking());
-    EXPECT_TRUE(dlg.endRequested());
-    EXPECT_TRUE(answered.isEmpty());
-    EXPECT_FALSE(dm->LoginOK);
-    EXPECT_TRUE(dm->OperatorID.isEmpty());
-    EXPECT_NE(dlg.result(), int(QDialog::Accepted));
+    // where a key goes: what has the keyboard, or the dialog when nothing has it
+    auto press = [](TFrm_login& dlg, Qt::Key key) {
+        QWidget* to = QApplication::focusWidget();
+        QTest::keyClick(to ? to : &dlg, key);
+    };
+    const struct {
+        const char* what;
+        const char* password;
+        std::function<void(TFrm_login&)> meanwhile;
+    } cases[] = {
+        {"a second Enter", "pw", [&](TFrm_login& d) { press(d, Qt::Key_Return); }},
+        {"Enter, keypad Enter and Space", "pw",
+         [&](TFrm_login& d) { for (Qt::Key k : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) press(d, k); }},
+        {"Escape", "pw", [&](TFrm_login& d) { press(d, Qt::Key_Escape); }},
+        {"Tab to 退出 and Enter", "pw",
+         [&](TFrm_login& d) { for (Qt::Key k : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}) press(d, k); }},
+        {"退出 clicked", "pw",
+         [](TFrm_login& d) { QTest::mouseClick(d.findChild<TBtnImage*>(QStringLiteral("Image4")), Qt::LeftButton); }},
+        {"退出 pressed", "pw", [](TFrm_login& d) { d.Image4Click(); }},
+        {"the dialog closed", "pw", [](TFrm_login& d) { d.close(); }},
+        {"a second Enter after a wrong password", "wrong", [&](TFrm_login& d) { press(d, Qt::Key_Return); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages->clear();
+        dm->LoginOK = false;
+        TFrm_login dlg;
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        dlg.idBox()->setEditText(QStringLiteral("0101|张三"));
+        dlg.pwdBox()->setText(QString::fromLatin1(c.password));
+        dlg.pwdBox()->setFocus();
+        QSignalSpy answered(&dlg, &TFrm_login::attemptFinished);
+        QTest::keyClick(dlg.pwdBox(), Qt::Key_Return);   // Enter in the password box logs in
+        ASSERT_TRUE(dlg.checking());
+        c.meanwhile(dlg);
+        EXPECT_TRUE(dlg.checking());   // still the first test, nothing else happened
+        EXPECT_FALSE(dlg.endRequested());
+        ASSERT_TRUE(answered.wait(20000));
+        QCoreApplication::processEvents();   // anything the presses may have queued
+        EXPECT_EQ(answered.count(), 1);
+        EXPECT_FALSE(dlg.endRequested());
+        if (qstrcmp(c.password, "pw") == 0) {
+            EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
+            EXPECT_TRUE(dm->LoginOK);
+            EXPECT_EQ(dm->OperatorID, QStringLiteral("0101"));
+        } else {
+            // one wrong password counted, the dialog waits for the next try
+            EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("用户名或密码错误，请重新输入！")});
+            EXPECT_EQ(dlg.process().LoginFailures(), 1);
+            EXPECT_TRUE(dlg.isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), dlg.pwdBox());
+        }
+    }
 }

@@ -690,7 +690,12 @@ def type_text(program, text):
     """Types into the focused field and waits until the field shows what was typed (a box
     that completes a name shows it within the name)."""
     subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
-    program.wait("the field to show %r" % text, lambda: text in (shown_text(focused(program)) or "") or None)
+    try:
+        program.wait("the field to show %r" % text, lambda: text in (shown_text(focused(program)) or "") or None)
+    except Failure as e:
+        f = focused(program)
+        raise Failure("%s\nthe focus is on %s showing %r" % (e, "%s %r" % (role(f), label_of(f)) if f is not None else "nothing",
+                                                            shown_text(f) if f is not None else None))
 
 
 def focused(program):
@@ -801,6 +806,28 @@ def run_menu_item_by_keys(program, menu, caption, *more):
     run_menu_item_by_keys(program, submenu, *more)
 
 
+def log_in_by_keys(program, password):
+    """Logs the administrator in with the keyboard: Enter from the operator box to the
+    password box, the password typed, and Enter pressed twice, as a hurried clerk does. The
+    second Enter comes while the password is being tested: it must neither end the program
+    nor start a second test, and the login goes on to the main window."""
+    dialog = program.window("dialog", "登录")
+    combo = program.wait("the operator box", lambda: find(dialog, lambda a: role(a) == "combo box"))
+    entries = [a.name for a in find_all(combo, lambda a: role(a) == "list item")]
+    admin = [e for e in entries if e.split("|")[0].lower() == "admin"]
+    if not admin:
+        raise Failure("the login offers no administrator: %r" % entries)
+    set_text(find(combo, lambda a: role(a) == "text"), admin[0])
+    program.wait("the login dialog to be active", lambda: pyatspi.STATE_ACTIVE in states(dialog) or None, PATIENCE)
+    keys("Return")
+    focus_on(program, "the password box", lambda a: role(a) == "password text")
+    # (a password box shows assistive technology no text to wait on: the keys reach the
+    # program in the order they are typed, whatever its pace)
+    subprocess.run(["xdotool", "type", "--delay", "30", password], check=True)
+    keys("Return", "Return")
+    log("  login: Enter pressed twice")
+
+
 def expect_tab(program, main, tabs, caption):
     program.wait("the tab %s" % caption, lambda: main.tab_count() > tabs or None, PATIENCE)
     if find(main.tabs, lambda a: role(a) == "page tab" and a.name == caption and showing(a)) is None:
@@ -808,9 +835,10 @@ def expect_tab(program, main, tabs, caption):
 
 
 def case_keyboard(program, db):
-    """From the main window with the keyboard alone: an other stock-in entered, saved,
-    printed and approved, then a sale of it entered and saved, then a production plan
-    approved. The warehouse is typed by a name that a longer name contains."""
+    """With the keyboard alone: the login, Enter pressed twice; then from the main window an
+    other stock-in entered, saved, printed and approved, then a sale of it entered and saved,
+    then a production plan approved. The warehouse is typed by a name that a longer name
+    contains."""
     psql("""
         INSERT INTO YansecimaKf (TypeCode, TypeName, TypeFlags, ZTFlags) VALUES ('01', '成品库', 2, 0), ('02', '半成品库', 2, 0);
         INSERT INTO ClientInfo (ClientCode, ClientName, LeixingFlag) VALUES ('G01', '煤矿', 0), ('C01', '城东工地', 1);
@@ -826,8 +854,12 @@ def case_keyboard(program, db):
     os.makedirs(user, exist_ok=True)
     program.env["HOME"] = user
     program.start()
-    log_in(program, ADMIN_PASSWORD)
-    main = MainWindow(program)
+    log_in_by_keys(program, ADMIN_PASSWORD)
+    main = MainWindow(program)   # fails when the program ended meanwhile
+    pane = find(main.frame, lambda a: role(a) == "label" and a.name.startswith("操作员："))
+    if pane is None or pane.name != "操作员：admin 管理员":
+        raise Failure("after the double Enter the operator pane says %r" % (pane.name if pane else None))
+    log("  logged in by the keyboard: %s" % pane.name)
     tabs = main.tab_count()
 
     # F10 opens the menu bar's first menu, Right goes along the bar, the arrows walk the

@@ -475,6 +475,30 @@ TEST_F(SalesOutFormTest, APartOfANameTypedIntoTheCustomerBoxIsANameOfTheListOrWh
     }
 }
 
+// Backspace in 销售门店 takes back the name the search showed for a typed part and then the
+// part itself: the box is empty after 城 and two Backspaces, and names no customer.
+TEST_F(SalesOutFormTest, BackspaceInTheCustomerBoxTakesBackTheShownNameAndTheTypedPart)
+{
+    seed::partner(db(), {.code = QStringLiteral("C02"), .name = u("济南城建工程集团有限公司"), .kind = 1});
+    setParam(SysParam::ComboIncrementalSearch, 1);
+    loginAdmin();
+    TFrmSellOut f;
+    f.setHosting(BaseForm::Hosting::Tab);
+    open(f);
+    ASSERT_TRUE(f.isEditing());
+    f.CMBClientID->removeItem(f.CMBClientID->findText(u("城东工地")));   // a name that begins with 城
+    f.CMBClientID->setFocus();
+    f.CMBClientID->lineEdit()->selectAll();
+    typeText(f.CMBClientID, u("城"));
+    ASSERT_EQ(f.CMBClientID->currentText(), u("济南城建工程集团有限公司"));
+    pressKey(Qt::Key_Backspace);
+    EXPECT_EQ(f.CMBClientID->currentText(), u("城"));
+    pressKey(Qt::Key_Backspace);
+    EXPECT_EQ(f.CMBClientID->currentText(), QString());
+    EXPECT_LE(f.CMBClientID->currentId(), 0);
+    f.closeNow();
+}
+
 // A new sale's header walked with the keyboard alone: the warehouse typed by a name that a
 // longer name contains, Enter from box to box in their order, an empty 订 单 号 passed
 // without a look-up, 需送货 ticked with Space and left with Enter; the sale is saved with

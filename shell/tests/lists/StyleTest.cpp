@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <vector>
 
 namespace {
 
@@ -202,6 +203,61 @@ TEST_F(ListsTest, ATypedNameThatLongerNamesContainPicksThatName)
             }
             EXPECT_EQ(f.combo->currentText(), QString::fromUtf8(c.shown)) << c.typed << " from " << c.before << " im " << inputMethod;
             EXPECT_EQ(f.combo->currentIndex(), c.index) << c.typed << " from " << c.before << " im " << inputMethod;
+        }
+    }
+}
+
+// Keys that delete take back what the search showed and then what was typed, and the search
+// completes nothing meanwhile: Backspace after "城" (shown as 济南城建… with the rest
+// selected) leaves "城", not the same name again; the next Backspace empties the box. Typing
+// after the deleting completes again.
+TEST_F(ListsTest, BackspaceInASearchedComboTakesBackTheShownNameThenTheTypedText)
+{
+    StyledSample f;
+    f.combo->clear();
+    f.combo->addItems({QStringLiteral("济南城建工程集团有限公司"), QStringLiteral("历城东区建材"), QStringLiteral("半成品库")});
+    dm->SysParams[int(SysParam::ComboIncrementalSearch)] = 1;
+    StyleForm(&f);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.combo->setFocus();
+    const Qt::Key Bs = Qt::Key_Backspace, Del = Qt::Key_Delete, None = Qt::Key_unknown;
+    const struct {
+        const char* typed;    // typed key by key into the empty box
+        const char* shown;    // what the search shows for it
+        std::vector<std::pair<Qt::Key, const char*>> keys;   // each key and the box after it
+    } cases[] = {
+        // a typed part inside a name: the part in front and the rest behind go at once
+        {"城", "济南城建工程集团有限公司", {{Bs, "城"}, {Bs, ""}}},
+        {"城建", "济南城建工程集团有限公司", {{Bs, "城建"}, {Bs, "城"}, {Bs, ""}}},
+        // the beginning of a name: the selected rest goes, then the typed text key by key
+        {"济南", "济南城建工程集团有限公司", {{Bs, "济南"}, {Bs, "济"}, {Bs, ""}}},
+        // Delete takes back the shown rest too, and then has nothing behind the caret
+        {"城", "济南城建工程集团有限公司", {{Del, "城"}, {Del, "城"}, {Bs, ""}}},
+        // a whole name shown around the typed part ("建材" in 历城东区建材), nothing selected:
+        // Backspace takes the part in front and the last typed character
+        {"建材", "历城东区建材", {{Bs, "建"}, {Bs, ""}}},
+        // a name typed whole is kept as typed, key by key
+        {"历城东区建材", "历城东区建材", {{Bs, "历城东区建"}, {Bs, "历城东区"}}},
+        // the search completes again once the operator types on
+        {"城", "济南城建工程集团有限公司", {{Bs, "城"}, {None, "历城东区建材"}}},
+    };
+    auto type = [&](const QString& text) {
+        for (const QChar ch : text) QTest::sendKeyEvent(QTest::Click, f.combo, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        f.combo->setCurrentIndex(-1);
+        f.combo->clearEditText();
+        type(QString::fromUtf8(c.typed));
+        ASSERT_EQ(f.combo->currentText(), QString::fromUtf8(c.shown));
+        for (const auto& [key, after] : c.keys) {
+            if (key == None)
+                type(QStringLiteral("东"));   // 城 + 东: a name that contains them
+            else
+                QTest::keyClick(f.combo, key);
+            EXPECT_EQ(f.combo->currentText(), QString::fromUtf8(after)) << int(key);
+            if (key != None) EXPECT_EQ(f.combo->lineEdit()->cursorPosition(), f.combo->currentText().size()) << int(key);
         }
     }
 }
