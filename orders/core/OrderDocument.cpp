@@ -165,10 +165,7 @@ StepResult OrderDocument::save()
     // the new line keys, for a rejection's notes written from this list
     const QVector<int> keys = stock::writeLines(c, kOrderLineTable, recnum, stock::linesOf(lines()), std::nullopt, true);
     for (int i = 0; i < keys.size(); ++i) lines().setValue(i, QStringLiteral("MXRecNum"), keys[i]);
-    // the state and version the save leaves, which the next step compares
-    lifecycle::SeenState saved;
     try {
-        saved = lifecycle::seen(*life_, recnum, c);
         t.commit();
     } catch (...) {
         for (int i = 0; i < lines().recordCount(); ++i)   // the keys of the rolled-back lines
@@ -177,7 +174,7 @@ StepResult OrderDocument::save()
     }
     header_.OrderRecnum = recnum;
     header_.InOutNo = number;
-    takeState(saved);
+    savedState(lifecycle::editedFlags(*life_, existing ? row->flags : kind_.startFlags()));
     header_.ZDMan = env().operatorId;
     header_.DJMoneys = *money;
     header_.ReslutMan.clear();

@@ -9,15 +9,16 @@
 // rolled back; the form then shows the step's failure sentence (ordertext::SaveFailed,
 // PrintFailed, ApproveFailed, RejectFailed) and writes the error log.
 //
-// Print, approval, rejection and deletion are the life cycle's steps (docs/LifeCycle.h) on
-// the kind's description (OrderKind::life); the notes of a rejection's lines and the lines
-// of a deletion go along in the same transaction. Every state-changing step locks the
-// order's row inside its transaction and takes the flags from the locked row. A re-save,
-// approval or rejection also compares them with the state this document read: an order
-// that another workstation printed, rejected or saved since is refused, so that nobody
-// overrules what they have not seen; an order approved meanwhile is refused with the
-// step's own sentence, and of two workstations approving one order, the second one is
-// refused.
+// Save, print, approval, rejection and deletion are the life cycle's steps (docs/LifeCycle.h)
+// on the kind's description (OrderKind::life), the save through its save lock; the notes of
+// a rejection's lines and the lines of a deletion go along in the same transaction. Every
+// state-changing step locks the order's row inside its transaction and takes the flags from
+// the locked row. A re-save, approval or rejection also compares them, the print count and
+// the row's version with the state this document read: an order that another workstation
+// printed, rejected or saved since (a production plan saved again waits for approval just as
+// before) is refused, so that nobody overrules what they have not seen; an order approved
+// meanwhile is refused with the step's own sentence, and of two workstations approving one
+// order, the second one is refused.
 #pragma once
 
 #include "GoodsLine.h"

@@ -505,11 +505,9 @@ StepResult StockDocument::save()
     header_.InOutRecnum = outRec;
     header_.InRecnum = kind_.paired() ? inRec : 0;
     header_.InOutNo = number;
-    header_.InOutFlags = lifecycle::editedState(*life_, kind_.startFlags()).value(0).second.toInt();
+    savedState(lifecycle::editedFlags(*life_, kind_.startFlags()));
     header_.ZDMan = env().operatorId;
     if (StepResult r = kind_.saved(ctx); !r) return r;
-    // the state and version the save leaves, which the next step compares
-    takeState(lifecycle::seen(*life_, outRec, c));
     t.commit();
     restore.keep = true;
     follow.keep();

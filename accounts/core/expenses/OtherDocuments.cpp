@@ -327,7 +327,7 @@ Result<SavedOtherDoc> OtherDocuments::save(const OtherDocInput& in, bool markPri
         SqlParams p = values;
         p.add(QStringLiteral(":r"), in.SkRecnum);
         // the partner stays as it was; a changed document is printed again before approval
-        p.add(QStringLiteral(":flags"), lifecycle::editedState(k, locked->flags).value(0).second);
+        p.add(QStringLiteral(":flags"), lifecycle::editedFlags(k, locked->flags));
         db.execute(QStringLiteral("UPDATE qtsk SET InOutDate = :date, SKtite = :tite, SkNote = :sknote, SKMoneys = :money,"
                                   " DikouMoneys = :dikou, SjbxMoneys = :sjbx, Danjutype = :dtype, SKtype = :sktype,"
                                   " DepartID = :depart, SellMan = :sell, ZDMan = :zd, Note = :note, InOutType = :type,"

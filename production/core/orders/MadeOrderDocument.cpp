@@ -268,13 +268,11 @@ StepResult MadeOrderDocument::save()
                   {{QStringLiteral(":no"), number}, {QStringLiteral(":r"), recnum}});
     }
     stock::writeLines(c, kMaterialLineTable, recnum, stock::linesOf(lines()));
-    // the state and version the save leaves, which the next step compares
-    const lifecycle::SeenState saved = lifecycle::seen(*life_, recnum, c);
     t.commit();
 
     header_.ScRecNum = recnum;
     header_.InOutNo = number;
-    takeState(saved);
+    savedState(lifecycle::editedFlags(*life_, row->flags));
     header_.ZDMan = env().operatorId;
     header_.DJMoneys = money;
     log(kind_.numberLabel() + number);

@@ -28,12 +28,11 @@ lifecycle::SeenState DocumentEngine::shown() const
     return {true, h.InOutFlags, h.PrintNum, h.version};
 }
 
-void DocumentEngine::takeState(const lifecycle::SeenState& state)
+void DocumentEngine::savedState(int flags)
 {
     DocumentHeader& h = baseHeader();
-    h.InOutFlags = state.flags;
-    h.PrintNum = state.printCount;
-    h.version = state.version;
+    h.InOutFlags = flags;
+    h.version.clear();
 }
 
 StepResult DocumentEngine::printRefusal(const lifecycle::SeenState& seen) const

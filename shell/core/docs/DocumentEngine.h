@@ -107,8 +107,10 @@ Q_SIGNALS:
     void totalsChanged();
 
 protected:
-    // Takes the state a step left (its flags, print count and version) into the header.
-    void takeState(const lifecycle::SeenState& state);
+    // After a save: the state column as the save wrote it (flags). The row's version is read
+    // again with the row (the form shows the saved document afresh); until then a step
+    // compares the flags and the print count alone.
+    void savedState(int flags);
 
 private:
     // The header takes the row's marks, state and version as a step left them.

@@ -285,10 +285,12 @@ Result<KindRow> lockForSave(const DocKind& k, const QVariant& id, const Workstat
     return *row;
 }
 
+int editedFlags(const DocKind& k, int flags) { return (flags & ~k.editClears) | k.editSets; }
+
 QVector<std::pair<QString, QVariant>> editedState(const DocKind& k, int flags)
 {
     QVector<std::pair<QString, QVariant>> columns;
-    if (!k.flagsColumn.isEmpty()) columns.push_back({k.flagsColumn, (flags & ~k.editClears) | k.editSets});
+    if (!k.flagsColumn.isEmpty()) columns.push_back({k.flagsColumn, editedFlags(k, flags)});
     if (k.bits.rejected && (k.editClears & k.bits.rejected)) {
         if (!k.rejectManColumn.isEmpty()) columns.push_back({k.rejectManColumn, QVariant()});
         if (!k.rejectDateColumn.isEmpty()) columns.push_back({k.rejectDateColumn, QVariant()});

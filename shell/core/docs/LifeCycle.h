@@ -266,6 +266,8 @@ Result<KindRow> lockForSave(const DocKind& k, const QVariant& id, const Workstat
 // and editSets raised, and, where an edit ends a rejection, the rejecting person and time
 // emptied. The engine writes them with the rest of the row.
 QVector<std::pair<QString, QVariant>> editedState(const DocKind& k, int flags);
+// The state column alone as a save leaves it.
+int editedFlags(const DocKind& k, int flags);
 // Inside the save's transaction after the row's write: a row without a number gets the next
 // of the kind's series (its key as text when the series gives none). Returns the number it
 // has now.
@@ -296,7 +298,10 @@ bool setApproved(const DocKind& k, const KindRow& row, const Workstation& ws, bo
 bool setSuperseded(const DocKind& k, const KindRow& row, const Workstation& ws);
 // Approval: refused without the approve right, gone, outside the scopes, approved already
 // (also when another workstation approved it meanwhile), rejected (when the kind rejects),
-// not printed (where approval needs it) or changed since seen. Sets the approved bit with
+// not printed (where approval needs it) or changed since seen: its state, print count and
+// version as the form read them (the version not where no save changes a printed row: what
+// other steps write on a printed stock document, a receipt that settles it, is no change of
+// what the approver was shown). Sets the approved bit with
 // its man and date by a guarded update that must change exactly one row, runs alongWith,
 // logs approveLog + number. What the kind tests on the locked row before the mark (a stock
 // test that the mark would change) is before.
@@ -306,7 +311,8 @@ Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation&
 // seen), read without a lock and writing nothing: for a step that asks a person first (the
 // money that goes with an approval) and then runs approve(), which checks it all again.
 Result<KindRow> approvable(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen = {});
-// Rejection of a printed row awaiting approval, with its reason (texts.noReason when empty).
+// Rejection of a printed row awaiting approval, with its reason (texts.noReason when empty),
+// refused as approve() refuses a row changed since seen.
 Result<KindRow> reject(const DocKind& k, const QVariant& id, const Workstation& ws, const QString& reason,
                        const SeenState& seen = {}, const AlongWith& alongWith = {});
 // Reversal of an approved row not reversed yet: sets the reversed bit by a guarded update,
