@@ -49,9 +49,7 @@ TFrmCustomListXiaofei::TFrmCustomListXiaofei(QWidget* parent) : TListFormBase(pa
     DocumentFilterPanel::pickDepartments(depart);
     CustomFlag = p.addItems(2, 0, QStringLiteral("客户状态"), QStringLiteral("CustomFlag"),
                             {QStringLiteral("全部"), QStringLiteral("正常"), QStringLiteral("停用")}, 1);
-    XFtype = p.addItems(2, 2, QStringLiteral("查询类型"), QStringLiteral("XFtype"),
-                        {QStringLiteral("全部"), QStringLiteral("购物消费"), QStringLiteral("充值提现"), QStringLiteral("积分兑换"),
-                         QStringLiteral("积分清理")});
+    XFtype = p.addItems(2, 2, QStringLiteral("查询类型"), QStringLiteral("XFtype"), historyKindNames());
     DateBegin = kit::named(new DateEdit, QStringLiteral("DateBegin"));
     DateEnd = kit::named(new DateEdit, QStringLiteral("DateEnd"));
     p.field(2, 4, QStringLiteral("发生日期"), DateBegin);
@@ -119,8 +117,10 @@ void TFrmCustomListXiaofei::updateButtons()
 {
     const bool rows = ADOQuery1->isActive() && !ADOQuery1->isEmpty();
     BtnCustomer->setEnabled(rows && HasRight(int(Right::ConsumptionDetailsCustomer)));
-    const int kind = rows ? ADOQuery1->value(QStringLiteral("XFtype")).toInt() : -1;
-    BtnPrint->setEnabled(rows && (kind == int(JournalKind::Recharge) || kind == int(JournalKind::Redemption)) && HasRight(int(Right::ConsumptionDetailsPrivilegedPrint)));
+    BtnPrint->setEnabled(rows
+                         && reprintKind(ADOQuery1->value(QStringLiteral("XFtype")).toInt(),
+                                        ADOQuery1->value(QStringLiteral("XFSource")).toInt())
+                         && HasRight(int(Right::ConsumptionDetailsPrivilegedPrint)));
 }
 
 void TFrmCustomListXiaofei::rowDoubleClicked(int) { CustomerClick(); }
@@ -139,10 +139,17 @@ void TFrmCustomListXiaofei::PrintClick()
 {
     updateButtons();
     if (!BtnPrint->isEnabled()) return;
-    const QString number = ADOQuery1->value(QStringLiteral("XFCode")).toString().trimmed();
-    const PrintKind kind = ADOQuery1->value(QStringLiteral("XFtype")).toInt() == int(JournalKind::Redemption) ? PrintKind::MemberRedemption
-                                                                                                         : PrintKind::MemberRecharge;
+    // the row as it stands decides what is printed, and whether anything is
+    const int row = ADOQuery1->value(QStringLiteral("XFRecnum")).toInt();
+    const std::optional<Result<JournalReprint>> r = guarded(this, QStringLiteral("BtnPrintClick"),
+                                                            [&] { return journalReprint(Workstation::program(), row); });
+    if (!r) return;
+    if (!r->ok()) {
+        showStep(r->refusal());
+        return;
+    }
+    const JournalReprint what = **r;
     if (guardedStep<std::exception>(this, QStringLiteral("BtnPrintClick"), QStringLiteral("打印出错！"),
-                                    [&] { PrintDocument(number, kind, 0, QString(), this); }))
+                                    [&] { PrintDocument(what.XFCode, what.kind, 0, QString(), this); }))
         refresh();
 }

@@ -1,6 +1,6 @@
 // "消费明细": the members' journal rows for a date range, filtered on the member and the kind
 // of change, within the operator's department scope. "客户信息" shows the member read-only,
-// "特权打印" prints a recharge or redemption row again.
+// "特权打印" prints a recharge, withdrawal or redemption row again (members::journalReprint).
 #pragma once
 
 #include "MemberJournal.h"

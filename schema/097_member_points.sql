@@ -58,81 +58,129 @@ BEGIN
             coalesce(p_doc.CheckMan, p_doc.ZDMan), p_doc.InOutRecnum);
 END $$;
 
--- The points held of each sale in ids after the member's balance became p_balance: what no
--- longer fits in a balance (never below zero) was spent, taken from the sales in their order
--- (the oldest first).
-CREATE FUNCTION dbo.fn_SalePointsSpent(p_held numeric[], p_balance numeric) RETURNS numeric[]
-    LANGUAGE plpgsql IMMUTABLE AS $$
-DECLARE
-    v_over numeric := coalesce((SELECT sum(h) FROM unnest(p_held) h), 0) - greatest(coalesce(p_balance, 0), 0);
-    v_part numeric;
-BEGIN
-    FOR i IN 1 .. coalesce(array_length(p_held, 1), 0) LOOP
-        EXIT WHEN v_over <= 0;
-        v_part := least(p_held[i], v_over);
-        p_held[i] := p_held[i] - v_part;
-        v_over := v_over - v_part;
-    END LOOP;
-    RETURN p_held;
-END $$;
-
 -- How many of the points sale p_sale earned member p_member points clearings have taken away.
 -- The member's journal is followed in its order, keeping how many points of each sale the
 -- member still holds: a sale's own rows add or remove them, a return of it removes what it
 -- took back, and whatever lowers the balance below what the sales hold (a redemption, points
 -- taken away, a return of no sale) spends them, the oldest sale's first, so that points
--- spent are owed again when their sale is returned. A clearing of share r (its points over
+-- spent are owed again when their sale is returned. The balance before a row may have been
+-- changed without a row (a NULL counts as none held). A clearing of share r (its points over
 -- the balance before it) takes r of what each sale holds then, and that part is what it took
 -- of that sale: never more, for all sales together, than the clearing took of the member.
-CREATE FUNCTION dbo.fn_SalePointsCleared(p_member integer, p_sale integer) RETURNS numeric
+--
+-- One pass over the member's journal up to the last clearing, whatever the number of sales:
+-- - each sale has a slot, numbered in the order its first row earning points comes (the
+--   query numbers them), and the points it holds are kept in that slot;
+-- - the points all sales hold are kept as one sum, so a row that spends nothing costs nothing;
+-- - spending goes from the first slot that may hold points, and that mark only moves on over
+--   the slots it empties (a sale booked again after its points were spent moves it back);
+-- - a clearing is written once, as the share it leaves of every slot: a slot is brought up to
+--   date (its points × what the clearings since it was last written left) when it is read,
+--   which gives exactly the figure taking the share of each slot at each clearing would; a
+--   clearing costs one multiplication for each clearing before it, not one for each sale.
+CREATE OR REPLACE FUNCTION dbo.fn_SalePointsCleared(p_member integer, p_sale integer) RETURNS numeric
     LANGUAGE plpgsql STABLE AS $$
 DECLARE
-    v_first   integer;
-    v_ids     integer[] := '{}';
-    v_held    numeric[] := '{}';
-    v_cleared numeric := 0;
-    v_share   numeric;
-    v_at      integer;
-    x         record;
+    v_first    integer;
+    v_last     integer;
+    v_held     numeric[] := '{}';   -- per slot: points held, as of clearing v_at[slot]
+    v_at       integer[] := '{}';   -- per slot: the number of clearings passed when v_held was written
+    v_left     numeric[] := '{1}';  -- [k + 1]: what the clearings after the k-th leave of points held then
+    v_clearings integer := 0; -- clearings passed
+    v_count    integer := 0; -- slots opened so far
+    v_from     integer := 1; -- no slot before it holds points
+    v_total    numeric := 0; -- the points all sales hold
+    v_mine     integer;      -- the slot of p_sale
+    v_cleared  numeric := 0;
+    v_share    numeric;
+    v_keep     numeric;
+    v_over     numeric;
+    v_part     numeric;
+    v_now      numeric;
+    x          record;
 BEGIN
     SELECT min(j.XFRecnum) INTO v_first
       FROM CustomInfo_Xf j
      WHERE j.InOutRecnum = p_sale AND j.XFtype = 0 AND j.CustomID = p_member AND j.Jifen > 0;
-    IF v_first IS NULL OR NOT EXISTS (SELECT 1 FROM CustomInfo_Xf j
-                                       WHERE j.CustomID = p_member AND j.XFtype = 3 AND j.Jifen < 0
-                                         AND j.XFRecnum > v_first) THEN
+    IF v_first IS NULL THEN
         RETURN 0;
     END IF;
-    FOR x IN SELECT j.XFtype, j.OldJifen, j.Jifen,
-                    CASE WHEN d.InOutType = 16 THEN d.InOutRecnum
-                         WHEN d.InOutType = 17 THEN (SELECT s.InOutRecnum FROM StoreGoodsInOut s
-                                                      WHERE s.InOutType = 16 AND (s.InOutFlags & 21) = 5
-                                                        AND s.InOutNo = trim(d.TuiInOutNo)
-                                                      ORDER BY s.InOutRecnum LIMIT 1) END AS sale
-               FROM CustomInfo_Xf j
-               LEFT JOIN StoreGoodsInOut d ON j.XFtype = 0 AND d.InOutRecnum = j.InOutRecnum
-              WHERE j.CustomID = p_member AND coalesce(j.Jifen, 0) <> 0
-              ORDER BY j.XFRecnum LOOP
-        -- the balance may have been changed without a row before this one
-        v_held := dbo.fn_SalePointsSpent(v_held, x.OldJifen);
-        IF x.XFtype = 3 AND x.OldJifen > 0 AND x.Jifen < 0 THEN
-            v_share := least(-x.Jifen / x.OldJifen, 1);
-            FOR i IN 1 .. coalesce(array_length(v_ids, 1), 0) LOOP
-                IF v_ids[i] = p_sale THEN
-                    v_cleared := v_cleared + v_held[i] * v_share;
-                END IF;
-                v_held[i] := v_held[i] - v_held[i] * v_share;
-            END LOOP;
-        ELSIF x.sale IS NOT NULL THEN
-            v_at := array_position(v_ids, x.sale);
-            IF v_at IS NULL AND x.Jifen > 0 THEN
-                v_ids := v_ids || x.sale;
-                v_held := v_held || x.Jifen;
-            ELSIF v_at IS NOT NULL THEN
-                v_held[v_at] := greatest(v_held[v_at] + x.Jifen, 0);
+    SELECT max(j.XFRecnum) INTO v_last
+      FROM CustomInfo_Xf j
+     WHERE j.CustomID = p_member AND j.XFtype = 3 AND j.Jifen < 0 AND j.XFRecnum > v_first;
+    IF v_last IS NULL THEN
+        RETURN 0;
+    END IF;
+    FOR x IN WITH r AS (
+                 -- the sale of a purchase row: its own document, or the sale a return was taken from
+                 SELECT j.XFRecnum, j.XFtype, j.OldJifen, j.Jifen,
+                        CASE WHEN d.InOutType = 16 THEN d.InOutRecnum WHEN d.InOutType = 17 THEN t.InOutRecnum END AS sale
+                   FROM CustomInfo_Xf j
+                   LEFT JOIN StoreGoodsInOut d ON j.XFtype = 0 AND d.InOutRecnum = j.InOutRecnum
+                   LEFT JOIN LATERAL (SELECT s.InOutRecnum FROM StoreGoodsInOut s
+                                       WHERE d.InOutType = 17 AND s.InOutType = 16 AND (s.InOutFlags & 21) = 5
+                                         AND s.InOutNo = trim(d.TuiInOutNo)
+                                       ORDER BY s.InOutRecnum LIMIT 1) t ON true
+                  WHERE j.CustomID = p_member AND coalesce(j.Jifen, 0) <> 0 AND j.XFRecnum <= v_last
+             ), o AS (
+                 -- a sale's slot opens with its first row that earns points
+                 SELECT r.*, CASE WHEN r.sale IS NOT NULL
+                                  THEN min(r.XFRecnum) FILTER (WHERE r.Jifen > 0) OVER (PARTITION BY r.sale) END AS opened
+                   FROM r
+             )
+             SELECT o.XFtype, o.OldJifen, o.Jifen, o.sale, o.XFRecnum, o.opened,
+                    CASE WHEN o.opened IS NOT NULL THEN dense_rank() OVER (ORDER BY o.opened) END AS slot
+               FROM o
+              ORDER BY o.XFRecnum LOOP
+        -- two passes of spending, as the balance stands before the row and after it
+        FOR pass IN 1 .. 2 LOOP
+            IF pass = 1 THEN
+                v_over := v_total - greatest(coalesce(x.OldJifen, 0), 0);
+            ELSE
+                v_over := v_total - greatest(coalesce(x.OldJifen, 0) + x.Jifen, 0);
             END IF;
-        END IF;
-        v_held := dbo.fn_SalePointsSpent(v_held, coalesce(x.OldJifen, 0) + x.Jifen);
+            WHILE v_over > 0 AND v_from <= v_count LOOP
+                v_now := v_held[v_from] * v_left[v_at[v_from] + 1];
+                v_part := least(v_now, v_over);
+                v_held[v_from] := v_now - v_part;
+                v_at[v_from] := v_clearings;
+                v_total := v_total - v_part;
+                v_over := v_over - v_part;
+                IF v_held[v_from] = 0 THEN
+                    v_from := v_from + 1;
+                END IF;
+            END LOOP;
+            EXIT WHEN pass = 2;
+            IF x.XFtype = 3 AND x.OldJifen > 0 AND x.Jifen < 0 THEN
+                v_share := least(-x.Jifen / x.OldJifen, 1);
+                IF v_mine IS NOT NULL THEN
+                    v_cleared := v_cleared + v_held[v_mine] * v_left[v_at[v_mine] + 1] * v_share;
+                END IF;
+                v_total := v_total - v_total * v_share;
+                v_keep := 1 - v_share;
+                FOR k IN 1 .. v_clearings + 1 LOOP
+                    v_left[k] := v_left[k] * v_keep;
+                END LOOP;
+                v_clearings := v_clearings + 1;
+                v_left[v_clearings + 1] := 1;
+            ELSIF x.opened = x.XFRecnum THEN
+                v_count := v_count + 1;   -- = x.slot
+                v_held[x.slot] := x.Jifen;
+                v_at[x.slot] := v_clearings;
+                v_total := v_total + x.Jifen;
+                IF x.sale = p_sale THEN
+                    v_mine := x.slot;
+                END IF;
+            ELSIF x.opened < x.XFRecnum THEN
+                v_now := v_held[x.slot] * v_left[v_at[x.slot] + 1];
+                v_held[x.slot] := greatest(v_now + x.Jifen, 0);
+                v_at[x.slot] := v_clearings;
+                v_total := v_total + v_held[x.slot] - v_now;
+                IF v_held[x.slot] > 0 AND x.slot < v_from THEN
+                    v_from := x.slot;
+                END IF;
+            END IF;
+        END LOOP;
     END LOOP;
     RETURN v_cleared;
 END $$;

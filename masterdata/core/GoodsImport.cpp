@@ -47,8 +47,13 @@ const QVector<GoodsImportField>& GoodsImportFields()
 
 namespace {
 
-// Amounts a goods record holds: not negative, and inside what the money columns keep.
-bool inRange(Currency v) { return v.raw() >= 0 && v.raw() < Currency::fromInt(100000000000000LL).raw(); }
+// A figure a goods record cannot hold at all: no number, or a negative one. A number beyond
+// the bound of every amount is told as such by ImportAmount.
+bool noFigure(const QString& cell)
+{
+    const std::optional<Currency> c = Currency::parse(cell);
+    return c ? c->isNegative() : !Currency::isPlainNumber(cell);
+}
 
 } // namespace
 
@@ -91,10 +96,9 @@ GoodsImportReport ImportGoods(const sheet::Workbook& book, int first, int last, 
             }
             case GoodsImportField::Number: {
                 if (cell.isEmpty()) break;
-                const std::optional<Currency> c = Currency::parse(cell);
-                if ((!c || !inRange(*c)) && why.isEmpty()) why = f.caption + QStringLiteral("错误：") + cell + Currency::separatorFault(cell);
+                if (noFigure(cell) && why.isEmpty()) why = f.caption + QStringLiteral("错误：") + cell + Currency::separatorFault(cell);
                 else if (const CellValue<Currency> kept = ImportAmount(f.caption, cell); !kept && why.isEmpty()) why = kept.fault;
-                else if (c) v = c->toVariant();
+                else if (kept.value) v = kept.value->toVariant();
                 break;
             }
             case GoodsImportField::Type:

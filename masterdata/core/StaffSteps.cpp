@@ -194,12 +194,32 @@ StaffImportResult importPersons(const QVector<StaffImportRow>& rows, int departI
 {
     StaffImportResult result;
     Transaction t(db);
+    // a text longer than its column is the row's fault, never the database's "value too long"
+    // stopping the whole import
+    const ImportTextWidths widths(db, QStringLiteral("DepartPeson"));
     QStringList seen;
     for (const StaffImportRow& r : rows) {
         const QString at = QStringLiteral("第%1行：").arg(r.sheetRow);
         const QString code = r.code.trimmed(), name = r.name.trimmed();
         if (code.isEmpty() || name.isEmpty()) {
             result.problems << at + QStringLiteral("人员编号或人员姓名为空");
+            continue;
+        }
+        QString tooLong;
+        const struct {
+            const char* column;
+            const char* caption;
+            QString text;
+        } texts[] = {{"C_code", "人员编号", code},
+                     {"C_name", "人员姓名", name},
+                     {"C_adder", "地址", r.address.trimmed()},
+                     {"C_addtel", "电话手机", r.phone.trimmed()},
+                     {"C_sremark", "备注", r.note.trimmed()},
+                     {"C_sfnumber", "证件号码", r.idCard.trimmed()}};
+        for (const auto& x : texts)
+            if (tooLong.isEmpty()) tooLong = widths.fault(QLatin1String(x.column), QString::fromUtf8(x.caption), x.text);
+        if (!tooLong.isEmpty()) {
+            result.problems << at + tooLong;
             continue;
         }
         if (seen.contains(code.toLower())
@@ -213,8 +233,9 @@ StaffImportResult importPersons(const QVector<StaffImportRow>& rows, int departI
         const auto amount = [&](const QString& text, const QString& caption) -> QVariant {
             const CellValue<Currency> v = ImportAmount(caption, text);
             if (!v && bad.isEmpty())
-                bad = Currency::parse(text.trimmed()) ? v.fault
-                                                      : caption + QStringLiteral("不是有效的金额") + Currency::separatorFault(text);
+                bad = Currency::parse(text.trimmed()) || Currency::isPlainNumber(text)
+                    ? v.fault
+                    : caption + QStringLiteral("不是有效的金额") + Currency::separatorFault(text);
             return v.value ? v.value->toVariant() : QVariant();
         };
         const auto date = [&](const QString& text, const QString& caption) -> QVariant {

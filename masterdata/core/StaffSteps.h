@@ -97,10 +97,11 @@ QList<std::pair<QString, QString>> applyBatch(const QStringList& codes, const St
 StepResult removePerson(const QString& code, const QString& loggedInOperator, Connection& db = Connection::main());
 
 // Adds the persons of the rows to the department (none when departId <= 0), on duty and
-// without roles, in one transaction. A row without code or name, with a code that exists
-// already (or came earlier in the rows), or with an amount or date that is none (a negative
-// wage, one with more than four decimals, a date the date boxes cannot hold), is left out
-// and named in the result. Throws DbError (then nothing is added).
+// without roles, in one transaction. A row without code or name, with a text longer than its
+// column holds ("第3行：人员姓名超过50个字符"), with a code that exists already (or came
+// earlier in the rows), or with an amount or date that is none (a negative wage, one with
+// more than four decimals or beyond the bound of every amount, a date the date boxes cannot
+// hold), is left out and named in the result. Throws DbError (then nothing is added).
 StaffImportResult importPersons(const QVector<StaffImportRow>& rows, int departId, Connection& db = Connection::main());
 
 } // namespace StaffSteps

@@ -286,23 +286,53 @@ Result<ClearingDone> clearPoints(const Workstation& ws, const ClearingOrder& o)
 
 // ---------------------------------------------------------------------------- history
 
+namespace {
+
+// Which journal rows each HistoryKind is, and its name (消费类型), in the order of the kinds.
+struct HistoryKindRows {
+    HistoryKind kind;
+    const char* name;
+    const char* rows;
+};
+const HistoryKindRows historyKinds[] = {
+    {HistoryKind::Purchase, "购物消费", "b.XFtype = 0"},
+    {HistoryKind::Recharge, "充值提现", "b.XFtype = 1 AND b.XFSource = 0"},
+    {HistoryKind::Redemption, "积分兑换", "b.XFtype = 2"},
+    {HistoryKind::Clearing, "积分清理", "b.XFtype = 3"},
+    {HistoryKind::BalanceUsed, "余额抵扣", "b.XFtype = 1 AND b.XFSource = 1"},
+    {HistoryKind::BalanceAdjusted, "余额调整", "b.XFtype = 1 AND b.XFSource = 2"},
+};
+
+} // namespace
+
+QStringList historyKindNames()
+{
+    QStringList names{QStringLiteral("全部")};
+    for (const HistoryKindRows& k : historyKinds) names << QString::fromUtf8(k.name);
+    return names;
+}
+
 ListQuery historyQuery(const HistoryFilter& f, const DataScopes& scopes)
 {
+    QString kindName = QStringLiteral("(CASE");
+    for (const HistoryKindRows& k : historyKinds)
+        kindName += QStringLiteral(" WHEN %1 THEN '%2'").arg(QLatin1String(k.rows), QString::fromUtf8(k.name));
+    kindName += QStringLiteral(" ELSE '' END) AS XFtypeName");
     ListQuery q(QStringLiteral(
         "SELECT a.CustomCode, a.CustomName, a.CustomID, a.CustomSex, a.CustomTel, a.CustomAdder,"
-        " t.TypeName, d.DepartName, b.XFRecnum, b.XFtype, b.XFCode, b.XFDate, b.OldJifen, b.Jifen, b.OldCzMoneys, b.CzMoneys,"
-        " b.Inputdate, b.DhNumber, b.DhGoodsName, b.PrintNum, b.PrintDate, b.Flags, b.Notes,"
-        " cd.DepartName AS ClDepartName, pi.C_name AS InputManName, pj.C_name AS JsManName, pp.C_name AS PrintManName,"
-        " (CASE WHEN b.XFtype = 0 THEN '购物消费' WHEN b.XFtype = 1 THEN '充值提现' WHEN b.XFtype = 2 THEN '积分兑换'"
-        "  WHEN b.XFtype = 3 THEN '积分清理' ELSE '' END) AS XFtypeName"
-        " FROM CustomInfo_Xf b JOIN CustomInfo a ON a.CustomID = b.CustomID"
-        " LEFT JOIN CustomInfo_Type t ON t.CustomType = a.CustomType AND t.TypeFlag = 0"
-        " LEFT JOIN Department d ON d.DepartID = a.DepartID"
-        " LEFT JOIN Department cd ON cd.DepartID = b.DepartID"
-        " LEFT JOIN DepartPeson pi ON pi.C_code = b.InputMan"
-        " LEFT JOIN DepartPeson pj ON pj.C_code = b.JsrMan"
-        " LEFT JOIN DepartPeson pp ON pp.C_code = b.PrintMan"
-        " WHERE 1 = 1"));
+        " t.TypeName, d.DepartName, b.XFRecnum, b.XFtype, b.XFSource, b.XFCode, b.XFDate, b.OldJifen, b.Jifen, b.OldCzMoneys,"
+        " b.CzMoneys, b.Inputdate, b.DhNumber, b.DhGoodsName, b.PrintNum, b.PrintDate, b.Flags, b.Notes,"
+        " cd.DepartName AS ClDepartName, pi.C_name AS InputManName, pj.C_name AS JsManName, pp.C_name AS PrintManName, ")
+                + kindName
+                + QStringLiteral(
+                    " FROM CustomInfo_Xf b JOIN CustomInfo a ON a.CustomID = b.CustomID"
+                    " LEFT JOIN CustomInfo_Type t ON t.CustomType = a.CustomType AND t.TypeFlag = 0"
+                    " LEFT JOIN Department d ON d.DepartID = a.DepartID"
+                    " LEFT JOIN Department cd ON cd.DepartID = b.DepartID"
+                    " LEFT JOIN DepartPeson pi ON pi.C_code = b.InputMan"
+                    " LEFT JOIN DepartPeson pj ON pj.C_code = b.JsrMan"
+                    " LEFT JOIN DepartPeson pp ON pp.C_code = b.PrintMan"
+                    " WHERE 1 = 1"));
     q.departScope(scopes, QStringLiteral("a")).dateRange(QStringLiteral("b.XFDate"), f.from, f.to);
     q.contains(QStringLiteral("a.CustomCode"), f.code).contains(QStringLiteral("a.CustomName"), f.name);
     if (!f.phone.trimmed().isEmpty())
@@ -317,8 +347,29 @@ ListQuery historyQuery(const HistoryFilter& f, const DataScopes& scopes)
         .equals(QStringLiteral("a.DepartID"), f.DepartID, f.DepartID > 0);
     if (f.state == 1) q.where(QStringLiteral("a.CustomFlag & 1 = 0"));
     if (f.state == 2) q.where(QStringLiteral("a.CustomFlag & 1 = 1"));
-    if (f.kind >= 1) q.equals(QStringLiteral("b.XFtype"), f.kind - 1);
+    for (const HistoryKindRows& k : historyKinds)
+        if (f.kind == int(k.kind)) q.where(QLatin1String(k.rows));
     return q.orderBy(QStringLiteral("b.XFDate DESC, a.CustomCode, a.CustomName"));
+}
+
+std::optional<PrintKind> reprintKind(int XFtype, int XFSource)
+{
+    if (XFtype == int(JournalKind::Redemption)) return PrintKind::MemberRedemption;
+    if (XFtype == int(JournalKind::Recharge) && XFSource == int(MemberJournalSource::RechargeOrWithdrawal))
+        return PrintKind::MemberRecharge;
+    return std::nullopt;
+}
+
+Result<JournalReprint> journalReprint(const Workstation& ws, int XFRecnum)
+{
+    if (!ws.right(Right::ConsumptionDetailsPrivilegedPrint)) return Result<JournalReprint>::refuse(journaltext::NoRight);
+    SqlResult r = ws.connection().run(QStringLiteral("SELECT XFtype, XFSource, XFCode FROM CustomInfo_Xf WHERE XFRecnum = :r"),
+                                      {{QStringLiteral(":r"), XFRecnum}});
+    if (!r.next()) return Result<JournalReprint>::refuse(journaltext::RowGone);
+    const std::optional<PrintKind> kind = reprintKind(r.value(0).toInt(), r.value(1).toInt());
+    const QString number = r.value(2).toString().trimmed();
+    if (!kind || number.isEmpty()) return Result<JournalReprint>::refuse(journaltext::NotReprintable);
+    return JournalReprint{number, *kind};
 }
 
 } // namespace members

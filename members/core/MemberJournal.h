@@ -13,10 +13,12 @@
 #include "core/Currency.h"
 #include "core/Step.h"
 #include "lists/ListQuery.h"
+#include "names/PrintKinds.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -85,6 +87,8 @@ inline const QString SaveFailed = QStringLiteral("保存失败,请重新操作!"
 inline const QString NoSms = QStringLiteral("未发送短信：");
 inline const QString RechargeCaption = QStringLiteral("充值提现");
 inline const QString RedemptionCaption = QStringLiteral("积分兑换");
+inline const QString RowGone = QStringLiteral("该记录不存在,请重新查询!");
+inline const QString NotReprintable = QStringLiteral("只有充值提现和积分兑换的记录可以特权打印!");
 } // namespace journaltext
 
 // The checks of the entry that need no database, in the dialog's order after the member
@@ -153,16 +157,49 @@ QString clearingNote(ClearingWay way, Currency ratio);
 Result<ClearingDone> clearPoints(const Workstation& ws, const ClearingOrder& order);
 
 // ---------------------------------------------------------------------------- history
+// 查询类型 of the history, in the order of its items: the journal's kinds, and the stored value
+// of kind 1 told apart as the reports tell it, so that 充值提现 lists the money members paid
+// in or took out, and stored value used on or given back with a receipt (余额抵扣) and a
+// balance changed in the member editor (余额调整) are listed under their own names.
+enum class HistoryKind : int {
+    All = 0,
+    Purchase = 1,       // 购物消费
+    Recharge = 2,       // 充值提现
+    Redemption = 3,     // 积分兑换
+    Clearing = 4,       // 积分清理
+    BalanceUsed = 5,    // 余额抵扣
+    BalanceAdjusted = 6 // 余额调整
+};
+
 struct HistoryFilter {
     QDate from, to;                    // 发生日期, always applied
     QString code, name, phone, address, sex, notes;
     int CustomType = 0, DepartID = 0;  // 0: any
     int state = 1;                     // 客户状态: 0 全部, 1 正常, 2 停用
-    int kind = 0;                      // 查询类型: 0 全部, n: XFtype n − 1
+    int kind = 0;                      // 查询类型: a HistoryKind
 };
 
+// The items of 查询类型, in HistoryKind's order.
+QStringList historyKindNames();
+
 // The journal rows with their members, within the operator's department scope (members
-// without a department included), newest first.
+// without a department included), newest first; XFtypeName names each row's HistoryKind.
 ListQuery historyQuery(const HistoryFilter& f, const DataScopes& scopes);
+
+// What 特权打印 prints of a journal row of that kind and source: a recharge or withdrawal
+// (XFtype 1, XFSource 0) its slip (会员充值提现单), a redemption its 积分兑换单; nothing for
+// any other row: stored value used on a receipt and an editor's adjustment were no payment.
+std::optional<PrintKind> reprintKind(int XFtype, int XFSource);
+
+struct JournalReprint {
+    QString XFCode;
+    PrintKind kind = PrintKind::MemberRecharge;
+};
+
+// 特权打印 of 消费明细, checked on the row as it stands: without right 300803 refused
+// (journaltext::NoRight), a row that is gone refused (RowGone), a row reprintKind gives nothing
+// for refused (NotReprintable); else the number and print kind to print it again by.
+// Throws DbError.
+Result<JournalReprint> journalReprint(const Workstation& ws, int XFRecnum);
 
 } // namespace members

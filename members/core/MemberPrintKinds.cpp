@@ -1,5 +1,8 @@
 // The printed forms of the member journal: a recharge or withdrawal (会员充值提现单) and a
-// redemption of points (积分兑换单), rows of CustomInfo_Xf.
+// redemption of points (积分兑换单), rows of CustomInfo_Xf. The recharge slip is the paper of
+// money paid in or taken out, so it prints only such rows (XFSource 0): stored value used on
+// a receipt and a balance changed in the member editor share the recharges' numbers, and are
+// not found under them here.
 #include "print/PrintKindData.h"
 #include "print/PrintSql.h"
 
@@ -19,10 +22,11 @@ void openMemberJournalRow(PrintKind kind, const QVariant& key, DataSet& doc, Dat
                             "WHEN 2 THEN '积分兑换' WHEN 3 THEN '积分清零' ELSE '消费积分' END AS XFtypeName "
                             "FROM CustomInfo_Xf a LEFT JOIN CustomInfo cu ON cu.CustomID = a.CustomID "
                             "LEFT JOIN Department d ON d.DepartID = a.DepartID "
-                            "WHERE a.XFCode = :key AND a.XFtype = %4 ORDER BY a.XFRecnum LIMIT 1")
+                            "WHERE a.XFCode = :key AND a.XFtype = %4%5 ORDER BY a.XFRecnum LIMIT 1")
                  .arg(PersonName(QStringLiteral("a.JsrMan")), PersonName(QStringLiteral("a.InputMan")),
                       PersonName(QStringLiteral("a.PrintMan")))
-                 .arg(int(kind) - int(PrintKind::MemberRecharge) + 1),
+                 .arg(int(kind) - int(PrintKind::MemberRecharge) + 1)
+                 .arg(kind == PrintKind::MemberRecharge ? QStringLiteral(" AND a.XFSource = 0") : QString()),
              {{QStringLiteral(":key"), key}});
     lines.open(printsql::NoLines());
 }

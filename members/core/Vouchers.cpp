@@ -90,6 +90,7 @@ StepResult checkVoucherFields(const VoucherFields& f)
 {
     if (!f.Moneys) return StepResult::refuse(vouchertext::NoAmount, QStringLiteral("Moneys"));
     if (!(*f.Moneys > Currency())) return StepResult::refuse(vouchertext::BadAmount, QStringLiteral("Moneys"));
+    if (!f.Moneys->withinLimit()) return StepResult::refuse(Currency::beyondLimitText(QStringLiteral("发行金额")), QStringLiteral("Moneys"));
     if (f.JsrMan.trimmed().isEmpty()) return StepResult::refuse(vouchertext::NoPerson, QStringLiteral("JsrMan"));
     if (f.DepartID <= 0) return StepResult::refuse(vouchertext::NoDepartment, QStringLiteral("DepartID"));
     if (!f.BeginDate.isValid() || !f.EndDate.isValid() || f.EndDate < f.BeginDate)
@@ -236,6 +237,9 @@ Result<VoucherImportResult> importVouchers(const Workstation& ws, const QVector<
     if (!ws.right(Right::VoucherAdd)) return Result<VoucherImportResult>::refuse(vouchertext::NoRight);
     Connection& db = ws.connection();
     Transaction t(db);
+    // a note longer than its column is the row's fault, never the database's "value too long"
+    // stopping the whole import
+    const ImportTextWidths widths(db, QStringLiteral("CashCouponInfo"));
     VoucherImportResult out;
     QSet<QString> seen;
     for (const VoucherImportRow& r : rows) {
@@ -256,6 +260,10 @@ Result<VoucherImportResult> importVouchers(const Workstation& ws, const QVector<
         if (!end) { leave(end.fault); continue; }
         if (end.value) f.EndDate = end.value->date();
         if (!f.BeginDate.isValid() || !f.EndDate.isValid() || f.EndDate < f.BeginDate) { leave(vouchertext::BadDates); continue; }
+        if (const QString tooLong = widths.fault(QStringLiteral("Notes"), QStringLiteral("备注"), r.notes.trimmed()); !tooLong.isEmpty()) {
+            leave(tooLong);
+            continue;
+        }
         if (!r.notes.trimmed().isEmpty()) f.Notes = r.notes.trimmed();
         seen.insert(number.toLower());
         if (insertVoucher(db, number, f, ws.operatorId) == 0) { leave(vouchertext::Duplicate); continue; }

@@ -107,8 +107,9 @@ struct VoucherImportResult {
 // defaults of rows without dates), in one transaction (right 500801). A row is left out, named
 // with its column and reason (the faults of docs/ImportCells.h), when its number is empty,
 // exists (stored or on an earlier row) or is too long, its amount is empty, no amount above
-// zero or carries more than four decimals, a date is no date or one the date boxes cannot
-// hold, or it ends before it begins. Throws DbError (nothing imported).
+// zero, beyond the bound of every amount or carries more than four decimals, a date is no
+// date or one the date boxes cannot hold, it ends before it begins, or its note is longer
+// than the column holds ("备注超过255个字符"). Throws DbError (nothing imported).
 Result<VoucherImportResult> importVouchers(const Workstation& ws, const QVector<VoucherImportRow>& rows,
                                            const VoucherFields& fields);
 

@@ -1,14 +1,15 @@
 #include "Currency.h"
 
+#include "Step.h"
+
 #include <QChar>
 #include <cmath>
 
 CurrencyOverflow::CurrencyOverflow() : std::overflow_error("金额超出范围") {}
 
-QString Currency::beyondLimitText(const QString& what)
-{
-    return what + QStringLiteral("超出范围（金额的绝对值须小于1,000,000,000,000）！");
-}
+QString Currency::limitText() { return QStringLiteral("（金额的绝对值须小于1,000,000,000,000）"); }
+
+QString Currency::beyondLimitText(const QString& what) { return what + QStringLiteral("超出范围") + limitText() + QStringLiteral("！"); }
 
 namespace {
 
@@ -67,6 +68,21 @@ bool separatorsInPlace(const QString& text)
 }
 
 } // namespace
+
+bool Currency::isPlainNumber(const QString& input)
+{
+    const QString text = input.trimmed();
+    if (!separatorsInPlace(text)) return false;
+    qsizetype i = !text.isEmpty() && (text[0] == QLatin1Char('+') || text[0] == QLatin1Char('-')) ? 1 : 0;
+    bool digits = false, point = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (asciiDigit(c)) digits = true;
+        else if (c == QLatin1Char('.') && !point) point = true;
+        else if (c != QLatin1Char(',') || point) return false;
+    }
+    return digits;
+}
 
 QString Currency::separatorFault(const QString& text)
 {
@@ -256,4 +272,25 @@ Currency Currency::operator/(Currency o) const
     __int128 den = o.raw_;
     if (den < 0) { num = -num; den = -den; }
     return fromRaw(roundDiv(num, den));
+}
+
+Result<std::optional<Currency>> ReadTypedAmount(const QString& text, const QString& caption, const QString& box, AmountSign sign)
+{
+    using Read = Result<std::optional<Currency>>;
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return Read(std::optional<Currency>());
+    // what a money box lets one type: digits, the point, a sign and group separators
+    bool typed = true;
+    for (const QChar c : t)
+        if (!asciiDigit(c) && c != QLatin1Char('.') && c != QLatin1Char('-') && c != QLatin1Char('+') && c != QLatin1Char(','))
+            typed = false;
+    const std::optional<Currency> v = typed ? Currency::parse(t) : std::nullopt;
+    if (!v) {
+        if (typed && Currency::isPlainNumber(t)) return Read::refuse(Currency::beyondLimitText(caption), box);
+        return Read::refuse(caption + QStringLiteral("输入错误！") + Currency::separatorFault(t), box);
+    }
+    if (sign != AmountSign::AnySign && v->isNegative()) return Read::refuse(caption + QStringLiteral("不能为负数！"), box);
+    if (!v->withinLimit()) return Read::refuse(Currency::beyondLimitText(caption), box);
+    if (sign == AmountSign::Positive && v->isZero()) return Read::refuse(caption + QStringLiteral("必须大于0！"), box);
+    return Read(v);
 }

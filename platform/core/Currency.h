@@ -7,6 +7,8 @@
 // the 64-bit range, so that sums of many of them cannot reach the range either.
 #pragma once
 
+#include "Step.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
@@ -44,6 +46,8 @@ public:
     // The refusal of an amount beyond the limit, naming what it is:
     // "现金金额超出范围（金额的绝对值须小于1,000,000,000,000）！".
     static QString beyondLimitText(const QString& what);
+    // The bound as the refusals state it: "（金额的绝对值须小于1,000,000,000,000）".
+    static QString limitText();
     // The sum, or nullopt when it would leave the range (for totals shown on screen).
     static constexpr std::optional<Currency> checkedSum(Currency a, Currency b)
     {
@@ -64,6 +68,10 @@ public:
     // alone are at fault ("1,5"): "（逗号只能用作千位分隔符……）", to follow the form's own
     // refusal; empty for any other text.
     static QString separatorFault(const QString& text);
+    // Whether text is a number written in plain digits (a sign, group separators in place, a
+    // point and decimals; no exponent), whatever its size: text that parse() refuses although
+    // it is such a number lies beyond the range, and is told so rather than as no number.
+    static bool isPlainNumber(const QString& text);
     // A database value: numeric arrives as text under high precision, or as a number.
     static Currency fromVariant(const QVariant& v);
 
@@ -120,3 +128,22 @@ private:
 };
 
 Q_DECLARE_METATYPE(Currency)
+
+// How an amount typed into a box may be signed.
+enum class AmountSign {
+    AnySign,
+    NotNegative,
+    Positive,
+};
+
+// The amount a box holds, read for a step as strictly as the step must (whatever the box
+// let through, a second workstation or a caller may hand it anything): an empty box gives
+// no amount. The refusals name the box by its caption and focus it (box: its object name):
+// caption + "输入错误！" for text that is no amount (digits, one point, a leading sign and
+// group separators in place only; "1.2.3", "1e3", "12,5" — with why, when only the
+// separators are at fault), caption + "不能为负数！" for a negative amount (NotNegative,
+// Positive), caption + "必须大于0！" for a zero (Positive), and
+// Currency::beyondLimitText(caption) for an amount at or beyond the bound, however many
+// digits it has.
+Result<std::optional<Currency>> ReadTypedAmount(const QString& text, const QString& caption, const QString& box,
+                                                AmountSign sign = AmountSign::NotNegative);

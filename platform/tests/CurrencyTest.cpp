@@ -109,3 +109,51 @@ TEST(Currency, ArithmeticNeverWraps)
     EXPECT_FALSE(Currency::parse(QStringLiteral("-1000000000000"))->withinLimit());
     EXPECT_EQ(Currency::beyondLimitText(QStringLiteral("现金金额")), QStringLiteral("现金金额超出范围（金额的绝对值须小于1,000,000,000,000）！"));
 }
+
+// What a step reads from a box: an amount within the bound, or a refusal that names the box,
+// never a text quietly taken for "no amount".
+TEST(Currency, TypedAmountsAreReadStrictlyAndRefusedByTheirBox)
+{
+    struct Case {
+        const char* text;
+        AmountSign sign;
+        const char* value;   // "" none
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"", AmountSign::NotNegative, "", ""},
+        {"  ", AmountSign::Positive, "", ""},
+        {"1,500.25", AmountSign::NotNegative, "1500.25", ""},
+        {"0", AmountSign::NotNegative, "0", ""},
+        {"-5", AmountSign::AnySign, "-5", ""},
+        {"999999999999.9999", AmountSign::NotNegative, "999999999999.9999", ""},
+        {"1.2.3", AmountSign::NotNegative, "", "材料成本输入错误！"},
+        {"1e3", AmountSign::NotNegative, "", "材料成本输入错误！"},
+        {"x", AmountSign::NotNegative, "", "材料成本输入错误！"},
+        {"-", AmountSign::AnySign, "", "材料成本输入错误！"},
+        {"12,5", AmountSign::NotNegative, "",
+         "材料成本输入错误！（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）"},
+        {"-5", AmountSign::NotNegative, "", "材料成本不能为负数！"},
+        {"-5", AmountSign::Positive, "", "材料成本不能为负数！"},
+        {"0.00", AmountSign::Positive, "", "材料成本必须大于0！"},
+        {"1000000000000", AmountSign::NotNegative, "", "材料成本超出范围（金额的绝对值须小于1,000,000,000,000）！"},
+        {"900000000000000", AmountSign::NotNegative, "", "材料成本超出范围（金额的绝对值须小于1,000,000,000,000）！"},
+        {"-1000000000000", AmountSign::AnySign, "", "材料成本超出范围（金额的绝对值须小于1,000,000,000,000）！"},
+        // seventeen digits and more: beyond the 64-bit range, still no "no amount"
+        {"12345678901234567", AmountSign::NotNegative, "", "材料成本超出范围（金额的绝对值须小于1,000,000,000,000）！"},
+        {"123456789012345678901234567890", AmountSign::NotNegative, "", "材料成本超出范围（金额的绝对值须小于1,000,000,000,000）！"},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const Result<std::optional<Currency>> r = ReadTypedAmount(text, QStringLiteral("材料成本"), QStringLiteral("CLCB"), c.sign);
+        EXPECT_EQ(r.message(), QString::fromUtf8(c.refusal)) << c.text;
+        if (*c.refusal) {
+            EXPECT_FALSE(r.ok()) << c.text;
+            EXPECT_EQ(r.focus(), QStringLiteral("CLCB")) << c.text;
+        } else {
+            ASSERT_TRUE(r.ok()) << c.text;
+            EXPECT_EQ(r->has_value(), *c.value != 0) << c.text;
+            if (*c.value) EXPECT_EQ(**r, *Currency::parse(QString::fromLatin1(c.value))) << c.text;
+        }
+    }
+}

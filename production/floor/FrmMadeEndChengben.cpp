@@ -15,6 +15,7 @@
 #include "lists/FormStyle.h"
 #include "ui/DateEdit.h"
 #include "ui/FormKit.h"
+#include "ui/MoneyEdit.h"
 #include "ui/Modal.h"
 
 #include <QComboBox>
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,7 +45,11 @@ TFrmMadeEndChengben::TFrmMadeEndChengben(QWidget* parent) : BaseForm(parent)
     auto* g = new QGridLayout;
     Card = new IntakeOrderPanel(this, g, ComboKind::SuppliersAndCustomers, QStringLiteral("门店委托"));
     auto box = [this](const char* name) { return kit::named(new QLineEdit(this), QString::fromLatin1(name)); };
-    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.\\-]*")), this);
+    auto amountBox = [this](const char* name, MoneyEdit::Kind kind) {
+        auto* e = kit::named(new MoneyEdit(kind, this), QString::fromLatin1(name));
+        e->setAllowNegative(false);
+        return e;
+    };
     auto picked = [this](QComboBox*& combo, QToolButton*& button, const char* name, const char* button_name) {
         combo = kit::named(new QComboBox(this), QString::fromLatin1(name));
         combo->setEditable(true);
@@ -65,19 +69,19 @@ TFrmMadeEndChengben::TFrmMadeEndChengben(QWidget* parent) : BaseForm(parent)
     CBHSDate->setDateTime(QDateTime(site::today(), QTime()));
     QWidget* worker = picked(SuccEndMan, SPSellMan, "SuccEndMan", "SPSellMan");
     QWidget* accountant = picked(CBHSMan, SPSellMan2, "CBHSMan", "SPSellMan2");
-    Number = box("Number");
+    Number = amountBox("Number", MoneyEdit::Quantity);
     SuccEndNote = box("SuccEndNote");
     kit::addField(g, row, 0, QStringLiteral("完工日期"), SuccEndDate);
     kit::addField(g, row, 2, QStringLiteral("完工人员"), worker)->setBuddy(SuccEndMan);
     kit::addField(g, row++, 4, QStringLiteral("损坏数量"), Number);
     kit::addField(g, row++, 0, QStringLiteral("完工说明"), SuccEndNote, 5);
-    CLCB = box("CLCB");
-    GSCB = box("GSCB");
-    YSCB = box("YSCB");
-    OTCB = box("OTCB");
-    OTCB2 = box("OTCB2");
-    OTCB3 = box("OTCB3");
-    CBMoneys = box("CBMoneys");
+    CLCB = amountBox("CLCB", MoneyEdit::Money);
+    GSCB = amountBox("GSCB", MoneyEdit::Money);
+    YSCB = amountBox("YSCB", MoneyEdit::Money);
+    OTCB = amountBox("OTCB", MoneyEdit::Money);
+    OTCB2 = amountBox("OTCB2", MoneyEdit::Money);
+    OTCB3 = amountBox("OTCB3", MoneyEdit::Money);
+    CBMoneys = amountBox("CBMoneys", MoneyEdit::Money);
     CBNote = box("CBNote");
     kit::addField(g, row, 0, QStringLiteral("核算日期"), CBHSDate);
     kit::addField(g, row, 2, QStringLiteral("成本核算员"), accountant)->setBuddy(CBHSMan);
@@ -91,8 +95,7 @@ TFrmMadeEndChengben::TFrmMadeEndChengben(QWidget* parent) : BaseForm(parent)
     kit::addField(g, row++, 0, QStringLiteral("成本说明"), CBNote, 5);
     SuccEndMan->setAccessibleName(QStringLiteral("完工人员"));
     CBHSMan->setAccessibleName(QStringLiteral("成本核算员"));
-    for (QLineEdit* e : {Number, CBMoneys, CLCB, GSCB, YSCB, OTCB, OTCB2, OTCB3}) e->setValidator(digits);
-    for (QLineEdit* e : {CLCB, GSCB, YSCB, OTCB, OTCB2, OTCB3})
+    for (MoneyEdit* e : {CLCB, GSCB, YSCB, OTCB, OTCB2, OTCB3})
         connect(e, &QLineEdit::textChanged, this, &TFrmMadeEndChengben::costChanged);
     root->addLayout(g);
     root->addStretch(1);

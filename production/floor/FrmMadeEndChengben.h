@@ -10,6 +10,7 @@
 
 class DateTimeEdit;
 class IntakeOrderPanel;
+class MoneyEdit;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -36,7 +37,10 @@ public:
     DateTimeEdit *SuccEndDate, *CBHSDate;
     QComboBox *SuccEndMan, *CBHSMan;
     QToolButton *SPSellMan, *SPSellMan2;
-    QLineEdit *Number, *SuccEndNote, *CBMoneys, *CLCB, *GSCB, *YSCB, *OTCB, *OTCB2, *OTCB3, *CBNote;
+    // 损坏数量 and the cost boxes take amounts only, none negative and none of more digits than
+    // an amount has; what they hold is read again by the step, which names a box at fault
+    MoneyEdit *Number, *CBMoneys, *CLCB, *GSCB, *YSCB, *OTCB, *OTCB2, *OTCB3;
+    QLineEdit *SuccEndNote, *CBNote;
     QPushButton *BtnSave, *BtnExit;
     QLabel* StatusBar1;
 

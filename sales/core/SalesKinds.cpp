@@ -128,6 +128,9 @@ StepResult SalesOutKind::checkHeader(const StockDocument& doc) const
     if (h.SellMan.trimmed().isEmpty()) return StepResult::refuse(salestext::NoSalesman, QStringLiteral("CMBSellMan"));
     if (h.ClientID <= 0) return StepResult::refuse(salestext::NoSalesCustomer, QStringLiteral("CMBClientID"));
     if (doc.lines().isEmpty()) return StepResult::refuse(stocktext::NoLines);
+    // the amount received on the spot keeps the bound of every amount, as the lines' total does
+    if (const QVariant received = h.extra(salescol::ReceMoneys); hasValue(received) && !Currency::fromVariant(received).withinLimit())
+        return StepResult::refuse(Currency::beyondLimitText(QStringLiteral("实收金额")), salescol::ReceMoneys);
     // The order the lines are reported to must be an approved sales order: a number typed
     // freely could name an open order or a plan of purchasing or production.
     const QString order = trimmedText(h.extra(salescol::OldInOutNo));

@@ -277,6 +277,10 @@ $$;
 -- Per member (and, with p_nonmember = -1, per customer name and telephone of the sales without
 -- a member): the sales of the range, the stored value and the points before the range, moved
 -- in it and at its end (the current balance less what moved since), and the current balances.
+-- Every figure of a member is found by the member itself (its record id), never by its code,
+-- which the member editor may change: the stored value used on receipts (余额抵扣) is what the
+-- member's journal took out of (and gave back to) its stored value with receipts, dated as
+-- the stored value moved, like the balances beside it.
 CREATE OR REPLACE FUNCTION dbo.P_RepSearch_CustomSum(p_kind integer, p_from date, p_to date, p_depart integer,
                                                      p_client integer, p_type integer, p_code varchar, p_name varchar,
                                                      p_tel varchar, p_nonmember integer, p_measure integer,
@@ -310,6 +314,7 @@ BEGIN
                sum(j.CzMoneys) FILTER (WHERE j.XFDate >= p_from) AS cz_since_from,
                sum(j.CzMoneys) FILTER (WHERE j.XFDate >= p_to) AS cz_since_to,
                sum(j.CzMoneys) FILTER (WHERE j.XFtype = 1 AND j.XFSource = 0 AND j.XFDate < p_to) AS cz,
+               -sum(j.CzMoneys) FILTER (WHERE j.XFtype = 1 AND j.XFSource = 1 AND j.XFDate < p_to) AS dk,
                sum(j.Jifen) FILTER (WHERE j.XFDate >= p_from) AS jf_since_from,
                sum(j.Jifen) FILTER (WHERE j.XFDate >= p_to) AS jf_since_to,
                sum(j.Jifen) FILTER (WHERE j.XFtype = 0 AND j.XFDate < p_to) AS got,
@@ -317,11 +322,6 @@ BEGIN
                -sum(j.Jifen) FILTER (WHERE j.XFtype = 2 AND j.XFDate < p_to) AS dhjf,
                bool_or(j.XFDate < p_to) AS moved
           FROM CustomInfo_Xf j WHERE j.XFDate >= p_from GROUP BY 1
-    ),
-    used AS (
-        SELECT f.CustomCode, sum(f.HYMoney) AS dk
-          FROM FinSyInfo f
-         WHERE f.SyInout = 0 AND f.CustomCode IS NOT NULL AND f.SyDate >= p_from AND f.SyDate < p_to GROUP BY 1
     ),
     members AS (
         SELECT c.CustomID, t.TypeName, c.CustomCode, c.CustomName, c.CustomTel, c.DanMoneys, c.DanJifen
@@ -335,15 +335,14 @@ BEGIN
     o AS (
         SELECT m.TypeName AS tname, m.CustomCode AS ccode, m.CustomName AS uname, m.CustomTel AS utel,
                coalesce(s.n, 0)::integer AS n, s.amt, s.dj, s.sy, s.dj - s.sy AS qk,
-               m.DanMoneys - coalesce(j.cz_since_from, 0) AS beg, j.cz, u.dk,
+               m.DanMoneys - coalesce(j.cz_since_from, 0) AS beg, j.cz, j.dk,
                m.DanMoneys - coalesce(j.cz_since_to, 0) AS endm, m.DanMoneys AS dan,
                m.DanJifen - coalesce(j.jf_since_from, 0) AS begjf, j.got, j.dh, j.dhjf,
                m.DanJifen - coalesce(j.jf_since_to, 0) AS endjf, m.DanJifen AS danjf, s.mind, s.maxd
           FROM members m
           LEFT JOIN sales s ON s.CustomID = m.CustomID
           LEFT JOIN journal j ON j.CustomID = m.CustomID
-          LEFT JOIN used u ON u.CustomCode = m.CustomCode
-         WHERE (s.CustomID IS NOT NULL OR coalesce(j.moved, false) OR u.dk IS NOT NULL)
+         WHERE (s.CustomID IS NOT NULL OR coalesce(j.moved, false))
            AND (p_client < 0 OR s.CustomID IS NOT NULL)
         UNION ALL
         SELECT '非会员', NULL, s.uname, s.utel, s.n::integer, s.amt, s.dj, s.sy, s.dj - s.sy,

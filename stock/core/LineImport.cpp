@@ -134,7 +134,7 @@ LineImportReport importLines(const sheet::Workbook& book, int first, int last, c
         }
         if (negate) *amount = -*amount;
         if (!lineMoney(*amount, *price)) {
-            report.lines << QStringLiteral("金额超出范围：") + code;
+            report.lines << QStringLiteral("第%1行：金额超出范围").arg(r) + Currency::limitText() + QStringLiteral("：") + code;
             continue;
         }
         QString state = stateColumn.isEmpty() ? QString() : book.text(r, stateColumn).trimmed();

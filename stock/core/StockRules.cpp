@@ -7,7 +7,9 @@ namespace stock {
 namespace {
 
 constexpr std::int64_t kMaxValueRaw = 10'000'000'000LL * Currency::Scale;          // 1e10
-constexpr std::int64_t kMaxMoneyRaw = 100'000'000'000'000LL * Currency::Scale;     // 1e14
+// a line's money and a document's total keep the bound of every amount of the program, so
+// that a payment can settle them and a partner's sums of many documents stay readable
+constexpr std::int64_t kMaxMoneyRaw = Currency::amountLimit().raw();                 // 1e12
 
 __int128 abs128(__int128 v) { return v < 0 ? -v : v; }
 

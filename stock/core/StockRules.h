@@ -18,9 +18,9 @@ bool isGoodsState(const QString& text);
 // A quantity or a unit price: below 10 000 000 000 either way.
 bool valueInRange(Currency value);
 // Amount × price to four decimals (half away from zero), or nothing when the product leaves
-// the range of amounts (below 100 000 000 000 000 either way).
+// the bound of every amount (Currency::withinLimit(): below 1 000 000 000 000 either way).
 std::optional<Currency> lineMoney(Currency amount, Currency price);
-// A sum of amounts that stays inside the same range; false when it would leave it.
+// A sum of amounts that stays inside the same bound; false when it would leave it.
 bool addMoney(Currency& sum, Currency add);
 
 } // namespace stock

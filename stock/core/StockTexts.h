@@ -3,6 +3,8 @@
 // sentences after a step (caption "系统提示").
 #pragma once
 
+#include "core/Currency.h"
+
 #include <QString>
 
 namespace stocktext {
@@ -24,7 +26,8 @@ inline const QString WrongQuantity = QStringLiteral("商品数量输入错误！
 inline const QString ZeroQuantity = QStringLiteral("商品数量不能为零！");
 inline const QString NegativeQuantity = QStringLiteral("商品数量不能为负数！");
 inline const QString WrongPrice = QStringLiteral("商品单价输入错误！");
-inline const QString MoneyOutOfRange = QStringLiteral("商品金额超出范围！");
+// a line's money (quantity × price) beyond the bound of every amount
+inline const QString MoneyOutOfRange = Currency::beyondLimitText(QStringLiteral("商品金额"));
 // The question a line dialog asks before it takes a price of 0.
 inline const QString ZeroPriceQuestion = QStringLiteral("商品单价为零,是否继续?");
 // The paired line dialogs: out and in prices (transfer), the new price (price adjustment).

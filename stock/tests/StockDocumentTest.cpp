@@ -317,6 +317,10 @@ TEST_F(StockDocumentTest, BadInputIsRefusedAndChangesNothing)
         {"no price", {QStringLiteral("B01"), u("成品"), QStringLiteral("1"), QString(), QString(), {}}, stocktext::WrongPrice, "EDSalePrice"},
         {"huge price", {QStringLiteral("B01"), u("成品"), QStringLiteral("1"), QStringLiteral("-") + big, QString(), {}}, stocktext::WrongPrice, "EDSalePrice"},
         {"amount out of range", {QStringLiteral("B01"), u("成品"), QStringLiteral("999999999"), QStringLiteral("999999999"), QString(), {}}, stocktext::MoneyOutOfRange, "EDAmount"},
+        // each figure fits, their product not within the bound of every amount
+        {"10 000 000 at 1 000 000", {QStringLiteral("B01"), u("成品"), QStringLiteral("10000000"), QStringLiteral("1000000"), QString(), {}}, stocktext::MoneyOutOfRange, "EDAmount"},
+        {"100 000 at 99 999 999", {QStringLiteral("B01"), u("成品"), QStringLiteral("100000"), QStringLiteral("99999999"), QString(), {}}, stocktext::MoneyOutOfRange, "EDAmount"},
+        {"a return of 1 000 000 at 1 000 000", {QStringLiteral("B01"), u("成品"), QStringLiteral("-1000000"), QStringLiteral("1000000"), QString(), {}}, stocktext::MoneyOutOfRange, "EDAmount"},
     };
     auto d = newDoc();
     for (const Case& c : cases) {
@@ -326,6 +330,10 @@ TEST_F(StockDocumentTest, BadInputIsRefusedAndChangesNothing)
         EXPECT_EQ(r.focus(), QLatin1String(c.focus));
         EXPECT_EQ(d->lines().recordCount(), 0);
     }
+    EXPECT_EQ(stocktext::MoneyOutOfRange, u("商品金额超出范围（金额的绝对值须小于1,000,000,000,000）！"));
+    // the most a line holds
+    expectDone(d->putLine({QStringLiteral("B01"), u("成品"), QStringLiteral("100000"), QStringLiteral("9999999.9999"), QString(), {}}));
+    d->lines().clearRows();
     // a negative quantity is a return on a single document, refused on a transfer
     expectDone(d->putLine({QStringLiteral("B01"), u("成品"), QStringLiteral("-2"), QStringLiteral("1"), QString(), {}}));
     auto t = newDoc(TransferKind::instance());
@@ -364,14 +372,20 @@ TEST_F(StockDocumentTest, BadInputIsRefusedAndChangesNothing)
         EXPECT_EQ(e->lines().currentRow(), 1);
         EXPECT_EQ(lineCount(r), 2);
     }
-    // two large lines whose sum leaves the range
+    // a line beyond the bound that reached the list another way, and two lines each within the
+    // bound whose total is not
     auto e = std::make_unique<StockDocument>(OtherStockOutKind::instance(), env());
     ASSERT_TRUE(e->load(r));
+    e->lines().setValue(1, QStringLiteral("Amount"), Currency::fromInt(10'000'000).toVariant());
+    e->lines().setValue(1, QStringLiteral("SalePrice"), Currency::fromInt(1'000'000).toVariant());
+    EXPECT_EQ(e->save().message(), stocktext::MoneyOutOfRange);
+    EXPECT_EQ(e->lines().currentRow(), 1);
     for (int row = 0; row < 2; ++row) {
-        e->lines().setValue(row, QStringLiteral("Amount"), Currency::fromInt(9'000'000'000LL).toVariant());
-        e->lines().setValue(row, QStringLiteral("SalePrice"), Currency::fromInt(9'000).toVariant());
+        e->lines().setValue(row, QStringLiteral("Amount"), Currency::fromInt(600'000'000).toVariant());
+        e->lines().setValue(row, QStringLiteral("SalePrice"), Currency::fromInt(1'000).toVariant());
     }
     EXPECT_EQ(e->save().message(), stocktext::MoneyOutOfRange);
+    EXPECT_EQ(lineCount(r), 2);
 
     // header checks, in the order the operator meets them
     auto h = newDoc();

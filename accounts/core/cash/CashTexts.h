@@ -21,6 +21,10 @@ inline const QString LogEnterOtherReceipt = QStringLiteral("进入其他收款")
 inline const QString LogEnterReceiptOf = QStringLiteral("其他收款单号：");
 inline const QString LogLeaveOtherReceipt = QStringLiteral("退出其他收款");
 inline const QString LogLeaveReceiptOf = QStringLiteral("退出其他收款单号：");
+// free-standing money goes its command's way: money paid out is no receipt, nor money taken in
+// a payment
+inline const QString OtherReceiptNotPositive = QStringLiteral("收款金额必须大于零！付出的款项请用“其他付款”。");
+inline const QString OtherPaymentNotPositive = QStringLiteral("付款金额必须大于零！收到的款项请用“其他收款”。");
 // an income or expense document's money is saved once
 inline const QString AlreadyPaid = QStringLiteral("该单已付款，不能重复付款！");
 inline const QString AlreadyReceived = QStringLiteral("该单已收款，不能重复收款！");

@@ -28,6 +28,21 @@ QString typeList(const QVector<int>& types)
     return out.join(QLatin1Char(','));
 }
 
+// Whether a part of the split goes against its total: neither zero nor of the total's sign.
+bool againstTotal(const std::optional<Currency>& part, const std::optional<Currency>& total)
+{
+    if (!part || !total || part->isZero()) return false;
+    return total->isZero() || part->isNegative() != total->isNegative();
+}
+
+// The part's refusal when it goes against its total, focusing its box.
+StepResult partAgainstTotal(const std::optional<Currency>& part, const QString& partName, const char* box,
+                            const std::optional<Currency>& total, const QString& totalName)
+{
+    if (!againstTotal(part, total)) return StepResult::done();
+    return StepResult::refuse(MoneyPartAgainstTotal(partName, totalName, *total), QLatin1String(box));
+}
+
 // The rule of one account of the split: an amount needs its account, an account its amount.
 // The refusals name the box to put right (the dialogs' account and amount boxes).
 StepResult checkAccount(const AccountAmount& a, const QString& noAccount, const QString& noAmount, Currency& sum,
@@ -122,11 +137,12 @@ StepResult MoneyBook::checkHeader(const MoneyRow& row, const MoneyProfile& profi
 
 StepResult MoneyBook::checkSplit(const MoneyRow& row, const MoneyProfile& profile) const
 {
+    const QString totalName = profile.direction == MoneyDirection::Receipt ? moneytext::ReceiptTotalName : moneytext::PaymentTotalName;
     // every amount below the limit first: the sum of a handful of them then cannot wrap
     const struct {
         const std::optional<Currency>& amount;
         QString name;
-    } amounts[] = {{row.SumMoneys, profile.direction == MoneyDirection::Receipt ? moneytext::ReceiptTotalName : moneytext::PaymentTotalName},
+    } amounts[] = {{row.SumMoneys, totalName},
                    {row.Cash.amount, moneytext::CashAmountName},
                    {row.Bank.amount, moneytext::BankAmountName},
                    {row.Bank2.amount, moneytext::BankAmountName + QLatin1Char('2')},
@@ -173,6 +189,21 @@ StepResult MoneyBook::checkSplit(const MoneyRow& row, const MoneyProfile& profil
         sum += *row.OnthMoney;
     }
     if ((sum - row.SumMoneys.value_or(Currency())).abs() > Currency::fromRaw(1)) return StepResult::refuse(profile.sumMessage);
+    // Every part goes the total's way or is zero: a receipt of 100 is never cash +1000 and bank
+    // −900, which would move money between two accounts inside a receipt (that is a transfer's).
+    const struct {
+        const std::optional<Currency>& amount;
+        QString name;
+        const char* box;
+    } parts[] = {{row.Cash.amount, moneytext::CashAmountName, "CashMoney"},
+                 {row.Bank.amount, moneytext::BankAmountName, "BankMoney"},
+                 {row.Bank2.amount, moneytext::BankAmountName + QLatin1Char('2'), "BankMoney2"},
+                 {row.Bank3.amount, moneytext::BankAmountName + QLatin1Char('3'), "BankMoney3"},
+                 {row.memberPart ? row.HYMoney : std::nullopt, moneytext::MemberBalanceName, "HYMoney"},
+                 {row.memberPart ? row.DJQMoney : std::nullopt, moneytext::CouponAmountName, "DJQMoney"},
+                 {row.OnthMoney, moneytext::OtherAmountName, "OnthMoney"}};
+    for (const auto& p : parts)
+        if (StepResult r = partAgainstTotal(p.amount, p.name, p.box, row.SumMoneys, totalName); !r) return r;
     return StepResult::done();
 }
 
@@ -183,6 +214,14 @@ StepResult MoneyBook::check(const MoneyRow& row, const MoneyProfile& profile) co
 }
 
 // ---- save
+
+QString MoneyPartAgainstTotal(const QString& partName, const QString& totalName, Currency total)
+{
+    if (total.isNegative()) return QStringLiteral("%1为负数时，%2不能为正数：各项金额须为负数或零！").arg(totalName, partName);
+    const QString transfer = QStringLiteral("（账户之间转款请用“账务转移”）");
+    if (total.isZero()) return QStringLiteral("%1为零时，%2也须为零").arg(totalName, partName) + transfer + QStringLiteral("！");
+    return QStringLiteral("%1为正数时，%2不能为负数：各项金额须为正数或零").arg(totalName, partName) + transfer + QStringLiteral("！");
+}
 
 QString MoneyAmountAgainstDocument(MoneyDirection direction, bool negativeDocument)
 {

@@ -159,8 +159,10 @@ public:
     // stored value other than 0 needs the member whose it is; a voucher amount needs voucher
     // codes, may not be negative, needs usable vouchers with system parameter 7 = 1, and may
     // not exceed the face values of the usable vouchers listed; an "other" amount needs its
-    // name; the counted amounts must add up to the total within 0.0001. The account amounts
-    // may be negative (returns, reversals) or zero. Throws DbError.
+    // name; the counted amounts must add up to the total within 0.0001; then every part has
+    // the sign of the total or is zero (a return or reversal is paid back in negative parts; a
+    // part against the total would move money between accounts inside one document, which is
+    // a transfer's), refused with MoneyPartAgainstTotal focusing the part's box. Throws DbError.
     StepResult checkSplit(const MoneyRow& row, const MoneyProfile& profile) const;
     StepResult check(const MoneyRow& row, const MoneyProfile& profile) const;
 
@@ -179,6 +181,12 @@ public:
 private:
     DocumentCore core_;
 };
+
+// The refusal of a part of the split that goes against its total, naming both:
+// "收银金额为正数时，现金金额不能为负数：各项金额须为正数或零（账户之间转款请用“账务转移”）！",
+// "收银金额为负数时，银行金额不能为正数：各项金额须为负数或零！" (a return, a withdrawal),
+// "付款金额为零时，现金金额也须为零（账户之间转款请用“账务转移”）！".
+QString MoneyPartAgainstTotal(const QString& partName, const QString& totalName, Currency total);
 
 // The refusal of money that does not go its document's way: "收款金额必须大于零！" /
 // "付款金额必须大于零！" for a document of positive amount, and for one of negative amount (a

@@ -74,11 +74,24 @@ std::optional<OtherMoneySource> OtherMoney::source(int sourceKind, int SkRecnum)
     return s;
 }
 
+StepResult OtherMoney::freeStandingAmount(const MoneyRow& row) const
+{
+    // free-standing money goes one way: a receipt takes money in, a payment pays it out; a row
+    // of 0 moves nothing, and money the other way is the other command's
+    if (IsOtherDocumentMoney(row.SyType) || !row.SumMoneys) return StepResult::done();
+    if (row.SumMoneys->isNegative() || row.SumMoneys->isZero())
+        return StepResult::refuse(side_ == Side::Payment ? cashtext::OtherPaymentNotPositive : cashtext::OtherReceiptNotPositive,
+                                  QStringLiteral("SumMoneys"));
+    return StepResult::done();
+}
+
 StepResult OtherMoney::check(const MoneyRow& row) const
 {
     MoneyRow r = row;
     r.memberPart = false;
-    return book_.check(r, profile());
+    if (StepResult h = book_.checkHeader(r, profile()); !h) return h;
+    if (StepResult a = freeStandingAmount(r); !a) return a;
+    return book_.checkSplit(r, profile());
 }
 
 Result<SavedMoney> OtherMoney::save(const MoneyRow& row, const QString& menu) const
@@ -136,6 +149,9 @@ Result<SavedMoney> OtherMoney::write(const MoneyRow& row, const QString& menu, s
             return StepResult::done();
         };
     } else {
+        // the dialog's order: its header, then the total's way
+        if (StepResult h = book_.checkHeader(r, profile()); !h) return h;
+        if (StepResult a = freeStandingAmount(r); !a) return a;
         r.SyType = moneysource::FreeStanding;
         r.FixNum = -1;
     }

@@ -42,7 +42,9 @@ public:
     // its record id; nullopt for any other kind or when there is none. Throws DbError.
     std::optional<OtherMoneySource> source(int sourceKind, int SkRecnum) const;
 
-    // The checks in the dialog's order: department, date, person, total, then the split
+    // The checks in the dialog's order: department, date, person, total, then for a
+    // free-standing row a total above zero (OtherReceiptNotPositive / OtherPaymentNotPositive,
+    // focusing SumMoneys: money the other way is the other command's), then the split
     // without a member part. Throws DbError.
     StepResult check(const MoneyRow& row) const;
     // What lets the approval or the red reversal of an income or expense document save the
@@ -57,7 +59,8 @@ public:
 
     // Saves a free-standing row (source kind 100, record -1) in a transaction of its own (a
     // savepoint of the caller's), checking it again inside, and logs its number and amount
-    // under menu (the dialog's caption): the row as saved. Refused without the side's right
+    // under menu (the dialog's caption): the row as saved. Refused for a total of zero or
+    // below (as check() does), without the side's right
     // (其他收款 500100, 其他付款 500200: "您没有此项操作权限！") and for a department outside
     // the operator's (OutsideScopeText). A row of an income or expense document (source kinds
     // 2, 3, 4) is refused: its money moves only with the document's approval or reversal
@@ -76,6 +79,8 @@ public:
     Currency savedFor(int sourceKind, int SkRecnum) const;
 
 private:
+    // A free-standing row's total must be above zero; rows of a document pass.
+    StepResult freeStandingAmount(const MoneyRow& row) const;
     // stepAmount: the amount of the document step that saves the money; nullopt: none.
     Result<SavedMoney> write(const MoneyRow& row, const QString& menu, std::optional<Currency> stepAmount) const;
 

@@ -197,6 +197,38 @@ TEST_F(ReceiptFormTest, ATypedAccountIsLookedUpAndARefusalFocusesItsBox)
     EXPECT_EQ(receipt(row, "BankID").toInt(), BankAccount);
 }
 
+// A part of the split against its total is refused in the dialog by its box, which takes the
+// focus: a receipt of 150 saved as cash +1000 and bank −850 would move money between the two
+// accounts inside a receipt. Put right, the receipt is saved.
+TEST_F(ReceiptFormTest, APartAgainstTheTotalIsRefusedInItsBox)
+{
+    const int doc = salesDocument(QStringLiteral("XSD001"), "150");
+    testsupport::ModalScript script;
+    answer<TFrmShoukuanSell>(script, [&](TFrmShoukuanSell* f) {
+        f->InputMan->setCurrentIndex(f->InputMan->findText(u("出纳")));
+        f->CashID->setAccount(CashAccount, u("XJ01-公司现金"));
+        f->BankID->setAccount(BankAccount, u("YH01-工行基本户"));
+        f->CashMoney->setValue(money("1000"));
+        f->BankMoney->setFocus();
+        QTest::keyClicks(f->BankMoney, QStringLiteral("-850"));
+        EXPECT_EQ(f->BankMoney->value(), money("-850"));
+        f->BtnSave->setFocus();
+        f->BtnSave->click();
+        EXPECT_EQ(messages->last(), u("收银金额为正数时，银行金额不能为负数：各项金额须为正数或零（账户之间转款请用“账务转移”）！"));
+        EXPECT_EQ(QApplication::focusWidget(), f->BankMoney);
+        EXPECT_FALSE(f->isClosed());
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM FinSyInfo")), 0);
+
+        f->CashMoney->setValue(money("100"));
+        f->BankMoney->setValue(money("50"));
+        f->BtnSave->click();
+        EXPECT_TRUE(f->isClosed()) << messages->last().toStdString();
+    });
+    CallLauncher(QStringLiteral("ShowSalesReceipt"), {doc, 12, QString(), 0});
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM FinSyInfo WHERE CashMoney = 100 AND BankMoney = 50")), 1);
+}
+
 // Opened by the sale's print (its follow-up calls the launcher with the document) or free
 // with the number typed in, the receipt names the same customer: the sale's member when it has
 // one, else its partner, never the contact person; only a member's code is stored as the

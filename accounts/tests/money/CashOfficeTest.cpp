@@ -109,8 +109,7 @@ TEST_F(CashOfficeTest, BalancesAgreeWithTheMoneyDocuments)
              r.OnthName = u("代付");
              r.OnthMoney = money("60");
          }},
-        {"a negative receipt into bank 2", S::Receipt, "-5", first,
-         [](MoneyRow& r) { r.Bank2 = {BankAccount2, money("-5")}; }},
+        {"a payment from bank 2", S::Payment, "5", first, [](MoneyRow& r) { r.Bank2 = {BankAccount2, money("5")}; }},
         {"receipt after the period", S::Receipt, "999", after, [](MoneyRow& r) { r.Cash = {CashAccount, money("999")}; }},
     };
     for (const Step& s : steps) {
@@ -128,7 +127,7 @@ TEST_F(CashOfficeTest, BalancesAgreeWithTheMoneyDocuments)
     const QMap<QString, QString> expected{
         {QStringLiteral("XJ01"), QStringLiteral("200.00/1200.00/0.00/400.00/800.00")},
         {QStringLiteral("YH01"), QStringLiteral("0.00/0.00/300.00/50.00/250.00")},
-        {QStringLiteral("YH02"), QStringLiteral("0.00/0.00/25.25/0.00/25.25")},
+        {QStringLiteral("YH02"), QStringLiteral("0.00/0.00/30.25/5.00/25.25")},
         {QStringLiteral("YH03"), QStringLiteral("0.00/0.00/40.25/0.00/40.25")},
     };
     EXPECT_EQ(balances(f), expected);
@@ -249,6 +248,59 @@ TEST_F(CashOfficeTest, ReconciliationStampsAndClearsABatchInOneStatement)
     out = ReconcileMoneyDocuments(cashEnv(), MoneyQueryKind::SalesReceipts, {a}, true, u("销售收款查询")).value();
     EXPECT_EQ(out.changed, 0);
     EXPECT_EQ(stamp(a), QStringLiteral("-"));
+}
+
+// Free-standing money goes its command's way: a row of nothing is no receipt or payment, and
+// money paid out is no receipt (nor money taken in a payment). The save refuses it whatever
+// the caller checked, and writes nothing; a payment's parts go its total's way too.
+TEST_F(CashOfficeTest, FreeStandingMoneyIsAboveZeroAndItsPartsGoItsWay)
+{
+    using S = OtherMoney::Side;
+    struct Case {
+        S side;
+        const char* total;
+        std::function<void(MoneyRow&)> split;
+        QString refusal;
+        const char* focus;
+    };
+    const Case cases[] = {
+        {S::Receipt, "0", [](MoneyRow&) {}, cashtext::OtherReceiptNotPositive, "SumMoneys"},
+        {S::Receipt, "-500", [](MoneyRow& r) { r.Cash = {CashAccount, money("-500")}; }, cashtext::OtherReceiptNotPositive, "SumMoneys"},
+        {S::Payment, "0", [](MoneyRow& r) { r.Cash = {CashAccount, money("0")}; }, cashtext::OtherPaymentNotPositive, "SumMoneys"},
+        {S::Payment, "-500", [](MoneyRow& r) { r.Bank = {BankAccount, money("-500")}; }, cashtext::OtherPaymentNotPositive, "SumMoneys"},
+        {S::Payment, "100",
+         [](MoneyRow& r) {
+             r.Cash = {CashAccount, money("300")};
+             r.Bank = {BankAccount, money("-200")};
+         },
+         u("付款金额为正数时，银行金额不能为负数：各项金额须为正数或零（账户之间转款请用“账务转移”）！"), "BankMoney"},
+        {S::Receipt, "100",
+         [](MoneyRow& r) {
+             r.Cash = {CashAccount, money("120")};
+             r.OnthName = u("抹零");
+             r.OnthMoney = money("-20");
+         },
+         u("收银金额为正数时，其他金额不能为负数：各项金额须为正数或零（账户之间转款请用“账务转移”）！"), "OnthMoney"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total);
+        MoneyRow r = otherRow(c.total, QDate(2024, 5, 6));
+        c.split(r);
+        const OtherMoney steps(c.side, cashEnv());
+        const StepResult checked = steps.check(r);
+        EXPECT_EQ(checked.message(), c.refusal);
+        EXPECT_EQ(checked.focus(), QLatin1String(c.focus));
+        const Result<SavedMoney> saved = steps.save(r, QStringLiteral("其他"));
+        EXPECT_FALSE(saved.ok());
+        EXPECT_EQ(saved.message(), c.refusal);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM FinSyInfo")), 0);
+    EXPECT_TRUE(cashLog.isEmpty());
+
+    MoneyRow r = otherRow("500", QDate(2024, 5, 6));
+    r.Cash = {CashAccount, money("500")};
+    saveOther(S::Receipt, r);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM FinSyInfo WHERE SumMoneys = 500 AND SyInout = 0")), 1);
 }
 
 TEST_F(CashOfficeTest, OtherMoneyTakesItsSourceNumberAndLogLine)

@@ -177,6 +177,89 @@ TEST_F(SplitTest, AcceptedSplits)
     }
 }
 
+// Every part of a receipt has the sign of its total or is zero: a receipt of 100 is never
+// cash +1000 and bank −900 (money moved between two accounts inside a receipt is a
+// transfer's). The check names the part's box; the save, which a caller may reach without the
+// check, refuses the same and writes nothing.
+TEST_F(SplitTest, EveryPartGoesTheTotalsWayOrIsZero)
+{
+    member(QStringLiteral("HY01"), "50");
+    voucher(QStringLiteral("V1"), "20");
+    const QString positive = u("收银金额为正数时，%1不能为负数：各项金额须为正数或零（账户之间转款请用“账务转移”）！");
+    const QString negative = u("收银金额为负数时，%1不能为正数：各项金额须为负数或零！");
+    const QString zero = u("收银金额为零时，%1也须为零（账户之间转款请用“账务转移”）！");
+    struct Case {
+        const char* what;
+        std::function<void(MoneyRow&)> change;
+        QString message;
+        const char* focus;
+    };
+    const Case cases[] = {
+        {"cash +1000 and bank -900 on a receipt of 100",
+         [](MoneyRow& r) {
+             r.Cash.amount = money("1000");
+             r.Bank = {BankAccount, money("-900")};
+         },
+         positive.arg(u("银行金额")), "BankMoney"},
+        {"bank 3 at the bound against cash",
+         [](MoneyRow& r) {
+             r.Cash.amount = money("-999999999899.9999");
+             r.Bank3 = {BankAccount3, money("999999999999.9999")};
+         },
+         positive.arg(u("现金金额")), "CashMoney"},
+        {"a return received back with a positive bank part",
+         [](MoneyRow& r) {
+             r.SumMoneys = money("-100");
+             r.Cash.amount = money("-150");
+             r.Bank2 = {BankAccount2, money("50")};
+         },
+         negative.arg(u("银行金额2")), "BankMoney2"},
+        {"a return paid partly from stored value",
+         [](MoneyRow& r) {
+             r.SumMoneys = money("-100");
+             r.Cash.amount = money("-150");
+             r.CustomCode = QStringLiteral("HY01");
+             r.OldHYMoney = money("50");
+             r.HYMoney = money("50");
+         },
+         negative.arg(u("冲抵余额")), "HYMoney"},
+        {"a return paid partly with vouchers",
+         [](MoneyRow& r) {
+             r.SumMoneys = money("-100");
+             r.Cash.amount = money("-110");
+             r.DJQCodeList = QStringLiteral("V1");
+             r.DJQMoney = money("10");
+         },
+         negative.arg(u("代金券额")), "DJQMoney"},
+        {"a receipt of 0 moving 50 from the bank into cash",
+         [](MoneyRow& r) {
+             r.SumMoneys = money("0");
+             r.Cash.amount = money("50");
+             r.Bank = {BankAccount, money("-50")};
+         },
+         zero.arg(u("现金金额")), "CashMoney"},
+        {"a negative other part",
+         [](MoneyRow& r) {
+             r.Cash.amount = money("110");
+             r.OnthName = u("抹零");
+             r.OnthMoney = money("-10");
+         },
+         positive.arg(u("其他金额")), "OnthMoney"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MoneyRow r = base();
+        c.change(r);
+        const StepResult checked = check(r);
+        EXPECT_EQ(checked.message(), c.message);
+        EXPECT_EQ(checked.focus(), QLatin1String(c.focus));
+        const Result<accounts::SavedMoney> saved = accounts::SalesReceipt(moneyEnv()).save({r, QDateTime()});
+        EXPECT_EQ(saved.message(), c.message);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM FinSyInfo")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CustomInfo_Xf")), 0);
+}
+
 TEST_F(SplitTest, Parameter7AsksForUsableVouchers)
 {
     voucher(QStringLiteral("V1"), "20");

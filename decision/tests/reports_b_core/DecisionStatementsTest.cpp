@@ -516,6 +516,66 @@ TEST_F(DecisionStatementsTest, StoredValueThatPaysASaleCountsAsUsedAndNotAsRecha
     EXPECT_DOUBLE_EQ(num(*members, c, "EndMoneys"), 300);
 }
 
+// 客户统计 finds what a member's stored value paid by the member itself: once the member editor
+// has given the member another code, the 50 paid from its stored value before stay its
+// 余额抵扣, as 营业总表 and 部门统计 keep them, and its stored value still adds up.
+TEST_F(DecisionStatementsTest, AMembersStoredValueUsedStaysItsOwnAfterItsCodeChanges)
+{
+    const int m = scalar(QStringLiteral("INSERT INTO CustomInfo (CustomCode, CustomName, CustomTel, DepartID, DanJifen, DanMoneys)"
+                                        " VALUES ('HYR', '改号会员', '13800000001', :d, 0, 0) RETURNING CustomID"),
+                         {{QStringLiteral(":d"), ids.d1}})
+                      .toInt();
+    const Workstation ws = operatorOn(db(), QStringLiteral("admin"));
+    members::JournalEntry e;
+    e.CustomID = m;
+    e.DepartID = ids.d1;
+    e.JsrMan = QStringLiteral("admin");
+    e.XFDate = QDateTime::currentDateTime();
+    e.CzMoneys = *Currency::parse(QStringLiteral("500"));
+    ASSERT_TRUE(members::saveJournal(ws, e).ok());
+    // a sale's receipt of 50, paid from the stored value
+    accounts::MoneyRow row;
+    row.SyType = 12;
+    row.CustomCode = QStringLiteral("HYR");
+    row.ClientID = ids.c1;
+    row.DepartID = ids.d1;
+    row.SyMan = QStringLiteral("admin");
+    row.SyDate = QDateTime::currentDateTime();
+    row.SumMoneys = *Currency::parse(QStringLiteral("50"));
+    row.memberPart = true;
+    row.HYMoney = row.SumMoneys;
+    row.OldHYMoney = *Currency::parse(QStringLiteral("500"));
+    accounts::MoneySaveSteps steps;
+    steps.followUps = [&row](Connection& c, const accounts::SavedMoney& saved) {
+        return accounts::SettleMemberPart(c, QStringLiteral("admin"), row, saved);
+    };
+    const accounts::MoneyBook book(ws);
+    ASSERT_TRUE(book.check(row, accounts::MoneyProfile::salesReceipt()).ok());
+    ASSERT_TRUE(book.save(row, accounts::MoneyProfile::salesReceipt(), steps).ok());
+    // the member editor gives the member another code
+    sql(QStringLiteral("UPDATE CustomInfo SET CustomCode = 'HYR2' WHERE CustomID = :m"), {{QStringLiteral(":m"), m}});
+
+    const QDate today = scalar(QStringLiteral("SELECT CAST(getdate() AS date)")).toDate();
+    CustomSumArgs args;
+    args.code = QStringLiteral("HYR");
+    const auto members = run(customSumCall({0, today, today}, args, QStringLiteral("admin")));
+    const int c = rowOf(*members, "CustomCode", QStringLiteral("HYR2"));
+    ASSERT_GE(c, 0);
+    EXPECT_DOUBLE_EQ(num(*members, c, "DKMoneys"), 50);
+    EXPECT_DOUBLE_EQ(num(*members, c, "CZMoneys"), 500);
+    EXPECT_DOUBLE_EQ(num(*members, c, "BegMoneys"), 0);
+    EXPECT_DOUBLE_EQ(num(*members, c, "EndMoneys"), 450);
+    const auto departs = run(departSumCall({0, today, today}, -1, 8, QStringLiteral("admin")));
+    const int d = rowOf(*departs, "DepartName", scalar(QStringLiteral("SELECT DepartName FROM Department WHERE DepartID = :d"),
+                                                       {{QStringLiteral(":d"), ids.d1}}).toString());
+    ASSERT_GE(d, 0);
+    EXPECT_DOUBLE_EQ(num(*departs, d, "DKMoneys"), 50);
+    const auto turnover = run(totalsCall(TotalsFamily::Turnover, 0, today, today, -1, QStringLiteral("admin")));
+    const int t = rowOf(*turnover, "DangqianDate", today.toString(Qt::ISODate));
+    ASSERT_GE(t, 0);
+    EXPECT_DOUBLE_EQ(num(*turnover, t, "DKMoneys"), 50);
+}
+
 // 往来单位统计 takes a partner's balance before the range from the ledger totals the database
 // keeps: after rows are posted, changed, moved across the range's start and deleted, the
 // balance before, the goods and money of the range and the balance after are the sums of the

@@ -117,21 +117,29 @@ TEST_F(ImportTest, APriceWithMoreDecimalsThanTheCatalogueKeepsIsReportedNotRound
     const QString path = QDir(sys::workstationFolder()).filePath(QStringLiteral("prices.xlsx"));
     lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
     lxw_worksheet* s = workbook_add_worksheet(wb, "商品");
-    const char* rows[][3] = {{"编号", "名称", "采购价"}, {"XZ101", "四位", "0.1234"}, {"XZ102", "五位", "0.12345"}};
-    for (int r = 0; r < 3; ++r)
+    // and a price beyond the bound of every amount, however many digits, is told so
+    const char* rows[][3] = {{"编号", "名称", "采购价"},
+                             {"XZ101", "四位", "0.1234"},
+                             {"XZ102", "五位", "0.12345"},
+                             {"XZ103", "太贵", "90000000000000"},
+                             {"XZ104", "更贵", "12345678901234567890"},
+                             {"XZ105", "最贵", "999999999999.9999"}};
+    for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 3; ++c) worksheet_write_string(s, lxw_row_t(r), lxw_col_t(c), rows[r][c], nullptr);
     ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
     sheet::Workbook book;
     book.open(path);
-    const GoodsImportReport r = ImportGoods(book, 2, 3,
+    const GoodsImportReport r = ImportGoods(book, 2, 6,
                                             {{QStringLiteral("CMBSelfCode"), QStringLiteral("A")},
                                              {QStringLiteral("CMBGoodsName"), QStringLiteral("B")},
                                              {QStringLiteral("CMBBuyPrice"), QStringLiteral("C")}},
                                             mulu);
-    EXPECT_EQ(r.imported, 1);
-    EXPECT_EQ(r.lines, QStringList{QStringLiteral("第3行：采购价格最多4位小数：0.12345")});
-    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(SelfCode || '/' || BuyPrice, ',') FROM GoodsInfoList WHERE MuluID = :m"),
+    EXPECT_EQ(r.imported, 2);
+    EXPECT_EQ(r.lines, (QStringList{QStringLiteral("第3行：采购价格最多4位小数：0.12345"),
+                                    QStringLiteral("第4行：采购价格超出范围（金额的绝对值须小于1,000,000,000,000）：90000000000000"),
+                                    QStringLiteral("第5行：采购价格超出范围（金额的绝对值须小于1,000,000,000,000）：12345678901234567890")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(SelfCode || '/' || BuyPrice, ',' ORDER BY SelfCode) FROM GoodsInfoList WHERE MuluID = :m"),
                      {{QStringLiteral(":m"), mulu}})
                   .toString(),
-              QStringLiteral("XZ101/0.1234"));
+              QStringLiteral("XZ101/0.1234,XZ105/999999999999.9999"));
 }

@@ -238,11 +238,47 @@ TEST_F(OrgTest, TheStaffImportRefusesDatesAndWagesItCouldNotKeepAsWritten)
                                                            row(3, "7002", "-3000", "", ""),
                                                            row(4, "7003", "3000.12345", "", ""),
                                                            row(5, "7004", "", "0001-01-01", ""),
-                                                           row(6, "7005", "", "", "1900-01-01")},
+                                                           row(6, "7005", "", "", "1900-01-01"),
+                                                           row(7, "7006", "900000000000000", "", ""),
+                                                           row(8, "7007", "12345678901234567", "", "")},
                                                           depart);
     EXPECT_EQ(r.added, 1);
     EXPECT_EQ(r.problems, (QStringList{QStringLiteral("第3行：基本工资不能为负数：-3000"), QStringLiteral("第4行：基本工资最多4位小数：3000.12345"),
                                        QStringLiteral("第5行：入职日期超出范围（1901-01-02至9999-12-30）：0001-01-01"),
-                                       QStringLiteral("第6行：出生日期超出范围（1901-01-02至9999-12-30）：1900-01-01")}));
+                                       QStringLiteral("第6行：出生日期超出范围（1901-01-02至9999-12-30）：1900-01-01"),
+                                       QStringLiteral("第7行：基本工资超出范围（金额的绝对值须小于1,000,000,000,000）：900000000000000"),
+                                       QStringLiteral("第8行：基本工资超出范围（金额的绝对值须小于1,000,000,000,000）：12345678901234567")}));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DepartPeson WHERE C_code LIKE '70%'")), 1);
+}
+
+// A text longer than its column is the row's fault, named with its column and width; the
+// rows that fit are imported all the same (the database's "value too long" stopped the whole
+// import, with no row named).
+TEST_F(OrgTest, TheStaffImportRefusesTextsLongerThanTheirColumnsByRow)
+{
+    const int depart = department(QStringLiteral("09"), QStringLiteral("成型车间"));
+    const auto row = [](int n, const QString& code, const QString& name) {
+        StaffImportRow r;
+        r.sheetRow = n;
+        r.code = code;
+        r.name = name;
+        return r;
+    };
+    const QString fifty = QString(50, QChar(0x738B)), fiftyOne = QString(51, QChar(0x738B));
+    StaffImportRow phone = row(4, QStringLiteral("7103"), QStringLiteral("周三"));
+    phone.phone = QString(51, QLatin1Char('1'));
+    StaffImportRow address = row(5, QStringLiteral("7104"), QStringLiteral("吴四"));
+    address.address = QString(201, QChar(0x8DEF));
+    StaffImportRow card = row(6, QStringLiteral("7105"), QStringLiteral("郑五"));
+    card.idCard = QString(31, QLatin1Char('X'));
+    const StaffImportResult r = StaffSteps::importPersons({row(2, QString(51, QLatin1Char('7')), QStringLiteral("赵一")),
+                                                           row(3, QStringLiteral("7102"), fiftyOne), phone, address, card,
+                                                           row(7, QStringLiteral("7106"), fifty)},
+                                                          depart);
+    EXPECT_EQ(r.added, 1);
+    EXPECT_EQ(r.problems, (QStringList{QStringLiteral("第2行：人员编号超过50个字符"), QStringLiteral("第3行：人员姓名超过50个字符"),
+                                       QStringLiteral("第4行：电话手机超过50个字符"), QStringLiteral("第5行：地址超过200个字符"),
+                                       QStringLiteral("第6行：证件号码超过30个字符")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT C_name FROM DepartPeson WHERE C_code = '7106'")).toString(), fifty);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DepartPeson WHERE C_code LIKE '71%' OR length(C_code) > 50")), 1);
 }

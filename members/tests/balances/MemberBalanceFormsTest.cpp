@@ -4,6 +4,7 @@
 #include "cash/AccountBox.h"
 #include "FrmChongzhiDuihuan.h"
 #include "cash/FrmFinSyInfo.h"
+#include "cash/MoneyDocument.h"
 #include "FrmCustomListXiaofei.h"
 #include "FrmJifenClear.h"
 #include "MemberBalanceForms.h"
@@ -190,5 +191,33 @@ TEST_F(MembersTest, TheHistoryListsTodaysRowsAndPrintsOnlyRechargesAndRedemption
     f.XFtype->setCurrentIndex(4);
     f.BtnChaxun->click();
     EXPECT_EQ(f.ADOQuery1->recordCount(), 1);
+    f.close();
+}
+
+// In 消费明细 the 300 a receipt took from the stored value is 余额抵扣, found under that
+// 查询类型 and not under 充值提现, and 特权打印 stays off on it: only the recharge prints a slip.
+TEST_F(MembersTest, TheHistoryShowsStoredValueAReceiptUsedAsSuchAndPrintsNoSlipForIt)
+{
+    const int m = member(QStringLiteral("HY14"), "0", "0");
+    ASSERT_TRUE(saveJournal(workstation(), charge(m, nullptr, "500")).ok());
+    ASSERT_TRUE(accounts::UseMemberBalance(db(), QStringLiteral("op1"), QStringLiteral("HY14"), money("300"), Depart).ok());
+    TFrmCustomListXiaofei f;
+    f.show();
+    QApplication::processEvents();
+    f.BtnChaxun->click();
+    ASSERT_EQ(f.ADOQuery1->recordCount(), 2);
+    for (int r = 0; r < 2; ++r) {
+        f.ADOQuery1->setCurrentRow(r);
+        const bool recharge = Currency::fromVariant(f.ADOQuery1->value(QStringLiteral("CzMoneys"))) == money("500");
+        EXPECT_EQ(f.ADOQuery1->value(QStringLiteral("XFtypeName")).toString(), recharge ? u("充值提现") : u("余额抵扣"));
+        EXPECT_EQ(f.BtnPrint->isEnabled(), recharge);
+    }
+    for (const auto& [item, amount] : {std::pair{"充值提现", "500"}, std::pair{"余额抵扣", "-300"}}) {
+        f.XFtype->setCurrentIndex(f.XFtype->findText(u(item)));
+        ASSERT_GE(f.XFtype->currentIndex(), 0) << item;
+        f.BtnChaxun->click();
+        ASSERT_EQ(f.ADOQuery1->recordCount(), 1) << item;
+        EXPECT_EQ(Currency::fromVariant(f.ADOQuery1->value(QStringLiteral("CzMoneys"))), money(amount)) << item;
+    }
     f.close();
 }

@@ -3,7 +3,12 @@
 // "before" is the balance the row found, and nothing goes below zero.
 #include "MembersFixture.h"
 
+#include "MemberRecords.h"
 #include "TwoWorkstations.h"
+#include "cash/MoneyDocument.h"
+#include "db/DataSet.h"
+#include "docs/MemberJournalRow.h"
+#include "print/PrintKindData.h"
 
 using namespace members;
 
@@ -222,6 +227,114 @@ TEST_F(MembersTest, HistoryListsTheScopeKindAndDatesAsked)
     HistoryFilter yesterday;
     yesterday.from = yesterday.to = QDate::currentDate().addDays(-1);
     EXPECT_TRUE(rows(yesterday).isEmpty());
+}
+
+// A row of kind 1 is one of three things, and the history names each as the reports count it:
+// money paid in or taken out (充值提现), stored value used on a receipt or given back with it
+// (余额抵扣), a balance changed in the member editor (余额调整). Only a recharge or withdrawal
+// (and a redemption) prints a slip again: the step refuses the others, and the slip's data
+// finds no recharge under their numbers, so no paper says that money came in that never did.
+TEST_F(MembersTest, StoredValueRowsAreNamedByWhereTheyCameFromAndOnlyRechargesPrintASlip)
+{
+    const Workstation ws = workstation();
+    const int m = member(QStringLiteral("HY1"), "100", "0");
+    gift(u("雨伞"), "40");
+    const auto rowOf = [&](const QString& where) {
+        return scalar(QStringLiteral("SELECT XFRecnum FROM CustomInfo_Xf WHERE CustomID = :m AND ") + where, {{QStringLiteral(":m"), m}})
+            .toInt();
+    };
+    ASSERT_TRUE(saveJournal(ws, charge(m, nullptr, "500")).ok());
+    const int recharge = rowOf(QStringLiteral("XFtype = 1 AND CzMoneys = 500"));
+    ASSERT_TRUE(saveJournal(ws, redeem(m, u("雨伞"), 1)).ok());
+    const int redemption = rowOf(QStringLiteral("XFtype = 2"));
+    // a receipt pays 300 from the stored value, and a deleted sale's receipt gives 20 back
+    ASSERT_TRUE(accounts::UseMemberBalance(db(), QStringLiteral("op1"), QStringLiteral("HY1"), money("300"), Depart).ok());
+    const int used = rowOf(QStringLiteral("XFtype = 1 AND CzMoneys = -300"));
+    {
+        MemberJournalRow back;
+        back.source = MemberJournalSource::Receipt;
+        back.customId = m;
+        back.oldMoneys = money("200").toVariant();
+        back.moneys = money("20").toVariant();
+        back.operatorId = QStringLiteral("op1");
+        sql(QStringLiteral("UPDATE CustomInfo SET DanMoneys = DanMoneys + 20 WHERE CustomID = :m"), {{QStringLiteral(":m"), m}});
+        WriteMemberJournalRow(db(), back);
+    }
+    const int givenBack = rowOf(QStringLiteral("XFtype = 1 AND CzMoneys = 20"));
+    // the member editor corrects the balance from 220 to 250
+    {
+        MemberBalanceEdit edit;
+        edit.customId = m;
+        edit.readJifen = edit.typedJifen = money("60");
+        edit.readMoneys = money("220");
+        edit.typedMoneys = money("250");
+        const Workstation editor = operatorOn(db(), QStringLiteral("op1"));
+        Transaction t(db());
+        ASSERT_TRUE(adjustMemberBalances(editor, edit).ok());
+        t.commit();
+    }
+    const int adjusted = rowOf(QStringLiteral("XFtype = 1 AND CzMoneys = 30"));
+    ASSERT_TRUE(clearPoints(ws, {0, 0, ClearingWay::All, QStringLiteral("1"), QString()}).ok());
+    const int cleared = rowOf(QStringLiteral("XFtype = 3"));
+
+    struct Case {
+        const char* what;
+        int row;
+        const char* listedAs;           // 消费类型
+        HistoryKind kind;               // the 查询类型 that lists it
+        std::optional<PrintKind> slip;  // what 特权打印 prints; nullopt: refused
+    };
+    const Case cases[] = {
+        {"a recharge", recharge, "充值提现", HistoryKind::Recharge, PrintKind::MemberRecharge},
+        {"a redemption", redemption, "积分兑换", HistoryKind::Redemption, PrintKind::MemberRedemption},
+        {"stored value used on a receipt", used, "余额抵扣", HistoryKind::BalanceUsed, std::nullopt},
+        {"stored value given back with a receipt", givenBack, "余额抵扣", HistoryKind::BalanceUsed, std::nullopt},
+        {"the member editor's correction", adjusted, "余额调整", HistoryKind::BalanceAdjusted, std::nullopt},
+        {"a clearing", cleared, "积分清理", HistoryKind::Clearing, std::nullopt},
+    };
+    const auto listed = [&](HistoryKind kind) {
+        HistoryFilter f;
+        f.from = f.to = QDate::currentDate();
+        f.kind = int(kind);
+        const ListQuery q = historyQuery(f, OperatorScopes());
+        DataSet h(db());
+        h.open(q.sql(), q.params());
+        QMap<int, QString> rows;
+        for (int r = 0; r < h.recordCount(); ++r)
+            rows[h.value(r, QStringLiteral("XFRecnum")).toInt()] = h.value(r, QStringLiteral("XFtypeName")).toString();
+        return rows;
+    };
+    const QMap<int, QString> all = listed(HistoryKind::All);
+    EXPECT_EQ(all.size(), 6);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(c.row, 0);
+        EXPECT_EQ(all.value(c.row), u(c.listedAs));
+        const QMap<int, QString> ofKind = listed(c.kind);
+        EXPECT_TRUE(ofKind.contains(c.row));
+        for (const QString& name : ofKind) EXPECT_EQ(name, u(c.listedAs));
+
+        const Result<JournalReprint> r = journalReprint(ws, c.row);
+        const QString number = scalar(QStringLiteral("SELECT XFCode FROM CustomInfo_Xf WHERE XFRecnum = :r"), {{QStringLiteral(":r"), c.row}})
+                                   .toString();
+        if (c.slip) {
+            ASSERT_TRUE(r.ok()) << r.message().toStdString();
+            EXPECT_EQ(r->kind, *c.slip);
+            EXPECT_EQ(r->XFCode, number);
+        } else {
+            EXPECT_EQ(r.message(), journaltext::NotReprintable);
+        }
+        // the recharge slip's data holds only a recharge or withdrawal
+        if (!number.isEmpty()) {
+            DataSet doc(db()), lines(db());
+            OpenPrintKindData(PrintKind::MemberRecharge, number, doc, lines);
+            EXPECT_EQ(doc.recordCount(), c.slip == PrintKind::MemberRecharge ? 1 : 0);
+        }
+    }
+    // a row that is gone is said to be gone, and without the right nothing is printed again
+    EXPECT_EQ(journalReprint(ws, cleared + 1000).message(), journaltext::RowGone);
+    loginOperator({int(Right::ConsumptionDetails)}, {.departs = {Depart}, .home = Depart}, QStringLiteral("op2"));
+    EXPECT_EQ(journalReprint(workstation(), recharge).message(), journaltext::NoRight);
 }
 
 // The recharge's message goes to the member's one number: none for a member without a number,

@@ -327,6 +327,97 @@ TEST_F(SalePointsTest, AReturnNeverTakesBackWhatAClearingTookAway)
     EXPECT_EQ(differences(), 0);
 }
 
+// Among several sales of one member, what a clearing took of each sale depends on what each
+// still held then: redemptions spend the oldest sale's points first, a sale's own returns
+// lower what it holds, a return taken back raises it again, and each clearing takes its share
+// of what each sale holds at that moment. Each case: sales of 100 points each (10 × 10 at one
+// point a yuan), then the steps in their order; the points each return took back, in order.
+TEST_F(SalePointsTest, EachSalesReturnLeavesOutWhatTheClearingsTookOfThatSale)
+{
+    sql(QStringLiteral("INSERT INTO CustomInfo_Type (TypeName, TypeJifen, TypeFlag) VALUES (:n, 60, 1)"),
+        {{QStringLiteral(":n"), u("保温杯")}});
+    struct Case {
+        const char* what;
+        // s<X>: sale X; r<X><qty>: a return of qty of sale X's 10; u: the last return taken
+        // back (its approval undone); g: a gift of 60 redeemed; c<ratio>: a clearing
+        const char* steps;
+        const char* returned;   // the points each return took back, in the order of the returns
+        const char* left;       // the member's points at the end
+    };
+    const Case cases[] = {
+        // A 100 and B 100; the 60 redeemed come from A (40 left); half cleared: 20 of A, 50 of B
+        {"the older sale spent first, then half cleared", "sA sB g c0.5 rA10 rB10", "-80 -50", "-60"},
+        // half of A cleared (50 left); B 100; the 60 redeemed take A's 50 and 10 of B; half of
+        // B's 90 cleared
+        {"cleared, a new sale, spent, cleared again", "sA c0.5 sB g c0.5 rA10 rB10", "-50 -55", "-60"},
+        // A 50 after its return, spent to nothing by two gifts with 60 of B; the return taken
+        // back gives A its 50 again, which the next gift spends first (A 0, B 20): the clearing
+        // takes half of B's 20 and nothing of A
+        {"a sale's points back after they were spent", "sA sB rA5 g g u g c0.5 rA5 rB10", "-50 50 -50 -90", "-130"},
+        // half of each cleared; B's return of 4 takes 20 of its 50; half again: 25 of A, 15 of B
+        {"a return between two clearings", "sA sB c0.5 rB4 c0.5 rA10 rB6", "-20 -25 -15", "0"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString code = QStringLiteral("HYM%1").arg(++n);
+        const int m = member(code, "1");
+        QMap<QChar, QString> sales;   // sale name → number
+        QList<int> returns;
+        for (const QString& step : QString::fromLatin1(c.steps).split(QLatin1Char(' '))) {
+            switch (step.at(0).toLatin1()) {
+            case 's':
+                sales[step.at(1)] = sale(approved(SalesOutKind::instance(), code, "10", "10"), "InOutNo").toString();
+                break;
+            case 'r': {
+                const QByteArray qty = "-" + step.mid(2).toLatin1();
+                returns << approved(SalesReturnKind::instance(), code, qty.constData(), "10", Path::Own, sales.value(step.at(1)));
+                break;
+            }
+            case 'u':
+                // no step of the program takes an approval back; should a return stop counting
+                // all the same, it gives back what it took
+                sql(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags & ~4 WHERE InOutRecnum = :r"),
+                    {{QStringLiteral(":r"), returns.last()}});
+                break;
+            case 'g': {
+                members::JournalEntry e;
+                e.kind = members::JournalKind::Redemption;
+                e.CustomID = m;
+                e.DepartID = 1;
+                e.JsrMan = QStringLiteral("0101");
+                e.XFDate = QDateTime::currentDateTime();
+                e.gift = u("保温杯");
+                e.quantity = 1;
+                ASSERT_TRUE(members::saveJournal(env(), e).ok());
+                break;
+            }
+            case 'c': {
+                members::ClearingOrder o;
+                o.CustomType = scalar(QStringLiteral("SELECT CustomType FROM CustomInfo WHERE CustomID = :m"), {{QStringLiteral(":m"), m}}).toInt();
+                o.way = members::ClearingWay::Custom;
+                o.ratioText = step.mid(1);
+                ASSERT_TRUE(members::clearPoints(env(), o).ok());
+                break;
+            }
+            }
+        }
+        QStringList took;
+        SqlResult r = db().run(QStringLiteral("SELECT x.Jifen FROM CustomInfo_Xf x JOIN StoreGoodsInOut d ON d.InOutRecnum = x.InOutRecnum"
+                                              " WHERE x.XFtype = 0 AND d.InOutType = 17 AND x.CustomID = :m ORDER BY x.XFRecnum"),
+                               {{QStringLiteral(":m"), m}});
+        while (r.next()) {
+            QString points = Currency::fromVariant(r.value(0)).toString(2);
+            if (points.endsWith(QLatin1String(".00"))) points.chop(3);
+            took << points;
+        }
+        EXPECT_EQ(took.join(QLatin1Char(' ')), QLatin1String(c.returned));
+        EXPECT_EQ(pointsOf(m), money(c.left));
+        EXPECT_EQ(ruleBreaks(m), 0);
+    }
+    EXPECT_EQ(differences(), 0);
+}
+
 // ---------------------------------------------------------------------------- two workstations
 
 // A sales kind that holds the first workstation inside its approval's transaction, after the

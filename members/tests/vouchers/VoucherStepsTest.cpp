@@ -32,6 +32,8 @@ TEST_F(MembersTest, VoucherRefusals)
         {"no amount", [](VoucherFields& f) { f.Moneys.reset(); }, vouchertext::NoAmount},
         {"a zero amount", [](VoucherFields& f) { f.Moneys = Currency(); }, vouchertext::BadAmount},
         {"a negative amount", [](VoucherFields& f) { f.Moneys = -Currency::fromInt(5); }, vouchertext::BadAmount},
+        {"a face value beyond the bound", [](VoucherFields& f) { f.Moneys = Currency::amountLimit(); },
+         u("发行金额超出范围（金额的绝对值须小于1,000,000,000,000）！")},
         {"no person", [](VoucherFields& f) { f.JsrMan.clear(); }, vouchertext::NoPerson},
         {"no department", [](VoucherFields& f) { f.DepartID = 0; }, vouchertext::NoDepartment},
         {"ends before it begins", [](VoucherFields& f) { f.EndDate = f.BeginDate.addDays(-1); }, vouchertext::BadDates},
@@ -148,6 +150,7 @@ TEST_F(MembersTest, TheImportNamesFiguresTheProgramCannotKeep)
         const char* begin;
         const char* end;
         const char* problem;   // nullptr: issued
+        QString notes = QString();
     };
     const Case cases[] = {
         {"100", "0001-01-01", "", "开始日期超出范围（1901-01-02至9999-12-30）：0001-01-01"},
@@ -160,6 +163,12 @@ TEST_F(MembersTest, TheImportNamesFiguresTheProgramCannotKeep)
         {"12.3456", "", "", nullptr},
         {"12.50000", "", "", nullptr},
         {"100", "2030-01-01", "9999-12-30", nullptr},
+        // within the bound of every amount; a note within its column (the database's "value
+        // too long" stopped the whole import)
+        {"900000000000000", "", "", "发行金额超出范围（金额的绝对值须小于1,000,000,000,000）：900000000000000"},
+        {"1000000000000", "", "", "发行金额超出范围（金额的绝对值须小于1,000,000,000,000）：1000000000000"},
+        {"999999999999.9999", "", "", nullptr, QString(255, QChar(0x5907))},
+        {"100", "", "", "备注超过255个字符", QString(256, QChar(0x5907))},
     };
     QVector<VoucherImportRow> rows;
     QStringList expected;
@@ -167,15 +176,16 @@ TEST_F(MembersTest, TheImportNamesFiguresTheProgramCannotKeep)
     for (const Case& c : cases) {
         ++row;
         rows.push_back({row, QStringLiteral("F%1").arg(row), QString::fromLatin1(c.amount), QString::fromLatin1(c.begin),
-                        QString::fromLatin1(c.end), QString()});
+                        QString::fromLatin1(c.end), c.notes});
         if (c.problem) expected << QStringLiteral("第%1行：").arg(row) + u(c.problem);
     }
     const Result<VoucherImportResult> r = importVouchers(workstation(), rows, voucherFields(Depart));
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r->problems, expected);
-    EXPECT_EQ(r->added, 3);
+    EXPECT_EQ(r->added, 4);
     EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(DjCode || '=' || Moneys::text, ',' ORDER BY DjRecnum) FROM CashCouponInfo"))
                   .toString(),
-              QStringLiteral("F9=12.3456,F10=12.5000,F11=100.0000"));
+              QStringLiteral("F9=12.3456,F10=12.5000,F11=100.0000,F14=999999999999.9999"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT length(Notes) FROM CashCouponInfo WHERE DjCode = 'F14'")).toInt(), 255);
     EXPECT_EQ(scalar(QStringLiteral("SELECT EndDate::date FROM CashCouponInfo WHERE DjCode = 'F11'")).toDate(), QDate(9999, 12, 30));
 }

@@ -12,9 +12,22 @@ namespace production {
 
 Currency proposedCostTotal(const QStringList& sixCosts)
 {
+    // the parts a cost can have (none negative, each within the bound): six of them cannot
+    // leave the range of their sum
     Currency total;
-    for (const QString& t : sixCosts) total += Currency::parse(t).value_or(Currency());
+    for (const QString& t : sixCosts)
+        if (const std::optional<Currency> v = Currency::parse(t); v && !v->isNegative() && v->withinLimit()) total += *v;
     return total;
+}
+
+const QVector<CompletionBox>& completionCostBoxes()
+{
+    static const QVector<CompletionBox> boxes{
+        {"CBMoneys", "总成本额", &CompletionInput::CBMoneys}, {"CLCB", "材料成本", &CompletionInput::CLCB},
+        {"GSCB", "人工成本", &CompletionInput::GSCB},         {"YSCB", "运输成本", &CompletionInput::YSCB},
+        {"OTCB", "损耗成本", &CompletionInput::OTCB},         {"OTCB2", "其他成本", &CompletionInput::OTCB2},
+        {"OTCB3", "其他成本2", &CompletionInput::OTCB3}};
+    return boxes;
 }
 
 StepResult completeOrder(const Workstation& ws, const CompletionInput& in)
@@ -29,27 +42,27 @@ StepResult completeOrder(const Workstation& ws, const CompletionInput& in)
                 {QStringLiteral(":man"), in.worker.trimmed()},
                 {QStringLiteral(":note"), in.note.trimmed()},   // never NULL: a completed order has a note
                 {QStringLiteral(":r"), in.ScRecNum}};
-    // a box that holds no amount leaves its column as it is
-    auto amount = [&](const char* column, const QString& text) {
-        if (const std::optional<Currency> v = Currency::parse(text)) {
+    // An empty box leaves its column as it is. A box whose text is no amount, a negative one
+    // or one beyond the bound refuses the completion by its name: it is never dropped while the
+    // completion reports done, nor stored.
+    auto amount = [&](const char* column, const char* box, const char* caption, const QString& text) {
+        const Result<std::optional<Currency>> v = ReadTypedAmount(text, QString::fromUtf8(caption), QString::fromLatin1(box));
+        if (!v) return v.refusal();
+        if (*v) {
             const QString name = QStringLiteral(":") + QString::fromLatin1(column).toLower();
             sets << QString::fromLatin1(column) + QStringLiteral(" = ") + name;
-            p.add(name, v->toVariant());
+            p.add(name, (*v)->toVariant());
         }
+        return StepResult::done();
     };
-    amount("SHLV", in.damaged);
+    if (StepResult r = amount("SHLV", "Number", "损坏数量", in.damaged); !r) return r;
     if (!in.accountant.trimmed().isEmpty()) {
         sets << QStringLiteral("CBHSDate = :cbdate") << QStringLiteral("CBHSMan = :cbman") << QStringLiteral("CBNote = :cbnote");
         p.add(QStringLiteral(":cbdate"), in.costDate)
             .add(QStringLiteral(":cbman"), in.accountant.trimmed())
             .add(QStringLiteral(":cbnote"), in.costNote.trimmed());
-        amount("CBMoneys", in.CBMoneys);
-        amount("CLCB", in.CLCB);
-        amount("GSCB", in.GSCB);
-        amount("YSCB", in.YSCB);
-        amount("OTCB", in.OTCB);
-        amount("OTCB2", in.OTCB2);
-        amount("OTCB3", in.OTCB3);
+        for (const CompletionBox& b : completionCostBoxes())
+            if (StepResult r = amount(b.column, b.column, b.caption, in.*b.text); !r) return r;
     }
 
     Connection& c = ws.connection();

@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 namespace production {
 
@@ -31,13 +32,26 @@ struct CompletionInput {
     QString costNote;       // 成本说明
 };
 
-// The total the form proposes: the sum of the six cost boxes that hold amounts.
+// The total the form proposes: the sum of the six cost boxes that hold amounts a cost can
+// have (not negative, within the bound of every amount).
 Currency proposedCostTotal(const QStringList& sixCosts);
 
+// The total and the six cost parts: the column (also the box's name), its caption and its
+// text in the input, in the form's order.
+struct CompletionBox {
+    const char* column;
+    const char* caption;
+    QString CompletionInput::*text;
+};
+const QVector<CompletionBox>& completionCostBoxes();
+
 // The completion. Refused with "你没有完工及成本的权限！" without right 完工及成本, with
-// "请选择完工人员！" without a worker and with "该单号不存在或
-// 未审核或已完工！" when the order is not approved or already completed; nothing is written
-// then. A database failure throws DbError after the rollback.
+// "请选择完工人员！" without a worker, for a box whose text is no amount, negative or beyond
+// the bound of every amount (ReadTypedAmount: "材料成本输入错误！", "损坏数量不能为负数！",
+// "总成本额超出范围（…）！", focusing the box; the cost boxes only with a cost accountant,
+// without whom they are not written) and with "该单号不存在或未审核或已完工！" when the order
+// is not approved or already completed; nothing is written then. An empty box leaves its
+// column as it is. A database failure throws DbError after the rollback.
 StepResult completeOrder(const Workstation& ws, const CompletionInput& in);
 
 } // namespace production

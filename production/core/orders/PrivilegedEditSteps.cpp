@@ -7,6 +7,8 @@
 #include "core/Currency.h"
 #include "db/DataSet.h"
 #include "docs/DocRoutines.h"
+#include "StockRules.h"
+#include "StockTexts.h"
 
 namespace production {
 
@@ -37,6 +39,29 @@ StepResult checkPrivilegedEdit(const PrivilegedEditInput& in)
         return StepResult::refuse(editortext::NoCompletionMan, QStringLiteral("SuccEndMan"));
     if (in.cbhsDate.isValid() && in.cbhsMan.trimmed().isEmpty())
         return StepResult::refuse(editortext::NoCostMan, QStringLiteral("CBHSMan"));
+    // the figures as the order editor takes them: a text that is no amount, or an amount the
+    // order cannot hold, refuses the edit by its box instead of being stored as nothing
+    const std::optional<Currency> quantity = Currency::parse(in.quantity.trimmed());
+    if (!quantity || !stock::valueInRange(*quantity))
+        return StepResult::refuse(stocktext::WrongQuantity + Currency::separatorFault(in.quantity), QStringLiteral("MadeNumber"));
+    if (!in.price.trimmed().isEmpty()) {
+        const std::optional<Currency> price = Currency::parse(in.price.trimmed());
+        if (!price || !stock::valueInRange(*price))
+            return StepResult::refuse(stocktext::WrongPrice + Currency::separatorFault(in.price), QStringLiteral("MadePrice"));
+        if (!stock::lineMoney(*quantity, *price)) return StepResult::refuse(stocktext::MoneyOutOfRange, QStringLiteral("MadePrice"));
+    }
+    const struct {
+        bool written;
+        const QString& text;
+        const char* caption;
+        const char* box;
+    } amounts[] = {{in.succEndDate.isValid(), in.shlv, "损坏数量", "SHLV"}, {in.cbhsDate.isValid(), in.cbMoneys, "总成本额", "CBMoneys"},
+                   {in.cbhsDate.isValid(), in.clcb, "材料成本", "CLCB"},     {in.cbhsDate.isValid(), in.gscb, "人工成本", "GSCB"},
+                   {in.cbhsDate.isValid(), in.yscb, "运输成本", "YSCB"},     {in.cbhsDate.isValid(), in.otcb, "损耗成本", "OTCB"},
+                   {in.cbhsDate.isValid(), in.otcb2, "其他成本", "OTCB2"},   {in.cbhsDate.isValid(), in.otcb3, "其他成本2", "OTCB3"}};
+    for (const auto& a : amounts)
+        if (a.written)
+            if (const auto v = ReadTypedAmount(a.text, QString::fromUtf8(a.caption), QString::fromLatin1(a.box)); !v) return v.refusal();
     return StepResult::done();
 }
 
@@ -57,7 +82,7 @@ StepResult savePrivilegedEdit(const Workstation& ws, int ScRecNum, const Privile
     const Currency oldAmount = Currency::fromVariant(stored.value(QStringLiteral("DJMoneys")));
 
     const QVariant quantity = amountOrNull(in.quantity), price = amountOrNull(in.price);
-    const Currency amount = Currency::fromVariant(quantity) * Currency::fromVariant(price);
+    const Currency amount = stock::lineMoney(Currency::fromVariant(quantity), Currency::fromVariant(price)).value_or(Currency());
 
     QStringList set;
     SqlParams p{{QStringLiteral(":r"), ScRecNum}};

@@ -13,9 +13,11 @@
 #include "floor/IntakeOrderPanel.h"
 #include "floor/ProductionFloorForms.h"
 #include "ui/DataGrid.h"
+#include "ui/MoneyEdit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 
 using namespace production;
 
@@ -160,6 +162,52 @@ TEST_F(FloorFormsTest, ACompletionWithItsCostIsSavedAndTheFormCloses)
     again.Card->InOutNoCode->setText(value("MadeInfoMaster", "ScRecNum", r, "InOutNo").toString());
     EXPECT_FALSE(again.queryOrder());
     EXPECT_EQ(messages->last(), madetext::NotApprovedOrCompleted);
+}
+
+// A cost box that holds no amount (pasted in, as typing cannot put it there) or one beyond the
+// bound is named and focused; the order stays open and the form usable, and once the box is
+// put right the completion is saved.
+TEST_F(FloorFormsTest, ACompletionNamesAndFocusesTheCostBoxItCannotKeep)
+{
+    const int r = approvedOrder();
+    TFrmMadeEndChengben f;
+    f.Card->InOutNoCode->setText(value("MadeInfoMaster", "ScRecNum", r, "InOutNo").toString());
+    open(f);
+    ASSERT_TRUE(f.queryOrder());
+    pickStaff(f.SuccEndMan, QStringLiteral("0101"));
+    pickStaff(f.CBHSMan, QStringLiteral("0102"));
+    // typing takes no minus sign and no thirteenth digit before the point
+    f.OTCB->setFocus();
+    QTest::keyClicks(f.OTCB, QStringLiteral("-12345678901234"));
+    EXPECT_EQ(f.OTCB->text(), QStringLiteral("123456789012"));
+    f.OTCB->clear();
+    const struct {
+        MoneyEdit* box;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {f.CLCB, "1.2.3", "材料成本输入错误！"},
+        {f.GSCB, "12345678901234567", "人工成本超出范围（金额的绝对值须小于1,000,000,000,000）！"},
+        {f.YSCB, "-5", "运输成本不能为负数！"},
+        {f.Number, "1,5", "损坏数量输入错误！（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        c.box->setText(QString::fromUtf8(c.text));
+        f.BtnSave->click();
+        EXPECT_EQ(messages->last(), u(c.message));
+        EXPECT_EQ(f.focusWidget(), c.box);
+        EXPECT_FALSE(f.isClosed());
+        EXPECT_TRUE(value("MadeInfoMaster", "ScRecNum", r, "SuccEndDate").isNull());
+        c.box->clear();
+    }
+    f.CLCB->setText(QStringLiteral("2"));
+    messages->answer(MsgResult::No);
+    f.BtnSave->click();
+    EXPECT_EQ(messages->last(), u("生产完工处理成功，是否打印完工单？"));
+    EXPECT_TRUE(f.isClosed());
+    EXPECT_EQ(madeCounter(r, "CLCB"), money("2"));
+    EXPECT_EQ(madeCounter(r, "CBMoneys"), money("2"));
 }
 
 } // namespace

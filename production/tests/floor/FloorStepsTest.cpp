@@ -292,13 +292,66 @@ TEST_F(FloorStepsTest, AnOrderIsCompletedOnceAndItsCostOnlyWithAnAccountant)
     const int other = approvedMade();
     in.ScRecNum = other;
     in.CBMoneys = QStringLiteral("10");
-    in.YSCB = QStringLiteral("x");   // no amount: left as it was
+    in.YSCB = QString();   // an empty box: left as it was
     expectDone(completeOrder(env(), in));
     EXPECT_EQ(Currency::fromVariant(made(other, "CBMoneys")), money("10"));
     EXPECT_EQ(Currency::fromVariant(made(other, "CLCB")), money("100"));
     EXPECT_TRUE(made(other, "YSCB").isNull());
     EXPECT_EQ(made(other, "CBHSMan").toString(), QStringLiteral("0101"));
     EXPECT_EQ(proposedCostTotal({QStringLiteral("1.5"), QString(), QStringLiteral("2"), QStringLiteral("x"), QString(), QString()}), money("3.5"));
+    // six parts of the most digits a box shows, and more than any amount has: still a sum
+    EXPECT_EQ(proposedCostTotal(QStringList(6, QStringLiteral("999999999999"))), money("5999999999994"));
+    EXPECT_EQ(proposedCostTotal(QStringList(6, QStringLiteral("900000000000000000"))), Currency());
+}
+
+// A box whose text is no amount, a negative amount or one beyond the bound refuses the
+// completion by its name and focuses it: the completion never reports done with the box
+// dropped, and stores none of it.
+TEST_F(FloorStepsTest, ACompletionRefusesACostBoxItCannotKeepByItsName)
+{
+    const int r = approvedMade();
+    struct Case {
+        QString CompletionInput::*box;
+        const char* text;
+        const char* refusal;
+        const char* focus;
+    };
+    const Case cases[] = {
+        {&CompletionInput::CLCB, "1.2.3", "材料成本输入错误！", "CLCB"},
+        {&CompletionInput::GSCB, "12345678901234567", "人工成本超出范围（金额的绝对值须小于1,000,000,000,000）！", "GSCB"},
+        {&CompletionInput::YSCB, "900000000000000", "运输成本超出范围（金额的绝对值须小于1,000,000,000,000）！", "YSCB"},
+        {&CompletionInput::OTCB, "-5", "损耗成本不能为负数！", "OTCB"},
+        {&CompletionInput::OTCB2, "1e3", "其他成本输入错误！", "OTCB2"},
+        {&CompletionInput::OTCB3, "12,5", "其他成本2输入错误！（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）", "OTCB3"},
+        {&CompletionInput::CBMoneys, "1000000000000", "总成本额超出范围（金额的绝对值须小于1,000,000,000,000）！", "CBMoneys"},
+        {&CompletionInput::damaged, "-1", "损坏数量不能为负数！", "Number"},
+        {&CompletionInput::damaged, "x", "损坏数量输入错误！", "Number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CompletionInput in;
+        in.ScRecNum = r;
+        in.endDate = QDateTime(QDate(2024, 6, 1), QTime(17, 0));
+        in.worker = QStringLiteral("0101");
+        in.accountant = QStringLiteral("0102");
+        in.CLCB = QStringLiteral("100");
+        in.*c.box = QString::fromUtf8(c.text);
+        const StepResult res = completeOrder(env(), in);
+        EXPECT_EQ(res.message(), u(c.refusal));
+        EXPECT_EQ(res.focus(), QLatin1String(c.focus));
+        EXPECT_TRUE(made(r, "SuccEndDate").isNull());
+        EXPECT_TRUE(made(r, "CLCB").isNull());
+        EXPECT_EQ(madeLogged(r, u("完工处理")), 0);
+    }
+    // the most a box holds is stored as it stands
+    CompletionInput in;
+    in.ScRecNum = r;
+    in.endDate = QDateTime(QDate(2024, 6, 1), QTime(17, 0));
+    in.worker = QStringLiteral("0101");
+    in.accountant = QStringLiteral("0102");
+    in.CBMoneys = QStringLiteral("999,999,999,999.99");
+    expectDone(completeOrder(env(), in));
+    EXPECT_EQ(Currency::fromVariant(made(r, "CBMoneys")), money("999999999999.99"));
 }
 
 } // namespace

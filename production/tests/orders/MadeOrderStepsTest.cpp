@@ -102,10 +102,11 @@ TEST_F(MadeOrderStepsTest, MaterialLinesAreCheckedAtSaveAndKeptWhenTheirGoodsLea
     huge->lines().setValue(1, QStringLiteral("SalePrice"), Currency::fromInt(9'000'000'000LL).toVariant());
     EXPECT_EQ(huge->save().message(), stocktext::MoneyOutOfRange);
     // the order's amount is its own: materials whose amounts add up past the range still save
+    // (each within the bound of every amount)
     auto big = loadedMade(r);
     for (int row = 0; row < 2; ++row) {
-        big->lines().setValue(row, QStringLiteral("Amount"), Currency::fromInt(9'000'000'000LL).toVariant());
-        big->lines().setValue(row, QStringLiteral("SalePrice"), Currency::fromInt(9'000).toVariant());
+        big->lines().setValue(row, QStringLiteral("Amount"), Currency::fromInt(600'000'000LL).toVariant());
+        big->lines().setValue(row, QStringLiteral("SalePrice"), Currency::fromInt(1'000).toVariant());
     }
     expectDone(big->save());
 

@@ -14,6 +14,7 @@
 #include "floor/ProgressSteps.h"
 #include "db/DataSet.h"
 #include "RowScope.h"
+#include "StockTexts.h"
 
 #include <functional>
 
@@ -290,6 +291,55 @@ TEST_F(FloorStepsTest, ThePrivilegedEditKeepsWhatWasNotChosenFollowsThePaidState
     deniedRights.clear();
     in.quantity.clear();
     EXPECT_EQ(savePrivilegedEdit(env(), r, in).focus(), QStringLiteral("MadeNumber"));
+}
+
+// The privileged edit keeps the figures an order holds: a quantity and price whose amount
+// is beyond the bound of every amount, or a box whose text is no amount, refuse the edit by
+// their box; the order keeps what it had (nothing stored as NULL in their place).
+TEST_F(FloorStepsTest, ThePrivilegedEditRefusesFiguresTheOrderCannotHoldByTheirBox)
+{
+    const int r = approvedMade();
+    const Currency before = Currency::fromVariant(made(r, "DJMoneys"));
+    struct Case {
+        std::function<void(PrivilegedEditInput&)> change;
+        QString refusal;
+        const char* focus;
+    };
+    const Case cases[] = {
+        {[](PrivilegedEditInput& in) { in.quantity = QStringLiteral("10000000"); in.price = QStringLiteral("1000000"); },
+         stocktext::MoneyOutOfRange, "MadePrice"},
+        {[](PrivilegedEditInput& in) { in.quantity = QStringLiteral("1.2.3"); }, stocktext::WrongQuantity, "MadeNumber"},
+        {[](PrivilegedEditInput& in) { in.price = QStringLiteral("x"); }, stocktext::WrongPrice, "MadePrice"},
+        {[](PrivilegedEditInput& in) {
+             in.succEndDate = QDate(2024, 6, 1);
+             in.succEndMan = QStringLiteral("0101");
+             in.shlv = QStringLiteral("-5");
+         },
+         u("损坏数量不能为负数！"), "SHLV"},
+        {[](PrivilegedEditInput& in) {
+             in.cbhsDate = QDate(2024, 6, 1);
+             in.cbhsMan = QStringLiteral("0101");
+             in.clcb = QStringLiteral("900000000000000");
+         },
+         u("材料成本超出范围（金额的绝对值须小于1,000,000,000,000）！"), "CLCB"},
+        {[](PrivilegedEditInput& in) {
+             in.cbhsDate = QDate(2024, 6, 1);
+             in.cbhsMan = QStringLiteral("0101");
+             in.otcb3 = QStringLiteral("1.2.3");
+         },
+         u("其他成本2输入错误！"), "OTCB3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal.toStdString());
+        PrivilegedEditInput in = editOf(r);
+        c.change(in);
+        const StepResult res = savePrivilegedEdit(env(), r, in);
+        EXPECT_EQ(res.message(), c.refusal);
+        EXPECT_EQ(res.focus(), QLatin1String(c.focus));
+        EXPECT_EQ(Currency::fromVariant(made(r, "DJMoneys")), before);
+        EXPECT_FALSE(made(r, "MadeNumber").isNull());
+    }
+    EXPECT_EQ(madeLogged(r, u("特权修改")), 0);
 }
 
 TEST_F(FloorStepsTest, TheStockQueryListsTheProductionDocumentsByItsFilters)

@@ -119,6 +119,33 @@ TEST_F(PurchaseDocumentTest, SaveChecksAndWritesTheReceipt)
     EXPECT_EQ(differences(), 0);
 }
 
+// A receipt line keeps the bound of every amount, so that one payment can settle it and the
+// supplier's sums stay readable: 10 000 000 at 1 000 000 is refused in the line dialog and,
+// reaching the list another way (the grid, an import), at save; nothing is written or posted.
+TEST_F(PurchaseDocumentTest, ALineBeyondTheBoundIsNeitherSavedNorPosted)
+{
+    param(SysParam::PurchasePaymentToLedger, 1);
+    auto d = purchaseDoc();
+    const StepResult typed = d->putLine({QStringLiteral("B01"), u("成品"), QStringLiteral("10000000"), QStringLiteral("1000000"), QString(), {}});
+    EXPECT_EQ(typed.message(), stocktext::MoneyOutOfRange);
+    EXPECT_EQ(typed.focus(), QStringLiteral("EDAmount"));
+    EXPECT_EQ(d->lines().recordCount(), 0);
+
+    line(*d, QStringLiteral("B01"), "10", "4");
+    d->lines().setValue(0, QStringLiteral("Amount"), Currency::fromInt(10'000'000).toVariant());
+    d->lines().setValue(0, QStringLiteral("SalePrice"), Currency::fromInt(1'000'000).toVariant());
+    EXPECT_EQ(d->save().message(), stocktext::MoneyOutOfRange);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ClientYewu")), 0);
+    EXPECT_EQ(supplierBalance(), Currency());
+
+    // the most one receipt holds is saved
+    d->lines().setValue(0, QStringLiteral("Amount"), Currency::fromInt(1'000'000).toVariant());
+    d->lines().setValue(0, QStringLiteral("SalePrice"), money("999999.9999").toVariant());
+    expectDone(d->save());
+    EXPECT_EQ(Currency::fromVariant(doc(d->header().InOutRecnum, "DJMoneys")), money("999999999900"));
+}
+
 TEST_F(PurchaseDocumentTest, ReturnStoresNegativeLinesAndTestsStock)
 {
     receive(Store, brick, "5");

@@ -184,12 +184,22 @@ TEST_F(SalesDocumentTest, SaveRefusesInTheOrderOfTheForm)
                           {{salescol::OldSalePrice, QStringLiteral("-99999999999")}}})
                   .message(),
               salestext::WrongListPrice);
+    // a line's money and the amount received keep the bound of every amount
+    const StepResult beyond = d->putLine({QStringLiteral("B01"), u("成品"), QStringLiteral("100000"), QStringLiteral("99999999"), QString(), {}});
+    EXPECT_EQ(beyond.message(), stocktext::MoneyOutOfRange);
+    EXPECT_EQ(beyond.focus(), QStringLiteral("EDAmount"));
+    EXPECT_EQ(d->lines().recordCount(), 0);
     // not amounts: discount 1, list price = the price
     ASSERT_TRUE(d->putLine({QStringLiteral("B01"), u("成品"), QStringLiteral("4"), QStringLiteral("8"), QString(),
                             {{salescol::Discount, QStringLiteral("-")}, {salescol::OldSalePrice, QStringLiteral(".")}}})
                     .ok());
     EXPECT_EQ(Currency::fromVariant(d->lines().value(0, salescol::Discount)), money("1"));
     EXPECT_EQ(Currency::fromVariant(d->lines().value(0, salescol::OldSalePrice)), money("8"));
+
+    d->header().setExtra(salescol::ReceMoneys, Currency::amountLimit().toVariant());
+    EXPECT_EQ(d->save().message(), u("实收金额超出范围（金额的绝对值须小于1,000,000,000,000）！"));
+    EXPECT_EQ(d->save().focus(), QStringLiteral("ReceMoneys"));
+    d->header().setExtra(salescol::ReceMoneys, QVariant());
 
     // the stock test: current − held − quantity; goods that may go negative pass at save
     receive(Store, brick, "5");

@@ -239,6 +239,7 @@ TEST_F(SalesImportTest, FiguresASaleCannotKeepAsWrittenAreLeftOutByRow)
         {"2024-05-10", "宏达建材", "0101", "B01", "1", "-8"},
         {"2024-05-10", "宏达建材", "0101", "B01", "1.5", "8.1234"},
         {"2024-05-10", "宏达建材", "0101", "B01", "1", ""},   // a price of 1/3 in a number cell, below
+        {"2024-05-10", "宏达建材", "0101", "B01", "100000", "99999999"},   // each fits, the line's money not
     };
     for (int r = 0; r < int(std::size(rows)); ++r)
         for (int c = 0; c < 6; ++c)
@@ -253,12 +254,13 @@ TEST_F(SalesImportTest, FiguresASaleCannotKeepAsWrittenAreLeftOutByRow)
                                          {QStringLiteral("CMBSalePrice"), QStringLiteral("F")}};
     sheet::Workbook book;
     book.open(path);
-    const SalesImportReport report = ImportSales(book, 2, 6, columns, Store, env());
+    const SalesImportReport report = ImportSales(book, 2, 7, columns, Store, env());
     EXPECT_FALSE(report.failure.has_value());
     ASSERT_EQ(report.numbers.size(), 1) << report.lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(report.lines, (QStringList{u("第2行：数量最多4位小数：1.23456"), u("第3行：单价最多4位小数：8.00001"),
                                          u("第4行：单价不能为负数：-8"), u("第5行：导入为销售单") + report.numbers[0],
-                                         u("第6行：单价最多4位小数：0.333333333333333")}));
+                                         u("第6行：单价最多4位小数：0.333333333333333"),
+                                         u("第7行：商品金额超出范围（金额的绝对值须小于1,000,000,000,000）！ B01")}));
     EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws('/', d.Amount, d.SalePrice) FROM StoreGoodsInOutDetail d"
                                     " JOIN StoreGoodsInOut h ON h.InOutRecnum = d.InOutRecnum WHERE h.InOutType = 16"))
                   .toString(),

@@ -76,9 +76,13 @@ CellValue<Currency> ImportAmount(const QString& column, const QString& text, Cel
     const QString t = text.trimmed();
     if (t.isEmpty()) return {};
     const std::optional<Currency> v = Currency::parse(t);
+    // a number of more digits than any amount holds is told as such, not as no number
+    const QString beyond = column + QStringLiteral("超出范围") + Currency::limitText() + QStringLiteral("：") + t;
+    if (!v && Currency::isPlainNumber(t)) return {std::nullopt, beyond};
     if (!v) return {std::nullopt, column + QStringLiteral("不是有效的数字：") + t + Currency::separatorFault(t)};
     if (sign == CellSign::NotNegative && v->isNegative()) return {std::nullopt, column + QStringLiteral("不能为负数：") + t};
     if (sign == CellSign::Positive && v->isNegative()) return {std::nullopt, column + QStringLiteral("必须大于0：") + t};
+    if (!v->withinLimit()) return {std::nullopt, beyond};
     if (decimalsOf(t) > 4) return {std::nullopt, column + QStringLiteral("最多4位小数：") + t};
     if (sign == CellSign::Positive && v->isZero()) return {std::nullopt, column + QStringLiteral("必须大于0：") + t};
     return {v, QString()};

@@ -38,10 +38,12 @@ enum class CellSign { NotNegative, AnySign, Positive };
 // "超出范围（1901-01-02至9999-12-30）：" + text.
 CellValue<QDateTime> ImportDateTime(const QString& column, const QString& text);
 
-// An amount kept with the program's four decimals. Faults: column + "不是有效的数字：" + text,
+// An amount kept with the program's four decimals, within the bound every amount of the
+// program keeps (Currency::amountLimit()). Faults: column + "不是有效的数字：" + text,
 // column + "不能为负数：" + text (NotNegative), column + "必须大于0：" + text (Positive, for
-// a negative as for a zero), column + "最多4位小数：" + text (more decimals would be rounded
-// away; "0.00001" is told so, not as a zero).
+// a negative as for a zero), column + "超出范围（金额的绝对值须小于1,000,000,000,000）：" +
+// text (however many digits the number has), column + "最多4位小数：" + text (more decimals
+// would be rounded away; "0.00001" is told so, not as a zero).
 CellValue<Currency> ImportAmount(const QString& column, const QString& text, CellSign sign = CellSign::NotNegative);
 
 // A whole number (a mileage, a number of seats). Faults: column + "不是有效的整数：" + text

@@ -72,6 +72,14 @@ TEST(ImportCellsTest, FiguresKeepTheirSignAndTheirDecimalsOrAreRefused)
         {"0.0000", CellSign::Positive, "", "金额必须大于0：0.0000"},
         {"-5", CellSign::Positive, "", "金额必须大于0：-5"},
         {"0.00001", CellSign::Positive, "", "金额最多4位小数：0.00001"},   // not a zero typed
+        // within the one bound of every amount, however many digits
+        {"999999999999.9999", CellSign::NotNegative, "999999999999.9999", ""},
+        {"-999999999999.9999", CellSign::AnySign, "-999999999999.9999", ""},
+        {"1000000000000", CellSign::NotNegative, "", "金额超出范围（金额的绝对值须小于1,000,000,000,000）：1000000000000"},
+        {"900000000000000", CellSign::Positive, "", "金额超出范围（金额的绝对值须小于1,000,000,000,000）：900000000000000"},
+        {"-1,000,000,000,000", CellSign::AnySign, "", "金额超出范围（金额的绝对值须小于1,000,000,000,000）：-1,000,000,000,000"},
+        {"12345678901234567890", CellSign::NotNegative, "", "金额超出范围（金额的绝对值须小于1,000,000,000,000）：12345678901234567890"},
+        {"1.2.3", CellSign::NotNegative, "", "金额不是有效的数字：1.2.3"},
     };
     for (const Case& c : cases) {
         const CellValue<Currency> v = ImportAmount(u("金额"), QString::fromUtf8(c.text), c.sign);

@@ -339,3 +339,35 @@ TEST_F(PairedFormsTest, LinesImportFromAWorkbookWithGoodAndBadRows)
     EXPECT_EQ(Currency::fromVariant(sale.value(0, QStringLiteral("OldSalePrice"))), Currency::parse(QStringLiteral("2")).value());
     EXPECT_EQ(Currency::fromVariant(sale.value(0, QStringLiteral("Discount"))), Currency::parse(QStringLiteral("1")).value());
 }
+
+// An imported line keeps the bound of every amount: a row whose quantity and price each fit
+// but whose money does not is left out with its row named; the most a line holds comes in.
+TEST_F(PairedFormsTest, ImportedLinesKeepTheBoundOfEveryAmount)
+{
+    const QString path = writeWorkbook({
+        {u("编号"), u("数量"), u("单价")},
+        {QStringLiteral("B01"), QStringLiteral("10000000"), QStringLiteral("1000000")},
+        {QStringLiteral("B01"), QStringLiteral("100000"), QStringLiteral("9999999.9999")},
+        {QStringLiteral("B02"), QStringLiteral("-100000"), QStringLiteral("99999999")},
+    });
+    sheet::Workbook book;
+    book.open(path);
+    DataSet lines(db());
+    QVector<FieldDef> fields;
+    for (const char* n : {"GoodsCode", "SelfCode", "Amount", "SalePrice", "GoodsState"}) {
+        FieldDef fd;
+        fd.name = QLatin1String(n);
+        fd.type = QByteArray(n).contains("Code") || QByteArray(n) == "GoodsState" ? FieldType::String : FieldType::Money;
+        fields << fd;
+    }
+    lines.createFields(fields);
+    const QMap<QString, QString> columns{{QStringLiteral("CMBSelfCode"), QStringLiteral("A")},
+                                         {QStringLiteral("CMBAmount"), QStringLiteral("B")},
+                                         {QStringLiteral("CMBSalePrice"), QStringLiteral("C")}};
+    const stock::LineImportReport r = stock::importLines(book, 2, 4, columns, 0, lines);
+    EXPECT_EQ(r.imported, 1);
+    EXPECT_EQ(r.lines, (QStringList{u("第2行：金额超出范围（金额的绝对值须小于1,000,000,000,000）：B01"),
+                                    u("第4行：金额超出范围（金额的绝对值须小于1,000,000,000,000）：B02")}));
+    ASSERT_EQ(lines.recordCount(), 1);
+    EXPECT_EQ(Currency::fromVariant(lines.value(0, QStringLiteral("SalePrice"))), Currency::parse(QStringLiteral("9999999.9999")).value());
+}
