@@ -31,9 +31,9 @@ void openMemberJournalRow(PrintKind kind, const QVariant& key, DataSet& doc, Dat
     lines.open(printsql::NoLines());
 }
 
-// A row of the member journal by its number and kind (1 a recharge or withdrawal, 2 a
-// redemption): printed after its save and as a privileged print from 消费明细, each under
-// its own command's right.
+// A row of the member journal by its number and kind (1 a recharge or withdrawal, money
+// paid in or taken out: XFSource 0; 2 a redemption): printed after its save and as a
+// privileged print from 消费明细, each under its own command's right.
 lifecycle::DocKind journalRow(PrintKind kind)
 {
     lifecycle::DocKind k;
@@ -41,6 +41,7 @@ lifecycle::DocKind journalRow(PrintKind kind)
     k.key = QStringLiteral("XFRecnum");
     k.kindColumn = QStringLiteral("XFtype");
     k.kindValue = int(kind) - int(PrintKind::MemberRecharge) + 1;
+    if (kind == PrintKind::MemberRecharge) k.kindRows = QStringLiteral("XFSource = 0");
     k.numberColumn = QStringLiteral("XFCode");
     k.flagsColumn.clear();
     k.bits.printed = k.bits.approved = 0;

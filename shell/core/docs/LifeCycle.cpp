@@ -18,31 +18,32 @@ bool isNew(const QVariant& id)
     return id.isNull() || !id.isValid() || (id.canConvert<qlonglong>() && id.toLongLong() <= 0);
 }
 
-// "… WHERE key = :id [AND kind = :kind]" with its parameters; the names are the kinds'
-// constants, the values bound.
-QString rowWhere(const DocKind& k, const QVariant& id, SqlParams& p, const QString& alias = QString())
+// " AND kind = :kind AND (kindRows)", where the kind says so, with its parameter; the names
+// and conditions are the kinds' constants, the values bound.
+QString kindWhere(const DocKind& k, SqlParams& p)
 {
-    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
-    QString w = QStringLiteral(" WHERE %1%2 = :id").arg(a, k.key);
-    p.add(QStringLiteral(":id"), id);
+    QString w;
     if (!k.kindColumn.isEmpty()) {
-        w += QStringLiteral(" AND %1%2 = :kind").arg(a, k.kindColumn);
+        w += QStringLiteral(" AND %1 = :kind").arg(k.kindColumn);
         p.add(QStringLiteral(":kind"), k.kindValue);
     }
+    if (!k.kindRows.isEmpty()) w += QStringLiteral(" AND (%1)").arg(k.kindRows);
     return w;
+}
+
+// "… WHERE key = :id" and the kind's conditions.
+QString rowWhere(const DocKind& k, const QVariant& id, SqlParams& p)
+{
+    p.add(QStringLiteral(":id"), id);
+    return QStringLiteral(" WHERE %1 = :id").arg(k.key) + kindWhere(k, p);
 }
 
 // The same for the row and, where the kind has one, its paired row.
 QString rowsWhere(const DocKind& k, const KindRow& row, SqlParams& p)
 {
     if (!row.pairId.isValid() || row.pairId.isNull()) return rowWhere(k, row.id, p);
-    QString w = QStringLiteral(" WHERE %1 IN (:id, :pair)").arg(k.key);
     p.add(QStringLiteral(":id"), row.id).add(QStringLiteral(":pair"), row.pairId);
-    if (!k.kindColumn.isEmpty()) {
-        w += QStringLiteral(" AND %1 = :kind").arg(k.kindColumn);
-        p.add(QStringLiteral(":kind"), k.kindValue);
-    }
-    return w;
+    return QStringLiteral(" WHERE %1 IN (:id, :pair)").arg(k.key) + kindWhere(k, p);
 }
 
 bool hasPair(const KindRow& row) { return row.pairId.isValid() && !row.pairId.isNull(); }
@@ -73,10 +74,7 @@ std::optional<KindRow> fetchRow(const DocKind& k, const QVariant& id, Connection
         // both rows of the pair, locked in the kind's order whichever of them id names
         where = QStringLiteral(" WHERE (%1 = :id OR (%2))").arg(k.key, k.pairedRows.rows);
         p.add(QStringLiteral(":id"), id);
-        if (!k.kindColumn.isEmpty()) {
-            where += QStringLiteral(" AND %1 = :kind").arg(k.kindColumn);
-            p.add(QStringLiteral(":kind"), k.kindValue);
-        }
+        where += kindWhere(k, p);
         const QString order = k.pairedRows.lockOrder.isEmpty() ? k.key : k.pairedRows.lockOrder + QStringLiteral(", ") + k.key;
         where += QStringLiteral(" ORDER BY ") + order;
     } else {
@@ -245,11 +243,7 @@ QVariant findByNumber(const DocKind& k, const QString& number, Connection& db)
 {
     if (k.numberColumn.isEmpty() || number.isEmpty()) return {};
     SqlParams p{{QStringLiteral(":no"), number}};
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :no").arg(k.key, k.table, k.numberColumn);
-    if (!k.kindColumn.isEmpty()) {
-        sql += QStringLiteral(" AND %1 = :kind").arg(k.kindColumn);
-        p.add(QStringLiteral(":kind"), k.kindValue);
-    }
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :no").arg(k.key, k.table, k.numberColumn) + kindWhere(k, p);
     const QVariant id = db.scalar(sql + QStringLiteral(" ORDER BY %1 LIMIT 1").arg(k.key), p);
     return id.isValid() && !id.isNull() ? id : QVariant();
 }

@@ -144,6 +144,8 @@ struct DocKind {
     QString key;                         // Recnum, SkRecnum, PriceID
     QString kindColumn;                  // where one table holds several kinds (DanjuType); empty: one kind
     QVariant kindValue;                  // this kind's value in it
+    // a further condition its rows meet (on the table, no alias: "XFSource = 0"); empty: none
+    QString kindRows;
     // ---- its number
     QString numberColumn;                // Danhao, Skcode; empty: not numbered
     int numbering = 0;                   // the series of GetDocumentNumber; 0: none
