@@ -231,10 +231,9 @@ bool TFrmperson::mayMove()
     return false;
 }
 
-StepResult TFrmperson::moveRows(const QStringList& keys, int target)
+StepResult TFrmperson::moveRows(const QStringList& keys, int target, const QString& targetName)
 {
-    StaffSteps::movePersons(keys, target);
-    return StepResult::done();
+    return StaffSteps::movePersons(keys, target, targetName);
 }
 
 void TFrmperson::BatchClick()

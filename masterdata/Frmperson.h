@@ -62,7 +62,7 @@ protected:
     void departmentChosen(int departId) override;
     // moving changes existing staff records
     bool mayMove() override;
-    StepResult moveRows(const QStringList& keys, int target) override;
+    StepResult moveRows(const QStringList& keys, int target, const QString& targetName) override;
 
 private:
     enum class Shown { Nothing, Department, Subtree, Search };

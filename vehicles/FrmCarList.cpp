@@ -221,7 +221,7 @@ bool TFrmCarList::mayMove()
     return false;
 }
 
-StepResult TFrmCarList::moveRows(const QStringList& keys, int target)
+StepResult TFrmCarList::moveRows(const QStringList& keys, int target, const QString& targetName)
 {
-    return vehicles::moveVehicles(Workstation::program(), keys, target);
+    return vehicles::moveVehicles(Workstation::program(), keys, target, targetName);
 }

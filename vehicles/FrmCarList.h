@@ -51,7 +51,7 @@ protected:
     void formShow() override;
     void departmentChosen(int departId) override;
     bool mayMove() override;
-    StepResult moveRows(const QStringList& keys, int target) override;
+    StepResult moveRows(const QStringList& keys, int target, const QString& targetName) override;
 
 private:
     void reread();

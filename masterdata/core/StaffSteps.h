@@ -82,8 +82,12 @@ AccountChange writeAccount(const QString& code, const QString& name, bool isOper
 QString newInitialPassword();
 
 // Moves the persons to the department, all or none: "部门更换失败!" is the form's on a
-// failure. Throws DbError.
-void movePersons(const QStringList& codes, int departId, Connection& db = Connection::main());
+// failure. The department (departName as the operator was shown it) and the persons are
+// locked first; refused, with nothing moved, when the department no longer exists ("部门“…”
+// 已不存在，人员未移动，请刷新部门后再试！") and when a code names no person any more
+// ("人员已不存在：codes，部门未更换，请重新选择人员！"). Throws DbError.
+StepResult movePersons(const QStringList& codes, int departId, const QString& departName = QString(),
+                       Connection& db = Connection::main());
 
 // Applies a batch change to the persons in one transaction; the accounts created are
 // returned with their initial passwords (code → password). Throws DbError.

@@ -1,8 +1,11 @@
 // Reading spreadsheet workbooks for the import dialogs: open a file, list its worksheets,
-// make one active, read the used range and the cells. Reads .xls (BIFF, through libfreexl,
-// its error cells found in the workbook stream itself), .xlsx (its XML files, read by the
-// reader program itself, as any writer lays them out) and .ods (through liborcus); the kind
-// is told from the file's content, not from its name.
+// make one active, read the used range and the cells. Reads .xls (BIFF8, as every writer
+// since Excel 97 saves it, by the reader program's own reading of the workbook's records,
+// texts of up to the 32 767 characters a cell holds exactly as written however the format
+// cuts them; the older BIFF 2 to 5 through libfreexl, their error cells found in the workbook
+// stream itself), .xlsx (its XML files, read by the reader program itself, as any writer lays
+// them out) and .ods (through liborcus); the kind is told from the file's content, not from
+// its name.
 // Nothing is ever written to the file, and no spreadsheet program is needed.
 //
 // A file that cannot be read (missing, unreadable, not a workbook, damaged or cut short,

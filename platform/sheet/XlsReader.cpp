@@ -1,8 +1,9 @@
-// .xls workbooks (BIFF 2 to 8) through libfreexl, in the reader program, and their error
-// cells (BIFF 5 and 8) by a reading of the workbook stream of its own. The library can be
+// .xls workbooks in the reader program. A BIFF8 workbook (Excel 97 and every writer since) is
+// read record by record (Biff8Reader.cpp); the older BIFF 2 to 5 through libfreexl, and their
+// error cells (BIFF 5) by a reading of the workbook stream of its own. The library can be
 // brought down by a damaged file (it reads and frees memory that is not its own while
 // opening some of them): that costs the reader, never the program.
-#include "ReaderOutput.h"
+#include "Biff.h"
 
 #include <freexl.h>
 
@@ -28,18 +29,7 @@ namespace {
 // (sheet in workbook order, row, column) → the error value as a spreadsheet shows it
 using ErrorCells = std::map<std::tuple<unsigned, unsigned, unsigned>, std::string>;
 
-// Little-endian integers of d at at; all bits set past its end.
-std::uint32_t le32(const std::string& d, size_t at)
-{
-    if (at + 4 > d.size()) return 0xFFFFFFFFu;
-    std::uint32_t v = 0;
-    for (int k = 3; k >= 0; --k) v = v << 8 | std::uint8_t(d[at + size_t(k)]);
-    return v;
-}
-unsigned le16(const std::string& d, size_t at)
-{
-    return at + 2 <= d.size() ? unsigned(std::uint8_t(d[at])) | unsigned(std::uint8_t(d[at + 1])) << 8 : 0xFFFFu;
-}
+} // namespace
 
 // The stream named "Workbook" (or "Book") of a compound file; "" when it cannot be read.
 std::string workbookStream(const std::string& file)
@@ -129,13 +119,14 @@ std::string errorName(unsigned code)
     }
 }
 
-// The error cells of a BIFF5/BIFF8 workbook: typed error values (BOOLERR) and formulas whose
+namespace {
+
+// The error cells of a BIFF5 workbook: typed error values (BOOLERR) and formulas whose
 // saved result is an error (FORMULA), each worksheet told by the position of its BOF record
 // that the workbook's sheet list (BOUNDSHEET) gives.
-ErrorCells errorCells(const std::string& file)
+ErrorCells errorCells(const std::string& w)
 {
     ErrorCells out;
-    const std::string w = workbookStream(file);
     std::vector<std::uint32_t> sheetAt;   // stream position of each sheet's BOF, in workbook order
     long sheet = -1;
     for (size_t at = 0; at + 4 <= w.size();) {
@@ -169,9 +160,16 @@ bool blank(const void* h, unsigned row, unsigned short col)
 
 int readXls(const char* path, const std::string& file, std::unique_ptr<Output>& out)
 {
+    std::string stream;
+    try {
+        stream = workbookStream(file);
+    } catch (...) {
+        stream.clear();
+    }
+    if (isBiff8(stream)) return readBiff8(stream, out);
     ErrorCells errors;
     try {
-        errors = errorCells(file);
+        errors = errorCells(stream);
     } catch (...) {
         errors.clear();
     }

@@ -5,6 +5,8 @@
 #include "StockRules.h"
 
 #include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/SqlResult.h"
 #include "docs/LifeCycle.h"
 #include "lists/ListQuery.h"
 #include "names/Documents.h"
@@ -87,6 +89,73 @@ QString escapeLike(QString s)
     s.replace(QLatin1Char('%'), QStringLiteral("\\%"));
     s.replace(QLatin1Char('_'), QStringLiteral("\\_"));
     return s;
+}
+
+
+// ---- the customer a sale's receivable follows
+
+// A sale whose ledger rows (ClientYewu, by DanCode and InOutRecnum) and receipts (FinSyInfo,
+// by CarCode and FixNum) go with its customer.
+struct MoneyHolder {
+    int recnum = 0;
+    QString number;
+    int client = 0;
+};
+
+// The sales of one batch-split family — the sale numbered base and every part numbered
+// base-n, superseded or not — locked in the order of their records (two edits of the family
+// never lock each other out, and a split or a receipt on a member holds one member only),
+// and read again until no part split off meanwhile is missing.
+QVector<MoneyHolder> lockFamily(Connection& c, const QString& base)
+{
+    QList<int> seen;
+    for (int round = 0; round < 20; ++round) {
+        SqlResult r = c.run(QStringLiteral("SELECT InOutRecnum, InOutNo, coalesce(ClientID, 0) FROM StoreGoodsInOut"
+                                           " WHERE InOutType = :t AND (InOutNo = :base OR InOutNo LIKE :pattern)"
+                                           " ORDER BY InOutRecnum FOR UPDATE"),
+                            {{QStringLiteral(":t"), int(StockDocType::SalesOutbound)},
+                             {QStringLiteral(":base"), base},
+                             {QStringLiteral(":pattern"), escapeLike(base) + QStringLiteral("-%")}});
+        QVector<MoneyHolder> family;
+        QList<int> now;
+        while (r.next()) {
+            family.push_back({r.value(0).toInt(), r.value(1).toString().trimmed(), r.value(2).toInt()});
+            now << family.back().recnum;
+        }
+        if (now == seen) return family;
+        seen = now;
+    }
+    throw DbError(DbError::Statement, QStringLiteral("the split family of %1 kept changing while it was locked").arg(base));
+}
+
+// The sale's postings and the receipts booked against it go to client; nothing of another
+// document that happens to carry the same number.
+void moveMoney(Connection& c, const MoneyHolder& sale, int client)
+{
+    const SqlParams p{{QStringLiteral(":client"), client}, {QStringLiteral(":no"), sale.number}, {QStringLiteral(":r"), sale.recnum}};
+    c.execute(QStringLiteral("UPDATE ClientYewu SET ClientID = :client WHERE DanCode = :no AND InOutRecnum = :r"
+                             " AND ClientID IS DISTINCT FROM :client"),
+              p);
+    c.execute(QStringLiteral("UPDATE FinSyInfo SET ClientID = :client WHERE CarCode = :no AND FixNum = :r"
+                             " AND ClientID IS DISTINCT FROM :client"),
+              p);
+}
+
+QString clientName(Connection& c, int id)
+{
+    if (id <= 0) return QString();
+    const QVariant n = c.scalar(QStringLiteral("SELECT ClientName FROM ClientInfo WHERE ClientID = :c"), {{QStringLiteral(":c"), id}});
+    return n.isValid() && !n.isNull() ? n.toString().trimmed() : QString::number(id);
+}
+
+// Whether the sale lies within the workstation's departments, warehouses and customers.
+bool inScope(Connection& c, const DataScopes& scopes, int recnum)
+{
+    ListQuery q(QStringLiteral("select InOutRecnum from StoreGoodsInOut where 1 = 1"));
+    q.equals(QStringLiteral("InOutRecnum"), recnum);
+    q.departScope(scopes).storeScope(scopes).clientScope(scopes.customers);
+    const QVariant id = c.scalar(q.sql(), q.params());
+    return id.isValid() && !id.isNull();
 }
 
 } // namespace
@@ -192,6 +261,15 @@ StepResult SalesPrivilegedEdit::save()
 
     Connection& c = db();
     Transaction t(c);
+    alsoChanged_.clear();
+    QStringList alsoChanged;
+    // A part of a batch split shares one receivable with its family: the split left the
+    // posting (made at print) and the receipts on the sale it was split from, and receipts
+    // are still booked there. They can follow only a customer that the whole family names,
+    // so the family changes customer as one, locked first, the edited part among it.
+    const bool splitPart = header_.InOutType == int(StockDocType::SalesOutbound) && (header_.InOutFlags & stockflag::SplitPart);
+    const QVector<MoneyHolder> family =
+        splitPart ? lockFamily(c, SalesBatchSplit::familyBase(header_.InOutNo)) : QVector<MoneyHolder>();
     // the row as it stands now: its number and customer, whatever the form read earlier
     SqlResult row = c.run(QStringLiteral("SELECT InOutNo, coalesce(ClientID, 0) FROM StoreGoodsInOut"
                                          " WHERE InOutRecnum = :r AND InOutType IN (:s, :t) AND InOutFlags & :h = 0 FOR UPDATE"),
@@ -202,6 +280,9 @@ StepResult SalesPrivilegedEdit::save()
     if (!row.next()) return StepResult::refuse(salestext::PrivilegedEditNoDocument, QStringLiteral("InOutNoCode"));
     const QString number = row.value(0).toString().trimmed();
     const int oldClient = row.value(1).toInt();
+    for (const MoneyHolder& sale : family)
+        if (sale.recnum != header_.InOutRecnum && sale.client != header_.ClientID && !inScope(c, env().scopes, sale.recnum))
+            return StepResult::refuse(salestext::PrivilegedEditFamilyOutOfScope.arg(sale.number), QStringLiteral("CMBClientID"));
 
     const Currency received = header_.ReceMoneys.value_or(totals().money);
     const bool delivery = header_.needsDelivery;
@@ -229,26 +310,34 @@ StepResult SalesPrivilegedEdit::save()
                    {QStringLiteral(":m"), lines_->value(i, QStringLiteral("MXRecNum")).toInt()},
                    {QStringLiteral(":r"), header_.InOutRecnum}});
 
-    if (header_.ClientID != oldClient && !number.isEmpty()) {
-        // the document's own postings and the receipts booked against it, and nothing of
-        // another document that happens to carry the same number
-        const SqlParams p{{QStringLiteral(":client"), header_.ClientID},
-                          {QStringLiteral(":no"), number},
-                          {QStringLiteral(":r"), header_.InOutRecnum}};
-        c.execute(QStringLiteral("UPDATE ClientYewu SET ClientID = :client WHERE DanCode = :no AND InOutRecnum = :r"), p);
-        c.execute(QStringLiteral("UPDATE FinSyInfo SET ClientID = :client WHERE CarCode = :no AND FixNum = :r"), p);
-        if (env().log) {
-            auto name = [&c](int id) {
-                const QVariant n = c.scalar(QStringLiteral("SELECT ClientName FROM ClientInfo WHERE ClientID = :c"), {{QStringLiteral(":c"), id}});
-                return n.isValid() && !n.isNull() ? n.toString().trimmed() : QString::number(id);
-            };
-            env().log(salestext::PrivilegedEditMenu, salestext::LogCustomerChange.arg(number, oldClient > 0 ? name(oldClient) : QString(),
-                                                                                    name(header_.ClientID)));
+    auto logChange = [&](const QString& no, int from) {
+        if (env().log)
+            env().log(salestext::PrivilegedEditMenu,
+                      salestext::LogCustomerChange.arg(no, clientName(c, from), clientName(c, header_.ClientID)));
+    };
+    if (!family.isEmpty()) {
+        // every sale of the family and its money take the customer, also where an earlier
+        // edit left the family parted
+        for (const MoneyHolder& sale : family) {
+            const bool edited = sale.recnum == header_.InOutRecnum;
+            if (!edited)
+                c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET ClientID = :client WHERE InOutRecnum = :r"
+                                         " AND ClientID IS DISTINCT FROM :client"),
+                          {{QStringLiteral(":client"), header_.ClientID}, {QStringLiteral(":r"), sale.recnum}});
+            moveMoney(c, sale, header_.ClientID);
+            const int from = edited ? oldClient : sale.client;
+            if (from == header_.ClientID) continue;
+            logChange(sale.number, from);
+            if (!edited) alsoChanged << sale.number;
         }
+    } else if (header_.ClientID != oldClient && !number.isEmpty()) {
+        moveMoney(c, {header_.InOutRecnum, number, oldClient}, header_.ClientID);
+        logChange(number, oldClient);
     }
     t.commit();
     header_.ReceMoneys = received;
     header_.InOutNo = number;
+    alsoChanged_ = alsoChanged;
     return StepResult::done();
 }
 

@@ -6,7 +6,7 @@
 // department, salesmen, contact, delivery request, invoice number, introducer, note, amount
 // received and line notes. Goods, quantities, prices, commissions, state and number stay.
 // A change of customer carries the document's ledger rows and receipts along, in the same
-// transaction as the header.
+// transaction as the header; the parts of a batch split change customer with their family.
 //
 //   SalesPrivilegedEdit edit(ws);
 //   const Result<int> found = edit.find(number);
@@ -81,9 +81,16 @@ public:
     DocTotals totals() const;
 
     // Writes the header and the line notes in one transaction; with another customer the
-    // document's ledger rows and receipts follow it. Refusals: "请选择销售人员!",
-    // "请选择门店!", "该单号不存在！" (deleted meanwhile). Throws DbError after the rollback.
+    // document's ledger rows and receipts follow it. A part of a batch split changes customer
+    // with its whole family (the sale it was split from, which keeps the posting made at print
+    // and the receipts, and every other part): each of them and its ledger rows and receipts
+    // take the new customer, so that the ledger stays what the documents say; alsoChanged()
+    // then names the others that changed. Refusals: "请选择销售人员!", "请选择门店!",
+    // "该单号不存在！" (deleted meanwhile), "同一分批的单据… 不在你的管辖范围内…" (a member of
+    // the family outside the workstation's scopes). Throws DbError after the rollback.
     StepResult save() override;
+    // The other documents of the split family whose customer the last save changed.
+    const QStringList& alsoChanged() const { return alsoChanged_; }
 
     // ---- as the document core sees it
     QString caption() const override;
@@ -98,6 +105,7 @@ public:
 private:
     PrivilegedEditHeader header_;
     std::unique_ptr<DataSet> lines_;
+    QStringList alsoChanged_;
 };
 
 // ---------------------------------------------------------------- batch split

@@ -63,6 +63,13 @@ void SalesPrivilegedEditModel::setHeaderValue(const QString& field, const QVaria
     else CorrectionModel::setHeaderValue(field, value);
 }
 
+QString SalesPrivilegedEditModel::doneText(DocStep step) const
+{
+    const QString done = CorrectionModel::doneText(step);
+    if (step != DocStep::Save || edit().alsoChanged().isEmpty()) return done;
+    return done + QLatin1Char('\n') + salestext::PrivilegedEditFamilyChanged.arg(edit().alsoChanged().join(QStringLiteral("、")));
+}
+
 // ---------------------------------------------------------------- batch split
 
 SalesBatchSplitModel::SalesBatchSplitModel(Workstation env, QObject* parent)

@@ -27,6 +27,9 @@ public:
     QVector<FieldDef> headerFields() const override;
     QVariant headerValue(const QString& field) const override;
     void setHeaderValue(const QString& field, const QVariant& value) override;
+
+    // "特权修改成功!", naming the other documents of a split family that changed customer too.
+    QString doneText(DocStep step) const override;
 };
 
 class SalesBatchSplitModel : public CorrectionModel {

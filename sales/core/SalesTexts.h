@@ -65,6 +65,11 @@ inline const QString PrivilegedEditNoDocument = QStringLiteral("该单号不存�
 inline const QString PrivilegedEditNoSalesman = QStringLiteral("请选择销售人员!");
 inline const QString PrivilegedEditOk = QStringLiteral("特权修改成功!");
 inline const QString PrivilegedEditFailed = QStringLiteral("特权修改出错！");
+// a customer change that the rest of a split family cannot follow; %1 the number
+inline const QString PrivilegedEditFamilyOutOfScope =
+    QStringLiteral("同一分批的单据%1不在你的管辖范围内，分批单的门店须与原单及其他分批单一并更换，不能修改门店！");
+// after "特权修改成功!": %1 the other documents of the split family
+inline const QString PrivilegedEditFamilyChanged = QStringLiteral("同一分批的单据%1的门店一并更换。");
 // The log entry of a change of customer: number, then the old and the new customer's names.
 inline const QString LogCustomerChange = QStringLiteral("特权修改门店 销售单号：%1 原门店：%2 新门店：%3");
 

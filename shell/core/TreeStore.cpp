@@ -95,6 +95,15 @@ std::optional<TreeStore::Node> TreeStore::lock(int id) const
                 q.asString(QStringLiteral("paths"))};
 }
 
+std::optional<TreeStore::Node> TreeStore::keep(int id) const
+{
+    DataSet q(db_);
+    q.open(select() + QStringLiteral("WHERE %1 = :id FOR KEY SHARE").arg(t_.idColumn), {{QStringLiteral(":id"), id}});
+    if (q.isEmpty()) return std::nullopt;
+    return Node{q.asInteger(QStringLiteral("id")), q.asInteger(QStringLiteral("parent")), q.asString(QStringLiteral("name")),
+                q.asString(QStringLiteral("paths"))};
+}
+
 QList<int> TreeStore::subtree(int id) const
 {
     DataSet q(db_);

@@ -83,6 +83,11 @@ public:
     StepResult move(int id, int newParentId);
     // Deletes a node; Children::Delete takes its subtree with it.
     StepResult remove(int id, Children children, const QVector<TreeUse>& uses = {});
+    // For a step about to make rows name node id (vehicles or staff moved into a department):
+    // the node's row, locked in share mode until the caller's transaction ends, so that no
+    // workstation deletes the node meanwhile (remove waits, then finds the rows naming it);
+    // nullopt when the node no longer exists. Runs inside the caller's transaction.
+    std::optional<Node> keep(int id) const;
 
 private:
     QString select() const;

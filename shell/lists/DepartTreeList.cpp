@@ -125,7 +125,7 @@ void TDepartTreeListBase::MoveHereClick()
         != MsgResult::Yes)
         return;
     try {
-        if (const StepResult moved = moveRows(moveKeys_, target); !moved) {
+        if (const StepResult moved = moveRows(moveKeys_, target, departName); !moved) {
             showStep(moved);
             return;
         }

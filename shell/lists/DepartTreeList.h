@@ -74,9 +74,10 @@ protected:
     virtual void departmentChosen(int departId) { Q_UNUSED(departId); }
     // Whether the remembered rows may move now (a refusal shows its own hint).
     virtual bool mayMove() { return true; }
-    // Moves the rows of the keys to target: done, or the step's refusal (nothing moved, the
-    // pending move stays). Throws DbError.
-    virtual StepResult moveRows(const QStringList& keys, int target) = 0;
+    // Moves the rows of the keys to target (targetName as the tree shows it, for the refusal
+    // that names a department deleted meanwhile): done, or the step's refusal (nothing moved,
+    // the pending move stays). Throws DbError.
+    virtual StepResult moveRows(const QStringList& keys, int target, const QString& targetName) = 0;
 
     const QStringList& movingKeys() const { return moveKeys_; }
 

@@ -3,6 +3,7 @@
 #include "core/Utf8.h"
 
 #include "RowScope.h"
+#include "TreeStore.h"
 #include "admin/PictureSteps.h"
 #include "docs/ImportCells.h"
 #include "db/Connection.h"
@@ -10,6 +11,9 @@
 #include "db/SqlResult.h"
 
 #include <QFile>
+#include <QSet>
+
+#include <algorithm>
 
 namespace vehicles {
 
@@ -169,24 +173,45 @@ ListQuery vehicleList(const DataScopes& scopes, const VehicleFilter& f)
     return q.orderBy(QStringLiteral("a.CarCPH, a.CarName"));
 }
 
-StepResult moveVehicles(const Workstation& ws, const QStringList& plates, int departId)
+StepResult moveVehicles(const Workstation& ws, const QStringList& plates, int departId, const QString& departName)
 {
     if (!ws.right(Right::ModifyBaseData)) return StepResult::refuse(NoRightModifyBase);
     // the target is one of the departments the editor offers the operator
     if (!ws.scopes.departs.allows(departId)) return StepResult::refuse(OutsideScopeText);
     Connection& c = ws.connection();
     Transaction t(c);
-    for (const QString& plate : plates) {
-        // every vehicle of the plate, locked, must be one the operator's list shows: a stale
-        // pending move or a caller without the list never takes another department's vehicle
-        SqlResult r = c.run(QStringLiteral("select Recnum from CarListInfo where CarCPH = :p for update"), {{QStringLiteral(":p"), plate}});
+    // the department stays until the vehicles name it: one deleted meanwhile on another
+    // workstation (whose tree here still shows it) takes none, and a delete begun now waits
+    // and then finds the vehicles in it
+    if (!TreeStore(TreeTable::departments(), c).keep(departId))
+        return StepResult::refuse(u("部门“%1”已不存在，车辆未移动，请刷新部门后再试！")
+                                      .arg(departName.isEmpty() ? QString::number(departId) : departName));
+    // every vehicle of the plates, locked in the plates' order (two moves of the same
+    // vehicles never lock each other out), must still be there and be one the operator's
+    // list shows: a stale pending move or a caller without the list never takes another
+    // department's vehicle
+    QStringList order = plates;
+    order.removeDuplicates();
+    std::sort(order.begin(), order.end());
+    QSet<QString> gone;
+    for (const QString& plate : order) {
+        SqlResult r = c.run(QStringLiteral("select Recnum from CarListInfo where CarCPH = :p order by Recnum for update"),
+                            {{QStringLiteral(":p"), plate}});
         QList<int> found;
         while (r.next()) found << r.value(0).toInt();
+        if (found.isEmpty()) gone.insert(plate);
         for (int recnum : found)
             if (StepResult in = vehicleInScope(ws, recnum); !in) return in;
+    }
+    if (!gone.isEmpty()) {
+        QStringList named;
+        for (const QString& plate : plates)
+            if (gone.contains(plate) && !named.contains(plate)) named << plate;
+        return StepResult::refuse(u("车辆已不存在：%1，部门未更换，请重新选择车辆！").arg(named.join(u("、"))));
+    }
+    for (const QString& plate : order)
         c.execute(QStringLiteral("update CarListInfo set DepartID = :d where CarCPH = :p"),
                   {{QStringLiteral(":d"), departId}, {QStringLiteral(":p"), plate}});
-    }
     t.commit();
     return StepResult::done();
 }

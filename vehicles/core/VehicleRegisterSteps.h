@@ -93,10 +93,13 @@ struct VehicleFilter {
 ListQuery vehicleList(const DataScopes& scopes, const VehicleFilter& f);
 
 // 部门更换: moves the vehicles of these plates to the department in one transaction; the
-// first failure rolls all back (DbError). Refused, with nothing moved, without right 104040
-// (NoRightModifyBase), and with OutsideScopeText when the department or any of the vehicles
-// lies outside the operator's departments.
-StepResult moveVehicles(const Workstation& ws, const QStringList& plates, int departId);
+// first failure rolls all back (DbError). The department (departName as the operator was shown
+// it) and the vehicles are locked first. Refused, with nothing moved, without right 104040
+// (NoRightModifyBase), with OutsideScopeText when the department or any of the vehicles lies
+// outside the operator's departments, when the department no longer exists ("部门“…”已不存在，
+// 车辆未移动，请刷新部门后再试！") and when a plate names no vehicle any more ("车辆已不存在：
+// plates，部门未更换，请重新选择车辆！").
+StepResult moveVehicles(const Workstation& ws, const QStringList& plates, int departId, const QString& departName = QString());
 
 // Deletes a vehicle with its photo: refused without right 104050, for a vehicle outside the
 // operator's departments, and while records or delivery trips name its plate

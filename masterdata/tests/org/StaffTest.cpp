@@ -5,7 +5,9 @@
 #include "bases/TreeDropDown.h"
 #include "Frmperson.h"
 #include "Launchers.h"
+#include "OrgSteps.h"
 #include "StaffSteps.h"
+#include "TwoWorkstations.h"
 #include "bases/PathTree.h"
 #include "ui/DataGrid.h"
 #include "ui/DateEdit.h"
@@ -271,4 +273,49 @@ TEST_F(StaffTest, TheStaffListShowsMovesAndDeletesPersons)
     EXPECT_EQ(StaffSteps::removePerson(QStringLiteral("op1"), QStringLiteral("op1")).message(), QStringLiteral("不能删除当前登录的操作员！"));
     f.close();
     EXPECT_TRUE(log.contains(QStringLiteral("员工管理/进入员工管理")));
+}
+
+// 部门更换 against another workstation: a department deleted meanwhile (the tree here still
+// shows it) or a person deleted meanwhile is refused by name, nobody moves and the chosen
+// persons stay chosen; while a move holds its department, a delete of it waits and then finds
+// the person in it.
+TEST_F(StaffTest, AMoveToADepartmentOrOfAPersonGoneMeanwhileIsRefusedByName)
+{
+    const int sales = department(QStringLiteral("01"), QStringLiteral("销售部"));
+    const int works = department(QStringLiteral("02"), QStringLiteral("生产部"));
+    const int stores = department(QStringLiteral("03"), QStringLiteral("仓储部"));
+    person(QStringLiteral("2001"), QStringLiteral("李秀英"), sales, 2);
+    person(QStringLiteral("2002"), QStringLiteral("张伟"), sales, 2);
+    loginOperator({int(Right::Staff), int(Right::ModifyBaseData)});
+    const QString inSales = QStringLiteral("SELECT count(*) FROM DepartPeson WHERE DepartID = %1").arg(sales);
+
+    TFrmperson f;
+    open(f);
+    f.showDepartment(sales);
+    f.DBGrid1->selectAll();
+    f.NChooseMove->trigger();
+    auto other = otherWorkstation();
+    ASSERT_TRUE(DepartmentSteps::remove(stores, *other).ok());
+    f.TreeView1->selectId(stores);   // the tree here still shows it
+    f.NMoveHere->trigger();          // answered Yes
+    EXPECT_EQ(messages->last(), QStringLiteral("部门“仓储部”已不存在，人员未移动，请刷新部门后再试！"));
+    EXPECT_EQ(count(inSales), 2);
+    EXPECT_EQ(f.personsToMove().size(), 2);
+    other->execute(QStringLiteral("DELETE FROM DepartPeson WHERE C_code = '2002'"));
+    f.TreeView1->selectId(works);
+    f.NMoveHere->trigger();
+    EXPECT_EQ(messages->last(), QStringLiteral("人员已不存在：2002，部门未更换，请重新选择人员！"));
+    EXPECT_EQ(count(inSales), 1);
+
+    auto a = otherWorkstation(QStringLiteral("wsA")), b = otherWorkstation(QStringLiteral("wsB"));
+    testsupport::TwoWorkstations race;
+    const auto [moved, removed] = race.run(
+        race.heldOpen(*a, [&] { return StaffSteps::movePersons({QStringLiteral("2001")}, works, QStringLiteral("生产部"), *a); }),
+        [&] { return DepartmentSteps::remove(works, *b); });
+    EXPECT_TRUE(race.secondWaited());
+    EXPECT_TRUE(moved.done()) << moved.answer.toStdString() << moved.error.toStdString();
+    EXPECT_EQ(removed.answer, QStringLiteral("该部门下还有人员，不能删除！"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DepartPeson p JOIN Department d ON d.DepartID = p.DepartID"
+                                   " WHERE p.C_code = '2001' AND d.DepartID = %1").arg(works)),
+              1);
 }

@@ -1,9 +1,9 @@
 // Reading workbooks of the three kinds the imports accept (through the reader program),
 // and refusing files that are not readable workbooks with a message instead of a crash or
 // a hang. The .xlsx workbooks are written here with libxlsxwriter and the .ods ones packed
-// by hand; the .xls is a small file in fixtures/ (nothing on this system writes that format),
-// and so are .xlsx files laid out the way other writers lay them out, made by
-// fixtures/make_xlsx.py.
+// by hand; the .xls are files in fixtures/ (a small one, and long-texts.xls written by xlwt
+// through fixtures/make_long_texts.py) or written here record by record, and .xlsx files laid
+// out the way other writers lay them out are made by fixtures/make_xlsx.py.
 #include "sheet/Workbook.h"
 
 #include <QDate>
@@ -15,7 +15,9 @@
 #include <QTime>
 #include <QTimer>
 #include <QtEndian>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <xlsxwriter.h>
 
@@ -210,6 +212,123 @@ QByteArray xlsWithErrorCells()
     xls.replace(b2, overB2.size(), overB2);
     xls.replace(b3, overB3.size(), overB3);
     return xls;
+}
+
+// The long texts of fixtures/long-texts.xls, built as fixtures/make_long_texts.py builds them:
+// count characters from the code point first on, cycling through cycle of them.
+QString longText(int count, char16_t first, int cycle = 997)
+{
+    QString t;
+    t.reserve(count);
+    for (int i = 0; i < count; ++i) t.append(QChar(char16_t(first + i % cycle)));
+    return t;
+}
+
+// ---- .xls workbooks written here, record by record, for layouts of the shared texts that
+// the writer of fixtures/long-texts.xls never makes (Excel's own does): a text whose
+// characters change width where they run on into the next record, phonetic data running on,
+// a text's characters beginning in a record of their own; and for damaged tables.
+
+QByteArray le(quint32 v, int bytes)
+{
+    QByteArray b;
+    for (int k = 0; k < bytes; ++k) b.append(char((v >> (8 * k)) & 0xff));
+    return b;
+}
+
+QByteArray biffRecord(quint16 id, const QByteArray& body) { return le(id, 2) + le(quint32(body.size()), 2) + body; }
+
+QByteArray utf16(const QString& t) { return QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2); }
+
+// A compound file holding the one stream "Workbook": 512-byte sectors, the allocation table
+// in sector 0, the directory in sector 1, the stream from sector 2 on. The stream must be
+// too long for the small-stream store (4 096 bytes) and short enough for one table sector.
+QByteArray compoundFile(const QByteArray& stream)
+{
+    const quint32 end = 0xFFFFFFFEu, free = 0xFFFFFFFFu;
+    const int sectors = int((stream.size() + 511) / 512);
+    EXPECT_GE(stream.size(), 4096);
+    EXPECT_LE(sectors, 126);
+    QByteArray head = QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(16, '\0') + le(0x3E, 2) + le(3, 2)
+                      + le(0xFFFE, 2) + le(9, 2) + le(6, 2) + QByteArray(6, '\0') + le(0, 4) + le(1, 4) + le(1, 4)
+                      + le(0, 4) + le(4096, 4) + le(end, 4) + le(0, 4) + le(end, 4) + le(0, 4) + le(0, 4);
+    for (int k = 1; k < 109; ++k) head += le(free, 4);
+    QByteArray fat = le(0xFFFFFFFDu, 4) + le(end, 4);
+    for (int k = 0; k < sectors; ++k) fat += le(k + 1 < sectors ? quint32(k + 3) : end, 4);
+    while (fat.size() < 512) fat += le(free, 4);
+    auto entry = [&](const QString& name, int type, quint32 child, quint32 start, quint32 size) {
+        QByteArray e = utf16(name) + QByteArray(2, '\0');
+        const int nameBytes = int(e.size());
+        e.resize(64, '\0');
+        e += le(quint32(nameBytes), 2) + char(type) + char(1) + le(free, 4) + le(free, 4) + le(child, 4);
+        e.resize(116, '\0');
+        return e + le(start, 4) + le(size, 4) + le(0, 4);
+    };
+    QByteArray directory = entry(QStringLiteral("Root Entry"), 5, 1, end, 0)
+                           + entry(QStringLiteral("Workbook"), 2, free, 2, quint32(stream.size()));
+    directory.resize(512, '\0');
+    QByteArray data = stream;
+    data.resize(qsizetype(sectors) * 512, '\0');
+    return head + fat + directory + data;
+}
+
+// A BIFF8 workbook of one sheet "表" whose column A names the shared texts cells[k] from row
+// 1 down; the table of shared texts is the record sst (its count first) and the CONTINUE
+// records continues. sheetAt places the sheet elsewhere than where it is; without sheetEnd
+// the sheet lacks its EOF record.
+struct Biff8Book {
+    QByteArray sst;
+    QList<QByteArray> continues;
+    QList<quint32> cells;
+    std::optional<quint32> sheetAt;
+    bool sheetEnd = true;
+
+    QByteArray file() const
+    {
+        const QByteArray bof = le(0x0600, 2) + le(0x0005, 2) + QByteArray(12, '\0');
+        QByteArray texts = biffRecord(0x00FC, sst);
+        for (const QByteArray& c : continues) texts += biffRecord(0x003C, c);
+        const QByteArray name = le(1, 1) + le(1, 1) + utf16(QStringLiteral("表"));
+        const qsizetype globals = biffRecord(0x0809, bof).size() + biffRecord(0x0085, QByteArray(6, '\0') + name).size()
+                                  + texts.size() + 4;
+        QByteArray stream = biffRecord(0x0809, bof)
+                            + biffRecord(0x0085, le(sheetAt.value_or(quint32(globals)), 4) + le(0, 2) + name) + texts
+                            + biffRecord(0x000A, {});
+        stream += biffRecord(0x0809, le(0x0600, 2) + le(0x0010, 2) + QByteArray(12, '\0'));
+        for (int r = 0; r < cells.size(); ++r) stream += biffRecord(0x00FD, le(quint32(r), 2) + le(0, 2) + le(15, 2) + le(cells[r], 4));
+        if (sheetEnd) stream += biffRecord(0x000A, {});
+        return compoundFile(stream);
+    }
+};
+
+// The shared texts of Biff8Book::standard() and where each record of the table ends.
+//   0: 6 000 characters, the first 4 000 of one byte each, the rest in the next record of
+//      two bytes each (its flag byte says so)
+//   1: 乙
+//   2: 红砖厂 with two formatting runs and 20 bytes of phonetic data, the last 10 of which
+//      begin the third record (no flag byte: no characters run on there)
+//   3: 短备注
+//   4: ABCD, its length and flags the last bytes of the third record, its characters the
+//      fourth, after their flag byte (one byte each)
+//   5: 丙
+QStringList standardTexts()
+{
+    return {QString(4000, QLatin1Char('a')) + longText(2000, u'\u4E00'), QStringLiteral("乙"), QStringLiteral("红砖厂"),
+            QStringLiteral("短备注"), QStringLiteral("ABCD"), QStringLiteral("丙")};
+}
+
+Biff8Book standardBook()
+{
+    const QStringList t = standardTexts();
+    Biff8Book b;
+    b.sst = le(6, 4) + le(6, 4) + le(6000, 2) + le(0x00, 1) + QByteArray(4000, 'a');
+    b.continues << le(0x01, 1) + utf16(t[0].mid(4000)) + le(1, 2) + le(0x01, 1) + utf16(t[1]) + le(3, 2) + le(0x0D, 1)
+                       + le(2, 2) + le(20, 4) + utf16(t[2]) + le(0, 2) + le(5, 2) + le(1, 2) + le(6, 2)
+                       + QByteArray(10, 'p');
+    b.continues << QByteArray(10, 'q') + le(3, 2) + le(0x01, 1) + utf16(t[3]) + le(4, 2) + le(0x00, 1);
+    b.continues << le(0x00, 1) + QByteArray("ABCD") + le(1, 2) + le(0x01, 1) + utf16(t[5]);
+    b.cells = {0, 1, 2, 3, 4, 5};
+    return b;
 }
 
 class WorkbookTest : public ::testing::Test {
@@ -450,6 +569,89 @@ TEST_F(WorkbookTest, ErrorValuesAndFormulasWithoutAResultReadAsWhatTheyHold)
             EXPECT_EQ(wb.errorValue(w.row, column), QString::fromUtf8(w.error)) << w.cell << w.row;
             EXPECT_EQ(wb.text(w.row, column), QString::fromUtf8(w.text)) << w.cell << w.row;
             if (w.type == CellType::Error) EXPECT_FALSE(wb.value(w.row, column).isValid()) << w.cell << w.row;
+        }
+    }
+}
+
+// A workbook of xlwt (fixtures/long-texts.xls) whose texts run on over the records of the
+// shared texts, up to the 32 767 characters a cell holds: every text reads exactly as
+// written, and so do the short texts, numbers and dates after them.
+TEST_F(WorkbookTest, LongTextsOfAnXlsReadExactlyAsWritten)
+{
+    Workbook wb;
+    wb.open(fixture("long-texts.xls"));
+    EXPECT_EQ(wb.sheetNames(), (QStringList{QStringLiteral("长文本"), QStringLiteral("第二页")}));
+    EXPECT_EQ(wb.rowCount(), 6);
+    EXPECT_EQ(wb.columnCount(), 3);
+    const struct {
+        QString text, after;
+        double number;
+    } rows[] = {
+        {longText(8300, u'\u4E00'), QStringLiteral("乙"), 1},
+        {longText(20000, u'\u5000'), QStringLiteral("短备注"), 2.5},
+        {longText(32767, u'\u6000'), QStringLiteral("丙"), 3},
+        {longText(32767, u'\x21', 94), QStringLiteral("丁"), 4},
+        {longText(3000, u'\u7000') + longText(3000, u'\u8000') + longText(3000, u'\u9000'), QStringLiteral("戊"), 5},
+    };
+    for (int r = 1; r <= int(std::size(rows)); ++r) {
+        SCOPED_TRACE(r);
+        const auto& want = rows[r - 1];
+        EXPECT_EQ(wb.type(r, 1), CellType::Text);
+        const QString text = wb.text(r, 1);
+        EXPECT_EQ(text.size(), want.text.size());
+        EXPECT_TRUE(text == want.text) << "first difference at " << std::mismatch(text.begin(), text.end(), want.text.begin(), want.text.end()).first - text.begin();
+        EXPECT_EQ(wb.text(r, 2), want.after);
+        EXPECT_DOUBLE_EQ(wb.value(r, 3).toDouble(), want.number);
+    }
+    EXPECT_EQ(wb.text(6, 1), QStringLiteral("己"));
+    EXPECT_EQ(wb.value(6, 2), QVariant(QDate(2020, 3, 6)));
+    ASSERT_TRUE(wb.activate(1));
+    EXPECT_EQ(wb.text(1, 1), QStringLiteral("第二页"));
+}
+
+// The shared texts as Excel cuts them, with the layouts the fixture's writer never makes
+// (see standardBook): each text reads exactly. A table that does not add up is a damaged
+// workbook, never texts read wrong: a text running past its records, a cell naming a text
+// the table lacks, a sheet without its end or placed past the stream.
+TEST_F(WorkbookTest, TextsThatRunOnOverRecordsReadExactlyAndBrokenTablesAreDamaged)
+{
+    {
+        const QString path = file(QStringLiteral("续.xls"));
+        writeFile(path, standardBook().file());
+        Workbook wb;
+        wb.open(path);
+        const QStringList want = standardTexts();
+        EXPECT_EQ(wb.rowCount(), want.size());
+        for (int r = 1; r <= want.size(); ++r) EXPECT_EQ(wb.text(r, 1), want[r - 1]) << r;
+    }
+    struct Case {
+        const char* name;
+        Biff8Book book;
+    };
+    std::vector<Case> cases;
+    Biff8Book cut = standardBook();
+    cut.continues.removeLast();   // ABCD's characters and 丙 are missing
+    cut.cells = {0, 1};
+    cases.push_back({"cut-text.xls", cut});
+    Biff8Book missing = standardBook();
+    missing.cells << 6;
+    cases.push_back({"missing-text.xls", missing});
+    Biff8Book endless = standardBook();
+    endless.sheetEnd = false;
+    cases.push_back({"no-end.xls", endless});
+    Biff8Book away = standardBook();
+    away.sheetAt = 0x7FFFFFFF;
+    cases.push_back({"away.xls", away});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(QString::fromLatin1(c.name));
+        writeFile(path, c.book.file());
+        Workbook wb;
+        try {
+            wb.open(path);
+            ADD_FAILURE() << "opened";
+        } catch (const SheetError& e) {
+            EXPECT_EQ(e.kind(), SheetError::Damaged) << e.message().toStdString();
         }
     }
 }

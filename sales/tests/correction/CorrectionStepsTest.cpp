@@ -5,6 +5,7 @@
 #include "CorrectionFixture.h"
 
 #include "SalesApproval.h"
+#include "SalesCorrectionModels.h"
 #include "TwoWorkstations.h"
 #include "names/Documents.h"
 
@@ -65,6 +66,98 @@ TEST_F(CorrectionTest, ANewCustomerTakesTheDocumentsLedgerAndReceiptsAndNothingE
     EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT TcMoney FROM StoreGoodsInOutDetail WHERE InOutRecnum = :r"),
                                            {{QStringLiteral(":r"), sale}})),
               amount("1.25"));
+}
+
+// The parts of a batch split share one receivable: the split leaves the posting made at print
+// (ledger at print) and the receipts on the sale it split, and receipts are still booked
+// there. A new customer on one part therefore takes the whole family — the split sale, every
+// part, their postings and receipts — so that each customer's ledger is what the documents
+// say: with the ledger at print and at approval, one part changed and then the other, and a
+// family that an earlier edit left parted (its parts naming one customer, its money another)
+// made whole again by saving a part.
+TEST_F(CorrectionTest, ANewCustomerOnAPartTakesTheWholeSplitFamilyAndItsMoney)
+{
+    // what the ledger holds for the customer from the family of the sale numbered no:
+    // postings less what was received, and the receipts
+    QString no;
+    auto owed = [&](int client) {
+        return Currency::fromVariant(scalar(QStringLiteral("SELECT coalesce(sum(coalesce(YwMoney, 0) - coalesce(SkMoney, 0)), 0)"
+                                                           " FROM ClientYewu WHERE ClientID = :c AND (DanCode = :n OR DanCode LIKE :n || '-%')"),
+                                            {{QStringLiteral(":c"), client}, {QStringLiteral(":n"), no}}));
+    };
+    auto received = [&](int client) {
+        return Currency::fromVariant(scalar(QStringLiteral("SELECT coalesce(sum(SumMoneys), 0) FROM FinSyInfo"
+                                                           " WHERE ClientID = :c AND (CarCode = :n OR CarCode LIKE :n || '-%')"),
+                                            {{QStringLiteral(":c"), client}, {QStringLiteral(":n"), no}}));
+    };
+    auto naming = [&](int client) {   // the family's documents that name the customer
+        return count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE InOutType = 16 AND (InOutNo = :n OR InOutNo LIKE :n || '-%')"
+                                    " AND ClientID = :c"),
+                     {{QStringLiteral(":n"), no}, {QStringLiteral(":c"), client}});
+    };
+    auto changeCustomer = [&](int part, int client) {
+        SalesPrivilegedEditModel model(Workstation::program());
+        EXPECT_TRUE(model.edit().load(part));
+        model.edit().header().ClientID = client;
+        expectDone(model.edit().save());
+        return model.doneText(DocStep::Save);
+    };
+    for (const int posting : {0, 1}) {
+        SCOPED_TRACE(posting);
+        setParam(SysParam::LedgerPostingMoment, posting);
+        loginAdmin();   // the workstation reads its parameters at login
+        // a sale of 40, 15 of it received; split into parts of 10 and 30
+        const int sale = printedSale({{QStringLiteral("B01"), "80"}});
+        no = number(sale);
+        sql(QStringLiteral("INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, ClientID, SumMoneys)"
+                           " VALUES ('SK' || :f, 0, 12, :f, :n, :c, 15)"),
+            {{QStringLiteral(":f"), sale}, {QStringLiteral(":n"), no}, {QStringLiteral(":c"), customer}});
+        sql(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, SkMoney, InOutRecnum, DataType) VALUES (:n, :c, 15, :f, '销售收款')"),
+            {{QStringLiteral(":f"), sale}, {QStringLiteral(":n"), no}, {QStringLiteral(":c"), customer}});
+        {
+            SalesBatchSplit split(Workstation::program());
+            ASSERT_TRUE(split.load(sale));
+            split.lines().setValue(0, QStringLiteral("BCAmount"), amount("20").toVariant());
+            expectDone(split.save({store, false, {}, {}}, {store, false, {}, {}}));
+        }
+        const int first = recordOf(no + QStringLiteral("-1")), second = recordOf(no + QStringLiteral("-2"));
+        SalesApproval approval(Workstation::program());
+        expectDone(approval.approve(first));   // posts its own 10 when the ledger is at approval
+        EXPECT_EQ(owed(customer), posting == 0 ? amount("25") : amount("-5"));
+
+        // one part changed: the family and its money go with it
+        EXPECT_EQ(changeCustomer(second, other),
+                  salestext::PrivilegedEditOk + QLatin1Char('\n')
+                      + salestext::PrivilegedEditFamilyChanged.arg(no + QStringLiteral("、") + no + QStringLiteral("-1")));
+        EXPECT_EQ(naming(other), 3);
+        EXPECT_EQ(owed(customer), Currency());
+        EXPECT_EQ(received(customer), Currency());
+        EXPECT_EQ(owed(other), posting == 0 ? amount("25") : amount("-5"));
+        EXPECT_EQ(received(other), amount("15"));
+        expectDone(approval.approve(second));   // posts its 30 to the part's customer when at approval
+        EXPECT_EQ(owed(other), amount("25"));
+        EXPECT_EQ(logged(salestext::PrivilegedEditMenu, QStringLiteral("特权修改门店 销售单号：") + no), 3);   // no, -1, -2
+
+        // then the other part: back to the first customer, all of it
+        EXPECT_EQ(changeCustomer(first, customer),
+                  salestext::PrivilegedEditOk + QLatin1Char('\n')
+                      + salestext::PrivilegedEditFamilyChanged.arg(no + QStringLiteral("、") + no + QStringLiteral("-2")));
+        EXPECT_EQ(naming(customer), 3);
+        EXPECT_EQ(owed(customer), amount("25"));
+        EXPECT_EQ(received(customer), amount("15"));
+        EXPECT_EQ(owed(other), Currency());
+        EXPECT_EQ(received(other), Currency());
+
+        // a family parted by an earlier edit (the parts name the other customer, the money
+        // this one): saving a part as it is makes it whole
+        sql(QStringLiteral("UPDATE StoreGoodsInOut SET ClientID = :c WHERE InOutRecnum IN (:a, :b)"),
+            {{QStringLiteral(":c"), other}, {QStringLiteral(":a"), first}, {QStringLiteral(":b"), second}});
+        EXPECT_EQ(changeCustomer(first, other), salestext::PrivilegedEditOk + QLatin1Char('\n') + salestext::PrivilegedEditFamilyChanged.arg(no));
+        EXPECT_EQ(naming(other), 3);
+        EXPECT_EQ(owed(other), amount("25"));
+        EXPECT_EQ(received(other), amount("15"));
+        EXPECT_EQ(owed(customer), Currency());
+    }
 }
 
 TEST_F(CorrectionTest, TheEditStoresTheAmountReceivedAndTheDeliveryAndRefusesWithoutSalesmanOrCustomer)

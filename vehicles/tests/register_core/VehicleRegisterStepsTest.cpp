@@ -3,6 +3,8 @@
 // the window of the expiry lists, and the register's list with its drivers.
 #include "VehicleTestData.h"
 
+#include "OrgSteps.h"
+#include "TwoWorkstations.h"
 #include "VehicleRegisterSteps.h"
 #include "db/DataSet.h"
 #include "db/DbError.h"
@@ -238,6 +240,50 @@ TEST_F(RegisterStepsTest, ABatchMoveRefusedForOneVehicleMovesNone)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarListInfo WHERE DepartID = 1")), 3);
     moveVehicles(workstation(), {QStringLiteral("XA100"), QStringLiteral("XC300")}, 2);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarListInfo WHERE DepartID = 2")), 2);
+}
+
+// 部门更换 against another workstation: a department deleted meanwhile (the tree here still
+// shows it) or a plate deleted meanwhile is refused by name and moves nothing; while a move
+// holds its department, a delete of it waits and then finds the vehicle in it; while a delete
+// holds it, a move waits and then finds it gone.
+TEST_F(RegisterStepsTest, AMoveToADepartmentOrOfAVehicleGoneMeanwhileIsRefusedByName)
+{
+    loginAdmin();
+    addVehicle(QStringLiteral("XA100"));
+    addVehicle(QStringLiteral("XB200"));
+    sql(u("INSERT INTO Department (DepartID, DepartCode, DepartName) VALUES (3, '03', '仓储'), (4, '04', '维修')"));
+    const QString whereIs = QStringLiteral("SELECT DepartID FROM CarListInfo WHERE CarCPH = 'XA100'");
+    auto other = otherWorkstation();
+    ASSERT_TRUE(DepartmentSteps::remove(3, *other).ok());
+    EXPECT_EQ(moveVehicles(workstation(), {QStringLiteral("XA100"), QStringLiteral("XB200")}, 3, u("仓储")).message(),
+              u("部门“仓储”已不存在，车辆未移动，请刷新部门后再试！"));
+    other->execute(QStringLiteral("DELETE FROM CarListInfo WHERE CarCPH = 'XB200'"));
+    EXPECT_EQ(moveVehicles(workstation(), {QStringLiteral("XB200"), QStringLiteral("XA100")}, 2, u("外地")).message(),
+              u("车辆已不存在：XB200，部门未更换，请重新选择车辆！"));
+    EXPECT_EQ(count(whereIs), 1);
+
+    auto a = otherWorkstation(QStringLiteral("wsA")), b = otherWorkstation(QStringLiteral("wsB"));
+    const Workstation onA = simulatedWorkstation(*a);
+    {
+        testsupport::TwoWorkstations race;
+        const auto [moved, removed] = race.run(
+            race.heldOpen(*a, [&] { return moveVehicles(onA, {QStringLiteral("XA100")}, 2, u("外地")); }),
+            [&] { return DepartmentSteps::remove(2, *b); });
+        EXPECT_TRUE(race.secondWaited());
+        EXPECT_TRUE(moved.done()) << moved.answer.toStdString() << moved.error.toStdString();
+        EXPECT_EQ(removed.answer, u("该部门已有业务数据，不能删除！"));
+        EXPECT_EQ(count(whereIs), 2);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Department WHERE DepartID = 2")), 1);
+    }
+    {
+        testsupport::TwoWorkstations race;
+        const auto [removed, moved] = race.run(race.heldOpen(*b, [&] { return DepartmentSteps::remove(4, *b); }),
+                                               [&] { return moveVehicles(onA, {QStringLiteral("XA100")}, 4, u("维修")); });
+        EXPECT_TRUE(race.secondWaited());
+        EXPECT_TRUE(removed.done()) << removed.answer.toStdString() << removed.error.toStdString();
+        EXPECT_EQ(moved.answer, u("部门“维修”已不存在，车辆未移动，请刷新部门后再试！"));
+        EXPECT_EQ(count(whereIs), 2);
+    }
 }
 
 TEST_F(RegisterStepsTest, TheImportAddsNewVehiclesInServiceAndNamesTheRowsLeftOut)

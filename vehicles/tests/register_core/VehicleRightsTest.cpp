@@ -102,6 +102,7 @@ TEST_F(VehicleRightsTest, EveryStepRefusesAnOperatorWithoutItsRightOrOutsideItsD
     own.scopes.departs = DataScope::departments({1});
     EXPECT_EQ(moveVehicles(own, {QStringLiteral("XA100")}, 2).message(), OutsideScopeText);
     sql(QStringLiteral("UPDATE CarListInfo SET DepartID = 2 WHERE CarCPH = 'XB200'"));
+    sql(u("INSERT INTO Department (DepartID, DepartCode, DepartName) VALUES (3, '03', '修理')"));
     Workstation both = operatorOn(db(), QStringLiteral("0401"));
     both.scopes.departs = DataScope::departments({1, 3});
     const QString before = state();
