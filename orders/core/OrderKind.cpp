@@ -51,7 +51,6 @@ lifecycle::DocKind OrderKind::life() const
     k.approveLog = approveLabel();
     k.rejectLog = rejectLabel();
     k.removeLog = deleteLabel();
-    k.logToWorkstation = true;
     k.ownLockWait = false;
     lifecycle::KindTexts& t = k.texts;
     t.gone = ordertext::NoOrder;

@@ -15,11 +15,18 @@
 #include <exception>
 #include <libpq-fe.h>
 #include <poll.h>
+#include <thread>
 #include <vector>
 
 namespace {
 
 Connection* g_main = nullptr;
+
+Connection::LostCommitNote& lostCommitNote()
+{
+    static Connection::LostCommitNote note;
+    return note;
+}
 
 constexpr Oid UnknownOid = 0;
 constexpr Oid BoolIntOid = 23;   // flags are integers in this schema
@@ -478,6 +485,8 @@ void Connection::connectNow()
     savepoints_.clear();
     lostState_.clear();
     localStatementLimits_.clear();
+    transactionId_.clear();
+    transactionIdUnasked_ = false;
     try {
         applySessionSettings();
     } catch (const DbError&) {
@@ -538,6 +547,8 @@ void Connection::close()
     savepoints_.clear();
     lostState_.clear();
     localStatementLimits_.clear();
+    transactionId_.clear();
+    transactionIdUnasked_ = false;
 }
 
 bool Connection::isOpen() const { return conn_ && !lost_ && PQstatus(conn_) == CONNECTION_OK; }
@@ -549,11 +560,13 @@ DbError Connection::lostTransactionError(const QString& sql) const
         return DbError(DbError::ConnectionLost,
                        QStringLiteral("the server ended the transaction, idle for too long, and its session; nothing of "
                                       "it was saved, and nothing more runs until it is rolled back here"),
-                       lostState_, sql);
+                       lostState_, sql)
+            .setNothingSaved();
     return DbError(DbError::ConnectionLost,
                    QStringLiteral("the connection to the server broke inside a transaction; the server has rolled it back "
                                   "and nothing more runs until it is rolled back here"),
-                   lostState_.isEmpty() ? QStringLiteral("08006") : lostState_, sql);
+                   lostState_.isEmpty() ? QStringLiteral("08006") : lostState_, sql)
+        .setNothingSaved();
 }
 
 void Connection::failLostTransaction(const QString& sql) const { throw lostTransactionError(sql); }
@@ -588,6 +601,15 @@ PGresult* Connection::exec(const Statement& st, const QString& sql)
 
 void Connection::send(const Statement& st, const QString& sql)
 {
+    readyToSend(sql);
+    const int sent = st.simple ? PQsendQuery(conn_, st.text.constData())
+                               : PQsendQueryParams(conn_, st.text.constData(), int(st.types.size()), st.types.data(),
+                                                   st.values.data(), st.lengths.data(), st.formats.data(), 0);
+    if (!sent) fail(nullptr, sql);
+}
+
+void Connection::readyToSend(const QString& sql)
+{
     ensureUsable(sql);
     if (depth_ > 0) {
         // The server may have ended the session while the transaction idled, and said why:
@@ -603,17 +625,80 @@ void Connection::send(const Statement& st, const QString& sql)
             }
         }
     }
-    const int sent = st.simple ? PQsendQuery(conn_, st.text.constData())
-                               : PQsendQueryParams(conn_, st.text.constData(), int(st.types.size()), st.types.data(),
-                                                   st.values.data(), st.lengths.data(), st.formats.data(), 0);
-    if (!sent) fail(nullptr, sql);
+}
+
+// A statement of a transaction that has not shown its id yet goes with the question for the id
+// in one pipeline: both answers come back in the one round trip the statement costs, and once
+// the transaction has written (and so has an id), its statements go alone again. The id is
+// what a commit whose answer is lost is settled by (settleLostCommit).
+bool Connection::asksTransactionId(const Statement& st)
+{
+    if (depth_ <= 0 || txLost_ || !transactionId_.isEmpty()) return false;
+    // a text without values goes as it stands (it may hold several statements): the id is
+    // asked for before COMMIT instead
+    if (st.simple) transactionIdUnasked_ = true;
+    return !st.simple;
+}
+
+bool Connection::sendAskingTransactionId(const Statement& st, const QString& sql)
+{
+    readyToSend(sql);
+    if (!PQenterPipelineMode(conn_)) {
+        transactionIdUnasked_ = true;
+        return false;
+    }
+    if (!PQsendQueryParams(conn_, st.text.constData(), int(st.types.size()), st.types.data(), st.values.data(),
+                           st.lengths.data(), st.formats.data(), 0)) {
+        PQexitPipelineMode(conn_);   // nothing queued yet
+        fail(nullptr, sql);
+    }
+    if (!PQsendQueryParams(conn_, "SELECT pg_current_xact_id_if_assigned()", 0, nullptr, nullptr, nullptr, nullptr, 0)
+        || !PQpipelineSync(conn_))
+        failPipeline(nullptr, sql);
+    return true;
+}
+
+// After the statement's answer (answer: its result or failure, kept for the caller): the id,
+// then the end of the pipeline.
+void Connection::finishAskingTransactionId(PGresult* answer, const QString& sql, Deadline deadline)
+{
+    if (PQstatus(conn_) == CONNECTION_BAD) fail(answer, sql);
+    auto next = [&] {
+        awaitReady(sql, deadline);
+        return PQgetResult(conn_);
+    };
+    // none after a failed statement: the pipeline skips the question
+    QByteArray xid;
+    while (PGresult* r = next()) {
+        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && !PQgetisnull(r, 0, 0)) xid = PQgetvalue(r, 0, 0);
+        PQclear(r);
+    }
+    bool synced = false;
+    for (int i = 0; i < 4 && !synced && PQstatus(conn_) != CONNECTION_BAD; ++i) {
+        PGresult* r = next();
+        if (!r) break;
+        synced = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+        PQclear(r);
+    }
+    if (PQstatus(conn_) == CONNECTION_BAD) fail(answer, sql);
+    if (!synced || !PQexitPipelineMode(conn_)) failPipeline(answer, sql);
+    transactionId_ = xid;
+}
+
+void Connection::failPipeline(PGresult* answer, const QString& sql)
+{
+    PQclear(answer);
+    markLost();
+    DbError lost(DbError::ConnectionLost, QStringLiteral("the connection to the server broke"), QStringLiteral("08006"), sql);
+    if (depth_ > 0) lost.setNothingSaved();
+    throw lost;
 }
 
 Connection::Deadline Connection::answerDeadline() const
 {
     const int limitMs = statementLimitMs();
-    if (limitMs <= 0) return Deadline::max();
-    return std::chrono::steady_clock::now() + std::chrono::milliseconds(qint64(limitMs) + settings_.answerGraceMs);
+    if (limitMs <= 0) return answerLimit_;
+    return std::min(answerLimit_, std::chrono::steady_clock::now() + std::chrono::milliseconds(qint64(limitMs) + settings_.answerGraceMs));
 }
 
 void Connection::awaitReady(const QString& sql, Deadline deadline)
@@ -644,7 +729,16 @@ void Connection::awaitReady(const QString& sql, Deadline deadline)
 
 PGresult* Connection::awaitResult(const QString& sql)
 {
-    awaitReady(sql, answerDeadline());
+    bool error = false;
+    PGresult* keep = collectResult(sql, answerDeadline(), error);
+    if (!keep || error) fail(keep, sql);
+    return keep;
+}
+
+// The answer of one statement: its last result, or its first failure (failed).
+PGresult* Connection::collectResult(const QString& sql, Deadline deadline, bool& failed)
+{
+    awaitReady(sql, deadline);
     PGresult* keep = nullptr;
     bool error = false;
     while (PGresult* r = PQgetResult(conn_)) {
@@ -658,7 +752,7 @@ PGresult* Connection::awaitResult(const QString& sql)
         keep = r;
         error = bad;
     }
-    if (!keep || error) fail(keep, sql);
+    failed = error;
     return keep;
 }
 
@@ -672,9 +766,13 @@ void Connection::fail(PGresult* res, const QString& sql)
     }
     if (primary.isEmpty()) primary = conn_ ? clientMessage(PQerrorMessage(conn_)) : QStringLiteral("no connection");
     if (!conn_ || PQstatus(conn_) == CONNECTION_BAD || isBrokenState(state)) {
-        if (depth_ > 0 && !txLost_) lostState_ = state;
+        const bool inTransaction = depth_ > 0;
+        if (inTransaction && !txLost_) lostState_ = state;
         markLost();
-        throw DbError(DbError::ConnectionLost, primary, state, sql);
+        DbError lost(DbError::ConnectionLost, primary, state, sql);
+        // a transaction without its COMMIT is rolled back by the server: nothing of it stays
+        if (inTransaction) lost.setNothingSaved();
+        throw lost;
     }
     if (state == QLatin1String("55P03")) throw DbError(DbError::LockTimeout, primary, state, sql);
     if (state == QLatin1String("57014")) throw DbError(DbError::Timeout, primary, state, sql);
@@ -693,7 +791,13 @@ SqlResult Connection::run(const QString& sql, const SqlParams& params)
 {
     Statement st;
     translate(sql, params, st);
-    return SqlResult(exec(st, sql));
+    if (!asksTransactionId(st) || !sendAskingTransactionId(st, sql)) return SqlResult(exec(st, sql));
+    const Deadline deadline = answerDeadline();
+    bool failed = false;
+    PGresult* answer = collectResult(sql, deadline, failed);
+    finishAskingTransactionId(answer, sql, deadline);
+    if (!answer || failed) fail(answer, sql);
+    return SqlResult(answer);
 }
 
 void Connection::stream(const QString& sql, const SqlParams& params, RowReceiver& into)
@@ -701,7 +805,8 @@ void Connection::stream(const QString& sql, const SqlParams& params, RowReceiver
     Statement st;
     translate(sql, params, st);
     const Deadline deadline = answerDeadline();
-    send(st, sql);
+    const bool asking = asksTransactionId(st) && sendAskingTransactionId(st, sql);
+    if (!asking) send(st, sql);
     PQsetSingleRowMode(conn_);
     // The answer is read to its end whatever happens on the way, so that the connection is
     // free for the next statement; the server's failure comes first, as run() reports it.
@@ -747,6 +852,7 @@ void Connection::stream(const QString& sql, const SqlParams& params, RowReceiver
         }
         PQclear(r);
     }
+    if (asking) finishAskingTransactionId(failed, sql, deadline);
     if (failed || !answered) fail(failed, sql);   // no answer at all: the connection failed
     if (refused) std::rethrow_exception(refused);
 }
@@ -771,6 +877,8 @@ void Connection::popLevel(bool kept)
     }
     if (--depth_ == 0) {
         txLost_ = false;
+        transactionId_.clear();
+        transactionIdUnasked_ = false;
         lostState_.clear();
         savepoints_.clear();
         localStatementLimits_.clear();
@@ -830,11 +938,28 @@ void Connection::CommitTrans()
         execControl(("RELEASE SAVEPOINT " + sp).constData());
         return;
     }
+    // The transaction's id, known before COMMIT goes out: should its answer be lost, the server
+    // can still be asked what became of the transaction. As a rule it came with the statement
+    // that wrote first; it is asked for now only after a statement that went without the
+    // question. None: the transaction has written nothing.
+    QByteArray xid = transactionId_;
+    if (xid.isEmpty() && transactionIdUnasked_ && isOpen() && PQtransactionStatus(conn_) == PQTRANS_INTRANS) {
+        try {
+            xid = readTransactionId();
+        } catch (const DbError& e) {
+            // a refused statement leaves the transaction failed, which is rolled back below
+            if (e.isConnectionLost() || lost_ || txLost_) {
+                popLevel(false);
+                throw;
+            }
+        }
+    }
     popLevel(true);
     if (!isOpen()) {
         markLost();
         throw DbError(DbError::ConnectionLost, QStringLiteral("the connection to the server broke; nothing was committed"),
-                      QStringLiteral("08006"), QStringLiteral("COMMIT"));
+                      QStringLiteral("08006"), QStringLiteral("COMMIT"))
+            .setNothingSaved();
     }
     // A transaction that failed earlier answers COMMIT with ROLLBACK: libpq knows the state.
     if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
@@ -853,14 +978,104 @@ void Connection::CommitTrans()
     try {
         r = exec(st, QStringLiteral("COMMIT"));
     } catch (const DbError& e) {
-        if (e.isConnectionLost() || lost_) throw;
-        throw DbError(DbError::CommitFailed, e.message(), e.sqlState(), QStringLiteral("COMMIT"));
+        if (!e.isConnectionLost() && !lost_)
+            throw DbError(DbError::CommitFailed, e.message(), e.sqlState(), QStringLiteral("COMMIT"));
+        // the connection broke with COMMIT sent: the server may have committed or not
+        settleLostCommit(xid, e);
+        return;
     }
     const bool rolledBack = qstrcmp(PQcmdStatus(r), "ROLLBACK") == 0;
     PQclear(r);
     if (rolledBack)
         throw DbError(DbError::CommitFailed, QStringLiteral("the transaction had failed and was rolled back"),
                       QStringLiteral("25P02"), QStringLiteral("COMMIT"));
+}
+
+QByteArray Connection::readTransactionId()
+{
+    Statement st;
+    st.simple = true;
+    st.text = "SELECT pg_current_xact_id_if_assigned()";
+    PGresult* r = exec(st, QString::fromLatin1(st.text));
+    QByteArray xid;
+    if (PQntuples(r) == 1 && !PQgetisnull(r, 0, 0)) xid = PQgetvalue(r, 0, 0);
+    PQclear(r);
+    return xid;
+}
+
+// The answer to COMMIT was lost. The server knows the outcome of every transaction by its id
+// (pg_xact_status), also after this connection's session is gone: the connection connects
+// again, as after any break, and asks until it hears "committed" or "aborted", or its time is
+// up. A transaction still "in progress" is one of two things. Its session may still be
+// committing (a slow disk, a trigger at commit): it is waited for. Or COMMIT never reached it,
+// and the session waits idle for a next statement that will never come, until the server
+// notices the broken connection (which may take minutes, while the transaction holds its
+// rows): that session is ended, which rolls the transaction back, and the server is asked
+// again (should COMMIT have arrived meanwhile after all, the server says "committed").
+void Connection::settleLostCommit(const QByteArray& xid, const DbError& lost)
+{
+    if (xid.isEmpty())
+        throw DbError(DbError::ConnectionLost,
+                      QStringLiteral("the connection broke at the commit of a transaction that had written nothing; "
+                                     "nothing was saved"),
+                      lost.sqlState(), QStringLiteral("COMMIT"))
+            .setNothingSaved();
+    using namespace std::chrono;
+    const Deadline deadline = steady_clock::now() + milliseconds(std::max(0, settings_.commitOutcomeWaitMs));
+    struct Limit {
+        Deadline& limit;
+        ~Limit() { limit = Deadline::max(); }
+    } bounded{answerLimit_};
+    answerLimit_ = deadline;
+    const SqlParams id{{QStringLiteral(":x"), QString::fromLatin1(xid)}};
+    milliseconds pause(10);
+    QString lastFailure;
+    for (;;) {
+        QString status, state;
+        int holder = 0;
+        try {
+            // run() connects again first, as every statement after a break does
+            SqlResult r = run(QStringLiteral("SELECT pg_xact_status(v.x), a.pid, a.state FROM (SELECT :x::xid8 AS x) v"
+                                             " LEFT JOIN pg_stat_activity a ON a.backend_xid = xid(v.x)"),
+                              id);
+            if (r.next()) {
+                status = r.value(0).toString();
+                holder = r.value(1).toInt();
+                state = r.value(2).toString();
+            }
+        } catch (const DbError& e) {
+            lastFailure = e.message();   // no server to ask yet
+        }
+        if (status == QLatin1String("committed")) {
+            if (lostCommitNote()) lostCommitNote()(lost);
+            return;
+        }
+        if (status == QLatin1String("aborted"))
+            throw DbError(DbError::ConnectionLost,
+                          QStringLiteral("the connection broke at COMMIT, and the server says the transaction did not "
+                                         "commit; nothing was saved"),
+                          lost.sqlState(), QStringLiteral("COMMIT"))
+                .setNothingSaved();
+        const qint64 left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+        if (left <= 0) break;
+        if (holder > 0 && state.startsWith(QLatin1String("idle in transaction"))) {
+            try {
+                if (scalar(QStringLiteral("SELECT pg_terminate_backend(:p, :w)"),
+                           {{QStringLiteral(":p"), holder}, {QStringLiteral(":w"), std::min<qint64>(left, 5000)}})
+                        .toBool())
+                    continue;
+            } catch (const DbError& e) {
+                lastFailure = e.message();
+            }
+        }
+        std::this_thread::sleep_for(std::min(pause, milliseconds(left)));
+        pause = std::min(pause * 2, milliseconds(500));
+    }
+    throw DbError(DbError::CommitUnknown,
+                  QStringLiteral("the connection broke after COMMIT was sent, and the server could not tell in time "
+                                 "whether the transaction committed")
+                      + (lastFailure.isEmpty() ? QString() : QStringLiteral(" (") + lastFailure + QLatin1Char(')')),
+                  lost.sqlState(), QStringLiteral("COMMIT"));
 }
 
 void Connection::RollbackTrans()
@@ -922,6 +1137,8 @@ bool Connection::runQuiet(const std::function<void()>& fn)
         throw;
     }
 }
+
+void Connection::setLostCommitNote(LostCommitNote note) { lostCommitNote() = std::move(note); }
 
 StatementCanceller::~StatementCanceller() { reset(nullptr); }
 

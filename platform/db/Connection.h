@@ -43,6 +43,10 @@ struct ConnectionSettings {
     // How long after the statement timeout the program still waits for an answer before it
     // takes the server for frozen and drops the connection.
     int answerGraceMs = 15000;
+    // A COMMIT whose answer is lost (the connection broke after it was sent): how long the
+    // connection goes on asking the server what became of the transaction (connecting again,
+    // waiting for a commit still under way) before it says that it cannot tell.
+    int commitOutcomeWaitMs = 30000;
     // TCP: probes of a connection with nothing to say, and how long sent data may wait for
     // the peer's acknowledgement before the connection counts as broken.
     int keepAliveIdleSeconds = 30;
@@ -148,6 +152,14 @@ public:
     // server's reason when it gave one (a transaction ended for staying idle too long), until
     // the outermost level has been rolled back (or its commit has failed); only then does the
     // next statement connect again.
+    //
+    // A commit whose answer is lost (the connection breaks after COMMIT was sent) is settled
+    // with the server: the connection reads the transaction's id before it sends COMMIT, and
+    // after the break connects again and asks the server what became of that transaction.
+    // Committed: CommitTrans returns as for any commit (the lost answer goes to the note below).
+    // Not committed: ConnectionLost with nothingSaved(). No answer in time
+    // (commitOutcomeWaitMs): CommitUnknown. A transaction that had written nothing has no id
+    // and stored nothing: ConnectionLost with nothingSaved().
     void BeginTrans();
     void CommitTrans();     // throws DbError(CommitFailed) when the commit did not happen
     void RollbackTrans();   // never throws
@@ -170,6 +182,11 @@ public:
     // swallowed: it is thrown on, so the caller's step fails as a whole.
     bool runQuiet(const std::function<void()>& fn);
 
+    // Told when the answer to a COMMIT was lost and the server, asked again, said that it had
+    // committed: the step goes on as done, and the shell keeps a line of it in the error log.
+    using LostCommitNote = std::function<void(const DbError& lostAnswer)>;
+    static void setLostCommitNote(LostCommitNote note);
+
 private:
     struct Statement;
     static void translate(const QString& sql, const SqlParams& params, Statement& st);
@@ -177,6 +194,7 @@ private:
     void applySessionSettings();             // throws DbError
     void ensureUsable(const QString& sql);   // lost transaction, reconnect
     pg_result* exec(const Statement& st, const QString& sql);
+    void readyToSend(const QString& sql);    // lost transaction, reconnect, an end the server told
     void send(const Statement& st, const QString& sql);
     // Waits until libpq holds the next result (or the connection failed); throws Timeout
     // (and drops the connection) when the server has not answered by the deadline.
@@ -185,12 +203,20 @@ private:
     void awaitReady(const QString& sql, Deadline deadline);
     void execControl(const char* sql);       // constant control statements, simple protocol
     pg_result* awaitResult(const QString& sql);
+    pg_result* collectResult(const QString& sql, Deadline deadline, bool& failed);
+    // The question for the open transaction's id, sent with a statement (transactionId_).
+    bool asksTransactionId(const Statement& st);
+    bool sendAskingTransactionId(const Statement& st, const QString& sql);   // false: sent nothing
+    void finishAskingTransactionId(pg_result* answer, const QString& sql, Deadline deadline);
+    [[noreturn]] void failPipeline(pg_result* answer, const QString& sql);
     [[noreturn]] void fail(pg_result* res, const QString& sql);
     DbError lostTransactionError(const QString& sql) const;
     [[noreturn]] void failLostTransaction(const QString& sql) const;
     void markLost();
     void popLevel(bool kept);
     int statementLimitMs() const;
+    QByteArray readTransactionId();   // the open transaction's id; empty when it has none
+    void settleLostCommit(const QByteArray& xid, const DbError& lost);
     void setTransactionLimit(const char* name, int ms);
 
     QString name_;
@@ -211,6 +237,12 @@ private:
         int ms;
     };
     QVector<LocalLimit> localStatementLimits_;
+    // The open transaction's id once a statement has shown it (empty: none yet), and whether a
+    // statement went without asking for it (then COMMIT asks first).
+    QByteArray transactionId_;
+    bool transactionIdUnasked_ = false;
+    // While a lost commit is settled: no answer is awaited beyond this.
+    Deadline answerLimit_ = Deadline::max();
     std::shared_ptr<StatementCanceller> canceller_ = std::make_shared<StatementCanceller>();
 };
 

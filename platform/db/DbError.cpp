@@ -15,7 +15,13 @@ QString DbError::userText() const
         // what the operator was doing is gone.
         if (sqlState_ == QLatin1String("25P03"))
             return QStringLiteral("操作等待时间过长，数据库服务器已中止本次操作，数据没有保存，请重新操作。");
+        // inside a step: its transaction went with the connection, so doing it again stores it once
+        if (nothingSaved_) return QStringLiteral("与数据库服务器的连接已中断，本次操作没有保存，请检查网络后重试。");
         return QStringLiteral("与数据库服务器的连接已中断，请检查网络后重试。");
+    case CommitUnknown:
+        // done again blindly, a step the server did commit would be stored twice
+        return QStringLiteral("提交数据时与数据库服务器的连接中断，无法确认本次操作是否已经保存。"
+                              "请检查网络，查看数据是否已经保存后再决定是否重新操作。");
     case NotConnected:
         return QStringLiteral("无法连接数据库服务器，请检查网络情况。");
     case LockTimeout:
@@ -33,6 +39,7 @@ QString DbError::className() const
     case ConnectionLost: return QStringLiteral("EDatabaseConnectionLost");
     case NotConnected: return QStringLiteral("EDatabaseNotConnected");
     case CommitFailed: return QStringLiteral("EDatabaseCommitFailed");
+    case CommitUnknown: return QStringLiteral("EDatabaseCommitUnknown");
     case LockTimeout: return QStringLiteral("EDatabaseLockTimeout");
     case Timeout: return QStringLiteral("EDatabaseTimeout");
     default: return QStringLiteral("EDatabaseError");

@@ -15,6 +15,8 @@ public:
         CommitFailed,     // COMMIT did not happen (the transaction had failed before)
         LockTimeout,      // another workstation holds the rows too long
         Timeout,          // the server did not answer in time (statement timeout, frozen server)
+        CommitUnknown,    // the connection broke after COMMIT was sent, and whether the server
+                          // committed could not be learnt (no server to ask in time)
     };
 
     DbError(Kind kind, QString message, QString sqlState = QString(), QString sql = QString());
@@ -29,7 +31,12 @@ public:
     // The class name shown in the error log's "错误类型" line.
     QString className() const;
 
-    bool isConnectionLost() const { return kind_ == ConnectionLost || kind_ == NotConnected; }
+    bool isConnectionLost() const { return kind_ == ConnectionLost || kind_ == NotConnected || kind_ == CommitUnknown; }
+    // The failed step is known to have stored nothing: its transaction went with the
+    // connection before it committed (or the server said it did not commit). The operator may
+    // do it again.
+    bool nothingSaved() const { return nothingSaved_; }
+    DbError& setNothingSaved() { nothingSaved_ = true; return *this; }
     // A failure the operator can act on (wait, check the network): userText() says what to do.
     bool hasPlainSentence() const { return kind_ != Statement && kind_ != CommitFailed; }
     bool isUniqueViolation() const { return sqlState_ == QLatin1String("23505"); }
@@ -37,4 +44,5 @@ public:
 private:
     Kind kind_;
     QString message_, sqlState_, sql_;
+    bool nothingSaved_ = false;
 };

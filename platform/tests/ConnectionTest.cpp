@@ -1,3 +1,4 @@
+#include "Relay.h"
 #include "TestSupport.h"
 
 #include "core/Currency.h"
@@ -5,101 +6,14 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QThread>
-#include <arpa/inet.h>
-#include <atomic>
 #include <cmath>
 #include <limits>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
-#include <vector>
 
 using testsupport::DbTest;
 
 namespace {
 
 QString lowerState(const DbError& e) { return e.sqlState(); }
-
-// A TCP relay between the program and the test server that can stop passing anything on,
-// as a server would that has frozen while its host still answers.
-class FreezableRelay {
-public:
-    explicit FreezableRelay(int upstreamPort) : upstream_(upstreamPort)
-    {
-        listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = 0;
-        ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(listen_, 8);
-        socklen_t len = sizeof a;
-        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-        thread_ = std::thread([this] { loop(); });
-    }
-    ~FreezableRelay()
-    {
-        stop_ = true;
-        thread_.join();
-        for (const Pair& p : pairs_) {
-            ::close(p.client);
-            ::close(p.server);
-        }
-        ::close(listen_);
-    }
-    int port() const { return port_; }
-    void freeze(bool on) { frozen_ = on; }
-
-private:
-    struct Pair {
-        int client, server;
-    };
-    void loop()
-    {
-        while (!stop_) {
-            std::vector<pollfd> fds{{listen_, POLLIN, 0}};
-            const bool frozen = frozen_;
-            if (!frozen)
-                for (const Pair& p : pairs_) {
-                    fds.push_back({p.client, POLLIN, 0});
-                    fds.push_back({p.server, POLLIN, 0});
-                }
-            if (::poll(fds.data(), fds.size(), 20) <= 0) continue;
-            if (fds[0].revents & POLLIN) {
-                const int c = ::accept(listen_, nullptr, nullptr);
-                const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-                sockaddr_in a{};
-                a.sin_family = AF_INET;
-                a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-                a.sin_port = htons(uint16_t(upstream_));
-                if (c >= 0 && ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) pairs_.push_back({c, s});
-            }
-            for (size_t i = 1; i < fds.size(); ++i) {
-                if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-                Pair& p = pairs_[(i - 1) / 2];
-                const int from = fds[i].fd, to = from == p.client ? p.server : p.client;
-                char buf[65536];
-                const ssize_t n = ::read(from, buf, sizeof buf);
-                if (n <= 0) {
-                    ::shutdown(to, SHUT_WR);
-                    continue;
-                }
-                for (ssize_t done = 0; done < n;) {
-                    const ssize_t w = ::write(to, buf + done, size_t(n - done));
-                    if (w <= 0) break;
-                    done += w;
-                }
-            }
-        }
-    }
-    int upstream_, listen_ = -1, port_ = 0;
-    std::atomic<bool> frozen_{false}, stop_{false};
-    std::vector<Pair> pairs_;
-    std::thread thread_;
-};
 
 } // namespace
 
@@ -406,7 +320,7 @@ TEST_F(ConnectionTest, StatementsThatWaitTooLongEndWithTheTimeoutMessage)
 TEST_F(ConnectionTest, AFrozenServerEndsInTheTimeoutMessage)
 {
     const ConnectionSettings base = testsupport::TestDatabase::instance().settings();
-    FreezableRelay relay(base.port);
+    testsupport::Relay relay(base.port);
     ConnectionSettings s = base;
     s.host = QStringLiteral("127.0.0.1");
     s.port = relay.port();

@@ -116,7 +116,6 @@ const lifecycle::DocKind& complaintSheet()
         d.rights.print = Right::ComplaintPrint;
         d.caption = complainttext::Menu;
         d.printLog = QStringLiteral("打印投诉处理单号：");
-        d.logToWorkstation = true;
         d.texts.gone = complainttext::Gone;
         d.texts.noRightPrint = complainttext::NoRightPrint;
         return d;

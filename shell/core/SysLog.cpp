@@ -1,6 +1,7 @@
 #include "SysLog.h"
 
 #include "DataModule.h"
+#include "db/Connection.h"
 
 namespace {
 LogFailureReporter& reporter()
@@ -36,6 +37,39 @@ bool write_sys_log(Connection& c, const QString& UserID, const QString& Menu, co
     });
     if (!ok && failure && reporter()) reporter()(*failure, Menu);
     return ok;
+}
+
+namespace {
+
+// The text trimmed and cut to n characters (as the column counts them: code points).
+QString fitted(const QString& text, int n)
+{
+    const QString t = text.trimmed();
+    if (t.size() <= n) return t;
+    qsizetype at = 0;
+    for (int taken = 0; at < t.size() && taken < n; ++taken) at += t.at(at).isHighSurrogate() && at + 1 < t.size() ? 2 : 1;
+    return t.left(at);
+}
+
+} // namespace
+
+void write_step_log(Connection& c, const QString& UserID, const QString& Menu, const QString& Remark)
+{
+    if (!c.InTransaction()) {
+        // the step has committed: a failure of its line, a broken connection too, goes to the
+        // reporter, not to the step
+        try {
+            write_sys_log(c, UserID, Menu, Remark);
+        } catch (const DbError& e) {
+            if (reporter()) reporter()(e, Menu);
+        }
+        return;
+    }
+    // the widths of z_sys_log's columns
+    c.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks, c_yylb) VALUES (:v1, :v2, :v3, '')"),
+              {{QStringLiteral(":v1"), fitted(UserID, 50)},
+               {QStringLiteral(":v2"), fitted(Menu, 100)},
+               {QStringLiteral(":v3"), fitted(Remark, 2000)}});
 }
 
 bool WriteOperatorLog(const QString& Menu, const QString& Remark)

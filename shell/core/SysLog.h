@@ -1,7 +1,13 @@
-// The operation log: one z_sys_log row per call. Inside a document step the row joins the
-// step's transaction (and goes if the step is rolled back); a failing log write never
-// stops the caller's work, except a broken connection: its DbError goes on to the caller,
-// whose transaction went with it.
+// The operation log: one z_sys_log row per call.
+//
+// write_sys_log is the forms' own log (entering and leaving a form, and the like): it joins
+// an open transaction and goes if that is rolled back, and a failing write never stops the
+// caller's work, except a broken connection: its DbError goes on to the caller, whose
+// transaction went with it.
+//
+// A step logs through its workstation (Workstation::writeLog), which writes with
+// write_step_log: the line is one more statement of the step's transaction, so the step and
+// its line are committed together, by one commit, or not at all.
 #pragma once
 
 #include <QString>
@@ -17,6 +23,14 @@ bool write_sys_log(const QString& UserID, const QString& Menu, const QString& Re
 bool write_sys_log(Connection& Db, const QString& UserID, const QString& Menu, const QString& Remark);
 // The same for the logged-in operator.
 bool WriteOperatorLog(const QString& Menu, const QString& Remark);
+
+// A step's line. Inside a transaction it is an ordinary statement of it: no savepoint around
+// it, and a failure (DbError) fails the step, which is then rolled back whole. The texts are
+// trimmed and cut to the widths of their columns, so that a long name in a line never fails
+// the step it records. Outside a transaction (a line written after a step has committed) it
+// is write_sys_log, whose failures, a broken connection too, go to the reporter only: a
+// committed step is not reported failed for its line.
+void write_step_log(Connection& Db, const QString& UserID, const QString& Menu, const QString& Remark);
 
 // What happens to a failed log write: the shell installs the error box with its log entry
 // (unit "Ucommon", routine "write_sys_log", remark Menu + "模块中写系统操作日志错误！").

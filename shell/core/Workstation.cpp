@@ -26,7 +26,7 @@ Workstation Workstation::program()
     w.scopes = OperatorScopes();
     w.operatorId = w.scopes.operatorId;
     const QString op = w.operatorId;
-    w.log = [op](const QString& menu, const QString& remark) { write_sys_log(op, menu, remark); };
+    if (Connection* db = w.db) w.log = [db, op](const QString& menu, const QString& remark) { write_step_log(*db, op, menu, remark); };
     return w;
 }
 

@@ -45,7 +45,11 @@ struct Workstation {
     QString operatorId;
     std::function<int(int)> param;                                        // GetSysbaseValue
     std::function<bool(int)> hasRight;                                    // HasRight
-    std::function<void(const QString& menu, const QString& remark)> log;  // write_sys_log
+    // The operation log (write_step_log on the workstation's connection): a step's line goes
+    // into the step's transaction. A caller may put its own in front, to file the lines of the
+    // steps it runs under its own menu (as an approval form does); it is called inside the
+    // step's transaction.
+    std::function<void(const QString& menu, const QString& remark)> log;
     DataScopes scopes;
 
     // The logged-in operator's on the program's connection.
@@ -58,7 +62,8 @@ struct Workstation {
     // Right 0 always passes; a workstation without a rights test holds every right.
     bool right(int id) const { return id == 0 || !hasRight || hasRight(id); }
     bool right(Right r) const { return right(int(r)); }
-    // One operation-log row (nothing when the workstation keeps no log).
+    // One operation-log row (nothing when the workstation keeps no log), written inside the
+    // step's open transaction.
     void writeLog(const QString& menu, const QString& remark) const
     {
         if (log) log(menu, remark);

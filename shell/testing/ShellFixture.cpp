@@ -28,7 +28,12 @@ void ShellTest::loginOperator(const QList<int>& rights, const ScopeGrants& scope
 Workstation ShellTest::workstation(Connection* c) const
 {
     Workstation w = Workstation::program();
-    if (c) w.db = c;
+    if (c) {
+        // its lines go into the steps' transactions, on its own connection
+        w.db = c;
+        const QString op = w.operatorId;
+        w.log = [c, op](const QString& menu, const QString& remark) { write_step_log(*c, op, menu, remark); };
+    }
     return w;
 }
 
@@ -50,6 +55,6 @@ Workstation ShellTest::simulatedWorkstation(Connection& c) const
         return v.isValid() ? v.toInt() : 0;
     };
     const QString op = w.operatorId;
-    w.log = [db, op](const QString& menu, const QString& remark) { write_sys_log(*db, op, menu, remark); };
+    w.log = [db, op](const QString& menu, const QString& remark) { write_step_log(*db, op, menu, remark); };
     return w;
 }

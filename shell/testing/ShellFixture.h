@@ -103,12 +103,14 @@ protected:
     // the test then logs in someone else, and its log rows go to its own connection.
     Workstation simulatedWorkstation(Connection& c) const;
     // A workstation of operator code on connection c that holds every right and sees
-    // everything: for the steps' own rules, apart from their rights and scopes.
+    // everything: for the steps' own rules, apart from their rights and scopes. Its log
+    // lines go into its steps' transactions, as the program's do.
     static Workstation operatorOn(Connection& c, const QString& code)
     {
         Workstation w;
         w.db = &c;
         w.operatorId = code;
+        w.log = [db = &c, code](const QString& menu, const QString& remark) { write_step_log(*db, code, menu, remark); };
         return w;
     }
     // A connection of another workstation to the test's database.

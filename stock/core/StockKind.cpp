@@ -63,7 +63,6 @@ lifecycle::DocKind stockDocumentLife(int type)
     k.rowColumns = {QStringLiteral("StoreID"), QStringLiteral("ClientID"), QStringLiteral("OldInOutNo")};
     if (IsPairedStockDoc(StockDocType(type))) k.pairedRows = pairRows();
     k.rights.reprint = Right::StockMovementQueryPrivilegedPrint;
-    k.logToWorkstation = true;
     k.ownLockWait = false;
     lifecycle::KindTexts& t = k.texts;
     t.gone = stocktext::NoDocument;

@@ -43,7 +43,7 @@ protected:
         e.operatorId = op;
         e.param = [this](int id) { return params.value(id, 0); };
         e.hasRight = [this](int id) { return !deniedRights.contains(id); };
-        if (!c) e.log = [op](const QString& menu, const QString& remark) { write_sys_log(op, menu, remark); };
+        if (!c) e.log = [d = e.db, op](const QString& menu, const QString& remark) { write_step_log(*d, op, menu, remark); };
         return e;
     }
 

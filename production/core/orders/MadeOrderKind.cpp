@@ -45,7 +45,6 @@ lifecycle::DocKind MadeOrderKind::life() const
     k.printLog = QStringLiteral("打印") + numberLabel();
     k.approveLog = QStringLiteral("审核") + numberLabel();
     k.removeLog = QStringLiteral("删除") + numberLabel();
-    k.logToWorkstation = true;
     k.ownLockWait = false;
     lifecycle::KindTexts& t = k.texts;
     t.gone = madetext::NoOrder;

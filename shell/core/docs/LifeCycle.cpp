@@ -171,11 +171,11 @@ int guardedSet(const DocKind& k, const QVariant& id, int bit, int refused, const
                       p);
 }
 
-void logStep(const DocKind& k, const Workstation& ws, Connection& db, const QString& text, const KindRow& row)
+// The step's line, one more statement of its transaction, under the kind's menu or the one
+// the workstation files it under (an approval form's).
+void logStep(const DocKind& k, const Workstation& ws, const QString& text, const KindRow& row)
 {
-    if (text.isEmpty()) return;
-    if (k.logToWorkstation) ws.writeLog(k.caption, text + row.number);
-    else write_sys_log(db, ws.operatorId, k.caption, text + row.number);
+    if (!text.isEmpty()) ws.writeLog(k.caption, text + row.number);
 }
 
 // The print marks of the row and its pair: the printed bit, the count, the printer and time
@@ -320,10 +320,8 @@ Result<KindRow> markPrinted(const DocKind& k, const QVariant& id, const Workstat
     if (writePrintMarks(k, *row, ws) < 1) return Result<KindRow>::refuse(k.texts.gone);
     if (alongWith)
         if (StepResult r = alongWith(*row, db); !r) return r;
-    if (!k.logToWorkstation) logStep(k, ws, db, k.printLog, *row);
+    logStep(k, ws, k.printLog, *row);
     t.commit();
-    // the workstation's log writes on its own once the step has committed
-    if (k.logToWorkstation) logStep(k, ws, db, k.printLog, *row);
     return row;
 }
 
@@ -358,13 +356,13 @@ Result<KindRow> markReprinted(const DocKind& k, const QVariant& id, const Workst
 void setPrinted(const DocKind& k, const KindRow& row, const Workstation& ws, bool logged)
 {
     writePrintMarks(k, row, ws);
-    if (logged) logStep(k, ws, ws.connection(), k.printLog, row);
+    if (logged) logStep(k, ws, k.printLog, row);
 }
 
 bool setApproved(const DocKind& k, const KindRow& row, const Workstation& ws, bool logged)
 {
     if (!writeApprovalMarks(k, row, ws)) return false;
-    if (logged) logStep(k, ws, ws.connection(), k.approveLog, row);
+    if (logged) logStep(k, ws, k.approveLog, row);
     return true;
 }
 
@@ -387,10 +385,8 @@ Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation&
     if (!writeApprovalMarks(k, *row, ws)) return Result<KindRow>::refuse(k.texts.approvedAlready);
     if (alongWith)
         if (StepResult r = alongWith(*row, db); !r) return r;
-    if (!k.logToWorkstation) logStep(k, ws, db, k.approveLog, *row);
+    logStep(k, ws, k.approveLog, *row);
     t.commit();
-    // the workstation's log writes on its own once the step has committed
-    if (k.logToWorkstation) logStep(k, ws, db, k.approveLog, *row);
     return row;
 }
 
@@ -428,10 +424,8 @@ Result<KindRow> reject(const DocKind& k, const QVariant& id, const Workstation& 
     if (guardedSet(k, id, k.bits.rejected, k.bits.approved, more, p, db) != 1) return Result<KindRow>::refuse(k.texts.approvedAlready);
     if (alongWith)
         if (StepResult r = alongWith(*row, db); !r) return r;
-    if (!k.logToWorkstation) logStep(k, ws, db, k.rejectLog, *row);
+    logStep(k, ws, k.rejectLog, *row);
     t.commit();
-    // the workstation's log writes on its own once the step has committed
-    if (k.logToWorkstation) logStep(k, ws, db, k.rejectLog, *row);
     return row;
 }
 
@@ -446,10 +440,8 @@ Result<KindRow> reverse(const DocKind& k, const QVariant& id, const Workstation&
     if (guardedSet(k, id, k.bits.reversed, k.bits.reversed, QString(), {}, db) != 1) return Result<KindRow>::refuse(k.texts.reversedAlready);
     if (alongWith)
         if (StepResult r = alongWith(*row, db); !r) return r;
-    if (!k.logToWorkstation) logStep(k, ws, db, k.reverseLog, *row);
+    logStep(k, ws, k.reverseLog, *row);
     t.commit();
-    // the workstation's log writes on its own once the step has committed
-    if (k.logToWorkstation) logStep(k, ws, db, k.reverseLog, *row);
     return row;
 }
 
@@ -476,10 +468,8 @@ Result<KindRow> remove(const DocKind& k, const QVariant& id, const Workstation& 
     SqlParams p;
     const QString where = rowsWhere(k, *row, p);
     db.execute(QStringLiteral("DELETE FROM %1").arg(k.table) + where, p);
-    if (!k.logToWorkstation) logStep(k, ws, db, k.removeLog, *row);
+    logStep(k, ws, k.removeLog, *row);
     t.commit();
-    // the workstation's log writes on its own once the step has committed
-    if (k.logToWorkstation) logStep(k, ws, db, k.removeLog, *row);
     return row;
 }
 

@@ -206,12 +206,10 @@ struct DocKind {
     bool scopeFirstOnSave = false;
     // ---- what it says
     int printKind = 0;                   // print kind of PrintDocument; 0 none
-    QString caption;                     // the menu of its log lines
+    // The menu of its log lines. The lines go to the workstation's log, inside the step's
+    // transaction (which a caller may file under its own menu, as an approval form does).
+    QString caption;
     QString printLog, approveLog, rejectLog, reverseLog, removeLog;   // + number; empty: no line
-    // the lines go to the workstation's log (which a caller may file under its own menu, as
-    // an approval form does) once the step has committed, instead of into the step's
-    // transaction
-    bool logToWorkstation = false;
     KindTexts texts;
 };
 

@@ -1,0 +1,183 @@
+// A commit whose answer is lost: the connection breaks after COMMIT was sent (or as it was
+// sent), and the connection finds out from the server whether the transaction committed,
+// instead of reporting a failure for work that is stored (which a clerk then does again).
+#include "Relay.h"
+#include "TestSupport.h"
+
+#include <QElapsedTimer>
+#include <thread>
+
+using testsupport::DbTest;
+using testsupport::Relay;
+
+namespace {
+
+class CommitOutcomeTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        sql(QStringLiteral("CREATE TABLE sale (id serial PRIMARY KEY, name varchar(20) NOT NULL)"));
+        relay = std::make_unique<Relay>(testsupport::TestDatabase::instance().settings().port);
+        Connection::setLostCommitNote([this](const DbError&) { ++notes; });
+    }
+    void TearDown() override
+    {
+        Connection::setLostCommitNote(nullptr);
+        relayed.reset();
+        relay.reset();
+        DbTest::TearDown();
+    }
+    // A connection of its own to the test's database through the relay.
+    Connection& openRelayed(int commitOutcomeWaitMs = 30000)
+    {
+        ConnectionSettings s = testsupport::TestDatabase::instance().settings();
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = relay->port();
+        s.commitOutcomeWaitMs = commitOutcomeWaitMs;
+        relayed = std::make_unique<Connection>(QStringLiteral("relayed"));
+        QString error;
+        EXPECT_TRUE(relayed->open(s, &error)) << error.toStdString();
+        return *relayed;
+    }
+    int stored(const QString& name)
+    {
+        return scalar(QStringLiteral("SELECT count(*) FROM sale WHERE name = :n"), {{QStringLiteral(":n"), name}}).toInt();
+    }
+    // Sessions of the test's database left waiting inside a transaction.
+    int idleInTransaction()
+    {
+        return scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
+                                     " AND state LIKE 'idle in transaction%'"))
+            .toInt();
+    }
+
+    std::unique_ptr<Relay> relay;
+    std::unique_ptr<Connection> relayed;
+    int notes = 0;
+};
+
+// Where the connection breaks decides what the server did; the step is told exactly that, and
+// a step told "not stored" may be done again and is then stored once.
+TEST_F(CommitOutcomeTest, ACommitWhoseAnswerIsLostIsToldWhetherItWasStored)
+{
+    struct Case {
+        const char* name;
+        Relay::Cut cut;
+        const char* statement;   // %1: the sale's name; with :n it goes with a value
+        bool stored;
+    };
+    const char* insert = "INSERT INTO sale (name) VALUES (:n)";
+    const Case cases[] = {
+        {"the server committed; its answer was lost", Relay::Cut::AfterCommit, insert, true},
+        {"the same after a write without values", Relay::Cut::AfterCommit, "INSERT INTO sale (name) VALUES ('%1')", true},
+        {"COMMIT never reached the server, which saw the client go", Relay::Cut::BeforeCommit, insert, false},
+        // the server's session waits idle in the transaction, holding the row, until it notices
+        {"COMMIT never reached the server, which saw nothing of the break", Relay::Cut::BeforeCommitSilently, insert, false},
+        {"a transaction that only read", Relay::Cut::AfterCommit, "SELECT count(*) FROM sale WHERE name = :n", false},
+        {"a transaction that only read, without values", Relay::Cut::AfterCommit, "SELECT count(*) FROM sale", false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString name = QStringLiteral("sale%1").arg(++n);
+        const QString statement = QString::fromLatin1(c.statement).replace(QLatin1String("%1"), name);
+        const bool writes = statement.startsWith(QLatin1String("INSERT"));
+        Connection& conn = openRelayed();
+        notes = 0;
+        conn.BeginTrans();
+        if (statement.contains(QLatin1String(":n"))) conn.execute(statement, {{QStringLiteral(":n"), name}});
+        else conn.execute(statement);
+        relay->cutAt(c.cut);
+        try {
+            conn.CommitTrans();
+            EXPECT_TRUE(c.stored) << c.name << ": reported stored";
+            EXPECT_EQ(notes, 1) << c.name;
+        } catch (const DbError& e) {
+            EXPECT_FALSE(c.stored) << c.name << ": " << e.message().toStdString();
+            EXPECT_EQ(e.kind(), DbError::ConnectionLost) << c.name;
+            EXPECT_TRUE(e.nothingSaved()) << c.name;
+            EXPECT_EQ(e.userText(), QStringLiteral("与数据库服务器的连接已中断，本次操作没有保存，请检查网络后重试。")) << c.name;
+            EXPECT_EQ(notes, 0) << c.name;
+        }
+        EXPECT_EQ(relay->cuts(), n) << c.name;
+        EXPECT_FALSE(conn.InTransaction()) << c.name;
+        EXPECT_EQ(stored(name), c.stored ? 1 : 0) << c.name;
+        EXPECT_EQ(idleInTransaction(), 0) << c.name << ": a session still holds the transaction";
+
+        // the connection is usable again; done again, a step not stored is stored once
+        if (writes && !c.stored) {
+            Transaction again(conn);
+            conn.execute(QStringLiteral("INSERT INTO sale (name) VALUES (:n)"), {{QStringLiteral(":n"), name}});
+            again.commit();
+            EXPECT_EQ(stored(name), 1) << c.name;
+        }
+    }
+}
+
+// A commit that is still under way on the server when its answer is lost (a trigger that runs
+// at commit and waits for a lock here) is waited for: the connection asks again until the
+// server has an outcome.
+TEST_F(CommitOutcomeTest, ACommitStillUnderWayIsWaitedFor)
+{
+    sql(QStringLiteral("CREATE FUNCTION sale_waits() RETURNS trigger LANGUAGE plpgsql AS "
+                       "$$BEGIN PERFORM pg_advisory_xact_lock(4711); RETURN NULL; END$$"));
+    sql(QStringLiteral("CREATE CONSTRAINT TRIGGER sale_waits AFTER INSERT ON sale DEFERRABLE INITIALLY DEFERRED "
+                       "FOR EACH ROW EXECUTE FUNCTION sale_waits()"));
+    auto holder = otherWorkstation(QStringLiteral("holder"));
+    holder->execute(QStringLiteral("SELECT pg_advisory_lock(4711)"));
+
+    Connection& conn = openRelayed();
+    conn.BeginTrans();
+    conn.execute(QStringLiteral("INSERT INTO sale (name) VALUES ('slow')"));
+    relay->cutAt(Relay::Cut::OnCommitSent);
+    // the lock goes only once the connection has asked the server and heard "in progress"
+    std::string helperFailure;
+    std::thread release([&] {
+        try {
+            if (!relay->waitForCuts(1)) throw std::runtime_error("no cut");
+            QElapsedTimer clock;
+            clock.start();
+            while (holder->scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid <> pg_backend_pid()"
+                                                 " AND query LIKE '%pg\\_xact\\_status%'"))
+                       .toInt()
+                   == 0) {
+                if (clock.elapsed() > 30000) throw std::runtime_error("the server was never asked");
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));   // and look again
+            }
+            holder->execute(QStringLiteral("SELECT pg_advisory_unlock(4711)"));
+        } catch (const std::exception& e) {
+            helperFailure = e.what();
+            holder->execute(QStringLiteral("SELECT pg_advisory_unlock_all()"));
+        }
+    });
+    EXPECT_NO_THROW(conn.CommitTrans());
+    release.join();
+    EXPECT_EQ(helperFailure, std::string());
+    EXPECT_EQ(stored(QStringLiteral("slow")), 1);
+    EXPECT_EQ(notes, 1);
+}
+
+// With no server to ask (it stays out of reach longer than the connection asks), the step is
+// told that nobody can say whether it was stored: neither "stored" nor "do it again".
+TEST_F(CommitOutcomeTest, NoServerToAskLeavesTheOutcomeUnknown)
+{
+    Connection& conn = openRelayed(300);
+    conn.BeginTrans();
+    conn.execute(QStringLiteral("INSERT INTO sale (name) VALUES ('unknown')"));
+    relay->refuse(true);
+    relay->cutAt(Relay::Cut::AfterCommit);
+    try {
+        conn.CommitTrans();
+        FAIL() << "a commit nobody could confirm was reported stored";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::CommitUnknown) << e.message().toStdString();
+        EXPECT_TRUE(e.isConnectionLost());
+        EXPECT_FALSE(e.nothingSaved());
+        EXPECT_TRUE(e.userText().contains(QStringLiteral("无法确认本次操作是否已经保存"))) << e.userText().toStdString();
+    }
+    EXPECT_EQ(stored(QStringLiteral("unknown")), 1);   // as it happens, the server had committed
+    relay->refuse(false);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT count(*) FROM sale")).toInt(), 1);
+}
+
+} // namespace
