@@ -54,5 +54,6 @@ void TFrmFixedShigu::PictureClick()
     std::optional<int> flags;
     if (!guarded(this, QStringLiteral("PictureClick"), [&] { flags = records::storedFlags(kind(), id, Connection::main()); })) return;
     if (!flags || *flags < 0) return;
-    ShowPictures(id, currentText(QStringLiteral("Danhao")).trimmed(), kAccidentPictures, (*flags & 2) ? 1 : 0);
+    const bool approved = lifecycle::rowState(kind().life(), *flags).approved;
+    ShowPictures(id, currentText(QStringLiteral("Danhao")).trimmed(), kAccidentPictures, approved ? 1 : 0);
 }

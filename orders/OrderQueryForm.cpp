@@ -7,6 +7,7 @@
 #include "OrderTexts.h"
 #include "StockFilterBoxes.h"
 #include "db/DataSet.h"
+#include "docs/LifeCycle.h"
 #include "lists/FormStyle.h"
 #include "ui/DataGrid.h"
 
@@ -131,17 +132,16 @@ ListQuery TOrderQueryForm::listQuery()
                                 : orderLineQuery(*setup_.kind, OperatorScopes(), filter());
 }
 
-bool TOrderQueryForm::rowEditable() const
+// The current order's commands as its kind tells them.
+static lifecycle::RowCommands commandsOf(const TOrderQueryForm& f, const OrderKind& kind)
 {
-    return ADOQuery1->isActive() && !ADOQuery1->isEmpty() && !(ADOQuery1->asInteger(QStringLiteral("InOutFlags")) & 4)
-        && HasRight(setup_.kind->editRight());
+    const lifecycle::DocKind life = kind.life();
+    return lifecycle::commands(life, f.currentRowState(life), [](Right r) { return HasRight(r); });
 }
 
-bool TOrderQueryForm::rowReprintable() const
-{
-    return ADOQuery1->isActive() && !ADOQuery1->isEmpty() && (ADOQuery1->asInteger(QStringLiteral("InOutFlags")) & 2)
-        && HasRight(setup_.kind->privilegedPrintRight());
-}
+bool TOrderQueryForm::rowEditable() const { return commandsOf(*this, *setup_.kind).edit; }
+
+bool TOrderQueryForm::rowReprintable() const { return commandsOf(*this, *setup_.kind).reprint; }
 
 void TOrderQueryForm::rowChanged()
 {

@@ -12,6 +12,7 @@
 #include "names/Documents.h"
 #include "PurchaseTexts.h"
 #include "StockFilterBoxes.h"
+#include "StockKind.h"
 #include "StockTexts.h"
 #include "db/DataSet.h"
 
@@ -203,7 +204,7 @@ bool TFrmCaigouChaXun::deleteRow()
         showHint(stocktext::NoRightDelete);
         return false;
     }
-    if (ADOQuery1->asInteger(QStringLiteral("InOutFlags")) & 4) {
+    if (currentRowState(stock::stockDocumentLife(ADOQuery1->asInteger(QStringLiteral("InOutType")))).approved) {
         showHint(stocktext::ApprovedNoDelete);
         return false;
     }

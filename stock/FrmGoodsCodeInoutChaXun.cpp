@@ -8,6 +8,7 @@
 #include "LoginState.h"
 #include "names/Documents.h"
 #include "StockFilterBoxes.h"
+#include "StockKind.h"
 #include "db/DataSet.h"
 
 #include <QAction>
@@ -101,12 +102,22 @@ QString TFrmGoodsCodeInoutChaXun::editLauncher(int type) const
     return QString();
 }
 
+// The current document's commands as its kind tells them, under the query's rights.
+static lifecycle::RowCommands commandsOf(const TFrmGoodsCodeInoutChaXun& f, int type)
+{
+    const lifecycle::DocKind life = stock::stockDocumentLife(type);
+    lifecycle::KindRights rights;
+    rights.edit = stock::movementEditRight(type);
+    rights.reprint = Right::StockMovementQueryPrivilegedPrint;
+    return lifecycle::commands(life, f.currentRowState(life), [](Right r) { return HasRight(r); }, rights);
+}
+
 bool TFrmGoodsCodeInoutChaXun::rowEditable() const
 {
-    if (currentId() <= 0 || (ADOQuery1->asInteger(QStringLiteral("InOutFlags")) & 4)) return false;
+    if (currentId() <= 0) return false;
     const int type = ADOQuery1->asInteger(QStringLiteral("InOutType"));
-    const Right right = stock::movementEditRight(type);
-    if (right == Right{} || !HasRight(right)) return false;
+    // only the kinds this query edits
+    if (stock::movementEditRight(type) == Right{} || !commandsOf(*this, type).edit) return false;
     // the transfer and the assembly open through their area's launchers, once registered
     const QString launcher = editLauncher(type);
     return launcher.isEmpty() || HasLauncher(launcher);
@@ -114,8 +125,7 @@ bool TFrmGoodsCodeInoutChaXun::rowEditable() const
 
 void TFrmGoodsCodeInoutChaXun::rowChanged()
 {
-    BtnTequan->setEnabled(currentId() > 0 && (ADOQuery1->asInteger(QStringLiteral("InOutFlags")) & 2)
-                          && HasRight(Right::StockMovementQueryPrivilegedPrint));
+    BtnTequan->setEnabled(currentId() > 0 && commandsOf(*this, ADOQuery1->asInteger(QStringLiteral("InOutType"))).reprint);
     BtnUpdate->setEnabled(rowEditable());
 }
 

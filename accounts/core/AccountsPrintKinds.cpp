@@ -2,6 +2,7 @@
 // of sales, purchases and outsourcing, account transfers), of the invoices and of the
 // piece-work wage entries.
 #include "print/PrintKindData.h"
+#include "wages/Wages.h"
 #include "print/PrintSql.h"
 
 #include "db/DataSet.h"
@@ -77,6 +78,46 @@ void openPieceWork(PrintKind, const QVariant& key, DataSet& doc, DataSet& lines)
     lines.open(printsql::NoLines());
 }
 
+// A money document (a row of FinSyInfo by its key): printed after its save and from the
+// queries, each command under its own right; it counts its prints and keeps the first
+// printer and time.
+lifecycle::DocKind moneyDocument(PrintKind)
+{
+    lifecycle::DocKind k;
+    k.table = QStringLiteral("FinSyInfo");
+    k.key = QStringLiteral("SyRecnum");
+    k.numberColumn = QStringLiteral("DanJucode");
+    k.flagsColumn.clear();
+    k.bits.printed = k.bits.approved = 0;
+    return k;
+}
+
+// An account transfer: the two rows under its number are marked together, in the order of
+// their keys.
+lifecycle::DocKind accountTransfer(PrintKind kind)
+{
+    lifecycle::DocKind k = moneyDocument(kind);
+    k.pairedRows.rows = QStringLiteral("DanJucode = (SELECT y.DanJucode FROM FinSyInfo y WHERE y.SyRecnum = :id)");
+    return k;
+}
+
+// An invoice, printed from the invoice list and its editor under 打印, or with others under
+// 批量打印 (which names its own right).
+lifecycle::DocKind invoice(PrintKind)
+{
+    lifecycle::DocKind k;
+    k.table = QStringLiteral("FinInvoiceInOut");
+    k.key = QStringLiteral("Recnum");
+    k.numberColumn = QStringLiteral("InvoiceCode");
+    k.flagsColumn = QStringLiteral("InOutFlags");
+    k.bits.printed = 1;
+    k.bits.approved = 0;
+    k.rights.print = Right::InvoicePrint;
+    return k;
+}
+
+lifecycle::DocKind pieceWork(PrintKind) { return accounts::pieceWorkLife(); }
+
 void RegisterAccountsPrintKinds()
 {
     const std::pair<PrintKind, const char*> moneyDocuments[] = {
@@ -85,15 +126,10 @@ void RegisterAccountsPrintKinds()
         {PrintKind::OutsourcingPayment, "委托付款单"}, {PrintKind::MoneyDocument31, "收付款单"},
         {PrintKind::MoneyDocument32, "收付款单"},
     };
-    for (const auto& [kind, templ] : moneyDocuments)
-        RegisterPrintData(kind, {templ, "FinSyInfo", "SyRecnum", true, nullptr, -1, nullptr, openMoneyDocument});
-    // an account transfer is two rows under one number: both are marked
-    RegisterPrintData(PrintKind::AccountTransfer,
-                      {"账务转移单", "FinSyInfo", "SyRecnum", true, nullptr, -1,
-                       "DanJucode = (SELECT y.DanJucode FROM FinSyInfo y WHERE y.SyRecnum = :key)", openAccountTransfer});
-    RegisterPrintData(PrintKind::Invoice, {"发票", "FinInvoiceInOut", "Recnum", true, "InOutFlags", -1, nullptr, openInvoice});
-    RegisterPrintData(PrintKind::PieceWork,
-                      {"计件工资单", "MadeManListGs", "GsRecnum", true, "DanjuFlag", -1, nullptr, openPieceWork});
+    for (const auto& [kind, templ] : moneyDocuments) RegisterPrintData(kind, {templ, moneyDocument, false, true, openMoneyDocument});
+    RegisterPrintData(PrintKind::AccountTransfer, {"账务转移单", accountTransfer, false, true, openAccountTransfer});
+    RegisterPrintData(PrintKind::Invoice, {"发票", invoice, false, true, openInvoice});
+    RegisterPrintData(PrintKind::PieceWork, {"计件工资单", pieceWork, false, true, openPieceWork});
 }
 
 } // namespace

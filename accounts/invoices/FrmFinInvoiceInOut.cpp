@@ -295,7 +295,7 @@ void TFrmFinInvoiceInOut::BatchPrintClick()
     for (int r : rows) {
         const QString key = ADOQuery1->value(r, QStringLiteral("Recnum")).toString();
         guardedStep<std::exception>(this, QStringLiteral("BatchPrint"), QStringLiteral("打印出错！"),
-                                    [&] { PrintDocument(key, PrintKind::Invoice, 0, QString(), this); });
+                                    [&] { PrintDocument(key, PrintKind::Invoice, 0, QString(), this, Right::InvoiceBatchPrint); });
         writeLog(InvoiceMenu, QStringLiteral("批量打印"));
     }
     writeLog(InvoiceMenu, QStringLiteral("批量打印"));

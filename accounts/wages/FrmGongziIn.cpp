@@ -153,16 +153,18 @@ int TFrmGongziIn::currentEntry() const
     return ADOQuery1->isActive() && !ADOQuery1->isEmpty() ? ADOQuery1->asInteger(QStringLiteral("GsRecnum")) : 0;
 }
 
-bool TFrmGongziIn::approved() const { return currentEntry() > 0 && (ADOQuery1->asInteger(QStringLiteral("DanjuFlag")) & 2); }
+bool TFrmGongziIn::approved() const { return currentEntry() > 0 && currentRowState(accounts::pieceWorkLife()).approved; }
 
 void TFrmGongziIn::updateButtons()
 {
     const bool row = currentEntry() > 0;
-    const bool printed = row && !ADOQuery1->isNull(QStringLiteral("PrintDate"));
-    BtnPrint->setEnabled(row && HasRight(Right::PieceWorkPrint));
-    BtnEdit->setEnabled(row && !approved() && HasRight(Right::PieceWorkEdit));
-    BtnDel->setEnabled(row && !approved() && HasRight(Right::PieceWorkDelete));
-    BtnCheck->setEnabled(printed && !approved() && HasRight(Right::PieceWorkApprove));
+    const lifecycle::DocKind& life = accounts::pieceWorkLife();
+    const lifecycle::RowCommands c =
+        lifecycle::commands(life, row ? currentRowState(life) : lifecycle::RowState(), [](Right r) { return HasRight(r); });
+    BtnPrint->setEnabled(row && HasRight(life.rights.print));
+    BtnEdit->setEnabled(c.edit);
+    BtnDel->setEnabled(c.remove);
+    BtnCheck->setEnabled(c.approve);
 }
 
 void TFrmGongziIn::AddClick()

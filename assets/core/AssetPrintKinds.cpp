@@ -1,6 +1,7 @@
 // The printed forms of the assets: the disposal of an asset (资产减少单) and the five
 // equipment records kept in Fixed_FuzhuInfo under one numbering column, an inspection with
 // its check results.
+#include "EquipmentRecordKinds.h"
 #include "print/PrintKindData.h"
 #include "print/PrintSql.h"
 
@@ -46,18 +47,38 @@ void openEquipmentRecord(PrintKind kind, const QVariant& key, DataSet& doc, Data
                p);
 }
 
+// An asset's disposal, printed from the register row of its code: the print counters of that
+// row, under the disposal's print right.
+lifecycle::DocKind assetDisposal(PrintKind)
+{
+    lifecycle::DocKind k;
+    k.table = QStringLiteral("FixedListInfo");
+    k.key = QStringLiteral("FixID");
+    k.numberColumn = QStringLiteral("FixCode");
+    k.flagsColumn.clear();
+    k.bits.printed = k.bits.approved = 0;
+    k.rights.print = Right::AssetDisposalPrint;
+    k.caption = QStringLiteral("资产减少");
+    return k;
+}
+
+lifecycle::DocKind equipmentRecord(PrintKind kind)
+{
+    for (const auto k : {equipment::RecordKind::Accident, equipment::RecordKind::Repair, equipment::RecordKind::Energy,
+                         equipment::RecordKind::Inspection, equipment::RecordKind::Lending})
+        if (equipment::kindInfo(k).print == kind) return equipment::auxKind(k).life();
+    return {};
+}
+
 void RegisterAssetPrintKinds()
 {
-    RegisterPrintData(PrintKind::AssetDisposal,
-                      {"资产减少单", "FixedListInfo", "FixCode", false, nullptr, -1, nullptr, openAssetDisposal});
+    RegisterPrintData(PrintKind::AssetDisposal, {"资产减少单", assetDisposal, true, false, openAssetDisposal});
     const std::pair<PrintKind, const char*> records[] = {
         {PrintKind::AssetAccident, "设备事故单"},   {PrintKind::AssetMaintenance, "设备维修保养单"},
         {PrintKind::AssetEnergy, "设备能耗单"},     {PrintKind::AssetInspection, "设备巡检单"},
         {PrintKind::AssetRental, "设备租借单"},
     };
-    for (const auto& [kind, templ] : records)
-        RegisterPrintData(kind, {templ, "Fixed_FuzhuInfo", "Danhao", false, "DanjuFlag", int(PrintKind::AssetAccident),
-                                 nullptr, openEquipmentRecord});
+    for (const auto& [kind, templ] : records) RegisterPrintData(kind, {templ, equipmentRecord, true, false, openEquipmentRecord});
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "LoginState.h"
 #include "StockFilterBoxes.h"
 #include "db/DataSet.h"
+#include "OrderKind.h"
+#include "docs/LifeCycle.h"
 #include "lists/FormStyle.h"
 #include "lists/GridExport.h"
 #include "lists/GridLayout.h"
@@ -143,8 +145,9 @@ void TOrderNoCheckForm::formShow()
 
 bool TOrderNoCheckForm::rowCheckable() const
 {
-    return mayApprove_ && ADOQuery1->isActive() && !ADOQuery1->isEmpty()
-        && !(ADOQuery1->asInteger(QStringLiteral("InOutFlags")) & 4) && HasLauncher(setup_.checkLauncher);
+    // an order not approved yet goes to its approval dialog, which tells whether it waits
+    const lifecycle::RowState row = currentRowState(orderKind(list_).life());
+    return mayApprove_ && row.exists && !row.approved && HasLauncher(setup_.checkLauncher);
 }
 
 void TOrderNoCheckForm::rowChanged()

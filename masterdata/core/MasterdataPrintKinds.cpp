@@ -1,5 +1,6 @@
 // The printed forms of the work entries: a work plan (工作计划单) and an overtime or leave
 // entry (加班请假单).
+#include "WorkEntrySteps.h"
 #include "print/PrintKindData.h"
 #include "print/PrintSql.h"
 
@@ -37,11 +38,15 @@ void openOvertimeLeave(PrintKind, const QVariant& key, DataSet& doc, DataSet& li
     lines.open(printsql::NoLines());
 }
 
+lifecycle::DocKind workEntry(PrintKind kind)
+{
+    return entryKind(kind == PrintKind::WorkPlan ? EntryKind::WorkPlan : EntryKind::OvertimeLeave).life;
+}
+
 void RegisterMasterdataPrintKinds()
 {
-    RegisterPrintData(PrintKind::WorkPlan, {"工作计划单", "Workplan", "JihuaCode", false, "DanjuFlag", -1, nullptr, openWorkPlan});
-    RegisterPrintData(PrintKind::OvertimeLeave,
-                      {"加班请假单", "WorkKaohe", "Danhao", false, "DanjuFlag", -1, nullptr, openOvertimeLeave});
+    RegisterPrintData(PrintKind::WorkPlan, {"工作计划单", workEntry, true, false, openWorkPlan});
+    RegisterPrintData(PrintKind::OvertimeLeave, {"加班请假单", workEntry, true, false, openOvertimeLeave});
 }
 
 } // namespace

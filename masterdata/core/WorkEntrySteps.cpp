@@ -5,7 +5,7 @@
 namespace {
 
 lifecycle::DocKind entryLife(const QString& table, const QString& numberColumn, const QString& name, NumberingKind numbering,
-                             PrintKind print, Right add, Right edit, Right remove, Right approve)
+                             PrintKind print, Right add, Right edit, Right remove, Right printRight, Right approve)
 {
     lifecycle::DocKind d;
     d.table = table;
@@ -14,10 +14,11 @@ lifecycle::DocKind entryLife(const QString& table, const QString& numberColumn, 
     d.numbering = int(numbering);
     d.bits.printed = danjuflag::Printed;
     d.bits.approved = danjuflag::Approved;
-    d.approvalNeedsPrint = false;   // the list offers the approval of a printed entry only
+    d.approves = lifecycle::Approves::SavedRows;   // the list offers the approval of a printed entry only
     d.rights.add = add;
     d.rights.edit = edit;
     d.rights.remove = remove;
+    d.rights.print = printRight;
     d.rights.approve = approve;
     d.departColumn = QStringLiteral("DepartID");
     d.scopeFirstOnSave = true;
@@ -40,7 +41,7 @@ const EntryKindInfo& entryKind(EntryKind kind)
         EntryKindInfo k{name, PrintKind::WorkPlan, Right::WorkPlanComplete,
                         entryLife(QStringLiteral("Workplan"), QStringLiteral("JihuaCode"), name, NumberingKind::WorkPlan,
                                   PrintKind::WorkPlan, Right::WorkPlanAdd, Right::WorkPlanEdit, Right::WorkPlanDelete,
-                                  Right::WorkPlanApprove)};
+                                  Right::WorkPlanPrint, Right::WorkPlanApprove)};
         k.life.completedColumn = QStringLiteral("SjWanchengDate");
         k.life.texts.completedNoChange = QStringLiteral("该计划已完成处理！");
         return k;
@@ -50,7 +51,7 @@ const EntryKindInfo& entryKind(EntryKind kind)
         return EntryKindInfo{name, PrintKind::OvertimeLeave, Right::OvertimeLeaveEdit,
                              entryLife(QStringLiteral("WorkKaohe"), QStringLiteral("Danhao"), name, NumberingKind::OvertimeLeave,
                                        PrintKind::OvertimeLeave, Right::OvertimeLeaveAdd, Right::OvertimeLeaveEdit,
-                                       Right::OvertimeLeaveDelete, Right::OvertimeLeaveApprove)};
+                                       Right::OvertimeLeaveDelete, Right::OvertimeLeavePrint, Right::OvertimeLeaveApprove)};
     }();
     return kind == EntryKind::WorkPlan ? plan : overtime;
 }

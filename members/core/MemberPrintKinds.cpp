@@ -31,12 +31,27 @@ void openMemberJournalRow(PrintKind kind, const QVariant& key, DataSet& doc, Dat
     lines.open(printsql::NoLines());
 }
 
+// A row of the member journal by its number and kind (1 a recharge or withdrawal, money
+// paid in or taken out: XFSource 0; 2 a redemption): printed after its save and as a
+// privileged print from 消费明细, each under its own command's right.
+lifecycle::DocKind journalRow(PrintKind kind)
+{
+    lifecycle::DocKind k;
+    k.table = QStringLiteral("CustomInfo_Xf");
+    k.key = QStringLiteral("XFRecnum");
+    k.kindColumn = QStringLiteral("XFtype");
+    k.kindValue = int(kind) - int(PrintKind::MemberRecharge) + 1;
+    if (kind == PrintKind::MemberRecharge) k.kindRows = QStringLiteral("XFSource = 0");
+    k.numberColumn = QStringLiteral("XFCode");
+    k.flagsColumn.clear();
+    k.bits.printed = k.bits.approved = 0;
+    return k;
+}
+
 void RegisterMemberPrintKinds()
 {
-    RegisterPrintData(PrintKind::MemberRecharge,
-                      {"会员充值提现单", "CustomInfo_Xf", "XFCode", false, nullptr, -1, nullptr, openMemberJournalRow});
-    RegisterPrintData(PrintKind::MemberRedemption,
-                      {"积分兑换单", "CustomInfo_Xf", "XFCode", false, nullptr, -1, nullptr, openMemberJournalRow});
+    RegisterPrintData(PrintKind::MemberRecharge, {"会员充值提现单", journalRow, true, false, openMemberJournalRow});
+    RegisterPrintData(PrintKind::MemberRedemption, {"积分兑换单", journalRow, true, false, openMemberJournalRow});
 }
 
 } // namespace

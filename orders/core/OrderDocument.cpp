@@ -36,7 +36,7 @@ OrderDocument::OrderDocument(const OrderKind& kind, Workstation env, QObject* pa
 
 OrderDocument::~OrderDocument() = default;
 
-DocumentRights OrderDocument::rights() const { return life_->rights; }
+lifecycle::KindRights OrderDocument::rights() const { return life_->rights; }
 
 QString OrderDocument::caption() const { return kind_.caption(); }
 
@@ -50,7 +50,7 @@ void OrderDocument::startNew(const QDateTime& date)
 bool OrderDocument::load(int OrderRecnum)
 {
     DataSet h(db());
-    h.open(QStringLiteral("SELECT * FROM OrderInOut WHERE OrderRecnum = :r AND InOutType = :t"),
+    h.open(QStringLiteral("SELECT *, xmin::text AS RowVersion FROM OrderInOut WHERE OrderRecnum = :r AND InOutType = :t"),
            {{QStringLiteral(":r"), OrderRecnum}, {QStringLiteral(":t"), kind_.inOutType()}});
     if (h.isEmpty()) return false;
 
@@ -74,29 +74,15 @@ bool OrderDocument::load(int OrderRecnum)
 
 void OrderDocument::log(const QString& remark) { core().log(kind_.caption(), remark); }
 
-void OrderDocument::readMarks(int recnum)
+void OrderDocument::writeHeader(int& recnum, int flags, const QString& number, const Currency& money)
 {
-    core().readMarks(recnum, header_);
-    DataSet h(db());
-    h.open(QStringLiteral("SELECT ReslutMan, ReslutDate, ReslutNote FROM OrderInOut WHERE OrderRecnum = :r"),
-           {{QStringLiteral(":r"), recnum}});
-    if (h.isEmpty()) return;
-    header_.ReslutMan = h.asString(QStringLiteral("ReslutMan"));
-    header_.ReslutDate = h.asDateTime(QStringLiteral("ReslutDate"));
-    header_.ReslutNote = h.asString(QStringLiteral("ReslutNote"));
-}
-
-void OrderDocument::writeHeader(int& recnum, const QString& number, const Currency& money)
-{
-    QStringList cols{QStringLiteral("InOutNo"),  QStringLiteral("InOutType"), QStringLiteral("InOutFlags"),
+    QStringList cols{QStringLiteral("InOutNo"),  QStringLiteral("InOutType"),
                      QStringLiteral("InOutDate"), QStringLiteral("StoreID"),  QStringLiteral("ClientID"),
                      QStringLiteral("DepartID"),  QStringLiteral("SellMan"),  QStringLiteral("ZDMan"),
                      QStringLiteral("UserName"),  QStringLiteral("UserTele"), QStringLiteral("Note"),
-                     QStringLiteral("DaohuoDate"), QStringLiteral("DJMoneys"), QStringLiteral("ReslutMan"),
-                     QStringLiteral("ReslutDate")};
+                     QStringLiteral("DaohuoDate"), QStringLiteral("DJMoneys")};
     QVariantList values{number.isEmpty() ? QVariant() : QVariant(number),
                         kind_.inOutType(),
-                        kind_.startFlags(),
                         header_.InOutDate.isValid() ? QVariant(header_.InOutDate) : QVariant(),
                         header_.StoreID,
                         idOrNull(header_.ClientID),
@@ -107,10 +93,13 @@ void OrderDocument::writeHeader(int& recnum, const QString& number, const Curren
                         header_.UserTele,
                         header_.Note,
                         header_.DaohuoDate.isValid() ? QVariant(header_.DaohuoDate) : QVariant(),
-                        money.toVariant(),
-                        // a save takes the order out of its rejection; the reason stays
-                        QVariant(),
-                        QVariant()};
+                        money.toVariant()};
+    // the state as an edit leaves it: not printed (a production plan waits for approval),
+    // out of its rejection; the reason stays
+    for (const auto& [column, value] : lifecycle::editedState(*life_, flags)) {
+        cols << column;
+        values << value;
+    }
     if (kind_.writesUserAddress()) {
         cols << QStringLiteral("UserAddress");
         values << header_.UserAddress;
@@ -156,20 +145,17 @@ StepResult OrderDocument::save()
 
     Connection& c = db();
     Transaction t(c);
-    std::optional<lifecycle::KindRow> row;
-    if (existing) {
-        row = lifecycle::lockRow(*life_, header_.OrderRecnum, c);
-        if (!row) return StepResult::refuse(life_->texts.gone);
-        if (row->has(life_->bits.approved)) return StepResult::refuse(life_->texts.approvedNoChange);
-        if (row->flags != header_.InOutFlags || row->printCount != header_.PrintNum)
-            return StepResult::refuse(life_->texts.changedSinceShown);
+    // not approved, and still the order this document read: nobody's print, rejection or
+    // save is overwritten unseen
+    const Result<lifecycle::KindRow> row = lifecycle::lockForSave(*life_, header_.OrderRecnum, env(), shown());
+    if (!row) return row.refusal();
+    if (existing)
         c.execute(QStringLiteral("DELETE FROM OrderInOutDetail WHERE OrderRecnum = :r"), {{QStringLiteral(":r"), header_.OrderRecnum}});
-    }
-    QString number = row ? row->number : QString();
+    QString number = row->number;
     if (number.isEmpty()) number = GetDocumentNumber(kind_.numberingKind(), &c).trimmed();
 
     int recnum = existing ? header_.OrderRecnum : 0;
-    writeHeader(recnum, number, *money);
+    writeHeader(recnum, existing ? row->flags : kind_.startFlags(), number, *money);
     if (number.isEmpty()) {
         // a kind without a numbering series: the record number
         number = QString::number(recnum);
@@ -188,7 +174,7 @@ StepResult OrderDocument::save()
     }
     header_.OrderRecnum = recnum;
     header_.InOutNo = number;
-    header_.InOutFlags = kind_.startFlags();
+    savedState(lifecycle::editedFlags(*life_, existing ? row->flags : kind_.startFlags()));
     header_.ZDMan = env().operatorId;
     header_.DJMoneys = *money;
     header_.ReslutMan.clear();
@@ -197,34 +183,12 @@ StepResult OrderDocument::save()
     return StepResult::done();
 }
 
-StepResult OrderDocument::print(const DocumentSeen& seen)
-{
-    const Result<lifecycle::KindRow> r = lifecycle::markPrinted(*life_, header_.OrderRecnum, env(), seen);
-    if (!r) return r.refusal();
-    readMarks(header_.OrderRecnum);
-    return StepResult::done();
-}
+// ---- what the orders do inside the life cycle's steps
 
-StepResult OrderDocument::privilegedPrint()
-{
-    const Result<lifecycle::KindRow> r = lifecycle::markReprinted(*life_, header_.OrderRecnum, env());
-    if (!r) return r.refusal();
-    readMarks(header_.OrderRecnum);
-    return StepResult::done();
-}
-
-StepResult OrderDocument::approve()
-{
-    const Result<lifecycle::KindRow> r = lifecycle::approve(*life_, header_.OrderRecnum, env(), shown());
-    if (!r) return r.refusal();
-    readMarks(header_.OrderRecnum);
-    return StepResult::done();
-}
-
-StepResult OrderDocument::reject(const QString& reason)
+lifecycle::AlongWith OrderDocument::rejecting()
 {
     // the notes of every line as the approver left them, in one statement
-    auto lineNotes = [this](const lifecycle::KindRow& row, Connection& c) {
+    return [this](const lifecycle::KindRow& row, Connection& c) {
         SqlParams params{{QStringLiteral(":r"), row.id}};
         QStringList values;
         for (int i = 0; i < lines().recordCount(); ++i) {
@@ -239,25 +203,26 @@ StepResult OrderDocument::reject(const QString& reason)
                       params);
         return StepResult::done();
     };
-    const Result<lifecycle::KindRow> r = lifecycle::reject(*life_, header_.OrderRecnum, env(), reason, shown(), lineNotes);
-    if (!r) return r.refusal();
-    readMarks(header_.OrderRecnum);
-    return StepResult::done();
 }
 
-StepResult OrderDocument::remove()
+lifecycle::AlongWith OrderDocument::removing()
 {
-    const Result<lifecycle::KindRow> r =
-        lifecycle::remove(*life_, header_.OrderRecnum, env(), [](const lifecycle::KindRow& row, Connection& c) {
-            c.execute(QStringLiteral("DELETE FROM OrderInOutDetail WHERE OrderRecnum = :r"), {{QStringLiteral(":r"), row.id}});
-            return StepResult::done();
-        });
-    if (!r) return r.refusal();
-    const QDateTime date = header_.InOutDate;
-    header_ = OrderHeader();
-    header_.InOutDate = date;
-    clearLines();
-    return StepResult::done();
+    return [](const lifecycle::KindRow& row, Connection& c) {
+        c.execute(QStringLiteral("DELETE FROM OrderInOutDetail WHERE OrderRecnum = :r"), {{QStringLiteral(":r"), row.id}});
+        return StepResult::done();
+    };
+}
+
+QStringList OrderDocument::markColumns() const
+{
+    return {QStringLiteral("ReslutMan"), QStringLiteral("ReslutDate"), QStringLiteral("ReslutNote")};
+}
+
+void OrderDocument::takeMarks(const DataSet& row)
+{
+    header_.ReslutMan = row.asString(QStringLiteral("ReslutMan"));
+    header_.ReslutDate = row.asDateTime(QStringLiteral("ReslutDate"));
+    header_.ReslutNote = row.asString(QStringLiteral("ReslutNote"));
 }
 
 // ---- selections

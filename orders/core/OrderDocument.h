@@ -9,15 +9,16 @@
 // rolled back; the form then shows the step's failure sentence (ordertext::SaveFailed,
 // PrintFailed, ApproveFailed, RejectFailed) and writes the error log.
 //
-// Print, approval, rejection and deletion are the life cycle's steps (docs/LifeCycle.h) on
-// the kind's description (OrderKind::life); the notes of a rejection's lines and the lines
-// of a deletion go along in the same transaction. Every state-changing step locks the
-// order's row inside its transaction and takes the flags from the locked row. A re-save,
-// approval or rejection also compares them with the state this document read: an order
-// that another workstation printed, rejected or saved since is refused, so that nobody
-// overrules what they have not seen; an order approved meanwhile is refused with the
-// step's own sentence, and of two workstations approving one order, the second one is
-// refused.
+// Save, print, approval, rejection and deletion are the life cycle's steps (docs/LifeCycle.h)
+// on the kind's description (OrderKind::life), the save through its save lock; the notes of
+// a rejection's lines and the lines of a deletion go along in the same transaction. Every
+// state-changing step locks the order's row inside its transaction and takes the flags from
+// the locked row. A re-save, approval or rejection also compares them, the print count and
+// the row's version with the state this document read: an order that another workstation
+// printed, rejected or saved since (a production plan saved again waits for approval just as
+// before) is refused, so that nobody overrules what they have not seen; an order approved
+// meanwhile is refused with the step's own sentence, and of two workstations approving one
+// order, the second one is refused.
 #pragma once
 
 #include "GoodsLine.h"
@@ -71,7 +72,7 @@ public:
 
     // ---- what the engine base asks
     QString caption() const override;
-    DocumentRights rights() const override;
+    lifecycle::KindRights rights() const override;
     const lifecycle::DocKind* life() const override { return life_.get(); }
     // An order is approved in the approval form (订单审核), not in its own.
     bool approvesInForm() const override { return false; }
@@ -100,21 +101,14 @@ public:
     // The order carries a rejection: the form shows its rejection box.
     bool rejected() const { return !header_.ReslutMan.trimmed().isEmpty(); }
 
-    // ---- steps
+    // ---- steps: save() here, the others the engine base's (print, privileged print,
+    // approve, reject, remove) with the orders' own part: a rejection writes the notes of
+    // the lines as lines() holds them, a deletion takes the lines with the order.
     // Writes header and lines (a new order gets its number inside the transaction); every
-    // save writes the kind's starting flags, so printed and rejected bits go, and clears the
-    // rejecting person and time (the reason stays as history).
+    // save takes the order back to unprinted (a production plan keeps waiting for approval)
+    // and out of its rejection: the rejecting person and time go, the reason stays as
+    // history.
     StepResult save() override;
-    // Marks the order printed; refused when it changed since seen was taken.
-    StepResult print(const DocumentSeen& seen = DocumentSeen()) override;
-    // A printed or approved order printed once more: PrintNum + 1, nothing else.
-    StepResult privilegedPrint();
-    // Approves a printed order.
-    StepResult approve() override;
-    // Rejects a printed order with the reason; the notes of the lines as lines() holds them.
-    StepResult reject(const QString& reason);
-    // Deletes an order that is not approved, with its lines.
-    StepResult remove() override;
 
     // ---- selections other forms make of orders
     // The kind's open orders (the order form's list): not approved, within the scopes.
@@ -126,11 +120,16 @@ public:
     // the workstation's scopes: the order's record number, or the refusal "该单号不存在或已经审核！".
     static Result<int> findForApproval(const OrderKind& kind, const QString& number, const Workstation& ws);
 
+protected:
+    lifecycle::AlongWith rejecting() override;
+    lifecycle::AlongWith removing() override;
+    QStringList markColumns() const override;
+    void takeMarks(const DataSet& row) override;
+
 private:
-    // The state this document read, which an approval or rejection compares.
-    lifecycle::SeenState shown() const { return {true, header_.InOutFlags, header_.PrintNum, QString()}; }
-    void readMarks(int recnum);
-    void writeHeader(int& recnum, const QString& number, const Currency& money);
+    // The header row with the state an edit leaves of flags (the locked row's, or a new
+    // order's starting flags).
+    void writeHeader(int& recnum, int flags, const QString& number, const Currency& money);
     void log(const QString& remark);
     bool right(Right r) const { return env().right(r); }
 

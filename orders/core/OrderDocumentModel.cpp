@@ -78,13 +78,13 @@ StepResult OrderDocumentModel::save()
     return doc_->save();
 }
 
-StepResult OrderDocumentModel::print(const DocumentSeen& seen)
+StepResult OrderDocumentModel::print(const lifecycle::SeenState& seen)
 {
     if (use_ == Use::Approval) return StepResult::refuse(QString());
     return doc_->print(seen);
 }
 
-StepResult OrderDocumentModel::printRefusal(const DocumentSeen& seen) const
+StepResult OrderDocumentModel::printRefusal(const lifecycle::SeenState& seen) const
 {
     if (use_ == Use::Approval) return StepResult::refuse(QString());
     return doc_->printRefusal(seen);

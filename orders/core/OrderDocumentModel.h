@@ -40,8 +40,8 @@ public:
 
     // The approval form neither saves, prints nor deletes.
     StepResult save() override;
-    StepResult print(const DocumentSeen& seen) override;
-    StepResult printRefusal(const DocumentSeen& seen) const override;
+    StepResult print(const lifecycle::SeenState& seen) override;
+    StepResult printRefusal(const lifecycle::SeenState& seen) const override;
     StepResult remove() override;
 
     QString failedText(DocStep step) const override;

@@ -31,10 +31,13 @@ lifecycle::DocKind OrderKind::life() const
     k.bits.rejected = orderflag::Rejected;
     // a re-save clears the printed bit and keeps the print date: only the bit tells; every
     // print writes its printer, time and count
-    k.printDateMeansPrinted = false;
-    k.printKeepsFirst = false;
-    k.approvesRejected = approvesRejected();
-    k.approvedNoPrint = true;
+    k.printMarks = lifecycle::PrintMarks::EachWritten;
+    // an edit starts the order over as its kind starts one: unprinted and out of its
+    // rejection (a production plan, which waits for approval once saved, printed at once)
+    k.editClears = ~0;
+    k.editSets = startFlags();
+    k.approves = approvesRejected() ? lifecycle::Approves::PrintedRowsEvenRejected : lifecycle::Approves::PrintedRows;
+    k.printAgain = lifecycle::PrintAgain::UntilApproved;
     k.rejectManColumn = QStringLiteral("ReslutMan");
     k.rejectDateColumn = QStringLiteral("ReslutDate");
     k.rejectNoteColumn = QStringLiteral("ReslutNote");
@@ -61,7 +64,7 @@ lifecycle::DocKind OrderKind::life() const
     t.changedSinceShown = ordertext::ChangedElsewhere;
     t.changedBeforePrint = doctext::ChangedSinceShown;
     t.noReason = ordertext::NoReason;
-    t.approvedNoPrint = ordertext::ApprovedOnlyPrivileged;
+    t.approvedReprintOnly = ordertext::ApprovedOnlyPrivileged;
     t.notPrintedReprint = ordertext::NotPrinted;
     t.noRightEdit = ordertext::NoRightEdit;
     t.noRightRemove = ordertext::NoRightDelete;

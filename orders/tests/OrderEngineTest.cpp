@@ -146,7 +146,7 @@ TEST_F(OrderEngineTest, PrintApproveAndTheRefusalsOfAnApprovedOrder)
     const QString no = o->header().InOutNo;
     EXPECT_EQ(o->approve().message(), ordertext::NotWaiting);   // not printed: not waiting
 
-    const DocumentSeen seen = o->seen();
+    const lifecycle::SeenState seen = o->seen();
     expectDone(o->print(seen));
     EXPECT_EQ(order(r, "InOutFlags").toInt(), 3);
     EXPECT_EQ(order(r, "PrintNum").toInt(), 1);

@@ -56,8 +56,10 @@ public:
 
     bool ok() const { return value_.has_value(); }
     explicit operator bool() const { return ok(); }
-    // The refusal (a done answer when the step was done).
+    // The refusal (a done answer when the step was done); also where a step answers only
+    // done or refused ("if (StepResult r = lockForSave(…); !r) return r;").
     const StepResult& refusal() const { return refusal_; }
+    operator StepResult() const { return refusal_; }
     const QString& message() const { return refusal_.message(); }
     const QString& focus() const { return refusal_.focus(); }
 

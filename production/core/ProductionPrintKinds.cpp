@@ -1,6 +1,8 @@
 // The printed forms of production: a quotation (生产报价单) and the safety inspections and
 // quality checks kept in Made_FuzhuInfo under one numbering column, with their check results.
 #include "print/PrintKindData.h"
+#include "quality/QualityRecordSteps.h"
+#include "records/ProductionRecordSteps.h"
 #include "print/PrintSql.h"
 
 #include "db/DataSet.h"
@@ -51,14 +53,18 @@ void openQualitySafetyRecord(PrintKind kind, const QVariant& key, DataSet& doc, 
                p);
 }
 
+lifecycle::DocKind quotation(PrintKind) { return production::recordKind(production::RecordKind::Quotation).life; }
+
+lifecycle::DocKind qualityRecord(PrintKind kind)
+{
+    return production::checkRecord(kind == PrintKind::QualityCheck ? production::CheckKind::Quality : production::CheckKind::Safety).life;
+}
+
 void RegisterProductionPrintKinds()
 {
-    RegisterPrintData(PrintKind::ProductionQuote,
-                      {"生产报价单", "MadeBaoPrice", "MadeBaoCode", false, "DanjuFlag", -1, nullptr, openProductionQuote});
-    RegisterPrintData(PrintKind::SafetyInspection, {"安全巡检单", "Made_FuzhuInfo", "Danhao", false, "DanjuFlag",
-                                                    int(PrintKind::SafetyInspection), nullptr, openQualitySafetyRecord});
-    RegisterPrintData(PrintKind::QualityCheck, {"质量检查单", "Made_FuzhuInfo", "Danhao", false, "DanjuFlag",
-                                                int(PrintKind::SafetyInspection), nullptr, openQualitySafetyRecord});
+    RegisterPrintData(PrintKind::ProductionQuote, {"生产报价单", quotation, true, false, openProductionQuote});
+    RegisterPrintData(PrintKind::SafetyInspection, {"安全巡检单", qualityRecord, true, false, openQualitySafetyRecord});
+    RegisterPrintData(PrintKind::QualityCheck, {"质量检查单", qualityRecord, true, false, openQualitySafetyRecord});
 }
 
 } // namespace

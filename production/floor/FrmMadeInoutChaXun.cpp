@@ -4,6 +4,7 @@
 #include "FrmGoodscodeInoutInfo.h"
 #include "LoginState.h"
 #include "StockFilterBoxes.h"
+#include "StockKind.h"
 #include "db/DataSet.h"
 #include "lists/ComboFillers.h"
 
@@ -92,8 +93,14 @@ ListQuery TFrmMadeInoutChaXun::listQuery() { return production::productionStockQ
 
 void TFrmMadeInoutChaXun::rowChanged()
 {
-    BtnTequan->setEnabled(currentId() > 0 && (ADOQuery1->asInteger(QStringLiteral("InOutFlags")) & 2)
-                          && HasRight(Right::ProductionStockQueryPrivilegedPrint));
+    // a printed document is printed again under the query's privileged print
+    const lifecycle::DocKind life = stock::stockDocumentLife(ADOQuery1->isActive() && !ADOQuery1->isEmpty()
+                                                                 ? ADOQuery1->asInteger(QStringLiteral("InOutType"))
+                                                                 : 0);
+    lifecycle::KindRights rights;
+    rights.reprint = Right::ProductionStockQueryPrivilegedPrint;
+    BtnTequan->setEnabled(currentId() > 0
+                          && lifecycle::commands(life, currentRowState(life), [](Right r) { return HasRight(r); }, rights).reprint);
 }
 
 void TFrmMadeInoutChaXun::showDetail()

@@ -5,6 +5,7 @@
 #include "LoginState.h"
 #include "StockFilterBoxes.h"
 #include "db/DataSet.h"
+#include "orders/MadeOrderKind.h"
 #include "names/SysParams.h"
 #include "ui/DataGrid.h"
 
@@ -105,7 +106,7 @@ bool TFrmMadeSafeXunjian::showOrder()
 {
     if (!ADOQuery1->isActive() || ADOQuery1->isEmpty() || ADOQuery1->currentRow() < 0) return false;
     // only an approved order opens, and only for an operator who may open orders
-    if ((ADOQuery1->asInteger(QStringLiteral("InOutFlags")) & 4) == 0) return false;
+    if (!currentRowState(production::ProductionOrderKind::instance().life()).approved) return false;
     if (!HasRight(Right::ProductionOrderEdit) || !HasLauncher(OrderViewer)) return false;
     CallLauncher(OrderViewer, {ADOQuery1->asInteger(QStringLiteral("ScRecNum")), 0, 1});
     return true;

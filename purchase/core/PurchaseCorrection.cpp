@@ -142,12 +142,11 @@ StepResult PurchasePriceChangeKind::saved(stock::StepContext& ctx) const
          {QStringLiteral(":return"), int(StockDocType::PurchaseReturn)}});
     if (!flags.isValid() || flags.isNull()) return StepResult::refuse(purchasetext::RepricedMeanwhile);
 
-    // Born with the source's flags (printed and approved) and stamped now by the life cycle's
-    // marks: the database moves the value of the lines in this transaction as the approval
-    // bit is set, their quantities cancel out.
-    const int marks = stockflag::Printed | stockflag::Approved;
-    ctx.db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = :f WHERE InOutRecnum = :r"),
-                   {{QStringLiteral(":f"), flags.toInt() & ~marks}, {QStringLiteral(":r"), h.InOutRecnum}});
+    // Goods go the way of its source's (a return's out), and the change is printed and
+    // approved at once by the life cycle's marks: the database moves the value of the lines
+    // in this transaction as the approval bit is set, their quantities cancel out.
+    ctx.db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | :dir WHERE InOutRecnum = :r"),
+                   {{QStringLiteral(":dir"), flags.toInt() & stockflag::Outbound}, {QStringLiteral(":r"), h.InOutRecnum}});
     if (!ctx.markPrintedAndApproved()) return StepResult::refuse(purchasetext::RepricedMeanwhile);
 
     // The difference owed to the supplier, once per document.
@@ -203,9 +202,9 @@ PurchasePriceChange::~PurchasePriceChange() = default;
 
 QString PurchasePriceChange::caption() const { return purchasetext::PriceChange; }
 
-DocumentRights PurchasePriceChange::rights() const
+lifecycle::KindRights PurchasePriceChange::rights() const
 {
-    DocumentRights r;
+    lifecycle::KindRights r;
     r.edit = Right::PurchasePriceChange;
     return r;
 }
@@ -393,9 +392,9 @@ PurchasePrivilegedEdit::~PurchasePrivilegedEdit() = default;
 
 QString PurchasePrivilegedEdit::caption() const { return purchasetext::PrivilegedEdit; }
 
-DocumentRights PurchasePrivilegedEdit::rights() const
+lifecycle::KindRights PurchasePrivilegedEdit::rights() const
 {
-    DocumentRights r;
+    lifecycle::KindRights r;
     r.edit = Right::PurchasePrivilegedEdit;
     return r;
 }

@@ -111,7 +111,7 @@ public:
 
     // ---- as the document core sees it
     QString caption() const override;
-    DocumentRights rights() const override;
+    lifecycle::KindRights rights() const override;
     bool approvesInForm() const override { return false; }
     int documentId() const override { return sourceId_; }
     DocumentHeader& baseHeader() override { return source_; }
@@ -165,7 +165,7 @@ public:
 
     // ---- as the document core sees it
     QString caption() const override;
-    DocumentRights rights() const override;
+    lifecycle::KindRights rights() const override;
     bool approvesInForm() const override { return false; }
     int documentId() const override { return id_; }
     DocumentHeader& baseHeader() override { return header_; }

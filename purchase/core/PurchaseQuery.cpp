@@ -3,6 +3,7 @@
 #include "names/Documents.h"
 #include "PurchaseKinds.h"
 #include "StockTexts.h"
+#include "docs/LifeCycle.h"
 
 #include "db/Connection.h"
 #include "names/Rights.h"
@@ -118,15 +119,25 @@ RowCommands rowCommands(int type, int flags, bool repriced, bool separateApprova
 {
     auto right = [&ws](Right r) { return ws.right(r); };
     RowCommands c;
-    const bool printed = flags & 2, approved = flags & 4;
-    const bool changeable = separateApproval ? !approved : !printed;
-    if (changeable && type == int(StockDocType::PurchaseReceipt)) c.edit = right(Right::PurchaseReceiptEdit);
-    if (changeable && type == int(StockDocType::PurchaseReturn)) c.edit = right(Right::PurchaseReturnEdit);
-    c.reprint = printed && (type == int(StockDocType::PurchaseReceipt) || type == int(StockDocType::PurchaseReturn)) && right(Right::PurchaseQueryPrivilegedPrint);
-    c.returnGoods = type == int(StockDocType::PurchaseReceipt) && approved && right(Right::PurchaseReturn);
-    c.remove = !approved && (type == int(StockDocType::PurchaseReceipt) || type == int(StockDocType::PurchaseReturn)) && right(Right::PurchaseQueryPrivilegedDelete);
-    c.approve = printed && !approved && right(Right::PurchaseReceiptApproval);
-    c.reprice = (type == int(StockDocType::PurchaseReceipt) || type == int(StockDocType::PurchaseReturn)) && approved && !repriced && right(Right::PurchasePriceChange);
+    // the document's state and its life cycle's commands as the kind tells them, under the
+    // query's rights; a price change lists with its source and offers only its approval
+    const bool receipt = type == int(StockDocType::PurchaseReceipt), back = type == int(StockDocType::PurchaseReturn);
+    const lifecycle::DocKind life = stock::stockDocumentLife(type);
+    lifecycle::RowState state = lifecycle::rowState(life, flags);
+    state.printingApproves = !separateApproval;
+    lifecycle::KindRights rights;
+    if (receipt) rights.edit = Right::PurchaseReceiptEdit;
+    if (back) rights.edit = Right::PurchaseReturnEdit;
+    rights.remove = Right::PurchaseQueryPrivilegedDelete;
+    rights.approve = Right::PurchaseReceiptApproval;
+    rights.reprint = Right::PurchaseQueryPrivilegedPrint;
+    const lifecycle::RowCommands k = lifecycle::commands(life, state, right, rights);
+    c.edit = (receipt || back) && k.edit;
+    c.reprint = (receipt || back) && k.reprint;
+    c.returnGoods = receipt && state.approved && right(Right::PurchaseReturn);
+    c.remove = (receipt || back) && k.remove;
+    c.approve = k.approve;
+    c.reprice = (receipt || back) && state.approved && !repriced && right(Right::PurchasePriceChange);
     return c;
 }
 

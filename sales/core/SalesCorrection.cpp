@@ -1,11 +1,13 @@
 #include "SalesCorrection.h"
 
 #include "SalesTexts.h"
+#include "StockKind.h"
 #include "StockRules.h"
 
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/SqlResult.h"
+#include "docs/LifeCycle.h"
 #include "lists/ListQuery.h"
 #include "names/Documents.h"
 #include "names/Rights.h"
@@ -170,9 +172,9 @@ SalesPrivilegedEdit::~SalesPrivilegedEdit() = default;
 
 QString SalesPrivilegedEdit::caption() const { return salestext::PrivilegedEditMenu; }
 
-DocumentRights SalesPrivilegedEdit::rights() const
+lifecycle::KindRights SalesPrivilegedEdit::rights() const
 {
-    DocumentRights r;
+    lifecycle::KindRights r;
     r.edit = Right::SalesPrivilegedEdit;
     return r;
 }
@@ -351,9 +353,9 @@ SalesBatchSplit::~SalesBatchSplit() = default;
 
 QString SalesBatchSplit::caption() const { return salestext::SplitMenu; }
 
-DocumentRights SalesBatchSplit::rights() const
+lifecycle::KindRights SalesBatchSplit::rights() const
 {
-    DocumentRights r;
+    lifecycle::KindRights r;
     r.edit = Right::SalesBatchSplit;
     return r;
 }
@@ -479,16 +481,16 @@ StepResult SalesBatchSplit::save()
 
     Connection& c = db();
     Transaction t(c);
-    // the sale as it stands now: another workstation may have approved or split it
-    SqlResult row = c.run(QStringLiteral("SELECT InOutNo, InOutFlags, DJMoneys FROM StoreGoodsInOut"
-                                         " WHERE InOutRecnum = :r AND InOutType = :t FOR UPDATE"),
-                          {{QStringLiteral(":r"), source_.InOutRecnum}, {QStringLiteral(":t"), int(StockDocType::SalesOutbound)}});
-    if (!row.next()) return StepResult::refuse(salestext::SplitNotFound, QStringLiteral("InOutNoCode"));
-    const QString number = row.value(0).toString().trimmed();
-    const int flags = row.value(1).toInt();
-    const Currency saleMoney = Currency::fromVariant(row.value(2));
-    if (flags & stockflag::Approved) return StepResult::refuse(salestext::SplitApproved);
-    if ((flags & (stockflag::SplitSuperseded | stockflag::SplitHidden)) || !(flags & stockflag::Printed) || number.isEmpty())
+    // the sale as it stands now, locked as the life cycle locks it: another workstation may
+    // have approved or split it
+    lifecycle::DocKind sale = stock::stockDocumentLife(int(StockDocType::SalesOutbound));
+    sale.rowColumns << QStringLiteral("DJMoneys");
+    const std::optional<lifecycle::KindRow> row = lifecycle::lockRow(sale, source_.InOutRecnum, c);
+    if (!row) return StepResult::refuse(salestext::SplitNotFound, QStringLiteral("InOutNoCode"));
+    const QString number = row->number;
+    const Currency saleMoney = Currency::fromVariant(row->value(sale, QStringLiteral("DJMoneys")));
+    if (row->has(sale.bits.approved)) return StepResult::refuse(salestext::SplitApproved);
+    if ((row->flags & sale.bits.superseded) || !row->has(sale.bits.printed) || number.isEmpty())
         return StepResult::refuse(salestext::SplitNotFound, QStringLiteral("InOutNoCode"));
 
     // one family numbers one split at a time, from the highest sub-number stored
@@ -503,43 +505,38 @@ StepResult SalesBatchSplit::save()
     const QString first = base + QLatin1Char('-') + QString::number(highest + 1);
     const QString second = base + QLatin1Char('-') + QString::number(highest + 2);
 
-    const int partFlags = flags | stockflag::SplitPart;
-    const int batchPart = insertPart(batch, first, partFlags, batchMoney);
+    const int batchPart = insertPart(batch, first, batchMoney);
     for (int i = 0; i < l.recordCount(); ++i) {
         const Currency bc = moneyOf(l, i, QStringLiteral("BCAmount"));
         if (bc > Currency()) insertLine(batchPart, i, bc);
     }
-    const int restPart = insertPart(rest, second, partFlags, saleMoney - batchMoney);
+    const int restPart = insertPart(rest, second, saleMoney - batchMoney);
     for (int i = 0; i < l.recordCount(); ++i) {
         const Currency left = moneyOf(l, i, QStringLiteral("Amount")) - moneyOf(l, i, QStringLiteral("BCAmount"));
         if (left > Currency()) insertLine(restPart, i, left);
     }
-    const int superseded = c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | :hide"
-                                                    " WHERE InOutRecnum = :r AND InOutFlags & :hide = 0 AND InOutFlags & :state = :printed"),
-                                     {{QStringLiteral(":hide"), stockflag::SplitSuperseded | stockflag::SplitHidden},
-                                      {QStringLiteral(":r"), source_.InOutRecnum},
-                                      {QStringLiteral(":state"), stockflag::Printed | stockflag::Approved},
-                                      {QStringLiteral(":printed"), stockflag::Printed}});
-    if (superseded != 1) throw DbError(DbError::Statement, QStringLiteral("the sale being split changed state"));
+    // the sale superseded by its parts, as the life cycle marks it
+    if (!lifecycle::setSuperseded(sale, *row, env())) throw DbError(DbError::Statement, QStringLiteral("the sale being split changed state"));
     env().writeLog(salestext::SplitMenu, salestext::LogSplit + number);
     t.commit();
     newNumbers_ = {first, second};
     return StepResult::done();
 }
 
-int SalesBatchSplit::insertPart(const SplitPartInput& part, const QString& number, int flags, Currency amount)
+int SalesBatchSplit::insertPart(const SplitPartInput& part, const QString& number, Currency amount)
 {
     const bool delivery = part.needsDelivery;
+    // a part stands as the sale stood, printed by its printer, and is marked as a part
     return db()
         .scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, InOutDate, StoreID, ClientID, DepartID,"
                                " SellMan, SellMan2, CustomCode, CustomID, Invoice, OldInOutNo, PrintMan, PrintDate, PrintNum,"
                                " UserName, UserTele, UserAddress, YewuFlag, SonghuoDate, Note, DJMoneys, ZDMan)"
-                               " SELECT :no, InOutType, :flags, InOutDate, :store, ClientID, DepartID, SellMan, SellMan2,"
+                               " SELECT :no, InOutType, InOutFlags | :part, InOutDate, :store, ClientID, DepartID, SellMan, SellMan2,"
                                " CustomCode, CustomID, Invoice, OldInOutNo, PrintMan, PrintDate, PrintNum, UserName, UserTele,"
                                " UserAddress, :yewu, :songhuo, :note, :money, :op"
                                " FROM StoreGoodsInOut WHERE InOutRecnum = :r RETURNING InOutRecnum"),
                 {{QStringLiteral(":no"), number},
-                 {QStringLiteral(":flags"), flags},
+                 {QStringLiteral(":part"), stockflag::SplitPart},
                  {QStringLiteral(":store"), part.StoreID},
                  {QStringLiteral(":yewu"), delivery ? yewuflag::NeedsDelivery : 0},
                  {QStringLiteral(":songhuo"), delivery && part.SonghuoDate.isValid() ? QVariant(part.SonghuoDate) : QVariant()},

@@ -94,7 +94,7 @@ public:
 
     // ---- as the document core sees it
     QString caption() const override;
-    DocumentRights rights() const override;
+    lifecycle::KindRights rights() const override;
     bool approvesInForm() const override { return false; }
     int documentId() const override { return header_.InOutRecnum; }
     DocumentHeader& baseHeader() override { return header_; }
@@ -165,7 +165,7 @@ public:
 
     // ---- as the document core sees it
     QString caption() const override;
-    DocumentRights rights() const override;
+    lifecycle::KindRights rights() const override;
     bool approvesInForm() const override { return false; }
     int documentId() const override { return source_.InOutRecnum; }
     DocumentHeader& baseHeader() override { return source_; }
@@ -174,7 +174,7 @@ public:
     DocTotals lineTotals() const override { return totals(); }
 
 private:
-    int insertPart(const SplitPartInput& part, const QString& number, int flags, Currency amount);
+    int insertPart(const SplitPartInput& part, const QString& number, Currency amount);
     void insertLine(int part, int row, Currency amount);
 
     SplitSource source_;

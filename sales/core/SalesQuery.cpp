@@ -4,6 +4,7 @@
 #include "SalesKinds.h"
 #include "SalesReversal.h"
 #include "StockTexts.h"
+#include "docs/LifeCycle.h"
 
 #include "db/Connection.h"
 #include "names/Rights.h"
@@ -143,14 +144,23 @@ RowCommands rowCommands(int type, int flags, bool separateApproval, const Workst
     RowCommands c;
     const bool sale = type == int(StockDocType::SalesOutbound), ret = type == int(StockDocType::SalesReturn);
     if (!sale && !ret) return c;
-    const bool printed = flags & 2, approved = flags & 4;
-    const bool changeable = separateApproval ? !approved : !printed;
-    if (changeable) c.edit = right(sale ? Right::SalesOutboundEdit : Right::SalesReturnEdit);
-    c.reprint = printed && right(Right::SalesQueryPrivilegedPrint);
-    c.approve = printed && !approved && right(Right::SalesApproval);
-    c.returnGoods = sale && approved && right(Right::SalesReturn);
+    // the document's state and its life cycle's commands as the kind tells them, under the
+    // query's rights
+    const lifecycle::DocKind life = stock::stockDocumentLife(type);
+    lifecycle::RowState state = lifecycle::rowState(life, flags);
+    state.printingApproves = !separateApproval;
+    lifecycle::KindRights rights;
+    rights.edit = sale ? Right::SalesOutboundEdit : Right::SalesReturnEdit;
+    rights.remove = Right::SalesQueryPrivilegedDelete;
+    rights.approve = Right::SalesApproval;
+    rights.reprint = Right::SalesQueryPrivilegedPrint;
+    const lifecycle::RowCommands k = lifecycle::commands(life, state, right, rights);
+    c.edit = k.edit;
+    c.reprint = k.reprint;
+    c.approve = k.approve;
+    c.remove = k.remove;
+    c.returnGoods = sale && state.approved && right(Right::SalesReturn);
     c.privilegedEdit = right(Right::SalesPrivilegedEdit);
-    c.remove = !approved && right(Right::SalesQueryPrivilegedDelete);
     return c;
 }
 

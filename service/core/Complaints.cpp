@@ -112,7 +112,7 @@ const lifecycle::DocKind& complaintSheet()
         d.numberColumn = QStringLiteral("Tscode");
         d.flagsColumn.clear();
         d.bits.printed = d.bits.approved = 0;
-        d.printKeepsFirst = false;
+        d.printMarks = lifecycle::PrintMarks::EachWritten;
         d.rights.print = Right::ComplaintPrint;
         d.caption = complainttext::Menu;
         d.printLog = QStringLiteral("打印投诉处理单号：");

@@ -906,7 +906,7 @@ bool TDocumentFormBase::printDocument()
     const int id = model_->documentId();
     // The operator answers the print dialog first, while nothing is locked or written; the
     // step then finds the document as it was when he was asked, or refuses it.
-    DocumentSeen seen;
+    lifecycle::SeenState seen;
     const std::optional<bool> ready =
         guardedStep<std::exception>(this, modelRoutine(DocStep::Print), model_->failedText(DocStep::Print), [&] {
             seen = model_->seen();
@@ -936,7 +936,15 @@ void TDocumentFormBase::putOutAfterStep(int documentId, QPrinter& printer)
                           modelRoutine(DocStep::Print), hintCaption());
 }
 
-void TDocumentFormBase::openFollowUps() { OpenFollowUps(model_->takeFollowUps()); }
+void TDocumentFormBase::openFollowUps()
+{
+    const QVector<FollowUp> followUps = model_->takeFollowUps();
+    if (followUps.isEmpty()) return;
+    OpenFollowUps(followUps);
+    // what they did to the document (a receipt settles a sale) is shown, and is what the
+    // next step compares
+    if (!editing_ && model_->documentId() > 0) returnTo(model_->documentId());
+}
 
 bool TDocumentFormBase::previewDocument()
 {

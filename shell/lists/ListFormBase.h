@@ -22,6 +22,7 @@
 // grid; Enter on a row does what a double click does.
 #pragma once
 
+#include "docs/LifeCycle.h"
 #include "lists/ListQuery.h"
 #include "ui/BaseForm.h"
 
@@ -129,6 +130,10 @@ public:
     QList<int> tickedRows() const;
     // The ticked rows; with none, "请选择单据后操作！" (caption "系统提示") and an empty list.
     QList<int> requireTicks();
+
+    // The current row's state as the kind tells it from its state column (and its print
+    // date, where the list reads one); exists is false when no row is current.
+    lifecycle::RowState currentRowState(const lifecycle::DocKind& kind) const;
 
 protected:
     virtual ListQuery listQuery() = 0;

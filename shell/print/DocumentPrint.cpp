@@ -4,11 +4,17 @@
 #include "ReportPrint.h"
 #include "db/DataSet.h"
 #include "print/Report.h"
+#include "Workstation.h"
 
-bool PrintDocument(const QString& KeyText, int Kind, int mode, const QString& pdfPath, QWidget* parent)
+bool PrintDocument(const QString& KeyText, int Kind, int mode, const QString& pdfPath, QWidget* parent, std::optional<Right> commandRight)
 {
+    if (PrintDocumentTemplate(Kind).isEmpty()) return false;   // no document of this kind: nothing to print or mark
+    const Workstation ws = Workstation::program();
+    // what the mark would refuse is told before anything is put out
+    if (const StepResult r = PrintKindRecordPrintable(KeyText, Kind, ws, commandRight); !r) throw report::ReportError(r.message());
     if (!PrintDocumentPages(KeyText, Kind, mode, pdfPath, parent)) return false;
-    return MarkDocumentPrinted(KeyText, Kind);
+    if (const StepResult r = MarkPrintKindRecord(KeyText, Kind, ws, commandRight); !r) throw report::ReportError(r.message());
+    return true;
 }
 
 bool PrintDocumentPages(const QString& KeyText, int Kind, int mode, const QString& pdfPath, QWidget* parent)

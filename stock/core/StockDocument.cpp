@@ -53,7 +53,7 @@ StockDocument::StockDocument(const StockKind& kind, Workstation env, QObject* pa
 
 StockDocument::~StockDocument() = default;
 
-DocumentRights StockDocument::rights() const { return life_->rights; }
+lifecycle::KindRights StockDocument::rights() const { return life_->rights; }
 
 void StockDocument::startNew(const QDateTime& date)
 {
@@ -66,7 +66,7 @@ bool StockDocument::load(int InOutRecnum)
 {
     // a pair is shown by its out row
     DataSet h(db());
-    h.open(QStringLiteral("SELECT * FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType = :t")
+    h.open(QStringLiteral("SELECT *, xmin::text AS RowVersion FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType = :t")
                + (kind_.paired() ? QStringLiteral(" AND (InOutFlags & %1) = %1").arg(stockflag::Outbound) : QString()),
            {{QStringLiteral(":r"), InOutRecnum}, {QStringLiteral(":t"), kind_.inOutType()}});
     if (h.isEmpty()) return false;
@@ -164,13 +164,6 @@ void StockDocument::setTotalsSuspended(bool on)
 }
 
 // ---- helpers of the steps
-
-StockHeader StockDocument::readMarks(int recnum)
-{
-    StockHeader m = header_;
-    core().readMarks(recnum, m);
-    return m;
-}
 
 void StockDocument::log(const QString& remark) { core().log(kind_.caption(), remark); }
 
@@ -381,8 +374,9 @@ void StockDocument::reportOrder(const Locked& rows, bool back)
 
 void StockDocument::writeHeaderRow(int& recnum, bool outRow, const QString& number, const Currency& money)
 {
-    const int flags = outRow ? kind_.startFlags() : (kind_.startFlags() & ~stockflag::Outbound);
-    QStringList cols{QStringLiteral("InOutNo"),    QStringLiteral("InOutType"),  QStringLiteral("InOutFlags"),
+    // the row's direction; its state as the life cycle has an edit leave it
+    const int direction = outRow ? kind_.startFlags() : (kind_.startFlags() & ~stockflag::Outbound);
+    QStringList cols{QStringLiteral("InOutNo"),    QStringLiteral("InOutType"),
                      QStringLiteral("InOutDate"),  QStringLiteral("StoreID"),    QStringLiteral("ClientID"),
                      QStringLiteral("DepartID"),   QStringLiteral("SellMan"),    QStringLiteral("ShiyongMan"),
                      QStringLiteral("ZDMan"),      QStringLiteral("UserName"),   QStringLiteral("UserTele"),
@@ -390,7 +384,6 @@ void StockDocument::writeHeaderRow(int& recnum, bool outRow, const QString& numb
     const QString shiyong = header_.ShiyongMan.trimmed();
     QVariantList values{number.isEmpty() ? QVariant() : QVariant(number),
                         kind_.inOutType(),
-                        flags,
                         header_.InOutDate.isValid() ? QVariant(header_.InOutDate) : QVariant(),
                         outRow ? header_.StoreID : header_.InStoreID,
                         idOrNull(header_.ClientID),
@@ -403,6 +396,10 @@ void StockDocument::writeHeaderRow(int& recnum, bool outRow, const QString& numb
                         header_.UserAddress,
                         header_.Note,
                         money.toVariant()};
+    for (const auto& [column, value] : lifecycle::editedState(*life_, direction)) {
+        cols << column;
+        values << value;
+    }
     for (const QString& c : kind_.headerColumns()) {
         cols << c;
         values << kind_.headerValue(*this, c);
@@ -445,15 +442,11 @@ StepResult StockDocument::save()
     Connection& c = db();
     const StockHeader before = header_;
     Transaction t(c);
+    // a printed, approved or superseded document is not changed, nor one changed since it was read
+    const Result<lifecycle::KindRow> locked = lifecycle::lockForSave(*life_, header_.InOutRecnum, env(), shown());
+    if (!locked) return locked.refusal();
     Locked rows;
-    if (existing) {
-        const std::optional<lifecycle::KindRow> row = lifecycle::lockRow(*life_, header_.InOutRecnum, c);
-        if (!row) return StepResult::refuse(life_->texts.gone);
-        // a printed, approved or superseded document is not changed
-        if (row->flags & (life_->bits.printed | life_->bits.approved | life_->bits.superseded))
-            return StepResult::refuse(life_->texts.approvedNoChange);
-        rows = lockedOf(*row);
-    }
+    if (existing) rows = lockedOf(*locked);
     // Lock what the stock test reads before it reads it, and every key the save changes, in
     // one order: two workstations saving the last units take turns, and the second one's
     // held quantity includes the first one's lines.
@@ -512,7 +505,7 @@ StepResult StockDocument::save()
     header_.InOutRecnum = outRec;
     header_.InRecnum = kind_.paired() ? inRec : 0;
     header_.InOutNo = number;
-    header_.InOutFlags = kind_.startFlags();
+    savedState(lifecycle::editedFlags(*life_, kind_.startFlags()));
     header_.ZDMan = env().operatorId;
     if (StepResult r = kind_.saved(ctx); !r) return r;
     t.commit();
@@ -522,13 +515,13 @@ StepResult StockDocument::save()
     return StepResult::done();
 }
 
-StepResult StockDocument::print(const DocumentSeen& seen)
+// ---- what the kind does inside the life cycle's steps
+
+lifecycle::AlongWith StockDocument::printing()
 {
-    FollowUpGuard follow(core());
-    // while system parameter 27 is 0 the print approves the document too
-    const bool approves = param(SysParam::PrintSeparateFromApproval) == 0;
-    StockHeader marked;
-    auto printing = [&](const lifecycle::KindRow& row, Connection& c) {
+    return [this](const lifecycle::KindRow& row, Connection& c) {
+        // while system parameter 27 is 0 the print approves the document too
+        const bool approves = param(SysParam::PrintSeparateFromApproval) == 0;
         const Locked rows = lockedOf(row);
         if (approves) {
             if (StepResult r = approvalStockTest(rows); !r) return r;
@@ -539,50 +532,30 @@ StepResult StockDocument::print(const DocumentSeen& seen)
         const int orders = param(SysParam::OrderQuantityMoment);
         if (orders == 0 || (orders == 1 && approves)) reportOrder(rows, false);
         StepContext ctx{*this, c, env(), approves};
-        if (StepResult r = kind_.printed(ctx); !r) return r;
-        marked = readMarks(rows.outRec);
-        return StepResult::done();
+        return kind_.printed(ctx);
     };
-    const Result<lifecycle::KindRow> r = lifecycle::markPrinted(*life_, header_.InOutRecnum, env(), seen, printing);
-    if (!r) return r.refusal();
-    follow.keep();
-    header_ = marked;
-    return StepResult::done();
 }
 
-StepResult StockDocument::approve()
+lifecycle::AlongWith StockDocument::approvalTest()
 {
-    FollowUpGuard follow(core());
-    StockHeader marked;
     // the stock test before the approval mark moves the stock
-    auto test = [this](const lifecycle::KindRow& row, Connection&) { return approvalStockTest(lockedOf(row)); };
-    auto approving = [&](const lifecycle::KindRow& row, Connection& c) {
+    return [this](const lifecycle::KindRow& row, Connection&) { return approvalStockTest(lockedOf(row)); };
+}
+
+lifecycle::AlongWith StockDocument::approving()
+{
+    return [this](const lifecycle::KindRow& row, Connection& c) {
         const Locked rows = lockedOf(row);
         if (param(SysParam::LedgerPostingMoment) == 1) postLedger(rows);
         if (param(SysParam::OrderQuantityMoment) == 1) reportOrder(rows, false);
         StepContext ctx{*this, c, env(), true};
-        if (StepResult r = kind_.approved(ctx); !r) return r;
-        marked = readMarks(rows.outRec);
-        return StepResult::done();
+        return kind_.approved(ctx);
     };
-    const Result<lifecycle::KindRow> r = lifecycle::approve(*life_, header_.InOutRecnum, env(), {}, approving, test);
-    if (!r) return r.refusal();
-    follow.keep();
-    header_ = marked;
-    return StepResult::done();
 }
 
-StepResult StockDocument::privilegedPrint()
+lifecycle::AlongWith StockDocument::removing()
 {
-    const Result<lifecycle::KindRow> r = lifecycle::markReprinted(*life_, header_.InOutRecnum, env());
-    if (!r) return r.refusal();
-    header_ = readMarks(header_.InOutRecnum);
-    return StepResult::done();
-}
-
-StepResult StockDocument::remove()
-{
-    auto removing = [this](const lifecycle::KindRow& row, Connection& c) {
+    return [this](const lifecycle::KindRow& row, Connection& c) {
         const Locked rows = lockedOf(row);
         const int inRec = rows.inRec > 0 ? rows.inRec : rows.outRec;
         if (row.has(life_->bits.printed)) {
@@ -605,14 +578,6 @@ StepResult StockDocument::remove()
                   {{QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), inRec}});
         return StepResult::done();
     };
-    const Result<lifecycle::KindRow> r = lifecycle::remove(*life_, header_.InOutRecnum, env(), removing);
-    if (!r) return r.refusal();
-    // nothing is shown any more; the form starts a new document or shows another
-    const QDateTime date = header_.InOutDate;
-    header_ = StockHeader();
-    header_.InOutDate = date;
-    clearLines();
-    return StepResult::done();
 }
 
 } // namespace stock

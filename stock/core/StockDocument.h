@@ -86,7 +86,7 @@ public:
 
     // ---- what the engine base asks
     QString caption() const override { return kind_.caption(); }
-    DocumentRights rights() const override;
+    lifecycle::KindRights rights() const override;
     const lifecycle::DocKind* life() const override { return life_.get(); }
     int documentId() const override { return header_.InOutRecnum; }
     DocumentHeader& baseHeader() override { return header_; }
@@ -112,18 +112,23 @@ public:
     void setTotalsSuspended(bool on);
     const StockTotals& totals() const { return totals_; }
 
-    // ---- steps
+    // ---- steps: save() here, the others the engine base's (print, approve, privileged
+    // print, remove) with the stock documents' own part:
+    //   - print: while system parameter 27 is 0 it approves the document too (with the
+    //     approval's stock test); the ledger posting and the order quantities at the moments
+    //     parameters 28 and 31 name; the kind's own work;
+    //   - approve: the stock test before the mark, then the posting and order quantities
+    //     where they come with the approval, and the kind's own work;
+    //   - remove: both rows of a pair and their lines; the ledger rows of a printed one are
+    //     reversed by copies numbered with "HC", the order quantities it reported are taken
+    //     back.
     StepResult save() override;
-    // Marks the document printed (and approves it while system parameter 27 is 0), refused
-    // when it changed since seen was taken.
-    StepResult print(const DocumentSeen& seen = DocumentSeen()) override;
-    StepResult approve() override;
-    // A printed document printed once more: PrintNum + 1, nothing else.
-    StepResult privilegedPrint();
-    // Deletes a document that is not approved (both rows of a pair, their lines); the
-    // ledger rows of a printed one are reversed by copies numbered with "HC", the order
-    // quantities it reported are taken back.
-    StepResult remove() override;
+
+protected:
+    lifecycle::AlongWith printing() override;
+    lifecycle::AlongWith approvalTest() override;
+    lifecycle::AlongWith approving() override;
+    lifecycle::AlongWith removing() override;
 
 private:
     struct Locked;
@@ -139,7 +144,6 @@ private:
     // The document's totals from those of its lists.
     void sumTotals();
     void log(const QString& remark);
-    StockHeader readMarks(int recnum);
     bool right(Right r) const { return env().right(r); }
     int param(SysParam p) const { return env().parameter(p); }
 

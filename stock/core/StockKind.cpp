@@ -28,16 +28,12 @@ bool StepContext::markPrintedAndApproved()
 
 namespace {
 
-// The other row of a pair: the same number and type, the other direction; locked after the
-// first.
-QVariant otherRowOfPair(const lifecycle::KindRow& first, int type, Connection& db)
+// The two rows of a pair share type and number and differ in their direction bit (one row
+// each way under a number, as the number index keeps it); the out row is locked first.
+lifecycle::DocKind::PairedRows pairRows()
 {
-    if (first.number.isEmpty()) return {};
-    return db.scalar(QStringLiteral("SELECT InOutRecnum FROM StoreGoodsInOut WHERE InOutNo = :no AND InOutType = :t"
-                                    " AND InOutRecnum <> :r AND (InOutFlags & %1) <> :dir ORDER BY InOutRecnum LIMIT 1 FOR UPDATE")
-                         .arg(stockflag::Outbound),
-                     {{QStringLiteral(":no"), first.number}, {QStringLiteral(":t"), type}, {QStringLiteral(":r"), first.id},
-                      {QStringLiteral(":dir"), first.flags & stockflag::Outbound}});
+    return {QStringLiteral("InOutNo <> '' AND InOutNo = (SELECT p.InOutNo FROM StoreGoodsInOut p WHERE p.InOutRecnum = :id)"),
+            QStringLiteral("InOutFlags & %1 DESC").arg(stockflag::Outbound)};
 }
 
 } // namespace
@@ -53,26 +49,29 @@ lifecycle::DocKind stockDocumentLife(int type)
     k.flagsColumn = QStringLiteral("InOutFlags");
     k.bits.printed = stockflag::Printed;
     k.bits.approved = stockflag::Approved;
-    k.bits.superseded = stockflag::SplitHidden;
+    k.bits.superseded = stockflag::SplitSuperseded | stockflag::SplitHidden;
+    // a printed or superseded document is not saved again; a re-save starts it over as
+    // its kind starts one, keeping only its direction
+    k.saveRefuses = stockflag::Printed | k.bits.superseded;
+    k.editClears = ~stockflag::Outbound;
     // the bit alone tells (the display state counts the dates of older versions too); every
     // print writes its printer, time and count; a printed document prints again only as a
     // privileged print
-    k.printDateMeansPrinted = false;
-    k.printKeepsFirst = false;
-    k.printOnce = true;
+    k.printMarks = lifecycle::PrintMarks::EachWritten;
+    k.printAgain = lifecycle::PrintAgain::Never;
     // what the steps of the engine need of the row beside its state
     k.rowColumns = {QStringLiteral("StoreID"), QStringLiteral("ClientID"), QStringLiteral("OldInOutNo")};
-    if (IsPairedStockDoc(StockDocType(type)))
-        k.pairedRow = [type](const lifecycle::KindRow& first, Connection& db) { return otherRowOfPair(first, type, db); };
+    if (IsPairedStockDoc(StockDocType(type))) k.pairedRows = pairRows();
     k.rights.reprint = Right::StockMovementQueryPrivilegedPrint;
     k.ownLockWait = false;
     lifecycle::KindTexts& t = k.texts;
     t.gone = stocktext::NoDocument;
-    t.approvedNoChange = stocktext::PrintedNoChange;
+    // an approved document is a printed one: the save says so for both
+    t.approvedNoChange = t.printedNoChange = stocktext::PrintedNoChange;
     t.approvedAlready = stocktext::AlreadyApproved;
     t.notPrinted = t.notPrintedReprint = stocktext::NotPrinted;
     t.approvedNoDelete = stocktext::ApprovedNoDelete;
-    t.printedAlready = stocktext::PrintedOnlyPrivileged;
+    t.printedReprintOnly = stocktext::PrintedOnlyPrivileged;
     t.superseded = stocktext::Superseded;
     t.changedBeforePrint = doctext::ChangedSinceShown;
     t.noRightEdit = stocktext::NoRightEdit;
@@ -86,12 +85,7 @@ lifecycle::DocKind StockKind::life() const
 {
     lifecycle::DocKind k = stockDocumentLife(inOutType());
     k.numbering = numberingKind();
-    if (paired() && !k.pairedRow) {
-        const int type = inOutType();
-        k.pairedRow = [type](const lifecycle::KindRow& first, Connection& db) { return otherRowOfPair(first, type, db); };
-    } else if (!paired()) {
-        k.pairedRow = nullptr;
-    }
+    k.pairedRows = paired() ? pairRows() : lifecycle::DocKind::PairedRows();
     k.rights.edit = editRight();
     k.rights.remove = deleteRight();
     k.rights.print = printRight();

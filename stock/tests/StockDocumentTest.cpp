@@ -412,7 +412,7 @@ TEST_F(StockDocumentTest, APrintRefusesADocumentChangedSinceItsDialogOpened)
     const int r = d->header().InOutRecnum;
 
     // the dialog opened on this state; meanwhile the document is saved again elsewhere
-    const DocumentSeen seen = d->seen();
+    const lifecycle::SeenState seen = d->seen();
     EXPECT_TRUE(seen.taken);
     auto there = newDoc(OtherStockOutKind::instance(), Client);
     ASSERT_TRUE(there->load(r));

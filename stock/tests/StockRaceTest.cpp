@@ -2,6 +2,7 @@
 // one's transaction and then decides on what the first one did.
 #include "StockFixture.h"
 
+#include "StockMovementQuery.h"
 #include "TwoWorkstations.h"
 
 #include <memory>
@@ -232,4 +233,77 @@ TEST_F(StockRaceTest, TwoWorkstationsApprovingOneTransferPairLeaveOneApprovalOnB
     expectOneApproval(b, "print and approve");
     EXPECT_EQ(stockOf(Store, brick), money("0"));
     EXPECT_EQ(stockOf(OtherStore, brick), money("12"));
+}
+
+TEST_F(StockRaceTest, AReprintFromTheInRowOfAPairWaitsForTheOutRowAsEveryStepDoes)
+{
+    // A form's step on a pair locks the out row first. B reprints the pair from its in row
+    // (出入查询 → 特权打印) while A holds the out row; A's step then goes on to the in row.
+    // Were the reprint to hold the in row while it waits for the out row, the two would
+    // deadlock and the database would cancel one of them.
+    const int brick = addGoods(QStringLiteral("B01"));
+    const int tile = addGoods(QStringLiteral("T01"));
+    receive(Store, brick, "100");
+    receive(Store, tile, "100");
+    auto approve = [](StockDocument& d) { return d.approve(); };
+    auto reprint = [](StockDocument& d) { return d.privilegedPrint(); };
+    struct Case {
+        const char* name;
+        const StockKind& kind;
+        std::function<void(StockDocument&)> fill;
+        bool print;                                       // printed before the race (else the save prints it)
+        std::function<StepResult(StockDocument&)> step;   // A's step from the out row
+        int prints;                                       // the prints the race adds to each row
+    };
+    const Case cases[] = {
+        {"transfer", TransferKind::instance(), [](StockDocument& d) { line(d, QStringLiteral("B01"), "4"); }, true, approve, 1},
+        {"assembly", AssemblyKind::instance(),
+         [](StockDocument& d) {
+             line(d, QStringLiteral("T01"), "2", "3");
+             ASSERT_TRUE(d.putLine({QStringLiteral("B01"), u("成品"), QStringLiteral("1"), QStringLiteral("9"), QString(), {}}, -1, true).ok());
+         },
+         true, approve, 1},
+        {"price adjustment", PriceAdjustmentKind::instance(),
+         [](StockDocument& d) {
+             ASSERT_TRUE(d.putLine({QStringLiteral("B01"), u("成品"), QStringLiteral("3"), QStringLiteral("5"), QString(),
+                                    {{QStringLiteral("InSalePrice"), QStringLiteral("6")}}})
+                             .ok());
+         },
+         false, reprint, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = newDoc(c.kind);
+        c.fill(*d);
+        expectDone(d->save());
+        if (c.print) expectDone(d->print());
+        const int out = d->header().InOutRecnum, in = d->header().InRecnum;
+        ASSERT_GT(in, 0);
+        const int printsBefore = count(QStringLiteral("SELECT PrintNum FROM StoreGoodsInOut WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), in}});
+
+        auto a = desk(QStringLiteral("wsA"), c.kind);
+        ASSERT_TRUE(a->doc->load(out));
+        auto b = otherWorkstation(QStringLiteral("wsB"));
+        const Workstation wsB = env(b.get(), QStringLiteral("0102"));
+        testsupport::TwoWorkstations race;
+        // A: the out row locked as the form's step locks it first, held until B waits, then the step
+        const auto [oa, ob] = race.run(race.heldOpen(*a->conn,
+                                                     [&] {
+                                                         a->conn->execute(QStringLiteral("SELECT 1 FROM StoreGoodsInOut WHERE InOutRecnum = :r FOR UPDATE"),
+                                                                          {{QStringLiteral(":r"), out}});
+                                                         race.hold();
+                                                         return c.step(*a->doc);
+                                                     }),
+                                       [&] { return reprintStockDocument(in, wsB); });
+        EXPECT_TRUE(race.secondWaited());
+        EXPECT_TRUE(oa.done()) << oa.answer.toStdString() << oa.error.toStdString();
+        EXPECT_TRUE(ob.done()) << ob.answer.toStdString() << ob.error.toStdString();
+        // every print counted on both rows, and both rows approved
+        for (const int r : {out, in}) {
+            const SqlParams p{{QStringLiteral(":r"), r}};
+            EXPECT_EQ(count(QStringLiteral("SELECT PrintNum FROM StoreGoodsInOut WHERE InOutRecnum = :r"), p), printsBefore + c.prints);
+            EXPECT_EQ(count(QStringLiteral("SELECT InOutFlags & 6 FROM StoreGoodsInOut WHERE InOutRecnum = :r"), p), 6);
+        }
+        EXPECT_EQ(differences(), 0);
+    }
 }

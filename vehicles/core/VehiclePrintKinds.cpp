@@ -1,5 +1,6 @@
 // The printed forms of the vehicle records: the disposal of a vehicle (车辆清理单) and the
 // seven auxiliary records kept in CarFuzhuInfo under one numbering column.
+#include "VehicleRecordKinds.h"
 #include "print/PrintKindData.h"
 #include "print/PrintSql.h"
 
@@ -40,19 +41,36 @@ void openVehicleRecord(PrintKind kind, const QVariant& key, DataSet& doc, DataSe
     lines.open(printsql::NoLines());
 }
 
+// A vehicle's disposal, printed from the register row of its plate: the print counters of
+// that row, under the disposal's print right.
+lifecycle::DocKind vehicleDisposal(PrintKind)
+{
+    lifecycle::DocKind k;
+    k.table = QStringLiteral("CarListInfo");
+    k.key = QStringLiteral("Recnum");
+    k.numberColumn = QStringLiteral("CarCPH");
+    k.flagsColumn.clear();
+    k.bits.printed = k.bits.approved = 0;
+    k.rights.print = Right::VehicleDisposalPrint;
+    k.caption = QStringLiteral("车辆清理");
+    return k;
+}
+
+lifecycle::DocKind vehicleRecord(PrintKind kind)
+{
+    return vehicles::recordKind(vehicles::RecordType(int(kind) - int(PrintKind::VehicleInternalUse))).life();
+}
+
 void RegisterVehiclePrintKinds()
 {
-    RegisterPrintData(PrintKind::VehicleDisposal, {"车辆清理单", "CarListInfo", "CarCPH", false, nullptr, -1, nullptr,
-                                                   openVehicleDisposal});
+    RegisterPrintData(PrintKind::VehicleDisposal, {"车辆清理单", vehicleDisposal, true, false, openVehicleDisposal});
     const std::pair<PrintKind, const char*> records[] = {
         {PrintKind::VehicleInternalUse, "内部用车单"}, {PrintKind::VehicleInspection, "车辆年检单"},
         {PrintKind::VehicleInsurance, "车辆保险单"},   {PrintKind::VehicleMaintenance, "车辆维修保养单"},
         {PrintKind::VehicleFuel, "车辆加油单"},        {PrintKind::VehicleViolation, "车辆违章单"},
         {PrintKind::VehicleAccident, "车辆事故单"},
     };
-    for (const auto& [kind, templ] : records)
-        RegisterPrintData(kind, {templ, "CarFuzhuInfo", "Danhao", false, "DanjuFlag", int(PrintKind::VehicleInternalUse),
-                                 nullptr, openVehicleRecord});
+    for (const auto& [kind, templ] : records) RegisterPrintData(kind, {templ, vehicleRecord, true, false, openVehicleRecord});
 }
 
 } // namespace

@@ -40,8 +40,8 @@ lifecycle::DocKind otherDocLife(const OtherDocProfile& p)
     d.bits.printed = otherflag::Printed;
     d.bits.approved = otherflag::Approved;
     d.bits.reversed = otherflag::Reversed;
-    d.printDateMeansPrinted = false;
-    d.printKeepsFirst = false;
+    d.editClears = otherflag::Printed;
+    d.printMarks = lifecycle::PrintMarks::EachWritten;
     d.rowColumns = {QStringLiteral("SKMoneys"), QStringLiteral("SjbxMoneys")};
     d.rights.add = p.add;
     d.rights.edit = p.edit;
@@ -298,7 +298,8 @@ Result<SavedOtherDoc> OtherDocuments::save(const OtherDocInput& in, bool markPri
     if (kind_ == OtherDocKind::Reimbursement)
         db.execute(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('qtsk-offset:' || :s))"),
                    {{QStringLiteral(":s"), in.SellMan.trimmed()}});
-    if (StepResult r = lifecycle::lockForSave(k, in.SkRecnum, env_); !r) return r;
+    const Result<lifecycle::KindRow> locked = lifecycle::lockForSave(k, in.SkRecnum, env_);
+    if (!locked) return locked.refusal();
     if (StepResult r = check(in); !r) return r;
 
     const bool claim = kind_ == OtherDocKind::Reimbursement;
@@ -326,10 +327,11 @@ Result<SavedOtherDoc> OtherDocuments::save(const OtherDocInput& in, bool markPri
         SqlParams p = values;
         p.add(QStringLiteral(":r"), in.SkRecnum);
         // the partner stays as it was; a changed document is printed again before approval
+        p.add(QStringLiteral(":flags"), lifecycle::editedFlags(k, locked->flags));
         db.execute(QStringLiteral("UPDATE qtsk SET InOutDate = :date, SKtite = :tite, SkNote = :sknote, SKMoneys = :money,"
                                   " DikouMoneys = :dikou, SjbxMoneys = :sjbx, Danjutype = :dtype, SKtype = :sktype,"
                                   " DepartID = :depart, SellMan = :sell, ZDMan = :zd, Note = :note, InOutType = :type,"
-                                  " InOutFlags = InOutFlags & ~1 WHERE SkRecnum = :r"),
+                                  " InOutFlags = :flags WHERE SkRecnum = :r"),
                    p);
         s.SkRecnum = in.SkRecnum;
     } else {

@@ -216,8 +216,6 @@ ListQuery stockLinesQuery(StockList list, int InOutRecnum, int InOutRecnumIn)
 
 // ---------------------------------------------------------------------------- orders and plans
 
-namespace {
-
 const orders::OrderKind& orderKind(OrderList list)
 {
     switch (list) {
@@ -227,8 +225,6 @@ const orders::OrderKind& orderKind(OrderList list)
     }
     return sales::SalesOrderKind::instance();
 }
-
-} // namespace
 
 const OrderListSetup& orderListSetup(OrderList list)
 {

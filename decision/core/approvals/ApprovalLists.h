@@ -18,6 +18,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace orders {
+class OrderKind;
+}
+
 namespace decision {
 
 // ---------------------------------------------------------------------------- stock documents
@@ -118,6 +122,8 @@ struct OrderListSetup {
     bool queryWhenShown = false;
 };
 const OrderListSetup& orderListSetup(OrderList list);
+// The kind of the orders a list shows.
+const orders::OrderKind& orderKind(OrderList list);
 
 // One row per order of the list's kind, newest first, with its names (and a production
 // plan's product).

@@ -55,7 +55,7 @@ MadeOrderDocument::MadeOrderDocument(const MadeOrderKind& kind, Workstation env,
 
 MadeOrderDocument::~MadeOrderDocument() = default;
 
-DocumentRights MadeOrderDocument::rights() const { return life_->rights; }
+lifecycle::KindRights MadeOrderDocument::rights() const { return life_->rights; }
 
 void MadeOrderDocument::startNew(const QDateTime& date)
 {
@@ -67,7 +67,7 @@ void MadeOrderDocument::startNew(const QDateTime& date)
 bool MadeOrderDocument::load(int ScRecNum)
 {
     DataSet h(db());
-    h.open(QStringLiteral("SELECT * FROM MadeInfoMaster WHERE ScRecNum = :r AND InOutType = :t"),
+    h.open(QStringLiteral("SELECT *, xmin::text AS RowVersion FROM MadeInfoMaster WHERE ScRecNum = :r AND InOutType = :t"),
            {{QStringLiteral(":r"), ScRecNum}, {QStringLiteral(":t"), kind_.inOutType()}});
     if (h.isEmpty()) return false;
 
@@ -102,6 +102,7 @@ bool MadeOrderDocument::load(int ScRecNum)
     n.DesignCode = h.asString(QStringLiteral("DesignCode"));
     n.Notes = h.asString(QStringLiteral("Notes"));
     n.SuccEndDate = h.asDateTime(QStringLiteral("SuccEndDate"));
+    n.version = h.asString(QStringLiteral("RowVersion"));
 
     DataSet stored(db());
     stock::openStoredLines(stored, kMaterialLineTable, n.ScRecNum);
@@ -162,11 +163,9 @@ void MadeOrderDocument::applyPlan(const PlanImport& plan, bool clear)
 
 void MadeOrderDocument::log(const QString& remark) const { core().log(kind_.caption(), remark); }
 
-void MadeOrderDocument::readMarks(int recnum) { core().readMarks(recnum, header_); }
-
-void MadeOrderDocument::writeHeader(int& recnum, const QString& number, const Currency& money)
+void MadeOrderDocument::writeHeader(int& recnum, int flags, const QString& number, const Currency& money)
 {
-    const QStringList cols{QStringLiteral("InOutNo"),     QStringLiteral("InOutType"),    QStringLiteral("InOutFlags"),
+    QStringList cols{QStringLiteral("InOutNo"),     QStringLiteral("InOutType"),
                            QStringLiteral("InOutDate"),   QStringLiteral("StoreID"),      QStringLiteral("ClientID"),
                            QStringLiteral("DepartID"),    QStringLiteral("SellMan"),      QStringLiteral("SafeMan"),
                            QStringLiteral("MassMan"),     QStringLiteral("InputMan"),     QStringLiteral("UserName"),
@@ -174,9 +173,8 @@ void MadeOrderDocument::writeHeader(int& recnum, const QString& number, const Cu
                            QStringLiteral("MadeNumber"),  QStringLiteral("MadePrice"),    QStringLiteral("DJMoneys"),
                            QStringLiteral("BeginDate"),   QStringLiteral("EndDate"),      QStringLiteral("Notes"),
                            QStringLiteral("OldInOutNo"),  QStringLiteral("MadeBaoCode"),  QStringLiteral("DesignCode")};
-    const QVariantList values{number.isEmpty() ? QVariant() : QVariant(number),
+    QVariantList values{number.isEmpty() ? QVariant() : QVariant(number),
                               kind_.inOutType(),
-                              0,
                               dateOrNull(header_.InOutDate),
                               header_.StoreID,
                               idOrNull(header_.ClientID),
@@ -198,6 +196,11 @@ void MadeOrderDocument::writeHeader(int& recnum, const QString& number, const Cu
                               header_.OldInOutNo.trimmed(),
                               header_.MadeBaoCode.trimmed(),
                               header_.DesignCode.trimmed()};
+    // the state as an edit leaves it: not printed
+    for (const auto& [column, value] : lifecycle::editedState(*life_, flags)) {
+        cols << column;
+        values << value;
+    }
     SqlParams params;
     QStringList names;
     for (int i = 0; i < cols.size(); ++i) {
@@ -250,17 +253,14 @@ StepResult MadeOrderDocument::save()
 
     Connection& c = db();
     Transaction t(c);
-    std::optional<lifecycle::KindRow> row;
-    if (existing) {
-        row = lifecycle::lockRow(*life_, header_.ScRecNum, c);
-        if (!row) return StepResult::refuse(life_->texts.gone);
-        if (row->has(life_->bits.approved)) return StepResult::refuse(life_->texts.approvedNoChange);
-        c.execute(QStringLiteral("DELETE FROM MadeInfo_Stuff WHERE ScRecNum = :r"), {{QStringLiteral(":r"), header_.ScRecNum}});
-    }
-    QString number = row ? row->number : QString();
+    // not approved, and still the order this document read
+    const Result<lifecycle::KindRow> row = lifecycle::lockForSave(*life_, header_.ScRecNum, env(), shown());
+    if (!row) return row.refusal();
+    if (existing) c.execute(QStringLiteral("DELETE FROM MadeInfo_Stuff WHERE ScRecNum = :r"), {{QStringLiteral(":r"), header_.ScRecNum}});
+    QString number = row->number;
     if (number.isEmpty()) number = GetDocumentNumber(kind_.numberingKind(), &c).trimmed();
     int recnum = existing ? header_.ScRecNum : 0;
-    writeHeader(recnum, number, money);
+    writeHeader(recnum, row->flags, number, money);
     if (number.isEmpty()) {
         // no number from the series: the record number
         number = QString::number(recnum);
@@ -272,7 +272,7 @@ StepResult MadeOrderDocument::save()
 
     header_.ScRecNum = recnum;
     header_.InOutNo = number;
-    header_.InOutFlags = 0;
+    savedState(lifecycle::editedFlags(*life_, row->flags));
     header_.ZDMan = env().operatorId;
     header_.DJMoneys = money;
     log(kind_.numberLabel() + number);
@@ -280,19 +280,12 @@ StepResult MadeOrderDocument::save()
     return StepResult::done();
 }
 
-StepResult MadeOrderDocument::print(const DocumentSeen& seen)
-{
-    const Result<lifecycle::KindRow> r = lifecycle::markPrinted(*life_, header_.ScRecNum, env(), seen);
-    if (!r) return r.refusal();
-    readMarks(header_.ScRecNum);
-    AddProductionLog(env(), header_.ScRecNum, kind_.printedEntry());
-    return StepResult::done();
-}
+// ---- what the orders do in the life cycle's steps
 
-StepResult MadeOrderDocument::approve()
+lifecycle::AlongWith MadeOrderDocument::approving()
 {
     // the bookings of the approved quantity, once, with the approval
-    auto book = [this](const lifecycle::KindRow& row, Connection& c) {
+    return [this](const lifecycle::KindRow& row, Connection& c) {
         auto money = [&](const char* column) { return Currency::fromVariant(row.value(*life_, QLatin1String(column))); };
         const Currency quantity = money("MadeNumber");
         const int product = row.value(*life_, QStringLiteral("MadeGoodscode")).toInt();
@@ -301,28 +294,24 @@ StepResult MadeOrderDocument::approve()
                               kind_.quotationNote(row.number));
         return StepResult::done();
     };
-    const Result<lifecycle::KindRow> r = lifecycle::approve(*life_, header_.ScRecNum, env(), {}, book);
-    if (!r) return r.refusal();
-    readMarks(header_.ScRecNum);
-    AddProductionLog(env(), header_.ScRecNum, kind_.approvedEntry());
-    return StepResult::done();
 }
 
-StepResult MadeOrderDocument::remove()
+lifecycle::AlongWith MadeOrderDocument::removing()
 {
-    const Result<lifecycle::KindRow> r = lifecycle::remove(*life_, header_.ScRecNum, env(), [](const lifecycle::KindRow& row, Connection& c) {
+    return [](const lifecycle::KindRow& row, Connection& c) {
         const SqlParams key{{QStringLiteral(":r"), row.id}};
         c.execute(QStringLiteral("DELETE FROM MadeInfo_Stuff WHERE ScRecNum = :r"), key);
         c.execute(QStringLiteral("DELETE FROM MadeInfo_Log WHERE ScRecNum = :r"), key);
         c.execute(QStringLiteral("DELETE FROM ImgDataInfo WHERE FixNum = :r AND Flag = 5"), key);
         return StepResult::done();
-    });
-    if (!r) return r.refusal();
-    const QDateTime date = header_.InOutDate;
-    header_ = MadeHeader();
-    header_.InOutDate = date;
-    clearLines();
-    return StepResult::done();
+    };
+}
+
+void MadeOrderDocument::committed(DocStep step)
+{
+    // the order's own log, no part of the step
+    if (step == DocStep::Print) AddProductionLog(env(), header_.ScRecNum, kind_.printedEntry());
+    if (step == DocStep::Approve) AddProductionLog(env(), header_.ScRecNum, kind_.approvedEntry());
 }
 
 ListQuery MadeOrderDocument::openOrders(const MadeOrderKind& kind, const DataScopes& scopes)

@@ -72,7 +72,7 @@ public:
 
     // ---- what the engine base asks
     QString caption() const override { return kind_.caption(); }
-    DocumentRights rights() const override;
+    lifecycle::KindRights rights() const override;
     const lifecycle::DocKind* life() const override { return life_.get(); }
     // The flags alone tell the state: a re-save clears the printed bit, not the print date.
     bool datesCount() const override { return false; }
@@ -101,20 +101,22 @@ public:
     // when clearLines.
     void applyPlan(const PlanImport& plan, bool clearLines);
 
-    // ---- steps
+    // ---- steps: save() here, the others the engine base's (print, approve, remove) with
+    // the orders' own part: the approval books the quantity into the plan and the
+    // quotation; a deletion takes the lines, log and pictures with the order.
     StepResult save() override;
-    StepResult print(const DocumentSeen& seen = DocumentSeen()) override;
-    StepResult approve() override;
-    // Deletes an order that is not approved, with its lines, log and pictures.
-    StepResult remove() override;
 
     // The kind's open orders (the order form's list): not approved, within the scopes, the
     // product in the catalogue and in the operator's goods folders.
     static ListQuery openOrders(const MadeOrderKind& kind, const DataScopes& scopes);
 
+protected:
+    lifecycle::AlongWith approving() override;
+    lifecycle::AlongWith removing() override;
+    void committed(DocStep step) override;
+
 private:
-    void writeHeader(int& recnum, const QString& number, const Currency& money);
-    void readMarks(int recnum);
+    void writeHeader(int& recnum, int flags, const QString& number, const Currency& money);
     void log(const QString& remark) const;
     bool right(Right r) const { return env().right(r); }
 

@@ -29,11 +29,11 @@ lifecycle::DocKind MadeOrderKind::life() const
     k.flagsColumn = QStringLiteral("InOutFlags");
     k.bits.printed = madeflag::Printed;
     k.bits.approved = madeflag::Approved;
-    // every save writes 0 and keeps the print date: only the bit tells; every print writes
-    // its printer, time and count
-    k.printDateMeansPrinted = false;
-    k.printKeepsFirst = false;
-    k.approvedNoPrint = true;
+    // an edit starts the order over, unprinted, and keeps the print date: only the bit
+    // tells; every print writes its printer, time and count
+    k.editClears = ~0;
+    k.printMarks = lifecycle::PrintMarks::EachWritten;
+    k.printAgain = lifecycle::PrintAgain::UntilApproved;
     k.rowColumns = {QStringLiteral("MadeNumber"), QStringLiteral("MadePrice"), QStringLiteral("MadeGoodscode"),
                     QStringLiteral("OldInOutNo"), QStringLiteral("MadeBaoCode")};
     k.rights.edit = editRight();
@@ -53,7 +53,7 @@ lifecycle::DocKind MadeOrderKind::life() const
     t.notPrinted = madetext::PrintFirst;
     t.approvedNoDelete = madetext::ApprovedNoDelete;
     t.changedBeforePrint = doctext::ChangedSinceShown;
-    t.approvedNoPrint = madetext::ApprovedOnlyPrivileged;
+    t.approvedReprintOnly = madetext::ApprovedOnlyPrivileged;
     t.notPrintedReprint = madetext::NotPrinted;
     t.noRightEdit = madetext::NoRightEdit;
     t.noRightRemove = madetext::NoRightDelete;

@@ -56,7 +56,7 @@ RecordKindInfo designKind()
     k.life.printCountColumn.clear();
     k.life.checkManColumn.clear();
     k.life.checkDateColumn.clear();
-    k.life.approvalNeedsPrint = false;
+    k.life.approves = lifecycle::Approves::SavedRows;
     return k;
 }
 

@@ -319,3 +319,37 @@ TEST_F(PurchaseFormsTest, QueryShowsTheSameValuesReadingOnlyItsShownColumns)
 }
 
 } // namespace
+
+// The query's commands come from the document's kind: each state of a receipt, a return or
+// a price change offers what the query has always offered for it, with print and approval
+// one step (parameter 32 is 0) or two. Letters: E 修改, R 特权打印, A 审核, D 删除, T 退货,
+// P 调价.
+TEST(PurchaseQueryCommands, EachStateOffersTheCommandsItAlwaysOffered)
+{
+    Workstation ws;
+    ws.hasRight = [](int) { return true; };
+    struct Case {
+        int type, flags;
+        bool repriced, separate;
+        const char* offered;
+    };
+    const Case cases[] = {
+        {11, 0, false, true, "ED"},      {11, 2, false, true, "ERAD"},     {11, 6, false, true, "RTP"},
+        {11, 6, true, true, "RT"},       {11, 2, false, false, "RAD"},     {11, 6, false, false, "RTP"},
+        {12, 1, false, true, "ED"},      {12, 3, false, true, "ERAD"},     {12, 7, false, true, "RP"},
+        {12, 3, false, false, "RAD"},    {13, 0, false, true, ""},         {13, 2, false, true, "A"},
+        {13, 6, false, true, ""},
+    };
+    for (const Case& c : cases) {
+        const purchase::RowCommands r = purchase::rowCommands(c.type, c.flags, c.repriced, c.separate, ws);
+        QString got;
+        if (r.edit) got += QLatin1Char('E');
+        if (r.reprint) got += QLatin1Char('R');
+        if (r.approve) got += QLatin1Char('A');
+        if (r.remove) got += QLatin1Char('D');
+        if (r.returnGoods) got += QLatin1Char('T');
+        if (r.reprice) got += QLatin1Char('P');
+        EXPECT_EQ(got, QLatin1String(c.offered)) << c.type << "/" << c.flags << "/" << c.repriced << "/" << c.separate;
+    }
+}
+

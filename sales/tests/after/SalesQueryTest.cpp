@@ -499,3 +499,40 @@ TEST_F(SalesQueryTest, EachLineCarriesItsNamesFromJoinsNotFromALookUpPerLine)
         if (plan.value(0).toString().contains(QLatin1String("SubPlan"))) perLine << plan.value(0).toString().trimmed();
     EXPECT_TRUE(perLine.isEmpty()) << perLine.join(QLatin1Char('|')).toStdString();
 }
+
+// The query's commands come from the sale's kind: each state of a sale or a return offers
+// what the query has always offered for it, with print and approval one step (parameter 32
+// is 0) or two. Letters: E 修改, R 特权打印, A 审核, D 删除, T 退货.
+TEST(SalesQueryCommands, EachStateOffersTheCommandsItAlwaysOffered)
+{
+    Workstation ws;
+    ws.hasRight = [](int) { return true; };
+    struct Case {
+        int type, flags;
+        bool separate;
+        const char* offered;
+    };
+    const Case cases[] = {
+        {16, 1, true, "ED"},           {16, 1 | 2, true, "ERAD"},       {16, 1 | 2 | 4, true, "RT"},
+        {16, 1, false, "ED"},          {16, 1 | 2, false, "RAD"},       {16, 1 | 2 | 4, false, "RT"},
+        {16, 1 | 2 | 8 | 16, true, "ERAD"}, {16, 1 | 2 | 32, false, "RAD"}, {16, 1 | 2 | 4 | 32 | 64, true, "RT"},
+        {17, 0, true, "ED"},           {17, 2, true, "ERAD"},           {17, 2 | 4, true, "R"},
+        {17, 2, false, "RAD"},         {17, 2 | 4, false, "R"},         {1, 1 | 2, true, ""},
+    };
+    for (const Case& c : cases) {
+        const sales::RowCommands r = sales::rowCommands(c.type, c.flags, c.separate, ws);
+        QString got;
+        if (r.edit) got += QLatin1Char('E');
+        if (r.reprint) got += QLatin1Char('R');
+        if (r.approve) got += QLatin1Char('A');
+        if (r.remove) got += QLatin1Char('D');
+        if (r.returnGoods) got += QLatin1Char('T');
+        EXPECT_EQ(got, QLatin1String(c.offered)) << c.type << "/" << c.flags << "/" << c.separate;
+        EXPECT_EQ(r.privilegedEdit, c.type == 16 || c.type == 17) << c.type;
+    }
+    // without a right, its command goes
+    ws.hasRight = [](int id) { return id != int(Right::SalesQueryPrivilegedDelete) && id != int(Right::SalesOutboundEdit); };
+    const sales::RowCommands r = sales::rowCommands(16, 1, true, ws);
+    EXPECT_FALSE(r.edit);
+    EXPECT_FALSE(r.remove);
+}

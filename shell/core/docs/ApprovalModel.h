@@ -47,7 +47,7 @@ public:
     bool load(int documentId) override;
 
     StepResult save() override { return StepResult::refuse(QString()); }
-    StepResult print(const DocumentSeen&) override { return StepResult::refuse(QString()); }
+    StepResult print(const lifecycle::SeenState&) override { return StepResult::refuse(QString()); }
     StepResult remove() override { return StepResult::refuse(QString()); }
 
 protected:

@@ -83,10 +83,11 @@ void DocumentHeader::read(const DataSet& h, const QStringList& extraColumns)
     PrintDate = h.asDateTime(QStringLiteral("PrintDate"));
     CheckMan = h.asString(QStringLiteral("CheckMan"));
     CheckDate = h.asDateTime(QStringLiteral("CheckDate"));
+    version = h.hasField(QStringLiteral("RowVersion")) ? h.asString(QStringLiteral("RowVersion")) : QString();
     for (const QString& c : extraColumns) setExtra(c, h.value(c));
 }
 
-Right rightOf(const DocumentRights& rights, DocStep step)
+Right rightOf(const lifecycle::KindRights& rights, DocStep step)
 {
     switch (step) {
     case DocStep::Save: return rights.edit;
@@ -130,7 +131,7 @@ QString DocumentCore::makerName(const DocumentHeader& h)
     return h.ZDMan.trimmed().isEmpty() ? QString() : GetOperatorName(h.ZDMan);
 }
 
-DocCommands DocumentCore::commands(bool editing, int id, const DocumentHeader& h, const DocumentRights& rights,
+DocCommands DocumentCore::commands(bool editing, int id, const DocumentHeader& h, const lifecycle::KindRights& rights,
                                    bool approveHere) const
 {
     DocCommands c;
@@ -147,24 +148,9 @@ DocCommands DocumentCore::commands(bool editing, int id, const DocumentHeader& h
     return c;
 }
 
-void DocumentCore::readMarks(int id, DocumentHeader& h) const
+lifecycle::SeenState DocumentCore::seen(int id) const
 {
-    DataSet m(db());
-    m.open(QStringLiteral("SELECT InOutFlags, PrintMan, PrintNum, PrintDate, CheckMan, CheckDate FROM %1 WHERE %2 = :r")
-               .arg(table_.table, table_.key),
-           {{QStringLiteral(":r"), id}});
-    if (m.isEmpty()) return;
-    h.InOutFlags = m.asInteger(QStringLiteral("InOutFlags"));
-    h.PrintMan = m.asString(QStringLiteral("PrintMan"));
-    h.PrintNum = m.asInteger(QStringLiteral("PrintNum"));
-    h.PrintDate = m.asDateTime(QStringLiteral("PrintDate"));
-    h.CheckMan = m.asString(QStringLiteral("CheckMan"));
-    h.CheckDate = m.asDateTime(QStringLiteral("CheckDate"));
-}
-
-DocumentSeen DocumentCore::seen(int id) const
-{
-    DocumentSeen s;
+    lifecycle::SeenState s;
     if (id <= 0) return s;
     // xmin changes with every update of the row: a re-save, a print, an approval, a
     // settlement — whatever another workstation did while the dialog was open

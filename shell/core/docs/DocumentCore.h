@@ -1,17 +1,16 @@
 // What every document engine shares, whatever its tables (the stock documents, the orders,
-// the money documents, and the document families still to come): the header columns that
-// every document table has, the display state with its texts, the commands a state and the
-// operator's rights allow, the print and approval marks as the locked row holds them, the
-// line totals, the operation log, and the two things that keep a person out of a
-// transaction: the state a print dialog was opened on, and the forms a step asks to be
-// opened once it has committed.
+// the production orders and the corrections): the header columns every document table has,
+// the display state with its texts, the form's commands by the operator's rights, the line
+// totals, the operation log under the kind's menu, and the forms a step asks to be opened
+// once it has committed. A document's state — its marks, the version a step compares, what
+// a print, an approval, a rejection or a deletion does — is its kind's life cycle's
+// (LifeCycle.h), which the engine base runs (DocumentEngine.h).
 //
-// An engine keeps one DocumentCore beside its own header and lines and asks it wherever
-// the kinds do not differ:
+// An engine keeps one DocumentCore (through DocumentEngine) beside its own header and lines
+// and asks it wherever the kinds do not differ:
 //
-//   class StockDocument {
-//       DocumentCore core_{env, {"StoreGoodsInOut", "InOutRecnum"}};
-//       DocState state() const { return core_.stateOf(header_.InOutRecnum, header_); }
+//   class StockDocument : public DocumentEngine {
+//       DocState state() const;        // the engine base's: DocumentCore::stateOf(…)
 //       …
 //   };
 //
@@ -64,6 +63,9 @@ struct DocumentHeader {
     QString PrintMan, CheckMan;
     int PrintNum = 0;
     QDateTime PrintDate, CheckDate;
+    // The row's version as last read or written (xmin): what a save, an approval and a
+    // rejection compare, so that none of them overrules a change its operator never saw.
+    QString version;
 
     // The kind's own columns, by name without regard to case.
     QVariant extra(const QString& column) const { return extra_.value(column.toLower()); }
@@ -81,10 +83,8 @@ private:
     QVariantHash extra_;
 };
 
-// The rights that govern a kind's commands (Right(0): not governed): the life cycle's.
-using DocumentRights = lifecycle::KindRights;
-// The right of a form's step.
-Right rightOf(const DocumentRights& rights, DocStep step);
+// The right of a form's step among the kind's rights.
+Right rightOf(const lifecycle::KindRights& rights, DocStep step);
 
 // A form another area owns, to open after a step has committed: a launcher and its
 // arguments (shell/core/Launchers.h).
@@ -119,16 +119,13 @@ public:
     // The commands of the browse state (editing = false) or the editing state: a numbered
     // document offers 修改, 删除, 打印 (and 审核, where the kind approves in its form) by the
     // rights.
-    DocCommands commands(bool editing, int id, const DocumentHeader& h, const DocumentRights& rights,
+    DocCommands commands(bool editing, int id, const DocumentHeader& h, const lifecycle::KindRights& rights,
                          bool approveHere) const;
     bool right(Right r) const { return env_.right(r); }
 
-    // ---- inside a step's transaction
-    // The print and approval marks of the row as it stands now.
-    void readMarks(int id, DocumentHeader& h) const;
     // The state of the row now, read before the print dialog opens, for an engine without a
-    // kind of the life cycle (the life cycle's steps compare it on the locked row).
-    DocumentSeen seen(int id) const;
+    // kind of the life cycle (a correction).
+    lifecycle::SeenState seen(int id) const;
 
     // ---- the operation log, under the kind's menu
     void log(const QString& menu, const QString& remark) const { env_.writeLog(menu, remark); }

@@ -7,12 +7,9 @@
 #pragma once
 
 #include "DocumentCore.h"
+#include "LifeCycle.h"
 
 #include <QObject>
-
-namespace lifecycle {
-struct DocKind;
-}
 
 class DocumentEngine : public QObject {
     Q_OBJECT
@@ -28,7 +25,7 @@ public:
     // ---- what the kind says
     // The kind's name, the menu of its log entries.
     virtual QString caption() const = 0;
-    virtual DocumentRights rights() const = 0;
+    virtual lifecycle::KindRights rights() const = 0;
     // Whether the document's own form approves it (审核 beside 打印).
     virtual bool approvesInForm() const { return true; }
     // Whether the print and approval dates count for the state besides the flags.
@@ -57,23 +54,67 @@ public:
     virtual void startNew(const QDateTime& date = QDateTime()) = 0;
     virtual bool load(int id) = 0;
 
+    // The state this engine read with its row (flags, print count, version), which a save,
+    // an approval and a rejection compare with the locked row; none for a document not saved.
+    lifecycle::SeenState shown() const;
+
     // ---- steps; a step the kind does not offer (a correction prints nothing) is refused
     // without a sentence
     virtual StepResult save() = 0;
     // The row as it stands now, for print(seen) to compare with after the print dialog.
-    DocumentSeen seen() const;
+    lifecycle::SeenState seen() const;
     // What print(seen) would refuse as the row stands (no right, gone, printed already),
     // told before the print dialog opens so that nobody chooses a printer for nothing. The
     // step checks it all again on the locked row.
-    virtual StepResult printRefusal(const DocumentSeen& seen) const;
-    virtual StepResult print(const DocumentSeen& seen = DocumentSeen());
-    virtual StepResult approve();
-    virtual StepResult remove();
+    virtual StepResult printRefusal(const lifecycle::SeenState& seen) const;
+    // The life cycle's steps on the kind (life()), each one transaction with what the
+    // engine's kind does along with it (the hooks below); afterwards the header takes the
+    // marks, state and version the step left, read once. A kind without a life cycle
+    // refuses them.
+    // The print marks, refused when the row changed since seen was taken.
+    StepResult print(const lifecycle::SeenState& seen = lifecycle::SeenState());
+    // The approval of the row as this engine read it (shown()).
+    StepResult approve();
+    // The rejection of the row as this engine read it, with its reason.
+    StepResult reject(const QString& reason);
+    // A printed row printed once more (特权打印): its print count, nothing else.
+    StepResult privilegedPrint();
+    // The row and what is its own (lines, pictures); the engine then shows a new document
+    // of the same date.
+    StepResult remove();
     // The forms the last committed step asked to open afterwards.
     QVector<FollowUp> takeFollowUps() { return core_.takeFollowUps(); }
 
+protected:
+    // What the kind does inside each step's transaction, after the guarded update (a stock
+    // posting, a booking, the notes of a rejection, the lines of a deletion); none by
+    // default. approvalTest runs on the locked row before the approval mark (a stock test the
+    // mark would change).
+    virtual lifecycle::AlongWith printing() { return {}; }
+    virtual lifecycle::AlongWith approvalTest() { return {}; }
+    virtual lifecycle::AlongWith approving() { return {}; }
+    virtual lifecycle::AlongWith rejecting() { return {}; }
+    virtual lifecycle::AlongWith removing() { return {}; }
+    // The kind's own columns of the marks the header takes after a step (a rejection's
+    // person, time and reason), read with the others; none by default.
+    virtual QStringList markColumns() const { return {}; }
+    virtual void takeMarks(const DataSet& row) { Q_UNUSED(row); }
+    // After a print, an approval or a deletion has committed (what is no part of the step:
+    // a production order's own log); nothing by default.
+    virtual void committed(DocStep step) { Q_UNUSED(step); }
+
 Q_SIGNALS:
     void totalsChanged();
+
+protected:
+    // After a save: the state column as the save wrote it (flags). The row's version is read
+    // again with the row (the form shows the saved document afresh); until then a step
+    // compares the flags and the print count alone.
+    void savedState(int flags);
+
+private:
+    // The header takes the row's marks, state and version as a step left them.
+    void readMarks();
 
 private:
     DocumentCore core_;

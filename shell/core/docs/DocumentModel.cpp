@@ -56,12 +56,12 @@ void DocumentModel::startNew(const QDateTime& date)
 bool DocumentModel::load(int documentId) { return engine() && engine()->load(documentId); }
 
 StepResult DocumentModel::save() { return engine() ? engine()->save() : StepResult::refuse(QString()); }
-DocumentSeen DocumentModel::seen() const { return engine() ? engine()->seen() : DocumentSeen(); }
-StepResult DocumentModel::printRefusal(const DocumentSeen& seen) const
+lifecycle::SeenState DocumentModel::seen() const { return engine() ? engine()->seen() : lifecycle::SeenState(); }
+StepResult DocumentModel::printRefusal(const lifecycle::SeenState& seen) const
 {
     return engine() ? engine()->printRefusal(seen) : StepResult::done();
 }
-StepResult DocumentModel::print(const DocumentSeen& seen) { return engine() ? engine()->print(seen) : StepResult::refuse(QString()); }
+StepResult DocumentModel::print(const lifecycle::SeenState& seen) { return engine() ? engine()->print(seen) : StepResult::refuse(QString()); }
 StepResult DocumentModel::approve() { return engine() ? engine()->approve() : StepResult::refuse(QString()); }
 StepResult DocumentModel::remove() { return engine() ? engine()->remove() : StepResult::refuse(QString()); }
 QVector<FollowUp> DocumentModel::takeFollowUps() { return engine() ? engine()->takeFollowUps() : QVector<FollowUp>(); }

@@ -55,10 +55,6 @@ struct DocTotals {
     Currency money;
 };
 
-// The state of a saved document as the operator saw it when the print dialog opened: its
-// flags, its print count and the row's version (the life cycle's seen state). A default one
-// was taken by nobody (a step run without a dialog) and checks nothing.
-using DocumentSeen = lifecycle::SeenState;
 
 class DocumentEngine;
 struct FollowUp;
@@ -121,10 +117,10 @@ public:
     // ---- steps; a step the model does not offer is refused without a sentence
     virtual StepResult save();
     // The state print(seen) compares with; read just before the print dialog opens.
-    virtual DocumentSeen seen() const;
+    virtual lifecycle::SeenState seen() const;
     // What print(seen) would refuse as the document stands, before the print dialog opens.
-    virtual StepResult printRefusal(const DocumentSeen& seen) const;
-    virtual StepResult print(const DocumentSeen& seen);
+    virtual StepResult printRefusal(const lifecycle::SeenState& seen) const;
+    virtual StepResult print(const lifecycle::SeenState& seen);
     virtual StepResult approve();
     virtual StepResult remove();
     // The forms of other areas the last step asked to open, now that it has committed.

@@ -18,31 +18,32 @@ bool isNew(const QVariant& id)
     return id.isNull() || !id.isValid() || (id.canConvert<qlonglong>() && id.toLongLong() <= 0);
 }
 
-// "… WHERE key = :id [AND kind = :kind]" with its parameters; the names are the kinds'
-// constants, the values bound.
-QString rowWhere(const DocKind& k, const QVariant& id, SqlParams& p, const QString& alias = QString())
+// " AND kind = :kind AND (kindRows)", where the kind says so, with its parameter; the names
+// and conditions are the kinds' constants, the values bound.
+QString kindWhere(const DocKind& k, SqlParams& p)
 {
-    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
-    QString w = QStringLiteral(" WHERE %1%2 = :id").arg(a, k.key);
-    p.add(QStringLiteral(":id"), id);
+    QString w;
     if (!k.kindColumn.isEmpty()) {
-        w += QStringLiteral(" AND %1%2 = :kind").arg(a, k.kindColumn);
+        w += QStringLiteral(" AND %1 = :kind").arg(k.kindColumn);
         p.add(QStringLiteral(":kind"), k.kindValue);
     }
+    if (!k.kindRows.isEmpty()) w += QStringLiteral(" AND (%1)").arg(k.kindRows);
     return w;
+}
+
+// "… WHERE key = :id" and the kind's conditions.
+QString rowWhere(const DocKind& k, const QVariant& id, SqlParams& p)
+{
+    p.add(QStringLiteral(":id"), id);
+    return QStringLiteral(" WHERE %1 = :id").arg(k.key) + kindWhere(k, p);
 }
 
 // The same for the row and, where the kind has one, its paired row.
 QString rowsWhere(const DocKind& k, const KindRow& row, SqlParams& p)
 {
     if (!row.pairId.isValid() || row.pairId.isNull()) return rowWhere(k, row.id, p);
-    QString w = QStringLiteral(" WHERE %1 IN (:id, :pair)").arg(k.key);
     p.add(QStringLiteral(":id"), row.id).add(QStringLiteral(":pair"), row.pairId);
-    if (!k.kindColumn.isEmpty()) {
-        w += QStringLiteral(" AND %1 = :kind").arg(k.kindColumn);
-        p.add(QStringLiteral(":kind"), k.kindValue);
-    }
-    return w;
+    return QStringLiteral(" WHERE %1 IN (:id, :pair)").arg(k.key) + kindWhere(k, p);
 }
 
 bool hasPair(const KindRow& row) { return row.pairId.isValid() && !row.pairId.isNull(); }
@@ -55,7 +56,7 @@ QString flagsOf(const DocKind& k)
 std::optional<KindRow> fetchRow(const DocKind& k, const QVariant& id, Connection& db, bool forUpdate)
 {
     QString printed = k.bits.printed ? QStringLiteral("(%1 & %2 = %2)").arg(flagsOf(k)).arg(k.bits.printed) : QStringLiteral("false");
-    if (!k.printDateColumn.isEmpty() && k.printDateMeansPrinted)
+    if (!k.printDateColumn.isEmpty() && k.printMarks == PrintMarks::FirstKept)
         printed = QStringLiteral("(%1 OR %2 IS NOT NULL)").arg(printed, k.printDateColumn);
     const QString count = k.printCountColumn.isEmpty() ? QStringLiteral("0") : QStringLiteral("coalesce(%1, 0)").arg(k.printCountColumn);
     const QString number = k.numberColumn.isEmpty() ? QStringLiteral("''") : QStringLiteral("coalesce(%1, '')").arg(k.numberColumn);
@@ -63,15 +64,33 @@ std::optional<KindRow> fetchRow(const DocKind& k, const QVariant& id, Connection
     if (!k.completedColumn.isEmpty()) completed = QStringLiteral("(%1 OR %2 IS NOT NULL)").arg(completed, k.completedColumn);
     QString more;
     for (int i = 0; i < k.rowColumns.size(); ++i) more += QStringLiteral(", %1 AS kindcolumn%2").arg(k.rowColumns[i]).arg(i);
+    const QString select = QStringLiteral("SELECT %1 AS flags, %2 AS printed, %3 AS printcount, %4 AS number, %5 AS completed,"
+                                          " xmin::text AS version, %6 AS rowkey%7 FROM %8")
+                               .arg(flagsOf(k), printed, count, number, completed, k.key, more, k.table);
     SqlParams p;
-    const QString where = rowWhere(k, id, p);
+    QString where;
+    const bool pair = forUpdate && !k.pairedRows.rows.isEmpty();
+    if (pair) {
+        // both rows of the pair, locked in the kind's order whichever of them id names
+        where = QStringLiteral(" WHERE (%1 = :id OR (%2))").arg(k.key, k.pairedRows.rows);
+        p.add(QStringLiteral(":id"), id);
+        where += kindWhere(k, p);
+        const QString order = k.pairedRows.lockOrder.isEmpty() ? k.key : k.pairedRows.lockOrder + QStringLiteral(", ") + k.key;
+        where += QStringLiteral(" ORDER BY ") + order;
+    } else {
+        where = rowWhere(k, id, p);
+    }
     DataSet q(db);
-    q.open(QStringLiteral("SELECT %1 AS flags, %2 AS printed, %3 AS printcount, %4 AS number, %5 AS completed,"
-                          " xmin::text AS version%6 FROM %7")
-                   .arg(flagsOf(k), printed, count, number, completed, more, k.table)
-               + where + (forUpdate ? QStringLiteral(" FOR UPDATE") : QString()),
-           p);
-    if (q.isEmpty()) return std::nullopt;
+    q.open(select + where + (forUpdate ? QStringLiteral(" FOR UPDATE") : QString()), p);
+    int at = -1;
+    QVariant pairId;
+    for (int i = 0; i < q.recordCount(); ++i) {
+        const bool self = !pair || q.value(i, QStringLiteral("rowkey")).toString().trimmed() == id.toString().trimmed();
+        if (self && at < 0) at = i;
+        else if (!self && !pairId.isValid()) pairId = q.value(i, QStringLiteral("rowkey"));
+    }
+    if (at < 0) return std::nullopt;
+    q.setCurrentRow(at);
     KindRow r;
     r.id = id;
     r.flags = q.asInteger(QStringLiteral("flags"));
@@ -81,8 +100,7 @@ std::optional<KindRow> fetchRow(const DocKind& k, const QVariant& id, Connection
     r.completed = q.value(QStringLiteral("completed")).toBool();
     r.version = q.asString(QStringLiteral("version"));
     for (int i = 0; i < k.rowColumns.size(); ++i) r.values << q.value(QStringLiteral("kindcolumn%1").arg(i));
-    // the paired row after the first: every step locks a pair in this order
-    if (forUpdate && k.pairedRow) r.pairId = k.pairedRow(r, db);
+    r.pairId = pairId;
     return r;
 }
 
@@ -99,19 +117,30 @@ StepResult sameAsSeen(const DocKind& k, const KindRow& row, const SeenState& see
     return sameAsSeen(k, row, seen, k.texts.changedSinceShown);
 }
 
+// What an approval or a rejection compares of the state its form read: the row's version
+// where a save may still change a printed row (an order saved again waits for approval just
+// as before); where no save changes a printed row (the stock documents, fixed by their
+// print), its state and print count, so that what other steps write on it since (a receipt
+// that settles it, a delivery) does not stand in the approver's way.
+SeenState approvalSeen(const DocKind& k, SeenState seen)
+{
+    if (k.saveRefuses & k.bits.printed) seen.version.clear();
+    return seen;
+}
+
 StepResult approvalRefusal(const DocKind& k, const KindRow& row, const SeenState& seen)
 {
     if (row.has(k.bits.approved)) return StepResult::refuse(k.texts.approvedAlready);
-    if (k.approvalNeedsPrint && !row.printed) return StepResult::refuse(k.texts.notPrinted);
-    if (!k.approvesRejected && row.has(k.bits.rejected)) return StepResult::refuse(k.texts.rejectedAlready);
-    if (row.has(k.bits.superseded)) return StepResult::refuse(k.texts.superseded);
-    return sameAsSeen(k, row, seen);
+    if (k.approves != Approves::SavedRows && !row.printed) return StepResult::refuse(k.texts.notPrinted);
+    if (k.approves != Approves::PrintedRowsEvenRejected && row.has(k.bits.rejected)) return StepResult::refuse(k.texts.rejectedAlready);
+    if (row.flags & k.bits.superseded) return StepResult::refuse(k.texts.superseded);
+    return sameAsSeen(k, row, approvalSeen(k, seen));
 }
 
 // The bits an approval's guarded update refuses.
 int approvalRefuses(const DocKind& k)
 {
-    return k.bits.approved | (k.approvesRejected ? 0 : k.bits.rejected) | k.bits.superseded;
+    return k.bits.approved | (k.approves == Approves::PrintedRowsEvenRejected ? 0 : k.bits.rejected) | k.bits.superseded;
 }
 
 StepResult reversalRefusal(const DocKind& k, const KindRow& row)
@@ -156,7 +185,7 @@ int writePrintMarks(const DocKind& k, const KindRow& row, const Workstation& ws)
     QStringList sets;
     if (!k.flagsColumn.isEmpty() && k.bits.printed) sets << QStringLiteral("%1 = coalesce(%1, 0) | %2").arg(k.flagsColumn).arg(k.bits.printed);
     auto mark = [&k](const QString& column, const QString& now) {
-        return k.printKeepsFirst ? QStringLiteral("%1 = coalesce(%1, %2)").arg(column, now) : QStringLiteral("%1 = %2").arg(column, now);
+        return k.printMarks == PrintMarks::FirstKept ? QStringLiteral("%1 = coalesce(%1, %2)").arg(column, now) : QStringLiteral("%1 = %2").arg(column, now);
     };
     if (!k.printManColumn.isEmpty()) sets << mark(k.printManColumn, QStringLiteral(":m"));
     if (!k.printDateColumn.isEmpty()) sets << mark(k.printDateColumn, QStringLiteral("getdate()"));
@@ -176,7 +205,7 @@ bool writeApprovalMarks(const DocKind& k, const KindRow& row, const Workstation&
     if (!k.checkDateColumn.isEmpty()) more += QStringLiteral(", %1 = getdate()").arg(k.checkDateColumn);
     const SqlParams p{{QStringLiteral(":m"), ws.operatorId.trimmed()}};
     // where only the bit says printed, the update states it once more
-    const int needs = k.approvalNeedsPrint && !k.printDateMeansPrinted ? k.bits.printed : 0;
+    const int needs = k.approves != Approves::SavedRows && k.printMarks == PrintMarks::EachWritten ? k.bits.printed : 0;
     if (guardedSet(k, row.id, k.bits.approved, approvalRefuses(k), more, p, db, needs) != 1) return false;
     if (hasPair(row)) guardedSet(k, row.pairId, k.bits.approved, 0, more, p, db);
     return true;
@@ -210,6 +239,15 @@ SeenState seen(const DocKind& k, const QVariant& id, Connection& db)
     return SeenState{true, row->flags, row->printCount, row->version};
 }
 
+QVariant findByNumber(const DocKind& k, const QString& number, Connection& db)
+{
+    if (k.numberColumn.isEmpty() || number.isEmpty()) return {};
+    SqlParams p{{QStringLiteral(":no"), number}};
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :no").arg(k.key, k.table, k.numberColumn) + kindWhere(k, p);
+    const QVariant id = db.scalar(sql + QStringLiteral(" ORDER BY %1 LIMIT 1").arg(k.key), p);
+    return id.isValid() && !id.isNull() ? id : QVariant();
+}
+
 Result<KindRow> lockInScope(const DocKind& k, const QVariant& id, const Workstation& ws)
 {
     std::optional<KindRow> row = lockRow(k, id, ws.connection());
@@ -224,17 +262,34 @@ StepResult inScope(const DocKind& k, const QVariant& id, const Workstation& ws)
     return checkRowScope(ws, {k.table, k.key, id, k.departColumn, k.makerColumn});
 }
 
-StepResult lockForSave(const DocKind& k, const QVariant& id, const Workstation& ws, bool evenApproved)
+Result<KindRow> lockForSave(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen)
 {
-    if (isNew(id)) return ws.right(k.rights.add) ? StepResult::done() : StepResult::refuse(k.texts.noRightAdd);
-    if (!ws.right(k.rights.edit)) return StepResult::refuse(k.texts.noRightEdit);
+    if (isNew(id)) return ws.right(k.rights.add) ? Result<KindRow>(KindRow()) : Result<KindRow>::refuse(k.texts.noRightAdd);
+    if (!ws.right(k.rights.edit)) return Result<KindRow>::refuse(k.texts.noRightEdit);
     const std::optional<KindRow> row = lockRow(k, id, ws.connection());
-    if (!row) return StepResult::refuse(k.texts.gone);
+    if (!row) return Result<KindRow>::refuse(k.texts.gone);
     if (k.scopeFirstOnSave)
         if (StepResult r = inScope(k, id, ws); !r) return r;
-    if (!evenApproved && row->has(k.bits.approved)) return StepResult::refuse(k.texts.approvedNoChange);
-    if (row->completed) return StepResult::refuse(k.texts.completedNoChange);
-    return k.scopeFirstOnSave ? StepResult::done() : inScope(k, id, ws);
+    if (row->has(k.bits.approved)) return Result<KindRow>::refuse(k.texts.approvedNoChange);
+    if (row->completed) return Result<KindRow>::refuse(k.texts.completedNoChange);
+    if (row->flags & k.saveRefuses) return Result<KindRow>::refuse(k.texts.printedNoChange);
+    if (!k.scopeFirstOnSave)
+        if (StepResult r = inScope(k, id, ws); !r) return r;
+    if (StepResult r = sameAsSeen(k, *row, seen); !r) return r;
+    return *row;
+}
+
+int editedFlags(const DocKind& k, int flags) { return (flags & ~k.editClears) | k.editSets; }
+
+QVector<std::pair<QString, QVariant>> editedState(const DocKind& k, int flags)
+{
+    QVector<std::pair<QString, QVariant>> columns;
+    if (!k.flagsColumn.isEmpty()) columns.push_back({k.flagsColumn, editedFlags(k, flags)});
+    if (k.bits.rejected && (k.editClears & k.bits.rejected)) {
+        if (!k.rejectManColumn.isEmpty()) columns.push_back({k.rejectManColumn, QVariant()});
+        if (!k.rejectDateColumn.isEmpty()) columns.push_back({k.rejectDateColumn, QVariant()});
+    }
+    return columns;
 }
 
 QString assignNumber(const DocKind& k, const QVariant& id, Connection& db)
@@ -258,8 +313,8 @@ Result<KindRow> markPrinted(const DocKind& k, const QVariant& id, const Workstat
     Transaction t(db);
     Result<KindRow> row = lockInScope(k, id, ws);
     if (!row) return row;
-    if (k.approvedNoPrint && row->has(k.bits.approved)) return Result<KindRow>::refuse(k.texts.approvedNoPrint);
-    if (k.printOnce && row->has(k.bits.printed)) return Result<KindRow>::refuse(k.texts.printedAlready);
+    if (k.printAgain == PrintAgain::UntilApproved && row->has(k.bits.approved)) return Result<KindRow>::refuse(k.texts.approvedReprintOnly);
+    if (k.printAgain == PrintAgain::Never && row->has(k.bits.printed)) return Result<KindRow>::refuse(k.texts.printedReprintOnly);
     const QString& changed = k.texts.changedBeforePrint.isEmpty() ? k.texts.changedSinceShown : k.texts.changedBeforePrint;
     if (StepResult r = sameAsSeen(k, *row, seen, changed); !r) return r;
     if (writePrintMarks(k, *row, ws) < 1) return Result<KindRow>::refuse(k.texts.gone);
@@ -276,8 +331,8 @@ StepResult printable(const DocKind& k, const SeenState& seen, const Workstation&
     if (!seen.taken) return StepResult::done();
     if (seen.version.isEmpty()) return StepResult::refuse(k.texts.gone);
     auto has = [&seen](int bit) { return bit != 0 && (seen.flags & bit) == bit; };
-    if (k.approvedNoPrint && has(k.bits.approved)) return StepResult::refuse(k.texts.approvedNoPrint);
-    if (k.printOnce && has(k.bits.printed)) return StepResult::refuse(k.texts.printedAlready);
+    if (k.printAgain == PrintAgain::UntilApproved && has(k.bits.approved)) return StepResult::refuse(k.texts.approvedReprintOnly);
+    if (k.printAgain == PrintAgain::Never && has(k.bits.printed)) return StepResult::refuse(k.texts.printedReprintOnly);
     return StepResult::done();
 }
 
@@ -309,6 +364,11 @@ bool setApproved(const DocKind& k, const KindRow& row, const Workstation& ws, bo
     if (!writeApprovalMarks(k, row, ws)) return false;
     if (logged) logStep(k, ws, k.approveLog, row);
     return true;
+}
+
+bool setSuperseded(const DocKind& k, const KindRow& row, const Workstation& ws)
+{
+    return guardedSet(k, row.id, k.bits.superseded, k.bits.approved | k.bits.superseded, QString(), {}, ws.connection(), k.bits.printed) == 1;
 }
 
 Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen, const AlongWith& alongWith,
@@ -350,8 +410,8 @@ Result<KindRow> reject(const DocKind& k, const QVariant& id, const Workstation& 
     if (row->has(k.bits.approved)) return Result<KindRow>::refuse(k.texts.approvedAlready);
     const QString text = reason.trimmed();
     if (text.isEmpty() && !k.rejectNoteColumn.isEmpty()) return Result<KindRow>(StepResult::refuse(k.texts.noReason, k.rejectNoteColumn));
-    if (k.approvalNeedsPrint && !row->printed) return Result<KindRow>::refuse(k.texts.notPrinted);
-    if (StepResult r = sameAsSeen(k, *row, seen); !r) return r;
+    if (k.approves != Approves::SavedRows && !row->printed) return Result<KindRow>::refuse(k.texts.notPrinted);
+    if (StepResult r = sameAsSeen(k, *row, approvalSeen(k, seen)); !r) return r;
     QString more;
     SqlParams p{{QStringLiteral(":m"), ws.operatorId.trimmed()}};
     if (!k.rejectManColumn.isEmpty()) more += QStringLiteral(", %1 = :m").arg(k.rejectManColumn);
@@ -413,23 +473,41 @@ Result<KindRow> remove(const DocKind& k, const QVariant& id, const Workstation& 
     return row;
 }
 
-RowCommands commands(const KindRights& rights, const RowState& row, const std::function<bool(Right)>& may, bool approvalNeedsPrint)
+RowState rowState(const DocKind& k, int flags, bool printDated)
+{
+    auto has = [flags](int bit) { return bit != 0 && (flags & bit) == bit; };
+    RowState r;
+    r.exists = true;
+    r.approved = has(k.bits.approved);
+    r.printed = has(k.bits.printed) || (printDated && k.printMarks == PrintMarks::FirstKept);
+    r.reversed = has(k.bits.reversed);
+    r.completed = has(k.bits.completed);
+    return r;
+}
+
+RowCommands commands(const KindRights& rights, const RowState& row, const std::function<bool(Right)>& may, Approves approves)
 {
     RowCommands c;
     if (!row.exists) return c;
     const bool open = !row.approved && !row.completed;
-    const bool waiting = !row.approved && (row.printed || !approvalNeedsPrint);
-    c.edit = open && may(rights.edit);
+    const bool waiting = !row.approved && (row.printed || approves == Approves::SavedRows);
+    c.edit = open && !(row.printed && row.printingApproves) && may(rights.edit);
     c.remove = open && may(rights.remove);
     c.approve = waiting && may(rights.approve);
     c.reject = waiting && may(rights.reject);
     c.reverse = row.approved && !row.reversed && may(rights.reverse);
+    c.reprint = row.printed && may(rights.reprint);
     return c;
 }
 
 RowCommands commands(const DocKind& k, const RowState& row, const std::function<bool(Right)>& may)
 {
-    return commands(k.rights, row, may, k.approvalNeedsPrint);
+    return commands(k.rights, row, may, k.approves);
+}
+
+RowCommands commands(const DocKind& k, const RowState& row, const std::function<bool(Right)>& may, const KindRights& rights)
+{
+    return commands(rights, row, may, k.approves);
 }
 
 ListQuery& listScope(ListQuery& q, const DocKind& k, const DataScopes& scopes, const QString& alias)

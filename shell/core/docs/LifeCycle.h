@@ -2,12 +2,27 @@
 //
 // A kind says what it is: its table and key (and, where one table holds several kinds, the
 // column that tells them apart), its number series, the bits of its state column, its
-// rights, its print kind, its log texts, its scope columns and the sentences its refusals
-// use. The steps below are the same for every kind:
+// rights, its print kind, its log texts, its scope columns, the sentences its refusals use,
+// and its policies: which states a save refuses and what an edit clears, how its print
+// marks are kept, which rows wait for approval and when a printed row prints again.
+//
+// How a row's state moves: only these steps write its marks, each in one transaction on
+// the row locked (both rows of a pair, in the kind's one order) and tested there, never on
+// the state a form holds. A save (lockForSave, editedState) refuses an approved, completed
+// or kind-refused row and one changed since the form read it, and takes the editClears bits
+// away; a print (markPrinted) raises the printed bit and counts; an approval (approve) or a
+// rejection (reject) takes a waiting row as the form read it; a reprint (markReprinted)
+// counts once more; a reversal and a deletion end it. The row's version (xmin) read with it
+// is what the save, the approval and the rejection compare, so that no step overrules a
+// change its operator never saw; every write of the row changes it. What the document
+// engines (DocumentEngine.h), the record families, the print register and the lists do
+// with a state goes through here.
 //
 //   - lockForSave():   inside the editor's save transaction; a new row needs the add right,
 //                      an existing one the edit right, its row locked, not approved, not
-//                      completed, within the operator's scopes.
+//                      completed, in no state the kind's save refuses, within the operator's
+//                      scopes, still the version the form read; editedState() then gives
+//                      what the save writes into its state columns.
 //   - lockInScope():   the row locked for a step of the kind's own (a completion), within
 //                      the operator's scopes; the step tests the state itself.
 //   - assignNumber():  inside that transaction after the first write, so a save that rolls
@@ -20,19 +35,21 @@
 //   - markReprinted(): a printed row printed once more (the print count alone).
 //   - reverse(), remove(): with their refusals, the kind's own writes in the transaction; a
 //                      completed row is not removed.
-//   - setPrinted(), setApproved(): the marks of a row that a step of the kind's own has
-//                      locked, inside its transaction (a document written printed and
-//                      approved, an approval that goes with a print).
+//   - setPrinted(), setApproved(), setSuperseded(): the marks of a row that a step of the
+//                      kind's own has locked or written, inside its transaction (a document
+//                      written printed and approved, an approval that goes with a print, a
+//                      sale replaced by the parts of its split).
 //   - listScope():     the conditions of a list of the kind within the operator's scopes.
-//   - commands():      what a list offers for its current row (edit, delete, approve,
-//                      reject, reverse), by the row's state and the rights.
+//   - rowState(), commands(): a list's current row as the kind reads its state column, and
+//                      what the list offers for it (edit, delete, approve, reject, reverse,
+//                      reprint) by that state and the rights.
 //
 // A family keeps only what is truly its own (a results grid, a payment that follows, a wage
 // computation) as its own step beside these:
 //
 //   const lifecycle::DocKind& k = recordKind(…);
 //   Transaction t(db);
-//   if (StepResult r = lifecycle::lockForSave(k, id, ws); !r) return r;
+//   if (StepResult r = lifecycle::lockForSave(k, id, ws, seen); !r) return r;
 //   … write the row …
 //   lifecycle::assignNumber(k, id, db);
 //   t.commit();
@@ -40,8 +57,9 @@
 // The documents with goods lines (stock documents, orders, production orders) live the same
 // steps: their engines keep the editing session (header, lines, totals) and run what is
 // theirs (stock postings, bookings, line notes) through alongWith. A kind stored as two rows
-// under one number (a transfer, an assembly, a price adjustment) names the second row with
-// pairedRow: every step locks it after the first and marks both.
+// under one number (a transfer, an assembly, a price adjustment) names its rows with
+// pairedRows: every step locks both in the kind's one order, whichever row it starts from,
+// and marks both.
 //
 // Every step throws DbError on a database failure; nothing of the step is then kept.
 #pragma once
@@ -55,6 +73,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 #include <functional>
 #include <optional>
 
@@ -66,6 +85,7 @@ namespace lifecycle {
 struct KindTexts {
     QString gone = QStringLiteral("该单已不存在，请刷新后再试！");
     QString approvedNoChange = QStringLiteral("该单已审核，不能再做修改操作！");
+    QString printedNoChange = QStringLiteral("该单已经打印,不能再做修改操作！");   // the states of saveRefuses
     QString approvedAlready = QStringLiteral("该单已审核，不需再审核!");
     QString notPrinted = QStringLiteral("该单未打印，不能审核！");
     QString approvedNoDelete = QStringLiteral("该单已经审核不能删除!");
@@ -77,8 +97,8 @@ struct KindTexts {
     QString changedSinceShown = QStringLiteral("该单已被其他操作员打印、拒审或修改，请重新打开后再操作！");
     // the print found the row changed since its dialog opened; empty: changedSinceShown
     QString changedBeforePrint;
-    QString printedAlready = QStringLiteral("该单已经打印,只能特权打印!");       // under printOnce
-    QString approvedNoPrint = QStringLiteral("该单已经审核,只能特权打印!");      // under approvedNoPrint
+    QString printedReprintOnly = QStringLiteral("该单已经打印,只能特权打印!");    // under PrintAgain::Never
+    QString approvedReprintOnly = QStringLiteral("该单已经审核,只能特权打印!");   // under PrintAgain::UntilApproved
     QString notPrintedReprint = QStringLiteral("该单未打印!");                  // a reprint of an unprinted row
     QString superseded = QStringLiteral("该单号不存在或已经分批！");
     QString noReason = QStringLiteral("请输入拒审意见，才能拒审保存！");
@@ -94,12 +114,38 @@ struct KindTexts {
 
 struct KindRow;
 
+// How a kind keeps its print marks.
+enum class PrintMarks {
+    // the first printer and time stay, each print counts; a print date counts as printed
+    // besides the bit (rows marked by older versions)
+    FirstKept,
+    // every print writes its printer and time and counts; only the bit tells printed (an
+    // edit clears it and keeps the date)
+    EachWritten,
+};
+
+// Which rows of a kind wait for approval.
+enum class Approves {
+    PrintedRows,                // a printed row, not rejected
+    PrintedRowsEvenRejected,    // a printed row, rejected or not (approved as it stands)
+    SavedRows,                  // any saved row: the kind is approved without a print
+};
+
+// When a printed row is printed again by a plain print.
+enum class PrintAgain {
+    Always,
+    UntilApproved,              // an approved row only by markReprinted (texts.approvedReprintOnly)
+    Never,                      // a printed row only by markReprinted (texts.printedReprintOnly)
+};
+
 struct DocKind {
     // ---- where it lives
     QString table;                       // CarFuzhuInfo, qtsk, MadeBaoPrice
     QString key;                         // Recnum, SkRecnum, PriceID
     QString kindColumn;                  // where one table holds several kinds (DanjuType); empty: one kind
     QVariant kindValue;                  // this kind's value in it
+    // a further condition its rows meet (on the table, no alias: "XFSource = 0"); empty: none
+    QString kindRows;
     // ---- its number
     QString numberColumn;                // Danhao, Skcode; empty: not numbered
     int numbering = 0;                   // the series of GetDocumentNumber; 0: none
@@ -108,18 +154,25 @@ struct DocKind {
     StateBits bits;
     // where a print writes its time; empty none
     QString printDateColumn = QStringLiteral("PrintDate");
+    // ---- what a save does to it
+    // A save refuses an approved and a completed row, and a row in any of the saveRefuses
+    // states besides (texts.printedNoChange: the stock documents, printed once and changed
+    // afterwards only by their own corrections). An edit takes the editClears bits away (a
+    // changed row is printed again before it is approved; with the rejected bit, its
+    // rejection ends: the rejecting person and time go, the reason stays) and raises the
+    // editSets bits (a production plan waits for approval as soon as it is saved).
+    int saveRefuses = 0;
+    int editClears = 0;
+    int editSets = 0;
     // a column whose being set counts as completed besides the bit (a completion date:
     // SjWanchengDate, ResultDate); empty: the bit alone tells
     QString completedColumn;
-    // the print date counts as printed besides the bit (rows marked by older versions); false
-    // where a change clears the bit and keeps the date, so only the bit counts
-    bool printDateMeansPrinted = true;
-    // the print marks keep the first printer and time; false: every print writes its own
-    bool printKeepsFirst = true;
-    bool approvalNeedsPrint = true;      // only a printed row is approved
-    bool approvesRejected = false;       // a rejected row may be approved as it stands
-    bool printOnce = false;              // a printed row is printed again only by markReprinted
-    bool approvedNoPrint = false;        // an approved row is printed again only by markReprinted
+    // How its print marks are kept.
+    PrintMarks printMarks = PrintMarks::FirstKept;
+    // Which rows wait for approval.
+    Approves approves = Approves::PrintedRows;
+    // When a printed row is printed again by a plain print (else only by markReprinted).
+    PrintAgain printAgain = PrintAgain::Always;
     QString printManColumn = QStringLiteral("PrintMan");
     QString printCountColumn = QStringLiteral("PrintNum");   // empty: not counted
     QString checkManColumn = QStringLiteral("CheckMan");
@@ -128,10 +181,18 @@ struct DocKind {
     // more of the row that the steps read with it under the lock (KindRow::value): what the
     // kind's own part of a step needs, such as the amount its log line names
     QStringList rowColumns;
-    // The second row of a kind stored as two rows under one number: locks it (after the first,
-    // so that every step locks a pair in one order) and returns its key; invalid when the
-    // first row has none. Empty: one row.
-    std::function<QVariant(const KindRow& first, Connection& db)> pairedRow;
+    // A kind stored as two rows under one number (a transfer, an assembly, a price
+    // adjustment, an account transfer): every step locks both rows in one statement, in one
+    // order whichever row it starts from, so that two steps on one pair wait for each other
+    // instead of each holding the row the other wants.
+    struct PairedRows {
+        // the condition on the table (no alias) that names the other row, given the key of
+        // either row as :id (the kind's own condition applies too); empty: one row
+        QString rows;
+        // the order of the two locks (an ORDER BY list; the key breaks ties and is the order
+        // when empty): the row every form starts from first
+        QString lockOrder;
+    } pairedRows;
     // a step waits a few seconds for another workstation's lock on the row (set for its
     // transaction); false: the database's own limit (lock_timeout, which db-init gives every
     // session), one statement less in a step that runs often
@@ -161,7 +222,7 @@ struct KindRow {
     int printCount = 0;
     QString number;
     QString version;                     // changes with every write of the row (xmin)
-    QVariant pairId;                     // the paired row's key (pairedRow); invalid: none
+    QVariant pairId;                     // the paired row's key (pairedRows); invalid: none
     QVariantList values;                 // the kind's rowColumns, in their order
 
     bool has(int bit) const { return bit != 0 && (flags & bit) == bit; }
@@ -181,6 +242,9 @@ std::optional<KindRow> lockRow(const DocKind& k, const QVariant& id, Connection&
 std::optional<KindRow> readRow(const DocKind& k, const QVariant& id, Connection& db);
 // The state a form shows now, for a step that compares it later.
 SeenState seen(const DocKind& k, const QVariant& id, Connection& db);
+// The key of the kind's row numbered number (the first, where older rows share a number);
+// invalid when there is none.
+QVariant findByNumber(const DocKind& k, const QString& number, Connection& db);
 // The row locked for a step of the kind's own inside the caller's transaction (a completion
 // that tests the state itself): refused when gone (texts.gone) or outside the operator's
 // scopes.
@@ -190,11 +254,20 @@ Result<KindRow> lockInScope(const DocKind& k, const QVariant& id, const Workstat
 StepResult inScope(const DocKind& k, const QVariant& id, const Workstation& ws);
 
 // ---- saving
-// Inside the save's transaction: a new row (id 0 or null) needs the add right; an existing
-// one the edit right, is locked, must not be approved (unless evenApproved) nor completed
-// (texts.completedNoChange) and must lie in the operator's scopes (tested before the state
-// under scopeFirstOnSave).
-StepResult lockForSave(const DocKind& k, const QVariant& id, const Workstation& ws, bool evenApproved = false);
+// Inside the save's transaction: a new row (id 0 or null) needs the add right (the row
+// answered is empty); an existing one the edit right, is locked, must not be approved nor
+// completed (texts.completedNoChange) nor in a state of saveRefuses, must lie in the
+// operator's scopes (tested before the state under scopeFirstOnSave) and must still be the
+// version seen (the state the form read with the row; not compared when not taken). The row
+// as it is locked.
+Result<KindRow> lockForSave(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen = {});
+// What a save writes into the state columns of the row (flags: those of the row lockForSave
+// locked, or the starting bits of a new row): the state column with editClears taken away
+// and editSets raised, and, where an edit ends a rejection, the rejecting person and time
+// emptied. The engine writes them with the rest of the row.
+QVector<std::pair<QString, QVariant>> editedState(const DocKind& k, int flags);
+// The state column alone as a save leaves it.
+int editedFlags(const DocKind& k, int flags);
 // Inside the save's transaction after the row's write: a row without a number gets the next
 // of the kind's series (its key as text when the series gives none). Returns the number it
 // has now.
@@ -219,9 +292,16 @@ Result<KindRow> markReprinted(const DocKind& k, const QVariant& id, const Workst
 // told otherwise (a document written printed and approved at once logs its save alone).
 void setPrinted(const DocKind& k, const KindRow& row, const Workstation& ws, bool logged = true);
 bool setApproved(const DocKind& k, const KindRow& row, const Workstation& ws, bool logged = true);
+// The same for a printed row that other rows replace (a sale split into parts): the
+// superseded bits by a guarded update (printed, neither approved nor superseded); false when
+// it changed meanwhile.
+bool setSuperseded(const DocKind& k, const KindRow& row, const Workstation& ws);
 // Approval: refused without the approve right, gone, outside the scopes, approved already
 // (also when another workstation approved it meanwhile), rejected (when the kind rejects),
-// not printed (where approval needs it) or changed since seen. Sets the approved bit with
+// not printed (where approval needs it) or changed since seen: its state, print count and
+// version as the form read them (the version not where no save changes a printed row: what
+// other steps write on a printed stock document, a receipt that settles it, is no change of
+// what the approver was shown). Sets the approved bit with
 // its man and date by a guarded update that must change exactly one row, runs alongWith,
 // logs approveLog + number. What the kind tests on the locked row before the mark (a stock
 // test that the mark would change) is before.
@@ -231,7 +311,8 @@ Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation&
 // seen), read without a lock and writing nothing: for a step that asks a person first (the
 // money that goes with an approval) and then runs approve(), which checks it all again.
 Result<KindRow> approvable(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen = {});
-// Rejection of a printed row awaiting approval, with its reason (texts.noReason when empty).
+// Rejection of a printed row awaiting approval, with its reason (texts.noReason when empty),
+// refused as approve() refuses a row changed since seen.
 Result<KindRow> reject(const DocKind& k, const QVariant& id, const Workstation& ws, const QString& reason,
                        const SeenState& seen = {}, const AlongWith& alongWith = {});
 // Reversal of an approved row not reversed yet: sets the reversed bit by a guarded update,
@@ -248,16 +329,26 @@ Result<KindRow> remove(const DocKind& k, const QVariant& id, const Workstation& 
 struct RowState {
     bool exists = false;     // a row is current
     bool approved = false, printed = false, reversed = false, completed = false;
+    // a print approves the row as well (system parameter 32 is 0): a printed row is no
+    // longer changed, though it waits for approval where it is not approved yet
+    bool printingApproves = false;
 };
+// The state of a list's current row by the kind's bits: flags its state column as the list
+// read it, printDated whether its print date is set (which counts where the kind says so).
+RowState rowState(const DocKind& k, int flags, bool printDated = false);
 // The commands of the current row: edit and delete while it is neither approved nor
-// completed, approve a printed row (where approval needs the print) that is not approved,
-// reject such a row as well, reverse an approved row not reversed yet; each under its right
-// as may() answers it. The rights are the kind's, or those a list was given.
+// completed (edit not once printed where printing approves), approve a printed row (where
+// approval needs the print) that is not approved, reject such a row as well, reverse an
+// approved row not reversed yet, reprint (特权打印) a printed row; each under its right as
+// may() answers it. The rights are the kind's, or those a list gives its commands (a
+// query's privileged delete and reprint).
 struct RowCommands {
-    bool edit = false, remove = false, approve = false, reject = false, reverse = false;
+    bool edit = false, remove = false, approve = false, reject = false, reverse = false, reprint = false;
 };
-RowCommands commands(const KindRights& rights, const RowState& row, const std::function<bool(Right)>& may, bool approvalNeedsPrint = true);
+RowCommands commands(const KindRights& rights, const RowState& row, const std::function<bool(Right)>& may,
+                     Approves approves = Approves::PrintedRows);
 RowCommands commands(const DocKind& k, const RowState& row, const std::function<bool(Right)>& may);
+RowCommands commands(const DocKind& k, const RowState& row, const std::function<bool(Right)>& may, const KindRights& rights);
 
 // ---- lists
 // The operator's scopes of a list of the kind, on the table alias ("a").

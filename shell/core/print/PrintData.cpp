@@ -165,16 +165,14 @@ void MarkDeliverySlipPrinted(int DelID, int Kind, const QString& DelCode, const 
     lifecycle::DocKind slip;
     slip.table = QStringLiteral("CarDelivery");
     slip.key = QStringLiteral("DelID");
+    slip.numberColumn = QStringLiteral("DelCode");
     slip.flagsColumn.clear();
     slip.bits.printed = slip.bits.approved = 0;
     slip.caption = DeliverySlipTemplate(Kind);
     slip.printLog = QStringLiteral("打印配送单号:");
-    Transaction t(ws.connection());
-    lifecycle::KindRow row;
-    row.id = DelID;
-    row.number = DelCode;
-    lifecycle::setPrinted(slip, row, ws);
-    t.commit();
+    // the trip's row locked and marked by the print step; a trip deleted meanwhile keeps nothing
+    Q_UNUSED(DelCode);
+    (void)lifecycle::markPrinted(slip, DelID, ws);
 }
 
 void MarkDeliverySlipPrinted(int DelID, int Kind, const QString& DelCode)

@@ -7,6 +7,7 @@
 #include "docs/LifeCycle.h"
 
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -52,43 +53,49 @@ void OpenPrintKindData(PrintKind Kind, const QString& KeyText, DataSet& doc, Dat
     k->open(Kind, printKeyValue(*k, KeyText), doc, lines);
 }
 
-static lifecycle::DocKind PrintKindLife(const PrintKindData& k, int Kind)
-{
-    lifecycle::DocKind d;
-    d.table = QString::fromUtf8(k.table);
-    d.key = QString::fromUtf8(k.key);
-    if (k.kindBase >= 0) {
-        d.kindColumn = QStringLiteral("DanjuType");
-        d.kindValue = Kind - k.kindBase;
-    }
-    d.flagsColumn = k.printedBit ? QString::fromUtf8(k.printedBit) : QString();
-    d.bits.printed = k.printedBit ? 1 : 0;
-    d.bits.approved = 0;
-    // the register counts a print and keeps the first printer and time
-    d.printKeepsFirst = true;
-    if (k.markWhere) {
-        // the other rows the mark raises with the key's own (an account transfer's second row)
-        const QString table = d.table, key = d.key, where = QString::fromUtf8(k.markWhere);
-        d.pairedRow = [table, key, where](const lifecycle::KindRow& first, Connection& db) -> QVariant {
-            return db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND %1 <> :key ORDER BY %1 LIMIT 1 FOR UPDATE").arg(key, table, where),
-                             {{QStringLiteral(":key"), first.id}});
-        };
-    }
-    return d;
-}
+namespace {
 
-bool MarkDocumentPrinted(const QString& KeyText, int Kind, const Workstation& ws)
+// The kind's description and the key of its record named by the key text; no key when there
+// is no such record.
+struct PrintTarget {
+    lifecycle::DocKind life;
+    QVariant id;
+};
+
+std::optional<PrintTarget> printTarget(const QString& KeyText, int Kind, const Workstation& ws, std::optional<Right> commandRight)
 {
     const PrintKindData* k = FindPrintData(Kind);
-    if (!k) return false;
+    if (!k || !k->life) return std::nullopt;
     const QVariant key = printKeyValue(*k, KeyText);
-    const lifecycle::DocKind life = PrintKindLife(*k, Kind);
-    // a transaction of its own, or a savepoint inside the caller's: a failure undoes only the mark
-    Transaction t(ws.connection());
-    if (const std::optional<lifecycle::KindRow> row = lifecycle::lockRow(life, key, ws.connection())) lifecycle::setPrinted(life, *row, ws);
-    t.commit();
-    return true;
+    PrintTarget t{k->life(PrintKind(Kind)), QVariant()};
+    if (commandRight) t.life.rights.print = *commandRight;
+    t.id = k->byNumber ? lifecycle::findByNumber(t.life, key.toString().trimmed(), ws.connection()) : key;
+    return t;
 }
+
+} // namespace
+
+StepResult MarkPrintKindRecord(const QString& KeyText, int Kind, const Workstation& ws, std::optional<Right> commandRight)
+{
+    const std::optional<PrintTarget> t = printTarget(KeyText, Kind, ws, commandRight);
+    if (!t) return StepResult::refuse(QString());
+    if (!ws.right(t->life.rights.print)) return StepResult::refuse(t->life.texts.noRightPrint);
+    if (!t->id.isValid() || t->id.isNull()) return StepResult::refuse(t->life.texts.gone);
+    const Result<lifecycle::KindRow> r = lifecycle::markPrinted(t->life, t->id, ws);
+    return r ? StepResult::done() : r.refusal();
+}
+
+StepResult PrintKindRecordPrintable(const QString& KeyText, int Kind, const Workstation& ws, std::optional<Right> commandRight)
+{
+    const std::optional<PrintTarget> t = printTarget(KeyText, Kind, ws, commandRight);
+    if (!t) return StepResult::refuse(QString());
+    if (!ws.right(t->life.rights.print)) return StepResult::refuse(t->life.texts.noRightPrint);
+    if (!t->id.isValid() || t->id.isNull()) return StepResult::refuse(QStringLiteral("找不到要打印的单据：") + KeyText);
+    if (StepResult r = lifecycle::inScope(t->life, t->id, ws); !r) return r;
+    return lifecycle::printable(t->life, lifecycle::seen(t->life, t->id, ws.connection()), ws);
+}
+
+bool MarkDocumentPrinted(const QString& KeyText, int Kind, const Workstation& ws) { return MarkPrintKindRecord(KeyText, Kind, ws).ok(); }
 
 bool MarkDocumentPrinted(const QString& KeyText, int Kind) { return MarkDocumentPrinted(KeyText, Kind, Workstation::program()); }
 

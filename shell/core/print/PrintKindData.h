@@ -1,16 +1,21 @@
 // The records with print counters (print kinds, names/PrintKinds.h): vehicle records, member
 // journal rows, work plans, overtime and leave, receipts and payments, account transfers,
 // asset records, quotations, safety and quality records, invoices and piece-work entries.
-// Each area describes the kinds it owns (where the record is, how it is marked, the data its
-// template reads) and registers them here; the shell keeps the register, the print marks
-// and the columns the kinds share. PrintDocument (print/DocumentPrint.h) prints.
+// Each area registers the kinds it owns here with their own life-cycle description (where
+// the record is, how it is marked, the right and log line of its print) and the data its
+// template reads; the shell keeps the register and marks a print through the guarded print
+// step of that description. PrintDocument (print/DocumentPrint.h) prints.
 #pragma once
 
+#include "core/Step.h"
+#include "docs/LifeCycle.h"
 #include "names/PrintKinds.h"
+#include "names/Rights.h"
 
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 class DataSet;
 struct Workstation;
@@ -18,17 +23,15 @@ struct Workstation;
 // What the shell needs of one print kind.
 struct PrintKindData {
     const char* templ;            // the template name
-    const char* table;            // the table the record is in
-    const char* key;              // its key column
+    // The kind as the life cycle lives it (docs/LifeCycle.h), the area's own description: where
+    // its record is, how it is marked, the right and log line of its print. The print marks
+    // through the guarded print step on it.
+    std::function<lifecycle::DocKind(PrintKind kind)> life;
+    // The key text is the record's number (the kind's number column: Danhao, XFCode, CarCPH);
+    // false: the record's key.
+    bool byNumber = true;
+    // The key text is a whole number (the record's key, or a number that is one).
     bool integerKey = false;
-    const char* printedBit = nullptr;   // the column that gains bit 1 when printed, or none
-    // Tables that keep several kinds under one numbering column (DanjuType = kind - kindBase):
-    // a number is unique only within its kind, so the mark finds the record by number and
-    // kind. -1: the key alone names the record.
-    int kindBase = -1;
-    // The rows the mark raises when they are more than the key's own (an account transfer:
-    // both rows under its number): a condition on :key; empty for the key's row.
-    const char* markWhere = nullptr;
     // The record of the kind ("Doc", one row) and, where it has any, its lines ("Lines"),
     // read with the key bound as :key.
     std::function<void(PrintKind kind, const QVariant& key, DataSet& doc, DataSet& lines)> open;
@@ -55,26 +58,30 @@ QString PrintDocumentTemplate(int Kind);
 // text that is not a whole number for a kind keyed by an integer throws std::invalid_argument.
 void OpenPrintKindData(PrintKind Kind, const QString& KeyText, DataSet& doc, DataSet& lines);
 
-// Raises the print counters of one record through the life cycle's print marks (the kind
-// described by its registration: table, key, kind column, printed bit): PrintNum + 1,
-// PrintMan and PrintDate only when still empty (the first printer and time stay), and the
-// printed bit where the table has one. True when the kind has a record to mark (an account transfer marks both of its rows).
+// The print marks of one record, the guarded print step of the kind's own description
+// (lifecycle::markPrinted): refused without the kind's print right (or the right of the
+// command that prints, where that is another one: a batch print, a privileged print), for a
+// record that does not exist or lies outside the operator's scopes; else the printed bit
+// where the kind has one, PrintNum + 1, the printer and time as the kind keeps them, and the
+// kind's log line. A kind that is no print kind (1, 2, any other number) is refused without
+// a sentence.
 //
 // Inside an open transaction it runs in a savepoint of its own: a failure undoes only the
 // mark, leaves the caller's transaction usable and throws DbError; the caller decides what
 // the failure means. A key text that is not a whole number for a kind keyed by an integer
 // throws std::invalid_argument before any statement runs.
+StepResult MarkPrintKindRecord(const QString& KeyText, int Kind, const Workstation& ws, std::optional<Right> commandRight = std::nullopt);
+// What MarkPrintKindRecord would refuse (the right, the record gone or outside the scopes),
+// read before the record is put out, so that nothing is printed that will not be marked.
+StepResult PrintKindRecordPrintable(const QString& KeyText, int Kind, const Workstation& ws,
+                                    std::optional<Right> commandRight = std::nullopt);
+// The same mark, answered by whether it was made: true when the record was marked, false when
+// the step refused it. On the program's workstation for the first two.
 bool MarkDocumentPrinted(const QString& KeyText, PrintKind Kind);
-// The same for a kind number; kinds 1, 2 and any number that is no print kind change
-// nothing (false).
 bool MarkDocumentPrinted(const QString& KeyText, int Kind);
-// The same on a workstation's connection, the operator its printer (the program's own
-// workstation for the two above).
 bool MarkDocumentPrinted(const QString& KeyText, int Kind, const Workstation& ws);
 
 namespace printsql {
-// The kind of a table that keeps several kinds under one numbering column: DanjuType.
-inline int KindNumber(PrintKind kind, const PrintKindData& d) { return int(kind) - d.kindBase; }
 // A lines statement of no rows, for the kinds without lines.
 QString NoLines();
 // The names of the persons of an auxiliary record (alias a): JsManName, InputManName,

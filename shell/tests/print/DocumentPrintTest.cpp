@@ -50,6 +50,16 @@ const char* const kPrintTables[] = {"CarListInfo", "CarFuzhuInfo", "CustomInfo_X
 
 class DocumentPrintTest : public PrintTest {
 protected:
+    void SetUp() override
+    {
+        PrintTest::SetUp();
+        if (HasFatalFailure()) return;
+        // the operator prints every kind: he holds the print right of each
+        for (const KindRow& r : kRows)
+            if (const PrintKindData* d = FindPrintData(r.kind)) dm->RightSet.insert(int(d->life(PrintKind(r.kind)).rights.print));
+        dm->RightSet.remove(0);
+    }
+
     // One record per print kind, with the names its printed form shows; returns the keys.
     std::map<int, QString> makeRecords()
     {
@@ -201,6 +211,62 @@ TEST_F(DocumentPrintTest, TransferMarksBothRowsAndOtherKindsChangeNothing)
     EXPECT_EQ(printTotal(), before);
     EXPECT_FALSE(PrintDocument(keys.at(12), 1, PrintModePdf, pdf(QStringLiteral("none"))));
     EXPECT_FALSE(QFile::exists(pdf(QStringLiteral("none"))));
+}
+
+// The register marks through each kind's own print step: its print right, a record that is
+// there, and an answer that says whether it marked.
+TEST_F(DocumentPrintTest, TheRegisterMarksOnlyWhatItsKindsPrintStepTakes)
+{
+    const auto keys = makeRecords();
+    auto printed = [this](const char* table, const char* column, const QString& key) {
+        return scalar(QStringLiteral("SELECT PrintNum FROM %1 WHERE %2 = :k").arg(QLatin1String(table), QLatin1String(column)),
+                      {{QStringLiteral(":k"), key}})
+            .toInt();
+    };
+    const struct {
+        int kind;
+        Right print;
+        const char* table;
+        const char* column;
+    } cases[] = {
+        {int(PrintKind::WorkPlan), Right::WorkPlanPrint, "Workplan", "JihuaCode"},
+        {int(PrintKind::VehicleInsurance), Right(int(Right::VehicleInsurance) + 4), "CarFuzhuInfo", "Danhao"},
+        {int(PrintKind::Invoice), Right::InvoicePrint, "FinInvoiceInOut", "Recnum"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString key = keys.at(c.kind);
+        const long long before = printTotal();
+        ASSERT_EQ(FindPrintData(c.kind)->life(PrintKind(c.kind)).rights.print, c.print);
+        // an operator without the kind's print right: refused, nothing marked, nothing put out
+        dm->RightSet.remove(int(c.print));
+        EXPECT_FALSE(MarkDocumentPrinted(key, c.kind));
+        const QString file = pdf(QStringLiteral("refused%1").arg(c.kind));
+        try {
+            PrintDocument(key, c.kind, PrintModePdf, file);
+            ADD_FAILURE() << "the print should have been refused";
+        } catch (const report::ReportError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("你没有权限打印！"));
+        }
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_EQ(printTotal(), before);
+        // the command that prints may name its own right (a batch print)
+        EXPECT_TRUE(MarkPrintKindRecord(key, c.kind, Workstation::program(), Right::InvoiceBatchPrint).refused());
+        dm->RightSet.insert(int(Right::InvoiceBatchPrint));
+        EXPECT_TRUE(MarkPrintKindRecord(key, c.kind, Workstation::program(), Right::InvoiceBatchPrint).ok());
+        EXPECT_EQ(printed(c.table, c.column, key), 1);
+        dm->RightSet.remove(int(Right::InvoiceBatchPrint));
+        // with the right it marks
+        dm->RightSet.insert(int(c.print));
+        EXPECT_TRUE(MarkDocumentPrinted(key, c.kind));
+        EXPECT_EQ(printed(c.table, c.column, key), 2);
+    }
+    // a number or key of no record: false, nothing marked
+    const long long marked = printTotal();
+    EXPECT_FALSE(MarkDocumentPrinted(QStringLiteral("JH99"), int(PrintKind::WorkPlan)));
+    EXPECT_FALSE(MarkDocumentPrinted(QStringLiteral("999999"), int(PrintKind::Invoice)));
+    EXPECT_FALSE(MarkDocumentPrinted(QStringLiteral("999999"), int(PrintKind::Receipt)));
+    EXPECT_EQ(printTotal(), marked);
 }
 
 TEST_F(DocumentPrintTest, AFailedMarkThrowsAndLeavesTheCallersTransactionUsable)
