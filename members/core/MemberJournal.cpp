@@ -279,8 +279,8 @@ Result<ClearingDone> clearPoints(const Workstation& ws, const ClearingOrder& o)
     Transaction t(db);
     const int n = db.execute(run.sql(), run.params());
     if (n == 0) return Result<ClearingDone>::refuse(clearingtext::NothingToClear);
-    t.commit();
     ws.writeLog(clearingtext::Caption, QStringLiteral("执行积分清理"));
+    t.commit();
     return ClearingDone{n};
 }
 

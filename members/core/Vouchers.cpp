@@ -162,8 +162,8 @@ Result<QString> voidVoucher(const Workstation& ws, int DjRecnum)
     if (flag & 1) return Result<QString>::refuse(vouchertext::Used);
     if (flag & 2) return Result<QString>::refuse(vouchertext::Void);
     db.execute(QStringLiteral("UPDATE CashCouponInfo SET DjFlag = DjFlag | 2 WHERE DjRecnum = :r"), {{QStringLiteral(":r"), DjRecnum}});
-    t.commit();
     ws.writeLog(vouchertext::Caption, QStringLiteral("作废代金券 编号：") + number);
+    t.commit();
     return number;
 }
 
@@ -178,8 +178,8 @@ Result<QString> restoreVoucher(const Workstation& ws, int DjRecnum)
     if (flag & 1) return Result<QString>::refuse(vouchertext::Used);
     if (!(flag & 2)) return Result<QString>::refuse(vouchertext::NotVoid);
     db.execute(QStringLiteral("UPDATE CashCouponInfo SET DjFlag = DjFlag & ~2 WHERE DjRecnum = :r"), {{QStringLiteral(":r"), DjRecnum}});
-    t.commit();
     ws.writeLog(vouchertext::Caption, QStringLiteral("反作废代金券 编号：") + number);
+    t.commit();
     return number;
 }
 
@@ -194,8 +194,8 @@ Result<QString> deleteVoucher(const Workstation& ws, int DjRecnum)
     if (flag & 1) return Result<QString>::refuse(vouchertext::Used);
     db.execute(QStringLiteral("DELETE FROM CashCouponDepart WHERE DjRecnum = :r"), {{QStringLiteral(":r"), DjRecnum}});
     db.execute(QStringLiteral("DELETE FROM CashCouponInfo WHERE DjRecnum = :r"), {{QStringLiteral(":r"), DjRecnum}});
-    t.commit();
     ws.writeLog(vouchertext::Caption, QStringLiteral("删除代金券 编号：") + number);
+    t.commit();
     return number;
 }
 
@@ -223,11 +223,11 @@ Result<QStringList> batchVouchers(const Workstation& ws, VoucherBatch what, cons
         }
         done << number;
     }
-    t.commit();
     const QString verb = what == VoucherBatch::Void      ? QStringLiteral("作废代金券 编号：")
                          : what == VoucherBatch::Restore ? QStringLiteral("反作废代金券 编号：")
                                                          : QStringLiteral("删除代金券 编号：");
     for (const QString& n : std::as_const(done)) ws.writeLog(vouchertext::Caption, verb + n);
+    t.commit();
     return done;
 }
 

@@ -166,6 +166,7 @@ StepResult OrderDocument::save()
     const QVector<int> keys = stock::writeLines(c, kOrderLineTable, recnum, stock::linesOf(lines()), std::nullopt, true);
     for (int i = 0; i < keys.size(); ++i) lines().setValue(i, QStringLiteral("MXRecNum"), keys[i]);
     try {
+        log(kind_.numberLabel() + number);
         t.commit();
     } catch (...) {
         for (int i = 0; i < lines().recordCount(); ++i)   // the keys of the rolled-back lines
@@ -179,7 +180,6 @@ StepResult OrderDocument::save()
     header_.DJMoneys = *money;
     header_.ReslutMan.clear();
     header_.ReslutDate = QDateTime();
-    log(kind_.numberLabel() + number);
     return StepResult::done();
 }
 

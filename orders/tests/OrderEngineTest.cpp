@@ -101,6 +101,9 @@ TEST_F(OrderEngineTest, SaveChecksNumbersAndReplacesLines)
     EXPECT_EQ(Currency::fromVariant(order(r, "DJMoneys")), money("87.25"));   // 81.25 + 6
     EXPECT_EQ(lineCount(r), 2);
     EXPECT_EQ(logged(u("销售订单号：") + no, u("销售订单")), 1);
+    // the line was written by the save's own transaction: one commit for both
+    EXPECT_EQ(scalar(QStringLiteral("SELECT xmin::text FROM z_sys_log WHERE c_remarks = :t"), {{QStringLiteral(":t"), u("销售订单号：") + no}}).toString(),
+              order(r, "xmin::text").toString());
     EXPECT_EQ(o->stateText(), ordertext::StateOpen);
 
     // a re-save replaces the lines, keeps row and number

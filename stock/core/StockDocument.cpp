@@ -508,10 +508,10 @@ StepResult StockDocument::save()
     savedState(lifecycle::editedFlags(*life_, kind_.startFlags()));
     header_.ZDMan = env().operatorId;
     if (StepResult r = kind_.saved(ctx); !r) return r;
+    log(kind_.numberLabel() + number);
     t.commit();
     restore.keep = true;
     follow.keep();
-    log(kind_.numberLabel() + number);
     return StepResult::done();
 }
 

@@ -83,6 +83,9 @@ TEST_F(StockDocumentTest, SaveNumbersTheDocumentAndReplacesItsLinesOnReSave)
                                            {{QStringLiteral(":r"), r}, {QStringLiteral(":g"), tile}})),
               money("3.5"));
     EXPECT_EQ(logged(u("其他出库单号：") + no), 1);
+    // the line was written by the save's own transaction: one commit for both
+    EXPECT_EQ(scalar(QStringLiteral("SELECT l.xmin::text FROM z_sys_log l WHERE l.c_remarks = :t"), {{QStringLiteral(":t"), u("其他出库单号：") + no}}).toString(),
+              header(r, "xmin::text").toString());
     EXPECT_EQ(d->stateText(), stocktext::StateOpen);
     EXPECT_EQ(d->state(), DocState::Saved);
 

@@ -62,9 +62,9 @@ StepResult SaveOpenings(const Workstation& ws, LedgerSide side, const QVector<Op
                         {QStringLiteral(":c"), e.ClientID}});
             lines << QStringLiteral("期初：%1 %2 → %3").arg(e.ClientName, old.toString(2), e.amount.toString(2));
         }
+        for (const QString& l : lines) ws.writeLog(openingMenu(side), l);
         tx.commit();
     }
-    for (const QString& l : lines) ws.writeLog(openingMenu(side), l);
     return StepResult::done();
 }
 

@@ -34,7 +34,7 @@ struct OpeningEdit {
 };
 
 // Writes the edited openings in one transaction and logs each change with the partner,
-// its old and its new amount after the commit. Rows whose amount and note are unchanged
+// its old and its new amount in the same transaction. Rows whose amount and note are unchanged
 // are left alone. Refused without the side's right (应收/应付期初: cashtext::NoRight). Throws
 // DbError.
 StepResult SaveOpenings(const Workstation& ws, LedgerSide side, const QVector<OpeningEdit>& edits);

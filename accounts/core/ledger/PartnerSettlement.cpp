@@ -113,9 +113,9 @@ Result<SavedSettlement> settle(const Workstation& ws, LedgerSide side, const Set
                 ++saved.rows;
             }
         }
+        ws.writeLog(t.menu, t.logNumber + saved.number + QStringLiteral("，金额：") + saved.total.toString(2));
         tx.commit();
     }
-    ws.writeLog(t.menu, t.logNumber + saved.number + QStringLiteral("，金额：") + saved.total.toString(2));
     return saved;
 }
 

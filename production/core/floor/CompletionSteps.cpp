@@ -73,8 +73,8 @@ StepResult completeOrder(const Workstation& ws, const CompletionInput& in)
                                      p);
     if (!number.isValid()) return StepResult::refuse(madetext::NotApprovedOrCompleted, QStringLiteral("InOutNoCode"));
     writeOrderLogEntry(ws, in.ScRecNum, QStringLiteral("完工处理"));
-    t.commit();
     ws.writeLog(QStringLiteral("生产单"), QStringLiteral("生产完工处理 单号：") + number.toString());
+    t.commit();
     return StepResult::done();
 }
 

@@ -45,8 +45,8 @@ StepResult saveDispatchHours(const Workstation& ws, int ScRecNum, int shift, con
                     {QStringLiteral(":n"), w.notes}});
     }
     AddProductionLog(ws, ScRecNum, QStringLiteral("生产派工") + shiftText.trimmed());
-    t.commit();
     ws.writeLog(QStringLiteral("生产单"), QStringLiteral("生产派工及工时 单号：") + number);
+    t.commit();
     return StepResult::done();
 }
 

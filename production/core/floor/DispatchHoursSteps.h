@@ -40,7 +40,7 @@ struct DispatchedWorker {
 // 保存派工: in one transaction, the order tested and locked (an approved, open production
 // order), one row per worker for the order, the day of when and the shift (−1: none),
 // each with the operator, when, the hours and the content; the order's log "生产派工" +
-// shiftText trimmed; after the commit the operation log "生产派工及工时 单号：". Refused
+// shiftText trimmed; the operation log "生产派工及工时 单号：" in the same transaction. Refused
 // without right 201000 (NoRight), with the number look-up's sentence, with OutsideScopeText
 // for an order outside the operator's scopes, or NoWorkers for an empty list. Throws DbError.
 StepResult saveDispatchHours(const Workstation& ws, int ScRecNum, int shift, const QString& shiftText, const QDateTime& when,

@@ -171,17 +171,17 @@ Result<IntakeDone> takeIntake(const Workstation& ws, const IntakeInput& in)
     }
     if (changed != 1) throw DbError(DbError::Statement, QStringLiteral("the order's counter was not raised"), QString(),
                                     QStringLiteral("UPDATE MadeInfoMaster"));
-    t.commit();
-
     const QString text = in.kind == IntakeKind::Conversion
                              ? QStringLiteral("半成品转成品入库 单号：") + done.number + QStringLiteral(" 数量：") + in.quantity
                              : QStringLiteral("入库 单号：") + done.number + QLatin1Char(' ') + intakeKindText(in.kind)
                                    + QStringLiteral("数量：") + in.quantity;
-    addOrderLogQuietly(ws, in.ScRecNum, text);
     ws.writeLog(QStringLiteral("生产单"), in.kind == IntakeKind::Conversion
                                              ? text
                                              : QStringLiteral("生产入库单号：") + done.number + QLatin1Char(' ')
                                                    + intakeKindText(in.kind) + QStringLiteral("数量：") + in.quantity);
+    t.commit();
+
+    addOrderLogQuietly(ws, in.ScRecNum, text);
     return done;
 }
 

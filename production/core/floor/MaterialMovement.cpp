@@ -214,8 +214,8 @@ StepResult moveMaterials(const Workstation& ws, MaterialStage stage, const Mater
         // operator) fails the whole movement
         if (const Result<int> d = writeFloorStockDocument(kind, ws, h, lines); !d) return StepResult::refuse(st.failText);
     }
-    t.commit();
     ws.writeLog(QStringLiteral("生产单"), st.remarkPrefix + order.InOutNo);
+    t.commit();
     return StepResult::done();
 }
 

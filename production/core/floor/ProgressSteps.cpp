@@ -85,8 +85,8 @@ Result<int> saveProgress(const Workstation& ws, int ScRecNum, const QVector<Prog
     }
     const int total = totalProgress(contributions);
     AddProductionLog(ws, ScRecNum, QStringLiteral("工序进度：完成%1%").arg(total));
-    t.commit();
     ws.writeLog(QStringLiteral("生产单"), QStringLiteral("工序进度 单号：") + number);
+    t.commit();
     return total;
 }
 

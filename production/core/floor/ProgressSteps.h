@@ -53,7 +53,7 @@ struct ProgressEntry {
 
 // 保存进度: in one transaction, the order tested and locked, every listed step stamped with
 // the operator and one server time, its progress (0 when empty), dates and note; then the
-// log "工序进度：完成" + total + "%" and, after the commit, the operation log "工序进度 单号：".
+// log "工序进度：完成" + total + "%" and the operation log "工序进度 单号：", both in its transaction.
 // The total. Refused without right 200900 (NoRight); with the number look-up's sentence when
 // the order is no longer an approved, open production order; with OutsideScopeText for an
 // order outside the operator's scopes; with NoSteps when the list is empty. Throws DbError.

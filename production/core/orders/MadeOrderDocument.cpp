@@ -268,6 +268,7 @@ StepResult MadeOrderDocument::save()
                   {{QStringLiteral(":no"), number}, {QStringLiteral(":r"), recnum}});
     }
     stock::writeLines(c, kMaterialLineTable, recnum, stock::linesOf(lines()));
+    log(kind_.numberLabel() + number);
     t.commit();
 
     header_.ScRecNum = recnum;
@@ -275,7 +276,6 @@ StepResult MadeOrderDocument::save()
     savedState(lifecycle::editedFlags(*life_, row->flags));
     header_.ZDMan = env().operatorId;
     header_.DJMoneys = money;
-    log(kind_.numberLabel() + number);
     AddProductionLog(env(), recnum, existing ? kind_.updatedEntry() : kind_.createdEntry());
     return StepResult::done();
 }

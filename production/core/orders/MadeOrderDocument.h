@@ -1,7 +1,8 @@
 // A production or outsourcing order without widgets (MadeInfoMaster with its material lines
 // MadeInfo_Stuff): its header, the in-memory line list with its totals, the display state,
 // the plan import, and the steps — save, print, approve, delete — with the entries each
-// writes into the order's log (MadeInfo_Log, AddProductionLog) after it has committed.
+// writes into the order's log (MadeInfo_Log, AddProductionLog) after it has committed; the
+// operation-log line of a save goes with its transaction.
 //
 // Print, approval and deletion are the life cycle's steps (docs/LifeCycle.h) on the kind's
 // description (MadeOrderKind::life): the row locked, the state taken from the locked row,
