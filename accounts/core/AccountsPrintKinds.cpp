@@ -83,13 +83,7 @@ void openPieceWork(PrintKind, const QVariant& key, DataSet& doc, DataSet& lines)
 // printer and time.
 lifecycle::DocKind moneyDocument(PrintKind)
 {
-    lifecycle::DocKind k;
-    k.table = QStringLiteral("FinSyInfo");
-    k.key = QStringLiteral("SyRecnum");
-    k.numberColumn = QStringLiteral("DanJucode");
-    k.flagsColumn.clear();
-    k.bits.printed = k.bits.approved = 0;
-    return k;
+    return lifecycle::printCounted(QStringLiteral("FinSyInfo"), QStringLiteral("SyRecnum"), QStringLiteral("DanJucode"));
 }
 
 // An account transfer: the two rows under its number are marked together, in the order of

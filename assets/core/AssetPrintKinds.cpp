@@ -51,12 +51,7 @@ void openEquipmentRecord(PrintKind kind, const QVariant& key, DataSet& doc, Data
 // row, under the disposal's print right.
 lifecycle::DocKind assetDisposal(PrintKind)
 {
-    lifecycle::DocKind k;
-    k.table = QStringLiteral("FixedListInfo");
-    k.key = QStringLiteral("FixID");
-    k.numberColumn = QStringLiteral("FixCode");
-    k.flagsColumn.clear();
-    k.bits.printed = k.bits.approved = 0;
+    lifecycle::DocKind k = lifecycle::printCounted(QStringLiteral("FixedListInfo"), QStringLiteral("FixID"), QStringLiteral("FixCode"));
     k.rights.print = Right::AssetDisposalPrint;
     k.caption = QStringLiteral("资产减少");
     return k;

@@ -36,15 +36,10 @@ void openMemberJournalRow(PrintKind kind, const QVariant& key, DataSet& doc, Dat
 // privileged print from 消费明细, each under its own command's right.
 lifecycle::DocKind journalRow(PrintKind kind)
 {
-    lifecycle::DocKind k;
-    k.table = QStringLiteral("CustomInfo_Xf");
-    k.key = QStringLiteral("XFRecnum");
+    lifecycle::DocKind k = lifecycle::printCounted(QStringLiteral("CustomInfo_Xf"), QStringLiteral("XFRecnum"), QStringLiteral("XFCode"));
     k.kindColumn = QStringLiteral("XFtype");
     k.kindValue = int(kind) - int(PrintKind::MemberRecharge) + 1;
     if (kind == PrintKind::MemberRecharge) k.kindRows = QStringLiteral("XFSource = 0");
-    k.numberColumn = QStringLiteral("XFCode");
-    k.flagsColumn.clear();
-    k.bits.printed = k.bits.approved = 0;
     return k;
 }
 

@@ -106,12 +106,7 @@ namespace {
 const lifecycle::DocKind& complaintSheet()
 {
     static const lifecycle::DocKind k = [] {
-        lifecycle::DocKind d;
-        d.table = QStringLiteral("Tscl");
-        d.key = QStringLiteral("TsRecnum");
-        d.numberColumn = QStringLiteral("Tscode");
-        d.flagsColumn.clear();
-        d.bits.printed = d.bits.approved = 0;
+        lifecycle::DocKind d = lifecycle::printCounted(QStringLiteral("Tscl"), QStringLiteral("TsRecnum"), QStringLiteral("Tscode"));
         d.printMarks = lifecycle::PrintMarks::EachWritten;
         d.rights.print = Right::ComplaintPrint;
         d.caption = complainttext::Menu;

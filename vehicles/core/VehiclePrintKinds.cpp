@@ -45,12 +45,7 @@ void openVehicleRecord(PrintKind kind, const QVariant& key, DataSet& doc, DataSe
 // that row, under the disposal's print right.
 lifecycle::DocKind vehicleDisposal(PrintKind)
 {
-    lifecycle::DocKind k;
-    k.table = QStringLiteral("CarListInfo");
-    k.key = QStringLiteral("Recnum");
-    k.numberColumn = QStringLiteral("CarCPH");
-    k.flagsColumn.clear();
-    k.bits.printed = k.bits.approved = 0;
+    lifecycle::DocKind k = lifecycle::printCounted(QStringLiteral("CarListInfo"), QStringLiteral("Recnum"), QStringLiteral("CarCPH"));
     k.rights.print = Right::VehicleDisposalPrint;
     k.caption = QStringLiteral("车辆清理");
     return k;

@@ -232,6 +232,17 @@ std::optional<KindRow> readRow(const DocKind& k, const QVariant& id, Connection&
     return fetchRow(k, id, db, false);
 }
 
+DocKind printCounted(const QString& table, const QString& key, const QString& numberColumn)
+{
+    DocKind k;
+    k.table = table;
+    k.key = key;
+    k.numberColumn = numberColumn;
+    k.flagsColumn.clear();
+    k.bits.printed = k.bits.approved = 0;
+    return k;
+}
+
 SeenState seen(const DocKind& k, const QVariant& id, Connection& db)
 {
     const std::optional<KindRow> row = readRow(k, id, db);

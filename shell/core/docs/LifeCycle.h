@@ -213,6 +213,11 @@ struct DocKind {
     KindTexts texts;
 };
 
+// A kind whose rows have no state of their own and only keep their print marks (count, first
+// printer and time): a delivery slip, a complaint sheet, a money document, a disposal printed
+// from its register row. The caller adds its right, caption and log texts.
+DocKind printCounted(const QString& table, const QString& key, const QString& numberColumn);
+
 // The kind's row as a step locked and read it.
 struct KindRow {
     QVariant id;

@@ -162,12 +162,7 @@ void MarkDeliverySlipPrinted(int DelID, int Kind, const QString& DelCode, const 
 {
     // the slip's print count, its first printer and time, and the log line under the slip's
     // name; no state of its own (the dispatch and settlement marks are the delivery steps')
-    lifecycle::DocKind slip;
-    slip.table = QStringLiteral("CarDelivery");
-    slip.key = QStringLiteral("DelID");
-    slip.numberColumn = QStringLiteral("DelCode");
-    slip.flagsColumn.clear();
-    slip.bits.printed = slip.bits.approved = 0;
+    lifecycle::DocKind slip = lifecycle::printCounted(QStringLiteral("CarDelivery"), QStringLiteral("DelID"), QStringLiteral("DelCode"));
     slip.caption = DeliverySlipTemplate(Kind);
     slip.printLog = QStringLiteral("打印配送单号:");
     // the trip's row locked and marked by the print step; a trip deleted meanwhile keeps nothing
