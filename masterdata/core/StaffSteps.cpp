@@ -122,33 +122,15 @@ AccountChange writeAccount(const QString& code, const QString& name, bool isOper
 
 StepResult movePersons(const QStringList& codes, int departId, const QString& departName, Connection& db)
 {
-    Transaction t(db);
     // the department stays until the persons name it: one deleted meanwhile on another
     // workstation (whose tree here still shows it) takes none, and a delete begun now waits
     // and then finds the persons in it
-    if (!TreeStore(TreeTable::departments(), db).keep(departId))
-        return StepResult::refuse(QStringLiteral("部门“%1”已不存在，人员未移动，请刷新部门后再试！")
-                                      .arg(departName.isEmpty() ? QString::number(departId) : departName));
-    // the persons, locked in the codes' order (two moves of the same persons never lock each
-    // other out), must all still be there
-    QStringList order = codes;
-    order.removeDuplicates();
-    std::sort(order.begin(), order.end());
-    QStringList gone;
-    for (const QString& code : order)
-        if (db.run(QStringLiteral("SELECT 1 FROM DepartPeson WHERE C_code = :c FOR UPDATE"), {{QStringLiteral(":c"), code}}).isEmpty())
-            gone << code;
-    if (!gone.isEmpty()) {
-        QStringList named;
-        for (const QString& code : codes)
-            if (gone.contains(code) && !named.contains(code)) named << code;
-        return StepResult::refuse(QStringLiteral("人员已不存在：%1，部门未更换，请重新选择人员！").arg(named.join(QStringLiteral("、"))));
-    }
-    for (const QString& code : order)
-        db.execute(QStringLiteral("UPDATE DepartPeson SET DepartID = :d WHERE C_code = :c"),
-                   {{QStringLiteral(":d"), departId}, {QStringLiteral(":c"), code}});
-    t.commit();
-    return StepResult::done();
+    TreeStore::RowsMove m;
+    m.lockRows = QStringLiteral("SELECT C_code FROM DepartPeson WHERE C_code = :code FOR UPDATE");
+    m.moveRows = QStringLiteral("UPDATE DepartPeson SET DepartID = :node WHERE C_code = :code");
+    m.nodeGone = QStringLiteral("部门“%1”已不存在，人员未移动，请刷新部门后再试！");
+    m.rowsGone = QStringLiteral("人员已不存在：%1，部门未更换，请重新选择人员！");
+    return TreeStore(TreeTable::departments(), db).moveRowsInto(departId, departName, codes, m);
 }
 
 QList<std::pair<QString, QString>> applyBatch(const QStringList& codes, const StaffBatchChange& change, Connection& db)

@@ -3,6 +3,7 @@
 #include "db/DataSet.h"
 
 #include <QStringList>
+#include <algorithm>
 
 TreeTable TreeTable::departments()
 {
@@ -102,6 +103,34 @@ std::optional<TreeStore::Node> TreeStore::keep(int id) const
     if (q.isEmpty()) return std::nullopt;
     return Node{q.asInteger(QStringLiteral("id")), q.asInteger(QStringLiteral("parent")), q.asString(QStringLiteral("name")),
                 q.asString(QStringLiteral("paths"))};
+}
+
+StepResult TreeStore::moveRowsInto(int id, const QString& name, const QStringList& codes, const RowsMove& m)
+{
+    Transaction t(db_);
+    if (!keep(id)) return StepResult::refuse(m.nodeGone.arg(name.isEmpty() ? QString::number(id) : name));
+    QStringList order = codes;
+    order.removeDuplicates();
+    std::sort(order.begin(), order.end());
+    QStringList gone;
+    for (const QString& code : std::as_const(order)) {
+        DataSet rows(db_);
+        rows.open(m.lockRows, {{QStringLiteral(":code"), code}});
+        if (rows.isEmpty()) gone << code;
+        for (int i = 0; i < rows.recordCount(); ++i)
+            if (m.eachRow)
+                if (StepResult r = m.eachRow(rows.value(i, 0)); !r) return r;
+    }
+    if (!gone.isEmpty()) {
+        QStringList named;
+        for (const QString& code : codes)
+            if (gone.contains(code) && !named.contains(code)) named << code;
+        return StepResult::refuse(m.rowsGone.arg(named.join(QStringLiteral("、"))));
+    }
+    for (const QString& code : std::as_const(order))
+        db_.execute(m.moveRows, {{QStringLiteral(":node"), id}, {QStringLiteral(":code"), code}});
+    t.commit();
+    return StepResult::done();
 }
 
 QList<int> TreeStore::subtree(int id) const

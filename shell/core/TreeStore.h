@@ -21,7 +21,9 @@
 
 #include <QString>
 #include <QVariant>
+#include <QStringList>
 #include <QVector>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -83,11 +85,27 @@ public:
     StepResult move(int id, int newParentId);
     // Deletes a node; Children::Delete takes its subtree with it.
     StepResult remove(int id, Children children, const QVector<TreeUse>& uses = {});
-    // For a step about to make rows name node id (vehicles or staff moved into a department):
-    // the node's row, locked in share mode until the caller's transaction ends, so that no
-    // workstation deletes the node meanwhile (remove waits, then finds the rows naming it);
-    // nullopt when the node no longer exists. Runs inside the caller's transaction.
+    // For a step about to make rows name node id: the node's row, locked in share mode until
+    // the caller's transaction ends, so that no workstation deletes the node meanwhile
+    // (remove waits, then finds the rows naming it); nullopt when the node no longer exists.
+    // Runs inside the caller's transaction.
     std::optional<Node> keep(int id) const;
+
+    // Rows of another table, named by their codes, moved into a node (vehicles or staff into
+    // a department).
+    struct RowsMove {
+        QString lockRows;   // the keys of the rows of :code, locked (… WHERE code = :code FOR UPDATE)
+        QString moveRows;   // the rows of :code into :node (UPDATE … SET col = :node WHERE code = :code)
+        QString nodeGone;   // %1: the node's name as the operator was shown it
+        QString rowsGone;   // %1: the codes that name no row any more, joined by 、
+        // a test of each locked row (the operator's scope); none: every row passes
+        std::function<StepResult(const QVariant& key)> eachRow;
+    };
+    // All or none, in one transaction: the node kept (refused with nodeGone when it is gone),
+    // the rows locked in the codes' order (two moves of the same rows never lock each other
+    // out) and each tested, refused with rowsGone (the codes in the order given) when a code
+    // names no row any more, then moved.
+    StepResult moveRowsInto(int id, const QString& name, const QStringList& codes, const RowsMove& m);
 
 private:
     QString select() const;

@@ -178,42 +178,18 @@ StepResult moveVehicles(const Workstation& ws, const QStringList& plates, int de
     if (!ws.right(Right::ModifyBaseData)) return StepResult::refuse(NoRightModifyBase);
     // the target is one of the departments the editor offers the operator
     if (!ws.scopes.departs.allows(departId)) return StepResult::refuse(OutsideScopeText);
-    Connection& c = ws.connection();
-    Transaction t(c);
     // the department stays until the vehicles name it: one deleted meanwhile on another
     // workstation (whose tree here still shows it) takes none, and a delete begun now waits
-    // and then finds the vehicles in it
-    if (!TreeStore(TreeTable::departments(), c).keep(departId))
-        return StepResult::refuse(u("部门“%1”已不存在，车辆未移动，请刷新部门后再试！")
-                                      .arg(departName.isEmpty() ? QString::number(departId) : departName));
-    // every vehicle of the plates, locked in the plates' order (two moves of the same
-    // vehicles never lock each other out), must still be there and be one the operator's
-    // list shows: a stale pending move or a caller without the list never takes another
-    // department's vehicle
-    QStringList order = plates;
-    order.removeDuplicates();
-    std::sort(order.begin(), order.end());
-    QSet<QString> gone;
-    for (const QString& plate : order) {
-        SqlResult r = c.run(QStringLiteral("select Recnum from CarListInfo where CarCPH = :p order by Recnum for update"),
-                            {{QStringLiteral(":p"), plate}});
-        QList<int> found;
-        while (r.next()) found << r.value(0).toInt();
-        if (found.isEmpty()) gone.insert(plate);
-        for (int recnum : found)
-            if (StepResult in = vehicleInScope(ws, recnum); !in) return in;
-    }
-    if (!gone.isEmpty()) {
-        QStringList named;
-        for (const QString& plate : plates)
-            if (gone.contains(plate) && !named.contains(plate)) named << plate;
-        return StepResult::refuse(u("车辆已不存在：%1，部门未更换，请重新选择车辆！").arg(named.join(u("、"))));
-    }
-    for (const QString& plate : order)
-        c.execute(QStringLiteral("update CarListInfo set DepartID = :d where CarCPH = :p"),
-                  {{QStringLiteral(":d"), departId}, {QStringLiteral(":p"), plate}});
-    t.commit();
-    return StepResult::done();
+    // and then finds the vehicles in it; every vehicle of the plates must still be there and
+    // be one the operator's list shows: a stale pending move or a caller without the list
+    // never takes another department's vehicle
+    TreeStore::RowsMove m;
+    m.lockRows = QStringLiteral("select Recnum from CarListInfo where CarCPH = :code order by Recnum for update");
+    m.moveRows = QStringLiteral("update CarListInfo set DepartID = :node where CarCPH = :code");
+    m.nodeGone = u("部门“%1”已不存在，车辆未移动，请刷新部门后再试！");
+    m.rowsGone = u("车辆已不存在：%1，部门未更换，请重新选择车辆！");
+    m.eachRow = [&ws](const QVariant& recnum) { return vehicleInScope(ws, recnum.toInt()); };
+    return TreeStore(TreeTable::departments(), ws.connection()).moveRowsInto(departId, departName, plates, m);
 }
 
 StepResult deleteVehicle(const Workstation& ws, int recnum)
