@@ -645,53 +645,114 @@ def keys(*names):
     subprocess.run(["xdotool", "key", "--delay", "30"] + list(names), check=True)
 
 
-def map_keys(text):
-    """Gives each character of text that the keyboard map lacks a key of its own, before the
-    program starts and reads the map. (xdotool would bind such a character to a spare key for
-    the moment of the keystroke only; a program slowed by load reads the map after the binding
-    is gone, and the character is lost.)"""
+# The keys map_keys gave the characters the keyboard map lacks: character -> key code.
+MAPPED_KEYS = {}
+# The connection to the display that map_keys keeps open: the server starts afresh, with its
+# own keyboard map, when its last client goes.
+_display = None
+
+
+def _x11():
     import ctypes
+    global _display
     x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
-    display = ctypes.c_void_p(x11.XOpenDisplay(None))
-    if not display:
-        raise Failure("no display to map the keys on")
+    if _display is None:
+        _display = ctypes.c_void_p(x11.XOpenDisplay(None))
+        if not _display:
+            _display = None
+            raise Failure("no display to map the keys on")
+    return x11, _display
+
+
+def map_keys(text):
+    """Gives each character of text that the keyboard map lacks a key of its own, before the
+    program starts and reads the map; type_text presses those keys itself. (xdotool does not
+    find a character on such a key: it binds the character to a spare key for the moment of
+    the keystroke only, and a program slowed by load reads the map after the binding is
+    gone, and the character is lost.)"""
+    import ctypes
+    x11, display = _x11()
     first, last, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
     x11.XDisplayKeycodes(display, ctypes.byref(first), ctypes.byref(last))
     count = last.value - first.value + 1
     syms = x11.XGetKeyboardMapping(display, ctypes.c_ubyte(first.value), count, ctypes.byref(per))
     n = per.value
-    mapped = {syms[i] for i in range(count * n)}
-    spare = [first.value + k for k in range(count) if all(syms[k * n + j] == 0 for j in range(n))]
+    code_of = {}
+    for k in range(count):
+        for j in range(n):
+            code_of.setdefault(syms[k * n + j], first.value + k)
+    # keep clear of the lowest spare key, which xdotool takes for the characters it binds
+    spare = [first.value + k for k in range(count) if all(syms[k * n + j] == 0 for j in range(n))][1:]
     x11.XFree(syms)
-    wanted = [0x01000000 + ord(c) for c in dict.fromkeys(text) if ord(c) > 0x7e]
-    wanted = [w for w in wanted if w not in mapped]
+    wanted = [c for c in dict.fromkeys(text) if ord(c) > 0x7e]
+    for c in wanted:
+        if 0x01000000 + ord(c) in code_of:
+            MAPPED_KEYS[c] = code_of[0x01000000 + ord(c)]
+    wanted = [c for c in wanted if c not in MAPPED_KEYS]
     if len(wanted) > len(spare):
         raise Failure("the keyboard map has %d spare keys for %d characters" % (len(spare), len(wanted)))
-    for code, sym in zip(reversed(spare), wanted):
-        x11.XChangeKeyboardMapping(display, code, 2, (ctypes.c_ulong * 2)(sym, sym), 1)
+    for code, c in zip(reversed(spare), wanted):
+        sym = 0x01000000 + ord(c)
+        x11.XChangeKeyboardMapping(display, code, 1, (ctypes.c_ulong * 1)(sym), 1)
+        MAPPED_KEYS[c] = code
     x11.XSync(display, 0)
-    x11.XCloseDisplay(display)
+
+
+def press_mapped(c):
+    """Presses and lets go the key map_keys gave the character, through the XTEST extension
+    as xdotool does."""
+    import ctypes
+    x11, display = _x11()
+    xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
+    code = MAPPED_KEYS[c]
+    xtst.XTestFakeKeyEvent(display, code, 1, 0)
+    xtst.XTestFakeKeyEvent(display, code, 0, 0)
+    x11.XFlush(display)
+
+
+def text_field(acc):
+    """The field that holds a control's text (an editable combo box's text field)."""
+    if role(acc) == "combo box":
+        field = find(acc, lambda a: role(a) == "text")
+        return field if field is not None else acc
+    return acc
 
 
 def shown_text(acc):
     """The text a field shows (an editable combo box's, in its text field)."""
     try:
-        if role(acc) == "combo box":
-            field = find(acc, lambda a: role(a) == "text")
-            acc = field if field is not None else acc
-        return acc.queryText().getText(0, -1)
+        return text_field(acc).queryText().getText(0, -1)
+    except Exception:
+        return None
+
+
+def text_before_caret(acc):
+    """What a field shows in front of its caret: what was typed into it, also where a box
+    completes a name and selects the rest behind the caret."""
+    try:
+        t = text_field(acc).queryText()
+        return t.getText(0, t.caretOffset)
     except Exception:
         return None
 
 
 def type_text(program, text):
-    """Types into the focused field and waits until the field shows what was typed (a box
-    that completes a name shows it within the name)."""
-    subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
+    """Types into the focused field a key at a time, as a person would, each once the field
+    has taken the one before: what it shows in front of its caret ends with what was typed
+    so far (a box that completes a name shows the rest of it behind the caret). A program
+    slowed by load thus gets every key after the work of the one before, however long that
+    takes."""
     try:
-        program.wait("the field to show %r" % text, lambda: text in (shown_text(focused(program)) or "") or None)
+        for n in range(1, len(text) + 1):
+            if text[n - 1] in MAPPED_KEYS:
+                press_mapped(text[n - 1])
+            else:
+                subprocess.run(["xdotool", "type", text[n - 1]], check=True)
+            typed = text[:n]
+            program.wait("the field to take %r" % typed,
+                         lambda: (text_before_caret(focused(program)) or "").endswith(typed) or None)
     except Failure as e:
         f = focused(program)
         raise Failure("%s\nthe focus is on %s showing %r" % (e, "%s %r" % (role(f), label_of(f)) if f is not None else "nothing",
