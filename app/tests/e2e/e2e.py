@@ -344,8 +344,8 @@ class Database:
 
 # ---- steps shared by the cases
 
-def log_in(program, password):
-    """Chooses the administrator in the login dialog and presses 登录."""
+def choose_admin(program):
+    """The login dialog with the administrator chosen in its operator box."""
     dialog = program.window("dialog", "登录")
     combo = program.wait("the operator box", lambda: find(dialog, lambda a: role(a) == "combo box"))
     entries = [a.name for a in find_all(combo, lambda a: role(a) == "list item")]
@@ -353,6 +353,12 @@ def log_in(program, password):
     if not admin:
         raise Failure("the login offers no administrator: %r" % entries)
     set_text(find(combo, lambda a: role(a) == "text"), admin[0])
+    return dialog
+
+
+def log_in(program, password):
+    """Chooses the administrator in the login dialog and presses 登录."""
+    dialog = choose_admin(program)
     set_text(find(dialog, lambda a: role(a) == "password text"), password)
     press(button(dialog, "登录"))
 
@@ -872,13 +878,7 @@ def log_in_by_keys(program, password):
     password box, the password typed, and Enter pressed twice, as a hurried clerk does. The
     second Enter comes while the password is being tested: it must neither end the program
     nor start a second test, and the login goes on to the main window."""
-    dialog = program.window("dialog", "登录")
-    combo = program.wait("the operator box", lambda: find(dialog, lambda a: role(a) == "combo box"))
-    entries = [a.name for a in find_all(combo, lambda a: role(a) == "list item")]
-    admin = [e for e in entries if e.split("|")[0].lower() == "admin"]
-    if not admin:
-        raise Failure("the login offers no administrator: %r" % entries)
-    set_text(find(combo, lambda a: role(a) == "text"), admin[0])
+    dialog = choose_admin(program)
     program.wait("the login dialog to be active", lambda: pyatspi.STATE_ACTIVE in states(dialog) or None, PATIENCE)
     keys("Return")
     focus_on(program, "the password box", lambda a: role(a) == "password text")
