@@ -78,32 +78,20 @@ QVector<TreeStore::Node> TreeStore::nodes() const
     return out;
 }
 
-std::optional<TreeStore::Node> TreeStore::node(int id) const
+std::optional<TreeStore::Node> TreeStore::read(int id, const char* lockClause) const
 {
     DataSet q(db_);
-    q.open(select() + QStringLiteral("WHERE %1 = :id").arg(t_.idColumn), {{QStringLiteral(":id"), id}});
+    q.open(select() + QStringLiteral("WHERE %1 = :id%2").arg(t_.idColumn, QLatin1String(lockClause)), {{QStringLiteral(":id"), id}});
     if (q.isEmpty()) return std::nullopt;
     return Node{q.asInteger(QStringLiteral("id")), q.asInteger(QStringLiteral("parent")), q.asString(QStringLiteral("name")),
                 q.asString(QStringLiteral("paths"))};
 }
 
-std::optional<TreeStore::Node> TreeStore::lock(int id) const
-{
-    DataSet q(db_);
-    q.open(select() + QStringLiteral("WHERE %1 = :id FOR UPDATE").arg(t_.idColumn), {{QStringLiteral(":id"), id}});
-    if (q.isEmpty()) return std::nullopt;
-    return Node{q.asInteger(QStringLiteral("id")), q.asInteger(QStringLiteral("parent")), q.asString(QStringLiteral("name")),
-                q.asString(QStringLiteral("paths"))};
-}
+std::optional<TreeStore::Node> TreeStore::node(int id) const { return read(id, ""); }
 
-std::optional<TreeStore::Node> TreeStore::keep(int id) const
-{
-    DataSet q(db_);
-    q.open(select() + QStringLiteral("WHERE %1 = :id FOR KEY SHARE").arg(t_.idColumn), {{QStringLiteral(":id"), id}});
-    if (q.isEmpty()) return std::nullopt;
-    return Node{q.asInteger(QStringLiteral("id")), q.asInteger(QStringLiteral("parent")), q.asString(QStringLiteral("name")),
-                q.asString(QStringLiteral("paths"))};
-}
+std::optional<TreeStore::Node> TreeStore::lock(int id) const { return read(id, " FOR UPDATE"); }
+
+std::optional<TreeStore::Node> TreeStore::keep(int id) const { return read(id, " FOR KEY SHARE"); }
 
 StepResult TreeStore::moveRowsInto(int id, const QString& name, const QStringList& codes, const RowsMove& m)
 {

@@ -110,6 +110,9 @@ public:
 private:
     QString select() const;
     QVariant topParent() const;
+    // The row of id, read with the lock clause given (none, FOR UPDATE, FOR KEY SHARE); nullopt
+    // when it is gone.
+    std::optional<Node> read(int id, const char* lockClause) const;
     // The locked row of id, or nullopt.
     std::optional<Node> lock(int id) const;
 
