@@ -135,19 +135,17 @@ int TFrmDeliveryOnther::currentTrip() const
     return ADOQuery1->asInteger(QStringLiteral("DelID"));
 }
 
-bool TFrmDeliveryOnther::currentFinished() const
-{
-    return currentTrip() > 0 && !ADOQuery1->isNull(QStringLiteral("ResultDate"));
-}
-
 void TFrmDeliveryOnther::updateButtons()
 {
+    // a finished trip (its completion date set) as the trip's kind reads it
+    const lifecycle::DocKind& k = otherDeliveryLife();
     const bool row = currentTrip() > 0;
-    const bool open = row && !currentFinished();
-    ButtonAdd->setEnabled(HasRight(Right::OtherDeliveryAdd));
-    ButtonEdit->setEnabled(open && HasRight(Right::OtherDeliveryEdit));
-    ButtonDel->setEnabled(open && HasRight(Right::OtherDeliveryDelete));
-    BtnPrint->setEnabled(row && HasRight(Right::OtherDeliveryPrint));
+    const lifecycle::RowCommands c =
+        lifecycle::commands(k, row ? currentRowState(k) : lifecycle::RowState(), [](Right r) { return HasRight(r); });
+    ButtonAdd->setEnabled(HasRight(k.rights.add));
+    ButtonEdit->setEnabled(c.edit);
+    ButtonDel->setEnabled(c.remove);
+    BtnPrint->setEnabled(row && HasRight(k.rights.print));
 }
 
 void TFrmDeliveryOnther::requery(int keepTrip)

@@ -45,7 +45,6 @@ public:
 
     deliverylists::OtherDeliveryFilter filter() const;
     int currentTrip() const;
-    bool currentFinished() const;
     void updateButtons();
     void QueryClick();
     void AddClick();

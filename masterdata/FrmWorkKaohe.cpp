@@ -27,8 +27,6 @@ QString money2(Currency v) { return v.toString(2); }
 
 TFrmWorkKaohe::TFrmWorkKaohe(QWidget* parent)
     : TWorkEntryList(EntryKind::OvertimeLeave,
-                     {Right::OvertimeLeaveAdd, Right::OvertimeLeaveEdit, Right::OvertimeLeaveDelete, Right::OvertimeLeavePrint,
-                      Right::OvertimeLeaveApprove},
                      {QStringLiteral("DanDate"), QStringLiteral("发生日期"), QStringLiteral("C_code"), QStringLiteral("加班/请假人")}, parent)
 {
     setObjectName(QStringLiteral("FrmWorkKaohe"));

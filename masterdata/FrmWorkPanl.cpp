@@ -17,7 +17,6 @@
 
 TFrmWorkPanl::TFrmWorkPanl(QWidget* parent)
     : TWorkEntryList(EntryKind::WorkPlan,
-                     {Right::WorkPlanAdd, Right::WorkPlanEdit, Right::WorkPlanDelete, Right::WorkPlanPrint, Right::WorkPlanApprove},
                      {QStringLiteral("PlanDate"), QStringLiteral("制单日期"), QStringLiteral("ZherenMan"), QStringLiteral("责任人")}, parent)
 {
     setObjectName(QStringLiteral("FrmWorkPanl"));
@@ -50,9 +49,9 @@ TFrmWorkPanl::TFrmWorkPanl(QWidget* parent)
         {"CheckManName", "审核人"},    {"CheckDate", "审核日期"}};
     for (const auto& [f, t] : cols) DBGrid1->addColumn(QString::fromLatin1(f), QString::fromUtf8(t), 90);
     // completed plans in blue
-    DBGrid1->setCellStyler([](const DataGrid& grid, int row, int, bool selected, CellStyle& style) {
+    DBGrid1->setCellStyler([plan = &life()](const DataGrid& grid, int row, int, bool selected, CellStyle& style) {
         if (selected || !grid.dataSet()) return;
-        if (!grid.dataSet()->value(row, QStringLiteral("SjWanchengDate")).isNull()) style.foreground = Qt::blue;
+        if (lifecycle::rowState(*plan, *grid.dataSet(), row).completed) style.foreground = Qt::blue;
     });
     StatusLegend = addStatusPane(QStringLiteral("StatusLegend"));
     StatusLegend->setText(QStringLiteral("已完成：蓝色字体显示"));
@@ -102,9 +101,9 @@ ListQuery TFrmWorkPanl::listQuery()
 void TFrmWorkPanl::updateButtons()
 {
     TWorkEntryList::updateButtons();
-    const bool row = currentRecnum() > 0;
-    const bool completed = row && !ADOQuery1->isNull(QStringLiteral("SjWanchengDate"));
-    BtnFinish->setEnabled(row && approved() && !completed && HasRight(Right::WorkPlanComplete));
+    // the completion of an approved plan, once, as its step takes it
+    const lifecycle::RowState s = currentState();
+    BtnFinish->setEnabled(s.exists && s.approved && !s.completed && HasRight(entryKind(kind()).complete));
 }
 
 bool TFrmWorkPanl::openEditor(int recnum) { return ShowWorkPlanEditor(recnum, 0, this); }

@@ -20,8 +20,8 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 
-TWorkEntryList::TWorkEntryList(EntryKind kind, Rights rights, Columns columns, QWidget* parent)
-    : TListFormBase(parent), kind_(kind), rights_(rights), columns_(std::move(columns))
+TWorkEntryList::TWorkEntryList(EntryKind kind, Columns columns, QWidget* parent)
+    : TListFormBase(parent), kind_(kind), columns_(std::move(columns))
 {
     setDisplayDecimals(2);
     BtnAdd = addCommand(QStringLiteral("BtnAdd"), QStringLiteral("新增"));
@@ -133,27 +133,19 @@ QString TWorkEntryList::currentNumber() const
     return ADOQuery1->isActive() && !ADOQuery1->isEmpty() ? ADOQuery1->asString(entryKind(kind_).life.numberColumn) : QString();
 }
 
-bool TWorkEntryList::approved() const
-{
-    return currentRecnum() > 0 && (ADOQuery1->asInteger(QStringLiteral("DanjuFlag")) & danjuflag::Approved);
-}
+const lifecycle::DocKind& TWorkEntryList::life() const { return entryKind(kind_).life; }
 
-bool TWorkEntryList::printed() const
+lifecycle::RowState TWorkEntryList::currentState() const
 {
-    return currentRecnum() > 0 && (ADOQuery1->asInteger(QStringLiteral("DanjuFlag")) & danjuflag::Printed);
+    return currentRecnum() > 0 ? currentRowState(life()) : lifecycle::RowState();
 }
 
 void TWorkEntryList::updateButtons()
 {
     const bool row = currentRecnum() > 0;
-    lifecycle::KindRights rights;
-    rights.edit = rights_.edit;
-    rights.remove = rights_.del;
-    rights.approve = rights_.approve;
-    const lifecycle::RowCommands c =
-        lifecycle::commands(rights, {row, approved(), printed()}, [](Right r) { return HasRight(r); });
-    BtnAdd->setEnabled(HasRight(rights_.add));
-    BtnPrint->setEnabled(row && HasRight(rights_.print));
+    const lifecycle::RowCommands c = lifecycle::commands(life(), currentState(), [](Right r) { return HasRight(r); });
+    BtnAdd->setEnabled(HasRight(life().rights.add));
+    BtnPrint->setEnabled(row && HasRight(life().rights.print));
     BtnEdit->setEnabled(c.edit);
     BtnDel->setEnabled(c.remove);
     BtnCheck->setEnabled(c.approve);
@@ -165,7 +157,7 @@ void TWorkEntryList::rowDoubleClicked(int) { EditClick(); }
 
 void TWorkEntryList::AddClick()
 {
-    if (!HasRight(rights_.add)) return;
+    if (!HasRight(life().rights.add)) return;
     if (openEditor(0) && ADOQuery1->isActive()) refresh();
 }
 

@@ -1,7 +1,8 @@
 // The list shared by the work plans and the overtime and leave entries: the filters both
 // offer (a date of a chosen kind, department, remark, number, approval and print state, a
-// person in a chosen role), the commands 新增, 修改, 删除, 打印, 审核 and 查询 with their
-// rights, enabled by the state of the current row, and the approval and delete steps.
+// person in a chosen role), the commands 新增, 修改, 删除, 打印, 审核 and 查询 with the kind's
+// rights, enabled as the kind reads the current row's state (what the steps take), and the
+// approval and delete steps.
 #pragma once
 
 #include "WorkEntrySteps.h"
@@ -17,17 +18,13 @@ class QLineEdit;
 class TWorkEntryList : public TListFormBase {
     Q_OBJECT
 public:
-    struct Rights {
-        Right add, edit, del, print, approve;
-    };
-
     // What differs between the two lists: the entry's own date and person columns with the
     // captions their filters show ("制单日期", "责任人").
     struct Columns {
         QString date, dateCaption, person, personCaption;
     };
 
-    TWorkEntryList(EntryKind kind, Rights rights, Columns columns, QWidget* parent = nullptr);
+    TWorkEntryList(EntryKind kind, Columns columns, QWidget* parent = nullptr);
 
     QAction* BtnAdd;        // 新增
     QAction* BtnEdit;       // 修改
@@ -74,12 +71,12 @@ protected:
     int nextFilterRow() const { return filterRow_; }
     void setNextFilterRow(int r) { filterRow_ = r; }
 
-    bool approved() const;
-    bool printed() const;
+    // The current row's state as the entry's kind reads it.
+    lifecycle::RowState currentState() const;
+    const lifecycle::DocKind& life() const;
 
 private:
     EntryKind kind_;
-    Rights rights_;
     Columns columns_;
     QGridLayout* filters_ = nullptr;
     int filterRow_ = 0;

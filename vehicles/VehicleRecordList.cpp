@@ -7,7 +7,6 @@
 #include "db/Connection.h"
 #include "db/DataSet.h"
 #include "lists/ComboFillers.h"
-#include "names/Documents.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -341,5 +340,7 @@ void TFrmCarShigu::PicturesClick()
     const std::optional<int> flags =
         guarded(this, QStringLiteral("PicturesClick"), [&] { return records::storedFlags(kind(), id, Connection::main()); });
     if (!flags || *flags < 0) return;
-    ShowPictures(id, currentText(QStringLiteral("Danhao")), kind().pictureFlag, (*flags & danjuflag::Approved) ? 1 : 0);
+    // an approved record's pictures are only looked at
+    const bool approved = lifecycle::rowState(kind().life(), *flags).approved;
+    ShowPictures(id, currentText(QStringLiteral("Danhao")), kind().pictureFlag, approved ? 1 : 0);
 }

@@ -152,9 +152,9 @@ TOtherDocListBase::TOtherDocListBase(OtherDocKind kind, QWidget* parent)
     connect(BtnHong, &QAction::triggered, this, &TOtherDocListBase::HongClick);
 
     for (const auto& [field, title] : p.columns) DBGrid1->addColumn(field, title, 90);
-    DBGrid1->setCellStyler([](const DataGrid& grid, int row, int, bool, CellStyle& style) {
+    DBGrid1->setCellStyler([docKind = &p.life](const DataGrid& grid, int row, int, bool, CellStyle& style) {
         const DataSet* ds = grid.dataSet();
-        if (ds && (ds->value(row, QStringLiteral("InOutFlags")).toInt() & otherflag::Reversed)) style.foreground = Qt::red;
+        if (ds && lifecycle::rowState(*docKind, *ds, row).reversed) style.foreground = Qt::red;
     });
     if (kind == OtherDocKind::Reimbursement) {
         SPMoneys = addStatusPane(QStringLiteral("SPMoneys"));
@@ -242,25 +242,12 @@ void TOtherDocListBase::afterRefresh()
 void TOtherDocListBase::updateButtons()
 {
     const bool rows = ADOQuery1->isActive() && !ADOQuery1->isEmpty();
-    const bool approved = rows && !ADOQuery1->value(QStringLiteral("CheckDate")).isNull();
-    const bool printed = rows && !ADOQuery1->value(QStringLiteral("PrintDate")).isNull();
-    const bool reversed = rows && (ADOQuery1->value(QStringLiteral("InOutFlags")).toInt() & otherflag::Reversed);
     // the rights as read once when the list opened
-    lifecycle::KindRights rights;
-    rights.edit = profile_.edit;
-    rights.remove = profile_.remove;
-    rights.approve = profile_.approve;
-    rights.reverse = profile_.reverse;
     const auto may = [this](Right r) {
         return (r == profile_.edit && canEdit_) || (r == profile_.remove && canDelete_) || (r == profile_.approve && canApprove_)
             || (r == profile_.reverse && canReverse_);
     };
-    lifecycle::RowState row;
-    row.exists = rows;
-    row.approved = approved;
-    row.printed = printed;
-    row.reversed = reversed;
-    const lifecycle::RowCommands c = lifecycle::commands(rights, row, may);
+    const lifecycle::RowCommands c = lifecycle::commands(profile_.life, currentRowState(profile_.life), may);
     BtnAdd->setEnabled(canAdd_);
     BtnEdit->setEnabled(c.edit);
     BtnDelete->setEnabled(c.remove);

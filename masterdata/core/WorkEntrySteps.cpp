@@ -14,7 +14,8 @@ lifecycle::DocKind entryLife(const QString& table, const QString& numberColumn, 
     d.numbering = int(numbering);
     d.bits.printed = danjuflag::Printed;
     d.bits.approved = danjuflag::Approved;
-    d.approves = lifecycle::Approves::SavedRows;   // the list offers the approval of a printed entry only
+    // an entry is printed before it is approved: the step refuses what the list does not offer
+    d.approves = lifecycle::Approves::PrintedRows;
     d.rights.add = add;
     d.rights.edit = edit;
     d.rights.remove = remove;

@@ -1,6 +1,6 @@
 // The simple numbered entries of the organisation: work plans (Workplan) and overtime and
 // leave (WorkKaohe). Both are numbered at their first save, printed (DanjuFlag bit 1),
-// approved once (bit 2), and changed or deleted only while not approved; a work plan is
+// approved once printed (bit 2), and changed or deleted only while not approved; a work plan is
 // completed once after its approval (SjWanchengDate set).
 //
 // Each kind is described once for the shared life cycle (docs/LifeCycle.h), whose steps
@@ -89,8 +89,9 @@ StepResult lockForChange(EntryKind kind, int recnum, bool completion, const Work
 QString assignNumber(EntryKind kind, int recnum, Connection& db = Connection::main());
 
 // Approval, in one transaction on ws's connection: refused without the kind's approve right,
-// for an entry outside the operator's departments, and for an approved entry ("该单已审核，
-// 不需再审核!"); sets bit 2 with CheckMan and CheckDate, logs "审核" + name + "单号：" + number.
+// for an entry outside the operator's departments, for an approved entry ("该单已审核，
+// 不需再审核!") and for one not printed yet ("该单未打印，不能审核！"); sets bit 2 with CheckMan
+// and CheckDate, logs "审核" + name + "单号：" + number.
 // Throws DbError (the form says "审核出错！").
 StepResult approve(EntryKind kind, int recnum, const Workstation& ws);
 

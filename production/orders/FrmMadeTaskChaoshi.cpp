@@ -4,6 +4,7 @@
 #include "FrmMadeTaskDan.h"
 #include "Launchers.h"
 #include "LoginState.h"
+#include "orders/MadeOrderQuery.h"
 #include "orders/MadeTexts.h"
 #include "StockFilterBoxes.h"
 #include "db/DataSet.h"
@@ -100,7 +101,7 @@ void TFrmMadeTaskChaoshi::formShow()
 bool TFrmMadeTaskChaoshi::viewRow()
 {
     if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) return false;
-    if (!(ADOQuery1->asInteger(QStringLiteral("InOutFlags")) & madeflag::Approved)) return false;
+    if (!readyFor(hubRow(*ADOQuery1), HubStep::View)) return false;
     const int id = ADOQuery1->asInteger(QStringLiteral("ScRecNum"));
     if (ADOQuery1->asInteger(QStringLiteral("InOutType")) == int(MadeType::Production)) {
         if (!HasRight(Right::ProductionOrderEdit)) return false;

@@ -296,10 +296,7 @@ void TFrmMadeTaskCx::applyHub()
 {
     const bool row = !pickerMode_ && currentOrder() > 0;
     HubCommands h;
-    if (row)
-        h = hubCommands({ADOQuery1->asInteger(QStringLiteral("InOutType")), ADOQuery1->asInteger(QStringLiteral("InOutFlags")),
-                         !ADOQuery1->isNull(QStringLiteral("SuccEndNote"))},
-                        [](Right r) { return HasRight(r); });
+    if (row) h = hubCommands(hubRow(*ADOQuery1), [](Right r) { return HasRight(r); });
     const bool production = row && ADOQuery1->asInteger(QStringLiteral("InOutType")) == int(MadeType::Production);
     BtnUpdate->setEnabled(row && h.edit && (production || HasLauncher(QStringLiteral("ShowOutsourcingOrder"))));
     BtnTequan->setEnabled(row && h.reprint);
@@ -346,8 +343,7 @@ bool TFrmMadeTaskCx::editRow()
 bool TFrmMadeTaskCx::viewRow()
 {
     if (pickerMode_ || currentOrder() <= 0) return false;
-    // only an approved order opens, to be looked at
-    if (!(ADOQuery1->asInteger(QStringLiteral("InOutFlags")) & madeflag::Approved)) return false;
+    if (!readyFor(hubRow(*ADOQuery1), HubStep::View)) return false;
     const int id = currentOrder();
     if (ADOQuery1->asInteger(QStringLiteral("InOutType")) == int(MadeType::Production)) {
         if (!HasRight(Right::ProductionOrderEdit)) return false;
@@ -370,19 +366,10 @@ bool TFrmMadeTaskCx::reprintRow()
 {
     applyHub();
     if (!BtnTequan->isEnabled()) return false;
-    const int id = currentOrder();
-    const bool outsourcing = ADOQuery1->asInteger(QStringLiteral("InOutType")) == int(MadeType::Outsourcing);
-    // a printed order put out once more; its print marks stay as they are
-    return reprintDocument(
-        id, outsourcing ? Right::OutsourcingOrderPrint : Right::ProductionOrderPrint,
-        [](int recnum, const Workstation& ws) {
-            const QVariant flags = ws.connection().scalar(QStringLiteral("SELECT InOutFlags FROM MadeInfoMaster WHERE ScRecNum = :r"),
-                                                          {{QStringLiteral(":r"), recnum}});
-            if (!flags.isValid() || flags.isNull()) return StepResult::refuse(madetext::NoOrder);
-            if (!(flags.toInt() & madeflag::Printed)) return StepResult::refuse(madetext::NotPrinted);
-            return StepResult::done();
-        },
-        PrintProductionOrder);
+    const MadeOrderKind* kind = madeOrderKind(ADOQuery1->asInteger(QStringLiteral("InOutType")));
+    if (!kind) return false;
+    // a printed order put out once more, counted through its kind like every privileged print
+    return reprintDocument(currentOrder(), kind->privilegedPrintRight(), reprintMadeOrder, PrintProductionOrder);
 }
 
 bool TFrmMadeTaskCx::picturesRow()

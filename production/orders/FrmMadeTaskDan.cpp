@@ -191,7 +191,7 @@ ListQuery TFrmMadeTaskDan::documentList()
     return MadeOrderDocument::openOrders(kind_, OperatorScopes()).orderBy(QStringLiteral("a.ScRecNum"));
 }
 
-bool TFrmMadeTaskDan::approvedView() const { return doc().header().ScRecNum > 0 && (doc().header().InOutFlags & production::madeflag::Approved); }
+bool TFrmMadeTaskDan::approvedView() const { return doc().header().ScRecNum > 0 && doc().state() == DocState::Approved; }
 
 void TFrmMadeTaskDan::documentShown()
 {

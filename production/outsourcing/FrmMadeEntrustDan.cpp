@@ -4,6 +4,7 @@
 #include "Guarded.h"
 #include "LoginState.h"
 #include "orders/MadeOrderDocument.h"
+#include "orders/MadeOrderQuery.h"
 #include "outsourcing/OutsourcingOrderKind.h"
 #include "outsourcing/OutsourcingPayment.h"
 #include "ui/Modal.h"
@@ -55,12 +56,11 @@ bool TFrmMadeEntrustDan::payOrder()
         showHint(QStringLiteral("你没有权限付款！"));
         return false;
     }
-    const std::optional<QVariant> flags = guarded(this, QStringLiteral("BtnPayClick"), [&] {
-        return doc().db().scalar(QStringLiteral("SELECT InOutFlags FROM MadeInfoMaster WHERE ScRecNum = :r AND InOutType = 1"),
-                                 {{QStringLiteral(":r"), id}});
+    const std::optional<bool> ready = guarded(this, QStringLiteral("BtnPayClick"), [&] {
+        return orderReadyFor(doc().db(), id, HubStep::Payment).ok();
     });
-    if (!flags) return false;
-    if (!flags->isValid() || flags->isNull() || !(flags->toInt() & madeflag::Approved)) {
+    if (!ready) return false;
+    if (!*ready) {
         showHint(outsourcingtext::NotApproved);
         return false;
     }

@@ -165,8 +165,7 @@ bool TFrmMadeEntrustYukuan::showOrder()
 {
     const int id = currentOrder();
     if (id <= 0 || !HasRight(Right::OutsourcingOrderEdit)) return false;
-    // only an approved order opens, to be looked at
-    if (!(ADOQuery1->asInteger(QStringLiteral("InOutFlags")) & madeflag::Approved)) return false;
+    if (!readyFor(hubRow(*ADOQuery1), HubStep::View)) return false;
     ShowOutsourcingOrder(id, 0, 1, this);
     return true;
 }
@@ -183,7 +182,7 @@ bool TFrmMadeEntrustYukuan::payOrder()
     if (id <= 0) return false;
     // an order is paid only once it is approved, as its own form pays it; the payment's
     // save tests it again on the locked row
-    if (!(ADOQuery1->asInteger(QStringLiteral("InOutFlags")) & madeflag::Approved)) {
+    if (!readyFor(hubRow(*ADOQuery1), HubStep::Payment)) {
         showHint(outsourcingtext::NotApproved);
         return false;
     }

@@ -4,6 +4,7 @@
 #include "FrmMadeMassEdit.h"
 #include "FrmMadeSafeEdit.h"
 #include "Guarded.h"
+#include "docs/LifeCycle.h"
 #include "LoginState.h"
 #include "db/DataSet.h"
 #include "lists/ComboFillers.h"
@@ -24,8 +25,7 @@ constexpr int kRecordInspectionTypes = 33;
 } // namespace
 
 TQualitySafetyRecordList::TQualitySafetyRecordList(CheckKind kind, QWidget* parent)
-    : TProductionRecordList({production::checkRecord(kind).add, production::checkRecord(kind).edit, production::checkRecord(kind).del},
-                            QStringLiteral("FuRecNum"), parent),
+    : TProductionRecordList(production::checkRecord(kind).life, QStringLiteral("FuRecNum"), parent),
       kind_(kind)
 {
     const bool quality = kind == CheckKind::Quality;
@@ -125,19 +125,11 @@ production::CheckRecordFilter TQualitySafetyRecordList::filter() const
 
 ListQuery TQualitySafetyRecordList::listQuery() { return production::checkRecordQuery(kind_, filter(), OperatorScopes()); }
 
-bool TQualitySafetyRecordList::approved() const { return currentId() > 0 && !ADOQuery1->isNull(QStringLiteral("CheckDate")); }
-
-bool TQualitySafetyRecordList::printed() const { return currentId() > 0 && !ADOQuery1->isNull(QStringLiteral("PrintDate")); }
-
 void TQualitySafetyRecordList::updateButtons()
 {
-    TProductionRecordList::updateButtons();
-    const production::CheckRecordInfo& k = production::checkRecord(kind_);
-    const bool row = currentId() > 0;
-    BtnEdit->setEnabled(BtnEdit->isEnabled() && !approved());
-    BtnDel->setEnabled(BtnDel->isEnabled() && !approved());
-    BtnPrint->setEnabled(row && HasRight(k.printRight));
-    BtnCheck->setEnabled(row && !approved() && printed() && HasRight(k.approve));
+    const lifecycle::RowCommands c = setCommands(life());
+    BtnPrint->setEnabled(currentId() > 0 && HasRight(life().rights.print));
+    BtnCheck->setEnabled(c.approve);
 }
 
 bool TQualitySafetyRecordList::openEditor(int id)

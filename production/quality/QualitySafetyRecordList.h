@@ -41,8 +41,5 @@ protected:
     void rowDoubleClicked(int row) override;
 
 private:
-    bool approved() const;
-    bool printed() const;
-
     production::CheckKind kind_;
 };

@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "FrmMadeBaoPriceEdit.h"
 #include "Guarded.h"
+#include "docs/LifeCycle.h"
 #include "LoginState.h"
 #include "ProductionRecordPrint.h"
 #include "records/ProductionRecordSteps.h"
@@ -19,8 +20,7 @@
 using namespace production;
 
 TFrmMadeBaoPrice::TFrmMadeBaoPrice(QWidget* parent)
-    : TProductionRecordList({Right::ProductionQuoteAdd, Right::ProductionQuoteEdit, Right::ProductionQuoteDelete},
-                            QStringLiteral("PriceID"), parent)
+    : TProductionRecordList(production::recordKind(RecordKind::Quotation).life, QStringLiteral("PriceID"), parent)
 {
     setObjectName(QStringLiteral("FrmMadeBaoPrice"));
     setCaption(QStringLiteral("生产报价"));
@@ -90,18 +90,11 @@ QuotationFilter TFrmMadeBaoPrice::filter() const
 
 ListQuery TFrmMadeBaoPrice::listQuery() { return quotationQuery(filter(), OperatorScopes()); }
 
-bool TFrmMadeBaoPrice::approved() const { return currentId() > 0 && !ADOQuery1->isNull(QStringLiteral("CheckDate")); }
-
-bool TFrmMadeBaoPrice::printed() const { return currentId() > 0 && !ADOQuery1->isNull(QStringLiteral("PrintDate")); }
-
 void TFrmMadeBaoPrice::updateButtons()
 {
-    TProductionRecordList::updateButtons();
-    const bool row = currentId() > 0;
-    BtnEdit->setEnabled(BtnEdit->isEnabled() && !approved());
-    BtnDel->setEnabled(BtnDel->isEnabled() && !approved());
-    BtnPrint->setEnabled(row && HasRight(Right::ProductionQuotePrint));
-    BtnCheck->setEnabled(row && !approved() && printed() && HasRight(Right::ProductionQuoteApprove));
+    const lifecycle::RowCommands c = setCommands(life());
+    BtnPrint->setEnabled(currentId() > 0 && HasRight(life().rights.print));
+    BtnCheck->setEnabled(c.approve);
 }
 
 bool TFrmMadeBaoPrice::openEditor(int id) { return ShowProductionQuotationEditor(id, this); }

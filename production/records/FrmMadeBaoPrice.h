@@ -34,8 +34,4 @@ protected:
     Result<QString> removeRecord(int id) override;
     QString logMenu() const override { return QStringLiteral("生产报价"); }
     void formShow() override;
-
-private:
-    bool approved() const;
-    bool printed() const;
 };

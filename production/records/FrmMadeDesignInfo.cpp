@@ -18,7 +18,7 @@
 using namespace production;
 
 TFrmMadeDesignInfo::TFrmMadeDesignInfo(QWidget* parent)
-    : TProductionRecordList({Right::DesignAdd, Right::DesignEdit, Right::DesignDelete}, QStringLiteral("DesignID"), parent)
+    : TProductionRecordList(production::recordKind(RecordKind::Design).life, QStringLiteral("DesignID"), parent)
 {
     setObjectName(QStringLiteral("FrmMadeDesignInfo"));
     setCaption(QStringLiteral("设计管理"));

@@ -20,8 +20,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
-TProductionRecordList::TProductionRecordList(Rights rights, const QString& keyField, QWidget* parent)
-    : TRecordCommandList(keyField, parent), rights_(rights)
+TProductionRecordList::TProductionRecordList(const lifecycle::DocKind& kind, const QString& keyField, QWidget* parent)
+    : TRecordCommandList(keyField, parent), kind_(kind)
 {
     setHintCaption(QStringLiteral("提示"));
     setDisplayDecimals(2);
@@ -101,21 +101,13 @@ void TProductionRecordList::QueryClick()
     refresh();
 }
 
-void TProductionRecordList::updateButtons()
-{
-    lifecycle::KindRights rights;
-    rights.add = rights_.add;
-    rights.edit = rights_.edit;
-    rights.remove = rights_.del;
-    // the list shows no state: a record is changed and deleted by the rights alone
-    setCommands(rights, {currentId() > 0});
-}
+void TProductionRecordList::updateButtons() { setCommands(kind_); }
 
 void TProductionRecordList::afterRefresh() { updateButtons(); }
 
 void TProductionRecordList::rowDoubleClicked(int) { EditClick(); }
 
-bool TProductionRecordList::mayAdd() const { return HasRight(rights_.add); }
+bool TProductionRecordList::mayAdd() const { return HasRight(kind_.rights.add); }
 
 bool TProductionRecordList::openRecord(int id)
 {

@@ -1,7 +1,8 @@
-// What the lists of quotations ("生产报价") and designs ("设计管理") share: 新增, 修改 and 删除
-// with their rights (checked again when run), the editor opened modally and the list read
-// again afterwards; the filter boxes both offer (the date range, the department, the product
-// code with its picker, the person with its role) and 查询, 导出, 关闭 in the search panel.
+// What the lists of quotations ("生产报价"), designs ("设计管理") and check records share:
+// 新增, 修改 and 删除 as the records' kind offers them for the current row (its state and
+// rights; checked again when run), the editor opened modally and the list read again
+// afterwards; the filter boxes they offer (the date range, the department, the product code
+// with its picker, the person with its role) and 查询, 导出, 关闭 in the search panel.
 //
 // The product box finds its product when it is left or when 查询 runs: a code that names no
 // product gives "请重新输入，你输入的信息不存在.." and no query runs, so the list never shows
@@ -20,11 +21,9 @@ class QPushButton;
 class TProductionRecordList : public TRecordCommandList {
     Q_OBJECT
 public:
-    struct Rights {
-        Right add, edit, del;
-    };
-
-    TProductionRecordList(Rights rights, const QString& keyField, QWidget* parent = nullptr);
+    // kind: the records' kind (a kind described once, outliving the list); keyField its key
+    // column in the list.
+    TProductionRecordList(const lifecycle::DocKind& kind, const QString& keyField, QWidget* parent = nullptr);
 
     DateRangeBoxes dates;       // CBZhidan, CBDate, InOutDate1, InOutDate2
     PickedCombo CMBDepartID;    // 部    门
@@ -38,6 +37,7 @@ public:
     void QueryClick();
     // The commands by the current row and the operator's rights.
     void updateButtons() override;
+    const lifecycle::DocKind& life() const { return kind_; }
 
 protected:
     // The shared boxes into the panel: the dates at (0, 0) over four columns, the department
@@ -66,8 +66,7 @@ protected:
     bool openRecord(int id) override;
     void logRemoved(const QString& number) override;
 
-    Rights rights_;
-
 private:
+    const lifecycle::DocKind& kind_;
     int productCode_ = 0;
 };

@@ -393,8 +393,5 @@ QList<int> TListFormBase::requireTicks()
 
 lifecycle::RowState TListFormBase::currentRowState(const lifecycle::DocKind& kind) const
 {
-    if (!ADOQuery1->isActive() || ADOQuery1->isEmpty() || ADOQuery1->currentRow() < 0) return {};
-    const bool dated = !kind.printDateColumn.isEmpty() && ADOQuery1->hasField(kind.printDateColumn)
-                       && !ADOQuery1->isNull(kind.printDateColumn);
-    return lifecycle::rowState(kind, kind.flagsColumn.isEmpty() ? 0 : ADOQuery1->asInteger(kind.flagsColumn), dated);
+    return lifecycle::rowState(kind, *ADOQuery1);
 }

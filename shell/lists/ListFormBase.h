@@ -132,7 +132,8 @@ public:
     QList<int> requireTicks();
 
     // The current row's state as the kind tells it from its state column (and its print
-    // date, where the list reads one); exists is false when no row is current.
+    // date and completion column, where the list reads them); exists is false when no row
+    // is current.
     lifecycle::RowState currentRowState(const lifecycle::DocKind& kind) const;
 
 protected:

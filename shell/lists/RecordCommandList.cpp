@@ -75,10 +75,11 @@ void TRecordCommandList::DeleteClick()
     requery(*removed ? 0 : id);
 }
 
-lifecycle::RowCommands TRecordCommandList::setCommands(const lifecycle::KindRights& rights, const lifecycle::RowState& row)
+lifecycle::RowCommands TRecordCommandList::setCommands(const lifecycle::DocKind& kind)
 {
-    const lifecycle::RowCommands c = lifecycle::commands(rights, row, [](Right r) { return HasRight(r); });
-    BtnAdd->setEnabled(HasRight(rights.add));
+    const lifecycle::RowState row = currentId() > 0 ? currentRowState(kind) : lifecycle::RowState();
+    const lifecycle::RowCommands c = lifecycle::commands(kind, row, [](Right r) { return HasRight(r); });
+    BtnAdd->setEnabled(HasRight(kind.rights.add));
     BtnEdit->setEnabled(c.edit);
     BtnDel->setEnabled(c.remove);
     return c;

@@ -9,8 +9,7 @@
 #include "lists/ListFormBase.h"
 
 namespace lifecycle {
-struct KindRights;
-struct RowState;
+struct DocKind;
 struct RowCommands;
 } // namespace lifecycle
 
@@ -48,9 +47,10 @@ protected:
     // with setButtonsAfterRequery, sets the commands again whatever the query did).
     void requery(int keep);
     void setButtonsAfterRequery(bool on) { buttonsAfterRequery_ = on; }
-    // Sets 新增, 修改 and 删除 from the life cycle's commands of the current row under the
-    // list's rights, and returns those commands for the ones a list adds (审核).
-    lifecycle::RowCommands setCommands(const lifecycle::KindRights& rights, const lifecycle::RowState& row);
+    // Sets 新增, 修改 and 删除 from the kind's commands of the current row (its state as the
+    // kind reads it, the kind's rights), and returns those commands for the ones a list adds
+    // (审核).
+    lifecycle::RowCommands setCommands(const lifecycle::DocKind& kind);
     const QString& keyField() const { return keyField_; }
 
 private:

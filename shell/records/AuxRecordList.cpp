@@ -281,14 +281,7 @@ void TAuxRecordList::afterRefresh()
 void TAuxRecordList::updateButtons()
 {
     const bool row = currentId() > 0;
-    const bool approved = row && !ADOQuery1->isNull(QStringLiteral("CheckDate"));
-    const bool printed = row && !ADOQuery1->isNull(QStringLiteral("PrintDate"));
-    lifecycle::KindRights rights;
-    rights.add = Right(kind_.addRight);
-    rights.edit = Right(kind_.editRight);
-    rights.remove = Right(kind_.deleteRight);
-    rights.approve = Right(kind_.approveRight);
-    const lifecycle::RowCommands c = setCommands(rights, {row, approved, printed});
+    const lifecycle::RowCommands c = setCommands(kind_.life());
     BtnPrint->setEnabled(row && HasRight(kind_.printRight));
     BtnCheck->setEnabled(c.approve);
 }

@@ -5,8 +5,9 @@
 // the kind's own boxes, and "查询", "导出", "关闭"; the grid; the status bar with "合计：" +
 // count + "条" and the kind's sums ("%0.2f"). Nothing is listed before "查询".
 //
-// Row rules, after every query and every move: "修改" and "删除" for a record without
-// CheckDate, "打印" for any record, "审核" for a printed record (PrintDate) without CheckDate.
+// Row rules, after every query and every move, as the kind reads the row's state: "修改" and
+// "删除" for a record not approved, "打印" for any record, "审核" for a printed record not
+// approved.
 // "打印" prints through the kind's print kind (which marks the record); "审核" runs the shared
 // approval ("审核成功!", its refusal, or "审核出错！" with nothing kept); "删除" asks, then
 // deletes an unapproved record with its pictures. Each command reads the list again.

@@ -306,6 +306,38 @@ TEST_F(ExpenseFormsTest, SavePrintNumbersMarksAndPrintsANewDocument)
     EXPECT_EQ(logLines(u("其他费用"), u("打印其他费用单号：QTFY")), 1);
 }
 
+// A document changed after its print keeps its print date but is printed again before it is
+// approved: the list offers 审核 exactly when the approval takes the document.
+TEST_F(ExpenseFormsTest, TheListOffersTheApprovalExactlyWhenTheStepTakesTheDocument)
+{
+    const int id = saved(OtherDocKind::Expense, input("40"), true);
+    TFrmFeiyong f;
+    open(f);
+    f.BtnChaxun->click();
+    ASSERT_EQ(f.ADOQuery1->recordCount(), 1);
+    const auto offeredAndTaken = [&](bool expected) {
+        f.BtnChaxun->click();
+        ASSERT_TRUE(f.ADOQuery1->locate(QStringLiteral("SkRecnum"), id));
+        EXPECT_EQ(f.BtnCheck->isEnabled(), expected);
+        EXPECT_EQ(docs(OtherDocKind::Expense).approval(id).ok(), expected);
+    };
+    SCOPED_TRACE("printed");
+    offeredAndTaken(true);
+    OtherDocInput changed = input("45");
+    changed.SkRecnum = id;
+    ASSERT_TRUE(docs(OtherDocKind::Expense).save(changed).ok());
+    EXPECT_FALSE(doc(id, "PrintDate").isNull());
+    {
+        SCOPED_TRACE("changed after the print");
+        offeredAndTaken(false);
+        EXPECT_EQ(docs(OtherDocKind::Expense).approval(id).message(), othertext::NotPrinted);
+        EXPECT_TRUE(f.BtnEdit->isEnabled());
+    }
+    ASSERT_TRUE(docs(OtherDocKind::Expense).markPrinted(id).ok());
+    SCOPED_TRACE("printed again");
+    offeredAndTaken(true);
+}
+
 TEST_F(ExpenseFormsTest, TheOtherListsShowTheirKindWithItsColumnsAndTotal)
 {
     struct Case {

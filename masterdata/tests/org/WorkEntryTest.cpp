@@ -371,3 +371,52 @@ TEST_F(WorkEntryTest, TheStepsRefuseAnOperatorWithoutTheKindsRightOrOutsideItsDe
     }
     EXPECT_TRUE(approve(EntryKind::OvertimeLeave, overtime, operatorOn(db(), QStringLiteral("3004"))).ok());
 }
+
+// The lists offer 审核 exactly when the approval takes the entry: a printed entry not approved
+// yet; an entry not printed is refused by the step as the list does not offer it.
+TEST_F(WorkEntryTest, TheListsOfferTheApprovalExactlyWhenTheStepTakesTheEntry)
+{
+    loginAdmin();
+    struct Case {
+        const char* state;
+        int flags;
+        const char* refusal;   // empty: approved
+    };
+    const Case cases[] = {
+        {"saved", 0, "该单未打印，不能审核！"},
+        {"printed", 1, ""},
+        {"approved", 3, "该单已审核，不需再审核!"},
+    };
+    int n = 0;
+    const auto overtime = [&](int flags) {
+        return count(QStringLiteral("INSERT INTO WorkKaohe (Danhao, InoutType, DanDate, C_code, DepartID, HourAmount, DanjuFlag)"
+                                    " VALUES (:n, 0, localtimestamp, '3004', :d, 2, :f) RETURNING Recnum"),
+                     {{QStringLiteral(":n"), QStringLiteral("KH%1").arg(++n)}, {QStringLiteral(":d"), depart}, {QStringLiteral(":f"), flags}});
+    };
+    const auto workPlan = [&](int flags) { return plan(QStringLiteral("GZJH%1").arg(++n), flags); };
+    const auto check = [&](TWorkEntryList& list, const std::function<int(int)>& entry) {
+        open(list);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.state);
+            const int id = entry(c.flags);
+            list.BtnQuery->trigger();
+            ASSERT_TRUE(list.ADOQuery1->locate(QStringLiteral("Recnum"), id));
+            const bool taken = *c.refusal == '\0';
+            EXPECT_EQ(list.BtnCheck->isEnabled(), taken);
+            EXPECT_EQ(WorkEntrySteps::approve(list.kind(), id, operatorOn(db(), QStringLiteral("admin"))).message(),
+                      QString::fromUtf8(c.refusal));
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_remarks LIKE '审核%' AND c_remarks LIKE '%' || :n"),
+                            {{QStringLiteral(":n"), list.currentNumber()}}),
+                      taken ? 1 : 0);
+        }
+        list.close();
+    };
+    {
+        SCOPED_TRACE("工作计划");
+        TFrmWorkPanl plans;
+        check(plans, workPlan);
+    }
+    SCOPED_TRACE("加班请假");
+    TFrmWorkKaohe entries;
+    check(entries, overtime);
+}

@@ -2,6 +2,7 @@
 
 #include "MadeOrderKind.h"
 #include "MadeTexts.h"
+#include "docs/LifeCycle.h"
 #include "names/Documents.h"
 
 #include "db/Connection.h"
@@ -15,13 +16,13 @@ namespace {
 // of its small table, made only when the name is read. The eight persons' names come from one
 // map of the staff (code → name) built once per statement: eight joins of the staff made a
 // statement of fifteen tables whose planning alone cost more than reading a month. Always read:
-// the order's key, number, type and flags and its completion note, which the commands test.
+// the order's key, number, type and flags and its completion date, which the commands test.
 ListColumns orderColumns()
 {
     const QString staff = QStringLiteral("cross join (select jsonb_object_agg(C_code, C_name) as m from DepartPeson) n");
     ListColumns c(QStringLiteral("MadeInfoMaster a join GoodsInfoList c on a.MadeGoodscode = c.GoodsCode"),
                   {QStringLiteral("ScRecNum"), QStringLiteral("InOutNo"), QStringLiteral("InOutType"), QStringLiteral("InOutFlags"),
-                   QStringLiteral("SuccEndNote")});
+                   QStringLiteral("SuccEndDate")});
     c.addColumnsOf(QStringLiteral("a"),
                    {"ScRecNum", "InOutNo", "InOutType", "InOutFlags", "InOutDate", "MadeGoodscode", "MadeNumber", "SuccNumber",
                     "BanCengNumber", "MadePrice", "DJMoneys", "SYmoneys", "StoreID", "ClientID", "DepartID", "UserName",
@@ -209,31 +210,67 @@ ListQuery madeCheckRecordsQuery(const QString& number, int danjuType)
     return q.orderBy(QStringLiteral("a.DanDate desc, a.FuRecNum desc"));
 }
 
+HubRow hubRow(const DataSet& list)
+{
+    const int row = list.isActive() ? list.currentRow() : -1;
+    if (row < 0 || row >= list.recordCount()) return HubRow{-1, 0, false};
+    return HubRow{list.value(row, QStringLiteral("InOutType")).toInt(), list.value(row, QStringLiteral("InOutFlags")).toInt(),
+                  !list.value(row, QStringLiteral("SuccEndDate")).isNull()};
+}
+
+bool readyFor(const HubRow& row, HubStep step)
+{
+    const MadeOrderKind* kind = madeOrderKind(row.type);
+    if (!kind) return false;
+    // approved and printed as the kind reads its state column; completed by the date the
+    // completion writes (the kind's save and delete know no completion of their own)
+    const lifecycle::RowState s = lifecycle::rowState(kind->life(), row.flags);
+    switch (step) {
+    case HubStep::Material:
+    case HubStep::Completion: return s.approved && !row.completed;
+    case HubStep::Progress:
+    case HubStep::Dispatch: return s.approved && !row.completed && kind->hasProcess();
+    case HubStep::Intake:
+    case HubStep::View: return s.approved;
+    case HubStep::PrivilegedEdit: return s.printed;
+    case HubStep::Payment: return s.approved && kind->type() == MadeType::Outsourcing;
+    }
+    return false;
+}
+
 HubCommands hubCommands(const HubRow& row, const std::function<bool(Right)>& has)
 {
     HubCommands h;
-    const bool outsourcing = row.type == int(MadeType::Outsourcing);
-    const bool approved = row.flags & madeflag::Approved;
-    const bool printed = row.flags & madeflag::Printed;
-    h.reprint = printed && has(outsourcing ? Right::OutsourcingOrderPrint : Right::ProductionOrderPrint);
-    h.edit = !approved && has(outsourcing ? Right::OutsourcingOrderEdit : Right::ProductionOrderEdit);
-    h.tracking = has(outsourcing ? Right::OutsourcingOrderTracking : Right::ProductionOrderTracking);
-    h.pictures = has(outsourcing ? Right::OutsourcingOrderPictures : Right::ProductionOrderPictures);
-    if (approved && !row.completed) {
-        const Right material[4] = {Right::MaterialPreparation, Right::MaterialIssue, Right::MaterialUsage, Right::MaterialReturn};
-        for (int i = 0; i < 4; ++i) h.material[i] = has(material[i]);
-        h.completion = has(Right::CompletionCost);
-        if (!outsourcing) {
-            h.progress = has(Right::ProcessProgress);
-            h.dispatch = has(Right::DispatchHours);
-        }
-    }
+    const MadeOrderKind* kind = madeOrderKind(row.type);
+    if (!kind) return h;
+    const lifecycle::DocKind life = kind->life();
+    const lifecycle::RowCommands c = lifecycle::commands(life, lifecycle::rowState(life, row.flags), has);
+    h.edit = c.edit;
+    h.reprint = c.reprint;
+    h.tracking = has(kind->trackingRight());
+    h.pictures = has(kind->picturesRight());
+    const Right material[4] = {Right::MaterialPreparation, Right::MaterialIssue, Right::MaterialUsage, Right::MaterialReturn};
+    for (int i = 0; i < 4; ++i) h.material[i] = readyFor(row, HubStep::Material) && has(material[i]);
+    h.completion = readyFor(row, HubStep::Completion) && has(Right::CompletionCost);
+    h.progress = readyFor(row, HubStep::Progress) && has(Right::ProcessProgress);
+    h.dispatch = readyFor(row, HubStep::Dispatch) && has(Right::DispatchHours);
     // by rights only; the forms test the order's state themselves (orderReadyFor)
     h.semiIntake = has(Right::SemiFinishedIntake);
     h.semiToFinished = has(Right::SemiToFinished);
     h.finishedIntake = has(Right::FinishedIntake);
     h.privilegedEdit = has(Right::ProductionPrivilegedEdit);
     return h;
+}
+
+StepResult reprintMadeOrder(int ScRecNum, const Workstation& ws)
+{
+    // the order's kind by its type, then the kind's own step on the order of that kind
+    const QVariant type = ws.connection().scalar(QStringLiteral("SELECT InOutType FROM MadeInfoMaster WHERE ScRecNum = :r"),
+                                                 {{QStringLiteral(":r"), ScRecNum}});
+    const MadeOrderKind* kind = type.isValid() && !type.isNull() ? madeOrderKind(type.toInt()) : nullptr;
+    if (!kind) return StepResult::refuse(madetext::NoOrder);
+    const Result<lifecycle::KindRow> r = lifecycle::markReprinted(kind->life(), ScRecNum, ws);
+    return r ? StepResult::done() : r.refusal();
 }
 
 StepResult orderReadyFor(Connection& db, int ScRecNum, HubStep step, bool lock)
@@ -244,27 +281,7 @@ StepResult orderReadyFor(Connection& db, int ScRecNum, HubStep step, bool lock)
                           " JOIN GoodsInfoList c ON c.GoodsCode = a.MadeGoodscode WHERE a.ScRecNum = :r")
                + (lock ? QStringLiteral(" FOR UPDATE OF a") : QString()),
            {{QStringLiteral(":r"), ScRecNum}});
-    if (h.isEmpty()) return StepResult::refuse(refusal);
-    const int flags = h.asInteger(QStringLiteral("InOutFlags"));
-    const bool completed = !h.isNull(QStringLiteral("SuccEndDate"));
-    const bool approved = flags & madeflag::Approved;
-    switch (step) {
-    case HubStep::Material:
-    case HubStep::Completion:
-        if (!approved || completed) return StepResult::refuse(refusal);
-        break;
-    case HubStep::Progress:
-    case HubStep::Dispatch:
-        if (!approved || completed || h.asInteger(QStringLiteral("InOutType")) != int(MadeType::Production))
-            return StepResult::refuse(refusal);
-        break;
-    case HubStep::Intake:
-        if (!approved) return StepResult::refuse(refusal);
-        break;
-    case HubStep::PrivilegedEdit:
-        if (!(flags & madeflag::Printed)) return StepResult::refuse(refusal);
-        break;
-    }
+    if (h.isEmpty() || !readyFor(hubRow(h), step)) return StepResult::refuse(refusal);
     return StepResult::done();
 }
 

@@ -20,6 +20,8 @@
 #include <functional>
 
 class Connection;
+class DataSet;
+struct Workstation;
 
 namespace production {
 
@@ -52,7 +54,7 @@ struct MadeOrderFilter {
 // SellManName, PrintManName, MassManName, SafeManName, CheckManName, SuccEndManName,
 // CBHSManName, ClientName, DepartName), by the filter, within the operator's scopes. It reads
 // the fields named (the grid's shown ones; empty: every column the lists can show) and always
-// the order's ScRecNum, InOutNo, InOutType, InOutFlags and SuccEndNote.
+// the order's ScRecNum, InOutNo, InOutType, InOutFlags and SuccEndDate.
 ListQuery madeOrderQuery(const DataScopes& scopes, const MadeOrderFilter& filter, const QStringList& fields = {});
 // The due list (生产到期): the query's orders that are not completed and whose due date is
 // at most `days` days from today (passed ones included), newest first; fields as above.
@@ -84,7 +86,7 @@ ListQuery madeMovementsQuery(int ScRecNum, int changeFlag);
 ListQuery madeCheckRecordsQuery(const QString& number, int danjuType);
 
 // ---- the hub of the production query
-// The forms the hub opens for one order.
+// The forms that work on one order, as the hub and the order lists open them.
 enum class HubStep {
     Material,     // 生产备料, 生产领料, 生产用料, 生产退料
     Progress,     // 工序进度
@@ -92,16 +94,29 @@ enum class HubStep {
     Completion,   // 完工及成本
     Intake,       // 半成品入库, 成品入库, 半成品转成品
     PrivilegedEdit,   // 特权修改
+    View,         // the order opened to be looked at (a double click on a list)
+    Payment,      // 付款 of an outsourcing order
 };
 
-// The current row of the hub as its rules read it.
+// An order's row as the rules read it, from a list or from the locked row.
 struct HubRow {
     int type = 0;              // InOutType
     int flags = 0;             // InOutFlags
-    bool completed = false;    // a completion note is set (SuccEndNote not NULL)
+    bool completed = false;    // a completion date is set (SuccEndDate not NULL)
 };
+// The current row of a list of orders that read ScRecNum, InOutType, InOutFlags and
+// SuccEndDate; a list without a current row gives an order of no kind, ready for nothing.
+HubRow hubRow(const DataSet& list);
 
-// What the hub offers for a row, by the row's state and the operator's rights.
+// Whether an order in the state row is ready for the step, its flags read by the order's kind:
+// approved and not completed for the material movements and the completion (where the kind
+// has process steps, for progress and dispatched hours), approved for intake and conversion
+// and to be looked at, printed for the privileged edit, an approved outsourcing order for a
+// payment. The hub offers, the lists open and the steps take by this one rule.
+bool readyFor(const HubRow& row, HubStep step);
+
+// What the hub offers for a row, by the row's state and the operator's rights: 修改 and
+// 特权打印 as the order's kind offers edit and reprint, the forms by readyFor.
 struct HubCommands {
     bool edit = false, reprint = false, tracking = false, pictures = false;
     bool material[4] = {false, false, false, false};   // prepare, issue, use, return
@@ -110,12 +125,16 @@ struct HubCommands {
 };
 HubCommands hubCommands(const HubRow& row, const std::function<bool(Right)>& hasRight);
 
-// Whether the order ScRecNum is in the state the step needs: approved and not completed
-// for the material movements and the completion (production orders only for progress and
-// dispatched hours), approved for intake and conversion, printed for the privileged edit.
-// Refused with the number look-up's sentence ("该单号不存在或未审核！", for the completion
-// "该单号不存在或未审核或已完工！"). The forms test it when they load the order and again
-// inside their save's transaction (lock: the order's row is locked FOR UPDATE).
+// 特权打印 of the hub: a printed order printed once more, through its kind's reprint
+// (markReprinted, one transaction on ws's connection: the kind's reprint right, the order
+// locked, printed; its print count raised, nothing else). Refused "该单不存在，请重新查询！"
+// when the order is gone, with the kind's sentences otherwise.
+StepResult reprintMadeOrder(int ScRecNum, const Workstation& ws);
+
+// Whether the order ScRecNum is in the state the step needs (readyFor). Refused with the
+// number look-up's sentence ("该单号不存在或未审核！", for the completion "该单号不存在或未审核或
+// 已完工！"). The forms test it when they load the order and again inside their save's
+// transaction (lock: the order's row is locked FOR UPDATE).
 StepResult orderReadyFor(Connection& db, int ScRecNum, HubStep step, bool lock = false);
 
 } // namespace production

@@ -2,6 +2,7 @@
 #include "names/Documents.h"
 
 #include "orders/MadeOrderKind.h"
+#include "orders/MadeOrderQuery.h"
 
 #include "db/Connection.h"
 #include "docs/DocRoutines.h"
@@ -93,7 +94,8 @@ Result<SavedMoney> OutsourcingPayment::save(const OutsourcingPaymentInput& input
     };
     steps.lock = [&row, &flags](Connection&) {
         // its approval read from the locked row
-        if (row.FixNum > 0 && !(flags & madeflag::Approved)) return StepResult::refuse(outsourcingtext::NotApproved);
+        if (row.FixNum > 0 && !readyFor(HubRow{int(MadeType::Outsourcing), flags, false}, HubStep::Payment))
+            return StepResult::refuse(outsourcingtext::NotApproved);
         return StepResult::done();
     };
     steps.followUps = [&row, &input](Connection& db, const SavedMoney& s) {

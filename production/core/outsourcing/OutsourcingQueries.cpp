@@ -128,7 +128,7 @@ Result<int> postOutsourcingPayments(const Workstation& ws, const QList<int>& ids
 ListQuery outsourcingBalancesQuery(const DataScopes& scopes, const OutsourcingBalanceFilter& f, std::optional<int> dueDays)
 {
     ListQuery q(QStringLiteral(
-        "select a.ScRecNum, a.InOutDate, a.InOutNo, a.InOutFlags, a.MadeGoodscode, c.SelfCode, c.GoodsName, c.Model, c.Style,"
+        "select a.ScRecNum, a.InOutDate, a.InOutNo, a.InOutType, a.InOutFlags, a.MadeGoodscode, c.SelfCode, c.GoodsName, c.Model, c.Style,"
         " a.MadeNumber, a.SuccNumber, a.MadePrice, a.DJMoneys, a.SYmoneys,"
         " coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) as WKmoneys, a.NextSkDate,"
         " s.TypeName as StoreName, k.ClientName, d.DepartName, a.UserName, a.UserTele, a.UserAddress,"

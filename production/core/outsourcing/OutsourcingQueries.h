@@ -65,9 +65,9 @@ struct OutsourcingBalanceFilter {
 };
 
 // The outsourcing orders not fully paid whose open balance WKmoneys = DJMoneys − SYmoneys is
-// not zero, newest first, with the product, the names and the amounts; with dueDays, only
-// those whose agreed next payment date is at most that many days from today (past ones
-// included).
+// not zero, newest first, with the order's type and state, the product, the names and the
+// amounts; with dueDays, only those whose agreed next payment date is at most that many days
+// from today (past ones included).
 ListQuery outsourcingBalancesQuery(const DataScopes& scopes, const OutsourcingBalanceFilter& filter,
                                    std::optional<int> dueDays = std::nullopt);
 

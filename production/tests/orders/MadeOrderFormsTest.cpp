@@ -133,7 +133,7 @@ TEST_F(MadeOrderFormsTest, TheListsShowTheSameValuesReadingOnlyTheirShownColumns
     programMade(false);
     const int approved = programMade(true);
     sql(QStringLiteral("UPDATE MadeInfoMaster SET SafeMan = '0101', MassMan = '0101', Notes = '备注',"
-                       " EndDate = localtimestamp::date + 2, SuccEndNote = '完工' WHERE ScRecNum = :r"),
+                       " EndDate = localtimestamp::date + 2, SuccEndNote = '完工', SuccEndDate = localtimestamp WHERE ScRecNum = :r"),
         {{QStringLiteral(":r"), approved}});
 
     const QString everyColumn = QStringLiteral(
@@ -164,7 +164,7 @@ TEST_F(MadeOrderFormsTest, TheListsShowTheSameValuesReadingOnlyTheirShownColumns
             EXPECT_EQ(list.value(row, field), all.value(row, field)) << field.toStdString() << " row " << row;
     }
     EXPECT_FALSE(list.hasField(QStringLiteral("MadeGoodscode")));
-    EXPECT_EQ(list.value(0, QStringLiteral("SuccEndNote")), all.value(0, QStringLiteral("SuccEndNote")));
+    EXPECT_EQ(list.value(0, QStringLiteral("SuccEndDate")), all.value(0, QStringLiteral("SuccEndDate")));
 }
 
 TEST_F(MadeOrderFormsTest, TheQueryOffersTheHubByStateAndPicksAnOrder)
@@ -202,6 +202,49 @@ TEST_F(MadeOrderFormsTest, TheQueryOffersTheHubByStateAndPicksAnOrder)
     EXPECT_TRUE(p->takeRow());
     EXPECT_EQ(picked, scalar(QStringLiteral("SELECT InOutNo FROM MadeInfoMaster WHERE ScRecNum = :r"), {{QStringLiteral(":r"), approved}}).toString());
     delete p;
+}
+
+// 特权打印 of the hub counts the print through the order's kind, as every privileged print
+// does: the count rises, the first print's marks and the state stay; an order saved again
+// elsewhere since the list read it is no longer printed, and nothing is counted or printed.
+TEST_F(MadeOrderFormsTest, TheHubsPrivilegedPrintCountsThroughTheOrdersKind)
+{
+    const int approved = programMade(true), open1 = programMade(false);
+    {
+        MadeOrderDocument d(ProductionOrderKind::instance(), Workstation::program());
+        ASSERT_TRUE(d.load(open1));
+        ASSERT_TRUE(d.print().ok());
+    }
+    const auto marks = [&](int r) {
+        return scalar(QStringLiteral("SELECT concat_ws('|', InOutFlags, PrintNum, PrintMan, PrintDate) FROM MadeInfoMaster WHERE ScRecNum = :r"),
+                      {{QStringLiteral(":r"), r}})
+            .toString();
+    };
+    const QString before = marks(approved);
+    TFrmMadeTaskCx f;
+    open(f);
+    ASSERT_TRUE(f.query());
+    ASSERT_TRUE(f.ADOQuery1->locate(QStringLiteral("ScRecNum"), approved));
+    ASSERT_TRUE(f.BtnTequan->isEnabled());
+    const auto putOut = [&](int dialog) { return QFile::exists(out.filePath(QStringLiteral("plan%1.pdf").arg(dialog))); };
+    const int printed = prints;
+    EXPECT_TRUE(f.reprintRow());
+    EXPECT_TRUE(putOut(printed + 1));
+    EXPECT_EQ(value("MadeInfoMaster", "ScRecNum", approved, "PrintNum").toInt(), 2);
+    EXPECT_EQ(marks(approved), before.section(QLatin1Char('|'), 0, 0) + QStringLiteral("|2|") + before.section(QLatin1Char('|'), 2));
+
+    ASSERT_TRUE(f.ADOQuery1->locate(QStringLiteral("ScRecNum"), open1));
+    ASSERT_TRUE(f.BtnTequan->isEnabled());
+    {
+        MadeOrderDocument elsewhere(ProductionOrderKind::instance(), Workstation::program());
+        ASSERT_TRUE(elsewhere.load(open1));
+        ASSERT_TRUE(elsewhere.save().ok());
+    }
+    const QString saved = marks(open1);
+    EXPECT_FALSE(f.reprintRow());
+    EXPECT_EQ(messages->last(), madetext::NotPrinted);
+    EXPECT_FALSE(putOut(printed + 2));
+    EXPECT_EQ(marks(open1), saved);
 }
 
 TEST_F(MadeOrderFormsTest, ATrackingNoteIsWrittenThroughTheDialog)

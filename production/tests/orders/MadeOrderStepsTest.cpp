@@ -207,6 +207,53 @@ TEST_F(MadeOrderStepsTest, TheHubOffersEachStepOnlyInTheStateItNeeds)
     expectDone(orderReadyFor(db(), r, HubStep::Material));
 }
 
+// The hub offers the forms of an order, and the lists open it, exactly when those forms take
+// the order: the row as the production query reads it gives what the forms' own test gives
+// on the stored order, in every state (a completion told by its date, as the forms tell it).
+TEST_F(MadeOrderStepsTest, TheHubOffersAFormExactlyWhenTheFormTakesTheOrder)
+{
+    const auto all = [](Right) { return true; };
+    const auto set = [this](int r, const QString& assignments) {
+        sql(QStringLiteral("UPDATE MadeInfoMaster SET %1 WHERE ScRecNum = :r").arg(assignments), {{QStringLiteral(":r"), r}});
+    };
+    struct Case {
+        const char* state;
+        const char* assignments;   // on an approved order; empty: as saved
+        bool printed;
+    };
+    const Case cases[] = {
+        {"saved", "", false},
+        {"printed", "", true},
+        {"approved", "InOutFlags = 6", true},
+        {"completed", "InOutFlags = 6, SuccEndDate = localtimestamp, SuccEndNote = ''", true},
+        {"completed without a note", "InOutFlags = 6, SuccEndDate = localtimestamp", true},
+        {"a note without completion", "InOutFlags = 6, SuccEndNote = '待完工'", true},
+        {"approved outsourcing", "InOutFlags = 6, InOutType = 1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        const int r = savedMade();
+        if (c.printed) expectDone(loadedMade(r)->print());
+        if (*c.assignments) set(r, QString::fromUtf8(c.assignments));
+        DataSet list(db());
+        const ListQuery q = madeOrderQuery(DataScopes{}, {});
+        list.open(q.sql(), q.params());
+        ASSERT_TRUE(list.locate(QStringLiteral("ScRecNum"), r));
+        const HubRow row = hubRow(list);
+        const HubCommands h = hubCommands(row, all);
+        const auto takes = [&](HubStep s) { return orderReadyFor(db(), r, s).ok(); };
+        for (bool m : h.material) EXPECT_EQ(m, takes(HubStep::Material));
+        EXPECT_EQ(h.progress, takes(HubStep::Progress));
+        EXPECT_EQ(h.dispatch, takes(HubStep::Dispatch));
+        EXPECT_EQ(h.completion, takes(HubStep::Completion));
+        for (HubStep s : {HubStep::Intake, HubStep::PrivilegedEdit, HubStep::View, HubStep::Payment})
+            EXPECT_EQ(readyFor(row, s), takes(s)) << int(s);
+        // 修改 while the order's kind would save it, 特权打印 while it would count a reprint
+        EXPECT_EQ(h.edit, !takes(HubStep::View));
+        EXPECT_EQ(h.reprint, c.printed);
+    }
+}
+
 TEST_F(MadeOrderStepsTest, TheStepTabListsEveryStepOfTheFolderWithThisOrdersProgress)
 {
     // the steps are set on the parent folder; the product sits in a sub-folder without steps

@@ -484,16 +484,27 @@ Result<KindRow> remove(const DocKind& k, const QVariant& id, const Workstation& 
     return row;
 }
 
-RowState rowState(const DocKind& k, int flags, bool printDated)
+RowState rowState(const DocKind& k, int flags, bool printDated, bool completionDated)
 {
     auto has = [flags](int bit) { return bit != 0 && (flags & bit) == bit; };
     RowState r;
     r.exists = true;
     r.approved = has(k.bits.approved);
-    r.printed = has(k.bits.printed) || (printDated && k.printMarks == PrintMarks::FirstKept);
+    // as fetchRow reads the locked row: what the list shows is what the step finds
+    r.printed = has(k.bits.printed) || (printDated && !k.printDateColumn.isEmpty() && k.printMarks == PrintMarks::FirstKept);
     r.reversed = has(k.bits.reversed);
-    r.completed = has(k.bits.completed);
+    r.completed = has(k.bits.completed) || (completionDated && !k.completedColumn.isEmpty());
     return r;
+}
+
+RowState rowState(const DocKind& k, const DataSet& list, int row)
+{
+    if (!list.isActive()) return {};
+    if (row < 0) row = list.currentRow();
+    if (row < 0 || row >= list.recordCount()) return {};
+    auto set = [&](const QString& column) { return !column.isEmpty() && !list.value(row, column).isNull(); };
+    const int flags = k.flagsColumn.isEmpty() ? 0 : list.value(row, k.flagsColumn).toInt();
+    return rowState(k, flags, set(k.printDateColumn), set(k.completedColumn));
 }
 
 RowCommands commands(const KindRights& rights, const RowState& row, const std::function<bool(Right)>& may, Approves approves)

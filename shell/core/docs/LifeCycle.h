@@ -40,9 +40,11 @@
 //                      written printed and approved, an approval that goes with a print, a
 //                      sale replaced by the parts of its split).
 //   - listScope():     the conditions of a list of the kind within the operator's scopes.
-//   - rowState(), commands(): a list's current row as the kind reads its state column, and
-//                      what the list offers for it (edit, delete, approve, reject, reverse,
-//                      reprint) by that state and the rights.
+//   - rowState(), commands(): a list's row as the kind reads it (its state column, its
+//                      print date and its completion column, where the kind counts them),
+//                      and what the list offers for it (edit, delete, approve, reject,
+//                      reverse, reprint) by that state and the rights. A list decides no
+//                      state of its own: what it offers is what the steps take.
 //
 // A family keeps only what is truly its own (a results grid, a payment that follows, a wage
 // computation) as its own step beside these:
@@ -78,6 +80,7 @@
 #include <optional>
 
 class Connection;
+class DataSet;
 
 namespace lifecycle {
 
@@ -338,9 +341,15 @@ struct RowState {
     // longer changed, though it waits for approval where it is not approved yet
     bool printingApproves = false;
 };
-// The state of a list's current row by the kind's bits: flags its state column as the list
-// read it, printDated whether its print date is set (which counts where the kind says so).
-RowState rowState(const DocKind& k, int flags, bool printDated = false);
+// The state of a list's row by the kind's bits: flags its state column as the list read it,
+// printDated whether its print date is set (which counts where the kind says so),
+// completionDated whether its completion column is set (where the kind names one), as the
+// steps read the locked row.
+RowState rowState(const DocKind& k, int flags, bool printDated = false, bool completionDated = false);
+// The same of a row of a list that read the kind's columns (its state column, print date and
+// completion column, where the kind has them; a column the list did not read counts as not
+// set): the current row, or the row given. Without that row: no row (exists false).
+RowState rowState(const DocKind& k, const DataSet& list, int row = -1);
 // The commands of the current row: edit and delete while it is neither approved nor
 // completed (edit not once printed where printing approves), approve a printed row (where
 // approval needs the print) that is not approved, reject such a row as well, reverse an

@@ -1,10 +1,11 @@
 // The shared life cycle's completion and scope order: a completed row (by its bit or by its
 // completion column) is neither changed nor deleted, a kind that tests its scopes first on
-// saving says so before its state, and a step of a kind's own locks the row within the
-// scopes and reads whether it is completed.
+// saving says so before its state, a step of a kind's own locks the row within the scopes
+// and reads whether it is completed, and a list reads its row's state as the steps do.
 #include "ShellFixture.h"
 
 #include "RowScope.h"
+#include "db/DataSet.h"
 #include "docs/LifeCycle.h"
 
 #include <functional>
@@ -133,6 +134,56 @@ TEST_F(LifeCycleCompletionTest, AStepOfTheKindsOwnLocksTheRowWithinTheScopes)
         EXPECT_EQ(lifecycle::lockInScope(k, open, elsewhere).message(), OutsideScopeText);
         EXPECT_EQ(lifecycle::lockInScope(k, open + 1000, here).message(), k.texts.gone);
     }
+}
+
+// A list reads its row as the steps read the locked row (printed by the bit, or by the print
+// date where the kind keeps the first print; completed by the bit or the completion column),
+// so that it offers what the steps take.
+TEST_F(LifeCycleCompletionTest, AListReadsItsRowAsTheStepsDo)
+{
+    const auto all = [](Right) { return true; };
+    struct Case {
+        const char* row;
+        int flags;
+        bool completedOn, printDated;
+        lifecycle::PrintMarks marks;
+        bool printed, completed;
+        bool edit, remove, approve;
+    };
+    using lifecycle::PrintMarks;
+    const Case cases[] = {
+        {"open", 0, false, false, PrintMarks::FirstKept, false, false, true, true, false},
+        {"printed by its bit", 1, false, true, PrintMarks::FirstKept, true, false, true, true, true},
+        {"printed by its date", 0, false, true, PrintMarks::FirstKept, true, false, true, true, true},
+        {"changed since its print", 0, false, true, PrintMarks::EachWritten, false, false, true, true, false},
+        {"completed by its date", 1, true, true, PrintMarks::FirstKept, true, true, false, false, true},
+        {"completed by its bit", 4, false, false, PrintMarks::FirstKept, false, true, false, false, false},
+        {"approved", 3, false, true, PrintMarks::FirstKept, true, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        lifecycle::DocKind k = kind();
+        k.printMarks = c.marks;
+        const int id = row(c.flags, c.completedOn);
+        if (c.printDated) sql(QStringLiteral("UPDATE Workplan SET PrintDate = localtimestamp WHERE Recnum = :r"), {{QStringLiteral(":r"), id}});
+        DataSet list(db());
+        list.open(QStringLiteral("SELECT * FROM Workplan WHERE Recnum = :r"), {{QStringLiteral(":r"), id}});
+        const lifecycle::RowState s = lifecycle::rowState(k, list);
+        const std::optional<lifecycle::KindRow> stored = lifecycle::readRow(k, id, db());
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_TRUE(s.exists);
+        EXPECT_EQ(s.printed, c.printed);
+        EXPECT_EQ(stored->printed, c.printed);
+        EXPECT_EQ(s.completed, c.completed);
+        EXPECT_EQ(stored->completed, c.completed);
+        const lifecycle::RowCommands cmd = lifecycle::commands(k, s, all);
+        EXPECT_EQ(cmd.edit, c.edit);
+        EXPECT_EQ(cmd.remove, c.remove);
+        EXPECT_EQ(cmd.approve, c.approve);
+    }
+    DataSet none(db());
+    none.open(QStringLiteral("SELECT * FROM Workplan WHERE false"));
+    EXPECT_FALSE(lifecycle::rowState(kind(), none).exists);
 }
 
 } // namespace
