@@ -136,12 +136,19 @@ QVector<MoneyHolder> lockFamily(Connection& c, const QString& base)
 QVector<MoneyHolder> lockReturns(Connection& c, const QString& number, bool family)
 {
     if (number.isEmpty()) return {};
-    SqlResult r = c.run(QStringLiteral("SELECT InOutRecnum, InOutNo, coalesce(ClientID, 0) FROM StoreGoodsInOut"
-                                       " WHERE InOutType = :t AND (TuiInOutNo = :no%1) ORDER BY InOutRecnum FOR UPDATE")
-                            .arg(family ? QStringLiteral(" OR TuiInOutNo LIKE :pattern") : QString()),
-                        {{QStringLiteral(":t"), int(StockDocType::SalesReturn)},
-                         {QStringLiteral(":no"), number},
-                         {QStringLiteral(":pattern"), escapeLike(number) + QStringLiteral("-%")}});
+    // a family's numbers are found through the sales' own number index, each return through
+    // the index of the number it names
+    SqlResult r = c.run(family ? QStringLiteral("SELECT InOutRecnum, InOutNo, coalesce(ClientID, 0) FROM StoreGoodsInOut"
+                                                " WHERE InOutType = :t AND TuiInOutNo IN (SELECT s.InOutNo FROM StoreGoodsInOut s"
+                                                " WHERE s.InOutType = :s AND (s.InOutNo = :no OR s.InOutNo LIKE :pattern))"
+                                                " ORDER BY InOutRecnum FOR UPDATE")
+                               : QStringLiteral("SELECT InOutRecnum, InOutNo, coalesce(ClientID, 0) FROM StoreGoodsInOut"
+                                                " WHERE InOutType = :t AND TuiInOutNo = :no ORDER BY InOutRecnum FOR UPDATE"),
+                        family ? SqlParams{{QStringLiteral(":t"), int(StockDocType::SalesReturn)},
+                                          {QStringLiteral(":s"), int(StockDocType::SalesOutbound)},
+                                          {QStringLiteral(":no"), number},
+                                          {QStringLiteral(":pattern"), escapeLike(number) + QStringLiteral("-%")}}
+                               : SqlParams{{QStringLiteral(":t"), int(StockDocType::SalesReturn)}, {QStringLiteral(":no"), number}});
     QVector<MoneyHolder> returns;
     while (r.next()) returns.push_back({r.value(0).toInt(), r.value(1).toString().trimmed(), r.value(2).toInt()});
     return returns;
