@@ -373,6 +373,7 @@ struct MoneyEvent {
     std::string docNo;
     int client, dept;
     std::string man, input, userName, customCode, comeNote;
+    int customId = -1;     // the member by record (-1: none)
     Money amount;
     int account;           // CanshuInit.KemuID
     int account2 = -1;     // a transfer's receiving account
@@ -617,7 +618,7 @@ void Generator::openTables()
                         "UserTele, UserAddress, GoodsInfo, InputMan, GoodsNumber, TangNum, AreFee, TruckageFee, "
                         "GongliNum, DelFlag, ResultDate, ResultMan, PrintNum, PrintMan, PrintDate"},
         {"CarDelivery_Detail", "RecNum, DelID, TruckMan, TruckFee"},
-        {"FinSyInfo", "SyRecnum, DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, UserName, ClientID, "
+        {"FinSyInfo", "SyRecnum, DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, CustomID, UserName, ClientID, "
                       "DepartID, SyMan, InputMan, SyDate, SumMoneys, CashID, CashMoney, BankID, BankMoney, ComeNote, "
                       "PrintNum, PrintMan, PrintDate, InputDate"},
         {"ClientYewu", "YwRecnum, DanCode, ClientID, YwDate, YwMoney, SkMoney, InOutRecnum, InputDate, DataType, "
@@ -1491,6 +1492,7 @@ void Generator::planPayments(Head& h, Cls cls, int d)
         e.input = counter ? h.zd : accountant_;
         e.userName = h.user.empty() ? partners_[size_t(h.client)].name : h.user;
         e.customCode = h.customCode;
+        e.customId = h.customId;
         e.comeNote = sales ? "销售收款" : "采购付款";
         e.amount = p.amount;
         e.account = p.account;
@@ -2226,6 +2228,7 @@ void Generator::otherMoney(int d, double season)
         e.input = m.salesman;
         e.userName = m.name;
         e.customCode = m.code;
+        e.customId = m.id;
         e.comeNote = "客户充值提现";
         e.amount = amount;
         e.account = rng_.chance(0.5) ? 5 : 2;
@@ -2248,7 +2251,7 @@ void Generator::bookMoney()
     auto row = [&](const MoneyEvent& e, const std::string& no, int inout, int account, Money amount) {
         const bool cash = account == 1 || account == 2;
         const bool printed = e.kind != 3 && (e.seq % 10) < 7;
-        f.i(++id).t(no).i(inout).i(e.syType).id(e.kind == 3 ? -1 : e.fixNum).tn(e.docNo).tn(e.customCode).tn(e.userName)
+        f.i(++id).t(no).i(inout).i(e.syType).id(e.kind == 3 ? -1 : e.fixNum).tn(e.docNo).tn(e.customCode).id(e.customId).tn(e.userName)
             .id(e.client).i(e.dept).t(e.man).t(e.input).ts(e.at).m(amount).id(cash ? account : -1).mn(cash ? amount : kNone)
             .id(cash ? -1 : account).mn(cash ? kNone : amount).t(e.comeNote).i(printed ? 1 : 0).tn(printed ? e.input : "")
             .tsn(printed ? minutes(e.at, 2) : 0).ts(e.at).end();

@@ -47,7 +47,11 @@ CREATE TABLE FinSyInfo (
     SyType       integer NOT NULL,               -- source kind: 1, 2, 3, 4, 11, 12, 13, 100, 200
     FixNum       integer,                        -- record id of the source; -1 free-standing
     CarCode      varchar(50),                    -- number of the source document
-    CustomCode   varchar(50),                    -- member code (sales and recharge receipts)
+    CustomCode   varchar(50),                    -- member code as shown (sales and recharge receipts)
+    -- The member by record: whose stored value the row used or whose recharge it received.
+    -- Stored value is taken and given back by this id, never by the code, which the member
+    -- editor may change and give to another member.
+    CustomID     integer,
     UserName     varchar(100),                   -- payer or payee as shown
     ClientID     integer,                        -- partner of sales receipts and purchase payments
     DepartID     integer,
@@ -78,7 +82,9 @@ CREATE TABLE FinSyInfo (
     msgflag      integer NOT NULL DEFAULT 0,
     -- When the row was entered ("制单日期" of the balance and reconciliation lists); the
     -- database stamps it, so reversal copies carry the time of the reversal.
-    InputDate    timestamp NOT NULL DEFAULT getdate()
+    InputDate    timestamp NOT NULL DEFAULT getdate(),
+    -- stored value used (or given back) always names the member whose it is
+    CONSTRAINT finsyinfo_stored_value_member CHECK (coalesce(HYMoney, 0) = 0 OR CustomID IS NOT NULL)
 );
 -- One number per document of each series: receipts (SyInout 0) and payments (SyInout 1) draw
 -- from their own series, a transfer's pair shares one number of the transfer series, one row

@@ -61,9 +61,10 @@ void TFrmFinSyInfo::prepare()
     CustomCode->setText(s->CustomCode);
     UserName->setText(s->UserName);
     selectDepartment(s->DepartID);
-    // the member lookup refreshes code, name and stored value
+    // the member by the journal row's record: code, name and stored value as they are now
+    memberId_ = s->CustomID;
     guarded(this, QStringLiteral("prepare"), [&] {
-        if (const std::optional<MemberStanding> m = FindMember(steps_.env().connection(), s->CustomCode)) {
+        if (const std::optional<MemberStanding> m = MemberById(steps_.env().connection(), s->CustomID)) {
             CustomCode->setText(m->CustomCode);
             UserName->setText(m->CustomName);
             OldHYMoney->setValue(m->DanMoneys);
@@ -75,6 +76,7 @@ void TFrmFinSyInfo::fillRow(MoneyRow& row) const
 {
     row.CarCode = CarCode->text();
     row.CustomCode = CustomCode->text();
+    row.CustomID = memberId_;
     row.UserName = UserName->text();
     row.ComeNote = ComposeComeNote(note(), moneytext::MemberReceipt, QString());
 }

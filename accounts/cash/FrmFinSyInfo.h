@@ -26,6 +26,7 @@ protected:
 private:
     accounts::MemberReceipt steps_;
     QString number_;
+    int memberId_ = 0;   // the journal row's member
 };
 
 // Opens the receipt of the journal row JournalRecordID modally (SourceKind 1 for a recharge

@@ -26,7 +26,7 @@ QString moneyDocumentSql(const QString& where)
                "k0.KemuName AS CashName, k1.KemuName AS BankName, k2.KemuName AS BankName2, k3.KemuName AS BankName3 "
                "FROM FinSyInfo a "
                "LEFT JOIN ClientInfo c ON c.ClientID = a.ClientID "
-               "LEFT JOIN CustomInfo cu ON cu.CustomCode = a.CustomCode "
+               "LEFT JOIN CustomInfo cu ON cu.CustomID = a.CustomID "
                "LEFT JOIN Department d ON d.DepartID = a.DepartID "
                "LEFT JOIN CanshuInit k0 ON k0.KemuID = a.CashID "
                "LEFT JOIN CanshuInit k1 ON k1.KemuID = a.BankID "

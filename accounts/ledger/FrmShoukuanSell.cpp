@@ -88,14 +88,17 @@ void TFrmShoukuanSell::showParty(const SettleSource&)
         CustomCode->setText(c.code);
         UserName->setText(c.name);
         memberCode_ = c.member ? c.member->CustomCode : QString();
+        memberId_ = c.member ? c.member->CustomID : 0;
         OldHYMoney->setValue(c.member ? std::optional<Currency>(c.member->DanMoneys) : std::nullopt);
     });
 }
 
 void TFrmShoukuanSell::fillParty(MoneyRow& row) const
 {
-    // the member whose stored value the receipt may use; the code box may name the partner
+    // the member whose stored value the receipt may use, by record; the code box may name the
+    // partner
     row.CustomCode = memberCode_;
+    row.CustomID = memberId_;
     row.UserName = UserName->text();
 }
 

@@ -37,6 +37,7 @@ private:
     accounts::SalesReceipt steps_;
     std::optional<accounts::ReceiptSource> source_;   // the document last found
     QString memberCode_;   // the document's member (its own code); empty when it has none
+    int memberId_ = 0;     // the same member by record; 0 when none
 };
 
 // Opens the receipt modally: SourceRecordID a sales document's record (-1: free), SourceKind

@@ -118,9 +118,12 @@ bool TSettleDialogBase::loadTyped()
     loaded_ = true;
     showSource(*s, false);
     // the number now names the loaded document and is not typed over, so the number stored
-    // is always the settled document's
+    // is always the settled document's; its money is its partner's, as for a document the
+    // dialog was opened for
     CarCode->setReadOnly(true);
     CarCodeButton->setEnabled(false);
+    ClientID->setEnabled(false);
+    SPClientID->setEnabled(false);
     return true;
 }
 

@@ -13,7 +13,8 @@
 //   boxes (the total only when no fixed amount came with the launcher), the label shows what
 //   is due.
 // - A number typed (on leaving the box) or picked loads that document once: the boxes fill as
-//   above, without the label, and the number is no longer typed over.
+//   above, without the label, and neither the number nor the partner is changed afterwards
+//   (the save books the money to the partner the document has, MoneyBook::save).
 // - Check and save: the steps' check() of the row, then their save() with the next date.
 #pragma once
 

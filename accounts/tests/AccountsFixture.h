@@ -55,14 +55,21 @@ protected:
     }
 
     // A printed sales document (type 16, or 17 for a return) of the customer, written
-    // directly; its record id.
+    // directly; its record id. A member is named as the sale stores it: the text typed (a
+    // code or a phone number) and the member found for it, by record.
     int salesDocument(const QString& number, const char* amount, int type = 16, const QString& member = QString())
     {
+        const QVariant memberId = member.isEmpty()
+                                      ? QVariant()
+                                      : scalar(QStringLiteral("SELECT CustomID FROM CustomInfo WHERE CustomCode = :k OR CustomTel = :k"
+                                                              " ORDER BY (CustomCode = :k) DESC, CustomID LIMIT 1"),
+                                               {{QStringLiteral(":k"), member}});
         return scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutType, InOutNo, InOutFlags, StoreID, ClientID, DepartID, DJMoneys,"
-                                     " CustomCode, UserName) VALUES (:t, :no, 3, :s, :c, :d, :m, :mc, '张三') RETURNING InOutRecnum"),
+                                     " CustomCode, CustomID, UserName) VALUES (:t, :no, 3, :s, :c, :d, :m, :mc, :mid, '张三')"
+                                     " RETURNING InOutRecnum"),
                       {{QStringLiteral(":t"), type}, {QStringLiteral(":no"), number}, {QStringLiteral(":s"), Store},
                        {QStringLiteral(":c"), Client}, {QStringLiteral(":d"), Depart}, {QStringLiteral(":m"), money(amount).toVariant()},
-                       {QStringLiteral(":mc"), member.isEmpty() ? QVariant() : QVariant(member)}})
+                       {QStringLiteral(":mc"), member.isEmpty() ? QVariant() : QVariant(member)}, {QStringLiteral(":mid"), memberId}})
             .toInt();
     }
     int member(const QString& code, const char* stored, const QString& phone = QStringLiteral("13800000000"))

@@ -85,11 +85,13 @@ Result<SavedMoney> PurchasePayment::save(const PurchasePaymentInput& input) cons
     row.UserName.reset();
     const Workstation& e = env();
     MoneySaveSteps steps;
-    steps.document = [&row](Connection& db) -> Result<Currency> {
-        // as its print and approval steps lock it
-        const std::optional<Currency> amount = LockStockDocumentAmount(db, row.FixNum, purchaseTypes());
-        if (!amount) return StepResult::refuse(stocktext::NoDocument);
-        return *amount;
+    steps.document = [&row](Connection& db) -> Result<HeldDocument> {
+        // as its print and approval steps lock it, with the supplier it has now (a privileged
+        // edit may have moved it and its money to another since the dialog read it)
+        std::optional<HeldDocument> held = HoldStockDocument(db, row.FixNum, purchaseTypes());
+        if (!held) return StepResult::refuse(stocktext::NoDocument);
+        held->member.reset();
+        return *held;
     };
     steps.lock = [&row](Connection& db) {
         // its print mark read from the locked row

@@ -74,6 +74,16 @@ protected:
     }
     QVariant doc(int recnum, const char* column) { return value("StoreGoodsInOut", "InOutRecnum", recnum, column); }
 
+    // A printed purchase document (type 11, 12 for a return) of the supplier, written
+    // directly; its record id.
+    int purchaseDocument(const QString& number, const char* amount, int type = 11)
+    {
+        const int r = salesDocument(number, amount, type);
+        sql(QStringLiteral("UPDATE StoreGoodsInOut SET ClientID = :s WHERE InOutRecnum = :r"),
+            {{QStringLiteral(":s"), Supplier}, {QStringLiteral(":r"), r}});
+        return r;
+    }
+
     // The payment of amount for a document, all in cash, as the dialog would hold it.
     accounts::MoneyRow paymentRow(int document, const QString& number, const char* amount)
     {

@@ -128,6 +128,32 @@ QVector<MoneyHolder> lockFamily(Connection& c, const QString& base)
     throw DbError(DbError::Statement, QStringLiteral("the split family of %1 kept changing while it was locked").arg(base));
 }
 
+// The returns taken from the sale numbered number, or (family) from any sale of the split
+// family numbered number and number-n, locked in the order of their records. A return's own
+// steps lock the return before its sale, so the edit takes the returns before the sales too,
+// and once more after them: a return saved meanwhile locked its sale to be saved, and is
+// committed and found by then, while no further one can be saved until the edit commits.
+QVector<MoneyHolder> lockReturns(Connection& c, const QString& number, bool family)
+{
+    if (number.isEmpty()) return {};
+    // a family's numbers are found through the sales' own number index, each return through
+    // the index of the number it names
+    SqlResult r = c.run(family ? QStringLiteral("SELECT InOutRecnum, InOutNo, coalesce(ClientID, 0) FROM StoreGoodsInOut"
+                                                " WHERE InOutType = :t AND TuiInOutNo IN (SELECT s.InOutNo FROM StoreGoodsInOut s"
+                                                " WHERE s.InOutType = :s AND (s.InOutNo = :no OR s.InOutNo LIKE :pattern))"
+                                                " ORDER BY InOutRecnum FOR UPDATE")
+                               : QStringLiteral("SELECT InOutRecnum, InOutNo, coalesce(ClientID, 0) FROM StoreGoodsInOut"
+                                                " WHERE InOutType = :t AND TuiInOutNo = :no ORDER BY InOutRecnum FOR UPDATE"),
+                        family ? SqlParams{{QStringLiteral(":t"), int(StockDocType::SalesReturn)},
+                                          {QStringLiteral(":s"), int(StockDocType::SalesOutbound)},
+                                          {QStringLiteral(":no"), number},
+                                          {QStringLiteral(":pattern"), escapeLike(number) + QStringLiteral("-%")}}
+                               : SqlParams{{QStringLiteral(":t"), int(StockDocType::SalesReturn)}, {QStringLiteral(":no"), number}});
+    QVector<MoneyHolder> returns;
+    while (r.next()) returns.push_back({r.value(0).toInt(), r.value(1).toString().trimmed(), r.value(2).toInt()});
+    return returns;
+}
+
 // The sale's postings and the receipts booked against it go to client; nothing of another
 // document that happens to carry the same number.
 void moveMoney(Connection& c, const MoneyHolder& sale, int client)
@@ -262,12 +288,22 @@ StepResult SalesPrivilegedEdit::save()
     Connection& c = db();
     Transaction t(c);
     alsoChanged_.clear();
+    returnsChanged_.clear();
     QStringList alsoChanged;
     // A part of a batch split shares one receivable with its family: the split left the
     // posting (made at print) and the receipts on the sale it was split from, and receipts
     // are still booked there. They can follow only a customer that the whole family names,
     // so the family changes customer as one, locked first, the edited part among it.
-    const bool splitPart = header_.InOutType == int(StockDocType::SalesOutbound) && (header_.InOutFlags & stockflag::SplitPart);
+    const bool isSale = header_.InOutType == int(StockDocType::SalesOutbound);
+    const bool splitPart = isSale && (header_.InOutFlags & stockflag::SplitPart);
+    // The returns of a sale are credits against the goods the sale bills: they follow the
+    // sale's customer (and so the family's), with their postings and receipts, or the old
+    // customer would keep a credit for goods billed to the new one.
+    auto returnsOf = [&](const QString& number) {
+        return isSale ? lockReturns(c, splitPart ? SalesBatchSplit::familyBase(number) : number.trimmed(), splitPart)
+                    : QVector<MoneyHolder>();
+    };
+    returnsOf(header_.InOutNo);
     const QVector<MoneyHolder> family =
         splitPart ? lockFamily(c, SalesBatchSplit::familyBase(header_.InOutNo)) : QVector<MoneyHolder>();
     // the row as it stands now: its number and customer, whatever the form read earlier
@@ -280,9 +316,25 @@ StepResult SalesPrivilegedEdit::save()
     if (!row.next()) return StepResult::refuse(salestext::PrivilegedEditNoDocument, QStringLiteral("InOutNoCode"));
     const QString number = row.value(0).toString().trimmed();
     const int oldClient = row.value(1).toInt();
-    for (const MoneyHolder& sale : family)
-        if (sale.recnum != header_.InOutRecnum && sale.client != header_.ClientID && !inScope(c, env().scopes, sale.recnum))
-            return StepResult::refuse(salestext::PrivilegedEditFamilyOutOfScope.arg(sale.number), QStringLiteral("CMBClientID"));
+    for (const MoneyHolder& part : family)
+        if (part.recnum != header_.InOutRecnum && part.client != header_.ClientID && !inScope(c, env().scopes, part.recnum))
+            return StepResult::refuse(salestext::PrivilegedEditFamilyOutOfScope.arg(part.number), QStringLiteral("CMBClientID"));
+    const QVector<MoneyHolder> returns = returnsOf(number);
+    for (const MoneyHolder& r : returns)
+        if (r.client != header_.ClientID && !inScope(c, env().scopes, r.recnum))
+            return StepResult::refuse(salestext::PrivilegedEditReturnOutOfScope.arg(r.number), QStringLiteral("CMBClientID"));
+    // A return taken from a sale is the sale's customer's: it changes customer with its sale,
+    // never on its own.
+    if (!isSale && header_.ClientID != oldClient) {
+        SqlResult source = c.run(QStringLiteral("SELECT s.InOutNo, coalesce(s.ClientID, 0) FROM StoreGoodsInOut r"
+                                                " JOIN StoreGoodsInOut s ON s.InOutType = :s AND s.InOutNo = r.TuiInOutNo"
+                                                " WHERE r.InOutRecnum = :r ORDER BY s.InOutRecnum LIMIT 1 FOR SHARE OF s"),
+                                 {{QStringLiteral(":s"), int(StockDocType::SalesOutbound)}, {QStringLiteral(":r"), header_.InOutRecnum}});
+        if (source.next() && source.value(1).toInt() != header_.ClientID)
+            return StepResult::refuse(salestext::PrivilegedEditReturnFollowsSale.arg(source.value(0).toString().trimmed(),
+                                                                                     clientName(c, source.value(1).toInt())),
+                                      QStringLiteral("CMBClientID"));
+    }
 
     const Currency received = header_.ReceMoneys.value_or(totals().money);
     const bool delivery = header_.needsDelivery;
@@ -334,10 +386,24 @@ StepResult SalesPrivilegedEdit::save()
         moveMoney(c, {header_.InOutRecnum, number, oldClient}, header_.ClientID);
         logChange(number, oldClient);
     }
+    // the returns of the sale or its family, and their money, take the customer too; also
+    // where an earlier edit left one behind
+    QStringList returnsChanged;
+    for (const MoneyHolder& r : returns) {
+        c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET ClientID = :client WHERE InOutRecnum = :r AND ClientID IS DISTINCT FROM :client"),
+                  {{QStringLiteral(":client"), header_.ClientID}, {QStringLiteral(":r"), r.recnum}});
+        moveMoney(c, r, header_.ClientID);
+        if (r.client == header_.ClientID) continue;
+        if (env().log)
+            env().log(salestext::PrivilegedEditMenu,
+                      salestext::LogReturnCustomerChange.arg(r.number, clientName(c, r.client), clientName(c, header_.ClientID)));
+        returnsChanged << r.number;
+    }
     t.commit();
     header_.ReceMoneys = received;
     header_.InOutNo = number;
     alsoChanged_ = alsoChanged;
+    returnsChanged_ = returnsChanged;
     return StepResult::done();
 }
 

@@ -6,7 +6,8 @@
 // department, salesmen, contact, delivery request, invoice number, introducer, note, amount
 // received and line notes. Goods, quantities, prices, commissions, state and number stay.
 // A change of customer carries the document's ledger rows and receipts along, in the same
-// transaction as the header; the parts of a batch split change customer with their family.
+// transaction as the header; the parts of a batch split change customer with their family,
+// and the returns taken from a sale (or from its family) with the sale.
 //
 //   SalesPrivilegedEdit edit(ws);
 //   const Result<int> found = edit.find(number);
@@ -85,12 +86,20 @@ public:
     // with its whole family (the sale it was split from, which keeps the posting made at print
     // and the receipts, and every other part): each of them and its ledger rows and receipts
     // take the new customer, so that the ledger stays what the documents say; alsoChanged()
-    // then names the others that changed. Refusals: "请选择销售人员!", "请选择门店!",
-    // "该单号不存在！" (deleted meanwhile), "同一分批的单据… 不在你的管辖范围内…" (a member of
-    // the family outside the workstation's scopes). Throws DbError after the rollback.
+    // then names the others that changed. The returns taken from the sale or from any sale of
+    // its family (TuiInOutNo) are the sale's customer's too: each of them with its ledger rows
+    // and receipts takes the sale's customer in the same transaction (returnsChanged() names
+    // those whose customer changed), and a return's own customer is not changed to another
+    // than its sale's. Refusals: "请选择销售人员!", "请选择门店!", "该单号不存在！" (deleted
+    // meanwhile), "同一分批的单据… 不在你的管辖范围内…" (a member of the family outside the
+    // workstation's scopes), "该单的退货单… 不在你的管辖范围内…" (likewise a return),
+    // "该退货单随销售单…的门店…" (a return moved away from its sale's customer). Throws
+    // DbError after the rollback.
     StepResult save() override;
     // The other documents of the split family whose customer the last save changed.
     const QStringList& alsoChanged() const { return alsoChanged_; }
+    // The returns whose customer the last save changed with their sale's.
+    const QStringList& returnsChanged() const { return returnsChanged_; }
 
     // ---- as the document core sees it
     QString caption() const override;
@@ -106,6 +115,7 @@ private:
     PrivilegedEditHeader header_;
     std::unique_ptr<DataSet> lines_;
     QStringList alsoChanged_;
+    QStringList returnsChanged_;
 };
 
 // ---------------------------------------------------------------- batch split

@@ -65,9 +65,13 @@ void SalesPrivilegedEditModel::setHeaderValue(const QString& field, const QVaria
 
 QString SalesPrivilegedEditModel::doneText(DocStep step) const
 {
-    const QString done = CorrectionModel::doneText(step);
-    if (step != DocStep::Save || edit().alsoChanged().isEmpty()) return done;
-    return done + QLatin1Char('\n') + salestext::PrivilegedEditFamilyChanged.arg(edit().alsoChanged().join(QStringLiteral("、")));
+    QString done = CorrectionModel::doneText(step);
+    if (step != DocStep::Save) return done;
+    if (!edit().alsoChanged().isEmpty())
+        done += QLatin1Char('\n') + salestext::PrivilegedEditFamilyChanged.arg(edit().alsoChanged().join(QStringLiteral("、")));
+    if (!edit().returnsChanged().isEmpty())
+        done += QLatin1Char('\n') + salestext::PrivilegedEditReturnsChanged.arg(edit().returnsChanged().join(QStringLiteral("、")));
+    return done;
 }
 
 // ---------------------------------------------------------------- batch split

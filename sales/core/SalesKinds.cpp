@@ -332,8 +332,17 @@ StepResult SalesReturnKind::saved(stock::StepContext& ctx) const
 {
     const QString sale = trimmedText(ctx.doc.header().extra(salescol::TuiInOutNo));
     if (sale.isEmpty()) return StepResult::done();
-    ctx.db.execute(QStringLiteral("SELECT 1 FROM StoreGoodsInOut WHERE InOutNo = :no AND InOutType = :t FOR UPDATE"),
-                   {{QStringLiteral(":no"), sale}, {QStringLiteral(":t"), int(StockDocType::SalesOutbound)}});
+    SqlResult source = ctx.db.run(QStringLiteral("SELECT coalesce(ClientID, 0) FROM StoreGoodsInOut WHERE InOutNo = :no AND InOutType = :t"
+                                                 " ORDER BY InOutRecnum FOR UPDATE"),
+                                  {{QStringLiteral(":no"), sale}, {QStringLiteral(":t"), int(StockDocType::SalesOutbound)}});
+    // A return is a credit against the goods its sale bills, so it is the sale's customer's as
+    // the locked sale has it now: a form that read the sale before a privileged edit moved it
+    // to another customer does not book the return to the old one.
+    if (source.next() && source.value(0).toInt() != ctx.doc.header().ClientID) {
+        const QVariant name = ctx.db.scalar(QStringLiteral("SELECT ClientName FROM ClientInfo WHERE ClientID = :c"),
+                                            {{QStringLiteral(":c"), source.value(0).toInt()}});
+        return StepResult::refuse(salestext::ReturnCustomerNotSales.arg(sale, name.toString().trimmed()), QStringLiteral("CMBClientID"));
+    }
     // returned (every return of the sale, this one as just written) against sold
     const QVariant over = ctx.db.scalar(
         QStringLiteral("SELECT g.SelfCode FROM ("

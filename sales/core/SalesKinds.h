@@ -116,10 +116,11 @@ public:
     bool saveStockTest() const override { return false; }
     bool approvalStockTest() const override { return false; }
     QStringList headerColumns() const override;
-    // A return taken from a sale (TuiInOutNo) gives back no more of a goods and state than
-    // the sale sold less what its other returns gave back: the sale's row is locked, so two
-    // workstations returning the same sale take turns. Refused with "退货数量超过销售单的
-    // 可退数量：" and the goods number.
+    // A return taken from a sale (TuiInOutNo) is the sale's customer's, as the sale's locked
+    // row names it now ("退货单的门店须是销售单…的门店…"), and gives back no more of a goods and
+    // state than the sale sold less what its other returns gave back: the sale's row is
+    // locked, so two workstations returning the same sale take turns. Refused with "退货数量
+    // 超过销售单的可退数量：" and the goods number.
     StepResult saved(stock::StepContext& ctx) const override;
 
 protected:

@@ -19,17 +19,20 @@ constexpr int ReversalReceiptSource = 12;
 
 struct Receipt {
     int SyRecnum = 0;
-    QString DanJucode, CustomCode;
+    QString DanJucode;
+    int CustomID = 0;   // the member whose stored value the receipt used
     Currency HYMoney;
     int DepartID = 0;
 };
 
-// Gives the member the stored value back and writes the journal row of it.
+// Gives the member the stored value back and writes the journal row of it. The member is the
+// one the receipt took it from, by record: its code may have changed since, and another
+// member may hold the old code now.
 void giveBackStoredValue(Connection& db, const Receipt& r, const QString& operatorId)
 {
-    SqlResult m = db.run(QStringLiteral("UPDATE CustomInfo SET DanMoneys = coalesce(DanMoneys, 0) + :x WHERE CustomCode = :c"
+    SqlResult m = db.run(QStringLiteral("UPDATE CustomInfo SET DanMoneys = coalesce(DanMoneys, 0) + :x WHERE CustomID = :id"
                                         " RETURNING CustomID, DanMoneys - :x"),
-                         {{QStringLiteral(":x"), r.HYMoney.toVariant()}, {QStringLiteral(":c"), r.CustomCode}});
+                         {{QStringLiteral(":x"), r.HYMoney.toVariant()}, {QStringLiteral(":id"), r.CustomID}});
     if (!m.next()) return;   // the member is gone: there is no balance to give back
     const int member = m.value(0).toInt();
     const Currency before = Currency::fromVariant(m.value(1));
@@ -75,7 +78,7 @@ void reverseSaleReceipts(Connection& db, const DeletedSale& sale, const QString&
     if (no.isEmpty()) return;
     // the receipts not reversed yet, their rows taken so that nothing changes them meanwhile
     QVector<Receipt> receipts;
-    SqlResult r = db.run(QStringLiteral("SELECT f.SyRecnum, coalesce(f.DanJucode, ''), coalesce(f.CustomCode, ''),"
+    SqlResult r = db.run(QStringLiteral("SELECT f.SyRecnum, coalesce(f.DanJucode, ''), coalesce(f.CustomID, 0),"
                                         " coalesce(f.HYMoney, 0), coalesce(f.DepartID, 0) FROM FinSyInfo f"
                                         " WHERE f.SyType = :t AND f.CarCode = :no AND coalesce(f.DanJucode, '') NOT LIKE '%HC'"
                                         " AND NOT EXISTS (SELECT 1 FROM FinSyInfo x WHERE x.SyType = f.SyType"
@@ -86,23 +89,23 @@ void reverseSaleReceipts(Connection& db, const DeletedSale& sale, const QString&
         Receipt x;
         x.SyRecnum = r.value(0).toInt();
         x.DanJucode = r.value(1).toString().trimmed();
-        x.CustomCode = r.value(2).toString().trimmed();
+        x.CustomID = r.value(2).toInt();
         x.HYMoney = Currency::fromVariant(r.value(3));
         x.DepartID = r.value(4).toInt();
         receipts.push_back(x);
     }
 
     for (const Receipt& x : receipts) {
-        db.execute(QStringLiteral("INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, UserName, ClientID,"
-                                  " DepartID, SyMan, InputMan, SyDate, Notes, SumMoneys, CashID, CashMoney, BankID, BankMoney,"
+        db.execute(QStringLiteral("INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, CustomID, UserName,"
+                                  " ClientID, DepartID, SyMan, InputMan, SyDate, Notes, SumMoneys, CashID, CashMoney, BankID, BankMoney,"
                                   " BankID2, BankMoney2, BankID3, BankMoney3, HYMoney, DJQCodeList, DJQMoney, OnthName, OnthMoney,"
                                   " ComeNote)"
-                                  " SELECT coalesce(DanJucode, '') || 'HC', SyInout, SyType, FixNum, CarCode, CustomCode, UserName,"
-                                  " ClientID, DepartID, SyMan, :op, getdate(), Notes, -SumMoneys, CashID, -CashMoney, BankID,"
+                                  " SELECT coalesce(DanJucode, '') || 'HC', SyInout, SyType, FixNum, CarCode, CustomCode, CustomID,"
+                                  " UserName, ClientID, DepartID, SyMan, :op, getdate(), Notes, -SumMoneys, CashID, -CashMoney, BankID,"
                                   " -BankMoney, BankID2, -BankMoney2, BankID3, -BankMoney3, -HYMoney, DJQCodeList, -DJQMoney,"
                                   " OnthName, -OnthMoney, ComeNote FROM FinSyInfo WHERE SyRecnum = :id"),
                    {{QStringLiteral(":op"), operatorId}, {QStringLiteral(":id"), x.SyRecnum}});
-        if (!x.CustomCode.isEmpty() && !x.HYMoney.isZero()) giveBackStoredValue(db, x, operatorId);
+        if (x.CustomID > 0 && !x.HYMoney.isZero()) giveBackStoredValue(db, x, operatorId);
         if (!x.DanJucode.isEmpty())
             db.execute(QStringLiteral("UPDATE CashCouponInfo SET DjFlag = DjFlag & ~1, SyDate = NULL, SyDepartID = NULL,"
                                       " SyDanCode = NULL WHERE SyDanCode = :doc AND DjFlag & 1 = 1"),

@@ -8,8 +8,10 @@
 //   number) gets one negated copy numbered + "HC" under the deleting operator: the total,
 //   every account, the stored value (HYMoney), the vouchers (DJQMoney) and the other part;
 //   a receipt that already has its copy is not copied again;
-// - the member's stored value a receipt used is given back (CustomInfo.DanMoneys, with a
-//   journal row in CustomInfo_Xf), the vouchers it used become usable again;
+// - the member's stored value a receipt used is given back to the member the receipt took it
+//   from, by record (FinSyInfo.CustomID; CustomInfo.DanMoneys, with a journal row in
+//   CustomInfo_Xf), whatever code that member or another has now; the vouchers it used
+//   become usable again;
 // - the ledger rows of the number other than the document's own posting (its receipts'
 //   "销售收款") get negated "HC" copies likewise.
 #pragma once

@@ -43,6 +43,9 @@ inline const QString NoReturnableSale = QStringLiteral("该单号不存在！");
 // A return line above what the sale sold less what earlier returns of it took back; the
 // goods number follows.
 inline const QString ReturnAboveSold = QStringLiteral("退货数量超过销售单的可退数量：");
+// A return whose customer is not its sale's (the sale changed customer since the form read
+// it); %1 the sale's number, %2 its customer now.
+inline const QString ReturnCustomerNotSales = QStringLiteral("退货单的门店须是销售单%1的门店（%2），请重新按销售单号退货！");
 
 // ---- the sales query (销售查询) and its privileged delete
 inline const QString QueryCaption = QStringLiteral("销售查询");
@@ -70,8 +73,18 @@ inline const QString PrivilegedEditFamilyOutOfScope =
     QStringLiteral("同一分批的单据%1不在你的管辖范围内，分批单的门店须与原单及其他分批单一并更换，不能修改门店！");
 // after "特权修改成功!": %1 the other documents of the split family
 inline const QString PrivilegedEditFamilyChanged = QStringLiteral("同一分批的单据%1的门店一并更换。");
+// a customer change that a return of the sale cannot follow; %1 the return's number
+inline const QString PrivilegedEditReturnOutOfScope =
+    QStringLiteral("该单的退货单%1不在你的管辖范围内，退货单的门店须随销售单一并更换，不能修改门店！");
+// a return's customer changed away from its sale's; %1 the sale's number, %2 its customer
+inline const QString PrivilegedEditReturnFollowsSale =
+    QStringLiteral("该退货单随销售单%1的门店（%2），不能单独更换门店；请更换销售单%1的门店，其退货单一并更换！");
+// after "特权修改成功!": %1 the returns that changed customer with the sale
+inline const QString PrivilegedEditReturnsChanged = QStringLiteral("该单的退货单%1的门店一并更换。");
 // The log entry of a change of customer: number, then the old and the new customer's names.
 inline const QString LogCustomerChange = QStringLiteral("特权修改门店 销售单号：%1 原门店：%2 新门店：%3");
+// The same for a return that changed customer with its sale.
+inline const QString LogReturnCustomerChange = QStringLiteral("特权修改门店 销售退货单号：%1 原门店：%2 新门店：%3");
 
 // ---- the batch split (分批单)
 inline const QString SplitMenu = QStringLiteral("分批单");

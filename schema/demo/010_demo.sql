@@ -534,11 +534,12 @@ BEGIN
     v_no := dbo.fn_GetDanCode(p_at, CASE WHEN v_sales THEN 26 ELSE 27 END);
     SELECT KemuFlag INTO v_flag FROM CanshuInit WHERE KemuID = p_account;
     v_man := CASE WHEN h.DepartID IN (3, 4, 5) AND p_account IN (2, 5, 6) THEN h.SellMan ELSE '4002' END;
-    INSERT INTO FinSyInfo (SyRecnum, DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, UserName, ClientID,
+    INSERT INTO FinSyInfo (SyRecnum, DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, CustomID, UserName, ClientID,
                            DepartID, SyMan, InputMan, SyDate, Notes, SumMoneys, CashID, CashMoney, BankID, BankMoney,
                            ComeNote, PrintNum, PrintMan, PrintDate, InputDate)
     VALUES (pg_temp.demo_id('fin'), v_no, CASE WHEN v_sales THEN 0 ELSE 1 END, CASE WHEN v_sales THEN 12 ELSE 11 END,
-            p_rec, h.InOutNo, CASE WHEN v_sales THEN h.CustomCode END, coalesce(h.UserName, h.ClientName), h.ClientID,
+            p_rec, h.InOutNo, CASE WHEN v_sales THEN h.CustomCode END, CASE WHEN v_sales THEN h.CustomID END,
+            coalesce(h.UserName, h.ClientName), h.ClientID,
             h.DepartID, v_man, '4001', p_at, '',
             p_amount, CASE WHEN v_flag = 2 THEN p_account END, CASE WHEN v_flag = 2 THEN p_amount END,
             CASE WHEN v_flag = 3 THEN p_account END, CASE WHEN v_flag = 3 THEN p_amount END,
@@ -1201,9 +1202,9 @@ BEGIN
                                DepartID, JsrMan, Notes, InputMan, Inputdate, PrintNum, PrintMan, PrintDate)
     VALUES (k, v_no, 1, 4, v_at, 12500, 0, 0, 5000, 3, '2001', '预存货款', '2001', v_at, 1, '2001', v_at + interval '2 minutes');
     UPDATE CustomInfo SET DanMoneys = DanMoneys + 5000 WHERE CustomID = 4;
-    INSERT INTO FinSyInfo (SyRecnum, DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, UserName, DepartID, SyMan,
-                           InputMan, SyDate, Notes, SumMoneys, BankID, BankMoney, ComeNote, InputDate)
-    VALUES (pg_temp.demo_id('fin'), dbo.fn_GetDanCode(v_at, 26), 0, 1, k, v_no, 'HY0004', '刘长海', 3, '2001', '2001',
+    INSERT INTO FinSyInfo (SyRecnum, DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, CustomID, UserName, DepartID,
+                           SyMan, InputMan, SyDate, Notes, SumMoneys, BankID, BankMoney, ComeNote, InputDate)
+    VALUES (pg_temp.demo_id('fin'), dbo.fn_GetDanCode(v_at, 26), 0, 1, k, v_no, 'HY0004', 4, '刘长海', 3, '2001', '2001',
             v_at, '预存货款', 5000, 5, 5000, '客户充值提现', v_at);
 
     -- Points redemption.

@@ -281,6 +281,12 @@ $$;
 -- which the member editor may change: the stored value used on receipts (余额抵扣) is what the
 -- member's journal took out of (and gave back to) its stored value with receipts, dated as
 -- the stored value moved, like the balances beside it.
+-- A member's row adds up: 上期余额 + 充值提现 − 余额抵扣 = 当期余额, and 上期积分 + 获得积分 −
+-- 兑换积分 = 当期积分. The use columns hold their own kind only (余额抵扣 the stored value used
+-- on receipts and given back with them, 兑换积分 the points redeemed); every other movement of
+-- the range is in the column beside it: 充值提现 holds the recharges and withdrawals and the
+-- balances changed in the member editor, 获得积分 the purchase points (less what returns took
+-- back), the points of recharges, the editor's changes and the clearings.
 CREATE OR REPLACE FUNCTION dbo.P_RepSearch_CustomSum(p_kind integer, p_from date, p_to date, p_depart integer,
                                                      p_client integer, p_type integer, p_code varchar, p_name varchar,
                                                      p_tel varchar, p_nonmember integer, p_measure integer,
@@ -313,11 +319,11 @@ BEGIN
         SELECT j.CustomID,
                sum(j.CzMoneys) FILTER (WHERE j.XFDate >= p_from) AS cz_since_from,
                sum(j.CzMoneys) FILTER (WHERE j.XFDate >= p_to) AS cz_since_to,
-               sum(j.CzMoneys) FILTER (WHERE j.XFtype = 1 AND j.XFSource = 0 AND j.XFDate < p_to) AS cz,
+               sum(j.CzMoneys) FILTER (WHERE NOT (j.XFtype = 1 AND j.XFSource = 1) AND j.XFDate < p_to) AS cz,
                -sum(j.CzMoneys) FILTER (WHERE j.XFtype = 1 AND j.XFSource = 1 AND j.XFDate < p_to) AS dk,
                sum(j.Jifen) FILTER (WHERE j.XFDate >= p_from) AS jf_since_from,
                sum(j.Jifen) FILTER (WHERE j.XFDate >= p_to) AS jf_since_to,
-               sum(j.Jifen) FILTER (WHERE j.XFtype = 0 AND j.XFDate < p_to) AS got,
+               sum(j.Jifen) FILTER (WHERE j.XFtype <> 2 AND j.XFDate < p_to) AS got,
                sum(j.DhNumber::numeric) FILTER (WHERE j.XFtype = 2 AND j.XFDate < p_to) AS dh,
                -sum(j.Jifen) FILTER (WHERE j.XFtype = 2 AND j.XFDate < p_to) AS dhjf,
                bool_or(j.XFDate < p_to) AS moved

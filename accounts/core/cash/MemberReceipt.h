@@ -13,7 +13,8 @@ namespace accounts {
 // The journal row a receipt is for.
 struct JournalSource {
     QString CarCode;      // the journal row's number (XFCode)
-    QString CustomCode;   // its member
+    int CustomID = 0;     // its member, by record
+    QString CustomCode;   // the member's code now
     QString UserName;
     int DepartID = 0;
 };

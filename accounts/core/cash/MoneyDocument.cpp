@@ -168,7 +168,7 @@ StepResult MoneyBook::checkSplit(const MoneyRow& row, const MoneyProfile& profil
             if (row.HYMoney->isNegative()) return StepResult::refuse(moneytext::MemberBalanceNegative);
             if (*row.HYMoney > row.OldHYMoney.value_or(Currency())) return StepResult::refuse(moneytext::MemberBalanceShort);
             // stored value is a member's: without one it would pay from nobody's
-            if (!row.HYMoney->isZero() && row.CustomCode.value_or(QString()).trimmed().isEmpty())
+            if (!row.HYMoney->isZero() && row.CustomID <= 0)
                 return StepResult::refuse(moneytext::MemberBalanceShort);
             sum += *row.HYMoney;
         }
@@ -223,6 +223,14 @@ QString MoneyPartAgainstTotal(const QString& partName, const QString& totalName,
     return QStringLiteral("%1为正数时，%2不能为负数：各项金额须为正数或零").arg(totalName, partName) + transfer + QStringLiteral("！");
 }
 
+QString MoneyPartnerChanged(MoneyDirection direction, const QString& partnerName)
+{
+    const QString word = direction == MoneyDirection::Receipt ? moneytext::ReceiptWord : moneytext::PaymentWord;
+    return QStringLiteral("该单的往来单位现在是“%1”，与本次%2的往来单位不同（该单可能已被特权修改），本次没有保存，"
+                          "请重新打开该单后再%2！")
+        .arg(partnerName.isEmpty() ? QStringLiteral("无") : partnerName, word);
+}
+
 QString MoneyAmountAgainstDocument(MoneyDirection direction, bool negativeDocument)
 {
     const QString word = direction == MoneyDirection::Receipt ? moneytext::ReceiptWord : moneytext::PaymentWord;
@@ -238,23 +246,35 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
     Transaction t(db);
     // the document first, as its own steps lock it: a document removed meanwhile (or never
     // there) takes no money
-    std::optional<Currency> documentAmount;
+    std::optional<HeldDocument> held;
     if (row.FixNum > 0) {
-        const Result<Currency> document = steps.document(db);
+        const Result<HeldDocument> document = steps.document(db);
         if (!document) return document.refusal();
-        documentAmount = *document;
+        held = *document;
     }
     if (steps.lock)
         if (StepResult r = steps.lock(db); !r) return r;
     // what the dialog checked, checked again where it counts: a caller may have skipped it,
     // and vouchers or accounts may have changed since
     if (StepResult r = check(row, profile); !r) return r;
-    // money goes the document's own way; money the other way belongs to a reversal
-    if (documentAmount) {
+    if (held) {
+        // money goes the document's own way; money the other way belongs to a reversal
         const Currency total = row.SumMoneys.value_or(Currency());
-        const bool negative = documentAmount->isNegative();
+        const bool negative = held->amount.isNegative();
         if (total.isZero() || total.isNegative() != negative)
             return StepResult::refuse(MoneyAmountAgainstDocument(profile.direction, negative));
+        // The money is the partner's the document is booked to as it stands under the lock,
+        // not the one a dialog read before another workstation moved the document: else the
+        // old partner would show money against no receivable and the new one owe it all.
+        if (held->partner && *held->partner != row.ClientID) {
+            const QVariant name = db.scalar(QStringLiteral("SELECT ClientName FROM ClientInfo WHERE ClientID = :c"),
+                                            {{QStringLiteral(":c"), *held->partner}});
+            return StepResult::refuse(MoneyPartnerChanged(profile.direction, name.toString().trimmed()),
+                                      QStringLiteral("ClientID"));
+        }
+        // likewise the member whose stored value the row may use
+        if (held->member && row.CustomID > 0 && *held->member != row.CustomID)
+            return StepResult::refuse(moneytext::MemberChanged);
     }
     // The accounts named must still be accounts of their kind; they are held until the end
     // of the save, so that an account cannot be deleted under a money document.
@@ -284,6 +304,7 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
                 {QStringLiteral(":fix"), row.FixNum},
                 {QStringLiteral(":car"), textOrNull(row.CarCode)},
                 {QStringLiteral(":member"), textOrNull(row.CustomCode)},
+                {QStringLiteral(":memberid"), idOrNull(row.CustomID)},
                 {QStringLiteral(":user"), textOrNull(row.UserName)},
                 {QStringLiteral(":client"), idOrNull(row.ClientID)},
                 {QStringLiteral(":depart"), idOrNull(row.DepartID)},
@@ -304,10 +325,10 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
     pair(row.Bank3, ":bank3", ":bankm3", p);
 
     SavedMoney s;
-    s.SyRecnum = db.scalar(QStringLiteral("INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, UserName,"
-                                          " ClientID, DepartID, SyMan, InputMan, SyDate, Notes, SumMoneys, CashID, CashMoney, BankID,"
-                                          " BankMoney, BankID2, BankMoney2, BankID3, BankMoney3, HYMoney, DJQCodeList, DJQMoney,"
-                                          " OnthName, OnthMoney, ComeNote) VALUES ('', :inout, :type, :fix, :car, :member, :user,"
+    s.SyRecnum = db.scalar(QStringLiteral("INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, CustomID,"
+                                          " UserName, ClientID, DepartID, SyMan, InputMan, SyDate, Notes, SumMoneys, CashID, CashMoney,"
+                                          " BankID, BankMoney, BankID2, BankMoney2, BankID3, BankMoney3, HYMoney, DJQCodeList, DJQMoney,"
+                                          " OnthName, OnthMoney, ComeNote) VALUES ('', :inout, :type, :fix, :car, :member, :memberid, :user,"
                                           " :client, :depart, :syman, :op, coalesce(:date, date_trunc('minute', getdate())), :notes,"
                                           " :sum, :cash, :cashm, :bank, :bankm, :bank2, :bankm2, :bank3, :bankm3, :hy, :codes, :djq,"
                                           " :oname, :omoney, :come) RETURNING SyRecnum"),
@@ -327,20 +348,15 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
 
 // ---- follow-ups shared by the dialogs
 
-std::optional<Currency> LockStockDocumentAmount(Connection& db, int InOutRecnum, const QVector<int>& types)
+std::optional<HeldDocument> HoldStockDocument(Connection& db, int InOutRecnum, const QVector<int>& types)
 {
     if (InOutRecnum <= 0) return std::nullopt;
-    SqlResult r = db.run(QStringLiteral("SELECT coalesce(DJMoneys, 0) FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType IN (%1)"
-                                        " FOR UPDATE")
+    SqlResult r = db.run(QStringLiteral("SELECT coalesce(DJMoneys, 0), coalesce(ClientID, 0), coalesce(CustomID, 0) FROM StoreGoodsInOut"
+                                        " WHERE InOutRecnum = :r AND InOutType IN (%1) FOR UPDATE")
                              .arg(typeList(types)),
                          {{QStringLiteral(":r"), InOutRecnum}});
     if (!r.next()) return std::nullopt;
-    return Currency::fromVariant(r.value(0));
-}
-
-bool LockStockDocument(Connection& db, int InOutRecnum, const QVector<int>& types)
-{
-    return LockStockDocumentAmount(db, InOutRecnum, types).has_value();
+    return HeldDocument{Currency::fromVariant(r.value(0)), r.value(1).toInt(), r.value(2).toInt()};
 }
 
 void SettleStockDocument(Connection& db, int InOutRecnum, Currency amount, const QDateTime& nextDate,
@@ -364,14 +380,12 @@ QString PaidDateAfter(const QString& paidColumn, const QString& dateColumn)
         .arg(covered.arg(paidColumn, QStringLiteral(" - :m")), covered.arg(paidColumn, QString()), dateColumn);
 }
 
-std::optional<MemberStanding> FindMember(Connection& db, const QString& codeOrPhone)
+std::optional<MemberStanding> MemberById(Connection& db, int customId)
 {
-    const QString key = codeOrPhone.trimmed();
-    if (key.isEmpty()) return std::nullopt;
+    if (customId <= 0) return std::nullopt;
     SqlResult r = db.run(QStringLiteral("SELECT CustomID, CustomCode, CustomName, DanMoneys FROM CustomInfo"
-                                        " WHERE (CustomCode = :k OR CustomTel = :k) AND CustomFlag & 1 = 0"
-                                        " ORDER BY (CustomCode = :k) DESC, CustomID LIMIT 1"),
-                         {{QStringLiteral(":k"), key}});
+                                        " WHERE CustomID = :id AND CustomFlag & 1 = 0"),
+                         {{QStringLiteral(":id"), customId}});
     if (!r.next()) return std::nullopt;
     MemberStanding m;
     m.CustomID = r.value(0).toInt();
@@ -381,15 +395,15 @@ std::optional<MemberStanding> FindMember(Connection& db, const QString& codeOrPh
     return m;
 }
 
-StepResult UseMemberBalance(Connection& db, const QString& operatorId, const QString& memberCode, Currency amount,
-                            int departId)
+StepResult UseMemberBalance(Connection& db, const QString& operatorId, int customId, Currency amount, int departId)
 {
     if (amount.isNegative()) return StepResult::refuse(moneytext::MemberBalanceNegative);
     // The stored value never goes below what the receipt may take: a second workstation
-    // that uses the same stored value waits for the first and then finds it spent.
-    SqlResult r = db.run(QStringLiteral("UPDATE CustomInfo SET DanMoneys = DanMoneys - :x WHERE CustomCode = :c"
+    // that uses the same stored value waits for the first and then finds it spent. The
+    // member is the one of that record: its code may have passed to another member meanwhile.
+    SqlResult r = db.run(QStringLiteral("UPDATE CustomInfo SET DanMoneys = DanMoneys - :x WHERE CustomID = :id"
                                         " AND DanMoneys >= :x RETURNING CustomID, DanMoneys + :x"),
-                         {{QStringLiteral(":x"), amount.toVariant()}, {QStringLiteral(":c"), memberCode.trimmed()}});
+                         {{QStringLiteral(":x"), amount.toVariant()}, {QStringLiteral(":id"), customId}});
     if (!r.next()) return StepResult::refuse(moneytext::MemberBalanceShort);
     const int member = r.value(0).toInt();
     const Currency before = Currency::fromVariant(r.value(1));
@@ -410,10 +424,9 @@ StepResult UseMemberBalance(Connection& db, const QString& operatorId, const QSt
 StepResult SettleMemberPart(Connection& db, const QString& operatorId, const MoneyRow& row, const SavedMoney& saved)
 {
     if (!row.memberPart) return StepResult::done();
-    const QString member = row.CustomCode.value_or(QString()).trimmed();
     if (row.HYMoney) {
-        if (!member.isEmpty()) {
-            if (StepResult r = UseMemberBalance(db, operatorId, member, *row.HYMoney, row.DepartID); !r) return r;
+        if (row.CustomID > 0) {
+            if (StepResult r = UseMemberBalance(db, operatorId, row.CustomID, *row.HYMoney, row.DepartID); !r) return r;
         } else if (!row.HYMoney->isZero()) {
             return StepResult::refuse(moneytext::MemberBalanceShort);
         }

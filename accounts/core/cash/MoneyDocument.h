@@ -78,6 +78,10 @@ struct MoneyRow {
     int FixNum = -1;                    // the source record; -1 free-standing
     // The dialog's text boxes; nullopt for a column the dialog does not write.
     std::optional<QString> CarCode, CustomCode, UserName;
+    // The member the row names, by record (0: none): whose stored value it uses, whose
+    // recharge it receives. CustomCode is the code the dialog showed, kept as text; the
+    // member's money always goes by this id, whatever the member's code is by then.
+    int CustomID = 0;
     int ClientID = 0;                   // 0: none (NULL)
     int DepartID = 0;                   // 0: none chosen
     QString SyMan;                      // the person who took or paid out the money
@@ -130,13 +134,24 @@ struct SavedMoney {
     Currency total;
 };
 
+// The document a row settles, as its row stands under the save's lock.
+struct HeldDocument {
+    // Its own amount, whose sign is the way its money goes (negative for a return, a red
+    // reversal's copy, a withdrawal).
+    Currency amount;
+    // The partner it is booked to now (0: none); nullopt for a document that has none the
+    // row must match.
+    std::optional<int> partner;
+    // The member it names now (0: none); nullopt for a document without a member.
+    std::optional<int> member;
+};
+
 // The dialog's own work inside the save's transaction.
 struct MoneySaveSteps {
     // A row that names its document (FixNum > 0) is saved only with this: it locks the
-    // document's row for the save and returns the document's own amount, whose sign is the
-    // way its money goes (negative for a return, a red reversal's copy, a withdrawal), or the
+    // document's row for the save and returns it as it stands (HeldDocument), or the
     // dialog's refusal when the document does not exist (any longer).
-    std::function<Result<Currency>(Connection& db)> document;
+    std::function<Result<HeldDocument>(Connection& db)> document;
     // Then, before the row is written: lock and re-read what else the save depends on (the
     // document's state), so that rows are always locked in the same order.
     std::function<StepResult(Connection& db)> lock;
@@ -171,7 +186,11 @@ public:
     // transaction: the row as saved. A row that names a document (FixNum > 0) first locks it
     // (steps.document): a document that is gone refuses the save, and the money must go the
     // document's way — not zero, and negative exactly when the document's amount is
-    // (MoneyAmountAgainstDocument). Paying beyond what is open stays allowed. The checks
+    // (MoneyAmountAgainstDocument). Paying beyond what is open stays allowed. The row is
+    // booked to the partner and member the locked document names now: a row that names
+    // another partner (the document was moved to another customer or supplier since the
+    // dialog read it) is refused with MoneyPartnerChanged, one that names another member than
+    // the document's with MoneyMemberChanged; a row may name no member. The checks
     // (check()) run again inside the transaction, whatever the caller checked before. The
     // accounts the row names are held for the save and must still be accounts of their kind
     // (cash, bank), else the split's "请选择现金科目！" or bank sentence refuses it. A refusal
@@ -193,21 +212,27 @@ QString MoneyPartAgainstTotal(const QString& partName, const QString& totalName,
 // return, a reversal's copy) "单据金额为负数（退货、红冲），收款金额必须小于零！" or its 付款 form.
 QString MoneyAmountAgainstDocument(MoneyDirection direction, bool negativeDocument);
 
+// The refusal of a row whose document is booked to another partner now than the row names
+// (partnerName, empty for none): "该单的往来单位现在是“…”，与本次收款的往来单位不同（该单可能已被
+// 特权修改），本次没有保存，请重新打开该单后再收款！", or its 付款 form.
+QString MoneyPartnerChanged(MoneyDirection direction, const QString& partnerName);
+
 // A member as the receipts show it.
 struct MemberStanding {
     int CustomID = 0;
     QString CustomCode, CustomName;
     Currency DanMoneys;   // stored value
 };
-// A member that is not stopped, by code or by phone number (a code match first); nullopt
-// when none. Throws DbError.
-std::optional<MemberStanding> FindMember(Connection& db, const QString& codeOrPhone);
+// A member that is not stopped, by record; nullopt when none (or id <= 0). A document names
+// its member by record, never by the code it stored, which the member editor may since have
+// given to another member. Throws DbError.
+std::optional<MemberStanding> MemberById(Connection& db, int customId);
 
 // Settles a stock document with a money document of amount: its SYmoneys grow by the
 // amount, SYDate follows PaidDateAfter, and its agreed date NextSkDate becomes nextDate
 // (NULL when invalid). Only documents of the given types are touched; a record id of 0 or
 // less touches none. Runs in the caller's transaction, on the row the caller locked with
-// LockStockDocument. Throws DbError.
+// HoldStockDocument. Throws DbError.
 void SettleStockDocument(Connection& db, int InOutRecnum, Currency amount, const QDateTime& nextDate,
                          const QVector<int>& types);
 
@@ -227,15 +252,13 @@ void SettleStockDocument(Connection& db, int InOutRecnum, Currency amount, const
 // The SQL of the new paid date, for an UPDATE of StoreGoodsInOut that adds the bound amount
 // :m to paidColumn; its right-hand sides see the row before the update.
 QString PaidDateAfter(const QString& paidColumn, const QString& dateColumn);
-// Locks the document's row for the caller's transaction; false when there is no such
-// document of those types. Throws DbError (a lock held too long by another workstation
-// gives up after the connection's lock timeout).
-bool LockStockDocument(Connection& db, int InOutRecnum, const QVector<int>& types);
-// The same, giving the locked document's amount (DJMoneys, 0 when empty); nullopt when there
-// is no such document of those types.
-std::optional<Currency> LockStockDocumentAmount(Connection& db, int InOutRecnum, const QVector<int>& types);
+// Locks the document's row for the caller's transaction and gives it as it stands: its
+// amount (DJMoneys, 0 when empty), its partner (ClientID) and its member (CustomID), 0 for
+// none; nullopt when there is no such document of those types. Throws DbError (a lock held
+// too long by another workstation gives up after the connection's lock timeout).
+std::optional<HeldDocument> HoldStockDocument(Connection& db, int InOutRecnum, const QVector<int>& types);
 
-// Pays part of a receipt from a member's stored value: the member (by code) loses amount
+// Pays part of a receipt from a member's stored value: the member (by record) loses amount
 // of stored value by a guarded update that takes it only while the stored value, as it
 // stands at the moment of saving, is at least the amount (never below 0 by a use), and one
 // journal row of CustomInfo_Xf (kind 1, "抵扣余额", numbered with kind 29) records the
@@ -243,11 +266,11 @@ std::optional<Currency> LockStockDocumentAmount(Connection& db, int InOutRecnum,
 // (a use never adds stored value) and with "客户余额不足！" when the stored value does not
 // cover the amount or the member does not exist. Runs in the caller's transaction; throws
 // DbError.
-StepResult UseMemberBalance(Connection& db, const QString& operatorId, const QString& memberCode, Currency amount,
-                            int departId);
+StepResult UseMemberBalance(Connection& db, const QString& operatorId, int customId, Currency amount, int departId);
 
 // The member part of a saved receipt (dialogs with a member part): the stored value used
-// (UseMemberBalance; stored value other than 0 without a member is refused with
+// from the member the row names by record (UseMemberBalance; stored value other than 0
+// without a member is refused with
 // "客户余额不足！") and the vouchers listed (MarkCouponsUsed for the voucher amount: a
 // voucher is marked used only when it pays a part of it, each at most its face value; a
 // listed voucher that cannot be used here today refuses the receipt with its state, an

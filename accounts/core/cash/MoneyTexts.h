@@ -19,6 +19,9 @@ inline const QString NoBankAmount3 = QStringLiteral("请输入银行金额3！")
 // Also the refusal of a receipt whose member has less stored value than it uses by the
 // time it is saved (another workstation used it meanwhile).
 inline const QString MemberBalanceShort = QStringLiteral("客户余额不足！");
+// A receipt whose document names another member now than the dialog showed (the document
+// was changed on another workstation since): the stored value shown is not that member's.
+inline const QString MemberChanged = QStringLiteral("该单的会员已更换，与本次收款的客户不同，本次没有保存，请重新打开该单后再收款！");
 // Stored value pays part of a receipt; it is never credited through one.
 inline const QString MemberBalanceNegative = QStringLiteral("冲抵余额不能为负数！");
 inline const QString NoCouponCodes = QStringLiteral("请输入代金券号，多个代金券用逗号隔开！");

@@ -123,13 +123,13 @@ Result<SavedMoney> OtherMoney::write(const MoneyRow& row, const QString& menu, s
         // the document's row first, as its approval and reversal take it: one document is
         // paid (or received) once, whichever workstation saves first
         int flags = 0;
-        steps.document = [&r, &flags](Connection& db) -> Result<Currency> {
+        steps.document = [&r, &flags](Connection& db) -> Result<HeldDocument> {
             SqlResult d = db.run(QStringLiteral("SELECT InOutFlags, coalesce(CASE WHEN InOutType = 3 THEN SjbxMoneys ELSE SKMoneys END, 0)"
                                                 " FROM qtsk WHERE SkRecnum = :r FOR UPDATE"),
                                  {{QStringLiteral(":r"), r.FixNum}});
             if (!d.next()) return StepResult::refuse(othertext::Gone);
             flags = d.value(0).toInt();
-            return Currency::fromVariant(d.value(1));
+            return HeldDocument{Currency::fromVariant(d.value(1)), std::nullopt, std::nullopt};
         };
         steps.lock = [&r, &flags, side, stepAmount](Connection& db) {
             if (r.FixNum <= 0) return StepResult::refuse(othertext::Gone);

@@ -19,7 +19,7 @@ const QVector<int>& salesTypes()
 
 const QString kSourceColumns = QStringLiteral(
     "SELECT a.InOutRecnum, a.InOutNo, a.ClientID, a.DepartID, coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0),"
-    " a.InOutType, a.CustomCode, a.UserName, c.ClientCode, c.ClientName"
+    " a.InOutType, a.CustomCode, a.UserName, c.ClientCode, c.ClientName, coalesce(a.CustomID, 0)"
     " FROM StoreGoodsInOut a LEFT JOIN ClientInfo c ON c.ClientID = a.ClientID WHERE a.InOutType IN (16, 17) AND ");
 
 std::optional<ReceiptSource> readSource(SqlResult r)
@@ -32,6 +32,7 @@ std::optional<ReceiptSource> readSource(SqlResult r)
     s.UserName = r.value(7).toString().trimmed();
     s.ClientCode = r.value(8).toString().trimmed();
     s.ClientName = r.value(9).toString().trimmed();
+    s.CustomID = r.value(10).toInt();
     return s;
 }
 
@@ -57,7 +58,7 @@ std::optional<ReceiptSource> SalesReceipt::sourceByNumber(const QString& InOutNo
 ReceiptCustomer SalesReceipt::customer(const ReceiptSource& s) const
 {
     ReceiptCustomer c;
-    c.member = member(s.CustomCode);
+    c.member = MemberById(env().connection(), s.CustomID);
     if (c.member) {
         c.code = c.member->CustomCode;
         c.name = c.member->CustomName;
@@ -81,11 +82,12 @@ Result<SavedMoney> SalesReceipt::save(const SalesReceiptInput& input) const
     row.memberPart = true;
     const Workstation& e = env();
     MoneySaveSteps steps;
-    steps.document = [&row](Connection& db) -> Result<Currency> {
-        // as its print and approval steps lock it; one removed meanwhile takes no receipt
-        const std::optional<Currency> amount = LockStockDocumentAmount(db, row.FixNum, salesTypes());
-        if (!amount) return StepResult::refuse(stocktext::NoDocument);
-        return *amount;
+    steps.document = [&row](Connection& db) -> Result<HeldDocument> {
+        // as its print and approval steps lock it; one removed meanwhile takes no receipt, and
+        // its customer and member are the ones it has now
+        const std::optional<HeldDocument> held = HoldStockDocument(db, row.FixNum, salesTypes());
+        if (!held) return StepResult::refuse(stocktext::NoDocument);
+        return *held;
     };
     steps.followUps = [&row, &input, &e](Connection& db, const SavedMoney& s) {
         if (StepResult r = SettleMemberPart(db, e.operatorId, row, s); !r) return r;

@@ -15,14 +15,16 @@ namespace accounts {
 // The sales document a receipt is for; what is due is the amount still to receive.
 struct ReceiptSource : SettleSource {
     int InOutType = 0;
-    QString CustomCode;             // the member of the sale, by code or phone number as the sale names it
+    int CustomID = 0;               // the member of the sale, by record (0: none)
+    QString CustomCode;             // the member's code as the sale stored it
     QString UserName;               // the sale's contact person
     QString ClientCode, ClientName; // the sale's partner
 };
 
-// Whom the receipt names in its 客户编号 and 客户名称: the sale's member when it names one
-// that is found (its own code, whatever the sale named it by, with its stored value), else
-// the sale's partner — never the contact person, who only takes the goods.
+// Whom the receipt names in its 客户编号 and 客户名称: the sale's member, found by its record
+// and not stopped (with the code it has now, whatever code the sale stored, and its stored
+// value), else the sale's partner — never the contact person, who only takes the goods. A
+// code the sale stored names nobody by itself: it may belong to another member by now.
 struct ReceiptCustomer {
     QString code, name;
     std::optional<MemberStanding> member;
@@ -41,8 +43,6 @@ public:
     // there is none. Throw DbError.
     std::optional<ReceiptSource> source(int InOutRecnum) const;
     std::optional<ReceiptSource> sourceByNumber(const QString& InOutNo) const;
-    // The member of the code box (FindMember).
-    std::optional<MemberStanding> member(const QString& codeOrPhone) const { return FindMember(env().connection(), codeOrPhone); }
     // The customer of a document, however the receipt was opened. Throws DbError.
     ReceiptCustomer customer(const ReceiptSource& s) const;
 
@@ -53,7 +53,9 @@ public:
     // Saves the receipt with its follow-ups, its checks run again inside: the row as saved.
     // Refused with "该单号不存在！" when its document is gone (removed on another workstation
     // since the dialog opened), when the money does not go the document's way
-    // (MoneyAmountAgainstDocument), with "客户余额不足！" when the member's stored value no
+    // (MoneyAmountAgainstDocument), when the locked document is booked to another customer
+    // (MoneyPartnerChanged) or names another member (MemberChanged) than the row — the sale
+    // was moved by a privileged edit since the dialog read it —, with "客户余额不足！" when the member's stored value no
     // longer covers its part, or with the voucher's state when a voucher was used meanwhile;
     // nothing is then written. Throws DbError.
     Result<SavedMoney> save(const SalesReceiptInput& input) const override;

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -89,6 +90,9 @@ TEST_F(ReceiptFormTest, TheFreeReceiptNamesItsDocumentPicksItsAccountAndPrints)
         EXPECT_EQ(f->documentId(), doc);
         EXPECT_TRUE(f->CarCode->isReadOnly());
         EXPECT_EQ(f->ClientID->currentId(), Client);
+        // the document's money is its customer's: the customer is no longer chosen
+        EXPECT_FALSE(f->ClientID->isEnabled());
+        EXPECT_FALSE(f->SPClientID->isEnabled());
         EXPECT_EQ(f->SumMoneys->value(), money("150"));
         EXPECT_EQ(f->CustomCode->text(), QStringLiteral("HY01"));
         EXPECT_EQ(f->UserName->text(), u("会员HY01"));

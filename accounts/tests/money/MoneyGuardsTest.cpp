@@ -35,6 +35,7 @@ TEST_F(MoneyGuardsTest, AReceiptForASaleRemovedOnAnotherWorkstationMeanwhileWrit
     const int doc = salesDocument(QStringLiteral("XSD001"), "500", 16, QStringLiteral("HY01"));
     MoneyRow r = receiptRow(doc, QStringLiteral("XSD001"), "500");
     r.CustomCode = QStringLiteral("HY01");
+    r.CustomID = m;
     r.OldHYMoney = money("500");
     r.HYMoney = money("300");
     r.Cash.amount = money("200");
@@ -61,7 +62,7 @@ TEST_F(MoneyGuardsTest, AReceiptForASaleRemovedOnAnotherWorkstationMeanwhileWrit
 
 TEST_F(MoneyGuardsTest, MoneyForADocumentThatNeverExistedWritesNothing)
 {
-    member(QStringLiteral("HY01"), "500");
+    const int m = member(QStringLiteral("HY01"), "500");
     const QString before = state();
     MoneyRow sale = receiptRow(987654, QStringLiteral("XSD404"), "50");
     EXPECT_EQ(saveOnly(sale).message(), u("该单号不存在！"));
@@ -69,6 +70,7 @@ TEST_F(MoneyGuardsTest, MoneyForADocumentThatNeverExistedWritesNothing)
     MoneyRow recharge = receiptRow(987654, QStringLiteral("CZTX404"), "50");
     recharge.SyType = accounts::moneysource::MemberRecharge;
     recharge.CustomCode = QStringLiteral("HY01");
+    recharge.CustomID = m;
     recharge.memberPart = false;
     EXPECT_EQ(accounts::MemberReceipt(moneyEnv()).save(recharge).message(), u("该充值提现记录不存在，不能收款！"));
     EXPECT_EQ(state(), before);

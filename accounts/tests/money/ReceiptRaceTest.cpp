@@ -3,9 +3,11 @@
 // both count, the later one closing it.
 #include "AccountsFixture.h"
 
+#include "SalesCorrection.h"
 #include "TwoWorkstations.h"
 
 using accounts::MoneyRow;
+using accounts::SavedMoney;
 
 namespace {
 
@@ -27,10 +29,11 @@ TEST_F(ReceiptRaceTest, OneStoredValueIsNeverSpentTwice)
     const int m = member(QStringLiteral("HY01"), "100");
     const int d1 = salesDocument(QStringLiteral("XSD001"), "60", 16, QStringLiteral("HY01"));
     const int d2 = salesDocument(QStringLiteral("XSD002"), "60", 16, QStringLiteral("HY01"));
-    auto paidFromStoredValue = [this](int doc, const QString& no) {
+    auto paidFromStoredValue = [this, m](int doc, const QString& no) {
         MoneyRow r = receiptRow(doc, no, "60");
         r.Cash = {};
         r.CustomCode = QStringLiteral("HY01");
+        r.CustomID = m;
         r.OldHYMoney = money("100");   // both workstations show the stored value before either saved
         r.HYMoney = money("60");
         return r;
@@ -79,6 +82,71 @@ TEST_F(ReceiptRaceTest, TwoReceiptsOfOneDocumentBothCountAndTheLaterClosesIt)
     EXPECT_EQ(Currency::fromVariant(sale(doc, "SKMoneys")), money("100"));
     EXPECT_FALSE(sale(doc, "SKDate").isNull());
     EXPECT_EQ(count(QStringLiteral("SELECT count(DISTINCT DanJucode) FROM FinSyInfo")), 2);
+}
+
+// A receipt whose dialog read the sale before another workstation's 销售特权修改 moved the sale
+// (or, through another part, its whole split family) to another customer: the receipt waits
+// for the sale's row, then finds the customer changed and writes nothing — the old customer
+// gets no money against a receivable it no longer has. Opened again, it is booked to the new
+// customer.
+TEST_F(ReceiptRaceTest, AReceiptOfASaleMovedToAnotherCustomerMeanwhileIsRefusedWhole)
+{
+    param(SysParam::SalesReceiptToLedger, 1);
+    const int newCustomer = seed::partner(db(), {.code = QStringLiteral("KH02"), .name = u("城西工地"), .kind = 1});
+    struct Case {
+        const char* what;
+        bool family;   // the receipt is for one part, the edit changes the other
+    };
+    const Case cases[] = {{"a sale", false}, {"a part of a split family", true}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString base = QStringLiteral("XSD%1").arg(++n, 3, 10, QLatin1Char('0'));
+        int received = 0, edited = 0;
+        QString receivedNo = base;
+        if (c.family) {
+            // the split sale and its two parts, each the customer's
+            const int source = salesDocument(base, "100");
+            sql(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = 1 | 2 | 8 | 16 WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), source}});
+            receivedNo = base + QStringLiteral("-1");
+            received = salesDocument(receivedNo, "40");
+            edited = salesDocument(base + QStringLiteral("-2"), "60");
+            sql(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = 1 | 2 | 32 WHERE InOutRecnum IN (:a, :b)"),
+                {{QStringLiteral(":a"), received}, {QStringLiteral(":b"), edited}});
+        } else {
+            received = edited = salesDocument(base, "100");
+        }
+        sql(QStringLiteral("UPDATE StoreGoodsInOut SET SellMan = '0201' WHERE InOutNo LIKE :b || '%'"), {{QStringLiteral(":b"), base}});
+        const MoneyRow read = receiptRow(received, receivedNo, "40");   // the dialog shows the customer
+
+        auto a = otherWorkstation(QStringLiteral("wsA")), b = otherWorkstation(QStringLiteral("wsB"));
+        testsupport::TwoWorkstations two;
+        const auto [first, second] = two.run(two.heldOpen(*a,
+                                                          [&] {
+                                                              sales::SalesPrivilegedEdit edit(operatorOn(*a, QStringLiteral("admin")));
+                                                              EXPECT_TRUE(edit.load(edited));
+                                                              edit.header().ClientID = newCustomer;
+                                                              return edit.save();
+                                                          }),
+                                             [&] { return saveReceipt(read, nullptr, b.get()); });
+        EXPECT_TRUE(first.done()) << first.answer.toStdString() << first.error.toStdString();
+        EXPECT_TRUE(two.secondWaited());
+        EXPECT_EQ(second.answer, accounts::MoneyPartnerChanged(accounts::MoneyDirection::Receipt, u("城西工地")))
+            << second.error.toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM FinSyInfo WHERE FixNum = :r"), {{QStringLiteral(":r"), received}}), 0);
+        EXPECT_EQ(Currency::fromVariant(sale(received, "SYmoneys")), money("0"));
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ClientYewu WHERE ClientID = :c"), {{QStringLiteral(":c"), Client}}), 0);
+
+        // opened again: the new customer's receipt and ledger
+        MoneyRow again = read;
+        again.ClientID = newCustomer;
+        SavedMoney s;
+        expectDone(saveReceipt(again, &s));
+        EXPECT_EQ(receipt(s.SyRecnum, "ClientID").toInt(), newCustomer);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ClientYewu WHERE SFcode = :n AND ClientID = :c"),
+                        {{QStringLiteral(":n"), s.DanJucode}, {QStringLiteral(":c"), newCustomer}}),
+                  1);
+    }
 }
 
 } // namespace

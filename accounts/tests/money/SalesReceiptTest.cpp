@@ -121,6 +121,7 @@ TEST_F(SalesReceiptTest, StoredValueAndVouchersAreUsedWithTheReceipt)
     voucher(QStringLiteral("v2"), "20");
     MoneyRow r = receiptRow(doc, QStringLiteral("XSD001"), "100");
     r.CustomCode = QStringLiteral("HY01");
+    r.CustomID = m;
     r.OldHYMoney = money("80");
     r.HYMoney = money("30");
     r.DJQCodeList = QStringLiteral("V1，V2");
@@ -155,11 +156,53 @@ TEST_F(SalesReceiptTest, StoredValueAndVouchersAreUsedWithTheReceipt)
     // a stored-value part of 0 still leaves its journal row; the stored value stays
     MoneyRow zero = receiptRow(doc, QStringLiteral("XSD001"), "1");
     zero.CustomCode = QStringLiteral("HY01");
+    zero.CustomID = m;
     zero.OldHYMoney = money("50");
     zero.HYMoney = money("0");
     expectDone(saveReceipt(zero));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CustomInfo_Xf WHERE CzMoneys = 0")), 1);
     EXPECT_EQ(stored(m), money("50"));
+}
+
+// The receipt of a sale names the sale's member by its record: once the member editor gave the
+// member another code and a new member took the old one, the receipt still shows the member
+// who bought (with the code it has now and its own stored value) and takes the stored value
+// from that member only. A row that names another member than the sale's is refused whole.
+TEST_F(SalesReceiptTest, AReceiptTakesStoredValueFromTheSalesMemberWhateverCodeItHasNow)
+{
+    const int buyer = member(QStringLiteral("HY01"), "500");
+    const int doc = salesDocument(QStringLiteral("XSD001"), "500", 16, QStringLiteral("HY01"));
+    sql(QStringLiteral("UPDATE CustomInfo SET CustomCode = 'HY09' WHERE CustomID = :m"), {{QStringLiteral(":m"), buyer}});
+    const int holder = member(QStringLiteral("HY01"), "1000", QStringLiteral("13900000000"));
+
+    accounts::SalesReceipt steps(moneyEnv());
+    const std::optional<accounts::ReceiptSource> source = steps.source(doc);
+    ASSERT_TRUE(source);
+    const accounts::ReceiptCustomer shown = steps.customer(*source);
+    ASSERT_TRUE(shown.member);
+    EXPECT_EQ(shown.member->CustomID, buyer);
+    EXPECT_EQ(shown.code, QStringLiteral("HY09"));
+    EXPECT_EQ(shown.member->DanMoneys, money("500"));
+
+    MoneyRow r = receiptRow(doc, QStringLiteral("XSD001"), "500");
+    r.CustomCode = shown.code;
+    r.OldHYMoney = shown.member->DanMoneys;
+    r.HYMoney = money("300");
+    r.Cash.amount = money("200");
+    // a row that names the new holder of the old code is not the sale's member
+    MoneyRow other = r;
+    other.CustomID = holder;
+    other.OldHYMoney = money("1000");
+    EXPECT_EQ(saveReceipt(other).message(), moneytext::MemberChanged);
+    EXPECT_EQ(receipts(), 0);
+
+    r.CustomID = shown.member->CustomID;
+    SavedMoney s;
+    expectDone(saveReceipt(r, &s));
+    EXPECT_EQ(stored(buyer), money("200"));
+    EXPECT_EQ(stored(holder), money("1000"));
+    EXPECT_EQ(receipt(s.SyRecnum, "CustomID").toInt(), buyer);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CustomInfo_Xf WHERE CustomID = :m"), {{QStringLiteral(":m"), holder}}), 0);
 }
 
 TEST_F(SalesReceiptTest, EachVoucherPaysAtMostItsFaceValueAndKeepsWhatItPaid)
@@ -222,6 +265,7 @@ TEST_F(SalesReceiptTest, AReceiptWhoseFollowUpsFailLeavesNothing)
     param(SysParam::SalesReceiptToLedger, 1);
     MoneyRow r = receiptRow(doc, QStringLiteral("XSD001"), "100");
     r.CustomCode = QStringLiteral("HY01");
+    r.CustomID = m;
     r.OldHYMoney = money("80");
     r.HYMoney = money("30");
     r.DJQCodeList = QStringLiteral("V1,V2");

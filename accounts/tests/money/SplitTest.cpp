@@ -116,7 +116,6 @@ TEST_F(SplitTest, RefusalsComeInTheOrderOfTheDialog)
 TEST_F(SplitTest, AcceptedSplits)
 {
     const int m = member(QStringLiteral("HY01"), "50");
-    Q_UNUSED(m);
     voucher(QStringLiteral("V1"), "20");
     struct Case {
         const char* what;
@@ -141,8 +140,9 @@ TEST_F(SplitTest, AcceptedSplits)
              r.OnthMoney = money("100");
          }},
         {"stored value, vouchers and cash",
-         [](MoneyRow& r) {
+         [m](MoneyRow& r) {
              r.CustomCode = QStringLiteral("HY01");
+             r.CustomID = m;
              r.OldHYMoney = money("50");
              r.HYMoney = money("50");
              r.DJQCodeList = QStringLiteral("V1");
@@ -183,7 +183,7 @@ TEST_F(SplitTest, AcceptedSplits)
 // check, refuses the same and writes nothing.
 TEST_F(SplitTest, EveryPartGoesTheTotalsWayOrIsZero)
 {
-    member(QStringLiteral("HY01"), "50");
+    const int m = member(QStringLiteral("HY01"), "50");
     voucher(QStringLiteral("V1"), "20");
     const QString positive = u("收银金额为正数时，%1不能为负数：各项金额须为正数或零（账户之间转款请用“账务转移”）！");
     const QString negative = u("收银金额为负数时，%1不能为正数：各项金额须为负数或零！");
@@ -215,10 +215,11 @@ TEST_F(SplitTest, EveryPartGoesTheTotalsWayOrIsZero)
          },
          negative.arg(u("银行金额2")), "BankMoney2"},
         {"a return paid partly from stored value",
-         [](MoneyRow& r) {
+         [m](MoneyRow& r) {
              r.SumMoneys = money("-100");
              r.Cash.amount = money("-150");
              r.CustomCode = QStringLiteral("HY01");
+             r.CustomID = m;
              r.OldHYMoney = money("50");
              r.HYMoney = money("50");
          },

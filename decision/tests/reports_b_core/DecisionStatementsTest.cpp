@@ -5,6 +5,7 @@
 #include "ReportFixtureB.h"
 
 #include "MemberJournal.h"
+#include "MemberRecords.h"
 #include "cash/MoneyDocument.h"
 #include "core/Currency.h"
 #include "db/DataSet.h"
@@ -471,6 +472,7 @@ TEST_F(DecisionStatementsTest, StoredValueThatPaysASaleCountsAsUsedAndNotAsRecha
     accounts::MoneyRow row;
     row.SyType = 12;
     row.CustomCode = QStringLiteral("HYS");
+    row.CustomID = m;
     row.ClientID = ids.c1;
     row.DepartID = ids.d1;
     row.SyMan = QStringLiteral("admin");
@@ -537,6 +539,7 @@ TEST_F(DecisionStatementsTest, AMembersStoredValueUsedStaysItsOwnAfterItsCodeCha
     accounts::MoneyRow row;
     row.SyType = 12;
     row.CustomCode = QStringLiteral("HYR");
+    row.CustomID = m;
     row.ClientID = ids.c1;
     row.DepartID = ids.d1;
     row.SyMan = QStringLiteral("admin");
@@ -612,4 +615,75 @@ TEST_F(DecisionStatementsTest, PartnerStatisticsBalancesFollowEveryChangeOfTheLe
     EXPECT_EQ(reported("YwMoney"), goods.toString());
     EXPECT_EQ(reported("SkMoney"), paid.toString());
     EXPECT_EQ(reported("YueMoney"), (before + goods - paid).toString());
+}
+
+// 客户统计's row of a member adds up whatever moved the member's balances: 上期余额 + 充值提现
+// − 余额抵扣 = 当期余额 = the stored value now, and 上期积分 + 获得积分 − 兑换积分 = 当期积分 = the
+// points now, with a recharge before the range and, in it, a recharge with points, stored value
+// used on a receipt, the member editor's correction of both balances, a redemption and a
+// points clearing. Only the use columns hold their own kind; the editor's correction is in
+// 充值提现 and 获得积分, the clearing in 获得积分.
+TEST_F(DecisionStatementsTest, AMembersRowAddsUpWhateverMovedItsBalances)
+{
+    const int m = scalar(QStringLiteral("INSERT INTO CustomInfo (CustomCode, CustomName, CustomTel, DepartID, DanJifen, DanMoneys)"
+                                        " VALUES ('HYZ', '对账会员', '13800000002', :d, 0, 0) RETURNING CustomID"),
+                         {{QStringLiteral(":d"), ids.d1}})
+                      .toInt();
+    sql(QStringLiteral("INSERT INTO CustomInfo_Type (TypeName, TypeDis, TypeJifen, TypeFlag) VALUES ('保温杯', 20, 8, 1)"));
+    const Workstation ws = operatorOn(db(), QStringLiteral("admin"));
+    auto money = [](const char* text) { return *Currency::parse(QString::fromLatin1(text)); };
+    auto recharge = [&](const QDateTime& when, const char* amount, const char* points) {
+        members::JournalEntry e;
+        e.CustomID = m;
+        e.DepartID = ids.d1;
+        e.JsrMan = QStringLiteral("admin");
+        e.XFDate = when;
+        e.CzMoneys = money(amount);
+        e.Jifen = money(points);
+        return members::saveJournal(ws, e).ok();
+    };
+    const QDateTime now = scalar(QStringLiteral("SELECT getdate()")).toDateTime();
+    ASSERT_TRUE(recharge(now.addDays(-1), "100", "40"));   // before the range
+    ASSERT_TRUE(recharge(now, "200", "10"));
+    ASSERT_TRUE(accounts::UseMemberBalance(db(), QStringLiteral("admin"), m, money("50"), ids.d1).ok());
+    members::MemberBalanceEdit edit;   // the editor: stored value 250 → 280, points 50 → 55
+    edit.customId = m;
+    edit.readMoneys = money("250");
+    edit.typedMoneys = money("280");
+    edit.readJifen = money("50");
+    edit.typedJifen = money("55");
+    ASSERT_TRUE(members::adjustMemberBalances(ws, edit).ok());
+    members::JournalEntry redeem;   // 2 pieces of 8 points: 39 left
+    redeem.kind = members::JournalKind::Redemption;
+    redeem.CustomID = m;
+    redeem.DepartID = ids.d1;
+    redeem.JsrMan = QStringLiteral("admin");
+    redeem.XFDate = now;
+    redeem.gift = QStringLiteral("保温杯");
+    redeem.quantity = 2;
+    ASSERT_TRUE(members::saveJournal(ws, redeem).ok());
+    members::ClearingOrder half;   // half of 39 cleared
+    half.way = members::ClearingWay::Half;
+    half.ratioText = QStringLiteral("0.5");
+    ASSERT_TRUE(members::clearPoints(ws, half).ok());
+
+    const QDate today = now.date();
+    CustomSumArgs args;
+    args.code = QStringLiteral("HYZ");
+    const auto members = run(customSumCall({0, today, today}, args, QStringLiteral("admin")));
+    const int c = rowOf(*members, "CustomCode", QStringLiteral("HYZ"));
+    ASSERT_GE(c, 0);
+    EXPECT_DOUBLE_EQ(num(*members, c, "BegMoneys"), 100);
+    EXPECT_DOUBLE_EQ(num(*members, c, "CZMoneys"), 230);
+    EXPECT_DOUBLE_EQ(num(*members, c, "DKMoneys"), 50);
+    EXPECT_DOUBLE_EQ(num(*members, c, "EndMoneys"), 280);
+    EXPECT_DOUBLE_EQ(num(*members, c, "DanMoneys"), 280);
+    EXPECT_DOUBLE_EQ(num(*members, c, "BegJifen"), 40);
+    EXPECT_DOUBLE_EQ(num(*members, c, "DHJifen"), 16);
+    EXPECT_DOUBLE_EQ(num(*members, c, "DanJifen"), 19.5);
+    EXPECT_DOUBLE_EQ(num(*members, c, "EndJifen"), 19.5);
+    EXPECT_DOUBLE_EQ(num(*members, c, "BegMoneys") + num(*members, c, "CZMoneys") - num(*members, c, "DKMoneys"),
+                     num(*members, c, "EndMoneys"));
+    EXPECT_DOUBLE_EQ(num(*members, c, "BegJifen") + num(*members, c, "CZJifen") - num(*members, c, "DHJifen"),
+                     num(*members, c, "EndJifen"));
 }

@@ -200,7 +200,7 @@ TEST_F(MembersTest, TheHistoryShowsStoredValueAReceiptUsedAsSuchAndPrintsNoSlipF
 {
     const int m = member(QStringLiteral("HY14"), "0", "0");
     ASSERT_TRUE(saveJournal(workstation(), charge(m, nullptr, "500")).ok());
-    ASSERT_TRUE(accounts::UseMemberBalance(db(), QStringLiteral("op1"), QStringLiteral("HY14"), money("300"), Depart).ok());
+    ASSERT_TRUE(accounts::UseMemberBalance(db(), QStringLiteral("op1"), m, money("300"), Depart).ok());
     TFrmCustomListXiaofei f;
     f.show();
     QApplication::processEvents();

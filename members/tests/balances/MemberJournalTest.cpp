@@ -248,7 +248,7 @@ TEST_F(MembersTest, StoredValueRowsAreNamedByWhereTheyCameFromAndOnlyRechargesPr
     ASSERT_TRUE(saveJournal(ws, redeem(m, u("雨伞"), 1)).ok());
     const int redemption = rowOf(QStringLiteral("XFtype = 2"));
     // a receipt pays 300 from the stored value, and a deleted sale's receipt gives 20 back
-    ASSERT_TRUE(accounts::UseMemberBalance(db(), QStringLiteral("op1"), QStringLiteral("HY1"), money("300"), Depart).ok());
+    ASSERT_TRUE(accounts::UseMemberBalance(db(), QStringLiteral("op1"), m, money("300"), Depart).ok());
     const int used = rowOf(QStringLiteral("XFtype = 1 AND CzMoneys = -300"));
     {
         MemberJournalRow back;

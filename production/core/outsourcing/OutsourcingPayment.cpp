@@ -83,14 +83,14 @@ Result<SavedMoney> OutsourcingPayment::save(const OutsourcingPaymentInput& input
     if (!row.SumMoneys || *row.SumMoneys <= Currency()) return Result<SavedMoney>::refuse(outsourcingtext::AmountNotPositive);
     MoneySaveSteps steps;
     int flags = 0;
-    steps.document = [&row, &flags](Connection& db) -> Result<Currency> {
-        // the order first, as its own steps lock it
-        SqlResult r = db.run(QStringLiteral("SELECT InOutFlags, coalesce(DJMoneys, 0) FROM MadeInfoMaster WHERE ScRecNum = :r"
-                                            " AND InOutType = :t FOR UPDATE"),
+    steps.document = [&row, &flags](Connection& db) -> Result<HeldDocument> {
+        // the order first, as its own steps lock it, with the contractor it has now
+        SqlResult r = db.run(QStringLiteral("SELECT InOutFlags, coalesce(DJMoneys, 0), coalesce(ClientID, 0) FROM MadeInfoMaster"
+                                            " WHERE ScRecNum = :r AND InOutType = :t FOR UPDATE"),
                              {{QStringLiteral(":r"), row.FixNum}, {QStringLiteral(":t"), int(MadeType::Outsourcing)}});
         if (!r.next()) return StepResult::refuse(outsourcingtext::NoOrder);
         flags = r.value(0).toInt();
-        return Currency::fromVariant(r.value(1));
+        return HeldDocument{Currency::fromVariant(r.value(1)), r.value(2).toInt(), std::nullopt};
     };
     steps.lock = [&row, &flags](Connection&) {
         // its approval read from the locked row

@@ -266,6 +266,29 @@ TEST_F(PurchaseCorrectionTest, SupplierChangeMovesTheDocumentsRowsAndItsPriceCha
               1);
 }
 
+// A payment whose dialog read the receipt before a privileged edit moved it to another
+// supplier is not booked to the old one (money paid against a payable it no longer has): it
+// is refused whole, and opened again it pays the new supplier.
+TEST_F(PurchaseCorrectionTest, APaymentReadBeforeTheSupplierChangedIsNotBookedToTheOldSupplier)
+{
+    param(SysParam::PurchasePaymentToLedger, 1);
+    const int receipt = approved("10", "5");
+    const QString no = doc(receipt, "InOutNo").toString();
+    const accounts::MoneyRow read = paymentRow(receipt, no, "20");
+    auto m = editing(receipt);
+    m->setHeaderValue(QStringLiteral("ClientID"), OtherSupplier);
+    expectDone(m->save());
+
+    EXPECT_EQ(pay(read).message(), accounts::MoneyPartnerChanged(accounts::MoneyDirection::Payment, u("青山矿业")));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM FinSyInfo")), 0);
+    EXPECT_EQ(rowsOf("ClientYewu", "InOutRecnum IS NOT NULL"), QStringLiteral("22"));   // the goods posting alone
+    accounts::MoneyRow again = read;
+    again.ClientID = OtherSupplier;
+    expectDone(pay(again));
+    EXPECT_EQ(rowsOf("FinSyInfo", "TRUE"), QStringLiteral("22"));
+    EXPECT_EQ(rowsOf("ClientYewu", "InOutRecnum IS NOT NULL"), QStringLiteral("22,22"));
+}
+
 TEST_F(PurchaseCorrectionTest, EditKeepsGoodsFlagsAndLedgerAndStoresTheHeaderAndNotes)
 {
     const int receipt = approved("10", "5");

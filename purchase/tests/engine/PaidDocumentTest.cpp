@@ -37,18 +37,21 @@ TEST_F(PaidDocumentTest, ADocumentIsPaidOnceItsAmountIsCovered)
         const char* name;
         int type, returnType;
         std::function<StepResult(int, const QString&, const char*)> settle;
+        std::function<int(const QString&, const char*, int)> document;
     };
     const Kind kinds[] = {
         {"sales receipt", 16, 17,
-         [this](int doc, const QString& no, const char* m) { return saveReceipt(receiptRow(doc, no, m)); }},
-        {"purchase payment", 11, 12, [this](int doc, const QString& no, const char* m) { return pay(paymentRow(doc, no, m)); }},
+         [this](int doc, const QString& no, const char* m) { return saveReceipt(receiptRow(doc, no, m)); },
+         [this](const QString& no, const char* m, int type) { return salesDocument(no, m, type); }},
+        {"purchase payment", 11, 12, [this](int doc, const QString& no, const char* m) { return pay(paymentRow(doc, no, m)); },
+         [this](const QString& no, const char* m, int type) { return purchaseDocument(no, m, type); }},
     };
     int n = 0;
     for (const Kind& k : kinds) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(k.name) + ": " + c.name);
             const QString no = QStringLiteral("DJ%1").arg(++n, 4, 10, QLatin1Char('0'));
-            const int doc = salesDocument(no, c.amount, money(c.amount) < Currency() ? k.returnType : k.type);
+            const int doc = k.document(no, c.amount, money(c.amount) < Currency() ? k.returnType : k.type);
             auto paidAt = [&] { return sale(doc, "SYDate").toDateTime().toString(Qt::ISODateWithMs); };
             QString firstPaid;
             for (const char* m : c.settlements) {
@@ -76,8 +79,8 @@ TEST_F(PaidDocumentTest, ADocumentIsPaidOnceItsAmountIsCovered)
 TEST_F(PaidDocumentTest, APaymentPaysSomethingTheDocumentsWay)
 {
     param(SysParam::PurchasePaymentToLedger, 1);
-    const int doc = salesDocument(QStringLiteral("CGRK01"), "350", 11);
-    const int back = salesDocument(QStringLiteral("CGTH01"), "-350", 12);
+    const int doc = purchaseDocument(QStringLiteral("CGRK01"), "350", 11);
+    const int back = purchaseDocument(QStringLiteral("CGTH01"), "-350", 12);
     struct Case {
         int doc;
         const char* amount;

@@ -64,12 +64,15 @@ protected:
                 {{QStringLiteral(":r"), r}});
         return r;
     }
-    // A sales receipt of the document as the receipt form writes it, with its "销售收款" row.
+    // A sales receipt of the document as the receipt form writes it, with its "销售收款" row; a
+    // member by code and by record.
     void receipt(int rec, const QString& no, const QString& code, const char* sum, const char* cash, const char* hy,
                  const char* djq, const QString& member = QString(), const QString& vouchers = QString())
     {
-        sql(QStringLiteral("INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, ClientID, SyMan, InputMan,"
-                           " SyDate, SumMoneys, CashMoney, HYMoney, DJQCodeList, DJQMoney) VALUES (:code, 0, 12, :r, :no, :m, :c,"
+        sql(QStringLiteral("INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, CustomID, ClientID, SyMan,"
+                           " InputMan, SyDate, SumMoneys, CashMoney, HYMoney, DJQCodeList, DJQMoney) VALUES (:code, 0, 12, :r, :no,"
+                           " CAST(:m AS varchar),"
+                           " (SELECT CustomID FROM CustomInfo WHERE CustomCode = CAST(:m AS varchar)), :c,"
                            " 'S01', 'S01', localtimestamp, CAST(:sum AS numeric), CAST(:cash AS numeric), CAST(:hy AS numeric),"
                            " :v, CAST(:djq AS numeric))"),
             {{QStringLiteral(":code"), code}, {QStringLiteral(":r"), rec}, {QStringLiteral(":no"), no},
@@ -147,6 +150,63 @@ TEST_F(SalesQueryTest, PrivilegedDeleteReversesReceiptsLedgerStoredValueAndVouch
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CashCouponInfo WHERE DjCode = 'Q1' AND DjFlag & 1 = 0 AND SyDanCode IS NULL")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT DjFlag FROM CashCouponInfo WHERE DjCode = 'Q2'")), 1);   // another receipt's
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_menu = '销售查询' AND c_remarks = '删除销售单号：XS0001'")), 1);
+}
+
+// The stored value a receipt took goes back to the member who paid, found by its record:
+// the member editor may have given that member another code since, and another member the
+// old code. Measured before: with the code changed the delete answered ok, its "HC" copy said
+// 300 given back and nobody got it; with the old code given to a new member, the new member
+// got the 300.
+TEST_F(SalesQueryTest, PrivilegedDeleteGivesStoredValueBackToTheMemberWhoPaidWhateverItsCodeIsNow)
+{
+    loginAdmin();
+    struct Case {
+        const char* what;
+        bool newHolder;   // a new member holds the freed code M001
+    };
+    const Case cases[] = {{"the member's code changed", false}, {"and its old code given to a new member", true}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sql(QStringLiteral("DELETE FROM CustomInfo"));
+        sql(QStringLiteral("DELETE FROM CustomInfo_Xf"));
+        const QString no = QStringLiteral("XS09%1").arg(++n);
+        const int rec = document(no, 16, 1 | 2, {"250"});   // 500
+        // the member had 300 of stored value and paid the sale with it and 200 in cash
+        const int payer = scalar(QStringLiteral("INSERT INTO CustomInfo (CustomCode, CustomName, DanMoneys) VALUES ('M001', '张三', 0)"
+                                                " RETURNING CustomID"))
+                              .toInt();
+        sql(QStringLiteral("UPDATE StoreGoodsInOut SET CustomID = :m, CustomCode = 'M001' WHERE InOutRecnum = :r"),
+            {{QStringLiteral(":m"), payer}, {QStringLiteral(":r"), rec}});
+        receipt(rec, no, QStringLiteral("SK09%1").arg(n), "500", "200", "300", "0", QStringLiteral("M001"));
+        // the member editor gives the member another code
+        sql(QStringLiteral("UPDATE CustomInfo SET CustomCode = 'M009' WHERE CustomID = :m"), {{QStringLiteral(":m"), payer}});
+        int holder = 0;
+        if (c.newHolder)
+            holder = scalar(QStringLiteral("INSERT INTO CustomInfo (CustomCode, CustomName, DanMoneys) VALUES ('M001', '李四', 1000)"
+                                           " RETURNING CustomID"))
+                         .toInt();
+
+        ASSERT_TRUE(sales::deleteSalesDocument(rec, Workstation::program()).ok());
+
+        auto stored = [this](int member) {
+            return Currency::fromVariant(scalar(QStringLiteral("SELECT DanMoneys FROM CustomInfo WHERE CustomID = :m"),
+                                                {{QStringLiteral(":m"), member}}));
+        };
+        EXPECT_EQ(stored(payer), money("300"));
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CustomInfo_Xf WHERE CustomID = :m AND CzMoneys = 300 AND Notes = :n"),
+                        {{QStringLiteral(":m"), payer}, {QStringLiteral(":n"), salestext::MemberBalanceBack}}),
+                  1);
+        // the reversal's copy names the member it gave the stored value back to
+        EXPECT_EQ(scalar(QStringLiteral("SELECT CustomID FROM FinSyInfo WHERE DanJucode = :hc"),
+                         {{QStringLiteral(":hc"), QStringLiteral("SK09%1HC").arg(n)}})
+                      .toInt(),
+                  payer);
+        if (c.newHolder) {
+            EXPECT_EQ(stored(holder), money("1000"));
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CustomInfo_Xf WHERE CustomID = :m"), {{QStringLiteral(":m"), holder}}), 0);
+        }
+    }
 }
 
 TEST_F(SalesQueryTest, PrivilegedDeleteRefusesWhatMustStay)

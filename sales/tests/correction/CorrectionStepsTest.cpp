@@ -6,6 +6,7 @@
 
 #include "SalesApproval.h"
 #include "SalesCorrectionModels.h"
+#include "SalesKinds.h"
 #include "TwoWorkstations.h"
 #include "names/Documents.h"
 
@@ -157,6 +158,99 @@ TEST_F(CorrectionTest, ANewCustomerOnAPartTakesTheWholeSplitFamilyAndItsMoney)
         EXPECT_EQ(owed(other), amount("25"));
         EXPECT_EQ(received(other), amount("15"));
         EXPECT_EQ(owed(customer), Currency());
+    }
+}
+
+// A return is a credit against the goods its sale bills. When 销售特权修改 moves a sale — or,
+// through either part, its split family — to another customer, the returns taken from it go
+// along in the same transaction with their postings and receipts, so that the old customer
+// keeps no credit for goods now billed to the new one. A return does not change customer on
+// its own, and a return whose form read the sale before the change is not saved for the old
+// customer.
+TEST_F(CorrectionTest, ASalesReturnsAndTheirMoneyFollowItsCustomer)
+{
+    struct Case {
+        const char* what;
+        bool family;   // the return is taken from one part, the other part is edited
+    };
+    const Case cases[] = {{"a sale", false}, {"a split family", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int sale = printedSale({{QStringLiteral("B01"), "40"}});
+        const QString base = number(sale);
+        int source = sale, edited = sale;
+        if (c.family) {
+            SalesBatchSplit split(Workstation::program());
+            ASSERT_TRUE(split.load(sale));
+            split.lines().setValue(0, QStringLiteral("BCAmount"), amount("20").toVariant());
+            expectDone(split.save({store, false, {}, {}}, {store, false, {}, {}}));
+            source = recordOf(base + QStringLiteral("-1"));
+            edited = recordOf(base + QStringLiteral("-2"));
+        }
+        SalesApproval approval(Workstation::program());
+        expectDone(approval.approve(source));
+        const QString sourceNo = number(source);
+        auto returnOf = [&](const char* quantity) {
+            auto r = std::make_unique<sales::SalesDocument>(sales::SalesReturnKind::instance(), Workstation::program());
+            r->startNew();
+            r->takeOverSale(source, true);
+            r->lines().setValue(0, QStringLiteral("Amount"), (-amount(quantity)).toVariant());
+            return r;
+        };
+        // a return of 10, printed (its posting), and money paid back for it
+        auto returned = returnOf("10");
+        expectDone(returned->save());
+        expectDone(returned->print());
+        const int ret = returned->header().InOutRecnum;
+        const QString retNo = number(ret);
+        sql(QStringLiteral("INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, ClientID, SumMoneys)"
+                           " VALUES ('SKT' || :r, 0, 12, :r, :n, :c, -5)"),
+            {{QStringLiteral(":r"), ret}, {QStringLiteral(":n"), retNo}, {QStringLiteral(":c"), customer}});
+        sql(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, SkMoney, InOutRecnum, DataType) VALUES (:n, :c, -5, :r, '销售收款')"),
+            {{QStringLiteral(":r"), ret}, {QStringLiteral(":n"), retNo}, {QStringLiteral(":c"), customer}});
+        ASSERT_EQ(count(QStringLiteral("SELECT count(*) FROM ClientYewu WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), ret}}), 2);
+        // another return's form reads the sale now, and is saved after the change
+        auto late = returnOf("5");
+
+        SalesPrivilegedEditModel model(Workstation::program());
+        ASSERT_TRUE(model.edit().load(edited));
+        model.edit().header().ClientID = other;
+        expectDone(model.edit().save());
+        EXPECT_TRUE(model.doneText(DocStep::Save).contains(salestext::PrivilegedEditReturnsChanged.arg(retNo)))
+            << model.doneText(DocStep::Save).toStdString();
+        EXPECT_EQ(header(ret, "ClientID").toInt(), other);
+        for (const char* table : {"ClientYewu WHERE InOutRecnum", "FinSyInfo WHERE FixNum"})
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1 = :r AND ClientID IS DISTINCT FROM :c").arg(QLatin1String(table)),
+                            {{QStringLiteral(":r"), ret}, {QStringLiteral(":c"), other}}),
+                      0)
+                << table;
+        // nothing of the sale, its family or its return stays with the old customer
+        EXPECT_EQ(count(QStringLiteral("SELECT (SELECT count(*) FROM ClientYewu WHERE ClientID = :c AND (DanCode IN (:b, :t) OR DanCode LIKE :p))"
+                                       " + (SELECT count(*) FROM FinSyInfo WHERE ClientID = :c AND (CarCode IN (:b, :t) OR CarCode LIKE :p))"
+                                       " + (SELECT count(*) FROM StoreGoodsInOut WHERE ClientID = :c AND (InOutNo IN (:b, :t) OR InOutNo LIKE :p))"),
+                        {{QStringLiteral(":c"), customer}, {QStringLiteral(":b"), base}, {QStringLiteral(":t"), retNo},
+                         {QStringLiteral(":p"), base + QStringLiteral("-%")}}),
+                  0);
+        EXPECT_EQ(logged(salestext::PrivilegedEditMenu, QStringLiteral("特权修改门店 销售退货单号：") + retNo), 1);
+
+        // the form that read the sale before: refused, nothing saved; taken again, the new customer's
+        EXPECT_EQ(late->save().message(), salestext::ReturnCustomerNotSales.arg(sourceNo, u("城西工地")));
+        const auto returnsOfSale = [&] {
+            return count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE InOutType = 17 AND TuiInOutNo = :n"),
+                         {{QStringLiteral(":n"), sourceNo}});
+        };
+        EXPECT_EQ(returnsOfSale(), 1);
+        auto again = returnOf("5");
+        expectDone(again->save());
+        EXPECT_EQ(header(again->header().InOutRecnum, "ClientID").toInt(), other);
+        EXPECT_EQ(returnsOfSale(), 2);
+
+        // a return keeps its sale's customer
+        SalesPrivilegedEdit alone(Workstation::program());
+        ASSERT_TRUE(alone.load(ret));
+        alone.header().ClientID = customer;
+        EXPECT_EQ(alone.save().message(), salestext::PrivilegedEditReturnFollowsSale.arg(sourceNo, u("城西工地")));
+        EXPECT_EQ(header(ret, "ClientID").toInt(), other);
     }
 }
 
