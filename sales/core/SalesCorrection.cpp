@@ -1,5 +1,6 @@
 #include "SalesCorrection.h"
 
+#include "SalesKinds.h"
 #include "SalesTexts.h"
 #include "StockKind.h"
 #include "StockRules.h"
@@ -257,6 +258,9 @@ StepResult SalesPrivilegedEdit::save()
     if (header_.SellMan.trimmed().isEmpty())
         return StepResult::refuse(salestext::PrivilegedEditNoSalesman, QStringLiteral("CMBSellMan"));
     if (header_.ClientID <= 0) return StepResult::refuse(ordertext::NoCustomer, QStringLiteral("CMBClientID"));
+    // the amount received keeps the bound the sale itself keeps, whoever hands it over
+    if (StepResult r = CheckTypedAmount(header_.ReceMoneys, salestext::ReceivedCaption, salescol::ReceMoneys, AmountSign::AnySign); !r)
+        return r;
     settle(*lines_);
 
     Connection& c = db();

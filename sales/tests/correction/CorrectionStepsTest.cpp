@@ -201,6 +201,21 @@ TEST_F(CorrectionTest, TheEditStoresTheAmountReceivedAndTheDeliveryAndRefusesWit
     edit.header().ClientID = 0;
     EXPECT_EQ(edit.save().message(), ordertext::NoCustomer);
     EXPECT_NE(header(sale, "Note").toString(), QStringLiteral("不该写入"));
+
+    // an amount received at or past the bound (a paste passes the box's typing limit) is
+    // refused with the sale's own sentence, naming the box, and nothing is written
+    const Currency before = Currency::fromVariant(header(sale, "ReceMoneys"));
+    for (const char* beyond : {"1000000000000", "99999999999999", "-1000000000000"}) {
+        SCOPED_TRACE(beyond);
+        ASSERT_TRUE(edit.load(sale));
+        edit.header().Note = QStringLiteral("不该写入");
+        edit.header().ReceMoneys = amount(beyond);
+        const StepResult r = edit.save();
+        EXPECT_EQ(r.message(), Currency::beyondLimitText(QStringLiteral("实收金额")));
+        EXPECT_EQ(r.focus(), QStringLiteral("ReceMoneys"));
+        EXPECT_EQ(Currency::fromVariant(header(sale, "ReceMoneys")), before);
+        EXPECT_NE(header(sale, "Note").toString(), QStringLiteral("不该写入"));
+    }
 }
 
 // ---------------------------------------------------------------- batch split
