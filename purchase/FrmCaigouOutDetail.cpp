@@ -11,8 +11,9 @@ TFrmCaigouOutDetail::TFrmCaigouOutDetail(QWidget* parent) : TFrmStoreInDetail(pa
 
 QString TFrmCaigouOutDetail::storedAmountText() const
 {
-    // a text that is no quantity goes on as typed, for the document's own message
-    const auto typed = Currency::parse(EDAmount->text());
+    // a text that is no quantity (read as strictly as the step reads it) goes on as typed,
+    // for the document's own message
+    const auto typed = Currency::parseTyped(EDAmount->text());
     return typed ? (-*typed).toString() : EDAmount->text();
 }
 

@@ -125,7 +125,7 @@ StepResult TFrmSellOutDetail::storeLine()
     if (!sale_) return StepResult::refuse(QString());
     QString amount = EDAmount->text();
     if (returnLine_)
-        if (const auto q = Currency::parse(amount)) amount = (-*q).toString(4);
+        if (const auto q = Currency::parseTyped(amount)) amount = (-*q).toString(4);   // else the step names it
     const stock::LineInput in{EDSelfCode->text(),
                               GoodsState->currentText(),
                               amount,

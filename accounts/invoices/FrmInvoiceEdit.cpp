@@ -179,7 +179,7 @@ void TFrmInvoiceEdit::writeRecord()
     for (const char* f : {"Summary", "YewuCode", "UserName"})
         Record->setValue(QString::fromLatin1(f), Record->asString(QString::fromLatin1(f)).trimmed());
     Record->setValue(QStringLiteral("Notes"), Notes->toPlainText().trimmed());
-    const std::optional<Currency> money = Currency::parse(in.SumMoneys.trimmed());
+    const std::optional<Currency> money = Currency::parseTyped(in.SumMoneys);   // read by checkInvoice
     Record->setValue(QStringLiteral("SumMoneys"), money ? money->toVariant() : QVariant());
     // a handler typed but not chosen: the operator
     if (GetComboCode(InputMan).isEmpty() && DM_data) {

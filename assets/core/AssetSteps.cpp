@@ -13,6 +13,30 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
+// An asset's figure box: its text, caption and object name.
+struct Figure {
+    const QString& text;
+    const char* caption;
+    const char* box;
+};
+
+// Each figure as typed (none below zero, within the bound), or the refusal naming its box:
+// a figure is never stored empty, or as another one, while the save is done.
+StepResult readFigures(std::initializer_list<Figure> figures)
+{
+    for (const Figure& f : figures)
+        if (const auto v = ReadTypedAmount(f.text, S(f.caption), QString::fromLatin1(f.box)); !v) return v.refusal();
+    return StepResult::done();
+}
+
+// A count of months: empty, or a whole number not below zero.
+StepResult readMonths(const QString& text, const char* caption, const char* box)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || (IsInteger(t) && t.toInt() >= 0)) return StepResult::done();
+    return StepResult::refuse(S(caption) + S("输入错误！"), QString::fromLatin1(box));
+}
+
 QVariant textValue(const QString& text)
 {
     const QString t = text.trimmed();
@@ -84,11 +108,18 @@ StepResult checkCard(const CardInput& in, int fixId, Connection& db)
     if (codeTaken(in.code, fixId, db)) return StepResult::refuse(S("资产编号重复!"), QStringLiteral("FixCode"));
     if (in.name.trimmed().isEmpty()) return StepResult::refuse(S("资产名称不能为空!"), QStringLiteral("FixName"));
     if (in.department.trimmed().isEmpty()) return StepResult::refuse(S("部门不能为空!"), QStringLiteral("DepartID"));
-    const auto sum = Currency::parse(in.sumMoneys), done = Currency::parse(in.yiZheMoneys);
+    if (StepResult r = readFigures({{in.sumMoneys, "资产金额", "SumMoneys"},
+                                    {in.yiZheMoneys, "已折金额", "YiZheMoneys"},
+                                    {in.canzhiLv, "残值率(%)", "CanzhiLV"}});
+        !r)
+        return r;
+    for (const auto& [text, caption, box] : {std::tuple{&in.sumMonth, "总折月份", "SumMonth"}, std::tuple{&in.yiMonth, "已折月份", "YiMonth"}})
+        if (StepResult r = readMonths(*text, caption, box); !r) return r;
+    const auto sum = Currency::parseTyped(in.sumMoneys), done = Currency::parseTyped(in.yiZheMoneys);
     if (sum && done && *done > *sum) return StepResult::refuse(S("已折旧金额不能大于资产金额!"), QStringLiteral("YiZheMoneys"));
     if (IsInteger(in.sumMonth) && IsInteger(in.yiMonth) && in.yiMonth.trimmed().toInt() > in.sumMonth.trimmed().toInt())
         return StepResult::refuse(S("已折月份不能大于总折月份!"), QStringLiteral("YiMonth"));
-    const auto lv = Currency::parse(in.canzhiLv);
+    const auto lv = Currency::parseTyped(in.canzhiLv);
     if (lv && *lv > Currency::fromInt(100)) return StepResult::refuse(S("残值率不能大于100%!"), QStringLiteral("CanzhiLV"));
     return StepResult::done();
 }
@@ -218,7 +249,7 @@ StepResult checkDisposal(const Disposal& d)
         return StepResult::refuse(S("处理部门不能为空!"), QStringLiteral("ChuliDepartID"));
     if (d.person.trimmed().isEmpty() || d.personText.trimmed().isEmpty())
         return StepResult::refuse(S("处理人员不能为空!"), QStringLiteral("ChuliMan"));
-    return StepResult::done();
+    return readFigures({{d.amount, "处理金额", "ChuliMoneys"}});
 }
 
 StepResult saveDisposal(int fixId, const Disposal& d, const Workstation& ws)
@@ -282,11 +313,25 @@ StepResult checkChange(const Change& c)
     if (c.code.trimmed().isEmpty()) return StepResult::refuse(S("资产编号不能为空!"), QStringLiteral("CarCPH"));
     if (c.department <= 0 || c.departmentText.trimmed().isEmpty())
         return StepResult::refuse(S("部门不能为空!"), QStringLiteral("DepartID"));
-    const auto sum = Currency::parse(c.sumMoneys), done = Currency::parse(c.yiZheMoneys);
+    if (StepResult r = readFigures({{c.sumMoneys, "资产金额", "SumMoneys"},
+                                    {c.yiZheMoneys, "已折金额", "YiZheMoneys"},
+                                    {c.syuMoneys, "净值", "SyuMoneys"},
+                                    {c.zheLv, "折旧率(%)", "ZheLv"},
+                                    {c.workValue, "总工作量", "WorkValue"},
+                                    {c.yiWorkValue, "已工作量", "YiWorkValue"},
+                                    {c.monthMoneys, "月折旧额", "MonthMoneys"},
+                                    {c.workMonthValue, "工作量值", "WorkMonthValue"},
+                                    {c.canzhiMoney, "预计残值", "CanzhiMoney"},
+                                    {c.canzhiLv, "残值率(%)", "CanzhiLV"}});
+        !r)
+        return r;
+    for (const auto& [text, caption, box] : {std::tuple{&c.sumMonth, "总折月份", "SumMonth"}, std::tuple{&c.yiMonth, "已折月份", "YiMonth"}})
+        if (StepResult r = readMonths(*text, caption, box); !r) return r;
+    const auto sum = Currency::parseTyped(c.sumMoneys), done = Currency::parseTyped(c.yiZheMoneys);
     if (sum && done && *done > *sum) return StepResult::refuse(S("资产金额不能小于已折旧金额!"), QStringLiteral("YiZheMoneys"));
     if (IsInteger(c.sumMonth) && IsInteger(c.yiMonth) && c.yiMonth.trimmed().toInt() > c.sumMonth.trimmed().toInt())
         return StepResult::refuse(S("总折月份小于已折月份不能!"), QStringLiteral("YiMonth"));
-    const auto lv = Currency::parse(c.canzhiLv);
+    const auto lv = Currency::parseTyped(c.canzhiLv);
     if (lv && *lv > Currency::fromInt(100)) return StepResult::refuse(S("残值率不能大于100%!"), QStringLiteral("CanzhiLV"));
     return StepResult::done();
 }
@@ -325,7 +370,7 @@ StepResult saveChange(int fixId, const Change& c, const Workstation& ws)
 
 QVariant amountValue(const QString& text)
 {
-    const auto c = Currency::parse(text);
+    const auto c = Currency::parseTyped(text);
     if (!c) return QVariant();
     return QVariant::fromValue(*c);
 }

@@ -45,7 +45,9 @@ struct CardInput {
 // Whether another asset than fixId (0: a new asset) already has the code (letter case
 // ignored, as the register's unique index does).
 bool codeTaken(const QString& code, int fixId, Connection& db = Connection::main());
-// The card's checks in their order, each refusal naming the box to focus.
+// The card's checks in their order, each refusal naming the box to focus; the figures are
+// read as every typed figure is (ReadTypedAmount: 资产金额, 已折金额, 残值率(%) as typed, none
+// below zero, within the bound; the months whole numbers), before they are compared.
 StepResult checkCard(const CardInput& in, int fixId, Connection& db = Connection::main());
 
 // Moves the assets into the class in one transaction: all or none ("资产目录移动失败!" when
@@ -84,6 +86,7 @@ struct Disposal {
     QString note;          // 减少说明
     bool wasDisposed = false;   // the asset was disposed when loaded (查看): the save rewrites its data
 };
+// The disposal's checks; 处理金额 is read as every typed figure is (ReadTypedAmount).
 StepResult checkDisposal(const Disposal& d);
 // Marks the asset disposed with its data, stamps HFMan/HFDate, logs "资产减少信息 资产编号：".
 // A disposal needs right 910201, rewriting one 910202; the asset, within the operator's
@@ -104,13 +107,17 @@ struct Change {
     QString sumMoneys, yiZheMoneys, syuMoneys, sumMonth, yiMonth, zheLv, workValue, yiWorkValue, workMonthValue,
         canzhiMoney, canzhiLv, monthMoneys;
 };
+// The change's checks, each refusal naming the box to focus: every figure written is read as
+// every typed figure is (ReadTypedAmount, none below zero; the months whole numbers), then
+// compared (已折金额 within 资产金额, 已折月份 within 总折月份, 残值率 at most 100).
 StepResult checkChange(const Change& c);
 // Writes the changeable columns of an asset in service, stamps ChangeMan/ChangeDate, sets
 // FixFlag bit 2 and logs "资产变更 资产编号：". Needs right 910300, the asset and its new
 // department within the operator's departments; refused when the asset was disposed meanwhile.
 StepResult saveChange(int fixId, const Change& c, const Workstation& ws);
 
-// A typed amount as a bound value: the amount, or NULL when the text is no number.
+// A typed amount as a bound value: the amount, or NULL for an empty box (the checks refuse
+// a text that is no amount, by its box, before anything is written).
 QVariant amountValue(const QString& text);
 // A typed whole number, or NULL.
 QVariant wholeValue(const QString& text);

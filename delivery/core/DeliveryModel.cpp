@@ -168,14 +168,10 @@ QString TripListBase()
 StepResult ParseFigure(const QString& Text, const QString& Caption, const QString& Focus, std::optional<Currency>& Out)
 {
     Out.reset();
-    const QString t = Text.trimmed();
-    if (t.isEmpty()) return StepResult::done();
-    static const QRegularExpression figure(QStringLiteral("^([\\d,]+(\\.\\d{0,4})?|\\.\\d{1,4})$"));
-    // the separators themselves are judged as every amount's are (Currency::parse)
-    const qsizetype digits = t.size() - t.count(QLatin1Char(','));
-    const std::optional<Currency> v = figure.match(t).hasMatch() && digits <= 19 ? Currency::parse(t) : std::nullopt;
-    if (!v) return StepResult::refuse(Caption + QStringLiteral("输入错误！") + Currency::separatorFault(t), Focus);
-    Out = v;
+    // the one reader of every typed amount: its form, its decimals, its sign and its bound
+    const Result<std::optional<Currency>> v = ReadTypedAmount(Text, Caption, Focus, AmountSign::NotNegative);
+    if (!v) return v.refusal();
+    Out = *v;
     return StepResult::done();
 }
 
@@ -232,6 +228,16 @@ Currency PorterageOf(const QVector<Porter>& porters)
     Currency sum;
     for (const Porter& p : porters) sum += p.fee.value_or(Currency());
     return sum;
+}
+
+StepResult CheckPorterFees(const QVector<Porter>& porters)
+{
+    for (const Porter& p : porters)
+        if (StepResult r = CheckTypedAmount(p.fee, (p.name.isEmpty() ? p.code : p.name) + QStringLiteral("的搬运费"),
+                                            QStringLiteral("PorterGrid"));
+            !r)
+            return r;
+    return StepResult::done();
 }
 
 QString PorterageText(Currency c)

@@ -117,12 +117,16 @@ struct TripFigures {
     QString Notes;
 };
 
-// An amount or quantity typed into a figure box: empty is no value; otherwise digits with at
-// most one "." and four decimals, thousands grouped or not ("1,500.5"). Anything else
-// ("1.2.3", "1e3", "12,5") is refused with Caption + "输入错误！" (and why, when the group
-// separators are out of place) and the box named in Focus, so no figure is ever stored wrong.
+// An amount or quantity typed into a figure box, read as every typed amount is
+// (ReadTypedAmount): empty is no value; otherwise digits with at most one "." and four
+// decimals, thousands grouped or not ("1,500.5"), not below zero and within the bound of
+// every amount. Anything else is refused naming the box (Focus): "1.2.3", "1e3", "12,5",
+// "１２" with Caption + "输入错误！" (and why, when the group separators are out of place),
+// "-5" with Caption + "不能为负数！", 1 000 000 000 000 and beyond with
+// Currency::beyondLimitText(Caption) — so no figure is ever stored other than typed.
 StepResult ParseFigure(const QString& Text, const QString& Caption, const QString& Focus, std::optional<Currency>& Out);
-// A count of vehicle loads: empty is no value, else digits only.
+// A count of vehicle loads: empty is no value, else digits only (at most nine), refused with
+// Caption + "输入错误！".
 StepResult ParseCount(const QString& Text, const QString& Caption, const QString& Focus, std::optional<int>& Out);
 // The text a figure box shows for a stored value: up to four decimals, no trailing zeros.
 QString FigureText(const std::optional<Currency>& v);
@@ -146,6 +150,9 @@ Currency PorterageOf(const QVector<Porter>& porters);
 // The porterage as the 搬 运 费 box proposes it: two decimals, more only where the fees
 // have more (75.5 -> "75.50", 10.125 -> "10.125").
 QString PorterageText(Currency c);
+// The porters' fees as a step takes them: none below zero, each within the bound of every
+// amount; the refusal names the porter ("孙搬运的搬运费不能为负数！") and the porter grid.
+StepResult CheckPorterFees(const QVector<Porter>& porters);
 // Adds a porter to a working list: "请选择搬运员!" without one, "请重新选择,已有相同人员!"
 // when he is already listed (the list is unchanged then).
 StepResult AddPorter(QVector<Porter>& porters, const QString& code, const QString& name);

@@ -253,6 +253,8 @@ StepResult DeliverySteps::checkTrip(const TripInput& in, bool correction, TripCl
     for (auto& x : figures)
         if (StepResult r = ParseFigure(x.text, x.caption, x.focus, x.out); !r) return r;
     if (StepResult r = ParseCount(in.TangNum, loads, QStringLiteral("TangNum"), f.TangNum); !r) return r;
+    // the porters' fees come read by the form; they keep the sign and bound of every figure
+    if (StepResult r = CheckPorterFees(in.porters); !r) return r;
     f.Notes = in.Notes;
     return StepResult::done();
 }

@@ -13,11 +13,7 @@ QVariant textOrNull(const QString& s)
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
-QVariant figure(const QString& text)
-{
-    const std::optional<Currency> v = figureOf(text);
-    return v ? v->toVariant() : QVariant();
-}
+QVariant figure(const std::optional<Currency>& v) { return v ? v->toVariant() : QVariant(); }
 
 // A staff member's name (the staff row joined as alias), or "管理员" for the administrator's
 // account.
@@ -62,13 +58,29 @@ const lifecycle::DocKind& otherDeliveryLife()
     return k;
 }
 
-std::optional<Currency> figureOf(const QString& text) { return Currency::parse(text.trimmed()); }
-
-std::optional<int> countOf(const QString& text)
+Result<delivery::TripFigures> OtherDeliverySteps::readFigures(const OtherDeliveryInput& in)
 {
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
+    delivery::TripFigures f;
+    const struct {
+        const QString& text;
+        const char* caption;
+        const char* box;
+        std::optional<Currency>& out;
+    } figures[] = {
+        {in.goodsNumber, "配送总量", "GoodsNumber", f.GoodsNumber}, {in.areFee, "运费", "AreFee", f.AreFee},
+        {in.gongli, "公里数", "GongliNum", f.GongliNum},           {in.guolv, "过路费", "GuolvFee", f.GuolvFee},
+        {in.truckage, "搬运费", "TruckageFee", f.TruckageFee},     {in.ontherFee, "其他费用", "OntherFee", f.OntherFee},
+    };
+    for (const auto& x : figures)
+        if (StepResult r = delivery::ParseFigure(x.text, QString::fromUtf8(x.caption), QString::fromLatin1(x.box), x.out); !r) return r;
+    if (StepResult r = delivery::ParseCount(in.tangNum, QStringLiteral("配送次数"), QStringLiteral("TangNum"), f.TangNum); !r) return r;
+    for (const OtherDeliveryPorter& p : in.porters)
+        if (StepResult r = CheckTypedAmount(p.fee, (p.name.isEmpty() ? p.code : p.name) + QStringLiteral("的搬运费"),
+                                            QStringLiteral("PorterGrid"));
+            !r)
+            return r;
+    f.Notes = in.notes;
+    return f;
 }
 
 StepResult OtherDeliverySteps::check(const OtherDeliveryInput& in)
@@ -77,7 +89,7 @@ StepResult OtherDeliverySteps::check(const OtherDeliveryInput& in)
     if (in.driverText.isEmpty()) return StepResult::refuse(QStringLiteral("配送人员不能为空!"), QStringLiteral("SongLaMan"));
     if (in.kindText.isEmpty()) return StepResult::refuse(QStringLiteral("请选择配送类型!"), QStringLiteral("OntherType"));
     if (in.content.trimmed().isEmpty()) return StepResult::refuse(QStringLiteral("配送内容不能为空!"), QStringLiteral("GoodsInfo"));
-    return StepResult::done();
+    return readFigures(in).refusal();
 }
 
 StepResult OtherDeliverySteps::checkPorter(const QString& code, const QVector<OtherDeliveryPorter>& listed)
@@ -141,13 +153,16 @@ std::optional<OtherDeliveryRecord> OtherDeliverySteps::load(int delId)
 Result<SavedOtherDelivery> OtherDeliverySteps::save(const OtherDeliveryInput& in, const QString& operatorId)
 {
     const lifecycle::DocKind& k = otherDeliveryLife();
+    // every figure as typed, or nothing written: a figure is never stored as empty (or as
+    // another one) while the save reports success
+    if (StepResult r = check(in); !r) return r;
+    const delivery::TripFigures f = *readFigures(in);
     Connection& db = ws_.connection();
     Transaction t(db);
     // the trip as it stands now: another workstation may have finished or deleted it
     if (StepResult r = lifecycle::lockForSave(k, in.delId, ws_); !r) return r;
     int id = in.delId;
     const bool finished = in.finished.isValid();
-    const std::optional<int> loads = countOf(in.tangNum);
     const SqlParams values{
         {QStringLiteral(":plate"), in.plate.trimmed()},
         {QStringLiteral(":deldate"), in.delDate.isValid() ? QVariant(in.delDate) : QVariant()},
@@ -157,13 +172,13 @@ Result<SavedOtherDelivery> OtherDeliverySteps::save(const OtherDeliveryInput& in
         {QStringLiteral(":address"), textOrNull(in.address)},
         {QStringLiteral(":phone"), textOrNull(in.phone)},
         {QStringLiteral(":content"), in.content.trimmed()},
-        {QStringLiteral(":goodsnumber"), figure(in.goodsNumber)},
-        {QStringLiteral(":tangnum"), loads ? QVariant(*loads) : QVariant()},
-        {QStringLiteral(":arefee"), figure(in.areFee)},
-        {QStringLiteral(":gongli"), figure(in.gongli)},
-        {QStringLiteral(":guolv"), figure(in.guolv)},
-        {QStringLiteral(":truckage"), figure(in.truckage)},
-        {QStringLiteral(":onther"), figure(in.ontherFee)},
+        {QStringLiteral(":goodsnumber"), figure(f.GoodsNumber)},
+        {QStringLiteral(":tangnum"), f.TangNum ? QVariant(*f.TangNum) : QVariant()},
+        {QStringLiteral(":arefee"), figure(f.AreFee)},
+        {QStringLiteral(":gongli"), figure(f.GongliNum)},
+        {QStringLiteral(":guolv"), figure(f.GuolvFee)},
+        {QStringLiteral(":truckage"), figure(f.TruckageFee)},
+        {QStringLiteral(":onther"), figure(f.OntherFee)},
         {QStringLiteral(":notes"), in.notes.isEmpty() ? QVariant() : QVariant(in.notes)},
         {QStringLiteral(":delflag"), finished ? 1 : 0},
         {QStringLiteral(":resultdate"), finished ? QVariant(in.finished) : QVariant()},

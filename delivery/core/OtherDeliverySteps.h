@@ -9,6 +9,7 @@
 // its deletion are the shared steps; the vehicle, the porters and the fees are its own.
 #pragma once
 
+#include "DeliveryModel.h"
 #include "DeliverySearchQuery.h"
 #include "Workstation.h"
 #include "core/Currency.h"
@@ -29,9 +30,10 @@ struct OtherDeliveryPorter {
     std::optional<Currency> fee;   // none: written as 0
 };
 
-// What the editor holds. Figures are the boxes' texts: a text that is no number is stored
-// empty. Kind and driver are set only when an item of their lists is chosen; the texts
-// tell whether anything was entered at all.
+// What the editor holds. Figures are the boxes' texts, read strictly (an empty box is
+// stored empty; anything else is the figure typed or a refusal naming its box). Kind and
+// driver are set only when an item of their lists is chosen; the texts tell whether
+// anything was entered at all.
 struct OtherDeliveryInput {
     int delId = 0;                 // 0: a new trip
     QString plate;                 // 车牌号
@@ -71,10 +73,6 @@ struct SavedOtherDelivery {
 // DelID, numbered in DelCode, completed when ResultDate is set.
 const lifecycle::DocKind& otherDeliveryLife();
 
-// The figures as stored: an amount or quantity when the text reads as one, else none.
-std::optional<Currency> figureOf(const QString& text);
-std::optional<int> countOf(const QString& text);
-
 // The steps of a workstation are refused without their right (deliverytext::NoRight): adding
 // 900901, changing 900902, deleting 900903. Steps made on a bare connection (a test, a second
 // workstation of a benchmark) hold every right, as a Workstation without a rights test does.
@@ -83,9 +81,14 @@ public:
     explicit OtherDeliverySteps(Connection& db = Connection::main()) { ws_.db = &db; }
     explicit OtherDeliverySteps(const Workstation& ws) : ws_(ws) {}
 
-    // The editor's checks, in order: plate, driver text, kind text, content (each refusal
-    // names the box to focus).
+    // The editor's checks, in order: plate, driver text, kind text, content, then the
+    // figures (readFigures); each refusal names the box to focus.
     static StepResult check(const OtherDeliveryInput& in);
+    // The figures as stored, each read as every typed figure is (delivery::ParseFigure: the
+    // figure typed, not below zero, within the bound; ParseCount for 配送次数), in the boxes'
+    // order 配送总量, 运费, 公里数, 过路费, 搬运费, 其他费用, 配送次数; then each porter's fee
+    // (CheckPorterFees' sign and bound). Empty boxes are none.
+    static Result<delivery::TripFigures> readFigures(const OtherDeliveryInput& in);
     // Adding a porter to the list: one must be chosen, and only once.
     static StepResult checkPorter(const QString& code, const QVector<OtherDeliveryPorter>& listed);
     // The fees of the porters, an empty fee counting 0.
@@ -93,9 +96,9 @@ public:
 
     // The trip of an other delivery with its porters; none when there is no such trip.
     std::optional<OtherDeliveryRecord> load(int delId);
-    // Saves in one transaction (joining the caller's as a savepoint): the trip as saved. A
-    // trip that was deleted or finished on another workstation meanwhile is refused. Throws
-    // DbError.
+    // Saves in one transaction (joining the caller's as a savepoint): the trip as saved. The
+    // checks run again first (nothing written on a refusal); a trip that was deleted or
+    // finished on another workstation meanwhile is refused. Throws DbError.
     Result<SavedOtherDelivery> save(const OtherDeliveryInput& in, const QString& operatorId);
     // Deletes an open trip with its porters: the number it had. A trip finished or deleted
     // meanwhile is refused. Throws DbError.

@@ -254,7 +254,7 @@ Result<ClearingDone> clearPoints(const Workstation& ws, const ClearingOrder& o)
     if (!ws.right(Right::PointsClearing)) return Result<ClearingDone>::refuse(journaltext::NoRight);
     const QString text = o.ratioText.trimmed();
     if (text.isEmpty()) return Result<ClearingDone>::refuse(clearingtext::NoRatio, QStringLiteral("MoneysBl"));
-    const std::optional<Currency> ratio = Currency::parse(text);
+    const std::optional<Currency> ratio = Currency::parseTyped(text);
     if (!ratio || ratio->isNegative()) return Result<ClearingDone>::refuse(clearingtext::NoRatio, QStringLiteral("MoneysBl"));
     if (*ratio > Currency::fromInt(1)) return Result<ClearingDone>::refuse(clearingtext::RatioAboveOne, QStringLiteral("MoneysBl"));
     const QString note = o.note.trimmed().isEmpty() ? clearingNote(o.way, *ratio) : o.note.trimmed();

@@ -84,6 +84,27 @@ bool Currency::isPlainNumber(const QString& input)
     return digits;
 }
 
+namespace {
+
+// The decimals of a plain number as written, trailing zeros not counted.
+int writtenDecimals(const QString& plain)
+{
+    const qsizetype point = plain.indexOf(QLatin1Char('.'));
+    if (point < 0) return 0;
+    qsizetype end = plain.size();
+    while (end > point + 1 && plain[end - 1] == QLatin1Char('0')) --end;
+    return int(end - point - 1);
+}
+
+} // namespace
+
+std::optional<Currency> Currency::parseTyped(const QString& input)
+{
+    const QString text = input.trimmed();
+    if (!isPlainNumber(text) || writtenDecimals(text) > 4) return std::nullopt;
+    return parse(text);
+}
+
 QString Currency::separatorFault(const QString& text)
 {
     const QString t = text.trimmed();
@@ -279,18 +300,22 @@ Result<std::optional<Currency>> ReadTypedAmount(const QString& text, const QStri
     using Read = Result<std::optional<Currency>>;
     const QString t = text.trimmed();
     if (t.isEmpty()) return Read(std::optional<Currency>());
-    // what a money box lets one type: digits, the point, a sign and group separators
-    bool typed = true;
-    for (const QChar c : t)
-        if (!asciiDigit(c) && c != QLatin1Char('.') && c != QLatin1Char('-') && c != QLatin1Char('+') && c != QLatin1Char(','))
-            typed = false;
-    const std::optional<Currency> v = typed ? Currency::parse(t) : std::nullopt;
-    if (!v) {
-        if (typed && Currency::isPlainNumber(t)) return Read::refuse(Currency::beyondLimitText(caption), box);
+    // what a number box lets one type: a sign, digits, group separators in place and a point
+    // with at most the four decimals an amount keeps (more would be rounded away)
+    if (!Currency::isPlainNumber(t) || writtenDecimals(t) > 4)
         return Read::refuse(caption + QStringLiteral("输入错误！") + Currency::separatorFault(t), box);
-    }
-    if (sign != AmountSign::AnySign && v->isNegative()) return Read::refuse(caption + QStringLiteral("不能为负数！"), box);
-    if (!v->withinLimit()) return Read::refuse(Currency::beyondLimitText(caption), box);
-    if (sign == AmountSign::Positive && v->isZero()) return Read::refuse(caption + QStringLiteral("必须大于0！"), box);
+    const std::optional<Currency> v = Currency::parse(t);
+    // a plain number that parse() cannot hold lies beyond the range, however many digits it has
+    if (!v) return Read::refuse(Currency::beyondLimitText(caption), box);
+    if (StepResult r = CheckTypedAmount(v, caption, box, sign); !r) return r;
     return Read(v);
+}
+
+StepResult CheckTypedAmount(const std::optional<Currency>& v, const QString& caption, const QString& box, AmountSign sign)
+{
+    if (!v) return StepResult::done();
+    if (sign != AmountSign::AnySign && v->isNegative()) return StepResult::refuse(caption + QStringLiteral("不能为负数！"), box);
+    if (!v->withinLimit()) return StepResult::refuse(Currency::beyondLimitText(caption), box);
+    if (sign == AmountSign::Positive && v->isZero()) return StepResult::refuse(caption + QStringLiteral("必须大于0！"), box);
+    return StepResult::done();
 }

@@ -72,6 +72,12 @@ public:
     // point and decimals; no exponent), whatever its size: text that parse() refuses although
     // it is such a number lies beyond the range, and is told so rather than as no number.
     static bool isPlainNumber(const QString& text);
+    // A figure a person typed, read as strictly as a number box takes one: a plain number
+    // (isPlainNumber) of at most four decimals (trailing zeros aside) within the 64-bit range;
+    // nullopt for anything else ("1e5", "12,5", "１２", "1.2.3", "1.23456"), never another
+    // figure than the one written. Steps read typed text through this or ReadTypedAmount;
+    // parse() stays for what machines write (the database, a workbook's number cells).
+    static std::optional<Currency> parseTyped(const QString& text);
     // A database value: numeric arrives as text under high precision, or as a number.
     static Currency fromVariant(const QVariant& v);
 
@@ -140,10 +146,14 @@ enum class AmountSign {
 // let through, a second workstation or a caller may hand it anything): an empty box gives
 // no amount. The refusals name the box by its caption and focus it (box: its object name):
 // caption + "输入错误！" for text that is no amount (digits, one point, a leading sign and
-// group separators in place only; "1.2.3", "1e3", "12,5" — with why, when only the
-// separators are at fault), caption + "不能为负数！" for a negative amount (NotNegative,
-// Positive), caption + "必须大于0！" for a zero (Positive), and
+// group separators in place only, at most four decimals; "1.2.3", "1e3", "１２", "1.23456",
+// "12,5" — with why, when only the separators are at fault), caption + "不能为负数！" for a
+// negative amount (NotNegative, Positive), caption + "必须大于0！" for a zero (Positive), and
 // Currency::beyondLimitText(caption) for an amount at or beyond the bound, however many
 // digits it has.
 Result<std::optional<Currency>> ReadTypedAmount(const QString& text, const QString& caption, const QString& box,
                                                 AmountSign sign = AmountSign::NotNegative);
+// The same refusals of sign and bound for an amount a step is handed already read (a box's
+// value, a field of a list, a caller's figure): none is done.
+StepResult CheckTypedAmount(const std::optional<Currency>& value, const QString& caption, const QString& box,
+                            AmountSign sign = AmountSign::NotNegative);

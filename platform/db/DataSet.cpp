@@ -1014,7 +1014,8 @@ bool DataSet::setData(const QModelIndex& idx, const QVariant& value, int role)
     if (cur_ != idx.row()) setCurrentRow(idx.row());
     QVariant v = value;
     if (f.type == FieldType::Money) {
-        const auto m = Currency::parse(value.toString());
+        // a cell typed into reads as a box does: never "1e5" for 100 000
+        const auto m = Currency::parseTyped(value.toString());
         if (!m) return false;
         v = m->toVariant();
     } else if (f.type == FieldType::Integer || f.type == FieldType::LargeInt) {

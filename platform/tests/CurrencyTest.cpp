@@ -131,6 +131,10 @@ TEST(Currency, TypedAmountsAreReadStrictlyAndRefusedByTheirBox)
         {"1e3", AmountSign::NotNegative, "", "材料成本输入错误！"},
         {"x", AmountSign::NotNegative, "", "材料成本输入错误！"},
         {"-", AmountSign::AnySign, "", "材料成本输入错误！"},
+        // an input method in full-width mode, a decimal comma: never taken for another figure
+        {"１２", AmountSign::NotNegative, "", "材料成本输入错误！"},
+        {"1.50000", AmountSign::NotNegative, "1.5", ""},
+        {"1.23456", AmountSign::NotNegative, "", "材料成本输入错误！"},
         {"12,5", AmountSign::NotNegative, "",
          "材料成本输入错误！（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）"},
         {"-5", AmountSign::NotNegative, "", "材料成本不能为负数！"},
@@ -155,5 +159,22 @@ TEST(Currency, TypedAmountsAreReadStrictlyAndRefusedByTheirBox)
             EXPECT_EQ(r->has_value(), *c.value != 0) << c.text;
             if (*c.value) EXPECT_EQ(**r, *Currency::parse(QString::fromLatin1(c.value))) << c.text;
         }
+        // an amount handed over already read meets the same sign and bound
+        if (const std::optional<Currency> v = Currency::parseTyped(text))
+            EXPECT_EQ(CheckTypedAmount(v, QStringLiteral("材料成本"), QStringLiteral("CLCB"), c.sign).message(),
+                      QString::fromUtf8(c.refusal))
+                << c.text;
+    }
+    EXPECT_TRUE(CheckTypedAmount(std::nullopt, QStringLiteral("实收金额"), QStringLiteral("ReceMoneys"), AmountSign::Positive).ok());
+
+    // the strict reader behind the steps' own sentences: the figure written, or none
+    const std::pair<const char*, const char*> typed[] = {
+        {"1,500.25", "1500.25"}, {" -5 ", "-5"}, {"+7", "7"}, {".5", "0.5"}, {"1.50000", "1.5"},
+        {"1e3", ""}, {"1.5E+2", ""}, {"12,5", ""}, {"１２", ""}, {"1.2.3", ""}, {"1.23456", ""}, {"", ""}, {"-", ""},
+    };
+    for (const auto& [text, value] : typed) {
+        const std::optional<Currency> v = Currency::parseTyped(QString::fromUtf8(text));
+        if (*value) EXPECT_EQ(v, Currency::parse(QString::fromLatin1(value))) << text;
+        else EXPECT_FALSE(v.has_value()) << text;
     }
 }

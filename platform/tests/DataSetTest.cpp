@@ -36,6 +36,23 @@ TEST_F(DataSetTest, ReadsFieldsCaseInsensitivelyWithExactMoney)
     EXPECT_TRUE(ds.eof());
 }
 
+// A money cell typed into in a grid takes the figure typed or nothing: the cell keeps what it
+// held rather than another figure.
+TEST_F(DataSetTest, AMoneyCellTakesOnlyTheFigureTyped)
+{
+    DataSet ds;
+    ds.createFields({FieldDef::of(QStringLiteral("TruckFee"), FieldType::Money)});
+    ds.setEditable(true);
+    ds.appendRow({Currency::fromInt(30).toVariant()});
+    const QModelIndex cell = ds.index(0, 0);
+    for (const char* typed : {"1e5", "１２", "12,5", "1.23456", "abc"}) {
+        EXPECT_FALSE(ds.setData(cell, QString::fromUtf8(typed), Qt::EditRole)) << typed;
+        EXPECT_EQ(Currency::fromVariant(ds.value(0, QStringLiteral("TruckFee"))), Currency::fromInt(30)) << typed;
+    }
+    EXPECT_TRUE(ds.setData(cell, QStringLiteral("1,500.25"), Qt::EditRole));
+    EXPECT_EQ(Currency::fromVariant(ds.value(0, QStringLiteral("TruckFee"))), *Currency::parse(QStringLiteral("1500.25")));
+}
+
 TEST_F(DataSetTest, SortFilterAndLocateKeepTheCurrentRowAndNotify)
 {
     DataSet ds;

@@ -1,6 +1,7 @@
 #include "FrmMadeUpdataEdit.h"
 
 #include "FrmMadeTaskCx.h"
+#include "floor/CompletionSteps.h"
 #include "Guarded.h"
 #include "LoginState.h"
 #include "orders/MadeTexts.h"
@@ -15,6 +16,7 @@
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
 #include "ui/Messages.h"
+#include "ui/MoneyEdit.h"
 #include "ui/Modal.h"
 
 #include <QEvent>
@@ -24,7 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -40,11 +42,12 @@ QLineEdit* editBox(const QString& name, bool readOnly = false)
     return e;
 }
 
-// 损坏数量, 总成本额 and the cost boxes: digits, ".", "-" only
-QLineEdit* costBox(const QString& name)
+// The figures — quantity, unit price, damaged quantity, total cost and the costs — are the
+// program's number box, none below zero: what is typed is what the step reads, strictly.
+MoneyEdit* figureBox(const QString& name, MoneyEdit::Kind kind)
 {
-    auto* e = editBox(name);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9.]*")), e));
+    auto* e = kit::named(new MoneyEdit(kind), name);
+    e->setAllowNegative(false);
     return e;
 }
 
@@ -120,11 +123,11 @@ TFrmMadeUpdataEdit::TFrmMadeUpdataEdit(QWidget* parent) : BaseForm(parent)
     kit::addField(g, r++, 4, QStringLiteral("用户地址"), UserAddress);
     SelfCode = editBox(QStringLiteral("SelfCode"), true);
     GoodsName = editBox(QStringLiteral("GoodsName"), true);
-    MadeNumber = editBox(QStringLiteral("MadeNumber"));
+    MadeNumber = figureBox(QStringLiteral("MadeNumber"), MoneyEdit::Quantity);
     kit::addField(g, r, 0, QStringLiteral("商品编号"), SelfCode);
     kit::addField(g, r, 2, QStringLiteral("商品名称"), GoodsName);
     kit::addField(g, r++, 4, QStringLiteral("生产数量"), MadeNumber);
-    MadePrice = editBox(QStringLiteral("MadePrice"));
+    MadePrice = figureBox(QStringLiteral("MadePrice"), MoneyEdit::Money);
     BeginDate = kit::named(new DateEdit, QStringLiteral("BeginDate"));
     EndDate = kit::named(new DateEdit, QStringLiteral("EndDate"));
     kit::addField(g, r, 0, QStringLiteral("生产单价"), MadePrice);
@@ -153,7 +156,7 @@ TFrmMadeUpdataEdit::TFrmMadeUpdataEdit(QWidget* parent) : BaseForm(parent)
     SuccEndDate = kit::named(new DateEdit, QStringLiteral("SuccEndDate"));
     SuccEndMan = staffBox(QStringLiteral("SuccEndMan"));
     SPSellMan4 = TListFormBase::searchPickerButton(QStringLiteral("SPSellMan4"), QStringLiteral("选择完工人员"));
-    SHLV = costBox(QStringLiteral("SHLV"));
+    SHLV = figureBox(QStringLiteral("SHLV"), MoneyEdit::Quantity);
     SuccEndNote = editBox(QStringLiteral("SuccEndNote"));
     kit::addField(gd, 0, 0, QStringLiteral("完工日期"), SuccEndDate);
     kit::addField(gd, 0, 2, QStringLiteral("完工人员"), withPicker(SuccEndMan, SPSellMan4));
@@ -166,16 +169,16 @@ TFrmMadeUpdataEdit::TFrmMadeUpdataEdit(QWidget* parent) : BaseForm(parent)
     CBHSDate = kit::named(new DateEdit, QStringLiteral("CBHSDate"));
     CBHSMan = staffBox(QStringLiteral("CBHSMan"));
     SPSellMan5 = TListFormBase::searchPickerButton(QStringLiteral("SPSellMan5"), QStringLiteral("选择成本核算员"));
-    CBMoneys = costBox(QStringLiteral("CBMoneys"));
+    CBMoneys = figureBox(QStringLiteral("CBMoneys"), MoneyEdit::Money);
     kit::addField(gc, 0, 0, QStringLiteral("核算日期"), CBHSDate);
     kit::addField(gc, 0, 2, QStringLiteral("成本核算员"), withPicker(CBHSMan, SPSellMan5));
     kit::addField(gc, 0, 4, QStringLiteral("总成本额"), CBMoneys);
-    CLCB = costBox(QStringLiteral("CLCB"));
-    GSCB = costBox(QStringLiteral("GSCB"));
-    YSCB = costBox(QStringLiteral("YSCB"));
-    OTCB = costBox(QStringLiteral("OTCB"));
-    OTCB2 = costBox(QStringLiteral("OTCB2"));
-    OTCB3 = costBox(QStringLiteral("OTCB3"));
+    CLCB = figureBox(QStringLiteral("CLCB"), MoneyEdit::Money);
+    GSCB = figureBox(QStringLiteral("GSCB"), MoneyEdit::Money);
+    YSCB = figureBox(QStringLiteral("YSCB"), MoneyEdit::Money);
+    OTCB = figureBox(QStringLiteral("OTCB"), MoneyEdit::Money);
+    OTCB2 = figureBox(QStringLiteral("OTCB2"), MoneyEdit::Money);
+    OTCB3 = figureBox(QStringLiteral("OTCB3"), MoneyEdit::Money);
     kit::addField(gc, 1, 0, QStringLiteral("材料成本"), CLCB);
     kit::addField(gc, 1, 2, QStringLiteral("人工成本"), GSCB);
     kit::addField(gc, 1, 4, QStringLiteral("运输成本"), YSCB);
@@ -209,7 +212,7 @@ TFrmMadeUpdataEdit::TFrmMadeUpdataEdit(QWidget* parent) : BaseForm(parent)
     connect(SPSellMan3, &QToolButton::clicked, this, [this, worker] { masterpick::staff(SafeMan, worker); });
     connect(SPSellMan4, &QToolButton::clicked, this, [this, worker] { masterpick::staff(SuccEndMan, worker); });
     connect(SPSellMan5, &QToolButton::clicked, this, [this] { masterpick::staff(CBHSMan, int(StaffRole::Finance)); });
-    for (QLineEdit* e : {CLCB, GSCB, YSCB, OTCB, OTCB2, OTCB3})
+    for (MoneyEdit* e : {CLCB, GSCB, YSCB, OTCB, OTCB2, OTCB3})
         connect(e, &QLineEdit::textChanged, this, &TFrmMadeUpdataEdit::recomputeCost);
     connect(InOutNoCode, &QLineEdit::returnPressed, this, [this] { lookup(InOutNoCode->text()); });
     connect(RzToolButton3, &QPushButton::clicked, this, [this] { lookup(InOutNoCode->text()); });
@@ -227,9 +230,8 @@ TFrmMadeUpdataEdit::TFrmMadeUpdataEdit(QWidget* parent) : BaseForm(parent)
 void TFrmMadeUpdataEdit::recomputeCost()
 {
     if (!loaded_) return;
-    Currency sum;
-    for (QLineEdit* e : {CLCB, GSCB, YSCB, OTCB, OTCB2, OTCB3})
-        if (const std::optional<Currency> v = Currency::parse(e->text().trimmed())) sum += *v;
+    // the total the completion proposes: only what the strict reader takes counts
+    const Currency sum = proposedCostTotal({CLCB->text(), GSCB->text(), YSCB->text(), OTCB->text(), OTCB2->text(), OTCB3->text()});
     CBMoneys->setText(sum.toString(2));
 }
 

@@ -13,6 +13,7 @@
 
 class DateEdit;
 class IdComboBox;
+class MoneyEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,9 +34,11 @@ public:
     // written
     IdComboBox *CMBClientID, *CMBDepartID, *SellMan, *MassMan, *SafeMan, *SuccEndMan, *CBHSMan;
     QToolButton *SPClientID, *SPDepartID, *SPSellMan, *SPSellMan2, *SPSellMan3, *SPSellMan4, *SPSellMan5;
-    QLineEdit *UserName, *UserTele, *UserAddress, *MadeNumber, *MadePrice, *DesignCode, *Notes;
+    QLineEdit *UserName, *UserTele, *UserAddress, *DesignCode, *Notes;
+    MoneyEdit *MadeNumber, *MadePrice;
     DateEdit *BeginDate, *EndDate, *SuccEndDate, *CBHSDate;
-    QLineEdit *SHLV, *SuccEndNote, *CBMoneys, *CLCB, *GSCB, *YSCB, *OTCB, *OTCB2, *OTCB3, *CBNote;
+    MoneyEdit *SHLV, *CBMoneys, *CLCB, *GSCB, *YSCB, *OTCB, *OTCB2, *OTCB3;
+    QLineEdit *SuccEndNote, *CBNote;
     QLabel *StatusInput, *StatusCheck;   // 制单：, 审核：
 
     bool loadOrder(int ScRecNum);

@@ -176,7 +176,7 @@ QStringList PurchaseReturnKind::headerColumns() const
 
 StepResult PurchaseReturnKind::takeLineInput(const stock::LineInput& in, QVariantHash& fields) const
 {
-    const auto amount = Currency::parse(in.Amount);
+    const auto amount = Currency::parseTyped(in.Amount);
     if (amount && !amount->isNegative() && !amount->isZero())
         return StepResult::refuse(stocktext::NegativeQuantity, QStringLiteral("EDAmount"));
     return PurchaseReceiptKind::takeLineInput(in, fields);

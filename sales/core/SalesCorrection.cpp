@@ -1,5 +1,7 @@
 #include "SalesCorrection.h"
 
+#include "GoodsLine.h"
+#include "SalesKinds.h"
 #include "SalesTexts.h"
 #include "StockKind.h"
 #include "StockRules.h"
@@ -184,6 +186,19 @@ bool inScope(Connection& c, const DataScopes& scopes, int recnum)
     return id.isValid() && !id.isNull();
 }
 
+// A line note typed into the grid that its column cannot keep: the line made current and
+// refused by the grid, instead of a failing save that names no line.
+StepResult checkLineNotes(DataSet& lines)
+{
+    for (int row = 0; row < lines.recordCount(); ++row)
+        if (const QString tooLong = stock::lineNotesFault(lines, lines.value(row, QStringLiteral("Notes")).toString());
+            !tooLong.isEmpty()) {
+            lines.setCurrentRow(row);
+            return StepResult::refuse(tooLong + QStringLiteral("！"), QStringLiteral("DBGrid1"));
+        }
+    return StepResult::done();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- privileged edit
@@ -283,7 +298,11 @@ StepResult SalesPrivilegedEdit::save()
     if (header_.SellMan.trimmed().isEmpty())
         return StepResult::refuse(salestext::PrivilegedEditNoSalesman, QStringLiteral("CMBSellMan"));
     if (header_.ClientID <= 0) return StepResult::refuse(ordertext::NoCustomer, QStringLiteral("CMBClientID"));
+    // the amount received keeps the bound the sale itself keeps, whoever hands it over
+    if (StepResult r = CheckTypedAmount(header_.ReceMoneys, salestext::ReceivedCaption, salescol::ReceMoneys, AmountSign::AnySign); !r)
+        return r;
     settle(*lines_);
+    if (StepResult r = checkLineNotes(*lines_); !r) return r;
 
     Connection& c = db();
     Transaction t(c);
@@ -524,6 +543,7 @@ StepResult SalesBatchSplit::save()
     if (batch.StoreID <= 0) return StepResult::refuse(salestext::SplitNoBatchStore, QStringLiteral("CMBStore1"));
     if (rest.StoreID <= 0) return StepResult::refuse(salestext::SplitNoRestStore, QStringLiteral("CMBStore2"));
     settle(*lines_);
+    if (StepResult r = checkLineNotes(*lines_); !r) return r;
 
     DataSet& l = *lines_;
     Currency batchTotal, restTotal, batchMoney;

@@ -264,7 +264,7 @@ StepResult SalesDocument::checkCustomerChange(int clientId) const
 
 bool SalesDocument::applyBatchDiscount(const QString& text)
 {
-    const auto d = Currency::parse(text);
+    const auto d = Currency::parseTyped(text);
     if (!d || !stock::valueInRange(*d)) return false;
     DataSet& list = lines();
     setTotalsSuspended(true);

@@ -129,8 +129,11 @@ StepResult SalesOutKind::checkHeader(const StockDocument& doc) const
     if (h.ClientID <= 0) return StepResult::refuse(salestext::NoSalesCustomer, QStringLiteral("CMBClientID"));
     if (doc.lines().isEmpty()) return StepResult::refuse(stocktext::NoLines);
     // the amount received on the spot keeps the bound of every amount, as the lines' total does
-    if (const QVariant received = h.extra(salescol::ReceMoneys); hasValue(received) && !Currency::fromVariant(received).withinLimit())
-        return StepResult::refuse(Currency::beyondLimitText(QStringLiteral("实收金额")), salescol::ReceMoneys);
+    if (const QVariant received = h.extra(salescol::ReceMoneys); hasValue(received))
+        if (StepResult r = CheckTypedAmount(Currency::fromVariant(received), salestext::ReceivedCaption, salescol::ReceMoneys,
+                                            AmountSign::AnySign);
+            !r)
+            return r;
     // The order the lines are reported to must be an approved sales order: a number typed
     // freely could name an open order or a plan of purchasing or production.
     const QString order = trimmedText(h.extra(salescol::OldInOutNo));
@@ -162,18 +165,21 @@ StepResult SalesOutKind::takeLineInput(const LineInput& in, QVariantHash& fields
         if (it.key().compare(salescol::OldSalePrice, Qt::CaseInsensitive) == 0) list = it.value();
         if (it.key().compare(salescol::Discount, Qt::CaseInsensitive) == 0) discount = it.value();
     }
-    auto amountOf = [](const QVariant& v) -> std::optional<Currency> {
-        if (!hasValue(v)) return std::nullopt;
+    // a figure given is read strictly: text that is no amount is refused, never taken for
+    // the default (a discount of 1, the list price of the price)
+    auto amountOf = [](const QVariant& v, Currency fallback) -> std::optional<Currency> {
+        if (!hasValue(v)) return fallback;
         if (v.userType() == qMetaTypeId<Currency>()) return v.value<Currency>();
-        return Currency::parse(v.toString());
+        if (v.toString().trimmed().isEmpty()) return fallback;
+        return Currency::parseTyped(v.toString());
     };
-    const Currency price = Currency::parse(in.SalePrice).value_or(Currency());
-    const Currency d = amountOf(discount).value_or(Currency::fromInt(1));
-    const Currency l = amountOf(list).value_or(price);
-    if (!stock::valueInRange(d)) return StepResult::refuse(salestext::WrongDiscount, salescol::Discount);
-    if (!stock::valueInRange(l)) return StepResult::refuse(salestext::WrongListPrice, salescol::OldSalePrice);
-    fields.insert(salescol::OldSalePrice, l.toVariant());
-    fields.insert(salescol::Discount, d.toVariant());
+    const Currency price = Currency::parseTyped(in.SalePrice).value_or(Currency());
+    const std::optional<Currency> d = amountOf(discount, Currency::fromInt(1));
+    const std::optional<Currency> l = amountOf(list, price);
+    if (!d || !stock::valueInRange(*d)) return StepResult::refuse(salestext::WrongDiscount, salescol::Discount);
+    if (!l || !stock::valueInRange(*l)) return StepResult::refuse(salestext::WrongListPrice, salescol::OldSalePrice);
+    fields.insert(salescol::OldSalePrice, l->toVariant());
+    fields.insert(salescol::Discount, d->toVariant());
     return StepResult::done();
 }
 

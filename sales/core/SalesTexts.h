@@ -15,6 +15,8 @@ namespace salestext {
 // ---- checks before a save (sales outbound document and return), in this order
 inline const QString NoSalesman = QStringLiteral("请选择销售人员！");
 inline const QString NoSalesCustomer = QStringLiteral("请选择销售门店!");
+// The box of the amount received on the spot, as its refusals name it ("实收金额超出范围（…）！").
+inline const QString ReceivedCaption = QStringLiteral("实收金额");
 
 // ---- the sales order a document takes its lines from (订单号)
 inline const QString NoApprovedOrder = QStringLiteral("该单不存在或未审核！");

@@ -24,7 +24,7 @@ const SellTypeClassInfo& SellTypeInfo(SellTypeClass cls)
 
 QVariant SellTypeNumber(const QString& text)
 {
-    const std::optional<Currency> v = Currency::parse(text.trimmed());
+    const std::optional<Currency> v = Currency::parseTyped(text);
     return v ? v->toVariant() : QVariant();
 }
 
@@ -117,6 +117,10 @@ StepResult SellTypeSettings::check(const SellTypeEntry& e) const
     if (i.goods && e.goodsCode <= 0 && !(i.folder && e.muluId > 0))
         return StepResult::refuse(selltext::NoGoods, QStringLiteral("EDSelfCode"));
     if (e.value.trimmed().isEmpty()) return StepResult::refuse(i.valueMissing, QStringLiteral("EDSetValue"));
+    // each figure as typed, or refused by its box: never stored as empty while the save is done
+    if (const auto v = ReadTypedAmount(e.value, i.valueCaption, QStringLiteral("EDSetValue")); !v) return v.refusal();
+    if (i.number)
+        if (const auto n = ReadTypedAmount(e.number, i.numberCaption, QStringLiteral("EDSetNumber")); !n) return n.refusal();
     if (i.period && e.begin.isValid() && e.end.isValid() && e.begin > e.end) return StepResult::refuse(selltext::PeriodReversed);
     if (cls_ == SellTypeClass::PriceList) {
         // one price per customer and goods, also when a changed row would make a second

@@ -133,7 +133,8 @@ private:
     Connection& db_;
 };
 
-// A number box's text as a stored number: NULL when it is no number.
+// A number box's text as a stored number (after check(), which refuses one that is no
+// number): NULL for an empty box.
 QVariant SellTypeNumber(const QString& text);
 
 } // namespace sales

@@ -21,13 +21,14 @@ Result<TypedLine> readTypedLine(const LineInput& in, bool negativeAllowed)
     if (l.code.isEmpty()) return Result<TypedLine>::refuse(stocktext::NoGoods, QStringLiteral("EDSelfCode"));
     l.state = in.GoodsState.trimmed();
     if (!isGoodsState(l.state)) return Result<TypedLine>::refuse(stocktext::NoGoodsState, QStringLiteral("GoodsState"));
-    const auto amount = Currency::parse(in.Amount);
+    // typed figures, read as strictly as a number box takes them: never "1e5" for 100 000
+    const auto amount = Currency::parseTyped(in.Amount);
     if (!amount || !valueInRange(*amount))
         return Result<TypedLine>::refuse(stocktext::WrongQuantity + Currency::separatorFault(in.Amount), QStringLiteral("EDAmount"));
     if (amount->isZero()) return Result<TypedLine>::refuse(stocktext::ZeroQuantity, QStringLiteral("EDAmount"));
     if (amount->isNegative() && !negativeAllowed)
         return Result<TypedLine>::refuse(stocktext::NegativeQuantity, QStringLiteral("EDAmount"));
-    const auto price = Currency::parse(in.SalePrice);
+    const auto price = Currency::parseTyped(in.SalePrice);
     if (!price || !valueInRange(*price))
         return Result<TypedLine>::refuse(stocktext::WrongPrice + Currency::separatorFault(in.SalePrice), QStringLiteral("EDSalePrice"));
     if (!lineMoney(*amount, *price)) return Result<TypedLine>::refuse(stocktext::MoneyOutOfRange, QStringLiteral("EDAmount"));
@@ -51,6 +52,15 @@ Result<QVariantHash> goodsLineValues(Connection& db, const TypedLine& line, cons
     values.insert(QStringLiteral("SalePrice"), line.price.toVariant());
     values.insert(QStringLiteral("Notes"), notes);
     return values;
+}
+
+QString lineNotesFault(const DataSet& list, const QString& notes)
+{
+    const int field = list.fieldIndex(QStringLiteral("Notes"));
+    const int most = field < 0 ? 0 : list.field(field).size;
+    // the database counts characters, not the halves of a character beyond the basic plane
+    if (most <= 0 || notes.size() <= most || notes.toUcs4().size() <= most) return QString();
+    return QStringLiteral("说明超过%1个字符").arg(most);
 }
 
 int putLineValues(DataSet& list, const QVariantHash& values, int row)
@@ -189,6 +199,9 @@ StepResult GoodsLines::put(const LineInput& in, int row)
     QVariantHash own;
     if (own_)
         if (StepResult r = own_(in, row < 0 || row >= list_->recordCount(), own); !r) return r;
+    // a note the line's column cannot keep would fail the save with no line named
+    if (const QString tooLong = lineNotesFault(*list_, in.Notes); !tooLong.isEmpty())
+        return StepResult::refuse(tooLong + QStringLiteral("！"), QStringLiteral("EDNote"));
     Result<QVariantHash> values = goodsLineValues(db_, *typed, in.Notes);
     if (!values) return values.refusal();
     for (auto it = own.cbegin(); it != own.cend(); ++it) values->insert(it.key(), it.value());
@@ -248,6 +261,8 @@ Result<Currency> GoodsLines::check(bool totalInRange, const std::function<StepRe
         if (!valueInRange(price)) return fail(row, stocktext::WrongPrice);
         const auto money = lineMoney(amount, price);
         if (!money || (!addMoney(total, *money) && totalInRange)) return fail(row, stocktext::MoneyOutOfRange);
+        if (const QString tooLong = lineNotesFault(l, l.value(row, QStringLiteral("Notes")).toString()); !tooLong.isEmpty())
+            return fail(row, tooLong + QStringLiteral("！"));
         if (own)
             if (StepResult r = own(row); !r) {
                 l.setCurrentRow(row);

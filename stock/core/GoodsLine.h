@@ -37,6 +37,10 @@ Result<TypedLine> readTypedLine(const LineInput& in, bool negativeAllowed);
 // goods share finds neither — as the values a line list holds: GoodsCode, SelfCode,
 // ChucangCode, GoodsName, Model, Style, Unit, GoodsState, Amount, SalePrice, Notes.
 Result<QVariantHash> goodsLineValues(Connection& db, const TypedLine& line, const QString& notes);
+// Why a line's note cannot go into list: longer than its Notes field, which is as wide as the
+// column the lines are written to ("说明超过255个字符"); empty when it fits (or the list keeps
+// no note).
+QString lineNotesFault(const DataSet& list, const QString& notes);
 // The values into the list: a new row when row is below 0 or past the end, else the row
 // shown; that row becomes the current one. Fields the values lack stay NULL (or as they were).
 int putLineValues(DataSet& list, const QVariantHash& values, int row);
@@ -98,8 +102,9 @@ public:
     void setOwnFields(OwnFields own) { own_ = std::move(own); }
 
     // Checks a typed line (goods number, state, quantity, price, then the engine's own
-    // fields, then the goods) and appends it, or replaces the row `row` (-1: append).
-    // Refusals name the line dialog's control to focus.
+    // fields, the note's width — lineNotesFault + "！", focusing EDNote — then the goods) and
+    // appends it, or replaces the row `row` (-1: append). Refusals name the line dialog's
+    // control to focus.
     StepResult put(const LineInput& in, int row = -1);
     // The lines of stored (openStoredLines) in place of the list's, or after them with
     // append; taken runs before the first line is shown (a second list's values).
@@ -112,7 +117,7 @@ public:
 
     // Every line as a save writes it: goods, state, quantity (given, not 0, not below 0
     // unless negative is allowed, in range), price in range and the line's money in range,
-    // then what own says of the row; with totalInRange the lines' money adds up inside the
+    // a note its column keeps, then what own says of the row; with totalInRange the lines' money adds up inside the
     // range too. A refusal makes the line current and names the grid (RzDBGrid1). Returns
     // the lines' money.
     Result<Currency> check(bool totalInRange, const std::function<StepResult(int row)>& own = {});

@@ -1,5 +1,6 @@
 #include "LineImport.h"
 
+#include "GoodsLine.h"
 #include "StockRules.h"
 
 #include "core/Currency.h"
@@ -110,16 +111,17 @@ LineImportReport importLines(const sheet::Workbook& book, int first, int last, c
             report.lines << QStringLiteral("商品不存在：") + code;
             continue;
         }
-        auto amount = numberOf(book, r, amountColumn, Currency::parse(QStringLiteral("1")).value());
+        const QString row = QStringLiteral("第%1行：").arg(r);
+        auto amount = numberOf(book, r, amountColumn, Currency::fromInt(1));
         if (!amount || amount->isZero()) {
             const QString text = book.text(r, amountColumn).trimmed();
-            report.lines << QStringLiteral("数量错误：") + code + QLatin1Char('/') + text + Currency::separatorFault(text);
+            report.lines << row + QStringLiteral("数量错误：") + code + QLatin1Char('/') + text + Currency::separatorFault(text);
             continue;
         }
         const auto price = numberOf(book, r, priceColumn, Currency());
         if (!price) {
             const QString text = book.text(r, priceColumn).trimmed();
-            report.lines << QStringLiteral("单价错误：") + code + QLatin1Char('/') + text + Currency::separatorFault(text);
+            report.lines << row + QStringLiteral("单价错误：") + code + QLatin1Char('/') + text + Currency::separatorFault(text);
             continue;
         }
         // a figure with more decimals than a line keeps is told, not rounded
@@ -127,14 +129,20 @@ LineImportReport importLines(const sheet::Workbook& book, int first, int last, c
         for (const auto& [caption, column] : {std::pair{"数量", amountColumn}, std::pair{"单价", priceColumn}})
             if (const CellValue<Currency> kept = ImportAmount(QString::fromUtf8(caption), book.text(r, column), CellSign::AnySign);
                 !kept && rounded.isEmpty())
-                rounded = QStringLiteral("第%1行：").arg(r) + kept.fault;
+                rounded = row + kept.fault;
         if (!rounded.isEmpty()) {
             report.lines << rounded;
             continue;
         }
         if (negate) *amount = -*amount;
         if (!lineMoney(*amount, *price)) {
-            report.lines << QStringLiteral("第%1行：金额超出范围").arg(r) + Currency::limitText() + QStringLiteral("：") + code;
+            report.lines << row + QStringLiteral("金额超出范围") + Currency::limitText() + QStringLiteral("：") + code;
+            continue;
+        }
+        // a remark the line's column cannot keep would leave a document that never saves
+        const QString note = noteColumn.isEmpty() ? QString() : book.text(r, noteColumn).trimmed();
+        if (const QString tooLong = lineNotesFault(lines, note); !tooLong.isEmpty()) {
+            report.lines << row + tooLong;
             continue;
         }
         QString state = stateColumn.isEmpty() ? QString() : book.text(r, stateColumn).trimmed();
@@ -144,7 +152,7 @@ LineImportReport importLines(const sheet::Workbook& book, int first, int last, c
         v.insert(QStringLiteral("Amount"), amount->toVariant());
         v.insert(QStringLiteral("SalePrice"), price->toVariant());
         v.insert(QStringLiteral("GoodsState"), state);
-        if (!noteColumn.isEmpty()) v.insert(QStringLiteral("Notes"), book.text(r, noteColumn).trimmed());
+        if (!noteColumn.isEmpty()) v.insert(QStringLiteral("Notes"), note);
         if (kind == kTransfer) {
             v.insert(QStringLiteral("InGoodsState"), state);
             v.insert(QStringLiteral("InSalePrice"), price->toVariant());

@@ -5,8 +5,10 @@
 // required, state and remark optional.
 //
 // A row is left out, and named in the report, when its goods number is unknown, or when its
-// quantity or price cell holds something that is not a number (or a quantity of 0), or a
-// number with more decimals than a line keeps ("第N行：数量最多4位小数：…"). An empty
+// quantity or price cell holds something that is not a number (or a quantity of 0:
+// "第N行：数量错误：B02/五块"), or a number with more decimals than a line keeps
+// ("第N行：数量最多4位小数：…"), or a remark longer than the list's note keeps (as wide as the
+// column the lines are written to: "第N行：说明超过255个字符"). An empty
 // quantity cell is 1, an empty price cell 0, a state other than the three is "成品". The
 // return kinds negate the quantity. The lines that pass are appended together at the end, so
 // a failure while reading leaves the list as it was.

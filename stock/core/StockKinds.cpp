@@ -95,12 +95,12 @@ StepResult TransferKind::takeLineInput(const LineInput& in, QVariantHash& fields
     if (!isGoodsState(state)) return StepResult::refuse(stocktext::NoGoodsState, QStringLiteral("InGoodsState"));
     Currency inPrice;
     if (!price.trimmed().isEmpty()) {
-        const auto p = Currency::parse(price);
+        const auto p = Currency::parseTyped(price);
         if (!p || !valueInRange(*p))
             return StepResult::refuse(stocktext::WrongPrice + Currency::separatorFault(price), QStringLiteral("InSalePrice"));
         inPrice = *p;
     } else {
-        const auto p = Currency::parse(in.SalePrice);
+        const auto p = Currency::parseTyped(in.SalePrice);
         if (p) inPrice = *p;
     }
     fields.insert(QStringLiteral("InGoodsState"), state);
@@ -179,7 +179,7 @@ StepResult PriceAdjustmentKind::takeLineInput(const LineInput& in, QVariantHash&
     QString price;
     for (auto it = in.extra.begin(); it != in.extra.end(); ++it)
         if (it.key().compare(QLatin1String("InSalePrice"), Qt::CaseInsensitive) == 0) price = it.value().toString();
-    const auto p = Currency::parse(price);
+    const auto p = Currency::parseTyped(price);
     if (!p || !valueInRange(*p)) return StepResult::refuse(stocktext::WrongNewPrice, QStringLiteral("EDInSalePrice"));
     fields.insert(QStringLiteral("InSalePrice"), p->toVariant());
     return StepResult::done();

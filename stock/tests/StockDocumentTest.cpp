@@ -324,6 +324,13 @@ TEST_F(StockDocumentTest, BadInputIsRefusedAndChangesNothing)
         {"10 000 000 at 1 000 000", {QStringLiteral("B01"), u("成品"), QStringLiteral("10000000"), QStringLiteral("1000000"), QString(), {}}, stocktext::MoneyOutOfRange, "EDAmount"},
         {"100 000 at 99 999 999", {QStringLiteral("B01"), u("成品"), QStringLiteral("100000"), QStringLiteral("99999999"), QString(), {}}, stocktext::MoneyOutOfRange, "EDAmount"},
         {"a return of 1 000 000 at 1 000 000", {QStringLiteral("B01"), u("成品"), QStringLiteral("-1000000"), QStringLiteral("1000000"), QString(), {}}, stocktext::MoneyOutOfRange, "EDAmount"},
+        // figures read as typed: never another figure
+        {"an exponent", {QStringLiteral("B01"), u("成品"), QStringLiteral("1e5"), QStringLiteral("1"), QString(), {}}, stocktext::WrongQuantity, "EDAmount"},
+        {"full-width digits", {QStringLiteral("B01"), u("成品"), u("１２"), QStringLiteral("1"), QString(), {}}, stocktext::WrongQuantity, "EDAmount"},
+        {"more decimals than a line keeps", {QStringLiteral("B01"), u("成品"), QStringLiteral("1.00001"), QStringLiteral("1"), QString(), {}}, stocktext::WrongQuantity, "EDAmount"},
+        {"a price with an exponent", {QStringLiteral("B01"), u("成品"), QStringLiteral("1"), QStringLiteral("2E1"), QString(), {}}, stocktext::WrongPrice, "EDSalePrice"},
+        // a note the line's column cannot keep, in characters
+        {"a note of 256 characters", {QStringLiteral("B01"), u("成品"), QStringLiteral("1"), QStringLiteral("1"), QString(256, QChar(0x7816)), {}}, u("说明超过255个字符！"), "EDNote"},
     };
     auto d = newDoc();
     for (const Case& c : cases) {
@@ -335,7 +342,7 @@ TEST_F(StockDocumentTest, BadInputIsRefusedAndChangesNothing)
     }
     EXPECT_EQ(stocktext::MoneyOutOfRange, u("商品金额超出范围（金额的绝对值须小于1,000,000,000,000）！"));
     // the most a line holds
-    expectDone(d->putLine({QStringLiteral("B01"), u("成品"), QStringLiteral("100000"), QStringLiteral("9999999.9999"), QString(), {}}));
+    expectDone(d->putLine({QStringLiteral("B01"), u("成品"), QStringLiteral("100000"), QStringLiteral("9999999.9999"), QString(255, QChar(0x7816)), {}}));
     d->lines().clearRows();
     // a negative quantity is a return on a single document, refused on a transfer
     expectDone(d->putLine({QStringLiteral("B01"), u("成品"), QStringLiteral("-2"), QStringLiteral("1"), QString(), {}}));
@@ -364,6 +371,7 @@ TEST_F(StockDocumentTest, BadInputIsRefusedAndChangesNothing)
         {"huge quantity", "Amount", Currency::fromInt(20'000'000'000LL).toVariant(), stocktext::WrongQuantity},
         {"huge price", "SalePrice", Currency::fromInt(-20'000'000'000LL).toVariant(), stocktext::WrongPrice},
         {"goods gone", "GoodsCode", 999999, stocktext::WrongGoods},
+        {"a note typed into the grid past its column", "Notes", QString(300, QLatin1Char('x')), u("说明超过255个字符！")},
     };
     for (const Broken& b : broken) {
         SCOPED_TRACE(b.name);

@@ -210,7 +210,7 @@ std::optional<Currency> OtherDocInput::offset() const
 {
     const QString t = DikouText.trimmed();
     if (t.isEmpty()) return Currency();
-    return Currency::parse(t);
+    return Currency::parseTyped(t);
 }
 
 Currency ReimbursementActual(const std::optional<Currency>& claim, const std::optional<Currency>& offset)

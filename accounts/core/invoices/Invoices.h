@@ -25,12 +25,13 @@ struct InvoiceInput {
     int InvoiceInout = 1;        // 0 收到, 1 开出
     QString Summary, YewuCode, UserName, Notes;
     int ClientID = 0, DepartID = 0;   // 0: none
-    QString SumMoneys;           // as typed; not an amount: stored NULL
+    QString SumMoneys;           // as typed
     QString InputMan;            // staff code
 };
 
 // In the editor's order: "发票单号不能为空!", "发票单号重复!" (trimmed, over received and issued
-// alike), "发票金额不能为空!", "请选择经办人!", "请选择部门!". Throws DbError.
+// alike), "发票金额不能为空!", an amount that is no amount, negative or beyond the bound
+// (ReadTypedAmount of "发票金额"), "请选择经办人!", "请选择部门!". Throws DbError.
 StepResult checkInvoice(const InvoiceInput& in, Connection& db);
 // Holds the number check of the caller's transaction against a concurrent save or import.
 void lockInvoiceNumbers(Connection& db);

@@ -98,7 +98,7 @@ ListQuery rewardQuery(const RewardFilter& f)
 std::optional<Currency> pieceAmount(const QString& text)
 {
     if (text.trimmed().isEmpty()) return std::nullopt;
-    return Currency::parse(text.trimmed());
+    return Currency::parseTyped(text);
 }
 
 StepResult checkPieceWork(const PieceWorkInput& in)
@@ -111,9 +111,11 @@ StepResult checkPieceWork(const PieceWorkInput& in)
     if (in.workMoneys.trimmed().isEmpty()) return StepResult::refuse(QStringLiteral("请输入工资金额!"), p("WorkMoneys"));
     const std::optional<Currency> money = pieceAmount(in.workMoneys);
     if (!money || money->isNegative()) return StepResult::refuse(QStringLiteral("工资金额必须是不小于0的数字!"), p("WorkMoneys"));
+    if (!money->withinLimit()) return StepResult::refuse(Currency::beyondLimitText(QStringLiteral("工资金额")), p("WorkMoneys"));
     if (!in.workValue.trimmed().isEmpty()) {
         const std::optional<Currency> value = pieceAmount(in.workValue);
         if (!value || value->isNegative()) return StepResult::refuse(QStringLiteral("工作量必须是不小于0的数字!"), p("WorkValue"));
+        if (!value->withinLimit()) return StepResult::refuse(Currency::beyondLimitText(QStringLiteral("工作量")), p("WorkValue"));
     }
     if (in.inputMan.trimmed().isEmpty()) return StepResult::refuse(QStringLiteral("请选择经办人!"), p("InputMan"));
     return StepResult::done();

@@ -74,6 +74,10 @@ TEST_F(WageInvoiceFormsTest, AnInvoiceIsEnteredListedVoidedAndReconciled)
         f->InvoiceCode->setText(QStringLiteral(" FP100 "));
         f->btnSave->click();
         EXPECT_EQ(messages->last(), u("发票金额不能为空!"));
+        // what the box lets through but is no amount is refused by it, never stored as empty
+        f->SumMoneys->setText(QStringLiteral("1234.56.78"));
+        f->btnSave->click();
+        EXPECT_EQ(messages->last(), u("发票金额输入错误！"));
         f->SumMoneys->setText(QStringLiteral("1234.5678"));
         f->DepartID->setCurrentIndex(f->DepartID->findText(u("门市部")));
         f->InputMan->setCurrentIndex(f->InputMan->findText(u("出纳")));

@@ -116,6 +116,11 @@ TEST_F(WageRunTest, PieceWorkChecksInTheirOrder)
     { auto in = ok(); in.workMoneys = QStringLiteral("."); cases.push_back({in, "工资金额必须是不小于0的数字!"}); }
     { auto in = ok(); in.workMoneys = QStringLiteral("-5"); cases.push_back({in, "工资金额必须是不小于0的数字!"}); }
     { auto in = ok(); in.workMoneys = QStringLiteral("0"); cases.push_back({in, ""}); }
+    // read as typed and within the bound: never another figure
+    { auto in = ok(); in.workMoneys = QStringLiteral("1e2"); cases.push_back({in, "工资金额必须是不小于0的数字!"}); }
+    { auto in = ok(); in.workMoneys = QStringLiteral("1000000000000"); cases.push_back({in, "工资金额超出范围（金额的绝对值须小于1,000,000,000,000）！"}); }
+    { auto in = ok(); in.workValue = QStringLiteral("１０"); cases.push_back({in, "工作量必须是不小于0的数字!"}); }
+    { auto in = ok(); in.workValue = QStringLiteral("99999999999999"); cases.push_back({in, "工作量超出范围（金额的绝对值须小于1,000,000,000,000）！"}); }
     { auto in = ok(); in.workValue = QStringLiteral("1.2.3"); cases.push_back({in, "工作量必须是不小于0的数字!"}); }
     { auto in = ok(); in.workValue.clear(); cases.push_back({in, ""}); }
     { auto in = ok(); in.inputMan.clear(); cases.push_back({in, "请选择经办人!"}); }

@@ -99,6 +99,11 @@ TEST_F(RegisterTest, TheCardChecksInItsOrderAndCodesAreUniqueWhateverTheirCase)
         {with([](auto& c) { c.yiZheMoneys = QStringLiteral("12000.01"); }), 0, "已折旧金额不能大于资产金额!", "YiZheMoneys"},
         {with([](auto& c) { c.sumMonth = QStringLiteral("12"); c.yiMonth = QStringLiteral("13"); }), 0, "已折月份不能大于总折月份!", "YiMonth"},
         {with([](auto& c) { c.canzhiLv = QStringLiteral("101"); }), 0, "残值率不能大于100%!", "CanzhiLV"},
+        // figures as typed, or refused by their boxes before they are compared
+        {with([](auto& c) { c.sumMoneys = QStringLiteral("12,000.5.0"); }), 0, "资产金额输入错误！", "SumMoneys"},
+        {with([](auto& c) { c.yiZheMoneys = QStringLiteral("-1"); }), 0, "已折金额不能为负数！", "YiZheMoneys"},
+        {with([](auto& c) { c.sumMonth = QStringLiteral("5.5"); }), 0, "总折月份输入错误！", "SumMonth"},
+        {with([](auto& c) { c.canzhiLv = QStringLiteral("5e0"); }), 0, "残值率(%)输入错误！", "CanzhiLV"},
         {ok, 0, "", ""}};
     for (const Case& c : cases) {
         const StepResult r = AssetSteps::checkCard(c.in, c.fixId, db());
@@ -168,6 +173,39 @@ TEST_F(RegisterTest, DisposalRestoreAndChangeKeepTheOtherBits)
     EXPECT_EQ(field(b, QStringLiteral("ChangeMan")).toString(), QStringLiteral("admin"));
     c.yiZheMoneys = QStringLiteral("13000");
     EXPECT_EQ(AssetSteps::checkChange(c).message(), Rg("资产金额不能小于已折旧金额!"));
+    c.yiZheMoneys.clear();
+
+    // a figure that is no amount, below zero or past the bound is refused by its box and
+    // nothing is written, for a change as for a disposal: never stored as empty
+    const struct {
+        QString AssetSteps::Change::*field;
+        const char* text;
+        const char* refusal;
+        const char* focus;
+    } figures[] = {
+        {&AssetSteps::Change::sumMoneys, "1000000000000", "资产金额超出范围（金额的绝对值须小于1,000,000,000,000）！", "SumMoneys"},
+        {&AssetSteps::Change::zheLv, "２", "折旧率(%)输入错误！", "ZheLv"},
+        {&AssetSteps::Change::workValue, "1e4", "总工作量输入错误！", "WorkValue"},
+        {&AssetSteps::Change::canzhiMoney, "-100", "预计残值不能为负数！", "CanzhiMoney"},
+        {&AssetSteps::Change::monthMoneys, "249,6", "月折旧额输入错误！（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）", "MonthMoneys"},
+        {&AssetSteps::Change::sumMonth, "四十八", "总折月份输入错误！", "SumMonth"},
+    };
+    for (const auto& f : figures) {
+        AssetSteps::Change bad = c;
+        bad.*f.field = Rg(f.text);
+        bad.note = Rg("不该写入");
+        const StepResult r = AssetSteps::saveChange(b, bad, workstation());
+        EXPECT_EQ(r.message(), Rg(f.refusal)) << f.text;
+        EXPECT_EQ(r.focus(), QString::fromLatin1(f.focus)) << f.text;
+    }
+    EXPECT_EQ(money(b, QStringLiteral("MonthDepMoneys")), QStringLiteral("249.6000"));
+    EXPECT_NE(field(b, QStringLiteral("Note")).toString(), Rg("不该写入"));
+    d.code = QStringLiteral("C2");
+    d.amount = QStringLiteral("abc");
+    const StepResult disposal = AssetSteps::saveDisposal(b, d, workstation());
+    EXPECT_EQ(disposal.message(), Rg("处理金额输入错误！"));
+    EXPECT_EQ(disposal.focus(), QStringLiteral("ChuliMoneys"));
+    EXPECT_EQ(field(b, QStringLiteral("FixFlag")).toInt(), 2);
 }
 
 TEST_F(RegisterTest, AnImportAddsTheRowsTheCardWouldAcceptAndNamesTheOthers)

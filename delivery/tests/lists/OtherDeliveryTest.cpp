@@ -83,9 +83,7 @@ TEST_F(OtherDeliveryTest, TheChecksComeInTheirOrder)
 TEST_F(OtherDeliveryTest, ANewTripIsNumberedWithItsPortersAndItsFiguresAsTheyRead)
 {
     OtherDeliveryInput in = filled();
-    // a figure that is no number is stored empty, never as some other number
-    in.gongli = QStringLiteral("1.2.3");
-    in.tangNum = QStringLiteral("3x");
+    // an empty box is stored empty
     in.areFee = QStringLiteral("150.5");
     const Result<SavedOtherDelivery> first = OtherDeliverySteps().save(in, QStringLiteral("0101"));
     ASSERT_TRUE(first.ok());
@@ -115,6 +113,83 @@ TEST_F(OtherDeliveryTest, ANewTripIsNumberedWithItsPortersAndItsFiguresAsTheyRea
     const Result<SavedOtherDelivery> unnumbered = OtherDeliverySteps().save(filled(), QStringLiteral("0101"));
     ASSERT_TRUE(unnumbered.ok());
     EXPECT_EQ(unnumbered->delCode, QString::number(unnumbered->delId));
+}
+
+// A figure is stored as typed or refused by its box, by the check and by the save alike:
+// never stored empty, read as another figure, below zero or past the bound while the save
+// reports success.
+TEST_F(OtherDeliveryTest, AFigureIsStoredAsTypedOrRefusedByItsBox)
+{
+    OtherDeliveryInput in = filled();
+    in.areFee = QStringLiteral("150.5");
+    const Result<SavedOtherDelivery> saved = OtherDeliverySteps().save(in, QStringLiteral("0101"));
+    ASSERT_TRUE(saved.ok());
+    in.delId = saved->delId;
+    const QString stored = trip(in.delId) + porters(in.delId);
+    const QVariant trips = scalar(QStringLiteral("SELECT count(*) FROM CarDelivery"));
+
+    const struct {
+        QString OtherDeliveryInput::*field;
+        const char* caption;
+        const char* box;
+    } boxes[] = {{&OtherDeliveryInput::areFee, "运费", "AreFee"},           {&OtherDeliveryInput::goodsNumber, "配送总量", "GoodsNumber"},
+                 {&OtherDeliveryInput::gongli, "公里数", "GongliNum"},      {&OtherDeliveryInput::guolv, "过路费", "GuolvFee"},
+                 {&OtherDeliveryInput::truckage, "搬运费", "TruckageFee"}, {&OtherDeliveryInput::ontherFee, "其他费用", "OntherFee"}};
+    const struct {
+        const char* text;
+        const char* refusal;   // after the caption
+    } typed[] = {
+        {"12,5", "输入错误！（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）"},
+        {"1.2.3", "输入错误！"},
+        {"１２", "输入错误！"},
+        {"1e13", "输入错误！"},
+        {"-5", "不能为负数！"},
+        {"1.23456", "输入错误！"},
+        {"1000000000000", "超出范围（金额的绝对值须小于1,000,000,000,000）！"},
+        {"12345678901234567890", "超出范围（金额的绝对值须小于1,000,000,000,000）！"},
+    };
+    for (const auto& b : boxes)
+        for (const auto& t : typed) {
+            SCOPED_TRACE(std::string(b.box) + " " + t.text);
+            OtherDeliveryInput bad = in;
+            bad.notes = u("不该写入");
+            bad.*b.field = u(t.text);
+            const StepResult checked = OtherDeliverySteps::check(bad);
+            EXPECT_EQ(checked.message(), u(b.caption) + u(t.refusal));
+            EXPECT_EQ(checked.focus(), QString::fromLatin1(b.box));
+            EXPECT_EQ(OtherDeliverySteps().save(bad, QStringLiteral("0101")).message(), checked.message());
+            bad.delId = 0;
+            EXPECT_EQ(OtherDeliverySteps().save(bad, QStringLiteral("0101")).message(), checked.message());
+        }
+    // the loads are a count; a porter's fee keeps the same sign and bound
+    const struct {
+        std::function<void(OtherDeliveryInput&)> change;
+        const char* refusal;
+        const char* box;
+    } others[] = {
+        {[](OtherDeliveryInput& x) { x.tangNum = QStringLiteral("-5"); }, "配送次数输入错误！", "TangNum"},
+        {[](OtherDeliveryInput& x) { x.tangNum = QStringLiteral("3x"); }, "配送次数输入错误！", "TangNum"},
+        {[](OtherDeliveryInput& x) { x.porters[0].fee = Currency::fromInt(-5); }, "赵搬运的搬运费不能为负数！", "PorterGrid"},
+        {[](OtherDeliveryInput& x) { x.porters[1].fee = Currency::amountLimit(); },
+         "钱搬运的搬运费超出范围（金额的绝对值须小于1,000,000,000,000）！", "PorterGrid"},
+    };
+    for (const auto& o : others) {
+        SCOPED_TRACE(o.refusal);
+        OtherDeliveryInput bad = in;
+        o.change(bad);
+        const StepResult r = OtherDeliverySteps().save(bad, QStringLiteral("0101"));
+        EXPECT_EQ(r.message(), u(o.refusal));
+        EXPECT_EQ(r.focus(), QString::fromLatin1(o.box));
+    }
+    EXPECT_EQ(trip(in.delId) + porters(in.delId), stored);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM CarDelivery")), trips);
+
+    // what a clerk groups or pads is the figure written
+    in.areFee = QStringLiteral("1,500.5");
+    in.gongli = QStringLiteral(" 12.30 ");
+    in.tangNum = QStringLiteral("3");
+    ASSERT_TRUE(OtherDeliverySteps().save(in, QStringLiteral("0101")).ok());
+    EXPECT_EQ(trip(in.delId), u("2/") + saved->delCode + u("/XA123/1/0201/样品砖 20块/12.3000/3/1500.5000/0/-/0101"));
 }
 
 TEST_F(OtherDeliveryTest, ATripChangedOnAnotherWorkstationIsNotWrittenOver)
@@ -193,10 +268,13 @@ TEST_F(OtherDeliveryTest, TheEditorSavesATripWithItsPorters)
     SelectComboByCode(f.SongLaMan, QStringLiteral("0202"));
     f.GoodsInfo->setText(u("样品"));
     f.UserName->setText(u("周经理"));
-    // typed figures: the kilometre box keeps only what reads as a number
-    f.GongliNum->setFocus();
-    QTest::keyClicks(f.GongliNum, QStringLiteral("1.2.3"));
+    // a figure that is no number is refused by its box, and nothing is stored
     f.GongliNum->setText(QStringLiteral("1.2.3"));
+    EXPECT_FALSE(f.SaveClick());
+    EXPECT_EQ(messages->last(), u("公里数输入错误！"));
+    EXPECT_EQ(QApplication::focusWidget(), f.GongliNum);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM CarDelivery WHERE CarCPH = 'YB456'")).toInt(), 0);
+    f.GongliNum->clear();
     SelectComboByCode(f.TruckMan, QStringLiteral("0301"));
     ASSERT_TRUE(f.AddPorterClick());
     EXPECT_FALSE(f.AddPorterClick());

@@ -244,6 +244,21 @@ TEST_F(DeliveryTest, SettlementRefusalsInTheirOrder)
          QStringLiteral("运费输入错误！"), QStringLiteral("AreFee")},
         {"loads not whole", with([](TripInput& i) { i.TangNum = QStringLiteral("1.5"); }), TripClass::Pickup,
          QStringLiteral("拉货车数输入错误！"), QStringLiteral("TangNum")},
+        // figures at or past the bound of every amount, however many digits, and below zero
+        {"freight at the bound", with([](TripInput& i) { i.AreFee = QStringLiteral("1000000000000"); }), TripClass::Delivery,
+         Currency::beyondLimitText(QStringLiteral("运费")), QStringLiteral("AreFee")},
+        {"quantity far past it", with([](TripInput& i) { i.GoodsNumber = QStringLiteral("922337203685477"); }), TripClass::Delivery,
+         Currency::beyondLimitText(QStringLiteral("送货总量")), QStringLiteral("GoodsNumber")},
+        {"nineteen digits", with([](TripInput& i) { i.OntherFee = QStringLiteral("1234567890123456789"); }), TripClass::Pickup,
+         Currency::beyondLimitText(QStringLiteral("其他费用")), QStringLiteral("OntherFee")},
+        {"negative toll", with([](TripInput& i) { i.GuolvFee = QStringLiteral("-5"); }), TripClass::Delivery,
+         QStringLiteral("过路费不能为负数！"), QStringLiteral("GuolvFee")},
+        {"full-width digits", with([](TripInput& i) { i.TruckageFee = QStringLiteral("１２"); }), TripClass::Delivery,
+         QStringLiteral("搬运费输入错误！"), QStringLiteral("TruckageFee")},
+        {"a porter's fee past the bound", with([](TripInput& i) { i.porters[0].fee = money("1000000000000"); }), TripClass::Delivery,
+         Currency::beyondLimitText(QStringLiteral("P01的搬运费")), QStringLiteral("PorterGrid")},
+        {"a porter's fee below zero", with([](TripInput& i) { i.porters[0].name = QStringLiteral("孙搬运"); i.porters[0].fee = money("-1"); }),
+         TripClass::Pickup, QStringLiteral("孙搬运的搬运费不能为负数！"), QStringLiteral("PorterGrid")},
     };
     for (const Case& c : cases) {
         const StepResult r = steps().settle(c.c, c.in);
@@ -259,6 +274,12 @@ TEST_F(DeliveryTest, SettlementRefusalsInTheirOrder)
     ASSERT_TRUE(steps().settle(TripClass::Delivery, settled(t, true)).ok());
     EXPECT_EQ(steps().correct(with([](TripInput& i) { i.SongLaMan.clear(); })).message(), deliverytext::CorrectChoosePerson);
     EXPECT_EQ(steps().correct(with([](TripInput& i) { i.resultDate = QDateTime(); })).message(), deliverytext::CorrectEnterDate);
+    // a correction keeps the same bound, and writes nothing when refused
+    const QVariant freight = scalar(QStringLiteral("SELECT AreFee FROM CarDelivery WHERE DelID = :d"), {{QStringLiteral(":d"), t}});
+    EXPECT_EQ(steps().correct(with([](TripInput& i) { i.AreFee = QStringLiteral("99999999999999"); })).message(),
+              Currency::beyondLimitText(QStringLiteral("运费")));
+    EXPECT_EQ(steps().correct(with([](TripInput& i) { i.porters[0].fee = money("-0.01"); })).focus(), QStringLiteral("PorterGrid"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AreFee FROM CarDelivery WHERE DelID = :d"), {{QStringLiteral(":d"), t}}), freight);
 }
 
 TEST_F(DeliveryTest, BatchStepsNameWhatTheyDidNotDo)

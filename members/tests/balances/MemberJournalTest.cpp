@@ -200,6 +200,9 @@ TEST_F(MembersTest, ClearingTakesTheShareOfEveryMemberInScopeOnce)
     EXPECT_EQ(clearPoints(ws, {0, 0, ClearingWay::All, QStringLiteral("1"), QString()}).message(), clearingtext::NothingToClear);
     EXPECT_EQ(clearPoints(ws, {0, 0, ClearingWay::Custom, QStringLiteral("1.2"), QString()}).message(), clearingtext::RatioAboveOne);
     EXPECT_EQ(clearPoints(ws, {0, 0, ClearingWay::Custom, QString(), QString()}).message(), clearingtext::NoRatio);
+    // a share read as typed: "5e-1" is no share of a half
+    for (const char* typed : {"5e-1", "０.5", "0,5"})
+        EXPECT_EQ(clearPoints(ws, {0, 0, ClearingWay::Custom, QString::fromUtf8(typed), QString()}).message(), clearingtext::NoRatio) << typed;
     EXPECT_EQ(clearingNote(ClearingWay::Custom, money("0.3")), u("积分清理30%"));
 }
 

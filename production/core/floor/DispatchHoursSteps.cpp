@@ -8,6 +8,11 @@
 
 namespace production {
 
+namespace {
+// MadeManListGs.WorkNotes
+constexpr int kWorkNotesWidth = 500;
+} // namespace
+
 ListQuery productionWorkersQuery(int departId)
 {
     ListQuery q(QStringLiteral("select C_code, C_name from DepartPeson where UserClass & 64 = 64 and I_signed = 1"));
@@ -20,6 +25,17 @@ StepResult saveDispatchHours(const Workstation& ws, int ScRecNum, int shift, con
 {
     if (!ws.right(Right::DispatchHours)) return StepResult::refuse(dispatchtext::NoRight);
     if (workers.isEmpty()) return StepResult::refuse(dispatchtext::NoWorkers);
+    // each worker's hours as typed (not below zero, within the bound) and a content its column
+    // keeps, or nothing is written: never an hours row stored empty while the save is done
+    QVector<std::optional<Currency>> hours;
+    for (const DispatchedWorker& w : workers) {
+        const QString who = w.name.trimmed().isEmpty() ? w.code : w.name.trimmed();
+        const Result<std::optional<Currency>> h = ReadTypedAmount(w.hours, who + QStringLiteral("的本次工时"), QStringLiteral("DBGrid2"));
+        if (!h) return h.refusal();
+        if (w.notes.size() > kWorkNotesWidth && w.notes.toUcs4().size() > kWorkNotesWidth)
+            return StepResult::refuse(who + QStringLiteral("的工作内容超过%1个字符！").arg(kWorkNotesWidth), QStringLiteral("DBGrid2"));
+        hours << *h;
+    }
     Connection& db = ws.connection();
     Transaction t(db);
     if (!orderReadyFor(db, ScRecNum, HubStep::Dispatch, true)) return StepResult::refuse(orderRefusalFor(HubStep::Dispatch));
@@ -28,8 +44,8 @@ StepResult saveDispatchHours(const Workstation& ws, int ScRecNum, int shift, con
     const QString number = db.scalar(QStringLiteral("SELECT InOutNo FROM MadeInfoMaster WHERE ScRecNum = :r"),
                                      {{QStringLiteral(":r"), ScRecNum}})
                                .toString();
-    for (const DispatchedWorker& w : workers) {
-        const std::optional<Currency> hours = Currency::parse(w.hours.trimmed());
+    for (int i = 0; i < workers.size(); ++i) {
+        const DispatchedWorker& w = workers[i];
         db.execute(QStringLiteral(
                        "INSERT INTO MadeManListGs (TypeFlag, ScRecNum, SellMan, WorkTimeDuan, InputMan, BeginDate, WorkMoneys, WorkNotes)"
                        " VALUES (0, :r, :m, :s, :op, :d, :h, :n)"
@@ -41,7 +57,7 @@ StepResult saveDispatchHours(const Workstation& ws, int ScRecNum, int shift, con
                     {QStringLiteral(":s"), shift},
                     {QStringLiteral(":op"), ws.operatorId},
                     {QStringLiteral(":d"), when},
-                    {QStringLiteral(":h"), hours ? hours->toVariant() : QVariant()},
+                    {QStringLiteral(":h"), hours[i] ? hours[i]->toVariant() : QVariant()},
                     {QStringLiteral(":n"), w.notes}});
     }
     AddProductionLog(ws, ScRecNum, QStringLiteral("生产派工") + shiftText.trimmed());

@@ -33,7 +33,7 @@ ListQuery productionWorkersQuery(int departId);
 // A dispatched worker as the operator left the row.
 struct DispatchedWorker {
     QString code, name;
-    QString hours;   // 本次工时: stored when it reads as an amount, else NULL
+    QString hours;   // 本次工时: as typed (empty: NULL)
     QString notes;   // 工作内容
 };
 
@@ -42,7 +42,10 @@ struct DispatchedWorker {
 // each with the operator, when, the hours and the content; the order's log "生产派工" +
 // shiftText trimmed; the operation log "生产派工及工时 单号：" in the same transaction. Refused
 // without right 201000 (NoRight), with the number look-up's sentence, with OutsideScopeText
-// for an order outside the operator's scopes, or NoWorkers for an empty list. Throws DbError.
+// for an order outside the operator's scopes, or NoWorkers for an empty list; a worker's
+// hours that are no amount, negative or beyond the bound (ReadTypedAmount of the worker's
+// name + "的本次工时") or a content of more than 500 characters refuse the save, naming the
+// worker and the list of the dispatched (DBGrid2). Throws DbError.
 StepResult saveDispatchHours(const Workstation& ws, int ScRecNum, int shift, const QString& shiftText, const QDateTime& when,
                              const QVector<DispatchedWorker>& workers);
 

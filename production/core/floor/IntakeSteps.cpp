@@ -4,6 +4,7 @@
 #include "MaterialStockDocument.h"
 #include "Numbering.h"
 #include "StockDocument.h"
+#include "StockRules.h"
 #include "StockTexts.h"
 
 #include "db/Connection.h"
@@ -29,6 +30,11 @@ QString intakeKindText(IntakeKind kind)
     case IntakeKind::Conversion: return QString();
     }
     return QString();
+}
+
+QString intakeQuantityCaption(IntakeKind kind)
+{
+    return kind == IntakeKind::Conversion ? QStringLiteral("转入数量") : QStringLiteral("入库数量");
 }
 
 QString intakeCaption(IntakeKind kind)
@@ -92,11 +98,14 @@ Result<IntakeFigures> checkIntake(const Workstation& ws, const IntakeInput& in)
         return Result<IntakeFigures>::refuse(QStringLiteral("你没有") + intakeCaption(in.kind) + QStringLiteral("的权限！"));
     if (in.ScRecNum <= 0) return Result<IntakeFigures>::refuse(QString());
     if (in.storekeeper.trimmed().isEmpty()) return Result<IntakeFigures>::refuse(kNoStorekeeper, QStringLiteral("CMBSellMan2"));
-    const std::optional<Currency> n = Currency::parse(in.quantity);
+    // the quantity as typed ("1e5" is none), above zero and within what a line holds
+    const std::optional<Currency> n = Currency::parseTyped(in.quantity);
     if (!n) return Result<IntakeFigures>::refuse(kNoQuantity, QStringLiteral("Number"));
     // the conversion's own negative semi-finished line is its business; a typed quantity
     // always takes goods in
     if (n->isNegative() || n->isZero()) return Result<IntakeFigures>::refuse(kNotPositive, QStringLiteral("Number"));
+    if (!stock::valueInRange(*n))
+        return Result<IntakeFigures>::refuse(intakeQuantityCaption(in.kind) + QStringLiteral("输入错误！"), QStringLiteral("Number"));
     IntakeFigures f;
     f.quantity = *n;
     const std::optional<OrderCard> card = readOrderCard(ws.connection(), in.ScRecNum);
@@ -105,8 +114,16 @@ Result<IntakeFigures> checkIntake(const Workstation& ws, const IntakeInput& in)
     if (in.kind == IntakeKind::Conversion && card->BanCengNumber - f.quantity < Currency())
         return Result<IntakeFigures>::refuse(kSemiShort, QStringLiteral("Number"));
     if (in.kind == IntakeKind::Finished && card->NoSuccNumber - f.quantity < Currency()) f.beyondOrdered = true;
-    f.price = Currency::parse(in.price).value_or(Currency());
-    f.money = f.quantity * f.price;
+    // an empty price box is a price of 0; any other text is the price typed or refused by
+    // its box, never taken for 0
+    const Result<std::optional<Currency>> price = ReadTypedAmount(in.price, madetext::PriceCaption, QStringLiteral("MadePrice"));
+    if (!price) return Result<IntakeFigures>(price.refusal());
+    f.price = price->value_or(Currency());
+    if (!stock::valueInRange(f.price))
+        return Result<IntakeFigures>::refuse(madetext::PriceCaption + QStringLiteral("输入错误！"), QStringLiteral("MadePrice"));
+    const std::optional<Currency> money = stock::lineMoney(f.quantity, f.price);
+    if (!money) return Result<IntakeFigures>::refuse(stocktext::MoneyOutOfRange, QStringLiteral("MadePrice"));
+    f.money = *money;
     return f;
 }
 

@@ -27,6 +27,8 @@ enum class IntakeKind { Finished, SemiFinished, Conversion };
 QString intakeKindText(IntakeKind kind);
 // The form's caption: "生产成品入库", "生产半成品入库", "半成品转成品".
 QString intakeCaption(IntakeKind kind);
+// The quantity box: "入库数量", for the conversion "转入数量".
+QString intakeQuantityCaption(IntakeKind kind);
 // The right of each intake: 成品入库, 半成品入库, 半成品转成品.
 Right intakeRight(IntakeKind kind);
 
@@ -54,7 +56,7 @@ struct IntakeInput {
     int ScRecNum = 0;
     IntakeKind kind = IntakeKind::Finished;
     QString quantity;       // 入库数量 / 转入数量 as typed
-    QString price;          // 生产单价 as typed (0 when it is no amount)
+    QString price;          // 生产单价 as typed (0 when empty)
     QString storekeeper;    // 责任人's staff code
     int DepartID = 0;       // the department box (0: none)
     QDateTime date;         // 入库日期 / 转入日期
@@ -67,7 +69,10 @@ struct IntakeFigures {
 };
 
 // The checks before an intake, in the order the operator meets them: 责任人, the quantity
-// (an amount above 0), for the conversion the semi-finished quantity held. Without the
+// (an amount as typed, above 0, within what a line holds), for the conversion the
+// semi-finished quantity held; for finished goods the unit price (empty: 0; else as typed,
+// not below 0, and its amount within the bound: ReadTypedAmount's refusals of "生产单价").
+// Without the
 // kind's right: "你没有" + intakeCaption + "的权限！". The figures of
 // the save, and whether a finished intake goes beyond the order (the form asks). Refusals
 // name the control to focus.

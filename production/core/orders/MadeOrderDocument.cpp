@@ -238,6 +238,10 @@ StepResult MadeOrderDocument::save()
     if (header_.SellMan.trimmed().isEmpty()) return StepResult::refuse(madetext::NoPerson, QStringLiteral("CMBSellMan"));
     if (header_.MadeGoodscode <= 0) return StepResult::refuse(madetext::NoProduct, QStringLiteral("MadeGoodsCode"));
     if (!header_.MadeNumber) return StepResult::refuse(madetext::NoQuantity, QStringLiteral("MadeNumber"));
+    // an order makes something: its quantity above zero, its price not below it
+    if (StepResult r = CheckTypedAmount(header_.MadeNumber, madetext::QuantityCaption, QStringLiteral("MadeNumber"), AmountSign::Positive); !r)
+        return r;
+    if (StepResult r = CheckTypedAmount(header_.MadePrice, madetext::PriceCaption, QStringLiteral("MadePrice")); !r) return r;
     if (!stock::valueInRange(*header_.MadeNumber)) return StepResult::refuse(stocktext::WrongQuantity, QStringLiteral("MadeNumber"));
     if (header_.MadePrice && !stock::valueInRange(*header_.MadePrice))
         return StepResult::refuse(stocktext::WrongPrice, QStringLiteral("MadePrice"));

@@ -11,6 +11,9 @@ inline const QString NoWarehouse = QStringLiteral("请选择库房！");
 inline const QString NoPerson = QStringLiteral("请选择总负责人！");
 inline const QString NoProduct = QStringLiteral("请选择商品信息!");
 inline const QString NoQuantity = QStringLiteral("生产数量不能为空!");
+// The two figure boxes of an order, as their refusals name them ("生产数量必须大于0！").
+inline const QString QuantityCaption = QStringLiteral("生产数量");
+inline const QString PriceCaption = QStringLiteral("生产单价");
 inline const QString NoSuchGoods = QStringLiteral("请重新输入，你输入的信息不存在..");
 inline const QString ApprovedNoChange = QStringLiteral("该单已经审核,不能在修改!");
 

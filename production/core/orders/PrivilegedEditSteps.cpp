@@ -14,9 +14,10 @@ namespace production {
 
 namespace {
 
+// A figure the checks have read (checkPrivilegedEdit): the figure typed, or NULL for an empty box.
 QVariant amountOrNull(const QString& text)
 {
-    const std::optional<Currency> v = Currency::parse(text.trimmed());
+    const std::optional<Currency> v = Currency::parseTyped(text);
     return v ? v->toVariant() : QVariant();
 }
 
@@ -39,16 +40,19 @@ StepResult checkPrivilegedEdit(const PrivilegedEditInput& in)
         return StepResult::refuse(editortext::NoCompletionMan, QStringLiteral("SuccEndMan"));
     if (in.cbhsDate.isValid() && in.cbhsMan.trimmed().isEmpty())
         return StepResult::refuse(editortext::NoCostMan, QStringLiteral("CBHSMan"));
-    // the figures as the order editor takes them: a text that is no amount, or an amount the
-    // order cannot hold, refuses the edit by its box instead of being stored as nothing
-    const std::optional<Currency> quantity = Currency::parse(in.quantity.trimmed());
-    if (!quantity || !stock::valueInRange(*quantity))
-        return StepResult::refuse(stocktext::WrongQuantity + Currency::separatorFault(in.quantity), QStringLiteral("MadeNumber"));
-    if (!in.price.trimmed().isEmpty()) {
-        const std::optional<Currency> price = Currency::parse(in.price.trimmed());
-        if (!price || !stock::valueInRange(*price))
-            return StepResult::refuse(stocktext::WrongPrice + Currency::separatorFault(in.price), QStringLiteral("MadePrice"));
-        if (!stock::lineMoney(*quantity, *price)) return StepResult::refuse(stocktext::MoneyOutOfRange, QStringLiteral("MadePrice"));
+    // the figures as the order's own save takes them, read as every typed figure is: a text
+    // that is no amount ("1e5", "12,5"), a quantity not above zero, a negative price or an
+    // amount the order cannot hold refuses the edit by its box instead of being stored as
+    // nothing or as another figure
+    const Result<std::optional<Currency>> quantity =
+        ReadTypedAmount(in.quantity, madetext::QuantityCaption, QStringLiteral("MadeNumber"), AmountSign::Positive);
+    if (!quantity) return quantity.refusal();
+    if (!stock::valueInRange(**quantity)) return StepResult::refuse(madetext::QuantityCaption + QStringLiteral("输入错误！"), QStringLiteral("MadeNumber"));
+    const Result<std::optional<Currency>> price = ReadTypedAmount(in.price, madetext::PriceCaption, QStringLiteral("MadePrice"));
+    if (!price) return price.refusal();
+    if (*price) {
+        if (!stock::valueInRange(**price)) return StepResult::refuse(madetext::PriceCaption + QStringLiteral("输入错误！"), QStringLiteral("MadePrice"));
+        if (!stock::lineMoney(**quantity, **price)) return StepResult::refuse(stocktext::MoneyOutOfRange, QStringLiteral("MadePrice"));
     }
     const struct {
         bool written;

@@ -50,11 +50,12 @@ struct PrivilegedEditInput {
 
 // The checks in their order: quantity blank, no overall manager, a completion date without
 // its worker, a costing date without its accountant (focus: MadeNumber, SellMan, SuccEndMan,
-// CBHSMan); then the figures: a quantity or unit price that is no amount or beyond what an
-// order holds ("商品数量输入错误！", "商品单价输入错误！"), their product beyond the bound of
-// every amount ("商品金额超出范围（…）！"), and a damaged quantity (with a completion) or a
-// cost (with a costing) that is no amount, negative or beyond the bound (ReadTypedAmount),
-// each focusing its box.
+// CBHSMan); then the figures, each read as every typed figure is (ReadTypedAmount) and named
+// by its box: a quantity that is no amount, not above zero or beyond what an order holds
+// ("生产数量输入错误！", "生产数量必须大于0！"), a unit price that is no amount, negative or
+// beyond it ("生产单价不能为负数！"), their product beyond the bound of every amount
+// ("商品金额超出范围（…）！"), and a damaged quantity (with a completion) or a cost (with a
+// costing) that is no amount, negative or beyond the bound, each focusing its box.
 StepResult checkPrivilegedEdit(const PrivilegedEditInput& in);
 
 // 保存修改 (after checkPrivilegedEdit): see above. Refused when the right is missing or the

@@ -182,6 +182,28 @@ TEST_F(FloorStepsTest, IntakesAndConversionsShareTheOrdersSubNumbersAndMoveItsCo
     EXPECT_FALSE(checkIntake(env(), intakeOf(r, IntakeKind::Finished, "3"))->beyondOrdered);
     EXPECT_EQ(checkIntake(env(), intakeOf(r, IntakeKind::Finished, "")).message(), u("请输入入库数量！"));
     EXPECT_EQ(checkIntake(env(), intakeOf(r, IntakeKind::SemiFinished, "-2")).message(), u("入库数量必须大于零！"));
+    // the figures as typed, or refused by their boxes: never another figure, and a price that
+    // is no amount is no price of 0
+    const struct {
+        IntakeKind kind;
+        const char *quantity, *price, *refusal, *focus;
+    } typed[] = {
+        {IntakeKind::Finished, "1e1", "2.5", "请输入入库数量！", "Number"},
+        {IntakeKind::Conversion, "１", "2.5", "请输入入库数量！", "Number"},
+        {IntakeKind::Finished, "20000000000", "2.5", "入库数量输入错误！", "Number"},
+        {IntakeKind::Finished, "1", "abc", "生产单价输入错误！", "MadePrice"},
+        {IntakeKind::Finished, "1", "2.5e0", "生产单价输入错误！", "MadePrice"},
+        {IntakeKind::Finished, "1", "-2.5", "生产单价不能为负数！", "MadePrice"},
+        {IntakeKind::Finished, "1000", "9999999999", "商品金额超出范围（金额的绝对值须小于1,000,000,000,000）！", "MadePrice"},
+    };
+    for (const auto& t : typed) {
+        const auto c = checkIntake(env(), intakeOf(r, t.kind, t.quantity, t.price));
+        EXPECT_EQ(c.message(), u(t.refusal)) << t.quantity << " " << t.price;
+        EXPECT_EQ(c.focus(), QLatin1String(t.focus)) << t.quantity << " " << t.price;
+    }
+    // an empty price box is a price of 0; a semi-finished intake ignores the box
+    EXPECT_EQ(checkIntake(env(), intakeOf(r, IntakeKind::Finished, "1", ""))->money, Currency());
+    EXPECT_TRUE(checkIntake(env(), intakeOf(r, IntakeKind::SemiFinished, "1", "abc")).ok());
     IntakeInput nobody = intakeOf(r, IntakeKind::Finished, "1");
     nobody.storekeeper.clear();
     EXPECT_EQ(checkIntake(env(), nobody).message(), u("请选择责任人！"));

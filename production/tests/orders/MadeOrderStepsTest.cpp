@@ -128,6 +128,42 @@ TEST_F(MadeOrderStepsTest, MaterialLinesAreCheckedAtSaveAndKeptWhenTheirGoodsLea
     EXPECT_EQ(fresh->lines().recordCount(), 0);
 }
 
+// An order makes something: its own save refuses a quantity not above zero and a negative
+// price by their boxes, for a new order and an edited one, and writes nothing.
+TEST_F(MadeOrderStepsTest, TheOrdersQuantityIsAboveZeroAndItsPriceNotBelowIt)
+{
+    const int r = savedMade("100");
+    const struct {
+        const char* quantity;
+        const char* price;   // "": none
+        const char* refusal;
+        const char* focus;
+    } cases[] = {
+        {"-5", "2.5", "生产数量不能为负数！", "MadeNumber"},
+        {"0", "2.5", "生产数量必须大于0！", "MadeNumber"},
+        {"1000", "-250", "生产单价不能为负数！", "MadePrice"},
+    };
+    const QVariant orders = scalar(QStringLiteral("SELECT count(*) FROM MadeInfoMaster"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        for (bool existing : {false, true}) {
+            auto d = existing ? loadedMade(r) : newMade();
+            d->header().MadeNumber = money(c.quantity);
+            d->header().MadePrice = *c.price ? std::optional(money(c.price)) : std::nullopt;
+            const StepResult s = d->save();
+            EXPECT_EQ(s.message(), u(c.refusal));
+            EXPECT_EQ(s.focus(), QLatin1String(c.focus));
+        }
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM MadeInfoMaster")), orders);
+    EXPECT_EQ(Currency::fromVariant(made(r, "MadeNumber")), money("100"));
+    EXPECT_EQ(Currency::fromVariant(made(r, "DJMoneys")), money("250"));
+    // a price of nothing or of 0 is no refusal
+    auto free = loadedMade(r);
+    free->header().MadePrice = money("0");
+    expectDone(free->save());
+}
+
 TEST_F(MadeOrderStepsTest, TwoWorkstationsApprovingAtOnceBookOnce)
 {
     const int r = savedMade("7.5");

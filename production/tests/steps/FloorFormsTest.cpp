@@ -13,6 +13,7 @@
 #include "steps/ProcessStepSteps.h"
 #include "floor/ProgressSteps.h"
 #include "db/DataSet.h"
+#include "ui/MoneyEdit.h"
 
 #include <QLineEdit>
 
@@ -136,6 +137,46 @@ TEST_F(FloorFormsTest, ThePrivilegedEditKeepsAPartnerTheComboCannotShow)
     EXPECT_EQ(scalar(QStringLiteral("SELECT ClientID FROM MadeInfoMaster WHERE ScRecNum = :r"), {{QStringLiteral(":r"), r}}).toInt(), insurer);
     EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT DJMoneys FROM MadeInfoMaster WHERE ScRecNum = :r"), {{QStringLiteral(":r"), r}})),
               money("100"));
+}
+
+// The edit's figures are the program's number boxes; what lands in them (a paste, another
+// input method) is read strictly at the save, refused by the box's name with the focus on it,
+// and nothing is stored.
+TEST_F(FloorFormsTest, ThePrivilegedEditRefusesAFigureByItsBoxAndStoresNothing)
+{
+    const int r = programMade();
+    TFrmMadeUpdataEdit f;
+    open(f);
+    ASSERT_TRUE(f.loadOrder(r));
+    const QString stored = scalar(QStringLiteral("SELECT concat_ws('/', MadeNumber, MadePrice, DJMoneys) FROM MadeInfoMaster"
+                                                 " WHERE ScRecNum = :r"),
+                                  {{QStringLiteral(":r"), r}})
+                               .toString();
+    const struct {
+        MoneyEdit* box;
+        const char* text;
+        const char* refusal;
+    } cases[] = {
+        {f.MadeNumber, "1e5", "生产数量输入错误！"},
+        {f.MadeNumber, "１２", "生产数量输入错误！"},
+        {f.MadeNumber, "-5", "生产数量不能为负数！"},
+        {f.MadeNumber, "0", "生产数量必须大于0！"},
+        {f.MadePrice, "-250", "生产单价不能为负数！"},
+        {f.MadePrice, "2.5.1", "生产单价输入错误！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        f.MadeNumber->setText(QStringLiteral("40"));
+        f.MadePrice->setText(QStringLiteral("2.5"));
+        c.box->setText(u(c.text));
+        EXPECT_FALSE(f.SaveClick());
+        EXPECT_EQ(messages->last(), u(c.refusal));
+        EXPECT_EQ(QApplication::focusWidget(), c.box);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws('/', MadeNumber, MadePrice, DJMoneys) FROM MadeInfoMaster WHERE ScRecNum = :r"),
+                     {{QStringLiteral(":r"), r}})
+                  .toString(),
+              stored);
 }
 
 TEST_F(FloorFormsTest, TheStockQueryReadsTheProductionDocumentsWithTheirTotals)

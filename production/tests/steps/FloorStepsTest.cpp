@@ -169,8 +169,26 @@ TEST_F(FloorStepsTest, AWorkerHasOneHoursRowPerOrderDayAndShift)
     EXPECT_EQ(scalar(QStringLiteral("SELECT BeginDate FROM MadeManListGs WHERE ScRecNum = :r"), {{QStringLiteral(":r"), r}}).toDateTime(), noon);
     // another shift, no shift, and a stored NULL shift that counts as none
     expectDone(saveDispatchHours(env(), r, 2, u("夜班"), morning, {w8}));
+    // hours that are no amount, below zero or past the bound, or a content its column cannot
+    // keep, are refused naming the worker, and nothing is written
+    const std::pair<std::function<void(DispatchedWorker&)>, const char*> bad[] = {
+        {[](DispatchedWorker& w) { w.hours = u("八"); }, "生产老李的本次工时输入错误！"},
+        {[](DispatchedWorker& w) { w.hours = QStringLiteral("1e1"); }, "生产老李的本次工时输入错误！"},
+        {[](DispatchedWorker& w) { w.hours = QStringLiteral("-2"); }, "生产老李的本次工时不能为负数！"},
+        {[](DispatchedWorker& w) { w.hours = QStringLiteral("1000000000000"); },
+         "生产老李的本次工时超出范围（金额的绝对值须小于1,000,000,000,000）！"},
+        {[](DispatchedWorker& w) { w.notes = QString(501, QLatin1Char('x')); }, "生产老李的工作内容超过500个字符！"},
+    };
+    for (const auto& [change, refusal] : bad) {
+        DispatchedWorker w = w8;
+        change(w);
+        const StepResult s = saveDispatchHours(env(), r, -1, QString(), morning, {w6, w});
+        EXPECT_EQ(s.message(), u(refusal));
+        EXPECT_EQ(s.focus(), QStringLiteral("DBGrid2"));
+    }
+    EXPECT_EQ(hourRows(r), 2);
     DispatchedWorker text = w8;
-    text.hours = u("八");
+    text.hours.clear();
     expectDone(saveDispatchHours(env(), r, -1, QString(), morning, {text}));
     EXPECT_EQ(hourRows(r), 3);
     EXPECT_TRUE(scalar(QStringLiteral("SELECT WorkMoneys IS NULL FROM MadeManListGs WHERE WorkTimeDuan = -1")).toBool());
@@ -246,7 +264,7 @@ TEST_F(FloorStepsTest, ThePrivilegedEditKeepsWhatWasNotChosenFollowsThePaidState
 
     PrivilegedEditInput in = editOf(r);
     in.userName = u("王先生");
-    in.price = QStringLiteral("3.12345");   // more decimals than the order keeps: 3.1235, on the intakes too
+    in.price = QStringLiteral("3.1235");   // more decimals than the intakes' two: all four on the intakes too
     expectDone(savePrivilegedEdit(env(), r, in));
     EXPECT_EQ(made(r, "ClientID").toInt(), insurer);
     EXPECT_EQ(made(r, "DepartID").toInt(), 77);
@@ -300,6 +318,8 @@ TEST_F(FloorStepsTest, ThePrivilegedEditRefusesFiguresTheOrderCannotHoldByTheirB
 {
     const int r = approvedMade();
     const Currency before = Currency::fromVariant(made(r, "DJMoneys"));
+    const Currency quantity = Currency::fromVariant(made(r, "MadeNumber"));
+    const QVariant price = made(r, "MadePrice");
     struct Case {
         std::function<void(PrivilegedEditInput&)> change;
         QString refusal;
@@ -308,8 +328,21 @@ TEST_F(FloorStepsTest, ThePrivilegedEditRefusesFiguresTheOrderCannotHoldByTheirB
     const Case cases[] = {
         {[](PrivilegedEditInput& in) { in.quantity = QStringLiteral("10000000"); in.price = QStringLiteral("1000000"); },
          stocktext::MoneyOutOfRange, "MadePrice"},
-        {[](PrivilegedEditInput& in) { in.quantity = QStringLiteral("1.2.3"); }, stocktext::WrongQuantity, "MadeNumber"},
-        {[](PrivilegedEditInput& in) { in.price = QStringLiteral("x"); }, stocktext::WrongPrice, "MadePrice"},
+        // read strictly and named by the box: never another figure, a quantity above zero, a
+        // price not below it
+        {[](PrivilegedEditInput& in) { in.quantity = QStringLiteral("1.2.3"); }, u("生产数量输入错误！"), "MadeNumber"},
+        {[](PrivilegedEditInput& in) { in.quantity = QStringLiteral("1e5"); }, u("生产数量输入错误！"), "MadeNumber"},
+        {[](PrivilegedEditInput& in) { in.quantity = u("１２"); }, u("生产数量输入错误！"), "MadeNumber"},
+        {[](PrivilegedEditInput& in) { in.quantity = QStringLiteral("12,5"); },
+         u("生产数量输入错误！（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）"), "MadeNumber"},
+        {[](PrivilegedEditInput& in) { in.quantity = QStringLiteral("100.00001"); }, u("生产数量输入错误！"), "MadeNumber"},
+        {[](PrivilegedEditInput& in) { in.quantity = QStringLiteral("-100"); }, u("生产数量不能为负数！"), "MadeNumber"},
+        {[](PrivilegedEditInput& in) { in.quantity = QStringLiteral("0"); }, u("生产数量必须大于0！"), "MadeNumber"},
+        {[](PrivilegedEditInput& in) { in.quantity = QStringLiteral("20000000000"); }, u("生产数量输入错误！"), "MadeNumber"},
+        {[](PrivilegedEditInput& in) { in.quantity = QStringLiteral("1000"); in.price = QStringLiteral("-250"); },
+         u("生产单价不能为负数！"), "MadePrice"},
+        {[](PrivilegedEditInput& in) { in.price = QStringLiteral("x"); }, u("生产单价输入错误！"), "MadePrice"},
+        {[](PrivilegedEditInput& in) { in.price = QStringLiteral("2.5e1"); }, u("生产单价输入错误！"), "MadePrice"},
         {[](PrivilegedEditInput& in) {
              in.succEndDate = QDate(2024, 6, 1);
              in.succEndMan = QStringLiteral("0101");
@@ -337,7 +370,8 @@ TEST_F(FloorStepsTest, ThePrivilegedEditRefusesFiguresTheOrderCannotHoldByTheirB
         EXPECT_EQ(res.message(), c.refusal);
         EXPECT_EQ(res.focus(), QLatin1String(c.focus));
         EXPECT_EQ(Currency::fromVariant(made(r, "DJMoneys")), before);
-        EXPECT_FALSE(made(r, "MadeNumber").isNull());
+        EXPECT_EQ(Currency::fromVariant(made(r, "MadeNumber")), quantity);
+        EXPECT_EQ(made(r, "MadePrice").toString(), price.toString());
     }
     EXPECT_EQ(madeLogged(r, u("特权修改")), 0);
 }

@@ -194,14 +194,27 @@ TEST_F(PurchaseCorrectionTest, PriceChangeRefusalsAndFailuresWriteNothing)
     deniedRights.clear();
     nothingWritten(source);
 
-    // a failure after the change's rows were written takes them all back
+    // a note its column cannot keep is the line's refusal, not a failure of the save
     {
         PurchasePriceChangeModel m(env());
         ASSERT_TRUE(m.load(source));
         m.lineList()->setValue(0, QStringLiteral("SalePrice"), money("6").toVariant());
         m.lineList()->setValue(0, QStringLiteral("Notes"), QString(300, QLatin1Char('x')));
+        EXPECT_EQ(m.save().message(), u("说明超过255个字符！"));
+    }
+    nothingWritten(source);
+    // a failure after the change's rows were written takes them all back
+    sql(QStringLiteral("CREATE FUNCTION refuse_line() RETURNS trigger LANGUAGE plpgsql AS $$"
+                       " BEGIN IF NEW.Notes = 'refuse' THEN RAISE EXCEPTION 'line refused'; END IF; RETURN NEW; END $$"));
+    sql(QStringLiteral("CREATE TRIGGER refuse_line BEFORE INSERT ON StoreGoodsInOutDetail FOR EACH ROW EXECUTE FUNCTION refuse_line()"));
+    {
+        PurchasePriceChangeModel m(env());
+        ASSERT_TRUE(m.load(source));
+        m.lineList()->setValue(0, QStringLiteral("SalePrice"), money("6").toVariant());
+        m.lineList()->setValue(0, QStringLiteral("Notes"), QStringLiteral("refuse"));
         EXPECT_THROW(m.save(), DbError);
     }
+    sql(QStringLiteral("DROP TRIGGER refuse_line ON StoreGoodsInOutDetail"));
     nothingWritten(source);
     EXPECT_EQ(differences(), 0);
 

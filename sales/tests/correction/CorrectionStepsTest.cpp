@@ -295,6 +295,38 @@ TEST_F(CorrectionTest, TheEditStoresTheAmountReceivedAndTheDeliveryAndRefusesWit
     edit.header().ClientID = 0;
     EXPECT_EQ(edit.save().message(), ordertext::NoCustomer);
     EXPECT_NE(header(sale, "Note").toString(), QStringLiteral("不该写入"));
+
+    // an amount received at or past the bound (a paste passes the box's typing limit) is
+    // refused with the sale's own sentence, naming the box, and nothing is written
+    const Currency before = Currency::fromVariant(header(sale, "ReceMoneys"));
+    for (const char* beyond : {"1000000000000", "99999999999999", "-1000000000000"}) {
+        SCOPED_TRACE(beyond);
+        ASSERT_TRUE(edit.load(sale));
+        edit.header().Note = QStringLiteral("不该写入");
+        edit.header().ReceMoneys = amount(beyond);
+        const StepResult r = edit.save();
+        EXPECT_EQ(r.message(), Currency::beyondLimitText(QStringLiteral("实收金额")));
+        EXPECT_EQ(r.focus(), QStringLiteral("ReceMoneys"));
+        EXPECT_EQ(Currency::fromVariant(header(sale, "ReceMoneys")), before);
+        EXPECT_NE(header(sale, "Note").toString(), QStringLiteral("不该写入"));
+    }
+
+    // a line note its column cannot keep is refused by the grid on its line, by the edit and
+    // by the split alike, instead of a failing save that names nothing
+    ASSERT_TRUE(edit.load(sale));
+    edit.lines().setValue(0, QStringLiteral("Notes"), QString(256, QChar(0x7816)));
+    const StepResult edited = edit.save();
+    EXPECT_EQ(edited.message(), QString::fromUtf8("说明超过255个字符！"));
+    EXPECT_EQ(edited.focus(), QStringLiteral("DBGrid1"));
+    const int twoLines = printedSale({{QStringLiteral("B01"), "10"}, {QStringLiteral("B02"), "5"}});
+    SalesBatchSplit split(Workstation::program());
+    ASSERT_TRUE(split.load(twoLines));
+    split.lines().setValue(0, QStringLiteral("BCAmount"), amount("4").toVariant());
+    split.lines().setValue(1, QStringLiteral("Notes"), QString(300, QLatin1Char('x')));
+    const StepResult splitted = split.save({store, false, QDateTime(), QString()}, {store, false, QDateTime(), QString()});
+    EXPECT_EQ(splitted.message(), QString::fromUtf8("说明超过255个字符！"));
+    EXPECT_EQ(split.lines().currentRow(), 1);
+    EXPECT_EQ(header(twoLines, "InOutFlags").toInt() & stockflag::SplitSuperseded, 0);
 }
 
 // ---------------------------------------------------------------- batch split

@@ -189,9 +189,18 @@ TEST_F(SalesDocumentTest, SaveRefusesInTheOrderOfTheForm)
     EXPECT_EQ(beyond.message(), stocktext::MoneyOutOfRange);
     EXPECT_EQ(beyond.focus(), QStringLiteral("EDAmount"));
     EXPECT_EQ(d->lines().recordCount(), 0);
-    // not amounts: discount 1, list price = the price
+    // texts that are no amounts are refused by their boxes, never taken for a discount of 1 or
+    // the price; empty ones are those
+    const std::pair<QString, QString> typed[] = {{QStringLiteral("-"), QString()}, {QStringLiteral("9e-1"), QString()},
+                                                 {QString(), QStringLiteral(".")}, {QString(), u("８")}};
+    for (const auto& [discount, list] : typed) {
+        const StepResult r = d->putLine({QStringLiteral("B01"), u("成品"), QStringLiteral("4"), QStringLiteral("8"), QString(),
+                                         {{salescol::Discount, discount}, {salescol::OldSalePrice, list}}});
+        EXPECT_EQ(r.message(), discount.isEmpty() ? salestext::WrongListPrice : salestext::WrongDiscount) << discount.toStdString();
+    }
+    EXPECT_EQ(d->lines().recordCount(), 0);
     ASSERT_TRUE(d->putLine({QStringLiteral("B01"), u("成品"), QStringLiteral("4"), QStringLiteral("8"), QString(),
-                            {{salescol::Discount, QStringLiteral("-")}, {salescol::OldSalePrice, QStringLiteral(".")}}})
+                            {{salescol::Discount, QStringLiteral(" ")}, {salescol::OldSalePrice, QString()}}})
                     .ok());
     EXPECT_EQ(Currency::fromVariant(d->lines().value(0, salescol::Discount)), money("1"));
     EXPECT_EQ(Currency::fromVariant(d->lines().value(0, salescol::OldSalePrice)), money("8"));

@@ -69,7 +69,15 @@ TEST_F(SellTypeStepsTest, TheEditorRefusesInTheOrderTheOperatorMeetsTheBoxes)
         // a second price of the customer for the goods, whatever its period, also by a change
         {SellTypeClass::PriceList, brick, 0, "8", false, true, "本报价已存在，不能保存！", ""},
         {SellTypeClass::PriceList, brick, 0, "8", false, false, "本报价已存在，不能保存！", ""},
-        {SellTypeClass::PriceList, tile, 0, "-", false, true, "", ""},
+        // a figure as typed or refused by its box, never stored as empty
+        {SellTypeClass::PriceList, tile, 0, "-", false, true, "单价输入错误！", "EDSetValue"},
+        {SellTypeClass::PriceList, tile, 0, "8,5", false, true,
+         "单价输入错误！（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）", "EDSetValue"},
+        {SellTypeClass::PriceList, tile, 0, "1000000000000", false, true, "单价超出范围（金额的绝对值须小于1,000,000,000,000）！",
+         "EDSetValue"},
+        {SellTypeClass::CommissionRate, brick, 0, "-3", false, true, "提成比例(%)不能为负数！", "EDSetValue"},
+        {SellTypeClass::SalesTarget, 0, 0, "５００００", false, true, "销售金额输入错误！", "EDSetValue"},
+        {SellTypeClass::PriceList, tile, 0, "8.5", false, true, "", ""},
         {SellTypeClass::Promotion, 0, 0, "90", false, true, "请选择商品不能为空!", "EDSelfCode"},
         {SellTypeClass::Promotion, 0, 2, "", false, true, "请输入打折比例后保存!", "EDSetValue"},
         {SellTypeClass::Promotion, 0, 2, "90", true, true, "起始时间大于结束时间!", ""},
@@ -103,9 +111,14 @@ TEST_F(SellTypeStepsTest, EachClassWritesItsOwnColumns)
     price.notes = QStringLiteral("  年度报价 ");
     EXPECT_EQ(row(add(SellTypeClass::PriceList, price)),
               QStringLiteral("0|7|%1|8.5000|2024-05-01 14:23|2024-05-31 14:23|年度报价|admin").arg(brick));
-    // a promotion given both goods and folder is a folder row; "-" is no number
+    // a promotion given both goods and folder is a folder row; an empty number is none, one
+    // that is no number is refused by its box
     SellTypeEntry promo = entry(shop, brick, 2, "90");
     promo.number = QStringLiteral("-");
+    const StepResult notNumber = SellTypeSettings(SellTypeClass::Promotion, db()).check(promo);
+    EXPECT_EQ(notNumber.message(), u("总数量输入错误！"));
+    EXPECT_EQ(notNumber.focus(), QStringLiteral("EDSetNumber"));
+    promo.number = QStringLiteral(" ");
     EXPECT_EQ(row(add(SellTypeClass::Promotion, promo)), QStringLiteral("1|7|2|90.0000|2024-05-01 14:23|2024-05-31 14:23|admin"));
     promo = entry(shop, brick, 0, "95");
     promo.number = QStringLiteral("500");

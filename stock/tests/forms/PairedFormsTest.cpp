@@ -371,3 +371,41 @@ TEST_F(PairedFormsTest, ImportedLinesKeepTheBoundOfEveryAmount)
     ASSERT_EQ(lines.recordCount(), 1);
     EXPECT_EQ(Currency::fromVariant(lines.value(0, QStringLiteral("SalePrice"))), Currency::parse(QStringLiteral("9999999.9999")).value());
 }
+
+// A remark its column cannot keep is the row's fault, named by row and column, so the lines
+// that come in are lines the document can save; the figures' refusals name their rows too.
+TEST_F(PairedFormsTest, AnImportedRowIsRefusedByRowAndColumnAndTheDocumentStillSaves)
+{
+    loginAdmin();
+    const QString path = writeWorkbook({
+        {u("编号"), u("数量"), u("单价"), u("状态"), u("说明")},
+        {QStringLiteral("B01"), QStringLiteral("1"), QStringLiteral("2"), QString(), QString(4000, QChar(0x7816))},
+        {QStringLiteral("B01"), QStringLiteral("2"), QStringLiteral("2"), QString(), QString(256, QLatin1Char('x'))},
+        {QStringLiteral("B01"), QStringLiteral("3"), QStringLiteral("2"), QString(), QString(255, QChar(0x7816))},
+        {QStringLiteral("B02"), u("五块"), QStringLiteral("1"), QString(), QString()},
+        {QStringLiteral("B01"), QStringLiteral("3"), u("一元"), QString(), QString()},
+        {QStringLiteral("B01"), u("１２"), QStringLiteral("1"), QString(), QString()},
+    });
+    sheet::Workbook book;
+    book.open(path);
+    stock::StockDocument doc(stock::OtherStockInKind::instance(), Workstation::program());
+    doc.startNew();
+    doc.header().StoreID = store;
+    doc.header().SellMan = QString::fromLatin1(Keeper);
+    const QMap<QString, QString> columns{{QStringLiteral("CMBSelfCode"), QStringLiteral("A")}, {QStringLiteral("CMBAmount"), QStringLiteral("B")},
+                                         {QStringLiteral("CMBSalePrice"), QStringLiteral("C")}, {QStringLiteral("CMBGoodsState"), QStringLiteral("D")},
+                                         {QStringLiteral("CMBNote"), QStringLiteral("E")}};
+    const stock::LineImportReport r = stock::importLines(book, 2, 7, columns, 0, doc.lines());
+    EXPECT_EQ(r.imported, 1);
+    EXPECT_EQ(r.lines, (QStringList{u("第2行：说明超过255个字符"), u("第3行：说明超过255个字符"), u("第5行：数量错误：B02/五块"),
+                                    u("第6行：单价错误：B01/一元"), u("第7行：数量错误：B01/１２")}));
+    ASSERT_EQ(doc.lines().recordCount(), 1);
+    EXPECT_EQ(doc.lines().value(0, QStringLiteral("Notes")).toString().size(), 255);
+    const StepResult saved = doc.save();
+    EXPECT_TRUE(saved.ok()) << saved.message().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT length(Notes) FROM StoreGoodsInOutDetail WHERE InOutRecnum = :r"),
+                     {{QStringLiteral(":r"), doc.header().InOutRecnum}})
+                  .toInt(),
+              255);
+}
+
