@@ -41,6 +41,8 @@ TEST_F(OrgTest, TheDepartmentTreeKeepsItsPathsThroughAddMoveAndDelete)
     sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('op9', :d, 0)"), {{QStringLiteral(":d"), c}});
     EXPECT_EQ(DepartmentSteps::remove(c).message(), QStringLiteral("该部门已设为操作员的管辖部门，不能删除！"));
     // a warehouse scope with the same number is no department
+    sql(QStringLiteral("INSERT INTO YansecimaKf (StoreID, TypeCode, TypeName, TypeFlags) VALUES (:d, 'K', '成品库', 2)"),
+        {{QStringLiteral(":d"), c}});
     sql(QStringLiteral("UPDATE DataGuanxia SET Typeflag = 1"));
     sql(QStringLiteral("INSERT INTO Workplan (MailTile, DepartID) VALUES ('检修', :d)"), {{QStringLiteral(":d"), c}});
     EXPECT_EQ(DepartmentSteps::remove(c).message(), QStringLiteral("该部门已有业务数据，不能删除！"));
