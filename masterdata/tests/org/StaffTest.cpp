@@ -41,6 +41,18 @@ QList<int> sorted(QList<int> l)
 
 } // namespace
 
+// The scopes as a failed comparison shows them.
+void PrintTo(const StaffScopes& s, std::ostream* os)
+{
+    const auto ids = [](const QList<int>& l) {
+        QStringList t;
+        for (int id : l) t << QString::number(id);
+        return t.join(QLatin1Char(',')).toStdString();
+    };
+    *os << "departments " << ids(s.departments) << " warehouses " << ids(s.warehouses) << " categories " << ids(s.categories)
+        << " folders " << ids(s.folders);
+}
+
 class StaffTest : public OrgTest {
 protected:
     int store(const QString& name)

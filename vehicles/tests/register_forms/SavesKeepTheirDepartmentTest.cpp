@@ -33,11 +33,11 @@ protected:
         RegisterVehicleForms();
         loginAdmin();
     }
-    // A top department of its own (the fixture's departments took ids 1 and 2 by hand).
+    // A top department of its own, under an id no other department of the test had (the
+    // fixture's departments took ids 1 and 2 by hand).
     int department(const QString& name)
     {
-        const int id = 10 + count(QStringLiteral("SELECT count(*) FROM Department"))
-                       + count(QStringLiteral("SELECT coalesce(max(DepartID), 0) FROM Department"));
+        const int id = nextDepart_++;
         sql(QStringLiteral("INSERT INTO Department (DepartID, DepartCode, DepartName, Paths) VALUES (:d, :n, :n, ',' || :d || ',')"),
             {{QStringLiteral(":d"), id}, {QStringLiteral(":n"), name}});
         return id;
@@ -50,6 +50,7 @@ protected:
             .toInt();
     }
     QString stored(const QString& statement) { return scalar(statement).toString(); }
+    int nextDepart_ = 101;
     static void show(QWidget& f)
     {
         f.show();
