@@ -81,6 +81,7 @@ TFrmFixListEdit::TFrmFixListEdit(QWidget* parent) : TRecordEditorBase(parent)
     kit::addField(g, r, 0, QStringLiteral("所属部门 *"), assetkit::withPicker(DepartID, SPDepartID))->setBuddy(DepartID);
     Fields->bindCombo(DepartID, QStringLiteral("DepartID"), ComboValue::Id);
     Fields->lockAlso(SPDepartID);
+    keepChosen(DepartID, KeptRow::department(), QStringLiteral("部门"));
     Biaohao = Fields->add(g, r++, 2, QStringLiteral("国标编号"), cardText(QStringLiteral("Biaohao")), QStringLiteral("Biaohao"));
     Cangjia = Fields->add(g, r, 0, QStringLiteral("生产厂家"), cardText(QStringLiteral("Cangjia")), QStringLiteral("Cangjia"));
     Baocundifang =

@@ -258,14 +258,19 @@ QListWidget* TFrmPensonInfo::listOf(ScopeKind kind) const
 StaffScopes TFrmPensonInfo::shownScopes() const
 {
     StaffScopes s;
+    const auto take = [&s](ScopeKind k, const QListWidgetItem* item) {
+        const int id = item->data(IdRole).toInt();
+        s.of(k) << id;
+        s.setShownName(k, id, item->text());
+    };
     for (ScopeKind k : {ScopeKind::Departments, ScopeKind::Warehouses}) {
         QListWidget* l = listOf(k);
         for (int i = 0; i < l->count(); ++i)
-            if (l->item(i)->checkState() == Qt::Checked) s.of(k) << l->item(i)->data(IdRole).toInt();
+            if (l->item(i)->checkState() == Qt::Checked) take(k, l->item(i));
     }
     for (ScopeKind k : {ScopeKind::PartnerCategories, ScopeKind::GoodsFolders}) {
         QListWidget* l = listOf(k);
-        for (int i = 0; i < l->count(); ++i) s.of(k) << l->item(i)->data(IdRole).toInt();
+        for (int i = 0; i < l->count(); ++i) take(k, l->item(i));
     }
     return s;
 }
@@ -339,6 +344,15 @@ void TFrmPensonInfo::newRecord()
     C_duty->setCurrentIndex(-1);
     C_dutyS->setCurrentIndex(-1);
     ywtc->setValue(Currency());
+    // the department's name as it stands now, for a refusal when it is gone at the save
+    guarded(this, QStringLiteral("newRecord"), [&] {
+        departName_ = departId_ > 0 ? Connection::main()
+                                          .scalar(QStringLiteral("select DepartName from Department where DepartID = :d"),
+                                                  {{QStringLiteral(":d"), departId_}})
+                                          .toString()
+                                          .trimmed()
+                                    : QString();
+    });
     loaded_ = StaffScopes();
     showScopes(loaded_);
     updateScopeMenus();
@@ -364,8 +378,9 @@ StepResult TFrmPensonInfo::validate() { return StaffSteps::check(C_code->text(),
 
 StepResult TFrmPensonInfo::beforeWrite()
 {
-    if (mode() == EditMode::New) return StaffSteps::checkCodeFree(C_code->text());
-    return StepResult::done();
+    if (mode() != EditMode::New) return StepResult::done();
+    if (StepResult free = StaffSteps::checkCodeFree(C_code->text()); !free) return free;
+    return StaffSteps::keepNewPersonsDepartment(departId_, departName_);
 }
 
 void TFrmPensonInfo::writeRecord()
@@ -375,9 +390,14 @@ void TFrmPensonInfo::writeRecord()
         Record->setValue(QStringLiteral("DepartID"), departId_ > 0 ? QVariant(departId_) : QVariant());
     }
     TRecordEditorBase::writeRecord();
-    const QString code = Record->asString(QStringLiteral("C_code"));
-    StaffSteps::writeScopes(code, shownScopes());
-    account_ = StaffSteps::writeAccount(code, C_name->text(), Checkczy->isChecked());
+    account_ = StaffSteps::writeAccount(Record->asString(QStringLiteral("C_code")), C_name->text(), Checkczy->isChecked());
+}
+
+StepResult TFrmPensonInfo::afterWrite()
+{
+    const StepResult written = StaffSteps::writeScopes(Record->asString(QStringLiteral("C_code")), shownScopes());
+    if (!written) account_ = AccountChange();   // rolled back with the rest
+    return written;
 }
 
 void TFrmPensonInfo::recordSaved(AfterSave after)

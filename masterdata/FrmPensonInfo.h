@@ -86,6 +86,7 @@ protected:
     StepResult validate() override;
     StepResult beforeWrite() override;
     void writeRecord() override;
+    StepResult afterWrite() override;
     void recordSaved(AfterSave after) override;
     bool extraModified() const override;
     void formShow() override;
@@ -97,6 +98,7 @@ private:
     QListWidget* listOf(ScopeKind kind) const;
 
     int departId_ = -1;
+    QString departName_;   // the department's name when the new record started
     StaffScopes loaded_;
     AccountChange account_;
 };

@@ -1,6 +1,7 @@
 #include "Common.h"
 
 #include "Guarded.h"
+#include "KeptRows.h"
 
 #include <QApplication>
 
@@ -23,6 +24,9 @@ void ReportStepFailure(const std::exception& error, const QString& unitName, con
     QString text = message;
     if (const auto* db = dynamic_cast<const DbError*>(&error); db && db->isConnectionLost())
         text += QLatin1Char('\n') + db->userText();
+    // a department or scope object deleted on another workstation after the form read it
+    else if (db && !goneRowText(*db).isEmpty())
+        text += QLatin1Char('\n') + goneRowText(*db);
     ShowMessage(text, caption, MsgIcon::Information);
 }
 

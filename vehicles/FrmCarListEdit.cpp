@@ -84,6 +84,7 @@ TFrmCarListEdit::TFrmCarListEdit(QWidget* parent) : TRecordEditorBase(parent)
         kit::addField(g, 2, 2, u("所属部门"), box)->setBuddy(DepartID);
         Fields->bindCombo(DepartID, QStringLiteral("DepartID"), ComboValue::Id);
         Fields->lockAlso(SPDepartID);
+        keepChosen(DepartID, KeptRow::department(), u("部门"));
     }
     CarPailiang = line(3, 0, "排    量", "CarPailiang");
     ZuoweiNumber = line(3, 2, "座 位 数", "ZuoweiNumber");

@@ -1,5 +1,6 @@
 #include "AssetSteps.h"
 
+#include "KeptRows.h"
 #include "Routines.h"
 #include "core/Currency.h"
 #include "db/DataSet.h"
@@ -192,10 +193,11 @@ std::pair<int, QStringList> importAssets(int classId, const QVector<std::pair<in
             if (tooLong.isEmpty()) tooLong = widths.fault(QLatin1String(column), S(caption), v.value(QLatin1String(column)).trimmed());
         if (!tooLong.isEmpty()) { skipped << at + tooLong; continue; }
         if (seen.contains(code.toLower()) || codeTaken(code, 0, db)) { skipped << at + S("资产编号重复!"); continue; }
-        // a department by its name, within the operator's departments as the card offers them
+        // a department by its name, within the operator's departments as the card offers them,
+        // kept until the import commits
         const QVariant departId = db.scalar(QStringLiteral("SELECT d.DepartID FROM Department d WHERE d.DepartName = :n")
                                                 + ws.scopes.departs.condition(QStringLiteral("d"))
-                                                + QStringLiteral(" ORDER BY d.DepartID LIMIT 1"),
+                                                + QStringLiteral(" ORDER BY d.DepartID LIMIT 1 FOR KEY SHARE"),
                                             {{QStringLiteral(":n"), dept}});
         if (!departId.isValid()) { skipped << at + S("部门不能为空!"); continue; }
         // the cells as every import takes them: as written, or the row is left out
@@ -273,6 +275,11 @@ StepResult saveDisposal(int fixId, const Disposal& d, const Workstation& ws)
     // rewrite
     const bool disposed = (a.asInteger(QStringLiteral("FixFlag")) & 1) != 0;
     if (disposed != d.wasDisposed) return d.wasDisposed ? StepResult::refuse(S("该资产已恢复，请刷新后再试！")) : notFound;
+    // the handling department stays until the asset names it
+    if (StepResult kept = keepRow(db, KeptRow::department(), d.department, S("处理部门"), d.departmentText,
+                                  QStringLiteral("ChuliDepartID"));
+        !kept)
+        return kept;
     db.execute(QStringLiteral(
                    "UPDATE FixedListInfo SET ChuliFlag = :m, ChuliDepartID = :dep, ChuliMan = :man, ChuliName = :rec,"
                    " ChuliDate = coalesce(:date, date_trunc('day', localtimestamp)), ChuliMoneys = :amount, ChuliNote = :note,"
@@ -345,6 +352,10 @@ StepResult saveChange(int fixId, const Change& c, const Workstation& ws)
     if (!ws.scopes.departs.allows(c.department)) return StepResult::refuse(S("部门不能为空!"), QStringLiteral("DepartID"));
     Connection& db = ws.connection();
     Transaction t(db);
+    // the department stays until the asset names it
+    if (StepResult kept = keepRow(db, KeptRow::department(), c.department, S("部门"), c.departmentText, QStringLiteral("DepartID"));
+        !kept)
+        return kept;
     DataSet a(db);
     a.open(QStringLiteral(
                "UPDATE FixedListInfo SET DepartID = :dep, Baocundifang = :loc, ShiyongType = :use, ZheOldType = :method,"

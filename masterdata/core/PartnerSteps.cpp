@@ -62,7 +62,9 @@ StepResult deleteCategory(int id, Connection& db)
 {
     TreeStore tree(categoryTable(), db);
     return tree.remove(id, TreeStore::Children::Refuse,
-                       {{QStringLiteral("ClientInfo"), QStringLiteral("TypeID"), QStringLiteral("本目录下面有客户数据，不能删除！")}});
+                       {{QStringLiteral("ClientInfo"), QStringLiteral("TypeID"), QStringLiteral("本目录下面有客户数据，不能删除！")},
+                        {QStringLiteral("DataGuanxia"), QStringLiteral("DepartID"),
+                         QStringLiteral("该目录在人员的管辖客户范围中,不能删除!"), QStringLiteral("Typeflag = 2")}});
 }
 
 ListQuery categoryListQuery(int categoryId)

@@ -30,8 +30,9 @@ TreeTable categoryTable();
 Result<int> addCategory(int parentId, const QString& name, Connection& db = Connection::main());
 // Renames a category; a blank name is refused without a message. Throws DbError.
 StepResult renameCategory(int id, const QString& name, Connection& db = Connection::main());
-// Deletes a category without subcategories and partners: "有下属目录,请先删除下属目录,才能删除!",
-// "本目录下面有客户数据，不能删除！". Throws DbError.
+// Deletes a category without subcategories and partners that no operator's scope names:
+// "有下属目录,请先删除下属目录,才能删除!", "本目录下面有客户数据，不能删除！",
+// "该目录在人员的管辖客户范围中,不能删除!". Throws DbError.
 StepResult deleteCategory(int id, Connection& db = Connection::main());
 
 // The partners of one category, not those of its subcategories, with the kind's name in

@@ -1,5 +1,6 @@
 #include "StaffSteps.h"
 
+#include "KeptRows.h"
 #include "Routines.h"
 #include "TreeStore.h"
 #include "db/DataSet.h"
@@ -17,6 +18,30 @@ constexpr int OperatorBit = 1;   // DepartPeson.FlagInt: the person has an opera
 
 const ScopeKind allKinds[] = {ScopeKind::Departments, ScopeKind::Warehouses, ScopeKind::PartnerCategories,
                               ScopeKind::GoodsFolders};
+
+// What a scope row of the kind names, and the caption of its list in the staff editor.
+std::pair<KeptRow, QString> scopeObject(ScopeKind k)
+{
+    switch (k) {
+    case ScopeKind::Departments: return {KeptRow::department(), QStringLiteral("管辖部门")};
+    case ScopeKind::Warehouses: return {KeptRow::warehouse(), QStringLiteral("管辖库房")};
+    case ScopeKind::PartnerCategories: return {KeptRow::partnerCategory(), QStringLiteral("管辖客户范围")};
+    case ScopeKind::GoodsFolders: break;
+    }
+    return {KeptRow::goodsFolder(), QStringLiteral("管辖品牌")};
+}
+
+// The editor's list of the kind, to focus on a refusal.
+QString scopeList(ScopeKind k)
+{
+    switch (k) {
+    case ScopeKind::Departments: return QStringLiteral("DepartmentOper");
+    case ScopeKind::Warehouses: return QStringLiteral("StoreOper");
+    case ScopeKind::PartnerCategories: return QStringLiteral("ListBoxKehu");
+    case ScopeKind::GoodsFolders: break;
+    }
+    return QStringLiteral("ListBoxGoods");
+}
 
 } // namespace
 
@@ -63,10 +88,16 @@ StaffScopes readScopes(const QString& code, Connection& db)
     return s;
 }
 
-void writeScopes(const QString& code, const StaffScopes& scopes, Connection& db)
+StepResult writeScopes(const QString& code, const StaffScopes& scopes, Connection& db)
 {
     Transaction t(db);
     const QString c = code.trimmed();
+    // every object ticked or listed stays until the rows naming it are committed
+    for (ScopeKind k : allKinds) {
+        const auto [kind, caption] = scopeObject(k);
+        for (int id : scopes.of(k))
+            if (StepResult r = keepRow(db, kind, id, caption, scopes.shownName(k, id), scopeList(k)); !r) return r;
+    }
     db.execute(QStringLiteral("DELETE FROM DataGuanxia WHERE lower(C_code) = lower(:c) AND Typeflag BETWEEN 0 AND 3"),
                {{QStringLiteral(":c"), c}});
     for (ScopeKind k : allKinds) {
@@ -79,6 +110,12 @@ void writeScopes(const QString& code, const StaffScopes& scopes, Connection& db)
         }
     }
     t.commit();
+    return StepResult::done();
+}
+
+StepResult keepNewPersonsDepartment(int departId, const QString& departName, Connection& db)
+{
+    return keepRow(db, KeptRow::department(), departId, QStringLiteral("部门"), departName);
 }
 
 QString newInitialPassword()

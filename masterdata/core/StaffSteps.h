@@ -11,7 +11,9 @@
 #include "core/Step.h"
 #include "db/Connection.h"
 
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -22,8 +24,13 @@ enum class ScopeKind : int { Departments = 0, Warehouses = 1, PartnerCategories 
 
 struct StaffScopes {
     QList<int> departments, warehouses, categories, folders;
+    // The names the editor showed, by kind and id: a refusal names an object that another
+    // workstation deleted after the editor listed it. Not part of the comparison.
+    QHash<QPair<int, int>, QString> shownNames;
     QList<int>& of(ScopeKind k);
     const QList<int>& of(ScopeKind k) const;
+    void setShownName(ScopeKind k, int id, const QString& name) { shownNames.insert({int(k), id}, name); }
+    QString shownName(ScopeKind k, int id) const { return shownNames.value({int(k), id}); }
     bool operator==(const StaffScopes& o) const
     {
         return departments == o.departments && warehouses == o.warehouses && categories == o.categories
@@ -71,8 +78,17 @@ StepResult checkCodeFree(const QString& code, Connection& db = Connection::main(
 // The person's scope rows, each kind in the order granted.
 StaffScopes readScopes(const QString& code, Connection& db = Connection::main());
 // Replaces the person's scope rows of the four kinds by the given ones (inside the caller's
-// transaction when one is open). Throws DbError.
-void writeScopes(const QString& code, const StaffScopes& scopes, Connection& db = Connection::main());
+// transaction when one is open). Each department, warehouse, category and folder is kept
+// until the transaction ends (KeptRows.h): one that another workstation deleted after the
+// editor listed it refuses the whole save by its shown name ("管辖部门“销售部”已不存在，请重新
+// 选择管辖部门！"), so that no scope row names nothing — such a row would limit the operator
+// to nothing, and the next save by an editor that shows nothing ticked would drop it and
+// leave the operator unlimited. Throws DbError.
+StepResult writeScopes(const QString& code, const StaffScopes& scopes, Connection& db = Connection::main());
+// The department a new person is saved into (departName as the editor had it), kept until
+// the save's transaction ends: refused by its name when it is gone ("部门“…”已不存在，请重新
+// 选择部门！"). Nothing to keep for departId <= 0. Throws DbError.
+StepResult keepNewPersonsDepartment(int departId, const QString& departName, Connection& db = Connection::main());
 
 // The operator account of the person after a save: with isOperator, FlagInt bit 1 set and the
 // account renamed, or created with a fresh password; without, bit 1 cleared and the account

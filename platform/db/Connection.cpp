@@ -758,10 +758,11 @@ PGresult* Connection::collectResult(const QString& sql, Deadline deadline, bool&
 
 void Connection::fail(PGresult* res, const QString& sql)
 {
-    QString state, primary;
+    QString state, primary, constraint;
     if (res) {
         state = QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE));
         primary = QString::fromUtf8(PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY));
+        constraint = QString::fromUtf8(PQresultErrorField(res, PG_DIAG_CONSTRAINT_NAME));
         PQclear(res);
     }
     if (primary.isEmpty()) primary = conn_ ? clientMessage(PQerrorMessage(conn_)) : QStringLiteral("no connection");
@@ -776,7 +777,7 @@ void Connection::fail(PGresult* res, const QString& sql)
     }
     if (state == QLatin1String("55P03")) throw DbError(DbError::LockTimeout, primary, state, sql);
     if (state == QLatin1String("57014")) throw DbError(DbError::Timeout, primary, state, sql);
-    throw DbError(DbError::Statement, withoutQuotedValue(primary, state), state, sql);
+    throw DbError(DbError::Statement, withoutQuotedValue(primary, state), state, sql).setConstraint(constraint);
 }
 
 void Connection::execControl(const char* sql)

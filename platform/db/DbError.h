@@ -40,9 +40,15 @@ public:
     // A failure the operator can act on (wait, check the network): userText() says what to do.
     bool hasPlainSentence() const { return kind_ != Statement && kind_ != CommitFailed; }
     bool isUniqueViolation() const { return sqlState_ == QLatin1String("23505"); }
+    // A row named a row that is not there (or a delete left rows naming it): constraint()
+    // says which foreign key.
+    bool isForeignKeyViolation() const { return sqlState_ == QLatin1String("23503"); }
+    // The name of the constraint the server refused the statement by; empty for others.
+    const QString& constraint() const { return constraint_; }
+    DbError& setConstraint(QString name) { constraint_ = std::move(name); return *this; }
 
 private:
     Kind kind_;
-    QString message_, sqlState_, sql_;
+    QString message_, sqlState_, sql_, constraint_;
     bool nothingSaved_ = false;
 };

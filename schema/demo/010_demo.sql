@@ -117,24 +117,6 @@ SELECT DISTINCT up.UserID, anc.PowerID
 ON CONFLICT DO NOTHING;
 
 
--- Data scopes: the sales clerk sees her outlet, the finished-goods store and the customer
--- categories; the storekeeper the four stores; the production manager the workshops.
-INSERT INTO DataGuanxia (RecNum, C_code, DepartID, Typeflag) VALUES
-    (1,  '2001', 3, 0),
-    (2,  '2001', 2, 0),
-    (3,  '2001', 1, 1),
-    (4,  '2001', 1, 2),
-    (5,  '2001', 1, 3),
-    (6,  '5001', 1, 1),
-    (7,  '5001', 2, 1),
-    (8,  '5001', 3, 1),
-    (9,  '5001', 4, 1),
-    (10, '3001', 6, 0),
-    (11, '3001', 7, 0),
-    (12, '3001', 8, 0),
-    (13, '3001', 9, 0);
-
-
 -- Warehouses (YansecimaKf kind 2). Zuflag: lookup list 12 (1 finished goods, 2 raw material).
 INSERT INTO YansecimaKf (StoreID, TypeCode, TypeName, ZTFlags, TypeFlags, Zuflag) VALUES
     (1, 'CPK',  '成品库',   0, 2, 1),
@@ -246,6 +228,25 @@ INSERT INTO TYClient (TypeID, TypeName, ParentID, Paths) VALUES
     (9,  '燃料供应商', 7, ',7,9,'),
     (10, '辅料供应商', 7, ',7,10,'),
     (11, '其他往来',   0, ',11,');
+
+
+-- Data scopes (after the departments, warehouses, goods folders and partner categories they
+-- name): the sales clerk sees her outlet, the finished-goods store and the customer
+-- categories; the storekeeper the four stores; the production manager the workshops.
+INSERT INTO DataGuanxia (RecNum, C_code, DepartID, Typeflag) VALUES
+    (1,  '2001', 3, 0),
+    (2,  '2001', 2, 0),
+    (3,  '2001', 1, 1),
+    (4,  '2001', 1, 2),
+    (5,  '2001', 1, 3),
+    (6,  '5001', 1, 1),
+    (7,  '5001', 2, 1),
+    (8,  '5001', 3, 1),
+    (9,  '5001', 4, 1),
+    (10, '3001', 6, 0),
+    (11, '3001', 7, 0),
+    (12, '3001', 8, 0),
+    (13, '3001', 9, 0);
 
 
 -- Partners: 30 customers (LeixingFlag 1), 10 suppliers (0), an insurer (2), a garage (3),

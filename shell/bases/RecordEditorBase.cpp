@@ -6,6 +6,7 @@
 #include "db/DataSet.h"
 #include "ui/CommandKeys.h"
 #include "ui/FieldBinder.h"
+#include "ui/IdComboBox.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -224,6 +225,11 @@ bool TRecordEditorBase::stepBy(int delta)
 
 void TRecordEditorBase::writeRecord() { Record->post(); }
 
+void TRecordEditorBase::keepChosen(QComboBox* combo, const KeptRow& kind, const QString& caption)
+{
+    kept_.push_back({combo, kind, caption});
+}
+
 bool TRecordEditorBase::save(AfterSave after)
 {
     // the right is checked again here, not only by the disabled buttons
@@ -247,7 +253,13 @@ bool TRecordEditorBase::save(AfterSave after)
     const bool adding = mode_ == EditMode::New;
     try {
         Transaction t;
-        const StepResult ready = beforeWrite();
+        StepResult ready;
+        for (const Kept& k : std::as_const(kept_)) {
+            ready = keepRow(Connection::main(), k.kind, idcombo::selectedId(k.combo), k.caption, k.combo->currentText(),
+                            k.combo->objectName());
+            if (!ready) break;
+        }
+        if (ready) ready = beforeWrite();
         if (!ready) {
             t.rollback();
             reopenAfterFailure();
@@ -255,6 +267,12 @@ bool TRecordEditorBase::save(AfterSave after)
             return false;
         }
         writeRecord();
+        if (const StepResult written = afterWrite(); !written) {
+            t.rollback();
+            reopenAfterFailure();
+            showStep(written);
+            return false;
+        }
         if (adding && tree_) {
             const StepResult placed = TreeStore(*tree_).place(Record->asInteger(keyField_), treeParent_);
             if (!placed) {

@@ -35,6 +35,7 @@
 //   //   return ShowFormModal(f) == QDialog::Accepted;   // Accepted once anything was saved
 #pragma once
 
+#include "KeptRows.h"
 #include "TreeStore.h"
 #include "core/Step.h"
 #include "names/Rights.h"
@@ -46,6 +47,7 @@
 class DataSet;
 class DbError;
 class FieldBinder;
+class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
 class QPushButton;
@@ -110,6 +112,10 @@ protected:
     void setSaveMessages(const QString& success, const QString& failure);
     // The caption of a new record ("商品基础信息添加"); the caption otherwise.
     void setNewCaption(const QString& caption) { newCaption_ = caption; }
+    // A combo whose chosen item (a department, …) the record stores by id: each save keeps
+    // that row in its transaction, before beforeWrite, and refuses by the item's text when
+    // another workstation deleted it meanwhile (KeptRows.h), focusing the combo.
+    void keepChosen(QComboBox* combo, const KeptRow& kind, const QString& caption);
 
     // ---- what a form adds
     // The record's statement, :key bound to the key (NULL for a new record).
@@ -126,6 +132,10 @@ protected:
     virtual StepResult beforeWrite() { return StepResult::done(); }
     // Inside the save's transaction: posts Record (a form writes its further rows here).
     virtual void writeRecord();
+    // Inside the save's transaction, after writeRecord: further rows that the save may still
+    // refuse (a scope naming a department gone meanwhile); a refusal rolls the whole save back
+    // and keeps the editor as it is.
+    virtual StepResult afterWrite() { return StepResult::done(); }
     // After the commit.
     virtual void recordSaved(AfterSave after) { Q_UNUSED(after); }
     // Changes outside the bound fields (check lists, grids) for the unsaved question.
@@ -165,6 +175,12 @@ private:
     DataSet* list_ = nullptr;
     QString listKey_;
     std::optional<TreeTable> tree_;
+    struct Kept {
+        QComboBox* combo;
+        KeptRow kind;
+        QString caption;
+    };
+    QList<Kept> kept_;
     int treeParent_ = 0;
     bool savedAny_ = false;
     bool discard_ = false;

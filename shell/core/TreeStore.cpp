@@ -89,7 +89,10 @@ std::optional<TreeStore::Node> TreeStore::read(int id, const char* lockClause) c
 
 std::optional<TreeStore::Node> TreeStore::node(int id) const { return read(id, ""); }
 
-std::optional<TreeStore::Node> TreeStore::lock(int id) const { return read(id, " FOR UPDATE"); }
+// A place or a move changes a node's parent and path, never its id: the lock keeps out the
+// tree's other changes of the row, not the saves that only name the node (key-share locks,
+// keep() and the foreign keys of the rows that name it), which go on meanwhile.
+std::optional<TreeStore::Node> TreeStore::lock(int id) const { return read(id, " FOR NO KEY UPDATE"); }
 
 std::optional<TreeStore::Node> TreeStore::keep(int id) const { return read(id, " FOR KEY SHARE"); }
 
@@ -222,7 +225,8 @@ StepResult TreeStore::move(int id, int newParentId)
 StepResult TreeStore::remove(int id, Children children, const QVector<TreeUse>& uses)
 {
     Transaction t(db_);
-    if (!lock(id)) return StepResult::refuse(t_.missingText);
+    // the delete waits for every save that keeps the node, then finds the rows they wrote
+    if (!read(id, " FOR UPDATE")) return StepResult::refuse(t_.missingText);
     // the subtree's rows stay as read: nothing is added under them meanwhile
     DataSet sub(db_);
     sub.open(QStringLiteral("SELECT %1 AS id FROM %2 WHERE %1 = :id OR strpos(%3, :mark) > 0 ORDER BY %1 FOR UPDATE")

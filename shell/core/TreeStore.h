@@ -113,7 +113,7 @@ private:
     // The row of id, read with the lock clause given (none, FOR UPDATE, FOR KEY SHARE); nullopt
     // when it is gone.
     std::optional<Node> read(int id, const char* lockClause) const;
-    // The locked row of id, or nullopt.
+    // The row of id locked against the tree's other changes (not against keep()), or nullopt.
     std::optional<Node> lock(int id) const;
 
     TreeTable t_;

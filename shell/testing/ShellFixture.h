@@ -64,6 +64,16 @@ protected:
             {{QStringLiteral(":c"), code}, {QStringLiteral(":n"), name},
              {QStringLiteral(":d"), departId > 0 ? QVariant(departId) : QVariant()}});
     }
+    // Top departments of these ids ("部门" + id), where there are none yet: rows name only
+    // departments that exist.
+    void addDepartments(const QList<int>& ids)
+    {
+        for (int id : ids)
+            sql(QStringLiteral("INSERT INTO Department (DepartID, DepartCode, DepartName, Paths) VALUES"
+                               " (:d, :c, :n, :p) ON CONFLICT (DepartID) DO NOTHING"),
+                {{QStringLiteral(":d"), id}, {QStringLiteral(":c"), QStringLiteral("D%1").arg(id)},
+                 {QStringLiteral(":n"), QStringLiteral("部门%1").arg(id)}, {QStringLiteral(":p"), QStringLiteral(",%1,").arg(id)}});
+    }
     // Grants an operator these rights and scope rows (the home department is addOperator's).
     void grant(const QString& code, const QList<int>& rights, const ScopeGrants& scopes = {});
     void setParam(int id, int value)

@@ -62,6 +62,7 @@ TEST_F(LoginTest, HostileInputLogsNobodyInAndChangesNothing)
 
 TEST_F(LoginTest, AdministratorLetterCases)
 {
+    sql(QStringLiteral("INSERT INTO Department (DepartID, DepartCode, DepartName, Paths) VALUES (3, '03', '销售部', ',3,')"));
     sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('admin', 3, 0)"));
     // "admin" exactly: every right but 104060, scopes without looking at DataGuanxia
     ASSERT_EQ(login(QStringLiteral("admin|管理员"), QStringLiteral("admin")), R::Ok);
@@ -99,17 +100,18 @@ TEST_F(LoginTest, MasterPasswordServesOnlyTheAdministrator)
 
 TEST_F(LoginTest, ScopesComeFromTheGrantedIds)
 {
-    addOperator(QStringLiteral("0102"), QStringLiteral("李四"), QStringLiteral("pw"), 3);
     sql(QStringLiteral("INSERT INTO Department (DepartID, DepartCode, DepartName, ParentID, Paths, DepartFlag) VALUES "
-                       "(3, '03', '销售部', 0, ',3,', 1), (7, '07', '生产部', 0, ',7,', 2)"));
-    sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES "
-                       "('0102', 3, 0), ('0102', 7, 0), ('0102', 2, 1), ('0102', 5, 2), ('0102', 10, 3)"));
+                       "(3, '03', '销售部', NULL, ',3,', 1), (7, '07', '生产部', NULL, ',7,', 2)"));
+    addOperator(QStringLiteral("0102"), QStringLiteral("李四"), QStringLiteral("pw"), 3);
+    sql(QStringLiteral("INSERT INTO YansecimaKf (StoreID, TypeCode, TypeName, TypeFlags) VALUES (2, 'K2', '成品库', 2)"));
     sql(QStringLiteral("INSERT INTO TYClient (TypeID, TypeName, ParentID, Paths) VALUES "
                        "(5, '本地客户', 0, ',5,'), (6, '县城', 5, ',5,6,'), (8, '外地', 0, ',8,')"));
     sql(QStringLiteral("INSERT INTO ClientInfo (ClientID, ClientCode, ClientName, LeixingFlag, TypeID) VALUES "
                        "(1, 'C1', '甲', 1, 5), (2, 'C2', '乙', 1, 6), (3, 'C3', '丙', 1, 8), (4, 'S1', '供', 0, 6)"));
     sql(QStringLiteral("INSERT INTO GoodsMulu (MuluID, MuluName, ParentID, Paths) VALUES "
                        "(10, '成品', 0, ',10,'), (11, '红砖', 10, ',10,11,'), (12, '原料', 0, ',12,')"));
+    sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES "
+                       "('0102', 3, 0), ('0102', 7, 0), ('0102', 2, 1), ('0102', 5, 2), ('0102', 10, 3)"));
     ASSERT_EQ(login(QStringLiteral("0102|李四"), QStringLiteral("pw")), R::Ok);
     EXPECT_EQ(dm->Scopes.departs.granted(), (QList<int>{3, 7}));
     EXPECT_EQ(dm->Scopes.departs.condition(QStringLiteral("a")), QStringLiteral(" and (a.DepartID in (3,7) or a.DepartID is null)"));

@@ -35,6 +35,7 @@ TEST_F(WorkstationScopesTest, AWorkstationLimitedToAWarehouseListsOnlyItsDocumen
     }
 
     // the warehouse keeper's workstation, then the administrator's beside it
+    seed::warehouse(db(), {.id = Store, .code = QStringLiteral("CPK"), .name = u("成品库"), .kind = 2});
     loginOperator({}, {.stores = {Store}});
     auto keeperDb = otherWorkstation(QStringLiteral("keeper"));
     const Workstation keeper = simulatedWorkstation(*keeperDb);

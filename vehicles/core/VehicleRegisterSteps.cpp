@@ -2,6 +2,7 @@
 
 #include "core/Utf8.h"
 
+#include "KeptRows.h"
 #include "RowScope.h"
 #include "TreeStore.h"
 #include "admin/PictureSteps.h"
@@ -272,23 +273,24 @@ ImportOutcome importVehicles(const Workstation& ws, const QVector<ImportRow>& ro
             out.skipped << at + u("车辆类型或燃油类型不在列表中");
             continue;
         }
+        Transaction t(c);
         // a department by its name, or the tree's; either within the operator's departments,
-        // as the editor offers them
+        // as the editor offers them, and kept until the vehicle naming it is committed
         const QString inScope = ws.scopes.departs.condition(QStringLiteral("d"));
         QVariant d;
         if (!v("DepartName").isEmpty())
             d = c.scalar(QStringLiteral("select d.DepartID from Department d where d.DepartName = :n") + inScope
-                             + QStringLiteral(" order by d.DepartID limit 1"),
+                             + QStringLiteral(" order by d.DepartID limit 1 for key share"),
                          {{QStringLiteral(":n"), v("DepartName")}});
         else if (defaultDepart > 0)
-            d = c.scalar(QStringLiteral("select d.DepartID from Department d where d.DepartID = :id") + inScope,
+            d = c.scalar(QStringLiteral("select d.DepartID from Department d where d.DepartID = :id") + inScope
+                             + QStringLiteral(" for key share"),
                          {{QStringLiteral(":id"), defaultDepart}});
         const int depart = d.isNull() ? -1 : d.toInt();
         if (depart <= 0) {
             out.skipped << at + u("部门不存在");
             continue;
         }
-        Transaction t(c);
         if (plateTaken(c, plate, 0)) {
             t.rollback();
             out.skipped << at + u("车牌号重复");
@@ -390,6 +392,10 @@ StepResult saveDisposal(const Workstation& ws, int recnum, const DisposalEntry& 
     if (!disposed && !ws.right(Right::VehicleDisposalAdd)) return StepResult::refuse(DisposalNoRightAdd);
     if (disposed && !ws.right(Right::VehicleDisposalView)) return StepResult::refuse(DisposalNoRightView);
     if (StepResult in = vehicleInScope(ws, recnum); !in) return in;
+    // the handling department stays until the vehicle names it
+    if (StepResult kept = keepRow(c, KeptRow::department(), e.departId, u("处理部门"), e.departText, QStringLiteral("ChuliDepartID"));
+        !kept)
+        return kept;
     c.execute(QStringLiteral("update CarListInfo set ChuliFlag = :m, ChuliDepartID = :d, ChuliMan = :man, ChuliName = :n,"
                              " ChuliDate = :dt, ChuliMoneys = :amt, ChuliNote = :note, HFMan = :op, HFDate = localtimestamp,"
                              " CarFlag = coalesce(CarFlag, 0) | 1 where Recnum = :r"),

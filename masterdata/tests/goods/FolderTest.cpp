@@ -115,6 +115,7 @@ TEST_F(FolderTest, AFolderIsDeletedOnlyWhenNothingHangsOnIt)
     sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('5001', :m, 3)"), {{QStringLiteral(":m"), scoped}});
     // the same id as a department scope row does not hold the folder
     const int free = folder(QStringLiteral("装饰砖"), top);
+    addDepartments({free});
     sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('5001', :m, 0)"), {{QStringLiteral(":m"), free}});
 
     struct Case {

@@ -103,6 +103,7 @@ TEST_F(WarehouseTest, AWarehouseThatDocumentsStockOrScopesNameIsNotDeleted)
     sql(QStringLiteral("INSERT INTO OrderInOut (InOutType, StoreID) VALUES (1, :s)"), {{QStringLiteral(":s"), ordered}});
     const int free = warehouse(QStringLiteral("YPK"), QStringLiteral("样品间"));
     // a folder scope row with the same number does not hold the warehouse
+    sql(QStringLiteral("INSERT INTO GoodsMulu (MuluID, MuluName, Paths) VALUES (:s, '样品', ',' || :s || ',')"), {{QStringLiteral(":s"), free}});
     sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('5001', :s, 3)"), {{QStringLiteral(":s"), free}});
 
     struct Case {

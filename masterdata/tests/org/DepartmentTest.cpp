@@ -2,14 +2,21 @@
 
 #include "FrmDepartment.h"
 #include "FrmDepartmentSX.h"
+#include "GoodsSteps.h"
+#include "KeptRows.h"
 #include "OrgSteps.h"
+#include "PartnerSteps.h"
+#include "WarehouseSteps.h"
 #include "bases/PathTree.h"
+#include "db/DbError.h"
 #include "nav/Commands.h"
 #include "ui/IdComboBox.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <functional>
 
 TEST_F(OrgTest, TheDepartmentTreeKeepsItsPathsThroughAddMoveAndDelete)
 {
@@ -41,6 +48,8 @@ TEST_F(OrgTest, TheDepartmentTreeKeepsItsPathsThroughAddMoveAndDelete)
     sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('op9', :d, 0)"), {{QStringLiteral(":d"), c}});
     EXPECT_EQ(DepartmentSteps::remove(c).message(), QStringLiteral("该部门已设为操作员的管辖部门，不能删除！"));
     // a warehouse scope with the same number is no department
+    sql(QStringLiteral("INSERT INTO YansecimaKf (StoreID, TypeCode, TypeName, TypeFlags) VALUES (:d, 'K', '成品库', 2)"),
+        {{QStringLiteral(":d"), c}});
     sql(QStringLiteral("UPDATE DataGuanxia SET Typeflag = 1"));
     sql(QStringLiteral("INSERT INTO Workplan (MailTile, DepartID) VALUES ('检修', :d)"), {{QStringLiteral(":d"), c}});
     EXPECT_EQ(DepartmentSteps::remove(c).message(), QStringLiteral("该部门已有业务数据，不能删除！"));
@@ -154,4 +163,89 @@ TEST_F(OrgTest, WithoutTheRightsDepartmentsAreOnlyShown)
     EXPECT_EQ(e.caption(), QStringLiteral("部门信息(无权限修改)"));
     EXPECT_FALSE(e.save(TRecordEditorBase::AfterSave::Close));
     EXPECT_EQ(messages->last(), QStringLiteral("没有修改基础资料权限！"));
+}
+
+// Every column of the program's tables that stores a department refers to it: a row naming a
+// department that is gone is refused, and says so; a row naming none stays possible. (The
+// reminders' kept counts per department are derived from the documents and are left out.)
+TEST_F(OrgTest, EveryColumnThatStoresADepartmentRefersToIt)
+{
+    const QString unreferenced =
+        scalar(QStringLiteral(
+                   "SELECT string_agg(c.table_name || '.' || c.column_name, ', ' ORDER BY c.table_name, c.column_name)"
+                   " FROM information_schema.columns c"
+                   " JOIN information_schema.tables t ON t.table_schema = c.table_schema AND t.table_name = c.table_name"
+                   " WHERE t.table_type = 'BASE TABLE' AND c.table_schema = 'public' AND c.data_type = 'integer'"
+                   " AND (lower(c.column_name) LIKE '%departid' OR (c.table_name = 'department' AND c.column_name = 'parentid'))"
+                   " AND NOT (c.table_name = 'department' AND c.column_name = 'departid')"
+                   " AND c.table_name NOT IN ('remindernotvisited')"
+                   " AND NOT (c.table_name = 'dataguanxia' AND c.column_name = 'departid')"   // one column for four kinds
+                   " AND NOT EXISTS (SELECT 1 FROM pg_constraint k"
+                   "   JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = k.conkey[1]"
+                   "  WHERE k.contype = 'f' AND k.conrelid = (c.table_schema || '.' || c.table_name)::regclass"
+                   "    AND k.confrelid = 'department'::regclass AND a.attname = c.column_name)"))
+            .toString();
+    EXPECT_EQ(unreferenced, QString());
+
+    const int d = department(QStringLiteral("01"), QStringLiteral("车队"));
+    sql(QStringLiteral("INSERT INTO CarListInfo (CarCPH, DepartID) VALUES ('A1', :d), ('A2', NULL)"), {{QStringLiteral(":d"), d}});
+    try {
+        sql(QStringLiteral("INSERT INTO CarListInfo (CarCPH, DepartID) VALUES ('A3', :d)"), {{QStringLiteral(":d"), d + 1}});
+        ADD_FAILURE() << "a vehicle named a department that is not there";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.isForeignKeyViolation());
+        EXPECT_EQ(e.constraint(), QStringLiteral("carlistinfo_departid_fk"));
+        EXPECT_EQ(goneRowText(e), QStringLiteral("所选的部门已被删除，数据没有保存，请刷新后重新选择部门。"));
+    }
+    EXPECT_EQ(DepartmentSteps::remove(d).message(), QStringLiteral("该部门已有业务数据，不能删除！"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarListInfo")), 2);
+}
+
+// A scope row names an object of its own kind that exists: a department, a warehouse, a
+// partner category or a goods folder; the same number as another kind's object is none. And
+// no such object is deleted while a scope row names it.
+TEST_F(OrgTest, EachKindOfScopeRowNamesAnObjectOfItsKind)
+{
+    struct Kind {
+        int typeflag;
+        const char* what;   // as the refusal of a save names it
+        std::function<int()> add;
+        std::function<StepResult(int)> remove;
+        const char* inUse;
+    };
+    const Kind kinds[] = {
+        {0, "管辖部门", [&] { return department(QStringLiteral("01"), QStringLiteral("销售部")); },
+         [](int id) { return DepartmentSteps::remove(id); }, "该部门已设为操作员的管辖部门，不能删除！"},
+        {1, "管辖库房",
+         [&] { return count(QStringLiteral("INSERT INTO YansecimaKf (TypeCode, TypeName, TypeFlags) VALUES ('K1', '成品库', 2) RETURNING StoreID")); },
+         [](int id) { return WarehouseSteps::remove(id); }, "该库房在人员的管辖范围中,不能删除!"},
+        {2, "管辖客户范围",
+         [&] { return TreeStore(TreeTable::partnerCategories()).add(0, {{QStringLiteral("TypeName"), QStringLiteral("门市客户")}}).valueOr(0); },
+         [](int id) { return PartnerSteps::deleteCategory(id); }, "该目录在人员的管辖客户范围中,不能删除!"},
+        {3, "管辖品牌", [&] { return TreeStore(TreeTable::goodsFolders()).add(0, {{QStringLiteral("MuluName"), QStringLiteral("红砖")}}).valueOr(0); },
+         [](int id) { return GoodsSteps::deleteFolder(id); }, "该目录在人员的管辖范围中,不能删除!"},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.what);
+        const int id = k.add();
+        // a number no object of this kind has
+        const int none = count(QStringLiteral("SELECT 1000 + coalesce(max(x), 0) FROM (SELECT max(DepartID) FROM Department UNION ALL"
+                                              " SELECT max(StoreID) FROM YansecimaKf UNION ALL SELECT max(TypeID) FROM TYClient"
+                                              " UNION ALL SELECT max(MuluID) FROM GoodsMulu) m(x)"));
+        const auto grant = [&](int object) {
+            sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('op9', :o, :k)"),
+                {{QStringLiteral(":o"), object}, {QStringLiteral(":k"), k.typeflag}});
+        };
+        try {
+            grant(none);
+            ADD_FAILURE() << "a scope row named nothing";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.isForeignKeyViolation());
+            EXPECT_EQ(goneRowText(e), QStringLiteral("所选的%1已被删除，数据没有保存，请刷新后重新选择%1。").arg(QString::fromUtf8(k.what)));
+        }
+        grant(id);
+        EXPECT_EQ(k.remove(id).message(), QString::fromUtf8(k.inUse));
+        sql(QStringLiteral("DELETE FROM DataGuanxia"));
+        EXPECT_TRUE(k.remove(id).ok());
+    }
 }

@@ -4,9 +4,12 @@
 #include "FrmSelectType.h"
 #include "bases/TreeDropDown.h"
 #include "Frmperson.h"
+#include "GoodsSteps.h"
 #include "Launchers.h"
 #include "OrgSteps.h"
+#include "PartnerSteps.h"
 #include "StaffSteps.h"
+#include "WarehouseSteps.h"
 #include "TwoWorkstations.h"
 #include "bases/PathTree.h"
 #include "ui/DataGrid.h"
@@ -37,6 +40,18 @@ QList<int> sorted(QList<int> l)
 }
 
 } // namespace
+
+// The scopes as a failed comparison shows them.
+void PrintTo(const StaffScopes& s, std::ostream* os)
+{
+    const auto ids = [](const QList<int>& l) {
+        QStringList t;
+        for (int id : l) t << QString::number(id);
+        return t.join(QLatin1Char(',')).toStdString();
+    };
+    *os << "departments " << ids(s.departments) << " warehouses " << ids(s.warehouses) << " categories " << ids(s.categories)
+        << " folders " << ids(s.folders);
+}
 
 class StaffTest : public OrgTest {
 protected:
@@ -318,4 +333,80 @@ TEST_F(StaffTest, AMoveToADepartmentOrOfAPersonGoneMeanwhileIsRefusedByName)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DepartPeson p JOIN Department d ON d.DepartID = p.DepartID"
                                    " WHERE p.C_code = '2001' AND d.DepartID = %1").arg(works)),
               1);
+}
+
+// A department or warehouse ticked, or a category or folder listed, that another workstation
+// deleted after the editor showed it refuses the save by its name: the person keeps the scope
+// rows he had, instead of one naming nothing (he would see nothing of that kind, and the next
+// save by an editor that shows nothing ticked would leave him unlimited).
+TEST_F(StaffTest, AScopeDeletedOnAnotherWorkstationRefusesTheSaveByItsName)
+{
+    loginAdmin();
+    const int sales = department(QStringLiteral("01"), QStringLiteral("销售部"));
+    const int bricks = store(QStringLiteral("成品库"));
+    person(QStringLiteral("s01"), QStringLiteral("王五"), sales);
+    sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('s01', :d, 0), ('s01', :s, 1)"),
+        {{QStringLiteral(":d"), sales}, {QStringLiteral(":s"), bricks}});
+    const StaffScopes before = StaffSteps::readScopes(QStringLiteral("s01"));
+    auto other = otherWorkstation();
+
+    struct Case {
+        ScopeKind kind;
+        const char* name;
+        std::function<int(const QString&)> add;
+        std::function<StepResult(int)> removeElsewhere;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {ScopeKind::Departments, "质检部", [&](const QString& n) { return department(QStringLiteral("09"), n); },
+         [&](int id) { return DepartmentSteps::remove(id, *other); }, "管辖部门“质检部”已不存在，请重新选择管辖部门！"},
+        {ScopeKind::Warehouses, "样品库", [&](const QString& n) { return store(n); },
+         [&](int id) { return WarehouseSteps::remove(id, *other); }, "管辖库房“样品库”已不存在，请重新选择管辖库房！"},
+        {ScopeKind::PartnerCategories, "外地客户", [&](const QString& n) { return category(n); },
+         [&](int id) { return PartnerSteps::deleteCategory(id, *other); }, "管辖客户范围“外地客户”已不存在，请重新选择管辖客户范围！"},
+        {ScopeKind::GoodsFolders, "透水砖",
+         [&](const QString& n) { return TreeStore(TreeTable::goodsFolders()).add(0, {{QStringLiteral("MuluName"), n}}).valueOr(0); },
+         [&](int id) { return GoodsSteps::deleteFolder(id, *other); }, "管辖品牌“透水砖”已不存在，请重新选择管辖品牌！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        const int id = c.add(name);
+        StaffScopes shown = before;
+        shown.of(c.kind) << id;
+        shown.setShownName(c.kind, id, name);
+        ASSERT_TRUE(c.removeElsewhere(id).ok());
+        EXPECT_EQ(StaffSteps::writeScopes(QStringLiteral("s01"), shown).message(), QString::fromUtf8(c.refusal));
+        EXPECT_EQ(StaffSteps::readScopes(QStringLiteral("s01")), before);
+    }
+
+    // the editor says so, keeps what was typed, and saves nothing of it
+    const int quality = department(QStringLiteral("10"), QStringLiteral("品管部"));
+    {
+        TFrmPensonInfo f;
+        f.setMode(EditMode::Modify);
+        f.setRecordKey(QStringLiteral("s01"));
+        open(f);
+        f.C_name->setText(QStringLiteral("王六"));
+        tick(f.DepartmentOper, QStringLiteral("品管部"));
+        ASSERT_TRUE(DepartmentSteps::remove(quality, *other).ok());
+        f.btnSave2->click();
+        EXPECT_EQ(messages->last(), QStringLiteral("管辖部门“品管部”已不存在，请重新选择管辖部门！"));
+        EXPECT_EQ(f.C_name->text(), QStringLiteral("王六"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT C_name FROM DepartPeson WHERE C_code = 's01'")).toString(), QStringLiteral("王五"));
+        EXPECT_EQ(StaffSteps::readScopes(QStringLiteral("s01")), before);
+    }
+
+    // a delete begun while the save holds the department waits, then finds the new scope row
+    const int works = department(QStringLiteral("11"), QStringLiteral("生产部"));
+    StaffScopes more = before;
+    more.departments << works;
+    auto a = otherWorkstation(QStringLiteral("wsA")), b = otherWorkstation(QStringLiteral("wsB"));
+    testsupport::TwoWorkstations race;
+    const auto [saved, removed] = race.run(race.heldOpen(*a, [&] { return StaffSteps::writeScopes(QStringLiteral("s01"), more, *a); }),
+                                           [&] { return DepartmentSteps::remove(works, *b); });
+    EXPECT_TRUE(race.secondWaited());
+    EXPECT_TRUE(saved.done()) << saved.answer.toStdString() << saved.error.toStdString();
+    EXPECT_EQ(removed.answer, QStringLiteral("该部门已设为操作员的管辖部门，不能删除！"));
+    EXPECT_EQ(sorted(StaffSteps::readScopes(QStringLiteral("s01")).departments), sorted({sales, works}));
 }

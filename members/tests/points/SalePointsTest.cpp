@@ -24,6 +24,7 @@ protected:
     void SetUp() override
     {
         SalesTest::SetUp();
+        addDepartments({1});   // where redemptions are made
         receive(Store, addGoods(QStringLiteral("B01")), "1000");
         receive(Store, addGoods(QStringLiteral("B02")), "1000");
     }

@@ -208,6 +208,7 @@ TEST_F(FloorStepsTest, ProgressAndHoursRefuseAnOperatorWithoutTheRightOrOutsideT
     const int r = approvedMade();
     createProgressRows(db(), r, folder);
     const int depart = 77;
+    addDepartments({depart});
     sql(QStringLiteral("UPDATE MadeInfoMaster SET DepartID = :d WHERE ScRecNum = :r"), {{QStringLiteral(":d"), depart}, {QStringLiteral(":r"), r}});
     const QVector<ProgressEntry> progress = progressOf(r, {"100", "50"});
     const DispatchedWorker worker{QStringLiteral("0101"), u("生产老李"), QStringLiteral("8"), u("码坯")};
@@ -255,6 +256,7 @@ TEST_F(FloorStepsTest, ThePrivilegedEditKeepsWhatWasNotChosenFollowsThePaidState
     const int r = approvedMade();
     const QString no = numberOf(r);
     const int insurer = seed::partner(db(), {.code = QStringLiteral("BX01"), .name = u("平安保险"), .kind = 2});
+    addDepartments({77});
     sql(QStringLiteral("UPDATE MadeInfoMaster SET ClientID = :c, DepartID = 77 WHERE ScRecNum = :r"),
         {{QStringLiteral(":c"), insurer}, {QStringLiteral(":r"), r}});
     const int finished1 = stockDocument(20, 0, no, {{"成品", "10", "1"}});

@@ -18,6 +18,7 @@ protected:
     void SetUp() override
     {
         SalesTest::SetUp();
+        addDepartments({3, 4});   // the documents' departments
         brick = addGoods(QStringLiteral("B01"));
         tile = addGoods(QStringLiteral("T01"));
     }

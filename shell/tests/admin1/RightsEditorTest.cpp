@@ -178,6 +178,7 @@ TEST_F(RightsEditorTest, CopyPasteRemoveAllAndDeleteTheOperator)
     addOperatorWith(QStringLiteral("op2"), {100000, 101050});
     addOperatorWith(QStringLiteral("op3"), {103000, 103050});
     sql(QStringLiteral("UPDATE DepartPeson SET FlagInt = 1 WHERE C_code = 'op3'"));
+    sql(QStringLiteral("INSERT INTO Department (DepartID, DepartCode, DepartName, Paths) VALUES (5, '05', '销售部', ',5,')"));
     sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('op3', 5, 0)"));
 
     TfrmOperPower f;

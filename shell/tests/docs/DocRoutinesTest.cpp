@@ -69,6 +69,8 @@ protected:
     }
     void addVoucher(const QString& code, int flag, int beginDays, int endDays, QVector<int> departs = {})
     {
+        // the departments 1 to 4 that the vouchers and the receipts using them name
+        addDepartments({1, 2, 3, 4});
         const int rec = scalar(QStringLiteral("INSERT INTO CashCouponInfo (DjCode, Moneys, DjFlag, BeginDate, EndDate)"
                                               " VALUES (:c, 50, :f, getdate() + make_interval(days => :b),"
                                               " getdate() + make_interval(days => :e)) RETURNING DjRecnum"),

@@ -17,6 +17,7 @@ protected:
     // A row of a numbered table with a department, state flags and a completion date.
     int row(int flags, bool completedOn, int depart = 1)
     {
+        addDepartments({depart});
         return scalar(QStringLiteral("INSERT INTO Workplan (MailTile, DepartID, DanjuFlag, SjWanchengDate)"
                                      " VALUES ('检修', :d, :f,"
                                      " CASE WHEN :c = 1 THEN localtimestamp END) RETURNING Recnum"),

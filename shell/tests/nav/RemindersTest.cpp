@@ -34,6 +34,7 @@ protected:
 // department 1 and those of no department; his own records when 104060 restricts him.
 TEST_F(RemindersTest, CountsWithinScopesAndOwnRecords)
 {
+    addDepartments({1, 2});
     loginOperator({920000, 920101, 920201, 920502}, {.departs = {1}});
     dm->SysParams[int(SysParam::InspectionReminderDays)] = 7;
     dm->SysParams[int(SysParam::ProductionDueReminderDays)] = 3;
@@ -215,6 +216,7 @@ TEST_F(RemindersTest, FailureIsReportedAndTheNumbersStay)
 // number as counting the documents.
 TEST_F(RemindersTest, NotFollowedUpCountIsKeptWithTheDocuments)
 {
+    addDepartments({1, 2});
     loginOperator({920000, 920701}, {.departs = {1}});
     auto notVisited = [&] {
         return scalar(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut a WHERE a.InOutType IN (16, 17) "

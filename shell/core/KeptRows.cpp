@@ -1,0 +1,39 @@
+#include "KeptRows.h"
+
+#include "db/DbError.h"
+
+KeptRow KeptRow::department() { return {QStringLiteral("Department"), QStringLiteral("DepartID")}; }
+KeptRow KeptRow::warehouse() { return {QStringLiteral("YansecimaKf"), QStringLiteral("StoreID")}; }
+KeptRow KeptRow::partnerCategory() { return {QStringLiteral("TYClient"), QStringLiteral("TypeID")}; }
+KeptRow KeptRow::goodsFolder() { return {QStringLiteral("GoodsMulu"), QStringLiteral("MuluID")}; }
+
+StepResult keepRow(Connection& db, const KeptRow& kind, int id, const QString& caption, const QString& shownName,
+                   const QString& field)
+{
+    if (id <= 0) return StepResult::done();
+    // table and column are the kinds' own names, never text from outside
+    if (db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :id FOR KEY SHARE").arg(kind.table, kind.idColumn),
+                  {{QStringLiteral(":id"), id}})
+            .isValid())
+        return StepResult::done();
+    const QString name = shownName.trimmed();
+    const QString which = name.isEmpty() ? QStringLiteral("（编号%1）").arg(id) : QStringLiteral("“%1”").arg(name);
+    return StepResult::refuse(caption + which + QStringLiteral("已不存在，请重新选择") + caption + QStringLiteral("！"), field);
+}
+
+QString goneRowText(const DbError& error)
+{
+    if (!error.isForeignKeyViolation()) return QString();
+    // a delete that rows still name is refused by its own step before it reaches the keys
+    if (error.sql().trimmed().startsWith(QLatin1String("delete"), Qt::CaseInsensitive)) return QString();
+    const QString c = error.constraint().toLower();
+    QString what;
+    if (c == QLatin1String("department_parentid_fk")) what = QStringLiteral("上级部门");
+    else if (c.endsWith(QLatin1String("_scopedepartid_fk"))) what = QStringLiteral("管辖部门");
+    else if (c.endsWith(QLatin1String("_scopestoreid_fk"))) what = QStringLiteral("管辖库房");
+    else if (c.endsWith(QLatin1String("_scopetypeid_fk"))) what = QStringLiteral("管辖客户范围");
+    else if (c.endsWith(QLatin1String("_scopemuluid_fk"))) what = QStringLiteral("管辖品牌");
+    else if (c.endsWith(QLatin1String("departid_fk"))) what = QStringLiteral("部门");
+    else return QString();
+    return QStringLiteral("所选的") + what + QStringLiteral("已被删除，数据没有保存，请刷新后重新选择") + what + QStringLiteral("。");
+}

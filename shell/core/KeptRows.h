@@ -1,0 +1,46 @@
+// A save that stores the id of a master row it read earlier — a department, a warehouse, a
+// partner category, a goods folder — keeps that row until it commits, and refuses by the name
+// the operator chose when another workstation deleted the row meanwhile: nothing is written,
+// and no vehicle, asset, person or scope is left naming nothing (an operator limited to the
+// remaining departments would no longer see it, and every later save of it would be refused
+// without saying why).
+//
+// The row is locked in key-share mode until the caller's transaction ends: other saves that
+// name it go on side by side, and so do a rename or a move of it in its tree; a delete begun
+// meanwhile waits, then finds the rows the save wrote and refuses. The database's foreign keys
+// hold the same rule for every writer (schema 130); keeping the row first is what lets a save
+// say which one is gone.
+//
+//   Transaction t(db);
+//   if (StepResult r = keepRow(db, KeptRow::department(), e.departId, u("处理部门"), e.departText,
+//                              QStringLiteral("ChuliDepartID")); !r)
+//       return r;   // "处理部门“销售部”已不存在，请重新选择处理部门！"
+#pragma once
+
+#include "core/Step.h"
+#include "db/Connection.h"
+
+#include <QString>
+
+class DbError;
+
+// The table of a kind of row that saves name by id.
+struct KeptRow {
+    QString table, idColumn;
+    static KeptRow department();        // Department.DepartID
+    static KeptRow warehouse();         // YansecimaKf.StoreID
+    static KeptRow partnerCategory();   // TYClient.TypeID
+    static KeptRow goodsFolder();       // GoodsMulu.MuluID
+};
+
+// Inside the caller's transaction: the row of id kept until the transaction ends. An id of 0
+// or less names nothing and passes. Refused when the row is gone: caption + "“" + the name the
+// operator was shown + "”已不存在，请重新选择" + caption + "！" (the id stands for an empty name),
+// focusing field. Throws DbError.
+StepResult keepRow(Connection& db, const KeptRow& kind, int id, const QString& caption, const QString& shownName,
+                   const QString& field = QString());
+
+// For a save that failed because a row it wrote names a department or a scope object that is
+// gone (a foreign key of schema 130 refused it): a sentence that says so; empty for any other
+// failure.
+QString goneRowText(const DbError& error);
