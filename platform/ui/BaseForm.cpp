@@ -1,5 +1,6 @@
 #include "BaseForm.h"
 
+#include "CommandKeys.h"
 #include "Messages.h"
 #include "core/Step.h"
 
@@ -11,10 +12,17 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QMetaObject>
 #include <QRadioButton>
+#include <QTabBar>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -80,17 +88,62 @@ void BaseForm::showEvent(QShowEvent* e)
     enterLeavesCombos();
     arrangeFocus();
     formShow();
-    if (hosting_ == Hosting::Tab && !closed_) takeFocus();
+    if (closed_) return;
+    // every command of the form within reach of a key, and every tab closed by the same one
+    keys::reachCommands(this);
+    if (hosting_ == Hosting::Tab) keys::bindClose(this, [this] { close(); });
+    if (hosting_ != Hosting::Free) takeFocus();
 }
+
+namespace {
+
+bool takesTabFocus(const QWidget* w, const QWidget* top);
+
+bool isButton(const QWidget* w)
+{
+    return (qobject_cast<const QAbstractButton*>(w) && !qobject_cast<const QCheckBox*>(w) && !qobject_cast<const QRadioButton*>(w))
+        || qobject_cast<const QTabBar*>(w);
+}
+
+// A box that only shows what it holds (a number the program gives, a name looked up).
+bool isReadOnlyBox(const QWidget* w)
+{
+    if (const auto* e = qobject_cast<const QLineEdit*>(w)) return e->isReadOnly();
+    if (const auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return s->isReadOnly();
+    if (const auto* p = qobject_cast<const QPlainTextEdit*>(w)) return p->isReadOnly();
+    if (const auto* t = qobject_cast<const QTextEdit*>(w)) return t->isReadOnly();
+    return false;
+}
+
+} // namespace
 
 void BaseForm::takeFocus()
 {
     // The window a tab opens in is active already: nothing gives the new form the keyboard
     // unless it takes it, and its keys (退出, its commands) work only with the focus inside it.
-    // The place formShow() chose stands; else the first control that Tab stops at.
+    // A dialog would open on whatever its toolkit picks (its default button). The place
+    // formShow() chose stands; else the first field that Tab stops at and that takes typing,
+    // else its first field, else its first control: a form never opens on a button that Enter
+    // or Space would press while it has a field.
     const QWidget* now = window()->focusWidget();
     if (now && isAncestorOf(now) && now->isVisible() && now->isEnabled()) return;
-    if (QWidget* first = nextTabStop(this))
+    QWidget* first = chainStart_ && takesTabFocus(chainStart_, window()) ? chainStart_.data() : nullptr;
+    if (!first && chainStart_) first = nextTabStop(chainStart_);
+    if (!first) first = nextTabStop(this);
+    QWidget* field = nullptr;
+    for (QWidget* w = first; w;) {
+        if (!isButton(w)) {
+            if (!isReadOnlyBox(w)) {
+                field = w;
+                break;
+            }
+            if (!field) field = w;
+        }
+        w = nextTabStop(w);
+        if (w == first) break;
+    }
+    if (field) first = field;
+    if (first)
         first->setFocus(Qt::OtherFocusReason);
     else
         setFocus(Qt::OtherFocusReason);
@@ -218,6 +271,72 @@ QWidget* BaseForm::nextTabStop(QWidget* from, bool forward) const
     return nullptr;
 }
 
+namespace {
+
+// The widgets a layout places, in the order it places them.
+void laidOut(QLayout* layout, QList<QWidget*>& out)
+{
+    struct Placed {
+        int row, col;
+        QLayoutItem* item;
+    };
+    QList<Placed> items;
+    for (int i = 0; i < layout->count(); ++i) {
+        int row = 0, col = i;
+        if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+            int rows = 0, cols = 0;
+            grid->getItemPosition(i, &row, &col, &rows, &cols);
+        } else if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+            QFormLayout::ItemRole role = QFormLayout::LabelRole;
+            form->getItemPosition(i, &row, &role);
+            col = int(role);
+        } else if (auto* box = qobject_cast<QBoxLayout*>(layout);
+                   box && (box->direction() == QBoxLayout::RightToLeft || box->direction() == QBoxLayout::BottomToTop)) {
+            col = -i;
+        }
+        items << Placed{row, col, layout->itemAt(i)};
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Placed& a, const Placed& b) { return std::pair(a.row, a.col) < std::pair(b.row, b.col); });
+    for (const Placed& p : items) {
+        if (QWidget* w = p.item->widget())
+            out << w;
+        else if (QLayout* inner = p.item->layout())
+            laidOut(inner, out);
+    }
+}
+
+void stopsAsLaidOut(QWidget* part, QList<QWidget*>& out)
+{
+    QList<QWidget*> kids;
+    if (part->layout()) laidOut(part->layout(), kids);
+    QList<QWidget*> rest;
+    for (QObject* o : part->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && !kids.contains(w)) rest << w;
+    }
+    std::stable_sort(rest.begin(), rest.end(), [](const QWidget* a, const QWidget* b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    kids << rest;
+    for (QWidget* w : kids) {
+        if (w->isWindow() || w->parentWidget() != part) continue;   // a dialog or pop-up of its own
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy()) out << w;
+        stopsAsLaidOut(w, out);
+    }
+}
+
+} // namespace
+
+QList<QWidget*> BaseForm::tabStopsAsLaidOut(QWidget* part)
+{
+    QList<QWidget*> out;
+    stopsAsLaidOut(part, out);
+    return out;
+}
+
+void BaseForm::arrangeFocus() { chainFocus(tabStopsAsLaidOut(this)); }
+
 QList<QWidget*> BaseForm::tabStopsIn(QWidget* part) const
 {
     QList<QWidget*> out;
@@ -228,6 +347,17 @@ QList<QWidget*> BaseForm::tabStopsIn(QWidget* part) const
 
 void BaseForm::chainFocus(const QList<QWidget*>& order)
 {
+    // The focus chain is a ring: the toolkit leaves it where it is when the order already
+    // holds round it, so the first of the order need not come first after the form. Where
+    // the form's Tab order starts is kept here.
+    if (!chainStart_) {
+        for (QWidget* w : order) {
+            if (w) {
+                chainStart_ = w;
+                break;
+            }
+        }
+    }
     QWidget* previous = nullptr;
     for (QWidget* w : order) {
         if (!w || w == previous) continue;

@@ -3,13 +3,16 @@
 // "退出" + its log name when it closes, and Enter in an edit, combo or check box moves to
 // the next control (an editable combo's first Enter included; Space ticks a check box). Tab and Enter stay inside a form
 // hosted as a tab: after its last control they come round to its first, not to the main
-// window behind it. A form opened as a tab takes the keyboard: where its formShow() put the
-// focus, else on its first control that Tab stops at. Every way of closing (the form's own button, Escape or the frame's
+// window behind it. A form opened as a tab or a dialog takes the keyboard: where its
+// formShow() put the focus, else on its first field that Tab stops at (a button only when it
+// has no field). Every command of its tool bars has a key (ui/CommandKeys.h), and Ctrl+Q
+// closes every form in a tab. Every way of closing (the form's own button, Escape or the frame's
 // button of a modal form, the tab's close) goes through close(), so canClose() is asked
 // and the close pattern runs once.
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -81,8 +84,9 @@ protected:
     // Runs once, when the form is first shown, after the "进入" entry.
     virtual void formShow() {}
     // Runs once before formShow(), when the form stands in its final window: a base puts
-    // its parts into the order that Tab and Enter walk.
-    virtual void arrangeFocus() {}
+    // its parts into the order that Tab and Enter walk. By default every control of the form
+    // in the order it stands (tabStopsAsLaidOut), whatever order the form made them in.
+    virtual void arrangeFocus();
     // Asked before closing; false keeps the form open.
     virtual bool canClose() { return true; }
     // Runs after the "退出" entry, before the host frees the form.
@@ -95,8 +99,14 @@ protected:
 
     // The controls inside part that Tab stops at, in the order of the focus chain.
     QList<QWidget*> tabStopsIn(QWidget* part) const;
-    // Puts the controls one after another into the focus chain, in this order.
-    static void chainFocus(const QList<QWidget*>& order);
+    // The controls inside part that Tab may stop at, in the order they stand: as the layouts
+    // place them (a grid row by row and left to right, a box along its direction, a layout
+    // inside another where it stands), and what no layout places (the pages of tabs, the
+    // panes of a splitter) from the top left.
+    static QList<QWidget*> tabStopsAsLaidOut(QWidget* part);
+    // Puts the controls one after another into the focus chain, in this order; the first of
+    // the first order chained is where the form's Tab order starts (where it takes the focus).
+    void chainFocus(const QList<QWidget*>& order);
     // The control of this form that Tab (or Shift+Tab) goes to from `from`, coming round
     // after the last one; null when there is none.
     QWidget* nextTabStop(QWidget* from, bool forward = true) const;
@@ -113,4 +123,5 @@ private:
     bool closed_ = false;
     bool logVisits_ = true;
     int modalResult_ = 0;
+    QPointer<QWidget> chainStart_;
 };

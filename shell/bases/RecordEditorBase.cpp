@@ -46,9 +46,10 @@ TRecordEditorBase::TRecordEditorBase(QWidget* parent) : BaseForm(parent)
 
 void TRecordEditorBase::arrangeFocus()
 {
-    // the fields, then the buttons in the order they stand (the stepping buttons were made
-    // before the form added its fields)
-    QList<QWidget*> order = tabStopsIn(Body);
+    // the fields in reading order, row by row and left to right, whatever order the form made
+    // them in (a kind places the rows it shares with the others before its own); then the
+    // buttons in the order they stand (the stepping buttons were made before the fields)
+    QList<QWidget*> order = tabStopsAsLaidOut(Body);
     if (order.isEmpty()) return;
     for (int i = 0; i < buttons_->count(); ++i)
         if (QWidget* w = buttons_->itemAt(i)->widget()) order << w;

@@ -897,7 +897,8 @@ def expect_tab(program, main, tabs, caption):
 
 def case_keyboard(program, db):
     """With the keyboard alone: the login, Enter pressed twice; then from the main window an
-    other stock-in entered, saved, printed and approved, then a sale of it entered and saved,
+    other stock-in entered, saved, taken into editing from a text box and left again, printed
+    and approved, then a sale of it entered and saved,
     then a production plan approved. The warehouse is typed by a name that a longer name
     contains."""
     psql("""
@@ -972,6 +973,19 @@ def case_keyboard(program, db):
     if len(saved) != 1:
         raise Failure("the database holds %d other stock-ins, not the one saved" % len(saved))
     recnum, number = saved[0]
+    # 修改 by its key with the focus in a text box of the saved document (the box's own Ctrl+E,
+    # the end of its line, does not take it), and 取消 by Esc with nothing changed
+    keys("shift+Tab")
+    box = focus_named(program, "客户地址")
+    def takes_typing():
+        return pyatspi.STATE_EDITABLE in states(box) and pyatspi.STATE_READ_ONLY not in states(box)
+    if takes_typing():
+        raise Failure("the saved document's 客户地址 takes typing before 修改: %s" % states(box))
+    keys("ctrl+e")
+    program.wait("修改 (Ctrl+E) from a text box to start editing", lambda: takes_typing() or None, PATIENCE)
+    keys("Escape")
+    program.wait("取消 (Esc) to end editing", lambda: not takes_typing() or None, PATIENCE)
+    log("  修改 by Ctrl+E from the text box 客户地址, 取消 by Esc")
     # 打印 asks the print dialog; without a printer its one destination is a PDF file, which
     # it proposes in the home folder
     keys("ctrl+p")

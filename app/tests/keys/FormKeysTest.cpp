@@ -1,8 +1,10 @@
 // Every form and dialog the command table opens, as the whole program registers them, walked
 // offscreen with the keyboard's rules: a form opened as a tab has the focus inside it (so that
-// its keys work at once, its 退出 key closing a list), and every multi-line box met on the way
-// (in the form, in a dialog it opens, in the editor its "新增" opens) lets Tab and Shift+Tab
-// leave; and no multi-line box of the program's sources is one that keeps Tab.
+// its keys work at once) and Ctrl+Q closes it; every command a form or dialog offers is within
+// reach of a key (its own, shown in its tool tip, or a Tab stop); a dialog opens on its first
+// field in reading order and Tab runs from top to bottom; and every multi-line box met on the
+// way (in the form, in a dialog it opens, in the editor its "新增" opens) lets Tab and
+// Shift+Tab leave; and no multi-line box of the program's sources is one that keeps Tab.
 #include "NavFixture.h"
 
 #include "ProgramAreas.h"
@@ -15,20 +17,33 @@
 #include "ui/Messages.h"
 #include "ui/Modal.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+#include <algorithm>
 #include <iostream>
 
 namespace {
@@ -47,7 +62,115 @@ QString where(const QWidget* w)
     return QStringLiteral("%1 %2").arg(QString::fromLatin1(form->metaObject()->className()), w->objectName());
 }
 
+bool isPushed(const QWidget* w)
+{
+    return qobject_cast<const QAbstractButton*>(w) && !qobject_cast<const QCheckBox*>(w) && !qobject_cast<const QRadioButton*>(w);
+}
+
+// A field: where the operator types, ticks, chooses or reads rows; not a button, nor the tabs
+// of pages.
+bool isField(const QWidget* w) { return !isPushed(w) && !qobject_cast<const QTabBar*>(w); }
+
+// A box that only shows what it holds (a number the program gives).
+bool isReadOnlyBox(const QWidget* w)
+{
+    if (const auto* e = qobject_cast<const QLineEdit*>(w)) return e->isReadOnly();
+    if (const auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return s->isReadOnly();
+    if (const auto* p = qobject_cast<const QPlainTextEdit*>(w)) return p->isReadOnly();
+    return false;
+}
+
+// The controls of a window that Tab stops at now.
+QList<QWidget*> tabStops(QWidget* window)
+{
+    QList<QWidget*> out;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(window) && !w->focusProxy()
+            && !w->isWindow() && w->window() == window)
+            out << w;
+    return out;
+}
+
+// Whether the focus on `focus` is on the control w (an editable combo's text box is the combo).
+bool focusIsOn(const QWidget* focus, const QWidget* w)
+{
+    return focus && (focus == w || w->isAncestorOf(focus) || focus->focusProxy() == w);
+}
+
+// Where w stands in its window.
+QRect placeOf(const QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
+
+constexpr int kSlack = 4;   // boxes of one line may touch the line above or beside
+
+bool onOneLine(const QRect& a, const QRect& b) { return a.bottom() >= b.top() + kSlack && b.bottom() >= a.top() + kSlack; }
+
+// Whether Tab from one control to the next goes back against reading order: up the page (not
+// up into a column or pane that begins right of it), or left along a line.
+bool goesBack(const QWidget* from, const QWidget* to)
+{
+    const QRect a = placeOf(from), b = placeOf(to);
+    if (onOneLine(a, b)) return b.right() <= a.left() + kSlack;
+    if (b.bottom() < a.top() + kSlack) return b.left() < a.right() - kSlack;
+    return false;
+}
+
+// The control a reader meets first: the topmost, or on its line the one most to the left.
+QWidget* topLeft(const QList<QWidget*>& ws)
+{
+    QWidget* best = nullptr;
+    for (QWidget* w : ws)
+        if (!best || placeOf(w).top() < placeOf(best).top()) best = w;
+    for (QWidget* w : ws)
+        if (onOneLine(placeOf(w), placeOf(best)) && placeOf(w).left() < placeOf(best).left()) best = w;
+    return best;
+}
+
+// The "…" beside a box: it belongs to the box, which takes typed text (and a double click),
+// and it is not one of the form's commands.
+bool isFieldHelper(const QAbstractButton* b)
+{
+    if (!qobject_cast<const QToolButton*>(b) || b->focusPolicy() != Qt::NoFocus || !b->parentWidget()) return false;
+    for (const QObject* sibling : b->parentWidget()->children())
+        if (qobject_cast<const QLineEdit*>(sibling) || qobject_cast<const QComboBox*>(sibling)
+            || qobject_cast<const QAbstractSpinBox*>(sibling) || qobject_cast<const QPlainTextEdit*>(sibling))
+            return true;
+    return false;
+}
+
+// A control's own part (a grid's corner, a box's arrows or its button, the scroll buttons of
+// tabs).
+bool isPartOfControl(const QWidget* w, const QWidget* window)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (qobject_cast<const QToolBar*>(p) || qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QAbstractSpinBox*>(p)
+            || qobject_cast<const QLineEdit*>(p)
+            || qobject_cast<const QComboBox*>(p) || qobject_cast<const QTabBar*>(p) || qobject_cast<const QCalendarWidget*>(p))
+            return true;
+    return false;
+}
+
+// The keys a tool tip shows: "特权打印 (Alt+1)", "退出 (Alt+K, Ctrl+Q)".
+QStringList keysShown(const QString& tip)
+{
+    static const QRegularExpression keys(QStringLiteral(R"(\(([^()]+)\)\s*$)"));
+    const QRegularExpressionMatch m = keys.match(tip);
+    return m.hasMatch() ? m.captured(1).split(QStringLiteral(", ")) : QStringList();
+}
+
 } // namespace
+
+// The dialogs that open on a field of their own choosing, not on their first: the rights
+// editor on the rights it denies; a complaint on its complainant (a complaint names a business
+// number less often than not); a new other income or expense, application or claim on its
+// name, its date being the day's.
+const QHash<QString, QString> kOpensElsewhere = {
+    {QStringLiteral("TfrmOperPower"), QStringLiteral("RightTree")},
+    {QStringLiteral("TFrmKefuToushuEdit"), QStringLiteral("TsMan")},
+    {QStringLiteral("TFrmFeiyongEdit"), QStringLiteral("SKtite")},
+    {QStringLiteral("TFrmShouRuEdit"), QStringLiteral("SKtite")},
+    {QStringLiteral("TFrmFyShenqingEdit"), QStringLiteral("SKtite")},
+    {QStringLiteral("TFrmFyBaoxiaoEdit"), QStringLiteral("SKtite")},
+};
 
 class FormKeysTest : public NavTest {
 protected:
@@ -87,7 +210,89 @@ protected:
         }
     }
 
-    // A modal dialog of the walk: shown, its boxes checked, then sent away.
+    // Every command a window offers can be reached by a key: each command of its tool bars
+    // has one, which its tool tip shows and which no other action of the window holds (a key
+    // two actions hold runs neither); a button has one, or Tab stops at it.
+    void checkCommandKeys(QWidget* window, const QString& name)
+    {
+        QList<QAction*> actions = window->findChildren<QAction*>();
+        actions << window->actions();
+        auto holders = [&actions](const QString& key) {
+            QSet<QAction*> out;
+            for (QAction* a : actions)
+                if (a->shortcutContext() != Qt::WidgetShortcut && a->shortcuts().contains(QKeySequence(key, QKeySequence::PortableText)))
+                    out << a;
+            return out.size();
+        };
+        auto reached = [&](const QString& tip, const QString& what) {
+            const QStringList shown = keysShown(tip);
+            EXPECT_FALSE(shown.isEmpty()) << name.toStdString() << ": " << what.toStdString() << " has no key";
+            for (const QString& key : shown) {
+                if (key == QStringLiteral("Esc") || key == QStringLiteral("Enter")) continue;   // the window's own keys
+                EXPECT_EQ(holders(key), 1) << name.toStdString() << ": the key " << key.toStdString() << " of "
+                                           << what.toStdString() << " is held by " << holders(key) << " actions";
+            }
+        };
+        for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+            if (!bar->isVisibleTo(window) || bar->window() != window->window()) continue;
+            for (QAction* a : bar->actions())
+                if (!a->isSeparator() && a->isVisible() && !qobject_cast<QWidgetAction*>(a))
+                    reached(a->toolTip(), QStringLiteral("the command %1 (%2)").arg(a->text(), a->objectName()));
+        }
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+            if (!isPushed(b) || !b->isVisibleTo(window) || b->window() != window->window() || isPartOfControl(b, window)
+                || isFieldHelper(b) || (b->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+                continue;
+            reached(b->toolTip(), QStringLiteral("the button %1 (%2)").arg(b->text(), b->objectName()));
+        }
+    }
+
+    // Tab runs down a dialog in reading order (along a line, then on to the next, or on into a
+    // column that begins beside), coming round to its top only after the last control; and
+    // the dialog opens on the first field of that order that takes typing (else on its first
+    // field).
+    void checkDialogFocus(QDialog* d)
+    {
+        const QList<QWidget*> stops = tabStops(d);
+        if (std::none_of(stops.begin(), stops.end(), isField)) return;   // buttons only
+        const QString name = where(d);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus && d->isAncestorOf(focus)) << name.toStdString() << " opens on " << where(focus).toStdString();
+        QWidget* top = topLeft(stops);
+        QList<QWidget*> walked{focus};
+        bool cameRound = false;
+        for (int i = 0; i <= stops.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* next = QApplication::focusWidget();
+            if (!next || next == walked.last() || walked.contains(next) || !d->isAncestorOf(next)) break;
+            if (goesBack(walked.last(), next)) {
+                if (focusIsOn(next, top) && !cameRound)
+                    cameRound = true;   // after the last control, round to the top
+                else
+                    ADD_FAILURE() << name.toStdString() << ": Tab goes back from " << where(walked.last()).toStdString()
+                                  << " to " << where(next).toStdString();
+            }
+            walked << next;
+        }
+        // the order from the top, and its first field
+        const auto at = std::find_if(walked.begin(), walked.end(), [top](QWidget* w) { return focusIsOn(w, top); });
+        if (at != walked.end()) std::rotate(walked.begin(), at, walked.end());
+        QWidget* first = nullptr;
+        for (QWidget* w : walked) {
+            if (!isField(w)) continue;
+            if (!first) first = w;
+            if (!isReadOnlyBox(w)) {
+                first = w;
+                break;
+            }
+        }
+        const QString chosen = kOpensElsewhere.value(where(first).section(QLatin1Char(' '), 0, 0));
+        if (!chosen.isEmpty()) first = d->findChild<QWidget*>(chosen);
+        EXPECT_TRUE(focusIsOn(focus, first)) << name.toStdString() << " opens on " << where(focus).toStdString()
+                                             << ", not on its first field " << where(first).toStdString();
+    }
+
+    // A modal dialog of the walk: shown, its keys and boxes checked, then sent away.
     int visitDialog(QDialog* d)
     {
         seenDialogs << QString::fromLatin1(d->metaObject()->className()) + QLatin1Char(' ') + d->objectName();
@@ -95,6 +300,8 @@ protected:
         d->show();
         QApplication::setActiveWindow(d);
         EXPECT_EQ(QApplication::activeWindow(), d) << where(d).toStdString();
+        checkCommandKeys(d, where(d));
+        checkDialogFocus(d);
         checkMultiLineBoxes(d);
         d->hide();
         QApplication::setActiveWindow(back);
@@ -186,16 +393,12 @@ TEST_F(FormKeysTest, EveryFormOpensWithTheKeyboardAndNoMultiLineBoxKeepsTab)
         QWidget* focus = QApplication::focusWidget();
         EXPECT_TRUE(focus && form->isAncestorOf(focus))
             << c.target << " opens with the focus on " << (focus ? where(focus).toStdString() : std::string("nothing"));
+        checkCommandKeys(form, QString::fromLatin1(c.target));
         checkMultiLineBoxes(form);
-        if (auto* list = qobject_cast<TListFormBase*>(form.data())) {
-            ++lists;
-            // its keys work at once: the key of its 退出 (Ctrl+Q on almost every list) closes it
-            const QKeySequence close = list->BtnClose->shortcut();
-            EXPECT_FALSE(close.isEmpty()) << c.target;
-            QTest::keySequence(focus ? focus : form.data(), close);
-            EXPECT_TRUE(!form || form->isClosed())
-                << c.target << ": " << close.toString().toStdString() << " does not close the list";
-        }
+        if (qobject_cast<TListFormBase*>(form.data())) ++lists;
+        // its keys work at once: Ctrl+Q closes every tab
+        QTest::keySequence(focus && form->isAncestorOf(focus) ? focus : form.data(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        EXPECT_TRUE(!form || form->isClosed()) << c.target << ": Ctrl+Q does not close the tab";
         closeAll();
         // the editor or the document its 新增 opens, when it has one: opened again for it
         nav::RunCommand(id);
