@@ -1,6 +1,7 @@
 #include "BaseForm.h"
 
 #include "Messages.h"
+#include "MoneyEdit.h"
 #include "core/Step.h"
 
 #include <QAbstractSpinBox>
@@ -141,6 +142,19 @@ bool BaseForm::showStep(const StepResult& result)
             w->setFocus();
             if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->selectAll();
         }
+    }
+    return false;
+}
+
+bool BaseForm::figuresTaken()
+{
+    QLineEdit* box = nullptr;
+    const StepResult r = CheckTypedFigures(this, &box);
+    if (r) return true;
+    showHint(r.message());
+    if (box) {
+        box->setFocus();
+        box->selectAll();
     }
     return false;
 }

@@ -13,6 +13,7 @@
 #include "lists/ListFormBase.h"
 #include "ui/DateEdit.h"
 #include "ui/FormKit.h"
+#include "ui/MoneyEdit.h"
 #include "ui/IdComboBox.h"
 #include "ui/Messages.h"
 #include "ui/Modal.h"
@@ -24,7 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -40,11 +41,11 @@ QLineEdit* editBox(const QString& name, bool readOnly = false)
     return e;
 }
 
-// 损坏数量, 总成本额 and the cost boxes: digits, ".", "-" only
-QLineEdit* costBox(const QString& name)
+// 损坏数量, 总成本额 and the cost boxes: amounts as typed, none negative
+MoneyEdit* costBox(const QString& name)
 {
-    auto* e = editBox(name);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9.]*")), e));
+    auto* e = kit::named(new MoneyEdit(MoneyEdit::Quantity), name);
+    e->setAllowNegative(false);
     return e;
 }
 
@@ -228,8 +229,9 @@ void TFrmMadeUpdataEdit::recomputeCost()
 {
     if (!loaded_) return;
     Currency sum;
-    for (QLineEdit* e : {CLCB, GSCB, YSCB, OTCB, OTCB2, OTCB3})
-        if (const std::optional<Currency> v = Currency::parse(e->text().trimmed())) sum += *v;
+    // only what the save takes counts ("1e5" is no cost, never 100000)
+    for (MoneyEdit* e : {CLCB, GSCB, YSCB, OTCB, OTCB2, OTCB3})
+        if (const std::optional<Currency> v = e->value()) sum += *v;
     CBMoneys->setText(sum.toString(2));
 }
 
@@ -363,6 +365,7 @@ bool TFrmMadeUpdataEdit::SaveClick()
         showHint(madetext::NoRightEdit);
         return false;
     }
+    if (!figuresTaken()) return false;
     const PrivilegedEditInput in = input();
     if (const StepResult c = checkPrivilegedEdit(in); !c) {
         showStep(c);

@@ -14,6 +14,7 @@
 class DateEdit;
 class IdComboBox;
 class QLabel;
+class MoneyEdit;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -35,7 +36,8 @@ public:
     QToolButton *SPClientID, *SPDepartID, *SPSellMan, *SPSellMan2, *SPSellMan3, *SPSellMan4, *SPSellMan5;
     QLineEdit *UserName, *UserTele, *UserAddress, *MadeNumber, *MadePrice, *DesignCode, *Notes;
     DateEdit *BeginDate, *EndDate, *SuccEndDate, *CBHSDate;
-    QLineEdit *SHLV, *SuccEndNote, *CBMoneys, *CLCB, *GSCB, *YSCB, *OTCB, *OTCB2, *OTCB3, *CBNote;
+    QLineEdit *SuccEndNote, *CBNote;
+    MoneyEdit *SHLV, *CBMoneys, *CLCB, *GSCB, *YSCB, *OTCB, *OTCB2, *OTCB3;
     QLabel *StatusInput, *StatusCheck;   // 制单：, 审核：
 
     bool loadOrder(int ScRecNum);

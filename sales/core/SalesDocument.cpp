@@ -264,7 +264,8 @@ StepResult SalesDocument::checkCustomerChange(int clientId) const
 
 bool SalesDocument::applyBatchDiscount(const QString& text)
 {
-    const auto d = Currency::parse(text);
+    const Result<std::optional<Currency>> typed = ReadTypedAmount(text, QString(), QString(), AmountSign::AnySign);
+    const std::optional<Currency> d = typed ? *typed : std::nullopt;   // "9e-1" is no discount
     if (!d || !stock::valueInRange(*d)) return false;
     DataSet& list = lines();
     setTotalsSuspended(true);

@@ -26,6 +26,8 @@ StepResult checkInvoice(const InvoiceInput& in, Connection& db)
     if (code.isEmpty()) return StepResult::refuse(QStringLiteral("发票单号不能为空!"), p("InvoiceCode"));
     if (codeTaken(db, code, in.recnum)) return StepResult::refuse(QStringLiteral("发票单号重复!"), p("InvoiceCode"));
     if (in.SumMoneys.trimmed().isEmpty()) return StepResult::refuse(QStringLiteral("发票金额不能为空!"), p("SumMoneys"));
+    // the amount as typed, or its refusal: never stored as none, nor as another figure
+    if (const auto money = ReadTypedAmount(in.SumMoneys, QStringLiteral("发票金额"), p("SumMoneys")); !money) return money.refusal();
     if (in.InputMan.trimmed().isEmpty()) return StepResult::refuse(QStringLiteral("请选择经办人!"), p("InputMan"));
     if (in.DepartID <= 0) return StepResult::refuse(QStringLiteral("请选择部门!"), p("DepartID"));
     return StepResult::done();

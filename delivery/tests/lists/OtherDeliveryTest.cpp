@@ -193,10 +193,10 @@ TEST_F(OtherDeliveryTest, TheEditorSavesATripWithItsPorters)
     SelectComboByCode(f.SongLaMan, QStringLiteral("0202"));
     f.GoodsInfo->setText(u("样品"));
     f.UserName->setText(u("周经理"));
-    // typed figures: the kilometre box keeps only what reads as a number
+    // typed figures: the kilometre box keeps what is typed, and what is no amount is named
     f.GongliNum->setFocus();
     QTest::keyClicks(f.GongliNum, QStringLiteral("1.2.3"));
-    f.GongliNum->setText(QStringLiteral("1.2.3"));
+    EXPECT_EQ(f.GongliNum->text(), QStringLiteral("1.2.3"));
     SelectComboByCode(f.TruckMan, QStringLiteral("0301"));
     ASSERT_TRUE(f.AddPorterClick());
     EXPECT_FALSE(f.AddPorterClick());
@@ -204,6 +204,11 @@ TEST_F(OtherDeliveryTest, TheEditorSavesATripWithItsPorters)
     f.ADOPensonList->setValue(0, QStringLiteral("TruckFee"), Currency::parse(QStringLiteral("25.125"))->toVariant());
     EXPECT_EQ(f.TruckageFee->text(), QStringLiteral("25.1250"));
     f.ResultDate->setDateTime(QDateTime(QDate(2026, 5, 4), QTime(10, 15)));
+    EXPECT_FALSE(f.SaveClick());
+    EXPECT_EQ(messages->last(), u("公里数输入错误！"));
+    EXPECT_EQ(QApplication::focusWidget(), f.GongliNum);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarDelivery")), 0);
+    f.GongliNum->clear();
     ASSERT_TRUE(f.SaveClick());
     EXPECT_TRUE(messages->contains(u("保存成功!")));
     EXPECT_FALSE(f.isVisible());

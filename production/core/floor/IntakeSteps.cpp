@@ -92,8 +92,13 @@ Result<IntakeFigures> checkIntake(const Workstation& ws, const IntakeInput& in)
         return Result<IntakeFigures>::refuse(QStringLiteral("你没有") + intakeCaption(in.kind) + QStringLiteral("的权限！"));
     if (in.ScRecNum <= 0) return Result<IntakeFigures>::refuse(QString());
     if (in.storekeeper.trimmed().isEmpty()) return Result<IntakeFigures>::refuse(kNoStorekeeper, QStringLiteral("CMBSellMan2"));
-    const std::optional<Currency> n = Currency::parse(in.quantity);
-    if (!n) return Result<IntakeFigures>::refuse(kNoQuantity, QStringLiteral("Number"));
+    // read as typed: "1e5" or "1.2.3" is no quantity (never 100000 or 1.2), one beyond the bound
+    // is refused as such
+    const Result<std::optional<Currency>> typed =
+        ReadTypedAmount(in.quantity, QStringLiteral("入库数量"), QStringLiteral("Number"), AmountSign::AnySign);
+    if (!typed && Currency::isPlainNumber(in.quantity)) return Result<IntakeFigures>(typed.refusal());
+    if (!typed || !*typed) return Result<IntakeFigures>::refuse(kNoQuantity, QStringLiteral("Number"));
+    const std::optional<Currency> n = *typed;
     // the conversion's own negative semi-finished line is its business; a typed quantity
     // always takes goods in
     if (n->isNegative() || n->isZero()) return Result<IntakeFigures>::refuse(kNotPositive, QStringLiteral("Number"));
@@ -105,7 +110,9 @@ Result<IntakeFigures> checkIntake(const Workstation& ws, const IntakeInput& in)
     if (in.kind == IntakeKind::Conversion && card->BanCengNumber - f.quantity < Currency())
         return Result<IntakeFigures>::refuse(kSemiShort, QStringLiteral("Number"));
     if (in.kind == IntakeKind::Finished && card->NoSuccNumber - f.quantity < Currency()) f.beyondOrdered = true;
-    f.price = Currency::parse(in.price).value_or(Currency());
+    const Result<std::optional<Currency>> price = ReadTypedAmount(in.price, QStringLiteral("生产单价"), QStringLiteral("MadePrice"));
+    if (!price) return Result<IntakeFigures>(price.refusal());
+    f.price = price->value_or(Currency());
     f.money = f.quantity * f.price;
     return f;
 }
