@@ -12,7 +12,7 @@ TFrmCaigouOutDetail::TFrmCaigouOutDetail(QWidget* parent) : TFrmStoreInDetail(pa
 QString TFrmCaigouOutDetail::storedAmountText() const
 {
     // a text that is no quantity goes on as typed, for the document's own message
-    const auto typed = Currency::parse(EDAmount->text());
+    const auto typed = EDAmount->value();
     return typed ? (-*typed).toString() : EDAmount->text();
 }
 

@@ -1,5 +1,7 @@
 #include "DataSet.h"
 
+#include <climits>
+
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
@@ -1014,13 +1016,16 @@ bool DataSet::setData(const QModelIndex& idx, const QVariant& value, int role)
     if (cur_ != idx.row()) setCurrentRow(idx.row());
     QVariant v = value;
     if (f.type == FieldType::Money) {
-        const auto m = Currency::parse(value.toString());
-        if (!m) return false;
-        v = m->toVariant();
+        // read as every typed amount is read: "1e5" is no 100000, "1.23456" no 1.2346
+        const QString t = value.toString().trimmed();
+        const Result<std::optional<Currency>> m = ReadTypedAmount(t, QString(), QString(), AmountSign::AnySign);
+        const qsizetype point = t.indexOf(QLatin1Char('.'));
+        if (!m || !*m || (point >= 0 && t.size() - point - 1 > 4)) return false;
+        v = (*m)->toVariant();
     } else if (f.type == FieldType::Integer || f.type == FieldType::LargeInt) {
         bool ok = false;
         const qint64 n = value.toString().trimmed().toLongLong(&ok);
-        if (!ok) return false;
+        if (!ok || (f.type == FieldType::Integer && (n > INT_MAX || n < INT_MIN))) return false;
         v = n;
     }
     setValue(f.name, v);
