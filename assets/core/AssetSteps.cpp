@@ -28,6 +28,32 @@ bool inDepartments(const DataSet& a, const Workstation& ws)
     return a.isNull(QStringLiteral("DepartID")) || ws.scopes.departs.allows(a.asInteger(QStringLiteral("DepartID")));
 }
 
+// One figure of a card as typed: its text, caption and box; a count of months is whole.
+struct Figure {
+    const QString& text;
+    const char* caption;
+    const char* box;
+    bool whole = false;
+};
+
+// The figures as typed, read as every typed amount is (none negative, within the bound, a
+// count of months whole): the refusal of the first one that is no such figure, by its
+// caption, never stored as none nor as another figure.
+StepResult figuresTyped(std::initializer_list<Figure> figures)
+{
+    for (const Figure& f : figures) {
+        const QString caption = QString::fromUtf8(f.caption);
+        const QString box = QString::fromLatin1(f.box);
+        const Result<std::optional<Currency>> v = ReadTypedAmount(f.text, caption, box);
+        if (!v) return v.refusal();
+        if (f.whole && *v && !IsInteger(f.text)) return StepResult::refuse(caption + QStringLiteral("输入错误！（只能输入整数）"), box);
+        const qsizetype point = f.text.trimmed().indexOf(QLatin1Char('.'));
+        if (point >= 0 && f.text.trimmed().size() - point - 1 > 4)
+            return StepResult::refuse(caption + QStringLiteral("输入错误！（小数点后最多4位数字）"), box);
+    }
+    return StepResult::done();
+}
+
 } // namespace
 
 QStringList depreciationMethods()
@@ -84,6 +110,13 @@ StepResult checkCard(const CardInput& in, int fixId, Connection& db)
     if (codeTaken(in.code, fixId, db)) return StepResult::refuse(S("资产编号重复!"), QStringLiteral("FixCode"));
     if (in.name.trimmed().isEmpty()) return StepResult::refuse(S("资产名称不能为空!"), QStringLiteral("FixName"));
     if (in.department.trimmed().isEmpty()) return StepResult::refuse(S("部门不能为空!"), QStringLiteral("DepartID"));
+    if (StepResult typed = figuresTyped({{in.sumMoneys, "资产金额", "SumMoneys"},
+                                         {in.yiZheMoneys, "已折金额", "YiZheMoneys"},
+                                         {in.sumMonth, "总折月份", "SumMonth", true},
+                                         {in.yiMonth, "已折月份", "YiMonth", true},
+                                         {in.canzhiLv, "残值率(%)", "CanzhiLV"}});
+        !typed)
+        return typed;
     const auto sum = Currency::parse(in.sumMoneys), done = Currency::parse(in.yiZheMoneys);
     if (sum && done && *done > *sum) return StepResult::refuse(S("已折旧金额不能大于资产金额!"), QStringLiteral("YiZheMoneys"));
     if (IsInteger(in.sumMonth) && IsInteger(in.yiMonth) && in.yiMonth.trimmed().toInt() > in.sumMonth.trimmed().toInt())
@@ -282,6 +315,20 @@ StepResult checkChange(const Change& c)
     if (c.code.trimmed().isEmpty()) return StepResult::refuse(S("资产编号不能为空!"), QStringLiteral("CarCPH"));
     if (c.department <= 0 || c.departmentText.trimmed().isEmpty())
         return StepResult::refuse(S("部门不能为空!"), QStringLiteral("DepartID"));
+    if (StepResult typed = figuresTyped({{c.sumMoneys, "资产金额", "SumMoneys"},
+                                         {c.yiZheMoneys, "已折金额", "YiZheMoneys"},
+                                         {c.syuMoneys, "净值", "SyuMoneys"},
+                                         {c.sumMonth, "总折月份", "SumMonth", true},
+                                         {c.yiMonth, "已折月份", "YiMonth", true},
+                                         {c.zheLv, "折旧率(%)", "ZheLv"},
+                                         {c.workValue, "总工作量", "WorkValue"},
+                                         {c.yiWorkValue, "已工作量", "YiWorkValue"},
+                                         {c.workMonthValue, "工作量值", "WorkMonthValue"},
+                                         {c.canzhiMoney, "预计残值", "CanzhiMoney"},
+                                         {c.canzhiLv, "残值率(%)", "CanzhiLV"},
+                                         {c.monthMoneys, "月折旧额", "MonthMoneys"}});
+        !typed)
+        return typed;
     const auto sum = Currency::parse(c.sumMoneys), done = Currency::parse(c.yiZheMoneys);
     if (sum && done && *done > *sum) return StepResult::refuse(S("资产金额不能小于已折旧金额!"), QStringLiteral("YiZheMoneys"));
     if (IsInteger(c.sumMonth) && IsInteger(c.yiMonth) && c.yiMonth.trimmed().toInt() > c.sumMonth.trimmed().toInt())
