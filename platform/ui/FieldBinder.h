@@ -5,7 +5,8 @@
 // changed), isModified() tells whether the operator changed anything since load().
 //
 // A widget's value follows its kind: line edits give trimmed text (empty: NULL) or, on a
-// number column, the number (NULL when the text is none); DateEdit, DateTimeEdit and
+// number column, the number read as strictly as a typed amount (NULL when the text is none:
+// check() names such a box before a form stores anything); DateEdit, DateTimeEdit and
 // MoneyEdit give their date, time or exact amount; a combo its item's id, index, text or
 // staff code (ComboValue); a check box 1/0, or one bit of an integer column.
 //

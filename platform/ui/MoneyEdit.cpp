@@ -4,6 +4,7 @@
 #include "FormKit.h"
 
 #include <QPalette>
+#include <QSet>
 
 namespace {
 MoneyEdit::DecimalsSource& source()
@@ -24,12 +25,16 @@ int decimalsOf(const QString& text)
 QList<QWidget*> inTabOrder(const QWidget* root)
 {
     QList<QWidget*> out;
+    QSet<const QWidget*> seen;
     const QList<QWidget*> all = root->findChildren<QWidget*>();
     QWidget* w = const_cast<QWidget*>(root)->nextInFocusChain();
     for (int guard = 0; w && w != root && guard <= all.size(); ++guard, w = w->nextInFocusChain())
-        if (root->isAncestorOf(w) && !out.contains(w)) out << w;
+        if (root->isAncestorOf(w) && !seen.contains(w)) {
+            seen.insert(w);
+            out << w;
+        }
     for (QWidget* c : all)
-        if (!out.contains(c)) out << c;
+        if (!seen.contains(c)) out << c;
     return out;
 }
 
@@ -100,7 +105,7 @@ Result<std::optional<Currency>> MoneyEdit::read() const
     // an amount set with more decimals than the box shows stays exact until the text changes
     // or the operator edits it
     if (exact_ && text() == exactText_) return Read(exact_);
-    const QString t = text().trimmed();
+    const QString t = halfWidth(text().trimmed());   // as typing shows it
     if (t.isEmpty()) return Read(std::optional<Currency>());
     const AmountSign sign = allowNegative_ ? AmountSign::AnySign : AmountSign::NotNegative;
     // the caption is looked for only when a refusal names it
