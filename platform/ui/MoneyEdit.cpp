@@ -141,7 +141,9 @@ void MoneyEdit::setValue(std::optional<Currency> v)
 QVariant MoneyEdit::variant() const
 {
     const auto v = value();
-    return v ? v->toVariant() : QVariant();
+    if (!v) return QVariant();
+    // a count goes into a whole-number column as a whole number
+    return kind_ == Count ? QVariant(qint64(v->units())) : v->toVariant();
 }
 
 void MoneyEdit::setVariant(const QVariant& v)

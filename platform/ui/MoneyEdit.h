@@ -63,7 +63,7 @@ public:
     bool isEmpty() const { return text().trimmed().isEmpty(); }
     void setValue(std::optional<Currency> v);
     void setValue(Currency v) { setValue(std::optional<Currency>(v)); }
-    // For a data set: Currency or a null QVariant.
+    // For a data set: Currency (a count: a whole number) or a null QVariant.
     QVariant variant() const;
     void setVariant(const QVariant& v);
 
