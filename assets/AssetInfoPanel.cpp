@@ -10,6 +10,7 @@
 #include "lists/ListFormBase.h"
 #include "ui/DateEdit.h"
 #include "ui/FormKit.h"
+#include "ui/MoneyEdit.h"
 #include "ui/IdComboBox.h"
 #include "ui/MemoEdit.h"
 
@@ -18,7 +19,6 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 
 QString assetNumberText(const QVariant& v)
@@ -40,9 +40,11 @@ QComboBox* infoCombo(const QString& name)
     return c;
 }
 
-void filterKeys(QLineEdit* e, bool decimals)
+MoneyEdit* figureBox(const QString& name, MoneyEdit::Kind kind = MoneyEdit::Quantity)
 {
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(decimals ? QStringLiteral("[0-9.]*") : QStringLiteral("[0-9]*")), e));
+    auto* e = kit::named(new MoneyEdit(kind), name);
+    e->setAllowNegative(false);
+    return e;
 }
 
 QString shownDate(const QVariant& v, bool todayWhenEmpty)
@@ -100,33 +102,28 @@ AssetInfoPanel::AssetInfoPanel(QWidget* parent) : QGroupBox(QStringLiteral("资�
     ZheOldType->addItems(AssetSteps::depreciationMethods());
     add(2, QStringLiteral("折旧方式"), ZheOldType);
     ++r;
-    add(0, QStringLiteral("资产金额"), SumMoneys = infoBox(QStringLiteral("SumMoneys")));
-    add(2, QStringLiteral("已折金额"), YiZheMoneys = infoBox(QStringLiteral("YiZheMoneys")));
+    add(0, QStringLiteral("资产金额"), SumMoneys = figureBox(QStringLiteral("SumMoneys")));
+    add(2, QStringLiteral("已折金额"), YiZheMoneys = figureBox(QStringLiteral("YiZheMoneys")));
     ++r;
-    add(0, QStringLiteral("净    值"), SyuMoneys = infoBox(QStringLiteral("SyuMoneys")));
-    add(2, QStringLiteral("总折月份"), SumMonth = infoBox(QStringLiteral("SumMonth")));
+    add(0, QStringLiteral("净    值"), SyuMoneys = figureBox(QStringLiteral("SyuMoneys")));
+    add(2, QStringLiteral("总折月份"), SumMonth = figureBox(QStringLiteral("SumMonth"), MoneyEdit::Count));
     ++r;
-    add(0, QStringLiteral("已折月份"), YiMonth = infoBox(QStringLiteral("YiMonth")));
-    add(2, QStringLiteral("折旧率(%)"), ZheLv = infoBox(QStringLiteral("ZheLv")));
+    add(0, QStringLiteral("已折月份"), YiMonth = figureBox(QStringLiteral("YiMonth"), MoneyEdit::Count));
+    add(2, QStringLiteral("折旧率(%)"), ZheLv = figureBox(QStringLiteral("ZheLv")));
     ++r;
-    add(0, QStringLiteral("总工作量"), WorkValue = infoBox(QStringLiteral("WorkValue")));
-    add(2, QStringLiteral("已工作量"), YiWorkValue = infoBox(QStringLiteral("YiWorkValue")));
+    add(0, QStringLiteral("总工作量"), WorkValue = figureBox(QStringLiteral("WorkValue")));
+    add(2, QStringLiteral("已工作量"), YiWorkValue = figureBox(QStringLiteral("YiWorkValue")));
     ++r;
-    add(0, QStringLiteral("月折旧额"), MonthMoneys = infoBox(QStringLiteral("MonthMoneys")));
-    add(2, QStringLiteral("工作量值"), WorkMonthValue = infoBox(QStringLiteral("WorkMonthValue")));
+    add(0, QStringLiteral("月折旧额"), MonthMoneys = figureBox(QStringLiteral("MonthMoneys")));
+    add(2, QStringLiteral("工作量值"), WorkMonthValue = figureBox(QStringLiteral("WorkMonthValue")));
     ++r;
-    add(0, QStringLiteral("预计残值"), CanzhiMoney = infoBox(QStringLiteral("CanzhiMoney")));
-    add(2, QStringLiteral("残值率(%)"), CanzhiLV = infoBox(QStringLiteral("CanzhiLV")));
+    add(0, QStringLiteral("预计残值"), CanzhiMoney = figureBox(QStringLiteral("CanzhiMoney")));
+    add(2, QStringLiteral("残值率(%)"), CanzhiLV = figureBox(QStringLiteral("CanzhiLV")));
     ++r;
     Note = kit::named(new MemoEdit, QStringLiteral("Note"));
     Note->setMaximumHeight(60);
     kit::addField(g, r, 0, QStringLiteral("备    注"), Note, 3);
 
-    filterKeys(SumMoneys, true);
-    filterKeys(WorkMonthValue, true);
-    filterKeys(SumMonth, false);
-    filterKeys(CanzhiMoney, false);
-    filterKeys(CanzhiLV, false);
     connect(SumMoneys, &QLineEdit::textChanged, this, [this] {
         if (!changeable_ || loading_) return;
         net();

@@ -9,6 +9,7 @@
 
 class DataSet;
 class IdComboBox;
+class MoneyEdit;
 class QComboBox;
 class QGridLayout;
 class QLineEdit;
@@ -25,7 +26,8 @@ public:
     IdComboBox* DepartID;
     QToolButton* SPDepartID;
     QLineEdit *OutDate, *BuyDate, *InputDate, *BaoyangDate, *NextXunjianDate;
-    QLineEdit *SumMoneys, *YiZheMoneys, *SyuMoneys, *SumMonth, *YiMonth, *ZheLv, *WorkValue, *YiWorkValue, *MonthMoneys,
+    // the figures: none negative, the months whole
+    MoneyEdit *SumMoneys, *YiZheMoneys, *SyuMoneys, *SumMonth, *YiMonth, *ZheLv, *WorkValue, *YiWorkValue, *MonthMoneys,
         *WorkMonthValue, *CanzhiMoney, *CanzhiLV;
     QPlainTextEdit* Note;
 

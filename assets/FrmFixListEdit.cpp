@@ -14,6 +14,7 @@
 #include "ui/DateEdit.h"
 #include "ui/FieldBinder.h"
 #include "ui/FormKit.h"
+#include "ui/MoneyEdit.h"
 #include "ui/IdComboBox.h"
 #include "ui/Modal.h"
 #include "ui/MemoEdit.h"
@@ -26,27 +27,21 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 
 namespace {
 
 QLineEdit* cardText(const QString& name) { return kit::named(new QLineEdit, name); }
 
-// amounts: digits and "."; whole numbers: digits
-QLineEdit* cardAmount(const QString& name)
+// the card's figures: amounts and whole numbers, none negative
+MoneyEdit* cardFigure(const QString& name, MoneyEdit::Kind kind)
 {
-    auto* e = kit::named(new QLineEdit, name);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), e));
+    auto* e = kit::named(new MoneyEdit(kind), name);
+    e->setAllowNegative(false);
     return e;
 }
-
-QLineEdit* cardWhole(const QString& name)
-{
-    auto* e = kit::named(new QLineEdit, name);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-    return e;
-}
+MoneyEdit* cardAmount(const QString& name) { return cardFigure(name, MoneyEdit::Quantity); }
+MoneyEdit* cardWhole(const QString& name) { return cardFigure(name, MoneyEdit::Count); }
 
 QComboBox* cardCombo(const QString& name)
 {
@@ -118,8 +113,8 @@ TFrmFixListEdit::TFrmFixListEdit(QWidget* parent) : TRecordEditorBase(parent)
     WorkMonthValue = Fields->add(g, r++, 2, QStringLiteral("工作量值"), cardAmount(QStringLiteral("WorkMonthValue")),
                                  QStringLiteral("WorkMonthValue"));
     CanzhiMoney =
-        Fields->add(g, r, 0, QStringLiteral("预计残值"), cardWhole(QStringLiteral("CanzhiMoney")), QStringLiteral("CanzhiMoney"));
-    CanzhiLV = Fields->add(g, r++, 2, QStringLiteral("残值率(%)"), cardWhole(QStringLiteral("CanzhiLV")), QStringLiteral("CanzhiLV"));
+        Fields->add(g, r, 0, QStringLiteral("预计残值"), cardAmount(QStringLiteral("CanzhiMoney")), QStringLiteral("CanzhiMoney"));
+    CanzhiLV = Fields->add(g, r++, 2, QStringLiteral("残值率(%)"), cardAmount(QStringLiteral("CanzhiLV")), QStringLiteral("CanzhiLV"));
     Note = Fields->add(g, r++, 0, QStringLiteral("备    注"), kit::named(new MemoEdit, QStringLiteral("Note")), QStringLiteral("Note"), 3);
     Note->setMaximumHeight(70);
 

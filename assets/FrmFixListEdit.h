@@ -10,6 +10,7 @@
 class DataSet;
 class DateEdit;
 class IdComboBox;
+class MoneyEdit;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -26,7 +27,7 @@ public:
     IdComboBox* DepartID;
     QToolButton* SPDepartID;
     DateEdit *OutDate, *BuyDate, *InputDate, *BaoyangDate, *NextXunjianDate;
-    QLineEdit *SumMoneys, *YiZheMoneys, *SyuMoneys, *SumMonth, *YiMonth, *ZheLv, *WorkValue, *YiWorkValue, *MonthMoneys,
+    MoneyEdit *SumMoneys, *YiZheMoneys, *SyuMoneys, *SumMonth, *YiMonth, *ZheLv, *WorkValue, *YiWorkValue, *MonthMoneys,
         *WorkMonthValue, *CanzhiMoney, *CanzhiLV;
     QPlainTextEdit* Note;
     QPushButton *btnSave, *btnSave2, *btnSaveNew, *RzBitBtn2;

@@ -10,6 +10,7 @@
 #include "lists/ComboFillers.h"
 #include "lists/ListFormBase.h"
 #include "ui/FormKit.h"
+#include "ui/MoneyEdit.h"
 #include "ui/IdComboBox.h"
 #include "ui/Messages.h"
 #include "ui/Modal.h"
@@ -89,6 +90,7 @@ bool TFrmFixedChange::loadAsset(int fixId)
 bool TFrmFixedChange::save()
 {
     if (!HasRight(Right::AssetChange)) return false;
+    if (!figuresTaken()) return false;
     AssetSteps::Change c;
     c.code = CarCPH->text();
     c.department = GetComboObjectId(Info->DepartID);

@@ -16,6 +16,7 @@
 #include "print/DocumentPrint.h"
 #include "ui/DateEdit.h"
 #include "ui/FormKit.h"
+#include "ui/MoneyEdit.h"
 #include "ui/IdComboBox.h"
 #include "ui/Messages.h"
 #include "ui/Modal.h"
@@ -30,7 +31,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -69,8 +69,8 @@ TFrmFixedClearEdit::TFrmFixedClearEdit(QWidget* parent) : BaseForm(parent)
     kit::addField(g, 1, 2, QStringLiteral("减少日期"), ChuliDate);
     ChuliName = kit::named(new QLineEdit, QStringLiteral("ChuliName"));
     kit::addField(g, 2, 0, QStringLiteral("单位个人"), ChuliName);
-    ChuliMoneys = kit::named(new QLineEdit, QStringLiteral("ChuliMoneys"));
-    ChuliMoneys->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), ChuliMoneys));
+    ChuliMoneys = kit::named(new MoneyEdit(MoneyEdit::Quantity), QStringLiteral("ChuliMoneys"));
+    ChuliMoneys->setAllowNegative(false);
     kit::addField(g, 2, 2, QStringLiteral("处理金额"), ChuliMoneys);
     ChuliNote = kit::named(new MemoEdit, QStringLiteral("ChuliNote"));
     ChuliNote->setMaximumHeight(60);
@@ -143,6 +143,7 @@ bool TFrmFixedClearEdit::loadAsset(int fixId)
 bool TFrmFixedClearEdit::save(bool print)
 {
     if (print && !HasRight(Right::AssetDisposalPrint)) return false;
+    if (!figuresTaken()) return false;
     AssetSteps::Disposal d;
     d.code = CarCPH->text();
     d.method = ChuliFlag->currentIndex() >= 0 ? ChuliFlag->currentId() : -1;

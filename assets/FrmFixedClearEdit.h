@@ -10,6 +10,7 @@ class AssetCodeLookup;
 class AssetInfoPanel;
 class DateEdit;
 class IdComboBox;
+class MoneyEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -31,7 +32,7 @@ public:
     QToolButton* SPChuliMan;
     DateEdit* ChuliDate;        // 减少日期
     QLineEdit* ChuliName;       // 单位个人
-    QLineEdit* ChuliMoneys;     // 处理金额
+    MoneyEdit* ChuliMoneys;     // 处理金额
     QPlainTextEdit* ChuliNote;  // 减少说明
     QPushButton* BtnSave;       // 保存
     QPushButton* BtnSavePrint;  // 保存|打印

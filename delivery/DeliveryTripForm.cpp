@@ -17,6 +17,7 @@
 #include "ui/IdComboBox.h"
 #include "ui/Messages.h"
 #include "ui/MemoEdit.h"
+#include "ui/MoneyEdit.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -31,7 +32,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QToolButton>
@@ -114,11 +114,11 @@ FlowListConfig tripConfig(TDeliveryTripForm::Mode m)
     return c;
 }
 
-QLineEdit* figureBox(const QString& name, bool whole)
+MoneyEdit* figureBox(const QString& name, bool whole)
 {
-    auto* e = kit::named(new QLineEdit, name);
-    // only digits and "." (the loads only digits), as typed; the step refuses what is no number
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(whole ? QStringLiteral("[0-9]*") : QStringLiteral("[0-9.]*")), e));
+    // a figure as typed, none negative (the loads whole ones); the step reads the text again
+    auto* e = kit::named(new MoneyEdit(whole ? MoneyEdit::Count : MoneyEdit::Quantity), name);
+    e->setAllowNegative(false);
     return e;
 }
 
@@ -355,7 +355,8 @@ bool TDeliveryTripForm::eventFilter(QObject* o, QEvent* e)
 void TDeliveryTripForm::clearEditor()
 {
     loadedTrip_ = 0;
-    for (QLineEdit* e : {NoSuceeNote, GoodsNumber, TangNum, AreFee, TruckageFee, GongliNum, GuolvFee, OntherFee}) e->clear();
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{NoSuceeNote, GoodsNumber, TangNum, AreFee, TruckageFee, GongliNum, GuolvFee, OntherFee})
+        e->clear();
     ResultDate->setDateTime(QDateTime());
     NextDate->setDateTime(QDateTime());
     Notes->clear();
@@ -442,6 +443,7 @@ void TDeliveryTripForm::SaveClick()
                         : mode_ == Mode::SettlePickup ? Right::PickupSettlement
                                                       : Right::DeliveryChange;
     if (!HasRight(right)) return;
+    if (!figuresTaken()) return;
     if (!ADOQuery1->isActive() || ADOQuery1->isEmpty() || loadedTrip_ == 0) return;
     TripInput in;
     in.DelID = loadedTrip_;

@@ -8,6 +8,7 @@
 #include "DeliveryModel.h"
 
 class DateTimeEdit;
+class MoneyEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -28,13 +29,13 @@ public:
     QLineEdit* NoSuceeNote;
     QComboBox* CarCPH;
     IdComboBox* SongLaMan;
-    QLineEdit* GoodsNumber;
-    QLineEdit* TangNum;
-    QLineEdit* AreFee;
-    QLineEdit* TruckageFee;
-    QLineEdit* GongliNum;
-    QLineEdit* GuolvFee;
-    QLineEdit* OntherFee;
+    MoneyEdit* GoodsNumber;
+    MoneyEdit* TangNum;
+    MoneyEdit* AreFee;
+    MoneyEdit* TruckageFee;
+    MoneyEdit* GongliNum;
+    MoneyEdit* GuolvFee;
+    MoneyEdit* OntherFee;
     QPlainTextEdit* Notes;
     QTableWidget* PorterGrid;    // 人员编号, 人员姓名, 搬运费 (editable)
     IdComboBox* TruckMan;        // the porter to add

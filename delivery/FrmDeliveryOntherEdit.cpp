@@ -28,7 +28,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -122,8 +121,7 @@ TFrmDeliveryOntherEdit::TFrmDeliveryOntherEdit(QWidget* parent) : BaseForm(paren
 
     GoodsNumber = figureBox(MoneyEdit::Quantity, QStringLiteral("GoodsNumber"));
     kit::addField(g, 5, 0, QStringLiteral("配送总量"), GoodsNumber);
-    TangNum = kit::named(new QLineEdit, QStringLiteral("TangNum"));
-    TangNum->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), TangNum));
+    TangNum = figureBox(MoneyEdit::Count, QStringLiteral("TangNum"));
     kit::addField(g, 5, 2, QStringLiteral("配送次数"), TangNum);
     AreFee = figureBox(MoneyEdit::Money, QStringLiteral("AreFee"));
     kit::addField(g, 6, 0, QStringLiteral("运费"), AreFee);
@@ -132,7 +130,6 @@ TFrmDeliveryOntherEdit::TFrmDeliveryOntherEdit(QWidget* parent) : BaseForm(paren
     GuolvFee = figureBox(MoneyEdit::Money, QStringLiteral("GuolvFee"));
     kit::addField(g, 7, 0, QStringLiteral("过路费"), GuolvFee);
     TruckageFee = figureBox(MoneyEdit::Money, QStringLiteral("TruckageFee"));
-    TruckageFee->setLimitDecimals(false);   // the porters' fees are kept to four decimals
     kit::addField(g, 7, 2, QStringLiteral("搬运费"), TruckageFee);
     OntherFee = figureBox(MoneyEdit::Money, QStringLiteral("OntherFee"));
     kit::addField(g, 8, 0, QStringLiteral("其他费用"), OntherFee);
@@ -319,6 +316,7 @@ void TFrmDeliveryOntherEdit::showPorterTotal()
 
 bool TFrmDeliveryOntherEdit::saveTrip()
 {
+    if (!figuresTaken()) return false;
     PorterGrid->commitEdit();
     if (ADOPensonList->state() == DataSet::State::Edit || ADOPensonList->state() == DataSet::State::Insert)
         ADOPensonList->post();

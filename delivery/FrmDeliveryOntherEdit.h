@@ -43,7 +43,7 @@ public:
     QLineEdit* UserName;         // 联系人
     QLineEdit* UserTele;         // 联系电话
     MoneyEdit* GoodsNumber;      // 配送总量
-    QLineEdit* TangNum;          // 配送次数
+    MoneyEdit* TangNum;          // 配送次数
     MoneyEdit* AreFee;           // 运费
     MoneyEdit* GongliNum;        // 公里数
     MoneyEdit* GuolvFee;         // 过路费

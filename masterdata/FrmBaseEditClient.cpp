@@ -6,6 +6,7 @@
 #include "db/DataSet.h"
 #include "ui/FieldBinder.h"
 #include "ui/FormKit.h"
+#include "ui/MoneyEdit.h"
 #include "ui/IdComboBox.h"
 #include "ui/Modal.h"
 #include "ui/MemoEdit.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 
 namespace {
 QLineEdit* line(const QString& name) { return kit::named(new QLineEdit, name); }
@@ -47,11 +47,12 @@ TFrmBaseEditClient::TFrmBaseEditClient(QWidget* parent) : TRecordEditorBase(pare
     KaihuBank = Fields->add(g, 6, 0, QStringLiteral("开户银行"), line(QStringLiteral("KaihuBank")), QStringLiteral("KaihuBank"));
     KaihuBankCode = Fields->add(g, 6, 2, QStringLiteral("银行帐号"), line(QStringLiteral("KaihuBankCode")), QStringLiteral("KaihuBankCode"));
     // credit limit and credit days are not shown; they keep what the record holds
-    const auto numbersOnly = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this);
-    XyMoneys = Fields->add(g, 7, 0, QStringLiteral("信用额度"), line(QStringLiteral("XyMoneys")), QStringLiteral("XyMoneys"));
-    Chaoqi = Fields->add(g, 7, 2, QStringLiteral("信用天数"), line(QStringLiteral("Chaoqi")), QStringLiteral("Chaoqi"));
-    for (QLineEdit* e : {XyMoneys, Chaoqi}) {
-        e->setValidator(numbersOnly);
+    XyMoneys = Fields->add(g, 7, 0, QStringLiteral("信用额度"), kit::named(new MoneyEdit(MoneyEdit::Quantity), QStringLiteral("XyMoneys")),
+                           QStringLiteral("XyMoneys"));
+    Chaoqi = Fields->add(g, 7, 2, QStringLiteral("信用天数"), kit::named(new MoneyEdit(MoneyEdit::Count), QStringLiteral("Chaoqi")),
+                         QStringLiteral("Chaoqi"));
+    for (MoneyEdit* e : {XyMoneys, Chaoqi}) {
+        e->setAllowNegative(false);
         e->hide();
     }
     for (int col : {0, 2})   // their labels

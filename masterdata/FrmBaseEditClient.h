@@ -5,6 +5,7 @@
 
 class DataSet;
 class IdComboBox;
+class MoneyEdit;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -17,7 +18,8 @@ public:
     void setCategory(int categoryId) { category_ = categoryId; }
 
     QLineEdit *ClientCode, *ClientName, *Connector, *TelePhone, *MobilePhone, *Address, *Fax, *Email, *KaihuBank,
-        *KaihuBankCode, *XyMoneys, *Chaoqi;
+        *KaihuBankCode;
+    MoneyEdit *XyMoneys, *Chaoqi;
     IdComboBox* LeixingFlag;
     QPlainTextEdit* Notes;
     QPushButton *BtnSave, *BtnClose;

@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -31,11 +30,11 @@ MoneyEdit* numberBox(const QString& name)
     return m;
 }
 
-// Stock limits: digits only.
-QLineEdit* limitBox(const QString& name)
+// Stock limits: whole numbers, none negative.
+MoneyEdit* limitBox(const QString& name)
 {
-    auto* e = kit::named(new QLineEdit, name);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), e));
+    auto* e = kit::named(new MoneyEdit(MoneyEdit::Count), name);
+    e->setAllowNegative(false);
     return e;
 }
 

@@ -34,8 +34,8 @@ public:
     QLineEdit* GoodsNameMin;     // 商品系列
     MoneyEdit* Tiji;             // 体积大小
     MoneyEdit* TichengFee;       // 单件提成
-    QLineEdit* MaxNumber;        // 最大库存
-    QLineEdit* MinNumber;        // 最小库存
+    MoneyEdit* MaxNumber;        // 最大库存
+    MoneyEdit* MinNumber;        // 最小库存
     MoneyEdit* BuyPrice;         // 采购价格
     MoneyEdit* SalePrice;        // 销售价格
     MoneyEdit* SalePrice2;       // 销售价格2

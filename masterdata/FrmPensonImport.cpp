@@ -4,12 +4,12 @@
 #include "StaffSteps.h"
 #include "sheet/Workbook.h"
 #include "ui/FormKit.h"
+#include "ui/MoneyEdit.h"
 #include "ui/Modal.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
-#include <QIntValidator>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -58,11 +58,14 @@ TFrmPensonImport::TFrmPensonImport(int departId, QWidget* parent) : TImportDialo
     g->addWidget(BtnFile, 0, 4);
     CMBSheet = kit::named(new QComboBox, QStringLiteral("CMBSheet"));
     kit::addField(g, 1, 0, QStringLiteral("工作表"), CMBSheet, 3);
-    EditFirstRow = kit::named(new QLineEdit(QStringLiteral("2")), QStringLiteral("EditFirstRow"));
-    EditFirstRow->setValidator(new QIntValidator(1, 1048576, EditFirstRow));
+    auto* firstRow = kit::named(new MoneyEdit(MoneyEdit::Count), QStringLiteral("EditFirstRow"));
+    firstRow->setText(QStringLiteral("2"));
+    firstRow->setAllowNegative(false);
+    EditFirstRow = firstRow;
     kit::addField(g, 2, 0, QStringLiteral("开始行"), EditFirstRow);
-    EditLastRow = kit::named(new QLineEdit, QStringLiteral("EditLastRow"));
-    EditLastRow->setValidator(new QIntValidator(1, 1048576, EditLastRow));
+    auto* lastRow = kit::named(new MoneyEdit(MoneyEdit::Count), QStringLiteral("EditLastRow"));
+    lastRow->setAllowNegative(false);
+    EditLastRow = lastRow;
     kit::addField(g, 2, 2, QStringLiteral("结束行"), EditLastRow);
     useSource(EditFile, BtnFile, CMBSheet, EditFirstRow, EditLastRow);
 
@@ -110,9 +113,11 @@ std::optional<ImportRows> TFrmPensonImport::checkImport()
         return std::nullopt;
     }
     if (!columnsChosen()) return std::nullopt;
-    const int first = EditFirstRow->text().toInt();
-    const int last = std::min(EditLastRow->text().toInt(), workbook().rowCount());
-    if (first < 1 || last < first) {
+    // a row number that is none (junk, beyond a sheet's rows) makes no range: never row 0
+    bool firstOk = false, lastOk = false;
+    const int first = EditFirstRow->text().trimmed().toInt(&firstOk);
+    const int last = std::min(EditLastRow->text().trimmed().toInt(&lastOk), workbook().rowCount());
+    if (!firstOk || !lastOk || first < 1 || last < first) {
         showHint(QStringLiteral("请输入正确的开始行和结束行!"));
         return std::nullopt;
     }

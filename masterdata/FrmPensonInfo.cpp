@@ -113,7 +113,8 @@ TFrmPensonInfo::TFrmPensonInfo(QWidget* parent) : TRecordEditorBase(parent)
     jiguan = Fields->add(g, 2, 0, QStringLiteral("籍    贯"), kit::named(new QLineEdit, QStringLiteral("jiguan")), QStringLiteral("jiguan"));
     Date_broday = Fields->add(g, 2, 2, QStringLiteral("出生日期"), kit::named(new DateEdit, QStringLiteral("Date_broday")),
                               QStringLiteral("DT_birthday"));
-    nl = Fields->add(g, 3, 0, QStringLiteral("年    龄"), kit::named(new QLineEdit, QStringLiteral("nl")), QStringLiteral("nl"));
+    nl = Fields->add(g, 3, 0, QStringLiteral("年    龄"), kit::named(new MoneyEdit(MoneyEdit::Count), QStringLiteral("nl")), QStringLiteral("nl"));
+    nl->setAllowNegative(false);
     C_sfnumber = Fields->add(g, 3, 2, QStringLiteral("身份证号"), kit::named(new QLineEdit, QStringLiteral("C_sfnumber")),
                              QStringLiteral("C_sfnumber"));
     JszCode = Fields->add(g, 4, 0, QStringLiteral("驾驶证号"), kit::named(new QLineEdit, QStringLiteral("JszCode")), QStringLiteral("JszCode"));

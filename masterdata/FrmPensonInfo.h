@@ -32,7 +32,7 @@ public:
     QComboBox* Minzu;           // 民    族
     QLineEdit* jiguan;          // 籍    贯
     DateEdit* Date_broday;      // 出生日期
-    QLineEdit* nl;              // 年    龄
+    MoneyEdit* nl;              // 年    龄
     QLineEdit* C_sfnumber;      // 身份证号
     QLineEdit* JszCode;         // 驾驶证号
     QLineEdit* C_addtel;        // 手机号码

@@ -7,13 +7,13 @@
 #include "db/DataSet.h"
 #include "ui/DataGrid.h"
 #include "ui/FormKit.h"
+#include "ui/MoneyEdit.h"
 #include "ui/Modal.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 TfrmXuhaoNo::TfrmXuhaoNo(QWidget* parent) : BaseForm(parent)
@@ -44,11 +44,9 @@ TfrmXuhaoNo::TfrmXuhaoNo(QWidget* parent) : BaseForm(parent)
     auto* edits = new QGridLayout;
     EditQianzui = kit::named(new QLineEdit(this), QStringLiteral("EditQianzui"));
     EditQianzui->setMaxLength(10);
-    EditCurrNo = kit::named(new QLineEdit(this), QStringLiteral("EditCurrNo"));
-    EditMaxNo = kit::named(new QLineEdit(this), QStringLiteral("EditMaxNo"));
-    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), this);
-    EditCurrNo->setValidator(digits);
-    EditMaxNo->setValidator(digits);
+    EditCurrNo = kit::named(new MoneyEdit(MoneyEdit::Count, this), QStringLiteral("EditCurrNo"));
+    EditMaxNo = kit::named(new MoneyEdit(MoneyEdit::Count, this), QStringLiteral("EditMaxNo"));
+    for (MoneyEdit* e : {EditCurrNo, EditMaxNo}) e->setAllowNegative(false);
     kit::addField(edits, 0, 0, QStringLiteral("前缀"), EditQianzui);
     kit::addField(edits, 0, 2, QStringLiteral("当前值"), EditCurrNo);
     kit::addField(edits, 0, 4, QStringLiteral("最大值"), EditMaxNo);
@@ -95,6 +93,7 @@ bool TfrmXuhaoNo::SaveClick()
         return false;
     }
     if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) return false;
+    if (!figuresTaken()) return false;
     bool currOk = false, maxOk = false;
     const qint64 curr = EditCurrNo->text().trimmed().toLongLong(&currOk);
     const qint64 max = EditMaxNo->text().trimmed().toLongLong(&maxOk);

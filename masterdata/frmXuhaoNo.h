@@ -6,6 +6,7 @@
 
 class DataGrid;
 class DataSet;
+class MoneyEdit;
 class QLineEdit;
 class QPushButton;
 
@@ -16,7 +17,8 @@ public:
 
     DataSet* ADOQuery1;
     DataGrid* DBGrid1;
-    QLineEdit *EditQianzui, *EditCurrNo, *EditMaxNo;
+    QLineEdit* EditQianzui;
+    MoneyEdit *EditCurrNo, *EditMaxNo;
     QPushButton* BtnSave;
 
     bool refresh();

@@ -27,13 +27,15 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace members;
 
 namespace {
+
+// The most gifts one redemption gives: six digits.
+constexpr std::int64_t kMostGifts = 999999;
 
 // The receipt of a recharge as the operator fills it in before the save: the money dialog
 // of the member receipt, which here only collects its row; the recharge saves it inside its
@@ -152,7 +154,7 @@ TFrmChongzhiDuihuan::TFrmChongzhiDuihuan(QWidget* parent) : BaseForm(parent)
     Jifen = kit::named(new MoneyEdit, QStringLiteral("Jifen"));
     Jifen->setAllowNegative(true);
     LabelJifen = kit::addField(gw, 2, 0, QStringLiteral("充值积分"), Jifen);
-    CzMoneys = kit::named(new QLineEdit, QStringLiteral("CzMoneys"));
+    CzMoneys = kit::named(new MoneyEdit(MoneyEdit::Money), QStringLiteral("CzMoneys"));
     LabelCzMoneys = kit::addField(gw, 2, 2, QStringLiteral("充值金额"), CzMoneys);
     ChuliNote = kit::named(new MemoEdit, QStringLiteral("ChuliNote"));
     ChuliNote->setMaximumHeight(60);
@@ -200,8 +202,9 @@ void TFrmChongzhiDuihuan::setMode(int mode)
     LabelGift->setVisible(redeem);
     DhGoodsName->setVisible(redeem);
     Jifen->setReadOnly(redeem);
-    CzMoneys->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(redeem ? QStringLiteral("[0-9]{0,6}") : QStringLiteral("-?[0-9]*\\.?[0-9]{0,4}")), CzMoneys));
+    // a recharge to four decimals, negative for a withdrawal; a redemption a number of gifts
+    CzMoneys->setKind(redeem ? MoneyEdit::Count : MoneyEdit::Money);
+    CzMoneys->setAllowNegative(!redeem);
     if (redeem) CzMoneys->setText(QStringLiteral("1"));
 }
 
@@ -267,8 +270,8 @@ void TFrmChongzhiDuihuan::updateNeededPoints()
     if (gift.isEmpty()) return;
     std::optional<Currency> each;
     guarded(this, QStringLiteral("DhGoodsNameChange"), [&] { each = giftPoints(Workstation::program().connection(), gift); });
-    const int n = CzMoneys->text().trimmed().toInt();
-    if (each) Jifen->setValue(*each * n);
+    const std::optional<Currency> n = CzMoneys->value();
+    if (each && n && n->units() <= kMostGifts) Jifen->setValue(*each * n->units());
 }
 
 JournalEntry TFrmChongzhiDuihuan::entry() const
@@ -282,10 +285,11 @@ JournalEntry TFrmChongzhiDuihuan::entry() const
     e.Notes = ChuliNote->toPlainText();
     if (kind_ == JournalKind::Redemption) {
         e.gift = DhGoodsName->currentText().trimmed();
-        e.quantity = CzMoneys->text().trimmed().toInt();
+        const std::optional<Currency> n = CzMoneys->value();
+        e.quantity = n ? int(std::min<std::int64_t>(n->units(), kMostGifts + 1)) : 0;
     } else {
         e.Jifen = Jifen->value();
-        e.CzMoneys = Currency::parse(CzMoneys->text());
+        e.CzMoneys = CzMoneys->value();
     }
     return e;
 }
@@ -315,6 +319,12 @@ std::optional<accounts::MoneyRow> TFrmChongzhiDuihuan::askReceipt(const JournalE
 
 bool TFrmChongzhiDuihuan::SaveClick(bool print)
 {
+    if (!figuresTaken()) return false;
+    if (const std::optional<Currency> n = CzMoneys->value();
+        kind_ == JournalKind::Redemption && n && n->units() > kMostGifts) {
+        showStep(StepResult::refuse(QStringLiteral("兑换数量不能超过%1！").arg(kMostGifts), QStringLiteral("CzMoneys")));
+        return false;
+    }
     if (CustomCode->text().trimmed().isEmpty()) {
         showStep(StepResult::refuse(journaltext::NoMember, QStringLiteral("CustomCode")));
         return false;

@@ -51,7 +51,7 @@ public:
     DateTimeEdit* XFDate;
     QLabel *LabelJifen, *LabelCzMoneys, *LabelGift, *LabelHint;
     MoneyEdit* Jifen;     // 充值积分 / 需要积分
-    QLineEdit* CzMoneys;  // 充值金额 / 兑换数量
+    MoneyEdit* CzMoneys;  // 充值金额 (a negative one withdraws) / 兑换数量
     QComboBox* DhGoodsName;
     QPlainTextEdit* ChuliNote;
     QPushButton *BtnSavePrint, *BtnSave, *BtnClose;

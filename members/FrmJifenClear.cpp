@@ -5,6 +5,7 @@
 #include "lists/DocumentFilterPanel.h"
 #include "lists/ListFormBase.h"
 #include "ui/FormKit.h"
+#include "ui/MoneyEdit.h"
 #include "ui/IdComboBox.h"
 #include "ui/Modal.h"
 
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -47,8 +47,9 @@ TFrmJifenClear::TFrmJifenClear(QWidget* parent) : BaseForm(parent)
     gh->addWidget(RBAll, 0, 0);
     gh->addWidget(RBHalf, 0, 1);
     gh->addWidget(RBCustom, 0, 2);
-    MoneysBl = kit::named(new QLineEdit(QStringLiteral("1")), QStringLiteral("MoneysBl"));
-    MoneysBl->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]{0,4}")), MoneysBl));
+    MoneysBl = kit::named(new MoneyEdit(MoneyEdit::Quantity), QStringLiteral("MoneysBl"));
+    MoneysBl->setText(QStringLiteral("1"));
+    MoneysBl->setAllowNegative(false);
     MoneysBl->setEnabled(false);
     kit::addField(gh, 1, 0, QStringLiteral("清理比例"), MoneysBl);
     gh->addWidget(new QLabel(QStringLiteral("如6折输入0.6\n将清理掉60%")), 1, 2);
@@ -85,6 +86,7 @@ ClearingWay TFrmJifenClear::way() const
 
 bool TFrmJifenClear::ClearClick()
 {
+    if (!figuresTaken()) return false;
     ClearingOrder o;
     o.CustomType = std::max(0, GetComboObjectId(CustomType));
     o.DepartID = std::max(0, GetComboObjectId(DepartID));

@@ -7,6 +7,7 @@
 #include "ui/BaseForm.h"
 
 class IdComboBox;
+class MoneyEdit;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -21,7 +22,7 @@ public:
     IdComboBox* DepartID;
     QToolButton* SPDepartID;
     QRadioButton *RBAll, *RBHalf, *RBCustom;
-    QLineEdit* MoneysBl;
+    MoneyEdit* MoneysBl;
     QLineEdit* Notes;
     QPushButton *BtnClear, *BtnClose;
 

@@ -114,9 +114,10 @@ void TFrmSellOutDetail::discountToPrice()
 
 bool TFrmSellOutDetail::validate()
 {
-    // a discount that is no amount counts as 1, a list price that is none as the price
-    if (!Discount->value()) Discount->setText(QStringLiteral("1"));
-    if (!OldSalePrice->value()) OldSalePrice->setText(EDSalePrice->text());
+    // an empty discount counts as 1, an empty list price as the price; text that is no amount
+    // never gets here (figuresTaken names its box)
+    if (Discount->isEmpty()) Discount->setText(QStringLiteral("1"));
+    if (OldSalePrice->isEmpty()) OldSalePrice->setText(EDSalePrice->text());
     return TFrmStoreOutDetail::validate();
 }
 

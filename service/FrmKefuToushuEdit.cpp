@@ -210,6 +210,7 @@ ComplaintInput TFrmKefuToushuEdit::input() const
 
 bool TFrmKefuToushuEdit::save()
 {
+    if (!figuresTaken()) return false;
     // a typed person must be a listed one
     for (IdComboBox* c : {ZDMan, BToushuMan, ChuliMan})
         if (c->isEnabled() && !c->currentText().trimmed().isEmpty() && !CheckStaffCombo(c)) return false;

@@ -6,6 +6,7 @@
 #include "SmsGateway.h"
 #include "ini/IniFile.h"
 #include "ui/FormKit.h"
+#include "ui/MoneyEdit.h"
 #include "ui/Modal.h"
 #include "ui/MemoEdit.h"
 
@@ -18,7 +19,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -51,8 +51,8 @@ TFrmMsgSet::TFrmMsgSet(QWidget* parent) : BaseForm(parent)
     DxHouzui = kit::named(new QLineEdit, QStringLiteral("DxHouzui"));
     Dxqiyong = kit::named(new QCheckBox(QStringLiteral("启用短信(启用后才真正执行发送短信)。必须要能上网的情况下发送。")),
                           QStringLiteral("Dxqiyong"));
-    Dxshengyu = kit::named(new QLineEdit, QStringLiteral("Dxshengyu"));
-    Dxshengyu->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), Dxshengyu));
+    Dxshengyu = kit::named(new MoneyEdit(MoneyEdit::Count), QStringLiteral("Dxshengyu"));
+    Dxshengyu->setAllowNegative(false);
     LabBalance = kit::named(new QLabel, QStringLiteral("LabBalance"));
     BtnBalance = kit::button(QStringLiteral("BtnBalance"), QStringLiteral("查询余额"), this);
     kit::addField(g, 0, 0, QStringLiteral("短信帐号"), DxCode);
@@ -168,6 +168,7 @@ bool TFrmMsgSet::OkClick()
         showHint(QStringLiteral("你没有权限进行此操作！"));
         return false;
     }
+    if (!figuresTaken()) return false;
     SmsSettings s;
     for (auto it = Templates.constBegin(); it != Templates.constEnd(); ++it) s.templates.insert(it.key(), it.value()->toPlainText());
     s.code = DxCode->text();
@@ -201,7 +202,8 @@ bool TFrmMsgSet::BalanceClick()
         return false;
     }
     LabBalance->setText(QStringLiteral("%1条").arg(*left));
-    const int remind = Dxshengyu->text().toInt();
+    const std::optional<Currency> below = Dxshengyu->value();
+    const qint64 remind = below ? below->units() : 0;
     if (remind > 0 && *left < remind) showHint(QStringLiteral("短信剩余%1条，请及时充值！").arg(*left));
     return true;
 }

@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QLabel;
+class MoneyEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -20,7 +21,8 @@ public:
     explicit TFrmMsgSet(QWidget* parent = nullptr);
 
     QTabWidget *PageControl1, *PageTemplates;
-    QLineEdit *DxCode, *DxPwr, *DxQianzui, *DxHouzui, *Dxshengyu, *OldPwr, *NewPwr;
+    QLineEdit *DxCode, *DxPwr, *DxQianzui, *DxHouzui, *OldPwr, *NewPwr;
+    MoneyEdit* Dxshengyu;   // 短信剩余 … 条时提醒我充值
     QCheckBox* Dxqiyong;
     QLabel* LabBalance;
     QPushButton *BtnBalance, *BtnChangePwr, *BtnOk, *BtnClose;

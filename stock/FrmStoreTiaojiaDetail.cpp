@@ -33,7 +33,6 @@ TFrmStoreTiaojiaDetail::TFrmStoreTiaojiaDetail(QWidget* parent) : TFrmStoreOutDe
     setCaption(QStringLiteral("调价单明细"));
     if (QLabel* l = labelOf(this, EDSalePrice)) l->setText(QStringLiteral("原单价"));
     EDSalePrice->setEnabled(false);
-    EDSalePrice->setLimitDecimals(false);
     EDInSalePrice = kit::named(new MoneyEdit(MoneyEdit::Money), QStringLiteral("EDInSalePrice"));
     if (auto* input = findChild<QGroupBox*>(QStringLiteral("GroupInput"))) {
         auto* g = static_cast<QGridLayout*>(input->layout());

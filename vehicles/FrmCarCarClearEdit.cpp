@@ -263,6 +263,7 @@ bool TFrmCarCarClearEdit::loadVehicle(int recnum)
 
 bool TFrmCarCarClearEdit::save()
 {
+    if (!figuresTaken()) return false;
     vehicles::DisposalEntry e;
     e.plate = CarCPH->text().trimmed();
     e.methodText = ChuliFlag->currentText().trimmed();

@@ -33,7 +33,6 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 
 namespace {
@@ -63,7 +62,12 @@ TFrmCarListEdit::TFrmCarListEdit(QWidget* parent) : TRecordEditorBase(parent)
     const auto line = [&](int row, int col, const char* caption, const char* name) {
         return Fields->add(g, row, col, u(caption), kit::named(new QLineEdit, QString::fromLatin1(name)), QString::fromLatin1(name));
     };
-    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this);
+    // seats and mileage: whole numbers, none negative
+    const auto count = [&](int row, int col, const char* caption, const char* name) {
+        auto* e = kit::named(new MoneyEdit(MoneyEdit::Count), QString::fromLatin1(name));
+        e->setAllowNegative(false);
+        return Fields->add(g, row, col, u(caption), e, QString::fromLatin1(name));
+    };
 
     CarCPH = line(0, 0, "车 牌 号", "CarCPH");
     CarName = line(0, 2, "车辆名称", "CarName");
@@ -87,8 +91,7 @@ TFrmCarListEdit::TFrmCarListEdit(QWidget* parent) : TRecordEditorBase(parent)
         keepChosen(DepartID, KeptRow::department(), u("部门"));
     }
     CarPailiang = line(3, 0, "排    量", "CarPailiang");
-    ZuoweiNumber = line(3, 2, "座 位 数", "ZuoweiNumber");
-    ZuoweiNumber->setValidator(digits);
+    ZuoweiNumber = count(3, 2, "座 位 数", "ZuoweiNumber");
     XingshiCode = line(4, 0, "行驶证号", "XingshiCode");
     YunyingCode = line(4, 2, "运营证号", "YunyingCode");
     FadongCode = line(5, 0, "发动机号", "FadongCode");
@@ -96,8 +99,7 @@ TFrmCarListEdit::TFrmCarListEdit(QWidget* parent) : TRecordEditorBase(parent)
     ChejiaCode = line(6, 0, "车 架 号", "ChejiaCode");
     CarPmtype = Fields->addCombo(g, 6, 2, u("生产厂家"), typedCombo(kit::named(new QComboBox, QStringLiteral("CarPmtype"))),
                                  QStringLiteral("CarPmtype"), ComboValue::Text);
-    Lichen = line(7, 0, "里    程", "Lichen");
-    Lichen->setValidator(digits);
+    Lichen = count(7, 0, "里    程", "Lichen");
     BuyPrice = Fields->add(g, 7, 2, u("购买金额"), kit::named(new MoneyEdit, QStringLiteral("BuyPrice")), QStringLiteral("BuyPrice"));
     BuyPrice->setAllowNegative(false);
     BaoxianCode = line(8, 0, "保险单号", "BaoxianCode");

@@ -39,14 +39,14 @@ public:
     IdComboBox* DepartID;           // 所属部门
     QToolButton* SPDepartID;
     QLineEdit* CarPailiang;         // 排    量
-    QLineEdit* ZuoweiNumber;        // 座 位 数
+    MoneyEdit* ZuoweiNumber;        // 座 位 数
     QLineEdit* XingshiCode;         // 行驶证号
     QLineEdit* YunyingCode;         // 运营证号
     QLineEdit* FadongCode;          // 发动机号
     QLineEdit* DipanCode;           // 底 盘 号
     QLineEdit* ChejiaCode;          // 车 架 号
     QComboBox* CarPmtype;           // 生产厂家
-    QLineEdit* Lichen;              // 里    程
+    MoneyEdit* Lichen;              // 里    程
     QLineEdit* BaoxianCode;         // 保险单号
     QComboBox* BaoxianGs;           // 保险公司
     MoneyEdit* BuyPrice;            // 购买金额

@@ -145,6 +145,7 @@ TransferInput TFrmChangeSyInfo::input() const
 bool TFrmChangeSyInfo::saveClick(bool print)
 {
     if (saved_) return false;
+    if (!figuresTaken()) return false;
     for (AccountBox* box : {KemuOut, KemuIn})   // an account typed and not looked up yet
         if (!box->takeTyped()) return false;
     const TransferInput in = input();

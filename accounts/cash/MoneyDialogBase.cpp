@@ -257,6 +257,7 @@ MoneyRow TMoneyDialogBase::row() const
 bool TMoneyDialogBase::saveClick(bool print)
 {
     if (saved_) return false;   // saved once: the dialog is closing
+    if (!figuresTaken()) return false;
     // an account typed and not looked up yet (the operator went straight to 保存) is looked
     // up now, and a text that names none is refused in its box
     for (AccountBox* box : {CashID, BankID, BankID2, BankID3})

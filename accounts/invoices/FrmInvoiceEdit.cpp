@@ -13,6 +13,7 @@
 #include "ui/DateEdit.h"
 #include "ui/FieldBinder.h"
 #include "ui/FormKit.h"
+#include "ui/MoneyEdit.h"
 #include "ui/IdComboBox.h"
 #include "ui/Modal.h"
 #include "ui/MemoEdit.h"
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 
 using namespace accounts;
@@ -70,8 +70,8 @@ TFrmInvoiceEdit::TFrmInvoiceEdit(QWidget* parent) : TRecordEditorBase(parent)
     g->addWidget(SPClientID, 2, 4);
     YewuCode = Fields->add(g, 3, 0, QStringLiteral("业务单号"), kit::named(new QLineEdit, QStringLiteral("YewuCode")), QStringLiteral("YewuCode"));
     UserName = Fields->add(g, 3, 2, QStringLiteral("客户名称"), kit::named(new QLineEdit, QStringLiteral("UserName")), QStringLiteral("UserName"));
-    SumMoneys = kit::named(new QLineEdit, QStringLiteral("SumMoneys"));
-    SumMoneys->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), SumMoneys));
+    SumMoneys = kit::named(new MoneyEdit(MoneyEdit::Quantity), QStringLiteral("SumMoneys"));
+    SumMoneys->setAllowNegative(false);
     kit::addField(g, 4, 0, QStringLiteral("发票金额"), SumMoneys);
     Fields->lockAlso(SumMoneys);
     DepartID = Fields->addCombo(g, 4, 2, QStringLiteral("部    门"), invoiceCombo(QStringLiteral("DepartID")), QStringLiteral("DepartID"),

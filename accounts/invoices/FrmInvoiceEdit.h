@@ -9,6 +9,7 @@
 class DateTimeEdit;
 class IdComboBox;
 class QComboBox;
+class MoneyEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -31,7 +32,7 @@ public:
     QToolButton* SPClientID;
     QLineEdit* YewuCode;          // 业务单号
     QLineEdit* UserName;          // 客户名称
-    QLineEdit* SumMoneys;         // 发票金额
+    MoneyEdit* SumMoneys;         // 发票金额
     IdComboBox* DepartID;         // 部    门
     QToolButton* SPDepartID;
     IdComboBox* InputMan;         // 经 办 人

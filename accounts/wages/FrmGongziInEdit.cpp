@@ -12,6 +12,7 @@
 #include "ui/DateEdit.h"
 #include "ui/FieldBinder.h"
 #include "ui/FormKit.h"
+#include "ui/MoneyEdit.h"
 #include "ui/IdComboBox.h"
 #include "ui/Modal.h"
 #include "ui/MemoEdit.h"
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 
 using namespace accounts;
@@ -42,10 +42,10 @@ IdComboBox* pieceCombo(const QString& name)
     c->setInsertPolicy(QComboBox::NoInsert);
     return c;
 }
-QLineEdit* amountBox(const QString& name)
+MoneyEdit* amountBox(const QString& name)
 {
-    auto* e = kit::named(new QLineEdit, name);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), e));
+    auto* e = kit::named(new MoneyEdit(MoneyEdit::Quantity), name);
+    e->setAllowNegative(false);
     return e;
 }
 QVariant amountValue(const QString& text)

@@ -11,6 +11,7 @@
 
 class DateTimeEdit;
 class IdComboBox;
+class MoneyEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -33,8 +34,8 @@ public:
     QToolButton* SPDepartID;
     DateTimeEdit* BeginDate;      // 开始时间
     DateTimeEdit* EndDate;        // 结束时间
-    QLineEdit* WorkValue;         // 工 作 量
-    QLineEdit* WorkMoneys;        // 工资金额
+    MoneyEdit* WorkValue;         // 工 作 量
+    MoneyEdit* WorkMoneys;        // 工资金额
     IdComboBox* InputMan;         // 经 办 人
     QToolButton* SPInputMan;
     QPlainTextEdit* Notes;        // 备    注

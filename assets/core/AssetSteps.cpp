@@ -14,30 +14,6 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-// An asset's figure box: its text, caption and object name.
-struct Figure {
-    const QString& text;
-    const char* caption;
-    const char* box;
-};
-
-// Each figure as typed (none below zero, within the bound), or the refusal naming its box:
-// a figure is never stored empty, or as another one, while the save is done.
-StepResult readFigures(std::initializer_list<Figure> figures)
-{
-    for (const Figure& f : figures)
-        if (const auto v = ReadTypedAmount(f.text, S(f.caption), QString::fromLatin1(f.box)); !v) return v.refusal();
-    return StepResult::done();
-}
-
-// A count of months: empty, or a whole number not below zero.
-StepResult readMonths(const QString& text, const char* caption, const char* box)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty() || (IsInteger(t) && t.toInt() >= 0)) return StepResult::done();
-    return StepResult::refuse(S(caption) + S("输入错误！"), QString::fromLatin1(box));
-}
-
 QVariant textValue(const QString& text)
 {
     const QString t = text.trimmed();
@@ -51,6 +27,31 @@ QVariant idValue(int id) { return id > 0 ? QVariant(id) : QVariant(); }
 bool inDepartments(const DataSet& a, const Workstation& ws)
 {
     return a.isNull(QStringLiteral("DepartID")) || ws.scopes.departs.allows(a.asInteger(QStringLiteral("DepartID")));
+}
+
+// One figure of an asset as typed: its text, caption and box; a count of months is whole.
+struct Figure {
+    const QString& text;
+    const char* caption;
+    const char* box;
+    bool whole = false;
+};
+
+// The figures as typed, in the order of their boxes, read as every typed amount is (none
+// below zero, within the bound, a count of months a whole number): the refusal of the first
+// one that is no such figure, naming its box; a figure is never stored empty, or as another
+// one, while the save is done.
+StepResult readFigures(std::initializer_list<Figure> figures)
+{
+    for (const Figure& f : figures) {
+        const QString caption = S(f.caption);
+        const QString box = QString::fromLatin1(f.box);
+        const Result<std::optional<Currency>> v = ReadTypedAmount(f.text, caption, box, AmountSign::NotNegative, f.whole ? 0 : 4);
+        if (!v) return v.refusal();
+        // months are written and compared as whole numbers of their column ("1,000" is none)
+        if (f.whole && *v && !IsInteger(f.text)) return StepResult::refuse(caption + S("输入错误！"), box);
+    }
+    return StepResult::done();
 }
 
 } // namespace
@@ -109,13 +110,13 @@ StepResult checkCard(const CardInput& in, int fixId, Connection& db)
     if (codeTaken(in.code, fixId, db)) return StepResult::refuse(S("资产编号重复!"), QStringLiteral("FixCode"));
     if (in.name.trimmed().isEmpty()) return StepResult::refuse(S("资产名称不能为空!"), QStringLiteral("FixName"));
     if (in.department.trimmed().isEmpty()) return StepResult::refuse(S("部门不能为空!"), QStringLiteral("DepartID"));
-    if (StepResult r = readFigures({{in.sumMoneys, "资产金额", "SumMoneys"},
-                                    {in.yiZheMoneys, "已折金额", "YiZheMoneys"},
-                                    {in.canzhiLv, "残值率(%)", "CanzhiLV"}});
-        !r)
-        return r;
-    for (const auto& [text, caption, box] : {std::tuple{&in.sumMonth, "总折月份", "SumMonth"}, std::tuple{&in.yiMonth, "已折月份", "YiMonth"}})
-        if (StepResult r = readMonths(*text, caption, box); !r) return r;
+    if (StepResult typed = readFigures({{in.sumMoneys, "资产金额", "SumMoneys"},
+                                        {in.yiZheMoneys, "已折金额", "YiZheMoneys"},
+                                        {in.sumMonth, "总折月份", "SumMonth", true},
+                                        {in.yiMonth, "已折月份", "YiMonth", true},
+                                        {in.canzhiLv, "残值率(%)", "CanzhiLV"}});
+        !typed)
+        return typed;
     const auto sum = Currency::parseTyped(in.sumMoneys), done = Currency::parseTyped(in.yiZheMoneys);
     if (sum && done && *done > *sum) return StepResult::refuse(S("已折旧金额不能大于资产金额!"), QStringLiteral("YiZheMoneys"));
     if (IsInteger(in.sumMonth) && IsInteger(in.yiMonth) && in.yiMonth.trimmed().toInt() > in.sumMonth.trimmed().toInt())
@@ -320,20 +321,20 @@ StepResult checkChange(const Change& c)
     if (c.code.trimmed().isEmpty()) return StepResult::refuse(S("资产编号不能为空!"), QStringLiteral("CarCPH"));
     if (c.department <= 0 || c.departmentText.trimmed().isEmpty())
         return StepResult::refuse(S("部门不能为空!"), QStringLiteral("DepartID"));
-    if (StepResult r = readFigures({{c.sumMoneys, "资产金额", "SumMoneys"},
-                                    {c.yiZheMoneys, "已折金额", "YiZheMoneys"},
-                                    {c.syuMoneys, "净值", "SyuMoneys"},
-                                    {c.zheLv, "折旧率(%)", "ZheLv"},
-                                    {c.workValue, "总工作量", "WorkValue"},
-                                    {c.yiWorkValue, "已工作量", "YiWorkValue"},
-                                    {c.monthMoneys, "月折旧额", "MonthMoneys"},
-                                    {c.workMonthValue, "工作量值", "WorkMonthValue"},
-                                    {c.canzhiMoney, "预计残值", "CanzhiMoney"},
-                                    {c.canzhiLv, "残值率(%)", "CanzhiLV"}});
-        !r)
-        return r;
-    for (const auto& [text, caption, box] : {std::tuple{&c.sumMonth, "总折月份", "SumMonth"}, std::tuple{&c.yiMonth, "已折月份", "YiMonth"}})
-        if (StepResult r = readMonths(*text, caption, box); !r) return r;
+    if (StepResult typed = readFigures({{c.sumMoneys, "资产金额", "SumMoneys"},
+                                        {c.yiZheMoneys, "已折金额", "YiZheMoneys"},
+                                        {c.syuMoneys, "净值", "SyuMoneys"},
+                                        {c.sumMonth, "总折月份", "SumMonth", true},
+                                        {c.yiMonth, "已折月份", "YiMonth", true},
+                                        {c.zheLv, "折旧率(%)", "ZheLv"},
+                                        {c.workValue, "总工作量", "WorkValue"},
+                                        {c.yiWorkValue, "已工作量", "YiWorkValue"},
+                                        {c.workMonthValue, "工作量值", "WorkMonthValue"},
+                                        {c.canzhiMoney, "预计残值", "CanzhiMoney"},
+                                        {c.canzhiLv, "残值率(%)", "CanzhiLV"},
+                                        {c.monthMoneys, "月折旧额", "MonthMoneys"}});
+        !typed)
+        return typed;
     const auto sum = Currency::parseTyped(c.sumMoneys), done = Currency::parseTyped(c.yiZheMoneys);
     if (sum && done && *done > *sum) return StepResult::refuse(S("资产金额不能小于已折旧金额!"), QStringLiteral("YiZheMoneys"));
     if (IsInteger(c.sumMonth) && IsInteger(c.yiMonth) && c.yiMonth.trimmed().toInt() > c.sumMonth.trimmed().toInt())

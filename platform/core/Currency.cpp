@@ -3,6 +3,7 @@
 #include "Step.h"
 
 #include <QChar>
+#include <algorithm>
 #include <cmath>
 
 CurrencyOverflow::CurrencyOverflow() : std::overflow_error("金额超出范围") {}
@@ -295,15 +296,21 @@ Currency Currency::operator/(Currency o) const
     return fromRaw(roundDiv(num, den));
 }
 
-Result<std::optional<Currency>> ReadTypedAmount(const QString& text, const QString& caption, const QString& box, AmountSign sign)
+Result<std::optional<Currency>> ReadTypedAmount(const QString& text, const QString& caption, const QString& box, AmountSign sign,
+                                                int decimals)
 {
     using Read = Result<std::optional<Currency>>;
     const QString t = text.trimmed();
     if (t.isEmpty()) return Read(std::optional<Currency>());
     // what a number box lets one type: a sign, digits, group separators in place and a point
-    // with at most the four decimals an amount keeps (more would be rounded away)
-    if (!Currency::isPlainNumber(t) || writtenDecimals(t) > 4)
-        return Read::refuse(caption + QStringLiteral("输入错误！") + Currency::separatorFault(t), box);
+    if (!Currency::isPlainNumber(t)) return Read::refuse(caption + QStringLiteral("输入错误！") + Currency::separatorFault(t), box);
+    // with no more decimals than are kept (more would be rounded away); a whole number has no
+    // point at all, as every reader of a count takes it
+    const int most = std::clamp(decimals, 0, 4);
+    if (most == 0 ? t.contains(QLatin1Char('.')) : writtenDecimals(t) > most) {
+        const QString why = most == 0 ? QStringLiteral("（只能输入整数）") : QStringLiteral("（小数点后最多%1位数字）").arg(most);
+        return Read::refuse(caption + QStringLiteral("输入错误！") + why, box);
+    }
     const std::optional<Currency> v = Currency::parse(t);
     // a plain number that parse() cannot hold lies beyond the range, however many digits it has
     if (!v) return Read::refuse(Currency::beyondLimitText(caption), box);

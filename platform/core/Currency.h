@@ -146,13 +146,15 @@ enum class AmountSign {
 // let through, a second workstation or a caller may hand it anything): an empty box gives
 // no amount. The refusals name the box by its caption and focus it (box: its object name):
 // caption + "输入错误！" for text that is no amount (digits, one point, a leading sign and
-// group separators in place only, at most four decimals; "1.2.3", "1e3", "１２", "1.23456",
-// "12,5" — with why, when only the separators are at fault), caption + "不能为负数！" for a
-// negative amount (NotNegative, Positive), caption + "必须大于0！" for a zero (Positive), and
-// Currency::beyondLimitText(caption) for an amount at or beyond the bound, however many
-// digits it has.
+// group separators in place only; "1.2.3", "1e3", "１２", "12,5" — with why, when only the
+// separators are at fault) or that has more decimals than are kept (decimals, at most the
+// four an amount keeps, trailing zeros aside: "1.23456" is refused "…（小数点后最多4位数字）",
+// never rounded; a whole number, decimals 0, has no point: "…（只能输入整数）"),
+// caption + "不能为负数！" for a negative amount (NotNegative, Positive), caption + "必须大于0！"
+// for a zero (Positive), and Currency::beyondLimitText(caption) for an amount at or beyond
+// the bound, however many digits it has.
 Result<std::optional<Currency>> ReadTypedAmount(const QString& text, const QString& caption, const QString& box,
-                                                AmountSign sign = AmountSign::NotNegative);
+                                                AmountSign sign = AmountSign::NotNegative, int decimals = 4);
 // The same refusals of sign and bound for an amount a step is handed already read (a box's
 // value, a field of a list, a caller's figure): none is done.
 StepResult CheckTypedAmount(const std::optional<Currency>& value, const QString& caption, const QString& box,

@@ -1,5 +1,7 @@
 #include "DataSet.h"
 
+#include <climits>
+
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
@@ -1014,14 +1016,15 @@ bool DataSet::setData(const QModelIndex& idx, const QVariant& value, int role)
     if (cur_ != idx.row()) setCurrentRow(idx.row());
     QVariant v = value;
     if (f.type == FieldType::Money) {
-        // a cell typed into reads as a box does: never "1e5" for 100 000
-        const auto m = Currency::parseTyped(value.toString());
-        if (!m) return false;
-        v = m->toVariant();
+        // a cell typed into reads as a box does: never "1e5" for 100 000, nor "1.23456" for
+        // 1.2346, nor an amount past the bound
+        const Result<std::optional<Currency>> m = ReadTypedAmount(value.toString(), QString(), QString(), AmountSign::AnySign);
+        if (!m || !*m) return false;
+        v = (*m)->toVariant();
     } else if (f.type == FieldType::Integer || f.type == FieldType::LargeInt) {
         bool ok = false;
         const qint64 n = value.toString().trimmed().toLongLong(&ok);
-        if (!ok) return false;
+        if (!ok || (f.type == FieldType::Integer && (n > INT_MAX || n < INT_MIN))) return false;
         v = n;
     }
     setValue(f.name, v);

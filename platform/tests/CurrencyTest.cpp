@@ -134,7 +134,7 @@ TEST(Currency, TypedAmountsAreReadStrictlyAndRefusedByTheirBox)
         // an input method in full-width mode, a decimal comma: never taken for another figure
         {"１２", AmountSign::NotNegative, "", "材料成本输入错误！"},
         {"1.50000", AmountSign::NotNegative, "1.5", ""},
-        {"1.23456", AmountSign::NotNegative, "", "材料成本输入错误！"},
+        {"1.23456", AmountSign::NotNegative, "", "材料成本输入错误！（小数点后最多4位数字）"},
         {"12,5", AmountSign::NotNegative, "",
          "材料成本输入错误！（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）"},
         {"-5", AmountSign::NotNegative, "", "材料成本不能为负数！"},
@@ -166,6 +166,26 @@ TEST(Currency, TypedAmountsAreReadStrictlyAndRefusedByTheirBox)
                 << c.text;
     }
     EXPECT_TRUE(CheckTypedAmount(std::nullopt, QStringLiteral("实收金额"), QStringLiteral("ReceMoneys"), AmountSign::Positive).ok());
+
+    // a whole number (a count) is read by the same rule, with no point at all, and told why
+    const struct {
+        const char* text;
+        const char* value;   // "" none
+        const char* refusal;
+    } whole[] = {
+        {"12", "12", ""},
+        {"1,000", "1000", ""},
+        {"12.5", "", "导入起始行输入错误！（只能输入整数）"},
+        {"12.0", "", "导入起始行输入错误！（只能输入整数）"},
+        {"1e2", "", "导入起始行输入错误！"},
+        {"-3", "", "导入起始行不能为负数！"},
+    };
+    for (const auto& c : whole) {
+        const Result<std::optional<Currency>> r =
+            ReadTypedAmount(QString::fromUtf8(c.text), QStringLiteral("导入起始行"), QStringLiteral("StartRow"), AmountSign::NotNegative, 0);
+        EXPECT_EQ(r.message(), QString::fromUtf8(c.refusal)) << c.text;
+        if (*c.value) EXPECT_EQ(r.ok() ? *r : std::nullopt, Currency::parse(QString::fromLatin1(c.value))) << c.text;
+    }
 
     // the strict reader behind the steps' own sentences: the figure written, or none
     const std::pair<const char*, const char*> typed[] = {

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QInputMethodEvent>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -148,28 +149,96 @@ TEST(Edits, MoneyBoxesAreExactAndRefuseWhatIsNoAmount)
     Window win;
     auto* price = win.add(new MoneyEdit(MoneyEdit::Money));
     auto* qty = win.add(new MoneyEdit(MoneyEdit::Quantity));
+    auto* cost = win.add(new MoneyEdit(MoneyEdit::Money));
+    auto* rows = win.add(new MoneyEdit(MoneyEdit::Count));
+    price->setCaption(QStringLiteral("商品单价"));
+    qty->setCaption(QStringLiteral("商品数量"));
+    cost->setCaption(QStringLiteral("损耗成本"));
+    cost->setAllowNegative(false);
+    rows->setCaption(QStringLiteral("导入起始行"));
+    const QString beyond = QStringLiteral("超出范围（金额的绝对值须小于1,000,000,000,000）！");
+    const QString commas = QStringLiteral("（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）");
+    // Every key stays where it was typed: the box shows what the operator typed, and reads
+    // it as an amount or refuses it, naming its caption; an input method's full-width digits
+    // are the digits they are.
     struct Case {
         MoneyEdit* box;
         const char* typed;
         const char* shown;
+        const char* amount;    // read as this amount, or
+        QString refusal;       // refused with this
     };
     const Case cases[] = {
-        {price, "12.345", "12.34"},     // a third decimal is refused
-        {price, ".5", "5"},             // no point at the start
-        {price, "1.2.3", "1.23"},       // one point only
-        {price, "8a+b 9", "89"},       // letters and signs are not typed
-        {price, "-3.10", "-3.10"},
-        {qty, "-12.34567", "-12.34567"},   // quantities: any decimals, the minus of returns
-        // twelve digits before the point at most: no amount reaches a trillion
-        {price, "9999999999999.5", "999999999999.5"},
-        {qty, "-12345678901234", "-123456789012"},
+        {price, "12.345", "12.345", "12.345", {}},   // shown with two decimals, kept as typed
+        {price, ".5", ".5", "0.5", {}},
+        {price, "1.2.3", "1.2.3", nullptr, QStringLiteral("商品单价输入错误！")},
+        {price, "8a+b 9", "8a+b 9", nullptr, QStringLiteral("商品单价输入错误！")},
+        {price, "1e5", "1e5", nullptr, QStringLiteral("商品单价输入错误！")},
+        {price, "-3.10", "-3.10", "-3.1", {}},
+        {price, "999999999999.99", "999999999999.99", "999999999999.99", {}},
+        {price, "9999999999999.5", "9999999999999.5", nullptr, QStringLiteral("商品单价") + beyond},
+        {price, "1000000000000", "1000000000000", nullptr, QStringLiteral("商品单价") + beyond},
+        {qty, "-12.3456", "-12.3456", "-12.3456", {}},   // the minus of returns, four decimals
+        {qty, "-12.34567", "-12.34567", nullptr, QStringLiteral("商品数量输入错误！（小数点后最多4位数字）")},
+        {qty, "-12345678901234", "-12345678901234", nullptr, QStringLiteral("商品数量") + beyond},
+        {qty, "12,5", "12,5", nullptr, QStringLiteral("商品数量输入错误！") + commas},
+        {qty, "１２．５", "12.5", "12.5", {}},
+        {qty, "－１，５００", "-1,500", "-1500", {}},
+        {cost, "-5", "-5", nullptr, QStringLiteral("损耗成本不能为负数！")},
+        {rows, "12", "12", "12", {}},
+        {rows, "12.5", "12.5", nullptr, QStringLiteral("导入起始行输入错误！（只能输入整数）")},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
         c.box->clear();
         win.enter(c.box);
-        QTest::keyClicks(c.box, QString::fromUtf8(c.typed));
-        EXPECT_EQ(c.box->text(), QString::fromUtf8(c.shown)) << c.typed;
+        for (const QChar ch : QString::fromUtf8(c.typed)) {
+            if (ch.unicode() < 128) {
+                QTest::keyClick(c.box, char(ch.unicode()));
+                continue;
+            }
+            QInputMethodEvent commit;   // what an input method in full-width mode gives
+            commit.setCommitString(QString(ch));
+            QApplication::sendEvent(c.box, &commit);
+        }
+        EXPECT_EQ(c.box->text(), QString::fromUtf8(c.shown));
+        const Result<std::optional<Currency>> read = c.box->read();
+        if (c.amount) {
+            ASSERT_TRUE(read) << read.message().toStdString();
+            EXPECT_EQ(*read, Currency::parse(QString::fromUtf8(c.amount)));
+            EXPECT_TRUE(c.box->toolTip().isEmpty());
+        } else {
+            EXPECT_EQ(read.message(), c.refusal);
+            EXPECT_EQ(read.focus(), c.box->objectName());
+            EXPECT_FALSE(c.box->value().has_value());
+            // marked while it stands: the reason in the tool tip, the text in red
+            EXPECT_EQ(c.box->toolTip(), c.refusal);
+            EXPECT_NE(c.box->palette().color(QPalette::Text), win.other.palette().color(QPalette::Text));
+        }
     }
+    // put right, the mark goes
+    cost->setText(QStringLiteral("5"));
+    EXPECT_TRUE(cost->toolTip().isEmpty());
+    EXPECT_EQ(cost->palette().color(QPalette::Text), win.other.palette().color(QPalette::Text));
+    // a form's check finds the first box, in the order Tab walks them, that does not take its
+    // text; a box that is read-only or disabled is not typed into and counts for nothing
+    for (MoneyEdit* b : {price, qty, cost, rows}) b->clear();
+    rows->setText(QStringLiteral("1.5"));
+    cost->setText(QStringLiteral("-1"));
+    QWidget::setTabOrder(price, qty);
+    QWidget::setTabOrder(qty, cost);
+    QWidget::setTabOrder(cost, rows);
+    QLineEdit* refused = nullptr;
+    EXPECT_EQ(CheckTypedFigures(&win.w, &refused).message(), QStringLiteral("损耗成本不能为负数！"));
+    EXPECT_EQ(refused, cost);
+    cost->setReadOnly(true);
+    EXPECT_EQ(CheckTypedFigures(&win.w, &refused).message(), QStringLiteral("导入起始行输入错误！（只能输入整数）"));
+    rows->setEnabled(false);
+    EXPECT_TRUE(CheckTypedFigures(&win.w, &refused).ok());
+    EXPECT_EQ(refused, nullptr);
+    cost->setReadOnly(false);
+    rows->setEnabled(true);
+    for (MoneyEdit* b : {price, qty, cost, rows}) b->clear();
     // backspace works at the limit, a digit before the point too
     price->setText(QStringLiteral("1.25"));
     win.enter(price);
@@ -270,11 +339,34 @@ TEST(Edits, BinderShowsWritesOnlyChangesAndLocks)
     EXPECT_EQ(kind->currentIndex(), 2);
     EXPECT_FALSE(b.isModified());
 
+    // a number box holding what its column cannot take is named before anything is stored: a
+    // plain box on a number column is read as strictly as the money box
+    const struct {
+        QLineEdit* box;
+        const char* text;
+        const char* refusal;   // empty: taken
+    } checks[] = {
+        {age, "1e2", "年龄输入错误！"},  {age, "4.5", "年龄输入错误！"}, {age, "99999999999", "年龄输入错误！"},
+        {age, "４０", ""},               {age, "-3", ""},               {price, "12,5", "单价输入错误！（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）"},
+        {price, "1e5", "单价输入错误！"}, {price, "7", ""},
+    };
+    for (const auto& c : checks) {
+        SCOPED_TRACE(c.text);
+        c.box->setText(QString::fromUtf8(c.text));
+        const StepResult r = b.check();
+        EXPECT_EQ(r.message(), QString::fromUtf8(c.refusal));
+        EXPECT_EQ(b.refusedBox(), *c.refusal ? c.box : nullptr);
+        if (*c.refusal) EXPECT_EQ(r.focus(), c.box->objectName());
+        c.box->setText(c.box == age ? QStringLiteral("40") : MoneyEdit::format(Currency::fromInt(3), MoneyEdit::Money));
+    }
+    EXPECT_FALSE(b.isModified());
+
     // the operator changes three fields; a number that is none becomes NULL; the other bits stay
     name->setText(QStringLiteral(" 空心砖 "));
     age->setText(QStringLiteral("四十"));
     stop->setChecked(true);
     EXPECT_TRUE(b.isModified());
+    EXPECT_EQ(b.check().message(), QStringLiteral("年龄输入错误！"));
     ds.edit();
     b.store();
     EXPECT_EQ(ds.value(QStringLiteral("Name")), QVariant(QStringLiteral("空心砖")));

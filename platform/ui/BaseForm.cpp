@@ -2,6 +2,7 @@
 
 #include "CommandKeys.h"
 #include "Messages.h"
+#include "MoneyEdit.h"
 #include "core/Step.h"
 
 #include <QAbstractSpinBox>
@@ -194,6 +195,19 @@ bool BaseForm::showStep(const StepResult& result)
             w->setFocus();
             if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->selectAll();
         }
+    }
+    return false;
+}
+
+bool BaseForm::figuresTaken()
+{
+    QLineEdit* box = nullptr;
+    const StepResult r = CheckTypedFigures(this, &box);
+    if (r) return true;
+    showHint(r.message());
+    if (box) {
+        box->setFocus();
+        box->selectAll();
     }
     return false;
 }

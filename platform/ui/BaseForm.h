@@ -63,6 +63,11 @@ public:
     // Shows a step's refusal and focuses the control it names (its text selected); true
     // when the step was done, false when it refused.
     bool showStep(const StepResult& result);
+    // Before a step takes what the boxes hold: true when every box the operator can type
+    // into holds what it takes (CheckTypedFigures); else the refusal that names the first
+    // box that does not is shown and that box focused, and nothing may be stored. Every
+    // save of a form asks it first: a box's text never reaches a step as "no amount".
+    bool figuresTaken();
 
     // The operation-log writer the shell installs: (menu, remark).
     using LogWriter = std::function<void(const QString& menu, const QString& remark)>;

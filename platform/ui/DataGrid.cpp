@@ -2,6 +2,7 @@
 
 #include "GridAccessible.h"
 #include "Messages.h"
+#include "MoneyEdit.h"
 #include "db/DataSet.h"
 
 #include <QAbstractButton>
@@ -12,6 +13,7 @@
 #include <QMetaMethod>
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
+#include <QValidator>
 #include <algorithm>
 
 namespace {
@@ -22,11 +24,62 @@ DataGrid::CellStyler& defaultStyler()
     return s;
 }
 
+// A cell editor's judge of its text: what the money box takes is acceptable, anything else
+// intermediate, never invalid, so that no key is dropped; Enter and Tab leave only a text the
+// cell takes (the editor stays open, its text marked, until it is put right or Esc drops it).
+class TakesFigure : public QValidator {
+public:
+    explicit TakesFigure(MoneyEdit* box) : QValidator(box), box_(box) {}
+    State validate(QString& text, int&) const override
+    {
+        return text.trimmed().isEmpty() || box_->read() ? Acceptable : Intermediate;
+    }
+
+private:
+    MoneyEdit* box_;
+};
+
+bool numberField(FieldType t) { return t == FieldType::Money || t == FieldType::Integer || t == FieldType::LargeInt; }
+
 // Paints each cell in the colours the grid's stylers choose; the text itself is drawn the
-// standard way from the DataSet's display text.
+// standard way from the DataSet's display text. A number cell is typed into the money box,
+// read as every typed amount is read.
 class DataGridDelegate : public QStyledItemDelegate {
 public:
     explicit DataGridDelegate(DataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const DataSet* ds = grid_->dataSet();
+        if (!ds || index.column() < 0 || index.column() >= ds->fieldCount() || !numberField(ds->field(index.column()).type))
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        const bool whole = ds->field(index.column()).type != FieldType::Money;
+        auto* box = new MoneyEdit(whole ? MoneyEdit::Count : MoneyEdit::Quantity, parent);
+        box->setObjectName(QStringLiteral("CellEditor"));
+        // named by the column's title as the grid shows it
+        const int position = grid_->positionOfSection(index.column());
+        QString title = position >= 0 ? grid_->columns().at(position).title : QString();
+        if (title.isEmpty()) title = index.model()->headerData(index.column(), Qt::Horizontal).toString();
+        box->setCaption(title.remove(QLatin1Char(' ')));
+        box->setFrame(false);
+        box->setValidator(new TakesFigure(box));
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* box = qobject_cast<MoneyEdit*>(editor)) box->setText(index.data(Qt::EditRole).toString());
+        else QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* box = qobject_cast<MoneyEdit*>(editor);
+        if (!box) return QStyledItemDelegate::setModelData(editor, model, index);
+        // a text the cell cannot take is never written (nor anything in its place)
+        const auto typed = box->read();
+        if (!typed) return;
+        const std::optional<Currency>& v = *typed;
+        model->setData(index, !v ? QString() : box->kind() == MoneyEdit::Count ? QString::number(v->units()) : v->toSqlText(), Qt::EditRole);
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* opt, const QModelIndex& index) const override
@@ -112,15 +165,23 @@ void DataGrid::setDataSet(DataSet* ds)
     syncFromDataSet();
 }
 
-void DataGrid::commitEdit()
+bool DataGrid::commitEdit()
 {
-    if (state() != QAbstractItemView::EditingState) return;
+    if (state() != QAbstractItemView::EditingState) return true;
+    bool all = true;
     // the open editor is a child of the viewport
     for (QWidget* w : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!w->isVisible()) continue;
+        // a figure the cell cannot take stays in its open editor, for the form's check
+        // (BaseForm::figuresTaken) to name
+        if (auto* box = qobject_cast<MoneyEdit*>(w); box && !box->read()) {
+            all = false;
+            continue;
+        }
         commitData(w);
         closeEditor(w, QAbstractItemDelegate::NoHint);
     }
+    return all;
 }
 
 // ---- columns

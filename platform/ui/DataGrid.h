@@ -90,8 +90,10 @@ public:
     QList<int> selectedRows() const;   // rows as shown, ascending
 
     // Writes the text of an open cell editor into the DataSet and closes the editor (before
-    // a command that reads the DataSet: a tool button does not take the focus from it).
-    void commitEdit();
+    // a command that reads the DataSet: a tool button does not take the focus from it). A
+    // number cell's editor holding text the cell cannot take ("1e5", "12,5") stays open and
+    // nothing is written: false, and the form's check of its figures names it.
+    bool commitEdit();
 
     // The text of a cell as the grid shows it (position among the columns).
     QString cellText(int row, int position) const;

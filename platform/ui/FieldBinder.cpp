@@ -7,6 +7,8 @@
 #include "MoneyEdit.h"
 #include "db/DataSet.h"
 
+#include <climits>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,33 +32,43 @@ bool same(const QVariant& a, const QVariant& b)
     return a == b;
 }
 
-// A number typed into a plain box, for a column of that type; NULL when it is none.
-QVariant numberFor(const QString& t, FieldType type)
+bool numberColumn(FieldType type)
 {
-    if (t.isEmpty()) return {};
-    switch (type) {
-    case FieldType::Integer: {
-        bool ok = false;
-        const int v = t.toInt(&ok);
-        return ok ? QVariant(v) : QVariant();
-    }
-    case FieldType::LargeInt: {
+    return type == FieldType::Integer || type == FieldType::LargeInt || type == FieldType::Float || type == FieldType::Money;
+}
+
+// A number typed into a plain box, for a column of that type, read by the one strict reader
+// of typed amounts (a whole-number column takes no point); the refusal names the box.
+Result<QVariant> readNumber(const QString& text, FieldType type, const QWidget* box)
+{
+    const QString t = MoneyEdit::halfWidth(text.trimmed());
+    if (t.isEmpty()) return QVariant();
+    const auto refuse = [&] {
+        return Result<QVariant>::refuse(kit::captionOf(box) + QStringLiteral("输入错误！") + Currency::separatorFault(t),
+                                        box->objectName());
+    };
+    if (type == FieldType::Integer || type == FieldType::LargeInt) {
         bool ok = false;
         const qint64 v = t.toLongLong(&ok);
-        return ok ? QVariant(v) : QVariant();
+        if (!ok || t.contains(QLatin1Char(' ')) || (type == FieldType::Integer && (v > INT_MAX || v < INT_MIN))) return refuse();
+        return type == FieldType::Integer ? QVariant(int(v)) : QVariant(v);
     }
-    case FieldType::Float: {
-        bool ok = false;
-        const double v = t.toDouble(&ok);
-        return ok ? QVariant(v) : QVariant();
-    }
-    case FieldType::Money: {
-        const auto v = Currency::parse(t);
-        return v ? v->toVariant() : QVariant();
-    }
-    default: return t;
-    }
+    const Result<std::optional<Currency>> v = ReadTypedAmount(t, kit::captionOf(box), box->objectName(), AmountSign::AnySign);
+    if (!v) return Result<QVariant>(v.refusal());
+    if (type == FieldType::Float) return QVariant((*v)->toDouble());
+    return (*v)->toVariant();
 }
+
+// A number typed into a plain box, for a column of that type; NULL when it is none (check()
+// has refused it before a form stores it).
+QVariant numberFor(const QString& t, FieldType type, const QWidget* box)
+{
+    const Result<QVariant> v = readNumber(t, type, box);
+    return v ? *v : QVariant();
+}
+
+// A box whose text a binding reads as a number of its column, not a MoneyEdit or a date.
+bool plainNumberBox(const QWidget* w) { return !qobject_cast<const MoneyEdit*>(w) && !qobject_cast<const DateEdit*>(w) && !qobject_cast<const DateTimeEdit*>(w); }
 
 QString textOf(const QVariant& v, FieldType type)
 {
@@ -187,7 +199,7 @@ QVariant FieldBinder::value(const Binding& b) const
             const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
             return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant();
         }
-        return numberFor(t, type);
+        return numberFor(t, type, w);
     }
     case Kind::Memo: {
         const QString t = qobject_cast<QPlainTextEdit*>(w) ? static_cast<QPlainTextEdit*>(w)->toPlainText()
@@ -329,6 +341,32 @@ void FieldBinder::store()
         if (insert ? isNull(v) : !changed) continue;
         ds_->setValue(b.field, v);
     }
+}
+
+StepResult FieldBinder::check() const
+{
+    for (const Binding& b : bindings_) {
+        if (b.kind != Kind::Line || !b.widget) continue;
+        auto* e = static_cast<QLineEdit*>(b.widget.data());
+        if (!e->isEnabled() || e->isReadOnly()) continue;
+        if (auto* m = qobject_cast<MoneyEdit*>(e)) {
+            if (const auto r = m->read(); !r) return r.refusal();
+            continue;
+        }
+        const int col = ds_ ? ds_->fieldIndex(b.field) : -1;
+        if (col < 0 || !numberColumn(ds_->field(col).type) || !plainNumberBox(e)) continue;
+        if (const Result<QVariant> r = readNumber(e->text(), ds_->field(col).type, e); !r) return r.refusal();
+    }
+    return StepResult::done();
+}
+
+QLineEdit* FieldBinder::refusedBox() const
+{
+    const StepResult r = check();
+    if (r) return nullptr;
+    for (const Binding& b : bindings_)
+        if (b.kind == Kind::Line && b.widget && b.widget->objectName() == r.focus()) return static_cast<QLineEdit*>(b.widget.data());
+    return nullptr;
 }
 
 void FieldBinder::setReadOnly(bool on)

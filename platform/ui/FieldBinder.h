@@ -5,7 +5,8 @@
 // changed), isModified() tells whether the operator changed anything since load().
 //
 // A widget's value follows its kind: line edits give trimmed text (empty: NULL) or, on a
-// number column, the number (NULL when the text is none); DateEdit, DateTimeEdit and
+// number column, the number read as strictly as a typed amount (NULL when the text is none:
+// check() names such a box before a form stores anything); DateEdit, DateTimeEdit and
 // MoneyEdit give their date, time or exact amount; a combo its item's id, index, text or
 // staff code (ComboValue); a check box 1/0, or one bit of an integer column.
 //
@@ -29,6 +30,8 @@ class QComboBox;
 class QFormLayout;
 class QGridLayout;
 class QLabel;
+class QLineEdit;
+class StepResult;
 class QWidget;
 
 // What a combo box stores in its column.
@@ -100,6 +103,15 @@ public:
     bool isModified() const;
     // The value a widget gives its column now.
     QVariant valueOf(const QWidget* widget) const;
+    // Whether every bound box the operator can type into holds what its column takes: a
+    // MoneyEdit its amount (MoneyEdit::read), a plain box on a number column a number of that
+    // column (read as strictly: "1e5", "1.2.3" and "12,5" are none; a whole-number column
+    // takes no point); else the refusal that names the first such box by its caption
+    // (caption + "输入错误！") and carries its object name. store() writes NULL for such text,
+    // so a form checks first (CheckTypedFigures does, for every binder of the form).
+    StepResult check() const;
+    // The box of check()'s refusal; null when there is none.
+    QLineEdit* refusedBox() const;
 
     // ---- read-only
     void setReadOnly(bool on);

@@ -56,6 +56,25 @@ QLabel* addField(QBoxLayout* box, const QString& caption, QWidget* field)
     return label;
 }
 
+QString captionOf(const QWidget* field)
+{
+    const auto sentenceCaption = [](QString c) {
+        c = plainCaption(c);
+        QString out;
+        for (const QChar ch : std::as_const(c))
+            if (!ch.isSpace()) out += ch;
+        return out;
+    };
+    if (const QWidget* w = field ? field->window() : nullptr) {
+        for (const QLabel* l : w->findChildren<QLabel*>()) {
+            if (l->buddy() != field) continue;
+            const QString c = sentenceCaption(l->text());
+            if (!c.isEmpty()) return c;
+        }
+    }
+    return field ? sentenceCaption(field->accessibleName()) : QString();
+}
+
 QPushButton* button(const QString& objectName, const QString& caption, QWidget* parent)
 {
     auto* b = new QPushButton(caption, parent);

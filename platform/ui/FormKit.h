@@ -32,6 +32,11 @@ QLabel* addField(QBoxLayout* box, const QString& caption, QWidget* field);
 
 QPushButton* button(const QString& objectName, const QString& caption, QWidget* parent = nullptr);
 
+// The caption a sentence names a field by: the text of the label whose buddy it is, without
+// blanks and the colon ("单 价：" is "单价"), else its accessible name so written; empty when
+// it has neither.
+QString captionOf(const QWidget* field);
+
 // Every input widget below root without a caption for assistive technology
 // (no buddy label, no accessible name): their object names. Used by the tests.
 QStringList unlabelledInputs(QWidget* root);

@@ -1,6 +1,10 @@
 #include "MoneyEdit.h"
 
-#include <QKeyEvent>
+#include "FieldBinder.h"
+#include "FormKit.h"
+
+#include <QPalette>
+#include <QSet>
 
 namespace {
 MoneyEdit::DecimalsSource& source()
@@ -8,6 +12,25 @@ MoneyEdit::DecimalsSource& source()
     static MoneyEdit::DecimalsSource s;
     return s;
 }
+
+// The boxes under root in the order Tab walks them, then any the chain does not reach.
+QList<QWidget*> inTabOrder(const QWidget* root)
+{
+    QList<QWidget*> out;
+    QSet<const QWidget*> seen;
+    const QList<QWidget*> all = root->findChildren<QWidget*>();
+    QWidget* w = const_cast<QWidget*>(root)->nextInFocusChain();
+    for (int guard = 0; w && w != root && guard <= all.size(); ++guard, w = w->nextInFocusChain())
+        if (root->isAncestorOf(w) && !seen.contains(w)) {
+            seen.insert(w);
+            out << w;
+        }
+    for (QWidget* c : all)
+        if (!seen.contains(c)) out << c;
+    return out;
+}
+
+bool typedInto(const QLineEdit* e) { return e->isEnabled() && !e->isReadOnly(); }
 } // namespace
 
 void MoneyEdit::setMoneyDecimalsSource(DecimalsSource s) { source() = std::move(s); }
@@ -21,29 +44,72 @@ int MoneyEdit::moneyDecimals()
 QString MoneyEdit::format(Currency v, Kind kind)
 {
     if (kind == Money) return v.toString(moneyDecimals());
+    if (kind == Count) return v.toString(0);
     QString t = v.toString(4);
     while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith(QLatin1Char('.')))) t.chop(1);
     return t;
+}
+
+QString MoneyEdit::halfWidth(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        // ０-９, ＋ ， － ． : the same characters, full width
+        if ((u >= 0xFF10 && u <= 0xFF19) || u == 0xFF0B || u == 0xFF0C || u == 0xFF0D || u == 0xFF0E) c = QChar(u - 0xFEE0);
+    }
+    return out;
 }
 
 MoneyEdit::MoneyEdit(Kind kind, QWidget* parent) : QLineEdit(parent), kind_(kind)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // what the operator types is what he means
-    connect(this, &QLineEdit::textEdited, this, [this] { exact_.reset(); });
+    connect(this, &QLineEdit::textEdited, this, &MoneyEdit::typedOver);
+    connect(this, &QLineEdit::textChanged, this, &MoneyEdit::markFault);
+}
+
+void MoneyEdit::setKind(Kind kind)
+{
+    kind_ = kind;
+    markFault();
+}
+
+void MoneyEdit::setAllowNegative(bool on)
+{
+    allowNegative_ = on;
+    markFault();
+}
+
+int MoneyEdit::decimals() const { return kind_ == Count ? 0 : 4; }
+
+QString MoneyEdit::caption() const
+{
+    if (!caption_.isEmpty()) return caption_;
+    const QString c = kit::captionOf(this);
+    if (!c.isEmpty()) return c;
+    return kind_ == Money ? QStringLiteral("金额") : QStringLiteral("数量");
+}
+
+Result<std::optional<Currency>> MoneyEdit::read() const
+{
+    using Read = Result<std::optional<Currency>>;
+    // an amount set with more decimals than the box shows stays exact until the text changes
+    // or the operator edits it
+    if (exact_ && text() == exactText_) return Read(exact_);
+    const QString t = halfWidth(text().trimmed());   // as typing shows it
+    if (t.isEmpty()) return Read(std::optional<Currency>());
+    const AmountSign sign = allowNegative_ ? AmountSign::AnySign : AmountSign::NotNegative;
+    // the caption is looked for only when a refusal names it
+    const Read r = ReadTypedAmount(t, QString(), QString(), sign, decimals());
+    if (!r) return ReadTypedAmount(t, caption(), objectName(), sign, decimals());
+    return r;
 }
 
 std::optional<Currency> MoneyEdit::value() const
 {
-    // an amount set with more decimals than the box shows stays exact until the text changes
-    // or the operator edits it
-    if (exact_ && text() == exactText_) return exact_;
-    const QString t = text().trimmed();
-    if (t.isEmpty()) return std::nullopt;
-    // only the characters the box lets one type: no exponents
-    for (const QChar c : t)
-        if (!c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char('-') && c != QLatin1Char(',')) return std::nullopt;
-    return Currency::parse(t);
+    const Result<std::optional<Currency>> r = read();
+    return r ? *r : std::nullopt;
 }
 
 void MoneyEdit::setValue(std::optional<Currency> v)
@@ -56,12 +122,15 @@ void MoneyEdit::setValue(std::optional<Currency> v)
     setText(format(*v, kind_));
     exact_ = v;
     exactText_ = text();
+    markFault();
 }
 
 QVariant MoneyEdit::variant() const
 {
     const auto v = value();
-    return v ? v->toVariant() : QVariant();
+    if (!v) return QVariant();
+    // a count goes into a whole-number column as a whole number
+    return kind_ == Count ? QVariant(qint64(v->units())) : v->toVariant();
 }
 
 void MoneyEdit::setVariant(const QVariant& v)
@@ -70,55 +139,54 @@ void MoneyEdit::setVariant(const QVariant& v)
     else setValue(Currency::fromVariant(v));
 }
 
-bool MoneyEdit::withinLimitDigits(QChar c) const
+void MoneyEdit::typedOver()
 {
-    // the text as it would stand with c typed over the selection at the caret
-    QString t = text();
-    int caret = cursorPosition();
-    if (hasSelectedText()) {
-        caret = selectionStart();
-        t.remove(caret, selectedText().size());
-    }
-    t.insert(caret, c);
-    const qsizetype point = t.indexOf(QLatin1Char('.'));
-    int whole = 0;
-    for (qsizetype i = 0; i < (point < 0 ? t.size() : point); ++i)
-        if (t[i].isDigit()) ++whole;
-    return whole <= Currency::LimitDigits;
-}
-
-bool MoneyEdit::accepts(QChar c) const
-{
+    exact_.reset();
+    // the digits of an input method in full-width mode are the digits they are: shown so
     const QString t = text();
-    const int caret = cursorPosition();
-    const QString selected = selectedText();
-    if (c == QLatin1Char('-')) return allowNegative_;
-    // a group separator is typed where the clerk puts it; a misplaced one makes no amount
-    if (c == QLatin1Char(',')) return true;
-    if (c == QLatin1Char('.')) {
-        if (kind_ != Money || !limitDecimals_) return true;
-        // not at the start, and only one
-        return caret > 0 && (!t.contains(QLatin1Char('.')) || selected.contains(QLatin1Char('.')));
+    const QString half = halfWidth(t);
+    if (half != t) {
+        const int caret = cursorPosition();
+        setText(half);
+        setCursorPosition(caret);
     }
-    if (!c.isDigit()) return false;
-    if (!withinLimitDigits(c)) return false;
-    if (kind_ != Money || !limitDecimals_ || !selected.isEmpty()) return true;
-    const int point = t.indexOf(QLatin1Char('.'));
-    if (point < 0 || caret <= point) return true;
-    return t.size() - point - 1 < moneyDecimals();
+    markFault();
 }
 
-void MoneyEdit::keyPressEvent(QKeyEvent* e)
+void MoneyEdit::markFault()
 {
-    const QString typed = e->text();
-    const bool printable = !typed.isEmpty() && typed.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (printable) {
-        for (const QChar c : typed) {
-            if (!accepts(c)) {
-                e->accept();   // refused: nothing typed
-                return;
-            }
+    // text the box does not take shows so while it stands, the reason in the tool tip
+    const Result<std::optional<Currency>> r = read();
+    const bool fault = !r;
+    if (fault == marked_ && (!fault || toolTip() == r.message())) return;
+    if (!marked_) ownToolTip_ = toolTip();
+    marked_ = fault;
+    if (fault) {
+        QPalette p;   // only the text's colour: the rest follows the form
+        p.setColor(QPalette::Text, QColor(0xc0, 0x00, 0x00));
+        setPalette(p);
+    } else {
+        setPalette(QPalette());
+    }
+    setToolTip(fault ? r.message() : ownToolTip_);
+}
+
+StepResult CheckTypedFigures(const QWidget* root, QLineEdit** box)
+{
+    if (box) *box = nullptr;
+    for (QWidget* w : inTabOrder(root)) {
+        auto* m = qobject_cast<MoneyEdit*>(w);
+        if (!m || !typedInto(m)) continue;
+        if (const auto r = m->read(); !r) {
+            if (box) *box = m;
+            return r.refusal();
         }
     }
-    QLineEdit::keyPressEvent(e);
+    for (const FieldBinder* b : root->findChildren<FieldBinder*>()) {
+        if (StepResult r = b->check(); !r) {
+            if (box) *box = b->refusedBox();
+            return r;
+        }
+    }
+    return StepResult::done();
 }

@@ -16,6 +16,7 @@
 #include "print/Report.h"
 #include "ui/DateEdit.h"
 #include "ui/FormKit.h"
+#include "ui/MoneyEdit.h"
 #include "ui/Modal.h"
 
 #include <QComboBox>
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -58,7 +58,9 @@ TFrmMadeChengpinIn::TFrmMadeChengpinIn(IntakeKind kind, QWidget* parent) : BaseF
     SuccNumber = box("SuccNumber", true);
     BanCengNumber = box("BanCengNumber", true);
     NoSuccNumber = box("NoSuccNumber", true);
-    MadePrice = box("MadePrice", false);
+    // the price and the quantity taken in, as typed (the step refuses a quantity of zero or less)
+    MadePrice = kit::named(new MoneyEdit(MoneyEdit::Quantity, this), QStringLiteral("MadePrice"));
+    MadePrice->setAllowNegative(false);
     kit::addField(g, row, 0, QStringLiteral("已入库数"), SuccNumber);
     kit::addField(g, row, 2, QStringLiteral("已入半成品数"), BanCengNumber);
     kit::addField(g, row++, 4, QStringLiteral("未入库数"), NoSuccNumber);
@@ -74,9 +76,7 @@ TFrmMadeChengpinIn::TFrmMadeChengpinIn(IntakeKind kind, QWidget* parent) : BaseF
     ph->setContentsMargins(0, 0, 0, 0);
     ph->addWidget(CMBSellMan2, 1);
     ph->addWidget(SPSellMan);
-    Number = box("Number", false);
-    // only digits, ".", "-" (NumberKeyPress)
-    Number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.\\-]*")), Number));
+    Number = kit::named(new MoneyEdit(MoneyEdit::Quantity, this), QStringLiteral("Number"));
     Note = box("Note", false);
     kit::addField(g, row, 0, QStringLiteral("生产单价"), MadePrice);
     kit::addField(g, row, 2, conversion ? QStringLiteral("转入日期") : QStringLiteral("入库日期"), PaiDanDate);
@@ -156,6 +156,7 @@ bool TFrmMadeChengpinIn::saveIntake()
         showHint(QStringLiteral("你没有") + caption() + QStringLiteral("的权限！"));
         return false;
     }
+    if (!figuresTaken()) return false;
     IntakeInput in;
     in.ScRecNum = recnum_;
     in.kind = kind_;

@@ -13,6 +13,7 @@ class DateTimeEdit;
 class IntakeOrderPanel;
 class QComboBox;
 class QLabel;
+class MoneyEdit;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -35,7 +36,8 @@ public:
     bool saveIntake();    // BtnSaveClick
 
     IntakeOrderPanel* Card;
-    QLineEdit *SuccNumber, *BanCengNumber, *NoSuccNumber, *MadePrice, *Number, *Note;
+    QLineEdit *SuccNumber, *BanCengNumber, *NoSuccNumber, *Note;
+    MoneyEdit *MadePrice, *Number;
     DateTimeEdit* PaiDanDate;
     QComboBox* CMBSellMan2;
     QToolButton* SPSellMan;

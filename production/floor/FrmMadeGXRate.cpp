@@ -167,6 +167,7 @@ void TFrmMadeGXRate::recompute()
 bool TFrmMadeGXRate::SaveClick()
 {
     if (order_ <= 0) return false;
+    if (!figuresTaken()) return false;   // a cell holding what it cannot take is named
     DBGrid1->commitEdit();
     QVector<ProgressEntry> entries;
     const int rows = ADOQuery1->isActive() ? ADOQuery1->recordCount() : 0;

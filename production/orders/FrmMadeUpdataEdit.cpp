@@ -365,6 +365,7 @@ bool TFrmMadeUpdataEdit::SaveClick()
         showHint(madetext::NoRightEdit);
         return false;
     }
+    if (!figuresTaken()) return false;
     const PrivilegedEditInput in = input();
     if (const StepResult c = checkPrivilegedEdit(in); !c) {
         showStep(c);

@@ -16,6 +16,7 @@
 #include "ui/DateEdit.h"
 #include "ui/FieldBinder.h"
 #include "ui/FormKit.h"
+#include "ui/MoneyEdit.h"
 #include "ui/IdComboBox.h"
 #include "ui/PickerField.h"
 #include "ui/MemoEdit.h"
@@ -27,7 +28,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
@@ -62,10 +62,10 @@ private:
     bool pass_;
 };
 
-QLineEdit* figureBox(const QString& name)
+MoneyEdit* figureBox(const QString& name)
 {
-    auto* e = kit::named(new QLineEdit, name);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), e));
+    auto* e = kit::named(new MoneyEdit(MoneyEdit::Quantity), name);
+    e->setAllowNegative(false);
     return e;
 }
 

@@ -28,6 +28,7 @@ class DataGrid;
 class DateEdit;
 class DateTimeEdit;
 class IdComboBox;
+class MoneyEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -53,8 +54,8 @@ public:
     QLineEdit* ChuliMan;          // 负责人
     QLineEdit* InfoCode;          // 生产单号
     QToolButton* SPInfoCode;      // its picker
-    QLineEdit* CheckNumber = nullptr;   // 抽检数量 (quality)
-    QLineEdit* HegeNumber = nullptr;    // 合格数量 (quality)
+    MoneyEdit* CheckNumber = nullptr;   // 抽检数量 (quality)
+    MoneyEdit* HegeNumber = nullptr;    // 合格数量 (quality)
     IdComboBox* RanyouType = nullptr;   // 巡检类型 (safety)
     DateEdit* NextDate = nullptr;       // 下次巡检 (safety)
     QLineEdit* ChuliResult;       // 检查结果 / 巡检结果

@@ -7,6 +7,7 @@
 #include "db/DataSet.h"
 #include "ui/FieldBinder.h"
 #include "ui/FormKit.h"
+#include "ui/MoneyEdit.h"
 #include "ui/IdComboBox.h"
 #include "ui/Modal.h"
 #include "ui/MemoEdit.h"
@@ -17,16 +18,15 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 
 namespace {
 
-// A price or share: digits and "." only; a text that is no number is stored as NULL.
-QLineEdit* stepNumberBox(const QString& name)
+// A price or share, never negative; a text that is no amount is refused by its box.
+MoneyEdit* stepNumberBox(const QString& name)
 {
-    auto* e = kit::named(new QLineEdit, name);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), e));
+    auto* e = kit::named(new MoneyEdit(MoneyEdit::Quantity), name);
+    e->setAllowNegative(false);
     return e;
 }
 

@@ -12,6 +12,7 @@
 #include "bases/RecordEditorBase.h"
 
 class IdComboBox;
+class MoneyEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
@@ -29,8 +30,8 @@ public:
     QLineEdit* MadeTypeCode;      // 工序编号
     QLineEdit* MadeTypeName;      // 工序名称
     QLineEdit* MadeTypeNote;      // 工序描述
-    QLineEdit* SetPrice;          // 工序单价
-    QLineEdit* SetMixOf;          // 进度占比(%)
+    MoneyEdit* SetPrice;          // 工序单价
+    MoneyEdit* SetMixOf;          // 进度占比(%)
     IdComboBox* DepartID;         // 负责部门
     IdComboBox* SellMan;          // 负责人
     QToolButton* SPDepartID;

@@ -50,18 +50,27 @@ StockFigures SalesPricing::stock(int storeId, int goodsCode, const QString& good
     return f;
 }
 
+namespace {
+// A box's text as the save reads it: "9e-1" or "0,9" is no amount here either.
+std::optional<Currency> typed(const QString& text)
+{
+    const Result<std::optional<Currency>> v = ReadTypedAmount(text, QString(), QString(), AmountSign::AnySign);
+    return v ? *v : std::nullopt;
+}
+} // namespace
+
 QString SalesPricing::discountText(const QString& listPrice, const QString& price)
 {
-    const auto l = Currency::parse(listPrice);
-    const auto p = Currency::parse(price);
+    const auto l = typed(listPrice);
+    const auto p = typed(price);
     if (!l || !p || l->isZero()) return QStringLiteral("1");
     return (*p / *l).toString(4);
 }
 
 QString SalesPricing::priceText(const QString& listPrice, const QString& discount, int decimals)
 {
-    const auto l = Currency::parse(listPrice);
-    const auto d = Currency::parse(discount);
+    const auto l = typed(listPrice);
+    const auto d = typed(discount);
     if (!l || !d) return listPrice;
     return (*d * *l).toString(std::clamp(decimals, 0, 4));
 }

@@ -249,9 +249,11 @@ SmsSettings loadSmsSettings(Connection& db)
 StepResult saveSmsSettings(const Workstation& ws, const SmsSettings& s)
 {
     if (!ws.right(Right::SmsSettings)) return StepResult::refuse(smstext::NoRight);
-    QString digits;
-    for (const QChar c : s.remindBelow)
-        if (c.isDigit()) digits += c;
+    // the count as typed, or its refusal: never the digits picked out of it ("1e5" is not 15)
+    const QString digits = s.remindBelow.trimmed();
+    bool whole = !digits.isEmpty() && digits.size() <= 9;
+    for (const QChar c : digits) whole = whole && c.unicode() >= '0' && c.unicode() <= '9';
+    if (!digits.isEmpty() && !whole) return StepResult::refuse(QStringLiteral("短信剩余条数输入错误！"), QStringLiteral("Dxshengyu"));
     ws.connection().execute(
         QStringLiteral("update SysSetInfo set ZulinUserDx = :k1, ZulinSjDx = :k2, ZulinJieSDx = :k3, ZulinKehuDx = :k6, "
                        "ZulinJifenDx = :k7, ZulinTixianDx = :k8, ZulinPensonDx = :k9, DxCode = :code, DxPwr = :pwr, "
@@ -268,7 +270,7 @@ StepResult saveSmsSettings(const Workstation& ws, const SmsSettings& s)
          {QStringLiteral(":pre"), s.prefix},
          {QStringLiteral(":suf"), s.suffix},
          {QStringLiteral(":on"), s.enabled ? 1 : 0},
-         {QStringLiteral(":rest"), digits.isEmpty() ? QVariant(QMetaType::fromType<int>()) : QVariant(digits.left(9).toInt())}});
+         {QStringLiteral(":rest"), digits.isEmpty() ? QVariant(QMetaType::fromType<int>()) : QVariant(digits.toInt())}});
     ws.writeLog(QStringLiteral("短信帐号及模版设置"), QStringLiteral("保存短信帐号及模版设置"));
     return StepResult::done();
 }

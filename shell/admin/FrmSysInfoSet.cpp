@@ -224,10 +224,7 @@ void TFrmSysInfoSet::BtnSaveClick()
         return;
     }
     if (!loaded_ || !DM_data) return;
-    for (MoneyEdit* m : PenFen)
-        if (!m->isEmpty() && !m->value()) return void(showStep(StepResult::refuse(QStringLiteral("金额输入错误！"), m->objectName())));
-    for (MoneyEdit* m : HfFee)
-        if (!m->isEmpty() && !m->value()) return void(showStep(StepResult::refuse(QStringLiteral("金额输入错误！"), m->objectName())));
+    if (!figuresTaken()) return;
 
     // 1. the row; a failure leaves SYS.INI and the colours of the session as they were
     const bool saved = guarded(

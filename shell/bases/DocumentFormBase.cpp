@@ -736,6 +736,9 @@ void TDocumentFormBase::updateCommands()
 
 bool TDocumentFormBase::storeHeader()
 {
+    // a box whose text is no amount is named, never stored as none (实收金额 "12,5" is not
+    // "the document's total")
+    if (!figuresTaken()) return false;
     for (IdComboBox* c : std::as_const(staffBoxes_))
         if (!CheckStaffCombo(c)) return false;
     // The fields write what changed since the document was shown: start from the shown

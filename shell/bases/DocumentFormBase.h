@@ -305,8 +305,8 @@ protected:
     void arrangeFocus() override;
     void keyPressEvent(QKeyEvent* e) override;
 
-    // Writes the fields into the model; false (after the staff check's message or the form's
-    // refusal) when they cannot be taken.
+    // Writes the fields into the model; false (after the refusal of a box that does not take
+    // its text, the staff check's message or the form's refusal) when they cannot be taken.
     bool storeHeader();
     // Shows the model's document in the fields, the grid and the status bar.
     void showDocument();

@@ -9,6 +9,7 @@
 #include "ui/Busy.h"
 #include "ui/FileDialogs.h"
 #include "ui/FormKit.h"
+#include "ui/MoneyEdit.h"
 #include "ui/Modal.h"
 #include "ui/MemoEdit.h"
 
@@ -23,7 +24,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -55,9 +55,11 @@ QGridLayout* TImportDialogBase::addSourceRows(const QString& buttonText)
     source->addWidget(choose, 0, 2);
     auto* sheets = kit::named(new QComboBox, QStringLiteral("CMBTableName"));
     kit::addField(source, 1, 0, QStringLiteral("工作表名"), sheets);
-    auto* first = kit::named(new QLineEdit(QStringLiteral("2")), QStringLiteral("EDBegin"));
-    first->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,7}")), this));
-    auto* last = kit::named(new QLineEdit, QStringLiteral("EDEnd"));
+    // row numbers as typed: what is no row number is refused by the checks below
+    auto* first = kit::named(new MoneyEdit(MoneyEdit::Count), QStringLiteral("EDBegin"));
+    first->setText(QStringLiteral("2"));
+    auto* last = kit::named(new MoneyEdit(MoneyEdit::Count), QStringLiteral("EDEnd"));
+    for (MoneyEdit* row : {first, last}) row->setAllowNegative(false);
     kit::addField(source, 2, 0, QStringLiteral("导入起始行"), first);
     kit::addField(source, 3, 0, QStringLiteral("导入终止行"), last);
     root_->addLayout(source);

@@ -240,6 +240,7 @@ bool TRecordEditorBase::save(AfterSave after)
     }
     if (mode_ == EditMode::View) return false;
     if (mode_ == EditMode::Modify && (!Record->isActive() || Record->isEmpty())) return false;
+    if (!figuresTaken()) return false;
     if (mode_ == EditMode::New) {
         if (Record->state() != DataSet::State::Insert) Record->append();
     } else {

@@ -4,22 +4,21 @@
 #include "ui/DataGrid.h"
 #include "ui/FieldBinder.h"
 #include "ui/FormKit.h"
+#include "ui/MoneyEdit.h"
 #include "ui/MemoEdit.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 namespace {
 
-// A limit: digits and "." only, so a limit is never negative; a text that is no number is
-// stored as NULL.
-QLineEdit* checkLimitBox(const QString& name)
+// A limit, never negative; a text that is no amount is refused by its box.
+MoneyEdit* checkLimitBox(const QString& name)
 {
-    auto* e = kit::named(new QLineEdit, name);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), e));
+    auto* e = kit::named(new MoneyEdit(MoneyEdit::Quantity), name);
+    e->setAllowNegative(false);
     return e;
 }
 

@@ -14,6 +14,7 @@
 #include "lists/CheckItemRows.h"
 
 class DataGrid;
+class MoneyEdit;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -37,8 +38,8 @@ public:
 
     QLineEdit* TypeName;          // class
     QLineEdit* MinTypeName;       // subclass
-    QLineEdit* BeginValue = nullptr;   // 指标下限 (with limits)
-    QLineEdit* EndValue = nullptr;     // 指标上限 (with limits)
+    MoneyEdit* BeginValue = nullptr;   // 指标下限 (with limits)
+    MoneyEdit* EndValue = nullptr;     // 指标上限 (with limits)
     QLineEdit* SuccessName;       // 通过标题
     QLineEdit* ErrorName;         // 未通过标题
     QPlainTextEdit* Notes;        // 说明

@@ -5,17 +5,13 @@
 // field in reading order and Tab runs from top to bottom; and every multi-line box met on the
 // way (in the form, in a dialog it opens, in the editor its "新增" opens) lets Tab and
 // Shift+Tab leave; and no multi-line box of the program's sources is one that keeps Tab.
-#include "NavFixture.h"
+#include "FormWalk.h"
 
 #include "ProgramAreas.h"
 #include "ShellServices.h"
 #include "Startup.h"
 #include "lists/ListFormBase.h"
-#include "nav/CommandTable.h"
 #include "nav/Commands.h"
-#include "ui/FileDialogs.h"
-#include "ui/Messages.h"
-#include "ui/Modal.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -39,7 +35,6 @@
 #include <QTest>
 #include <QTabBar>
 #include <QTextEdit>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -47,20 +42,6 @@
 #include <iostream>
 
 namespace {
-
-// Where a widget is, for the messages: its window's class and its own name.
-QString where(const QWidget* w)
-{
-    if (!w) return QStringLiteral("nothing");
-    const QWidget* form = w->window();
-    for (const QWidget* p = w; p; p = p->parentWidget()) {
-        if (qobject_cast<const BaseForm*>(p)) {
-            form = p;
-            break;
-        }
-    }
-    return QStringLiteral("%1 %2").arg(QString::fromLatin1(form->metaObject()->className()), w->objectName());
-}
 
 bool isPushed(const QWidget* w)
 {
@@ -172,7 +153,7 @@ const QHash<QString, QString> kOpensElsewhere = {
     {QStringLiteral("TFrmFyBaoxiaoEdit"), QStringLiteral("SKtite")},
 };
 
-class FormKeysTest : public NavTest {
+class FormKeysTest : public FormWalkTest {
 protected:
     // The multi-line boxes of a window: each leaves on Tab (the ones that show, by the key;
     // the ones on a page not shown, by their setting).
@@ -296,48 +277,12 @@ protected:
     int visitDialog(QDialog* d)
     {
         seenDialogs << QString::fromLatin1(d->metaObject()->className()) + QLatin1Char(' ') + d->objectName();
-        QWidget* back = QApplication::activeWindow();
-        d->show();
-        QApplication::setActiveWindow(d);
-        EXPECT_EQ(QApplication::activeWindow(), d) << where(d).toStdString();
-        checkCommandKeys(d, where(d));
-        checkDialogFocus(d);
-        checkMultiLineBoxes(d);
-        d->hide();
-        QApplication::setActiveWindow(back);
-        return QDialog::Rejected;
-    }
-
-    // The command of a list that opens its editor or a new document (新增, 添加), when it
-    // has one that may run.
-    static QAction* addCommand(const BaseForm* form)
-    {
-        if (!form) return nullptr;
-        for (QAction* a : form->findChildren<QAction*>()) {
-            const QString text = a->text().remove(QLatin1Char('&')).trimmed();
-            if ((text == QStringLiteral("新增") || text == QStringLiteral("添加")) && a->isEnabled() && a->isVisible() && !a->menu())
-                return a;
-        }
-        return nullptr;
-    }
-
-    // The forms open in the tab host besides the home page.
-    QList<BaseForm*> openForms() const
-    {
-        QList<BaseForm*> out;
-        QTabWidget* pages = MainTabHost()->pages();
-        for (int i = 1; i < pages->count(); ++i) {
-            auto* sheet = qobject_cast<TDockTabSheet*>(pages->widget(i));
-            if (sheet && sheet->DockedForm && !sheet->DockedForm->isClosed()) out << sheet->DockedForm.data();
-        }
-        return out;
-    }
-
-    void closeAll()
-    {
-        for (BaseForm* f : openForms()) f->closeNow();
-        MainTabHost()->CloseActiveTab();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return lookAtDialog(d, [this](QDialog* shown) {
+            EXPECT_EQ(QApplication::activeWindow(), shown) << where(shown).toStdString();
+            checkCommandKeys(shown, where(shown));
+            checkDialogFocus(shown);
+            checkMultiLineBoxes(shown);
+        });
     }
 
     QSet<QString> seenBoxes, seenDialogs;
@@ -356,40 +301,13 @@ TEST_F(FormKeysTest, EveryFormOpensWithTheKeyboardAndNoMultiLineBoxKeepsTab)
 
     // questions are answered No, file dialogs cancelled, dialogs looked at and sent away, as
     // the operator who only looks around would
-    const MessageHandler messagesBefore = setMessageHandler([](const MessageRequest& r) {
-        if (r.buttons == MsgButtons::Ok) return MsgResult::Ok;
-        return r.buttons == MsgButtons::OkCancel ? MsgResult::Cancel : MsgResult::No;
-    });
-    const FileHandler filesBefore = setFileHandler([](const FileRequest&) { return QString(); });
-    const ModalHandler modalsBefore = setModalHandler([this](QDialog* d) { return visitDialog(d); });
-    // a window that a form runs outside the seams would wait for ever: it is named and closed
-    QStringList strays;
-    QTimer stray;
-    QObject::connect(&stray, &QTimer::timeout, [&] {
-        if (QWidget* m = QApplication::activeModalWidget()) {
-            strays << QString::fromLatin1(m->metaObject()->className()) + QLatin1Char(' ') + m->windowTitle();
-            m->close();
-        }
-    });
-    stray.start(200);
+    WalkSeams seams([this](QDialog* d) { return visitDialog(d); });
+    StrayModals strays;
 
-    int forms = 0, lists = 0, launchers = 0, added = 0;
-    for (const nav::CommandDef& c : nav::MenuCommands()) {
-        if (!nav::CommandAvailable(c) || !nav::CommandAllowed(c)) continue;
+    int lists = 0, added = 0;
+    const Walked walked = walkCommands([&](const nav::CommandDef& c, BaseForm* opened) {
         const QString id = QString::fromLatin1(c.id);
-        const QString caption = QString::fromUtf8(c.caption);
-        SCOPED_TRACE((caption + QStringLiteral(" (") + id + QLatin1Char(')')).toStdString());
-        if (c.kind == nav::CmdKind::Launcher) {
-            ++launchers;
-            nav::RunCommand(id);   // its dialogs come to visitDialog
-            closeAll();
-            continue;
-        }
-        if (c.kind != nav::CmdKind::Tab) continue;
-        nav::RunCommand(id);
-        QPointer<BaseForm> form = MainTabHost()->findOpenForm(QString::fromLatin1(c.target));
-        if (!form || form->isClosed()) continue;   // it said why and went (配送审批 without approvals)
-        ++forms;
+        QPointer<BaseForm> form(opened);
         QWidget* focus = QApplication::focusWidget();
         EXPECT_TRUE(focus && form->isAncestorOf(focus))
             << c.target << " opens with the focus on " << (focus ? where(focus).toStdString() : std::string("nothing"));
@@ -409,12 +327,8 @@ TEST_F(FormKeysTest, EveryFormOpensWithTheKeyboardAndNoMultiLineBoxKeepsTab)
             for (BaseForm* f : openForms())
                 if (f != form) checkMultiLineBoxes(f);
         }
-        closeAll();
-    }
-    stray.stop();
-    setModalHandler(modalsBefore);
-    setFileHandler(filesBefore);
-    setMessageHandler(messagesBefore);
+    });
+    const int forms = walked.tabs, launchers = walked.launchers;
 
     std::cout << forms << " forms opened as tabs (" << lists << " lists, " << added << " with 新增), " << launchers
               << " dialogs by launcher, "
@@ -424,7 +338,7 @@ TEST_F(FormKeysTest, EveryFormOpensWithTheKeyboardAndNoMultiLineBoxKeepsTab)
     boxes.sort();
     for (const QString& b : boxes) std::cout << "  " << b.toStdString() << "\n";
     std::cout.flush();
-    EXPECT_TRUE(strays.isEmpty()) << strays.join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(strays.names.isEmpty()) << strays.names.join(QStringLiteral("; ")).toStdString();
     EXPECT_GT(lists, 0);
     EXPECT_GT(tabbed, 0);
 }

@@ -102,8 +102,18 @@ TEST_F(RegisterTest, TheCardChecksInItsOrderAndCodesAreUniqueWhateverTheirCase)
         // figures as typed, or refused by their boxes before they are compared
         {with([](auto& c) { c.sumMoneys = QStringLiteral("12,000.5.0"); }), 0, "资产金额输入错误！", "SumMoneys"},
         {with([](auto& c) { c.yiZheMoneys = QStringLiteral("-1"); }), 0, "已折金额不能为负数！", "YiZheMoneys"},
-        {with([](auto& c) { c.sumMonth = QStringLiteral("5.5"); }), 0, "总折月份输入错误！", "SumMonth"},
+        {with([](auto& c) { c.sumMonth = QStringLiteral("5.5"); }), 0, "总折月份输入错误！（只能输入整数）", "SumMonth"},
         {with([](auto& c) { c.canzhiLv = QStringLiteral("5e0"); }), 0, "残值率(%)输入错误！", "CanzhiLV"},
+        // a figure as typed or its refusal by name: never stored as none, nor as another figure
+        {with([](auto& c) { c.sumMoneys = QStringLiteral("1e5"); }), 0, "资产金额输入错误！", "SumMoneys"},
+        {with([](auto& c) { c.yiZheMoneys = QStringLiteral("12,5"); }), 0,
+         "已折金额输入错误！（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）", "YiZheMoneys"},
+        {with([](auto& c) { c.sumMoneys = QStringLiteral("1000000000000"); }), 0,
+         "资产金额超出范围（金额的绝对值须小于1,000,000,000,000）！", "SumMoneys"},
+        {with([](auto& c) { c.yiZheMoneys = QStringLiteral("-5"); }), 0, "已折金额不能为负数！", "YiZheMoneys"},
+        {with([](auto& c) { c.sumMonth = QStringLiteral("60.5"); }), 0, "总折月份输入错误！（只能输入整数）", "SumMonth"},
+        {with([](auto& c) { c.canzhiLv = QStringLiteral("1.2.3"); }), 0, "残值率(%)输入错误！", "CanzhiLV"},
+        {with([](auto& c) { c.canzhiLv = QStringLiteral("5.00001"); }), 0, "残值率(%)输入错误！（小数点后最多4位数字）", "CanzhiLV"},
         {ok, 0, "", ""}};
     for (const Case& c : cases) {
         const StepResult r = AssetSteps::checkCard(c.in, c.fixId, db());
@@ -200,6 +210,10 @@ TEST_F(RegisterTest, DisposalRestoreAndChangeKeepTheOtherBits)
     }
     EXPECT_EQ(money(b, QStringLiteral("MonthDepMoneys")), QStringLiteral("249.6000"));
     EXPECT_NE(field(b, QStringLiteral("Note")).toString(), Rg("不该写入"));
+    // the figures of a change are read as typed: one that is no amount is named, nothing stored
+    c.workValue = QStringLiteral("1e5");
+    EXPECT_EQ(AssetSteps::saveChange(b, c, workstation()).message(), Rg("总工作量输入错误！"));
+    EXPECT_TRUE(field(b, QStringLiteral("WorkValue")).isNull());
     d.code = QStringLiteral("C2");
     d.amount = QStringLiteral("abc");
     const StepResult disposal = AssetSteps::saveDisposal(b, d, workstation());

@@ -19,6 +19,7 @@
 #include "ui/DataGrid.h"
 #include "ui/DateEdit.h"
 #include "ui/IdComboBox.h"
+#include "ui/MoneyEdit.h"
 
 #include <QComboBox>
 #include <QDialog>

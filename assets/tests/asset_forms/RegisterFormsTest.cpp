@@ -12,6 +12,7 @@
 #include "db/DataSet.h"
 #include "ui/DataGrid.h"
 #include "ui/IdComboBox.h"
+#include "ui/MoneyEdit.h"
 
 #include <QComboBox>
 #include <QDialog>

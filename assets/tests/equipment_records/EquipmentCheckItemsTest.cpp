@@ -10,6 +10,7 @@
 #include "db/DataSet.h"
 #include "ui/DataGrid.h"
 #include "ui/FormKit.h"
+#include "ui/MoneyEdit.h"
 
 #include <QAction>
 #include <QDialog>

@@ -16,6 +16,7 @@
 #include "ui/DateEdit.h"
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
+#include "ui/MoneyEdit.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -144,7 +144,7 @@ TEST_F(OtherDeliveryTest, AFigureIsStoredAsTypedOrRefusedByItsBox)
         {"１２", "输入错误！"},
         {"1e13", "输入错误！"},
         {"-5", "不能为负数！"},
-        {"1.23456", "输入错误！"},
+        {"1.23456", "输入错误！（小数点后最多4位数字）"},
         {"1000000000000", "超出范围（金额的绝对值须小于1,000,000,000,000）！"},
         {"12345678901234567890", "超出范围（金额的绝对值须小于1,000,000,000,000）！"},
     };
@@ -268,13 +268,15 @@ TEST_F(OtherDeliveryTest, TheEditorSavesATripWithItsPorters)
     SelectComboByCode(f.SongLaMan, QStringLiteral("0202"));
     f.GoodsInfo->setText(u("样品"));
     f.UserName->setText(u("周经理"));
-    // a figure that is no number is refused by its box, and nothing is stored
-    f.GongliNum->setText(QStringLiteral("1.2.3"));
+    // a figure that is no number: the kilometre box keeps what is typed, the save refuses it
+    // by its box, and nothing is stored
+    f.GongliNum->setFocus();
+    QTest::keyClicks(f.GongliNum, QStringLiteral("1.2.3"));
+    EXPECT_EQ(f.GongliNum->text(), QStringLiteral("1.2.3"));
     EXPECT_FALSE(f.SaveClick());
     EXPECT_EQ(messages->last(), u("公里数输入错误！"));
     EXPECT_EQ(QApplication::focusWidget(), f.GongliNum);
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM CarDelivery WHERE CarCPH = 'YB456'")).toInt(), 0);
-    f.GongliNum->clear();
     SelectComboByCode(f.TruckMan, QStringLiteral("0301"));
     ASSERT_TRUE(f.AddPorterClick());
     EXPECT_FALSE(f.AddPorterClick());
@@ -282,6 +284,11 @@ TEST_F(OtherDeliveryTest, TheEditorSavesATripWithItsPorters)
     f.ADOPensonList->setValue(0, QStringLiteral("TruckFee"), Currency::parse(QStringLiteral("25.125"))->toVariant());
     EXPECT_EQ(f.TruckageFee->text(), QStringLiteral("25.1250"));
     f.ResultDate->setDateTime(QDateTime(QDate(2026, 5, 4), QTime(10, 15)));
+    EXPECT_FALSE(f.SaveClick());
+    EXPECT_EQ(messages->last(), u("公里数输入错误！"));
+    EXPECT_EQ(QApplication::focusWidget(), f.GongliNum);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarDelivery")), 0);
+    f.GongliNum->clear();
     ASSERT_TRUE(f.SaveClick());
     EXPECT_TRUE(messages->contains(u("保存成功!")));
     EXPECT_FALSE(f.isVisible());

@@ -241,7 +241,7 @@ TEST_F(DeliveryTest, SettlementRefusalsInTheirOrder)
         {"two points", with([](TripInput& i) { i.GongliNum = QStringLiteral("1.2.3"); }), TripClass::Delivery,
          QStringLiteral("公里数输入错误！"), QStringLiteral("GongliNum")},
         {"five decimals", with([](TripInput& i) { i.AreFee = QStringLiteral("12.34567"); }), TripClass::Delivery,
-         QStringLiteral("运费输入错误！"), QStringLiteral("AreFee")},
+         QStringLiteral("运费输入错误！（小数点后最多4位数字）"), QStringLiteral("AreFee")},
         {"loads not whole", with([](TripInput& i) { i.TangNum = QStringLiteral("1.5"); }), TripClass::Pickup,
          QStringLiteral("拉货车数输入错误！"), QStringLiteral("TangNum")},
         // figures at or past the bound of every amount, however many digits, and below zero

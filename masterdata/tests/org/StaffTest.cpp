@@ -96,7 +96,12 @@ TEST_F(StaffTest, AStaffRecordWritesTheAccountAndTheScopesTheLoginReads)
         EXPECT_EQ(messages->last(), QStringLiteral("人员编号不能为空!"));
         f.C_code->setText(QStringLiteral("s01"));
         f.C_addtel->setText(QStringLiteral("13900000001"));
-        f.nl->setText(QStringLiteral("三十"));   // no number: NULL
+        f.nl->setText(QStringLiteral("三十"));   // no number: refused by its box, never stored as none
+        f.btnSave2->click();
+        EXPECT_EQ(messages->last(), QStringLiteral("年龄输入错误！"));
+        EXPECT_EQ(f.focusWidget(), f.nl);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM DepartPeson WHERE C_code = 's01'")).toInt(), 0);
+        f.nl->clear();
         f.CBJIashi->setChecked(true);
         f.CBYewu->setChecked(true);
         f.Checkczy->setChecked(true);

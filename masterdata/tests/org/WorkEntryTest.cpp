@@ -256,7 +256,10 @@ TEST_F(WorkEntryTest, OvertimeAndLeaveAreCheckedAndSummedPerPerson)
         e.DepartID->selectId(depart);
         e.BeginDate->setDateTime(QDateTime(QDate(2020, 3, 1), QTime(8, 0)));
         e.EndDate->setDateTime(QDateTime(QDate(2020, 3, 1), QTime(18, 0)));
-        e.HourAmount->setText(QStringLiteral("1.2.3"));   // no amount
+        e.HourAmount->setText(QStringLiteral("1.2.3"));   // no amount, and not empty either
+        e.btnSave->click();
+        EXPECT_EQ(messages->last(), QStringLiteral("发生小时输入错误！"));
+        e.HourAmount->clear();
         e.btnSave->click();
         EXPECT_EQ(messages->last(), QStringLiteral("请输入发生小时!"));
         e.HourAmount->setText(QStringLiteral("10"));

@@ -6,6 +6,7 @@
 #include "db/DataSet.h"
 #include "frmXuhaoNo.h"
 #include "ui/DataGrid.h"
+#include "ui/MoneyEdit.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -15,6 +15,7 @@
 #include "ui/DataGrid.h"
 #include "ui/FileDialogs.h"
 #include "ui/IdComboBox.h"
+#include "ui/MoneyEdit.h"
 
 #include <QAction>
 #include <QFile>

@@ -3,11 +3,13 @@
 #include "db/DataSet.h"
 #include "ui/DataGrid.h"
 #include "ui/IdComboBox.h"
+#include "ui/MoneyEdit.h"
 
 #include <QAccessible>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -223,6 +225,70 @@ TEST_F(GridFixture, TheKeyboardOpensARowAndTheGridsMenuAndTabLeavesTheGrid)
     g->setFocus();
     QTest::keyClick(g, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), next);
+}
+
+// A money cell typed into as a money box is: every key stays, what the cell cannot take is
+// never written (nor another figure in its place) and keeps its editor open, so that the
+// form's check names the column; what it takes is written exactly.
+TEST_F(GridFixture, AMoneyCellKeepsWhatIsTypedAndTakesOnlyAnAmount)
+{
+    QWidget form;
+    auto* g = new DataGrid(&form);
+    g->addColumn(QStringLiteral("name"), QStringLiteral("名称"), 120);
+    g->addColumn(QStringLiteral("money"), QStringLiteral("金    额"), 90);
+    g->setDataSet(&ds);
+    ds.setEditable(true);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    const QModelIndex cell = ds.index(0, ds.fieldIndex(QStringLiteral("money")));
+    const struct {
+        const char* typed;
+        const char* stored;   // null: refused, the cell as it was
+        const char* refusal;
+    } cases[] = {
+        {"1e5", nullptr, "金额输入错误！"},
+        {"12,5", nullptr, "金额输入错误！（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）"},
+        {"1.23456", nullptr, "金额输入错误！（小数点后最多4位数字）"},
+        {"1000000000000", nullptr, "金额超出范围（金额的绝对值须小于1,000,000,000,000）！"},
+        {"-12.3456", "-12.3456", ""},
+        {"1,500.25", "1500.25", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const Currency before = Currency::fromVariant(ds.value(0, QStringLiteral("money")));
+        g->setCurrentIndex(cell);
+        g->edit(cell);
+        QPointer<QLineEdit> editor;
+        for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) editor = e;
+        ASSERT_NE(editor, nullptr);
+        const auto open = [&] { return editor && editor->isVisible(); };
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+        EXPECT_EQ(editor->text(), QString::fromUtf8(c.typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        if (c.stored) {
+            EXPECT_FALSE(open());
+            EXPECT_EQ(Currency::fromVariant(ds.value(0, QStringLiteral("money"))), *Currency::parse(QString::fromUtf8(c.stored)));
+            continue;
+        }
+        // Enter leaves nothing: the editor stays with what was typed, the cell as it was
+        ASSERT_TRUE(open());
+        EXPECT_EQ(editor->text(), QString::fromUtf8(c.typed));
+        EXPECT_FALSE(g->commitEdit());
+        EXPECT_EQ(Currency::fromVariant(ds.value(0, QStringLiteral("money"))), before);
+        QLineEdit* named = nullptr;
+        EXPECT_EQ(CheckTypedFigures(&form, &named).message(), QString::fromUtf8(c.refusal));
+        EXPECT_EQ(named, editor);
+        QTest::keyClick(editor, Qt::Key_Escape);   // dropped by the operator
+        QApplication::processEvents();
+        EXPECT_FALSE(open());
+    }
+    // a cell set from elsewhere is read as strictly
+    EXPECT_FALSE(ds.setData(cell, QStringLiteral("1e5")));
+    EXPECT_FALSE(ds.setData(cell, QStringLiteral("0.12345")));
+    EXPECT_TRUE(ds.setData(cell, QStringLiteral("0.1234")));
 }
 
 TEST(IdCombo, SelectedIdFollowsWhatTheComboShows)

@@ -12,11 +12,11 @@ namespace production {
 
 Currency proposedCostTotal(const QStringList& sixCosts)
 {
-    // the parts a cost can have (none negative, each within the bound): six of them cannot
-    // leave the range of their sum
+    // the parts a cost can have, read as the save reads them (none negative, each within the
+    // bound; "1e5" is none, never 100000): six of them cannot leave the range of their sum
     Currency total;
     for (const QString& t : sixCosts)
-        if (const std::optional<Currency> v = Currency::parse(t); v && !v->isNegative() && v->withinLimit()) total += *v;
+        if (const Result<std::optional<Currency>> v = ReadTypedAmount(t, QString(), QString()); v && *v) total += **v;
     return total;
 }
 

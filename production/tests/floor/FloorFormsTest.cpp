@@ -164,9 +164,9 @@ TEST_F(FloorFormsTest, ACompletionWithItsCostIsSavedAndTheFormCloses)
     EXPECT_EQ(messages->last(), madetext::NotApprovedOrCompleted);
 }
 
-// A cost box that holds no amount (pasted in, as typing cannot put it there) or one beyond the
-// bound is named and focused; the order stays open and the form usable, and once the box is
-// put right the completion is saved.
+// A cost box that holds no amount, typed or pasted, or one beyond the bound is named and
+// focused; the order stays open and the form usable, and once the box is put right the
+// completion is saved.
 TEST_F(FloorFormsTest, ACompletionNamesAndFocusesTheCostBoxItCannotKeep)
 {
     const int r = approvedOrder();
@@ -176,16 +176,16 @@ TEST_F(FloorFormsTest, ACompletionNamesAndFocusesTheCostBoxItCannotKeep)
     ASSERT_TRUE(f.queryOrder());
     pickStaff(f.SuccEndMan, QStringLiteral("0101"));
     pickStaff(f.CBHSMan, QStringLiteral("0102"));
-    // typing takes no minus sign and no thirteenth digit before the point
-    f.OTCB->setFocus();
-    QTest::keyClicks(f.OTCB, QStringLiteral("-12345678901234"));
-    EXPECT_EQ(f.OTCB->text(), QStringLiteral("123456789012"));
-    f.OTCB->clear();
+    // every key typed stays: the minus sign and the thirteenth digit are refused by the save,
+    // never dropped so that a tenth of the figure is stored
     const struct {
         MoneyEdit* box;
         const char* text;
         const char* message;
     } cases[] = {
+        {f.OTCB, "-12345678901234", "损耗成本不能为负数！"},
+        {f.YSCB, "1000000000000", "运输成本超出范围（金额的绝对值须小于1,000,000,000,000）！"},
+        {f.GSCB, "1e5", "人工成本输入错误！"},
         {f.CLCB, "1.2.3", "材料成本输入错误！"},
         {f.GSCB, "12345678901234567", "人工成本超出范围（金额的绝对值须小于1,000,000,000,000）！"},
         {f.YSCB, "-5", "运输成本不能为负数！"},
@@ -193,7 +193,10 @@ TEST_F(FloorFormsTest, ACompletionNamesAndFocusesTheCostBoxItCannotKeep)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        c.box->setText(QString::fromUtf8(c.text));
+        c.box->setFocus();
+        QTest::keyClicks(c.box, QString::fromUtf8(c.text));
+        EXPECT_EQ(c.box->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(f.CBMoneys->text(), QStringLiteral("0.00"));   // the proposed total counts none of them
         f.BtnSave->click();
         EXPECT_EQ(messages->last(), u(c.message));
         EXPECT_EQ(f.focusWidget(), c.box);

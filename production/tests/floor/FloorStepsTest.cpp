@@ -321,6 +321,10 @@ TEST_F(FloorStepsTest, AnOrderIsCompletedOnceAndItsCostOnlyWithAnAccountant)
     EXPECT_TRUE(made(other, "YSCB").isNull());
     EXPECT_EQ(made(other, "CBHSMan").toString(), QStringLiteral("0101"));
     EXPECT_EQ(proposedCostTotal({QStringLiteral("1.5"), QString(), QStringLiteral("2"), QStringLiteral("x"), QString(), QString()}), money("3.5"));
+    // only what the save takes: an exponent, two points, a decimal comma or a sign count nothing
+    EXPECT_EQ(proposedCostTotal({QStringLiteral("1e5"), QStringLiteral("1.2.3"), QStringLiteral("12,5"), QStringLiteral("-5"),
+                                 QStringLiteral("2"), QString()}),
+              money("2"));
     // six parts of the most digits a box shows, and more than any amount has: still a sum
     EXPECT_EQ(proposedCostTotal(QStringList(6, QStringLiteral("999999999999"))), money("5999999999994"));
     EXPECT_EQ(proposedCostTotal(QStringList(6, QStringLiteral("900000000000000000"))), Currency());

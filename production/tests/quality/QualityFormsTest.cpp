@@ -22,6 +22,7 @@
 #include "ui/DateEdit.h"
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
+#include "ui/MoneyEdit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -101,8 +102,18 @@ TEST_F(QualityFormsTest, TheItemEditorsRefuseADuplicateAndStoreTheLimits)
         e.MinTypeName->setText(QStringLiteral("裂纹"));
         e.SuccessName->setText(QStringLiteral("合格"));
         e.ErrorName->setText(QStringLiteral("不合格"));
+        // a limit that is no amount, or one with more decimals than an amount keeps, is named:
+        // never stored as none, nor rounded
         e.BeginValue->setText(QStringLiteral("."));
         e.EndValue->setText(QStringLiteral("1.23456"));
+        e.btnSave->click();
+        EXPECT_EQ(messages->last(), QStringLiteral("指标下限输入错误！"));
+        EXPECT_EQ(e.focusWidget(), e.BeginValue);
+        e.BeginValue->clear();
+        e.btnSave->click();
+        EXPECT_EQ(messages->last(), QStringLiteral("指标上限输入错误！（小数点后最多4位数字）"));
+        EXPECT_EQ(rowsOf(QStringLiteral("MadeMassClass")), 1);
+        e.EndValue->setText(QStringLiteral("1.2346"));
         e.btnSave->click();
         EXPECT_EQ(messages->last(), QStringLiteral("质量类目重复!"));
         e.MinTypeName->setText(QStringLiteral("缺角"));

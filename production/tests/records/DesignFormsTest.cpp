@@ -55,8 +55,13 @@ TEST_F(DesignFormsTest, ADesignTakesDrawingsOnceSavedAndKeepsItsFirstNumber)
         EXPECT_EQ(messages->last(), QString::fromUtf8(refusal));
     }
     e.DepartID->selectId(depart);
-    e.MadeCbPrice->setText(QStringLiteral("12,5"));   // no amount: stored empty
+    e.MadeCbPrice->setText(QStringLiteral("12,5"));   // no amount: refused by its box, never stored empty
     e.TuZiCode->setText(QStringLiteral("TZ-07"));
+    e.btnSave->click();
+    EXPECT_EQ(messages->last(), QStringLiteral("生产成本输入错误！（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）"));
+    EXPECT_EQ(e.focusWidget(), e.MadeCbPrice);
+    EXPECT_EQ(text(QStringLiteral("SELECT count(*) FROM MadeDesignInfo")), QStringLiteral("0"));
+    e.MadeCbPrice->clear();
     e.btnSave->click();
     EXPECT_EQ(messages->last(), QStringLiteral("保存成功!"));
     EXPECT_EQ(e.Number->text(), QStringLiteral("SJJL00000001"));

@@ -64,9 +64,10 @@ TEST_F(QuotationFormsTest, TheEditorChecksInOrderAndSavesOneNumberedRowAgainAndA
         {[&] {
              e.GoodsCode->setText(QStringLiteral("zb01"));
              e.GoodsCode->lookUp();
-             e.BaoPrice->setText(QStringLiteral("1.2.3"));
+             e.BaoPrice->setText(QStringLiteral("1.2.3"));   // no amount, and not empty either
          },
-         "报价不能为空!"},
+         "报价输入错误！"},
+        {[&] { e.BaoPrice->clear(); }, "报价不能为空!"},
         {[&] { e.BaoPrice->setText(QStringLiteral("0.4567")); }, "报价数量不能为空!"},
         {[&] {
              e.BaoNumber->setText(QStringLiteral("20000.125"));

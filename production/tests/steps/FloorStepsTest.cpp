@@ -337,7 +337,7 @@ TEST_F(FloorStepsTest, ThePrivilegedEditRefusesFiguresTheOrderCannotHoldByTheirB
         {[](PrivilegedEditInput& in) { in.quantity = u("１２"); }, u("生产数量输入错误！"), "MadeNumber"},
         {[](PrivilegedEditInput& in) { in.quantity = QStringLiteral("12,5"); },
          u("生产数量输入错误！（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）"), "MadeNumber"},
-        {[](PrivilegedEditInput& in) { in.quantity = QStringLiteral("100.00001"); }, u("生产数量输入错误！"), "MadeNumber"},
+        {[](PrivilegedEditInput& in) { in.quantity = QStringLiteral("100.00001"); }, u("生产数量输入错误！（小数点后最多4位数字）"), "MadeNumber"},
         {[](PrivilegedEditInput& in) { in.quantity = QStringLiteral("-100"); }, u("生产数量不能为负数！"), "MadeNumber"},
         {[](PrivilegedEditInput& in) { in.quantity = QStringLiteral("0"); }, u("生产数量必须大于0！"), "MadeNumber"},
         {[](PrivilegedEditInput& in) { in.quantity = QStringLiteral("20000000000"); }, u("生产数量输入错误！"), "MadeNumber"},

@@ -35,6 +35,18 @@ TEST_F(CorrectionTest, ThePrivilegedEditFormChangesTheCustomerOfAFoundSale)
     EXPECT_EQ(f.SPMoneys->text(), QStringLiteral("金额：5.00"));
     EXPECT_TRUE(kit::unlabelledInputs(&f).isEmpty()) << kit::unlabelledInputs(&f).join(QLatin1Char(',')).toStdString();
 
+    // 实收金额 that is no amount is refused by its box, with the focus on it, and nothing is
+    // stored: never the lines' total in its place
+    const QString receivedBefore = header(sale, "ReceMoneys").toString();
+    for (const char* typed : {"12,5", "1e5", "1.2.3"}) {
+        SCOPED_TRACE(typed);
+        f.ReceMoneys->setText(QString::fromUtf8(typed));
+        trigger(f, "BtnSave");
+        EXPECT_TRUE(messages->last().startsWith(QStringLiteral("实收金额输入错误！"))) << messages->last().toStdString();
+        EXPECT_EQ(f.focusWidget(), f.ReceMoneys);
+        EXPECT_FALSE(f.isClosed());
+        EXPECT_EQ(header(sale, "ReceMoneys").toString(), receivedBefore);
+    }
     choose(f.CMBClientID, other);
     f.ReceMoneys->clear();
     trigger(f, "BtnSave");

@@ -216,7 +216,8 @@ TEST_F(SalesOutFormTest, BadInputIsRefusedAndTheFormKeepsWhatWasTyped)
     EXPECT_EQ(messages->last(), salestext::NoSalesCustomer);
     EXPECT_TRUE(f.doc().lines().isEmpty());
 
-    // the line dialog: a zero quantity is refused, a discount that is no amount counts as 1
+    // the line dialog: a zero quantity is refused, a discount that is no amount is refused by
+    // its box (never taken as 1), an empty one counts as 1
     choose(f.CMBClientID, customer);
     testsupport::ModalScript script;
     onModal<TFrmSellOutDetail>(script, [&](TFrmSellOutDetail* d) {
@@ -234,6 +235,11 @@ TEST_F(SalesOutFormTest, BadInputIsRefusedAndTheFormKeepsWhatWasTyped)
         EXPECT_EQ(messages->last(), stocktext::WrongPrice);
         d->EDSalePrice->setText(QStringLiteral("0.6"));
         d->Discount->setText(QStringLiteral("-"));
+        d->BtnSave->click();
+        EXPECT_EQ(messages->last(), u("折扣输入错误！"));
+        EXPECT_EQ(d->focusWidget(), d->Discount);
+        EXPECT_FALSE(d->isClosed());
+        d->Discount->clear();
         d->BtnSave->click();
         EXPECT_EQ(d->Discount->text(), QStringLiteral("1"));
     });
@@ -286,6 +292,57 @@ TEST_F(SalesOutFormTest, BadInputIsRefusedAndTheFormKeepsWhatWasTyped)
     EXPECT_TRUE(messages->last().endsWith(stocktext::NegativeAtSave)) << messages->last().toStdString();
     EXPECT_TRUE(f.isEditing());
     EXPECT_EQ(f.doc().lines().recordCount(), 1);
+}
+
+// 实收金额 as clerks type it: a decimal comma, an exponent, two points or a figure at the bound
+// is refused by the box's name, with the focus on it, and nothing is stored (never the
+// document's total in its place); an input method's full-width digits are the digits they
+// are; only an empty box stands for the total.
+TEST_F(SalesOutFormTest, TheAmountReceivedIsStoredAsTypedOrRefusedByItsBox)
+{
+    loginAdmin();
+    TFrmSellOut f;
+    open(f);
+    fillHeader(f);
+    addLine(f, QStringLiteral("B01"), QStringLiteral("10"));   // 10 at the customer's 0.45
+    const QString commas = u("（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）");
+    const struct {
+        const char* typed;
+        QString refusal;
+    } refused[] = {
+        {"12,5", u("实收金额输入错误！") + commas},
+        {"1e5", u("实收金额输入错误！")},
+        {"1.2.3", u("实收金额输入错误！")},
+        {"1000000000000", u("实收金额超出范围（金额的绝对值须小于1,000,000,000,000）！")},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        f.ReceMoneys->clear();
+        f.ReceMoneys->setFocus();
+        typeText(f.ReceMoneys, QString::fromUtf8(c.typed));
+        EXPECT_EQ(f.ReceMoneys->text(), QString::fromUtf8(c.typed));
+        trigger(f, "BtnSave");
+        EXPECT_EQ(messages->last(), c.refusal);
+        EXPECT_EQ(QApplication::focusWidget(), f.ReceMoneys);
+        EXPECT_TRUE(f.isEditing());
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE InOutType = 16")), 0);
+    }
+    f.ReceMoneys->clear();
+    f.ReceMoneys->setFocus();
+    typeText(f.ReceMoneys, u("１２"));
+    EXPECT_EQ(f.ReceMoneys->text(), QStringLiteral("12"));
+    trigger(f, "BtnSave");
+    ASSERT_EQ(messages->last(), stocktext::SaveOk);
+    const int r = f.doc().header().InOutRecnum;
+    EXPECT_EQ(Currency::fromVariant(saleValue(r, "ReceMoneys")), money("12"));
+    EXPECT_EQ(Currency::fromVariant(saleValue(r, "DJMoneys")), money("4.5"));
+    // an empty box: the total
+    trigger(f, "BtnEdit");
+    ASSERT_TRUE(f.isEditing());
+    f.ReceMoneys->clear();
+    trigger(f, "BtnSave");
+    ASSERT_EQ(messages->last(), stocktext::SaveOk);
+    EXPECT_EQ(Currency::fromVariant(saleValue(r, "ReceMoneys")), money("4.5"));
 }
 
 TEST_F(SalesOutFormTest, AnApprovedOrderIsImportedAndTheParametersShapeTheForm)

@@ -311,8 +311,11 @@ TEST_F(ServiceTest, TheAccountPasswordIsStoredEncrypted)
     EXPECT_TRUE(s.password.isEmpty());
     s.code = QStringLiteral("brick");
     s.password = QStringLiteral("s3cret");
-    s.remindBelow = QStringLiteral("5a00");
+    s.remindBelow = QStringLiteral("5a00");   // no count: refused, never the digits 500 picked out of it
     s.templates[6] = QStringLiteral("&客户名称&您好");
+    EXPECT_EQ(saveSmsSettings(workstation(), s).message(), QStringLiteral("短信剩余条数输入错误！"));
+    EXPECT_TRUE(text(QStringLiteral("SELECT DxPwr FROM SysSetInfo WHERE Infocode = 1")).isEmpty());
+    s.remindBelow = QStringLiteral("500");
     saveSmsSettings(workstation(), s);
     const QString stored = text(QStringLiteral("SELECT DxPwr FROM SysSetInfo WHERE Infocode = 1"));
     EXPECT_FALSE(stored.isEmpty());

@@ -238,10 +238,15 @@ TEST_F(RecordEditorTest, GoodsFieldsKeepExactMoneyDatesBitsAndNulls)
         f.SelfCode->setText(QStringLiteral("HZ-001"));
         f.GoodsName->setText(QStringLiteral("烧结红砖"));
         f.BuyPrice->setText(QStringLiteral("0.3456"));
-        f.MaxNumber->setText(QStringLiteral("很多"));
+        f.MaxNumber->setText(QStringLiteral("很多"));   // no number: named, never stored as none
         f.InsertDate->setDateTime(QDateTime(QDate(2024, 5, 17), QTime(8, 30)));
         f.Memos->setPlainText(QStringLiteral("第一行\n第二行"));
         f.Stopped->setChecked(true);
+        EXPECT_FALSE(f.save(TRecordEditorBase::AfterSave::New));
+        EXPECT_EQ(messages->last(), QStringLiteral("最大库存输入错误！"));
+        EXPECT_EQ(f.focusWidget(), f.MaxNumber);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM GoodsInfoList WHERE SelfCode = 'HZ-001'")).toInt(), 0);
+        f.MaxNumber->clear();
         ASSERT_TRUE(f.save(TRecordEditorBase::AfterSave::New));
         EXPECT_EQ(messages->last(), QStringLiteral("保存成功!"));
         // "保存|新增": an empty record follows, with the defaults

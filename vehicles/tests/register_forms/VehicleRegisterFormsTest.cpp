@@ -23,6 +23,7 @@
 #include "ui/FileDialogs.h"
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
+#include "ui/MoneyEdit.h"
 
 #include <QApplication>
 #include <QComboBox>
