@@ -213,16 +213,11 @@ lifecycle::AlongWith OrderDocument::removing()
     };
 }
 
-QStringList OrderDocument::markColumns() const
+void OrderDocument::takeMarks(const lifecycle::StepMarks& marks)
 {
-    return {QStringLiteral("ReslutMan"), QStringLiteral("ReslutDate"), QStringLiteral("ReslutNote")};
-}
-
-void OrderDocument::takeMarks(const DataSet& row)
-{
-    header_.ReslutMan = row.asString(QStringLiteral("ReslutMan"));
-    header_.ReslutDate = row.asDateTime(QStringLiteral("ReslutDate"));
-    header_.ReslutNote = row.asString(QStringLiteral("ReslutNote"));
+    header_.ReslutMan = marks.rejectMan.value_or(QVariant()).toString().trimmed();
+    header_.ReslutDate = marks.rejectDate.value_or(QVariant()).toDateTime();
+    header_.ReslutNote = marks.rejectNote.value_or(QVariant()).toString().trimmed();
 }
 
 // ---- selections

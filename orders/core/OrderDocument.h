@@ -123,8 +123,7 @@ public:
 protected:
     lifecycle::AlongWith rejecting() override;
     lifecycle::AlongWith removing() override;
-    QStringList markColumns() const override;
-    void takeMarks(const DataSet& row) override;
+    void takeMarks(const lifecycle::StepMarks& marks) override;
 
 private:
     // The header row with the state an edit leaves of flags (the locked row's, or a new

@@ -78,24 +78,6 @@ StepResult OrderDocumentModel::save()
     return doc_->save();
 }
 
-StepResult OrderDocumentModel::print(const lifecycle::SeenState& seen)
-{
-    if (use_ == Use::Approval) return StepResult::refuse(QString());
-    return doc_->print(seen);
-}
-
-StepResult OrderDocumentModel::printRefusal(const lifecycle::SeenState& seen) const
-{
-    if (use_ == Use::Approval) return StepResult::refuse(QString());
-    return doc_->printRefusal(seen);
-}
-
-StepResult OrderDocumentModel::remove()
-{
-    if (use_ == Use::Approval) return StepResult::refuse(QString());
-    return doc_->remove();
-}
-
 QString OrderDocumentModel::failedText(DocStep step) const
 {
     if (step == DocStep::Delete) return ordertext::DeleteFailed;

@@ -38,11 +38,8 @@ public:
     DocCommands commands(bool editing) const override;
     Right rightOf(DocStep step) const override;
 
-    // The approval form neither saves, prints nor deletes.
+    // The approval form saves nothing (it offers neither print nor deletion: commands()).
     StepResult save() override;
-    StepResult print(const lifecycle::SeenState& seen) override;
-    StepResult printRefusal(const lifecycle::SeenState& seen) const override;
-    StepResult remove() override;
 
     QString failedText(DocStep step) const override;
 

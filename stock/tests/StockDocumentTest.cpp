@@ -4,8 +4,10 @@
 // documents; bad input refused with nothing changed.
 #include "StockFixture.h"
 
+#include "Relay.h"
 #include "StockRules.h"
 
+#include <functional>
 #include <stdexcept>
 
 using namespace stock;
@@ -175,6 +177,63 @@ TEST_F(StockDocumentTest, PrintAndApprovalFollowParameters27And28)
         EXPECT_EQ(header(r, "InOutFlags").toInt(), 7);
         EXPECT_EQ(lineCount(r), 1);
     }
+    EXPECT_EQ(differences(), 0);
+}
+
+// What a step reports is decided by its commit: the connection breaks right after the answer
+// to COMMIT has come, and the print (its ledger posting stored), the approval (its stock
+// moved) and the privileged print each report done, the engine showing the marks the step
+// left.
+TEST_F(StockDocumentTest, AStepWhoseConnectionBreaksAfterItsCommitReportsDone)
+{
+    const int brick = addGoods(QStringLiteral("B01"));
+    receive(Store, brick, "10");
+    auto saved = newDoc(OtherStockOutKind::instance(), Client);
+    line(*saved, QStringLiteral("B01"), "10");
+    expectDone(saved->save());
+    const int r = saved->header().InOutRecnum;
+    const QString no = saved->header().InOutNo;
+    const Currency before = stockOf(Store, brick);
+
+    testsupport::Relay relay(testsupport::TestDatabase::instance().settings().port);
+    ConnectionSettings s = testsupport::TestDatabase::instance().settings();
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = relay.port();
+    struct Case {
+        const char* step;
+        std::function<StepResult(StockDocument&)> run;
+        int flags, printCount;
+    };
+    const Case cases[] = {
+        {"print", [](StockDocument& d) { return d.print(d.seen()); }, 3, 1},
+        {"approval", [](StockDocument& d) { return d.approve(); }, 7, 1},
+        {"privileged print", [](StockDocument& d) { return d.privilegedPrint(); }, 7, 2},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        // the workstation shows the document; the connection breaks right after the step's commit
+        Connection relayed(QStringLiteral("relayed"));
+        QString error;
+        ASSERT_TRUE(relayed.open(s, &error)) << error.toStdString();
+        StockDocument d(OtherStockOutKind::instance(), env(&relayed));
+        ASSERT_TRUE(d.load(r));
+        relay.cutAt(testsupport::Relay::Cut::AfterCommitAnswer);
+        expectDone(c.run(d));
+        EXPECT_EQ(relay.cuts(), ++n);
+        EXPECT_EQ(header(r, "InOutFlags").toInt(), c.flags);
+        EXPECT_EQ(header(r, "PrintNum").toInt(), c.printCount);
+        // the engine shows the marks the step left
+        EXPECT_EQ(d.header().InOutFlags, c.flags);
+        EXPECT_EQ(d.header().PrintNum, c.printCount);
+        EXPECT_EQ(d.header().version, header(r, "xmin::text").toString());
+        if (c.flags & 4) {
+            EXPECT_EQ(d.header().CheckMan, QStringLiteral("0101"));
+            EXPECT_TRUE(d.header().CheckDate.isValid());
+        }
+    }
+    EXPECT_EQ(postings(no), 1);
+    EXPECT_EQ(stockOf(Store, brick), before - money("10"));
     EXPECT_EQ(differences(), 0);
 }
 

@@ -286,10 +286,27 @@ StepResult MadeOrderDocument::save()
 
 // ---- what the orders do in the life cycle's steps
 
+void MadeOrderDocument::stepLog(Connection& c, const lifecycle::KindRow& row, const QString& entry) const
+{
+    // the order's own log goes with the step it tells of, in its transaction
+    c.execute(QStringLiteral("INSERT INTO MadeInfo_Log (ScRecNum, LogNote, InputMan, PcName, SFlag) VALUES (:r, :n, :m, :p, 0)"),
+              {{QStringLiteral(":r"), row.id}, {QStringLiteral(":n"), entry}, {QStringLiteral(":m"), env().operatorId},
+               {QStringLiteral(":p"), GetLocalComputerName()}});
+}
+
+lifecycle::AlongWith MadeOrderDocument::printing()
+{
+    return [this](const lifecycle::KindRow& row, Connection& c) {
+        stepLog(c, row, kind_.printedEntry());
+        return StepResult::done();
+    };
+}
+
 lifecycle::AlongWith MadeOrderDocument::approving()
 {
     // the bookings of the approved quantity, once, with the approval
     return [this](const lifecycle::KindRow& row, Connection& c) {
+        stepLog(c, row, kind_.approvedEntry());
         auto money = [&](const char* column) { return Currency::fromVariant(row.value(*life_, QLatin1String(column))); };
         const Currency quantity = money("MadeNumber");
         const int product = row.value(*life_, QStringLiteral("MadeGoodscode")).toInt();
@@ -309,13 +326,6 @@ lifecycle::AlongWith MadeOrderDocument::removing()
         c.execute(QStringLiteral("DELETE FROM ImgDataInfo WHERE FixNum = :r AND Flag = 5"), key);
         return StepResult::done();
     };
-}
-
-void MadeOrderDocument::committed(DocStep step)
-{
-    // the order's own log, no part of the step
-    if (step == DocStep::Print) AddProductionLog(env(), header_.ScRecNum, kind_.printedEntry());
-    if (step == DocStep::Approve) AddProductionLog(env(), header_.ScRecNum, kind_.approvedEntry());
 }
 
 ListQuery MadeOrderDocument::openOrders(const MadeOrderKind& kind, const DataScopes& scopes)

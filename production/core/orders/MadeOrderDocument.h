@@ -1,8 +1,9 @@
 // A production or outsourcing order without widgets (MadeInfoMaster with its material lines
 // MadeInfo_Stuff): its header, the in-memory line list with its totals, the display state,
 // the plan import, and the steps — save, print, approve, delete — with the entries each
-// writes into the order's log (MadeInfo_Log, AddProductionLog) after it has committed; the
-// operation-log line of a save goes with its transaction.
+// writes into the order's log (MadeInfo_Log): a print's and an approval's inside the step's
+// transaction, a save's after it has committed; the operation-log line of a save goes with
+// its transaction.
 //
 // Print, approval and deletion are the life cycle's steps (docs/LifeCycle.h) on the kind's
 // description (MadeOrderKind::life): the row locked, the state taken from the locked row,
@@ -112,11 +113,13 @@ public:
     static ListQuery openOrders(const MadeOrderKind& kind, const DataScopes& scopes);
 
 protected:
+    lifecycle::AlongWith printing() override;
     lifecycle::AlongWith approving() override;
     lifecycle::AlongWith removing() override;
-    void committed(DocStep step) override;
 
 private:
+    // An entry of the order's log (MadeInfo_Log) inside the step's transaction.
+    void stepLog(Connection& c, const lifecycle::KindRow& row, const QString& entry) const;
     void writeHeader(int& recnum, int flags, const QString& number, const Currency& money);
     void log(const QString& remark) const;
     bool right(Right r) const { return env().right(r); }

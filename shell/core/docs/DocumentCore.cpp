@@ -148,23 +148,6 @@ DocCommands DocumentCore::commands(bool editing, int id, const DocumentHeader& h
     return c;
 }
 
-lifecycle::SeenState DocumentCore::seen(int id) const
-{
-    lifecycle::SeenState s;
-    if (id <= 0) return s;
-    // xmin changes with every update of the row: a re-save, a print, an approval, a
-    // settlement — whatever another workstation did while the dialog was open
-    SqlResult r = db().run(QStringLiteral("SELECT coalesce(InOutFlags, 0), coalesce(PrintNum, 0), xmin::text FROM %1 WHERE %2 = :r")
-                               .arg(table_.table, table_.key),
-                           {{QStringLiteral(":r"), id}});
-    s.taken = true;
-    if (!r.next()) return s;   // gone already: the step refuses it on the locked row
-    s.flags = r.value(0).toInt();
-    s.printCount = r.value(1).toInt();
-    s.version = r.value(2).toString();
-    return s;
-}
-
 QVector<FollowUp> DocumentCore::takeFollowUps()
 {
     QVector<FollowUp> out;

@@ -123,10 +123,6 @@ public:
                          bool approveHere) const;
     bool right(Right r) const { return env_.right(r); }
 
-    // The state of the row now, read before the print dialog opens, for an engine without a
-    // kind of the life cycle (a correction).
-    lifecycle::SeenState seen(int id) const;
-
     // ---- the operation log, under the kind's menu
     void log(const QString& menu, const QString& remark) const { env_.writeLog(menu, remark); }
 

@@ -16,8 +16,7 @@ DocState DocumentEngine::state() const
 
 lifecycle::SeenState DocumentEngine::seen() const
 {
-    if (!life()) return core_.seen(documentId());
-    if (documentId() <= 0) return lifecycle::SeenState();
+    if (!life() || documentId() <= 0) return lifecycle::SeenState();
     return lifecycle::seen(*life(), documentId(), db());
 }
 
@@ -47,33 +46,19 @@ DocCommands DocumentEngine::commands(bool editing) const
 
 // ---- the life cycle's steps
 
-void DocumentEngine::readMarks()
+void DocumentEngine::takeStepMarks(const lifecycle::StepMarks& m)
 {
-    const lifecycle::DocKind& k = *life();
-    // the kind's mark columns under the names of the common header, in one statement
-    QStringList columns{QStringLiteral("%1 AS InOutFlags").arg(k.flagsColumn.isEmpty() ? QStringLiteral("0") : k.flagsColumn),
-                        QStringLiteral("xmin::text AS RowVersion")};
-    auto add = [&columns](const QString& column, const char* as) {
-        if (!column.isEmpty()) columns << QStringLiteral("%1 AS %2").arg(column, QLatin1String(as));
-    };
-    add(k.printManColumn, "PrintMan");
-    add(k.printCountColumn, "PrintNum");
-    add(k.printDateColumn, "PrintDate");
-    add(k.checkManColumn, "CheckMan");
-    add(k.checkDateColumn, "CheckDate");
-    columns << markColumns();
-    DataSet m(db());
-    m.open(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :r").arg(columns.join(QLatin1String(", ")), k.table, k.key),
-           {{QStringLiteral(":r"), documentId()}});
-    if (m.isEmpty()) return;
+    // what the step's own updates returned inside its transaction: nothing is read after the
+    // commit, so a connection that breaks then does not turn a stored step into a failure
+    if (!m.taken) return;
     DocumentHeader& h = baseHeader();
-    h.InOutFlags = m.asInteger(QStringLiteral("InOutFlags"));
-    h.version = m.asString(QStringLiteral("RowVersion"));
-    if (m.hasField(QStringLiteral("PrintMan"))) h.PrintMan = m.asString(QStringLiteral("PrintMan"));
-    if (m.hasField(QStringLiteral("PrintNum"))) h.PrintNum = m.asInteger(QStringLiteral("PrintNum"));
-    if (m.hasField(QStringLiteral("PrintDate"))) h.PrintDate = m.asDateTime(QStringLiteral("PrintDate"));
-    if (m.hasField(QStringLiteral("CheckMan"))) h.CheckMan = m.asString(QStringLiteral("CheckMan"));
-    if (m.hasField(QStringLiteral("CheckDate"))) h.CheckDate = m.asDateTime(QStringLiteral("CheckDate"));
+    h.InOutFlags = m.flags;
+    h.version = m.version;
+    if (m.printMan) h.PrintMan = m.printMan->toString().trimmed();
+    if (m.printCount) h.PrintNum = m.printCount->toInt();
+    if (m.printDate) h.PrintDate = m.printDate->toDateTime();
+    if (m.checkMan) h.CheckMan = m.checkMan->toString().trimmed();
+    if (m.checkDate) h.CheckDate = m.checkDate->toDateTime();
     takeMarks(m);
 }
 
@@ -84,8 +69,7 @@ StepResult DocumentEngine::print(const lifecycle::SeenState& seen)
     const Result<lifecycle::KindRow> r = lifecycle::markPrinted(*life(), documentId(), env(), seen, printing());
     if (!r) return r.refusal();
     follow.keep();
-    readMarks();
-    committed(DocStep::Print);
+    takeStepMarks(r->marks);
     return StepResult::done();
 }
 
@@ -96,8 +80,7 @@ StepResult DocumentEngine::approve()
     const Result<lifecycle::KindRow> r = lifecycle::approve(*life(), documentId(), env(), shown(), approving(), approvalTest());
     if (!r) return r.refusal();
     follow.keep();
-    readMarks();
-    committed(DocStep::Approve);
+    takeStepMarks(r->marks);
     return StepResult::done();
 }
 
@@ -106,7 +89,7 @@ StepResult DocumentEngine::reject(const QString& reason)
     if (!life()) return StepResult::refuse(QString());
     const Result<lifecycle::KindRow> r = lifecycle::reject(*life(), documentId(), env(), reason, shown(), rejecting());
     if (!r) return r.refusal();
-    readMarks();
+    takeStepMarks(r->marks);
     return StepResult::done();
 }
 
@@ -115,7 +98,7 @@ StepResult DocumentEngine::privilegedPrint()
     if (!life()) return StepResult::refuse(QString());
     const Result<lifecycle::KindRow> r = lifecycle::markReprinted(*life(), documentId(), env());
     if (!r) return r.refusal();
-    readMarks();
+    takeStepMarks(r->marks);
     return StepResult::done();
 }
 
@@ -128,6 +111,5 @@ StepResult DocumentEngine::remove()
     const QDateTime date = baseHeader().InOutDate;
     startNew(date.isValid() ? date : QDateTime::currentDateTime());
     baseHeader().InOutDate = date;
-    committed(DocStep::Delete);
     return StepResult::done();
 }

@@ -61,7 +61,8 @@ public:
     // ---- steps; a step the kind does not offer (a correction prints nothing) is refused
     // without a sentence
     virtual StepResult save() = 0;
-    // The row as it stands now, for print(seen) to compare with after the print dialog.
+    // The row as it stands now, for print(seen) to compare with after the print dialog (none
+    // for an engine without a life cycle, which prints nothing).
     lifecycle::SeenState seen() const;
     // What print(seen) would refuse as the row stands (no right, gone, printed already),
     // told before the print dialog opens so that nobody chooses a printer for nothing. The
@@ -69,8 +70,9 @@ public:
     virtual StepResult printRefusal(const lifecycle::SeenState& seen) const;
     // The life cycle's steps on the kind (life()), each one transaction with what the
     // engine's kind does along with it (the hooks below); afterwards the header takes the
-    // marks, state and version the step left, read once. A kind without a life cycle
-    // refuses them.
+    // marks, state and version the step's own updates returned inside its transaction. What
+    // a step reports is decided by its commit: nothing is read after it. A kind without a
+    // life cycle refuses them.
     // The print marks, refused when the row changed since seen was taken.
     StepResult print(const lifecycle::SeenState& seen = lifecycle::SeenState());
     // The approval of the row as this engine read it (shown()).
@@ -95,13 +97,9 @@ protected:
     virtual lifecycle::AlongWith approving() { return {}; }
     virtual lifecycle::AlongWith rejecting() { return {}; }
     virtual lifecycle::AlongWith removing() { return {}; }
-    // The kind's own columns of the marks the header takes after a step (a rejection's
-    // person, time and reason), read with the others; none by default.
-    virtual QStringList markColumns() const { return {}; }
-    virtual void takeMarks(const DataSet& row) { Q_UNUSED(row); }
-    // After a print, an approval or a deletion has committed (what is no part of the step:
-    // a production order's own log); nothing by default.
-    virtual void committed(DocStep step) { Q_UNUSED(step); }
+    // The marks of the kind's own columns the header takes after a step (a rejection's
+    // person, time and reason); nothing by default.
+    virtual void takeMarks(const lifecycle::StepMarks& marks) { Q_UNUSED(marks); }
 
 Q_SIGNALS:
     void totalsChanged();
@@ -114,7 +112,7 @@ protected:
 
 private:
     // The header takes the row's marks, state and version as a step left them.
-    void readMarks();
+    void takeStepMarks(const lifecycle::StepMarks& marks);
 
 private:
     DocumentCore core_;

@@ -53,6 +53,51 @@ QString flagsOf(const DocKind& k)
     return k.flagsColumn.isEmpty() ? QStringLiteral("0") : QStringLiteral("coalesce(%1, 0)").arg(k.flagsColumn);
 }
 
+// What a step's update returns of the rows it changed: their keys and marks.
+QString marksReturning(const DocKind& k)
+{
+    QStringList c{QStringLiteral("%1 AS rowkey").arg(k.key), flagsOf(k) + QStringLiteral(" AS flags"), QStringLiteral("xmin::text AS version")};
+    auto add = [&c](const QString& column, const char* as) {
+        if (!column.isEmpty()) c << QStringLiteral("%1 AS %2").arg(column, QLatin1String(as));
+    };
+    add(k.printManColumn, "printman");
+    add(k.printCountColumn, "printcount");
+    add(k.printDateColumn, "printdate");
+    add(k.checkManColumn, "checkman");
+    add(k.checkDateColumn, "checkdate");
+    add(k.rejectManColumn, "rejectman");
+    add(k.rejectDateColumn, "rejectdate");
+    add(k.rejectNoteColumn, "rejectnote");
+    return QStringLiteral(" RETURNING ") + c.join(QLatin1String(", "));
+}
+
+// Runs a step's update of the row (and its pair) with marksReturning; the row keeps the marks
+// of its own line. The number of rows changed.
+int updateMarked(const DocKind& k, const KindRow& row, const QString& sql, const SqlParams& p, Connection& db)
+{
+    SqlResult r = db.run(sql + marksReturning(k), p);
+    const QString self = row.id.toString().trimmed();
+    while (r.next()) {
+        if (r.value(QStringLiteral("rowkey")).toString().trimmed() != self) continue;
+        StepMarks& m = row.marks;
+        m.taken = true;
+        m.flags = r.value(QStringLiteral("flags")).toInt();
+        m.version = r.value(QStringLiteral("version")).toString();
+        auto take = [&r](std::optional<QVariant>& into, const char* as) {
+            if (r.columnIndex(QLatin1String(as)) >= 0) into = r.isNull(r.columnIndex(QLatin1String(as))) ? QVariant() : r.value(QLatin1String(as));
+        };
+        take(m.printMan, "printman");
+        take(m.printCount, "printcount");
+        take(m.printDate, "printdate");
+        take(m.checkMan, "checkman");
+        take(m.checkDate, "checkdate");
+        take(m.rejectMan, "rejectman");
+        take(m.rejectDate, "rejectdate");
+        take(m.rejectNote, "rejectnote");
+    }
+    return r.size();
+}
+
 std::optional<KindRow> fetchRow(const DocKind& k, const QVariant& id, Connection& db, bool forUpdate)
 {
     QString printed = k.bits.printed ? QStringLiteral("(%1 & %2 = %2)").arg(flagsOf(k)).arg(k.bits.printed) : QStringLiteral("false");
@@ -160,15 +205,16 @@ Result<KindRow> readForStep(const DocKind& k, const QVariant& id, const Workstat
 }
 
 // Sets bit with the man and date columns (and more), where none of the refused bits is set;
-// the number of rows changed.
+// the number of rows changed. With marked (the row of id) the row keeps the marks the update
+// left.
 int guardedSet(const DocKind& k, const QVariant& id, int bit, int refused, const QString& setMore, SqlParams p, Connection& db,
-               int needed = 0)
+               int needed = 0, const KindRow* marked = nullptr)
 {
     const QString where = rowWhere(k, id, p);
-    return db.execute(QStringLiteral("UPDATE %1 SET %2 = coalesce(%2, 0) | %3%4").arg(k.table, k.flagsColumn).arg(bit).arg(setMore) + where
-                          + QStringLiteral(" AND coalesce(%1, 0) & %2 = 0").arg(k.flagsColumn).arg(refused)
-                          + (needed ? QStringLiteral(" AND coalesce(%1, 0) & %2 = %2").arg(k.flagsColumn).arg(needed) : QString()),
-                      p);
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = coalesce(%2, 0) | %3%4").arg(k.table, k.flagsColumn).arg(bit).arg(setMore) + where
+                        + QStringLiteral(" AND coalesce(%1, 0) & %2 = 0").arg(k.flagsColumn).arg(refused)
+                        + (needed ? QStringLiteral(" AND coalesce(%1, 0) & %2 = %2").arg(k.flagsColumn).arg(needed) : QString());
+    return marked ? updateMarked(k, *marked, sql, p, db) : db.execute(sql, p);
 }
 
 // The step's line, one more statement of its transaction, under the kind's menu or the one
@@ -192,7 +238,7 @@ int writePrintMarks(const DocKind& k, const KindRow& row, const Workstation& ws)
     if (!k.printCountColumn.isEmpty()) sets << QStringLiteral("%1 = coalesce(%1, 0) + 1").arg(k.printCountColumn);
     SqlParams p{{QStringLiteral(":m"), ws.operatorId.trimmed()}};
     const QString where = rowsWhere(k, row, p);
-    return ws.connection().execute(QStringLiteral("UPDATE %1 SET ").arg(k.table) + sets.join(QLatin1String(", ")) + where, p);
+    return updateMarked(k, row, QStringLiteral("UPDATE %1 SET ").arg(k.table) + sets.join(QLatin1String(", ")) + where, p, ws.connection());
 }
 
 // The approval marks: the first row by a guarded update that must change it (false when it
@@ -206,7 +252,7 @@ bool writeApprovalMarks(const DocKind& k, const KindRow& row, const Workstation&
     const SqlParams p{{QStringLiteral(":m"), ws.operatorId.trimmed()}};
     // where only the bit says printed, the update states it once more
     const int needs = k.approves != Approves::SavedRows && k.printMarks == PrintMarks::EachWritten ? k.bits.printed : 0;
-    if (guardedSet(k, row.id, k.bits.approved, approvalRefuses(k), more, p, db, needs) != 1) return false;
+    if (guardedSet(k, row.id, k.bits.approved, approvalRefuses(k), more, p, db, needs, &row) != 1) return false;
     if (hasPair(row)) guardedSet(k, row.pairId, k.bits.approved, 0, more, p, db);
     return true;
 }
@@ -358,7 +404,7 @@ Result<KindRow> markReprinted(const DocKind& k, const QVariant& id, const Workst
     if (!k.printCountColumn.isEmpty()) {
         SqlParams p;
         const QString where = rowsWhere(k, *row, p);
-        db.execute(QStringLiteral("UPDATE %1 SET %2 = coalesce(%2, 0) + 1").arg(k.table, k.printCountColumn) + where, p);
+        updateMarked(k, *row, QStringLiteral("UPDATE %1 SET %2 = coalesce(%2, 0) + 1").arg(k.table, k.printCountColumn) + where, p, db);
     }
     t.commit();
     return row;
@@ -432,7 +478,8 @@ Result<KindRow> reject(const DocKind& k, const QVariant& id, const Workstation& 
         p.add(QStringLiteral(":note"), text);
     }
     // a row rejected before is rejected again with the new reason: only approval refuses it
-    if (guardedSet(k, id, k.bits.rejected, k.bits.approved, more, p, db) != 1) return Result<KindRow>::refuse(k.texts.approvedAlready);
+    if (guardedSet(k, id, k.bits.rejected, k.bits.approved, more, p, db, 0, &*row) != 1)
+        return Result<KindRow>::refuse(k.texts.approvedAlready);
     if (alongWith)
         if (StepResult r = alongWith(*row, db); !r) return r;
     logStep(k, ws, k.rejectLog, *row);

@@ -222,6 +222,16 @@ struct DocKind {
 DocKind printCounted(const QString& table, const QString& key, const QString& numberColumn);
 
 // The kind's row as a step locked and read it.
+// The marks a step left on its row, as the step's own updates returned them inside its
+// transaction (nothing is read after the commit): the state column, the version and the
+// kind's mark columns (NULL as an invalid value); a column the kind does not have stays empty.
+struct StepMarks {
+    bool taken = false;
+    int flags = 0;
+    QString version;
+    std::optional<QVariant> printMan, printCount, printDate, checkMan, checkDate, rejectMan, rejectDate, rejectNote;
+};
+
 struct KindRow {
     QVariant id;
     int flags = 0;
@@ -232,6 +242,10 @@ struct KindRow {
     QString version;                     // changes with every write of the row (xmin)
     QVariant pairId;                     // the paired row's key (pairedRows); invalid: none
     QVariantList values;                 // the kind's rowColumns, in their order
+    // What the step's updates of the row left on it (the last of them): filled by the
+    // life cycle's writes, also those a kind's own work makes through setPrinted and
+    // setApproved on the row it is handed.
+    mutable StepMarks marks;
 
     bool has(int bit) const { return bit != 0 && (flags & bit) == bit; }
     // One of the kind's rowColumns (by name, any case); invalid when it is not one.
@@ -284,7 +298,8 @@ QString assignNumber(const DocKind& k, const QVariant& id, Connection& db);
 // ---- the state steps, each one transaction on ws's connection
 // The print marks: refused without the print right, when gone, outside the scopes, or when
 // the row changed since seen; raises the printed bit, counts the print and keeps the first
-// printer and time (or, where the kind says so, writes the last). Logs printLog + number. The row as it was before.
+// printer and time (or, where the kind says so, writes the last). Logs printLog + number. The row as it was before,
+// with the marks the step left (KindRow::marks), as approve(), reject() and markReprinted() answer too.
 Result<KindRow> markPrinted(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen = {},
                             const AlongWith& alongWith = {});
 // What markPrinted would refuse as the row was seen (no right, gone, printed or approved
