@@ -173,9 +173,9 @@ int receiptSteps(TDM_data& dm, int rounds)
             db.scalar(QStringLiteral("SELECT 1 FROM StoreGoodsInOut WHERE InOutRecnum = :r"
                                      " AND (coalesce(SYmoneys, 0) <> 0 OR coalesce(SKMoneys, 0) <> 0)"),
                       {{QStringLiteral(":r"), recnum}});
-            tx.commit();
             db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('1001', '采购入库单', :r)"),
                        {{QStringLiteral(":r"), QStringLiteral("采购入库单号：") + number}});
+            tx.commit();
             saveB.push_back(t.ms());
         }
         {
@@ -192,9 +192,9 @@ int receiptSteps(TDM_data& dm, int rounds)
                        {{QStringLiteral(":r"), recnum}});
             db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('1001', '采购入库单', :r)"),
                        {{QStringLiteral(":r"), QStringLiteral("挂账采购入库单号：") + number}});
-            tx.commit();
             db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('1001', '采购入库单', :r)"),
                        {{QStringLiteral(":r"), QStringLiteral("打印采购入库单号：") + number}});
+            tx.commit();
             printB.push_back(t.ms());
         }
         {

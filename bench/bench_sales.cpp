@@ -156,9 +156,9 @@ int main(int argc, char** argv)
                            + QStringLiteral(") v(n, g) CROSS JOIN LATERAL (SELECT round(dbo.fn_GetSellTcMoney(:c, v.g, 12.5, 0) / 2, 4) AS tc) t"
                                             " ORDER BY v.n"),
                        lp);
-            tx.commit();
             db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('1001', '销售单', :r)"),
                        {{QStringLiteral(":r"), QStringLiteral("销售单号：") + number}});
+            tx.commit();
             saveB.push_back(t.ms());
         }
         {
@@ -175,9 +175,9 @@ int main(int argc, char** argv)
                        {{QStringLiteral(":r"), recnum}});
             db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('1001', '销售单', :r)"),
                        {{QStringLiteral(":r"), QStringLiteral("挂账销售单号：") + number}});
-            tx.commit();
             db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('1001', '销售单', :r)"),
                        {{QStringLiteral(":r"), QStringLiteral("打印销售单号：") + number}});
+            tx.commit();
             printB.push_back(t.ms());
         }
         {

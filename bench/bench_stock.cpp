@@ -139,9 +139,9 @@ int main(int argc, char** argv)
                                       " VALUES ")
                            + sqlList(6, "(:r, :g%1, '成品', 1, 12.5, dbo.fn_StoreNumber_CB(:s, :g%1, '成品', 1), '')"),
                        lp);
-            tx.commit();
             db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('5001', '其他出库单', :r)"),
                        {{QStringLiteral(":r"), QStringLiteral("其他出库单号：") + number}});
+            tx.commit();
             saveB.push_back(t.ms());
         }
         {
@@ -158,9 +158,9 @@ int main(int argc, char** argv)
                        {{QStringLiteral(":r"), recnum}});
             db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('5001', '其他出库单', :r)"),
                        {{QStringLiteral(":r"), QStringLiteral("挂账其他出库单号：") + number}});
-            tx.commit();
             db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('5001', '其他出库单', :r)"),
                        {{QStringLiteral(":r"), QStringLiteral("打印其他出库单号：") + number}});
+            tx.commit();
             printB.push_back(t.ms());
         }
         {
