@@ -14,6 +14,9 @@
 // (scripts/db-init NAME is enough) and is left as it was; the role must be allowed to switch
 // triggers off (session_replication_role) while the history is written. No statement time
 // limit applies inside the run, so a slow approval is measured rather than cut off.
+// BRIXEL_BENCH_STALE=1 takes the statistics before the history is written and none after, as
+// they stand when a member's history came after the last ANALYZE (a load, a restore, a new
+// installation): the member, its sales and returns are unknown to the planner.
 #include "bench_app.h"
 #include "bench_timing.h"
 
@@ -137,21 +140,29 @@ int main(int argc, char** argv)
     for (const QString& s : qEnvironmentVariable("BRIXEL_BENCH_ROWS", QStringLiteral("581,2040,4080,10000")).split(QLatin1Char(',')))
         if (s.trimmed().toInt() > 0) sizes << s.trimmed().toInt();
 
-    std::printf("database %s; %d clearings a member, %d runs\n", qPrintable(db.catalog()), clearings, runs);
+    const bool stale = qEnvironmentVariableIntValue("BRIXEL_BENCH_STALE") == 1;
+    std::printf("database %s; %d clearings a member, %d runs; statistics %s\n", qPrintable(db.catalog()), clearings, runs,
+                stale ? "taken before the history was written" : "fresh (ANALYZE after writing)");
     Transaction t(db);
     db.execute(QStringLiteral("SET LOCAL statement_timeout = 0"));
     db.execute(QString::fromUtf8(kHistory));
     int n = 0;
     for (const int rows : sizes) {
         const QString code = QStringLiteral("BENCHPTS%1").arg(++n);
+        if (stale) {
+            db.execute(QStringLiteral("ANALYZE CustomInfo_Xf"));
+            db.execute(QStringLiteral("ANALYZE StoreGoodsInOut"));
+        }
         db.execute(QStringLiteral("SET LOCAL session_replication_role = replica"));
         Timer written;
         const int member = db.scalar(QStringLiteral("SELECT pg_temp.bench_member_history(:c, :n, :k, 0.42)"),
                                      {{QStringLiteral(":c"), code}, {QStringLiteral(":n"), rows}, {QStringLiteral(":k"), clearings}})
                                .toInt();
         db.execute(QStringLiteral("SET LOCAL session_replication_role = origin"));
-        db.execute(QStringLiteral("ANALYZE CustomInfo_Xf"));
-        db.execute(QStringLiteral("ANALYZE StoreGoodsInOut"));
+        if (!stale) {
+            db.execute(QStringLiteral("ANALYZE CustomInfo_Xf"));
+            db.execute(QStringLiteral("ANALYZE StoreGoodsInOut"));
+        }
         const double writeMs = written.ms();
 
         // the last sale before the first clearing with no return, and its return of a third,

@@ -78,8 +78,15 @@ END $$;
 --   date (its points × what the clearings since it was last written left) when it is read,
 --   which gives exactly the figure taking the share of each slot at each clearing would; a
 --   clearing costs one multiplication for each clearing before it, not one for each sale.
+--
+-- Its look-ups go by the keys and numbers in hand, one row at a time (LATERAL … LIMIT 1); every
+-- other condition is written so that no index serves it (a column + 0, a coalesce that proves
+-- no partial index), and the function plans without sequential scans: whatever the statistics
+-- say (a member whose sales were written after the last ANALYZE looks like one row, tables
+-- analysed empty look empty), each look-up has one index to take, and none can become a scan
+-- of the documents for each row of the journal. fn_SalePoints below is written the same way.
 CREATE OR REPLACE FUNCTION dbo.fn_SalePointsCleared(p_member integer, p_sale integer) RETURNS numeric
-    LANGUAGE plpgsql STABLE AS $$
+    LANGUAGE plpgsql STABLE SET enable_seqscan = off AS $$
 DECLARE
     v_first    integer;
     v_last     integer;
@@ -101,13 +108,13 @@ DECLARE
 BEGIN
     SELECT min(j.XFRecnum) INTO v_first
       FROM CustomInfo_Xf j
-     WHERE j.InOutRecnum = p_sale AND j.XFtype = 0 AND j.CustomID = p_member AND j.Jifen > 0;
+     WHERE j.InOutRecnum = p_sale AND j.XFtype + 0 = 0 AND j.CustomID + 0 = p_member AND j.Jifen > 0;
     IF v_first IS NULL THEN
         RETURN 0;
     END IF;
     SELECT max(j.XFRecnum) INTO v_last
       FROM CustomInfo_Xf j
-     WHERE j.CustomID = p_member AND j.XFtype = 3 AND j.Jifen < 0 AND j.XFRecnum > v_first;
+     WHERE j.CustomID = p_member AND j.XFtype + 0 = 3 AND j.Jifen < 0 AND j.XFRecnum + 0 > v_first;
     IF v_last IS NULL THEN
         RETURN 0;
     END IF;
@@ -116,12 +123,16 @@ BEGIN
                  SELECT j.XFRecnum, j.XFtype, j.OldJifen, j.Jifen,
                         CASE WHEN d.InOutType = 16 THEN d.InOutRecnum WHEN d.InOutType = 17 THEN t.InOutRecnum END AS sale
                    FROM CustomInfo_Xf j
-                   LEFT JOIN StoreGoodsInOut d ON j.XFtype = 0 AND d.InOutRecnum = j.InOutRecnum
+                   LEFT JOIN LATERAL (SELECT d.InOutType, d.InOutRecnum, d.TuiInOutNo FROM StoreGoodsInOut d
+                                       WHERE j.XFtype = 0 AND d.InOutRecnum = j.InOutRecnum LIMIT 1) d ON true
+                   -- found by its number alone (the type and the order are written so that no
+                   -- index serves them): the planner cannot walk the sales' date index or the
+                   -- key for each return
                    LEFT JOIN LATERAL (SELECT s.InOutRecnum FROM StoreGoodsInOut s
-                                       WHERE d.InOutType = 17 AND s.InOutType = 16 AND (s.InOutFlags & 21) = 5
-                                         AND s.InOutNo = trim(d.TuiInOutNo)
-                                       ORDER BY s.InOutRecnum LIMIT 1) t ON true
-                  WHERE j.CustomID = p_member AND coalesce(j.Jifen, 0) <> 0 AND j.XFRecnum <= v_last
+                                       WHERE d.InOutType = 17 AND s.InOutNo = trim(d.TuiInOutNo)
+                                         AND s.InOutType + 0 = 16 AND (s.InOutFlags & 21) = 5
+                                       ORDER BY s.InOutRecnum + 0 LIMIT 1) t ON true
+                  WHERE j.CustomID = p_member AND coalesce(j.Jifen, 0) <> 0 AND j.XFRecnum + 0 <= v_last
              ), o AS (
                  -- a sale's slot opens with its first row that earns points
                  SELECT r.*, CASE WHEN r.sale IS NOT NULL
@@ -193,7 +204,7 @@ END $$;
 -- points clearings took of the sale's points since it was approved is not taken back again
 -- (those points were never spent); what the member redeemed is.
 CREATE FUNCTION dbo.fn_SalePoints(p_doc StoreGoodsInOut, OUT p_member integer, OUT p_points numeric)
-    LANGUAGE plpgsql VOLATILE AS $$
+    LANGUAGE plpgsql VOLATILE SET enable_seqscan = off AS $$
 DECLARE
     v_rate    numeric;
     v_sale    integer;
@@ -206,13 +217,13 @@ BEGIN
         -- the approved sale the return was taken from
         SELECT s.InOutRecnum, s.DJMoneys INTO v_sale, v_amount
           FROM StoreGoodsInOut s
-         WHERE s.InOutType = 16 AND (s.InOutFlags & 21) = 5 AND s.InOutNo = trim(p_doc.TuiInOutNo)
-         ORDER BY s.InOutRecnum LIMIT 1;
+         WHERE s.InOutNo = trim(p_doc.TuiInOutNo) AND s.InOutType + 0 = 16 AND (s.InOutFlags & 21) = 5
+         ORDER BY s.InOutRecnum + 0 LIMIT 1;
     END IF;
     IF v_sale IS NOT NULL THEN
         SELECT x.CustomID INTO p_member
           FROM CustomInfo_Xf x
-         WHERE x.InOutRecnum = v_sale AND x.XFtype = 0
+         WHERE x.InOutRecnum = v_sale AND x.XFtype + 0 = 0
          GROUP BY x.CustomID HAVING sum(x.Jifen) > 0
          ORDER BY sum(x.Jifen) DESC, x.CustomID LIMIT 1;
         IF p_member IS NULL THEN
@@ -229,15 +240,18 @@ BEGIN
         END IF;
         SELECT coalesce(sum(x.Jifen), 0) INTO v_earned
           FROM CustomInfo_Xf x
-         WHERE x.InOutRecnum = v_sale AND x.XFtype = 0 AND x.CustomID = p_member;
+         WHERE x.InOutRecnum = v_sale AND x.XFtype + 0 = 0 AND x.CustomID + 0 = p_member;
         IF v_earned <= 0 THEN
             RETURN;
         END IF;
+        -- the member's rows, each looking its document up by the key (as fn_SalePointsCleared)
         SELECT -coalesce(sum(x.Jifen), 0) INTO v_taken
           FROM CustomInfo_Xf x
-          JOIN StoreGoodsInOut r ON r.InOutRecnum = x.InOutRecnum
-         WHERE x.XFtype = 0 AND x.CustomID = p_member AND x.InOutRecnum <> p_doc.InOutRecnum
-           AND r.InOutType = 17 AND trim(r.TuiInOutNo) = trim(p_doc.TuiInOutNo);
+          CROSS JOIN LATERAL (SELECT 1 FROM StoreGoodsInOut r
+                               WHERE r.InOutRecnum = x.InOutRecnum AND r.InOutRecnum <> p_doc.InOutRecnum
+                                 AND r.InOutType + 0 = 17
+                                 AND coalesce(trim(r.TuiInOutNo), '') = trim(p_doc.TuiInOutNo) LIMIT 1) r
+         WHERE x.CustomID = p_member AND x.XFtype + 0 = 0;
         v_cleared := least(dbo.fn_SalePointsCleared(p_member, v_sale), v_earned);
         p_points := -least(round(-p_doc.DJMoneys * (v_earned - v_cleared) / v_amount, 2),
                            greatest(v_earned - v_cleared - v_taken, 0));

@@ -328,6 +328,57 @@ TEST_F(SalePointsTest, AReturnNeverTakesBackWhatAClearingTookAway)
     EXPECT_EQ(differences(), 0);
 }
 
+// A member of 20 000 journal rows whose sales the statistics have never seen (the table was
+// analysed before any sale was written, as after a load or when sales are new to an
+// installation): the return's approval finds each returned sale by its number, so what it
+// reads of the stock documents grows with the journal, not with the journal times the sales.
+TEST_F(SalePointsTest, AReturnsApprovalReadsTheDocumentsOnceWhateverTheStatistics)
+{
+    const QString code = QStringLiteral("HYBIG");
+    const int m = member(code, "1");
+    const SqlParams p{{QStringLiteral(":m"), m}, {QStringLiteral(":c"), code}};
+    db().BeginTrans();
+    sql(QStringLiteral("ANALYZE StoreGoodsInOut"));
+    // the history as the steps leave it, written with the triggers off: 18 000 sales of 100
+    // points, every tenth partly returned, then a clearing of half the points
+    sql(QStringLiteral("SET LOCAL session_replication_role = replica"));
+    sql(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutType, InOutFlags, InOutNo, InOutDate, StoreID, DJMoneys, CustomID, CustomCode,"
+                       " TuiInOutNo, CheckDate)"
+                       " SELECT t, 7, CASE t WHEN 16 THEN 'PS' ELSE 'PR' END || g, d, 1, CASE t WHEN 16 THEN 100 ELSE -10 END, :m, :c,"
+                       " CASE t WHEN 17 THEN 'PS' || g END, d"
+                       " FROM generate_series(1, 18000) g CROSS JOIN LATERAL (SELECT timestamp '2020-01-01' + g * interval '1 minute') x(d)"
+                       " CROSS JOIN LATERAL (SELECT 16 UNION ALL SELECT 17 WHERE g % 10 = 0) k(t)"),
+        p);
+    sql(QStringLiteral("INSERT INTO CustomInfo_Xf (XFCode, XFtype, XFDate, CustomID, OldJifen, Jifen, InOutRecnum, Notes)"
+                       " SELECT InOutNo, 0, InOutDate, :m, sum(j) OVER w - j, j, InOutRecnum, '' FROM"
+                       " (SELECT *, CASE InOutType WHEN 16 THEN 100 ELSE -10 END AS j FROM StoreGoodsInOut WHERE CustomID = :m) d"
+                       " WINDOW w AS (ORDER BY InOutDate, InOutType) ORDER BY InOutDate, InOutType"),
+        {{QStringLiteral(":m"), m}});
+    sql(QStringLiteral("INSERT INTO CustomInfo_Xf (XFCode, XFtype, XFDate, CustomID, OldJifen, Jifen, Notes)"
+                       " SELECT 'QL' || :c, 3, timestamp '2021-01-01', :m, s, -s / 2, '' FROM"
+                       " (SELECT sum(Jifen) AS s FROM CustomInfo_Xf WHERE CustomID = :m) x"),
+        p);
+    sql(QStringLiteral("SET LOCAL session_replication_role = origin"));
+    const int journal = scalar(QStringLiteral("SELECT count(*) FROM CustomInfo_Xf WHERE CustomID = :m"), {{QStringLiteral(":m"), m}}).toInt();
+    ASSERT_GE(journal, 19800);
+    // a printed return of a third of the first sale, then its approval
+    const int ret = scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutType, InOutFlags, InOutNo, StoreID, DJMoneys, CustomID, CustomCode,"
+                                          " TuiInOutNo) VALUES (17, 3, 'PS1T', 1, -33, :m, :c, 'PS1') RETURNING InOutRecnum"),
+                           p)
+                        .toInt();
+    const QString readSql = QStringLiteral("SELECT seq_tup_read + idx_tup_fetch FROM pg_stat_xact_user_tables WHERE relname = 'storegoodsinout'");
+    const qlonglong before = scalar(readSql).toLongLong();
+    sql(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 4, CheckDate = getdate() WHERE InOutRecnum = :r"),
+        {{QStringLiteral(":r"), ret}});
+    const qlonglong read = scalar(readSql).toLongLong() - before;
+    const Currency booked = Currency::fromVariant(scalar(QStringLiteral("SELECT sum(Jifen) FROM CustomInfo_Xf WHERE InOutRecnum = :r AND XFtype = 0"),
+                                                         {{QStringLiteral(":r"), ret}}));
+    db().RollbackTrans();
+    EXPECT_EQ(booked, money("-16.5"));   // a third of the sale, less the half the clearing took
+    // a few look-ups by key or number for each row of the journal (before: each return walked the sales)
+    EXPECT_LE(read, 3 * journal) << "stock documents read by one approval, journal of " << journal;
+}
+
 // Among several sales of one member, what a clearing took of each sale depends on what each
 // still held then: redemptions spend the oldest sale's points first, a sale's own returns
 // lower what it holds, a return taken back raises it again, and each clearing takes its share

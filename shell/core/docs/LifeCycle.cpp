@@ -18,13 +18,19 @@ bool isNew(const QVariant& id)
     return id.isNull() || !id.isValid() || (id.canConvert<qlonglong>() && id.toLongLong() <= 0);
 }
 
+// How a statement finds the kind's rows: by their key, or by another column.
+enum class FoundBy { Key, Other };
+
 // " AND kind = :kind AND (kindRows)", where the kind says so, with its parameter; the names
-// and conditions are the kinds' constants, the values bound.
-QString kindWhere(const DocKind& k, SqlParams& p)
+// and conditions are the kinds' constants, the values bound. Where the key finds the row, the
+// kind is only tested on the row found, written so that no index can serve it (IS NOT
+// DISTINCT FROM): whatever the statistics say of a kind (one put into use after the last
+// ANALYZE looks empty), the planner cannot walk the kind's date index instead of the key.
+QString kindWhere(const DocKind& k, SqlParams& p, FoundBy by = FoundBy::Other)
 {
     QString w;
     if (!k.kindColumn.isEmpty()) {
-        w += QStringLiteral(" AND %1 = :kind").arg(k.kindColumn);
+        w += (by == FoundBy::Key ? QStringLiteral(" AND %1 IS NOT DISTINCT FROM :kind") : QStringLiteral(" AND %1 = :kind")).arg(k.kindColumn);
         p.add(QStringLiteral(":kind"), k.kindValue);
     }
     if (!k.kindRows.isEmpty()) w += QStringLiteral(" AND (%1)").arg(k.kindRows);
@@ -35,7 +41,7 @@ QString kindWhere(const DocKind& k, SqlParams& p)
 QString rowWhere(const DocKind& k, const QVariant& id, SqlParams& p)
 {
     p.add(QStringLiteral(":id"), id);
-    return QStringLiteral(" WHERE %1 = :id").arg(k.key) + kindWhere(k, p);
+    return QStringLiteral(" WHERE %1 = :id").arg(k.key) + kindWhere(k, p, FoundBy::Key);
 }
 
 // The same for the row and, where the kind has one, its paired row.
@@ -43,7 +49,7 @@ QString rowsWhere(const DocKind& k, const KindRow& row, SqlParams& p)
 {
     if (!row.pairId.isValid() || row.pairId.isNull()) return rowWhere(k, row.id, p);
     p.add(QStringLiteral(":id"), row.id).add(QStringLiteral(":pair"), row.pairId);
-    return QStringLiteral(" WHERE %1 IN (:id, :pair)").arg(k.key) + kindWhere(k, p);
+    return QStringLiteral(" WHERE %1 IN (:id, :pair)").arg(k.key) + kindWhere(k, p, FoundBy::Key);
 }
 
 bool hasPair(const KindRow& row) { return row.pairId.isValid() && !row.pairId.isNull(); }
@@ -119,7 +125,7 @@ std::optional<KindRow> fetchRow(const DocKind& k, const QVariant& id, Connection
         // both rows of the pair, locked in the kind's order whichever of them id names
         where = QStringLiteral(" WHERE (%1 = :id OR (%2))").arg(k.key, k.pairedRows.rows);
         p.add(QStringLiteral(":id"), id);
-        where += kindWhere(k, p);
+        where += kindWhere(k, p, FoundBy::Key);
         const QString order = k.pairedRows.lockOrder.isEmpty() ? k.key : k.pairedRows.lockOrder + QStringLiteral(", ") + k.key;
         where += QStringLiteral(" ORDER BY ") + order;
     } else {
