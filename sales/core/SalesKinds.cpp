@@ -15,6 +15,7 @@
 namespace sales {
 
 using stock::LineInput;
+using stock::ComputedLineColumns;
 using stock::LineValues;
 using stock::StepContext;
 using stock::StockDocument;
@@ -190,60 +191,57 @@ void SalesOutKind::lineValues(StepContext& ctx, int row, LineValues& line) const
     const QVariant discount = l.value(row, salescol::Discount);
     line.extra.push_back({salescol::OldSalePrice, (hasValue(list) ? Currency::fromVariant(list) : line.SalePrice).toVariant()});
     line.extra.push_back({salescol::Discount, (hasValue(discount) ? Currency::fromVariant(discount) : Currency::fromInt(1)).toVariant()});
-    // the commissions of every line in one statement, when the save reaches its first line
-    if (row == 0) commissions(ctx);
-    line.extra.push_back({QStringLiteral("TcMoney"), Currency::fromVariant(l.value(row, QStringLiteral("TcMoney"))).toVariant()});
-    line.extra.push_back({QStringLiteral("TcMoney2"), Currency::fromVariant(l.value(row, QStringLiteral("TcMoney2"))).toVariant()});
 }
 
-void SalesOutKind::commissions(StepContext& ctx) const
+std::optional<ComputedLineColumns> SalesOutKind::computedLineColumns(StepContext& ctx) const
 {
     DataSet& l = ctx.doc.lines();
     const int n = l.recordCount();
-    if (n == 0) return;
+    if (n == 0) return std::nullopt;
     const stock::StockHeader& h = ctx.doc.header();
     const QString first = h.SellMan.trimmed();
     const QString second = trimmedText(h.extra(salescol::SellMan2));
     const bool both = !first.isEmpty() && !second.isEmpty();
     const int mode = param(ctx, SysParam::CommissionMode);
 
-    SqlParams params{{QStringLiteral(":a"), first}, {QStringLiteral(":b"), second}, {QStringLiteral(":c"), h.ClientID},
-                     {QStringLiteral(":m"), mode}};
+    ComputedLineColumns c;
+    c.columns = {QStringLiteral("TcMoney"), QStringLiteral("TcMoney2")};
     QStringList values;
     for (int row = 0; row < n; ++row) {
         Currency price = Currency::fromVariant(l.value(row, QStringLiteral("SalePrice")));
         // with 3 each salesman's rate applies to the price, or to half of it when there are two
         if (mode == 3 && both) price = price / Currency::fromInt(2);
-        const QString g = QStringLiteral(":g%1").arg(row), p = QStringLiteral(":p%1").arg(row);
+        const QString g = QStringLiteral(":kg%1").arg(row), p = QStringLiteral(":kp%1").arg(row);
         values << QStringLiteral("(%1, %2::integer, %3::numeric)").arg(row).arg(g, p);
-        params.add(g, l.value(row, QStringLiteral("GoodsCode")).toInt()).add(p, price.toVariant());
+        c.params.add(g, l.value(row, QStringLiteral("GoodsCode")).toInt()).add(p, price.toVariant());
     }
-    const QString rows = QStringLiteral(" FROM (VALUES ") + values.join(QLatin1String(", ")) + QStringLiteral(") v(n, g, p) ORDER BY v.n");
-    SqlResult r = ctx.db.run(mode == 3 ? QStringLiteral("SELECT v.n, round(coalesce((SELECT ywtc FROM DepartPeson WHERE C_code = :a LIMIT 1), 0)"
-                                                        " * 0.01 * v.p, 4), round(coalesce((SELECT ywtc FROM DepartPeson WHERE"
-                                                        " C_code = :b LIMIT 1), 0) * 0.01 * v.p, 4)")
-                                             + rows
-                                       : QStringLiteral("SELECT v.n, dbo.fn_GetSellTcMoney(:c, v.g, v.p, :m), 0") + rows,
-                             params);
-    while (r.next()) {
-        const int row = r.value(0).toInt();
-        Currency tc, tc2;
-        if (mode == 3) {
-            if (!first.isEmpty()) tc = Currency::fromVariant(r.value(1));
-            if (!second.isEmpty()) tc2 = Currency::fromVariant(r.value(2));
-        } else {
-            // the routine's commission is split evenly between two salesmen
-            const Currency v = Currency::fromVariant(r.value(1));
-            if (both)
-                tc = tc2 = v / Currency::fromInt(2);
-            else if (!first.isEmpty())
-                tc = v;
-            else if (!second.isEmpty())
-                tc2 = v;
-        }
-        l.setValue(row, QStringLiteral("TcMoney"), tc.toVariant());
-        l.setValue(row, QStringLiteral("TcMoney2"), tc2.toVariant());
+    const QString lines = QStringLiteral(" FROM (VALUES ") + values.join(QLatin1String(", ")) + QStringLiteral(") v(n, g, p)");
+    if (mode == 3) {
+        // each salesman's own rate; none for a salesman not named
+        auto rate = [&c](const QString& man, const char* name) {
+            if (man.isEmpty()) return QStringLiteral("0");
+            c.params.add(QLatin1String(name), man);
+            return QStringLiteral("round(coalesce((SELECT ywtc FROM DepartPeson WHERE C_code = %1 LIMIT 1), 0) * 0.01 * v.p, 4)")
+                .arg(QLatin1String(name));
+        };
+        const QString tc = rate(first, ":ka"), tc2 = rate(second, ":kb");
+        c.rows = QStringLiteral("SELECT v.n, %1 AS TcMoney, %2 AS TcMoney2").arg(tc, tc2) + lines;
+        return c;
     }
+    if (first.isEmpty() && second.isEmpty()) {
+        c.rows = QStringLiteral("SELECT v.n, 0 AS TcMoney, 0 AS TcMoney2") + lines;
+        return c;
+    }
+    // the routine's commission (to four places, as the program keeps money), split evenly
+    // between two salesmen
+    c.params.add(QStringLiteral(":kc"), h.ClientID).add(QStringLiteral(":km"), mode);
+    QString tc = QStringLiteral("0"), tc2 = QStringLiteral("0");
+    if (both) tc = tc2 = QStringLiteral("round(t.v / 2, 4)");
+    else if (!first.isEmpty()) tc = QStringLiteral("t.v");
+    else tc2 = QStringLiteral("t.v");
+    c.rows = QStringLiteral("SELECT v.n, %1 AS TcMoney, %2 AS TcMoney2").arg(tc, tc2) + lines
+             + QStringLiteral(" CROSS JOIN LATERAL (SELECT round(dbo.fn_GetSellTcMoney(:kc, v.g, v.p, :km), 4) AS v) t");
+    return c;
 }
 
 StepResult SalesOutKind::printed(StepContext& ctx) const

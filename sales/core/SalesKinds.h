@@ -72,12 +72,13 @@ public:
     // ("折扣输入错误！", "原价输入错误！"). Lines given without them (a spreadsheet) are at
     // their list price.
     StepResult takeLineInput(const stock::LineInput& in, QVariantHash& fields) const override;
-    // List price, discount, and the commission per unit of both salesmen (system parameter
-    // 45): with 3, each salesman's rate (DepartPeson.ywtc %) of the price, halved when there
-    // are two; otherwise dbo.fn_GetSellTcMoney, split evenly between two salesmen. The
-    // commissions of every line are worked out in one statement when the save reaches the
-    // first line.
+    // List price and discount.
     void lineValues(stock::StepContext& ctx, int row, stock::LineValues& line) const override;
+    // The commission per unit of both salesmen (system parameter 45), worked out by the
+    // statement that writes the lines: with 3, each salesman's rate (DepartPeson.ywtc %) of
+    // the price, halved when there are two; otherwise dbo.fn_GetSellTcMoney, split evenly
+    // between two salesmen.
+    std::optional<stock::ComputedLineColumns> computedLineColumns(stock::StepContext& ctx) const override;
 
     StepResult printed(stock::StepContext& ctx) const override;
     StepResult approved(stock::StepContext& ctx) const override;
@@ -90,8 +91,6 @@ protected:
         : approvalForm_(approvalForm), queryForm_(queryForm) {}
     bool queryForm() const { return queryForm_; }
     void openReceipt(stock::StepContext& ctx) const;
-    // Works out the commissions of every line of the list into its TcMoney and TcMoney2.
-    void commissions(stock::StepContext& ctx) const;
 
 private:
     bool approvalForm_ = false;

@@ -141,7 +141,7 @@ QVector<LineValues> linesOf(const DataSet& list, const QString& stateField, cons
 }
 
 QVector<int> writeLines(Connection& db, const LineTable& table, int document, const QVector<LineValues>& lines,
-                        std::optional<int> costStore, bool keys)
+                        std::optional<int> costStore, bool keys, const ComputedLineColumns* computed)
 {
     QVector<int> out;
     if (lines.isEmpty()) return out;
@@ -150,9 +150,12 @@ QVector<int> writeLines(Connection& db, const LineTable& table, int document, co
     if (costStore) cols << QStringLiteral("CBPrice");
     cols << QStringLiteral("Notes");
     for (const auto& [name, value] : lines.first().extra) cols << name;
+    if (computed) cols += computed->columns;
 
     SqlParams params{{QStringLiteral(":r"), document}};
     if (costStore) params.add(QStringLiteral(":s"), *costStore);
+    if (computed)
+        for (const auto& [name, value] : computed->params.items()) params.add(name, value);
     QStringList rows;
     for (int i = 0; i < lines.size(); ++i) {
         const LineValues& l = lines[i];
@@ -167,9 +170,13 @@ QVector<int> writeLines(Connection& db, const LineTable& table, int document, co
             v << name;
             params.add(name, l.extra[j].second);
         }
+        if (computed)
+            for (const QString& c : computed->columns) v << QStringLiteral("(SELECT k.%1 FROM k WHERE k.n = %2)").arg(c).arg(i);
         rows << QLatin1Char('(') + v.join(QLatin1String(", ")) + QLatin1Char(')');
     }
-    const QString sql = QStringLiteral("INSERT INTO ") + table.table + QStringLiteral(" (") + cols.join(QLatin1String(", "))
+    // the computed columns' sub-select runs once for all lines, beside the lines' insert
+    const QString sql = (computed ? QStringLiteral("WITH k AS (") + computed->rows + QStringLiteral(") ") : QString())
+                        + QStringLiteral("INSERT INTO ") + table.table + QStringLiteral(" (") + cols.join(QLatin1String(", "))
                         + QStringLiteral(") VALUES ") + rows.join(QLatin1String(", "));
     if (!keys) {
         db.execute(sql, params);

@@ -77,10 +77,11 @@ QVector<LineValues> linesOf(const DataSet& list, const QString& stateField = QSt
                             const QString& priceField = QStringLiteral("SalePrice"));
 // Writes lines under a document in one statement, in their order (the line keys follow
 // it). With costStore each line carries its cost price in that warehouse (CBPrice, from
-// dbo.fn_StoreNumber_CB); the lines' own columns (LineValues::extra) follow Notes. Returns
-// the new line keys when keys is set.
+// dbo.fn_StoreNumber_CB); the lines' own columns (LineValues::extra) follow Notes, then the
+// computed ones. Returns the new line keys when keys is set.
 QVector<int> writeLines(Connection& db, const LineTable& table, int document, const QVector<LineValues>& lines,
-                        std::optional<int> costStore = std::nullopt, bool keys = false);
+                        std::optional<int> costStore = std::nullopt, bool keys = false,
+                        const ComputedLineColumns* computed = nullptr);
 
 // The line list of a document and its totals, kept up to date after every post and delete
 // of the list, every line put, and every read. The engine that keeps one hears of new

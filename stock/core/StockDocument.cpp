@@ -301,22 +301,37 @@ void StockDocument::lockStockKeysOfSave(const Locked& rows)
         add(header_.StoreID, lines().value(row, QStringLiteral("GoodsCode")).toInt(),
             lines().value(row, QStringLiteral("GoodsState")).toString().trimmed());
     for (const LineValues& l : kind_.inLines(*this)) add(header_.InStoreID, l.GoodsCode, l.GoodsState);
-    db().scalar(QStringLiteral("SELECT count(dbo.p_StockLock(k.s, k.g, k.st)) FROM (SELECT DISTINCT s, g, st FROM"
-                               " (SELECT h.StoreID AS s, d.GoodsCode AS g, d.GoodsState::varchar AS st FROM StoreGoodsInOut h"
-                               " JOIN StoreGoodsInOutDetail d ON d.InOutRecnum = h.InOutRecnum WHERE h.InOutRecnum IN (:a, :b)")
-                    + (values.isEmpty() ? QString() : QStringLiteral(" UNION ALL SELECT * FROM (VALUES ") + values.join(QLatin1String(", "))
-                                                          + QStringLiteral(") v(s, g, st)"))
+    if (values.isEmpty() && rows.outRec <= 0) return;
+    // a new document locks the keys in hand; a stored one those of its stored lines as well,
+    // each under the warehouse of its row
+    const QString stored = rows.outRec > 0 ? QStringLiteral("SELECT h.StoreID AS s, d.GoodsCode AS g, d.GoodsState::varchar AS st"
+                                                            " FROM StoreGoodsInOut h JOIN StoreGoodsInOutDetail d"
+                                                            " ON d.InOutRecnum = h.InOutRecnum WHERE h.InOutRecnum IN (:a, :b)")
+                                           : QString();
+    const QString typed = values.isEmpty() ? QString()
+                                           : QStringLiteral("SELECT * FROM (VALUES ") + values.join(QLatin1String(", "))
+                                                 + QStringLiteral(") v(s, g, st)");
+    db().scalar(QStringLiteral("SELECT count(dbo.p_StockLock(k.s, k.g, k.st)) FROM (SELECT DISTINCT s, g, st FROM (")
+                    + (stored.isEmpty() ? typed : typed.isEmpty() ? stored : stored + QStringLiteral(" UNION ALL ") + typed)
                     + QStringLiteral(") u ORDER BY 1, 2, 3) k"),
                 params);
 }
 
 void StockDocument::lockStockKeysOfRows(const Locked& rows)
 {
+    if (rows.inRec <= 0) {
+        // one row: its warehouse is in hand, the keys are its lines'
+        db().scalar(QStringLiteral("SELECT count(dbo.p_StockLock(:s, k.GoodsCode, k.GoodsState)) FROM"
+                                   " (SELECT DISTINCT GoodsCode, GoodsState FROM StoreGoodsInOutDetail WHERE InOutRecnum = :a"
+                                   " ORDER BY 1, 2) k"),
+                    {{QStringLiteral(":s"), rows.store}, {QStringLiteral(":a"), rows.outRec}});
+        return;
+    }
     db().scalar(QStringLiteral("SELECT count(dbo.p_StockLock(k.StoreID, k.GoodsCode, k.GoodsState)) FROM"
                                " (SELECT DISTINCT h.StoreID, d.GoodsCode, d.GoodsState FROM StoreGoodsInOut h"
                                " JOIN StoreGoodsInOutDetail d ON d.InOutRecnum = h.InOutRecnum"
                                " WHERE h.InOutRecnum IN (:a, :b) ORDER BY 1, 2, 3) k"),
-                {{QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), rows.inRec > 0 ? rows.inRec : rows.outRec}});
+                {{QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), rows.inRec}});
 }
 
 StepResult StockDocument::approvalStockTest(const Locked& rows)
@@ -492,7 +507,9 @@ StepResult StockDocument::save()
     int inRec = existing ? rows.inRec : 0;
     if (kind_.paired()) writeHeaderRow(inRec, false, number, inMoney);
 
-    writeLines(c, kStockLineTable, outRec, outLines, kind_.costsLines() ? std::optional<int>(header_.StoreID) : std::nullopt);
+    const std::optional<ComputedLineColumns> computed = kind_.computedLineColumns(ctx);
+    writeLines(c, kStockLineTable, outRec, outLines, kind_.costsLines() ? std::optional<int>(header_.StoreID) : std::nullopt, false,
+               computed ? &*computed : nullptr);
     if (kind_.paired()) writeLines(c, kStockLineTable, inRec, inLines);
     // the kind's own work sees the written document; a refusal or failure gives the form
     // its header back as it was

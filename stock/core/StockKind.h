@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <optional>
 #include <utility>
 
 namespace lifecycle {
@@ -42,6 +43,16 @@ struct LineValues {
     // The kind's own columns of StoreGoodsInOutDetail (names chosen in code), the same
     // names in the same order on every line of a row.
     QVector<std::pair<QString, QVariant>> extra;
+};
+
+// Columns of the lines that their writing statement works out itself (a sales line's
+// commissions from the server's routine): rows, a sub-select of one row per line, gives the
+// line's place n (0-based) and the columns named; the values it names are bound in params,
+// under names of its own (":k…").
+struct ComputedLineColumns {
+    QStringList columns;
+    QString rows;
+    SqlParams params;
 };
 
 // A line as typed into a line dialog or read from a spreadsheet, before it is checked.
@@ -168,9 +179,16 @@ public:
     virtual StepResult takeLineInput(const LineInput& in, QVariantHash& fields) const;
     // Checks a line of the list at save (after the common checks); row is the shown row.
     virtual StepResult checkLine(const StockDocument& doc, int row) const;
-    // The values of an out line at save, inside the save's transaction (a sales kind adds
-    // its commissions here). By default the lineColumns from the list.
+    // The values of an out line at save, inside the save's transaction. By default the
+    // lineColumns from the list.
     virtual void lineValues(StepContext& ctx, int row, LineValues& line) const;
+    // The out lines' columns that the statement writing them works out itself (a sales
+    // kind's commissions); none by default.
+    virtual std::optional<ComputedLineColumns> computedLineColumns(StepContext& ctx) const
+    {
+        Q_UNUSED(ctx);
+        return std::nullopt;
+    }
     // A pair's in lines; their money total is the in row's DJMoneys. By default the lines
     // of the second list.
     virtual QVector<LineValues> inLines(const StockDocument& doc) const;
