@@ -215,9 +215,10 @@ lifecycle::AlongWith OrderDocument::removing()
 
 void OrderDocument::takeMarks(const lifecycle::StepMarks& marks)
 {
-    header_.ReslutMan = marks.rejectMan.value_or(QVariant()).toString().trimmed();
-    header_.ReslutDate = marks.rejectDate.value_or(QVariant()).toDateTime();
-    header_.ReslutNote = marks.rejectNote.value_or(QVariant()).toString().trimmed();
+    // a rejection returns them; the other steps do not write them
+    if (marks.rejectMan) header_.ReslutMan = marks.rejectMan->toString().trimmed();
+    if (marks.rejectDate) header_.ReslutDate = marks.rejectDate->toDateTime();
+    if (marks.rejectNote) header_.ReslutNote = marks.rejectNote->toString().trimmed();
 }
 
 // ---- selections

@@ -59,29 +59,40 @@ QString flagsOf(const DocKind& k)
     return k.flagsColumn.isEmpty() ? QStringLiteral("0") : QStringLiteral("coalesce(%1, 0)").arg(k.flagsColumn);
 }
 
-// What a step's update returns of the rows it changed: their keys and marks.
-QString marksReturning(const DocKind& k)
+// The marks a step's update writes, and so returns: the print marks, the print count alone (a
+// reprint), the approval's or the rejection's; the state and the version always.
+enum class Marks { Print, Count, Approval, Rejection };
+
+// What a step's update returns of the rows it changed: their keys, state, version and the
+// columns of the marks it writes (columns the kind names for other steps need not exist).
+QString marksReturning(const DocKind& k, Marks marks)
 {
     QStringList c{QStringLiteral("%1 AS rowkey").arg(k.key), flagsOf(k) + QStringLiteral(" AS flags"), QStringLiteral("xmin::text AS version")};
     auto add = [&c](const QString& column, const char* as) {
         if (!column.isEmpty()) c << QStringLiteral("%1 AS %2").arg(column, QLatin1String(as));
     };
-    add(k.printManColumn, "printman");
-    add(k.printCountColumn, "printcount");
-    add(k.printDateColumn, "printdate");
-    add(k.checkManColumn, "checkman");
-    add(k.checkDateColumn, "checkdate");
-    add(k.rejectManColumn, "rejectman");
-    add(k.rejectDateColumn, "rejectdate");
-    add(k.rejectNoteColumn, "rejectnote");
+    if (marks == Marks::Print) {
+        add(k.printManColumn, "printman");
+        add(k.printDateColumn, "printdate");
+    }
+    if (marks == Marks::Print || marks == Marks::Count) add(k.printCountColumn, "printcount");
+    if (marks == Marks::Approval) {
+        add(k.checkManColumn, "checkman");
+        add(k.checkDateColumn, "checkdate");
+    }
+    if (marks == Marks::Rejection) {
+        add(k.rejectManColumn, "rejectman");
+        add(k.rejectDateColumn, "rejectdate");
+        add(k.rejectNoteColumn, "rejectnote");
+    }
     return QStringLiteral(" RETURNING ") + c.join(QLatin1String(", "));
 }
 
 // Runs a step's update of the row (and its pair) with marksReturning; the row keeps the marks
 // of its own line. The number of rows changed.
-int updateMarked(const DocKind& k, const KindRow& row, const QString& sql, const SqlParams& p, Connection& db)
+int updateMarked(const DocKind& k, const KindRow& row, Marks marks, const QString& sql, const SqlParams& p, Connection& db)
 {
-    SqlResult r = db.run(sql + marksReturning(k), p);
+    SqlResult r = db.run(sql + marksReturning(k, marks), p);
     const QString self = row.id.toString().trimmed();
     while (r.next()) {
         if (r.value(QStringLiteral("rowkey")).toString().trimmed() != self) continue;
@@ -214,13 +225,13 @@ Result<KindRow> readForStep(const DocKind& k, const QVariant& id, const Workstat
 // the number of rows changed. With marked (the row of id) the row keeps the marks the update
 // left.
 int guardedSet(const DocKind& k, const QVariant& id, int bit, int refused, const QString& setMore, SqlParams p, Connection& db,
-               int needed = 0, const KindRow* marked = nullptr)
+               int needed = 0, const KindRow* marked = nullptr, Marks marks = Marks::Approval)
 {
     const QString where = rowWhere(k, id, p);
     const QString sql = QStringLiteral("UPDATE %1 SET %2 = coalesce(%2, 0) | %3%4").arg(k.table, k.flagsColumn).arg(bit).arg(setMore) + where
                         + QStringLiteral(" AND coalesce(%1, 0) & %2 = 0").arg(k.flagsColumn).arg(refused)
                         + (needed ? QStringLiteral(" AND coalesce(%1, 0) & %2 = %2").arg(k.flagsColumn).arg(needed) : QString());
-    return marked ? updateMarked(k, *marked, sql, p, db) : db.execute(sql, p);
+    return marked ? updateMarked(k, *marked, marks, sql, p, db) : db.execute(sql, p);
 }
 
 // The step's line, one more statement of its transaction, under the kind's menu or the one
@@ -244,7 +255,8 @@ int writePrintMarks(const DocKind& k, const KindRow& row, const Workstation& ws)
     if (!k.printCountColumn.isEmpty()) sets << QStringLiteral("%1 = coalesce(%1, 0) + 1").arg(k.printCountColumn);
     SqlParams p{{QStringLiteral(":m"), ws.operatorId.trimmed()}};
     const QString where = rowsWhere(k, row, p);
-    return updateMarked(k, row, QStringLiteral("UPDATE %1 SET ").arg(k.table) + sets.join(QLatin1String(", ")) + where, p, ws.connection());
+    return updateMarked(k, row, Marks::Print, QStringLiteral("UPDATE %1 SET ").arg(k.table) + sets.join(QLatin1String(", ")) + where, p,
+                        ws.connection());
 }
 
 // The approval marks: the first row by a guarded update that must change it (false when it
@@ -410,7 +422,8 @@ Result<KindRow> markReprinted(const DocKind& k, const QVariant& id, const Workst
     if (!k.printCountColumn.isEmpty()) {
         SqlParams p;
         const QString where = rowsWhere(k, *row, p);
-        updateMarked(k, *row, QStringLiteral("UPDATE %1 SET %2 = coalesce(%2, 0) + 1").arg(k.table, k.printCountColumn) + where, p, db);
+        updateMarked(k, *row, Marks::Count, QStringLiteral("UPDATE %1 SET %2 = coalesce(%2, 0) + 1").arg(k.table, k.printCountColumn) + where,
+                     p, db);
     }
     t.commit();
     return row;
@@ -484,7 +497,7 @@ Result<KindRow> reject(const DocKind& k, const QVariant& id, const Workstation& 
         p.add(QStringLiteral(":note"), text);
     }
     // a row rejected before is rejected again with the new reason: only approval refuses it
-    if (guardedSet(k, id, k.bits.rejected, k.bits.approved, more, p, db, 0, &*row) != 1)
+    if (guardedSet(k, id, k.bits.rejected, k.bits.approved, more, p, db, 0, &*row, Marks::Rejection) != 1)
         return Result<KindRow>::refuse(k.texts.approvedAlready);
     if (alongWith)
         if (StepResult r = alongWith(*row, db); !r) return r;

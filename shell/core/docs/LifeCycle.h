@@ -221,10 +221,9 @@ struct DocKind {
 // from its register row. The caller adds its right, caption and log texts.
 DocKind printCounted(const QString& table, const QString& key, const QString& numberColumn);
 
-// The kind's row as a step locked and read it.
 // The marks a step left on its row, as the step's own updates returned them inside its
-// transaction (nothing is read after the commit): the state column, the version and the
-// kind's mark columns (NULL as an invalid value); a column the kind does not have stays empty.
+// transaction (nothing is read after the commit): the state column, the version and the mark
+// columns the step wrote (NULL as an invalid value); the others stay empty.
 struct StepMarks {
     bool taken = false;
     int flags = 0;
@@ -232,6 +231,7 @@ struct StepMarks {
     std::optional<QVariant> printMan, printCount, printDate, checkMan, checkDate, rejectMan, rejectDate, rejectNote;
 };
 
+// The kind's row as a step locked and read it.
 struct KindRow {
     QVariant id;
     int flags = 0;
