@@ -4,6 +4,7 @@
 // one by one with the refusals reported.
 #include "ApprovalsFixture.h"
 
+#include "RowScope.h"
 #include "TwoWorkstations.h"
 
 using namespace decision;
@@ -217,7 +218,7 @@ TEST_F(InPlaceApprovalTest, TheApprovalKeepsTheOperatorToHisScopes)
         std::function<void(Workstation&)> limit;
     } cases[] = {
         {"库房", [](Workstation& w) { w.scopes.stores = DataScope::warehouses({OtherStore}); }},
-        {"部门", [](Workstation& w) { w.scopes.departs = DataScope::departments({Depart + 1}); }},
+        {"部门", [this](Workstation& w) { w.scopes.departs = DataScope::departments({Depart + 1}); }},
         {"本人", [](Workstation& w) {
              w.scopes.ownRecordsOnly = true;
              w.operatorId = QStringLiteral("0102");
