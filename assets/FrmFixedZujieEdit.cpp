@@ -53,7 +53,7 @@ StepResult TFrmFixedZujieEdit::validate()
 StepResult TFrmFixedZujieEdit::beforeWrite()
 {
     // a return is recorded on an approved lending as well
-    if (returning_) return records::lockForChange(kind(), recordId(), Connection::main(), true);
+    if (returning_) return records::lockForChange(kind(), recordId(), Connection::main(), shownState(), true);
     return TEquipmentRecordEditor::beforeWrite();
 }
 

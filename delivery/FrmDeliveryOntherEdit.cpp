@@ -227,6 +227,7 @@ void TFrmDeliveryOntherEdit::loadTrip()
     std::optional<OtherDeliveryRecord> t;
     if (!guarded(this, QStringLiteral("loadTrip"), [&] { t = OtherDeliverySteps().load(delId_); })) return;
     if (!t) return;
+    seen_ = t->seen;
     auto money = [](MoneyEdit* box, const std::optional<Currency>& v) {
         if (v) box->setText(box->kind() == MoneyEdit::Money ? amountText(*v) : MoneyEdit::format(*v, MoneyEdit::Quantity));
         else box->clear();
@@ -261,6 +262,7 @@ OtherDeliveryInput TFrmDeliveryOntherEdit::input() const
 {
     OtherDeliveryInput in;
     in.delId = delId_;
+    in.seen = seen_;
     in.plate = CarCPH->text();
     if (DelDate->date().isValid()) in.delDate = QDateTime(DelDate->date(), loadedTime_);
     // a typed kind that is no item of the list is stored as none
@@ -332,6 +334,7 @@ bool TFrmDeliveryOntherEdit::saveTrip()
          }).value_or(false))
         return false;
     delId_ = done.delId;
+    seen_ = done.seen;
     DelCode->setText(done.delCode);
     saved_ = true;
     setModalResult(QDialog::Accepted);

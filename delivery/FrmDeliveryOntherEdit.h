@@ -80,6 +80,7 @@ private:
     void showPorterTotal();
 
     int delId_ = 0;
+    lifecycle::SeenState seen_;   // the trip as shown (read, or as this editor saved it)
     QTime loadedTime_;
     bool saved_ = false;
 };

@@ -108,7 +108,7 @@ void ownConditions(ListQuery& q, const IdComboBox* timeDuan, const IdComboBox* d
 ListQuery TFrmWorkKaohe::listQuery()
 {
     ListQuery q(QStringLiteral(
-        "select a.*, (case when coalesce(a.InoutType, 0) = 0 then '加班' else '请假' end) as InoutTypeName, "
+        "select a.*, a.xmin::text as RowVersion, (case when coalesce(a.InoutType, 0) = 0 then '加班' else '请假' end) as InoutTypeName, "
         "w.SBValues as WorkDayTypeName, t.SBValues as WorkTimeDuanName, im.C_name as InputManName, cc.C_name as C_codeName, "
         "d.DepartName, cm.C_name as CheckManName, pm.C_name as PrintManName "
         "from WorkKaohe a "

@@ -148,7 +148,7 @@ StepResult TFrmWorkKaoheEdit::validate()
 StepResult TFrmWorkKaoheEdit::beforeWrite()
 {
     return WorkEntrySteps::lockForChange(EntryKind::OvertimeLeave, mode() == EditMode::New ? 0 : recordKey().toInt(), false,
-                                         Workstation::program());
+                                         Workstation::program(), shownState());
 }
 
 void TFrmWorkKaoheEdit::writeRecord()

@@ -72,7 +72,7 @@ void TFrmWorkPanl::formShow()
 ListQuery TFrmWorkPanl::listQuery()
 {
     ListQuery q(QStringLiteral(
-        "select a.*, t.SBValues as JihuaTypeName, r.SBValues as ResultFlagName, im.C_name as InputManName, "
+        "select a.*, a.xmin::text as RowVersion, t.SBValues as JihuaTypeName, r.SBValues as ResultFlagName, im.C_name as InputManName, "
         "zm.C_name as ZherenManName, d.DepartName, cm.C_name as CheckManName, pm.C_name as PrintManName "
         "from Workplan a "
         "left join SBItemValue t on t.ItemID = 22 and t.ValueOrder = a.JihuaType "

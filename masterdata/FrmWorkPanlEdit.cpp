@@ -168,7 +168,7 @@ StepResult TFrmWorkPanlEdit::validate()
 StepResult TFrmWorkPanlEdit::beforeWrite()
 {
     return WorkEntrySteps::lockForChange(EntryKind::WorkPlan, mode() == EditMode::New ? 0 : recordKey().toInt(), completion_,
-                                         Workstation::program());
+                                         Workstation::program(), shownState());
 }
 
 void TFrmWorkPanlEdit::writeRecord()

@@ -200,8 +200,9 @@ void TWorkEntryList::CheckClick()
     updateButtons();
     if (!BtnCheck->isEnabled()) return;
     const int recnum = currentRecnum();
+    const lifecycle::SeenState shown = lifecycle::shown(life(), *ADOQuery1);
     if (!guardedStep(this, QStringLiteral("CheckClick"), QStringLiteral("审核出错！"),
-                     [&] { return showStep(WorkEntrySteps::approve(kind_, recnum, Workstation::program())); })
+                     [&] { return showStep(WorkEntrySteps::approve(kind_, recnum, Workstation::program(), shown)); })
              .value_or(false))
         return;
     showHint(QStringLiteral("审核成功!"));

@@ -58,6 +58,9 @@ CREATE TABLE StoreGoodsInOut (
     PrintMan          varchar(50),
     PrintNum          integer NOT NULL DEFAULT 0,
     PrintDate         timestamp,
+    -- Privileged edits of the printed document (customer, money received, notes…): an
+    -- approval of the document as it was shown before one is refused.
+    EditNum           integer NOT NULL DEFAULT 0,
     CheckMan          varchar(50),
     CheckDate         timestamp,
     -- The sales order or purchase plan the lines came from.

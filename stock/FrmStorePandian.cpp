@@ -172,10 +172,7 @@ void TFrmStorePandian::PandianClick()
             return true;
         }).value_or(false))
         return;
-    if (created) {
-        writeLog(logName(), counttext::LogStocktake + CMBStore->currentText());
-        showHint(counttext::StocktakeTaken);
-    }
+    if (created) showHint(counttext::StocktakeTaken);
     QueryClick();
 }
 
@@ -195,7 +192,6 @@ void TFrmStorePandian::PanEditClick()
     posted_ = true;
     BtnPanEdit->setEnabled(false);
     BtnSave->setEnabled(false);
-    writeLog(logName(), counttext::LogPosted + CMBStore->currentText());
     showHint(counttext::Posted);
     if (!refresh()) ADOQuery1->close();
 }

@@ -34,8 +34,8 @@ bool ShowOtherPayment(int SourceRecordID, int SourceKind, const QString& Note, C
 }
 
 bool PayOnApproval(int SourceRecordID, int SourceKind, Currency& Amount, const QString& Note, bool HideClose,
-                   Currency FixedAmount, DocumentStep Step)
+                   Currency FixedAmount, DocumentStep Step, const lifecycle::SeenState& Shown)
 {
     return ShowOtherMoneyDialog(new TFrmFinFkInfo, SourceRecordID, SourceKind, Note, FixedAmount, true, HideClose, &Amount,
-                                Step);
+                                Step, Shown);
 }

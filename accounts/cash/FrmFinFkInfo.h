@@ -19,6 +19,8 @@ bool ShowOtherPayment(int SourceRecordID, int SourceKind, const QString& Note, C
 // 4, the document's record id, the amount to pay as FixedAmount), saved with the document's
 // Step (its approval, its red reversal, or nothing else): true and the saved total in Amount
 // when a payment was saved; false when the dialog was closed unsaved, and then nothing was
-// written.
+// written. The approval compares the document with Shown, the state the approver was shown
+// (without one, the state the dialog read when it opened).
 bool PayOnApproval(int SourceRecordID, int SourceKind, Currency& Amount, const QString& Note, bool HideClose,
-                   Currency FixedAmount, accounts::DocumentStep Step = accounts::DocumentStep::None);
+                   Currency FixedAmount, accounts::DocumentStep Step = accounts::DocumentStep::None,
+                   const lifecycle::SeenState& Shown = {});

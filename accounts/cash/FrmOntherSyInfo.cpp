@@ -34,8 +34,8 @@ bool ShowOtherReceipt(int SourceRecordID, int SourceKind, const QString& Note, C
 }
 
 bool ReceiveOnApproval(int SourceRecordID, int SourceKind, Currency& Amount, const QString& Note, bool HideClose,
-                       Currency FixedAmount, DocumentStep Step)
+                       Currency FixedAmount, DocumentStep Step, const lifecycle::SeenState& Shown)
 {
     return ShowOtherMoneyDialog(new TFrmOntherSyInfo, SourceRecordID, SourceKind, Note, FixedAmount, true, HideClose,
-                                &Amount, Step);
+                                &Amount, Step, Shown);
 }

@@ -18,4 +18,5 @@ bool ShowOtherReceipt(int SourceRecordID, int SourceKind, const QString& Note, C
 // amount to receive as FixedAmount), saved with the document's Step as PayOnApproval saves
 // its payment: true and the saved total in Amount when a receipt was saved.
 bool ReceiveOnApproval(int SourceRecordID, int SourceKind, Currency& Amount, const QString& Note, bool HideClose,
-                       Currency FixedAmount, accounts::DocumentStep Step = accounts::DocumentStep::None);
+                       Currency FixedAmount, accounts::DocumentStep Step = accounts::DocumentStep::None,
+                       const lifecycle::SeenState& Shown = {});

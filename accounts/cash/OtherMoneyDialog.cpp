@@ -49,6 +49,12 @@ void TOtherMoneyDialog::prepare()
     // the money of a reversal is for the copy it makes, numbered after the document
     if (s && step_ == DocumentStep::Reverse) s->CarCode += QStringLiteral("-HC");
     if (s) number_ = s->CarCode;
+    // an approval opened without the state its approver was shown compares the document as
+    // this dialog shows it
+    if (step_ == DocumentStep::Approve && !shown_.taken)
+        if (const std::optional<OtherDocKind> kind = OtherDocKindOfMoney(sourceKind(), look_.side == OtherMoney::Side::Receipt))
+            guarded(this, QStringLiteral("prepare"),
+                    [&] { shown_ = lifecycle::seen(OtherDocProfile::of(*kind).life, sourceId(), steps_.env().connection()); });
     writeLog(logName(), look_.logEnterOf + number_);
     if (!s) return;
     CarCode->setText(s->CarCode);
@@ -78,7 +84,7 @@ Result<SavedMoney> TOtherMoneyDialog::saveRow(const MoneyRow& row)
     // the document's step and its money in one transaction
     const OtherDocuments docs(*kind, steps_.env());
     const Result<OtherDocMoneyStep> done =
-        step_ == DocumentStep::Approve ? docs.approve(sourceId(), row) : docs.reverse(sourceId(), row);
+        step_ == DocumentStep::Approve ? docs.approve(sourceId(), shown_, row) : docs.reverse(sourceId(), row);
     if (!done) return done.refusal();
     if (!done->money) return Result<SavedMoney>::refuse(docs.profile().moneyDiffers);
     return *done->money;
@@ -90,10 +96,10 @@ QString TOtherMoneyDialog::closeLogText() const
 }
 
 bool ShowOtherMoneyDialog(TOtherMoneyDialog* f, int SourceRecordID, int SourceKind, const QString& Note, Currency FixedAmount,
-                          bool withResult, bool HideClose, Currency* amount, DocumentStep step)
+                          bool withResult, bool HideClose, Currency* amount, DocumentStep step, const lifecycle::SeenState& shown)
 {
     f->setSource(SourceRecordID, SourceKind, Note, FixedAmount);
-    f->setDocumentStep(withResult ? step : DocumentStep::None);
+    f->setDocumentStep(withResult ? step : DocumentStep::None, shown);
     f->setQuiet(withResult);
     // a plain launcher with an amount: the dialog is left only by saving
     f->setHideClose(withResult ? HideClose : true);

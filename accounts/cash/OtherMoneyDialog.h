@@ -34,8 +34,14 @@ public:
     QLineEdit* Summary;    // 摘    要 (ComeNotes of the payment, ComeNote of the receipt)
 
     bool freeStanding() const { return sourceId() < 0; }
-    // What saving the money of a document also does (set before the dialog shows).
-    void setDocumentStep(accounts::DocumentStep step) { step_ = step; }
+    // What saving the money of a document also does (set before the dialog shows), and the
+    // document as its approver was shown it, which the approval compares; without one, the
+    // document as the dialog reads it when it opens.
+    void setDocumentStep(accounts::DocumentStep step, const lifecycle::SeenState& shown = {})
+    {
+        step_ = step;
+        shown_ = shown;
+    }
 
 protected:
     void prepare() override;
@@ -49,6 +55,7 @@ private:
     accounts::OtherMoney steps_;
     QString number_;   // the document's number for the log
     accounts::DocumentStep step_ = accounts::DocumentStep::None;
+    lifecycle::SeenState shown_;
 };
 
 // What the launchers share: the dialog prepared with the source, shown modally and freed.
@@ -57,4 +64,4 @@ private:
 // the document's step. True when a row was saved, its total then in amount.
 bool ShowOtherMoneyDialog(TOtherMoneyDialog* dialog, int SourceRecordID, int SourceKind, const QString& Note,
                           Currency FixedAmount, bool withResult, bool HideClose, Currency* amount,
-                          accounts::DocumentStep step = accounts::DocumentStep::None);
+                          accounts::DocumentStep step = accounts::DocumentStep::None, const lifecycle::SeenState& shown = {});

@@ -197,6 +197,7 @@ OtherDocInput TOtherDocEditBase::input() const
 {
     OtherDocInput in;
     in.SkRecnum = mode() == EditMode::New ? 0 : recordKey().toInt();
+    in.seen = shownState();
     in.SKtite = SKtite->currentText();
     in.SkNote = SkNote->text();
     in.Note = Notes->toPlainText();

@@ -75,8 +75,8 @@ bool TakeOtherDocMoney(BaseForm* form, const OtherDocProfile& profile, const Oth
     // nothing is written until the form is saved; its save runs the step with the money
     Currency saved;
     const QString note = what == DocumentStep::Reverse ? profile.reverseNote : profile.approveNote;
-    const bool done = profile.receives ? ReceiveOnApproval(step.SkRecnum, profile.syType, saved, note, false, step.amount, what)
-                                       : PayOnApproval(step.SkRecnum, profile.syType, saved, note, false, step.amount, what);
+    const bool done = profile.receives ? ReceiveOnApproval(step.SkRecnum, profile.syType, saved, note, false, step.amount, what, step.shown)
+                                       : PayOnApproval(step.SkRecnum, profile.syType, saved, note, false, step.amount, what, step.shown);
     if (!done)
         ShowMessage(profile.moneyCancelled, form->hintCaption(), profile.receives ? MsgIcon::Error : MsgIcon::Information,
                     MsgButtons::Ok, form);
@@ -349,8 +349,9 @@ bool TOtherDocListBase::moneyStep(DocumentStep what)
     const QString failed = approving ? othertext::ApproveFailed : othertext::ReverseFailed;
     // what the step takes, read before anything is written
     std::optional<OtherDocMoneyStep> step;
+    const lifecycle::SeenState shown = lifecycle::shown(profile_.life, *ADOQuery1);
     const auto ready = guardedStep(this, handler, failed, [&] {
-        const Result<OtherDocMoneyStep> r = approving ? steps().approval(id) : steps().reversal(id);
+        const Result<OtherDocMoneyStep> r = approving ? steps().approval(id, shown) : steps().reversal(id);
         if (r) step = *r;
         return showStep(r.refusal());
     });
@@ -361,7 +362,7 @@ bool TOtherDocListBase::moneyStep(DocumentStep what)
         done = TakeOtherDocMoney(this, profile_, *step, what);
     } else {
         done = guardedStep(this, handler, failed, [&] {
-                   return showStep((approving ? steps().approve(id) : steps().reverse(id)).refusal());
+                   return showStep((approving ? steps().approve(id, shown) : steps().reverse(id)).refusal());
                }).value_or(false);
     }
     requery();

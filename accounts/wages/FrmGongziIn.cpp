@@ -209,8 +209,9 @@ void TFrmGongziIn::CheckClick()
     updateButtons();
     if (!BtnCheck->isEnabled()) return;
     const int id = currentEntry();
+    const lifecycle::SeenState shown = lifecycle::shown(accounts::pieceWorkLife(), *ADOQuery1);
     const std::optional<bool> done = guardedStep(this, QStringLiteral("BtnCheckClick"), QStringLiteral("审核出错！"),
-                                                 [&] { return showStep(approvePieceWork(Workstation::program(), id)); });
+                                                 [&] { return showStep(approvePieceWork(Workstation::program(), id, shown)); });
     if (done.value_or(false)) showHint(QStringLiteral("审核成功!"));
     refresh();
 }

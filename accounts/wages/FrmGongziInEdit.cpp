@@ -168,7 +168,7 @@ StepResult TFrmGongziInEdit::validate() { return checkPieceWork(input()); }
 StepResult TFrmGongziInEdit::beforeWrite()
 {
     const bool adding = mode() == EditMode::New || !recordKey().isValid();
-    return lockPieceForSave(Workstation::program(), adding ? 0 : recordKey().toInt());
+    return lockPieceForSave(Workstation::program(), adding ? 0 : recordKey().toInt(), shownState());
 }
 
 void TFrmGongziInEdit::writeRecord()

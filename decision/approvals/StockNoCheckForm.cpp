@@ -237,8 +237,9 @@ bool TStockNoCheckForm::approveCurrent()
     if (!canApprove()) return false;
     InPlaceApproval approval(list_, Workstation::program());
     const int id = currentId();
+    const lifecycle::SeenState shown = stockListShown(*ADOQuery1);
     const std::optional<bool> done = guardedStep(this, QStringLiteral("BtnCheckClick"), stocktext::ApproveFailed,
-                                                 [&] { return showStep(approval.approve(id)); });
+                                                 [&] { return showStep(approval.approve(id, shown)); });
     if (!done.value_or(false)) return false;
     // the approval has committed: its message, then the receipt or payment it asks for
     showHint(stocktext::ApproveOk);
@@ -255,7 +256,7 @@ bool TStockNoCheckForm::approveRows()
     QList<InPlaceApproval::Item> items;
     for (int row : ticked)
         items.push_back({ADOQuery1->value(row, QStringLiteral("InOutRecnum")).toInt(),
-                         ADOQuery1->value(row, QStringLiteral("InOutNo")).toString()});
+                         ADOQuery1->value(row, QStringLiteral("InOutNo")).toString(), stockListShown(*ADOQuery1, row)});
     InPlaceApproval approval(list_, Workstation::program());
     const InPlaceApproval::Outcome out = approval.approveAll(
         items, [](const QVector<FollowUp>& follow) { OpenFollowUps(follow); },

@@ -112,7 +112,7 @@ std::optional<OtherDeliveryRecord> OtherDeliverySteps::load(int delId)
     Connection& db = ws_.connection();
     SqlResult r = db.run(QStringLiteral("select DelCode, CarCPH, DelDate, OntherType, SongLaMan, UserName, UserAddress, UserTele,"
                                         " GoodsInfo, GoodsNumber, AreFee, GongliNum, GuolvFee, TruckageFee, OntherFee, TangNum,"
-                                        " ResultDate, Notes from CarDelivery where DelID = :id and DelClassID = 2"),
+                                        " ResultDate, Notes, xmin::text from CarDelivery where DelID = :id and DelClassID = 2"),
                          {{QStringLiteral(":id"), delId}});
     if (!r.next()) return std::nullopt;
     auto money = [&r](int c) { return r.isNull(c) ? std::nullopt : std::optional<Currency>(Currency::fromVariant(r.value(c))); };
@@ -136,6 +136,7 @@ std::optional<OtherDeliveryRecord> OtherDeliverySteps::load(int delId)
     if (!r.isNull(15)) t.tangNum = r.value(15).toInt();
     t.finished = r.value(16).toDateTime();
     t.notes = r.value(17).toString();
+    t.seen = lifecycle::SeenState::ofVersion(r.value(18).toString());
     // a porter whose staff row is gone keeps his place (under his code)
     SqlResult p = db.run(QStringLiteral("select a.TruckMan, coalesce(x.C_name, a.TruckMan), a.TruckFee from CarDelivery_Detail a"
                                         " left join DepartPeson x on x.C_code = a.TruckMan where a.DelID = :id order by a.RecNum"),
@@ -160,7 +161,7 @@ Result<SavedOtherDelivery> OtherDeliverySteps::save(const OtherDeliveryInput& in
     Connection& db = ws_.connection();
     Transaction t(db);
     // the trip as it stands now: another workstation may have finished or deleted it
-    if (StepResult r = lifecycle::lockForSave(k, in.delId, ws_); !r) return r;
+    if (StepResult r = lifecycle::lockForSave(k, in.delId, ws_, in.seen); !r) return r;
     int id = in.delId;
     const bool finished = in.finished.isValid();
     const SqlParams values{
@@ -214,8 +215,10 @@ Result<SavedOtherDelivery> OtherDeliverySteps::save(const OtherDeliveryInput& in
                     {QStringLiteral(":man"), p.code},
                     {QStringLiteral(":fee"), p.fee.value_or(Currency()).toVariant()}});
     }
+    // the version this save leaves, which the editor shows from now on
+    const QString version = db.scalar(QStringLiteral("select xmin::text from CarDelivery where DelID = :id"), {{QStringLiteral(":id"), id}}).toString();
     t.commit();
-    return SavedOtherDelivery{id, code};
+    return SavedOtherDelivery{id, code, lifecycle::SeenState::ofVersion(version)};
 }
 
 Result<QString> OtherDeliverySteps::remove(int delId)

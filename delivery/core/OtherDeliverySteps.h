@@ -47,6 +47,7 @@ struct OtherDeliveryInput {
     QDateTime finished;            // 完成日期; invalid: open
     QString notes;
     QVector<OtherDeliveryPorter> porters;
+    lifecycle::SeenState seen;     // the trip as the editor read it (OtherDeliveryRecord::seen)
 };
 
 // A stored trip, as the editor shows it.
@@ -62,11 +63,13 @@ struct OtherDeliveryRecord {
     QDateTime finished;
     QString notes;
     QVector<OtherDeliveryPorter> porters;
+    lifecycle::SeenState seen;     // its version as read, which a save compares
 };
 
 struct SavedOtherDelivery {
     int delId = 0;
     QString delCode;
+    lifecycle::SeenState seen;     // the trip as the save left it
 };
 
 // The other delivery as the shared life cycle lives it: CarDelivery rows of DelClassID 2 by

@@ -88,16 +88,17 @@ StepResult checkOvertime(const OvertimeInput& in)
     return StepResult::done();
 }
 
-StepResult lockForChange(EntryKind kind, int recnum, bool completion, const Workstation& ws)
+StepResult lockForChange(EntryKind kind, int recnum, bool completion, const Workstation& ws, const lifecycle::SeenState& seen)
 {
     const EntryKindInfo& k = entryKind(kind);
-    if (!completion || recnum <= 0) return lifecycle::lockForSave(k.life, recnum, ws);
+    if (!completion || recnum <= 0) return lifecycle::lockForSave(k.life, recnum, ws, seen);
     // the completion of a plan: an approved plan, completed once, under its own right
     if (!ws.right(k.complete)) return StepResult::refuse(EntryNoRightComplete);
     const Result<lifecycle::KindRow> row = lifecycle::lockInScope(k.life, recnum, ws);
     if (!row) return row.refusal();
     if (!row->has(k.life.bits.approved)) return StepResult::refuse(QStringLiteral("该单未审核，不能完成处理！"));
     if (row->completed) return StepResult::refuse(k.life.texts.completedNoChange);
+    if (!seen.taken || seen.version != row->version) return StepResult::refuse(k.life.texts.changedSinceShown);
     return StepResult::done();
 }
 
@@ -106,9 +107,9 @@ QString assignNumber(EntryKind kind, int recnum, Connection& db)
     return lifecycle::assignNumber(entryKind(kind).life, recnum, db);
 }
 
-StepResult approve(EntryKind kind, int recnum, const Workstation& ws)
+StepResult approve(EntryKind kind, int recnum, const Workstation& ws, const lifecycle::SeenState& seen)
 {
-    const Result<lifecycle::KindRow> r = lifecycle::approve(entryKind(kind).life, recnum, ws);
+    const Result<lifecycle::KindRow> r = lifecycle::approve(entryKind(kind).life, recnum, ws, seen);
     return r ? StepResult::done() : r.refusal();
 }
 

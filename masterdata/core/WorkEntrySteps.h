@@ -79,9 +79,10 @@ inline const QString EntryNoRightComplete = QStringLiteral("你没有权限完�
 // kind's add right. An existing one needs its edit right (a completion the complete right),
 // is locked and must lie in the operator's departments (RowScope.h); an approved entry is
 // not changed ("该单已审核，不能再做修改操作！"), a completion needs an approved plan that is
-// not completed yet ("该单未审核，不能完成处理！", "该计划已完成处理！"), and an entry another
-// workstation deleted is gone ("该单已不存在，请刷新后再试！").
-StepResult lockForChange(EntryKind kind, int recnum, bool completion, const Workstation& ws);
+// not completed yet ("该单未审核，不能完成处理！", "该计划已完成处理！"), an entry another
+// workstation deleted is gone ("该单已不存在，请刷新后再试！"), and one changed since the
+// editor read it (seen: its version) is refused with the life cycle's sentence.
+StepResult lockForChange(EntryKind kind, int recnum, bool completion, const Workstation& ws, const lifecycle::SeenState& seen);
 
 // Inside the save's transaction, after the entry's insert: its number from the kind's
 // numbering series, or its record number when the database has no series for the kind.
@@ -90,10 +91,11 @@ QString assignNumber(EntryKind kind, int recnum, Connection& db = Connection::ma
 
 // Approval, in one transaction on ws's connection: refused without the kind's approve right,
 // for an entry outside the operator's departments, for an approved entry ("该单已审核，
-// 不需再审核!") and for one not printed yet ("该单未打印，不能审核！"); sets bit 2 with CheckMan
-// and CheckDate, logs "审核" + name + "单号：" + number.
+// 不需再审核!"), for one the kind does not approve yet (not printed: "该单未打印，不能审核！")
+// and for one changed since the list read it (seen, lifecycle::shown); sets bit 2 with
+// CheckMan and CheckDate, logs "审核" + name + "单号：" + number.
 // Throws DbError (the form says "审核出错！").
-StepResult approve(EntryKind kind, int recnum, const Workstation& ws);
+StepResult approve(EntryKind kind, int recnum, const Workstation& ws, const lifecycle::SeenState& seen);
 
 // Deletes an entry that is not approved ("该单已经审核不能删除!"); refused without the kind's
 // delete right and outside the operator's departments. Throws DbError.

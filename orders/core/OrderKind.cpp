@@ -46,6 +46,12 @@ lifecycle::DocKind OrderKind::life() const
     k.rights.print = printRight();
     k.rights.approve = k.rights.reject = approveRight();
     k.rights.reprint = privilegedPrintRight();
+    // the scopes its lists keep
+    k.departColumn = QStringLiteral("DepartID");
+    k.storeColumn = QStringLiteral("StoreID");
+    k.partnerColumn = QStringLiteral("ClientID");
+    k.partnerKind = partners();
+    k.makerColumn = QStringLiteral("ZDMan");
     k.caption = caption();
     k.printLog = printLabel();
     k.approveLog = approveLabel();

@@ -382,7 +382,7 @@ StepResult TQualitySafetyRecordEditor::validate()
 StepResult TQualitySafetyRecordEditor::beforeWrite()
 {
     // the list's rights, checked again by the step, whoever opened the editor
-    return production::lockRecordForChange(kind_, mode() == EditMode::New ? 0 : recordId(), Workstation::program());
+    return production::lockRecordForChange(kind_, mode() == EditMode::New ? 0 : recordId(), Workstation::program(), shownState());
 }
 
 void TQualitySafetyRecordEditor::writeRecord()

@@ -167,8 +167,9 @@ void TQualitySafetyRecordList::CheckClick()
     updateButtons();
     if (!BtnCheck->isEnabled()) return;
     const int id = currentId();
+    const lifecycle::SeenState shown = lifecycle::shown(life(), *ADOQuery1);
     const std::optional<bool> done = guardedStep(this, QStringLiteral("CheckClick"), QStringLiteral("审核出错！"), [&] {
-        return showStep(production::approveRecord(kind_, id, Workstation::program()));
+        return showStep(production::approveRecord(kind_, id, Workstation::program(), shown));
     });
     if (done.value_or(false)) showHint(QStringLiteral("审核成功!"));
     requery(id);

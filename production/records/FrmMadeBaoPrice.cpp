@@ -115,8 +115,9 @@ void TFrmMadeBaoPrice::CheckClick()
     updateButtons();
     if (!BtnCheck->isEnabled()) return;
     const int id = currentId();
+    const lifecycle::SeenState shown = lifecycle::shown(life(), *ADOQuery1);
     const std::optional<bool> done = guardedStep(this, QStringLiteral("CheckClick"), QStringLiteral("审核出错！"), [&] {
-        return showStep(approveQuotation(id, Workstation::program()));
+        return showStep(approveQuotation(id, Workstation::program(), shown));
     });
     if (done.value_or(false)) showHint(QStringLiteral("审核成功!"));
     requery(id);

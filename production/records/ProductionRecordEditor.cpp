@@ -196,7 +196,7 @@ bool TProductionRecordEditor::extraModified() const
 StepResult TProductionRecordEditor::beforeWrite()
 {
     // the right is checked again here, whoever opened the editor
-    return production::lockForChange(setup_.kind, mode() == EditMode::New ? 0 : recordId(), Workstation::program());
+    return production::lockForChange(setup_.kind, mode() == EditMode::New ? 0 : recordId(), Workstation::program(), shownState());
 }
 
 void TProductionRecordEditor::writeRecord()

@@ -507,7 +507,7 @@ StepResult PurchasePrivilegedEdit::save()
     const int oldClient = idOf(old.value(QStringLiteral("ClientID")));
 
     db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET ClientID = :c, DepartID = :d, SellMan = :s, Note = :n, UserName = :un,"
-                              " UserTele = :ut, YewuFlag = :y, SonghuoDate = :sd, UserAddress = :ua WHERE InOutRecnum = :r"),
+                              " UserTele = :ut, YewuFlag = :y, SonghuoDate = :sd, UserAddress = :ua, EditNum = EditNum + 1 WHERE InOutRecnum = :r"),
                {{QStringLiteral(":c"), client},
                 {QStringLiteral(":d"), idOrNull(depart)},
                 {QStringLiteral(":s"), sellMan},
@@ -561,7 +561,7 @@ StepResult PurchasePrivilegedEdit::save()
                                       p);
         const int money = db.execute(QStringLiteral("UPDATE FinSyInfo SET ClientID = :c WHERE SyType = 11 AND FixNum") + ofDocuments,
                                      {{QStringLiteral(":c"), client}, {QStringLiteral(":r"), id_}});
-        const int changesMoved = db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET ClientID = :c WHERE InOutType = 13 AND TuiInOutRecnum = :r"),
+        const int changesMoved = db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET ClientID = :c, EditNum = EditNum + 1 WHERE InOutType = 13 AND TuiInOutRecnum = :r"),
                                             {{QStringLiteral(":c"), client}, {QStringLiteral(":r"), id_}});
         changes << QStringLiteral("转移往来%1行、收付款%2行、调价单%3张").arg(ledger).arg(money).arg(changesMoved);
     }

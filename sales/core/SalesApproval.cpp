@@ -30,33 +30,38 @@ Result<int> SalesApproval::find(const QString& number) const
     return id.toInt();
 }
 
-StepResult SalesApproval::approve(int InOutRecnum)
+Workstation SalesApproval::logging(const SalesOutKind& kind) const
+{
+    // the approval form writes its log entries under its own name
+    Workstation env = env_;
+    if (!env_.log) return env;
+    const QString approved = stocktext::LogApprove + kind.numberLabel();
+    const QString posted = stocktext::LogPost + kind.numberLabel();
+    env.log = [log = env_.log, approved, posted](const QString&, const QString& remark) {
+        QString text = remark;
+        if (text.startsWith(approved))
+            text = stocktext::LogApprove + salestext::ApprovalLogLabel + text.mid(approved.size());
+        else if (text.startsWith(posted))
+            text = stocktext::LogPost + SalesOutKind::instance().numberLabel() + text.mid(posted.size());
+        log(salestext::ApprovalMenu, text);
+    };
+    return env;
+}
+
+StepResult SalesApproval::approve(int InOutRecnum, const lifecycle::SeenState& shown)
 {
     followUps_.clear();
     const QVariant type = env_.connection().scalar(QStringLiteral("SELECT InOutType FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
-                                          {{QStringLiteral(":r"), InOutRecnum}});
+                                                   {{QStringLiteral(":r"), InOutRecnum}});
     const SalesOutKind* kind = nullptr;
     if (type.toInt() == int(StockDocType::SalesOutbound)) kind = &SalesOutKind::approvalInstance();
     if (type.toInt() == int(StockDocType::SalesReturn)) kind = &SalesReturnKind::approvalInstance();
     if (!type.isValid() || !kind) return StepResult::refuse(stocktext::NoDocument);
-
-    // the approval form writes its log entries under its own name
-    Workstation env = env_;
-    if (env_.log) {
-        const QString approved = stocktext::LogApprove + kind->numberLabel();
-        const QString posted = stocktext::LogPost + kind->numberLabel();
-        env.log = [log = env_.log, approved, posted](const QString&, const QString& remark) {
-            QString text = remark;
-            if (text.startsWith(approved))
-                text = stocktext::LogApprove + salestext::ApprovalLogLabel + text.mid(approved.size());
-            else if (text.startsWith(posted))
-                text = stocktext::LogPost + SalesOutKind::instance().numberLabel() + text.mid(posted.size());
-            log(salestext::ApprovalMenu, text);
-        };
-    }
-    stock::StockDocument doc(*kind, env);
+    // the step runs on this form's kind and log, and compares the row with the state the
+    // approver was shown, not with a copy read now
+    stock::StockDocument doc(*kind, logging(*kind));
     if (!doc.load(InOutRecnum)) return StepResult::refuse(stocktext::NoDocument);
-    const StepResult r = doc.approve();
+    const StepResult r = doc.approve(shown);
     followUps_ = doc.takeFollowUps();
     return r;
 }

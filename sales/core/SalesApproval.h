@@ -16,7 +16,7 @@
 //   const Result<int> found = approval.find(InOutNoCode->text());
 //   if (!found) { showStep(found.refusal()); return; }
 //   … show the document (SalesDocument::load) …
-//   if (StepResult r = approval.approve(*found); !r) showStep(r); else showHint(ordertext::ApproveOk);
+//   if (StepResult r = approval.approve(*found, sale.shown()); !r) showStep(r); else showHint(ordertext::ApproveOk);
 #pragma once
 
 #include "StockDocument.h"
@@ -27,6 +27,8 @@
 
 namespace sales {
 
+class SalesOutKind;
+
 class SalesApproval {
 public:
     explicit SalesApproval(Workstation env);
@@ -35,10 +37,13 @@ public:
     // within the workstation's scopes (and the operator's own, under "own records only"):
     // its record number, or the refusal "该单号不存在或已经审核！".
     Result<int> find(const QString& number) const;
-    // Approves the sale or return; refusals as the sales document's approval ("该单未打印!",
-    // "该单已审核，不需再审核!", the stock test's sentence), a failure throws DbError
-    // (the form shows "审核出错！").
-    StepResult approve(int InOutRecnum);
+    // Approves the sale or return as it was shown (the state its form read with it: flags,
+    // print count and privileged edits, DocumentEngine::shown); refusals as the sales
+    // document's approval ("该单未打印!", "该单已审核，不需再审核!", the stock test's sentence)
+    // and the life cycle's sentence of a document changed since it was shown (a privileged
+    // edit or a reprint on another workstation); a failure throws DbError (the form shows
+    // "审核出错！").
+    StepResult approve(int InOutRecnum, const lifecycle::SeenState& shown);
     // The forms the last approval asked to open now that it has committed (the receipt).
     QVector<FollowUp> takeFollowUps()
     {
@@ -48,6 +53,9 @@ public:
     }
 
 private:
+    // The workstation whose log names the approval form.
+    Workstation logging(const SalesOutKind& kind) const;
+
     Workstation env_;
     QVector<FollowUp> followUps_;
 };

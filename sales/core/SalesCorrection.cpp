@@ -360,7 +360,7 @@ StepResult SalesPrivilegedEdit::save()
     c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET ClientID = :client, DepartID = :depart, SellMan = :man, SellMan2 = :man2,"
                              " UserName = :name, UserTele = :tele, UserAddress = :address, Invoice = :invoice,"
                              " Introducer = :introducer, Note = :note, YewuFlag = :yewu, SonghuoDate = :songhuo,"
-                             " ReceMoneys = :received WHERE InOutRecnum = :r"),
+                             " ReceMoneys = :received, EditNum = EditNum + 1 WHERE InOutRecnum = :r"),
               {{QStringLiteral(":client"), header_.ClientID},
                {QStringLiteral(":depart"), idOrNull(header_.DepartID)},
                {QStringLiteral(":man"), header_.SellMan.trimmed()},
@@ -392,7 +392,7 @@ StepResult SalesPrivilegedEdit::save()
         for (const MoneyHolder& sale : family) {
             const bool edited = sale.recnum == header_.InOutRecnum;
             if (!edited)
-                c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET ClientID = :client WHERE InOutRecnum = :r"
+                c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET ClientID = :client, EditNum = EditNum + 1 WHERE InOutRecnum = :r"
                                          " AND ClientID IS DISTINCT FROM :client"),
                           {{QStringLiteral(":client"), header_.ClientID}, {QStringLiteral(":r"), sale.recnum}});
             moveMoney(c, sale, header_.ClientID);
@@ -409,7 +409,8 @@ StepResult SalesPrivilegedEdit::save()
     // where an earlier edit left one behind
     QStringList returnsChanged;
     for (const MoneyHolder& r : returns) {
-        c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET ClientID = :client WHERE InOutRecnum = :r AND ClientID IS DISTINCT FROM :client"),
+        c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET ClientID = :client, EditNum = EditNum + 1 WHERE InOutRecnum = :r"
+                                 " AND ClientID IS DISTINCT FROM :client"),
                   {{QStringLiteral(":client"), header_.ClientID}, {QStringLiteral(":r"), r.recnum}});
         moveMoney(c, r, header_.ClientID);
         if (r.client == header_.ClientID) continue;

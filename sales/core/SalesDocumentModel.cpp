@@ -35,8 +35,9 @@ SalesApprovalModel::SalesApprovalModel(Workstation env, QObject* parent)
 StepResult SalesApprovalModel::approve()
 {
     const int id = documentId();
-    if (id <= 0) return StepResult::refuse(stocktext::NoDocument);
-    return approval_.approve(id);
+    if (id <= 0 || !engine()) return StepResult::refuse(stocktext::NoDocument);
+    // the document this form shows, as it read it
+    return approval_.approve(id, engine()->shown());
 }
 
 } // namespace sales

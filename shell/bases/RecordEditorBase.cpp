@@ -3,6 +3,7 @@
 #include "Common.h"
 #include "Guarded.h"
 #include "LoginState.h"
+#include "db/Connection.h"
 #include "db/DataSet.h"
 #include "ui/CommandKeys.h"
 #include "ui/FieldBinder.h"
@@ -121,6 +122,18 @@ QPushButton* TRecordEditorBase::addCancelButton(const QString& objectName, const
     return b;
 }
 
+lifecycle::SeenState TRecordEditorBase::shownState() const
+{
+    return mode_ == EditMode::New ? lifecycle::SeenState() : lifecycle::SeenState::ofVersion(shownVersion_);
+}
+
+QString TRecordEditorBase::rowVersion(const QVariant& key) const
+{
+    return Connection::main()
+        .scalar(QStringLiteral("select xmin::text from %1 where %2 = :key").arg(table_, keyField_), {{QStringLiteral(":key"), key}})
+        .toString();
+}
+
 QString TRecordEditorBase::recordSql() const
 {
     return QStringLiteral("select * from %1 where %2 = :key").arg(table_, keyField_);
@@ -144,6 +157,9 @@ bool TRecordEditorBase::loadRecord()
     if (baseCaption_.isEmpty()) baseCaption_ = caption();
     const bool opened = guarded(this, QStringLiteral("loadRecord"), [&] {
         Record->setUpdateTable(table_, keyField_, keyFromServer_);
+        // the version first: a change between the two reads makes the save refuse, never
+        // overrule it
+        shownVersion_ = mode_ == EditMode::New ? QString() : rowVersion(key_);
         Record->open(recordSql(), {{QStringLiteral(":key"), mode_ == EditMode::New ? QVariant() : key_}});
     });
     if (!opened) {
@@ -284,7 +300,10 @@ bool TRecordEditorBase::save(AfterSave after)
                 return false;
             }
         }
+        // the version this save leaves, which the editor shows from now on
+        const QString version = rowVersion(Record->value(keyField_));
         t.commit();
+        shownVersion_ = version;
     } catch (const DbError& e) {
         reopenAfterFailure();
         const StepResult refusal = failureAsRefusal(e);

@@ -38,6 +38,7 @@
 #include "KeptRows.h"
 #include "TreeStore.h"
 #include "core/Step.h"
+#include "docs/KindState.h"
 #include "names/Rights.h"
 #include "ui/BaseForm.h"
 
@@ -130,6 +131,10 @@ protected:
     // depends on (the record's state flags, a code that must stay unique); a refusal rolls
     // the save back and keeps the editor as it is.
     virtual StepResult beforeWrite() { return StepResult::done(); }
+    // The record as the editor read it (its version, read before its fields and taken again
+    // from the editor's own save), which a save through the life cycle compares
+    // (lifecycle::lockForSave); none for a new record.
+    lifecycle::SeenState shownState() const;
     // Inside the save's transaction: posts Record (a form writes its further rows here).
     virtual void writeRecord();
     // Inside the save's transaction, after writeRecord: further rows that the save may still
@@ -154,6 +159,8 @@ protected:
     void arrangeFocus() override;
 
 private:
+    // The row's version (xmin) as the database holds it now.
+    QString rowVersion(const QVariant& key) const;
     void startNew();
     void applyMode();
     void updateStepButtons();
@@ -166,6 +173,7 @@ private:
     QList<QPushButton*> saveButtons_;
     EditMode mode_ = EditMode::New;
     QVariant key_;
+    QString shownVersion_;
     QString table_, keyField_;
     bool keyFromServer_ = true;
     Right modifyRight_ = Right::ModifyBaseData;

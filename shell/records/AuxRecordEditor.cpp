@@ -291,7 +291,7 @@ void TAuxRecordEditor::recordLoaded()
 
 StepResult TAuxRecordEditor::beforeWrite()
 {
-    return records::lockForSave(kind_, mode() == EditMode::New ? 0 : recordId(), Workstation::program());
+    return records::lockForSave(kind_, mode() == EditMode::New ? 0 : recordId(), Workstation::program(), shownState());
 }
 
 void TAuxRecordEditor::writeRecord()

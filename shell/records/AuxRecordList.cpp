@@ -327,8 +327,9 @@ void TAuxRecordList::CheckClick()
     updateButtons();
     if (!BtnCheck->isEnabled()) return;
     const int id = currentId();
+    const lifecycle::SeenState shown = lifecycle::shown(kind_.life(), *ADOQuery1);
     const std::optional<bool> done = guardedStep(this, QStringLiteral("CheckClick"), QStringLiteral("审核出错！"), [&] {
-        return showStep(records::approve(kind_, id, Workstation::program()));
+        return showStep(records::approve(kind_, id, Workstation::program(), shown));
     });
     if (done.value_or(false)) showHint(QStringLiteral("审核成功!"));
     requery(id);

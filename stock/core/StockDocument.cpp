@@ -75,6 +75,7 @@ bool StockDocument::load(int InOutRecnum)
     n.read(h, kind_.headerColumns());
     n.InOutRecnum = h.asInteger(QStringLiteral("InOutRecnum"));
     n.ShiyongMan = h.asString(QStringLiteral("ShiyongMan"));
+    if (!life_->changeCountColumn.isEmpty()) n.changes = h.asInteger(life_->changeCountColumn);
 
     std::unique_ptr<DataSet> inLines;
     if (kind_.paired() && !n.InOutNo.isEmpty()) {

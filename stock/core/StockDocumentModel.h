@@ -5,13 +5,13 @@
 // state and commands, and the engine's steps.
 //
 // A form of a stock kind makes one with its kind; a form whose engine derives from
-// StockDocument (the sales document) adapts its own document and overrides startNew() and
-// load() with its document's versions:
+// StockDocument (the sales document) hands the model its own document, whose startNew() and
+// load() the engine's virtuals reach:
 //
 //   setModel(new stock::StockDocumentModel(stock::OtherStockOutKind::instance(), Workstation::program()));
 //   class SalesDocumentModel : public stock::StockDocumentModel {   // in the sales area
-//       void startNew(const QDateTime& d) override { sale_.startNew(d); }
-//       bool load(int id) override { return sale_.load(id); }
+//       SalesDocumentModel(const SalesOutKind& kind, Workstation env)
+//           : StockDocumentModel(*new SalesDocument(kind, std::move(env))) { document().setParent(this); }
 //   };
 #pragma once
 

@@ -59,10 +59,17 @@ lifecycle::DocKind stockDocumentLife(int type)
     // privileged print
     k.printMarks = lifecycle::PrintMarks::EachWritten;
     k.printAgain = lifecycle::PrintAgain::Never;
+    // a privileged edit changes a printed document without a save: it counts, so that an
+    // approval of what was shown before it is refused, while a receipt that settles it is not
+    k.changeCountColumn = QStringLiteral("EditNum");
     // what the steps of the engine need of the row beside its state
     k.rowColumns = {QStringLiteral("StoreID"), QStringLiteral("ClientID"), QStringLiteral("OldInOutNo")};
     if (IsPairedStockDoc(StockDocType(type))) k.pairedRows = pairRows();
     k.rights.reprint = Right::StockMovementQueryPrivilegedPrint;
+    // the scopes its lists keep (the partner scope is the form's, by the kind's partners)
+    k.departColumn = QStringLiteral("DepartID");
+    k.storeColumn = QStringLiteral("StoreID");
+    k.makerColumn = QStringLiteral("ZDMan");
     k.ownLockWait = false;
     lifecycle::KindTexts& t = k.texts;
     t.gone = stocktext::NoDocument;

@@ -22,6 +22,12 @@ StepResult lockOpen(Connection& db, int pdid)
     return StepResult::done();
 }
 
+// The warehouse's name, as its box shows it, for the log line.
+QString storeName(Connection& db, int store)
+{
+    return db.scalar(QStringLiteral("SELECT TypeName FROM YansecimaKf WHERE StoreID = :s"), {{QStringLiteral(":s"), store}}).toString();
+}
+
 } // namespace
 
 Found find(Connection& db, int store, const QDate& day)
@@ -52,6 +58,7 @@ Result<bool> take(const Workstation& env, int store, const QDate& day)
     db.run(QStringLiteral("SELECT dbo.P_StoreNumber_Pandian(:op, :s, :d)"),
            {{QStringLiteral(":op"), env.operatorId}, {QStringLiteral(":s"), store},
             {QStringLiteral(":d"), day.toString(QStringLiteral("yyyy-MM-dd"))}});
+    env.writeLog(counttext::StocktakeCaption, counttext::LogStocktake + storeName(db, store));
     t.commit();
     return true;
 }
@@ -112,6 +119,8 @@ Result<int> post(const Workstation& env, DataSet& lines, int pdid)
     const int n = db.scalar(QStringLiteral("SELECT dbo.p_StorePDPost(:p, :op)"),
                             {{QStringLiteral(":p"), pdid}, {QStringLiteral(":op"), env.operatorId}})
                       .toInt();
+    const int store = db.scalar(QStringLiteral("SELECT StoreID FROM StorePD WHERE PDID = :p"), {{QStringLiteral(":p"), pdid}}).toInt();
+    env.writeLog(counttext::StocktakeCaption, counttext::LogPosted + storeName(db, store));
     t.commit();
     return n;
 }

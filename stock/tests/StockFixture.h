@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ShellFixture.h"
+#include "docs/LifeCycle.h"
 
 #include "Seeds.h"
 #include "StockDocument.h"
@@ -21,6 +22,16 @@ inline Currency money(const char* text) { return Currency::parse(QString::fromLa
 
 class StockTest : public ShellTest {
 protected:
+    // A stock document as a list or the approval form shows it now (its state, print count,
+    // privileged edits and version): what its approval compares.
+    lifecycle::SeenState listed(int InOutRecnum)
+    {
+        const int type = scalar(QStringLiteral("SELECT InOutType FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
+                                {{QStringLiteral(":r"), InOutRecnum}})
+                             .toInt();
+        return lifecycle::seen(stock::stockDocumentLife(type), InOutRecnum, Connection::main());
+    }
+
     static constexpr int Store = 1;
     static constexpr int OtherStore = 2;
     static constexpr int Client = 7;

@@ -178,7 +178,7 @@ OtherDocProfile applicationOrClaim(bool claim)
 
 // The kind (%4) is filled in per list.
 const QString kDisplay = QStringLiteral(
-    "SELECT a.*,"
+    "SELECT a.*, a.xmin::text AS RowVersion,"
     " CASE WHEN %1 THEN '未打印' ELSE '已打印' END || CASE WHEN %2 THEN '未审核' ELSE '已审核' END"
     " AS InoutName,"
     " CASE WHEN %3 THEN '红冲单' END AS HongChong,"
@@ -298,7 +298,7 @@ Result<SavedOtherDoc> OtherDocuments::save(const OtherDocInput& in, bool markPri
     if (kind_ == OtherDocKind::Reimbursement)
         db.execute(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('qtsk-offset:' || :s))"),
                    {{QStringLiteral(":s"), in.SellMan.trimmed()}});
-    const Result<lifecycle::KindRow> locked = lifecycle::lockForSave(k, in.SkRecnum, env_);
+    const Result<lifecycle::KindRow> locked = lifecycle::lockForSave(k, in.SkRecnum, env_, in.seen);
     if (!locked) return locked.refusal();
     if (StepResult r = check(in); !r) return r;
 
@@ -381,21 +381,21 @@ Result<SavedMoney> OtherDocuments::saveMoney(const MoneyRow& money, int fixNum, 
     return side.save(r, profile_.moneyMenu, OtherMoney::DocumentStepPass(amount));
 }
 
-Result<OtherDocMoneyStep> OtherDocuments::approval(int SkRecnum) const
+Result<OtherDocMoneyStep> OtherDocuments::approval(int SkRecnum, const lifecycle::SeenState& seen) const
 {
-    const Result<lifecycle::KindRow> r = lifecycle::approvable(profile_.life, SkRecnum, env_);
+    const Result<lifecycle::KindRow> r = lifecycle::approvable(profile_.life, SkRecnum, env_, seen);
     if (!r) return r.refusal();
     const Currency amount = amountOf(*r);
-    return OtherDocMoneyStep{SkRecnum, r->number, amount, moneyWith(amount), std::nullopt};
+    return OtherDocMoneyStep{SkRecnum, r->number, amount, moneyWith(amount), std::nullopt, seen};
 }
 
-Result<OtherDocMoneyStep> OtherDocuments::approve(int SkRecnum, const std::optional<MoneyRow>& money) const
+Result<OtherDocMoneyStep> OtherDocuments::approve(int SkRecnum, const lifecycle::SeenState& seen, const std::optional<MoneyRow>& money) const
 {
     OtherDocMoneyStep step;
     const Result<lifecycle::KindRow> r =
-        lifecycle::approve(profile_.life, SkRecnum, env_, {}, [&](const lifecycle::KindRow& row, Connection&) -> StepResult {
+        lifecycle::approve(profile_.life, SkRecnum, env_, seen, [&](const lifecycle::KindRow& row, Connection&) -> StepResult {
             const Currency amount = amountOf(row);
-            step = OtherDocMoneyStep{SkRecnum, row.number, amount, moneyWith(amount), std::nullopt};
+            step = OtherDocMoneyStep{SkRecnum, row.number, amount, moneyWith(amount), std::nullopt, seen};
             // the money the kind asks for comes with the approval, or there is no approval
             if (step.openMoneyForm && !money) return StepResult::refuse(profile_.moneyCancelled);
             if (!step.openMoneyForm && money) return StepResult::refuse(profile_.moneyDiffers);
@@ -416,7 +416,7 @@ Result<OtherDocMoneyStep> OtherDocuments::reversal(int SkRecnum) const
     const Result<lifecycle::KindRow> r = lifecycle::reversible(profile_.life, SkRecnum, env_);
     if (!r) return r.refusal();
     const Currency back = -moneySaved(SkRecnum);
-    return OtherDocMoneyStep{SkRecnum, r->number, back, moneyWith(back), std::nullopt};
+    return OtherDocMoneyStep{SkRecnum, r->number, back, moneyWith(back), std::nullopt, {}};
 }
 
 Result<OtherDocMoneyStep> OtherDocuments::reverse(int SkRecnum, const std::optional<MoneyRow>& money) const
@@ -442,7 +442,7 @@ Result<OtherDocMoneyStep> OtherDocuments::reverse(int SkRecnum, const std::optio
             if (!c.next()) throw DbError(DbError::Statement, QStringLiteral("reversal copy not written"));
             const int copy = c.value(0).toInt();
             const QString copyNumber = c.value(1).toString().trimmed();
-            step = OtherDocMoneyStep{copy, row.number, back, withMoney, std::nullopt};
+            step = OtherDocMoneyStep{copy, row.number, back, withMoney, std::nullopt, {}};
             if (money) {
                 const Result<SavedMoney> m = saveMoney(*money, copy, copyNumber, back);
                 if (!m) return m.refusal();

@@ -8,9 +8,9 @@
 //   OtherDocuments docs(OtherDocKind::Reimbursement, Workstation::program());
 //   if (StepResult r = docs.check(in); !r) return r;
 //   const Result<SavedOtherDoc> saved = docs.save(in);
-//   const Result<OtherDocMoneyStep> a = docs.approval(saved->SkRecnum);   // what it takes
+//   const Result<OtherDocMoneyStep> a = docs.approval(id, lifecycle::shown(docs.profile().life, list));
 //   // a->openMoneyForm: the payment is entered first, then
-//   const Result<OtherDocMoneyStep> done = docs.approve(saved->SkRecnum, payment);
+//   const Result<OtherDocMoneyStep> done = docs.approve(id, a->shown, payment);
 //
 // Every kind lives the shared life cycle (docs/LifeCycle.h): its profile's `life` describes
 // it once, and save, print marks, approval, red reversal and delete are the shared steps,
@@ -108,6 +108,7 @@ inline const QString NoRight = QStringLiteral("您没有此操作权限！");
 // A document as its editor holds it.
 struct OtherDocInput {
     int SkRecnum = 0;                       // 0: a new document
+    lifecycle::SeenState seen;              // the document as its editor read it (a changed one)
     QString SKtite, SkNote, Note;
     QDateTime InOutDate;
     std::optional<Currency> SKMoneys;       // nullopt: not a valid amount
@@ -140,6 +141,9 @@ struct OtherDocMoneyStep {
     // first and its save runs the step.
     bool openMoneyForm = false;
     std::optional<SavedMoney> money;   // the money saved with the step
+    // The document as the list showed it, which the approval compares (approval() keeps it
+    // for approve() after the money form).
+    lifecycle::SeenState shown;
 };
 
 // What the money of an income or expense document is saved together with: nothing (the
@@ -174,16 +178,18 @@ public:
     // 打印: raises the marks and logs "打印…单号：" + number. Throws DbError.
     Result<SavedOtherDoc> markPrinted(int SkRecnum) const;
     // What 审核 of the document takes: refused as approve() would refuse (the right, a
-    // document not printed or approved already); else its amount and whether the money form
-    // is filled in first. Writes nothing. Throws DbError.
-    Result<OtherDocMoneyStep> approval(int SkRecnum) const;
+    // document not printed or approved already, or changed since seen); else its amount and
+    // whether the money form is filled in first. Writes nothing. Throws DbError.
+    Result<OtherDocMoneyStep> approval(int SkRecnum, const lifecycle::SeenState& seen) const;
     // 审核: a printed, unapproved document, with right approve. When the kind's parameter is
     // 1 and the amount is not zero, money (the payment or receipt as its form holds it, total
     // = the amount) is saved against the document in the same transaction, and an approval
     // without it is refused with the money form's cancel message; otherwise no money is
     // taken. A refusal of the money (its split, its accounts, money of the document saved
-    // meanwhile) approves nothing. Throws DbError.
-    Result<OtherDocMoneyStep> approve(int SkRecnum, const std::optional<MoneyRow>& money = std::nullopt) const;
+    // meanwhile) approves nothing, nor does a document changed since seen (the list's row,
+    // lifecycle::shown). Throws DbError.
+    Result<OtherDocMoneyStep> approve(int SkRecnum, const lifecycle::SeenState& seen,
+                                      const std::optional<MoneyRow>& money = std::nullopt) const;
     // What 红冲 of the document takes, as approval() does for 审核: the money to move back is
     // minus the money saved against the document (none when it was approved without).
     Result<OtherDocMoneyStep> reversal(int SkRecnum) const;

@@ -143,7 +143,7 @@ void pieceConditions(ListQuery& q, const PieceWorkFilter& f, const DataScopes& s
 ListQuery pieceWorkQuery(const PieceWorkFilter& f, const DataScopes& scopes)
 {
     ListQuery q(QStringLiteral(
-        "select a.*, t.SBValues as WorkTimeDuanName, im.C_name as InputManName, sm.C_name as SellManName, d.DepartName, "
+        "select a.*, a.xmin::text as RowVersion, t.SBValues as WorkTimeDuanName, im.C_name as InputManName, sm.C_name as SellManName, d.DepartName, "
         "cm.C_name as CheckManName, pm.C_name as PrintManName from MadeManListGs a "
         "left join SBItemValue t on t.ItemID = 24 and t.ValueOrder = a.WorkTimeDuan "
         "left join DepartPeson im on im.C_code = a.InputMan left join DepartPeson sm on sm.C_code = a.SellMan "
@@ -206,14 +206,14 @@ StepResult logPiece(const Workstation& ws, const QString& what, const QVariant& 
 }
 } // namespace
 
-StepResult lockPieceForSave(const Workstation& ws, int id)
+StepResult lockPieceForSave(const Workstation& ws, int id, const lifecycle::SeenState& seen)
 {
-    return lifecycle::lockForSave(pieceWorkLife(), id, ws);
+    return lifecycle::lockForSave(pieceWorkLife(), id, ws, seen);
 }
 
-StepResult approvePieceWork(const Workstation& ws, int id)
+StepResult approvePieceWork(const Workstation& ws, int id, const lifecycle::SeenState& seen)
 {
-    const Result<lifecycle::KindRow> r = lifecycle::approve(pieceWorkLife(), id, ws, {}, [&ws](const lifecycle::KindRow& row, Connection& db) {
+    const Result<lifecycle::KindRow> r = lifecycle::approve(pieceWorkLife(), id, ws, seen, [&ws](const lifecycle::KindRow& row, Connection& db) {
         return logPiece(ws, QStringLiteral("审核计件工资录入ID："), row.id, db);
     });
     return r ? StepResult::done() : r.refusal();

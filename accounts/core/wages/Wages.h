@@ -106,12 +106,14 @@ inline const QString PieceWorkMenu = QStringLiteral("计件工资录入");
 const lifecycle::DocKind& pieceWorkLife();
 // Inside the editor's save transaction: a new entry (gsRecnum 0) needs right 501801; a changed
 // one right 501802, and its row is locked and must be in the operator's departments and not
-// approved ("该单已审核，不能再做修改操作！"). Throws DbError.
-StepResult lockPieceForSave(const Workstation& ws, int gsRecnum);
+// approved ("该单已审核，不能再做修改操作！") nor changed since the editor read it (seen: its
+// version). Throws DbError.
+StepResult lockPieceForSave(const Workstation& ws, int gsRecnum, const lifecycle::SeenState& seen);
 // Approves a printed entry: locked, "该单已审核，不需再审核!" when approved meanwhile, "该单未打印，不能审核!"
-// when not printed; the flag, approver and log line in one transaction. Refused without right
+// when not printed, the life cycle's sentence when changed since the list read it (seen,
+// lifecycle::shown); the flag, approver and log line in one transaction. Refused without right
 // 501805 and for an entry outside the operator's departments (RowScope.h). Throws DbError.
-StepResult approvePieceWork(const Workstation& ws, int gsRecnum);
+StepResult approvePieceWork(const Workstation& ws, int gsRecnum, const lifecycle::SeenState& seen);
 // Removes an unapproved entry ("该单已审核，不能删除!"), logging its id and amount; refused
 // without right 501803 and outside the operator's departments. Throws DbError.
 StepResult removePieceWork(const Workstation& ws, int gsRecnum);

@@ -27,6 +27,11 @@ protected:
     {
         return accounts::OtherDocuments(kind, c ? simulatedWorkstation(*c) : workstation());
     }
+    // The document as a list of its kind shows it now, through the steps' own connection.
+    static lifecycle::SeenState shownBy(const accounts::OtherDocuments& d, int SkRecnum)
+    {
+        return lifecycle::seen(d.profile().life, SkRecnum, d.env().connection());
+    }
     // A document of the kind as its editor would hold it, dated day.
     accounts::OtherDocInput input(const char* amount, const QString& person = QStringLiteral("0301"), const char* offset = "",
                                   QDate day = QDate::currentDate())
@@ -50,7 +55,7 @@ protected:
         const auto r = docs(kind).save(in, printed);
         EXPECT_TRUE(r.ok()) << r.message().toStdString();
         if (!r.ok()) return 0;
-        if (approved) EXPECT_TRUE(docs(kind).approve(r->SkRecnum).ok());
+        if (approved) EXPECT_TRUE(docs(kind).approve(r->SkRecnum, shownBy(docs(kind), r->SkRecnum)).ok());
         return r->SkRecnum;
     }
     QVariant doc(int id, const char* column) { return value("qtsk", "SkRecnum", id, column); }

@@ -319,18 +319,19 @@ TEST_F(ExpenseFormsTest, TheListOffersTheApprovalExactlyWhenTheStepTakesTheDocum
         f.BtnChaxun->click();
         ASSERT_TRUE(f.ADOQuery1->locate(QStringLiteral("SkRecnum"), id));
         EXPECT_EQ(f.BtnCheck->isEnabled(), expected);
-        EXPECT_EQ(docs(OtherDocKind::Expense).approval(id).ok(), expected);
+        EXPECT_EQ(docs(OtherDocKind::Expense).approval(id, shownBy(docs(OtherDocKind::Expense), id)).ok(), expected);
     };
     SCOPED_TRACE("printed");
     offeredAndTaken(true);
     OtherDocInput changed = input("45");
     changed.SkRecnum = id;
+    changed.seen = shownBy(docs(OtherDocKind::Expense), id);
     ASSERT_TRUE(docs(OtherDocKind::Expense).save(changed).ok());
     EXPECT_FALSE(doc(id, "PrintDate").isNull());
     {
         SCOPED_TRACE("changed after the print");
         offeredAndTaken(false);
-        EXPECT_EQ(docs(OtherDocKind::Expense).approval(id).message(), othertext::NotPrinted);
+        EXPECT_EQ(docs(OtherDocKind::Expense).approval(id, shownBy(docs(OtherDocKind::Expense), id)).message(), othertext::NotPrinted);
         EXPECT_TRUE(f.BtnEdit->isEnabled());
     }
     ASSERT_TRUE(docs(OtherDocKind::Expense).markPrinted(id).ok());

@@ -60,6 +60,7 @@ TEST_F(ExpenseStepsTest, AReimbursementPaysTheClaimLessTheOffsetWithinTheClaimAn
     OtherDocInput in = input("1000", QStringLiteral("0301"), "1000");
     in.SkRecnum = saved(OtherDocKind::Reimbursement, in);
     in.DikouText = QStringLiteral("900");
+    in.seen = shownBy(docs(OtherDocKind::Reimbursement), in.SkRecnum);
     EXPECT_TRUE(docs(OtherDocKind::Reimbursement).save(in).ok());
 }
 
@@ -77,20 +78,22 @@ TEST_F(ExpenseStepsTest, ASavedDocumentIsNumberedAndLoggedAndAChangeNeedsANewPri
     ASSERT_TRUE(docs(OtherDocKind::Expense).markPrinted(first->SkRecnum).ok());
     OtherDocInput in = input("150");
     in.SkRecnum = first->SkRecnum;
+    in.seen = shownBy(docs(OtherDocKind::Expense), in.SkRecnum);
     ASSERT_TRUE(docs(OtherDocKind::Expense).save(in).ok());
     EXPECT_EQ(doc(first->SkRecnum, "Skcode").toString(), first->Skcode);
     EXPECT_EQ(doc(first->SkRecnum, "InOutFlags").toInt(), 0);
     EXPECT_EQ(doc(first->SkRecnum, "PrintNum").toInt(), 1);
-    EXPECT_EQ(docs(OtherDocKind::Expense).approve(first->SkRecnum).message(), u("该单未打印!"));
+    EXPECT_EQ(docs(OtherDocKind::Expense).approve(first->SkRecnum, shownBy(docs(OtherDocKind::Expense), first->SkRecnum)).message(), u("该单未打印!"));
 
     ASSERT_TRUE(docs(OtherDocKind::Expense).markPrinted(first->SkRecnum).ok());
     EXPECT_EQ(doc(first->SkRecnum, "PrintNum").toInt(), 2);
     EXPECT_EQ(logLines(u("其他费用"), u("打印其他费用单号：") + first->Skcode), 2);
-    ASSERT_TRUE(docs(OtherDocKind::Expense).approve(first->SkRecnum).ok());
+    ASSERT_TRUE(docs(OtherDocKind::Expense).approve(first->SkRecnum, shownBy(docs(OtherDocKind::Expense), first->SkRecnum)).ok());
+    in.seen = shownBy(docs(OtherDocKind::Expense), in.SkRecnum);
     EXPECT_EQ(docs(OtherDocKind::Expense).save(in).message(), u("该单已审核，不能修改!"));
     EXPECT_EQ(docs(OtherDocKind::Expense).remove(first->SkRecnum).message(), u("该单已审核，不能删除!"));
     // a document of another kind is not reached through this kind's steps
-    EXPECT_EQ(docs(OtherDocKind::Income).approve(first->SkRecnum).message(), u("该单已不存在!"));
+    EXPECT_EQ(docs(OtherDocKind::Income).approve(first->SkRecnum, shownBy(docs(OtherDocKind::Income), first->SkRecnum)).message(), u("该单已不存在!"));
 }
 
 TEST_F(ExpenseStepsTest, ApprovalAndReversalTakeTheMoneyAtAFixedAmountOnlyWhenAsked)
@@ -104,15 +107,15 @@ TEST_F(ExpenseStepsTest, ApprovalAndReversalTakeTheMoneyAtAFixedAmountOnlyWhenAs
     EXPECT_EQ(docs(OtherDocKind::Reimbursement).reversal(claim).message(), u("该单未审核，可以直接删除!"));
 
     // what the approval takes, before anything is written
-    const auto a = docs(OtherDocKind::Reimbursement).approval(claim);
+    const auto a = docs(OtherDocKind::Reimbursement).approval(claim, shownBy(docs(OtherDocKind::Reimbursement), claim));
     ASSERT_TRUE(a.ok());
     EXPECT_TRUE(a->openMoneyForm);
     EXPECT_EQ(a->amount, money("1000"));
     EXPECT_EQ(doc(claim, "InOutFlags").toInt(), 1);
     // without the payment there is no approval
-    EXPECT_EQ(docs(OtherDocKind::Reimbursement).approve(claim).message(), u("付款保存取消, 如需操作请重新保存！"));
+    EXPECT_EQ(docs(OtherDocKind::Reimbursement).approve(claim, shownBy(docs(OtherDocKind::Reimbursement), claim)).message(), u("付款保存取消, 如需操作请重新保存！"));
     EXPECT_EQ(doc(claim, "InOutFlags").toInt(), 1);
-    const auto done = docs(OtherDocKind::Reimbursement).approve(claim, moneyRow("1000"));
+    const auto done = docs(OtherDocKind::Reimbursement).approve(claim, shownBy(docs(OtherDocKind::Reimbursement), claim), moneyRow("1000"));
     ASSERT_TRUE(done.ok()) << done.message().toStdString();
     ASSERT_TRUE(done->money.has_value());
     EXPECT_EQ(doc(claim, "InOutFlags").toInt(), 3);
@@ -122,13 +125,13 @@ TEST_F(ExpenseStepsTest, ApprovalAndReversalTakeTheMoneyAtAFixedAmountOnlyWhenAs
                      {{QStringLiteral(":r"), done->money->SyRecnum}})
                   .toString(),
               QStringLiteral("1|4|%1|%2|1000").arg(claim).arg(doc(claim, "Skcode").toString()));
-    EXPECT_EQ(docs(OtherDocKind::Reimbursement).approval(claim).message(), u("该单已审核，不需再审核!"));
-    EXPECT_EQ(docs(OtherDocKind::Reimbursement).approve(claim, moneyRow("1000")).message(), u("该单已审核，不需再审核!"));
-    EXPECT_FALSE(docs(OtherDocKind::Application).approval(zero)->openMoneyForm);   // nothing to pay
-    EXPECT_FALSE(docs(OtherDocKind::Expense).approval(expense)->openMoneyForm);    // parameter 10 is off
-    EXPECT_TRUE(docs(OtherDocKind::Application).approval(app)->openMoneyForm);
-    EXPECT_TRUE(docs(OtherDocKind::Application).approve(zero).ok());
-    EXPECT_TRUE(docs(OtherDocKind::Expense).approve(expense).ok());
+    EXPECT_EQ(docs(OtherDocKind::Reimbursement).approval(claim, shownBy(docs(OtherDocKind::Reimbursement), claim)).message(), u("该单已审核，不需再审核!"));
+    EXPECT_EQ(docs(OtherDocKind::Reimbursement).approve(claim, shownBy(docs(OtherDocKind::Reimbursement), claim), moneyRow("1000")).message(), u("该单已审核，不需再审核!"));
+    EXPECT_FALSE(docs(OtherDocKind::Application).approval(zero, shownBy(docs(OtherDocKind::Application), zero))->openMoneyForm);   // nothing to pay
+    EXPECT_FALSE(docs(OtherDocKind::Expense).approval(expense, shownBy(docs(OtherDocKind::Expense), expense))->openMoneyForm);    // parameter 10 is off
+    EXPECT_TRUE(docs(OtherDocKind::Application).approval(app, shownBy(docs(OtherDocKind::Application), app))->openMoneyForm);
+    EXPECT_TRUE(docs(OtherDocKind::Application).approve(zero, shownBy(docs(OtherDocKind::Application), zero)).ok());
+    EXPECT_TRUE(docs(OtherDocKind::Expense).approve(expense, shownBy(docs(OtherDocKind::Expense), expense)).ok());
     EXPECT_EQ(moneyRows(zero) + moneyRows(expense), 0);
 
     // a claim with an offset, reversed: every amount negated on the copy, and the money that
@@ -177,16 +180,16 @@ TEST_F(ExpenseStepsTest, Parameter10ApprovesWithTheMoneyInOneStepOrNotAtAll)
             EXPECT_EQ(moneyRows(id), 0);
             EXPECT_EQ(logLines(p.caption, u("审核")), 0);
         };
-        EXPECT_EQ(docs(c.kind).approve(id).message(), u(c.cancelled));
+        EXPECT_EQ(docs(c.kind).approve(id, shownBy(docs(c.kind), id)).message(), u(c.cancelled));
         unapproved();
-        EXPECT_EQ(docs(c.kind).approve(id, moneyRow("1000")).message(), u(c.differs));
+        EXPECT_EQ(docs(c.kind).approve(id, shownBy(docs(c.kind), id), moneyRow("1000")).message(), u(c.differs));
         unapproved();
         MoneyRow wrongAccount = moneyRow("1200");
         wrongAccount.Cash.accountId = BankAccount;   // not a cash account
-        EXPECT_EQ(docs(c.kind).approve(id, wrongAccount).message(), moneytext::NoCashAccount);
+        EXPECT_EQ(docs(c.kind).approve(id, shownBy(docs(c.kind), id), wrongAccount).message(), moneytext::NoCashAccount);
         unapproved();
 
-        const auto done = docs(c.kind).approve(id, moneyRow("1200"));
+        const auto done = docs(c.kind).approve(id, shownBy(docs(c.kind), id), moneyRow("1200"));
         ASSERT_TRUE(done.ok()) << done.message().toStdString();
         EXPECT_EQ(doc(id, "InOutFlags").toInt(), 3);
         EXPECT_EQ(scalar(QStringLiteral("SELECT concat_ws('|', SyInout, SyType, CarCode, SumMoneys::numeric(19,0), CashMoney::numeric(19,0))"
@@ -259,7 +262,7 @@ TEST_F(ExpenseStepsTest, AReversalMovesBackOnlyTheMoneyItsApprovalMoved)
 
         // approved with its money: the reversal moves exactly that back, and only with it
         const int paid = saved(c.kind, input("1200"), true);
-        ASSERT_TRUE(docs(c.kind).approve(paid, moneyRow("1200")).ok());
+        ASSERT_TRUE(docs(c.kind).approve(paid, shownBy(docs(c.kind), paid), moneyRow("1200")).ok());
         const auto back = docs(c.kind).reversal(paid);
         ASSERT_TRUE(back.ok());
         EXPECT_EQ(back->amount, money("-1200"));
@@ -279,8 +282,8 @@ TEST_F(ExpenseStepsTest, TwoWorkstationsApprovingOneDocumentApproveItOnce)
     const int id = saved(OtherDocKind::Expense, input("90"), true);
     auto a = otherWorkstation(QStringLiteral("wsA")), b = otherWorkstation(QStringLiteral("wsB"));
     testsupport::TwoWorkstations two;
-    const auto [first, second] = two.run(two.heldOpen(*a, [&] { return docs(OtherDocKind::Expense, a.get()).approve(id).refusal(); }),
-                                         [&] { return docs(OtherDocKind::Expense, b.get()).approve(id).refusal(); });
+    const auto [first, second] = two.run(two.heldOpen(*a, [&] { return docs(OtherDocKind::Expense, a.get()).approve(id, shownBy(docs(OtherDocKind::Expense, a.get()), id)).refusal(); }),
+                                         [&] { return docs(OtherDocKind::Expense, b.get()).approve(id, shownBy(docs(OtherDocKind::Expense, b.get()), id)).refusal(); });
     EXPECT_TRUE(first.done()) << first.answer.toStdString() << first.error.toStdString();
     EXPECT_EQ(second.answer, u("该单已审核，不需再审核!")) << second.error.toStdString();
     EXPECT_TRUE(two.secondWaited());
@@ -295,8 +298,8 @@ TEST_F(ExpenseStepsTest, TwoWorkstationsApprovingWithTheMoneyOrPayingOneDocument
     {
         testsupport::TwoWorkstations two;
         const auto [first, second] = two.run(
-            two.heldOpen(*a, [&] { return docs(OtherDocKind::Expense, a.get()).approve(id, moneyRow("90")).refusal(); }),
-            [&] { return docs(OtherDocKind::Expense, b.get()).approve(id, moneyRow("90")).refusal(); });
+            two.heldOpen(*a, [&] { return docs(OtherDocKind::Expense, a.get()).approve(id, shownBy(docs(OtherDocKind::Expense, a.get()), id), moneyRow("90")).refusal(); }),
+            [&] { return docs(OtherDocKind::Expense, b.get()).approve(id, shownBy(docs(OtherDocKind::Expense, b.get()), id), moneyRow("90")).refusal(); });
         EXPECT_TRUE(first.done()) << first.answer.toStdString() << first.error.toStdString();
         EXPECT_EQ(second.answer, u("该单已审核，不需再审核!")) << second.error.toStdString();
         EXPECT_TRUE(two.secondWaited());
@@ -372,7 +375,7 @@ TEST_F(ExpenseStepsTest, AChangeOrDeleteThatWaitedForAnApprovalIsRefused)
         SCOPED_TRACE(c.step);
         const int id = saved(OtherDocKind::Expense, input("90"), true);
         testsupport::TwoWorkstations two;
-        const auto [first, second] = two.run(two.heldOpen(*a, [&] { return docs(OtherDocKind::Expense, a.get()).approve(id).refusal(); }),
+        const auto [first, second] = two.run(two.heldOpen(*a, [&] { return docs(OtherDocKind::Expense, a.get()).approve(id, shownBy(docs(OtherDocKind::Expense, a.get()), id)).refusal(); }),
                                              [&] { return c.run(*b, id); });
         EXPECT_TRUE(first.done()) << first.answer.toStdString() << first.error.toStdString();
         EXPECT_EQ(second.answer, u(c.refusal)) << second.error.toStdString();

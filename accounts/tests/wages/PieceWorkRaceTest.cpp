@@ -35,13 +35,13 @@ protected:
 TEST_F(PieceWorkRaceTest, TheSecondWorkstationDecidesOnTheEntryAsTheFirstLeftIt)
 {
     using Step = std::function<StepResult(const Workstation&, int)>;
-    const Step approve = [](const Workstation& ws, int id) { return approvePieceWork(ws, id); };
+    const Step approve = [](const Workstation& ws, int id) { return approvePieceWork(ws, id, lifecycle::seen(accounts::pieceWorkLife(), id, ws.connection())); };
     const Step remove = [](const Workstation& ws, int id) { return removePieceWork(ws, id); };
     // the editor's save: the lock inside its transaction (the first's is the held one)
     const Step change = [](const Workstation& ws, int id) {
-        if (ws.connection().transactionDepth() > 0) return lockPieceForSave(ws, id);
+        if (ws.connection().transactionDepth() > 0) return lockPieceForSave(ws, id, lifecycle::seen(accounts::pieceWorkLife(), id, ws.connection()));
         Transaction t(ws.connection());
-        return lockPieceForSave(ws, id);
+        return lockPieceForSave(ws, id, lifecycle::seen(accounts::pieceWorkLife(), id, ws.connection()));
     };
     struct Case {
         const char* race;

@@ -103,10 +103,10 @@ TEST_F(StepRightsTest, EveryStepRefusesAnOperatorWithoutItsRightOrOutsideItsDepa
     const Case cases[] = {
         {"核算", Right::WageCalculation, "你没有权限进行此操作！", false, [](const Workstation& ws) { return runWages(ws, 2026, 3); }},
         {"计件新增", Right::PieceWorkAdd, "你没有权限添加！", false,
-         [&](const Workstation& ws) { return inTransaction([&] { return lockPieceForSave(ws, 0); }); }},
+         [&](const Workstation& ws) { return inTransaction([&] { return lockPieceForSave(ws, 0, lifecycle::seen(accounts::pieceWorkLife(), 0, ws.connection())); }); }},
         {"计件修改", Right::PieceWorkEdit, "你没有权限修改！", true,
-         [&](const Workstation& ws) { return inTransaction([&] { return lockPieceForSave(ws, Piece); }); }},
-        {"计件审核", Right::PieceWorkApprove, "你没有权限审核！", true, [&](const Workstation& ws) { return approvePieceWork(ws, Piece); }},
+         [&](const Workstation& ws) { return inTransaction([&] { return lockPieceForSave(ws, Piece, lifecycle::seen(accounts::pieceWorkLife(), Piece, ws.connection())); }); }},
+        {"计件审核", Right::PieceWorkApprove, "你没有权限审核！", true, [&](const Workstation& ws) { return approvePieceWork(ws, Piece, lifecycle::seen(accounts::pieceWorkLife(), Piece, ws.connection())); }},
         {"计件删除", Right::PieceWorkDelete, "你没有权限删除！", true, [&](const Workstation& ws) { return removePieceWork(ws, Piece); }},
         {"发票修改", Right::InvoiceEdit, "你没有权限修改！", true,
          [&](const Workstation& ws) { return inTransaction([&] { return lockInvoiceForSave(ws, Invoice); }); }},
@@ -125,7 +125,7 @@ TEST_F(StepRightsTest, EveryStepRefusesAnOperatorWithoutItsRightOrOutsideItsDepa
              return importInvoices(ws, {{2, {u("FP09"), u("2026-03-01"), {}, {}, u("5"), {}, u("门市部")}}}).refusal();
          }},
         {"其他收入审核", Right::OtherIncomeApprove, "您没有此操作权限！", false,
-         [&](const Workstation& ws) { return OtherDocuments(OtherDocKind::Income, ws).approve(Income).refusal(); }},
+         [&](const Workstation& ws) { return OtherDocuments(OtherDocKind::Income, ws).approve(Income, lifecycle::seen(OtherDocProfile::of(OtherDocKind::Income).life, Income, ws.connection())).refusal(); }},
         {"其他收入删除", Right::OtherIncomeDelete, "您没有此操作权限！", false,
          [&](const Workstation& ws) { return OtherDocuments(OtherDocKind::Income, ws).remove(Income).refusal(); }},
         {"批量对账(明细对账)", Right::LedgerReconciliationBatchReconcile, "你没有权限对账！", false,
@@ -151,7 +151,7 @@ TEST_F(StepRightsTest, EveryStepRefusesAnOperatorWithoutItsRightOrOutsideItsDepa
         EXPECT_EQ(state(), before) << c.step;
     }
     // with the right and in the department the same steps go through
-    EXPECT_TRUE(approvePieceWork(moneyEnv(), Piece).ok());
+    EXPECT_TRUE(approvePieceWork(moneyEnv(), Piece, lifecycle::seen(accounts::pieceWorkLife(), Piece, moneyEnv().connection())).ok());
     EXPECT_TRUE(stampInvoice(moneyEnv(), InvoiceStamp::Void, Invoice, u("FP01")).value());
     EXPECT_TRUE(OtherMoney(OtherMoney::Side::Payment, moneyEnv()).save(otherMoney(), u("其他付款")).ok());
 }

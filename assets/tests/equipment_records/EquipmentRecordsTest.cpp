@@ -37,14 +37,14 @@ TEST_F(EquipmentRecordsTest, ApprovingAnOlderRecordAfterANewerOneKeepsTheLaterDu
                                   .next = QDate(2025, 9, 1)});
         const int none = record({.kind = kind, .fixId = kiln, .number = QStringLiteral("C%1").arg(kind), .flags = 1});
         const Workstation ws = workstation();
-        ASSERT_TRUE(records::approve(equipment::auxKind(c.kind), newer, ws).ok());
+        ASSERT_TRUE(records::approve(equipment::auxKind(c.kind), newer, ws, lifecycle::seen((equipment::auxKind(c.kind)).life(), newer, ws.connection())).ok());
         EXPECT_EQ(assetDate(kiln, column), QStringLiteral("2025-09-01")) << c.column;
-        ASSERT_TRUE(records::approve(equipment::auxKind(c.kind), older, ws).ok());
+        ASSERT_TRUE(records::approve(equipment::auxKind(c.kind), older, ws, lifecycle::seen((equipment::auxKind(c.kind)).life(), older, ws.connection())).ok());
         EXPECT_EQ(assetDate(kiln, column), QStringLiteral("2025-09-01")) << c.column;
-        ASSERT_TRUE(records::approve(equipment::auxKind(c.kind), none, ws).ok());
+        ASSERT_TRUE(records::approve(equipment::auxKind(c.kind), none, ws, lifecycle::seen((equipment::auxKind(c.kind)).life(), none, ws.connection())).ok());
         EXPECT_EQ(assetDate(kiln, column), QStringLiteral("2025-09-01")) << c.column;
         // approved once: a second approval changes nothing
-        const StepResult again = records::approve(equipment::auxKind(c.kind), older, ws);
+        const StepResult again = records::approve(equipment::auxKind(c.kind), older, ws, lifecycle::seen((equipment::auxKind(c.kind)).life(), older, ws.connection()));
         EXPECT_EQ(again.message(), QStringLiteral("该单已审核，不需再审核!"));
     }
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_menu = '设备维修保养' AND c_remarks = '审核设备维修保养单号：B1'")), 1);

@@ -7,6 +7,10 @@
 #include "plans/ProductionPlanKind.h"
 #include "PurchasePlanKind.h"
 #include "SalesOrderKind.h"
+#include "StockKind.h"
+
+#include "db/DataSet.h"
+#include "docs/LifeCycle.h"
 
 namespace decision {
 
@@ -15,7 +19,8 @@ namespace {
 // The header of a listed stock document with the names its grid shows (the first matching
 // name of each table, as every list of the program takes them).
 const QString kStockHead = QStringLiteral(
-    "select a.InOutRecnum, a.InOutType, a.InOutFlags, a.InOutDate, a.InOutNo, a.CustomCode, a.UserName, a.UserTele,"
+    "select a.InOutRecnum, a.InOutType, a.InOutFlags, a.PrintNum, a.EditNum, a.xmin::text as RowVersion, a.InOutDate, a.InOutNo,"
+    " a.CustomCode, a.UserName, a.UserTele,"
     " a.UserAddress, a.SonghuoDate, a.OldInOutNo, a.StoreID, a.ClientID, a.DepartID, a.CheckDate, a.PrintDate,"
     " a.HuifangEnd, a.YewuHuifangResult, a.EndHuifangDate, a.Note, 0 as msgflag, a.DJMoneys, a.SYmoneys,"
     " coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0) as WKmoneys, a.NextSkDate,"
@@ -188,6 +193,12 @@ ListQuery stockListQuery(StockList list, const DataScopes& scopes, const StockLi
     if (const DataScope* partners = partnerScope(list, scopes)) q.clientScope(*partners, QStringLiteral("a"));
     q.ownRecords(scopes, QStringLiteral("a.ZDMan"));
     return q.orderBy(QStringLiteral("a.InOutDate desc, a.InOutRecnum desc"));
+}
+
+lifecycle::SeenState stockListShown(const DataSet& list, int row)
+{
+    // every stock document keeps its state, print count and changes in the same columns
+    return lifecycle::shown(stock::stockDocumentLife(int(StockDocType::SalesOutbound)), list, row);
 }
 
 ListQuery stockLinesQuery(StockList list, int InOutRecnum, int InOutRecnumIn)

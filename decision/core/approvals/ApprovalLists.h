@@ -11,12 +11,15 @@
 #pragma once
 
 #include "Workstation.h"
+#include "docs/KindState.h"
 #include "lists/ComboQueries.h"
 #include "lists/ListQuery.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
+
+class DataSet;
 
 namespace orders {
 class OrderKind;
@@ -80,6 +83,10 @@ const StockListSetup& stockListSetup(StockList list);
 ListQuery stockListQuery(StockList list, const DataScopes& scopes, const StockListFilter& filter);
 // The lines of a listed document (a transfer: its out lines paired with the in row's).
 ListQuery stockLinesQuery(StockList list, int InOutRecnum, int InOutRecnumIn = 0);
+// The state of a listed document as the list read it (its state, print count, changes and
+// version), which its approval in place compares with the row (InPlaceApproval); the
+// current row or the row given.
+lifecycle::SeenState stockListShown(const DataSet& list, int row = -1);
 
 // ---------------------------------------------------------------------------- orders and plans
 enum class OrderList { PurchasePlan, SalesOrder, ProductionPlan };

@@ -73,7 +73,7 @@ Workstation InPlaceApproval::logging(const QString& approveLabel, const QString&
     return env;
 }
 
-StepResult InPlaceApproval::approve(int InOutRecnum)
+StepResult InPlaceApproval::approve(int InOutRecnum, const lifecycle::SeenState& shown)
 {
     followUps_.clear();
     if (!env_.right(stockListSetup(list_).approveRight)) return StepResult::refuse(stocktext::NoRightApprove);
@@ -83,7 +83,7 @@ StepResult InPlaceApproval::approve(int InOutRecnum)
     if (!kind) return StepResult::refuse(stocktext::NoDocument);
     stock::StockDocument doc(*kind, logging(kind->numberLabel(), kind->numberLabel()));
     if (!doc.load(InOutRecnum)) return StepResult::refuse(stocktext::NoDocument);
-    const StepResult r = doc.approve();
+    const StepResult r = doc.approve(shown);
     followUps_ = doc.takeFollowUps();
     return r;
 }
@@ -103,7 +103,7 @@ InPlaceApproval::Outcome InPlaceApproval::approveAll(const QList<Item>& items,
     for (const Item& item : items) {
         StepResult r;
         try {
-            r = approve(item.InOutRecnum);
+            r = approve(item.InOutRecnum, item.shown);
         } catch (const DbError& e) {
             if (failed) failed(e);
             r = StepResult::refuse(stocktext::ApproveFailed);

@@ -3,7 +3,11 @@
 // its own form uses), never by a copy of it. The step locks the document's rows (a transfer's
 // out row by its record and the in row by number and type) and takes the state from the
 // locked rows, so two workstations approving one document approve it once and the second
-// is refused with "该单已审核，不需再审核!"; the approval stock test sums the lines of one
+// is refused with "该单已审核，不需再审核!"; the approval compares the row with the state the
+// list read and showed (stockListShown: its state, print count and changes), so that a
+// document printed again, rejected or changed by a privileged edit since the list showed it
+// is refused with the life cycle's sentence until the list shows it again; the approval stock
+// test sums the lines of one
 // goods and state; the ledger posting, the order quantities and the receipt or payment form
 // follow the system parameters as in the document's form. The receipt or payment form is
 // not opened inside the approval: the step names it, and the list opens it once the approval
@@ -16,7 +20,7 @@
 // transaction; a refusal or failure of one is kept with its number and the others go on.
 //
 //   InPlaceApproval approval(StockList::Sales, Workstation::program());
-//   if (StepResult r = approval.approve(recnum); !r) showStep(r);
+//   if (StepResult r = approval.approve(recnum, stockListShown(list)); !r) showStep(r);
 //   else { OpenFollowUps(approval.takeFollowUps()); showHint(stocktext::ApproveOk); }
 #pragma once
 
@@ -38,9 +42,10 @@ public:
 
     // Approves the listed document (a transfer by its out row). Refusals: no right for the
     // list ("你没有权限审核！"), a document not of the list ("该单号不存在！"), and those of the
-    // kind's approval step ("该单未打印!", "该单已审核，不需再审核!", the stock test's sentence).
+    // kind's approval step ("该单未打印!", "该单已审核，不需再审核!", the stock test's sentence,
+    // the sentence of a document changed since shown, as the list's row shows it).
     // A failure throws DbError after the step's transaction was rolled back.
-    StepResult approve(int InOutRecnum);
+    StepResult approve(int InOutRecnum, const lifecycle::SeenState& shown);
     // The forms the last approval asked to open now that it has committed.
     QVector<FollowUp> takeFollowUps();
 
@@ -56,6 +61,7 @@ public:
     struct Item {
         int InOutRecnum = 0;
         QString number;
+        lifecycle::SeenState shown;   // the row as the list showed it
     };
     Outcome approveAll(const QList<Item>& items, const std::function<void(const QVector<FollowUp>&)>& opened,
                        const std::function<void(const std::exception&)>& failed = {});

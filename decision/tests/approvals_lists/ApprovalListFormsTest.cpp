@@ -17,6 +17,7 @@
 #include "approvals/FrmSellOrderNoCheck.h"
 #include "OrderCheckForm.h"
 #include "PurchasePlanForms.h"
+#include "SalesCorrection.h"
 #include "SalesOrderForms.h"
 #include "db/DataSet.h"
 #include "nav/CommandTable.h"
@@ -100,12 +101,68 @@ TEST_F(ApprovalListFormsTest, TheSalesListApprovesTheCurrentDocumentOrTheTickedO
     f.query();
     ASSERT_EQ(rows(f), 2);
     f.tickAll(true);
-    expectDone(InPlaceApproval(StockList::Sales, env()).approve(c));
+    expectDone(InPlaceApproval(StockList::Sales, env()).approve(c, listed(c)));
     trigger(f, "BtnCheck");
     EXPECT_EQ(messages->last(), u("审核成功 1 张单据。\n以下 1 张单据没有审核：\n") + doc(c, "InOutNo").toString() + u("：")
                                     + stocktext::AlreadyApproved);
     EXPECT_EQ(doc(b, "InOutFlags").toInt() & 4, 4);
     EXPECT_EQ(rows(f), 0);
+}
+
+// The list approves a document as it showed it: one another workstation changed since (a
+// privileged edit of what the list shows, a privileged print) is refused until the list
+// shows it again; a receipt that settles it changes nothing the approver was shown.
+TEST_F(ApprovalListFormsTest, TheSalesListApprovesTheDocumentAsItShowedIt)
+{
+    const QString changed = stock::stockDocumentLife(int(StockDocType::SalesOutbound)).texts.changedSinceShown;
+    auto ws2 = otherWorkstation(QStringLiteral("elsewhere"));
+    const struct {
+        const char* what;
+        std::function<void(int)> elsewhere;
+        bool refused;
+    } cases[] = {
+        {"特权修改",
+         [&](int r) {
+             sales::SalesPrivilegedEdit edit(operatorOn(*ws2, QStringLiteral("admin")));
+             ASSERT_TRUE(edit.load(r));
+             edit.header().UserName = u("另一位收货人");
+             edit.header().ReceMoneys = money("1");
+             expectDone(edit.save());
+         },
+         true},
+        {"特权打印",
+         [&](int r) {
+             sales::SalesDocument d(operatorOn(*ws2, QStringLiteral("admin")));
+             ASSERT_TRUE(d.load(r));
+             expectDone(d.privilegedPrint());
+         },
+         true},
+        {"收款",
+         [&](int r) {
+             ws2->execute(QStringLiteral("UPDATE StoreGoodsInOut SET SYmoneys = 1, SYDate = localtimestamp WHERE InOutRecnum = :r"),
+                          {{QStringLiteral(":r"), r}});
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int r = printedDoc(sales::SalesOutKind::instance(), {{"B01", "2"}});
+        TFrmSellNoCheck f;
+        open(f);
+        ASSERT_EQ(rows(f), 1);
+        c.elsewhere(r);
+        trigger(f, "BtnCheck");
+        if (c.refused) {
+            EXPECT_EQ(messages->last(), changed);
+            EXPECT_EQ(doc(r, "InOutFlags").toInt() & 4, 0);
+            // shown again, as it is now
+            f.query();
+            ASSERT_EQ(rows(f), 1);
+            trigger(f, "BtnCheck");
+        }
+        EXPECT_EQ(messages->last(), stocktext::ApproveOk);
+        EXPECT_EQ(doc(r, "InOutFlags").toInt() & 4, 4);
+    }
 }
 
 TEST_F(ApprovalListFormsTest, ThePurchaseListOpensThePaymentOnceTheApprovalHasCommitted)

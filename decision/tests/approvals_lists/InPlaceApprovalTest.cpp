@@ -4,6 +4,7 @@
 // one by one with the refusals reported.
 #include "ApprovalsFixture.h"
 
+#include "RowScope.h"
 #include "TwoWorkstations.h"
 
 using namespace decision;
@@ -69,7 +70,7 @@ TEST_F(InPlaceApprovalTest, WritesWhatTheDocumentsOwnApprovalWrites)
         const Written own = written(byForm, form.takeFollowUps());
 
         InPlaceApproval approval(c.list, env());
-        expectDone(approval.approve(inPlace));
+        expectDone(approval.approve(inPlace, listed(inPlace)));
         const Written here = written(inPlace, approval.takeFollowUps());
 
         EXPECT_EQ(here, own);
@@ -95,10 +96,10 @@ TEST_F(InPlaceApprovalTest, ADocumentOfAnotherFamilyOrWithoutTheRightIsRefused)
 {
     const int sale = printedDoc(sales::SalesOutKind::instance(), {{"B01", "1"}});
     InPlaceApproval transfers(StockList::Transfer, env());
-    EXPECT_EQ(transfers.approve(sale).message(), stocktext::NoDocument);
+    EXPECT_EQ(transfers.approve(sale, listed(sale)).message(), stocktext::NoDocument);
     deniedRights.insert(int(Right::SalesApproval));
     InPlaceApproval sales(StockList::Sales, env());
-    EXPECT_EQ(sales.approve(sale).message(), stocktext::NoRightApprove);
+    EXPECT_EQ(sales.approve(sale, listed(sale)).message(), stocktext::NoRightApprove);
     EXPECT_EQ(doc(sale, "InOutFlags").toInt() & 4, 0);
 }
 
@@ -116,8 +117,9 @@ TEST_F(InPlaceApprovalTest, TwoWorkstationsApproveOneDocumentOnce)
 
     auto a = otherWorkstation(QStringLiteral("wsA")), b = otherWorkstation(QStringLiteral("wsB"));
     testsupport::TwoWorkstations race;
-    const auto [first, second] = race.run(race.heldOpen(*a, [&] { return InPlaceApproval(StockList::Sales, env(a.get())).approve(r); }),
-                                          [&] { return InPlaceApproval(StockList::Sales, env(b.get())).approve(r); });
+    const lifecycle::SeenState shown = listed(r);   // both lists show it printed, not approved
+    const auto [first, second] = race.run(race.heldOpen(*a, [&] { return InPlaceApproval(StockList::Sales, env(a.get())).approve(r, shown); }),
+                                          [&] { return InPlaceApproval(StockList::Sales, env(b.get())).approve(r, shown); });
     EXPECT_TRUE(first.done()) << first.answer.toStdString() << first.error.toStdString();
     EXPECT_EQ(second.answer, stocktext::AlreadyApproved);
     EXPECT_TRUE(race.secondWaited());
@@ -134,13 +136,13 @@ TEST_F(InPlaceApprovalTest, TwoLinesOfOneGoodsAreTestedTogetherAgainstItsStock)
     // each line alone is within the stock of 8, both together are not
     const int r = printedDoc(sales::SalesOutKind::instance(), {{"S01", "5"}, {"S01", "5"}});
     InPlaceApproval approval(StockList::Sales, env());
-    EXPECT_EQ(approval.approve(r).message(), stocktext::GoodsPrefix + u("S01/S01砖") + stocktext::NegativeAtApproval);
+    EXPECT_EQ(approval.approve(r, listed(r)).message(), stocktext::GoodsPrefix + u("S01/S01砖") + stocktext::NegativeAtApproval);
     EXPECT_EQ(doc(r, "InOutFlags").toInt() & 4, 0);
     EXPECT_EQ(stockOf(Store, shortGoods), money("8"));
 
     // within the stock once the goods came in
     receive(Store, shortGoods, "2");
-    expectDone(approval.approve(r));
+    expectDone(approval.approve(r, listed(r)));
     EXPECT_EQ(stockOf(Store, shortGoods), money("0"));
 }
 
@@ -151,13 +153,13 @@ TEST_F(InPlaceApprovalTest, SeveralDocumentsEachInTurnWithTheRefusalsReported)
     const int b = printedDoc(sales::SalesOutKind::instance(), {{"B01", "1"}});
     const int c = printedDoc(sales::SalesOutKind::instance(), {{"B01", "1"}});
     // b was approved by another workstation meanwhile
-    expectDone(InPlaceApproval(StockList::Sales, env()).approve(b));
+    expectDone(InPlaceApproval(StockList::Sales, env()).approve(b, listed(b)));
     const auto number = [this](int r) { return doc(r, "InOutNo").toString(); };
 
     QVector<int> opened;
     InPlaceApproval approval(StockList::Sales, env());
     const InPlaceApproval::Outcome out = approval.approveAll(
-        {{a, number(a)}, {b, number(b)}, {c, number(c)}}, [&](const QVector<FollowUp>& follow) {
+        {{a, number(a), listed(a)}, {b, number(b), listed(b)}, {c, number(c), listed(c)}}, [&](const QVector<FollowUp>& follow) {
             // each receipt after its own approval has committed: another workstation sees it
             auto other = otherWorkstation(QStringLiteral("look"));
             const int doc = follow.value(0).args.value(0).toInt();
@@ -200,8 +202,34 @@ TEST_F(InPlaceApprovalTest, TheListsShowWhatWaitsWithinTheScopesAndFilters)
     f.storeId = OtherStore;
     EXPECT_EQ(rows(StockList::Transfer, DataScopes(), f), 1);
     EXPECT_EQ(rows(StockList::Sales, DataScopes(), f), 0);
-    expectDone(InPlaceApproval(StockList::Sales, env()).approve(sale));
+    expectDone(InPlaceApproval(StockList::Sales, env()).approve(sale, listed(sale)));
     EXPECT_EQ(rows(StockList::Sales, DataScopes(), StockListFilter()), 0);
 }
 
 } // namespace
+
+// The approval keeps the operator to his scopes itself, as the list does: a document of a
+// warehouse, a department or a maker outside them is refused and left as it was.
+TEST_F(InPlaceApprovalTest, TheApprovalKeepsTheOperatorToHisScopes)
+{
+    const int r = printedDoc(sales::SalesOutKind::instance(), {{"B01", "1"}});
+    const struct {
+        const char* what;
+        std::function<void(Workstation&)> limit;
+    } cases[] = {
+        {"库房", [](Workstation& w) { w.scopes.stores = DataScope::warehouses({OtherStore}); }},
+        {"部门", [this](Workstation& w) { w.scopes.departs = DataScope::departments({Depart + 1}); }},
+        {"本人", [](Workstation& w) {
+             w.scopes.ownRecordsOnly = true;
+             w.operatorId = QStringLiteral("0102");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Workstation w = env();
+        c.limit(w);
+        EXPECT_EQ(InPlaceApproval(StockList::Sales, w).approve(r, listed(r)).message(), OutsideScopeText);
+        EXPECT_EQ(doc(r, "InOutFlags").toInt() & 4, 0);
+    }
+    expectDone(InPlaceApproval(StockList::Sales, env()).approve(r, listed(r)));
+}

@@ -96,6 +96,7 @@ TEST_F(OtherDeliveryTest, ANewTripIsNumberedWithItsPortersAndItsFiguresAsTheyRea
 
     // finished with a completion date; the porters are written whole again; the number stays
     in.delId = saved.delId;
+    in.seen = saved.seen;
     in.finished = QDateTime(QDate(2026, 5, 3), QTime(16, 0));
     in.porters.removeFirst();
     const Result<SavedOtherDelivery> again = OtherDeliverySteps().save(in, QStringLiteral("0101"));
@@ -125,6 +126,7 @@ TEST_F(OtherDeliveryTest, AFigureIsStoredAsTypedOrRefusedByItsBox)
     const Result<SavedOtherDelivery> saved = OtherDeliverySteps().save(in, QStringLiteral("0101"));
     ASSERT_TRUE(saved.ok());
     in.delId = saved->delId;
+    in.seen = saved->seen;
     const QString stored = trip(in.delId) + porters(in.delId);
     const QVariant trips = scalar(QStringLiteral("SELECT count(*) FROM CarDelivery"));
 
@@ -199,6 +201,7 @@ TEST_F(OtherDeliveryTest, ATripChangedOnAnotherWorkstationIsNotWrittenOver)
     const SavedOtherDelivery saved = *first;
     OtherDeliveryInput stale = filled();
     stale.delId = saved.delId;
+    stale.seen = saved.seen;
     stale.content = u("改过的内容");
 
     // finished over there: the open editor's save is refused and writes nothing
@@ -397,6 +400,7 @@ TEST_F(OtherDeliveryTest, TheStepsOfAWorkstationRefuseAnOperatorWithoutTheirRigh
     const SavedOtherDelivery saved = OtherDeliverySteps().save(filled(), QStringLiteral("0101")).value();
     OtherDeliveryInput changed = filled();
     changed.delId = saved.delId;
+    changed.seen = saved.seen;
     const auto without = [this](Right r) {
         Workstation w = operatorOn(db(), QStringLiteral("0101"));
         w.hasRight = [r](int id) { return id != int(r); };

@@ -141,7 +141,7 @@ TEST_F(WorkEntryTest, AWorkPlanIsApprovedOnceAlsoFromTwoWorkstations)
     EXPECT_FALSE(f.BtnEdit->isEnabled());
     EXPECT_FALSE(f.BtnDel->isEnabled());
     EXPECT_TRUE(f.BtnFinish->isEnabled());
-    EXPECT_EQ(WorkEntrySteps::approve(EntryKind::WorkPlan, first, operatorOn(db(), QStringLiteral("admin"))).message(), QStringLiteral("该单已审核，不需再审核!"));
+    EXPECT_EQ(WorkEntrySteps::approve(EntryKind::WorkPlan, first, operatorOn(db(), QStringLiteral("admin")), lifecycle::seen(entryKind(EntryKind::WorkPlan).life, first, operatorOn(db(), QStringLiteral("admin")).connection())).message(), QStringLiteral("该单已审核，不需再审核!"));
     EXPECT_EQ(WorkEntrySteps::remove(EntryKind::WorkPlan, first, operatorOn(db(), QStringLiteral("admin"))).message(), QStringLiteral("该单已经审核不能删除!"));
 
     // another workstation approves a plan this list still shows as open
@@ -149,7 +149,7 @@ TEST_F(WorkEntryTest, AWorkPlanIsApprovedOnceAlsoFromTwoWorkstations)
     f.BtnQuery->trigger();
     ASSERT_TRUE(f.ADOQuery1->locate(QStringLiteral("Recnum"), second));
     auto other = workstation(QStringLiteral("other"));
-    ASSERT_TRUE(WorkEntrySteps::approve(EntryKind::WorkPlan, second, operatorOn(*other, QStringLiteral("1001"))).ok());
+    ASSERT_TRUE(WorkEntrySteps::approve(EntryKind::WorkPlan, second, operatorOn(*other, QStringLiteral("1001")), lifecycle::seen(entryKind(EntryKind::WorkPlan).life, second, operatorOn(*other, QStringLiteral("1001")).connection())).ok());
     ASSERT_TRUE(f.BtnCheck->isEnabled());
     f.BtnCheck->trigger();
     EXPECT_EQ(messages->last(), QStringLiteral("该单已审核，不需再审核!"));
@@ -164,7 +164,7 @@ TEST_F(WorkEntryTest, AWorkPlanIsApprovedOnceAlsoFromTwoWorkstations)
         return std::async(std::launch::async, [&, name] {
             auto c = workstation(name);
             start.wait();
-            return WorkEntrySteps::approve(EntryKind::WorkPlan, third, operatorOn(*c, name));
+            return WorkEntrySteps::approve(EntryKind::WorkPlan, third, operatorOn(*c, name), lifecycle::seen(entryKind(EntryKind::WorkPlan).life, third, operatorOn(*c, name).connection()));
         });
     };
     auto a = approveAt(QStringLiteral("ws1"));
@@ -239,7 +239,7 @@ TEST_F(WorkEntryTest, AnApprovedPlanIsCompletedButNotChanged)
     f.BtnFinish->trigger();
     EXPECT_EQ(script.unexpected(), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Workplan WHERE SjWanchengDate IS NOT NULL AND ResultNote = '已完成检修'")), 1);
-    EXPECT_FALSE(WorkEntrySteps::lockForChange(EntryKind::WorkPlan, approved, true, operatorOn(db(), QStringLiteral("admin"))).ok());   // completed once
+    EXPECT_FALSE(WorkEntrySteps::lockForChange(EntryKind::WorkPlan, approved, true, operatorOn(db(), QStringLiteral("admin")), lifecycle::seen(entryKind(EntryKind::WorkPlan).life, approved, operatorOn(db(), QStringLiteral("admin")).connection())).ok());   // completed once
     f.close();
 }
 
@@ -352,17 +352,17 @@ TEST_F(WorkEntryTest, TheStepsRefuseAnOperatorWithoutTheKindsRightOrOutsideItsDe
     };
     const Case cases[] = {
         {"加班请假审核", Right::OvertimeLeaveApprove, "你没有权限审核！", true,
-         [&](const Workstation& ws) { return approve(EntryKind::OvertimeLeave, overtime, ws); }},
+         [&](const Workstation& ws) { return approve(EntryKind::OvertimeLeave, overtime, ws, lifecycle::seen(entryKind(EntryKind::OvertimeLeave).life, overtime, ws.connection())); }},
         {"加班请假删除", Right::OvertimeLeaveDelete, "你没有权限删除！", true,
          [&](const Workstation& ws) { return remove(EntryKind::OvertimeLeave, overtime, ws); }},
         {"加班请假修改", Right::OvertimeLeaveEdit, "你没有权限修改！", true,
-         [&](const Workstation& ws) { return inTransaction([&] { return lockForChange(EntryKind::OvertimeLeave, overtime, false, ws); }); }},
+         [&](const Workstation& ws) { return inTransaction([&] { return lockForChange(EntryKind::OvertimeLeave, overtime, false, ws, lifecycle::seen(entryKind(EntryKind::OvertimeLeave).life, overtime, ws.connection())); }); }},
         {"加班请假新增", Right::OvertimeLeaveAdd, "你没有权限添加！", false,
-         [&](const Workstation& ws) { return inTransaction([&] { return lockForChange(EntryKind::OvertimeLeave, 0, false, ws); }); }},
-        {"工作计划审核", Right::WorkPlanApprove, "你没有权限审核！", true, [&](const Workstation& ws) { return approve(EntryKind::WorkPlan, open, ws); }},
+         [&](const Workstation& ws) { return inTransaction([&] { return lockForChange(EntryKind::OvertimeLeave, 0, false, ws, lifecycle::seen(entryKind(EntryKind::OvertimeLeave).life, 0, ws.connection())); }); }},
+        {"工作计划审核", Right::WorkPlanApprove, "你没有权限审核！", true, [&](const Workstation& ws) { return approve(EntryKind::WorkPlan, open, ws, lifecycle::seen(entryKind(EntryKind::WorkPlan).life, open, ws.connection())); }},
         {"工作计划删除", Right::WorkPlanDelete, "你没有权限删除！", true, [&](const Workstation& ws) { return remove(EntryKind::WorkPlan, open, ws); }},
         {"完成处理", Right::WorkPlanComplete, "你没有权限完成处理！", true,
-         [&](const Workstation& ws) { return inTransaction([&] { return lockForChange(EntryKind::WorkPlan, approved, true, ws); }); }},
+         [&](const Workstation& ws) { return inTransaction([&] { return lockForChange(EntryKind::WorkPlan, approved, true, ws, lifecycle::seen(entryKind(EntryKind::WorkPlan).life, approved, ws.connection())); }); }},
     };
     for (const Case& c : cases) {
         const QString before = state();
@@ -372,7 +372,7 @@ TEST_F(WorkEntryTest, TheStepsRefuseAnOperatorWithoutTheKindsRightOrOutsideItsDe
         EXPECT_EQ(c.run(elsewhere).message(), OutsideScopeText) << c.step;
         EXPECT_EQ(state(), before) << c.step;
     }
-    EXPECT_TRUE(approve(EntryKind::OvertimeLeave, overtime, operatorOn(db(), QStringLiteral("3004"))).ok());
+    EXPECT_TRUE(approve(EntryKind::OvertimeLeave, overtime, operatorOn(db(), QStringLiteral("3004")), lifecycle::seen(entryKind(EntryKind::OvertimeLeave).life, overtime, db())).ok());
 }
 
 // The lists offer 审核 exactly when the approval takes the entry: a printed entry not approved
@@ -406,7 +406,7 @@ TEST_F(WorkEntryTest, TheListsOfferTheApprovalExactlyWhenTheStepTakesTheEntry)
             ASSERT_TRUE(list.ADOQuery1->locate(QStringLiteral("Recnum"), id));
             const bool taken = *c.refusal == '\0';
             EXPECT_EQ(list.BtnCheck->isEnabled(), taken);
-            EXPECT_EQ(WorkEntrySteps::approve(list.kind(), id, operatorOn(db(), QStringLiteral("admin"))).message(),
+            EXPECT_EQ(WorkEntrySteps::approve(list.kind(), id, operatorOn(db(), QStringLiteral("admin")), lifecycle::seen(entryKind(list.kind()).life, id, operatorOn(db(), QStringLiteral("admin")).connection())).message(),
                       QString::fromUtf8(c.refusal));
             EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_remarks LIKE '审核%' AND c_remarks LIKE '%' || :n"),
                             {{QStringLiteral(":n"), list.currentNumber()}}),

@@ -76,7 +76,7 @@ protected:
             expectDone(d.approve());
         } else if (path == Path::ApprovalForm) {
             SalesApproval approval(env());
-            expectDone(approval.approve(r));
+            expectDone(approval.approve(r, listed(r)));
         }
         EXPECT_EQ(sale(r, "InOutFlags").toInt() & 4, 4);
         return r;
@@ -157,7 +157,7 @@ TEST_F(SalePointsTest, ApprovingASaleEarnsTheMembersPointsOnceWhicheverStepAppro
         ASSERT_TRUE(again.load(r));
         EXPECT_EQ(again.approve().message(), stocktext::AlreadyApproved);
         SalesApproval approval(env());
-        EXPECT_FALSE(approval.approve(r).ok());
+        EXPECT_FALSE(approval.approve(r, listed(r)).ok());
         EXPECT_EQ(booked(r).size(), 1);
         EXPECT_EQ(pointsOf(m), money("5") + money(c.points));
     }

@@ -41,6 +41,12 @@ lifecycle::DocKind MadeOrderKind::life() const
     k.rights.print = printRight();
     k.rights.approve = approveRight();
     k.rights.reprint = privilegedPrintRight();
+    // the scopes its lists keep
+    k.departColumn = QStringLiteral("DepartID");
+    k.storeColumn = QStringLiteral("StoreID");
+    k.partnerColumn = QStringLiteral("ClientID");
+    k.partnerKind = partners();
+    k.makerColumn = QStringLiteral("InputMan");
     k.caption = caption();
     k.printLog = QStringLiteral("打印") + numberLabel();
     k.approveLog = QStringLiteral("审核") + numberLabel();

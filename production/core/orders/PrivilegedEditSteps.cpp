@@ -136,7 +136,7 @@ StepResult savePrivilegedEdit(const Workstation& ws, int ScRecNum, const Privile
 
     // the order's stock documents follow its customer texts and department
     db.execute(QStringLiteral("UPDATE StoreGoodsInOut a SET UserName = b.UserName, UserTele = b.UserTele, UserAddress = b.UserAddress,"
-                              " DepartID = b.DepartID FROM MadeInfoMaster b WHERE b.ScRecNum = :r AND a.YewuCode = b.InOutNo"),
+                              " DepartID = b.DepartID, EditNum = a.EditNum + 1 FROM MadeInfoMaster b WHERE b.ScRecNum = :r AND a.YewuCode = b.InOutNo"),
                {{QStringLiteral(":r"), ScRecNum}});
 
     const bool priceChanged = oldPrice.isNull() != price.isNull()
@@ -151,7 +151,7 @@ StepResult savePrivilegedEdit(const Workstation& ws, int ScRecNum, const Privile
                    reprice);
         db.execute(QStringLiteral("UPDATE StoreGoodsInOut a SET DJMoneys = coalesce((SELECT sum(round(coalesce(b.Amount, 0)"
                                   " * coalesce(b.SalePrice, 0), 4)) FROM StoreGoodsInOutDetail b WHERE b.InOutRecnum = a.InOutRecnum"
-                                  " AND b.GoodsState = '成品' AND b.GoodsCode = :g), 0) WHERE a.YewuCode = :no AND a.InOutType = 20"),
+                                  " AND b.GoodsState = '成品' AND b.GoodsCode = :g), 0), EditNum = a.EditNum + 1 WHERE a.YewuCode = :no AND a.InOutType = 20"),
                    doc);
     }
     AddProductionLog(ws, ScRecNum, QStringLiteral("特权修改"));

@@ -46,7 +46,7 @@ QStringList checkRecordPersonRoles()
 
 ListQuery checkRecordQuery(CheckKind kind, const CheckRecordFilter& f, const DataScopes& scopes)
 {
-    ListQuery q(QStringLiteral("select a.*, b.SelfCode, b.GoodsName, b.Model, b.Style, "
+    ListQuery q(QStringLiteral("select a.*, a.xmin::text as RowVersion, b.SelfCode, b.GoodsName, b.Model, b.Style, "
                                "(case when %1 then '未打印' else '已打印' end) || "
                                "(case when %2 then '未审核' else '已审核' end) as InoutName, ")
                     .arg(flagsClear("a.DanjuFlag", danjuflag::Printed), flagsClear("a.DanjuFlag", danjuflag::Approved))

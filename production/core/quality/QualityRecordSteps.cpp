@@ -144,9 +144,9 @@ SqlParams recordItemsParams(CheckKind kind, int fuRecNum, int folder)
     return p;
 }
 
-StepResult lockRecordForChange(CheckKind kind, int fuRecNum, const Workstation& ws)
+StepResult lockRecordForChange(CheckKind kind, int fuRecNum, const Workstation& ws, const lifecycle::SeenState& seen)
 {
-    return lifecycle::lockForSave(checkRecord(kind).life, fuRecNum, ws);
+    return lifecycle::lockForSave(checkRecord(kind).life, fuRecNum, ws, seen);
 }
 
 QString assignRecordNumber(CheckKind kind, int fuRecNum, Connection& db)
@@ -175,10 +175,10 @@ void writeRecordResults(CheckKind kind, int fuRecNum, const QVector<CheckResult>
     }
 }
 
-StepResult approveRecord(CheckKind kind, int fuRecNum, const Workstation& ws)
+StepResult approveRecord(CheckKind kind, int fuRecNum, const Workstation& ws, const lifecycle::SeenState& seen)
 {
     const Result<lifecycle::KindRow> r =
-        lifecycle::approve(checkRecord(kind).life, fuRecNum, ws, {}, [kind, fuRecNum](const lifecycle::KindRow&, Connection& db) {
+        lifecycle::approve(checkRecord(kind).life, fuRecNum, ws, seen, [kind, fuRecNum](const lifecycle::KindRow&, Connection& db) {
             writeOrderCheckDates(kind, fuRecNum, db);
             return StepResult::done();
         });

@@ -82,8 +82,9 @@ struct CheckResult {
 // Inside the editor's save transaction, on ws's connection: a new record (fuRecNum 0) needs
 // the kind's add right ("没有新增权限！"), an existing one its edit right ("没有修改权限！")
 // and is locked; a record that is gone or of the other kind ("该单已不存在，请刷新后再试！")
-// or approved ("该单已审核，不能再做修改操作！") is not changed.
-StepResult lockRecordForChange(CheckKind kind, int fuRecNum, const Workstation& ws);
+// or approved ("该单已审核，不能再做修改操作！") is not changed, nor one changed since the
+// editor read it (seen: its version).
+StepResult lockRecordForChange(CheckKind kind, int fuRecNum, const Workstation& ws, const lifecycle::SeenState& seen);
 // Inside the save's transaction after the header's first write: a record without a number
 // gets the next of series 47, the record id as text when the series gives none; written and
 // returned (the number it had, when it had one).
@@ -94,12 +95,13 @@ void writeRecordResults(CheckKind kind, int fuRecNum, const QVector<CheckResult>
 
 // Approval in one transaction on the locked record, on ws's connection: refused without the
 // kind's approve right ("你没有权限审核！"), when gone or of the other kind, when approved already
-// ("该单已审核，不需再审核!", also when another workstation approved it meanwhile) and when
-// not printed ("该单未打印，不能审核！"). Sets bit 2 with CheckMan and CheckDate and, when the
+// ("该单已审核，不需再审核!", also when another workstation approved it meanwhile), when
+// not printed ("该单未打印，不能审核！") and when changed since the list read it (seen,
+// lifecycle::shown). Sets bit 2 with CheckMan and CheckDate and, when the
 // record names an order, writes the order's dates: quality MassCheckDate = the check date;
 // safety NexCkeckDate = the next date when set, SafeCkeckDate = the inspection date. Logs
 // the approval text + number under the list's caption. Throws DbError ("审核出错！").
-StepResult approveRecord(CheckKind kind, int fuRecNum, const Workstation& ws);
+StepResult approveRecord(CheckKind kind, int fuRecNum, const Workstation& ws, const lifecycle::SeenState& seen);
 
 // Deletes a record that is not approved, with its results, in one transaction
 // ("该单已经审核不能删除!"); refused without the kind's delete right ("你没有权限删除！") and

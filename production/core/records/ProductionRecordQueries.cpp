@@ -39,7 +39,7 @@ QStringList quotationStates()
 
 ListQuery quotationQuery(const QuotationFilter& f, const DataScopes& scopes)
 {
-    ListQuery q(QStringLiteral("select a.*, b.SelfCode, b.GoodsName, b.Model, ")
+    ListQuery q(QStringLiteral("select a.*, a.xmin::text as RowVersion, b.SelfCode, b.GoodsName, b.Model, ")
                 + personName(QStringLiteral("a.InputMan"), QStringLiteral("pi")) + QStringLiteral(" as InputManName, ")
                 + personName(QStringLiteral("a.SellMan"), QStringLiteral("ps")) + QStringLiteral(" as SellManName, ")
                 + personName(QStringLiteral("a.CheckMan"), QStringLiteral("pc")) + QStringLiteral(" as CheckManName, ")
@@ -79,7 +79,7 @@ QStringList designPersonRoles() { return {QStringLiteral("设计员"), QStringLi
 
 ListQuery designQuery(const DesignFilter& f, const DataScopes& scopes)
 {
-    ListQuery q(QStringLiteral("select a.*, b.SelfCode, b.GoodsName, b.Model, ")
+    ListQuery q(QStringLiteral("select a.*, a.xmin::text as RowVersion, b.SelfCode, b.GoodsName, b.Model, ")
                 + personName(QStringLiteral("a.InputMan"), QStringLiteral("pi")) + QStringLiteral(" as InputManName, ")
                 + personName(QStringLiteral("a.SellMan"), QStringLiteral("ps")) + QStringLiteral(" as SellManName, ")
                 + QStringLiteral("d.DepartName from MadeDesignInfo a join GoodsInfoList b on a.GoodsCode = b.GoodsCode")

@@ -94,9 +94,9 @@ QString productLookupSql()
     return QStringLiteral("SELECT GoodsCode, SelfCode, GoodsName, Model FROM GoodsInfoList WHERE lower(SelfCode) = lower(:code)");
 }
 
-StepResult lockForChange(RecordKind kind, int id, const Workstation& ws)
+StepResult lockForChange(RecordKind kind, int id, const Workstation& ws, const lifecycle::SeenState& seen)
 {
-    return lifecycle::lockForSave(recordKind(kind).life, id, ws);
+    return lifecycle::lockForSave(recordKind(kind).life, id, ws, seen);
 }
 
 QString assignNumber(RecordKind kind, int id, Connection& db)
@@ -117,9 +117,9 @@ Result<QString> remove(RecordKind kind, int id, const Workstation& ws)
     return r->number;
 }
 
-StepResult approveQuotation(int priceId, const Workstation& ws)
+StepResult approveQuotation(int priceId, const Workstation& ws, const lifecycle::SeenState& seen)
 {
-    const Result<lifecycle::KindRow> r = lifecycle::approve(recordKind(RecordKind::Quotation).life, priceId, ws);
+    const Result<lifecycle::KindRow> r = lifecycle::approve(recordKind(RecordKind::Quotation).life, priceId, ws, seen);
     return r ? StepResult::done() : r.refusal();
 }
 

@@ -72,8 +72,9 @@ QString productLookupSql();
 // Inside the editor's save transaction, on ws's connection: a new record (id 0) needs the
 // kind's add right; an existing one its edit right, and its row is locked. A record another
 // workstation deleted is gone ("该单已不存在，请刷新后再试！"); an approved quotation is not
-// changed ("该单已审核，不能再做修改操作！").
-StepResult lockForChange(RecordKind kind, int id, const Workstation& ws);
+// changed ("该单已审核，不能再做修改操作！"), nor a record changed since the editor read it
+// (seen: its version).
+StepResult lockForChange(RecordKind kind, int id, const Workstation& ws, const lifecycle::SeenState& seen);
 
 // Inside the save's transaction, after the record's first write: its number from the kind's
 // series, or its key when the database has no series for the kind. Writes and returns it.
@@ -86,9 +87,9 @@ Result<QString> remove(RecordKind kind, int id, const Workstation& ws);
 
 // Approval of a quotation in one transaction on ws's connection, under right 200105:
 // refused when gone, when approved already ("该单已审核，不需再审核!", also when another
-// workstation approved it meanwhile) or not printed yet ("该单未打印，不能审核！"); sets bit
-// 2 with CheckMan and CheckDate and logs "审核报价单号：" + number under "生产报价". Throws
-// DbError (the form says "审核出错！").
-StepResult approveQuotation(int priceId, const Workstation& ws);
+// workstation approved it meanwhile), not printed yet ("该单未打印，不能审核！") or changed
+// since the list read it (seen, lifecycle::shown); sets bit 2 with CheckMan and CheckDate and
+// logs "审核报价单号：" + number under "生产报价". Throws DbError (the form says "审核出错！").
+StepResult approveQuotation(int priceId, const Workstation& ws, const lifecycle::SeenState& seen);
 
 } // namespace production

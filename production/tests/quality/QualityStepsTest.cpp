@@ -173,17 +173,17 @@ TEST_F(QualityStepsTest, ApprovalWritesTheOrdersDatesReadFromTheRecord)
     for (const Case& c : cases) {
         const int o = order({.number = QStringLiteral("SC%1").arg(++n), .goods = brick});
         const int r = record(c.kind, QStringLiteral("ZL%1").arg(n), c.withOrder ? QVariant(o) : QVariant(), d.addDays(-2), c.next);
-        ASSERT_TRUE(approveRecord(c.kind, r, operatorOn(db(), QStringLiteral("admin"))).ok()) << n;
+        ASSERT_TRUE(approveRecord(c.kind, r, operatorOn(db(), QStringLiteral("admin")), lifecycle::seen(production::checkRecord(c.kind).life, r, operatorOn(db(), QStringLiteral("admin")).connection())).ok()) << n;
         EXPECT_EQ(orderDate(o, QStringLiteral("MassCheckDate")), c.mass) << n;
         EXPECT_EQ(orderDate(o, QStringLiteral("SafeCkeckDate")), c.safe) << n;
         EXPECT_EQ(orderDate(o, QStringLiteral("NexCkeckDate")), c.nextCheck) << n;
         EXPECT_EQ(text(QStringLiteral("SELECT CheckMan FROM Made_FuzhuInfo WHERE FuRecNum = :r"), {{QStringLiteral(":r"), r}}),
                   QStringLiteral("admin"));
-        EXPECT_EQ(approveRecord(c.kind, r, operatorOn(db(), QStringLiteral("admin"))).message(), QStringLiteral("该单已审核，不需再审核!"));
+        EXPECT_EQ(approveRecord(c.kind, r, operatorOn(db(), QStringLiteral("admin")), lifecycle::seen(production::checkRecord(c.kind).life, r, operatorOn(db(), QStringLiteral("admin")).connection())).message(), QStringLiteral("该单已审核，不需再审核!"));
     }
     const int draft = record(CheckKind::Quality, QStringLiteral("ZL9"), QVariant(), d, QVariant(), false);
-    EXPECT_EQ(approveRecord(CheckKind::Quality, draft, operatorOn(db(), QStringLiteral("admin"))).message(), QStringLiteral("该单未打印，不能审核！"));
-    EXPECT_EQ(approveRecord(CheckKind::Safety, draft, operatorOn(db(), QStringLiteral("admin"))).message(), QStringLiteral("该单已不存在，请刷新后再试！"));
+    EXPECT_EQ(approveRecord(CheckKind::Quality, draft, operatorOn(db(), QStringLiteral("admin")), lifecycle::seen(production::checkRecord(CheckKind::Quality).life, draft, operatorOn(db(), QStringLiteral("admin")).connection())).message(), QStringLiteral("该单未打印，不能审核！"));
+    EXPECT_EQ(approveRecord(CheckKind::Safety, draft, operatorOn(db(), QStringLiteral("admin")), lifecycle::seen(production::checkRecord(CheckKind::Safety).life, draft, operatorOn(db(), QStringLiteral("admin")).connection())).message(), QStringLiteral("该单已不存在，请刷新后再试！"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_menu = '安全巡检' AND c_remarks LIKE '审核安全巡检单号：ZL%'")), 3);
 }
 
@@ -194,8 +194,8 @@ TEST_F(QualityStepsTest, TwoWorkstationsApprovingOneRecordApproveItOnce)
     auto a = otherWorkstation(QStringLiteral("wsA"));
     auto b = otherWorkstation(QStringLiteral("wsB"));
     testsupport::TwoWorkstations race;
-    const auto [first, second] = race.run(race.heldOpen(*a, [&] { return approveRecord(CheckKind::Safety, r, operatorOn(*a, QStringLiteral("Q01"))); }),
-                                          [&] { return approveRecord(CheckKind::Safety, r, operatorOn(*b, QStringLiteral("admin"))); });
+    const auto [first, second] = race.run(race.heldOpen(*a, [&] { return approveRecord(CheckKind::Safety, r, operatorOn(*a, QStringLiteral("Q01")), lifecycle::seen(production::checkRecord(CheckKind::Safety).life, r, operatorOn(*a, QStringLiteral("Q01")).connection())); }),
+                                          [&] { return approveRecord(CheckKind::Safety, r, operatorOn(*b, QStringLiteral("admin")), lifecycle::seen(production::checkRecord(CheckKind::Safety).life, r, operatorOn(*b, QStringLiteral("admin")).connection())); });
     EXPECT_TRUE(first.done()) << first.error.toStdString();
     EXPECT_TRUE(race.secondWaited());
     EXPECT_EQ(second.answer, QStringLiteral("该单已审核，不需再审核!"));
@@ -247,9 +247,9 @@ TEST_F(QualityStepsTest, RecordStepsRefuseAnOperatorWithoutTheKindsRight)
         std::function<StepResult(const Workstation&)> run;
     };
     const Case cases[] = {
-        {"新增", k.add, "没有新增权限！", [&](const Workstation& ws) { return locked([&] { return lockRecordForChange(CheckKind::Quality, 0, ws); }); }},
-        {"修改", k.edit, "没有修改权限！", [&](const Workstation& ws) { return locked([&] { return lockRecordForChange(CheckKind::Quality, r, ws); }); }},
-        {"审核", k.approve, "你没有权限审核！", [&](const Workstation& ws) { return approveRecord(CheckKind::Quality, r, ws); }},
+        {"新增", k.add, "没有新增权限！", [&](const Workstation& ws) { return locked([&] { return lockRecordForChange(CheckKind::Quality, 0, ws, lifecycle::seen(production::checkRecord(CheckKind::Quality).life, 0, ws.connection())); }); }},
+        {"修改", k.edit, "没有修改权限！", [&](const Workstation& ws) { return locked([&] { return lockRecordForChange(CheckKind::Quality, r, ws, lifecycle::seen(production::checkRecord(CheckKind::Quality).life, r, ws.connection())); }); }},
+        {"审核", k.approve, "你没有权限审核！", [&](const Workstation& ws) { return approveRecord(CheckKind::Quality, r, ws, lifecycle::seen(production::checkRecord(CheckKind::Quality).life, r, ws.connection())); }},
         {"删除", k.del, "你没有权限删除！", [&](const Workstation& ws) { return removeRecord(CheckKind::Quality, r, ws).refusal(); }},
     };
     for (const Case& c : cases) {
@@ -278,10 +278,10 @@ TEST_F(QualityStepsTest, ARecordOfOneKindIsGoneForTheOtherKindsStepsAndKeepsItsR
         std::function<StepResult(const Workstation&)> run;
     };
     const Case cases[] = {
-        {"修改质量检验", [&](const Workstation& ws) { Transaction t(db()); return lockRecordForChange(CheckKind::Quality, safety, ws); }},
-        {"修改安全巡检", [&](const Workstation& ws) { Transaction t(db()); return lockRecordForChange(CheckKind::Safety, quality, ws); }},
-        {"审核质量检验", [&](const Workstation& ws) { return approveRecord(CheckKind::Quality, safety, ws); }},
-        {"审核安全巡检", [&](const Workstation& ws) { return approveRecord(CheckKind::Safety, quality, ws); }},
+        {"修改质量检验", [&](const Workstation& ws) { Transaction t(db()); return lockRecordForChange(CheckKind::Quality, safety, ws, lifecycle::seen(production::checkRecord(CheckKind::Quality).life, safety, ws.connection())); }},
+        {"修改安全巡检", [&](const Workstation& ws) { Transaction t(db()); return lockRecordForChange(CheckKind::Safety, quality, ws, lifecycle::seen(production::checkRecord(CheckKind::Safety).life, quality, ws.connection())); }},
+        {"审核质量检验", [&](const Workstation& ws) { return approveRecord(CheckKind::Quality, safety, ws, lifecycle::seen(production::checkRecord(CheckKind::Quality).life, safety, ws.connection())); }},
+        {"审核安全巡检", [&](const Workstation& ws) { return approveRecord(CheckKind::Safety, quality, ws, lifecycle::seen(production::checkRecord(CheckKind::Safety).life, quality, ws.connection())); }},
         {"删除质量检验", [&](const Workstation& ws) { return removeRecord(CheckKind::Quality, safety, ws).refusal(); }},
         {"删除安全巡检", [&](const Workstation& ws) { return removeRecord(CheckKind::Safety, quality, ws).refusal(); }},
     };

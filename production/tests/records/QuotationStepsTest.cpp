@@ -68,18 +68,18 @@ TEST_F(QuotationStepsTest, AQuotationIsApprovedOnceAfterPrintingAndThenNeitherCh
     loginAdmin();
     const int draft = quotation(QStringLiteral("SCBJ00000011"), brick);
     const int printed = quotation(QStringLiteral("SCBJ00000012"), brick, 1);
-    EXPECT_EQ(approveQuotation(draft, operatorOn(db(), QStringLiteral("admin"))).message(), QStringLiteral("该单未打印，不能审核！"));
-    EXPECT_EQ(approveQuotation(9999, operatorOn(db(), QStringLiteral("admin"))).message(), QStringLiteral("该单已不存在，请刷新后再试！"));
-    ASSERT_TRUE(approveQuotation(printed, operatorOn(db(), QStringLiteral("admin"))).ok());
+    EXPECT_EQ(approveQuotation(draft, operatorOn(db(), QStringLiteral("admin")), lifecycle::seen(production::recordKind(RecordKind::Quotation).life, draft, operatorOn(db(), QStringLiteral("admin")).connection())).message(), QStringLiteral("该单未打印，不能审核！"));
+    EXPECT_EQ(approveQuotation(9999, operatorOn(db(), QStringLiteral("admin")), lifecycle::seen(production::recordKind(RecordKind::Quotation).life, 9999, operatorOn(db(), QStringLiteral("admin")).connection())).message(), QStringLiteral("该单已不存在，请刷新后再试！"));
+    ASSERT_TRUE(approveQuotation(printed, operatorOn(db(), QStringLiteral("admin")), lifecycle::seen(production::recordKind(RecordKind::Quotation).life, printed, operatorOn(db(), QStringLiteral("admin")).connection())).ok());
     EXPECT_EQ(text(QStringLiteral("SELECT DanjuFlag || '/' || CheckMan || '/' || (CheckDate IS NOT NULL) FROM MadeBaoPrice WHERE PriceID = :i"),
                    {{QStringLiteral(":i"), printed}}),
               QStringLiteral("3/admin/true"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_menu = '生产报价' AND c_remarks = '审核报价单号：SCBJ00000012'")), 1);
-    EXPECT_EQ(approveQuotation(printed, operatorOn(db(), QStringLiteral("admin"))).message(), QStringLiteral("该单已审核，不需再审核!"));
+    EXPECT_EQ(approveQuotation(printed, operatorOn(db(), QStringLiteral("admin")), lifecycle::seen(production::recordKind(RecordKind::Quotation).life, printed, operatorOn(db(), QStringLiteral("admin")).connection())).message(), QStringLiteral("该单已审核，不需再审核!"));
     {
         Transaction t(db());
-        EXPECT_EQ(lockForChange(RecordKind::Quotation, printed, operatorOn(db(), QStringLiteral("admin"))).message(), QStringLiteral("该单已审核，不能再做修改操作！"));
-        EXPECT_TRUE(lockForChange(RecordKind::Quotation, draft, operatorOn(db(), QStringLiteral("admin"))).ok());
+        EXPECT_EQ(lockForChange(RecordKind::Quotation, printed, operatorOn(db(), QStringLiteral("admin")), lifecycle::seen(recordKind(RecordKind::Quotation).life, printed, operatorOn(db(), QStringLiteral("admin")).connection())).message(), QStringLiteral("该单已审核，不能再做修改操作！"));
+        EXPECT_TRUE(lockForChange(RecordKind::Quotation, draft, operatorOn(db(), QStringLiteral("admin")), lifecycle::seen(recordKind(RecordKind::Quotation).life, draft, operatorOn(db(), QStringLiteral("admin")).connection())).ok());
     }
     EXPECT_EQ(remove(RecordKind::Quotation, printed, operatorOn(db(), QStringLiteral("admin"))).message(), QStringLiteral("该单已经审核不能删除!"));
     const Result<QString> gone = remove(RecordKind::Quotation, draft, operatorOn(db(), QStringLiteral("admin")));
@@ -94,8 +94,8 @@ TEST_F(QuotationStepsTest, TwoWorkstationsApprovingOneQuotationApproveItOnce)
     auto a = otherWorkstation(QStringLiteral("wsA"));
     auto b = otherWorkstation(QStringLiteral("wsB"));
     testsupport::TwoWorkstations race;
-    const auto [first, second] = race.run(race.heldOpen(*a, [&] { return approveQuotation(q, operatorOn(*a, QStringLiteral("S01"))); }),
-                                          [&] { return approveQuotation(q, operatorOn(*b, QStringLiteral("W01"))); });
+    const auto [first, second] = race.run(race.heldOpen(*a, [&] { return approveQuotation(q, operatorOn(*a, QStringLiteral("S01")), lifecycle::seen(production::recordKind(RecordKind::Quotation).life, q, operatorOn(*a, QStringLiteral("S01")).connection())); }),
+                                          [&] { return approveQuotation(q, operatorOn(*b, QStringLiteral("W01")), lifecycle::seen(production::recordKind(RecordKind::Quotation).life, q, operatorOn(*b, QStringLiteral("W01")).connection())); });
     EXPECT_TRUE(first.done()) << first.error.toStdString();
     EXPECT_TRUE(race.secondWaited());
     EXPECT_EQ(second.answer, QStringLiteral("该单已审核，不需再审核!"));
@@ -125,10 +125,10 @@ TEST_F(QuotationStepsTest, QuotationAndDesignStepsRefuseAnOperatorWithoutTheirRi
     };
     const Case cases[] = {
         {"报价新增", Right::ProductionQuoteAdd, "没有新增权限！",
-         [&](const Workstation& ws) { return locked([&] { return lockForChange(RecordKind::Quotation, 0, ws); }); }},
+         [&](const Workstation& ws) { return locked([&] { return lockForChange(RecordKind::Quotation, 0, ws, lifecycle::seen(recordKind(RecordKind::Quotation).life, 0, ws.connection())); }); }},
         {"报价修改", Right::ProductionQuoteEdit, "你没有权限修改！",
-         [&](const Workstation& ws) { return locked([&] { return lockForChange(RecordKind::Quotation, open, ws); }); }},
-        {"报价审核", Right::ProductionQuoteApprove, "你没有权限审核！", [&](const Workstation& ws) { return approveQuotation(printed, ws); }},
+         [&](const Workstation& ws) { return locked([&] { return lockForChange(RecordKind::Quotation, open, ws, lifecycle::seen(recordKind(RecordKind::Quotation).life, open, ws.connection())); }); }},
+        {"报价审核", Right::ProductionQuoteApprove, "你没有权限审核！", [&](const Workstation& ws) { return approveQuotation(printed, ws, lifecycle::seen(production::recordKind(RecordKind::Quotation).life, printed, ws.connection())); }},
         {"报价删除", Right::ProductionQuoteDelete, "你没有权限删除！",
          [&](const Workstation& ws) { return remove(RecordKind::Quotation, open, ws).refusal(); }},
         {"设计删除", Right::DesignDelete, "你没有权限删除！", [&](const Workstation& ws) { return remove(RecordKind::Design, design, ws).refusal(); }},
@@ -165,14 +165,14 @@ TEST_F(QuotationStepsTest, TheStepsKeepToTheOperatorsDepartments)
     const Workstation ws = simulatedWorkstation(db());
     {
         Transaction t(db());
-        EXPECT_EQ(lockForChange(RecordKind::Quotation, theirs, ws).message(), OutsideScopeText);
+        EXPECT_EQ(lockForChange(RecordKind::Quotation, theirs, ws, lifecycle::seen(recordKind(RecordKind::Quotation).life, theirs, ws.connection())).message(), OutsideScopeText);
     }
-    EXPECT_EQ(approveQuotation(theirs, ws).message(), OutsideScopeText);
+    EXPECT_EQ(approveQuotation(theirs, ws, lifecycle::seen(production::recordKind(RecordKind::Quotation).life, theirs, ws.connection())).message(), OutsideScopeText);
     EXPECT_EQ(remove(RecordKind::Quotation, theirs, ws).message(), OutsideScopeText);
     EXPECT_EQ(remove(RecordKind::Design, design, ws).message(), OutsideScopeText);
     EXPECT_EQ(count(QStringLiteral("SELECT DanjuFlag FROM MadeBaoPrice WHERE PriceID = :i"), {{QStringLiteral(":i"), theirs}}), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM MadeDesignInfo")), 1);
 
-    EXPECT_TRUE(approveQuotation(ours, ws).ok());
+    EXPECT_TRUE(approveQuotation(ours, ws, lifecycle::seen(production::recordKind(RecordKind::Quotation).life, ours, ws.connection())).ok());
     EXPECT_TRUE(remove(RecordKind::Quotation, nobodys, ws).ok());
 }

@@ -4,6 +4,7 @@
 // after "分批成功!新单号：…". The picker buttons stay disabled without the picker.
 #include "CorrectionFixture.h"
 
+#include "FrmSellCheck.h"
 #include "FrmSellFenPi.h"
 #include "FrmSellUpdate.h"
 #include "Launchers.h"
@@ -110,4 +111,49 @@ TEST_F(CorrectionTest, TheSplitFormSplitsAFoundSale)
     again.InOutNoCode->setText(no);
     trigger(again, "RzToolButton3");
     EXPECT_EQ(messages->last(), salestext::SplitNotFound);
+}
+
+// The approval form (出库审核) approves the sale it shows: a privileged edit on another
+// workstation (a new customer and money received) or a privileged print since is refused with
+// the life cycle's sentence, and the sale is approved once the form shows it again.
+TEST_F(CorrectionTest, TheApprovalFormApprovesTheSaleAsItShowedIt)
+{
+    const QString changed = stock::stockDocumentLife(int(StockDocType::SalesOutbound)).texts.changedSinceShown;
+    auto ws2 = otherWorkstation(QStringLiteral("elsewhere"));
+    const struct {
+        const char* what;
+        std::function<void(int)> elsewhere;
+    } cases[] = {
+        {"特权修改",
+         [&](int r) {
+             sales::SalesPrivilegedEdit edit(operatorOn(*ws2, QStringLiteral("admin")));
+             ASSERT_TRUE(edit.load(r));
+             edit.header().ClientID = other;
+             edit.header().ReceMoneys = *Currency::parse(QStringLiteral("3"));
+             expectDone(edit.save());
+         }},
+        {"特权打印",
+         [&](int r) {
+             sales::SalesDocument d(operatorOn(*ws2, QStringLiteral("admin")));
+             ASSERT_TRUE(d.load(r));
+             expectDone(d.privilegedPrint());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int sale = printedSale({{QStringLiteral("B01"), "2"}});
+        TFrmSellCheck f;
+        open(f);
+        f.InOutNoCode->setText(number(sale));
+        ASSERT_TRUE(f.lookUp());
+        c.elsewhere(sale);
+        trigger(f, "BtnCheck");
+        EXPECT_EQ(messages->last(), changed);
+        EXPECT_EQ(header(sale, "InOutFlags").toInt() & 4, 0);
+
+        ASSERT_TRUE(f.lookUp());
+        trigger(f, "BtnCheck");
+        EXPECT_EQ(messages->last(), QStringLiteral("审核成功!"));
+        EXPECT_EQ(header(sale, "InOutFlags").toInt() & 4, 4);
+    }
 }

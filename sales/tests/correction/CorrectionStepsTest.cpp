@@ -123,7 +123,7 @@ TEST_F(CorrectionTest, ANewCustomerOnAPartTakesTheWholeSplitFamilyAndItsMoney)
         }
         const int first = recordOf(no + QStringLiteral("-1")), second = recordOf(no + QStringLiteral("-2"));
         SalesApproval approval(Workstation::program());
-        expectDone(approval.approve(first));   // posts its own 10 when the ledger is at approval
+        expectDone(approval.approve(first, listed(first)));   // posts its own 10 when the ledger is at approval
         EXPECT_EQ(owed(customer), posting == 0 ? amount("25") : amount("-5"));
 
         // one part changed: the family and its money go with it
@@ -135,7 +135,7 @@ TEST_F(CorrectionTest, ANewCustomerOnAPartTakesTheWholeSplitFamilyAndItsMoney)
         EXPECT_EQ(received(customer), Currency());
         EXPECT_EQ(owed(other), posting == 0 ? amount("25") : amount("-5"));
         EXPECT_EQ(received(other), amount("15"));
-        expectDone(approval.approve(second));   // posts its 30 to the part's customer when at approval
+        expectDone(approval.approve(second, listed(second)));   // posts its 30 to the part's customer when at approval
         EXPECT_EQ(owed(other), amount("25"));
         EXPECT_EQ(logged(salestext::PrivilegedEditMenu, QStringLiteral("特权修改门店 销售单号：") + no), 3);   // no, -1, -2
 
@@ -188,7 +188,7 @@ TEST_F(CorrectionTest, ASalesReturnsAndTheirMoneyFollowItsCustomer)
             edited = recordOf(base + QStringLiteral("-2"));
         }
         SalesApproval approval(Workstation::program());
-        expectDone(approval.approve(source));
+        expectDone(approval.approve(source, listed(source)));
         const QString sourceNo = number(source);
         auto returnOf = [&](const char* quantity) {
             auto r = std::make_unique<sales::SalesDocument>(sales::SalesReturnKind::instance(), Workstation::program());
@@ -426,7 +426,7 @@ TEST_F(CorrectionTest, PartsAreNumberedInTheirFamilyAndApprovedLikeAnySale)
     SalesApproval approval(Workstation::program());
     const Result<int> part = approval.find(no + QStringLiteral("-1"));
     ASSERT_TRUE(part.ok()) << part.message().toStdString();
-    expectDone(approval.approve(*part));
+    expectDone(approval.approve(*part, listed(*part)));
     EXPECT_EQ(approval.find(no).message(), salestext::NotWaiting);
     EXPECT_EQ(stockOf(brick), QStringLiteral("1096"));   // 100 + 1000 received, 4 gone out
 }
@@ -438,7 +438,7 @@ TEST_F(CorrectionTest, ASaleApprovedAfterLoadingIsNotSplit)
     ASSERT_TRUE(split.load(sale));
     split.lines().setValue(0, QStringLiteral("BCAmount"), amount("3").toVariant());
     SalesApproval approval(Workstation::program());
-    expectDone(approval.approve(sale));
+    expectDone(approval.approve(sale, listed(sale)));
     EXPECT_EQ(split.save({store, false, {}, {}}, {store, false, {}, {}}).message(), salestext::SplitApproved);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE InOutNo LIKE :n || '-%'"), {{QStringLiteral(":n"), number(sale)}}), 0);
 }

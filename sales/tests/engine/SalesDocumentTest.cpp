@@ -370,7 +370,7 @@ TEST_F(SalesDocumentTest, TheReceiptFormIsAskedForOnlyOnceTheStepHasCommitted)
     sql(QStringLiteral("UPDATE StoreGoodsInOut SET InOutNo = InOutNo || '-1' WHERE InOutRecnum = :r"),
         {{QStringLiteral(":r"), part->header().InOutRecnum}});
     SalesApproval approval(env());
-    expectDone(approval.approve(part->header().InOutRecnum));
+    expectDone(approval.approve(part->header().InOutRecnum, listed(part->header().InOutRecnum)));
     EXPECT_TRUE(approval.takeFollowUps().isEmpty());
 }
 
@@ -519,7 +519,7 @@ TEST_F(SalesDocumentTest, TheApprovalFormFindsAndApprovesSalesAndReturns)
     expectDone(back->print());
     const Result<int> backFound = approval.find(back->header().InOutNo);
     ASSERT_TRUE(backFound.ok()) << backFound.message().toStdString();
-    expectDone(approval.approve(*backFound));
+    expectDone(approval.approve(*backFound, listed(*backFound)));
     EXPECT_EQ(stockOf(Store, brick), money("40"));
     EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT YwMoney FROM ClientYewu WHERE DanCode = :n"),
                                            {{QStringLiteral(":n"), back->header().InOutNo}})),
@@ -527,12 +527,12 @@ TEST_F(SalesDocumentTest, TheApprovalFormFindsAndApprovesSalesAndReturns)
     EXPECT_EQ(logged(u("审核出库审核号：") + back->header().InOutNo, salestext::ApprovalMenu), 1);
     EXPECT_EQ(logged(u("挂账销售单号：") + back->header().InOutNo, salestext::ApprovalMenu), 1);
 
-    expectDone(approval.approve(found));
+    expectDone(approval.approve(found, listed(found)));
     EXPECT_EQ(sale(found, "InOutFlags").toInt(), 7);
     EXPECT_EQ(stockOf(Store, brick), money("36"));
     EXPECT_EQ(logged(u("审核出库审核号：") + d->header().InOutNo, salestext::ApprovalMenu), 1);
     EXPECT_EQ(logged(u("审核销售单号：") + d->header().InOutNo), 0);
-    EXPECT_EQ(approval.approve(found).message(), stocktext::AlreadyApproved);
+    EXPECT_EQ(approval.approve(found, listed(found)).message(), stocktext::AlreadyApproved);
     EXPECT_EQ(approval.find(d->header().InOutNo).message(), salestext::NotWaiting);
 
     // a sale superseded by a batch split, or one of another kind, is not the form's
@@ -543,19 +543,19 @@ TEST_F(SalesDocumentTest, TheApprovalFormFindsAndApprovesSalesAndReturns)
     sql(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 24 WHERE InOutRecnum = :r"),
         {{QStringLiteral(":r"), split->header().InOutRecnum}});
     EXPECT_EQ(approval.find(split->header().InOutNo).message(), salestext::NotWaiting);
-    EXPECT_EQ(approval.approve(split->header().InOutRecnum).message(), stocktext::Superseded);
+    EXPECT_EQ(approval.approve(split->header().InOutRecnum, listed(split->header().InOutRecnum)).message(), stocktext::Superseded);
     auto other = newDoc(stock::OtherStockOutKind::instance(), Client);
     line(*other, QStringLiteral("B01"), "1");
     expectDone(other->save());
     expectDone(other->print());
-    EXPECT_EQ(approval.approve(other->header().InOutRecnum).message(), stocktext::NoDocument);
+    EXPECT_EQ(approval.approve(other->header().InOutRecnum, listed(other->header().InOutRecnum)).message(), stocktext::NoDocument);
     // approval right checked again
     deniedRights = {700600};
     auto late = newSale();
     saleLine(*late, QStringLiteral("B01"), "1");
     expectDone(late->save());
     expectDone(late->print());
-    EXPECT_EQ(approval.approve(late->header().InOutRecnum).message(), stocktext::NoRightApprove);
+    EXPECT_EQ(approval.approve(late->header().InOutRecnum, listed(late->header().InOutRecnum)).message(), stocktext::NoRightApprove);
     EXPECT_EQ(differences(), 0);
 }
 

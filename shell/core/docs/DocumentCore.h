@@ -66,6 +66,9 @@ struct DocumentHeader {
     // The row's version as last read or written (xmin): what a save, an approval and a
     // rejection compare, so that none of them overrules a change its operator never saw.
     QString version;
+    // The kind's count of changes of a printed row (lifecycle::DocKind::changeCountColumn)
+    // as last read, which an approval compares where it does not compare the version.
+    int changes = 0;
 
     // The kind's own columns, by name without regard to case.
     QVariant extra(const QString& column) const { return extra_.value(column.toLower()); }

@@ -24,7 +24,7 @@ lifecycle::SeenState DocumentEngine::shown() const
 {
     if (documentId() <= 0) return {};
     const DocumentHeader& h = baseHeader();
-    return {true, h.InOutFlags, h.PrintNum, h.version};
+    return {true, h.InOutFlags, h.PrintNum, h.version, h.changes};
 }
 
 void DocumentEngine::savedState(int flags)
@@ -73,11 +73,13 @@ StepResult DocumentEngine::print(const lifecycle::SeenState& seen)
     return StepResult::done();
 }
 
-StepResult DocumentEngine::approve()
+StepResult DocumentEngine::approve() { return approve(shown()); }
+
+StepResult DocumentEngine::approve(const lifecycle::SeenState& seen)
 {
     if (!life()) return StepResult::refuse(QString());
     FollowUpGuard follow(core_);
-    const Result<lifecycle::KindRow> r = lifecycle::approve(*life(), documentId(), env(), shown(), approving(), approvalTest());
+    const Result<lifecycle::KindRow> r = lifecycle::approve(*life(), documentId(), env(), seen, approving(), approvalTest());
     if (!r) return r.refusal();
     follow.keep();
     takeStepMarks(r->marks);

@@ -1,5 +1,6 @@
-// The base of every document engine (StockDocument, OrderDocument, and those of the areas
-// still to come): its workstation and core (DocumentCore.h), the header with the columns
+// The base of every document engine (StockDocument, OrderDocument, MadeOrderDocument, and
+// the corrections of sales and purchases): its workstation and core (DocumentCore.h), the
+// header with the columns
 // every document has, the line list and its totals, the display state and commands, and
 // the steps. A new engine states its tables, its header and its steps; a kind of an engine
 // states its type, numbering, rights and texts. A DocumentModel over the engine answers the
@@ -77,6 +78,9 @@ public:
     StepResult print(const lifecycle::SeenState& seen = lifecycle::SeenState());
     // The approval of the row as this engine read it (shown()).
     StepResult approve();
+    // The approval of the row as another copy of it showed it to the approver (that copy's
+    // shown()): a form that approves through an engine of its own kind and log.
+    StepResult approve(const lifecycle::SeenState& seen);
     // The rejection of the row as this engine read it, with its reason.
     StepResult reject(const QString& reason);
     // A printed row printed once more (特权打印): its print count, nothing else.

@@ -26,15 +26,21 @@ struct KindRights {
     Right reprint{};        // a printed row printed once more (特权打印)
 };
 
-// The state of a row as a form saw it (before a print dialog, or when it showed the row);
-// a default one (taken = false) is not compared. The version, where it was read, tells any
-// write since (a re-save, a print, an approval, a settlement); one taken of a row that was
-// gone has none.
+// The state of a row as a form saw it (before a print dialog, or when it showed the row).
+// The version, where it was read, tells any write since (a re-save, a print, an approval, a
+// settlement) and is all a step compares; without it the state bits, the print count and the
+// kind's count of changes are compared. One taken of a row that was gone has none of them.
+// A default one (taken = false) is what a new row's save passes; a step on an existing row
+// refuses it, unless its caller said why it has none (NoSeenVersion, LifeCycle.h).
 struct SeenState {
     bool taken = false;
     int flags = 0;
     int printCount = 0;
     QString version;
+    int changes = 0;        // the kind's count of changes of a fixed row (DocKind::changeCountColumn)
+
+    // The state of a form that read the row's version alone (a record editor).
+    static SeenState ofVersion(const QString& version) { return SeenState{true, 0, 0, version, 0}; }
 };
 
 } // namespace lifecycle

@@ -115,7 +115,25 @@ int updateMarked(const DocKind& k, const KindRow& row, Marks marks, const QStrin
     return r.size();
 }
 
-std::optional<KindRow> fetchRow(const DocKind& k, const QVariant& id, Connection& db, bool forUpdate)
+// The operator's scopes of the kind as one test on its row (no alias), or empty where none
+// limits him; the ids are the scopes' integers, the operator bound.
+QString scopeTest(const DocKind& k, const Workstation& ws, SqlParams& p)
+{
+    QString test;
+    const DataScopes& s = ws.scopes;
+    if (!k.departColumn.isEmpty() && s.departs.isLimited()) test += s.departs.condition(QString(), k.departColumn);
+    if (!k.storeColumn.isEmpty() && s.stores.isLimited()) test += s.stores.condition(QString(), k.storeColumn);
+    if (!k.partnerColumn.isEmpty() && s.partners(k.partnerKind).isLimited())
+        test += s.partners(k.partnerKind).condition(QString(), k.partnerColumn);
+    if (!k.makerColumn.isEmpty() && s.ownRecordsOnly) {
+        test += QStringLiteral(" AND coalesce(%1, '') = :scopeop").arg(k.makerColumn);
+        p.add(QStringLiteral(":scopeop"), ws.operatorId);
+    }
+    return test.isEmpty() ? QString() : QStringLiteral("(true") + test + QLatin1Char(')');
+}
+
+// The row (with its pair when locked), and with ws whether it lies in ws's scopes.
+std::optional<KindRow> fetchRow(const DocKind& k, const QVariant& id, Connection& db, bool forUpdate, const Workstation* ws = nullptr)
 {
     QString printed = k.bits.printed ? QStringLiteral("(%1 & %2 = %2)").arg(flagsOf(k)).arg(k.bits.printed) : QStringLiteral("false");
     if (!k.printDateColumn.isEmpty() && k.printMarks == PrintMarks::FirstKept)
@@ -124,12 +142,15 @@ std::optional<KindRow> fetchRow(const DocKind& k, const QVariant& id, Connection
     const QString number = k.numberColumn.isEmpty() ? QStringLiteral("''") : QStringLiteral("coalesce(%1, '')").arg(k.numberColumn);
     QString completed = k.bits.completed ? QStringLiteral("(%1 & %2 = %2)").arg(flagsOf(k)).arg(k.bits.completed) : QStringLiteral("false");
     if (!k.completedColumn.isEmpty()) completed = QStringLiteral("(%1 OR %2 IS NOT NULL)").arg(completed, k.completedColumn);
+    SqlParams p;
     QString more;
+    if (ws)
+        if (const QString scoped = scopeTest(k, *ws, p); !scoped.isEmpty()) more += QStringLiteral(", %1 AS inscope").arg(scoped);
+    if (!k.changeCountColumn.isEmpty()) more += QStringLiteral(", coalesce(%1, 0) AS changes").arg(k.changeCountColumn);
     for (int i = 0; i < k.rowColumns.size(); ++i) more += QStringLiteral(", %1 AS kindcolumn%2").arg(k.rowColumns[i]).arg(i);
     const QString select = QStringLiteral("SELECT %1 AS flags, %2 AS printed, %3 AS printcount, %4 AS number, %5 AS completed,"
                                           " xmin::text AS version, %6 AS rowkey%7 FROM %8")
                                .arg(flagsOf(k), printed, count, number, completed, k.key, more, k.table);
-    SqlParams p;
     QString where;
     const bool pair = forUpdate && !k.pairedRows.rows.isEmpty();
     if (pair) {
@@ -161,42 +182,63 @@ std::optional<KindRow> fetchRow(const DocKind& k, const QVariant& id, Connection
     r.number = q.asString(QStringLiteral("number")).trimmed();
     r.completed = q.value(QStringLiteral("completed")).toBool();
     r.version = q.asString(QStringLiteral("version"));
+    if (!k.changeCountColumn.isEmpty()) r.changes = q.asInteger(QStringLiteral("changes"));
+    if (q.hasField(QStringLiteral("inscope"))) r.inScope = q.value(QStringLiteral("inscope")).toBool();
     for (int i = 0; i < k.rowColumns.size(); ++i) r.values << q.value(QStringLiteral("kindcolumn%1").arg(i));
     r.pairId = pairId;
     return r;
 }
 
-StepResult sameAsSeen(const DocKind& k, const KindRow& row, const SeenState& seen, const QString& text)
+// Whether the row is still as seen: its version where that was read (every write changes
+// it, so it tells all the rest), else its state, print count and change count.
+bool unchanged(const KindRow& row, const SeenState& seen)
 {
-    if (!seen.taken) return StepResult::done();
-    if (row.flags != seen.flags || row.printCount != seen.printCount || (!seen.version.isEmpty() && row.version != seen.version))
-        return StepResult::refuse(text);
-    return StepResult::done();
+    if (!seen.version.isEmpty()) return row.version == seen.version;
+    return row.flags == seen.flags && row.printCount == seen.printCount && row.changes == seen.changes;
 }
 
-StepResult sameAsSeen(const DocKind& k, const KindRow& row, const SeenState& seen)
+// A print compares the state its dialog was opened on where it was given one.
+StepResult sameAsSeen(const DocKind& k, const KindRow& row, const SeenState& seen, const QString& text)
 {
-    return sameAsSeen(k, row, seen, k.texts.changedSinceShown);
+    Q_UNUSED(k);
+    if (!seen.taken) return StepResult::done();
+    return unchanged(row, seen) ? StepResult::done() : StepResult::refuse(text);
+}
+
+// The state a step on an existing row compares: the form's, or none where its caller said
+// why it has none (a null pointer).
+using Shown = const SeenState*;
+
+// A save, an approval or a rejection: the row must be as its form read it; a form that read
+// nothing gets the refusal of a changed row (it shows the row again first).
+StepResult sameAsShown(const DocKind& k, const KindRow& row, Shown shown)
+{
+    if (!shown) return StepResult::done();
+    if (!shown->taken || !unchanged(row, *shown)) return StepResult::refuse(k.texts.changedSinceShown);
+    return StepResult::done();
 }
 
 // What an approval or a rejection compares of the state its form read: the row's version
 // where a save may still change a printed row (an order saved again waits for approval just
 // as before); where no save changes a printed row (the stock documents, fixed by their
-// print), its state and print count, so that what other steps write on it since (a receipt
-// that settles it, a delivery) does not stand in the approver's way.
+// print), its state, print count and change count, so that what other steps write on it
+// since (a receipt that settles it, a delivery) does not stand in the approver's way, while
+// a privileged edit, which raises the change count, does.
 SeenState approvalSeen(const DocKind& k, SeenState seen)
 {
     if (k.saveRefuses & k.bits.printed) seen.version.clear();
     return seen;
 }
 
-StepResult approvalRefusal(const DocKind& k, const KindRow& row, const SeenState& seen)
+StepResult approvalRefusal(const DocKind& k, const KindRow& row, Shown shown)
 {
     if (row.has(k.bits.approved)) return StepResult::refuse(k.texts.approvedAlready);
     if (k.approves != Approves::SavedRows && !row.printed) return StepResult::refuse(k.texts.notPrinted);
     if (k.approves != Approves::PrintedRowsEvenRejected && row.has(k.bits.rejected)) return StepResult::refuse(k.texts.rejectedAlready);
     if (row.flags & k.bits.superseded) return StepResult::refuse(k.texts.superseded);
-    return sameAsSeen(k, row, approvalSeen(k, seen));
+    if (!shown) return StepResult::done();
+    const SeenState seen = approvalSeen(k, *shown);
+    return sameAsShown(k, row, &seen);
 }
 
 // The bits an approval's guarded update refuses.
@@ -215,10 +257,19 @@ StepResult reversalRefusal(const DocKind& k, const KindRow& row)
 // The row read for a step that writes nothing yet, with the checks every state step makes first.
 Result<KindRow> readForStep(const DocKind& k, const QVariant& id, const Workstation& ws)
 {
-    std::optional<KindRow> row = fetchRow(k, id, ws.connection(), false);
+    std::optional<KindRow> row = fetchRow(k, id, ws.connection(), false, &ws);
     if (!row) return Result<KindRow>::refuse(k.texts.gone);
-    if (StepResult r = inScope(k, id, ws); !r) return r;
+    if (!row->inScope) return Result<KindRow>::refuse(OutsideScopeText);
     return *row;
+}
+
+// The row locked for a step, with whether it lies in ws's scopes, tested in the statement
+// that locks it.
+std::optional<KindRow> lockScoped(const DocKind& k, const QVariant& id, const Workstation& ws)
+{
+    Connection& db = ws.connection();
+    if (db.transactionDepth() > 0 && k.ownLockWait) db.setTransactionLockTimeout(kKindLockWaitMs);
+    return fetchRow(k, id, db, true, &ws);
 }
 
 // Sets bit with the man and date columns (and more), where none of the refused bits is set;
@@ -310,8 +361,25 @@ DocKind printCounted(const QString& table, const QString& key, const QString& nu
 SeenState seen(const DocKind& k, const QVariant& id, Connection& db)
 {
     const std::optional<KindRow> row = readRow(k, id, db);
-    if (!row) return SeenState{true, -1, -1, QString()};
-    return SeenState{true, row->flags, row->printCount, row->version};
+    if (!row) return SeenState{true, -1, -1, QString(), -1};
+    return SeenState{true, row->flags, row->printCount, row->version, row->changes};
+}
+
+SeenState shown(const DocKind& k, const DataSet& list, int row)
+{
+    if (!list.isActive()) return {};
+    if (row < 0) row = list.currentRow();
+    if (row < 0 || row >= list.recordCount()) return {};
+    auto count = [&](const QString& column) {
+        return !column.isEmpty() && list.hasField(column) ? list.value(row, column).toInt() : 0;
+    };
+    SeenState s;
+    s.taken = true;
+    s.flags = count(k.flagsColumn);
+    s.printCount = count(k.printCountColumn);
+    s.changes = count(k.changeCountColumn);
+    if (list.hasField(QStringLiteral("RowVersion"))) s.version = list.value(row, QStringLiteral("RowVersion")).toString();
+    return s;
 }
 
 QVariant findByNumber(const DocKind& k, const QString& number, Connection& db)
@@ -325,33 +393,64 @@ QVariant findByNumber(const DocKind& k, const QString& number, Connection& db)
 
 Result<KindRow> lockInScope(const DocKind& k, const QVariant& id, const Workstation& ws)
 {
-    std::optional<KindRow> row = lockRow(k, id, ws.connection());
+    std::optional<KindRow> row = lockScoped(k, id, ws);
     if (!row) return Result<KindRow>::refuse(k.texts.gone);
-    if (StepResult r = inScope(k, id, ws); !r) return r;
+    if (!row->inScope) return Result<KindRow>::refuse(OutsideScopeText);
     return *row;
 }
 
 StepResult inScope(const DocKind& k, const QVariant& id, const Workstation& ws)
 {
-    if (k.departColumn.isEmpty() && k.makerColumn.isEmpty()) return StepResult::done();
-    return checkRowScope(ws, {k.table, k.key, id, k.departColumn, k.makerColumn});
+    const std::optional<KindRow> row = fetchRow(k, id, ws.connection(), false, &ws);
+    return !row || row->inScope ? StepResult::done() : StepResult::refuse(OutsideScopeText);
 }
 
-Result<KindRow> lockForSave(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen)
+namespace {
+
+Result<KindRow> lockForSave(const DocKind& k, const QVariant& id, const Workstation& ws, Shown shown)
 {
     if (isNew(id)) return ws.right(k.rights.add) ? Result<KindRow>(KindRow()) : Result<KindRow>::refuse(k.texts.noRightAdd);
     if (!ws.right(k.rights.edit)) return Result<KindRow>::refuse(k.texts.noRightEdit);
-    const std::optional<KindRow> row = lockRow(k, id, ws.connection());
+    const std::optional<KindRow> row = lockScoped(k, id, ws);
     if (!row) return Result<KindRow>::refuse(k.texts.gone);
-    if (k.scopeFirstOnSave)
-        if (StepResult r = inScope(k, id, ws); !r) return r;
+    if (k.scopeFirstOnSave && !row->inScope) return Result<KindRow>::refuse(OutsideScopeText);
     if (row->has(k.bits.approved)) return Result<KindRow>::refuse(k.texts.approvedNoChange);
     if (row->completed) return Result<KindRow>::refuse(k.texts.completedNoChange);
     if (row->flags & k.saveRefuses) return Result<KindRow>::refuse(k.texts.printedNoChange);
-    if (!k.scopeFirstOnSave)
-        if (StepResult r = inScope(k, id, ws); !r) return r;
-    if (StepResult r = sameAsSeen(k, *row, seen); !r) return r;
+    if (!row->inScope) return Result<KindRow>::refuse(OutsideScopeText);
+    if (StepResult r = sameAsShown(k, *row, shown); !r) return r;
     return *row;
+}
+
+Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation& ws, Shown shown, const AlongWith& alongWith,
+                        const AlongWith& before)
+{
+    if (!ws.right(k.rights.approve)) return Result<KindRow>::refuse(k.texts.noRightApprove);
+    Connection& db = ws.connection();
+    Transaction t(db);
+    Result<KindRow> row = lockInScope(k, id, ws);
+    if (!row) return row;
+    if (StepResult r = approvalRefusal(k, *row, shown); !r) return r;
+    if (before)
+        if (StepResult r = before(*row, db); !r) return r;
+    if (!writeApprovalMarks(k, *row, ws)) return Result<KindRow>::refuse(k.texts.approvedAlready);
+    if (alongWith)
+        if (StepResult r = alongWith(*row, db); !r) return r;
+    logStep(k, ws, k.approveLog, *row);
+    t.commit();
+    return row;
+}
+
+} // namespace
+
+Result<KindRow> lockForSave(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen)
+{
+    return lockForSave(k, id, ws, &seen);
+}
+
+Result<KindRow> lockForSave(const DocKind& k, const QVariant& id, const Workstation& ws, NoSeenVersion)
+{
+    return lockForSave(k, id, ws, nullptr);
 }
 
 int editedFlags(const DocKind& k, int flags) { return (flags & ~k.editClears) | k.editSets; }
@@ -450,20 +549,13 @@ bool setSuperseded(const DocKind& k, const KindRow& row, const Workstation& ws)
 Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen, const AlongWith& alongWith,
                         const AlongWith& before)
 {
-    if (!ws.right(k.rights.approve)) return Result<KindRow>::refuse(k.texts.noRightApprove);
-    Connection& db = ws.connection();
-    Transaction t(db);
-    Result<KindRow> row = lockInScope(k, id, ws);
-    if (!row) return row;
-    if (StepResult r = approvalRefusal(k, *row, seen); !r) return r;
-    if (before)
-        if (StepResult r = before(*row, db); !r) return r;
-    if (!writeApprovalMarks(k, *row, ws)) return Result<KindRow>::refuse(k.texts.approvedAlready);
-    if (alongWith)
-        if (StepResult r = alongWith(*row, db); !r) return r;
-    logStep(k, ws, k.approveLog, *row);
-    t.commit();
-    return row;
+    return approve(k, id, ws, &seen, alongWith, before);
+}
+
+Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation& ws, NoSeenVersion, const AlongWith& alongWith,
+                        const AlongWith& before)
+{
+    return approve(k, id, ws, nullptr, alongWith, before);
 }
 
 Result<KindRow> approvable(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen)
@@ -471,7 +563,7 @@ Result<KindRow> approvable(const DocKind& k, const QVariant& id, const Workstati
     if (!ws.right(k.rights.approve)) return Result<KindRow>::refuse(k.texts.noRightApprove);
     Result<KindRow> row = readForStep(k, id, ws);
     if (!row) return row;
-    if (StepResult r = approvalRefusal(k, *row, seen); !r) return r;
+    if (StepResult r = approvalRefusal(k, *row, &seen); !r) return r;
     return row;
 }
 
@@ -487,7 +579,8 @@ Result<KindRow> reject(const DocKind& k, const QVariant& id, const Workstation& 
     const QString text = reason.trimmed();
     if (text.isEmpty() && !k.rejectNoteColumn.isEmpty()) return Result<KindRow>(StepResult::refuse(k.texts.noReason, k.rejectNoteColumn));
     if (k.approves != Approves::SavedRows && !row->printed) return Result<KindRow>::refuse(k.texts.notPrinted);
-    if (StepResult r = sameAsSeen(k, *row, approvalSeen(k, seen)); !r) return r;
+    const SeenState compared = approvalSeen(k, seen);
+    if (StepResult r = sameAsShown(k, *row, &compared); !r) return r;
     QString more;
     SqlParams p{{QStringLiteral(":m"), ws.operatorId.trimmed()}};
     if (!k.rejectManColumn.isEmpty()) more += QStringLiteral(", %1 = :m").arg(k.rejectManColumn);

@@ -14,7 +14,9 @@
 // rejection (reject) takes a waiting row as the form read it; a reprint (markReprinted)
 // counts once more; a reversal and a deletion end it. The row's version (xmin) read with it
 // is what the save, the approval and the rejection compare, so that no step overrules a
-// change its operator never saw; every write of the row changes it. What the document
+// change its operator never saw; every write of the row changes it. Those steps take the
+// state the form or list read as a parameter of their own: a caller without one says why
+// (NoSeenVersion), and one not taken is refused as a changed row. What the document
 // engines (DocumentEngine.h), the record families, the print register and the lists do
 // with a state goes through here.
 //
@@ -196,13 +198,23 @@ struct DocKind {
         // when empty): the row every form starts from first
         QString lockOrder;
     } pairedRows;
+    // a count every change of a row fixed by its print raises (a privileged edit of a printed
+    // stock document): where an approval does not compare the version (saveRefuses holds the
+    // printed bit, so that what settles the row is no change), it compares this count, so
+    // that the approver still approves only what was shown; empty: none
+    QString changeCountColumn;
     // a step waits a few seconds for another workstation's lock on the row (set for its
     // transaction); false: the database's own limit (lock_timeout, which db-init gives every
     // session), one statement less in a step that runs often
     bool ownLockWait = true;
     // ---- who may
     KindRights rights;
+    // The operator's scopes the kind's rows lie in, as its lists keep them: every step tests
+    // them on the row it locks, in the statement that locks it.
     QString departColumn;                // the department scope's column; empty: none
+    QString storeColumn;                 // the warehouse scope's column; empty: none
+    QString partnerColumn;               // the partner scope's column (of partnerKind); empty: none
+    PartnerKind partnerKind = PartnerKind::Any;
     QString makerColumn;                 // "own records only" applies to it; empty: none
     // lockForSave tests the scopes before the row's state, as the state steps do; false: the
     // state first (approved, completed), then the scopes
@@ -238,8 +250,10 @@ struct KindRow {
     bool printed = false;                // the bit, or the print date where that counts
     bool completed = false;              // the bit, or the completion column where that counts
     int printCount = 0;
+    int changes = 0;                     // the kind's changeCountColumn; 0 without one
     QString number;
     QString version;                     // changes with every write of the row (xmin)
+    bool inScope = true;                 // within the operator's scopes (read with the lock)
     QVariant pairId;                     // the paired row's key (pairedRows); invalid: none
     QVariantList values;                 // the kind's rowColumns, in their order
     // What the step's updates of the row left on it (the last of them): filled by the
@@ -264,6 +278,19 @@ std::optional<KindRow> lockRow(const DocKind& k, const QVariant& id, Connection&
 std::optional<KindRow> readRow(const DocKind& k, const QVariant& id, Connection& db);
 // The state a form shows now, for a step that compares it later.
 SeenState seen(const DocKind& k, const QVariant& id, Connection& db);
+// The state of a list's row as the list read it, for the step it runs on the row: the kind's
+// state column, print count and change count and the row's version (a column RowVersion,
+// "xmin::text AS RowVersion"), those the list read; the current row or the row given. A
+// list that shows the rows a step takes reads their version with them.
+SeenState shown(const DocKind& k, const DataSet& list, int row = -1);
+
+// What a step on an existing row is given in place of the state its form saw, where its
+// caller has none to give, and why (a privileged deletion that ends the row whatever it has
+// become). Every other caller passes the SeenState it read with the row: a step refuses one
+// not taken (texts.changedSinceShown).
+struct NoSeenVersion {
+    const char* why;
+};
 // The key of the kind's row numbered number (the first, where older rows share a number);
 // invalid when there is none.
 QVariant findByNumber(const DocKind& k, const QString& number, Connection& db);
@@ -271,8 +298,8 @@ QVariant findByNumber(const DocKind& k, const QString& number, Connection& db);
 // that tests the state itself): refused when gone (texts.gone) or outside the operator's
 // scopes.
 Result<KindRow> lockInScope(const DocKind& k, const QVariant& id, const Workstation& ws);
-// Done when the row lies in the operator's scopes (its department, and under 104060 its
-// maker), or is gone; else OutsideScopeText.
+// Done when the row lies in the operator's scopes (its department, warehouse and partner,
+// and under 104060 its maker), or is gone; else OutsideScopeText.
 StepResult inScope(const DocKind& k, const QVariant& id, const Workstation& ws);
 
 // ---- saving
@@ -280,9 +307,10 @@ StepResult inScope(const DocKind& k, const QVariant& id, const Workstation& ws);
 // answered is empty); an existing one the edit right, is locked, must not be approved nor
 // completed (texts.completedNoChange) nor in a state of saveRefuses, must lie in the
 // operator's scopes (tested before the state under scopeFirstOnSave) and must still be the
-// version seen (the state the form read with the row; not compared when not taken). The row
-// as it is locked.
-Result<KindRow> lockForSave(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen = {});
+// version seen (the state the form read with the row; a seen state not taken is refused).
+// The row as it is locked.
+Result<KindRow> lockForSave(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen);
+Result<KindRow> lockForSave(const DocKind& k, const QVariant& id, const Workstation& ws, NoSeenVersion none);
 // What a save writes into the state columns of the row (flags: those of the row lockForSave
 // locked, or the starting bits of a new row): the state column with editClears taken away
 // and editSets raised, and, where an edit ends a rejection, the rejecting person and time
@@ -321,23 +349,25 @@ bool setApproved(const DocKind& k, const KindRow& row, const Workstation& ws, bo
 bool setSuperseded(const DocKind& k, const KindRow& row, const Workstation& ws);
 // Approval: refused without the approve right, gone, outside the scopes, approved already
 // (also when another workstation approved it meanwhile), rejected (when the kind rejects),
-// not printed (where approval needs it) or changed since seen: its state, print count and
-// version as the form read them (the version not where no save changes a printed row: what
+// not printed (where approval needs it) or changed since seen: its version as the form read
+// it, or where no save changes a printed row, its state, print count and change count (what
 // other steps write on a printed stock document, a receipt that settles it, is no change of
-// what the approver was shown). Sets the approved bit with
+// what the approver was shown; a privileged edit is). Sets the approved bit with
 // its man and date by a guarded update that must change exactly one row, runs alongWith,
 // logs approveLog + number. What the kind tests on the locked row before the mark (a stock
 // test that the mark would change) is before.
-Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen = {},
+Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen,
+                        const AlongWith& alongWith = {}, const AlongWith& before = {});
+Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation& ws, NoSeenVersion none,
                         const AlongWith& alongWith = {}, const AlongWith& before = {});
 // What approve() would refuse (its right, gone, outside the scopes, its state, changed since
 // seen), read without a lock and writing nothing: for a step that asks a person first (the
 // money that goes with an approval) and then runs approve(), which checks it all again.
-Result<KindRow> approvable(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen = {});
+Result<KindRow> approvable(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen);
 // Rejection of a printed row awaiting approval, with its reason (texts.noReason when empty),
 // refused as approve() refuses a row changed since seen.
 Result<KindRow> reject(const DocKind& k, const QVariant& id, const Workstation& ws, const QString& reason,
-                       const SeenState& seen = {}, const AlongWith& alongWith = {});
+                       const SeenState& seen, const AlongWith& alongWith = {});
 // Reversal of an approved row not reversed yet: sets the reversed bit by a guarded update,
 // runs alongWith (the kind's counter-entry), logs reverseLog + number.
 Result<KindRow> reverse(const DocKind& k, const QVariant& id, const Workstation& ws, const AlongWith& alongWith = {});

@@ -106,12 +106,13 @@ lifecycle::DocKind RecordKind::life() const
     return d;
 }
 
-StepResult lockForChange(const RecordKind& k, int id, Connection& db, bool evenApproved)
+StepResult lockForChange(const RecordKind& k, int id, Connection& db, const lifecycle::SeenState& seen, bool evenApproved)
 {
     const lifecycle::DocKind life = k.life();
     const std::optional<lifecycle::KindRow> row = lifecycle::lockRow(life, id, db);
     if (!row) return StepResult::refuse(life.texts.gone);
     if (!evenApproved && row->has(life.bits.approved)) return StepResult::refuse(life.texts.approvedNoChange);
+    if (!seen.taken || seen.version != row->version) return StepResult::refuse(life.texts.changedSinceShown);
     return StepResult::done();
 }
 
@@ -120,9 +121,9 @@ QString assignNumber(const RecordKind& k, int id, Connection& db)
     return lifecycle::assignNumber(k.life(), id, db);
 }
 
-StepResult lockForSave(const RecordKind& k, int id, const Workstation& ws)
+StepResult lockForSave(const RecordKind& k, int id, const Workstation& ws, const lifecycle::SeenState& seen)
 {
-    return lifecycle::lockForSave(k.life(), id, ws);
+    return lifecycle::lockForSave(k.life(), id, ws, seen);
 }
 
 std::optional<PartnerContact> partnerContact(const QString& name, Connection& db)
@@ -142,9 +143,9 @@ int storedFlags(const RecordKind& k, int id, Connection& db)
     return row ? row->flags : -1;
 }
 
-StepResult approve(const RecordKind& k, int id, const Workstation& ws)
+StepResult approve(const RecordKind& k, int id, const Workstation& ws, const lifecycle::SeenState& seen)
 {
-    const Result<lifecycle::KindRow> r = lifecycle::approve(k.life(), id, ws, {}, [&k, id](const lifecycle::KindRow&, Connection& db) {
+    const Result<lifecycle::KindRow> r = lifecycle::approve(k.life(), id, ws, seen, [&k, id](const lifecycle::KindRow&, Connection& db) {
         copyDueDates(k, id, db);
         return StepResult::done();
     });
@@ -167,7 +168,7 @@ Result<QString> remove(const RecordKind& k, int id, const Workstation& ws)
 
 ListQuery recordListQuery(const RecordKind& k, const RecordFilter& f, const DataScopes& scopes)
 {
-    QString select = QStringLiteral("select a.*, ");
+    QString select = QStringLiteral("select a.*, a.xmin::text as RowVersion, ");
     if (!k.masterSelect.isEmpty()) select += k.masterSelect + QStringLiteral(", ");
     select += QStringLiteral("(case when a.DanjuFlag & 1 = 0 then '未打印' else '已打印' end) || "
                              "(case when a.DanjuFlag & 2 = 0 then '未审核' else '已审核' end) as InoutName, ");

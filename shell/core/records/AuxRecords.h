@@ -7,18 +7,20 @@
 // those of the shared life cycle (docs/LifeCycle.h), with the register's dates as the
 // approval's own part.
 //
-// - Saving: the editor's save runs in one transaction; lockForChange() re-reads the record
-//   there and refuses an approved one; assignNumber() numbers a record that has no number yet
+// - Saving: the editor's save runs in one transaction; lockForSave() locks the record there
+//   and refuses one that is approved, outside the operator's scopes or changed since the
+//   editor read it (its version); assignNumber() numbers a record that has no number yet
 //   through GetDocumentNumber inside that transaction, so a save that rolls back gives its
 //   number back and two workstations never share one.
 // - Printing: PrintDocument (print/DocumentPrint.h) with the record's number and the kind's
 //   print kind marks the record of that number AND that kind.
-// - Approval: one transaction that locks and re-reads the record, sets bit 2 by a guarded
-//   update ("… and DanjuFlag & 2 = 0", exactly one row), copies the dates from the record as
-//   stored (not from a list row read earlier) and moves a register's due date only forward:
-//   approving an older record after a newer one keeps the later date.
+// - Approval: one transaction that locks the record, refuses it when it changed since the
+//   list read it (its version), sets bit 2 by a guarded update ("… and DanjuFlag & 2 = 0",
+//   exactly one row), copies the dates from the record as stored and moves a register's due
+//   date only forward: approving an older record after a newer one keeps the later date.
 // - Lists: recordListQuery() of a filter struct, within the operator's departments (a record
-//   without department always shows) and, under right 104060, the operator's own records.
+//   without department always shows) and, under right 104060, the operator's own records;
+//   each record with its version (RowVersion), which the approval of the current row compares.
 #pragma once
 
 #include "Workstation.h"
@@ -90,13 +92,15 @@ inline const QString NoRightDelete = QStringLiteral("你没有权限删除！");
 inline const QString NoRightApprove = QStringLiteral("你没有权限审核！");
 
 // Inside the save's transaction of an existing record: locks it. A record that is gone
-// ("该单已不存在，请刷新后再试！") or approved ("该单已审核，不能再做修改操作！") is not
-// changed, unless evenApproved (the return of lent equipment).
-StepResult lockForChange(const RecordKind& kind, int id, Connection& db, bool evenApproved = false);
+// ("该单已不存在，请刷新后再试！"), approved ("该单已审核，不能再做修改操作！"; unless
+// evenApproved: the return of lent equipment) or changed since seen (its version, the life
+// cycle's sentence) is not changed.
+StepResult lockForChange(const RecordKind& kind, int id, Connection& db, const lifecycle::SeenState& seen, bool evenApproved = false);
 // Inside the editor's save transaction: a new record (id 0) needs the kind's add right; an
-// existing one its edit right, and is locked as lockForChange does and must lie in the
-// operator's scopes (RowScope.h: its department, and under 104060 its maker).
-StepResult lockForSave(const RecordKind& kind, int id, const Workstation& ws);
+// existing one its edit right, is locked, must not be approved, must lie in the operator's
+// scopes (RowScope.h: its department, and under 104060 its maker) and must still be the
+// version seen (lifecycle::lockForSave).
+StepResult lockForSave(const RecordKind& kind, int id, const Workstation& ws, const lifecycle::SeenState& seen);
 
 // Inside the save's transaction, after the record's row was written: a record without a
 // number gets the next number of the kind's series, or its Recnum as text when the series
@@ -106,12 +110,13 @@ QString assignNumber(const RecordKind& kind, int id, Connection& db);
 // The approval, one transaction on ws's connection: refused without the kind's approve
 // right, for a record outside the operator's scopes (RowScope.h), when the record is gone, when
 // approved already ("该单已审核，不需再审核!", also when another workstation approved it
-// meanwhile) and when not printed ("该单未打印，不能审核！"). Sets bit 2, CheckMan and
+// meanwhile), when not printed ("该单未打印，不能审核！") and when changed since seen (the
+// state the list read, lifecycle::shown). Sets bit 2, CheckMan and
 // CheckDate, copies the kind's dates onto every register row the record names (a date that
 // is empty writes nothing; a register date later than the record's stays, and so do the
 // columns that go with it), and logs the approval text + number under the caption.
 // Throws DbError ("审核出错！"): nothing is kept.
-StepResult approve(const RecordKind& kind, int id, const Workstation& ws);
+StepResult approve(const RecordKind& kind, int id, const Workstation& ws, const lifecycle::SeenState& seen);
 
 // Deletes an unapproved record with its pictures and detail rows, in one transaction
 // ("该单已经审核不能删除!"), on ws's connection; refused without the kind's delete right and

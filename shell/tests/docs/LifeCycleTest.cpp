@@ -83,16 +83,16 @@ TEST_F(LifeCycleTest, ARejectedDocumentWaitsForItsReasonAndIsNotApproved)
     const lifecycle::DocKind k = kind();
     const int id = doc(1);
     const Workstation ws = workstation();
-    const Result<lifecycle::KindRow> noReason = lifecycle::reject(k, id, ws, QStringLiteral("  "));
+    const Result<lifecycle::KindRow> noReason = lifecycle::reject(k, id, ws, QStringLiteral("  "), lifecycle::seen(k, id, ws.connection()));
     EXPECT_EQ(noReason.message(), k.texts.noReason);
     EXPECT_EQ(noReason.focus(), QStringLiteral("RejNote"));
     EXPECT_EQ(flags(id), 1);
 
-    ASSERT_TRUE(lifecycle::reject(k, id, ws, u8(" 数量不对 ")).ok());
+    ASSERT_TRUE(lifecycle::reject(k, id, ws, u8(" 数量不对 "), lifecycle::seen(k, id, ws.connection())).ok());
     EXPECT_EQ(flags(id), 1 | 8);
     EXPECT_EQ(scalar(QStringLiteral("SELECT RejNote FROM lc_doc")).toString(), u8("数量不对"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT RejMan FROM lc_doc")).toString(), QStringLiteral("admin"));
-    EXPECT_EQ(lifecycle::approve(k, id, ws).message(), k.texts.rejectedAlready);
+    EXPECT_EQ(lifecycle::approve(k, id, ws, lifecycle::seen(k, id, ws.connection())).message(), k.texts.rejectedAlready);
     EXPECT_EQ(flags(id), 1 | 8);
     EXPECT_EQ(logLines(u8("拒审测试单号：T0001")), 1);
 }
@@ -132,7 +132,7 @@ TEST_F(LifeCycleTest, WhatTheKindRefusesInsideAStepTakesTheWholeStepBack)
         c.execute(QStringLiteral("DELETE FROM lc_line WHERE doc = :d"), {{QStringLiteral(":d"), row.id}});
         return StepResult::refuse(u8("付款保存取消, 如需操作请重新保存！"));
     };
-    EXPECT_EQ(lifecycle::approve(k, id, ws, {}, refuseAfterWriting).message(), u8("付款保存取消, 如需操作请重新保存！"));
+    EXPECT_EQ(lifecycle::approve(k, id, ws, lifecycle::seen(k, id, ws.connection()), refuseAfterWriting).message(), u8("付款保存取消, 如需操作请重新保存！"));
     EXPECT_EQ(lifecycle::remove(k, id, ws, refuseAfterWriting).message(), u8("付款保存取消, 如需操作请重新保存！"));
     EXPECT_EQ(flags(id), 1);
     EXPECT_TRUE(scalar(QStringLiteral("SELECT CheckMan FROM lc_doc")).isNull());
@@ -153,8 +153,8 @@ TEST_F(LifeCycleTest, RejectionAndApprovalFromTwoWorkstationsLeaveOneOfThem)
     auto b = otherWorkstation(QStringLiteral("wsB"));
     const Workstation wa = simulatedWorkstation(*a), wb = simulatedWorkstation(*b);
     testsupport::TwoWorkstations race;
-    const auto [first, second] = race.run(race.heldOpen(*a, [&] { return lifecycle::approve(k, id, wa).refusal(); }),
-                                          [&] { return lifecycle::reject(k, id, wb, u8("价格不对")).refusal(); });
+    const auto [first, second] = race.run(race.heldOpen(*a, [&] { return lifecycle::approve(k, id, wa, lifecycle::seen(k, id, wa.connection())).refusal(); }),
+                                          [&] { return lifecycle::reject(k, id, wb, u8("价格不对"), lifecycle::seen(k, id, wb.connection())).refusal(); });
     EXPECT_TRUE(first.done()) << first.answer.toStdString() << first.error.toStdString();
     EXPECT_EQ(second.answer, k.texts.approvedAlready) << second.error.toStdString();
     EXPECT_TRUE(race.secondWaited());

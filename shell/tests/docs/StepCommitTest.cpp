@@ -67,7 +67,7 @@ protected:
     bool approveOnForm(int id, const Workstation& ws)
     {
         return guardedStep(&form, QStringLiteral("BtnCheckClick"), zh("审核出错！"), [&] {
-                   return lifecycle::approve(kind(), id, ws).ok();
+                   return lifecycle::approve(kind(), id, ws, lifecycle::NoSeenVersion{"the commit is what this test watches"}).ok();
                }).value_or(false);
     }
 

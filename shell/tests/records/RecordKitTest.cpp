@@ -108,9 +108,9 @@ TEST_F(RecordKitTest, AnOlderRecordApprovedAfterANewerOneKeepsTheLaterDueDate)
     const int newer = vehicleRecord(k, QDate(2026, 3, 1));
     const Workstation ws = workstation();
 
-    ASSERT_TRUE(records::approve(k, newer, ws).ok());
+    ASSERT_TRUE(records::approve(k, newer, ws, lifecycle::seen((k).life(), newer, ws.connection())).ok());
     EXPECT_EQ(vehicleDate(QStringLiteral("BaoxianDaoqiDate")), QDate(2026, 3, 1));
-    ASSERT_TRUE(records::approve(k, older, ws).ok());
+    ASSERT_TRUE(records::approve(k, older, ws, lifecycle::seen((k).life(), older, ws.connection())).ok());
     // the older policy is approved, but the vehicle keeps the later expiry and its policy
     EXPECT_EQ(flags(k.table, older) & danjuflag::Approved, danjuflag::Approved);
     EXPECT_EQ(vehicleDate(QStringLiteral("BaoxianDaoqiDate")), QDate(2026, 3, 1));
@@ -152,7 +152,7 @@ TEST_F(RecordKitTest, ApprovalCopiesTheDatesOfTheRecordAsStored)
             sql(QStringLiteral("UPDATE CarListInfo SET YearCheckDaoqiDate = :d"), {{QStringLiteral(":d"), c.before}});
             id = vehicleRecord(c.kind, c.date);
         }
-        ASSERT_TRUE(records::approve(c.kind, id, workstation()).ok()) << c.name;
+        ASSERT_TRUE(records::approve(c.kind, id, workstation(), lifecycle::seen((c.kind).life(), id, workstation().connection())).ok()) << c.name;
         const QVariant after = scalar(asset ? QStringLiteral("SELECT BaoyangDate FROM FixedListInfo")
                                             : QStringLiteral("SELECT YearCheckDaoqiDate FROM CarListInfo"));
         EXPECT_EQ(after.isNull() ? QVariant() : QVariant(after.toDate()), c.expected) << c.name;
@@ -164,9 +164,9 @@ TEST_F(RecordKitTest, ApprovalRefusesWhatItMayNotApproveAndChangesNothing)
     const records::RecordKind k = annualCheck();
     const int unprinted = vehicleRecord(k, QDate(2026, 1, 1), false);
     const records::RecordKind other = insurance();
-    EXPECT_EQ(records::approve(k, unprinted, workstation()).message(), u("该单未打印，不能审核！"));
+    EXPECT_EQ(records::approve(k, unprinted, workstation(), lifecycle::seen((k).life(), unprinted, workstation().connection())).message(), u("该单未打印，不能审核！"));
     // a record of another kind is not this kind's record
-    EXPECT_EQ(records::approve(other, unprinted, workstation()).message(), u("该单已不存在，请刷新后再试！"));
+    EXPECT_EQ(records::approve(other, unprinted, workstation(), lifecycle::seen((other).life(), unprinted, workstation().connection())).message(), u("该单已不存在，请刷新后再试！"));
     EXPECT_EQ(flags(k.table, unprinted), 0);
     EXPECT_TRUE(scalar(QStringLiteral("SELECT YearCheckDaoqiDate FROM CarListInfo")).isNull());
 }
@@ -179,8 +179,8 @@ TEST_F(RecordKitTest, ApprovingFromTwoWorkstationsAtOnceApprovesOnce)
     auto b = otherWorkstation(QStringLiteral("wsB"));
     const Workstation wa = simulatedWorkstation(*a), wb = simulatedWorkstation(*b);
     testsupport::TwoWorkstations race;
-    const auto [first, second] = race.run(race.heldOpen(*a, [&] { return records::approve(k, id, wa); }),
-                                          [&] { return records::approve(k, id, wb); });
+    const auto [first, second] = race.run(race.heldOpen(*a, [&] { return records::approve(k, id, wa, lifecycle::seen((k).life(), id, wa.connection())); }),
+                                          [&] { return records::approve(k, id, wb, lifecycle::seen((k).life(), id, wb.connection())); });
     EXPECT_TRUE(first.done()) << first.answer.toStdString() << first.error.toStdString();
     EXPECT_EQ(second.answer, u("该单已审核，不需再审核!")) << second.error.toStdString();
     EXPECT_TRUE(race.secondWaited());
@@ -228,7 +228,7 @@ TEST_F(RecordKitTest, DeletingKeepsApprovedRecordsAndTakesThePicturesAlong)
     k.pictureFlag = 1;
     const int open = vehicleRecord(k, QDate(2026, 1, 1), false, QStringLiteral("D1"));
     const int approved = vehicleRecord(k, QDate(2026, 1, 1), true, QStringLiteral("D2"));
-    ASSERT_TRUE(records::approve(k, approved, workstation()).ok());
+    ASSERT_TRUE(records::approve(k, approved, workstation(), lifecycle::seen((k).life(), approved, workstation().connection())).ok());
     sql(QStringLiteral("INSERT INTO ImgDataInfo (FixNum, Flag) VALUES (:id, 1), (:id, 3)"), {{QStringLiteral(":id"), open}});
 
     const Result<QString> gone = records::remove(k, open, workstation());
@@ -273,3 +273,27 @@ TEST_F(RecordKitTest, ListsKeepToTheOperatorsDepartmentsAndOwnRecords)
 }
 
 } // namespace
+
+// The save and the approval take the record as its editor or list read it: one written on
+// another workstation since is neither saved over nor approved, and a caller that read nothing
+// is refused alike; read again, it is approved.
+TEST_F(RecordKitTest, ARecordWrittenSinceItWasReadIsNeitherSavedOverNorApproved)
+{
+    const records::RecordKind k = annualCheck();
+    const int id = vehicleRecord(k, QDate(2026, 2, 1), true, QStringLiteral("NJ0002"));
+    const lifecycle::SeenState shown = lifecycle::seen(k.life(), id, db());
+    auto b = otherWorkstation(QStringLiteral("wsB"));
+    b->execute(QStringLiteral("UPDATE CarFuzhuInfo SET DanDate = DanDate WHERE Recnum = :r"), {{QStringLiteral(":r"), id}});
+
+    const QString changed = k.life().texts.changedSinceShown;
+    for (const lifecycle::SeenState& seen : {shown, lifecycle::SeenState()}) {
+        {
+            Transaction t(db());
+            EXPECT_EQ(records::lockForSave(k, id, workstation(), seen).message(), changed);
+        }
+        EXPECT_EQ(records::approve(k, id, workstation(), seen).message(), changed);
+        EXPECT_EQ(flags(k.table, id), danjuflag::Printed);
+    }
+    EXPECT_TRUE(records::approve(k, id, workstation(), lifecycle::seen(k.life(), id, db())).ok());
+    EXPECT_EQ(flags(k.table, id), danjuflag::Printed | danjuflag::Approved);
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ShellFixture.h"
+#include "docs/LifeCycle.h"
 
 #include "MasterPickers.h"
 #include "Seeds.h"
@@ -33,6 +34,16 @@ inline QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 class StockFormsTest : public ShellTest {
 protected:
+    // A stock document as a list or the approval form shows it now (its state, print count,
+    // privileged edits and version): what its approval compares.
+    lifecycle::SeenState listed(int InOutRecnum)
+    {
+        const int type = scalar(QStringLiteral("SELECT InOutType FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
+                                {{QStringLiteral(":r"), InOutRecnum}})
+                             .toInt();
+        return lifecycle::seen(stock::stockDocumentLife(type), InOutRecnum, Connection::main());
+    }
+
     static constexpr const char* Keeper = "K01";     // storekeeper
     static constexpr const char* Salesman = "S01";   // salesman
 

@@ -164,7 +164,11 @@ TEST_F(CountAndBalanceFormsTest, AStocktakeIsTakenCountedPostedAndListedInTheHis
 
     f.BtnPandian->click();
     EXPECT_TRUE(messages->contains(counttext::StocktakeTaken));
-    EXPECT_TRUE(log.contains(u("库房盘点/库房盘点:成品库")));
+    // written by the step, in its transaction
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_menu = :m AND c_remarks = :t"),
+                     {{QStringLiteral(":m"), u("库房盘点")}, {QStringLiteral(":t"), u("库房盘点:成品库")}})
+                  .toInt(),
+              1);
     EXPECT_GT(f.stocktakeId(), 0);
     EXPECT_FALSE(f.BtnPandian->isEnabled());
     EXPECT_TRUE(f.BtnPanEdit->isEnabled());
@@ -178,7 +182,11 @@ TEST_F(CountAndBalanceFormsTest, AStocktakeIsTakenCountedPostedAndListedInTheHis
 
     f.BtnPanEdit->click();
     EXPECT_EQ(messages->last(), counttext::Posted);
-    EXPECT_TRUE(log.contains(u("库房盘点/盘盈盘亏:成品库")));
+    // written by the step, in its transaction
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_menu = :m AND c_remarks = :t"),
+                     {{QStringLiteral(":m"), u("库房盘点")}, {QStringLiteral(":t"), u("盘盈盘亏:成品库")}})
+                  .toInt(),
+              1);
     EXPECT_EQ(stockOf(Store, a), money("18"));
     EXPECT_FALSE(f.BtnPanEdit->isEnabled());
     EXPECT_FALSE(f.BtnSave->isEnabled());

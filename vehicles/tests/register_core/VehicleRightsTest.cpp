@@ -74,10 +74,10 @@ TEST_F(VehicleRightsTest, EveryStepRefusesAnOperatorWithoutItsRightOrOutsideItsD
         {"恢复", int(Right::VehicleDisposalRestore), "你没有权限恢复！", true,
          [&](const Workstation& ws) { return restoreVehicle(ws, QStringLiteral("XB200")); }},
         {"年检新增", check.addRight, "你没有权限添加！", false,
-         [&](const Workstation& ws) { return locked([&] { return records::lockForSave(check, 0, ws); }); }},
+         [&](const Workstation& ws) { return locked([&] { return records::lockForSave(check, 0, ws, lifecycle::seen((check).life(), 0, ws.connection())); }); }},
         {"年检修改", check.editRight, "你没有权限修改！", true,
-         [&](const Workstation& ws) { return locked([&] { return records::lockForSave(check, record, ws); }); }},
-        {"年检审核", check.approveRight, "你没有权限审核！", true, [&](const Workstation& ws) { return records::approve(check, record, ws); }},
+         [&](const Workstation& ws) { return locked([&] { return records::lockForSave(check, record, ws, lifecycle::seen((check).life(), record, ws.connection())); }); }},
+        {"年检审核", check.approveRight, "你没有权限审核！", true, [&](const Workstation& ws) { return records::approve(check, record, ws, lifecycle::seen((check).life(), record, ws.connection())); }},
         {"年检删除", check.deleteRight, "你没有权限删除！", true,
          [&](const Workstation& ws) { return records::remove(check, record, ws).refusal(); }},
         // elsewhere: the other department's operator would take the vehicle into his own
@@ -93,7 +93,7 @@ TEST_F(VehicleRightsTest, EveryStepRefusesAnOperatorWithoutItsRightOrOutsideItsD
         EXPECT_EQ(state(), before) << c.step;
     }
     // the operator of the department with the rights goes through
-    EXPECT_TRUE(records::approve(check, record, operatorOn(db(), QStringLiteral("0401"))).ok());
+    EXPECT_TRUE(records::approve(check, record, operatorOn(db(), QStringLiteral("0401")), lifecycle::seen((check).life(), record, operatorOn(db(), QStringLiteral("0401")).connection())).ok());
     EXPECT_TRUE(restoreVehicle(operatorOn(db(), QStringLiteral("0401")), QStringLiteral("XB200")).ok());
 
     // 部门更换 moves only within the operator's departments: not out of them either, and a
