@@ -28,6 +28,11 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
+        if (HasFatalFailure()) return;
+        // the warehouses and the customer the documents name
+        seed::warehouse(db(), {.id = Store, .code = QStringLiteral("CPK"), .name = u("成品库"), .kind = 2});
+        seed::warehouse(db(), {.id = OtherStore, .code = QStringLiteral("YLK"), .name = u("原料库"), .kind = 2});
+        seed::partner(db(), {.id = Client, .code = QStringLiteral("KH07"), .name = u("红星建材")});
         dm->OperatorID = QStringLiteral("0101");
         // print and approval are separate steps, the ledger is posted at print, the approval
         // tests stock, order quantities are reported at print
