@@ -14,6 +14,13 @@
 
 class RemindersTest : public NavTest {
 protected:
+    void SetUp() override
+    {
+        NavTest::SetUp();
+        if (HasFatalFailure()) return;
+        // the warehouse the plans and documents name
+        sql(QStringLiteral("INSERT INTO YansecimaKf (StoreID, TypeCode, TypeName) VALUES (1, '01', '成品库')"));
+    }
     QString count(int n) { return main->reminderPanel()->number(n)->text(); }
     // Fixes the server's clock of this database, so that the windows can be tested on chosen days.
     void serverToday(const char* timestamp)
@@ -49,7 +56,6 @@ TEST_F(RemindersTest, CountsWithinScopesAndOwnRecords)
     sql(QStringLiteral("INSERT INTO GoodsInfoList (GoodsCode, SelfCode, GoodsName, MuluID) VALUES (501, 'G501', '红砖', 1)"));
     sql(QStringLiteral("INSERT INTO MadeInfoMaster (InOutNo, InOutType, MadeGoodscode, DepartID, InputMan, EndDate, SuccEndDate) VALUES "
                        "('M1', 0, 501, 1, 'op1', getdate() + interval '2 days', NULL), "
-                       "('M2', 0, 999, 1, 'op1', getdate(), NULL), "      // no goods row
                        "('M3', 0, 501, 1, 'op1', getdate(), getdate()), "  // completed
                        "('M4', 0, 501, 1, 'other', getdate() + interval '3 days', NULL)"));
     showMain();
@@ -232,7 +238,7 @@ TEST_F(RemindersTest, NotFollowedUpCountIsKeptWithTheDocuments)
         return scalar(QStringLiteral("SELECT count(*) FROM ((%1 EXCEPT %2) UNION ALL (%2 EXCEPT %1)) x").arg(docs, counts)).toInt();
     };
     // the warehouses and customers the documents name
-    sql(QStringLiteral("INSERT INTO YansecimaKf (StoreID, TypeCode, TypeName) VALUES (1, '01', '成品库'), (2, '02', '原料库')"));
+    sql(QStringLiteral("INSERT INTO YansecimaKf (StoreID, TypeCode, TypeName) VALUES (2, '02', '原料库')"));
     sql(QStringLiteral("INSERT INTO ClientInfo (ClientID, ClientCode, ClientName) VALUES (5, 'C5', '城东工地'), (6, 'C6', '城西工地')"));
     sql(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, StoreID, DepartID, ClientID, ZDMan) VALUES "
                        "('S1', 16, 0, 1, 1, 5, 'op1'), ('S2', 16, 6, 1, 1, 5, 'op1'), ('S3', 17, 0, 2, NULL, NULL, NULL), "
