@@ -1,10 +1,9 @@
--- A document or a record never names a warehouse, partner, goods, member or cash or bank
--- account that is gone. Each of these master rows is deleted only while nothing names it:
+-- A document or a record never names a warehouse, partner, member or cash or bank account
+-- that is gone. Each of these master rows is deleted only while nothing names it:
 -- its delete refuses by its own sentence when one of the columns below holds its id
 -- (warehouses: the documents, balances, stocktakes, orders and production orders; partners:
 -- the documents, orders, production orders and prices, the partner ledger, money documents,
--- invoices and other income and expense; goods: the document and order lines, balances,
--- stocktakes, prices and the production tables; members: their journal, follow-up visits,
+-- invoices and other income and expense; members: their journal, follow-up visits,
 -- the documents and the money documents; accounts: the money documents). So every such
 -- column refers to its row here as well: a save that names a row deleted meanwhile on
 -- another workstation fails instead of leaving a document that names nothing, and the check
@@ -35,22 +34,6 @@ ALTER TABLE FinSyInfo ADD CONSTRAINT finsyinfo_clientid_fk FOREIGN KEY (ClientID
 ALTER TABLE FinInvoiceInOut ADD CONSTRAINT fininvoiceinout_clientid_fk FOREIGN KEY (ClientID) REFERENCES ClientInfo (ClientID);
 ALTER TABLE qtsk ADD CONSTRAINT qtsk_clientid_fk FOREIGN KEY (ClientID) REFERENCES ClientInfo (ClientID);
 ALTER TABLE SellTypeSet ADD CONSTRAINT selltypeset_clientid_fk FOREIGN KEY (ClientID) REFERENCES ClientInfo (ClientID);
-
--- goods
-ALTER TABLE StoreGoodsInOutDetail ADD CONSTRAINT storegoodsinoutdetail_goodscode_fk FOREIGN KEY (GoodsCode) REFERENCES GoodsInfoList (GoodsCode);
-ALTER TABLE StoreGoodsShu ADD CONSTRAINT storegoodsshu_goodscode_fk FOREIGN KEY (GoodsCode) REFERENCES GoodsInfoList (GoodsCode);
-ALTER TABLE StockHeld ADD CONSTRAINT stockheld_goodscode_fk FOREIGN KEY (GoodsCode) REFERENCES GoodsInfoList (GoodsCode);
-ALTER TABLE StorePDDetail ADD CONSTRAINT storepddetail_goodscode_fk FOREIGN KEY (GoodsCode) REFERENCES GoodsInfoList (GoodsCode);
-ALTER TABLE OrderInOutDetail ADD CONSTRAINT orderinoutdetail_goodscode_fk FOREIGN KEY (GoodsCode) REFERENCES GoodsInfoList (GoodsCode);
-ALTER TABLE OrderInOut ADD CONSTRAINT orderinout_plangoodscode_fk FOREIGN KEY (PlanGoodscode) REFERENCES GoodsInfoList (GoodsCode);
-ALTER TABLE SellTypeSet ADD CONSTRAINT selltypeset_goodscode_fk FOREIGN KEY (GoodsCode) REFERENCES GoodsInfoList (GoodsCode);
-ALTER TABLE MadeInfoMaster ADD CONSTRAINT madeinfomaster_madegoodscode_fk FOREIGN KEY (MadeGoodscode) REFERENCES GoodsInfoList (GoodsCode);
-ALTER TABLE MadeInfo_Stuff ADD CONSTRAINT madeinfo_stuff_goodscode_fk FOREIGN KEY (GoodsCode) REFERENCES GoodsInfoList (GoodsCode);
-ALTER TABLE MadeChangeStuff ADD CONSTRAINT madechangestuff_goodscode_fk FOREIGN KEY (GoodsCode) REFERENCES GoodsInfoList (GoodsCode);
-ALTER TABLE MadeTypeSet ADD CONSTRAINT madetypeset_goodscode_fk FOREIGN KEY (GoodsCode) REFERENCES GoodsInfoList (GoodsCode);
-ALTER TABLE Made_FuzhuInfo ADD CONSTRAINT made_fuzhuinfo_goodscode_fk FOREIGN KEY (GoodsCode) REFERENCES GoodsInfoList (GoodsCode);
-ALTER TABLE MadeBaoPrice ADD CONSTRAINT madebaoprice_goodscode_fk FOREIGN KEY (GoodsCode) REFERENCES GoodsInfoList (GoodsCode);
-ALTER TABLE MadeDesignInfo ADD CONSTRAINT madedesigninfo_goodscode_fk FOREIGN KEY (GoodsCode) REFERENCES GoodsInfoList (GoodsCode);
 
 -- members
 ALTER TABLE CustomInfo_Xf ADD CONSTRAINT custominfo_xf_customid_fk FOREIGN KEY (CustomID) REFERENCES CustomInfo (CustomID);

@@ -47,7 +47,6 @@ QString goneRowText(const DbError& error)
     else if (c.endsWith(QLatin1String("departid_fk"))) what = QStringLiteral("部门");
     else if (c.endsWith(QLatin1String("_storeid_fk"))) what = QStringLiteral("库房");
     else if (c.endsWith(QLatin1String("_clientid_fk"))) what = QStringLiteral("往来单位");
-    else if (c.endsWith(QLatin1String("goodscode_fk"))) what = QStringLiteral("商品");
     else if (c.endsWith(QLatin1String("_customid_fk"))) what = QStringLiteral("会员");
     else if (c == QLatin1String("finsyinfo_cashid_fk")) what = QStringLiteral("现金账户");
     else if (c.startsWith(QLatin1String("finsyinfo_bankid"))) what = QStringLiteral("银行账户");

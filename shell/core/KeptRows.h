@@ -41,7 +41,7 @@ StepResult keepRow(Connection& db, const KeptRow& kind, int id, const QString& c
                    const QString& field = QString());
 
 // For a save that failed because a row it wrote names a row that is gone — a department, a
-// scope object, a warehouse, a partner, goods, a member or an account (a foreign key of schema
+// scope object, a warehouse, a partner, a member or an account (a foreign key of schema
 // 130 or 131 refused it): a sentence that names the kind; empty for any other failure.
 QString goneRowText(const DbError& error);
 

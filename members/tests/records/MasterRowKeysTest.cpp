@@ -1,11 +1,10 @@
-// A row never names a warehouse, partner, goods, member or cash or bank account that is gone:
+// A row never names a warehouse, partner, member or cash or bank account that is gone:
 // every column that stores one refers to its row, a row naming one that is not there is
 // refused with a sentence that says which kind is gone, and the master row's own delete still
 // refuses by its sentence while anything names it. With two workstations, a save and a delete
 // of the row it names take turns: the one that comes second finds what the first did.
 #include "MemberRecordsFixture.h"
 
-#include "GoodsSteps.h"
 #include "KeptRows.h"
 #include "MemberRecords.h"
 #include "PartnerSteps.h"
@@ -66,9 +65,6 @@ TEST_F(MasterRowKeysTest, EachKindOfMasterRowIsNamedOnlyWhileItIsThere)
         {"往来单位", [&] { return seed::partner(db(), {.code = QStringLiteral("C1"), .name = QStringLiteral("城东工地")}); },
          "INSERT INTO ClientYewu (ClientID, DataType, DanCode) VALUES (:id, '销售货款', 'X2')",
          [&](int id) { return PartnerSteps::deletePartner(id, workstation()); }, QStringLiteral("该单位已有业务数据，不能删除！")},
-        {"商品", [&] { return seed::goods(db(), {.code = QStringLiteral("B1"), .name = QStringLiteral("标准砖")}); },
-         "INSERT INTO MadeDesignInfo (GoodsCode) VALUES (:id)",
-         [](int id) { return GoodsSteps::deleteGoods({id}); }, QStringLiteral("商品B1已有业务数据,不能删除!")},
         {"会员", [&] { return member({.code = QStringLiteral("M1"), .name = QStringLiteral("王五")}); },
          "INSERT INTO CustomInfo_Hf (CustomID, HuifangFlag) VALUES (:id, 1)",
          [&](int id) { return members::removeMember(workstation(), id); }, members::membertext::InUse},
@@ -105,10 +101,10 @@ TEST_F(MasterRowKeysTest, EachKindOfMasterRowIsNamedOnlyWhileItIsThere)
                    " FROM information_schema.columns c"
                    " JOIN information_schema.tables t ON t.table_schema = c.table_schema AND t.table_name = c.table_name"
                    " WHERE t.table_type = 'BASE TABLE' AND c.table_schema = 'public' AND c.data_type = 'integer'"
-                   " AND lower(c.column_name) ~ '^(storeid|clientid|customid|cashid|bankid[23]?|.*goodscode)$'"
+                   " AND lower(c.column_name) ~ '^(storeid|clientid|customid|cashid|bankid[23]?)$'"
                    " AND c.table_name NOT IN ('remindernotvisited', 'partnerledgertotal')"
                    " AND NOT (c.table_name, c.column_name) IN (('yansecimakf', 'storeid'), ('clientinfo', 'clientid'),"
-                   "   ('goodsinfolist', 'goodscode'), ('custominfo', 'customid'), ('custominfo_hmd', 'customid'))"
+                   "   ('custominfo', 'customid'), ('custominfo_hmd', 'customid'))"
                    " AND NOT EXISTS (SELECT 1 FROM pg_constraint k"
                    "   JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = k.conkey[1]"
                    "  WHERE k.contype = 'f' AND k.conrelid = (c.table_schema || '.' || c.table_name)::regclass"

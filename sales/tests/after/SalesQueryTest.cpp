@@ -171,7 +171,7 @@ TEST_F(SalesQueryTest, PrivilegedDeleteGivesStoredValueBackToTheMemberWhoPaidWha
         // the members of the case before go, and what named them names none
         sql(QStringLiteral("DELETE FROM CustomInfo_Xf"));
         sql(QStringLiteral("UPDATE StoreGoodsInOut SET CustomID = NULL WHERE CustomID IS NOT NULL"));
-        sql(QStringLiteral("UPDATE FinSyInfo SET CustomID = NULL WHERE CustomID IS NOT NULL"));
+        sql(QStringLiteral("DELETE FROM FinSyInfo WHERE CustomID IS NOT NULL"));
         sql(QStringLiteral("DELETE FROM CustomInfo"));
         const QString no = QStringLiteral("XS09%1").arg(++n);
         const int rec = document(no, 16, 1 | 2, {"250"});   // 500
