@@ -13,6 +13,9 @@ void WriteErrorLog(const std::exception& error, const QString& unitName, const Q
     QString text = QStringLiteral("数据库操作错误");
     if (const auto* db = dynamic_cast<const DbError*>(&error); db && db->hasPlainSentence())
         text += QLatin1Char('\n') + db->userText();   // the operator can act on this one
+    // a row the save named was deleted on another workstation after the form read it
+    else if (db && !goneRowText(*db).isEmpty())
+        text += QLatin1Char('\n') + goneRowText(*db);
     ShowMessage(text, QStringLiteral("错误"), MsgIcon::Error);
 }
 
@@ -24,7 +27,7 @@ void ReportStepFailure(const std::exception& error, const QString& unitName, con
     QString text = message;
     if (const auto* db = dynamic_cast<const DbError*>(&error); db && db->isConnectionLost())
         text += QLatin1Char('\n') + db->userText();
-    // a department or scope object deleted on another workstation after the form read it
+    // a row the save named was deleted on another workstation after the form read it
     else if (db && !goneRowText(*db).isEmpty())
         text += QLatin1Char('\n') + goneRowText(*db);
     ShowMessage(text, caption, MsgIcon::Information);

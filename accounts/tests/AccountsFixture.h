@@ -64,6 +64,7 @@ protected:
                                       : scalar(QStringLiteral("SELECT CustomID FROM CustomInfo WHERE CustomCode = :k OR CustomTel = :k"
                                                               " ORDER BY (CustomCode = :k) DESC, CustomID LIMIT 1"),
                                                {{QStringLiteral(":k"), member}});
+        addNamedRows();
         return scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutType, InOutNo, InOutFlags, StoreID, ClientID, DepartID, DJMoneys,"
                                      " CustomCode, CustomID, UserName) VALUES (:t, :no, 3, :s, :c, :d, :m, :mc, :mid, '张三')"
                                      " RETURNING InOutRecnum"),

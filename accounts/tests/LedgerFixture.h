@@ -31,6 +31,7 @@ protected:
     // suppliers) of the partner; its record id.
     int approved(const QString& number, const char* amount, int type, int client)
     {
+        addNamedRows();
         return scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutType, InOutNo, InOutFlags, StoreID, ClientID, DepartID, DJMoneys,"
                                      " CheckDate, InOutDate) VALUES (:t, :no, 7, :s, :c, :d, :m, getdate(), getdate()) RETURNING InOutRecnum"),
                       {{QStringLiteral(":t"), type}, {QStringLiteral(":no"), number}, {QStringLiteral(":s"), Store},

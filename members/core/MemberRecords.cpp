@@ -159,7 +159,8 @@ StepResult removeMember(const Workstation& ws, int customId)
         return StepResult::refuse(membertext::OutOfScope);
     const int used = db.scalar(QStringLiteral("select (select count(*) from CustomInfo_Xf where CustomID = :id) "
                                               "+ (select count(*) from CustomInfo_Hf where CustomID = :id) "
-                                              "+ (select count(*) from StoreGoodsInOut where CustomID = :id)"),
+                                              "+ (select count(*) from StoreGoodsInOut where CustomID = :id) "
+                                              "+ (select count(*) from FinSyInfo where CustomID = :id)"),
                                {{QStringLiteral(":id"), customId}})
                          .toInt();
     if (used > 0) return StepResult::refuse(membertext::InUse);

@@ -65,6 +65,7 @@ public:
 
 TEST_F(OrderEngineTest, SaveChecksNumbersAndReplacesLines)
 {
+    addNamedRows();   // the warehouse and customer of the order
     auto o = std::make_unique<OrderDocument>(SalesOrderKind::instance(), env());
     o->startNew();
     // the checks before a save, in the order the operator meets them

@@ -30,6 +30,7 @@ protected:
     // An order with the header an operator would fill.
     std::unique_ptr<orders::OrderDocument> newOrder(Connection* c = nullptr)
     {
+        addNamedRows();
         auto d = std::make_unique<orders::OrderDocument>(orderKind(), env(c));
         d->startNew();
         d->header().StoreID = Store;

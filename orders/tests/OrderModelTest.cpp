@@ -34,6 +34,7 @@ protected:
 
 TEST_F(OrderModelTest, TheHeaderAndTheStepsFollowTheKind)
 {
+    addNamedRows();   // the warehouse and customer of the plan
     OrderDocumentModel m(plan, OrderDocumentModel::Use::Entry, env());
     m.startNew(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
     EXPECT_EQ(m.keyField(), QStringLiteral("OrderRecnum"));

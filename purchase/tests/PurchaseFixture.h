@@ -49,6 +49,7 @@ protected:
     // An approved purchase plan with one line of qty bricks of which received are in.
     int approvedPlan(const QString& number, const char* qty, const char* received = "0", const char* price = "4")
     {
+        addNamedRows();
         const int r = scalar(QStringLiteral("INSERT INTO OrderInOut (InOutType, InOutNo, InOutFlags, StoreID, ClientID, DepartID, SellMan)"
                                             " VALUES (0, :no, 6, :s, :c, :d, '0101') RETURNING OrderRecnum"),
                              {{QStringLiteral(":no"), number}, {QStringLiteral(":s"), Store}, {QStringLiteral(":c"), Supplier},

@@ -5,6 +5,7 @@
 #include "Common.h"
 #include "DataModule.h"
 #include "Guarded.h"
+#include "KeptRows.h"
 #include "Launchers.h"
 #include "LoginState.h"
 #include "db/DataSet.h"
@@ -761,7 +762,19 @@ bool TDocumentFormBase::storeHeader()
 
 bool TDocumentFormBase::runStep(DocStep step, const std::function<StepResult()>& run)
 {
-    const std::optional<StepResult> r = guardedStep<std::exception>(this, modelRoutine(step), model_->failedText(step), run);
+    // A row the document names deleted on another workstation after the form listed it: the
+    // key refused the save, nothing was written, and the box that shows that row says which
+    // one is gone, by its caption and the text the operator chose.
+    const auto namingGoneRows = [&]() -> StepResult {
+        try {
+            return run();
+        } catch (const DbError& e) {
+            if (const StepResult gone = goneChoice(e); !gone) return gone;
+            throw;
+        }
+    };
+    const std::optional<StepResult> r =
+        guardedStep<std::exception>(this, modelRoutine(step), model_->failedText(step), namingGoneRows);
     if (!r) return false;
     if (r->refused()) {
         showStep(*r);   // a step the operator called off (a cancelled print) says nothing
@@ -771,6 +784,24 @@ bool TDocumentFormBase::runStep(DocStep step, const std::function<StepResult()>&
     if (!done.isEmpty()) showHint(done);
     stepDone(step);
     return true;
+}
+
+StepResult TDocumentFormBase::goneChoice(const DbError& error) const
+{
+    // the header box of the column the key names; none when another box's column ends the
+    // same way (a transfer's 调入库房 beside its 调出库房): the failure then names the kind
+    QString column;
+    for (int c = 0; c < Header->fieldCount(); ++c)
+        if (goneRowIn(error, Header->field(c).name)) column = Header->field(c).name;
+    if (column.isEmpty()) return StepResult::done();
+    for (int c = 0; c < Header->fieldCount(); ++c) {
+        const QString& name = Header->field(c).name;
+        if (name.compare(column, Qt::CaseInsensitive) != 0 && name.endsWith(column, Qt::CaseInsensitive))
+            return StepResult::done();
+    }
+    const auto* box = qobject_cast<const QComboBox*>(Fields->widgetOf(column));
+    if (!box) return StepResult::done();
+    return StepResult::refuse(goneChoiceText(kit::captionOf(box), box->currentText()), box->objectName());
 }
 
 QString TDocumentFormBase::modelRoutine(DocStep step) const

@@ -76,6 +76,8 @@
 #include <QVector>
 #include <functional>
 
+class DbError;
+
 class DataGrid;
 class DataSet;
 class IdComboBox;
@@ -180,6 +182,9 @@ public:
     // failure (the model's failure sentence, the error log) or the success sentence. True
     // when the step was done.
     bool runStep(DocStep step, const std::function<StepResult()>& run);
+    // For a step that failed because a row the header names is gone (a key refused it): the
+    // refusal naming the box that shows the row, by caption and text; done for any other.
+    StepResult goneChoice(const DbError& error) const;
     // The forms of other areas the last step asked for (the receipt after a print), opened
     // now that the step has committed.
     void openFollowUps();

@@ -16,9 +16,20 @@ StepResult keepRow(Connection& db, const KeptRow& kind, int id, const QString& c
                   {{QStringLiteral(":id"), id}})
             .isValid())
         return StepResult::done();
+    return StepResult::refuse(goneChoiceText(caption, shownName, id), field);
+}
+
+QString goneChoiceText(const QString& caption, const QString& shownName, int id)
+{
     const QString name = shownName.trimmed();
     const QString which = name.isEmpty() ? QStringLiteral("（编号%1）").arg(id) : QStringLiteral("“%1”").arg(name);
-    return StepResult::refuse(caption + which + QStringLiteral("已不存在，请重新选择") + caption + QStringLiteral("！"), field);
+    return caption + which + QStringLiteral("已不存在，请重新选择") + caption + QStringLiteral("！");
+}
+
+bool goneRowIn(const DbError& error, const QString& column)
+{
+    return !goneRowText(error).isEmpty()
+        && error.constraint().endsWith(QLatin1Char('_') + column + QStringLiteral("_fk"), Qt::CaseInsensitive);
 }
 
 QString goneRowText(const DbError& error)
@@ -34,6 +45,11 @@ QString goneRowText(const DbError& error)
     else if (c.endsWith(QLatin1String("_scopetypeid_fk"))) what = QStringLiteral("管辖客户范围");
     else if (c.endsWith(QLatin1String("_scopemuluid_fk"))) what = QStringLiteral("管辖品牌");
     else if (c.endsWith(QLatin1String("departid_fk"))) what = QStringLiteral("部门");
+    else if (c.endsWith(QLatin1String("_storeid_fk"))) what = QStringLiteral("库房");
+    else if (c.endsWith(QLatin1String("_clientid_fk"))) what = QStringLiteral("往来单位");
+    else if (c.endsWith(QLatin1String("_customid_fk"))) what = QStringLiteral("会员");
+    else if (c == QLatin1String("finsyinfo_cashid_fk")) what = QStringLiteral("现金账户");
+    else if (c.startsWith(QLatin1String("finsyinfo_bankid"))) what = QStringLiteral("银行账户");
     else return QString();
     return QStringLiteral("所选的") + what + QStringLiteral("已被删除，数据没有保存，请刷新后重新选择") + what + QStringLiteral("。");
 }

@@ -8,8 +8,8 @@
 // The row is locked in key-share mode until the caller's transaction ends: other saves that
 // name it go on side by side, and so do a rename or a move of it in its tree; a delete begun
 // meanwhile waits, then finds the rows the save wrote and refuses. The database's foreign keys
-// hold the same rule for every writer (schema 130); keeping the row first is what lets a save
-// say which one is gone.
+// hold the same rule for every writer (schemas 130, 131); keeping the row first is what lets a
+// save say which one is gone.
 //
 //   Transaction t(db);
 //   if (StepResult r = keepRow(db, KeptRow::department(), e.departId, u("处理部门"), e.departText,
@@ -40,7 +40,14 @@ struct KeptRow {
 StepResult keepRow(Connection& db, const KeptRow& kind, int id, const QString& caption, const QString& shownName,
                    const QString& field = QString());
 
-// For a save that failed because a row it wrote names a department or a scope object that is
-// gone (a foreign key of schema 130 refused it): a sentence that says so; empty for any other
-// failure.
+// For a save that failed because a row it wrote names a row that is gone — a department, a
+// scope object, a warehouse, a partner, a member or an account (a foreign key of schema
+// 130 or 131 refused it): a sentence that names the kind; empty for any other failure.
 QString goneRowText(const DbError& error);
+
+// The refusal keepRow gives: caption + "“" + shownName + "”已不存在，请重新选择" + caption + "！"
+// (the id stands for an empty name).
+QString goneChoiceText(const QString& caption, const QString& shownName, int id = 0);
+// Whether error is such a failure (goneRowText) of the column of that name: what a form that
+// shows the column in a box of its own names by the box's caption and text.
+bool goneRowIn(const DbError& error, const QString& column);

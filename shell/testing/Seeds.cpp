@@ -25,7 +25,8 @@ QVariant amount(const QString& s)
     return c->toVariant();
 }
 
-// INSERT of the columns that hold a value; the returning column's value.
+// INSERT of the columns that hold a value; the returning column's value. A row whose id is
+// given replaces a row under that id (a fixture's own row over one a helper made first).
 QVariant insert(Connection& db, const QString& table, const Columns& columns, const QString& returning = QString())
 {
     QStringList names, marks;
@@ -38,6 +39,12 @@ QVariant insert(Connection& db, const QString& table, const Columns& columns, co
         params.add(mark, value);
     }
     QString statement = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    if (!returning.isEmpty() && names.contains(returning)) {
+        QStringList sets;
+        for (const QString& n : std::as_const(names))
+            if (n != returning) sets << n + QStringLiteral(" = EXCLUDED.") + n;
+        statement += QStringLiteral(" ON CONFLICT (%1) DO UPDATE SET %2").arg(returning, sets.join(QStringLiteral(", ")));
+    }
     if (returning.isEmpty()) {
         db.execute(statement, params);
         return QVariant();

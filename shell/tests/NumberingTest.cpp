@@ -92,6 +92,7 @@ TEST_F(NumberingTest, WorkstationsNumberingAtOnceGetDistinctGaplessNumbers)
 
 TEST_F(NumberingTest, SubNumbersCountOnlyExactDerivedNumbers)
 {
+    sql(QStringLiteral("INSERT INTO YansecimaKf (StoreID, TypeCode, TypeName) VALUES (1, '01', '成品库')"));   // the documents' warehouse
     auto add = [&](const QString& no) {
         sql(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, StoreID, InOutFlags) VALUES (:n, 16, 1, 1)"),
             {{QStringLiteral(":n"), no}});

@@ -35,6 +35,7 @@ TEST_F(SchemaTest, EveryAreaHasItsTablesAndSeed)
 
 TEST_F(SchemaTest, DefaultsAndUniqueNumbers)
 {
+    sql(QStringLiteral("INSERT INTO YansecimaKf (StoreID, TypeCode, TypeName) VALUES (1, '01', '成品库')"));   // the documents' warehouse
     sql(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, StoreID) VALUES ('XS1', 16, 1)"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT InOutFlags FROM StoreGoodsInOut WHERE InOutNo = 'XS1'")).toInt(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT PrintNum FROM StoreGoodsInOut WHERE InOutNo = 'XS1'")).toInt(), 0);

@@ -65,11 +65,24 @@ protected:
                                   .salePrice = QStringLiteral("10")});
     }
 
+    // The warehouses and the customer the documents of these tests name, where the test's own
+    // fixture has not made them (its rows then stand as it made them).
+    void addNamedRows()
+    {
+        sql(QStringLiteral("INSERT INTO YansecimaKf (StoreID, TypeCode, TypeName, TypeFlags) VALUES (:a, 'CPK', '成品库', 2),"
+                           " (:b, 'YLK', '原料库', 2) ON CONFLICT DO NOTHING"),
+            {{QStringLiteral(":a"), Store}, {QStringLiteral(":b"), OtherStore}});
+        sql(QStringLiteral("INSERT INTO ClientInfo (ClientID, ClientCode, ClientName, LeixingFlag) VALUES (:c, 'KH07', '红星建材', 1)"
+                           " ON CONFLICT DO NOTHING"),
+            {{QStringLiteral(":c"), Client}});
+    }
+
     // A stock document written directly, then approved by an update, as any other area's
     // step would: the database moves its stock.
     int addApproved(int type, int direction, int store, int goods, const char* qty, const char* price,
                     const QString& state = QStringLiteral("成品"))
     {
+        addNamedRows();
         return seed::stockMove(db(), {.store = store, .goods = goods, .qty = QString::fromLatin1(qty), .price = QString::fromLatin1(price),
                                       .state = state, .type = type, .direction = direction});
     }
@@ -96,6 +109,7 @@ protected:
     std::unique_ptr<stock::StockDocument> newDoc(const stock::StockKind& kind = stock::OtherStockOutKind::instance(),
                                                  int client = 0, Connection* c = nullptr)
     {
+        addNamedRows();
         auto d = std::make_unique<stock::StockDocument>(kind, env(c));
         d->startNew();
         d->header().StoreID = Store;

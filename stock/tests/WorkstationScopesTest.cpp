@@ -24,7 +24,6 @@ protected:
 
 TEST_F(WorkstationScopesTest, AWorkstationLimitedToAWarehouseListsOnlyItsDocuments)
 {
-    seed::partner(db(), {.id = Client, .code = QStringLiteral("KH07"), .name = u("红星建材")});
     const int brick = addGoods(QStringLiteral("B01"));
     for (const int store : {Store, OtherStore}) {
         receive(store, brick, "10");
@@ -35,7 +34,6 @@ TEST_F(WorkstationScopesTest, AWorkstationLimitedToAWarehouseListsOnlyItsDocumen
     }
 
     // the warehouse keeper's workstation, then the administrator's beside it
-    seed::warehouse(db(), {.id = Store, .code = QStringLiteral("CPK"), .name = u("成品库"), .kind = 2});
     loginOperator({}, {.stores = {Store}});
     auto keeperDb = otherWorkstation(QStringLiteral("keeper"));
     const Workstation keeper = simulatedWorkstation(*keeperDb);

@@ -54,7 +54,7 @@ TEST_F(OrgTest, TheDepartmentTreeKeepsItsPathsThroughAddMoveAndDelete)
     sql(QStringLiteral("INSERT INTO Workplan (MailTile, DepartID) VALUES ('检修', :d)"), {{QStringLiteral(":d"), c}});
     EXPECT_EQ(DepartmentSteps::remove(c).message(), QStringLiteral("该部门已有业务数据，不能删除！"));
     sql(QStringLiteral("DELETE FROM Workplan"));
-    sql(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, StoreID, DepartID) VALUES ('X1', 1, 1, :d)"),
+    sql(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, StoreID, DepartID) VALUES ('X1', 1, :d, :d)"),   // the warehouse above
         {{QStringLiteral(":d"), c}});
     EXPECT_EQ(DepartmentSteps::remove(c).message(), QStringLiteral("该部门已有业务数据，不能删除！"));
     sql(QStringLiteral("DELETE FROM StoreGoodsInOut"));

@@ -21,6 +21,8 @@ protected:
     }
     void document(const QString& number, int type = 0)
     {
+        // into a warehouse of the test's own
+        sql(QStringLiteral("INSERT INTO YansecimaKf (StoreID, TypeCode, TypeName) VALUES (1, '01', '成品库') ON CONFLICT DO NOTHING"));
         sql(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, StoreID) VALUES (:n, :t, 1)"),
             {{QStringLiteral(":n"), number}, {QStringLiteral(":t"), type}});
     }

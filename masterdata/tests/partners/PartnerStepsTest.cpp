@@ -69,6 +69,7 @@ TEST_F(PartnerStepsTest, APartnerIsDeletedOnlyUnderTheRightAndWhileNothingNamesI
     const int used = partner(QStringLiteral("C1"), QStringLiteral("甲"), 1, cat);
     const int ledger = partner(QStringLiteral("C2"), QStringLiteral("乙"), 1, cat);
     const int free = partner(QStringLiteral("C3"), QStringLiteral("丙"), 1, cat);
+    sql(QStringLiteral("INSERT INTO YansecimaKf (StoreID, TypeCode, TypeName) VALUES (1, '01', '成品库')"));
     sql(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, StoreID, ClientID) VALUES ('QTCK00000001', 1, 1, 1, :c)"),
         {{QStringLiteral(":c"), used}});
     sql(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwMoney, DataType) VALUES ('期初', :c, 100, '期初')"),

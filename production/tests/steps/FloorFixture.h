@@ -41,6 +41,7 @@ protected:
     int stockDocument(int type, int flags, const QString& orderNo, std::initializer_list<std::tuple<const char*, const char*, const char*>> lines,
                       int goods = 0)
     {
+        addNamedRows();
         const int r = scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, InOutDate, StoreID, YewuCode, ZDMan,"
                                             " DJMoneys) VALUES (:no, :t, :f, localtimestamp, :s, :y, '0101', 0) RETURNING InOutRecnum"),
                              {{QStringLiteral(":no"), QStringLiteral("SC%1").arg(++docs)}, {QStringLiteral(":t"), type},

@@ -306,6 +306,7 @@ TEST_F(PurchaseDocumentTest, PlanIsApprovedReceivedAndPaid)
 {
     param(SysParam::PrintSeparateFromApproval, 0);
     param(SysParam::PurchasePaymentToLedger, 1);
+    addNamedRows();   // the warehouse of the plan
     orders::OrderDocument plan(PurchasePlanKind::instance(), env());
     plan.startNew();
     plan.header().StoreID = Store;

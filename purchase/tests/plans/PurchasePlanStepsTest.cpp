@@ -18,6 +18,7 @@ class PurchasePlanStepsTest : public PurchaseTest {
 protected:
     std::unique_ptr<orders::OrderDocument> plan(Connection* c = nullptr)
     {
+        addNamedRows();   // the warehouse of the plans
         return std::make_unique<orders::OrderDocument>(PurchasePlanKind::instance(), env(c));
     }
     // A saved plan of qty bricks for the supplier.

@@ -168,8 +168,11 @@ TEST_F(SalesQueryTest, PrivilegedDeleteGivesStoredValueBackToTheMemberWhoPaidWha
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        sql(QStringLiteral("DELETE FROM CustomInfo"));
+        // the members of the case before go, and what named them names none
         sql(QStringLiteral("DELETE FROM CustomInfo_Xf"));
+        sql(QStringLiteral("UPDATE StoreGoodsInOut SET CustomID = NULL WHERE CustomID IS NOT NULL"));
+        sql(QStringLiteral("DELETE FROM FinSyInfo WHERE CustomID IS NOT NULL"));
+        sql(QStringLiteral("DELETE FROM CustomInfo"));
         const QString no = QStringLiteral("XS09%1").arg(++n);
         const int rec = document(no, 16, 1 | 2, {"250"});   // 500
         // the member had 300 of stored value and paid the sale with it and 200 in cash

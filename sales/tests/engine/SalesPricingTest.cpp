@@ -21,6 +21,9 @@ protected:
         tile = addGoods(QStringLiteral("T01"));
         sql(QStringLiteral("UPDATE GoodsInfoList SET MuluID = 2, SalePrice2 = 9.2 WHERE GoodsCode = :g"), {{QStringLiteral(":g"), brick}});
         sql(QStringLiteral("UPDATE GoodsInfoList SET MuluID = 1 WHERE GoodsCode = :g"), {{QStringLiteral(":g"), tile}});
+        // the customer of the settings and another one
+        addNamedRows();
+        seed::partner(db(), {.id = Client + 1, .code = QStringLiteral("KH08"), .name = QStringLiteral("城西工地")});
     }
     Currency price(int client, int member, int goods, const QDateTime& when, int mode = 0)
     {

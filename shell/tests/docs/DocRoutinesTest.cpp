@@ -23,6 +23,13 @@ Currency money(const char* text) { return Currency::parse(QString::fromLatin1(te
 
 class DocRoutinesTest : public ShellTest {
 protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (HasFatalFailure()) return;
+        // the warehouses the orders, documents and balances name
+        sql(QStringLiteral("INSERT INTO YansecimaKf (StoreID, TypeCode, TypeName) VALUES (1, '01', '成品库'), (2, '02', '二号库')"));
+    }
     int addGoods(const QString& name, const QString& model, const QString& style)
     {
         return scalar(QStringLiteral("INSERT INTO GoodsInfoList (SelfCode, GoodsName, Model, Style) "

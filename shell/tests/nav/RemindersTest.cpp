@@ -14,6 +14,13 @@
 
 class RemindersTest : public NavTest {
 protected:
+    void SetUp() override
+    {
+        NavTest::SetUp();
+        if (HasFatalFailure()) return;
+        // the warehouse the plans and documents name
+        sql(QStringLiteral("INSERT INTO YansecimaKf (StoreID, TypeCode, TypeName) VALUES (1, '01', '成品库')"));
+    }
     QString count(int n) { return main->reminderPanel()->number(n)->text(); }
     // Fixes the server's clock of this database, so that the windows can be tested on chosen days.
     void serverToday(const char* timestamp)
@@ -231,6 +238,9 @@ TEST_F(RemindersTest, NotFollowedUpCountIsKeptWithTheDocuments)
         const QString counts = QStringLiteral("SELECT DepartID, StoreID, ClientID, ZDMan, Cnt FROM ReminderNotVisited WHERE Cnt <> 0");
         return scalar(QStringLiteral("SELECT count(*) FROM ((%1 EXCEPT %2) UNION ALL (%2 EXCEPT %1)) x").arg(docs, counts)).toInt();
     };
+    // the warehouses and customers the documents name
+    sql(QStringLiteral("INSERT INTO YansecimaKf (StoreID, TypeCode, TypeName) VALUES (2, '02', '原料库')"));
+    sql(QStringLiteral("INSERT INTO ClientInfo (ClientID, ClientCode, ClientName) VALUES (5, 'C5', '城东工地'), (6, 'C6', '城西工地')"));
     sql(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, StoreID, DepartID, ClientID, ZDMan) VALUES "
                        "('S1', 16, 0, 1, 1, 5, 'op1'), ('S2', 16, 6, 1, 1, 5, 'op1'), ('S3', 17, 0, 2, NULL, NULL, NULL), "
                        "('S4', 16, 0, 1, 2, 5, 'op2'), ('S5', 16, 64, 1, 1, 5, 'op1'), ('S6', 16, 8, 1, 1, 5, 'op1'), "

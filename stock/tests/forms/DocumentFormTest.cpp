@@ -9,10 +9,12 @@
 #include "FrmStoreInDetail.h"
 #include "FrmStoreOutDetail.h"
 #include "FrmStoreTiaojiaInfo.h"
+#include "PartnerSteps.h"
 #include "StockDocument.h"
 #include "StockKinds.h"
 #include "PdfProbe.h"
 #include "StockTexts.h"
+#include "WarehouseSteps.h"
 #include "docs/DocumentCore.h"
 #include "print/Report.h"
 #include "ui/CodeLookupEdit.h"
@@ -299,6 +301,51 @@ TEST_F(DocumentFormTest, FailedSaveLeavesTheFormUsable)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOutDetail d JOIN StoreGoodsInOut h USING (InOutRecnum)"
                                    " WHERE h.InOutType = 1")),
               1);
+}
+
+// A warehouse or supplier chosen in the form and deleted on another workstation before the
+// save: the key refuses the document, nothing is written, and the box that shows the row
+// says which one is gone by its caption and the name the operator chose; the form goes on.
+TEST_F(DocumentFormTest, ASaveNamingARowDeletedMeanwhileNamesItsBox)
+{
+    loginAdmin();
+    const int gone = seed::warehouse(db(), {.code = QStringLiteral("09"), .name = u("旧料库"), .kind = 2});
+    const int goneSupplier = seed::partner(db(), {.code = QStringLiteral("G09"), .name = u("旧窑厂"), .kind = 0});
+    auto other = otherWorkstation();
+    struct Case {
+        const char* box;
+        const char* name;
+        std::function<void(TFrmInStoreInfo&)> choose;
+        std::function<StepResult()> remove;   // on the other workstation
+    };
+    const Case cases[] = {
+        {"CMBStore", "旧料库", [&](TFrmInStoreInfo& f) { choose(f.CMBStore, gone); },
+         [&] { return WarehouseSteps::remove(gone, *other); }},
+        {"CMBClientID", "旧窑厂", [&](TFrmInStoreInfo& f) { choose(f.CMBStore, store); choose(f.CMBClientID, goneSupplier); },
+         [&] { return PartnerSteps::deletePartner(goneSupplier, operatorOn(*other, QStringLiteral("admin"))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        TFrmInStoreInfo f;
+        open(f);
+        c.choose(f);
+        chooseCode(f.CMBSellMan, QString::fromLatin1(Keeper));
+        testsupport::ModalScript script;
+        onModal<TFrmStoreInDetail>(script, [&](TFrmStoreInDetail* d) {
+            d->EDSelfCode->setText(QStringLiteral("B02"));
+            d->EDSelfCode->lookUp();
+            d->EDAmount->setText(QStringLiteral("40"));
+            d->BtnSave->click();
+        });
+        trigger(f, "N1");
+        ASSERT_TRUE(c.remove().ok());
+        trigger(f, "BtnSave");
+        const QString caption = kit::captionOf(f.findChild<QWidget*>(QString::fromLatin1(c.box)));
+        EXPECT_EQ(messages->last(), caption + u("“") + QString::fromUtf8(c.name) + u("”已不存在，请重新选择") + caption + u("！"));
+        EXPECT_TRUE(f.isEditing());
+        EXPECT_EQ(f.doc().lines().recordCount(), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE InOutType = 0")), 1);   // the fixture's stock
+    }
 }
 
 // A document printed on another workstation after this form showed it: the stale form's
