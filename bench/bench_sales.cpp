@@ -9,6 +9,7 @@
 // BRIXEL_DB_* name the server and the database; BRIXEL_BENCH_ROUNDS the number of documents
 // (default 100). The documents it writes stay in the database; the promotion it adds for
 // the look-up is removed again.
+#include "bench_bare_sale.h"
 #include "bench_timing.h"
 #include "DataModule.h"
 #include "LoginState.h"
@@ -91,7 +92,6 @@ int main(int argc, char** argv)
                 client, rounds);
 
     std::vector<double> saveE, saveB, printE, printB, approveE, approveB;
-    const QString keys = sqlList(6, "(:g%1::integer, '成品'::varchar)");
     for (int round = 0; round < rounds; ++round) {
         // ---- the engine
         SalesDocument doc(env);
@@ -125,80 +125,11 @@ int main(int argc, char** argv)
         }
 
         // ---- the same work in bare SQL
-        SqlParams gp{{QStringLiteral(":s"), store}};
-        for (int i = 0; i < 6; ++i) gp.add(QStringLiteral(":g%1").arg(i), goods[size_t(i)].code);
-        int recnum = 0;
-        QString number;
-        {
-            Timer t;
-            Transaction tx(db);
-            db.scalar(QStringLiteral("SELECT count(dbo.p_StockLock(:s, k.g, k.st)) FROM (SELECT g, st FROM (VALUES ") + keys
-                          + QStringLiteral(") v(g, st) ORDER BY g, st) k"),
-                      gp);
-            DataSet facts(db);
-            facts.open(QStringLiteral("SELECT v.g, dbo.fn_StoreNumber_DQ(:s, v.g, v.st), dbo.fn_StoreNumber_KD(:s, v.g, v.st, 0), g.GoodsFlag"
-                                      " FROM (VALUES ") + keys + QStringLiteral(") v(g, st) LEFT JOIN GoodsInfoList g ON g.GoodsCode = v.g"),
-                       gp);
-            number = db.scalar(QStringLiteral("SELECT dbo.fn_GetDanCode(getdate(), 7)")).toString();
-            recnum = db.scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, InOutDate, StoreID, ClientID,"
-                                              " SellMan, SellMan2, ZDMan, Note, YewuFlag, ReceMoneys, DJMoneys)"
-                                              " VALUES (:no, 16, 1, localtimestamp, :s, :c, :m1, :m2, '1001', 'bench', 0, 75, 75)"
-                                              " RETURNING InOutRecnum"),
-                               {{QStringLiteral(":no"), number}, {QStringLiteral(":s"), store}, {QStringLiteral(":c"), client},
-                                {QStringLiteral(":m1"), man1}, {QStringLiteral(":m2"), man2}})
-                         .toInt();
-            SqlParams lp = gp;
-            lp.add(QStringLiteral(":r"), recnum).add(QStringLiteral(":c"), client);
-            db.execute(QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice, CBPrice,"
-                                      " Notes, OldSalePrice, Discount, TcMoney, TcMoney2) SELECT :r, v.g, '成品', 1, 12.5,"
-                                      " dbo.fn_StoreNumber_CB(:s, v.g, '成品', 1), '', 13, 0.9615, t.tc, t.tc FROM (VALUES ")
-                           + sqlList(6, "(%1, :g%1::integer)")
-                           + QStringLiteral(") v(n, g) CROSS JOIN LATERAL (SELECT round(dbo.fn_GetSellTcMoney(:c, v.g, 12.5, 0) / 2, 4) AS tc) t"
-                                            " ORDER BY v.n"),
-                       lp);
-            db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('1001', '销售单', :r)"),
-                       {{QStringLiteral(":r"), QStringLiteral("销售单号：") + number}});
-            tx.commit();
-            saveB.push_back(t.ms());
-        }
-        {
-            Timer t;
-            Transaction tx(db);
-            db.scalar(QStringLiteral("SELECT InOutFlags FROM StoreGoodsInOut WHERE InOutRecnum = :r FOR UPDATE"), {{QStringLiteral(":r"), recnum}});
-            db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 2, PrintMan = '1001',"
-                                      " PrintNum = PrintNum + 1, PrintDate = getdate() WHERE InOutRecnum = :r"),
-                       {{QStringLiteral(":r"), recnum}});
-            db.scalar(QStringLiteral("SELECT 1 FROM ClientYewu WHERE DanCode = :no AND DataType = '销售货款'"), {{QStringLiteral(":no"), number}});
-            db.execute(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, YwMoney, InOutRecnum, InputDate, DataType, ZDMan)"
-                                      " SELECT InOutNo, ClientID, getdate(), DJMoneys, InOutRecnum, getdate(), '销售货款', '1001'"
-                                      " FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
-                       {{QStringLiteral(":r"), recnum}});
-            db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('1001', '销售单', :r)"),
-                       {{QStringLiteral(":r"), QStringLiteral("挂账销售单号：") + number}});
-            db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('1001', '销售单', :r)"),
-                       {{QStringLiteral(":r"), QStringLiteral("打印销售单号：") + number}});
-            tx.commit();
-            printB.push_back(t.ms());
-        }
-        {
-            Timer t;
-            Transaction tx(db);
-            db.scalar(QStringLiteral("SELECT InOutFlags FROM StoreGoodsInOut WHERE InOutRecnum = :r FOR UPDATE"), {{QStringLiteral(":r"), recnum}});
-            db.scalar(QStringLiteral("SELECT count(dbo.p_StockLock(:s, k.g, k.st)) FROM (SELECT g, st FROM (VALUES ") + keys
-                          + QStringLiteral(") v(g, st) ORDER BY g, st) k"),
-                      gp);
-            DataSet test(db);
-            test.open(QStringLiteral("SELECT d.Amount, dbo.fn_StoreNumber_DQ(:s, d.GoodsCode, d.GoodsState) FROM StoreGoodsInOutDetail d"
-                                     " WHERE d.InOutRecnum = :r ORDER BY d.MXRecNum"),
-                      {{QStringLiteral(":s"), store}, {QStringLiteral(":r"), recnum}});
-            db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 4, CheckMan = '1001', CheckDate = getdate()"
-                                      " WHERE InOutRecnum = :r"),
-                       {{QStringLiteral(":r"), recnum}});
-            db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('1001', '销售单', :r)"),
-                       {{QStringLiteral(":r"), QStringLiteral("审核销售单号：") + number}});
-            tx.commit();
-            approveB.push_back(t.ms());
-        }
+        QList<int> codes;
+        for (const Goods& g : goods) codes << g.code;
+        bareSale(db, BareSale{store, client, man1, man2, codes}, [&](BareStep step, double ms) {
+            (step == BareStep::Save ? saveB : step == BareStep::Print ? printB : approveB).push_back(ms);
+        });
     }
     std::printf("6-line sales outbound document, two salesmen (medians of %d):\n", rounds);
     row("save", saveE, saveB);
