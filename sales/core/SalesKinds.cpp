@@ -240,7 +240,9 @@ std::optional<ComputedLineColumns> SalesOutKind::computedLineColumns(StepContext
     else if (!first.isEmpty()) tc = QStringLiteral("t.v");
     else tc2 = QStringLiteral("t.v");
     c.rows = QStringLiteral("SELECT v.n, %1 AS TcMoney, %2 AS TcMoney2").arg(tc, tc2) + lines
-             + QStringLiteral(" CROSS JOIN LATERAL (SELECT round(dbo.fn_GetSellTcMoney(:kc, v.g, v.p, :km), 4) AS v) t");
+             // OFFSET 0 keeps the routine a step of its own: called once a line, though both
+             // salesmen's columns name its value
+             + QStringLiteral(" CROSS JOIN LATERAL (SELECT round(dbo.fn_GetSellTcMoney(:kc, v.g, v.p, :km), 4) AS v OFFSET 0) t");
     return c;
 }
 

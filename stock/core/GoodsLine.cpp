@@ -145,24 +145,18 @@ QVector<int> writeLines(Connection& db, const LineTable& table, int document, co
 {
     QVector<int> out;
     if (lines.isEmpty()) return out;
-    QStringList cols{table.document, QStringLiteral("GoodsCode"), QStringLiteral("GoodsState"), QStringLiteral("Amount"),
-                     QStringLiteral("SalePrice")};
-    if (costStore) cols << QStringLiteral("CBPrice");
-    cols << QStringLiteral("Notes");
-    for (const auto& [name, value] : lines.first().extra) cols << name;
-    if (computed) cols += computed->columns;
+    // the columns each line brings, in the order of its values
+    QStringList own{QStringLiteral("GoodsCode"), QStringLiteral("GoodsState"), QStringLiteral("Amount"), QStringLiteral("SalePrice"),
+                    QStringLiteral("Notes")};
+    for (const auto& [name, value] : lines.first().extra) own << name;
 
     SqlParams params{{QStringLiteral(":r"), document}};
     if (costStore) params.add(QStringLiteral(":s"), *costStore);
-    if (computed)
-        for (const auto& [name, value] : computed->params.items()) params.add(name, value);
-    QStringList rows;
+    QVector<QStringList> rows;
+    rows.reserve(lines.size());
     for (int i = 0; i < lines.size(); ++i) {
         const LineValues& l = lines[i];
-        QStringList v{QStringLiteral(":r"), lineParam("g", i), lineParam("st", i), lineParam("a", i), lineParam("p", i)};
-        if (costStore)
-            v << QStringLiteral("dbo.fn_StoreNumber_CB(:s, %1::integer, %2::varchar, %3::numeric)").arg(lineParam("g", i), lineParam("st", i), lineParam("a", i));
-        v << lineParam("n", i);
+        QStringList v{lineParam("g", i), lineParam("st", i), lineParam("a", i), lineParam("p", i), lineParam("n", i)};
         params.add(lineParam("g", i), l.GoodsCode).add(lineParam("st", i), l.GoodsState).add(lineParam("a", i), l.Amount.toVariant())
             .add(lineParam("p", i), l.SalePrice.toVariant()).add(lineParam("n", i), l.Notes);
         for (int j = 0; j < l.extra.size(); ++j) {
@@ -170,14 +164,51 @@ QVector<int> writeLines(Connection& db, const LineTable& table, int document, co
             v << name;
             params.add(name, l.extra[j].second);
         }
-        if (computed)
-            for (const QString& c : computed->columns) v << QStringLiteral("(SELECT k.%1 FROM k WHERE k.n = %2)").arg(c).arg(i);
-        rows << QLatin1Char('(') + v.join(QLatin1String(", ")) + QLatin1Char(')');
+        rows << v;
     }
-    // the computed columns' sub-select runs once for all lines, beside the lines' insert
-    const QString sql = (computed ? QStringLiteral("WITH k AS (") + computed->rows + QStringLiteral(") ") : QString())
-                        + QStringLiteral("INSERT INTO ") + table.table + QStringLiteral(" (") + cols.join(QLatin1String(", "))
-                        + QStringLiteral(") VALUES ") + rows.join(QLatin1String(", "));
+    const auto cost = [](const QString& g, const QString& st, const QString& a) {
+        return QStringLiteral("dbo.fn_StoreNumber_CB(:s, %1::integer, %2::varchar, %3::numeric)").arg(g, st, a);
+    };
+    QStringList cols{table.document, QStringLiteral("GoodsCode"), QStringLiteral("GoodsState"), QStringLiteral("Amount"),
+                     QStringLiteral("SalePrice")};
+    if (costStore) cols << QStringLiteral("CBPrice");
+    cols += own.mid(4);
+
+    QString sql;
+    if (!computed) {
+        // the lines as the statement's own values: the server reads each as its column's type
+        QStringList values;
+        for (const QStringList& v : rows) {
+            QStringList row{QStringLiteral(":r")};
+            row += v.mid(0, 4);
+            if (costStore) row << cost(v[0], v[1], v[2]);
+            row += v.mid(4);
+            values << QLatin1Char('(') + row.join(QLatin1String(", ")) + QLatin1Char(')');
+        }
+        sql = QStringLiteral("INSERT INTO ") + table.table + QStringLiteral(" (") + cols.join(QLatin1String(", "))
+              + QStringLiteral(") VALUES ") + values.join(QLatin1String(", "));
+    } else {
+        // The computed columns' sub-select runs once for all lines and is joined to them by
+        // place. The lines come as a list x whose first row, left out, is the table's own typed
+        // nulls: the values that follow take each column's type from it, as they would in a
+        // VALUES of the insert itself.
+        for (const auto& [name, value] : computed->params.items()) params.add(name, value);
+        QStringList typed{QStringLiteral("-1")};
+        for (const QString& c : own) typed << QStringLiteral("(NULL::%1).%2").arg(table.table, c);
+        QStringList values{QLatin1Char('(') + typed.join(QLatin1String(", ")) + QLatin1Char(')')};
+        for (int i = 0; i < rows.size(); ++i)
+            values << QStringLiteral("(%1, ").arg(i) + rows[i].join(QLatin1String(", ")) + QLatin1Char(')');
+        QStringList select{QStringLiteral(":r")};
+        for (int i = 0; i < 4; ++i) select << QStringLiteral("x.") + own[i];
+        if (costStore) select << QStringLiteral("dbo.fn_StoreNumber_CB(:s, x.GoodsCode, x.GoodsState, x.Amount)");
+        for (int i = 4; i < own.size(); ++i) select << QStringLiteral("x.") + own[i];
+        for (const QString& c : computed->columns) select << QStringLiteral("k.") + c;
+        cols += computed->columns;
+        sql = QStringLiteral("INSERT INTO ") + table.table + QStringLiteral(" (") + cols.join(QLatin1String(", "))
+              + QStringLiteral(") SELECT ") + select.join(QLatin1String(", ")) + QStringLiteral(" FROM (VALUES ")
+              + values.join(QLatin1String(", ")) + QStringLiteral(") x(n, ") + own.join(QLatin1String(", "))
+              + QStringLiteral(") JOIN (") + computed->rows + QStringLiteral(") k ON k.n = x.n WHERE x.n >= 0 ORDER BY x.n");
+    }
     if (!keys) {
         db.execute(sql, params);
         return out;
