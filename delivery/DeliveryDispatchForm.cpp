@@ -120,7 +120,7 @@ TDeliveryDispatchForm::TDeliveryDispatchForm(TripClass c, QWidget* parent) : TDe
         b->setText(QStringLiteral("快速定位"));
         b->setToolTip(QStringLiteral("快速定位") + what);
         b->setAccessibleName(QStringLiteral("快速定位") + what);
-        connect(b, &QToolButton::clicked, this, [this, list, what] {
+        connect(b, &QToolButton::clicked, this, [list, what] {
             const QString text = InputText(QStringLiteral("快速定位"), QStringLiteral("请输入要查找的") + what + QStringLiteral("："));
             if (text.trimmed().isEmpty()) return;
             if (!locateRow(list, text.trimmed())) ShowSysHint(QStringLiteral("没有找到符合条件的记录！"));

@@ -158,11 +158,11 @@ TFrmDeliveryOntherEdit::TFrmDeliveryOntherEdit(QWidget* parent) : BaseForm(paren
     pv->addLayout(ph);
     ADOPensonList = new DataSet(this);
     ADOPensonList->setObjectName(QStringLiteral("ADOPensonList"));
-    FieldDef code{QStringLiteral("TruckMan"), FieldType::String};
+    FieldDef code = FieldDef::of(QStringLiteral("TruckMan"), FieldType::String);
     code.readOnly = true;
-    FieldDef name{QStringLiteral("C_name"), FieldType::String};
+    FieldDef name = FieldDef::of(QStringLiteral("C_name"), FieldType::String);
     name.readOnly = true;
-    FieldDef fee{QStringLiteral("TruckFee"), FieldType::Money};
+    const FieldDef fee = FieldDef::of(QStringLiteral("TruckFee"), FieldType::Money);
     ADOPensonList->createFields({code, name, fee});
     ADOPensonList->setEditable(true);
     PorterGrid = kit::named(new DataGrid, QStringLiteral("PorterGrid"));

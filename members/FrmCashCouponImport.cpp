@@ -37,7 +37,7 @@ std::optional<ImportRows> TFrmCashCouponImport::checkImport()
 {
     const std::optional<ImportRows> rows = TImportDialogBase::checkImport();
     if (!rows) return rows;
-    for (const QString key : {QStringLiteral("CMBDjCode"), QStringLiteral("CMBMoneys")})
+    for (const QString& key : {QStringLiteral("CMBDjCode"), QStringLiteral("CMBMoneys")})
         if (Columns.value(key)->currentText().isEmpty()) {
             showHint(QStringLiteral("请给%1选择数据!").arg(key == QStringLiteral("CMBDjCode") ? QStringLiteral("代金券号")
                                                                                              : QStringLiteral("发行金额")));

@@ -101,7 +101,7 @@ TFrmMsgSet::TFrmMsgSet(QWidget* parent) : BaseForm(parent)
             // four to a page: the dialog must fit a small screen
             memo->setFixedHeight(80);
             memo->setContextMenuPolicy(Qt::CustomContextMenu);
-            connect(memo, &QWidget::customContextMenuRequested, this, [this, memo, kind](const QPoint& at) {
+            connect(memo, &QWidget::customContextMenuRequested, this, [this, memo, kind = kind](const QPoint& at) {
                 QMenu menu(memo);
                 for (const QString& name : smsTemplateFieldNames(kind)) {
                     QAction* a = menu.addAction(QStringLiteral("插入 ") + name);

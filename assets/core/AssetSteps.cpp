@@ -20,8 +20,6 @@ QVariant textValue(const QString& text)
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
-QVariant idValue(int id) { return id > 0 ? QVariant(id) : QVariant(); }
-
 // Whether the operator's departments hold the locked asset's (one without a department is
 // everyone's, as the lists show it).
 bool inDepartments(const DataSet& a, const Workstation& ws)

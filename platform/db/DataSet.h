@@ -143,6 +143,8 @@ public:
     // "Field ASC" / "Field DESC", several separated by commas; empty = read order.
     void setSort(const QString& spec);
     const QString& sort() const { return sort_; }
+    // The model's sort(column, order), which views call, stays beside the getter above.
+    using QAbstractTableModel::sort;
 
     // Values by physical row for filter predicates.
     QVariant rawValue(int physicalRow, int col) const;

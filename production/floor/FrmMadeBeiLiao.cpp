@@ -239,7 +239,7 @@ void RegisterMaterialMovementForms()
                                                                           {"ShowMaterialUse", &ShowMaterialUse},
                                                                           {"ShowMaterialReturn", &ShowMaterialReturn}};
     for (const auto& [name, fn] : launchers)
-        RegisterLauncher(QString::fromLatin1(name), [fn](const QVariantList& a) {
+        RegisterLauncher(QString::fromLatin1(name), [fn = fn](const QVariantList& a) {
             fn(a.value(0).toInt(), nullptr);
             return QVariant(true);
         });

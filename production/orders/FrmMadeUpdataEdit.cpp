@@ -206,11 +206,10 @@ TFrmMadeUpdataEdit::TFrmMadeUpdataEdit(QWidget* parent) : BaseForm(parent)
     for (IdComboBox* c : {SellMan, MassMan, SafeMan, SuccEndMan, CBHSMan}) InstallStaffComboCheck(c);
     connect(SPClientID, &QToolButton::clicked, this, [this] { masterpick::client(CMBClientID, 10); });
     connect(SPDepartID, &QToolButton::clicked, this, [this] { masterpick::department(CMBDepartID); });
-    const int worker = int(StaffRole::ProductionWorker);
-    connect(SPSellMan, &QToolButton::clicked, this, [this, worker] { masterpick::staff(SellMan, worker); });
-    connect(SPSellMan2, &QToolButton::clicked, this, [this, worker] { masterpick::staff(MassMan, worker); });
-    connect(SPSellMan3, &QToolButton::clicked, this, [this, worker] { masterpick::staff(SafeMan, worker); });
-    connect(SPSellMan4, &QToolButton::clicked, this, [this, worker] { masterpick::staff(SuccEndMan, worker); });
+    connect(SPSellMan, &QToolButton::clicked, this, [this] { masterpick::staff(SellMan, int(StaffRole::ProductionWorker)); });
+    connect(SPSellMan2, &QToolButton::clicked, this, [this] { masterpick::staff(MassMan, int(StaffRole::ProductionWorker)); });
+    connect(SPSellMan3, &QToolButton::clicked, this, [this] { masterpick::staff(SafeMan, int(StaffRole::ProductionWorker)); });
+    connect(SPSellMan4, &QToolButton::clicked, this, [this] { masterpick::staff(SuccEndMan, int(StaffRole::ProductionWorker)); });
     connect(SPSellMan5, &QToolButton::clicked, this, [this] { masterpick::staff(CBHSMan, int(StaffRole::Finance)); });
     for (MoneyEdit* e : {CLCB, GSCB, YSCB, OTCB, OTCB2, OTCB3})
         connect(e, &QLineEdit::textChanged, this, &TFrmMadeUpdataEdit::recomputeCost);

@@ -133,9 +133,9 @@ struct PartySetup {
     QString partnerPickCaption;          // the partner picker's name: "选择门店", "选择供应商"
     QStringList personRoles;             // the items of CBpenson
     ComboKind partners = ComboKind::Partners;
-    QString partnerCondition;            // added to the partners' fill (" and LeixingFlag = 1")
+    QString partnerCondition{};          // added to the partners' fill (" and LeixingFlag = 1")
     int partnerPickKind = 0;             // the kind the partner picker offers
-    QString storeCondition;              // added to the warehouses' fill
+    QString storeCondition{};            // added to the warehouses' fill
 };
 
 // The "…" pickers beside the party boxes.

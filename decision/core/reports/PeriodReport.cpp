@@ -8,8 +8,6 @@ namespace decision {
 
 namespace {
 
-QString text(const char* s) { return QString::fromUtf8(s); }
-
 QStringList split(const char* items) { return QString::fromUtf8(items).split(QLatin1Char(',')); }
 
 } // namespace

@@ -89,7 +89,9 @@ QByteArray storedZip(const QVector<std::pair<QByteArray, QByteArray>>& entries)
     auto u16 = [](QByteArray& b, quint16 v) { v = qToLittleEndian(v); b.append(reinterpret_cast<const char*>(&v), 2); };
     auto u32 = [](QByteArray& b, quint32 v) { v = qToLittleEndian(v); b.append(reinterpret_cast<const char*>(&v), 4); };
     QByteArray out, central;
-    for (const auto& [name, data] : entries) {
+    for (const auto& entry : entries) {
+        const QByteArray& name = entry.first;
+        const QByteArray& data = entry.second;
         const quint32 offset = quint32(out.size());
         const quint32 crc = crc32(data);
         auto header = [&](QByteArray& b, bool centralEntry) {

@@ -172,7 +172,7 @@ TEST_F(OutsourcingStepsTest, ThePaymentQueryFindsByAnyBankColumnAndPostsAndUnpos
                                                 std::tuple{false, Right::OutsourcingPaymentQueryBatchUnreconcile, "你没有权限反对账！"}}) {
         if (!post) ASSERT_EQ(postOutsourcingPayments(env(), ids, true).value(), 2);
         Workstation ws = env();
-        ws.hasRight = [right](int id) { return id != int(right); };
+        ws.hasRight = [right = right](int id) { return id != int(right); };
         const QString before = scalar(QStringLiteral("SELECT string_agg(coalesce(DuizhangMan, '-'), ',') FROM FinSyInfo")).toString();
         EXPECT_EQ(postOutsourcingPayments(ws, ids, post).message(), QString::fromUtf8(sentence));
         EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(coalesce(DuizhangMan, '-'), ',') FROM FinSyInfo")).toString(), before);

@@ -56,7 +56,7 @@ struct Measure {
     QString expr;          // per line ("b.Amount"; "1" counts lines)
     bool money = false;    // shown "#0.00"
     bool cost = false;     // a cost, profit or margin: only with right 104030
-    QString column;        // rankings: the result column ("SumAmount")
+    QString column{};      // rankings: the result column ("SumAmount"); pivots leave it empty
 };
 
 // A name shown for a grouped key: the result column and its SQL, "%1" standing for the
