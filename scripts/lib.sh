@@ -5,7 +5,7 @@ BRIXEL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PG_BIN=/usr/lib/postgresql/15/bin
 
 BRIXEL_PACKAGES=(
-  g++ make cmake ninja-build pkg-config lld
+  g++ clang make cmake ninja-build pkg-config lld
   qt6-base-dev libpq-dev libgtest-dev
   postgresql-15 fonts-wqy-microhei xvfb xauth poppler-utils
   libxlsxwriter-dev libfreexl-dev zlib1g-dev libsodium-dev
@@ -14,7 +14,8 @@ BRIXEL_PACKAGES=(
   python3-pyatspi at-spi2-core dbus xdotool
   tzdata
 )
-# lld: the linker the build prefers (it falls back to gold without it).
+# clang: the compiler new build trees take (compiler_args); it compiles this tree in about
+# 0.7 of the time g++ takes. lld: the linker the build prefers (it falls back to gold without it).
 # qt6-translations-l10n: Qt's own dialogs in Chinese. python3-pyatspi, at-spi2-core, dbus,
 # xdotool: the end-to-end tests drive the program on Xvfb through the accessibility bus.
 # tzdata: the tests run the program in the databases' time zone (scripts/test).
@@ -64,14 +65,29 @@ ensure_packages() {
 # not standard input: started from a desktop menu or a service, there is none).
 have_terminal() { (: </dev/tty) 2>/dev/null; }
 
+# The compiler of a new build tree, as cmake arguments into the array named $1: the one the
+# caller's environment names (CMAKE_CXX_COMPILER, or CXX, which cmake reads itself), else
+# clang++ when it is installed, else cmake's default (g++). A tree keeps the compiler it was
+# configured with.
+compiler_args() {
+  local -n args=$1
+  args=()
+  if [ -n "${CMAKE_CXX_COMPILER:-}" ]; then
+    args=(-DCMAKE_CXX_COMPILER="$CMAKE_CXX_COMPILER")
+  elif [ -z "${CXX:-}" ] && command -v clang++ >/dev/null; then
+    args=(-DCMAKE_CXX_COMPILER=clang++)
+  fi
+}
+
 # Configures and builds into $1 with build type $2; extra arguments go to cmake.
 build_tree() {
   local dir=$1 type=$2
   shift 2
-  local gen=()
+  local gen=() compiler
   command -v ninja >/dev/null && gen=(-G Ninja)
   if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S "$BRIXEL_ROOT" -B "$dir" "${gen[@]}" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null \
+    compiler_args compiler
+    cmake -S "$BRIXEL_ROOT" -B "$dir" "${gen[@]}" "${compiler[@]}" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null \
       || die "cmake configure failed"
   fi
   local targets=()
