@@ -172,9 +172,8 @@ int main(int argc, char** argv)
     {
         SqlResult q = db.run(sql);
         const int n = q.columnCount();
-        qint64 cells = 0;
         while (q.next())
-            for (int c = 0; c < n; ++c) cells += q.value(c).isValid() ? 1 : 0;
+            for (int c = 0; c < n; ++c) q.value(c);
         line("bare query (every value as QVariant)", t.nsecsElapsed() / 1e6);
     }
 

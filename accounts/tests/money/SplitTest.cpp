@@ -26,7 +26,6 @@ TEST_F(SplitTest, RefusalsComeInTheOrderOfTheDialog)
         std::function<void(MoneyRow&)> change;
         QString message;
     };
-    const std::optional<Currency> none;
     const Case cases[] = {
         {"no department", [](MoneyRow& r) { r.DepartID = 0; r.ClientID = 0; }, NoDepartment},
         {"no customer", [](MoneyRow& r) { r.ClientID = 0; r.SumMoneys.reset(); }, NoCustomer},
