@@ -52,32 +52,40 @@ TestDatabase::TestDatabase()
     name_ = QStringLiteral("t_%1_%2").arg(exe.left(30)).arg(QCoreApplication::applicationPid());
 }
 
+Connection& TestDatabase::admin()
+{
+    if (!admin_ || !admin_->isOpen()) {
+        admin_ = std::make_unique<Connection>(QStringLiteral("test-admin"));
+        QString error;
+        if (!admin_->open(serverSettings(QStringLiteral("postgres")), &error)) {
+            std::cerr << "cannot reach the test server: " << error.toStdString() << "\n";
+            std::abort();
+        }
+    }
+    return *admin_;
+}
+
 void TestDatabase::adminExec(const QString& sql)
 {
-    Connection admin(QStringLiteral("test-admin"));
-    QString error;
-    if (!admin.open(serverSettings(QStringLiteral("postgres")), &error)) {
-        std::cerr << "cannot reach the test server: " << error.toStdString() << "\n";
-        std::abort();
+    try {
+        admin().execute(sql);
+    } catch (const DbError& e) {
+        // a session the server ended meanwhile (a test that ends sessions): once more on a new one
+        if (!e.isConnectionLost()) throw;
+        admin_.reset();
+        admin().execute(sql);
     }
-    admin.execute(sql);
 }
 
 void TestDatabase::recreate()
 {
-    Connection admin(QStringLiteral("test-admin"));
-    QString error;
-    if (!admin.open(serverSettings(QStringLiteral("postgres")), &error)) {
-        std::cerr << "cannot reach the test server: " << error.toStdString() << "\n";
-        std::abort();
-    }
-    admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_));
-    admin.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY file_copy").arg(name_, templateName()));
+    adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_));
+    adminExec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY file_copy").arg(name_, templateName()));
     // A copy does not take the settings of its template, which the installer gave it (the
     // workstations' limits, the time zone, …): the test's database gets them as well, so its
     // sessions start as a site's do. A list setting (search_path) is written as it is kept,
     // any other as one literal, as pg_dump writes them.
-    SqlResult set = admin.run(
+    SqlResult set = admin().run(
         QStringLiteral("SELECT format('ALTER DATABASE %I SET %I = %s', CAST(:db AS text), n, "
                        "CASE WHEN lower(n) IN ('search_path', 'temp_tablespaces', 'local_preload_libraries', "
                        "'session_preload_libraries') THEN v ELSE quote_literal(v) END) "
@@ -87,7 +95,7 @@ void TestDatabase::recreate()
         {{QStringLiteral(":db"), name_}, {QStringLiteral(":template"), templateName()}});
     QStringList statements;
     while (set.next()) statements << set.value(0).toString();
-    if (!statements.isEmpty()) admin.execute(statements.join(QStringLiteral("; ")));
+    if (!statements.isEmpty()) adminExec(statements.join(QStringLiteral("; ")));
 }
 
 void TestDatabase::drop()
@@ -96,6 +104,7 @@ void TestDatabase::drop()
         adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_));
     } catch (const DbError&) {
     }
+    admin_.reset();
 }
 
 MessageRecorder::MessageRecorder()

@@ -43,8 +43,12 @@ public:
 
 private:
     TestDatabase();
+    // One connection to the server's own database for every drop and copy of the binary's
+    // run: a new server session costs more than the copy itself.
+    Connection& admin();
     void adminExec(const QString& sql);
     QString name_;
+    std::unique_ptr<Connection> admin_;
 };
 
 // Every message box, recorded; questions answered from a queue (default Yes).
