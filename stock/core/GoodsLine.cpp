@@ -189,9 +189,10 @@ QVector<int> writeLines(Connection& db, const LineTable& table, int document, co
               + QStringLiteral(") VALUES ") + values.join(QLatin1String(", "));
     } else {
         // The computed columns' sub-select runs once for all lines and is joined to them by
-        // place. The lines come as a list x whose first row, left out, is the table's own typed
-        // nulls: the values that follow take each column's type from it, as they would in a
-        // VALUES of the insert itself.
+        // place (a line it has no row for is written all the same, those columns empty). The
+        // lines come as a list x whose first row, left out, is the table's own typed nulls: the
+        // values that follow take each column's type from it, as they would in a VALUES of the
+        // insert itself.
         for (const auto& [name, value] : computed->params.items()) params.add(name, value);
         QStringList typed{QStringLiteral("-1")};
         for (const QString& c : own) typed << QStringLiteral("(NULL::%1).%2").arg(table.table, c);
@@ -207,7 +208,7 @@ QVector<int> writeLines(Connection& db, const LineTable& table, int document, co
         sql = QStringLiteral("INSERT INTO ") + table.table + QStringLiteral(" (") + cols.join(QLatin1String(", "))
               + QStringLiteral(") SELECT ") + select.join(QLatin1String(", ")) + QStringLiteral(" FROM (VALUES ")
               + values.join(QLatin1String(", ")) + QStringLiteral(") x(n, ") + own.join(QLatin1String(", "))
-              + QStringLiteral(") JOIN (") + computed->rows + QStringLiteral(") k ON k.n = x.n WHERE x.n >= 0 ORDER BY x.n");
+              + QStringLiteral(") LEFT JOIN (") + computed->rows + QStringLiteral(") k ON k.n = x.n WHERE x.n >= 0 ORDER BY x.n");
     }
     if (!keys) {
         db.execute(sql, params);
