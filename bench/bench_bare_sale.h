@@ -2,8 +2,7 @@
 // (bench_sales: each step timed; bench_clerks: many clerks at once).
 #pragma once
 
-#include "bench_timing.h"
-#include "DataModule.h"
+#include "bench_bare_steps.h"
 
 #include <QList>
 #include <QString>
@@ -21,7 +20,8 @@ enum class BareStep { Save, Print, Approve };
 template <class Done>
 void bareSale(Connection& db, const BareSale& s, Done done)
 {
-    const QString keys = sqlList(6, "(:g%1::integer, '成品'::varchar)");
+    const QString keys = bareKeys();
+    const BareKind kind{QStringLiteral("1001"), QStringLiteral("销售单"), QStringLiteral("销售货款")};
     SqlParams gp{{QStringLiteral(":s"), s.store}};
     for (int i = 0; i < 6; ++i) gp.add(QStringLiteral(":g%1").arg(i), s.goods[i]);
     int recnum = 0;
@@ -29,9 +29,7 @@ void bareSale(Connection& db, const BareSale& s, Done done)
     {
         Timer t;
         Transaction tx(db);
-        db.scalar(QStringLiteral("SELECT count(dbo.p_StockLock(:s, k.g, k.st)) FROM (SELECT g, st FROM (VALUES ") + keys
-                      + QStringLiteral(") v(g, st) ORDER BY g, st) k"),
-                  gp);
+        bareLockKeys(db, gp);
         DataSet facts(db);
         facts.open(QStringLiteral("SELECT v.g, dbo.fn_StoreNumber_DQ(:s, v.g, v.st), dbo.fn_StoreNumber_KD(:s, v.g, v.st, 0), g.GoodsFlag"
                                   " FROM (VALUES ") + keys + QStringLiteral(") v(g, st) LEFT JOIN GoodsInfoList g ON g.GoodsCode = v.g"),
@@ -53,46 +51,21 @@ void bareSale(Connection& db, const BareSale& s, Done done)
                        + QStringLiteral(") v(n, g) CROSS JOIN LATERAL (SELECT round(dbo.fn_GetSellTcMoney(:c, v.g, 12.5, 0) / 2, 4) AS tc) t"
                                         " ORDER BY v.n"),
                    lp);
-        db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('1001', '销售单', :r)"),
-                   {{QStringLiteral(":r"), QStringLiteral("销售单号：") + number}});
+        bareLog(db, kind, QStringLiteral("销售单号：") + number);
         tx.commit();
         done(BareStep::Save, t.ms());
     }
     {
         Timer t;
         Transaction tx(db);
-        db.scalar(QStringLiteral("SELECT InOutFlags FROM StoreGoodsInOut WHERE InOutRecnum = :r FOR UPDATE"), {{QStringLiteral(":r"), recnum}});
-        db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 2, PrintMan = '1001',"
-                                  " PrintNum = PrintNum + 1, PrintDate = getdate() WHERE InOutRecnum = :r"),
-                   {{QStringLiteral(":r"), recnum}});
-        db.scalar(QStringLiteral("SELECT 1 FROM ClientYewu WHERE DanCode = :no AND DataType = '销售货款'"), {{QStringLiteral(":no"), number}});
-        db.execute(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, YwMoney, InOutRecnum, InputDate, DataType, ZDMan)"
-                                  " SELECT InOutNo, ClientID, getdate(), DJMoneys, InOutRecnum, getdate(), '销售货款', '1001'"
-                                  " FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
-                   {{QStringLiteral(":r"), recnum}});
-        db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('1001', '销售单', :r)"),
-                   {{QStringLiteral(":r"), QStringLiteral("挂账销售单号：") + number}});
-        db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('1001', '销售单', :r)"),
-                   {{QStringLiteral(":r"), QStringLiteral("打印销售单号：") + number}});
+        barePrint(db, kind, recnum, number);
         tx.commit();
         done(BareStep::Print, t.ms());
     }
     {
         Timer t;
         Transaction tx(db);
-        db.scalar(QStringLiteral("SELECT InOutFlags FROM StoreGoodsInOut WHERE InOutRecnum = :r FOR UPDATE"), {{QStringLiteral(":r"), recnum}});
-        db.scalar(QStringLiteral("SELECT count(dbo.p_StockLock(:s, k.g, k.st)) FROM (SELECT g, st FROM (VALUES ") + keys
-                      + QStringLiteral(") v(g, st) ORDER BY g, st) k"),
-                  gp);
-        DataSet test(db);
-        test.open(QStringLiteral("SELECT d.Amount, dbo.fn_StoreNumber_DQ(:s, d.GoodsCode, d.GoodsState) FROM StoreGoodsInOutDetail d"
-                                 " WHERE d.InOutRecnum = :r ORDER BY d.MXRecNum"),
-                  {{QStringLiteral(":s"), s.store}, {QStringLiteral(":r"), recnum}});
-        db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 4, CheckMan = '1001', CheckDate = getdate()"
-                                  " WHERE InOutRecnum = :r"),
-                   {{QStringLiteral(":r"), recnum}});
-        db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('1001', '销售单', :r)"),
-                   {{QStringLiteral(":r"), QStringLiteral("审核销售单号：") + number}});
+        bareApprove(db, kind, gp, s.store, recnum, number, true);
         tx.commit();
         done(BareStep::Approve, t.ms());
     }

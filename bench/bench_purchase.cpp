@@ -10,6 +10,7 @@
 // BRIXEL_BENCH_MONTH=YYYY-MM its month (default: the last whole month of the data). The
 // receipts it writes stay in the database.
 #include "bench_app.h"
+#include "bench_bare_steps.h"
 #include "bench_timing.h"
 #include "bench_paint.h"
 #include "DataModule.h"
@@ -114,7 +115,8 @@ int receiptSteps(TDM_data& dm, int rounds)
                 supplier, rounds);
 
     std::vector<double> saveE, saveB, printE, printB, approveE, approveB;
-    const QString keys = sqlList(6, "(:g%1::integer, '成品'::varchar)");
+    const QString keys = bareKeys();
+    const BareKind kind{QStringLiteral("1001"), QStringLiteral("采购入库单"), QStringLiteral("采购入库货款")};
     for (int round = 0; round < rounds; ++round) {
         // ---- the engine
         StockDocument doc(purchase::PurchaseReceiptKind::instance(), env);
@@ -153,9 +155,7 @@ int receiptSteps(TDM_data& dm, int rounds)
             Timer t;
             Transaction tx(db);
             number = db.scalar(QStringLiteral("SELECT dbo.fn_GetDanCode(getdate(), 2)")).toString();
-            db.scalar(QStringLiteral("SELECT count(dbo.p_StockLock(:s, k.g, k.st)) FROM (SELECT g, st FROM (VALUES ") + keys
-                          + QStringLiteral(") v(g, st) ORDER BY g, st) k"),
-                      gp);
+            bareLockKeys(db, gp);
             DataSet facts(db);
             facts.open(QStringLiteral("SELECT v.g, g.GoodsFlag FROM (VALUES ") + keys
                            + QStringLiteral(") v(g, st) LEFT JOIN GoodsInfoList g ON g.GoodsCode = v.g"),
@@ -173,42 +173,21 @@ int receiptSteps(TDM_data& dm, int rounds)
             db.scalar(QStringLiteral("SELECT 1 FROM StoreGoodsInOut WHERE InOutRecnum = :r"
                                      " AND (coalesce(SYmoneys, 0) <> 0 OR coalesce(SKMoneys, 0) <> 0)"),
                       {{QStringLiteral(":r"), recnum}});
-            db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('1001', '采购入库单', :r)"),
-                       {{QStringLiteral(":r"), QStringLiteral("采购入库单号：") + number}});
+            bareLog(db, kind, QStringLiteral("采购入库单号：") + number);
             tx.commit();
             saveB.push_back(t.ms());
         }
         {
             Timer t;
             Transaction tx(db);
-            db.scalar(QStringLiteral("SELECT InOutFlags FROM StoreGoodsInOut WHERE InOutRecnum = :r FOR UPDATE"), {{QStringLiteral(":r"), recnum}});
-            db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 2, PrintMan = '1001',"
-                                      " PrintNum = PrintNum + 1, PrintDate = getdate() WHERE InOutRecnum = :r"),
-                       {{QStringLiteral(":r"), recnum}});
-            db.scalar(QStringLiteral("SELECT 1 FROM ClientYewu WHERE DanCode = :no AND DataType = '采购入库货款'"), {{QStringLiteral(":no"), number}});
-            db.execute(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, YwMoney, InOutRecnum, InputDate, DataType, ZDMan)"
-                                      " SELECT InOutNo, ClientID, getdate(), DJMoneys, InOutRecnum, getdate(), '采购入库货款', '1001'"
-                                      " FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
-                       {{QStringLiteral(":r"), recnum}});
-            db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('1001', '采购入库单', :r)"),
-                       {{QStringLiteral(":r"), QStringLiteral("挂账采购入库单号：") + number}});
-            db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('1001', '采购入库单', :r)"),
-                       {{QStringLiteral(":r"), QStringLiteral("打印采购入库单号：") + number}});
+            barePrint(db, kind, recnum, number);
             tx.commit();
             printB.push_back(t.ms());
         }
         {
             Timer t;
             Transaction tx(db);
-            db.scalar(QStringLiteral("SELECT InOutFlags FROM StoreGoodsInOut WHERE InOutRecnum = :r FOR UPDATE"), {{QStringLiteral(":r"), recnum}});
-            db.scalar(QStringLiteral("SELECT count(dbo.p_StockLock(:s, k.g, k.st)) FROM (SELECT g, st FROM (VALUES ") + keys
-                          + QStringLiteral(") v(g, st) ORDER BY g, st) k"),
-                      gp);
-            db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 4, CheckMan = '1001', CheckDate = getdate()"
-                                      " WHERE InOutRecnum = :r"),
-                       {{QStringLiteral(":r"), recnum}});
-            db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('1001', '采购入库单', :r)"),
-                       {{QStringLiteral(":r"), QStringLiteral("审核采购入库单号：") + number}});
+            bareApprove(db, kind, gp, store, recnum, number, false);
             tx.commit();
             approveB.push_back(t.ms());
         }

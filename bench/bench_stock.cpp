@@ -8,6 +8,7 @@
 // (default 100). With --check the program also recomputes every balance from the approved
 // documents and reports the keys that disagree. The documents it writes stay in the
 // database (each takes one unit of six goods that have stock to spare).
+#include "bench_bare_steps.h"
 #include "bench_timing.h"
 #include "DataModule.h"
 #include "LoginState.h"
@@ -82,7 +83,8 @@ int main(int argc, char** argv)
     std::printf("database %s: %s; warehouse %d, %d rounds\n", qPrintable(db.catalog()), qPrintable(counts.toString()), store, rounds);
 
     std::vector<double> saveE, saveB, printE, printB, approveE, approveB;
-    const QString keys = sqlList(6, "(:g%1::integer, '成品'::varchar)");
+    const QString keys = bareKeys();
+    const BareKind kind{QStringLiteral("5001"), QStringLiteral("其他出库单"), QStringLiteral("其他出库货款")};
     for (int round = 0; round < rounds; ++round) {
         // ---- the engine
         StockDocument doc(OtherStockOutKind::instance(), env);
@@ -121,9 +123,7 @@ int main(int argc, char** argv)
             Timer t;
             Transaction tx(db);
             number = db.scalar(QStringLiteral("SELECT dbo.fn_GetDanCode(getdate(), 10)")).toString();
-            db.scalar(QStringLiteral("SELECT count(dbo.p_StockLock(:s, k.g, k.st)) FROM (SELECT g, st FROM (VALUES ") + keys
-                          + QStringLiteral(") v(g, st) ORDER BY g, st) k"),
-                      gp);
+            bareLockKeys(db, gp);
             DataSet facts(db);
             facts.open(QStringLiteral("SELECT v.g, dbo.fn_StoreNumber_DQ(:s, v.g, v.st), dbo.fn_StoreNumber_KD(:s, v.g, v.st, 0), g.GoodsFlag"
                                       " FROM (VALUES ") + keys + QStringLiteral(") v(g, st) LEFT JOIN GoodsInfoList g ON g.GoodsCode = v.g"),
@@ -139,46 +139,21 @@ int main(int argc, char** argv)
                                       " VALUES ")
                            + sqlList(6, "(:r, :g%1, '成品', 1, 12.5, dbo.fn_StoreNumber_CB(:s, :g%1, '成品', 1), '')"),
                        lp);
-            db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('5001', '其他出库单', :r)"),
-                       {{QStringLiteral(":r"), QStringLiteral("其他出库单号：") + number}});
+            bareLog(db, kind, QStringLiteral("其他出库单号：") + number);
             tx.commit();
             saveB.push_back(t.ms());
         }
         {
             Timer t;
             Transaction tx(db);
-            db.scalar(QStringLiteral("SELECT InOutFlags FROM StoreGoodsInOut WHERE InOutRecnum = :r FOR UPDATE"), {{QStringLiteral(":r"), recnum}});
-            db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 2, PrintMan = '5001',"
-                                      " PrintNum = PrintNum + 1, PrintDate = getdate() WHERE InOutRecnum = :r"),
-                       {{QStringLiteral(":r"), recnum}});
-            db.scalar(QStringLiteral("SELECT 1 FROM ClientYewu WHERE DanCode = :no AND DataType = '其他出库货款'"), {{QStringLiteral(":no"), number}});
-            db.execute(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, YwMoney, InOutRecnum, InputDate, DataType, ZDMan)"
-                                      " SELECT InOutNo, ClientID, getdate(), DJMoneys, InOutRecnum, getdate(), '其他出库货款', '5001'"
-                                      " FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
-                       {{QStringLiteral(":r"), recnum}});
-            db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('5001', '其他出库单', :r)"),
-                       {{QStringLiteral(":r"), QStringLiteral("挂账其他出库单号：") + number}});
-            db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('5001', '其他出库单', :r)"),
-                       {{QStringLiteral(":r"), QStringLiteral("打印其他出库单号：") + number}});
+            barePrint(db, kind, recnum, number);
             tx.commit();
             printB.push_back(t.ms());
         }
         {
             Timer t;
             Transaction tx(db);
-            db.scalar(QStringLiteral("SELECT InOutFlags FROM StoreGoodsInOut WHERE InOutRecnum = :r FOR UPDATE"), {{QStringLiteral(":r"), recnum}});
-            db.scalar(QStringLiteral("SELECT count(dbo.p_StockLock(:s, k.g, k.st)) FROM (SELECT g, st FROM (VALUES ") + keys
-                          + QStringLiteral(") v(g, st) ORDER BY g, st) k"),
-                      gp);
-            DataSet test(db);
-            test.open(QStringLiteral("SELECT d.Amount, dbo.fn_StoreNumber_DQ(:s, d.GoodsCode, d.GoodsState) FROM StoreGoodsInOutDetail d"
-                                     " WHERE d.InOutRecnum = :r ORDER BY d.MXRecNum"),
-                      {{QStringLiteral(":s"), store}, {QStringLiteral(":r"), recnum}});
-            db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 4, CheckMan = '5001', CheckDate = getdate()"
-                                      " WHERE InOutRecnum = :r"),
-                       {{QStringLiteral(":r"), recnum}});
-            db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES ('5001', '其他出库单', :r)"),
-                       {{QStringLiteral(":r"), QStringLiteral("审核其他出库单号：") + number}});
+            bareApprove(db, kind, gp, store, recnum, number, true);
             tx.commit();
             approveB.push_back(t.ms());
         }
