@@ -170,6 +170,25 @@ std::unique_ptr<Connection> openConnection(const QString& name)
     return c;
 }
 
+QString columnsWithoutKey(Connection& db, const QString& condition, const QString& referenced)
+{
+    return db
+        .scalar(QStringLiteral(
+                    "SELECT string_agg(c.table_name || '.' || c.column_name, ', ' ORDER BY c.table_name, c.column_name)"
+                    " FROM information_schema.columns c"
+                    " JOIN information_schema.tables t ON t.table_schema = c.table_schema AND t.table_name = c.table_name"
+                    " WHERE t.table_type = 'BASE TABLE' AND c.table_schema = 'public' AND c.data_type = 'integer'"
+                    " AND (")
+                    + condition
+                    + QStringLiteral(
+                        ") AND NOT EXISTS (SELECT 1 FROM pg_constraint k"
+                        "   JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = k.conkey[1]"
+                        "  WHERE k.contype = 'f' AND k.conrelid = (c.table_schema || '.' || c.table_name)::regclass"
+                        "    AND (NULLIF(:ref, '') IS NULL OR k.confrelid = CAST(NULLIF(:ref, '') AS regclass)) AND a.attname = c.column_name)"),
+                {{QStringLiteral(":ref"), referenced}})
+        .toString();
+}
+
 std::unique_ptr<Connection> DbTest::otherWorkstation(const QString& name) { return openConnection(name); }
 
 QString workstationFolder() { return sys::workstationFolder(); }

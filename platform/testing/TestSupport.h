@@ -31,6 +31,11 @@ QString templateName();
 // workstation would be; throws DbError when the server refuses it.
 std::unique_ptr<Connection> openConnection(const QString& name);
 
+// The integer columns of the program's own tables that the test's condition picks (over
+// c.table_name and c.column_name, in lower case) and that have no foreign key of their own
+// (to referenced, when named), as "table.column, …"; empty when every one has.
+QString columnsWithoutKey(Connection& db, const QString& condition, const QString& referenced = {});
+
 // A database of this test process, made fresh from the template.
 class TestDatabase {
 public:

@@ -170,21 +170,13 @@ TEST_F(OrgTest, WithoutTheRightsDepartmentsAreOnlyShown)
 // reminders' kept counts per department are derived from the documents and are left out.)
 TEST_F(OrgTest, EveryColumnThatStoresADepartmentRefersToIt)
 {
-    const QString unreferenced =
-        scalar(QStringLiteral(
-                   "SELECT string_agg(c.table_name || '.' || c.column_name, ', ' ORDER BY c.table_name, c.column_name)"
-                   " FROM information_schema.columns c"
-                   " JOIN information_schema.tables t ON t.table_schema = c.table_schema AND t.table_name = c.table_name"
-                   " WHERE t.table_type = 'BASE TABLE' AND c.table_schema = 'public' AND c.data_type = 'integer'"
-                   " AND (lower(c.column_name) LIKE '%departid' OR (c.table_name = 'department' AND c.column_name = 'parentid'))"
-                   " AND NOT (c.table_name = 'department' AND c.column_name = 'departid')"
-                   " AND c.table_name NOT IN ('remindernotvisited')"
-                   " AND NOT (c.table_name = 'dataguanxia' AND c.column_name = 'departid')"   // one column for four kinds
-                   " AND NOT EXISTS (SELECT 1 FROM pg_constraint k"
-                   "   JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = k.conkey[1]"
-                   "  WHERE k.contype = 'f' AND k.conrelid = (c.table_schema || '.' || c.table_name)::regclass"
-                   "    AND k.confrelid = 'department'::regclass AND a.attname = c.column_name)"))
-            .toString();
+    const QString unreferenced = testsupport::columnsWithoutKey(
+        db(),
+        QStringLiteral("(lower(c.column_name) LIKE '%departid' OR (c.table_name = 'department' AND c.column_name = 'parentid'))"
+                       " AND NOT (c.table_name = 'department' AND c.column_name = 'departid')"
+                       " AND c.table_name NOT IN ('remindernotvisited')"
+                       " AND NOT (c.table_name = 'dataguanxia' AND c.column_name = 'departid')"),   // one column for four kinds
+        QStringLiteral("department"));
     EXPECT_EQ(unreferenced, QString());
 
     const int d = department(QStringLiteral("01"), QStringLiteral("车队"));

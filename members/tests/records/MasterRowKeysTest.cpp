@@ -95,21 +95,11 @@ TEST_F(MasterRowKeysTest, EachKindOfMasterRowIsNamedOnlyWhileItIsThere)
 
     // every column of the program's tables that stores one of these kinds refers to it (the
     // totals the database keeps from the documents are derived and left out)
-    const QString unreferenced =
-        scalar(QStringLiteral(
-                   "SELECT string_agg(c.table_name || '.' || c.column_name, ', ' ORDER BY c.table_name, c.column_name)"
-                   " FROM information_schema.columns c"
-                   " JOIN information_schema.tables t ON t.table_schema = c.table_schema AND t.table_name = c.table_name"
-                   " WHERE t.table_type = 'BASE TABLE' AND c.table_schema = 'public' AND c.data_type = 'integer'"
-                   " AND lower(c.column_name) ~ '^(storeid|clientid|customid|cashid|bankid[23]?)$'"
-                   " AND c.table_name NOT IN ('remindernotvisited', 'partnerledgertotal')"
-                   " AND NOT (c.table_name, c.column_name) IN (('yansecimakf', 'storeid'), ('clientinfo', 'clientid'),"
-                   "   ('custominfo', 'customid'), ('custominfo_hmd', 'customid'))"
-                   " AND NOT EXISTS (SELECT 1 FROM pg_constraint k"
-                   "   JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = k.conkey[1]"
-                   "  WHERE k.contype = 'f' AND k.conrelid = (c.table_schema || '.' || c.table_name)::regclass"
-                   "    AND a.attname = c.column_name)"))
-            .toString();
+    const QString unreferenced = testsupport::columnsWithoutKey(
+        db(), QStringLiteral("lower(c.column_name) ~ '^(storeid|clientid|customid|cashid|bankid[23]?)$'"
+                             " AND c.table_name NOT IN ('remindernotvisited', 'partnerledgertotal')"
+                             " AND NOT (c.table_name, c.column_name) IN (('yansecimakf', 'storeid'), ('clientinfo', 'clientid'),"
+                             "   ('custominfo', 'customid'), ('custominfo_hmd', 'customid'))"));
     EXPECT_EQ(unreferenced, QString());
 }
 
