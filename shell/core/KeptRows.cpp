@@ -6,6 +6,12 @@ KeptRow KeptRow::department() { return {QStringLiteral("Department"), QStringLit
 KeptRow KeptRow::warehouse() { return {QStringLiteral("YansecimaKf"), QStringLiteral("StoreID")}; }
 KeptRow KeptRow::partnerCategory() { return {QStringLiteral("TYClient"), QStringLiteral("TypeID")}; }
 KeptRow KeptRow::goodsFolder() { return {QStringLiteral("GoodsMulu"), QStringLiteral("MuluID")}; }
+KeptRow KeptRow::goods() { return {QStringLiteral("GoodsInfoList"), QStringLiteral("GoodsCode")}; }
+KeptRow KeptRow::staff() { return {QStringLiteral("DepartPeson"), QStringLiteral("C_code")}; }
+KeptRow KeptRow::asset() { return {QStringLiteral("FixedListInfo"), QStringLiteral("FixID")}; }
+KeptRow KeptRow::assetClass() { return {QStringLiteral("FixedClass"), QStringLiteral("FixClassID")}; }
+KeptRow KeptRow::memberType() { return {QStringLiteral("CustomInfo_Type"), QStringLiteral("CustomType")}; }
+KeptRow KeptRow::vehicle() { return {QStringLiteral("CarListInfo"), QStringLiteral("Recnum")}; }
 
 StepResult keepRow(Connection& db, const KeptRow& kind, int id, const QString& caption, const QString& shownName,
                    const QString& field)
@@ -17,6 +23,19 @@ StepResult keepRow(Connection& db, const KeptRow& kind, int id, const QString& c
             .isValid())
         return StepResult::done();
     return StepResult::refuse(goneChoiceText(caption, shownName, id), field);
+}
+
+StepResult keepRowByCode(Connection& db, const KeptRow& kind, const QString& code, const QString& caption,
+                         const QString& shownName, const QString& field)
+{
+    if (code.trimmed().isEmpty()) return StepResult::done();
+    // table and column are the kinds' own names, never text from outside
+    if (db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :code FOR KEY SHARE").arg(kind.table, kind.idColumn),
+                  {{QStringLiteral(":code"), code}})
+            .isValid())
+        return StepResult::done();
+    const QString name = shownName.trimmed().isEmpty() ? code.trimmed() : shownName;
+    return StepResult::refuse(goneChoiceText(caption, name), field);
 }
 
 QString goneChoiceText(const QString& caption, const QString& shownName, int id)

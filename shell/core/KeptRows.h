@@ -31,6 +31,12 @@ struct KeptRow {
     static KeptRow warehouse();         // YansecimaKf.StoreID
     static KeptRow partnerCategory();   // TYClient.TypeID
     static KeptRow goodsFolder();       // GoodsMulu.MuluID
+    static KeptRow goods();             // GoodsInfoList.GoodsCode
+    static KeptRow staff();             // DepartPeson.C_code (a text key: keepRowByCode)
+    static KeptRow asset();             // FixedListInfo.FixID
+    static KeptRow assetClass();        // FixedClass.FixClassID
+    static KeptRow memberType();        // CustomInfo_Type.CustomType
+    static KeptRow vehicle();           // CarListInfo.Recnum
 };
 
 // Inside the caller's transaction: the row of id kept until the transaction ends. An id of 0
@@ -39,6 +45,11 @@ struct KeptRow {
 // focusing field. Throws DbError.
 StepResult keepRow(Connection& db, const KeptRow& kind, int id, const QString& caption, const QString& shownName,
                    const QString& field = QString());
+
+// The same for a row whose key is a text (a person by staff code): an empty code names nothing
+// and passes; the code stands for an empty name.
+StepResult keepRowByCode(Connection& db, const KeptRow& kind, const QString& code, const QString& caption,
+                         const QString& shownName, const QString& field = QString());
 
 // For a save that failed because a row it wrote names a row that is gone — a department, a
 // scope object, a warehouse, a partner, a member or an account (a foreign key of schema
