@@ -6,7 +6,11 @@
 
 #include "Relay.h"
 #include "RowScope.h"
+#include "cash/AccountBox.h"
 #include "ledger/FrmKehuInit.h"
+#include "ledger/FrmShoukuanSell.h"
+#include "ui/IdComboBox.h"
+#include "ui/MoneyEdit.h"
 #include "bases/PathTree.h"
 #include "db/DataSet.h"
 
@@ -23,6 +27,7 @@ protected:
         SettleTest::SetUp();
         if (HasFatalFailure()) return;
         dm->RightSet.insert(int(Right::ReceivableOpening));
+        InstallShellServices();
     }
 };
 
@@ -79,6 +84,37 @@ TEST_F(SettleStepsTest, AStepRefusesWhatChangedSinceItsFormReadIt)
                                  EXPECT_EQ(k.paid(id), money("160"));
                              }});
         }
+    }
+
+    // the receipt dialog itself, opened on a sale and filled as a clerk does: it carries the
+    // open amount it showed, and stays open with the refusal
+    {
+        const Kind receipt = kinds().at(0);
+        const int id = receipt.document(QStringLiteral("DOCR"), "100", Depart, Store);
+        auto dialog = std::make_shared<std::unique_ptr<TFrmShoukuanSell>>();
+        cases.push_back({"two sales receipt dialogs on one sale",
+                         [=, this] {
+                             dialog->reset(new TFrmShoukuanSell);
+                             TFrmShoukuanSell& f = **dialog;
+                             f.setSource(id, accounts::moneysource::Sales, QString(), Currency());
+                             open(f);
+                             EXPECT_EQ(f.SumMoneys->value(), money("100"));
+                             f.InputMan->setCurrentIndex(f.InputMan->findText(u("出纳")));
+                             f.CashID->setAccount(CashAccount, u("XJ01-公司现金"));
+                             f.CashMoney->setValue(money("100"));
+                         },
+                         [=, this] { return asStep(pay(receipt, b, shownRow(receipt, b, id, QStringLiteral("DOCR"), "100"))); },
+                         [=, this] {
+                             messages->clear();
+                             (*dialog)->BtnSave->click();
+                             return (*dialog)->isClosed() ? StepResult::done() : StepResult::refuse(messages->last());
+                         },
+                         accounts::MoneyOpenChanged(MoneyDirection::Receipt, money("100"), money("0")),
+                         [=, this] {
+                             EXPECT_FALSE((*dialog)->isClosed());
+                             EXPECT_EQ(receipt.paid(id), money("100"));
+                             EXPECT_EQ(moneyRows(receipt, id), 1);
+                         }});
     }
 
     // the settlement list shows a document under a customer; a privileged edit moves it
