@@ -93,7 +93,7 @@ TEST_F(SettleStepsTest, AStepRefusesWhatChangedSinceItsFormReadIt)
         const int id = receipt.document(QStringLiteral("DOCR"), "100", Depart, Store);
         auto dialog = std::make_shared<std::unique_ptr<TFrmShoukuanSell>>();
         cases.push_back({"two sales receipt dialogs on one sale",
-                         [=, this] {
+                         [=] {
                              dialog->reset(new TFrmShoukuanSell);
                              TFrmShoukuanSell& f = **dialog;
                              f.setSource(id, accounts::moneysource::Sales, QString(), Currency());
@@ -157,7 +157,7 @@ TEST_F(SettleStepsTest, AStepRefusesWhatChangedSinceItsFormReadIt)
                                                 {{QStringLiteral(":c"), client}}));
         };
         cases.push_back({"an openings grid read before another workstation's save",
-                         [=, this] {
+                         [=] {
                              open(*form);
                              ASSERT_TRUE(form->TreeViewBM->selectId(50));
                              ASSERT_EQ(form->ADOQuery1->recordCount(), 2);
@@ -206,7 +206,7 @@ TEST_F(SettleStepsTest, ADocumentOutsideTheOperatorsScopesIsNeitherFoundNorSettl
     int n = 0;
     for (const Kind& k : kinds())
         reaches.push_back({k.name,
-                           [=, this, &n](int depart, int store) {
+                           [=, &n](int depart, int store) {
                                const QString no = QStringLiteral("DOC%1").arg(++n);
                                return std::pair{k.document(no, "100", depart, store), no};
                            },
