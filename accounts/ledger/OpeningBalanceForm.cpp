@@ -77,15 +77,29 @@ bool TOpeningBalanceForm::save()
     DBGrid1->commitEdit();
     if (!ADOQuery1->isActive()) return false;
     if (ADOQuery1->state() != DataSet::State::Browse) ADOQuery1->post();
+    // only the rows the clerk changed, each with what the list showed for it: a row another
+    // workstation saved meanwhile is then refused by name, not set back
     QVector<OpeningEdit> edits;
-    for (int row = 0; row < ADOQuery1->recordCount(); ++row)
-        edits.push_back({ADOQuery1->value(row, QStringLiteral("ClientID")).toInt(),
-                         ADOQuery1->value(row, QStringLiteral("ClientName")).toString().trimmed(),
-                         Currency::fromVariant(ADOQuery1->value(row, QStringLiteral("OpenMoney"))),
-                         ADOQuery1->value(row, QStringLiteral("Note")).toString().trimmed()});
+    QVector<int> rows;
+    for (int row = 0; row < ADOQuery1->recordCount(); ++row) {
+        OpeningEdit e{ADOQuery1->value(row, QStringLiteral("ClientID")).toInt(),
+                      ADOQuery1->value(row, QStringLiteral("ClientName")).toString().trimmed(),
+                      Currency::fromVariant(ADOQuery1->value(row, QStringLiteral("OpenMoney"))),
+                      ADOQuery1->value(row, QStringLiteral("Note")).toString().trimmed(),
+                      Currency::fromVariant(ADOQuery1->value(row, QStringLiteral("ShownMoney"))),
+                      ADOQuery1->value(row, QStringLiteral("ShownNote")).toString().trimmed()};
+        if (e.amount == e.shownAmount && e.note == e.shownNote) continue;
+        edits.push_back(e);
+        rows.push_back(row);
+    }
     const auto done = guardedStep(this, QStringLiteral("RzToolButton1Click"), QStringLiteral("保存出错！"),
                                   [&] { return SaveOpenings(Workstation::program(), side_, edits); });
     if (!done || !showStep(*done)) return false;
+    // what is stored now is what the list shows for those rows
+    for (int i = 0; i < rows.size(); ++i) {
+        ADOQuery1->setValue(rows[i], QStringLiteral("ShownMoney"), edits[i].amount.toVariant());
+        ADOQuery1->setValue(rows[i], QStringLiteral("ShownNote"), edits[i].note);
+    }
     changed_ = false;
     showHint(QStringLiteral("保存成功！"));
     return true;

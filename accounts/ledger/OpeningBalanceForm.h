@@ -16,7 +16,9 @@ public:
     QAction* RzToolButton1;   // 保存
 
     void listCategory(int typeId);
-    // 保存: every change of the list written; "保存成功！" when done.
+    // 保存: the rows the clerk changed written, each with the amount and remark the list
+    // showed for it (a row saved on another workstation meanwhile is refused by name);
+    // "保存成功！" when done.
     bool save();
 
 protected:

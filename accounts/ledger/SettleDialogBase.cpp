@@ -96,6 +96,7 @@ void TSettleDialogBase::prepare()
 void TSettleDialogBase::showSource(const SettleSource& s, bool showOpen)
 {
     CarCode->setText(s.number);
+    shownOpen_ = s.open;
     showParty(s);
     ClientID->setCurrentIndex(s.ClientID > 0 ? ClientID->indexOfId(s.ClientID) : -1);
     selectDepartment(s.DepartID);
@@ -151,6 +152,9 @@ void TSettleDialogBase::pickDocument()
 void TSettleDialogBase::fillRow(MoneyRow& row) const
 {
     if (look_.onlyLoaded) row.FixNum = loaded_ ? sourceId() : -1;
+    // what this dialog showed as open: another dialog that paid the document first makes this
+    // one's save refused, instead of both paying it
+    row.shownOpen = loaded_ ? shownOpen_ : std::nullopt;
     row.CarCode = CarCode->text().trimmed();
     fillParty(row);
     row.ClientID = std::max(0, ClientID->currentId());

@@ -15,6 +15,9 @@
 // - A number typed (on leaving the box) or picked loads that document once: the boxes fill as
 //   above, without the label, and neither the number nor the partner is changed afterwards
 //   (the save books the money to the partner the document has, MoneyBook::save).
+// - The row carries the open amount the dialog read with its document (shown in the label or
+//   proposed as the total): the save refuses it when another receipt or payment has changed
+//   it meanwhile, so two dialogs showing the same open amount never both pay it.
 // - Check and save: the steps' check() of the row, then their save() with the next date.
 #pragma once
 
@@ -100,4 +103,5 @@ private:
     SettleLook look_;
     QString number_;   // the document's number for the log
     bool loaded_ = false;
+    std::optional<Currency> shownOpen_;   // what the dialog showed open on the loaded document
 };

@@ -203,7 +203,8 @@ SettlementInput TSettlementForm::input() const
     for (int row : tickedRows())
         in.lines.push_back({ADOQuery1->value(row, QStringLiteral("InOutRecnum")).toInt(),
                             ADOQuery1->value(row, QStringLiteral("InOutNo")).toString().trimmed(),
-                            Currency::fromVariant(ADOQuery1->value(row, QStringLiteral("SMoney")))});
+                            Currency::fromVariant(ADOQuery1->value(row, QStringLiteral("SMoney"))),
+                            ADOQuery1->value(row, QStringLiteral("ClientID")).toInt()});
     return in;
 }
 

@@ -53,6 +53,10 @@ protected:
         in.SFType = 1;
         in.SellMan = QStringLiteral("0201");
         in.lines = lines;
+        // each line under the partner the settlement list shows for its document, unless the
+        // case gives its own
+        for (accounts::SettlementLine& l : in.lines)
+            if (l.ClientID == 0) l.ClientID = sale(l.InOutRecnum, "ClientID").toInt();
         return in;
     }
     Result<accounts::SavedSettlement> settle(accounts::LedgerSide side, const accounts::SettlementInput& in, Connection* c = nullptr)

@@ -23,6 +23,14 @@ const QVector<int>& purchaseTypes()
     return t;
 }
 
+// Purchase documents lie where the purchase lists show them: their department, warehouse,
+// supplier and, under "own records only", their maker.
+const DocumentScope& purchaseScope()
+{
+    static const DocumentScope s{PartnerKind::Supplier, QStringLiteral("ZDMan")};
+    return s;
+}
+
 const QString kSourceColumns = QStringLiteral(
     "SELECT InOutRecnum, InOutNo, ClientID, DepartID, coalesce(DJMoneys, 0) - coalesce(SYmoneys, 0), InOutType,"
     " %1 FROM StoreGoodsInOut WHERE InOutType IN (11, 12, 13) AND ").arg(flagsSet("InOutFlags", stockflag::Printed));
@@ -58,16 +66,19 @@ const MoneyProfile& PurchasePayment::profile()
 std::optional<PaymentSource> PurchasePayment::source(int InOutRecnum) const
 {
     if (InOutRecnum <= 0) return std::nullopt;
-    return readSource(env().connection().run(kSourceColumns + QStringLiteral("InOutRecnum = :r"),
-                                             {{QStringLiteral(":r"), InOutRecnum}}));
+    SqlParams p{{QStringLiteral(":r"), InOutRecnum}};
+    const QString scoped = DocumentScopeTest(env(), purchaseScope(), p);
+    return readSource(env().connection().run(kSourceColumns + QStringLiteral("InOutRecnum = :r AND ") + scoped, p));
 }
 
 std::optional<PaymentSource> PurchasePayment::sourceByNumber(const QString& InOutNo) const
 {
     const QString no = InOutNo.trimmed();
     if (no.isEmpty()) return std::nullopt;
-    return readSource(env().connection().run(kSourceColumns + QStringLiteral("InOutNo = :n ORDER BY InOutRecnum LIMIT 1"),
-                                             {{QStringLiteral(":n"), no}}));
+    SqlParams p{{QStringLiteral(":n"), no}};
+    const QString scoped = DocumentScopeTest(env(), purchaseScope(), p);
+    return readSource(env().connection().run(
+        kSourceColumns + QStringLiteral("InOutNo = :n AND ") + scoped + QStringLiteral(" ORDER BY InOutRecnum LIMIT 1"), p));
 }
 
 StepResult PurchasePayment::check(const MoneyRow& row) const
@@ -85,26 +96,20 @@ Result<SavedMoney> PurchasePayment::save(const PurchasePaymentInput& input) cons
     row.UserName.reset();
     const Workstation& e = env();
     MoneySaveSteps steps;
-    steps.document = [&row](Connection& db) -> Result<HeldDocument> {
+    steps.document = [&row, &e](Connection&) -> Result<HeldDocument> {
         // as its print and approval steps lock it, with the supplier it has now (a privileged
-        // edit may have moved it and its money to another since the dialog read it)
-        std::optional<HeldDocument> held = HoldStockDocument(db, row.FixNum, purchaseTypes());
+        // edit may have moved it and its money to another since the dialog read it), what is
+        // open on it and its scope
+        std::optional<HeldDocument> held = HoldStockDocument(e, row.FixNum, purchaseTypes(), purchaseScope());
         if (!held) return StepResult::refuse(stocktext::NoDocument);
         held->member.reset();
+        // its print mark read from the locked row
+        if (held->inScope && !(held->flags & stockflag::Printed)) return StepResult::refuse(purchasetext::PaymentNotPrinted);
         return *held;
     };
-    steps.lock = [&row](Connection& db) {
-        // its print mark read from the locked row
-        if (row.FixNum <= 0) return StepResult::done();
-        const QVariant printed = db.scalar(QStringLiteral("SELECT 1 FROM StoreGoodsInOut WHERE InOutRecnum = :r AND %1")
-                                               .arg(flagsSet("InOutFlags", stockflag::Printed)),
-                                           {{QStringLiteral(":r"), row.FixNum}});
-        if (!printed.isValid()) return StepResult::refuse(purchasetext::PaymentNotPrinted);
-        return StepResult::done();
-    };
     steps.followUps = [&row, &input, &e](Connection& db, const SavedMoney& s) {
-        SettleStockDocument(db, row.FixNum, s.total, input.NextSkDate, purchaseTypes());
-        PostSettlementToLedger(db, e, int(SysParam::PurchasePaymentToLedger), ledgerkind::PurchasePayment, row, s);
+        SettleWithLedger(db, e, row, s, input.NextSkDate, purchaseTypes(), int(SysParam::PurchasePaymentToLedger),
+                         ledgerkind::PurchasePayment);
         return StepResult::done();
     };
     return book_.save(row, profile(), steps);

@@ -33,8 +33,9 @@ public:
     // "请选择部门！", date "请输入付款日期！", person "请选择付款人员！", total "请输入付款金额！".
     static const accounts::MoneyProfile& profile();
 
-    // A purchase receipt, return or price change by record id or by number; nullopt when
-    // there is none. Throw DbError.
+    // A purchase receipt, return or price change by record id or by number, within the
+    // operator's scopes (its department, warehouse, supplier and, under "own records only",
+    // its maker, as the purchase lists show them); nullopt when there is none. Throw DbError.
     std::optional<PaymentSource> source(int InOutRecnum) const;
     std::optional<PaymentSource> sourceByNumber(const QString& InOutNo) const;
 
@@ -42,7 +43,8 @@ public:
     StepResult check(const accounts::MoneyRow& row) const override;
     // Saves the checked payment with its follow-ups: the row as saved. Refused with
     // "该单未打印,不能付款！" when the document it names is not printed (read from the locked
-    // row). Throws DbError.
+    // row), and as MoneyBook::save refuses (outside the scopes, another supplier, another
+    // open amount than the dialog showed). Throws DbError.
     Result<accounts::SavedMoney> save(const PurchasePaymentInput& input) const override;
 
 private:

@@ -1,9 +1,9 @@
 #include "MoneyDocument.h"
 
 #include "LoginState.h"
+#include "RowScope.h"
 #include "MoneyTexts.h"
 #include "docs/MemberJournalRow.h"
-#include "Numbering.h"
 #include "db/Connection.h"
 #include "docs/Coupons.h"
 #include "names/NumberingKinds.h"
@@ -231,6 +231,15 @@ QString MoneyPartnerChanged(MoneyDirection direction, const QString& partnerName
         .arg(partnerName.isEmpty() ? QStringLiteral("无") : partnerName, word);
 }
 
+QString MoneyOpenChanged(MoneyDirection direction, Currency shown, Currency now)
+{
+    const bool receipt = direction == MoneyDirection::Receipt;
+    const QString word = receipt ? moneytext::ReceiptWord : moneytext::PaymentWord;
+    auto amount = [](Currency c) { return c.toString(c.rounded(2) == c ? 2 : 4); };
+    return QStringLiteral("该单打开后已有其他%1或单据金额已修改：%2由%3变为%4，本次没有保存，请重新打开该单后再%1！")
+        .arg(word, receipt ? QStringLiteral("未收金额") : QStringLiteral("未付金额"), amount(shown), amount(now));
+}
+
 QString MoneyAmountAgainstDocument(MoneyDirection direction, bool negativeDocument)
 {
     const QString word = direction == MoneyDirection::Receipt ? moneytext::ReceiptWord : moneytext::PaymentWord;
@@ -251,6 +260,8 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
         const Result<HeldDocument> document = steps.document(db);
         if (!document) return document.refusal();
         held = *document;
+        // a number typed into the dialog reaches no document its operator's lists hide
+        if (!held->inScope) return StepResult::refuse(OutsideScopeText);
     }
     if (steps.lock)
         if (StepResult r = steps.lock(db); !r) return r;
@@ -272,6 +283,10 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
             return StepResult::refuse(MoneyPartnerChanged(profile.direction, name.toString().trimmed()),
                                       QStringLiteral("ClientID"));
         }
+        // The open amount the dialog showed decides as much: two dialogs that showed the same
+        // open amount do not both pay it. What was typed beyond it is the clerk's to pay.
+        if (held->open && row.shownOpen && *held->open != *row.shownOpen)
+            return StepResult::refuse(MoneyOpenChanged(profile.direction, *row.shownOpen, *held->open), QStringLiteral("SumMoneys"));
         // likewise the member whose stored value the row may use
         if (held->member && row.CustomID > 0 && *held->member != row.CustomID)
             return StepResult::refuse(moneytext::MemberChanged);
@@ -299,7 +314,8 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
         p.add(QString::fromLatin1(id), a.chosen() ? QVariant(a.accountId) : QVariant());
         p.add(QString::fromLatin1(money), a.chosen() ? moneyOrNull(a.amount) : QVariant());
     };
-    SqlParams p{{QStringLiteral(":inout"), int(profile.direction)},
+    SqlParams p{{QStringLiteral(":kind"), profile.numberingKind},
+                {QStringLiteral(":inout"), int(profile.direction)},
                 {QStringLiteral(":type"), row.SyType},
                 {QStringLiteral(":fix"), row.FixNum},
                 {QStringLiteral(":car"), textOrNull(row.CarCode)},
@@ -324,20 +340,26 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
     pair(row.Bank2, ":bank2", ":bankm2", p);
     pair(row.Bank3, ":bank3", ":bankm3", p);
 
+    // The row is written once, with its number: the number is drawn inside the INSERT (the
+    // series advanced in this transaction, given back when it rolls back), and a series that
+    // yields nothing leaves the row's own record id as its number.
     SavedMoney s;
-    s.SyRecnum = db.scalar(QStringLiteral("INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, CustomID,"
-                                          " UserName, ClientID, DepartID, SyMan, InputMan, SyDate, Notes, SumMoneys, CashID, CashMoney,"
-                                          " BankID, BankMoney, BankID2, BankMoney2, BankID3, BankMoney3, HYMoney, DJQCodeList, DJQMoney,"
-                                          " OnthName, OnthMoney, ComeNote) VALUES ('', :inout, :type, :fix, :car, :member, :memberid, :user,"
-                                          " :client, :depart, :syman, :op, coalesce(:date, date_trunc('minute', getdate())), :notes,"
-                                          " :sum, :cash, :cashm, :bank, :bankm, :bank2, :bankm2, :bank3, :bankm3, :hy, :codes, :djq,"
-                                          " :oname, :omoney, :come) RETURNING SyRecnum"),
-                           p)
-                     .toInt();
-    s.DanJucode = GetDocumentNumber(profile.numberingKind, &db);
-    if (s.DanJucode.isEmpty()) s.DanJucode = QString::number(s.SyRecnum);
-    db.execute(QStringLiteral("UPDATE FinSyInfo SET DanJucode = :no WHERE SyRecnum = :r"),
-               {{QStringLiteral(":no"), s.DanJucode}, {QStringLiteral(":r"), s.SyRecnum}});
+    SqlResult saved = db.run(
+        QStringLiteral("WITH n AS MATERIALIZED (SELECT nextval(pg_get_serial_sequence('finsyinfo', 'syrecnum'))::integer AS id,"
+                       " dbo.fn_GetDanCode(getdate(), :kind) AS no)"
+                       " INSERT INTO FinSyInfo (SyRecnum, DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, CustomID,"
+                       " UserName, ClientID, DepartID, SyMan, InputMan, SyDate, Notes, SumMoneys, CashID, CashMoney,"
+                       " BankID, BankMoney, BankID2, BankMoney2, BankID3, BankMoney3, HYMoney, DJQCodeList, DJQMoney,"
+                       " OnthName, OnthMoney, ComeNote) VALUES ((SELECT id FROM n),"
+                       " (SELECT CASE WHEN btrim(coalesce(no, '')) = '' THEN id::text ELSE no END FROM n),"
+                       " :inout, :type, :fix, :car, :member, :memberid, :user,"
+                       " :client, :depart, :syman, :op, coalesce(:date, date_trunc('minute', getdate())), :notes,"
+                       " :sum, :cash, :cashm, :bank, :bankm, :bank2, :bankm2, :bank3, :bankm3, :hy, :codes, :djq,"
+                       " :oname, :omoney, :come) RETURNING SyRecnum, DanJucode"),
+        p);
+    if (!saved.next()) throw std::logic_error("an INSERT … RETURNING gave no row");
+    s.SyRecnum = saved.value(0).toInt();
+    s.DanJucode = saved.value(1).toString();
     s.total = row.SumMoneys.value_or(Currency());
 
     if (steps.followUps)
@@ -348,24 +370,54 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
 
 // ---- follow-ups shared by the dialogs
 
-std::optional<HeldDocument> HoldStockDocument(Connection& db, int InOutRecnum, const QVector<int>& types)
+QString DocumentScopeTest(const Workstation& ws, const DocumentScope& scope, SqlParams& params, const QString& alias)
+{
+    // only what limits the operator, as the document steps test a row under their lock
+    const DataScopes& s = ws.scopes;
+    QString test = QStringLiteral("(true");
+    if (s.departs.isLimited()) test += s.departs.condition(alias, QStringLiteral("DepartID"));
+    if (s.stores.isLimited()) test += s.stores.condition(alias, QStringLiteral("StoreID"));
+    if (s.partners(scope.partners).isLimited()) test += s.partners(scope.partners).condition(alias, QStringLiteral("ClientID"));
+    if (!scope.makerColumn.isEmpty() && s.ownRecordsOnly) {
+        test += QStringLiteral(" AND coalesce(%1%2, '') = :scopeop")
+                    .arg(alias.isEmpty() ? QString() : alias + QLatin1Char('.'), scope.makerColumn);
+        params.add(QStringLiteral(":scopeop"), ws.operatorId);
+    }
+    return test + QLatin1Char(')');
+}
+
+std::optional<HeldDocument> HoldStockDocument(const Workstation& ws, int InOutRecnum, const QVector<int>& types,
+                                              const DocumentScope& scope)
 {
     if (InOutRecnum <= 0) return std::nullopt;
-    SqlResult r = db.run(QStringLiteral("SELECT coalesce(DJMoneys, 0), coalesce(ClientID, 0), coalesce(CustomID, 0) FROM StoreGoodsInOut"
-                                        " WHERE InOutRecnum = :r AND InOutType IN (%1) FOR UPDATE")
-                             .arg(typeList(types)),
-                         {{QStringLiteral(":r"), InOutRecnum}});
+    SqlParams p{{QStringLiteral(":r"), InOutRecnum}};
+    const QString inScope = DocumentScopeTest(ws, scope, p);
+    SqlResult r = ws.connection().run(
+        QStringLiteral("SELECT coalesce(DJMoneys, 0), coalesce(ClientID, 0), coalesce(CustomID, 0),"
+                       " coalesce(DJMoneys, 0) - coalesce(SYmoneys, 0), coalesce(InOutFlags, 0), %1 FROM StoreGoodsInOut"
+                       " WHERE InOutRecnum = :r AND InOutType IN (%2) FOR UPDATE")
+            .arg(inScope, typeList(types)),
+        p);
     if (!r.next()) return std::nullopt;
-    return HeldDocument{Currency::fromVariant(r.value(0)), r.value(1).toInt(), r.value(2).toInt()};
+    HeldDocument held{Currency::fromVariant(r.value(0)), r.value(1).toInt(), r.value(2).toInt()};
+    held.open = Currency::fromVariant(r.value(3));
+    held.flags = r.value(4).toInt();
+    held.inScope = r.value(5).toBool();
+    return held;
 }
 
 void SettleStockDocument(Connection& db, int InOutRecnum, Currency amount, const QDateTime& nextDate,
-                         const QVector<int>& types)
+                         const QVector<int>& types, bool ledgerToo)
 {
     if (InOutRecnum <= 0) return;
-    db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET SYmoneys = coalesce(SYmoneys, 0) + :m, NextSkDate = :next, SYDate = %1"
-                              " WHERE InOutRecnum = :r AND InOutType IN (%2)")
-                   .arg(PaidDateAfter(QStringLiteral("SYmoneys"), QStringLiteral("SYDate")), typeList(types)),
+    // one UPDATE of the document, whatever it settles: its row and its reminders' trigger are
+    // written once per receipt
+    const QString ledger = ledgerToo ? QStringLiteral(", SKMoneys = coalesce(SKMoneys, 0) + :m, SKDate = %1")
+                                           .arg(PaidDateAfter(QStringLiteral("SKMoneys"), QStringLiteral("SKDate")))
+                                     : QString();
+    db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET SYmoneys = coalesce(SYmoneys, 0) + :m, NextSkDate = :next, SYDate = %1%2"
+                              " WHERE InOutRecnum = :r AND InOutType IN (%3)")
+                   .arg(PaidDateAfter(QStringLiteral("SYmoneys"), QStringLiteral("SYDate")), ledger, typeList(types)),
                {{QStringLiteral(":m"), amount.toVariant()},
                 {QStringLiteral(":next"), nextDate.isValid() ? QVariant(nextDate) : QVariant()},
                 {QStringLiteral(":r"), InOutRecnum}});

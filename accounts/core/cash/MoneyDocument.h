@@ -98,6 +98,10 @@ struct MoneyRow {
     QString OnthName;
     std::optional<Currency> OnthMoney;
     QString ComeNote;
+    // What the dialog showed as still open on the document the row settles (its label, or the
+    // total it proposed): nullopt when it showed none. The save compares it with the document
+    // under its lock; money typed beyond it is paid all the same.
+    std::optional<Currency> shownOpen;
 };
 
 // The header boxes a dialog checks before its split, each with the dialog's sentence.
@@ -144,7 +148,27 @@ struct HeldDocument {
     std::optional<int> partner;
     // The member it names now (0: none); nullopt for a document without a member.
     std::optional<int> member;
+    // What is still open on it now (its amount less what its money documents paid); nullopt
+    // for a document that keeps no such sum.
+    std::optional<Currency> open{};
+    // Its state column (InOutFlags) as it stands.
+    int flags = 0;
+    // Whether it lies in the operator's scopes (DocumentScopeTest), read with the lock.
+    bool inScope = true;
 };
+
+// Where a document a money row settles must lie for the operator: the scopes of the lists
+// that show it — its department (DepartID), warehouse (StoreID) and partner (ClientID, of
+// the document's partner kind) and, under "own records only" (104060), its maker.
+struct DocumentScope {
+    PartnerKind partners = PartnerKind::Any;
+    QString makerColumn;   // empty: own records do not apply
+};
+// The operator's scopes over a document row as one condition on alias's columns (no alias:
+// unqualified), "true" where none limits him; the operator's code is bound into params. The
+// same test serves the look-up of a typed number and the save's lock.
+QString DocumentScopeTest(const Workstation& ws, const DocumentScope& scope, SqlParams& params,
+                          const QString& alias = QString());
 
 // The dialog's own work inside the save's transaction.
 struct MoneySaveSteps {
@@ -181,16 +205,21 @@ public:
     StepResult checkSplit(const MoneyRow& row, const MoneyProfile& profile) const;
     StepResult check(const MoneyRow& row, const MoneyProfile& profile) const;
 
-    // Writes the row and numbers it (the profile's numbering kind; the row's record id as
-    // text when the series yields nothing), then the dialog's follow-ups, all in one
-    // transaction: the row as saved. A row that names a document (FixNum > 0) first locks it
-    // (steps.document): a document that is gone refuses the save, and the money must go the
+    // Writes the row, numbered in its one INSERT (the profile's numbering kind; the row's
+    // record id as text when the series yields nothing), then the dialog's follow-ups, all in
+    // one transaction: the row as saved. A row that names a document (FixNum > 0) first locks
+    // it (steps.document): a document that is gone refuses the save, one outside the
+    // operator's scopes is refused with OutsideScopeText, and the money must go the
     // document's way — not zero, and negative exactly when the document's amount is
-    // (MoneyAmountAgainstDocument). Paying beyond what is open stays allowed. The row is
-    // booked to the partner and member the locked document names now: a row that names
-    // another partner (the document was moved to another customer or supplier since the
-    // dialog read it) is refused with MoneyPartnerChanged, one that names another member than
-    // the document's with MoneyMemberChanged; a row may name no member. The checks
+    // (MoneyAmountAgainstDocument). The row is booked to the partner and member the locked
+    // document names now: a row that names another partner (the document was moved to
+    // another customer or supplier since the dialog read it) is refused with
+    // MoneyPartnerChanged; a row whose dialog showed an open amount other than the document's
+    // now (another dialog has paid it, or its amount was corrected) with MoneyOpenChanged, so
+    // two dialogs showing the same open amount never both pay it; one that names another
+    // member than the document's with MoneyMemberChanged; a row may name no member. Paying
+    // beyond what is open stays allowed: a clerk who types more than the dialog shows pays
+    // it, and one who reopens sees what is open and may pay beyond it. The checks
     // (check()) run again inside the transaction, whatever the caller checked before. The
     // accounts the row names are held for the save and must still be accounts of their kind
     // (cash, bank), else the split's "请选择现金科目！" or bank sentence refuses it. A refusal
@@ -217,6 +246,11 @@ QString MoneyAmountAgainstDocument(MoneyDirection direction, bool negativeDocume
 // 特权修改），本次没有保存，请重新打开该单后再收款！", or its 付款 form.
 QString MoneyPartnerChanged(MoneyDirection direction, const QString& partnerName);
 
+// The refusal of a row whose dialog showed another open amount than its document has now
+// under the lock, naming both: "该单打开后已有其他收款或单据金额已修改：未收金额由100.00变为
+// 40.00，本次没有保存，请重新打开该单后再收款！", or its 付款 form ("未付金额").
+QString MoneyOpenChanged(MoneyDirection direction, Currency shown, Currency now);
+
 // A member as the receipts show it.
 struct MemberStanding {
     int CustomID = 0;
@@ -230,11 +264,13 @@ std::optional<MemberStanding> MemberById(Connection& db, int customId);
 
 // Settles a stock document with a money document of amount: its SYmoneys grow by the
 // amount, SYDate follows PaidDateAfter, and its agreed date NextSkDate becomes nextDate
-// (NULL when invalid). Only documents of the given types are touched; a record id of 0 or
-// less touches none. Runs in the caller's transaction, on the row the caller locked with
-// HoldStockDocument. Throws DbError.
+// (NULL when invalid); with ledgerToo the partner ledger's settled sum SKMoneys grows by the
+// amount too, SKDate following the same rule, in the same statement (the money posted to the
+// ledger, PostLedgerPayment's document part). Only documents of the given types are touched;
+// a record id of 0 or less touches none. Runs in the caller's transaction, on the row the
+// caller locked with HoldStockDocument. Throws DbError.
 void SettleStockDocument(Connection& db, int InOutRecnum, Currency amount, const QDateTime& nextDate,
-                         const QVector<int>& types);
+                         const QVector<int>& types, bool ledgerToo = false);
 
 // When a document counts as fully paid, for every settlement of a stock document (the
 // document's SYmoneys and SYDate, the partner ledger's SKMoneys and SKDate).
@@ -252,11 +288,14 @@ void SettleStockDocument(Connection& db, int InOutRecnum, Currency amount, const
 // The SQL of the new paid date, for an UPDATE of StoreGoodsInOut that adds the bound amount
 // :m to paidColumn; its right-hand sides see the row before the update.
 QString PaidDateAfter(const QString& paidColumn, const QString& dateColumn);
-// Locks the document's row for the caller's transaction and gives it as it stands: its
-// amount (DJMoneys, 0 when empty), its partner (ClientID) and its member (CustomID), 0 for
-// none; nullopt when there is no such document of those types. Throws DbError (a lock held
-// too long by another workstation gives up after the connection's lock timeout).
-std::optional<HeldDocument> HoldStockDocument(Connection& db, int InOutRecnum, const QVector<int>& types);
+// Locks the document's row for the caller's transaction (on ws's connection) and gives it as
+// it stands: its amount (DJMoneys, 0 when empty), its partner (ClientID) and its member
+// (CustomID), 0 for none, what is open (DJMoneys − SYmoneys), its state and whether it lies
+// in ws's scopes (scope), all read by the statement that locks it; nullopt when there is no
+// such document of those types. Throws DbError (a lock held too long by another workstation
+// gives up after the connection's lock timeout).
+std::optional<HeldDocument> HoldStockDocument(const Workstation& ws, int InOutRecnum, const QVector<int>& types,
+                                              const DocumentScope& scope);
 
 // Pays part of a receipt from a member's stored value: the member (by record) loses amount
 // of stored value by a guarded update that takes it only while the stored value, as it

@@ -8,6 +8,15 @@ namespace accounts {
 
 void PostLedgerPayment(Connection& db, const LedgerPayment& payment)
 {
+    WriteLedgerRow(db, payment);
+    if (payment.InOutRecnum <= 0) return;
+    db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET SKMoneys = coalesce(SKMoneys, 0) + :m, SKDate = %1 WHERE InOutRecnum = :r")
+                   .arg(PaidDateAfter(QStringLiteral("SKMoneys"), QStringLiteral("SKDate"))),
+               {{QStringLiteral(":m"), payment.SkMoney.toVariant()}, {QStringLiteral(":r"), payment.InOutRecnum}});
+}
+
+void WriteLedgerRow(Connection& db, const LedgerPayment& payment)
+{
     db.execute(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, SkMoney, InOutRecnum, InputDate, DataType, ZDMan,"
                               " SFType, SFcode, SellMan) VALUES (:no, :c, getdate(), :m, :r, getdate(), :t, :op, :sf, :sfc, :man)"),
                {{QStringLiteral(":no"), payment.DanCode.trimmed()},
@@ -19,10 +28,6 @@ void PostLedgerPayment(Connection& db, const LedgerPayment& payment)
                 {QStringLiteral(":sf"), payment.SFType},
                 {QStringLiteral(":sfc"), payment.SFcode},
                 {QStringLiteral(":man"), payment.SellMan}});
-    if (payment.InOutRecnum <= 0) return;
-    db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET SKMoneys = coalesce(SKMoneys, 0) + :m, SKDate = %1 WHERE InOutRecnum = :r")
-                   .arg(PaidDateAfter(QStringLiteral("SKMoneys"), QStringLiteral("SKDate"))),
-               {{QStringLiteral(":m"), payment.SkMoney.toVariant()}, {QStringLiteral(":r"), payment.InOutRecnum}});
 }
 
 } // namespace accounts

@@ -35,5 +35,8 @@ struct LedgerPayment {
 // that document's SKMoneys by the same amount, SKDate following the rule of a fully paid
 // document (PaidDateAfter). Runs in the caller's transaction; throws DbError.
 void PostLedgerPayment(Connection& db, const LedgerPayment& payment);
+// The row alone, for a step that raises the document's SKMoneys in its own update of the
+// document (SettleStockDocument with ledgerToo). Throws DbError.
+void WriteLedgerRow(Connection& db, const LedgerPayment& payment);
 
 } // namespace accounts

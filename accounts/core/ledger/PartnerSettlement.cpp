@@ -6,6 +6,7 @@
 #include "Numbering.h"
 #include "PartnerLedger.h"
 #include "db/Connection.h"
+#include "RowScope.h"
 
 namespace accounts {
 
@@ -47,27 +48,41 @@ StepResult checkSettlement(LedgerSide side, const SettlementInput& in)
 
 namespace {
 
-// The document as it stands under lock: its partner and open amount; nullopt when it is no
-// longer a document of the side.
+// The document as it stands under lock: its partner (and the partner's name), open amount
+// and whether it lies in the operator's scopes; nullopt when it is no longer a document of
+// the side.
 struct LockedDocument {
     int ClientID = 0;
     Currency DJMoneys, open;
+    QString ClientName;
+    bool inScope = true;
 };
 
-std::optional<LockedDocument> lockDocument(Connection& db, LedgerSide side, int recnum)
+std::optional<LockedDocument> lockDocument(const Workstation& ws, LedgerSide side, int recnum)
 {
     const LedgerSideTexts& t = sideTexts(side);
-    SqlResult r = db.run(QStringLiteral("SELECT a.ClientID, coalesce(a.DJMoneys, 0), coalesce(a.DJMoneys, 0) - coalesce(a.SKMoneys, 0)"
-                                        " FROM StoreGoodsInOut a JOIN ClientInfo k ON k.ClientID = a.ClientID"
-                                        " WHERE a.InOutRecnum = :r AND a.InOutType IN (%1) AND %2 AND %3"
-                                        " FOR UPDATE OF a")
-                             .arg(t.documentTypes, t.partnerCondition, flagsSet("a.InOutFlags", stockflag::Approved)),
-                         {{QStringLiteral(":r"), recnum}});
+    // the scopes the settlement list applies
+    SqlParams p{{QStringLiteral(":r"), recnum}};
+    const QString inScope = DocumentScopeTest(ws, DocumentScope{t.scopeKind, QString()}, p, QStringLiteral("a"));
+    SqlResult r = ws.connection().run(
+        QStringLiteral("SELECT a.ClientID, coalesce(a.DJMoneys, 0), coalesce(a.DJMoneys, 0) - coalesce(a.SKMoneys, 0), k.ClientName, %4"
+                       " FROM StoreGoodsInOut a JOIN ClientInfo k ON k.ClientID = a.ClientID"
+                       " WHERE a.InOutRecnum = :r AND a.InOutType IN (%1) AND %2 AND %3"
+                       " FOR UPDATE OF a")
+            .arg(t.documentTypes, t.partnerCondition, flagsSet("a.InOutFlags", stockflag::Approved), inScope),
+        p);
     if (!r.next()) return std::nullopt;
-    return LockedDocument{r.value(0).toInt(), Currency::fromVariant(r.value(1)), Currency::fromVariant(r.value(2))};
+    return LockedDocument{r.value(0).toInt(), Currency::fromVariant(r.value(1)), Currency::fromVariant(r.value(2)),
+                          r.value(3).toString().trimmed(), r.value(4).toBool()};
 }
 
 } // namespace
+
+QString SettlementPartnerChanged(LedgerSide side, const QString& number, const QString& partnerName)
+{
+    return QStringLiteral("单据%1的往来单位现在是“%2”，与列表中的不同（该单可能已被特权修改），本次没有保存，请重新查询后再%3！")
+        .arg(number, partnerName, side == LedgerSide::Receivable ? QStringLiteral("收款") : QStringLiteral("付款"));
+}
 
 Result<SavedSettlement> settle(const Workstation& ws, LedgerSide side, const SettlementInput& in)
 {
@@ -86,6 +101,15 @@ Result<SavedSettlement> settle(const Workstation& ws, LedgerSide side, const Set
         p.SFcode = saved.number;
         p.SellMan = in.SellMan.trimmed();
         if (in.advance) {
+            // a partner of the side, within the operator's partner scope, as the form's list offers them
+            const DataScope& partners = ws.scopes.partners(t.scopeKind);
+            const QString inScope = partners.isLimited() ? QStringLiteral("(true%1)").arg(partners.condition(QStringLiteral("k")))
+                                                         : QStringLiteral("true");
+            const QVariant partner = db.scalar(QStringLiteral("SELECT %1 FROM ClientInfo k WHERE k.ClientID = :c AND %2 FOR KEY SHARE")
+                                                   .arg(inScope, t.partnerCondition),
+                                               {{QStringLiteral(":c"), in.ClientID}});
+            if (!partner.isValid()) return Result<SavedSettlement>::refuse(t.noPartner);
+            if (!partner.toBool()) return Result<SavedSettlement>::refuse(OutsideScopeText);
             p.DanCode = saved.number;
             p.ClientID = in.ClientID;
             p.SkMoney = *in.advanceAmount;
@@ -97,8 +121,14 @@ Result<SavedSettlement> settle(const Workstation& ws, LedgerSide side, const Set
         } else {
             p.DataType = t.documentKind;
             for (const SettlementLine& line : in.lines) {
-                const std::optional<LockedDocument> d = lockDocument(db, side, line.InOutRecnum);
+                const std::optional<LockedDocument> d = lockDocument(ws, side, line.InOutRecnum);
                 if (!d) return Result<SavedSettlement>::refuse(t.documentGone.arg(line.InOutNo));
+                if (!d->inScope)
+                    return Result<SavedSettlement>::refuse(QStringLiteral("单据%1：").arg(line.InOutNo) + OutsideScopeText);
+                // the money is the partner's the clerk settled with, as the list showed the
+                // document: one moved to another partner since is not settled on the new one's ledger
+                if (d->ClientID != line.ClientID)
+                    return Result<SavedSettlement>::refuse(SettlementPartnerChanged(side, line.InOutNo, d->ClientName));
                 // the document's own way: a return (negative amount) is settled by negative amounts
                 const int way = d->DJMoneys < Currency() ? -1 : 1;
                 const Currency amount = way < 0 ? -line.amount : line.amount, open = way < 0 ? -d->open : d->open;

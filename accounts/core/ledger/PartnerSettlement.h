@@ -7,7 +7,9 @@
 // transaction, not against the list the operator read: it must go the document's way
 // (negative only for a document of negative amount, a return) and may not exceed what is
 // still open, so two workstations settling one document never take it beyond its amount.
-// The document is settled (SKDate) when its open amount reaches zero exactly.
+// The document must still be the partner's the list showed it under, and within the
+// operator's scopes. The document is settled (SKDate) when its open amount reaches zero
+// exactly.
 #pragma once
 
 #include "LedgerSide.h"
@@ -35,6 +37,7 @@ struct SettlementLine {
     int InOutRecnum = 0;
     QString InOutNo;    // for the refusals
     Currency amount;
+    int ClientID = 0;   // the partner the list showed the document under
 };
 
 struct SettlementInput {
@@ -60,11 +63,18 @@ StepResult checkSettlement(LedgerSide side, const SettlementInput& input);
 
 // Posts the settlement in one transaction: the number from the side's series (receivables
 // from the receipt series, payables from the payment series), then per document its lock,
-// the bound checks and the ledger payment (PostLedgerPayment: SKMoneys raised, SKDate when
-// nothing is left open); or the advance's one ledger row. A refused document refuses the
-// whole settlement and nothing is written. The log line (number and amount) follows the
-// commit. Refused without the side's right (应收账款 / 应付账款: cashtext::NoRight). Throws
-// DbError.
+// its scope (within the operator's departments, warehouses and partners of the side, else
+// "单据…：" + OutsideScopeText), its partner (the one the line carries, else
+// SettlementPartnerChanged), the bound checks and the ledger payment (PostLedgerPayment:
+// SKMoneys raised, SKDate when nothing is left open); or the advance's one ledger row; and
+// the log line (number and amount). A refused document refuses the whole settlement and
+// nothing is written. Refused without the side's right (应收账款 / 应付账款:
+// cashtext::NoRight). Throws DbError.
 Result<SavedSettlement> settle(const Workstation& ws, LedgerSide side, const SettlementInput& input);
+
+// The refusal of a document booked to another partner now (partnerName) than the list showed:
+// "单据QT1的往来单位现在是“城西工地”，与列表中的不同（该单可能已被特权修改），本次没有保存，请重新
+// 查询后再收款！", or its 付款 form.
+QString SettlementPartnerChanged(LedgerSide side, const QString& number, const QString& partnerName);
 
 } // namespace accounts

@@ -17,6 +17,14 @@ const QVector<int>& salesTypes()
     return t;
 }
 
+// Sales documents lie where the sales lists show them: their department, warehouse,
+// customer and, under "own records only", their maker.
+const DocumentScope& salesScope()
+{
+    static const DocumentScope s{PartnerKind::Customer, QStringLiteral("ZDMan")};
+    return s;
+}
+
 const QString kSourceColumns = QStringLiteral(
     "SELECT a.InOutRecnum, a.InOutNo, a.ClientID, a.DepartID, coalesce(a.DJMoneys, 0) - coalesce(a.SYmoneys, 0),"
     " a.InOutType, a.CustomCode, a.UserName, c.ClientCode, c.ClientName, coalesce(a.CustomID, 0)"
@@ -43,16 +51,19 @@ SalesReceipt::SalesReceipt(Workstation env) : book_(std::move(env)) {}
 std::optional<ReceiptSource> SalesReceipt::source(int InOutRecnum) const
 {
     if (InOutRecnum <= 0) return std::nullopt;
-    return readSource(env().connection().run(kSourceColumns + QStringLiteral("a.InOutRecnum = :r"),
-                                             {{QStringLiteral(":r"), InOutRecnum}}));
+    SqlParams p{{QStringLiteral(":r"), InOutRecnum}};
+    const QString scoped = DocumentScopeTest(env(), salesScope(), p, QStringLiteral("a"));
+    return readSource(env().connection().run(kSourceColumns + QStringLiteral("a.InOutRecnum = :r AND ") + scoped, p));
 }
 
 std::optional<ReceiptSource> SalesReceipt::sourceByNumber(const QString& InOutNo) const
 {
     const QString no = InOutNo.trimmed();
     if (no.isEmpty()) return std::nullopt;
-    return readSource(env().connection().run(kSourceColumns + QStringLiteral("a.InOutNo = :n ORDER BY a.InOutRecnum LIMIT 1"),
-                                             {{QStringLiteral(":n"), no}}));
+    SqlParams p{{QStringLiteral(":n"), no}};
+    const QString scoped = DocumentScopeTest(env(), salesScope(), p, QStringLiteral("a"));
+    return readSource(env().connection().run(
+        kSourceColumns + QStringLiteral("a.InOutNo = :n AND ") + scoped + QStringLiteral(" ORDER BY a.InOutRecnum LIMIT 1"), p));
 }
 
 ReceiptCustomer SalesReceipt::customer(const ReceiptSource& s) const
@@ -82,17 +93,16 @@ Result<SavedMoney> SalesReceipt::save(const SalesReceiptInput& input) const
     row.memberPart = true;
     const Workstation& e = env();
     MoneySaveSteps steps;
-    steps.document = [&row](Connection& db) -> Result<HeldDocument> {
+    steps.document = [&row, &e](Connection&) -> Result<HeldDocument> {
         // as its print and approval steps lock it; one removed meanwhile takes no receipt, and
-        // its customer and member are the ones it has now
-        const std::optional<HeldDocument> held = HoldStockDocument(db, row.FixNum, salesTypes());
+        // its customer, member, open amount and scope are the ones it has now
+        const std::optional<HeldDocument> held = HoldStockDocument(e, row.FixNum, salesTypes(), salesScope());
         if (!held) return StepResult::refuse(stocktext::NoDocument);
         return *held;
     };
     steps.followUps = [&row, &input, &e](Connection& db, const SavedMoney& s) {
         if (StepResult r = SettleMemberPart(db, e.operatorId, row, s); !r) return r;
-        SettleStockDocument(db, row.FixNum, s.total, input.NextSkDate, salesTypes());
-        PostSettlementToLedger(db, e, int(SysParam::SalesReceiptToLedger), ledgerkind::SalesReceipt, row, s);
+        SettleWithLedger(db, e, row, s, input.NextSkDate, salesTypes(), int(SysParam::SalesReceiptToLedger), ledgerkind::SalesReceipt);
         return StepResult::done();
     };
     return book_.save(row, MoneyProfile::salesReceipt(), steps);

@@ -39,8 +39,9 @@ public:
     explicit SalesReceipt(Workstation env);
     const Workstation& env() const { return book_.env(); }
 
-    // A sales outbound document or sales return by record id or by number; nullopt when
-    // there is none. Throw DbError.
+    // A sales outbound document or sales return by record id or by number, within the
+    // operator's scopes (its department, warehouse, customer and, under "own records only",
+    // its maker, as the sales lists show them); nullopt when there is none. Throw DbError.
     std::optional<ReceiptSource> source(int InOutRecnum) const;
     std::optional<ReceiptSource> sourceByNumber(const QString& InOutNo) const;
     // The customer of a document, however the receipt was opened. Throws DbError.
@@ -52,7 +53,9 @@ public:
     StepResult check(const MoneyRow& row) const override;
     // Saves the receipt with its follow-ups, its checks run again inside: the row as saved.
     // Refused with "该单号不存在！" when its document is gone (removed on another workstation
-    // since the dialog opened), when the money does not go the document's way
+    // since the dialog opened), with OutsideScopeText when it lies outside the operator's
+    // scopes, with MoneyOpenChanged when it is no longer open by what the dialog showed
+    // (another receipt came first), when the money does not go the document's way
     // (MoneyAmountAgainstDocument), when the locked document is booked to another customer
     // (MoneyPartnerChanged) or names another member (MemberChanged) than the row — the sale
     // was moved by a privileged edit since the dialog read it —, with "客户余额不足！" when the member's stored value no

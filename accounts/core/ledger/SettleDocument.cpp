@@ -14,10 +14,12 @@ void ReadSettleColumns(const SqlResult& r, SettleSource& s)
     s.open = Currency::fromVariant(r.value(4));
 }
 
-void PostSettlementToLedger(Connection& db, const Workstation& env, int param, const QString& kind, const MoneyRow& row,
-                            const SavedMoney& saved)
+void SettleWithLedger(Connection& db, const Workstation& env, const MoneyRow& row, const SavedMoney& saved,
+                      const QDateTime& nextDate, const QVector<int>& types, int param, const QString& kind)
 {
-    if (env.parameter(param) != 1) return;
+    const bool ledger = env.parameter(param) == 1;
+    SettleStockDocument(db, row.FixNum, saved.total, nextDate, types, ledger);
+    if (!ledger) return;
     LedgerPayment p;
     p.DanCode = row.CarCode.value_or(QString());
     p.ClientID = row.ClientID;
@@ -27,7 +29,7 @@ void PostSettlementToLedger(Connection& db, const Workstation& env, int param, c
     p.ZDMan = env.operatorId;
     p.SFcode = saved.DanJucode;
     p.SellMan = row.SyMan.trimmed().isEmpty() ? env.operatorId : row.SyMan.trimmed();
-    PostLedgerPayment(db, p);
+    WriteLedgerRow(db, p);
 }
 
 } // namespace accounts

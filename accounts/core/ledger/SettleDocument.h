@@ -43,11 +43,13 @@ public:
     virtual Result<SavedMoney> save(const SettleInput& input) const = 0;
 };
 
-// The settled amount in the partner ledger (PostLedgerPayment) as ledger kind, when system
-// parameter param is 1: the row's business number, partner and document, the saved number,
-// amount and person (the operator when none was chosen). Runs in the save's transaction;
-// throws DbError.
-void PostSettlementToLedger(Connection& db, const Workstation& env, int param, const QString& kind, const MoneyRow& row,
-                            const SavedMoney& saved);
+// The settlement of a stock document by a saved money row (the sales receipt, the purchase
+// payment): the document's paid sum, paid date and agreed date (SettleStockDocument) and,
+// when system parameter param is 1, the amount in the partner ledger as ledger kind — the
+// row's business number, partner and document, the saved number, amount and person (the
+// operator when none was chosen) — with the document's SKMoneys raised in the same one
+// update of the document. Runs in the save's transaction; throws DbError.
+void SettleWithLedger(Connection& db, const Workstation& env, const MoneyRow& row, const SavedMoney& saved,
+                      const QDateTime& nextDate, const QVector<int>& types, int param, const QString& kind);
 
 } // namespace accounts

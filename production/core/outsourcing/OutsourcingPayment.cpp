@@ -5,7 +5,7 @@
 #include "orders/MadeOrderQuery.h"
 
 #include "db/Connection.h"
-#include "docs/DocRoutines.h"
+#include "floor/IntakeOrderCard.h"
 #include "names/NumberingKinds.h"
 #include "names/PrintKinds.h"
 
@@ -14,6 +14,14 @@ using namespace accounts;
 namespace production {
 
 namespace {
+
+// Outsourcing orders lie where their lists show them: their department, warehouse,
+// contractor and, under "own records only", their maker.
+const DocumentScope& orderScope()
+{
+    static const DocumentScope s{PartnerKind::Supplier, QStringLiteral("InputMan")};
+    return s;
+}
 
 const QString kSourceColumns = QStringLiteral(
     "SELECT ScRecNum, InOutNo, ClientID, DepartID, coalesce(DJMoneys, 0) - coalesce(SYmoneys, 0),"
@@ -52,15 +60,19 @@ const MoneyProfile& OutsourcingPayment::profile()
 std::optional<OutsourcingSource> OutsourcingPayment::source(int ScRecNum) const
 {
     if (ScRecNum <= 0) return std::nullopt;
-    return readSource(env().connection().run(kSourceColumns + QStringLiteral("ScRecNum = :r"), {{QStringLiteral(":r"), ScRecNum}}));
+    SqlParams p{{QStringLiteral(":r"), ScRecNum}};
+    const QString scoped = DocumentScopeTest(env(), orderScope(), p);
+    return readSource(env().connection().run(kSourceColumns + QStringLiteral("ScRecNum = :r AND ") + scoped, p));
 }
 
 std::optional<OutsourcingSource> OutsourcingPayment::sourceByNumber(const QString& InOutNo) const
 {
     const QString no = InOutNo.trimmed();
     if (no.isEmpty()) return std::nullopt;
-    return readSource(env().connection().run(kSourceColumns + QStringLiteral("InOutNo = :n ORDER BY ScRecNum LIMIT 1"),
-                                             {{QStringLiteral(":n"), no}}));
+    SqlParams p{{QStringLiteral(":n"), no}};
+    const QString scoped = DocumentScopeTest(env(), orderScope(), p);
+    return readSource(env().connection().run(
+        kSourceColumns + QStringLiteral("InOutNo = :n AND ") + scoped + QStringLiteral(" ORDER BY ScRecNum LIMIT 1"), p));
 }
 
 StepResult OutsourcingPayment::check(const MoneyRow& row) const
@@ -81,16 +93,26 @@ Result<SavedMoney> OutsourcingPayment::save(const OutsourcingPaymentInput& input
     row.CustomCode.reset();
     row.UserName.reset();
     if (!row.SumMoneys || *row.SumMoneys <= Currency()) return Result<SavedMoney>::refuse(outsourcingtext::AmountNotPositive);
+    const Workstation& e = env();
     MoneySaveSteps steps;
     int flags = 0;
-    steps.document = [&row, &flags](Connection& db) -> Result<HeldDocument> {
-        // the order first, as its own steps lock it, with the contractor it has now
-        SqlResult r = db.run(QStringLiteral("SELECT InOutFlags, coalesce(DJMoneys, 0), coalesce(ClientID, 0) FROM MadeInfoMaster"
-                                            " WHERE ScRecNum = :r AND InOutType = :t FOR UPDATE"),
-                             {{QStringLiteral(":r"), row.FixNum}, {QStringLiteral(":t"), int(MadeType::Outsourcing)}});
+    steps.document = [&row, &flags, &e](Connection& db) -> Result<HeldDocument> {
+        // the order first, as its own steps lock it, with the contractor it has now, what is
+        // open on it and its scope
+        SqlParams p{{QStringLiteral(":r"), row.FixNum}, {QStringLiteral(":t"), int(MadeType::Outsourcing)}};
+        const QString inScope = DocumentScopeTest(e, orderScope(), p);
+        SqlResult r = db.run(QStringLiteral("SELECT InOutFlags, coalesce(DJMoneys, 0), coalesce(ClientID, 0),"
+                                            " coalesce(DJMoneys, 0) - coalesce(SYmoneys, 0), %1 FROM MadeInfoMaster"
+                                            " WHERE ScRecNum = :r AND InOutType = :t FOR UPDATE")
+                                 .arg(inScope),
+                             p);
         if (!r.next()) return StepResult::refuse(outsourcingtext::NoOrder);
         flags = r.value(0).toInt();
-        return HeldDocument{Currency::fromVariant(r.value(1)), r.value(2).toInt(), std::nullopt};
+        HeldDocument held{Currency::fromVariant(r.value(1)), r.value(2).toInt(), std::nullopt};
+        held.open = Currency::fromVariant(r.value(3));
+        held.flags = flags;
+        held.inScope = r.value(4).toBool();
+        return held;
     };
     steps.lock = [&row, &flags](Connection&) {
         // its approval read from the locked row
@@ -98,7 +120,7 @@ Result<SavedMoney> OutsourcingPayment::save(const OutsourcingPaymentInput& input
             return StepResult::refuse(outsourcingtext::NotApproved);
         return StepResult::done();
     };
-    steps.followUps = [&row, &input](Connection& db, const SavedMoney& s) {
+    steps.followUps = [&row, &input, &e](Connection& db, const SavedMoney& s) {
         if (row.FixNum <= 0) return StepResult::done();
         // PaidDateAfter reads DJMoneys and the paid sum as they stood before this payment
         db.execute(QStringLiteral("UPDATE MadeInfoMaster SET SYmoneys = coalesce(SYmoneys, 0) + :m, NextSkDate = :next, SYDate = %1"
@@ -107,12 +129,13 @@ Result<SavedMoney> OutsourcingPayment::save(const OutsourcingPaymentInput& input
                    {{QStringLiteral(":m"), s.total.toVariant()},
                     {QStringLiteral(":next"), input.NextSkDate.isValid() ? QVariant(input.NextSkDate) : QVariant()},
                     {QStringLiteral(":r"), row.FixNum}});
+        // the order's log line is one more statement of the payment: it stands exactly when
+        // the payment does, and nothing follows the commit, whose answer alone tells the
+        // clerk whether the order was paid
+        writeOrderLogEntry(e, row.FixNum, outsourcingtext::OrderLog + amountText(s.total));
         return StepResult::done();
     };
-    Result<SavedMoney> saved = book_.save(row, profile(), steps);
-    if (saved && row.FixNum > 0)
-        AddProductionLog(env(), row.FixNum, outsourcingtext::OrderLog + amountText(*row.SumMoneys));
-    return saved;
+    return book_.save(row, profile(), steps);
 }
 
 } // namespace production

@@ -52,16 +52,21 @@ public:
     // Payment, kind 27, print kind 28; the header checks in the dialog's order.
     static const accounts::MoneyProfile& profile();
 
-    // The outsourcing order by record number or by number; nullopt when none. Throw DbError.
+    // The outsourcing order by record number or by number, within the operator's scopes (its
+    // department, warehouse, contractor and, under "own records only", its maker); nullopt
+    // when none. Throw DbError.
     std::optional<OutsourcingSource> source(int ScRecNum) const;
     std::optional<OutsourcingSource> sourceByNumber(const QString& InOutNo) const;
 
     // The header checks, an amount above zero, and the split. Throws DbError.
     StepResult check(const accounts::MoneyRow& row) const override;
-    // Saves the checked payment: the row, its number and the order's paid sum, agreed date
-    // and paid date together; then the order's log entry. Refused "该单未审核!" when the
-    // order it names is not approved (read from the locked row), and without right 201600
-    // (outsourcingtext::NoRight). Throws DbError.
+    // Saves the checked payment: the row, its number, the order's paid sum, agreed date and
+    // paid date and the order's log entry together, in one transaction after which nothing
+    // is written (a connection lost after its commit is told done, and the payment saved
+    // again is refused by the open amount its dialog showed). Refused "该单未审核!" when the
+    // order it names is not approved (read from the locked row), without right 201600
+    // (outsourcingtext::NoRight), and as MoneyBook::save refuses (outside the scopes,
+    // another contractor, another open amount than the dialog showed). Throws DbError.
     Result<accounts::SavedMoney> save(const OutsourcingPaymentInput& input) const override;
 
 private:
