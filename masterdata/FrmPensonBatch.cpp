@@ -4,6 +4,7 @@
 #include "Guarded.h"
 #include "LoginState.h"
 #include "StaffSteps.h"
+#include "Workstation.h"
 #include "names/Documents.h"
 #include "ui/FormKit.h"
 #include "ui/Modal.h"
@@ -98,7 +99,9 @@ bool TFrmPensonBatch::apply()
         return false;
     }
     QList<std::pair<QString, QString>> created;
-    if (!guardedStep(this, QStringLiteral("apply"), QStringLiteral("数据保存失败!"), [&] { created = StaffSteps::applyBatch(codes_, c); }))
+    if (!guardedStep(this, QStringLiteral("apply"), QStringLiteral("数据保存失败!"),
+                     [&] { return showStep(StaffSteps::applyBatch(codes_, c, Workstation::program(), &created)); })
+             .value_or(false))
         return false;
     if (!created.isEmpty()) {
         // the initial passwords, shown once: only their hashes are kept

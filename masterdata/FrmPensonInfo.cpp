@@ -5,6 +5,7 @@
 #include "DataModule.h"
 #include "Guarded.h"
 #include "Launchers.h"
+#include "Workstation.h"
 #include "lists/ComboFillers.h"
 #include "db/DataSet.h"
 #include "ui/DateEdit.h"
@@ -28,25 +29,12 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int IdRole = Qt::UserRole;
-
-// The salary boxes take whole amounts: digits and the editing keys only.
-class DigitsOnly : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::KeyPress) {
-            const QString t = static_cast<QKeyEvent*>(e)->text();
-            if (t == QLatin1String(".") || t == QLatin1String("-")) return true;
-        }
-        return QObject::eventFilter(o, e);
-    }
-};
 
 // Enter on the driver, porter or production box goes to the driving licence while the
 // person is a driver.
@@ -137,12 +125,9 @@ TFrmPensonInfo::TFrmPensonInfo(QWidget* parent) : TRecordEditorBase(parent)
                              QStringLiteral("OnWorkDate"));
     OffWorkDate = Fields->add(g, 10, 2, QStringLiteral("离职日期"), kit::named(new DateEdit, QStringLiteral("OffWorkDate")),
                               QStringLiteral("OffWorkDate"));
-    auto* digitsOnly = new DigitsOnly(this);
     BasicSalary = Fields->add(g, 11, 0, QStringLiteral("基本工资"), kit::named(new MoneyEdit, QStringLiteral("BasicSalary")),
                               QStringLiteral("BasicSalary"));
     OntherM = Fields->add(g, 11, 2, QStringLiteral("其他补贴"), kit::named(new MoneyEdit, QStringLiteral("OntherM")), QStringLiteral("OntherM"));
-    BasicSalary->installEventFilter(digitsOnly);
-    OntherM->installEventFilter(digitsOnly);
     ywtc = Fields->add(g, 12, 0, QStringLiteral("业务提成"), kit::named(new MoneyEdit, QStringLiteral("ywtc")), QStringLiteral("ywtc"));
     g->addWidget(new QLabel(QStringLiteral("%")), 12, 2);
     for (MoneyEdit* m : {BasicSalary, OntherM, ywtc}) m->setAllowNegative(false);
@@ -240,9 +225,13 @@ void TFrmPensonInfo::fillScopeLists()
             }
         });
     };
-    // every department and warehouse, shown by name
-    fill(DepartmentOper, QStringLiteral("select DepartName, DepartID from Department order by DepartName, DepartID"));
-    fill(StoreOper, QStringLiteral("select TypeName, StoreID from YansecimaKf order by TypeName, StoreID"));
+    // the departments and warehouses the clerk sees himself, shown by name: he grants and
+    // takes away no other
+    const DataScopes own = Workstation::program().scopes;
+    fill(DepartmentOper, QStringLiteral("select DepartName, DepartID from Department where 1 = 1") + own.departs.condition()
+                             + QStringLiteral(" order by DepartName, DepartID"));
+    fill(StoreOper, QStringLiteral("select TypeName, StoreID from YansecimaKf where 1 = 1") + own.stores.condition()
+                        + QStringLiteral(" order by TypeName, StoreID"));
 }
 
 QListWidget* TFrmPensonInfo::listOf(ScopeKind kind) const
@@ -273,16 +262,38 @@ StaffScopes TFrmPensonInfo::shownScopes() const
         QListWidget* l = listOf(k);
         for (int i = 0; i < l->count(); ++i) take(k, l->item(i));
     }
+    // the rows beyond the clerk's own scope are not listed, and stay as they are
+    for (ScopeKind k : {ScopeKind::Departments, ScopeKind::Warehouses, ScopeKind::PartnerCategories, ScopeKind::GoodsFolders})
+        for (int id : hidden_.of(k))
+            if (!s.of(k).contains(id)) s.of(k) << id;
     return s;
 }
 
 void TFrmPensonInfo::showScopes(const StaffScopes& s)
 {
+    hidden_ = StaffScopes();
     for (ScopeKind k : {ScopeKind::Departments, ScopeKind::Warehouses}) {
         QListWidget* l = listOf(k);
-        for (int i = 0; i < l->count(); ++i)
-            l->item(i)->setCheckState(s.of(k).contains(l->item(i)->data(IdRole).toInt()) ? Qt::Checked : Qt::Unchecked);
+        QList<int> listed;
+        for (int i = 0; i < l->count(); ++i) {
+            const int id = l->item(i)->data(IdRole).toInt();
+            listed << id;
+            l->item(i)->setCheckState(s.of(k).contains(id) ? Qt::Checked : Qt::Unchecked);
+        }
+        for (int id : s.of(k))
+            if (!listed.contains(id)) hidden_.of(k) << id;
     }
+    // the categories and folders beyond the clerk's own scope are not listed either
+    QList<int> categories = s.categories, folders = s.folders;
+    guarded(this, QStringLiteral("showScopes"), [&] {
+        const Workstation ws = Workstation::program();
+        categories = StaffSteps::withinOwnScope(ScopeKind::PartnerCategories, s.categories, ws);
+        folders = StaffSteps::withinOwnScope(ScopeKind::GoodsFolders, s.folders, ws);
+    });
+    for (int id : s.categories)
+        if (!categories.contains(id)) hidden_.categories << id;
+    for (int id : s.folders)
+        if (!folders.contains(id)) hidden_.folders << id;
     // the granted categories and folders with their names; a granted id whose node is gone
     // still shows, so that it can be taken away
     const auto names = [this](QListWidget* l, const QString& table, const QString& idColumn, const QString& nameColumn,
@@ -301,8 +312,8 @@ void TFrmPensonInfo::showScopes(const StaffScopes& s)
             item->setData(IdRole, id);
         }
     };
-    names(ListBoxKehu, QStringLiteral("TYClient"), QStringLiteral("TypeID"), QStringLiteral("TypeName"), s.categories);
-    names(ListBoxGoods, QStringLiteral("GoodsMulu"), QStringLiteral("MuluID"), QStringLiteral("MuluName"), s.folders);
+    names(ListBoxKehu, QStringLiteral("TYClient"), QStringLiteral("TypeID"), QStringLiteral("TypeName"), categories);
+    names(ListBoxGoods, QStringLiteral("GoodsMulu"), QStringLiteral("MuluID"), QStringLiteral("MuluName"), folders);
 }
 
 void TFrmPensonInfo::updateScopeMenus()
@@ -320,6 +331,17 @@ void TFrmPensonInfo::addScopeItem(ScopeKind kind)
     int id = 0;
     QString name;
     if (!ShowCategoryPicker(id, name, int(kind), this) || id <= 0) return;
+    // the picker lists the whole tree: the clerk hands out only what he sees himself (the save
+    // refuses it as well)
+    bool inside = false;
+    if (!guarded(this, QStringLiteral("addScopeItem"),
+                 [&] { inside = !StaffSteps::withinOwnScope(kind, {id}, Workstation::program()).isEmpty(); }))
+        return;
+    if (!inside) {
+        showHint((kind == ScopeKind::PartnerCategories ? QStringLiteral("管辖客户范围") : QStringLiteral("管辖品牌"))
+                 + QStringLiteral("“%1”不在您的管辖范围内，不能授予或取消！").arg(name.trimmed()));
+        return;
+    }
     QListWidget* l = listOf(kind);
     for (int i = 0; i < l->count(); ++i)
         if (l->item(i)->data(IdRole).toInt() == id) return;
@@ -354,8 +376,9 @@ void TFrmPensonInfo::newRecord()
                                           .trimmed()
                                     : QString();
     });
-    loaded_ = StaffScopes();
-    showScopes(loaded_);
+    seen_ = StaffSeen();
+    saved_ = false;
+    showScopes(seen_.scopes);
     updateScopeMenus();
 }
 
@@ -363,23 +386,35 @@ void TFrmPensonInfo::recordLoaded()
 {
     C_code->setText(Record->asString(QStringLiteral("C_code")));
     C_code->setReadOnly(true);
+    // what the save compares: the row's version (the base read it before the fields), the
+    // scope rows and the account as they stand now, and the box as shown
     guarded(
-        this, QStringLiteral("recordLoaded"), [&] { loaded_ = StaffSteps::readScopes(Record->asString(QStringLiteral("C_code"))); },
-        [&] { loaded_ = StaffScopes(); });
-    showScopes(loaded_);
+        this, QStringLiteral("recordLoaded"), [&] { seen_ = StaffSteps::readAccess(Record->asString(QStringLiteral("C_code"))); },
+        [&] { seen_ = StaffSeen(); });
+    seen_.version = shownState().version;
+    seen_.operatorBox = Checkczy->isChecked();
+    showScopes(seen_.scopes);
     updateScopeMenus();
 }
 
 bool TFrmPensonInfo::extraModified() const
 {
-    return shownScopes() != loaded_ || (mode() == EditMode::New && !C_code->text().trimmed().isEmpty());
+    // a new person saved and closed asks nothing more
+    const StaffScopes shown = shownScopes();
+    bool changed = false;
+    for (ScopeKind k : {ScopeKind::Departments, ScopeKind::Warehouses, ScopeKind::PartnerCategories, ScopeKind::GoodsFolders}) {
+        const QList<int>& a = shown.of(k);
+        const QList<int>& b = seen_.scopes.of(k);
+        changed = changed || QSet<int>(a.cbegin(), a.cend()) != QSet<int>(b.cbegin(), b.cend());
+    }
+    return changed || (mode() == EditMode::New && !saved_ && !C_code->text().trimmed().isEmpty());
 }
 
 StepResult TFrmPensonInfo::validate() { return StaffSteps::check(C_code->text(), C_name->text()); }
 
 StepResult TFrmPensonInfo::beforeWrite()
 {
-    if (mode() != EditMode::New) return StepResult::done();
+    if (mode() != EditMode::New) return StaffSteps::lockPerson(Record->asString(QStringLiteral("C_code")), seen_.version);
     if (StepResult free = StaffSteps::checkCodeFree(C_code->text()); !free) return free;
     return StaffSteps::keepNewPersonsDepartment(departId_, departName_);
 }
@@ -391,20 +426,33 @@ void TFrmPensonInfo::writeRecord()
         Record->setValue(QStringLiteral("DepartID"), departId_ > 0 ? QVariant(departId_) : QVariant());
     }
     TRecordEditorBase::writeRecord();
-    account_ = StaffSteps::writeAccount(Record->asString(QStringLiteral("C_code")), C_name->text(), Checkczy->isChecked());
 }
 
 StepResult TFrmPensonInfo::afterWrite()
 {
-    const StepResult written = StaffSteps::writeScopes(Record->asString(QStringLiteral("C_code")), shownScopes());
-    if (!written) account_ = AccountChange();   // rolled back with the rest
-    return written;
+    // the scopes first: an account made for the person takes the rows it is given
+    const QString code = Record->asString(QStringLiteral("C_code"));
+    const Workstation ws = Workstation::program();
+    StaffSeen seen = seen_;
+    // a new code's rows (none, unless a person of that code left some) are what the save replaces
+    if (mode() == EditMode::New) seen.scopes = StaffSteps::readScopes(code);
+    account_ = AccountChange();
+    if (StepResult r = StaffSteps::writeScopes(code, seen.scopes, shownScopes(), Checkczy->isChecked(), ws, &savedScopes_); !r)
+        return r;
+    AccountChange change;
+    if (StepResult r = StaffSteps::writeAccount(code, C_name->text(), seen, Checkczy->isChecked(), ws, &change); !r) return r;
+    account_ = change;
+    return StepResult::done();
 }
 
 void TFrmPensonInfo::recordSaved(AfterSave after)
 {
-    Q_UNUSED(after);
-    loaded_ = shownScopes();
+    // what the next save compares: the rows, the account and the box as this save left them
+    seen_.scopes = savedScopes_;
+    seen_.account = Checkczy->isChecked() && account_.kind != AccountChange::None;
+    seen_.operatorBox = Checkczy->isChecked();
+    seen_.version = shownState().version;
+    saved_ = true;
     if (account_.kind == AccountChange::Created) {
         const QString code = Record->asString(QStringLiteral("C_code"));
         ShowMessage(QStringLiteral("添加操作员:") + code + QStringLiteral("成功!"), QStringLiteral("提示"), MsgIcon::Information,
@@ -416,6 +464,10 @@ void TFrmPensonInfo::recordSaved(AfterSave after)
     }
     account_ = AccountChange();
     showHint(QStringLiteral("数据保存成功!"));
+    // the person stays shown: as the database holds him now, rows of kinds the clerk left
+    // alone that another workstation changed meanwhile included, so that the next save
+    // compares against them
+    if (after == AfterSave::Stay && mode() == EditMode::Modify) loadRecord();
 }
 
 bool ShowStaffEditor(int Mode, int DepartID, const QString& Code, DataSet* ListDataSet, QWidget* parent)

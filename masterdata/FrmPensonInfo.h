@@ -99,8 +99,11 @@ private:
 
     int departId_ = -1;
     QString departName_;   // the department's name when the new record started
-    StaffScopes loaded_;
+    StaffSeen seen_;              // the person as the editor read him (or as its last save left him)
+    StaffScopes hidden_;          // his scope rows beyond the clerk's own scope, not listed
+    StaffScopes savedScopes_;     // the rows as the running save leaves them
     AccountChange account_;
+    bool saved_ = false;          // a new person was saved
 };
 
 // Mode 0 new (DepartID: the new person's department), 1 modify, 2 view the person Code;

@@ -55,7 +55,9 @@ TFrm_login::TFrm_login(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHin
     id_ = kit::named(new QComboBox(this), QStringLiteral("id"));
     id_->setEditable(true);
     id_->setInsertPolicy(QComboBox::NoInsert);
-    id_->lineEdit()->setMaxLength(10);
+    // a whole line of the list: a staff code (up to 50 characters), "|" and the account's name
+    // (up to 50); a shorter limit cut a picked line, which then matched no account
+    id_->lineEdit()->setMaxLength(50 + 1 + 50);
     id_->installEventFilter(this);
     id_->lineEdit()->installEventFilter(this);
 

@@ -40,6 +40,11 @@ int RunProgram(QApplication& app)
 
     TDM_data dm;
     dm.DataModuleCreate();
+    if (dm.ConnectStatus == 1 && !dm.ConnectRefusal.isEmpty()) {
+        // the server answered, but the database would date documents wrongly: what to run
+        ShowMessage(dm.ConnectRefusal, QStringLiteral("连接"), MsgIcon::Warning);
+        return 1;
+    }
     if (dm.ConnectStatus == 1) {
         ShowMessage(QStringLiteral("连接系统不成功,请检查网络情况.."), QStringLiteral("提示"), MsgIcon::Information);
         ShowMessage(QStringLiteral("连接服务器失败!"), QStringLiteral("连接"), MsgIcon::None);

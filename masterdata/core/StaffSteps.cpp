@@ -1,6 +1,7 @@
 #include "StaffSteps.h"
 
 #include "KeptRows.h"
+#include "LoginState.h"
 #include "Routines.h"
 #include "TreeStore.h"
 #include "db/DataSet.h"
@@ -9,6 +10,7 @@
 #include "sys/Secrets.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <algorithm>
 
@@ -31,6 +33,42 @@ std::pair<KeptRow, QString> scopeObject(ScopeKind k)
     return {KeptRow::goodsFolder(), QStringLiteral("管辖品牌")};
 }
 
+// The workstation operator's own scope of the kind.
+const DataScope& ownScope(ScopeKind k, const Workstation& ws)
+{
+    switch (k) {
+    case ScopeKind::Departments: return ws.scopes.departs;
+    case ScopeKind::Warehouses: return ws.scopes.stores;
+    case ScopeKind::PartnerCategories: return ws.scopes.anyClients;
+    case ScopeKind::GoodsFolders: break;
+    }
+    return ws.scopes.goodsFolders;
+}
+
+// One person's codes in any case of their letters, as the unique index on lower(C_code)
+// takes them.
+bool sameCode(const QString& a, const QString& b) { return a.trimmed().toLower() == b.trimmed().toLower(); }
+
+// The ids as one bound text, for "= ANY (string_to_array(:ids, ',')::integer[])".
+QString idText(const QList<int>& ids)
+{
+    QStringList out;
+    for (int id : ids) out << QString::number(id);
+    return out.join(QLatin1Char(','));
+}
+
+QSet<int> asSet(const QList<int>& ids) { return QSet<int>(ids.cbegin(), ids.cend()); }
+
+const QString kAdminCode = QStringLiteral("人员编号%1是管理员的账号，不能设为操作员！");
+
+// The refusal of an operator left without rows of a kind the clerk is limited in.
+StepResult needsScope(ScopeKind k);
+
+// The operator account as the person is to have it, inside the caller's transaction with the
+// person locked; no comparison with what a form showed (the caller's). Throws DbError.
+StepResult setAccount(Connection& db, const QString& code, const QString& name, bool isOperator, const Workstation& ws,
+                      AccountChange* out);
+
 // The editor's list of the kind, to focus on a refusal.
 QString scopeList(ScopeKind k)
 {
@@ -41,6 +79,49 @@ QString scopeList(ScopeKind k)
     case ScopeKind::GoodsFolders: break;
     }
     return QStringLiteral("ListBoxGoods");
+}
+
+StepResult needsScope(ScopeKind k)
+{
+    const QString caption = scopeObject(k).second;
+    return StepResult::refuse(QStringLiteral("请为操作员选择%1（您自己的%1有限，不能授予全部）！").arg(caption), scopeList(k));
+}
+
+StepResult setAccount(Connection& db, const QString& code, const QString& name, bool isOperator, const Workstation& ws,
+                      AccountChange* out)
+{
+    AccountChange change;
+    const SqlParams key{{QStringLiteral(":c"), code}};
+    if (isOperator) {
+        db.execute(QStringLiteral("UPDATE DepartPeson SET FlagInt = FlagInt | %1 WHERE lower(C_code) = lower(:c)").arg(OperatorBit), key);
+        const int renamed = db.execute(QStringLiteral("UPDATE z_sys_user SET C_deptid = 1, C_username = :n WHERE lower(C_userid) = lower(:c)"),
+                                       {{QStringLiteral(":c"), code}, {QStringLiteral(":n"), name.trimmed()}});
+        if (renamed > 0) {
+            change.kind = AccountChange::Renamed;
+        } else {
+            // an operator without rows of a kind sees all of it: more than a clerk limited in
+            // that kind may hand out
+            const StaffScopes rows = StaffSteps::readScopes(code, db);
+            for (ScopeKind k : allKinds)
+                if (ownScope(k, ws).isLimited() && rows.of(k).isEmpty()) return needsScope(k);
+            // a new account starts with no rights: none left behind under its code comes back
+            db.execute(QStringLiteral("DELETE FROM UserPower WHERE lower(UserID) = lower(:c)"), key);
+            change.kind = AccountChange::Created;
+            change.initialPassword = StaffSteps::newInitialPassword();
+            const QString hash = secrets::hashPassword(change.initialPassword);
+            if (hash.isEmpty()) throw DbError(DbError::Statement, QStringLiteral("password hash failed"));
+            db.execute(QStringLiteral("INSERT INTO z_sys_user (C_userid, C_username, pwd) VALUES (:c, :n, :p)"),
+                       {{QStringLiteral(":c"), code}, {QStringLiteral(":n"), name.trimmed()}, {QStringLiteral(":p"), hash}});
+        }
+    } else {
+        db.execute(QStringLiteral("UPDATE DepartPeson SET FlagInt = FlagInt & ~%1 WHERE lower(C_code) = lower(:c)").arg(OperatorBit), key);
+        // the rights go with the account, as 删除操作员 takes them
+        db.execute(QStringLiteral("DELETE FROM UserPower WHERE lower(UserID) = lower(:c)"), key);
+        if (db.execute(QStringLiteral("DELETE FROM z_sys_user WHERE lower(C_userid) = lower(:c)"), key) > 0)
+            change.kind = AccountChange::Removed;
+    }
+    if (out) *out = change;
+    return StepResult::done();
 }
 
 } // namespace
@@ -73,6 +154,15 @@ StepResult checkCodeFree(const QString& code, Connection& db)
     const QVariant v = db.scalar(QStringLiteral("SELECT 1 FROM DepartPeson WHERE lower(C_code) = lower(:c) FOR UPDATE"),
                                  {{QStringLiteral(":c"), code.trimmed()}});
     if (v.isValid()) return StepResult::refuse(QStringLiteral("人员编号不能相同!"), QStringLiteral("C_code"));
+    // an account under the code is somebody else's (the administrator's has no staff record):
+    // the new person would rename it, take it over or delete it with his next save
+    const QString account = db.scalar(QStringLiteral("SELECT C_userid FROM z_sys_user WHERE lower(C_userid) = lower(:c) FOR KEY SHARE"),
+                                       {{QStringLiteral(":c"), code.trimmed()}})
+                                .toString()
+                                .trimmed();
+    if (!account.isEmpty() || IsAdminAccount(code))
+        return StepResult::refuse(QStringLiteral("人员编号与操作员账号“%1”相同，请换一个编号!").arg(account.isEmpty() ? code.trimmed() : account),
+                                  QStringLiteral("C_code"));
     return StepResult::done();
 }
 
@@ -88,27 +178,96 @@ StaffScopes readScopes(const QString& code, Connection& db)
     return s;
 }
 
-StepResult writeScopes(const QString& code, const StaffScopes& scopes, Connection& db)
+StaffSeen readAccess(const QString& code, Connection& db)
 {
+    StaffSeen seen;
+    seen.scopes = readScopes(code, db);
+    seen.account = db.scalar(QStringLiteral("SELECT 1 FROM z_sys_user WHERE lower(C_userid) = lower(:c)"),
+                             {{QStringLiteral(":c"), code.trimmed()}})
+                       .isValid();
+    return seen;
+}
+
+QList<int> withinOwnScope(ScopeKind kind, const QList<int>& ids, const Workstation& ws)
+{
+    const DataScope& own = ownScope(kind, ws);
+    if (!own.isLimited() || ids.isEmpty()) return ids;
+    QSet<int> inside;
+    if (kind == ScopeKind::Departments || kind == ScopeKind::Warehouses) {
+        for (int id : ids)
+            if (own.allows(id)) inside.insert(id);
+    } else {
+        // a category or folder lies within a granted one's subtree, as the login's scopes take
+        // them (Paths holds the ids from the top down); the SQL is built from integer ids only
+        const bool folders = kind == ScopeKind::GoodsFolders;
+        QStringList below;
+        for (int g : own.granted()) below << QStringLiteral("XX.Paths like '%,%1,%'").arg(g);
+        SqlResult r = ws.connection().run(
+            QStringLiteral("SELECT XX.%1 FROM %2 XX WHERE XX.%1 = ANY (string_to_array(:ids, ',')::integer[]) AND (%3)")
+                .arg(folders ? QStringLiteral("MuluID") : QStringLiteral("TypeID"),
+                     folders ? QStringLiteral("GoodsMulu") : QStringLiteral("TYClient"), below.join(QLatin1String(" or "))),
+            {{QStringLiteral(":ids"), idText(ids)}});
+        while (r.next()) inside.insert(r.value(0).toInt());
+    }
+    QList<int> out;
+    for (int id : ids)
+        if (inside.contains(id)) out << id;
+    return out;
+}
+
+StepResult lockPerson(const QString& code, const QString& seenVersion, Connection& db)
+{
+    const QVariant v = db.scalar(QStringLiteral("SELECT xmin::text FROM DepartPeson WHERE C_code = :c FOR UPDATE"),
+                                 {{QStringLiteral(":c"), code.trimmed()}});
+    if (!v.isValid()) return StepResult::refuse(kPersonGone);
+    if (!seenVersion.isEmpty() && v.toString() != seenVersion) return StepResult::refuse(kPersonChanged);
+    return StepResult::done();
+}
+
+StepResult writeScopes(const QString& code, const StaffScopes& seen, const StaffScopes& shown, bool forOperator,
+                       const Workstation& ws, StaffScopes* after)
+{
+    Connection& db = ws.connection();
     Transaction t(db);
     const QString c = code.trimmed();
-    // every object ticked or listed stays until the rows naming it are committed
+    const SqlParams key{{QStringLiteral(":c"), c}};
+    // a scope row of a person deleted meanwhile would name nobody, and give a person of that
+    // code made later scopes nobody gave him
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM DepartPeson WHERE lower(C_code) = lower(:c) FOR UPDATE"), key).isValid())
+        return StepResult::refuse(kPersonGone);
+    const StaffScopes now = readScopes(c, db);
     for (ScopeKind k : allKinds) {
+        const QSet<int> before = asSet(seen.of(k)), wanted = asSet(shown.of(k));
+        if (before == wanted) continue;   // a kind the clerk left alone stays as it is now
         const auto [kind, caption] = scopeObject(k);
-        for (int id : scopes.of(k))
-            if (StepResult r = keepRow(db, kind, id, caption, scopes.shownName(k, id), scopeList(k)); !r) return r;
-    }
-    db.execute(QStringLiteral("DELETE FROM DataGuanxia WHERE lower(C_code) = lower(:c) AND Typeflag BETWEEN 0 AND 3"),
-               {{QStringLiteral(":c"), c}});
-    for (ScopeKind k : allKinds) {
-        QList<int> seen;
-        for (int id : scopes.of(k)) {
-            if (seen.contains(id)) continue;
-            seen << id;
-            db.execute(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES (:c, :d, :t)"),
+        if (sameCode(c, ws.operatorId)) return StepResult::refuse(kOwnScopes, scopeList(k));
+        if (asSet(now.of(k)) != before)
+            return StepResult::refuse(caption + QStringLiteral("已被其他操作员修改，请关闭后重新打开再修改！"), scopeList(k));
+        QList<int> added, removed;
+        for (int id : shown.of(k))
+            if (!before.contains(id) && !added.contains(id)) added << id;
+        for (int id : seen.of(k))
+            if (!wanted.contains(id) && !removed.contains(id)) removed << id;
+        const QSet<int> inside = asSet(withinOwnScope(k, added + removed, ws));
+        for (int id : added + removed)
+            if (!inside.contains(id)) {
+                QString name = shown.shownName(k, id);
+                if (name.isEmpty()) name = seen.shownName(k, id);
+                if (name.isEmpty()) name = QString::number(id);
+                return StepResult::refuse(caption + QStringLiteral("“%1”不在您的管辖范围内，不能授予或取消！").arg(name), scopeList(k));
+            }
+        if (forOperator && wanted.isEmpty() && ownScope(k, ws).isLimited()) return needsScope(k);
+        // every object added stays until the rows naming it are committed
+        for (int id : added)
+            if (StepResult r = keepRow(db, kind, id, caption, shown.shownName(k, id), scopeList(k)); !r) return r;
+        db.execute(QStringLiteral("DELETE FROM DataGuanxia WHERE lower(C_code) = lower(:c) AND Typeflag = :t "
+                                  "AND DepartID = ANY (string_to_array(:ids, ',')::integer[])"),
+                   {{QStringLiteral(":c"), c}, {QStringLiteral(":t"), int(k)}, {QStringLiteral(":ids"), idText(removed)}});
+        for (int id : added)
+            db.execute(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES (:c, :d, :t) ON CONFLICT DO NOTHING"),
                        {{QStringLiteral(":c"), c}, {QStringLiteral(":d"), id}, {QStringLiteral(":t"), int(k)}});
-        }
     }
+    if (after) *after = readScopes(c, db);
     t.commit();
     return StepResult::done();
 }
@@ -127,34 +286,34 @@ QString newInitialPassword()
     return pw;
 }
 
-AccountChange writeAccount(const QString& code, const QString& name, bool isOperator, Connection& db)
+StepResult writeAccount(const QString& code, const QString& name, const StaffSeen& seen, bool isOperator,
+                        const Workstation& ws, AccountChange* change)
 {
+    Connection& db = ws.connection();
     Transaction t(db);
     const QString c = code.trimmed();
-    AccountChange change;
-    if (isOperator) {
-        db.execute(QStringLiteral("UPDATE DepartPeson SET FlagInt = FlagInt | %1 WHERE lower(C_code) = lower(:c)").arg(OperatorBit),
-                   {{QStringLiteral(":c"), c}});
-        const int renamed = db.execute(QStringLiteral("UPDATE z_sys_user SET C_deptid = 1, C_username = :n WHERE lower(C_userid) = lower(:c)"),
-                                       {{QStringLiteral(":c"), c}, {QStringLiteral(":n"), name.trimmed()}});
-        if (renamed > 0) {
-            change.kind = AccountChange::Renamed;
-        } else {
-            change.kind = AccountChange::Created;
-            change.initialPassword = newInitialPassword();
-            const QString hash = secrets::hashPassword(change.initialPassword);
-            if (hash.isEmpty()) throw DbError(DbError::Statement, QStringLiteral("password hash failed"));
-            db.execute(QStringLiteral("INSERT INTO z_sys_user (C_userid, C_username, pwd) VALUES (:c, :n, :p)"),
-                       {{QStringLiteral(":c"), c}, {QStringLiteral(":n"), name.trimmed()}, {QStringLiteral(":p"), hash}});
-        }
-    } else {
-        db.execute(QStringLiteral("UPDATE DepartPeson SET FlagInt = FlagInt & ~%1 WHERE lower(C_code) = lower(:c)").arg(OperatorBit),
-                   {{QStringLiteral(":c"), c}});
-        if (db.execute(QStringLiteral("DELETE FROM z_sys_user WHERE lower(C_userid) = lower(:c)"), {{QStringLiteral(":c"), c}}) > 0)
-            change.kind = AccountChange::Removed;
+    const SqlParams key{{QStringLiteral(":c"), c}};
+    if (change) *change = AccountChange();
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM DepartPeson WHERE lower(C_code) = lower(:c) FOR UPDATE"), key).isValid())
+        return StepResult::refuse(kPersonGone);
+    const bool account =
+        db.scalar(QStringLiteral("SELECT 1 FROM z_sys_user WHERE lower(C_userid) = lower(:c) FOR UPDATE"), key).isValid();
+    if (isOperator == seen.operatorBox) {
+        // the box as it was: an account there takes the name (the administrator's is nobody's);
+        // one removed meanwhile is not made again, nor one made meanwhile removed
+        if (isOperator && account && !IsAdminAccount(c))
+            db.execute(QStringLiteral("UPDATE z_sys_user SET C_deptid = 1, C_username = :n WHERE lower(C_userid) = lower(:c)"),
+                       {{QStringLiteral(":c"), c}, {QStringLiteral(":n"), name.trimmed()}});
+        if (change && isOperator && account) change->kind = AccountChange::Renamed;
+        t.commit();
+        return StepResult::done();
     }
+    if (sameCode(c, ws.operatorId)) return StepResult::refuse(kOwnAccount, QStringLiteral("Checkczy"));
+    if (IsAdminAccount(c)) return StepResult::refuse(kAdminCode.arg(c), QStringLiteral("Checkczy"));
+    if (account != seen.account) return StepResult::refuse(kPersonChanged, QStringLiteral("Checkczy"));
+    if (StepResult r = setAccount(db, c, name, isOperator, ws, change); !r) return r;
     t.commit();
-    return change;
+    return StepResult::done();
 }
 
 StepResult movePersons(const QStringList& codes, int departId, const QString& departName, Connection& db)
@@ -170,13 +329,35 @@ StepResult movePersons(const QStringList& codes, int departId, const QString& de
     return TreeStore(TreeTable::departments(), db).moveRowsInto(departId, departName, codes, m);
 }
 
-QList<std::pair<QString, QString>> applyBatch(const QStringList& codes, const StaffBatchChange& change, Connection& db)
+StepResult applyBatch(const QStringList& codes, const StaffBatchChange& change, const Workstation& ws,
+                      QList<std::pair<QString, QString>>* created)
 {
-    QList<std::pair<QString, QString>> created;
+    if (!ws.right(Right::ModifyBaseData)) return StepResult::refuse(QStringLiteral("没有修改基础资料权限！"));
+    Connection& db = ws.connection();
+    QList<std::pair<QString, QString>> made;
     Transaction t(db);
+    // the persons locked in one order (two batches over the same persons wait, never deadlock);
+    // one deleted meanwhile gets nothing, an account least of all
+    QStringList ordered = codes;
+    std::sort(ordered.begin(), ordered.end());
+    ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
+    QHash<QString, QString> names;
+    QStringList gone;
+    for (const QString& code : std::as_const(ordered)) {
+        SqlResult r = db.run(QStringLiteral("SELECT C_name FROM DepartPeson WHERE C_code = :c FOR UPDATE"), {{QStringLiteral(":c"), code}});
+        if (r.next()) names.insert(code, r.value(0).toString());
+        else gone << code;
+    }
+    if (!gone.isEmpty())
+        return StepResult::refuse(QStringLiteral("人员已不存在：%1，未作修改，请重新选择人员！").arg(gone.join(QLatin1Char(','))));
+    if (change.isOperator)
+        for (const QString& code : std::as_const(ordered)) {
+            if (sameCode(code, ws.operatorId)) return StepResult::refuse(kOwnAccount, QStringLiteral("CBOperator"));
+            if (IsAdminAccount(code)) return StepResult::refuse(kAdminCode.arg(code.trimmed()), QStringLiteral("CBOperator"));
+        }
     int set = 0, clear = 0;
     for (const auto& [bit, on] : change.roles) (on ? set : clear) |= bit;
-    for (const QString& code : codes) {
+    for (const QString& code : std::as_const(ordered)) {
         const SqlParams key{{QStringLiteral(":c"), code}};
         if (set || clear)
             db.execute(QStringLiteral("UPDATE DepartPeson SET UserClass = (UserClass | %1) & ~%2 WHERE C_code = :c").arg(set).arg(clear), key);
@@ -192,13 +373,15 @@ QList<std::pair<QString, QString>> applyBatch(const QStringList& codes, const St
         money(change.setOtherAllowance, "OntherM", change.otherAllowance);
         money(change.setCommission, "ywtc", change.commission);
         if (change.isOperator) {
-            const QString name = db.scalar(QStringLiteral("SELECT C_name FROM DepartPeson WHERE C_code = :c"), key).toString();
-            const AccountChange a = writeAccount(code, name, *change.isOperator, db);
-            if (a.kind == AccountChange::Created) created << std::pair{code, a.initialPassword};
+            AccountChange a;
+            if (StepResult r = setAccount(db, code, names.value(code), *change.isOperator, ws, &a); !r)
+                return StepResult::refuse(code + QStringLiteral("：") + r.message());
+            if (a.kind == AccountChange::Created) made << std::pair{code, a.initialPassword};
         }
     }
     t.commit();
-    return created;
+    if (created) *created = made;
+    return StepResult::done();
 }
 
 StepResult removePerson(const QString& code, const QString& loggedInOperator, Connection& db)
@@ -208,7 +391,7 @@ StepResult removePerson(const QString& code, const QString& loggedInOperator, Co
         return StepResult::refuse(QStringLiteral("不能删除当前登录的操作员！"));
     Transaction t(db);
     if (!db.scalar(QStringLiteral("SELECT 1 FROM DepartPeson WHERE C_code = :c FOR UPDATE"), {{QStringLiteral(":c"), c}}).isValid())
-        return StepResult::refuse(QStringLiteral("该人员已不存在，请刷新后再试！"));
+        return StepResult::refuse(kPersonGone);
     // the person columns of the program's records (InputMan, SellMan, CheckMan, …, and the
     // person of overtime entries and piece-work wages); the names come from the catalogue
     DataSet cols(db);
@@ -228,8 +411,12 @@ StepResult removePerson(const QString& code, const QString& loggedInOperator, Co
     }
     const SqlParams key{{QStringLiteral(":c"), c}};
     db.execute(QStringLiteral("DELETE FROM DataGuanxia WHERE lower(C_code) = lower(:c) AND Typeflag BETWEEN 0 AND 3"), key);
-    db.execute(QStringLiteral("DELETE FROM UserPower WHERE lower(UserID) = lower(:c)"), key);
-    db.execute(QStringLiteral("DELETE FROM z_sys_user WHERE lower(C_userid) = lower(:c)"), key);
+    // the administrator's account under a person's code (the person came in before such codes
+    // were refused) is not his: it stays with its rights
+    if (!IsAdminAccount(c)) {
+        db.execute(QStringLiteral("DELETE FROM UserPower WHERE lower(UserID) = lower(:c)"), key);
+        db.execute(QStringLiteral("DELETE FROM z_sys_user WHERE lower(C_userid) = lower(:c)"), key);
+    }
     db.execute(QStringLiteral("DELETE FROM DepartPeson WHERE C_code = :c"), key);
     t.commit();
     return StepResult::done();
@@ -270,6 +457,14 @@ StaffImportResult importPersons(const QVector<StaffImportRow>& rows, int departI
         if (seen.contains(code.toLower())
             || db.scalar(QStringLiteral("SELECT 1 FROM DepartPeson WHERE lower(C_code) = lower(:c)"), {{QStringLiteral(":c"), code}}).isValid()) {
             result.problems << at + QStringLiteral("人员编号") + code + QStringLiteral("已存在");
+            continue;
+        }
+        // an account under the code is somebody else's, the administrator's among them
+        if (IsAdminAccount(code)
+            || db.scalar(QStringLiteral("SELECT 1 FROM z_sys_user WHERE lower(C_userid) = lower(:c) FOR KEY SHARE"),
+                         {{QStringLiteral(":c"), code}})
+                   .isValid()) {
+            result.problems << at + QStringLiteral("人员编号") + code + QStringLiteral("已是操作员账号");
             continue;
         }
         // an empty cell is no value; a cell that is not an amount (a negative one, or one with

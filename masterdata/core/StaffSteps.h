@@ -5,8 +5,20 @@
 // The data scopes are DataGuanxia rows under the staff code: Typeflag 0 departments, 1
 // warehouses, 2 partner categories, 3 goods folders (the login reads exactly these, Scopes.h);
 // a person without rows of a kind is not limited in that kind.
+//
+// Logins and scopes are what the administrator hands out, so the steps that write them hold
+// to these rules whoever calls them:
+// - an account belongs to the person of its code; the administrator's account ("admin", which
+//   has no staff record) is nobody's, and no staff code may be the code of an account that is
+//   not the person's own (a new person, an import);
+// - nobody changes his own scopes or his own account (as nobody changes his own rights);
+// - a clerk grants and takes away only scope objects he sees himself, and one limited in a
+//   kind leaves no operator without rows of that kind (which would let him see everything);
+// - an account removed takes its rights with it, and one made anew starts with none;
+// - an editor writes only what the clerk changed, and refuses when that changed meanwhile.
 #pragma once
 
+#include "Workstation.h"
 #include "core/Currency.h"
 #include "core/Step.h"
 #include "db/Connection.h"
@@ -36,6 +48,14 @@ struct StaffScopes {
         return departments == o.departments && warehouses == o.warehouses && categories == o.categories
             && folders == o.folders;
     }
+};
+
+// What the staff editor read of a person, which its save compares under the person's lock.
+struct StaffSeen {
+    QString version;        // the staff row's version (xmin) as read
+    StaffScopes scopes;     // every scope row of the person, those beyond the clerk's own scope too
+    bool operatorBox = false;   // 系统操作员 as shown (FlagInt bit 1)
+    bool account = false;   // the person had an operator account
 };
 
 // What the save did to the operator account.
@@ -69,31 +89,65 @@ struct StaffImportResult {
 
 namespace StaffSteps {
 
+// The refusals the steps share.
+inline const QString kPersonGone = QStringLiteral("该人员已不存在，请刷新后再试！");
+inline const QString kPersonChanged = QStringLiteral("该人员的资料已被其他操作员修改，请关闭后重新打开再修改！");
+inline const QString kOwnScopes = QStringLiteral("不能修改自己的管辖范围！");
+inline const QString kOwnAccount = QStringLiteral("不能修改自己的操作员账号！");
+
 // The editor's checks: "人员编号不能为空!" (focus C_code), "人员姓名不能为空!" (C_name).
 StepResult check(const QString& code, const QString& name);
 // Inside the save of a new person: the code must not belong to anybody yet (codes compare
-// without regard to letter case, as the login does): "人员编号不能相同!".
+// without regard to letter case, as the login does): "人员编号不能相同!"; nor be the code of an
+// operator account, the administrator's among them ("人员编号与操作员账号“admin”相同，请换一个
+// 编号!"), which the new person would otherwise take over or delete.
 StepResult checkCodeFree(const QString& code, Connection& db = Connection::main());
 
 // The person's scope rows, each kind in the order granted.
 StaffScopes readScopes(const QString& code, Connection& db = Connection::main());
-// Replaces the person's scope rows of the four kinds by the given ones (inside the caller's
-// transaction when one is open). Each department, warehouse, category and folder is kept
-// until the transaction ends (KeptRows.h): one that another workstation deleted after the
-// editor listed it refuses the whole save by its shown name ("管辖部门“销售部”已不存在，请重新
-// 选择管辖部门！"), so that no scope row names nothing — such a row would limit the operator
-// to nothing, and the next save by an editor that shows nothing ticked would drop it and
-// leave the operator unlimited. Throws DbError.
-StepResult writeScopes(const QString& code, const StaffScopes& scopes, Connection& db = Connection::main());
+// The scope rows and whether the person has an operator account, as an editor reads them
+// (the version and the box are the editor's own). Throws DbError.
+StaffSeen readAccess(const QString& code, Connection& db = Connection::main());
+// The ids of the kind among ids that lie within the workstation operator's own scope of that
+// kind (a category or folder within a granted one's subtree). Throws DbError.
+QList<int> withinOwnScope(ScopeKind kind, const QList<int>& ids, const Workstation& ws);
+
+// Inside the editor's save of an existing person, first: the staff row locked until the save
+// ends, refused when it is gone (kPersonGone) or is no longer the version the editor read
+// (kPersonChanged). Throws DbError.
+StepResult lockPerson(const QString& code, const QString& seenVersion, Connection& db = Connection::main());
+
+// Writes the scope rows the clerk changed: of each kind whose rows he changed (shown against
+// seen), the objects ticked or listed anew are added and those taken away are removed; every
+// other row stays as it is. Runs inside the caller's transaction when one is open, the person
+// locked. Refused, with nothing written:
+// - for the clerk's own scopes (kOwnScopes);
+// - when the rows of a kind he changed are no longer those the editor read ("管辖部门已被其他
+//   操作员修改，请关闭后重新打开再修改！");
+// - for an object beyond his own scope ("管辖部门“生产部”不在您的管辖范围内，不能授予或取消！");
+// - for a person who is an operator after the save (forOperator) whose rows of a kind the
+//   clerk is limited in would be none ("请为操作员选择管辖部门（您自己的管辖部门有限，不能授予全部）！");
+// - for an object another workstation deleted after the editor listed it, by its shown name
+//   ("管辖部门“销售部”已不存在，请重新选择管辖部门！"): a row naming nothing would limit the
+//   operator to nothing.
+// *after, when given, gets the person's rows as the save leaves them. Throws DbError.
+StepResult writeScopes(const QString& code, const StaffScopes& seen, const StaffScopes& shown, bool forOperator,
+                       const Workstation& ws, StaffScopes* after = nullptr);
 // The department a new person is saved into (departName as the editor had it), kept until
 // the save's transaction ends: refused by its name when it is gone ("部门“…”已不存在，请重新
 // 选择部门！"). Nothing to keep for departId <= 0. Throws DbError.
 StepResult keepNewPersonsDepartment(int departId, const QString& departName, Connection& db = Connection::main());
 
-// The operator account of the person after a save: with isOperator, FlagInt bit 1 set and the
-// account renamed, or created with a fresh password; without, bit 1 cleared and the account
-// deleted (its scope rows stay). Throws DbError.
-AccountChange writeAccount(const QString& code, const QString& name, bool isOperator, Connection& db = Connection::main());
+// The operator account of the person after an editor's save, the person locked. When the
+// clerk left 系统操作员 as it was (isOperator == seen.operatorBox), an existing account only
+// takes the name; otherwise, refused for the clerk's own account (kOwnAccount), for a code
+// that is the administrator's ("人员编号admin是管理员的账号，不能设为操作员！") and when the
+// account came or went meanwhile (kPersonChanged): ticked, FlagInt bit 1 set and the account
+// made with a fresh password and no rights (a clerk limited in a kind of scope gives it rows
+// of that kind first); cleared, bit 1 cleared and the account deleted with its rights (its
+// scope rows stay), as 删除操作员 does. Throws DbError.
+StepResult writeAccount(const QString& code, const QString& name, const StaffSeen& seen, bool isOperator,
+                        const Workstation& ws, AccountChange* change = nullptr);
 // A random initial password of ten letters and digits (no look-alike characters).
 QString newInitialPassword();
 
@@ -105,23 +159,29 @@ QString newInitialPassword();
 StepResult movePersons(const QStringList& codes, int departId, const QString& departName = QString(),
                        Connection& db = Connection::main());
 
-// Applies a batch change to the persons in one transaction; the accounts created are
-// returned with their initial passwords (code → password). Throws DbError.
-QList<std::pair<QString, QString>> applyBatch(const QStringList& codes, const StaffBatchChange& change,
-                                                Connection& db = Connection::main());
+// Applies a batch change to the persons in one transaction, all or none, under the right to
+// change base data (104040); the accounts created are given with their initial passwords
+// (code → password). The persons are locked first: refused when one is gone ("人员已不存在：
+// codes，未作修改，请重新选择人员！"), and a change of 系统操作员 is refused for the clerk's own
+// account and for a code that is the administrator's, as in the editor. Throws DbError.
+StepResult applyBatch(const QStringList& codes, const StaffBatchChange& change, const Workstation& ws,
+                      QList<std::pair<QString, QString>>* created = nullptr);
 
 // Deletes a person with the operator account, its rights and its scope rows, in one
 // transaction. Refused for the operator who is logged in ("不能删除当前登录的操作员！") and for a
 // person whom records of the program name ("该人员已有业务数据，不能删除，可将其设为停用！").
-// The right and the question are the form's. Throws DbError.
+// A person whose code is the administrator's account takes only his own rows with him: that
+// account and its rights are nobody's to delete. The right and the question are the form's.
+// Throws DbError.
 StepResult removePerson(const QString& code, const QString& loggedInOperator, Connection& db = Connection::main());
 
 // Adds the persons of the rows to the department (none when departId <= 0), on duty and
 // without roles, in one transaction. A row without code or name, with a text longer than its
 // column holds ("第3行：人员姓名超过50个字符"), with a code that exists already (or came
-// earlier in the rows), or with an amount or date that is none (a negative wage, one with
-// more than four decimals or beyond the bound of every amount, a date the date boxes cannot
-// hold), is left out and named in the result. Throws DbError (then nothing is added).
+// earlier in the rows) or that is an operator account's ("第4行：人员编号admin已是操作员账号"),
+// or with an amount or date that is none (a negative wage, one with more than four decimals
+// or beyond the bound of every amount, a date the date boxes cannot hold), is left out and
+// named in the result. Throws DbError (then nothing is added).
 StaffImportResult importPersons(const QVector<StaffImportRow>& rows, int departId, Connection& db = Connection::main());
 
 } // namespace StaffSteps

@@ -520,9 +520,13 @@ void Connection::applySessionSettings()
         {"IntervalStyle", "postgres", "'postgres'"},
         {"bytea_output", "hex", "'hex'"},
     };
-    QByteArray read = "SELECT name, setting FROM pg_settings WHERE name IN (";
-    for (const Wanted& w : wanted) read += QByteArray(&w == wanted ? "'" : ", '") + w.name + '\'';
-    read += ')';
+    // with them, in the same round trip, the session's time zone and the catalog's own (which
+    // dates the documents: the caller decides whether a catalog without one may be used)
+    QByteArray read = "SELECT name, setting FROM pg_settings WHERE name IN ('TimeZone'";
+    for (const Wanted& w : wanted) read += QByteArray(", '") + w.name + '\'';
+    read += ") UNION ALL SELECT 'database ' || lower(split_part(c, '=', 1)), substr(c, strpos(c, '=') + 1) "
+            "FROM pg_db_role_setting s, unnest(s.setconfig) c WHERE s.setrole = 0 "
+            "AND s.setdatabase = (SELECT oid FROM pg_database WHERE datname = current_database())";
     Statement st;
     st.simple = true;
     st.text = read;
@@ -530,6 +534,8 @@ void Connection::applySessionSettings()
     QHash<QByteArray, QByteArray> has;
     for (int i = 0; i < PQntuples(r); ++i) has.insert(PQgetvalue(r, i, 0), PQgetvalue(r, i, 1));
     PQclear(r);
+    sessionZone_ = QString::fromUtf8(has.value("TimeZone"));
+    databaseZone_ = QString::fromUtf8(has.value("database timezone"));
     QByteArray set;
     for (const Wanted& w : wanted)
         if (has.value(w.name) != w.value) set += QByteArray(set.isEmpty() ? "" : "; ") + "SET " + w.name + " = " + w.literal;

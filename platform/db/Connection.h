@@ -127,6 +127,12 @@ public:
     ConnectionSettings& settings() { return settings_; }
     // libpq's handle (benchmarks, tests); null while not connected.
     pg_conn* handle() const { return conn_; }
+    // The time zone the catalog dates in by its own setting (ALTER DATABASE … SET TimeZone;
+    // empty when it has none, as a database made with createdb and filled from a backup) and
+    // the one the session runs in, as the server told them when the connection was made. A
+    // role's setting or a client's PGTZ gives the session another zone than the catalog's.
+    const QString& databaseTimeZone() const { return databaseZone_; }
+    const QString& sessionTimeZone() const { return sessionZone_; }
     // Cancels the running statement from another thread; follows the connection through
     // reconnects.
     std::shared_ptr<StatementCanceller> canceller() const { return canceller_; }
@@ -223,6 +229,7 @@ private:
     pg_conn* conn_ = nullptr;
     ConnectionSettings settings_;
     bool configured_ = false;   // open() succeeded once: a reconnect may follow
+    QString databaseZone_, sessionZone_;
     bool lost_ = false;
     bool txLost_ = false;
     int depth_ = 0;

@@ -121,8 +121,17 @@ void TDM_data::DataModuleCreate()
     DatabaseName = settings.catalog;
     ConnectStatus = 0;
     ConnectError.clear();
+    ConnectRefusal.clear();
     if (!ADOConnection1->open(settings, &ConnectError)) {
         ConnectStatus = 1;
+        return;
+    }
+    // a database without its own time zone would date every document in the server's zone
+    if (const StepResult usable = CheckDatabaseSettings(*ADOConnection1); !usable) {
+        ADOConnection1->close();
+        ConnectStatus = 1;
+        ConnectRefusal = usable.message();
+        ConnectError = usable.message();
         return;
     }
     Connection::setMain(ADOConnection1.get());

@@ -45,6 +45,9 @@ public:
     QString DatabaseName;
     int ConnectStatus = 0;         // 0 connected, 1 failed
     QString ConnectError;          // why the connection failed (never holds the password)
+    // Set when the server answered but the database is not to be used (it lacks the settings
+    // it dates documents by): the sentence for the operator, naming what to run.
+    QString ConnectRefusal;
     int OperatorDepartID = -1;
     int OperatorDepartFlag = -1;
     int OperatorUserClass = 0;

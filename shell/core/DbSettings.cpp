@@ -22,6 +22,23 @@ QString WorkstationApplicationName()
 
 QString DefaultRecordDir() { return QDir::homePath() + QStringLiteral("/Record"); }
 
+StepResult CheckDatabaseSettings(const Connection& c)
+{
+    const QString name = c.catalog();
+    if (c.databaseTimeZone().trimmed().isEmpty())
+        return StepResult::refuse(
+            QStringLiteral("数据库“%1”没有自己的时区设置（用 createdb 建立后恢复的数据库就是这样），单据会按服务器的时区记日期，"
+                           "凌晨的单据会记到前一天，程序不能使用它。\n请在数据库服务器上运行：scripts/db-init %1 --session-settings\n"
+                           "（从备份恢复数据库请用：scripts/db-init %1 --restore 备份文件）")
+                .arg(name));
+    if (c.sessionTimeZone().compare(c.databaseTimeZone(), Qt::CaseInsensitive) != 0)
+        return StepResult::refuse(
+            QStringLiteral("数据库“%1”的时区是%2，而本工作站的数据库会话使用时区%3，单据日期会记错，程序不能使用它。\n"
+                           "请删去程序的数据库用户自己的时区设置（ALTER ROLE 用户 RESET TimeZone）或本机的环境变量 PGTZ。")
+                .arg(name, c.databaseTimeZone(), c.sessionTimeZone()));
+    return StepResult::done();
+}
+
 ConnectionSettings ResolveDbSettings(IniFile& ini)
 {
     const QString sec = QStringLiteral("Database");

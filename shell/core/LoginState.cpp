@@ -28,7 +28,18 @@ enum ScopeRows { DepartmentRows = 0, WarehouseRows = 1, CategoryRows = 2, Folder
 
 } // namespace
 
-bool IsAdminAccount(const QString& code) { return code.trimmed().toUpper() == QLatin1String("ADMIN"); }
+bool IsAdminAccount(const QString& code)
+{
+    // Compared as the unique index on lower(C_userid) compares accounts: lower() takes only the
+    // letters A to Z onto "admin", so only those do here. An upper-casing reader would take
+    // "admın" (a dotless ı, which upper-cases to I) for the administrator, while the database
+    // keeps it as an account of its own beside "admin".
+    const QString c = code.trimmed();
+    if (c.size() != 5) return false;
+    for (const QChar ch : c)
+        if (ch.unicode() > 0x7f) return false;
+    return c.compare(QLatin1String("admin"), Qt::CaseInsensitive) == 0;
+}
 
 bool HasRight(int RightID)
 {

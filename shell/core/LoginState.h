@@ -43,7 +43,9 @@ QString ScrambleSetting(const QString& Text, bool Decode);
 QString HexToBytes(const QString& Text, int* skipped = nullptr);
 QString BytesToHex(const QString& Text);
 
-// The administrator account: "ADMIN" in any letter case.
+// The administrator account: "admin" in any case of its letters A to Z, the one account the
+// database's unique index on lower(C_userid) takes for "admin" (so never "admın" with a dotless
+// ı, nor "ａdmin" in full-width letters, which that index keeps apart from it).
 bool IsAdminAccount(const QString& code);
 
 // The operator's scopes from the ids granted in DataGuanxia (the operator of DM_data).

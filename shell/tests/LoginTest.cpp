@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -85,6 +86,62 @@ TEST_F(LoginTest, AdministratorLetterCases)
     EXPECT_EQ(d.Scopes.departs.granted(), QList<int>{3});
     EXPECT_EQ(GetOperatorName(QStringLiteral("ADMIN")), QStringLiteral("管理员"));
     EXPECT_NE(GetOperatorName(QStringLiteral("Admin")), QStringLiteral("管理员"));
+}
+
+// The administrator is the one account the database's unique index on lower(C_userid) takes
+// for "admin": the program recognises exactly the codes the database folds onto it. "admın"
+// (a dotless ı, which upper-cases to I) is an account of its own there, and its operator logs
+// in with the rights he was given, none, and may not assign rights.
+TEST_F(LoginTest, TheAdministratorIsTheAccountTheDatabaseTakesForAdmin)
+{
+    const QString codes[] = {QStringLiteral("admin"), QStringLiteral("ADMIN"), QStringLiteral("Admin"), QStringLiteral(" admin "),
+                             QStringLiteral("admın"), QStringLiteral("ADMİN"), QStringLiteral("ａdmin"), QStringLiteral("admin1"),
+                             QStringLiteral("adm")};
+    for (const QString& code : codes)
+        EXPECT_EQ(IsAdminAccount(code), scalar(QStringLiteral("SELECT lower(trim(:c)) = 'admin'"), {{QStringLiteral(":c"), code}}).toBool())
+            << code.toStdString();
+    addOperator(QStringLiteral("admın"), QStringLiteral("假管理员"), QStringLiteral("pw"));
+    ASSERT_EQ(login(QStringLiteral("admın|假管理员"), QStringLiteral("pw")), R::Ok);
+    EXPECT_TRUE(dm->RightSet.isEmpty());
+    EXPECT_FALSE(HasRight(101030));
+    EXPECT_NE(GetOperatorName(QStringLiteral("admın")), QStringLiteral("管理员"));
+}
+
+// An operator whose code and name are long logs in with the line picked from the list or
+// typed whole: the box holds a whole line (a code of up to 50 characters, "|", a name of up
+// to 50) and cuts none.
+TEST_F(LoginTest, ALongCodeAndNameLogInAsPickedOrTyped)
+{
+    const std::pair<QString, QString> operators[] = {{QStringLiteral("20010001"), QStringLiteral("欧阳建国")},
+                                                     {QString(50, QLatin1Char('7')), QString(50, QChar(0x738B))}};
+    for (const auto& [code, name] : operators) addOperator(code, name, QStringLiteral("pw"));
+    for (const auto& [code, name] : operators)
+        for (const bool typed : {false, true}) {
+            const QString line = code + QLatin1Char('|') + name;
+            SCOPED_TRACE(line.toStdString() + (typed ? " typed" : " picked"));
+            dm->LoginOK = false;
+            TFrm_login dlg;
+            ASSERT_TRUE(dlg.Prepare());
+            if (typed) {
+                // the code and the bar from the keys, the name as an input method commits it
+                QLineEdit* box = dlg.idBox()->lineEdit();
+                box->clear();
+                QTest::keyClicks(box, code + QLatin1Char('|'));
+                QInputMethodEvent chinese;
+                chinese.setCommitString(name);
+                QApplication::sendEvent(box, &chinese);
+            } else {
+                dlg.idBox()->setCurrentIndex(dlg.idBox()->findText(line));
+            }
+            EXPECT_EQ(dlg.idBox()->currentText(), line);
+            dlg.pwdBox()->setText(QStringLiteral("pw"));
+            QSignalSpy answered(&dlg, &TFrm_login::attemptFinished);
+            dlg.Image2Click();
+            ASSERT_TRUE(answered.wait(20000));
+            EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
+            EXPECT_TRUE(dm->LoginOK);
+            EXPECT_EQ(dm->OperatorID, code);
+        }
 }
 
 TEST_F(LoginTest, MasterPasswordServesOnlyTheAdministrator)

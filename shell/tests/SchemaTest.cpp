@@ -1,7 +1,11 @@
 #include "TestSupport.h"
 
+#include "DataModule.h"
+#include "DbSettings.h"
+
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 
 using testsupport::DbTest;
 
@@ -117,4 +121,82 @@ TEST(SchemaInstall, InstallsWhereStringsAreNotStandardConformingAndRenewsSession
                           "standard_conforming_strings=on"})
         EXPECT_TRUE(after.contains(QLatin1String(s))) << after.toStdString();
     admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+}
+
+// A database restored from a backup dates its documents as the original did. Restored with
+// db-init --restore it is made as the install made it (pinyin ordering, the time zone, search
+// path and limits it had), and an instant of 00:25 in Shanghai falls on the day it fell on in
+// the original, as getdate() dates a document saved then. Restored the ordinary way, into a
+// database made with createdb, none of its settings came along: a workstation refuses it with
+// a sentence that names what to run, and once that has run it dates as the original did.
+TEST_F(SchemaTest, ARestoredDatabaseKeepsItsDay)
+{
+    const QString script = QStringLiteral(BRIXEL_SOURCE_DIR "/scripts/db-init");
+    const qint64 pid = QCoreApplication::applicationPid();
+    const QString restored = QStringLiteral("t_restored_%1").arg(pid), plain = QStringLiteral("t_plain_%1").arg(pid);
+    const ConnectionSettings server = testsupport::serverSettings(testsupport::TestDatabase::instance().name());
+    QTemporaryDir dir;
+    const QString backup = dir.filePath(QStringLiteral("backup.dump"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGHOST"), server.host);
+    env.insert(QStringLiteral("PGPORT"), QString::number(server.port));
+    env.insert(QStringLiteral("PGUSER"), server.user);
+    const auto run = [&](const QString& program, const QStringList& args) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        ASSERT_TRUE(p.waitForFinished(180000)) << program.toStdString();
+        ASSERT_EQ(p.exitCode(), 0) << program.toStdString() << ": " << QString::fromUtf8(p.readAllStandardError()).toStdString();
+    };
+    Connection admin(QStringLiteral("schema-admin"));
+    ASSERT_TRUE(admin.open(testsupport::serverSettings(QStringLiteral("postgres"))));
+    const auto drop = [&] {
+        for (const QString& n : {restored, plain}) admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(n));
+    };
+    drop();
+
+    // the day a document saved at 00:25 in Shanghai is dated on (getdate() is the session's local time)
+    const QString day = QStringLiteral("SELECT (timestamptz '2026-03-02 00:25:00 Asia/Shanghai')::timestamp::date::text");
+    const QString original = scalar(day).toString();
+    if (scalar(QStringLiteral("SELECT current_setting('TimeZone')")).toString() == QLatin1String("Asia/Shanghai"))
+        EXPECT_EQ(original, QStringLiteral("2026-03-02"));
+    sql(QStringLiteral("INSERT INTO Department (DepartCode, DepartName, Paths) VALUES ('R1', '恢复部', '')"));
+    run(QStringLiteral("pg_dump"), {QStringLiteral("--format=custom"), QStringLiteral("--file=") + backup, QStringLiteral("--"), server.catalog});
+
+    run(script, {restored, QStringLiteral("--restore"), backup});
+    {
+        Connection c(QStringLiteral("restored"));
+        ASSERT_TRUE(c.open(testsupport::serverSettings(restored)));
+        EXPECT_TRUE(CheckDatabaseSettings(c).ok()) << CheckDatabaseSettings(c).message().toStdString();
+        EXPECT_EQ(c.scalar(day).toString(), original);
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM Department WHERE DepartName = '恢复部'")).toInt(), 1);
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT datlocprovider::text || '/' || daticulocale FROM pg_database WHERE datname = current_database()"))
+                      .toString(),
+                  QStringLiteral("i/zh"));
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT current_setting('search_path') || '/' || current_setting('lock_timeout')")).toString(),
+                  QStringLiteral("public, dbo/5s"));
+    }
+
+    // the ordinary way
+    admin.execute(QStringLiteral("CREATE DATABASE %1").arg(plain));
+    run(QStringLiteral("pg_restore"), {QStringLiteral("--no-owner"), QStringLiteral("--exit-on-error"), QStringLiteral("-d"), plain, backup});
+    const QByteArray catalog = qgetenv("BRIXEL_DB_NAME");
+    qputenv("BRIXEL_DB_NAME", plain.toUtf8());
+    {
+        TDM_data dm;
+        dm.DataModuleCreate();
+        EXPECT_EQ(dm.ConnectStatus, 1);
+        EXPECT_TRUE(dm.ConnectRefusal.startsWith(QStringLiteral("数据库“%1”没有自己的时区设置").arg(plain))) << dm.ConnectRefusal.toStdString();
+        EXPECT_TRUE(dm.ConnectRefusal.contains(QStringLiteral("scripts/db-init %1 --session-settings").arg(plain)));
+    }
+    run(script, {plain, QStringLiteral("--session-settings")});
+    {
+        TDM_data dm;
+        dm.DataModuleCreate();
+        EXPECT_EQ(dm.ConnectStatus, 0) << dm.ConnectError.toStdString();
+        if (dm.ConnectStatus == 0) EXPECT_EQ(dm.ADOConnection1->scalar(day).toString(), original);
+    }
+    qputenv("BRIXEL_DB_NAME", catalog);
+    Connection::setMain(conn_.get());
+    drop();
 }

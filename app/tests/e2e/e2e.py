@@ -336,6 +336,15 @@ class Database:
         self.name = "e2e_%s_%d" % (case.replace("-", "_"), os.getpid())
         template = os.environ.get("BRIXEL_TEST_TEMPLATE", "brixel_test_template")
         psql('CREATE DATABASE "%s" TEMPLATE "%s" STRATEGY file_copy' % (self.name, template))
+        # a copy does not take its template's own settings (the time zone the program dates in
+        # among them, without which it refuses the database): they are given as they stand
+        for (statement,) in query("SELECT format('ALTER DATABASE %%I SET %%I = %%s', '%s', n, "
+                                  "CASE WHEN lower(n) = 'search_path' THEN v ELSE quote_literal(v) END) "
+                                  "FROM pg_db_role_setting s JOIN pg_database d ON d.oid = s.setdatabase, "
+                                  "unnest(s.setconfig) c, LATERAL (SELECT split_part(c, '=', 1) AS n, "
+                                  "substr(c, strpos(c, '=') + 1) AS v) x "
+                                  "WHERE d.datname = '%s' AND s.setrole = 0" % (self.name, template), "postgres"):
+            psql(statement)
 
     def drop(self):
         psql("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '%s'" % self.name)

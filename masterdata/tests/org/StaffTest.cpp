@@ -11,6 +11,7 @@
 #include "StaffSteps.h"
 #include "WarehouseSteps.h"
 #include "TwoWorkstations.h"
+#include "admin/RightsSteps.h"
 #include "bases/PathTree.h"
 #include "ui/DataGrid.h"
 #include "ui/DateEdit.h"
@@ -23,6 +24,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
+#include <memory>
 
 namespace {
 
@@ -381,7 +384,8 @@ TEST_F(StaffTest, AScopeDeletedOnAnotherWorkstationRefusesTheSaveByItsName)
         shown.of(c.kind) << id;
         shown.setShownName(c.kind, id, name);
         ASSERT_TRUE(c.removeElsewhere(id).ok());
-        EXPECT_EQ(StaffSteps::writeScopes(QStringLiteral("s01"), shown).message(), QString::fromUtf8(c.refusal));
+        EXPECT_EQ(StaffSteps::writeScopes(QStringLiteral("s01"), before, shown, false, workstation()).message(),
+                  QString::fromUtf8(c.refusal));
         EXPECT_EQ(StaffSteps::readScopes(QStringLiteral("s01")), before);
     }
 
@@ -408,10 +412,360 @@ TEST_F(StaffTest, AScopeDeletedOnAnotherWorkstationRefusesTheSaveByItsName)
     more.departments << works;
     auto a = otherWorkstation(QStringLiteral("wsA")), b = otherWorkstation(QStringLiteral("wsB"));
     testsupport::TwoWorkstations race;
-    const auto [saved, removed] = race.run(race.heldOpen(*a, [&] { return StaffSteps::writeScopes(QStringLiteral("s01"), more, *a); }),
+    const auto [saved, removed] = race.run(race.heldOpen(*a, [&] { return StaffSteps::writeScopes(QStringLiteral("s01"), before, more, false, workstation(a.get())); }),
                                            [&] { return DepartmentSteps::remove(works, *b); });
     EXPECT_TRUE(race.secondWaited());
     EXPECT_TRUE(saved.done()) << saved.answer.toStdString() << saved.error.toStdString();
     EXPECT_EQ(removed.answer, QStringLiteral("该部门已设为操作员的管辖部门，不能删除！"));
     EXPECT_EQ(sorted(StaffSteps::readScopes(QStringLiteral("s01")).departments), sorted({sales, works}));
+}
+
+// What the staff tests below share: the editor saving a new person or a change of one, as a
+// clerk does it, with the sentence it answered.
+class StaffAccessTest : public StaffTest {
+protected:
+    QString saveNew(const QString& code, bool isOperator, int depart, const QStringList& departments = {})
+    {
+        TFrmPensonInfo f;
+        f.setMode(EditMode::New);
+        f.setDepartment(depart);
+        open(f);
+        f.C_code->setText(code);
+        f.C_name->setText(QStringLiteral("新人"));
+        f.Checkczy->setChecked(isOperator);
+        for (const QString& d : departments) tick(f.DepartmentOper, d);
+        f.btnSave2->click();
+        return messages->last();
+    }
+    QString saveChanged(const QString& code, const std::function<void(TFrmPensonInfo&)>& change)
+    {
+        TFrmPensonInfo f;
+        f.setMode(EditMode::Modify);
+        f.setRecordKey(code);
+        open(f);
+        change(f);
+        f.btnSave2->click();
+        return messages->last();
+    }
+    // The editor opened now, saved later by the caller.
+    std::unique_ptr<TFrmPensonInfo> opened(const QString& code)
+    {
+        auto f = std::make_unique<TFrmPensonInfo>();
+        f->setMode(EditMode::Modify);
+        f->setRecordKey(code);
+        open(*f);
+        return f;
+    }
+    QString batchOperator(const QStringList& codes, bool isOperator, QList<std::pair<QString, QString>>* created = nullptr)
+    {
+        StaffBatchChange c;
+        c.isOperator = isOperator;
+        return StaffSteps::applyBatch(codes, c, workstation(), created).message();
+    }
+    // The initial password the last account made was shown with.
+    QString shownPassword()
+    {
+        for (const QString& t : messages->texts())
+            if (const auto m = QRegularExpression(QStringLiteral("初始密码为：(\\S+)")).match(t); m.hasMatch()) return m.captured(1);
+        return QString();
+    }
+    static void untick(QListWidget* list, const QString& text)
+    {
+        const auto items = list->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << text.toStdString();
+        items.first()->setCheckState(Qt::Unchecked);
+    }
+};
+
+// The administrator's account has no staff record, so no staff code may reach it: not a new
+// person's (whose save would rename, take over or delete it), nor an imported one's, nor that
+// of a person who came in under it before such codes were refused (his editor, the batch and
+// his delete leave it alone). "admın" with a dotless ı is a code the database keeps apart from
+// it: the account made for it is an operator's like any other, with no right nobody gave.
+TEST_F(StaffAccessTest, NoStaffCodeReachesTheAdministratorsAccount)
+{
+    const int sales = department(QStringLiteral("01"), QStringLiteral("销售部"));
+    const QString adminRow = QStringLiteral("SELECT string_agg(C_userid || '/' || C_username || '/' || pwd, ';') FROM z_sys_user "
+                                            "WHERE lower(C_userid) = 'admin'");
+    const QString admin = scalar(adminRow).toString();
+    loginOperator({int(Right::Staff), int(Right::ModifyBaseData), int(Right::DeleteBaseData)});
+    const auto importRow = [&](const QString& code) {
+        StaffImportRow r;
+        r.sheetRow = 2;
+        r.code = code;
+        r.name = QStringLiteral("导入");
+        const StaffImportResult result = StaffSteps::importPersons({r}, sales);
+        return result.problems.join(QLatin1Char('|'));
+    };
+    const QString taken = QStringLiteral("人员编号与操作员账号“admin”相同，请换一个编号!");
+    const QString adminCode = QStringLiteral("人员编号ADMIN是管理员的账号，不能设为操作员！");
+    struct Case {
+        const char* way;
+        std::function<QString()> run;
+        QString answer;
+    };
+    const Case cases[] = {
+        {"a new person, 系统操作员 clear", [&] { return saveNew(QStringLiteral("Admin"), false, sales); }, taken},
+        {"a new person, 系统操作员 ticked", [&] { return saveNew(QStringLiteral("admin"), true, sales); }, taken},
+        {"an imported person", [&] { return importRow(QStringLiteral("ADMIN")); }, QStringLiteral("第2行：人员编号ADMIN已是操作员账号")},
+        {"a person of that code from before, ticked in the editor",
+         [&] {
+             person(QStringLiteral("ADMIN"), QStringLiteral("旧导入"), sales);
+             return saveChanged(QStringLiteral("ADMIN"), [](TFrmPensonInfo& f) { f.Checkczy->setChecked(true); });
+         },
+         adminCode},
+        {"the same person saved as he is, 系统操作员 clear",
+         [&] { return saveChanged(QStringLiteral("ADMIN"), [](TFrmPensonInfo& f) { f.C_addtel->setText(QStringLiteral("13900000009")); }); },
+         QStringLiteral("数据保存成功!")},
+        {"the batch, 系统操作员 ticked", [&] { return batchOperator({QStringLiteral("ADMIN")}, true); }, adminCode},
+        {"the batch, 系统操作员 cleared", [&] { return batchOperator({QStringLiteral("ADMIN")}, false); }, adminCode},
+        {"his delete", [&] { return StaffSteps::removePerson(QStringLiteral("ADMIN"), QStringLiteral("op1")).message(); }, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        messages->clear();
+        EXPECT_EQ(c.run(), c.answer);
+        EXPECT_EQ(scalar(adminRow).toString(), admin);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DepartPeson WHERE lower(C_code) = 'admin'")), 0);
+
+    // a code of its own: an operator's account, no administrator
+    messages->clear();
+    EXPECT_EQ(saveNew(QStringLiteral("admın"), true, sales), QStringLiteral("数据保存成功!"));
+    const QString password = shownPassword();
+    ASSERT_FALSE(password.isEmpty());
+    EXPECT_EQ(scalar(adminRow).toString(), admin);
+    ASSERT_EQ(login(QStringLiteral("admın|新人"), password), LoginProcess::Result::Ok);
+    EXPECT_TRUE(dm->RightSet.isEmpty());
+    EXPECT_FALSE(RightsSteps::MayAssignRights(workstation()));
+    loginAdmin();
+    EXPECT_TRUE(RightsSteps::DeleteOperator(QStringLiteral("admın"), workstation()).ok());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_user")), 2);   // admin and op1
+}
+
+// An account taken away takes its rights with it, as 删除操作员 does: ticked again, in the
+// editor or in the batch, it is a new account with a new password and no right, never the
+// old rights handed to whoever the clerk gives the new password.
+TEST_F(StaffAccessTest, AnAccountMadeAgainStartsWithoutRights)
+{
+    const int sales = department(QStringLiteral("01"), QStringLiteral("销售部"));
+    loginOperator({int(Right::Staff), int(Right::ModifyBaseData)});
+    struct Way {
+        const char* name;
+        std::function<void(bool)> set;
+    };
+    const Way ways[] = {
+        {"editor", [&](bool on) { saveChanged(QStringLiteral("k01"), [on](TFrmPensonInfo& f) { f.Checkczy->setChecked(on); }); }},
+        {"batch", [&](bool on) { batchOperator({QStringLiteral("k01")}, on); }},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        sql(QStringLiteral("DELETE FROM DepartPeson WHERE C_code = 'k01'"));
+        sql(QStringLiteral("DELETE FROM z_sys_user WHERE C_userid = 'k01'"));
+        sql(QStringLiteral("DELETE FROM UserPower WHERE UserID = 'k01'"));
+        person(QStringLiteral("k01"), QStringLiteral("赵会计"), sales);
+        sql(QStringLiteral("UPDATE DepartPeson SET FlagInt = 1 WHERE C_code = 'k01'"));
+        sql(QStringLiteral("INSERT INTO z_sys_user (C_userid, C_username, pwd) VALUES ('k01', '赵会计', 'x')"));
+        grant(QStringLiteral("k01"), {int(Right::RightsAssignment), int(Right::Staff)});
+        w.set(false);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_user WHERE C_userid = 'k01'")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM UserPower WHERE UserID = 'k01'")), 0);
+        messages->clear();
+        w.set(true);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_user WHERE C_userid = 'k01' AND pwd LIKE '$argon2id$%'")), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM UserPower WHERE UserID = 'k01'")), 0);
+    }
+}
+
+// A clerk changes neither his own scopes nor his own account, in the editor or the batch; he
+// sees, grants and takes away only the departments he sees himself, and leaves no operator
+// unlimited in a kind he is limited in.
+TEST_F(StaffAccessTest, NobodyWidensHisOwnScopeOrHandsOutMoreThanHeSees)
+{
+    const int sales = department(QStringLiteral("01"), QStringLiteral("销售部"));
+    const int works = department(QStringLiteral("02"), QStringLiteral("生产部"));
+    person(QStringLiteral("p01"), QStringLiteral("钱业务"), sales);
+    sql(QStringLiteral("UPDATE DepartPeson SET FlagInt = 1 WHERE C_code = 'p01'"));
+    sql(QStringLiteral("INSERT INTO z_sys_user (C_userid, C_username, pwd) VALUES ('p01', '钱业务', 'x')"));
+    sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('p01', :d, 0)"), {{QStringLiteral(":d"), sales}});
+    loginOperator({int(Right::Staff), int(Right::ModifyBaseData)}, {.departs = {sales}, .home = sales});
+    sql(QStringLiteral("UPDATE DepartPeson SET FlagInt = 1 WHERE C_code = 'op1'"));
+    const QString ownRows = QStringLiteral("SELECT string_agg(DepartID::text, ',') FROM DataGuanxia WHERE C_code = 'op1'");
+
+    struct Case {
+        const char* what;
+        std::function<QString()> run;
+        QString answer;
+    };
+    const Case cases[] = {
+        {"his own record lists only what he sees",
+         [&] {
+             auto f = opened(QStringLiteral("op1"));
+             return f->DepartmentOper->count() == 1 ? QStringLiteral("one") : QString::number(f->DepartmentOper->count());
+         },
+         QStringLiteral("one")},
+        {"his own scope, cleared to see everything",
+         [&] { return saveChanged(QStringLiteral("op1"), [](TFrmPensonInfo& f) { untick(f.DepartmentOper, QStringLiteral("销售部")); }); },
+         StaffSteps::kOwnScopes},
+        {"his own account in the editor",
+         [&] { return saveChanged(QStringLiteral("op1"), [](TFrmPensonInfo& f) { f.Checkczy->setChecked(false); }); },
+         StaffSteps::kOwnAccount},
+        {"his own account in the batch", [&] { return batchOperator({QStringLiteral("p01"), QStringLiteral("op1")}, false); },
+         StaffSteps::kOwnAccount},
+        {"a department he does not see, granted by the step",
+         [&] {
+             StaffScopes seen = StaffSteps::readScopes(QStringLiteral("p01")), more = seen;
+             more.departments << works;
+             more.setShownName(ScopeKind::Departments, works, QStringLiteral("生产部"));
+             return StaffSteps::writeScopes(QStringLiteral("p01"), seen, more, true, workstation()).message();
+         },
+         QStringLiteral("管辖部门“生产部”不在您的管辖范围内，不能授予或取消！")},
+        {"an operator left with every department",
+         [&] { return saveChanged(QStringLiteral("p01"), [](TFrmPensonInfo& f) { untick(f.DepartmentOper, QStringLiteral("销售部")); }); },
+         QStringLiteral("请为操作员选择管辖部门（您自己的管辖部门有限，不能授予全部）！")},
+        {"a new operator with every department", [&] { return saveNew(QStringLiteral("p02"), true, sales); },
+         QStringLiteral("请为操作员选择管辖部门（您自己的管辖部门有限，不能授予全部）！")},
+        {"a new operator within his departments",
+         [&] { return saveNew(QStringLiteral("p03"), true, sales, {QStringLiteral("销售部")}); }, QStringLiteral("数据保存成功!")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages->clear();
+        EXPECT_EQ(c.run(), c.answer);
+    }
+    EXPECT_EQ(scalar(ownRows).toString(), QString::number(sales));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_user WHERE C_userid IN ('op1', 'p01', 'p03')")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DataGuanxia WHERE C_code = 'p01' AND DepartID = %1").arg(sales)), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DepartPeson WHERE C_code = 'p02'")), 0);
+}
+
+// Two workstations on one person: an editor writes only what its clerk changed, and refuses
+// what changed under it meanwhile — a scope narrowed elsewhere is not widened back, an account
+// made elsewhere is not deleted, one removed elsewhere is not made again, and a person deleted
+// elsewhere gets no account and no scope row. Two saves of one person's scopes at once: the
+// second waits, then finds the rows it read gone and refuses.
+TEST_F(StaffAccessTest, AStaleEditorWritesNothingOverAnotherWorkstation)
+{
+    const int sales = department(QStringLiteral("01"), QStringLiteral("销售部"));
+    const int works = department(QStringLiteral("02"), QStringLiteral("生产部"));
+    const int stores = department(QStringLiteral("03"), QStringLiteral("仓储部"));
+    for (const char* code : {"p01", "p02", "p03"}) person(QString::fromLatin1(code), QStringLiteral("孙某"), sales);
+    sql(QStringLiteral("UPDATE DepartPeson SET FlagInt = 1 WHERE C_code = 'p01'"));
+    sql(QStringLiteral("INSERT INTO z_sys_user (C_userid, C_username, pwd) VALUES ('p01', '孙某', 'x')"));
+    sql(QStringLiteral("INSERT INTO DataGuanxia (C_code, DepartID, Typeflag) VALUES ('p01', :s, 0), ('p01', :w, 0)"),
+        {{QStringLiteral(":s"), sales}, {QStringLiteral(":w"), works}});
+    loginAdmin();
+    auto other = otherWorkstation();
+    const Workstation elsewhere = operatorOn(*other, QStringLiteral("admin"));
+    const auto departsOf = [&](const char* code) { return sorted(StaffSteps::readScopes(QString::fromLatin1(code)).departments); };
+
+    // narrowed elsewhere while the editor is open: its save of a name leaves the scope narrow
+    auto a = opened(QStringLiteral("p01"));
+    StaffScopes narrow = StaffSteps::readScopes(QStringLiteral("p01"));
+    narrow.departments = {sales};
+    ASSERT_TRUE(StaffSteps::writeScopes(QStringLiteral("p01"), StaffSteps::readScopes(QStringLiteral("p01")), narrow, true, elsewhere).ok());
+    a->C_name->setText(QStringLiteral("孙二"));
+    a->btnSave2->click();
+    EXPECT_EQ(messages->last(), QStringLiteral("数据保存成功!"));
+    EXPECT_EQ(departsOf("p01"), QList<int>{sales});
+    // and a tick on the rows it read, which moved meanwhile, is refused
+    a = opened(QStringLiteral("p01"));
+    tick(a->DepartmentOper, QStringLiteral("仓储部"));
+    ASSERT_TRUE(StaffSteps::writeScopes(QStringLiteral("p01"), narrow, StaffScopes{.departments = {sales, works}}, true, elsewhere).ok());
+    a->btnSave2->click();
+    EXPECT_EQ(messages->last(), QStringLiteral("管辖部门已被其他操作员修改，请关闭后重新打开再修改！"));
+    EXPECT_EQ(departsOf("p01"), sorted({sales, works}));
+
+    // an account made elsewhere is not deleted, one removed elsewhere is not made again
+    a = opened(QStringLiteral("p02"));
+    StaffSeen seen = StaffSteps::readAccess(QStringLiteral("p02"));
+    ASSERT_TRUE(StaffSteps::writeAccount(QStringLiteral("p02"), QStringLiteral("孙某"), seen, true, elsewhere).ok());
+    a->C_addtel->setText(QStringLiteral("13900000002"));
+    a->btnSave2->click();
+    EXPECT_EQ(messages->last(), StaffSteps::kPersonChanged);
+    a = opened(QStringLiteral("p01"));
+    ASSERT_TRUE(RightsSteps::DeleteOperator(QStringLiteral("p01"), elsewhere).ok());
+    a->C_addtel->setText(QStringLiteral("13900000001"));
+    a->btnSave2->click();
+    EXPECT_EQ(messages->last(), StaffSteps::kPersonChanged);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_user WHERE C_userid IN ('p01', 'p02')")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT C_userid FROM z_sys_user WHERE C_userid IN ('p01', 'p02')")).toString(), QStringLiteral("p02"));
+
+    // deleted elsewhere: neither the editor nor the batch gives him an account or a scope row
+    a = opened(QStringLiteral("p03"));
+    ASSERT_TRUE(StaffSteps::removePerson(QStringLiteral("p03"), QStringLiteral("admin"), *other).ok());
+    a->Checkczy->setChecked(true);
+    tick(a->DepartmentOper, QStringLiteral("销售部"));
+    a->btnSave2->click();
+    EXPECT_EQ(messages->last(), StaffSteps::kPersonGone);
+    EXPECT_EQ(batchOperator({QStringLiteral("p02"), QStringLiteral("p03")}, true), QStringLiteral("人员已不存在：p03，未作修改，请重新选择人员！"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_user WHERE C_userid = 'p03' OR C_userid = ''")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DataGuanxia WHERE C_code = 'p03'")), 0);
+
+    // two saves from one read at once: the second waits for the person, then refuses
+    const StaffScopes read = StaffSteps::readScopes(QStringLiteral("p01"));
+    StaffScopes plusStores = read, withoutSales = read;
+    plusStores.departments << stores;
+    withoutSales.departments.removeAll(sales);
+    auto wa = otherWorkstation(QStringLiteral("wsA")), wb = otherWorkstation(QStringLiteral("wsB"));
+    testsupport::TwoWorkstations race;
+    const auto [first, second] = race.run(
+        race.heldOpen(*wa, [&] { return StaffSteps::writeScopes(QStringLiteral("p01"), read, plusStores, true, operatorOn(*wa, QStringLiteral("admin"))); }),
+        [&] { return StaffSteps::writeScopes(QStringLiteral("p01"), read, withoutSales, true, operatorOn(*wb, QStringLiteral("admin"))); });
+    EXPECT_TRUE(race.secondWaited());
+    EXPECT_TRUE(first.done()) << first.answer.toStdString() << first.error.toStdString();
+    EXPECT_EQ(second.answer, QStringLiteral("管辖部门已被其他操作员修改，请关闭后重新打开再修改！"));
+    EXPECT_EQ(departsOf("p01"), sorted({sales, works, stores}));
+}
+
+// 基本工资 and 其他补贴 are money boxes that keep every key: what is no amount is refused by
+// the box's name with the focus on it and nothing saved (a digits-only filter turned "1.2.3"
+// into 123 and "-5" into 5). A new person saved with 保存|关闭 closes without asking again.
+TEST_F(StaffAccessTest, TheWageBoxesRefuseWhatIsNoAmountByName)
+{
+    const int sales = department(QStringLiteral("01"), QStringLiteral("销售部"));
+    loginAdmin();
+    struct Case {
+        const char* box;
+        const char* typed;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"BasicSalary", "1.2.3", "基本工资输入错误！"},
+        {"BasicSalary", "7.12345", "基本工资输入错误！（小数点后最多4位数字）"},
+        {"BasicSalary", "-5", "基本工资不能为负数！"},
+        {"OntherM", "1.2.3", "其他补贴输入错误！"},
+        {"OntherM", "-5", "其他补贴不能为负数！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        TFrmPensonInfo f;
+        f.setMode(EditMode::New);
+        f.setDepartment(sales);
+        open(f);
+        f.C_code->setText(QStringLiteral("w01"));
+        f.C_name->setText(QStringLiteral("周工"));
+        auto* box = f.findChild<QLineEdit*>(QString::fromLatin1(c.box));
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.typed));
+        f.btnSave2->click();
+        EXPECT_EQ(messages->last(), QString::fromUtf8(c.refusal));
+        EXPECT_EQ(f.focusWidget(), box);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DepartPeson WHERE C_code = 'w01'")), 0);
+    }
+    TFrmPensonInfo f;
+    f.setMode(EditMode::New);
+    f.setDepartment(sales);
+    open(f);
+    f.C_code->setText(QStringLiteral("w01"));
+    f.C_name->setText(QStringLiteral("周工"));
+    f.BasicSalary->setFocus();
+    QTest::keyClicks(f.BasicSalary, QStringLiteral("3600.5"));
+    messages->clear();
+    f.btnSave->click();
+    EXPECT_TRUE(f.isClosed());
+    EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("数据保存成功!")});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BasicSalary::text FROM DepartPeson WHERE C_code = 'w01'")).toString(), QStringLiteral("3600.5000"));
 }
