@@ -268,6 +268,12 @@ StepResult TFrmCarListEdit::validate()
 
 StepResult TFrmCarListEdit::beforeWrite()
 {
+    // the regular driver stays on the staff list until the vehicle names him (he becomes the
+    // driver of every trip the vehicle is dispatched on)
+    if (StepResult r = keepRowByCode(Connection::main(), KeptRow::staff(), idcombo::itemCode(JsyMan, JsyMan->currentIndex()),
+                                     u("驾驶员"), JsyMan->currentText(), JsyMan->objectName());
+        !r)
+        return r;
     if (mode() == EditMode::New) return StepResult::done();
     // the vehicle as this editor read it: a rename or change on another workstation since is
     // never written over (a renamed plate carries the vehicle's records and trips along, in the

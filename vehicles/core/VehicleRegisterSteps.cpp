@@ -415,9 +415,11 @@ StepResult saveDisposal(const Workstation& ws, int recnum, const DisposalEntry& 
     if (disposed && !e.shownDisposed) return StepResult::refuse(DisposedMeanwhile);
     if (!disposed && e.shownDisposed) return StepResult::refuse(RestoredMeanwhile);
     if (!e.seen.taken || e.seen.version != r.value(2).toString()) return StepResult::refuse(VehicleChanged);
-    // the handling department stays until the vehicle names it
+    // the handling department and person stay until the vehicle names them
     if (StepResult kept = keepRow(c, KeptRow::department(), e.departId, u("处理部门"), e.departText, QStringLiteral("ChuliDepartID"));
         !kept)
+        return kept;
+    if (StepResult kept = keepRowByCode(c, KeptRow::staff(), e.manCode, u("处理人员"), e.manText, QStringLiteral("ChuliMan")); !kept)
         return kept;
     c.execute(QStringLiteral("update CarListInfo set ChuliFlag = :m, ChuliDepartID = :d, ChuliMan = :man, ChuliName = :n,"
                              " ChuliDate = :dt, ChuliMoneys = :amt, ChuliNote = :note, HFMan = :op, HFDate = localtimestamp,"

@@ -408,3 +408,100 @@ TEST_F(FlowFormsTest, EveryInputHasItsCaption)
         EXPECT_TRUE(kit::unlabelledInputs(f.get()).isEmpty())
             << f->objectName().toStdString() << ": " << kit::unlabelledInputs(f.get()).join(QLatin1Char(',')).toStdString();
 }
+
+// A dispatch and a settlement are made by keyboard alone: Tab (and Shift+Tab) leaves each
+// small list of the dispatch and the settlement's porter grid for the next control.
+TEST_F(FlowFormsTest, TabLeavesTheDispatchListsAndThePorterGrid)
+{
+    dispatch({sale(QStringLiteral("XS000001"))}, 1, porters({"P01"}));
+    auto song = open<TFrmDeliverySong>();
+    auto settle = open<TFrmSongHesuan>();
+    settle->CBZhidan2->setChecked(true);
+    settle->BtnChaxun->trigger();
+    ASSERT_EQ(settle->ADOPensonList->recordCount(), 1);
+    for (DataGrid* g : {song->CarList, song->CarChosen, song->PorterList, song->PorterChosen, settle->PorterGrid})
+        for (const bool forward : {true, false}) {
+            SCOPED_TRACE(g->objectName().toStdString() + (forward ? " Tab" : " Shift+Tab"));
+            QApplication::setActiveWindow(g->window());
+            g->setFocus(Qt::OtherFocusReason);
+            ASSERT_EQ(QApplication::focusWidget(), g);
+            if (forward) QTest::keyClick(g, Qt::Key_Tab);
+            else QTest::keyClick(g, Qt::Key_Backtab, Qt::ShiftModifier);
+            QWidget* now = QApplication::focusWidget();
+            EXPECT_TRUE(now && now != g && !g->isAncestorOf(now)) << (now ? now->objectName().toStdString() : std::string("none"));
+        }
+}
+
+// Enter, or keypad Enter, on a row of a list moves it to the other list, as a double click
+// does; the row after it becomes current, so Enter again moves the next one.
+TEST_F(FlowFormsTest, EnterOnAVehicleOrPorterRowMovesItAcross)
+{
+    auto f = open<TFrmDeliverySong>();
+    struct Case {
+        DataGrid* list;
+        Qt::KeyboardModifiers modifiers;
+        DataSet* from;
+        DataSet* to;
+    } cases[] = {
+        {f->CarList, Qt::NoModifier, f->ADOCarList, f->ADOCarChosen},
+        {f->CarList, Qt::KeypadModifier, f->ADOCarList, f->ADOCarChosen},
+        {f->CarChosen, Qt::NoModifier, f->ADOCarChosen, f->ADOCarList},
+        {f->PorterList, Qt::NoModifier, f->ADOPorterList, f->ADOPorterChosen},
+        {f->PorterList, Qt::KeypadModifier, f->ADOPorterList, f->ADOPorterChosen},
+        {f->PorterChosen, Qt::NoModifier, f->ADOPorterChosen, f->ADOPorterList},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list->objectName().toStdString() + (c.modifiers ? " keypad Enter" : " Enter"));
+        QApplication::setActiveWindow(f.get());
+        c.list->setFocus(Qt::OtherFocusReason);
+        c.from->first();
+        const int from = c.from->recordCount(), to = c.to->recordCount();
+        const QVariant moved = c.from->value(0, 0);
+        QTest::keyClick(c.list, c.modifiers & Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return, c.modifiers);
+        EXPECT_EQ(c.from->recordCount(), from - 1);
+        ASSERT_EQ(c.to->recordCount(), to + 1);
+        EXPECT_EQ(c.to->value(to, 0), moved);
+    }
+    // the chosen vehicle and porter go on the trip
+    sale(QStringLiteral("XS000002"));
+    f->BtnChaxun->trigger();
+    f->tickAll(true);
+    f->BtnSave->trigger();
+    EXPECT_EQ(messages->last(), deliverytext::DispatchOk);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CarCPH || '/' || (SELECT string_agg(TruckMan, ',') FROM CarDelivery_Detail) FROM CarDelivery"))
+                  .toString(),
+              QStringLiteral("鲁A10002/P02"));
+}
+
+// The save (its key, the focus still in a fee being typed) stores as 搬运费 what the porters'
+// fees add up to, the fee being typed included, whatever the box showed a moment before.
+TEST_F(FlowFormsTest, ATripSavedWithTheFocusInThePorterGridStoresThePortersTotal)
+{
+    const int trip = dispatch({sale(QStringLiteral("XS000001"))}, 1, porters({"P01", "P02"}))[0];
+    auto f = open<TFrmSongHesuan>();
+    f->CBZhidan2->setChecked(true);
+    f->BtnChaxun->trigger();
+    ASSERT_EQ(f->ADOPensonList->recordCount(), 2);
+    f->ResultDate->setDateTime(QDateTime(QDate(2024, 3, 6), QTime(16, 30)));
+    QApplication::setActiveWindow(f.get());
+    const int fee = f->ADOPensonList->fieldIndex(QStringLiteral("TruckFee"));
+    for (const auto& [row, typed] : {std::pair{0, "30"}, std::pair{1, "45.5"}}) {
+        const QModelIndex cell = f->ADOPensonList->index(row, fee);
+        f->PorterGrid->setFocus(Qt::OtherFocusReason);
+        f->PorterGrid->setCurrentIndex(cell);
+        QTest::keyClick(f->PorterGrid, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && f->PorterGrid->isAncestorOf(editor));
+        QTest::keyClicks(editor, QString::fromLatin1(typed));
+        if (row == 0) QTest::keyClick(editor, Qt::Key_Return);   // the second stays open, the focus in it
+    }
+    ASSERT_TRUE(f->PorterGrid->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_TRUE(f->TruckageFee->isReadOnly());   // the porters' total, typed nowhere else
+    f->BtnSave->trigger();
+    EXPECT_EQ(messages->last(), QStringLiteral("送回处理成功！"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TruckageFee::text || '/' || (SELECT string_agg(TruckFee::text, ',' ORDER BY RecNum)"
+                                    " FROM CarDelivery_Detail WHERE DelID = :d) FROM CarDelivery WHERE DelID = :d"),
+                     {{QStringLiteral(":d"), trip}})
+                  .toString(),
+              QStringLiteral("75.5000/30.0000,45.5000"));
+}

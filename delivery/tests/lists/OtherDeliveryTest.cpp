@@ -320,6 +320,24 @@ TEST_F(OtherDeliveryTest, TheEditorSavesATripWithItsPorters)
     EXPECT_EQ(g.ResultDate->dateTime(), QDateTime(QDate(2026, 5, 4), QTime(10, 15)));
 }
 
+// Ctrl+S saves 其他配送添加 as it saves every other editor, wherever the focus is.
+TEST_F(OtherDeliveryTest, CtrlSSavesTheEditor)
+{
+    TFrmDeliveryOntherEdit f;
+    f.setTrip(0, QStringLiteral("YB456"));
+    f.show();
+    QApplication::processEvents();
+    QApplication::setActiveWindow(&f);
+    f.OntherType->setCurrentIndex(f.OntherType->indexOfId(1));
+    SelectComboByCode(f.SongLaMan, QStringLiteral("0202"));
+    f.GoodsInfo->setText(u("样品"));
+    f.GoodsInfo->setFocus();
+    QTest::keyClick(f.GoodsInfo, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(messages->contains(u("保存成功!")));
+    EXPECT_TRUE(f.saved());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CarCPH || '/' || GoodsInfo FROM CarDelivery")).toString(), u("YB456/样品"));
+}
+
 TEST_F(OtherDeliveryTest, TheListOffersChangesOnlyForOpenTripsAndSumsTheFees)
 {
     const QDateTime now = QDateTime::currentDateTime();
