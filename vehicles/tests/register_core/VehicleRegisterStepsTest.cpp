@@ -162,6 +162,54 @@ TEST_F(RegisterStepsTest, DisposalAndRestoreKeepTheVehicleAndItsOtherBits)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarListInfo")), 1);
 }
 
+// What a disposal save does is what its editor showed: a vehicle disposed, restored or
+// disposed anew on another workstation since is refused, and the other workstation's save stays.
+TEST_F(RegisterStepsTest, ADisposalSavesWhatItsEditorShowed)
+{
+    loginAdmin();
+    const Workstation ws = workstation();
+    auto other = otherWorkstation(QStringLiteral("workstationB"));
+    const Workstation b = simulatedWorkstation(*other);
+    const auto entry = [&](int car, bool disposedShown, const char* to) {
+        DisposalEntry e;
+        e.plate = scalar(QStringLiteral("SELECT CarCPH FROM CarListInfo WHERE Recnum = :r"), {{QStringLiteral(":r"), car}}).toString();
+        e.shownDisposed = disposedShown;
+        e.seen = shownVehicle(car);
+        e.methodText = u("出售");
+        e.methodId = 2;
+        e.departText = u("车队");
+        e.departId = 1;
+        e.manText = u("李经办");
+        e.manCode = QStringLiteral("0401");
+        e.name = u(to);
+        return e;
+    };
+    struct Case {
+        const char* what;
+        int flag;                 // the vehicle as both editors show it
+        std::function<StepResult(int car)> onB;
+        QString refusal;
+        const char* after;        // CarFlag / ChuliName afterwards
+    };
+    const Case cases[] = {
+        {"a second disposal", 0, [&](int car) { return saveDisposal(b, car, entry(car, false, "乙公司")); }, DisposedMeanwhile, "1/乙公司"},
+        {"a rewrite after a restore", 1, [&](int car) { return restoreVehicle(b, car); }, RestoredMeanwhile, "0/-"},
+        {"a rewrite over another", 1, [&](int car) { return saveDisposal(b, car, entry(car, true, "乙公司")); }, VehicleChanged, "1/乙公司"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int car = addVehicle(QStringLiteral("XD%1").arg(++n), 1, c.flag);
+        const DisposalEntry shown = entry(car, c.flag == 1, "甲公司");   // A's editor
+        ASSERT_TRUE(c.onB(car).ok());
+        EXPECT_EQ(saveDisposal(ws, car, shown).message(), c.refusal);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT CarFlag || '/' || coalesce(ChuliName, '-') FROM CarListInfo WHERE Recnum = :r"),
+                         {{QStringLiteral(":r"), car}})
+                      .toString(),
+                  u(c.after));
+    }
+}
+
 TEST_F(RegisterStepsTest, TheExpiryListsCountWholeDaysFromTodayPastDatesIncluded)
 {
     const QDate today = serverToday();
