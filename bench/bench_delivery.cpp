@@ -151,7 +151,7 @@ int main(int argc, char** argv)
     const QVariant client = db.scalar(QStringLiteral("SELECT min(ClientID) FROM ClientInfo WHERE LeixingFlag = 1"));
     const QVariant goods = db.scalar(QStringLiteral("SELECT min(GoodsCode) FROM GoodsInfoList"));
     DataSet cars(db);
-    cars.open(QStringLiteral("SELECT CarCPH, JsyMan FROM CarListInfo WHERE CarFlag & 1 = 0 ORDER BY CarCPH LIMIT 2"));
+    cars.open(QStringLiteral("SELECT Recnum, CarCPH, JsyMan FROM CarListInfo WHERE CarFlag & 1 = 0 ORDER BY CarCPH LIMIT 2"));
     DataSet men(db);
     men.open(QStringLiteral("SELECT C_code FROM DepartPeson WHERE UserClass & 32 = 32 AND I_signed = 1 ORDER BY C_code LIMIT 2"));
     if (cars.recordCount() < 2 || men.recordCount() < 2) {
@@ -160,8 +160,10 @@ int main(int argc, char** argv)
     }
     DispatchInput in;
     in.tripClass = TripClass::Delivery;
+    QStringList drivers;
     for (int i = 0; i < 2; ++i) {
-        in.vehicles << DispatchVehicle{cars.value(i, QStringLiteral("CarCPH")).toString(), QString(), cars.value(i, QStringLiteral("JsyMan")).toString()};
+        in.vehicles << DispatchVehicle{cars.value(i, QStringLiteral("Recnum")).toInt(), cars.value(i, QStringLiteral("CarCPH")).toString(), QString()};
+        drivers << cars.value(i, QStringLiteral("JsyMan")).toString();
         in.porters << Porter{men.value(i, QStringLiteral("C_code")).toString(), QString(), std::nullopt};
     }
     auto newDocument = [&](int n) {
@@ -193,8 +195,9 @@ int main(int argc, char** argv)
         }
         TripInput s;
         s.DelID = out.trips[0];
+        s.vehicleId = in.vehicles[0].Recnum;
         s.CarCPH = in.vehicles[0].CarCPH;
-        s.SongLaMan = in.vehicles[0].JsyMan;
+        s.SongLaMan = drivers[0];
         s.result = TripInput::Result::Delivered;
         s.resultDate = QDateTime::currentDateTime();
         s.AreFee = QStringLiteral("120");
@@ -222,12 +225,12 @@ int main(int argc, char** argv)
             doc.next();
             db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET SongHuoPdDate = getdate(), SongHuoPdMan = '1001' WHERE InOutNo = :no"),
                        {{QStringLiteral(":no"), no2}});
-            for (const DispatchVehicle& v : in.vehicles) {
+            for (int v = 0; v < in.vehicles.size(); ++v) {
                 const QString code = db.scalar(QStringLiteral("SELECT dbo.fn_GetDanCode(getdate(), 15)")).toString();
                 const int id = db.scalar(QStringLiteral("INSERT INTO CarDelivery (DelCode, DelClassID, DelDate, CarCPH, SongLaMan, InOutNo, InOutRecnum,"
                                                         " UserName, UserTele, UserAddress, GoodsInfo, InputMan) VALUES (:code, 0, getdate(), :car,"
                                                         " :man, :no, :r, :un, :ut, :ua, :gi, '1001') RETURNING DelID"),
-                                         {{QStringLiteral(":code"), code}, {QStringLiteral(":car"), v.CarCPH}, {QStringLiteral(":man"), v.JsyMan},
+                                         {{QStringLiteral(":code"), code}, {QStringLiteral(":car"), in.vehicles[v].CarCPH}, {QStringLiteral(":man"), drivers[v]},
                                           {QStringLiteral(":no"), no2}, {QStringLiteral(":r"), rec2}, {QStringLiteral(":un"), doc.value(0)},
                                           {QStringLiteral(":ut"), doc.value(1)}, {QStringLiteral(":ua"), doc.value(2)},
                                           {QStringLiteral(":gi"), doc.value(3)}})

@@ -16,14 +16,11 @@
 #include "ui/FormKit.h"
 #include "ui/Messages.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QSplitter>
 #include <QStyle>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -56,16 +53,30 @@ FlowListConfig dispatchConfig(TripClass c)
     return f;
 }
 
-QTableWidget* smallList(const QString& name, const QStringList& titles)
+// The rows of a vehicle list: the id and the driver ride along unseen.
+QVector<FieldDef> vehicleFields()
 {
-    auto* t = kit::named(new QTableWidget(0, titles.size()), name);
-    t->setHorizontalHeaderLabels(titles);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->verticalHeader()->hide();
-    for (QAbstractButton* b : t->findChildren<QAbstractButton*>()) b->setAccessibleName(QStringLiteral("全选"));
-    return t;
+    return {FieldDef::of(QStringLiteral("Recnum"), FieldType::Integer), FieldDef::of(QStringLiteral("CarCPH"), FieldType::String),
+            FieldDef::of(QStringLiteral("CarName"), FieldType::String)};
+}
+
+QVector<FieldDef> porterFields()
+{
+    return {FieldDef::of(QStringLiteral("C_code"), FieldType::String), FieldDef::of(QStringLiteral("C_name"), FieldType::String)};
+}
+
+// One of the four small lists: the program's grid over rows of its own, two columns shown.
+DataGrid* smallList(QObject* owner, const QString& name, const QVector<FieldDef>& fields, const QStringList& columns,
+                    const QStringList& titles, DataSet*& rows)
+{
+    rows = new DataSet(owner);
+    rows->setObjectName(QStringLiteral("ADO") + name);
+    rows->createFields(fields);
+    auto* g = kit::named(new DataGrid, name);
+    g->setDataSet(rows);
+    g->setTitleClickSorts(false);
+    for (int i = 0; i < columns.size(); ++i) g->addColumn(columns[i], titles[i], 90);
+    return g;
 }
 
 QWidget* titled(const QString& title, QWidget* w, QToolButton* locate = nullptr)
@@ -107,14 +118,18 @@ TDeliveryDispatchForm::TDeliveryDispatchForm(TripClass c, QWidget* parent) : TDe
     DBGrid1->addColumn(QStringLiteral("SellManName"), song ? QStringLiteral("销售员") : QStringLiteral("责任人"), 70);
     DBGrid1->addColumn(QStringLiteral("Note"), QStringLiteral("备注"), 120);
 
-    CarList = smallList(QStringLiteral("CarList"), {QStringLiteral("车牌号"), QStringLiteral("车辆名称")});
-    CarChosen = smallList(QStringLiteral("CarChosen"), {QStringLiteral("车牌号"), QStringLiteral("车辆名称")});
-    PorterList = smallList(QStringLiteral("PorterList"), {QStringLiteral("人员编号"), QStringLiteral("人员姓名")});
-    PorterChosen = smallList(QStringLiteral("PorterChosen"), {QStringLiteral("人员编号"), QStringLiteral("人员姓名")});
+    const QStringList carColumns{QStringLiteral("CarCPH"), QStringLiteral("CarName")};
+    const QStringList carTitles{QStringLiteral("车牌号"), QStringLiteral("车辆名称")};
+    const QStringList porterColumns{QStringLiteral("C_code"), QStringLiteral("C_name")};
+    const QStringList porterTitles{QStringLiteral("人员编号"), QStringLiteral("人员姓名")};
+    CarList = smallList(this, QStringLiteral("CarList"), vehicleFields(), carColumns, carTitles, ADOCarList);
+    CarChosen = smallList(this, QStringLiteral("CarChosen"), vehicleFields(), carColumns, carTitles, ADOCarChosen);
+    PorterList = smallList(this, QStringLiteral("PorterList"), porterFields(), porterColumns, porterTitles, ADOPorterList);
+    PorterChosen = smallList(this, QStringLiteral("PorterChosen"), porterFields(), porterColumns, porterTitles, ADOPorterChosen);
     auto* bottom = new QWidget;
     auto* h = new QHBoxLayout(bottom);
     h->setContentsMargins(0, 0, 0, 0);
-    auto locateButton = [this](const QString& name, QTableWidget* list, const QString& what) {
+    auto locateButton = [this](const QString& name, DataGrid* list, const QString& what) {
         auto* b = kit::named(new QToolButton, name);
         b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
         b->setText(QStringLiteral("快速定位"));
@@ -141,24 +156,25 @@ TDeliveryDispatchForm::TDeliveryDispatchForm(TripClass c, QWidget* parent) : TDe
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
 
-    connect(CarList, &QTableWidget::cellDoubleClicked, this, [this](int r) { moveRow(CarList, r, CarChosen); });
-    connect(CarChosen, &QTableWidget::cellDoubleClicked, this, [this](int r) { moveRow(CarChosen, r, CarList); });
-    connect(PorterList, &QTableWidget::cellDoubleClicked, this, [this](int r) { moveRow(PorterList, r, PorterChosen); });
-    connect(PorterChosen, &QTableWidget::cellDoubleClicked, this, [this](int r) { moveRow(PorterChosen, r, PorterList); });
+    // a double click, or Enter, moves the row (the grid's key rule: Enter does what a double click does)
+    connect(CarList, &DataGrid::rowDoubleClicked, this, [this](int r) { moveRow(CarList, r, CarChosen); });
+    connect(CarChosen, &DataGrid::rowDoubleClicked, this, [this](int r) { moveRow(CarChosen, r, CarList); });
+    connect(PorterList, &DataGrid::rowDoubleClicked, this, [this](int r) { moveRow(PorterList, r, PorterChosen); });
+    connect(PorterChosen, &DataGrid::rowDoubleClicked, this, [this](int r) { moveRow(PorterChosen, r, PorterList); });
     connect(BtnSave, &QAction::triggered, this, &TDeliveryDispatchForm::SaveClick);
 }
 
-bool TDeliveryDispatchForm::locateRow(QTableWidget* list, const QString& text)
+bool TDeliveryDispatchForm::locateRow(DataGrid* list, const QString& text)
 {
-    const int rows = list->rowCount();
-    const int start = list->currentRow();
+    DataSet* ds = list->dataSet();
+    const int rows = ds->recordCount();
+    const int start = ds->currentRow();
     for (int i = 1; i <= rows; ++i) {
         const int r = (start + i + rows) % rows;
-        for (int c = 0; c < list->columnCount(); ++c) {
-            const QTableWidgetItem* item = list->item(r, c);
-            if (item && item->text().contains(text, Qt::CaseInsensitive)) {
-                list->setCurrentCell(r, c);
-                list->scrollToItem(list->item(r, c));
+        for (int c = 0; c < list->gridColumnCount(); ++c) {
+            if (list->cellText(r, c).contains(text, Qt::CaseInsensitive)) {
+                ds->setCurrentRow(r);
+                list->scrollTo(ds->index(r, list->sectionOfPosition(c)));
                 return true;
             }
         }
@@ -174,33 +190,29 @@ void TDeliveryDispatchForm::formShow()
 
 void TDeliveryDispatchForm::loadVehiclesAndPorters()
 {
-    for (QTableWidget* t : {CarList, CarChosen, PorterList, PorterChosen}) t->setRowCount(0);
-    auto add = [](QTableWidget* t, const QString& a, const QString& b, const QString& hidden) {
-        const int r = t->rowCount();
-        t->insertRow(r);
-        auto* first = new QTableWidgetItem(a);
-        first->setData(Qt::UserRole, hidden);
-        t->setItem(r, 0, first);
-        t->setItem(r, 1, new QTableWidgetItem(b));
-    };
+    for (DataSet* d : {ADOCarList, ADOCarChosen, ADOPorterList, ADOPorterChosen}) d->clearRows();
     guarded(this, QStringLiteral("loadVehiclesAndPorters"), [&] {
         SqlResult cars = DM_data->ADOConnection1->run(
-            QStringLiteral("select CarCPH, CarName, JsyMan from CarListInfo where (CarFlag & 1) = 0 order by CarCPH"));
+            QStringLiteral("select Recnum, CarCPH, CarName from CarListInfo where (CarFlag & 1) = 0 order by CarCPH"));
         while (cars.next())
-            add(CarList, cars.value(0).toString().trimmed(), cars.value(1).toString().trimmed(), cars.value(2).toString().trimmed());
+            ADOCarList->appendRow({cars.value(0).toInt(), cars.value(1).toString().trimmed(), cars.value(2).toString().trimmed()});
         SqlResult men = DM_data->ADOConnection1->run(
             QStringLiteral("select C_code, C_name from DepartPeson where (UserClass & 32) = 32 and I_signed = 1 order by C_code"));
-        while (men.next()) add(PorterList, men.value(0).toString().trimmed(), men.value(1).toString().trimmed(), QString());
+        while (men.next()) ADOPorterList->appendRow({men.value(0).toString().trimmed(), men.value(1).toString().trimmed()});
     });
+    for (DataSet* d : {ADOCarList, ADOPorterList}) d->first();
 }
 
-void TDeliveryDispatchForm::moveRow(QTableWidget* from, int row, QTableWidget* to)
+void TDeliveryDispatchForm::moveRow(DataGrid* from, int row, DataGrid* to)
 {
-    if (row < 0 || row >= from->rowCount()) return;
-    const int r = to->rowCount();
-    to->insertRow(r);
-    for (int c = 0; c < from->columnCount(); ++c) to->setItem(r, c, from->takeItem(row, c));
-    from->removeRow(row);
+    DataSet* source = from->dataSet();
+    DataSet* target = to->dataSet();
+    if (row < 0 || row >= source->recordCount()) return;
+    QVariantList values;
+    for (int c = 0; c < source->fieldCount(); ++c) values << source->value(row, c);
+    target->appendRow(values);
+    source->setCurrentRow(row);
+    source->deleteCurrent();
 }
 
 ListQuery TDeliveryDispatchForm::baseQuery()
@@ -223,11 +235,13 @@ void TDeliveryDispatchForm::SaveClick()
     for (int r : tickedRows())
         in.documents << DispatchDocument{documentOf(r), ADOQuery1->value(r, QStringLiteral("InOutNo")).toString(),
                                          ADOQuery1->value(r, QStringLiteral("InOutType")).toInt()};
-    for (int r = 0; r < CarChosen->rowCount(); ++r)
-        in.vehicles << DispatchVehicle{CarChosen->item(r, 0)->text(), CarChosen->item(r, 1)->text(),
-                                       CarChosen->item(r, 0)->data(Qt::UserRole).toString()};
-    for (int r = 0; r < PorterChosen->rowCount(); ++r)
-        in.porters << Porter{PorterChosen->item(r, 0)->text(), PorterChosen->item(r, 1)->text(), std::nullopt};
+    for (int r = 0; r < ADOCarChosen->recordCount(); ++r)
+        in.vehicles << DispatchVehicle{ADOCarChosen->value(r, QStringLiteral("Recnum")).toInt(),
+                                       ADOCarChosen->value(r, QStringLiteral("CarCPH")).toString(),
+                                       ADOCarChosen->value(r, QStringLiteral("CarName")).toString()};
+    for (int r = 0; r < ADOPorterChosen->recordCount(); ++r)
+        in.porters << Porter{ADOPorterChosen->value(r, QStringLiteral("C_code")).toString(),
+                             ADOPorterChosen->value(r, QStringLiteral("C_name")).toString(), std::nullopt};
 
     DispatchOutcome out;
     DeliverySteps steps(Workstation::program());
@@ -235,6 +249,8 @@ void TDeliveryDispatchForm::SaveClick()
     if (!guarded(this, QStringLiteral("SaveClick"), [&] { result = steps.dispatch(in, out); })) return;
     if (!result) {
         showStep(result);
+        // a vehicle or porter deleted or disposed meanwhile: the lists as they stand now
+        if (result.focus() == QLatin1String("CarChosen") || result.focus() == QLatin1String("PorterChosen")) loadVehiclesAndPorters();
         return;
     }
     bool printed = false;

@@ -19,21 +19,16 @@
 #include "ui/MemoEdit.h"
 #include "ui/MoneyEdit.h"
 
-#include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QButtonGroup>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -187,7 +182,7 @@ TDeliveryTripForm::TDeliveryTripForm(Mode mode, QWidget* parent) : TDeliveryFlow
 
     auto* figures = kit::named(new QGroupBox(QStringLiteral("核算情况")), QStringLiteral("GroupFigures"));
     auto* f = new QGridLayout(figures);
-    CarCPH = kit::named(new QComboBox, QStringLiteral("CarCPH"));
+    CarCPH = kit::named(new IdComboBox, QStringLiteral("CarCPH"));
     kit::addField(f, 0, 0, QStringLiteral("车 牌 号"), CarCPH);
     SongLaMan = kit::named(new IdComboBox, QStringLiteral("SongLaMan"));
     auto* personBox = new QWidget;
@@ -221,12 +216,21 @@ TDeliveryTripForm::TDeliveryTripForm(Mode mode, QWidget* parent) : TDeliveryFlow
 
     auto* porterBox = kit::named(new QGroupBox(QStringLiteral("搬运员费用明细")), QStringLiteral("GroupPorters"));
     auto* pv = new QVBoxLayout(porterBox);
-    PorterGrid = kit::named(new QTableWidget(0, 3), QStringLiteral("PorterGrid"));
-    PorterGrid->setHorizontalHeaderLabels({QStringLiteral("人员编号"), QStringLiteral("人员姓名"), QStringLiteral("搬运费")});
+    ADOPensonList = new DataSet(this);
+    ADOPensonList->setObjectName(QStringLiteral("ADOPensonList"));
+    FieldDef code = FieldDef::of(QStringLiteral("TruckMan"), FieldType::String);
+    code.readOnly = true;
+    FieldDef name = FieldDef::of(QStringLiteral("C_name"), FieldType::String);
+    name.readOnly = true;
+    ADOPensonList->createFields({code, name, FieldDef::of(QStringLiteral("TruckFee"), FieldType::Money)});
+    ADOPensonList->setEditable(true);
+    PorterGrid = kit::named(new DataGrid, QStringLiteral("PorterGrid"));
+    PorterGrid->setDataSet(ADOPensonList);
+    PorterGrid->setTitleClickSorts(false);
+    PorterGrid->addColumn(QStringLiteral("TruckMan"), QStringLiteral("人员编号"), 70);
+    PorterGrid->addColumn(QStringLiteral("C_name"), QStringLiteral("人员姓名"), 90);
+    PorterGrid->addColumn(QStringLiteral("TruckFee"), QStringLiteral("搬运费"), 80);
     PorterGrid->setAccessibleName(QStringLiteral("搬运员费用明细"));
-    PorterGrid->verticalHeader()->hide();
-    PorterGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    for (QAbstractButton* b : PorterGrid->findChildren<QAbstractButton*>()) b->setAccessibleName(QStringLiteral("全选"));
     pv->addWidget(PorterGrid);
     auto* addRow = new QHBoxLayout;
     TruckMan = kit::named(new IdComboBox, QStringLiteral("TruckMan"));
@@ -264,12 +268,14 @@ TDeliveryTripForm::TDeliveryTripForm(Mode mode, QWidget* parent) : TDeliveryFlow
     connect(BtnDelPorter, &QPushButton::clicked, this, &TDeliveryTripForm::DelPorterClick);
     connect(BtnSave, &QAction::triggered, this, &TDeliveryTripForm::SaveClick);
     connect(ADOQuery1, &DataSet::afterScroll, this, &TDeliveryTripForm::loadTrip);
-    PorterGrid->installEventFilter(this);
+    // 搬 运 费 follows the porters as a fee is typed, a porter added or removed
+    connect(ADOPensonList, &QAbstractItemModel::dataChanged, this, &TDeliveryTripForm::proposePorterage);
+    connect(ADOPensonList, &QAbstractItemModel::rowsInserted, this, &TDeliveryTripForm::proposePorterage);
+    connect(ADOPensonList, &QAbstractItemModel::rowsRemoved, this, &TDeliveryTripForm::proposePorterage);
+    connect(ADOPensonList, &QAbstractItemModel::modelReset, this, &TDeliveryTripForm::proposePorterage);
 }
 
-// The porter grid outlives this part of the form while the widget tree is taken down: its
-// focus-out must not reach the filter then.
-TDeliveryTripForm::~TDeliveryTripForm() { PorterGrid->removeEventFilter(this); }
+TDeliveryTripForm::~TDeliveryTripForm() = default;
 
 void TDeliveryTripForm::chooseResult(bool success)
 {
@@ -280,11 +286,23 @@ void TDeliveryTripForm::chooseResult(bool success)
     NoSuceeNote->setEnabled(!success);
 }
 
+void TDeliveryTripForm::fillVehicles()
+{
+    // the vehicles in service, each carrying its id: the trip is saved for the vehicle chosen,
+    // under the plate it has then
+    CarCPH->clear();
+    guarded(this, QStringLiteral("fillVehicles"), [&] {
+        SqlResult q = DM_data->ADOConnection1->run(
+            QStringLiteral("select CarCPH, Recnum from CarListInfo where (CarFlag & 1) = 0 order by CarCPH"));
+        while (q.next()) CarCPH->addIdItem(q.value(0).toString().trimmed(), q.value(1).toInt());
+    });
+    CarCPH->setCurrentIndex(-1);
+}
+
 void TDeliveryTripForm::formShow()
 {
     TDeliveryFlowList::formShow();
-    FillCarPlateCombo(CarCPH);
-    CarCPH->setCurrentIndex(-1);
+    fillVehicles();
     guarded(this, QStringLiteral("formShow"), [&] {
         FillStaffCombo(SongLaMan, StaffRole::Driver);
         FillStaffCombo(TruckMan, StaffRole::Porter);
@@ -314,47 +332,40 @@ void TDeliveryTripForm::afterRefresh()
 
 void TDeliveryTripForm::showPorters(const QVector<Porter>& list)
 {
-    PorterGrid->setRowCount(0);
-    for (const Porter& p : list) {
-        const int r = PorterGrid->rowCount();
-        PorterGrid->insertRow(r);
-        auto* code = new QTableWidgetItem(p.code);
-        code->setFlags(code->flags() & ~Qt::ItemIsEditable);
-        auto* name = new QTableWidgetItem(p.name);
-        name->setFlags(name->flags() & ~Qt::ItemIsEditable);
-        PorterGrid->setItem(r, 0, code);
-        PorterGrid->setItem(r, 1, name);
-        PorterGrid->setItem(r, 2, new QTableWidgetItem(FigureText(p.fee)));
-    }
+    ADOPensonList->disableControls();
+    ADOPensonList->clearRows();
+    for (const Porter& p : list) ADOPensonList->appendRow({p.code, p.name, p.fee ? p.fee->toVariant() : QVariant()});
+    ADOPensonList->enableControls();
+    ADOPensonList->first();
+    proposePorterage();
 }
 
 QVector<Porter> TDeliveryTripForm::porters() const
 {
     QVector<Porter> out;
-    for (int r = 0; r < PorterGrid->rowCount(); ++r) {
+    for (int r = 0; r < ADOPensonList->recordCount(); ++r) {
         Porter p;
-        p.code = PorterGrid->item(r, 0)->text();
-        p.name = PorterGrid->item(r, 1)->text();
-        const QString fee = PorterGrid->item(r, 2) ? PorterGrid->item(r, 2)->text().trimmed() : QString();
-        std::optional<Currency> v;
-        if (ParseFigure(fee, QStringLiteral("搬运费"), QString(), v)) p.fee = v;
+        p.code = ADOPensonList->value(r, QStringLiteral("TruckMan")).toString();
+        p.name = ADOPensonList->value(r, QStringLiteral("C_name")).toString();
+        const QVariant fee = ADOPensonList->value(r, QStringLiteral("TruckFee"));
+        if (fee.isValid() && !fee.isNull()) p.fee = Currency::fromVariant(fee);
         out << p;
     }
     return out;
 }
 
-void TDeliveryTripForm::proposePorterage() { TruckageFee->setText(PorterageText(PorterageOf(porters()))); }
-
-bool TDeliveryTripForm::eventFilter(QObject* o, QEvent* e)
+void TDeliveryTripForm::proposePorterage()
 {
-    if (o == PorterGrid && e->type() == QEvent::FocusOut && !PorterGrid->isAncestorOf(QApplication::focusWidget()))
-        proposePorterage();
-    return TDeliveryFlowList::eventFilter(o, e);
+    const QVector<Porter> list = porters();
+    // the porters' total is what the save stores: the box shows it and takes no other figure
+    TruckageFee->setReadOnly(!list.isEmpty());
+    if (!list.isEmpty()) TruckageFee->setText(PorterageText(PorterageOf(list)));
 }
 
 void TDeliveryTripForm::clearEditor()
 {
     loadedTrip_ = 0;
+    seen_ = {};
     for (QLineEdit* e : std::initializer_list<QLineEdit*>{NoSuceeNote, GoodsNumber, TangNum, AreFee, TruckageFee, GongliNum, GuolvFee, OntherFee})
         e->clear();
     ResultDate->setDateTime(QDateTime());
@@ -362,7 +373,7 @@ void TDeliveryTripForm::clearEditor()
     Notes->clear();
     CarCPH->setCurrentIndex(-1);
     SongLaMan->setCurrentIndex(-1);
-    PorterGrid->setRowCount(0);
+    showPorters({});
     chooseResult(true);
     if (mode_ == Mode::Correct) RBSuccess->setChecked(false);
 }
@@ -379,11 +390,17 @@ void TDeliveryTripForm::loadTrip()
     loadedTrip_ = id;
     Connection& db = *DM_data->ADOConnection1;
     guarded(this, QStringLiteral("loadTrip"), [&] {
+        // the trip's version with its fields: a correction saved from this copy is refused once
+        // another workstation changed the trip
         SqlResult q = db.run(QStringLiteral("select CarCPH, SongLaMan, DelFlag, ResultDate, NextDate, NoSuceeNote, Notes, GoodsNumber,"
-                                            " TangNum, AreFee, TruckageFee, GongliNum, GuolvFee, OntherFee from CarDelivery where DelID = :d"),
+                                            " TangNum, AreFee, TruckageFee, GongliNum, GuolvFee, OntherFee, xmin::text,"
+                                            " (select v.Recnum from CarListInfo v where v.CarCPH = t.CarCPH)"
+                                            " from CarDelivery t where DelID = :d"),
                              {{QStringLiteral(":d"), id}});
         if (!q.next()) return;
-        CarCPH->setCurrentIndex(CarCPH->findText(q.value(0).toString().trimmed()));
+        seen_ = lifecycle::SeenState::ofVersion(q.value(14).toString());
+        // a vehicle no longer in service is none of the combo's: one is chosen again
+        CarCPH->selectId(q.isNull(15) ? -1 : q.value(15).toInt());
         SelectComboByCode(SongLaMan, q.value(1).toString().trimmed());
         if (mode_ == Mode::Correct) {
             auto figure = [&](int col) {
@@ -419,22 +436,15 @@ void TDeliveryTripForm::AddPorterClick()
         showStep(r);
         return;
     }
-    const int row = PorterGrid->rowCount();
-    PorterGrid->insertRow(row);
-    for (int c = 0; c < 2; ++c) {
-        auto* item = new QTableWidgetItem(c == 0 ? list.last().code : list.last().name);
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-        PorterGrid->setItem(row, c, item);
-    }
-    PorterGrid->setItem(row, 2, new QTableWidgetItem(QString()));
+    ADOPensonList->appendRow({list.last().code, list.last().name, QVariant()});
+    ADOPensonList->last();
 }
 
 void TDeliveryTripForm::DelPorterClick()
 {
-    const int r = PorterGrid->currentRow();
-    if (r < 0) return;
-    PorterGrid->removeRow(r);
-    proposePorterage();
+    PorterGrid->commitEdit();
+    if (ADOPensonList->isEmpty() || ADOPensonList->currentRow() < 0) return;
+    ADOPensonList->deleteCurrent();
 }
 
 void TDeliveryTripForm::SaveClick()
@@ -443,12 +453,18 @@ void TDeliveryTripForm::SaveClick()
                         : mode_ == Mode::SettlePickup ? Right::PickupSettlement
                                                       : Right::DeliveryChange;
     if (!HasRight(right)) return;
+    // a fee still being typed in the porter grid is read as every figure is, then taken
     if (!figuresTaken()) return;
+    if (!PorterGrid->commitEdit()) return;
+    if (ADOPensonList->state() == DataSet::State::Edit || ADOPensonList->state() == DataSet::State::Insert) ADOPensonList->post();
     if (!ADOQuery1->isActive() || ADOQuery1->isEmpty() || loadedTrip_ == 0) return;
     TripInput in;
     in.DelID = loadedTrip_;
+    in.vehicleId = CarCPH->currentIndex() >= 0 ? CarCPH->currentId() : 0;
     in.CarCPH = CarCPH->currentIndex() >= 0 ? CarCPH->currentText().trimmed() : QString();
     in.SongLaMan = GetComboCode(SongLaMan);
+    in.SongLaManName = SongLaMan->currentText().trimmed();
+    in.seen = seen_;
     in.result = RBSuccess->isChecked() ? TripInput::Result::Delivered
                 : RBNo->isChecked()    ? TripInput::Result::NotDelivered
                                        : TripInput::Result::None;
@@ -464,16 +480,6 @@ void TDeliveryTripForm::SaveClick()
     in.OntherFee = OntherFee->text();
     in.Notes = Notes->toPlainText();
     in.porters = porters();
-    // a porter's fee that is no amount is refused before anything is written
-    for (int r = 0; r < PorterGrid->rowCount(); ++r) {
-        std::optional<Currency> v;
-        if (StepResult bad = ParseFigure(PorterGrid->item(r, 2) ? PorterGrid->item(r, 2)->text() : QString(), QStringLiteral("搬运费"),
-                                         QStringLiteral("PorterGrid"), v);
-            !bad) {
-            showStep(bad);
-            return;
-        }
-    }
     StepResult result;
     try {
         DeliverySteps steps(Workstation::program());
@@ -486,8 +492,14 @@ void TDeliveryTripForm::SaveClick()
     }
     if (!result) {
         showStep(result);
-        // a trip cancelled or settled on another workstation leaves the list
-        if (result.message() == deliverytext::TripGone || result.message() == deliverytext::TripNotSettled) refresh();
+        // a trip cancelled, settled or corrected on another workstation is shown anew
+        if (result.message() == deliverytext::TripGone || result.message() == deliverytext::TripNotSettled
+            || result.message() == deliverytext::TripChanged) {
+            loadedTrip_ = 0;   // the trip is read again, as it stands now
+            refresh();
+        }
+        // a vehicle deleted or disposed meanwhile leaves the choice
+        if (result.focus() == QLatin1String("CarCPH") && result.message() != deliverytext::ChooseVehicle) fillVehicles();
         return;
     }
     ShowSysHint(textsOf(mode_).done, this);

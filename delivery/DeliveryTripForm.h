@@ -2,17 +2,22 @@
 // deliveries, 拉回核算 for pick-ups) and correction of settled trips (配送修改). Moving to a
 // trip loads its vehicle, person and porters (a correction also its result, dates, figures
 // and remark); the save writes the trip, its porters and the document's state in one step.
+// The porters are the program's grid (Tab leaves it, the fee cell is typed as every amount);
+// 搬 运 费 follows their fees as they are typed, and while porters are listed it is theirs
+// alone, so what the box shows is what the save stores, wherever the focus is.
 #pragma once
 
 #include "DeliveryFlowList.h"
 #include "DeliveryModel.h"
+#include "docs/KindState.h"
 
+class DataGrid;
+class DataSet;
 class DateTimeEdit;
 class MoneyEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
 
 class TDeliveryTripForm : public delivery::TDeliveryFlowList {
     Q_OBJECT
@@ -27,7 +32,7 @@ public:
     DateTimeEdit* ResultDate;
     DateTimeEdit* NextDate;
     QLineEdit* NoSuceeNote;
-    QComboBox* CarCPH;
+    IdComboBox* CarCPH;          // the vehicles in service, each with its Recnum
     IdComboBox* SongLaMan;
     MoneyEdit* GoodsNumber;
     MoneyEdit* TangNum;
@@ -37,7 +42,8 @@ public:
     MoneyEdit* GuolvFee;
     MoneyEdit* OntherFee;
     QPlainTextEdit* Notes;
-    QTableWidget* PorterGrid;    // 人员编号, 人员姓名, 搬运费 (editable)
+    DataGrid* PorterGrid;        // 人员编号, 人员姓名, 搬运费 (editable)
+    DataSet* ADOPensonList;      // its rows: TruckMan, C_name, TruckFee
     IdComboBox* TruckMan;        // the porter to add
     QPushButton* BtnAddPorter;   // 新增
     QPushButton* BtnDelPorter;   // 删除
@@ -51,21 +57,23 @@ public:
     void clearEditor();
     // The porters as the grid holds them.
     QVector<delivery::Porter> porters() const;
-    // 搬 运 费 := the sum of the porters' fees.
+    // With porters listed, 搬 运 费 := the sum of their fees, and the box is theirs (read-only);
+    // without, the box is the operator's.
     void proposePorterage();
 
 protected:
     ListQuery baseQuery() override;
     void formShow() override;
     void afterRefresh() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void chooseResult(bool success);
     void showPorters(const QVector<delivery::Porter>& list);
+    void fillVehicles();
 
     Mode mode_;
     int loadedTrip_ = 0;
+    lifecycle::SeenState seen_;   // the trip as loaded
 };
 
 class TFrmSongHesuan : public TDeliveryTripForm {

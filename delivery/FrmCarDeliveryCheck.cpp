@@ -89,11 +89,15 @@ void TFrmCarDeliveryCheck::PassClick()
     if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) return;
     const QList<int> rows = requireTicks();
     if (rows.isEmpty()) return;
-    QStringList numbers;
-    for (int r : rows) numbers << ADOQuery1->value(r, QStringLiteral("InOutNo")).toString();
+    // each document as the list showed it: one changed since (a privileged edit of its customer,
+    // address or goods) is approved only from a list that shows it as it is now
+    QVector<ShownDocument> documents;
+    for (int r : rows)
+        documents << ShownDocument{ADOQuery1->value(r, QStringLiteral("InOutNo")).toString(),
+                                   lifecycle::SeenState::ofVersion(ADOQuery1->value(r, QStringLiteral("RowVersion")).toString())};
     BatchOutcome out;
     DeliverySteps steps(Workstation::program());
-    if (StepResult r = steps.approve(numbers, out); !r) {
+    if (StepResult r = steps.approve(documents, out); !r) {
         showStep(r);
         return;
     }

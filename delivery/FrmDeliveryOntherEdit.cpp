@@ -12,6 +12,7 @@
 #include "lists/ComboFillers.h"
 #include "names/Rights.h"
 #include "ui/DataGrid.h"
+#include "ui/CommandKeys.h"
 #include "ui/DateEdit.h"
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
@@ -194,9 +195,16 @@ TFrmDeliveryOntherEdit::TFrmDeliveryOntherEdit(QWidget* parent) : BaseForm(paren
     connect(BtnDelPorter, &QPushButton::clicked, this, &TFrmDeliveryOntherEdit::DelPorterClick);
     // a fee changed in the porter list gives the trip's porterage anew
     connect(ADOPensonList, &QAbstractItemModel::dataChanged, this, &TFrmDeliveryOntherEdit::showPorterTotal);
+    connect(ADOPensonList, &QAbstractItemModel::rowsInserted, this, &TFrmDeliveryOntherEdit::showPorterTotal);
+    connect(ADOPensonList, &QAbstractItemModel::rowsRemoved, this, &TFrmDeliveryOntherEdit::showPorterTotal);
+    connect(ADOPensonList, &QAbstractItemModel::modelReset, this, &TFrmDeliveryOntherEdit::showPorterTotal);
     connect(BtnSave, &QPushButton::clicked, this, &TFrmDeliveryOntherEdit::SaveClick);
     connect(BtnSavePrint, &QPushButton::clicked, this, &TFrmDeliveryOntherEdit::SavePrintClick);
     connect(BtnClose, &QPushButton::clicked, this, &QWidget::close);
+    // the keys every editor saves with: 保存 closes the dialog, so it answers both
+    keys::bind(BtnSave, keys::of(keys::Command::Save) + keys::of(keys::Command::SaveAndClose), this);
+    keys::bind(BtnSavePrint, keys::of(keys::Command::SavePrint), this);
+    keys::showKey(BtnClose, QStringLiteral("Esc"));
     resize(620, 560);
 }
 
@@ -234,6 +242,8 @@ void TFrmDeliveryOntherEdit::loadTrip()
     };
     DelCode->setText(t->delCode);
     CarCPH->setText(t->plate);
+    vehicleId_ = t->vehicleId;
+    vehiclePlate_ = t->plate;
     if (t->delDate.isValid()) {
         DelDate->setDate(t->delDate.date());
         loadedTime_ = t->delDate.time();
@@ -264,6 +274,9 @@ OtherDeliveryInput TFrmDeliveryOntherEdit::input() const
     in.delId = delId_;
     in.seen = seen_;
     in.plate = CarCPH->text();
+    // the loaded vehicle while its plate stands in the box (renamed since, it is still the
+    // trip's vehicle); any other plate names the vehicle the save finds for it
+    if (vehicleId_ > 0 && in.plate.trimmed() == vehiclePlate_) in.vehicleId = vehicleId_;
     if (DelDate->date().isValid()) in.delDate = QDateTime(DelDate->date(), loadedTime_);
     // a typed kind that is no item of the list is stored as none
     if (const int kind = idcombo::selectedId(OntherType); kind >= 0) in.kind = kind;
@@ -308,12 +321,14 @@ void TFrmDeliveryOntherEdit::DelPorterClick()
     PorterGrid->commitEdit();
     if (ADOPensonList->isEmpty() || ADOPensonList->currentRow() < 0) return;
     ADOPensonList->deleteCurrent();
-    showPorterTotal();
 }
 
 void TFrmDeliveryOntherEdit::showPorterTotal()
 {
-    TruckageFee->setText(amountText(OtherDeliverySteps::porterTotal(input().porters)));
+    const QVector<OtherDeliveryPorter> porters = input().porters;
+    // the porters' total is what the save stores: the box shows it and takes no other figure
+    TruckageFee->setReadOnly(!porters.isEmpty());
+    if (!porters.isEmpty()) TruckageFee->setText(amountText(OtherDeliverySteps::porterTotal(porters)));
 }
 
 bool TFrmDeliveryOntherEdit::saveTrip()

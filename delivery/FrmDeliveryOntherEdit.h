@@ -1,7 +1,10 @@
 // "其他配送添加" / "其他配送修改": one trip without a business document — vehicle, date,
 // kind, driver, contact, content, figures, completion date, remark and its porters with
-// their fees. "保存" saves and closes, "保存打印" saves, prints the trip's note and closes;
-// a save that fails leaves everything as typed.
+// their fees. "保存" (Ctrl+S, or Ctrl+Enter) saves and closes, "保存打印" (Ctrl+Shift+S)
+// saves, prints the trip's note and closes; a save that fails leaves everything as typed.
+// The trip's vehicle is the one it was loaded with while the plate box shows its plate; a
+// plate typed or chosen anew names the vehicle the save finds for it. While porters are
+// listed, 搬运费 is their fees added up (the box follows them and takes no other figure).
 #pragma once
 
 #include "OtherDeliverySteps.h"
@@ -81,6 +84,8 @@ private:
 
     int delId_ = 0;
     lifecycle::SeenState seen_;   // the trip as shown (read, or as this editor saved it)
+    int vehicleId_ = 0;           // the vehicle of the plate the trip was loaded with
+    QString vehiclePlate_;
     QTime loadedTime_;
     bool saved_ = false;
 };

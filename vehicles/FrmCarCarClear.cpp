@@ -150,10 +150,10 @@ void TFrmCarCarClear::RestoreClick()
         return;
     }
     if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) return;
-    const QString plate = ADOQuery1->asString(QStringLiteral("CarCPH"));
+    const int recnum = ADOQuery1->asInteger(QStringLiteral("Recnum"));
     if (ShowMessage(u("您是否确定要恢复车辆信息？"), u("询问"), MsgIcon::Question, MsgButtons::YesNo, this) != MsgResult::Yes) return;
     if (!guardedStep(this, QStringLiteral("RestoreClick"), u("恢复失败!"),
-                     [&] { return showStep(vehicles::restoreVehicle(Workstation::program(), plate)); })
+                     [&] { return showStep(vehicles::restoreVehicle(Workstation::program(), recnum)); })
              .value_or(false))
         return;
     showHint(u("恢复成功!"));

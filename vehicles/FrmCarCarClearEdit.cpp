@@ -216,7 +216,7 @@ bool TFrmCarCarClearEdit::loadVehicle(int recnum)
 {
     return guarded(this, QStringLiteral("loadVehicle"), [&] {
         SqlResult r = Connection::main().run(
-            QStringLiteral("select a.*, ct.SBValues as CarTypeName, ry.SBValues as RanyouTypeName, d.DepartName"
+            QStringLiteral("select a.*, a.xmin::text as RowVersion, ct.SBValues as CarTypeName, ry.SBValues as RanyouTypeName, d.DepartName"
                            " from CarListInfo a"
                            " left join SBItemValue ct on ct.ItemID = 4 and ct.ValueOrder = a.CarType"
                            " left join SBItemValue ry on ry.ItemID = 6 and ry.ValueOrder = a.RanyouType"
@@ -226,6 +226,9 @@ bool TFrmCarCarClearEdit::loadVehicle(int recnum)
         recnum_ = recnum;
         const auto v = [&](const char* f) { return r.value(QString::fromLatin1(f)); };
         const auto t = [&](const char* f) { return v(f).toString().trimmed(); };
+        // what a save does follows what is shown: a disposal rewritten, or a vehicle disposed
+        shownDisposed_ = (v("CarFlag").toInt() & 1) == 1;
+        seen_ = lifecycle::SeenState::ofVersion(t("RowVersion"));
         loadedPlate_ = t("CarCPH");
         CarCPH->setText(loadedPlate_);
         CarName->setText(t("CarName"));
@@ -284,6 +287,8 @@ bool TFrmCarCarClearEdit::save()
     }
     if (!ChuliDate->date().isValid()) ChuliDate->setDate(GetServerDateTime().date());
     e.date = ChuliDate->date();
+    e.shownDisposed = shownDisposed_;
+    e.seen = seen_;
     const std::optional<bool> done = guardedStep(this, QStringLiteral("save"), u("保存失败,请重新操作!"), [&] {
         return showStep(vehicles::saveDisposal(Workstation::program(), recnum_, e));
     });

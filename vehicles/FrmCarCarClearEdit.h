@@ -4,6 +4,8 @@
 // written here.
 #pragma once
 
+#include "docs/KindState.h"
+
 #include "ui/BaseForm.h"
 
 class DateEdit;
@@ -78,6 +80,8 @@ private:
 
     int recnum_ = 0;
     QString loadedPlate_;
+    bool shownDisposed_ = false;   // the vehicle as loaded: disposed (its disposal rewritten) or in service
+    lifecycle::SeenState seen_;
 };
 
 // Recnum 0: a new disposal; else the vehicle of that Recnum. True when a disposal was saved.

@@ -86,7 +86,7 @@ TFrmCarList::TFrmCarList(QWidget* parent) : TDepartTreeListBase(parent)
         if (grid.dataSet()->value(row, QStringLiteral("CarFlag")).toInt() & 1) style.foreground = Qt::red;
     });
     placeDepartMenus(u("导入信息"));
-    setMoveSetup({u("车辆"), QStringLiteral("CarCPH"), QStringLiteral("CarName"), false, false, true});
+    setMoveSetup({u("车辆"), QStringLiteral("CarCPH"), QStringLiteral("CarName"), false, false, true, QStringLiteral("Recnum")});
 
     connect(BtnAdd, &QAction::triggered, this, &TFrmCarList::AddClick);
     connect(BtnEdit, &QAction::triggered, this, &TFrmCarList::EditClick);
@@ -223,5 +223,6 @@ bool TFrmCarList::mayMove()
 
 StepResult TFrmCarList::moveRows(const QStringList& keys, int target, const QString& targetName)
 {
-    return vehicles::moveVehicles(Workstation::program(), keys, target, targetName);
+    // the vehicles chosen, by id: a plate renamed since names its own vehicle still
+    return vehicles::moveVehicles(Workstation::program(), movingIds(), keys, target, targetName);
 }

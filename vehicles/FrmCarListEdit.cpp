@@ -259,16 +259,26 @@ StepResult TFrmCarListEdit::validate()
     e.fuelId = RanyouType->currentId();
     e.departText = DepartID->currentText().trimmed();
     e.departId = DepartID->currentId();
-    return vehicles::checkVehicle(Connection::main(), e, recnum());
+    if (StepResult r = vehicles::checkVehicle(Connection::main(), e, recnum()); !r) return r;
+    // whole numbers of the register's integer columns
+    for (MoneyEdit* box : {ZuoweiNumber, Lichen})
+        if (StepResult r = vehicles::checkWholeNumber(box->value(), box->caption(), box->objectName()); !r) return r;
+    return StepResult::done();
 }
 
 StepResult TFrmCarListEdit::beforeWrite()
 {
+    // the regular driver stays on the staff list until the vehicle names him (he becomes the
+    // driver of every trip the vehicle is dispatched on)
+    if (StepResult r = keepRowByCode(Connection::main(), KeptRow::staff(), idcombo::itemCode(JsyMan, JsyMan->currentIndex()),
+                                     u("驾驶员"), JsyMan->currentText(), JsyMan->objectName());
+        !r)
+        return r;
     if (mode() == EditMode::New) return StepResult::done();
-    if (StepResult r = vehicles::lockVehicleForChange(Workstation::program(), recnum()); !r) return r;
-    // a renamed plate hands the vehicle's records and trips to the new plate
-    vehicles::carryPlate(Connection::main(), recnum(), CarCPH->text());
-    return StepResult::done();
+    // the vehicle as this editor read it: a rename or change on another workstation since is
+    // never written over (a renamed plate carries the vehicle's records and trips along, in the
+    // database, whoever renames it)
+    return vehicles::lockVehicleForChange(Workstation::program(), recnum(), shownState());
 }
 
 void TFrmCarListEdit::writeRecord()

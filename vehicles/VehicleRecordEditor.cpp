@@ -1,6 +1,8 @@
 #include "VehicleRecordEditor.h"
 
 #include "FixCarAddSelect.h"
+#include "Guarded.h"
+#include "records/KeptVehicle.h"
 #include "VehicleDropDown.h"
 #include "admin/FrmFixImageInfo.h"
 #include "db/Connection.h"
@@ -53,17 +55,43 @@ void TVehicleRecordEditor::pickVehicle()
 StepResult TVehicleRecordEditor::checkPlate()
 {
     if (CarCPH->text().trimmed().isEmpty()) return StepResult::refuse(QStringLiteral("车牌号不能为空!"), CarCPH->objectName());
+    // the vehicle the record was loaded with, while its plate stands in the box
+    if (vehicleId_ > 0 && CarCPH->text().trimmed() == vehiclePlate_) return StepResult::done();
     // a record whose plate names no vehicle would never reach the vehicle's dates; a plate
     // typed in another case is saved as the register spells it
-    const QString plate = vehicles::registeredPlate(CarCPH->text(), Connection::main());
-    if (plate.isEmpty()) return StepResult::refuse(QStringLiteral("请重新输入，你输入的信息不存在.."), CarCPH->objectName());
-    CarCPH->setText(plate);
+    const vehicles::RegisteredVehicle v = vehicles::registeredVehicle(CarCPH->text(), Connection::main());
+    if (v.recnum <= 0) return StepResult::refuse(QStringLiteral("请重新输入，你输入的信息不存在.."), CarCPH->objectName());
+    vehicleId_ = v.recnum;
+    vehiclePlate_ = v.plate;
+    CarCPH->setText(v.plate);
     return StepResult::done();
 }
 
 void TVehicleRecordEditor::newDefaults()
 {
+    vehicleId_ = 0;
+    vehiclePlate_.clear();
     if (BeginDate) BeginDate->setDateTime(DanDate->dateTime());
+}
+
+void TVehicleRecordEditor::recordLoaded()
+{
+    TAuxRecordEditor::recordLoaded();
+    vehiclePlate_ = Record->asString(QStringLiteral("CarCPH"));
+    vehicleId_ = 0;
+    guarded(this, QStringLiteral("recordLoaded"), [&] { vehicleId_ = records::vehicleOfPlate(Connection::main(), vehiclePlate_); });
+}
+
+StepResult TVehicleRecordEditor::beforeWrite()
+{
+    // the vehicle shown, by its id, kept until the record commits and named by the plate it
+    // has now (a plate changed since is the same vehicle's); one deleted meanwhile is refused
+    const Result<records::KeptVehicle> car =
+        records::keepVehicle(Connection::main(), vehicleId_, CarCPH->text(), CarCPH->objectName(), records::VehicleUse::AnyState);
+    if (!car) return car.refusal();
+    CarCPH->setText(car->plate);
+    vehiclePlate_ = car->plate;
+    return TAuxRecordEditor::beforeWrite();
 }
 
 // ---------------------------------------------------------------------------- 内部用车

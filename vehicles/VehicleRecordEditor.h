@@ -2,7 +2,10 @@
 // 违章登记, 事故记录), each modal and opened by its launcher with the record's Recnum (0: a new
 // record). They share the record editor of the shell (records/AuxRecordEditor.h) and the
 // plate box: 车牌号, whose "…" and a double click open the vehicle drop-down (395 wide); a
-// plate may be typed, but the record is saved only for a vehicle of the register.
+// plate may be typed, but the record is saved only for a vehicle of the register. The record
+// names the vehicle the box showed (the one it was loaded with, or the one a typed or chosen
+// plate names at the save's checks), kept by its id in the save's transaction and stored under
+// the plate it has then: a vehicle deleted meanwhile is refused by its plate.
 //
 // A new record proposes its date (用车日期, 年检日期 …) = 制单日期; the annual check and the
 // insurance propose the expiry 365 days after it; internal use proposes 到期日期 = 制单日期
@@ -36,6 +39,12 @@ protected:
     // "车牌号不能为空!", and a plate that names no vehicle of the register.
     StepResult checkPlate();
     void newDefaults() override;
+    void recordLoaded() override;
+    StepResult beforeWrite() override;
+
+private:
+    int vehicleId_ = 0;        // the vehicle of the plate shown (loaded, or found by the checks)
+    QString vehiclePlate_;
 };
 
 class TFrmSelfCarInfoEdit : public TVehicleRecordEditor {

@@ -18,6 +18,8 @@ records::RecordKind makeAux(RecordKind kind)
     r.masterTable = QStringLiteral("FixedListInfo");
     r.masterColumn = QStringLiteral("FixID");
     r.recordMasterColumn = QStringLiteral("FixID");
+    r.masterCaption = QStringLiteral("设备");
+    r.masterBox = QStringLiteral("FixCode");
     for (const auto& [assetColumn, recordColumn] : k.dueDates) r.dueDates.push_back({assetColumn, recordColumn});
     r.addRight = int(k.add);
     r.editRight = int(k.edit);

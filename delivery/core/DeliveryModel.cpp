@@ -1,6 +1,7 @@
 #include "DeliveryModel.h"
 #include "names/Documents.h"
 
+#include "KeptRows.h"
 #include "Numbering.h"
 #include "db/Connection.h"
 
@@ -130,7 +131,7 @@ QString DocumentFields()
     return QStringLiteral("a.InOutRecnum, a.InOutType, a.InOutDate, a.InOutNo, a.InOutFlags, a.YewuFlag, a.PrintDate,"
                           " a.CheckDate, a.StoreID, a.ClientID, a.DepartID, a.SellMan, a.SellMan2, a.CheckMan, a.ZDMan,"
                           " a.PrintMan, a.Note, a.UserName, a.UserTele, a.SonghuoDate, a.SongHuoCheckDate,"
-                          " a.SongHuoPdDate, a.SongDaoDate, a.QueRenDate, a.QuxiaoDate, 0 as msgflag");
+                          " a.SongHuoPdDate, a.SongDaoDate, a.QueRenDate, a.QuxiaoDate, a.xmin::text as RowVersion, 0 as msgflag");
 }
 
 QString TripFields()
@@ -213,6 +214,13 @@ QVector<Porter> LoadPorters(Connection& db, int DelID)
     return out;
 }
 
+StepResult KeepPorters(Connection& db, const QVector<Porter>& porters, const QString& field)
+{
+    for (const Porter& p : porters)
+        if (StepResult r = keepRowByCode(db, KeptRow::staff(), p.code, QStringLiteral("搬运员"), p.name, field); !r) return r;
+    return StepResult::done();
+}
+
 void WritePorters(Connection& db, int DelID, const QVector<Porter>& porters, bool withFees)
 {
     db.execute(QStringLiteral("DELETE FROM CarDelivery_Detail WHERE DelID = :d"), {{QStringLiteral(":d"), DelID}});
@@ -228,6 +236,12 @@ Currency PorterageOf(const QVector<Porter>& porters)
     Currency sum;
     for (const Porter& p : porters) sum += p.fee.value_or(Currency());
     return sum;
+}
+
+std::optional<Currency> TripPorterage(const QVector<Porter>& porters, const std::optional<Currency>& typed)
+{
+    if (porters.isEmpty()) return typed;
+    return PorterageOf(porters);
 }
 
 StepResult CheckPorterFees(const QVector<Porter>& porters)
@@ -304,7 +318,7 @@ DocumentState lockWhere(Connection& db, const QString& where, const SqlParams& p
     DocumentState d;
     // every row of the number is locked; the listed row (a transfer's inbound row) comes first
     SqlResult q = db.run(QStringLiteral("SELECT InOutRecnum, InOutNo, InOutType, InOutFlags, YewuFlag, PrintDate, CheckDate,"
-                                        " SonghuoDate, SongHuoCheckDate, SongHuoPdDate, SongDaoDate, QueRenDate, QuxiaoDate"
+                                        " SonghuoDate, SongHuoCheckDate, SongHuoPdDate, SongDaoDate, QueRenDate, QuxiaoDate, xmin::text"
                                         " FROM StoreGoodsInOut WHERE InOutNo IN (SELECT InOutNo FROM StoreGoodsInOut WHERE ")
                              + where
                              + QStringLiteral(" AND InOutNo <> '') ORDER BY (CASE WHEN InOutType = %1 THEN InOutFlags & %2 ELSE 0 END),"
@@ -327,6 +341,7 @@ DocumentState lockWhere(Connection& db, const QString& where, const SqlParams& p
     d.SongDaoDate = q.value(10).toDateTime();
     d.QueRenDate = q.value(11).toDateTime();
     d.QuxiaoDate = q.value(12).toDateTime();
+    d.version = q.value(13).toString();
     return d;
 }
 

@@ -90,7 +90,8 @@ QString DocumentColumns();
 // The joins DocumentColumns() reads (aliases st, cl, dp, sm).
 QString DocumentJoins();
 // The document columns every list selects beside the computed ones (a.InOutRecnum, …,
-// a.Note; msgflag as the list's own tick, 0).
+// a.Note; RowVersion, the listed row's version, which a step on the row compares; msgflag as
+// the list's own tick, 0).
 QString DocumentFields();
 // The trip columns of the trip lists: the trip's fields, SongLaManName and TruckManName.
 QString TripFields();
@@ -141,12 +142,22 @@ struct Porter {
 
 // The porters of a trip in the order they were put on it.
 QVector<Porter> LoadPorters(Connection& db, int DelID);
+// Inside the caller's transaction, before the porters are written: each porter's staff row
+// kept until the transaction ends (KeptRows.h), so that no fee is stored for a person deleted
+// meanwhile on another workstation; refused naming the first one gone
+// ("搬运员“孙搬运”已不存在，请重新选择搬运员！"), focusing field. Throws DbError.
+StepResult KeepPorters(Connection& db, const QVector<Porter>& porters, const QString& field);
 // Replaces the porters of a trip. withFees: each fee exact to four decimals, an empty fee
 // written as 0 (settlement, correction); without: no fee yet (dispatch). A porter listed
-// twice is refused by the database (one porter per trip).
+// twice is refused by the database (one porter per trip). A step keeps the porters first
+// (KeepPorters).
 void WritePorters(Connection& db, int DelID, const QVector<Porter>& porters, bool withFees);
 // The porterage the porters' fees add up to (an empty fee counts 0).
 Currency PorterageOf(const QVector<Porter>& porters);
+// The porterage a trip stores: with porters listed, what their fees add up to, whatever the
+// 搬 运 费 box shows at the moment of the save (it follows the fees, and a fee typed a moment
+// ago may not have reached it); without porters, the figure typed (none when empty).
+std::optional<Currency> TripPorterage(const QVector<Porter>& porters, const std::optional<Currency>& typed);
 // The porterage as the 搬 运 费 box proposes it: two decimals, more only where the fees
 // have more (75.5 -> "75.50", 10.125 -> "10.125").
 QString PorterageText(Currency c);
@@ -187,6 +198,7 @@ struct DocumentState {
     int InOutType = 0;
     int InOutFlags = 0;
     int YewuFlag = 0;
+    QString version;               // the listed row's version (xmin), which a list's RowVersion shows
     QDateTime PrintDate, CheckDate, SonghuoDate;
     QDateTime SongHuoCheckDate, SongHuoPdDate, SongDaoDate, QueRenDate, QuxiaoDate;
 

@@ -2,9 +2,11 @@
 
 #include "DeliveryTexts.h"
 
+#include "KeptRows.h"
 #include "db/Connection.h"
 #include "docs/DocRoutines.h"
 #include "names/Documents.h"
+#include "records/KeptVehicle.h"
 
 #include <QSet>
 
@@ -50,6 +52,7 @@ QVariant opt(const std::optional<Currency>& v) { return v ? v->toVariant() : QVa
 // The trip as it is stored, locked for this transaction.
 struct LockedTrip {
     bool found = false;
+    QString version;
     QString DelCode, InOutNo;
     int DelClassID = 0, DelFlag = 0;
     QDateTime DelDate, ResultDate;
@@ -60,7 +63,7 @@ struct LockedTrip {
 LockedTrip lockTrip(Connection& db, int DelID)
 {
     LockedTrip t;
-    SqlResult q = db.run(QStringLiteral("SELECT DelCode, InOutNo, DelClassID, DelFlag, DelDate, ResultDate, ResultMan"
+    SqlResult q = db.run(QStringLiteral("SELECT DelCode, InOutNo, DelClassID, DelFlag, DelDate, ResultDate, ResultMan, xmin::text"
                                         " FROM CarDelivery WHERE DelID = :d FOR UPDATE"),
                          {{QStringLiteral(":d"), DelID}});
     if (!q.next()) return t;
@@ -72,6 +75,7 @@ LockedTrip lockTrip(Connection& db, int DelID)
     t.DelDate = q.value(4).toDateTime();
     t.ResultDate = q.value(5).toDateTime();
     t.ResultMan = q.value(6).toString();
+    t.version = q.value(7).toString();
     return t;
 }
 
@@ -106,22 +110,25 @@ void DeliverySteps::log(const QString& menu, const QString& remark) const
 
 // ---------------------------------------------------------------- approval
 
-StepResult DeliverySteps::approve(const QStringList& InOutNos, BatchOutcome& out) const
+StepResult DeliverySteps::approve(const QVector<ShownDocument>& documents, BatchOutcome& out) const
 {
     if (!env_.right(Right::DeliveryApproval)) return StepResult::refuse(deliverytext::NoRight);
     out = {};
     const int p35 = param(SysParam::DeliveryApproval);
     if (p35 == 0) return StepResult::refuse(deliverytext::ApprovalOff);
-    if (InOutNos.isEmpty()) return StepResult::refuse(deliverytext::ChooseDocuments);
+    if (documents.isEmpty()) return StepResult::refuse(deliverytext::ChooseDocuments);
     Connection& db = *env_.db;
-    for (const QString& no : InOutNos) {
+    for (const ShownDocument& shown : documents) {
+        const QString& no = shown.InOutNo;
         try {
             Transaction t(db);
             // a second approval, from a stale list or another workstation at the same moment,
             // waits here for the first and then finds the document approved: it is skipped and
-            // the first approver's stamp and log stand alone
+            // the first approver's stamp and log stand alone; a document changed since the list
+            // showed it (its customer, address or goods by a privileged edit) is approved only
+            // from a list that shows it as it is now
             const DocumentState d = LockDocument(db, no);
-            if (!MayApprove(d, p35)) {
+            if (!MayApprove(d, p35) || !shown.seen.taken || shown.seen.version != d.version) {
                 out.skipped << no;
                 continue;
             }
@@ -197,12 +204,32 @@ StepResult DeliverySteps::dispatch(const DispatchInput& in, DispatchOutcome& out
             trip.GoodsInfo = row.value(QStringLiteral("GoodsName")).toString();
             trip.InputMan = env_.operatorId;
 
+            // the vehicles and porters as they stand now, kept until the trips are written: one
+            // deleted or disposed since the lists were read stops the dispatch here, by name
+            QVector<records::KeptVehicle> cars;
+            StepResult named = KeepPorters(db, in.porters, QStringLiteral("PorterChosen"));
+            for (const DispatchVehicle& v : in.vehicles) {
+                if (!named) break;
+                const Result<records::KeptVehicle> car =
+                    records::keepVehicle(db, v.Recnum, v.CarCPH, QStringLiteral("CarChosen"), records::VehicleUse::InService);
+                if (!car) named = car.refusal();
+                else cars << *car;
+            }
+            if (!named) {
+                // nothing of this document was written; the documents before it stay dispatched
+                if (out.done == 0) return named;
+                out.refusals << named.message();
+                break;
+            }
+
             db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET SongHuoPdDate = getdate(), SongHuoPdMan = :op WHERE InOutNo = :no"),
                        {{QStringLiteral(":op"), env_.operatorId}, {QStringLiteral(":no"), d.InOutNo}});
             QVector<int> ids;
-            for (const DispatchVehicle& v : in.vehicles) {
-                trip.CarCPH = v.CarCPH;
-                trip.SongLaMan = v.JsyMan;
+            for (const records::KeptVehicle& car : std::as_const(cars)) {
+                trip.CarCPH = car.plate;
+                // the vehicle's driver, while he is on the staff list; otherwise the trip goes
+                // without one, and its settlement asks for the person
+                trip.SongLaMan = keepRowByCode(db, KeptRow::staff(), car.driver, QString(), QString()) ? car.driver : QString();
                 const int id = InsertTrip(db, trip);
                 WritePorters(db, id, in.porters, false);
                 ids << id;
@@ -225,7 +252,7 @@ StepResult DeliverySteps::dispatch(const DispatchInput& in, DispatchOutcome& out
 StepResult DeliverySteps::checkTrip(const TripInput& in, bool correction, TripClass c, TripFigures& f) const
 {
     const SettleTexts& tx = settleTexts(c);
-    if (in.CarCPH.trimmed().isEmpty()) return StepResult::refuse(deliverytext::ChooseVehicle, QStringLiteral("CarCPH"));
+    if (in.vehicleId <= 0) return StepResult::refuse(deliverytext::ChooseVehicle, QStringLiteral("CarCPH"));
     if (in.SongLaMan.trimmed().isEmpty())
         return StepResult::refuse(correction ? deliverytext::CorrectChoosePerson : tx.person, QStringLiteral("SongLaMan"));
     if (in.result == TripInput::Result::None)
@@ -250,13 +277,32 @@ StepResult DeliverySteps::checkTrip(const TripInput& in, bool correction, TripCl
         {in.GuolvFee, QStringLiteral("过路费"), QStringLiteral("GuolvFee"), f.GuolvFee},
         {in.OntherFee, QStringLiteral("其他费用"), QStringLiteral("OntherFee"), f.OntherFee},
     };
-    for (auto& x : figures)
+    for (auto& x : figures) {
+        // with porters listed the porterage is theirs, not the box's (TripPorterage)
+        if (&x.out == &f.TruckageFee && !in.porters.isEmpty()) continue;
         if (StepResult r = ParseFigure(x.text, x.caption, x.focus, x.out); !r) return r;
+    }
     if (StepResult r = ParseCount(in.TangNum, loads, QStringLiteral("TangNum"), f.TangNum); !r) return r;
     // the porters' fees come read by the form; they keep the sign and bound of every figure
     if (StepResult r = CheckPorterFees(in.porters); !r) return r;
+    f.TruckageFee = TripPorterage(in.porters, f.TruckageFee);
     f.Notes = in.Notes;
     return StepResult::done();
+}
+
+Result<QString> DeliverySteps::keepTripNames(const TripInput& in, const QString& personCaption) const
+{
+    Connection& db = *env_.db;
+    // the settlement and correction offer the vehicles in service only
+    const Result<records::KeptVehicle> car =
+        records::keepVehicle(db, in.vehicleId, in.CarCPH, QStringLiteral("CarCPH"), records::VehicleUse::InService);
+    if (!car) return car.refusal();
+    if (StepResult r = keepRowByCode(db, KeptRow::staff(), in.SongLaMan.trimmed(), personCaption, in.SongLaManName,
+                                     QStringLiteral("SongLaMan"));
+        !r)
+        return r;
+    if (StepResult r = KeepPorters(db, in.porters, QStringLiteral("PorterGrid")); !r) return r;
+    return car->plate;
 }
 
 StepResult DeliverySteps::settle(TripClass c, const TripInput& in) const
@@ -269,11 +315,15 @@ StepResult DeliverySteps::settle(TripClass c, const TripInput& in) const
     const bool delivered = in.result == TripInput::Result::Delivered;
     Transaction t(db);
     const DocumentState doc = LockDocument(db, tripDocument(db, in.DelID));
+    // the vehicle before the trip: a plate changed at the same moment carries the trip along
+    // after this step, never in its middle
+    const Result<QString> plate = keepTripNames(in, c == TripClass::Pickup ? QStringLiteral("拉货人员") : QStringLiteral("送货人员"));
+    if (!plate) return plate.refusal();
     const LockedTrip trip = lockTrip(db, in.DelID);
     if (!trip.found || !trip.open() || trip.DelClassID != int(c)) return StepResult::refuse(deliverytext::TripGone);
 
     SqlParams p{{QStringLiteral(":d"), in.DelID},
-                {QStringLiteral(":car"), in.CarCPH.trimmed()},
+                {QStringLiteral(":car"), *plate},
                 {QStringLiteral(":man"), in.SongLaMan.trimmed()},
                 {QStringLiteral(":notes"), f.Notes},
                 {QStringLiteral(":gn"), opt(f.GoodsNumber)},
@@ -320,9 +370,14 @@ StepResult DeliverySteps::correct(const TripInput& in) const
     const bool delivered = in.result == TripInput::Result::Delivered;
     Transaction t(db);
     const DocumentState doc = LockDocument(db, tripDocument(db, in.DelID));
+    const Result<QString> plate = keepTripNames(in, QStringLiteral("配送人员"));
+    if (!plate) return plate.refusal();
     const LockedTrip trip = lockTrip(db, in.DelID);
     if (!trip.found || trip.open() || trip.DelClassID == int(TripClass::Other))
         return StepResult::refuse(deliverytext::TripNotSettled);
+    // the editor writes every column and the porters from its copy: another workstation's
+    // correction since it loaded the trip is never undone by it
+    if (!in.seen.taken || in.seen.version != trip.version) return StepResult::refuse(deliverytext::TripChanged);
     if (!delivered && doc.confirmed()) return StepResult::refuse(deliverytext::ConfirmedNoFailure, QStringLiteral("RBNo"));
     // The document was dispatched again after this trip and has not arrived since: recording
     // this trip's goods as delivered would leave them on the road, or offered for dispatch, a
@@ -335,7 +390,7 @@ StepResult DeliverySteps::correct(const TripInput& in) const
         return StepResult::refuse(deliverytext::DispatchedAgain, QStringLiteral("RBSuccess"));
 
     SqlParams p{{QStringLiteral(":d"), in.DelID},
-                {QStringLiteral(":car"), in.CarCPH.trimmed()},
+                {QStringLiteral(":car"), *plate},
                 {QStringLiteral(":man"), in.SongLaMan.trimmed()},
                 {QStringLiteral(":op"), env_.operatorId},
                 {QStringLiteral(":notes"), f.Notes},

@@ -10,14 +10,22 @@
 // transaction failed is rolled back and named too. Success is told only for what was
 // written.
 //
+//
+// The vehicles, drivers and porters a step puts on a trip are named by their ids (the
+// vehicle's Recnum, the staff codes) and kept in the step's transaction: a vehicle deleted or
+// disposed, or a person deleted, on another workstation since the form showed them is refused
+// by name; a vehicle whose plate changed meanwhile is the same vehicle, stored under the plate
+// it has now.
+//
 //   DeliverySteps steps;
 //   BatchOutcome out;
-//   if (StepResult r = steps.approve(numbers, out); !r) { showStep(r); return; }
+//   if (StepResult r = steps.approve(shownDocuments, out); !r) { showStep(r); return; }
 //   ShowSysHint(out.summary(deliverytext::ApproveOk));
 #pragma once
 
 #include "DeliveryModel.h"
 #include "StockDocument.h"
+#include "docs/KindState.h"
 
 #include <QStringList>
 
@@ -37,8 +45,17 @@ struct BatchOutcome {
     QString summary(const QString& success) const;
 };
 
+// A ticked document of a list, as the list showed it (its RowVersion).
+struct ShownDocument {
+    QString InOutNo;
+    lifecycle::SeenState seen;
+};
+
+// A chosen vehicle: its id and the plate and name its list showed. The trip takes the plate
+// and the driver (JsyMan) the vehicle has when the dispatch is written.
 struct DispatchVehicle {
-    QString CarCPH, CarName, JsyMan;
+    int Recnum = 0;
+    QString CarCPH, CarName;
 };
 
 // A ticked document of a dispatch list.
@@ -62,8 +79,10 @@ struct DispatchOutcome : BatchOutcome {
 // The editor of a trip's settlement or correction, as the operator filled it.
 struct TripInput {
     int DelID = 0;
-    QString CarCPH;
+    int vehicleId = 0;          // CarListInfo.Recnum of the chosen vehicle; 0: none chosen
+    QString CarCPH;             // its plate as the box showed it
     QString SongLaMan;          // staff code
+    QString SongLaManName;      // the person as the box showed him
     enum class Result { None, Delivered, NotDelivered } result = Result::None;
     QDateTime resultDate;       // Delivered: invalid when the box holds no valid date-time
     QDateTime nextDate;         // NotDelivered, optional
@@ -72,6 +91,7 @@ struct TripInput {
     QString GoodsNumber, TangNum, AreFee, TruckageFee, GongliNum, GuolvFee, OntherFee;
     QString Notes;
     QVector<Porter> porters;
+    lifecycle::SeenState seen;  // the trip as the editor loaded it (a correction compares it)
 };
 
 // A ticked row of the cancellation list.
@@ -92,9 +112,10 @@ public:
     // 配送批准: stamps each document as approved for delivery and clears a former
     // cancellation, once: a document that the approval list would no longer show (approved
     // or dispatched meanwhile, no longer needing transport, with parameter 35 = 2 not
-    // cancelled) is skipped, taken from its locked rows. "请选择单据后操作！" without
-    // documents; with parameter 35 = 0 there is no approval (ApprovalOff).
-    StepResult approve(const QStringList& InOutNos, BatchOutcome& out) const;
+    // cancelled), or that changed since the list showed it (its version: a 销售特权修改 of its
+    // customer, address or goods), is skipped, taken from its locked rows. "请选择单据后操作！"
+    // without documents; with parameter 35 = 0 there is no approval (ApprovalOff).
+    StepResult approve(const QVector<ShownDocument>& documents, BatchOutcome& out) const;
 
     // 保存派工: the checks of the dispatch (vehicles, the stock test of parameter 36 for
     // sales outbound documents or always for purchase returns and transfers, ticks, "many
@@ -102,11 +123,17 @@ public:
     // porters, numbered from the trip class's series, and the dispatch stamp — all in one
     // transaction that first checks, on the locked rows, that the document may still be
     // dispatched (MayDispatch) and, where the stock test applies, tests the stock again.
+    // Each vehicle is kept by its id and must still be in service, each porter kept by his
+    // code; a vehicle or porter gone (or the vehicle disposed) meanwhile is refused by name
+    // and the documents not yet written stay undispatched. A driver of the vehicle who is no
+    // longer on the staff list leaves the trip without one (its settlement asks for him).
     StepResult dispatch(const DispatchInput& in, DispatchOutcome& out) const;
 
     // 保存核算 of an open trip of class c (the texts of 送达核算 or 拉回核算): the trip's
     // result, figures and porters, then the document (ApplyTripChange). Refused when the trip
-    // was cancelled or settled meanwhile.
+    // was cancelled or settled meanwhile, and by name when the vehicle (gone or disposed), the
+    // person or a porter chosen is gone. 搬运费 is what the porters' fees add up to when
+    // porters are listed (TripPorterage).
     StepResult settle(TripClass c, const TripInput& in) const;
 
     // 收货确认: stamps each arrived sales outbound document as received; a document that is
@@ -123,11 +150,16 @@ public:
     // document whose receipt the customer confirmed cannot become "not delivered"; a trip
     // cannot become "delivered" while a later dispatch of its document has not arrived. A
     // trip of the dispatch that sent the document back, corrected to delivered, brings the
-    // document back as arrived (ApplyTripChange).
+    // document back as arrived (ApplyTripChange). Refused when the trip changed since the
+    // editor loaded it (in.seen: another correction of its fees, result or porters), and as
+    // settlement refuses a vehicle, person or porter gone.
     StepResult correct(const TripInput& in) const;
 
 private:
     StepResult checkTrip(const TripInput& in, bool correction, TripClass c, TripFigures& figures) const;
+    // Inside the step's transaction: the vehicle, the person and the porters the editor named,
+    // kept; the vehicle's plate as it stands now.
+    Result<QString> keepTripNames(const TripInput& in, const QString& personCaption) const;
     int param(SysParam p) const;
     void log(const QString& menu, const QString& remark) const;
 

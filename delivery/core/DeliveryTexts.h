@@ -35,6 +35,7 @@ inline const QString NotDone = QStringLiteral("以下单据已被其他操作处
 inline const QString Failed = QStringLiteral("以下单据处理出错，未执行：");
 inline const QString TripGone = QStringLiteral("该车次已被取消或已核算，请重新查询！");
 inline const QString TripNotSettled = QStringLiteral("该车次已被取消或尚未核算，请重新查询！");
+inline const QString TripChanged = QStringLiteral("该车次已被其他操作员修改，请重新查询！");
 inline const QString ConfirmedNoFailure = QStringLiteral("该单据客户已确认收货，不能改为未送到！");
 inline const QString DispatchedAgain = QStringLiteral("该单据在此车次之后已重新派工，不能改为已送到！请先核算、修改或取消后来的车次。");
 inline const QString SaveFailed = QStringLiteral("保存失败,请重新操作!");

@@ -1,7 +1,9 @@
 #include "OtherDeliverySteps.h"
 
 #include "DeliveryTexts.h"
+#include "KeptRows.h"
 #include "names/NumberingKinds.h"
+#include "records/KeptVehicle.h"
 
 namespace deliverylists {
 
@@ -71,14 +73,20 @@ Result<delivery::TripFigures> OtherDeliverySteps::readFigures(const OtherDeliver
         {in.gongli, "公里数", "GongliNum", f.GongliNum},           {in.guolv, "过路费", "GuolvFee", f.GuolvFee},
         {in.truckage, "搬运费", "TruckageFee", f.TruckageFee},     {in.ontherFee, "其他费用", "OntherFee", f.OntherFee},
     };
-    for (const auto& x : figures)
+    for (const auto& x : figures) {
+        // with porters listed the porterage is theirs, not the box's (TripPorterage)
+        if (&x.out == &f.TruckageFee && !in.porters.isEmpty()) continue;
         if (StepResult r = delivery::ParseFigure(x.text, QString::fromUtf8(x.caption), QString::fromLatin1(x.box), x.out); !r) return r;
+    }
     if (StepResult r = delivery::ParseCount(in.tangNum, QStringLiteral("配送次数"), QStringLiteral("TangNum"), f.TangNum); !r) return r;
     for (const OtherDeliveryPorter& p : in.porters)
         if (StepResult r = CheckTypedAmount(p.fee, (p.name.isEmpty() ? p.code : p.name) + QStringLiteral("的搬运费"),
                                             QStringLiteral("PorterGrid"));
             !r)
             return r;
+    QVector<delivery::Porter> porters;
+    for (const OtherDeliveryPorter& p : in.porters) porters << delivery::Porter{p.code, p.name, p.fee};
+    f.TruckageFee = delivery::TripPorterage(porters, f.TruckageFee);
     f.Notes = in.notes;
     return f;
 }
@@ -112,7 +120,8 @@ std::optional<OtherDeliveryRecord> OtherDeliverySteps::load(int delId)
     Connection& db = ws_.connection();
     SqlResult r = db.run(QStringLiteral("select DelCode, CarCPH, DelDate, OntherType, SongLaMan, UserName, UserAddress, UserTele,"
                                         " GoodsInfo, GoodsNumber, AreFee, GongliNum, GuolvFee, TruckageFee, OntherFee, TangNum,"
-                                        " ResultDate, Notes, xmin::text from CarDelivery where DelID = :id and DelClassID = 2"),
+                                        " ResultDate, Notes, xmin::text, (select v.Recnum from CarListInfo v where v.CarCPH = a.CarCPH)"
+                                        " from CarDelivery a where DelID = :id and DelClassID = 2"),
                          {{QStringLiteral(":id"), delId}});
     if (!r.next()) return std::nullopt;
     auto money = [&r](int c) { return r.isNull(c) ? std::nullopt : std::optional<Currency>(Currency::fromVariant(r.value(c))); };
@@ -137,6 +146,7 @@ std::optional<OtherDeliveryRecord> OtherDeliverySteps::load(int delId)
     t.finished = r.value(16).toDateTime();
     t.notes = r.value(17).toString();
     t.seen = lifecycle::SeenState::ofVersion(r.value(18).toString());
+    t.vehicleId = r.value(19).toInt();
     // a porter whose staff row is gone keeps his place (under his code)
     SqlResult p = db.run(QStringLiteral("select a.TruckMan, coalesce(x.C_name, a.TruckMan), a.TruckFee from CarDelivery_Detail a"
                                         " left join DepartPeson x on x.C_code = a.TruckMan where a.DelID = :id order by a.RecNum"),
@@ -160,12 +170,33 @@ Result<SavedOtherDelivery> OtherDeliverySteps::save(const OtherDeliveryInput& in
     const delivery::TripFigures f = *readFigures(in);
     Connection& db = ws_.connection();
     Transaction t(db);
-    // the trip as it stands now: another workstation may have finished or deleted it
+    // the vehicle first, then the trip: a plate changed at the same moment carries the trip
+    // along after this save, never in its middle. The trip's own vehicle stays its vehicle
+    // when it was disposed since; one put on the trip now is one in service.
+    const int own = in.delId > 0 ? records::vehicleOfPlate(db, db.scalar(QStringLiteral("select CarCPH from CarDelivery where DelID = :id"),
+                                                                          {{QStringLiteral(":id"), in.delId}})
+                                                                   .toString())
+                                 : 0;
+    const QString box = QStringLiteral("CarCPH");
+    Result<records::KeptVehicle> car = in.vehicleId > 0
+        ? records::keepVehicle(db, in.vehicleId, in.plate, box, records::VehicleUse::AnyState)
+        : records::keepVehicleByPlate(db, in.plate, box, records::VehicleUse::AnyState);
+    if (!car) return car.refusal();
+    if (car->disposed && car->recnum != own)
+        return Result<SavedOtherDelivery>::refuse(QStringLiteral("车辆“%1”已清理，请重新选择车辆！").arg(in.plate.trimmed()), box);
+    if (StepResult r = keepRowByCode(db, KeptRow::staff(), in.driverCode, QStringLiteral("配送人员"), in.driverText,
+                                     QStringLiteral("SongLaMan"));
+        !r)
+        return r;
+    QVector<delivery::Porter> porters;
+    for (const OtherDeliveryPorter& p : in.porters) porters << delivery::Porter{p.code, p.name, p.fee};
+    if (StepResult r = delivery::KeepPorters(db, porters, QStringLiteral("PorterGrid")); !r) return r;
+    // the trip as it stands now: another workstation may have finished, changed or deleted it
     if (StepResult r = lifecycle::lockForSave(k, in.delId, ws_, in.seen); !r) return r;
     int id = in.delId;
     const bool finished = in.finished.isValid();
     const SqlParams values{
-        {QStringLiteral(":plate"), in.plate.trimmed()},
+        {QStringLiteral(":plate"), car->plate},
         {QStringLiteral(":deldate"), in.delDate.isValid() ? QVariant(in.delDate) : QVariant()},
         {QStringLiteral(":kind"), in.kind ? QVariant(*in.kind) : QVariant()},
         {QStringLiteral(":driver"), textOrNull(in.driverCode)},

@@ -6,7 +6,10 @@
 // The save writes the trip, its number (numbering kind 42; the trip id when the series
 // yields nothing) and its porters in one transaction: a failure leaves nothing behind. The
 // trip lives the shared life cycle (docs/LifeCycle.h): its lock at the save, its number and
-// its deletion are the shared steps; the vehicle, the porters and the fees are its own.
+// its deletion are the shared steps; the vehicle, the porters and the fees are its own. The
+// vehicle, the driver and the porters are kept in the save's transaction (a vehicle by its
+// id: the trip stores the plate it has then), and 搬运费 is the porters' fees added up when
+// porters are listed.
 #pragma once
 
 #include "DeliveryModel.h"
@@ -36,7 +39,9 @@ struct OtherDeliveryPorter {
 // anything was entered at all.
 struct OtherDeliveryInput {
     int delId = 0;                 // 0: a new trip
-    QString plate;                 // 车牌号
+    QString plate;                 // 车牌号, as the box shows it
+    int vehicleId = 0;             // the vehicle the box showed (OtherDeliveryRecord::vehicleId);
+                                   // 0: the plate was typed or chosen anew, and names it
     QDateTime delDate;             // 配送日期
     std::optional<int> kind;       // 配送类型 (ValueOrder of lookup list 32)
     QString kindText;
@@ -54,6 +59,7 @@ struct OtherDeliveryInput {
 struct OtherDeliveryRecord {
     int delId = 0;
     QString delCode, plate;
+    int vehicleId = 0;             // the vehicle of the plate (CarListInfo.Recnum)
     QDateTime delDate;
     std::optional<int> kind;
     QString driverCode;
@@ -100,8 +106,10 @@ public:
     // The trip of an other delivery with its porters; none when there is no such trip.
     std::optional<OtherDeliveryRecord> load(int delId);
     // Saves in one transaction (joining the caller's as a savepoint): the trip as saved. The
-    // checks run again first (nothing written on a refusal); a trip that was deleted or
-    // finished on another workstation meanwhile is refused. Throws DbError.
+    // checks run again first (nothing written on a refusal); a trip that was deleted, finished
+    // or changed on another workstation meanwhile is refused; so is, by name, a vehicle that
+    // is gone, a vehicle put on the trip that was disposed, a driver or porter who is gone.
+    // Throws DbError.
     Result<SavedOtherDelivery> save(const OtherDeliveryInput& in, const QString& operatorId);
     // Deletes an open trip with its porters: the number it had. A trip finished or deleted
     // meanwhile is refused. Throws DbError.

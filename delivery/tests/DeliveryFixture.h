@@ -84,11 +84,34 @@ protected:
         return in;
     }
 
-    static delivery::DispatchVehicle vehicle(int n)
+    static QString plate(int n)
     {
         static const char* plates[] = {"鲁A10001", "鲁A10002", "鲁A10003"};
+        return QString::fromUtf8(plates[n]);
+    }
+    static QString driver(int n)
+    {
         static const char* drivers[] = {"D01", "D02", "D01"};
-        return {QString::fromUtf8(plates[n]), QString(), QString::fromLatin1(drivers[n])};
+        return QString::fromLatin1(drivers[n]);
+    }
+    // The id of the vehicle that has this plate now.
+    int vehicleId(const QString& plate)
+    {
+        return scalar(QStringLiteral("SELECT Recnum FROM CarListInfo WHERE CarCPH = :p"), {{QStringLiteral(":p"), plate}}).toInt();
+    }
+    // The nth vehicle as the dispatch list shows it.
+    delivery::DispatchVehicle vehicle(int n) { return {vehicleId(plate(n)), plate(n), QString()}; }
+    // Documents as a list read now shows them.
+    QVector<delivery::ShownDocument> shown(const QStringList& numbers)
+    {
+        QVector<delivery::ShownDocument> out;
+        for (const QString& no : numbers)
+            out << delivery::ShownDocument{no, lifecycle::SeenState::ofVersion(
+                                                   scalar(QStringLiteral("SELECT xmin::text FROM StoreGoodsInOut WHERE InOutNo = :no"
+                                                                         " ORDER BY (CASE WHEN InOutType = 2 THEN InOutFlags & 1 ELSE 0 END), InOutRecnum LIMIT 1"),
+                                                          {{QStringLiteral(":no"), no}})
+                                                       .toString())};
+        return out;
     }
     static QVector<delivery::Porter> porters(std::initializer_list<const char*> codes)
     {
@@ -127,8 +150,12 @@ protected:
     {
         delivery::TripInput in;
         in.DelID = delId;
-        in.CarCPH = QStringLiteral("鲁A10001");
+        in.CarCPH = plate(0);
+        in.vehicleId = vehicleId(in.CarCPH);
         in.SongLaMan = QStringLiteral("D01");
+        // the trip as an editor loads it now
+        in.seen = lifecycle::SeenState::ofVersion(
+            scalar(QStringLiteral("SELECT xmin::text FROM CarDelivery WHERE DelID = :d"), {{QStringLiteral(":d"), delId}}).toString());
         in.result = delivered ? delivery::TripInput::Result::Delivered : delivery::TripInput::Result::NotDelivered;
         if (delivered) in.resultDate = at;
         else {

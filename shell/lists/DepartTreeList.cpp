@@ -88,9 +88,11 @@ void TDepartTreeListBase::ChooseMoveClick()
     moveBatch_ = batch;
     moveKeys_.clear();
     moveNames_.clear();
+    moveIds_.clear();
     for (int r : rows) {
         moveKeys_ << ADOQuery1->value(r, move_.keyColumn).toString().trimmed();
         moveNames_ << ADOQuery1->value(r, move_.nameColumn).toString().trimmed();
+        if (!move_.idColumn.isEmpty()) moveIds_ << ADOQuery1->value(r, move_.idColumn).toInt();
     }
     const QString chosen = QStringLiteral("你选中") + move_.noun + QStringLiteral("为: ");
     QString text;
@@ -141,6 +143,7 @@ void TDepartTreeListBase::MoveHereClick()
     if (several) {
         moveKeys_.clear();
         moveNames_.clear();
+        moveIds_.clear();
     }
     ShowMessage(QStringLiteral("部门更换成功"), QStringLiteral("提示"), MsgIcon::Information, MsgButtons::Ok, this);
 }

@@ -58,6 +58,9 @@ protected:
         // the move's question names a single row by its key and name as they are (a batch
         // lists each followed by ","); otherwise a single row is listed like a batch
         bool singleAsItIs = false;
+        // the column of each row's id, remembered with its key (movingIds): a move that finds
+        // its rows by id, not by a key text that may change before the move is made
+        QString idColumn = {};
     };
 
     explicit TDepartTreeListBase(QWidget* parent = nullptr);
@@ -80,10 +83,13 @@ protected:
     virtual StepResult moveRows(const QStringList& keys, int target, const QString& targetName) = 0;
 
     const QStringList& movingKeys() const { return moveKeys_; }
+    // The ids of the remembered rows (MoveSetup::idColumn), in the order of movingKeys().
+    const QVector<int>& movingIds() const { return moveIds_; }
 
 private:
     MoveSetup move_;
     int depart_ = 0;
     QStringList moveKeys_, moveNames_;
+    QVector<int> moveIds_;
     bool moveBatch_ = false;
 };

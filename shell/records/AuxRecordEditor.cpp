@@ -16,6 +16,7 @@
 #include "ui/MoneyEdit.h"
 #include "ui/PickerField.h"
 #include "ui/MemoEdit.h"
+#include "KeptRows.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -291,7 +292,27 @@ void TAuxRecordEditor::recordLoaded()
 
 StepResult TAuxRecordEditor::beforeWrite()
 {
+    // the persons the record names (经办人, 用车人员 …) stay on the staff list until it commits:
+    // none is stored for a person deleted meanwhile on another workstation
+    QList<IdComboBox*> persons{JsMan};
+    persons += staff_;
+    for (IdComboBox* c : std::as_const(persons))
+        if (StepResult r = keepRowByCode(Connection::main(), KeptRow::staff(), c->currentCode(), c->accessibleName(), c->currentText(),
+                                         c->objectName());
+            !r)
+            return r;
     return records::lockForSave(kind_, mode() == EditMode::New ? 0 : recordId(), Workstation::program(), shownState());
+}
+
+StepResult TAuxRecordEditor::afterWrite()
+{
+    if (kind_.masterCaption.isEmpty()) return StepResult::done();
+    // the register row the record names, as written (an asset): kept, or the save refused by
+    // the box that shows it
+    if (records::keepMaster(kind_, Record->asInteger(records::RecordKind::keyColumn()), Connection::main()))
+        return StepResult::done();
+    const auto* box = findChild<QLineEdit*>(kind_.masterBox);
+    return StepResult::refuse(goneChoiceText(kind_.masterCaption, box ? box->text().trimmed() : QString()), kind_.masterBox);
 }
 
 void TAuxRecordEditor::writeRecord()

@@ -12,8 +12,10 @@
 //   a record never gets another department or person than the one shown.
 // - Saving is one transaction: the record (an existing one locked and refused when it was
 //   approved meanwhile), InputMan = the operator, and at the first save its number
-//   (records::assignNumber). "保存成功!", or "保存失败,请重新操作!" with nothing written and
-//   the editor as it was.
+//   (records::assignNumber). The persons it names and its register row (the kind's
+//   masterCaption) are kept until it commits: one deleted meanwhile on another workstation is
+//   refused by name. "保存成功!", or "保存失败,请重新操作!" with nothing written and the
+//   editor as it was.
 // - "保存打印" saves and, once the save committed, prints through the kind's print kind,
 //   which marks the record printed. Both save buttons close the editor unless the kind keeps
 //   it open (setStaysOpen: the record is read again, so later saves change the same row).
@@ -112,6 +114,7 @@ protected:
     void recordLoaded() override;
     StepResult beforeWrite() override;
     void writeRecord() override;
+    StepResult afterWrite() override;
     void recordSaved(AfterSave after) override;
 
 private:

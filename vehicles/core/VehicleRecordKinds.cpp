@@ -1,6 +1,7 @@
 #include "VehicleRecordKinds.h"
 
 #include "db/Connection.h"
+#include "db/SqlResult.h"
 #include "names/NumberingKinds.h"
 #include "names/PrintKinds.h"
 #include "names/Rights.h"
@@ -85,13 +86,16 @@ const records::RecordKind& recordKind(RecordType type)
     return kinds[int(type)];
 }
 
-QString registeredPlate(const QString& plate, Connection& db)
+RegisteredVehicle registeredVehicle(const QString& plate, Connection& db)
 {
-    if (plate.trimmed().isEmpty()) return QString();
-    return db.scalar(QStringLiteral("SELECT CarCPH FROM CarListInfo WHERE lower(CarCPH) = lower(:p) LIMIT 1"),
-                     {{QStringLiteral(":p"), plate.trimmed()}})
-        .toString()
-        .trimmed();
+    RegisteredVehicle v;
+    if (plate.trimmed().isEmpty()) return v;
+    SqlResult q = db.run(QStringLiteral("SELECT Recnum, CarCPH FROM CarListInfo WHERE lower(CarCPH) = lower(:p) LIMIT 1"),
+                         {{QStringLiteral(":p"), plate.trimmed()}});
+    if (!q.next()) return v;
+    v.recnum = q.value(0).toInt();
+    v.plate = q.value(1).toString();
+    return v;
 }
 
 } // namespace vehicles

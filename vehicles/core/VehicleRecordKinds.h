@@ -31,8 +31,12 @@ constexpr int kGarages = 3;
 constexpr int kPetrolStations = 4;
 constexpr int kVehicleOffices = 5;
 
-// The plate of the register's vehicle (in service or not) that a typed plate names, as the
-// register spells it (plates are told apart regardless of case); empty when none.
-QString registeredPlate(const QString& plate, Connection& db);
+// The register's vehicle (in service or not) that a typed plate names: its id and its plate
+// as the register spells it (plates are told apart regardless of case); id 0 when none.
+struct RegisteredVehicle {
+    int recnum = 0;
+    QString plate;
+};
+RegisteredVehicle registeredVehicle(const QString& plate, Connection& db);
 
 } // namespace vehicles

@@ -15,6 +15,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 
 namespace vehicles {
 
@@ -64,26 +65,28 @@ StepResult vehicleInScope(const Workstation& ws, int recnum)
 }
 } // namespace
 
-StepResult lockVehicleForChange(const Workstation& ws, int recnum)
+StepResult lockVehicleForChange(const Workstation& ws, int recnum, const lifecycle::SeenState& seen)
 {
     if (!ws.right(Right::ModifyBaseData)) return StepResult::refuse(NoRightModifyBase);
     Connection& c = ws.connection();
-    if (c.run(QStringLiteral("select 1 from CarListInfo where Recnum = :r for update"), {{QStringLiteral(":r"), recnum}}).isEmpty())
-        return StepResult::refuse(u("该车辆已不存在!"));
-    return vehicleInScope(ws, recnum);
+    SqlResult r = c.run(QStringLiteral("select xmin::text from CarListInfo where Recnum = :r for update"), {{QStringLiteral(":r"), recnum}});
+    if (!r.next()) return StepResult::refuse(u("该车辆已不存在!"));
+    if (StepResult in = vehicleInScope(ws, recnum); !in) return in;
+    // the editor writes the columns it changed from its copy (a plate among them, which
+    // carries every record and trip along): a copy read before another workstation's rename
+    // or change is refused, never written over it
+    if (!seen.taken || seen.version != r.value(0).toString()) return StepResult::refuse(VehicleChanged);
+    return StepResult::done();
 }
 
-int carryPlate(Connection& c, int recnum, const QString& plate)
+StepResult checkWholeNumber(const std::optional<Currency>& value, const QString& caption, const QString& focus)
 {
-    SqlResult r = c.run(QStringLiteral("select CarCPH from CarListInfo where Recnum = :r for update"), {{QStringLiteral(":r"), recnum}});
-    if (!r.next()) return 0;
-    const QString old = r.value(0).toString();
-    const QString now = plate.trimmed();
-    if (old == now) return 0;
-    const SqlParams p{{QStringLiteral(":old"), old}, {QStringLiteral(":new"), now}};
-    int moved = c.execute(QStringLiteral("update CarFuzhuInfo set CarCPH = :new where CarCPH = :old"), p);
-    moved += c.execute(QStringLiteral("update CarDelivery set CarCPH = :new where CarCPH = :old"), p);
-    return moved;
+    if (!value) return StepResult::done();
+    // the register keeps these in integer columns: a larger figure would fail the save, naming nothing
+    const Currency v = *value;
+    if (v > Currency::fromInt(std::numeric_limits<int>::max()) || v < Currency::fromInt(std::numeric_limits<int>::min()))
+        return StepResult::refuse(caption + u("超出范围（须小于2147483648）！"), focus);
+    return StepResult::done();
 }
 
 StepResult plateFailure(const DbError& e)
@@ -174,23 +177,40 @@ ListQuery vehicleList(const DataScopes& scopes, const VehicleFilter& f)
     return q.orderBy(QStringLiteral("a.CarCPH, a.CarName"));
 }
 
-StepResult moveVehicles(const Workstation& ws, const QStringList& plates, int departId, const QString& departName)
+StepResult moveVehicles(const Workstation& ws, const QVector<int>& recnums, const QStringList& plates, int departId,
+                        const QString& departName)
 {
     if (!ws.right(Right::ModifyBaseData)) return StepResult::refuse(NoRightModifyBase);
     // the target is one of the departments the editor offers the operator
     if (!ws.scopes.departs.allows(departId)) return StepResult::refuse(OutsideScopeText);
+    Connection& c = ws.connection();
+    Transaction t(c);
     // the department stays until the vehicles name it: one deleted meanwhile on another
     // workstation (whose tree here still shows it) takes none, and a delete begun now waits
-    // and then finds the vehicles in it; every vehicle of the plates must still be there and
-    // be one the operator's list shows: a stale pending move or a caller without the list
-    // never takes another department's vehicle
-    TreeStore::RowsMove m;
-    m.lockRows = QStringLiteral("select Recnum from CarListInfo where CarCPH = :code order by Recnum for update");
-    m.moveRows = QStringLiteral("update CarListInfo set DepartID = :node where CarCPH = :code");
-    m.nodeGone = u("部门“%1”已不存在，车辆未移动，请刷新部门后再试！");
-    m.rowsGone = u("车辆已不存在：%1，部门未更换，请重新选择车辆！");
-    m.eachRow = [&ws](const QVariant& recnum) { return vehicleInScope(ws, recnum.toInt()); };
-    return TreeStore(TreeTable::departments(), ws.connection()).moveRowsInto(departId, departName, plates, m);
+    // and then finds the vehicles in it
+    if (!TreeStore(TreeTable::departments(), c).keep(departId))
+        return StepResult::refuse(u("部门“%1”已不存在，车辆未移动，请刷新部门后再试！").arg(departName.isEmpty() ? QString::number(departId) : departName));
+    // the vehicles the list showed, by id (a plate renamed since moves its own vehicle, never
+    // the one that took the old plate), locked in id order so that two moves never lock each
+    // other out; each must still be there and be one the operator's list shows: a stale
+    // pending move or a caller without the list never takes another department's vehicle
+    QVector<int> order = recnums;
+    std::sort(order.begin(), order.end());
+    order.erase(std::unique(order.begin(), order.end()), order.end());
+    QStringList gone;
+    for (int recnum : std::as_const(order)) {
+        if (c.run(QStringLiteral("select 1 from CarListInfo where Recnum = :r for update"), {{QStringLiteral(":r"), recnum}}).isEmpty()) {
+            gone << plates.value(int(recnums.indexOf(recnum)), QString::number(recnum));
+            continue;
+        }
+        if (StepResult in = vehicleInScope(ws, recnum); !in) return in;
+    }
+    if (!gone.isEmpty()) return StepResult::refuse(u("车辆已不存在：%1，部门未更换，请重新选择车辆！").arg(gone.join(u("、"))));
+    for (int recnum : std::as_const(order))
+        c.execute(QStringLiteral("update CarListInfo set DepartID = :node where Recnum = :r"),
+                  {{QStringLiteral(":node"), departId}, {QStringLiteral(":r"), recnum}});
+    t.commit();
+    return StepResult::done();
 }
 
 StepResult deleteVehicle(const Workstation& ws, int recnum)
@@ -376,25 +396,30 @@ StepResult checkDisposal(const DisposalEntry& e)
 
 StepResult saveDisposal(const Workstation& ws, int recnum, const DisposalEntry& e)
 {
-    if (!ws.right(Right::VehicleDisposalAdd) && !ws.right(Right::VehicleDisposalView))
-        return StepResult::refuse(DisposalNoRightAdd);
+    // disposing of a vehicle shown in service is 新增's; rewriting a disposal shown is 查看's
+    if (!e.shownDisposed && !ws.right(Right::VehicleDisposalAdd)) return StepResult::refuse(DisposalNoRightAdd);
+    if (e.shownDisposed && !ws.right(Right::VehicleDisposalView)) return StepResult::refuse(DisposalNoRightView);
     Connection& c = ws.connection();
     Transaction t(c);
-    SqlResult r = c.run(QStringLiteral("select CarCPH, coalesce(CarFlag, 0) & 1 from CarListInfo where Recnum = :r for update"),
+    SqlResult r = c.run(QStringLiteral("select CarCPH, coalesce(CarFlag, 0) & 1, xmin::text from CarListInfo where Recnum = :r for update"),
                         {{QStringLiteral(":r"), recnum}});
     if (!r.next()) {
         t.rollback();
         return StepResult::refuse(u("请重新输入，你输入的信息不存在.."), QStringLiteral("CarCPH"));
     }
     const QString plate = r.value(0).toString();
-    // disposing of a vehicle in service is 新增's; rewriting a disposal is 查看's
-    const bool disposed = r.value(1).toInt() == 1;
-    if (!disposed && !ws.right(Right::VehicleDisposalAdd)) return StepResult::refuse(DisposalNoRightAdd);
-    if (disposed && !ws.right(Right::VehicleDisposalView)) return StepResult::refuse(DisposalNoRightView);
+    // what the save does is what the editor showed: a vehicle disposed meanwhile is not
+    // disposed again over the first disposal, nor one restored meanwhile disposed again
     if (StepResult in = vehicleInScope(ws, recnum); !in) return in;
-    // the handling department stays until the vehicle names it
+    const bool disposed = r.value(1).toInt() == 1;
+    if (disposed && !e.shownDisposed) return StepResult::refuse(DisposedMeanwhile);
+    if (!disposed && e.shownDisposed) return StepResult::refuse(RestoredMeanwhile);
+    if (!e.seen.taken || e.seen.version != r.value(2).toString()) return StepResult::refuse(VehicleChanged);
+    // the handling department and person stay until the vehicle names them
     if (StepResult kept = keepRow(c, KeptRow::department(), e.departId, u("处理部门"), e.departText, QStringLiteral("ChuliDepartID"));
         !kept)
+        return kept;
+    if (StepResult kept = keepRowByCode(c, KeptRow::staff(), e.manCode, u("处理人员"), e.manText, QStringLiteral("ChuliMan")); !kept)
         return kept;
     c.execute(QStringLiteral("update CarListInfo set ChuliFlag = :m, ChuliDepartID = :d, ChuliMan = :man, ChuliName = :n,"
                              " ChuliDate = :dt, ChuliMoneys = :amt, ChuliNote = :note, HFMan = :op, HFDate = localtimestamp,"
@@ -413,19 +438,23 @@ StepResult saveDisposal(const Workstation& ws, int recnum, const DisposalEntry& 
     return StepResult::done();
 }
 
-StepResult restoreVehicle(const Workstation& ws, const QString& plate)
+StepResult restoreVehicle(const Workstation& ws, int recnum)
 {
     if (!ws.right(Right::VehicleDisposalRestore)) return StepResult::refuse(DisposalNoRightRestore);
     Connection& c = ws.connection();
     Transaction t(c);
-    const QVariant recnum = c.scalar(QStringLiteral("select Recnum from CarListInfo where CarCPH = :p for update"), {{QStringLiteral(":p"), plate}});
-    if (recnum.isValid() && !recnum.isNull())
-        if (StepResult in = vehicleInScope(ws, recnum.toInt()); !in) return in;
+    SqlResult r = c.run(QStringLiteral("select CarCPH from CarListInfo where Recnum = :r for update"), {{QStringLiteral(":r"), recnum}});
+    if (!r.next()) {
+        t.rollback();
+        return StepResult::refuse(u("该车辆已不存在!"));
+    }
+    const QString plate = r.value(0).toString();
+    if (StepResult in = vehicleInScope(ws, recnum); !in) return in;
     const int changed = c.execute(
         QStringLiteral("update CarListInfo set CarFlag = coalesce(CarFlag, 0) & ~1, ChuliFlag = NULL, ChuliMoneys = NULL,"
                        " ChuliDepartID = NULL, ChuliNote = NULL, ChuliName = NULL, HFMan = :op, HFDate = localtimestamp"
-                       " where CarCPH = :p and (coalesce(CarFlag, 0) & 1) = 1"),
-        {{QStringLiteral(":op"), ws.operatorId}, {QStringLiteral(":p"), plate}});
+                       " where Recnum = :r and (coalesce(CarFlag, 0) & 1) = 1"),
+        {{QStringLiteral(":op"), ws.operatorId}, {QStringLiteral(":r"), recnum}});
     if (changed == 0) {
         t.rollback();
         return StepResult::refuse(u("该车辆已恢复，不需再恢复!"));

@@ -1,17 +1,20 @@
-// The vehicle register (CarListInfo): the checks of the vehicle editor, the plate that
-// carries its records and trips with it when it is renamed, the vehicle's photo (one row of
-// ImgDataInfo, owner kind 0), the department move and the delete of the vehicle list, the
-// import of vehicles, and the list statements of the register, the disposal list and the
-// expiry lists.
+// The vehicle register (CarListInfo): the checks of the vehicle editor, the vehicle's photo
+// (one row of ImgDataInfo, owner kind 0), the department move and the delete of the vehicle
+// list, the import of vehicles, the disposal and restore, and the list statements of the
+// register, the disposal list and the expiry lists.
 //
 // Records (CarFuzhuInfo) and delivery trips (CarDelivery) name their vehicle by its plate
-// text, so a plate change is one transaction over the three tables. Plates are unique over
-// the whole register without regard to letter case; the database's unique index decides
-// when two workstations save the same plate at once.
+// under a key (schema 132): a plate change is the one statement that renames the vehicle, and
+// the database carries every record and trip along with it. Every step here finds a vehicle
+// by its id (Recnum). Plates are unique over the whole register without regard to letter
+// case; the database's unique index decides when two workstations save the same plate at
+// once.
 #pragma once
 
 #include "Workstation.h"
+#include "core/Currency.h"
 #include "core/Step.h"
+#include "docs/KindState.h"
 #include "lists/ListQuery.h"
 
 #include <QByteArray>
@@ -21,6 +24,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <optional>
 
 class Connection;
 class DbError;
@@ -49,16 +53,18 @@ inline const QString DisposalNoRightView = QStringLiteral("你没有权限查看
 inline const QString DisposalNoRightRestore = QStringLiteral("你没有权限恢复！");
 
 // Inside the editor's save transaction of an existing vehicle: right 104040, the vehicle
-// locked ("该车辆已不存在!") and in the operator's departments (RowScope.h). Throws DbError.
-StepResult lockVehicleForChange(const Workstation& ws, int recnum);
+// locked ("该车辆已不存在!"), still the version the editor read (VehicleChanged: another
+// workstation's rename, disposal or edit is never written over from a stale copy) and in the
+// operator's departments (RowScope.h). Throws DbError.
+StepResult lockVehicleForChange(const Workstation& ws, int recnum, const lifecycle::SeenState& seen);
+inline const QString VehicleChanged = QStringLiteral("该车辆已被其他操作员修改，请重新打开后再操作！");
 // The plate is taken by another vehicle (letter case ignored).
 bool plateTaken(Connection& c, const QString& plate, int recnum);
-// Inside the save's transaction: locks the vehicle, and when its stored plate differs from
-// plate, hands the vehicle's records and delivery trips over to the new plate. The number
-// of records and trips moved.
-int carryPlate(Connection& c, int recnum, const QString& plate);
 // A failed save told as the editor's refusal: the unique index of the plates refused it.
 StepResult plateFailure(const DbError& e);
+// The largest figure the whole-number columns of the register keep (座位数, 里程): refused
+// above it by the box's caption, Caption + "超出范围（须小于2147483648）！".
+StepResult checkWholeNumber(const std::optional<Currency>& value, const QString& caption, const QString& focus);
 
 // ---------------------------------------------------------------------------- the photo
 // Files above this size are recompressed when system parameter 4 is 1.
@@ -92,18 +98,20 @@ struct VehicleFilter {
 // The register's list: names of type, fuel, department, driver and the state, all columns.
 ListQuery vehicleList(const DataScopes& scopes, const VehicleFilter& f);
 
-// 部门更换: moves the vehicles of these plates to the department in one transaction; the
-// first failure rolls all back (DbError). The department (departName as the operator was shown
-// it) and the vehicles are locked first. Refused, with nothing moved, without right 104040
-// (NoRightModifyBase), with OutsideScopeText when the department or any of the vehicles lies
-// outside the operator's departments, when the department no longer exists ("部门“…”已不存在，
-// 车辆未移动，请刷新部门后再试！") and when a plate names no vehicle any more ("车辆已不存在：
-// plates，部门未更换，请重新选择车辆！").
-StepResult moveVehicles(const Workstation& ws, const QStringList& plates, int departId, const QString& departName = QString());
+// 部门更换: moves the vehicles of these ids (plates: as the list showed them, in the same
+// order) to the department in one transaction; the first failure rolls all back (DbError).
+// The department (departName as the operator was shown it) and the vehicles are locked
+// first. Refused, with nothing moved, without right 104040 (NoRightModifyBase), with
+// OutsideScopeText when the department or any of the vehicles lies outside the operator's
+// departments, when the department no longer exists ("部门“…”已不存在，车辆未移动，请刷新部门
+// 后再试！") and when a vehicle is gone ("车辆已不存在：plates，部门未更换，请重新选择车辆！").
+StepResult moveVehicles(const Workstation& ws, const QVector<int>& recnums, const QStringList& plates, int departId,
+                        const QString& departName = QString());
 
 // Deletes a vehicle with its photo: refused without right 104050, for a vehicle outside the
-// operator's departments, and while records or delivery trips name its plate
-// ("该车辆已有业务记录，不能删除！"); logs "删除车辆档案 车牌号：" + plate.
+// operator's departments, and while records or delivery trips name it
+// ("该车辆已有业务记录，不能删除！"; a save naming it at the same moment keeps it until it
+// commits, and the delete then finds it); logs "删除车辆档案 车牌号：" + plate.
 StepResult deleteVehicle(const Workstation& ws, int recnum);
 
 // One worksheet row of the import: its row number and the trimmed text of each field with a
@@ -141,6 +149,10 @@ int findActiveVehicle(Connection& c, const QString& plate);
 
 struct DisposalEntry {
     QString plate;
+    // the vehicle as the editor showed it: disposed (its disposal is rewritten) or in service
+    // (it is disposed now), and its version
+    bool shownDisposed = false;
+    lifecycle::SeenState seen;
     QString methodText, departText, manText;
     int methodId = -1, departId = -1;
     QString manCode;
@@ -152,15 +164,22 @@ struct DisposalEntry {
 // are no item refused as well).
 StepResult checkDisposal(const DisposalEntry& e);
 // Records the disposal of the vehicle recnum in one transaction: the disposal columns,
-// HFMan, HFDate (server time), CarFlag | 1, the log "车辆清理信息 车牌号：" + plate. Disposing
-// of a vehicle in service needs right 400201 ("你没有权限添加！"), rewriting a disposal right
-// 400202 ("你没有权限查看及修改！"); a vehicle outside the operator's departments is refused.
+// HFMan, HFDate (server time), CarFlag | 1, the log "车辆清理信息 车牌号：" + plate. What the
+// save does is what the editor showed: disposing of a vehicle shown in service needs right
+// 400201 ("你没有权限添加！") and is refused when it was disposed meanwhile
+// (DisposedMeanwhile: a second disposal never overwrites the first); rewriting a disposal
+// shown needs right 400202 ("你没有权限查看及修改！") and is refused when the vehicle was
+// restored meanwhile (RestoredMeanwhile); either is refused when the vehicle changed since
+// shown (VehicleChanged). A vehicle outside the operator's departments is refused.
 StepResult saveDisposal(const Workstation& ws, int recnum, const DisposalEntry& e);
-// Restores the vehicle of this plate: bit 1 cleared (other bits kept), the disposal method,
-// amount, department, note and name cleared, HFMan and HFDate stamped, the log
-// "恢复车辆档案 车牌号：" + plate. Refused without right 400203 ("你没有权限恢复！"), for a
-// vehicle outside the operator's departments and when no disposed vehicle has the plate.
-StepResult restoreVehicle(const Workstation& ws, const QString& plate);
+inline const QString DisposedMeanwhile = QStringLiteral("该车辆已被其他操作员清理，请重新打开后再操作！");
+inline const QString RestoredMeanwhile = QStringLiteral("该车辆已被其他操作员恢复，请重新打开后再操作！");
+// Restores the vehicle recnum: bit 1 cleared (other bits
+// kept), the disposal method, amount, department, note and name cleared, HFMan and HFDate
+// stamped, the log "恢复车辆档案 车牌号：" + its plate. Refused without right 400203
+// ("你没有权限恢复！"), for a vehicle outside the operator's departments and when the vehicle
+// is no longer disposed.
+StepResult restoreVehicle(const Workstation& ws, int recnum);
 
 // ---------------------------------------------------------------------------- expiry lists
 enum class ExpiryKind { Insurance, AnnualCheck, Maintenance };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ShellFixture.h"
+#include "docs/KindState.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -53,5 +54,11 @@ protected:
             {{QStringLiteral(":w"), when}, {QStringLiteral(":p"), plate}, {QStringLiteral(":f"), freight}});
     }
     int count(const QString& sqlText, const SqlParams& p = {}) { return scalar(sqlText, p).toInt(); }
+    // The vehicle as a form that reads it now shows it.
+    lifecycle::SeenState shownVehicle(int recnum)
+    {
+        return lifecycle::SeenState::ofVersion(
+            scalar(QStringLiteral("SELECT xmin::text FROM CarListInfo WHERE Recnum = :r"), {{QStringLiteral(":r"), recnum}}).toString());
+    }
     QDate serverToday() { return scalar(QStringLiteral("SELECT current_date")).toDate(); }
 };

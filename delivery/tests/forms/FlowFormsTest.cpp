@@ -26,7 +26,6 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QTest>
 
 using namespace delivery;
@@ -146,29 +145,29 @@ TEST_F(FlowFormsTest, DispatchOneDocumentOnTwoVehicles)
     sale(QStringLiteral("XS000002"), "1000", false);   // not approved: not listed under 35 = 1
     param(SysParam::PrintAfterDispatch, 1);
     auto f = open<TFrmDeliverySong>();
-    ASSERT_EQ(f->CarList->rowCount(), 3);
-    ASSERT_EQ(f->PorterList->rowCount(), 3);
+    ASSERT_EQ(f->ADOCarList->recordCount(), 3);
+    ASSERT_EQ(f->ADOPorterList->recordCount(), 3);
     // 快速定位 over the porters: the next row holding the text; a text no row holds keeps the row
-    const QString second = f->PorterList->item(1, 1)->text();
+    const QString second = f->ADOPorterList->value(1, QStringLiteral("C_name")).toString();
     EXPECT_TRUE(TDeliveryDispatchForm::locateRow(f->PorterList, second));
-    EXPECT_EQ(f->PorterList->currentRow(), 1);
+    EXPECT_EQ(f->ADOPorterList->currentRow(), 1);
     EXPECT_FALSE(TDeliveryDispatchForm::locateRow(f->PorterList, QStringLiteral("没有此人")));
-    EXPECT_EQ(f->PorterList->currentRow(), 1);
+    EXPECT_EQ(f->ADOPorterList->currentRow(), 1);
     f->BtnChaxun->trigger();
     ASSERT_EQ(f->ADOQuery1->recordCount(), 1);
     f->tickAll(true);
     f->BtnSave->trigger();
     EXPECT_EQ(messages->last(), deliverytext::ChooseVehicles);
 
-    emit f->CarList->cellDoubleClicked(0, 0);
-    emit f->CarList->cellDoubleClicked(0, 0);
-    emit f->PorterList->cellDoubleClicked(1, 0);
-    EXPECT_EQ(f->CarList->rowCount(), 1);
-    ASSERT_EQ(f->CarChosen->rowCount(), 2);
-    emit f->CarChosen->cellDoubleClicked(1, 0);   // and back again
-    emit f->CarList->cellDoubleClicked(1, 0);
-    ASSERT_EQ(f->CarChosen->rowCount(), 2);
-    ASSERT_EQ(f->PorterChosen->rowCount(), 1);
+    emit f->CarList->rowDoubleClicked(0);
+    emit f->CarList->rowDoubleClicked(0);
+    emit f->PorterList->rowDoubleClicked(1);
+    EXPECT_EQ(f->ADOCarList->recordCount(), 1);
+    ASSERT_EQ(f->ADOCarChosen->recordCount(), 2);
+    emit f->CarChosen->rowDoubleClicked(1);   // and back again
+    emit f->CarList->rowDoubleClicked(1);
+    ASSERT_EQ(f->ADOCarChosen->recordCount(), 2);
+    ASSERT_EQ(f->ADOPorterChosen->recordCount(), 1);
 
     messages->answer(MsgResult::No);   // "派工已保存,是否打印单据？"
     f->BtnSave->trigger();
@@ -178,8 +177,8 @@ TEST_F(FlowFormsTest, DispatchOneDocumentOnTwoVehicles)
     EXPECT_EQ(state(QStringLiteral("XS000001")), QStringLiteral("CP---/oo"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(DISTINCT TruckMan, ',') FROM CarDelivery_Detail")).toString(), QStringLiteral("P02"));
     EXPECT_EQ(f->ADOQuery1->recordCount(), 0);
-    EXPECT_EQ(f->CarChosen->rowCount(), 0);
-    EXPECT_EQ(f->CarList->rowCount(), 3);
+    EXPECT_EQ(f->ADOCarChosen->recordCount(), 0);
+    EXPECT_EQ(f->ADOCarList->recordCount(), 3);
 }
 
 // Notes printed after the dispatch whose template is found nowhere: said once, before any
@@ -195,7 +194,7 @@ TEST_F(FlowFormsTest, DispatchNotesWithoutTheirTemplateStopBeforeThePrintDialog)
     f->BtnChaxun->trigger();
     ASSERT_EQ(f->ADOQuery1->recordCount(), 1);
     f->tickAll(true);
-    emit f->CarList->cellDoubleClicked(0, 0);
+    emit f->CarList->rowDoubleClicked(0);
     f->BtnSave->trigger();
     report::setPrintDialogHandler(previous);
     EXPECT_FALSE(asked);
@@ -216,14 +215,14 @@ TEST_F(FlowFormsTest, SettlementLoadsTheTripAndSettlesIt)
     ASSERT_EQ(f->ADOQuery1->recordCount(), 1);
     EXPECT_EQ(f->CarCPH->currentText(), QStringLiteral("鲁A10001"));
     EXPECT_EQ(GetComboCode(f->SongLaMan), QStringLiteral("D01"));
-    ASSERT_EQ(f->PorterGrid->rowCount(), 2);
-    EXPECT_EQ(f->PorterGrid->item(1, 1)->text(), QStringLiteral("李搬运"));
+    ASSERT_EQ(f->ADOPensonList->recordCount(), 2);
+    EXPECT_EQ(f->ADOPensonList->value(1, QStringLiteral("C_name")).toString(), QStringLiteral("李搬运"));
     EXPECT_TRUE(f->RBSuccess->isChecked());
 
-    f->PorterGrid->item(0, 2)->setText(QStringLiteral("30"));
-    f->PorterGrid->item(1, 2)->setText(QStringLiteral("45.5"));
-    f->proposePorterage();
-    EXPECT_EQ(f->TruckageFee->text(), QStringLiteral("75.50"));
+    const int fee = f->ADOPensonList->fieldIndex(QStringLiteral("TruckFee"));
+    f->ADOPensonList->setData(f->ADOPensonList->index(0, fee), QStringLiteral("30"));
+    f->ADOPensonList->setData(f->ADOPensonList->index(1, fee), QStringLiteral("45.5"));
+    EXPECT_EQ(f->TruckageFee->text(), QStringLiteral("75.50"));   // as the fees are typed
     f->TruckMan->setCurrentIndex(f->TruckMan->findText(QStringLiteral("孙搬运")));
     f->BtnAddPorter->click();
     EXPECT_EQ(messages->last(), deliverytext::SamePorter);
@@ -286,7 +285,7 @@ TEST_F(FlowFormsTest, CorrectionToNotDelivered)
     ASSERT_EQ(f->ADOQuery1->recordCount(), 1);
     EXPECT_TRUE(f->RBSuccess->isChecked());
     EXPECT_EQ(f->ResultDate->dateTime(), QDateTime(QDate(2024, 3, 6), QTime(16, 30)));
-    ASSERT_EQ(f->PorterGrid->rowCount(), 1);
+    ASSERT_EQ(f->ADOPensonList->recordCount(), 1);
 
     f->RBNo->setChecked(true);
     EXPECT_FALSE(f->ResultDate->isEnabled());
@@ -366,8 +365,8 @@ TEST_F(DemoRoadTest, TheDemoFactoryWalksTheWholeRoad)
     ASSERT_GE(song->ADOQuery1->recordCount(), 1);
     const QString no = song->ADOQuery1->value(0, QStringLiteral("InOutNo")).toString();
     song->setTicked(0, true);
-    emit song->CarList->cellDoubleClicked(0, 0);
-    emit song->PorterList->cellDoubleClicked(0, 0);
+    emit song->CarList->rowDoubleClicked(0);
+    emit song->PorterList->rowDoubleClicked(0);
     song->BtnSave->trigger();
     EXPECT_EQ(messages->last(), deliverytext::DispatchOk);
 
@@ -408,4 +407,101 @@ TEST_F(FlowFormsTest, EveryInputHasItsCaption)
     for (const auto& f : forms)
         EXPECT_TRUE(kit::unlabelledInputs(f.get()).isEmpty())
             << f->objectName().toStdString() << ": " << kit::unlabelledInputs(f.get()).join(QLatin1Char(',')).toStdString();
+}
+
+// A dispatch and a settlement are made by keyboard alone: Tab (and Shift+Tab) leaves each
+// small list of the dispatch and the settlement's porter grid for the next control.
+TEST_F(FlowFormsTest, TabLeavesTheDispatchListsAndThePorterGrid)
+{
+    dispatch({sale(QStringLiteral("XS000001"))}, 1, porters({"P01"}));
+    auto song = open<TFrmDeliverySong>();
+    auto settle = open<TFrmSongHesuan>();
+    settle->CBZhidan2->setChecked(true);
+    settle->BtnChaxun->trigger();
+    ASSERT_EQ(settle->ADOPensonList->recordCount(), 1);
+    for (DataGrid* g : {song->CarList, song->CarChosen, song->PorterList, song->PorterChosen, settle->PorterGrid})
+        for (const bool forward : {true, false}) {
+            SCOPED_TRACE(g->objectName().toStdString() + (forward ? " Tab" : " Shift+Tab"));
+            QApplication::setActiveWindow(g->window());
+            g->setFocus(Qt::OtherFocusReason);
+            ASSERT_EQ(QApplication::focusWidget(), g);
+            if (forward) QTest::keyClick(g, Qt::Key_Tab);
+            else QTest::keyClick(g, Qt::Key_Backtab, Qt::ShiftModifier);
+            QWidget* now = QApplication::focusWidget();
+            EXPECT_TRUE(now && now != g && !g->isAncestorOf(now)) << (now ? now->objectName().toStdString() : std::string("none"));
+        }
+}
+
+// Enter, or keypad Enter, on a row of a list moves it to the other list, as a double click
+// does; the row after it becomes current, so Enter again moves the next one.
+TEST_F(FlowFormsTest, EnterOnAVehicleOrPorterRowMovesItAcross)
+{
+    auto f = open<TFrmDeliverySong>();
+    struct Case {
+        DataGrid* list;
+        Qt::KeyboardModifiers modifiers;
+        DataSet* from;
+        DataSet* to;
+    } cases[] = {
+        {f->CarList, Qt::NoModifier, f->ADOCarList, f->ADOCarChosen},
+        {f->CarList, Qt::KeypadModifier, f->ADOCarList, f->ADOCarChosen},
+        {f->CarChosen, Qt::NoModifier, f->ADOCarChosen, f->ADOCarList},
+        {f->PorterList, Qt::NoModifier, f->ADOPorterList, f->ADOPorterChosen},
+        {f->PorterList, Qt::KeypadModifier, f->ADOPorterList, f->ADOPorterChosen},
+        {f->PorterChosen, Qt::NoModifier, f->ADOPorterChosen, f->ADOPorterList},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list->objectName().toStdString() + (c.modifiers ? " keypad Enter" : " Enter"));
+        QApplication::setActiveWindow(f.get());
+        c.list->setFocus(Qt::OtherFocusReason);
+        c.from->first();
+        const int from = c.from->recordCount(), to = c.to->recordCount();
+        const QVariant moved = c.from->value(0, 0);
+        QTest::keyClick(c.list, c.modifiers & Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return, c.modifiers);
+        EXPECT_EQ(c.from->recordCount(), from - 1);
+        ASSERT_EQ(c.to->recordCount(), to + 1);
+        EXPECT_EQ(c.to->value(to, 0), moved);
+    }
+    // the chosen vehicle and porter go on the trip
+    sale(QStringLiteral("XS000002"));
+    f->BtnChaxun->trigger();
+    f->tickAll(true);
+    f->BtnSave->trigger();
+    EXPECT_EQ(messages->last(), deliverytext::DispatchOk);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CarCPH || '/' || (SELECT string_agg(TruckMan, ',') FROM CarDelivery_Detail) FROM CarDelivery"))
+                  .toString(),
+              QStringLiteral("鲁A10002/P02"));
+}
+
+// The save (its key, the focus still in a fee being typed) stores as 搬运费 what the porters'
+// fees add up to, the fee being typed included, whatever the box showed a moment before.
+TEST_F(FlowFormsTest, ATripSavedWithTheFocusInThePorterGridStoresThePortersTotal)
+{
+    const int trip = dispatch({sale(QStringLiteral("XS000001"))}, 1, porters({"P01", "P02"}))[0];
+    auto f = open<TFrmSongHesuan>();
+    f->CBZhidan2->setChecked(true);
+    f->BtnChaxun->trigger();
+    ASSERT_EQ(f->ADOPensonList->recordCount(), 2);
+    f->ResultDate->setDateTime(QDateTime(QDate(2024, 3, 6), QTime(16, 30)));
+    QApplication::setActiveWindow(f.get());
+    const int fee = f->ADOPensonList->fieldIndex(QStringLiteral("TruckFee"));
+    for (const auto& [row, typed] : {std::pair{0, "30"}, std::pair{1, "45.5"}}) {
+        const QModelIndex cell = f->ADOPensonList->index(row, fee);
+        f->PorterGrid->setFocus(Qt::OtherFocusReason);
+        f->PorterGrid->setCurrentIndex(cell);
+        QTest::keyClick(f->PorterGrid, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && f->PorterGrid->isAncestorOf(editor));
+        QTest::keyClicks(editor, QString::fromLatin1(typed));
+        if (row == 0) QTest::keyClick(editor, Qt::Key_Return);   // the second stays open, the focus in it
+    }
+    ASSERT_TRUE(f->PorterGrid->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_TRUE(f->TruckageFee->isReadOnly());   // the porters' total, typed nowhere else
+    f->BtnSave->trigger();
+    EXPECT_EQ(messages->last(), QStringLiteral("送回处理成功！"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TruckageFee::text || '/' || (SELECT string_agg(TruckFee::text, ',' ORDER BY RecNum)"
+                                    " FROM CarDelivery_Detail WHERE DelID = :d) FROM CarDelivery WHERE DelID = :d"),
+                     {{QStringLiteral(":d"), trip}})
+                  .toString(),
+              QStringLiteral("75.5000/30.0000,45.5000"));
 }

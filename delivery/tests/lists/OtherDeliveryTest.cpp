@@ -156,6 +156,8 @@ TEST_F(OtherDeliveryTest, AFigureIsStoredAsTypedOrRefusedByItsBox)
             OtherDeliveryInput bad = in;
             bad.notes = u("不该写入");
             bad.*b.field = u(t.text);
+            // with porters listed 搬运费 is theirs: the box is read only without them
+            if (b.field == &OtherDeliveryInput::truckage) bad.porters.clear();
             const StepResult checked = OtherDeliverySteps::check(bad);
             EXPECT_EQ(checked.message(), u(b.caption) + u(t.refusal));
             EXPECT_EQ(checked.focus(), QString::fromLatin1(b.box));
@@ -226,9 +228,12 @@ TEST_F(OtherDeliveryTest, ATripChangedOnAnotherWorkstationIsNotWrittenOver)
 
 TEST_F(OtherDeliveryTest, AFailedSaveLeavesNothingAndTheEditorStaysOpen)
 {
-    // a porter code the table cannot hold makes the save fail after the trip and its number
+    // the database refuses the porters: the save fails after the trip and its number
+    sql(QStringLiteral("CREATE FUNCTION test_refuse_porter() RETURNS trigger LANGUAGE plpgsql AS $$"
+                       " BEGIN RAISE EXCEPTION 'refused'; END $$"));
+    sql(QStringLiteral("CREATE TRIGGER test_refuse_porter BEFORE INSERT ON CarDelivery_Detail FOR EACH ROW"
+                       " EXECUTE FUNCTION test_refuse_porter()"));
     OtherDeliveryInput in = filled();
-    in.porters << OtherDeliveryPorter{QString(60, QLatin1Char('9')), u("长"), std::nullopt};
     EXPECT_THROW(OtherDeliverySteps().save(in, QStringLiteral("0101")), DbError);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarDelivery")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarDelivery_Detail")), 0);
@@ -246,7 +251,7 @@ TEST_F(OtherDeliveryTest, AFailedSaveLeavesNothingAndTheEditorStaysOpen)
     f.TruckMan->setEditText(QString());
     EXPECT_FALSE(f.AddPorterClick());
     EXPECT_EQ(messages->last(), u("请选择搬运员!"));
-    f.ADOPensonList->appendRow({QString(60, QLatin1Char('9')), u("长"), QVariant()});
+    f.ADOPensonList->appendRow({QStringLiteral("0301"), u("赵搬运"), QVariant()});
     EXPECT_FALSE(f.SaveClick());
     EXPECT_EQ(messages->last(), u("保存失败,请重新操作!"));
     EXPECT_TRUE(f.isVisible());
@@ -315,6 +320,24 @@ TEST_F(OtherDeliveryTest, TheEditorSavesATripWithItsPorters)
     EXPECT_EQ(g.ResultDate->dateTime(), QDateTime(QDate(2026, 5, 4), QTime(10, 15)));
 }
 
+// Ctrl+S saves 其他配送添加 as it saves every other editor, wherever the focus is.
+TEST_F(OtherDeliveryTest, CtrlSSavesTheEditor)
+{
+    TFrmDeliveryOntherEdit f;
+    f.setTrip(0, QStringLiteral("YB456"));
+    f.show();
+    QApplication::processEvents();
+    QApplication::setActiveWindow(&f);
+    f.OntherType->setCurrentIndex(f.OntherType->indexOfId(1));
+    SelectComboByCode(f.SongLaMan, QStringLiteral("0202"));
+    f.GoodsInfo->setText(u("样品"));
+    f.GoodsInfo->setFocus();
+    QTest::keyClick(f.GoodsInfo, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(messages->contains(u("保存成功!")));
+    EXPECT_TRUE(f.saved());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CarCPH || '/' || GoodsInfo FROM CarDelivery")).toString(), u("YB456/样品"));
+}
+
 TEST_F(OtherDeliveryTest, TheListOffersChangesOnlyForOpenTripsAndSumsTheFees)
 {
     const QDateTime now = QDateTime::currentDateTime();
@@ -370,10 +393,11 @@ TEST_F(OtherDeliveryTest, TheListNamesItsPeopleVehicleAndKindByJoins)
 {
     const QDateTime now = QDateTime::currentDateTime();
     const int byAdmin = addTrip(2, QStringLiteral("QT001"), QString(), QStringLiteral("XA123"), now, nullptr, {}, true);
-    const int byClerk = addTrip(2, QStringLiteral("QT002"), QString(), QStringLiteral("ZZ000"), now, nullptr, {}, true);
+    const int byClerk = addTrip(2, QStringLiteral("QT002"), QString(), QStringLiteral("XA123"), now, nullptr, {}, true);
     sql(QStringLiteral("UPDATE CarDelivery SET InputMan = 'admin', ResultMan = 'ADMIN', OntherType = 1 WHERE DelID = :d"),
         {{QStringLiteral(":d"), byAdmin}});
-    sql(QStringLiteral("UPDATE CarDelivery SET ResultMan = 'X99' WHERE DelID = :d"), {{QStringLiteral(":d"), byClerk}});
+    sql(QStringLiteral("UPDATE CarDelivery SET ResultMan = 'X99', CarCPH = NULL, SongLaMan = NULL WHERE DelID = :d"),
+        {{QStringLiteral(":d"), byClerk}});
 
     OtherDeliveryFilter filter;
     filter.from = filter.to = now.date();
@@ -390,7 +414,7 @@ TEST_F(OtherDeliveryTest, TheListNamesItsPeopleVehicleAndKindByJoins)
     ASSERT_TRUE(ds.locate(QStringLiteral("DelID"), byClerk));
     EXPECT_EQ(ds.asString(QStringLiteral("InputManName")), u("王制单"));
     for (const char* field : {"ResultManName", "SongLaManName", "CarName", "OntherTypeName"})
-        EXPECT_TRUE(ds.value(QLatin1String(field)).isNull()) << field;   // no such person, vehicle or kind
+        EXPECT_TRUE(ds.value(QLatin1String(field)).isNull()) << field;   // no such person or kind, no vehicle
 }
 
 } // namespace

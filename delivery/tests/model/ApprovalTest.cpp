@@ -45,13 +45,14 @@ TEST_F(ApprovalTest, ASecondApprovalIsRefusedAndKeepsTheFirstStamp)
     auto a = otherWorkstation(QStringLiteral("approverA"));
     auto b = otherWorkstation(QStringLiteral("approverB"));
     BatchOutcome first, second;
-    ASSERT_TRUE(stepsOn(*a, QStringLiteral("0101")).approve({QStringLiteral("XS000001")}, first).ok());
+    const auto listed = shown({QStringLiteral("XS000001")});   // both lists read before either approval
+    ASSERT_TRUE(stepsOn(*a, QStringLiteral("0101")).approve(listed, first).ok());
     EXPECT_EQ(first.summary(deliverytext::ApproveOk), deliverytext::ApproveOk);
     const QString stamped = stamp(QStringLiteral("XS000001"));
     ASSERT_TRUE(stamped.startsWith(QStringLiteral("0101@")));
 
     // the second from a list read before the first approval
-    ASSERT_TRUE(stepsOn(*b, QStringLiteral("0102")).approve({QStringLiteral("XS000001")}, second).ok());
+    ASSERT_TRUE(stepsOn(*b, QStringLiteral("0102")).approve(listed, second).ok());
     EXPECT_EQ(second.done, 0);
     EXPECT_EQ(second.summary(deliverytext::ApproveOk), deliverytext::NotDone + QStringLiteral("XS000001"));
     EXPECT_EQ(stamp(QStringLiteral("XS000001")), stamped);
@@ -60,8 +61,9 @@ TEST_F(ApprovalTest, ASecondApprovalIsRefusedAndKeepsTheFirstStamp)
     // a transfer is stamped on both rows, once
     transfer(QStringLiteral("DB000001"));
     sql(QStringLiteral("UPDATE StoreGoodsInOut SET SongHuoCheckDate = NULL WHERE InOutNo = 'DB000001'"));
-    ASSERT_TRUE(stepsOn(*a, QStringLiteral("0101")).approve({QStringLiteral("DB000001")}, first).ok());
-    ASSERT_TRUE(stepsOn(*b, QStringLiteral("0102")).approve({QStringLiteral("DB000001")}, second).ok());
+    const auto transferListed = shown({QStringLiteral("DB000001")});
+    ASSERT_TRUE(stepsOn(*a, QStringLiteral("0101")).approve(transferListed, first).ok());
+    ASSERT_TRUE(stepsOn(*b, QStringLiteral("0102")).approve(transferListed, second).ok());
     EXPECT_EQ(first.done, 1);
     EXPECT_EQ(second.done, 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(SongHuoCheckMan, ',') FROM StoreGoodsInOut WHERE InOutNo = 'DB000001'")).toString(),
@@ -75,10 +77,10 @@ TEST_F(ApprovalTest, TwoWorkstationsApprovingAtOnceGiveOneApproval)
     auto a = otherWorkstation(QStringLiteral("approverA"));
     auto b = otherWorkstation(QStringLiteral("approverB"));
     BatchOutcome outA, outB;
+    const auto listed = shown({QStringLiteral("XS000001")});
     testsupport::TwoWorkstations race;
-    const auto [first, second] =
-        race.run(race.heldOpen(*a, [&] { return stepsOn(*a, QStringLiteral("0101")).approve({QStringLiteral("XS000001")}, outA); }),
-                 [&] { return stepsOn(*b, QStringLiteral("0102")).approve({QStringLiteral("XS000001")}, outB); });
+    const auto [first, second] = race.run(race.heldOpen(*a, [&] { return stepsOn(*a, QStringLiteral("0101")).approve(listed, outA); }),
+                                          [&] { return stepsOn(*b, QStringLiteral("0102")).approve(listed, outB); });
     EXPECT_TRUE(race.secondWaited());
     EXPECT_TRUE(first.done()) << first.answer.toStdString() << first.error.toStdString();
     EXPECT_TRUE(second.error.isEmpty()) << second.error.toStdString();
@@ -102,16 +104,16 @@ TEST_F(ApprovalTest, OnlyWhatTheListShowsIsApproved)
 
     // approval of cancelled documents only: a document never cancelled is not approved
     params[int(SysParam::DeliveryApproval)] = 2;
-    ASSERT_TRUE(steps().approve(all, out).ok());
+    ASSERT_TRUE(steps().approve(shown(all), out).ok());
     EXPECT_EQ(out.done, 0);
     sql(QStringLiteral("UPDATE StoreGoodsInOut SET QuxiaoDate = getdate(), QuxiaoMan = '0101'"));
-    ASSERT_TRUE(steps().approve(all, out).ok());
+    ASSERT_TRUE(steps().approve(shown(all), out).ok());
     EXPECT_EQ(out.done, 1);
     EXPECT_EQ(out.skipped, (QStringList{QStringLiteral("XS000002"), QStringLiteral("XS000003")}));
     EXPECT_EQ(state(QStringLiteral("XS000001")), QStringLiteral("C----/"));
 
     // without approval there is nothing to approve
     params[int(SysParam::DeliveryApproval)] = 0;
-    EXPECT_EQ(steps().approve(all, out).message(), deliverytext::ApprovalOff);
+    EXPECT_EQ(steps().approve(shown(all), out).message(), deliverytext::ApprovalOff);
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE SongHuoCheckDate IS NOT NULL")).toInt(), 1);
 }

@@ -22,8 +22,8 @@ TEST_F(DeliveryTest, OneDocumentOnThreeVehiclesWithTwoPorters)
         numbers << q.value(0).toString();
         EXPECT_TRUE(q.value(0).toString().startsWith(QStringLiteral("SHPG"))) << q.value(0).toString().toStdString();
         EXPECT_EQ(q.value(1).toInt(), 0);
-        EXPECT_EQ(q.value(2).toString(), vehicle(i).CarCPH);
-        EXPECT_EQ(q.value(3).toString(), vehicle(i).JsyMan);
+        EXPECT_EQ(q.value(2).toString(), plate(i));
+        EXPECT_EQ(q.value(3).toString(), driver(i));
         EXPECT_EQ(q.value(4).toString(), QStringLiteral("XS000001"));
         EXPECT_EQ(q.value(5).toInt(), rec);
         EXPECT_EQ(q.value(6).toString(), QStringLiteral("新区建设路18号"));
@@ -187,7 +187,7 @@ TEST_F(DeliveryTest, ACorrectionToDeliveredAndADispatchOfTheSameDocument)
         const int trip = dispatch({rec}, 1)[0];
         ASSERT_TRUE(steps().settle(TripClass::Delivery, settled(trip, false)).ok());
         BatchOutcome approved;
-        ASSERT_TRUE(steps().approve({no}, approved).ok());
+        ASSERT_TRUE(steps().approve(shown({no}), approved).ok());
         ASSERT_EQ(state(no), QStringLiteral("C----/f"));
 
         auto corrector = otherWorkstation(QStringLiteral("corrector"));
@@ -227,7 +227,7 @@ TEST_F(DeliveryTest, SettlementRefusalsInTheirOrder)
         TripClass c;
         QString message, focus;
     } cases[] = {
-        {"no plate", with([](TripInput& i) { i.CarCPH.clear(); }), TripClass::Delivery, deliverytext::ChooseVehicle, QStringLiteral("CarCPH")},
+        {"no plate", with([](TripInput& i) { i.vehicleId = 0; }), TripClass::Delivery, deliverytext::ChooseVehicle, QStringLiteral("CarCPH")},
         {"no person", with([](TripInput& i) { i.SongLaMan.clear(); }), TripClass::Delivery, QStringLiteral("请选择送货人员！"),
          QStringLiteral("SongLaMan")},
         {"no person, pick-up", with([](TripInput& i) { i.SongLaMan.clear(); }), TripClass::Pickup, QStringLiteral("请选择拉货人员！"),
@@ -253,7 +253,8 @@ TEST_F(DeliveryTest, SettlementRefusalsInTheirOrder)
          Currency::beyondLimitText(QStringLiteral("其他费用")), QStringLiteral("OntherFee")},
         {"negative toll", with([](TripInput& i) { i.GuolvFee = QStringLiteral("-5"); }), TripClass::Delivery,
          QStringLiteral("过路费不能为负数！"), QStringLiteral("GuolvFee")},
-        {"full-width digits", with([](TripInput& i) { i.TruckageFee = QStringLiteral("１２"); }), TripClass::Delivery,
+        // a trip without porters takes its porterage from the box
+        {"full-width digits", with([](TripInput& i) { i.porters.clear(); i.TruckageFee = QStringLiteral("１２"); }), TripClass::Delivery,
          QStringLiteral("搬运费输入错误！"), QStringLiteral("TruckageFee")},
         {"a porter's fee past the bound", with([](TripInput& i) { i.porters[0].fee = money("1000000000000"); }), TripClass::Delivery,
          Currency::beyondLimitText(QStringLiteral("P01的搬运费")), QStringLiteral("PorterGrid")},
@@ -293,7 +294,7 @@ TEST_F(DeliveryTest, BatchStepsNameWhatTheyDidNotDo)
     ASSERT_TRUE(steps().confirm({QStringLiteral("XS000001")}, out).ok());
     EXPECT_EQ(out.done, 0);
     EXPECT_EQ(out.summary(deliverytext::ConfirmOk), deliverytext::NotDone + QStringLiteral("XS000001"));
-    ASSERT_TRUE(steps().approve({QStringLiteral("XS000001"), QStringLiteral("XS999999")}, out).ok());
+    ASSERT_TRUE(steps().approve(shown({QStringLiteral("XS000001"), QStringLiteral("XS999999")}), out).ok());
     EXPECT_EQ(out.done, 1);
     EXPECT_EQ(out.skipped, QStringList{QStringLiteral("XS999999")});
 }

@@ -105,7 +105,7 @@ TEST_F(DeliveryTest, StateMachine)
             DispatchOutcome dispatched;
             StepResult r;
             switch (s.act) {
-            case Act::Approve: r = steps().approve({no}, out); break;
+            case Act::Approve: r = steps().approve(shown({no}), out); break;
             case Act::Dispatch1: r = steps().dispatch(dispatchInput({rec}, 1, porters({"P01"})), dispatched); break;
             case Act::Dispatch2: r = steps().dispatch(dispatchInput({rec}, 2, porters({"P01"})), dispatched); break;
             case Act::Deliver: r = steps().settle(TripClass::Delivery, settled(trip, true)); break;
@@ -134,7 +134,7 @@ TEST_F(DeliveryTest, StepsWriteTheirStampsAndLog)
     params[int(SysParam::DeliveryCancelScope)] = 0;
     const int rec = sale(QStringLiteral("XS000101"), "1000", false);
     BatchOutcome out;
-    ASSERT_TRUE(steps().approve({QStringLiteral("XS000101")}, out).ok());
+    ASSERT_TRUE(steps().approve(shown({QStringLiteral("XS000101")}), out).ok());
     EXPECT_EQ(out.summary(deliverytext::ApproveOk), deliverytext::ApproveOk);
     EXPECT_EQ(scalar(QStringLiteral("SELECT SongHuoCheckMan FROM StoreGoodsInOut WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), rec}}),
               QVariant(QStringLiteral("0101")));
@@ -169,7 +169,7 @@ TEST_F(DeliveryTest, StepsWriteTheirStampsAndLog)
 
     // sent back for approval; the re-delivery arrives on the date typed for it; the correction
     // keeps the first ResultMan
-    ASSERT_TRUE(steps().approve({QStringLiteral("XS000101")}, out).ok());
+    ASSERT_TRUE(steps().approve(shown({QStringLiteral("XS000101")}), out).ok());
     const QVector<int> again = dispatch({rec}, 1);
     const QDateTime at(QDate(2024, 3, 9), QTime(10, 15));
     ASSERT_TRUE(steps().settle(TripClass::Delivery, settled(again[0], true, at)).ok());
@@ -227,7 +227,7 @@ TEST_F(DeliveryTest, EveryStepRefusesAnOperatorWithoutItsRight)
         std::function<StepResult()> run;
     };
     const Case cases[] = {
-        {"配送审批", Right::DeliveryApproval, [&] { return steps().approve({QStringLiteral("XS000201")}, batch); }},
+        {"配送审批", Right::DeliveryApproval, [&] { return steps().approve(shown({QStringLiteral("XS000201")}), batch); }},
         {"送货派工", Right::DeliveryDispatch, [&] { return steps().dispatch(dispatchInput({waiting}, 1), dispatched); }},
         {"拉货派工", Right::PickupDispatch,
          [&] { return steps().dispatch(dispatchInput({in}, 1, porters({"P03"}), TripClass::Pickup), dispatched); }},
@@ -244,5 +244,5 @@ TEST_F(DeliveryTest, EveryStepRefusesAnOperatorWithoutItsRight)
         EXPECT_EQ(state(), before) << c.step;
     }
     deniedRights.clear();
-    EXPECT_TRUE(steps().approve({QStringLiteral("XS000201")}, batch).ok());
+    EXPECT_TRUE(steps().approve(shown({QStringLiteral("XS000201")}), batch).ok());
 }

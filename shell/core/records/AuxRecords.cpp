@@ -121,6 +121,19 @@ QString assignNumber(const RecordKind& k, int id, Connection& db)
     return lifecycle::assignNumber(k.life(), id, db);
 }
 
+bool keepMaster(const RecordKind& k, int id, Connection& db)
+{
+    if (k.masterTable.isEmpty()) return true;
+    // table and column names are the kind's own, never text from outside
+    const SqlParams p{{QStringLiteral(":id"), id}};
+    if (db.scalar(QStringLiteral("SELECT 1 FROM %1 m JOIN %2 r ON m.%3 = r.%4 WHERE r.Recnum = :id FOR KEY SHARE OF m")
+                      .arg(k.masterTable, k.table, k.masterColumn, k.recordMasterColumn),
+                  p)
+            .isValid())
+        return true;
+    return db.scalar(QStringLiteral("SELECT %1 IS NULL FROM %2 WHERE Recnum = :id").arg(k.recordMasterColumn, k.table), p).toBool();
+}
+
 StepResult lockForSave(const RecordKind& k, int id, const Workstation& ws, const lifecycle::SeenState& seen)
 {
     return lifecycle::lockForSave(k.life(), id, ws, seen);

@@ -65,6 +65,12 @@ struct RecordKind {
     QString masterTable;                   // CarListInfo, FixedListInfo
     QString masterColumn;                  // the register's column the record names: CarCPH, FixID
     QString recordMasterColumn;            // the record's column naming it: CarCPH, FixID
+    // What the register row is called in the refusal of a save that names one gone ("设备")
+    // and the editor's box showing it (its objectName, "FixCode"), which the refusal quotes and
+    // focuses; the editor's save keeps the row (keepMaster). Empty: the kind's editor keeps its
+    // register row itself (a vehicle, by its id).
+    QString masterCaption = {};
+    QString masterBox = {};
     QVector<DueDateWrite> dueDates = {};   // copied by the approval, each only forward
     // rights: 新增, 修改, 删除, 打印, 审核 (x01 to x05 of the kind's block)
     int addRight = 0, editRight = 0, deleteRight = 0, printRight = 0, approveRight = 0;
@@ -106,6 +112,12 @@ StepResult lockForSave(const RecordKind& kind, int id, const Workstation& ws, co
 // number gets the next number of the kind's series, or its Recnum as text when the series
 // gives none. Returns the record's number (the one it had, when it had one).
 QString assignNumber(const RecordKind& kind, int id, Connection& db);
+
+// Inside the save's transaction, after the record's row was written: the register row it
+// names (an asset) kept in key-share mode until the transaction ends, so that a delete begun
+// meanwhile waits and then finds the record (the register's delete refuses a row that records
+// name). False when the record names a row that is gone; a record naming none passes.
+bool keepMaster(const RecordKind& kind, int id, Connection& db);
 
 // The approval, one transaction on ws's connection: refused without the kind's approve
 // right, for a record outside the operator's scopes (RowScope.h), when the record is gone, when

@@ -200,6 +200,7 @@ TEST_F(DeliveryTest, LaunchersShowTheirFailures)
 TEST_F(DeliveryTest, OtherDeliveryNoteShowsItsKindAndFees)
 {
     staff(QStringLiteral("D01"), QStringLiteral("赵司机"));
+    sql(QStringLiteral("INSERT INTO CarListInfo (CarCPH, CarName, JsyMan) VALUES ('浙A12345', '东风自卸车', 'D01')"));
     const int id = insertId(QStringLiteral(
         "INSERT INTO CarDelivery (DelCode, DelClassID, DelDate, CarCPH, SongLaMan, UserName, GoodsInfo, OntherType, AreFee, "
         "GuolvFee) VALUES ('QT00000001', 2, '2024-03-07 08:00', '浙A12345', 'D01', '周工', '样砖两箱', 1, 120, 30.5) "

@@ -297,3 +297,36 @@ TEST_F(RecordKitTest, ARecordWrittenSinceItWasReadIsNeitherSavedOverNorApproved)
     EXPECT_TRUE(records::approve(k, id, workstation(), lifecycle::seen(k.life(), id, db())).ok());
     EXPECT_EQ(flags(k.table, id), danjuflag::Printed | danjuflag::Approved);
 }
+
+// A record's save keeps the asset it names until it commits: the asset's delete begun meanwhile
+// waits (and then finds the record, which its own step refuses); a record of an asset already
+// deleted is not kept, and its save is refused.
+TEST_F(RecordKitTest, ASavedRecordKeepsTheAssetItNames)
+{
+    const records::RecordKind k = assetRepair();
+    sql(QStringLiteral("INSERT INTO FixedListInfo (FixCode, FixName) VALUES ('ZC01', '制砖机'), ('ZC02', '切坯机')"));
+    const auto record = [&](const char* code) {
+        return scalar(QStringLiteral("INSERT INTO Fixed_FuzhuInfo (DanjuType, FixID, DanDate) SELECT 1, FixID, localtimestamp"
+                                     " FROM FixedListInfo WHERE FixCode = :c RETURNING Recnum"),
+                      {{QStringLiteral(":c"), QString::fromLatin1(code)}})
+            .toInt();
+    };
+    const int kept = record("ZC01");
+    const int orphan = record("ZC02");
+    sql(QStringLiteral("DELETE FROM FixedListInfo WHERE FixCode = 'ZC02'"));
+    EXPECT_FALSE(records::keepMaster(k, orphan, db()));
+
+    auto a = otherWorkstation(QStringLiteral("wsA")), b = otherWorkstation(QStringLiteral("wsB"));
+    testsupport::TwoWorkstations race;
+    const auto [saved, removed] = race.run(race.heldOpen(*a, [&] {
+                                               return records::keepMaster(k, kept, *a) ? StepResult::done()
+                                                                                       : StepResult::refuse(QStringLiteral("gone"));
+                                           }),
+                                           [&] {
+                                               b->execute(QStringLiteral("SELECT 1 FROM FixedListInfo WHERE FixCode = 'ZC01' FOR UPDATE"));
+                                               return StepResult::done();
+                                           });
+    EXPECT_TRUE(race.secondWaited());
+    EXPECT_TRUE(saved.done()) << saved.answer.toStdString();
+    EXPECT_TRUE(removed.done());
+}

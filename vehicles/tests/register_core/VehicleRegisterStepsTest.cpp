@@ -92,6 +92,8 @@ TEST_F(RegisterStepsTest, ThePlateNamesOneVehicleEvenWhenTwoWorkstationsSaveItAt
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarListInfo WHERE lower(CarCPH) = 'yb300'")), 1);
 }
 
+// Whoever renames the vehicle, however stale his other columns: the plate is the vehicle's, and
+// its records and trips follow it in the same statement.
 TEST_F(RegisterStepsTest, ARenamedPlateTakesItsRecordsAndTripsAlong)
 {
     const int car = addVehicle(QStringLiteral("XA100"));
@@ -101,19 +103,14 @@ TEST_F(RegisterStepsTest, ARenamedPlateTakesItsRecordsAndTripsAlong)
     addRecord(4, QStringLiteral("XA100"), t);
     addRecord(4, QStringLiteral("XA1000"), t);
     addTrip(QStringLiteral("XA100"), t);
-    {
-        Transaction tx(db());
-        EXPECT_EQ(carryPlate(db(), car, QStringLiteral(" XA101 ")), 3);
-        db().execute(QStringLiteral("UPDATE CarListInfo SET CarCPH = 'XA101' WHERE Recnum = :r"), {{QStringLiteral(":r"), car}});
-        tx.commit();
-    }
+    db().execute(QStringLiteral("UPDATE CarListInfo SET CarCPH = 'XA101' WHERE Recnum = :r"), {{QStringLiteral(":r"), car}});
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarFuzhuInfo WHERE CarCPH = 'XA101'")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarDelivery WHERE CarCPH = 'XA101'")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarFuzhuInfo WHERE CarCPH = 'XA1000'")), 1);   // another vehicle's
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarFuzhuInfo WHERE CarCPH = 'XA100'")), 0);
-    // an unchanged plate moves nothing
-    Transaction tx(db());
-    EXPECT_EQ(carryPlate(db(), car, QStringLiteral("XA101")), 0);
+    // a trip or record of a plate that no vehicle has is never stored
+    EXPECT_THROW(addTrip(QStringLiteral("XA100"), t), DbError);
+    EXPECT_THROW(addRecord(1, QStringLiteral("XA100"), t), DbError);
 }
 
 TEST_F(RegisterStepsTest, DisposalAndRestoreKeepTheVehicleAndItsOtherBits)
@@ -126,6 +123,7 @@ TEST_F(RegisterStepsTest, DisposalAndRestoreKeepTheVehicleAndItsOtherBits)
 
     DisposalEntry e;
     e.plate = QStringLiteral("XA100");
+    e.seen = shownVehicle(car);
     e.methodText = u("出售");
     e.methodId = 2;
     e.departText = u("车队");
@@ -142,7 +140,7 @@ TEST_F(RegisterStepsTest, DisposalAndRestoreKeepTheVehicleAndItsOtherBits)
     EXPECT_EQ(plates(disposalList(OperatorScopes(), {})), QStringList{QStringLiteral("XA100")});
     EXPECT_EQ(count(u("SELECT count(*) FROM z_sys_log WHERE c_remarks = '车辆清理信息 车牌号：XA100'")), 1);
 
-    ASSERT_TRUE(restoreVehicle(ws, QStringLiteral("XA100")).ok());
+    ASSERT_TRUE(restoreVehicle(ws, car).ok());
     EXPECT_EQ(scalar(QStringLiteral("SELECT CarFlag FROM CarListInfo")).toInt(), 256);
     EXPECT_TRUE(scalar(QStringLiteral("SELECT ChuliFlag FROM CarListInfo")).isNull());
     EXPECT_EQ(scalar(QStringLiteral("SELECT ChuliMan FROM CarListInfo")).toString(), QStringLiteral("0401"));   // kept
@@ -150,7 +148,7 @@ TEST_F(RegisterStepsTest, DisposalAndRestoreKeepTheVehicleAndItsOtherBits)
     EXPECT_EQ(findActiveVehicle(db(), QStringLiteral("XA100")), car);
     EXPECT_TRUE(plates(disposalList(OperatorScopes(), {})).isEmpty());
     // restoring it again (another workstation's stale list) changes nothing
-    EXPECT_TRUE(restoreVehicle(ws, QStringLiteral("XA100")).refused());
+    EXPECT_TRUE(restoreVehicle(ws, car).refused());
     EXPECT_EQ(count(u("SELECT count(*) FROM z_sys_log WHERE c_remarks = '恢复车辆档案 车牌号：XA100'")), 1);
 
     // a vehicle with records is not deleted; one without is, with its photo
@@ -162,6 +160,54 @@ TEST_F(RegisterStepsTest, DisposalAndRestoreKeepTheVehicleAndItsOtherBits)
     ASSERT_TRUE(deleteVehicle(ws, spare).ok());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ImgDataInfo")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarListInfo")), 1);
+}
+
+// What a disposal save does is what its editor showed: a vehicle disposed, restored or
+// disposed anew on another workstation since is refused, and the other workstation's save stays.
+TEST_F(RegisterStepsTest, ADisposalSavesWhatItsEditorShowed)
+{
+    loginAdmin();
+    const Workstation ws = workstation();
+    auto other = otherWorkstation(QStringLiteral("workstationB"));
+    const Workstation b = simulatedWorkstation(*other);
+    const auto entry = [&](int car, bool disposedShown, const char* to) {
+        DisposalEntry e;
+        e.plate = scalar(QStringLiteral("SELECT CarCPH FROM CarListInfo WHERE Recnum = :r"), {{QStringLiteral(":r"), car}}).toString();
+        e.shownDisposed = disposedShown;
+        e.seen = shownVehicle(car);
+        e.methodText = u("出售");
+        e.methodId = 2;
+        e.departText = u("车队");
+        e.departId = 1;
+        e.manText = u("李经办");
+        e.manCode = QStringLiteral("0401");
+        e.name = u(to);
+        return e;
+    };
+    struct Case {
+        const char* what;
+        int flag;                 // the vehicle as both editors show it
+        std::function<StepResult(int car)> onB;
+        QString refusal;
+        const char* after;        // CarFlag / ChuliName afterwards
+    };
+    const Case cases[] = {
+        {"a second disposal", 0, [&](int car) { return saveDisposal(b, car, entry(car, false, "乙公司")); }, DisposedMeanwhile, "1/乙公司"},
+        {"a rewrite after a restore", 1, [&](int car) { return restoreVehicle(b, car); }, RestoredMeanwhile, "0/-"},
+        {"a rewrite over another", 1, [&](int car) { return saveDisposal(b, car, entry(car, true, "乙公司")); }, VehicleChanged, "1/乙公司"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int car = addVehicle(QStringLiteral("XD%1").arg(++n), 1, c.flag);
+        const DisposalEntry shown = entry(car, c.flag == 1, "甲公司");   // A's editor
+        ASSERT_TRUE(c.onB(car).ok());
+        EXPECT_EQ(saveDisposal(ws, car, shown).message(), c.refusal);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT CarFlag || '/' || coalesce(ChuliName, '-') FROM CarListInfo WHERE Recnum = :r"),
+                         {{QStringLiteral(":r"), car}})
+                      .toString(),
+                  u(c.after));
+    }
 }
 
 TEST_F(RegisterStepsTest, TheExpiryListsCountWholeDaysFromTodayPastDatesIncluded)
@@ -230,15 +276,16 @@ TEST_F(RegisterStepsTest, TheListShowsEachVehicleOnceWithItsDriversName)
 TEST_F(RegisterStepsTest, ABatchMoveRefusedForOneVehicleMovesNone)
 {
     loginAdmin();
-    for (const char* plate : {"XA100", "XB200", "XC300"}) addVehicle(QString::fromLatin1(plate));
+    QVector<int> ids;
+    for (const char* plate : {"XA100", "XB200", "XC300"}) ids << addVehicle(QString::fromLatin1(plate));
     // the database refuses the second vehicle's move
     sql(QStringLiteral("CREATE FUNCTION test_refuse_move() RETURNS trigger LANGUAGE plpgsql AS $$"
                        " BEGIN IF NEW.CarCPH = 'XB200' AND NEW.DepartID = 2 THEN RAISE EXCEPTION 'refused'; END IF;"
                        " RETURN NEW; END $$"));
     sql(QStringLiteral("CREATE TRIGGER test_refuse_move BEFORE UPDATE ON CarListInfo FOR EACH ROW EXECUTE FUNCTION test_refuse_move()"));
-    EXPECT_THROW(moveVehicles(workstation(), {QStringLiteral("XA100"), QStringLiteral("XB200"), QStringLiteral("XC300")}, 2), DbError);
+    EXPECT_THROW(moveVehicles(workstation(), ids, {QStringLiteral("XA100"), QStringLiteral("XB200"), QStringLiteral("XC300")}, 2), DbError);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarListInfo WHERE DepartID = 1")), 3);
-    moveVehicles(workstation(), {QStringLiteral("XA100"), QStringLiteral("XC300")}, 2);
+    moveVehicles(workstation(), {ids[0], ids[2]}, {QStringLiteral("XA100"), QStringLiteral("XC300")}, 2);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarListInfo WHERE DepartID = 2")), 2);
 }
 
@@ -249,16 +296,16 @@ TEST_F(RegisterStepsTest, ABatchMoveRefusedForOneVehicleMovesNone)
 TEST_F(RegisterStepsTest, AMoveToADepartmentOrOfAVehicleGoneMeanwhileIsRefusedByName)
 {
     loginAdmin();
-    addVehicle(QStringLiteral("XA100"));
-    addVehicle(QStringLiteral("XB200"));
+    const int xa = addVehicle(QStringLiteral("XA100"));
+    const int xb = addVehicle(QStringLiteral("XB200"));
     sql(u("INSERT INTO Department (DepartID, DepartCode, DepartName) VALUES (3, '03', '仓储'), (4, '04', '维修')"));
     const QString whereIs = QStringLiteral("SELECT DepartID FROM CarListInfo WHERE CarCPH = 'XA100'");
     auto other = otherWorkstation();
     ASSERT_TRUE(DepartmentSteps::remove(3, *other).ok());
-    EXPECT_EQ(moveVehicles(workstation(), {QStringLiteral("XA100"), QStringLiteral("XB200")}, 3, u("仓储")).message(),
+    EXPECT_EQ(moveVehicles(workstation(), {xa, xb}, {QStringLiteral("XA100"), QStringLiteral("XB200")}, 3, u("仓储")).message(),
               u("部门“仓储”已不存在，车辆未移动，请刷新部门后再试！"));
     other->execute(QStringLiteral("DELETE FROM CarListInfo WHERE CarCPH = 'XB200'"));
-    EXPECT_EQ(moveVehicles(workstation(), {QStringLiteral("XB200"), QStringLiteral("XA100")}, 2, u("外地")).message(),
+    EXPECT_EQ(moveVehicles(workstation(), {xb, xa}, {QStringLiteral("XB200"), QStringLiteral("XA100")}, 2, u("外地")).message(),
               u("车辆已不存在：XB200，部门未更换，请重新选择车辆！"));
     EXPECT_EQ(count(whereIs), 1);
 
@@ -267,7 +314,7 @@ TEST_F(RegisterStepsTest, AMoveToADepartmentOrOfAVehicleGoneMeanwhileIsRefusedBy
     {
         testsupport::TwoWorkstations race;
         const auto [moved, removed] = race.run(
-            race.heldOpen(*a, [&] { return moveVehicles(onA, {QStringLiteral("XA100")}, 2, u("外地")); }),
+            race.heldOpen(*a, [&] { return moveVehicles(onA, {xa}, {QStringLiteral("XA100")}, 2, u("外地")); }),
             [&] { return DepartmentSteps::remove(2, *b); });
         EXPECT_TRUE(race.secondWaited());
         EXPECT_TRUE(moved.done()) << moved.answer.toStdString() << moved.error.toStdString();
@@ -278,7 +325,7 @@ TEST_F(RegisterStepsTest, AMoveToADepartmentOrOfAVehicleGoneMeanwhileIsRefusedBy
     {
         testsupport::TwoWorkstations race;
         const auto [removed, moved] = race.run(race.heldOpen(*b, [&] { return DepartmentSteps::remove(4, *b); }),
-                                               [&] { return moveVehicles(onA, {QStringLiteral("XA100")}, 4, u("维修")); });
+                                               [&] { return moveVehicles(onA, {xa}, {QStringLiteral("XA100")}, 4, u("维修")); });
         EXPECT_TRUE(race.secondWaited());
         EXPECT_TRUE(removed.done()) << removed.answer.toStdString() << removed.error.toStdString();
         EXPECT_EQ(moved.answer, u("部门“维修”已不存在，车辆未移动，请刷新部门后再试！"));

@@ -52,6 +52,12 @@ TEST_F(VehicleRightsTest, EveryStepRefusesAnOperatorWithoutItsRightOrOutsideItsD
     e.methodId = 1;
     e.departId = 1;
     e.manCode = QStringLiteral("0401");
+    const auto shown = [&](int recnum, bool disposedShown) {
+        DisposalEntry d = e;
+        d.shownDisposed = disposedShown;
+        d.seen = shownVehicle(recnum);
+        return d;
+    };
     const auto locked = [this](const std::function<StepResult()>& f) {
         Transaction t(db());
         return f();
@@ -67,12 +73,13 @@ TEST_F(VehicleRightsTest, EveryStepRefusesAnOperatorWithoutItsRightOrOutsideItsD
     const Case cases[] = {
         {"删除", int(Right::DeleteBaseData), "没有删除基础资料权限！", true, [&](const Workstation& ws) { return deleteVehicle(ws, inService); }},
         {"修改", int(Right::ModifyBaseData), "没有修改基础资料权限！", true,
-         [&](const Workstation& ws) { return locked([&] { return lockVehicleForChange(ws, inService); }); }},
-        {"清理", int(Right::VehicleDisposalAdd), "你没有权限添加！", true, [&](const Workstation& ws) { return saveDisposal(ws, inService, e); }},
+         [&](const Workstation& ws) { return locked([&] { return lockVehicleForChange(ws, inService, shownVehicle(inService)); }); }},
+        {"清理", int(Right::VehicleDisposalAdd), "你没有权限添加！", true,
+         [&](const Workstation& ws) { return saveDisposal(ws, inService, shown(inService, false)); }},
         {"清理查看修改", int(Right::VehicleDisposalView), "你没有权限查看及修改！", true,
-         [&](const Workstation& ws) { return saveDisposal(ws, disposed, e); }},
+         [&](const Workstation& ws) { return saveDisposal(ws, disposed, shown(disposed, true)); }},
         {"恢复", int(Right::VehicleDisposalRestore), "你没有权限恢复！", true,
-         [&](const Workstation& ws) { return restoreVehicle(ws, QStringLiteral("XB200")); }},
+         [&](const Workstation& ws) { return restoreVehicle(ws, disposed); }},
         {"年检新增", check.addRight, "你没有权限添加！", false,
          [&](const Workstation& ws) { return locked([&] { return records::lockForSave(check, 0, ws, lifecycle::seen((check).life(), 0, ws.connection())); }); }},
         {"年检修改", check.editRight, "你没有权限修改！", true,
@@ -82,7 +89,7 @@ TEST_F(VehicleRightsTest, EveryStepRefusesAnOperatorWithoutItsRightOrOutsideItsD
          [&](const Workstation& ws) { return records::remove(check, record, ws).refusal(); }},
         // elsewhere: the other department's operator would take the vehicle into his own
         {"部门更换", int(Right::ModifyBaseData), "没有修改基础资料权限！", true,
-         [&](const Workstation& ws) { return moveVehicles(ws, {QStringLiteral("XA100")}, 2); }},
+         [&](const Workstation& ws) { return moveVehicles(ws, {inService}, {QStringLiteral("XA100")}, 2); }},
     };
     for (const Case& c : cases) {
         const QString before = state();
@@ -94,21 +101,21 @@ TEST_F(VehicleRightsTest, EveryStepRefusesAnOperatorWithoutItsRightOrOutsideItsD
     }
     // the operator of the department with the rights goes through
     EXPECT_TRUE(records::approve(check, record, operatorOn(db(), QStringLiteral("0401")), lifecycle::seen((check).life(), record, operatorOn(db(), QStringLiteral("0401")).connection())).ok());
-    EXPECT_TRUE(restoreVehicle(operatorOn(db(), QStringLiteral("0401")), QStringLiteral("XB200")).ok());
+    EXPECT_TRUE(restoreVehicle(operatorOn(db(), QStringLiteral("0401")), disposed).ok());
 
     // 部门更换 moves only within the operator's departments: not out of them either, and a
     // batch with one vehicle of another department moves none
     Workstation own = operatorOn(db(), QStringLiteral("0401"));
     own.scopes.departs = DataScope::departments({1});
-    EXPECT_EQ(moveVehicles(own, {QStringLiteral("XA100")}, 2).message(), OutsideScopeText);
+    EXPECT_EQ(moveVehicles(own, {inService}, {QStringLiteral("XA100")}, 2).message(), OutsideScopeText);
     sql(QStringLiteral("UPDATE CarListInfo SET DepartID = 2 WHERE CarCPH = 'XB200'"));
     sql(u("INSERT INTO Department (DepartID, DepartCode, DepartName) VALUES (3, '03', '修理')"));
     Workstation both = operatorOn(db(), QStringLiteral("0401"));
     both.scopes.departs = DataScope::departments({1, 3});
     const QString before = state();
-    EXPECT_EQ(moveVehicles(both, {QStringLiteral("XA100"), QStringLiteral("XB200")}, 3).message(), OutsideScopeText);
+    EXPECT_EQ(moveVehicles(both, {inService, disposed}, {QStringLiteral("XA100"), QStringLiteral("XB200")}, 3).message(), OutsideScopeText);
     EXPECT_EQ(state(), before);
-    EXPECT_TRUE(moveVehicles(both, {QStringLiteral("XA100")}, 3).ok());
+    EXPECT_TRUE(moveVehicles(both, {inService}, {QStringLiteral("XA100")}, 3).ok());
     EXPECT_EQ(scalar(QStringLiteral("SELECT DepartID FROM CarListInfo WHERE CarCPH = 'XA100'")).toInt(), 3);
 }
 

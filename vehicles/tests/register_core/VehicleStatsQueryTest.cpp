@@ -80,6 +80,7 @@ TEST_F(StatsQueryTest, TheAnalysisPutsEveryKindSideBySidePerVehicleAndPerMonth)
 TEST_F(StatsQueryTest, TheRecordStatisticsGroupPerVehicleAndTakeTheLatestRecordsColumns)
 {
     addVehicle(QStringLiteral("XA100"), 1, 0, u("东风"));
+    sql(u("INSERT INTO CarListInfo (CarCPH, CarFlag) VALUES ('GONE1', 1)"));   // disposed, registered without a name
     sql(u("INSERT INTO CarFuzhuInfo (DanjuType, CarCPH, BeginDate, DanDate, DanMoney, DanNumber, RanyouType, DepartID, JiashiYuan,"
           " DanjuFlag) VALUES"
           " (0, 'XA100', '2026-03-01 08:00', '2026-03-01', 10, NULL, NULL, 1, '0201', 1),"
@@ -110,7 +111,7 @@ TEST_F(StatsQueryTest, TheRecordStatisticsGroupPerVehicleAndTakeTheLatestRecords
     open(byDriver, recordStatsSecond(DataScopes(), RecordType::InternalUse, f));
     EXPECT_EQ(byDriver.recordCount(), 2);
 
-    // fuel: a plate no longer registered forms its own row; no quantity, no average price
+    // fuel: each vehicle forms its own row (one without a name too); no quantity, no average price
     RecordStatsFilter all;
     all.dateOn = false;
     DataSet fuel;

@@ -56,11 +56,12 @@ protected:
         f.show();
         QApplication::processEvents();
     }
-    // The vehicle disposal as its dialog hands it over, handled by department depart.
-    static vehicles::DisposalEntry vehicleDisposal(const QString& plate, int depart, const QString& departName)
+    // The disposal of vehicle recnum as its dialog hands it over, handled by department depart.
+    vehicles::DisposalEntry vehicleDisposal(int recnum, const QString& plate, int depart, const QString& departName)
     {
         vehicles::DisposalEntry e;
         e.plate = plate;
+        e.seen = shownVehicle(recnum);
         e.methodText = u("出售");
         e.methodId = 1;
         e.departText = departName;
@@ -168,7 +169,7 @@ TEST_F(SavesKeepTheirDepartmentTest, ASaveNamingADepartmentDeletedMeanwhileIsRef
         {"车辆清理", "处理部门", "SELECT coalesce(CarFlag, 0) || '/' || coalesce(ChuliDepartID, 0) FROM CarListInfo WHERE CarCPH = 'XD1'",
          [&](int depart, const QString& name, const std::function<void()>& gone) {
              gone();
-             return vehicles::saveDisposal(workstation(), disposed, vehicleDisposal(QStringLiteral("XD1"), depart, name)).message();
+             return vehicles::saveDisposal(workstation(), disposed, vehicleDisposal(disposed, QStringLiteral("XD1"), depart, name)).message();
          }},
         {"资产减少", "处理部门", "SELECT coalesce(FixFlag, 0) || '/' || coalesce(ChuliDepartID, 0) FROM FixedListInfo WHERE FixCode = 'FD1'",
          [&](int depart, const QString& name, const std::function<void()>& gone) {
@@ -209,7 +210,7 @@ TEST_F(SavesKeepTheirDepartmentTest, ADeleteBegunWhileASaveHoldsItsDepartmentWai
          }},
         {"车辆清理", "SELECT ChuliDepartID FROM CarListInfo WHERE CarCPH = 'XD2'",
          [&](const Workstation& ws, int depart, const QString& name) {
-             return vehicles::saveDisposal(ws, disposed, vehicleDisposal(QStringLiteral("XD2"), depart, name));
+             return vehicles::saveDisposal(ws, disposed, vehicleDisposal(disposed, QStringLiteral("XD2"), depart, name));
          }},
         {"资产减少", "SELECT ChuliDepartID FROM FixedListInfo WHERE FixCode = 'FD2'",
          [&](const Workstation& ws, int depart, const QString& name) {

@@ -11,6 +11,7 @@
 #include "FrmCarCarClearEdit.h"
 #include "FrmCarList.h"
 #include "FrmCarListEdit.h"
+#include "VehicleRegisterSteps.h"
 #include "FixPmxhSelect.h"
 #include "ShellServices.h"
 #include "VehicleForms.h"
@@ -30,6 +31,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -116,6 +118,80 @@ TEST_F(RegisterFormsTest, TheEditorAddsAVehicleInServiceWithItsPhotoAndRenamesIt
     again.btnSave->click();
     EXPECT_EQ(messages->last(), u("车牌号重复!"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarListInfo")), 1);
+}
+
+// The editor writes from its copy: saved after another workstation renamed the vehicle, it is
+// refused, and the vehicle, its records and its trips keep the other workstation's plate.
+TEST_F(RegisterFormsTest, TheEditorSavedAfterARenameElsewhereIsRefused)
+{
+    loginAdmin();
+    const int car = addVehicle(QStringLiteral("XA100"));
+    addRecord(1, QStringLiteral("XA100"), QDateTime(QDate(2026, 3, 1), QTime(8, 0)));
+    addTrip(QStringLiteral("XA100"), QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
+    TFrmCarListEdit f;
+    f.setMode(EditMode::Modify);
+    f.setRecordKey(car);
+    f.show();
+    QApplication::processEvents();
+    ASSERT_EQ(f.CarCPH->text(), QStringLiteral("XA100"));
+    auto other = otherWorkstation(QStringLiteral("workstationB"));
+    other->execute(QStringLiteral("UPDATE CarListInfo SET CarCPH = 'XA200' WHERE Recnum = :r"), {{QStringLiteral(":r"), car}});
+
+    const auto stored = [&] {
+        return scalar(QStringLiteral("SELECT CarCPH || '/' || coalesce(CarNotes, '-') || '/' || (SELECT string_agg(CarCPH, ',')"
+                                     " FROM CarFuzhuInfo) || '/' || (SELECT string_agg(CarCPH, ',') FROM CarDelivery) FROM CarListInfo"))
+            .toString();
+    };
+    EXPECT_EQ(stored(), QStringLiteral("XA200/-/XA200/XA200"));
+    f.CarNotes->setPlainText(u("A的备注"));
+    f.btnSave->click();
+    EXPECT_EQ(messages->last(), vehicles::VehicleChanged);
+    f.CarCPH->setText(QStringLiteral("XA300"));
+    f.btnSave->click();
+    EXPECT_EQ(messages->last(), vehicles::VehicleChanged);
+    EXPECT_EQ(stored(), QStringLiteral("XA200/-/XA200/XA200"));
+    EXPECT_FALSE(messages->contains(u("保存成功!")));
+}
+
+// 座位数 and 里程 are kept in whole-number columns: a figure past them is refused by its box,
+// never stored as a failure that names nothing.
+TEST_F(RegisterFormsTest, SeatsAndMileagePastTheirColumnAreRefusedByName)
+{
+    loginAdmin();
+    const struct {
+        MoneyEdit* TFrmCarListEdit::*box;
+        const char* typed;
+        const char* refusal;   // empty: saved
+    } cases[] = {
+        {&TFrmCarListEdit::ZuoweiNumber, "2147483648", "座位数超出范围（须小于2147483648）！"},
+        {&TFrmCarListEdit::Lichen, "99999999999", "里程超出范围（须小于2147483648）！"},
+        {&TFrmCarListEdit::Lichen, "2147483647", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TFrmCarListEdit f;
+        f.setDepartment(1);
+        f.setMode(EditMode::New);
+        f.show();
+        QApplication::processEvents();
+        QApplication::setActiveWindow(&f);
+        f.CarCPH->setText(QStringLiteral("XA") + QString::fromLatin1(c.typed).right(3));
+        f.CarName->setText(u("东风"));
+        f.CarType->selectId(1);
+        f.CarYanse->setEditText(u("白色"));
+        f.RanyouType->selectId(1);
+        (f.*c.box)->setText(QString::fromLatin1(c.typed));
+        const int before = count(QStringLiteral("SELECT count(*) FROM CarListInfo"));
+        f.btnSave->click();
+        if (*c.refusal) {
+            EXPECT_EQ(messages->last(), u(c.refusal));
+            EXPECT_EQ(QApplication::focusWidget(), f.*c.box);
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CarListInfo")), before);
+        } else {
+            EXPECT_EQ(messages->last(), u("保存成功!"));
+            EXPECT_EQ(scalar(QStringLiteral("SELECT max(Lichen) FROM CarListInfo")).toInt(), 2147483647);
+        }
+    }
 }
 
 TEST_F(RegisterFormsTest, TheListShowsADepartmentAndMovesAVehicle)
