@@ -86,6 +86,7 @@ AssetInfoPanel::AssetInfoPanel(QWidget* parent) : QGroupBox(QStringLiteral("资�
     ++r;
     add(0, QStringLiteral("生产厂家"), Cangjia = infoBox(QStringLiteral("Cangjia")));
     add(2, QStringLiteral("存放位置"), Baocundifang = infoBox(QStringLiteral("Baocundifang")));
+    Baocundifang->setProperty("dbColumn", QStringLiteral("FixedListInfo.Baocundifang"));
     ++r;
     add(0, QStringLiteral("增加方式"), AddType = infoCombo(QStringLiteral("AddType")));
     add(2, QStringLiteral("出厂日期"), OutDate = infoBox(QStringLiteral("OutDate")));
@@ -97,6 +98,7 @@ AssetInfoPanel::AssetInfoPanel(QWidget* parent) : QGroupBox(QStringLiteral("资�
     add(2, QStringLiteral("下次巡检"), NextXunjianDate = infoBox(QStringLiteral("NextXunjianDate")));
     ++r;
     add(0, QStringLiteral("使用情况"), ShiyongType = infoCombo(QStringLiteral("ShiyongType")));
+    ShiyongType->setProperty("dbColumn", QStringLiteral("FixedListInfo.ShiyongType"));
     ZheOldType = kit::named(new QComboBox, QStringLiteral("ZheOldType"));
     ZheOldType->addItem(QString());
     ZheOldType->addItems(AssetSteps::depreciationMethods());
@@ -154,7 +156,8 @@ void AssetInfoPanel::fillCombos()
 void AssetInfoPanel::setChangeable(bool on)
 {
     changeable_ = on;
-    const QList<QLineEdit*> open{Baocundifang, SumMoneys, SyuMoneys, SumMonth, ZheLv, WorkValue, YiWorkValue, WorkMonthValue,
+    // 净值 is the cost less the depreciation the asset holds, worked out by the save: shown only
+    const QList<QLineEdit*> open{Baocundifang, SumMoneys, SumMonth, ZheLv, WorkValue, YiWorkValue, WorkMonthValue,
                                  CanzhiMoney, CanzhiLV};
     for (QLineEdit* e : findChildren<QLineEdit*>()) {
         if (e->parentWidget() && qobject_cast<QComboBox*>(e->parentWidget())) continue;

@@ -9,6 +9,7 @@
 #include "lists/ComboFillers.h"
 #include "lists/ListFormBase.h"
 #include "lists/DocumentFilterPanel.h"
+#include "db/Connection.h"
 #include "db/DataSet.h"
 #include "db/DbError.h"
 #include "ui/DateEdit.h"
@@ -101,6 +102,8 @@ TFrmFixListEdit::TFrmFixListEdit(QWidget* parent) : TRecordEditorBase(parent)
     YiZheMoneys =
         Fields->add(g, r++, 2, QStringLiteral("已折金额"), cardAmount(QStringLiteral("YiZheMoneys")), QStringLiteral("YiZheMoneys"));
     SyuMoneys = Fields->add(g, r, 0, QStringLiteral("净    值"), cardAmount(QStringLiteral("SyuMoneys")), QStringLiteral("SyuMoneys"));
+    // the cost less the depreciation, as the save writes it: never typed
+    showOnly(SyuMoneys);
     SumMonth = Fields->add(g, r++, 2, QStringLiteral("总折月份"), cardWhole(QStringLiteral("SumMonth")), QStringLiteral("SumMonth"));
     YiMonth = Fields->add(g, r, 0, QStringLiteral("已折月份"), cardWhole(QStringLiteral("YiMonth")), QStringLiteral("YiMonth"));
     ZheLv = Fields->add(g, r++, 2, QStringLiteral("折旧率(%)"), cardAmount(QStringLiteral("ZheLv")), QStringLiteral("ZheLv"));
@@ -209,6 +212,12 @@ void TFrmFixListEdit::writeRecord()
     if (classId_ > 0) Record->setValue(QStringLiteral("FixClassID"), classId_);
     if (mode() == EditMode::New) Record->setValue(QStringLiteral("InputMan"), DM_data ? DM_data->OperatorID : QString());
     Record->post();
+    // the net value follows the cost and the depreciation the row holds under the save's lock
+    // (the version the card read was compared before): an asset is never worth more than its
+    // cost less its depreciation
+    Connection::main().execute(QStringLiteral("UPDATE FixedListInfo SET SyuMoneys = SumMoneys - coalesce(YiZheMoneys, 0)"
+                                              " WHERE FixID = :id AND SyuMoneys IS DISTINCT FROM SumMoneys - coalesce(YiZheMoneys, 0)"),
+                               {{QStringLiteral(":id"), Record->value(QStringLiteral("FixID"))}});
 }
 
 StepResult TFrmFixListEdit::failureAsRefusal(const DbError& error) const

@@ -22,6 +22,7 @@ TFrmFixListMuluEdit::TFrmFixListMuluEdit(QWidget* parent) : BaseForm(parent)
     auto* g = new QGridLayout;
     BMname = kit::named(new QLineEdit, QStringLiteral("BMname"));
     BMname->setMinimumWidth(220);
+    BMname->setProperty("dbColumn", QStringLiteral("FixedClass.FixClassName"));
     kit::addField(g, 0, 0, QStringLiteral("目录名称: "), BMname);
     box->addLayout(g);
     auto* bar = new QHBoxLayout;

@@ -72,7 +72,7 @@ bool TFrmFixedChange::loadAsset(int fixId)
 {
     DataSet a;
     if (!guarded(this, QStringLiteral("loadAsset"), [&] {
-            a.open(QStringLiteral("select * from FixedListInfo where FixID = :id and (coalesce(FixFlag, 0) & 1) = 0"),
+            a.open(QStringLiteral("select *, xmin::text as RowVersion from FixedListInfo where FixID = :id and (coalesce(FixFlag, 0) & 1) = 0"),
                    {{QStringLiteral(":id"), fixId}});
         }))
         return false;
@@ -81,6 +81,7 @@ bool TFrmFixedChange::loadAsset(int fixId)
         return false;
     }
     fixId_ = fixId;
+    version_ = a.asString(QStringLiteral("RowVersion"));
     lookup_->setLoaded(a.asString(QStringLiteral("FixCode")));
     CarCPH->setText(lookup_->loaded());
     Info->load(a);
@@ -111,6 +112,7 @@ bool TFrmFixedChange::save()
     c.canzhiMoney = Info->CanzhiMoney->text();
     c.canzhiLv = Info->CanzhiLV->text();
     c.monthMoneys = Info->MonthMoneys->text();
+    c.version = version_;
     if (!showStep(AssetSteps::checkChange(c))) return false;
     if (fixId_ <= 0) {
         ShowInfoBox(QStringLiteral("请重新输入，你输入的信息不存在.."));

@@ -35,6 +35,7 @@ protected:
 
 private:
     int fixId_ = 0;
+    QString version_;   // the loaded asset's version
     AssetCodeLookup* lookup_ = nullptr;
 };
 

@@ -68,6 +68,7 @@ TFrmFixedClearEdit::TFrmFixedClearEdit(QWidget* parent) : BaseForm(parent)
     ChuliDate = kit::named(new DateEdit, QStringLiteral("ChuliDate"));
     kit::addField(g, 1, 2, QStringLiteral("减少日期"), ChuliDate);
     ChuliName = kit::named(new QLineEdit, QStringLiteral("ChuliName"));
+    ChuliName->setProperty("dbColumn", QStringLiteral("FixedListInfo.ChuliName"));
     kit::addField(g, 2, 0, QStringLiteral("单位个人"), ChuliName);
     ChuliMoneys = kit::named(new MoneyEdit(MoneyEdit::Quantity), QStringLiteral("ChuliMoneys"));
     ChuliMoneys->setAllowNegative(false);

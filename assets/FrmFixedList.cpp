@@ -218,7 +218,11 @@ void TFrmFixedList::reread(int fixId)
 void TFrmFixedList::addAsset()
 {
     const int cls = TreeViewBM->currentId();
-    if (cls <= 0) return;
+    if (cls <= 0) {
+        // a new asset goes into the chosen class: without one there is nowhere to put it
+        ShowMessage(QStringLiteral("请先选择资产类别！"), kInfo, MsgIcon::Information, MsgButtons::Ok, this);
+        return;
+    }
     ShowAssetEditor(cls, 0, nullptr, this);
     reread();
 }
@@ -378,11 +382,14 @@ void TFrmFixedList::importAssets()
                     {QStringLiteral("SumMoneys"), QStringLiteral("资产金额")},
                     {QStringLiteral("SumMonth"), QStringLiteral("总折月份")},
                     {QStringLiteral("Note"), QStringLiteral("备注")}};
-    setup.import = [cls](const QVector<SheetItemRow>& rows) {
+    const QString clsName = TreeViewBM->currentItem() ? TreeViewBM->currentItem()->text(0).trimmed() : QString();
+    setup.import = [cls, clsName](const QVector<SheetItemRow>& rows) {
         QVector<std::pair<int, QMap<QString, QString>>> in;
         in.reserve(rows.size());
         for (const SheetItemRow& r : rows) in.push_back({r.sheetRow, r.values});
-        return AssetSteps::importAssets(cls, in, Workstation::program());
+        const auto done = AssetSteps::importAssets(cls, clsName, in, Workstation::program());
+        // a class deleted meanwhile: nothing imported, and the result says why
+        return done ? *done : std::pair<int, QStringList>{0, {done.message()}};
     };
     if (ShowRowsImport(setup, this)) reread();
 }

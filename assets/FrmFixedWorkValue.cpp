@@ -107,17 +107,28 @@ bool TFrmFixedWorkValue::save()
     if (!figuresTaken()) return false;   // a cell holding what it cannot take is named
     DBGrid1->commitEdit();
     if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) return false;
-    QVector<std::pair<int, std::optional<Currency>>> values;
+    const auto amount = [&](int r, const char* field) {
+        const QVariant v = ADOQuery1->value(r, QLatin1String(field));
+        return v.isValid() && !v.isNull() ? std::optional<Currency>(Currency::fromVariant(v)) : std::nullopt;
+    };
+    // only the rows typed into, each with the workload it was read at: another workstation's
+    // entry on any other row stays as it is
+    QVector<DepreciationSteps::WorkloadEntry> entries;
     for (int r = 0; r < ADOQuery1->recordCount(); ++r) {
-        const QVariant v = ADOQuery1->value(r, QStringLiteral("WorkValues"));
-        std::optional<Currency> c;
-        if (v.isValid() && !v.isNull()) c = Currency::fromVariant(v);
-        values.push_back({ADOQuery1->value(r, QStringLiteral("FixID")).toInt(), c});
+        DepreciationSteps::WorkloadEntry e;
+        e.fixId = ADOQuery1->value(r, QStringLiteral("FixID")).toInt();
+        e.code = ADOQuery1->value(r, QStringLiteral("FixCode")).toString();
+        e.shown = amount(r, "ShownWorkValues");
+        e.typed = amount(r, "WorkValues");
+        if (e.typed != e.shown) entries << e;
     }
     if (!guardedStep(this, QStringLiteral("BtnSaveClick"), QStringLiteral("保存失败,请重新操作!"), [&] {
-             return showStep(DepreciationSteps::saveWorkload(year(), month(), values, Workstation::program()));
+             return showStep(DepreciationSteps::saveWorkload(year(), month(), entries, Workstation::program()));
          }).value_or(false))
         return false;
+    // what is stored now is what the grid was read at
+    for (int r = 0; r < ADOQuery1->recordCount(); ++r)
+        ADOQuery1->setValue(r, QStringLiteral("ShownWorkValues"), ADOQuery1->value(r, QStringLiteral("WorkValues")));
     ADOQuery1->first();
     ShowInfoBox(QStringLiteral("保存成功!"));
     return true;

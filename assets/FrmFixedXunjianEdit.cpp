@@ -144,14 +144,16 @@ StepResult TFrmFixedXunjianEdit::validate()
                          requireText(DanLianxiName, QStringLiteral("巡检人员不能为空!")), checkHandler(), checkDepartment()});
 }
 
-void TFrmFixedXunjianEdit::writeRecord()
+StepResult TFrmFixedXunjianEdit::afterWrite()
 {
-    TEquipmentRecordEditor::writeRecord();
+    // the results after the record, which may still be refused: an item deleted meanwhile
     QVector<equipment::CheckResult> results;
     if (Items->isActive()) {
         for (int r = 0; r < Items->recordCount(); ++r) {
             equipment::CheckResult c;
             c.checkId = Items->value(r, QStringLiteral("CheckID")).toInt();
+            const QString sub = Items->value(r, QStringLiteral("MinTypeName")).toString().trimmed();
+            c.item = Items->value(r, QStringLiteral("TypeName")).toString().trimmed() + (sub.isEmpty() ? QString() : QLatin1Char('/') + sub);
             c.mark = equipment::CheckMark(Items->value(r, QStringLiteral("ResultFlag")).toInt());
             c.note = Items->value(r, QStringLiteral("ResultNote")).toString().trimmed();
             const QVariant v = Items->value(r, QStringLiteral("CheckValue"));
@@ -160,7 +162,7 @@ void TFrmFixedXunjianEdit::writeRecord()
             results << c;
         }
     }
-    equipment::writeInspectionResults(Record->asInteger(QStringLiteral("Recnum")), results);
+    return equipment::writeInspectionResults(Record->asInteger(QStringLiteral("Recnum")), results);
 }
 
 void TFrmFixedXunjianEdit::recordSaved(AfterSave after)

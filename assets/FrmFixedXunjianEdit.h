@@ -43,7 +43,7 @@ public:
 
 protected:
     StepResult validate() override;
-    void writeRecord() override;
+    StepResult afterWrite() override;
     void recordSaved(AfterSave after) override;
     void newDefaults() override;
     void assetChanged() override;

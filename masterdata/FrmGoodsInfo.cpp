@@ -383,6 +383,6 @@ void TFrmGoodsInfo::importGoods()
         ShowMessage(kNoFolder, kInfo, MsgIcon::Information, MsgButtons::Ok, this);
         return;
     }
-    ShowGoodsImport(folder, this);
+    ShowGoodsImport(folder, this, TreeView1->currentItem() ? TreeView1->currentItem()->text(0).trimmed() : QString());
     reread();
 }

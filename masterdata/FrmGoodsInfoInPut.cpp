@@ -6,7 +6,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TFrmGoodsInfoInPut::TFrmGoodsInfoInPut(int muluId, QWidget* parent) : TImportDialogBase(parent), muluId_(muluId)
+TFrmGoodsInfoInPut::TFrmGoodsInfoInPut(int muluId, const QString& folderName, QWidget* parent)
+    : TImportDialogBase(parent), muluId_(muluId), folderName_(folderName)
 {
     setObjectName(QStringLiteral("FrmGoodsInfoInPut"));
     setCaption(QStringLiteral("商品信息导入"));
@@ -24,11 +25,11 @@ TFrmGoodsInfoInPut::TFrmGoodsInfoInPut(int muluId, QWidget* parent) : TImportDia
 
 ImportOutcome TFrmGoodsInfoInPut::importRows(const ImportRows& rows, const Progress&)
 {
-    const GoodsImportReport report = ImportGoods(workbook(), rows.first, rows.last, mapping(), muluId_);
+    const GoodsImportReport report = ImportGoods(workbook(), rows.first, rows.last, mapping(), muluId_, folderName_);
     return {report.imported, report.lines, report.summary()};
 }
 
-int ShowGoodsImport(int muluId, QWidget* parent)
+int ShowGoodsImport(int muluId, QWidget* parent, const QString& folderName)
 {
-    return ShowImportDialog(new TFrmGoodsInfoInPut(muluId), parent);
+    return ShowImportDialog(new TFrmGoodsInfoInPut(muluId, folderName), parent);
 }

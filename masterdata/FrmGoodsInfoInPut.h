@@ -9,7 +9,8 @@
 class TFrmGoodsInfoInPut : public TImportDialogBase {
     Q_OBJECT
 public:
-    explicit TFrmGoodsInfoInPut(int muluId, QWidget* parent = nullptr);
+    // folderName: the folder as the tree shows it, for the refusal when it is gone meanwhile
+    explicit TFrmGoodsInfoInPut(int muluId, const QString& folderName = QString(), QWidget* parent = nullptr);
 
 protected:
     // The number of goods imported.
@@ -17,7 +18,8 @@ protected:
 
 private:
     int muluId_;
+    QString folderName_;
 };
 
 // Shows the import into folder muluId; the number of goods imported.
-int ShowGoodsImport(int muluId, QWidget* parent = nullptr);
+int ShowGoodsImport(int muluId, QWidget* parent = nullptr, const QString& folderName = QString());

@@ -44,6 +44,8 @@ TFrmWorkKaoheEdit::TFrmWorkKaoheEdit(QWidget* parent) : TRecordEditorBase(parent
     setObjectName(QStringLiteral("FrmWorkKaoheEdit"));
     setCaption(QStringLiteral("加班请假"));
     setTable(QStringLiteral("WorkKaohe"), QStringLiteral("Recnum"));
+    // beforeWrite hands the version read to WorkEntrySteps::lockForChange, which compares it in the kind's words
+    setVersionCheck(VersionCheck::ByStep);
     setSaveMessages(QStringLiteral("保存成功!"), QStringLiteral("保存失败,请重新操作!"));
     setModifyRight(Right::OvertimeLeaveEdit);
 

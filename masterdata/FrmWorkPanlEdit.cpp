@@ -45,6 +45,8 @@ TFrmWorkPanlEdit::TFrmWorkPanlEdit(QWidget* parent) : TRecordEditorBase(parent)
     setObjectName(QStringLiteral("FrmWorkPanlEdit"));
     setCaption(QStringLiteral("工作计划"));
     setTable(QStringLiteral("Workplan"), QStringLiteral("Recnum"));
+    // beforeWrite hands the version read to WorkEntrySteps::lockForChange, which compares it in the kind's words
+    setVersionCheck(VersionCheck::ByStep);
     setSaveMessages(QStringLiteral("保存成功!"), QStringLiteral("保存失败,请重新操作!"));
     setModifyRight(Right::WorkPlanEdit);
 

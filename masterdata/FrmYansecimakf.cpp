@@ -120,6 +120,7 @@ void TFrmYansecimakf::showRow(int row)
     if (!ADOQuery1->isActive() || ADOQuery1->isEmpty() || row < 0) return;
     ADOQuery1->setCurrentRow(row);
     shownId_ = ADOQuery1->asInteger(QStringLiteral("StoreID"));
+    shownVersion_ = ADOQuery1->asString(QStringLiteral("RowVersion"));
     NumberCode->setText(ADOQuery1->asString(QStringLiteral("TypeCode")));
     ClientName->setText(ADOQuery1->asString(QStringLiteral("TypeName")));
     (ADOQuery1->asInteger(QStringLiteral("ZTFlags")) == 0 ? RBInUse : RBStopped)->setChecked(true);
@@ -157,6 +158,7 @@ bool TFrmYansecimakf::saveEntry()
     if (state_ != State::New && state_ != State::Modify) return false;
     CodedEntry e;
     e.storeId = state_ == State::Modify ? shownId_ : 0;
+    e.version = shownVersion_;
     e.code = NumberCode->text();
     e.name = ClientName->text();
     e.status = RBStopped->isChecked() ? 1 : 0;

@@ -62,6 +62,7 @@ private:
     int kind_;
     State state_ = State::Idle;
     int shownId_ = 0;
+    QString shownVersion_;   // the shown entry's version as the list read it
     QButtonGroup* status_;
 };
 

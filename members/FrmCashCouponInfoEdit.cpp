@@ -34,6 +34,8 @@ TFrmCashCouponInfoEdit::TFrmCashCouponInfoEdit(QWidget* parent) : TRecordEditorB
     setNewCaption(vouchertext::Caption + QStringLiteral("添加"));
     setLogName(vouchertext::Caption);
     setTable(QStringLiteral("CashCouponInfo"), QStringLiteral("DjRecnum"));
+    // beforeWrite hands the version read to changeVoucher, which compares it in the kind's words
+    setVersionCheck(VersionCheck::ByStep);
     setModifyRight(Right::VoucherEdit);
     setSaveMessages(vouchertext::Saved, QStringLiteral("数据保存失败!"));
     QGridLayout* g = fieldsLayout();
@@ -143,6 +145,7 @@ VoucherFields TFrmCashCouponInfoEdit::fields() const
     f.Moneys = Moneys->value();
     f.DepartID = std::max(0, GetComboObjectId(DepartID));
     f.JsrMan = GetComboCode(JsrMan);
+    f.JsrName = JsrMan->currentText().trimmed();
     f.Notes = Notes->text();
     f.BeginDate = BeginDate->date();
     f.EndDate = EndDate->date();
@@ -178,7 +181,7 @@ StepResult TFrmCashCouponInfoEdit::beforeWrite()
         const Result<int> r = issueVouchers(ws, numbers_, fields());
         return r ? StepResult::done() : r.refusal();
     }
-    return changeVoucher(ws, recordKey().toInt(), numbers_.value(0), fields());
+    return changeVoucher(ws, recordKey().toInt(), numbers_.value(0), fields(), shownState().version);
 }
 
 bool EditVoucher(int DjRecnum)

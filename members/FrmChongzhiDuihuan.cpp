@@ -12,6 +12,7 @@
 #include "lists/ListFormBase.h"
 #include "print/DocumentPrint.h"
 #include "print/ReportPrint.h"
+#include "ui/CommandKeys.h"
 #include "ui/DateEdit.h"
 #include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
@@ -186,6 +187,9 @@ TFrmChongzhiDuihuan::TFrmChongzhiDuihuan(QWidget* parent) : BaseForm(parent)
     connect(CzMoneys, &QLineEdit::textChanged, this, [this] { updateNeededPoints(); });
     connect(BtnSave, &QPushButton::clicked, this, [this] { SaveClick(false); });
     connect(BtnSavePrint, &QPushButton::clicked, this, [this] { SaveClick(true); });
+    // saved by keyboard as every editor is
+    keys::bind(BtnSave, keys::of(keys::Command::Save), this);
+    keys::bind(BtnSavePrint, keys::of(keys::Command::SavePrint), this);
     connect(BtnClose, &QPushButton::clicked, this, &QWidget::close);
     setMode(1);
     resize(620, 560);
@@ -382,7 +386,6 @@ bool TFrmChongzhiDuihuan::SaveClick(bool print)
     }
     saved_ = **r;
     showHint(journaltext::Saved);
-    ws.writeLog(caption(), journalLogRemark(e, CustomCode->text().trimmed(), saved_));
     if (const auto sms = guarded(this, QStringLiteral("SendSms"), [&] { return queueJournalSms(ws, kind_, saved_.XFRecnum); }); sms && !*sms)
         showStep(sms->refusal());
     if (print)

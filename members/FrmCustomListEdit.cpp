@@ -58,6 +58,8 @@ TFrmCustomListEdit::TFrmCustomListEdit(QWidget* parent) : TRecordEditorBase(pare
     setLogName(QStringLiteral("客户基础信息"));
     setNewCaption(QStringLiteral("客户基础信息添加"));
     setTable(QStringLiteral("CustomInfo"), QStringLiteral("CustomID"));
+    // lockMemberSave compares the version read, and says so when it was the balances that moved
+    setVersionCheck(VersionCheck::ByStep);
     setModifyRight(Right::CustomerRecordEdit);
     setSaveMessages(membertext::Saved, membertext::SaveFailed);
 
@@ -190,7 +192,11 @@ MemberInput TFrmCustomListEdit::input() const
     in.name = CustomName->text();
     in.tel = CustomTel->text();
     in.typeId = GetComboObjectId(CustomType);
+    in.typeName = CustomType->currentText().trimmed();
     in.departId = GetComboObjectId(DepartID);
+    in.version = shownState().version;
+    in.readJifen = readJifen_;
+    in.readMoneys = readMoneys_;
     return in;
 }
 

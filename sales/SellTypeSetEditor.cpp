@@ -205,7 +205,16 @@ SellTypeEntry TSellTypeSetEditor::entry() const
     }
     e.notes = EDNotes->text();
     e.inputMan = DM_data ? DM_data->OperatorID : QString();
+    e.goodsText = EDSelfCode ? EDSelfCode->text().trimmed() : QString();
+    e.folderText = CBMGoodsType ? CBMGoodsType->currentText().trimmed() : QString();
     return e;
+}
+
+StepResult TSellTypeSetEditor::beforeWrite()
+{
+    // the goods by the id the goods box found, the folder and the salesman: each kept until the
+    // save commits, or refused by its box when another workstation deleted it meanwhile
+    return settings_.keepNamed(entry());
 }
 
 StepResult TSellTypeSetEditor::validate()

@@ -44,6 +44,7 @@ protected:
     void newRecord() override;
     void recordLoaded() override;
     StepResult validate() override;
+    StepResult beforeWrite() override;
     void writeRecord() override;
     void recordSaved(AfterSave after) override;
     bool extraModified() const override;

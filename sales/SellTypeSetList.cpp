@@ -212,8 +212,13 @@ void TSellTypeSetList::PasteClick()
 {
     const SellTypeOwner target = currentOwner();
     if (!source_.isValid() || !target.isValid() || target == source_) return;
-    if (!guardedStep(this, QStringLiteral("PasteClick"), QStringLiteral("粘贴数据失败！"), [&] { settings_.paste(source_, target); }))
+    const auto pasted =
+        guardedStep(this, QStringLiteral("PasteClick"), QStringLiteral("粘贴数据失败！"), [&] { return settings_.paste(source_, target); });
+    if (!pasted) return;
+    if (!*pasted) {   // the target salesman deleted meanwhile
+        showStep(pasted->refusal());
         return;
+    }
     listed_ = target;
     relist(0);
 }

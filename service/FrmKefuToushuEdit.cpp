@@ -91,6 +91,8 @@ TFrmKefuToushuEdit::TFrmKefuToushuEdit(QWidget* parent) : BaseForm(parent)
     ChuliMoney->setAllowNegative(false);
     ChuliNote = kit::named(new MemoEdit, QStringLiteral("ChuliNote"));
     ChuliNote->setFixedHeight(60);
+    // each box takes no more than its column keeps
+    for (QLineEdit* e : {FixCode, TsMan, TsTel}) e->setProperty("dbColumn", QStringLiteral("Tscl.") + e->objectName());
 
     auto* pickZd = picker(QStringLiteral("SPZDMan"), QStringLiteral("制单人选择"));
     auto* pickBt = picker(QStringLiteral("SPBToushuMan"), QStringLiteral("被投诉人选择"));
@@ -167,9 +169,10 @@ void TFrmKefuToushuEdit::loadRecord()
     if (key_ == 0) return;
     SqlResult r = Connection::main().run(
         QStringLiteral("select Tscode, FixCode, TsDate, TsMan, TsTel, TsNote, ZDMan, BToushuMan, DepartID, ChuliMan, ChuliDate, "
-                       "ChuliFangan, ChuliMoney, ChuliNote from Tscl where TsRecnum = :r"),
+                       "ChuliFangan, ChuliMoney, ChuliNote, xmin::text from Tscl where TsRecnum = :r"),
         {{QStringLiteral(":r"), key_}});
     if (!r.next()) return;
+    version_ = r.value(14).toString();
     Tscode->setText(r.value(0).toString().trimmed());
     FixCode->setText(r.value(1).toString().trimmed());
     TsDate->setDateTime(r.value(2).toDateTime());
@@ -205,6 +208,10 @@ ComplaintInput TFrmKefuToushuEdit::input() const
     in.ChuliFangan = ChuliFangan->currentIndex();
     in.ChuliMoney = ChuliMoney->value();
     in.ChuliNote = ChuliNote->toPlainText();
+    in.ZDManName = ZDMan->currentText().trimmed();
+    in.BToushuManName = BToushuMan->currentText().trimmed();
+    in.ChuliManName = ChuliMan->currentText().trimmed();
+    in.version = version_;
     return in;
 }
 

@@ -49,6 +49,7 @@ private:
     void loadRecord();
 
     int key_ = 0;
+    QString version_;   // the complaint's version as loaded
     service::ComplaintMode mode_ = service::ComplaintMode::Add;
 };
 

@@ -25,7 +25,7 @@ void ReportStepFailure(const std::exception& error, const QString& unitName, con
     AppendErrorLog(error, unitName, routineName, message);
     RestoreCursor();
     QString text = message;
-    if (const auto* db = dynamic_cast<const DbError*>(&error); db && db->isConnectionLost())
+    if (const auto* db = dynamic_cast<const DbError*>(&error); db && (db->isConnectionLost() || db->kind() == DbError::RowGone))
         text += QLatin1Char('\n') + db->userText();
     // a row the save named was deleted on another workstation after the form read it
     else if (db && !goneRowText(*db).isEmpty())

@@ -61,6 +61,8 @@ TOtherDocEditBase::TOtherDocEditBase(OtherDocKind kind, QWidget* parent)
     setSaveMessages(othertext::Saved, othertext::SaveFailed);
     setModifyRight(p.edit);
     setTable(QStringLiteral("qtsk"), QStringLiteral("SkRecnum"));
+    // beforeWrite hands the version read to OtherDocuments::save, which compares it in the kind's words
+    setVersionCheck(VersionCheck::ByStep);
 
     QGridLayout* g = fieldsLayout();
     auto place = [g](int row, int col, const QString& caption, QWidget* box, QWidget* buddy = nullptr, int span = 1) {

@@ -60,6 +60,8 @@ TFrmGongziInEdit::TFrmGongziInEdit(QWidget* parent) : TRecordEditorBase(parent)
     setObjectName(QStringLiteral("FrmGongziInEdit"));
     setCaption(QStringLiteral("计件工资"));
     setTable(QStringLiteral("MadeManListGs"), QStringLiteral("GsRecnum"));
+    // beforeWrite hands the version read to lockPieceForSave, which compares it in the kind's words
+    setVersionCheck(VersionCheck::ByStep);
     setSaveMessages(QStringLiteral("保存成功!"), QStringLiteral("保存失败,请重新操作!"));
     setModifyRight(Right::PieceWorkEdit);
 

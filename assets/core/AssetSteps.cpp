@@ -70,15 +70,27 @@ TreeTable classTable()
     return t;
 }
 
+namespace {
+
+// A class name within its column, refused by its box.
+StepResult classNameFits(const QString& name, Connection& db)
+{
+    if (name.trimmed().isEmpty()) return StepResult::refuse(S("目录名称不能为空"), QStringLiteral("BMname"));
+    const QString fault = ImportTextWidths(db, QStringLiteral("FixedClass")).fault(QStringLiteral("FixClassName"), S("目录名称"), name.trimmed());
+    return fault.isEmpty() ? StepResult::done() : StepResult::refuse(fault, QStringLiteral("BMname"));
+}
+
+} // namespace
+
 Result<int> addClass(int parentId, const QString& name, Connection& db)
 {
-    if (name.trimmed().isEmpty()) return Result<int>::refuse(S("目录名称不能为空"), QStringLiteral("BMname"));
+    if (StepResult fits = classNameFits(name, db); !fits) return fits;
     return TreeStore(classTable(), db).add(parentId, {{QStringLiteral("FixClassName"), name.trimmed()}});
 }
 
 StepResult renameClass(int classId, const QString& name, Connection& db)
 {
-    if (name.trimmed().isEmpty()) return StepResult::refuse(S("目录名称不能为空"), QStringLiteral("BMname"));
+    if (StepResult fits = classNameFits(name, db); !fits) return fits;
     const int n = db.execute(QStringLiteral("UPDATE FixedClass SET FixClassName = :n WHERE FixClassID = :id"),
                              {{QStringLiteral(":n"), name.trimmed()}, {QStringLiteral(":id"), classId}});
     if (n != 1) return StepResult::refuse(classTable().missingText);
@@ -167,14 +179,17 @@ StepResult deleteAsset(int fixId, const Workstation& ws)
     return StepResult::done();
 }
 
-std::pair<int, QStringList> importAssets(int classId, const QVector<std::pair<int, QMap<QString, QString>>>& rows,
-                                         const Workstation& ws)
+Result<std::pair<int, QStringList>> importAssets(int classId, const QString& className,
+                                                 const QVector<std::pair<int, QMap<QString, QString>>>& rows,
+                                                 const Workstation& ws)
 {
     Connection& db = ws.connection();
     int added = 0;
     QStringList skipped;
     QSet<QString> seen;
     Transaction t(db);
+    // the class stays until the rows that name it are in
+    if (StepResult kept = keepRow(db, KeptRow::assetClass(), classId, S("资产类别"), className); !kept) return kept;
     // the text fields, each stored in the column of its name
     const ImportTextWidths widths(db, QStringLiteral("FixedListInfo"));
     const std::pair<const char*, const char*> texts[] = {
@@ -229,7 +244,7 @@ std::pair<int, QStringList> importAssets(int classId, const QVector<std::pair<in
     }
     if (added > 0) ws.writeLog(S("资产档案"), S("导入资产 ") + QString::number(added) + S("条"));
     t.commit();
-    return {added, skipped};
+    return std::pair{added, skipped};
 }
 
 std::optional<int> findInService(const QString& code, const Workstation& ws)
@@ -274,6 +289,10 @@ StepResult saveDisposal(int fixId, const Disposal& d, const Workstation& ws)
     // rewrite
     const bool disposed = (a.asInteger(QStringLiteral("FixFlag")) & 1) != 0;
     if (disposed != d.wasDisposed) return d.wasDisposed ? StepResult::refuse(S("该资产已恢复，请刷新后再试！")) : notFound;
+    if (const QString fault = ImportTextWidths(db, QStringLiteral("FixedListInfo"))
+                                  .fault(QStringLiteral("ChuliName"), S("单位个人"), d.receiver.trimmed());
+        !fault.isEmpty())
+        return StepResult::refuse(fault, QStringLiteral("ChuliName"));
     // the handling department stays until the asset names it
     if (StepResult kept = keepRow(db, KeptRow::department(), d.department, S("处理部门"), d.departmentText,
                                   QStringLiteral("ChuliDepartID"));
@@ -351,14 +370,33 @@ StepResult saveChange(int fixId, const Change& c, const Workstation& ws)
     if (!ws.scopes.departs.allows(c.department)) return StepResult::refuse(S("部门不能为空!"), QStringLiteral("DepartID"));
     Connection& db = ws.connection();
     Transaction t(db);
+    // the texts within their columns, each refused by its box
+    const ImportTextWidths widths(db, QStringLiteral("FixedListInfo"));
+    const struct {
+        const char* column;
+        const char* caption;
+        const QString& text;
+    } texts[] = {{"Baocundifang", "存放位置", c.location}, {"ShiyongType", "使用情况", c.use}, {"ZheOldType", "折旧方式", c.method}};
+    for (const auto& x : texts)
+        if (const QString fault = widths.fault(QLatin1String(x.column), S(x.caption), x.text.trimmed()); !fault.isEmpty())
+            return StepResult::refuse(fault, QLatin1String(x.column));
+    // the asset as the dialog loaded it, or nothing: a depreciation run or its undo meanwhile
+    // moved the figures the dialog showed
+    const StepResult notFound = StepResult::refuse(S("请重新输入，你输入的信息不存在.."), QStringLiteral("CarCPH"));
+    const QVariant version = db.scalar(QStringLiteral("SELECT xmin::text FROM FixedListInfo WHERE FixID = :id FOR UPDATE"),
+                                       {{QStringLiteral(":id"), fixId}});
+    if (!version.isValid()) return notFound;
+    if (version.toString() != c.version) return StepResult::refuse(ChangedMeanwhile);
     // the department stays until the asset names it
     if (StepResult kept = keepRow(db, KeptRow::department(), c.department, S("部门"), c.departmentText, QStringLiteral("DepartID"));
         !kept)
         return kept;
     DataSet a(db);
+    // the net value from the depreciation the locked row holds, whatever the dialog showed
     a.open(QStringLiteral(
                "UPDATE FixedListInfo SET DepartID = :dep, Baocundifang = :loc, ShiyongType = :use, ZheOldType = :method,"
-               " Note = :note, SumMoneys = :sum, SyuMoneys = :syu, SumMonth = :months, ZheLv = :lv, WorkValue = :wv,"
+               " Note = :note, SumMoneys = :sum, SyuMoneys = CAST(:sum AS numeric) - coalesce(YiZheMoneys, 0), SumMonth = :months,"
+               " ZheLv = :lv, WorkValue = :wv,"
                " YiWorkValue = :ywv, WorkMonthValue = :wmv, CanzhiMoney = :cm, CanzhiLV = :clv, MonthDepMoneys = :mm,"
                " ChangeMan = :op, ChangeDate = localtimestamp, FixFlag = coalesce(FixFlag, 0) | 2"
                " WHERE FixID = :id AND (coalesce(FixFlag, 0) & 1) = 0")
@@ -366,7 +404,7 @@ StepResult saveChange(int fixId, const Change& c, const Workstation& ws)
            {{QStringLiteral(":dep"), c.department}, {QStringLiteral(":loc"), c.location.trimmed()},
             {QStringLiteral(":use"), c.use.trimmed()}, {QStringLiteral(":method"), c.method.trimmed()},
             {QStringLiteral(":note"), c.note.trimmed()}, {QStringLiteral(":sum"), amountValue(c.sumMoneys)},
-            {QStringLiteral(":syu"), amountValue(c.syuMoneys)}, {QStringLiteral(":months"), wholeValue(c.sumMonth)},
+            {QStringLiteral(":months"), wholeValue(c.sumMonth)},
             {QStringLiteral(":lv"), amountValue(c.zheLv)}, {QStringLiteral(":wv"), amountValue(c.workValue)},
             {QStringLiteral(":ywv"), amountValue(c.yiWorkValue)}, {QStringLiteral(":wmv"), amountValue(c.workMonthValue)},
             {QStringLiteral(":cm"), amountValue(c.canzhiMoney)}, {QStringLiteral(":clv"), amountValue(c.canzhiLv)},

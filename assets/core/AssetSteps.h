@@ -59,15 +59,18 @@ StepResult moveAssets(const QList<int>& fixIds, int classId, Connection& db = Co
 // within the operator's departments.
 StepResult deleteAsset(int fixId, const Workstation& ws);
 
-// Adds the asset rows of an import into the class, each under the card's rules (a code
+// Adds the asset rows of an import into the class (className as the tree shows it), kept
+// until the import commits: a class deleted meanwhile refuses the import whole ("资产类别“…”
+// 已不存在，请重新选择资产类别！", nothing imported). Each row under the card's rules (a code
 // that exists or repeats, or a row without code, name or department, is left out and
 // named). A figure or a date is taken only as it stands: an amount that is no amount, is
 // negative or has more than four decimals, a month count that is no whole number or is
 // negative, a date that is no date or lies outside what the date boxes hold leaves the row
 // out, naming the column and the cell. Fields: FixCode, FixName, FixModel, FixUnit, Canshu,
 // DepartName, Biaohao, Cangjia, Baocundifang, BuyDate, SumMoneys, SumMonth, Note.
-std::pair<int, QStringList> importAssets(int classId, const QVector<std::pair<int, QMap<QString, QString>>>& rows,
-                                         const Workstation& ws);
+Result<std::pair<int, QStringList>> importAssets(int classId, const QString& className,
+                                                 const QVector<std::pair<int, QMap<QString, QString>>>& rows,
+                                                 const Workstation& ws);
 
 // ---- disposal and restore
 // The FixID of the asset in service with this code (trimmed, letter case ignored) within the
@@ -106,14 +109,21 @@ struct Change {
     QString location, use, method, note;
     QString sumMoneys, yiZheMoneys, syuMoneys, sumMonth, yiMonth, zheLv, workValue, yiWorkValue, workMonthValue,
         canzhiMoney, canzhiLv, monthMoneys;
+    QString version;   // the asset's version (xmin) as the dialog loaded it
 };
+inline const QString ChangedMeanwhile =
+    QStringLiteral("该资产在打开后已被其他操作修改（如折旧、反折旧或变更），本次没有保存，请重新查询后再变更！");
 // The change's checks, each refusal naming the box to focus: every figure written is read as
 // every typed figure is (ReadTypedAmount, none below zero; the months whole numbers), then
 // compared (已折金额 within 资产金额, 已折月份 within 总折月份, 残值率 at most 100).
 StepResult checkChange(const Change& c);
 // Writes the changeable columns of an asset in service, stamps ChangeMan/ChangeDate, sets
 // FixFlag bit 2 and logs "资产变更 资产编号：". Needs right 910300, the asset and its new
-// department within the operator's departments; refused when the asset was disposed meanwhile.
+// department within the operator's departments; refused when the asset was disposed meanwhile
+// or is no longer the version the dialog loaded (ChangedMeanwhile: a depreciation run, its
+// undo or another change). The net value is the new 资产金额 less the depreciation the asset
+// holds under the lock, never a figure of the dialog: an asset is never worth more than its
+// cost less its depreciation. A text longer than its column is refused by its box.
 StepResult saveChange(int fixId, const Change& c, const Workstation& ws);
 
 // A typed amount as a bound value: the amount, or NULL for an empty box (the checks refuse

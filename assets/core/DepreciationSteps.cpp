@@ -46,7 +46,7 @@ ListQuery workloadQuery(const DataScopes& scopes, int year, int month)
 {
     ListQuery q(QStringLiteral(
         "select c.FixClassName, d.DepartName, a.FixID, a.FixCode, a.FixName, a.FixModel, a.FixUnit, a.WorkValue,"
-        " a.YiWorkValue, b.WorkValues"
+        " a.YiWorkValue, b.WorkValues, b.WorkValues as ShownWorkValues"
         " from FixedListInfo a join Fixed_WorkValue b on b.FixID = a.FixID and b.LYear = :y and b.LMonth = :m"
         " left join FixedClass c on c.FixClassID = a.FixClassID left join Department d on d.DepartID = a.DepartID"
         " where (a.FixFlag & 1) = 0 and a.ZheOldType = :method"));
@@ -55,31 +55,41 @@ ListQuery workloadQuery(const DataScopes& scopes, int year, int month)
     return q.orderBy(QStringLiteral("a.FixCode, a.FixName"));
 }
 
-StepResult saveWorkload(int year, int month, const QVector<std::pair<int, std::optional<Currency>>>& values,
-                        const Workstation& ws)
+StepResult saveWorkload(int year, int month, const QVector<WorkloadEntry>& entries, const Workstation& ws)
 {
     if (!ws.right(Right::AssetWorkload)) return StepResult::refuse(AssetSteps::NoRightText);
     Connection& db = ws.connection();
     // only the assets of the operator's departments, as the list shows them
     const QString mine = QStringLiteral(" AND EXISTS (SELECT 1 FROM FixedListInfo a WHERE a.FixID = :id")
         + ws.scopes.departs.condition(QStringLiteral("a")) + QLatin1Char(')');
+    const auto amount = [](const std::optional<Currency>& c) { return c ? c->toVariant() : QVariant(); };
     Transaction t(db);
-    for (const auto& [fixId, value] : values) {
+    for (const WorkloadEntry& e : entries) {
+        if (e.typed == e.shown) continue;
         SqlParams p = period(year, month);
-        p.add(QStringLiteral(":id"), fixId);
-        if (!value) {
-            db.execute(QStringLiteral("UPDATE Fixed_WorkValue SET WorkValues = NULL, InputMan = NULL, InputDate = NULL"
-                                      " WHERE LYear = :y AND LMonth = :m AND FixID = :id")
-                           + mine,
-                       p);
+        p.add(QStringLiteral(":id"), e.fixId);
+        p.add(QStringLiteral(":shown"), amount(e.shown));
+        // each row only over the workload the grid read: another workstation's entry stays
+        const QString seen = QStringLiteral(" AND WorkValues IS NOT DISTINCT FROM CAST(:shown AS numeric)");
+        int written = 0;
+        if (!e.typed) {
+            written = db.execute(QStringLiteral("UPDATE Fixed_WorkValue SET WorkValues = NULL, InputMan = NULL, InputDate = NULL"
+                                                " WHERE LYear = :y AND LMonth = :m AND FixID = :id")
+                                     + seen + mine,
+                                 p);
         } else {
-            p.add(QStringLiteral(":v"), value->toVariant());
+            p.add(QStringLiteral(":v"), e.typed->toVariant());
             p.add(QStringLiteral(":op"), ws.operatorId);
-            db.execute(QStringLiteral("UPDATE Fixed_WorkValue SET WorkValues = :v, InputMan = :op, InputDate = localtimestamp"
-                                      " WHERE LYear = :y AND LMonth = :m AND FixID = :id")
-                           + mine,
-                       p);
+            written = db.execute(QStringLiteral("UPDATE Fixed_WorkValue SET WorkValues = :v, InputMan = :op, InputDate = localtimestamp"
+                                                " WHERE LYear = :y AND LMonth = :m AND FixID = :id")
+                                     + seen + mine,
+                                 p);
         }
+        if (written == 1) continue;
+        const bool listed = db.scalar(QStringLiteral("SELECT 1 FROM Fixed_WorkValue WHERE LYear = :y AND LMonth = :m AND FixID = :id") + mine,
+                                      p)
+                                .isValid();
+        return StepResult::refuse((listed ? WorkloadChanged : WorkloadGone).arg(e.code.trimmed()));
     }
     t.commit();
     return StepResult::done();

@@ -21,12 +21,25 @@ namespace DepreciationSteps {
 // Empty workload rows for the month of every asset in service depreciated by workload
 // that has none yet.
 void ensureWorkloadRows(int year, int month, Connection& db = Connection::main());
-// The workload list of the month within the operator's departments.
+// The workload list of the month within the operator's departments; ShownWorkValues is the
+// month's workload as read, beside the WorkValues the grid lets the operator type over.
 ListQuery workloadQuery(const DataScopes& scopes, int year, int month);
+// One asset's workload of the month as the grid read it and as it was typed.
+struct WorkloadEntry {
+    int fixId = 0;
+    QString code;                    // 资产编号, as the list shows it
+    std::optional<Currency> shown;   // as read (nullopt: empty)
+    std::optional<Currency> typed;   // nullopt: cleared
+};
+inline const QString WorkloadChanged =
+    QStringLiteral("资产“%1”的当期工作量已被其他工作站修改，本次没有保存，请重新查询后再录入！");
+inline const QString WorkloadGone = QStringLiteral("资产“%1”已不在本月的工作量录入中，本次没有保存，请重新查询！");
 // Writes the typed workloads (nullopt: cleared, with its operator and time) of the assets
-// within the operator's departments in one transaction; refused without right 910400.
-StepResult saveWorkload(int year, int month, const QVector<std::pair<int, std::optional<Currency>>>& values,
-                        const Workstation& ws);
+// within the operator's departments in one transaction, each only over the workload its grid
+// read: one another workstation changed meanwhile (WorkloadChanged) or that is no longer
+// listed (WorkloadGone) refuses the whole save, naming the asset. An entry typed as it was
+// read writes nothing. Refused without right 910400.
+StepResult saveWorkload(int year, int month, const QVector<WorkloadEntry>& entries, const Workstation& ws);
 
 // The assets in service with a method, within the operator's departments, with the month's
 // workload (WorkValues), booked amount (YZMonthMoneys) and amount (MonthMoneys).

@@ -1,5 +1,8 @@
 #include "EquipmentCheckResults.h"
 
+#include "KeptRows.h"
+#include "docs/ImportCells.h"
+
 namespace equipment {
 
 QString inspectionItemsSql()
@@ -16,11 +19,21 @@ SqlParams inspectionItemsParams(int recnum, int checkClass)
 
 CheckMark toggledMark(CheckMark now, CheckMark clicked) { return now == clicked ? CheckMark::None : clicked; }
 
-void writeInspectionResults(int recnum, const QVector<CheckResult>& results, Connection& db)
+StepResult writeInspectionResults(int recnum, const QVector<CheckResult>& results, Connection& db)
 {
     db.execute(QStringLiteral("DELETE FROM FixedCheck_Detail WHERE RecNum = :rec"), {{QStringLiteral(":rec"), recnum}});
+    const ImportTextWidths widths(db, QStringLiteral("FixedCheck_Detail"));
     for (const CheckResult& r : results) {
         if (r.mark == CheckMark::None) continue;
+        // a result names its item: the item stays until the record commits
+        if (StepResult kept = keepRow(db, KeptRow::equipmentCheckItem(), r.checkId, QStringLiteral("巡检项目"), r.item,
+                                      QStringLiteral("DBGridItems"));
+            !kept)
+            return kept;
+        if (const QString fault = widths.fault(QStringLiteral("ResultNote"),
+                                               QStringLiteral("巡检项目“%1”的检验意见").arg(r.item.trimmed()), r.note);
+            !fault.isEmpty())
+            return StepResult::refuse(fault, QStringLiteral("DBGridItems"));
         db.execute(QStringLiteral("INSERT INTO FixedCheck_Detail (RecNum, CheckID, ResultFlag, ResultNote, CheckValue) "
                                   "VALUES (:rec, :item, :flag, :note, :value::numeric(19,4))"),
                    {{QStringLiteral(":rec"), recnum},
@@ -29,6 +42,7 @@ void writeInspectionResults(int recnum, const QVector<CheckResult>& results, Con
                     {QStringLiteral(":note"), r.note},
                     {QStringLiteral(":value"), r.value ? QVariant(r.value->toSqlText()) : QVariant()}});
     }
+    return StepResult::done();
 }
 
 } // namespace equipment

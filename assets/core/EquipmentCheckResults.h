@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/Currency.h"
+#include "core/Step.h"
 #include "db/Connection.h"
 
 #include <QString>
@@ -29,10 +30,14 @@ struct CheckResult {
     CheckMark mark = CheckMark::None;   // None: not stored
     QString note;                       // 检验意见
     std::optional<Currency> value;      // 检查值, four decimals
+    QString item;                       // the item as the grid shows it (巡检大类/巡检小类)
 };
 
 // Inside the save's transaction: the record's stored results deleted, the marked items
-// inserted in the order given. Throws DbError (the save fails whole).
-void writeInspectionResults(int recnum, const QVector<CheckResult>& results, Connection& db = Connection::main());
+// inserted in the order given, each item kept until the save commits. Refused, for the save to
+// roll back whole, when an item was deleted meanwhile ("巡检项目“…”已不存在，请重新选择巡检
+// 项目！") or a 检验意见 is longer than its column ("巡检项目“…”的检验意见超过200个字符").
+// Throws DbError.
+StepResult writeInspectionResults(int recnum, const QVector<CheckResult>& results, Connection& db = Connection::main());
 
 } // namespace equipment

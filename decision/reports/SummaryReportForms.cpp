@@ -232,7 +232,7 @@ TFrmCustomSum::TFrmCustomSum(QWidget* parent) : TSummaryReportForm(parent)
         {QStringLiteral("SumAmount"), QStringLiteral("销售数量")}, {QStringLiteral("DJMoneys"), QStringLiteral("销售金额")},
         {QStringLiteral("SYMoneys"), QStringLiteral("已收金额")}, {QStringLiteral("QkMoneys"), QStringLiteral("欠款金额")},
         {QStringLiteral("BegMoneys"), QStringLiteral("上期余额")}, {QStringLiteral("CZMoneys"), QStringLiteral("充值提现")},
-        {QStringLiteral("DKMoneys"), QStringLiteral("余额抵扣")}, {QStringLiteral("EndMoneys"), QStringLiteral("当期余额")},
+        {QStringLiteral("TZMoneys"), QStringLiteral("余额调整")}, {QStringLiteral("DKMoneys"), QStringLiteral("余额抵扣")}, {QStringLiteral("EndMoneys"), QStringLiteral("当期余额")},
         {QStringLiteral("DanMoneys"), QStringLiteral("当前余额")}, {QStringLiteral("BegJifen"), QStringLiteral("上期积分")},
         {QStringLiteral("CZJifen"), QStringLiteral("获得积分")}, {QStringLiteral("DhNumber"), QStringLiteral("兑换数量")},
         {QStringLiteral("DHJifen"), QStringLiteral("兑换积分")}, {QStringLiteral("EndJifen"), QStringLiteral("当期积分")},

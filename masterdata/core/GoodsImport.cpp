@@ -1,5 +1,6 @@
 #include "GoodsImport.h"
 
+#include "KeptRows.h"
 #include "core/Currency.h"
 #include "docs/ImportCells.h"
 #include "db/DataSet.h"
@@ -12,6 +13,7 @@
 
 QString GoodsImportReport::summary() const
 {
+    if (!refusal.isEmpty()) return refusal;
     return QStringLiteral("数据导入完成! 成功导入数据:") + QString::number(imported) + QStringLiteral("条,") + QString::number(failed)
         + QStringLiteral("条数据未能导入");
 }
@@ -58,7 +60,7 @@ bool noFigure(const QString& cell)
 } // namespace
 
 GoodsImportReport ImportGoods(const sheet::Workbook& book, int first, int last, const QMap<QString, QString>& columns, int muluId,
-                              Connection& db)
+                              const QString& folderName, Connection& db)
 {
     GoodsImportReport report;
     const ImportTextWidths widths(db, QStringLiteral("GoodsInfoList"));
@@ -136,6 +138,13 @@ GoodsImportReport ImportGoods(const sheet::Workbook& book, int first, int last, 
     }
 
     Transaction t(db);
+    // the folder stays until the goods that name it are in: one deleted meanwhile takes none
+    if (StepResult kept = keepRow(db, KeptRow::goodsFolder(), muluId, QStringLiteral("商品目录"), folderName); !kept) {
+        GoodsImportReport gone;
+        gone.failed = int(rows.size()) + report.failed;
+        gone.refusal = kept.message();
+        return gone;
+    }
     QStringList cols{QStringLiteral("MuluID"), QStringLiteral("InsertDate")}, params{QStringLiteral(":mulu"), QStringLiteral("localtimestamp")};
     bool typed = false;
     for (int i = 0; i < mapped.size(); ++i) {

@@ -22,7 +22,8 @@ struct GoodsImportReport {
     int imported = 0;
     int failed = 0;
     QStringList lines;   // one per row not imported
-    // "数据导入完成! 成功导入数据:" + imported + "条," + failed + "条数据未能导入"
+    QString refusal;     // why nothing was imported (the folder gone); empty otherwise
+    // "数据导入完成! 成功导入数据:" + imported + "条," + failed + "条数据未能导入", or the refusal
     QString summary() const;
 };
 
@@ -37,7 +38,8 @@ struct GoodsImportField {
 const QVector<GoodsImportField>& GoodsImportFields();
 
 // Reads rows first … last of the workbook's active worksheet with columns (key → column
-// letters; a key without letters is not imported) into folder muluId. Throws DbError (nothing
-// written then).
+// letters; a key without letters is not imported) into folder muluId (folderName as the tree
+// shows it), which is kept until the rows are in: a folder deleted meanwhile imports nothing
+// (refusal "商品目录“…”已不存在，请重新选择商品目录！"). Throws DbError (nothing written then).
 GoodsImportReport ImportGoods(const sheet::Workbook& book, int first, int last, const QMap<QString, QString>& columns,
-                              int muluId, Connection& db = Connection::main());
+                              int muluId, const QString& folderName = QString(), Connection& db = Connection::main());

@@ -26,7 +26,7 @@ namespace WarehouseSteps {
 QString listSql()
 {
     return QStringLiteral(
-        "SELECT y.*, CASE WHEN coalesce(y.ZTFlags, 0) = 0 THEN '正常' ELSE '停用' END AS ZTFlagsName, "
+        "SELECT y.*, y.xmin::text AS RowVersion, CASE WHEN coalesce(y.ZTFlags, 0) = 0 THEN '正常' ELSE '停用' END AS ZTFlagsName, "
         "(SELECT s.SBValues FROM SBItemValue s WHERE s.ItemID = 12 AND s.ValueOrder = y.Zuflag LIMIT 1) AS ZuflagName, "
         "(SELECT s.SBValues FROM SBItemValue s WHERE s.ItemID = 13 AND s.ValueOrder = y.Zuflag LIMIT 1) AS ZuflagName2 "
         "FROM YansecimaKf y WHERE y.TypeFlags = :kind ORDER BY y.StoreID");
@@ -49,6 +49,13 @@ StepResult check(int kind, const CodedEntry& entry, Connection& db)
 StepResult save(int kind, CodedEntry& entry, Connection& db)
 {
     Transaction t(db);
+    if (entry.storeId > 0) {
+        // every column is written from the window's copy: only over the entry it showed
+        const QVariant now = db.scalar(QStringLiteral("SELECT xmin::text FROM YansecimaKf WHERE StoreID = :id FOR UPDATE"),
+                                       {{QStringLiteral(":id"), entry.storeId}});
+        if (!now.isValid()) return StepResult::refuse(QStringLiteral("该记录已不存在，请刷新后再试！"));
+        if (now.toString() != entry.version) return StepResult::refuse(ChangedMeanwhile);
+    }
     const StepResult checked = check(kind, entry, db);
     if (!checked) return checked;
     const SqlParams p{{QStringLiteral(":c"), entry.code.trimmed()},

@@ -16,19 +16,24 @@ struct CodedEntry {
     int storeId = 0;      // 0 for a new entry; the new id after its save
     QString code, name;   // TypeCode, TypeName
     int status = 0;       // ZTFlags: 0 in use ("启用"), 1 stopped ("停用")
+    QString version;      // an existing entry's version (xmin) as the list showed it (RowVersion)
 };
 
 namespace WarehouseSteps {
 
-// The list of a kind: every column, with ZTFlagsName ("正常" or "停用") and the group names
-// of lookup lists 12 and 13 (ZuflagName, ZuflagName2).
+inline const QString ChangedMeanwhile = QStringLiteral("该记录已被其他工作站修改，请刷新后再修改！");
+
+// The list of a kind: every column, with ZTFlagsName ("正常" or "停用"), the group names of
+// lookup lists 12 and 13 (ZuflagName, ZuflagName2) and the row's version (RowVersion).
 QString listSql();   // :kind bound to the kind
 
 // "编号不能为空!" (focus NumberCode), "名称不能为空!" (focus ClientName), then
 // "信息重复，不能保存!" when another entry of the kind has the same code and name.
 StepResult check(int kind, const CodedEntry& entry, Connection& db = Connection::main());
 // Checks and writes the entry (trimmed code and name, status, kind) in one transaction; a
-// new entry receives its id.
+// new entry receives its id. An existing entry is written only over the version the list
+// showed: one gone meanwhile ("该记录已不存在，请刷新后再试！") or changed meanwhile (a warehouse
+// stopped on another workstation, ChangedMeanwhile) is refused.
 StepResult save(int kind, CodedEntry& entry, Connection& db = Connection::main());
 
 // Why a warehouse cannot be deleted (documents, orders, stock, stocktakes, production

@@ -34,7 +34,9 @@ Result<MemberImportResult> importMembers(const Workstation& ws, const QVector<Me
         in.name = row.name;
         in.tel = row.tel;
         if (!row.type.isEmpty()) {
-            const QVariant type = db.scalar(QStringLiteral("select CustomType from CustomInfo_Type where TypeFlag = 0 and TypeName = :n"),
+            // kept until the import commits: a type deleted meanwhile leaves no member naming it
+            const QVariant type = db.scalar(QStringLiteral("select CustomType from CustomInfo_Type where TypeFlag = 0 and TypeName = :n"
+                                                           " order by CustomType limit 1 for key share"),
                                             {{QStringLiteral(":n"), row.type}});
             if (type.isValid() && !type.isNull()) in.typeId = type.toInt();
         }

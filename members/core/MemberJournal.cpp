@@ -118,11 +118,12 @@ Result<SavedJournal> saveJournal(const Workstation& ws, const JournalEntry& e,
     const Currency dj = s.Jifen.value_or(Currency()), dm = s.CzMoneys.value_or(Currency());
 
     // the member row locked, then moved by the deltas: nothing taken below zero
-    SqlResult m = db.run(QStringLiteral("SELECT DanJifen, DanMoneys FROM CustomInfo WHERE CustomID = :id FOR UPDATE"),
+    SqlResult m = db.run(QStringLiteral("SELECT DanJifen, DanMoneys, CustomCode FROM CustomInfo WHERE CustomID = :id FOR UPDATE"),
                          {{QStringLiteral(":id"), e.CustomID}});
     if (!m.next()) return Result<SavedJournal>::refuse(journaltext::MemberGone, QStringLiteral("CustomCode"));
     s.OldJifen = Currency::fromVariant(m.value(0));
     s.OldCzMoneys = Currency::fromVariant(m.value(1));
+    const QString customCode = m.value(2).toString().trimmed();
     if (dj.isNegative() && (s.OldJifen + dj).isNegative())
         return Result<SavedJournal>::refuse(e.kind == JournalKind::Redemption ? journaltext::PointsShort
                                                                                : journaltext::PointsTakenShort,
@@ -167,6 +168,9 @@ Result<SavedJournal> saveJournal(const Workstation& ws, const JournalEntry& e,
         if (m.value(0).toLongLong() == 0) return Result<SavedJournal>::refuse(journaltext::ReceiptCancelled);
         if (Currency::fromVariant(m.value(1)) != dm) return Result<SavedJournal>::refuse(journaltext::ReceiptDiffers);
     }
+    // the log line goes with the save, by the same commit
+    ws.writeLog(e.kind == JournalKind::Redemption ? journaltext::RedemptionCaption : journaltext::RechargeCaption,
+                journalLogRemark(e, customCode, s));
     t.commit();
     return s;
 }

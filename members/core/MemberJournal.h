@@ -108,7 +108,8 @@ bool rechargeNeedsReceipt(const Workstation& ws, const JournalEntry& e);
 // needs its receipt (rechargeNeedsReceipt) is refused without one, and unless a receipt of
 // the journal row (FinSyInfo source kind 1) of exactly the amount charged stands when
 // receipt() returns ("收银取消…", "收银金额与充值金额不符…"): stored value never moves
-// without its money. Throws DbError after rolling back.
+// without its money. The operation-log line (journalLogRemark, under the dialog's caption) is
+// one more statement of the save, committed with it. Throws DbError after rolling back.
 Result<SavedJournal> saveJournal(const Workstation& ws, const JournalEntry& e,
                                  const std::function<StepResult(Connection&, const SavedJournal&)>& receipt = {});
 

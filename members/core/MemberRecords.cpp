@@ -1,5 +1,6 @@
 #include "MemberRecords.h"
 
+#include "KeptRows.h"
 #include "docs/MemberJournalRow.h"
 #include "db/DbError.h"
 
@@ -99,11 +100,20 @@ StepResult checkMember(const MemberInput& in, Connection& db)
 StepResult lockMemberSave(const MemberInput& in, Connection& db)
 {
     if (in.customId > 0) {
-        const QVariant row = db.scalar(QStringLiteral("select CustomID from CustomInfo where CustomID = :id for update"),
-                                       {{QStringLiteral(":id"), in.customId}});
-        if (row.isNull()) return StepResult::refuse(membertext::Gone);
+        SqlResult row = db.run(QStringLiteral("select xmin::text, coalesce(DanJifen, 0), coalesce(DanMoneys, 0) from CustomInfo"
+                                              " where CustomID = :id for update"),
+                               {{QStringLiteral(":id"), in.customId}});
+        if (!row.next()) return StepResult::refuse(membertext::Gone);
+        // what the editor showed decides: a recharge, a sale or another editor meanwhile is
+        // not written over
+        if (row.value(0).toString() != in.version) {
+            const bool balances = Currency::fromVariant(row.value(1)) != in.readJifen
+                || Currency::fromVariant(row.value(2)) != in.readMoneys;
+            return StepResult::refuse(balances ? membertext::BalanceChanged : membertext::ChangedMeanwhile);
+        }
     }
-    return checkMember(in, db);
+    if (StepResult checked = checkMember(in, db); !checked) return checked;
+    return keepRow(db, KeptRow::memberType(), in.typeId, QStringLiteral("客户类型"), in.typeName, QStringLiteral("CustomType"));
 }
 
 StepResult adjustMemberBalances(const Workstation& ws, const MemberBalanceEdit& e)

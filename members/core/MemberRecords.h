@@ -35,6 +35,7 @@ inline const QString NoAddRight = QStringLiteral("你没有新增客户的权限
 inline const QString OutOfScope = QStringLiteral("该客户不属于您管理的部门，不能删除！");
 inline const QString BalanceChanged =
     QStringLiteral("该客户的当前积分或当前金额已被其他操作改变，请关闭后重新打开再修改!");
+inline const QString ChangedMeanwhile = QStringLiteral("该客户资料在打开后已被其他操作修改，请关闭后重新打开再修改!");
 inline const QString NegativePoints = QStringLiteral("当前积分不能小于零!");
 inline const QString BalanceAdjusted = QStringLiteral("客户基础信息修改");   // journal note
 } // namespace membertext
@@ -71,6 +72,10 @@ struct MemberInput {
     QString code, name, tel;
     int typeId = -1;    // -1: none chosen
     int departId = -1;
+    QString typeName;   // the type as its box shows it
+    // an existing member as the editor read it: its row's version and balances
+    QString version;
+    Currency readJifen, readMoneys;
 };
 
 // The editor's checks in their order: code, code unique (compared trimmed, without regard
@@ -78,8 +83,10 @@ struct MemberInput {
 // CustomType, CustomTel, DepartID. Throws DbError.
 StepResult checkMember(const MemberInput& in, Connection& db = Connection::main());
 
-// Inside the save's transaction: an edited member that is gone refuses, then the checks run
-// on what is stored now.
+// Inside the save's transaction: an edited member that is gone refuses (Gone), one another
+// workstation changed since the editor read it refuses too (BalanceChanged when its balances
+// moved, else ChangedMeanwhile), then the checks run on what is stored now and the member type
+// is kept until the save commits ("客户类型“…”已不存在，请重新选择客户类型！" when it is gone).
 StepResult lockMemberSave(const MemberInput& in, Connection& db = Connection::main());
 
 // The balances of an existing member as the member editor read them when it showed the member,

@@ -54,6 +54,11 @@ StepResult removeMemberType(const Workstation& ws, int kind, int id)
     Transaction t(db);
     if (kind == 0) {
         db.execute(QStringLiteral("select pg_advisory_xact_lock(90105, 0)"));
+        // the type locked before its members are counted: a member's save that keeps the type
+        // (FOR KEY SHARE) is waited for and then counted, and one that comes later waits for
+        // the delete and finds the type gone
+        db.execute(QStringLiteral("select CustomType from CustomInfo_Type where CustomType = :id and TypeFlag = 0 for update"),
+                   {{QStringLiteral(":id"), id}});
         const int used = db.scalar(QStringLiteral("select count(*) from CustomInfo where CustomType = :id"), {{QStringLiteral(":id"), id}})
                              .toInt();
         if (used > 0) return StepResult::refuse(typetext::InUse);

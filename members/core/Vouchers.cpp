@@ -1,5 +1,6 @@
 #include "Vouchers.h"
 
+#include "KeptRows.h"
 #include "db/Connection.h"
 #include "docs/ImportCells.h"
 
@@ -58,6 +59,12 @@ int lockedFlag(Connection& db, int DjRecnum, QString* number)
     if (!r.next()) return -1;
     if (number) *number = r.value(1).toString().trimmed();
     return r.value(0).toInt();
+}
+
+// The 经手人 the editor chose, kept until the caller's transaction ends.
+StepResult keepHandler(Connection& db, const VoucherFields& f)
+{
+    return keepRowByCode(db, KeptRow::staff(), f.JsrMan.trimmed(), QStringLiteral("经手人"), f.JsrName, QStringLiteral("JsrMan"));
 }
 
 } // namespace
@@ -122,6 +129,7 @@ Result<int> issueVouchers(const Workstation& ws, const QStringList& numbers, con
         if (n.trimmed().length() > kNumberLength) return Result<int>::refuse(vouchertext::NoNumber, QStringLiteral("DjCode"));
     Connection& db = ws.connection();
     Transaction t(db);
+    if (StepResult kept = keepHandler(db, f); !kept) return kept;
     int issued = 0;
     for (const QString& n : numbers)
         if (!n.trimmed().isEmpty() && insertVoucher(db, n.trimmed(), f, ws.operatorId) > 0) ++issued;
@@ -129,7 +137,8 @@ Result<int> issueVouchers(const Workstation& ws, const QStringList& numbers, con
     return issued;
 }
 
-StepResult changeVoucher(const Workstation& ws, int DjRecnum, const QString& number, const VoucherFields& f)
+StepResult changeVoucher(const Workstation& ws, int DjRecnum, const QString& number, const VoucherFields& f,
+                         const QString& seenVersion)
 {
     if (!ws.right(Right::VoucherEdit)) return StepResult::refuse(vouchertext::NoRight);
     const QString n = number.trimmed();
@@ -137,9 +146,13 @@ StepResult changeVoucher(const Workstation& ws, int DjRecnum, const QString& num
     if (const StepResult c = checkVoucherFields(f); !c) return c;
     Connection& db = ws.connection();
     Transaction t(db);
-    const int flag = lockedFlag(db, DjRecnum, nullptr);
-    if (flag < 0) return StepResult::refuse(vouchertext::Gone);
-    if (flag & 1) return StepResult::refuse(vouchertext::Used);
+    SqlResult row = db.run(QStringLiteral("SELECT DjFlag, xmin::text FROM CashCouponInfo WHERE DjRecnum = :r FOR UPDATE"),
+                           {{QStringLiteral(":r"), DjRecnum}});
+    if (!row.next()) return StepResult::refuse(vouchertext::Gone);
+    if (row.value(0).toInt() & 1) return StepResult::refuse(vouchertext::Used);
+    // every column is written from the editor's copy: only over the voucher it showed
+    if (row.value(1).toString() != seenVersion) return StepResult::refuse(vouchertext::ChangedMeanwhile);
+    if (StepResult kept = keepHandler(db, f); !kept) return kept;
     if (!voucherNumberFree(db, n, DjRecnum)) return StepResult::refuse(vouchertext::Duplicate, QStringLiteral("DjCode"));
     SqlParams p = fieldParams(f, ws.operatorId);
     p.add(QStringLiteral(":c"), n).add(QStringLiteral(":r"), DjRecnum);

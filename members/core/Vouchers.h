@@ -26,6 +26,7 @@ struct VoucherFields {
     std::optional<Currency> Moneys;    // 发行金额; nullopt: no valid amount
     int DepartID = 0;                  // 发布部门
     QString JsrMan;                    // 经手人 (staff code)
+    QString JsrName;                   // 经手人 as its box shows it
     QString Notes;
     QDate BeginDate, EndDate;
     QList<int> departs;                // 使用范围; none: usable everywhere
@@ -49,6 +50,7 @@ inline const QString Used = QStringLiteral("该代金券已经使用..");
 inline const QString Void = QStringLiteral("该代金券已经作废..");
 inline const QString NotVoid = QStringLiteral("该代金券没有作废..");
 inline const QString Gone = QStringLiteral("该代金券已经删除..");
+inline const QString ChangedMeanwhile = QStringLiteral("该代金券在打开后已被其他操作修改，请关闭后重新打开再修改！");
 inline const QString Saved = QStringLiteral("保存成功!");
 inline const QString Voided = QStringLiteral("作废成功!");
 inline const QString Restored = QStringLiteral("反作废成功!");
@@ -70,11 +72,15 @@ QStringList voucherList(const QString& text);
 StepResult checkVoucherFields(const VoucherFields& f);
 
 // Issues the numbers (right 500801 checked again) in one transaction; numbers that exist
-// already (compared without regard to case) are skipped. The number issued. Throws DbError.
+// already (compared without regard to case) are skipped. The 经手人 is kept until the issue
+// commits ("经手人“…”已不存在，请重新选择经手人！" when another workstation deleted the person).
+// The number issued. Throws DbError.
 Result<int> issueVouchers(const Workstation& ws, const QStringList& numbers, const VoucherFields& f);
 // Changes a voucher not yet used (right 500802): its number (unique), fields and departments,
-// on the locked row. Throws DbError.
-StepResult changeVoucher(const Workstation& ws, int DjRecnum, const QString& number, const VoucherFields& f);
+// on the locked row, which must still be the version the editor read (seenVersion, xmin;
+// ChangedMeanwhile otherwise); the 经手人 is kept as issueVouchers keeps it. Throws DbError.
+StepResult changeVoucher(const Workstation& ws, int DjRecnum, const QString& number, const VoucherFields& f,
+                         const QString& seenVersion);
 // The number is free for a new voucher or for voucher exceptId. Throws DbError.
 bool voucherNumberFree(Connection& db, const QString& number, int exceptId = 0);
 // The usable departments of a voucher. Throws DbError.

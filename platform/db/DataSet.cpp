@@ -599,9 +599,9 @@ void DataSet::writeRow(int phys, bool insert)
         for (const auto& [n, v] : params.items()) sets << cols[i++] + QStringLiteral(" = ") + n;
         const QVariant key = keyCol < original.size() && original[keyCol].isValid() ? original[keyCol] : keyValue(phys);
         params.add(QStringLiteral(":key"), key);
-        conn().execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :key")
-                           .arg(updateTable_, sets.join(QLatin1String(", ")), keyField_),
-                       params);
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :key").arg(updateTable_, sets.join(QLatin1String(", ")), keyField_);
+        // a row deleted meanwhile is no row saved: the caller tells so instead of its success
+        if (conn().execute(sql, params) == 0) throw DbError(DbError::RowGone, DbError::rowGoneText(), QString(), sql);
     }
 }
 

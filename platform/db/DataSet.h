@@ -115,7 +115,9 @@ public:
     void edit();          // state Edit on the current row
     void setValue(const QString& field, const QVariant& v);
     void setValue(int row, const QString& field, const QVariant& v);   // direct, no state
-    void post();          // throws DbError; the row stays as edited on failure
+    // Throws DbError (RowGone when the row it changes is no longer there); the row stays as
+    // edited on failure.
+    void post();
     void cancel();
     void deleteCurrent(); // throws DbError when the delete statement fails
     // Appends a whole row in memory only (no write back).

@@ -28,10 +28,14 @@ QString DbError::userText() const
         return QStringLiteral("数据正被其他终端使用，请稍后再试。");
     case Timeout:
         return QStringLiteral("数据库服务器长时间没有响应，本次操作已取消，请稍后再试。");
+    case RowGone:
+        return rowGoneText();
     default:
         return message_;
     }
 }
+
+QString DbError::rowGoneText() { return QStringLiteral("该记录已被其他工作站删除，本次没有保存！"); }
 
 QString DbError::className() const
 {
@@ -42,6 +46,7 @@ QString DbError::className() const
     case CommitUnknown: return QStringLiteral("EDatabaseCommitUnknown");
     case LockTimeout: return QStringLiteral("EDatabaseLockTimeout");
     case Timeout: return QStringLiteral("EDatabaseTimeout");
+    case RowGone: return QStringLiteral("EDatabaseRowGone");
     default: return QStringLiteral("EDatabaseError");
     }
 }

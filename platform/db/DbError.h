@@ -17,6 +17,8 @@ public:
         Timeout,          // the server did not answer in time (statement timeout, frozen server)
         CommitUnknown,    // the connection broke after COMMIT was sent, and whether the server
                           // committed could not be learnt (no server to ask in time)
+        RowGone,          // a write of an existing row found no row to change: another
+                          // workstation deleted it meanwhile, and nothing was written
     };
 
     DbError(Kind kind, QString message, QString sqlState = QString(), QString sql = QString());
@@ -30,6 +32,9 @@ public:
     QString userText() const;
     // The class name shown in the error log's "错误类型" line.
     QString className() const;
+
+    // The sentence of RowGone.
+    static QString rowGoneText();
 
     bool isConnectionLost() const { return kind_ == ConnectionLost || kind_ == NotConnected || kind_ == CommitUnknown; }
     // The failed step is known to have stored nothing: its transaction went with the

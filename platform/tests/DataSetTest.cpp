@@ -102,6 +102,21 @@ TEST_F(DataSetTest, WritesBackByKey)
     EXPECT_THROW(ds.post(), DbError);
     EXPECT_EQ(ds.state(), DataSet::State::Edit);
     ds.cancel();
+
+    // a row another workstation deleted meanwhile is no row written: told so, nothing claimed
+    ASSERT_TRUE(ds.locate(QStringLiteral("GoodsName"), QStringLiteral("砌块")));
+    otherWorkstation()->execute(QStringLiteral("DELETE FROM goods WHERE GoodsName = '砌块'"));
+    ds.edit();
+    ds.setValue(QStringLiteral("Flags"), 7);
+    try {
+        ds.post();
+        ADD_FAILURE() << "a post over a deleted row was taken as written";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::RowGone);
+        EXPECT_EQ(e.userText(), DbError::rowGoneText());
+    }
+    EXPECT_EQ(ds.state(), DataSet::State::Edit);
+    ds.cancel();
 }
 
 TEST_F(DataSetTest, CachedUpdatesWaitForApply)

@@ -78,6 +78,8 @@ TQualitySafetyRecordEditor::TQualitySafetyRecordEditor(CheckKind kind, QWidget* 
     setCaption(k.caption);
     setHintCaption(QStringLiteral("提示"));
     setTable(QStringLiteral("Made_FuzhuInfo"), QStringLiteral("FuRecNum"));
+    // beforeWrite hands the version read to production::lockRecordForChange, which compares it in the kind's words
+    setVersionCheck(VersionCheck::ByStep);
     setSaveMessages(QStringLiteral("保存成功!"), QStringLiteral("保存失败,请重新操作!"));
     setModifyRight(k.edit);
 

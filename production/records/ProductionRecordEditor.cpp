@@ -41,6 +41,8 @@ TProductionRecordEditor::TProductionRecordEditor(Setup setup, QWidget* parent) :
     setCaption(setup_.caption);
     setHintCaption(QStringLiteral("提示"));
     setTable(k.table, k.keyColumn);
+    // beforeWrite hands the version read to production::lockForChange, which compares it in the kind's words
+    setVersionCheck(VersionCheck::ByStep);
     setSaveMessages(QStringLiteral("保存成功!"), QStringLiteral("保存失败,请重新操作!"));
 
     Number = kit::named(new QLineEdit, QStringLiteral("Number"));

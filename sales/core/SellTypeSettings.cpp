@@ -1,5 +1,6 @@
 #include "SellTypeSettings.h"
 
+#include "KeptRows.h"
 #include "core/Currency.h"
 #include "db/DataSet.h"
 
@@ -31,8 +32,18 @@ QVariant SellTypeNumber(const QString& text)
 SellTypeOwner OwnerTree::ownerOf(int nodeId) const
 {
     if (nodeId >= 0) return {};
-    if (sellMen.contains(nodeId)) return SellTypeOwner::salesman(sellMen.value(nodeId));
-    return SellTypeOwner::customer(-nodeId);
+    QString name;
+    for (const TreeStore::Node& n : nodes)
+        if (n.id == nodeId) {
+            name = n.name;
+            break;
+        }
+    if (sellMen.contains(nodeId)) {
+        const QString code = sellMen.value(nodeId);
+        // a salesman's node reads "code_name"
+        return SellTypeOwner::salesman(code, name.startsWith(code + QLatin1Char('_')) ? name.mid(code.size() + 1) : name);
+    }
+    return SellTypeOwner::customer(-nodeId, name);
 }
 
 SellTypeSettings::SellTypeSettings(SellTypeClass cls, Connection& db) : cls_(cls), db_(db) {}
@@ -135,6 +146,24 @@ StepResult SellTypeSettings::check(const SellTypeEntry& e) const
     return StepResult::done();
 }
 
+StepResult SellTypeSettings::keepNamed(const SellTypeEntry& e) const
+{
+    const SellTypeClassInfo& i = info();
+    if (i.folder && e.muluId > 0) {
+        if (StepResult kept = keepRow(db_, KeptRow::goodsFolder(), e.muluId, QStringLiteral("商品类型"), e.folderText,
+                                      QStringLiteral("CBMGoodsType"));
+            !kept)
+            return kept;
+    } else if (i.goods) {
+        if (StepResult kept = keepRow(db_, KeptRow::goods(), e.goodsCode, QStringLiteral("商品编号"), e.goodsText,
+                                      QStringLiteral("EDSelfCode"));
+            !kept)
+            return kept;
+    }
+    if (i.salesmanOwned) return keepRowByCode(db_, KeptRow::staff(), e.owner.sellMan, SalesmanCaption, e.owner.name);
+    return StepResult::done();
+}
+
 void SellTypeSettings::store(const SellTypeEntry& e, DataSet& record) const
 {
     const SellTypeClassInfo& i = info();
@@ -172,7 +201,7 @@ void SellTypeSettings::remove(const QList<int>& setIds) const
     t.commit();
 }
 
-int SellTypeSettings::paste(const SellTypeOwner& from, const SellTypeOwner& to) const
+Result<int> SellTypeSettings::paste(const SellTypeOwner& from, const SellTypeOwner& to) const
 {
     if (!from.isValid() || !to.isValid() || from == to) return 0;
     const bool staff = info().salesmanOwned;
@@ -217,7 +246,13 @@ int SellTypeSettings::paste(const SellTypeOwner& from, const SellTypeOwner& to) 
                              " AND t.EndDate::date IS NOT DISTINCT FROM s.EndDate::date)");
         break;
     }
-    return db_.execute(sql, p);
+    Transaction t(db_);
+    // the target salesman stays until his targets are in
+    if (staff)
+        if (StepResult kept = keepRowByCode(db_, KeptRow::staff(), to.sellMan, SalesmanCaption, to.name); !kept) return kept;
+    const int copied = db_.execute(sql, p);
+    t.commit();
+    return copied;
 }
 
 } // namespace sales

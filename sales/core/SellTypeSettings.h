@@ -60,9 +60,10 @@ inline const QString SaveFailed = QStringLiteral("保存失败,请重新操作!"
 struct SellTypeOwner {
     int clientId = 0;
     QString sellMan;
+    QString name;   // as the tree shows the owner (not part of its identity)
 
-    static SellTypeOwner customer(int id) { return {id, QString()}; }
-    static SellTypeOwner salesman(const QString& code) { return {0, code}; }
+    static SellTypeOwner customer(int id, const QString& name = QString()) { return {id, QString(), name}; }
+    static SellTypeOwner salesman(const QString& code, const QString& name = QString()) { return {0, code, name}; }
     bool isValid() const { return clientId > 0 || !sellMan.isEmpty(); }
     bool operator==(const SellTypeOwner& o) const { return clientId == o.clientId && sellMan == o.sellMan; }
     bool operator!=(const SellTypeOwner& o) const { return !(*this == o); }
@@ -92,7 +93,10 @@ struct SellTypeEntry {
     QDateTime begin, end;       // the period pickers
     QString notes;
     QString inputMan;           // the operator adding the row
+    QString goodsText, folderText;   // the goods and the folder as their boxes show them
 };
+
+inline const QString SalesmanCaption = QStringLiteral("业务员");
 
 class SellTypeSettings {
 public:
@@ -113,6 +117,11 @@ public:
     // customer and goods (when adding, and when a change would make one). Focus names are
     // the editor's controls. Throws DbError.
     StepResult check(const SellTypeEntry& e) const;
+    // Inside the save's transaction: the goods (by id, as the goods box found them), the
+    // folder and a target's salesman the entry names, kept until the save commits; refused by
+    // the box's name when another workstation deleted one meanwhile ("商品编号“…”已不存在，
+    // 请重新选择商品编号！"). The customer is kept by its key. Throws DbError.
+    StepResult keepNamed(const SellTypeEntry& e) const;
     // Writes the entry's columns into record (in insert or edit state) as its class keeps
     // them: a promotion or commission row with a folder is a folder row (no goods), the
     // numbers NULL when they are no number, the period only where the class has one.
@@ -125,8 +134,9 @@ public:
     // prices and promotion or commission rows only for goods (and folders) the target has
     // no row of its own for, sales targets only for periods the target has none for. The
     // copies carry no InputMan. Nothing happens when the target is the source or either is
-    // not an owner. Returns the rows copied; throws DbError.
-    int paste(const SellTypeOwner& from, const SellTypeOwner& to) const;
+    // not an owner. A target salesman is kept until the copies are in, refused by his name
+    // when another workstation deleted him meanwhile. Returns the rows copied; throws DbError.
+    Result<int> paste(const SellTypeOwner& from, const SellTypeOwner& to) const;
 
 private:
     SellTypeClass cls_;

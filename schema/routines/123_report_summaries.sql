@@ -281,19 +281,19 @@ $$;
 -- which the member editor may change: the stored value used on receipts (余额抵扣) is what the
 -- member's journal took out of (and gave back to) its stored value with receipts, dated as
 -- the stored value moved, like the balances beside it.
--- A member's row adds up: 上期余额 + 充值提现 − 余额抵扣 = 当期余额, and 上期积分 + 获得积分 −
--- 兑换积分 = 当期积分. The use columns hold their own kind only (余额抵扣 the stored value used
--- on receipts and given back with them, 兑换积分 the points redeemed); every other movement of
--- the range is in the column beside it: 充值提现 holds the recharges and withdrawals and the
--- balances changed in the member editor, 获得积分 the purchase points (less what returns took
--- back), the points of recharges, the editor's changes and the clearings.
+-- A member's row adds up: 上期余额 + 充值提现 + 余额调整 − 余额抵扣 = 当期余额, and 上期积分 +
+-- 获得积分 − 兑换积分 = 当期积分. 充值提现 is what every other report calls 充值 (the money paid in
+-- or taken out, journal kind 1 of source 0), 余额抵扣 the stored value used on receipts and given
+-- back with them (source 1), 余额调整 every other move of the stored value (the member editor's
+-- corrections, source 2); 兑换积分 holds the points redeemed, 获得积分 the purchase points (less
+-- what returns took back), the points of recharges, the editor's changes and the clearings.
 CREATE OR REPLACE FUNCTION dbo.P_RepSearch_CustomSum(p_kind integer, p_from date, p_to date, p_depart integer,
                                                      p_client integer, p_type integer, p_code varchar, p_name varchar,
                                                      p_tel varchar, p_nonmember integer, p_measure integer,
                                                      p_operator varchar)
     RETURNS TABLE (mc integer, TypeName varchar, CustomCode varchar, UserName varchar, UserTele varchar,
                    SumDan integer, SumAmount numeric, DJMoneys numeric, SYMoneys numeric, QkMoneys numeric,
-                   BegMoneys numeric, CZMoneys numeric, DKMoneys numeric, EndMoneys numeric, DanMoneys numeric,
+                   BegMoneys numeric, CZMoneys numeric, TZMoneys numeric, DKMoneys numeric, EndMoneys numeric, DanMoneys numeric,
                    BegJifen numeric, CZJifen numeric, DhNumber numeric, DHJifen numeric, EndJifen numeric,
                    DanJifen numeric, MinInOutDate timestamp, MaxInOutDate timestamp)
     LANGUAGE plpgsql STABLE SET jit = off AS $$
@@ -319,7 +319,8 @@ BEGIN
         SELECT j.CustomID,
                sum(j.CzMoneys) FILTER (WHERE j.XFDate >= p_from) AS cz_since_from,
                sum(j.CzMoneys) FILTER (WHERE j.XFDate >= p_to) AS cz_since_to,
-               sum(j.CzMoneys) FILTER (WHERE NOT (j.XFtype = 1 AND j.XFSource = 1) AND j.XFDate < p_to) AS cz,
+               sum(j.CzMoneys) FILTER (WHERE j.XFtype = 1 AND j.XFSource = 0 AND j.XFDate < p_to) AS cz,
+               sum(j.CzMoneys) FILTER (WHERE NOT (j.XFtype = 1 AND j.XFSource IN (0, 1)) AND j.XFDate < p_to) AS tz,
                -sum(j.CzMoneys) FILTER (WHERE j.XFtype = 1 AND j.XFSource = 1 AND j.XFDate < p_to) AS dk,
                sum(j.Jifen) FILTER (WHERE j.XFDate >= p_from) AS jf_since_from,
                sum(j.Jifen) FILTER (WHERE j.XFDate >= p_to) AS jf_since_to,
@@ -341,7 +342,7 @@ BEGIN
     o AS (
         SELECT m.TypeName AS tname, m.CustomCode AS ccode, m.CustomName AS uname, m.CustomTel AS utel,
                coalesce(s.n, 0)::integer AS n, s.amt, s.dj, s.sy, s.dj - s.sy AS qk,
-               m.DanMoneys - coalesce(j.cz_since_from, 0) AS beg, j.cz, j.dk,
+               m.DanMoneys - coalesce(j.cz_since_from, 0) AS beg, j.cz, j.tz, j.dk,
                m.DanMoneys - coalesce(j.cz_since_to, 0) AS endm, m.DanMoneys AS dan,
                m.DanJifen - coalesce(j.jf_since_from, 0) AS begjf, j.got, j.dh, j.dhjf,
                m.DanJifen - coalesce(j.jf_since_to, 0) AS endjf, m.DanJifen AS danjf, s.mind, s.maxd
@@ -352,18 +353,18 @@ BEGIN
            AND (p_client < 0 OR s.CustomID IS NOT NULL)
         UNION ALL
         SELECT '非会员', NULL, s.uname, s.utel, s.n::integer, s.amt, s.dj, s.sy, s.dj - s.sy,
-               NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, s.mind, s.maxd
+               NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, s.mind, s.maxd
           FROM sales s
          WHERE s.CustomID IS NULL AND p_type < 0
            AND coalesce(p_code, '') = ''
            AND (coalesce(p_name, '') = '' OR s.uname ILIKE '%' || like_escape(p_name) || '%')
            AND (coalesce(p_tel, '') = '' OR s.utel ILIKE '%' || like_escape(p_tel) || '%')
     )
-    SELECT NULL::integer, o.tname, o.ccode, o.uname, o.utel, o.n, o.amt, o.dj, o.sy, o.qk, o.beg, o.cz, o.dk, o.endm,
+    SELECT NULL::integer, o.tname, o.ccode, o.uname, o.utel, o.n, o.amt, o.dj, o.sy, o.qk, o.beg, o.cz, o.tz, o.dk, o.endm,
            o.dan, o.begjf, o.got, o.dh, o.dhjf, o.endjf, o.danjf, o.mind, o.maxd
       FROM o
-     ORDER BY (ARRAY[o.n, o.amt, o.dj, o.sy, o.qk, o.beg, o.cz, o.dk, o.endm, o.dan, o.begjf, o.got, o.dh, o.dhjf,
-                     o.endjf, o.danjf]::numeric[])[least(greatest(p_measure, 0), 15) + 1] DESC NULLS LAST, o.ccode, o.uname;
+     ORDER BY (ARRAY[o.n, o.amt, o.dj, o.sy, o.qk, o.beg, o.cz, o.tz, o.dk, o.endm, o.dan, o.begjf, o.got, o.dh, o.dhjf,
+                     o.endjf, o.danjf]::numeric[])[least(greatest(p_measure, 0), 16) + 1] DESC NULLS LAST, o.ccode, o.uname;
 END
 $$;
 

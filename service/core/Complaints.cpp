@@ -1,6 +1,8 @@
 #include "Complaints.h"
 
+#include "KeptRows.h"
 #include "Numbering.h"
+#include "docs/ImportCells.h"
 #include "docs/LifeCycle.h"
 
 namespace service {
@@ -33,6 +35,45 @@ StepResult checkComplaint(const ComplaintInput& in)
 }
 
 
+namespace {
+
+// Inside the save's transaction: the texts of the complaint's own boxes within their columns,
+// and the persons the save names kept.
+StepResult fitsAndKeeps(Connection& db, const ComplaintInput& in)
+{
+    const bool handling = in.mode == ComplaintMode::Handle && in.TsRecnum > 0;
+    if (!handling) {
+        const ImportTextWidths widths(db, QStringLiteral("Tscl"));
+        const struct {
+            const char* column;
+            const char* caption;
+            const QString& text;
+        } texts[] = {{"FixCode", "业务单号", in.FixCode}, {"TsMan", "投诉人", in.TsMan}, {"TsTel", "投诉电话", in.TsTel}};
+        for (const auto& t : texts)
+            if (const QString fault = widths.fault(QLatin1String(t.column), QString::fromUtf8(t.caption), t.text.trimmed());
+                !fault.isEmpty())
+                return StepResult::refuse(fault, QLatin1String(t.column));
+    }
+    const struct {
+        const char* caption;
+        const char* box;
+        const QString& code;
+        const QString& name;
+        bool named;
+    } persons[] = {{"制单人", "ZDMan", in.ZDMan, in.ZDManName, !handling},
+                   {"被投诉人", "BToushuMan", in.BToushuMan, in.BToushuManName, !handling},
+                   {"处理人", "ChuliMan", in.ChuliMan, in.ChuliManName, true}};
+    for (const auto& p : persons)
+        if (p.named)
+            if (StepResult kept = keepRowByCode(db, KeptRow::staff(), p.code.trimmed(), QString::fromUtf8(p.caption), p.name,
+                                                QLatin1String(p.box));
+                !kept)
+                return kept;
+    return StepResult::done();
+}
+
+} // namespace
+
 Result<SavedComplaint> saveComplaint(const Workstation& ws, const ComplaintInput& in)
 {
     if (in.mode == ComplaintMode::Handle ? !ws.right(Right::ComplaintPenalty) : !ws.right(Right::ComplaintAddEdit))
@@ -51,6 +92,7 @@ Result<SavedComplaint> saveComplaint(const Workstation& ws, const ComplaintInput
                         {QStringLiteral(":bt"), in.BToushuMan.trimmed()},
                         {QStringLiteral(":dep"), in.DepartID > 0 ? QVariant(in.DepartID) : QVariant(QMetaType::fromType<int>())}};
     if (in.TsRecnum <= 0) {
+        if (StepResult ok = fitsAndKeeps(db, in); !ok) return ok;
         saved.TsRecnum = db.scalar(QStringLiteral("insert into Tscl (FixCode, TsDate, TsMan, TsTel, TsNote, ZDMan, BToushuMan, DepartID) "
                                                   "values (:fix, coalesce(:tsdate, getdate()), :man, :tel, :note, :zd, :bt, :dep) "
                                                   "returning TsRecnum"),
@@ -61,10 +103,13 @@ Result<SavedComplaint> saveComplaint(const Workstation& ws, const ComplaintInput
         db.execute(QStringLiteral("update Tscl set Tscode = :c where TsRecnum = :r"),
                    {{QStringLiteral(":c"), saved.Tscode}, {QStringLiteral(":r"), saved.TsRecnum}});
     } else {
-        SqlResult row = db.run(QStringLiteral("select Tscode, ChuliDate from Tscl where TsRecnum = :r for update"),
+        SqlResult row = db.run(QStringLiteral("select Tscode, ChuliDate, xmin::text from Tscl where TsRecnum = :r for update"),
                                {{QStringLiteral(":r"), in.TsRecnum}});
         if (!row.next()) return StepResult::refuse(complainttext::Gone);
         if (!row.value(1).isNull()) return StepResult::refuse(complainttext::Handled);
+        // the complaint's columns are written from the editor's copy: only over the one it showed
+        if (row.value(2).toString() != in.version) return StepResult::refuse(complainttext::ChangedMeanwhile);
+        if (StepResult ok = fitsAndKeeps(db, in); !ok) return ok;
         saved.TsRecnum = in.TsRecnum;
         saved.Tscode = row.value(0).toString().trimmed();
         if (in.mode == ComplaintMode::Handle) {

@@ -28,6 +28,7 @@ inline const QString Failed = QStringLiteral("保存失败,请重新操作!");
 inline const QString PrintFailed = QStringLiteral("打印出现错误，请检查原因！");
 inline const QString Handled = QStringLiteral("该投诉已处理，不能修改或删除！");
 inline const QString Gone = QStringLiteral("该投诉已不存在，请刷新后再试！");
+inline const QString ChangedMeanwhile = QStringLiteral("该投诉在打开后已被其他操作修改，请关闭后重新打开再修改！");
 inline const QString Menu = QStringLiteral("投诉处理");
 // without the step's right (the list disables its buttons)
 inline const QString NoRightAddEdit = QStringLiteral("你没有权限新增或修改投诉！");
@@ -55,6 +56,10 @@ struct ComplaintInput {
     int ChuliFangan = -1;        // -1 none
     std::optional<Currency> ChuliMoney;
     QString ChuliNote;
+    // the persons as their boxes show them
+    QString ZDManName, BToushuManName, ChuliManName;
+    // an existing complaint's version (xmin) as the editor read it
+    QString version;
 };
 
 // The editor's checks in their order, each naming the box to focus; handling an existing
@@ -66,11 +71,14 @@ struct SavedComplaint {
     QString Tscode;
 };
 // In one transaction: a new complaint is added and numbered (kind 28; the record number when
-// the numbering gives none); a change or handling locks the row and refuses one that is gone
-// or already handled; handling keeps the complaint as entered (only its department may
-// change). Handling fields are written only when a handler is chosen. Adding and changing
-// need right 300601, handling right 300604 (NoRightAddEdit, NoRightHandle).
-// Throws DbError.
+// the numbering gives none); a change or handling locks the row and refuses one that is gone,
+// already handled or no longer the version the editor read (ChangedMeanwhile); handling
+// keeps the complaint as entered (only its department may change). Handling fields are
+// written only when a handler is chosen. A text longer than its column is refused by its
+// box ("投 诉 人超过50个字符"); the persons the boxes name (制单人, 被投诉人, 处理人; handling:
+// 处理人) are kept until the save commits, refused by the box's name when one was deleted
+// meanwhile. Adding and changing need right 300601, handling right 300604 (NoRightAddEdit,
+// NoRightHandle). Throws DbError.
 Result<SavedComplaint> saveComplaint(const Workstation& ws, const ComplaintInput& in);
 
 // Raises the print counters of the complaint (printer, count, time) and logs the print;

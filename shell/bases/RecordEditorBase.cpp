@@ -12,6 +12,8 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -134,6 +136,52 @@ QString TRecordEditorBase::rowVersion(const QVariant& key) const
         .toString();
 }
 
+StepResult TRecordEditorBase::compareShownVersion() const
+{
+    // locked as an update of its columns takes it: other saves that only name the record
+    // (FOR KEY SHARE) go on beside this one
+    const QVariant now = Connection::main().scalar(
+        QStringLiteral("select xmin::text from %1 where %2 = :key for no key update").arg(table_, keyField_),
+        {{QStringLiteral(":key"), key_}});
+    if (!now.isValid() || now.isNull()) return StepResult::refuse(recordtext::GoneMeanwhile);
+    if (now.toString() != shownVersion_) return StepResult::refuse(recordtext::ChangedMeanwhile);
+    return StepResult::done();
+}
+
+namespace {
+
+// A box's caption as its label shows it, without the blanks that align it, the colon or the
+// mark of a required box ("备    注" → "备注", "资产编号 *" → "资产编号").
+QString captionOf(const QWidget* box)
+{
+    if (!box) return QString();
+    for (const QLabel* l : box->window()->findChildren<QLabel*>())
+        if (l->buddy() == box) {
+            QString t = l->text().remove(QLatin1Char('&')).remove(QLatin1Char(' ')).remove(QChar(0x3000));
+            while (t.endsWith(QLatin1Char(':')) || t.endsWith(QChar(0xff1a)) || t.endsWith(QLatin1Char('*'))) t.chop(1);
+            return t;
+        }
+    return QString();
+}
+
+} // namespace
+
+StepResult TRecordEditorBase::textsFit() const
+{
+    for (int c = 0; c < Record->fieldCount(); ++c) {
+        const FieldDef& f = Record->field(c);
+        if (f.type != FieldType::String || f.size <= 0 || f.calculated) continue;
+        const QVariant v = Record->value(f.name);
+        // the column counts characters, not the halves of a character beyond the first plane
+        if (v.isNull() || v.toString().toUcs4().size() <= f.size) continue;
+        const QWidget* box = Fields->widgetOf(f.name);
+        const QString caption = captionOf(box);
+        return StepResult::refuse((caption.isEmpty() ? f.name : caption) + QStringLiteral("不能超过%1个字符！").arg(f.size),
+                                  box ? box->objectName() : QString());
+    }
+    return StepResult::done();
+}
+
 QString TRecordEditorBase::recordSql() const
 {
     return QStringLiteral("select * from %1 where %2 = :key").arg(table_, keyField_);
@@ -193,6 +241,10 @@ void TRecordEditorBase::applyMode()
 {
     const bool ro = isReadOnly();
     Fields->setReadOnly(ro);
+    for (QWidget* w : std::as_const(shownOnly_)) {
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->setReadOnly(true);
+        else if (w) w->setEnabled(false);
+    }
     const bool missing = mode_ != EditMode::New && (!Record->isActive() || Record->isEmpty());
     for (QPushButton* b : saveButtons_) b->setEnabled(!ro && !missing);
     QString c = mode_ == EditMode::New && !newCaption_.isEmpty() ? newCaption_ : baseCaption_;
@@ -255,7 +307,11 @@ bool TRecordEditorBase::save(AfterSave after)
         return false;
     }
     if (mode_ == EditMode::View) return false;
-    if (mode_ == EditMode::Modify && (!Record->isActive() || Record->isEmpty())) return false;
+    if (mode_ == EditMode::Modify && (!Record->isActive() || Record->isEmpty())) {
+        // read again after a save found it deleted: saying nothing would look like a dead button
+        if (Record->isActive()) showStep(StepResult::refuse(recordtext::GoneMeanwhile));
+        return false;
+    }
     if (!figuresTaken()) return false;
     if (mode_ == EditMode::New) {
         if (Record->state() != DataSet::State::Insert) Record->append();
@@ -263,7 +319,7 @@ bool TRecordEditorBase::save(AfterSave after)
         Record->edit();
     }
     Fields->store();
-    if (!showStep(validate())) {
+    if (!showStep(validate()) || !showStep(textsFit())) {
         Record->cancel();   // the next save writes the fields as they stand then
         return false;
     }
@@ -271,11 +327,12 @@ bool TRecordEditorBase::save(AfterSave after)
     const bool adding = mode_ == EditMode::New;
     try {
         Transaction t;
-        StepResult ready;
+        // what the editor showed first: a record changed or deleted meanwhile is not written over
+        StepResult ready = !adding && versionCheck_ == VersionCheck::Compared ? compareShownVersion() : StepResult::done();
         for (const Kept& k : std::as_const(kept_)) {
+            if (!ready) break;
             ready = keepRow(Connection::main(), k.kind, idcombo::selectedId(k.combo), k.caption, k.combo->currentText(),
                             k.combo->objectName());
-            if (!ready) break;
         }
         if (ready) ready = beforeWrite();
         if (!ready) {
@@ -306,6 +363,10 @@ bool TRecordEditorBase::save(AfterSave after)
         shownVersion_ = version;
     } catch (const DbError& e) {
         reopenAfterFailure();
+        if (e.kind() == DbError::RowGone) {   // the record's own row, or one its save writes with it
+            showStep(StepResult::refuse(recordtext::GoneMeanwhile));
+            return false;
+        }
         const StepResult refusal = failureAsRefusal(e);
         if (refusal.refused()) {
             showStep(refusal);

@@ -8,10 +8,16 @@
 //   field locked, the save buttons disabled and "(无权限修改)" after the caption in Modify.
 //   The save handlers check the right again.
 // - Saving (the buttons of addSaveButton: "保存|关闭", "保存|新增", "保存", "确认"): the
-//   fields go into Record, validate() may refuse (its message shown, its control focused),
-//   then writeRecord() posts the record in one transaction (a tree editor's new node gets its
-//   ParentID and Paths in the same transaction); the success message, or on a failure the
-//   form's failure message and the error log, the form staying as it was.
+//   fields go into Record, validate() may refuse (its message shown, its control focused), a
+//   text longer than its column is refused by its box's caption, then writeRecord() posts the
+//   record in one transaction (a tree editor's new node gets its ParentID and Paths in the
+//   same transaction); the success message, or on a failure the form's failure message and
+//   the error log, the form staying as it was.
+// - What was shown decides: the save of an existing record first locks its row and compares
+//   the version the editor read with it (VersionCheck); a record another workstation changed
+//   since ("该记录在打开后已被其他工作站修改…") or deleted ("该记录已被其他工作站删除…") is
+//   refused, nothing is written and the boxes keep what was typed. A write that finds no row
+//   to change is refused the same way, never told 保存成功.
 // - Stepping: given the caller's list (setBrowseList), "上一条" and "下一条" move the list and
 //   load its record ("已到第一条记录!", "已到最后一条记录!"), each enabled unless the list
 //   stands at that end.
@@ -38,10 +44,12 @@
 #include "KeptRows.h"
 #include "TreeStore.h"
 #include "core/Step.h"
+#include "db/DbError.h"
 #include "docs/KindState.h"
 #include "names/Rights.h"
 #include "ui/BaseForm.h"
 
+#include <QPointer>
 #include <QVariant>
 #include <optional>
 
@@ -55,6 +63,12 @@ class QPushButton;
 
 enum class EditMode { New = 0, Modify = 1, View = 2 };
 
+namespace recordtext {
+inline const QString ChangedMeanwhile =
+    QStringLiteral("该记录在打开后已被其他工作站修改，本次没有保存，请关闭后重新打开再修改！");
+inline const QString GoneMeanwhile = DbError::rowGoneText();
+} // namespace recordtext
+
 class TRecordEditorBase : public BaseForm {
     Q_OBJECT
 public:
@@ -62,6 +76,19 @@ public:
         Close,   // "保存|关闭", "确认"
         New,     // "保存|新增": an empty record follows
         Stay,    // "保存": the record stays shown
+    };
+
+    // How the save of an existing record learns that nobody changed or deleted it since the
+    // editor read it.
+    enum class VersionCheck {
+        // the save locks the row and compares the version the editor read (shownState())
+        // before beforeWrite; a record changed or deleted meanwhile is refused
+        // (recordtext::ChangedMeanwhile, GoneMeanwhile)
+        Compared,
+        // beforeWrite hands shownState() to the kind's own step, which compares it under its
+        // lock and refuses in the kind's words ("该单已审核，不能再做修改操作！" says more than
+        // that the row changed)
+        ByStep,
     };
 
     explicit TRecordEditorBase(QWidget* parent = nullptr);
@@ -113,6 +140,11 @@ protected:
     void setSaveMessages(const QString& success, const QString& failure);
     // The caption of a new record ("商品基础信息添加"); the caption otherwise.
     void setNewCaption(const QString& caption) { newCaption_ = caption; }
+    // Compared unless the form's own step compares the version (ByStep).
+    void setVersionCheck(VersionCheck check) { versionCheck_ = check; }
+    // A bound box that shows what the save works out itself (an asset's 净值): read-only in
+    // every mode, so that nothing typed into it is dropped by the save.
+    void showOnly(QWidget* box) { shownOnly_ << box; }
     // A combo whose chosen item (a department, …) the record stores by id: each save keeps
     // that row in its transaction, before beforeWrite, and refuses by the item's text when
     // another workstation deleted it meanwhile (KeptRows.h), focusing the combo.
@@ -161,6 +193,11 @@ protected:
 private:
     // The row's version (xmin) as the database holds it now.
     QString rowVersion(const QVariant& key) const;
+    // Inside the save's transaction: the record's row locked and its version compared with the
+    // one the editor read.
+    StepResult compareShownVersion() const;
+    // The first text of Record longer than its column, refused by its box's caption.
+    StepResult textsFit() const;
     void startNew();
     void applyMode();
     void updateStepButtons();
@@ -172,6 +209,7 @@ private:
     QHBoxLayout* buttons_;
     QList<QPushButton*> saveButtons_;
     EditMode mode_ = EditMode::New;
+    VersionCheck versionCheck_ = VersionCheck::Compared;
     QVariant key_;
     QString shownVersion_;
     QString table_, keyField_;
@@ -189,6 +227,7 @@ private:
         QString caption;
     };
     QList<Kept> kept_;
+    QList<QPointer<QWidget>> shownOnly_;
     int treeParent_ = 0;
     bool savedAny_ = false;
     bool discard_ = false;

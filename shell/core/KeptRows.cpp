@@ -12,6 +12,7 @@ KeptRow KeptRow::asset() { return {QStringLiteral("FixedListInfo"), QStringLiter
 KeptRow KeptRow::assetClass() { return {QStringLiteral("FixedClass"), QStringLiteral("FixClassID")}; }
 KeptRow KeptRow::memberType() { return {QStringLiteral("CustomInfo_Type"), QStringLiteral("CustomType")}; }
 KeptRow KeptRow::vehicle() { return {QStringLiteral("CarListInfo"), QStringLiteral("Recnum")}; }
+KeptRow KeptRow::equipmentCheckItem() { return {QStringLiteral("FixedCheckClass"), QStringLiteral("CheckID")}; }
 
 StepResult keepRow(Connection& db, const KeptRow& kind, int id, const QString& caption, const QString& shownName,
                    const QString& field)

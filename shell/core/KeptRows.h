@@ -37,6 +37,7 @@ struct KeptRow {
     static KeptRow assetClass();        // FixedClass.FixClassID
     static KeptRow memberType();        // CustomInfo_Type.CustomType
     static KeptRow vehicle();           // CarListInfo.Recnum
+    static KeptRow equipmentCheckItem(); // FixedCheckClass.CheckID
 };
 
 // Inside the caller's transaction: the row of id kept until the transaction ends. An id of 0

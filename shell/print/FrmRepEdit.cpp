@@ -161,6 +161,8 @@ void TFrmRepEdit::ApplyFilter(const QString& text)
         }
     });
     if (!opened) return;
+    // a template's height, written only when changed here; no version is compared: the height
+    // saved last holds, as a setting does
     query_->setUpdateTable(QStringLiteral("ReportSet"), QStringLiteral("ReportName"), false);
     query_->setUpdateFields({QStringLiteral("ReportGao"), QStringLiteral("EditDate")});
     query_->setCaption(QStringLiteral("ReportName"), QStringLiteral("报表名"));

@@ -50,6 +50,8 @@ TAuxRecordEditor::TAuxRecordEditor(const records::RecordKind& kind, bool staysOp
     setCaption(kind.editorCaption.isEmpty() ? kind.caption : kind.editorCaption);
     setHintCaption(QStringLiteral("提示"));
     setTable(kind.table, records::RecordKind::keyColumn());
+    // beforeWrite hands the version read to records::lockForSave, which compares it in the kind's words
+    setVersionCheck(VersionCheck::ByStep);
     setSaveMessages(QStringLiteral("保存成功!"), QStringLiteral("保存失败,请重新操作!"));
     setModifyRight(Right(kind.editRight));
 

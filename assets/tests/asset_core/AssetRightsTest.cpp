@@ -40,14 +40,21 @@ protected:
         d.wasDisposed = rewrite;
         return d;
     }
-    AssetSteps::Change change(int department = 1) const
+    // A change of the asset of that code as the dialog loaded it.
+    AssetSteps::Change change(int department = 1, const QString& code = QStringLiteral("S1"))
     {
         AssetSteps::Change c;
-        c.code = QStringLiteral("S1");
+        c.code = code;
         c.department = department;
         c.departmentText = Ar("部门");
         c.sumMoneys = QStringLiteral("9000");
+        c.version = scalar(QStringLiteral("SELECT xmin::text FROM FixedListInfo WHERE FixCode = :c"), {{QStringLiteral(":c"), code}}).toString();
         return c;
+    }
+    // The month's workload of an asset typed into the empty row the list read.
+    QVector<DepreciationSteps::WorkloadEntry> workload(int fixId, const char* value)
+    {
+        return {{fixId, QStringLiteral("S3"), std::nullopt, Currency::parse(QString::fromLatin1(value))}};
     }
     // What the steps could have changed, in one text.
     QString state()
@@ -93,7 +100,7 @@ TEST_F(AssetRightsTest, EachStepRefusesAnOperatorWithoutItsRightWithTheFormsSent
         {Right::AssetDepreciation, [&] { return answer(DepreciationSteps::undoDepreciation(2025, 7, {inService}, workstation())); },
          "你没有权限进行此操作！"},
         {Right::AssetWorkload,
-         [&] { return answer(DepreciationSteps::saveWorkload(2025, 8, {{work, Currency::fromInt(5)}}, workstation())); },
+         [&] { return answer(DepreciationSteps::saveWorkload(2025, 8, workload(work, "5"), workstation())); },
          "你没有权限进行此操作！"},
     };
     const QString before = state();
@@ -129,15 +136,13 @@ TEST_F(AssetRightsTest, EachStepKeepsToTheOperatorsDepartments)
              d.code = QStringLiteral("S4");
              return answer(AssetSteps::saveDisposal(mine, d, workstation()));
          }, "处理部门不能为空!"},
-        {"change to", [&] {
-             AssetSteps::Change c = change(2);
-             c.code = QStringLiteral("S4");
-             return answer(AssetSteps::saveChange(mine, c, workstation()));
-         }, "部门不能为空!"},
+        {"change to", [&] { return answer(AssetSteps::saveChange(mine, change(2, QStringLiteral("S4")), workstation())); }, "部门不能为空!"},
         // the runs leave out what the operator's list does not show
         {"run", [&] { return answer(DepreciationSteps::runDepreciation(2025, 8, {inService}, workstation())); }, "done 0"},
         {"undo", [&] { return answer(DepreciationSteps::undoDepreciation(2025, 7, {inService}, workstation())); }, "done 0"},
-        {"workload", [&] { return answer(DepreciationSteps::saveWorkload(2025, 8, {{work, Currency::fromInt(5)}}, workstation())); }, "done"},
+        // an asset the list does not show is no entry to take
+        {"workload", [&] { return answer(DepreciationSteps::saveWorkload(2025, 8, workload(work, "5"), workstation())); },
+         "资产“S3”已不在本月的工作量录入中，本次没有保存，请重新查询！"},
     };
     const QString before = state();
     for (const Case& c : cases) {

@@ -34,7 +34,12 @@ protected:
     void setWork(int fixId, int year, int month, const QString& value)
     {
         DepreciationSteps::ensureWorkloadRows(year, month, db());
-        ASSERT_TRUE(DepreciationSteps::saveWorkload(year, month, {{fixId, Currency::parse(value)}}, workstation()).ok());
+        // typed over what the list reads now
+        const QVariant now = scalar(QStringLiteral("SELECT WorkValues FROM Fixed_WorkValue WHERE FixID = :i AND LYear = :y AND LMonth = :m"),
+                                    {{QStringLiteral(":i"), fixId}, {QStringLiteral(":y"), year}, {QStringLiteral(":m"), month}});
+        const DepreciationSteps::WorkloadEntry e{fixId, QString(), now.isNull() ? std::nullopt : std::optional(Currency::fromVariant(now)),
+                                                 Currency::parse(value)};
+        ASSERT_TRUE(DepreciationSteps::saveWorkload(year, month, {e}, workstation()).ok());
     }
 };
 
@@ -157,10 +162,10 @@ TEST_F(DepreciationTest, TheListsShowTheAssetsInServiceWithAMethodWithinTheDepar
     EXPECT_EQ(count(QStringLiteral("Fixed_WorkValue"), QStringLiteral("LYear = 2025 AND LMonth = 4")), 2);
     EXPECT_EQ(codes(DepreciationSteps::workloadQuery(OperatorScopes(), 2025, 4)), QStringList{QStringLiteral("D1")});
     // clearing a value clears its operator and time
-    ASSERT_TRUE(DepreciationSteps::saveWorkload(2025, 4, {{mine, Currency::fromInt(5)}}, workstation()).ok());
+    ASSERT_TRUE(DepreciationSteps::saveWorkload(2025, 4, {{mine, QStringLiteral("D1"), std::nullopt, Currency::fromInt(5)}}, workstation()).ok());
     EXPECT_EQ(scalar(QStringLiteral("SELECT InputMan FROM Fixed_WorkValue WHERE FixID = :i"), {{QStringLiteral(":i"), mine}}).toString(),
               QStringLiteral("op1"));
-    ASSERT_TRUE(DepreciationSteps::saveWorkload(2025, 4, {{mine, std::nullopt}}, workstation()).ok());
+    ASSERT_TRUE(DepreciationSteps::saveWorkload(2025, 4, {{mine, QStringLiteral("D1"), Currency::fromInt(5), std::nullopt}}, workstation()).ok());
     EXPECT_EQ(count(QStringLiteral("Fixed_WorkValue"), QStringLiteral("InputMan IS NULL AND InputDate IS NULL AND WorkValues IS NULL")), 2);
 }
 

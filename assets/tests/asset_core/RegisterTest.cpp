@@ -176,6 +176,7 @@ TEST_F(RegisterTest, DisposalRestoreAndChangeKeepTheOtherBits)
     c.canzhiLv = QStringLiteral("0");
     c.monthMoneys = QStringLiteral("249.60");
     const int b = asset({.code = QStringLiteral("C2"), .depart = 1});
+    c.version = field(b, QStringLiteral("xmin::text")).toString();
     ASSERT_TRUE(AssetSteps::saveChange(b, c, workstation()).ok());
     EXPECT_EQ(field(b, QStringLiteral("FixFlag")).toInt(), 2);
     EXPECT_EQ(field(b, QStringLiteral("DepartID")).toInt(), 2);
@@ -235,8 +236,8 @@ TEST_F(RegisterTest, AnImportAddsTheRowsTheCardWouldAcceptAndNamesTheOthers)
                                  {QStringLiteral("BuyDate"), QStringLiteral("2024-03-01")}};
         return std::pair<int, QMap<QString, QString>>{n, v};
     };
-    const auto [added, skipped] = AssetSteps::importAssets(
-        cls, {row(2, "im-1", "重复", "设备部"), row(3, "IM-2", "新车床", "设备部"), row(4, "IM-3", "无部门", "不存在"), row(5, "im-2", "又一个", "设备部")},
+    const auto [added, skipped] = *AssetSteps::importAssets(
+        cls, QString(), {row(2, "im-1", "重复", "设备部"), row(3, "IM-2", "新车床", "设备部"), row(4, "IM-3", "无部门", "不存在"), row(5, "im-2", "又一个", "设备部")},
         workstation());
     EXPECT_EQ(added, 1);
     EXPECT_EQ(skipped, (QStringList{Rg("第2行：资产编号重复!"), Rg("第4行：部门不能为空!"), Rg("第5行：资产编号重复!")}));
@@ -248,7 +249,7 @@ TEST_F(RegisterTest, AnImportAddsTheRowsTheCardWouldAcceptAndNamesTheOthers)
 
     // an operator kept to his departments imports into them only
     loginOperator({}, {.departs = {1}});
-    const auto [inScope, outside] = AssetSteps::importAssets(cls, {row(6, "IM-4", "外地设备", "外地"), row(7, "IM-5", "本部设备", "设备部")},
+    const auto [inScope, outside] = *AssetSteps::importAssets(cls, QString(), {row(6, "IM-4", "外地设备", "外地"), row(7, "IM-5", "本部设备", "设备部")},
                                                              workstation());
     EXPECT_EQ(inScope, 1);
     EXPECT_EQ(outside, QStringList{Rg("第6行：部门不能为空!")});
@@ -267,7 +268,7 @@ TEST_F(RegisterTest, AnImportRefusesTextsLongerThanTheirColumnsNamingTheRowAndTh
         v.insert(QString::fromLatin1(column), text);
         return std::pair<int, QMap<QString, QString>>{n, v};
     };
-    const auto [added, refused] = AssetSteps::importAssets(cls,
+    const auto [added, refused] = *AssetSteps::importAssets(cls, QString(),
                                                            {row(2, "FixName", QString(100000, QChar(u'砖'))),
                                                             row(3, "Canshu", QString(32767, QLatin1Char('x'))),
                                                             row(4, "FixCode", QString(51, QLatin1Char('C'))),
@@ -323,7 +324,7 @@ TEST_F(RegisterTest, AnImportRefusesFiguresAndDatesItCannotTakeAsTheyStandNaming
         if (*c.refusal) expected << Rg("第") + QString::number(n) + Rg("行：") + Rg(c.refusal);
         else ++good;
     }
-    const auto [added, refused] = AssetSteps::importAssets(cls, rows, workstation());
+    const auto [added, refused] = *AssetSteps::importAssets(cls, QString(), rows, workstation());
     EXPECT_EQ(refused, expected);
     EXPECT_EQ(added, good);
     // what was added stands as it was written; nothing of a refused row is stored

@@ -139,6 +139,12 @@ TEST_F(RegisterFormsTest, TheRegisterListsAClassSearchesAndMovesThePickedAssetsT
     EXPECT_EQ(f.TreeViewBM->topLevelItemCount(), 2);
     EXPECT_EQ(f.TreeViewBM->itemOf(lathe)->parent(), f.TreeViewBM->itemOf(top));
     EXPECT_FALSE(f.ADOQuery1->isActive());
+    // 新增 (Ctrl+N) with no class chosen says why nothing opens
+    QApplication::setActiveWindow(&f);
+    f.DBGrid1->setFocus();
+    QTest::keyClick(f.DBGrid1, Qt::Key_N, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(messages->last(), S("请先选择资产类别！"));
 
     f.TreeViewBM->selectId(top);
     EXPECT_EQ(codes(f.ADOQuery1), QStringList{QStringLiteral("T0")});   // not the sub-class's

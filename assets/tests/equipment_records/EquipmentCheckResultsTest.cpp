@@ -30,10 +30,11 @@ TEST_F(EquipmentCheckResultsTest, ASaveReplacesTheResultsWithTheItemsMarked)
     const int v = item(kilns, QStringLiteral("振动"));
     const int old = item(kilns, QStringLiteral("旧项"));
     sql(QStringLiteral("INSERT INTO FixedCheck_Detail (RecNum, CheckID, ResultFlag) VALUES (77, :i, 1)"), {{QStringLiteral(":i"), old}});
-    equipment::writeInspectionResults(77, {{t, CheckMark::Passed, QStringLiteral("偏高'但可用"), Currency::parse(QStringLiteral("12.34567"))},
-                                           {e, CheckMark::Failed, QString(), std::nullopt},
-                                           {v, CheckMark::None, QStringLiteral("未判"), Currency::parse(QStringLiteral("3"))}},
-                                      db());
+    EXPECT_TRUE(equipment::writeInspectionResults(77, {{t, CheckMark::Passed, QStringLiteral("偏高'但可用"), Currency::parse(QStringLiteral("12.34567"))},
+                                                       {e, CheckMark::Failed, QString(), std::nullopt},
+                                                       {v, CheckMark::None, QStringLiteral("未判"), Currency::parse(QStringLiteral("3"))}},
+                                                  db())
+                    .ok());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM FixedCheck_Detail WHERE RecNum = 77")), 2);
     EXPECT_EQ(text(QStringLiteral("SELECT ResultFlag || '/' || ResultNote || '/' || CheckValue FROM FixedCheck_Detail "
                                   "WHERE RecNum = 77 AND CheckID = :i"),

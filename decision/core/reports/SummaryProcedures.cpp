@@ -123,7 +123,7 @@ QStringList clientSumMeasures()
 
 QStringList customSumMeasures()
 {
-    return QStringLiteral("笔数,销售数量,销售金额,已收款,欠款,上期余额,充值提现,余额抵扣,当期余额,当前余额,上期积分,获得积分,"
+    return QStringLiteral("笔数,销售数量,销售金额,已收款,欠款,上期余额,充值提现,余额调整,余额抵扣,当期余额,当前余额,上期积分,获得积分,"
                           "兑换数量,兑换积分,当期积分,当前积分")
         .split(QLatin1Char(','));
 }

@@ -518,6 +518,55 @@ TEST_F(DecisionStatementsTest, StoredValueThatPaysASaleCountsAsUsedAndNotAsRecha
     EXPECT_DOUBLE_EQ(num(*members, c, "EndMoneys"), 300);
 }
 
+// A correction of the stored value in the member editor is no recharge: after a recharge of 200
+// raised to 230 in the editor, every report that shows 充值 shows 200, and 客户统计 shows the 30
+// as 余额调整 beside it, its row still adding up to the 230 the member holds.
+TEST_F(DecisionStatementsTest, AnEditorsCorrectionIsNoRechargeInAnyReport)
+{
+    const int m = scalar(QStringLiteral("INSERT INTO CustomInfo (CustomCode, CustomName, CustomTel, DepartID, DanJifen, DanMoneys)"
+                                        " VALUES ('HYT', '调整会员', '13800000003', :d, 0, 0) RETURNING CustomID"),
+                         {{QStringLiteral(":d"), ids.d1}})
+                      .toInt();
+    const Workstation ws = operatorOn(db(), QStringLiteral("admin"));
+    members::JournalEntry e;
+    e.CustomID = m;
+    e.DepartID = ids.d1;
+    e.JsrMan = QStringLiteral("admin");
+    e.XFDate = QDateTime::currentDateTime();
+    e.CzMoneys = *Currency::parse(QStringLiteral("200"));
+    ASSERT_TRUE(members::saveJournal(ws, e).ok());
+    members::MemberBalanceEdit edit;
+    edit.customId = m;
+    edit.readMoneys = *Currency::parse(QStringLiteral("200"));
+    edit.typedMoneys = *Currency::parse(QStringLiteral("230"));
+    ASSERT_TRUE(members::adjustMemberBalances(ws, edit).ok());
+
+    const QDate today = scalar(QStringLiteral("SELECT CAST(getdate() AS date)")).toDate();
+    const auto turnover = run(totalsCall(TotalsFamily::Turnover, 0, today, today, -1, QStringLiteral("admin")));
+    DataSet overview(db());
+    overview.open(QStringLiteral("SELECT * FROM dbo.P_RepSearch_DaySum(:d, 'admin')"), {{QStringLiteral(":d"), today}});
+    const auto departs = run(departSumCall({0, today, today}, -1, 8, QStringLiteral("admin")));
+    CustomSumArgs args;
+    args.code = QStringLiteral("HYT");
+    const auto members = run(customSumCall({0, today, today}, args, QStringLiteral("admin")));
+    const int c = rowOf(*members, "CustomCode", QStringLiteral("HYT"));
+    ASSERT_GE(c, 0);
+    const QString departName =
+        scalar(QStringLiteral("SELECT DepartName FROM Department WHERE DepartID = :d"), {{QStringLiteral(":d"), ids.d1}}).toString();
+    for (const auto& [name, ds, r] : {std::tuple{"营业总表", turnover.get(), rowOf(*turnover, "DangqianDate", today.toString(Qt::ISODate))},
+                                      std::tuple{"每日总揽", &overview, overview.recordCount() == 1 ? 0 : -1},
+                                      std::tuple{"部门统计", departs.get(), rowOf(*departs, "DepartName", departName)},
+                                      std::tuple{"客户统计", members.get(), c}}) {
+        ASSERT_GE(r, 0) << name;
+        EXPECT_DOUBLE_EQ(num(*ds, r, "CZMoneys"), 200) << name;
+    }
+    EXPECT_DOUBLE_EQ(num(*members, c, "TZMoneys"), 30);
+    EXPECT_DOUBLE_EQ(num(*members, c, "BegMoneys") + num(*members, c, "CZMoneys") + num(*members, c, "TZMoneys")
+                         - num(*members, c, "DKMoneys"),
+                     230);
+    EXPECT_DOUBLE_EQ(num(*members, c, "EndMoneys"), 230);
+}
+
 // 客户统计 finds what a member's stored value paid by the member itself: once the member editor
 // has given the member another code, the 50 paid from its stored value before stay its
 // 余额抵扣, as 营业总表 and 部门统计 keep them, and its stored value still adds up.
@@ -618,11 +667,11 @@ TEST_F(DecisionStatementsTest, PartnerStatisticsBalancesFollowEveryChangeOfTheLe
 }
 
 // 客户统计's row of a member adds up whatever moved the member's balances: 上期余额 + 充值提现
-// − 余额抵扣 = 当期余额 = the stored value now, and 上期积分 + 获得积分 − 兑换积分 = 当期积分 = the
-// points now, with a recharge before the range and, in it, a recharge with points, stored value
-// used on a receipt, the member editor's correction of both balances, a redemption and a
-// points clearing. Only the use columns hold their own kind; the editor's correction is in
-// 充值提现 and 获得积分, the clearing in 获得积分.
+// + 余额调整 − 余额抵扣 = 当期余额 = the stored value now, and 上期积分 + 获得积分 − 兑换积分 =
+// 当期积分 = the points now, with a recharge before the range and, in it, a recharge with points,
+// stored value used on a receipt, the member editor's correction of both balances, a
+// redemption and a points clearing. The editor's correction of the stored value is 余额调整,
+// of the points in 获得积分, the clearing in 获得积分.
 TEST_F(DecisionStatementsTest, AMembersRowAddsUpWhateverMovedItsBalances)
 {
     const int m = scalar(QStringLiteral("INSERT INTO CustomInfo (CustomCode, CustomName, CustomTel, DepartID, DanJifen, DanMoneys)"
@@ -674,7 +723,8 @@ TEST_F(DecisionStatementsTest, AMembersRowAddsUpWhateverMovedItsBalances)
     const int c = rowOf(*members, "CustomCode", QStringLiteral("HYZ"));
     ASSERT_GE(c, 0);
     EXPECT_DOUBLE_EQ(num(*members, c, "BegMoneys"), 100);
-    EXPECT_DOUBLE_EQ(num(*members, c, "CZMoneys"), 230);
+    EXPECT_DOUBLE_EQ(num(*members, c, "CZMoneys"), 200);
+    EXPECT_DOUBLE_EQ(num(*members, c, "TZMoneys"), 30);
     EXPECT_DOUBLE_EQ(num(*members, c, "DKMoneys"), 50);
     EXPECT_DOUBLE_EQ(num(*members, c, "EndMoneys"), 280);
     EXPECT_DOUBLE_EQ(num(*members, c, "DanMoneys"), 280);
@@ -682,7 +732,8 @@ TEST_F(DecisionStatementsTest, AMembersRowAddsUpWhateverMovedItsBalances)
     EXPECT_DOUBLE_EQ(num(*members, c, "DHJifen"), 16);
     EXPECT_DOUBLE_EQ(num(*members, c, "DanJifen"), 19.5);
     EXPECT_DOUBLE_EQ(num(*members, c, "EndJifen"), 19.5);
-    EXPECT_DOUBLE_EQ(num(*members, c, "BegMoneys") + num(*members, c, "CZMoneys") - num(*members, c, "DKMoneys"),
+    EXPECT_DOUBLE_EQ(num(*members, c, "BegMoneys") + num(*members, c, "CZMoneys") + num(*members, c, "TZMoneys")
+                         - num(*members, c, "DKMoneys"),
                      num(*members, c, "EndMoneys"));
     EXPECT_DOUBLE_EQ(num(*members, c, "BegJifen") + num(*members, c, "CZJifen") - num(*members, c, "DHJifen"),
                      num(*members, c, "EndJifen"));

@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -65,7 +66,11 @@ TEST_F(MembersTest, TheRechargeDialogFindsTheMemberByPhoneAndSavesTheRecharge)
         EXPECT_FALSE(f->isClosed());
         f->CzMoneys->setText(QStringLiteral("-15"));
         f->ChuliNote->setPlainText(u("退卡余额"));
-        f->BtnSave->click();
+        // saved by keyboard as every editor is
+        QApplication::setActiveWindow(f->window());
+        f->CzMoneys->setFocus();
+        QTest::keyClick(f->CzMoneys, Qt::Key_S, Qt::ControlModifier);
+        QApplication::processEvents();
         EXPECT_EQ(messages->last(), journaltext::Saved);
         EXPECT_TRUE(f->isClosed());
     });

@@ -76,7 +76,12 @@ TEST_F(MembersTest, JournalAndBalancesAgreeAfterEveryKindOfChange)
 TEST_F(MembersTest, AReceiptThatIsNotSavedTakesTheRechargeBackWithIt)
 {
     const int m = member(QStringLiteral("HY02"));
-    const Workstation ws = workstation();
+    Workstation ws = workstation();
+    // the log line is a statement of the save: written inside its transaction, gone with it
+    QStringList lines;
+    ws.log = [&](const QString& menu, const QString& remark) {
+        lines << menu + QLatin1Char('/') + remark + (db().InTransaction() ? QStringLiteral("/inside") : QStringLiteral("/after"));
+    };
     int seenRow = 0;
     const Result<SavedJournal> refused = saveJournal(ws, charge(m, nullptr, "500"), [&](Connection& db, const SavedJournal& s) {
         // the receipt sees the numbered journal row inside the transaction
@@ -95,6 +100,7 @@ TEST_F(MembersTest, AReceiptThatIsNotSavedTakesTheRechargeBackWithIt)
         return StepResult::done();
     });
     ASSERT_TRUE(done.ok());
+    EXPECT_EQ(lines, QStringList{u("充值提现/充值提现 客户编号：HY02 充值金额：500.00/inside")});
     EXPECT_EQ(stored(m), money("500"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dx WHERE YewuCode = :c"), {{QStringLiteral(":c"), done->XFCode}}), 1);
 }

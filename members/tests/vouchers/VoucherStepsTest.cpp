@@ -65,9 +65,13 @@ TEST_F(MembersTest, VoucherRefusals)
     const auto id = [&](const char* code) {
         return scalar(QStringLiteral("SELECT DjRecnum FROM CashCouponInfo WHERE DjCode = :c"), {{QStringLiteral(":c"), QString::fromLatin1(code)}}).toInt();
     };
+    const auto version = [&](const char* code) {
+        return scalar(QStringLiteral("SELECT xmin::text FROM CashCouponInfo WHERE DjCode = :c"), {{QStringLiteral(":c"), QString::fromLatin1(code)}})
+            .toString();
+    };
     sql(QStringLiteral("UPDATE CashCouponInfo SET DjFlag = 1, SyDanCode = 'SKD1' WHERE DjCode = 'A001'"));   // used by a receipt
-    EXPECT_EQ(changeVoucher(ws, id("A001"), QStringLiteral("A001"), f).message(), vouchertext::Used);
-    EXPECT_EQ(changeVoucher(ws, id("A002"), QStringLiteral("a003"), f).message(), vouchertext::Duplicate);
+    EXPECT_EQ(changeVoucher(ws, id("A001"), QStringLiteral("A001"), f, version("A001")).message(), vouchertext::Used);
+    EXPECT_EQ(changeVoucher(ws, id("A002"), QStringLiteral("a003"), f, version("A002")).message(), vouchertext::Duplicate);
     EXPECT_EQ(voidVoucher(ws, id("A001")).message(), vouchertext::Used);
     EXPECT_EQ(deleteVoucher(ws, id("A001")).message(), vouchertext::Used);
     EXPECT_EQ(restoreVoucher(ws, id("A002")).message(), vouchertext::NotVoid);
@@ -75,7 +79,7 @@ TEST_F(MembersTest, VoucherRefusals)
     EXPECT_EQ(voidVoucher(ws, id("A002")).message(), vouchertext::Void);
     EXPECT_TRUE(restoreVoucher(ws, id("A002")).ok());
     f.departs.clear();
-    EXPECT_TRUE(changeVoucher(ws, id("A002"), QStringLiteral("A004"), f).ok());
+    EXPECT_TRUE(changeVoucher(ws, id("A002"), QStringLiteral("A004"), f, version("A002")).ok());
     EXPECT_TRUE(voucherDepartments(db(), id("A004")).isEmpty());
 
     // deleting every listed voucher leaves the used one

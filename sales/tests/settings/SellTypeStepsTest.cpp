@@ -146,19 +146,19 @@ TEST_F(SellTypeStepsTest, PastingCopiesOnlyWhatTheTargetLacks)
     add(SellTypeClass::Promotion, entry(to, brick, 0, "99"));
     add(SellTypeClass::Promotion, entry(to, 0, 1, "99"));
 
-    EXPECT_EQ(promotions.paste(from, from), 0);
-    EXPECT_EQ(promotions.paste(from, to), 1);   // only the folder 标砖
+    EXPECT_EQ(*promotions.paste(from, from), 0);
+    EXPECT_EQ(*promotions.paste(from, to), 1);   // only the folder 标砖
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SellTypeSet WHERE ClientID = 8 AND MuluID = 2 AND SetValue = 80"
                                    " AND InputMan IS NULL AND BeginDate = '2024-05-01 14:23'")),
               1);
-    EXPECT_EQ(promotions.paste(from, to), 0);   // pasting again adds nothing
+    EXPECT_EQ(*promotions.paste(from, to), 0);   // pasting again adds nothing
 
     // prices by goods; other classes and owners stay as they were
     SellTypeSettings prices(SellTypeClass::PriceList, db());
     add(SellTypeClass::PriceList, entry(from, brick, 0, "8.5"));
     add(SellTypeClass::PriceList, entry(from, tile, 0, "9.5"));
     add(SellTypeClass::PriceList, entry(to, tile, 0, "7"));
-    EXPECT_EQ(prices.paste(from, to), 1);
+    EXPECT_EQ(*prices.paste(from, to), 1);
     EXPECT_EQ(proposed(8, brick, QDateTime(QDate(2024, 5, 10), QTime(9, 0))), money("8.5"));
     EXPECT_EQ(proposed(8, tile, QDateTime(QDate(2024, 5, 10), QTime(9, 0))), money("7"));
     EXPECT_EQ(settings(1), 6);
@@ -171,9 +171,9 @@ TEST_F(SellTypeStepsTest, PastingCopiesOnlyWhatTheTargetLacks)
     june.begin = june.begin.addMonths(1);
     june.end = june.end.addMonths(1);
     add(SellTypeClass::SalesTarget, june);
-    EXPECT_EQ(targets.paste(li, wang), 2);
-    EXPECT_EQ(targets.paste(li, wang), 0);
-    EXPECT_EQ(targets.paste(li, SellTypeOwner::customer(8)), 0);   // a customer has no targets
+    EXPECT_EQ(*targets.paste(li, wang), 2);
+    EXPECT_EQ(*targets.paste(li, wang), 0);
+    EXPECT_EQ(*targets.paste(li, SellTypeOwner::customer(8)), 0);   // a customer has no targets
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SellTypeSet WHERE SellMan = '01_9' AND SetClassID = 3")), 2);
 }
 

@@ -121,6 +121,7 @@ TEST_F(ServiceTest, AComplaintIsNumberedInsideItsSaveAndFrozenOnceHandled)
     handle.ChuliMan = QStringLiteral("S01");
     handle.ChuliFangan = 0;
     handle.ChuliMoney = Currency::parse(QStringLiteral("50"));
+    handle.version = text(QStringLiteral("SELECT xmin::text FROM Tscl WHERE TsRecnum = :r"), {{QStringLiteral(":r"), first->TsRecnum}});
     ASSERT_TRUE(saveComplaint(workstation(), handle).ok());
     EXPECT_EQ(text(QStringLiteral("SELECT Tscode || '/' || ChuliFangan || '/' || ChuliMoney || '/' || (ChuliDate IS NOT NULL) "
                                   "FROM Tscl WHERE TsRecnum = :r"),
@@ -163,6 +164,7 @@ TEST_F(ServiceTest, HandlingKeepsTheComplaintAsEnteredWhenItsPersonsAreNotListed
     handle.DepartID = shop;
     handle.ChuliMan = QStringLiteral("S01");
     handle.ChuliFangan = 1;
+    handle.version = text(QStringLiteral("SELECT xmin::text FROM Tscl WHERE TsRecnum = :r"), {{QStringLiteral(":r"), id}});
     ASSERT_TRUE(saveComplaint(workstation(), handle).ok()) << saveComplaint(workstation(), handle).message().toStdString();
     EXPECT_EQ(text(QStringLiteral("SELECT TsMan || '/' || TsTel || '/' || TsNote || '/' || ZDMan || '/' || BToushuMan || '/' || "
                                   "TsDate::text || '/' || DepartID || '/' || ChuliFangan FROM Tscl WHERE TsRecnum = :r"),

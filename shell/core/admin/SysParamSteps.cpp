@@ -17,6 +17,9 @@ ListQuery ParameterList(const QString& word)
 
 void PrepareParameterList(DataSet& list)
 {
+    // each row is one value the administrator sets, written only when it was changed here; no
+    // version is compared: a value set on two workstations is the one saved last, as a setting
+    // is (nothing of another workstation's is built on it or lost beside it)
     list.setUpdateTable(QStringLiteral("Sysbase"), QStringLiteral("SysID"), false);
     list.setUpdateFields({QStringLiteral("ValueInt")});
     list.setCachedUpdates(true);

@@ -42,6 +42,8 @@ QString SettingsRowSql()
 void OpenSettingsRow(DataSet& ds)
 {
     ds.open(SettingsRowSql());
+    // the settings row: only the values changed here are written, and no version is compared,
+    // since each is a setting of its own whose last saved value holds
     ds.setUpdateTable(QStringLiteral("SysSetInfo"), QStringLiteral("Infocode"), false);
     // the software name is shown only; the key is never written
     ds.setUpdateFields({QStringLiteral("Day1"), QStringLiteral("Day2"), QStringLiteral("DayFlag"), QStringLiteral("PenFen1"),

@@ -83,12 +83,14 @@ protected:
         d.date = QDate(2026, 3, 2);
         return d;
     }
-    static AssetSteps::Change assetChange(const QString& code, int depart, const QString& departName)
+    // the change of the asset as its dialog loaded it
+    AssetSteps::Change assetChange(const QString& code, int depart, const QString& departName)
     {
         AssetSteps::Change c;
         c.code = code;
         c.department = depart;
         c.departmentText = departName;
+        c.version = scalar(QStringLiteral("SELECT xmin::text FROM FixedListInfo WHERE FixCode = :c"), {{QStringLiteral(":c"), code}}).toString();
         return c;
     }
 };

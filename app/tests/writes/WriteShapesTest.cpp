@@ -1,0 +1,551 @@
+// What a form showed decides a write, and what a save names stays until it commits. Each
+// shape is one table over the paths that have it, run with two workstations on two
+// connections: workstation A reads (its form's copy), B commits through its step, then A
+// saves what it holds.
+#include "AssetSteps.h"
+#include "Complaints.h"
+#include "DepreciationSteps.h"
+#include "EquipmentCheckItems.h"
+#include "EquipmentCheckResults.h"
+#include "FrmBaseEditClient.h"
+#include "FrmCustomListEdit.h"
+#include "FrmDepartmentSX.h"
+#include "FrmFixListEdit.h"
+#include "FrmFixedWorkValue.h"
+#include "FrmGoodsEdit.h"
+#include "FrmKefuToushuEdit.h"
+#include "GoodsImport.h"
+#include "MemberRecords.h"
+#include "MemberTypes.h"
+#include "Seeds.h"
+#include "SellTypeSetEditor.h"
+#include "ShellFixture.h"
+#include "ShellServices.h"
+#include "TreeStore.h"
+#include "TwoWorkstations.h"
+#include "Vouchers.h"
+#include "WarehouseSteps.h"
+#include "db/DataSet.h"
+#include "lists/ComboFillers.h"
+#include "sheet/Workbook.h"
+#include "sys/SysInfo.h"
+#include "ui/DateEdit.h"
+#include "ui/IdComboBox.h"
+#include "ui/MoneyEdit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <functional>
+#include <xlsxwriter.h>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+using Save = TRecordEditorBase::AfterSave;
+
+class WriteShapesTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (HasFatalFailure()) return;
+        InstallShellServices();
+        shop = TreeStore(TreeTable::departments())
+                   .add(0, {{QStringLiteral("DepartCode"), QStringLiteral("01")}, {QStringLiteral("DepartName"), u("门市部")}})
+                   .valueOr(0);
+        seed::staff(db(), {.code = QStringLiteral("S01"), .name = u("张经手"), .depart = shop});
+        seed::staff(db(), {.code = QStringLiteral("S02"), .name = u("李司机"), .depart = shop});
+        loginAdmin();
+        other = otherWorkstation(QStringLiteral("wsB"));
+    }
+
+    Workstation onA() { return workstation(); }
+    Workstation onB() { return operatorOn(*other, QStringLiteral("admin")); }
+    QString text(const QString& statement, const SqlParams& p = {}) { return scalar(statement, p).toString(); }
+    int count(const QString& statement, const SqlParams& p = {}) { return scalar(statement, p).toInt(); }
+    // The version of a row as a form reads it with the row.
+    QString version(const QString& table, const QString& key, int id)
+    {
+        return text(QStringLiteral("SELECT xmin::text FROM %1 WHERE %2 = :id").arg(table, key), {{QStringLiteral(":id"), id}});
+    }
+    template <class F>
+    void open(F& f)
+    {
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QApplication::processEvents();
+    }
+    // An asset in service of the shop, depreciated evenly over 60 months: 200 a month.
+    int asset(const QString& code, const QString& method = u("年限平均法"))
+    {
+        return scalar(QStringLiteral("INSERT INTO FixedListInfo (FixCode, FixName, DepartID, ZheOldType, SumMoneys, SyuMoneys,"
+                                     " SumMonth, YiMonth, YiZheMoneys, WorkValue, FixFlag, InputDate, BuyDate)"
+                                     " VALUES (:c, :c, :d, :m, 12000, 12000, 60, 0, 0, 1000, 0, localtimestamp, localtimestamp)"
+                                     " RETURNING FixID"),
+                      {{QStringLiteral(":c"), code}, {QStringLiteral(":d"), shop}, {QStringLiteral(":m"), method}})
+            .toInt();
+    }
+    // A voucher's fields as the editor gives them.
+    members::VoucherFields voucher(const char* amount, const QString& person = QStringLiteral("S01"),
+                                   const QString& personName = u("张经手"))
+    {
+        members::VoucherFields f;
+        f.FabuDate = QDateTime::currentDateTime();
+        f.Moneys = Currency::parse(QString::fromLatin1(amount));
+        f.DepartID = shop;
+        f.JsrMan = person;
+        f.JsrName = personName;
+        f.BeginDate = QDate::currentDate();
+        f.EndDate = f.BeginDate.addDays(365);
+        return f;
+    }
+    // A complaint as the editor gives it.
+    service::ComplaintInput complaint(const QString& accused = QStringLiteral("S02"), const QString& accusedName = u("李司机"))
+    {
+        service::ComplaintInput in;
+        in.TsMan = u("赵先生");
+        in.TsTel = QStringLiteral("13806403456");
+        in.TsNote = u("送货晚了");
+        in.BToushuMan = accused;
+        in.BToushuManName = accusedName;
+        return in;
+    }
+
+    std::unique_ptr<Connection> other;
+    int shop = 0;
+};
+
+} // namespace
+
+// A stale editor copy: B's change stands, A's save of what it read is refused naming what
+// happened, and A's form keeps what was typed.
+TEST_F(WriteShapesTest, ASaveOfACopyReadBeforeAnotherWorkstationsChangeIsRefusedAndTheChangeStays)
+{
+    // 代金券修改
+    ASSERT_TRUE(members::issueVouchers(onA(), {QStringLiteral("DJQ2001")}, voucher("200")).ok());
+    const int djq = count(QStringLiteral("SELECT DjRecnum FROM CashCouponInfo WHERE DjCode = 'DJQ2001'"));
+    // 投诉处理
+    const int ts = service::saveComplaint(onA(), complaint()).valueOr({}).TsRecnum;
+    ASSERT_GT(ts, 0);
+    // 库房
+    const int store = seed::warehouse(db(), {.code = QStringLiteral("BCPK"), .name = u("半成品库"), .kind = 2, .status = 0});
+    // 资产变更 and the asset card, depreciated by B's run of this month
+    const QDate today = QDate::currentDate();
+    const int changed = asset(QStringLiteral("ZC1")), carded = asset(QStringLiteral("ZC2"));
+    // the goods editor, a plain record editor through the base
+    const int goods = seed::goods(db(), {.code = QStringLiteral("HZ01"), .name = u("标准红砖")});
+
+    TFrmFixListEdit card;
+    TFrmGoodsEdit goodsEditor;
+    struct Path {
+        const char* path;
+        std::function<QString()> read;               // A's copy: the version its form holds
+        std::function<void()> commitOnB;             // B's change, through its step
+        std::function<QString(const QString&)> save; // A saves its copy: the answer
+        QString refusal;
+        QString stored;                              // what the row holds afterwards
+        const char* expected;
+    };
+    const Path paths[] = {
+        {"代金券修改", [&] { return version(QStringLiteral("CashCouponInfo"), QStringLiteral("DjRecnum"), djq); },
+         [&] {
+             ASSERT_TRUE(members::changeVoucher(onB(), djq, QStringLiteral("DJQ2001"), voucher("50"),
+                                                version(QStringLiteral("CashCouponInfo"), QStringLiteral("DjRecnum"), djq))
+                             .ok());
+         },
+         [&](const QString& seen) {
+             members::VoucherFields f = voucher("200");
+             f.Notes = QStringLiteral("A note");
+             return members::changeVoucher(onA(), djq, QStringLiteral("DJQ2001"), f, seen).message();
+         },
+         members::vouchertext::ChangedMeanwhile,
+         QStringLiteral("SELECT Moneys::text || '/' || coalesce(Notes, '') FROM CashCouponInfo WHERE DjRecnum = %1").arg(djq),
+         "50.0000/"},
+        {"投诉处理", [&] { return version(QStringLiteral("Tscl"), QStringLiteral("TsRecnum"), ts); },
+         [&] {
+             service::ComplaintInput b = complaint();
+             b.mode = service::ComplaintMode::Modify;
+             b.TsRecnum = ts;
+             b.TsTel = QStringLiteral("13900001111");
+             b.version = version(QStringLiteral("Tscl"), QStringLiteral("TsRecnum"), ts);
+             ASSERT_TRUE(service::saveComplaint(onB(), b).ok());
+         },
+         [&](const QString& seen) {
+             service::ComplaintInput a = complaint();
+             a.mode = service::ComplaintMode::Modify;
+             a.TsRecnum = ts;
+             a.TsNote += u("（补充）");
+             a.version = seen;
+             return service::saveComplaint(onA(), a).message();
+         },
+         service::complainttext::ChangedMeanwhile,
+         QStringLiteral("SELECT TsTel || '/' || TsNote FROM Tscl WHERE TsRecnum = %1").arg(ts), "13900001111/送货晚了"},
+        {"库房", [&] { return version(QStringLiteral("YansecimaKf"), QStringLiteral("StoreID"), store); },
+         [&] {
+             CodedEntry b{store, QStringLiteral("BCPK"), u("半成品库"), 1,
+                          version(QStringLiteral("YansecimaKf"), QStringLiteral("StoreID"), store)};
+             ASSERT_TRUE(WarehouseSteps::save(kWarehouseKind, b, *other).ok());
+         },
+         [&](const QString& seen) {
+             CodedEntry a{store, QStringLiteral("BCPK"), u("半成品一库"), 0, seen};
+             return WarehouseSteps::save(kWarehouseKind, a).message();
+         },
+         WarehouseSteps::ChangedMeanwhile,
+         QStringLiteral("SELECT TypeName || '/' || ZTFlags FROM YansecimaKf WHERE StoreID = %1").arg(store), "半成品库/1"},
+        {"资产变更", [&] { return version(QStringLiteral("FixedListInfo"), QStringLiteral("FixID"), changed); },
+         [&] { ASSERT_EQ(DepreciationSteps::runDepreciation(today.year(), today.month(), {changed}, onB()).valueOr(-1), 1); },
+         [&](const QString& seen) {
+             AssetSteps::Change c;
+             c.code = QStringLiteral("ZC1");
+             c.department = shop;
+             c.departmentText = u("门市部");
+             c.note = u("换了地方");
+             c.sumMoneys = c.syuMoneys = QStringLiteral("12000");   // as the dialog showed them
+             c.sumMonth = QStringLiteral("60");
+             c.version = seen;
+             return AssetSteps::saveChange(changed, c, onA()).message();
+         },
+         AssetSteps::ChangedMeanwhile,
+         QStringLiteral("SELECT YiZheMoneys::text || '/' || SyuMoneys::text || '/' || coalesce(Note, '') FROM FixedListInfo WHERE FixID = %1")
+             .arg(changed),
+         "200.0000/11800.0000/"},
+        {"资产档案", [&] {
+             card.setMode(EditMode::Modify);
+             card.setRecordKey(carded);
+             open(card);
+             return QString();
+         },
+         [&] { ASSERT_EQ(DepreciationSteps::runDepreciation(today.year(), today.month(), {carded}, onB()).valueOr(-1), 1); },
+         [&](const QString&) {
+             card.FixName->setText(u("新车床"));
+             EXPECT_FALSE(card.save(Save::Stay));
+             EXPECT_FALSE(card.isClosed());
+             EXPECT_EQ(card.FixName->text(), u("新车床"));
+             return messages->last();
+         },
+         recordtext::ChangedMeanwhile,
+         QStringLiteral("SELECT FixName || '/' || YiZheMoneys::text || '/' || SyuMoneys::text FROM FixedListInfo WHERE FixID = %1")
+             .arg(carded),
+         "ZC2/200.0000/11800.0000"},
+        {"商品基础信息", [&] {
+             goodsEditor.setMode(EditMode::Modify);
+             goodsEditor.setRecordKey(goods);
+             open(goodsEditor);
+             return QString();
+         },
+         [&] { other->execute(QStringLiteral("UPDATE GoodsInfoList SET GoodsName = '红砖(新)' WHERE GoodsCode = :g"), {{QStringLiteral(":g"), goods}}); },
+         [&](const QString&) {
+             goodsEditor.Memos->setPlainText(u("A 的备注"));
+             EXPECT_FALSE(goodsEditor.save(Save::Stay));
+             EXPECT_EQ(goodsEditor.Memos->toPlainText(), u("A 的备注"));
+             return messages->last();
+         },
+         recordtext::ChangedMeanwhile,
+         QStringLiteral("SELECT GoodsName || '/' || coalesce(Memos, '') FROM GoodsInfoList WHERE GoodsCode = %1").arg(goods),
+         "红砖(新)/"},
+    };
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.path);
+        const QString seen = p.read();
+        p.commitOnB();
+        EXPECT_EQ(p.save(seen), p.refusal);
+        EXPECT_EQ(text(p.stored), u(p.expected));
+    }
+    EXPECT_FALSE(messages->contains(u("保存成功!")));
+
+    // opened again, the card saves over what it shows now, its net value the cost less the
+    // depreciation the asset holds
+    TFrmFixListEdit again;
+    again.setMode(EditMode::Modify);
+    again.setRecordKey(carded);
+    open(again);
+    EXPECT_TRUE(again.SyuMoneys->isReadOnly());
+    again.SumMoneys->setText(QStringLiteral("15000"));
+    ASSERT_TRUE(again.save(Save::Stay)) << messages->last().toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT SumMoneys::text || '/' || SyuMoneys::text FROM FixedListInfo WHERE FixID = :i"),
+                   {{QStringLiteral(":i"), carded}}),
+              QStringLiteral("15000.0000/14800.0000"));
+}
+
+// A stale grid: it sends only the rows typed into, each with the workload it read, so another
+// workstation's entry on any other row stays; a row another workstation changed since the
+// grid read it is refused by its asset, and nothing of that save is stored.
+TEST_F(WriteShapesTest, AGridSendsOnlyTheRowsTypedIntoEachOverWhatItRead)
+{
+    const int x3 = asset(QStringLiteral("X3"), u("工作量法")), x4 = asset(QStringLiteral("X4"), u("工作量法"));
+    TFrmFixedWorkValue f;
+    open(f);   // the month's empty rows, read
+    ASSERT_EQ(f.ADOQuery1->recordCount(), 2);
+    const auto type = [&](const char* code, const char* value) {
+        const int row = f.ADOQuery1->findRow(QStringLiteral("FixCode"), QString::fromLatin1(code));
+        ASSERT_TRUE(f.ADOQuery1->setData(f.ADOQuery1->index(row, f.ADOQuery1->fieldIndex(QStringLiteral("WorkValues"))),
+                                         QString::fromLatin1(value)));
+    };
+    const auto stored = [&](int id) {
+        return text(QStringLiteral("SELECT coalesce(WorkValues::text, '-') FROM Fixed_WorkValue WHERE FixID = :i AND LYear = :y AND LMonth = :m"),
+                    {{QStringLiteral(":i"), id}, {QStringLiteral(":y"), f.year()}, {QStringLiteral(":m"), f.month()}});
+    };
+    // B enters X4's 800 while A's grid shows it empty
+    ASSERT_TRUE(DepreciationSteps::saveWorkload(f.year(), f.month(),
+                                                {{x4, QStringLiteral("X4"), std::nullopt, Currency::fromInt(800)}}, onB())
+                    .ok());
+    type("X3", "50");
+    ASSERT_TRUE(f.save()) << messages->last().toStdString();
+    EXPECT_EQ(stored(x3), QStringLiteral("50.0000"));
+    EXPECT_EQ(stored(x4), QStringLiteral("800.0000"));
+    // typed over the X4 it read empty: refused by the asset, nothing of the save stored
+    type("X3", "60");
+    type("X4", "70");
+    EXPECT_FALSE(f.save());
+    EXPECT_EQ(messages->last(), DepreciationSteps::WorkloadChanged.arg(QStringLiteral("X4")));
+    EXPECT_EQ(stored(x3), QStringLiteral("50.0000"));
+    EXPECT_EQ(stored(x4), QStringLiteral("800.0000"));
+}
+
+// A named row gone: another workstation deleted what the save names after the form showed it;
+// the save is refused by the box's name and stores nothing that names a row no longer there.
+TEST_F(WriteShapesTest, ASaveNamingARowDeletedMeanwhileIsRefusedByItsBoxAndStoresNothing)
+{
+    // the folder of a goods import
+    const int mulu = TreeStore(TreeTable::goodsFolders()).add(0, {{QStringLiteral("MuluName"), u("新品")}}).valueOr(0);
+    const QString path = QDir(sys::workstationFolder()).filePath(QStringLiteral("goods.xlsx"));
+    lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "goods");
+    worksheet_write_string(ws, 0, 0, "SelfCode", nullptr);
+    worksheet_write_string(ws, 0, 1, "GoodsName", nullptr);
+    worksheet_write_string(ws, 1, 0, "XZ001", nullptr);
+    worksheet_write_string(ws, 1, 1, "新砖", nullptr);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    sheet::Workbook book;
+    book.open(path);
+    // the member type of a member
+    const int type = count(QStringLiteral("INSERT INTO CustomInfo_Type (TypeName, TypeDis, TypeJifen, TypeFlag) VALUES ('普通会员', 1, 1, 0)"
+                                          " RETURNING CustomType"));
+    TFrmCustomListEdit member;
+    member.setMember(0, 0, nullptr);
+    open(member);
+    member.CustomCode->setText(QStringLiteral("HY01"));
+    member.CustomName->setText(u("赵六"));
+    member.CustomTel->setText(QStringLiteral("13912345678"));
+    member.CustomType->setCurrentIndex(IndexOfComboObject(member.CustomType, type));
+    member.DepartID->setCurrentIndex(IndexOfComboObject(member.DepartID, shop));
+    // the class of an asset import
+    const int cls = AssetSteps::addClass(0, u("机械设备")).valueOr(0);
+    // the check item of an inspection's results
+    const int item = count(QStringLiteral("INSERT INTO FixedCheckClass (FixClassID, TypeName, MinTypeName) VALUES (:c, '温度', '')"
+                                          " RETURNING CheckID"),
+                           {{QStringLiteral(":c"), cls}});
+    // the salesman of a sales target
+    seed::staff(db(), {.code = QStringLiteral("S09"), .name = u("王五"), .depart = shop});
+    TSellTypeSetEditor target(sales::SellTypeClass::SalesTarget);
+    target.setOwner(sales::SellTypeOwner::salesman(QStringLiteral("S09"), u("王五")));
+    target.setMode(EditMode::New);
+    open(target);
+    target.EDSetValue->setText(QStringLiteral("50000"));
+    // the 经手人 of a voucher and the 被投诉人 of a complaint
+    seed::staff(db(), {.code = QStringLiteral("S03"), .name = u("赵经手"), .depart = shop});
+    seed::staff(db(), {.code = QStringLiteral("S04"), .name = u("钱师傅"), .depart = shop});
+
+    struct Path {
+        const char* path;
+        QString gone;                       // B's delete
+        std::function<QString()> save;      // A's save: the answer
+        const char* refusal;
+        QString stored;                     // rows that would name it
+    };
+    const Path paths[] = {
+        {"商品信息导入", QStringLiteral("DELETE FROM GoodsMulu WHERE MuluID = %1").arg(mulu),
+         [&] {
+             return ImportGoods(book, 2, 2, {{QStringLiteral("CMBSelfCode"), QStringLiteral("A")}, {QStringLiteral("CMBGoodsName"), QStringLiteral("B")}},
+                                mulu, u("新品"))
+                 .summary();
+         },
+         "商品目录“新品”已不存在，请重新选择商品目录！", QStringLiteral("SELECT count(*) FROM GoodsInfoList")},
+        {"客户基础信息", QStringLiteral("DELETE FROM CustomInfo_Type WHERE CustomType = %1").arg(type),
+         [&] {
+             QApplication::setActiveWindow(&member);
+             EXPECT_FALSE(member.save(Save::Stay));
+             QWidget* focus = QApplication::focusWidget();
+             EXPECT_TRUE(focus == member.CustomType || member.CustomType->isAncestorOf(focus));
+             return messages->last();
+         },
+         "客户类型“普通会员”已不存在，请重新选择客户类型！", QStringLiteral("SELECT count(*) FROM CustomInfo")},
+        {"设备巡检", QStringLiteral("DELETE FROM FixedCheckClass WHERE CheckID = %1").arg(item),
+         [&] {
+             Transaction t;
+             return equipment::writeInspectionResults(77, {{item, equipment::CheckMark::Passed, QString(), std::nullopt, u("温度")}})
+                 .message();
+         },
+         "巡检项目“温度”已不存在，请重新选择巡检项目！", QStringLiteral("SELECT count(*) FROM FixedCheck_Detail")},
+        {"资产导入", QStringLiteral("DELETE FROM FixedClass WHERE FixClassID = %1").arg(cls),
+         [&] {
+             const auto r = AssetSteps::importAssets(cls, u("机械设备"),
+                                                     {{2, {{QStringLiteral("FixCode"), QStringLiteral("IM-1")},
+                                                           {QStringLiteral("FixName"), u("车床")},
+                                                           {QStringLiteral("DepartName"), u("门市部")}}}},
+                                                     onA());
+             return r.message();
+         },
+         "资产类别“机械设备”已不存在，请重新选择资产类别！", QStringLiteral("SELECT count(*) FROM FixedListInfo")},
+        {"销售任务", QStringLiteral("DELETE FROM DepartPeson WHERE C_code = 'S09'"),
+         [&] {
+             EXPECT_FALSE(target.save(Save::Close));
+             EXPECT_FALSE(target.isClosed());
+             return messages->last();
+         },
+         "业务员“王五”已不存在，请重新选择业务员！", QStringLiteral("SELECT count(*) FROM SellTypeSet")},
+        {"代金券", QStringLiteral("DELETE FROM DepartPeson WHERE C_code = 'S03'"),
+         [&] { return members::issueVouchers(onA(), {QStringLiteral("DJQ9")}, voucher("100", QStringLiteral("S03"), u("赵经手"))).message(); },
+         "经手人“赵经手”已不存在，请重新选择经手人！", QStringLiteral("SELECT count(*) FROM CashCouponInfo")},
+        {"投诉处理", QStringLiteral("DELETE FROM DepartPeson WHERE C_code = 'S04'"),
+         [&] { return service::saveComplaint(onA(), complaint(QStringLiteral("S04"), u("钱师傅"))).message(); },
+         "被投诉人“钱师傅”已不存在，请重新选择被投诉人！", QStringLiteral("SELECT count(*) FROM Tscl")},
+    };
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.path);
+        if (!p.gone.isEmpty()) other->execute(p.gone);
+        EXPECT_EQ(p.save(), u(p.refusal));
+        EXPECT_EQ(count(p.stored), 0);
+    }
+    EXPECT_FALSE(messages->contains(u("保存成功!")));
+}
+
+// While a member's save holds its type, a delete of the type waits for it and then finds the
+// member: the type's delete counts what the saves being made name.
+TEST_F(WriteShapesTest, AMemberTypeIsNotDeletedUnderAMemberBeingSaved)
+{
+    const int type = count(QStringLiteral("INSERT INTO CustomInfo_Type (TypeName, TypeDis, TypeJifen, TypeFlag) VALUES ('金卡', 1, 1, 0)"
+                                          " RETURNING CustomType"));
+    auto a = otherWorkstation(QStringLiteral("wsA"));
+    testsupport::TwoWorkstations race;
+    const auto [saved, removed] = race.run(race.heldOpen(*a,
+                                                         [&] {
+                                                             members::MemberInput in;
+                                                             in.code = QStringLiteral("HY02");
+                                                             in.name = u("孙七");
+                                                             in.tel = QStringLiteral("13900000000");
+                                                             in.typeId = type;
+                                                             in.typeName = u("金卡");
+                                                             in.departId = shop;
+                                                             if (StepResult r = members::lockMemberSave(in, *a); !r) return r;
+                                                             a->execute(QStringLiteral("INSERT INTO CustomInfo (CustomCode, CustomName, CustomTel,"
+                                                                                       " CustomType, DepartID) VALUES ('HY02', '孙七',"
+                                                                                       " '13900000000', :t, :d)"),
+                                                                        {{QStringLiteral(":t"), type}, {QStringLiteral(":d"), shop}});
+                                                             return StepResult::done();
+                                                         }),
+                                           [&] { return members::removeMemberType(onB(), 0, type); });
+    EXPECT_TRUE(race.secondWaited());
+    EXPECT_TRUE(saved.done()) << saved.answer.toStdString() << saved.error.toStdString();
+    EXPECT_EQ(removed.answer, members::typetext::InUse);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CustomInfo c JOIN CustomInfo_Type t ON t.CustomType = c.CustomType")), 1);
+}
+
+// A record deleted meanwhile: the editor's save is refused, never told 保存成功 with nothing
+// stored, and the editor keeps what was typed; saving it again says the same.
+TEST_F(WriteShapesTest, ARecordDeletedMeanwhileIsNeverToldSaved)
+{
+    const int goods = seed::goods(db(), {.code = QStringLiteral("HZ02"), .name = u("空心砖")});
+    const int partner = seed::partner(db(), {.code = QStringLiteral("C01"), .name = u("城东工地")});
+    const int depart = TreeStore(TreeTable::departments())
+                           .add(0, {{QStringLiteral("DepartCode"), QStringLiteral("09")}, {QStringLiteral("DepartName"), u("质检部")}})
+                           .valueOr(0);
+    TFrmGoodsEdit goodsEditor;
+    TFrmBaseEditClient partnerEditor;
+    TFrmDepartmentSX departEditor;
+    struct Path {
+        const char* path;
+        TRecordEditorBase* editor;
+        int key;
+        QLineEdit* box;                     // a box typed into
+        QString gone;
+    };
+    const Path paths[] = {
+        {"商品基础信息", &goodsEditor, goods, goodsEditor.GoodsName, QStringLiteral("DELETE FROM GoodsInfoList WHERE GoodsCode = %1").arg(goods)},
+        {"往来基础信息", &partnerEditor, partner, partnerEditor.ClientName,
+         QStringLiteral("DELETE FROM ClientInfo WHERE ClientID = %1").arg(partner)},
+        {"部门信息", &departEditor, depart, departEditor.BMname, QStringLiteral("DELETE FROM Department WHERE DepartID = %1").arg(depart)},
+    };
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.path);
+        p.editor->setMode(EditMode::Modify);
+        p.editor->setRecordKey(p.key);
+        open(*p.editor);
+        other->execute(p.gone);
+        p.box->setText(u("改过的名字"));
+        EXPECT_FALSE(p.editor->save(Save::Close));
+        EXPECT_EQ(messages->last(), recordtext::GoneMeanwhile);
+        EXPECT_FALSE(p.editor->isClosed());
+        EXPECT_EQ(p.box->text(), u("改过的名字"));
+        messages->clear();
+        EXPECT_FALSE(p.editor->save(Save::Close));
+        EXPECT_EQ(messages->last(), recordtext::GoneMeanwhile);
+    }
+    EXPECT_FALSE(messages->contains(u("数据保存成功!")));
+    EXPECT_FALSE(messages->contains(u("保存成功!")));
+}
+
+// A text longer than its column is refused by its box, never by the database's "value too long"
+// with a failure that names nothing; the complaint's boxes take no more than their columns.
+TEST_F(WriteShapesTest, ATextLongerThanItsColumnIsRefusedByItsBox)
+{
+    const int partner = seed::partner(db(), {.code = QStringLiteral("C02"), .name = u("城西工地")});
+    const int moved = asset(QStringLiteral("ZC9"));
+    TFrmBaseEditClient partnerEditor;
+    partnerEditor.setMode(EditMode::Modify);
+    partnerEditor.setRecordKey(partner);
+    open(partnerEditor);
+    struct Box {
+        const char* box;
+        std::function<StepResult()> save;
+        const char* refusal;
+    };
+    const Box boxes[] = {
+        {"投诉人",
+         [&] {
+             service::ComplaintInput in = complaint();
+             in.TsMan = QString(51, QChar(u'赵'));
+             return StepResult(service::saveComplaint(onA(), in));
+         },
+         "投诉人超过50个字符"},
+        {"往来单位 备注",
+         [&] {
+             partnerEditor.Notes->setPlainText(QString(501, QChar(u'备')));
+             EXPECT_FALSE(partnerEditor.save(Save::Stay));
+             EXPECT_EQ(QApplication::focusWidget(), partnerEditor.Notes);
+             return StepResult::refuse(messages->last());
+         },
+         "备注不能超过500个字符！"},
+        {"资产变更 存放位置",
+         [&] {
+             AssetSteps::Change c;
+             c.code = QStringLiteral("ZC9");
+             c.department = shop;
+             c.departmentText = u("门市部");
+             c.location = QString(101, QChar(u'库'));
+             c.version = version(QStringLiteral("FixedListInfo"), QStringLiteral("FixID"), moved);
+             return AssetSteps::saveChange(moved, c, onA());
+         },
+         "存放位置超过100个字符"},
+    };
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.box);
+        EXPECT_EQ(b.save().message(), u(b.refusal));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Tscl")), 0);
+    EXPECT_EQ(text(QStringLiteral("SELECT coalesce(Notes, '') FROM ClientInfo WHERE ClientID = :c"), {{QStringLiteral(":c"), partner}}),
+              QString());
+    EXPECT_EQ(text(QStringLiteral("SELECT coalesce(Baocundifang, '') FROM FixedListInfo WHERE FixID = :a"), {{QStringLiteral(":a"), moved}}),
+              QString());
+
+    TFrmKefuToushuEdit editor;
+    editor.setComplaint(0, 0);
+    open(editor);
+    EXPECT_EQ(editor.FixCode->maxLength(), 52);
+    EXPECT_EQ(editor.TsMan->maxLength(), 50);
+    EXPECT_EQ(editor.TsTel->maxLength(), 50);
+}
