@@ -65,6 +65,13 @@ TFrmSellOut::TFrmSellOut(QWidget* parent, DocumentModel* model, const QString& c
     build();
 }
 
+TFrmSellOut::~TFrmSellOut()
+{
+    // a member box that keeps the focus (a refusal focuses it) loses it as the form's widgets
+    // go, after this form's own part is gone: it must not call back into it
+    if (CustomCode) CustomCode->disconnect(this);
+}
+
 void TFrmSellOut::build()
 {
     setGridKey(QStringLiteral("DBGrid1_SellOutKd"));

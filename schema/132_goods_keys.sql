@@ -6,10 +6,10 @@
 -- on another workstation fails instead of leaving a line that no list can show (the lists
 -- join the goods) and that an approval would move into stock for goods that do not exist;
 -- the check holds the goods in key-share mode until the save commits, so a delete begun
--- meanwhile waits and then finds the new line. NULL stays "none" (a plan without its
--- product yet, a price setting of a goods folder).
+-- meanwhile waits and then finds the new line. NULL stays "none" (a price setting of a goods
+-- folder).
 --
--- The production tables keep their own keys. Each constraint is named <table>_<column>_fk;
+-- The production tables (and the product of a production plan) keep their own keys. Each constraint is named <table>_<column>_fk;
 -- goneRowText turns a refusal by one of them into the sentence the operator reads, and the
 -- document saves name the line whose goods are gone.
 
@@ -20,8 +20,7 @@ ALTER TABLE StoreGoodsShu ADD CONSTRAINT storegoodsshu_goodscode_fk FOREIGN KEY 
 ALTER TABLE StockHeld ADD CONSTRAINT stockheld_goodscode_fk FOREIGN KEY (GoodsCode) REFERENCES GoodsInfoList (GoodsCode);
 -- stocktakes and opening stock
 ALTER TABLE StorePDDetail ADD CONSTRAINT storepddetail_goodscode_fk FOREIGN KEY (GoodsCode) REFERENCES GoodsInfoList (GoodsCode);
--- orders and plans: their lines, and the product of a production plan
+-- the lines of orders and plans
 ALTER TABLE OrderInOutDetail ADD CONSTRAINT orderinoutdetail_goodscode_fk FOREIGN KEY (GoodsCode) REFERENCES GoodsInfoList (GoodsCode);
-ALTER TABLE OrderInOut ADD CONSTRAINT orderinout_plangoodscode_fk FOREIGN KEY (PlanGoodscode) REFERENCES GoodsInfoList (GoodsCode);
 -- price lists, promotions and commission rates of a goods
 ALTER TABLE SellTypeSet ADD CONSTRAINT selltypeset_goodscode_fk FOREIGN KEY (GoodsCode) REFERENCES GoodsInfoList (GoodsCode);

@@ -48,6 +48,18 @@ bool SalesDocument::load(int InOutRecnum)
     return true;
 }
 
+StepResult SalesDocument::save()
+{
+    const StepResult r = StockDocument::save();
+    if (r) {
+        entered_ = SalesMember();
+        entered_.CustomID = header().extra(salescol::CustomID).toInt();
+        entered_.CustomCode = header().extra(salescol::CustomCode).toString().trimmed();
+        rememberedMember_ = entered_.CustomCode;
+    }
+    return r;
+}
+
 ListQuery SalesDocument::openDocuments(const stock::StockKind& kind, const DataScopes& scopes, int separateApproval)
 {
     const int hidden = (separateApproval == 0 ? stockflag::Printed : stockflag::Approved) | stockflag::SplitHidden;

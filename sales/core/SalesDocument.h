@@ -36,8 +36,11 @@ public:
 
     // As StockDocument's, and the locks start afresh: the loaded document's customer and
     // member, or none.
-    void startNew(const QDateTime& date = QDateTime());
-    bool load(int InOutRecnum);
+    void startNew(const QDateTime& date = QDateTime()) override;
+    bool load(int InOutRecnum) override;
+    // As StockDocument's; the member saved (by its id, with the code it has now) is the one
+    // the form shows from then on.
+    StepResult save() override;
 
     // ---- the form's list and buttons
     // The documents the form steps through: with system parameter 32 = 0 the unprinted ones,
