@@ -12,7 +12,6 @@ KeptRow KeptRow::asset() { return {QStringLiteral("FixedListInfo"), QStringLiter
 KeptRow KeptRow::assetClass() { return {QStringLiteral("FixedClass"), QStringLiteral("FixClassID")}; }
 KeptRow KeptRow::memberType() { return {QStringLiteral("CustomInfo_Type"), QStringLiteral("CustomType")}; }
 KeptRow KeptRow::vehicle() { return {QStringLiteral("CarListInfo"), QStringLiteral("Recnum")}; }
-KeptRow KeptRow::member() { return {QStringLiteral("CustomInfo"), QStringLiteral("CustomID")}; }
 
 StepResult keepRow(Connection& db, const KeptRow& kind, int id, const QString& caption, const QString& shownName,
                    const QString& field)

@@ -37,7 +37,6 @@ struct KeptRow {
     static KeptRow assetClass();        // FixedClass.FixClassID
     static KeptRow memberType();        // CustomInfo_Type.CustomType
     static KeptRow vehicle();           // CarListInfo.Recnum
-    static KeptRow member();            // CustomInfo.CustomID
 };
 
 // Inside the caller's transaction: the row of id kept until the transaction ends. An id of 0

@@ -83,7 +83,7 @@ QVector<int> writeLines(Connection& db, const LineTable& table, int document, co
                         std::optional<int> costStore = std::nullopt, bool keys = false,
                         const ComputedLineColumns* computed = nullptr);
 
-// The refusal of a save whose line row names goods another workstation deleted since the
+// The refusal of a save whose line names goods another workstation deleted since the
 // line was entered: "商品编号/名称:" + the line's number and name + "已被删除，…".
 QString goneGoodsText(const DataSet& list, int row);
 // Inside a save's transaction: the goods of every line of list, kept until it commits, so
