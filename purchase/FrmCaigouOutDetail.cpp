@@ -7,6 +7,8 @@ TFrmCaigouOutDetail::TFrmCaigouOutDetail(QWidget* parent) : TFrmStoreInDetail(pa
 {
     setObjectName(QStringLiteral("FrmCaigouOutDetail"));
     setCaption(QStringLiteral("采购退货明细"));
+    // the units going back are typed as a count: a sign is refused by the box
+    EDAmount->setAllowNegative(false);
 }
 
 QString TFrmCaigouOutDetail::storedAmountText() const

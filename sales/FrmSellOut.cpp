@@ -65,6 +65,13 @@ TFrmSellOut::TFrmSellOut(QWidget* parent, DocumentModel* model, const QString& c
     build();
 }
 
+TFrmSellOut::~TFrmSellOut()
+{
+    // a member box that keeps the focus (a refusal focuses it) loses it as the form's widgets
+    // go, after this form's own part is gone: it must not call back into it
+    if (CustomCode) CustomCode->disconnect(this);
+}
+
 void TFrmSellOut::build()
 {
     setGridKey(QStringLiteral("DBGrid1_SellOutKd"));
@@ -170,10 +177,10 @@ void TFrmSellOut::followDelivery()
 
 StepResult TFrmSellOut::headerStored()
 {
-    // the member is stored with its id, found again for the code as it stands
+    // the member is stored with the id taken when its code was entered, never found again by
+    // a code the member editor may have given another member since
     stock::StockHeader& h = doc().header();
-    const std::optional<sales::SalesMember> m = doc().findMember(CustomCode->text());
-    h.setExtra(sales::salescol::CustomID, m ? m->CustomID : 0);
+    h.setExtra(sales::salescol::CustomID, doc().memberFor(CustomCode->text()));
     if (!CBLahuo->isChecked()) h.setExtra(sales::salescol::SonghuoDate, QVariant());
     return StepResult::done();
 }
@@ -205,16 +212,14 @@ bool TFrmSellOut::lineHeader()
 void TFrmSellOut::addLine()
 {
     if (!isEditing() || !lineHeader()) return;
-    const auto member = doc().findMember(CustomCode->text());
-    ShowSalesLine(0, doc().header().StoreID, doc().header().ClientID, doc(), QString(), member ? member->CustomID : 0, this);
+    ShowSalesLine(0, doc().header().StoreID, doc().header().ClientID, doc(), QString(), doc().memberFor(CustomCode->text()), this);
 }
 
 void TFrmSellOut::changeLine()
 {
     if (!isEditing() || doc().lines().isEmpty() || !lineHeader()) return;
-    const auto member = doc().findMember(CustomCode->text());
     ShowSalesLine(doc().lines().asInteger(QStringLiteral("GoodsCode")), doc().header().StoreID, doc().header().ClientID, doc(),
-                  doc().lines().asString(QStringLiteral("GoodsState")), member ? member->CustomID : 0, this);
+                  doc().lines().asString(QStringLiteral("GoodsState")), doc().memberFor(CustomCode->text()), this);
 }
 
 bool TFrmSellOut::batchDiscount()
@@ -288,7 +293,7 @@ void TFrmSellOut::memberEntered()
         return;
     }
     guarded(this, QStringLiteral("FindMember"), [&] {
-        if (const auto m = doc().findMember(code)) {
+        if (const auto m = doc().enterMember(code)) {
             UserName->setText(m->CustomName);
             UserTele->setText(m->CustomTel);
             UserAddress->setText(m->CustomAdder);

@@ -24,6 +24,7 @@ class TFrmSellOut : public TDocumentFormBase {
     Q_OBJECT
 public:
     explicit TFrmSellOut(QWidget* parent = nullptr);
+    ~TFrmSellOut() override;
 
     sales::SalesDocument& doc() const;
 

@@ -61,6 +61,13 @@ void TFrmSellOutDetail::setSaleLine(int goodsCode, int storeId, int clientId, co
     setLine(goodsCode, storeId, state, doc);
 }
 
+void TFrmSellOutDetail::setReturnLine(bool on)
+{
+    returnLine_ = on;
+    // the quantity given back is typed as a count of units: "-5" is no quantity to give back
+    EDAmount->setAllowNegative(!on);
+}
+
 void TFrmSellOutDetail::newLine()
 {
     Discount->setText(QStringLiteral("1"));
@@ -125,8 +132,10 @@ StepResult TFrmSellOutDetail::storeLine()
 {
     if (!sale_) return StepResult::refuse(QString());
     QString amount = EDAmount->text();
+    // the box took no sign: the quantity given back is stored negated (text that is no
+    // quantity goes on as typed, for the step to name it)
     if (returnLine_)
-        if (const auto q = Currency::parseTyped(amount)) amount = (-*q).toString(4);   // else the step names it
+        if (const auto q = Currency::parseTyped(amount)) amount = (-*q).toString(4);
     const stock::LineInput in{EDSelfCode->text(),
                               GoodsState->currentText(),
                               amount,

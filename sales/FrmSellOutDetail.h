@@ -29,9 +29,10 @@ public:
     void discountToPrice();
 
 protected:
-    // A return's line: the quantity is shown and typed as given back (−Amount) and stored
-    // negated; the proposed price is the goods' list price, for no customer.
-    void setReturnLine(bool on) { returnLine_ = on; }
+    // A return's line: the quantity is shown and typed as given back (−Amount), above zero
+    // (a sign is refused by the box), and stored negated; the proposed price is the goods'
+    // list price, for no customer.
+    void setReturnLine(bool on);
 
     bool validate() override;
     StepResult storeLine() override;

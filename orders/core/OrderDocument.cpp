@@ -149,6 +149,10 @@ StepResult OrderDocument::save()
     // save is overwritten unseen
     const Result<lifecycle::KindRow> row = lifecycle::lockForSave(*life_, header_.OrderRecnum, env(), shown());
     if (!row) return row.refusal();
+    // the goods of its lines and the person responsible stay until it commits
+    if (StepResult r = stock::keepLineGoods(c, lines()); !r) return r;
+    if (StepResult r = stock::keepPersons(c, {{header_.SellMan, QStringLiteral("责任人"), QStringLiteral("CMBSellMan")}}); !r)
+        return r;
     if (existing)
         c.execute(QStringLiteral("DELETE FROM OrderInOutDetail WHERE OrderRecnum = :r"), {{QStringLiteral(":r"), header_.OrderRecnum}});
     QString number = row->number;

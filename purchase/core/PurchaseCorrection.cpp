@@ -7,6 +7,7 @@
 
 #include "LoginState.h"
 #include "db/Connection.h"
+#include "db/SqlResult.h"
 #include "lists/ListQuery.h"
 #include "names/Documents.h"
 #include "names/NumberingKinds.h"
@@ -70,6 +71,15 @@ void takeLines(Connection& db, int InOutRecnum, DataSet& into, const std::functi
 // The ledger texts of a purchase document and its price change: goods postings and the
 // payments recorded against them (with their reversal copies, which keep the text).
 const char* const kPurchaseLedgerTexts[] = {"采购入库货款", "采购退货货款", "采购调价货款", "采购付款"};
+
+// The columns of a purchase receipt or return that the privileged edit shows and writes (and
+// the receipt a return is taken from): what its save compares with the form's reading.
+QStringList editedColumns()
+{
+    return {QStringLiteral("ClientID"), QStringLiteral("DepartID"),    QStringLiteral("SellMan"),     QStringLiteral("Note"),
+            QStringLiteral("UserName"), QStringLiteral("UserTele"),    QStringLiteral("YewuFlag"),    QStringLiteral("SonghuoDate"),
+            QStringLiteral("UserAddress"), QStringLiteral("TuiInOutNo")};
+}
 
 const DocumentTable kDocuments{QStringLiteral("StoreGoodsInOut"), QStringLiteral("InOutRecnum")};
 
@@ -408,6 +418,7 @@ Result<int> PurchasePrivilegedEdit::find(const QString& number) const
 void PurchasePrivilegedEdit::startNew(const QDateTime& date)
 {
     id_ = 0;
+    shown_.clear();
     header_ = PurchaseEditHeader();
     header_.InOutDate = date;
     lines_->clearRows();
@@ -417,6 +428,8 @@ void PurchasePrivilegedEdit::startNew(const QDateTime& date)
 
 bool PurchasePrivilegedEdit::load(int InOutRecnum)
 {
+    // what the save compares, read before what the form shows
+    const QString shown = stock::correctionState(db(), InOutRecnum, editedColumns());
     DataSet h(db());
     h.open(QStringLiteral("SELECT * FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType IN (11, 12)"),
            {{QStringLiteral(":r"), InOutRecnum}});
@@ -455,6 +468,7 @@ bool PurchasePrivilegedEdit::load(int InOutRecnum)
     }
     header_ = x;
     id_ = InOutRecnum;
+    shown_ = shown;
     totals_ = t;
     Q_EMIT totalsChanged();
     return true;
@@ -474,6 +488,55 @@ QString dateText(const QVariant& v)
 {
     const QDateTime d = v.toDateTime();
     return v.isNull() || !d.isValid() ? QString() : d.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+// A receipt or one of its returns, locked by the edit.
+struct Family {
+    int recnum = 0;
+    QString number;
+    int client = 0;
+};
+
+// Whether the document lies within the workstation's departments, warehouses and suppliers.
+bool inSupplierScope(Connection& db, const DataScopes& scopes, int recnum)
+{
+    ListQuery q(QStringLiteral("select InOutRecnum from StoreGoodsInOut where 1 = 1"));
+    q.equals(QStringLiteral("InOutRecnum"), recnum);
+    q.departScope(scopes).storeScope(scopes).clientScope(scopes.suppliers);
+    const QVariant id = db.scalar(q.sql(), q.params());
+    return id.isValid() && !id.isNull();
+}
+
+// What moving a document's money to another supplier moved.
+struct Moved {
+    int ledger = 0, money = 0, changes = 0;
+};
+
+// The document's ledger rows (its goods posting, its payments and those of its price
+// change) and money rows go to client, and its price change with them: found by their
+// documents' records and purchase kinds, not by a number that another document may carry.
+Moved moveMoney(Connection& db, int recnum, int client)
+{
+    SqlParams p{{QStringLiteral(":c"), client}, {QStringLiteral(":r"), recnum}};
+    QStringList texts;
+    int i = 0;
+    for (const char* text : kPurchaseLedgerTexts) {
+        const QString name = QStringLiteral(":t%1").arg(i++);
+        texts << name;
+        p.add(name, QString::fromUtf8(text));
+    }
+    const QString ofDocuments = QStringLiteral(" IN (SELECT CAST(:r AS integer) UNION ALL SELECT InOutRecnum FROM StoreGoodsInOut"
+                                               " WHERE InOutType = 13 AND TuiInOutRecnum = :r)");
+    Moved m;
+    m.ledger = db.execute(QStringLiteral("UPDATE ClientYewu SET ClientID = :c WHERE InOutRecnum") + ofDocuments
+                              + QStringLiteral(" AND DataType IN (") + texts.join(QLatin1String(", ")) + QLatin1Char(')'),
+                          p);
+    m.money = db.execute(QStringLiteral("UPDATE FinSyInfo SET ClientID = :c WHERE SyType = 11 AND FixNum") + ofDocuments,
+                         {{QStringLiteral(":c"), client}, {QStringLiteral(":r"), recnum}});
+    m.changes = db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET ClientID = :c, EditNum = EditNum + 1 WHERE InOutType = 13"
+                                          " AND TuiInOutRecnum = :r"),
+                           {{QStringLiteral(":c"), client}, {QStringLiteral(":r"), recnum}});
+    return m;
 }
 
 } // namespace
@@ -498,13 +561,51 @@ StepResult PurchasePrivilegedEdit::save()
 
     Connection& db = this->db();
     Transaction t(db);
+    // A return's receipt is locked before the return, as the return's own save takes them
+    // (and the edit of a receipt takes the receipt, then its returns).
+    std::optional<Family> receiptOfReturn;
+    {
+        SqlResult r = db.run(QStringLiteral("SELECT InOutRecnum, InOutNo, coalesce(ClientID, 0) FROM StoreGoodsInOut"
+                                            " WHERE InOutType = 11 AND InOutNo = (SELECT TuiInOutNo FROM StoreGoodsInOut"
+                                            " WHERE InOutRecnum = :r AND InOutType = 12) ORDER BY InOutRecnum LIMIT 1 FOR SHARE"),
+                             {{QStringLiteral(":r"), id_}});
+        if (r.next()) receiptOfReturn = Family{r.value(0).toInt(), r.value(1).toString().trimmed(), r.value(2).toInt()};
+    }
     DataSet old(db);
-    old.open(QStringLiteral("SELECT InOutNo, ClientID, DepartID, SellMan, UserName, UserTele, Note, YewuFlag, SonghuoDate, UserAddress"
-                            " FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType IN (11, 12) FOR UPDATE"),
+    old.open(QStringLiteral("SELECT InOutNo, InOutType, ClientID, DepartID, SellMan, UserName, UserTele, Note, YewuFlag, SonghuoDate,"
+                            " UserAddress FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType IN (11, 12) FOR UPDATE"),
              {{QStringLiteral(":r"), id_}});
     if (old.isEmpty()) return StepResult::refuse(purchasetext::ReceiptMissing);
     const QString number = old.asString(QStringLiteral("InOutNo"));
+    const bool receipt = old.asInteger(QStringLiteral("InOutType")) == int(StockDocType::PurchaseReceipt);
     const int oldClient = idOf(old.value(QStringLiteral("ClientID")));
+    // what the form showed is what it writes back: a change another workstation made since
+    // (its edit, a save of the unprinted document, the move of a receipt's returns) is not
+    // undone unseen
+    if (stock::correctionState(db, id_, editedColumns()) != shown_)
+        return StepResult::refuse(purchasetext::PrivilegedEditChanged, QStringLiteral("InOutNoCode"));
+    // The returns of a receipt are credits against the goods it bills: they follow the
+    // receipt's supplier, with their postings, payments and price changes, or the old supplier
+    // would keep a credit for goods the new one is owed for. A return saved from now on waits
+    // for the receipt; one saved before is found here.
+    QVector<Family> returns;
+    if (receipt && !number.isEmpty()) {
+        SqlResult r = db.run(QStringLiteral("SELECT InOutRecnum, InOutNo, coalesce(ClientID, 0) FROM StoreGoodsInOut"
+                                            " WHERE InOutType = 12 AND TuiInOutNo = :no ORDER BY InOutRecnum FOR UPDATE"),
+                             {{QStringLiteral(":no"), number}});
+        while (r.next()) returns.push_back({r.value(0).toInt(), r.value(1).toString().trimmed(), r.value(2).toInt()});
+    }
+    for (const Family& r : returns)
+        if (r.client != client && !inSupplierScope(db, env().scopes, r.recnum))
+            return StepResult::refuse(purchasetext::PrivilegedEditReturnOutOfScope.arg(r.number), QStringLiteral("CMBClientID"));
+    // a return taken from a receipt is the receipt's supplier's: it changes supplier with it
+    if (receiptOfReturn && client != oldClient && receiptOfReturn->client != client)
+        return StepResult::refuse(purchasetext::PrivilegedEditReturnFollowsReceipt.arg(receiptOfReturn->number,
+                                                                                      nameFor(db, "SELECT ClientName FROM ClientInfo WHERE ClientID = :k",
+                                                                                              receiptOfReturn->client)),
+                                  QStringLiteral("CMBClientID"));
+    // the person responsible stays until the edit commits
+    if (StepResult r = stock::keepPersons(db, {{sellMan, QStringLiteral("责任人"), QStringLiteral("CMBSellMan")}}); !r) return r;
 
     db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET ClientID = :c, DepartID = :d, SellMan = :s, Note = :n, UserName = :un,"
                               " UserTele = :ut, YewuFlag = :y, SonghuoDate = :sd, UserAddress = :ua, EditNum = EditNum + 1 WHERE InOutRecnum = :r"),
@@ -546,24 +647,17 @@ StepResult PurchasePrivilegedEdit::save()
     // change with the change's own rows: found by their documents' records and purchase
     // kinds, not by a number that another document may carry.
     if (client != oldClient) {
-        SqlParams p{{QStringLiteral(":c"), client}, {QStringLiteral(":r"), id_}};
-        QStringList texts;
-        int i = 0;
-        for (const char* text : kPurchaseLedgerTexts) {
-            const QString name = QStringLiteral(":t%1").arg(i++);
-            texts << name;
-            p.add(name, QString::fromUtf8(text));
-        }
-        const QString ofDocuments = QStringLiteral(" IN (SELECT CAST(:r AS integer) UNION ALL SELECT InOutRecnum FROM StoreGoodsInOut"
-                                                   " WHERE InOutType = 13 AND TuiInOutRecnum = :r)");
-        const int ledger = db.execute(QStringLiteral("UPDATE ClientYewu SET ClientID = :c WHERE InOutRecnum") + ofDocuments
-                                          + QStringLiteral(" AND DataType IN (") + texts.join(QLatin1String(", ")) + QLatin1Char(')'),
-                                      p);
-        const int money = db.execute(QStringLiteral("UPDATE FinSyInfo SET ClientID = :c WHERE SyType = 11 AND FixNum") + ofDocuments,
-                                     {{QStringLiteral(":c"), client}, {QStringLiteral(":r"), id_}});
-        const int changesMoved = db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET ClientID = :c, EditNum = EditNum + 1 WHERE InOutType = 13 AND TuiInOutRecnum = :r"),
-                                            {{QStringLiteral(":c"), client}, {QStringLiteral(":r"), id_}});
-        changes << QStringLiteral("转移往来%1行、收付款%2行、调价单%3张").arg(ledger).arg(money).arg(changesMoved);
+        const Moved m = moveMoney(db, id_, client);
+        changes << QStringLiteral("转移往来%1行、收付款%2行、调价单%3张").arg(m.ledger).arg(m.money).arg(m.changes);
+    }
+    // the receipt's returns, and their money, take the supplier too; also where an earlier
+    // edit left one behind
+    for (const Family& r : returns) {
+        if (r.client == client) continue;
+        db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET ClientID = :c, EditNum = EditNum + 1 WHERE InOutRecnum = :r"),
+                   {{QStringLiteral(":c"), client}, {QStringLiteral(":r"), r.recnum}});
+        const Moved m = moveMoney(db, r.recnum, client);
+        changes << QStringLiteral("退货单%1转移往来%2行、收付款%3行、调价单%4张").arg(r.number).arg(m.ledger).arg(m.money).arg(m.changes);
     }
 
     // the line notes, each only on a line of this document
@@ -589,7 +683,10 @@ StepResult PurchasePrivilegedEdit::save()
         if (!changes.isEmpty()) remark += QLatin1Char(' ') + changes.join(QStringLiteral("；"));
         env().log(purchasetext::PrivilegedEdit, remark.left(2000));
     }
+    // the form shows what it wrote: a second save compares with that
+    const QString written = stock::correctionState(db, id_, editedColumns());
     t.commit();
+    shown_ = written;
     return StepResult::done();
 }
 

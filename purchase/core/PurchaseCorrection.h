@@ -18,7 +18,8 @@
 // supplier's ledger rows (ClientYewu) and money rows (FinSyInfo) of the document and of its
 // price change, and the price change's header: rows are found by the record of their
 // document and their purchase kind, so another document under the same number keeps its
-// own. The save is logged with the old and the new values.
+// own; the receipt's returns go with it, each with its own rows. The save is logged with
+// the old and the new values.
 //
 //   PurchasePrivilegedEdit edit(ws);
 //   const Result<int> found = edit.find(number);
@@ -160,7 +161,12 @@ public:
     DocTotals totals() const { return totals_; }
 
     // 修改保存. Refusals: no right, "请选择责任人！", "请选择供应商!", "该单号不存在！" (gone
-    // meanwhile). Throws DbError after the rollback.
+    // meanwhile), "该单已被其他操作员修改…" (the document, a line note or the change count moved
+    // since it was loaded), a person responsible deleted meanwhile ("责任人“…”已不存在…"); a
+    // receipt's return outside the workstation's scopes ("该单的退货单…不在你的管辖范围内…"), a
+    // return's supplier other than its receipt's ("该退货单随采购单…"). The returns taken from a
+    // receipt (TuiInOutNo) follow its supplier in the same transaction, each with its ledger
+    // and money rows and its price change. Throws DbError after the rollback.
     StepResult save() override;
 
     // ---- as the document core sees it
@@ -178,6 +184,7 @@ private:
     std::unique_ptr<DataSet> lines_;
     int id_ = 0;
     DocTotals totals_;
+    QString shown_;   // the document as the form read it (correctionState)
 };
 
 } // namespace purchase

@@ -5,6 +5,7 @@
 #include "StockTexts.h"
 
 #include "db/Connection.h"
+#include "db/SqlResult.h"
 #include "names/Documents.h"
 #include "names/NumberingKinds.h"
 #include "names/Rights.h"
@@ -186,6 +187,25 @@ StepResult PurchaseReturnKind::checkLine(const stock::StockDocument& doc, int ro
 {
     if (!Currency::fromVariant(doc.lines().value(row, QStringLiteral("Amount"))).isNegative())
         return StepResult::refuse(stocktext::NegativeQuantity, QStringLiteral("RzDBGrid1"));
+    return StepResult::done();
+}
+
+StepResult PurchaseReturnKind::lockingFirst(stock::StepContext& ctx) const
+{
+    const QVariant source = ctx.doc.header().extra(purchasecol::TuiInOutNo);
+    const QString receipt = source.isValid() && !source.isNull() ? source.toString().trimmed() : QString();
+    if (receipt.isEmpty()) return StepResult::done();
+    SqlResult r = ctx.db.run(QStringLiteral("SELECT coalesce(ClientID, 0) FROM StoreGoodsInOut WHERE InOutNo = :no AND InOutType = :t"
+                                            " ORDER BY InOutRecnum LIMIT 1 FOR SHARE"),
+                             {{QStringLiteral(":no"), receipt}, {QStringLiteral(":t"), int(StockDocType::PurchaseReceipt)}});
+    // a form that read the receipt before a privileged edit moved it to another supplier does
+    // not leave the return with the old one
+    if (r.next() && r.value(0).toInt() != ctx.doc.header().ClientID) {
+        const QVariant name = ctx.db.scalar(QStringLiteral("SELECT ClientName FROM ClientInfo WHERE ClientID = :c"),
+                                            {{QStringLiteral(":c"), r.value(0).toInt()}});
+        return StepResult::refuse(purchasetext::ReturnSupplierNotReceipt.arg(receipt, name.toString().trimmed()),
+                                  QStringLiteral("CMBClientID"));
+    }
     return StepResult::done();
 }
 

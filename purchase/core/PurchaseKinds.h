@@ -105,6 +105,11 @@ public:
     // A typed quantity arrives negated: a positive stored amount was typed negative.
     StepResult takeLineInput(const stock::LineInput& in, QVariantHash& fields) const override;
     StepResult checkLine(const stock::StockDocument& doc, int row) const override;
+    // A return taken from a receipt (TuiInOutNo) locks the receipt before anything of the
+    // return (a correction of the receipt locks the receipt, then its returns) and is the
+    // receipt's supplier's, as the locked row names it now ("退货单的供应商须是采购单…的供应商…"):
+    // the returns go with their receipt when its supplier changes.
+    StepResult lockingFirst(stock::StepContext& ctx) const override;
     int lineSign() const override { return -1; }
 
 protected:

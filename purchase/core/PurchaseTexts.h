@@ -65,5 +65,19 @@ inline const QString PrivilegedEditOk = QStringLiteral("特权修改成功!");
 inline const QString PrivilegedEditFailed = QStringLiteral("特权修改出错！");
 // The log entry of a saved privileged edit, followed by what changed (old → new).
 inline const QString PrivilegedEditLabel = QStringLiteral("特权修改采购单号：");
+// The document changed since the edit loaded it (another workstation's edit or save).
+inline const QString PrivilegedEditChanged = QStringLiteral("该单已被其他操作员修改，请重新查询后再修改！");
+// A return of the receipt lies outside the workstation's scopes; %1 its number.
+inline const QString PrivilegedEditReturnOutOfScope =
+    QStringLiteral("该单的退货单%1不在你的管辖范围内，不能随该单更换供应商！");
+// A return taken from a receipt changes supplier only with its receipt; %1 the receipt's
+// number, %2 its supplier.
+inline const QString PrivilegedEditReturnFollowsReceipt =
+    QStringLiteral("该退货单随采购单%1的供应商（%2），请修改采购单的供应商！");
+
+// ---- the purchase return: the receipt it is taken from (按采购单号退货)
+// A return whose supplier is not its receipt's (the receipt changed supplier since the form
+// read it); %1 the receipt's number, %2 its supplier now.
+inline const QString ReturnSupplierNotReceipt = QStringLiteral("退货单的供应商须是采购单%1的供应商（%2），请重新按采购单号退货！");
 
 } // namespace purchasetext

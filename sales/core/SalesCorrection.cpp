@@ -94,6 +94,26 @@ QString escapeLike(QString s)
 }
 
 
+// The columns of a sale or return that the privileged edit shows and writes (and the sale a
+// return is taken from): what its save compares with the form's reading.
+QStringList editedColumns()
+{
+    return {QStringLiteral("ClientID"),    QStringLiteral("DepartID"),   QStringLiteral("SellMan"),    QStringLiteral("SellMan2"),
+            QStringLiteral("UserName"),    QStringLiteral("UserTele"),   QStringLiteral("UserAddress"), QStringLiteral("Invoice"),
+            QStringLiteral("Introducer"),  QStringLiteral("Note"),       QStringLiteral("YewuFlag"),    QStringLiteral("SonghuoDate"),
+            QStringLiteral("ReceMoneys"),  QStringLiteral("TuiInOutNo")};
+}
+
+// What a batch split copies from the sale beside its lines' goods, quantities and prices:
+// the header the parts start from and the lines' notes.
+QStringList splitColumns()
+{
+    return {QStringLiteral("ClientID"),  QStringLiteral("DepartID"),    QStringLiteral("SellMan"),  QStringLiteral("SellMan2"),
+            QStringLiteral("UserName"),  QStringLiteral("UserTele"),    QStringLiteral("UserAddress"), QStringLiteral("Invoice"),
+            QStringLiteral("Note"),      QStringLiteral("YewuFlag"),    QStringLiteral("SonghuoDate"), QStringLiteral("StoreID"),
+            QStringLiteral("CustomID"),  QStringLiteral("DJMoneys")};
+}
+
 // ---- the customer a sale's receivable follows
 
 // A sale whose ledger rows (ClientYewu, by DanCode and InOutRecnum) and receipts (FinSyInfo,
@@ -132,9 +152,9 @@ QVector<MoneyHolder> lockFamily(Connection& c, const QString& base)
 
 // The returns taken from the sale numbered number, or (family) from any sale of the split
 // family numbered number and number-n, locked in the order of their records. A return's own
-// steps lock the return before its sale, so the edit takes the returns before the sales too,
-// and once more after them: a return saved meanwhile locked its sale to be saved, and is
-// committed and found by then, while no further one can be saved until the edit commits.
+// save locks its sale before anything of the return, so the edit takes them after the sale
+// (or the family): a return saved before is committed and found, and no further one can be
+// saved until the edit commits.
 QVector<MoneyHolder> lockReturns(Connection& c, const QString& number, bool family)
 {
     if (number.isEmpty()) return {};
@@ -239,12 +259,15 @@ void SalesPrivilegedEdit::startNew(const QDateTime& date)
 {
     header_ = PrivilegedEditHeader();
     header_.InOutDate = date;
+    shown_.clear();
     lines_->clearRows();
     Q_EMIT totalsChanged();
 }
 
 bool SalesPrivilegedEdit::load(int InOutRecnum)
 {
+    // what the save compares, read before what the form shows
+    const QString shown = stock::correctionState(db(), InOutRecnum, editedColumns());
     DataSet h(db());
     // a source superseded by a batch split is corrected through its parts, never itself
     h.open(QStringLiteral("SELECT * FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType IN (:s, :t) AND InOutFlags & :h = 0"),
@@ -285,6 +308,7 @@ bool SalesPrivilegedEdit::load(int InOutRecnum)
     fillMoneys(*lines_);
     openColumns(*lines_, {QStringLiteral("Notes")});
     header_ = x;
+    shown_ = shown;
     Q_EMIT totalsChanged();
     return true;
 }
@@ -315,16 +339,19 @@ StepResult SalesPrivilegedEdit::save()
     // so the family changes customer as one, locked first, the edited part among it.
     const bool isSale = header_.InOutType == int(StockDocType::SalesOutbound);
     const bool splitPart = isSale && (header_.InOutFlags & stockflag::SplitPart);
-    // The returns of a sale are credits against the goods the sale bills: they follow the
-    // sale's customer (and so the family's), with their postings and receipts, or the old
-    // customer would keep a credit for goods billed to the new one.
-    auto returnsOf = [&](const QString& number) {
-        return isSale ? lockReturns(c, splitPart ? SalesBatchSplit::familyBase(number) : number.trimmed(), splitPart)
-                    : QVector<MoneyHolder>();
-    };
-    returnsOf(header_.InOutNo);
+    // The sales are locked before their returns, in the order a return's own save takes
+    // them (its sale, then itself): a return's sale first, a part's whole family first.
     const QVector<MoneyHolder> family =
         splitPart ? lockFamily(c, SalesBatchSplit::familyBase(header_.InOutNo)) : QVector<MoneyHolder>();
+    std::optional<MoneyHolder> saleOfReturn;
+    if (!isSale) {
+        SqlResult source = c.run(QStringLiteral("SELECT InOutRecnum, InOutNo, coalesce(ClientID, 0) FROM StoreGoodsInOut"
+                                                " WHERE InOutType = :s AND InOutNo = (SELECT TuiInOutNo FROM StoreGoodsInOut"
+                                                " WHERE InOutRecnum = :r) ORDER BY InOutRecnum LIMIT 1 FOR SHARE"),
+                                 {{QStringLiteral(":s"), int(StockDocType::SalesOutbound)}, {QStringLiteral(":r"), header_.InOutRecnum}});
+        if (source.next())
+            saleOfReturn = MoneyHolder{source.value(0).toInt(), source.value(1).toString().trimmed(), source.value(2).toInt()};
+    }
     // the row as it stands now: its number and customer, whatever the form read earlier
     SqlResult row = c.run(QStringLiteral("SELECT InOutNo, coalesce(ClientID, 0) FROM StoreGoodsInOut"
                                          " WHERE InOutRecnum = :r AND InOutType IN (:s, :t) AND InOutFlags & :h = 0 FOR UPDATE"),
@@ -335,25 +362,33 @@ StepResult SalesPrivilegedEdit::save()
     if (!row.next()) return StepResult::refuse(salestext::PrivilegedEditNoDocument, QStringLiteral("InOutNoCode"));
     const QString number = row.value(0).toString().trimmed();
     const int oldClient = row.value(1).toInt();
+    // Everything the form showed is written back: a salesman, customer, note or line note
+    // another workstation changed since it was read (its edit, the move of a family or a
+    // sale's returns, a save of the unprinted document) is not undone unseen.
+    if (stock::correctionState(c, header_.InOutRecnum, editedColumns()) != shown_)
+        return StepResult::refuse(salestext::PrivilegedEditChanged, QStringLiteral("InOutNoCode"));
     for (const MoneyHolder& part : family)
         if (part.recnum != header_.InOutRecnum && part.client != header_.ClientID && !inScope(c, env().scopes, part.recnum))
             return StepResult::refuse(salestext::PrivilegedEditFamilyOutOfScope.arg(part.number), QStringLiteral("CMBClientID"));
-    const QVector<MoneyHolder> returns = returnsOf(number);
+    // The returns of a sale are credits against the goods the sale bills: they follow the
+    // sale's customer (and so the family's), with their postings and receipts, or the old
+    // customer would keep a credit for goods billed to the new one. A return saved from now
+    // on waits for the sale; one saved before is found here.
+    const QVector<MoneyHolder> returns =
+        isSale ? lockReturns(c, splitPart ? SalesBatchSplit::familyBase(number) : number, splitPart) : QVector<MoneyHolder>();
     for (const MoneyHolder& r : returns)
         if (r.client != header_.ClientID && !inScope(c, env().scopes, r.recnum))
             return StepResult::refuse(salestext::PrivilegedEditReturnOutOfScope.arg(r.number), QStringLiteral("CMBClientID"));
     // A return taken from a sale is the sale's customer's: it changes customer with its sale,
     // never on its own.
-    if (!isSale && header_.ClientID != oldClient) {
-        SqlResult source = c.run(QStringLiteral("SELECT s.InOutNo, coalesce(s.ClientID, 0) FROM StoreGoodsInOut r"
-                                                " JOIN StoreGoodsInOut s ON s.InOutType = :s AND s.InOutNo = r.TuiInOutNo"
-                                                " WHERE r.InOutRecnum = :r ORDER BY s.InOutRecnum LIMIT 1 FOR SHARE OF s"),
-                                 {{QStringLiteral(":s"), int(StockDocType::SalesOutbound)}, {QStringLiteral(":r"), header_.InOutRecnum}});
-        if (source.next() && source.value(1).toInt() != header_.ClientID)
-            return StepResult::refuse(salestext::PrivilegedEditReturnFollowsSale.arg(source.value(0).toString().trimmed(),
-                                                                                     clientName(c, source.value(1).toInt())),
-                                      QStringLiteral("CMBClientID"));
-    }
+    if (saleOfReturn && header_.ClientID != oldClient && saleOfReturn->client != header_.ClientID)
+        return StepResult::refuse(salestext::PrivilegedEditReturnFollowsSale.arg(saleOfReturn->number, clientName(c, saleOfReturn->client)),
+                                  QStringLiteral("CMBClientID"));
+    // the salesmen stay until the edit commits
+    if (StepResult r = stock::keepPersons(c, {{header_.SellMan, QStringLiteral("销售人员"), QStringLiteral("CMBSellMan")},
+                                              {header_.SellMan2, QStringLiteral("销售员二"), QStringLiteral("CMBSellMan2")}});
+        !r)
+        return r;
 
     const Currency received = header_.ReceMoneys.value_or(totals().money);
     const bool delivery = header_.needsDelivery;
@@ -419,7 +454,10 @@ StepResult SalesPrivilegedEdit::save()
                       salestext::LogReturnCustomerChange.arg(r.number, clientName(c, r.client), clientName(c, header_.ClientID)));
         returnsChanged << r.number;
     }
+    // the form shows what it wrote: a second save compares with that
+    const QString written = stock::correctionState(c, header_.InOutRecnum, editedColumns());
     t.commit();
+    shown_ = written;
     header_.ReceMoneys = received;
     header_.InOutNo = number;
     alsoChanged_ = alsoChanged;
@@ -474,6 +512,7 @@ void SalesBatchSplit::startNew(const QDateTime& date)
 {
     source_ = SplitSource();
     source_.InOutDate = date;
+    shown_.clear();
     batch_ = rest_ = SplitPartInput();
     lines_->clearRows();
     newNumbers_.clear();
@@ -482,6 +521,8 @@ void SalesBatchSplit::startNew(const QDateTime& date)
 
 bool SalesBatchSplit::load(int InOutRecnum)
 {
+    // what the save compares, read before what the form shows
+    const QString shown = stock::correctionState(db(), InOutRecnum, splitColumns());
     DataSet h(db());
     h.open(QStringLiteral("SELECT * FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType = :t"),
            {{QStringLiteral(":r"), InOutRecnum}, {QStringLiteral(":t"), int(StockDocType::SalesOutbound)}});
@@ -521,6 +562,7 @@ bool SalesBatchSplit::load(int InOutRecnum)
     const bool delivery = (s.YewuFlag & yewuflag::NeedsDelivery) != 0;
     batch_ = {s.StoreID, delivery, delivery ? s.SonghuoDate : QDateTime(), s.Note};
     rest_ = batch_;
+    shown_ = shown;
     newNumbers_.clear();
     Q_EMIT totalsChanged();
     return true;
@@ -579,6 +621,10 @@ StepResult SalesBatchSplit::save()
     if (row->has(sale.bits.approved)) return StepResult::refuse(salestext::SplitApproved);
     if ((row->flags & sale.bits.superseded) || !row->has(sale.bits.printed) || number.isEmpty())
         return StepResult::refuse(salestext::SplitNotFound, QStringLiteral("InOutNoCode"));
+    // the parts take the lines' notes and the header the form showed: a privileged edit of
+    // the sale since (a note, a line's note, the customer) is not lost to them unseen
+    if (stock::correctionState(c, source_.InOutRecnum, splitColumns()) != shown_)
+        return StepResult::refuse(salestext::SplitChanged, QStringLiteral("InOutNoCode"));
 
     // one family numbers one split at a time, from the highest sub-number stored
     const QString base = familyBase(number);

@@ -91,7 +91,10 @@ public:
     // and receipts takes the sale's customer in the same transaction (returnsChanged() names
     // those whose customer changed), and a return's own customer is not changed to another
     // than its sale's. Refusals: "请选择销售人员!", "请选择门店!", "该单号不存在！" (deleted
-    // meanwhile), "同一分批的单据… 不在你的管辖范围内…" (a member of the family outside the
+    // meanwhile), "该单已被其他操作员修改…" (the document, a line note or the change count
+    // moved since it was loaded: another edit, the move of its family or its sale's returns,
+    // a save of the unprinted document), a salesman deleted meanwhile ("销售人员“…”已不存在…"),
+    // "同一分批的单据… 不在你的管辖范围内…" (a member of the family outside the
     // workstation's scopes), "该单的退货单… 不在你的管辖范围内…" (likewise a return),
     // "该退货单随销售单…的门店…" (a return moved away from its sale's customer). Throws
     // DbError after the rollback.
@@ -116,6 +119,7 @@ private:
     std::unique_ptr<DataSet> lines_;
     QStringList alsoChanged_;
     QStringList returnsChanged_;
+    QString shown_;   // the document as the form read it (correctionState)
 };
 
 // ---------------------------------------------------------------- batch split
@@ -164,7 +168,8 @@ public:
     // written: "请选择本次库房！", "请选择剩余库房！", "本次分批数量不能为0！", a batch quantity
     // below 0 or above the line's quantity, a batch that takes every line whole (nothing
     // would remain), "该单已审核，不能再分批操作!" and "该单号不存在或已经分批！" from the
-    // locked sale. Throws DbError after the rollback.
+    // locked sale, "该单已被其他操作员修改…" when the sale or a line's note changed since it
+    // was loaded (a privileged edit). Throws DbError after the rollback.
     StepResult save() override;
     StepResult save(const SplitPartInput& batch, const SplitPartInput& rest);
     // The numbers of the two parts the last save wrote (this batch first).
@@ -191,6 +196,7 @@ private:
     SplitPartInput batch_, rest_;
     std::unique_ptr<DataSet> lines_;
     QStringList newNumbers_;
+    QString shown_;   // the sale as the form read it (correctionState)
 };
 
 } // namespace sales

@@ -34,6 +34,7 @@ void SalesDocument::startNew(const QDateTime& date)
     StockDocument::startNew(date);
     pricedFor_ = 0;
     rememberedMember_.clear();
+    entered_ = SalesMember();
 }
 
 bool SalesDocument::load(int InOutRecnum)
@@ -41,7 +42,22 @@ bool SalesDocument::load(int InOutRecnum)
     if (!StockDocument::load(InOutRecnum)) return false;
     pricedFor_ = lines().isEmpty() ? 0 : header().ClientID;
     rememberedMember_ = header().extra(salescol::CustomCode).toString().trimmed();
+    entered_ = SalesMember();
+    entered_.CustomID = header().extra(salescol::CustomID).toInt();
+    entered_.CustomCode = rememberedMember_;
     return true;
+}
+
+StepResult SalesDocument::save()
+{
+    const StepResult r = StockDocument::save();
+    if (r) {
+        entered_ = SalesMember();
+        entered_.CustomID = header().extra(salescol::CustomID).toInt();
+        entered_.CustomCode = header().extra(salescol::CustomCode).toString().trimmed();
+        rememberedMember_ = entered_.CustomCode;
+    }
+    return r;
 }
 
 ListQuery SalesDocument::openDocuments(const stock::StockKind& kind, const DataScopes& scopes, int separateApproval)
@@ -202,6 +218,10 @@ void SalesDocument::takeOverSale(int SaleRecnum, bool clearLines)
     list.enableControls();
     pricedFor_ = list.isEmpty() ? 0 : h.ClientID;
     rememberedMember_ = h.extra(salescol::CustomCode).toString().trimmed();
+    // the sale's member, by the id the sale stored
+    entered_ = SalesMember();
+    entered_.CustomID = h.extra(salescol::CustomID).toInt();
+    entered_.CustomCode = rememberedMember_;
     setTotalsSuspended(false);
 }
 
@@ -224,11 +244,29 @@ std::optional<SalesMember> SalesDocument::findMember(const QString& code) const
     return s;
 }
 
+std::optional<SalesMember> SalesDocument::enterMember(const QString& code)
+{
+    std::optional<SalesMember> m = findMember(code);
+    entered_ = SalesMember();
+    entered_.CustomCode = code.trimmed();
+    if (m) entered_.CustomID = m->CustomID;
+    return m;
+}
+
+int SalesDocument::memberFor(const QString& code)
+{
+    const QString c = code.trimmed();
+    if (c.isEmpty()) return 0;
+    if (c == entered_.CustomCode && entered_.CustomID > 0) return entered_.CustomID;
+    const std::optional<SalesMember> m = enterMember(c);
+    return m ? m->CustomID : 0;
+}
+
 bool SalesDocument::takeMember(const QString& code)
 {
     stock::StockHeader& h = header();
     h.setExtra(salescol::CustomCode, code.trimmed());
-    const std::optional<SalesMember> m = findMember(code);
+    const std::optional<SalesMember> m = enterMember(code);
     if (!m) {
         // a code without a member never stands beside the id of an earlier one
         h.setExtra(salescol::CustomID, 0);

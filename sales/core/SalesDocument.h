@@ -36,8 +36,11 @@ public:
 
     // As StockDocument's, and the locks start afresh: the loaded document's customer and
     // member, or none.
-    void startNew(const QDateTime& date = QDateTime());
-    bool load(int InOutRecnum);
+    void startNew(const QDateTime& date = QDateTime()) override;
+    bool load(int InOutRecnum) override;
+    // As StockDocument's; the member saved (by its id, with the code it has now) is the one
+    // the form shows from then on.
+    StepResult save() override;
 
     // ---- the form's list and buttons
     // The documents the form steps through: with system parameter 32 = 0 the unprinted ones,
@@ -69,10 +72,21 @@ public:
     void takeOverSale(int SaleRecnum, bool clearLines);
 
     // ---- member (客户编号)
+    // A member is the document's by its id, taken when its code was entered (typed or picked,
+    // loaded with the document, taken over from the sale a return is taken from): a code the
+    // member editor gives another member afterwards names the member it was given to, not the
+    // document's. The save keeps the member and refuses by "客户编号" one deleted meanwhile.
     std::optional<SalesMember> findMember(const QString& code) const;
+    // The member that holds the code now, taken as the document's member (none when no member
+    // holds it); the form fills the contact from it.
+    std::optional<SalesMember> enterMember(const QString& code);
     // Takes a typed or picked member code: a member found fills the contact and is stored
     // with the document; a code without a member is not stored. True when found.
     bool takeMember(const QString& code);
+    // The member of the code in the member box: the one taken when that code was entered,
+    // by its id; a code not entered yet (typed and saved at once) is entered now; 0 for an
+    // empty box or a code no member holds.
+    int memberFor(const QString& code);
     // With system parameter 18 on, a list that holds lines keeps its member: another code
     // is refused with "已有商品列表，不能修改客户信息,否则容易造成价格差异！" and the form puts
     // rememberedMember() back; otherwise the code becomes the remembered one.
@@ -96,6 +110,8 @@ private:
 
     int pricedFor_ = 0;
     QString rememberedMember_;
+    // the member entered: its id and the code it was entered by
+    SalesMember entered_;
 };
 
 } // namespace sales

@@ -6,6 +6,7 @@
 #include "StockRules.h"
 #include "StockTexts.h"
 
+#include "KeptRows.h"
 #include "db/Connection.h"
 #include "names/Documents.h"
 #include "names/NumberingKinds.h"
@@ -146,6 +147,27 @@ StepResult SalesOutKind::checkHeader(const StockDocument& doc) const
                                                 {QStringLiteral(":a"), orderflag::Approved}});
         if (!found.isValid()) return StepResult::refuse(salestext::NoApprovedOrder, QStringLiteral("OldInOutNo"));
     }
+    return StepResult::done();
+}
+
+QVector<stock::NamedPerson> SalesOutKind::persons(const StockDocument& doc) const
+{
+    return {{doc.header().SellMan, QStringLiteral("销售人员"), QStringLiteral("CMBSellMan")},
+            {trimmedText(doc.header().extra(salescol::SellMan2)), QStringLiteral("销售员二"), QStringLiteral("CMBSellMan2")}};
+}
+
+StepResult SalesOutKind::lockingFirst(StepContext& ctx) const
+{
+    // the member the document was given, by its id: a code handed to another member since is
+    // not followed, and the code stored is the one the member has now
+    stock::StockHeader& h = ctx.doc.header();
+    const QString shown = trimmedText(h.extra(salescol::CustomCode));
+    const int id = h.extra(salescol::CustomID).toInt();
+    if (shown.isEmpty() || id <= 0) return StepResult::done();
+    const QVariant code = ctx.db.scalar(QStringLiteral("SELECT CustomCode FROM CustomInfo WHERE CustomID = :m FOR KEY SHARE"),
+                                        {{QStringLiteral(":m"), id}});
+    if (!code.isValid()) return StepResult::refuse(goneChoiceText(salestext::MemberCaption, shown), salescol::CustomCode);
+    if (!trimmedText(code).isEmpty()) h.setExtra(salescol::CustomCode, trimmedText(code));
     return StepResult::done();
 }
 
@@ -334,21 +356,47 @@ QStringList SalesReturnKind::headerColumns() const
     return SalesOutKind::headerColumns() << salescol::TuiInOutNo;
 }
 
+StepResult SalesReturnKind::takeLineInput(const LineInput& in, QVariantHash& fields) const
+{
+    // the line dialog and the spreadsheet import hand the returned quantity over negated
+    const auto amount = Currency::parseTyped(in.Amount);
+    if (amount && !amount->isNegative() && !amount->isZero())
+        return StepResult::refuse(stocktext::NegativeQuantity, QStringLiteral("EDAmount"));
+    return SalesOutKind::takeLineInput(in, fields);
+}
+
+StepResult SalesReturnKind::checkLine(const StockDocument& doc, int row) const
+{
+    // a line above zero would issue goods the sale never sold
+    if (!Currency::fromVariant(doc.lines().value(row, QStringLiteral("Amount"))).isNegative())
+        return StepResult::refuse(stocktext::NegativeQuantity, QStringLiteral("RzDBGrid1"));
+    return StepResult::done();
+}
+
+StepResult SalesReturnKind::lockingFirst(StepContext& ctx) const
+{
+    const QString sale = trimmedText(ctx.doc.header().extra(salescol::TuiInOutNo));
+    if (!sale.isEmpty()) {
+        SqlResult source = ctx.db.run(QStringLiteral("SELECT coalesce(ClientID, 0) FROM StoreGoodsInOut WHERE InOutNo = :no AND InOutType = :t"
+                                                     " ORDER BY InOutRecnum FOR UPDATE"),
+                                      {{QStringLiteral(":no"), sale}, {QStringLiteral(":t"), int(StockDocType::SalesOutbound)}});
+        // A return is a credit against the goods its sale bills, so it is the sale's customer's
+        // as the locked sale has it now: a form that read the sale before a privileged edit
+        // moved it to another customer does not book the return to the old one.
+        if (source.next() && source.value(0).toInt() != ctx.doc.header().ClientID) {
+            const QVariant name = ctx.db.scalar(QStringLiteral("SELECT ClientName FROM ClientInfo WHERE ClientID = :c"),
+                                                {{QStringLiteral(":c"), source.value(0).toInt()}});
+            return StepResult::refuse(salestext::ReturnCustomerNotSales.arg(sale, name.toString().trimmed()),
+                                      QStringLiteral("CMBClientID"));
+        }
+    }
+    return SalesOutKind::lockingFirst(ctx);
+}
+
 StepResult SalesReturnKind::saved(stock::StepContext& ctx) const
 {
     const QString sale = trimmedText(ctx.doc.header().extra(salescol::TuiInOutNo));
     if (sale.isEmpty()) return StepResult::done();
-    SqlResult source = ctx.db.run(QStringLiteral("SELECT coalesce(ClientID, 0) FROM StoreGoodsInOut WHERE InOutNo = :no AND InOutType = :t"
-                                                 " ORDER BY InOutRecnum FOR UPDATE"),
-                                  {{QStringLiteral(":no"), sale}, {QStringLiteral(":t"), int(StockDocType::SalesOutbound)}});
-    // A return is a credit against the goods its sale bills, so it is the sale's customer's as
-    // the locked sale has it now: a form that read the sale before a privileged edit moved it
-    // to another customer does not book the return to the old one.
-    if (source.next() && source.value(0).toInt() != ctx.doc.header().ClientID) {
-        const QVariant name = ctx.db.scalar(QStringLiteral("SELECT ClientName FROM ClientInfo WHERE ClientID = :c"),
-                                            {{QStringLiteral(":c"), source.value(0).toInt()}});
-        return StepResult::refuse(salestext::ReturnCustomerNotSales.arg(sale, name.toString().trimmed()), QStringLiteral("CMBClientID"));
-    }
     // returned (every return of the sale, this one as just written) against sold
     const QVariant over = ctx.db.scalar(
         QStringLiteral("SELECT g.SelfCode FROM ("

@@ -64,6 +64,12 @@ public:
     // Warehouse "请选择库房！", first salesman "请选择销售人员！", customer "请选择销售门店!",
     // lines "商品列表不能为空！"; then a source order that is not an approved sales order.
     StepResult checkHeader(const stock::StockDocument& doc) const override;
+    // The salesmen: "销售人员" and "销售员二".
+    QVector<stock::NamedPerson> persons(const stock::StockDocument& doc) const override;
+    // The member (CustomID, taken when the member was entered) kept until the save commits,
+    // and stored with the code it has now: refused by the box "客户编号" when the member was
+    // deleted meanwhile.
+    StepResult lockingFirst(stock::StepContext& ctx) const override;
 
     QVector<FieldDef> extraLineFields() const override;
     QStringList lineColumns() const override;
@@ -115,11 +121,18 @@ public:
     bool saveStockTest() const override { return false; }
     bool approvalStockTest() const override { return false; }
     QStringList headerColumns() const override;
-    // A return taken from a sale (TuiInOutNo) is the sale's customer's, as the sale's locked
-    // row names it now ("退货单的门店须是销售单…的门店…"), and gives back no more of a goods and
-    // state than the sale sold less what its other returns gave back: the sale's row is
-    // locked, so two workstations returning the same sale take turns. Refused with "退货数量
-    // 超过销售单的可退数量：" and the goods number.
+    // A returned quantity is above zero and is stored negated: a line that would issue goods
+    // (stored above zero: typed with a sign) is refused, "商品数量不能为负数！".
+    StepResult takeLineInput(const stock::LineInput& in, QVariantHash& fields) const override;
+    StepResult checkLine(const stock::StockDocument& doc, int row) const override;
+    // A return taken from a sale (TuiInOutNo) locks the sale before anything of the return
+    // (a correction of the sale locks the sale, then its returns), so two workstations
+    // returning the same sale take turns, and is the sale's customer's, as the locked row
+    // names it now ("退货单的门店须是销售单…的门店…"); then the member, as a sale keeps it.
+    StepResult lockingFirst(stock::StepContext& ctx) const override;
+    // The return gives back no more of a goods and state than its sale sold less what its
+    // other returns gave back. Refused with "退货数量超过销售单的可退数量：" and the goods
+    // number.
     StepResult saved(stock::StepContext& ctx) const override;
 
 protected:

@@ -17,6 +17,8 @@ inline const QString NoSalesman = QStringLiteral("请选择销售人员！");
 inline const QString NoSalesCustomer = QStringLiteral("请选择销售门店!");
 // The box of the amount received on the spot, as its refusals name it ("实收金额超出范围（…）！").
 inline const QString ReceivedCaption = QStringLiteral("实收金额");
+// The member box of the sales documents, as a refusal names it when its member is gone.
+inline const QString MemberCaption = QStringLiteral("客户编号");
 
 // ---- the sales order a document takes its lines from (订单号)
 inline const QString NoApprovedOrder = QStringLiteral("该单不存在或未审核！");
@@ -70,6 +72,8 @@ inline const QString PrivilegedEditNoDocument = QStringLiteral("该单号不存�
 inline const QString PrivilegedEditNoSalesman = QStringLiteral("请选择销售人员!");
 inline const QString PrivilegedEditOk = QStringLiteral("特权修改成功!");
 inline const QString PrivilegedEditFailed = QStringLiteral("特权修改出错！");
+// The document changed since the edit loaded it (another workstation's edit or save).
+inline const QString PrivilegedEditChanged = QStringLiteral("该单已被其他操作员修改，请重新查询后再修改！");
 // a customer change that the rest of a split family cannot follow; %1 the number
 inline const QString PrivilegedEditFamilyOutOfScope =
     QStringLiteral("同一分批的单据%1不在你的管辖范围内，分批单的门店须与原单及其他分批单一并更换，不能修改门店！");
@@ -99,6 +103,8 @@ inline const QString SplitBatchOutOfRange = QStringLiteral("本次分批数量�
 // Every line goes whole into this batch: the remainder would be a document without goods.
 inline const QString SplitNothingLeft = QStringLiteral("本次分批数量等于原单全部数量，剩余单没有商品，不需分批！");
 inline const QString SplitApproved = QStringLiteral("该单已审核，不能再分批操作!");
+// The sale or a line note changed since the split loaded it (a privileged edit).
+inline const QString SplitChanged = QStringLiteral("该单已被其他操作员修改，请重新查询后再分批！");
 inline const QString SplitNoRight = QStringLiteral("你没有权限分批！");
 inline const QString SplitOk = QStringLiteral("分批成功!新单号：");
 inline const QString SplitFailed = QStringLiteral("分批出错！");

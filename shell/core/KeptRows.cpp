@@ -67,6 +67,7 @@ QString goneRowText(const DbError& error)
     else if (c.endsWith(QLatin1String("departid_fk"))) what = QStringLiteral("部门");
     else if (c.endsWith(QLatin1String("_storeid_fk"))) what = QStringLiteral("库房");
     else if (c.endsWith(QLatin1String("_clientid_fk"))) what = QStringLiteral("往来单位");
+    else if (c.endsWith(QLatin1String("goodscode_fk"))) what = QStringLiteral("商品");
     else if (c.endsWith(QLatin1String("_customid_fk"))) what = QStringLiteral("会员");
     else if (c == QLatin1String("cardelivery_carcph_fk") || c == QLatin1String("carfuzhuinfo_carcph_fk")) what = QStringLiteral("车辆");
     else if (c == QLatin1String("finsyinfo_cashid_fk")) what = QStringLiteral("现金账户");

@@ -53,8 +53,8 @@ StepResult keepRowByCode(Connection& db, const KeptRow& kind, const QString& cod
                          const QString& shownName, const QString& field = QString());
 
 // For a save that failed because a row it wrote names a row that is gone — a department, a
-// scope object, a warehouse, a partner, a member, an account (a foreign key of schema 130 or
-// 131 refused it) or a vehicle (schema 132): a sentence that names the kind; empty for any
+// scope object, a warehouse, a partner, goods, a member, an account or a vehicle (a foreign key
+// of schema 130, 131, 132 or 133 refused it): a sentence that names the kind; empty for any
 // other failure.
 QString goneRowText(const DbError& error);
 

@@ -5,6 +5,10 @@
 
 #include "db/Connection.h"
 #include "db/DataSet.h"
+#include "db/SqlResult.h"
+
+#include <QSet>
+#include <algorithm>
 
 namespace stock {
 
@@ -138,6 +142,40 @@ QVector<LineValues> linesOf(const DataSet& list, const QString& stateField, cons
     out.reserve(list.recordCount());
     for (int row = 0; row < list.recordCount(); ++row) out << lineAt(list, row, stateField, priceField);
     return out;
+}
+
+QString goneGoodsText(const DataSet& list, int row)
+{
+    return stocktext::GoodsPrefix + list.value(row, QStringLiteral("SelfCode")).toString().trimmed() + QLatin1Char('/')
+           + list.value(row, QStringLiteral("GoodsName")).toString().trimmed() + stocktext::GoodsGone;
+}
+
+StepResult keepLineGoods(Connection& db, DataSet& list, const QString& grid)
+{
+    QList<int> codes;
+    for (int row = 0; row < list.recordCount(); ++row) {
+        const int code = list.value(row, QStringLiteral("GoodsCode")).toInt();
+        if (code > 0 && !codes.contains(code)) codes << code;
+    }
+    if (codes.isEmpty()) return StepResult::done();
+    std::sort(codes.begin(), codes.end());
+    SqlParams params;
+    QStringList names;
+    for (int i = 0; i < codes.size(); ++i) {
+        names << lineParam("g", i);
+        params.add(lineParam("g", i), codes[i]);
+    }
+    QSet<int> kept;
+    SqlResult r = db.run(QStringLiteral("SELECT GoodsCode FROM GoodsInfoList WHERE GoodsCode IN (") + names.join(QLatin1String(", "))
+                             + QStringLiteral(") ORDER BY GoodsCode FOR KEY SHARE"),
+                         params);
+    while (r.next()) kept.insert(r.value(0).toInt());
+    for (int row = 0; row < list.recordCount(); ++row)
+        if (!kept.contains(list.value(row, QStringLiteral("GoodsCode")).toInt())) {
+            list.setCurrentRow(row);
+            return StepResult::refuse(goneGoodsText(list, row), grid);
+        }
+    return StepResult::done();
 }
 
 QVector<int> writeLines(Connection& db, const LineTable& table, int document, const QVector<LineValues>& lines,

@@ -83,6 +83,14 @@ QVector<int> writeLines(Connection& db, const LineTable& table, int document, co
                         std::optional<int> costStore = std::nullopt, bool keys = false,
                         const ComputedLineColumns* computed = nullptr);
 
+// The refusal of a save whose line names goods another workstation deleted since the
+// line was entered: "商品编号/名称:" + the line's number and name + "已被删除，…".
+QString goneGoodsText(const DataSet& list, int row);
+// Inside a save's transaction: the goods of every line of list, kept until it commits, so
+// that a delete of one waits and then finds the lines the save wrote. Refused when one is
+// gone (goneGoodsText), its line made current, naming the grid. Throws DbError.
+StepResult keepLineGoods(Connection& db, DataSet& list, const QString& grid = QStringLiteral("RzDBGrid1"));
+
 // The line list of a document and its totals, kept up to date after every post and delete
 // of the list, every line put, and every read. The engine that keeps one hears of new
 // totals through changed; the line dialog puts its lines through put.

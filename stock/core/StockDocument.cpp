@@ -224,12 +224,14 @@ StepResult StockDocument::saveStockTest(const Locked&)
         params.add(p("g", i), keys[i].first).add(p("st", i), keys[i].second);
     }
     const QString list = values.join(QLatin1String(", "));
+    // the goods are kept until the save commits: a delete of one waits, then finds the lines
     DataSet facts(c);
     facts.open(QStringLiteral("SELECT v.g, v.st, g.GoodsCode IS NOT NULL AS known, coalesce(g.GoodsFlag, 0) AS flag")
                    + (test ? QStringLiteral(", dbo.fn_StoreNumber_DQ(:s, v.g, v.st) AS kc, dbo.fn_StoreNumber_KD(:s, v.g, v.st, 0) AS kd")
                            : QString())
                    + QStringLiteral(" FROM (VALUES ") + list
-                   + QStringLiteral(") v(g, st) LEFT JOIN GoodsInfoList g ON g.GoodsCode = v.g"),
+                   + QStringLiteral(") v(g, st) LEFT JOIN LATERAL (SELECT GoodsCode, GoodsFlag FROM GoodsInfoList"
+                                    " WHERE GoodsCode = v.g FOR KEY SHARE) g ON true"),
                params);
     struct Fact {
         bool known = false;
@@ -248,14 +250,23 @@ StepResult StockDocument::saveStockTest(const Locked&)
         byKey.insert(key(facts.value(i, QStringLiteral("g")).toInt(), facts.value(i, QStringLiteral("st")).toString()), f);
     }
 
+    // goods deleted since their line was entered: the line named
     for (int row = 0; row < n; ++row) {
         const QString k = key(lines().value(row, QStringLiteral("GoodsCode")).toInt(),
                               lines().value(row, QStringLiteral("GoodsState")).toString().trimmed());
         if (!byKey.value(k).known) {
             lines().setCurrentRow(row);
-            return StepResult::refuse(stocktext::WrongGoods, QStringLiteral("RzDBGrid1"));
+            return StepResult::refuse(goneGoodsText(lines(), row), QStringLiteral("RzDBGrid1"));
         }
     }
+    if (DataSet* second = inList())
+        for (int row = 0; row < second->recordCount(); ++row)
+            if (!byKey.value(key(second->value(row, QStringLiteral("GoodsCode")).toInt(),
+                                 second->value(row, QStringLiteral("GoodsState")).toString().trimmed()))
+                     .known) {
+                second->setCurrentRow(row);
+                return StepResult::refuse(goneGoodsText(*second, row), QStringLiteral("RzDBGrid1"));
+            }
     for (const LineValues& l : in)
         if (!byKey.value(key(l.GoodsCode, l.GoodsState)).known)
             return StepResult::refuse(stocktext::WrongGoods, QStringLiteral("RzDBGrid1"));
@@ -458,9 +469,15 @@ StepResult StockDocument::save()
     Connection& c = db();
     const StockHeader before = header_;
     Transaction t(c);
+    // what the document follows is locked before the document itself, in the order every step
+    // that changes both takes them
+    StepContext first{*this, c, env(), false};
+    if (StepResult r = kind_.lockingFirst(first); !r) return r;
     // a printed, approved or superseded document is not changed, nor one changed since it was read
     const Result<lifecycle::KindRow> locked = lifecycle::lockForSave(*life_, header_.InOutRecnum, env(), shown());
     if (!locked) return locked.refusal();
+    // the persons it names stay until it commits
+    if (StepResult r = keepPersons(c, kind_.persons(*this)); !r) return r;
     Locked rows;
     if (existing) rows = lockedOf(*locked);
     // Lock what the stock test reads before it reads it, and every key the save changes, in

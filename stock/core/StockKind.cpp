@@ -4,10 +4,49 @@
 #include "StockDocument.h"
 #include "StockTexts.h"
 
+#include "KeptRows.h"
 #include "db/Connection.h"
+#include "db/SqlResult.h"
 #include "docs/DocumentCore.h"
 
+#include <QSet>
+
 namespace stock {
+
+StepResult keepPersons(Connection& db, const QVector<NamedPerson>& persons)
+{
+    QStringList codes;
+    for (const NamedPerson& p : persons)
+        if (const QString c = p.code.trimmed(); !c.isEmpty() && !codes.contains(c)) codes << c;
+    if (codes.isEmpty()) return StepResult::done();
+    SqlParams params;
+    QStringList names;
+    for (int i = 0; i < codes.size(); ++i) {
+        names << QStringLiteral(":c%1").arg(i);
+        params.add(names.last(), codes[i]);
+    }
+    QSet<QString> kept;
+    SqlResult r = db.run(QStringLiteral("SELECT C_code FROM DepartPeson WHERE C_code IN (") + names.join(QLatin1String(", "))
+                             + QStringLiteral(") FOR KEY SHARE"),
+                         params);
+    while (r.next()) kept.insert(r.value(0).toString());
+    for (const NamedPerson& p : persons)
+        if (const QString c = p.code.trimmed(); !c.isEmpty() && !kept.contains(c))
+            return StepResult::refuse(goneChoiceText(p.caption, c), p.field);
+    return StepResult::done();
+}
+
+QString correctionState(Connection& db, int InOutRecnum, const QStringList& columns)
+{
+    QStringList cols{QStringLiteral("h.EditNum")};
+    for (const QString& c : columns) cols << QStringLiteral("h.") + c;   // the correction's own column names
+    const QVariant state = db.scalar(
+        QStringLiteral("SELECT md5(row(") + cols.join(QLatin1String(", "))
+            + QStringLiteral(", (SELECT array_agg(row(d.MXRecNum, d.Notes)::text ORDER BY d.MXRecNum) FROM StoreGoodsInOutDetail d"
+                             " WHERE d.InOutRecnum = h.InOutRecnum))::text) FROM StoreGoodsInOut h WHERE h.InOutRecnum = :r"),
+        {{QStringLiteral(":r"), InOutRecnum}});
+    return state.isValid() ? state.toString() : QString();
+}
 
 void StepContext::followUp(const QString& launcher, const QVariantList& args) { doc.core().followUp(launcher, args); }
 
@@ -117,6 +156,12 @@ StepResult StockKind::checkHeader(const StockDocument& doc) const
     if (h.SellMan.trimmed().isEmpty()) return StepResult::refuse(stocktext::NoPerson, QStringLiteral("CMBSellMan"));
     if (doc.lines().isEmpty()) return StepResult::refuse(stocktext::NoLines);
     return StepResult::done();
+}
+
+QVector<NamedPerson> StockKind::persons(const StockDocument& doc) const
+{
+    return {{doc.header().SellMan, QStringLiteral("责任人"), QStringLiteral("CMBSellMan")},
+            {doc.header().ShiyongMan, QStringLiteral("领用人"), QStringLiteral("ShiyongMan")}};
 }
 
 StepResult StockKind::takeLineInput(const LineInput& in, QVariantHash& fields) const

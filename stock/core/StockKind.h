@@ -55,6 +55,27 @@ struct ComputedLineColumns {
     SqlParams params;
 };
 
+// A person a document names by staff code, with the caption and name of the box that shows
+// the person.
+struct NamedPerson {
+    QString code;
+    QString caption;
+    QString field;
+};
+
+// Inside a save's transaction: each person named (an empty code names nobody) kept until it
+// commits, all in one statement. Refused when one is gone: caption + "“" + code + "”已不存在，
+// 请重新选择" + caption + "！", focusing the box. Throws DbError.
+StepResult keepPersons(Connection& db, const QVector<NamedPerson>& persons);
+
+// What a correction's form showed of a stock document (a privileged edit, a batch split),
+// for it to compare under the document's lock before it writes: the document's change count
+// (EditNum), the header columns named (the ones the correction shows and writes, chosen in
+// code) and every line's key and note, as one text. Empty when the document is gone. A
+// correction reads it before the document and its lines, so that a change between the reads
+// counts as one. Throws DbError.
+QString correctionState(Connection& db, int InOutRecnum, const QStringList& columns);
+
 // A line as typed into a line dialog or read from a spreadsheet, before it is checked.
 struct LineInput {
     QString SelfCode;
@@ -167,6 +188,11 @@ public:
     // The checks before a save, in the order the operator meets them, with the control to
     // focus: by default the warehouse, the person responsible and a non-empty line list.
     virtual StepResult checkHeader(const StockDocument& doc) const;
+    // The persons the header names (staff codes; an empty one names nobody): the save keeps
+    // each of them until it commits, so that a delete of one waits and then finds the
+    // document, and refuses by the box's caption one deleted meanwhile. By default the person
+    // responsible ("责任人") and the recipient ("领用人").
+    virtual QVector<NamedPerson> persons(const StockDocument& doc) const;
 
     // ---- lines
     // Fields of the line list besides the common ones (GoodsCode, SelfCode, ChucangCode,
@@ -197,6 +223,12 @@ public:
     virtual void takeInLines(StockDocument& doc, const DataSet& stored) const;
 
     // ---- the kind's own work inside the transactions; a refusal undoes the whole step
+    // At the start of a save's transaction, before the document's own row is locked: the rows
+    // the save follows that are not its own, locked in the order every step that changes both
+    // takes them (a return's sale before the return: a correction of the sale locks the sale,
+    // then its returns), and the rows it names that the database keeps no key for. Nothing is
+    // written yet.
+    virtual StepResult lockingFirst(StepContext& ctx) const { return StepResult::done(); }
     // After the rows and lines of a save are written (a kind saved printed and approved at
     // once stamps its flags and posts here).
     virtual StepResult saved(StepContext& ctx) const { return StepResult::done(); }

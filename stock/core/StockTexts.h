@@ -49,6 +49,8 @@ inline const QString NegativeAtSave = QStringLiteral("是负库不允许保存�
 inline const QString NegativeAtApproval = QStringLiteral("是负库不允许审核！");
 // The price adjustment's test: the current stock must cover the line.
 inline const QString ShortAtSave = QStringLiteral("库存不足不允许保存！");
+// A line whose goods another workstation deleted after the line was entered.
+inline const QString GoodsGone = QStringLiteral("已被删除，数据没有保存，请删除这一行后重新选择商品！");
 
 // ---- state refusals
 inline const QString PrintedNoChange = QStringLiteral("该单已经打印,不能再做修改操作！");

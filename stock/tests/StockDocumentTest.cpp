@@ -429,7 +429,7 @@ TEST_F(StockDocumentTest, BadInputIsRefusedAndChangesNothing)
         {"no quantity", "Amount", QVariant(), stocktext::WrongQuantity},
         {"huge quantity", "Amount", Currency::fromInt(20'000'000'000LL).toVariant(), stocktext::WrongQuantity},
         {"huge price", "SalePrice", Currency::fromInt(-20'000'000'000LL).toVariant(), stocktext::WrongPrice},
-        {"goods gone", "GoodsCode", 999999, stocktext::WrongGoods},
+        {"goods gone", "GoodsCode", 999999, stocktext::GoodsPrefix + u("B01/B01砖") + stocktext::GoodsGone},
         {"a note typed into the grid past its column", "Notes", QString(300, QLatin1Char('x')), u("说明超过255个字符！")},
     };
     for (const Broken& b : broken) {

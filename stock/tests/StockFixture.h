@@ -65,10 +65,13 @@ protected:
                                   .salePrice = QStringLiteral("10")});
     }
 
-    // The warehouses and the customer the documents of these tests name, where the test's own
-    // fixture has not made them (its rows then stand as it made them).
+    // The warehouses, the customer and the person responsible (0101) the documents of these
+    // tests name, where the test's own fixture has not made them (its rows then stand as it
+    // made them).
     void addNamedRows()
     {
+        sql(QStringLiteral("INSERT INTO DepartPeson (C_code, C_name, UserClass) VALUES ('0101', '业务员0101', :r) ON CONFLICT DO NOTHING"),
+            {{QStringLiteral(":r"), staffrole::Salesman | staffrole::Storekeeper}});
         sql(QStringLiteral("INSERT INTO YansecimaKf (StoreID, TypeCode, TypeName, TypeFlags) VALUES (:a, 'CPK', '成品库', 2),"
                            " (:b, 'YLK', '原料库', 2) ON CONFLICT DO NOTHING"),
             {{QStringLiteral(":a"), Store}, {QStringLiteral(":b"), OtherStore}});

@@ -109,7 +109,7 @@ TEST_F(StockRaceTest, TwoWorkstationsSavingTheLastUnitsTakeTurns)
         auto d = desk(name, kind);
         d->doc->startNew();
         d->doc->header().StoreID = Store;
-        d->doc->header().SellMan = name;
+        d->doc->header().SellMan = QStringLiteral("0101");
         line(*d->doc, QStringLiteral("B01"), "10", "1");
         return [d] { return d->doc->save(); };
     };

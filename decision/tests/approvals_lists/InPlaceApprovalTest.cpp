@@ -47,11 +47,11 @@ TEST_F(InPlaceApprovalTest, WritesWhatTheDocumentsOwnApprovalWrites)
         const stock::StockKind* kind;
         const char* logMenu;
         const char* logLabel;
-        const char* qty = "3";   // as the line dialog hands it over (a purchase return's negated)
+        const char* qty = "3";   // as the line dialog hands it over (a return's negated)
     };
     const Case cases[] = {
         {StockList::Sales, &sales::SalesOutKind::instance(), "出库审核", "审核销售单号："},
-        {StockList::Sales, &sales::SalesReturnKind::instance(), "出库审核", "审核销售单号："},
+        {StockList::Sales, &sales::SalesReturnKind::instance(), "出库审核", "审核销售单号：", "-3"},
         {StockList::Purchase, &purchase::PurchaseReceiptKind::instance(), "采购审核", "审核采购单号："},
         {StockList::Purchase, &purchase::PurchaseReturnKind::instance(), "采购审核", "审核采购单号：", "-3"},
         {StockList::OtherIn, &stock::OtherStockInKind::instance(), "其他审核", "审核其他入库单号："},

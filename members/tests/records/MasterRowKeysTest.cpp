@@ -110,6 +110,7 @@ TEST_F(MasterRowKeysTest, ASaveAndADeleteOfTheWarehouseItNamesTakeTurns)
 {
     loginAdmin();
     seed::goods(db(), {.code = QStringLiteral("B1"), .name = QStringLiteral("标准砖")});
+    seed::staff(db(), {.code = QStringLiteral("admin"), .name = QStringLiteral("管理员")});   // the receipts' person responsible
     auto a = otherWorkstation(QStringLiteral("wsA")), b = otherWorkstation(QStringLiteral("wsB"));
 
     {

@@ -6,6 +6,7 @@
 // tracking notes.
 #include "MadeOrderFixture.h"
 
+#include "db/DbError.h"
 #include "orders/MadeOrderQuery.h"
 #include "StockTexts.h"
 #include "orders/TrackingNotes.h"
@@ -110,22 +111,17 @@ TEST_F(MadeOrderStepsTest, MaterialLinesAreCheckedAtSaveAndKeptWhenTheirGoodsLea
     }
     expectDone(big->save());
 
-    // coal leaves the catalogue: the order keeps its line, without the display copies, and
-    // a re-save writes it again; a plan's line of goods that left is not taken over
-    sql(QStringLiteral("DELETE FROM GoodsInfoList WHERE GoodsCode IN (:c, :s)"), {{QStringLiteral(":c"), coal}, {QStringLiteral(":s"), shale}});
+    // coal cannot leave the catalogue while the order's plan names it: the key refuses the
+    // delete, and the order keeps its line and saves again
+    EXPECT_THROW(sql(QStringLiteral("DELETE FROM GoodsInfoList WHERE GoodsCode IN (:c, :s)"),
+                     {{QStringLiteral(":c"), coal}, {QStringLiteral(":s"), shale}}),
+                 DbError);
     auto kept = loadedMade(r);
     ASSERT_EQ(kept->lines().recordCount(), 2);
     EXPECT_EQ(kept->lines().value(1, QStringLiteral("GoodsCode")).toInt(), coal);
-    EXPECT_TRUE(kept->lines().value(1, QStringLiteral("SelfCode")).isNull());
     EXPECT_EQ(kept->lineTotals().count, 2);
     expectDone(kept->save());
     EXPECT_EQ(stuffCount(), 2);
-    auto fresh = std::make_unique<MadeOrderDocument>(ProductionOrderKind::instance(), env());
-    fresh->startNew();
-    const auto plan = fresh->findPlan(planNo);
-    ASSERT_TRUE(plan.ok());
-    fresh->applyPlan(plan.value(), true);
-    EXPECT_EQ(fresh->lines().recordCount(), 0);
 }
 
 // An order makes something: its own save refuses a quantity not above zero and a negative

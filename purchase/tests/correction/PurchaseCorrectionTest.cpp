@@ -279,6 +279,61 @@ TEST_F(PurchaseCorrectionTest, SupplierChangeMovesTheDocumentsRowsAndItsPriceCha
               1);
 }
 
+// The returns taken from a receipt are credits against the goods it bills: a new supplier
+// takes them along in the same transaction, each with its postings and payments; a return
+// form that read the receipt before is refused rather than booking a return to the old
+// supplier, and a return does not change supplier apart from its receipt.
+TEST_F(PurchaseCorrectionTest, AReceiptsReturnsAndTheirMoneyFollowItsSupplier)
+{
+    const int receipt = approved("10", "5");
+    const QString no = doc(receipt, "InOutNo").toString();
+    receiveGoodsForReturns();
+    auto returnOf = [&](const char* qty) {
+        auto r = purchaseDoc(PurchaseReturnKind::instance());
+        r->header().setExtra(purchasecol::TuiInOutNo, no);
+        line(*r, QStringLiteral("B01"), qty, "5");
+        return r;
+    };
+    // a printed return of 2 (its posting), and money paid back for it
+    auto returned = returnOf("-2");
+    expectDone(returned->save());
+    expectDone(returned->print());
+    const int ret = returned->header().InOutRecnum;
+    const QString retNo = doc(ret, "InOutNo").toString();
+    moneyRow(ret, retNo, Supplier);
+    sql(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, SkMoney, InOutRecnum, DataType) VALUES (:n, :c, -10, :r, '采购付款')"),
+        {{QStringLiteral(":n"), retNo}, {QStringLiteral(":c"), Supplier}, {QStringLiteral(":r"), ret}});
+    // another return's form reads the receipt now, and is saved after the change
+    auto late = returnOf("-1");
+
+    auto m = editing(receipt);
+    m->setHeaderValue(QStringLiteral("ClientID"), OtherSupplier);
+    expectDone(m->save());
+
+    EXPECT_EQ(doc(ret, "ClientID").toInt(), OtherSupplier);
+    EXPECT_EQ(rowsOf("ClientYewu", "InOutRecnum IN (SELECT InOutRecnum FROM StoreGoodsInOut WHERE InOutType = 12)"),
+              QStringLiteral("22,22"));
+    EXPECT_EQ(rowsOf("FinSyInfo", "FixNum IN (SELECT InOutRecnum FROM StoreGoodsInOut WHERE InOutType = 12)"), QStringLiteral("22"));
+    // nothing of the receipt or its return stays with the old supplier
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ClientYewu WHERE ClientID = :c"), {{QStringLiteral(":c"), Supplier}}), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_menu = '采购特权修改' AND c_remarks LIKE :r"),
+                    {{QStringLiteral(":r"), u("%退货单") + retNo + u("转移往来2行、收付款1行%")}}),
+              1);
+
+    // the form that read the receipt before: refused, nothing saved; with the receipt's
+    // supplier it is saved
+    EXPECT_EQ(late->save().message(), purchasetext::ReturnSupplierNotReceipt.arg(no, u("青山矿业")));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE InOutType = 12")), 1);
+    late->header().ClientID = OtherSupplier;
+    expectDone(late->save());
+
+    // a return keeps its receipt's supplier
+    auto alone = editing(ret);
+    alone->setHeaderValue(QStringLiteral("ClientID"), Supplier);
+    EXPECT_EQ(alone->save().message(), purchasetext::PrivilegedEditReturnFollowsReceipt.arg(no, u("青山矿业")));
+    EXPECT_EQ(doc(ret, "ClientID").toInt(), OtherSupplier);
+}
+
 // A payment whose dialog read the receipt before a privileged edit moved it to another
 // supplier is not booked to the old one (money paid against a payable it no longer has): it
 // is refused whole, and opened again it pays the new supplier.

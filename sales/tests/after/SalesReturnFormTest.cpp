@@ -10,6 +10,7 @@
 #include "FrmSellOutDetail.h"
 #include "FrmSellTuiDan.h"
 #include "FrmSellTuiDetail.h"
+#include "KeptRows.h"
 #include "Launchers.h"
 #include "SalesAfterForms.h"
 #include "SalesDocument.h"
@@ -230,4 +231,128 @@ TEST_F(SalesReturnFormTest, TheApprovalFormShowsAPrintedReturnWithItsOwnLines)
     trigger(c, "BtnCheck");
     EXPECT_EQ(messages->last(), QStringLiteral("审核成功!"));
     EXPECT_EQ(returnValue(back, "InOutFlags").toInt() & 4, 4);
+}
+
+// The quantity given back is typed above zero: a sign is refused by its box and nothing
+// enters the list; a line that would issue goods (above zero in the list) is refused by the
+// return's own save, which writes nothing.
+TEST_F(SalesReturnFormTest, AReturnedQuantityIsAboveZeroAndNoReturnLineIssuesGoods)
+{
+    loginAdmin();
+    const QString sold = sale("10");
+    TFrmSellTuiDan f;
+    open(f);
+    f.InOutNoCode->setText(sold);
+    trigger(f, "RzToolButton3");
+    ASSERT_EQ(f.doc().lines().recordCount(), 1);
+
+    testsupport::ModalScript script;
+    onModal<TFrmSellTuiDetail>(script, [&](TFrmSellTuiDetail* d) {
+        d->EDAmount->setText(QStringLiteral("-5"));
+        d->BtnSave->click();
+        EXPECT_EQ(messages->last(), u("商品数量不能为负数！"));
+        EXPECT_EQ(d->focusWidget(), d->EDAmount);
+        EXPECT_FALSE(d->isClosed());
+    });
+    trigger(f, "N2");
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(f.doc().lines().asCurrency(QStringLiteral("Amount")), money("-10"));
+
+    f.doc().lines().setValue(0, QStringLiteral("Amount"), money("5").toVariant());
+    trigger(f, "BtnSave");
+    EXPECT_EQ(messages->last(), stocktext::NegativeQuantity);
+    EXPECT_TRUE(f.isEditing());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE InOutType = 17")), 0);
+}
+
+// A member is the sale's by the id taken when its code was entered: the member editor giving
+// that code to another member afterwards (here on a second workstation) moves neither the sale
+// saved again after 修改 nor a return taken from it, and the code stored is the member's own
+// now; a member deleted meanwhile is refused by the member box and nothing is written.
+TEST_F(SalesReturnFormTest, TheMemberEnteredStaysTheDocumentsWhateverCodeItIsGivenSince)
+{
+    loginAdmin();
+    auto other = otherWorkstation();
+    auto member = [&](Connection& c, const char* code, const char* name) {
+        return c.scalar(QStringLiteral("INSERT INTO CustomInfo (CustomCode, CustomName) VALUES (:c, :n) RETURNING CustomID"),
+                        {{QStringLiteral(":c"), QString::fromLatin1(code)}, {QStringLiteral(":n"), u(name)}})
+            .toInt();
+    };
+    // the member editor on the other workstation: the member gets another code, and its old
+    // one goes to a new member
+    auto recode = [&](int id, const char* to, const char* newcomer) {
+        const QString from = scalar(QStringLiteral("SELECT CustomCode FROM CustomInfo WHERE CustomID = :m"), {{QStringLiteral(":m"), id}}).toString();
+        other->execute(QStringLiteral("UPDATE CustomInfo SET CustomCode = :c WHERE CustomID = :m"),
+                       {{QStringLiteral(":c"), QString::fromLatin1(to)}, {QStringLiteral(":m"), id}});
+        return member(*other, from.toLatin1().constData(), newcomer);
+    };
+    auto saleMember = [&](const QString& column, const QString& no, int type) {
+        return scalar(QStringLiteral("SELECT %1 FROM StoreGoodsInOut WHERE InOutNo = :n AND InOutType = :t").arg(column),
+                      {{QStringLiteral(":n"), no}, {QStringLiteral(":t"), type}});
+    };
+    const int zhao = member(db(), "HY07", "赵七");
+
+    TFrmSellOut f;
+    open(f);
+    choose(f.CMBStore, store);
+    chooseCode(f.CMBSellMan, QString::fromLatin1(Salesman));
+    choose(f.CMBClientID, customer);
+    f.CustomCode->setText(QStringLiteral("HY07"));
+    f.memberEntered();
+    testsupport::ModalScript script;
+    auto addLine = [&] {
+        onModal<TFrmSellOutDetail>(script, [&](TFrmSellOutDetail* d) {
+            d->EDSelfCode->setText(QStringLiteral("B01"));
+            d->EDSelfCode->lookUp();
+            d->EDAmount->setText(QStringLiteral("4"));
+            d->EDSalePrice->setText(QStringLiteral("0.5"));
+            d->BtnSave->click();
+        });
+        trigger(f, "N1");
+    };
+    addLine();
+    // entered as HY07, saved once HY07 is another member's
+    const int sun = recode(zhao, "HY77", "孙八");
+    trigger(f, "BtnSave");
+    EXPECT_EQ(messages->last(), stocktext::SaveOk);
+    const QString sold = f.InOutNo->text();
+    EXPECT_EQ(saleMember(QStringLiteral("CustomID"), sold, 16).toInt(), zhao);
+    EXPECT_EQ(saleMember(QStringLiteral("CustomCode"), sold, 16).toString(), QStringLiteral("HY77"));
+
+    // 修改 → 保存 with the code the form shows, given to yet another member meanwhile
+    recode(zhao, "HY78", "周九");
+    trigger(f, "BtnEdit");
+    trigger(f, "BtnSave");
+    EXPECT_EQ(messages->last(), stocktext::SaveOk);
+    EXPECT_EQ(saleMember(QStringLiteral("CustomID"), sold, 16).toInt(), zhao);
+    EXPECT_EQ(saleMember(QStringLiteral("CustomCode"), sold, 16).toString(), QStringLiteral("HY78"));
+    trigger(f, "BtnPrint");
+    trigger(f, "BtnCheck");
+
+    // a return taken from the sale names the sale's member, whatever holds its code since
+    recode(zhao, "HY79", "吴十");
+    {
+        TFrmSellTuiDan r;
+        open(r);
+        r.InOutNoCode->setText(sold);
+        trigger(r, "RzToolButton3");
+        trigger(r, "BtnSave");
+        EXPECT_EQ(messages->last(), stocktext::SaveOk);
+        EXPECT_EQ(saleMember(QStringLiteral("CustomID"), r.InOutNo->text(), 17).toInt(), zhao);
+    }
+
+    // a member deleted after it was entered: refused by the member box, nothing written
+    trigger(f, "BtnAdd");
+    choose(f.CMBStore, store);
+    chooseCode(f.CMBSellMan, QString::fromLatin1(Salesman));
+    choose(f.CMBClientID, customer);
+    f.CustomCode->setText(QStringLiteral("HY07"));   // 孙八 now
+    f.memberEntered();
+    addLine();
+    other->execute(QStringLiteral("DELETE FROM CustomInfo WHERE CustomID = :m"), {{QStringLiteral(":m"), sun}});
+    trigger(f, "BtnSave");
+    EXPECT_EQ(messages->last(), goneChoiceText(salestext::MemberCaption, QStringLiteral("HY07")));
+    EXPECT_TRUE(f.isEditing());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE InOutType = 16")), 1);
+    EXPECT_EQ(script.unexpected(), 0);
 }
