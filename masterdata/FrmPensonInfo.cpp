@@ -83,6 +83,8 @@ TFrmPensonInfo::TFrmPensonInfo(QWidget* parent) : TRecordEditorBase(parent)
     setTable(QStringLiteral("DepartPeson"), QStringLiteral("C_code"), false);
     // the account's messages come before the general one (recordSaved)
     setSaveMessages(QString(), QStringLiteral("数据保存失败!"));
+    // the staff step compares the person's version, scopes and account as this editor read them
+    setVersionCheck(VersionCheck::ByStep);
 
     QGridLayout* g = fieldsLayout();
     // the code is the key: typed for a new person only

@@ -57,6 +57,8 @@ TFrmCarListEdit::TFrmCarListEdit(QWidget* parent) : TRecordEditorBase(parent)
     setTable(QStringLiteral("CarListInfo"), QStringLiteral("Recnum"));
     // the photo's message comes before the success message (recordSaved)
     setSaveMessages(QString(), u("保存失败,请重新操作!"));
+    // lockVehicleForChange compares the version this editor read, in the vehicle's own words
+    setVersionCheck(VersionCheck::ByStep);
 
     QGridLayout* g = fieldsLayout();
     const auto line = [&](int row, int col, const char* caption, const char* name) {
