@@ -265,6 +265,13 @@ void reachCommands(QWidget* scope)
                 bind(a, keys, scope);
         }
     }
+    // a form that saves by a button of its own (BtnSave, outside a tool bar) saves by the
+    // program's key as well, as every editor does
+    for (QAbstractButton* b : scope->findChildren<QAbstractButton*>(QStringLiteral("BtnSave"))) {
+        if (b->window() != scope->window() || !b->property(kButtonKeys).toStringList().isEmpty()) continue;
+        if (qobject_cast<QToolBar*>(b->parentWidget())) continue;
+        if (const QList<QKeySequence> k = freeKeys(of(Command::Save), scope, nullptr); !k.isEmpty()) bind(b, k, scope);
+    }
 }
 
 void bindClose(QWidget* scope, const std::function<void()>& close)

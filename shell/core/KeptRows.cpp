@@ -12,6 +12,7 @@ KeptRow KeptRow::asset() { return {QStringLiteral("FixedListInfo"), QStringLiter
 KeptRow KeptRow::assetClass() { return {QStringLiteral("FixedClass"), QStringLiteral("FixClassID")}; }
 KeptRow KeptRow::memberType() { return {QStringLiteral("CustomInfo_Type"), QStringLiteral("CustomType")}; }
 KeptRow KeptRow::vehicle() { return {QStringLiteral("CarListInfo"), QStringLiteral("Recnum")}; }
+KeptRow KeptRow::productionOrder() { return {QStringLiteral("MadeInfoMaster"), QStringLiteral("ScRecNum")}; }
 
 StepResult keepRow(Connection& db, const KeptRow& kind, int id, const QString& caption, const QString& shownName,
                    const QString& field)
@@ -67,6 +68,7 @@ QString goneRowText(const DbError& error)
     else if (c.endsWith(QLatin1String("_storeid_fk"))) what = QStringLiteral("库房");
     else if (c.endsWith(QLatin1String("_clientid_fk"))) what = QStringLiteral("往来单位");
     else if (c.endsWith(QLatin1String("_customid_fk"))) what = QStringLiteral("会员");
+    else if (c.endsWith(QLatin1String("goodscode_fk"))) what = QStringLiteral("商品");
     else if (c == QLatin1String("finsyinfo_cashid_fk")) what = QStringLiteral("现金账户");
     else if (c.startsWith(QLatin1String("finsyinfo_bankid"))) what = QStringLiteral("银行账户");
     else return QString();

@@ -37,6 +37,7 @@ struct KeptRow {
     static KeptRow assetClass();        // FixedClass.FixClassID
     static KeptRow memberType();        // CustomInfo_Type.CustomType
     static KeptRow vehicle();           // CarListInfo.Recnum
+    static KeptRow productionOrder();   // MadeInfoMaster.ScRecNum (production and outsourcing orders)
 };
 
 // Inside the caller's transaction: the row of id kept until the transaction ends. An id of 0
@@ -52,8 +53,9 @@ StepResult keepRowByCode(Connection& db, const KeptRow& kind, const QString& cod
                          const QString& shownName, const QString& field = QString());
 
 // For a save that failed because a row it wrote names a row that is gone — a department, a
-// scope object, a warehouse, a partner, a member or an account (a foreign key of schema
-// 130 or 131 refused it): a sentence that names the kind; empty for any other failure.
+// scope object, a warehouse, a partner, a member, an account or a goods (a foreign key of
+// schema 130, 131 or 133 refused it): a sentence that names the kind; empty for any other
+// failure.
 QString goneRowText(const DbError& error);
 
 // The refusal keepRow gives: caption + "“" + shownName + "”已不存在，请重新选择" + caption + "！"
