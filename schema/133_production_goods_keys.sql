@@ -23,3 +23,7 @@ ALTER TABLE MadeBaoPrice ADD CONSTRAINT madebaoprice_goodscode_fk FOREIGN KEY (G
 ALTER TABLE MadeDesignInfo ADD CONSTRAINT madedesigninfo_goodscode_fk FOREIGN KEY (GoodsCode) REFERENCES GoodsInfoList (GoodsCode);
 ALTER TABLE MadeTypeSet ADD CONSTRAINT madetypeset_goodscode_fk FOREIGN KEY (GoodsCode) REFERENCES GoodsInfoList (GoodsCode);
 ALTER TABLE Made_FuzhuInfo ADD CONSTRAINT made_fuzhuinfo_goodscode_fk FOREIGN KEY (GoodsCode) REFERENCES GoodsInfoList (GoodsCode);
+
+-- a goods' delete looks for the rows that name it through these, as every key has its index
+CREATE INDEX madechangestuff_goods_idx ON MadeChangeStuff (GoodsCode);
+CREATE INDEX madetypeset_goods_idx ON MadeTypeSet (GoodsCode) WHERE GoodsCode IS NOT NULL;
