@@ -1107,16 +1107,13 @@ void Connection::RollbackTrans()
 
 bool Connection::runQuiet(const std::function<void()>& fn)
 {
+    // A quiet statement is one more statement of a step, under its transaction: outside one
+    // it would be a write of its own, after the step's commit, whose failure the step could
+    // no longer take back. A debug build stops at the caller; a release build writes nothing
+    // rather than answer a committed step with a failure.
+    Q_ASSERT_X(depth_ > 0, "Connection::runQuiet", "a quiet statement outside a transaction");
+    if (depth_ == 0) return false;
     auto broken = [this](const DbError& e) { return e.isConnectionLost() || lost_ || txLost_; };
-    if (depth_ == 0) {
-        try {
-            fn();
-            return true;
-        } catch (const DbError& e) {
-            if (broken(e)) throw;
-            return false;
-        }
-    }
     const QByteArray sp = "brixel_q_" + QByteArray::number(++savepointSeq_);
     try {
         execControl(("SAVEPOINT " + sp).constData());

@@ -182,10 +182,12 @@ public:
     void setTransactionStatementTimeout(int ms);
     void setTransactionLockTimeout(int ms);
 
-    // Runs fn inside a savepoint when a transaction is open: a failure of fn rolls back to
-    // the savepoint and leaves the transaction usable. Returns false when fn failed with a
+    // Runs fn inside a savepoint of the open transaction: a failure of fn rolls back to the
+    // savepoint and leaves the transaction usable. Returns false when fn failed with a
     // statement error. A lost connection (or a server that stopped answering) is never
     // swallowed: it is thrown on, so the caller's step fails as a whole.
+    // Only inside a transaction: outside one (a step that has committed) fn is not run, false
+    // is returned, and a debug build stops there (Q_ASSERT).
     bool runQuiet(const std::function<void()>& fn);
 
     // Told when the answer to a COMMIT was lost and the server, asked again, said that it had

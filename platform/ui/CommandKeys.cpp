@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QStringList>
@@ -23,6 +24,20 @@ const char* const kCommandKey = "commandKey";  // an action whose keys run a com
 const char* const kRuns = "keyRuns";           // the button such an action clicks or opens
 const char* const kOwnTip = "ownToolTip";      // the tool tip its form gave a command
 const char* const kLastTip = "keysToolTip";    // the tool tip written here last
+
+// Keeps an action enabled exactly while the button it clicks is.
+class FollowEnabled : public QObject {
+public:
+    explicit FollowEnabled(QAction* action) : QObject(action), action_(action) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange) action_->setEnabled(static_cast<QWidget*>(watched)->isEnabled());
+        return false;
+    }
+
+private:
+    QAction* action_;
+};
 
 QKeySequence ctrl(Qt::Key k) { return QKeySequence(Qt::CTRL | k); }
 QKeySequence ctrlShift(Qt::Key k) { return QKeySequence(Qt::CTRL | Qt::SHIFT | k); }
@@ -264,6 +279,19 @@ void reachCommands(QWidget* scope)
             else
                 bind(a, keys, scope);
         }
+    }
+    // a form that saves by a button of its own (BtnSave, outside a tool bar) saves by the
+    // program's key as well, as every editor does
+    for (QAbstractButton* b : scope->findChildren<QAbstractButton*>(QStringLiteral("BtnSave"))) {
+        if (b->window() != scope->window() || !b->property(kButtonKeys).toStringList().isEmpty()) continue;
+        if (qobject_cast<QToolBar*>(b->parentWidget())) continue;
+        const QList<QKeySequence> k = freeKeys(of(Command::Save), scope, nullptr);
+        if (k.isEmpty()) continue;
+        // enabled while the button is: a form that saves only once it holds a document
+        // (查询 first) offers no save before
+        QAction* a = bind(b, k, scope);
+        a->setEnabled(b->isEnabled());
+        b->installEventFilter(new FollowEnabled(a));
     }
 }
 

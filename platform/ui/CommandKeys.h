@@ -60,7 +60,9 @@ QAction* bind(QAbstractButton* button, const QList<QKeySequence>& keys, QWidget*
 // caption, else the first of Alt+1 … Alt+9, Alt+0 that scope has free, in the order the bars
 // show the commands (hidden ones included, so that a command keeps its key when it shows). A
 // drop-down command's key opens its menu. A command with keys, or with a key the form handles
-// itself, keeps what it has. Run once the form stands built, before it first shows.
+// itself, keeps what it has. A save button of the form's own outside the tool bars (named
+// BtnSave, without keys) takes the key of 保存 while it is free. Run once the form stands
+// built, before it first shows.
 void reachCommands(QWidget* scope);
 // Ctrl+Q closes scope (a form in a tab): unless one of scope's actions holds the key already,
 // the form's command captioned 退出 (else 关闭), a tool-bar command or a button, takes it; a

@@ -124,6 +124,7 @@ bool TFrmMadeGXRate::loadOrder(int ScRecNum)
         if (head.isEmpty()) return false;
         order_ = ScRecNum;
         number_ = head.asString(QStringLiteral("InOutNo"));
+        shown_.clear();
         Header->show(head);
         StatusInput->setText(QStringLiteral("制单：") + head.asString(QStringLiteral("InputManName")));
         const int folder = head.asInteger(QStringLiteral("GXID"));
@@ -137,6 +138,8 @@ bool TFrmMadeGXRate::loadOrder(int ScRecNum)
             for (int i = 0; i < ADOQuery1->fieldCount(); ++i)
                 ADOQuery1->field(i).readOnly = !kProgressEditable.contains(ADOQuery1->field(i).name, Qt::CaseInsensitive);
             ADOQuery1->setEditable(true);
+            for (int r = 0; r < ADOQuery1->recordCount(); ++r)
+                shown_.insert(ADOQuery1->value(r, QStringLiteral("CkRecNum")).toInt(), typedOf(r));
         }
         BtnSave->setEnabled(true);
         recompute();
@@ -146,6 +149,17 @@ bool TFrmMadeGXRate::loadOrder(int ScRecNum)
 }
 
 int TFrmMadeGXRate::total() const { return ProgressTotal->value(); }
+
+QString TFrmMadeGXRate::typedOf(int row) const
+{
+    const QVariant progress = ADOQuery1->value(row, QStringLiteral("SetIDMixOf"));
+    const bool none = progress.isNull() || (progress.typeId() == QMetaType::QString && progress.toString().trimmed().isEmpty());
+    return QStringList{none ? QString() : Currency::fromVariant(progress).toString(4),
+                       ADOQuery1->value(row, QStringLiteral("BeginDate")).toDate().toString(Qt::ISODate),
+                       ADOQuery1->value(row, QStringLiteral("EndDate")).toDate().toString(Qt::ISODate),
+                       ADOQuery1->value(row, QStringLiteral("TypeNote")).toString()}
+        .join(QChar(0x1f));
+}
 
 void TFrmMadeGXRate::recompute()
 {
@@ -169,16 +183,19 @@ bool TFrmMadeGXRate::SaveClick()
     if (order_ <= 0) return false;
     if (!figuresTaken()) return false;   // a cell holding what it cannot take is named
     DBGrid1->commitEdit();
+    // only the steps the operator changed, each with the version it was shown at: a step
+    // another workstation saved meanwhile is not set back to what this list shows
     QVector<ProgressEntry> entries;
     const int rows = ADOQuery1->isActive() ? ADOQuery1->recordCount() : 0;
     for (int r = 0; r < rows; ++r) {
         ProgressEntry e;
         e.CkRecNum = ADOQuery1->value(r, QStringLiteral("CkRecNum")).toInt();
-        e.share = ADOQuery1->value(r, QStringLiteral("SetMixOf"));
+        if (shown_.contains(e.CkRecNum) && shown_.value(e.CkRecNum) == typedOf(r)) continue;
         e.progress = ADOQuery1->value(r, QStringLiteral("SetIDMixOf"));
         e.begin = ADOQuery1->value(r, QStringLiteral("BeginDate")).toDate();
         e.end = ADOQuery1->value(r, QStringLiteral("EndDate")).toDate();
         e.note = ADOQuery1->value(r, QStringLiteral("TypeNote")).toString();
+        e.version = ADOQuery1->value(r, QStringLiteral("RowVersion")).toString();
         entries << e;
     }
     // nothing is asked while the transaction is open; the answer is shown after it

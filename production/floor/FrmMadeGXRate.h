@@ -10,6 +10,8 @@
 
 #include "ui/BaseForm.h"
 
+#include <QHash>
+
 class DataGrid;
 class DataSet;
 class QLabel;
@@ -42,8 +44,11 @@ public:
 
 private:
     void recompute();
+    // what the operator can change in a row (progress, dates, note), to tell a changed row
+    QString typedOf(int row) const;
     int order_ = -1;
     QString number_;   // the order's InOutNo, for the export's title
+    QHash<int, QString> shown_;   // each row's typedOf as loaded, by CkRecNum
 };
 
 // Opens the form modally on the order (none when ScRecNum is not above 0).

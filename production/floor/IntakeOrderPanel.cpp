@@ -157,14 +157,12 @@ QVector<SheetField> IntakeOrderPanel::sheetHead(Connection& db, const production
     }
     QStringList partner(7);
     if (c.ClientID > 0) {
-        // a partner that cannot be read leaves its seven values empty
-        db.runQuiet([&] {
-            SqlResult q = db.run(QStringLiteral("SELECT ClientCode, ClientName, Connector, TelePhone, MobilePhone, Address, Fax"
-                                                " FROM ClientInfo WHERE ClientID = :c LIMIT 1"),
-                                 {{QStringLiteral(":c"), c.ClientID}});
-            if (q.next())
-                for (int i = 0; i < 7; ++i) partner[i] = q.value(i).toString();
-        });
+        // a partner that is not there leaves its seven values empty
+        SqlResult q = db.run(QStringLiteral("SELECT ClientCode, ClientName, Connector, TelePhone, MobilePhone, Address, Fax"
+                                            " FROM ClientInfo WHERE ClientID = :c LIMIT 1"),
+                             {{QStringLiteral(":c"), c.ClientID}});
+        if (q.next())
+            for (int i = 0; i < 7; ++i) partner[i] = q.value(i).toString();
     }
     return {{QStringLiteral("COMname"), company},
             {QStringLiteral("COMtel"), tel},

@@ -156,8 +156,10 @@ bool TFrmFixChangeEdit::editNote()
         return false;
     }
     const int id = ADOQuery1->asInteger(QStringLiteral("RecNum"));
+    const QString version = ADOQuery1->asString(QStringLiteral("RowVersion"));
     setEditing(true);
     editingId_ = id;
+    editingVersion_ = version;
     GenTite->setFocus();
     return true;
 }
@@ -173,7 +175,8 @@ bool TFrmFixChangeEdit::cancelNote()
 bool TFrmFixChangeEdit::saveNote()
 {
     if (!editing_) return false;
-    const production::TrackingNote note{std::max(0, editingId_), GenTite->currentText(), LogNote->toPlainText()};
+    const production::TrackingNote note{std::max(0, editingId_), GenTite->currentText(), LogNote->toPlainText(),
+                                        editingId_ > 0 ? editingVersion_ : QString()};
     const auto r = guarded(this, QStringLiteral("BtnSaveClick"), [&] {
         return production::saveTrackingNote(Workstation::program(), recnum_, number_, note);
     });

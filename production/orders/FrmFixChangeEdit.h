@@ -49,6 +49,7 @@ private:
     int recnum_ = 0;
     QString number_;
     int editingId_ = -1;   // -1 browsing, 0 a new note, else the note being changed
+    QString editingVersion_;   // the version the list showed the note being changed at
     bool editing_ = false;
 };
 

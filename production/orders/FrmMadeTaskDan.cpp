@@ -238,6 +238,7 @@ StepResult TFrmMadeTaskDan::headerStored()
     if (!MadePrice->isEmpty() && !MadePrice->value())
         return StepResult::refuse(MadePrice->refusal(QStringLiteral("生产单价输入错误！")), QStringLiteral("MadePrice"));
     model()->setHeaderValue(QStringLiteral("MadeGoodscode"), !typed.isEmpty() && product_ > 0 ? QVariant(product_) : QVariant());
+    doc().header().productCode = productCode_;
     return StepResult::done();
 }
 

@@ -30,6 +30,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace production;
 
@@ -229,9 +230,14 @@ TFrmMadeUpdataEdit::TFrmMadeUpdataEdit(QWidget* parent) : BaseForm(parent)
 void TFrmMadeUpdataEdit::recomputeCost()
 {
     if (!loaded_) return;
-    // the total the completion proposes: only what the strict reader takes counts
-    const Currency sum = proposedCostTotal({CLCB->text(), GSCB->text(), YSCB->text(), OTCB->text(), OTCB2->text(), OTCB3->text()});
-    CBMoneys->setText(sum.toString(2));
+    // the total the completion proposes: only what the strict reader takes counts; no cost
+    // typed proposes none, so that a cleared costing is not taken for a typed total
+    const QStringList costs{CLCB->text(), GSCB->text(), YSCB->text(), OTCB->text(), OTCB2->text(), OTCB3->text()};
+    if (std::all_of(costs.begin(), costs.end(), [](const QString& t) { return t.trimmed().isEmpty(); })) {
+        CBMoneys->clear();
+        return;
+    }
+    CBMoneys->setText(proposedCostTotal(costs).toString(2));
 }
 
 bool TFrmMadeUpdataEdit::lookup(const QString& number)
@@ -262,6 +268,7 @@ bool TFrmMadeUpdataEdit::loadOrder(int ScRecNum)
                if (d.isEmpty()) return false;
                loaded_ = false;
                order_ = ScRecNum;
+               version_ = d.asString(QStringLiteral("RowVersion"));
                InOutNoCode->setText(d.asString(QStringLiteral("InOutNo")));
                InOutNo->setText(d.asString(QStringLiteral("InOutNo")));
                InOutDate->setText(orderDateText(d.value(QStringLiteral("InOutDate"))));
@@ -354,6 +361,7 @@ PrivilegedEditInput TFrmMadeUpdataEdit::input() const
     in.otcb2 = OTCB2->text();
     in.otcb3 = OTCB3->text();
     in.cbNote = CBNote->text();
+    in.version = version_;
     return in;
 }
 
@@ -377,6 +385,7 @@ bool TFrmMadeUpdataEdit::SaveClick()
     if (!saved) return false;   // the form stays open with the input
     if (!*saved) {
         showHint(saved->message());
+        if (QWidget* w = findChild<QWidget*>(saved->focus())) w->setFocus();
         return false;
     }
     ShowMessage(editortext::Saved, QStringLiteral("系统提示"), MsgIcon::Information, MsgButtons::Ok, this);

@@ -51,6 +51,7 @@ public:
 private:
     void recomputeCost();
     int order_ = -1;
+    QString version_;   // the order's version as loaded
     int loadedClient_ = 0, loadedDepart_ = 0;
     bool loaded_ = false;
 };

@@ -175,9 +175,8 @@ QList<int> TFrmMadeEntrustCX::ticked()
     return ids;
 }
 
-void TFrmMadeEntrustCX::finishBatch(const QString& logText)
+void TFrmMadeEntrustCX::finishBatch()
 {
-    writeLog(logName(), logText);
     refresh();
     ShowMessage(kBatchDone, kSystemCaption, MsgIcon::Information, MsgButtons::Ok, this);
 }
@@ -188,13 +187,12 @@ bool TFrmMadeEntrustCX::batchPost(bool post)
     if (!HasRight(right)) return false;
     const QList<int> ids = ticked();
     if (ids.isEmpty()) return false;
-    const QString logText = post ? QStringLiteral("批量过账") : QStringLiteral("批量反过账");
+    // the step writes its log lines with the batch, in its transaction
     if (!guarded(this, post ? QStringLiteral("BtnPostClick") : QStringLiteral("BtnUnpostClick"),
                  [&] { return showStep(postOutsourcingPayments(Workstation::program(), ids, post).refusal()); })
              .value_or(false))
         return false;
-    for (int i = 0; i < ids.size(); ++i) writeLog(logName(), logText);
-    finishBatch(logText);
+    finishBatch();
     return true;
 }
 
@@ -220,6 +218,7 @@ bool TFrmMadeEntrustCX::batchPrint()
         if (!printed) break;   // the operator cancelled: the rest stay unprinted
         writeLog(logName(), logText);
     }
-    finishBatch(logText);
+    writeLog(logName(), logText);
+    finishBatch();
     return true;
 }

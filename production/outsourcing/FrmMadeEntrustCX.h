@@ -39,5 +39,5 @@ protected:
 
 private:
     QList<int> ticked();
-    void finishBatch(const QString& logText);
+    void finishBatch();
 };

@@ -1,5 +1,7 @@
 #include "QualitySafetyRecordEditor.h"
 
+#include "KeptRows.h"
+
 #include "Common.h"
 #include "DataModule.h"
 #include "Guarded.h"
@@ -384,7 +386,14 @@ StepResult TQualitySafetyRecordEditor::validate()
 StepResult TQualitySafetyRecordEditor::beforeWrite()
 {
     // the list's rights, checked again by the step, whoever opened the editor
-    return production::lockRecordForChange(kind_, mode() == EditMode::New ? 0 : recordId(), Workstation::program(), shownState());
+    if (StepResult r = production::lockRecordForChange(kind_, mode() == EditMode::New ? 0 : recordId(), Workstation::program(), shownState());
+        !r)
+        return r;
+    // the goods and the items judged stay while the record and its results name them
+    if (StepResult r = keepRow(Connection::main(), KeptRow::goods(), goods_, QStringLiteral("商品"), GoodsCode->text(), QStringLiteral("GoodsCode"));
+        !r)
+        return r;
+    return production::keepJudgedItems(kind_, judged());
 }
 
 void TQualitySafetyRecordEditor::writeRecord()
@@ -406,6 +415,11 @@ void TQualitySafetyRecordEditor::writeRecord()
         Record->setValue(Record->currentRow(), QStringLiteral("Danhao"), assigned);
         Danhao->setText(assigned);
     }
+    production::writeRecordResults(kind_, id, judged());
+}
+
+QVector<production::CheckResult> TQualitySafetyRecordEditor::judged() const
+{
     QVector<production::CheckResult> results;
     if (Items->isActive()) {
         for (int r = 0; r < Items->recordCount(); ++r) {
@@ -413,6 +427,8 @@ void TQualitySafetyRecordEditor::writeRecord()
             c.checkId = Items->value(r, QStringLiteral("CheckID")).toInt();
             c.flag = Items->value(r, QStringLiteral("ResultFlag")).toInt();
             c.note = Items->value(r, QStringLiteral("ResultNote")).toString();
+            const QString sub = Items->value(r, QStringLiteral("MinTypeName")).toString().trimmed();
+            c.itemName = Items->value(r, QStringLiteral("TypeName")).toString().trimmed() + (sub.isEmpty() ? QString() : QLatin1Char('/') + sub);
             const QVariant v = Items->value(r, QStringLiteral("CheckValue"));
             if (v.metaType() == QMetaType::fromType<QString>())
                 c.value = Currency::parse(v.toString().trimmed());   // empty or no number: no value
@@ -421,7 +437,7 @@ void TQualitySafetyRecordEditor::writeRecord()
             results << c;
         }
     }
-    production::writeRecordResults(kind_, id, results);
+    return results;
 }
 
 void TQualitySafetyRecordEditor::recordSaved(AfterSave)

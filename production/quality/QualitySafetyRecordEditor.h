@@ -93,6 +93,8 @@ protected:
     StepResult beforeWrite() override;
     void writeRecord() override;
     void recordSaved(AfterSave after) override;
+    // the items as the operator judged them in the list
+    QVector<production::CheckResult> judged() const;
     bool extraModified() const override { return itemsTouched_; }
     void formShow() override;
 

@@ -1,5 +1,7 @@
 #include "ProductionRecordEditor.h"
 
+#include "KeptRows.h"
+
 #include "Common.h"
 #include "DataModule.h"
 #include "Guarded.h"
@@ -198,7 +200,12 @@ bool TProductionRecordEditor::extraModified() const
 StepResult TProductionRecordEditor::beforeWrite()
 {
     // the right is checked again here, whoever opened the editor
-    return production::lockForChange(setup_.kind, mode() == EditMode::New ? 0 : recordId(), Workstation::program(), shownState());
+    if (StepResult r = production::lockForChange(setup_.kind, mode() == EditMode::New ? 0 : recordId(), Workstation::program(), shownState());
+        !r)
+        return r;
+    // the product stays while the record names it: a record of goods deleted meanwhile would
+    // drop out of its list, which joins the goods
+    return keepRow(Connection::main(), KeptRow::goods(), productCode(), QStringLiteral("商品"), productText_, QStringLiteral("GoodsCode"));
 }
 
 void TProductionRecordEditor::writeRecord()

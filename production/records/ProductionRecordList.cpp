@@ -115,4 +115,5 @@ bool TProductionRecordList::openRecord(int id)
     return true;
 }
 
-void TProductionRecordList::logRemoved(const QString& number) { writeLog(logMenu(), QStringLiteral("删除单号：") + number); }
+// the removal's line is written by the step, in its transaction (the kinds' removeLog)
+void TProductionRecordList::logRemoved(const QString&) {}

@@ -13,6 +13,7 @@ KeptRow KeptRow::assetClass() { return {QStringLiteral("FixedClass"), QStringLit
 KeptRow KeptRow::memberType() { return {QStringLiteral("CustomInfo_Type"), QStringLiteral("CustomType")}; }
 KeptRow KeptRow::vehicle() { return {QStringLiteral("CarListInfo"), QStringLiteral("Recnum")}; }
 KeptRow KeptRow::equipmentCheckItem() { return {QStringLiteral("FixedCheckClass"), QStringLiteral("CheckID")}; }
+KeptRow KeptRow::productionOrder() { return {QStringLiteral("MadeInfoMaster"), QStringLiteral("ScRecNum")}; }
 
 StepResult keepRow(Connection& db, const KeptRow& kind, int id, const QString& caption, const QString& shownName,
                    const QString& field)

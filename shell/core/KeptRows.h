@@ -38,6 +38,7 @@ struct KeptRow {
     static KeptRow memberType();        // CustomInfo_Type.CustomType
     static KeptRow vehicle();           // CarListInfo.Recnum
     static KeptRow equipmentCheckItem(); // FixedCheckClass.CheckID
+    static KeptRow productionOrder();   // MadeInfoMaster.ScRecNum (production and outsourcing orders)
 };
 
 // Inside the caller's transaction: the row of id kept until the transaction ends. An id of 0

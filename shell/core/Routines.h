@@ -23,8 +23,10 @@ void AppendErrorLog(const std::exception& error, const QString& unitName, const 
 
 // Runs sql on the data set (an empty sql re-runs the data set's last one). Errors reach the caller.
 void OpenSql(DataSet& query, const QString& sql = QString(), const SqlParams& params = {});
-// Runs a statement whose failure may be ignored; inside a transaction it runs in a
-// savepoint so the transaction stays usable. Returns false when it failed.
+// Runs a statement of the open transaction whose failure may be ignored, in a savepoint so
+// the transaction stays usable. Returns false when it failed. Outside a transaction nothing
+// is run (false; a debug build stops there): a quiet statement belongs to a step, never after
+// its commit.
 bool ExecSqlQuiet(const QString& sql, const SqlParams& params = {});
 
 bool IsDateTime(const QString& text);

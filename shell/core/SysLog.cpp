@@ -1,6 +1,7 @@
 #include "SysLog.h"
 
 #include "DataModule.h"
+#include "Routines.h"
 #include "db/Connection.h"
 
 namespace {
@@ -22,8 +23,7 @@ bool write_sys_log(const QString& UserID, const QString& Menu, const QString& Re
 bool write_sys_log(Connection& c, const QString& UserID, const QString& Menu, const QString& Remark)
 {
     std::optional<DbError> failure;
-    // a savepoint keeps the caller's transaction usable when the insert fails
-    const bool ok = c.runQuiet([&] {
+    auto insert = [&] {
         try {
             c.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks, c_yylb) VALUES (:v1, :v2, :v3, :v4)"),
                       {{QStringLiteral(":v1"), UserID.trimmed()},
@@ -34,7 +34,20 @@ bool write_sys_log(Connection& c, const QString& UserID, const QString& Menu, co
             failure = e;
             throw;
         }
-    });
+    };
+    bool ok = true;
+    if (c.InTransaction()) {
+        // a savepoint keeps the caller's transaction usable when the insert fails
+        ok = c.runQuiet(insert);
+    } else {
+        // a line of its own (a form entered or left): one statement, nobody's step
+        try {
+            insert();
+        } catch (const DbError& e) {
+            if (e.isConnectionLost()) throw;
+            ok = false;
+        }
+    }
     if (!ok && failure && reporter()) reporter()(*failure, Menu);
     return ok;
 }
@@ -55,14 +68,16 @@ QString fitted(const QString& text, int n)
 
 void write_step_log(Connection& c, const QString& UserID, const QString& Menu, const QString& Remark)
 {
+    // a step's line goes with the step, under its transaction: after its commit it would be
+    // a write of its own, whose failure the step could no longer take back and whose retry
+    // would run the step twice. A debug build stops at the caller; a release build writes
+    // nothing and keeps a note in the error log, without a box that would tell a committed
+    // step failed.
+    Q_ASSERT_X(c.InTransaction(), "write_step_log", "a step's log line outside its transaction");
     if (!c.InTransaction()) {
-        // the step has committed: a failure of its line, a broken connection too, goes to the
-        // reporter, not to the step
-        try {
-            write_sys_log(c, UserID, Menu, Remark);
-        } catch (const DbError& e) {
-            if (reporter()) reporter()(e, Menu);
-        }
+        AppendErrorLog(DbError(DbError::Statement, QStringLiteral("a step's log line outside its transaction was not written"), QString(),
+                               QStringLiteral("INSERT INTO z_sys_log")),
+                       QStringLiteral("Ucommon"), QStringLiteral("write_step_log"), Menu);
         return;
     }
     // the widths of z_sys_log's columns

@@ -1,13 +1,14 @@
 // The operation log: one z_sys_log row per call.
 //
 // write_sys_log is the forms' own log (entering and leaving a form, and the like): it joins
-// an open transaction and goes if that is rolled back, and a failing write never stops the
-// caller's work, except a broken connection: its DbError goes on to the caller, whose
-// transaction went with it.
+// an open transaction and goes if that is rolled back, or is a statement of its own outside
+// one; a failing write never stops the caller's work, except a broken connection: its
+// DbError goes on to the caller, whose transaction went with it.
 //
 // A step logs through its workstation (Workstation::writeLog), which writes with
 // write_step_log: the line is one more statement of the step's transaction, so the step and
-// its line are committed together, by one commit, or not at all.
+// its line are committed together, by one commit, or not at all. It is never written after
+// the commit.
 #pragma once
 
 #include <QString>
@@ -24,12 +25,12 @@ bool write_sys_log(Connection& Db, const QString& UserID, const QString& Menu, c
 // The same for the logged-in operator.
 bool WriteOperatorLog(const QString& Menu, const QString& Remark);
 
-// A step's line. Inside a transaction it is an ordinary statement of it: no savepoint around
-// it, and a failure (DbError) fails the step, which is then rolled back whole. The texts are
+// A step's line, an ordinary statement of the step's transaction: no savepoint around it,
+// and a failure (DbError) fails the step, which is then rolled back whole. The texts are
 // trimmed and cut to the widths of their columns, so that a long name in a line never fails
-// the step it records. Outside a transaction (a line written after a step has committed) it
-// is write_sys_log, whose failures, a broken connection too, go to the reporter only: a
-// committed step is not reported failed for its line.
+// the step it records. Only inside a transaction: outside one (after the step's commit) the
+// line is not written, a note goes to the error log, and a committed step is never reported
+// failed for its line; a debug build stops there (Q_ASSERT).
 void write_step_log(Connection& Db, const QString& UserID, const QString& Menu, const QString& Remark);
 
 // What happens to a failed log write: the shell installs the error box with its log entry

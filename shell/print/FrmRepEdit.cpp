@@ -130,7 +130,13 @@ void TFrmRepEdit::LoadTemplates()
         const QString name = f.trimmed();
         const QVariant found = Connection::main().scalar(QStringLiteral("SELECT ReportName FROM ReportSet WHERE ReportName = :n"),
                                                          {{QStringLiteral(":n"), name}});
-        if (!found.isValid()) ExecSqlQuiet(QStringLiteral("INSERT INTO ReportSet (ReportName) VALUES (:n)"), {{QStringLiteral(":n"), name}});
+        if (found.isValid()) continue;
+        // a row of its own, outside any step: a failure leaves the template unlisted until next time
+        try {
+            Connection::main().execute(QStringLiteral("INSERT INTO ReportSet (ReportName) VALUES (:n)"), {{QStringLiteral(":n"), name}});
+        } catch (const DbError& e) {
+            if (e.isConnectionLost()) throw;
+        }
     }
     ApplyFilter(filter_->text());
 }

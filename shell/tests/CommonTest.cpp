@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "SysLog.h"
+#include "docs/DocRoutines.h"
 #include "print/DocumentPrint.h"
 
 #include <QFile>
@@ -126,6 +127,32 @@ TEST_F(CommonTest, QuietStatementsDoNotSwallowALostConnection)
         EXPECT_THROW(db().CommitTrans(), DbError) << name;
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_userid = '0101'")).toInt(), 0) << name;
     }
+}
+
+// A quiet writer is a statement of a step, inside its transaction: called outside one (after
+// a step's commit, where its failure would tell a stored step failed and its retry store it
+// twice) it writes nothing, and a debug build stops at the caller.
+TEST_F(CommonTest, QuietWritersRefuseToRunOutsideATransaction)
+{
+    dm->OperatorID = QStringLiteral("0101");
+    const Workstation ws = Workstation::program();
+    const QList<std::pair<const char*, std::function<void()>>> writers = {
+        {"runQuiet", [&] { db().runQuiet([&] { sql(QStringLiteral("INSERT INTO MadeInfo_Log (ScRecNum, LogNote) VALUES (7, 'late')")); }); }},
+        {"ExecSqlQuiet", [] { ExecSqlQuiet(QStringLiteral("INSERT INTO MadeInfo_Log (ScRecNum, LogNote) VALUES (7, 'late')")); }},
+        {"AddProductionLog", [&] { AddProductionLog(ws, 7, QStringLiteral("late")); }},
+        {"write_step_log", [] { write_step_log(Connection::main(), QStringLiteral("0101"), QStringLiteral("生产单"), QStringLiteral("late")); }},
+    };
+    for (const auto& [name, write] : writers) {
+        ASSERT_FALSE(db().InTransaction());
+        EXPECT_DEBUG_DEATH(write(), "outside") << name;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT (SELECT count(*) FROM MadeInfo_Log) + (SELECT count(*) FROM z_sys_log WHERE c_remarks = 'late')"))
+                      .toInt(),
+                  0)
+            << name;
+    }
+    // a form's own line (entering it, leaving it) is a statement of its own, outside any step
+    EXPECT_TRUE(WriteOperatorLog(QStringLiteral("销售单"), QStringLiteral("进入销售单")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_remarks = :r"), {{QStringLiteral(":r"), QStringLiteral("进入销售单")}}).toInt(), 1);
 }
 
 // A step whose transaction the server ended for staying idle too long says so in its

@@ -3,6 +3,7 @@
 #include "orders/MadeOrderQuery.h"
 #include "ProgressOrder.h"
 #include "core/Currency.h"
+#include "KeptRows.h"
 #include "db/Connection.h"
 #include "docs/DocRoutines.h"
 
@@ -46,6 +47,11 @@ StepResult saveDispatchHours(const Workstation& ws, int ScRecNum, int shift, con
                                .toString();
     for (int i = 0; i < workers.size(); ++i) {
         const DispatchedWorker& w = workers[i];
+        // the worker stays while his hours are written: hours are wages, never stored for a
+        // person deleted meanwhile
+        if (StepResult kept = keepRowByCode(db, KeptRow::staff(), w.code, dispatchtext::WorkerCaption, w.name, QStringLiteral("DBGrid2"));
+            !kept)
+            return kept;
         db.execute(QStringLiteral(
                        "INSERT INTO MadeManListGs (TypeFlag, ScRecNum, SellMan, WorkTimeDuan, InputMan, BeginDate, WorkMoneys, WorkNotes)"
                        " VALUES (0, :r, :m, :s, :op, :d, :h, :n)"

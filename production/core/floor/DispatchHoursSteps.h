@@ -25,6 +25,7 @@ inline const QString Failed = QStringLiteral("生产派工及工时出错！");
 inline const QString NoWorkers = QStringLiteral("已派人员为空，请双击生产员列表派工！");
 inline const QString Hint = QStringLiteral("提示：双击生产员列表即可派工，双击已派人员可撤销派工");
 inline const QString NoRight = QStringLiteral("你没有派工工时的权限！");
+inline const QString WorkerCaption = QStringLiteral("生产员");
 } // namespace dispatchtext
 
 // The active production workers (C_code, C_name), of one department when departId > 0.
@@ -45,7 +46,9 @@ struct DispatchedWorker {
 // for an order outside the operator's scopes, or NoWorkers for an empty list; a worker's
 // hours that are no amount, negative or beyond the bound (ReadTypedAmount of the worker's
 // name + "的本次工时") or a content of more than 500 characters refuse the save, naming the
-// worker and the list of the dispatched (DBGrid2). Throws DbError.
+// worker and the list of the dispatched (DBGrid2). Each worker is kept until the save
+// commits: a worker deleted meanwhile refuses it by his name ("生产员“…”已不存在，请重新选择
+// 生产员！"), nothing written. Throws DbError.
 StepResult saveDispatchHours(const Workstation& ws, int ScRecNum, int shift, const QString& shiftText, const QDateTime& when,
                              const QVector<DispatchedWorker>& workers);
 

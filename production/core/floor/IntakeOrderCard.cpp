@@ -81,17 +81,14 @@ QString cardDateText(const QDateTime& d)
 
 void writeOrderLogEntry(const Workstation& ws, int ScRecNum, const QString& text)
 {
+    Q_ASSERT_X(ws.connection().InTransaction(), "writeOrderLogEntry", "an order's log entry outside its step's transaction");
+    if (!ws.connection().InTransaction()) return;
     ws.connection().execute(QStringLiteral("INSERT INTO MadeInfo_Log (ScRecNum, LogNote, InputMan, PcName, SFlag)"
                                            " VALUES (:r, :n, :m, :p, 0)"),
                             {{QStringLiteral(":r"), ScRecNum},
                              {QStringLiteral(":n"), text},
                              {QStringLiteral(":m"), ws.operatorId},
                              {QStringLiteral(":p"), GetLocalComputerName()}});
-}
-
-void addOrderLogQuietly(const Workstation& ws, int ScRecNum, const QString& text)
-{
-    ws.connection().runQuiet([&] { writeOrderLogEntry(ws, ScRecNum, text); });
 }
 
 } // namespace production

@@ -48,8 +48,8 @@ QString cardDateText(const QDateTime& d);
 
 // An automatic entry of the order's log (MadeInfo_Log, SFlag 0) on the workstation's
 // connection, inside the step's transaction: its failure fails the step. Throws DbError.
+// Outside a transaction nothing is written (a debug build stops there): an order's log entry
+// goes with the step it tells of, never after its commit.
 void writeOrderLogEntry(const Workstation& ws, int ScRecNum, const QString& text);
-// The same after a commit: a failure is passed over, as the log has always done.
-void addOrderLogQuietly(const Workstation& ws, int ScRecNum, const QString& text);
 
 } // namespace production

@@ -9,6 +9,7 @@
 
 #include "db/Connection.h"
 #include "db/DataSet.h"
+#include "docs/DocRoutines.h"
 
 namespace production {
 
@@ -196,9 +197,10 @@ Result<IntakeDone> takeIntake(const Workstation& ws, const IntakeInput& in)
                                              ? text
                                              : QStringLiteral("生产入库单号：") + done.number + QLatin1Char(' ')
                                                    + intakeKindText(in.kind) + QStringLiteral("数量：") + in.quantity);
+    // the order's entry goes with the intake: a line written after the commit could fail
+    // and tell a stored intake failed, whose retry would take it in twice
+    AddProductionLog(ws, in.ScRecNum, text);
     t.commit();
-
-    addOrderLogQuietly(ws, in.ScRecNum, text);
     return done;
 }
 

@@ -87,8 +87,8 @@ struct IntakeDone {
 // The intake or conversion. Refused (nothing written) when the order is no longer approved
 // or, for a conversion, when the semi-finished quantity no longer covers it or the
 // warehouse's semi-finished stock does not (above). A database
-// failure throws DbError after the rollback. The order's log and the operation log follow
-// the commit.
+// failure throws DbError after the rollback. The order's log and the operation log are
+// written in the intake's transaction, committed with it.
 Result<IntakeDone> takeIntake(const Workstation& ws, const IntakeInput& in);
 
 } // namespace production

@@ -65,7 +65,7 @@ ListQuery orderHeaderQuery(int ScRecNum)
         " s.TypeName as StoreName, k.ClientName, d.DepartName, p1.C_name as SellManName, p2.C_name as InputManName,"
         " p3.C_name as CheckManName, c.SelfCode, c.GoodsName, c.Model, c.Style,"
         " coalesce(c.GoodsName, '') || coalesce(c.Model, '') || coalesce(c.Style, '') as GoodsTitle,"
-        " dbo.fn_GetMadeTypeSetID(a.MadeGoodscode) as GXID"
+        " dbo.fn_GetMadeTypeSetID(a.MadeGoodscode) as GXID, a.xmin::text as RowVersion"
         " from MadeInfoMaster a"
         " left join GoodsInfoList c on c.GoodsCode = a.MadeGoodscode"
         " left join YansecimaKf s on s.StoreID = a.StoreID"

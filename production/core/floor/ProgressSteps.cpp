@@ -22,6 +22,7 @@ ListQuery progressQuery(int ScRecNum, int folderId)
     ListQuery q(QStringLiteral(
         "select a.*, coalesce(p1.C_name, p2.C_name) as SellManName, coalesce(d1.DepartName, d2.DepartName) as DepartName,"
         " p3.C_name as UpdateManName, b.SetIDMixOf, b.UpdateDate, b.CkRecNum, b.BeginDate, b.EndDate, b.TypeNote,"
+        " b.xmin::text as RowVersion,"
         " round(coalesce(a.SetMixOf, 0) * coalesce(b.SetIDMixOf, 0) * 0.01, 4) as WcMixOf"
         " from MadeTypeSet a left join MadeType_Detail b on b.SetID = a.SetID and b.ScRecNum = :order"
         " left join DepartPeson p1 on p1.C_code = b.SellMan"
@@ -52,10 +53,9 @@ int totalProgress(const QVector<Currency>& contributions)
     return int(sum.units());
 }
 
-Result<int> saveProgress(const Workstation& ws, int ScRecNum, const QVector<ProgressEntry>& entries)
+Result<int> saveProgress(const Workstation& ws, int ScRecNum, const QVector<ProgressEntry>& changed)
 {
     if (!ws.right(Right::ProcessProgress)) return Result<int>::refuse(progresstext::NoRight);
-    if (entries.isEmpty()) return Result<int>::refuse(progresstext::NoSteps);
     Connection& db = ws.connection();
     Transaction t(db);
     if (!orderReadyFor(db, ScRecNum, HubStep::Progress, true)) return Result<int>::refuse(orderRefusalFor(HubStep::Progress));
@@ -64,13 +64,21 @@ Result<int> saveProgress(const Workstation& ws, int ScRecNum, const QVector<Prog
     const QString number = db.scalar(QStringLiteral("SELECT InOutNo FROM MadeInfoMaster WHERE ScRecNum = :r"),
                                      {{QStringLiteral(":r"), ScRecNum}})
                                .toString();
+    // the order's steps as the list shows them: the folder of its product
+    const SqlParams order{{QStringLiteral(":r"), ScRecNum}};
+    const QString steps = QStringLiteral(
+        "FROM MadeTypeSet s JOIN MadeType_Detail d ON d.SetID = s.SetID AND d.ScRecNum = :r"
+        " WHERE s.MuluID = dbo.fn_GetMadeTypeSetID((SELECT MadeGoodscode FROM MadeInfoMaster WHERE ScRecNum = :r))");
+    if (!db.scalar(QStringLiteral("SELECT 1 ") + steps + QStringLiteral(" LIMIT 1"), order).isValid())
+        return Result<int>::refuse(progresstext::NoSteps);
     const QVariant now = db.scalar(QStringLiteral("SELECT localtimestamp"));
-    QVector<Currency> contributions;
-    for (const ProgressEntry& e : entries) {
+    for (const ProgressEntry& e : changed) {
         const Currency progress = Currency::fromVariant(e.progress);
-        const int changed = db.execute(
+        // only over the row as the list showed it: another workstation's progress and note
+        // on the step are not set back
+        const int written = db.execute(
             QStringLiteral("UPDATE MadeType_Detail SET UpdateMan = :op, UpdateDate = :now, SetIDMixOf = :p, BeginDate = :b,"
-                           " EndDate = :e, TypeNote = :n WHERE CkRecNum = :k AND ScRecNum = :r"),
+                           " EndDate = :e, TypeNote = :n WHERE CkRecNum = :k AND ScRecNum = :r AND xmin::text = :v"),
             {{QStringLiteral(":op"), ws.operatorId},
              {QStringLiteral(":now"), now},
              {QStringLiteral(":p"), progress.toVariant()},
@@ -78,11 +86,20 @@ Result<int> saveProgress(const Workstation& ws, int ScRecNum, const QVector<Prog
              {QStringLiteral(":e"), e.end.isValid() ? QVariant(e.end) : QVariant()},
              {QStringLiteral(":n"), e.note},
              {QStringLiteral(":k"), e.CkRecNum},
-             {QStringLiteral(":r"), ScRecNum}});
+             {QStringLiteral(":r"), ScRecNum},
+             {QStringLiteral(":v"), e.version}});
+        if (written == 1) continue;
+        const QVariant step = db.scalar(QStringLiteral("SELECT s.MadeTypeName FROM MadeType_Detail d JOIN MadeTypeSet s ON s.SetID = d.SetID"
+                                                       " WHERE d.CkRecNum = :k AND d.ScRecNum = :r"),
+                                        {{QStringLiteral(":k"), e.CkRecNum}, {QStringLiteral(":r"), ScRecNum}});
         // a row that is gone cannot be stamped: the whole save fails
-        if (changed != 1) return Result<int>::refuse(progresstext::Failed);
-        contributions << stepContribution(e.share, progress.toVariant());
+        if (!step.isValid()) return Result<int>::refuse(progresstext::Failed);
+        return Result<int>::refuse(QStringLiteral("工序“%1”").arg(step.toString()) + progresstext::Changed);
     }
+    // the total of the steps as they now stand, the ones changed elsewhere included
+    QVector<Currency> contributions;
+    SqlResult rows = db.run(QStringLiteral("SELECT s.SetMixOf, d.SetIDMixOf ") + steps, order);
+    while (rows.next()) contributions << stepContribution(rows.value(0), rows.value(1));
     const int total = totalProgress(contributions);
     AddProductionLog(ws, ScRecNum, QStringLiteral("工序进度：完成%1%").arg(total));
     ws.writeLog(QStringLiteral("生产单"), QStringLiteral("工序进度 单号：") + number);

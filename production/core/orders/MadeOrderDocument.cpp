@@ -8,6 +8,7 @@
 #include "StockRules.h"
 #include "StockTexts.h"
 
+#include "KeptRows.h"
 #include "LoginState.h"
 #include "Numbering.h"
 #include "db/Connection.h"
@@ -67,7 +68,8 @@ void MadeOrderDocument::startNew(const QDateTime& date)
 bool MadeOrderDocument::load(int ScRecNum)
 {
     DataSet h(db());
-    h.open(QStringLiteral("SELECT *, xmin::text AS RowVersion FROM MadeInfoMaster WHERE ScRecNum = :r AND InOutType = :t"),
+    h.open(QStringLiteral("SELECT a.*, a.xmin::text AS RowVersion, g.SelfCode AS ProductCode FROM MadeInfoMaster a"
+                          " LEFT JOIN GoodsInfoList g ON g.GoodsCode = a.MadeGoodscode WHERE a.ScRecNum = :r AND a.InOutType = :t"),
            {{QStringLiteral(":r"), ScRecNum}, {QStringLiteral(":t"), kind_.inOutType()}});
     if (h.isEmpty()) return false;
 
@@ -92,6 +94,7 @@ bool MadeOrderDocument::load(int ScRecNum)
     n.CheckMan = h.asString(QStringLiteral("CheckMan"));
     n.CheckDate = h.asDateTime(QStringLiteral("CheckDate"));
     n.MadeGoodscode = h.asInteger(QStringLiteral("MadeGoodscode"));
+    n.productCode = h.asString(QStringLiteral("ProductCode"));
     n.MadeNumber = moneyOf(h, QStringLiteral("MadeNumber"));
     n.MadePrice = moneyOf(h, QStringLiteral("MadePrice"));
     n.DJMoneys = h.asCurrency(QStringLiteral("DJMoneys"));
@@ -151,6 +154,9 @@ void MadeOrderDocument::applyPlan(const PlanImport& plan, bool clear)
     header_.UserAddress = plan.UserAddress;
     header_.MadeNumber = plan.PlanNumber;
     header_.MadeGoodscode = plan.PlanGoodscode;
+    header_.productCode = db().scalar(QStringLiteral("SELECT SelfCode FROM GoodsInfoList WHERE GoodsCode = :g"),
+                                      {{QStringLiteral(":g"), plan.PlanGoodscode}})
+                              .toString();
     header_.OldInOutNo = plan.InOutNo;
 
     // the plan's lines of goods still in the catalogue
@@ -186,7 +192,7 @@ void MadeOrderDocument::writeHeader(int& recnum, int flags, const QString& numbe
                               header_.UserName,
                               header_.UserTele,
                               header_.UserAddress,
-                              header_.MadeGoodscode,
+                              idOrNull(header_.MadeGoodscode),
                               moneyOrNull(header_.MadeNumber),
                               moneyOrNull(header_.MadePrice),
                               money.toVariant(),
@@ -260,6 +266,22 @@ StepResult MadeOrderDocument::save()
     // not approved, and still the order this document read
     const Result<lifecycle::KindRow> row = lifecycle::lockForSave(*life_, header_.ScRecNum, env(), shown());
     if (!row) return row.refusal();
+    // the product and the materials stay while the order names them: an order saved for goods
+    // deleted meanwhile would drop out of every list, which joins its product
+    if (StepResult kept = keepRow(c, KeptRow::goods(), header_.MadeGoodscode, madetext::ProductCaption, header_.productCode,
+                                  QStringLiteral("MadeGoodsCode"));
+        !kept)
+        return kept;
+    for (int i = 0; i < lines().recordCount(); ++i) {
+        const QString name = lines().value(i, QStringLiteral("SelfCode")).toString() + QLatin1Char(' ')
+                             + lines().value(i, QStringLiteral("GoodsName")).toString();
+        if (StepResult kept = keepRow(c, KeptRow::goods(), lines().value(i, QStringLiteral("GoodsCode")).toInt(), madetext::MaterialCaption,
+                                      name, QStringLiteral("RzDBGrid1"));
+            !kept) {
+            lines().setCurrentRow(i);
+            return kept;
+        }
+    }
     if (existing) c.execute(QStringLiteral("DELETE FROM MadeInfo_Stuff WHERE ScRecNum = :r"), {{QStringLiteral(":r"), header_.ScRecNum}});
     QString number = row->number;
     if (number.isEmpty()) number = GetDocumentNumber(kind_.numberingKind(), &c).trimmed();
@@ -273,6 +295,9 @@ StepResult MadeOrderDocument::save()
     }
     stock::writeLines(c, kMaterialLineTable, recnum, stock::linesOf(lines()));
     log(kind_.numberLabel() + number);
+    // the order's own log entry goes with the save it tells of: written after the commit it
+    // could fail and tell a stored order failed
+    AddProductionLog(env(), recnum, existing ? kind_.updatedEntry() : kind_.createdEntry());
     t.commit();
 
     header_.ScRecNum = recnum;
@@ -280,7 +305,6 @@ StepResult MadeOrderDocument::save()
     savedState(lifecycle::editedFlags(*life_, row->flags));
     header_.ZDMan = env().operatorId;
     header_.DJMoneys = money;
-    AddProductionLog(env(), recnum, existing ? kind_.updatedEntry() : kind_.createdEntry());
     return StepResult::done();
 }
 

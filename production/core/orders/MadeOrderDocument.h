@@ -37,7 +37,8 @@ namespace production {
 struct MadeHeader : DocumentHeader {
     int ScRecNum = 0;                       // 0 while the order is not saved
     QString SafeMan, MassMan;               // 安全员, 质检员; empty: none
-    int MadeGoodscode = 0;                  // the product, 0 none
+    int MadeGoodscode = 0;                  // the product, 0 none (stored NULL)
+    QString productCode;                    // its number as the form shows it (a refusal names it)
     std::optional<Currency> MadeNumber;     // 生产数量; none: NULL
     std::optional<Currency> MadePrice;      // 生产单价; none: NULL
     Currency DJMoneys;

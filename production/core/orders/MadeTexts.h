@@ -14,6 +14,11 @@ inline const QString NoQuantity = QStringLiteral("生产数量不能为空!");
 // The two figure boxes of an order, as their refusals name them ("生产数量必须大于0！").
 inline const QString QuantityCaption = QStringLiteral("生产数量");
 inline const QString PriceCaption = QStringLiteral("生产单价");
+// what a step names a production or outsourcing order by when it is gone
+inline const QString OrderCaption = QStringLiteral("单据");
+// the boxes a refusal names when the goods they hold are gone
+inline const QString ProductCaption = QStringLiteral("商品");
+inline const QString MaterialCaption = QStringLiteral("材料");
 inline const QString NoSuchGoods = QStringLiteral("请重新输入，你输入的信息不存在..");
 inline const QString ApprovedNoChange = QStringLiteral("该单已经审核,不能在修改!");
 
@@ -52,5 +57,6 @@ inline const QString NoTrackingType = QStringLiteral("请选择跟踪类型！")
 inline const QString NoTrackingText = QStringLiteral("请输入具体内容！");
 inline const QString DeleteQuestion = QStringLiteral("是否确定删除?删除后无法恢复..");
 inline const QString NoTrackingNote = QStringLiteral("该跟踪信息已不存在，请重新打开！");
+inline const QString TrackingNoteChanged = QStringLiteral("该跟踪信息已被其他操作员修改，本次没有保存，请重新打开后再修改！");
 
 } // namespace madetext

@@ -77,8 +77,29 @@ StepResult savePrivilegedEdit(const Workstation& ws, int ScRecNum, const Privile
     Transaction t(db);
     if (!orderReadyFor(db, ScRecNum, HubStep::PrivilegedEdit, true)) return StepResult::refuse(NotPrintedText);
     DataSet stored(db);
-    stored.open(QStringLiteral("SELECT InOutNo, InOutType, MadeGoodscode, DJMoneys, MadePrice FROM MadeInfoMaster WHERE ScRecNum = :r"),
+    stored.open(QStringLiteral("SELECT InOutNo, InOutType, MadeGoodscode, DJMoneys, MadePrice, SHLV, CBMoneys, CLCB, GSCB, YSCB, OTCB,"
+                               " OTCB2, OTCB3, xmin::text AS RowVersion FROM MadeInfoMaster WHERE ScRecNum = :r"),
                 {{QStringLiteral(":r"), ScRecNum}});
+    // the form writes every column from its copy: only over the order as it showed it, never
+    // over a completion, costing or edit another workstation saved since
+    if (stored.asString(QStringLiteral("RowVersion")) != in.version) return StepResult::refuse(editortext::Changed);
+    // a figure typed without the date that keeps it would be dropped; the figure the order
+    // holds is not typed, and goes with its date when the clerk clears it
+    auto dropped = [&stored](const QString& text, const char* column) {
+        if (text.trimmed().isEmpty()) return false;
+        const QString c = QString::fromLatin1(column);
+        const std::optional<Currency> typed = Currency::parseTyped(text);
+        return !typed || stored.isNull(c) || stored.asCurrency(c) != *typed;
+    };
+    if (!in.succEndDate.isValid() && dropped(in.shlv, "SHLV"))
+        return StepResult::refuse(editortext::DamagedWithoutDate, QStringLiteral("SuccEndDate"));
+    if (!in.cbhsDate.isValid()) {
+        const std::pair<const QString*, const char*> costs[] = {{&in.cbMoneys, "CBMoneys"}, {&in.clcb, "CLCB"}, {&in.gscb, "GSCB"},
+                                                                {&in.yscb, "YSCB"},         {&in.otcb, "OTCB"}, {&in.otcb2, "OTCB2"},
+                                                                {&in.otcb3, "OTCB3"}};
+        for (const auto& [text, column] : costs)
+            if (dropped(*text, column)) return StepResult::refuse(editortext::CostWithoutDate, QStringLiteral("CBHSDate"));
+    }
     const QString number = stored.asString(QStringLiteral("InOutNo"));
     const int goods = stored.asInteger(QStringLiteral("MadeGoodscode"));
     const bool outsourcing = stored.asInteger(QStringLiteral("InOutType")) == int(MadeType::Outsourcing);

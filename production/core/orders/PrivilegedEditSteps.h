@@ -29,6 +29,9 @@ inline const QString Saved = QStringLiteral("生产特权修改成功！");
 inline const QString Failed = QStringLiteral("生产特权修改出错！");
 inline const QString NoCompletionMan = QStringLiteral("请选择完工人员！");
 inline const QString NoCostMan = QStringLiteral("请选择成本核算员！");
+inline const QString Changed = QStringLiteral("该单已被其他操作员修改，本次没有保存，请重新查询后再修改！");
+inline const QString DamagedWithoutDate = QStringLiteral("损坏数量随完工保存，请输入完工日期！");
+inline const QString CostWithoutDate = QStringLiteral("成本随核算保存，请输入核算日期！");
 } // namespace editortext
 
 struct PrivilegedEditInput {
@@ -46,6 +49,8 @@ struct PrivilegedEditInput {
     // costing: an invalid date removes it (all ten columns NULL)
     QDate cbhsDate;
     QString cbhsMan, cbMoneys, clcb, gscb, yscb, otcb, otcb2, otcb3, cbNote;
+    // the version of the order the form showed (its RowVersion when loaded)
+    QString version;
 };
 
 // The checks in their order: quantity blank, no overall manager, a completion date without
@@ -58,8 +63,13 @@ struct PrivilegedEditInput {
 // costing) that is no amount, negative or beyond the bound, each focusing its box.
 StepResult checkPrivilegedEdit(const PrivilegedEditInput& in);
 
-// 保存修改 (after checkPrivilegedEdit): see above. Refused when the right is missing or the
-// order is no longer printed; throws DbError.
+// 保存修改 (after checkPrivilegedEdit): see above. Refused when the right is missing, the
+// order is no longer printed, or it has changed since the form read it (Changed: another
+// workstation's completion, costing or edit is never written over with the form's copy).
+// A damaged quantity typed without 完工日期, or a cost without 核算日期, would not be kept:
+// refused naming that date (DamagedWithoutDate, CostWithoutDate, focus SuccEndDate or
+// CBHSDate), unless the box holds the figure the order has, which clearing the date clears.
+// Throws DbError.
 StepResult savePrivilegedEdit(const Workstation& ws, int ScRecNum, const PrivilegedEditInput& in);
 
 } // namespace production

@@ -116,13 +116,19 @@ Result<int> postOutsourcingPayments(const Workstation& ws, const QList<int>& ids
     for (int id : ids) list << QString::number(id);
     const QString keys = QStringLiteral("{") + list.join(QLatin1Char(',')) + QLatin1Char('}');
     Connection& c = ws.connection();
-    if (post)
-        return c.execute(QStringLiteral("UPDATE FinSyInfo SET DuizhangMan = :op, DuizhangDate = getdate()"
+    Transaction t(c);
+    const int changed =
+        post ? c.execute(QStringLiteral("UPDATE FinSyInfo SET DuizhangMan = :op, DuizhangDate = getdate()"
                                         " WHERE SyRecnum = any(:ids::int[]) AND SyType = 13 AND SyInout = 1"),
-                         {{QStringLiteral(":op"), ws.operatorId}, {QStringLiteral(":ids"), keys}});
-    return c.execute(QStringLiteral("UPDATE FinSyInfo SET DuizhangMan = NULL, DuizhangDate = NULL"
-                                    " WHERE SyRecnum = any(:ids::int[]) AND SyType = 13 AND SyInout = 1"),
-                     {{QStringLiteral(":ids"), keys}});
+                         {{QStringLiteral(":op"), ws.operatorId}, {QStringLiteral(":ids"), keys}})
+             : c.execute(QStringLiteral("UPDATE FinSyInfo SET DuizhangMan = NULL, DuizhangDate = NULL"
+                                        " WHERE SyRecnum = any(:ids::int[]) AND SyType = 13 AND SyInout = 1"),
+                         {{QStringLiteral(":ids"), keys}});
+    // a line per ticked payment and one for the batch, committed with it
+    const QString text = post ? paymentquerytext::BatchPosted : paymentquerytext::BatchUnposted;
+    for (int i = 0; i <= ids.size(); ++i) ws.writeLog(paymentquerytext::Menu, text);
+    t.commit();
+    return changed;
 }
 
 ListQuery outsourcingBalancesQuery(const DataScopes& scopes, const OutsourcingBalanceFilter& f, std::optional<int> dueDays)

@@ -16,6 +16,12 @@
 
 namespace production {
 
+namespace paymentquerytext {
+inline const QString Menu = QStringLiteral("委托付款查询");
+inline const QString BatchPosted = QStringLiteral("批量过账");
+inline const QString BatchUnposted = QStringLiteral("批量反过账");
+} // namespace paymentquerytext
+
 // ---- the payment query
 struct OutsourcingPaymentFilter {
     // 制单日期 ticked: the column of the date kind (0 付款日期 SyDate, 1 制单日期 InputDate,
@@ -40,8 +46,10 @@ struct OutsourcingPaymentFilter {
 ListQuery outsourcingPaymentsQuery(const DataScopes& scopes, const OutsourcingPaymentFilter& filter);
 
 // 批量对账 (post: the operator and the time) or 批量反对账 (unpost) of the payments, one
-// statement for all of them: the number of payments changed. Refused without right 201803
-// (post) or 201804 (unpost): "你没有权限对账！", "你没有权限反对账！". Throws DbError.
+// statement for all of them: the number of payments changed. Its log lines ("批量过账" or
+// "批量反过账" under "委托付款查询", one per payment and one for the batch) are written in
+// its transaction. Refused without right 201803 (post) or 201804 (unpost): "你没有权限对账！",
+// "你没有权限反对账！". Throws DbError.
 Result<int> postOutsourcingPayments(const Workstation& ws, const QList<int>& SyRecnums, bool post);
 
 // ---- the open balances and the payments due

@@ -1,6 +1,7 @@
 #include "QualityRecordSteps.h"
 #include "orders/MadeOrderKind.h"
 
+#include "KeptRows.h"
 #include "db/DataSet.h"
 #include "names/Documents.h"
 #include "names/NumberingKinds.h"
@@ -29,6 +30,8 @@ CheckRecordInfo describeCheckRecord(CheckRecordInfo k)
     d.printKind = int(k.print);
     d.caption = k.listCaption;
     d.approveLog = k.approvalLogText;
+    // the list's line for a removal, written with it
+    d.removeLog = QStringLiteral("删除单号：");
     d.texts.noRightAdd = QStringLiteral("没有新增权限！");
     d.texts.noRightEdit = QStringLiteral("没有修改权限！");
     return k;
@@ -152,6 +155,21 @@ StepResult lockRecordForChange(CheckKind kind, int fuRecNum, const Workstation& 
 QString assignRecordNumber(CheckKind kind, int fuRecNum, Connection& db)
 {
     return lifecycle::assignNumber(checkRecord(kind).life, fuRecNum, db);
+}
+
+StepResult keepJudgedItems(CheckKind kind, const QVector<CheckResult>& results, Connection& db)
+{
+    // the items judged stay until the save commits: a delete begun meanwhile waits, one
+    // committed before refuses the save by the item's name
+    const KeptRow item{checkKind(kind).table, QStringLiteral("CheckID")};
+    const QString caption = kind == CheckKind::Quality ? QStringLiteral("质量检验项目") : QStringLiteral("安全巡检项目");
+    for (const CheckResult& r : results) {
+        if (r.flag != 1 && r.flag != 2) continue;   // an item not judged is not stored
+        if (!keepRow(db, item, r.checkId, caption, r.itemName))
+            return StepResult::refuse(caption + QStringLiteral("“%1”已不存在，本次没有保存，请重新打开本单！").arg(r.itemName.trimmed()),
+                                      QStringLiteral("DBGridItems"));
+    }
+    return StepResult::done();
 }
 
 void writeRecordResults(CheckKind kind, int fuRecNum, const QVector<CheckResult>& results, Connection& db)

@@ -77,6 +77,7 @@ struct CheckResult {
     int flag = 0;                       // 1 pass, 2 fail; 0 not judged (not stored)
     QString note;                       // the opinion
     std::optional<Currency> value;      // quality: the value measured
+    QString itemName;                   // the item as the list showed it (class and subclass)
 };
 
 // Inside the editor's save transaction, on ws's connection: a new record (fuRecNum 0) needs
@@ -89,8 +90,13 @@ StepResult lockRecordForChange(CheckKind kind, int fuRecNum, const Workstation& 
 // gets the next of series 47, the record id as text when the series gives none; written and
 // returned (the number it had, when it had one).
 QString assignRecordNumber(CheckKind kind, int fuRecNum, Connection& db = Connection::main());
-// Inside the save's transaction: the record's result rows replaced by the judged items.
-// Throws DbError (the save fails whole).
+// Inside the save's transaction, before anything is written: the judged items kept until the
+// save commits (a delete begun meanwhile waits). An item deleted before refuses the save by
+// its name ("质量检验项目“…”已不存在，本次没有保存，请重新打开本单！", or 安全巡检项目; focus
+// DBGridItems): no result is stored for an item that is gone. Throws DbError.
+StepResult keepJudgedItems(CheckKind kind, const QVector<CheckResult>& results, Connection& db = Connection::main());
+// Inside the save's transaction, after keepJudgedItems: the record's result rows replaced by
+// the judged items. Throws DbError (the save fails whole).
 void writeRecordResults(CheckKind kind, int fuRecNum, const QVector<CheckResult>& results, Connection& db = Connection::main());
 
 // Approval in one transaction on the locked record, on ws's connection: refused without the

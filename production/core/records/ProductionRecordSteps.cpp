@@ -24,6 +24,8 @@ lifecycle::DocKind simpleRecordLife(const RecordKindInfo& k)
     d.texts.noRightEdit = RecordNoRightEdit;
     d.texts.noRightRemove = RecordNoRightDelete;
     d.texts.noRightApprove = RecordNoRightApprove;
+    // the list's line for a removal, written with it
+    d.removeLog = QStringLiteral("删除单号：");
     return d;
 }
 
@@ -57,6 +59,7 @@ RecordKindInfo designKind()
     k.life.checkManColumn.clear();
     k.life.checkDateColumn.clear();
     k.life.approves = lifecycle::Approves::SavedRows;
+    k.life.caption = QStringLiteral("设计管理");
     return k;
 }
 

@@ -151,7 +151,9 @@ TEST_F(FloorFormsTest, ACompletionWithItsCostIsSavedAndTheFormCloses)
     pickStaff(f.CBHSMan, QStringLiteral("0102"));
     f.CBMoneys->setText(QStringLiteral("10"));
     messages->answer(MsgResult::Yes);
-    f.BtnSave->click();
+    // saved by the program's key, as in every editor
+    f.CBMoneys->setFocus();
+    QTest::keyClick(f.CBMoneys, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(messages->last(), u("生产完工处理成功，是否打印完工单？"));
     EXPECT_EQ(prints, 1);
     EXPECT_TRUE(f.isClosed());

@@ -9,6 +9,7 @@
 #include "floor/IntakeSteps.h"
 #include "floor/MaterialMovement.h"
 #include "floor/MaterialStockDocument.h"
+#include "Relay.h"
 #include "TwoWorkstations.h"
 
 #include <functional>
@@ -207,6 +208,86 @@ TEST_F(FloorStepsTest, IntakesAndConversionsShareTheOrdersSubNumbersAndMoveItsCo
     IntakeInput nobody = intakeOf(r, IntakeKind::Finished, "1");
     nobody.storekeeper.clear();
     EXPECT_EQ(checkIntake(env(), nobody).message(), u("请选择责任人！"));
+    EXPECT_EQ(differences(), 0);
+}
+
+// The connection breaks right after the answer to a step's COMMIT: an intake, a
+// semi-finished intake, a conversion and an order's save are told done, stored once with
+// their log lines (nothing runs after the commit to fail), and the saved order saved again
+// is still one order.
+TEST_F(FloorStepsTest, AStepWhoseConnectionBreaksAfterItsCommitIsToldDoneAndStoredOnce)
+{
+    const int r = approvedMade("10");
+    const QString no = numberOf(r);
+    testsupport::Relay relay(testsupport::TestDatabase::instance().settings().port);
+    ConnectionSettings s = testsupport::TestDatabase::instance().settings();
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = relay.port();
+    const auto orderLog = [&](int order) {
+        return count(QStringLiteral("SELECT count(*) FROM MadeInfo_Log WHERE ScRecNum = :r AND SFlag = 0"), {{QStringLiteral(":r"), order}});
+    };
+    const auto counters = [&] { return made(r, "SuccNumber").toString() + QLatin1Char('/') + made(r, "BanCengNumber").toString(); };
+    int saved = 0;   // the order the save made
+    struct Case {
+        const char* step;
+        std::function<StepResult(const Workstation&)> run;
+        std::function<void()> storedOnce;
+    };
+    const Case cases[] = {
+        {"生产入库", [&](const Workstation& ws) { return takeIntake(ws, intakeOf(r, IntakeKind::Finished, "3")).refusal(); },
+         [&] {
+             EXPECT_EQ(counters(), QStringLiteral("3.0000/0.0000"));
+             EXPECT_EQ(madeLogged(r, u("入库 单号：") + no + u("-1 成品数量：3")), 1);
+         }},
+        {"半成品入库", [&](const Workstation& ws) { return takeIntake(ws, intakeOf(r, IntakeKind::SemiFinished, "2")).refusal(); },
+         [&] {
+             EXPECT_EQ(counters(), QStringLiteral("3.0000/2.0000"));
+             EXPECT_EQ(madeLogged(r, u("入库 单号：") + no + u("-2 半成品数量：2")), 1);
+         }},
+        {"半成品转成品", [&](const Workstation& ws) { return takeIntake(ws, intakeOf(r, IntakeKind::Conversion, "2")).refusal(); },
+         [&] {
+             EXPECT_EQ(counters(), QStringLiteral("5.0000/0.0000"));
+             EXPECT_EQ(madeLogged(r, u("半成品转成品入库 单号：") + no + u("-3 数量：2")), 1);
+         }},
+        {"生产单",
+         [&](const Workstation& ws) {
+             auto d = newMade("10", ws.db);
+             const StepResult done = d->save();
+             saved = d->header().ScRecNum;
+             return done;
+         },
+         [&] {
+             ASSERT_GT(saved, 0);
+             EXPECT_EQ(orderLog(saved), 1);
+             // saved again, by the clerk who was told it was done: still the one order
+             auto again = loadedMade(saved);
+             expectDone(again->save());
+             EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM MadeInfoMaster WHERE InOutType = 0 AND ScRecNum <> :r"),
+                             {{QStringLiteral(":r"), r}}),
+                       1);
+             EXPECT_EQ(orderLog(saved), 2);
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        Connection relayed(QStringLiteral("relayed"));
+        QString error;
+        ASSERT_TRUE(relayed.open(s, &error)) << error.toStdString();
+        // the program's own connection, as a workstation's steps use it
+        Connection::setMain(&relayed);
+        Workstation ws = env(&relayed);
+        ws.log = [c = &relayed](const QString& menu, const QString& remark) { write_step_log(*c, QStringLiteral("0101"), menu, remark); };
+        relay.cutAt(testsupport::Relay::Cut::AfterCommitAnswer);
+        try {
+            expectDone(c.run(ws));
+        } catch (const DbError& e) {
+            ADD_FAILURE() << "told failed after its commit: " << e.message().toStdString();
+        }
+        Connection::setMain(&db());
+        EXPECT_EQ(relay.cuts(), ++n);
+        c.storedOnce();
+    }
     EXPECT_EQ(differences(), 0);
 }
 

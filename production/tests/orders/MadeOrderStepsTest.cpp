@@ -111,15 +111,13 @@ TEST_F(MadeOrderStepsTest, MaterialLinesAreCheckedAtSaveAndKeptWhenTheirGoodsLea
     }
     expectDone(big->save());
 
-    // coal cannot leave the catalogue while the order's plan names it: the key refuses the
-    // delete, and the order keeps its line and saves again
-    EXPECT_THROW(sql(QStringLiteral("DELETE FROM GoodsInfoList WHERE GoodsCode IN (:c, :s)"),
-                     {{QStringLiteral(":c"), coal}, {QStringLiteral(":s"), shale}}),
-                 DbError);
+    // coal cannot leave the catalogue while the order names it: its delete is refused by the
+    // key, and the order keeps its line and saves it again
+    EXPECT_THROW(sql(QStringLiteral("DELETE FROM GoodsInfoList WHERE GoodsCode = :c"), {{QStringLiteral(":c"), coal}}), DbError);
     auto kept = loadedMade(r);
     ASSERT_EQ(kept->lines().recordCount(), 2);
     EXPECT_EQ(kept->lines().value(1, QStringLiteral("GoodsCode")).toInt(), coal);
-    EXPECT_EQ(kept->lineTotals().count, 2);
+    EXPECT_EQ(kept->lines().value(1, QStringLiteral("SelfCode")).toString(), QStringLiteral("FL02"));
     expectDone(kept->save());
     EXPECT_EQ(stuffCount(), 2);
 }
@@ -408,9 +406,11 @@ TEST_F(MadeOrderStepsTest, TrackingNotesAreKeptApartFromTheLog)
     const Result<int> id = saveTrackingNote(ws, r, QStringLiteral("X1"), {0, u("回访"), u("客户确认交期")});
     ASSERT_TRUE(id.ok());
     EXPECT_EQ(logged(u("添加信息跟踪单号：X1"), u("信息跟踪")), 1);
-    ASSERT_TRUE(saveTrackingNote(ws, r, QStringLiteral("X1"), {id.value(), u("回访"), u("交期推迟")}).ok());
+    // changed from the list: the version it showed goes with it
     const ListQuery q = trackingNotesQuery(r);
     DataSet ds(db());
+    ds.open(q.sql(), q.params());
+    ASSERT_TRUE(saveTrackingNote(ws, r, QStringLiteral("X1"), {id.value(), u("回访"), u("交期推迟"), ds.asString(QStringLiteral("RowVersion"))}).ok());
     ds.open(q.sql(), q.params());
     ASSERT_EQ(ds.recordCount(), 1);   // the automatic entry "建立生产单" is no note
     EXPECT_EQ(ds.asString(QStringLiteral("LogNote")), u("交期推迟"));

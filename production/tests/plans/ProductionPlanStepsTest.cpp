@@ -215,7 +215,7 @@ TEST_F(ProductionPlanStepsTest, TheListsKeepToTheScopesAndTheProductsFolders)
     const int elsewhere = savedPlan();
     const int otherFolder = scalar(QStringLiteral("INSERT INTO GoodsMulu (MuluName, Paths) VALUES ('瓦', ',999,') RETURNING MuluID")).toInt();
     const int tile = seed::goods(db(), {.code = QStringLiteral("CP02"), .name = u("琉璃瓦"), .folder = otherFolder});
-    sql(QStringLiteral("UPDATE OrderInOut SET PlanGoodscode = CASE OrderRecnum WHEN :g THEN -1 ELSE :t END"
+    sql(QStringLiteral("UPDATE OrderInOut SET PlanGoodscode = CASE OrderRecnum WHEN :g THEN NULL ELSE :t END"
                        " WHERE OrderRecnum IN (:g, :e)"),
         {{QStringLiteral(":g"), gone}, {QStringLiteral(":e"), elsewhere}, {QStringLiteral(":t"), tile}});
 

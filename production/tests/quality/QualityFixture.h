@@ -72,7 +72,7 @@ protected:
     // its ScRecNum.
     struct Order {
         QString number;
-        int goods = 0;
+        int goods = 0;                // 0: none (NULL)
         int flags = 4;                // approved
         int type = 0;
         QVariant nextCheck;           // NexCkeckDate
@@ -85,7 +85,7 @@ protected:
                                      "SellMan, InputMan, MadeGoodscode, MadeNumber, NexCkeckDate, SuccEndDate) "
                                      "VALUES (:n, :t, :f, localtimestamp, :s, :d, 'Q01', 'admin', :g, 1000, :next, :done) RETURNING ScRecNum"),
                       {{QStringLiteral(":n"), o.number}, {QStringLiteral(":t"), o.type}, {QStringLiteral(":f"), o.flags},
-                       {QStringLiteral(":s"), store}, {QStringLiteral(":d"), o.depart}, {QStringLiteral(":g"), o.goods},
+                       {QStringLiteral(":s"), store}, {QStringLiteral(":d"), o.depart}, {QStringLiteral(":g"), o.goods > 0 ? QVariant(o.goods) : QVariant()},
                        {QStringLiteral(":next"), o.nextCheck}, {QStringLiteral(":done"), o.completed}})
             .toInt();
     }

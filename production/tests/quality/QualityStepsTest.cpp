@@ -215,7 +215,7 @@ TEST_F(QualityStepsTest, TheDueListShowsOrdersDueWithinTheWindowAsTheReminderCou
     order({.number = QStringLiteral("WW1"), .goods = brick, .type = 1, .nextCheck = at(d)});   // outsourcing: never
     order({.number = QStringLiteral("DONE"), .goods = brick, .nextCheck = at(d), .completed = at(d)});
     order({.number = QStringLiteral("NONE"), .goods = brick});
-    order({.number = QStringLiteral("NOGOODS"), .goods = 987654, .nextCheck = at(d)});   // no product: in no list
+    order({.number = QStringLiteral("NOGOODS"), .nextCheck = at(d)});   // no product (NULL): in no list
 
     EXPECT_EQ(dueNumbers(3), (QStringList{QStringLiteral("IN3"), QStringLiteral("PAST"), QStringLiteral("TODAY")}));
     EXPECT_EQ(dueNumbers(0), (QStringList{QStringLiteral("PAST"), QStringLiteral("TODAY")}));

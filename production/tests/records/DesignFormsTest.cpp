@@ -137,6 +137,9 @@ TEST_F(DesignFormsTest, TheListFiltersByDesignDateShowsDrawingsAndDeletesWithThe
     EXPECT_EQ(messages->last(), QStringLiteral("删除成功!"));
     EXPECT_EQ(shown(), QString());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ImgDataInfo WHERE FixNum = :i"), {{QStringLiteral(":i"), second}}), 1);
-    EXPECT_TRUE(log.contains(QStringLiteral("设计管理/删除单号：SJJL00000042")));
+    // the removal's line, written with it
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM z_sys_log WHERE c_menu = :m AND c_remarks = :r"),
+                    {{QStringLiteral(":m"), QStringLiteral("设计管理")}, {QStringLiteral(":r"), QStringLiteral("删除单号：SJJL00000042")}}),
+              1);
     f.close();
 }

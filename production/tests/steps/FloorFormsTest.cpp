@@ -16,6 +16,7 @@
 #include "ui/MoneyEdit.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 #include <QAction>
 
@@ -78,14 +79,14 @@ TEST_F(FloorFormsTest, AStepIsAddedThenRefusedAsADuplicateAndAFolderIsPasted)
 
 TEST_F(FloorFormsTest, ProgressIsTypedIntoTheListAndSaved)
 {
-    for (const char* code : {"01", "02"})
+    for (const char* code : {"01", "02", "03"})
         sql(QStringLiteral("INSERT INTO MadeTypeSet (MuluID, MadeTypeCode, MadeTypeName, SetMixOf) VALUES (:f, :c, 'x', 50)"),
             {{QStringLiteral(":f"), folder}, {QStringLiteral(":c"), QString::fromLatin1(code)}});
     const int r = programMade();
     TFrmMadeGXRate f;
     open(f);
     ASSERT_TRUE(f.lookup(scalar(QStringLiteral("SELECT InOutNo FROM MadeInfoMaster WHERE ScRecNum = :r"), {{QStringLiteral(":r"), r}}).toString()));
-    ASSERT_EQ(f.ADOQuery1->recordCount(), 2);
+    ASSERT_EQ(f.ADOQuery1->recordCount(), 3);
     const int column = f.ADOQuery1->fieldIndex(QStringLiteral("SetIDMixOf"));
     EXPECT_TRUE(f.ADOQuery1->flags(f.ADOQuery1->index(0, column)) & Qt::ItemIsEditable);
     EXPECT_FALSE(f.ADOQuery1->flags(f.ADOQuery1->index(0, f.ADOQuery1->fieldIndex(QStringLiteral("SetMixOf")))) & Qt::ItemIsEditable);
@@ -99,6 +100,12 @@ TEST_F(FloorFormsTest, ProgressIsTypedIntoTheListAndSaved)
     EXPECT_EQ(messages->last(), progresstext::Saved);
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM MadeInfo_Log WHERE ScRecNum = :r AND LogNote = :t"),
                      {{QStringLiteral(":r"), r}, {QStringLiteral(":t"), u("工序进度：完成75%")}}).toInt(), 1);
+    // only the steps typed into are written: the third, left as shown, is not stamped
+    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(s.MadeTypeCode || CASE WHEN d.UpdateMan IS NULL THEN ' -' ELSE ' stamped' END, ',' ORDER BY s.MadeTypeCode)"
+                                    " FROM MadeType_Detail d JOIN MadeTypeSet s ON s.SetID = d.SetID WHERE d.ScRecNum = :r"),
+                     {{QStringLiteral(":r"), r}})
+                  .toString(),
+              QStringLiteral("01 stamped,02 stamped,03 -"));
 }
 
 TEST_F(FloorFormsTest, AWorkerIsDispatchedWithHoursAndComesBack)
@@ -132,7 +139,9 @@ TEST_F(FloorFormsTest, ThePrivilegedEditKeepsAPartnerTheComboCannotShow)
     EXPECT_EQ(f.CMBClientID->currentIndex(), -1);
     f.MadeNumber->setText(QStringLiteral("40"));
     f.MadePrice->setText(QStringLiteral("2.5"));
-    ASSERT_TRUE(f.SaveClick());
+    // saved by the program's key, as in every editor
+    f.Notes->setFocus();
+    QTest::keyClick(f.Notes, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(messages->last(), u("生产特权修改成功！"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT ClientID FROM MadeInfoMaster WHERE ScRecNum = :r"), {{QStringLiteral(":r"), r}}).toInt(), insurer);
     EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT DJMoneys FROM MadeInfoMaster WHERE ScRecNum = :r"), {{QStringLiteral(":r"), r}})),

@@ -5,8 +5,11 @@
 // the production stock query's filters.
 #include "FloorFixture.h"
 
+#include "floor/CompletionSteps.h"
 #include "floor/DispatchHoursSteps.h"
 #include "orders/PrivilegedEditSteps.h"
+#include "orders/TrackingNotes.h"
+#include "quality/QualityRecordSteps.h"
 #include "steps/ProcessStepImport.h"
 #include "steps/ProcessStepSteps.h"
 #include "floor/ProductionStockQuery.h"
@@ -29,24 +32,44 @@ protected:
     {
         return count(QStringLiteral("SELECT count(*) FROM MadeManListGs WHERE TypeFlag = 0 AND ScRecNum = :r"), {{QStringLiteral(":r"), r}});
     }
-    QVector<ProgressEntry> progressOf(int r, std::initializer_list<const char*> progress)
+    // The order's steps as the list shows them on connection c, the ones given a progress
+    // (nullptr: none typed) changed to it, as the form sends them.
+    QVector<ProgressEntry> progressOf(int r, std::initializer_list<const char*> progress, Connection* c = nullptr)
     {
-        DataSet list(db());
+        DataSet list(c ? *c : db());
         const ListQuery q = progressQuery(r, folder);
         list.open(q.sql(), q.params());
         QVector<ProgressEntry> out;
         auto p = progress.begin();
-        for (int i = 0; i < list.recordCount(); ++i, ++p)
-            out << ProgressEntry{list.value(i, QStringLiteral("CkRecNum")).toInt(), list.value(i, QStringLiteral("SetMixOf")),
-                                 *p ? money(*p).toVariant() : QVariant(), QDate(2024, 3, 1), QDate(), u("跟进")};
+        for (int i = 0; i < list.recordCount() && p != progress.end(); ++i, ++p)
+            if (*p)
+                out << ProgressEntry{list.value(i, QStringLiteral("CkRecNum")).toInt(), **p ? money(*p).toVariant() : QVariant(),
+                                     QDate(2024, 3, 1), QDate(), u("跟进"), list.value(i, QStringLiteral("RowVersion")).toString()};
         return out;
     }
+    // A note of the order as the tracking list on connection c shows it, its text changed.
+    TrackingNote noteOf(int r, int id, const QString& text, Connection& c)
+    {
+        DataSet list(c);
+        const ListQuery q = trackingNotesQuery(r);
+        list.open(q.sql(), q.params());
+        EXPECT_TRUE(list.locate(QStringLiteral("RecNum"), id));
+        return {id, list.asString(QStringLiteral("GenTite")), text, list.asString(QStringLiteral("RowVersion"))};
+    }
+    QVariant stepProgress(int r, const QString& code)
+    {
+        return scalar(QStringLiteral("SELECT d.SetIDMixOf FROM MadeType_Detail d JOIN MadeTypeSet s ON s.SetID = d.SetID"
+                                     " WHERE d.ScRecNum = :r AND s.MadeTypeCode = :c"),
+                      {{QStringLiteral(":r"), r}, {QStringLiteral(":c"), code}});
+    }
+    // The edit as the form holds it once it has read the order.
     PrivilegedEditInput editOf(int r)
     {
         PrivilegedEditInput in;
         in.sellMan = made(r, "SellMan").toString();
         in.quantity = QStringLiteral("100");
         in.price = QStringLiteral("2.5");
+        in.version = made(r, "xmin::text").toString();
         return in;
     }
 };
@@ -119,7 +142,7 @@ TEST_F(FloorStepsTest, ProgressIsKeptForApprovedProductionOrdersOnlyAndLogsTheTo
     createProgressRows(db(), r, folder);   // a second visit adds nothing
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM MadeType_Detail WHERE ScRecNum = :r"), {{QStringLiteral(":r"), r}}), 3);
 
-    const Result<int> total = saveProgress(env(), r, progressOf(r, {"100", "50", nullptr}));
+    const Result<int> total = saveProgress(env(), r, progressOf(r, {"100", "50", ""}));
     ASSERT_TRUE(total.ok()) << total.message().toStdString();
     EXPECT_EQ(*total, 55);
     EXPECT_EQ(madeLogged(r, u("工序进度：完成55%")), 1);
@@ -280,10 +303,12 @@ TEST_F(FloorStepsTest, ThePrivilegedEditKeepsWhatWasNotChosenFollowsThePaidState
     EXPECT_EQ(madeLogged(r, u("特权修改")), 1);
     EXPECT_EQ(logged(u("生产特权修改 单号：") + no, u("生产单")), 1);
 
-    // chosen "none" clears; blank completion and costing dates clear their groups
+    // chosen "none" clears; blank completion and costing dates clear their groups, the
+    // figures the order holds with them
     in.clientId = 0;
-    in.cbMoneys = QStringLiteral("99");
+    in.cbMoneys = QStringLiteral("5");
     sql(QStringLiteral("UPDATE MadeInfoMaster SET CBHSDate = localtimestamp, CBMoneys = 5 WHERE ScRecNum = :r"), {{QStringLiteral(":r"), r}});
+    in.version = made(r, "xmin::text").toString();
     expectDone(savePrivilegedEdit(env(), r, in));
     EXPECT_TRUE(made(r, "ClientID").isNull());
     EXPECT_TRUE(made(r, "CBMoneys").isNull());
@@ -303,6 +328,7 @@ TEST_F(FloorStepsTest, ThePrivilegedEditKeepsWhatWasNotChosenFollowsThePaidState
         EXPECT_EQ(!made(r, "SYDate").isNull(), c.paid) << c.price;
     }
     in.price = QStringLiteral("2");
+    in.version = made(r, "xmin::text").toString();
     expectDone(savePrivilegedEdit(env(), r, in));
     EXPECT_EQ(made(r, "SYDate").toDate(), QDate::currentDate());   // paid again from now on
 
@@ -427,3 +453,200 @@ TEST_F(FloorStepsTest, TheStockQueryListsTheProductionDocumentsByItsFilters)
 }
 
 } // namespace
+
+// Two workstations on one order: A reads it, B saves through the step, A saves its copy. A's
+// save never writes over what B saved: refused naming what changed, B's change kept; a grid
+// sends only what A changed, so a step B saved is kept beside A's.
+TEST_F(FloorStepsTest, ACopyReadBeforeAnotherWorkstationsSaveNeverWritesOverIt)
+{
+    addStep(folder, QStringLiteral("01"), "40");
+    addStep(folder, QStringLiteral("02"), "60");
+    const int r = approvedMade();
+    createProgressRows(db(), r, folder);
+    const Result<int> note = saveTrackingNote(env(), r, numberOf(r), {0, u("回访"), u("客户要求周五前交货"), QString()});
+    ASSERT_TRUE(note.ok()) << note.message().toStdString();
+    auto other = otherWorkstation();
+    const Workstation b = env(other.get());
+
+    PrivilegedEditInput edit;
+    QVector<ProgressEntry> progress;
+    TrackingNote copy;
+    struct Case {
+        const char* name;
+        std::function<void()> aReads;
+        std::function<StepResult()> bSaves, aSaves;
+        QString refusal;   // empty: A's save is done
+        std::function<void()> bKept;
+    };
+    const Case cases[] = {
+        {"工序进度: both change the same step",
+         [&] { progress = progressOf(r, {"50"}); },
+         [&] { return saveProgress(b, r, progressOf(r, {"97"}, other.get())).refusal(); },
+         [&] { return saveProgress(env(), r, progress).refusal(); }, u("工序“01工序”") + progresstext::Changed,
+         [&] { EXPECT_EQ(Currency::fromVariant(stepProgress(r, QStringLiteral("01"))), money("97")); }},
+        {"工序进度: A changes another step than B",
+         [&] { progress = progressOf(r, {nullptr, "30"}); },
+         [&] { return saveProgress(b, r, progressOf(r, {"99"}, other.get())).refusal(); },
+         [&] { return saveProgress(env(), r, progress).refusal(); }, QString(),
+         [&] {
+             EXPECT_EQ(Currency::fromVariant(stepProgress(r, QStringLiteral("01"))), money("99"));
+             EXPECT_EQ(Currency::fromVariant(stepProgress(r, QStringLiteral("02"))), money("30"));
+             EXPECT_EQ(madeLogged(r, u("工序进度：完成57%")), 1);   // 99 × 40% + 30 × 60%, B's step counted
+         }},
+        {"信息跟踪: both change the note",
+         [&] { copy = noteOf(r, *note, u("客户要求周五前交货（已电话确认）"), db()); },
+         [&] { return saveTrackingNote(b, r, numberOf(r), noteOf(r, *note, u("客户要求周五前交货；改为周四"), *other)).refusal(); },
+         [&] { return saveTrackingNote(env(), r, numberOf(r), copy).refusal(); }, madetext::TrackingNoteChanged,
+         [&] {
+             EXPECT_EQ(value("MadeInfo_Log", "RecNum", *note, "LogNote").toString(), u("客户要求周五前交货；改为周四"));
+         }},
+        // last: B's completion closes the order to the other steps
+        {"生产特权修改 after 完工及成本: A changes only the note",
+         [&] {
+             edit = editOf(r);
+             edit.notes = u("A：只改备注");
+         },
+         [&] {
+             CompletionInput done;
+             done.ScRecNum = r;
+             done.endDate = QDateTime(QDate(2024, 6, 1), QTime(17, 0));
+             done.worker = QStringLiteral("0101");
+             done.accountant = QStringLiteral("0101");
+             done.costDate = done.endDate;
+             done.CBMoneys = QStringLiteral("300");
+             return completeOrder(b, done);
+         },
+         [&] { return savePrivilegedEdit(env(), r, edit); }, editortext::Changed,
+         [&] {
+             EXPECT_FALSE(made(r, "SuccEndDate").isNull());
+             EXPECT_EQ(Currency::fromVariant(made(r, "CBMoneys")), money("300"));
+             EXPECT_NE(made(r, "Notes").toString(), u("A：只改备注"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.aReads();
+        expectDone(c.bSaves());
+        const StepResult ours = c.aSaves();
+        EXPECT_EQ(ours.message(), c.refusal);
+        c.bKept();
+    }
+}
+
+// A save names rows another workstation may delete meanwhile — the worker of the hours, an
+// item judged, the goods of an order, the order of a note: a row deleted before the save
+// refuses it by the name the form showed, and nothing is stored naming it.
+TEST_F(FloorStepsTest, ASaveNamingARowDeletedMeanwhileIsRefusedByItsNameAndStoresNothing)
+{
+    const int r = approvedMade();
+    auto other = otherWorkstation();
+    auto onOther = [&](const QString& statement, const SqlParams& p = {}) { other->execute(statement, p); };
+    sql(QStringLiteral("INSERT INTO DepartPeson (C_code, C_name, UserClass, I_signed) VALUES ('T77', :n, 64, 1)"), {{QStringLiteral(":n"), u("临时工小赵")}});
+    const int item = scalar(QStringLiteral("INSERT INTO MadeMassClass (MuluID, TypeName, MinTypeName) VALUES (:f, :t, :m) RETURNING CheckID"),
+                            {{QStringLiteral(":f"), folder}, {QStringLiteral(":t"), u("外观")}, {QStringLiteral(":m"), u("裂纹")}})
+                         .toInt();
+    const int brick = seed::goods(db(), {.code = QStringLiteral("CP09"), .name = u("多孔砖"), .folder = folder});
+    auto order = newMade("10");
+    order->header().MadeGoodscode = brick;
+    order->header().productCode = QStringLiteral("CP09");
+    const int open = savedMade("10");   // an order not yet approved, which its list may remove
+    struct Case {
+        const char* name;
+        std::function<void()> bDeletes;
+        std::function<StepResult()> aSaves;
+        QString refusal;
+        const char* focus;
+        std::function<int()> stored;   // rows naming the deleted row
+    };
+    const Case cases[] = {
+        {"派工及工时: the worker",
+         [&] { onOther(QStringLiteral("DELETE FROM DepartPeson WHERE C_code = 'T77'")); },
+         [&] {
+             return saveDispatchHours(env(), r, 1, u("白班"), QDateTime(QDate(2024, 3, 1), QTime(8, 0)),
+                                      {{QStringLiteral("T77"), u("临时工小赵"), QStringLiteral("8"), u("码坯")}});
+         },
+         u("生产员“临时工小赵”已不存在，请重新选择生产员！"), "DBGrid2",
+         [&] { return count(QStringLiteral("SELECT count(*) FROM MadeManListGs WHERE SellMan = 'T77'")); }},
+        {"质量检验: an item judged",
+         [&] { onOther(QStringLiteral("DELETE FROM MadeMassClass WHERE CheckID = :c"), {{QStringLiteral(":c"), item}}); },
+         [&] {
+             Transaction t(db());
+             CheckResult judged;
+             judged.checkId = item;
+             judged.flag = 2;
+             judged.itemName = u("外观/裂纹");
+             return keepJudgedItems(CheckKind::Quality, {judged}, db());
+         },
+         u("质量检验项目“外观/裂纹”已不存在，本次没有保存，请重新打开本单！"), "DBGridItems",
+         [&] { return count(QStringLiteral("SELECT count(*) FROM MadeMass_Detail WHERE CheckID = :c"), {{QStringLiteral(":c"), item}}); }},
+        {"生产单: its product",
+         [&] { onOther(QStringLiteral("DELETE FROM GoodsInfoList WHERE GoodsCode = :g"), {{QStringLiteral(":g"), brick}}); },
+         [&] { return order->save(); }, u("商品“CP09”已不存在，请重新选择商品！"), "MadeGoodsCode",
+         [&] { return count(QStringLiteral("SELECT count(*) FROM MadeInfoMaster WHERE MadeGoodscode = :g"), {{QStringLiteral(":g"), brick}}); }},
+        {"信息跟踪: the order of a new note",
+         [&] { expectDone(loadedMade(open, other.get())->remove()); },
+         [&] { return saveTrackingNote(env(), open, QStringLiteral("SC-OPEN"), {0, u("回访"), u("客户改期"), QString()}).refusal(); },
+         u("单据“SC-OPEN”已不存在，请重新选择单据！"), "",
+         [&] { return count(QStringLiteral("SELECT count(*) FROM MadeInfo_Log WHERE ScRecNum = :r"), {{QStringLiteral(":r"), open}}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.bDeletes();
+        const StepResult s = c.aSaves();
+        EXPECT_EQ(s.message(), c.refusal);
+        EXPECT_EQ(s.focus(), QLatin1String(c.focus));
+        EXPECT_EQ(c.stored(), 0);
+    }
+    // a goods an order names stays: its delete is refused by the key, and the order, which
+    // every list joins to its product, is still there to take in
+    try {
+        onOther(QStringLiteral("DELETE FROM GoodsInfoList WHERE GoodsCode = :g"), {{QStringLiteral(":g"), product}});
+        ADD_FAILURE() << "a goods an order names was deleted";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.isForeignKeyViolation()) << e.message().toStdString();
+    }
+    expectDone(orderReadyFor(db(), r, HubStep::Intake));
+}
+
+// A figure typed into the completion or costing without its date would not be kept: the
+// edit is refused naming the date, and stores nothing. The figures the order holds go with
+// the date the clerk clears.
+TEST_F(FloorStepsTest, AFigureTypedWithoutItsDateIsRefusedNamingTheDate)
+{
+    const int r = approvedMade();
+    struct Case {
+        const char* name;
+        std::function<void(PrivilegedEditInput&)> type;
+        QString refusal;
+        const char* focus;
+    };
+    const Case cases[] = {
+        {"损坏数量 without 完工日期", [](PrivilegedEditInput& in) { in.shlv = QStringLiteral("3"); }, editortext::DamagedWithoutDate, "SuccEndDate"},
+        {"总成本额 without 核算日期", [](PrivilegedEditInput& in) { in.cbMoneys = QStringLiteral("250"); }, editortext::CostWithoutDate, "CBHSDate"},
+        {"a cost without 核算日期", [](PrivilegedEditInput& in) { in.otcb2 = QStringLiteral("12.5"); }, editortext::CostWithoutDate, "CBHSDate"},
+        {"a cost that is no amount", [](PrivilegedEditInput& in) { in.gscb = QStringLiteral("1.2.3"); }, editortext::CostWithoutDate, "CBHSDate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrivilegedEditInput in = editOf(r);
+        in.notes = u("改了备注");
+        c.type(in);
+        const StepResult s = savePrivilegedEdit(env(), r, in);
+        EXPECT_EQ(s.message(), c.refusal);
+        EXPECT_EQ(s.focus(), QLatin1String(c.focus));
+        EXPECT_NE(made(r, "Notes").toString(), u("改了备注"));
+    }
+    EXPECT_EQ(madeLogged(r, u("特权修改")), 0);
+
+    // a completed and costed order whose dates the clerk clears, its figures as shown: reopened
+    sql(QStringLiteral("UPDATE MadeInfoMaster SET SuccEndDate = localtimestamp, SuccEndMan = '0101', SuccEndNote = '', SHLV = 3,"
+                       " CBHSDate = localtimestamp, CBHSMan = '0101', CBMoneys = 250 WHERE ScRecNum = :r"),
+        {{QStringLiteral(":r"), r}});
+    PrivilegedEditInput in = editOf(r);
+    in.shlv = QStringLiteral("3");
+    in.cbMoneys = QStringLiteral("250.00");
+    expectDone(savePrivilegedEdit(env(), r, in));
+    EXPECT_TRUE(made(r, "SuccEndDate").isNull());
+    EXPECT_TRUE(made(r, "SHLV").isNull());
+    EXPECT_TRUE(made(r, "CBMoneys").isNull());
+}

@@ -140,12 +140,14 @@ QString CheckDispatchStock(const QString& DocNo, Connection* Db)
 
 bool AddProductionLog(const Workstation& ws, int ScRecNum, const QString& LogNote)
 {
-    return ExecSqlQuiet(QStringLiteral("INSERT INTO MadeInfo_Log (ScRecNum, LogNote, InputMan, PcName, SFlag)"
-                                       " VALUES (:r, :n, :m, :p, 0)"),
-                        {{QStringLiteral(":r"), ScRecNum},
-                         {QStringLiteral(":n"), LogNote},
-                         {QStringLiteral(":m"), ws.operatorId},
-                         {QStringLiteral(":p"), GetLocalComputerName()}});
+    Connection& c = ws.connection();
+    return c.runQuiet([&] {
+        c.execute(QStringLiteral("INSERT INTO MadeInfo_Log (ScRecNum, LogNote, InputMan, PcName, SFlag) VALUES (:r, :n, :m, :p, 0)"),
+                  {{QStringLiteral(":r"), ScRecNum},
+                   {QStringLiteral(":n"), LogNote},
+                   {QStringLiteral(":m"), ws.operatorId},
+                   {QStringLiteral(":p"), GetLocalComputerName()}});
+    });
 }
 
 QByteArray CompressImage(const QImage& Image)

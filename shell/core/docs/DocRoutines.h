@@ -45,7 +45,10 @@ void AddOrderShippedQty(const QVector<ShippedLine>& Lines, const QString& OrderN
 QString CheckDispatchStock(const QString& DocNo, Connection* Db = nullptr);
 
 // Appends a row to the log of production order ScRecNum with the workstation's operator and
-// this computer's name. A log row is no part of the step: a failure is ignored (false).
+// this computer's name, on the workstation's connection, as one more statement of the step's
+// open transaction: the step and its log row are committed together. A row that cannot be
+// written does not stop the step (false; its savepoint leaves the transaction usable).
+// Outside a transaction nothing is written (false; a debug build stops there).
 bool AddProductionLog(const Workstation& ws, int ScRecNum, const QString& LogNote);
 
 // The picture as stored: a JPEG of quality 10 of the same size, drawn on white (a JPEG has

@@ -326,7 +326,10 @@ TEST_F(DocRoutinesTest, ProductionLogRowsCarryOperatorAndWorkstationAndNeverStop
 {
     Workstation ws = Workstation::program();
     ws.operatorId = QStringLiteral("0001");
+    // a line of the step that writes it, in its transaction
+    db().BeginTrans();
     EXPECT_TRUE(AddProductionLog(ws, 7, s("开始生产")));
+    db().CommitTrans();
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM MadeInfo_Log WHERE ScRecNum = 7 AND LogNote = :n"
                                     " AND InputMan = '0001' AND PcName = :p AND SFlag = 0"),
                      {{QStringLiteral(":n"), s("开始生产")}, {QStringLiteral(":p"), GetLocalComputerName()}})

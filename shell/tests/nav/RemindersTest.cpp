@@ -56,7 +56,7 @@ TEST_F(RemindersTest, CountsWithinScopesAndOwnRecords)
     sql(QStringLiteral("INSERT INTO GoodsInfoList (GoodsCode, SelfCode, GoodsName, MuluID) VALUES (501, 'G501', '红砖', 1)"));
     sql(QStringLiteral("INSERT INTO MadeInfoMaster (InOutNo, InOutType, MadeGoodscode, DepartID, InputMan, EndDate, SuccEndDate) VALUES "
                        "('M1', 0, 501, 1, 'op1', getdate() + interval '2 days', NULL), "
-                       "('M2', 0, 999, 1, 'op1', getdate(), NULL), "      // no goods row
+                       "('M2', 0, NULL, 1, 'op1', getdate(), NULL), "     // no product
                        "('M3', 0, 501, 1, 'op1', getdate(), getdate()), "  // completed
                        "('M4', 0, 501, 1, 'other', getdate() + interval '3 days', NULL)"));
     showMain();
