@@ -52,11 +52,12 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const DataSet* ds = grid_->dataSet();
-        if (!ds || index.column() < 0 || index.column() >= ds->fieldCount() || !numberField(ds->field(index.column()).type)) {
+        const bool known = ds && index.column() >= 0 && index.column() < ds->fieldCount();
+        if (!known || !numberField(ds->field(index.column()).type)) {
             QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
             // a text cell takes no more than its column keeps, as a bound box does
-            if (auto* line = qobject_cast<QLineEdit*>(editor); line && ds && index.column() >= 0 && index.column() < ds->fieldCount()
-                && ds->field(index.column()).type == FieldType::String && ds->field(index.column()).size > 0)
+            if (auto* line = qobject_cast<QLineEdit*>(editor);
+                line && known && ds->field(index.column()).type == FieldType::String && ds->field(index.column()).size > 0)
                 line->setMaxLength(ds->field(index.column()).size);
             return editor;
         }

@@ -3,7 +3,6 @@
 #include "FormKit.h"
 #include "core/Step.h"
 
-#include <QLineEdit>
 #include <QSet>
 
 namespace idcombo {
