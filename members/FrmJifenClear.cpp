@@ -8,6 +8,7 @@
 #include "ui/MoneyEdit.h"
 #include "ui/IdComboBox.h"
 #include "ui/Modal.h"
+#include "ui/TextBound.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -54,6 +55,7 @@ TFrmJifenClear::TFrmJifenClear(QWidget* parent) : BaseForm(parent)
     kit::addField(gh, 1, 0, QStringLiteral("清理比例"), MoneysBl);
     gh->addWidget(new QLabel(QStringLiteral("如6折输入0.6\n将清理掉60%")), 1, 2);
     Notes = kit::named(new QLineEdit, QStringLiteral("Notes"));
+    kit::boundByColumn(Notes, QStringLiteral("CustomInfo_Xf"), QStringLiteral("Notes"));
     kit::addField(gh, 2, 0, QStringLiteral("清理说明"), Notes, 2);
     top->addWidget(how);
 
@@ -86,7 +88,9 @@ ClearingWay TFrmJifenClear::way() const
 
 bool TFrmJifenClear::ClearClick()
 {
-    if (!figuresTaken()) return false;
+    // a department typed that names none is no department, and never every department: a
+    // clearing has no undo
+    if (!figuresTaken() || !picksTaken()) return false;
     ClearingOrder o;
     o.CustomType = std::max(0, GetComboObjectId(CustomType));
     o.DepartID = std::max(0, GetComboObjectId(DepartID));

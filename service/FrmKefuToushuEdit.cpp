@@ -16,6 +16,7 @@
 #include "ui/Modal.h"
 #include "ui/MoneyEdit.h"
 #include "ui/MemoEdit.h"
+#include "ui/TextBound.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -77,6 +78,7 @@ TFrmKefuToushuEdit::TFrmKefuToushuEdit(QWidget* parent) : BaseForm(parent)
     TsDate = kit::named(new DateTimeEdit, QStringLiteral("TsDate"));
     TsMan = kit::named(new QLineEdit, QStringLiteral("TsMan"));
     TsTel = kit::named(new QLineEdit, QStringLiteral("TsTel"));
+    for (QLineEdit* e : {FixCode, TsMan, TsTel}) kit::boundByColumn(e, QStringLiteral("Tscl"), e->objectName());
     ZDMan = staffBox(QStringLiteral("ZDMan"));
     BToushuMan = staffBox(QStringLiteral("BToushuMan"));
     CMBDepartID = kit::named(new IdComboBox, QStringLiteral("CMBDepartID"));

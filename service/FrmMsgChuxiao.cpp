@@ -5,6 +5,7 @@
 #include "ui/FormKit.h"
 #include "ui/Modal.h"
 #include "ui/MemoEdit.h"
+#include "ui/MoneyEdit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -14,8 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QRegularExpressionValidator>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -41,13 +40,11 @@ TFrmMsgChuxiao::TFrmMsgChuxiao(QWidget* parent) : BaseForm(parent)
     PageNumbers->addTab(MemoHaomaList, QStringLiteral("发送号码"));
     auto* range = new QWidget;
     auto* rg = new QGridLayout(range);
-    const auto digits = [](QLineEdit* e) {
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-        return e;
-    };
-    HaomaQianzui = digits(kit::named(new QLineEdit, QStringLiteral("HaomaQianzui")));
-    BeginHao = digits(kit::named(new QLineEdit, QStringLiteral("BeginHao")));
-    EndHao = digits(kit::named(new QLineEdit, QStringLiteral("EndHao")));
+    // the numbers keep every key typed; the check before sending names a box that holds
+    // anything but digits
+    HaomaQianzui = kit::named(new QLineEdit, QStringLiteral("HaomaQianzui"));
+    BeginHao = kit::named(new QLineEdit, QStringLiteral("BeginHao"));
+    EndHao = kit::named(new QLineEdit, QStringLiteral("EndHao"));
     kit::addField(rg, 0, 0, QStringLiteral("号码前缀"), HaomaQianzui);
     kit::addField(rg, 1, 0, QStringLiteral("开始号码"), BeginHao);
     kit::addField(rg, 2, 0, QStringLiteral("结束号码"), EndHao);
@@ -61,9 +58,10 @@ TFrmMsgChuxiao::TFrmMsgChuxiao(QWidget* parent) : BaseForm(parent)
     auto* texts = new QVBoxLayout;
     auto* random = new QHBoxLayout;
     CBSJ = kit::named(new QCheckBox(QStringLiteral("采用")), QStringLiteral("CBSJ"));
-    SPNumber = kit::named(new QSpinBox, QStringLiteral("SPNumber"));
-    SPNumber->setRange(2, 10);
-    SPNumber->setValue(5);
+    SPNumber = kit::named(new MoneyEdit(MoneyEdit::Count), QStringLiteral("SPNumber"));
+    SPNumber->setAllowNegative(false);
+    SPNumber->setRange(Currency::fromInt(2), Currency::fromInt(10));
+    SPNumber->setValue(Currency::fromInt(5));
     SPNumber->setEnabled(false);
     SPNumber->setAccessibleName(QStringLiteral("随机内容个数"));
     random->addWidget(CBSJ);
@@ -92,7 +90,7 @@ TFrmMsgChuxiao::TFrmMsgChuxiao(QWidget* parent) : BaseForm(parent)
         SPNumber->setEnabled(on);
         showTexts();
     });
-    connect(SPNumber, &QSpinBox::valueChanged, this, [this](int) { showTexts(); });
+    connect(SPNumber, &QLineEdit::textChanged, this, [this] { showTexts(); });
     connect(BtnSend, &QPushButton::clicked, this, &TFrmMsgChuxiao::SendClick);
     connect(BtnClear, &QPushButton::clicked, this, &TFrmMsgChuxiao::ClearClick);
     connect(BtnClose, &QPushButton::clicked, this, &QWidget::close);
@@ -102,9 +100,18 @@ TFrmMsgChuxiao::TFrmMsgChuxiao(QWidget* parent) : BaseForm(parent)
     resize(820, 520);
 }
 
+int TFrmMsgChuxiao::randomTexts() const
+{
+    if (!CBSJ->isChecked()) return 1;
+    // while the count typed is none the box takes, the pages stay as many as the last it took
+    const std::optional<Currency> n = SPNumber->value();
+    if (n) shownTexts_ = int(n->units());
+    return shownTexts_;
+}
+
 void TFrmMsgChuxiao::showTexts()
 {
-    const int n = CBSJ->isChecked() ? SPNumber->value() : 1;
+    const int n = randomTexts();
     PageTexts->setTabText(0, CBSJ->isChecked() ? QStringLiteral("随机1") : QStringLiteral("发送内容"));
     for (int i = 1; i < 10; ++i) PageTexts->setTabVisible(i, i < n);
     if (PageTexts->currentIndex() >= n) PageTexts->setCurrentIndex(0);
@@ -118,7 +125,7 @@ PromotionInput TFrmMsgChuxiao::input() const
     in.prefix = HaomaQianzui->text();
     in.begin = BeginHao->text();
     in.end = EndHao->text();
-    const int n = CBSJ->isChecked() ? SPNumber->value() : 1;
+    const int n = randomTexts();
     for (int i = 0; i < n; ++i) {
         in.texts << Note[i]->toPlainText();
         in.captions << PageTexts->tabText(i);
@@ -132,6 +139,7 @@ int TFrmMsgChuxiao::SendClick()
         showHint(QStringLiteral("你没有权限进行此操作！"));
         return -1;
     }
+    if (!figuresTaken()) return -1;
     const PromotionInput in = input();
     if (!showStep(checkPromotion(in))) return -1;
     const QStringList numbers = promotionNumbers(in);

@@ -9,11 +9,11 @@
 
 #include <functional>
 
+class MoneyEdit;
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QSpinBox;
 class QTabWidget;
 
 class TFrmMsgChuxiao : public BaseForm {
@@ -26,7 +26,7 @@ public:
     QLineEdit *HaomaQianzui, *BeginHao, *EndHao;
     QPlainTextEdit* Note[10];
     QCheckBox* CBSJ;
-    QSpinBox* SPNumber;
+    MoneyEdit* SPNumber;
     QPushButton *BtnSend, *BtnClear, *BtnClose;
 
     service::PromotionInput input() const;
@@ -38,6 +38,9 @@ public:
 
 private:
     void showTexts();
+    // The texts sent at random (the count typed, while it is one the box takes), else 1.
+    int randomTexts() const;
+    mutable int shownTexts_ = 5;
     std::function<int(int)> draw_;
 };
 

@@ -4,6 +4,7 @@
 #include "SmsQueue.h"
 #include "core/Currency.h"
 #include "db/DataSet.h"
+#include "ui/DataGrid.h"
 #include "ui/FormKit.h"
 #include "ui/Modal.h"
 #include "ui/MemoEdit.h"
@@ -102,6 +103,9 @@ TFrmPlmsg::TFrmPlmsg(QWidget* parent) : BaseForm(parent)
     DBGrid1->verticalHeader()->hide();
     DBGrid1->setColumnWidth(0, 50);
     DBGrid1->setAccessibleName(QStringLiteral("收信人"));
+    // the program's keys for a grid: Tab goes on to the text and the buttons; Space ticks
+    // the row's 选择 as a click does
+    GiveGridKeys(DBGrid1);
     left->addWidget(DBGrid1, 1);
     auto* ticks = new QHBoxLayout;
     BtnAll = kit::button(QStringLiteral("BtnAll"), QStringLiteral("全选"), this);

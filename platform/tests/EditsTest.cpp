@@ -156,6 +156,9 @@ TEST(Edits, MoneyBoxesAreExactAndRefuseWhatIsNoAmount)
     cost->setCaption(QStringLiteral("损耗成本"));
     cost->setAllowNegative(false);
     rows->setCaption(QStringLiteral("导入起始行"));
+    auto* day = win.add(new MoneyEdit(MoneyEdit::Count));
+    day->setCaption(QStringLiteral("从上月"));
+    day->setRange(Currency::fromInt(1), Currency::fromInt(31));
     const QString beyond = QStringLiteral("超出范围（金额的绝对值须小于1,000,000,000,000）！");
     const QString commas = QStringLiteral("（逗号只能用作千位分隔符，放在小数点前、每三位数字之间，如 1,500.25）");
     // Every key stays where it was typed: the box shows what the operator typed, and reads
@@ -187,6 +190,9 @@ TEST(Edits, MoneyBoxesAreExactAndRefuseWhatIsNoAmount)
         {cost, "-5", "-5", nullptr, QStringLiteral("损耗成本不能为负数！")},
         {rows, "12", "12", "12", {}},
         {rows, "12.5", "12.5", nullptr, QStringLiteral("导入起始行输入错误！（只能输入整数）")},
+        {day, "31", "31", "31", {}},
+        {day, "45", "45", nullptr, QStringLiteral("从上月超出范围（1到31）！")},
+        {day, "0", "0", nullptr, QStringLiteral("从上月超出范围（1到31）！")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -216,6 +222,7 @@ TEST(Edits, MoneyBoxesAreExactAndRefuseWhatIsNoAmount)
             EXPECT_NE(c.box->palette().color(QPalette::Text), win.other.palette().color(QPalette::Text));
         }
     }
+    day->clear();
     // put right, the mark goes
     cost->setText(QStringLiteral("5"));
     EXPECT_TRUE(cost->toolTip().isEmpty());
@@ -295,6 +302,58 @@ TEST(Edits, MoneyBoxesAreExactAndRefuseWhatIsNoAmount)
     qty->setVariant(QVariant());
     EXPECT_EQ(qty->variant(), QVariant());
     MoneyEdit::setMoneyDecimalsSource(nullptr);
+}
+
+// A box takes no more characters than its column keeps: the binder bounds a line box and a
+// note by their columns, a note typed, pasted or committed past its bound keeps what fits
+// (what the program put in stays), and a count box bound to a whole-number column is refused
+// by name beyond what the column holds.
+TEST(Edits, BoxesTakeNoMoreThanTheirColumnsKeep)
+{
+    DataSet ds;
+    ds.createFields({field(QStringLiteral("Notes"), FieldType::String, 6), field(QStringLiteral("Seats"), FieldType::Integer)});
+    ds.appendRow({QStringLiteral("备注"), 5});
+    Window win;
+    auto* grid = new QGridLayout;
+    static_cast<QGridLayout*>(win.w.layout())->addLayout(grid, 1, 0);
+    FieldBinder b;
+    b.setDataSet(&ds);
+    auto* notes = b.add(grid, 0, 0, QStringLiteral("说明"), kit::named(new MemoEdit, QStringLiteral("EdNotes")), QStringLiteral("Notes"));
+    auto* seats = b.add(grid, 1, 0, QStringLiteral("座位数"), kit::named(new MoneyEdit(MoneyEdit::Count), QStringLiteral("EdSeats")),
+                        QStringLiteral("Seats"));
+    b.load();
+    EXPECT_EQ(notes->maxLength(), 6);
+    win.enter(notes);
+    notes->moveCursor(QTextCursor::End);
+    for (const QChar ch : QStringLiteral("一二三四五")) {   // typed through an input method, one by one
+        QInputMethodEvent typed;
+        typed.setCommitString(QString(ch));
+        QApplication::sendEvent(notes, &typed);
+    }
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("备注一二三四"));
+    notes->setPlainText(QStringLiteral("一"));
+    notes->moveCursor(QTextCursor::End);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("二三四五六七"));
+    QApplication::sendEvent(notes, &commit);
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("一二三四五六"));
+    notes->setPlainText(QStringLiteral("一二三四五六七八"));   // set by the program: kept
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("一二三四五六七八"));
+
+    const struct {
+        const char* typed;
+        const char* refusal;   // empty: taken
+    } counts[] = {
+        {"2147483647", ""},
+        {"2147483648", "座位数超出范围（-2147483648到2147483647）！"},
+        {"12", ""},
+    };
+    for (const auto& c : counts) {
+        SCOPED_TRACE(c.typed);
+        seats->setText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(b.check().message(), QString::fromUtf8(c.refusal));
+        EXPECT_EQ(b.refusedBox(), *c.refusal ? seats : nullptr);
+    }
 }
 
 TEST(Edits, BinderShowsWritesOnlyChangesAndLocks)

@@ -1,6 +1,7 @@
 #include "BaseForm.h"
 
 #include "CommandKeys.h"
+#include "IdComboBox.h"
 #include "Messages.h"
 #include "MoneyEdit.h"
 #include "core/Step.h"
@@ -208,6 +209,19 @@ bool BaseForm::figuresTaken()
     if (box) {
         box->setFocus();
         box->selectAll();
+    }
+    return false;
+}
+
+bool BaseForm::picksTaken()
+{
+    QComboBox* box = nullptr;
+    const StepResult r = CheckTypedPicks(this, &box);
+    if (r) return true;
+    showHint(r.message());
+    if (box) {
+        box->setFocus();
+        if (QLineEdit* edit = box->lineEdit()) edit->selectAll();
     }
     return false;
 }

@@ -68,6 +68,12 @@ public:
     // box that does not is shown and that box focused, and nothing may be stored. Every
     // save of a form asks it first: a box's text never reaches a step as "no amount".
     bool figuresTaken();
+    // Before a step that an empty picker widens to every row (a clearing, a list's or a
+    // report's query, a batch): true when every picker the operator can type into names one
+    // of its items or is empty (CheckTypedPicks); else the refusal that names the first that
+    // names none ("部门“二店X”不存在！") is shown, that picker focused, and the step must not
+    // run: typed text that names nothing is never read as "every".
+    bool picksTaken();
 
     // The operation-log writer the shell installs: (menu, remark).
     using LogWriter = std::function<void(const QString& menu, const QString& remark)>;

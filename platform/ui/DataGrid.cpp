@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMetaMethod>
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
@@ -51,8 +52,15 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const DataSet* ds = grid_->dataSet();
-        if (!ds || index.column() < 0 || index.column() >= ds->fieldCount() || !numberField(ds->field(index.column()).type))
-            return QStyledItemDelegate::createEditor(parent, option, index);
+        const bool known = ds && index.column() >= 0 && index.column() < ds->fieldCount();
+        if (!known || !numberField(ds->field(index.column()).type)) {
+            QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+            // a text cell takes no more than its column keeps, as a bound box does
+            if (auto* line = qobject_cast<QLineEdit*>(editor);
+                line && known && ds->field(index.column()).type == FieldType::String && ds->field(index.column()).size > 0)
+                line->setMaxLength(ds->field(index.column()).size);
+            return editor;
+        }
         const bool whole = ds->field(index.column()).type != FieldType::Money;
         auto* box = new MoneyEdit(whole ? MoneyEdit::Count : MoneyEdit::Quantity, parent);
         box->setObjectName(QStringLiteral("CellEditor"));
@@ -440,6 +448,38 @@ void DataGrid::currentRowMoved(const QModelIndex& current, const QModelIndex&)
 }
 
 // ---- the keyboard and assistive technology
+
+namespace {
+
+// Enter on a row of a plain table does what a double click does (the table's own keys; an
+// open cell editor has the keys to itself). It goes no further: a list in a dialog never
+// presses the dialog's default button.
+class TableEnter : public QObject {
+public:
+    explicit TableEnter(QAbstractItemView* view) : QObject(view), view_(view) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier
+            || !view_->currentIndex().isValid())
+            return false;
+        Q_EMIT view_->doubleClicked(view_->currentIndex());
+        return true;
+    }
+
+private:
+    QAbstractItemView* view_;
+};
+
+} // namespace
+
+void GiveGridKeys(QAbstractItemView* view)
+{
+    if (!view) return;
+    view->setTabKeyNavigation(false);
+    view->installEventFilter(new TableEnter(view));
+}
 
 void DataGrid::keyPressEvent(QKeyEvent* e)
 {

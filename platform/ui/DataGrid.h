@@ -12,6 +12,8 @@
 // cells); Enter on a row does what a double click does, where someone listens to it; the
 // menu key and Shift+F10 open the grid's menu (customContextMenuRequested) at the current
 // cell. Assistive technology sees the columns the operator sees (ui/GridAccessible.h).
+// A cell typed into takes what its column keeps: a number cell is the money box, a text cell
+// no more characters than its column's length.
 #pragma once
 
 #include <QColor>
@@ -20,6 +22,7 @@
 #include <functional>
 
 class DataSet;
+class QAbstractItemView;
 
 struct GridColumn {
     QString field;       // the DataSet field shown at this position
@@ -131,3 +134,8 @@ private:
     bool syncing_ = false;
     QList<QMetaObject::Connection> dsConnections_;
 };
+
+// The keys of the program's grid, given to a plain table a form builds of its own (a list of a
+// few rows in a dialog): Tab and Shift+Tab leave it for the next or the previous control
+// instead of walking its cells; Enter on a row does what a double click does.
+void GiveGridKeys(QAbstractItemView* view);

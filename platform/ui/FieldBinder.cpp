@@ -4,6 +4,7 @@
 #include "DateEdit.h"
 #include "FormKit.h"
 #include "IdComboBox.h"
+#include "MemoEdit.h"
 #include "MoneyEdit.h"
 #include "db/DataSet.h"
 
@@ -286,6 +287,8 @@ void FieldBinder::applyLength(const Binding& b)
         static_cast<QLineEdit*>(b.widget.data())->setMaxLength(size);
     else if (b.kind == Kind::Combo && static_cast<QComboBox*>(b.widget.data())->lineEdit())
         static_cast<QComboBox*>(b.widget.data())->lineEdit()->setMaxLength(size);
+    else if (auto* memo = qobject_cast<MemoEdit*>(b.widget.data()); memo && b.kind == Kind::Memo)
+        memo->setMaxLength(size);
 }
 
 void FieldBinder::load()
@@ -349,11 +352,22 @@ StepResult FieldBinder::check() const
         if (b.kind != Kind::Line || !b.widget) continue;
         auto* e = static_cast<QLineEdit*>(b.widget.data());
         if (!e->isEnabled() || e->isReadOnly()) continue;
+        const int col = ds_ ? ds_->fieldIndex(b.field) : -1;
         if (auto* m = qobject_cast<MoneyEdit*>(e)) {
-            if (const auto r = m->read(); !r) return r.refusal();
+            const auto r = m->read();
+            if (!r) return r.refusal();
+            // a whole-number column keeps a whole number within its type, or names the box
+            // (the server's "out of range" names none)
+            const FieldType type = col >= 0 ? ds_->field(col).type : FieldType::Unknown;
+            if (const std::optional<Currency>& v = *r; v && (type == FieldType::Integer || type == FieldType::LargeInt)) {
+                if (v->raw() % Currency::Scale != 0)
+                    return StepResult::refuse(m->caption() + QStringLiteral("输入错误！（只能输入整数）"), m->objectName());
+                if (type == FieldType::Integer && (v->units() > INT_MAX || v->units() < INT_MIN))
+                    return StepResult::refuse(m->caption() + QStringLiteral("超出范围（%1到%2）！").arg(INT_MIN).arg(INT_MAX),
+                                              m->objectName());
+            }
             continue;
         }
-        const int col = ds_ ? ds_->fieldIndex(b.field) : -1;
         if (col < 0 || !numberColumn(ds_->field(col).type) || !plainNumberBox(e)) continue;
         if (const Result<QVariant> r = readNumber(e->text(), ds_->field(col).type, e); !r) return r.refusal();
     }

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTextEdit>
 
 namespace kit {
@@ -73,6 +74,22 @@ QString captionOf(const QWidget* field)
         }
     }
     return field ? sentenceCaption(field->accessibleName()) : QString();
+}
+
+QList<QWidget*> inTabOrder(const QWidget* root)
+{
+    QList<QWidget*> out;
+    QSet<const QWidget*> seen;
+    const QList<QWidget*> all = root->findChildren<QWidget*>();
+    QWidget* w = const_cast<QWidget*>(root)->nextInFocusChain();
+    for (int guard = 0; w && w != root && guard <= all.size(); ++guard, w = w->nextInFocusChain())
+        if (root->isAncestorOf(w) && !seen.contains(w)) {
+            seen.insert(w);
+            out << w;
+        }
+    for (QWidget* c : all)
+        if (!seen.contains(c)) out << c;
+    return out;
 }
 
 QPushButton* button(const QString& objectName, const QString& caption, QWidget* parent)

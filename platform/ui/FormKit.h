@@ -37,6 +37,10 @@ QPushButton* button(const QString& objectName, const QString& caption, QWidget* 
 // it has neither.
 QString captionOf(const QWidget* field);
 
+// The widgets below root in the order Tab walks them, then any the focus chain does not
+// reach (hidden or not focusable), in the order they were made.
+QList<QWidget*> inTabOrder(const QWidget* root);
+
 // Every input widget below root without a caption for assistive technology
 // (no buddy label, no accessible name): their object names. Used by the tests.
 QStringList unlabelledInputs(QWidget* root);

@@ -1,5 +1,10 @@
 #include "IdComboBox.h"
 
+#include "FormKit.h"
+#include "core/Step.h"
+
+#include <QSet>
+
 namespace idcombo {
 
 namespace {
@@ -40,13 +45,44 @@ int indexOfCode(const QComboBox* combo, const QString& code)
     return -1;
 }
 
-int selectedId(const QComboBox* combo)
+int namedIndex(const QComboBox* combo)
 {
     if (!combo) return -1;
+    const QString text = combo->currentText();
+    if (text.trimmed().isEmpty()) return -1;
     const int i = combo->currentIndex();
-    if (i < 0 || combo->currentText().trimmed().isEmpty()) return -1;
-    if (combo->isEditable() && combo->currentText() != combo->itemText(i)) return -1;
-    return itemId(combo, i);
+    if (!combo->isEditable() || (i >= 0 && text == combo->itemText(i))) return i;
+    // typed over: the item that bears the typed name, if one does
+    for (const QString& t : {text, text.trimmed()}) {
+        const int at = combo->findText(t, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (at >= 0) return at;
+    }
+    return -1;
+}
+
+int selectedId(const QComboBox* combo)
+{
+    const int i = namedIndex(combo);
+    return i < 0 ? -1 : itemId(combo, i);
+}
+
+QString selectedCode(const QComboBox* combo)
+{
+    const int i = namedIndex(combo);
+    return i < 0 ? QString() : itemCode(combo, i);
+}
+
+bool namesNothing(const QComboBox* combo)
+{
+    if (!combo || !combo->isEditable() || combo->currentText().trimmed().isEmpty() || namedIndex(combo) >= 0) return false;
+    // only a picker: a box of free text with suggestions (a title, a summary) takes any text;
+    // a picker's items carry ids or codes, and a picker over master data with nothing in its
+    // list yet still names none
+    for (int i = 0; i < combo->count(); ++i) {
+        const int type = combo->itemData(i, DataRole).typeId();
+        if (type == QMetaType::Int || type == QMetaType::QString) return true;
+    }
+    return combo->count() == 0 && qobject_cast<const IdComboBox*>(combo);
 }
 
 QString chosenCode(const QComboBox* combo) { return combo ? combo->property(ChosenCodeProperty).toString() : QString(); }
@@ -57,3 +93,24 @@ void setChosenCode(QComboBox* combo, const QString& code)
 }
 
 } // namespace idcombo
+
+StepResult CheckTypedPicks(const QWidget* root, QComboBox** box)
+{
+    if (box) *box = nullptr;
+    if (!root) return StepResult::done();
+    QSet<const QComboBox*> seen;
+    for (QWidget* w : kit::inTabOrder(root)) {
+        // the focus chain holds the combo's own text box
+        auto* combo = qobject_cast<QComboBox*>(w);
+        if (!combo && w->parentWidget()) combo = qobject_cast<QComboBox*>(w->parentWidget());
+        if (!combo || seen.contains(combo)) continue;
+        seen.insert(combo);
+        if (!combo->isEnabled() || !idcombo::namesNothing(combo)) continue;
+        QString caption = kit::captionOf(combo);
+        if (caption.isEmpty()) caption = QStringLiteral("选择框");
+        if (box) *box = combo;
+        return StepResult::refuse(caption + QStringLiteral("“") + combo->currentText().trimmed() + QStringLiteral("”不存在！"),
+                                  combo->objectName());
+    }
+    return StepResult::done();
+}

@@ -4,30 +4,12 @@
 #include "FormKit.h"
 
 #include <QPalette>
-#include <QSet>
 
 namespace {
 MoneyEdit::DecimalsSource& source()
 {
     static MoneyEdit::DecimalsSource s;
     return s;
-}
-
-// The boxes under root in the order Tab walks them, then any the chain does not reach.
-QList<QWidget*> inTabOrder(const QWidget* root)
-{
-    QList<QWidget*> out;
-    QSet<const QWidget*> seen;
-    const QList<QWidget*> all = root->findChildren<QWidget*>();
-    QWidget* w = const_cast<QWidget*>(root)->nextInFocusChain();
-    for (int guard = 0; w && w != root && guard <= all.size(); ++guard, w = w->nextInFocusChain())
-        if (root->isAncestorOf(w) && !seen.contains(w)) {
-            seen.insert(w);
-            out << w;
-        }
-    for (QWidget* c : all)
-        if (!seen.contains(c)) out << c;
-    return out;
 }
 
 bool typedInto(const QLineEdit* e) { return e->isEnabled() && !e->isReadOnly(); }
@@ -83,6 +65,13 @@ void MoneyEdit::setAllowNegative(bool on)
 
 int MoneyEdit::decimals() const { return kind_ == Count ? 0 : 4; }
 
+void MoneyEdit::setRange(Currency lowest, Currency highest)
+{
+    lowest_ = lowest;
+    highest_ = highest;
+    markFault();
+}
+
 QString MoneyEdit::caption() const
 {
     if (!caption_.isEmpty()) return caption_;
@@ -103,6 +92,13 @@ Result<std::optional<Currency>> MoneyEdit::read() const
     // the caption is looked for only when a refusal names it
     const Read r = ReadTypedAmount(t, QString(), QString(), sign, decimals());
     if (!r) return ReadTypedAmount(t, caption(), objectName(), sign, decimals());
+    if (const std::optional<Currency>& v = *r; v && ((lowest_ && *v < *lowest_) || (highest_ && *v > *highest_))) {
+        const QString lo = lowest_ ? format(*lowest_, kind_) : QString(), hi = highest_ ? format(*highest_, kind_) : QString();
+        const QString range = lowest_ && highest_ ? lo + QStringLiteral("到") + hi
+            : lowest_                             ? QStringLiteral("不小于") + lo
+                                                  : QStringLiteral("不大于") + hi;
+        return Read::refuse(caption() + QStringLiteral("超出范围（") + range + QStringLiteral("）！"), objectName());
+    }
     return r;
 }
 
@@ -174,7 +170,7 @@ void MoneyEdit::markFault()
 StepResult CheckTypedFigures(const QWidget* root, QLineEdit** box)
 {
     if (box) *box = nullptr;
-    for (QWidget* w : inTabOrder(root)) {
+    for (QWidget* w : kit::inTabOrder(root)) {
         auto* m = qobject_cast<MoneyEdit*>(w);
         if (!m || !typedInto(m)) continue;
         if (const auto r = m->read(); !r) {

@@ -44,6 +44,10 @@ public:
     bool allowsNegative() const { return allowNegative_; }
     // The decimals the box takes: four, a count none.
     int decimals() const;
+    // The lowest and highest amount the box takes (a day of the month: 1 to 31); beyond them
+    // the text is refused, naming the box: "从上月超出范围（1到31）！". Unbounded by default
+    // (within the money type's bound).
+    void setRange(Currency lowest, Currency highest);
 
     // The caption its refusals name: set, else the text of its label (the label whose buddy
     // it is, without blanks and the colon: "单 价：" names "单价"), else its accessible name.
@@ -83,6 +87,7 @@ private:
 
     Kind kind_;
     bool allowNegative_ = true;
+    std::optional<Currency> lowest_, highest_;
     QString caption_;
     QString ownToolTip_;
     bool marked_ = false;

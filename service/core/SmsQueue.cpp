@@ -254,6 +254,21 @@ StepResult saveSmsSettings(const Workstation& ws, const SmsSettings& s)
     bool whole = !digits.isEmpty() && digits.size() <= 9;
     for (const QChar c : digits) whole = whole && c.unicode() >= '0' && c.unicode() <= '9';
     if (!digits.isEmpty() && !whole) return StepResult::refuse(QStringLiteral("短信剩余条数输入错误！"), QStringLiteral("Dxshengyu"));
+    // what the columns cannot keep is refused by its box, not by the server with none named
+    // (the database counts characters; the password is kept as the hex of its encryption)
+    const QString password = s.password.isEmpty() ? QString() : ScrambleSetting(s.password, false);
+    const struct {
+        qsizetype length;
+        int most;
+        const char* caption;
+        const char* box;
+    } bounds[] = {{s.code.trimmed().toUcs4().size(), 50, "短信帐号", "DxCode"},
+                  {password.size(), 512, "帐号密码", "DxPwr"},
+                  {s.prefix.toUcs4().size(), 50, "签名前缀", "DxQianzui"},
+                  {s.suffix.toUcs4().size(), 50, "签名后缀", "DxHouzui"}};
+    for (const auto& b : bounds)
+        if (b.length > b.most)
+            return StepResult::refuse(QString::fromUtf8(b.caption) + QStringLiteral("太长，不能保存！"), QString::fromLatin1(b.box));
     ws.connection().execute(
         QStringLiteral("update SysSetInfo set ZulinUserDx = :k1, ZulinSjDx = :k2, ZulinJieSDx = :k3, ZulinKehuDx = :k6, "
                        "ZulinJifenDx = :k7, ZulinTixianDx = :k8, ZulinPensonDx = :k9, DxCode = :code, DxPwr = :pwr, "
@@ -266,7 +281,7 @@ StepResult saveSmsSettings(const Workstation& ws, const SmsSettings& s)
          {QStringLiteral(":k8"), s.templates.value(8)},
          {QStringLiteral(":k9"), s.templates.value(9)},
          {QStringLiteral(":code"), s.code.trimmed()},
-         {QStringLiteral(":pwr"), s.password.isEmpty() ? QString() : ScrambleSetting(s.password, false)},
+         {QStringLiteral(":pwr"), password},
          {QStringLiteral(":pre"), s.prefix},
          {QStringLiteral(":suf"), s.suffix},
          {QStringLiteral(":on"), s.enabled ? 1 : 0},

@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -65,11 +64,14 @@ TFrmSysInfoSet::TFrmSysInfoSet(QWidget* parent)
     RadioCross = kit::named(new QRadioButton(QStringLiteral("跨月")), QStringLiteral("RadioCross"));
     pg->addWidget(RadioMonth, 0, 0, 1, 4);
     pg->addWidget(RadioCross, 1, 0);
+    // a day of the month, typed as the operator types it: "1e5" or "-5" is refused by name,
+    // never read as 15 or 5
     auto day = [](const QString& name) {
-        auto* s = kit::named(new QSpinBox, name);
-        s->setRange(1, 31);
-        s->setAttribute(Qt::WA_InputMethodEnabled, false);
-        return s;
+        auto* d = kit::named(new MoneyEdit(MoneyEdit::Count), name);
+        d->setAllowNegative(false);
+        d->setRange(Currency::fromInt(1), Currency::fromInt(31));
+        d->setAttribute(Qt::WA_InputMethodEnabled, false);
+        return d;
     };
     Day1 = fields_->add(pg, 1, 1, QStringLiteral("从上月"), day(QStringLiteral("Day1")), QStringLiteral("Day1"));
     pg->addWidget(new QLabel(QStringLiteral("日")), 1, 3);

@@ -16,7 +16,6 @@ class QFrame;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QTabWidget;
 
 class TFrmSysInfoSet : public BaseForm {
@@ -30,7 +29,7 @@ public:
     QWidget* TabSheet2;              // 界面风格
     QRadioButton* RadioMonth;        // 本月(本月第一天到最后一天)
     QRadioButton* RadioCross;        // 跨月
-    QSpinBox *Day1, *Day2;
+    MoneyEdit *Day1, *Day2;          // 从上月 … 日, 到本月 … 日
     std::array<MoneyEdit*, 5> PenFen{};   // PenFen[0] is PenFen1 (非常不满意) … PenFen[4] PenFen5 (非常满意)
     std::array<MoneyEdit*, 5> HfFee{};    // HfFee[0] is HfFee1 (非常满意) … HfFee[4] HfFee5 (非常不满意)
     QLineEdit* SoftName;

@@ -175,11 +175,6 @@ void InstallStaffComboCheck(QComboBox* combo)
 
 int GetComboObjectId(const QComboBox* combo) { return idcombo::selectedId(combo); }
 
-QString GetComboCode(const QComboBox* combo)
-{
-    if (!combo || combo->currentIndex() < 0 || combo->currentText().trimmed().isEmpty()) return QString();
-    if (combo->isEditable() && combo->currentText() != combo->itemText(combo->currentIndex())) return QString();
-    return idcombo::itemCode(combo, combo->currentIndex());
-}
+QString GetComboCode(const QComboBox* combo) { return idcombo::selectedCode(combo); }
 
 int IndexOfComboObject(const QComboBox* combo, int id) { return idcombo::indexOfId(combo, id); }

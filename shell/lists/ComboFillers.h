@@ -43,9 +43,9 @@ bool CheckStaffCombo(QComboBox* combo);
 // Runs CheckStaffCombo whenever the focus leaves the combo.
 void InstallStaffComboCheck(QComboBox* combo);
 
-// The selected item's id; -1 when nothing is selected or the text is blank.
+// The id of the item the box names (idcombo::selectedId); -1 when it names none.
 int GetComboObjectId(const QComboBox* combo);
-// The selected staff item's code; empty when nothing is selected or the text is blank.
+// The staff code of the item the box names (idcombo::selectedCode); empty when it names none.
 QString GetComboCode(const QComboBox* combo);
 // The index of the first item carrying id; -1 when none.
 int IndexOfComboObject(const QComboBox* combo, int id);

@@ -243,7 +243,12 @@ void TListFormBase::updateCount()
     StatusCount->setText(countPrefix_ + QString::number(ADOQuery1->recordCount()) + countSuffix_);
 }
 
-bool TListFormBase::refresh() { return openList(listQuery()); }
+bool TListFormBase::refresh()
+{
+    // a filter box holding text it cannot take is no filter: the list would show every row
+    if (!figuresTaken() || !picksTaken()) return false;
+    return openList(listQuery());
+}
 
 bool TListFormBase::openList(const ListQuery& q)
 {

@@ -99,7 +99,9 @@ public:
     // DBGrid1 inside it.
     void setGridContainer(QWidget* container);
 
-    // Runs listQuery(); false (after the error box) when the statement failed.
+    // Runs listQuery(); false (after the error box) when the statement failed, and false
+    // without running it while a filter box holds what it cannot take (BaseForm::figuresTaken,
+    // picksTaken: that box named and focused).
     bool refresh();
     // The fields of the grid's shown columns: what a list over ListColumns reads. A column
     // shown later through "设置显示列" that the list has not read makes it read its last

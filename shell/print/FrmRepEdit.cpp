@@ -7,6 +7,7 @@
 #include "core/Currency.h"
 #include "db/DataSet.h"
 #include "print/Report.h"
+#include "ui/DataGrid.h"
 #include "ui/FormKit.h"
 #include "ui/Messages.h"
 #include "ui/Modal.h"
@@ -88,6 +89,7 @@ TFrmRepEdit::TFrmRepEdit(QWidget* parent) : BaseForm(parent), query_(std::make_u
     v->addLayout(top);
     grid_ = kit::named(new QTableView, QStringLiteral("DBGridReport"));
     grid_->setAccessibleName(QStringLiteral("报表列表"));
+    GiveGridKeys(grid_);   // Tab leaves the list, as it leaves the program's grid
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed

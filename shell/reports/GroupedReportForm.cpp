@@ -151,7 +151,7 @@ void TGroupedReportForm::measureChosen()
 
 bool TGroupedReportForm::query()
 {
-    if (!personAccepted()) return false;
+    if (!personAccepted() || !figuresTaken() || !picksTaken()) return false;
     // the measure is checked again: the box is not the only way to a cost figure
     if (choices_.costMeasures.contains(measure()) && !canViewCost()) {
         ShowInfoBox(choices_.costRefusal);

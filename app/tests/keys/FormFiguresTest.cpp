@@ -10,6 +10,7 @@
 #include "ShellServices.h"
 #include "Startup.h"
 #include "db/DataSet.h"
+#include "ui/CodeLookupEdit.h"
 #include "ui/FieldBinder.h"
 #include "ui/MoneyEdit.h"
 
@@ -17,48 +18,20 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QTest>
 #include <functional>
 #include <iostream>
 
 namespace figures {
-
-// The caption a box is named by: its label's text without blanks and colon.
-QString labelOf(const QWidget* box)
-{
-    for (const QLabel* l : box->window()->findChildren<QLabel*>()) {
-        if (l->buddy() != box) continue;
-        QString c;
-        for (const QChar ch : l->text())
-            if (!ch.isSpace() && ch != QLatin1Char('&')) c += ch;
-        while (c.endsWith(QLatin1Char(':')) || c.endsWith(QChar(0xFF1A))) c.chop(1);
-        return c;
-    }
-    return box->accessibleName().remove(QLatin1Char(' '));
-}
-
-// Types text as the operator does: the keys of plain characters, and what an input method in
-// full-width mode commits for the others.
-void type(QWidget* box, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 128) {
-            QTest::keyClick(box, char(c.unicode()));
-            continue;
-        }
-        QInputMethodEvent commit;
-        commit.setCommitString(QString(c));
-        QApplication::sendEvent(box, &commit);
-    }
-}
-
-bool open(const QWidget* w) { return w->isVisible() && w->isEnabled(); }
 
 // What a careless clerk types. refused: the save must refuse it, naming the box; else the
 // box shows `shown` and reads `amount`.
@@ -84,28 +57,6 @@ using namespace figures;
 
 class FormFiguresTest : public FormWalkTest {
 protected:
-    // An enabled action or button of the form whose caption passes the test.
-    static QObject* command(QWidget* form, const std::function<bool(const QString&)>& is)
-    {
-        for (QAction* a : form->findChildren<QAction*>())
-            if (a->isEnabled() && a->isVisible() && !a->menu() && is(a->text().remove(QLatin1Char('&')).trimmed())) return a;
-        for (QAbstractButton* b : form->findChildren<QAbstractButton*>())
-            if (open(b) && is(b->text().remove(QLatin1Char('&')).trimmed())) return b;
-        return nullptr;
-    }
-
-    // The command that saves what a form shows: "保存", else one that saves without printing
-    // ("保存|关闭", "完工保存", "保存核算"), else "确认" or "确定".
-    static QObject* saveCommand(QWidget* form)
-    {
-        if (QObject* c = command(form, [](const QString& t) { return t == QStringLiteral("保存"); })) return c;
-        if (QObject* c = command(form, [](const QString& t) {
-                return t.contains(QStringLiteral("保存")) && !t.contains(QStringLiteral("打印")) && !t.contains(QStringLiteral("设置"));
-            }))
-            return c;
-        return command(form, [](const QString& t) { return t == QStringLiteral("确认") || t == QStringLiteral("确定"); });
-    }
-
     // A form that saves only the document it has found by its number (完工及成本, 销售特权修改)
     // is given one of the documents the walk seeded: its number typed, then "查询".
     QObject* findDocument(QWidget* form)
@@ -123,25 +74,25 @@ protected:
         return nullptr;
     }
 
-    static void run(QObject* command)
-    {
-        if (auto* a = qobject_cast<QAction*>(command)) a->trigger();
-        else if (auto* b = qobject_cast<QAbstractButton*>(command)) b->click();
-    }
-
     // The boxes of a form that take a number and that the operator can type into.
     QList<MoneyEdit*> numberBoxes(QWidget* form)
     {
         QList<MoneyEdit*> out;
         for (MoneyEdit* m : form->findChildren<MoneyEdit*>())
             if (open(m) && !m->isReadOnly()) out << m;
-        // a number box that is not the platform's (a plain box whose validator drops keys, or
-        // one a binder reads as a number) is one no save names; a spin box shows the value it
-        // holds, within its range, and is left to itself
+        // a number box that is not the platform's is one no save names: a spin box (it drops
+        // the keys it does not take: "1e5" is 15, "-5" is 5), a plain box whose validator or key
+        // filter drops keys, or one a binder reads as a number; editable later counts as
+        // editable (a box on a page not shown, or enabled by a tick)
+        for (QAbstractSpinBox* spin : form->findChildren<QAbstractSpinBox*>())
+            if (!qobject_cast<QDateTimeEdit*>(spin) && !spin->isReadOnly()) strangers << where(spin) + QStringLiteral(" (spin box)");
         for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
-            if (qobject_cast<MoneyEdit*>(e) || !open(e) || e->isReadOnly() || qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
+            if (qobject_cast<MoneyEdit*>(e) || e->isReadOnly() || qobject_cast<QAbstractSpinBox*>(e->parentWidget())) continue;
+            if (e->validator()) {
+                strangers << where(e) + QStringLiteral(" (validator)");
                 continue;
-            if (e->validator()) strangers << where(e) + QStringLiteral(" (validator)");
+            }
+            if (open(e) && !keepsEveryKey(e)) strangers << where(e) + QStringLiteral(" (drops keys)");
         }
         for (const FieldBinder* b : form->findChildren<FieldBinder*>()) {
             if (!b->dataSet()) continue;
@@ -156,6 +107,23 @@ protected:
             }
         }
         return out;
+    }
+
+    // Whether a plain box keeps every key typed into it (a letter, a digit, a point, a sign),
+    // as far as its length lets it; the box is given back its text after. A box with a mask
+    // (a date), a code box that looks its code up, and a combo's text are no number boxes.
+    static bool keepsEveryKey(QLineEdit* e)
+    {
+        if (!e->inputMask().isEmpty() || qobject_cast<CodeLookupEdit*>(e) || qobject_cast<QComboBox*>(e->parentWidget())) return true;
+        const QString before = e->text();
+        const QString keys = QStringLiteral("a1.-").left(std::min(4, e->maxLength()));
+        const QSignalBlocker quiet(e);   // no search runs for the walk's keys
+        e->clear();
+        e->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(e, keys);
+        const bool kept = e->text() == keys;
+        e->setText(before);
+        return kept;
     }
 
     // Types every case into every number box of the form and saves.

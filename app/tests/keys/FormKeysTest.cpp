@@ -3,13 +3,16 @@
 // its keys work at once) and Ctrl+Q closes it; every command a form or dialog offers is within
 // reach of a key (its own, shown in its tool tip, or a Tab stop); a dialog opens on its first
 // field in reading order and Tab runs from top to bottom; and every multi-line box met on the
-// way (in the form, in a dialog it opens, in the editor its "新增" opens) lets Tab and
-// Shift+Tab leave; and no multi-line box of the program's sources is one that keeps Tab.
+// way (in the form, in a dialog it opens, in the editor its "新增" opens) and every table lets
+// Tab and Shift+Tab leave; and no multi-line box of the program's sources is one that keeps
+// Tab.
 #include "FormWalk.h"
 
+#include "FrmPlmsg.h"
 #include "ProgramAreas.h"
 #include "ShellServices.h"
 #include "Startup.h"
+#include "db/DataSet.h"
 #include "lists/ListFormBase.h"
 #include "nav/Commands.h"
 
@@ -34,6 +37,7 @@
 #include <QSet>
 #include <QTest>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -153,6 +157,13 @@ const QHash<QString, QString> kOpensElsewhere = {
     {QStringLiteral("TFrmFyBaoxiaoEdit"), QStringLiteral("SKtite")},
 };
 
+// Forms whose plain tables keep Tab while their mend is on its way from another branch; the
+// list goes when it lands.
+const QSet<QString> kTablesKeepingTabForNow = {
+    QStringLiteral("TFrmSongHesuan"), QStringLiteral("TFrmLahuoHesuan"), QStringLiteral("TFrmDeliveryUpdate"),
+    QStringLiteral("TFrmDeliverySong"), QStringLiteral("TFrmDeliveryLahuo"),
+};
+
 class FormKeysTest : public FormWalkTest {
 protected:
     // The multi-line boxes of a window: each leaves on Tab (the ones that show, by the key;
@@ -189,6 +200,43 @@ protected:
             EXPECT_EQ(plain ? plain->toPlainText() : rich->toPlainText(), before) << name.toStdString();
             seenBoxes << name + QStringLiteral(" (Tab)");
         }
+    }
+
+    // The tables of a window (its grids and the plain lists a form builds of its own): Tab and
+    // Shift+Tab leave each (the ones that show, by the key, from inside; every one by its
+    // setting, since a table without rows lets Tab go whatever its setting).
+    void checkTables(QWidget* window)
+    {
+        QPointer<QWidget> focusBefore = QApplication::focusWidget();
+        // a table that is the form's one Tab stop has nowhere to let Tab go
+        QList<QWidget*> stops;
+        for (QWidget* w : window->findChildren<QWidget*>())
+            if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisible() && !w->focusProxy()) stops << w;
+        for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+            if ((view->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || isPartOfControl(view, window)) continue;
+            if (qobject_cast<QComboBox*>(view->parentWidget())) continue;   // a combo's own list
+            const QString name = where(view);
+            if (kTablesKeepingTabForNow.contains(name.section(QLatin1Char(' '), 0, 0))) continue;
+            EXPECT_FALSE(view->tabKeyNavigation()) << name.toStdString() << " keeps Tab";
+            if (!view->isVisible() || !view->isEnabled()
+                || std::none_of(stops.begin(), stops.end(), [view](QWidget* w) { return w != view && !view->isAncestorOf(w); })) {
+                seenTables << name;
+                continue;
+            }
+            for (const bool forward : {true, false}) {
+                view->setFocus(Qt::OtherFocusReason);
+                if (QApplication::focusWidget() != view) break;   // a window not active: its setting said it
+                if (view->model() && view->model()->rowCount() > 0 && !view->currentIndex().isValid())
+                    view->setCurrentIndex(view->model()->index(0, 0));
+                if (forward)
+                    QTest::keyClick(view, Qt::Key_Tab);
+                else
+                    QTest::keyClick(view, Qt::Key_Backtab, Qt::ShiftModifier);
+                EXPECT_NE(QApplication::focusWidget(), view) << name.toStdString() << (forward ? " Tab" : " Shift+Tab");
+            }
+            seenTables << name + QStringLiteral(" (Tab)");
+        }
+        if (focusBefore) focusBefore->setFocus(Qt::OtherFocusReason);
     }
 
     // Every command a window offers can be reached by a key: each command of its tool bars
@@ -282,14 +330,15 @@ protected:
             checkCommandKeys(shown, where(shown));
             checkDialogFocus(shown);
             checkMultiLineBoxes(shown);
+            checkTables(shown);
         });
     }
 
-    QSet<QString> seenBoxes, seenDialogs;
+    QSet<QString> seenBoxes, seenDialogs, seenTables;
     int tabbed = 0;
 };
 
-TEST_F(FormKeysTest, EveryFormOpensWithTheKeyboardAndNoMultiLineBoxKeepsTab)
+TEST_F(FormKeysTest, EveryFormOpensWithTheKeyboardAndNoMultiLineBoxOrTableKeepsTab)
 {
     InstallShellServices();
     AddProgramAreas();
@@ -313,6 +362,7 @@ TEST_F(FormKeysTest, EveryFormOpensWithTheKeyboardAndNoMultiLineBoxKeepsTab)
             << c.target << " opens with the focus on " << (focus ? where(focus).toStdString() : std::string("nothing"));
         checkCommandKeys(form, QString::fromLatin1(c.target));
         checkMultiLineBoxes(form);
+        checkTables(form);
         if (qobject_cast<TListFormBase*>(form.data())) ++lists;
         // its keys work at once: Ctrl+Q closes every tab
         QTest::keySequence(focus && form->isAncestorOf(focus) ? focus : form.data(), QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -325,7 +375,10 @@ TEST_F(FormKeysTest, EveryFormOpensWithTheKeyboardAndNoMultiLineBoxKeepsTab)
             ++added;
             add->trigger();   // a modal editor comes to visitDialog
             for (BaseForm* f : openForms())
-                if (f != form) checkMultiLineBoxes(f);
+                if (f != form) {
+                    checkMultiLineBoxes(f);
+                    checkTables(f);
+                }
         }
     });
     const int forms = walked.tabs, launchers = walked.launchers;
@@ -333,7 +386,7 @@ TEST_F(FormKeysTest, EveryFormOpensWithTheKeyboardAndNoMultiLineBoxKeepsTab)
     std::cout << forms << " forms opened as tabs (" << lists << " lists, " << added << " with 新增), " << launchers
               << " dialogs by launcher, "
               << seenDialogs.size() << " kinds of dialog seen, " << seenBoxes.size() << " multi-line boxes, " << tabbed
-              << " of them left by Tab and Shift+Tab\n";
+              << " of them left by Tab and Shift+Tab, " << seenTables.size() << " tables\n";
     QStringList boxes(seenBoxes.cbegin(), seenBoxes.cend());
     boxes.sort();
     for (const QString& b : boxes) std::cout << "  " << b.toStdString() << "\n";
@@ -341,6 +394,40 @@ TEST_F(FormKeysTest, EveryFormOpensWithTheKeyboardAndNoMultiLineBoxKeepsTab)
     EXPECT_TRUE(strays.names.isEmpty()) << strays.names.join(QStringLiteral("; ")).toStdString();
     EXPECT_GT(lists, 0);
     EXPECT_GT(tabbed, 0);
+}
+
+// The sending dialog opens from a list's rows, which the walk over an empty database does not
+// have: its list of recipients lets Tab and Shift+Tab go on, with rows in it, and Space still
+// ticks the row.
+TEST_F(FormKeysTest, TheRecipientsOfAMessageLetTabGo)
+{
+    loginAdmin();
+    DataSet rows;
+    rows.createFields({FieldDef::of(QStringLiteral("CustomName"), FieldType::String, 50),
+                       FieldDef::of(QStringLiteral("CustomTel"), FieldType::String, 50),
+                       FieldDef::of(QStringLiteral("msgflag"), FieldType::Integer)});
+    rows.setEditable(true);
+    rows.appendRow({QStringLiteral("城东工地"), QStringLiteral("13800000001"), 0});
+    rows.appendRow({QStringLiteral("城西工地"), QStringLiteral("13800000002"), 0});
+    TFrmPlmsg f;
+    f.setRecipients(&rows, 6, QString());
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    for (const bool forward : {true, false}) {
+        f.DBGrid1->setFocus(Qt::OtherFocusReason);
+        f.DBGrid1->setCurrentCell(1, 0);
+        if (forward)
+            QTest::keyClick(f.DBGrid1, Qt::Key_Tab);
+        else
+            QTest::keyClick(f.DBGrid1, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_NE(QApplication::focusWidget(), f.DBGrid1) << (forward ? "Tab" : "Shift+Tab");
+    }
+    f.DBGrid1->setFocus(Qt::OtherFocusReason);
+    f.DBGrid1->setCurrentCell(1, 0);
+    QTest::keyClick(f.DBGrid1, Qt::Key_Space);
+    EXPECT_TRUE(f.isTicked(1));
+    EXPECT_EQ(rows.value(1, QStringLiteral("msgflag")).toInt(), 1);
 }
 
 // The walk reaches the dialogs that open on an empty database; an editor behind a tree or a

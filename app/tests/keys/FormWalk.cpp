@@ -2,10 +2,14 @@
 
 #include "nav/Commands.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QInputMethodEvent>
+#include <QLabel>
 #include <QPointer>
+#include <QTest>
 
 QString where(const QWidget* w)
 {
@@ -19,6 +23,34 @@ QString where(const QWidget* w)
     }
     return QStringLiteral("%1 %2").arg(QString::fromLatin1(form->metaObject()->className()), w->objectName());
 }
+
+QString labelOf(const QWidget* box)
+{
+    for (const QLabel* l : box->window()->findChildren<QLabel*>()) {
+        if (l->buddy() != box) continue;
+        QString c;
+        for (const QChar ch : l->text())
+            if (!ch.isSpace() && ch != QLatin1Char('&')) c += ch;
+        while (c.endsWith(QLatin1Char(':')) || c.endsWith(QChar(0xFF1A))) c.chop(1);
+        return c;
+    }
+    return box->accessibleName().remove(QLatin1Char(' '));
+}
+
+void type(QWidget* box, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(box, char(c.unicode()));
+            continue;
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(QString(c));
+        QApplication::sendEvent(box, &commit);
+    }
+}
+
+bool open(const QWidget* w) { return w->isVisible() && w->isEnabled(); }
 
 WalkSeams::WalkSeams(std::function<int(QDialog*)> visitDialog, std::function<void(const QString&)> heard)
 {
@@ -94,6 +126,31 @@ QAction* FormWalkTest::addCommand(const BaseForm* form)
             return a;
     }
     return nullptr;
+}
+
+QObject* FormWalkTest::command(QWidget* form, const std::function<bool(const QString&)>& is)
+{
+    for (QAction* a : form->findChildren<QAction*>())
+        if (a->isEnabled() && a->isVisible() && !a->menu() && is(a->text().remove(QLatin1Char('&')).trimmed())) return a;
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>())
+        if (open(b) && is(b->text().remove(QLatin1Char('&')).trimmed())) return b;
+    return nullptr;
+}
+
+QObject* FormWalkTest::saveCommand(QWidget* form)
+{
+    if (QObject* c = command(form, [](const QString& t) { return t == QStringLiteral("保存"); })) return c;
+    if (QObject* c = command(form, [](const QString& t) {
+            return t.contains(QStringLiteral("保存")) && !t.contains(QStringLiteral("打印")) && !t.contains(QStringLiteral("设置"));
+        }))
+        return c;
+    return command(form, [](const QString& t) { return t == QStringLiteral("确认") || t == QStringLiteral("确定"); });
+}
+
+void FormWalkTest::run(QObject* command)
+{
+    if (auto* a = qobject_cast<QAction*>(command)) a->trigger();
+    else if (auto* b = qobject_cast<QAbstractButton*>(command)) b->click();
 }
 
 QList<BaseForm*> FormWalkTest::openForms() const

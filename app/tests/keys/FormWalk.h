@@ -20,6 +20,13 @@ class QDialog;
 
 // Where a widget is, for the messages: its form's class (else its window's) and its name.
 QString where(const QWidget* w);
+// The caption a box is named by: its label's text without blanks and colon.
+QString labelOf(const QWidget* box);
+// Types text as the operator does: the keys of plain characters, and what an input method in
+// full-width mode commits for the others.
+void type(QWidget* box, const QString& text);
+// Shown and enabled.
+bool open(const QWidget* w);
 
 // The seams answered as the walk answers them, while it lives: a question No (Cancel where
 // that is the choice), a message Ok, a file dialog cancelled, every modal dialog handed to
@@ -65,6 +72,14 @@ protected:
     // The command of a list that opens its editor or a new document (新增, 添加), when it
     // has one that may run.
     static QAction* addCommand(const BaseForm* form);
+
+    // An enabled action or button of the form whose caption passes the test.
+    static QObject* command(QWidget* form, const std::function<bool(const QString&)>& is);
+    // The command that saves what a form shows: "保存", else one that saves without printing
+    // ("保存|关闭", "完工保存", "保存核算"), else "确认" or "确定".
+    static QObject* saveCommand(QWidget* form);
+    // Runs an action or clicks a button.
+    static void run(QObject* command);
 
     // The forms open in the tab host besides the home page.
     QList<BaseForm*> openForms() const;

@@ -19,11 +19,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace members;
 
@@ -173,6 +175,50 @@ TEST_F(MembersTest, TheClearingDialogClearsHalfAndStaysOpen)
     ShowPointsClearing();
     EXPECT_EQ(points(m), money("3.5"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT Notes FROM CustomInfo_Xf")).toString(), u("积分对半清理"));
+}
+
+// Only an empty 部门 means every department: a department typed that names none clears
+// nothing and names the box, with the focus on it; a department typed in full is that one.
+TEST_F(MembersTest, TheClearingDialogRefusesADepartmentThatNamesNone)
+{
+    const int m = member(QStringLiteral("HY14"), "8");
+    const QString depart = scalar(QStringLiteral("SELECT DepartName FROM Department WHERE DepartID = "
+                                                 "(SELECT DepartID FROM CustomInfo WHERE CustomID = :m)"),
+                                  {{QStringLiteral(":m"), m}})
+                               .toString()
+                               .trimmed();
+    ASSERT_FALSE(depart.isEmpty());
+    testsupport::ModalScript script;
+    answerBalanceForm<TFrmJifenClear>(script, [&](TFrmJifenClear* f) {
+        // typed as an input method gives the name, then a key too many
+        const auto type = [f](const QString& text) {
+            for (const QChar ch : text) {
+                if (ch.unicode() < 128) {
+                    QTest::keyClick(f->DepartID->lineEdit(), char(ch.unicode()));
+                    continue;
+                }
+                QInputMethodEvent commit;
+                commit.setCommitString(QString(ch));
+                QApplication::sendEvent(f->DepartID->lineEdit(), &commit);
+            }
+        };
+        f->DepartID->setFocus();
+        f->DepartID->lineEdit()->clear();
+        type(depart + QStringLiteral("X"));
+        f->BtnClear->click();
+        EXPECT_EQ(messages->last(), QStringLiteral("部门“") + depart + QStringLiteral("X”不存在！"));
+        EXPECT_TRUE(QApplication::focusWidget() == f->DepartID || QApplication::focusWidget() == f->DepartID->lineEdit());
+        EXPECT_EQ(points(m), money("8"));
+        // typed in full, it names the member's department
+        f->DepartID->lineEdit()->clear();
+        type(depart);
+        f->BtnClear->click();
+        EXPECT_EQ(messages->last(), clearingtext::Done);
+        f->BtnClose->click();
+    });
+    ShowPointsClearing();
+    EXPECT_EQ(points(m), money("0"));
+    EXPECT_EQ(script.unexpected(), 0);
 }
 
 TEST_F(MembersTest, TheHistoryListsTodaysRowsAndPrintsOnlyRechargesAndRedemptionsAgain)

@@ -2,16 +2,21 @@
 
 #include "db/DataSet.h"
 #include "ui/DataGrid.h"
+#include "ui/FormKit.h"
 #include "ui/IdComboBox.h"
 #include "ui/MoneyEdit.h"
 
 #include <QAccessible>
+#include <QComboBox>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -309,4 +314,109 @@ TEST(IdCombo, SelectedIdFollowsWhatTheComboShows)
     EXPECT_EQ(c.currentId(), -1);
     c.setCurrentIndex(0);                      // the leading item carries no id
     EXPECT_EQ(c.currentId(), 0);
+}
+
+// A picker whose typed text names none of its items is told apart from an empty one: only the
+// empty picker means "every", and the check before a step names the first that names none,
+// by its caption and the text; a name typed in full is that item, whatever was selected.
+TEST(IdCombo, APickerTellsTextThatNamesNothingFromAnEmptyBox)
+{
+    QWidget form;
+    auto* g = new QGridLayout(&form);
+    auto* depart = new IdComboBox;
+    depart->setObjectName(QStringLiteral("DepartID"));
+    depart->setEditable(true);
+    depart->addIdItem(QStringLiteral("一店"), 3);
+    depart->addIdItem(QStringLiteral("二店"), 4);
+    auto* title = new QComboBox;   // free text with suggestions
+    title->setEditable(true);
+    title->addItems({QStringLiteral("运费"), QStringLiteral("装卸费")});
+    auto* empty = new IdComboBox;   // a picker whose list is still empty
+    empty->setObjectName(QStringLiteral("ClientID"));
+    empty->setEditable(true);
+    kit::addField(g, 0, 0, QStringLiteral("部    门："), depart);
+    kit::addField(g, 1, 0, QStringLiteral("摘要"), title);
+    kit::addField(g, 2, 0, QStringLiteral("往来单位"), empty);
+    const struct {
+        const char* departText;
+        int selected;          // the item selected before the text was typed
+        int id;                // what the box gives
+        bool namesNothing;
+    } cases[] = {
+        {"", 0, -1, false},        // empty: every department
+        {"二店X", 1, -1, true},    // a typo: neither the department nor every one
+        {"二店", 0, 4, false},     // typed in full over another selection: that department
+        {" 一店 ", -1, 3, false},  // blanks around the name
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.departText);
+        depart->setCurrentIndex(c.selected);
+        depart->setEditText(QString::fromUtf8(c.departText));
+        EXPECT_EQ(depart->currentId(), c.id);
+        EXPECT_EQ(idcombo::namesNothing(depart), c.namesNothing);
+        QComboBox* named = nullptr;
+        const StepResult r = CheckTypedPicks(&form, &named);
+        EXPECT_EQ(r.ok(), !c.namesNothing);
+        if (c.namesNothing) {
+            EXPECT_EQ(r.message(), QStringLiteral("部门“二店X”不存在！"));
+            EXPECT_EQ(r.focus(), QStringLiteral("DepartID"));
+            EXPECT_EQ(named, depart);
+        }
+    }
+    depart->setEditText(QString());
+    title->setEditText(QStringLiteral("过路费"));   // any text is a title
+    EXPECT_TRUE(CheckTypedPicks(&form).ok());
+    empty->setEditText(QStringLiteral("城东"));      // no partner of the list, for there is none
+    EXPECT_EQ(CheckTypedPicks(&form).message(), QStringLiteral("往来单位“城东”不存在！"));
+    empty->setEnabled(false);                       // not typed into: counts for nothing
+    EXPECT_TRUE(CheckTypedPicks(&form).ok());
+}
+
+// A text cell takes no more characters than its column keeps; a plain table a form builds
+// of its own takes the grid's keys: Tab leaves it, Enter on a row opens it as a double click.
+TEST(GridKeys, TextCellsAreBoundedAndPlainTablesLetTabGo)
+{
+    DataSet ds;
+    FieldDef note = def(QStringLiteral("note"), FieldType::String);
+    note.size = 5;
+    ds.createFields({note});
+    ds.setEditable(true);
+    ds.appendRow({QStringLiteral("a")});
+    QWidget form;
+    auto* g = new DataGrid(&form);
+    g->setDataSet(&ds);
+    auto* table = new QTableWidget(2, 2, &form);
+    GiveGridKeys(table);
+    auto* next = new QLineEdit(&form);
+    form.setLayout(new QVBoxLayout);
+    for (QWidget* w : {static_cast<QWidget*>(g), static_cast<QWidget*>(table), static_cast<QWidget*>(next)}) form.layout()->addWidget(w);
+    form.show();
+    QApplication::setActiveWindow(&form);
+
+    const QModelIndex cell = ds.index(0, 0);
+    g->setCurrentIndex(cell);
+    g->edit(cell);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible()) editor = e;
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("1234567"));
+    EXPECT_EQ(editor->text(), QStringLiteral("12345"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(ds.value(0, QStringLiteral("note")).toString(), QStringLiteral("12345"));
+
+    QSignalSpy opened(table, &QAbstractItemView::doubleClicked);
+    table->setFocus();
+    table->setCurrentCell(1, 0);
+    QTest::keyClick(table, Qt::Key_Return);
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.first().first().toModelIndex().row(), 1);
+    QTest::keyClick(table, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    table->setFocus();
+    table->setCurrentCell(1, 1);
+    QTest::keyClick(table, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), g);
 }

@@ -502,7 +502,7 @@ TEST_F(ServiceTest, ThePromotionQueuesOneMessagePerTypedNumber)
     EXPECT_EQ(messages->last(), QStringLiteral("请输入要发送的号码.."));
     f.MemoHaomaList->setPlainText(QStringLiteral("13912345678\n 13800001111 \n"));
     f.CBSJ->setChecked(true);
-    f.SPNumber->setValue(2);
+    f.SPNumber->setValue(Currency::fromInt(2));
     EXPECT_FALSE(f.PageTexts->isTabVisible(2));
     f.Note[0]->setPlainText(QStringLiteral("尾号（尾号）专享"));
     f.SendClick();

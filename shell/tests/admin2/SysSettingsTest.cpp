@@ -12,7 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
+#include <QInputMethodEvent>
+#include <QTest>
 #include <QTabWidget>
 
 namespace {
@@ -73,7 +74,7 @@ TEST_F(AdminTest, SaveWritesTheRowAndTheColours)
     EXPECT_EQ(log.value(0), QStringLiteral("系统设置/进入系统设置"));
     EXPECT_EQ(f.RzPageControl1->currentIndex(), 0);
     EXPECT_TRUE(f.RadioMonth->isChecked());
-    EXPECT_EQ(f.Day1->value(), 26);
+    EXPECT_EQ(f.Day1->value(), Currency::fromInt(26));
     EXPECT_EQ(f.SoftName->text(), softName);
     EXPECT_TRUE(f.SoftName->isReadOnly());
     EXPECT_FALSE(f.BtnDefault->isVisibleTo(&f));
@@ -84,8 +85,8 @@ TEST_F(AdminTest, SaveWritesTheRowAndTheColours)
     EXPECT_EQ(f.swatchColor(keyIndex("GridColor")), dm->GridColor);
 
     f.RadioCross->setChecked(true);
-    f.Day1->setValue(21);
-    f.Day2->setValue(20);
+    f.Day1->setValue(Currency::fromInt(21));
+    f.Day2->setValue(Currency::fromInt(20));
     f.PenFen[4]->setText(QStringLiteral("12.5"));    // 非常满意 of the salesman
     f.PenFen[0]->setText(QStringLiteral("-30"));     // 非常不满意
     f.HfFee[0]->setText(QStringLiteral("8"));        // 非常满意 of the delivery man
@@ -138,6 +139,55 @@ TEST_F(AdminTest, SaveWritesTheRowAndTheColours)
     EXPECT_EQ(script.unexpected(), 0);
 }
 
+// The days of the wage period are typed as every number of the program: what the operator
+// types stays in the box, and a save stores that day or refuses, naming the box with the focus
+// on it, storing nothing ("1e5" is no 15, "-5" no 5; an input method's "１２" is 12).
+TEST_F(AdminTest, WagePeriodDaysAreStoredAsTypedOrRefusedByName)
+{
+    loginAdmin();
+    TFrmSysInfoSet f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    const struct {
+        const char* typed;
+        const char* refusal;   // empty: stored
+        int stored;
+    } cases[] = {
+        {"1e5", "从上月输入错误！", 26},
+        {"-5", "从上月不能为负数！", 26},
+        {"1000000000000", "从上月超出范围（金额的绝对值须小于1,000,000,000,000）！", 26},
+        {"45", "从上月超出范围（1到31）！", 26},
+        {"0", "从上月超出范围（1到31）！", 26},
+        {"12.5", "从上月输入错误！（只能输入整数）", 26},
+        {"１２", "", 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        f.Day1->clear();
+        f.Day1->setFocus();
+        for (const QChar ch : QString::fromUtf8(c.typed)) {
+            if (ch.unicode() < 128) {
+                QTest::keyClick(f.Day1, char(ch.unicode()));
+                continue;
+            }
+            QInputMethodEvent commit;   // what an input method in full-width mode gives
+            commit.setCommitString(QString(ch));
+            QApplication::sendEvent(f.Day1, &commit);
+        }
+        messages->clear();
+        f.Day2->setFocus();
+        click(&f, QStringLiteral("BtnSave"));
+        if (*c.refusal) {
+            EXPECT_EQ(messages->last(), QString::fromUtf8(c.refusal));
+            EXPECT_EQ(QApplication::focusWidget(), f.Day1);
+            EXPECT_EQ(f.Day1->text(), QString::fromUtf8(c.typed));
+        } else {
+            EXPECT_EQ(messages->last(), QStringLiteral("内容保存成功！"));
+        }
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Day1 FROM SysSetInfo")).toInt(), c.stored);
+    }
+}
+
 TEST_F(AdminTest, ColourChosenWithoutSaveChangesNothing)
 {
     loginAdmin();
@@ -167,7 +217,7 @@ TEST_F(AdminTest, RestoreDefaultsWritesTheSectionAndLeavesTheRow)
     dm->GridColor = QColor(1, 2, 3);
     TFrmSysInfoSet f;
     f.show();
-    f.Day1->setValue(3);   // an unsaved field is not written by 恢复默认
+    f.Day1->setValue(Currency::fromInt(3));   // an unsaved field is not written by 恢复默认
     f.RzPageControl1->setCurrentIndex(1);
     click(&f, QStringLiteral("BtnDefault"));
     EXPECT_EQ(messages->last(), QStringLiteral("恢复默认成功！"));
@@ -190,7 +240,7 @@ TEST_F(AdminTest, FailedRowSaveLeavesIniAndColours)
     f.show();
     chooseColor(script, QColor(0, 0, 255));
     click(&f, QStringLiteral("BtnGridColor"));
-    f.Day1->setValue(30);
+    f.Day1->setValue(Currency::fromInt(30));
     click(&f, QStringLiteral("BtnSave"));
     EXPECT_TRUE(messages->last().startsWith(QStringLiteral("数据库操作错误")));
     EXPECT_FALSE(messages->contains(QStringLiteral("内容保存成功！")));
@@ -198,7 +248,7 @@ TEST_F(AdminTest, FailedRowSaveLeavesIniAndColours)
     EXPECT_EQ(dm->GridColor, QColor(255, 255, 0));
     EXPECT_EQ(scalar(QStringLiteral("SELECT Day1 FROM SysSetInfo")).toInt(), 26);
     // the form stays usable: a valid day saves
-    f.Day1->setValue(27);
+    f.Day1->setValue(Currency::fromInt(27));
     click(&f, QStringLiteral("BtnSave"));
     EXPECT_EQ(messages->last(), QStringLiteral("内容保存成功！"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT Day1 FROM SysSetInfo")).toInt(), 27);
@@ -214,7 +264,7 @@ TEST_F(AdminTest, SettingsNeedTheirRight)
     // a form that is open anyway saves nothing without the right
     TFrmSysInfoSet f;
     f.show();
-    f.Day1->setValue(5);
+    f.Day1->setValue(Currency::fromInt(5));
     click(&f, QStringLiteral("BtnSave"));
     EXPECT_EQ(messages->last(), QStringLiteral("你没有权限进行此操作！"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT Day1 FROM SysSetInfo")).toInt(), 26);
