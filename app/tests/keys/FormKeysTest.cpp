@@ -157,13 +157,6 @@ const QHash<QString, QString> kOpensElsewhere = {
     {QStringLiteral("TFrmFyBaoxiaoEdit"), QStringLiteral("SKtite")},
 };
 
-// Forms whose plain tables keep Tab while their mend is on its way from another branch; the
-// list goes when it lands.
-const QSet<QString> kTablesKeepingTabForNow = {
-    QStringLiteral("TFrmSongHesuan"), QStringLiteral("TFrmLahuoHesuan"), QStringLiteral("TFrmDeliveryUpdate"),
-    QStringLiteral("TFrmDeliverySong"), QStringLiteral("TFrmDeliveryLahuo"),
-};
-
 class FormKeysTest : public FormWalkTest {
 protected:
     // The multi-line boxes of a window: each leaves on Tab (the ones that show, by the key;
@@ -216,7 +209,6 @@ protected:
             if ((view->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || isPartOfControl(view, window)) continue;
             if (qobject_cast<QComboBox*>(view->parentWidget())) continue;   // a combo's own list
             const QString name = where(view);
-            if (kTablesKeepingTabForNow.contains(name.section(QLatin1Char(' '), 0, 0))) continue;
             EXPECT_FALSE(view->tabKeyNavigation()) << name.toStdString() << " keeps Tab";
             if (!view->isVisible() || !view->isEnabled()
                 || std::none_of(stops.begin(), stops.end(), [view](QWidget* w) { return w != view && !view->isAncestorOf(w); })) {
