@@ -175,19 +175,14 @@ void TFrmDeliveryOnther::DeleteClick()
     updateButtons();
     if (!ButtonDel->isEnabled()) return;
     if (!askQuestion(QStringLiteral("数据删除后不能恢复,是否确定删除?"))) return;
-    QString code;
     const std::optional<bool> removed = guardedStep(this, QStringLiteral("DeleteClick"), QStringLiteral("数据删除失败!"), [&] {
         const Result<QString> gone = OtherDeliverySteps(Workstation::program()).remove(currentTrip());
-        if (gone) {
-            code = *gone;
-            return true;
-        }
+        if (gone) return true;
         showStep(gone.refusal());
         requery(0);
         return false;
     });
     if (!removed.value_or(false)) return;
-    writeLog(logName(), QStringLiteral("删除配送单号:") + code);
     showHint(QStringLiteral("删除成功!"));
     requery(0);
 }

@@ -189,9 +189,7 @@ int TDuanxin::MarkAllClick(bool sentMark)
         : QStringLiteral("列表中%1条已发送的短信将重新排队发送，确定吗？").arg(ids.size());
     if (!askQuestion(question)) return -1;
     const auto n = guarded(this, QStringLiteral("MarkAllClick"), [&] {
-        const Result<int> changed = markSms(Workstation::program(), ids, sentMark);
-        if (changed) Workstation::program().writeLog(caption(), title + QStringLiteral(" %1条").arg(*changed));
-        return changed;
+        return markSms(Workstation::program(), ids, sentMark, caption());
     });
     if (!n) return -1;
     if (!*n) {

@@ -249,9 +249,7 @@ int TFrmPlmsg::SubmitClick()
         return -1;
     }
     const auto n = guarded(this, QStringLiteral("BtnSubmitClick"), [&] {
-        const Result<int> queued = queueSms(Workstation::program(), messages);
-        if (queued) Workstation::program().writeLog(caption(), QStringLiteral("提交短信%1条").arg(*queued));
-        return queued;
+        return submitSms(Workstation::program(), messages, caption());
     });
     if (!n) return -1;
     if (!*n) {

@@ -282,7 +282,8 @@ void TFrmFinInvoiceInOut::batch(InvoiceStamp stamp, const QString& stepText, Rig
             return;
         }
     }
-    ws.writeLog(InvoiceMenu, stepText);
+    // each invoice was stamped, with its own line, in a commit of its own
+    ws.writeLogAfter(InvoiceMenu, stepText);
     requery();
     showHint(QStringLiteral("批量处理成功！"));
 }

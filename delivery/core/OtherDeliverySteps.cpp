@@ -55,6 +55,9 @@ const lifecycle::DocKind& otherDeliveryLife()
         d.texts.gone = QStringLiteral("该配送单已不存在!");
         d.texts.completedNoChange = QStringLiteral("该配送单已完单,不能修改!");
         d.texts.completedNoDelete = QStringLiteral("该配送单已完单,不能删除!");
+        // the removal's line goes with the removal, in its transaction
+        d.caption = QStringLiteral("其他配送");
+        d.removeLog = QStringLiteral("删除配送单号:");
         return d;
     }();
     return k;

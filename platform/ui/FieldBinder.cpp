@@ -363,7 +363,7 @@ StepResult FieldBinder::check() const
                 if (v->raw() % Currency::Scale != 0)
                     return StepResult::refuse(m->caption() + QStringLiteral("输入错误！（只能输入整数）"), m->objectName());
                 if (type == FieldType::Integer && (v->units() > INT_MAX || v->units() < INT_MIN))
-                    return StepResult::refuse(m->caption() + QStringLiteral("超出范围（%1到%2）！").arg(INT_MIN).arg(INT_MAX),
+                    return StepResult::refuse(m->caption() + QStringLiteral("超出范围（%1到%2）！").arg(m->allowsNegative() ? INT_MIN : 0).arg(INT_MAX),
                                               m->objectName());
             }
             continue;

@@ -114,6 +114,3 @@ bool TProductionRecordList::openRecord(int id)
     openEditor(id);
     return true;
 }
-
-// the removal's line is written by the step, in its transaction (the kinds' removeLog)
-void TProductionRecordList::logRemoved(const QString&) {}

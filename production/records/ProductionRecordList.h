@@ -64,7 +64,6 @@ protected:
     void rowDoubleClicked(int row) override;
     bool mayAdd() const override;
     bool openRecord(int id) override;
-    void logRemoved(const QString& number) override;
 
 private:
     const lifecycle::DocKind& kind_;

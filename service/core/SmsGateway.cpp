@@ -63,7 +63,8 @@ Result<SendOutcome> sendQueuedSms(const Workstation& ws, SmsProvider* provider, 
             out.problems << phone + QStringLiteral("：") + why;
         }
     }
-    if (out.sent > 0) ws.writeLog(QStringLiteral("短信记录"), QStringLiteral("发送短信%1条").arg(out.sent));
+    // each message was marked sent in a commit of its own as it went
+    if (out.sent > 0) ws.writeLogAfter(QStringLiteral("短信记录"), QStringLiteral("发送短信%1条").arg(out.sent));
     return out;
 }
 

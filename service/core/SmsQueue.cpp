@@ -89,14 +89,19 @@ Result<int> saveManualSms(const Workstation& ws, int bh, const QString& phone, c
     return number;
 }
 
-Result<int> markSms(const Workstation& ws, const QVector<int>& bhs, bool sent)
+Result<int> markSms(const Workstation& ws, const QVector<int>& bhs, bool sent, const QString& menu)
 {
     if (!ws.right(Right::SmsRecordMarkAll)) return Result<int>::refuse(smstext::NoRightMark);
     if (bhs.isEmpty()) return 0;
-    return ws.connection().execute(
+    Connection& db = ws.connection();
+    Transaction t(db);
+    const int changed = db.execute(
         sent ? QStringLiteral("update dx set fsrq = getdate(), FsFlag = 1 where bh = any(cast(:ids as integer[])) and fsrq is null")
              : QStringLiteral("update dx set fsrq = null, FsFlag = 0 where bh = any(cast(:ids as integer[])) and fsrq is not null"),
         {{QStringLiteral(":ids"), idArray(bhs)}});
+    ws.writeLog(menu, (sent ? QStringLiteral("全部处理为已发送") : QStringLiteral("全部处理为未发送")) + QStringLiteral(" %1条").arg(changed));
+    t.commit();
+    return changed;
 }
 
 int deleteSms(const Workstation& ws, const QVector<int>& bhs)
@@ -123,6 +128,17 @@ Result<int> queueSms(const Workstation& ws, const QVector<QueuedSms>& messages)
                     {QStringLiteral(":y"), m.docCode.trimmed()}});
     t.commit();
     return int(messages.size());
+}
+
+Result<int> submitSms(const Workstation& ws, const QVector<QueuedSms>& messages, const QString& menu)
+{
+    Connection& db = ws.connection();
+    Transaction t(db);
+    const Result<int> queued = queueSms(ws, messages);
+    if (!queued) return queued;
+    ws.writeLog(menu, QStringLiteral("提交短信%1条").arg(*queued));
+    t.commit();
+    return queued;
 }
 
 Result<SmsImportOutcome> importSms(const Workstation& ws, const QVector<SmsImportRow>& rows)
@@ -269,6 +285,7 @@ StepResult saveSmsSettings(const Workstation& ws, const SmsSettings& s)
     for (const auto& b : bounds)
         if (b.length > b.most)
             return StepResult::refuse(QString::fromUtf8(b.caption) + QStringLiteral("太长，不能保存！"), QString::fromLatin1(b.box));
+    Transaction t(ws.connection());
     ws.connection().execute(
         QStringLiteral("update SysSetInfo set ZulinUserDx = :k1, ZulinSjDx = :k2, ZulinJieSDx = :k3, ZulinKehuDx = :k6, "
                        "ZulinJifenDx = :k7, ZulinTixianDx = :k8, ZulinPensonDx = :k9, DxCode = :code, DxPwr = :pwr, "
@@ -287,6 +304,7 @@ StepResult saveSmsSettings(const Workstation& ws, const SmsSettings& s)
          {QStringLiteral(":on"), s.enabled ? 1 : 0},
          {QStringLiteral(":rest"), digits.isEmpty() ? QVariant(QMetaType::fromType<int>()) : QVariant(digits.toInt())}});
     ws.writeLog(QStringLiteral("短信帐号及模版设置"), QStringLiteral("保存短信帐号及模版设置"));
+    t.commit();
     return StepResult::done();
 }
 

@@ -66,9 +66,10 @@ Result<int> saveManualSms(const Workstation& ws, int bh, const QString& phone, c
 
 // ---------------------------------------------------------------------------- batches
 // Marks the listed messages that are not sent yet as sent (now), or the sent ones as not sent
-// (queued again), in one statement; the number of messages changed. Needs right 320206
+// (queued again), in one statement, with the log line "全部处理为已发送 N条" (or "…未发送…")
+// under menu in the same transaction; the number of messages changed. Needs right 320206
 // (NoRightMark).
-Result<int> markSms(const Workstation& ws, const QVector<int>& bhs, bool sent);
+Result<int> markSms(const Workstation& ws, const QVector<int>& bhs, bool sent, const QString& menu = QStringLiteral("短信记录"));
 // Deletes the listed messages in one statement; the number deleted.
 int deleteSms(const Workstation& ws, const QVector<int>& bhs);
 
@@ -82,6 +83,9 @@ struct QueuedSms {
 // nothing queued, when a message's number is not one number ("第N条：" + smsPhoneFault, N its
 // place in messages): the callers name their own rows before. Throws DbError.
 Result<int> queueSms(const Workstation& ws, const QVector<QueuedSms>& messages);
+// The messages a form submits: queued as queueSms does, with the log line "提交短信N条" under
+// menu in the same transaction.
+Result<int> submitSms(const Workstation& ws, const QVector<QueuedSms>& messages, const QString& menu);
 // The outbox's "导入", under right 320202 (NoRightAdd): each worksheet row is one message
 // entered by hand; a row whose number is not one number (smsPhoneFault) or that has no text
 // is left out and named ("第N行：" + why), the others are queued together as queueSms does.

@@ -206,7 +206,7 @@ void TFrmDataBackup::processFinished(int exitCode, QProcess::ExitStatus status)
         endRun(false, QStringLiteral("备份失败：\n%1").arg(error));
         return;
     }
-    Workstation::program().writeLog(kCaption, QStringLiteral("备份到 %1").arg(target_));
+    Workstation::program().writeLogAfter(kCaption, QStringLiteral("备份到 %1").arg(target_));
     endRun(true, QStringLiteral("备份完成。\n文件：%1\n大小：%2").arg(target_, backup::SizeText(QFileInfo(target_).size())));
 }
 

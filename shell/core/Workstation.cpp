@@ -3,7 +3,9 @@
 #include "DataModule.h"
 #include "LoginState.h"
 #include "SysLog.h"
+#include "Routines.h"
 #include "db/Connection.h"
+#include "db/DbError.h"
 
 const DataScope& DataScopes::partners(PartnerKind kind) const
 {
@@ -31,3 +33,14 @@ Workstation Workstation::program()
 }
 
 Connection& Workstation::connection() const { return db ? *db : Connection::main(); }
+
+void Workstation::writeLogAfter(const QString& menu, const QString& remark) const
+{
+    try {
+        Transaction t(connection());
+        writeLog(menu, remark);
+        t.commit();
+    } catch (const DbError& e) {
+        AppendErrorLog(e, QStringLiteral("Workstation"), QStringLiteral("writeLogAfter"), menu);
+    }
+}

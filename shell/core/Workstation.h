@@ -68,4 +68,9 @@ struct Workstation {
     {
         if (log) log(menu, remark);
     }
+    // A line that follows work already committed in steps of its own (an import row by row,
+    // messages sent one by one, a backup, a connection ended): written in a transaction of its
+    // own, and its failure takes nothing back — the work is done and is told done; the error
+    // log keeps why the line is missing.
+    void writeLogAfter(const QString& menu, const QString& remark) const;
 };

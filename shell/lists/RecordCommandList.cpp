@@ -57,21 +57,14 @@ void TRecordCommandList::DeleteClick()
     if (!BtnDel->isEnabled()) return;
     if (!askQuestion(QStringLiteral("数据删除后不能恢复,是否确定删除?"))) return;
     const int id = currentId();
-    QString number;
     const std::optional<bool> removed = guardedStep(this, QStringLiteral("DeleteClick"), QStringLiteral("数据删除失败!"), [&] {
         const Result<QString> gone = removeRecord(id);
-        if (gone) {
-            number = *gone;
-            return true;
-        }
+        if (gone) return true;
         showStep(gone.refusal());
         return false;
     });
     if (!removed) return;   // the failure is shown; the list stays as it was
-    if (*removed) {
-        logRemoved(number);
-        showHint(QStringLiteral("删除成功!"));
-    }
+    if (*removed) showHint(QStringLiteral("删除成功!"));
     requery(*removed ? 0 : id);
 }
 

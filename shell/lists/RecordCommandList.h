@@ -38,10 +38,9 @@ protected:
     virtual bool mayAdd() const = 0;
     // Opens the editor (0: a new record); false when the list is to stay as it was.
     virtual bool openRecord(int id) = 0;
-    // Deletes the record: the refusal or the number it had. Throws DbError.
+    // Deletes the record, its log line written in the same transaction: the refusal or the
+    // number it had. Throws DbError.
     virtual Result<QString> removeRecord(int id) = 0;
-    // Logs the deletion of the record that had number.
-    virtual void logRemoved(const QString& number) = 0;
 
     // Runs the list again when it is open, on the record given when it is still there (and,
     // with setButtonsAfterRequery, sets the commands again whatever the query did).

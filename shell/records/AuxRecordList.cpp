@@ -300,11 +300,6 @@ bool TAuxRecordList::openRecord(int id)
 
 Result<QString> TAuxRecordList::removeRecord(int id) { return records::remove(kind_, id, Workstation::program()); }
 
-void TAuxRecordList::logRemoved(const QString& number)
-{
-    writeLog(kind_.caption, QStringLiteral("删除") + kind_.caption + QStringLiteral("单号：") + number);
-}
-
 void TAuxRecordList::PrintClick()
 {
     updateButtons();

@@ -113,7 +113,6 @@ protected:
     bool mayAdd() const override;
     bool openRecord(int id) override;
     Result<QString> removeRecord(int id) override;
-    void logRemoved(const QString& number) override;
 
 private:
     struct Filters;

@@ -342,7 +342,8 @@ ImportOutcome importVehicles(const Workstation& ws, const QVector<ImportRow>& ro
         t.commit();
         ++out.added;
     }
-    if (out.added > 0) ws.writeLog(u("车辆档案"), u("导入车辆档案%1条").arg(out.added));
+    // each vehicle was committed on its own as it was read
+    if (out.added > 0) ws.writeLogAfter(u("车辆档案"), u("导入车辆档案%1条").arg(out.added));
     return out;
 }
 

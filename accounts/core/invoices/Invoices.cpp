@@ -114,11 +114,14 @@ Result<bool> stampInvoice(const Workstation& ws, InvoiceStamp stamp, int recnum,
     if (sql.contains(QLatin1String(":op"))) params.add(p(":op"), ws.operatorId);
     int changed = 0;
     try {
+        // the stamp and its line together
+        Transaction t(ws.connection());
         changed = ws.connection().execute(sql, params);
+        if (changed > 0 && !log.isEmpty()) ws.writeLog(InvoiceMenu, log);
+        t.commit();
     } catch (const DbError&) {
         return false;   // passed over, as every stamp of a batch
     }
-    if (changed > 0 && !log.isEmpty()) ws.writeLog(InvoiceMenu, log);
     return changed > 0;
 }
 

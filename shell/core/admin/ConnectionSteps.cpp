@@ -49,7 +49,8 @@ StepResult Terminate(int pid, const Workstation& ws)
         throw;
     }
     if (!ended) return StepResult::refuse(kNotEnded);
-    ws.writeLog(QStringLiteral("在线终端"), QStringLiteral("结束连接：%1 %2").arg(pid).arg(host));
+    // the session is ended whatever becomes of the line
+    ws.writeLogAfter(QStringLiteral("在线终端"), QStringLiteral("结束连接：%1 %2").arg(pid).arg(host));
     return StepResult::done();
 }
 

@@ -99,6 +99,8 @@ lifecycle::DocKind RecordKind::life() const
     d.printKind = printKind;
     d.caption = caption;
     d.approveLog = approvalLogText;
+    // the removal's line goes with the removal, in its transaction
+    d.removeLog = QStringLiteral("删除") + caption + QStringLiteral("单号：");
     d.texts.noRightAdd = NoRightAdd;
     d.texts.noRightEdit = NoRightEdit;
     d.texts.noRightRemove = NoRightDelete;

@@ -163,8 +163,8 @@ TEST_F(RegisterFormsTest, SeatsAndMileagePastTheirColumnAreRefusedByName)
         const char* typed;
         const char* refusal;   // empty: saved
     } cases[] = {
-        {&TFrmCarListEdit::ZuoweiNumber, "2147483648", "座位数超出范围（须小于2147483648）！"},
-        {&TFrmCarListEdit::Lichen, "99999999999", "里程超出范围（须小于2147483648）！"},
+        {&TFrmCarListEdit::ZuoweiNumber, "2147483648", "座位数超出范围（0到2147483647）！"},
+        {&TFrmCarListEdit::Lichen, "99999999999", "里程超出范围（0到2147483647）！"},
         {&TFrmCarListEdit::Lichen, "2147483647", ""},
     };
     for (const auto& c : cases) {
