@@ -1,90 +1,142 @@
-// Sales a second under many clerks at once: each simulated clerk is a process of its own with
-// its own connection that sells, prints and approves 6-line sales outbound documents of the
-// same six goods in one warehouse, one after the other, for a fixed time; first through the
-// sales engine (SalesDocument: the lines typed, save, print, approval), then as the bare SQL
-// of the same writes (bench_sales' replay: stock locks and test, number, header, lines with
-// their commissions, print marks, ledger row, approval, log lines; one commit a step). Every
-// clerk waits on the same stock keys, so what a step does while it holds them sets the pace.
+// Sales a second under many clerks at once. Each simulated clerk is a process of its own with
+// its own connection and operator, selling to its own customers: it writes a sale of one to six
+// goods drawn from the warehouse's catalogue (some goods sell far more than others: the k-th
+// goods of a shuffled catalogue is drawn with weight 1/k), prints it, approves it and takes the
+// money in cash, pausing 100 to 300 ms before each step as a person would, for a fixed time;
+// first through the engine (SalesDocument, SalesReceipt: the lines typed, save, print,
+// approval, receipt), then as the cheapest one-commit SQL of the same writes
+// (bench_bare_sale.h). Both sides sell the same sales in the same order: each clerk's sales
+// come from its own seeded generator.
 //
 //   BRIXEL_DB_NAME=bench5y build/bench/bench_clerks
 //
 // BRIXEL_BENCH_CLERKS: the numbers of clerks (default "50,100,150"); BRIXEL_BENCH_SECONDS: the
 // time each run sells (default 20); BRIXEL_BENCH_PASSES: how often the engine and the bare
-// replay alternate at each number (default 1). The documents it writes stay in the database.
+// replay alternate at each number (default 1; the second pass starts with the bare replay).
+// After every run the home-page count of sales not followed up is checked against the
+// documents (group by group); while it runs, the server's sessions are sampled for what they
+// wait on. The documents it writes stay in the database, under operators bench001… that it
+// adds.
 #include "bench_bare_sale.h"
 #include "bench_timing.h"
 #include "DataModule.h"
-#include "LoginState.h"
-#include "SalesDocument.h"
-#include "SalesKinds.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QThread>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
-using namespace sales;
-
 namespace {
 
-struct Setup {
-    int store = 0, client = 0;
-    QString man1, man2;
+// What every clerk shares: the warehouse and its catalogue (code and what the clerk types),
+// the department and cash account of the receipts, the salesmen.
+struct Shop {
+    int store = 0, depart = 0, cash = 0;
     QList<int> goods;
     QStringList selfCodes;
+    QStringList salesmen;
 };
 
-// The same work as bench_sales' bare SQL, one sale.
-void bareSale(Connection& db, const Setup& s)
-{
-    ::bareSale(db, BareSale{s.store, s.client, s.man1, s.man2, s.goods}, [](BareStep, double) {});
-}
+// One clerk: its operator, its customers and the seed of its sales.
+struct Clerk {
+    QString op;
+    QList<int> customers;
+    quint64 seed = 0;
+};
 
-// One sale through the engine, as the sales form runs it: the lines typed, save, print, approval.
-bool engineSale(const Workstation& env, const Setup& s)
-{
-    SalesDocument doc(env);
-    doc.startNew();
-    doc.header().StoreID = s.store;
-    doc.header().ClientID = s.client;
-    doc.header().SellMan = s.man1;
-    doc.header().setExtra(salescol::SellMan2, s.man2);
-    doc.header().Note = QStringLiteral("bench");
-    for (const QString& self : s.selfCodes)
-        if (!doc.putLine({self, QStringLiteral("成品"), QStringLiteral("1"), QStringLiteral("12.5"), QString(),
-                          {{salescol::OldSalePrice, QStringLiteral("13")}, {salescol::Discount, QStringLiteral("0.9615")}}}))
-            return false;
-    return doc.save() && doc.print() && doc.approve();
-}
+// The clerk's sales, one after the other: the same for the engine and the bare replay.
+class Sales {
+public:
+    Sales(const Shop& shop, const Clerk& clerk, int index) : shop_(shop), clerk_(clerk), rnd_(clerk.seed), index_(index)
+    {
+        // weights 1/k over the catalogue in a shuffled order of the shop's (the same for all)
+        QRandomGenerator order(20200306);
+        perm_.resize(shop.goods.size());
+        for (int i = 0; i < int(perm_.size()); ++i) perm_[size_t(i)] = i;
+        for (int i = int(perm_.size()) - 1; i > 0; --i) std::swap(perm_[size_t(i)], perm_[size_t(order.bounded(i + 1))]);
+        double sum = 0;
+        for (int k = 1; k <= int(perm_.size()); ++k) cumulative_.push_back(sum += 1.0 / k);
+    }
+    BareSale next()
+    {
+        BareSale s;
+        s.op = clerk_.op;
+        s.store = shop_.store;
+        s.depart = shop_.depart;
+        s.cash = shop_.cash;
+        s.client = clerk_.customers[int(rnd_.bounded(int(clerk_.customers.size())))];
+        s.man1 = shop_.salesmen[index_ % shop_.salesmen.size()];
+        s.man2 = shop_.salesmen[(index_ + 1) % shop_.salesmen.size()];
+        const int lines = 1 + int(rnd_.bounded(6));
+        while (s.goods.size() < lines) {
+            const double x = rnd_.generateDouble() * cumulative_.back();
+            const int k = int(std::lower_bound(cumulative_.begin(), cumulative_.end(), x) - cumulative_.begin());
+            const int at = perm_[size_t(std::min(k, int(perm_.size()) - 1))];
+            if (s.goods.contains(shop_.goods[at])) continue;
+            s.goods << shop_.goods[at];
+            s.selfCodes << shop_.selfCodes[at];
+        }
+        return s;
+    }
+    int pause() { return 100 + int(rnd_.bounded(201)); }
+
+private:
+    const Shop& shop_;
+    const Clerk& clerk_;
+    QRandomGenerator rnd_;
+    int index_;
+    std::vector<int> perm_;
+    std::vector<double> cumulative_;
+};
 
 // A clerk: sells from start until end (milliseconds since the epoch), prints "sales failures".
-int clerk(TDM_data& dm, bool engine, const Setup& s, qint64 start, qint64 end)
+int clerkRun(TDM_data& dm, bool engine, const Shop& shop, const Clerk& clerk, int index, qint64 start, qint64 end)
 {
     Connection& db = *dm.ADOConnection1;
+    dm.OperatorID = clerk.op;
     Workstation env = Workstation::program();
     env.hasRight = [](int) { return true; };
+    Sales sales(shop, clerk, index);
     while (QDateTime::currentMSecsSinceEpoch() < start) QThread::msleep(5);
-    int sales = 0, failures = 0;
+    int sold = 0, failures = 0;
     while (QDateTime::currentMSecsSinceEpoch() < end) {
+        const BareSale s = sales.next();
+        // the clerk's pause before each step
+        auto pausing = [&](BareStep step, double) {
+            if (step != BareStep::Receipt) QThread::msleep(ulong(sales.pause()));
+        };
+        QThread::msleep(ulong(sales.pause()));
         bool done = false;
         try {
-            if (engine) {
-                done = engineSale(env, s);
-            } else {
-                bareSale(db, s);
-                done = true;
-            }
-        } catch (const DbError&) {
+            done = engine ? engineSale(env, s, pausing) != 0 : bareSale(db, s, pausing) != 0;
+        } catch (const std::exception&) {
             done = false;
         }
         if (QDateTime::currentMSecsSinceEpoch() >= end) break;   // a sale finished late does not count
-        done ? ++sales : ++failures;
+        done ? ++sold : ++failures;
     }
-    std::printf("%d %d\n", sales, failures);
+    std::printf("%d %d\n", sold, failures);
     return 0;
+}
+
+// The count of sales not followed up as the database keeps it, against the documents: the
+// groups that disagree.
+int reminderGroupsWrong(Connection& db)
+{
+    return db.scalar(QStringLiteral(
+                         "WITH docs AS (SELECT DepartID, StoreID, ClientID, ZDMan, count(*) AS n FROM StoreGoodsInOut"
+                         " WHERE reminder_not_visited(InOutType, InOutFlags) GROUP BY 1, 2, 3, 4),"
+                         " kept AS (SELECT DepartID, StoreID, ClientID, ZDMan, sum(Cnt) AS n FROM ReminderNotVisited GROUP BY 1, 2, 3, 4"
+                         " HAVING sum(Cnt) <> 0)"
+                         " SELECT count(*) FROM ((SELECT * FROM docs EXCEPT SELECT * FROM kept) UNION ALL"
+                         " (SELECT * FROM kept EXCEPT SELECT * FROM docs)) x"))
+        .toInt();
 }
 
 } // namespace
@@ -101,101 +153,130 @@ int main(int argc, char** argv)
         return 2;
     }
     Connection& db = *dm.ADOConnection1;
-    // the manager; print and approval separate, ledger at print, approval tests stock, no
-    // order, commissions from the settings, no receipt form (as bench_sales)
-    dm.OperatorID = QStringLiteral("1001");
-    for (const auto& [id, value] : {std::pair{SysParam::PrintSeparateFromApproval, 1}, {SysParam::LedgerPostingMoment, 0},
-            {SysParam::NegativeStockAllowed, 0}, {SysParam::OrderQuantityMoment, 2},
-            {SysParam::SalesReceiptFormMoment, 0}, {SysParam::CommissionMode, 0},
-            {SysParam::SalesPriceMode, 0}}) dm.SysParams[int(id)] = value;
+    benchSaleParameters(dm);
 
-    const QStringList args = app.arguments();
-    Setup s;
-    if (args.size() >= 2 && args[1] == QLatin1String("--clerk")) {
-        // --clerk engine|bare start end store client man1 man2 goods… (code=selfcode)
-        s.store = args[4].toInt();
-        s.client = args[5].toInt();
-        s.man1 = args[6];
-        s.man2 = args[7];
-        for (int i = 8; i < args.size(); ++i) {
-            s.goods << args[i].section(QLatin1Char('='), 0, 0).toInt();
-            s.selfCodes << args[i].section(QLatin1Char('='), 1);
-        }
-        return clerk(dm, args[2] == QLatin1String("engine"), s, args[3].section(QLatin1Char(':'), 0, 0).toLongLong(),
-                     args[3].section(QLatin1Char(':'), 1).toLongLong());
+    // the shop: the warehouse of finished goods with the most goods that have stock to spare,
+    // its catalogue of those goods, a department and cash account, the salesmen
+    Shop shop;
+    shop.store = db.scalar(QStringLiteral("SELECT s.StoreID FROM StoreGoodsShu s JOIN GoodsInfoList g ON g.GoodsCode = s.GoodsCode"
+                                          " WHERE s.GoodsState = '成品' AND g.GoodsFlag & 1 = 0 AND s.CurrNumber >= 5000"
+                                          " GROUP BY 1 ORDER BY count(*) DESC LIMIT 1")).toInt();
+    DataSet catalogue(db);
+    catalogue.open(QStringLiteral("SELECT s.GoodsCode, g.SelfCode FROM StoreGoodsShu s JOIN GoodsInfoList g ON g.GoodsCode = s.GoodsCode"
+                                  " WHERE s.StoreID = :s AND s.GoodsState = '成品' AND g.GoodsFlag & 1 = 0"
+                                  " AND s.CurrNumber - dbo.fn_StoreNumber_KD(s.StoreID, s.GoodsCode, '成品', 0) >= 5000 ORDER BY 1"),
+                   {{QStringLiteral(":s"), shop.store}});
+    for (int i = 0; i < catalogue.recordCount(); ++i) {
+        shop.goods << catalogue.value(i, QStringLiteral("GoodsCode")).toInt();
+        shop.selfCodes << catalogue.value(i, QStringLiteral("SelfCode")).toString();
     }
-
-    // six goods with plenty to spare in one warehouse, a customer with a price list, two salesmen
-    DataSet pick(db);
-    pick.open(QStringLiteral("SELECT s.StoreID, s.GoodsCode, g.SelfCode FROM StoreGoodsShu s JOIN GoodsInfoList g ON g.GoodsCode = s.GoodsCode"
-                             " WHERE s.GoodsState = '成品' AND g.GoodsFlag & 1 = 0"
-                             " AND s.CurrNumber - dbo.fn_StoreNumber_KD(s.StoreID, s.GoodsCode, '成品', 0) >= 100000"
-                             " ORDER BY s.StoreID, s.CurrNumber DESC"));
-    for (int i = 0; i < pick.recordCount() && s.goods.size() < 6; ++i) {
-        const int store = pick.value(i, QStringLiteral("StoreID")).toInt();
-        if (s.store && store != s.store) continue;
-        s.store = store;
-        s.goods << pick.value(i, QStringLiteral("GoodsCode")).toInt();
-        s.selfCodes << pick.value(i, QStringLiteral("SelfCode")).toString();
-    }
-    if (s.goods.size() < 6) {
-        std::fprintf(stderr, "no warehouse holds six goods with 100 000 units to spare\n");
-        return 2;
-    }
-    s.client = db.scalar(QStringLiteral("SELECT coalesce((SELECT min(ClientID) FROM SellTypeSet WHERE SetClassID = 0),"
-                                        " (SELECT min(ClientID) FROM ClientInfo WHERE LeixingFlag = 1))")).toInt();
     DataSet men(db);
-    men.open(QStringLiteral("SELECT C_code FROM DepartPeson WHERE UserClass & 2 = 2 AND I_signed = 1 ORDER BY C_code LIMIT 2"));
-    if (men.recordCount() < 2) {
-        std::fprintf(stderr, "no two salesmen\n");
+    men.open(QStringLiteral("SELECT C_code FROM DepartPeson WHERE UserClass & 2 = 2 AND I_signed = 1 ORDER BY C_code"));
+    for (int i = 0; i < men.recordCount(); ++i) shop.salesmen << men.value(i, QStringLiteral("C_code")).toString();
+    shop.depart = db.scalar(QStringLiteral("SELECT min(DepartID) FROM Department")).toInt();
+    shop.cash = db.scalar(QStringLiteral("SELECT min(KemuID) FROM CanshuInit WHERE KemuFlag = 2")).toInt();
+    if (shop.goods.size() < 12 || shop.salesmen.size() < 2 || shop.cash <= 0) {
+        std::fprintf(stderr, "no warehouse with twelve goods of 5 000 units to spare, two salesmen and a cash account\n");
         return 2;
     }
-    s.man1 = men.value(0, QStringLiteral("C_code")).toString();
-    s.man2 = men.value(1, QStringLiteral("C_code")).toString();
+    DataSet customers(db);
+    customers.open(QStringLiteral("SELECT ClientID FROM ClientInfo WHERE LeixingFlag = 1 ORDER BY ClientID"));
 
     QList<int> counts;
     for (const QString& c : qEnvironmentVariable("BRIXEL_BENCH_CLERKS", QStringLiteral("50,100,150")).split(QLatin1Char(',')))
         if (c.trimmed().toInt() > 0) counts << c.trimmed().toInt();
+    const int most = counts.isEmpty() ? 0 : *std::max_element(counts.begin(), counts.end());
+    if (customers.recordCount() < most) {
+        std::fprintf(stderr, "fewer customers than clerks\n");
+        return 2;
+    }
+    // the clerks: an operator each, and every most-th customer
+    std::vector<Clerk> clerks(size_t(std::max(most, 1)));
+    for (int i = 0; i < int(clerks.size()); ++i) {
+        clerks[size_t(i)].op = QStringLiteral("bench%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+        clerks[size_t(i)].seed = 1000003ULL * quint64(i + 1);
+        for (int c = i; c < customers.recordCount(); c += int(clerks.size()))
+            clerks[size_t(i)].customers << customers.value(c, QStringLiteral("ClientID")).toInt();
+    }
+
+    const QStringList args = app.arguments();
+    if (args.size() >= 6 && args[1] == QLatin1String("--clerk")) {
+        // --clerk engine|bare start:end index
+        const int index = args[4].toInt();
+        return clerkRun(dm, args[2] == QLatin1String("engine"), shop, clerks[size_t(index)], index,
+                        args[3].section(QLatin1Char(':'), 0, 0).toLongLong(), args[3].section(QLatin1Char(':'), 1).toLongLong());
+    }
+
+    for (const Clerk& c : clerks)
+        db.execute(QStringLiteral("INSERT INTO z_sys_user (c_userid, c_username, c_deptid) SELECT :u, :u, :d"
+                                  " WHERE NOT EXISTS (SELECT 1 FROM z_sys_user WHERE c_userid = :u)"),
+                   {{QStringLiteral(":u"), c.op}, {QStringLiteral(":d"), shop.depart}});
     const int seconds = qEnvironmentVariableIntValue("BRIXEL_BENCH_SECONDS") > 0 ? qEnvironmentVariableIntValue("BRIXEL_BENCH_SECONDS") : 20;
     const int passes = qEnvironmentVariableIntValue("BRIXEL_BENCH_PASSES") > 0 ? qEnvironmentVariableIntValue("BRIXEL_BENCH_PASSES") : 1;
-    std::printf("database %s: warehouse %d, customer %d, %d s a run\n", qPrintable(db.catalog()), s.store, s.client, seconds);
+    std::printf("database %s: warehouse %d, %lld goods in the catalogue, %d customers, %d s a run\n", qPrintable(db.catalog()), shop.store,
+                qlonglong(shop.goods.size()), customers.recordCount(), seconds);
+    if (const int wrong = reminderGroupsWrong(db)) {
+        std::fprintf(stderr, "the count of sales not followed up is wrong before the runs (%d groups)\n", wrong);
+        return 4;
+    }
 
-    QStringList fixed{QString::number(s.store), QString::number(s.client), s.man1, s.man2};
-    for (int i = 0; i < 6; ++i) fixed << QStringLiteral("%1=%2").arg(s.goods[i]).arg(s.selfCodes[i]);
     for (const int n : counts) {
         for (int pass = 0; pass < passes; ++pass) {
             double perSecond[2] = {0, 0};
-            for (const bool engine : {true, false}) {
+            for (const bool engine : pass % 2 == 0 ? std::vector<bool>{true, false} : std::vector<bool>{false, true}) {
                 // every clerk connects first; all start together a few seconds on
                 const qint64 start = QDateTime::currentMSecsSinceEpoch() + 3000 + 40 * n;
                 const qint64 end = start + 1000LL * seconds;
-                std::vector<std::unique_ptr<QProcess>> clerks;
+                std::vector<std::unique_ptr<QProcess>> procs;
                 for (int i = 0; i < n; ++i) {
                     auto p = std::make_unique<QProcess>();
                     p->setProcessChannelMode(QProcess::SeparateChannels);
                     p->start(QCoreApplication::applicationFilePath(),
                              QStringList{QStringLiteral("--clerk"), engine ? QStringLiteral("engine") : QStringLiteral("bare"),
-                                         QStringLiteral("%1:%2").arg(start).arg(end)}
-                                 + fixed);
-                    clerks.push_back(std::move(p));
+                                         QStringLiteral("%1:%2").arg(start).arg(end), QString::number(i), QString::number(n)});
+                    procs.push_back(std::move(p));
                 }
-                int sales = 0, failures = 0, lost = 0;
-                for (auto& p : clerks) {
+                // what the sessions wait on while the clerks sell, sampled every 200 ms
+                QHash<QString, int> waits;
+                int samples = 0;
+                while (QDateTime::currentMSecsSinceEpoch() < end) {
+                    if (QDateTime::currentMSecsSinceEpoch() >= start) {
+                        ++samples;
+                        SqlResult w = db.run(QStringLiteral("SELECT wait_event_type || ':' || wait_event, count(*) FROM pg_stat_activity"
+                                                            " WHERE datname = current_database() AND wait_event_type IN ('Lock', 'LWLock', 'IO')"
+                                                            " AND pid <> pg_backend_pid() GROUP BY 1"));
+                        while (w.next()) waits[w.value(0).toString()] += w.value(1).toInt();
+                    }
+                    QThread::msleep(200);
+                }
+                int sold = 0, failures = 0, lost = 0;
+                for (auto& p : procs) {
                     p->waitForFinished(-1);
                     const QStringList out = QString::fromUtf8(p->readAllStandardOutput()).split(QLatin1Char(' '));
                     if (out.size() < 2 || p->exitCode() != 0) {
                         ++lost;
                         continue;
                     }
-                    sales += out[0].trimmed().toInt();
+                    sold += out[0].trimmed().toInt();
                     failures += out[1].trimmed().toInt();
                 }
-                perSecond[engine ? 0 : 1] = double(sales) / seconds;
-                std::printf("  %3d clerks, %-6s %7.1f sales/s (%d sales, %d failed steps%s)\n", n, engine ? "engine" : "bare", double(sales) / seconds,
-                            sales, failures, lost ? qPrintable(QStringLiteral(", %1 clerks lost").arg(lost)) : "");
+                perSecond[engine ? 0 : 1] = double(sold) / seconds;
+                QStringList waited;
+                for (auto it = waits.begin(); it != waits.end(); ++it)
+                    waited << QStringLiteral("%1 %2").arg(it.key()).arg(double(it.value()) / std::max(samples, 1), 0, 'f', 1);
+                std::sort(waited.begin(), waited.end());
+                std::printf("  %3d clerks, %-6s %7.1f sales/s (%d sales, %d failed%s); sessions waiting on average: %s\n", n,
+                            engine ? "engine" : "bare", double(sold) / seconds, sold, failures,
+                            lost ? qPrintable(QStringLiteral(", %1 clerks lost").arg(lost)) : "",
+                            waited.isEmpty() ? "none" : qPrintable(waited.join(QLatin1String(", "))));
                 std::fflush(stdout);
+                if (const int wrong = reminderGroupsWrong(db)) {
+                    std::fprintf(stderr, "the count of sales not followed up is wrong after the run (%d groups)\n", wrong);
+                    return 4;
+                }
             }
-            std::printf("  %3d clerks: engine / bare %.2f\n", n, perSecond[1] > 0 ? perSecond[0] / perSecond[1] : 0.0);
+            std::printf("  %3d clerks: engine / bare %.2f; the count of sales not followed up right\n", n,
+                        perSecond[1] > 0 ? perSecond[0] / perSecond[1] : 0.0);
         }
     }
     return 0;

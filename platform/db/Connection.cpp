@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 #include <QLocale>
 #include <QTime>
 #include <chrono>
@@ -487,6 +488,11 @@ void Connection::connectNow()
     localStatementLimits_.clear();
     transactionId_.clear();
     transactionIdUnasked_ = false;
+    appended_.clear();
+    // a new server session keeps none of the statements the last one kept
+    prepared_.clear();
+    questionPrepared_ = false;
+    ownSession_ = false;
     try {
         applySessionSettings();
     } catch (const DbError&) {
@@ -522,7 +528,9 @@ void Connection::applySessionSettings()
     };
     QByteArray read = "SELECT name, setting FROM pg_settings WHERE name IN (";
     for (const Wanted& w : wanted) read += QByteArray(&w == wanted ? "'" : ", '") + w.name + '\'';
-    read += ')';
+    // and the server process of the session: the one the connection was told when it
+    // connected on a direct connection; a pooler tells a number of its own
+    read += ") UNION ALL SELECT 'pid', pg_backend_pid()::text";
     Statement st;
     st.simple = true;
     st.text = read;
@@ -530,6 +538,7 @@ void Connection::applySessionSettings()
     QHash<QByteArray, QByteArray> has;
     for (int i = 0; i < PQntuples(r); ++i) has.insert(PQgetvalue(r, i, 0), PQgetvalue(r, i, 1));
     PQclear(r);
+    ownSession_ = PQbackendPID(conn_) > 0 && has.value("pid") == QByteArray::number(PQbackendPID(conn_));
     QByteArray set;
     for (const Wanted& w : wanted)
         if (has.value(w.name) != w.value) set += QByteArray(set.isEmpty() ? "" : "; ") + "SET " + w.name + " = " + w.literal;
@@ -549,6 +558,10 @@ void Connection::close()
     localStatementLimits_.clear();
     transactionId_.clear();
     transactionIdUnasked_ = false;
+    appended_.clear();
+    prepared_.clear();
+    questionPrepared_ = false;
+    ownSession_ = false;
 }
 
 bool Connection::isOpen() const { return conn_ && !lost_ && PQstatus(conn_) == CONNECTION_OK; }
@@ -576,6 +589,8 @@ void Connection::markLost()
     canceller_->reset(nullptr);
     if (conn_) PQfinish(conn_);
     conn_ = nullptr;
+    prepared_.clear();
+    questionPrepared_ = false;
     lost_ = true;
     if (depth_ > 0) txLost_ = true;
 }
@@ -640,27 +655,102 @@ bool Connection::asksTransactionId(const Statement& st)
     return !st.simple;
 }
 
-bool Connection::sendAskingTransactionId(const Statement& st, const QString& sql)
+// What sendStatement sent, for receiveStatement to read back.
+struct Connection::Sent {
+    bool pipeline = false;    // a pipeline was opened (its end is read after the answer)
+    bool asked = false;       // the question for the transaction's id follows the statement
+    bool askPreparing = false;   // … prepared first (the session keeps it too)
+    bool preparing = false;   // the statement is prepared under name first
+    QByteArray name, key;     // the name the session keeps it under; empty: unnamed
+};
+
+Connection::Sent Connection::sendStatement(const Statement& st, const QString& sql, bool askTransactionId, bool mayPrepare)
 {
     readyToSend(sql);
-    if (!PQenterPipelineMode(conn_)) {
-        transactionIdUnasked_ = true;
-        return false;
+    Sent s;
+    s.asked = askTransactionId && asksTransactionId(st);
+    // A statement of a transaction, on a session of its own, is kept prepared: the next step
+    // that sends it again is not planned again. Its values' types are part of it.
+    if (mayPrepare && !st.simple && ownSession_ && depth_ > 0) {
+        s.key = st.text;
+        s.key += '\0';
+        s.key.append(reinterpret_cast<const char*>(st.types.data()), qsizetype(st.types.size() * sizeof(Oid)));
+        if (const auto it = prepared_.constFind(s.key); it != prepared_.constEnd()) {
+            s.name = *it;
+        } else if (prepared_.size() < kPreparedLimit) {
+            s.name = "brixel_s" + QByteArray::number(++preparedSeq_);
+            s.preparing = true;
+        }
     }
-    if (!PQsendQueryParams(conn_, st.text.constData(), int(st.types.size()), st.types.data(), st.values.data(),
-                           st.lengths.data(), st.formats.data(), 0)) {
-        PQexitPipelineMode(conn_);   // nothing queued yet
+    if (s.asked || s.preparing) {
+        s.pipeline = PQenterPipelineMode(conn_) == 1;
+        if (!s.pipeline) {
+            if (s.asked) transactionIdUnasked_ = true;
+            s.asked = false;
+            if (s.preparing) s.name.clear();
+            s.preparing = false;
+        }
+    }
+    const int n = int(st.types.size());
+    int sent = 1;
+    if (s.preparing) sent = PQsendPrepare(conn_, s.name.constData(), st.text.constData(), n, st.types.data());
+    if (sent)
+        sent = st.simple ? PQsendQuery(conn_, st.text.constData())
+               : s.name.isEmpty()
+                   ? PQsendQueryParams(conn_, st.text.constData(), n, st.types.data(), st.values.data(), st.lengths.data(),
+                                       st.formats.data(), 0)
+                   : PQsendQueryPrepared(conn_, s.name.constData(), n, st.values.data(), st.lengths.data(), st.formats.data(), 0);
+    if (!sent) {
+        if (s.pipeline && s.preparing) failPipeline(nullptr, sql);
+        if (s.pipeline) PQexitPipelineMode(conn_);   // nothing queued yet
         fail(nullptr, sql);
     }
-    if (!PQsendQueryParams(conn_, "SELECT pg_current_xact_id_if_assigned()", 0, nullptr, nullptr, nullptr, nullptr, 0)
-        || !PQpipelineSync(conn_))
-        failPipeline(nullptr, sql);
-    return true;
+    if (s.asked) {
+        static const char* const question = "SELECT pg_current_xact_id_if_assigned()";
+        // the question too is kept prepared in a session of the connection's own
+        s.askPreparing = ownSession_ && !questionPrepared_;
+        if ((s.askPreparing && !PQsendPrepare(conn_, "brixel_xid", question, 0, nullptr))
+            || !(ownSession_ ? PQsendQueryPrepared(conn_, "brixel_xid", 0, nullptr, nullptr, nullptr, 0)
+                             : PQsendQueryParams(conn_, question, 0, nullptr, nullptr, nullptr, nullptr, 0)))
+            failPipeline(nullptr, sql);
+    }
+    if (s.pipeline && !PQpipelineSync(conn_)) failPipeline(nullptr, sql);
+    return s;
 }
 
-// After the statement's answer (answer: its result or failure, kept for the caller): the id,
-// then the end of the pipeline.
-void Connection::finishAskingTransactionId(PGresult* answer, const QString& sql, Deadline deadline)
+PGresult* Connection::receiveStatement(const Sent& s, const QString& sql, bool& failed)
+{
+    const Deadline deadline = answerDeadline();
+    PGresult* answer = nullptr;
+    failed = false;
+    bool answered = false;
+    if (s.preparing) {
+        bool refused = false;
+        PGresult* prepared = collectResult(sql, deadline, refused);
+        if (refused || !prepared) {
+            // the preparation's failure is the statement's; the statement itself was skipped
+            answer = prepared;
+            failed = true;
+            answered = true;
+            bool skipped = false;
+            PQclear(collectResult(sql, deadline, skipped));
+        } else {
+            PQclear(prepared);
+            prepared_.insert(s.key, s.name);
+        }
+    }
+    if (!answered) answer = collectResult(sql, deadline, failed);
+    // a kept statement the server no longer takes as it was prepared (a table it reads was
+    // changed): it is prepared afresh next time
+    if (failed && !s.name.isEmpty() && answer && qstrcmp(PQresultErrorField(answer, PG_DIAG_SQLSTATE), "0A000") == 0)
+        prepared_.remove(s.key);
+    if (s.pipeline) finishPipeline(s.asked, s.askPreparing, answer, sql, deadline);
+    return answer;
+}
+
+// After the answer of a pipeline's statement (answer: its result or failure, kept for the
+// caller): the transaction's id where it was asked for, then the end of the pipeline.
+void Connection::finishPipeline(bool asked, bool askPreparing, PGresult* answer, const QString& sql, Deadline deadline)
 {
     if (PQstatus(conn_) == CONNECTION_BAD) fail(answer, sql);
     auto next = [&] {
@@ -669,9 +759,19 @@ void Connection::finishAskingTransactionId(PGresult* answer, const QString& sql,
     };
     // none after a failed statement: the pipeline skips the question
     QByteArray xid;
-    while (PGresult* r = next()) {
-        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && !PQgetisnull(r, 0, 0)) xid = PQgetvalue(r, 0, 0);
-        PQclear(r);
+    if (asked && askPreparing) {
+        bool prepared = false;
+        while (PGresult* r = next()) {
+            prepared = prepared || PQresultStatus(r) == PGRES_COMMAND_OK;
+            PQclear(r);
+        }
+        questionPrepared_ = questionPrepared_ || prepared;
+    }
+    if (asked) {
+        while (PGresult* r = next()) {
+            if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && !PQgetisnull(r, 0, 0)) xid = PQgetvalue(r, 0, 0);
+            PQclear(r);
+        }
     }
     bool synced = false;
     for (int i = 0; i < 4 && !synced && PQstatus(conn_) != CONNECTION_BAD; ++i) {
@@ -682,7 +782,7 @@ void Connection::finishAskingTransactionId(PGresult* answer, const QString& sql,
     }
     if (PQstatus(conn_) == CONNECTION_BAD) fail(answer, sql);
     if (!synced || !PQexitPipelineMode(conn_)) failPipeline(answer, sql);
-    transactionId_ = xid;
+    if (asked) transactionId_ = xid;
 }
 
 void Connection::failPipeline(PGresult* answer, const QString& sql)
@@ -792,11 +892,9 @@ SqlResult Connection::run(const QString& sql, const SqlParams& params)
 {
     Statement st;
     translate(sql, params, st);
-    if (!asksTransactionId(st) || !sendAskingTransactionId(st, sql)) return SqlResult(exec(st, sql));
-    const Deadline deadline = answerDeadline();
+    const Sent sent = sendStatement(st, sql, true, true);
     bool failed = false;
-    PGresult* answer = collectResult(sql, deadline, failed);
-    finishAskingTransactionId(answer, sql, deadline);
+    PGresult* answer = receiveStatement(sent, sql, failed);
     if (!answer || failed) fail(answer, sql);
     return SqlResult(answer);
 }
@@ -806,8 +904,8 @@ void Connection::stream(const QString& sql, const SqlParams& params, RowReceiver
     Statement st;
     translate(sql, params, st);
     const Deadline deadline = answerDeadline();
-    const bool asking = asksTransactionId(st) && sendAskingTransactionId(st, sql);
-    if (!asking) send(st, sql);
+    // a list's rows come unnamed: what a step sends again is kept prepared, not a list
+    const Sent sent = sendStatement(st, sql, true, false);
     PQsetSingleRowMode(conn_);
     // The answer is read to its end whatever happens on the way, so that the connection is
     // free for the next statement; the server's failure comes first, as run() reports it.
@@ -853,7 +951,7 @@ void Connection::stream(const QString& sql, const SqlParams& params, RowReceiver
         }
         PQclear(r);
     }
-    if (asking) finishAskingTransactionId(failed, sql, deadline);
+    if (sent.pipeline) finishPipeline(sent.asked, sent.askPreparing, failed, sql, deadline);
     if (failed || !answered) fail(failed, sql);   // no answer at all: the connection failed
     if (refused) std::rethrow_exception(refused);
 }
@@ -876,6 +974,11 @@ void Connection::popLevel(bool kept)
         if (kept) localStatementLimits_[i].depth = depth_ - 1;
         else localStatementLimits_.removeAt(i);
     }
+    // the rows kept for the commit at this level go with it, or on to the level around it
+    for (qsizetype i = appended_.size() - 1; i >= 0 && appended_[i].depth >= depth_; --i) {
+        if (kept) appended_[i].depth = depth_ - 1;
+        else appended_.removeAt(i);
+    }
     if (--depth_ == 0) {
         txLost_ = false;
         transactionId_.clear();
@@ -883,6 +986,7 @@ void Connection::popLevel(bool kept)
         lostState_.clear();
         savepoints_.clear();
         localStatementLimits_.clear();
+        appended_.clear();
     } else if (!savepoints_.isEmpty()) {
         savepoints_.removeLast();
     }
@@ -938,6 +1042,22 @@ void Connection::CommitTrans()
         popLevel(true);
         execControl(("RELEASE SAVEPOINT " + sp).constData());
         return;
+    }
+    // The rows kept for the commit: a row that cannot be written fails the commit, and the
+    // transaction is rolled back with everything it kept.
+    if (!appended_.isEmpty() && isOpen() && PQtransactionStatus(conn_) == PQTRANS_INTRANS) {
+        try {
+            writeAppended();
+        } catch (const DbError& e) {
+            popLevel(false);
+            if (!e.isConnectionLost() && !lost_) {
+                try {
+                    execControl("ROLLBACK");
+                } catch (const DbError&) {
+                }
+            }
+            throw;
+        }
     }
     // The transaction's id, known before COMMIT goes out: should its answer be lost, the server
     // can still be asked what became of the transaction. As a rule it came with the statement
@@ -1099,6 +1219,49 @@ void Connection::RollbackTrans()
     }
 }
 
+void Connection::appendAtCommit(const QString& table, const QString& columns, const QVariantList& values)
+{
+    if (depth_ <= 0) {
+        QStringList names;
+        SqlParams p;
+        for (int i = 0; i < values.size(); ++i) {
+            names << QStringLiteral(":v%1").arg(i);
+            p.add(names.last(), values[i]);
+        }
+        execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns, names.join(QLatin1String(", "))), p);
+        return;
+    }
+    if (txLost_) failLostTransaction(QStringLiteral("INSERT INTO ") + table);
+    appended_.push_back({depth_, table, columns, values});
+}
+
+// One INSERT for the kept rows of each table and columns, in the order of their first rows.
+void Connection::writeAppended()
+{
+    QVector<Appended> rows;
+    rows.swap(appended_);
+    QVector<bool> written(rows.size(), false);
+    for (qsizetype first = 0; first < rows.size(); ++first) {
+        if (written[first]) continue;
+        QStringList tuples;
+        SqlParams p;
+        int n = 0;
+        for (qsizetype i = first; i < rows.size(); ++i) {
+            if (written[i] || rows[i].table != rows[first].table || rows[i].columns != rows[first].columns) continue;
+            written[i] = true;
+            QStringList names;
+            for (const QVariant& v : rows[i].values) {
+                names << QStringLiteral(":a%1").arg(n++);
+                p.add(names.last(), v);
+            }
+            tuples << QLatin1Char('(') + names.join(QLatin1String(", ")) + QLatin1Char(')');
+        }
+        execute(QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(rows[first].table, rows[first].columns)
+                    + tuples.join(QLatin1String(", ")),
+                p);
+    }
+}
+
 bool Connection::runQuiet(const std::function<void()>& fn)
 {
     auto broken = [this](const DbError& e) { return e.isConnectionLost() || lost_ || txLost_; };
@@ -1118,12 +1281,18 @@ bool Connection::runQuiet(const std::function<void()>& fn)
         if (broken(e)) throw;
         return false;
     }
+    // what fn keeps for the commit goes with it when it fails
+    const qsizetype kept = appended_.size();
+    auto dropKept = [&] {
+        if (appended_.size() > kept) appended_.resize(kept);
+    };
     try {
         fn();
         execControl(("RELEASE SAVEPOINT " + sp).constData());
         return true;
     } catch (const DbError& e) {
         if (broken(e)) throw;
+        dropKept();
         try {
             execControl(("ROLLBACK TO SAVEPOINT " + sp + "; RELEASE SAVEPOINT " + sp).constData());
         } catch (const DbError& again) {
@@ -1131,6 +1300,7 @@ bool Connection::runQuiet(const std::function<void()>& fn)
         }
         return false;
     } catch (...) {
+        dropKept();
         try {
             execControl(("ROLLBACK TO SAVEPOINT " + sp + "; RELEASE SAVEPOINT " + sp).constData());
         } catch (const DbError&) {

@@ -117,8 +117,9 @@ public:
     //   - print: while system parameter 27 is 0 it approves the document too (with the
     //     approval's stock test); the ledger posting and the order quantities at the moments
     //     parameters 28 and 31 name; the kind's own work;
-    //   - approve: the stock test before the mark, then the posting and order quantities
-    //     where they come with the approval, and the kind's own work;
+    //   - approve: the mark (which moves the stock), the stock test of what the stock held
+    //     before it, then the posting and order quantities where they come with the approval,
+    //     and the kind's own work;
     //   - remove: both rows of a pair and their lines; the ledger rows of a printed one are
     //     reversed by copies numbered with "HC", the order quantities it reported are taken
     //     back.
@@ -140,7 +141,9 @@ private:
     void lockStockKeysOfSave(const Locked& rows);
     void postLedger(const Locked& rows);
     void reportOrder(const Locked& rows, bool back);
-    void writeHeaderRow(int& recnum, bool outRow, const QString& number, const Currency& money);
+    // Writes the document's row (recnum 0: a new one, whose key it sets); an empty number is
+    // drawn from the kind's series by the same statement and set.
+    void writeHeaderRow(int& recnum, bool outRow, QString& number, const Currency& money);
     // The document's totals from those of its lists.
     void sumTotals();
     void log(const QString& remark);

@@ -94,8 +94,8 @@ public:
 protected:
     // What the kind does inside each step's transaction, after the guarded update (a stock
     // posting, a booking, the notes of a rejection, the lines of a deletion); none by
-    // default. approvalTest runs on the locked row before the approval mark (a stock test the
-    // mark would change).
+    // default. approvalTest runs on the locked rows before the approval mark (a pair's stock
+    // keys locked together); a test of what the mark changes goes in approving, after it.
     virtual lifecycle::AlongWith printing() { return {}; }
     virtual lifecycle::AlongWith approvalTest() { return {}; }
     virtual lifecycle::AlongWith approving() { return {}; }

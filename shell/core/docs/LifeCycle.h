@@ -326,7 +326,8 @@ QString assignNumber(const DocKind& k, const QVariant& id, Connection& db);
 // ---- the state steps, each one transaction on ws's connection
 // The print marks: refused without the print right, when gone, outside the scopes, or when
 // the row changed since seen; raises the printed bit, counts the print and keeps the first
-// printer and time (or, where the kind says so, writes the last). Logs printLog + number. The row as it was before,
+// printer and time (or, where the kind says so, writes the last); a kind of one row is locked,
+// tested and marked in one statement. Logs printLog + number. The row as it was before,
 // with the marks the step left (KindRow::marks), as approve(), reject() and markReprinted() answer too.
 Result<KindRow> markPrinted(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen = {},
                             const AlongWith& alongWith = {});
@@ -354,8 +355,10 @@ bool setSuperseded(const DocKind& k, const KindRow& row, const Workstation& ws);
 // other steps write on a printed stock document, a receipt that settles it, is no change of
 // what the approver was shown; a privileged edit is). Sets the approved bit with
 // its man and date by a guarded update that must change exactly one row, runs alongWith,
-// logs approveLog + number. What the kind tests on the locked row before the mark (a stock
-// test that the mark would change) is before.
+// logs approveLog + number. What the kind does on the locked rows before the mark (a pair's
+// stock keys locked together) is before; without it, a kind of one row is locked, tested and
+// marked in one statement, whose mark the step keeps only when the row passes the same tests
+// as ever (a stock test of what the mark moved runs in alongWith, after it).
 Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen,
                         const AlongWith& alongWith = {}, const AlongWith& before = {});
 Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation& ws, NoSeenVersion none,
