@@ -53,8 +53,6 @@ inline accounts::SalesReceiptInput benchReceipt(const BareSale& s, int recnum, c
     r.SyDate = QDateTime(QDate::currentDate(), QTime(12, 0));
     r.SumMoneys = amount;
     r.Cash = {s.cash, amount};
-    r.HYMoney = Currency();
-    r.DJQMoney = Currency();
     return in;
 }
 
@@ -86,7 +84,7 @@ inline void bareReceipt(Connection& db, const BareSale& s, int recnum, const QSt
                               " ClientID, DepartID, SyMan, InputMan, SyDate, Notes, SumMoneys, CashID, CashMoney, BankID, BankMoney,"
                               " BankID2, BankMoney2, BankID3, BankMoney3, HYMoney, DJQCodeList, DJQMoney, OnthName, OnthMoney, ComeNote)"
                               " SELECT dbo.fn_GetDanCode(getdate(), 26), 0, 12, :r, :no, NULL, NULL, NULL, :c, :d, :u, :u, :date, '', :a,"
-                              " :cash, :a, NULL, NULL, NULL, NULL, NULL, NULL, 0, '', 0, '', NULL, ''"
+                              " :cash, :a, NULL, NULL, NULL, NULL, NULL, NULL, NULL, '', NULL, '', NULL, ''"
                               " WHERE EXISTS (SELECT 1 FROM CanshuInit WHERE KemuID = :cash AND KemuFlag = 2) RETURNING DanJucode),"
                               " y AS (INSERT INTO ClientYewu (DanCode, ClientID, YwDate, SkMoney, InOutRecnum, InputDate, DataType, ZDMan,"
                               " SFType, SFcode, SellMan) SELECT :no, :c, getdate(), :a, :r, getdate(), '销售收款', :u, 0, f.DanJucode, :u FROM f)"
@@ -148,26 +146,20 @@ int bareSale(Connection& db, const BareSale& s, Done done)
         Transaction tx(db);
         bareSaveTest(db, s.store, s.goods, true);
         SqlParams p = bareGoods(s.store, s.goods);
-        p.add(QStringLiteral(":c"), s.client).add(QStringLiteral(":u"), s.op).add(QStringLiteral(":m1"), s.man1)
-            .add(QStringLiteral(":m2"), s.man2).add(QStringLiteral(":m"), kind.menu).add(QStringLiteral(":l"), kind.label)
+        p.add(QStringLiteral(":c"), s.client).add(QStringLiteral(":m1"), s.man1).add(QStringLiteral(":m2"), s.man2)
             .add(QStringLiteral(":money"), benchSaleAmount(s).toVariant());
-        SqlResult w = db.run(QStringLiteral("WITH h AS (INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, InOutDate, StoreID,"
-                                            " ClientID, SellMan, SellMan2, ZDMan, UserName, UserTele, UserAddress, Note, YewuFlag,"
-                                            " ReceMoneys, DJMoneys) VALUES (dbo.fn_GetDanCode(getdate(), 7), 16, 1, localtimestamp, :s, :c,"
-                                            " :m1, :m2, :u, '', '', '', 'bench', 0, :money, :money) RETURNING InOutRecnum, InOutNo),"
-                                            " l AS (INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice,"
-                                            " CBPrice, Notes, OldSalePrice, Discount, TcMoney, TcMoney2) SELECT h.InOutRecnum, v.g, '成品', 1,"
-                                            " 12.5, dbo.fn_StoreNumber_CB(:s, v.g, '成品', 1), '', 13, 0.9615, t.tc, t.tc FROM h, (VALUES ")
-                                 + sqlList(n, "(%1, :g%1::integer)")
-                                 + QStringLiteral(") v(n, g) CROSS JOIN LATERAL (SELECT round(round(dbo.fn_GetSellTcMoney(:c, v.g, 12.5, 0), 4) / 2, 4)"
-                                                  " AS tc OFFSET 0) t ORDER BY v.n),"
-                                                  " g AS (INSERT INTO z_sys_log (c_userid, c_menu, c_remarks, c_yylb)"
-                                                  " SELECT :u, :m, :l || h.InOutNo, '' FROM h)"
-                                                  " SELECT InOutRecnum, InOutNo FROM h"),
-                             p);
-        w.next();
-        recnum = w.value(0).toInt();
-        number = w.value(1).toString();
+        std::tie(recnum, number) = bareWrite(
+            db, kind,
+            QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, InOutDate, StoreID, ClientID, SellMan, SellMan2, ZDMan,"
+                           " UserName, UserTele, UserAddress, Note, YewuFlag, ReceMoneys, DJMoneys) VALUES (dbo.fn_GetDanCode(getdate(), 7),"
+                           " 16, 1, localtimestamp, :s, :c, :m1, :m2, :u, '', '', '', 'bench', 0, :money, :money) RETURNING InOutRecnum, InOutNo"),
+            QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice, CBPrice, Notes, OldSalePrice,"
+                           " Discount, TcMoney, TcMoney2) SELECT :r, v.g, '成品', 1, 12.5, dbo.fn_StoreNumber_CB(:s, v.g, '成品', 1), '', 13, 0.9615,"
+                           " t.tc, t.tc FROM (VALUES ")
+                + sqlList(n, "(%1, :g%1::integer)")
+                + QStringLiteral(") v(n, g) CROSS JOIN LATERAL (SELECT round(round(dbo.fn_GetSellTcMoney(:c, v.g, 12.5, 0), 4) / 2, 4)"
+                                 " AS tc OFFSET 0) t ORDER BY v.n"),
+            p);
         tx.commit();
         done(BareStep::Save, t.ms());
     }

@@ -5,8 +5,8 @@
 // Each step is as few statements as the work allows, inside the caller's transaction:
 //   - save: the stock keys locked in one order; the save's stock test read under them (the
 //     lock has to come before the read: a statement reads what was committed when it began);
-//     the header with its number drawn inside its INSERT, the lines and the log line in one
-//     statement;
+//     the header with its number drawn inside its INSERT and the log line in one statement;
+//     the lines (after the header: see bareWrite);
 //   - print: the guarded update of the marks (the state the print dialog was opened on,
 //     tested on the row it changes), the ledger row unless the number has one, and the log
 //     lines, in one statement;
@@ -24,7 +24,10 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 // Whose and what the document is: the operator, the menu and the number's label its log
 // lines name, the type of the ledger row its print writes (empty: none), its type and
@@ -45,21 +48,75 @@ inline SqlParams bareGoods(int store, const QList<int>& goods)
 }
 
 // The save's first two statements: the warehouse's keys of the goods locked in key order, then
-// the stock, held quantity and goods flag the save test reads (all goods are to be stocked
-// goods with enough to spare: the benchmarks pick them so).
+// the goods' flags and, for a document that takes goods out, the stock and held quantity the
+// save test reads (all goods are to be stocked goods with enough to spare: the benchmarks pick
+// them so).
 inline void bareSaveTest(Connection& db, int store, const QList<int>& goods, bool outbound)
 {
     const SqlParams p = bareGoods(store, goods);
     db.scalar(QStringLiteral("SELECT count(dbo.p_StockLock(:s, k.g, k.st)) FROM (SELECT DISTINCT g, st FROM (VALUES ")
                   + bareKeys(int(goods.size())) + QStringLiteral(") v(g, st) ORDER BY g, st) k"),
               p);
-    if (!outbound) return;
-    SqlResult r = db.run(QStringLiteral("SELECT v.g, dbo.fn_StoreNumber_DQ(:s, v.g, v.st) - dbo.fn_StoreNumber_KD(:s, v.g, v.st, 0),"
-                                        " (SELECT g.GoodsFlag FROM GoodsInfoList g WHERE g.GoodsCode = v.g) FROM (VALUES ")
-                             + bareKeys(int(goods.size())) + QStringLiteral(") v(g, st)"),
+    // an inbound document reads the goods' flags alone
+    SqlResult r = db.run(QStringLiteral("SELECT v.g, (SELECT g.GoodsFlag FROM GoodsInfoList g WHERE g.GoodsCode = v.g)")
+                             + (outbound ? QStringLiteral(", dbo.fn_StoreNumber_DQ(:s, v.g, v.st) - dbo.fn_StoreNumber_KD(:s, v.g, v.st, 0)")
+                                         : QString())
+                             + QStringLiteral(" FROM (VALUES ") + bareKeys(int(goods.size())) + QStringLiteral(") v(g, st)"),
                          p);
-    while (r.next())
-        if (Currency::fromVariant(r.value(1)) < Currency::fromInt(1)) throw std::runtime_error("bare save: no stock to spare");
+    while (r.next()) {
+        if (r.isNull(1)) throw std::runtime_error("bare save: no such goods");
+        if (outbound && Currency::fromVariant(r.value(2)) < Currency::fromInt(1)) throw std::runtime_error("bare save: no stock to spare");
+    }
+}
+
+// The save's last two statements: the header with its number drawn inside its INSERT and the
+// log line naming that number, then the lines (header first: the lines' trigger holds their
+// quantities under the header it finds, and a header that came with its lines in one
+// statement would hold them a second time through its own trigger). header is the INSERT of
+// the header's columns RETURNING InOutRecnum, InOutNo; lines the INSERT of the lines with :r
+// for the header's key. Returns the key and the number.
+inline std::pair<int, QString> bareWrite(Connection& db, const BareKind& k, const QString& header, const QString& lines, SqlParams p)
+{
+    p.add(QStringLiteral(":u"), k.op).add(QStringLiteral(":m"), k.menu).add(QStringLiteral(":l"), k.label);
+    SqlResult w = db.run(QStringLiteral("WITH h AS (") + header
+                             + QStringLiteral("), g AS (INSERT INTO z_sys_log (c_userid, c_menu, c_remarks, c_yylb)"
+                                              " SELECT :u, :m, :l || h.InOutNo, '' FROM h) SELECT InOutRecnum, InOutNo FROM h"),
+                         p);
+    if (!w.next()) throw std::runtime_error("bare save: no header written");
+    const int recnum = w.value(0).toInt();
+    const QString number = w.value(1).toString();
+    p.add(QStringLiteral(":r"), recnum);
+    db.execute(lines, p);
+    return {recnum, number};
+}
+
+// The stock and the held quantity of the warehouse's goods, in the goods' order: what a
+// document's steps moved is the difference of two of them.
+inline QString bareStock(Connection& db, int store, const QList<int>& goods)
+{
+    QStringList codes;
+    for (int g : goods) codes << QString::number(g);
+    return db.scalar(QStringLiteral("SELECT string_agg(g || ':' || coalesce(s.CurrNumber, 0) || '/' || coalesce(h.Quantity, 0), ' ' ORDER BY n)"
+                                    " FROM unnest(string_to_array(:g, ',')::integer[]) WITH ORDINALITY u(g, n)"
+                                    " LEFT JOIN StoreGoodsShu s ON s.StoreID = :s AND s.GoodsCode = u.g AND s.GoodsState = '成品'"
+                                    " LEFT JOIN StockHeld h ON h.StoreID = :s AND h.GoodsCode = u.g AND h.GoodsState = '成品'"),
+                     {{QStringLiteral(":s"), store}, {QStringLiteral(":g"), codes.join(QLatin1Char(','))}})
+        .toString();
+}
+
+// The stock of the goods before the engine's document (before), after it (between) and after
+// the bare SQL's (after): both moved the same, and the held quantities are back where they
+// were. Empty when so, else what the three were.
+inline QString bareStockDifferences(const QString& before, const QString& between, const QString& after)
+{
+    const QStringList b = before.split(QLatin1Char(' ')), m = between.split(QLatin1Char(' ')), a = after.split(QLatin1Char(' '));
+    bool same = b.size() == m.size() && m.size() == a.size();
+    for (int i = 0; same && i < b.size(); ++i) {
+        auto part = [](const QString& key, int at) { return Currency::fromVariant(key.section(QLatin1Char(':'), 1).section(QLatin1Char('/'), at, at)); };
+        same = part(b[i], 1) == part(m[i], 1) && part(m[i], 1) == part(a[i], 1)
+               && part(b[i], 0) - part(m[i], 0) == part(m[i], 0) - part(a[i], 0);
+    }
+    return same ? QString() : QStringLiteral("stock/held before %1, after the engine %2, after the bare SQL %3").arg(before, between, after);
 }
 
 // Print: the marks where the row is still as shown (unprinted, its print count and change
@@ -132,12 +189,14 @@ inline QString bareDifferences(Connection& db, int engineRec, int bareRec)
         " 'header', to_jsonb(h) - ARRAY['inoutrecnum', 'inoutno', 'inoutdate', 'printdate', 'checkdate', 'sydate', 'skdate', 'nextskdate'],"
         " 'lines', (SELECT jsonb_agg(to_jsonb(d) - ARRAY['mxrecnum', 'inoutrecnum'] ORDER BY d.MXRecNum)"
         "           FROM StoreGoodsInOutDetail d WHERE d.InOutRecnum = h.InOutRecnum),"
-        " 'ledger', (SELECT jsonb_agg(to_jsonb(y) - ARRAY['ywrecnum', 'dancode', 'ywdate', 'inputdate', 'inoutrecnum']"
-        "                             || jsonb_build_object('number series', regexp_replace(y.DanCode, '[0-9]+$', ''))"
+        " 'ledger', (SELECT jsonb_agg(to_jsonb(y) - ARRAY['ywrecnum', 'dancode', 'ywdate', 'inputdate', 'inoutrecnum', 'sfcode']"
+        "                             || jsonb_build_object('number series', regexp_replace(y.DanCode, '[0-9]+$', ''),"
+        "                                                   'sfcode series', regexp_replace(y.SFcode, '[0-9]+$', ''))"
         "                             ORDER BY y.YwRecnum)"
         "            FROM ClientYewu y WHERE y.InOutRecnum = h.InOutRecnum),"
         " 'money', (SELECT jsonb_agg(to_jsonb(f) - ARRAY['syrecnum', 'danjucode', 'sydate', 'fixnum', 'inputdate']"
-        "                            || jsonb_build_object('number series', regexp_replace(f.DanJucode, '[0-9]+$', ''))"
+        "                            || jsonb_build_object('number series', regexp_replace(f.DanJucode, '[0-9]+$', ''),"
+        "                                                  'carcode', replace(f.CarCode, h.InOutNo, '#'))"
         "                            ORDER BY f.SyRecnum)"
         "           FROM FinSyInfo f WHERE f.FixNum = h.InOutRecnum AND f.SyType = 12),"
         " 'log', (SELECT jsonb_agg(jsonb_build_array(g.c_userid, g.c_menu, replace(g.c_remarks, h.InOutNo, '#'), g.c_yylb) ORDER BY g.i_id)"

@@ -14,7 +14,8 @@
 // time each run sells (default 20); BRIXEL_BENCH_PASSES: how often the engine and the bare
 // replay alternate at each number (default 1; the second pass starts with the bare replay).
 // After every run the home-page count of sales not followed up is checked against the
-// documents (group by group); while it runs, the server's sessions are sampled for what they
+// documents (group by group), and the stock and held quantities against the documents; while
+// it runs, the server's sessions are sampled for what they
 // wait on. The documents it writes stay in the database, under operators bench001… that it
 // adds.
 #include "bench_bare_sale.h"
@@ -208,8 +209,8 @@ int main(int argc, char** argv)
     }
 
     for (const Clerk& c : clerks)
-        db.execute(QStringLiteral("INSERT INTO z_sys_user (c_userid, c_username, c_deptid) SELECT :u, :u, :d"
-                                  " WHERE NOT EXISTS (SELECT 1 FROM z_sys_user WHERE c_userid = :u)"),
+        db.execute(QStringLiteral("INSERT INTO z_sys_user (c_userid, c_username, c_deptid) SELECT CAST(:u AS varchar), CAST(:u AS varchar), :d"
+                                  " WHERE NOT EXISTS (SELECT 1 FROM z_sys_user WHERE c_userid = CAST(:u AS varchar))"),
                    {{QStringLiteral(":u"), c.op}, {QStringLiteral(":d"), shop.depart}});
     const int seconds = qEnvironmentVariableIntValue("BRIXEL_BENCH_SECONDS") > 0 ? qEnvironmentVariableIntValue("BRIXEL_BENCH_SECONDS") : 20;
     const int passes = qEnvironmentVariableIntValue("BRIXEL_BENCH_PASSES") > 0 ? qEnvironmentVariableIntValue("BRIXEL_BENCH_PASSES") : 1;
@@ -274,8 +275,13 @@ int main(int argc, char** argv)
                     std::fprintf(stderr, "the count of sales not followed up is wrong after the run (%d groups)\n", wrong);
                     return 4;
                 }
+                if (const int wrong = db.scalar(QStringLiteral("SELECT (SELECT count(*) FROM dbo.fn_StockDifferences())"
+                                                               " + (SELECT count(*) FROM dbo.fn_StockHeldDifferences())")).toInt()) {
+                    std::fprintf(stderr, "the stock or the held quantities disagree with the documents after the run (%d keys)\n", wrong);
+                    return 4;
+                }
             }
-            std::printf("  %3d clerks: engine / bare %.2f; the count of sales not followed up right\n", n,
+            std::printf("  %3d clerks: engine / bare %.2f; the count of sales not followed up, the stock and the held quantities right\n", n,
                         perSecond[1] > 0 ? perSecond[0] / perSecond[1] : 0.0);
         }
     }

@@ -119,6 +119,9 @@ int receiptSteps(TDM_data& dm, int rounds)
                         false};
     for (int round = 0; round < rounds; ++round) {
         // ---- the engine
+        QList<int> codes;
+        for (const Goods& g : goods) codes << g.code;
+        const QString before = bareStock(db, store, codes);
         StockDocument doc(purchase::PurchaseReceiptKind::instance(), env);
         doc.startNew();
         doc.header().StoreID = store;
@@ -147,8 +150,7 @@ int receiptSteps(TDM_data& dm, int rounds)
         }
 
         // ---- the same work in bare SQL
-        QList<int> codes;
-        for (const Goods& g : goods) codes << g.code;
+        const QString between = bareStock(db, store, codes);
         int recnum = 0;
         QString number;
         try {
@@ -157,23 +159,16 @@ int receiptSteps(TDM_data& dm, int rounds)
                 Transaction tx(db);
                 bareSaveTest(db, store, codes, false);
                 SqlParams lp = bareGoods(store, codes);
-                lp.add(QStringLiteral(":c"), supplier).add(QStringLiteral(":u"), kind.op).add(QStringLiteral(":m"), kind.menu)
-                    .add(QStringLiteral(":l"), kind.label);
-                SqlResult w = db.run(QStringLiteral("WITH h AS (INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, InOutDate, StoreID,"
-                                                    " ClientID, SellMan, ZDMan, UserName, UserTele, UserAddress, Note, YewuFlag, OldInOutNo, DJMoneys)"
-                                                    " VALUES (dbo.fn_GetDanCode(getdate(), 2), 11, 0, localtimestamp, :s, :c, :u, :u, '', '', '',"
-                                                    " 'bench', 0, '', 75) RETURNING InOutRecnum, InOutNo),"
-                                                    " l AS (INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice,"
-                                                    " Notes) SELECT h.InOutRecnum, v.g, '成品', 10, 1.25, '' FROM h, (VALUES ")
-                                         + sqlList(int(codes.size()), "(%1, :g%1::integer)")
-                                         + QStringLiteral(") v(n, g) ORDER BY v.n),"
-                                                          " g AS (INSERT INTO z_sys_log (c_userid, c_menu, c_remarks, c_yylb)"
-                                                          " SELECT :u, :m, :l || h.InOutNo, '' FROM h)"
-                                                          " SELECT InOutRecnum, InOutNo FROM h"),
-                                     lp);
-                w.next();
-                recnum = w.value(0).toInt();
-                number = w.value(1).toString();
+                lp.add(QStringLiteral(":c"), supplier);
+                std::tie(recnum, number) = bareWrite(
+                    db, kind,
+                    QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, InOutDate, StoreID, ClientID, SellMan, ZDMan,"
+                                   " UserName, UserTele, UserAddress, Note, YewuFlag, OldInOutNo, DJMoneys) VALUES (dbo.fn_GetDanCode(getdate(), 2),"
+                                   " 11, 0, localtimestamp, :s, :c, :u, :u, '', '', '', 'bench', 0, '', 75) RETURNING InOutRecnum, InOutNo"),
+                    QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice, Notes)"
+                                   " SELECT :r, v.g, '成品', 10, 1.25, '' FROM (VALUES ")
+                        + sqlList(int(codes.size()), "(%1, :g%1::integer)") + QStringLiteral(") v(n, g) ORDER BY v.n"),
+                    lp);
                 tx.commit();
                 saveB.push_back(t.ms());
             }
@@ -195,7 +190,9 @@ int receiptSteps(TDM_data& dm, int rounds)
             std::fprintf(stderr, "bare SQL: %s\n", e.what());
             return 3;
         }
-        if (const QString d = bareDifferences(db, doc.header().InOutRecnum, recnum); !d.isEmpty()) {
+        QString d = bareDifferences(db, doc.header().InOutRecnum, recnum);
+        if (d.isEmpty()) d = bareStockDifferences(before, between, bareStock(db, store, codes));
+        if (!d.isEmpty()) {
             std::fprintf(stderr, "the engine and the bare SQL wrote different rows:\n%s\n", qPrintable(d));
             return 4;
         }

@@ -238,27 +238,24 @@ struct Connection::Statement {
     std::vector<int> nulls;
 };
 
-// Replaces every :name outside quoted text, comments, dollar quotes and "::" casts with a
-// positional parameter ($1, $2, …; one per name) and encodes its value. A placeholder
-// that stands alone before IS [NOT] NULL and holds text or NULL gets a parameter of type
-// text of its own for that test, because the server cannot tell the type of an untyped
-// value from a null test alone (and the test only asks whether the value is there).
-void Connection::translate(const QString& sql, const SqlParams& params, Statement& st)
-{
-    if (params.isEmpty()) {
-        st.simple = true;
-        st.text = sql.toUtf8();
-        return;
-    }
-    const auto& items = params.items();
-    QHash<QString, int> byName;
-    for (int i = 0; i < items.size(); ++i) {
-        const QString& n = items[i].first;
-        byName.insert((n.startsWith(QLatin1Char(':')) ? n.mid(1) : n).toLower(), i);
-    }
-    QHash<int, Encoded> encoded;
-    QHash<int, int> number, probe;
+namespace {
 
+// A statement's text as translate() reads it: the text between its placeholders (UTF-8) and,
+// for each placeholder, its name (lower case) and whether it stands alone before IS [NOT]
+// NULL. Read once per text and thread: steps send the same texts again and again.
+struct TextTemplate {
+    std::vector<QByteArray> text;   // one more than the placeholders
+    struct Placeholder {
+        QString name;
+        QString written;            // as the text wrote it, for the message of a missing value
+        bool aloneBeforeNullTest = false;
+    };
+    std::vector<Placeholder> placeholders;
+};
+
+std::shared_ptr<const TextTemplate> readTemplate(const QString& sql)
+{
+    auto t = std::make_shared<TextTemplate>();
     QString out;
     out.reserve(sql.size() + 16);
     const qsizetype n = sql.size();
@@ -341,12 +338,6 @@ void Connection::translate(const QString& sql, const SqlParams& params, Statemen
             qsizetype j = i + 1;
             while (j < n && isIdent(sql[j])) ++j;
             const QString name = sql.mid(i + 1, j - i - 1);
-            const auto it = byName.constFind(name.toLower());
-            if (it == byName.constEnd())
-                throw DbError(DbError::Statement, QStringLiteral("no value for parameter :") + name, QString(), sql);
-            const int item = *it;
-            auto enc = encoded.find(item);
-            if (enc == encoded.end()) enc = encoded.insert(item, encode(items[item].second, name, sql));
             // the whole left side of a null test: after an opening parenthesis, a comma, or a
             // keyword that binds less tightly than IS (not after an operator, LIKE, …)
             static const QSet<QString> before = {
@@ -356,24 +347,9 @@ void Connection::translate(const QString& sql, const SqlParams& params, Statemen
             const bool standsAlone = lastSig.isNull() || lastSig == QLatin1Char('(') || lastSig == QLatin1Char(',')
                 || (isIdentStart(lastSig)
                     && (before.contains(lastWord) || (lastWord == QLatin1String("AND") && !hasBetween)));
-            int pos;
-            if (enc->oid == UnknownOid && standsAlone && nullTestFollows(sql, j)) {
-                pos = probe.value(item);
-                if (!pos) {
-                    Encoded e;
-                    e.oid = TextOid;
-                    e.null = enc->null;
-                    pos = st.add(e);
-                    probe.insert(item, pos);
-                }
-            } else {
-                pos = number.value(item);
-                if (!pos) {
-                    pos = st.add(*enc);
-                    number.insert(item, pos);
-                }
-            }
-            out += QLatin1Char('$') + QString::number(pos);
+            t->text.push_back(out.toUtf8());
+            out.clear();
+            t->placeholders.push_back({name.toLower(), name, standsAlone && nullTestFollows(sql, j)});
             i = j;
             lastSig = QLatin1Char('0');
         } else if (isIdentStart(c) && (i == 0 || !isIdent(sql[i - 1]))) {
@@ -389,7 +365,73 @@ void Connection::translate(const QString& sql, const SqlParams& params, Statemen
             ++i;
         }
     }
-    st.text = out.toUtf8();
+    t->text.push_back(out.toUtf8());
+    return t;
+}
+
+// The template of a text, read once per thread (at most a few thousand kept).
+const TextTemplate& templateOf(const QString& sql)
+{
+    thread_local QHash<QString, std::shared_ptr<const TextTemplate>> read;
+    if (const auto it = read.constFind(sql); it != read.constEnd()) return **it;
+    if (read.size() >= 4000) read.clear();
+    return **read.insert(sql, readTemplate(sql));
+}
+
+} // namespace
+
+// Replaces every :name outside quoted text, comments, dollar quotes and "::" casts with a
+// positional parameter ($1, $2, …; one per name) and encodes its value. A placeholder
+// that stands alone before IS [NOT] NULL and holds text or NULL gets a parameter of type
+// text of its own for that test, because the server cannot tell the type of an untyped
+// value from a null test alone (and the test only asks whether the value is there).
+void Connection::translate(const QString& sql, const SqlParams& params, Statement& st)
+{
+    if (params.isEmpty()) {
+        st.simple = true;
+        st.text = sql.toUtf8();
+        return;
+    }
+    const TextTemplate& t = templateOf(sql);
+    const auto& items = params.items();
+    QHash<QString, int> byName;
+    for (int i = 0; i < items.size(); ++i) {
+        const QString& n = items[i].first;
+        byName.insert((n.startsWith(QLatin1Char(':')) ? n.mid(1) : n).toLower(), i);
+    }
+    QHash<int, Encoded> encoded;
+    QHash<int, int> number, probe;
+    QByteArray out = t.text[0];
+    for (size_t k = 0; k < t.placeholders.size(); ++k) {
+        const TextTemplate::Placeholder& ph = t.placeholders[k];
+        const auto it = byName.constFind(ph.name);
+        if (it == byName.constEnd())
+            throw DbError(DbError::Statement, QStringLiteral("no value for parameter :") + ph.written, QString(), sql);
+        const int item = *it;
+        auto enc = encoded.find(item);
+        if (enc == encoded.end()) enc = encoded.insert(item, encode(items[item].second, ph.written, sql));
+        int pos;
+        if (enc->oid == UnknownOid && ph.aloneBeforeNullTest) {
+            pos = probe.value(item);
+            if (!pos) {
+                Encoded e;
+                e.oid = TextOid;
+                e.null = enc->null;
+                pos = st.add(e);
+                probe.insert(item, pos);
+            }
+        } else {
+            pos = number.value(item);
+            if (!pos) {
+                pos = st.add(*enc);
+                number.insert(item, pos);
+            }
+        }
+        out += '$';
+        out += QByteArray::number(pos);
+        out += t.text[k + 1];
+    }
+    st.text = out;
     st.finish();
 }
 
@@ -1044,8 +1086,12 @@ void Connection::CommitTrans()
         return;
     }
     // The rows kept for the commit: a row that cannot be written fails the commit, and the
-    // transaction is rolled back with everything it kept.
-    if (!appended_.isEmpty() && isOpen() && PQtransactionStatus(conn_) == PQTRANS_INTRANS) {
+    // transaction is rolled back with everything it kept. Where the transaction's id is known
+    // (a step has written before its log lines), they go in the one round trip of COMMIT
+    // (commitWithRows); else first, on their own, and the id is asked for after them.
+    const bool together = !appended_.isEmpty() && !transactionId_.isEmpty() && isOpen()
+                          && PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+    if (!appended_.isEmpty() && !together && isOpen() && PQtransactionStatus(conn_) == PQTRANS_INTRANS) {
         try {
             writeAppended();
         } catch (const DbError& e) {
@@ -1075,12 +1121,19 @@ void Connection::CommitTrans()
             }
         }
     }
+    std::vector<Statement> rows;
+    QStringList rowSql;
+    if (together) appendedStatements(rows, rowSql);
     popLevel(true);
     if (!isOpen()) {
         markLost();
         throw DbError(DbError::ConnectionLost, QStringLiteral("the connection to the server broke; nothing was committed"),
                       QStringLiteral("08006"), QStringLiteral("COMMIT"))
             .setNothingSaved();
+    }
+    if (together) {
+        commitWithRows(rows, rowSql, xid);
+        return;
     }
     // A transaction that failed earlier answers COMMIT with ROLLBACK: libpq knows the state.
     if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
@@ -1235,8 +1288,9 @@ void Connection::appendAtCommit(const QString& table, const QString& columns, co
     appended_.push_back({depth_, table, columns, values});
 }
 
-// One INSERT for the kept rows of each table and columns, in the order of their first rows.
-void Connection::writeAppended()
+// One INSERT for the kept rows of each table and columns, in the order of their first rows,
+// as statements with their values; the kept rows go.
+void Connection::appendedStatements(std::vector<Statement>& out, QStringList& sqls)
 {
     QVector<Appended> rows;
     rows.swap(appended_);
@@ -1256,10 +1310,174 @@ void Connection::writeAppended()
             }
             tuples << QLatin1Char('(') + names.join(QLatin1String(", ")) + QLatin1Char(')');
         }
-        execute(QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(rows[first].table, rows[first].columns)
-                    + tuples.join(QLatin1String(", ")),
-                p);
+        sqls << QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(rows[first].table, rows[first].columns) + tuples.join(QLatin1String(", "));
+        out.emplace_back();
+        translate(sqls.last(), p, out.back());
     }
+}
+
+void Connection::writeAppended()
+{
+    std::vector<Statement> rows;
+    QStringList sqls;
+    appendedStatements(rows, sqls);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Sent sent = sendStatement(rows[i], sqls[int(i)], true, true);
+        bool failed = false;
+        PGresult* answer = receiveStatement(sent, sqls[int(i)], failed);
+        if (!answer || failed) fail(answer, sqls[int(i)]);
+        PQclear(answer);
+    }
+}
+
+// COMMIT with the kept rows' INSERTs before it, in one pipeline (the transaction's level is
+// closed already; its id is xid). An INSERT that fails skips COMMIT: the transaction is rolled
+// back and the INSERT's failure thrown. A connection that breaks once COMMIT has gone out is
+// settled as for COMMIT alone.
+void Connection::commitWithRows(const std::vector<Statement>& rows, const QStringList& sqls, const QByteArray& xid)
+{
+    const QString commit = QStringLiteral("COMMIT");
+    readyToSend(commit);
+    if (!PQenterPipelineMode(conn_)) {
+        // no pipeline: the rows, then COMMIT, each on its own
+        for (size_t i = 0; i < rows.size(); ++i) {
+            PGresult* r = nullptr;
+            try {
+                r = exec(rows[i], sqls[int(i)]);
+            } catch (const DbError& e) {
+                if (!e.isConnectionLost() && !lost_) {
+                    try {
+                        execControl("ROLLBACK");
+                    } catch (const DbError&) {
+                    }
+                }
+                throw;
+            }
+            PQclear(r);
+        }
+        Statement st;
+        st.simple = true;
+        st.text = "COMMIT";
+        PGresult* r = nullptr;
+        try {
+            r = exec(st, commit);
+        } catch (const DbError& e) {
+            if (!e.isConnectionLost() && !lost_) throw DbError(DbError::CommitFailed, e.message(), e.sqlState(), commit);
+            settleLostCommit(xid, e);
+            return;
+        }
+        const bool rolledBack = qstrcmp(PQcmdStatus(r), "ROLLBACK") == 0;
+        PQclear(r);
+        if (rolledBack)
+            throw DbError(DbError::CommitFailed, QStringLiteral("the transaction had failed and was rolled back"),
+                          QStringLiteral("25P02"), commit);
+        return;
+    }
+    // the rows as the session keeps them prepared, where it does
+    struct Row {
+        QByteArray name, key;
+        bool preparing = false;
+    };
+    std::vector<Row> sent(rows.size());
+    bool ok = true;
+    for (size_t i = 0; i < rows.size() && ok; ++i) {
+        const Statement& st = rows[i];
+        Row& r = sent[i];
+        const int n = int(st.types.size());
+        if (ownSession_) {
+            r.key = st.text;
+            r.key += '\0';
+            r.key.append(reinterpret_cast<const char*>(st.types.data()), qsizetype(st.types.size() * sizeof(Oid)));
+            if (const auto it = prepared_.constFind(r.key); it != prepared_.constEnd()) {
+                r.name = *it;
+            } else if (prepared_.size() < kPreparedLimit) {
+                r.name = "brixel_s" + QByteArray::number(++preparedSeq_);
+                r.preparing = true;
+            }
+        }
+        if (r.preparing) ok = PQsendPrepare(conn_, r.name.constData(), st.text.constData(), n, st.types.data());
+        if (ok)
+            ok = r.name.isEmpty() ? PQsendQueryParams(conn_, st.text.constData(), n, st.types.data(), st.values.data(),
+                                                      st.lengths.data(), st.formats.data(), 0)
+                                  : PQsendQueryPrepared(conn_, r.name.constData(), n, st.values.data(), st.lengths.data(),
+                                                        st.formats.data(), 0);
+    }
+    if (!ok) {
+        // COMMIT has not gone out: the connection is dropped, and with it the transaction
+        markLost();
+        throw DbError(DbError::ConnectionLost, QStringLiteral("the connection to the server broke; nothing was committed"),
+                      QStringLiteral("08006"), commit)
+            .setNothingSaved();
+    }
+    if (!PQsendQueryParams(conn_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) || !PQpipelineSync(conn_)) {
+        // COMMIT may have gone out with what was flushed
+        const DbError lost(DbError::ConnectionLost, QStringLiteral("the connection to the server broke"), QStringLiteral("08006"), commit);
+        markLost();
+        settleLostCommit(xid, lost);
+        return;
+    }
+    PGresult* rowFailure = nullptr;
+    QString failedSql;
+    PGresult* answer = nullptr;
+    bool commitFailed = false;
+    try {
+        const Deadline deadline = answerDeadline();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            bool failed = false;
+            if (sent[i].preparing) {
+                PGresult* p = collectResult(sqls[int(i)], deadline, failed);
+                if (!failed && p) prepared_.insert(sent[i].key, sent[i].name);
+                if (failed && !rowFailure) {
+                    rowFailure = p;
+                    failedSql = sqls[int(i)];
+                } else {
+                    PQclear(p);
+                }
+            }
+            PGresult* r = collectResult(sqls[int(i)], deadline, failed);
+            if (failed && !rowFailure) {
+                rowFailure = r;
+                failedSql = sqls[int(i)];
+            } else {
+                PQclear(r);
+            }
+        }
+        answer = collectResult(commit, deadline, commitFailed);
+        finishPipeline(false, false, nullptr, commit, deadline);
+    } catch (const DbError& e) {
+        PQclear(rowFailure);
+        PQclear(answer);
+        if (!e.isConnectionLost() && !lost_) throw;
+        // the connection broke with COMMIT sent: the server may have committed or not
+        settleLostCommit(xid, e);
+        return;
+    }
+    if (rowFailure) {
+        // COMMIT was skipped: the transaction stands failed, and is rolled back
+        PQclear(answer);
+        try {
+            execControl("ROLLBACK");
+        } catch (const DbError&) {
+        }
+        fail(rowFailure, failedSql);
+    }
+    if (commitFailed || !answer) {
+        const QString message = answer ? QString::fromUtf8(PQresultErrorField(answer, PG_DIAG_MESSAGE_PRIMARY)) : QString();
+        const QString state = answer ? QString::fromLatin1(PQresultErrorField(answer, PG_DIAG_SQLSTATE)) : QString();
+        PQclear(answer);
+        if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+            try {
+                execControl("ROLLBACK");
+            } catch (const DbError&) {
+            }
+        }
+        throw DbError(DbError::CommitFailed, message.isEmpty() ? QStringLiteral("the transaction was rolled back") : message, state, commit);
+    }
+    const bool rolledBack = qstrcmp(PQcmdStatus(answer), "ROLLBACK") == 0;
+    PQclear(answer);
+    if (rolledBack)
+        throw DbError(DbError::CommitFailed, QStringLiteral("the transaction had failed and was rolled back"), QStringLiteral("25P02"),
+                      commit);
 }
 
 bool Connection::runQuiet(const std::function<void()>& fn)

@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <chrono>
@@ -20,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 struct pg_conn;
 struct pg_cancel;
@@ -217,6 +219,8 @@ private:
     // Its answer (its result, or its failure with failed set), the pipeline read to its end.
     pg_result* receiveStatement(const Sent& sent, const QString& sql, bool& failed);
     void writeAppended();                    // the kept rows, before COMMIT
+    void appendedStatements(std::vector<Statement>& out, QStringList& sqls);
+    void commitWithRows(const std::vector<Statement>& rows, const QStringList& sqls, const QByteArray& xid);
     void connectNow();                       // throws DbError
     void applySessionSettings();             // throws DbError
     void ensureUsable(const QString& sql);   // lost transaction, reconnect
