@@ -14,6 +14,7 @@
 #include <climits>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <libpq-fe.h>
 #include <poll.h>
 #include <thread>
@@ -394,38 +395,42 @@ void Connection::translate(const QString& sql, const SqlParams& params, Statemen
     }
     const TextTemplate& t = templateOf(sql);
     const auto& items = params.items();
-    QHash<QString, int> byName;
-    for (int i = 0; i < items.size(); ++i) {
+    // the value of a name: the last one given under it
+    std::vector<QString> names(size_t(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i) {
         const QString& n = items[i].first;
-        byName.insert((n.startsWith(QLatin1Char(':')) ? n.mid(1) : n).toLower(), i);
+        names[size_t(i)] = (n.startsWith(QLatin1Char(':')) ? n.mid(1) : n).toLower();
     }
-    QHash<int, Encoded> encoded;
-    QHash<int, int> number, probe;
+    auto itemOf = [&names](const QString& name) {
+        for (size_t i = names.size(); i-- > 0;)
+            if (names[i] == name) return int(i);
+        return -1;
+    };
+    struct Slot {
+        std::optional<Encoded> encoded;
+        int number = 0, probe = 0;
+    };
+    std::vector<Slot> values(size_t(items.size()));
     QByteArray out = t.text[0];
+    out.reserve(qsizetype(t.text.size()) * 24 + t.text[0].size());
     for (size_t k = 0; k < t.placeholders.size(); ++k) {
         const TextTemplate::Placeholder& ph = t.placeholders[k];
-        const auto it = byName.constFind(ph.name);
-        if (it == byName.constEnd())
-            throw DbError(DbError::Statement, QStringLiteral("no value for parameter :") + ph.written, QString(), sql);
-        const int item = *it;
-        auto enc = encoded.find(item);
-        if (enc == encoded.end()) enc = encoded.insert(item, encode(items[item].second, ph.written, sql));
+        const int item = itemOf(ph.name);
+        if (item < 0) throw DbError(DbError::Statement, QStringLiteral("no value for parameter :") + ph.written, QString(), sql);
+        Slot& slot = values[size_t(item)];
+        if (!slot.encoded) slot.encoded = encode(items[item].second, ph.written, sql);
         int pos;
-        if (enc->oid == UnknownOid && ph.aloneBeforeNullTest) {
-            pos = probe.value(item);
-            if (!pos) {
+        if (slot.encoded->oid == UnknownOid && ph.aloneBeforeNullTest) {
+            if (!slot.probe) {
                 Encoded e;
                 e.oid = TextOid;
-                e.null = enc->null;
-                pos = st.add(e);
-                probe.insert(item, pos);
+                e.null = slot.encoded->null;
+                slot.probe = st.add(e);
             }
+            pos = slot.probe;
         } else {
-            pos = number.value(item);
-            if (!pos) {
-                pos = st.add(*enc);
-                number.insert(item, pos);
-            }
+            if (!slot.number) slot.number = st.add(*slot.encoded);
+            pos = slot.number;
         }
         out += '$';
         out += QByteArray::number(pos);

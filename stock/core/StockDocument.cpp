@@ -388,6 +388,41 @@ void StockDocument::postLedger(const Locked& rows)
     if (posted > 0) log(stocktext::LogPost + kind_.numberLabel() + rows.number);
 }
 
+lifecycle::WithMark StockDocument::ledgerWithMark() const
+{
+    lifecycle::WithMark w;
+    const QString text = kind_.postingText();
+    if (text.isEmpty()) return w;
+    // one posting per number and text, whichever step comes first; none without a partner
+    w.insert = QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, YwMoney, InOutRecnum, InputDate, DataType, ZDMan)"
+                              " SELECT u.w_InOutNo, u.w_ClientID, getdate(), u.w_DJMoneys, u.m_rowkey, getdate(), CAST(:wt AS varchar), :wop"
+                              " FROM u WHERE u.w_ClientID > 0 AND NOT EXISTS"
+                              " (SELECT 1 FROM ClientYewu y WHERE y.DanCode = u.w_InOutNo AND y.DataType = CAST(:wt AS varchar))");
+    w.columns = {QStringLiteral("InOutNo"), QStringLiteral("ClientID"), QStringLiteral("DJMoneys")};
+    w.params.add(QStringLiteral(":wt"), text).add(QStringLiteral(":wop"), env().operatorId);
+    return w;
+}
+
+void StockDocument::postedLedger(const Locked& rows, const std::optional<int>& posted)
+{
+    if (!posted) return postLedger(rows);
+    if (*posted > 0) log(stocktext::LogPost + kind_.numberLabel() + rows.number);
+}
+
+lifecycle::WithMark StockDocument::printWrites()
+{
+    // the posting that goes with the print (parameter 28 at 0, or at 1 where the print
+    // approves too)
+    const bool approves = param(SysParam::PrintSeparateFromApproval) == 0;
+    const int posting = param(SysParam::LedgerPostingMoment);
+    return posting == 0 || (approves && posting == 1) ? ledgerWithMark() : lifecycle::WithMark();
+}
+
+lifecycle::WithMark StockDocument::approvalWrites()
+{
+    return param(SysParam::LedgerPostingMoment) == 1 ? ledgerWithMark() : lifecycle::WithMark();
+}
+
 void StockDocument::reportOrder(const Locked& rows, bool back)
 {
     if (!kind_.reportsOrderQuantities() || rows.orderNo.isEmpty()) return;
@@ -567,7 +602,7 @@ lifecycle::AlongWith StockDocument::printing()
             if (StepResult r = approvalStockTest(rows); !r) return r;
         }
         const int posting = param(SysParam::LedgerPostingMoment);
-        if (posting == 0 || (approves && posting == 1)) postLedger(rows);
+        if (posting == 0 || (approves && posting == 1)) postedLedger(rows, row.marks.withMarkRows);
         const int orders = param(SysParam::OrderQuantityMoment);
         if (orders == 0 || (orders == 1 && approves)) reportOrder(rows, false);
         StepContext ctx{*this, c, env(), approves};
@@ -592,7 +627,7 @@ lifecycle::AlongWith StockDocument::approving()
     return [this](const lifecycle::KindRow& row, Connection& c) {
         const Locked rows = lockedOf(row);
         if (StepResult r = approvalStockTest(rows); !r) return r;
-        if (param(SysParam::LedgerPostingMoment) == 1) postLedger(rows);
+        if (param(SysParam::LedgerPostingMoment) == 1) postedLedger(rows, row.marks.withMarkRows);
         if (param(SysParam::OrderQuantityMoment) == 1) reportOrder(rows, false);
         StepContext ctx{*this, c, env(), true};
         return kind_.approved(ctx);

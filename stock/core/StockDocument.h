@@ -127,6 +127,8 @@ public:
 
 protected:
     lifecycle::AlongWith printing() override;
+    lifecycle::WithMark printWrites() override;
+    lifecycle::WithMark approvalWrites() override;
     lifecycle::AlongWith approvalTest() override;
     lifecycle::AlongWith approving() override;
     lifecycle::AlongWith removing() override;
@@ -140,6 +142,10 @@ private:
     void lockStockKeysOfRows(const Locked& rows);
     void lockStockKeysOfSave(const Locked& rows);
     void postLedger(const Locked& rows);
+    // The ledger posting as rows written with a mark (WithMark); posted: those it wrote, or
+    // nullopt where the mark went without them and postLedger posts.
+    lifecycle::WithMark ledgerWithMark() const;
+    void postedLedger(const Locked& rows, const std::optional<int>& posted);
     void reportOrder(const Locked& rows, bool back);
     // Writes the document's row (recnum 0: a new one, whose key it sets); an empty number is
     // drawn from the kind's series by the same statement and set.

@@ -110,6 +110,31 @@ void takeMarks(const SqlResult& r, StepMarks& m, const QString& prefix = QString
     take(m.rejectNote, "rejectnote");
 }
 
+// The names marksReturning gives the mark columns (not the key, state and version), as a select
+// list (", u.m_printman, …") of a statement whose u holds them.
+QString marksColumns(const DocKind& k, Marks marks, const QString& prefix)
+{
+    QString c;
+    auto add = [&c, &prefix](const QString& column, const char* as) {
+        if (!column.isEmpty()) c += QStringLiteral(", %1%2").arg(prefix, QLatin1String(as));
+    };
+    if (marks == Marks::Print) {
+        add(k.printManColumn, "printman");
+        add(k.printDateColumn, "printdate");
+    }
+    if (marks == Marks::Print || marks == Marks::Count) add(k.printCountColumn, "printcount");
+    if (marks == Marks::Approval) {
+        add(k.checkManColumn, "checkman");
+        add(k.checkDateColumn, "checkdate");
+    }
+    if (marks == Marks::Rejection) {
+        add(k.rejectManColumn, "rejectman");
+        add(k.rejectDateColumn, "rejectdate");
+        add(k.rejectNoteColumn, "rejectnote");
+    }
+    return c;
+}
+
 // Runs a step's update of the row (and its pair) with marksReturning; the row keeps the marks
 // of its own line. The number of rows changed.
 int updateMarked(const DocKind& k, const KindRow& row, Marks marks, const QString& sql, const SqlParams& p, Connection& db)
@@ -303,22 +328,31 @@ struct MarkedRow {
     bool written = false;
 };
 MarkedRow lockAndMark(const DocKind& k, const QVariant& id, const Workstation& ws, Marks marks, const QString& sets,
-                      const QString& guard, const QString& ok, SqlParams p)
+                      const QString& guard, const QString& ok, SqlParams p, const WithMark& withMark = {})
 {
     Connection& db = ws.connection();
     if (db.transactionDepth() > 0 && k.ownLockWait) db.setTransactionLockTimeout(kKindLockWaitMs);
     const QString columns = rowColumns(k, p, &ws);
     const QString where = rowWhere(k, id, p);
+    QString returning = marksReturning(k, marks, QStringLiteral("m_")), with, counted;
+    if (!withMark.isEmpty()) {
+        for (const QString& c : withMark.columns) returning += QStringLiteral(", %1 AS w_%1").arg(c);
+        with = QStringLiteral(", w AS (%1 RETURNING 1)").arg(withMark.insert);
+        counted = QStringLiteral(", (SELECT count(*) FROM w) AS m_withmark");
+        for (const auto& [name, value] : withMark.params.items()) p.add(name, value);
+    }
     SqlResult r = db.run(QStringLiteral("WITH r AS (SELECT %1 FROM %2%3 FOR UPDATE),"
-                                        " u AS (UPDATE %2 %4%3%5 AND (SELECT %6 FROM r)%7)"
-                                        " SELECT r.*, u.* FROM r LEFT JOIN u ON true")
-                             .arg(columns, k.table, where, sets, guard, ok, marksReturning(k, marks, QStringLiteral("m_"))),
+                                        " u AS (UPDATE %2 %4%3%5 AND (SELECT %6 FROM r)%7)%8"
+                                        " SELECT r.*, u.m_rowkey, u.m_flags, u.m_version%9 FROM r LEFT JOIN u ON true")
+                             .arg(columns, k.table, where, sets, guard, ok, returning, with,
+                                  marksColumns(k, marks, QStringLiteral("u.m_")) + counted),
                          p);
     MarkedRow out;
     if (!r.next()) return out;
     out.row = rowOf(k, id, r);
     if (!r.isNull(r.columnIndex(QStringLiteral("m_rowkey")))) {
         takeMarks(r, out.row->marks, QStringLiteral("m_"));
+        if (!withMark.isEmpty()) out.row->marks.withMarkRows = r.value(QStringLiteral("m_withmark")).toInt();
         out.written = true;
     }
     return out;
@@ -530,7 +564,8 @@ Result<KindRow> lockForSave(const DocKind& k, const QVariant& id, const Workstat
 // The row locked for an approval: where the kind has one row and nothing to do before the
 // mark, with the mark written in the same statement where the row is as the approval takes
 // it (approvalRefusal, its guarded update), so that the step sends one statement for both.
-Result<KindRow> lockForApproval(const DocKind& k, const QVariant& id, const Workstation& ws, Shown shown, bool before, bool& written)
+Result<KindRow> lockForApproval(const DocKind& k, const QVariant& id, const Workstation& ws, Shown shown, bool before, bool& written,
+                                const WithMark& withMark)
 {
     written = false;
     if (before || !k.pairedRows.rows.isEmpty()) return lockInScope(k, id, ws);
@@ -544,7 +579,7 @@ Result<KindRow> lockForApproval(const DocKind& k, const QVariant& id, const Work
         ok << (seen.taken ? unchangedTest(k, seen, p) : QStringLiteral("false"));
     }
     MarkedRow m = lockAndMark(k, id, ws, Marks::Approval, bitSet(k, k.bits.approved, approvalMarkSets(k)),
-                              bitGuard(k, approvalRefuses(k), approvalNeeds(k)), ok.join(QLatin1String(" AND ")), p);
+                              bitGuard(k, approvalRefuses(k), approvalNeeds(k)), ok.join(QLatin1String(" AND ")), p, withMark);
     if (!m.row) return Result<KindRow>::refuse(k.texts.gone);
     if (!m.row->inScope) return Result<KindRow>::refuse(OutsideScopeText);
     written = m.written;
@@ -552,13 +587,13 @@ Result<KindRow> lockForApproval(const DocKind& k, const QVariant& id, const Work
 }
 
 Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation& ws, Shown shown, const AlongWith& alongWith,
-                        const AlongWith& before)
+                        const AlongWith& before, const WithMark& withMark)
 {
     if (!ws.right(k.rights.approve)) return Result<KindRow>::refuse(k.texts.noRightApprove);
     Connection& db = ws.connection();
     Transaction t(db);
     bool written = false;
-    Result<KindRow> row = lockForApproval(k, id, ws, shown, bool(before), written);
+    Result<KindRow> row = lockForApproval(k, id, ws, shown, bool(before), written, withMark);
     if (!row) return row;
     if (StepResult r = approvalRefusal(k, *row, shown); !r) return r;
     if (before)
@@ -615,7 +650,8 @@ namespace {
 // The row locked for a print: where the kind has one row, with the print marks written in the
 // same statement where the row is as the print takes it (in scope, printed again as the kind
 // allows, as seen when the dialog opened).
-Result<KindRow> lockForPrint(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen, bool& written)
+Result<KindRow> lockForPrint(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen, bool& written,
+                             const WithMark& withMark)
 {
     written = false;
     if (!k.pairedRows.rows.isEmpty()) return lockInScope(k, id, ws);
@@ -625,7 +661,7 @@ Result<KindRow> lockForPrint(const DocKind& k, const QVariant& id, const Worksta
     if (k.printAgain == PrintAgain::Never) ok << QStringLiteral("NOT ") + hasBit(QStringLiteral("r.flags"), k.bits.printed);
     if (seen.taken) ok << unchangedTest(k, seen, p);
     MarkedRow m = lockAndMark(k, id, ws, Marks::Print, QStringLiteral("SET ") + printMarkSets(k), QString(),
-                              ok.join(QLatin1String(" AND ")), p);
+                              ok.join(QLatin1String(" AND ")), p, withMark);
     if (!m.row) return Result<KindRow>::refuse(k.texts.gone);
     if (!m.row->inScope) return Result<KindRow>::refuse(OutsideScopeText);
     written = m.written;
@@ -634,13 +670,14 @@ Result<KindRow> lockForPrint(const DocKind& k, const QVariant& id, const Worksta
 
 } // namespace
 
-Result<KindRow> markPrinted(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen, const AlongWith& alongWith)
+Result<KindRow> markPrinted(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen, const AlongWith& alongWith,
+                            const WithMark& withMark)
 {
     if (!ws.right(k.rights.print)) return Result<KindRow>::refuse(k.texts.noRightPrint);
     Connection& db = ws.connection();
     Transaction t(db);
     bool written = false;
-    Result<KindRow> row = lockForPrint(k, id, ws, seen, written);
+    Result<KindRow> row = lockForPrint(k, id, ws, seen, written, withMark);
     if (!row) return row;
     if (k.printAgain == PrintAgain::UntilApproved && row->has(k.bits.approved)) return Result<KindRow>::refuse(k.texts.approvedReprintOnly);
     if (k.printAgain == PrintAgain::Never && row->has(k.bits.printed)) return Result<KindRow>::refuse(k.texts.printedReprintOnly);
@@ -702,15 +739,15 @@ bool setSuperseded(const DocKind& k, const KindRow& row, const Workstation& ws)
 }
 
 Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen, const AlongWith& alongWith,
-                        const AlongWith& before)
+                        const AlongWith& before, const WithMark& withMark)
 {
-    return approve(k, id, ws, &seen, alongWith, before);
+    return approve(k, id, ws, &seen, alongWith, before, withMark);
 }
 
 Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation& ws, NoSeenVersion, const AlongWith& alongWith,
-                        const AlongWith& before)
+                        const AlongWith& before, const WithMark& withMark)
 {
-    return approve(k, id, ws, nullptr, alongWith, before);
+    return approve(k, id, ws, nullptr, alongWith, before, withMark);
 }
 
 Result<KindRow> approvable(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen)
