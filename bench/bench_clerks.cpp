@@ -1,8 +1,9 @@
 // Sales a second under many clerks at once. Each simulated clerk is a process of its own with
-// its own connection and operator, selling to its own customers: it writes a sale of one to six
-// goods drawn from the warehouse's catalogue (some goods sell far more than others: the k-th
-// goods of a shuffled catalogue is drawn with weight 1/k), prints it, approves it and takes the
-// money in cash, pausing 100 to 300 ms before each step as a person would, for a fixed time;
+// its own connection and operator, selling to its own customers: it writes a sale of goods
+// drawn from the warehouse's catalogue as the last year of the history sold them (each goods
+// with the weight of its sales lines, so a few goods are in many sales; as many lines a sale
+// as the history's sales had), prints it, approves it and takes the money in cash, pausing
+// 100 to 300 ms before each step as a person would, for a fixed time;
 // first through the engine (SalesDocument, SalesReceipt: the lines typed, save, print,
 // approval, receipt), then as the cheapest one-commit SQL of the same writes
 // (bench_bare_sale.h). Both sides sell the same sales in the same order: each clerk's sales
@@ -26,6 +27,8 @@
 #include <QDateTime>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QFile>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
@@ -35,14 +38,24 @@
 
 namespace {
 
-// What every clerk shares: the warehouse and its catalogue (code and what the clerk types),
-// the department and cash account of the receipts, the salesmen.
+// What every clerk shares: the warehouse and its catalogue (code, what the clerk types, how
+// often the goods was sold), how often sales had one to six lines, the department and cash
+// account of the receipts, the salesmen.
 struct Shop {
     int store = 0, depart = 0, cash = 0;
     QList<int> goods;
     QStringList selfCodes;
+    std::vector<double> weights;
+    std::vector<double> lineWeights;   // [n - 1]: sales of n lines
     QStringList salesmen;
 };
+
+// An index drawn with the weights given (their running sums).
+int drawn(QRandomGenerator& rnd, const std::vector<double>& cumulative)
+{
+    const double x = rnd.generateDouble() * cumulative.back();
+    return std::min(int(std::upper_bound(cumulative.begin(), cumulative.end(), x) - cumulative.begin()), int(cumulative.size()) - 1);
+}
 
 // One clerk: its operator, its customers and the seed of its sales.
 struct Clerk {
@@ -56,13 +69,10 @@ class Sales {
 public:
     Sales(const Shop& shop, const Clerk& clerk, int index) : shop_(shop), clerk_(clerk), rnd_(clerk.seed), index_(index)
     {
-        // weights 1/k over the catalogue in a shuffled order of the shop's (the same for all)
-        QRandomGenerator order(20200306);
-        perm_.resize(shop.goods.size());
-        for (int i = 0; i < int(perm_.size()); ++i) perm_[size_t(i)] = i;
-        for (int i = int(perm_.size()) - 1; i > 0; --i) std::swap(perm_[size_t(i)], perm_[size_t(order.bounded(i + 1))]);
         double sum = 0;
-        for (int k = 1; k <= int(perm_.size()); ++k) cumulative_.push_back(sum += 1.0 / k);
+        for (const double w : shop.weights) goods_.push_back(sum += w);
+        sum = 0;
+        for (const double w : shop.lineWeights) lines_.push_back(sum += w);
     }
     BareSale next()
     {
@@ -74,11 +84,9 @@ public:
         s.client = clerk_.customers[int(rnd_.bounded(int(clerk_.customers.size())))];
         s.man1 = shop_.salesmen[index_ % shop_.salesmen.size()];
         s.man2 = shop_.salesmen[(index_ + 1) % shop_.salesmen.size()];
-        const int lines = 1 + int(rnd_.bounded(6));
+        const int lines = 1 + drawn(rnd_, lines_);
         while (s.goods.size() < lines) {
-            const double x = rnd_.generateDouble() * cumulative_.back();
-            const int k = int(std::lower_bound(cumulative_.begin(), cumulative_.end(), x) - cumulative_.begin());
-            const int at = perm_[size_t(std::min(k, int(perm_.size()) - 1))];
+            const int at = drawn(rnd_, goods_);
             if (s.goods.contains(shop_.goods[at])) continue;
             s.goods << shop_.goods[at];
             s.selfCodes << shop_.selfCodes[at];
@@ -92,8 +100,7 @@ private:
     const Clerk& clerk_;
     QRandomGenerator rnd_;
     int index_;
-    std::vector<int> perm_;
-    std::vector<double> cumulative_;
+    std::vector<double> goods_, lines_;
 };
 
 // A clerk: sells from start until end (milliseconds since the epoch), prints "sales failures".
@@ -126,6 +133,55 @@ int clerkRun(TDM_data& dm, bool engine, const Shop& shop, const Clerk& clerk, in
     return 0;
 }
 
+// The clerks: an operator each, and every n-th customer.
+std::vector<Clerk> clerksOf(const QList<int>& customers, int n)
+{
+    std::vector<Clerk> clerks(size_t(std::max(n, 1)));
+    for (int i = 0; i < int(clerks.size()); ++i) {
+        clerks[size_t(i)].op = QStringLiteral("bench%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+        clerks[size_t(i)].seed = 1000003ULL * quint64(i + 1);
+        for (int c = i; c < customers.size(); c += int(clerks.size())) clerks[size_t(i)].customers << customers[c];
+    }
+    return clerks;
+}
+
+// The shop and the customers as a text the clerks read (one item a line: a name, its values).
+QString writeShop(const Shop& shop, const QList<int>& customers)
+{
+    QStringList out{QStringLiteral("shop %1 %2 %3").arg(shop.store).arg(shop.depart).arg(shop.cash)};
+    for (int i = 0; i < shop.goods.size(); ++i)
+        out << QStringLiteral("goods %1 %2 %3").arg(shop.goods[i]).arg(shop.weights[size_t(i)]).arg(shop.selfCodes[i]);
+    QStringList lines, buyers;
+    for (const double w : shop.lineWeights) lines << QString::number(w);
+    for (const int c : customers) buyers << QString::number(c);
+    out << QStringLiteral("lines ") + lines.join(QLatin1Char(' ')) << QStringLiteral("salesmen ") + shop.salesmen.join(QLatin1Char(' '))
+        << QStringLiteral("customers ") + buyers.join(QLatin1Char(' '));
+    return out.join(QLatin1Char('\n'));
+}
+
+void readShop(const QString& text, Shop& shop, QList<int>& customers)
+{
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QStringList v = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (v.isEmpty()) continue;
+        if (v[0] == QLatin1String("shop") && v.size() >= 4) {
+            shop.store = v[1].toInt();
+            shop.depart = v[2].toInt();
+            shop.cash = v[3].toInt();
+        } else if (v[0] == QLatin1String("goods") && v.size() >= 4) {
+            shop.goods << v[1].toInt();
+            shop.weights.push_back(v[2].toDouble());
+            shop.selfCodes << v.mid(3).join(QLatin1Char(' '));
+        } else if (v[0] == QLatin1String("lines")) {
+            for (int i = 1; i < v.size(); ++i) shop.lineWeights.push_back(v[i].toDouble());
+        } else if (v[0] == QLatin1String("salesmen")) {
+            shop.salesmen = v.mid(1);
+        } else if (v[0] == QLatin1String("customers")) {
+            for (int i = 1; i < v.size(); ++i) customers << v[i].toInt();
+        }
+    }
+}
+
 // The count of sales not followed up as the database keeps it, against the documents: the
 // groups that disagree.
 int reminderGroupsWrong(Connection& db)
@@ -156,56 +212,78 @@ int main(int argc, char** argv)
     Connection& db = *dm.ADOConnection1;
     benchSaleParameters(dm);
 
-    // the shop: the warehouse of finished goods with the most goods that have stock to spare,
-    // its catalogue of those goods, a department and cash account, the salesmen
+    QList<int> counts;
+    for (const QString& c : qEnvironmentVariable("BRIXEL_BENCH_CLERKS", QStringLiteral("50,100,150")).split(QLatin1Char(',')))
+        if (c.trimmed().toInt() > 0) counts << c.trimmed().toInt();
+    const int most = counts.isEmpty() ? 1 : *std::max_element(counts.begin(), counts.end());
     Shop shop;
+    QList<int> customers;
+    const QStringList args = app.arguments();
+    if (args.size() >= 6 && args[1] == QLatin1String("--clerk")) {
+        // --clerk engine|bare start:end index file: the shop as the run wrote it into file
+        QFile f(args[5]);
+        if (!f.open(QIODevice::ReadOnly)) return 2;
+        readShop(QString::fromUtf8(f.readAll()), shop, customers);
+        const std::vector<Clerk> clerks = clerksOf(customers, most);
+        const int index = args[4].toInt();
+        return clerkRun(dm, args[2] == QLatin1String("engine"), shop, clerks[size_t(index)], index,
+                        args[3].section(QLatin1Char(':'), 0, 0).toLongLong(), args[3].section(QLatin1Char(':'), 1).toLongLong());
+    }
+
+    // the shop, read once here and handed to the clerks: the warehouse of finished goods with
+    // the most goods that have stock to spare, its catalogue of those goods, a department and
+    // cash account, the salesmen
     shop.store = db.scalar(QStringLiteral("SELECT s.StoreID FROM StoreGoodsShu s JOIN GoodsInfoList g ON g.GoodsCode = s.GoodsCode"
                                           " WHERE s.GoodsState = '成品' AND g.GoodsFlag & 1 = 0 AND s.CurrNumber >= 5000"
                                           " GROUP BY 1 ORDER BY count(*) DESC LIMIT 1")).toInt();
+    // the goods with stock to spare, weighted by their sales lines of the history's last year
+    // (the documents of earlier runs left out, so that every run draws alike)
+    const QString lastYear = QStringLiteral(" FROM StoreGoodsInOutDetail d JOIN StoreGoodsInOut h ON h.InOutRecnum = d.InOutRecnum"
+                                            " WHERE h.InOutType = 16 AND coalesce(h.Note, '') <> 'bench' AND h.InOutDate >"
+                                            " (SELECT max(InOutDate) - interval '1 year' FROM StoreGoodsInOut WHERE coalesce(Note, '') <> 'bench')");
     DataSet catalogue(db);
-    catalogue.open(QStringLiteral("SELECT s.GoodsCode, g.SelfCode FROM StoreGoodsShu s JOIN GoodsInfoList g ON g.GoodsCode = s.GoodsCode"
-                                  " WHERE s.StoreID = :s AND s.GoodsState = '成品' AND g.GoodsFlag & 1 = 0"
-                                  " AND s.CurrNumber - dbo.fn_StoreNumber_KD(s.StoreID, s.GoodsCode, '成品', 0) >= 5000 ORDER BY 1"),
+    catalogue.open(QStringLiteral("WITH sold AS (SELECT d.GoodsCode, count(*) AS n") + lastYear
+                       + QStringLiteral(" GROUP BY 1) SELECT s.GoodsCode, g.SelfCode, sold.n AS sold FROM StoreGoodsShu s"
+                                        " JOIN GoodsInfoList g ON g.GoodsCode = s.GoodsCode JOIN sold ON sold.GoodsCode = s.GoodsCode"
+                                        " WHERE s.StoreID = :s AND s.GoodsState = '成品' AND g.GoodsFlag & 1 = 0"
+                                        " AND s.CurrNumber - dbo.fn_StoreNumber_KD(s.StoreID, s.GoodsCode, '成品', 0) >= 5000 ORDER BY 1"),
                    {{QStringLiteral(":s"), shop.store}});
     for (int i = 0; i < catalogue.recordCount(); ++i) {
+        if (catalogue.value(i, QStringLiteral("sold")).toDouble() <= 0) continue;
         shop.goods << catalogue.value(i, QStringLiteral("GoodsCode")).toInt();
         shop.selfCodes << catalogue.value(i, QStringLiteral("SelfCode")).toString();
+        shop.weights.push_back(catalogue.value(i, QStringLiteral("sold")).toDouble());
     }
+    DataSet sizes(db);
+    sizes.open(QStringLiteral("SELECT least(n, 6) AS n, count(*) AS sales FROM (SELECT count(*) AS n") + lastYear
+               + QStringLiteral(" GROUP BY h.InOutRecnum) t GROUP BY 1 ORDER BY 1"));
+    shop.lineWeights.assign(6, 0);
+    for (int i = 0; i < sizes.recordCount(); ++i)
+        shop.lineWeights[size_t(sizes.value(i, QStringLiteral("n")).toInt() - 1)] = sizes.value(i, QStringLiteral("sales")).toDouble();
+    if (std::all_of(shop.lineWeights.begin(), shop.lineWeights.end(), [](double w) { return w <= 0; })) shop.lineWeights = {1, 1, 1, 1, 1, 1};
     DataSet men(db);
     men.open(QStringLiteral("SELECT C_code FROM DepartPeson WHERE UserClass & 2 = 2 AND I_signed = 1 ORDER BY C_code"));
     for (int i = 0; i < men.recordCount(); ++i) shop.salesmen << men.value(i, QStringLiteral("C_code")).toString();
     shop.depart = db.scalar(QStringLiteral("SELECT min(DepartID) FROM Department")).toInt();
     shop.cash = db.scalar(QStringLiteral("SELECT min(KemuID) FROM CanshuInit WHERE KemuFlag = 2")).toInt();
     if (shop.goods.size() < 12 || shop.salesmen.size() < 2 || shop.cash <= 0) {
-        std::fprintf(stderr, "no warehouse with twelve goods of 5 000 units to spare, two salesmen and a cash account\n");
+        std::fprintf(stderr, "no warehouse with twelve goods sold last year and 5 000 units to spare, two salesmen and a cash account\n");
         return 2;
     }
-    DataSet customers(db);
-    customers.open(QStringLiteral("SELECT ClientID FROM ClientInfo WHERE LeixingFlag = 1 ORDER BY ClientID"));
-
-    QList<int> counts;
-    for (const QString& c : qEnvironmentVariable("BRIXEL_BENCH_CLERKS", QStringLiteral("50,100,150")).split(QLatin1Char(',')))
-        if (c.trimmed().toInt() > 0) counts << c.trimmed().toInt();
-    const int most = counts.isEmpty() ? 0 : *std::max_element(counts.begin(), counts.end());
-    if (customers.recordCount() < most) {
+    DataSet buyers(db);
+    buyers.open(QStringLiteral("SELECT ClientID FROM ClientInfo WHERE LeixingFlag = 1 ORDER BY ClientID"));
+    for (int i = 0; i < buyers.recordCount(); ++i) customers << buyers.value(i, QStringLiteral("ClientID")).toInt();
+    if (customers.size() < most) {
         std::fprintf(stderr, "fewer customers than clerks\n");
         return 2;
     }
-    // the clerks: an operator each, and every most-th customer
-    std::vector<Clerk> clerks(size_t(std::max(most, 1)));
-    for (int i = 0; i < int(clerks.size()); ++i) {
-        clerks[size_t(i)].op = QStringLiteral("bench%1").arg(i + 1, 3, 10, QLatin1Char('0'));
-        clerks[size_t(i)].seed = 1000003ULL * quint64(i + 1);
-        for (int c = i; c < customers.recordCount(); c += int(clerks.size()))
-            clerks[size_t(i)].customers << customers.value(c, QStringLiteral("ClientID")).toInt();
-    }
-
-    const QStringList args = app.arguments();
-    if (args.size() >= 6 && args[1] == QLatin1String("--clerk")) {
-        // --clerk engine|bare start:end index
-        const int index = args[4].toInt();
-        return clerkRun(dm, args[2] == QLatin1String("engine"), shop, clerks[size_t(index)], index,
-                        args[3].section(QLatin1Char(':'), 0, 0).toLongLong(), args[3].section(QLatin1Char(':'), 1).toLongLong());
+    const std::vector<Clerk> clerks = clerksOf(customers, most);
+    QTemporaryDir dir;
+    const QString shopFile = dir.filePath(QStringLiteral("shop.txt"));
+    {
+        QFile f(shopFile);
+        if (!f.open(QIODevice::WriteOnly)) return 2;
+        f.write(writeShop(shop, customers).toUtf8());
     }
 
     for (const Clerk& c : clerks)
@@ -214,8 +292,8 @@ int main(int argc, char** argv)
                    {{QStringLiteral(":u"), c.op}, {QStringLiteral(":d"), shop.depart}});
     const int seconds = qEnvironmentVariableIntValue("BRIXEL_BENCH_SECONDS") > 0 ? qEnvironmentVariableIntValue("BRIXEL_BENCH_SECONDS") : 20;
     const int passes = qEnvironmentVariableIntValue("BRIXEL_BENCH_PASSES") > 0 ? qEnvironmentVariableIntValue("BRIXEL_BENCH_PASSES") : 1;
-    std::printf("database %s: warehouse %d, %lld goods in the catalogue, %d customers, %d s a run\n", qPrintable(db.catalog()), shop.store,
-                qlonglong(shop.goods.size()), customers.recordCount(), seconds);
+    std::printf("database %s: warehouse %d, %lld goods in the catalogue, %lld customers, %d s a run\n", qPrintable(db.catalog()), shop.store,
+                qlonglong(shop.goods.size()), qlonglong(customers.size()), seconds);
     if (const int wrong = reminderGroupsWrong(db)) {
         std::fprintf(stderr, "the count of sales not followed up is wrong before the runs (%d groups)\n", wrong);
         return 4;
@@ -234,7 +312,7 @@ int main(int argc, char** argv)
                     p->setProcessChannelMode(QProcess::SeparateChannels);
                     p->start(QCoreApplication::applicationFilePath(),
                              QStringList{QStringLiteral("--clerk"), engine ? QStringLiteral("engine") : QStringLiteral("bare"),
-                                         QStringLiteral("%1:%2").arg(start).arg(end), QString::number(i), QString::number(n)});
+                                         QStringLiteral("%1:%2").arg(start).arg(end), QString::number(i), shopFile});
                     procs.push_back(std::move(p));
                 }
                 // what the sessions wait on while the clerks sell, sampled every 200 ms
