@@ -414,9 +414,8 @@ void logStep(const DocKind& k, const Workstation& ws, const QString& text, const
     if (!text.isEmpty()) ws.writeLog(k.caption, text + row.number);
 }
 
-// The print marks of the row and its pair: the printed bit, the count, the printer and time
-// (the first kept, or the last written, as the kind says); the rows changed.
-// The SET list of the print marks (the printer bound as :m).
+// The SET list of the print marks (the printer bound as :m): the printed bit, the count, the
+// printer and time (the first kept, or the last written, as the kind says).
 QString printMarkSets(const DocKind& k)
 {
     QStringList sets;
@@ -430,6 +429,7 @@ QString printMarkSets(const DocKind& k)
     return sets.join(QLatin1String(", "));
 }
 
+// The print marks of the row and its pair; the rows changed.
 int writePrintMarks(const DocKind& k, const KindRow& row, const Workstation& ws)
 {
     SqlParams p{{QStringLiteral(":m"), ws.operatorId.trimmed()}};
