@@ -1,57 +1,165 @@
-// The bare SQL of a 6-line sale, shared by the benchmarks that set the sales engine beside it
-// (bench_sales: each step timed; bench_clerks: many clerks at once).
+// A sale as the benchmarks that set the sales engine beside its bare SQL run it (bench_sales:
+// each step timed; bench_clerks: many clerks at once): save, print, approval and the
+// cashier's receipt of the whole amount in cash, through the engine and as the cheapest
+// one-commit SQL of the same writes (bench_bare_steps.h).
 #pragma once
 
 #include "bench_bare_steps.h"
+#include "LoginState.h"
+#include "SalesDocument.h"
+#include "SalesKinds.h"
+#include "ledger/SalesReceipt.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
 struct BareSale {
-    int store = 0, client = 0;
-    QString man1, man2;
-    QList<int> goods;  // six goods codes
+    QString op;              // the clerk: maker, printer, approver, cashier
+    int store = 0, client = 0, depart = 0, cash = 0;
+    QString man1, man2;      // the two salesmen
+    QList<int> goods;        // the lines' goods codes, one unit each at 12.5
+    QStringList selfCodes;   // the same goods as the clerk types them
 };
 
-enum class BareStep { Save, Print, Approve };
+enum class BareStep { Save, Print, Approve, Receipt };
 
-// One 6-line sale in bare SQL, the work the sales engine does for it: save, print, approval,
-// one commit each; done(step, ms) after each commit with the time from its first statement.
-template <class Done>
-void bareSale(Connection& db, const BareSale& s, Done done)
+// The system parameters both sides run under: print and approval separate, ledger at print,
+// the approval tests the stock, no order, commissions from the settings, no receipt form
+// opened by a step, the receipt posted to the partner ledger.
+inline void benchSaleParameters(TDM_data& dm)
 {
-    const QString keys = bareKeys();
-    const BareKind kind{QStringLiteral("1001"), QStringLiteral("销售单"), QStringLiteral("销售货款")};
-    SqlParams gp{{QStringLiteral(":s"), s.store}};
-    for (int i = 0; i < 6; ++i) gp.add(QStringLiteral(":g%1").arg(i), s.goods[i]);
+    for (const auto& [id, value] : {std::pair{SysParam::PrintSeparateFromApproval, 1}, {SysParam::LedgerPostingMoment, 0},
+            {SysParam::NegativeStockAllowed, 0}, {SysParam::OrderQuantityMoment, 2},
+            {SysParam::SalesReceiptFormMoment, 0}, {SysParam::CommissionMode, 0},
+            {SysParam::SalesPriceMode, 0}, {SysParam::SalesReceiptToLedger, 1}}) dm.SysParams[int(id)] = value;
+}
+
+// The sale's amount: one unit of each goods at 12.5.
+inline Currency benchSaleAmount(const BareSale& s) { return Currency::fromRaw(125000) * int(s.goods.size()); }
+
+// The receipt of the whole amount of sale recnum (number no, amount), in cash, as the
+// cashier's dialog holds it.
+inline accounts::SalesReceiptInput benchReceipt(const BareSale& s, int recnum, const QString& no, const Currency& amount)
+{
+    accounts::SalesReceiptInput in;
+    accounts::MoneyRow& r = in.row;
+    r.SyType = 12;
+    r.FixNum = recnum;
+    r.CarCode = no;
+    r.ClientID = s.client;
+    r.DepartID = s.depart;
+    r.SyMan = s.op;
+    r.SyDate = QDateTime(QDate::currentDate(), QTime(12, 0));
+    r.SumMoneys = amount;
+    r.Cash = {s.cash, amount};
+    return in;
+}
+
+// The receipt in bare SQL, two statements: the sale settled (what it has been paid, and into
+// the partner ledger, with their paid dates) where it is still the sale the cashier was shown
+// (a sale of the customer, not a return), then the money row with its number, the ledger row
+// and the log line.
+inline void bareReceipt(Connection& db, const BareSale& s, int recnum, const QString& number)
+{
+    const QString paid = QStringLiteral("CASE WHEN sign(coalesce(DJMoneys, 0)) * (coalesce(DJMoneys, 0) - coalesce(%1, 0) - :a) <= 0"
+                                        " THEN CASE WHEN sign(coalesce(DJMoneys, 0)) * (coalesce(DJMoneys, 0) - coalesce(%1, 0)) <= 0"
+                                        " THEN coalesce(%2, getdate()) ELSE getdate() END END");
+    const Currency amount = benchSaleAmount(s);
+    SqlParams p{{QStringLiteral(":r"), recnum}, {QStringLiteral(":a"), amount.toVariant()}, {QStringLiteral(":c"), s.client}};
+    if (db.run(QStringLiteral("UPDATE StoreGoodsInOut SET SYmoneys = coalesce(SYmoneys, 0) + :a, NextSkDate = NULL, SYDate = %1,"
+                              " SKMoneys = coalesce(SKMoneys, 0) + :a, SKDate = %2"
+                              " WHERE InOutRecnum = :r AND InOutType IN (16, 17) AND DJMoneys > 0 AND ClientID = :c AND CustomID IS NULL"
+                              " RETURNING 1")
+                   .arg(paid.arg(QStringLiteral("SYmoneys"), QStringLiteral("SYDate")), paid.arg(QStringLiteral("SKMoneys"), QStringLiteral("SKDate"))),
+               p)
+            .size() != 1)
+        throw std::runtime_error("bare receipt: the sale is not as shown");
+    const accounts::SalesReceiptInput in = benchReceipt(s, recnum, number, amount);
+    const accounts::MoneyRow& r = in.row;
+    SqlParams q{{QStringLiteral(":r"), recnum},    {QStringLiteral(":a"), amount.toVariant()}, {QStringLiteral(":c"), s.client},
+                {QStringLiteral(":no"), number},   {QStringLiteral(":d"), s.depart},           {QStringLiteral(":u"), s.op},
+                {QStringLiteral(":date"), r.SyDate}, {QStringLiteral(":cash"), s.cash}};
+    if (db.run(QStringLiteral("WITH f AS (INSERT INTO FinSyInfo (DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, CustomID, UserName,"
+                              " ClientID, DepartID, SyMan, InputMan, SyDate, Notes, SumMoneys, CashID, CashMoney, BankID, BankMoney,"
+                              " BankID2, BankMoney2, BankID3, BankMoney3, HYMoney, DJQCodeList, DJQMoney, OnthName, OnthMoney, ComeNote)"
+                              " SELECT dbo.fn_GetDanCode(getdate(), 26), 0, 12, :r, :no, NULL, NULL, NULL, :c, :d, :u, :u, :date, '', :a,"
+                              " :cash, :a, NULL, NULL, NULL, NULL, NULL, NULL, NULL, '', NULL, '', NULL, ''"
+                              " WHERE EXISTS (SELECT 1 FROM CanshuInit WHERE KemuID = :cash AND KemuFlag = 2) RETURNING DanJucode),"
+                              " y AS (INSERT INTO ClientYewu (DanCode, ClientID, YwDate, SkMoney, InOutRecnum, InputDate, DataType, ZDMan,"
+                              " SFType, SFcode, SellMan) SELECT :no, :c, getdate(), :a, :r, getdate(), '销售收款', :u, 0, f.DanJucode, :u FROM f)"
+                              " SELECT 1 FROM f"),
+               q)
+            .size() != 1)
+        throw std::runtime_error("bare receipt: no such cash account");
+}
+
+// One sale through the engine, as the sales form and the receipt dialog run it (the lines
+// typed, save, print, approval, receipt); done(step, ms) after each step with its time.
+// Returns the sale's record number (0: a step was refused, its message in *why).
+template <class Done>
+int engineSale(const Workstation& env, const BareSale& s, Done done, QString* why = nullptr)
+{
+    sales::SalesDocument doc(env);
+    doc.startNew();
+    doc.header().StoreID = s.store;
+    doc.header().ClientID = s.client;
+    doc.header().SellMan = s.man1;
+    doc.header().setExtra(sales::salescol::SellMan2, s.man2);
+    doc.header().Note = QStringLiteral("bench");
+    for (const QString& self : s.selfCodes)
+        if (const StepResult r = doc.putLine({self, QStringLiteral("成品"), QStringLiteral("1"), QStringLiteral("12.5"), QString(),
+                                              {{sales::salescol::OldSalePrice, QStringLiteral("13")},
+                                               {sales::salescol::Discount, QStringLiteral("0.9615")}}});
+            !r) {
+            if (why) *why = QStringLiteral("line: ") + r.message();
+            return 0;
+        }
+    auto step = [&](BareStep which, const char* name, const std::function<StepResult()>& run) {
+        Timer t;
+        const StepResult r = run();
+        done(which, t.ms());
+        if (!r && why) *why = QLatin1String(name) + QStringLiteral(": ") + r.message();
+        return r.ok();
+    };
+    if (!step(BareStep::Save, "save", [&] { return doc.save(); })) return 0;
+    if (!step(BareStep::Print, "print", [&] { return doc.print(); })) return 0;
+    if (!step(BareStep::Approve, "approve", [&] { return doc.approve(); })) return 0;
+    const int recnum = doc.header().InOutRecnum;
+    const accounts::SalesReceiptInput in = benchReceipt(s, recnum, doc.header().InOutNo, benchSaleAmount(s));
+    if (!step(BareStep::Receipt, "receipt", [&] { return StepResult(accounts::SalesReceipt(env).save(in)); })) return 0;
+    return recnum;
+}
+
+// The same sale in bare SQL, one commit a step; done(step, ms) after each commit with the time
+// from its first statement. Returns the sale's record number. Throws DbError, or
+// std::runtime_error where a guard of the bare SQL refused.
+template <class Done>
+int bareSale(Connection& db, const BareSale& s, Done done)
+{
+    const BareKind kind{s.op, QStringLiteral("销售单"), QStringLiteral("销售单号："), QStringLiteral("销售货款"), 16, 7, true};
+    const int n = int(s.goods.size());
     int recnum = 0;
     QString number;
     {
         Timer t;
         Transaction tx(db);
-        bareLockKeys(db, gp);
-        DataSet facts(db);
-        facts.open(QStringLiteral("SELECT v.g, dbo.fn_StoreNumber_DQ(:s, v.g, v.st), dbo.fn_StoreNumber_KD(:s, v.g, v.st, 0), g.GoodsFlag"
-                                  " FROM (VALUES ") + keys + QStringLiteral(") v(g, st) LEFT JOIN GoodsInfoList g ON g.GoodsCode = v.g"),
-                   gp);
-        number = db.scalar(QStringLiteral("SELECT dbo.fn_GetDanCode(getdate(), 7)")).toString();
-        recnum = db.scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, InOutDate, StoreID, ClientID,"
-                                          " SellMan, SellMan2, ZDMan, Note, YewuFlag, ReceMoneys, DJMoneys)"
-                                          " VALUES (:no, 16, 1, localtimestamp, :s, :c, :m1, :m2, '1001', 'bench', 0, 75, 75)"
-                                          " RETURNING InOutRecnum"),
-                           {{QStringLiteral(":no"), number}, {QStringLiteral(":s"), s.store}, {QStringLiteral(":c"), s.client},
-                            {QStringLiteral(":m1"), s.man1}, {QStringLiteral(":m2"), s.man2}})
-                     .toInt();
-        SqlParams lp = gp;
-        lp.add(QStringLiteral(":r"), recnum).add(QStringLiteral(":c"), s.client);
-        db.execute(QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice, CBPrice,"
-                                  " Notes, OldSalePrice, Discount, TcMoney, TcMoney2) SELECT :r, v.g, '成品', 1, 12.5,"
-                                  " dbo.fn_StoreNumber_CB(:s, v.g, '成品', 1), '', 13, 0.9615, t.tc, t.tc FROM (VALUES ")
-                       + sqlList(6, "(%1, :g%1::integer)")
-                       + QStringLiteral(") v(n, g) CROSS JOIN LATERAL (SELECT round(dbo.fn_GetSellTcMoney(:c, v.g, 12.5, 0) / 2, 4) AS tc) t"
-                                        " ORDER BY v.n"),
-                   lp);
-        bareLog(db, kind, QStringLiteral("销售单号：") + number);
+        bareSaveTest(db, s.store, s.goods, true);
+        SqlParams p = bareGoods(s.store, s.goods);
+        p.add(QStringLiteral(":c"), s.client).add(QStringLiteral(":m1"), s.man1).add(QStringLiteral(":m2"), s.man2)
+            .add(QStringLiteral(":money"), benchSaleAmount(s).toVariant());
+        std::tie(recnum, number) = bareWrite(
+            db, kind,
+            QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, InOutDate, StoreID, ClientID, SellMan, SellMan2, ZDMan,"
+                           " UserName, UserTele, UserAddress, Note, YewuFlag, ReceMoneys, DJMoneys) VALUES (dbo.fn_GetDanCode(getdate(), 7),"
+                           " 16, 1, localtimestamp, :s, :c, :m1, :m2, :u, '', '', '', 'bench', 0, :money, :money) RETURNING InOutRecnum, InOutNo"),
+            QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice, CBPrice, Notes, OldSalePrice,"
+                           " Discount, TcMoney, TcMoney2) SELECT :r, v.g, '成品', 1, 12.5, dbo.fn_StoreNumber_CB(:s, v.g, '成品', 1), '', 13, 0.9615,"
+                           " t.tc, t.tc FROM (VALUES ")
+                + sqlList(n, "(%1, :g%1::integer)")
+                + QStringLiteral(") v(n, g) CROSS JOIN LATERAL (SELECT round(round(dbo.fn_GetSellTcMoney(:c, v.g, 12.5, 0), 4) / 2, 4)"
+                                 " AS tc OFFSET 0) t ORDER BY v.n"),
+            p);
         tx.commit();
         done(BareStep::Save, t.ms());
     }
@@ -65,8 +173,16 @@ void bareSale(Connection& db, const BareSale& s, Done done)
     {
         Timer t;
         Transaction tx(db);
-        bareApprove(db, kind, gp, s.store, recnum, number, true);
+        bareApprove(db, kind, s.store, recnum, number);
         tx.commit();
         done(BareStep::Approve, t.ms());
     }
+    {
+        Timer t;
+        Transaction tx(db);
+        bareReceipt(db, s, recnum, number);
+        tx.commit();
+        done(BareStep::Receipt, t.ms());
+    }
+    return recnum;
 }

@@ -1,69 +1,209 @@
-// The statements the bare SQL of the document benchmarks (bench_stock, bench_purchase and the
-// sale of bench_bare_sale.h) share: the stock keys' lock, a log line, print with the ledger
-// row, and the approval's own statements, inside the caller's transaction.
+// The bare SQL of the document benchmarks (bench_stock, bench_purchase and the sale of
+// bench_bare_sale.h): the cheapest SQL, one commit a step, that writes the rows the engine
+// writes for the same work, and the check that it did.
+//
+// Each step is as few statements as the work allows, inside the caller's transaction:
+//   - save: the stock keys locked in one order; the save's stock test read under them (the
+//     lock has to come before the read: a statement reads what was committed when it began);
+//     the header with its number drawn inside its INSERT and the log line in one statement;
+//     the lines (after the header: see bareWrite);
+//   - print: the guarded update of the marks (the state the print dialog was opened on,
+//     tested on the row it changes), the ledger row unless the number has one, and the log
+//     lines, in one statement;
+//   - approval: the guarded update of the marks with its log line in one statement (the
+//     mark moves the stock, its triggers locking the keys they move in one order); where the
+//     kind tests the stock, a read of the lines and their stock after it;
+//   - receipt (bench_bare_sale.h): the sale settled by one update, the money row with its
+//     number, the ledger row and the log line in one statement.
+// bareDifferences compares what the engine and the bare SQL wrote for one document each.
 #pragma once
 
 #include "bench_timing.h"
 #include "DataModule.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <stdexcept>
+#include <tuple>
+#include <utility>
 
-// Whose and what the document is: the operator, the menu its log lines name, and the type of
-// the ledger row its print writes.
+// Whose and what the document is: the operator, the menu and the number's label its log
+// lines name, the type of the ledger row its print writes (empty: none), its type and
+// numbering kind, and whether it takes goods out (its lines tested against the stock).
 struct BareKind {
-    QString op, menu, ledger;
+    QString op, menu, label, ledger;
+    int type = 0, numbering = 0;
+    bool outbound = true;
 };
 
-// The six goods' keys as the lines' VALUES (:g0 … :g5, in state 成品).
-inline QString bareKeys() { return sqlList(6, "(:g%1::integer, '成品'::varchar)"); }
-
-// Locks the warehouse's (:s) stock keys of the six goods, in key order.
-inline void bareLockKeys(Connection& db, const SqlParams& gp)
+// ":s" and the goods ":g0" … as (goods, state) values, state 成品.
+inline QString bareKeys(int n) { return sqlList(n, "(:g%1::integer, '成品'::varchar)"); }
+inline SqlParams bareGoods(int store, const QList<int>& goods)
 {
-    db.scalar(QStringLiteral("SELECT count(dbo.p_StockLock(:s, k.g, k.st)) FROM (SELECT g, st FROM (VALUES ") + bareKeys()
-                  + QStringLiteral(") v(g, st) ORDER BY g, st) k"),
-              gp);
+    SqlParams p{{QStringLiteral(":s"), store}};
+    for (int i = 0; i < goods.size(); ++i) p.add(QStringLiteral(":g%1").arg(i), goods[i]);
+    return p;
 }
 
-inline void bareLog(Connection& db, const BareKind& k, const QString& text)
+// The save's first two statements: the warehouse's keys of the goods locked in key order, then
+// the goods' flags and, for a document that takes goods out, the stock and held quantity the
+// save test reads (all goods are to be stocked goods with enough to spare: the benchmarks pick
+// them so).
+inline void bareSaveTest(Connection& db, int store, const QList<int>& goods, bool outbound)
 {
-    db.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks) VALUES (:u, :m, :r)"),
-               {{QStringLiteral(":u"), k.op}, {QStringLiteral(":m"), k.menu}, {QStringLiteral(":r"), text}});
+    const SqlParams p = bareGoods(store, goods);
+    db.scalar(QStringLiteral("SELECT count(dbo.p_StockLock(:s, k.g, k.st)) FROM (SELECT DISTINCT g, st FROM (VALUES ")
+                  + bareKeys(int(goods.size())) + QStringLiteral(") v(g, st) ORDER BY g, st) k"),
+              p);
+    // an inbound document reads the goods' flags alone
+    SqlResult r = db.run(QStringLiteral("SELECT v.g, (SELECT g.GoodsFlag FROM GoodsInfoList g WHERE g.GoodsCode = v.g)")
+                             + (outbound ? QStringLiteral(", dbo.fn_StoreNumber_DQ(:s, v.g, v.st) - dbo.fn_StoreNumber_KD(:s, v.g, v.st, 0)")
+                                         : QString())
+                             + QStringLiteral(" FROM (VALUES ") + bareKeys(int(goods.size())) + QStringLiteral(") v(g, st)"),
+                         p);
+    while (r.next()) {
+        if (r.isNull(1)) throw std::runtime_error("bare save: no such goods");
+        if (outbound && Currency::fromVariant(r.value(2)) < Currency::fromInt(1)) throw std::runtime_error("bare save: no stock to spare");
+    }
 }
 
-// Print: the row locked, the print marks, the ledger row (unless there is one), two log lines.
+// The save's last two statements: the header with its number drawn inside its INSERT and the
+// log line naming that number, then the lines (header first: the lines' trigger holds their
+// quantities under the header it finds, and a header that came with its lines in one
+// statement would hold them a second time through its own trigger). header is the INSERT of
+// the header's columns RETURNING InOutRecnum, InOutNo; lines the INSERT of the lines with :r
+// for the header's key. Returns the key and the number.
+inline std::pair<int, QString> bareWrite(Connection& db, const BareKind& k, const QString& header, const QString& lines, SqlParams p)
+{
+    p.add(QStringLiteral(":u"), k.op).add(QStringLiteral(":m"), k.menu).add(QStringLiteral(":l"), k.label);
+    SqlResult w = db.run(QStringLiteral("WITH h AS (") + header
+                             + QStringLiteral("), g AS (INSERT INTO z_sys_log (c_userid, c_menu, c_remarks, c_yylb)"
+                                              " SELECT :u, :m, :l || h.InOutNo, '' FROM h) SELECT InOutRecnum, InOutNo FROM h"),
+                         p);
+    if (!w.next()) throw std::runtime_error("bare save: no header written");
+    const int recnum = w.value(0).toInt();
+    const QString number = w.value(1).toString();
+    p.add(QStringLiteral(":r"), recnum);
+    db.execute(lines, p);
+    return {recnum, number};
+}
+
+// The stock and the held quantity of the warehouse's goods, in the goods' order: what a
+// document's steps moved is the difference of two of them.
+inline QString bareStock(Connection& db, int store, const QList<int>& goods)
+{
+    QStringList codes;
+    for (int g : goods) codes << QString::number(g);
+    return db.scalar(QStringLiteral("SELECT string_agg(g || ':' || coalesce(s.CurrNumber, 0) || '/' || coalesce(h.Quantity, 0), ' ' ORDER BY n)"
+                                    " FROM unnest(string_to_array(:g, ',')::integer[]) WITH ORDINALITY u(g, n)"
+                                    " LEFT JOIN StoreGoodsShu s ON s.StoreID = :s AND s.GoodsCode = u.g AND s.GoodsState = '成品'"
+                                    " LEFT JOIN StockHeld h ON h.StoreID = :s AND h.GoodsCode = u.g AND h.GoodsState = '成品'"),
+                     {{QStringLiteral(":s"), store}, {QStringLiteral(":g"), codes.join(QLatin1Char(','))}})
+        .toString();
+}
+
+// The stock of the goods before the engine's document (before), after it (between) and after
+// the bare SQL's (after): both moved the same, and the held quantities are back where they
+// were. Empty when so, else what the three were.
+inline QString bareStockDifferences(const QString& before, const QString& between, const QString& after)
+{
+    const QStringList b = before.split(QLatin1Char(' ')), m = between.split(QLatin1Char(' ')), a = after.split(QLatin1Char(' '));
+    bool same = b.size() == m.size() && m.size() == a.size();
+    for (int i = 0; same && i < b.size(); ++i) {
+        auto part = [](const QString& key, int at) { return Currency::fromVariant(key.section(QLatin1Char(':'), 1).section(QLatin1Char('/'), at, at)); };
+        same = part(b[i], 1) == part(m[i], 1) && part(m[i], 1) == part(a[i], 1)
+               && part(b[i], 0) - part(m[i], 0) == part(m[i], 0) - part(a[i], 0);
+    }
+    return same ? QString() : QStringLiteral("stock/held before %1, after the engine %2, after the bare SQL %3").arg(before, between, after);
+}
+
+// Print: the marks where the row is still as shown (unprinted, its print count and change
+// count), the ledger row unless the number has one, the log lines; one statement.
 inline void barePrint(Connection& db, const BareKind& k, int recnum, const QString& number)
 {
-    const SqlParams r{{QStringLiteral(":r"), recnum}, {QStringLiteral(":u"), k.op}};
-    db.scalar(QStringLiteral("SELECT InOutFlags FROM StoreGoodsInOut WHERE InOutRecnum = :r FOR UPDATE"), {{QStringLiteral(":r"), recnum}});
-    db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 2, PrintMan = :u,"
-                              " PrintNum = PrintNum + 1, PrintDate = getdate() WHERE InOutRecnum = :r"),
-               r);
-    db.scalar(QStringLiteral("SELECT 1 FROM ClientYewu WHERE DanCode = :no AND DataType = :t"),
-              {{QStringLiteral(":no"), number}, {QStringLiteral(":t"), k.ledger}});
-    db.execute(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, YwMoney, InOutRecnum, InputDate, DataType, ZDMan)"
-                              " SELECT InOutNo, ClientID, getdate(), DJMoneys, InOutRecnum, getdate(), :t, :u"
-                              " FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
-               {{QStringLiteral(":r"), recnum}, {QStringLiteral(":u"), k.op}, {QStringLiteral(":t"), k.ledger}});
-    bareLog(db, k, QStringLiteral("挂账") + k.menu + QStringLiteral("号：") + number);
-    bareLog(db, k, QStringLiteral("打印") + k.menu + QStringLiteral("号：") + number);
+    SqlParams p{{QStringLiteral(":r"), recnum}, {QStringLiteral(":u"), k.op}, {QStringLiteral(":m"), k.menu},
+                {QStringLiteral(":t"), k.type}, {QStringLiteral(":lp"), QStringLiteral("打印") + k.label + number}};
+    QString ledger, logs = QStringLiteral("SELECT CAST(:u AS varchar), CAST(:m AS varchar), CAST(:lp AS varchar), '' FROM u");
+    if (!k.ledger.isEmpty()) {
+        ledger = QStringLiteral(", l AS (INSERT INTO ClientYewu (DanCode, ClientID, YwDate, YwMoney, InOutRecnum, InputDate, DataType, ZDMan)"
+                                " SELECT InOutNo, ClientID, getdate(), DJMoneys, InOutRecnum, getdate(), CAST(:y AS varchar), CAST(:u AS varchar) FROM u"
+                                " WHERE ClientID IS NOT NULL AND NOT EXISTS (SELECT 1 FROM ClientYewu WHERE DanCode = u.InOutNo"
+                                " AND DataType = CAST(:y AS varchar))"
+                                " RETURNING 1)");
+        logs = QStringLiteral("SELECT CAST(:u AS varchar), CAST(:m AS varchar), x.r, '' FROM u,"
+                              " (VALUES (1, CAST(:ll AS varchar)), (2, CAST(:lp AS varchar))) x(n, r) WHERE x.n = 2 OR EXISTS (SELECT 1 FROM l)"
+                              " ORDER BY x.n");
+        p.add(QStringLiteral(":y"), k.ledger).add(QStringLiteral(":ll"), QStringLiteral("挂账") + k.label + number);
+    }
+    const int n = db.run(QStringLiteral("WITH u AS (UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 2, PrintMan = :u,"
+                                        " PrintNum = PrintNum + 1, PrintDate = getdate()"
+                                        " WHERE InOutRecnum = :r AND InOutType = :t AND InOutFlags & 30 = 0 AND PrintNum = 0 AND EditNum = 0"
+                                        " RETURNING InOutNo, ClientID, DJMoneys, InOutRecnum)")
+                          + ledger + QStringLiteral(" INSERT INTO z_sys_log (c_userid, c_menu, c_remarks, c_yylb) ") + logs
+                          + QStringLiteral(" RETURNING 1"),
+                      p)
+                      .size();
+    if (n < 1) throw std::runtime_error("bare print: the document was not as shown");
 }
 
-// Approval: the row locked, the stock keys locked, with testStock the lines' stock read, the
-// approval marks, a log line.
-inline void bareApprove(Connection& db, const BareKind& k, const SqlParams& gp, int store, int recnum, const QString& number,
-                        bool testStock)
+// Approval: the marks where the row is printed and not approved, rejected or superseded, with
+// the log line, in one statement; where the kind tests the stock, its lines read after the
+// mark: each line no more than the stock held before it, less the lines before it.
+inline void bareApprove(Connection& db, const BareKind& k, int store, int recnum, const QString& number)
 {
-    db.scalar(QStringLiteral("SELECT InOutFlags FROM StoreGoodsInOut WHERE InOutRecnum = :r FOR UPDATE"), {{QStringLiteral(":r"), recnum}});
-    bareLockKeys(db, gp);
-    if (testStock) {
-        DataSet test(db);
-        test.open(QStringLiteral("SELECT d.Amount, dbo.fn_StoreNumber_DQ(:s, d.GoodsCode, d.GoodsState) FROM StoreGoodsInOutDetail d"
-                                 " WHERE d.InOutRecnum = :r ORDER BY d.MXRecNum"),
-                  {{QStringLiteral(":s"), store}, {QStringLiteral(":r"), recnum}});
+    const int n = db.run(QStringLiteral("WITH u AS (UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 4, CheckMan = :u,"
+                                        " CheckDate = getdate() WHERE InOutRecnum = :r AND InOutType = :t AND InOutFlags & 30 = 2"
+                                        " AND PrintNum = 1 AND EditNum = 0 RETURNING 1)"
+                                        " INSERT INTO z_sys_log (c_userid, c_menu, c_remarks, c_yylb)"
+                                        " SELECT CAST(:u AS varchar), CAST(:m AS varchar), CAST(:l AS varchar), '' FROM u RETURNING 1"),
+                         {{QStringLiteral(":r"), recnum}, {QStringLiteral(":u"), k.op}, {QStringLiteral(":m"), k.menu},
+                          {QStringLiteral(":t"), k.type}, {QStringLiteral(":l"), QStringLiteral("审核") + k.label + number}})
+                      .size();
+    if (n < 1) throw std::runtime_error("bare approval: the document was not as shown");
+    if (!k.outbound) return;
+    SqlResult r = db.run(QStringLiteral("SELECT d.GoodsCode, d.Amount, dbo.fn_StoreNumber_DQ(:s, d.GoodsCode, d.GoodsState)"
+                                        " FROM StoreGoodsInOutDetail d WHERE d.InOutRecnum = :r ORDER BY d.MXRecNum"),
+                         {{QStringLiteral(":s"), store}, {QStringLiteral(":r"), recnum}});
+    QHash<int, Currency> total, taken;
+    while (r.next()) total[r.value(0).toInt()] += Currency::fromVariant(r.value(1));
+    for (int i = 0; r.seek(i); ++i) {
+        const int g = r.value(0).toInt();
+        taken[g] += Currency::fromVariant(r.value(1));
+        if ((Currency::fromVariant(r.value(2)) + total[g] - taken[g]).isNegative())
+            throw std::runtime_error("bare approval: not enough stock");
     }
-    db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 4, CheckMan = :u, CheckDate = getdate()"
-                              " WHERE InOutRecnum = :r"),
-               {{QStringLiteral(":r"), recnum}, {QStringLiteral(":u"), k.op}});
-    bareLog(db, k, QStringLiteral("审核") + k.menu + QStringLiteral("号：") + number);
+}
+
+// What the engine and the bare SQL wrote for one document each, compared: the header, the
+// lines, the ledger rows and the money rows under its number and the log lines naming it,
+// every column but the record numbers, document numbers (their series is compared) and
+// times. Empty when they agree, else what differs.
+inline QString bareDifferences(Connection& db, int engineRec, int bareRec)
+{
+    // one text per document: a row image of each kind of row, in a fixed order
+    const QString image = QStringLiteral(
+        "SELECT jsonb_build_object("
+        " 'number series', regexp_replace(h.InOutNo, '[0-9]+$', ''),"
+        " 'header', to_jsonb(h) - ARRAY['inoutrecnum', 'inoutno', 'inoutdate', 'printdate', 'checkdate', 'sydate', 'skdate', 'nextskdate'],"
+        " 'lines', (SELECT jsonb_agg(to_jsonb(d) - ARRAY['mxrecnum', 'inoutrecnum'] ORDER BY d.MXRecNum)"
+        "           FROM StoreGoodsInOutDetail d WHERE d.InOutRecnum = h.InOutRecnum),"
+        " 'ledger', (SELECT jsonb_agg(to_jsonb(y) - ARRAY['ywrecnum', 'dancode', 'ywdate', 'inputdate', 'inoutrecnum', 'sfcode']"
+        "                             || jsonb_build_object('number series', regexp_replace(y.DanCode, '[0-9]+$', ''),"
+        "                                                   'sfcode series', regexp_replace(y.SFcode, '[0-9]+$', ''))"
+        "                             ORDER BY y.YwRecnum)"
+        "            FROM ClientYewu y WHERE y.InOutRecnum = h.InOutRecnum),"
+        " 'money', (SELECT jsonb_agg(to_jsonb(f) - ARRAY['syrecnum', 'danjucode', 'sydate', 'fixnum', 'inputdate']"
+        "                            || jsonb_build_object('number series', regexp_replace(f.DanJucode, '[0-9]+$', ''),"
+        "                                                  'carcode', replace(f.CarCode, h.InOutNo, '#'))"
+        "                            ORDER BY f.SyRecnum)"
+        "           FROM FinSyInfo f WHERE f.FixNum = h.InOutRecnum AND f.SyType = 12),"
+        " 'log', (SELECT jsonb_agg(jsonb_build_array(g.c_userid, g.c_menu, replace(g.c_remarks, h.InOutNo, '#'), g.c_yylb) ORDER BY g.i_id)"
+        "         FROM z_sys_log g WHERE g.c_remarks LIKE '%' || h.InOutNo))::text"
+        " FROM StoreGoodsInOut h WHERE h.InOutRecnum = :r");
+    const QString e = db.scalar(image, {{QStringLiteral(":r"), engineRec}}).toString();
+    const QString b = db.scalar(image, {{QStringLiteral(":r"), bareRec}}).toString();
+    if (e == b) return QString();
+    return QStringLiteral("engine: %1\nbare:   %2").arg(e, b);
 }

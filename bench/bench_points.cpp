@@ -37,6 +37,7 @@ CREATE FUNCTION pg_temp.bench_member_history(p_code varchar, p_rows integer, p_c
 DECLARE
     v_type    integer;
     v_member  integer;
+    v_store   integer;
     v_pts     numeric := 0;
     v_money   numeric := 0;
     v_nos     varchar[] := '{}';
@@ -59,6 +60,8 @@ BEGIN
         RETURNING CustomType INTO v_type;
     INSERT INTO CustomInfo (CustomCode, CustomName, CustomType, CustomTel) VALUES (p_code, p_code, v_type, '13800000000')
         RETURNING CustomID INTO v_member;
+    -- the warehouse its documents name (a database fresh from db-init has none)
+    INSERT INTO YansecimaKf (TypeCode, TypeName) VALUES (p_code, p_code) RETURNING StoreID INTO v_store;
     WHILE v_n < p_rows LOOP
         v_i := v_i + 1;
         v_at := v_start + interval '5 years' * v_n / p_rows;
@@ -75,7 +78,7 @@ BEGIN
                 v_no := p_code || 'S' || v_i;
                 INSERT INTO StoreGoodsInOut (InOutType, InOutFlags, InOutNo, InOutDate, StoreID, DJMoneys, CustomID, CustomCode,
                                              CheckDate)
-                    VALUES (16, 7, v_no, v_at, 1, v_x, v_member, p_code, v_at) RETURNING InOutRecnum INTO v_doc;
+                    VALUES (16, 7, v_no, v_at, v_store, v_x, v_member, p_code, v_at) RETURNING InOutRecnum INTO v_doc;
                 INSERT INTO CustomInfo_Xf (XFCode, XFtype, XFDate, CustomID, OldJifen, Jifen, InOutRecnum, Notes)
                     VALUES (v_no, 0, v_at, v_member, v_pts, v_x, v_doc, '销售积分');
                 v_pts := v_pts + v_x;
@@ -91,7 +94,7 @@ BEGIN
                 v_no := p_code || 'R' || v_i;
                 INSERT INTO StoreGoodsInOut (InOutType, InOutFlags, InOutNo, InOutDate, StoreID, DJMoneys, CustomID, CustomCode,
                                              TuiInOutNo, CheckDate)
-                    VALUES (17, 7, v_no, v_at, 1, -v_x, v_member, p_code, v_nos[v_k], v_at) RETURNING InOutRecnum INTO v_doc;
+                    VALUES (17, 7, v_no, v_at, v_store, -v_x, v_member, p_code, v_nos[v_k], v_at) RETURNING InOutRecnum INTO v_doc;
                 INSERT INTO CustomInfo_Xf (XFCode, XFtype, XFDate, CustomID, OldJifen, Jifen, InOutRecnum, Notes)
                     VALUES (v_no, 0, v_at, v_member, v_pts, -v_x, v_doc, '退货扣回积分');
                 v_pts := v_pts - v_x;
@@ -124,7 +127,8 @@ END $$
 
 void line(const char* what, const std::vector<double>& v)
 {
-    std::printf("    %-44s best %10.1f ms   median %10.1f ms\n", what, *std::min_element(v.begin(), v.end()), median(v));
+    std::printf("    %-44s first %9.1f ms   best %10.1f ms   median %10.1f ms\n", what, v.front(), *std::min_element(v.begin(), v.end()),
+                median(v));
 }
 
 } // namespace
@@ -180,9 +184,9 @@ int main(int argc, char** argv)
         }
         const int sale = s.value(0).toInt();
         const int ret = db.scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutType, InOutFlags, InOutNo, StoreID, DJMoneys, CustomID,"
-                                                 " CustomCode, TuiInOutNo) VALUES (17, 3, :no || 'T', 1, round(-CAST(:amount AS numeric) / 3, 2), :m, :c, :no)"
-                                                 " RETURNING InOutRecnum"),
-                                  {{QStringLiteral(":no"), s.value(1)}, {QStringLiteral(":amount"), s.value(2)},
+                                                 " CustomCode, TuiInOutNo) SELECT 17, 3, :no || 'T', StoreID, round(-CAST(:amount AS numeric) / 3, 2), :m, :c, :no"
+                                                 " FROM StoreGoodsInOut WHERE InOutRecnum = :s RETURNING InOutRecnum"),
+                                  {{QStringLiteral(":no"), s.value(1)}, {QStringLiteral(":amount"), s.value(2)}, {QStringLiteral(":s"), s.value(0)},
                                    {QStringLiteral(":m"), member}, {QStringLiteral(":c"), code}})
                             .toInt();
         SqlResult shape = db.run(QStringLiteral("SELECT count(*), count(*) FILTER (WHERE XFtype = 3),"

@@ -1,8 +1,8 @@
 // Figures of purchasing on a benchmark database (bench/make-bench-db):
 //   save, print and approval of a 6-line purchase receipt (采购入库单) through the engine, each
-//   beside the bare SQL of the same work typed by hand on the same connection (number, stock
-//   locks, header, lines, the paid test, print marks, the "采购入库货款" ledger row, approval,
-//   log);
+//   beside the cheapest one-commit SQL of the same writes on the same connection
+//   (bench_bare_steps.h: number, stock locks, header, lines, print marks, the "采购入库货款"
+//   ledger row, approval, log), the rows of both compared after each receipt;
 //   the purchase query (采购查询) for one month: the form's 查询 and its first paint beside a
 //   hand-written statement of the same lines read by libpq with every value looked at.
 // BRIXEL_DB_* name the server and the database; BRIXEL_BENCH_ROUNDS the number of documents
@@ -115,10 +115,13 @@ int receiptSteps(TDM_data& dm, int rounds)
                 supplier, rounds);
 
     std::vector<double> saveE, saveB, printE, printB, approveE, approveB;
-    const QString keys = bareKeys();
-    const BareKind kind{QStringLiteral("1001"), QStringLiteral("采购入库单"), QStringLiteral("采购入库货款")};
+    const BareKind kind{QStringLiteral("1001"), QStringLiteral("采购入库单"), QStringLiteral("采购入库单号："), QStringLiteral("采购入库货款"), 11, 2,
+                        false};
     for (int round = 0; round < rounds; ++round) {
         // ---- the engine
+        QList<int> codes;
+        for (const Goods& g : goods) codes << g.code;
+        const QString before = bareStock(db, store, codes);
         StockDocument doc(purchase::PurchaseReceiptKind::instance(), env);
         doc.startNew();
         doc.header().StoreID = store;
@@ -147,55 +150,58 @@ int receiptSteps(TDM_data& dm, int rounds)
         }
 
         // ---- the same work in bare SQL
-        SqlParams gp{{QStringLiteral(":s"), store}};
-        for (int i = 0; i < 6; ++i) gp.add(QStringLiteral(":g%1").arg(i), goods[size_t(i)].code);
+        const QString between = bareStock(db, store, codes);
         int recnum = 0;
         QString number;
-        {
-            Timer t;
-            Transaction tx(db);
-            number = db.scalar(QStringLiteral("SELECT dbo.fn_GetDanCode(getdate(), 2)")).toString();
-            bareLockKeys(db, gp);
-            DataSet facts(db);
-            facts.open(QStringLiteral("SELECT v.g, g.GoodsFlag FROM (VALUES ") + keys
-                           + QStringLiteral(") v(g, st) LEFT JOIN GoodsInfoList g ON g.GoodsCode = v.g"),
-                       gp);
-            recnum = db.scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, InOutDate, StoreID, ClientID,"
-                                              " SellMan, ZDMan, Note, YewuFlag, OldInOutNo, DJMoneys) VALUES (:no, 11, 0, localtimestamp,"
-                                              " :s, :c, '1001', '1001', 'bench', 0, '', 75) RETURNING InOutRecnum"),
-                               {{QStringLiteral(":no"), number}, {QStringLiteral(":s"), store}, {QStringLiteral(":c"), supplier}})
-                         .toInt();
-            SqlParams lp = gp;
-            lp.add(QStringLiteral(":r"), recnum);
-            db.execute(QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice, Notes) VALUES ")
-                           + sqlList(6, "(:r, :g%1, '成品', 10, 1.25, '')"),
-                       lp);
-            db.scalar(QStringLiteral("SELECT 1 FROM StoreGoodsInOut WHERE InOutRecnum = :r"
-                                     " AND (coalesce(SYmoneys, 0) <> 0 OR coalesce(SKMoneys, 0) <> 0)"),
-                      {{QStringLiteral(":r"), recnum}});
-            bareLog(db, kind, QStringLiteral("采购入库单号：") + number);
-            tx.commit();
-            saveB.push_back(t.ms());
+        try {
+            {
+                Timer t;
+                Transaction tx(db);
+                bareSaveTest(db, store, codes, false);
+                SqlParams lp = bareGoods(store, codes);
+                lp.add(QStringLiteral(":c"), supplier);
+                std::tie(recnum, number) = bareWrite(
+                    db, kind,
+                    QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, InOutDate, StoreID, ClientID, SellMan, ZDMan,"
+                                   " UserName, UserTele, UserAddress, Note, YewuFlag, OldInOutNo, DJMoneys) VALUES (dbo.fn_GetDanCode(getdate(), 2),"
+                                   " 11, 0, localtimestamp, :s, :c, :u, :u, '', '', '', 'bench', 0, '', 75) RETURNING InOutRecnum, InOutNo"),
+                    QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice, Notes)"
+                                   " SELECT :r, v.g, '成品', 10, 1.25, '' FROM (VALUES ")
+                        + sqlList(int(codes.size()), "(%1, :g%1::integer)") + QStringLiteral(") v(n, g) ORDER BY v.n"),
+                    lp);
+                tx.commit();
+                saveB.push_back(t.ms());
+            }
+            {
+                Timer t;
+                Transaction tx(db);
+                barePrint(db, kind, recnum, number);
+                tx.commit();
+                printB.push_back(t.ms());
+            }
+            {
+                Timer t;
+                Transaction tx(db);
+                bareApprove(db, kind, store, recnum, number);
+                tx.commit();
+                approveB.push_back(t.ms());
+            }
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "bare SQL: %s\n", e.what());
+            return 3;
         }
-        {
-            Timer t;
-            Transaction tx(db);
-            barePrint(db, kind, recnum, number);
-            tx.commit();
-            printB.push_back(t.ms());
-        }
-        {
-            Timer t;
-            Transaction tx(db);
-            bareApprove(db, kind, gp, store, recnum, number, false);
-            tx.commit();
-            approveB.push_back(t.ms());
+        QString d = bareDifferences(db, doc.header().InOutRecnum, recnum);
+        if (d.isEmpty()) d = bareStockDifferences(before, between, bareStock(db, store, codes));
+        if (!d.isEmpty()) {
+            std::fprintf(stderr, "the engine and the bare SQL wrote different rows:\n%s\n", qPrintable(d));
+            return 4;
         }
     }
     std::printf("6-line purchase receipt (medians of %d):\n", rounds);
     row("save", saveE, saveB);
     row("print", printE, printB);
     row("approve", approveE, approveB);
+    std::printf("  rows written by the engine and the bare SQL: the same in all %d receipts\n", rounds);
     return 0;
 }
 

@@ -1,8 +1,10 @@
 // Figures of the sales steps on a benchmark database (bench/make-bench-db):
-//   save, print and approval of a 6-line sales outbound document with two salesmen through
-//   the engine (SalesDocument), each beside the bare SQL of the same work typed by hand on
-//   the same connection (number, stock locks and test, header, lines with cost, list price,
-//   discount and both commissions, print marks, ledger row, approval, log);
+//   save, print, approval and the cash receipt of a 6-line sales outbound document with two
+//   salesmen through the engine (SalesDocument, SalesReceipt), each beside the cheapest
+//   one-commit SQL of the same writes on the same connection (bench_bare_sale.h: number,
+//   stock locks and test, header, lines with cost, list price, discount and both commissions,
+//   print marks, ledger rows, approval, money row, log), the rows of both compared after each
+//   sale (the program stops at the first difference);
 //   the price look-up dbo.fn_GetSellPrice per call: a customer's price list, a customer
 //   without settings, and a promotion limited to a total quantity, whose look-up sums the
 //   customer's sales of the goods over the promotion's period (the last 365 days).
@@ -12,9 +14,6 @@
 #include "bench_bare_sale.h"
 #include "bench_timing.h"
 #include "DataModule.h"
-#include "LoginState.h"
-#include "SalesDocument.h"
-#include "SalesKinds.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,15 +23,6 @@
 #include <vector>
 
 using namespace sales;
-
-namespace {
-
-struct Goods {
-    int code;
-    QString self;
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -48,13 +38,9 @@ int main(int argc, char** argv)
     Connection& db = *dm.ADOConnection1;
     const int rounds = qEnvironmentVariableIntValue("BRIXEL_BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("BRIXEL_BENCH_ROUNDS") : 100;
 
-    // the manager; print and approval separate, ledger at print, approval tests stock, no
-    // order, commissions from the settings, no receipt form
+    // the manager, under the parameters both sides run with (bench_bare_sale.h)
     dm.OperatorID = QStringLiteral("1001");
-    for (const auto& [id, value] : {std::pair{SysParam::PrintSeparateFromApproval, 1}, {SysParam::LedgerPostingMoment, 0},
-            {SysParam::NegativeStockAllowed, 0}, {SysParam::OrderQuantityMoment, 2},
-            {SysParam::SalesReceiptFormMoment, 0}, {SysParam::CommissionMode, 0},
-            {SysParam::SalesPriceMode, 0}}) dm.SysParams[int(id)] = value;
+    benchSaleParameters(dm);
     Workstation env = Workstation::program();
     env.hasRight = [](int) { return true; };
 
@@ -64,77 +50,67 @@ int main(int argc, char** argv)
                              " AND s.CurrNumber - dbo.fn_StoreNumber_KD(s.StoreID, s.GoodsCode, '成品', 0) >= :need"
                              " ORDER BY s.StoreID, s.CurrNumber DESC"),
               {{QStringLiteral(":need"), 2 * rounds + 10}});
-    int store = 0;
-    std::vector<Goods> goods;
-    for (int i = 0; i < pick.recordCount() && goods.size() < 6; ++i) {
+    BareSale sale;
+    sale.op = QStringLiteral("1001");
+    for (int i = 0; i < pick.recordCount() && sale.goods.size() < 6; ++i) {
         const int s = pick.value(i, QStringLiteral("StoreID")).toInt();
-        if (store && s != store) continue;
-        store = s;
-        goods.push_back({pick.value(i, QStringLiteral("GoodsCode")).toInt(), pick.value(i, QStringLiteral("SelfCode")).toString()});
+        if (sale.store && s != sale.store) continue;
+        sale.store = s;
+        sale.goods << pick.value(i, QStringLiteral("GoodsCode")).toInt();
+        sale.selfCodes << pick.value(i, QStringLiteral("SelfCode")).toString();
     }
-    if (goods.size() < 6) {
+    if (sale.goods.size() < 6) {
         std::fprintf(stderr, "no warehouse holds six goods with %d units to spare\n", 2 * rounds + 10);
         return 2;
     }
-    // a customer with a price list, and two salesmen
-    const int client = db.scalar(QStringLiteral("SELECT coalesce((SELECT min(ClientID) FROM SellTypeSet WHERE SetClassID = 0),"
-                                                " (SELECT min(ClientID) FROM ClientInfo WHERE LeixingFlag = 1))")).toInt();
+    // a customer with a price list, two salesmen, the cashier's department and cash account
+    sale.client = db.scalar(QStringLiteral("SELECT coalesce((SELECT min(ClientID) FROM SellTypeSet WHERE SetClassID = 0),"
+                                           " (SELECT min(ClientID) FROM ClientInfo WHERE LeixingFlag = 1))")).toInt();
     DataSet men(db);
     men.open(QStringLiteral("SELECT C_code FROM DepartPeson WHERE UserClass & 2 = 2 AND I_signed = 1 ORDER BY C_code LIMIT 2"));
     if (men.recordCount() < 2) {
         std::fprintf(stderr, "no two salesmen\n");
         return 2;
     }
-    const QString man1 = men.value(0, QStringLiteral("C_code")).toString(), man2 = men.value(1, QStringLiteral("C_code")).toString();
+    sale.man1 = men.value(0, QStringLiteral("C_code")).toString();
+    sale.man2 = men.value(1, QStringLiteral("C_code")).toString();
+    sale.depart = db.scalar(QStringLiteral("SELECT min(DepartID) FROM Department")).toInt();
+    sale.cash = db.scalar(QStringLiteral("SELECT min(KemuID) FROM CanshuInit WHERE KemuFlag = 2")).toInt();
     const QVariant counts = db.scalar(QStringLiteral("SELECT format('%s documents, %s lines, %s settings', (SELECT count(*) FROM StoreGoodsInOut),"
                                                      " (SELECT count(*) FROM StoreGoodsInOutDetail), (SELECT count(*) FROM SellTypeSet))"));
-    std::printf("database %s: %s; warehouse %d, customer %d, %d rounds\n", qPrintable(db.catalog()), qPrintable(counts.toString()), store,
-                client, rounds);
+    std::printf("database %s: %s; warehouse %d, customer %d, %d rounds\n", qPrintable(db.catalog()), qPrintable(counts.toString()),
+                sale.store, sale.client, rounds);
 
-    std::vector<double> saveE, saveB, printE, printB, approveE, approveB;
+    std::vector<double> times[2][4];   // [engine, bare][step]
     for (int round = 0; round < rounds; ++round) {
-        // ---- the engine
-        SalesDocument doc(env);
-        doc.startNew();
-        doc.header().StoreID = store;
-        doc.header().ClientID = client;
-        doc.header().SellMan = man1;
-        doc.header().setExtra(salescol::SellMan2, man2);
-        doc.header().Note = QStringLiteral("bench");
-        for (const Goods& g : goods)
-            if (!doc.putLine({g.self, QStringLiteral("成品"), QStringLiteral("1"), QStringLiteral("12.5"), QString(),
-                              {{salescol::OldSalePrice, QStringLiteral("13")}, {salescol::Discount, QStringLiteral("0.9615")}}}))
-                return 3;
-        {
-            Timer t;
-            const StepResult r = doc.save();
-            saveE.push_back(t.ms());
-            if (!r) { std::fprintf(stderr, "save: %s\n", qPrintable(r.message())); return 3; }
+        QString why;
+        const QString before = bareStock(db, sale.store, sale.goods);
+        const int engine = engineSale(env, sale, [&](BareStep step, double ms) { times[0][int(step)].push_back(ms); }, &why);
+        if (!engine) {
+            std::fprintf(stderr, "%s\n", qPrintable(why));
+            return 3;
         }
-        {
-            Timer t;
-            const StepResult r = doc.print();
-            printE.push_back(t.ms());
-            if (!r) { std::fprintf(stderr, "print: %s\n", qPrintable(r.message())); return 3; }
+        const QString between = bareStock(db, sale.store, sale.goods);
+        int bare = 0;
+        try {
+            bare = bareSale(db, sale, [&](BareStep step, double ms) { times[1][int(step)].push_back(ms); });
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "bare SQL: %s\n", e.what());
+            return 3;
         }
-        {
-            Timer t;
-            const StepResult r = doc.approve();
-            approveE.push_back(t.ms());
-            if (!r) { std::fprintf(stderr, "approve: %s\n", qPrintable(r.message())); return 3; }
+        QString d = bareDifferences(db, engine, bare);
+        if (d.isEmpty()) d = bareStockDifferences(before, between, bareStock(db, sale.store, sale.goods));
+        if (!d.isEmpty()) {
+            std::fprintf(stderr, "the engine and the bare SQL wrote different rows:\n%s\n", qPrintable(d));
+            return 4;
         }
-
-        // ---- the same work in bare SQL
-        QList<int> codes;
-        for (const Goods& g : goods) codes << g.code;
-        bareSale(db, BareSale{store, client, man1, man2, codes}, [&](BareStep step, double ms) {
-            (step == BareStep::Save ? saveB : step == BareStep::Print ? printB : approveB).push_back(ms);
-        });
     }
-    std::printf("6-line sales outbound document, two salesmen (medians of %d):\n", rounds);
-    row("save", saveE, saveB);
-    row("print", printE, printB);
-    row("approve", approveE, approveB);
+    std::printf("6-line sales outbound document, two salesmen, received in cash (medians of %d):\n", rounds);
+    row("save", times[0][0], times[1][0]);
+    row("print", times[0][1], times[1][1]);
+    row("approve", times[0][2], times[1][2]);
+    row("receipt", times[0][3], times[1][3]);
+    std::printf("  rows written by the engine and the bare SQL: the same in all %d sales\n", rounds);
 
     // ---- price look-ups
     DataSet listed(db);

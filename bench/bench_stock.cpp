@@ -1,7 +1,8 @@
 // Figures of the stock-document steps on a benchmark database (bench/make-bench-db):
 //   save, print and approval of a 6-line other stock-out document through the engine,
-//   each beside the bare SQL of the same work (the statements typed by hand on the same
-//   connection: number, stock locks and test, header, lines, flags, ledger row, log);
+//   each beside the cheapest one-commit SQL of the same writes on the same connection
+//   (bench_bare_steps.h: number, stock locks and test, header, lines, flags, ledger row,
+//   log), the rows of both compared after each document;
 //   the stock look-up of the save test (current stock, held quantity, goods flag) and the
 //   held quantity alone, per call.
 // BRIXEL_DB_* name the server and the database; BRIXEL_BENCH_ROUNDS the number of documents
@@ -83,10 +84,13 @@ int main(int argc, char** argv)
     std::printf("database %s: %s; warehouse %d, %d rounds\n", qPrintable(db.catalog()), qPrintable(counts.toString()), store, rounds);
 
     std::vector<double> saveE, saveB, printE, printB, approveE, approveB;
-    const QString keys = bareKeys();
-    const BareKind kind{QStringLiteral("5001"), QStringLiteral("其他出库单"), QStringLiteral("其他出库货款")};
+    const BareKind kind{QStringLiteral("5001"), QStringLiteral("其他出库单"), QStringLiteral("其他出库单号："), QStringLiteral("其他出库货款"), 1, 10,
+                        true};
     for (int round = 0; round < rounds; ++round) {
         // ---- the engine
+        QList<int> codes;
+        for (const Goods& g : goods) codes << g.code;
+        const QString before = bareStock(db, store, codes);
         StockDocument doc(OtherStockOutKind::instance(), env);
         doc.startNew();
         doc.header().StoreID = store;
@@ -115,53 +119,58 @@ int main(int argc, char** argv)
         }
 
         // ---- the same work in bare SQL
-        SqlParams gp{{QStringLiteral(":s"), store}};
-        for (int i = 0; i < 6; ++i) gp.add(QStringLiteral(":g%1").arg(i), goods[size_t(i)].code);
+        const QString between = bareStock(db, store, codes);
         int recnum = 0;
         QString number;
-        {
-            Timer t;
-            Transaction tx(db);
-            number = db.scalar(QStringLiteral("SELECT dbo.fn_GetDanCode(getdate(), 10)")).toString();
-            bareLockKeys(db, gp);
-            DataSet facts(db);
-            facts.open(QStringLiteral("SELECT v.g, dbo.fn_StoreNumber_DQ(:s, v.g, v.st), dbo.fn_StoreNumber_KD(:s, v.g, v.st, 0), g.GoodsFlag"
-                                      " FROM (VALUES ") + keys + QStringLiteral(") v(g, st) LEFT JOIN GoodsInfoList g ON g.GoodsCode = v.g"),
-                       gp);
-            recnum = db.scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, InOutDate, StoreID, ClientID,"
-                                              " SellMan, ZDMan, Note, DJMoneys) VALUES (:no, 1, 1, localtimestamp, :s, :c, '5001', '5001',"
-                                              " 'bench', 75) RETURNING InOutRecnum"),
-                               {{QStringLiteral(":no"), number}, {QStringLiteral(":s"), store}, {QStringLiteral(":c"), client}})
-                         .toInt();
-            SqlParams lp = gp;
-            lp.add(QStringLiteral(":r"), recnum);
-            db.execute(QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice, CBPrice, Notes)"
-                                      " VALUES ")
-                           + sqlList(6, "(:r, :g%1, '成品', 1, 12.5, dbo.fn_StoreNumber_CB(:s, :g%1, '成品', 1), '')"),
-                       lp);
-            bareLog(db, kind, QStringLiteral("其他出库单号：") + number);
-            tx.commit();
-            saveB.push_back(t.ms());
+        try {
+            {
+                Timer t;
+                Transaction tx(db);
+                bareSaveTest(db, store, codes, true);
+                SqlParams lp = bareGoods(store, codes);
+                lp.add(QStringLiteral(":c"), client);
+                std::tie(recnum, number) = bareWrite(
+                    db, kind,
+                    QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, InOutDate, StoreID, ClientID, SellMan, ZDMan,"
+                                   " UserName, UserTele, UserAddress, Note, DJMoneys) VALUES (dbo.fn_GetDanCode(getdate(), 10), 1, 1,"
+                                   " localtimestamp, :s, :c, :u, :u, '', '', '', 'bench', 75) RETURNING InOutRecnum, InOutNo"),
+                    QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice, CBPrice, Notes)"
+                                   " SELECT :r, v.g, '成品', 1, 12.5, dbo.fn_StoreNumber_CB(:s, v.g, '成品', 1), '' FROM (VALUES ")
+                        + sqlList(int(codes.size()), "(%1, :g%1::integer)") + QStringLiteral(") v(n, g) ORDER BY v.n"),
+                    lp);
+                tx.commit();
+                saveB.push_back(t.ms());
+            }
+            {
+                Timer t;
+                Transaction tx(db);
+                barePrint(db, kind, recnum, number);
+                tx.commit();
+                printB.push_back(t.ms());
+            }
+            {
+                Timer t;
+                Transaction tx(db);
+                bareApprove(db, kind, store, recnum, number);
+                tx.commit();
+                approveB.push_back(t.ms());
+            }
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "bare SQL: %s\n", e.what());
+            return 3;
         }
-        {
-            Timer t;
-            Transaction tx(db);
-            barePrint(db, kind, recnum, number);
-            tx.commit();
-            printB.push_back(t.ms());
-        }
-        {
-            Timer t;
-            Transaction tx(db);
-            bareApprove(db, kind, gp, store, recnum, number, true);
-            tx.commit();
-            approveB.push_back(t.ms());
+        QString d = bareDifferences(db, doc.header().InOutRecnum, recnum);
+        if (d.isEmpty()) d = bareStockDifferences(before, between, bareStock(db, store, codes));
+        if (!d.isEmpty()) {
+            std::fprintf(stderr, "the engine and the bare SQL wrote different rows:\n%s\n", qPrintable(d));
+            return 4;
         }
     }
     std::printf("6-line other stock-out document (medians of %d):\n", rounds);
     row("save", saveE, saveB);
     row("print", printE, printB);
     row("approve", approveE, approveB);
+    std::printf("  rows written by the engine and the bare SQL: the same in all %d documents\n", rounds);
 
     // ---- stock look-ups at random goods of every warehouse
     DataSet all(db);

@@ -85,8 +85,12 @@ END $$;
 -- say (a member whose sales were written after the last ANALYZE looks like one row, tables
 -- analysed empty look empty), each look-up has one index to take, and none can become a scan
 -- of the documents for each row of the journal. fn_SalePoints below is written the same way.
+-- Neither compiles its queries to machine code (jit off): on a member of tens of thousands of
+-- rows with fresh statistics the estimated cost passes jit_above_cost, and the compiling,
+-- done again at every execution (the plan is kept, the compiled code is not), cost more than
+-- the query it sped up.
 CREATE OR REPLACE FUNCTION dbo.fn_SalePointsCleared(p_member integer, p_sale integer) RETURNS numeric
-    LANGUAGE plpgsql STABLE SET enable_seqscan = off AS $$
+    LANGUAGE plpgsql STABLE SET enable_seqscan = off SET jit = off AS $$
 DECLARE
     v_first    integer;
     v_last     integer;
@@ -204,7 +208,7 @@ END $$;
 -- points clearings took of the sale's points since it was approved is not taken back again
 -- (those points were never spent); what the member redeemed is.
 CREATE FUNCTION dbo.fn_SalePoints(p_doc StoreGoodsInOut, OUT p_member integer, OUT p_points numeric)
-    LANGUAGE plpgsql VOLATILE SET enable_seqscan = off AS $$
+    LANGUAGE plpgsql VOLATILE SET enable_seqscan = off SET jit = off AS $$
 DECLARE
     v_rate    numeric;
     v_sale    integer;

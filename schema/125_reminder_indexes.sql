@@ -16,16 +16,25 @@ CREATE INDEX storegoodsinout_unchecked_scope ON StoreGoodsInOut (InOutType)
 -- Sales and returns not followed up yet (reminder 18) are counted over all history, and
 -- nearly every sale stays in that set for good: counting them would read more rows every
 -- year. The database keeps the count instead, per combination of the columns the reminder's
--- scopes test (department, store, partner, the clerk who wrote the document), changed in the
--- same statement as the documents; the reminder adds up the rows within its scopes.
+-- scopes test (department, store, partner, the clerk who wrote the document), in the same
+-- statement as the documents; the reminder adds up the rows within its scopes.
+--
+-- A document that starts or stops counting adds a row of its own (+1 or -1 for its group)
+-- instead of changing a shared count: a count row that every sale of a group changed would
+-- be one row each workstation selling to that partner waits on until the other's
+-- transaction ends. The rows a document adds are folded now and then into one row per group
+-- (Folded) by whichever writer draws the lot, so that the table stays about as large as the
+-- number of groups; a fold changes no sum, and runs in one transaction at a time.
 CREATE TABLE ReminderNotVisited (
     DepartID integer,
     StoreID  integer,
     ClientID integer,
     ZDMan    varchar(50),
-    Cnt      bigint NOT NULL DEFAULT 0
+    Cnt      bigint NOT NULL DEFAULT 0,
+    Folded   boolean NOT NULL DEFAULT false
 );
-CREATE UNIQUE INDEX remindernotvisited_key ON ReminderNotVisited (DepartID, StoreID, ClientID, ZDMan) NULLS NOT DISTINCT;
+CREATE UNIQUE INDEX remindernotvisited_key ON ReminderNotVisited (DepartID, StoreID, ClientID, ZDMan) NULLS NOT DISTINCT
+    WHERE Folded;
 
 -- A document counts while it is a sale or return (16, 17) without a recorded visit (bit 64)
 -- and not a part of a batch split (bit 32), unless a split of its own superseded that part
@@ -34,33 +43,39 @@ CREATE FUNCTION reminder_not_visited(InOutType integer, InOutFlags integer) RETU
     LANGUAGE sql IMMUTABLE PARALLEL SAFE
     RETURN InOutType IN (16, 17) AND (InOutFlags & 64) = 0 AND ((InOutFlags & 32) = 0 OR (InOutFlags & 24) = 24);
 
--- One statement's change of the counts: the rows it added minus the rows it took away, by
--- group, applied in the order of the groups (two statements at once lock them in the same
--- order).
+-- The rows added since the last fold, one row per group added to its folded row. Only one
+-- transaction folds at a time (another one that draws the lot meanwhile leaves it); the rows
+-- it takes are those committed before it, and the rows other transactions add meanwhile
+-- stay for the next fold.
+CREATE FUNCTION reminder_not_visited_fold() RETURNS void LANGUAGE plpgsql AS $$
+BEGIN
+    IF NOT pg_try_advisory_xact_lock(hashtext('ReminderNotVisited'), 0) THEN
+        RETURN;
+    END IF;
+    WITH moved AS (
+        DELETE FROM ReminderNotVisited WHERE NOT Folded RETURNING DepartID, StoreID, ClientID, ZDMan, Cnt
+    )
+    INSERT INTO ReminderNotVisited AS r (DepartID, StoreID, ClientID, ZDMan, Cnt, Folded)
+    SELECT DepartID, StoreID, ClientID, ZDMan, sum(Cnt), true
+      FROM moved GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3, 4
+    ON CONFLICT (DepartID, StoreID, ClientID, ZDMan) WHERE Folded DO UPDATE SET Cnt = r.Cnt + EXCLUDED.Cnt;
+END $$;
+
+-- One document's change of the counts: -1 for the group it counted in, +1 for the group it
+-- counts in now (the triggers' conditions call it only when one of them applies).
 CREATE FUNCTION reminder_not_visited_count() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-    IF TG_OP = 'INSERT' THEN
-        INSERT INTO ReminderNotVisited AS r (DepartID, StoreID, ClientID, ZDMan, Cnt)
-        SELECT DepartID, StoreID, ClientID, ZDMan, count(*)
-          FROM new_rows WHERE reminder_not_visited(InOutType, InOutFlags)
-         GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3, 4
-        ON CONFLICT (DepartID, StoreID, ClientID, ZDMan) DO UPDATE SET Cnt = r.Cnt + EXCLUDED.Cnt;
-    ELSIF TG_OP = 'DELETE' THEN
-        INSERT INTO ReminderNotVisited AS r (DepartID, StoreID, ClientID, ZDMan, Cnt)
-        SELECT DepartID, StoreID, ClientID, ZDMan, -count(*)
-          FROM old_rows WHERE reminder_not_visited(InOutType, InOutFlags)
-         GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3, 4
-        ON CONFLICT (DepartID, StoreID, ClientID, ZDMan) DO UPDATE SET Cnt = r.Cnt + EXCLUDED.Cnt;
-    ELSE
-        INSERT INTO ReminderNotVisited AS r (DepartID, StoreID, ClientID, ZDMan, Cnt)
-        SELECT DepartID, StoreID, ClientID, ZDMan, sum(d)
-          FROM (SELECT DepartID, StoreID, ClientID, ZDMan, 1 AS d
-                  FROM new_rows WHERE reminder_not_visited(InOutType, InOutFlags)
-                UNION ALL
-                SELECT DepartID, StoreID, ClientID, ZDMan, -1
-                  FROM old_rows WHERE reminder_not_visited(InOutType, InOutFlags)) c
-         GROUP BY 1, 2, 3, 4 HAVING sum(d) <> 0 ORDER BY 1, 2, 3, 4
-        ON CONFLICT (DepartID, StoreID, ClientID, ZDMan) DO UPDATE SET Cnt = r.Cnt + EXCLUDED.Cnt;
+    IF TG_OP IN ('UPDATE', 'DELETE') AND reminder_not_visited(OLD.InOutType, OLD.InOutFlags) THEN
+        INSERT INTO ReminderNotVisited (DepartID, StoreID, ClientID, ZDMan, Cnt)
+        VALUES (OLD.DepartID, OLD.StoreID, OLD.ClientID, OLD.ZDMan, -1);
+    END IF;
+    IF TG_OP IN ('UPDATE', 'INSERT') AND reminder_not_visited(NEW.InOutType, NEW.InOutFlags) THEN
+        INSERT INTO ReminderNotVisited (DepartID, StoreID, ClientID, ZDMan, Cnt)
+        VALUES (NEW.DepartID, NEW.StoreID, NEW.ClientID, NEW.ZDMan, 1);
+    END IF;
+    -- about one change in 256 folds
+    IF random() < 1.0 / 256 THEN
+        PERFORM reminder_not_visited_fold();
     END IF;
     RETURN NULL;
 END $$;
@@ -71,11 +86,20 @@ BEGIN
     RETURN NULL;
 END $$;
 
+-- Row triggers with their conditions: a change that moves no count (a print, an approval, a
+-- receipt that settles the document) calls nothing.
 CREATE TRIGGER storegoodsinout_not_visited_ins AFTER INSERT ON StoreGoodsInOut
-    REFERENCING NEW TABLE AS new_rows FOR EACH STATEMENT EXECUTE FUNCTION reminder_not_visited_count();
-CREATE TRIGGER storegoodsinout_not_visited_upd AFTER UPDATE ON StoreGoodsInOut
-    REFERENCING OLD TABLE AS old_rows NEW TABLE AS new_rows FOR EACH STATEMENT EXECUTE FUNCTION reminder_not_visited_count();
+    FOR EACH ROW WHEN (reminder_not_visited(NEW.InOutType, NEW.InOutFlags))
+    EXECUTE FUNCTION reminder_not_visited_count();
+CREATE TRIGGER storegoodsinout_not_visited_upd
+    AFTER UPDATE OF InOutType, InOutFlags, DepartID, StoreID, ClientID, ZDMan ON StoreGoodsInOut
+    FOR EACH ROW WHEN (reminder_not_visited(OLD.InOutType, OLD.InOutFlags) IS DISTINCT FROM reminder_not_visited(NEW.InOutType, NEW.InOutFlags)
+                       OR (reminder_not_visited(NEW.InOutType, NEW.InOutFlags)
+                           AND (OLD.DepartID, OLD.StoreID, OLD.ClientID, OLD.ZDMan)
+                               IS DISTINCT FROM (NEW.DepartID, NEW.StoreID, NEW.ClientID, NEW.ZDMan)))
+    EXECUTE FUNCTION reminder_not_visited_count();
 CREATE TRIGGER storegoodsinout_not_visited_del AFTER DELETE ON StoreGoodsInOut
-    REFERENCING OLD TABLE AS old_rows FOR EACH STATEMENT EXECUTE FUNCTION reminder_not_visited_count();
+    FOR EACH ROW WHEN (reminder_not_visited(OLD.InOutType, OLD.InOutFlags))
+    EXECUTE FUNCTION reminder_not_visited_count();
 CREATE TRIGGER storegoodsinout_not_visited_trunc AFTER TRUNCATE ON StoreGoodsInOut
     FOR EACH STATEMENT EXECUTE FUNCTION reminder_not_visited_clear();

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 #include <QLocale>
 #include <QTime>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <climits>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <libpq-fe.h>
 #include <poll.h>
 #include <thread>
@@ -237,27 +239,24 @@ struct Connection::Statement {
     std::vector<int> nulls;
 };
 
-// Replaces every :name outside quoted text, comments, dollar quotes and "::" casts with a
-// positional parameter ($1, $2, …; one per name) and encodes its value. A placeholder
-// that stands alone before IS [NOT] NULL and holds text or NULL gets a parameter of type
-// text of its own for that test, because the server cannot tell the type of an untyped
-// value from a null test alone (and the test only asks whether the value is there).
-void Connection::translate(const QString& sql, const SqlParams& params, Statement& st)
-{
-    if (params.isEmpty()) {
-        st.simple = true;
-        st.text = sql.toUtf8();
-        return;
-    }
-    const auto& items = params.items();
-    QHash<QString, int> byName;
-    for (int i = 0; i < items.size(); ++i) {
-        const QString& n = items[i].first;
-        byName.insert((n.startsWith(QLatin1Char(':')) ? n.mid(1) : n).toLower(), i);
-    }
-    QHash<int, Encoded> encoded;
-    QHash<int, int> number, probe;
+namespace {
 
+// A statement's text as translate() reads it: the text between its placeholders (UTF-8) and,
+// for each placeholder, its name (lower case) and whether it stands alone before IS [NOT]
+// NULL. Read once per text and thread: steps send the same texts again and again.
+struct TextTemplate {
+    std::vector<QByteArray> text;   // one more than the placeholders
+    struct Placeholder {
+        QString name;
+        QString written;            // as the text wrote it, for the message of a missing value
+        bool aloneBeforeNullTest = false;
+    };
+    std::vector<Placeholder> placeholders;
+};
+
+std::shared_ptr<const TextTemplate> readTemplate(const QString& sql)
+{
+    auto t = std::make_shared<TextTemplate>();
     QString out;
     out.reserve(sql.size() + 16);
     const qsizetype n = sql.size();
@@ -340,12 +339,6 @@ void Connection::translate(const QString& sql, const SqlParams& params, Statemen
             qsizetype j = i + 1;
             while (j < n && isIdent(sql[j])) ++j;
             const QString name = sql.mid(i + 1, j - i - 1);
-            const auto it = byName.constFind(name.toLower());
-            if (it == byName.constEnd())
-                throw DbError(DbError::Statement, QStringLiteral("no value for parameter :") + name, QString(), sql);
-            const int item = *it;
-            auto enc = encoded.find(item);
-            if (enc == encoded.end()) enc = encoded.insert(item, encode(items[item].second, name, sql));
             // the whole left side of a null test: after an opening parenthesis, a comma, or a
             // keyword that binds less tightly than IS (not after an operator, LIKE, …)
             static const QSet<QString> before = {
@@ -355,24 +348,9 @@ void Connection::translate(const QString& sql, const SqlParams& params, Statemen
             const bool standsAlone = lastSig.isNull() || lastSig == QLatin1Char('(') || lastSig == QLatin1Char(',')
                 || (isIdentStart(lastSig)
                     && (before.contains(lastWord) || (lastWord == QLatin1String("AND") && !hasBetween)));
-            int pos;
-            if (enc->oid == UnknownOid && standsAlone && nullTestFollows(sql, j)) {
-                pos = probe.value(item);
-                if (!pos) {
-                    Encoded e;
-                    e.oid = TextOid;
-                    e.null = enc->null;
-                    pos = st.add(e);
-                    probe.insert(item, pos);
-                }
-            } else {
-                pos = number.value(item);
-                if (!pos) {
-                    pos = st.add(*enc);
-                    number.insert(item, pos);
-                }
-            }
-            out += QLatin1Char('$') + QString::number(pos);
+            t->text.push_back(out.toUtf8());
+            out.clear();
+            t->placeholders.push_back({name.toLower(), name, standsAlone && nullTestFollows(sql, j)});
             i = j;
             lastSig = QLatin1Char('0');
         } else if (isIdentStart(c) && (i == 0 || !isIdent(sql[i - 1]))) {
@@ -388,7 +366,77 @@ void Connection::translate(const QString& sql, const SqlParams& params, Statemen
             ++i;
         }
     }
-    st.text = out.toUtf8();
+    t->text.push_back(out.toUtf8());
+    return t;
+}
+
+// The template of a text, read once per thread (at most a few thousand kept).
+const TextTemplate& templateOf(const QString& sql)
+{
+    thread_local QHash<QString, std::shared_ptr<const TextTemplate>> read;
+    if (const auto it = read.constFind(sql); it != read.constEnd()) return **it;
+    if (read.size() >= 4000) read.clear();
+    return **read.insert(sql, readTemplate(sql));
+}
+
+} // namespace
+
+// Replaces every :name outside quoted text, comments, dollar quotes and "::" casts with a
+// positional parameter ($1, $2, …; one per name) and encodes its value. A placeholder
+// that stands alone before IS [NOT] NULL and holds text or NULL gets a parameter of type
+// text of its own for that test, because the server cannot tell the type of an untyped
+// value from a null test alone (and the test only asks whether the value is there).
+void Connection::translate(const QString& sql, const SqlParams& params, Statement& st)
+{
+    if (params.isEmpty()) {
+        st.simple = true;
+        st.text = sql.toUtf8();
+        return;
+    }
+    const TextTemplate& t = templateOf(sql);
+    const auto& items = params.items();
+    // the value of a name: the last one given under it
+    std::vector<QString> names(size_t(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString& n = items[i].first;
+        names[size_t(i)] = (n.startsWith(QLatin1Char(':')) ? n.mid(1) : n).toLower();
+    }
+    auto itemOf = [&names](const QString& name) {
+        for (size_t i = names.size(); i-- > 0;)
+            if (names[i] == name) return int(i);
+        return -1;
+    };
+    struct Slot {
+        std::optional<Encoded> encoded;
+        int number = 0, probe = 0;
+    };
+    std::vector<Slot> values(size_t(items.size()));
+    QByteArray out = t.text[0];
+    out.reserve(qsizetype(t.text.size()) * 24 + t.text[0].size());
+    for (size_t k = 0; k < t.placeholders.size(); ++k) {
+        const TextTemplate::Placeholder& ph = t.placeholders[k];
+        const int item = itemOf(ph.name);
+        if (item < 0) throw DbError(DbError::Statement, QStringLiteral("no value for parameter :") + ph.written, QString(), sql);
+        Slot& slot = values[size_t(item)];
+        if (!slot.encoded) slot.encoded = encode(items[item].second, ph.written, sql);
+        int pos;
+        if (slot.encoded->oid == UnknownOid && ph.aloneBeforeNullTest) {
+            if (!slot.probe) {
+                Encoded e;
+                e.oid = TextOid;
+                e.null = slot.encoded->null;
+                slot.probe = st.add(e);
+            }
+            pos = slot.probe;
+        } else {
+            if (!slot.number) slot.number = st.add(*slot.encoded);
+            pos = slot.number;
+        }
+        out += '$';
+        out += QByteArray::number(pos);
+        out += t.text[k + 1];
+    }
+    st.text = out;
     st.finish();
 }
 
@@ -487,6 +535,11 @@ void Connection::connectNow()
     localStatementLimits_.clear();
     transactionId_.clear();
     transactionIdUnasked_ = false;
+    appended_.clear();
+    // a new server session keeps none of the statements the last one kept
+    prepared_.clear();
+    questionPrepared_ = false;
+    ownSession_ = false;
     try {
         applySessionSettings();
     } catch (const DbError&) {
@@ -527,6 +580,9 @@ void Connection::applySessionSettings()
     read += ") UNION ALL SELECT 'database ' || lower(split_part(c, '=', 1)), substr(c, strpos(c, '=') + 1) "
             "FROM pg_db_role_setting s, unnest(s.setconfig) c WHERE s.setrole = 0 "
             "AND s.setdatabase = (SELECT oid FROM pg_database WHERE datname = current_database())";
+    // and the server process of the session: the one the connection was told when it
+    // connected on a direct connection; a pooler tells a number of its own
+    read += " UNION ALL SELECT 'pid', pg_backend_pid()::text";
     Statement st;
     st.simple = true;
     st.text = read;
@@ -536,6 +592,7 @@ void Connection::applySessionSettings()
     PQclear(r);
     sessionZone_ = QString::fromUtf8(has.value("TimeZone"));
     databaseZone_ = QString::fromUtf8(has.value("database timezone"));
+    ownSession_ = PQbackendPID(conn_) > 0 && has.value("pid") == QByteArray::number(PQbackendPID(conn_));
     QByteArray set;
     for (const Wanted& w : wanted)
         if (has.value(w.name) != w.value) set += QByteArray(set.isEmpty() ? "" : "; ") + "SET " + w.name + " = " + w.literal;
@@ -555,6 +612,10 @@ void Connection::close()
     localStatementLimits_.clear();
     transactionId_.clear();
     transactionIdUnasked_ = false;
+    appended_.clear();
+    prepared_.clear();
+    questionPrepared_ = false;
+    ownSession_ = false;
 }
 
 bool Connection::isOpen() const { return conn_ && !lost_ && PQstatus(conn_) == CONNECTION_OK; }
@@ -582,6 +643,8 @@ void Connection::markLost()
     canceller_->reset(nullptr);
     if (conn_) PQfinish(conn_);
     conn_ = nullptr;
+    prepared_.clear();
+    questionPrepared_ = false;
     lost_ = true;
     if (depth_ > 0) txLost_ = true;
 }
@@ -646,27 +709,102 @@ bool Connection::asksTransactionId(const Statement& st)
     return !st.simple;
 }
 
-bool Connection::sendAskingTransactionId(const Statement& st, const QString& sql)
+// What sendStatement sent, for receiveStatement to read back.
+struct Connection::Sent {
+    bool pipeline = false;    // a pipeline was opened (its end is read after the answer)
+    bool asked = false;       // the question for the transaction's id follows the statement
+    bool askPreparing = false;   // … prepared first (the session keeps it too)
+    bool preparing = false;   // the statement is prepared under name first
+    QByteArray name, key;     // the name the session keeps it under; empty: unnamed
+};
+
+Connection::Sent Connection::sendStatement(const Statement& st, const QString& sql, bool askTransactionId, bool mayPrepare)
 {
     readyToSend(sql);
-    if (!PQenterPipelineMode(conn_)) {
-        transactionIdUnasked_ = true;
-        return false;
+    Sent s;
+    s.asked = askTransactionId && asksTransactionId(st);
+    // A statement of a transaction, on a session of its own, is kept prepared: the next step
+    // that sends it again is not planned again. Its values' types are part of it.
+    if (mayPrepare && !st.simple && ownSession_ && depth_ > 0) {
+        s.key = st.text;
+        s.key += '\0';
+        s.key.append(reinterpret_cast<const char*>(st.types.data()), qsizetype(st.types.size() * sizeof(Oid)));
+        if (const auto it = prepared_.constFind(s.key); it != prepared_.constEnd()) {
+            s.name = *it;
+        } else if (prepared_.size() < kPreparedLimit) {
+            s.name = "brixel_s" + QByteArray::number(++preparedSeq_);
+            s.preparing = true;
+        }
     }
-    if (!PQsendQueryParams(conn_, st.text.constData(), int(st.types.size()), st.types.data(), st.values.data(),
-                           st.lengths.data(), st.formats.data(), 0)) {
-        PQexitPipelineMode(conn_);   // nothing queued yet
+    if (s.asked || s.preparing) {
+        s.pipeline = PQenterPipelineMode(conn_) == 1;
+        if (!s.pipeline) {
+            if (s.asked) transactionIdUnasked_ = true;
+            s.asked = false;
+            if (s.preparing) s.name.clear();
+            s.preparing = false;
+        }
+    }
+    const int n = int(st.types.size());
+    int sent = 1;
+    if (s.preparing) sent = PQsendPrepare(conn_, s.name.constData(), st.text.constData(), n, st.types.data());
+    if (sent)
+        sent = st.simple ? PQsendQuery(conn_, st.text.constData())
+               : s.name.isEmpty()
+                   ? PQsendQueryParams(conn_, st.text.constData(), n, st.types.data(), st.values.data(), st.lengths.data(),
+                                       st.formats.data(), 0)
+                   : PQsendQueryPrepared(conn_, s.name.constData(), n, st.values.data(), st.lengths.data(), st.formats.data(), 0);
+    if (!sent) {
+        if (s.pipeline && s.preparing) failPipeline(nullptr, sql);
+        if (s.pipeline) PQexitPipelineMode(conn_);   // nothing queued yet
         fail(nullptr, sql);
     }
-    if (!PQsendQueryParams(conn_, "SELECT pg_current_xact_id_if_assigned()", 0, nullptr, nullptr, nullptr, nullptr, 0)
-        || !PQpipelineSync(conn_))
-        failPipeline(nullptr, sql);
-    return true;
+    if (s.asked) {
+        static const char* const question = "SELECT pg_current_xact_id_if_assigned()";
+        // the question too is kept prepared in a session of the connection's own
+        s.askPreparing = ownSession_ && !questionPrepared_;
+        if ((s.askPreparing && !PQsendPrepare(conn_, "brixel_xid", question, 0, nullptr))
+            || !(ownSession_ ? PQsendQueryPrepared(conn_, "brixel_xid", 0, nullptr, nullptr, nullptr, 0)
+                             : PQsendQueryParams(conn_, question, 0, nullptr, nullptr, nullptr, nullptr, 0)))
+            failPipeline(nullptr, sql);
+    }
+    if (s.pipeline && !PQpipelineSync(conn_)) failPipeline(nullptr, sql);
+    return s;
 }
 
-// After the statement's answer (answer: its result or failure, kept for the caller): the id,
-// then the end of the pipeline.
-void Connection::finishAskingTransactionId(PGresult* answer, const QString& sql, Deadline deadline)
+PGresult* Connection::receiveStatement(const Sent& s, const QString& sql, bool& failed)
+{
+    const Deadline deadline = answerDeadline();
+    PGresult* answer = nullptr;
+    failed = false;
+    bool answered = false;
+    if (s.preparing) {
+        bool refused = false;
+        PGresult* prepared = collectResult(sql, deadline, refused);
+        if (refused || !prepared) {
+            // the preparation's failure is the statement's; the statement itself was skipped
+            answer = prepared;
+            failed = true;
+            answered = true;
+            bool skipped = false;
+            PQclear(collectResult(sql, deadline, skipped));
+        } else {
+            PQclear(prepared);
+            prepared_.insert(s.key, s.name);
+        }
+    }
+    if (!answered) answer = collectResult(sql, deadline, failed);
+    // a kept statement the server no longer takes as it was prepared (a table it reads was
+    // changed): it is prepared afresh next time
+    if (failed && !s.name.isEmpty() && answer && qstrcmp(PQresultErrorField(answer, PG_DIAG_SQLSTATE), "0A000") == 0)
+        prepared_.remove(s.key);
+    if (s.pipeline) finishPipeline(s.asked, s.askPreparing, answer, sql, deadline);
+    return answer;
+}
+
+// After the answer of a pipeline's statement (answer: its result or failure, kept for the
+// caller): the transaction's id where it was asked for, then the end of the pipeline.
+void Connection::finishPipeline(bool asked, bool askPreparing, PGresult* answer, const QString& sql, Deadline deadline)
 {
     if (PQstatus(conn_) == CONNECTION_BAD) fail(answer, sql);
     auto next = [&] {
@@ -675,9 +813,19 @@ void Connection::finishAskingTransactionId(PGresult* answer, const QString& sql,
     };
     // none after a failed statement: the pipeline skips the question
     QByteArray xid;
-    while (PGresult* r = next()) {
-        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && !PQgetisnull(r, 0, 0)) xid = PQgetvalue(r, 0, 0);
-        PQclear(r);
+    if (asked && askPreparing) {
+        bool prepared = false;
+        while (PGresult* r = next()) {
+            prepared = prepared || PQresultStatus(r) == PGRES_COMMAND_OK;
+            PQclear(r);
+        }
+        questionPrepared_ = questionPrepared_ || prepared;
+    }
+    if (asked) {
+        while (PGresult* r = next()) {
+            if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && !PQgetisnull(r, 0, 0)) xid = PQgetvalue(r, 0, 0);
+            PQclear(r);
+        }
     }
     bool synced = false;
     for (int i = 0; i < 4 && !synced && PQstatus(conn_) != CONNECTION_BAD; ++i) {
@@ -688,7 +836,7 @@ void Connection::finishAskingTransactionId(PGresult* answer, const QString& sql,
     }
     if (PQstatus(conn_) == CONNECTION_BAD) fail(answer, sql);
     if (!synced || !PQexitPipelineMode(conn_)) failPipeline(answer, sql);
-    transactionId_ = xid;
+    if (asked) transactionId_ = xid;
 }
 
 void Connection::failPipeline(PGresult* answer, const QString& sql)
@@ -798,11 +946,9 @@ SqlResult Connection::run(const QString& sql, const SqlParams& params)
 {
     Statement st;
     translate(sql, params, st);
-    if (!asksTransactionId(st) || !sendAskingTransactionId(st, sql)) return SqlResult(exec(st, sql));
-    const Deadline deadline = answerDeadline();
+    const Sent sent = sendStatement(st, sql, true, true);
     bool failed = false;
-    PGresult* answer = collectResult(sql, deadline, failed);
-    finishAskingTransactionId(answer, sql, deadline);
+    PGresult* answer = receiveStatement(sent, sql, failed);
     if (!answer || failed) fail(answer, sql);
     return SqlResult(answer);
 }
@@ -812,8 +958,8 @@ void Connection::stream(const QString& sql, const SqlParams& params, RowReceiver
     Statement st;
     translate(sql, params, st);
     const Deadline deadline = answerDeadline();
-    const bool asking = asksTransactionId(st) && sendAskingTransactionId(st, sql);
-    if (!asking) send(st, sql);
+    // a list's rows come unnamed: what a step sends again is kept prepared, not a list
+    const Sent sent = sendStatement(st, sql, true, false);
     PQsetSingleRowMode(conn_);
     // The answer is read to its end whatever happens on the way, so that the connection is
     // free for the next statement; the server's failure comes first, as run() reports it.
@@ -859,7 +1005,7 @@ void Connection::stream(const QString& sql, const SqlParams& params, RowReceiver
         }
         PQclear(r);
     }
-    if (asking) finishAskingTransactionId(failed, sql, deadline);
+    if (sent.pipeline) finishPipeline(sent.asked, sent.askPreparing, failed, sql, deadline);
     if (failed || !answered) fail(failed, sql);   // no answer at all: the connection failed
     if (refused) std::rethrow_exception(refused);
 }
@@ -882,6 +1028,11 @@ void Connection::popLevel(bool kept)
         if (kept) localStatementLimits_[i].depth = depth_ - 1;
         else localStatementLimits_.removeAt(i);
     }
+    // the rows kept for the commit at this level go with it, or on to the level around it
+    for (qsizetype i = appended_.size() - 1; i >= 0 && appended_[i].depth >= depth_; --i) {
+        if (kept) appended_[i].depth = depth_ - 1;
+        else appended_.removeAt(i);
+    }
     if (--depth_ == 0) {
         txLost_ = false;
         transactionId_.clear();
@@ -889,6 +1040,7 @@ void Connection::popLevel(bool kept)
         lostState_.clear();
         savepoints_.clear();
         localStatementLimits_.clear();
+        appended_.clear();
     } else if (!savepoints_.isEmpty()) {
         savepoints_.removeLast();
     }
@@ -945,6 +1097,26 @@ void Connection::CommitTrans()
         execControl(("RELEASE SAVEPOINT " + sp).constData());
         return;
     }
+    // The rows kept for the commit: a row that cannot be written fails the commit, and the
+    // transaction is rolled back with everything it kept. Where the transaction's id is known
+    // (a step has written before its log lines), they go in the one round trip of COMMIT
+    // (commitWithRows); else first, on their own, and the id is asked for after them.
+    const bool together = !appended_.isEmpty() && !transactionId_.isEmpty() && isOpen()
+                          && PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+    if (!appended_.isEmpty() && !together && isOpen() && PQtransactionStatus(conn_) == PQTRANS_INTRANS) {
+        try {
+            writeAppended();
+        } catch (const DbError& e) {
+            popLevel(false);
+            if (!e.isConnectionLost() && !lost_) {
+                try {
+                    execControl("ROLLBACK");
+                } catch (const DbError&) {
+                }
+            }
+            throw;
+        }
+    }
     // The transaction's id, known before COMMIT goes out: should its answer be lost, the server
     // can still be asked what became of the transaction. As a rule it came with the statement
     // that wrote first; it is asked for now only after a statement that went without the
@@ -961,12 +1133,19 @@ void Connection::CommitTrans()
             }
         }
     }
+    std::vector<Statement> rows;
+    QStringList rowSql;
+    if (together) appendedStatements(rows, rowSql);
     popLevel(true);
     if (!isOpen()) {
         markLost();
         throw DbError(DbError::ConnectionLost, QStringLiteral("the connection to the server broke; nothing was committed"),
                       QStringLiteral("08006"), QStringLiteral("COMMIT"))
             .setNothingSaved();
+    }
+    if (together) {
+        commitWithRows(rows, rowSql, xid);
+        return;
     }
     // A transaction that failed earlier answers COMMIT with ROLLBACK: libpq knows the state.
     if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
@@ -1105,6 +1284,214 @@ void Connection::RollbackTrans()
     }
 }
 
+void Connection::appendAtCommit(const QString& table, const QString& columns, const QVariantList& values)
+{
+    if (depth_ <= 0) {
+        QStringList names;
+        SqlParams p;
+        for (int i = 0; i < values.size(); ++i) {
+            names << QStringLiteral(":v%1").arg(i);
+            p.add(names.last(), values[i]);
+        }
+        execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns, names.join(QLatin1String(", "))), p);
+        return;
+    }
+    if (txLost_) failLostTransaction(QStringLiteral("INSERT INTO ") + table);
+    appended_.push_back({depth_, table, columns, values});
+}
+
+// One INSERT for the kept rows of each table and columns, in the order of their first rows,
+// as statements with their values; the kept rows go.
+void Connection::appendedStatements(std::vector<Statement>& out, QStringList& sqls)
+{
+    QVector<Appended> rows;
+    rows.swap(appended_);
+    QVector<bool> written(rows.size(), false);
+    for (qsizetype first = 0; first < rows.size(); ++first) {
+        if (written[first]) continue;
+        QStringList tuples;
+        SqlParams p;
+        int n = 0;
+        for (qsizetype i = first; i < rows.size(); ++i) {
+            if (written[i] || rows[i].table != rows[first].table || rows[i].columns != rows[first].columns) continue;
+            written[i] = true;
+            QStringList names;
+            for (const QVariant& v : rows[i].values) {
+                names << QStringLiteral(":a%1").arg(n++);
+                p.add(names.last(), v);
+            }
+            tuples << QLatin1Char('(') + names.join(QLatin1String(", ")) + QLatin1Char(')');
+        }
+        sqls << QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(rows[first].table, rows[first].columns) + tuples.join(QLatin1String(", "));
+        out.emplace_back();
+        translate(sqls.last(), p, out.back());
+    }
+}
+
+void Connection::writeAppended()
+{
+    std::vector<Statement> rows;
+    QStringList sqls;
+    appendedStatements(rows, sqls);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Sent sent = sendStatement(rows[i], sqls[int(i)], true, true);
+        bool failed = false;
+        PGresult* answer = receiveStatement(sent, sqls[int(i)], failed);
+        if (!answer || failed) fail(answer, sqls[int(i)]);
+        PQclear(answer);
+    }
+}
+
+// COMMIT with the kept rows' INSERTs before it, in one pipeline (the transaction's level is
+// closed already; its id is xid). An INSERT that fails skips COMMIT: the transaction is rolled
+// back and the INSERT's failure thrown. A connection that breaks once COMMIT has gone out is
+// settled as for COMMIT alone.
+void Connection::commitWithRows(const std::vector<Statement>& rows, const QStringList& sqls, const QByteArray& xid)
+{
+    const QString commit = QStringLiteral("COMMIT");
+    readyToSend(commit);
+    if (!PQenterPipelineMode(conn_)) {
+        // no pipeline: the rows, then COMMIT, each on its own
+        for (size_t i = 0; i < rows.size(); ++i) {
+            PGresult* r = nullptr;
+            try {
+                r = exec(rows[i], sqls[int(i)]);
+            } catch (const DbError& e) {
+                if (!e.isConnectionLost() && !lost_) {
+                    try {
+                        execControl("ROLLBACK");
+                    } catch (const DbError&) {
+                    }
+                }
+                throw;
+            }
+            PQclear(r);
+        }
+        Statement st;
+        st.simple = true;
+        st.text = "COMMIT";
+        PGresult* r = nullptr;
+        try {
+            r = exec(st, commit);
+        } catch (const DbError& e) {
+            if (!e.isConnectionLost() && !lost_) throw DbError(DbError::CommitFailed, e.message(), e.sqlState(), commit);
+            settleLostCommit(xid, e);
+            return;
+        }
+        const bool rolledBack = qstrcmp(PQcmdStatus(r), "ROLLBACK") == 0;
+        PQclear(r);
+        if (rolledBack)
+            throw DbError(DbError::CommitFailed, QStringLiteral("the transaction had failed and was rolled back"),
+                          QStringLiteral("25P02"), commit);
+        return;
+    }
+    // the rows as the session keeps them prepared, where it does
+    struct Row {
+        QByteArray name, key;
+        bool preparing = false;
+    };
+    std::vector<Row> sent(rows.size());
+    bool ok = true;
+    for (size_t i = 0; i < rows.size() && ok; ++i) {
+        const Statement& st = rows[i];
+        Row& r = sent[i];
+        const int n = int(st.types.size());
+        if (ownSession_) {
+            r.key = st.text;
+            r.key += '\0';
+            r.key.append(reinterpret_cast<const char*>(st.types.data()), qsizetype(st.types.size() * sizeof(Oid)));
+            if (const auto it = prepared_.constFind(r.key); it != prepared_.constEnd()) {
+                r.name = *it;
+            } else if (prepared_.size() < kPreparedLimit) {
+                r.name = "brixel_s" + QByteArray::number(++preparedSeq_);
+                r.preparing = true;
+            }
+        }
+        if (r.preparing) ok = PQsendPrepare(conn_, r.name.constData(), st.text.constData(), n, st.types.data());
+        if (ok)
+            ok = r.name.isEmpty() ? PQsendQueryParams(conn_, st.text.constData(), n, st.types.data(), st.values.data(),
+                                                      st.lengths.data(), st.formats.data(), 0)
+                                  : PQsendQueryPrepared(conn_, r.name.constData(), n, st.values.data(), st.lengths.data(),
+                                                        st.formats.data(), 0);
+    }
+    if (!ok) {
+        // COMMIT has not gone out: the connection is dropped, and with it the transaction
+        markLost();
+        throw DbError(DbError::ConnectionLost, QStringLiteral("the connection to the server broke; nothing was committed"),
+                      QStringLiteral("08006"), commit)
+            .setNothingSaved();
+    }
+    if (!PQsendQueryParams(conn_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) || !PQpipelineSync(conn_)) {
+        // COMMIT may have gone out with what was flushed
+        const DbError lost(DbError::ConnectionLost, QStringLiteral("the connection to the server broke"), QStringLiteral("08006"), commit);
+        markLost();
+        settleLostCommit(xid, lost);
+        return;
+    }
+    PGresult* rowFailure = nullptr;
+    QString failedSql;
+    PGresult* answer = nullptr;
+    bool commitFailed = false;
+    try {
+        const Deadline deadline = answerDeadline();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            bool failed = false;
+            if (sent[i].preparing) {
+                PGresult* p = collectResult(sqls[int(i)], deadline, failed);
+                if (!failed && p) prepared_.insert(sent[i].key, sent[i].name);
+                if (failed && !rowFailure) {
+                    rowFailure = p;
+                    failedSql = sqls[int(i)];
+                } else {
+                    PQclear(p);
+                }
+            }
+            PGresult* r = collectResult(sqls[int(i)], deadline, failed);
+            if (failed && !rowFailure) {
+                rowFailure = r;
+                failedSql = sqls[int(i)];
+            } else {
+                PQclear(r);
+            }
+        }
+        answer = collectResult(commit, deadline, commitFailed);
+        finishPipeline(false, false, nullptr, commit, deadline);
+    } catch (const DbError& e) {
+        PQclear(rowFailure);
+        PQclear(answer);
+        if (!e.isConnectionLost() && !lost_) throw;
+        // the connection broke with COMMIT sent: the server may have committed or not
+        settleLostCommit(xid, e);
+        return;
+    }
+    if (rowFailure) {
+        // COMMIT was skipped: the transaction stands failed, and is rolled back
+        PQclear(answer);
+        try {
+            execControl("ROLLBACK");
+        } catch (const DbError&) {
+        }
+        fail(rowFailure, failedSql);
+    }
+    if (commitFailed || !answer) {
+        const QString message = answer ? QString::fromUtf8(PQresultErrorField(answer, PG_DIAG_MESSAGE_PRIMARY)) : QString();
+        const QString state = answer ? QString::fromLatin1(PQresultErrorField(answer, PG_DIAG_SQLSTATE)) : QString();
+        PQclear(answer);
+        if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+            try {
+                execControl("ROLLBACK");
+            } catch (const DbError&) {
+            }
+        }
+        throw DbError(DbError::CommitFailed, message.isEmpty() ? QStringLiteral("the transaction was rolled back") : message, state, commit);
+    }
+    const bool rolledBack = qstrcmp(PQcmdStatus(answer), "ROLLBACK") == 0;
+    PQclear(answer);
+    if (rolledBack)
+        throw DbError(DbError::CommitFailed, QStringLiteral("the transaction had failed and was rolled back"), QStringLiteral("25P02"),
+                      commit);
+}
+
 bool Connection::runQuiet(const std::function<void()>& fn)
 {
     // A quiet statement is one more statement of a step, under its transaction: outside one
@@ -1121,12 +1508,18 @@ bool Connection::runQuiet(const std::function<void()>& fn)
         if (broken(e)) throw;
         return false;
     }
+    // what fn keeps for the commit goes with it when it fails
+    const qsizetype kept = appended_.size();
+    auto dropKept = [&] {
+        if (appended_.size() > kept) appended_.resize(kept);
+    };
     try {
         fn();
         execControl(("RELEASE SAVEPOINT " + sp).constData());
         return true;
     } catch (const DbError& e) {
         if (broken(e)) throw;
+        dropKept();
         try {
             execControl(("ROLLBACK TO SAVEPOINT " + sp + "; RELEASE SAVEPOINT " + sp).constData());
         } catch (const DbError& again) {
@@ -1134,6 +1527,7 @@ bool Connection::runQuiet(const std::function<void()>& fn)
         }
         return false;
     } catch (...) {
+        dropKept();
         try {
             execControl(("ROLLBACK TO SAVEPOINT " + sp + "; RELEASE SAVEPOINT " + sp).constData());
         } catch (const DbError&) {

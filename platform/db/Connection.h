@@ -10,7 +10,9 @@
 #include "DbError.h"
 #include "SqlResult.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <chrono>
@@ -19,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 struct pg_conn;
 struct pg_cancel;
@@ -182,6 +185,24 @@ public:
     void setTransactionStatementTimeout(int ms);
     void setTransactionLockTimeout(int ms);
 
+    // A row the open transaction appends to a table and does not read back (an operation-log
+    // line): kept until the transaction commits, and written then, just before COMMIT, in one
+    // statement with the other rows of the same table and columns, in the order they came. A
+    // level rolled back (a savepoint, a quiet run that failed) takes the rows it kept with it;
+    // a row that cannot be written fails the commit, which then rolls the transaction back.
+    // columns names the table's columns, comma-separated; values one value each. Outside a
+    // transaction the row is written at once. Throws DbError.
+    void appendAtCommit(const QString& table, const QString& columns, const QVariantList& values);
+
+    // Whether the server session is this connection's own for its whole life (a direct
+    // connection, no pooler between that hands out server sessions): the process the server
+    // names for the session is the one the connection was given when it connected. Then the
+    // statements of transactions are kept prepared in the session (each planned once, at most
+    // kPreparedLimit of them); behind a pooler they go unnamed, and nothing stays in a server
+    // session beyond its transaction.
+    bool ownsSession() const { return ownSession_; }
+    static constexpr int kPreparedLimit = 200;
+
     // Runs fn inside a savepoint of the open transaction: a failure of fn rolls back to the
     // savepoint and leaves the transaction usable. Returns false when fn failed with a
     // statement error. A lost connection (or a server that stopped answering) is never
@@ -197,7 +218,17 @@ public:
 
 private:
     struct Statement;
+    struct Sent;
     static void translate(const QString& sql, const SqlParams& params, Statement& st);
+    // Sends one statement with its values in the one round trip it costs: by the name the
+    // session keeps it under (prepared first where it is new), and with the question for the
+    // transaction's id while that is open.
+    Sent sendStatement(const Statement& st, const QString& sql, bool askTransactionId, bool mayPrepare);
+    // Its answer (its result, or its failure with failed set), the pipeline read to its end.
+    pg_result* receiveStatement(const Sent& sent, const QString& sql, bool& failed);
+    void writeAppended();                    // the kept rows, before COMMIT
+    void appendedStatements(std::vector<Statement>& out, QStringList& sqls);
+    void commitWithRows(const std::vector<Statement>& rows, const QStringList& sqls, const QByteArray& xid);
     void connectNow();                       // throws DbError
     void applySessionSettings();             // throws DbError
     void ensureUsable(const QString& sql);   // lost transaction, reconnect
@@ -214,8 +245,7 @@ private:
     pg_result* collectResult(const QString& sql, Deadline deadline, bool& failed);
     // The question for the open transaction's id, sent with a statement (transactionId_).
     bool asksTransactionId(const Statement& st);
-    bool sendAskingTransactionId(const Statement& st, const QString& sql);   // false: sent nothing
-    void finishAskingTransactionId(pg_result* answer, const QString& sql, Deadline deadline);
+    void finishPipeline(bool asked, bool askPreparing, pg_result* answer, const QString& sql, Deadline deadline);
     [[noreturn]] void failPipeline(pg_result* answer, const QString& sql);
     [[noreturn]] void fail(pg_result* res, const QString& sql);
     DbError lostTransactionError(const QString& sql) const;
@@ -250,6 +280,18 @@ private:
     // statement went without asking for it (then COMMIT asks first).
     QByteArray transactionId_;
     bool transactionIdUnasked_ = false;
+    // Rows kept for the commit, each with the level that kept it.
+    struct Appended {
+        int depth;
+        QString table, columns;
+        QVariantList values;
+    };
+    QVector<Appended> appended_;
+    // The statements the session keeps prepared (text and value types → name).
+    bool ownSession_ = false;
+    QHash<QByteArray, QByteArray> prepared_;
+    bool questionPrepared_ = false;   // the question for the transaction's id
+    int preparedSeq_ = 0;
     // While a lost commit is settled: no answer is awaited beyond this.
     Deadline answerLimit_ = Deadline::max();
     std::shared_ptr<StatementCanceller> canceller_ = std::make_shared<StatementCanceller>();

@@ -136,6 +136,22 @@ bool Relay::fromClient(Pair& p)
             if (in.size() < size) break;
             static const char query[] = "COMMIT";
             commit = in[0] == 'Q' && size == 5 + sizeof query && std::memcmp(in.data() + 5, query, sizeof query) == 0;
+            // COMMIT in a pipeline (after the rows a transaction kept for it): an unnamed Parse
+            // of it, passed on or not together with what follows it up to the pipeline's Sync
+            if (in[0] == 'P' && size == 6 + sizeof query + 2 && in[5] == '\0'
+                && std::memcmp(in.data() + 6, query, sizeof query) == 0) {
+                size_t end = size;
+                bool synced = false;
+                while (!synced && end + 5 <= in.size()) {
+                    const size_t next = 1 + be32(in.data() + end + 1);
+                    if (end + next > in.size()) break;
+                    synced = in[end] == 'S';
+                    end += next;
+                }
+                if (!synced) break;
+                size = end;
+                commit = true;
+            }
         }
         const Cut cut = commit ? cut_.load() : Cut::None;
         if (cut == Cut::BeforeCommit || cut == Cut::BeforeCommitSilently) {

@@ -235,6 +235,62 @@ TEST_F(ConnectionTest, NestedTransactionsUndoOnlyTheirOwnPart)
     EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(name, ',') FROM t")).toString(), QStringLiteral("outer"));
 }
 
+// Rows kept for the commit are written with it, in the order they came, and go with the level
+// that kept them when it is rolled back: a savepoint, a quiet run that failed, the whole
+// transaction.
+TEST_F(ConnectionTest, RowsKeptForTheCommitGoWithTheLevelThatKeptThem)
+{
+    auto keep = [&](const char* name) {
+        db().appendAtCommit(QStringLiteral("t"), QStringLiteral("name, n"), {QString::fromLatin1(name), 1});
+    };
+    db().BeginTrans();
+    keep("a");
+    db().execute(QStringLiteral("INSERT INTO t (name) VALUES ('written')"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM t WHERE n = 1")).toInt(), 0) << "kept, not written yet";
+    db().BeginTrans();
+    keep("savepoint");
+    db().RollbackTrans();
+    EXPECT_FALSE(db().runQuiet([&] {
+        keep("quiet");
+        db().execute(QStringLiteral("INSERT INTO t (nosuchcolumn) VALUES (1)"));
+    }));
+    db().BeginTrans();
+    keep("b");
+    db().CommitTrans();   // a savepoint released: its rows stay kept
+    keep("c");
+    db().CommitTrans();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(name, ',' ORDER BY id) FROM t")).toString(), QStringLiteral("written,a,b,c"));
+
+    db().BeginTrans();
+    db().execute(QStringLiteral("INSERT INTO t (name) VALUES ('gone')"));
+    keep("gone too");
+    db().RollbackTrans();
+    EXPECT_EQ(rows(), 4);
+}
+
+// On a connection of its own session the statements of transactions are kept prepared, each
+// planned once; a new session after a break keeps none of the old one's and prepares again.
+TEST_F(ConnectionTest, AConnectionOfItsOwnSessionKeepsItsStepsStatementsPrepared)
+{
+    ASSERT_TRUE(db().ownsSession());
+    const QString insert = QStringLiteral("INSERT INTO t (name, n) VALUES (:name, :n)");
+    auto step = [&](const QString& name) {
+        Transaction t(db());
+        db().execute(insert, {{QStringLiteral(":name"), name}, {QStringLiteral(":n"), 2}});
+        const int kept =
+            db().scalar(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE statement LIKE 'INSERT INTO t %'")).toInt();
+        t.commit();
+        return kept;
+    };
+    EXPECT_EQ(step(QStringLiteral("a")), 1);
+    EXPECT_EQ(step(QStringLiteral("b")), 1) << "prepared once";
+    auto other = otherWorkstation();
+    kill(*other, scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt());
+    EXPECT_THROW(scalar(QStringLiteral("SELECT 1")), DbError);   // the break is told once
+    EXPECT_EQ(step(QStringLiteral("c")), 1) << "prepared again in the new session";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(name, ',' ORDER BY id) FROM t WHERE n = 2")).toString(), QStringLiteral("a,b,c"));
+}
+
 TEST_F(ConnectionTest, LostConnectionOutsideATransactionIsReportedThenReopened)
 {
     auto other = otherWorkstation();

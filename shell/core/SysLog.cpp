@@ -80,11 +80,10 @@ void write_step_log(Connection& c, const QString& UserID, const QString& Menu, c
                        QStringLiteral("Ucommon"), QStringLiteral("write_step_log"), Menu);
         return;
     }
-    // the widths of z_sys_log's columns
-    c.execute(QStringLiteral("INSERT INTO z_sys_log (c_userid, c_menu, c_remarks, c_yylb) VALUES (:v1, :v2, :v3, '')"),
-              {{QStringLiteral(":v1"), fitted(UserID, 50)},
-               {QStringLiteral(":v2"), fitted(Menu, 100)},
-               {QStringLiteral(":v3"), fitted(Remark, 2000)}});
+    // the widths of z_sys_log's columns; the lines of a step go in one statement before its
+    // commit (nothing in the step reads them back)
+    c.appendAtCommit(QStringLiteral("z_sys_log"), QStringLiteral("c_userid, c_menu, c_remarks, c_yylb"),
+                     {fitted(UserID, 50), fitted(Menu, 100), fitted(Remark, 2000), QStringLiteral("")});
 }
 
 bool WriteOperatorLog(const QString& Menu, const QString& Remark)

@@ -25,8 +25,10 @@ bool write_sys_log(Connection& Db, const QString& UserID, const QString& Menu, c
 // The same for the logged-in operator.
 bool WriteOperatorLog(const QString& Menu, const QString& Remark);
 
-// A step's line, an ordinary statement of the step's transaction: no savepoint around it,
-// and a failure (DbError) fails the step, which is then rolled back whole. The texts are
+// A step's line. Inside a transaction it is written with the transaction, in one statement
+// with the step's other lines just before its commit (Connection::appendAtCommit): no
+// savepoint around it, and a line that cannot be written fails the commit, and the step is
+// rolled back whole. The texts are
 // trimmed and cut to the widths of their columns, so that a long name in a line never fails
 // the step it records. Only inside a transaction: outside one (after the step's commit) the
 // line is not written, a note goes to the error log, and a committed step is never reported

@@ -224,30 +224,30 @@ StepResult StockDocument::saveStockTest(const Locked&)
         params.add(p("g", i), keys[i].first).add(p("st", i), keys[i].second);
     }
     const QString list = values.join(QLatin1String(", "));
-    // the goods are kept until the save commits: a delete of one waits, then finds the lines
-    DataSet facts(c);
-    facts.open(QStringLiteral("SELECT v.g, v.st, g.GoodsCode IS NOT NULL AS known, coalesce(g.GoodsFlag, 0) AS flag")
-                   + (test ? QStringLiteral(", dbo.fn_StoreNumber_DQ(:s, v.g, v.st) AS kc, dbo.fn_StoreNumber_KD(:s, v.g, v.st, 0) AS kd")
-                           : QString())
-                   + QStringLiteral(" FROM (VALUES ") + list
-                   + QStringLiteral(") v(g, st) LEFT JOIN LATERAL (SELECT GoodsCode, GoodsFlag FROM GoodsInfoList"
-                                    " WHERE GoodsCode = v.g FOR KEY SHARE) g ON true"),
-               params);
+    // each goods looked up by its key (not the whole catalogue joined to a few lines), and kept
+    // until the save commits: a delete of one waits, then finds the lines
+    SqlResult facts = c.run(QStringLiteral("SELECT v.g, v.st, g.flag IS NOT NULL AS known, coalesce(g.flag, 0) AS flag")
+                                + (test ? QStringLiteral(", dbo.fn_StoreNumber_DQ(:s, v.g, v.st) AS kc, dbo.fn_StoreNumber_KD(:s, v.g, v.st, 0) AS kd")
+                                        : QString())
+                                + QStringLiteral(" FROM (VALUES ") + list
+                                + QStringLiteral(") v(g, st) LEFT JOIN LATERAL (SELECT coalesce(GoodsFlag, 0) AS flag FROM GoodsInfoList"
+                                                 " WHERE GoodsCode = v.g FOR KEY SHARE) g ON true"),
+                            params);
     struct Fact {
         bool known = false;
         int flag = 0;
         Currency kc, kd;
     };
     QHash<QString, Fact> byKey;
-    for (int i = 0; i < facts.recordCount(); ++i) {
+    while (facts.next()) {
         Fact f;
-        f.known = facts.value(i, QStringLiteral("known")).toBool();
-        f.flag = facts.value(i, QStringLiteral("flag")).toInt();
+        f.known = facts.value(2).toBool();
+        f.flag = facts.value(3).toInt();
         if (test) {
-            f.kc = Currency::fromVariant(facts.value(i, QStringLiteral("kc")));
-            f.kd = Currency::fromVariant(facts.value(i, QStringLiteral("kd")));
+            f.kc = Currency::fromVariant(facts.value(4));
+            f.kd = Currency::fromVariant(facts.value(5));
         }
-        byKey.insert(key(facts.value(i, QStringLiteral("g")).toInt(), facts.value(i, QStringLiteral("st")).toString()), f);
+        byKey.insert(key(facts.value(0).toInt(), facts.value(1).toString()), f);
     }
 
     // goods deleted since their line was entered: the line named
@@ -346,26 +346,39 @@ void StockDocument::lockStockKeysOfRows(const Locked& rows)
                 {{QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), rows.inRec}});
 }
 
+// The approval's stock test, run once the approval mark has moved the stock (the triggers
+// lock the keys they move, in one order, and keep them locked to the commit): each line in
+// turn may take no more than its warehouse held before the approval, less what the lines
+// before it of the same goods took. What the warehouse held before is what it holds now less
+// what this approval moved there (the counted lines of the document's rows in that warehouse).
+// Only the lines are read; the goods' names only for the refusal.
 StepResult StockDocument::approvalStockTest(const Locked& rows)
 {
-    lockStockKeysOfRows(rows);
     if (!kind_.approvalStockTest() || param(SysParam::NegativeStockAllowed) == 1) return StepResult::done();
-    DataSet l(db());
-    l.open(QStringLiteral("SELECT d.GoodsCode, d.GoodsState, d.Amount, g.SelfCode, g.GoodsName,"
-                          " dbo.fn_StoreNumber_DQ(:s, d.GoodsCode, d.GoodsState) AS kc"
-                          " FROM StoreGoodsInOutDetail d LEFT JOIN GoodsInfoList g ON g.GoodsCode = d.GoodsCode"
-                          " WHERE d.InOutRecnum = :r ORDER BY d.MXRecNum"),
-           {{QStringLiteral(":s"), rows.store}, {QStringLiteral(":r"), rows.outRec}});
+    SqlResult l = db().run(QStringLiteral("SELECT d.GoodsCode, d.GoodsState, d.Amount,"
+                                          " dbo.fn_StoreNumber_DQ(:s, d.GoodsCode, d.GoodsState) - coalesce(m.moved, 0) AS kc"
+                                          " FROM StoreGoodsInOutDetail d LEFT JOIN (SELECT x.GoodsCode, x.GoodsState,"
+                                          " sum(CASE WHEN (h.InOutFlags & 1) = 1 THEN -x.Amount ELSE x.Amount END) AS moved"
+                                          " FROM StoreGoodsInOut h JOIN StoreGoodsInOutDetail x ON x.InOutRecnum = h.InOutRecnum"
+                                          " WHERE h.InOutRecnum IN (:r, :b) AND h.StoreID = :s AND (h.InOutFlags & 20) = 4"
+                                          " GROUP BY 1, 2) m ON m.GoodsCode = d.GoodsCode AND m.GoodsState = d.GoodsState"
+                                          " WHERE d.InOutRecnum = :r ORDER BY d.MXRecNum"),
+                           {{QStringLiteral(":s"), rows.store}, {QStringLiteral(":r"), rows.outRec},
+                            {QStringLiteral(":b"), rows.inRec > 0 ? rows.inRec : rows.outRec}});
     const bool outbound = (rows.outFlags & stockflag::Outbound) != 0;
     QHash<QString, Currency> taken;
-    for (int row = 0; row < l.recordCount(); ++row) {
-        const QString k = key(l.value(row, QStringLiteral("GoodsCode")).toInt(), l.value(row, QStringLiteral("GoodsState")).toString());
-        const Currency amount = Currency::fromVariant(l.value(row, QStringLiteral("Amount")));
-        Currency& sum = taken[k];
+    while (l.next()) {
+        const int goods = l.value(0).toInt();
+        const Currency amount = Currency::fromVariant(l.value(2));
+        Currency& sum = taken[key(goods, l.value(1).toString())];
         sum += outbound ? amount : -amount;
-        if ((Currency::fromVariant(l.value(row, QStringLiteral("kc"))) - sum).isNegative())
-            return StepResult::refuse(stocktext::GoodsPrefix + l.value(row, QStringLiteral("SelfCode")).toString() + QLatin1Char('/')
-                                      + l.value(row, QStringLiteral("GoodsName")).toString() + stocktext::NegativeAtApproval);
+        if ((Currency::fromVariant(l.value(3)) - sum).isNegative()) {
+            SqlResult g = db().run(QStringLiteral("SELECT SelfCode, GoodsName FROM GoodsInfoList WHERE GoodsCode = :g"),
+                                   {{QStringLiteral(":g"), goods}});
+            const bool named = g.next();
+            return StepResult::refuse(stocktext::GoodsPrefix + (named ? g.value(0).toString() : QString()) + QLatin1Char('/')
+                                      + (named ? g.value(1).toString() : QString()) + stocktext::NegativeAtApproval);
+        }
     }
     return StepResult::done();
 }
@@ -375,14 +388,49 @@ void StockDocument::postLedger(const Locked& rows)
     const QString text = kind_.postingText();
     if (text.isEmpty() || rows.clientId <= 0) return;
     // one posting per number and text, whichever step comes first
-    const QVariant there = db().scalar(QStringLiteral("SELECT 1 FROM ClientYewu WHERE DanCode = :no AND DataType = :t LIMIT 1"),
-                                       {{QStringLiteral(":no"), rows.number}, {QStringLiteral(":t"), text}});
-    if (there.isValid()) return;
-    db().execute(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, YwMoney, InOutRecnum, InputDate, DataType, ZDMan)"
-                                " SELECT InOutNo, ClientID, getdate(), DJMoneys, InOutRecnum, getdate(), :t, :op"
-                                " FROM StoreGoodsInOut WHERE InOutRecnum = :r"),
-                 {{QStringLiteral(":t"), text}, {QStringLiteral(":op"), env().operatorId}, {QStringLiteral(":r"), rows.outRec}});
-    log(stocktext::LogPost + kind_.numberLabel() + rows.number);
+    const int posted = db().execute(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, YwMoney, InOutRecnum, InputDate,"
+                                                   " DataType, ZDMan)"
+                                                   " SELECT InOutNo, ClientID, getdate(), DJMoneys, InOutRecnum, getdate(), CAST(:t AS varchar), :op"
+                                                   " FROM StoreGoodsInOut WHERE InOutRecnum = :r AND NOT EXISTS"
+                                                   " (SELECT 1 FROM ClientYewu WHERE DanCode = :no AND DataType = CAST(:t AS varchar))"),
+                                    {{QStringLiteral(":t"), text}, {QStringLiteral(":op"), env().operatorId},
+                                     {QStringLiteral(":r"), rows.outRec}, {QStringLiteral(":no"), rows.number}});
+    if (posted > 0) log(stocktext::LogPost + kind_.numberLabel() + rows.number);
+}
+
+lifecycle::WithMark StockDocument::ledgerWithMark() const
+{
+    lifecycle::WithMark w;
+    const QString text = kind_.postingText();
+    if (text.isEmpty()) return w;
+    // one posting per number and text, whichever step comes first; none without a partner
+    w.insert = QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, YwMoney, InOutRecnum, InputDate, DataType, ZDMan)"
+                              " SELECT u.w_InOutNo, u.w_ClientID, getdate(), u.w_DJMoneys, u.m_rowkey, getdate(), CAST(:wt AS varchar), :wop"
+                              " FROM u WHERE u.w_ClientID > 0 AND NOT EXISTS"
+                              " (SELECT 1 FROM ClientYewu y WHERE y.DanCode = u.w_InOutNo AND y.DataType = CAST(:wt AS varchar))");
+    w.columns = {QStringLiteral("InOutNo"), QStringLiteral("ClientID"), QStringLiteral("DJMoneys")};
+    w.params.add(QStringLiteral(":wt"), text).add(QStringLiteral(":wop"), env().operatorId);
+    return w;
+}
+
+void StockDocument::postedLedger(const Locked& rows, const std::optional<int>& posted)
+{
+    if (!posted) return postLedger(rows);
+    if (*posted > 0) log(stocktext::LogPost + kind_.numberLabel() + rows.number);
+}
+
+lifecycle::WithMark StockDocument::printWrites()
+{
+    // the posting that goes with the print (parameter 28 at 0, or at 1 where the print
+    // approves too)
+    const bool approves = param(SysParam::PrintSeparateFromApproval) == 0;
+    const int posting = param(SysParam::LedgerPostingMoment);
+    return posting == 0 || (approves && posting == 1) ? ledgerWithMark() : lifecycle::WithMark();
+}
+
+lifecycle::WithMark StockDocument::approvalWrites()
+{
+    return param(SysParam::LedgerPostingMoment) == 1 ? ledgerWithMark() : lifecycle::WithMark();
 }
 
 void StockDocument::reportOrder(const Locked& rows, bool back)
@@ -399,7 +447,7 @@ void StockDocument::reportOrder(const Locked& rows, bool back)
     AddOrderShippedQty(lines, rows.orderNo, &db());
 }
 
-void StockDocument::writeHeaderRow(int& recnum, bool outRow, const QString& number, const Currency& money)
+void StockDocument::writeHeaderRow(int& recnum, bool outRow, QString& number, const Currency& money)
 {
     // the row's direction; its state as the life cycle has an edit leave it
     const int direction = outRow ? kind_.startFlags() : (kind_.startFlags() & ~stockflag::Outbound);
@@ -409,6 +457,8 @@ void StockDocument::writeHeaderRow(int& recnum, bool outRow, const QString& numb
                      QStringLiteral("ZDMan"),      QStringLiteral("UserName"),   QStringLiteral("UserTele"),
                      QStringLiteral("UserAddress"), QStringLiteral("Note"),      QStringLiteral("DJMoneys")};
     const QString shiyong = header_.ShiyongMan.trimmed();
+    // without a number the row draws the next of the kind's series in its own statement
+    const bool drawn = number.isEmpty();
     QVariantList values{number.isEmpty() ? QVariant() : QVariant(number),
                         kind_.inOutType(),
                         header_.InOutDate.isValid() ? QVariant(header_.InOutDate) : QVariant(),
@@ -436,23 +486,27 @@ void StockDocument::writeHeaderRow(int& recnum, bool outRow, const QString& numb
     for (int i = 0; i < cols.size(); ++i) {
         // a document date left empty becomes the server's time
         names << (cols[i] == QLatin1String("InOutDate") ? QStringLiteral("coalesce(%1::timestamp, localtimestamp)").arg(p("v", i))
+                  : i == 0 && drawn                      ? QStringLiteral("nullif(btrim(dbo.fn_GetDanCode(getdate(), :nk)), '')")
                                                          : p("v", i));
         params.add(p("v", i), values[i]);
     }
+    if (drawn) params.add(QStringLiteral(":nk"), kind_.numberingKind());
+    SqlResult r;
     if (recnum > 0) {
         QStringList sets;
         for (int i = 0; i < cols.size(); ++i) sets << cols[i] + QStringLiteral(" = ") + names[i];
         params.add(QStringLiteral(":r"), recnum);
-        db().execute(QStringLiteral("UPDATE StoreGoodsInOut SET ") + sets.join(QLatin1String(", "))
-                         + QStringLiteral(" WHERE InOutRecnum = :r"),
+        r = db().run(QStringLiteral("UPDATE StoreGoodsInOut SET ") + sets.join(QLatin1String(", "))
+                         + QStringLiteral(" WHERE InOutRecnum = :r RETURNING InOutRecnum, InOutNo"),
                      params);
     } else {
-        recnum = db().scalar(QStringLiteral("INSERT INTO StoreGoodsInOut (") + cols.join(QLatin1String(", "))
-                                 + QStringLiteral(") VALUES (") + names.join(QLatin1String(", "))
-                                 + QStringLiteral(") RETURNING InOutRecnum"),
-                             params)
-                     .toInt();
+        r = db().run(QStringLiteral("INSERT INTO StoreGoodsInOut (") + cols.join(QLatin1String(", ")) + QStringLiteral(") VALUES (")
+                         + names.join(QLatin1String(", ")) + QStringLiteral(") RETURNING InOutRecnum, InOutNo"),
+                     params);
     }
+    if (!r.next()) return;
+    recnum = r.value(0).toInt();
+    if (drawn) number = r.value(1).toString().trimmed();
 }
 
 // ---- steps
@@ -499,10 +553,9 @@ StepResult StockDocument::save()
     if (StepResult r = saveStockTest(rows); !r) return r;
 
     // the number: the document's own, else the one in the number box, else the next of its
-    // series, else (no series) the record number
+    // series (drawn by the statement that writes the row), else (no series) the record number
     QString number = existing ? rows.number.trimmed() : QString();
     if (number.isEmpty()) number = header_.InOutNo.trimmed();
-    if (number.isEmpty()) number = GetDocumentNumber(kind_.numberingKind(), &c).trimmed();
 
     Currency money, inMoney;
     QVector<LineValues> outLines = linesOf(lines());
@@ -559,11 +612,13 @@ lifecycle::AlongWith StockDocument::printing()
         const bool approves = param(SysParam::PrintSeparateFromApproval) == 0;
         const Locked rows = lockedOf(row);
         if (approves) {
-            if (StepResult r = approvalStockTest(rows); !r) return r;
+            // a pair's keys are locked together first, as an approval locks them
+            if (rows.inRec > 0) lockStockKeysOfRows(rows);
             if (!lifecycle::setApproved(*life_, row, env())) return StepResult::refuse(life_->texts.approvedAlready);
+            if (StepResult r = approvalStockTest(rows); !r) return r;
         }
         const int posting = param(SysParam::LedgerPostingMoment);
-        if (posting == 0 || (approves && posting == 1)) postLedger(rows);
+        if (posting == 0 || (approves && posting == 1)) postedLedger(rows, row.marks.withMarkRows);
         const int orders = param(SysParam::OrderQuantityMoment);
         if (orders == 0 || (orders == 1 && approves)) reportOrder(rows, false);
         StepContext ctx{*this, c, env(), approves};
@@ -573,15 +628,22 @@ lifecycle::AlongWith StockDocument::printing()
 
 lifecycle::AlongWith StockDocument::approvalTest()
 {
-    // the stock test before the approval mark moves the stock
-    return [this](const lifecycle::KindRow& row, Connection&) { return approvalStockTest(lockedOf(row)); };
+    // The marks of a pair's two rows move the stock of each row's lines, one row after the
+    // other: their keys are locked together first, in one order, so that two approvals never
+    // hold a key the other waits for. One row's mark locks its keys in that order itself.
+    if (!kind_.paired()) return {};
+    return [this](const lifecycle::KindRow& row, Connection&) {
+        lockStockKeysOfRows(lockedOf(row));
+        return StepResult::done();
+    };
 }
 
 lifecycle::AlongWith StockDocument::approving()
 {
     return [this](const lifecycle::KindRow& row, Connection& c) {
         const Locked rows = lockedOf(row);
-        if (param(SysParam::LedgerPostingMoment) == 1) postLedger(rows);
+        if (StepResult r = approvalStockTest(rows); !r) return r;
+        if (param(SysParam::LedgerPostingMoment) == 1) postedLedger(rows, row.marks.withMarkRows);
         if (param(SysParam::OrderQuantityMoment) == 1) reportOrder(rows, false);
         StepContext ctx{*this, c, env(), true};
         return kind_.approved(ctx);

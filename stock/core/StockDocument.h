@@ -117,8 +117,9 @@ public:
     //   - print: while system parameter 27 is 0 it approves the document too (with the
     //     approval's stock test); the ledger posting and the order quantities at the moments
     //     parameters 28 and 31 name; the kind's own work;
-    //   - approve: the stock test before the mark, then the posting and order quantities
-    //     where they come with the approval, and the kind's own work;
+    //   - approve: the mark (which moves the stock), the stock test of what the stock held
+    //     before it, then the posting and order quantities where they come with the approval,
+    //     and the kind's own work;
     //   - remove: both rows of a pair and their lines; the ledger rows of a printed one are
     //     reversed by copies numbered with "HC", the order quantities it reported are taken
     //     back.
@@ -126,6 +127,8 @@ public:
 
 protected:
     lifecycle::AlongWith printing() override;
+    lifecycle::WithMark printWrites() override;
+    lifecycle::WithMark approvalWrites() override;
     lifecycle::AlongWith approvalTest() override;
     lifecycle::AlongWith approving() override;
     lifecycle::AlongWith removing() override;
@@ -139,8 +142,14 @@ private:
     void lockStockKeysOfRows(const Locked& rows);
     void lockStockKeysOfSave(const Locked& rows);
     void postLedger(const Locked& rows);
+    // The ledger posting as rows written with a mark (WithMark); posted: those it wrote, or
+    // nullopt where the mark went without them and postLedger posts.
+    lifecycle::WithMark ledgerWithMark() const;
+    void postedLedger(const Locked& rows, const std::optional<int>& posted);
     void reportOrder(const Locked& rows, bool back);
-    void writeHeaderRow(int& recnum, bool outRow, const QString& number, const Currency& money);
+    // Writes the document's row (recnum 0: a new one, whose key it sets); an empty number is
+    // drawn from the kind's series by the same statement and set.
+    void writeHeaderRow(int& recnum, bool outRow, QString& number, const Currency& money);
     // The document's totals from those of its lists.
     void sumTotals();
     void log(const QString& remark);

@@ -66,7 +66,7 @@ StepResult DocumentEngine::print(const lifecycle::SeenState& seen)
 {
     if (!life()) return StepResult::refuse(QString());
     FollowUpGuard follow(core_);
-    const Result<lifecycle::KindRow> r = lifecycle::markPrinted(*life(), documentId(), env(), seen, printing());
+    const Result<lifecycle::KindRow> r = lifecycle::markPrinted(*life(), documentId(), env(), seen, printing(), printWrites());
     if (!r) return r.refusal();
     follow.keep();
     takeStepMarks(r->marks);
@@ -79,7 +79,7 @@ StepResult DocumentEngine::approve(const lifecycle::SeenState& seen)
 {
     if (!life()) return StepResult::refuse(QString());
     FollowUpGuard follow(core_);
-    const Result<lifecycle::KindRow> r = lifecycle::approve(*life(), documentId(), env(), seen, approving(), approvalTest());
+    const Result<lifecycle::KindRow> r = lifecycle::approve(*life(), documentId(), env(), seen, approving(), approvalTest(), approvalWrites());
     if (!r) return r.refusal();
     follow.keep();
     takeStepMarks(r->marks);

@@ -94,9 +94,14 @@ public:
 protected:
     // What the kind does inside each step's transaction, after the guarded update (a stock
     // posting, a booking, the notes of a rejection, the lines of a deletion); none by
-    // default. approvalTest runs on the locked row before the approval mark (a stock test the
-    // mark would change).
+    // default. approvalTest runs on the locked rows before the approval mark (a pair's stock
+    // keys locked together); a test of what the mark changes goes in approving, after it.
     virtual lifecycle::AlongWith printing() { return {}; }
+    // Rows the kind writes with the print or approval mark, in the mark's own statement (a
+    // ledger posting); printing and approving see in the row's marks whether they were written
+    // (StepMarks::withMarkRows) and write them themselves where they were not. None by default.
+    virtual lifecycle::WithMark printWrites() { return {}; }
+    virtual lifecycle::WithMark approvalWrites() { return {}; }
     virtual lifecycle::AlongWith approvalTest() { return {}; }
     virtual lifecycle::AlongWith approving() { return {}; }
     virtual lifecycle::AlongWith rejecting() { return {}; }

@@ -64,12 +64,14 @@ QString flagsOf(const DocKind& k)
 enum class Marks { Print, Count, Approval, Rejection };
 
 // What a step's update returns of the rows it changed: their keys, state, version and the
-// columns of the marks it writes (columns the kind names for other steps need not exist).
-QString marksReturning(const DocKind& k, Marks marks)
+// columns of the marks it writes (columns the kind names for other steps need not exist),
+// under their names with prefix before them.
+QString marksReturning(const DocKind& k, Marks marks, const QString& prefix = QString())
 {
-    QStringList c{QStringLiteral("%1 AS rowkey").arg(k.key), flagsOf(k) + QStringLiteral(" AS flags"), QStringLiteral("xmin::text AS version")};
-    auto add = [&c](const QString& column, const char* as) {
-        if (!column.isEmpty()) c << QStringLiteral("%1 AS %2").arg(column, QLatin1String(as));
+    QStringList c{QStringLiteral("%1 AS %2rowkey").arg(k.key, prefix), flagsOf(k) + QStringLiteral(" AS %1flags").arg(prefix),
+                  QStringLiteral("xmin::text AS %1version").arg(prefix)};
+    auto add = [&c, &prefix](const QString& column, const char* as) {
+        if (!column.isEmpty()) c << QStringLiteral("%1 AS %2%3").arg(column, prefix, QLatin1String(as));
     };
     if (marks == Marks::Print) {
         add(k.printManColumn, "printman");
@@ -88,30 +90,59 @@ QString marksReturning(const DocKind& k, Marks marks)
     return QStringLiteral(" RETURNING ") + c.join(QLatin1String(", "));
 }
 
+// The marks the current row of r holds under their names with prefix (marksReturning).
+void takeMarks(const SqlResult& r, StepMarks& m, const QString& prefix = QString())
+{
+    m.taken = true;
+    m.flags = r.value(prefix + QStringLiteral("flags")).toInt();
+    m.version = r.value(prefix + QStringLiteral("version")).toString();
+    auto take = [&r, &prefix](std::optional<QVariant>& into, const char* as) {
+        const int at = r.columnIndex(prefix + QLatin1String(as));
+        if (at >= 0) into = r.isNull(at) ? QVariant() : r.value(at);
+    };
+    take(m.printMan, "printman");
+    take(m.printCount, "printcount");
+    take(m.printDate, "printdate");
+    take(m.checkMan, "checkman");
+    take(m.checkDate, "checkdate");
+    take(m.rejectMan, "rejectman");
+    take(m.rejectDate, "rejectdate");
+    take(m.rejectNote, "rejectnote");
+}
+
+// The names marksReturning gives the mark columns (not the key, state and version), as a select
+// list (", u.m_printman, …") of a statement whose u holds them.
+QString marksColumns(const DocKind& k, Marks marks, const QString& prefix)
+{
+    QString c;
+    auto add = [&c, &prefix](const QString& column, const char* as) {
+        if (!column.isEmpty()) c += QStringLiteral(", %1%2").arg(prefix, QLatin1String(as));
+    };
+    if (marks == Marks::Print) {
+        add(k.printManColumn, "printman");
+        add(k.printDateColumn, "printdate");
+    }
+    if (marks == Marks::Print || marks == Marks::Count) add(k.printCountColumn, "printcount");
+    if (marks == Marks::Approval) {
+        add(k.checkManColumn, "checkman");
+        add(k.checkDateColumn, "checkdate");
+    }
+    if (marks == Marks::Rejection) {
+        add(k.rejectManColumn, "rejectman");
+        add(k.rejectDateColumn, "rejectdate");
+        add(k.rejectNoteColumn, "rejectnote");
+    }
+    return c;
+}
+
 // Runs a step's update of the row (and its pair) with marksReturning; the row keeps the marks
 // of its own line. The number of rows changed.
 int updateMarked(const DocKind& k, const KindRow& row, Marks marks, const QString& sql, const SqlParams& p, Connection& db)
 {
     SqlResult r = db.run(sql + marksReturning(k, marks), p);
     const QString self = row.id.toString().trimmed();
-    while (r.next()) {
-        if (r.value(QStringLiteral("rowkey")).toString().trimmed() != self) continue;
-        StepMarks& m = row.marks;
-        m.taken = true;
-        m.flags = r.value(QStringLiteral("flags")).toInt();
-        m.version = r.value(QStringLiteral("version")).toString();
-        auto take = [&r](std::optional<QVariant>& into, const char* as) {
-            if (r.columnIndex(QLatin1String(as)) >= 0) into = r.isNull(r.columnIndex(QLatin1String(as))) ? QVariant() : r.value(QLatin1String(as));
-        };
-        take(m.printMan, "printman");
-        take(m.printCount, "printcount");
-        take(m.printDate, "printdate");
-        take(m.checkMan, "checkman");
-        take(m.checkDate, "checkdate");
-        take(m.rejectMan, "rejectman");
-        take(m.rejectDate, "rejectdate");
-        take(m.rejectNote, "rejectnote");
-    }
+    while (r.next())
+        if (r.value(QStringLiteral("rowkey")).toString().trimmed() == self) takeMarks(r, row.marks);
     return r.size();
 }
 
@@ -132,8 +163,10 @@ QString scopeTest(const DocKind& k, const Workstation& ws, SqlParams& p)
     return test.isEmpty() ? QString() : QStringLiteral("(true") + test + QLatin1Char(')');
 }
 
-// The row (with its pair when locked), and with ws whether it lies in ws's scopes.
-std::optional<KindRow> fetchRow(const DocKind& k, const QVariant& id, Connection& db, bool forUpdate, const Workstation* ws = nullptr)
+// What a step reads of the kind's row (of FROM k.table, no alias): its state, whether it is
+// printed and completed, its print count, number, version and key, with ws whether it lies in
+// ws's scopes, its change count where the kind keeps one, and the kind's rowColumns.
+QString rowColumns(const DocKind& k, SqlParams& p, const Workstation* ws)
 {
     QString printed = k.bits.printed ? QStringLiteral("(%1 & %2 = %2)").arg(flagsOf(k)).arg(k.bits.printed) : QStringLiteral("false");
     if (!k.printDateColumn.isEmpty() && k.printMarks == PrintMarks::FirstKept)
@@ -142,15 +175,38 @@ std::optional<KindRow> fetchRow(const DocKind& k, const QVariant& id, Connection
     const QString number = k.numberColumn.isEmpty() ? QStringLiteral("''") : QStringLiteral("coalesce(%1, '')").arg(k.numberColumn);
     QString completed = k.bits.completed ? QStringLiteral("(%1 & %2 = %2)").arg(flagsOf(k)).arg(k.bits.completed) : QStringLiteral("false");
     if (!k.completedColumn.isEmpty()) completed = QStringLiteral("(%1 OR %2 IS NOT NULL)").arg(completed, k.completedColumn);
-    SqlParams p;
     QString more;
     if (ws)
         if (const QString scoped = scopeTest(k, *ws, p); !scoped.isEmpty()) more += QStringLiteral(", %1 AS inscope").arg(scoped);
     if (!k.changeCountColumn.isEmpty()) more += QStringLiteral(", coalesce(%1, 0) AS changes").arg(k.changeCountColumn);
     for (int i = 0; i < k.rowColumns.size(); ++i) more += QStringLiteral(", %1 AS kindcolumn%2").arg(k.rowColumns[i]).arg(i);
-    const QString select = QStringLiteral("SELECT %1 AS flags, %2 AS printed, %3 AS printcount, %4 AS number, %5 AS completed,"
-                                          " xmin::text AS version, %6 AS rowkey%7 FROM %8")
-                               .arg(flagsOf(k), printed, count, number, completed, k.key, more, k.table);
+    return QStringLiteral("%1 AS flags, %2 AS printed, %3 AS printcount, %4 AS number, %5 AS completed,"
+                          " xmin::text AS version, %6 AS rowkey%7")
+        .arg(flagsOf(k), printed, count, number, completed, k.key, more);
+}
+
+// The kind's row id as the current row of r holds it (rowColumns).
+KindRow rowOf(const DocKind& k, const QVariant& id, const SqlResult& r)
+{
+    KindRow row;
+    row.id = id;
+    row.flags = r.value(QStringLiteral("flags")).toInt();
+    row.printed = r.value(QStringLiteral("printed")).toBool();
+    row.printCount = r.value(QStringLiteral("printcount")).toInt();
+    row.number = r.value(QStringLiteral("number")).toString().trimmed();
+    row.completed = r.value(QStringLiteral("completed")).toBool();
+    row.version = r.value(QStringLiteral("version")).toString();
+    if (!k.changeCountColumn.isEmpty()) row.changes = r.value(QStringLiteral("changes")).toInt();
+    if (const int at = r.columnIndex(QStringLiteral("inscope")); at >= 0) row.inScope = r.value(at).toBool();
+    for (int i = 0; i < k.rowColumns.size(); ++i) row.values << r.value(QStringLiteral("kindcolumn%1").arg(i));
+    return row;
+}
+
+// The row (with its pair when locked), and with ws whether it lies in ws's scopes.
+std::optional<KindRow> fetchRow(const DocKind& k, const QVariant& id, Connection& db, bool forUpdate, const Workstation* ws = nullptr)
+{
+    SqlParams p;
+    const QString select = QStringLiteral("SELECT ") + rowColumns(k, p, ws) + QStringLiteral(" FROM ") + k.table;
     QString where;
     const bool pair = forUpdate && !k.pairedRows.rows.isEmpty();
     if (pair) {
@@ -163,28 +219,16 @@ std::optional<KindRow> fetchRow(const DocKind& k, const QVariant& id, Connection
     } else {
         where = rowWhere(k, id, p);
     }
-    DataSet q(db);
-    q.open(select + where + (forUpdate ? QStringLiteral(" FOR UPDATE") : QString()), p);
+    SqlResult q = db.run(select + where + (forUpdate ? QStringLiteral(" FOR UPDATE") : QString()), p);
     int at = -1;
     QVariant pairId;
-    for (int i = 0; i < q.recordCount(); ++i) {
-        const bool self = !pair || q.value(i, QStringLiteral("rowkey")).toString().trimmed() == id.toString().trimmed();
+    for (int i = 0; q.seek(i); ++i) {
+        const bool self = !pair || q.value(QStringLiteral("rowkey")).toString().trimmed() == id.toString().trimmed();
         if (self && at < 0) at = i;
-        else if (!self && !pairId.isValid()) pairId = q.value(i, QStringLiteral("rowkey"));
+        else if (!self && !pairId.isValid()) pairId = q.value(QStringLiteral("rowkey"));
     }
-    if (at < 0) return std::nullopt;
-    q.setCurrentRow(at);
-    KindRow r;
-    r.id = id;
-    r.flags = q.asInteger(QStringLiteral("flags"));
-    r.printed = q.value(QStringLiteral("printed")).toBool();
-    r.printCount = q.asInteger(QStringLiteral("printcount"));
-    r.number = q.asString(QStringLiteral("number")).trimmed();
-    r.completed = q.value(QStringLiteral("completed")).toBool();
-    r.version = q.asString(QStringLiteral("version"));
-    if (!k.changeCountColumn.isEmpty()) r.changes = q.asInteger(QStringLiteral("changes"));
-    if (q.hasField(QStringLiteral("inscope"))) r.inScope = q.value(QStringLiteral("inscope")).toBool();
-    for (int i = 0; i < k.rowColumns.size(); ++i) r.values << q.value(QStringLiteral("kindcolumn%1").arg(i));
+    if (at < 0 || !q.seek(at)) return std::nullopt;
+    KindRow r = rowOf(k, id, q);
     r.pairId = pairId;
     return r;
 }
@@ -272,6 +316,86 @@ std::optional<KindRow> lockScoped(const DocKind& k, const QVariant& id, const Wo
     return fetchRow(k, id, db, true, &ws);
 }
 
+// The row locked for a step and the step's update of it, in one statement: the row is locked
+// and read as lockScoped reads it, and updated (sets, on the row found by its key and kind,
+// with guard) only where ok holds, a condition on that read (its columns as "r.flags",
+// "r.version" …) that gives exactly when the step goes on to write; the update's RETURNING
+// gives the marks. The step then judges the row it read as it always does: a refusal rolls
+// back what the update wrote, and an update that did not run is run on its own. For a kind of
+// one row (a pair locks both rows in its one order first).
+struct MarkedRow {
+    std::optional<KindRow> row;
+    bool written = false;
+};
+MarkedRow lockAndMark(const DocKind& k, const QVariant& id, const Workstation& ws, Marks marks, const QString& sets,
+                      const QString& guard, const QString& ok, SqlParams p, const WithMark& withMark = {})
+{
+    Connection& db = ws.connection();
+    if (db.transactionDepth() > 0 && k.ownLockWait) db.setTransactionLockTimeout(kKindLockWaitMs);
+    const QString columns = rowColumns(k, p, &ws);
+    const QString where = rowWhere(k, id, p);
+    QString returning = marksReturning(k, marks, QStringLiteral("m_")), with, counted;
+    if (!withMark.isEmpty()) {
+        for (const QString& c : withMark.columns) returning += QStringLiteral(", %1 AS w_%1").arg(c);
+        with = QStringLiteral(", w AS (%1 RETURNING 1)").arg(withMark.insert);
+        counted = QStringLiteral(", (SELECT count(*) FROM w) AS m_withmark");
+        for (const auto& [name, value] : withMark.params.items()) p.add(name, value);
+    }
+    SqlResult r = db.run(QStringLiteral("WITH r AS (SELECT %1 FROM %2%3 FOR UPDATE),"
+                                        " u AS (UPDATE %2 %4%3%5 AND (SELECT %6 FROM r)%7)%8"
+                                        " SELECT r.*, u.m_rowkey, u.m_flags, u.m_version%9 FROM r LEFT JOIN u ON true")
+                             .arg(columns, k.table, where, sets, guard, ok, returning, with,
+                                  marksColumns(k, marks, QStringLiteral("u.m_")) + counted),
+                         p);
+    MarkedRow out;
+    if (!r.next()) return out;
+    out.row = rowOf(k, id, r);
+    if (!r.isNull(r.columnIndex(QStringLiteral("m_rowkey")))) {
+        takeMarks(r, out.row->marks, QStringLiteral("m_"));
+        if (!withMark.isEmpty()) out.row->marks.withMarkRows = r.value(QStringLiteral("m_withmark")).toInt();
+        out.written = true;
+    }
+    return out;
+}
+
+// Whether bit is set in the state a condition reads (as KindRow::has).
+QString hasBit(const QString& flags, int bit)
+{
+    return bit ? QStringLiteral("(%1 & %2 = %2)").arg(flags).arg(bit) : QStringLiteral("false");
+}
+
+// The condition of unchanged() on the row a statement reads (r.…), with seen's values bound.
+QString unchangedTest(const DocKind& k, const SeenState& seen, SqlParams& p)
+{
+    if (!seen.version.isEmpty()) {
+        p.add(QStringLiteral(":seenversion"), seen.version);
+        return QStringLiteral("r.version = :seenversion");
+    }
+    p.add(QStringLiteral(":seenflags"), seen.flags).add(QStringLiteral(":seencount"), seen.printCount).add(QStringLiteral(":seenchanges"), seen.changes);
+    return QStringLiteral("r.flags = :seenflags AND r.printcount = :seencount AND %1 = :seenchanges")
+        .arg(k.changeCountColumn.isEmpty() ? QStringLiteral("0") : QStringLiteral("r.changes"));
+}
+
+// Whether the row a statement reads lies in the operator's scopes.
+QString inScopeTest(const DocKind& k, const Workstation& ws)
+{
+    SqlParams none;
+    return scopeTest(k, ws, none).isEmpty() ? QStringLiteral("true") : QStringLiteral("r.inscope");
+}
+
+// "SET" bit with more (", CheckMan = :m …").
+QString bitSet(const DocKind& k, int bit, const QString& more)
+{
+    return QStringLiteral("SET %1 = coalesce(%1, 0) | %2%3").arg(k.flagsColumn).arg(bit).arg(more);
+}
+
+// The guard of such an update: none of the refused bits set, every needed one.
+QString bitGuard(const DocKind& k, int refused, int needed)
+{
+    return QStringLiteral(" AND coalesce(%1, 0) & %2 = 0").arg(k.flagsColumn).arg(refused)
+           + (needed ? QStringLiteral(" AND coalesce(%1, 0) & %2 = %2").arg(k.flagsColumn).arg(needed) : QString());
+}
+
 // Sets bit with the man and date columns (and more), where none of the refused bits is set;
 // the number of rows changed. With marked (the row of id) the row keeps the marks the update
 // left.
@@ -279,9 +403,7 @@ int guardedSet(const DocKind& k, const QVariant& id, int bit, int refused, const
                int needed = 0, const KindRow* marked = nullptr, Marks marks = Marks::Approval)
 {
     const QString where = rowWhere(k, id, p);
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 = coalesce(%2, 0) | %3%4").arg(k.table, k.flagsColumn).arg(bit).arg(setMore) + where
-                        + QStringLiteral(" AND coalesce(%1, 0) & %2 = 0").arg(k.flagsColumn).arg(refused)
-                        + (needed ? QStringLiteral(" AND coalesce(%1, 0) & %2 = %2").arg(k.flagsColumn).arg(needed) : QString());
+    const QString sql = QStringLiteral("UPDATE %1 ").arg(k.table) + bitSet(k, bit, setMore) + where + bitGuard(k, refused, needed);
     return marked ? updateMarked(k, *marked, marks, sql, p, db) : db.execute(sql, p);
 }
 
@@ -292,9 +414,9 @@ void logStep(const DocKind& k, const Workstation& ws, const QString& text, const
     if (!text.isEmpty()) ws.writeLog(k.caption, text + row.number);
 }
 
-// The print marks of the row and its pair: the printed bit, the count, the printer and time
-// (the first kept, or the last written, as the kind says); the rows changed.
-int writePrintMarks(const DocKind& k, const KindRow& row, const Workstation& ws)
+// The SET list of the print marks (the printer bound as :m): the printed bit, the count, the
+// printer and time (the first kept, or the last written, as the kind says).
+QString printMarkSets(const DocKind& k)
 {
     QStringList sets;
     if (!k.flagsColumn.isEmpty() && k.bits.printed) sets << QStringLiteral("%1 = coalesce(%1, 0) | %2").arg(k.flagsColumn).arg(k.bits.printed);
@@ -304,10 +426,31 @@ int writePrintMarks(const DocKind& k, const KindRow& row, const Workstation& ws)
     if (!k.printManColumn.isEmpty()) sets << mark(k.printManColumn, QStringLiteral(":m"));
     if (!k.printDateColumn.isEmpty()) sets << mark(k.printDateColumn, QStringLiteral("getdate()"));
     if (!k.printCountColumn.isEmpty()) sets << QStringLiteral("%1 = coalesce(%1, 0) + 1").arg(k.printCountColumn);
+    return sets.join(QLatin1String(", "));
+}
+
+// The print marks of the row and its pair; the rows changed.
+int writePrintMarks(const DocKind& k, const KindRow& row, const Workstation& ws)
+{
     SqlParams p{{QStringLiteral(":m"), ws.operatorId.trimmed()}};
     const QString where = rowsWhere(k, row, p);
-    return updateMarked(k, row, Marks::Print, QStringLiteral("UPDATE %1 SET ").arg(k.table) + sets.join(QLatin1String(", ")) + where, p,
-                        ws.connection());
+    return updateMarked(k, row, Marks::Print, QStringLiteral("UPDATE %1 SET ").arg(k.table) + printMarkSets(k) + where, p, ws.connection());
+}
+
+// The SET list of the approval marks after the state (the approver bound as :m).
+QString approvalMarkSets(const DocKind& k)
+{
+    QString more;
+    if (!k.checkManColumn.isEmpty()) more += QStringLiteral(", %1 = :m").arg(k.checkManColumn);
+    if (!k.checkDateColumn.isEmpty()) more += QStringLiteral(", %1 = getdate()").arg(k.checkDateColumn);
+    return more;
+}
+
+// The bits an approval's guarded update needs: where only the bit says printed, the update
+// states it once more.
+int approvalNeeds(const DocKind& k)
+{
+    return k.approves != Approves::SavedRows && k.printMarks == PrintMarks::EachWritten ? k.bits.printed : 0;
 }
 
 // The approval marks: the first row by a guarded update that must change it (false when it
@@ -315,13 +458,9 @@ int writePrintMarks(const DocKind& k, const KindRow& row, const Workstation& ws)
 bool writeApprovalMarks(const DocKind& k, const KindRow& row, const Workstation& ws)
 {
     Connection& db = ws.connection();
-    QString more;
-    if (!k.checkManColumn.isEmpty()) more += QStringLiteral(", %1 = :m").arg(k.checkManColumn);
-    if (!k.checkDateColumn.isEmpty()) more += QStringLiteral(", %1 = getdate()").arg(k.checkDateColumn);
+    const QString more = approvalMarkSets(k);
     const SqlParams p{{QStringLiteral(":m"), ws.operatorId.trimmed()}};
-    // where only the bit says printed, the update states it once more
-    const int needs = k.approves != Approves::SavedRows && k.printMarks == PrintMarks::EachWritten ? k.bits.printed : 0;
-    if (guardedSet(k, row.id, k.bits.approved, approvalRefuses(k), more, p, db, needs, &row) != 1) return false;
+    if (guardedSet(k, row.id, k.bits.approved, approvalRefuses(k), more, p, db, approvalNeeds(k), &row) != 1) return false;
     if (hasPair(row)) guardedSet(k, row.pairId, k.bits.approved, 0, more, p, db);
     return true;
 }
@@ -422,18 +561,44 @@ Result<KindRow> lockForSave(const DocKind& k, const QVariant& id, const Workstat
     return *row;
 }
 
+// The row locked for an approval: where the kind has one row and nothing to do before the
+// mark, with the mark written in the same statement where the row is as the approval takes
+// it (approvalRefusal, its guarded update), so that the step sends one statement for both.
+Result<KindRow> lockForApproval(const DocKind& k, const QVariant& id, const Workstation& ws, Shown shown, bool before, bool& written,
+                                const WithMark& withMark)
+{
+    written = false;
+    if (before || !k.pairedRows.rows.isEmpty()) return lockInScope(k, id, ws);
+    SqlParams p{{QStringLiteral(":m"), ws.operatorId.trimmed()}};
+    QStringList ok{inScopeTest(k, ws), QStringLiteral("NOT ") + hasBit(QStringLiteral("r.flags"), k.bits.approved)};
+    if (k.approves != Approves::SavedRows) ok << QStringLiteral("r.printed");
+    if (k.approves != Approves::PrintedRowsEvenRejected) ok << QStringLiteral("NOT ") + hasBit(QStringLiteral("r.flags"), k.bits.rejected);
+    if (k.bits.superseded) ok << QStringLiteral("r.flags & %1 = 0").arg(k.bits.superseded);
+    if (shown) {
+        const SeenState seen = approvalSeen(k, *shown);
+        ok << (seen.taken ? unchangedTest(k, seen, p) : QStringLiteral("false"));
+    }
+    MarkedRow m = lockAndMark(k, id, ws, Marks::Approval, bitSet(k, k.bits.approved, approvalMarkSets(k)),
+                              bitGuard(k, approvalRefuses(k), approvalNeeds(k)), ok.join(QLatin1String(" AND ")), p, withMark);
+    if (!m.row) return Result<KindRow>::refuse(k.texts.gone);
+    if (!m.row->inScope) return Result<KindRow>::refuse(OutsideScopeText);
+    written = m.written;
+    return *m.row;
+}
+
 Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation& ws, Shown shown, const AlongWith& alongWith,
-                        const AlongWith& before)
+                        const AlongWith& before, const WithMark& withMark)
 {
     if (!ws.right(k.rights.approve)) return Result<KindRow>::refuse(k.texts.noRightApprove);
     Connection& db = ws.connection();
     Transaction t(db);
-    Result<KindRow> row = lockInScope(k, id, ws);
+    bool written = false;
+    Result<KindRow> row = lockForApproval(k, id, ws, shown, bool(before), written, withMark);
     if (!row) return row;
     if (StepResult r = approvalRefusal(k, *row, shown); !r) return r;
     if (before)
         if (StepResult r = before(*row, db); !r) return r;
-    if (!writeApprovalMarks(k, *row, ws)) return Result<KindRow>::refuse(k.texts.approvedAlready);
+    if (!written && !writeApprovalMarks(k, *row, ws)) return Result<KindRow>::refuse(k.texts.approvedAlready);
     if (alongWith)
         if (StepResult r = alongWith(*row, db); !r) return r;
     logStep(k, ws, k.approveLog, *row);
@@ -480,18 +645,45 @@ QString assignNumber(const DocKind& k, const QVariant& id, Connection& db)
     return number;
 }
 
-Result<KindRow> markPrinted(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen, const AlongWith& alongWith)
+namespace {
+
+// The row locked for a print: where the kind has one row, with the print marks written in the
+// same statement where the row is as the print takes it (in scope, printed again as the kind
+// allows, as seen when the dialog opened).
+Result<KindRow> lockForPrint(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen, bool& written,
+                             const WithMark& withMark)
+{
+    written = false;
+    if (!k.pairedRows.rows.isEmpty()) return lockInScope(k, id, ws);
+    SqlParams p{{QStringLiteral(":m"), ws.operatorId.trimmed()}};
+    QStringList ok{inScopeTest(k, ws)};
+    if (k.printAgain == PrintAgain::UntilApproved) ok << QStringLiteral("NOT ") + hasBit(QStringLiteral("r.flags"), k.bits.approved);
+    if (k.printAgain == PrintAgain::Never) ok << QStringLiteral("NOT ") + hasBit(QStringLiteral("r.flags"), k.bits.printed);
+    if (seen.taken) ok << unchangedTest(k, seen, p);
+    MarkedRow m = lockAndMark(k, id, ws, Marks::Print, QStringLiteral("SET ") + printMarkSets(k), QString(),
+                              ok.join(QLatin1String(" AND ")), p, withMark);
+    if (!m.row) return Result<KindRow>::refuse(k.texts.gone);
+    if (!m.row->inScope) return Result<KindRow>::refuse(OutsideScopeText);
+    written = m.written;
+    return *m.row;
+}
+
+} // namespace
+
+Result<KindRow> markPrinted(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen, const AlongWith& alongWith,
+                            const WithMark& withMark)
 {
     if (!ws.right(k.rights.print)) return Result<KindRow>::refuse(k.texts.noRightPrint);
     Connection& db = ws.connection();
     Transaction t(db);
-    Result<KindRow> row = lockInScope(k, id, ws);
+    bool written = false;
+    Result<KindRow> row = lockForPrint(k, id, ws, seen, written, withMark);
     if (!row) return row;
     if (k.printAgain == PrintAgain::UntilApproved && row->has(k.bits.approved)) return Result<KindRow>::refuse(k.texts.approvedReprintOnly);
     if (k.printAgain == PrintAgain::Never && row->has(k.bits.printed)) return Result<KindRow>::refuse(k.texts.printedReprintOnly);
     const QString& changed = k.texts.changedBeforePrint.isEmpty() ? k.texts.changedSinceShown : k.texts.changedBeforePrint;
     if (StepResult r = sameAsSeen(k, *row, seen, changed); !r) return r;
-    if (writePrintMarks(k, *row, ws) < 1) return Result<KindRow>::refuse(k.texts.gone);
+    if (!written && writePrintMarks(k, *row, ws) < 1) return Result<KindRow>::refuse(k.texts.gone);
     if (alongWith)
         if (StepResult r = alongWith(*row, db); !r) return r;
     logStep(k, ws, k.printLog, *row);
@@ -547,15 +739,15 @@ bool setSuperseded(const DocKind& k, const KindRow& row, const Workstation& ws)
 }
 
 Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen, const AlongWith& alongWith,
-                        const AlongWith& before)
+                        const AlongWith& before, const WithMark& withMark)
 {
-    return approve(k, id, ws, &seen, alongWith, before);
+    return approve(k, id, ws, &seen, alongWith, before, withMark);
 }
 
 Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation& ws, NoSeenVersion, const AlongWith& alongWith,
-                        const AlongWith& before)
+                        const AlongWith& before, const WithMark& withMark)
 {
-    return approve(k, id, ws, nullptr, alongWith, before);
+    return approve(k, id, ws, nullptr, alongWith, before, withMark);
 }
 
 Result<KindRow> approvable(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen)

@@ -73,6 +73,7 @@
 #include "core/Step.h"
 #include "lists/ListQuery.h"
 #include "names/Rights.h"
+#include "db/Connection.h"
 
 #include <QString>
 #include <QStringList>
@@ -241,6 +242,22 @@ struct StepMarks {
     int flags = 0;
     QString version;
     std::optional<QVariant> printMan, printCount, printDate, checkMan, checkDate, rejectMan, rejectDate, rejectNote;
+    // The rows the kind's WithMark wrote in the mark's own statement; nullopt where the mark
+    // went without them (a pair, a row not as the step takes it): the kind writes them itself.
+    std::optional<int> withMarkRows;
+};
+
+// Rows a kind writes together with a print or approval mark, in the mark's own statement (a
+// ledger posting): an INSERT … SELECT … FROM u, where u is the row the mark changed, with the
+// columns named here as u.w_<column> (their values after the mark) and its key as u.m_rowkey,
+// and the values it names (their names begin with ":w", apart from the step's own). It runs
+// only where the mark is written; how many rows it wrote comes back in
+// StepMarks::withMarkRows.
+struct WithMark {
+    QString insert;
+    QStringList columns;
+    SqlParams params;
+    bool isEmpty() const { return insert.isEmpty(); }
 };
 
 // The kind's row as a step locked and read it.
@@ -326,10 +343,11 @@ QString assignNumber(const DocKind& k, const QVariant& id, Connection& db);
 // ---- the state steps, each one transaction on ws's connection
 // The print marks: refused without the print right, when gone, outside the scopes, or when
 // the row changed since seen; raises the printed bit, counts the print and keeps the first
-// printer and time (or, where the kind says so, writes the last). Logs printLog + number. The row as it was before,
+// printer and time (or, where the kind says so, writes the last); a kind of one row is locked,
+// tested and marked in one statement. Logs printLog + number. The row as it was before,
 // with the marks the step left (KindRow::marks), as approve(), reject() and markReprinted() answer too.
 Result<KindRow> markPrinted(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen = {},
-                            const AlongWith& alongWith = {});
+                            const AlongWith& alongWith = {}, const WithMark& withMark = {});
 // What markPrinted would refuse as the row was seen (no right, gone, printed or approved
 // where the kind prints once): told before the print dialog opens, so that nobody chooses a
 // printer for nothing. markPrinted checks it all again on the locked row.
@@ -354,12 +372,14 @@ bool setSuperseded(const DocKind& k, const KindRow& row, const Workstation& ws);
 // other steps write on a printed stock document, a receipt that settles it, is no change of
 // what the approver was shown; a privileged edit is). Sets the approved bit with
 // its man and date by a guarded update that must change exactly one row, runs alongWith,
-// logs approveLog + number. What the kind tests on the locked row before the mark (a stock
-// test that the mark would change) is before.
+// logs approveLog + number. What the kind does on the locked rows before the mark (a pair's
+// stock keys locked together) is before; without it, a kind of one row is locked, tested and
+// marked in one statement, whose mark the step keeps only when the row passes the same tests
+// as ever (a stock test of what the mark moved runs in alongWith, after it).
 Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation& ws, const SeenState& seen,
-                        const AlongWith& alongWith = {}, const AlongWith& before = {});
+                        const AlongWith& alongWith = {}, const AlongWith& before = {}, const WithMark& withMark = {});
 Result<KindRow> approve(const DocKind& k, const QVariant& id, const Workstation& ws, NoSeenVersion none,
-                        const AlongWith& alongWith = {}, const AlongWith& before = {});
+                        const AlongWith& alongWith = {}, const AlongWith& before = {}, const WithMark& withMark = {});
 // What approve() would refuse (its right, gone, outside the scopes, its state, changed since
 // seen), read without a lock and writing nothing: for a step that asks a person first (the
 // money that goes with an approval) and then runs approve(), which checks it all again.

@@ -235,7 +235,8 @@ TEST_F(RemindersTest, NotFollowedUpCountIsKeptWithTheDocuments)
         // every group of the kept counts agrees with the documents
         const QString docs = QStringLiteral("SELECT DepartID, StoreID, ClientID, ZDMan, count(*) FROM StoreGoodsInOut "
                                             "WHERE reminder_not_visited(InOutType, InOutFlags) GROUP BY 1, 2, 3, 4");
-        const QString counts = QStringLiteral("SELECT DepartID, StoreID, ClientID, ZDMan, Cnt FROM ReminderNotVisited WHERE Cnt <> 0");
+        const QString counts = QStringLiteral("SELECT DepartID, StoreID, ClientID, ZDMan, sum(Cnt) FROM ReminderNotVisited "
+                                              "GROUP BY 1, 2, 3, 4 HAVING sum(Cnt) <> 0");
         return scalar(QStringLiteral("SELECT count(*) FROM ((%1 EXCEPT %2) UNION ALL (%2 EXCEPT %1)) x").arg(docs, counts)).toInt();
     };
     // the warehouses and customers the documents name
@@ -255,6 +256,7 @@ TEST_F(RemindersTest, NotFollowedUpCountIsKeptWithTheDocuments)
         {"UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 32 WHERE InOutNo = 'S2'"},  // a split part drops out
         {"UPDATE StoreGoodsInOut SET InOutFlags = InOutFlags | 24 WHERE InOutNo = 'S9'"},  // a part split again counts as a source
         {"UPDATE StoreGoodsInOut SET PrintNum = PrintNum + 1"},                            // nothing that counts
+        {"SELECT reminder_not_visited_fold()"},                                            // the rows of each group folded
         {"DELETE FROM StoreGoodsInOut WHERE InOutNo IN ('S3', 'S8')"},
         {"INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, StoreID, DepartID) "
          "SELECT 'T' || g, 16, 0, 1, 1 FROM generate_series(1, 50) g"},
@@ -271,6 +273,23 @@ TEST_F(RemindersTest, NotFollowedUpCountIsKeptWithTheDocuments)
                        "('U1', 16, 1, 1, 'op1'), ('U2', 16, 1, 1, 'other')"));
     ASSERT_TRUE(refreshReminders());
     EXPECT_EQ(count(18), QStringLiteral("1"));
+}
+
+// Two workstations writing sales of one department, warehouse, partner and clerk at once: the
+// second does not wait for the first's transaction to count its sale, and both are counted.
+TEST_F(RemindersTest, SalesOfOneGroupAreCountedWithoutWaitingForEachOther)
+{
+    Connection other(QStringLiteral("other"));
+    ASSERT_TRUE(other.open(testsupport::TestDatabase::instance().settings()));
+    const QString sale = QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, StoreID, ZDMan) VALUES (:n, 16, 1, 'op1')");
+    other.BeginTrans();
+    other.execute(sale, {{QStringLiteral(":n"), QStringLiteral("W1")}});
+    db().BeginTrans();
+    db().setTransactionLockTimeout(1000);
+    EXPECT_NO_THROW(db().execute(sale, {{QStringLiteral(":n"), QStringLiteral("W2")}}));
+    db().CommitTrans();
+    other.CommitTrans();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT sum(Cnt) FROM ReminderNotVisited WHERE ZDMan = 'op1'")).toInt(), 2);
 }
 
 // Closing the window while the counts still run does not wait for them: the statement is
