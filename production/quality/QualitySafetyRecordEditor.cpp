@@ -88,7 +88,7 @@ TQualitySafetyRecordEditor::TQualitySafetyRecordEditor(CheckKind kind, QWidget* 
     const QString verb = quality ? QStringLiteral("检查") : QStringLiteral("巡检");
     QGridLayout* g = fieldsLayout();
     Danhao = kit::named(new QLineEdit, QStringLiteral("Danhao"));
-    Danhao->setReadOnly(true);
+    showOnly(Danhao);   // given by the first save, never typed
     Danhao->setFocusPolicy(Qt::NoFocus);
     Fields->add(g, 0, 0, QStringLiteral("单据编号"), Danhao, QStringLiteral("Danhao"));
     DanDate = Fields->add(g, 0, 2, QStringLiteral("制单日期"), kit::named(new DateTimeEdit, QStringLiteral("DanDate")), QStringLiteral("DanDate"));
@@ -99,7 +99,7 @@ TQualitySafetyRecordEditor::TQualitySafetyRecordEditor(CheckKind kind, QWidget* 
     GoodsCode->pickAction()->setToolTip(QStringLiteral("商品选择"));
     Fields->add(g, 1, 0, QStringLiteral("商品编号"), GoodsCode, QString());
     GoodsName = kit::named(new QLineEdit, QStringLiteral("GoodsName"));
-    GoodsName->setReadOnly(true);
+    showOnly(GoodsName);   // the name of the goods the number finds
     GoodsName->setFocusPolicy(Qt::NoFocus);
     Fields->add(g, 1, 2, QStringLiteral("商品名称"), GoodsName, QString());
 

@@ -48,7 +48,7 @@ TProductionRecordEditor::TProductionRecordEditor(Setup setup, QWidget* parent) :
     setSaveMessages(QStringLiteral("保存成功!"), QStringLiteral("保存失败,请重新操作!"));
 
     Number = kit::named(new QLineEdit, QStringLiteral("Number"));
-    Number->setReadOnly(true);
+    showOnly(Number);   // given by the first save, never typed
     Number->setFocusPolicy(Qt::NoFocus);
     DanDate = kit::named(new DateTimeEdit, QStringLiteral("DanDate"));
     GoodsCode = kit::named(new CodeLookupEdit, QStringLiteral("GoodsCode"));
@@ -56,7 +56,7 @@ TProductionRecordEditor::TProductionRecordEditor(Setup setup, QWidget* parent) :
     GoodsCode->pickAction()->setObjectName(QStringLiteral("BtnSelectGoods"));
     GoodsCode->pickAction()->setToolTip(QStringLiteral("商品选择"));
     GoodsName = kit::named(new QLineEdit, QStringLiteral("GoodsName"));
-    GoodsName->setReadOnly(true);
+    showOnly(GoodsName);   // the name of the product the number finds
     GoodsName->setFocusPolicy(Qt::NoFocus);
     SellMan = kit::typedCombo(QStringLiteral("SellMan"));
     SPSellMan = kit::pickerButton(QStringLiteral("SPSellMan"), QStringLiteral("选择") + setup_.personCaption);

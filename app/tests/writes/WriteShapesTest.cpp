@@ -264,6 +264,7 @@ TEST_F(WriteShapesTest, ASaveOfACopyReadBeforeAnotherWorkstationsChangeIsRefused
     again.setRecordKey(carded);
     open(again);
     EXPECT_TRUE(again.SyuMoneys->isReadOnly());
+    EXPECT_TRUE(again.MonthMoneys->isReadOnly());
     again.SumMoneys->setText(QStringLiteral("15000"));
     ASSERT_TRUE(again.save(Save::Stay)) << messages->last().toStdString();
     EXPECT_EQ(text(QStringLiteral("SELECT SumMoneys::text || '/' || SyuMoneys::text FROM FixedListInfo WHERE FixID = :i"),
