@@ -146,7 +146,7 @@ bool TFrmCustomType::SaveClick()
 {
     if (state_ != Adding && state_ != Editing) return false;
     if (!HasRight(kind_ == 1 ? Right::Gifts : Right::CustomerTypes)) return false;
-    if (!figuresTaken()) return false;
+    if (!entriesTaken()) return false;
     MemberTypeInput in;
     in.kind = kind_;
     in.id = state_ == Editing ? shownId_ : 0;
