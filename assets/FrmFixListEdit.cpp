@@ -112,7 +112,8 @@ TFrmFixListEdit::TFrmFixListEdit(QWidget* parent) : TRecordEditorBase(parent)
         Fields->add(g, r++, 2, QStringLiteral("已工作量"), cardAmount(QStringLiteral("YiWorkValue")), QStringLiteral("YiWorkValue"));
     MonthMoneys =
         Fields->add(g, r, 0, QStringLiteral("月折旧额"), cardAmount(QStringLiteral("MonthMoneys")), QStringLiteral("MonthDepMoneys"));
-    MonthMoneys->setReadOnly(true);
+    // worked out from the cost, the rate and the residual, as 净值 is: never typed
+    showOnly(MonthMoneys);
     WorkMonthValue = Fields->add(g, r++, 2, QStringLiteral("工作量值"), cardAmount(QStringLiteral("WorkMonthValue")),
                                  QStringLiteral("WorkMonthValue"));
     CanzhiMoney =

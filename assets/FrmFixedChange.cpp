@@ -91,7 +91,7 @@ bool TFrmFixedChange::loadAsset(int fixId)
 bool TFrmFixedChange::save()
 {
     if (!HasRight(Right::AssetChange)) return false;
-    if (!figuresTaken()) return false;
+    if (!entriesTaken()) return false;
     AssetSteps::Change c;
     c.code = CarCPH->text();
     c.department = GetComboObjectId(Info->DepartID);

@@ -132,7 +132,7 @@ bool TFrmFixedClearEdit::loadAsset(int fixId)
     ChuliDepartID->selectId(a.isNull(QStringLiteral("ChuliDepartID")) ? -1 : a.asInteger(QStringLiteral("ChuliDepartID")));
     ChuliFlag->selectId(a.isNull(QStringLiteral("ChuliFlag")) ? -1 : a.asInteger(QStringLiteral("ChuliFlag")));
     if (!ChuliFlag->currentText().isEmpty()) {
-        SelectComboByCode(ChuliMan, a.asString(QStringLiteral("ChuliMan")));
+        ShowStoredStaff(ChuliMan, a.asString(QStringLiteral("ChuliMan")));
         ChuliDate->setDate(a.asDate(QStringLiteral("ChuliDate")));
     }
     ChuliName->setText(a.asString(QStringLiteral("ChuliName")));
@@ -144,7 +144,7 @@ bool TFrmFixedClearEdit::loadAsset(int fixId)
 bool TFrmFixedClearEdit::save(bool print)
 {
     if (print && !HasRight(Right::AssetDisposalPrint)) return false;
-    if (!figuresTaken()) return false;
+    if (!entriesTaken()) return false;
     AssetSteps::Disposal d;
     d.code = CarCPH->text();
     d.method = ChuliFlag->currentIndex() >= 0 ? ChuliFlag->currentId() : -1;

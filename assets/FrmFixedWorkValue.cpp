@@ -104,7 +104,7 @@ void TFrmFixedWorkValue::clearWorkload(int row)
 bool TFrmFixedWorkValue::save()
 {
     if (!HasRight(Right::AssetWorkload)) return false;
-    if (!figuresTaken()) return false;   // a cell holding what it cannot take is named
+    if (!entriesTaken()) return false;   // a cell holding what it cannot take is named
     DBGrid1->commitEdit();
     if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) return false;
     const auto amount = [&](int r, const char* field) {

@@ -401,7 +401,7 @@ void TDeliveryTripForm::loadTrip()
         seen_ = lifecycle::SeenState::ofVersion(q.value(14).toString());
         // a vehicle no longer in service is none of the combo's: one is chosen again
         CarCPH->selectId(q.isNull(15) ? -1 : q.value(15).toInt());
-        SelectComboByCode(SongLaMan, q.value(1).toString().trimmed());
+        ShowStoredStaff(SongLaMan, q.value(1).toString().trimmed());
         if (mode_ == Mode::Correct) {
             auto figure = [&](int col) {
                 return q.isNull(col) ? QString() : FigureText(Currency::fromVariant(q.value(col)));
@@ -454,7 +454,7 @@ void TDeliveryTripForm::SaveClick()
                                                       : Right::DeliveryChange;
     if (!HasRight(right)) return;
     // a fee still being typed in the porter grid is read as every figure is, then taken
-    if (!figuresTaken()) return;
+    if (!entriesTaken()) return;
     if (!PorterGrid->commitEdit()) return;
     if (ADOPensonList->state() == DataSet::State::Edit || ADOPensonList->state() == DataSet::State::Insert) ADOPensonList->post();
     if (!ADOQuery1->isActive() || ADOQuery1->isEmpty() || loadedTrip_ == 0) return;

@@ -250,7 +250,7 @@ void TFrmDeliveryOntherEdit::loadTrip()
     }
     ResultDate->setDateTime(t->finished);
     OntherType->setCurrentIndex(t->kind ? OntherType->indexOfId(*t->kind) : -1);
-    SelectComboByCode(SongLaMan, t->driverCode);
+    ShowStoredStaff(SongLaMan, t->driverCode);
     UserName->setText(t->userName);
     UserAddress->setText(t->address);
     UserTele->setText(t->phone);
@@ -333,7 +333,7 @@ void TFrmDeliveryOntherEdit::showPorterTotal()
 
 bool TFrmDeliveryOntherEdit::saveTrip()
 {
-    if (!figuresTaken()) return false;
+    if (!entriesTaken()) return false;
     PorterGrid->commitEdit();
     if (ADOPensonList->state() == DataSet::State::Edit || ADOPensonList->state() == DataSet::State::Insert)
         ADOPensonList->post();

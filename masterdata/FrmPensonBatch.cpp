@@ -77,7 +77,7 @@ bool TFrmPensonBatch::apply()
         showHint(QStringLiteral("没有修改基础资料权限！"));
         return false;
     }
-    if (!figuresTaken()) return false;
+    if (!entriesTaken()) return false;
     StaffBatchChange c;
     if (Operator.change->isChecked()) c.isOperator = Operator.value->isChecked();
     if (Stopped.change->isChecked()) c.stopped = Stopped.value->isChecked();

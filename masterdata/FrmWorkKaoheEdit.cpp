@@ -51,7 +51,7 @@ TFrmWorkKaoheEdit::TFrmWorkKaoheEdit(QWidget* parent) : TRecordEditorBase(parent
 
     QGridLayout* g = fieldsLayout();
     Danhao = Fields->add(g, 0, 0, QStringLiteral("考核单号"), kit::named(new QLineEdit, QStringLiteral("Danhao")), QStringLiteral("Danhao"));
-    Danhao->setReadOnly(true);
+    showOnly(Danhao);   // given by the first save, never typed
     Danhao->setFocusPolicy(Qt::NoFocus);
     InoutType = Fields->addCombo(g, 0, 2, QStringLiteral("加班请假"), kit::named(new QComboBox, QStringLiteral("InoutType")),
                                  QStringLiteral("InoutType"), ComboValue::Index);

@@ -52,7 +52,7 @@ TFrmWorkPanlEdit::TFrmWorkPanlEdit(QWidget* parent) : TRecordEditorBase(parent)
 
     QGridLayout* g = fieldsLayout();
     JihuaCode = Fields->add(g, 0, 0, QStringLiteral("计划单号"), kit::named(new QLineEdit, QStringLiteral("JihuaCode")), QStringLiteral("JihuaCode"));
-    JihuaCode->setReadOnly(true);
+    showOnly(JihuaCode);   // given by the first save, never typed
     JihuaCode->setFocusPolicy(Qt::NoFocus);
     PlanDate = Fields->add(g, 0, 2, QStringLiteral("制单日期"), kit::named(new DateTimeEdit, QStringLiteral("PlanDate")), QStringLiteral("PlanDate"));
     JihuaType = Fields->addCombo(g, 1, 0, QStringLiteral("计划类型"), planCombo(QStringLiteral("JihuaType")), QStringLiteral("JihuaType"),

@@ -93,7 +93,7 @@ bool TfrmXuhaoNo::SaveClick()
         return false;
     }
     if (!ADOQuery1->isActive() || ADOQuery1->isEmpty()) return false;
-    if (!figuresTaken()) return false;
+    if (!entriesTaken()) return false;
     bool currOk = false, maxOk = false;
     const qint64 curr = EditCurrNo->text().trimmed().toLongLong(&currOk);
     const qint64 max = EditMaxNo->text().trimmed().toLongLong(&maxOk);

@@ -130,7 +130,7 @@ void TFrmCashCouponInfoEdit::recordLoaded()
 {
     DjCode->setText(Record->value(QStringLiteral("DjCode")).toString().trimmed());
     DepartID->setCurrentIndex(IndexOfComboObject(DepartID, Record->value(QStringLiteral("DepartID")).toInt()));
-    SelectComboByCode(JsrMan, Record->value(QStringLiteral("JsrMan")).toString().trimmed());
+    ShowStoredStaff(JsrMan, Record->value(QStringLiteral("JsrMan")).toString().trimmed());
     QList<int> chosen;
     guarded(this, QStringLiteral("FormShow"),
             [&] { chosen = voucherDepartments(Workstation::program().connection(), recordKey().toInt()); });

@@ -285,6 +285,7 @@ JournalEntry TFrmChongzhiDuihuan::entry() const
     e.CustomID = customId_;
     e.DepartID = std::max(0, GetComboObjectId(ChuliDepartID));
     e.JsrMan = GetComboCode(JsrMan);
+    e.JsrName = JsrMan->currentText().trimmed();
     e.XFDate = XFDate->dateTime();
     e.Notes = ChuliNote->toPlainText();
     if (kind_ == JournalKind::Redemption) {
@@ -323,7 +324,7 @@ std::optional<accounts::MoneyRow> TFrmChongzhiDuihuan::askReceipt(const JournalE
 
 bool TFrmChongzhiDuihuan::SaveClick(bool print)
 {
-    if (!figuresTaken()) return false;
+    if (!entriesTaken()) return false;
     if (const std::optional<Currency> n = CzMoneys->value();
         kind_ == JournalKind::Redemption && n && n->units() > kMostGifts) {
         showStep(StepResult::refuse(QStringLiteral("兑换数量不能超过%1！").arg(kMostGifts), QStringLiteral("CzMoneys")));

@@ -83,7 +83,8 @@ void TFrmCustomType::formShow()
 bool TFrmCustomType::readList()
 {
     return guarded(this, QStringLiteral("readList"), [&] {
-        List->open(QStringLiteral("select * from CustomInfo_Type where TypeFlag = :k order by CustomType"), {{QStringLiteral(":k"), kind_}});
+        List->open(QStringLiteral("select *, xmin::text as RowVersion from CustomInfo_Type where TypeFlag = :k order by CustomType"),
+                   {{QStringLiteral(":k"), kind_}});
     });
 }
 
@@ -118,6 +119,7 @@ void TFrmCustomType::showRow(int row)
     if (state_ == Adding || state_ == Editing || row < 0 || row >= List->recordCount()) return;
     List->setCurrentRow(row);
     shownId_ = List->asInteger(QStringLiteral("CustomType"));
+    shownVersion_ = List->asString(QStringLiteral("RowVersion"));
     setState(RowShown);
     TypeName->setText(List->asString(QStringLiteral("TypeName")));
     TypeDis->setValue(List->isNull(QStringLiteral("TypeDis")) ? std::nullopt
@@ -144,7 +146,7 @@ bool TFrmCustomType::SaveClick()
 {
     if (state_ != Adding && state_ != Editing) return false;
     if (!HasRight(kind_ == 1 ? Right::Gifts : Right::CustomerTypes)) return false;
-    if (!figuresTaken()) return false;
+    if (!entriesTaken()) return false;
     MemberTypeInput in;
     in.kind = kind_;
     in.id = state_ == Editing ? shownId_ : 0;
@@ -152,6 +154,7 @@ bool TFrmCustomType::SaveClick()
     in.discount = TypeDis->value();
     in.points = TypeJifen->value();
     in.note = TypeNote->text();
+    in.version = state_ == Editing ? shownVersion_ : QString();
     const bool saved = guardedStep(this, QStringLiteral("SaveClick"), QStringLiteral("信息保存失败!"), [&] {
                            const Result<int> r = saveMemberType(Workstation::program(), in);
                            if (!r) return showStep(r.refusal());

@@ -47,6 +47,7 @@ private:
     int kind_;
     State state_ = Browsing;
     int shownId_ = 0;
+    QString shownVersion_;   // the version of the row shown, which a change is written over
 };
 
 // Shows the dialog of kind TypeFlag (0 member types, 1 gifts) modally.

@@ -181,10 +181,12 @@ void TFrmKefuToushuEdit::loadRecord()
     TsMan->setText(r.value(3).toString().trimmed());
     TsTel->setText(r.value(4).toString().trimmed());
     TsNote->setPlainText(r.value(5).toString());
-    SelectComboByCode(ZDMan, r.value(6).toString().trimmed());
-    SelectComboByCode(BToushuMan, r.value(7).toString().trimmed());
+    // a stored person the staff list does not hold is shown by name and kept as stored, never
+    // replaced by the operator or dropped by a save that leaves the box alone
+    ShowStoredStaff(ZDMan, r.value(6).toString().trimmed());
+    ShowStoredStaff(BToushuMan, r.value(7).toString().trimmed());
     CMBDepartID->setCurrentIndex(r.value(8).toInt() > 0 ? CMBDepartID->indexOfId(r.value(8).toInt()) : -1);
-    SelectComboByCode(ChuliMan, r.value(9).toString().trimmed());
+    ShowStoredStaff(ChuliMan, r.value(9).toString().trimmed());
     const QDateTime handled = r.value(10).toDateTime();
     ChuliDate->setDateTime(handled.isValid() && handled.date() >= QDate(1901, 1, 2) ? handled : QDateTime());
     ChuliFangan->setCurrentIndex(r.value(11).isNull() ? -1 : r.value(11).toInt());
@@ -219,7 +221,7 @@ ComplaintInput TFrmKefuToushuEdit::input() const
 
 bool TFrmKefuToushuEdit::save()
 {
-    if (!figuresTaken()) return false;
+    if (!entriesTaken()) return false;
     // a typed person must be a listed one
     for (IdComboBox* c : {ZDMan, BToushuMan, ChuliMan})
         if (c->isEnabled() && !c->currentText().trimmed().isEmpty() && !CheckStaffCombo(c)) return false;

@@ -139,7 +139,7 @@ int TFrmMsgChuxiao::SendClick()
         showHint(QStringLiteral("你没有权限进行此操作！"));
         return -1;
     }
-    if (!figuresTaken()) return -1;
+    if (!entriesTaken()) return -1;
     const PromotionInput in = input();
     if (!showStep(checkPromotion(in))) return -1;
     const QStringList numbers = promotionNumbers(in);

@@ -174,7 +174,7 @@ bool TFrmMsgSet::OkClick()
         showHint(QStringLiteral("你没有权限进行此操作！"));
         return false;
     }
-    if (!figuresTaken()) return false;
+    if (!entriesTaken()) return false;
     SmsSettings s;
     for (auto it = Templates.constBegin(); it != Templates.constEnd(); ++it) s.templates.insert(it.key(), it.value()->toPlainText());
     s.code = DxCode->text();

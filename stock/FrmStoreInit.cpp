@@ -110,7 +110,7 @@ bool TFrmStoreInit::SaveClick() { return save(true); }
 
 bool TFrmStoreInit::save(bool reread)
 {
-    if (!figuresTaken()) return false;   // an opening quantity that is none is named, never kept as before
+    if (!entriesTaken()) return false;   // an opening quantity that is none is named, never kept as before
     DBGrid1->commitEdit();
     if (!guarded(this, QStringLiteral("BtnSaveClick"),
                  [&] { return showStep(stock::opening::save(Workstation::program(), *ADOQuery1).refusal()); })

@@ -210,7 +210,7 @@ bool TFrmStorePandian::SaveClick() { return save(true); }
 
 bool TFrmStorePandian::save(bool reread)
 {
-    if (!figuresTaken()) return false;   // a counted quantity that is none is named, never kept as before
+    if (!entriesTaken()) return false;   // a counted quantity that is none is named, never kept as before
     DBGrid1->commitEdit();
     const std::optional<StepResult> r =
         guarded(this, QStringLiteral("BtnSaveClick"), [&] { return stocktake::saveLines(Workstation::program(), *ADOQuery1, pdid_); });

@@ -255,7 +255,7 @@ bool TFrmCarCarClearEdit::loadVehicle(int recnum)
         ChuliFlag->setCurrentIndex(v("ChuliFlag").isNull() ? -1 : ChuliFlag->indexOfId(v("ChuliFlag").toInt()));
         // the person and date of a recorded disposal replace the defaults
         if (ChuliFlag->currentIndex() >= 0) {
-            SelectComboByCode(ChuliMan, t("ChuliMan"));
+            ShowStoredStaff(ChuliMan, t("ChuliMan"));
             ChuliDate->setDate(dateText(v("ChuliDate")).isEmpty() ? QDate() : v("ChuliDate").toDate());
         }
         ChuliName->setText(t("ChuliName"));
@@ -266,7 +266,7 @@ bool TFrmCarCarClearEdit::loadVehicle(int recnum)
 
 bool TFrmCarCarClearEdit::save()
 {
-    if (!figuresTaken()) return false;
+    if (!entriesTaken()) return false;
     vehicles::DisposalEntry e;
     e.plate = CarCPH->text().trimmed();
     e.methodText = ChuliFlag->currentText().trimmed();

@@ -133,6 +133,7 @@ TransferInput TFrmChangeSyInfo::input() const
     TransferInput in;
     in.DepartID = std::max(0, DepartID->currentId());
     in.SyMan = GetComboCode(InputMan);
+    in.SyManText = InputMan->currentText().trimmed();
     in.SyDate = SyDate->dateTime();
     in.SumMoneys = SumMoneys->value();
     in.outAccount = KemuOut->isChosen() ? KemuOut->accountId() : 0;
@@ -145,7 +146,7 @@ TransferInput TFrmChangeSyInfo::input() const
 bool TFrmChangeSyInfo::saveClick(bool print)
 {
     if (saved_) return false;
-    if (!figuresTaken()) return false;
+    if (!entriesTaken()) return false;
     for (AccountBox* box : {KemuOut, KemuIn})   // an account typed and not looked up yet
         if (!box->takeTyped()) return false;
     const TransferInput in = input();

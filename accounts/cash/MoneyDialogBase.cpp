@@ -228,6 +228,8 @@ MoneyRow TMoneyDialogBase::row() const
     r.FixNum = sourceId_;
     r.DepartID = std::max(0, DepartID->currentId());
     r.SyMan = GetComboCode(InputMan);
+    r.SyManCaption = kit::captionOf(InputMan);
+    r.SyManText = InputMan->currentText().trimmed();
     r.SyDate = SyDate->dateTime();
     r.Notes = Notes->text();
     r.SumMoneys = SumMoneys->value();
@@ -257,7 +259,8 @@ MoneyRow TMoneyDialogBase::row() const
 bool TMoneyDialogBase::saveClick(bool print)
 {
     if (saved_) return false;   // saved once: the dialog is closing
-    if (!figuresTaken()) return false;
+    // a figure that is none and a picker whose text names nobody are named, never saved as none
+    if (!entriesTaken()) return false;
     // an account typed and not looked up yet (the operator went straight to 保存) is looked
     // up now, and a text that names none is refused in its box
     for (AccountBox* box : {CashID, BankID, BankID2, BankID3})

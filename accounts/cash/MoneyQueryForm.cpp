@@ -334,7 +334,6 @@ bool TMoneyQueryForm::batchPrint()
             return all;
         },
         formClassName(), QStringLiteral("batchPrint"), hintCaption());
-    writeLog(caption(), cashtext::StepPrint);
     refresh();
     ShowMessage(cashtext::BatchDone, hintCaption(), MsgIcon::Information, MsgButtons::Ok, this);
     return true;

@@ -182,8 +182,8 @@ void TOtherDocEditBase::recordLoaded()
     byCode(SKtype, "SKtype");
     byCode(CMBDepartID, "DepartID");
     byCode(CMBClientID, "ClientID");
-    SelectComboByCode(SellMan, Record->asString(QStringLiteral("SellMan")));
-    SelectComboByCode(ZDMan, Record->asString(QStringLiteral("ZDMan")));
+    ShowStoredStaff(SellMan, Record->asString(QStringLiteral("SellMan")));
+    ShowStoredStaff(ZDMan, Record->asString(QStringLiteral("ZDMan")));
     Notes->setPlainText(Record->asString(QStringLiteral("Note")));
     recomputeActual();
 }
@@ -213,6 +213,8 @@ OtherDocInput TOtherDocEditBase::input() const
     in.ClientID = std::max(0, GetComboObjectId(CMBClientID));
     in.SellMan = GetComboCode(SellMan);
     in.ZDMan = GetComboCode(ZDMan);
+    in.SellManText = SellMan->currentText().trimmed();
+    in.ZDManText = ZDMan->currentText().trimmed();
     return in;
 }
 

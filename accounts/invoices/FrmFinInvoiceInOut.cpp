@@ -293,13 +293,17 @@ void TFrmFinInvoiceInOut::BatchPrintClick()
     if (!HasRight(Right::InvoiceBatchPrint)) return;
     const QList<int> rows = tickedRows();
     if (rows.isEmpty()) return showHint(QStringLiteral("请选择单据后批量操作！"));
+    const QString stepText = QStringLiteral("批量打印");
     for (int r : rows) {
         const QString key = ADOQuery1->value(r, QStringLiteral("Recnum")).toString();
-        guardedStep<std::exception>(this, QStringLiteral("BatchPrint"), QStringLiteral("打印出错！"),
-                                    [&] { PrintDocument(key, PrintKind::Invoice, 0, QString(), this, Right::InvoiceBatchPrint); });
-        writeLog(InvoiceMenu, QStringLiteral("批量打印"));
+        // each invoice counted with its line, in one commit
+        guardedStep<std::exception>(this, QStringLiteral("BatchPrint"), QStringLiteral("打印出错！"), [&] {
+            PrintDocument(key, PrintKind::Invoice, 0, QString(), this, Right::InvoiceBatchPrint, MarkLogLine{InvoiceMenu, stepText});
+        });
     }
-    writeLog(InvoiceMenu, QStringLiteral("批量打印"));
+    // the batch's line follows prints committed one by one: a line of its own that takes none
+    // of them back
+    Workstation::program().writeLogAfter(InvoiceMenu, stepText);
     requery();
     showHint(QStringLiteral("批量处理成功！"));
 }

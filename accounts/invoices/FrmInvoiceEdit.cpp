@@ -187,8 +187,9 @@ void TFrmInvoiceEdit::writeRecord()
         InputMan->setEditText(DM_data->OperatorName);
     }
     TRecordEditorBase::writeRecord();
-    writeLog(InvoiceMenu, QStringLiteral("保存发票 编号：") + in.InvoiceCode.trimmed() + QStringLiteral("，金额：") +
-                              money.value_or(Currency()).toString(2));
+    // the save's line goes with its transaction: stored with the invoice, or neither
+    Workstation::program().writeLog(InvoiceMenu, QStringLiteral("保存发票 编号：") + in.InvoiceCode.trimmed() + QStringLiteral("，金额：") +
+                                                     money.value_or(Currency()).toString(2));
 }
 
 StepResult TFrmInvoiceEdit::failureAsRefusal(const DbError& error) const

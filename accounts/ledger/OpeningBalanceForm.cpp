@@ -73,7 +73,7 @@ void TOpeningBalanceForm::listCategory(int typeId)
 bool TOpeningBalanceForm::save()
 {
     if (!HasRight(side_ == LedgerSide::Receivable ? Right::ReceivableOpening : Right::PayableOpening)) return false;
-    if (!figuresTaken()) return false;   // a cell holding what it cannot take is named
+    if (!entriesTaken()) return false;   // a cell holding what it cannot take is named
     DBGrid1->commitEdit();
     if (!ADOQuery1->isActive()) return false;
     if (ADOQuery1->state() != DataSet::State::Browse) ADOQuery1->post();

@@ -211,7 +211,7 @@ SettlementInput TSettlementForm::input() const
 bool TSettlementForm::save()
 {
     if (!HasRight(receivable(side_) ? Right::AccountsReceivable : Right::AccountsPayable)) return false;
-    if (!figuresTaken()) return false;
+    if (!entriesTaken()) return false;
     DBGrid1->commitEdit();
     // documents are settled from a list that was read
     if (!advance() && !ADOQuery1->isActive()) return false;

@@ -181,8 +181,9 @@ void TFrmGongziInEdit::writeRecord()
     Record->setValue(QStringLiteral("Notes"), Notes->toPlainText().trimmed());
     TRecordEditorBase::writeRecord();
     const int id = Record->asInteger(QStringLiteral("GsRecnum"));
-    writeLog(PieceWorkMenu, QStringLiteral("保存计件工资录入ID：") + QString::number(id) + QStringLiteral("，金额：") +
-                                pieceAmount(WorkMoneys->text()).value_or(Currency()).toString(2));
+    // the save's line goes with its transaction: stored with the entry, or neither
+    Workstation::program().writeLog(PieceWorkMenu, QStringLiteral("保存计件工资录入ID：") + QString::number(id) + QStringLiteral("，金额：") +
+                                                       pieceAmount(WorkMoneys->text()).value_or(Currency()).toString(2));
     kept_ = Kept{DepartID->currentId(), WorkTimeDuan->currentId(), BeginDate->dateTime(), EndDate->dateTime(), GetComboCode(InputMan)};
 }
 

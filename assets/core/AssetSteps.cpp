@@ -293,9 +293,13 @@ StepResult saveDisposal(int fixId, const Disposal& d, const Workstation& ws)
                                   .fault(QStringLiteral("ChuliName"), S("单位个人"), d.receiver.trimmed());
         !fault.isEmpty())
         return StepResult::refuse(fault, QStringLiteral("ChuliName"));
-    // the handling department stays until the asset names it
+    // the handling department and person stay until the asset names them
     if (StepResult kept = keepRow(db, KeptRow::department(), d.department, S("处理部门"), d.departmentText,
                                   QStringLiteral("ChuliDepartID"));
+        !kept)
+        return kept;
+    if (StepResult kept = keepRowByCode(db, KeptRow::staff(), d.person.trimmed(), S("处理人员"), d.personText.trimmed(),
+                                        QStringLiteral("ChuliMan"));
         !kept)
         return kept;
     db.execute(QStringLiteral(

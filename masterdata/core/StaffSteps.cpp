@@ -3,12 +3,14 @@
 #include "KeptRows.h"
 #include "LoginState.h"
 #include "Routines.h"
+#include "StaffColumns.h"
 #include "TreeStore.h"
 #include "db/DataSet.h"
 #include "docs/ImportCells.h"
 #include "db/SqlResult.h"
 #include "sys/Secrets.h"
 
+#include <QMap>
 #include <QRandomGenerator>
 #include <QSet>
 
@@ -392,20 +394,18 @@ StepResult removePerson(const QString& code, const QString& loggedInOperator, Co
     Transaction t(db);
     if (!db.scalar(QStringLiteral("SELECT 1 FROM DepartPeson WHERE C_code = :c FOR UPDATE"), {{QStringLiteral(":c"), c}}).isValid())
         return StepResult::refuse(kPersonGone);
-    // the person columns of the program's records (InputMan, SellMan, CheckMan, …, and the
-    // person of overtime entries and piece-work wages); the names come from the catalogue
-    DataSet cols(db);
-    cols.open(QStringLiteral("SELECT quote_ident(c.table_name) AS t, quote_ident(c.column_name) AS c "
-                             "FROM information_schema.columns c "
-                             "JOIN information_schema.tables t ON t.table_schema = c.table_schema AND t.table_name = c.table_name "
-                             "WHERE t.table_type = 'BASE TABLE' AND c.table_schema = ANY (current_schemas(false)) "
-                             "AND c.data_type IN ('character varying', 'text', 'character') "
-                             "AND (lower(c.column_name) ~ 'man2?$' OR lower(c.column_name) = 'c_code') "
-                             "AND lower(c.table_name) NOT IN ('departpeson', 'dataguanxia', 'z_sys_user', 'z_sys_log', 'userpower') "
-                             "ORDER BY c.table_name, c.column_name"));
-    for (int r = 0; r < cols.recordCount(); ++r) {
-        const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :c LIMIT 1")
-                                .arg(cols.value(r, QStringLiteral("t")).toString(), cols.value(r, QStringLiteral("c")).toString());
+    // every column that stores a staff code, whatever it is called (the one list of them):
+    // a row that names the person keeps him; saves that name him meanwhile keep his row
+    // (FOR KEY SHARE) and are waited for, so what they wrote is found here
+    QMap<QString, QStringList> byTable;
+    QStringList tables;
+    for (const StaffColumn& s : staffColumns()) {
+        if (!byTable.contains(s.table)) tables << s.table;
+        byTable[s.table] << s.column + QStringLiteral(" = :c");
+    }
+    for (const QString& table : std::as_const(tables)) {
+        // table and column names are the list's own, never text from outside
+        const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(table, byTable.value(table).join(QStringLiteral(" OR ")));
         if (db.scalar(sql, {{QStringLiteral(":c"), c}}).isValid())
             return StepResult::refuse(QStringLiteral("该人员已有业务数据，不能删除，可将其设为停用！"));
     }

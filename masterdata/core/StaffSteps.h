@@ -169,7 +169,8 @@ StepResult applyBatch(const QStringList& codes, const StaffBatchChange& change, 
 
 // Deletes a person with the operator account, its rights and its scope rows, in one
 // transaction. Refused for the operator who is logged in ("不能删除当前登录的操作员！") and for a
-// person whom records of the program name ("该人员已有业务数据，不能删除，可将其设为停用！").
+// person whom a row of any column of the staff list names (StaffColumns.h:
+// "该人员已有业务数据，不能删除，可将其设为停用！").
 // A person whose code is the administrator's account takes only his own rows with him: that
 // account and its rights are nobody's to delete. The right and the question are the form's.
 // Throws DbError.

@@ -1,5 +1,6 @@
 #include "MemberJournal.h"
 
+#include "KeptRows.h"
 #include "docs/MemberJournalRow.h"
 #include "SmsNumbers.h"
 #include "db/Connection.h"
@@ -106,6 +107,11 @@ Result<SavedJournal> saveJournal(const Workstation& ws, const JournalEntry& e,
 
     Connection& db = ws.connection();
     Transaction t(db);
+    // the person who handled it stays on the staff list until the entry commits
+    if (StepResult kept = keepRowByCode(db, KeptRow::staff(), e.JsrMan.trimmed(), QStringLiteral("经办人员"), e.JsrName,
+                                        QStringLiteral("JsrMan"));
+        !kept)
+        return kept;
     SavedJournal s;
     if (e.kind == JournalKind::Redemption) {
         const std::optional<Currency> each = giftPoints(db, e.gift);

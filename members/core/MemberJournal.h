@@ -51,6 +51,7 @@ struct JournalEntry {
     int CustomID = 0;
     int DepartID = 0;          // 处理部门
     QString JsrMan;            // 经办人员 (staff code)
+    QString JsrName;           // his name as the dialog showed it (a refusal names him)
     QDateTime XFDate;          // 办理日期
     QString Notes;             // 说明
     // recharge: the points and the amount typed (nullopt: left empty or no amount)

@@ -14,11 +14,14 @@ Result<int> saveMemberType(const Workstation& ws, const MemberTypeInput& in)
     Transaction t(db);
     // one save of a kind at a time, so that two workstations cannot add the same name
     db.execute(QStringLiteral("select pg_advisory_xact_lock(90105, :k)"), {{QStringLiteral(":k"), in.kind}});
-    if (in.id > 0
-        && db.scalar(QStringLiteral("select CustomType from CustomInfo_Type where CustomType = :id and TypeFlag = :k for update"),
-                     {{QStringLiteral(":id"), in.id}, {QStringLiteral(":k"), in.kind}})
-               .isNull())
-        return Result<int>::refuse(typetext::Gone);
+    if (in.id > 0) {
+        // the row is written whole from the dialog's copy: only over the one it showed
+        const QVariant now = db.scalar(QStringLiteral("select xmin::text from CustomInfo_Type where CustomType = :id and TypeFlag = :k "
+                                                      "for update"),
+                                       {{QStringLiteral(":id"), in.id}, {QStringLiteral(":k"), in.kind}});
+        if (!now.isValid() || now.isNull()) return Result<int>::refuse(typetext::Gone);
+        if (now.toString() != in.version) return Result<int>::refuse(typetext::ChangedMeanwhile);
+    }
     const int taken = db.scalar(QStringLiteral("select count(*) from CustomInfo_Type where TypeName = :n and TypeFlag = :k "
                                                "and CustomType <> :id"),
                                 {{QStringLiteral(":n"), name}, {QStringLiteral(":k"), in.kind}, {QStringLiteral(":id"), in.id}})

@@ -21,6 +21,7 @@ inline const QString Duplicate = QStringLiteral("信息重复，不能保存!");
 inline const QString Saved = QStringLiteral("信息保存成功!");
 inline const QString InUse = QStringLiteral("该客户类型已有客户使用，不能删除！");
 inline const QString Gone = QStringLiteral("该信息已不存在，请刷新后再试！");
+inline const QString ChangedMeanwhile = QStringLiteral("该信息在显示后已被其他工作站修改，本次没有保存，请刷新后再试！");
 inline const QString NoRight = QStringLiteral("您没有此项操作的权限!");
 } // namespace typetext
 
@@ -31,6 +32,7 @@ struct MemberTypeInput {
     std::optional<Currency> discount;   // 默认折扣 / 价值(元)
     std::optional<Currency> points;     // 积分/消费1元 / 需要积分
     QString note;
+    QString version;    // the row's version (xmin) as the dialog read it; a change of a row compares it
 };
 
 // The name label's caption of the kind (类型名称, 赠品名称).
@@ -39,7 +41,9 @@ QString typeNameCaption(int kind);
 // Checks and writes the row in one transaction on the workstation's connection; the row's
 // CustomType. Refusals: without the dialog's right (as removeMemberType) typetext::NoRight,
 // the name caption + "不能为空!" (focus TypeName), for gifts "需要积分不能为空!"
-// (TypeJifen), the duplicate name (TypeName). Throws DbError.
+// (TypeJifen), the duplicate name (TypeName). A changed row is written only over the version
+// the dialog showed: one changed meanwhile is refused (typetext::ChangedMeanwhile) and keeps
+// what the other workstation wrote, its discount and points rate among it. Throws DbError.
 Result<int> saveMemberType(const Workstation& ws, const MemberTypeInput& in);
 
 // Deletes a row for the workstation's operator: without the dialog's right (300200 for

@@ -74,6 +74,11 @@ public:
     // names none ("部门“二店X”不存在！") is shown, that picker focused, and the step must not
     // run: typed text that names nothing is never read as "every".
     bool picksTaken();
+    // Before a save: the boxes hold what they take (figuresTaken) and the pickers name what
+    // they show (picksTaken), the first refusal shown. A picker's text that names nothing is
+    // never saved as "none", nor as the item chosen before it was typed over; one showing the
+    // stored value it was loaded with names that value.
+    bool entriesTaken() { return figuresTaken() && picksTaken(); }
 
     // The operation-log writer the shell installs: (menu, remark).
     using LogWriter = std::function<void(const QString& menu, const QString& remark)>;

@@ -125,6 +125,8 @@ void FieldBinder::bind(QWidget* w, const QString& field)
 
 void FieldBinder::bindCombo(QComboBox* combo, const QString& field, ComboValue how)
 {
+    // a column that keeps the text: its items are suggestions, and any text typed is a value
+    if (how == ComboValue::Text) idcombo::setTakesText(combo);
     if (field.isEmpty()) {
         lockAlso(combo);
         return;
@@ -224,9 +226,9 @@ QVariant FieldBinder::value(const Binding& b) const
             return t.isEmpty() ? QVariant() : QVariant(t);
         }
         case ComboValue::Code: {
-            const QString code = c->currentIndex() < 0 || c->currentText().trimmed().isEmpty()
-                ? QString()
-                : idcombo::itemCode(c, c->currentIndex());
+            // the person the text names: a typed name of the list, the chosen item, or the
+            // stored person shown by name
+            const QString code = idcombo::selectedCode(c);
             return code.isEmpty() ? QVariant() : QVariant(code);
         }
         }
@@ -344,6 +346,18 @@ void FieldBinder::store()
         if (insert ? isNull(v) : !changed) continue;
         ds_->setValue(b.field, v);
     }
+}
+
+QVector<std::pair<QComboBox*, QString>> FieldBinder::codesWritten(bool newRow) const
+{
+    QVector<std::pair<QComboBox*, QString>> out;
+    for (const Binding& b : bindings_) {
+        if (b.kind != Kind::Combo || b.how != ComboValue::Code || !b.widget) continue;
+        const QVariant v = value(b);
+        if (isNull(v) || (!newRow && same(v, b.clean))) continue;
+        out.push_back({static_cast<QComboBox*>(b.widget.data()), v.toString()});
+    }
+    return out;
 }
 
 StepResult FieldBinder::check() const

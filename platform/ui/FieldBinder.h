@@ -23,6 +23,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <utility>
 
 class DataSet;
 class QCheckBox;
@@ -103,6 +104,10 @@ public:
     bool isModified() const;
     // The value a widget gives its column now.
     QVariant valueOf(const QWidget* widget) const;
+    // The combos that store a staff code (ComboValue::Code) and the code each gives its column
+    // as store() writes it: every one with a code in a new row (newRow), the changed ones with a
+    // code otherwise. What a save names and keeps.
+    QVector<std::pair<QComboBox*, QString>> codesWritten(bool newRow) const;
     // Whether every bound box the operator can type into holds what its column takes: a
     // MoneyEdit its amount (MoneyEdit::read), a plain box on a number column a number of that
     // column (read as strictly: "1e5", "1.2.3" and "12,5" are none; a whole-number column

@@ -20,6 +20,7 @@ namespace {
 QString plainCaption(QString c)
 {
     c.remove(QLatin1Char('&'));
+    c = c.trimmed();   // "部门属性: ": the colon before the blank goes too
     while (c.endsWith(QLatin1Char(':')) || c.endsWith(QChar(0xFF1A))) c.chop(1);
     return c.trimmed();
 }

@@ -179,7 +179,7 @@ bool TFrmMadeBeiLiao::saveMovement()
         showHint(QStringLiteral("你没有") + st.caption + QStringLiteral("的权限！"));
         return false;
     }
-    if (!figuresTaken()) return false;   // a cell holding what it cannot take is named
+    if (!entriesTaken()) return false;   // a cell holding what it cannot take is named
     DBGrid1->commitEdit();
     const Result<QVector<MaterialMove>> moves = materialMoves(stage_, *ADOQuery1);
     if (!moves) return showStep(moves.refusal());

@@ -156,7 +156,7 @@ bool TFrmMadeChengpinIn::saveIntake()
         showHint(QStringLiteral("你没有") + caption() + QStringLiteral("的权限！"));
         return false;
     }
-    if (!figuresTaken()) return false;
+    if (!entriesTaken()) return false;
     IntakeInput in;
     in.ScRecNum = recnum_;
     in.kind = kind_;

@@ -182,7 +182,7 @@ void TFrmMadeDispatchGs::recallRow(int row)
 bool TFrmMadeDispatchGs::SaveClick()
 {
     if (order_ <= 0) return false;
-    if (!figuresTaken()) return false;   // a cell holding what it cannot take is named
+    if (!entriesTaken()) return false;   // a cell holding what it cannot take is named
     DBGrid2->commitEdit();
     QVector<DispatchedWorker> workers;
     for (int r = 0; r < ADOQuery2->recordCount(); ++r)

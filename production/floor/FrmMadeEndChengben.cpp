@@ -175,7 +175,7 @@ bool TFrmMadeEndChengben::saveCompletion()
         showHint(QStringLiteral("你没有完工及成本的权限！"));
         return false;
     }
-    if (!figuresTaken()) return false;
+    if (!entriesTaken()) return false;
     CompletionInput in;
     in.ScRecNum = recnum_;
     in.endDate = SuccEndDate->dateTime();

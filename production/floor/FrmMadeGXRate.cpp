@@ -181,7 +181,7 @@ void TFrmMadeGXRate::recompute()
 bool TFrmMadeGXRate::SaveClick()
 {
     if (order_ <= 0) return false;
-    if (!figuresTaken()) return false;   // a cell holding what it cannot take is named
+    if (!entriesTaken()) return false;   // a cell holding what it cannot take is named
     DBGrid1->commitEdit();
     // only the steps the operator changed, each with the version it was shown at: a step
     // another workstation saved meanwhile is not set back to what this list shows

@@ -129,7 +129,7 @@ void IntakeOrderPanel::show(const production::OrderCard& c, bool editable)
     selectId(CMBStore, c.StoreID);
     selectId(CMBClientID, c.ClientID);
     selectId(CMBDepartID, c.DepartID);
-    SelectComboByCode(CMBSellMan, c.SellMan);
+    ShowStoredStaff(CMBSellMan, c.SellMan);
     UserName->setText(c.UserName);
     UserTele->setText(c.UserTele);
     UserName->setReadOnly(!editable);

@@ -278,11 +278,11 @@ bool TFrmMadeUpdataEdit::loadOrder(int ScRecNum)
                loadedDepart_ = d.asInteger(QStringLiteral("DepartID"));
                CMBClientID->selectId(loadedClient_ > 0 ? loadedClient_ : -1);
                CMBDepartID->selectId(loadedDepart_ > 0 ? loadedDepart_ : -1);
-               SelectComboByCode(SellMan, d.asString(QStringLiteral("SellMan")));
-               SelectComboByCode(MassMan, d.asString(QStringLiteral("MassMan")));
-               SelectComboByCode(SafeMan, d.asString(QStringLiteral("SafeMan")));
-               SelectComboByCode(SuccEndMan, d.asString(QStringLiteral("SuccEndMan")));
-               SelectComboByCode(CBHSMan, d.asString(QStringLiteral("CBHSMan")));
+               ShowStoredStaff(SellMan, d.asString(QStringLiteral("SellMan")));
+               ShowStoredStaff(MassMan, d.asString(QStringLiteral("MassMan")));
+               ShowStoredStaff(SafeMan, d.asString(QStringLiteral("SafeMan")));
+               ShowStoredStaff(SuccEndMan, d.asString(QStringLiteral("SuccEndMan")));
+               ShowStoredStaff(CBHSMan, d.asString(QStringLiteral("CBHSMan")));
                UserName->setText(d.asString(QStringLiteral("UserName")));
                UserTele->setText(d.asString(QStringLiteral("UserTele")));
                UserAddress->setText(d.asString(QStringLiteral("UserAddress")));
@@ -372,7 +372,7 @@ bool TFrmMadeUpdataEdit::SaveClick()
         showHint(madetext::NoRightEdit);
         return false;
     }
-    if (!figuresTaken()) return false;
+    if (!entriesTaken()) return false;
     const PrivilegedEditInput in = input();
     if (const StepResult c = checkPrivilegedEdit(in); !c) {
         showStep(c);

@@ -202,11 +202,14 @@ bool TFrmMadeEntrustCX::batchPrint()
     const QList<int> ids = ticked();
     if (ids.isEmpty()) return false;
     const QString logText = QStringLiteral("批量打印");
+    const Workstation ws = Workstation::program();
     for (int id : ids) {
-        // each payment is put out, then counted; nothing is held open while the dialog asks
+        // each payment is put out, then counted with its line; nothing is held open while the
+        // dialog asks
         bool printed = false;
         try {
-            printed = PrintDocument(QString::number(id), PrintKind::OutsourcingPayment, 0, QString(), this);
+            printed = PrintDocument(QString::number(id), PrintKind::OutsourcingPayment, 0, QString(), this, std::nullopt,
+                                    MarkLogLine{logName(), logText});
         } catch (const DbError& e) {
             ReportStepFailure(e, formClassName(), QStringLiteral("BtnBatchPrintClick"), QStringLiteral("打印出错！"), kSystemCaption);
             break;
@@ -216,9 +219,10 @@ bool TFrmMadeEntrustCX::batchPrint()
             break;
         }
         if (!printed) break;   // the operator cancelled: the rest stay unprinted
-        writeLog(logName(), logText);
     }
-    writeLog(logName(), logText);
+    // the batch's line follows prints committed one by one: a line of its own that takes none
+    // of them back
+    ws.writeLogAfter(logName(), logText);
     finishBatch();
     return true;
 }

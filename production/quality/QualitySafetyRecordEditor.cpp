@@ -88,7 +88,7 @@ TQualitySafetyRecordEditor::TQualitySafetyRecordEditor(CheckKind kind, QWidget* 
     const QString verb = quality ? QStringLiteral("检查") : QStringLiteral("巡检");
     QGridLayout* g = fieldsLayout();
     Danhao = kit::named(new QLineEdit, QStringLiteral("Danhao"));
-    Danhao->setReadOnly(true);
+    showOnly(Danhao);   // given by the first save, never typed
     Danhao->setFocusPolicy(Qt::NoFocus);
     Fields->add(g, 0, 0, QStringLiteral("单据编号"), Danhao, QStringLiteral("Danhao"));
     DanDate = Fields->add(g, 0, 2, QStringLiteral("制单日期"), kit::named(new DateTimeEdit, QStringLiteral("DanDate")), QStringLiteral("DanDate"));
@@ -99,7 +99,7 @@ TQualitySafetyRecordEditor::TQualitySafetyRecordEditor(CheckKind kind, QWidget* 
     GoodsCode->pickAction()->setToolTip(QStringLiteral("商品选择"));
     Fields->add(g, 1, 0, QStringLiteral("商品编号"), GoodsCode, QString());
     GoodsName = kit::named(new QLineEdit, QStringLiteral("GoodsName"));
-    GoodsName->setReadOnly(true);
+    showOnly(GoodsName);   // the name of the goods the number finds
     GoodsName->setFocusPolicy(Qt::NoFocus);
     Fields->add(g, 1, 2, QStringLiteral("商品名称"), GoodsName, QString());
 
@@ -361,8 +361,8 @@ void TQualitySafetyRecordEditor::recordLoaded()
     if (Record->asInteger(QStringLiteral("DepartID")) == 0) DepartID->setCurrentIndex(-1);
     if (RanyouType && Record->isNull(QStringLiteral("RanyouType"))) RanyouType->setCurrentIndex(-1);
     loadedHandler_ = Record->asString(QStringLiteral("JsMan"));
-    SelectComboByCode(JsMan, loadedHandler_);
-    if (JsMan->currentIndex() < 0) JsMan->setEditText(loadedHandler_.isEmpty() ? QString() : GetOperatorName(loadedHandler_));
+    // a handler the combo does not list is shown by name, and kept while the box shows him
+    ShowStoredStaff(JsMan, loadedHandler_);
     loadedHandlerText_ = JsMan->currentText();
     setGoods(Record->asInteger(QStringLiteral("GoodsCode")), false);
     loadItems();
@@ -389,8 +389,12 @@ StepResult TQualitySafetyRecordEditor::beforeWrite()
     if (StepResult r = production::lockRecordForChange(kind_, mode() == EditMode::New ? 0 : recordId(), Workstation::program(), shownState());
         !r)
         return r;
-    // the goods and the items judged stay while the record and its results name them
+    // the goods, the handler and the items judged stay while the record and its results name them
     if (StepResult r = keepRow(Connection::main(), KeptRow::goods(), goods_, QStringLiteral("商品"), GoodsCode->text(), QStringLiteral("GoodsCode"));
+        !r)
+        return r;
+    if (StepResult r = keepRowByCode(Connection::main(), KeptRow::staff(), GetComboCode(JsMan), QStringLiteral("经办人"),
+                                     JsMan->currentText().trimmed(), QStringLiteral("JsMan"));
         !r)
         return r;
     return production::keepJudgedItems(kind_, judged());
@@ -403,8 +407,7 @@ void TQualitySafetyRecordEditor::writeRecord()
     Record->setValue(QStringLiteral("GoodsCode"), goods_ > 0 ? QVariant(goods_) : QVariant());
     const QString number = InfoCode->text().trimmed();
     Record->setValue(QStringLiteral("ScRecNum"), !number.isEmpty() && order_ > 0 && number == orderNumber_ ? QVariant(order_) : QVariant());
-    QString handler = GetComboCode(JsMan);
-    if (handler.isEmpty() && !loadedHandler_.isEmpty() && JsMan->currentText() == loadedHandlerText_) handler = loadedHandler_;
+    QString handler = GetComboCode(JsMan);   // the chosen handler, or the stored one the box still shows
     if (handler.isEmpty()) handler = operatorId;
     Record->setValue(QStringLiteral("JsMan"), handler);
     Record->setValue(QStringLiteral("InputMan"), operatorId);
@@ -443,7 +446,7 @@ QVector<production::CheckResult> TQualitySafetyRecordEditor::judged() const
 void TQualitySafetyRecordEditor::recordSaved(AfterSave)
 {
     loadedHandler_ = Record->asString(QStringLiteral("JsMan"));
-    if (GetComboCode(JsMan).isEmpty()) JsMan->setEditText(GetOperatorName(loadedHandler_));
+    if (JsMan->currentIndex() < 0) ShowStoredStaff(JsMan, loadedHandler_);
     loadedHandlerText_ = JsMan->currentText();
     itemsTouched_ = false;
 }

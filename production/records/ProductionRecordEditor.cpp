@@ -48,7 +48,7 @@ TProductionRecordEditor::TProductionRecordEditor(Setup setup, QWidget* parent) :
     setSaveMessages(QStringLiteral("保存成功!"), QStringLiteral("保存失败,请重新操作!"));
 
     Number = kit::named(new QLineEdit, QStringLiteral("Number"));
-    Number->setReadOnly(true);
+    showOnly(Number);   // given by the first save, never typed
     Number->setFocusPolicy(Qt::NoFocus);
     DanDate = kit::named(new DateTimeEdit, QStringLiteral("DanDate"));
     GoodsCode = kit::named(new CodeLookupEdit, QStringLiteral("GoodsCode"));
@@ -56,7 +56,7 @@ TProductionRecordEditor::TProductionRecordEditor(Setup setup, QWidget* parent) :
     GoodsCode->pickAction()->setObjectName(QStringLiteral("BtnSelectGoods"));
     GoodsCode->pickAction()->setToolTip(QStringLiteral("商品选择"));
     GoodsName = kit::named(new QLineEdit, QStringLiteral("GoodsName"));
-    GoodsName->setReadOnly(true);
+    showOnly(GoodsName);   // the name of the product the number finds
     GoodsName->setFocusPolicy(Qt::NoFocus);
     SellMan = kit::typedCombo(QStringLiteral("SellMan"));
     SPSellMan = kit::pickerButton(QStringLiteral("SPSellMan"), QStringLiteral("选择") + setup_.personCaption);
@@ -185,10 +185,9 @@ void TProductionRecordEditor::recordLoaded()
     showProduct(Record->asInteger(QStringLiteral("GoodsCode")));
     if (Record->asInteger(QStringLiteral("DepartID")) == 0) DepartID->setCurrentIndex(-1);
     loadedPerson_ = Record->asString(QStringLiteral("SellMan"));
-    SelectComboByCode(SellMan, loadedPerson_);
     // a person the combo does not list (another role, or the operator who saved without
-    // choosing) is shown by name
-    if (SellMan->currentIndex() < 0) SellMan->setEditText(loadedPerson_.isEmpty() ? QString() : GetOperatorName(loadedPerson_));
+    // choosing) is shown by name, and kept while the box shows him
+    ShowStoredStaff(SellMan, loadedPerson_);
     loadedPersonText_ = SellMan->currentText();
 }
 
@@ -205,15 +204,20 @@ StepResult TProductionRecordEditor::beforeWrite()
         return r;
     // the product stays while the record names it: a record of goods deleted meanwhile would
     // drop out of its list, which joins the goods
-    return keepRow(Connection::main(), KeptRow::goods(), productCode(), QStringLiteral("商品"), productText_, QStringLiteral("GoodsCode"));
+    if (StepResult r = keepRow(Connection::main(), KeptRow::goods(), productCode(), QStringLiteral("商品"), productText_,
+                               QStringLiteral("GoodsCode"));
+        !r)
+        return r;
+    // and so does the person chosen
+    return keepRowByCode(Connection::main(), KeptRow::staff(), GetComboCode(SellMan), setup_.personCaption.simplified().remove(QLatin1Char(' ')),
+                         SellMan->currentText().trimmed(), QStringLiteral("SellMan"));
 }
 
 void TProductionRecordEditor::writeRecord()
 {
     const QString operatorId = DM_data ? DM_data->OperatorID : QString();
     Record->setValue(QStringLiteral("GoodsCode"), productCode());
-    QString person = GetComboCode(SellMan);
-    if (person.isEmpty() && !loadedPerson_.isEmpty() && SellMan->currentText() == loadedPersonText_) person = loadedPerson_;
+    QString person = GetComboCode(SellMan);   // the chosen person, or the stored one the box still shows
     if (person.isEmpty()) person = operatorId;
     Record->setValue(QStringLiteral("SellMan"), person);
     Record->setValue(QStringLiteral("InputMan"), operatorId);
@@ -230,7 +234,7 @@ void TProductionRecordEditor::recordSaved(AfterSave)
 {
     // saved under the operator: the box shows whose record it is now
     loadedPerson_ = Record->asString(QStringLiteral("SellMan"));
-    if (GetComboCode(SellMan).isEmpty()) SellMan->setEditText(GetOperatorName(loadedPerson_));
+    if (SellMan->currentIndex() < 0) ShowStoredStaff(SellMan, loadedPerson_);
     loadedPersonText_ = SellMan->currentText();
     loadedProduct_ = productCode();
 }

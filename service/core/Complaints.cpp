@@ -37,9 +37,15 @@ StepResult checkComplaint(const ComplaintInput& in)
 
 namespace {
 
+// The persons a complaint holds: what a save of it leaves as it is needs no keeping (the maker
+// may be an operator without a staff row).
+struct StoredPersons {
+    QString maker, accused, handler;
+};
+
 // Inside the save's transaction: the texts of the complaint's own boxes within their columns,
-// and the persons the save names kept.
-StepResult fitsAndKeeps(Connection& db, const ComplaintInput& in)
+// and the persons the save names anew kept.
+StepResult fitsAndKeeps(Connection& db, const ComplaintInput& in, const StoredPersons& stored = {})
 {
     const bool handling = in.mode == ComplaintMode::Handle && in.TsRecnum > 0;
     if (!handling) {
@@ -60,11 +66,12 @@ StepResult fitsAndKeeps(Connection& db, const ComplaintInput& in)
         const QString& code;
         const QString& name;
         bool named;
-    } persons[] = {{"制单人", "ZDMan", in.ZDMan, in.ZDManName, !handling},
-                   {"被投诉人", "BToushuMan", in.BToushuMan, in.BToushuManName, !handling},
-                   {"处理人", "ChuliMan", in.ChuliMan, in.ChuliManName, true}};
+        const QString& stored;
+    } persons[] = {{"制单人", "ZDMan", in.ZDMan, in.ZDManName, !handling, stored.maker},
+                   {"被投诉人", "BToushuMan", in.BToushuMan, in.BToushuManName, !handling, stored.accused},
+                   {"处理人", "ChuliMan", in.ChuliMan, in.ChuliManName, true, stored.handler}};
     for (const auto& p : persons)
-        if (p.named)
+        if (p.named && p.code.trimmed() != p.stored.trimmed())
             if (StepResult kept = keepRowByCode(db, KeptRow::staff(), p.code.trimmed(), QString::fromUtf8(p.caption), p.name,
                                                 QLatin1String(p.box));
                 !kept)
@@ -103,13 +110,15 @@ Result<SavedComplaint> saveComplaint(const Workstation& ws, const ComplaintInput
         db.execute(QStringLiteral("update Tscl set Tscode = :c where TsRecnum = :r"),
                    {{QStringLiteral(":c"), saved.Tscode}, {QStringLiteral(":r"), saved.TsRecnum}});
     } else {
-        SqlResult row = db.run(QStringLiteral("select Tscode, ChuliDate, xmin::text from Tscl where TsRecnum = :r for update"),
+        SqlResult row = db.run(QStringLiteral("select Tscode, ChuliDate, xmin::text, ZDMan, BToushuMan, ChuliMan from Tscl "
+                                              "where TsRecnum = :r for update"),
                                {{QStringLiteral(":r"), in.TsRecnum}});
         if (!row.next()) return StepResult::refuse(complainttext::Gone);
         if (!row.value(1).isNull()) return StepResult::refuse(complainttext::Handled);
         // the complaint's columns are written from the editor's copy: only over the one it showed
         if (row.value(2).toString() != in.version) return StepResult::refuse(complainttext::ChangedMeanwhile);
-        if (StepResult ok = fitsAndKeeps(db, in); !ok) return ok;
+        const StoredPersons stored{row.value(3).toString(), row.value(4).toString(), row.value(5).toString()};
+        if (StepResult ok = fitsAndKeeps(db, in, stored); !ok) return ok;
         saved.TsRecnum = in.TsRecnum;
         saved.Tscode = row.value(0).toString().trimmed();
         if (in.mode == ComplaintMode::Handle) {

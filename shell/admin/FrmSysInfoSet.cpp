@@ -226,7 +226,7 @@ void TFrmSysInfoSet::BtnSaveClick()
         return;
     }
     if (!loaded_ || !DM_data) return;
-    if (!figuresTaken()) return;
+    if (!entriesTaken()) return;
 
     // 1. the row; a failure leaves SYS.INI and the colours of the session as they were
     const bool saved = guarded(

@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,7 +33,6 @@ TFrmZhongduanQx::TFrmZhongduanQx(QWidget* parent) : BaseForm(parent)
     };
     EdZhongduan = edit(QStringLiteral("EdZhongduan"));
     EdIP = edit(QStringLiteral("EdIP"));
-    EdIP->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), EdIP));
     EdUserList = edit(QStringLiteral("EdUserList"));
     EdNotes = edit(QStringLiteral("EdNotes"));
     kit::addField(fields, 0, 0, QStringLiteral("终端名称"), EdZhongduan);

@@ -92,7 +92,7 @@ bool TFrm_CONSet::SaveClick()
         showHint(QStringLiteral("你没有权限进行此操作！"));
         return false;
     }
-    if (!figuresTaken()) return false;   // a cell holding what it cannot take is named
+    if (!entriesTaken()) return false;   // a cell holding what it cannot take is named
     DBGrid1->commitEdit();
     if (!guardedStep(QStringLiteral("Unt_CONSet"), QStringLiteral("BtnSaveClick"), QStringLiteral("保存失败!"),
                      QStringLiteral("系统提示"), [&] { return sysparams::SaveParameters(*ADOQuery1); })

@@ -742,6 +742,9 @@ bool TDocumentFormBase::storeHeader()
     if (!figuresTaken()) return false;
     for (IdComboBox* c : std::as_const(staffBoxes_))
         if (!CheckStaffCombo(c)) return false;
+    // a picker whose text names none of its items (a warehouse, a partner typed over) is named,
+    // never saved as none or as the item chosen before
+    if (!picksTaken()) return false;
     // The fields write what changed since the document was shown: start from the shown
     // values, so a box put back to its shown value after a refused step is not left with
     // what that step had taken.

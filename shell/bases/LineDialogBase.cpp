@@ -91,7 +91,7 @@ void TLineDialogBase::keyPressEvent(QKeyEvent* e)
 
 bool TLineDialogBase::saveLine(LineResult result)
 {
-    if (!lines_ || !figuresTaken() || !validate()) return false;
+    if (!lines_ || !entriesTaken() || !validate()) return false;
     if (!showStep(storeLine())) return false;
     closeWithResult(result);
     return true;

@@ -312,7 +312,7 @@ bool TRecordEditorBase::save(AfterSave after)
         if (Record->isActive()) showStep(StepResult::refuse(recordtext::GoneMeanwhile));
         return false;
     }
-    if (!figuresTaken()) return false;
+    if (!entriesTaken()) return false;
     if (mode_ == EditMode::New) {
         if (Record->state() != DataSet::State::Insert) Record->append();
     } else {
@@ -333,6 +333,12 @@ bool TRecordEditorBase::save(AfterSave after)
             if (!ready) break;
             ready = keepRow(Connection::main(), k.kind, idcombo::selectedId(k.combo), k.caption, k.combo->currentText(),
                             k.combo->objectName());
+        }
+        // every person the save writes into the record (a staff box): kept until it commits,
+        // or refused by the box when another workstation deleted him meanwhile
+        for (const auto& [box, code] : Fields->codesWritten(adding)) {
+            if (!ready) break;
+            ready = keepRowByCode(Connection::main(), KeptRow::staff(), code, captionOf(box), box->currentText(), box->objectName());
         }
         if (ready) ready = beforeWrite();
         if (!ready) {

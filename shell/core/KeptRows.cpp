@@ -1,5 +1,6 @@
 #include "KeptRows.h"
 
+#include "LoginState.h"
 #include "db/DbError.h"
 
 KeptRow KeptRow::department() { return {QStringLiteral("Department"), QStringLiteral("DepartID")}; }
@@ -36,6 +37,10 @@ StepResult keepRowByCode(Connection& db, const KeptRow& kind, const QString& cod
                   {{QStringLiteral(":code"), code}})
             .isValid())
         return StepResult::done();
+    // the administrator's account is the one operator without a staff row, and it is nobody's
+    // to delete: a person column that names him (a step's default of the operator) keeps
+    // nothing
+    if (kind.table == KeptRow::staff().table && IsAdminAccount(code.trimmed())) return StepResult::done();
     const QString name = shownName.trimmed().isEmpty() ? code.trimmed() : shownName;
     return StepResult::refuse(goneChoiceText(caption, name), field);
 }

@@ -49,7 +49,8 @@ StepResult keepRow(Connection& db, const KeptRow& kind, int id, const QString& c
                    const QString& field = QString());
 
 // The same for a row whose key is a text (a person by staff code): an empty code names nothing
-// and passes; the code stands for an empty name.
+// and passes; the code stands for an empty name. The administrator's account, which has no
+// staff row and is never deleted, passes as a person.
 StepResult keepRowByCode(Connection& db, const KeptRow& kind, const QString& code, const QString& caption,
                          const QString& shownName, const QString& field = QString());
 

@@ -105,12 +105,30 @@ void FillGiftCombo(QComboBox* combo) { fillQuietly(combo, GiftItems, "FillGiftCo
 void SelectComboByCode(QComboBox* combo, const QString& code)
 {
     if (!combo) return;
+    idcombo::forgetStored(combo);
     combo->setCurrentIndex(code.isEmpty() ? -1 : idcombo::indexOfCode(combo, code));
+}
+
+void ShowStoredStaff(QComboBox* combo, const QString& code)
+{
+    if (!combo) return;
+    SelectComboByCode(combo, code.trimmed());
+    if (code.trimmed().isEmpty() || combo->currentIndex() >= 0) {
+        if (combo->currentIndex() < 0 && combo->isEditable()) combo->setEditText(QString());
+        return;
+    }
+    // a person the list does not hold (stopped, of another department, or an operator without
+    // a staff row): shown by name, and kept by a save that leaves the box as it is
+    QString name;
+    guarded(QStringLiteral("uShare"), QStringLiteral("ShowStoredStaff"), code.trimmed(), [&] { name = GetOperatorName(code.trimmed()); });
+    idcombo::showStored(combo, name.trimmed().isEmpty() ? code.trimmed() : name.trimmed(), code.trimmed());
 }
 
 bool CheckStaffCombo(QComboBox* combo)
 {
     if (!combo) return false;
+    // the stored person the record was loaded with, shown by name: no typed text to check
+    if (idcombo::showsStored(combo)) return true;
     const QString text = combo->currentText();
     int idx = combo->findText(text, Qt::MatchExactly);
     if (idx < 0 && !text.trimmed().isEmpty()) {

@@ -36,6 +36,10 @@ void FillGiftCombo(QComboBox* combo);
 // Selects the staff item whose code equals code exactly; nothing selected when code is
 // empty or no item has it.
 void SelectComboByCode(QComboBox* combo, const QString& code);
+// A record's stored person in its staff box: the item when the list holds him, else his name
+// (the code when he has none) as the box's stored value (idcombo::showStored), which the box
+// names, its staff check accepts and a save keeps while the text stands; empty for no code.
+void ShowStoredStaff(QComboBox* combo, const QString& code);
 // The leave check of a staff combo: the typed text may be a name or a staff code. A code
 // that names nobody in the list gives "此人员不存在!", empties the text and keeps the focus
 // there (false). On success the combo's chosen code is set (idcombo::chosenCode).

@@ -6,14 +6,15 @@
 #include "print/Report.h"
 #include "Workstation.h"
 
-bool PrintDocument(const QString& KeyText, int Kind, int mode, const QString& pdfPath, QWidget* parent, std::optional<Right> commandRight)
+bool PrintDocument(const QString& KeyText, int Kind, int mode, const QString& pdfPath, QWidget* parent, std::optional<Right> commandRight,
+                   const std::optional<MarkLogLine>& along)
 {
     if (PrintDocumentTemplate(Kind).isEmpty()) return false;   // no document of this kind: nothing to print or mark
     const Workstation ws = Workstation::program();
     // what the mark would refuse is told before anything is put out
     if (const StepResult r = PrintKindRecordPrintable(KeyText, Kind, ws, commandRight); !r) throw report::ReportError(r.message());
     if (!PrintDocumentPages(KeyText, Kind, mode, pdfPath, parent)) return false;
-    if (const StepResult r = MarkPrintKindRecord(KeyText, Kind, ws, commandRight); !r) throw report::ReportError(r.message());
+    if (const StepResult r = MarkPrintKindRecord(KeyText, Kind, ws, commandRight, along); !r) throw report::ReportError(r.message());
     return true;
 }
 

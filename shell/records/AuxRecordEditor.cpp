@@ -63,6 +63,9 @@ TAuxRecordEditor::TAuxRecordEditor(const records::RecordKind& kind, bool staysOp
     SPDepartID = kit::pickerButton(QStringLiteral("SPDepartID"), QStringLiteral("选择部门"));
     JsMan = kit::typedCombo(QStringLiteral("JsMan"));
     SPJsMan = kit::pickerButton(QStringLiteral("SPJsMan"), QStringLiteral("选择经办人"));
+    // a text that names none of their items is refused in the records' own words
+    idcombo::setNamesNothingText(DepartID, QStringLiteral("你输入的部门不存在，请重新选择!"));
+    idcombo::setNamesNothingText(JsMan, QStringLiteral("你输入的经办人不存在，请重新选择!"));
     Notes = kit::named(new MemoEdit, QStringLiteral("Notes"));
     Notes->setFixedHeight(50);
 
@@ -138,6 +141,7 @@ IdComboBox* TAuxRecordEditor::addLookup(int row, int col, const QString& caption
 {
     auto* c = kit::typedCombo(column);
     Fields->addCombo(fieldsLayout(), row, col, caption, c, column, ComboValue::Id);
+    idcombo::setNamesNothingText(c, QStringLiteral("你输入的类型不存在，请从列表中选择!"));
     lookups_ << std::make_pair(c, listId);
     return c;
 }
@@ -149,6 +153,7 @@ IdComboBox* TAuxRecordEditor::addStaff(int row, int col, const QString& caption,
     kit::addField(fieldsLayout(), row, col, caption, kit::withPicker(c, pick))->setBuddy(c);
     c->setAccessibleName(caption.simplified().remove(QLatin1Char(' ')));
     Fields->bindCombo(c, column, ComboValue::Code);
+    idcombo::setNamesNothingText(c, QStringLiteral("你输入的人员不存在，请重新选择!"));
     Fields->lockAlso(pick);
     connect(pick, &QToolButton::clicked, this, [c] { masterpick::staff(c, -1); });
     staff_ << c;

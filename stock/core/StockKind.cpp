@@ -5,6 +5,7 @@
 #include "StockTexts.h"
 
 #include "KeptRows.h"
+#include "LoginState.h"
 #include "db/Connection.h"
 #include "db/SqlResult.h"
 #include "docs/DocumentCore.h"
@@ -16,8 +17,9 @@ namespace stock {
 StepResult keepPersons(Connection& db, const QVector<NamedPerson>& persons)
 {
     QStringList codes;
+    // the administrator's account has no staff row and is never deleted: nothing to keep
     for (const NamedPerson& p : persons)
-        if (const QString c = p.code.trimmed(); !c.isEmpty() && !codes.contains(c)) codes << c;
+        if (const QString c = p.code.trimmed(); !c.isEmpty() && !codes.contains(c) && !IsAdminAccount(c)) codes << c;
     if (codes.isEmpty()) return StepResult::done();
     SqlParams params;
     QStringList names;
@@ -31,7 +33,7 @@ StepResult keepPersons(Connection& db, const QVector<NamedPerson>& persons)
                          params);
     while (r.next()) kept.insert(r.value(0).toString());
     for (const NamedPerson& p : persons)
-        if (const QString c = p.code.trimmed(); !c.isEmpty() && !kept.contains(c))
+        if (const QString c = p.code.trimmed(); codes.contains(c) && !kept.contains(c))
             return StepResult::refuse(goneChoiceText(p.caption, c), p.field);
     return StepResult::done();
 }

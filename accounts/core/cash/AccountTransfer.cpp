@@ -2,6 +2,7 @@
 
 #include "CashBankAccounts.h"
 #include "CashTexts.h"
+#include "KeptRows.h"
 #include "Numbering.h"
 #include "OtherMoney.h"
 #include "db/Connection.h"
@@ -55,6 +56,11 @@ Result<SavedTransfer> AccountTransfer::save(const TransferInput& in, bool markPr
     const int inKind = in.inAccount == first ? kindFirst : kindSecond;
     if (outKind == 0) return StepResult::refuse(cashtext::NoAccountOut, QStringLiteral("KemuOut"));
     if (inKind == 0) return StepResult::refuse(cashtext::NoAccountIn, QStringLiteral("KemuIn"));
+    // the person chosen stays on the staff list until both rows commit
+    if (StepResult kept = keepRowByCode(db, KeptRow::staff(), in.SyMan.trimmed(), QStringLiteral("转移人员"), in.SyManText,
+                                        QStringLiteral("InputMan"));
+        !kept)
+        return kept;
 
     SavedTransfer s;
     s.amount = *in.SumMoneys;

@@ -18,6 +18,7 @@ namespace accounts {
 struct TransferInput {
     int DepartID = 0;                   // 0: none chosen
     QString SyMan;                      // the person who moved the money
+    QString SyManText;                  // his name as the dialog showed it (a refusal names him)
     QDateTime SyDate;                   // invalid: no valid date and time
     std::optional<Currency> SumMoneys;  // nullopt: no valid amount
     int outAccount = 0;                 // chosen through the picker; 0 none

@@ -1,5 +1,6 @@
 #include "MoneyDocument.h"
 
+#include "KeptRows.h"
 #include "LoginState.h"
 #include "RowScope.h"
 #include "MoneyTexts.h"
@@ -309,6 +310,12 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
                  .isValid())
             return StepResult::refuse(acc.missing, QLatin1String(acc.box));
     }
+    // the person chosen stays on the staff list until the row commits
+    if (StepResult kept = keepRowByCode(db, KeptRow::staff(), row.SyMan.trimmed(),
+                                        row.SyManCaption.trimmed().isEmpty() ? QStringLiteral("经手人") : row.SyManCaption.trimmed(),
+                                        row.SyManText, QStringLiteral("InputMan"));
+        !kept)
+        return kept;
 
     auto pair = [](const AccountAmount& a, const char* id, const char* money, SqlParams& p) {
         p.add(QString::fromLatin1(id), a.chosen() ? QVariant(a.accountId) : QVariant());

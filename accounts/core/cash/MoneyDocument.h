@@ -85,6 +85,9 @@ struct MoneyRow {
     int ClientID = 0;                   // 0: none (NULL)
     int DepartID = 0;                   // 0: none chosen
     QString SyMan;                      // the person who took or paid out the money
+    // The person box's caption and text as the dialog showed them: a save refused because
+    // the person was deleted meanwhile names him by them.
+    QString SyManCaption, SyManText;
     QDateTime SyDate;                   // invalid: the box holds no valid date and time
     QString Notes;
     std::optional<Currency> SumMoneys;  // nullopt: the total box holds no valid amount

@@ -204,6 +204,8 @@ void MarkMoneyRowsPrinted(const Workstation& ws, const QVector<MoneyPrintRow>& r
         MarkDocumentPrinted(QString::number(row.SyRecnum), row.kind, ws);
         ws.writeLog(menu, MoneyLogText(cashtext::StepPrint, row.number, row.amount));
     }
+    // the batch's own line goes with its marks
+    ws.writeLog(menu, cashtext::StepPrint);
     t.commit();
 }
 

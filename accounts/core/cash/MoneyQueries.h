@@ -75,8 +75,9 @@ struct MoneyPrintRow {
     Currency amount;
 };
 // Raises the print counters of the rows (those of a kind without a printed form are left
-// out) and logs each under menu with "批量打印", its number and amount, in one transaction:
-// the pages follow on the printer chosen before. Throws DbError.
+// out) and logs each under menu with "批量打印", its number and amount, and the batch with
+// "批量打印", in one transaction: the pages follow on the printer chosen before. Throws
+// DbError.
 void MarkMoneyRowsPrinted(const Workstation& ws, const QVector<MoneyPrintRow>& rows, const QString& menu);
 
 } // namespace accounts

@@ -1,4 +1,5 @@
 #include "OtherDocuments.h"
+#include "KeptRows.h"
 #include "names/Documents.h"
 
 #include "cash/CashTexts.h"
@@ -301,6 +302,18 @@ Result<SavedOtherDoc> OtherDocuments::save(const OtherDocInput& in, bool markPri
     const Result<lifecycle::KindRow> locked = lifecycle::lockForSave(k, in.SkRecnum, env_, in.seen);
     if (!locked) return locked.refusal();
     if (StepResult r = check(in); !r) return r;
+    // the persons chosen stay on the staff list until the document commits
+    const struct {
+        const QString& code;
+        const QString& label;
+        const QString& shown;
+        const char* box;
+    } persons[] = {{in.SellMan, profile_.sellManLabel, in.SellManText, "SellMan"}, {in.ZDMan, profile_.zdManLabel, in.ZDManText, "ZDMan"}};
+    for (const auto& p : persons)
+        if (StepResult kept = keepRowByCode(db, KeptRow::staff(), p.code.trimmed(), p.label.simplified().remove(QLatin1Char(' ')), p.shown,
+                                            QLatin1String(p.box));
+            !kept)
+            return kept;
 
     const bool claim = kind_ == OtherDocKind::Reimbursement;
     const Currency actual = ReimbursementActual(in.SKMoneys, in.offset());

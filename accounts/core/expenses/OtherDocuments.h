@@ -116,6 +116,7 @@ struct OtherDocInput {
     int Danjutype = -1, SKtype = -1;        // the chosen codes; -1 none
     int DepartID = 0, ClientID = 0;         // 0 none
     QString SellMan, ZDMan;                 // staff codes; ZDMan empty: the operator
+    QString SellManText, ZDManText;         // their names as the boxes showed them (a refusal names them)
 
     // The offset: none (empty box) counts 0; nullopt when the text is not an amount.
     std::optional<Currency> offset() const;

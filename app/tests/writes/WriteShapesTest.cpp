@@ -3,6 +3,11 @@
 // connections: workstation A reads (its form's copy), B commits through its step, then A
 // saves what it holds.
 #include "AssetSteps.h"
+#include "FrmWorkKaoheEdit.h"
+#include "MemberJournal.h"
+#include "cash/AccountTransfer.h"
+#include "expenses/OtherDocuments.h"
+#include "orders/MadeOrderDocument.h"
 #include "Complaints.h"
 #include "DepreciationSteps.h"
 #include "EquipmentCheckItems.h"
@@ -19,6 +24,7 @@
 #include "MemberTypes.h"
 #include "Seeds.h"
 #include "SellTypeSetEditor.h"
+#include "StaffSteps.h"
 #include "ShellFixture.h"
 #include "ShellServices.h"
 #include "TreeStore.h"
@@ -264,6 +270,7 @@ TEST_F(WriteShapesTest, ASaveOfACopyReadBeforeAnotherWorkstationsChangeIsRefused
     again.setRecordKey(carded);
     open(again);
     EXPECT_TRUE(again.SyuMoneys->isReadOnly());
+    EXPECT_TRUE(again.MonthMoneys->isReadOnly());
     again.SumMoneys->setText(QStringLiteral("15000"));
     ASSERT_TRUE(again.save(Save::Stay)) << messages->last().toStdString();
     EXPECT_EQ(text(QStringLiteral("SELECT SumMoneys::text || '/' || SyuMoneys::text FROM FixedListInfo WHERE FixID = :i"),
@@ -414,6 +421,122 @@ TEST_F(WriteShapesTest, ASaveNamingARowDeletedMeanwhileIsRefusedByItsBoxAndStore
     EXPECT_FALSE(messages->contains(u("保存成功!")));
 }
 
+// A person gone: another workstation deleted the person a save names after the form showed
+// him; the save is refused by the box that names him and stores nothing that names nobody.
+TEST_F(WriteShapesTest, ASaveNamingAPersonDeletedMeanwhileIsRefusedByHisBoxAndStoresNothing)
+{
+    // one person for each path, each deleted on B before A saves
+    const char* const people[][2] = {{"P1", "周质检"}, {"P2", "吴出纳"}, {"P3", "郑经办"}, {"P4", "王会员"}, {"P5", "冯处理"}, {"P6", "陈请假"}};
+    for (const auto& [code, name] : people) seed::staff(db(), {.code = QString::fromUtf8(code), .name = u(name), .depart = shop});
+    const int store = seed::warehouse(db(), {.code = QStringLiteral("K1"), .name = u("成品库"), .kind = 2});
+    const int brick = seed::goods(db(), {.code = QStringLiteral("B01"), .name = u("标准砖"), .type = 1});
+    const int cash = count(QStringLiteral("INSERT INTO CanshuInit (KemuCode, KemuName, KemuFlag) VALUES ('101', '现金', 2) RETURNING KemuID"));
+    const int bank = count(QStringLiteral("INSERT INTO CanshuInit (KemuCode, KemuName, KemuFlag) VALUES ('102', '银行', 3) RETURNING KemuID"));
+    const int member = count(QStringLiteral("INSERT INTO CustomInfo (CustomCode, CustomName, DepartID) VALUES ('HY01', '赵六', :d) "
+                                            "RETURNING CustomID"),
+                             {{QStringLiteral(":d"), shop}});
+    const int asset = count(QStringLiteral("INSERT INTO FixedListInfo (FixCode, FixName, DepartID) VALUES ('GZ01', '车床', :d) RETURNING FixID"),
+                            {{QStringLiteral(":d"), shop}});
+    // the overtime editor, a record editor whose person box the base keeps
+    TFrmWorkKaoheEdit overtime;
+    overtime.setEntry(0);
+    open(overtime);
+    overtime.InoutType->setCurrentIndex(1);   // 请假
+    overtime.C_code->setCurrentIndex(overtime.C_code->findText(u("陈请假")));
+    overtime.DepartID->setCurrentIndex(IndexOfComboObject(overtime.DepartID, shop));
+    overtime.BeginDate->setDateTime(QDateTime::currentDateTime());
+    overtime.EndDate->setDateTime(QDateTime::currentDateTime().addSecs(3600));
+    overtime.HourAmount->setText(QStringLiteral("1"));
+
+    struct Path {
+        const char* path;
+        const char* person;                 // B deletes him
+        std::function<QString()> save;      // A's save: the answer
+        const char* refusal;
+        QString stored;                     // rows that would name him
+    };
+    const Path paths[] = {
+        {"生产单", "P1",
+         [&] {
+             production::MadeOrderDocument d(production::ProductionOrderKind::instance(), onA());
+             d.startNew();
+             d.header().StoreID = store;
+             d.header().SellMan = QStringLiteral("S01");
+             d.header().MassMan = QStringLiteral("P1");
+             d.header().MadeGoodscode = brick;
+             d.header().productCode = QStringLiteral("B01");
+             d.header().MadeNumber = Currency::fromInt(100);
+             return d.save().message();
+         },
+         "质检员“P1”已不存在，请重新选择质检员！", QStringLiteral("SELECT count(*) FROM MadeInfoMaster")},
+        {"账户转移", "P2",
+         [&] {
+             accounts::TransferInput in;
+             in.DepartID = shop;
+             in.SyMan = QStringLiteral("P2");
+             in.SyManText = u("吴出纳");
+             in.SyDate = QDateTime::currentDateTime();
+             in.SumMoneys = Currency::fromInt(50);
+             in.outAccount = cash;
+             in.inAccount = bank;
+             return accounts::AccountTransfer(onA()).save(in, false).message();
+         },
+         "转移人员“吴出纳”已不存在，请重新选择转移人员！", QStringLiteral("SELECT count(*) FROM FinSyInfo")},
+        {"其他收入", "P3",
+         [&] {
+             accounts::OtherDocInput in;
+             in.SKtite = u("废料");
+             in.DepartID = shop;
+             in.Danjutype = 0;
+             in.SKtype = 0;
+             in.SellMan = QStringLiteral("P3");
+             in.SellManText = u("郑经办");
+             in.SKMoneys = Currency::fromInt(20);
+             in.InOutDate = QDateTime::currentDateTime();
+             return accounts::OtherDocuments(accounts::OtherDocKind::Income, onA()).save(in, false).message();
+         },
+         "经办人“郑经办”已不存在，请重新选择经办人！", QStringLiteral("SELECT count(*) FROM qtsk")},
+        {"充值提现", "P4",
+         [&] {
+             members::JournalEntry e;
+             e.CustomID = member;
+             e.DepartID = shop;
+             e.JsrMan = QStringLiteral("P4");
+             e.JsrName = u("王会员");
+             e.XFDate = QDateTime::currentDateTime();
+             e.Jifen = Currency::fromInt(10);
+             return members::saveJournal(onA(), e, [](Connection&, const members::SavedJournal&) { return StepResult::done(); }).message();
+         },
+         "经办人员“王会员”已不存在，请重新选择经办人员！", QStringLiteral("SELECT count(*) FROM CustomInfo_Xf")},
+        {"资产减少", "P5",
+         [&] {
+             AssetSteps::Disposal d;
+             d.code = QStringLiteral("GZ01");
+             d.method = 0;
+             d.department = shop;
+             d.departmentText = u("门市部");
+             d.person = QStringLiteral("P5");
+             d.personText = u("冯处理");
+             return AssetSteps::saveDisposal(asset, d, onA()).message();
+         },
+         "处理人员“冯处理”已不存在，请重新选择处理人员！", QStringLiteral("SELECT count(*) FROM FixedListInfo WHERE ChuliMan IS NOT NULL")},
+        {"加班请假", "P6",
+         [&] {
+             EXPECT_FALSE(overtime.save(Save::Stay));
+             QWidget* focus = overtime.focusWidget();
+             EXPECT_TRUE(focus == overtime.C_code || overtime.C_code->isAncestorOf(focus));
+             return messages->last();
+         },
+         "加班请假人“陈请假”已不存在，请重新选择加班请假人！", QStringLiteral("SELECT count(*) FROM WorkKaohe")},
+    };
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.path);
+        other->execute(QStringLiteral("DELETE FROM DepartPeson WHERE C_code = :c"), {{QStringLiteral(":c"), QString::fromUtf8(p.person)}});
+        EXPECT_EQ(p.save(), u(p.refusal));
+        EXPECT_EQ(count(p.stored), 0);
+    }
+}
+
 // While a member's save holds its type, a delete of the type waits for it and then finds the
 // member: the type's delete counts what the saves being made name.
 TEST_F(WriteShapesTest, AMemberTypeIsNotDeletedUnderAMemberBeingSaved)
@@ -443,6 +566,36 @@ TEST_F(WriteShapesTest, AMemberTypeIsNotDeletedUnderAMemberBeingSaved)
     EXPECT_TRUE(saved.done()) << saved.answer.toStdString() << saved.error.toStdString();
     EXPECT_EQ(removed.answer, members::typetext::InUse);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CustomInfo c JOIN CustomInfo_Type t ON t.CustomType = c.CustomType")), 1);
+}
+
+// While a save holds the person it names, his removal waits for it and then finds the row the
+// save wrote: a person's removal counts what the saves being made name.
+TEST_F(WriteShapesTest, APersonIsNotRemovedUnderASaveThatNamesHim)
+{
+    seed::staff(db(), {.code = QStringLiteral("P7"), .name = u("褚出纳"), .depart = shop});
+    const int cash = count(QStringLiteral("INSERT INTO CanshuInit (KemuCode, KemuName, KemuFlag) VALUES ('101', '现金', 2) RETURNING KemuID"));
+    const int bank = count(QStringLiteral("INSERT INTO CanshuInit (KemuCode, KemuName, KemuFlag) VALUES ('102', '银行', 3) RETURNING KemuID"));
+    auto a = otherWorkstation(QStringLiteral("wsA"));
+    testsupport::TwoWorkstations race;
+    const auto [saved, removed] = race.run(race.heldOpen(*a,
+                                                         [&] {
+                                                             accounts::TransferInput in;
+                                                             in.DepartID = shop;
+                                                             in.SyMan = QStringLiteral("P7");
+                                                             in.SyManText = u("褚出纳");
+                                                             in.SyDate = QDateTime::currentDateTime();
+                                                             in.SumMoneys = Currency::fromInt(50);
+                                                             in.outAccount = cash;
+                                                             in.inAccount = bank;
+                                                             return accounts::AccountTransfer(operatorOn(*a, QStringLiteral("admin")))
+                                                                 .save(in, false)
+                                                                 .refusal();
+                                                         }),
+                                           [&] { return StaffSteps::removePerson(QStringLiteral("P7"), QStringLiteral("admin"), *other); });
+    EXPECT_TRUE(race.secondWaited());
+    EXPECT_TRUE(saved.done()) << saved.answer.toStdString() << saved.error.toStdString();
+    EXPECT_EQ(removed.answer, u("该人员已有业务数据，不能删除，可将其设为停用！"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM FinSyInfo f JOIN DepartPeson p ON p.C_code = f.SyMan")), 2);
 }
 
 // A record deleted meanwhile: the editor's save is refused, never told 保存成功 with nothing

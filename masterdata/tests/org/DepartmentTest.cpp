@@ -105,9 +105,15 @@ TEST_F(OrgTest, DepartmentsAreAddedChangedAndDeletedFromTheirTree)
         e->BMsx->setEditText(QString());
         e->btnSave->click();
         EXPECT_EQ(messages->last(), QStringLiteral("请选择部门属性"));
-        e->BMsx->setEditText(QStringLiteral("外协"));   // no item of the list: stored as -1
+        // no item of the list: refused by its box, never stored as "no attribute"
+        e->BMsx->setEditText(QStringLiteral("外协"));
+        e->btnSave->click();
+        EXPECT_EQ(messages->last(), QStringLiteral("部门属性“外协”不存在！"));
+        e->BMsx->setCurrentIndex(0);
         e->btnSave->click();
         EXPECT_EQ(messages->last(), QStringLiteral("数据保存成功!"));
+        // a department kept from before with no attribute of the list
+        sql(QStringLiteral("UPDATE Department SET DepartFlag = -1 WHERE DepartCode = '0201'"));
     });
     onModal<TFrmDepartmentSX>(script, [&](TFrmDepartmentSX* e) {
         EXPECT_EQ(e->BMname->text(), QStringLiteral("门市"));

@@ -8,11 +8,13 @@
 #include "Launchers.h"
 #include "OrgSteps.h"
 #include "PartnerSteps.h"
+#include "StaffColumns.h"
 #include "StaffSteps.h"
 #include "WarehouseSteps.h"
 #include "TwoWorkstations.h"
 #include "admin/RightsSteps.h"
 #include "bases/PathTree.h"
+#include "db/SqlResult.h"
 #include "ui/DataGrid.h"
 #include "ui/DateEdit.h"
 #include "ui/IdComboBox.h"
@@ -24,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <memory>
 
@@ -296,6 +299,80 @@ TEST_F(StaffTest, TheStaffListShowsMovesAndDeletesPersons)
     EXPECT_EQ(StaffSteps::removePerson(QStringLiteral("op1"), QStringLiteral("op1")).message(), QStringLiteral("不能删除当前登录的操作员！"));
     f.close();
     EXPECT_TRUE(log.contains(QStringLiteral("员工管理/进入员工管理")));
+}
+
+// A person whom any row names stays, whatever the column is called: the list of staff-code
+// columns decides, not a name's ending.
+TEST_F(StaffTest, APersonAnyKindOfRowNamesIsNotRemoved)
+{
+    loginAdmin();
+    const int sales = department(QStringLiteral("01"), QStringLiteral("销售部"));
+    const int shop = store(QStringLiteral("成品库"));
+    sql(QStringLiteral("INSERT INTO CarListInfo (CarCPH) VALUES ('鲁A00001')"));
+    const struct {
+        const char* row;
+        QString naming;   // :p is the person
+    } rows[] = {
+        {"用车人员 of a vehicle record", QStringLiteral("INSERT INTO CarFuzhuInfo (CarCPH, DanjuType, JiashiYuan) VALUES ('鲁A00001', 1, :p)")},
+        {"责任人 of a vehicle record", QStringLiteral("INSERT INTO CarFuzhuInfo (CarCPH, DanjuType, DanjuName6) VALUES ('鲁A00001', 2, :p)")},
+        {"盘点人员 of a stocktake", QStringLiteral("INSERT INTO StorePD (PDDate, PDType, StoreID, CZY) VALUES (getdate(), '盘点', %1, :p)").arg(shop)},
+        {"the sender of a short message", QStringLiteral("INSERT INTO dx (czy, tjrq, haoma, nr) VALUES (:p, getdate(), '13900000000', '到货')")},
+        {"the operator a computer admits", QStringLiteral("INSERT INTO UserSysOk (Zhongduan, UserList) VALUES ('PC-09', :p)")},
+        {"安全员 of a production order", QStringLiteral("INSERT INTO MadeInfoMaster (InOutType, SafeMan) VALUES (0, :p)")},
+        {"经办人 of a quality record", QStringLiteral("INSERT INTO Made_FuzhuInfo (DanjuType, JsMan) VALUES (1, :p)")},
+        {"收银人员 of a money row", QStringLiteral("INSERT INTO FinSyInfo (SyInout, SyType, SyMan) VALUES (0, 1, :p)")},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        person(QStringLiteral("R01"), QStringLiteral("赵用车"), sales);
+        sql(r.naming, {{QStringLiteral(":p"), QStringLiteral("R01")}});
+        EXPECT_EQ(StaffSteps::removePerson(QStringLiteral("R01"), QStringLiteral("admin")).message(),
+                  QStringLiteral("该人员已有业务数据，不能删除，可将其设为停用！"));
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DepartPeson WHERE C_code = 'R01'")), 1);
+        // the row gone, nothing else names him
+        for (const char* t : {"CarFuzhuInfo", "StorePD", "dx", "UserSysOk", "MadeInfoMaster", "Made_FuzhuInfo", "FinSyInfo"})
+            sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        EXPECT_TRUE(StaffSteps::removePerson(QStringLiteral("R01"), QStringLiteral("admin")).ok());
+    }
+}
+
+// The list is the schema's: every column it names is a text column of the database, and every
+// text column whose name says it holds a person is in it, or is one of the few that hold none.
+TEST_F(StaffTest, TheStaffColumnListHoldsEveryColumnOfTheSchemaThatNamesAPerson)
+{
+    const auto columns = [&](const QString& where) {
+        QSet<QString> out;
+        SqlResult r = db().run(QStringLiteral("SELECT lower(c.table_name) || '.' || lower(c.column_name) FROM information_schema.columns c "
+                                              "JOIN information_schema.tables t ON t.table_schema = c.table_schema AND t.table_name = c.table_name "
+                                              "WHERE t.table_type = 'BASE TABLE' AND c.table_schema = current_schema() "
+                                              "AND c.data_type IN ('character varying', 'text') AND ")
+                               + where);
+        while (r.next()) out.insert(r.value(0).toString());
+        return out;
+    };
+    const QSet<QString> text = columns(QStringLiteral("true"));
+    QSet<QString> listed;
+    for (const StaffColumn& s : staffColumns()) {
+        const QString name = s.table.toLower() + QLatin1Char('.') + s.column.toLower();
+        EXPECT_TRUE(text.contains(name)) << name.toStdString() << " is no text column of the schema";
+        EXPECT_FALSE(listed.contains(name)) << name.toStdString() << " is listed twice";
+        listed.insert(name);
+    }
+    // columns named like a person's that hold no staff code
+    const QSet<QString> none{
+        QStringLiteral("departpeson.c_code"),                                // the person himself
+        QStringLiteral("dataguanxia.c_code"), QStringLiteral("z_sys_user.c_userid"),
+        QStringLiteral("userpower.userid"),                                  // his own rows, which go with him
+        QStringLiteral("z_sys_log.c_userid"),                                // the log keeps persons since gone
+        QStringLiteral("remindernotvisited.zdman"),                          // the database's count of the sales' makers
+        QStringLiteral("tscl.tsman"),                                        // the complainant, as typed
+        QStringLiteral("made_fuzhuinfo.chuliman"), QStringLiteral("fixed_fuzhuinfo.chuliman"),   // typed names
+        QStringLiteral("custominfo_hmd.fabuman"),                            // the publishing body
+        QStringLiteral("custominfo.danbaoren"), QStringLiteral("custominfo.faren"),   // a member's guarantor, his firm's legal person
+        QStringLiteral("userfeedback.lianxiren"),                           // a contact, as typed
+    };
+    for (const QString& c : columns(QStringLiteral("c.column_name ~* '(man2?|yuan|ren|czy|userid|userlist|c_code)$'")))
+        EXPECT_TRUE(listed.contains(c) || none.contains(c)) << c.toStdString() << " names a person and is not in the staff column list";
 }
 
 // 部门更换 against another workstation: a department deleted meanwhile (the tree here still

@@ -11,6 +11,7 @@
 #include "FrmHeimingdanEdit.h"
 #include "Launchers.h"
 #include "MemberJournal.h"
+#include "MemberTypes.h"
 #include "db/DataSet.h"
 #include "nav/CommandTable.h"
 #include "nav/Commands.h"
@@ -196,6 +197,51 @@ TEST_F(MemberRecordsTest, TheGiftDialogAddsAGiftAndRefusesOneWithoutPoints)
     EXPECT_EQ(text(QStringLiteral("SELECT TypeName || '/' || TypeJifen::text || '/' || TypeNote || '/' || TypeFlag::text "
                                   "FROM CustomInfo_Type WHERE TypeFlag = 1")),
               QStringLiteral("保温杯/200.0000/夏季活动/1"));
+}
+
+// The dialog writes the whole type from what it shows: a discount another workstation set
+// meanwhile is not set back by a note typed over a stale copy.
+TEST_F(MemberRecordsTest, AMemberTypeIsChangedOnlyOverTheRowTheDialogShowed)
+{
+    loginAdmin();
+    const Result<int> type = members::saveMemberType(
+        workstation(), {.kind = 0, .name = QStringLiteral("金卡会员"), .discount = Currency::parse(QStringLiteral("0.9")),
+                        .points = Currency::fromInt(1)});
+    ASSERT_TRUE(type.ok());
+    const auto stored = [&] {
+        return text(QStringLiteral("SELECT TypeDis::text || '/' || TypeJifen::text || '/' || coalesce(TypeNote, '') "
+                                   "FROM CustomInfo_Type WHERE CustomType = :t"),
+                    {{QStringLiteral(":t"), *type}});
+    };
+    TFrmCustomType f(0);
+    open(f);
+    const int row = f.List->findRow(QStringLiteral("CustomType"), *type);
+    ASSERT_GE(row, 0);
+    f.showRow(row);
+    f.EditClick();
+    f.TypeNote->setText(QStringLiteral("老客户"));
+
+    auto b = otherWorkstation(QStringLiteral("wsB"));
+    const QString version = b->scalar(QStringLiteral("SELECT xmin::text FROM CustomInfo_Type WHERE CustomType = :t"),
+                                      {{QStringLiteral(":t"), *type}})
+                                .toString();
+    ASSERT_TRUE(members::saveMemberType(operatorOn(*b, QStringLiteral("admin")),
+                                        {.kind = 0, .id = *type, .name = QStringLiteral("金卡会员"),
+                                         .discount = Currency::parse(QStringLiteral("0.8")), .points = Currency::fromInt(2),
+                                         .version = version})
+                    .ok());
+    EXPECT_FALSE(f.SaveClick());
+    EXPECT_EQ(messages->last(), members::typetext::ChangedMeanwhile);
+    EXPECT_EQ(f.state(), TFrmCustomType::Editing);
+    EXPECT_EQ(stored(), QStringLiteral("0.8000/2.0000/"));
+
+    // shown again, the dialog changes what the database holds now
+    f.CancelClick();
+    f.showRow(f.List->findRow(QStringLiteral("CustomType"), *type));
+    f.EditClick();
+    f.TypeNote->setText(QStringLiteral("老客户"));
+    ASSERT_TRUE(f.SaveClick()) << messages->last().toStdString();
+    EXPECT_EQ(stored(), QStringLiteral("0.8000/2.0000/老客户"));
 }
 
 TEST_F(MemberRecordsTest, TheBlacklistAddsEntriesAndListsTheLastYear)

@@ -6,6 +6,7 @@
 #include "orders/MadeOrderQuery.h"
 #include "orders/MadeTexts.h"
 
+#include "StockKind.h"
 #include "db/Connection.h"
 
 namespace production {
@@ -67,6 +68,11 @@ StepResult completeOrder(const Workstation& ws, const CompletionInput& in)
 
     Connection& c = ws.connection();
     Transaction t(c);
+    // the persons chosen stay on the staff list until the completion commits
+    if (StepResult kept = stock::keepPersons(c, {{in.worker, QStringLiteral("完工人员"), QStringLiteral("SuccEndMan")},
+                                                 {in.accountant, QStringLiteral("成本核算员"), QStringLiteral("CBHSMan")}});
+        !kept)
+        return kept;
     const QVariant number = c.scalar(QStringLiteral("UPDATE MadeInfoMaster SET ") + sets.join(QStringLiteral(", "))
                                          + QStringLiteral(" WHERE ScRecNum = :r AND %1 AND SuccEndDate IS NULL"
                                                           " RETURNING InOutNo").arg(flagsSet("InOutFlags", madeflag::Approved)),

@@ -62,6 +62,11 @@ QString ProductionIntakeKind::caption() const { return QStringLiteral("生产入
 QString ProductionIntakeKind::numberLabel() const { return QStringLiteral("生产入库单号："); }
 QStringList ProductionIntakeKind::headerColumns() const { return {kYewuCode}; }
 
+QVector<stock::NamedPerson> ProductionIntakeKind::persons(const stock::StockDocument& doc) const
+{
+    return {{doc.header().SellMan, QStringLiteral("责任人"), QStringLiteral("CMBSellMan2")}};
+}
+
 StepResult ProductionIntakeKind::saved(stock::StepContext& ctx) const
 {
     stock::StockHeader& h = ctx.doc.header();

@@ -49,6 +49,8 @@ public:
     bool saveStockTest() const override { return false; }
     bool approvalStockTest() const override { return false; }
     QStringList headerColumns() const override;
+    // The intake's 责任人, in its own box of the intake form.
+    QVector<stock::NamedPerson> persons(const stock::StockDocument& doc) const override;
     StepResult saved(stock::StepContext& ctx) const override;
 };
 

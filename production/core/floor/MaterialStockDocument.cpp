@@ -21,6 +21,12 @@ StepResult stampFloorDocument(stock::StepContext& ctx)
     return StepResult::done();
 }
 
+// A movement's person is the order's 总负责人, shown in the card of the movement forms.
+QVector<stock::NamedPerson> movementPerson(const stock::StockDocument& doc)
+{
+    return {{doc.header().SellMan, QStringLiteral("总负责人"), QStringLiteral("CMBSellMan")}};
+}
+
 } // namespace
 
 const MaterialIssueKind& MaterialIssueKind::instance()
@@ -31,6 +37,7 @@ const MaterialIssueKind& MaterialIssueKind::instance()
 QString MaterialIssueKind::caption() const { return QStringLiteral("材料出库单"); }
 QString MaterialIssueKind::numberLabel() const { return QStringLiteral("材料出库单号："); }
 QStringList MaterialIssueKind::headerColumns() const { return {kMaterialYewuCode}; }
+QVector<stock::NamedPerson> MaterialIssueKind::persons(const stock::StockDocument& doc) const { return movementPerson(doc); }
 StepResult MaterialIssueKind::saved(stock::StepContext& ctx) const { return stampFloorDocument(ctx); }
 
 const MaterialReceiptKind& MaterialReceiptKind::instance()
@@ -41,6 +48,7 @@ const MaterialReceiptKind& MaterialReceiptKind::instance()
 QString MaterialReceiptKind::caption() const { return QStringLiteral("材料入库单"); }
 QString MaterialReceiptKind::numberLabel() const { return QStringLiteral("材料入库单号："); }
 QStringList MaterialReceiptKind::headerColumns() const { return {kMaterialYewuCode}; }
+QVector<stock::NamedPerson> MaterialReceiptKind::persons(const stock::StockDocument& doc) const { return movementPerson(doc); }
 StepResult MaterialReceiptKind::saved(stock::StepContext& ctx) const { return stampFloorDocument(ctx); }
 
 Result<int> writeFloorStockDocument(const stock::StockKind& kind, const Workstation& ws, const FloorDocHeader& header,

@@ -30,6 +30,8 @@ public:
     bool saveStockTest() const override { return false; }
     bool approvalStockTest() const override { return false; }
     QStringList headerColumns() const override;
+    // The order's 总负责人, as the movement's card shows him.
+    QVector<stock::NamedPerson> persons(const stock::StockDocument& doc) const override;
     StepResult saved(stock::StepContext& ctx) const override;
 };
 
@@ -45,6 +47,8 @@ public:
     bool saveStockTest() const override { return false; }
     bool approvalStockTest() const override { return false; }
     QStringList headerColumns() const override;
+    // The order's 总负责人, as the movement's card shows him.
+    QVector<stock::NamedPerson> persons(const stock::StockDocument& doc) const override;
     StepResult saved(stock::StepContext& ctx) const override;
 };
 

@@ -266,6 +266,14 @@ StepResult MadeOrderDocument::save()
     // not approved, and still the order this document read
     const Result<lifecycle::KindRow> row = lifecycle::lockForSave(*life_, header_.ScRecNum, env(), shown());
     if (!row) return row.refusal();
+    // the persons the header names stay on the staff list until the order commits
+    const bool outsourcing = kind_.type() == MadeType::Outsourcing;
+    if (StepResult kept = stock::keepPersons(c, {{header_.SellMan, QStringLiteral("总负责人"), QStringLiteral("CMBSellMan")},
+                                                 {header_.SafeMan, QStringLiteral("安全员"), QStringLiteral("CMBSafeMan")},
+                                                 {header_.MassMan, outsourcing ? QStringLiteral("总质检员") : QStringLiteral("质检员"),
+                                                  QStringLiteral("CMBMassMan")}});
+        !kept)
+        return kept;
     // the product and the materials stay while the order names them: an order saved for goods
     // deleted meanwhile would drop out of every list, which joins its product
     if (StepResult kept = keepRow(c, KeptRow::goods(), header_.MadeGoodscode, madetext::ProductCaption, header_.productCode,

@@ -7,6 +7,7 @@
 #include "core/Currency.h"
 #include "db/DataSet.h"
 #include "docs/DocRoutines.h"
+#include "StockKind.h"
 #include "StockRules.h"
 #include "StockTexts.h"
 
@@ -109,6 +110,16 @@ StepResult savePrivilegedEdit(const Workstation& ws, int ScRecNum, const Privile
     const QVariant quantity = amountOrNull(in.quantity), price = amountOrNull(in.price);
     const Currency amount = stock::lineMoney(Currency::fromVariant(quantity), Currency::fromVariant(price)).value_or(Currency());
 
+    // the persons the edit names stay on the staff list until it commits
+    const bool completed = in.succEndDate.isValid(), costed = in.cbhsDate.isValid();
+    if (StepResult kept = stock::keepPersons(db, {{in.sellMan, QStringLiteral("总负责人"), QStringLiteral("SellMan")},
+                                                  {in.massMan, QStringLiteral("总质检员"), QStringLiteral("MassMan")},
+                                                  {in.safeMan, QStringLiteral("总安全员"), QStringLiteral("SafeMan")},
+                                                  {completed ? in.succEndMan : QString(), QStringLiteral("完工人员"), QStringLiteral("SuccEndMan")},
+                                                  {costed ? in.cbhsMan : QString(), QStringLiteral("成本核算员"), QStringLiteral("CBHSMan")}});
+        !kept)
+        return kept;
+
     QStringList set;
     SqlParams p{{QStringLiteral(":r"), ScRecNum}};
     auto put = [&](const char* column, const QVariant& v) {
@@ -131,12 +142,10 @@ StepResult savePrivilegedEdit(const Workstation& ws, int ScRecNum, const Privile
     put("SafeMan", textOrNull(in.safeMan));
     put("DesignCode", in.designCode);
     put("Notes", in.notes);
-    const bool completed = in.succEndDate.isValid();
     put("SuccEndDate", dateOrNull(in.succEndDate));
     put("SuccEndMan", completed ? textOrNull(in.succEndMan) : QVariant());
     put("SHLV", completed ? amountOrNull(in.shlv) : QVariant());
     put("SuccEndNote", completed ? QVariant(in.succEndNote.trimmed()) : QVariant());
-    const bool costed = in.cbhsDate.isValid();
     put("CBHSDate", dateOrNull(in.cbhsDate));
     put("CBHSMan", costed ? textOrNull(in.cbhsMan) : QVariant());
     put("CBMoneys", costed ? amountOrNull(in.cbMoneys) : QVariant());

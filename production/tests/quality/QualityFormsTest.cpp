@@ -237,7 +237,10 @@ TEST_F(QualityFormsTest, ASafetyRecordTakesItsOrderFromTheOrderListItsTypeAndNex
 
     e.DanLianxiName->setText(QStringLiteral("李工"));
     e.DepartID->selectId(depart);
-    e.JsMan->setEditText(QStringLiteral("临时工"));   // no entry: saved under the operator
+    e.JsMan->setEditText(QStringLiteral("临时工"));   // nobody on the list: refused by its box, never saved under the operator
+    e.btnSave->click();
+    EXPECT_EQ(messages->last(), QStringLiteral("经办人“临时工”不存在！"));
+    e.JsMan->setEditText(QStringLiteral("质检小张"));
     e.btnSave->click();
     EXPECT_EQ(messages->last(), QStringLiteral("巡检类型不能为空!"));
     e.RanyouType->selectId(2);
@@ -247,7 +250,7 @@ TEST_F(QualityFormsTest, ASafetyRecordTakesItsOrderFromTheOrderListItsTypeAndNex
     EXPECT_EQ(messages->last(), QStringLiteral("保存成功!"));
     EXPECT_EQ(text(QStringLiteral("SELECT concat_ws('/', DanjuType, ScRecNum, RanyouType, JsMan, CAST(NextDate AS date) - CAST(getdate() AS date)) "
                                   "FROM Made_FuzhuInfo")),
-              QStringLiteral("0/%1/2/admin/14").arg(o));
+              QStringLiteral("0/%1/2/Q01/14").arg(o));
     EXPECT_EQ(text(QStringLiteral("SELECT concat_ws(':', CheckID, ResultFlag) FROM MadeSafe_Detail")), QStringLiteral("%1:1").arg(power));
 }
 

@@ -47,7 +47,9 @@ TEST_F(DesignFormsTest, ADesignTakesDrawingsOnceSavedAndKeepsItsFirstNumber)
          },
          "设计描述不能为空!"},
         {[&] { e.DesignNote->setText(QStringLiteral("  双槽琉璃瓦 ")); }, "请选择设计人员!"},
-        {[&] { e.SellMan->setEditText(QStringLiteral("外聘设计师")); }, "请选择部门!"},
+        // a name of nobody on the list is refused by its box, never saved as the operator
+        {[&] { e.SellMan->setEditText(QStringLiteral("外聘设计师")); }, "设计人员“外聘设计师”不存在！"},
+        {[&] { e.SellMan->setEditText(QStringLiteral("技工老王")); }, "请选择部门!"},
     };
     for (const auto& [change, refusal] : checks) {
         change();
@@ -67,7 +69,7 @@ TEST_F(DesignFormsTest, ADesignTakesDrawingsOnceSavedAndKeepsItsFirstNumber)
     EXPECT_EQ(e.Number->text(), QStringLiteral("SJJL00000001"));
     EXPECT_EQ(text(QStringLiteral("SELECT DesignCode || '/' || GoodsCode || '/' || DesignNote || '/' || TuZiCode || '/' || SellMan "
                                   "|| '/' || InputMan || '/' || (MadeCbPrice IS NULL) || '/' || (EndDate IS NULL) FROM MadeDesignInfo")),
-              QStringLiteral("SJJL00000001/%1/双槽琉璃瓦/TZ-07/admin/admin/true/true").arg(tile));
+              QStringLiteral("SJJL00000001/%1/双槽琉璃瓦/TZ-07/W01/admin/true/true").arg(tile));
 
     // saved: the drawings open for this design, editable
     int seenFlag = -1;

@@ -1,5 +1,5 @@
 // The quotation editor and list driven offscreen: the checks in their order, the number
-// drawn once, the person saved under the operator when none is chosen, "保存打印" printing
+// drawn once, a person typed who is nobody on the list refused by his box, "保存打印" printing
 // only after a save that succeeded, printing twice, approval, and the filters.
 #include "RecordsFixture.h"
 
@@ -74,8 +74,10 @@ TEST_F(QuotationFormsTest, TheEditorChecksInOrderAndSavesOneNumberedRowAgainAndA
              e.SellMan->setEditText(QString());
          },
          "请选择报价人员!"},
+        // names nobody: refused by its box, never saved under the operator
+        {[&] { e.SellMan->setEditText(QStringLiteral("临时工")); }, "报价人员“临时工”不存在！"},
         {[&] {
-             e.SellMan->setEditText(QStringLiteral("临时工"));   // names nobody: saved under the operator
+             e.SellMan->setEditText(QStringLiteral("业务小李"));
              e.DepartID->setCurrentIndex(-1);
              e.DepartID->setEditText(QString());
          },
@@ -99,18 +101,18 @@ TEST_F(QuotationFormsTest, TheEditorChecksInOrderAndSavesOneNumberedRowAgainAndA
     EXPECT_EQ(messages->last(), QStringLiteral("保存成功!"));
     EXPECT_FALSE(e.isClosed());
     EXPECT_EQ(e.Number->text(), QStringLiteral("SCBJ00000001"));
-    EXPECT_EQ(e.SellMan->currentText(), QStringLiteral("管理员"));
+    EXPECT_EQ(e.SellMan->currentText(), QStringLiteral("业务小李"));
     EXPECT_EQ(quotationRow(QStringLiteral("MadeBaoCode || '/' || GoodsCode || '/' || BaoPrice || '/' || BaoNumber || '/' || SellMan "
                                           "|| '/' || InputMan || '/' || DepartID || '/' || ClientID || '/' || UserName || '/' "
                                           "|| DanjuFlag || '/' || (SuccDate IS NULL) || '/' || (SuccPrice IS NULL)")),
-              QStringLiteral("SCBJ00000001/%1/0.4567/20000.1250/admin/admin/%2/%3/王先生/0/true/true").arg(brick).arg(depart).arg(customer));
+              QStringLiteral("SCBJ00000001/%1/0.4567/20000.1250/S01/admin/%2/%3/王先生/0/true/true").arg(brick).arg(depart).arg(customer));
 
     // a second save updates that row and draws no second number
     e.SuccPrice->setText(QStringLiteral("0.45"));
     e.btnSave->click();
     EXPECT_EQ(messages->last(), QStringLiteral("保存成功!"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM MadeBaoPrice")), 1);
-    EXPECT_EQ(quotationRow(QStringLiteral("MadeBaoCode || '/' || SuccPrice || '/' || SellMan")), QStringLiteral("SCBJ00000001/0.4500/admin"));
+    EXPECT_EQ(quotationRow(QStringLiteral("MadeBaoCode || '/' || SuccPrice || '/' || SellMan")), QStringLiteral("SCBJ00000001/0.4500/S01"));
     EXPECT_EQ(count(QStringLiteral("SELECT CurrNo FROM SetXuhaoNo WHERE XuNo = 44")), 2);
     e.close();
     EXPECT_TRUE(e.isClosed());   // nothing left unsaved to ask about

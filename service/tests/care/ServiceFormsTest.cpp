@@ -315,6 +315,33 @@ TEST_F(ServiceTest, TheComplaintListAddsHandlesAndPrintsThroughTheEditor)
     EXPECT_EQ(f.StatusMoney->text(), QStringLiteral("处罚金额：20.00"));
 }
 
+// A complaint entered by the administrator, who has no staff row, and changed by another
+// operator: the maker stays the one stored, shown by name, never the operator who saved last.
+TEST_F(ServiceTest, AChangedComplaintKeepsTheMakerTheStaffListDoesNotHold)
+{
+    loginAdmin();
+    ComplaintInput in;
+    in.TsMan = QStringLiteral("赵先生");
+    in.TsTel = QStringLiteral("13711112222");
+    in.TsNote = QStringLiteral("送货晚了");
+    in.BToushuMan = QStringLiteral("S02");
+    const Result<SavedComplaint> saved = saveComplaint(workstation(), in);
+    ASSERT_TRUE(saved.ok());
+    const int key = (*saved).TsRecnum;
+    EXPECT_EQ(text(QStringLiteral("SELECT ZDMan FROM Tscl WHERE TsRecnum = :r"), {{QStringLiteral(":r"), key}}), QStringLiteral("admin"));
+
+    loginOperator({int(Right::Complaints), int(Right::ComplaintAddEdit)}, {.departs = {shop}, .home = shop});
+    TFrmKefuToushuEdit e;
+    e.setComplaint(key, 0);
+    open(e);
+    EXPECT_EQ(e.ZDMan->currentText(), QStringLiteral("管理员"));
+    e.TsNote->setPlainText(QStringLiteral("送货晚了两天"));
+    ASSERT_TRUE(e.SaveClick()) << messages->last().toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT ZDMan || '/' || BToushuMan || '/' || TsNote FROM Tscl WHERE TsRecnum = :r"),
+                   {{QStringLiteral(":r"), key}}),
+              QStringLiteral("admin/S02/送货晚了两天"));
+}
+
 TEST_F(ServiceTest, TheComplaintSheetPrintsFromTheListAndCountsEachPrint)
 {
     loginAdmin();
@@ -369,13 +396,14 @@ TEST_F(ServiceTest, TheHandlingEditorKeepsTheStoredMakerOnItsSheet)
     TFrmKefuToushuEdit e;
     e.setComplaint(id, 1);
     open(e);
-    EXPECT_TRUE(e.ZDMan->currentText().isEmpty());
+    // shown as stored: a code nobody on the list has
+    EXPECT_EQ(e.ZDMan->currentText(), QStringLiteral("X99"));
     SelectComboByCode(e.ChuliMan, QStringLiteral("S01"));
     e.ChuliFangan->setCurrentIndex(1);
     EXPECT_TRUE(e.SavePrintClick());
     report::setPrintDialogHandler(previous);
     // the operator is not shown, nor stored, as the maker
-    EXPECT_TRUE(e.ZDMan->currentText().isEmpty()) << e.ZDMan->currentText().toStdString();
+    EXPECT_EQ(e.ZDMan->currentText(), QStringLiteral("X99"));
     EXPECT_EQ(text(QStringLiteral("SELECT ZDMan || '/' || (ChuliDate IS NOT NULL) FROM Tscl WHERE TsRecnum = :r"), {{QStringLiteral(":r"), id}}),
               QStringLiteral("X99/true"));
 }

@@ -15,6 +15,20 @@ QVariant text(const QString& s)
 
 } // namespace
 
+bool isComputerAddress(const QString& text)
+{
+    const QStringList parts = text.trimmed().split(QLatin1Char('.'));
+    if (parts.size() != 4) return false;
+    for (const QString& p : parts) {
+        // digits only, none of the signs, blanks or full-width digits toInt would take
+        if (p.isEmpty() || p.size() > 3) return false;
+        for (const QChar c : p)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+        if (p.toInt() > 255) return false;
+    }
+    return true;
+}
+
 QString ListSql() { return QStringLiteral("SELECT SyRecnum, Zhongduan, IP, UserList, Notes FROM UserSysOk ORDER BY SyRecnum"); }
 
 Result<int> Save(const AllowedComputer& w, const Workstation& ws)
@@ -22,6 +36,9 @@ Result<int> Save(const AllowedComputer& w, const Workstation& ws)
     if (!ws.right(Right::AllowedWorkstations)) return Result<int>::refuse(kNoRight);
     const QString name = w.name.trimmed();
     if (name.isEmpty()) return Result<int>::refuse(kNameBlank, QStringLiteral("EdZhongduan"));
+    // what was typed is kept and named, never cut down to the digits and dots it holds
+    if (!w.ip.trimmed().isEmpty() && !isComputerAddress(w.ip))
+        return Result<int>::refuse(kBadAddress.arg(w.ip.trimmed()), QStringLiteral("EdIP"));
     Transaction t(ws.connection());
     const QVariant other = w.recnum > 0
                                ? ws.connection().scalar(QStringLiteral("SELECT Zhongduan FROM UserSysOk WHERE lower(Zhongduan) = lower(:z) "

@@ -75,14 +75,24 @@ std::optional<PrintTarget> printTarget(const QString& KeyText, int Kind, const W
 
 } // namespace
 
-StepResult MarkPrintKindRecord(const QString& KeyText, int Kind, const Workstation& ws, std::optional<Right> commandRight)
+StepResult MarkPrintKindRecord(const QString& KeyText, int Kind, const Workstation& ws, std::optional<Right> commandRight,
+                               const std::optional<MarkLogLine>& along)
 {
     const std::optional<PrintTarget> t = printTarget(KeyText, Kind, ws, commandRight);
     if (!t) return StepResult::refuse(QString());
     if (!ws.right(t->life.rights.print)) return StepResult::refuse(t->life.texts.noRightPrint);
     if (!t->id.isValid() || t->id.isNull()) return StepResult::refuse(t->life.texts.gone);
+    if (!along) {
+        const Result<lifecycle::KindRow> r = lifecycle::markPrinted(t->life, t->id, ws);
+        return r ? StepResult::done() : r.refusal();
+    }
+    // the command's line with the mark: both stored, or neither
+    Transaction tr(ws.connection());
     const Result<lifecycle::KindRow> r = lifecycle::markPrinted(t->life, t->id, ws);
-    return r ? StepResult::done() : r.refusal();
+    if (!r) return r.refusal();
+    ws.writeLog(along->menu, along->remark);
+    tr.commit();
+    return StepResult::done();
 }
 
 StepResult PrintKindRecordPrintable(const QString& KeyText, int Kind, const Workstation& ws, std::optional<Right> commandRight)

@@ -70,7 +70,14 @@ void OpenPrintKindData(PrintKind Kind, const QString& KeyText, DataSet& doc, Dat
 // mark, leaves the caller's transaction usable and throws DbError; the caller decides what
 // the failure means. A key text that is not a whole number for a kind keyed by an integer
 // throws std::invalid_argument before any statement runs.
-StepResult MarkPrintKindRecord(const QString& KeyText, int Kind, const Workstation& ws, std::optional<Right> commandRight = std::nullopt);
+//
+// along: a line of the command's own that goes with the mark (a batch print's line for each
+// record), written in the mark's transaction, never after its commit.
+struct MarkLogLine {
+    QString menu, remark;
+};
+StepResult MarkPrintKindRecord(const QString& KeyText, int Kind, const Workstation& ws, std::optional<Right> commandRight = std::nullopt,
+                               const std::optional<MarkLogLine>& along = std::nullopt);
 // What MarkPrintKindRecord would refuse (the right, the record gone or outside the scopes),
 // read before the record is put out, so that nothing is printed that will not be marked.
 StepResult PrintKindRecordPrintable(const QString& KeyText, int Kind, const Workstation& ws,

@@ -168,6 +168,14 @@ TEST_F(WorkstationsTest, AllowedWorkstationsRefuseBlankAndDuplicateNames)
         {"same name", AllowedComputer{0, QStringLiteral("PC-01"), {}, {}, {}}, WorkstationSteps::kDuplicate},
         {"same name in other letters", AllowedComputer{0, QStringLiteral("pc-01"), {}, {}, {}}, WorkstationSteps::kDuplicate},
         {"a quote is only a character", AllowedComputer{0, QStringLiteral("PC-01' OR '1'='1"), {}, {}, {}}, QString()},
+        {"letters in the address", AllowedComputer{0, QStringLiteral("PC-05"), QStringLiteral("192.16a8.x0.1"), {}, {}},
+         WorkstationSteps::kBadAddress.arg(QStringLiteral("192.16a8.x0.1"))},
+        {"a part past 255", AllowedComputer{0, QStringLiteral("PC-05"), QStringLiteral("10.0.0.256"), {}, {}},
+         WorkstationSteps::kBadAddress.arg(QStringLiteral("10.0.0.256"))},
+        {"three parts", AllowedComputer{0, QStringLiteral("PC-05"), QStringLiteral("10.0.1"), {}, {}},
+         WorkstationSteps::kBadAddress.arg(QStringLiteral("10.0.1"))},
+        {"full-width digits", AllowedComputer{0, QStringLiteral("PC-05"), QStringLiteral("１０.0.0.1"), {}, {}},
+         WorkstationSteps::kBadAddress.arg(QStringLiteral("１０.0.0.1"))},
     };
     for (const auto& r : refusals) {
         SCOPED_TRACE(r.name);
@@ -229,10 +237,17 @@ TEST_F(WorkstationsTest, AllowedWorkstationsDialogModes)
     EXPECT_EQ(states(), QStringLiteral("0011101"));
     EXPECT_TRUE(f.EdZhongduan->text().isEmpty());
     EXPECT_EQ(f.ADOQuery1->recordCount(), 2);   // the new row stands in the list
-    // the address takes digits and dots only
+    // the address keeps every key typed; one that is no address is refused by its box
+    f.EdZhongduan->setText(QStringLiteral("PC-02"));
     f.EdIP->setFocus();
     QTest::keyClicks(f.EdIP, QStringLiteral("192.16a8.x0.1"));
-    EXPECT_EQ(f.EdIP->text(), QStringLiteral("192.168.0.1"));
+    EXPECT_EQ(f.EdIP->text(), QStringLiteral("192.16a8.x0.1"));
+    f.BtnSave->click();
+    EXPECT_EQ(messages->last(), WorkstationSteps::kBadAddress.arg(QStringLiteral("192.16a8.x0.1")));
+    EXPECT_EQ(f.focusWidget(), f.EdIP);
+    EXPECT_EQ(f.mode(), Mode::New);
+    EXPECT_EQ(f.EdIP->text(), QStringLiteral("192.16a8.x0.1"));
+    f.EdIP->setText(QStringLiteral("192.168.0.1"));
     f.EdZhongduan->setText(QStringLiteral("pc-01"));
     f.BtnSave->click();
     EXPECT_EQ(messages->last(), WorkstationSteps::kDuplicate);
