@@ -207,3 +207,46 @@ inline QString bareDifferences(Connection& db, int engineRec, int bareRec)
     if (e == b) return QString();
     return QStringLiteral("engine: %1\nbare:   %2").arg(e, b);
 }
+
+// The times of one kind of step, engine beside bare SQL.
+struct BareTimes {
+    std::vector<double> save, print, approve;
+};
+
+// One document's save, print and approval in bare SQL, each its own transaction timed into
+// times; the header and lines statements as for bareWrite, partner as ":c". Then what it wrote
+// against the engine's document engineRec and the stock before the engine's document
+// (before): the differences, empty when the rows are the same. Throws on a failed statement.
+inline QString bareCycle(Connection& db, const BareKind& k, int store, const QList<int>& goods, int partner, const QString& header,
+                         const QString& lines, int engineRec, const QString& before, BareTimes& times)
+{
+    const QString between = bareStock(db, store, goods);
+    int recnum = 0;
+    QString number;
+    {
+        Timer t;
+        Transaction tx(db);
+        bareSaveTest(db, store, goods, k.outbound);
+        SqlParams p = bareGoods(store, goods);
+        p.add(QStringLiteral(":c"), partner);
+        std::tie(recnum, number) = bareWrite(db, k, header, lines, p);
+        tx.commit();
+        times.save.push_back(t.ms());
+    }
+    {
+        Timer t;
+        Transaction tx(db);
+        barePrint(db, k, recnum, number);
+        tx.commit();
+        times.print.push_back(t.ms());
+    }
+    {
+        Timer t;
+        Transaction tx(db);
+        bareApprove(db, k, store, recnum, number);
+        tx.commit();
+        times.approve.push_back(t.ms());
+    }
+    const QString d = bareDifferences(db, engineRec, recnum);
+    return d.isEmpty() ? bareStockDifferences(before, between, bareStock(db, store, goods)) : d;
+}

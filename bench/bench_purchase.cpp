@@ -114,7 +114,8 @@ int receiptSteps(TDM_data& dm, int rounds)
     std::printf("database %s: %s; warehouse %d, supplier %d, %d rounds\n", qPrintable(db.catalog()), qPrintable(counts.toString()), store,
                 supplier, rounds);
 
-    std::vector<double> saveE, saveB, printE, printB, approveE, approveB;
+    std::vector<double> saveE, printE, approveE;
+    BareTimes bare;
     const BareKind kind{QStringLiteral("1001"), QStringLiteral("采购入库单"), QStringLiteral("采购入库单号："), QStringLiteral("采购入库货款"), 11, 2,
                         false};
     for (int round = 0; round < rounds; ++round) {
@@ -150,57 +151,29 @@ int receiptSteps(TDM_data& dm, int rounds)
         }
 
         // ---- the same work in bare SQL
-        const QString between = bareStock(db, store, codes);
-        int recnum = 0;
-        QString number;
         try {
-            {
-                Timer t;
-                Transaction tx(db);
-                bareSaveTest(db, store, codes, false);
-                SqlParams lp = bareGoods(store, codes);
-                lp.add(QStringLiteral(":c"), supplier);
-                std::tie(recnum, number) = bareWrite(
-                    db, kind,
-                    QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, InOutDate, StoreID, ClientID, SellMan, ZDMan,"
-                                   " UserName, UserTele, UserAddress, Note, YewuFlag, OldInOutNo, DJMoneys) VALUES (dbo.fn_GetDanCode(getdate(), 2),"
-                                   " 11, 0, localtimestamp, :s, :c, :u, :u, '', '', '', 'bench', 0, '', 75) RETURNING InOutRecnum, InOutNo"),
-                    QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice, Notes)"
-                                   " SELECT :r, v.g, '成品', 10, 1.25, '' FROM (VALUES ")
-                        + sqlList(int(codes.size()), "(%1, :g%1::integer)") + QStringLiteral(") v(n, g) ORDER BY v.n"),
-                    lp);
-                tx.commit();
-                saveB.push_back(t.ms());
-            }
-            {
-                Timer t;
-                Transaction tx(db);
-                barePrint(db, kind, recnum, number);
-                tx.commit();
-                printB.push_back(t.ms());
-            }
-            {
-                Timer t;
-                Transaction tx(db);
-                bareApprove(db, kind, store, recnum, number);
-                tx.commit();
-                approveB.push_back(t.ms());
+            const QString d = bareCycle(
+                db, kind, store, codes, supplier,
+                QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, InOutDate, StoreID, ClientID, SellMan, ZDMan,"
+                               " UserName, UserTele, UserAddress, Note, YewuFlag, OldInOutNo, DJMoneys) VALUES (dbo.fn_GetDanCode(getdate(), 2),"
+                               " 11, 0, localtimestamp, :s, :c, :u, :u, '', '', '', 'bench', 0, '', 75) RETURNING InOutRecnum, InOutNo"),
+                QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice, Notes)"
+                               " SELECT :r, v.g, '成品', 10, 1.25, '' FROM (VALUES ")
+                    + sqlList(int(codes.size()), "(%1, :g%1::integer)") + QStringLiteral(") v(n, g) ORDER BY v.n"),
+                doc.header().InOutRecnum, before, bare);
+            if (!d.isEmpty()) {
+                std::fprintf(stderr, "the engine and the bare SQL wrote different rows:\n%s\n", qPrintable(d));
+                return 4;
             }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bare SQL: %s\n", e.what());
             return 3;
         }
-        QString d = bareDifferences(db, doc.header().InOutRecnum, recnum);
-        if (d.isEmpty()) d = bareStockDifferences(before, between, bareStock(db, store, codes));
-        if (!d.isEmpty()) {
-            std::fprintf(stderr, "the engine and the bare SQL wrote different rows:\n%s\n", qPrintable(d));
-            return 4;
-        }
     }
     std::printf("6-line purchase receipt (medians of %d):\n", rounds);
-    row("save", saveE, saveB);
-    row("print", printE, printB);
-    row("approve", approveE, approveB);
+    row("save", saveE, bare.save);
+    row("print", printE, bare.print);
+    row("approve", approveE, bare.approve);
     std::printf("  rows written by the engine and the bare SQL: the same in all %d receipts\n", rounds);
     return 0;
 }

@@ -83,7 +83,8 @@ int main(int argc, char** argv)
                                                      " (SELECT count(*) FROM StoreGoodsInOutDetail))"));
     std::printf("database %s: %s; warehouse %d, %d rounds\n", qPrintable(db.catalog()), qPrintable(counts.toString()), store, rounds);
 
-    std::vector<double> saveE, saveB, printE, printB, approveE, approveB;
+    std::vector<double> saveE, printE, approveE;
+    BareTimes bare;
     const BareKind kind{QStringLiteral("5001"), QStringLiteral("其他出库单"), QStringLiteral("其他出库单号："), QStringLiteral("其他出库货款"), 1, 10,
                         true};
     for (int round = 0; round < rounds; ++round) {
@@ -119,57 +120,29 @@ int main(int argc, char** argv)
         }
 
         // ---- the same work in bare SQL
-        const QString between = bareStock(db, store, codes);
-        int recnum = 0;
-        QString number;
         try {
-            {
-                Timer t;
-                Transaction tx(db);
-                bareSaveTest(db, store, codes, true);
-                SqlParams lp = bareGoods(store, codes);
-                lp.add(QStringLiteral(":c"), client);
-                std::tie(recnum, number) = bareWrite(
-                    db, kind,
-                    QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, InOutDate, StoreID, ClientID, SellMan, ZDMan,"
-                                   " UserName, UserTele, UserAddress, Note, DJMoneys) VALUES (dbo.fn_GetDanCode(getdate(), 10), 1, 1,"
-                                   " localtimestamp, :s, :c, :u, :u, '', '', '', 'bench', 75) RETURNING InOutRecnum, InOutNo"),
-                    QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice, CBPrice, Notes)"
-                                   " SELECT :r, v.g, '成品', 1, 12.5, dbo.fn_StoreNumber_CB(:s, v.g, '成品', 1), '' FROM (VALUES ")
-                        + sqlList(int(codes.size()), "(%1, :g%1::integer)") + QStringLiteral(") v(n, g) ORDER BY v.n"),
-                    lp);
-                tx.commit();
-                saveB.push_back(t.ms());
-            }
-            {
-                Timer t;
-                Transaction tx(db);
-                barePrint(db, kind, recnum, number);
-                tx.commit();
-                printB.push_back(t.ms());
-            }
-            {
-                Timer t;
-                Transaction tx(db);
-                bareApprove(db, kind, store, recnum, number);
-                tx.commit();
-                approveB.push_back(t.ms());
+            const QString d = bareCycle(
+                db, kind, store, codes, client,
+                QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, InOutDate, StoreID, ClientID, SellMan, ZDMan,"
+                               " UserName, UserTele, UserAddress, Note, DJMoneys) VALUES (dbo.fn_GetDanCode(getdate(), 10), 1, 1,"
+                               " localtimestamp, :s, :c, :u, :u, '', '', '', 'bench', 75) RETURNING InOutRecnum, InOutNo"),
+                QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice, CBPrice, Notes)"
+                               " SELECT :r, v.g, '成品', 1, 12.5, dbo.fn_StoreNumber_CB(:s, v.g, '成品', 1), '' FROM (VALUES ")
+                    + sqlList(int(codes.size()), "(%1, :g%1::integer)") + QStringLiteral(") v(n, g) ORDER BY v.n"),
+                doc.header().InOutRecnum, before, bare);
+            if (!d.isEmpty()) {
+                std::fprintf(stderr, "the engine and the bare SQL wrote different rows:\n%s\n", qPrintable(d));
+                return 4;
             }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bare SQL: %s\n", e.what());
             return 3;
         }
-        QString d = bareDifferences(db, doc.header().InOutRecnum, recnum);
-        if (d.isEmpty()) d = bareStockDifferences(before, between, bareStock(db, store, codes));
-        if (!d.isEmpty()) {
-            std::fprintf(stderr, "the engine and the bare SQL wrote different rows:\n%s\n", qPrintable(d));
-            return 4;
-        }
     }
     std::printf("6-line other stock-out document (medians of %d):\n", rounds);
-    row("save", saveE, saveB);
-    row("print", printE, printB);
-    row("approve", approveE, approveB);
+    row("save", saveE, bare.save);
+    row("print", printE, bare.print);
+    row("approve", approveE, bare.approve);
     std::printf("  rows written by the engine and the bare SQL: the same in all %d documents\n", rounds);
 
     // ---- stock look-ups at random goods of every warehouse

@@ -216,14 +216,7 @@ TDeliveryTripForm::TDeliveryTripForm(Mode mode, QWidget* parent) : TDeliveryFlow
 
     auto* porterBox = kit::named(new QGroupBox(QStringLiteral("搬运员费用明细")), QStringLiteral("GroupPorters"));
     auto* pv = new QVBoxLayout(porterBox);
-    ADOPensonList = new DataSet(this);
-    ADOPensonList->setObjectName(QStringLiteral("ADOPensonList"));
-    FieldDef code = FieldDef::of(QStringLiteral("TruckMan"), FieldType::String);
-    code.readOnly = true;
-    FieldDef name = FieldDef::of(QStringLiteral("C_name"), FieldType::String);
-    name.readOnly = true;
-    ADOPensonList->createFields({code, name, FieldDef::of(QStringLiteral("TruckFee"), FieldType::Money)});
-    ADOPensonList->setEditable(true);
+    ADOPensonList = NewPorterList(this);
     PorterGrid = kit::named(new DataGrid, QStringLiteral("PorterGrid"));
     PorterGrid->setDataSet(ADOPensonList);
     PorterGrid->setTitleClickSorts(false);

@@ -1,6 +1,7 @@
 #include "FrmDeliveryOntherEdit.h"
 
 #include "Common.h"
+#include "DeliveryModel.h"
 #include "DataModule.h"
 #include "Guarded.h"
 #include "TripFilterPanel.h"
@@ -157,15 +158,7 @@ TFrmDeliveryOntherEdit::TFrmDeliveryOntherEdit(QWidget* parent) : BaseForm(paren
     ph->addWidget(BtnDelPorter);
     ph->addStretch();
     pv->addLayout(ph);
-    ADOPensonList = new DataSet(this);
-    ADOPensonList->setObjectName(QStringLiteral("ADOPensonList"));
-    FieldDef code = FieldDef::of(QStringLiteral("TruckMan"), FieldType::String);
-    code.readOnly = true;
-    FieldDef name = FieldDef::of(QStringLiteral("C_name"), FieldType::String);
-    name.readOnly = true;
-    const FieldDef fee = FieldDef::of(QStringLiteral("TruckFee"), FieldType::Money);
-    ADOPensonList->createFields({code, name, fee});
-    ADOPensonList->setEditable(true);
+    ADOPensonList = delivery::NewPorterList(this);
     PorterGrid = kit::named(new DataGrid, QStringLiteral("PorterGrid"));
     PorterGrid->setDataSet(ADOPensonList);
     PorterGrid->setTitleClickSorts(false);

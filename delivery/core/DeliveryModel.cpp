@@ -4,6 +4,7 @@
 #include "KeptRows.h"
 #include "Numbering.h"
 #include "db/Connection.h"
+#include "db/DataSet.h"
 
 #include <QRegularExpression>
 
@@ -270,6 +271,19 @@ StepResult AddPorter(QVector<Porter>& porters, const QString& code, const QStrin
             return StepResult::refuse(QStringLiteral("请重新选择,已有相同人员!"), QStringLiteral("TruckMan"));
     porters << Porter{c, name.trimmed(), std::nullopt};
     return StepResult::done();
+}
+
+DataSet* NewPorterList(QObject* parent)
+{
+    auto* list = new DataSet(parent);
+    list->setObjectName(QStringLiteral("ADOPensonList"));
+    FieldDef code = FieldDef::of(QStringLiteral("TruckMan"), FieldType::String);
+    code.readOnly = true;
+    FieldDef name = FieldDef::of(QStringLiteral("C_name"), FieldType::String);
+    name.readOnly = true;
+    list->createFields({code, name, FieldDef::of(QStringLiteral("TruckFee"), FieldType::Money)});
+    list->setEditable(true);
+    return list;
 }
 
 // ---------------------------------------------------------------- trips

@@ -38,6 +38,8 @@
 #include <optional>
 
 class Connection;
+class DataSet;
+class QObject;
 
 namespace delivery {
 
@@ -167,6 +169,9 @@ StepResult CheckPorterFees(const QVector<Porter>& porters);
 // Adds a porter to a working list: "请选择搬运员!" without one, "请重新选择,已有相同人员!"
 // when he is already listed (the list is unchanged then).
 StepResult AddPorter(QVector<Porter>& porters, const QString& code, const QString& name);
+// The porter rows as a form edits them, owned by parent: TruckMan and C_name shown only,
+// TruckFee typed.
+DataSet* NewPorterList(QObject* parent);
 
 // ---------------------------------------------------------------- trips
 

@@ -718,6 +718,22 @@ struct Connection::Sent {
     QByteArray name, key;     // the name the session keeps it under; empty: unnamed
 };
 
+// The name the session keeps st under (its text and its values' types are its key), or a new
+// one to prepare it under while the session keeps fewer than kPreparedLimit; an empty name
+// past that: the statement goes unnamed.
+void Connection::choosePrepared(const Statement& st, QByteArray& key, QByteArray& name, bool& preparing)
+{
+    key = st.text;
+    key += '\0';
+    key.append(reinterpret_cast<const char*>(st.types.data()), qsizetype(st.types.size() * sizeof(Oid)));
+    if (const auto it = prepared_.constFind(key); it != prepared_.constEnd()) {
+        name = *it;
+    } else if (prepared_.size() < kPreparedLimit) {
+        name = "brixel_s" + QByteArray::number(++preparedSeq_);
+        preparing = true;
+    }
+}
+
 Connection::Sent Connection::sendStatement(const Statement& st, const QString& sql, bool askTransactionId, bool mayPrepare)
 {
     readyToSend(sql);
@@ -725,17 +741,7 @@ Connection::Sent Connection::sendStatement(const Statement& st, const QString& s
     s.asked = askTransactionId && asksTransactionId(st);
     // A statement of a transaction, on a session of its own, is kept prepared: the next step
     // that sends it again is not planned again. Its values' types are part of it.
-    if (mayPrepare && !st.simple && ownSession_ && depth_ > 0) {
-        s.key = st.text;
-        s.key += '\0';
-        s.key.append(reinterpret_cast<const char*>(st.types.data()), qsizetype(st.types.size() * sizeof(Oid)));
-        if (const auto it = prepared_.constFind(s.key); it != prepared_.constEnd()) {
-            s.name = *it;
-        } else if (prepared_.size() < kPreparedLimit) {
-            s.name = "brixel_s" + QByteArray::number(++preparedSeq_);
-            s.preparing = true;
-        }
-    }
+    if (mayPrepare && !st.simple && ownSession_ && depth_ > 0) choosePrepared(st, s.key, s.name, s.preparing);
     if (s.asked || s.preparing) {
         s.pipeline = PQenterPipelineMode(conn_) == 1;
         if (!s.pipeline) {
@@ -1396,17 +1402,7 @@ void Connection::commitWithRows(const std::vector<Statement>& rows, const QStrin
         const Statement& st = rows[i];
         Row& r = sent[i];
         const int n = int(st.types.size());
-        if (ownSession_) {
-            r.key = st.text;
-            r.key += '\0';
-            r.key.append(reinterpret_cast<const char*>(st.types.data()), qsizetype(st.types.size() * sizeof(Oid)));
-            if (const auto it = prepared_.constFind(r.key); it != prepared_.constEnd()) {
-                r.name = *it;
-            } else if (prepared_.size() < kPreparedLimit) {
-                r.name = "brixel_s" + QByteArray::number(++preparedSeq_);
-                r.preparing = true;
-            }
-        }
+        if (ownSession_) choosePrepared(st, r.key, r.name, r.preparing);
         if (r.preparing) ok = PQsendPrepare(conn_, r.name.constData(), st.text.constData(), n, st.types.data());
         if (ok)
             ok = r.name.isEmpty() ? PQsendQueryParams(conn_, st.text.constData(), n, st.types.data(), st.values.data(),

@@ -224,6 +224,7 @@ private:
     // session keeps it under (prepared first where it is new), and with the question for the
     // transaction's id while that is open.
     Sent sendStatement(const Statement& st, const QString& sql, bool askTransactionId, bool mayPrepare);
+    void choosePrepared(const Statement& st, QByteArray& key, QByteArray& name, bool& preparing);
     // Its answer (its result, or its failure with failed set), the pipeline read to its end.
     pg_result* receiveStatement(const Sent& sent, const QString& sql, bool& failed);
     void writeAppended();                    // the kept rows, before COMMIT

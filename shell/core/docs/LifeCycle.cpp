@@ -63,15 +63,13 @@ QString flagsOf(const DocKind& k)
 // reprint), the approval's or the rejection's; the state and the version always.
 enum class Marks { Print, Count, Approval, Rejection };
 
-// What a step's update returns of the rows it changed: their keys, state, version and the
-// columns of the marks it writes (columns the kind names for other steps need not exist),
-// under their names with prefix before them.
-QString marksReturning(const DocKind& k, Marks marks, const QString& prefix = QString())
+// The mark columns a step of marks writes that the kind has, each with the name it is returned
+// under.
+std::vector<std::pair<QString, const char*>> markColumns(const DocKind& k, Marks marks)
 {
-    QStringList c{QStringLiteral("%1 AS %2rowkey").arg(k.key, prefix), flagsOf(k) + QStringLiteral(" AS %1flags").arg(prefix),
-                  QStringLiteral("xmin::text AS %1version").arg(prefix)};
-    auto add = [&c, &prefix](const QString& column, const char* as) {
-        if (!column.isEmpty()) c << QStringLiteral("%1 AS %2%3").arg(column, prefix, QLatin1String(as));
+    std::vector<std::pair<QString, const char*>> c;
+    auto add = [&c](const QString& column, const char* as) {
+        if (!column.isEmpty()) c.emplace_back(column, as);
     };
     if (marks == Marks::Print) {
         add(k.printManColumn, "printman");
@@ -87,6 +85,17 @@ QString marksReturning(const DocKind& k, Marks marks, const QString& prefix = QS
         add(k.rejectDateColumn, "rejectdate");
         add(k.rejectNoteColumn, "rejectnote");
     }
+    return c;
+}
+
+// What a step's update returns of the rows it changed: their keys, state, version and the
+// columns of the marks it writes (columns the kind names for other steps need not exist),
+// under their names with prefix before them.
+QString marksReturning(const DocKind& k, Marks marks, const QString& prefix = QString())
+{
+    QStringList c{QStringLiteral("%1 AS %2rowkey").arg(k.key, prefix), flagsOf(k) + QStringLiteral(" AS %1flags").arg(prefix),
+                  QStringLiteral("xmin::text AS %1version").arg(prefix)};
+    for (const auto& [column, as] : markColumns(k, marks)) c << QStringLiteral("%1 AS %2%3").arg(column, prefix, QLatin1String(as));
     return QStringLiteral(" RETURNING ") + c.join(QLatin1String(", "));
 }
 
@@ -115,23 +124,7 @@ void takeMarks(const SqlResult& r, StepMarks& m, const QString& prefix = QString
 QString marksColumns(const DocKind& k, Marks marks, const QString& prefix)
 {
     QString c;
-    auto add = [&c, &prefix](const QString& column, const char* as) {
-        if (!column.isEmpty()) c += QStringLiteral(", %1%2").arg(prefix, QLatin1String(as));
-    };
-    if (marks == Marks::Print) {
-        add(k.printManColumn, "printman");
-        add(k.printDateColumn, "printdate");
-    }
-    if (marks == Marks::Print || marks == Marks::Count) add(k.printCountColumn, "printcount");
-    if (marks == Marks::Approval) {
-        add(k.checkManColumn, "checkman");
-        add(k.checkDateColumn, "checkdate");
-    }
-    if (marks == Marks::Rejection) {
-        add(k.rejectManColumn, "rejectman");
-        add(k.rejectDateColumn, "rejectdate");
-        add(k.rejectNoteColumn, "rejectnote");
-    }
+    for (const auto& [column, as] : markColumns(k, marks)) c += QStringLiteral(", %1%2").arg(prefix, QLatin1String(as));
     return c;
 }
 
