@@ -113,6 +113,7 @@ int clerkRun(TDM_data& dm, bool engine, const Shop& shop, const Clerk& clerk, in
     Sales sales(shop, clerk, index);
     while (QDateTime::currentMSecsSinceEpoch() < start) QThread::msleep(5);
     int sold = 0, failures = 0;
+    QString firstWhy;   // the first failure's reason, told to the run
     while (QDateTime::currentMSecsSinceEpoch() < end) {
         const BareSale s = sales.next();
         // the clerk's pause before each step
@@ -121,15 +122,18 @@ int clerkRun(TDM_data& dm, bool engine, const Shop& shop, const Clerk& clerk, in
         };
         QThread::msleep(ulong(sales.pause()));
         bool done = false;
+        QString why;
         try {
-            done = engine ? engineSale(env, s, pausing) != 0 : bareSale(db, s, pausing) != 0;
-        } catch (const std::exception&) {
+            done = engine ? engineSale(env, s, pausing, &why) != 0 : bareSale(db, s, pausing) != 0;
+        } catch (const std::exception& e) {
             done = false;
+            why = QString::fromLocal8Bit(e.what());
         }
         if (QDateTime::currentMSecsSinceEpoch() >= end) break;   // a sale finished late does not count
         done ? ++sold : ++failures;
+        if (!done && firstWhy.isEmpty()) firstWhy = why.simplified().isEmpty() ? QStringLiteral("?") : why.simplified();
     }
-    std::printf("%d %d\n", sold, failures);
+    std::printf("%d %d\n%s\n", sold, failures, qPrintable(firstWhy));
     return 0;
 }
 
@@ -286,6 +290,12 @@ int main(int argc, char** argv)
         f.write(writeShop(shop, customers).toUtf8());
     }
 
+    // each clerk an operator as the staff editor makes one: a person of the shop's department
+    // with a login (a money row's 经手人 is a person the save keeps)
+    for (const Clerk& c : clerks)
+        db.execute(QStringLiteral("INSERT INTO DepartPeson (C_code, DepartID, C_name) SELECT CAST(:u AS varchar), :d, CAST(:u AS varchar)"
+                                  " WHERE NOT EXISTS (SELECT 1 FROM DepartPeson WHERE C_code = CAST(:u AS varchar))"),
+                   {{QStringLiteral(":u"), c.op}, {QStringLiteral(":d"), shop.depart}});
     for (const Clerk& c : clerks)
         db.execute(QStringLiteral("INSERT INTO z_sys_user (c_userid, c_username, c_deptid) SELECT CAST(:u AS varchar), CAST(:u AS varchar), :d"
                                   " WHERE NOT EXISTS (SELECT 1 FROM z_sys_user WHERE c_userid = CAST(:u AS varchar))"),
@@ -329,15 +339,18 @@ int main(int argc, char** argv)
                     QThread::msleep(200);
                 }
                 int sold = 0, failures = 0, lost = 0;
+                QHash<QString, int> reasons;   // the clerks' first failures, by reason
                 for (auto& p : procs) {
                     p->waitForFinished(-1);
-                    const QStringList out = QString::fromUtf8(p->readAllStandardOutput()).split(QLatin1Char(' '));
+                    const QStringList lines = QString::fromUtf8(p->readAllStandardOutput()).split(QLatin1Char('\n'));
+                    const QStringList out = lines.value(0).split(QLatin1Char(' '));
                     if (out.size() < 2 || p->exitCode() != 0) {
                         ++lost;
                         continue;
                     }
                     sold += out[0].trimmed().toInt();
                     failures += out[1].trimmed().toInt();
+                    if (!lines.value(1).trimmed().isEmpty()) ++reasons[lines.value(1).trimmed()];
                 }
                 perSecond[engine ? 0 : 1] = double(sold) / seconds;
                 QStringList waited;
@@ -348,6 +361,8 @@ int main(int argc, char** argv)
                             engine ? "engine" : "bare", double(sold) / seconds, sold, failures,
                             lost ? qPrintable(QStringLiteral(", %1 clerks lost").arg(lost)) : "",
                             waited.isEmpty() ? "none" : qPrintable(waited.join(QLatin1String(", "))));
+                for (auto it = reasons.begin(); it != reasons.end(); ++it)
+                    std::printf("      first failure of %d clerks: %s\n", it.value(), qPrintable(it.key()));
                 std::fflush(stdout);
                 if (const int wrong = reminderGroupsWrong(db)) {
                     std::fprintf(stderr, "the count of sales not followed up is wrong after the run (%d groups)\n", wrong);

@@ -293,7 +293,8 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
             return StepResult::refuse(moneytext::MemberChanged);
     }
     // The accounts named must still be accounts of their kind; they are held until the end
-    // of the save, so that an account cannot be deleted under a money document.
+    // of the save, so that an account cannot be deleted under a money document. The person
+    // chosen stays on the staff list until the row commits. Both in one statement.
     const struct {
         const AccountAmount& a;
         int kind;
@@ -303,19 +304,35 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
                     {row.Bank, 3, moneytext::NoBankAccount, "BankID"},
                     {row.Bank2, 3, moneytext::NoBankAccount2, "BankID2"},
                     {row.Bank3, 3, moneytext::NoBankAccount3, "BankID3"}};
-    for (const auto& acc : accounts) {
-        if (!acc.a.chosen()) continue;
-        if (!db.scalar(QStringLiteral("SELECT KemuID FROM CanshuInit WHERE KemuID = :id AND KemuFlag = :k FOR SHARE"),
-                       {{QStringLiteral(":id"), acc.a.accountId}, {QStringLiteral(":k"), acc.kind}})
-                 .isValid())
-            return StepResult::refuse(acc.missing, QLatin1String(acc.box));
+    const QString person = row.SyMan.trimmed();
+    QStringList holds;
+    SqlParams hp;
+    for (int i = 0; i < 4; ++i) {
+        if (!accounts[i].a.chosen()) continue;
+        holds << QStringLiteral("(SELECT KemuID FROM CanshuInit WHERE KemuID = :a%1 AND KemuFlag = :k%1 FOR SHARE)").arg(i);
+        hp.add(QStringLiteral(":a%1").arg(i), accounts[i].a.accountId);
+        hp.add(QStringLiteral(":k%1").arg(i), accounts[i].kind);
     }
-    // the person chosen stays on the staff list until the row commits
-    if (StepResult kept = keepRowByCode(db, KeptRow::staff(), row.SyMan.trimmed(),
-                                        row.SyManCaption.trimmed().isEmpty() ? QStringLiteral("经手人") : row.SyManCaption.trimmed(),
-                                        row.SyManText, QStringLiteral("InputMan"));
-        !kept)
-        return kept;
+    if (!person.isEmpty()) {
+        holds << QStringLiteral("(SELECT 1 FROM %1 WHERE %2 = :person FOR KEY SHARE)").arg(KeptRow::staff().table, KeptRow::staff().idColumn);
+        hp.add(QStringLiteral(":person"), person);
+    }
+    if (!holds.isEmpty()) {
+        SqlResult held = db.run(QStringLiteral("SELECT ") + holds.join(QLatin1String(", ")), hp);
+        if (!held.next()) throw std::logic_error("a SELECT without FROM gave no row");
+        int at = 0;
+        for (const auto& acc : accounts) {
+            if (!acc.a.chosen()) continue;
+            if (held.isNull(at++)) return StepResult::refuse(acc.missing, QLatin1String(acc.box));
+        }
+        // a person gone: the refusal as every save that keeps a person words it
+        if (!person.isEmpty() && held.isNull(at))
+            if (StepResult kept = keepRowByCode(db, KeptRow::staff(), person,
+                                                row.SyManCaption.trimmed().isEmpty() ? QStringLiteral("经手人") : row.SyManCaption.trimmed(),
+                                                row.SyManText, QStringLiteral("InputMan"));
+                !kept)
+                return kept;
+    }
 
     auto pair = [](const AccountAmount& a, const char* id, const char* money, SqlParams& p) {
         p.add(QString::fromLatin1(id), a.chosen() ? QVariant(a.accountId) : QVariant());
@@ -414,20 +431,30 @@ std::optional<HeldDocument> HoldStockDocument(const Workstation& ws, int InOutRe
 }
 
 void SettleStockDocument(Connection& db, int InOutRecnum, Currency amount, const QDateTime& nextDate,
-                         const QVector<int>& types, bool ledgerToo)
+                         const QVector<int>& types, bool ledgerToo, const QString& alsoInsert, const SqlParams& alsoValues)
 {
-    if (InOutRecnum <= 0) return;
+    if (InOutRecnum <= 0) {
+        if (!alsoInsert.isEmpty()) db.execute(alsoInsert, alsoValues);
+        return;
+    }
     // one UPDATE of the document, whatever it settles: its row and its reminders' trigger are
     // written once per receipt
     const QString ledger = ledgerToo ? QStringLiteral(", SKMoneys = coalesce(SKMoneys, 0) + :m, SKDate = %1")
                                            .arg(PaidDateAfter(QStringLiteral("SKMoneys"), QStringLiteral("SKDate")))
                                      : QString();
-    db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET SYmoneys = coalesce(SYmoneys, 0) + :m, NextSkDate = :next, SYDate = %1%2"
-                              " WHERE InOutRecnum = :r AND InOutType IN (%3)")
-                   .arg(PaidDateAfter(QStringLiteral("SYmoneys"), QStringLiteral("SYDate")), ledger, typeList(types)),
-               {{QStringLiteral(":m"), amount.toVariant()},
+    const QString update = QStringLiteral("UPDATE StoreGoodsInOut SET SYmoneys = coalesce(SYmoneys, 0) + :m, NextSkDate = :next, SYDate = %1%2"
+                                          " WHERE InOutRecnum = :r AND InOutType IN (%3)")
+                               .arg(PaidDateAfter(QStringLiteral("SYmoneys"), QStringLiteral("SYDate")), ledger, typeList(types));
+    SqlParams p{{QStringLiteral(":m"), amount.toVariant()},
                 {QStringLiteral(":next"), nextDate.isValid() ? QVariant(nextDate) : QVariant()},
-                {QStringLiteral(":r"), InOutRecnum}});
+                {QStringLiteral(":r"), InOutRecnum}};
+    if (alsoInsert.isEmpty()) {
+        db.execute(update, p);
+        return;
+    }
+    // a data-modifying WITH runs whether or not the statement reads it
+    for (const auto& [name, value] : alsoValues.items()) p.add(name, value);
+    db.execute(QStringLiteral("WITH settled AS (%1) %2").arg(update, alsoInsert), p);
 }
 
 QString PaidDateAfter(const QString& paidColumn, const QString& dateColumn)

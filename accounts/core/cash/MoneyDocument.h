@@ -271,9 +271,12 @@ std::optional<MemberStanding> MemberById(Connection& db, int customId);
 // amount too, SKDate following the same rule, in the same statement (the money posted to the
 // ledger, PostLedgerPayment's document part). Only documents of the given types are touched;
 // a record id of 0 or less touches none. Runs in the caller's transaction, on the row the
-// caller locked with HoldStockDocument. Throws DbError.
+// caller locked with HoldStockDocument. alsoInsert, when not empty, is an INSERT (its values
+// in alsoValues, named apart from ":m", ":next" and ":r") the same statement writes: the row
+// that goes with the settlement, one round trip for both. Throws DbError.
 void SettleStockDocument(Connection& db, int InOutRecnum, Currency amount, const QDateTime& nextDate,
-                         const QVector<int>& types, bool ledgerToo = false);
+                         const QVector<int>& types, bool ledgerToo = false, const QString& alsoInsert = QString(),
+                         const SqlParams& alsoValues = SqlParams());
 
 // When a document counts as fully paid, for every settlement of a stock document (the
 // document's SYmoneys and SYDate, the partner ledger's SKMoneys and SKDate).

@@ -15,19 +15,30 @@ void PostLedgerPayment(Connection& db, const LedgerPayment& payment)
                {{QStringLiteral(":m"), payment.SkMoney.toVariant()}, {QStringLiteral(":r"), payment.InOutRecnum}});
 }
 
+QString LedgerRowInsert()
+{
+    return QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, SkMoney, InOutRecnum, InputDate, DataType, ZDMan,"
+                          " SFType, SFcode, SellMan) VALUES (:yno, :yc, getdate(), :ym, :yr, getdate(), :yt, :yop, :ysf, :ysfc, :yman)");
+}
+
+void AddLedgerRowValues(const LedgerPayment& payment, SqlParams& p)
+{
+    p.add(QStringLiteral(":yno"), payment.DanCode.trimmed());
+    p.add(QStringLiteral(":yc"), payment.ClientID > 0 ? QVariant(payment.ClientID) : QVariant());
+    p.add(QStringLiteral(":ym"), payment.SkMoney.toVariant());
+    p.add(QStringLiteral(":yr"), payment.InOutRecnum);
+    p.add(QStringLiteral(":yt"), payment.DataType);
+    p.add(QStringLiteral(":yop"), payment.ZDMan);
+    p.add(QStringLiteral(":ysf"), payment.SFType);
+    p.add(QStringLiteral(":ysfc"), payment.SFcode);
+    p.add(QStringLiteral(":yman"), payment.SellMan);
+}
+
 void WriteLedgerRow(Connection& db, const LedgerPayment& payment)
 {
-    db.execute(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, SkMoney, InOutRecnum, InputDate, DataType, ZDMan,"
-                              " SFType, SFcode, SellMan) VALUES (:no, :c, getdate(), :m, :r, getdate(), :t, :op, :sf, :sfc, :man)"),
-               {{QStringLiteral(":no"), payment.DanCode.trimmed()},
-                {QStringLiteral(":c"), payment.ClientID > 0 ? QVariant(payment.ClientID) : QVariant()},
-                {QStringLiteral(":m"), payment.SkMoney.toVariant()},
-                {QStringLiteral(":r"), payment.InOutRecnum},
-                {QStringLiteral(":t"), payment.DataType},
-                {QStringLiteral(":op"), payment.ZDMan},
-                {QStringLiteral(":sf"), payment.SFType},
-                {QStringLiteral(":sfc"), payment.SFcode},
-                {QStringLiteral(":man"), payment.SellMan}});
+    SqlParams p;
+    AddLedgerRowValues(payment, p);
+    db.execute(LedgerRowInsert(), p);
 }
 
 } // namespace accounts

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+class SqlParams;
+
 class Connection;
 
 namespace accounts {
@@ -38,5 +40,10 @@ void PostLedgerPayment(Connection& db, const LedgerPayment& payment);
 // The row alone, for a step that raises the document's SKMoneys in its own update of the
 // document (SettleStockDocument with ledgerToo). Throws DbError.
 void WriteLedgerRow(Connection& db, const LedgerPayment& payment);
+
+// The INSERT WriteLedgerRow sends, its values named ":y…", for a step that sends it as part
+// of a statement of its own (SettleStockDocument's alsoInsert).
+QString LedgerRowInsert();
+void AddLedgerRowValues(const LedgerPayment& payment, SqlParams& p);
 
 } // namespace accounts

@@ -1,6 +1,7 @@
 #include "SettleDocument.h"
 
 #include "PartnerLedger.h"
+#include "db/Connection.h"
 #include "db/SqlResult.h"
 
 namespace accounts {
@@ -18,8 +19,10 @@ void SettleWithLedger(Connection& db, const Workstation& env, const MoneyRow& ro
                       const QDateTime& nextDate, const QVector<int>& types, int param, const QString& kind)
 {
     const bool ledger = env.parameter(param) == 1;
-    SettleStockDocument(db, row.FixNum, saved.total, nextDate, types, ledger);
-    if (!ledger) return;
+    if (!ledger) {
+        SettleStockDocument(db, row.FixNum, saved.total, nextDate, types, false);
+        return;
+    }
     LedgerPayment p;
     p.DanCode = row.CarCode.value_or(QString());
     p.ClientID = row.ClientID;
@@ -29,7 +32,10 @@ void SettleWithLedger(Connection& db, const Workstation& env, const MoneyRow& ro
     p.ZDMan = env.operatorId;
     p.SFcode = saved.DanJucode;
     p.SellMan = row.SyMan.trimmed().isEmpty() ? env.operatorId : row.SyMan.trimmed();
-    WriteLedgerRow(db, p);
+    // the document settled and its ledger row written by one statement
+    SqlParams values;
+    AddLedgerRowValues(p, values);
+    SettleStockDocument(db, row.FixNum, saved.total, nextDate, types, true, LedgerRowInsert(), values);
 }
 
 } // namespace accounts
