@@ -298,7 +298,7 @@ StepResult StockDocument::saveStockTest(const Locked&)
     return result;
 }
 
-void StockDocument::lockStockKeysOfSave(const Locked& rows)
+StepResult StockDocument::lockStockKeysOfSave(const Locked& rows, const QVector<NamedPerson>& persons)
 {
     // the keys of the stored lines (a re-save takes them back) and of the lists
     QStringList values;
@@ -313,7 +313,7 @@ void StockDocument::lockStockKeysOfSave(const Locked& rows)
         add(header_.StoreID, lines().value(row, QStringLiteral("GoodsCode")).toInt(),
             lines().value(row, QStringLiteral("GoodsState")).toString().trimmed());
     for (const LineValues& l : kind_.inLines(*this)) add(header_.InStoreID, l.GoodsCode, l.GoodsState);
-    if (values.isEmpty() && rows.outRec <= 0) return;
+    if (values.isEmpty() && rows.outRec <= 0) return keepPersons(db(), persons);
     // a new document locks the keys in hand; a stored one those of its stored lines as well,
     // each under the warehouse of its row
     const QString stored = rows.outRec > 0 ? QStringLiteral("SELECT h.StoreID AS s, d.GoodsCode AS g, d.GoodsState::varchar AS st"
@@ -323,10 +323,14 @@ void StockDocument::lockStockKeysOfSave(const Locked& rows)
     const QString typed = values.isEmpty() ? QString()
                                            : QStringLiteral("SELECT * FROM (VALUES ") + values.join(QLatin1String(", "))
                                                  + QStringLiteral(") v(s, g, st)");
-    db().scalar(QStringLiteral("SELECT count(dbo.p_StockLock(k.s, k.g, k.st)) FROM (SELECT DISTINCT s, g, st FROM (")
-                    + (stored.isEmpty() ? typed : typed.isEmpty() ? stored : stored + QStringLiteral(" UNION ALL ") + typed)
-                    + QStringLiteral(") u ORDER BY 1, 2, 3) k"),
-                params);
+    const QStringList codes = personsToKeep(persons);
+    const QString kept = codes.isEmpty() ? QString() : QStringLiteral(", ") + keptPersonsItem(codes, params);
+    SqlResult r = db().run(QStringLiteral("SELECT count(dbo.p_StockLock(k.s, k.g, k.st))") + kept + QStringLiteral(" FROM (SELECT DISTINCT s, g, st FROM (")
+                               + (stored.isEmpty() ? typed : typed.isEmpty() ? stored : stored + QStringLiteral(" UNION ALL ") + typed)
+                               + QStringLiteral(") u ORDER BY 1, 2, 3) k"),
+                           params);
+    if (codes.isEmpty()) return StepResult::done();
+    return judgeKeptPersons(persons, codes, r.next() ? r.value(1).toString() : QString());
 }
 
 void StockDocument::lockStockKeysOfRows(const Locked& rows)
@@ -530,14 +534,13 @@ StepResult StockDocument::save()
     // a printed, approved or superseded document is not changed, nor one changed since it was read
     const Result<lifecycle::KindRow> locked = lifecycle::lockForSave(*life_, header_.InOutRecnum, env(), shown());
     if (!locked) return locked.refusal();
-    // the persons it names stay until it commits
-    if (StepResult r = keepPersons(c, kind_.persons(*this)); !r) return r;
     Locked rows;
     if (existing) rows = lockedOf(*locked);
     // Lock what the stock test reads before it reads it, and every key the save changes, in
     // one order: two workstations saving the last units take turns, and the second one's
-    // held quantity includes the first one's lines.
-    lockStockKeysOfSave(rows);
+    // held quantity includes the first one's lines. The persons it names stay until it
+    // commits, kept by the same statement.
+    if (StepResult r = lockStockKeysOfSave(rows, kind_.persons(*this)); !r) return r;
     if (existing) {
         // The old lines go first, so that the held quantity of the stock test no longer
         // counts them. Ledger rows of the document's own posting text go with them; an

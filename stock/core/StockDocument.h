@@ -140,7 +140,7 @@ private:
     StepResult saveStockTest(const Locked& rows);
     StepResult approvalStockTest(const Locked& rows);
     void lockStockKeysOfRows(const Locked& rows);
-    void lockStockKeysOfSave(const Locked& rows);
+    StepResult lockStockKeysOfSave(const Locked& rows, const QVector<NamedPerson>& persons);
     void postLedger(const Locked& rows);
     // The ledger posting as rows written with a mark (WithMark); posted: those it wrote, or
     // nullopt where the mark went without them and postLedger posts.

@@ -14,28 +14,42 @@
 
 namespace stock {
 
-StepResult keepPersons(Connection& db, const QVector<NamedPerson>& persons)
+QStringList personsToKeep(const QVector<NamedPerson>& persons)
 {
     QStringList codes;
     // the administrator's account has no staff row and is never deleted: nothing to keep
     for (const NamedPerson& p : persons)
         if (const QString c = p.code.trimmed(); !c.isEmpty() && !codes.contains(c) && !IsAdminAccount(c)) codes << c;
-    if (codes.isEmpty()) return StepResult::done();
-    SqlParams params;
+    return codes;
+}
+
+QString keptPersonsItem(const QStringList& codes, SqlParams& params)
+{
     QStringList names;
     for (int i = 0; i < codes.size(); ++i) {
-        names << QStringLiteral(":c%1").arg(i);
+        names << QStringLiteral(":kp%1").arg(i);
         params.add(names.last(), codes[i]);
     }
-    QSet<QString> kept;
-    SqlResult r = db.run(QStringLiteral("SELECT C_code FROM DepartPeson WHERE C_code IN (") + names.join(QLatin1String(", "))
-                             + QStringLiteral(") FOR KEY SHARE"),
-                         params);
-    while (r.next()) kept.insert(r.value(0).toString());
+    return QStringLiteral("(SELECT string_agg(C_code, chr(31)) FROM (SELECT C_code FROM DepartPeson WHERE C_code IN (")
+        + names.join(QLatin1String(", ")) + QStringLiteral(") FOR KEY SHARE) kp)");
+}
+
+StepResult judgeKeptPersons(const QVector<NamedPerson>& persons, const QStringList& codes, const QString& kept)
+{
+    const QStringList found = kept.split(keptPersonsSeparator, Qt::SkipEmptyParts);
     for (const NamedPerson& p : persons)
-        if (const QString c = p.code.trimmed(); codes.contains(c) && !kept.contains(c))
+        if (const QString c = p.code.trimmed(); codes.contains(c) && !found.contains(c))
             return StepResult::refuse(goneChoiceText(p.caption, c), p.field);
     return StepResult::done();
+}
+
+StepResult keepPersons(Connection& db, const QVector<NamedPerson>& persons)
+{
+    const QStringList codes = personsToKeep(persons);
+    if (codes.isEmpty()) return StepResult::done();
+    SqlParams params;
+    const QString item = keptPersonsItem(codes, params);
+    return judgeKeptPersons(persons, codes, db.scalar(QStringLiteral("SELECT ") + item, params).toString());
 }
 
 QString correctionState(Connection& db, int InOutRecnum, const QStringList& columns)

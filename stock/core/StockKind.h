@@ -68,6 +68,15 @@ struct NamedPerson {
 // 请重新选择" + caption + "！", focusing the box. Throws DbError.
 StepResult keepPersons(Connection& db, const QVector<NamedPerson>& persons);
 
+// The same in parts, for a step that reads the persons in a statement it sends anyway: the
+// codes to keep (the administrator's account and empty codes left out, each once), a select
+// item that keeps them and gives the codes kept (joined by keptPersonsSeparator; its values
+// named ":kp0" …, added to params), and the answer on what it gave.
+QStringList personsToKeep(const QVector<NamedPerson>& persons);
+QString keptPersonsItem(const QStringList& codes, SqlParams& params);
+inline constexpr QChar keptPersonsSeparator = QChar(0x1f);
+StepResult judgeKeptPersons(const QVector<NamedPerson>& persons, const QStringList& codes, const QString& kept);
+
 // What a correction's form showed of a stock document (a privileged edit, a batch split),
 // for it to compare under the document's lock before it writes: the document's change count
 // (EditNum), the header columns named (the ones the correction shows and writes, chosen in
