@@ -25,6 +25,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <cstdio>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -217,7 +218,7 @@ struct BareTimes {
 // times; the header and lines statements as for bareWrite, partner as ":c". Then what it wrote
 // against the engine's document engineRec and the stock before the engine's document
 // (before): the differences, empty when the rows are the same. Throws on a failed statement.
-inline QString bareCycle(Connection& db, const BareKind& k, int store, const QList<int>& goods, int partner, const QString& header,
+inline QString bareCycleDifferences(Connection& db, const BareKind& k, int store, const QList<int>& goods, int partner, const QString& header,
                          const QString& lines, int engineRec, const QString& before, BareTimes& times)
 {
     const QString between = bareStock(db, store, goods);
@@ -249,4 +250,20 @@ inline QString bareCycle(Connection& db, const BareKind& k, int store, const QLi
     }
     const QString d = bareDifferences(db, engineRec, recnum);
     return d.isEmpty() ? bareStockDifferences(before, between, bareStock(db, store, goods)) : d;
+}
+
+// bareCycleDifferences as a benchmark's exit code: 0 when the bare SQL wrote what the engine
+// wrote, 4 (told) when not, 3 (told) when a statement failed.
+inline int bareCycle(Connection& db, const BareKind& k, int store, const QList<int>& goods, int partner, const QString& header,
+                     const QString& lines, int engineRec, const QString& before, BareTimes& times)
+{
+    try {
+        const QString d = bareCycleDifferences(db, k, store, goods, partner, header, lines, engineRec, before, times);
+        if (d.isEmpty()) return 0;
+        std::fprintf(stderr, "the engine and the bare SQL wrote different rows:\n%s\n", qPrintable(d));
+        return 4;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bare SQL: %s\n", e.what());
+        return 3;
+    }
 }

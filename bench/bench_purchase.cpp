@@ -151,24 +151,16 @@ int receiptSteps(TDM_data& dm, int rounds)
         }
 
         // ---- the same work in bare SQL
-        try {
-            const QString d = bareCycle(
-                db, kind, store, codes, supplier,
-                QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, InOutDate, StoreID, ClientID, SellMan, ZDMan,"
-                               " UserName, UserTele, UserAddress, Note, YewuFlag, OldInOutNo, DJMoneys) VALUES (dbo.fn_GetDanCode(getdate(), 2),"
-                               " 11, 0, localtimestamp, :s, :c, :u, :u, '', '', '', 'bench', 0, '', 75) RETURNING InOutRecnum, InOutNo"),
-                QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice, Notes)"
-                               " SELECT :r, v.g, '成品', 10, 1.25, '' FROM (VALUES ")
-                    + sqlList(int(codes.size()), "(%1, :g%1::integer)") + QStringLiteral(") v(n, g) ORDER BY v.n"),
-                doc.header().InOutRecnum, before, bare);
-            if (!d.isEmpty()) {
-                std::fprintf(stderr, "the engine and the bare SQL wrote different rows:\n%s\n", qPrintable(d));
-                return 4;
-            }
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "bare SQL: %s\n", e.what());
-            return 3;
-        }
+        const int failed = bareCycle(
+            db, kind, store, codes, supplier,
+            QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, InOutDate, StoreID, ClientID, SellMan, ZDMan,"
+                           " UserName, UserTele, UserAddress, Note, YewuFlag, OldInOutNo, DJMoneys) VALUES (dbo.fn_GetDanCode(getdate(), 2),"
+                           " 11, 0, localtimestamp, :s, :c, :u, :u, '', '', '', 'bench', 0, '', 75) RETURNING InOutRecnum, InOutNo"),
+            QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice, Notes)"
+                           " SELECT :r, v.g, '成品', 10, 1.25, '' FROM (VALUES ")
+                + sqlList(int(codes.size()), "(%1, :g%1::integer)") + QStringLiteral(") v(n, g) ORDER BY v.n"),
+            doc.header().InOutRecnum, before, bare);
+        if (failed != 0) return failed;
     }
     std::printf("6-line purchase receipt (medians of %d):\n", rounds);
     row("save", saveE, bare.save);

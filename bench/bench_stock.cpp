@@ -120,24 +120,16 @@ int main(int argc, char** argv)
         }
 
         // ---- the same work in bare SQL
-        try {
-            const QString d = bareCycle(
-                db, kind, store, codes, client,
-                QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, InOutDate, StoreID, ClientID, SellMan, ZDMan,"
-                               " UserName, UserTele, UserAddress, Note, DJMoneys) VALUES (dbo.fn_GetDanCode(getdate(), 10), 1, 1,"
-                               " localtimestamp, :s, :c, :u, :u, '', '', '', 'bench', 75) RETURNING InOutRecnum, InOutNo"),
-                QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice, CBPrice, Notes)"
-                               " SELECT :r, v.g, '成品', 1, 12.5, dbo.fn_StoreNumber_CB(:s, v.g, '成品', 1), '' FROM (VALUES ")
-                    + sqlList(int(codes.size()), "(%1, :g%1::integer)") + QStringLiteral(") v(n, g) ORDER BY v.n"),
-                doc.header().InOutRecnum, before, bare);
-            if (!d.isEmpty()) {
-                std::fprintf(stderr, "the engine and the bare SQL wrote different rows:\n%s\n", qPrintable(d));
-                return 4;
-            }
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "bare SQL: %s\n", e.what());
-            return 3;
-        }
+        const int failed = bareCycle(
+            db, kind, store, codes, client,
+            QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, InOutDate, StoreID, ClientID, SellMan, ZDMan,"
+                           " UserName, UserTele, UserAddress, Note, DJMoneys) VALUES (dbo.fn_GetDanCode(getdate(), 10), 1, 1,"
+                           " localtimestamp, :s, :c, :u, :u, '', '', '', 'bench', 75) RETURNING InOutRecnum, InOutNo"),
+            QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice, CBPrice, Notes)"
+                           " SELECT :r, v.g, '成品', 1, 12.5, dbo.fn_StoreNumber_CB(:s, v.g, '成品', 1), '' FROM (VALUES ")
+                + sqlList(int(codes.size()), "(%1, :g%1::integer)") + QStringLiteral(") v(n, g) ORDER BY v.n"),
+            doc.header().InOutRecnum, before, bare);
+        if (failed != 0) return failed;
     }
     std::printf("6-line other stock-out document (medians of %d):\n", rounds);
     row("save", saveE, bare.save);

@@ -1163,6 +1163,14 @@ void Connection::CommitTrans()
         throw DbError(DbError::CommitFailed, QStringLiteral("the transaction had failed and was rolled back"),
                       QStringLiteral("25P02"), QStringLiteral("COMMIT"));
     }
+    sendCommit(xid);
+}
+
+// COMMIT on its own (the transaction's level is closed already; its id is xid): a failure of
+// the server's is CommitFailed, as is an answer of ROLLBACK (the transaction had failed); a
+// connection that breaks once COMMIT has gone out is settled by asking the server again.
+void Connection::sendCommit(const QByteArray& xid)
+{
     Statement st;
     st.simple = true;
     st.text = "COMMIT";
@@ -1373,22 +1381,7 @@ void Connection::commitWithRows(const std::vector<Statement>& rows, const QStrin
             }
             PQclear(r);
         }
-        Statement st;
-        st.simple = true;
-        st.text = "COMMIT";
-        PGresult* r = nullptr;
-        try {
-            r = exec(st, commit);
-        } catch (const DbError& e) {
-            if (!e.isConnectionLost() && !lost_) throw DbError(DbError::CommitFailed, e.message(), e.sqlState(), commit);
-            settleLostCommit(xid, e);
-            return;
-        }
-        const bool rolledBack = qstrcmp(PQcmdStatus(r), "ROLLBACK") == 0;
-        PQclear(r);
-        if (rolledBack)
-            throw DbError(DbError::CommitFailed, QStringLiteral("the transaction had failed and was rolled back"),
-                          QStringLiteral("25P02"), commit);
+        sendCommit(xid);
         return;
     }
     // the rows as the session keeps them prepared, where it does

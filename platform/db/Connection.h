@@ -230,6 +230,7 @@ private:
     void writeAppended();                    // the kept rows, before COMMIT
     void appendedStatements(std::vector<Statement>& out, QStringList& sqls);
     void commitWithRows(const std::vector<Statement>& rows, const QStringList& sqls, const QByteArray& xid);
+    void sendCommit(const QByteArray& xid);   // COMMIT alone, its outcome settled
     void connectNow();                       // throws DbError
     void applySessionSettings();             // throws DbError
     void ensureUsable(const QString& sql);   // lost transaction, reconnect
