@@ -15,7 +15,7 @@ namespace {
 
 QVariant idOrNull(int id) { return id > 0 ? QVariant(id) : QVariant(); }
 
-QString p(const char* name, int i) { return QStringLiteral(":%1%2").arg(QLatin1String(name)).arg(i); }
+QString p(const char* name, int i) { return SqlParams::numbered(name, i); }
 
 const stock::LineTable kOrderLineTable{QStringLiteral("OrderInOutDetail"), QStringLiteral("OrderRecnum"), QStringLiteral("MXRecNum")};
 

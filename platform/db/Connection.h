@@ -71,6 +71,11 @@ public:
     SqlParams(std::initializer_list<std::pair<QString, QVariant>> list) : items_(list) {}
     SqlParams& add(const QString& name, const QVariant& value) { items_.push_back({name, value}); return *this; }
     bool isEmpty() const { return items_.isEmpty(); }
+    // The name of the i-th of a list of values: numbered("g", 3) is ":g3".
+    static QString numbered(const char* name, int i)
+    {
+        return QLatin1Char(':') + QLatin1String(name) + QString::number(i);
+    }
     const QVector<std::pair<QString, QVariant>>& items() const { return items_; }
 
 private:

@@ -85,7 +85,9 @@ StepResult PurchaseReceiptKind::checkHeader(const stock::StockDocument& doc) con
 StepResult PurchaseReceiptKind::saved(stock::StepContext& ctx) const
 {
     // Money paid against the document is tied to its amount: it is not saved again. The row
-    // is locked by the save, so a payment made elsewhere waits for it or is seen here.
+    // is locked by the save, so a payment made elsewhere waits for it or is seen here. A
+    // document this save writes first has nothing paid against it.
+    if (!ctx.existing) return StepResult::done();
     const QVariant paid = ctx.db.scalar(QStringLiteral("SELECT 1 FROM StoreGoodsInOut WHERE InOutRecnum = :r"
                                                        " AND (coalesce(SYmoneys, 0) <> 0 OR coalesce(SKMoneys, 0) <> 0)"),
                                         {{QStringLiteral(":r"), ctx.doc.header().InOutRecnum}});

@@ -14,7 +14,7 @@ namespace stock {
 
 namespace {
 
-QString lineParam(const char* name, int i) { return QStringLiteral(":%1%2").arg(QLatin1String(name)).arg(i); }
+QString lineParam(const char* name, int i) { return SqlParams::numbered(name, i); }
 
 } // namespace
 
@@ -204,34 +204,31 @@ QVector<int> writeLines(Connection& db, const LineTable& table, int document, co
         }
         rows << v;
     }
-    const auto cost = [](const QString& g, const QString& st, const QString& a) {
-        return QStringLiteral("dbo.fn_StoreNumber_CB(:s, %1::integer, %2::varchar, %3::numeric)").arg(g, st, a);
-    };
     QStringList cols{table.document, QStringLiteral("GoodsCode"), QStringLiteral("GoodsState"), QStringLiteral("Amount"),
                      QStringLiteral("SalePrice")};
     if (costStore) cols << QStringLiteral("CBPrice");
     cols += own.mid(4);
 
     QString sql;
-    if (!computed) {
+    if (!computed && !costStore) {
         // the lines as the statement's own values: the server reads each as its column's type
         QStringList values;
         for (const QStringList& v : rows) {
             QStringList row{QStringLiteral(":r")};
-            row += v.mid(0, 4);
-            if (costStore) row << cost(v[0], v[1], v[2]);
-            row += v.mid(4);
+            row += v;
             values << QLatin1Char('(') + row.join(QLatin1String(", ")) + QLatin1Char(')');
         }
         sql = QStringLiteral("INSERT INTO ") + table.table + QStringLiteral(" (") + cols.join(QLatin1String(", "))
               + QStringLiteral(") VALUES ") + values.join(QLatin1String(", "));
     } else {
-        // The computed columns' sub-select runs once for all lines and is joined to them by
-        // place (a line it has no row for is written all the same, those columns empty). The
-        // lines come as a list x whose first row, left out, is the table's own typed nulls: the
-        // values that follow take each column's type from it, as they would in a VALUES of the
-        // insert itself.
-        for (const auto& [name, value] : computed->params.items()) params.add(name, value);
+        // The lines come as a list x whose first row, left out, is the table's own typed nulls:
+        // the values that follow take each column's type from it, as they would in a VALUES of
+        // the insert itself. The cost is one call for all lines (a SQL function called from six
+        // places of one statement is planned six times at every execution). The computed
+        // columns' sub-select runs once for all lines and is joined to them by place (a line it
+        // has no row for is written all the same, those columns empty).
+        if (computed)
+            for (const auto& [name, value] : computed->params.items()) params.add(name, value);
         QStringList typed{QStringLiteral("-1")};
         for (const QString& c : own) typed << QStringLiteral("(NULL::%1).%2").arg(table.table, c);
         QStringList values{QLatin1Char('(') + typed.join(QLatin1String(", ")) + QLatin1Char(')')};
@@ -241,12 +238,15 @@ QVector<int> writeLines(Connection& db, const LineTable& table, int document, co
         for (int i = 0; i < 4; ++i) select << QStringLiteral("x.") + own[i];
         if (costStore) select << QStringLiteral("dbo.fn_StoreNumber_CB(:s, x.GoodsCode, x.GoodsState, x.Amount)");
         for (int i = 4; i < own.size(); ++i) select << QStringLiteral("x.") + own[i];
-        for (const QString& c : computed->columns) select << QStringLiteral("k.") + c;
-        cols += computed->columns;
+        if (computed) {
+            for (const QString& c : computed->columns) select << QStringLiteral("k.") + c;
+            cols += computed->columns;
+        }
         sql = QStringLiteral("INSERT INTO ") + table.table + QStringLiteral(" (") + cols.join(QLatin1String(", "))
               + QStringLiteral(") SELECT ") + select.join(QLatin1String(", ")) + QStringLiteral(" FROM (VALUES ")
-              + values.join(QLatin1String(", ")) + QStringLiteral(") x(n, ") + own.join(QLatin1String(", "))
-              + QStringLiteral(") LEFT JOIN (") + computed->rows + QStringLiteral(") k ON k.n = x.n WHERE x.n >= 0 ORDER BY x.n");
+              + values.join(QLatin1String(", ")) + QStringLiteral(") x(n, ") + own.join(QLatin1String(", ")) + QLatin1Char(')')
+              + (computed ? QStringLiteral(" LEFT JOIN (") + computed->rows + QStringLiteral(") k ON k.n = x.n") : QString())
+              + QStringLiteral(" WHERE x.n >= 0 ORDER BY x.n");
     }
     if (!keys) {
         db.execute(sql, params);

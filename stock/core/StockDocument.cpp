@@ -26,7 +26,7 @@ QString key(int goods, const QString& state) { return QString::number(goods) + Q
 
 QVariant idOrNull(int id) { return id > 0 ? QVariant(id) : QVariant(); }
 
-QString p(const char* name, int i) { return QStringLiteral(":%1%2").arg(QLatin1String(name)).arg(i); }
+QString p(const char* name, int i) { return SqlParams::numbered(name, i); }
 
 } // namespace
 
@@ -220,7 +220,7 @@ StepResult StockDocument::saveStockTest(const Locked&)
     SqlParams params{{QStringLiteral(":s"), store}};
     QStringList values;
     for (int i = 0; i < keys.size(); ++i) {
-        values << QStringLiteral("(%1::integer, %2::varchar)").arg(p("g", i), p("st", i));
+        values << QLatin1Char('(') + p("g", i) + QLatin1String("::integer, ") + p("st", i) + QLatin1String("::varchar)");
         params.add(p("g", i), keys[i].first).add(p("st", i), keys[i].second);
     }
     const QString list = values.join(QLatin1String(", "));
@@ -305,7 +305,8 @@ StepResult StockDocument::lockStockKeysOfSave(const Locked& rows, const QVector<
     SqlParams params{{QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), rows.inRec > 0 ? rows.inRec : rows.outRec}};
     int i = 0;
     auto add = [&](int store, int goods, const QString& state) {
-        values << QStringLiteral("(%1::integer, %2::integer, %3::varchar)").arg(p("s", i), p("g", i), p("st", i));
+        values << QLatin1Char('(') + p("s", i) + QLatin1String("::integer, ") + p("g", i) + QLatin1String("::integer, ") + p("st", i)
+                      + QLatin1String("::varchar)");
         params.add(p("s", i), store).add(p("g", i), goods).add(p("st", i), state);
         ++i;
     };
@@ -529,7 +530,7 @@ StepResult StockDocument::save()
     Transaction t(c);
     // what the document follows is locked before the document itself, in the order every step
     // that changes both takes them
-    StepContext first{*this, c, env(), false};
+    StepContext first{*this, c, env(), false, existing};
     if (StepResult r = kind_.lockingFirst(first); !r) return r;
     // a printed, approved or superseded document is not changed, nor one changed since it was read
     const Result<lifecycle::KindRow> locked = lifecycle::lockForSave(*life_, header_.InOutRecnum, env(), shown());
@@ -562,7 +563,7 @@ StepResult StockDocument::save()
 
     Currency money, inMoney;
     QVector<LineValues> outLines = linesOf(lines());
-    StepContext ctx{*this, c, env(), false};
+    StepContext ctx{*this, c, env(), false, existing};
     for (int row = 0; row < outLines.size(); ++row) {
         LineValues& l = outLines[row];
         kind_.lineValues(ctx, row, l);

@@ -105,6 +105,8 @@ struct StepContext {
     // This step approves the document: the approval, or a print while system parameter 27
     // is 0 (printing also approves).
     bool approves = false;
+    // Inside a save: the document was written before (false: this save writes it first).
+    bool existing = false;
 
     // Asks the form to open another area's form once this step has committed (the receipt
     // after a sale is printed); nothing opens when the step is refused or fails.

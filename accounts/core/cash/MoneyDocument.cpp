@@ -294,7 +294,9 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
     }
     // The accounts named must still be accounts of their kind; they are held until the end
     // of the save, so that an account cannot be deleted under a money document. The person
-    // chosen stays on the staff list until the row commits. Both in one statement.
+    // chosen stays on the staff list until the row commits. Both are held by the statement
+    // that writes the row, which writes nothing when one is missing; the refusal is then
+    // found by asking again.
     const struct {
         const AccountAmount& a;
         int kind;
@@ -305,34 +307,38 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
                     {row.Bank2, 3, moneytext::NoBankAccount2, "BankID2"},
                     {row.Bank3, 3, moneytext::NoBankAccount3, "BankID3"}};
     const QString person = row.SyMan.trimmed();
-    QStringList holds;
+    QStringList holds, present;
     SqlParams hp;
     for (int i = 0; i < 4; ++i) {
         if (!accounts[i].a.chosen()) continue;
-        holds << QStringLiteral("(SELECT KemuID FROM CanshuInit WHERE KemuID = :a%1 AND KemuFlag = :k%1 FOR SHARE)").arg(i);
+        holds << QStringLiteral("(SELECT KemuID FROM CanshuInit WHERE KemuID = :a%1 AND KemuFlag = :k%1 FOR SHARE) AS h%1").arg(i);
+        present << QStringLiteral("h%1 IS NOT NULL").arg(i);
         hp.add(QStringLiteral(":a%1").arg(i), accounts[i].a.accountId);
         hp.add(QStringLiteral(":k%1").arg(i), accounts[i].kind);
     }
     if (!person.isEmpty()) {
-        holds << QStringLiteral("(SELECT 1 FROM %1 WHERE %2 = :person FOR KEY SHARE)").arg(KeptRow::staff().table, KeptRow::staff().idColumn);
+        holds << QStringLiteral("(SELECT 1 FROM %1 WHERE %2 = :person FOR KEY SHARE) AS hp").arg(KeptRow::staff().table, KeptRow::staff().idColumn);
+        present << QStringLiteral("hp IS NOT NULL");
         hp.add(QStringLiteral(":person"), person);
     }
-    if (!holds.isEmpty()) {
-        SqlResult held = db.run(QStringLiteral("SELECT ") + holds.join(QLatin1String(", ")), hp);
-        if (!held.next()) throw std::logic_error("a SELECT without FROM gave no row");
+    // what is missing, named as the dialog names it
+    const auto missing = [&]() -> StepResult {
+        SqlResult now = db.run(QStringLiteral("SELECT ") + holds.join(QLatin1String(", ")), hp);
+        if (!now.next()) throw std::logic_error("a SELECT without FROM gave no row");
         int at = 0;
         for (const auto& acc : accounts) {
             if (!acc.a.chosen()) continue;
-            if (held.isNull(at++)) return StepResult::refuse(acc.missing, QLatin1String(acc.box));
+            if (now.isNull(at++)) return StepResult::refuse(acc.missing, QLatin1String(acc.box));
         }
         // a person gone: the refusal as every save that keeps a person words it
-        if (!person.isEmpty() && held.isNull(at))
+        if (!person.isEmpty() && now.isNull(at))
             if (StepResult kept = keepRowByCode(db, KeptRow::staff(), person,
                                                 row.SyManCaption.trimmed().isEmpty() ? QStringLiteral("经手人") : row.SyManCaption.trimmed(),
                                                 row.SyManText, QStringLiteral("InputMan"));
                 !kept)
                 return kept;
-    }
+        return StepResult::done();
+    };
 
     auto pair = [](const AccountAmount& a, const char* id, const char* money, SqlParams& p) {
         p.add(QString::fromLatin1(id), a.chosen() ? QVariant(a.accountId) : QVariant());
@@ -363,25 +369,35 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
     pair(row.Bank, ":bank", ":bankm", p);
     pair(row.Bank2, ":bank2", ":bankm2", p);
     pair(row.Bank3, ":bank3", ":bankm3", p);
+    for (const auto& [name, value] : hp.items()) p.add(name, value);
 
     // The row is written once, with its number: the number is drawn inside the INSERT (the
     // series advanced in this transaction, given back when it rolls back), and a series that
-    // yields nothing leaves the row's own record id as its number.
+    // yields nothing leaves the row's own record id as its number. Nothing is drawn when a
+    // hold finds its row missing.
     SavedMoney s;
     SqlResult saved = db.run(
-        QStringLiteral("WITH n AS MATERIALIZED (SELECT nextval(pg_get_serial_sequence('finsyinfo', 'syrecnum'))::integer AS id,"
-                       " dbo.fn_GetDanCode(getdate(), :kind) AS no)"
-                       " INSERT INTO FinSyInfo (SyRecnum, DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, CustomID,"
-                       " UserName, ClientID, DepartID, SyMan, InputMan, SyDate, Notes, SumMoneys, CashID, CashMoney,"
-                       " BankID, BankMoney, BankID2, BankMoney2, BankID3, BankMoney3, HYMoney, DJQCodeList, DJQMoney,"
-                       " OnthName, OnthMoney, ComeNote) VALUES ((SELECT id FROM n),"
-                       " (SELECT CASE WHEN btrim(coalesce(no, '')) = '' THEN id::text ELSE no END FROM n),"
-                       " :inout, :type, :fix, :car, :member, :memberid, :user,"
-                       " :client, :depart, :syman, :op, coalesce(:date, date_trunc('minute', getdate())), :notes,"
-                       " :sum, :cash, :cashm, :bank, :bankm, :bank2, :bankm2, :bank3, :bankm3, :hy, :codes, :djq,"
-                       " :oname, :omoney, :come) RETURNING SyRecnum, DanJucode"),
+        (holds.isEmpty() ? QStringLiteral("WITH ")
+                         : QStringLiteral("WITH h AS MATERIALIZED (SELECT ") + holds.join(QLatin1String(", ")) + QStringLiteral("), "))
+            + QStringLiteral("n AS MATERIALIZED (SELECT nextval(pg_get_serial_sequence('finsyinfo', 'syrecnum'))::integer AS id,"
+                             " dbo.fn_GetDanCode(getdate(), :kind) AS no")
+            + (holds.isEmpty() ? QString() : QStringLiteral(" FROM h WHERE ") + present.join(QLatin1String(" AND ")))
+            + QStringLiteral(")"
+                             " INSERT INTO FinSyInfo (SyRecnum, DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, CustomID,"
+                             " UserName, ClientID, DepartID, SyMan, InputMan, SyDate, Notes, SumMoneys, CashID, CashMoney,"
+                             " BankID, BankMoney, BankID2, BankMoney2, BankID3, BankMoney3, HYMoney, DJQCodeList, DJQMoney,"
+                             " OnthName, OnthMoney, ComeNote) SELECT id,"
+                             " CASE WHEN btrim(coalesce(no, '')) = '' THEN id::text ELSE no END,"
+                             " :inout, :type, :fix, :car, :member, :memberid, :user,"
+                             " :client, :depart, :syman, :op, coalesce(:date, date_trunc('minute', getdate())), :notes,"
+                             " :sum, :cash, :cashm, :bank, :bankm, :bank2, :bankm2, :bank3, :bankm3, :hy, :codes, :djq,"
+                             " :oname, :omoney, :come FROM n RETURNING SyRecnum, DanJucode"),
         p);
-    if (!saved.next()) throw std::logic_error("an INSERT … RETURNING gave no row");
+    if (!saved.next()) {
+        if (!holds.isEmpty())
+            if (StepResult r = missing(); !r) return r;
+        throw std::logic_error("an INSERT … RETURNING gave no row");
+    }
     s.SyRecnum = saved.value(0).toInt();
     s.DanJucode = saved.value(1).toString();
     s.total = row.SumMoneys.value_or(Currency());

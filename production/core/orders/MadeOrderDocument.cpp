@@ -31,7 +31,7 @@ std::optional<Currency> moneyOf(const DataSet& ds, const QString& field)
 // a date before 1901-01-02 counts as none
 QDateTime shownDate(const QDateTime& d) { return d.isValid() && d.date() >= QDate(1901, 1, 2) ? d : QDateTime(); }
 
-QString p(const char* name, int i) { return QStringLiteral(":%1%2").arg(QLatin1String(name)).arg(i); }
+QString p(const char* name, int i) { return SqlParams::numbered(name, i); }
 
 const stock::LineTable kMaterialLineTable{QStringLiteral("MadeInfo_Stuff"), QStringLiteral("ScRecNum"), QStringLiteral("RecNum")};
 const stock::LineTable kPlanLineTable{QStringLiteral("OrderInOutDetail"), QStringLiteral("OrderRecnum"), QStringLiteral("MXRecNum")};

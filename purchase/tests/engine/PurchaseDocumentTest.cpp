@@ -112,6 +112,12 @@ TEST_F(PurchaseDocumentTest, SaveChecksAndWritesTheReceipt)
                     {{QStringLiteral(":r"), r}}),
               1);
     EXPECT_EQ(logged(u("采购入库单号：") + d->header().InOutNo, u("采购入库单")), 1);
+    // money paid against a saved receipt (another workstation's payment) stops a second save
+    {
+        const int r2 = savedReceipt("3", "2");
+        sql(QStringLiteral("UPDATE StoreGoodsInOut SET SYmoneys = 1 WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), r2}});
+        EXPECT_EQ(loaded(r2)->save().message(), purchasetext::PaidNoChange);
+    }
     // receiving stock is counted by the database once approved
     param(SysParam::PrintSeparateFromApproval, 0);
     expectDone(d->print());
