@@ -221,6 +221,14 @@ struct Connection::Statement {
     std::vector<int> lengths;
     std::vector<int> formats;
 
+    void reserve(size_t n)
+    {
+        types.reserve(n);
+        data.reserve(n);
+        values.reserve(n);
+        lengths.reserve(n);
+        formats.reserve(n);
+    }
     int add(const Encoded& e)
     {
         types.push_back(e.oid);
@@ -246,6 +254,7 @@ namespace {
 // NULL. Read once per text and thread: steps send the same texts again and again.
 struct TextTemplate {
     std::vector<QByteArray> text;   // one more than the placeholders
+    qsizetype length = 0;           // of all the text
     struct Placeholder {
         QString name;
         QString written;            // as the text wrote it, for the message of a missing value
@@ -367,6 +376,7 @@ std::shared_ptr<const TextTemplate> readTemplate(const QString& sql)
         }
     }
     t->text.push_back(out.toUtf8());
+    for (const QByteArray& part : t->text) t->length += part.size();
     return t;
 }
 
@@ -396,14 +406,14 @@ void Connection::translate(const QString& sql, const SqlParams& params, Statemen
     const TextTemplate& t = templateOf(sql);
     const auto& items = params.items();
     // the value of a name: the last one given under it
-    std::vector<QString> names(size_t(items.size()));
+    std::vector<QStringView> names(size_t(items.size()));
     for (qsizetype i = 0; i < items.size(); ++i) {
         const QString& n = items[i].first;
-        names[size_t(i)] = (n.startsWith(QLatin1Char(':')) ? n.mid(1) : n).toLower();
+        names[size_t(i)] = n.startsWith(QLatin1Char(':')) ? QStringView(n).mid(1) : QStringView(n);
     }
     auto itemOf = [&names](const QString& name) {
         for (size_t i = names.size(); i-- > 0;)
-            if (names[i] == name) return int(i);
+            if (names[i].size() == name.size() && names[i].compare(name, Qt::CaseInsensitive) == 0) return int(i);
         return -1;
     };
     struct Slot {
@@ -411,8 +421,9 @@ void Connection::translate(const QString& sql, const SqlParams& params, Statemen
         int number = 0, probe = 0;
     };
     std::vector<Slot> values(size_t(items.size()));
+    st.reserve(size_t(items.size()));
     QByteArray out = t.text[0];
-    out.reserve(qsizetype(t.text.size()) * 24 + t.text[0].size());
+    out.reserve(t.length + qsizetype(t.placeholders.size()) * 4);
     for (size_t k = 0; k < t.placeholders.size(); ++k) {
         const TextTemplate::Placeholder& ph = t.placeholders[k];
         const int item = itemOf(ph.name);

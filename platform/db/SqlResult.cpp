@@ -52,9 +52,10 @@ QString SqlResult::columnName(int col) const
 
 int SqlResult::columnIndex(const QString& name) const
 {
+    // compared where they stand: a step looks up a dozen names in a result of twenty columns
     const int n = columnCount();
     for (int c = 0; c < n; ++c)
-        if (columnName(c).compare(name, Qt::CaseInsensitive) == 0) return c;
+        if (QAnyStringView::compare(QUtf8StringView(PQfname(res_.get(), c)), name, Qt::CaseInsensitive) == 0) return c;
     return -1;
 }
 

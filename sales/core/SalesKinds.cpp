@@ -228,30 +228,23 @@ std::optional<ComputedLineColumns> SalesOutKind::computedLineColumns(StepContext
 
     ComputedLineColumns c;
     c.columns = {QStringLiteral("TcMoney"), QStringLiteral("TcMoney2")};
-    QStringList values;
-    for (int row = 0; row < n; ++row) {
-        Currency price = Currency::fromVariant(l.value(row, QStringLiteral("SalePrice")));
-        // with 3 each salesman's rate applies to the price, or to half of it when there are two
-        if (mode == 3 && both) price = price / Currency::fromInt(2);
-        const QString g = QStringLiteral(":kg%1").arg(row), p = QStringLiteral(":kp%1").arg(row);
-        values << QStringLiteral("(%1, %2::integer, %3::numeric)").arg(row).arg(g, p);
-        c.params.add(g, l.value(row, QStringLiteral("GoodsCode")).toInt()).add(p, price.toVariant());
-    }
-    const QString lines = QStringLiteral(" FROM (VALUES ") + values.join(QLatin1String(", ")) + QStringLiteral(") v(n, g, p)");
+    // with 3 each salesman's rate applies to the price, or to half of it when there are two
+    // (to four places, as the program keeps money)
+    const QString price = mode == 3 && both ? QStringLiteral("round(x.SalePrice / 2, 4)") : QStringLiteral("x.SalePrice");
     if (mode == 3) {
         // each salesman's own rate; none for a salesman not named
-        auto rate = [&c](const QString& man, const char* name) {
+        auto rate = [&c, &price](const QString& man, const char* name) {
             if (man.isEmpty()) return QStringLiteral("0");
             c.params.add(QLatin1String(name), man);
-            return QStringLiteral("round(coalesce((SELECT ywtc FROM DepartPeson WHERE C_code = %1 LIMIT 1), 0) * 0.01 * v.p, 4)")
-                .arg(QLatin1String(name));
+            return QStringLiteral("round(coalesce((SELECT ywtc FROM DepartPeson WHERE C_code = %1 LIMIT 1), 0) * 0.01 * %2, 4)")
+                .arg(QLatin1String(name), price);
         };
         const QString tc = rate(first, ":ka"), tc2 = rate(second, ":kb");
-        c.rows = QStringLiteral("SELECT v.n, %1 AS TcMoney, %2 AS TcMoney2").arg(tc, tc2) + lines;
+        c.rows = QStringLiteral("SELECT %1 AS TcMoney, %2 AS TcMoney2").arg(tc, tc2);
         return c;
     }
     if (first.isEmpty() && second.isEmpty()) {
-        c.rows = QStringLiteral("SELECT v.n, 0 AS TcMoney, 0 AS TcMoney2") + lines;
+        c.rows = QStringLiteral("SELECT 0 AS TcMoney, 0 AS TcMoney2");
         return c;
     }
     // the routine's commission (to four places, as the program keeps money), split evenly
@@ -261,10 +254,10 @@ std::optional<ComputedLineColumns> SalesOutKind::computedLineColumns(StepContext
     if (both) tc = tc2 = QStringLiteral("round(t.v / 2, 4)");
     else if (!first.isEmpty()) tc = QStringLiteral("t.v");
     else tc2 = QStringLiteral("t.v");
-    c.rows = QStringLiteral("SELECT v.n, %1 AS TcMoney, %2 AS TcMoney2").arg(tc, tc2) + lines
+    c.rows = QStringLiteral("SELECT %1 AS TcMoney, %2 AS TcMoney2").arg(tc, tc2)
              // OFFSET 0 keeps the routine a step of its own: called once a line, though both
              // salesmen's columns name its value
-             + QStringLiteral(" CROSS JOIN LATERAL (SELECT round(dbo.fn_GetSellTcMoney(:kc, v.g, v.p, :km), 4) AS v OFFSET 0) t");
+             + QStringLiteral(" FROM (SELECT round(dbo.fn_GetSellTcMoney(:kc, x.GoodsCode, %1, :km), 4) AS v OFFSET 0) t").arg(price);
     return c;
 }
 

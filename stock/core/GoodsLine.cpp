@@ -225,8 +225,8 @@ QVector<int> writeLines(Connection& db, const LineTable& table, int document, co
         // the values that follow take each column's type from it, as they would in a VALUES of
         // the insert itself. The cost is one call for all lines (a SQL function called from six
         // places of one statement is planned six times at every execution). The computed
-        // columns' sub-select runs once for all lines and is joined to them by place (a line it
-        // has no row for is written all the same, those columns empty).
+        // columns' sub-select runs for each line, reading its values (a line it gives no row
+        // for is written all the same, those columns empty).
         if (computed)
             for (const auto& [name, value] : computed->params.items()) params.add(name, value);
         QStringList typed{QStringLiteral("-1")};
@@ -245,7 +245,7 @@ QVector<int> writeLines(Connection& db, const LineTable& table, int document, co
         sql = QStringLiteral("INSERT INTO ") + table.table + QStringLiteral(" (") + cols.join(QLatin1String(", "))
               + QStringLiteral(") SELECT ") + select.join(QLatin1String(", ")) + QStringLiteral(" FROM (VALUES ")
               + values.join(QLatin1String(", ")) + QStringLiteral(") x(n, ") + own.join(QLatin1String(", ")) + QLatin1Char(')')
-              + (computed ? QStringLiteral(" LEFT JOIN (") + computed->rows + QStringLiteral(") k ON k.n = x.n") : QString())
+              + (computed ? QStringLiteral(" LEFT JOIN LATERAL (") + computed->rows + QStringLiteral(") k ON true") : QString())
               + QStringLiteral(" WHERE x.n >= 0 ORDER BY x.n");
     }
     if (!keys) {

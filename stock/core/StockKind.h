@@ -46,9 +46,10 @@ struct LineValues {
 };
 
 // Columns of the lines that their writing statement works out itself (a sales line's
-// commissions from the server's routine): rows, a sub-select of one row per line, gives the
-// line's place n (0-based) and the columns named; the lines' statement joins it to the lines
-// by n. The values it names are bound in params, under names of its own (":k…").
+// commissions from the server's routine): rows, a sub-select of at most one row, gives the
+// columns named for the line x it is joined to (LATERAL: it reads the line's values as
+// x.GoodsCode, x.SalePrice, …). The values it names are bound in params, under names of its
+// own (":k…").
 struct ComputedLineColumns {
     QStringList columns;
     QString rows;
