@@ -316,7 +316,8 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
         hp.add(QStringLiteral(":a%1").arg(i), accounts[i].a.accountId);
         hp.add(QStringLiteral(":k%1").arg(i), accounts[i].kind);
     }
-    if (!person.isEmpty()) {
+    // (the administrator's account is the one operator without a staff row: it keeps nothing)
+    if (!person.isEmpty() && !IsAdminAccount(person)) {
         holds << QStringLiteral("(SELECT 1 FROM %1 WHERE %2 = :person FOR KEY SHARE) AS hp").arg(KeptRow::staff().table, KeptRow::staff().idColumn);
         present << QStringLiteral("hp IS NOT NULL");
         hp.add(QStringLiteral(":person"), person);
@@ -331,7 +332,7 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
             if (now.isNull(at++)) return StepResult::refuse(acc.missing, QLatin1String(acc.box));
         }
         // a person gone: the refusal as every save that keeps a person words it
-        if (!person.isEmpty() && now.isNull(at))
+        if (!person.isEmpty() && !IsAdminAccount(person) && now.isNull(at))
             if (StepResult kept = keepRowByCode(db, KeptRow::staff(), person,
                                                 row.SyManCaption.trimmed().isEmpty() ? QStringLiteral("经手人") : row.SyManCaption.trimmed(),
                                                 row.SyManText, QStringLiteral("InputMan"));

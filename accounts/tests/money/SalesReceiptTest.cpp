@@ -314,6 +314,11 @@ TEST_F(SalesReceiptTest, AReceiptWhoseFollowUpsFailLeavesNothing)
     wrong.Cash.accountId = BankAccount;
     EXPECT_EQ(saveReceipt(wrong).message(), moneytext::NoCashAccount);
     nothingWritten();
+    // a person no longer on the staff list
+    MoneyRow gone = r;
+    gone.SyMan = QStringLiteral("0999");
+    EXPECT_EQ(saveReceipt(gone).message(), u("经手人“0999”已不存在，请重新选择经手人！"));
+    nothingWritten();
 
     // the database refuses the ledger row: the save fails whole, inside a caller's
     // transaction too, which stays usable and keeps its own work
