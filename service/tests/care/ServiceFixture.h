@@ -5,6 +5,7 @@
 
 #include "ShellFixture.h"
 
+#include "Complaints.h"
 #include "Seeds.h"
 #include "ServiceForms.h"
 #include "ShellServices.h"
@@ -54,6 +55,16 @@ protected:
                        {QStringLiteral(":d"), shop},
                        {QStringLiteral(":m"), memberId > 0 ? QVariant(memberId) : QVariant(QMetaType::fromType<int>())}})
             .toInt();
+    }
+    // A customer's complaint of a late delivery against the driver S02, as the editor fills it.
+    static service::ComplaintInput lateDelivery()
+    {
+        service::ComplaintInput in;
+        in.TsMan = QStringLiteral("赵先生");
+        in.TsTel = QStringLiteral("13711112222");
+        in.TsNote = QStringLiteral("送货晚了");
+        in.BToushuMan = QStringLiteral("S02");
+        return in;
     }
     int notVisited() { return count(QStringLiteral("SELECT coalesce(sum(Cnt), 0) FROM ReminderNotVisited")); }
     int sms(const QString& phone, const QString& text, const QVariant& kind = QVariant(), const QString& at = QString(),

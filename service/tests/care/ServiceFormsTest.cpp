@@ -320,11 +320,7 @@ TEST_F(ServiceTest, TheComplaintListAddsHandlesAndPrintsThroughTheEditor)
 TEST_F(ServiceTest, AChangedComplaintKeepsTheMakerTheStaffListDoesNotHold)
 {
     loginAdmin();
-    ComplaintInput in;
-    in.TsMan = QStringLiteral("赵先生");
-    in.TsTel = QStringLiteral("13711112222");
-    in.TsNote = QStringLiteral("送货晚了");
-    in.BToushuMan = QStringLiteral("S02");
+    ComplaintInput in = lateDelivery();
     const Result<SavedComplaint> saved = saveComplaint(workstation(), in);
     ASSERT_TRUE(saved.ok());
     const int key = (*saved).TsRecnum;
@@ -349,11 +345,7 @@ TEST_F(ServiceTest, TheComplaintSheetPrintsFromTheListAndCountsEachPrint)
     const QString file = ReportFileName(QStringLiteral("投诉处理单"));
     QFile::remove(QDir(ReportFolder()).filePath(file));
     ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(BRIXEL_REPORT_SOURCE)).filePath(file), QDir(ReportFolder()).filePath(file)));
-    ComplaintInput in;
-    in.TsMan = QStringLiteral("赵先生");
-    in.TsTel = QStringLiteral("13711112222");
-    in.TsNote = QStringLiteral("送货晚了");
-    in.BToushuMan = QStringLiteral("S02");
+    ComplaintInput in = lateDelivery();
     in.ChuliMan = QStringLiteral("S01");
     in.ChuliFangan = 0;
     ASSERT_TRUE(saveComplaint(workstation(), in).ok());

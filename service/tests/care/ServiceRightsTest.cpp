@@ -48,11 +48,7 @@ protected:
 TEST_F(ServiceRightsTest, EveryStepRefusesAnOperatorWithoutItsRight)
 {
     loginAdmin();
-    ComplaintInput in;
-    in.TsMan = QStringLiteral("赵先生");
-    in.TsTel = QStringLiteral("13711112222");
-    in.TsNote = QStringLiteral("送货晚了");
-    in.BToushuMan = QStringLiteral("S02");
+    ComplaintInput in = lateDelivery();
     const int complaint = saveComplaint(workstation(), in).value().TsRecnum;
     ComplaintInput handle = in;
     handle.mode = ComplaintMode::Handle;

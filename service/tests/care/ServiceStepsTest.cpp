@@ -90,10 +90,8 @@ TEST_F(ServiceTest, ASalesVisitMarksTheSaleWithItsOwnBitAndKeepsTheReminderCount
 TEST_F(ServiceTest, AComplaintIsNumberedInsideItsSaveAndFrozenOnceHandled)
 {
     loginAdmin();
-    ComplaintInput in;
-    in.TsMan = QStringLiteral("赵先生");
-    in.TsTel = QStringLiteral("13711112222");
-    in.TsNote = QStringLiteral("送货晚了");
+    ComplaintInput in = lateDelivery();
+    in.BToushuMan.clear();
     EXPECT_EQ(saveComplaint(workstation(), in).message(), QStringLiteral("被投诉人不能为空!"));
     in.BToushuMan = QStringLiteral("S02");
     in.ChuliMan = QStringLiteral("S01");
