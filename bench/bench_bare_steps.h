@@ -105,8 +105,8 @@ inline QString bareStock(Connection& db, int store, const QList<int>& goods)
         .toString();
 }
 
-// The stock of the goods before the engine's document (before), after it (between) and after
-// the bare SQL's (after): both moved the same, and the held quantities are back where they
+// The stock of the goods before a round (before), after its first document (between) and
+// after its second (after): both moved the same, and the held quantities are back where they
 // were. Empty when so, else what the three were.
 inline QString bareStockDifferences(const QString& before, const QString& between, const QString& after)
 {
@@ -117,7 +117,7 @@ inline QString bareStockDifferences(const QString& before, const QString& betwee
         same = part(b[i], 1) == part(m[i], 1) && part(m[i], 1) == part(a[i], 1)
                && part(b[i], 0) - part(m[i], 0) == part(m[i], 0) - part(a[i], 0);
     }
-    return same ? QString() : QStringLiteral("stock/held before %1, after the engine %2, after the bare SQL %3").arg(before, between, after);
+    return same ? QString() : QStringLiteral("stock/held before %1, after the first document %2, after the second %3").arg(before, between, after);
 }
 
 // Print: the marks where the row is still as shown (unprinted, its print count and change
@@ -215,13 +215,11 @@ struct BareTimes {
 };
 
 // One document's save, print and approval in bare SQL, each its own transaction timed into
-// times; the header and lines statements as for bareWrite, partner as ":c". Then what it wrote
-// against the engine's document engineRec and the stock before the engine's document
-// (before): the differences, empty when the rows are the same. Throws on a failed statement.
-inline QString bareCycleDifferences(Connection& db, const BareKind& k, int store, const QList<int>& goods, int partner, const QString& header,
-                         const QString& lines, int engineRec, const QString& before, BareTimes& times)
+// times; the header and lines statements as for bareWrite, partner as ":c". Returns the
+// document's record number. Throws on a failed statement.
+inline int bareSteps(Connection& db, const BareKind& k, int store, const QList<int>& goods, int partner, const QString& header,
+                     const QString& lines, BareTimes& times)
 {
-    const QString between = bareStock(db, store, goods);
     int recnum = 0;
     QString number;
     {
@@ -248,22 +246,36 @@ inline QString bareCycleDifferences(Connection& db, const BareKind& k, int store
         tx.commit();
         times.approve.push_back(t.ms());
     }
-    const QString d = bareDifferences(db, engineRec, recnum);
-    return d.isEmpty() ? bareStockDifferences(before, between, bareStock(db, store, goods)) : d;
+    return recnum;
 }
 
-// bareCycleDifferences as a benchmark's exit code: 0 when the bare SQL wrote what the engine
-// wrote, 4 (told) when not, 3 (told) when a statement failed.
-inline int bareCycle(Connection& db, const BareKind& k, int store, const QList<int>& goods, int partner, const QString& header,
-                     const QString& lines, int engineRec, const QString& before, BareTimes& times)
+// One round of a benchmark: the engine's document and the bare SQL's, taking turns at going
+// first (the engine in even rounds): the checks that end a round read far more than a step, and
+// whichever side came right after them would always start on caches they left. engine and
+// bare write their document, timing its steps, and return its record number (0: failed, and
+// told; bare may also throw). Then the two documents' rows are compared, and the stock they
+// moved. Returns 0, or the benchmark's exit code: 3 when a side failed, 4 when they differ.
+template <class Engine, class Bare>
+int benchRound(Connection& db, int round, int store, const QList<int>& goods, Engine engine, Bare bare)
 {
-    try {
-        const QString d = bareCycleDifferences(db, k, store, goods, partner, header, lines, engineRec, before, times);
-        if (d.isEmpty()) return 0;
-        std::fprintf(stderr, "the engine and the bare SQL wrote different rows:\n%s\n", qPrintable(d));
-        return 4;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bare SQL: %s\n", e.what());
-        return 3;
-    }
+    auto bareSide = [&]() -> int {
+        try {
+            return bare();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "bare SQL: %s\n", e.what());
+            return 0;
+        }
+    };
+    const bool engineFirst = round % 2 == 0;
+    const QString before = bareStock(db, store, goods);
+    const int first = engineFirst ? engine() : bareSide();
+    if (first <= 0) return 3;
+    const QString between = bareStock(db, store, goods);
+    const int second = engineFirst ? bareSide() : engine();
+    if (second <= 0) return 3;
+    QString d = bareDifferences(db, engineFirst ? first : second, engineFirst ? second : first);
+    if (d.isEmpty()) d = bareStockDifferences(before, between, bareStock(db, store, goods));
+    if (d.isEmpty()) return 0;
+    std::fprintf(stderr, "the engine and the bare SQL wrote different rows:\n%s\n", qPrintable(d));
+    return 4;
 }

@@ -83,27 +83,14 @@ int main(int argc, char** argv)
 
     std::vector<double> times[2][4];   // [engine, bare][step]
     for (int round = 0; round < rounds; ++round) {
-        QString why;
-        const QString before = bareStock(db, sale.store, sale.goods);
-        const int engine = engineSale(env, sale, [&](BareStep step, double ms) { times[0][int(step)].push_back(ms); }, &why);
-        if (!engine) {
-            std::fprintf(stderr, "%s\n", qPrintable(why));
-            return 3;
-        }
-        const QString between = bareStock(db, sale.store, sale.goods);
-        int bare = 0;
-        try {
-            bare = bareSale(db, sale, [&](BareStep step, double ms) { times[1][int(step)].push_back(ms); });
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "bare SQL: %s\n", e.what());
-            return 3;
-        }
-        QString d = bareDifferences(db, engine, bare);
-        if (d.isEmpty()) d = bareStockDifferences(before, between, bareStock(db, sale.store, sale.goods));
-        if (!d.isEmpty()) {
-            std::fprintf(stderr, "the engine and the bare SQL wrote different rows:\n%s\n", qPrintable(d));
-            return 4;
-        }
+        auto engine = [&] {
+            QString why;
+            const int recnum = engineSale(env, sale, [&](BareStep step, double ms) { times[0][int(step)].push_back(ms); }, &why);
+            if (!recnum) std::fprintf(stderr, "%s\n", qPrintable(why));
+            return recnum;
+        };
+        auto bare = [&] { return bareSale(db, sale, [&](BareStep step, double ms) { times[1][int(step)].push_back(ms); }); };
+        if (const int failed = benchRound(db, round, sale.store, sale.goods, engine, bare); failed != 0) return failed;
     }
     std::printf("6-line sales outbound document, two salesmen, received in cash (medians of %d):\n", rounds);
     row("save", times[0][0], times[1][0]);

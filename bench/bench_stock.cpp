@@ -87,49 +87,46 @@ int main(int argc, char** argv)
     BareTimes bare;
     const BareKind kind{QStringLiteral("5001"), QStringLiteral("其他出库单"), QStringLiteral("其他出库单号："), QStringLiteral("其他出库货款"), 1, 10,
                         true};
+    QList<int> codes;
+    for (const Goods& g : goods) codes << g.code;
+    const QString header = QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, InOutDate, StoreID, ClientID, SellMan, ZDMan,"
+                                          " UserName, UserTele, UserAddress, Note, DJMoneys) VALUES (dbo.fn_GetDanCode(getdate(), 10), 1, 1,"
+                                          " localtimestamp, :s, :c, :u, :u, '', '', '', 'bench', 75) RETURNING InOutRecnum, InOutNo");
+    const QString lines = QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice, CBPrice, Notes)"
+                                         " SELECT :r, v.g, '成品', 1, 12.5, dbo.fn_StoreNumber_CB(:s, v.g, '成品', 1), '' FROM (VALUES ")
+        + sqlList(int(codes.size()), "(%1, :g%1::integer)") + QStringLiteral(") v(n, g) ORDER BY v.n");
     for (int round = 0; round < rounds; ++round) {
-        // ---- the engine
-        QList<int> codes;
-        for (const Goods& g : goods) codes << g.code;
-        const QString before = bareStock(db, store, codes);
-        StockDocument doc(OtherStockOutKind::instance(), env);
-        doc.startNew();
-        doc.header().StoreID = store;
-        doc.header().ClientID = client;
-        doc.header().SellMan = QStringLiteral("5001");
-        doc.header().Note = QStringLiteral("bench");
-        for (const Goods& g : goods)
-            if (!doc.putLine({g.self, QStringLiteral("成品"), QStringLiteral("1"), QStringLiteral("12.5"), QString(), {}})) return 3;
-        {
-            Timer t;
-            const StepResult r = doc.save();
-            saveE.push_back(t.ms());
-            if (!r) { std::fprintf(stderr, "save: %s\n", qPrintable(r.message())); return 3; }
-        }
-        {
-            Timer t;
-            const StepResult r = doc.print();
-            printE.push_back(t.ms());
-            if (!r) { std::fprintf(stderr, "print: %s\n", qPrintable(r.message())); return 3; }
-        }
-        {
-            Timer t;
-            const StepResult r = doc.approve();
-            approveE.push_back(t.ms());
-            if (!r) { std::fprintf(stderr, "approve: %s\n", qPrintable(r.message())); return 3; }
-        }
-
-        // ---- the same work in bare SQL
-        const int failed = bareCycle(
-            db, kind, store, codes, client,
-            QStringLiteral("INSERT INTO StoreGoodsInOut (InOutNo, InOutType, InOutFlags, InOutDate, StoreID, ClientID, SellMan, ZDMan,"
-                           " UserName, UserTele, UserAddress, Note, DJMoneys) VALUES (dbo.fn_GetDanCode(getdate(), 10), 1, 1,"
-                           " localtimestamp, :s, :c, :u, :u, '', '', '', 'bench', 75) RETURNING InOutRecnum, InOutNo"),
-            QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice, CBPrice, Notes)"
-                           " SELECT :r, v.g, '成品', 1, 12.5, dbo.fn_StoreNumber_CB(:s, v.g, '成品', 1), '' FROM (VALUES ")
-                + sqlList(int(codes.size()), "(%1, :g%1::integer)") + QStringLiteral(") v(n, g) ORDER BY v.n"),
-            doc.header().InOutRecnum, before, bare);
-        if (failed != 0) return failed;
+        auto engine = [&]() -> int {
+            StockDocument doc(OtherStockOutKind::instance(), env);
+            doc.startNew();
+            doc.header().StoreID = store;
+            doc.header().ClientID = client;
+            doc.header().SellMan = QStringLiteral("5001");
+            doc.header().Note = QStringLiteral("bench");
+            for (const Goods& g : goods)
+                if (!doc.putLine({g.self, QStringLiteral("成品"), QStringLiteral("1"), QStringLiteral("12.5"), QString(), {}})) return 0;
+            {
+                Timer t;
+                const StepResult r = doc.save();
+                saveE.push_back(t.ms());
+                if (!r) { std::fprintf(stderr, "save: %s\n", qPrintable(r.message())); return 0; }
+            }
+            {
+                Timer t;
+                const StepResult r = doc.print();
+                printE.push_back(t.ms());
+                if (!r) { std::fprintf(stderr, "print: %s\n", qPrintable(r.message())); return 0; }
+            }
+            {
+                Timer t;
+                const StepResult r = doc.approve();
+                approveE.push_back(t.ms());
+                if (!r) { std::fprintf(stderr, "approve: %s\n", qPrintable(r.message())); return 0; }
+            }
+            return doc.header().InOutRecnum;
+        };
+        auto bareSide = [&] { return bareSteps(db, kind, store, codes, client, header, lines, bare); };
+        if (const int failed = benchRound(db, round, store, codes, engine, bareSide); failed != 0) return failed;
     }
     std::printf("6-line other stock-out document (medians of %d):\n", rounds);
     row("save", saveE, bare.save);

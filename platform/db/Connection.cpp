@@ -261,6 +261,16 @@ struct TextTemplate {
         bool aloneBeforeNullTest = false;
     };
     std::vector<Placeholder> placeholders;
+    bool anyNullTest = false;       // a placeholder stands alone before a null test
+    // The last rendering for one list of value names (the same step sends the same names in
+    // the same order): for each placeholder the value it takes, and the text with $n. Only
+    // where no placeholder stands before a null test (there the text depends on the values).
+    struct Rendering {
+        std::vector<QString> names;
+        std::vector<int> itemOf;
+        QByteArray text;
+    };
+    mutable std::optional<Rendering> last;
 };
 
 std::shared_ptr<const TextTemplate> readTemplate(const QString& sql)
@@ -377,6 +387,7 @@ std::shared_ptr<const TextTemplate> readTemplate(const QString& sql)
     }
     t->text.push_back(out.toUtf8());
     for (const QByteArray& part : t->text) t->length += part.size();
+    for (const TextTemplate::Placeholder& ph : t->placeholders) t->anyNullTest = t->anyNullTest || ph.aloneBeforeNullTest;
     return t;
 }
 
@@ -405,6 +416,30 @@ void Connection::translate(const QString& sql, const SqlParams& params, Statemen
     }
     const TextTemplate& t = templateOf(sql);
     const auto& items = params.items();
+    st.reserve(size_t(items.size()));
+    std::vector<std::optional<Encoded>> encoded(size_t(items.size()));
+    auto encodedOf = [&](int item, const TextTemplate::Placeholder& ph) -> const Encoded& {
+        std::optional<Encoded>& e = encoded[size_t(item)];
+        if (!e) e = encode(items[item].second, ph.written, sql);
+        return *e;
+    };
+
+    // the same names as the last time: the same values in the same places
+    if (t.last && t.last->names.size() == size_t(items.size())) {
+        bool same = true;
+        for (qsizetype i = 0; same && i < items.size(); ++i) same = t.last->names[size_t(i)] == items[i].first;
+        if (same) {
+            std::vector<int> number(size_t(items.size()), 0);
+            for (size_t k = 0; k < t.placeholders.size(); ++k) {
+                const int item = t.last->itemOf[k];
+                if (!number[size_t(item)]) number[size_t(item)] = st.add(encodedOf(item, t.placeholders[k]));
+            }
+            st.text = t.last->text;
+            st.finish();
+            return;
+        }
+    }
+
     // the value of a name: the last one given under it
     std::vector<QStringView> names(size_t(items.size()));
     for (qsizetype i = 0; i < items.size(); ++i) {
@@ -417,30 +452,30 @@ void Connection::translate(const QString& sql, const SqlParams& params, Statemen
         return -1;
     };
     struct Slot {
-        std::optional<Encoded> encoded;
         int number = 0, probe = 0;
     };
     std::vector<Slot> values(size_t(items.size()));
-    st.reserve(size_t(items.size()));
+    std::vector<int> placeOf(t.placeholders.size());
     QByteArray out = t.text[0];
     out.reserve(t.length + qsizetype(t.placeholders.size()) * 4);
     for (size_t k = 0; k < t.placeholders.size(); ++k) {
         const TextTemplate::Placeholder& ph = t.placeholders[k];
         const int item = itemOf(ph.name);
         if (item < 0) throw DbError(DbError::Statement, QStringLiteral("no value for parameter :") + ph.written, QString(), sql);
+        placeOf[k] = item;
         Slot& slot = values[size_t(item)];
-        if (!slot.encoded) slot.encoded = encode(items[item].second, ph.written, sql);
+        const Encoded& e = encodedOf(item, ph);
         int pos;
-        if (slot.encoded->oid == UnknownOid && ph.aloneBeforeNullTest) {
+        if (e.oid == UnknownOid && ph.aloneBeforeNullTest) {
             if (!slot.probe) {
-                Encoded e;
-                e.oid = TextOid;
-                e.null = slot.encoded->null;
-                slot.probe = st.add(e);
+                Encoded probe;
+                probe.oid = TextOid;
+                probe.null = e.null;
+                slot.probe = st.add(probe);
             }
             pos = slot.probe;
         } else {
-            if (!slot.number) slot.number = st.add(*slot.encoded);
+            if (!slot.number) slot.number = st.add(e);
             pos = slot.number;
         }
         out += '$';
@@ -449,6 +484,14 @@ void Connection::translate(const QString& sql, const SqlParams& params, Statemen
     }
     st.text = out;
     st.finish();
+    if (!t.anyNullTest) {
+        TextTemplate::Rendering r;
+        r.names.reserve(size_t(items.size()));
+        for (const auto& item : items) r.names.push_back(item.first);
+        r.itemOf = std::move(placeOf);
+        r.text = st.text;
+        t.last = std::move(r);
+    }
 }
 
 Connection::Connection(QString name) : name_(std::move(name)) {}

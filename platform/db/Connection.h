@@ -74,7 +74,19 @@ public:
     // The name of the i-th of a list of values: numbered("g", 3) is ":g3".
     static QString numbered(const char* name, int i)
     {
-        return QLatin1Char(':') + QLatin1String(name) + QString::number(i);
+        // built in place: steps name their values by the dozen
+        char digits[12];
+        int n = 0;
+        unsigned v = i < 0 ? 0u - unsigned(i) : unsigned(i);
+        do digits[n++] = char('0' + v % 10); while ((v /= 10) != 0);
+        if (i < 0) digits[n++] = '-';
+        const QLatin1StringView stem(name);
+        QString s(1 + stem.size() + n, Qt::Uninitialized);
+        QChar* out = s.data();
+        *out++ = QLatin1Char(':');
+        for (const char c : stem) *out++ = QLatin1Char(c);
+        while (n > 0) *out++ = QLatin1Char(digits[--n]);
+        return s;
     }
     const QVector<std::pair<QString, QVariant>>& items() const { return items_; }
 

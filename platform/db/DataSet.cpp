@@ -144,15 +144,13 @@ void DataSet::open(const QString& sql, const SqlParams& params)
     columns_ = std::move(columns);
     nrows_ = n;
     ncols_ = int(fields_.size());
-    index_.clear();
-    for (int i = 0; i < fields_.size(); ++i) index_.insert(fields_[i].name.toLower(), i);
     for (const FieldDef& f : calc) {
         columns_.emplace_back(f.type);
         columns_.back().appendNulls(nrows_);
         fields_ << f;
-        index_.insert(f.name.toLower(), ncols_);
         ++ncols_;
     }
+    reindex();
     dirty_.clear();
     inserted_.clear();
     deleted_.clear();
@@ -198,8 +196,7 @@ void DataSet::createFields(const QVector<FieldDef>& fields)
     beginResetModel();
     fields_ = fields;
     ncols_ = int(fields_.size());
-    index_.clear();
-    for (int i = 0; i < fields_.size(); ++i) index_.insert(fields_[i].name.toLower(), i);
+    reindex();
     columns_.clear();
     for (const FieldDef& f : fields_) columns_.emplace_back(f.type);
     nrows_ = 0;
@@ -221,13 +218,25 @@ void DataSet::addCalculatedField(const QString& name, FieldType type)
     f.type = type;
     f.calculated = true;
     fields_ << f;
-    index_.insert(name.toLower(), ncols_);
     ++ncols_;
+    reindex();
     endResetModel();
+}
+
+void DataSet::reindex()
+{
+    // of columns named alike but for case, the later one is found
+    index_.clear();
+    exact_.clear();
+    for (int i = 0; i < fields_.size(); ++i) index_.insert(fields_[i].name.toLower(), i);
+    for (int i = 0; i < fields_.size(); ++i)
+        if (index_.value(fields_[i].name.toLower()) == i) exact_.insert(fields_[i].name, i);
 }
 
 int DataSet::fieldIndex(const QString& name) const
 {
+    // a name as the columns spell it (the usual case), else without regard to case
+    if (const auto it = exact_.constFind(name); it != exact_.constEnd()) return *it;
     return index_.value(name.toLower(), -1);
 }
 

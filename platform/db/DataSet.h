@@ -178,6 +178,7 @@ private:
     void setCell(int phys, int col, const QVariant& v) { columns_[size_t(col)].setValue(phys, v); }
     QVector<QVariant> rowValues(int phys) const;
     void appendEmptyRow();
+    void reindex();                  // index_ and exact_ from fields_
     void removePhysicalRow(int phys);
     int physicalCurrent() const { return cur_ >= 0 && cur_ < order_.size() ? order_[cur_] : -1; }
     void writeRow(int phys, bool insert);
@@ -186,6 +187,7 @@ private:
     Connection* conn_ = nullptr;
     QVector<FieldDef> fields_;
     QHash<QString, int> index_;      // lower-case name -> column
+    QHash<QString, int> exact_;      // the column's own name -> column
     int ncols_ = 0;
     std::vector<DataColumn> columns_;   // one per field, physical rows
     int nrows_ = 0;

@@ -160,6 +160,24 @@ TEST_F(ConnectionTest, PlaceholdersAreFoundOnlyInCode)
         }
         EXPECT_EQ(got, c.expected) << c.sql << " gave " << got.toString().toStdString();
     }
+    // a text sent again takes its values by name, whatever the order, case or number of the
+    // names given this time (the last value given under a name counts)
+    const QString text = QStringLiteral("SELECT :a::int * 100 + :b::int * 10 + :a::int");
+    const auto a = QStringLiteral(":a"), b = QStringLiteral(":b");
+    const struct {
+        SqlParams params;
+        int expected;
+    } again[] = {
+        {{{a, 1}, {b, 2}}, 121},
+        {{{a, 3}, {b, 4}}, 343},
+        {{{b, 4}, {a, 3}}, 343},
+        {{{QStringLiteral(":A"), 5}, {b, 6}}, 565},
+        {{{a, 1}, {b, 2}, {a, 7}}, 727},
+        {{{a, 1}, {b, 2}, {QStringLiteral(":unused"), 9}}, 121},
+        {{{a, 3}, {b, 4}}, 343},
+    };
+    for (const auto& c : again) EXPECT_EQ(scalar(text, c.params).toInt(), c.expected);
+
     // one statement per call when values are bound
     EXPECT_THROW(db().run(QStringLiteral("SELECT :v; DELETE FROM t"), {{QStringLiteral(":v"), 1}}), DbError);
     try {

@@ -34,6 +34,16 @@ TEST_F(DataSetTest, ReadsFieldsCaseInsensitivelyWithExactMoney)
     ds.last();
     EXPECT_FALSE(ds.next());
     EXPECT_TRUE(ds.eof());
+    ds.addCalculatedField(QStringLiteral("LineMoney"), FieldType::Money);
+    EXPECT_EQ(ds.fieldIndex(QStringLiteral("LineMoney")), ds.fieldIndex(QStringLiteral("LINEMONEY")));
+    EXPECT_GT(ds.fieldIndex(QStringLiteral("linemoney")), 1);
+
+    // of two columns named alike but for case, the later one, however the name is spelt
+    DataSet alike;
+    alike.open(QStringLiteral("SELECT 1 AS \"a\", 2 AS \"A\", 3 AS \"b\""));
+    for (const char* name : {"a", "A"}) EXPECT_EQ(alike.value(QString::fromLatin1(name)).toInt(), 2) << name;
+    EXPECT_EQ(alike.fieldIndex(QStringLiteral("B")), 2);
+    EXPECT_EQ(alike.fieldIndex(QStringLiteral("c")), -1);
 }
 
 // A money cell typed into in a grid takes the figure typed or nothing: the cell keeps what it
