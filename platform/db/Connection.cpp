@@ -1383,14 +1383,17 @@ void Connection::appendedStatements(std::vector<Statement>& out, QStringList& sq
         for (qsizetype i = first; i < rows.size(); ++i) {
             if (written[i] || rows[i].table != rows[first].table || rows[i].columns != rows[first].columns) continue;
             written[i] = true;
-            QStringList names;
+            QString tuple(QLatin1Char('('));
             for (const QVariant& v : rows[i].values) {
-                names << QStringLiteral(":a%1").arg(n++);
-                p.add(names.last(), v);
+                const QString name = SqlParams::numbered("a", n++);
+                if (tuple.size() > 1) tuple += QLatin1String(", ");
+                tuple += name;
+                p.add(name, v);
             }
-            tuples << QLatin1Char('(') + names.join(QLatin1String(", ")) + QLatin1Char(')');
+            tuples << tuple + QLatin1Char(')');
         }
-        sqls << QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(rows[first].table, rows[first].columns) + tuples.join(QLatin1String(", "));
+        sqls << QLatin1String("INSERT INTO ") + rows[first].table + QLatin1String(" (") + rows[first].columns + QLatin1String(") VALUES ")
+                    + tuples.join(QLatin1String(", "));
         out.emplace_back();
         translate(sqls.last(), p, out.back());
     }

@@ -96,21 +96,18 @@ Result<SavedMoney> PurchasePayment::save(const PurchasePaymentInput& input) cons
     row.UserName.reset();
     const Workstation& e = env();
     MoneySaveSteps steps;
-    steps.document = [&row, &e](Connection&) -> Result<HeldDocument> {
-        // as its print and approval steps lock it, with the supplier it has now (a privileged
-        // edit may have moved it and its money to another since the dialog read it), what is
-        // open on it and its scope
-        std::optional<HeldDocument> held = HoldStockDocument(e, row.FixNum, purchaseTypes(), purchaseScope());
+    const DocumentSettlement settle =
+        SettleWithLedger(e, row, input.NextSkDate, int(SysParam::PurchasePaymentToLedger), ledgerkind::PurchasePayment, steps);
+    steps.document = [&row, &e, &settle](Connection&) -> Result<HeldDocument> {
+        // as its print and approval steps lock it, settled by the same statement, with the
+        // supplier it had under the lock (a privileged edit may have moved it and its money to
+        // another since the dialog read it), what was open on it and its scope
+        std::optional<HeldDocument> held = HoldStockDocument(e, row.FixNum, purchaseTypes(), purchaseScope(), &settle);
         if (!held) return StepResult::refuse(stocktext::NoDocument);
         held->member.reset();
         // its print mark read from the locked row
         if (held->inScope && !(held->flags & stockflag::Printed)) return StepResult::refuse(purchasetext::PaymentNotPrinted);
         return *held;
-    };
-    steps.followUps = [&row, &input, &e](Connection& db, const SavedMoney& s) {
-        SettleWithLedger(db, e, row, s, input.NextSkDate, purchaseTypes(), int(SysParam::PurchasePaymentToLedger),
-                         ledgerkind::PurchasePayment);
-        return StepResult::done();
     };
     return book_.save(row, profile(), steps);
 }

@@ -376,24 +376,30 @@ Result<SavedMoney> MoneyBook::save(const MoneyRow& row, const MoneyProfile& prof
     // series advanced in this transaction, given back when it rolls back), and a series that
     // yields nothing leaves the row's own record id as its number. Nothing is drawn when a
     // hold finds its row missing.
+    for (const auto& [name, value] : steps.withRowValues.items()) p.add(name, value);
     SavedMoney s;
-    SqlResult saved = db.run(
+    const QString numbered =
         (holds.isEmpty() ? QStringLiteral("WITH ")
                          : QStringLiteral("WITH h AS MATERIALIZED (SELECT ") + holds.join(QLatin1String(", ")) + QStringLiteral("), "))
-            + QStringLiteral("n AS MATERIALIZED (SELECT nextval(pg_get_serial_sequence('finsyinfo', 'syrecnum'))::integer AS id,"
-                             " dbo.fn_GetDanCode(getdate(), :kind) AS no")
-            + (holds.isEmpty() ? QString() : QStringLiteral(" FROM h WHERE ") + present.join(QLatin1String(" AND ")))
-            + QStringLiteral(")"
-                             " INSERT INTO FinSyInfo (SyRecnum, DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, CustomID,"
-                             " UserName, ClientID, DepartID, SyMan, InputMan, SyDate, Notes, SumMoneys, CashID, CashMoney,"
-                             " BankID, BankMoney, BankID2, BankMoney2, BankID3, BankMoney3, HYMoney, DJQCodeList, DJQMoney,"
-                             " OnthName, OnthMoney, ComeNote) SELECT id,"
-                             " CASE WHEN btrim(coalesce(no, '')) = '' THEN id::text ELSE no END,"
-                             " :inout, :type, :fix, :car, :member, :memberid, :user,"
-                             " :client, :depart, :syman, :op, coalesce(:date, date_trunc('minute', getdate())), :notes,"
-                             " :sum, :cash, :cashm, :bank, :bankm, :bank2, :bankm2, :bank3, :bankm3, :hy, :codes, :djq,"
-                             " :oname, :omoney, :come FROM n RETURNING SyRecnum, DanJucode"),
-        p);
+        + QStringLiteral("n AS MATERIALIZED (SELECT nextval(pg_get_serial_sequence('finsyinfo', 'syrecnum'))::integer AS id,"
+                         " dbo.fn_GetDanCode(getdate(), :kind) AS no")
+        + (holds.isEmpty() ? QString() : QStringLiteral(" FROM h WHERE ") + present.join(QLatin1String(" AND "))) + QLatin1Char(')');
+    const QString insert = QStringLiteral(
+        "INSERT INTO FinSyInfo (SyRecnum, DanJucode, SyInout, SyType, FixNum, CarCode, CustomCode, CustomID,"
+        " UserName, ClientID, DepartID, SyMan, InputMan, SyDate, Notes, SumMoneys, CashID, CashMoney,"
+        " BankID, BankMoney, BankID2, BankMoney2, BankID3, BankMoney3, HYMoney, DJQCodeList, DJQMoney,"
+        " OnthName, OnthMoney, ComeNote) SELECT id,"
+        " CASE WHEN btrim(coalesce(no, '')) = '' THEN id::text ELSE no END,"
+        " :inout, :type, :fix, :car, :member, :memberid, :user,"
+        " :client, :depart, :syman, :op, coalesce(:date, date_trunc('minute', getdate())), :notes,"
+        " :sum, :cash, :cashm, :bank, :bankm, :bank2, :bankm2, :bank3, :bankm3, :hy, :codes, :djq,"
+        " :oname, :omoney, :come FROM n RETURNING SyRecnum, DanJucode");
+    // the rows that go with it read it as m (a data-modifying WITH runs whether or not the
+    // statement reads it)
+    SqlResult saved = db.run(steps.withRow.isEmpty() ? numbered + QLatin1Char(' ') + insert
+                                                     : numbered + QStringLiteral(", m AS (") + insert + QStringLiteral("), w AS (")
+                                                           + steps.withRow + QStringLiteral(") SELECT SyRecnum, DanJucode FROM m"),
+                             p);
     if (!saved.next()) {
         if (!holds.isEmpty())
             if (StepResult r = missing(); !r) return r;
@@ -428,50 +434,38 @@ QString DocumentScopeTest(const Workstation& ws, const DocumentScope& scope, Sql
 }
 
 std::optional<HeldDocument> HoldStockDocument(const Workstation& ws, int InOutRecnum, const QVector<int>& types,
-                                              const DocumentScope& scope)
+                                              const DocumentScope& scope, const DocumentSettlement* settle)
 {
     if (InOutRecnum <= 0) return std::nullopt;
     SqlParams p{{QStringLiteral(":r"), InOutRecnum}};
     const QString inScope = DocumentScopeTest(ws, scope, p);
-    SqlResult r = ws.connection().run(
-        QStringLiteral("SELECT coalesce(DJMoneys, 0), coalesce(ClientID, 0), coalesce(CustomID, 0),"
-                       " coalesce(DJMoneys, 0) - coalesce(SYmoneys, 0), coalesce(InOutFlags, 0), %1 FROM StoreGoodsInOut"
-                       " WHERE InOutRecnum = :r AND InOutType IN (%2) FOR UPDATE")
-            .arg(inScope, typeList(types)),
-        p);
+    const QString held = QStringLiteral("SELECT coalesce(DJMoneys, 0) AS amount, coalesce(ClientID, 0) AS partner,"
+                                        " coalesce(CustomID, 0) AS member, coalesce(DJMoneys, 0) - coalesce(SYmoneys, 0) AS open,"
+                                        " coalesce(InOutFlags, 0) AS flags, ")
+                         + inScope + QStringLiteral(" AS inscope FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType IN (") + typeList(types)
+                         + QStringLiteral(") FOR UPDATE");
+    QString sql = held;
+    if (settle) {
+        // one UPDATE of the document, whatever it settles, after the lock in the same
+        // statement: its row and its reminders' trigger are written once per receipt, and the
+        // row read is the one locked, as it stood before
+        QString set = QStringLiteral("SYmoneys = coalesce(SYmoneys, 0) + :m, NextSkDate = :next, SYDate = ")
+                      + PaidDateAfter(QStringLiteral("SYmoneys"), QStringLiteral("SYDate"));
+        if (settle->ledgerToo)
+            set += QStringLiteral(", SKMoneys = coalesce(SKMoneys, 0) + :m, SKDate = ") + PaidDateAfter(QStringLiteral("SKMoneys"), QStringLiteral("SKDate"));
+        sql = QStringLiteral("WITH d AS MATERIALIZED (") + held
+              + QStringLiteral("), s AS (UPDATE StoreGoodsInOut SET ") + set
+              + QStringLiteral(" WHERE InOutRecnum = :r AND EXISTS (SELECT 1 FROM d) RETURNING 1) SELECT * FROM d");
+        p.add(QStringLiteral(":m"), settle->amount.toVariant());
+        p.add(QStringLiteral(":next"), settle->nextDate.isValid() ? QVariant(settle->nextDate) : QVariant());
+    }
+    SqlResult r = ws.connection().run(sql, p);
     if (!r.next()) return std::nullopt;
-    HeldDocument held{Currency::fromVariant(r.value(0)), r.value(1).toInt(), r.value(2).toInt()};
-    held.open = Currency::fromVariant(r.value(3));
-    held.flags = r.value(4).toInt();
-    held.inScope = r.value(5).toBool();
-    return held;
-}
-
-void SettleStockDocument(Connection& db, int InOutRecnum, Currency amount, const QDateTime& nextDate,
-                         const QVector<int>& types, bool ledgerToo, const QString& alsoInsert, const SqlParams& alsoValues)
-{
-    if (InOutRecnum <= 0) {
-        if (!alsoInsert.isEmpty()) db.execute(alsoInsert, alsoValues);
-        return;
-    }
-    // one UPDATE of the document, whatever it settles: its row and its reminders' trigger are
-    // written once per receipt
-    const QString ledger = ledgerToo ? QStringLiteral(", SKMoneys = coalesce(SKMoneys, 0) + :m, SKDate = %1")
-                                           .arg(PaidDateAfter(QStringLiteral("SKMoneys"), QStringLiteral("SKDate")))
-                                     : QString();
-    const QString update = QStringLiteral("UPDATE StoreGoodsInOut SET SYmoneys = coalesce(SYmoneys, 0) + :m, NextSkDate = :next, SYDate = %1%2"
-                                          " WHERE InOutRecnum = :r AND InOutType IN (%3)")
-                               .arg(PaidDateAfter(QStringLiteral("SYmoneys"), QStringLiteral("SYDate")), ledger, typeList(types));
-    SqlParams p{{QStringLiteral(":m"), amount.toVariant()},
-                {QStringLiteral(":next"), nextDate.isValid() ? QVariant(nextDate) : QVariant()},
-                {QStringLiteral(":r"), InOutRecnum}};
-    if (alsoInsert.isEmpty()) {
-        db.execute(update, p);
-        return;
-    }
-    // a data-modifying WITH runs whether or not the statement reads it
-    for (const auto& [name, value] : alsoValues.items()) p.add(name, value);
-    db.execute(QStringLiteral("WITH settled AS (%1) %2").arg(update, alsoInsert), p);
+    HeldDocument document{Currency::fromVariant(r.value(0)), r.value(1).toInt(), r.value(2).toInt()};
+    document.open = Currency::fromVariant(r.value(3));
+    document.flags = r.value(4).toInt();
+    document.inScope = r.value(5).toBool();
+    return document;
 }
 
 QString PaidDateAfter(const QString& paidColumn, const QString& dateColumn)

@@ -182,6 +182,12 @@ struct MoneySaveSteps {
     // Then, before the row is written: lock and re-read what else the save depends on (the
     // document's state), so that rows are always locked in the same order.
     std::function<StepResult(Connection& db)> lock;
+    // Rows that go with the money row, written by the statement that writes it: an INSERT …
+    // SELECT … FROM m, m being the row as written (m.SyRecnum, m.DanJucode); its values in
+    // withRowValues, named apart from the row's own (":y…" serves). Nothing when the row is not
+    // written.
+    QString withRow;
+    SqlParams withRowValues;
     // After the row is numbered: settle the source, the member's stored value, vouchers,
     // the partner ledger. A refusal undoes the whole save.
     std::function<StepResult(Connection& db, const SavedMoney& saved)> followUps;
@@ -265,18 +271,16 @@ struct MemberStanding {
 // given to another member. Throws DbError.
 std::optional<MemberStanding> MemberById(Connection& db, int customId);
 
-// Settles a stock document with a money document of amount: its SYmoneys grow by the
+// What a money document settles on the stock document it names: its SYmoneys grow by
 // amount, SYDate follows PaidDateAfter, and its agreed date NextSkDate becomes nextDate
 // (NULL when invalid); with ledgerToo the partner ledger's settled sum SKMoneys grows by the
-// amount too, SKDate following the same rule, in the same statement (the money posted to the
-// ledger, PostLedgerPayment's document part). Only documents of the given types are touched;
-// a record id of 0 or less touches none. Runs in the caller's transaction, on the row the
-// caller locked with HoldStockDocument. alsoInsert, when not empty, is an INSERT (its values
-// in alsoValues, named apart from ":m", ":next" and ":r") the same statement writes: the row
-// that goes with the settlement, one round trip for both. Throws DbError.
-void SettleStockDocument(Connection& db, int InOutRecnum, Currency amount, const QDateTime& nextDate,
-                         const QVector<int>& types, bool ledgerToo = false, const QString& alsoInsert = QString(),
-                         const SqlParams& alsoValues = SqlParams());
+// amount too, SKDate following the same rule (the money posted to the ledger,
+// PostLedgerPayment's document part). HoldStockDocument writes it.
+struct DocumentSettlement {
+    Currency amount;
+    QDateTime nextDate;
+    bool ledgerToo = false;
+};
 
 // When a document counts as fully paid, for every settlement of a stock document (the
 // document's SYmoneys and SYDate, the partner ledger's SKMoneys and SKDate).
@@ -298,10 +302,12 @@ QString PaidDateAfter(const QString& paidColumn, const QString& dateColumn);
 // it stands: its amount (DJMoneys, 0 when empty), its partner (ClientID) and its member
 // (CustomID), 0 for none, what is open (DJMoneys − SYmoneys), its state and whether it lies
 // in ws's scopes (scope), all read by the statement that locks it; nullopt when there is no
-// such document of those types. Throws DbError (a lock held too long by another workstation
+// such document of those types. With settle, the same statement settles it too, and what it
+// gives is the document as it stood before: a caller that refuses what it reads rolls the
+// settlement back with its save. Throws DbError (a lock held too long by another workstation
 // gives up after the connection's lock timeout).
 std::optional<HeldDocument> HoldStockDocument(const Workstation& ws, int InOutRecnum, const QVector<int>& types,
-                                              const DocumentScope& scope);
+                                              const DocumentScope& scope, const DocumentSettlement* settle = nullptr);
 
 // Pays part of a receipt from a member's stored value: the member (by record) loses amount
 // of stored value by a guarded update that takes it only while the stored value, as it

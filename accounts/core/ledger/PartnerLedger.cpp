@@ -21,6 +21,15 @@ QString LedgerRowInsert()
                           " SFType, SFcode, SellMan) VALUES (:yno, :yc, getdate(), :ym, :yr, getdate(), :yt, :yop, :ysf, :ysfc, :yman)");
 }
 
+QString LedgerRowInsertFrom(const QString& source, const QString& sfcode)
+{
+    // typed where the select list gives the values no column to take their type from
+    return QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, YwDate, SkMoney, InOutRecnum, InputDate, DataType, ZDMan,"
+                          " SFType, SFcode, SellMan) SELECT CAST(:yno AS varchar), CAST(:yc AS integer), getdate(), CAST(:ym AS numeric),"
+                          " CAST(:yr AS integer), getdate(), CAST(:yt AS varchar), CAST(:yop AS varchar), CAST(:ysf AS integer), ")
+           + sfcode + QStringLiteral(", CAST(:yman AS varchar) FROM ") + source;
+}
+
 void AddLedgerRowValues(const LedgerPayment& payment, SqlParams& p)
 {
     p.add(QStringLiteral(":yno"), payment.DanCode.trimmed());

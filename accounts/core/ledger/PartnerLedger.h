@@ -45,5 +45,9 @@ void WriteLedgerRow(Connection& db, const LedgerPayment& payment);
 // of a statement of its own (SettleStockDocument's alsoInsert).
 QString LedgerRowInsert();
 void AddLedgerRowValues(const LedgerPayment& payment, SqlParams& p);
+// The same row as an INSERT … SELECT … FROM source (one row), its SFcode the expression
+// sfcode over source instead of ":ysfc": for a statement that writes it with the money row
+// whose number it names.
+QString LedgerRowInsertFrom(const QString& source, const QString& sfcode);
 
 } // namespace accounts

@@ -93,18 +93,17 @@ Result<SavedMoney> SalesReceipt::save(const SalesReceiptInput& input) const
     row.memberPart = true;
     const Workstation& e = env();
     MoneySaveSteps steps;
-    steps.document = [&row, &e](Connection&) -> Result<HeldDocument> {
-        // as its print and approval steps lock it; one removed meanwhile takes no receipt, and
-        // its customer, member, open amount and scope are the ones it has now
-        const std::optional<HeldDocument> held = HoldStockDocument(e, row.FixNum, salesTypes(), salesScope());
+    const DocumentSettlement settle =
+        SettleWithLedger(e, row, input.NextSkDate, int(SysParam::SalesReceiptToLedger), ledgerkind::SalesReceipt, steps);
+    steps.document = [&row, &e, &settle](Connection&) -> Result<HeldDocument> {
+        // as its print and approval steps lock it, settled by the same statement; one removed
+        // meanwhile takes no receipt, and its customer, member, open amount and scope are the
+        // ones it had under the lock
+        const std::optional<HeldDocument> held = HoldStockDocument(e, row.FixNum, salesTypes(), salesScope(), &settle);
         if (!held) return StepResult::refuse(stocktext::NoDocument);
         return *held;
     };
-    steps.followUps = [&row, &input, &e](Connection& db, const SavedMoney& s) {
-        if (StepResult r = SettleMemberPart(db, e.operatorId, row, s); !r) return r;
-        SettleWithLedger(db, e, row, s, input.NextSkDate, salesTypes(), int(SysParam::SalesReceiptToLedger), ledgerkind::SalesReceipt);
-        return StepResult::done();
-    };
+    steps.followUps = [&row, &e](Connection& db, const SavedMoney& s) { return SettleMemberPart(db, e.operatorId, row, s); };
     return book_.save(row, MoneyProfile::salesReceipt(), steps);
 }
 

@@ -15,27 +15,23 @@ void ReadSettleColumns(const SqlResult& r, SettleSource& s)
     s.open = Currency::fromVariant(r.value(4));
 }
 
-void SettleWithLedger(Connection& db, const Workstation& env, const MoneyRow& row, const SavedMoney& saved,
-                      const QDateTime& nextDate, const QVector<int>& types, int param, const QString& kind)
+DocumentSettlement SettleWithLedger(const Workstation& env, const MoneyRow& row, const QDateTime& nextDate, int param,
+                                    const QString& kind, MoneySaveSteps& steps)
 {
-    const bool ledger = env.parameter(param) == 1;
-    if (!ledger) {
-        SettleStockDocument(db, row.FixNum, saved.total, nextDate, types, false);
-        return;
-    }
+    DocumentSettlement settle{row.SumMoneys.value_or(Currency()), nextDate, env.parameter(param) == 1};
+    if (!settle.ledgerToo) return settle;
     LedgerPayment p;
     p.DanCode = row.CarCode.value_or(QString());
     p.ClientID = row.ClientID;
-    p.SkMoney = saved.total;
+    p.SkMoney = settle.amount;
     p.InOutRecnum = row.FixNum;
     p.DataType = kind;
     p.ZDMan = env.operatorId;
-    p.SFcode = saved.DanJucode;
     p.SellMan = row.SyMan.trimmed().isEmpty() ? env.operatorId : row.SyMan.trimmed();
-    // the document settled and its ledger row written by one statement
-    SqlParams values;
-    AddLedgerRowValues(p, values);
-    SettleStockDocument(db, row.FixNum, saved.total, nextDate, types, true, LedgerRowInsert(), values);
+    // its SFcode the money row's number, as written
+    steps.withRow = LedgerRowInsertFrom(QStringLiteral("m"), QStringLiteral("m.DanJucode"));
+    AddLedgerRowValues(p, steps.withRowValues);
+    return settle;
 }
 
 } // namespace accounts

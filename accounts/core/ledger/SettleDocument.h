@@ -43,13 +43,14 @@ public:
     virtual Result<SavedMoney> save(const SettleInput& input) const = 0;
 };
 
-// The settlement of a stock document by a saved money row (the sales receipt, the purchase
-// payment): the document's paid sum, paid date and agreed date (SettleStockDocument) and,
-// when system parameter param is 1, the amount in the partner ledger as ledger kind — the
-// row's business number, partner and document, the saved number, amount and person (the
-// operator when none was chosen) — with the document's SKMoneys raised in the same one
-// update of the document. Runs in the save's transaction; throws DbError.
-void SettleWithLedger(Connection& db, const Workstation& env, const MoneyRow& row, const SavedMoney& saved,
-                      const QDateTime& nextDate, const QVector<int>& types, int param, const QString& kind);
+// The settlement of a stock document by a money row (the sales receipt, the purchase
+// payment), set on the save's steps: what the document's hold settles (its paid sum, paid date
+// and agreed date: HoldStockDocument with the settlement returned) and, when system parameter
+// param is 1, the amount in the partner ledger as ledger kind — the row's business number,
+// partner and document, the saved number, amount and person (the operator when none was
+// chosen) — written by the statement that writes the money row (steps.withRow), with the
+// document's SKMoneys raised by the same update that settles it.
+DocumentSettlement SettleWithLedger(const Workstation& env, const MoneyRow& row, const QDateTime& nextDate, int param,
+                                    const QString& kind, MoneySaveSteps& steps);
 
 } // namespace accounts
