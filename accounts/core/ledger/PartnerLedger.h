@@ -37,17 +37,15 @@ struct LedgerPayment {
 // that document's SKMoneys by the same amount, SKDate following the rule of a fully paid
 // document (PaidDateAfter). Runs in the caller's transaction; throws DbError.
 void PostLedgerPayment(Connection& db, const LedgerPayment& payment);
-// The row alone, for a step that raises the document's SKMoneys in its own update of the
-// document (SettleStockDocument with ledgerToo). Throws DbError.
+// The row alone. Throws DbError.
 void WriteLedgerRow(Connection& db, const LedgerPayment& payment);
 
-// The INSERT WriteLedgerRow sends, its values named ":y…", for a step that sends it as part
-// of a statement of its own (SettleStockDocument's alsoInsert).
+// The INSERT WriteLedgerRow sends, its values named ":y…" (AddLedgerRowValues).
 QString LedgerRowInsert();
 void AddLedgerRowValues(const LedgerPayment& payment, SqlParams& p);
 // The same row as an INSERT … SELECT … FROM source (one row), its SFcode the expression
-// sfcode over source instead of ":ysfc": for a statement that writes it with the money row
-// whose number it names.
+// sfcode over source instead of ":ysfc": for the statement that writes it with the money row
+// whose number it names (SettleWithLedger, the document's SKMoneys raised by its hold).
 QString LedgerRowInsertFrom(const QString& source, const QString& sfcode);
 
 } // namespace accounts
