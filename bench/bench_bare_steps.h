@@ -249,6 +249,24 @@ inline int bareSteps(Connection& db, const BareKind& k, int store, const QList<i
     return recnum;
 }
 
+// A document's save, print and approval through its engine, each timed into times. Returns
+// its record number, or 0 when a step failed (told).
+template <class Document>
+int engineSteps(Document& doc, BareTimes& times)
+{
+    auto timed = [](const char* what, std::vector<double>& into, auto step) {
+        Timer t;
+        const auto r = step();
+        into.push_back(t.ms());
+        if (!r) std::fprintf(stderr, "%s: %s\n", what, qPrintable(r.message()));
+        return bool(r);
+    };
+    if (!timed("save", times.save, [&] { return doc.save(); }) || !timed("print", times.print, [&] { return doc.print(); })
+        || !timed("approve", times.approve, [&] { return doc.approve(); }))
+        return 0;
+    return doc.header().InOutRecnum;
+}
+
 // One round of a benchmark: the engine's document and the bare SQL's, taking turns at going
 // first (the engine in even rounds): the checks that end a round read far more than a step, and
 // whichever side came right after them would always start on caches they left. engine and

@@ -114,8 +114,7 @@ int receiptSteps(TDM_data& dm, int rounds)
     std::printf("database %s: %s; warehouse %d, supplier %d, %d rounds\n", qPrintable(db.catalog()), qPrintable(counts.toString()), store,
                 supplier, rounds);
 
-    std::vector<double> saveE, printE, approveE;
-    BareTimes bare;
+    BareTimes engineTimes, bare;
     const BareKind kind{QStringLiteral("1001"), QStringLiteral("采购入库单"), QStringLiteral("采购入库单号："), QStringLiteral("采购入库货款"), 11, 2,
                         false};
     QList<int> codes;
@@ -136,33 +135,15 @@ int receiptSteps(TDM_data& dm, int rounds)
             doc.header().Note = QStringLiteral("bench");
             for (const Goods& g : goods)
                 if (!doc.putLine({g.self, QStringLiteral("成品"), QStringLiteral("10"), QStringLiteral("1.25"), QString(), {}})) return 0;
-            {
-                Timer t;
-                const StepResult r = doc.save();
-                saveE.push_back(t.ms());
-                if (!r) { std::fprintf(stderr, "save: %s\n", qPrintable(r.message())); return 0; }
-            }
-            {
-                Timer t;
-                const StepResult r = doc.print();
-                printE.push_back(t.ms());
-                if (!r) { std::fprintf(stderr, "print: %s\n", qPrintable(r.message())); return 0; }
-            }
-            {
-                Timer t;
-                const StepResult r = doc.approve();
-                approveE.push_back(t.ms());
-                if (!r) { std::fprintf(stderr, "approve: %s\n", qPrintable(r.message())); return 0; }
-            }
-            return doc.header().InOutRecnum;
+            return engineSteps(doc, engineTimes);
         };
         auto bareSide = [&] { return bareSteps(db, kind, store, codes, supplier, header, lines, bare); };
         if (const int failed = benchRound(db, round, store, codes, engine, bareSide); failed != 0) return failed;
     }
     std::printf("6-line purchase receipt (medians of %d):\n", rounds);
-    row("save", saveE, bare.save);
-    row("print", printE, bare.print);
-    row("approve", approveE, bare.approve);
+    row("save", engineTimes.save, bare.save);
+    row("print", engineTimes.print, bare.print);
+    row("approve", engineTimes.approve, bare.approve);
     std::printf("  rows written by the engine and the bare SQL: the same in all %d receipts\n", rounds);
     return 0;
 }

@@ -83,8 +83,7 @@ int main(int argc, char** argv)
                                                      " (SELECT count(*) FROM StoreGoodsInOutDetail))"));
     std::printf("database %s: %s; warehouse %d, %d rounds\n", qPrintable(db.catalog()), qPrintable(counts.toString()), store, rounds);
 
-    std::vector<double> saveE, printE, approveE;
-    BareTimes bare;
+    BareTimes engineTimes, bare;
     const BareKind kind{QStringLiteral("5001"), QStringLiteral("其他出库单"), QStringLiteral("其他出库单号："), QStringLiteral("其他出库货款"), 1, 10,
                         true};
     QList<int> codes;
@@ -105,33 +104,15 @@ int main(int argc, char** argv)
             doc.header().Note = QStringLiteral("bench");
             for (const Goods& g : goods)
                 if (!doc.putLine({g.self, QStringLiteral("成品"), QStringLiteral("1"), QStringLiteral("12.5"), QString(), {}})) return 0;
-            {
-                Timer t;
-                const StepResult r = doc.save();
-                saveE.push_back(t.ms());
-                if (!r) { std::fprintf(stderr, "save: %s\n", qPrintable(r.message())); return 0; }
-            }
-            {
-                Timer t;
-                const StepResult r = doc.print();
-                printE.push_back(t.ms());
-                if (!r) { std::fprintf(stderr, "print: %s\n", qPrintable(r.message())); return 0; }
-            }
-            {
-                Timer t;
-                const StepResult r = doc.approve();
-                approveE.push_back(t.ms());
-                if (!r) { std::fprintf(stderr, "approve: %s\n", qPrintable(r.message())); return 0; }
-            }
-            return doc.header().InOutRecnum;
+            return engineSteps(doc, engineTimes);
         };
         auto bareSide = [&] { return bareSteps(db, kind, store, codes, client, header, lines, bare); };
         if (const int failed = benchRound(db, round, store, codes, engine, bareSide); failed != 0) return failed;
     }
     std::printf("6-line other stock-out document (medians of %d):\n", rounds);
-    row("save", saveE, bare.save);
-    row("print", printE, bare.print);
-    row("approve", approveE, bare.approve);
+    row("save", engineTimes.save, bare.save);
+    row("print", engineTimes.print, bare.print);
+    row("approve", engineTimes.approve, bare.approve);
     std::printf("  rows written by the engine and the bare SQL: the same in all %d documents\n", rounds);
 
     // ---- stock look-ups at random goods of every warehouse
