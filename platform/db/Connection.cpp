@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -54,19 +55,78 @@ struct Encoded {
     throw DbError(DbError::Statement, QStringLiteral("the value of :%1 %2").arg(name, why), QString(), sql);
 }
 
-QByteArray dateText(const QDate& d)
+// The texts of numbers, dates and times as the server reads them, written into a buffer of
+// their own: every step sends a dozen of them.
+char* digits(char* at, std::uint64_t n, int width = 1)
 {
-    const int y = d.year();
-    QByteArray out = QByteArray::number(y < 0 ? -y : y).rightJustified(4, '0') + '-'
-        + QByteArray::number(d.month()).rightJustified(2, '0') + '-' + QByteArray::number(d.day()).rightJustified(2, '0');
-    return out;
+    char tmp[24];
+    int len = 0;
+    do {
+        tmp[len++] = char('0' + n % 10);
+        n /= 10;
+    } while (n);
+    while (len < width) tmp[len++] = '0';
+    while (len) *at++ = tmp[--len];
+    return at;
 }
 
-QByteArray timeText(const QTime& t)
+QByteArray integerText(qint64 n)
 {
-    return QByteArray::number(t.hour()).rightJustified(2, '0') + ':' + QByteArray::number(t.minute()).rightJustified(2, '0')
-        + ':' + QByteArray::number(t.second()).rightJustified(2, '0') + '.'
-        + QByteArray::number(t.msec()).rightJustified(3, '0');
+    char buf[24];
+    char* at = buf;
+    if (n < 0) *at++ = '-';
+    at = digits(at, n < 0 ? 0 - std::uint64_t(n) : std::uint64_t(n));
+    return QByteArray(buf, at - buf);
+}
+
+char* dateInto(char* at, const QDate& d)
+{
+    const int y = d.year();
+    at = digits(at, std::uint64_t(y < 0 ? -y : y), 4);
+    *at++ = '-';
+    at = digits(at, std::uint64_t(d.month()), 2);
+    *at++ = '-';
+    return digits(at, std::uint64_t(d.day()), 2);
+}
+
+char* timeInto(char* at, const QTime& t)
+{
+    at = digits(at, std::uint64_t(t.hour()), 2);
+    *at++ = ':';
+    at = digits(at, std::uint64_t(t.minute()), 2);
+    *at++ = ':';
+    at = digits(at, std::uint64_t(t.second()), 2);
+    *at++ = '.';
+    return digits(at, std::uint64_t(t.msec()), 3);
+}
+
+// A date, a time or both, with " BC" for a year before the common era.
+QByteArray dateTimeText(const QDate* d, const QTime* t)
+{
+    char buf[48];
+    char* at = buf;
+    if (d) at = dateInto(at, *d);
+    if (d && t) *at++ = ' ';
+    if (t) at = timeInto(at, *t);
+    if (d && d->year() < 0) {
+        std::memcpy(at, " BC", 3);
+        at += 3;
+    }
+    return QByteArray(buf, at - buf);
+}
+
+// An amount with its four decimals ("-12.5000").
+QByteArray currencyText(const Currency& c)
+{
+    const std::int64_t raw = c.raw();
+    const std::uint64_t a = raw < 0 ? 0 - std::uint64_t(raw) : std::uint64_t(raw);
+    char buf[32];
+    char* at = buf;
+    if (raw < 0) *at++ = '-';
+    at = digits(at, a / std::uint64_t(Currency::Scale));
+    *at++ = '.';
+    at = digits(at, a % std::uint64_t(Currency::Scale), 4);
+    return QByteArray(buf, at - buf);
 }
 
 Encoded encode(const QVariant& v, const QString& name, const QString& sql)
@@ -78,7 +138,7 @@ Encoded encode(const QVariant& v, const QString& name, const QString& sql)
     }
     if (v.metaType() == QMetaType::fromType<Currency>()) {
         e.oid = NumericOid;
-        e.bytes = v.value<Currency>().toSqlText().toLatin1();
+        e.bytes = currencyText(*static_cast<const Currency*>(v.constData()));
         return e;
     }
     switch (v.metaType().id()) {
@@ -89,9 +149,9 @@ Encoded encode(const QVariant& v, const QString& name, const QString& sql)
     case QMetaType::Int: case QMetaType::UInt: case QMetaType::Short: case QMetaType::UShort:
     case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar: case QMetaType::Long:
     case QMetaType::LongLong: {
-        const qint64 n = v.toLongLong();
+        const qint64 n = v.metaType().id() == QMetaType::Int ? qint64(*static_cast<const int*>(v.constData())) : v.toLongLong();
         e.oid = n >= INT_MIN && n <= INT_MAX ? Int4Oid : Int8Oid;
-        e.bytes = QByteArray::number(n);
+        e.bytes = integerText(n);
         return e;
     }
     case QMetaType::ULong: case QMetaType::ULongLong: {
@@ -115,7 +175,7 @@ Encoded encode(const QVariant& v, const QString& name, const QString& sql)
             return e;
         }
         e.oid = DateOid;
-        e.bytes = dateText(d) + (d.year() < 0 ? " BC" : "");
+        e.bytes = dateTimeText(&d, nullptr);
         return e;
     }
     case QMetaType::QDateTime: {
@@ -126,7 +186,9 @@ Encoded encode(const QVariant& v, const QString& name, const QString& sql)
             return e;
         }
         e.oid = TimestampOid;
-        e.bytes = dateText(dt.date()) + ' ' + timeText(dt.time()) + (dt.date().year() < 0 ? " BC" : "");
+        const QDate d = dt.date();
+        const QTime t = dt.time();
+        e.bytes = dateTimeText(&d, &t);
         return e;
     }
     case QMetaType::QTime: {
@@ -136,7 +198,7 @@ Encoded encode(const QVariant& v, const QString& name, const QString& sql)
             return e;
         }
         e.oid = TimeOid;
-        e.bytes = timeText(t);
+        e.bytes = dateTimeText(nullptr, &t);
         return e;
     }
     case QMetaType::QByteArray:

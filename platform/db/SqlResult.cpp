@@ -50,12 +50,35 @@ QString SqlResult::columnName(int col) const
     return QString::fromUtf8(PQfname(res_.get(), col));
 }
 
+namespace {
+
+// Whether the server's column name (UTF-8) is name, ignoring case. Names are ASCII almost
+// always: those are compared byte by byte, folding A-Z, and most columns differ at their first
+// letter; a name with any other letter is compared by Qt's full case folding.
+bool sameColumnName(const char* column, const QString& name)
+{
+    const QChar* n = name.constData();
+    const qsizetype len = name.size();
+    qsizetype i = 0;
+    for (; i < len; ++i) {
+        const unsigned char b = static_cast<unsigned char>(column[i]);
+        const char16_t u = n[i].unicode();
+        if (b >= 0x80 || u >= 0x80) return QAnyStringView::compare(QUtf8StringView(column), name, Qt::CaseInsensitive) == 0;
+        if (b == 0) return false;
+        const auto lower = [](unsigned c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+        if (lower(b) != lower(u)) return false;
+    }
+    return column[i] == 0;
+}
+
+} // namespace
+
 int SqlResult::columnIndex(const QString& name) const
 {
     // compared where they stand: a step looks up a dozen names in a result of twenty columns
     const int n = columnCount();
     for (int c = 0; c < n; ++c)
-        if (QAnyStringView::compare(QUtf8StringView(PQfname(res_.get(), c)), name, Qt::CaseInsensitive) == 0) return c;
+        if (sameColumnName(PQfname(res_.get(), c), name)) return c;
     return -1;
 }
 

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <cmath>
+#include <climits>
 #include <limits>
 
 using testsupport::DbTest;
@@ -79,6 +80,15 @@ TEST_F(ConnectionTest, HostileValuesRoundTripOrAreRefused)
         {"date", "d", QDate(2024, 2, 29), false},
         {"time", "tm", QTime(23, 59, 58, 7), false},
         {"bytes with NUL", "b", bytes, false},
+        // the ends of the ranges, as the values are written out
+        {"smallest integer", "n", int(INT_MIN), false},
+        {"smallest bigint", "big", qlonglong(LLONG_MIN), false},
+        {"money below one", "amount", Currency::parse(QStringLiteral("-0.0001"))->toVariant(), false},
+        {"whole money", "amount", Currency::parse(QStringLiteral("100"))->toVariant(), false},
+        {"largest money", "amount", Currency::fromRaw(Currency::amountLimit().raw() - 1).toVariant(), false},
+        {"year 99", "d", QDate(99, 1, 2), false},
+        {"before the common era", "d", QDate(-44, 3, 15), false},
+        {"midnight", "at", QDateTime(QDate(2024, 1, 1), QTime(0, 0)), false},
         {"text with NUL", "txt", QString(QStringLiteral("a")) + QChar(0) + QStringLiteral("b"), true},
         {"NaN", "amount", std::numeric_limits<double>::quiet_NaN(), true},
         {"infinity", "amount", std::numeric_limits<double>::infinity(), true},
@@ -185,6 +195,23 @@ TEST_F(ConnectionTest, PlaceholdersAreFoundOnlyInCode)
         FAIL() << "a missing value must be an error";
     } catch (const DbError& e) {
         EXPECT_TRUE(e.message().contains(QLatin1String(":w")));
+    }
+}
+
+TEST_F(ConnectionTest, AColumnIsFoundByItsNameInAnyCase)
+{
+    SqlResult r = db().run(QStringLiteral("SELECT 1 AS flag, 2 AS flags, 3 AS \"MixedCase\", 4 AS \"数量\", 5 AS \"Ünit\", 6 AS m_flags"));
+    ASSERT_TRUE(r.next());
+    const struct {
+        const char* name;
+        int value;   // 0: no such column
+    } cases[] = {
+        {"flag", 1}, {"FLAGS", 2}, {"mixedcase", 3}, {"MIXEDCASE", 3}, {"数量", 4}, {"ünit", 5}, {"ÜNIT", 5},
+        {"m_flags", 6}, {"fla", 0}, {"flagss", 0}, {"m_flag", 0}, {"数", 0}, {"", 0},
+    };
+    for (const auto& c : cases) {
+        const int at = r.columnIndex(QString::fromUtf8(c.name));
+        EXPECT_EQ(at < 0 ? 0 : r.value(at).toInt(), c.value) << c.name;
     }
 }
 

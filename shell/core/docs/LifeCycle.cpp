@@ -99,24 +99,30 @@ QString marksReturning(const DocKind& k, Marks marks, const QString& prefix = QS
     return QStringLiteral(" RETURNING ") + c.join(QLatin1String(", "));
 }
 
-// The marks the current row of r holds under their names with prefix (marksReturning).
+// The marks the current row of r holds under their names with prefix (marksReturning): none
+// or "m_".
 void takeMarks(const SqlResult& r, StepMarks& m, const QString& prefix = QString())
 {
+    // the names looked up, made once
+    static const QStringList plain{QStringLiteral("flags"), QStringLiteral("version"), QStringLiteral("printman"),
+                                   QStringLiteral("printcount"), QStringLiteral("printdate"), QStringLiteral("checkman"),
+                                   QStringLiteral("checkdate"), QStringLiteral("rejectman"), QStringLiteral("rejectdate"),
+                                   QStringLiteral("rejectnote")};
+    static const QStringList prefixed = [] {
+        QStringList l;
+        for (const QString& n : plain) l << QStringLiteral("m_") + n;
+        return l;
+    }();
+    Q_ASSERT(prefix.isEmpty() || prefix == QLatin1String("m_"));
+    const QStringList& names = prefix.isEmpty() ? plain : prefixed;
     m.taken = true;
-    m.flags = r.value(prefix + QStringLiteral("flags")).toInt();
-    m.version = r.value(prefix + QStringLiteral("version")).toString();
-    auto take = [&r, &prefix](std::optional<QVariant>& into, const char* as) {
-        const int at = r.columnIndex(prefix + QLatin1String(as));
-        if (at >= 0) into = r.isNull(at) ? QVariant() : r.value(at);
-    };
-    take(m.printMan, "printman");
-    take(m.printCount, "printcount");
-    take(m.printDate, "printdate");
-    take(m.checkMan, "checkman");
-    take(m.checkDate, "checkdate");
-    take(m.rejectMan, "rejectman");
-    take(m.rejectDate, "rejectdate");
-    take(m.rejectNote, "rejectnote");
+    m.flags = r.value(names[0]).toInt();
+    m.version = r.value(names[1]).toString();
+    int at = 2;
+    for (std::optional<QVariant>* into : {&m.printMan, &m.printCount, &m.printDate, &m.checkMan, &m.checkDate, &m.rejectMan,
+                                          &m.rejectDate, &m.rejectNote}) {
+        if (const int col = r.columnIndex(names[at++]); col >= 0) *into = r.isNull(col) ? QVariant() : r.value(col);
+    }
 }
 
 // The names marksReturning gives the mark columns (not the key, state and version), as a select
