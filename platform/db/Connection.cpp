@@ -844,7 +844,14 @@ void Connection::choosePrepared(const Statement& st, QByteArray& key, QByteArray
     key.append(reinterpret_cast<const char*>(st.types.data()), qsizetype(st.types.size() * sizeof(Oid)));
     if (const auto it = prepared_.constFind(key); it != prepared_.constEnd()) {
         name = *it;
+    } else if (depth_ == 0 && (prepared_.size() >= kPreparedLimit / 2 || !seenOnce_.contains(key))) {
+        // outside a transaction a statement is kept from its second time on, and only in the
+        // first half of the places, so that the steps' statements always find one
+        if (seenOnce_.size() >= kSeenOnceLimit) seenOnce_.clear();
+        seenOnce_.insert(key);
+        key.clear();
     } else if (prepared_.size() < kPreparedLimit) {
+        seenOnce_.remove(key);
         name = "brixel_s" + QByteArray::number(++preparedSeq_);
         preparing = true;
     }
@@ -856,8 +863,9 @@ Connection::Sent Connection::sendStatement(const Statement& st, const QString& s
     Sent s;
     s.asked = askTransactionId && asksTransactionId(st);
     // A statement of a transaction, on a session of its own, is kept prepared: the next step
-    // that sends it again is not planned again. Its values' types are part of it.
-    if (mayPrepare && !st.simple && ownSession_ && depth_ > 0) choosePrepared(st, s.key, s.name, s.preparing);
+    // that sends it again is not planned again; outside a transaction, one sent a second time
+    // (choosePrepared). Its values' types are part of it.
+    if (mayPrepare && !st.simple && ownSession_) choosePrepared(st, s.key, s.name, s.preparing);
     if (s.asked || s.preparing) {
         s.pipeline = PQenterPipelineMode(conn_) == 1;
         if (!s.pipeline) {

@@ -11,6 +11,7 @@
 #include "SqlResult.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -309,6 +310,11 @@ private:
     // The statements the session keeps prepared (text and value types → name).
     bool ownSession_ = false;
     QHash<QByteArray, QByteArray> prepared_;
+    // Statements sent once outside a transaction (text and value types): the second time it
+    // is kept prepared too (a look-up sent for every line typed), a statement sent once (a
+    // list of its own conditions) is not. Forgotten when it grows past kSeenOnceLimit.
+    QSet<QByteArray> seenOnce_;
+    static constexpr int kSeenOnceLimit = 2000;
     bool questionPrepared_ = false;   // the question for the transaction's id
     int preparedSeq_ = 0;
     // While a lost commit is settled: no answer is awaited beyond this.

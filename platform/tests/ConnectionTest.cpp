@@ -334,6 +334,18 @@ TEST_F(ConnectionTest, AConnectionOfItsOwnSessionKeepsItsStepsStatementsPrepared
     EXPECT_THROW(scalar(QStringLiteral("SELECT 1")), DbError);   // the break is told once
     EXPECT_EQ(step(QStringLiteral("c")), 1) << "prepared again in the new session";
     EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(name, ',' ORDER BY id) FROM t WHERE n = 2")).toString(), QStringLiteral("a,b,c"));
+
+    // outside a transaction a statement is kept from its second time on (a look-up for every
+    // line typed), one sent once is not (a list's own conditions)
+    const QString lookUp = QStringLiteral("SELECT id FROM t WHERE name = :name");
+    auto keptLookUps = [&] {
+        return scalar(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE statement LIKE 'SELECT id FROM t %'")).toInt();
+    };
+    EXPECT_EQ(scalar(lookUp, {{QStringLiteral(":name"), QStringLiteral("a")}}).toInt(), 1);
+    EXPECT_EQ(keptLookUps(), 0);
+    for (const char* name : {"b", "c", "b"}) EXPECT_EQ(scalar(lookUp, {{QStringLiteral(":name"), QString::fromLatin1(name)}}).toInt() > 0, true);
+    EXPECT_EQ(keptLookUps(), 1);
+    EXPECT_EQ(scalar(lookUp, {{QStringLiteral(":name"), QStringLiteral("nobody")}}), QVariant());
 }
 
 TEST_F(ConnectionTest, LostConnectionOutsideATransactionIsReportedThenReopened)

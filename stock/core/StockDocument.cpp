@@ -527,6 +527,19 @@ StepResult StockDocument::save()
 
     Connection& c = db();
     const StockHeader before = header_;
+    // what the lines write and their money, worked out from the form before anything is
+    // locked: the goods' stock keys are then held only for the statements
+    Currency money, inMoney;
+    QVector<LineValues> outLines = linesOf(lines());
+    StepContext ctx{*this, c, env(), false, existing};
+    for (int row = 0; row < outLines.size(); ++row) {
+        LineValues& l = outLines[row];
+        kind_.lineValues(ctx, row, l);
+        addMoney(money, lineMoney(l.Amount, l.SalePrice).value_or(Currency()));
+    }
+    const QVector<LineValues> inLines = kind_.inLines(*this);
+    for (const LineValues& l : inLines) addMoney(inMoney, lineMoney(l.Amount, l.SalePrice).value_or(Currency()));
+
     Transaction t(c);
     // what the document follows is locked before the document itself, in the order every step
     // that changes both takes them
@@ -560,17 +573,6 @@ StepResult StockDocument::save()
     // series (drawn by the statement that writes the row), else (no series) the record number
     QString number = existing ? rows.number.trimmed() : QString();
     if (number.isEmpty()) number = header_.InOutNo.trimmed();
-
-    Currency money, inMoney;
-    QVector<LineValues> outLines = linesOf(lines());
-    StepContext ctx{*this, c, env(), false, existing};
-    for (int row = 0; row < outLines.size(); ++row) {
-        LineValues& l = outLines[row];
-        kind_.lineValues(ctx, row, l);
-        addMoney(money, lineMoney(l.Amount, l.SalePrice).value_or(Currency()));
-    }
-    const QVector<LineValues> inLines = kind_.inLines(*this);
-    for (const LineValues& l : inLines) addMoney(inMoney, lineMoney(l.Amount, l.SalePrice).value_or(Currency()));
 
     int outRec = existing ? rows.outRec : 0;
     writeHeaderRow(outRec, true, number, money);

@@ -17,10 +17,11 @@ public:
     explicit PausingOutKind(testsupport::TwoWorkstations& race) : race_(race) {}
     StepResult printed(StepContext&) const override { pause(); return StepResult::done(); }
     StepResult approved(StepContext&) const override { pause(); return StepResult::done(); }
-    void lineValues(StepContext& ctx, int row, LineValues& line) const override
+    // a save pauses once its row and lines are written, its stock keys held
+    StepResult saved(StepContext& ctx) const override
     {
-        OtherStockOutKind::lineValues(ctx, row, line);
-        if (row == 0) pause();
+        pause();
+        return OtherStockOutKind::saved(ctx);
     }
     // The first step that gets here keeps its locks until the other workstation waits for
     // them, and a while longer, so that the waiting shows in the other's time.
