@@ -43,14 +43,16 @@ Result<TypedLine> readTypedLine(const LineInput& in, bool negativeAllowed)
 
 Result<QVariantHash> goodsLineValues(Connection& db, const TypedLine& line, const QString& notes)
 {
-    DataSet g(db);
-    g.open(QStringLiteral("SELECT GoodsCode, SelfCode, ChucangCode, GoodsName, Model, Style, Unit FROM GoodsInfoList"
-                          " WHERE GoodsFlag & 1 = 0 AND lower(SelfCode) = lower(:c)"),
-           {{QStringLiteral(":c"), line.code}});
-    if (g.recordCount() != 1) return Result<QVariantHash>::refuse(stocktext::WrongGoods, QStringLiteral("EDSelfCode"));
+    // one statement for every line typed: sent as a statement (kept prepared once sent
+    // again), not read as a list
+    SqlResult g = db.run(QStringLiteral("SELECT GoodsCode, SelfCode, ChucangCode, GoodsName, Model, Style, Unit FROM GoodsInfoList"
+                                        " WHERE GoodsFlag & 1 = 0 AND lower(SelfCode) = lower(:c)"),
+                         {{QStringLiteral(":c"), line.code}});
+    if (g.size() != 1 || !g.next()) return Result<QVariantHash>::refuse(stocktext::WrongGoods, QStringLiteral("EDSelfCode"));
     QVariantHash values;
+    int at = 0;
     for (const char* f : {"GoodsCode", "SelfCode", "ChucangCode", "GoodsName", "Model", "Style", "Unit"})
-        values.insert(QLatin1String(f), g.value(QLatin1String(f)));
+        values.insert(QLatin1String(f), g.value(at++));
     values.insert(QStringLiteral("GoodsState"), line.state);
     values.insert(QStringLiteral("Amount"), line.amount.toVariant());
     values.insert(QStringLiteral("SalePrice"), line.price.toVariant());
