@@ -216,8 +216,9 @@ public:
     // connection, no pooler between that hands out server sessions): the process the server
     // names for the session is the one the connection was given when it connected. Then the
     // statements of transactions are kept prepared in the session (each planned once, at most
-    // kPreparedLimit of them); behind a pooler they go unnamed, and nothing stays in a server
-    // session beyond its transaction.
+    // kPreparedLimit of them), and a statement outside a transaction from its second time (in
+    // the first half of those places; a list read row by row is not); behind a pooler they go
+    // unnamed, and nothing stays in a server session beyond its transaction.
     bool ownsSession() const { return ownSession_; }
     static constexpr int kPreparedLimit = 200;
 
