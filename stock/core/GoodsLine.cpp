@@ -180,17 +180,18 @@ StepResult keepLineGoods(Connection& db, DataSet& list, const QString& grid)
     return StepResult::done();
 }
 
-QVector<int> writeLines(Connection& db, const LineTable& table, int document, const QVector<LineValues>& lines,
-                        std::optional<int> costStore, bool keys, const ComputedLineColumns* computed)
+LinesWrite linesWrite(const LineTable& table, const QVector<LineValues>& lines, std::optional<int> costStore, bool keys,
+                      const ComputedLineColumns* computed)
 {
-    QVector<int> out;
-    if (lines.isEmpty()) return out;
+    LinesWrite w;
+    w.keys = keys;
+    if (lines.isEmpty()) return w;
     // the columns each line brings, in the order of its values
     QStringList own{QStringLiteral("GoodsCode"), QStringLiteral("GoodsState"), QStringLiteral("Amount"), QStringLiteral("SalePrice"),
                     QStringLiteral("Notes")};
     for (const auto& [name, value] : lines.first().extra) own << name;
 
-    SqlParams params{{QStringLiteral(":r"), document}};
+    SqlParams& params = w.params;
     if (costStore) params.add(QStringLiteral(":s"), *costStore);
     QVector<QStringList> rows;
     rows.reserve(lines.size());
@@ -211,7 +212,7 @@ QVector<int> writeLines(Connection& db, const LineTable& table, int document, co
     if (costStore) cols << QStringLiteral("CBPrice");
     cols += own.mid(4);
 
-    QString sql;
+    QString& sql = w.sql;
     if (!computed && !costStore) {
         // the lines as the statement's own values: the server reads each as its column's type
         QStringList values;
@@ -250,14 +251,30 @@ QVector<int> writeLines(Connection& db, const LineTable& table, int document, co
               + (computed ? QStringLiteral(" LEFT JOIN LATERAL (") + computed->rows + QStringLiteral(") k ON true") : QString())
               + QStringLiteral(" WHERE x.n >= 0 ORDER BY x.n");
     }
-    if (!keys) {
-        db.execute(sql, params);
+    if (keys) sql += QStringLiteral(" RETURNING ") + table.key;
+    return w;
+}
+
+QVector<int> runLinesWrite(Connection& db, LinesWrite w, int document)
+{
+    QVector<int> out;
+    if (w.sql.isEmpty()) return out;
+    w.params.add(QStringLiteral(":r"), document);
+    if (!w.keys) {
+        db.execute(w.sql, w.params);
         return out;
     }
-    SqlResult ids = db.run(sql + QStringLiteral(" RETURNING ") + table.key, params);
+    SqlResult ids = db.run(w.sql, w.params);
     while (ids.next()) out << ids.value(0).toInt();
     return out;
 }
+
+QVector<int> writeLines(Connection& db, const LineTable& table, int document, const QVector<LineValues>& lines,
+                        std::optional<int> costStore, bool keys, const ComputedLineColumns* computed)
+{
+    return runLinesWrite(db, linesWrite(table, lines, costStore, keys, computed), document);
+}
+
 
 // ---- the line list
 

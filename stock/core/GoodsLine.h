@@ -82,6 +82,17 @@ QVector<LineValues> linesOf(const DataSet& list, const QString& stateField = QSt
 QVector<int> writeLines(Connection& db, const LineTable& table, int document, const QVector<LineValues>& lines,
                         std::optional<int> costStore = std::nullopt, bool keys = false,
                         const ComputedLineColumns* computed = nullptr);
+// The same in two parts, for a save that builds the statement before it takes the locks the
+// statement runs under: the statement for lines (the document still unbound; empty without
+// lines), and its run for the document.
+struct LinesWrite {
+    QString sql;
+    SqlParams params;
+    bool keys = false;
+};
+LinesWrite linesWrite(const LineTable& table, const QVector<LineValues>& lines, std::optional<int> costStore = std::nullopt,
+                      bool keys = false, const ComputedLineColumns* computed = nullptr);
+QVector<int> runLinesWrite(Connection& db, LinesWrite w, int document);
 
 // The refusal of a save whose line names goods another workstation deleted since the
 // line was entered: "商品编号/名称:" + the line's number and name + "已被删除，…".

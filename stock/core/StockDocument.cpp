@@ -194,9 +194,19 @@ StepResult StockDocument::checkLines()
     return StepResult::done();
 }
 
-StepResult StockDocument::saveStockTest(const Locked&)
+struct StockDocument::StockTest {
+    QString sql;
+    SqlParams params;
+    bool test = false;
+    // the key (goods/state) of each row of the lines, of the second list and of the in lines,
+    // and the quantity of each row of the lines
+    QStringList lineKeys, inListKeys, inKeys;
+    QVector<Currency> amounts;
+};
+
+StockDocument::StockTest StockDocument::stockTestOf()
 {
-    Connection& c = db();
+    StockTest t;
     const int n = lines().recordCount();
     const QVector<LineValues> in = kind_.inLines(*this);
 
@@ -204,35 +214,49 @@ StepResult StockDocument::saveStockTest(const Locked&)
     QVector<std::pair<int, QString>> keys;
     QSet<QString> seen;
     auto addKey = [&](int goods, const QString& state) {
-        if (seen.contains(key(goods, state))) return;
-        seen.insert(key(goods, state));
-        keys.push_back({goods, state});
+        const QString k = key(goods, state);
+        if (!seen.contains(k)) {
+            seen.insert(k);
+            keys.push_back({goods, state});
+        }
+        return k;
     };
-    for (int row = 0; row < n; ++row)
-        addKey(lines().value(row, QStringLiteral("GoodsCode")).toInt(),
-               lines().value(row, QStringLiteral("GoodsState")).toString().trimmed());
-    for (const LineValues& l : in) addKey(l.GoodsCode, l.GoodsState);
+    t.amounts.reserve(n);
+    for (int row = 0; row < n; ++row) {
+        t.lineKeys << addKey(lines().value(row, QStringLiteral("GoodsCode")).toInt(),
+                             lines().value(row, QStringLiteral("GoodsState")).toString().trimmed());
+        t.amounts << Currency::fromVariant(lines().value(row, QStringLiteral("Amount")));
+    }
+    if (const DataSet* second = inList())
+        for (int row = 0; row < second->recordCount(); ++row)
+            t.inListKeys << key(second->value(row, QStringLiteral("GoodsCode")).toInt(),
+                                second->value(row, QStringLiteral("GoodsState")).toString().trimmed());
+    for (const LineValues& l : in) t.inKeys << addKey(l.GoodsCode, l.GoodsState);
     std::sort(keys.begin(), keys.end());
-    if (keys.isEmpty()) return StepResult::done();
+    if (keys.isEmpty()) return t;
 
-    const bool test = kind_.saveStockTest();
-    const int store = header_.StoreID;
-    SqlParams params{{QStringLiteral(":s"), store}};
+    t.test = kind_.saveStockTest();
+    t.params.add(QStringLiteral(":s"), header_.StoreID);
     QStringList values;
     for (int i = 0; i < keys.size(); ++i) {
         values << QLatin1Char('(') + p("g", i) + QLatin1String("::integer, ") + p("st", i) + QLatin1String("::varchar)");
-        params.add(p("g", i), keys[i].first).add(p("st", i), keys[i].second);
+        t.params.add(p("g", i), keys[i].first).add(p("st", i), keys[i].second);
     }
-    const QString list = values.join(QLatin1String(", "));
     // each goods looked up by its key (not the whole catalogue joined to a few lines), and kept
     // until the save commits: a delete of one waits, then finds the lines
-    SqlResult facts = c.run(QStringLiteral("SELECT v.g, v.st, g.flag IS NOT NULL AS known, coalesce(g.flag, 0) AS flag")
-                                + (test ? QStringLiteral(", dbo.fn_StoreNumber_DQ(:s, v.g, v.st) AS kc, dbo.fn_StoreNumber_KD(:s, v.g, v.st, 0) AS kd")
-                                        : QString())
-                                + QStringLiteral(" FROM (VALUES ") + list
-                                + QStringLiteral(") v(g, st) LEFT JOIN LATERAL (SELECT coalesce(GoodsFlag, 0) AS flag FROM GoodsInfoList"
-                                                 " WHERE GoodsCode = v.g FOR KEY SHARE) g ON true"),
-                            params);
+    t.sql = QStringLiteral("SELECT v.g, v.st, g.flag IS NOT NULL AS known, coalesce(g.flag, 0) AS flag")
+            + (t.test ? QStringLiteral(", dbo.fn_StoreNumber_DQ(:s, v.g, v.st) AS kc, dbo.fn_StoreNumber_KD(:s, v.g, v.st, 0) AS kd")
+                      : QString())
+            + QStringLiteral(" FROM (VALUES ") + values.join(QLatin1String(", "))
+            + QStringLiteral(") v(g, st) LEFT JOIN LATERAL (SELECT coalesce(GoodsFlag, 0) AS flag FROM GoodsInfoList"
+                             " WHERE GoodsCode = v.g FOR KEY SHARE) g ON true");
+    return t;
+}
+
+StepResult StockDocument::saveStockTest(const StockTest& t)
+{
+    if (t.sql.isEmpty()) return StepResult::done();
+    SqlResult facts = db().run(t.sql, t.params);
     struct Fact {
         bool known = false;
         int flag = 0;
@@ -243,7 +267,7 @@ StepResult StockDocument::saveStockTest(const Locked&)
         Fact f;
         f.known = facts.value(2).toBool();
         f.flag = facts.value(3).toInt();
-        if (test) {
+        if (t.test) {
             f.kc = Currency::fromVariant(facts.value(4));
             f.kd = Currency::fromVariant(facts.value(5));
         }
@@ -251,26 +275,21 @@ StepResult StockDocument::saveStockTest(const Locked&)
     }
 
     // goods deleted since their line was entered: the line named
-    for (int row = 0; row < n; ++row) {
-        const QString k = key(lines().value(row, QStringLiteral("GoodsCode")).toInt(),
-                              lines().value(row, QStringLiteral("GoodsState")).toString().trimmed());
-        if (!byKey.value(k).known) {
+    const int n = int(t.lineKeys.size());
+    for (int row = 0; row < n; ++row)
+        if (!byKey.value(t.lineKeys[row]).known) {
             lines().setCurrentRow(row);
             return StepResult::refuse(goneGoodsText(lines(), row), QStringLiteral("RzDBGrid1"));
         }
-    }
     if (DataSet* second = inList())
-        for (int row = 0; row < second->recordCount(); ++row)
-            if (!byKey.value(key(second->value(row, QStringLiteral("GoodsCode")).toInt(),
-                                 second->value(row, QStringLiteral("GoodsState")).toString().trimmed()))
-                     .known) {
+        for (int row = 0; row < t.inListKeys.size(); ++row)
+            if (!byKey.value(t.inListKeys[row]).known) {
                 second->setCurrentRow(row);
                 return StepResult::refuse(goneGoodsText(*second, row), QStringLiteral("RzDBGrid1"));
             }
-    for (const LineValues& l : in)
-        if (!byKey.value(key(l.GoodsCode, l.GoodsState)).known)
-            return StepResult::refuse(stocktext::WrongGoods, QStringLiteral("RzDBGrid1"));
-    if (!test) return StepResult::done();
+    for (const QString& k : t.inKeys)
+        if (!byKey.value(k).known) return StepResult::refuse(stocktext::WrongGoods, QStringLiteral("RzDBGrid1"));
+    if (!t.test) return StepResult::done();
 
     // Lines of one goods and state are tested together: each line against what the lines
     // before it have taken already.
@@ -279,12 +298,9 @@ StepResult StockDocument::saveStockTest(const Locked&)
     StepResult result = StepResult::done();
     lines().disableControls();
     for (int row = 0; row < n; ++row) {
-        const QString k = key(lines().value(row, QStringLiteral("GoodsCode")).toInt(),
-                              lines().value(row, QStringLiteral("GoodsState")).toString().trimmed());
-        const Fact f = byKey.value(k);
-        const Currency amount = Currency::fromVariant(lines().value(row, QStringLiteral("Amount")));
-        Currency& sum = taken[k];
-        sum += outbound ? amount : -amount;
+        const Fact f = byKey.value(t.lineKeys[row]);
+        Currency& sum = taken[t.lineKeys[row]];
+        sum += outbound ? t.amounts[row] : -t.amounts[row];
         if ((f.flag & goodsflag::NegativeStockAllowed) && kind_.saveTestExemptsNegativeStock()) continue;
         if ((f.kc - (kind_.saveTestCountsHeld() ? f.kd : Currency()) - sum).isNegative()) {
             result = StepResult::refuse(stocktext::GoodsPrefix + lines().value(row, QStringLiteral("SelfCode")).toString()
@@ -452,8 +468,9 @@ void StockDocument::reportOrder(const Locked& rows, bool back)
     AddOrderShippedQty(lines, rows.orderNo, &db());
 }
 
-void StockDocument::writeHeaderRow(int& recnum, bool outRow, QString& number, const Currency& money)
+StockDocument::HeaderWrite StockDocument::headerWrite(int recnum, bool outRow, const QString& number, const Currency& money) const
 {
+    HeaderWrite w;
     // the row's direction; its state as the life cycle has an edit leave it
     const int direction = outRow ? kind_.startFlags() : (kind_.startFlags() & ~stockflag::Outbound);
     QStringList cols{QStringLiteral("InOutNo"),    QStringLiteral("InOutType"),
@@ -463,7 +480,7 @@ void StockDocument::writeHeaderRow(int& recnum, bool outRow, QString& number, co
                      QStringLiteral("UserAddress"), QStringLiteral("Note"),      QStringLiteral("DJMoneys")};
     const QString shiyong = header_.ShiyongMan.trimmed();
     // without a number the row draws the next of the kind's series in its own statement
-    const bool drawn = number.isEmpty();
+    const bool drawn = w.drawn = number.isEmpty();
     QVariantList values{number.isEmpty() ? QVariant() : QVariant(number),
                         kind_.inOutType(),
                         header_.InOutDate.isValid() ? QVariant(header_.InOutDate) : QVariant(),
@@ -486,7 +503,7 @@ void StockDocument::writeHeaderRow(int& recnum, bool outRow, QString& number, co
         cols << c;
         values << kind_.headerValue(*this, c);
     }
-    SqlParams params;
+    SqlParams& params = w.params;
     QStringList names;
     for (int i = 0; i < cols.size(); ++i) {
         // a document date left empty becomes the server's time
@@ -496,23 +513,27 @@ void StockDocument::writeHeaderRow(int& recnum, bool outRow, QString& number, co
         params.add(p("v", i), values[i]);
     }
     if (drawn) params.add(QStringLiteral(":nk"), kind_.numberingKind());
-    SqlResult r;
     if (recnum > 0) {
         QStringList sets;
         for (int i = 0; i < cols.size(); ++i) sets << cols[i] + QStringLiteral(" = ") + names[i];
         params.add(QStringLiteral(":r"), recnum);
-        r = db().run(QStringLiteral("UPDATE StoreGoodsInOut SET ") + sets.join(QLatin1String(", "))
-                         + QStringLiteral(" WHERE InOutRecnum = :r RETURNING InOutRecnum, InOutNo"),
-                     params);
+        w.sql = QStringLiteral("UPDATE StoreGoodsInOut SET ") + sets.join(QLatin1String(", "))
+                + QStringLiteral(" WHERE InOutRecnum = :r RETURNING InOutRecnum, InOutNo");
     } else {
-        r = db().run(QStringLiteral("INSERT INTO StoreGoodsInOut (") + cols.join(QLatin1String(", ")) + QStringLiteral(") VALUES (")
-                         + names.join(QLatin1String(", ")) + QStringLiteral(") RETURNING InOutRecnum, InOutNo"),
-                     params);
+        w.sql = QStringLiteral("INSERT INTO StoreGoodsInOut (") + cols.join(QLatin1String(", ")) + QStringLiteral(") VALUES (")
+                + names.join(QLatin1String(", ")) + QStringLiteral(") RETURNING InOutRecnum, InOutNo");
     }
+    return w;
+}
+
+void StockDocument::writeHeaderRow(const HeaderWrite& w, int& recnum, QString& number)
+{
+    SqlResult r = db().run(w.sql, w.params);
     if (!r.next()) return;
     recnum = r.value(0).toInt();
-    if (drawn) number = r.value(1).toString().trimmed();
+    if (w.drawn) number = r.value(1).toString().trimmed();
 }
+
 
 // ---- steps
 
@@ -550,6 +571,17 @@ StepResult StockDocument::save()
     if (!locked) return locked.refusal();
     Locked rows;
     if (existing) rows = lockedOf(*locked);
+    // the number: the document's own, else the one in the number box, else the next of its
+    // series (drawn by the statement that writes the row), else (no series) the record number
+    QString number = existing ? rows.number.trimmed() : QString();
+    if (number.isEmpty()) number = header_.InOutNo.trimmed();
+    // the statements sent under the stock keys, built before they are locked (from the header
+    // as the rows locked first left it): the keys are held only for the statements
+    const StockTest stockTest = stockTestOf();
+    const HeaderWrite outHeader = headerWrite(existing ? rows.outRec : 0, true, number, money);
+    const std::optional<ComputedLineColumns> computed = kind_.computedLineColumns(ctx);
+    LinesWrite outWrite = linesWrite(kStockLineTable, outLines, kind_.costsLines() ? std::optional<int>(header_.StoreID) : std::nullopt,
+                                     false, computed ? &*computed : nullptr);
     // Lock what the stock test reads before it reads it, and every key the save changes, in
     // one order: two workstations saving the last units take turns, and the second one's
     // held quantity includes the first one's lines. The persons it names stay until it
@@ -567,26 +599,20 @@ StepResult StockDocument::save()
                       {{QStringLiteral(":no"), rows.number}, {QStringLiteral(":t"), kind_.postingText()},
                        {QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), rows.inRec > 0 ? rows.inRec : rows.outRec}});
     }
-    if (StepResult r = saveStockTest(rows); !r) return r;
-
-    // the number: the document's own, else the one in the number box, else the next of its
-    // series (drawn by the statement that writes the row), else (no series) the record number
-    QString number = existing ? rows.number.trimmed() : QString();
-    if (number.isEmpty()) number = header_.InOutNo.trimmed();
+    if (StepResult r = saveStockTest(stockTest); !r) return r;
 
     int outRec = existing ? rows.outRec : 0;
-    writeHeaderRow(outRec, true, number, money);
+    writeHeaderRow(outHeader, outRec, number);
     if (number.isEmpty()) {
         number = QString::number(outRec);
         c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET InOutNo = :no WHERE InOutRecnum = :r"),
                   {{QStringLiteral(":no"), number}, {QStringLiteral(":r"), outRec}});
     }
     int inRec = existing ? rows.inRec : 0;
-    if (kind_.paired()) writeHeaderRow(inRec, false, number, inMoney);
+    // a pair's in row takes the number the out row was given
+    if (kind_.paired()) writeHeaderRow(headerWrite(inRec, false, number, inMoney), inRec, number);
 
-    const std::optional<ComputedLineColumns> computed = kind_.computedLineColumns(ctx);
-    writeLines(c, kStockLineTable, outRec, outLines, kind_.costsLines() ? std::optional<int>(header_.StoreID) : std::nullopt, false,
-               computed ? &*computed : nullptr);
+    runLinesWrite(c, std::move(outWrite), outRec);
     if (kind_.paired()) writeLines(c, kStockLineTable, inRec, inLines);
     // the kind's own work sees the written document; a refusal or failure gives the form
     // its header back as it was

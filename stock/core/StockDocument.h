@@ -137,7 +137,11 @@ private:
     struct Locked;
     Locked lockedOf(const lifecycle::KindRow& row) const;
     StepResult checkLines();
-    StepResult saveStockTest(const Locked& rows);
+    // The save's stock test in two parts: the read and what it judges each line by, built
+    // before the goods' stock keys are locked; then, under them, the read and the judgement.
+    struct StockTest;
+    StockTest stockTestOf();
+    StepResult saveStockTest(const StockTest& test);
     StepResult approvalStockTest(const Locked& rows);
     void lockStockKeysOfRows(const Locked& rows);
     StepResult lockStockKeysOfSave(const Locked& rows, const QVector<NamedPerson>& persons);
@@ -147,9 +151,16 @@ private:
     lifecycle::WithMark ledgerWithMark() const;
     void postedLedger(const Locked& rows, const std::optional<int>& posted);
     void reportOrder(const Locked& rows, bool back);
-    // Writes the document's row (recnum 0: a new one, whose key it sets); an empty number is
-    // drawn from the kind's series by the same statement and set.
-    void writeHeaderRow(int& recnum, bool outRow, QString& number, const Currency& money);
+    // The statement that writes the document's row (recnum 0: a new one); an empty number is
+    // drawn from the kind's series by the same statement. writeHeaderRow runs it, setting the
+    // new row's key and the number drawn.
+    struct HeaderWrite {
+        QString sql;
+        SqlParams params;
+        bool drawn = false;
+    };
+    HeaderWrite headerWrite(int recnum, bool outRow, const QString& number, const Currency& money) const;
+    void writeHeaderRow(const HeaderWrite& w, int& recnum, QString& number);
     // The document's totals from those of its lists.
     void sumTotals();
     void log(const QString& remark);

@@ -278,22 +278,22 @@ TEST_F(SecondWorkstationTest, ADeleteWaitsForASaveThatNamesItsRowAndThenRefuses)
 TEST_F(SecondWorkstationTest, AReturnAndAPartnerChangeOfItsSourceTakeTurnsAndTheReturnFollows)
 {
     testsupport::TwoWorkstations race;
-    // the return's kind holds its save open once its header is written
+    // the return's kind holds its save open once its rows are written
     struct HeldSalesReturn : SalesReturnKind {
         testsupport::TwoWorkstations* race = nullptr;
-        std::optional<stock::ComputedLineColumns> computedLineColumns(stock::StepContext& ctx) const override
+        StepResult saved(stock::StepContext& ctx) const override
         {
             race->hold();
-            return SalesReturnKind::computedLineColumns(ctx);
+            return SalesReturnKind::saved(ctx);
         }
     } heldSalesReturn;
     heldSalesReturn.race = &race;
     struct HeldPurchaseReturn : PurchaseReturnKind {
         testsupport::TwoWorkstations* race = nullptr;
-        std::optional<stock::ComputedLineColumns> computedLineColumns(stock::StepContext& ctx) const override
+        StepResult saved(stock::StepContext& ctx) const override
         {
             race->hold();
-            return PurchaseReturnKind::computedLineColumns(ctx);
+            return PurchaseReturnKind::saved(ctx);
         }
     } heldPurchaseReturn;
     heldPurchaseReturn.race = &race;
