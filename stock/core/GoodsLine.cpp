@@ -201,7 +201,7 @@ LinesWrite linesWrite(const LineTable& table, const QVector<LineValues>& lines, 
         params.add(lineParam("g", i), l.GoodsCode).add(lineParam("st", i), l.GoodsState).add(lineParam("a", i), l.Amount.toVariant())
             .add(lineParam("p", i), l.SalePrice.toVariant()).add(lineParam("n", i), l.Notes);
         for (int j = 0; j < l.extra.size(); ++j) {
-            const QString name = QStringLiteral(":x%1_%2").arg(i).arg(j);
+            const QString name = QLatin1String(":x") + QString::number(i) + QLatin1Char('_') + QString::number(j);
             v << name;
             params.add(name, l.extra[j].second);
         }
@@ -233,10 +233,10 @@ LinesWrite linesWrite(const LineTable& table, const QVector<LineValues>& lines, 
         if (computed)
             for (const auto& [name, value] : computed->params.items()) params.add(name, value);
         QStringList typed{QStringLiteral("-1")};
-        for (const QString& c : own) typed << QStringLiteral("(NULL::%1).%2").arg(table.table, c);
+        for (const QString& c : own) typed << QLatin1String("(NULL::") + table.table + QLatin1String(").") + c;
         QStringList values{QLatin1Char('(') + typed.join(QLatin1String(", ")) + QLatin1Char(')')};
         for (int i = 0; i < rows.size(); ++i)
-            values << QStringLiteral("(%1, ").arg(i) + rows[i].join(QLatin1String(", ")) + QLatin1Char(')');
+            values << QLatin1Char('(') + QString::number(i) + QLatin1String(", ") + rows[i].join(QLatin1String(", ")) + QLatin1Char(')');
         QStringList select{QStringLiteral(":r")};
         for (int i = 0; i < 4; ++i) select << QStringLiteral("x.") + own[i];
         if (costStore) select << QStringLiteral("dbo.fn_StoreNumber_CB(:s, x.GoodsCode, x.GoodsState, x.Amount)");
