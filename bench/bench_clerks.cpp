@@ -14,11 +14,11 @@
 // BRIXEL_BENCH_CLERKS: the numbers of clerks (default "50,100,150"); BRIXEL_BENCH_SECONDS: the
 // time each run sells (default 20); BRIXEL_BENCH_PASSES: how often the engine and the bare
 // replay alternate at each number (default 1; the second pass starts with the bare replay).
-// After every run the home-page count of sales not followed up is checked against the
-// documents (group by group), and the stock and held quantities against the documents; while
-// it runs, the server's sessions are sampled for what they
-// wait on. The documents it writes stay in the database, under operators bench001… that it
-// adds.
+// Every run starts from a settled database (VACUUM (ANALYZE), and a CHECKPOINT where the user
+// may take one: a superuser or a member of pg_checkpoint). After every run the home-page count of sales not followed up is
+// checked against the documents (group by group), and the stock and held quantities against
+// the documents; while it runs, the server's sessions are sampled for what they wait on. The
+// documents it writes stay in the database, under operators bench001… that it adds.
 #include "bench_bare_sale.h"
 #include "bench_timing.h"
 #include "DataModule.h"
@@ -313,6 +313,17 @@ int main(int argc, char** argv)
         for (int pass = 0; pass < passes; ++pass) {
             double perSecond[2] = {0, 0};
             for (const bool engine : pass % 2 == 0 ? std::vector<bool>{true, false} : std::vector<bool>{false, true}) {
+                // every run starts from a settled database, as pgbench's do: the rows the run
+                // before wrote vacuumed, the statistics fresh, a checkpoint taken (the pages
+                // the run writes first are then written whole into the WAL alike for both)
+                db.execute(QStringLiteral("VACUUM (ANALYZE)"));
+                try {
+                    db.execute(QStringLiteral("CHECKPOINT"));
+                } catch (const DbError& e) {
+                    static bool told = false;
+                    if (!told) std::fprintf(stderr, "no checkpoint before the runs: %s\n", qPrintable(e.message()));
+                    told = true;
+                }
                 // every clerk connects first; all start together a few seconds on
                 const qint64 start = QDateTime::currentMSecsSinceEpoch() + 3000 + 40 * n;
                 const qint64 end = start + 1000LL * seconds;
