@@ -275,7 +275,6 @@ QVector<int> writeLines(Connection& db, const LineTable& table, int document, co
     return runLinesWrite(db, linesWrite(table, lines, costStore, keys, computed), document);
 }
 
-
 // ---- the line list
 
 GoodsLines::GoodsLines(Connection& db, const QVector<FieldDef>& fields, bool negativeAllowed, std::function<void()> changed)

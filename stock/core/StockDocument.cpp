@@ -204,11 +204,9 @@ struct StockDocument::StockTest {
     QVector<Currency> amounts;
 };
 
-StockDocument::StockTest StockDocument::stockTestOf()
+StockDocument::StockTest StockDocument::stockTestOf(const QVector<LineValues>& out, const QVector<LineValues>& in)
 {
     StockTest t;
-    const int n = lines().recordCount();
-    const QVector<LineValues> in = kind_.inLines(*this);
 
     // the goods and states of the document, each once, in ascending order
     QVector<std::pair<int, QString>> keys;
@@ -221,11 +219,10 @@ StockDocument::StockTest StockDocument::stockTestOf()
         }
         return k;
     };
-    t.amounts.reserve(n);
-    for (int row = 0; row < n; ++row) {
-        t.lineKeys << addKey(lines().value(row, QStringLiteral("GoodsCode")).toInt(),
-                             lines().value(row, QStringLiteral("GoodsState")).toString().trimmed());
-        t.amounts << Currency::fromVariant(lines().value(row, QStringLiteral("Amount")));
+    t.amounts.reserve(out.size());
+    for (const LineValues& l : out) {
+        t.lineKeys << addKey(l.GoodsCode, l.GoodsState);
+        t.amounts << l.Amount;
     }
     if (const DataSet* second = inList())
         for (int row = 0; row < second->recordCount(); ++row)
@@ -534,7 +531,6 @@ void StockDocument::writeHeaderRow(const HeaderWrite& w, int& recnum, QString& n
     if (w.drawn) number = r.value(1).toString().trimmed();
 }
 
-
 // ---- steps
 
 StepResult StockDocument::save()
@@ -577,7 +573,7 @@ StepResult StockDocument::save()
     if (number.isEmpty()) number = header_.InOutNo.trimmed();
     // the statements sent under the stock keys, built before they are locked (from the header
     // as the rows locked first left it): the keys are held only for the statements
-    const StockTest stockTest = stockTestOf();
+    const StockTest stockTest = stockTestOf(outLines, inLines);
     const HeaderWrite outHeader = headerWrite(existing ? rows.outRec : 0, true, number, money);
     const std::optional<ComputedLineColumns> computed = kind_.computedLineColumns(ctx);
     LinesWrite outWrite = linesWrite(kStockLineTable, outLines, kind_.costsLines() ? std::optional<int>(header_.StoreID) : std::nullopt,

@@ -137,10 +137,11 @@ private:
     struct Locked;
     Locked lockedOf(const lifecycle::KindRow& row) const;
     StepResult checkLines();
-    // The save's stock test in two parts: the read and what it judges each line by, built
-    // before the goods' stock keys are locked; then, under them, the read and the judgement.
+    // The save's stock test in two parts: the read and what it judges each line by (the out
+    // lines as written, in the order of the list, and the in lines), built before the goods'
+    // stock keys are locked; then, under them, the read and the judgement.
     struct StockTest;
-    StockTest stockTestOf();
+    StockTest stockTestOf(const QVector<LineValues>& out, const QVector<LineValues>& in);
     StepResult saveStockTest(const StockTest& test);
     StepResult approvalStockTest(const Locked& rows);
     void lockStockKeysOfRows(const Locked& rows);
