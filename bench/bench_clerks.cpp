@@ -3,7 +3,8 @@
 // drawn from the warehouse's catalogue as the last year of the history sold them (each goods
 // with the weight of its sales lines, so a few goods are in many sales; as many lines a sale
 // as the history's sales had), prints it, approves it and takes the money in cash, pausing
-// 100 to 300 ms before each step as a person would, for a fixed time;
+// 100 to 300 ms before each step as a person would, for a fixed time (the sales begun in the
+// first seconds, while the clerks connect and their sessions warm up, are not counted);
 // first through the engine (SalesDocument, SalesReceipt: the lines typed, save, print,
 // approval, receipt), then as the cheapest one-commit SQL of the same writes
 // (bench_bare_sale.h). Both sides sell the same sales in the same order: each clerk's sales
@@ -111,10 +112,14 @@ int clerkRun(TDM_data& dm, bool engine, const Shop& shop, const Clerk& clerk, in
     Workstation env = Workstation::program();
     env.hasRight = [](int) { return true; };
     Sales sales(shop, clerk, index);
-    while (QDateTime::currentMSecsSinceEpoch() < start) QThread::msleep(5);
+    // the clerk sells from the moment it is connected; only the sales it begins once every
+    // clerk has been selling a while (from start) are counted: a workstation's session is
+    // warm (its statements prepared, the server's caches of its backend filled) and the
+    // other clerks' load running, as in a working day
     int sold = 0, failures = 0;
     QString firstWhy;   // the first failure's reason, told to the run
     while (QDateTime::currentMSecsSinceEpoch() < end) {
+        const bool counted = QDateTime::currentMSecsSinceEpoch() >= start;
         const BareSale s = sales.next();
         // the clerk's pause before each step
         auto pausing = [&](BareStep step, double) {
@@ -130,6 +135,7 @@ int clerkRun(TDM_data& dm, bool engine, const Shop& shop, const Clerk& clerk, in
             why = QString::fromLocal8Bit(e.what());
         }
         if (QDateTime::currentMSecsSinceEpoch() >= end) break;   // a sale finished late does not count
+        if (!counted) continue;
         done ? ++sold : ++failures;
         if (!done && firstWhy.isEmpty()) firstWhy = why.simplified().isEmpty() ? QStringLiteral("?") : why.simplified();
     }
@@ -324,8 +330,9 @@ int main(int argc, char** argv)
                     if (!told) std::fprintf(stderr, "no checkpoint before the runs: %s\n", qPrintable(e.message()));
                     told = true;
                 }
-                // every clerk connects first; all start together a few seconds on
-                const qint64 start = QDateTime::currentMSecsSinceEpoch() + 3000 + 40 * n;
+                // every clerk connects and starts selling; the sales are counted from five
+                // seconds after the last has connected
+                const qint64 start = QDateTime::currentMSecsSinceEpoch() + 3000 + 40 * n + 5000;
                 const qint64 end = start + 1000LL * seconds;
                 std::vector<std::unique_ptr<QProcess>> procs;
                 for (int i = 0; i < n; ++i) {

@@ -239,14 +239,14 @@ StockDocument::StockTest StockDocument::stockTestOf(const QVector<LineValues>& o
         values << QLatin1Char('(') + p("g", i) + QLatin1String("::integer, ") + p("st", i) + QLatin1String("::varchar)");
         t.params.add(p("g", i), keys[i].first).add(p("st", i), keys[i].second);
     }
-    // each goods looked up by its key (not the whole catalogue joined to a few lines), and kept
-    // until the save commits: a delete of one waits, then finds the lines
+    // each goods looked up by its key (not the whole catalogue joined to a few lines); the
+    // statement that locked the stock keys has kept them
     t.sql = QStringLiteral("SELECT v.g, v.st, g.flag IS NOT NULL AS known, coalesce(g.flag, 0) AS flag")
             + (t.test ? QStringLiteral(", dbo.fn_StoreNumber_DQ(:s, v.g, v.st) AS kc, dbo.fn_StoreNumber_KD(:s, v.g, v.st, 0) AS kd")
                       : QString())
             + QStringLiteral(" FROM (VALUES ") + values.join(QLatin1String(", "))
             + QStringLiteral(") v(g, st) LEFT JOIN LATERAL (SELECT coalesce(GoodsFlag, 0) AS flag FROM GoodsInfoList"
-                             " WHERE GoodsCode = v.g FOR KEY SHARE) g ON true");
+                             " WHERE GoodsCode = v.g) g ON true");
     return t;
 }
 
@@ -311,23 +311,33 @@ StepResult StockDocument::saveStockTest(const StockTest& t)
     return result;
 }
 
-StepResult StockDocument::lockStockKeysOfSave(const Locked& rows, const QVector<NamedPerson>& persons)
+// The statement that opens the save's hold. The persons it names and the goods of the lines it
+// writes are kept first (FOR KEY SHARE, to the commit: a delete of one waits, then finds the
+// lines); then the stock keys of the stored lines (a re-save takes them back) and of the lines
+// written are locked, in one order. The keeps are taken before the keys, so that the keys are
+// held for the save's statements only.
+StepResult StockDocument::lockStockKeysOfSave(const Locked& rows, const QVector<NamedPerson>& persons, const QVector<LineValues>& out,
+                                              const QVector<LineValues>& in)
 {
-    // the keys of the stored lines (a re-save takes them back) and of the lists
-    QStringList values;
+    QStringList values, goodsNames;
+    QList<int> goods;
     SqlParams params{{QStringLiteral(":a"), rows.outRec}, {QStringLiteral(":b"), rows.inRec > 0 ? rows.inRec : rows.outRec}};
     int i = 0;
-    auto add = [&](int store, int goods, const QString& state) {
+    auto add = [&](int store, const LineValues& l) {
         values << QLatin1Char('(') + p("s", i) + QLatin1String("::integer, ") + p("g", i) + QLatin1String("::integer, ") + p("st", i)
                       + QLatin1String("::varchar)");
-        params.add(p("s", i), store).add(p("g", i), goods).add(p("st", i), state);
+        params.add(p("s", i), store).add(p("g", i), l.GoodsCode).add(p("st", i), l.GoodsState);
         ++i;
+        if (!goods.contains(l.GoodsCode)) goods << l.GoodsCode;
     };
-    for (int row = 0; row < lines().recordCount(); ++row)
-        add(header_.StoreID, lines().value(row, QStringLiteral("GoodsCode")).toInt(),
-            lines().value(row, QStringLiteral("GoodsState")).toString().trimmed());
-    for (const LineValues& l : kind_.inLines(*this)) add(header_.InStoreID, l.GoodsCode, l.GoodsState);
+    for (const LineValues& l : out) add(header_.StoreID, l);
+    for (const LineValues& l : in) add(header_.InStoreID, l);
     if (values.isEmpty() && rows.outRec <= 0) return keepPersons(db(), persons);
+    std::sort(goods.begin(), goods.end());
+    for (int k = 0; k < goods.size(); ++k) {
+        goodsNames << p("kg", k);
+        params.add(p("kg", k), goods[k]);
+    }
     // a new document locks the keys in hand; a stored one those of its stored lines as well,
     // each under the warehouse of its row
     const QString stored = rows.outRec > 0 ? QStringLiteral("SELECT h.StoreID AS s, d.GoodsCode AS g, d.GoodsState::varchar AS st"
@@ -338,10 +348,19 @@ StepResult StockDocument::lockStockKeysOfSave(const Locked& rows, const QVector<
                                            : QStringLiteral("SELECT * FROM (VALUES ") + values.join(QLatin1String(", "))
                                                  + QStringLiteral(") v(s, g, st)");
     const QStringList codes = personsToKeep(persons);
-    const QString kept = codes.isEmpty() ? QString() : QStringLiteral(", ") + keptPersonsItem(codes, params);
-    SqlResult r = db().run(QStringLiteral("SELECT count(dbo.p_StockLock(k.s, k.g, k.st))") + kept + QStringLiteral(" FROM (SELECT DISTINCT s, g, st FROM (")
+    // the keeps in a subquery of their own (OFFSET 0: never merged into the outer one; each of
+    // its columns read by the outer one, or the planner leaves it out), worked out before the
+    // outer row's lock count
+    const QString keeps = QStringLiteral("SELECT ") + (codes.isEmpty() ? QStringLiteral("NULL::text") : keptPersonsItem(codes, params))
+                          + QStringLiteral(" AS kept, ")
+                          + (goods.isEmpty() ? QStringLiteral("0::bigint")
+                                             : QStringLiteral("(SELECT count(*) FROM (SELECT 1 FROM GoodsInfoList WHERE GoodsCode IN (")
+                                                   + goodsNames.join(QLatin1String(", "))
+                                                   + QStringLiteral(") ORDER BY GoodsCode FOR KEY SHARE) kg)"))
+                          + QStringLiteral(" AS goods OFFSET 0");
+    SqlResult r = db().run(QStringLiteral("SELECT (SELECT count(dbo.p_StockLock(k.s, k.g, k.st)) FROM (SELECT DISTINCT s, g, st FROM (")
                                + (stored.isEmpty() ? typed : typed.isEmpty() ? stored : stored + QStringLiteral(" UNION ALL ") + typed)
-                               + QStringLiteral(") u ORDER BY 1, 2, 3) k"),
+                               + QStringLiteral(") u ORDER BY 1, 2, 3) k), kp.kept, kp.goods FROM (") + keeps + QStringLiteral(") kp"),
                            params);
     if (codes.isEmpty()) return StepResult::done();
     return judgeKeptPersons(persons, codes, r.next() ? r.value(1).toString() : QString());
@@ -580,9 +599,9 @@ StepResult StockDocument::save()
                                      false, computed ? &*computed : nullptr);
     // Lock what the stock test reads before it reads it, and every key the save changes, in
     // one order: two workstations saving the last units take turns, and the second one's
-    // held quantity includes the first one's lines. The persons it names stay until it
-    // commits, kept by the same statement.
-    if (StepResult r = lockStockKeysOfSave(rows, kind_.persons(*this)); !r) return r;
+    // held quantity includes the first one's lines. The persons and goods it names stay
+    // until it commits, kept by the same statement.
+    if (StepResult r = lockStockKeysOfSave(rows, kind_.persons(*this), outLines, inLines); !r) return r;
     if (existing) {
         // The old lines go first, so that the held quantity of the stock test no longer
         // counts them. Ledger rows of the document's own posting text go with them; an

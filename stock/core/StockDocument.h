@@ -145,7 +145,8 @@ private:
     StepResult saveStockTest(const StockTest& test);
     StepResult approvalStockTest(const Locked& rows);
     void lockStockKeysOfRows(const Locked& rows);
-    StepResult lockStockKeysOfSave(const Locked& rows, const QVector<NamedPerson>& persons);
+    StepResult lockStockKeysOfSave(const Locked& rows, const QVector<NamedPerson>& persons, const QVector<LineValues>& out,
+                                   const QVector<LineValues>& in);
     void postLedger(const Locked& rows);
     // The ledger posting as rows written with a mark (WithMark); posted: those it wrote, or
     // nullopt where the mark went without them and postLedger posts.
