@@ -335,7 +335,7 @@ StepResult StockDocument::lockStockKeysOfSave(const Locked& rows, const QVector<
     if (values.isEmpty() && rows.outRec <= 0) return keepPersons(db(), persons);
     std::sort(goods.begin(), goods.end());
     for (int k = 0; k < goods.size(); ++k) {
-        goodsNames << p("kg", k);
+        goodsNames << QLatin1Char('(') + p("kg", k) + QLatin1String("::integer)");
         params.add(p("kg", k), goods[k]);
     }
     // a new document locks the keys in hand; a stored one those of its stored lines as well,
@@ -353,10 +353,11 @@ StepResult StockDocument::lockStockKeysOfSave(const Locked& rows, const QVector<
     // outer row's lock count
     const QString keeps = QStringLiteral("SELECT ") + (codes.isEmpty() ? QStringLiteral("NULL::text") : keptPersonsItem(codes, params))
                           + QStringLiteral(" AS kept, ")
+                          // each goods by its key, in ascending order
                           + (goods.isEmpty() ? QStringLiteral("0::bigint")
-                                             : QStringLiteral("(SELECT count(*) FROM (SELECT 1 FROM GoodsInfoList WHERE GoodsCode IN (")
-                                                   + goodsNames.join(QLatin1String(", "))
-                                                   + QStringLiteral(") ORDER BY GoodsCode FOR KEY SHARE) kg)"))
+                                             : QStringLiteral("(SELECT count(*) FROM (VALUES ") + goodsNames.join(QLatin1String(", "))
+                                                   + QStringLiteral(") v(g) CROSS JOIN LATERAL (SELECT 1 FROM GoodsInfoList"
+                                                                    " WHERE GoodsCode = v.g FOR KEY SHARE) kg)"))
                           + QStringLiteral(" AS goods OFFSET 0");
     SqlResult r = db().run(QStringLiteral("SELECT (SELECT count(dbo.p_StockLock(k.s, k.g, k.st)) FROM (SELECT DISTINCT s, g, st FROM (")
                                + (stored.isEmpty() ? typed : typed.isEmpty() ? stored : stored + QStringLiteral(" UNION ALL ") + typed)
