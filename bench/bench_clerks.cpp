@@ -16,10 +16,11 @@
 // time each run sells (default 20); BRIXEL_BENCH_PASSES: how often the engine and the bare
 // replay alternate at each number (default 1; the second pass starts with the bare replay).
 // Every run starts from a settled database (VACUUM (ANALYZE), and a CHECKPOINT where the user
-// may take one: a superuser or a member of pg_checkpoint). After every run the home-page count of sales not followed up is
-// checked against the documents (group by group), and the stock and held quantities against
-// the documents; while it runs, the server's sessions are sampled for what they wait on. The
-// documents it writes stay in the database, under operators bench001… that it adds.
+// may take one: a superuser or a member of pg_checkpoint). After every run the home-page count
+// of sales not followed up is checked against the documents (group by group), and the stock
+// and held quantities against the documents; while it runs, the server's sessions are sampled
+// for what they wait on. The documents it writes stay in the database, under operators
+// bench001… that it adds.
 #include "bench_bare_sale.h"
 #include "bench_timing.h"
 #include "DataModule.h"
@@ -331,7 +332,7 @@ int main(int argc, char** argv)
                     told = true;
                 }
                 // every clerk connects and starts selling; the sales are counted from five
-                // seconds after the last has connected
+                // seconds after the time allowed for all of them to connect
                 const qint64 start = QDateTime::currentMSecsSinceEpoch() + 3000 + 40 * n + 5000;
                 const qint64 end = start + 1000LL * seconds;
                 std::vector<std::unique_ptr<QProcess>> procs;

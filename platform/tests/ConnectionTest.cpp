@@ -343,7 +343,7 @@ TEST_F(ConnectionTest, AConnectionOfItsOwnSessionKeepsItsStepsStatementsPrepared
     };
     EXPECT_EQ(scalar(lookUp, {{QStringLiteral(":name"), QStringLiteral("a")}}).toInt(), 1);
     EXPECT_EQ(keptLookUps(), 0);
-    for (const char* name : {"b", "c", "b"}) EXPECT_EQ(scalar(lookUp, {{QStringLiteral(":name"), QString::fromLatin1(name)}}).toInt() > 0, true);
+    for (const char* name : {"b", "c", "b"}) EXPECT_GT(scalar(lookUp, {{QStringLiteral(":name"), QString::fromLatin1(name)}}).toInt(), 0);
     EXPECT_EQ(keptLookUps(), 1);
     EXPECT_EQ(scalar(lookUp, {{QStringLiteral(":name"), QStringLiteral("nobody")}}), QVariant());
 }
