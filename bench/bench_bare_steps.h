@@ -15,6 +15,11 @@
 //     kind tests the stock, a read of the lines and their stock after it;
 //   - receipt (bench_bare_sale.h): the sale settled by one update, the money row with its
 //     number, the ledger row and the log line in one statement.
+// The engine writes a new document's lines before its header (its record number drawn by the
+// statement that locks the keys), so that the series row its number is drawn from is held for
+// the header, the log line and the commit only; the bare SQL keeps the header first. Both write
+// the same rows in as many round trips; under many clerks the order decides how long the series
+// row, and the stock keys held while waiting for it, are held.
 // bareDifferences compares what the engine and the bare SQL wrote for one document each.
 #pragma once
 

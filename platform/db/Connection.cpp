@@ -309,6 +309,12 @@ struct Connection::Statement {
     std::vector<int> nulls;
 };
 
+struct Connection::Deferred {
+    int depth = 0;
+    QString sql;
+    Statement st;
+};
+
 namespace {
 
 // A statement's text as translate() reads it: the text between its placeholders (UTF-8) and,
@@ -795,6 +801,8 @@ void Connection::send(const Statement& st, const QString& sql)
 
 void Connection::readyToSend(const QString& sql)
 {
+    // what the transaction deferred goes first, in the order it was kept
+    if (!deferred_.empty()) flushDeferred();
     ensureUsable(sql);
     if (depth_ > 0) {
         // The server may have ended the session while the transaction idled, and said why:
@@ -1163,6 +1171,10 @@ void Connection::popLevel(bool kept)
         if (kept) appended_[i].depth = depth_ - 1;
         else appended_.removeAt(i);
     }
+    for (size_t i = deferred_.size(); i-- > 0 && deferred_[i].depth >= depth_;) {
+        if (kept) deferred_[i].depth = depth_ - 1;
+        else deferred_.erase(deferred_.begin() + qsizetype(i));
+    }
     if (--depth_ == 0) {
         txLost_ = false;
         transactionId_.clear();
@@ -1171,6 +1183,7 @@ void Connection::popLevel(bool kept)
         savepoints_.clear();
         localStatementLimits_.clear();
         appended_.clear();
+        deferred_.clear();
     } else if (!savepoints_.isEmpty()) {
         savepoints_.removeLast();
     }
@@ -1223,18 +1236,35 @@ void Connection::CommitTrans()
     }
     if (depth_ > 1) {
         const QByteArray sp = savepoints_.isEmpty() ? QByteArray() : savepoints_.last();
+        // the level's deferred writes go before it is released: a failure of one is the
+        // level's, which is rolled back
+        if (!deferred_.empty()) {
+            try {
+                flushDeferred();
+            } catch (const DbError& e) {
+                popLevel(false);
+                if (!e.isConnectionLost() && !lost_ && !txLost_) {
+                    try {
+                        execControl(("ROLLBACK TO SAVEPOINT " + sp + "; RELEASE SAVEPOINT " + sp).constData());
+                    } catch (const DbError&) {
+                    }
+                }
+                throw;
+            }
+        }
         popLevel(true);
         execControl(("RELEASE SAVEPOINT " + sp).constData());
         return;
     }
-    // The rows kept for the commit: a row that cannot be written fails the commit, and the
-    // transaction is rolled back with everything it kept. Where the transaction's id is known
-    // (a step has written before its log lines), they go in the one round trip of COMMIT
-    // (commitWithRows); else first, on their own, and the id is asked for after them.
-    const bool together = !appended_.isEmpty() && !transactionId_.isEmpty() && isOpen()
-                          && PQtransactionStatus(conn_) == PQTRANS_INTRANS;
-    if (!appended_.isEmpty() && !together && isOpen() && PQtransactionStatus(conn_) == PQTRANS_INTRANS) {
+    // The deferred writes and the rows kept for the commit: one that cannot be written fails
+    // the commit, and the transaction is rolled back with everything it kept. Where the
+    // transaction's id is known (a step has written before), they go in the one round trip of
+    // COMMIT (commitWithRows); else first, on their own, and the id is asked for after them.
+    const bool pending = !appended_.isEmpty() || !deferred_.empty();
+    const bool together = pending && !transactionId_.isEmpty() && isOpen() && PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+    if (pending && !together && isOpen() && PQtransactionStatus(conn_) == PQTRANS_INTRANS) {
         try {
+            flushDeferred();
             writeAppended();
         } catch (const DbError& e) {
             popLevel(false);
@@ -1265,7 +1295,14 @@ void Connection::CommitTrans()
     }
     std::vector<Statement> rows;
     QStringList rowSql;
-    if (together) appendedStatements(rows, rowSql);
+    if (together) {
+        for (Deferred& d : deferred_) {
+            rows.push_back(std::move(d.st));
+            rowSql << d.sql;
+        }
+        deferred_.clear();
+        appendedStatements(rows, rowSql);
+    }
     popLevel(true);
     if (!isOpen()) {
         markLost();
@@ -1469,6 +1506,33 @@ void Connection::appendedStatements(std::vector<Statement>& out, QStringList& sq
     }
 }
 
+void Connection::executeDeferred(const QString& sql, const SqlParams& params)
+{
+    if (depth_ <= 0) {
+        execute(sql, params);
+        return;
+    }
+    if (txLost_) failLostTransaction(sql);
+    Deferred d;
+    d.depth = depth_;
+    d.sql = sql;
+    translate(sql, params, d.st);
+    deferred_.push_back(std::move(d));
+}
+
+void Connection::flushDeferred()
+{
+    std::vector<Deferred> writes;
+    writes.swap(deferred_);
+    for (const Deferred& d : writes) {
+        const Sent sent = sendStatement(d.st, d.sql, true, true);
+        bool failed = false;
+        PGresult* answer = receiveStatement(sent, d.sql, failed);
+        if (!answer || failed) fail(answer, d.sql);
+        PQclear(answer);
+    }
+}
+
 void Connection::writeAppended()
 {
     std::vector<Statement> rows;
@@ -1628,6 +1692,7 @@ bool Connection::runQuiet(const std::function<void()>& fn)
     const qsizetype kept = appended_.size();
     auto dropKept = [&] {
         if (appended_.size() > kept) appended_.resize(kept);
+        deferred_.clear();   // all fn's: what came before went with the savepoint
     };
     try {
         fn();

@@ -212,6 +212,15 @@ public:
     // transaction the row is written at once. Throws DbError.
     void appendAtCommit(const QString& table, const QString& columns, const QVariantList& values);
 
+    // A write of the open transaction whose answer the step does not read (a document's
+    // lines): kept, and sent before anything else the transaction sends, so that it costs no
+    // round trip of its own where COMMIT comes next: it then goes in COMMIT's one round trip,
+    // ahead of the rows kept by appendAtCommit. Its failure is thrown by the call that sent it
+    // (a later statement, or the commit, which then rolls the transaction back), named by its
+    // own text; a level rolled back takes it with it unsent. Outside a transaction it runs at
+    // once. Throws DbError.
+    void executeDeferred(const QString& sql, const SqlParams& params = {});
+
     // Whether the server session is this connection's own for its whole life (a direct
     // connection, no pooler between that hands out server sessions): the process the server
     // names for the session is the one the connection was given when it connected. Then the
@@ -247,6 +256,7 @@ private:
     // Its answer (its result, or its failure with failed set), the pipeline read to its end.
     pg_result* receiveStatement(const Sent& sent, const QString& sql, bool& failed);
     void writeAppended();                    // the kept rows, before COMMIT
+    void flushDeferred();                    // the deferred writes, each in its own round trip
     void appendedStatements(std::vector<Statement>& out, QStringList& sqls);
     void commitWithRows(const std::vector<Statement>& rows, const QStringList& sqls, const QByteArray& xid);
     void sendCommit(const QByteArray& xid);   // COMMIT alone, its outcome settled
@@ -308,6 +318,10 @@ private:
         QVariantList values;
     };
     QVector<Appended> appended_;
+    // Writes deferred to what the transaction sends next, each with the level that kept it
+    // (always the innermost: a savepoint is set only after they have gone).
+    struct Deferred;
+    std::vector<Deferred> deferred_;
     // The statements the session keeps prepared (text and value types → name).
     bool ownSession_ = false;
     QHash<QByteArray, QByteArray> prepared_;

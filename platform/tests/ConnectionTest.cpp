@@ -313,6 +313,62 @@ TEST_F(ConnectionTest, RowsKeptForTheCommitGoWithTheLevelThatKeptThem)
     EXPECT_EQ(rows(), 4);
 }
 
+// A deferred write goes before whatever the transaction sends next (the next statement sees
+// it), with COMMIT when nothing follows, and with the level that kept it when that is rolled
+// back; its failure is thrown by the call that sent it, naming its own text, and a commit it
+// fails rolls the whole transaction back.
+TEST_F(ConnectionTest, DeferredWritesGoWithWhatFollowsAndFailThere)
+{
+    auto defer = [&](const char* name) {
+        db().executeDeferred(QStringLiteral("INSERT INTO t (name, n) VALUES (:name, 3)"), {{QStringLiteral(":name"), QString::fromLatin1(name)}});
+    };
+    const QString bad = QStringLiteral("INSERT INTO t (name, flag) VALUES ('bad', NULL)");
+    auto names = [&] { return scalar(QStringLiteral("SELECT string_agg(name, ',' ORDER BY id) FROM t")).toString(); };
+
+    db().BeginTrans();
+    defer("a");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 1) << "sent before the next statement";
+    db().BeginTrans();
+    defer("savepoint");
+    db().RollbackTrans();
+    EXPECT_TRUE(db().runQuiet([&] { defer("quiet"); }));
+    EXPECT_FALSE(db().runQuiet([&] { db().executeDeferred(bad); })) << "its failure is the quiet run's";
+    EXPECT_FALSE(db().runQuiet([&] {
+        defer("quiet, failed");
+        db().execute(QStringLiteral("INSERT INTO t (nosuchcolumn) VALUES (1)"));
+    }));
+    db().BeginTrans();
+    defer("released");
+    db().CommitTrans();
+    defer("with commit");
+    db().CommitTrans();
+    EXPECT_EQ(names(), QStringLiteral("a,quiet,released,with commit"));
+
+    // a failure thrown by the next statement, or by the commit, names the deferred write
+    for (const bool byCommit : {false, true}) {
+        db().BeginTrans();
+        db().execute(QStringLiteral("INSERT INTO t (name) VALUES ('gone')"));
+        db().executeDeferred(bad);
+        try {
+            if (byCommit) db().CommitTrans();
+            else db().execute(QStringLiteral("INSERT INTO t (name) VALUES ('after')"));
+            ADD_FAILURE() << "a deferred write that fails must fail what sent it";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.sqlState(), QStringLiteral("23502"));
+            EXPECT_TRUE(e.sql().contains(QStringLiteral("'bad'"))) << e.sql().toStdString();
+        }
+        if (db().InTransaction()) db().RollbackTrans();
+        EXPECT_FALSE(db().InTransaction());
+        EXPECT_EQ(names(), QStringLiteral("a,quiet,released,with commit")) << (byCommit ? "commit" : "statement");
+    }
+
+    db().BeginTrans();
+    defer("rolled back unsent");
+    db().RollbackTrans();
+    defer("at once");   // outside a transaction
+    EXPECT_EQ(rows(), 5);
+}
+
 // On a connection of its own session the statements of transactions are kept prepared, each
 // planned once; a new session after a break keeps none of the old one's and prepares again.
 TEST_F(ConnectionTest, AConnectionOfItsOwnSessionKeepsItsStepsStatementsPrepared)

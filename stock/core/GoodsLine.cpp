@@ -261,7 +261,7 @@ QVector<int> runLinesWrite(Connection& db, LinesWrite w, int document)
     if (w.sql.isEmpty()) return out;
     w.params.add(QStringLiteral(":r"), document);
     if (!w.keys) {
-        db.execute(w.sql, w.params);
+        db.executeDeferred(w.sql, w.params);
         return out;
     }
     SqlResult ids = db.run(w.sql, w.params);

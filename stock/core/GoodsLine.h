@@ -78,7 +78,9 @@ QVector<LineValues> linesOf(const DataSet& list, const QString& stateField = QSt
 // Writes lines under a document in one statement, in their order (the line keys follow
 // it). With costStore each line carries its cost price in that warehouse (CBPrice, from
 // dbo.fn_StoreNumber_CB); the lines' own columns (LineValues::extra) follow Notes, then the
-// computed ones. Returns the new line keys when keys is set.
+// computed ones. Returns the new line keys when keys is set; without keys the lines go as a
+// deferred write of the transaction (Connection::executeDeferred: with COMMIT when nothing
+// else follows, and a failure of theirs thrown by the call that sends them).
 QVector<int> writeLines(Connection& db, const LineTable& table, int document, const QVector<LineValues>& lines,
                         std::optional<int> costStore = std::nullopt, bool keys = false,
                         const ComputedLineColumns* computed = nullptr);

@@ -315,9 +315,10 @@ StepResult StockDocument::saveStockTest(const StockTest& t)
 // writes are kept first (FOR KEY SHARE, to the commit: a delete of one waits, then finds the
 // lines); then the stock keys of the stored lines (a re-save takes them back) and of the lines
 // written are locked, in one order. The keeps are taken before the keys, so that the keys are
-// held for the save's statements only.
+// held for the save's statements only. With newRecnum the same statement draws the record
+// number of a new row (the lines written before their header are written under it).
 StepResult StockDocument::lockStockKeysOfSave(const Locked& rows, const QVector<NamedPerson>& persons, const QVector<LineValues>& out,
-                                              const QVector<LineValues>& in)
+                                              const QVector<LineValues>& in, int* newRecnum)
 {
     QStringList values, goodsNames;
     QList<int> goods;
@@ -332,6 +333,7 @@ StepResult StockDocument::lockStockKeysOfSave(const Locked& rows, const QVector<
     };
     for (const LineValues& l : out) add(header_.StoreID, l);
     for (const LineValues& l : in) add(header_.InStoreID, l);
+    if (newRecnum) *newRecnum = 0;
     if (values.isEmpty() && rows.outRec <= 0) return keepPersons(db(), persons);
     std::sort(goods.begin(), goods.end());
     for (int k = 0; k < goods.size(); ++k) {
@@ -361,10 +363,15 @@ StepResult StockDocument::lockStockKeysOfSave(const Locked& rows, const QVector<
                           + QStringLiteral(" AS goods OFFSET 0");
     SqlResult r = db().run(QStringLiteral("SELECT (SELECT count(dbo.p_StockLock(k.s, k.g, k.st)) FROM (SELECT DISTINCT s, g, st FROM (")
                                + (stored.isEmpty() ? typed : typed.isEmpty() ? stored : stored + QStringLiteral(" UNION ALL ") + typed)
-                               + QStringLiteral(") u ORDER BY 1, 2, 3) k), kp.kept, kp.goods FROM (") + keeps + QStringLiteral(") kp"),
+                               + QStringLiteral(") u ORDER BY 1, 2, 3) k), kp.kept, kp.goods")
+                               + (newRecnum ? QStringLiteral(", nextval(pg_get_serial_sequence('StoreGoodsInOut', 'inoutrecnum'))")
+                                            : QString())
+                               + QStringLiteral(" FROM (") + keeps + QStringLiteral(") kp"),
                            params);
+    const bool answered = r.next();
+    if (newRecnum) *newRecnum = answered ? r.value(3).toInt() : 0;
     if (codes.isEmpty()) return StepResult::done();
-    return judgeKeptPersons(persons, codes, r.next() ? r.value(1).toString() : QString());
+    return judgeKeptPersons(persons, codes, answered ? r.value(1).toString() : QString());
 }
 
 void StockDocument::lockStockKeysOfRows(const Locked& rows)
@@ -485,7 +492,8 @@ void StockDocument::reportOrder(const Locked& rows, bool back)
     AddOrderShippedQty(lines, rows.orderNo, &db());
 }
 
-StockDocument::HeaderWrite StockDocument::headerWrite(int recnum, bool outRow, const QString& number, const Currency& money) const
+StockDocument::HeaderWrite StockDocument::headerWrite(int recnum, bool outRow, const QString& number, const Currency& money,
+                                                      bool given) const
 {
     HeaderWrite w;
     // the row's direction; its state as the life cycle has an edit leave it
@@ -537,6 +545,10 @@ StockDocument::HeaderWrite StockDocument::headerWrite(int recnum, bool outRow, c
         w.sql = QStringLiteral("UPDATE StoreGoodsInOut SET ") + sets.join(QLatin1String(", "))
                 + QStringLiteral(" WHERE InOutRecnum = :r RETURNING InOutRecnum, InOutNo");
     } else {
+        if (given) {
+            cols.prepend(QStringLiteral("InOutRecnum"));
+            names.prepend(QStringLiteral(":newrec"));
+        }
         w.sql = QStringLiteral("INSERT INTO StoreGoodsInOut (") + cols.join(QLatin1String(", ")) + QStringLiteral(") VALUES (")
                 + names.join(QLatin1String(", ")) + QStringLiteral(") RETURNING InOutRecnum, InOutNo");
     }
@@ -591,10 +603,17 @@ StepResult StockDocument::save()
     // series (drawn by the statement that writes the row), else (no series) the record number
     QString number = existing ? rows.number.trimmed() : QString();
     if (number.isEmpty()) number = header_.InOutNo.trimmed();
+    // A new document of one row writes its lines before its header. The header's INSERT draws
+    // the number of the kind's series, whose row every workstation numbering in that series
+    // waits on until this save commits: written last, the series is held for the header, the
+    // log line and the commit only. Its trigger holds the quantities of the lines it finds
+    // under its record number (drawn with the stock keys), as the lines' own trigger holds
+    // them under a header that is there.
+    const bool linesFirst = !existing && !kind_.paired() && !outLines.isEmpty();
     // the statements sent under the stock keys, built before they are locked (from the header
     // as the rows locked first left it): the keys are held only for the statements
     const StockTest stockTest = stockTestOf(outLines, inLines);
-    const HeaderWrite outHeader = headerWrite(existing ? rows.outRec : 0, true, number, money);
+    HeaderWrite outHeader = headerWrite(existing ? rows.outRec : 0, true, number, money, linesFirst);
     const std::optional<ComputedLineColumns> computed = kind_.computedLineColumns(ctx);
     LinesWrite outWrite = linesWrite(kStockLineTable, outLines, kind_.costsLines() ? std::optional<int>(header_.StoreID) : std::nullopt,
                                      false, computed ? &*computed : nullptr);
@@ -602,7 +621,9 @@ StepResult StockDocument::save()
     // one order: two workstations saving the last units take turns, and the second one's
     // held quantity includes the first one's lines. The persons and goods it names stay
     // until it commits, kept by the same statement.
-    if (StepResult r = lockStockKeysOfSave(rows, kind_.persons(*this), outLines, inLines); !r) return r;
+    int drawnRecnum = 0;
+    if (StepResult r = lockStockKeysOfSave(rows, kind_.persons(*this), outLines, inLines, linesFirst ? &drawnRecnum : nullptr); !r)
+        return r;
     if (existing) {
         // The old lines go first, so that the held quantity of the stock test no longer
         // counts them. Ledger rows of the document's own posting text go with them; an
@@ -618,6 +639,11 @@ StepResult StockDocument::save()
     if (StepResult r = saveStockTest(stockTest); !r) return r;
 
     int outRec = existing ? rows.outRec : 0;
+    if (linesFirst) {
+        if (drawnRecnum <= 0) throw DbError(DbError::Statement, QStringLiteral("no record number was drawn for the document"));
+        runLinesWrite(c, std::move(outWrite), drawnRecnum);
+        outHeader.params.add(QStringLiteral(":newrec"), drawnRecnum);
+    }
     writeHeaderRow(outHeader, outRec, number);
     if (number.isEmpty()) {
         number = QString::number(outRec);
@@ -628,7 +654,7 @@ StepResult StockDocument::save()
     // a pair's in row takes the number the out row was given
     if (kind_.paired()) writeHeaderRow(headerWrite(inRec, false, number, inMoney), inRec, number);
 
-    runLinesWrite(c, std::move(outWrite), outRec);
+    if (!linesFirst) runLinesWrite(c, std::move(outWrite), outRec);
     if (kind_.paired()) writeLines(c, kStockLineTable, inRec, inLines);
     // the kind's own work sees the written document; a refusal or failure gives the form
     // its header back as it was

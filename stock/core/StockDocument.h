@@ -146,7 +146,7 @@ private:
     StepResult approvalStockTest(const Locked& rows);
     void lockStockKeysOfRows(const Locked& rows);
     StepResult lockStockKeysOfSave(const Locked& rows, const QVector<NamedPerson>& persons, const QVector<LineValues>& out,
-                                   const QVector<LineValues>& in);
+                                   const QVector<LineValues>& in, int* newRecnum = nullptr);
     void postLedger(const Locked& rows);
     // The ledger posting as rows written with a mark (WithMark); posted: those it wrote, or
     // nullopt where the mark went without them and postLedger posts.
@@ -161,7 +161,8 @@ private:
         SqlParams params;
         bool drawn = false;
     };
-    HeaderWrite headerWrite(int recnum, bool outRow, const QString& number, const Currency& money) const;
+    // recnum: the row's to update; 0 a new row's, numbered by the table, or with given by :newrec
+    HeaderWrite headerWrite(int recnum, bool outRow, const QString& number, const Currency& money, bool given = false) const;
     void writeHeaderRow(const HeaderWrite& w, int& recnum, QString& number);
     // The document's totals from those of its lists.
     void sumTotals();

@@ -88,6 +88,13 @@ TEST_F(StockDocumentTest, SaveNumbersTheDocumentAndReplacesItsLinesOnReSave)
     // the line was written by the save's own transaction: one commit for both
     EXPECT_EQ(scalar(QStringLiteral("SELECT l.xmin::text FROM z_sys_log l WHERE l.c_remarks = :t"), {{QStringLiteral(":t"), u("其他出库单号：") + no}}).toString(),
               header(r, "xmin::text").toString());
+    // the lines, written before their header, are held once, under its record number
+    EXPECT_EQ(Currency::fromVariant(scalar(QStringLiteral("SELECT Quantity FROM StockHeld WHERE StoreID = :s AND GoodsCode = :g"
+                                                          " AND GoodsState = '成品'"),
+                                           {{QStringLiteral(":s"), Store}, {QStringLiteral(":g"), brick}})),
+              money("10"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOutDetail WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), r}}), 2);
+    EXPECT_EQ(differences(), 0);
     EXPECT_EQ(d->stateText(), stocktext::StateOpen);
     EXPECT_EQ(d->state(), DocState::Saved);
 
