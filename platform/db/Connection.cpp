@@ -835,6 +835,13 @@ bool Connection::asksTransactionId(const Statement& st)
 
 // What sendStatement sent, for receiveStatement to read back.
 struct Connection::Sent {
+    // a deferred write sent ahead of the statement, and the name it went under
+    struct Ahead {
+        QString sql;
+        QByteArray name, key;
+        bool preparing = false;
+    };
+    std::vector<Ahead> ahead;
     bool pipeline = false;    // a pipeline was opened (its end is read after the answer)
     bool asked = false;       // the question for the transaction's id follows the statement
     bool askPreparing = false;   // … prepared first (the session keeps it too)
@@ -865,8 +872,12 @@ void Connection::choosePrepared(const Statement& st, QByteArray& key, QByteArray
     }
 }
 
-Connection::Sent Connection::sendStatement(const Statement& st, const QString& sql, bool askTransactionId, bool mayPrepare)
+Connection::Sent Connection::sendStatement(const Statement& st, const QString& sql, bool askTransactionId, bool mayPrepare, bool ahead)
 {
+    // the transaction's deferred writes go in this statement's pipeline, ahead of it (a text
+    // without values cannot join one: they go first on their own, as readyToSend sends them)
+    std::vector<Deferred> writes;
+    if (ahead && !st.simple && depth_ > 0 && !txLost_) writes.swap(deferred_);
     readyToSend(sql);
     Sent s;
     s.asked = askTransactionId && asksTransactionId(st);
@@ -874,14 +885,32 @@ Connection::Sent Connection::sendStatement(const Statement& st, const QString& s
     // that sends it again is not planned again; outside a transaction, one sent a second time
     // (choosePrepared). Its values' types are part of it.
     if (mayPrepare && !st.simple && ownSession_) choosePrepared(st, s.key, s.name, s.preparing);
-    if (s.asked || s.preparing) {
+    if (s.asked || s.preparing || !writes.empty()) {
         s.pipeline = PQenterPipelineMode(conn_) == 1;
         if (!s.pipeline) {
             if (s.asked) transactionIdUnasked_ = true;
             s.asked = false;
             if (s.preparing) s.name.clear();
             s.preparing = false;
+            // no pipeline: the deferred writes first, each on its own
+            if (!writes.empty()) {
+                deferred_.swap(writes);
+                flushDeferred();
+            }
         }
+    }
+    for (const Deferred& d : writes) {
+        Sent::Ahead a;
+        a.sql = d.sql;
+        if (ownSession_) choosePrepared(d.st, a.key, a.name, a.preparing);
+        const int n = int(d.st.types.size());
+        const bool ok = (!a.preparing || PQsendPrepare(conn_, a.name.constData(), d.st.text.constData(), n, d.st.types.data()))
+                        && (a.name.isEmpty() ? PQsendQueryParams(conn_, d.st.text.constData(), n, d.st.types.data(), d.st.values.data(),
+                                                                 d.st.lengths.data(), d.st.formats.data(), 0)
+                                             : PQsendQueryPrepared(conn_, a.name.constData(), n, d.st.values.data(), d.st.lengths.data(),
+                                                                   d.st.formats.data(), 0));
+        s.ahead.push_back(std::move(a));
+        if (!ok) failPipeline(nullptr, sql);
     }
     const int n = int(st.types.size());
     int sent = 1;
@@ -893,7 +922,7 @@ Connection::Sent Connection::sendStatement(const Statement& st, const QString& s
                                        st.formats.data(), 0)
                    : PQsendQueryPrepared(conn_, s.name.constData(), n, st.values.data(), st.lengths.data(), st.formats.data(), 0);
     if (!sent) {
-        if (s.pipeline && s.preparing) failPipeline(nullptr, sql);
+        if (s.pipeline && (s.preparing || !s.ahead.empty())) failPipeline(nullptr, sql);
         if (s.pipeline) PQexitPipelineMode(conn_);   // nothing queued yet
         fail(nullptr, sql);
     }
@@ -913,6 +942,34 @@ Connection::Sent Connection::sendStatement(const Statement& st, const QString& s
 PGresult* Connection::receiveStatement(const Sent& s, const QString& sql, bool& failed)
 {
     const Deadline deadline = answerDeadline();
+    // the deferred writes sent ahead: the first that failed is the statement's failure (the
+    // rest of the pipeline, the statement too, was skipped)
+    bool aheadFailed = false;
+    PGresult* aheadFailure = nullptr;
+    QString aheadSql;
+    for (const Sent::Ahead& a : s.ahead) {
+        bool bad = false;
+        if (a.preparing) {
+            PGresult* p = collectResult(a.sql, deadline, bad);
+            if (bad && !aheadFailed) {
+                aheadFailed = true;
+                aheadFailure = p;
+                aheadSql = a.sql;
+            } else {
+                if (!bad && p && !aheadFailed) prepared_.insert(a.key, a.name);
+                PQclear(p);
+            }
+        }
+        PGresult* r = collectResult(a.sql, deadline, bad);
+        if (bad && !aheadFailed) {
+            aheadFailed = true;
+            aheadFailure = r;
+            aheadSql = a.sql;
+            if (!a.name.isEmpty() && r && qstrcmp(PQresultErrorField(r, PG_DIAG_SQLSTATE), "0A000") == 0) prepared_.remove(a.key);
+        } else {
+            PQclear(r);
+        }
+    }
     PGresult* answer = nullptr;
     failed = false;
     bool answered = false;
@@ -936,6 +993,17 @@ PGresult* Connection::receiveStatement(const Sent& s, const QString& sql, bool& 
     // changed): it is prepared afresh next time
     if (failed && !s.name.isEmpty() && answer && qstrcmp(PQresultErrorField(answer, PG_DIAG_SQLSTATE), "0A000") == 0)
         prepared_.remove(s.key);
+    if (aheadFailed) {
+        try {
+            if (s.pipeline) finishPipeline(s.asked, s.askPreparing, nullptr, sql, deadline);
+        } catch (const DbError&) {
+            PQclear(answer);
+            PQclear(aheadFailure);
+            throw;
+        }
+        PQclear(answer);
+        fail(aheadFailure, aheadSql);
+    }
     if (s.pipeline) finishPipeline(s.asked, s.askPreparing, answer, sql, deadline);
     return answer;
 }
@@ -1097,7 +1165,7 @@ void Connection::stream(const QString& sql, const SqlParams& params, RowReceiver
     translate(sql, params, st);
     const Deadline deadline = answerDeadline();
     // a list's rows come unnamed: what a step sends again is kept prepared, not a list
-    const Sent sent = sendStatement(st, sql, true, false);
+    const Sent sent = sendStatement(st, sql, true, false, false);
     PQsetSingleRowMode(conn_);
     // The answer is read to its end whatever happens on the way, so that the connection is
     // free for the next statement; the server's failure comes first, as run() reports it.

@@ -213,12 +213,13 @@ public:
     void appendAtCommit(const QString& table, const QString& columns, const QVariantList& values);
 
     // A write of the open transaction whose answer the step does not read (a document's
-    // lines): kept, and sent before anything else the transaction sends, so that it costs no
-    // round trip of its own where COMMIT comes next: it then goes in COMMIT's one round trip,
-    // ahead of the rows kept by appendAtCommit. Its failure is thrown by the call that sent it
-    // (a later statement, or the commit, which then rolls the transaction back), named by its
-    // own text; a level rolled back takes it with it unsent. Outside a transaction it runs at
-    // once. Throws DbError.
+    // lines): kept, and sent before anything else the transaction sends, in the same round
+    // trip: ahead of the next statement, or with COMMIT (ahead of the rows kept by
+    // appendAtCommit); before a list read row by row or a control statement, in one of its
+    // own. Its failure is thrown by the call that sent it (the next statement, which then does
+    // not run, or the commit, which then rolls the transaction back), named by its own text; a
+    // level rolled back takes it with it unsent. Outside a transaction it runs at once. Throws
+    // DbError.
     void executeDeferred(const QString& sql, const SqlParams& params = {});
 
     // Whether the server session is this connection's own for its whole life (a direct
@@ -249,9 +250,10 @@ private:
     struct Sent;
     static void translate(const QString& sql, const SqlParams& params, Statement& st);
     // Sends one statement with its values in the one round trip it costs: by the name the
-    // session keeps it under (prepared first where it is new), and with the question for the
-    // transaction's id while that is open.
-    Sent sendStatement(const Statement& st, const QString& sql, bool askTransactionId, bool mayPrepare);
+    // session keeps it under (prepared first where it is new), with the question for the
+    // transaction's id while that is open, and, with ahead, the transaction's deferred writes
+    // before it.
+    Sent sendStatement(const Statement& st, const QString& sql, bool askTransactionId, bool mayPrepare, bool ahead = true);
     void choosePrepared(const Statement& st, QByteArray& key, QByteArray& name, bool& preparing);
     // Its answer (its result, or its failure with failed set), the pipeline read to its end.
     pg_result* receiveStatement(const Sent& sent, const QString& sql, bool& failed);

@@ -361,6 +361,10 @@ TEST_F(ConnectionTest, DeferredWritesGoWithWhatFollowsAndFailThere)
         EXPECT_FALSE(db().InTransaction());
         EXPECT_EQ(names(), QStringLiteral("a,quiet,released,with commit")) << (byCommit ? "commit" : "statement");
     }
+    // the statement skipped behind the failed write was not kept prepared: it runs next time
+    db().BeginTrans();
+    db().execute(QStringLiteral("INSERT INTO t (name) VALUES ('after')"));
+    db().RollbackTrans();
 
     db().BeginTrans();
     defer("rolled back unsent");

@@ -400,24 +400,38 @@ void StockDocument::lockStockKeysOfRows(const Locked& rows)
 StepResult StockDocument::approvalStockTest(const Locked& rows)
 {
     if (!kind_.approvalStockTest() || param(SysParam::NegativeStockAllowed) == 1) return StepResult::done();
-    SqlResult l = db().run(QStringLiteral("SELECT d.GoodsCode, d.GoodsState, d.Amount,"
-                                          " dbo.fn_StoreNumber_DQ(:s, d.GoodsCode, d.GoodsState) - coalesce(m.moved, 0) AS kc"
-                                          " FROM StoreGoodsInOutDetail d LEFT JOIN (SELECT x.GoodsCode, x.GoodsState,"
-                                          " sum(CASE WHEN (h.InOutFlags & 1) = 1 THEN -x.Amount ELSE x.Amount END) AS moved"
-                                          " FROM StoreGoodsInOut h JOIN StoreGoodsInOutDetail x ON x.InOutRecnum = h.InOutRecnum"
-                                          " WHERE h.InOutRecnum IN (:r, :b) AND h.StoreID = :s AND (h.InOutFlags & 20) = 4"
-                                          " GROUP BY 1, 2) m ON m.GoodsCode = d.GoodsCode AND m.GoodsState = d.GoodsState"
-                                          " WHERE d.InOutRecnum = :r ORDER BY d.MXRecNum"),
-                           {{QStringLiteral(":s"), rows.store}, {QStringLiteral(":r"), rows.outRec},
-                            {QStringLiteral(":b"), rows.inRec > 0 ? rows.inRec : rows.outRec}});
     const bool outbound = (rows.outFlags & stockflag::Outbound) != 0;
-    QHash<QString, Currency> taken;
-    while (l.next()) {
+    const SqlParams params{{QStringLiteral(":s"), rows.store}, {QStringLiteral(":r"), rows.outRec},
+                           {QStringLiteral(":b"), rows.inRec > 0 ? rows.inRec : rows.outRec}};
+    // A document of one row moved its own lines in its own warehouse: the stock before is the
+    // stock now less what its lines moved, summed here; a pair's rows moved in two warehouses,
+    // summed by the server for the row's.
+    const bool oneRow = rows.inRec <= 0;
+    SqlResult l = db().run(oneRow ? QStringLiteral("SELECT d.GoodsCode, d.GoodsState, d.Amount, dbo.fn_StoreNumber_DQ(:s, d.GoodsCode,"
+                                                   " d.GoodsState) FROM StoreGoodsInOutDetail d WHERE d.InOutRecnum = :r"
+                                                   " ORDER BY d.MXRecNum")
+                                  : QStringLiteral("SELECT d.GoodsCode, d.GoodsState, d.Amount,"
+                                                   " dbo.fn_StoreNumber_DQ(:s, d.GoodsCode, d.GoodsState) - coalesce(m.moved, 0) AS kc"
+                                                   " FROM StoreGoodsInOutDetail d LEFT JOIN (SELECT x.GoodsCode, x.GoodsState,"
+                                                   " sum(CASE WHEN (h.InOutFlags & 1) = 1 THEN -x.Amount ELSE x.Amount END) AS moved"
+                                                   " FROM StoreGoodsInOut h JOIN StoreGoodsInOutDetail x ON x.InOutRecnum = h.InOutRecnum"
+                                                   " WHERE h.InOutRecnum IN (:r, :b) AND h.StoreID = :s AND (h.InOutFlags & 20) = 4"
+                                                   " GROUP BY 1, 2) m ON m.GoodsCode = d.GoodsCode AND m.GoodsState = d.GoodsState"
+                                                   " WHERE d.InOutRecnum = :r ORDER BY d.MXRecNum"),
+                           params);
+    QHash<QString, Currency> moved, taken;
+    if (oneRow)
+        while (l.next()) {
+            const Currency amount = Currency::fromVariant(l.value(2));
+            moved[key(l.value(0).toInt(), l.value(1).toString())] += outbound ? -amount : amount;
+        }
+    for (int row = 0; l.seek(row); ++row) {
         const int goods = l.value(0).toInt();
+        const QString k = key(goods, l.value(1).toString());
         const Currency amount = Currency::fromVariant(l.value(2));
-        Currency& sum = taken[key(goods, l.value(1).toString())];
+        Currency& sum = taken[k];
         sum += outbound ? amount : -amount;
-        if ((Currency::fromVariant(l.value(3)) - sum).isNegative()) {
+        if ((Currency::fromVariant(l.value(3)) - moved.value(k) - sum).isNegative()) {
             SqlResult g = db().run(QStringLiteral("SELECT SelfCode, GoodsName FROM GoodsInfoList WHERE GoodsCode = :g"),
                                    {{QStringLiteral(":g"), goods}});
             const bool named = g.next();
