@@ -833,15 +833,15 @@ bool Connection::asksTransactionId(const Statement& st)
     return !st.simple;
 }
 
+struct Connection::Queued {
+    QString sql;
+    QByteArray name, key;   // the name the session keeps it under; empty: unnamed
+    bool preparing = false;
+};
+
 // What sendStatement sent, for receiveStatement to read back.
 struct Connection::Sent {
-    // a deferred write sent ahead of the statement, and the name it went under
-    struct Ahead {
-        QString sql;
-        QByteArray name, key;
-        bool preparing = false;
-    };
-    std::vector<Ahead> ahead;
+    std::vector<Queued> ahead;   // the deferred writes sent ahead of the statement
     bool pipeline = false;    // a pipeline was opened (its end is read after the answer)
     bool asked = false;       // the question for the transaction's id follows the statement
     bool askPreparing = false;   // … prepared first (the session keeps it too)
@@ -869,6 +869,51 @@ void Connection::choosePrepared(const Statement& st, QByteArray& key, QByteArray
         seenOnce_.remove(key);
         name = "brixel_s" + QByteArray::number(++preparedSeq_);
         preparing = true;
+    }
+}
+
+bool Connection::queue(const Statement& st, const QString& sql, Queued& into)
+{
+    into.sql = sql;
+    if (ownSession_) choosePrepared(st, into.key, into.name, into.preparing);
+    const int n = int(st.types.size());
+    if (into.preparing && !PQsendPrepare(conn_, into.name.constData(), st.text.constData(), n, st.types.data())) return false;
+    return into.name.isEmpty() ? PQsendQueryParams(conn_, st.text.constData(), n, st.types.data(), st.values.data(), st.lengths.data(),
+                                                   st.formats.data(), 0)
+                               : PQsendQueryPrepared(conn_, into.name.constData(), n, st.values.data(), st.lengths.data(),
+                                                     st.formats.data(), 0);
+}
+
+void Connection::collectQueued(const std::vector<Queued>& queued, Deadline deadline, PGresult*& failure, QString& failedSql)
+{
+    auto keepFirst = [&](PGresult* r, const Queued& q) {
+        if (!failure) {
+            failure = r;
+            failedSql = q.sql;
+        } else {
+            PQclear(r);
+        }
+    };
+    for (const Queued& q : queued) {
+        bool failed = false;
+        if (q.preparing) {
+            PGresult* p = collectResult(q.sql, deadline, failed);
+            if (failed) {
+                keepFirst(p, q);
+            } else {
+                // none when skipped behind an earlier failure: then it was not prepared
+                if (p) prepared_.insert(q.key, q.name);
+                PQclear(p);
+            }
+        }
+        PGresult* r = collectResult(q.sql, deadline, failed);
+        if (!failed) {
+            PQclear(r);
+            continue;
+        }
+        // a kept statement the server no longer takes as it was prepared: prepared afresh next time
+        if (!q.name.isEmpty() && r && qstrcmp(PQresultErrorField(r, PG_DIAG_SQLSTATE), "0A000") == 0) prepared_.remove(q.key);
+        keepFirst(r, q);
     }
 }
 
@@ -900,17 +945,8 @@ Connection::Sent Connection::sendStatement(const Statement& st, const QString& s
         }
     }
     for (const Deferred& d : writes) {
-        Sent::Ahead a;
-        a.sql = d.sql;
-        if (ownSession_) choosePrepared(d.st, a.key, a.name, a.preparing);
-        const int n = int(d.st.types.size());
-        const bool ok = (!a.preparing || PQsendPrepare(conn_, a.name.constData(), d.st.text.constData(), n, d.st.types.data()))
-                        && (a.name.isEmpty() ? PQsendQueryParams(conn_, d.st.text.constData(), n, d.st.types.data(), d.st.values.data(),
-                                                                 d.st.lengths.data(), d.st.formats.data(), 0)
-                                             : PQsendQueryPrepared(conn_, a.name.constData(), n, d.st.values.data(), d.st.lengths.data(),
-                                                                   d.st.formats.data(), 0));
-        s.ahead.push_back(std::move(a));
-        if (!ok) failPipeline(nullptr, sql);
+        s.ahead.emplace_back();
+        if (!queue(d.st, d.sql, s.ahead.back())) failPipeline(nullptr, sql);
     }
     const int n = int(st.types.size());
     int sent = 1;
@@ -944,32 +980,9 @@ PGresult* Connection::receiveStatement(const Sent& s, const QString& sql, bool& 
     const Deadline deadline = answerDeadline();
     // the deferred writes sent ahead: the first that failed is the statement's failure (the
     // rest of the pipeline, the statement too, was skipped)
-    bool aheadFailed = false;
     PGresult* aheadFailure = nullptr;
     QString aheadSql;
-    for (const Sent::Ahead& a : s.ahead) {
-        bool bad = false;
-        if (a.preparing) {
-            PGresult* p = collectResult(a.sql, deadline, bad);
-            if (bad && !aheadFailed) {
-                aheadFailed = true;
-                aheadFailure = p;
-                aheadSql = a.sql;
-            } else {
-                if (!bad && p && !aheadFailed) prepared_.insert(a.key, a.name);
-                PQclear(p);
-            }
-        }
-        PGresult* r = collectResult(a.sql, deadline, bad);
-        if (bad && !aheadFailed) {
-            aheadFailed = true;
-            aheadFailure = r;
-            aheadSql = a.sql;
-            if (!a.name.isEmpty() && r && qstrcmp(PQresultErrorField(r, PG_DIAG_SQLSTATE), "0A000") == 0) prepared_.remove(a.key);
-        } else {
-            PQclear(r);
-        }
-    }
+    collectQueued(s.ahead, deadline, aheadFailure, aheadSql);
     PGresult* answer = nullptr;
     failed = false;
     bool answered = false;
@@ -993,7 +1006,7 @@ PGresult* Connection::receiveStatement(const Sent& s, const QString& sql, bool& 
     // changed): it is prepared afresh next time
     if (failed && !s.name.isEmpty() && answer && qstrcmp(PQresultErrorField(answer, PG_DIAG_SQLSTATE), "0A000") == 0)
         prepared_.remove(s.key);
-    if (aheadFailed) {
+    if (aheadFailure) {
         try {
             if (s.pipeline) finishPipeline(s.asked, s.askPreparing, nullptr, sql, deadline);
         } catch (const DbError&) {
@@ -1148,15 +1161,20 @@ void Connection::execControl(const char* sql)
     PQclear(exec(st, QString::fromLatin1(sql)));
 }
 
-SqlResult Connection::run(const QString& sql, const SqlParams& params)
+PGresult* Connection::runStatement(const Statement& st, const QString& sql)
 {
-    Statement st;
-    translate(sql, params, st);
     const Sent sent = sendStatement(st, sql, true, true);
     bool failed = false;
     PGresult* answer = receiveStatement(sent, sql, failed);
     if (!answer || failed) fail(answer, sql);
-    return SqlResult(answer);
+    return answer;
+}
+
+SqlResult Connection::run(const QString& sql, const SqlParams& params)
+{
+    Statement st;
+    translate(sql, params, st);
+    return SqlResult(runStatement(st, sql));
 }
 
 void Connection::stream(const QString& sql, const SqlParams& params, RowReceiver& into)
@@ -1592,13 +1610,7 @@ void Connection::flushDeferred()
 {
     std::vector<Deferred> writes;
     writes.swap(deferred_);
-    for (const Deferred& d : writes) {
-        const Sent sent = sendStatement(d.st, d.sql, true, true);
-        bool failed = false;
-        PGresult* answer = receiveStatement(sent, d.sql, failed);
-        if (!answer || failed) fail(answer, d.sql);
-        PQclear(answer);
-    }
+    for (const Deferred& d : writes) PQclear(runStatement(d.st, d.sql));
 }
 
 void Connection::writeAppended()
@@ -1606,13 +1618,7 @@ void Connection::writeAppended()
     std::vector<Statement> rows;
     QStringList sqls;
     appendedStatements(rows, sqls);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const Sent sent = sendStatement(rows[i], sqls[int(i)], true, true);
-        bool failed = false;
-        PGresult* answer = receiveStatement(sent, sqls[int(i)], failed);
-        if (!answer || failed) fail(answer, sqls[int(i)]);
-        PQclear(answer);
-    }
+    for (size_t i = 0; i < rows.size(); ++i) PQclear(runStatement(rows[i], sqls[int(i)]));
 }
 
 // COMMIT with the kept rows' INSERTs before it, in one pipeline (the transaction's level is
@@ -1644,24 +1650,9 @@ void Connection::commitWithRows(const std::vector<Statement>& rows, const QStrin
         return;
     }
     // the rows as the session keeps them prepared, where it does
-    struct Row {
-        QByteArray name, key;
-        bool preparing = false;
-    };
-    std::vector<Row> sent(rows.size());
+    std::vector<Queued> sent(rows.size());
     bool ok = true;
-    for (size_t i = 0; i < rows.size() && ok; ++i) {
-        const Statement& st = rows[i];
-        Row& r = sent[i];
-        const int n = int(st.types.size());
-        if (ownSession_) choosePrepared(st, r.key, r.name, r.preparing);
-        if (r.preparing) ok = PQsendPrepare(conn_, r.name.constData(), st.text.constData(), n, st.types.data());
-        if (ok)
-            ok = r.name.isEmpty() ? PQsendQueryParams(conn_, st.text.constData(), n, st.types.data(), st.values.data(),
-                                                      st.lengths.data(), st.formats.data(), 0)
-                                  : PQsendQueryPrepared(conn_, r.name.constData(), n, st.values.data(), st.lengths.data(),
-                                                        st.formats.data(), 0);
-    }
+    for (size_t i = 0; i < rows.size() && ok; ++i) ok = queue(rows[i], sqls[int(i)], sent[i]);
     if (!ok) {
         // COMMIT has not gone out: the connection is dropped, and with it the transaction
         markLost();
@@ -1682,26 +1673,7 @@ void Connection::commitWithRows(const std::vector<Statement>& rows, const QStrin
     bool commitFailed = false;
     try {
         const Deadline deadline = answerDeadline();
-        for (size_t i = 0; i < rows.size(); ++i) {
-            bool failed = false;
-            if (sent[i].preparing) {
-                PGresult* p = collectResult(sqls[int(i)], deadline, failed);
-                if (!failed && p) prepared_.insert(sent[i].key, sent[i].name);
-                if (failed && !rowFailure) {
-                    rowFailure = p;
-                    failedSql = sqls[int(i)];
-                } else {
-                    PQclear(p);
-                }
-            }
-            PGresult* r = collectResult(sqls[int(i)], deadline, failed);
-            if (failed && !rowFailure) {
-                rowFailure = r;
-                failedSql = sqls[int(i)];
-            } else {
-                PQclear(r);
-            }
-        }
+        collectQueued(sent, deadline, rowFailure, failedSql);
         answer = collectResult(commit, deadline, commitFailed);
         finishPipeline(false, false, nullptr, commit, deadline);
     } catch (const DbError& e) {

@@ -247,6 +247,7 @@ public:
 
 private:
     struct Statement;
+    struct Queued;
     struct Sent;
     static void translate(const QString& sql, const SqlParams& params, Statement& st);
     // Sends one statement with its values in the one round trip it costs: by the name the
@@ -257,6 +258,8 @@ private:
     void choosePrepared(const Statement& st, QByteArray& key, QByteArray& name, bool& preparing);
     // Its answer (its result, or its failure with failed set), the pipeline read to its end.
     pg_result* receiveStatement(const Sent& sent, const QString& sql, bool& failed);
+    // Both, for a statement whose failure is thrown: its result.
+    pg_result* runStatement(const Statement& st, const QString& sql);
     void writeAppended();                    // the kept rows, before COMMIT
     void flushDeferred();                    // the deferred writes, each in its own round trip
     void appendedStatements(std::vector<Statement>& out, QStringList& sqls);
@@ -273,6 +276,13 @@ private:
     using Deadline = std::chrono::steady_clock::time_point;
     Deadline answerDeadline() const;
     void awaitReady(const QString& sql, Deadline deadline);
+    // A statement queued in an open pipeline, by the name the session keeps it under (prepared
+    // first where it is new); false when libpq could not take it.
+    bool queue(const Statement& st, const QString& sql, Queued& into);
+    // The answers of statements queued so, in order: what the session now keeps prepared is
+    // noted, and the first failure (the rest of the pipeline was skipped) is handed back in
+    // failure with its text in failedSql, left null when none failed.
+    void collectQueued(const std::vector<Queued>& queued, Deadline deadline, pg_result*& failure, QString& failedSql);
     void execControl(const char* sql);       // constant control statements, simple protocol
     pg_result* awaitResult(const QString& sql);
     pg_result* collectResult(const QString& sql, Deadline deadline, bool& failed);
