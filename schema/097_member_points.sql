@@ -88,9 +88,12 @@ END $$;
 -- Neither compiles its queries to machine code (jit off): on a member of tens of thousands of
 -- rows with fresh statistics the estimated cost passes jit_above_cost, and the compiling,
 -- done again at every execution (the plan is kept, the compiled code is not), cost more than
--- the query it sped up.
+-- the query it sped up. Nor does either keep the look-ups' answers in a cache (memoize off):
+-- with fresh statistics the planner puts one before each look-up, and as nearly every row
+-- names a document of its own, nearly every look-up misses it and pays for the cache on top
+-- (on a member of 50 000 rows the function took 200 ms with it, 120 ms without).
 CREATE OR REPLACE FUNCTION dbo.fn_SalePointsCleared(p_member integer, p_sale integer) RETURNS numeric
-    LANGUAGE plpgsql STABLE SET enable_seqscan = off SET jit = off AS $$
+    LANGUAGE plpgsql STABLE SET enable_seqscan = off SET enable_memoize = off SET jit = off AS $$
 DECLARE
     v_first    integer;
     v_last     integer;
@@ -208,7 +211,7 @@ END $$;
 -- points clearings took of the sale's points since it was approved is not taken back again
 -- (those points were never spent); what the member redeemed is.
 CREATE FUNCTION dbo.fn_SalePoints(p_doc StoreGoodsInOut, OUT p_member integer, OUT p_points numeric)
-    LANGUAGE plpgsql VOLATILE SET enable_seqscan = off SET jit = off AS $$
+    LANGUAGE plpgsql VOLATILE SET enable_seqscan = off SET enable_memoize = off SET jit = off AS $$
 DECLARE
     v_rate    numeric;
     v_sale    integer;

@@ -239,14 +239,14 @@ StockDocument::StockTest StockDocument::stockTestOf(const QVector<LineValues>& o
         values << QLatin1Char('(') + p("g", i) + QLatin1String("::integer, ") + p("st", i) + QLatin1String("::varchar)");
         t.params.add(p("g", i), keys[i].first).add(p("st", i), keys[i].second);
     }
-    // each goods looked up by its key (not the whole catalogue joined to a few lines); the
-    // statement that locked the stock keys has kept them
-    t.sql = QStringLiteral("SELECT v.g, v.st, g.flag IS NOT NULL AS known, coalesce(g.flag, 0) AS flag")
+    // each goods looked up by its key, in a subquery of its own (a join of the keys to the
+    // goods list is planned, prepared without the keys' values, as a hash of the whole
+    // catalogue); the flag is null for goods no longer there. The statement that locked the
+    // stock keys has kept them.
+    t.sql = QStringLiteral("SELECT v.g, v.st, (SELECT coalesce(GoodsFlag, 0) FROM GoodsInfoList WHERE GoodsCode = v.g) AS flag")
             + (t.test ? QStringLiteral(", dbo.fn_StoreNumber_DQ(:s, v.g, v.st) AS kc, dbo.fn_StoreNumber_KD(:s, v.g, v.st, 0) AS kd")
                       : QString())
-            + QStringLiteral(" FROM (VALUES ") + values.join(QLatin1String(", "))
-            + QStringLiteral(") v(g, st) LEFT JOIN LATERAL (SELECT coalesce(GoodsFlag, 0) AS flag FROM GoodsInfoList"
-                             " WHERE GoodsCode = v.g) g ON true");
+            + QStringLiteral(" FROM (VALUES ") + values.join(QLatin1String(", ")) + QStringLiteral(") v(g, st)");
     return t;
 }
 
@@ -262,11 +262,11 @@ StepResult StockDocument::saveStockTest(const StockTest& t)
     QHash<QString, Fact> byKey;
     while (facts.next()) {
         Fact f;
-        f.known = facts.value(2).toBool();
-        f.flag = facts.value(3).toInt();
+        f.known = !facts.isNull(2);
+        f.flag = facts.value(2).toInt();
         if (t.test) {
-            f.kc = Currency::fromVariant(facts.value(4));
-            f.kd = Currency::fromVariant(facts.value(5));
+            f.kc = Currency::fromVariant(facts.value(3));
+            f.kd = Currency::fromVariant(facts.value(4));
         }
         byKey.insert(key(facts.value(0).toInt(), facts.value(1).toString()), f);
     }
