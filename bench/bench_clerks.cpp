@@ -14,7 +14,8 @@
 //
 // BRIXEL_BENCH_CLERKS: the numbers of clerks (default "50,100,150"); BRIXEL_BENCH_SECONDS: the
 // time each run sells (default 20); BRIXEL_BENCH_PASSES: how often the engine and the bare
-// replay alternate at each number (default 1; the second pass starts with the bare replay).
+// replay alternate at each number (default 1; the second pass starts with the bare replay;
+// with more than one, the sales of all passes are also put together).
 // Every run starts from a settled database (VACUUM (ANALYZE), and a CHECKPOINT where the user
 // may take one: a superuser or a member of pg_checkpoint). After every run the home-page count
 // of sales not followed up is checked against the documents (group by group), and the stock
@@ -317,6 +318,7 @@ int main(int argc, char** argv)
     }
 
     for (const int n : counts) {
+        double total[2] = {0, 0};   // sales a second, engine and bare, summed over the passes
         for (int pass = 0; pass < passes; ++pass) {
             double perSecond[2] = {0, 0};
             for (const bool engine : pass % 2 == 0 ? std::vector<bool>{true, false} : std::vector<bool>{false, true}) {
@@ -395,7 +397,15 @@ int main(int argc, char** argv)
             }
             std::printf("  %3d clerks: engine / bare %.2f; the count of sales not followed up, the stock and the held quantities right\n", n,
                         perSecond[1] > 0 ? perSecond[0] / perSecond[1] : 0.0);
+            total[0] += perSecond[0];
+            total[1] += perSecond[1];
         }
+        // every pass's sales together: each side went first as often as second (with an even
+        // number of passes), and a pass that a few steps held at the lock limit weighs as
+        // much as its sales
+        if (passes > 1)
+            std::printf("  %3d clerks, %d passes together: engine %.1f / bare %.1f sales/s = %.2f\n", n, passes, total[0] / passes,
+                        total[1] / passes, total[1] > 0 ? total[0] / total[1] : 0.0);
     }
     return 0;
 }
