@@ -1327,14 +1327,8 @@ void Connection::CommitTrans()
         if (!deferred_.empty()) {
             try {
                 flushDeferred();
-            } catch (const DbError& e) {
-                popLevel(false);
-                if (!e.isConnectionLost() && !lost_ && !txLost_) {
-                    try {
-                        execControl(("ROLLBACK TO SAVEPOINT " + sp + "; RELEASE SAVEPOINT " + sp).constData());
-                    } catch (const DbError&) {
-                    }
-                }
+            } catch (const DbError&) {
+                RollbackTrans();
                 throw;
             }
         }

@@ -366,11 +366,21 @@ TEST_F(ConnectionTest, DeferredWritesGoWithWhatFollowsAndFailThere)
     db().execute(QStringLiteral("INSERT INTO t (name) VALUES ('after')"));
     db().RollbackTrans();
 
+    // a savepoint's release that its deferred write fails rolls that level back only
+    db().BeginTrans();
+    db().BeginTrans();
+    db().executeDeferred(bad);
+    EXPECT_THROW(db().CommitTrans(), DbError);
+    EXPECT_TRUE(db().InTransaction());
+    defer("after the level");
+    db().CommitTrans();
+    EXPECT_EQ(names(), QStringLiteral("a,quiet,released,with commit,after the level"));
+
     db().BeginTrans();
     defer("rolled back unsent");
     db().RollbackTrans();
     defer("at once");   // outside a transaction
-    EXPECT_EQ(rows(), 5);
+    EXPECT_EQ(rows(), 6);
 }
 
 // On a connection of its own session the statements of transactions are kept prepared, each
