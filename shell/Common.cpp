@@ -25,7 +25,9 @@ void ReportStepFailure(const std::exception& error, const QString& unitName, con
     AppendErrorLog(error, unitName, routineName, message);
     RestoreCursor();
     QString text = message;
-    if (const auto* db = dynamic_cast<const DbError*>(&error); db && (db->isConnectionLost() || db->kind() == DbError::RowGone))
+    // the failure's own reason where it has a sentence for the operator: a lost connection, a
+    // row another workstation deleted or holds, a value that cannot be stored
+    if (const auto* db = dynamic_cast<const DbError*>(&error); db && db->hasPlainSentence())
         text += QLatin1Char('\n') + db->userText();
     // a row the save named was deleted on another workstation after the form read it
     else if (db && !goneRowText(*db).isEmpty())

@@ -18,8 +18,9 @@ void WriteErrorLog(const std::exception& error, const QString& unitName, const Q
                    const QString& remark);
 
 // The failure of a step as a form reports it: the entry in the error log and the step's own
-// failure message ("数据保存失败!", "打印出错！") with the form's caption; a lost connection
-// adds the sentence the operator can act on.
+// failure message ("数据保存失败!", "打印出错！") with the form's caption; a failure the operator
+// can act on (a lost connection, a wait for another workstation, a value that cannot be stored)
+// adds its own sentence.
 void ReportStepFailure(const std::exception& error, const QString& unitName, const QString& routineName,
                        const QString& message, const QString& caption = QStringLiteral("系统提示"));
 

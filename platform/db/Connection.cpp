@@ -52,7 +52,7 @@ struct Encoded {
 
 [[noreturn]] void refuse(const QString& name, const QString& why, const QString& sql)
 {
-    throw DbError(DbError::Statement, QStringLiteral("the value of :%1 %2").arg(name, why), QString(), sql);
+    throw DbError(DbError::BadValue, QStringLiteral("the value of :%1 %2").arg(name, why), QString(), sql);
 }
 
 // The texts of numbers, dates and times as the server reads them, written into a buffer of
@@ -1340,48 +1340,45 @@ void Connection::CommitTrans()
     // the commit, and the transaction is rolled back with everything it kept. Where the
     // transaction's id is known (a step has written before), they go in the one round trip of
     // COMMIT (commitWithRows); else first, on their own, and the id is asked for after them.
-    const bool pending = !appended_.isEmpty() || !deferred_.empty();
-    const bool together = pending && !transactionId_.isEmpty() && isOpen() && PQtransactionStatus(conn_) == PQTRANS_INTRANS;
-    if (pending && !together && isOpen() && PQtransactionStatus(conn_) == PQTRANS_INTRANS) {
-        try {
-            flushDeferred();
-            writeAppended();
-        } catch (const DbError& e) {
-            popLevel(false);
-            if (!e.isConnectionLost() && !lost_) {
-                try {
-                    execControl("ROLLBACK");
-                } catch (const DbError&) {
-                }
-            }
-            throw;
-        }
-    }
-    // The transaction's id, known before COMMIT goes out: should its answer be lost, the server
-    // can still be asked what became of the transaction. As a rule it came with the statement
-    // that wrote first; it is asked for now only after a statement that went without the
-    // question. None: the transaction has written nothing.
-    QByteArray xid = transactionId_;
-    if (xid.isEmpty() && transactionIdUnasked_ && isOpen() && PQtransactionStatus(conn_) == PQTRANS_INTRANS) {
-        try {
-            xid = readTransactionId();
-        } catch (const DbError& e) {
-            // a refused statement leaves the transaction failed, which is rolled back below
-            if (e.isConnectionLost() || lost_ || txLost_) {
-                popLevel(false);
-                throw;
-            }
-        }
-    }
+    // Whatever fails before COMMIT goes out (a write, a value that cannot be sent) ends the
+    // transaction here, rolled back and its level closed: the next step starts clean, and no
+    // server session is left holding the rows.
     std::vector<Statement> rows;
     QStringList rowSql;
-    if (together) {
-        for (Deferred& d : deferred_) {
-            rows.push_back(std::move(d.st));
-            rowSql << d.sql;
+    QByteArray xid;
+    bool together = false;
+    try {
+        const bool pending = !appended_.isEmpty() || !deferred_.empty();
+        const bool inTransaction = isOpen() && PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+        together = pending && !transactionId_.isEmpty() && inTransaction;
+        if (pending && !together && inTransaction) {
+            flushDeferred();
+            writeAppended();
         }
-        deferred_.clear();
-        appendedStatements(rows, rowSql);
+        // The transaction's id, known before COMMIT goes out: should its answer be lost, the
+        // server can still be asked what became of the transaction. As a rule it came with the
+        // statement that wrote first; it is asked for now only after a statement that went
+        // without the question. None: the transaction has written nothing.
+        xid = transactionId_;
+        if (xid.isEmpty() && transactionIdUnasked_ && isOpen() && PQtransactionStatus(conn_) == PQTRANS_INTRANS) {
+            try {
+                xid = readTransactionId();
+            } catch (const DbError& e) {
+                // a refused statement leaves the transaction failed, which is rolled back below
+                if (e.isConnectionLost() || lost_ || txLost_) throw;
+            }
+        }
+        if (together) {
+            for (Deferred& d : deferred_) {
+                rows.push_back(std::move(d.st));
+                rowSql << d.sql;
+            }
+            deferred_.clear();
+            appendedStatements(rows, rowSql);
+        }
+    } catch (...) {
+        RollbackTrans();   // never throws
+        throw;
     }
     popLevel(true);
     if (!isOpen()) {
@@ -1472,17 +1469,18 @@ void Connection::settleLostCommit(const QByteArray& xid, const DbError& lost)
     milliseconds pause(10);
     QString lastFailure;
     for (;;) {
-        QString status, state;
+        QString status, state, waitEvent;
         int holder = 0;
         try {
             // run() connects again first, as every statement after a break does
-            SqlResult r = run(QStringLiteral("SELECT pg_xact_status(v.x), a.pid, a.state FROM (SELECT :x::xid8 AS x) v"
+            SqlResult r = run(QStringLiteral("SELECT pg_xact_status(v.x), a.pid, a.state, a.wait_event FROM (SELECT :x::xid8 AS x) v"
                                              " LEFT JOIN pg_stat_activity a ON a.backend_xid = xid(v.x)"),
                               id);
             if (r.next()) {
                 status = r.value(0).toString();
                 holder = r.value(1).toInt();
                 state = r.value(2).toString();
+                waitEvent = r.value(3).toString();
             }
         } catch (const DbError& e) {
             lastFailure = e.message();   // no server to ask yet
@@ -1499,7 +1497,14 @@ void Connection::settleLostCommit(const QByteArray& xid, const DbError& lost)
                 .setNothingSaved();
         const qint64 left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
         if (left <= 0) break;
-        if (holder > 0 && state.startsWith(QLatin1String("idle in transaction"))) {
+        // The session waits for this connection's next message and never gets it: idle in the
+        // transaction, or still inside the round trip that was to carry COMMIT (the rows kept
+        // for it arrived, COMMIT did not), where it counts as active, reading from its client.
+        // A session that has COMMIT is never reading from its client while the transaction is
+        // in progress: it is writing it out, or waiting for a lock of its own.
+        const bool waitsForClient = state.startsWith(QLatin1String("idle in transaction"))
+            || (state == QLatin1String("active") && waitEvent == QLatin1String("ClientRead"));
+        if (holder > 0 && waitsForClient) {
             try {
                 if (scalar(QStringLiteral("SELECT pg_terminate_backend(:p, :w)"),
                            {{QStringLiteral(":p"), holder}, {QStringLiteral(":w"), std::min<qint64>(left, 5000)}})
@@ -1552,6 +1557,8 @@ void Connection::appendAtCommit(const QString& table, const QString& columns, co
         return;
     }
     if (txLost_) failLostTransaction(QStringLiteral("INSERT INTO ") + table);
+    // a value the server cannot take fails here, in the step that kept it, not at the commit
+    for (int i = 0; i < values.size(); ++i) encode(values[i], QStringLiteral("v%1").arg(i), QStringLiteral("INSERT INTO ") + table);
     appended_.push_back({depth_, table, columns, values});
 }
 
@@ -1715,6 +1722,10 @@ bool Connection::runQuiet(const std::function<void()>& fn)
     Q_ASSERT_X(depth_ > 0, "Connection::runQuiet", "a quiet statement outside a transaction");
     if (depth_ == 0) return false;
     auto broken = [this](const DbError& e) { return e.isConnectionLost() || lost_ || txLost_; };
+    // What the step deferred before the quiet run is the step's, not the run's: it goes now, and
+    // its failure fails the step with its own reason, instead of passing for the quiet
+    // statement's and leaving the transaction failed under a step that goes on.
+    if (!deferred_.empty()) flushDeferred();
     const QByteArray sp = "brixel_q_" + QByteArray::number(++savepointSeq_);
     try {
         execControl(("SAVEPOINT " + sp).constData());

@@ -30,6 +30,8 @@ QString DbError::userText() const
         return QStringLiteral("数据库服务器长时间没有响应，本次操作已取消，请稍后再试。");
     case RowGone:
         return rowGoneText();
+    case BadValue:
+        return QStringLiteral("要保存的内容中有数据库无法保存的字符或数值，本次操作没有保存，请修改后重试。");
     default:
         return message_;
     }

@@ -19,6 +19,9 @@ public:
                           // committed could not be learnt (no server to ask in time)
         RowGone,          // a write of an existing row found no row to change: another
                           // workstation deleted it meanwhile, and nothing was written
+        BadValue,         // a value no database column can hold (text with a NUL character or
+                          // broken Unicode, a number that is not finite): refused before it was
+                          // sent, and the step's transaction does not go on with it
     };
 
     DbError(Kind kind, QString message, QString sqlState = QString(), QString sql = QString());

@@ -40,15 +40,19 @@ protected:
         EXPECT_TRUE(relayed->open(s, &error)) << error.toStdString();
         return *relayed;
     }
+    // The rows of a step: its sale, and the rows it kept for the commit (name/…).
     int stored(const QString& name)
     {
-        return scalar(QStringLiteral("SELECT count(*) FROM sale WHERE name = :n"), {{QStringLiteral(":n"), name}}).toInt();
+        return scalar(QStringLiteral("SELECT count(*) FROM sale WHERE name = :n OR name LIKE :n || '/%'"), {{QStringLiteral(":n"), name}})
+            .toInt();
     }
-    // Sessions of the test's database left waiting inside a transaction.
-    int idleInTransaction()
+    // Sessions of the test's database other than the test's own that still hold a transaction:
+    // idle in it, or inside a round trip that never ended, its rows locked either way.
+    int holdingTransaction()
     {
         return scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
-                                     " AND state LIKE 'idle in transaction%'"))
+                                     " AND pid <> pg_backend_pid()"
+                                     " AND (state LIKE 'idle in transaction%' OR backend_xid IS NOT NULL)"))
             .toInt();
     }
 
@@ -61,55 +65,85 @@ protected:
 // a step told "not stored" may be done again and is then stored once.
 TEST_F(CommitOutcomeTest, ACommitWhoseAnswerIsLostIsToldWhetherItWasStored)
 {
+    // What the step keeps for its commit besides its statement: a log row (appendAtCommit)
+    // and a write it does not read back (executeDeferred), both sent in COMMIT's round trip;
+    // or a log row whose text cannot be sent, or one the server refuses at the commit.
+    enum class Kept { Nothing, RowAndWrite, UnsendableRow, RefusedRow };
     struct Case {
         const char* name;
         Relay::Cut cut;
         const char* statement;   // %1: the sale's name; with :n it goes with a value
+        Kept kept;
         bool stored;
     };
     const char* insert = "INSERT INTO sale (name) VALUES (:n)";
     const Case cases[] = {
-        {"the server committed; its answer was lost", Relay::Cut::AfterCommit, insert, true},
-        {"the same after a write without values", Relay::Cut::AfterCommit, "INSERT INTO sale (name) VALUES ('%1')", true},
-        {"COMMIT never reached the server, which saw the client go", Relay::Cut::BeforeCommit, insert, false},
+        {"the server committed; its answer was lost", Relay::Cut::AfterCommit, insert, Kept::Nothing, true},
+        {"the same after a write without values", Relay::Cut::AfterCommit, "INSERT INTO sale (name) VALUES ('%1')", Kept::Nothing, true},
+        {"COMMIT never reached the server, which saw the client go", Relay::Cut::BeforeCommit, insert, Kept::Nothing, false},
         // the server's session waits idle in the transaction, holding the row, until it notices
-        {"COMMIT never reached the server, which saw nothing of the break", Relay::Cut::BeforeCommitSilently, insert, false},
-        {"a transaction that only read", Relay::Cut::AfterCommit, "SELECT count(*) FROM sale WHERE name = :n", false},
-        {"a transaction that only read, without values", Relay::Cut::AfterCommit, "SELECT count(*) FROM sale", false},
+        {"COMMIT never reached the server, which saw nothing of the break", Relay::Cut::BeforeCommitSilently, insert, Kept::Nothing, false},
+        {"a transaction that only read", Relay::Cut::AfterCommit, "SELECT count(*) FROM sale WHERE name = :n", Kept::Nothing, false},
+        {"a transaction that only read, without values", Relay::Cut::AfterCommit, "SELECT count(*) FROM sale", Kept::Nothing, false},
+        {"kept rows; the server committed, its answer was lost", Relay::Cut::AfterCommit, insert, Kept::RowAndWrite, true},
+        // the kept rows reached the server and COMMIT did not: its session is left inside the
+        // round trip, reading from a client that is gone
+        {"kept rows; a silent break before COMMIT", Relay::Cut::BeforeCommitSilently, insert, Kept::RowAndWrite, false},
+        {"a kept row that cannot be sent", Relay::Cut::None, insert, Kept::UnsendableRow, false},
+        {"a kept row the server refuses at the commit", Relay::Cut::None, insert, Kept::RefusedRow, false},
     };
-    int n = 0;
+    int n = 0, cuts = 0;
     for (const Case& c : cases) {
         const QString name = QStringLiteral("sale%1").arg(++n);
         const QString statement = QString::fromLatin1(c.statement).replace(QLatin1String("%1"), name);
         const bool writes = statement.startsWith(QLatin1String("INSERT"));
         Connection& conn = openRelayed();
         notes = 0;
-        conn.BeginTrans();
-        if (statement.contains(QLatin1String(":n"))) conn.execute(statement, {{QStringLiteral(":n"), name}});
-        else conn.execute(statement);
-        relay->cutAt(c.cut);
         try {
-            conn.CommitTrans();
+            Transaction step(conn);
+            if (statement.contains(QLatin1String(":n"))) conn.execute(statement, {{QStringLiteral(":n"), name}});
+            else conn.execute(statement);
+            if (c.kept != Kept::Nothing) {
+                conn.executeDeferred(QStringLiteral("INSERT INTO sale (name) VALUES (:n)"), {{QStringLiteral(":n"), name + QStringLiteral("/write")}});
+                // half of an emoji, as a text cut at a fixed length may leave it
+                QString row = name + QStringLiteral("/log");
+                if (c.kept == Kept::UnsendableRow) row = name + QStringLiteral("/") + QChar(0xD83D);
+                if (c.kept == Kept::RefusedRow) row = name + QStringLiteral("/") + QString(30, QLatin1Char('x'));   // varchar(20)
+                conn.appendAtCommit(QStringLiteral("sale"), QStringLiteral("name"), {row});
+            }
+            if (c.cut != Relay::Cut::None) {
+                relay->cutAt(c.cut);
+                ++cuts;
+            }
+            step.commit();
             EXPECT_TRUE(c.stored) << c.name << ": reported stored";
             EXPECT_EQ(notes, 1) << c.name;
         } catch (const DbError& e) {
             EXPECT_FALSE(c.stored) << c.name << ": " << e.message().toStdString();
-            EXPECT_EQ(e.kind(), DbError::ConnectionLost) << c.name;
-            EXPECT_TRUE(e.nothingSaved()) << c.name;
-            EXPECT_EQ(e.userText(), QStringLiteral("与数据库服务器的连接已中断，本次操作没有保存，请检查网络后重试。")) << c.name;
+            if (c.kept == Kept::UnsendableRow) {
+                EXPECT_EQ(e.kind(), DbError::BadValue) << c.name;
+                EXPECT_TRUE(e.userText().contains(QStringLiteral("没有保存"))) << c.name;
+            } else if (c.kept == Kept::RefusedRow) {
+                EXPECT_EQ(e.sqlState(), QStringLiteral("22001")) << c.name;
+            } else {
+                EXPECT_EQ(e.kind(), DbError::ConnectionLost) << c.name;
+                EXPECT_TRUE(e.nothingSaved()) << c.name;
+                EXPECT_EQ(e.userText(), QStringLiteral("与数据库服务器的连接已中断，本次操作没有保存，请检查网络后重试。")) << c.name;
+            }
             EXPECT_EQ(notes, 0) << c.name;
         }
-        EXPECT_EQ(relay->cuts(), n) << c.name;
+        EXPECT_EQ(relay->cuts(), cuts) << c.name;
         EXPECT_FALSE(conn.InTransaction()) << c.name;
-        EXPECT_EQ(stored(name), c.stored ? 1 : 0) << c.name;
-        EXPECT_EQ(idleInTransaction(), 0) << c.name << ": a session still holds the transaction";
+        EXPECT_EQ(stored(name), c.stored ? (c.kept == Kept::Nothing ? 1 : 3) : 0) << c.name;
+        EXPECT_EQ(holdingTransaction(), 0) << c.name << ": a session still holds the transaction";
 
         // the connection is usable again; done again, a step not stored is stored once
         if (writes && !c.stored) {
             Transaction again(conn);
             conn.execute(QStringLiteral("INSERT INTO sale (name) VALUES (:n)"), {{QStringLiteral(":n"), name}});
+            conn.appendAtCommit(QStringLiteral("sale"), QStringLiteral("name"), {name + QStringLiteral("/log")});
             again.commit();
-            EXPECT_EQ(stored(name), 1) << c.name;
+            EXPECT_EQ(stored(name), 2) << c.name;
         }
     }
 }

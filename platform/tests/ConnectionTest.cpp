@@ -102,7 +102,7 @@ TEST_F(ConnectionTest, HostileValuesRoundTripOrAreRefused)
                 ADD_FAILURE() << c.label << " was not refused";
             } catch (const DbError& e) {
                 EXPECT_TRUE(e.message().contains(QLatin1String(":v"))) << c.label << ": " << e.message().toStdString();
-                EXPECT_EQ(e.kind(), DbError::Statement) << c.label;
+                EXPECT_EQ(e.kind(), DbError::BadValue) << c.label;
             }
             continue;
         }
@@ -361,6 +361,18 @@ TEST_F(ConnectionTest, DeferredWritesGoWithWhatFollowsAndFailThere)
         EXPECT_FALSE(db().InTransaction());
         EXPECT_EQ(names(), QStringLiteral("a,quiet,released,with commit")) << (byCommit ? "commit" : "statement");
     }
+    // a write the step deferred before a quiet run is the step's: its failure fails the step
+    // with its own reason, and does not pass for the quiet statement's
+    db().BeginTrans();
+    db().executeDeferred(bad);
+    try {
+        db().runQuiet([&] { defer("quiet after a failed write"); });
+        ADD_FAILURE() << "the step's deferred write failed, and the quiet run hid it";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlState(), QStringLiteral("23502"));
+    }
+    db().RollbackTrans();
+    EXPECT_EQ(names(), QStringLiteral("a,quiet,released,with commit"));
     // the statement skipped behind the failed write was not kept prepared: it runs next time
     db().BeginTrans();
     db().execute(QStringLiteral("INSERT INTO t (name) VALUES ('after')"));
@@ -546,6 +558,8 @@ TEST_F(ConnectionTest, TheCatalogEndsIdleTransactions)
                                    {{QStringLiteral(":t"), testsupport::templateName()}})
                                 .toString();
     EXPECT_TRUE(setting.contains(QLatin1String("idle_in_transaction_session_timeout="))) << setting.toStdString();
+    // and notices a workstation gone in the middle of a step's message, which is no idle wait
+    EXPECT_TRUE(setting.contains(QLatin1String("tcp_keepalives_idle=30"))) << setting.toStdString();
 }
 
 // The limits and the forms of values are the catalog's own defaults (scripts/db-init; this
