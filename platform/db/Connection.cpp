@@ -643,7 +643,7 @@ void Connection::connectNow()
             auto* me = static_cast<Connection*>(self);
             const char* severity = PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
             const bool ending = severity && (qstrcmp(severity, "FATAL") == 0 || qstrcmp(severity, "PANIC") == 0);
-            if (ending && me->depth_ > 0 && !me->txLost_)
+            if (ending && me->depth_ > 0 && !me->beginPending_ && !me->txLost_)
                 me->lostState_ = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
         },
         this);
@@ -652,6 +652,7 @@ void Connection::connectNow()
     lost_ = false;
     txLost_ = false;
     depth_ = 0;
+    beginPending_ = false;
     savepoints_.clear();
     lostState_.clear();
     localStatementLimits_.clear();
@@ -729,6 +730,7 @@ void Connection::close()
     lost_ = false;
     txLost_ = false;
     depth_ = 0;
+    beginPending_ = false;
     savepoints_.clear();
     lostState_.clear();
     localStatementLimits_.clear();
@@ -776,12 +778,48 @@ void Connection::ensureUsable(const QString& sql)
     if (txLost_) failLostTransaction(sql);
     if (conn_ && !lost_ && PQstatus(conn_) == CONNECTION_OK) return;
     if (!configured_) throw DbError(DbError::NotConnected, QStringLiteral("not connected"), QString(), sql);
+    if (beginPending_) {
+        // nothing of the transaction has reached the server: it starts on a new session
+        reconnectBeforeBegin();
+        return;
+    }
     if (depth_ > 0) {
         // the transaction believed open went with the broken session: no reconnect now
         markLost();
         failLostTransaction(sql);
     }
     connectNow();
+}
+
+void Connection::reconnectBeforeBegin()
+{
+    // what the transaction keeps to send survives the new session; nothing else of it exists
+    const int depth = depth_;
+    QVector<Appended> appended = std::move(appended_);
+    std::vector<Deferred> deferred = std::move(deferred_);
+    connectNow();
+    depth_ = depth;
+    beginPending_ = true;
+    appended_ = std::move(appended);
+    deferred_ = std::move(deferred);
+}
+
+void Connection::beginNow()
+{
+    if (!beginPending_) return;
+    // a new session where the last one is gone; the deferred writes go, with BEGIN before them
+    readyToSend(QStringLiteral("BEGIN"));
+    if (!beginPending_) return;
+    beginPending_ = false;
+    if (!PQsendQuery(conn_, "BEGIN")) fail(nullptr, QStringLiteral("BEGIN"));
+    PQclear(awaitResult(QStringLiteral("BEGIN")));
+}
+
+QByteArray Connection::withBegin(const QByteArray& text)
+{
+    if (!beginPending_ || depth_ <= 0) return text;
+    beginPending_ = false;
+    return "BEGIN; " + text;
 }
 
 PGresult* Connection::exec(const Statement& st, const QString& sql)
@@ -793,7 +831,8 @@ PGresult* Connection::exec(const Statement& st, const QString& sql)
 void Connection::send(const Statement& st, const QString& sql)
 {
     readyToSend(sql);
-    const int sent = st.simple ? PQsendQuery(conn_, st.text.constData())
+    if (beginPending_ && !st.simple) beginNow();
+    const int sent = st.simple ? PQsendQuery(conn_, withBegin(st.text).constData())
                                : PQsendQueryParams(conn_, st.text.constData(), int(st.types.size()), st.types.data(),
                                                    st.values.data(), st.lengths.data(), st.formats.data(), 0);
     if (!sent) fail(nullptr, sql);
@@ -803,8 +842,14 @@ void Connection::readyToSend(const QString& sql)
 {
     // what the transaction deferred goes first, in the order it was kept
     if (!deferred_.empty()) flushDeferred();
+    if (beginPending_ && conn_ && !lost_) {
+        // a session the server ended while the connection idled (a restart, an administrator)
+        // is noticed before the transaction's first statement, which then goes to a new one
+        pollfd p{PQsocket(conn_), POLLIN, 0};
+        if (p.fd >= 0 && ::poll(&p, 1, 0) > 0 && (!PQconsumeInput(conn_) || PQstatus(conn_) == CONNECTION_BAD)) lost_ = true;
+    }
     ensureUsable(sql);
-    if (depth_ > 0) {
+    if (depth_ > 0 && !beginPending_) {
         // The server may have ended the session while the transaction idled, and said why:
         // read that before sending, so the reason reaches the operator, not a pooler's own
         // later message about the closed connection, which would take its place.
@@ -841,6 +886,7 @@ struct Connection::Queued {
 
 // What sendStatement sent, for receiveStatement to read back.
 struct Connection::Sent {
+    bool begun = false;       // the transaction's BEGIN went first
     std::vector<Queued> ahead;   // the deferred writes sent ahead of the statement
     bool pipeline = false;    // a pipeline was opened (its end is read after the answer)
     bool asked = false;       // the question for the transaction's id follows the statement
@@ -925,24 +971,33 @@ Connection::Sent Connection::sendStatement(const Statement& st, const QString& s
     if (ahead && !st.simple && depth_ > 0 && !txLost_) writes.swap(deferred_);
     readyToSend(sql);
     Sent s;
+    // the transaction's BEGIN, where nothing of it has gone yet, opens the pipeline (a text
+    // without values takes it in front of its own statements)
+    const bool begin = beginPending_ && !st.simple;
     s.asked = askTransactionId && asksTransactionId(st);
     // A statement of a transaction, on a session of its own, is kept prepared: the next step
     // that sends it again is not planned again; outside a transaction, one sent a second time
     // (choosePrepared). Its values' types are part of it.
     if (mayPrepare && !st.simple && ownSession_) choosePrepared(st, s.key, s.name, s.preparing);
-    if (s.asked || s.preparing || !writes.empty()) {
+    if (begin || s.asked || s.preparing || !writes.empty()) {
         s.pipeline = PQenterPipelineMode(conn_) == 1;
         if (!s.pipeline) {
             if (s.asked) transactionIdUnasked_ = true;
             s.asked = false;
             if (s.preparing) s.name.clear();
             s.preparing = false;
-            // no pipeline: the deferred writes first, each on its own
+            // no pipeline: BEGIN and the deferred writes first, each on its own
+            if (begin) beginNow();
             if (!writes.empty()) {
                 deferred_.swap(writes);
                 flushDeferred();
             }
         }
+    }
+    if (s.pipeline && begin) {
+        beginPending_ = false;
+        s.begun = true;
+        if (!PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0)) failPipeline(nullptr, sql);
     }
     for (const Deferred& d : writes) {
         s.ahead.emplace_back();
@@ -952,13 +1007,13 @@ Connection::Sent Connection::sendStatement(const Statement& st, const QString& s
     int sent = 1;
     if (s.preparing) sent = PQsendPrepare(conn_, s.name.constData(), st.text.constData(), n, st.types.data());
     if (sent)
-        sent = st.simple ? PQsendQuery(conn_, st.text.constData())
+        sent = st.simple ? PQsendQuery(conn_, withBegin(st.text).constData())
                : s.name.isEmpty()
                    ? PQsendQueryParams(conn_, st.text.constData(), n, st.types.data(), st.values.data(), st.lengths.data(),
                                        st.formats.data(), 0)
                    : PQsendQueryPrepared(conn_, s.name.constData(), n, st.values.data(), st.lengths.data(), st.formats.data(), 0);
     if (!sent) {
-        if (s.pipeline && (s.preparing || !s.ahead.empty())) failPipeline(nullptr, sql);
+        if (s.pipeline && (s.begun || s.preparing || !s.ahead.empty())) failPipeline(nullptr, sql);
         if (s.pipeline) PQexitPipelineMode(conn_);   // nothing queued yet
         fail(nullptr, sql);
     }
@@ -978,10 +1033,20 @@ Connection::Sent Connection::sendStatement(const Statement& st, const QString& s
 PGresult* Connection::receiveStatement(const Sent& s, const QString& sql, bool& failed)
 {
     const Deadline deadline = answerDeadline();
-    // the deferred writes sent ahead: the first that failed is the statement's failure (the
-    // rest of the pipeline, the statement too, was skipped)
+    // BEGIN and the deferred writes sent ahead: the first that failed is the statement's
+    // failure (the rest of the pipeline, the statement too, was skipped)
     PGresult* aheadFailure = nullptr;
     QString aheadSql;
+    if (s.begun) {
+        bool failed = false;
+        PGresult* r = collectResult(QStringLiteral("BEGIN"), deadline, failed);
+        if (failed) {
+            aheadFailure = r;
+            aheadSql = QStringLiteral("BEGIN");
+        } else {
+            PQclear(r);
+        }
+    }
     collectQueued(s.ahead, deadline, aheadFailure, aheadSql);
     PGresult* answer = nullptr;
     failed = false;
@@ -1182,6 +1247,8 @@ void Connection::stream(const QString& sql, const SqlParams& params, RowReceiver
     Statement st;
     translate(sql, params, st);
     const Deadline deadline = answerDeadline();
+    // rows one by one are the answer of the first statement of a pipeline: BEGIN goes before
+    if (beginPending_) beginNow();
     // a list's rows come unnamed: what a step sends again is kept prepared, not a list
     const Sent sent = sendStatement(st, sql, true, false, false);
     PQsetSingleRowMode(conn_);
@@ -1263,6 +1330,7 @@ void Connection::popLevel(bool kept)
     }
     if (--depth_ == 0) {
         txLost_ = false;
+        beginPending_ = false;
         transactionId_.clear();
         transactionIdUnasked_ = false;
         lostState_.clear();
@@ -1301,7 +1369,8 @@ void Connection::setTransactionLockTimeout(int ms) { setTransactionLimit("lock_t
 void Connection::BeginTrans()
 {
     if (depth_ == 0) {
-        execControl("BEGIN");
+        // BEGIN goes with the first statement, in its round trip
+        beginPending_ = true;
     } else {
         if (txLost_) failLostTransaction(QStringLiteral("SAVEPOINT"));
         const QByteArray sp = "brixel_sp_" + QByteArray::number(++savepointSeq_);
@@ -1349,6 +1418,15 @@ void Connection::CommitTrans()
     bool together = false;
     try {
         const bool pending = !appended_.isEmpty() || !deferred_.empty();
+        if (beginPending_) {
+            // nothing of the transaction went to the server: there is nothing to commit, unless
+            // it kept rows for the commit, which then go after a BEGIN of their own
+            if (!pending) {
+                popLevel(true);
+                return;
+            }
+            beginNow();
+        }
         const bool inTransaction = isOpen() && PQtransactionStatus(conn_) == PQTRANS_INTRANS;
         together = pending && !transactionId_.isEmpty() && inTransaction;
         if (pending && !together && inTransaction) {
@@ -1527,7 +1605,8 @@ void Connection::settleLostCommit(const QByteArray& xid, const DbError& lost)
 void Connection::RollbackTrans()
 {
     if (depth_ <= 0) return;
-    if (txLost_) {
+    if (txLost_ || beginPending_) {
+        // beginPending_: nothing of the transaction went to the server
         // the server rolled back when the session ended; only the levels are left to undo
         popLevel(false);
         return;

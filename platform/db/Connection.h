@@ -173,7 +173,9 @@ public:
 
     // Transactions nest: the outermost level is a real transaction, inner levels are
     // savepoints, so a step run inside another's transaction joins it and can still
-    // undo only its own part.
+    // undo only its own part. BEGIN is not a round trip of its own: it goes with the
+    // transaction's first statement, and a transaction that sent nothing ends without a word to
+    // the server.
     // When the connection breaks inside a transaction, the transaction is gone with it: from
     // then on every statement, savepoint and commit fails with ConnectionLost, with the
     // server's reason when it gave one (a transaction ended for staying idle too long), until
@@ -266,6 +268,9 @@ private:
     void commitWithRows(const std::vector<Statement>& rows, const QStringList& sqls, const QByteArray& xid);
     void sendCommit(const QByteArray& xid);   // COMMIT alone, its outcome settled
     void connectNow();                       // throws DbError
+    void reconnectBeforeBegin();             // a new session for a transaction nothing of which was sent
+    void beginNow();                         // BEGIN on its own, where it cannot go with a statement
+    QByteArray withBegin(const QByteArray& text);   // a text without values, BEGIN first where it is due
     void applySessionSettings();             // throws DbError
     void ensureUsable(const QString& sql);   // lost transaction, reconnect
     pg_result* exec(const Statement& st, const QString& sql);
@@ -308,6 +313,10 @@ private:
     bool lost_ = false;
     bool txLost_ = false;
     int depth_ = 0;
+    // The transaction is open and nothing of it has gone to the server yet: BEGIN goes with
+    // its first statement, in that statement's round trip (a transaction that sends nothing
+    // costs none).
+    bool beginPending_ = false;
     int savepointSeq_ = 0;
     QVector<QByteArray> savepoints_;
     // Why the transaction was lost (the server's SQLSTATE), told again by every later failure

@@ -153,6 +153,8 @@ bool Relay::fromClient(Pair& p)
                 commit = true;
             }
         }
+        // (a pipeline that carries COMMIT is taken whole, up to its Sync)
+        if (p.started && size >= 5 && (in[0] == 'Q' || in[0] == 'S' || (commit && in[0] == 'P'))) ++roundTrips_;
         const Cut cut = commit ? cut_.load() : Cut::None;
         if (cut == Cut::BeforeCommit || cut == Cut::BeforeCommitSilently) {
             cutDone();   // counted before the client can see it

@@ -57,6 +57,9 @@ public:
     void cutAt(Cut cut) { cut_ = cut; }
     // How many cuts have happened.
     int cuts() const { return cuts_; }
+    // How many round trips clients have asked for since the relay started: messages that
+    // end one (a simple query, or the Sync that ends a pipeline of extended-protocol ones).
+    int roundTrips() const { return roundTrips_; }
     // Waits until n cuts have happened (false after timeoutMs, a test's safety net).
     bool waitForCuts(int n, int timeoutMs = 30000);
 
@@ -73,6 +76,7 @@ private:
     std::atomic<bool> frozen_{false}, refusing_{false}, stop_{false};
     std::atomic<Cut> cut_{Cut::None};
     std::atomic<int> cuts_{0};
+    std::atomic<int> roundTrips_{0};
     std::mutex mutex_;
     std::condition_variable cutSeen_;
     std::vector<Pair*> pairs_;

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include <QElapsedTimer>
+#include <functional>
 #include <thread>
 
 using testsupport::DbTest;
@@ -212,6 +213,78 @@ TEST_F(CommitOutcomeTest, NoServerToAskLeavesTheOutcomeUnknown)
     EXPECT_EQ(stored(QStringLiteral("unknown")), 1);   // as it happens, the server had committed
     relay->refuse(false);
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT count(*) FROM sale")).toInt(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A step costs the round trips its statements need: BEGIN goes with its first statement, the
+// rows kept for the commit and the writes it does not read back with COMMIT, and a step that
+// sent nothing ends without a word to the server.
+TEST_F(CommitOutcomeTest, AStepGoesInTheRoundTripsItsStatementsNeed)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Connection&, const QString&)> step;
+        int roundTrips;
+        int stored;
+    };
+    auto insert = [](Connection& c, const QString& name) {
+        c.execute(QStringLiteral("INSERT INTO sale (name) VALUES (:n)"), {{QStringLiteral(":n"), name}});
+    };
+    auto log = [](Connection& c, const QString& name) {
+        c.appendAtCommit(QStringLiteral("sale"), QStringLiteral("name"), {name + QStringLiteral("/log")});
+    };
+    auto deferred = [](Connection& c, const QString& name) {
+        c.executeDeferred(QStringLiteral("INSERT INTO sale (name) VALUES (:n)"), {{QStringLiteral(":n"), name + QStringLiteral("/write")}});
+    };
+    const Case cases[] = {
+        {"nothing sent", [](Connection&, const QString&) {}, 0, 0},
+        {"a read", [](Connection& c, const QString& n) { c.scalar(QStringLiteral("SELECT count(*) FROM sale WHERE name = :n"), {{QStringLiteral(":n"), n}}); }, 2, 0},
+        {"a write", insert, 2, 1},
+        {"a write and its log row", [&](Connection& c, const QString& n) { insert(c, n); log(c, n); }, 2, 2},
+        {"a write, a write not read back and a log row", [&](Connection& c, const QString& n) { insert(c, n); deferred(c, n); log(c, n); }, 2, 3},
+        {"only rows kept for the commit", [&](Connection& c, const QString& n) { deferred(c, n); log(c, n); }, 2, 2},
+        {"a limit of its own, then a write", [&](Connection& c, const QString& n) { c.setTransactionLockTimeout(1000); insert(c, n); }, 3, 1},
+    };
+    Connection& conn = openRelayed();
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString name = QStringLiteral("trip%1").arg(++n);
+        const int before = relay->roundTrips();
+        Transaction step(conn);
+        c.step(conn, name);
+        step.commit();
+        EXPECT_EQ(relay->roundTrips() - before, c.roundTrips) << c.name;
+        EXPECT_EQ(stored(name), c.stored) << c.name;
+    }
+    // rolled back before anything went: nothing to tell the server
+    const int before = relay->roundTrips();
+    {
+        Transaction step(conn);
+        insert(conn, QStringLiteral("dropped"));
+        step.rollback();
+        Transaction nothing(conn);
+    }
+    EXPECT_EQ(relay->roundTrips() - before, 2);
+    EXPECT_EQ(stored(QStringLiteral("dropped")), 0);
+    EXPECT_EQ(holdingTransaction(), 0);
+}
+
+// A session the server ended while the workstation idled (a restart, an administrator) is
+// replaced before a step's first statement: the step never reached the old one, and is stored.
+TEST_F(CommitOutcomeTest, AStepAfterASessionEndedWhileIdleGoesToANewOne)
+{
+    Connection& conn = openRelayed();
+    const int pid = conn.scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT pg_terminate_backend(:p, 5000)"), {{QStringLiteral(":p"), pid}}).toBool());
+    Transaction step(conn);
+    conn.execute(QStringLiteral("INSERT INTO sale (name) VALUES ('after the end')"));
+    conn.appendAtCommit(QStringLiteral("sale"), QStringLiteral("name"), {QStringLiteral("after the end/log")});
+    step.commit();
+    EXPECT_EQ(stored(QStringLiteral("after the end")), 2);
+    EXPECT_NE(conn.scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt(), pid);
 }
 
 } // namespace
