@@ -41,6 +41,8 @@ public:
         put32(range, columns);
         data_.replace(rangeAt_, range.size(), range);
     }
+    // Whether n cells more stay within what the program takes in.
+    bool room(std::uint64_t n) const { return total_ + n <= kMaxCells; }
     // false once the workbook holds more cells than the program takes in
     bool number(std::uint32_t row, std::uint32_t col, double v)
     {
