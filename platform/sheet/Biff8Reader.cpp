@@ -176,35 +176,7 @@ private:
     size_t span_ = 0, at_ = 0;
 };
 
-// A text as UTF-8. Half of a character of two units, which a damaged file or a careless writer
-// can leave, goes as the three bytes of its unit, which are no UTF-8: the program then takes
-// the cell for the broken text it is, where a conversion would make it another character.
-std::string utf8(const std::u16string& s)
-{
-    std::string out;
-    out.reserve(s.size() * 3);
-    for (size_t i = 0; i < s.size(); ++i) {
-        char32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+std::string utf8(const std::u16string& s) { return utf8Units(s.data(), s.size()); }
 
 // A text of a record: its length (two bytes, or one for the short form), its flags and its
 // characters.

@@ -205,7 +205,7 @@ private:
     }
     const QByteArray& data_;
     qsizetype pos_ = 0;
-    QStringDecoder strict_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
+    QStringDecoder strict_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
 };
 
 struct Sheet {

@@ -60,8 +60,8 @@ TEST_F(LineImportTest, RowsOfAWorkbookWithTargetsFromThePackageRootBecomeLines)
 
 // The sheet of goods lines of the workbook reader's tests, as a clerk imports it. From the
 // .ods every row the file stores once for several becomes its line (B01 three times, not
-// once); from the .xls a row whose text no column can store as it stands is refused by its
-// row and column, and the other rows become lines.
+// once); from the .xls and the .xlsx a row whose text no column can store as it stands is
+// refused by its row and column, and the other rows become lines.
 TEST_F(LineImportTest, RepeatedRowsBecomeLinesAndTextsNoColumnCanStoreAreRefusedByRow)
 {
     addGoods(QStringLiteral("B01"));
@@ -83,6 +83,9 @@ TEST_F(LineImportTest, RepeatedRowsBecomeLinesAndTextsNoColumnCanStoreAreRefused
          {{u("B01"), u("10"), u("2"), u("红砖")}, {u("B01"), u("10"), u("2"), u("红砖")}, {u("B01"), u("10"), u("2"), u("红砖")},
           {u("B02"), u("3"), u("3"), QString()}}},
         {"明细.xls", workbookfiles::linesXls(), 5,
+         {u("第3行：商品编码（A列）") + unstorable, u("第4行：说明（D列）") + unstorable},
+         {{u("B01"), u("10"), u("2"), u("红砖")}, {u("B02"), u("4"), u("0.5"), u("好砖") + workbookfiles::emoji()}}},
+        {"明细.xlsx", workbookfiles::linesXlsx(), 5,
          {u("第3行：商品编码（A列）") + unstorable, u("第4行：说明（D列）") + unstorable},
          {{u("B01"), u("10"), u("2"), u("红砖")}, {u("B02"), u("4"), u("0.5"), u("好砖") + workbookfiles::emoji()}}},
     };

@@ -79,6 +79,41 @@ inline QByteArray odsPackage(const char* tables)
                       {"META-INF/manifest.xml", manifest}});
 }
 
+// An .xlsx of one sheet, 明细, as Excel lays it out: the sheet's <sheetData> and the shared
+// texts' <si> entries given as XML.
+inline QByteArray xlsxPackage(const QByteArray& sheetData, const QByteArray& sharedTexts)
+{
+    const QByteArray types = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">
+<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>
+<Default Extension="xml" ContentType="application/xml"/>
+<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>
+<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>
+<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>
+</Types>)";
+    const QByteArray rels = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>
+</Relationships>)";
+    const QByteArray book = R"(<?xml version="1.0" encoding="UTF-8"?>
+<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">
+<sheets><sheet name="明细" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+    const QByteArray bookRels = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>
+<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>
+</Relationships>)";
+    const QByteArray sheet = QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)")
+                             + sheetData + "</sheetData></worksheet>";
+    const QByteArray texts = QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
+<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)")
+                             + sharedTexts + "</sst>";
+    return storedZip({{"[Content_Types].xml", types}, {"_rels/.rels", rels}, {"xl/workbook.xml", book},
+                      {"xl/_rels/workbook.xml.rels", bookRels}, {"xl/worksheets/sheet1.xml", sheet},
+                      {"xl/sharedStrings.xml", texts}});
+}
+
 // ---- .xls: the records of a BIFF8 workbook stream, in a compound file
 
 inline QByteArray le(quint32 v, int bytes)
@@ -93,10 +128,11 @@ inline QByteArray biffRecord(quint16 id, const QByteArray& body) { return le(id,
 // The UTF-16 units of a text as they stand, halves of characters included.
 inline QByteArray utf16(const QString& t) { return QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2); }
 
-// A compound file holding the one stream "Workbook": 512-byte sectors, the allocation table
-// in sector 0, the directory in sector 1, the stream from sector 2 on. The stream must be
-// too long for the small-stream store (4 096 bytes) and short enough for one table sector.
-inline QByteArray compoundFile(const QByteArray& stream)
+// A compound file holding the one stream "Workbook" (or name): 512-byte sectors, the
+// allocation table in sector 0, the directory in sector 1, the stream from sector 2 on. The
+// stream must be too long for the small-stream store (4 096 bytes) and short enough for one
+// table sector.
+inline QByteArray compoundFile(const QByteArray& stream, const QString& name = QStringLiteral("Workbook"))
 {
     const quint32 end = 0xFFFFFFFEu, free = 0xFFFFFFFFu;
     const int sectors = int((stream.size() + 511) / 512);
@@ -118,7 +154,7 @@ inline QByteArray compoundFile(const QByteArray& stream)
         return e + le(start, 4) + le(size, 4) + le(0, 4);
     };
     QByteArray directory = entry(QStringLiteral("Root Entry"), 5, 1, end, 0)
-                           + entry(QStringLiteral("Workbook"), 2, free, 2, quint32(stream.size()));
+                           + entry(name, 2, free, 2, quint32(stream.size()));
     directory.resize(512, '\0');
     QByteArray data = stream;
     data.resize(qsizetype(sectors) * 512, '\0');
@@ -157,7 +193,37 @@ inline QByteArray biff8Workbook(const QString& name, const QVector<QVariantList>
     return compoundFile(stream);
 }
 
-// ---- one sheet of goods lines, 明细, as an import meets it in two files
+// An .xls of Excel 95 (BIFF5, the stream "Book") of one sheet, name: rows as for
+// biff8Workbook, its texts bytes of code page 1252 (QByteArray) kept in their cells.
+inline QByteArray biff5Workbook(const QByteArray& name, const QVector<QVariantList>& rows)
+{
+    QByteArray cells;
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c) {
+            const QVariant& v = rows[r][c];
+            const QByteArray at = le(quint32(r), 2) + le(quint32(c), 2) + le(15, 2);
+            if (v.typeId() == QMetaType::QByteArray) {
+                cells += biffRecord(0x0204, at + le(quint32(v.toByteArray().size()), 2) + v.toByteArray());
+            } else if (v.isValid()) {
+                const double d = v.toDouble();
+                cells += biffRecord(0x0203, at + QByteArray(reinterpret_cast<const char*>(&d), 8));
+            }
+        }
+    const QByteArray bof = le(0x0500, 2) + le(0x0005, 2) + QByteArray(4, '\0');
+    const QByteArray sheetName = le(quint32(name.size()), 1) + name;
+    const QByteArray head = biffRecord(0x0809, bof) + biffRecord(0x0042, le(1252, 2));
+    const qsizetype globals = head.size() + biffRecord(0x0085, QByteArray(6, '\0') + sheetName).size() + 4;
+    QByteArray stream = head + biffRecord(0x0085, le(quint32(globals), 4) + le(0, 2) + sheetName) + biffRecord(0x000A, {});
+    int columns = 0;
+    for (const QVariantList& row : rows) columns = std::max(columns, int(row.size()));
+    stream += biffRecord(0x0809, le(0x0500, 2) + le(0x0010, 2) + QByteArray(4, '\0'))
+              + biffRecord(0x0200, le(0, 2) + le(quint32(rows.size()), 2) + le(0, 2) + le(quint32(columns), 2) + le(0, 2)) + cells
+              + biffRecord(0x000A, {});
+    stream.resize(std::max<qsizetype>(stream.size(), 4096), '\0');
+    return compoundFile(stream, QStringLiteral("Book"));
+}
+
+// ---- one sheet of goods lines, 明细, as an import meets it in several files
 //
 // linesOds(): identical consecutive rows saved once with table:number-rows-repeated, as
 // spreadsheet programs save them, and cells repeated across a row; then the empty rows that
@@ -198,15 +264,17 @@ inline QByteArray linesOds()
 </table:table>)");
 }
 
-// linesXls(): texts that no column of the database can store as they stand, as a damaged
-// file or a careless writer leaves them: a NUL character (A3) and half of an emoji (D4).
+// linesXls() and linesXlsx(): texts that no column of the database can store as they stand,
+// as a damaged file or a careless writer leaves them: a NUL character (A3) and half of an
+// emoji (D4); the .xlsx writes them as the format escapes what XML cannot hold ("_x0000_",
+// "_xD83D_"), and holds two texts more that read through such escapes (E2, E5).
 //
-//   row   A 商品编号   B 数量   C 单价   D 说明
+//   row   A 商品编号   B 数量   C 单价   D 说明                          E (.xlsx only)
 //   1     商品编号     数量     单价     说明
-//   2     B01          10       2        红砖
+//   2     B01          10       2        红砖                            甲 CR 乙   (_x000D_)
 //   3     B0 NUL 2     3        0.5
 //   4     B02          3        0.5      半块 + the first half of 😀
-//   5     B02          4        0.5      好砖😀
+//   5     B02          4        0.5      好砖😀                          _x0041_    (_x005F_x0041_)
 inline QString emoji() { return QString::fromUtf8("\xF0\x9F\x98\x80"); }
 inline QByteArray linesXls()
 {
@@ -217,6 +285,22 @@ inline QByteArray linesXls()
                           {QVariant(QStringLiteral("B0") + QChar(0) + QStringLiteral("2")), 3.0, 0.5},
                           {t("B02"), 3.0, 0.5, QVariant(QStringLiteral("半块") + emoji().at(0))},
                           {t("B02"), 4.0, 0.5, QVariant(QStringLiteral("好砖") + emoji())}});
+}
+
+inline QByteArray linesXlsx()
+{
+    const QByteArray texts = "<si><t>商品编号</t></si><si><t>数量</t></si><si><t>单价</t></si><si><t>说明</t></si>"   // 0-3
+                             "<si><t>B01</t></si><si><t>红砖</t></si><si><t>甲_x000D_乙</t></si>"                  // 4-6
+                             "<si><t>B0_x0000_2</t></si><si><t>B02</t></si><si><t>半块_xD83D_</t></si>"          // 7-9
+                             "<si><r><t>好砖</t></r><r><t>\xF0\x9F\x98\x80</t></r></si><si><t>_x005F_x0041_</t></si>";   // 10-11
+    auto text = [](const char* at, int i) { return QByteArray("<c r=\"") + at + "\" t=\"s\"><v>" + QByteArray::number(i) + "</v></c>"; };
+    auto number = [](const char* at, const char* v) { return QByteArray("<c r=\"") + at + "\"><v>" + v + "</v></c>"; };
+    const QByteArray rows = "<row r=\"1\">" + text("A1", 0) + text("B1", 1) + text("C1", 2) + text("D1", 3) + "</row>"
+                            "<row r=\"2\">" + text("A2", 4) + number("B2", "10") + number("C2", "2") + text("D2", 5) + text("E2", 6) + "</row>"
+                            "<row r=\"3\">" + text("A3", 7) + number("B3", "3") + number("C3", "0.5") + "</row>"
+                            "<row r=\"4\">" + text("A4", 8) + number("B4", "3") + number("C4", "0.5") + text("D4", 9) + "</row>"
+                            "<row r=\"5\">" + text("A5", 8) + number("B5", "4") + number("C5", "0.5") + text("D5", 10) + text("E5", 11) + "</row>";
+    return xlsxPackage(rows, texts);
 }
 
 } // namespace workbookfiles

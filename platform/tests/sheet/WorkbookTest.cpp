@@ -473,20 +473,30 @@ TEST_F(WorkbookTest, ErrorValuesAndFormulasWithoutAResultReadAsWhatTheyHold)
 
 // The sheet of goods lines of WorkbookFiles.h. In the .ods every row that the file stores
 // once for several reads with its cells — texts, numbers, an error value, a date — and the
-// empty rows saved down to the sheet's end do not count. In the .xls a text that no column of
-// the database can store as it stands (a NUL character, half of an emoji) is an Error cell
-// that hands out no text, while a whole emoji is a text like any other.
+// empty rows saved down to the sheet's end do not count. In the .xls and the .xlsx a text
+// that no column of the database can store as it stands (a NUL character, half of an emoji)
+// is an Error cell that hands out no text, while a whole emoji is a text like any other; the
+// .xlsx's escapes of what XML cannot hold read as the characters they stand for. An .xls of
+// Excel 95, whose texts a library reads, holds its NUL text as well.
 TEST_F(WorkbookTest, RepeatedRowsReadWithTheirCellsAndTextsNoColumnCanStoreAreErrorCells)
 {
     writeFile(file(QStringLiteral("明细.ods")), linesOds());
     writeFile(file(QStringLiteral("明细.xls")), linesXls());
-    Workbook ods, xls;
+    writeFile(file(QStringLiteral("明细.xlsx")), linesXlsx());
+    // and as Excel 95 saved it, whose texts a library reads
+    writeFile(file(QStringLiteral("明细95.xls")),
+              biff5Workbook("Lines", {{QByteArray("SelfCode")}, {QByteArray("B01"), 10.0}, {QByteArray("B0\0" "2", 4), 3.0}}));
+    Workbook ods, xls, xlsx, xls95;
     ods.open(file(QStringLiteral("明细.ods")));
     xls.open(file(QStringLiteral("明细.xls")));
+    xlsx.open(file(QStringLiteral("明细.xlsx")));
+    xls95.open(file(QStringLiteral("明细95.xls")));
     EXPECT_EQ(ods.rowCount(), 7);
     EXPECT_EQ(ods.columnCount(), 5);
     EXPECT_EQ(xls.rowCount(), 5);
     EXPECT_EQ(xls.columnCount(), 4);
+    EXPECT_EQ(xlsx.rowCount(), 5);
+    EXPECT_EQ(xlsx.columnCount(), 5);
     struct Want {
         const Workbook& book;
         int row;
@@ -515,9 +525,18 @@ TEST_F(WorkbookTest, RepeatedRowsReadWithTheirCellsAndTextsNoColumnCanStoreAreEr
         {xls, 3, "B", CellType::Number, QStringLiteral("3")},
         {xls, 4, "D", CellType::Error, QString(), "", true},
         {xls, 5, "D", CellType::Text, QStringLiteral("好砖") + emoji()},
+        {xlsx, 2, "A", CellType::Text, QStringLiteral("B01")},
+        {xlsx, 2, "E", CellType::Text, QStringLiteral("甲\r乙")},
+        {xlsx, 3, "A", CellType::Error, QString(), "", true},
+        {xlsx, 4, "D", CellType::Error, QString(), "", true},
+        {xlsx, 5, "D", CellType::Text, QStringLiteral("好砖") + emoji()},
+        {xlsx, 5, "E", CellType::Text, QStringLiteral("_x0041_")},
+        {xls95, 2, "A", CellType::Text, QStringLiteral("B01")},
+        {xls95, 3, "A", CellType::Error, QString(), "", true},
+        {xls95, 3, "B", CellType::Number, QStringLiteral("3")},
     };
     for (const Want& w : want) {
-        SCOPED_TRACE(testing::Message() << (&w.book == &ods ? "ods " : "xls ") << w.column << w.row);
+        SCOPED_TRACE(testing::Message() << (&w.book == &ods ? "ods " : &w.book == &xls ? "xls " : &w.book == &xlsx ? "xlsx " : "xls95 ") << w.column << w.row);
         const QString column = QLatin1String(w.column);
         EXPECT_EQ(w.book.type(w.row, column), w.type);
         EXPECT_EQ(w.book.text(w.row, column), w.text);
