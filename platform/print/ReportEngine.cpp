@@ -1,6 +1,7 @@
 #include "ReportEngine.h"
 #include "core/SiteClock.h"
 
+#include "core/Characters.h"
 #include "core/Currency.h"
 #include "db/DataSet.h"
 
@@ -573,7 +574,8 @@ private:
 
     void text(const QString& t)
     {
-        const QString shown = t.size() > 40 ? t.left(40) + QStringLiteral("…") : t;
+        const QString head = firstCharacters(t, 40);
+        const QString shown = head.size() < t.size() ? head + QStringLiteral("…") : t;
         const QString band = where_;
         where_ = band + QStringLiteral("：文本“") + QString(shown).replace(QLatin1Char('\n'), QLatin1Char(' '))
                  + QStringLiteral("”");

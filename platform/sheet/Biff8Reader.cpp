@@ -176,11 +176,7 @@ private:
     size_t span_ = 0, at_ = 0;
 };
 
-std::string utf8(const std::u16string& s)
-{
-    const QByteArray b = QString::fromUtf16(s.data(), qsizetype(s.size())).toUtf8();
-    return std::string(b.constData(), size_t(b.size()));
-}
+std::string utf8(const std::u16string& s) { return utf8Units(s.data(), s.size()); }
 
 // A text of a record: its length (two bytes, or one for the short form), its flags and its
 // characters.

@@ -228,26 +228,53 @@ std::vector<bool> odsTablesWithData(const std::string& data)
     return tables;
 }
 
-// The cells of each table of an .ods (in order) that hold an error value: row and column
-// (cellKey) → the value as shown ("#DIV/0!"). The model reads a formula's saved result by
-// its value type and keeps a failed formula as the number or the empty text saved beside
-// the error (office:value="0"); the error itself is told only by the value type of the
-// spreadsheet programs' extension (calcext:value-type="error") and the cell's text.
-std::vector<std::unordered_map<std::uint64_t, std::string>> odsErrorCells(const std::string& data)
+// What the model of an .ods leaves out, per table (in order), read from the XML itself.
+//
+// Error cells: the model reads a formula's saved result by its value type and keeps a failed
+// formula as the number or the empty text saved beside the error (office:value="0"); the
+// error itself is told only by the value type of the spreadsheet programs' extension
+// (calcext:value-type="error") and the cell's text.
+//
+// Repeated rows: spreadsheet programs save identical consecutive rows as one row with
+// table:number-rows-repeated; liborcus gives the model that row once and moves on past the
+// repeats, which would read as empty rows. (Repeated cells within a row it fills itself.)
+struct ErrorRun {
+    long first, past;     // the columns the cell covers
+    std::string shown;    // the error as shown ("#DIV/0!")
+};
+struct RepeatedRow {
+    long row, count;      // the row the model holds and how many rows it stands for, itself included
+};
+struct TableLayout {
+    std::unordered_map<long, std::vector<ErrorRun>> errors;   // by row, in column order
+    std::vector<RepeatedRow> repeats;
+
+    // The error of a cell; nullptr for a cell that holds none.
+    const std::string* error(long row, long column) const
+    {
+        const auto runs = errors.find(row);
+        if (runs == errors.end()) return nullptr;
+        for (const ErrorRun& e : runs->second)
+            if (column >= e.first && column < e.past) return &e.shown;
+        return nullptr;
+    }
+};
+
+std::vector<TableLayout> odsTableLayouts(const std::string& data)
 {
-    std::vector<std::unordered_map<std::uint64_t, std::string>> tables;
+    std::vector<TableLayout> tables;
     Package(data).parse(QStringLiteral("content.xml"), [&](QXmlStreamReader& xml) {
         const QLatin1String tableNs("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
-        auto repeated = [&](const char* name, int most) {
-            const int n = xml.attributes().value(tableNs, QLatin1String(name)).toInt();
-            return std::clamp(n, 1, most);
+        auto repeated = [&](const char* name, long most) {
+            const long n = xml.attributes().value(tableNs, QLatin1String(name)).toLong();
+            return std::clamp(n, 1L, most);
         };
         int depth = 0;                    // tables open around the reader
         long row = 0, rowsRepeated = 1;   // the current row and how often it repeats
         long column = 0;
         bool inError = false;             // inside an error cell, collecting its text
         std::string text;
-        std::vector<std::uint64_t> errorKeys;
+        long errorFirst = 0, errorPast = 0;
         while (!xml.atEnd()) {
             switch (xml.readNext()) {
             case QXmlStreamReader::StartElement:
@@ -258,21 +285,19 @@ std::vector<std::unordered_map<std::uint64_t, std::string>> odsErrorCells(const 
                         row = 0;
                     }
                 } else if (depth == 1 && xml.name() == QLatin1String("table-row")) {
-                    rowsRepeated = repeated("number-rows-repeated", int(kMaxRows));
+                    rowsRepeated = row < kMaxRows ? repeated("number-rows-repeated", kMaxRows - row) : 1;
+                    if (rowsRepeated > 1) tables.back().repeats.push_back({row, rowsRepeated});
                     column = 0;
                 } else if (depth == 1 && (xml.name() == QLatin1String("table-cell") || xml.name() == QLatin1String("covered-table-cell"))) {
-                    const int n = repeated("number-columns-repeated", int(kMaxColumns));
+                    const long n = repeated("number-columns-repeated", kMaxColumns);
                     bool error = false;
                     for (const QXmlStreamAttribute& a : xml.attributes())
                         if (a.name() == QLatin1String("value-type") && a.value() == QLatin1String("error")) error = true;
-                    // an error repeated over a whole block of the sheet is no import's row
-                    if (error && row < kMaxRows && rowsRepeated * n <= 65536) {
+                    if (error && row < kMaxRows && column < kMaxColumns) {
                         inError = true;
                         text.clear();
-                        errorKeys.clear();
-                        for (long r = row; r < std::min<long>(row + rowsRepeated, kMaxRows); ++r)
-                            for (long c = column; c < std::min<long>(column + n, kMaxColumns); ++c)
-                                errorKeys.push_back(cellKey(ss::row_t(r), ss::col_t(c)));
+                        errorFirst = column;
+                        errorPast = std::min<long>(column + n, kMaxColumns);
                     }
                     column += n;
                 }
@@ -289,7 +314,7 @@ std::vector<std::unordered_map<std::uint64_t, std::string>> odsErrorCells(const 
                 } else if (inError && (xml.name() == QLatin1String("table-cell") || xml.name() == QLatin1String("covered-table-cell"))) {
                     inError = false;
                     const QByteArray shown = QString::fromStdString(text).trimmed().toUtf8();
-                    for (const std::uint64_t k : errorKeys) tables.back()[k] = shown.toStdString();
+                    tables.back().errors[row].push_back({errorFirst, errorPast, shown.toStdString()});
                 }
                 break;
             default: break;
@@ -302,9 +327,8 @@ std::vector<std::unordered_map<std::uint64_t, std::string>> odsErrorCells(const 
 // Walks the model and writes every cell that holds something.
 class PackageWriter {
 public:
-    PackageWriter(const ss::document& doc, const DateNotingFactory& factory,
-                  std::vector<std::unordered_map<std::uint64_t, std::string>> errors)
-        : doc_(doc), factory_(factory), errors_(std::move(errors))
+    PackageWriter(const ss::document& doc, const DateNotingFactory& factory, std::vector<TableLayout> layouts)
+        : doc_(doc), factory_(factory), layouts_(std::move(layouts))
     {
         const ss::styles& styles = doc_.get_styles();
         for (size_t i = 0; i < styles.get_number_format_count(); ++i) {
@@ -347,7 +371,12 @@ public:
                      it.has(); it.next()) {
                     const ixion::model_iterator::cell& c = it.get();
                     if (c.type == ixion::celltype_t::empty || c.type == ixion::celltype_t::unknown) continue;
-                    if (!cell(cxt, int(i), c.row, c.col, *out)) return ReadTooLarge;
+                    if (!cell(cxt, int(i), c.row, c.col, c.row, *out)) return ReadTooLarge;
+                }
+                if (i < layouts_.size()) {
+                    const int used = repeatRows(cxt, int(i), layouts_[i].repeats, rows, columns, *out);
+                    if (used < 0) return ReadTooLarge;
+                    if (used > rows) out->setRange(std::uint32_t(used), std::uint32_t(columns));
                 }
             }
             out->endSheet();
@@ -356,17 +385,47 @@ public:
     }
 
 private:
-    bool cell(const ixion::model_context& cxt, int sheet, int row, int column, Output& out)
+    // The rows the file stores once for several: each following row of a repeat gets the cells
+    // of the row the model holds. The used range's row count after them; -1 when the workbook
+    // would hold more cells than the program takes in.
+    int repeatRows(const ixion::model_context& cxt, int sheet, const std::vector<RepeatedRow>& repeats, int rows,
+                   int columns, Output& out)
+    {
+        int used = 0;
+        std::vector<int> filled;
+        for (const RepeatedRow& rep : repeats) {
+            if (rep.row >= rows) continue;   // past the model's cells: the empty rows at a sheet's end come so
+            filled.clear();
+            ixion::abs_rc_range_t one;
+            one.first.row = one.last.row = ixion::row_t(rep.row);
+            one.first.column = 0;
+            one.last.column = columns - 1;
+            for (ixion::model_iterator it = cxt.get_model_iterator(sheet, ixion::rc_direction_t::horizontal, one); it.has();
+                 it.next()) {
+                const ixion::model_iterator::cell& c = it.get();
+                if (c.type != ixion::celltype_t::empty && c.type != ixion::celltype_t::unknown) filled.push_back(c.col);
+            }
+            if (filled.empty()) continue;
+            if (!out.room(std::uint64_t(rep.count - 1) * filled.size())) return -1;
+            for (long k = 1; k < rep.count; ++k)
+                for (const int col : filled)
+                    if (!cell(cxt, sheet, int(rep.row), col, int(rep.row + k), out)) return -1;
+            used = std::max(used, int(rep.row + rep.count));
+        }
+        return used;
+    }
+
+    // The cell at row and column of the model, written at row at.
+    bool cell(const ixion::model_context& cxt, int sheet, int row, int column, int at, Output& out)
     {
         const ixion::cell_access access = cxt.get_cell_access(ixion::abs_address_t(sheet, row, column));
-        const auto r = std::uint32_t(row), c = std::uint32_t(column);
-        if (size_t(sheet) < errors_.size()) {
-            const auto& errors = errors_[size_t(sheet)];
-            if (const auto e = errors.find(cellKey(row, column)); e != errors.end()) return out.error(r, c, e->second);
+        const auto r = std::uint32_t(at), c = std::uint32_t(column);
+        if (size_t(sheet) < layouts_.size()) {
+            if (const std::string* e = layouts_[size_t(sheet)].error(row, column)) return out.error(r, c, *e);
         }
         switch (access.get_value_type()) {
         case ixion::cell_value_t::string: return out.text(r, c, CellText, access.get_string_value());
-        case ixion::cell_value_t::numeric: return number(sheet, row, column, access.get_numeric_value(), out);
+        case ixion::cell_value_t::numeric: return number(sheet, row, column, at, access.get_numeric_value(), out);
         case ixion::cell_value_t::boolean: return out.boolean(r, c, access.get_boolean_value());
         case ixion::cell_value_t::error: {
             // the value of a failed formula; a formula saved without a result has none (the
@@ -384,7 +443,7 @@ private:
         }
     }
 
-    bool number(int sheet, int row, int column, double v, Output& out)
+    bool number(int sheet, int row, int column, int at, double v, Output& out)
     {
         NumberKind kind = NumberKind::Plain;
         const DateCells* dates = factory_.dates(sheet);
@@ -397,7 +456,7 @@ private:
                 kind = f != formats_.end() ? f->second : builtinFormat(cf->number_format);
             }
         }
-        const auto r = std::uint32_t(row), c = std::uint32_t(column);
+        const auto r = std::uint32_t(at), c = std::uint32_t(column);
         if (kind != NumberKind::Plain) {
             Cell actual = CellNumber;
             QByteArray text;
@@ -409,7 +468,7 @@ private:
 
     const ss::document& doc_;
     const DateNotingFactory& factory_;
-    const std::vector<std::unordered_map<std::uint64_t, std::string>> errors_;
+    const std::vector<TableLayout> layouts_;
     std::unordered_map<size_t, NumberKind> formats_;
     QDate origin_{1899, 12, 30};
 };
@@ -447,14 +506,14 @@ int readPackage(const std::string& data, std::unique_ptr<Output>& out)
     } catch (...) {
         return ReadDamaged;
     }
-    std::vector<std::unordered_map<std::uint64_t, std::string>> errors;
+    std::vector<TableLayout> layouts;
     try {
-        errors = odsErrorCells(data);
+        layouts = odsTableLayouts(data);
     } catch (...) {
         return ReadDamaged;
     }
     std::vector<bool> empty;
-    const int rc = PackageWriter(doc, factory, std::move(errors)).write(out, &empty);
+    const int rc = PackageWriter(doc, factory, std::move(layouts)).write(out, &empty);
     if (rc != ReadOk || std::find(empty.begin(), empty.end(), true) == empty.end()) return rc;
     try {
         const std::vector<bool> withData = odsTablesWithData(data);

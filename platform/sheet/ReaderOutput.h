@@ -13,6 +13,37 @@
 
 namespace sheet::wire {
 
+// UTF-16 units as UTF-8. Half of a character of two units, which a damaged file or a careless
+// writer can leave, goes as the three bytes of its unit, which are no UTF-8: the program then
+// takes the cell for the broken text it is, where a conversion would make it another
+// character ('?').
+inline std::string utf8Units(const char16_t* s, size_t n)
+{
+    std::string out;
+    out.reserve(n * 3);
+    for (size_t i = 0; i < n; ++i) {
+        char32_t c = s[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
 class Output {
 public:
     Output(Format format, std::uint32_t sheets)
@@ -41,6 +72,8 @@ public:
         put32(range, columns);
         data_.replace(rangeAt_, range.size(), range);
     }
+    // Whether n cells more stay within what the program takes in.
+    bool room(std::uint64_t n) const { return total_ + n <= kMaxCells; }
     // false once the workbook holds more cells than the program takes in
     bool number(std::uint32_t row, std::uint32_t col, double v)
     {

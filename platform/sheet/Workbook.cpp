@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <QStringDecoder>
 #include <QTime>
 #include <QTimer>
 #include <QVector>
@@ -31,6 +32,7 @@ struct Cell {
     CellType type = CellType::Empty;
     QVariant value;
     QString error;   // an Error cell's error value; "" for a formula saved without its result
+    bool unstorable = false;   // an Error cell for a text that cannot be stored as it stands
 };
 
 QString numberText(double v)
@@ -177,6 +179,20 @@ public:
         pos_ += qsizetype(n);
         return true;
     }
+    // A cell's text, which must reach the database as the file holds it: false in *storable
+    // when it holds the NUL character, which no text column keeps, or bytes that are no UTF-8
+    // (the readers send half of a character of two UTF-16 units as the three bytes of its
+    // unit), which would otherwise read as another character.
+    bool cellText(QString* v, bool* storable)
+    {
+        quint32 n = 0;
+        if (!u32(&n) || n > quint32(data_.size() - pos_)) return false;
+        strict_.resetState();
+        *v = strict_.decode(QByteArrayView(data_.constData() + pos_, qsizetype(n)));
+        *storable = !strict_.hasError() && !v->contains(QChar::Null);
+        pos_ += qsizetype(n);
+        return true;
+    }
     bool atEnd() const { return pos_ == data_.size(); }
 
 private:
@@ -189,6 +205,7 @@ private:
     }
     const QByteArray& data_;
     qsizetype pos_ = 0;
+    QStringDecoder strict_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
 };
 
 struct Sheet {
@@ -245,8 +262,12 @@ bool readSheets(const QByteArray& data, FileFormat* format, QVector<Sheet>* shee
             case wire::CellDateTime:
             case wire::CellTime: {
                 QString t;
-                if (!in.text(&t)) return false;
-                if (type == wire::CellText) {
+                bool storable = true;
+                if (!(type == wire::CellText ? in.cellText(&t, &storable) : in.text(&t))) return false;
+                if (!storable) {
+                    c.type = CellType::Error;
+                    c.unstorable = true;
+                } else if (type == wire::CellText) {
                     c.type = CellType::Text;
                     c.value = t;
                 } else if (type == wire::CellDate) {
@@ -417,6 +438,8 @@ QString Workbook::text(int row, int column) const { return cellText(d->cell(row,
 QString Workbook::text(int row, const QString& column) const { return text(row, columnNumber(column)); }
 QString Workbook::errorValue(int row, int column) const { return d->cell(row, column).error; }
 QString Workbook::errorValue(int row, const QString& column) const { return errorValue(row, columnNumber(column)); }
+bool Workbook::unstorable(int row, int column) const { return d->cell(row, column).unstorable; }
+bool Workbook::unstorable(int row, const QString& column) const { return unstorable(row, columnNumber(column)); }
 
 int columnNumber(const QString& letters)
 {

@@ -54,7 +54,11 @@ enum class FileFormat { Xls, Xlsx, Ods };
 // is a cell that holds an error value (#N/A, #DIV/0!, #VALUE! …, typed in or a formula's
 // result) or a formula that was saved without a result (libraries that write formulas do
 // not calculate them): no empty cell, so that a caller refuses it (errorValue() tells which)
-// rather than taking the default of an empty cell.
+// rather than taking the default of an empty cell. A text that no column of the database can
+// store as the file holds it reads as an Error cell too, its text never handed out
+// (unstorable() tells it): one holding the NUL character, or whose characters are broken —
+// half of a character of two UTF-16 units, bytes that are no UTF-8 — as a damaged file or
+// one that a program wrote carelessly can hold.
 enum class CellType { Empty, Text, Number, Boolean, Date, DateTime, Time, Error };
 
 class Workbook {
@@ -110,6 +114,9 @@ public:
     // or "" for a formula saved without its result; "" for every other cell.
     QString errorValue(int row, int column) const;
     QString errorValue(int row, const QString& column) const;
+    // Whether the cell is an Error cell for a text that cannot be stored as it stands.
+    bool unstorable(int row, int column) const;
+    bool unstorable(int row, const QString& column) const;
 
 private:
     struct Impl;

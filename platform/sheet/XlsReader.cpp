@@ -1,6 +1,6 @@
 // .xls workbooks in the reader program. A BIFF8 workbook (Excel 97 and every writer since) is
 // read record by record (Biff8Reader.cpp); the older BIFF 2 to 5 through libfreexl, and their
-// error cells (BIFF 5) by a reading of the workbook stream of its own. The library can be
+// error cells and texts holding a NUL (BIFF 5) by a reading of the workbook stream of its own. The library can be
 // brought down by a damaged file (it reads and frees memory that is not its own while
 // opening some of them): that costs the reader, never the program.
 #include "Biff.h"
@@ -8,6 +8,7 @@
 #include <freexl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 #include <tuple>
@@ -28,6 +29,15 @@ namespace {
 
 // (sheet in workbook order, row, column) → the error value as a spreadsheet shows it
 using ErrorCells = std::map<std::tuple<unsigned, unsigned, unsigned>, std::string>;
+
+// ---- texts the library cuts short
+//
+// The library hands a text out as a C string, so a text holding the NUL character ends there:
+// "B0", NUL, "2" reads as "B0", another goods code. Such a cell is found in the stream as the
+// error cells are, and goes to the program as a text holding the NUL, which the program
+// refuses as it refuses every text no column of the database can store. (In the code pages of
+// these files a zero byte is never part of another character.)
+const std::string kNulText(1, '\0');
 
 } // namespace
 
@@ -123,7 +133,8 @@ namespace {
 
 // The error cells of a BIFF5 workbook: typed error values (BOOLERR) and formulas whose
 // saved result is an error (FORMULA), each worksheet told by the position of its BOF record
-// that the workbook's sheet list (BOUNDSHEET) gives.
+// that the workbook's sheet list (BOUNDSHEET) gives; and its texts that hold a NUL (LABEL,
+// RSTRING), as kNulText.
 ErrorCells errorCells(const std::string& w)
 {
     ErrorCells out;
@@ -144,6 +155,9 @@ ErrorCells errorCells(const std::string& w)
         } else if (sheet >= 0 && id == 0x0006 && length >= 14 && le16(w, body + 12) == 0xFFFF
                    && std::uint8_t(w[body + 6]) == 2) {   // FORMULA whose saved result is an error
             out[{unsigned(sheet), le16(w, body), le16(w, body + 2)}] = errorName(std::uint8_t(w[body + 8]));
+        } else if (sheet >= 0 && (id == 0x0204 || id == 0x00D6) && length >= 8) {   // LABEL, RSTRING
+            const size_t count = std::min<size_t>(le16(w, body + 6), length - 8);
+            if (std::memchr(w.data() + body + 8, 0, count)) out[{unsigned(sheet), le16(w, body), le16(w, body + 2)}] = kNulText;
         }
         at = body + length;
     }
@@ -215,7 +229,7 @@ int readXls(const char* path, const std::string& file, std::unique_ptr<Output>& 
                     lastCol = c;
                     break;
                 }
-        // error cells, which the library may read as blanks
+        // error cells, which the library may read as blanks, and texts it cuts at a NUL
         const auto first = errors.lower_bound({s, 0u, 0u}), past = errors.lower_bound({s + 1, 0u, 0u});
         for (auto e = first; e != past; ++e) {
             lastRow = std::max(lastRow, long(std::get<1>(e->first)));
@@ -227,7 +241,8 @@ int readXls(const char* path, const std::string& file, std::unique_ptr<Output>& 
             for (long c = 0; c <= lastCol; ++c) {
                 const auto row = std::uint32_t(r), col = std::uint32_t(c);
                 if (const auto e = errors.find({s, unsigned(r), unsigned(c)}); e != errors.end()) {
-                    if (!out->error(row, col, e->second)) return ReadTooLarge;
+                    const bool kept = e->second == kNulText ? out->text(row, col, CellText, e->second) : out->error(row, col, e->second);
+                    if (!kept) return ReadTooLarge;
                     continue;
                 }
                 FreeXL_CellValue v;

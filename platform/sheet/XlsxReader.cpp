@@ -13,7 +13,8 @@
 // the number formats (to tell a date) and the cells' values. So this file reads those
 // files itself; liborcus still opens the zip.
 //
-// A cell reads as the program that wrote it shows it: its saved value, and for a formula
+// A cell reads as the program that wrote it shows it: its saved value (a text with the
+// characters that XML cannot hold, which the format writes as "_xHHHH_"), and for a formula
 // its saved result. A formula saved without a result has no value to show: it is an error
 // cell (no text, no value), so that an import asking for a number or a date names the row
 // instead of taking an empty cell's default; an error value (t="e", or the text result of a
@@ -94,20 +95,46 @@ QHash<QString, Relation> relations(const Package& package, const QString& source
     return out;
 }
 
+// A text of the file with the characters that XML cannot hold as the format writes them:
+// "_xHHHH_" is the UTF-16 unit HHHH (a NUL "_x0000_", a carriage return "_x000D_"), and an
+// underscore that would begin such an escape is itself written "_x005F_". Read left to right,
+// each escape once, as the spreadsheet programs read them.
+QString unescaped(const QString& t)
+{
+    if (!t.contains(QLatin1String("_x"))) return t;
+    auto hex = [](QChar c) { return c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')); };
+    QString out;
+    out.reserve(t.size());
+    for (qsizetype i = 0; i < t.size();) {
+        if (t[i] == QLatin1Char('_') && i + 6 < t.size() && t[i + 1] == QLatin1Char('x') && t[i + 6] == QLatin1Char('_')
+            && hex(t[i + 2]) && hex(t[i + 3]) && hex(t[i + 4]) && hex(t[i + 5])) {
+            out += QChar(char16_t(QStringView(t).mid(i + 2, 4).toUInt(nullptr, 16)));
+            i += 7;
+        } else {
+            out += t[i++];
+        }
+    }
+    return out;
+}
+
 // The text of an <si> (a shared text) or an <is> (a cell's own text), the reader standing
 // on its start: its <t>, or the <t> of its runs; phonetic guides (<rPh>) do not count.
 QString richText(QXmlStreamReader& xml)
 {
     QString out;
     while (xml.readNextStartElement()) {
-        if (isName(xml, "t")) out += xml.readElementText(QXmlStreamReader::SkipChildElements);
+        if (isName(xml, "t")) out += unescaped(xml.readElementText(QXmlStreamReader::SkipChildElements));
         else if (isName(xml, "r")) out += richText(xml);
         else xml.skipCurrentElement();
     }
     return out;
 }
 
-QByteArray utf8(const QString& s) { return s.toUtf8(); }
+QByteArray utf8(const QString& s)
+{
+    const std::string b = utf8Units(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
+    return QByteArray(b.data(), qsizetype(b.size()));
+}
 
 // The error values a spreadsheet program shows in a cell.
 bool isErrorValue(const QString& v)
@@ -292,7 +319,7 @@ private:
             const auto r = std::uint32_t(row), c = std::uint32_t(col);
 
             if (hasInline) return text(r, c, inlineText);
-            if (type == QLatin1String("inlineStr")) return text(r, c, utf8(value));
+            if (type == QLatin1String("inlineStr")) return text(r, c, utf8(unescaped(value)));
             // a formula saved without its result: nothing to show, and no value to take
             if (hasFormula && (!hasValue || (value.isEmpty() && type != QLatin1String("str")))) return error(r, c);
             if (!hasValue) return;   // a formatted empty cell
@@ -305,7 +332,7 @@ private:
             if (type == QLatin1String("str")) {
                 // libraries that write formulas save an error result as its text
                 if (hasFormula && isErrorValue(value.trimmed())) return error(r, c, value.trimmed());
-                return text(r, c, utf8(value));
+                return text(r, c, utf8(unescaped(value)));
             }
             if (type == QLatin1String("b")) {
                 const QString v = value.trimmed();

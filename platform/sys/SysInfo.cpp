@@ -1,5 +1,7 @@
 #include "SysInfo.h"
 
+#include "core/Characters.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -40,7 +42,7 @@ QString computerName()
 {
     QString n = QSysInfo::machineHostName().trimmed();
     if (n.isEmpty()) return QStringLiteral("Windows");
-    return n.left(255);
+    return firstCharacters(n, 255);
 }
 
 QString asciiComputerName()

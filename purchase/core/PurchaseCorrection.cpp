@@ -6,6 +6,7 @@
 #include "StockTexts.h"
 
 #include "LoginState.h"
+#include "core/Characters.h"
 #include "db/Connection.h"
 #include "db/SqlResult.h"
 #include "lists/ListQuery.h"
@@ -681,7 +682,7 @@ StepResult PurchasePrivilegedEdit::save()
     if (env().log) {
         QString remark = purchasetext::PrivilegedEditLabel + number;
         if (!changes.isEmpty()) remark += QLatin1Char(' ') + changes.join(QStringLiteral("；"));
-        env().log(purchasetext::PrivilegedEdit, remark.left(2000));
+        env().log(purchasetext::PrivilegedEdit, firstCharacters(remark, 2000));
     }
     // the form shows what it wrote: a second save compares with that
     const QString written = stock::correctionState(db, id_, editedColumns());

@@ -1,6 +1,7 @@
 #include "LoginState.h"
 
 #include "DataModule.h"
+#include "core/Characters.h"
 #include "db/DataSet.h"
 #include "sys/Secrets.h"
 #include "sys/SysInfo.h"
@@ -150,7 +151,7 @@ void LoginProcess::TakeOperator(const QString& comboText, const QStringList& ent
     if (!force && !entries.contains(comboText) && !entries.contains(text)) return;
     const int bar = text.indexOf(QLatin1Char('|'));
     userId_ = (bar < 0 ? text : text.left(bar)).trimmed();
-    userName_ = bar < 0 ? QString() : text.mid(bar + 1).trimmed().left(10).trimmed();
+    userName_ = bar < 0 ? QString() : firstCharacters(text.mid(bar + 1).trimmed(), 10).trimmed();
 }
 
 LoginProcess::Result LoginProcess::refuse(Result r, const QString& text, bool error)

@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "Routines.h"
+#include "core/Characters.h"
 #include "db/Connection.h"
 
 namespace {
@@ -54,15 +55,8 @@ bool write_sys_log(Connection& c, const QString& UserID, const QString& Menu, co
 
 namespace {
 
-// The text trimmed and cut to n characters (as the column counts them: code points).
-QString fitted(const QString& text, int n)
-{
-    const QString t = text.trimmed();
-    if (t.size() <= n) return t;
-    qsizetype at = 0;
-    for (int taken = 0; at < t.size() && taken < n; ++taken) at += t.at(at).isHighSurrogate() && at + 1 < t.size() ? 2 : 1;
-    return t.left(at);
-}
+// The text trimmed and cut to the n characters its column keeps.
+QString fitted(const QString& text, int n) { return firstCharacters(text.trimmed(), n); }
 
 } // namespace
 

@@ -1,10 +1,12 @@
 // Reading workbooks of the three kinds the imports accept (through the reader program),
 // and refusing files that are not readable workbooks with a message instead of a crash or
 // a hang. The .xlsx workbooks are written here with libxlsxwriter and the .ods ones packed
-// by hand; the .xls are files in fixtures/ (a small one, and long-texts.xls written by xlwt
+// by hand (WorkbookFiles.h); the .xls are files in fixtures/ (a small one, and long-texts.xls written by xlwt
 // through fixtures/make_long_texts.py) or written here record by record, and .xlsx files laid
 // out the way other writers lay them out are made by fixtures/make_xlsx.py.
 #include "sheet/Workbook.h"
+
+#include "WorkbookFiles.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -24,6 +26,7 @@
 using sheet::CellType;
 using sheet::SheetError;
 using sheet::Workbook;
+using namespace workbookfiles;
 
 namespace {
 
@@ -75,48 +78,6 @@ QString writeXlsx(const QString& path)
     return path;
 }
 
-// A zip package with stored (uncompressed) entries, enough for an .ods.
-QByteArray storedZip(const QVector<std::pair<QByteArray, QByteArray>>& entries)
-{
-    auto crc32 = [](const QByteArray& data) {
-        quint32 crc = 0xFFFFFFFFu;
-        for (const char ch : data) {
-            crc ^= quint8(ch);
-            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-        return ~crc;
-    };
-    auto u16 = [](QByteArray& b, quint16 v) { v = qToLittleEndian(v); b.append(reinterpret_cast<const char*>(&v), 2); };
-    auto u32 = [](QByteArray& b, quint32 v) { v = qToLittleEndian(v); b.append(reinterpret_cast<const char*>(&v), 4); };
-    QByteArray out, central;
-    for (const auto& entry : entries) {
-        const QByteArray& name = entry.first;
-        const QByteArray& data = entry.second;
-        const quint32 offset = quint32(out.size());
-        const quint32 crc = crc32(data);
-        auto header = [&](QByteArray& b, bool centralEntry) {
-            u32(b, centralEntry ? 0x02014b50u : 0x04034b50u);
-            if (centralEntry) u16(b, 20);
-            u16(b, 20); u16(b, 0); u16(b, 0); u16(b, 0); u16(b, 0x21);
-            u32(b, crc); u32(b, quint32(data.size())); u32(b, quint32(data.size()));
-            u16(b, quint16(name.size())); u16(b, 0);
-            if (centralEntry) {
-                u16(b, 0); u16(b, 0); u16(b, 0); u32(b, 0); u32(b, offset);
-            }
-            b.append(name);
-        };
-        header(out, false);
-        out.append(data);
-        header(central, true);
-    }
-    const quint32 centralOffset = quint32(out.size());
-    out.append(central);
-    u32(out, 0x06054b50u); u16(out, 0); u16(out, 0);
-    u16(out, quint16(entries.size())); u16(out, quint16(entries.size()));
-    u32(out, quint32(central.size())); u32(out, centralOffset); u16(out, 0);
-    return out;
-}
-
 // The tables of the .ods below: a sheet of goods with numbers and dates, then an empty one.
 const char* const goodsTables = R"(<table:table table:name="库存表">
 <table:table-row>
@@ -139,28 +100,6 @@ const char* const untypedCells = R"(<table:table table:name="库存表">
 <table:table-row><table:table-cell><text:p>商品编码</text:p></table:table-cell></table:table-row>
 <table:table-row><table:table-cell><text:p>ZS-001</text:p></table:table-cell></table:table-row>
 </table:table>)";
-
-QByteArray odsPackage(const char* tables = goodsTables)
-{
-    const QByteArray content = QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
- xmlns:calcext="urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0" office:version="1.2">
-<office:body><office:spreadsheet>
-)") + tables + R"(
-</office:spreadsheet></office:body></office:document-content>
-)";
-    const QByteArray manifest = R"(<?xml version="1.0" encoding="UTF-8"?>
-<manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0" manifest:version="1.2">
- <manifest:file-entry manifest:full-path="/" manifest:media-type="application/vnd.oasis.opendocument.spreadsheet"/>
- <manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/>
-</manifest:manifest>
-)";
-    return storedZip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
-                      {"content.xml", content},
-                      {"META-INF/manifest.xml", manifest}});
-}
 
 // An .xlsx whose workbook names a sheet file that the package does not hold.
 QByteArray xlsxWithoutItsSheet()
@@ -230,49 +169,6 @@ QString longText(int count, char16_t first, int cycle = 997)
 // the writer of fixtures/long-texts.xls never makes (Excel's own does): a text whose
 // characters change width where they run on into the next record, phonetic data running on,
 // a text's characters beginning in a record of their own; and for damaged tables.
-
-QByteArray le(quint32 v, int bytes)
-{
-    QByteArray b;
-    for (int k = 0; k < bytes; ++k) b.append(char((v >> (8 * k)) & 0xff));
-    return b;
-}
-
-QByteArray biffRecord(quint16 id, const QByteArray& body) { return le(id, 2) + le(quint32(body.size()), 2) + body; }
-
-QByteArray utf16(const QString& t) { return QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2); }
-
-// A compound file holding the one stream "Workbook": 512-byte sectors, the allocation table
-// in sector 0, the directory in sector 1, the stream from sector 2 on. The stream must be
-// too long for the small-stream store (4 096 bytes) and short enough for one table sector.
-QByteArray compoundFile(const QByteArray& stream)
-{
-    const quint32 end = 0xFFFFFFFEu, free = 0xFFFFFFFFu;
-    const int sectors = int((stream.size() + 511) / 512);
-    EXPECT_GE(stream.size(), 4096);
-    EXPECT_LE(sectors, 126);
-    QByteArray head = QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(16, '\0') + le(0x3E, 2) + le(3, 2)
-                      + le(0xFFFE, 2) + le(9, 2) + le(6, 2) + QByteArray(6, '\0') + le(0, 4) + le(1, 4) + le(1, 4)
-                      + le(0, 4) + le(4096, 4) + le(end, 4) + le(0, 4) + le(end, 4) + le(0, 4) + le(0, 4);
-    for (int k = 1; k < 109; ++k) head += le(free, 4);
-    QByteArray fat = le(0xFFFFFFFDu, 4) + le(end, 4);
-    for (int k = 0; k < sectors; ++k) fat += le(k + 1 < sectors ? quint32(k + 3) : end, 4);
-    while (fat.size() < 512) fat += le(free, 4);
-    auto entry = [&](const QString& name, int type, quint32 child, quint32 start, quint32 size) {
-        QByteArray e = utf16(name) + QByteArray(2, '\0');
-        const int nameBytes = int(e.size());
-        e.resize(64, '\0');
-        e += le(quint32(nameBytes), 2) + char(type) + char(1) + le(free, 4) + le(free, 4) + le(child, 4);
-        e.resize(116, '\0');
-        return e + le(start, 4) + le(size, 4) + le(0, 4);
-    };
-    QByteArray directory = entry(QStringLiteral("Root Entry"), 5, 1, end, 0)
-                           + entry(QStringLiteral("Workbook"), 2, free, 2, quint32(stream.size()));
-    directory.resize(512, '\0');
-    QByteArray data = stream;
-    data.resize(qsizetype(sectors) * 512, '\0');
-    return head + fat + directory + data;
-}
 
 // A BIFF8 workbook of one sheet "表" whose column A names the shared texts cells[k] from row
 // 1 down; the table of shared texts is the record sst (its count first) and the CONTINUE
@@ -382,7 +278,7 @@ TEST_F(WorkbookTest, ReadsAnXlsxWorkbook)
 
 TEST_F(WorkbookTest, ReadsAnOdsWorkbook)
 {
-    writeFile(file(QStringLiteral("库存.ods")), odsPackage());
+    writeFile(file(QStringLiteral("库存.ods")), odsPackage(goodsTables));
     Workbook wb;
     wb.open(file(QStringLiteral("库存.ods")));
     EXPECT_EQ(wb.format(), sheet::FileFormat::Ods);
@@ -573,6 +469,82 @@ TEST_F(WorkbookTest, ErrorValuesAndFormulasWithoutAResultReadAsWhatTheyHold)
             if (w.type == CellType::Error) EXPECT_FALSE(wb.value(w.row, column).isValid()) << w.cell << w.row;
         }
     }
+}
+
+// The sheet of goods lines of WorkbookFiles.h. In the .ods every row that the file stores
+// once for several reads with its cells — texts, numbers, an error value, a date — and the
+// empty rows saved down to the sheet's end do not count. In the .xls and the .xlsx a text
+// that no column of the database can store as it stands (a NUL character, half of an emoji)
+// is an Error cell that hands out no text, while a whole emoji is a text like any other; the
+// .xlsx's escapes of what XML cannot hold read as the characters they stand for. An .xls of
+// Excel 95, whose texts a library reads, holds its NUL text as well.
+TEST_F(WorkbookTest, RepeatedRowsReadWithTheirCellsAndTextsNoColumnCanStoreAreErrorCells)
+{
+    writeFile(file(QStringLiteral("明细.ods")), linesOds());
+    writeFile(file(QStringLiteral("明细.xls")), linesXls());
+    writeFile(file(QStringLiteral("明细.xlsx")), linesXlsx());
+    // and as Excel 95 saved it, whose texts a library reads
+    writeFile(file(QStringLiteral("明细95.xls")),
+              biff5Workbook("Lines", {{QByteArray("SelfCode")}, {QByteArray("B01"), 10.0}, {QByteArray("B0\0" "2", 4), 3.0}}));
+    Workbook ods, xls, xlsx, xls95;
+    ods.open(file(QStringLiteral("明细.ods")));
+    xls.open(file(QStringLiteral("明细.xls")));
+    xlsx.open(file(QStringLiteral("明细.xlsx")));
+    xls95.open(file(QStringLiteral("明细95.xls")));
+    EXPECT_EQ(ods.rowCount(), 7);
+    EXPECT_EQ(ods.columnCount(), 5);
+    EXPECT_EQ(xls.rowCount(), 5);
+    EXPECT_EQ(xls.columnCount(), 4);
+    EXPECT_EQ(xlsx.rowCount(), 5);
+    EXPECT_EQ(xlsx.columnCount(), 5);
+    struct Want {
+        const Workbook& book;
+        int row;
+        const char* column;
+        CellType type;
+        QString text;
+        const char* error = "";   // errorValue()
+        bool unstorable = false;
+    };
+    const Want want[] = {
+        {ods, 2, "A", CellType::Text, QStringLiteral("B01")},
+        {ods, 3, "A", CellType::Text, QStringLiteral("B01")},
+        {ods, 4, "B", CellType::Number, QStringLiteral("10")},
+        {ods, 4, "C", CellType::Number, QStringLiteral("2")},
+        {ods, 4, "D", CellType::Text, QStringLiteral("红砖")},
+        {ods, 5, "C", CellType::Number, QStringLiteral("3")},
+        {ods, 5, "D", CellType::Empty, QString()},
+        {ods, 7, "A", CellType::Text, QStringLiteral("B02")},
+        {ods, 7, "B", CellType::Number, QStringLiteral("4")},
+        {ods, 7, "C", CellType::Error, QString(), "#DIV/0!"},
+        {ods, 7, "D", CellType::Empty, QString()},
+        {ods, 7, "E", CellType::Date, QStringLiteral("2020-03-06")},
+        {ods, 8, "A", CellType::Empty, QString()},
+        {xls, 2, "A", CellType::Text, QStringLiteral("B01")},
+        {xls, 3, "A", CellType::Error, QString(), "", true},
+        {xls, 3, "B", CellType::Number, QStringLiteral("3")},
+        {xls, 4, "D", CellType::Error, QString(), "", true},
+        {xls, 5, "D", CellType::Text, QStringLiteral("好砖") + emoji()},
+        {xlsx, 2, "A", CellType::Text, QStringLiteral("B01")},
+        {xlsx, 2, "E", CellType::Text, QStringLiteral("甲\r乙")},
+        {xlsx, 3, "A", CellType::Error, QString(), "", true},
+        {xlsx, 4, "D", CellType::Error, QString(), "", true},
+        {xlsx, 5, "D", CellType::Text, QStringLiteral("好砖") + emoji()},
+        {xlsx, 5, "E", CellType::Text, QStringLiteral("_x0041_")},
+        {xls95, 2, "A", CellType::Text, QStringLiteral("B01")},
+        {xls95, 3, "A", CellType::Error, QString(), "", true},
+        {xls95, 3, "B", CellType::Number, QStringLiteral("3")},
+    };
+    for (const Want& w : want) {
+        SCOPED_TRACE(testing::Message() << (&w.book == &ods ? "ods " : &w.book == &xls ? "xls " : &w.book == &xlsx ? "xlsx " : "xls95 ") << w.column << w.row);
+        const QString column = QLatin1String(w.column);
+        EXPECT_EQ(w.book.type(w.row, column), w.type);
+        EXPECT_EQ(w.book.text(w.row, column), w.text);
+        EXPECT_EQ(w.book.errorValue(w.row, column), QLatin1String(w.error));
+        EXPECT_EQ(w.book.unstorable(w.row, column), w.unstorable);
+        if (w.type == CellType::Error) EXPECT_FALSE(w.book.value(w.row, column).isValid());
+    }
+    EXPECT_EQ(ods.value(6, QStringLiteral("E")), QVariant(QDate(2020, 3, 6)));
 }
 
 // A workbook of xlwt (fixtures/long-texts.xls) whose texts run on over the records of the

@@ -4,6 +4,7 @@
 
 #include "KeptRows.h"
 #include "LoginState.h"
+#include "core/Characters.h"
 #include "db/Connection.h"
 
 namespace production {
@@ -23,7 +24,7 @@ ListQuery trackingNotesQuery(int ScRecNum)
 Result<int> saveTrackingNote(const Workstation& ws, int ScRecNum, const QString& number, const TrackingNote& note)
 {
     if (note.RecNum > 0 && !ws.right(Right::ProductionTrackingEdit)) return Result<int>::refuse(madetext::NoRightEdit);
-    const QString type = note.GenTite.trimmed().left(30);
+    const QString type = firstCharacters(note.GenTite.trimmed(), 30);
     if (type.isEmpty()) return Result<int>::refuse(madetext::NoTrackingType, QStringLiteral("GenTite"));
     if (note.LogNote.trimmed().isEmpty()) return Result<int>::refuse(madetext::NoTrackingText, QStringLiteral("LogNote"));
     Connection& db = ws.connection();

@@ -106,6 +106,8 @@ QString ImportCellFault(const sheet::Workbook& book, int row, const QString& col
     const QString letters = column.trimmed().toUpper();
     if (letters.isEmpty() || book.type(row, letters) != sheet::CellType::Error) return QString();
     const QString named = caption + QStringLiteral("（%1列）").arg(letters);
+    if (book.unstorable(row, letters))
+        return named + QStringLiteral("含有不能保存的字符（空字符或残缺的文字），请在电子表格程序中改正后再导入");
     const QString value = book.errorValue(row, letters);
     if (!value.isEmpty()) return named + QStringLiteral("是错误值：") + value;
     return named + QStringLiteral("是公式，但没有保存计算结果（请在电子表格程序中重新计算并保存后再导入）");

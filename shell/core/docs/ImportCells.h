@@ -51,11 +51,12 @@ CellValue<Currency> ImportAmount(const QString& column, const QString& text, Cel
 // (NotNegative), column + "必须大于0：" + text (Positive).
 CellValue<int> ImportWholeNumber(const QString& column, const QString& text, CellSign sign = CellSign::NotNegative);
 
-// A worksheet cell that holds an error value (#N/A, #DIV/0!, #VALUE! …) or a formula saved
-// without its result is no empty cell: its row is refused, never stored with an empty cell's
-// default. The fault names the column and what the cell holds: caption + "（D列）是错误值：#N/A",
-// or caption + "（D列）是公式，但没有保存计算结果（请在电子表格程序中重新计算并保存后再导入）";
-// "" for any other cell and for a column not given.
+// A worksheet cell that holds an error value (#N/A, #DIV/0!, #VALUE! …), a formula saved
+// without its result or a text that cannot be stored as it stands is no empty cell: its row is
+// refused, never stored with an empty cell's default. The fault names the column and what the
+// cell holds: caption + "（D列）是错误值：#N/A", caption + "（D列）是公式，但没有保存计算结果
+// （请在电子表格程序中重新计算并保存后再导入）", or caption + "（D列）含有不能保存的字符（空字符
+// 或残缺的文字），请在电子表格程序中改正后再导入"; "" for any other cell and for a column not given.
 QString ImportCellFault(const sheet::Workbook& book, int row, const QString& column, const QString& caption);
 // The same by the column's 1-based number (0: none).
 QString ImportCellFault(const sheet::Workbook& book, int row, int column, const QString& caption);
