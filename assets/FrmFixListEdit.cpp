@@ -78,6 +78,9 @@ TFrmFixListEdit::TFrmFixListEdit(QWidget* parent) : TRecordEditorBase(parent)
     Fields->bindCombo(DepartID, QStringLiteral("DepartID"), ComboValue::Id);
     Fields->lockAlso(SPDepartID);
     keepChosen(DepartID, KeptRow::department(), QStringLiteral("部门"));
+    // the class the card was opened for, which every save writes: kept, or refused by name
+    // when another workstation deleted it meanwhile
+    keepParent(KeptRow::assetClass(), QStringLiteral("资产类别"), [this] { return classId_; });
     Biaohao = Fields->add(g, r++, 2, QStringLiteral("国标编号"), cardText(QStringLiteral("Biaohao")), QStringLiteral("Biaohao"));
     Cangjia = Fields->add(g, r, 0, QStringLiteral("生产厂家"), cardText(QStringLiteral("Cangjia")), QStringLiteral("Cangjia"));
     Baocundifang =

@@ -27,7 +27,7 @@ TFolderItemsList::Setup checkClassSetup()
         return q.orderBy(QStringLiteral("a.CheckID"));
     };
     s.edit = [](int classId, int id, DataSet* list, QWidget* parent) { return ShowCheckItemEditor(classId, id, list, parent); };
-    s.import = [](int classId, QWidget* parent) { return ShowFixedCheckItemImport(classId, parent); };
+    s.import = [](int classId, const QString& className, QWidget* parent) { return ShowFixedCheckItemImport(classId, className, parent); };
     s.removeItems = [](const QList<int>& ids) {
         equipment::removeItems(ids);
         return StepResult::done();
@@ -36,7 +36,7 @@ TFolderItemsList::Setup checkClassSetup()
         equipment::removeClassItems(classId);
         return StepResult::done();
     };
-    s.paste = [](int source, int target) { return equipment::pasteItems(source, target); };
+    s.paste = [](int source, int target, const QString& targetName) { return equipment::pasteItems(source, target, targetName); };
     s.move = [](const QList<int>& ids, int target) { return equipment::moveItems(ids, target); };
     return s;
 }
@@ -48,7 +48,7 @@ TFrmFixedCheckClass::TFrmFixedCheckClass(QWidget* parent) : TFolderItemsList(che
     AddCheckItemColumns(DBGrid1, QStringLiteral("巡检大类"), QStringLiteral("巡检小类"), true);
 }
 
-bool ShowFixedCheckItemImport(int FixClassID, QWidget* parent)
+bool ShowFixedCheckItemImport(int FixClassID, const QString& className, QWidget* parent)
 {
     ItemsImportSetup s;
     s.objectName = QStringLiteral("FrmFixedCheckClassImport");
@@ -56,9 +56,10 @@ bool ShowFixedCheckItemImport(int FixClassID, QWidget* parent)
     s.settingsSection = QStringLiteral("FixedCheckClassInput");
     s.unit = QStringLiteral("项");
     s.fields = CheckItemImportFields(QStringLiteral("巡检大类"), QStringLiteral("巡检小类"), true);
-    s.import = [FixClassID](const QVector<SheetItemRow>& rows) {
-        const equipment::CheckItemImportResult done = equipment::importItems(FixClassID, CheckItemRowsOf(rows));
-        return std::pair{done.added, done.problems};
+    s.import = [FixClassID, className](const QVector<SheetItemRow>& rows) {
+        const Result<equipment::CheckItemImportResult> done = equipment::importItems(FixClassID, className, CheckItemRowsOf(rows));
+        // a class deleted meanwhile: nothing imported, and the result says why
+        return done ? std::pair{done->added, done->problems} : std::pair<int, QStringList>{0, {done.message()}};
     };
     return ShowRowsImport(std::move(s), parent);
 }

@@ -14,5 +14,6 @@ public:
     explicit TFrmFixedCheckClass(QWidget* parent = nullptr);
 };
 
-// Imports check items from a workbook into the class; true when any was added.
-bool ShowFixedCheckItemImport(int FixClassID, QWidget* parent = nullptr);
+// Imports check items from a workbook into the class (className as the tree shows it); true
+// when any was added.
+bool ShowFixedCheckItemImport(int FixClassID, const QString& className, QWidget* parent = nullptr);

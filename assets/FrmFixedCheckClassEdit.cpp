@@ -11,6 +11,8 @@ TFrmFixedCheckClassEdit::TFrmFixedCheckClassEdit(QWidget* parent)
                            parent)
 {
     setObjectName(QStringLiteral("FrmFixedCheckClassEdit"));
+    // the class the item is saved into, kept by the save (lockItemSave keeps it too)
+    keepParent(KeptRow::assetClass(), QStringLiteral("资产类别"), [this] { return folderId(); });
 }
 
 equipment::CheckItemInput TFrmFixedCheckClassEdit::input() const
@@ -18,6 +20,7 @@ equipment::CheckItemInput TFrmFixedCheckClassEdit::input() const
     equipment::CheckItemInput in;
     in.checkId = checkId();
     in.classId = folderId();
+    in.className = parentName();
     in.typeName = TypeName->text();
     in.minTypeName = MinTypeName->text();
     in.successName = SuccessName->text();

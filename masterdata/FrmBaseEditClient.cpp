@@ -30,6 +30,9 @@ TFrmBaseEditClient::TFrmBaseEditClient(QWidget* parent) : TRecordEditorBase(pare
     setHintCaption(QStringLiteral("提示"));
     setSaveMessages(QStringLiteral("保存成功!"), QStringLiteral("保存失败,请重新操作!"));
     setTable(QStringLiteral("ClientInfo"), QStringLiteral("ClientID"));
+    // a new partner goes into the category it was opened for: kept by the save, or refused by
+    // name when another workstation deleted the category meanwhile
+    keepParent(KeptRow::partnerCategory(), QStringLiteral("往来单位类别"), [this] { return mode() == EditMode::New ? category_ : 0; });
 
     QGridLayout* g = fieldsLayout();
     ClientCode = Fields->add(g, 0, 0, QStringLiteral("单位编号"), line(QStringLiteral("ClientCode")), QStringLiteral("ClientCode"));

@@ -50,6 +50,9 @@ TFrmGoodsEdit::TFrmGoodsEdit(QWidget* parent) : TRecordEditorBase(parent)
     setNewCaption(QStringLiteral("商品基础信息添加"));
     setSaveMessages(QStringLiteral("保存成功!"), QStringLiteral("保存失败,请重新操作!"));
     setTable(QStringLiteral("GoodsInfoList"), QStringLiteral("GoodsCode"));
+    // a new goods goes into the folder it was opened for: kept by the save, or refused by name
+    // when another workstation deleted the folder meanwhile
+    keepParent(KeptRow::goodsFolder(), QStringLiteral("商品目录"), [this] { return mode() == EditMode::New ? muluId_ : 0; });
 
     QGridLayout* g = fieldsLayout();
     SPType = Fields->addCombo(g, 0, 0, QStringLiteral("商品类型"), kit::named(new QComboBox, QStringLiteral("SPType")),

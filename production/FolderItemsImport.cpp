@@ -6,7 +6,7 @@
 #include "bases/RowsImportDialog.h"
 #include "lists/CheckItemForms.h"
 
-bool ShowCheckItemImport(production::CheckKind kind, int folderId, QWidget* parent)
+bool ShowCheckItemImport(production::CheckKind kind, int folderId, const QString& folderName, QWidget* parent)
 {
     const bool quality = kind == production::CheckKind::Quality;
     ItemsImportSetup s;
@@ -15,14 +15,16 @@ bool ShowCheckItemImport(production::CheckKind kind, int folderId, QWidget* pare
     s.settingsSection = quality ? QStringLiteral("MadeMassClassInput") : QStringLiteral("MadeSafeClassInput");
     s.unit = QStringLiteral("项");
     s.fields = CheckItemImportFields(QStringLiteral("大类"), QStringLiteral("小类"), quality);
-    s.import = [kind, folderId](const QVector<SheetItemRow>& rows) {
-        const production::CheckItemImportResult done = production::importCheckItems(kind, folderId, CheckItemRowsOf(rows));
-        return std::pair{done.added, done.problems};
+    s.import = [kind, folderId, folderName](const QVector<SheetItemRow>& rows) {
+        const Result<production::CheckItemImportResult> done =
+            production::importCheckItems(kind, folderId, folderName, CheckItemRowsOf(rows));
+        // a folder deleted meanwhile: nothing imported, and the result says why
+        return done ? std::pair{done->added, done->problems} : std::pair<int, QStringList>{0, {done.message()}};
     };
     return ShowRowsImport(std::move(s), parent);
 }
 
-bool ShowProcessStepImport(int folderId, QWidget* parent)
+bool ShowProcessStepImport(int folderId, const QString& folderName, QWidget* parent)
 {
     ItemsImportSetup s;
     s.objectName = QStringLiteral("FrmProcessStepImport");
@@ -35,15 +37,17 @@ bool ShowProcessStepImport(int folderId, QWidget* parent)
                 {QStringLiteral("CMBSetPrice"), QStringLiteral("工序单价"), false},
                 {QStringLiteral("CMBSetMixOf"), QStringLiteral("进度占比(%)"), false},
                 {QStringLiteral("CMBNotes"), QStringLiteral("备注"), false}};
-    s.import = [folderId](const QVector<SheetItemRow>& rows) {
+    s.import = [folderId, folderName](const QVector<SheetItemRow>& rows) {
         QVector<production::ProcessStepImportRow> steps;
         for (const SheetItemRow& r : rows) {
             const auto v = [&](const char* key) { return r.values.value(QString::fromLatin1(key)); };
             steps.append({r.sheetRow, v("CMBMadeTypeCode"), v("CMBMadeTypeName"), v("CMBMadeTypeNote"), v("CMBSetPrice"),
                           v("CMBSetMixOf"), v("CMBNotes")});
         }
-        const production::ProcessStepImportResult done = production::importProcessSteps(Workstation::program(), folderId, steps);
-        return std::pair{done.added, done.problems};
+        const Result<production::ProcessStepImportResult> done =
+            production::importProcessSteps(Workstation::program(), folderId, folderName, steps);
+        // a folder deleted meanwhile: nothing imported, and the result says why
+        return done ? std::pair{done->added, done->problems} : std::pair<int, QStringList>{0, {done.message()}};
     };
     return ShowRowsImport(std::move(s), parent);
 }

@@ -8,6 +8,7 @@
 class QWidget;
 
 // Imports check items into the folder (quality) or the safety list; true when any was added.
-bool ShowCheckItemImport(production::CheckKind kind, int folderId, QWidget* parent = nullptr);
+// folderName: the folder as the tree shows it.
+bool ShowCheckItemImport(production::CheckKind kind, int folderId, const QString& folderName, QWidget* parent = nullptr);
 // Imports process steps into the folder; true when any was added.
-bool ShowProcessStepImport(int folderId, QWidget* parent = nullptr);
+bool ShowProcessStepImport(int folderId, const QString& folderName, QWidget* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "EquipmentCheckItems.h"
 
+#include "KeptRows.h"
 #include "core/Currency.h"
 
 #include <QSet>
@@ -17,6 +18,15 @@ void lockClass(int classId, Connection& db)
 {
     db.execute(QStringLiteral("SELECT pg_advisory_xact_lock(:space, :key)"),
                {{QStringLiteral(":space"), kCheckItemLock}, {QStringLiteral(":key"), classId}});
+}
+
+// The class's row kept until the transaction ends (refused by the name shown when another
+// workstation deleted it), then the class's items locked against other saves.
+StepResult keepClass(int classId, const QString& className, Connection& db)
+{
+    if (StepResult kept = keepRow(db, KeptRow::assetClass(), classId, QStringLiteral("资产类别"), className); !kept) return kept;
+    lockClass(classId, db);
+    return StepResult::done();
 }
 
 // Another item of the class that the item would repeat: the same main category and, when the
@@ -59,7 +69,7 @@ StepResult checkItem(const CheckItemInput& in, Connection& db)
 
 StepResult lockItemSave(const CheckItemInput& in, Connection& db)
 {
-    lockClass(in.classId, db);
+    if (StepResult kept = keepClass(in.classId, in.className, db); !kept) return kept;
     if (in.checkId > 0) {
         const QVariant row = db.scalar(QStringLiteral("SELECT CheckID FROM FixedCheckClass WHERE CheckID = :id FOR UPDATE"),
                                        {{QStringLiteral(":id"), in.checkId}});
@@ -70,11 +80,11 @@ StepResult lockItemSave(const CheckItemInput& in, Connection& db)
 
 QString classItemsSql() { return QStringLiteral("select a.* from FixedCheckClass a where 1 = 1"); }
 
-int pasteItems(int source, int target, Connection& db)
+Result<int> pasteItems(int source, int target, const QString& targetName, Connection& db)
 {
     if (source <= 0 || target <= 0 || source == target) return 0;
     Transaction t(db);
-    lockClass(target, db);
+    if (StepResult kept = keepClass(target, targetName, db); !kept) return kept;
     // an item the target would refuse is left out, and so is a later source item that an
     // earlier one (by id) would make a repeat
     const int copied = db.execute(
@@ -123,12 +133,13 @@ int removeClassItems(int classId, Connection& db)
     return db.execute(QStringLiteral("DELETE FROM FixedCheckClass WHERE FixClassID = :c"), {{QStringLiteral(":c"), classId}});
 }
 
-CheckItemImportResult importItems(int classId, const QVector<CheckItemImportRow>& rows, Connection& db)
+Result<CheckItemImportResult> importItems(int classId, const QString& className, const QVector<CheckItemImportRow>& rows,
+                                          Connection& db)
 {
     const CheckItemRowRules rules{QStringLiteral("巡检大类"), QStringLiteral("巡检大类"), QStringLiteral("巡检小类"), 30, true};
     CheckItemImportResult result;
     Transaction t(db);
-    lockClass(classId, db);
+    if (StepResult kept = keepClass(classId, className, db); !kept) return kept;
     QSet<QString> wholeClasses;   // main categories taken without a sub category so far
     QSet<QString> seen;           // main + sub of the rows taken so far
     for (const CheckItemImportRow& row : rows) {

@@ -7,7 +7,10 @@
 // any item A, and an item A/B while it holds A/B. The editor's save tests this inside its
 // transaction under a lock of the class, so two workstations cannot both add the same item.
 // Pasting a class's items into another leaves out those the target would refuse by the same
-// rule (a second paste adds nothing); moving items to another class is all or nothing.
+// rule (a second paste adds nothing); moving items to another class is all or nothing. Every
+// save, paste and import keeps the class it writes into until it commits, and refuses by the
+// class's name when another workstation deleted it meanwhile ("资产类别“…”已不存在，请重新选择
+// 资产类别！"): no item is left under a class that is gone.
 #pragma once
 
 #include "TreeStore.h"
@@ -30,6 +33,7 @@ struct CheckItemInput {
     int checkId = 0;     // 0: a new item
     int classId = 0;     // its asset class
     QString typeName, minTypeName, successName, errorName;
+    QString className;   // the class as the operator was shown it
 };
 
 // The editor's checks in their order: "巡检大类不能为空!" (TypeName), "巡检类目重复!"
@@ -37,8 +41,8 @@ struct CheckItemInput {
 // Throws DbError.
 StepResult checkItem(const CheckItemInput& in, Connection& db = Connection::main());
 
-// Inside the save's transaction, before the item is written: locks the class's items against
-// other saves, refuses an edited item that is gone ("该项目已不存在，请刷新后再试！"), then
+// Inside the save's transaction, before the item is written: keeps the class and locks its
+// items against other saves, refuses an edited item that is gone ("该项目已不存在，请刷新后再试！"), then
 // checks the item on what is stored now.
 StepResult lockItemSave(const CheckItemInput& in, Connection& db = Connection::main());
 
@@ -46,9 +50,9 @@ StepResult lockItemSave(const CheckItemInput& in, Connection& db = Connection::m
 QString classItemsSql();
 
 // Copies the items of class source into class target in one transaction, leaving out what
-// the editor would refuse there; nothing when both are the same. The number copied. Throws
-// DbError.
-int pasteItems(int source, int target, Connection& db = Connection::main());
+// the editor would refuse there; nothing when both are the same. The number copied; refused by
+// targetName when the target is gone. Throws DbError.
+Result<int> pasteItems(int source, int target, const QString& targetName, Connection& db = Connection::main());
 
 // Moves the items to class target in one transaction: all of them or none
 // ("类目目录移动失败!" when an item or the class is gone). Throws DbError.
@@ -62,8 +66,10 @@ int removeClassItems(int classId, Connection& db = Connection::main());
 // One worksheet row of an import, texts trimmed; what the import added and left out.
 using ::CheckItemImportResult;
 using ::CheckItemImportRow;
-// Adds the rows as items of the class in one transaction under the editor's lock; a row the
+// Adds the rows as items of the class in one transaction under the editor's lock, the class
+// kept until it commits (refused by className, nothing added, when it is gone); a row the
 // editor would refuse (or a bound that is no number, a text too long) is left out and named.
-CheckItemImportResult importItems(int classId, const QVector<CheckItemImportRow>& rows, Connection& db = Connection::main());
+Result<CheckItemImportResult> importItems(int classId, const QString& className, const QVector<CheckItemImportRow>& rows,
+                                          Connection& db = Connection::main());
 
 } // namespace equipment

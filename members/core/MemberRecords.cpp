@@ -162,11 +162,15 @@ StepResult removeMember(const Workstation& ws, int customId)
     Connection& db = ws.connection();
     Transaction t(db);
     // the member's row locked, then its department as it stands now tested against the operator's
-    SqlResult row = db.run(QStringLiteral("select DepartID from CustomInfo where CustomID = :id for update"),
+    SqlResult row = db.run(QStringLiteral("select DepartID, case when coalesce(DanJifen, 0) <> 0 or coalesce(DanMoneys, 0) <> 0"
+                                          " then 1 else 0 end from CustomInfo where CustomID = :id for update"),
                            {{QStringLiteral(":id"), customId}});
     if (!row.next()) return StepResult::refuse(membertext::Gone);
     if (!row.value(0).isNull() && !ws.scopes.departs.allows(row.value(0).toInt()))
         return StepResult::refuse(membertext::OutOfScope);
+    // points or stored value the member holds, typed when he was added as much as booked
+    // since, would vanish with him
+    if (row.value(1).toInt() != 0) return StepResult::refuse(membertext::InUse);
     const int used = db.scalar(QStringLiteral("select (select count(*) from CustomInfo_Xf where CustomID = :id) "
                                               "+ (select count(*) from CustomInfo_Hf where CustomID = :id) "
                                               "+ (select count(*) from StoreGoodsInOut where CustomID = :id) "

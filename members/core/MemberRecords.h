@@ -113,8 +113,9 @@ StepResult adjustMemberBalances(const Workstation& ws, const MemberBalanceEdit& 
 // Deletes a member in one transaction for the workstation's operator: without right 300103
 // refused (membertext::NoRight, the sentence the member list shows), a member outside the
 // operator's departments (members without a department belong to everyone) refused
-// (membertext::OutOfScope), a member with journal rows, follow-ups or documents stays
-// (membertext::InUse). Throws DbError.
+// (membertext::OutOfScope), a member holding points or stored value (typed when he was added
+// or booked since), or with journal rows, follow-ups or documents, stays (membertext::InUse).
+// Throws DbError.
 StepResult removeMember(const Workstation& ws, int customId);
 
 } // namespace members

@@ -15,6 +15,9 @@ TCheckItemEditorBase::Setup editorSetup(const TCheckItemEditor::Setup& s)
 
 TCheckItemEditor::TCheckItemEditor(Setup setup, QWidget* parent) : TCheckItemEditorBase(editorSetup(setup), parent), kind_(setup.kind)
 {
+    // a quality item's folder, kept by the save (lockItemSave keeps it too)
+    if (production::checkKind(kind_).folders)
+        keepParent(KeptRow::goodsFolder(), QStringLiteral("商品目录"), [this] { return folderId(); });
 }
 
 production::CheckItemInput TCheckItemEditor::input() const
@@ -22,6 +25,7 @@ production::CheckItemInput TCheckItemEditor::input() const
     production::CheckItemInput in;
     in.checkId = checkId();
     in.folderId = folderId();
+    in.folderName = parentName();
     in.typeName = TypeName->text();
     in.minTypeName = MinTypeName->text();
     in.successName = SuccessName->text();

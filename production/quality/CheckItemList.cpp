@@ -29,13 +29,15 @@ TFolderItemsList::Setup listSetup(const TCheckItemList::Setup& c)
     s.edit = [quality](int folder, int id, DataSet* list, QWidget* parent) {
         return quality ? ShowQualityItemEdit(folder, id, list, parent) : ShowSafetyItemEdit(id, list, parent);
     };
-    s.import = [kind](int folder, QWidget* parent) { return ShowCheckItemImport(kind, folder, parent); };
+    s.import = [kind](int folder, const QString& folderName, QWidget* parent) {
+        return ShowCheckItemImport(kind, folder, folderName, parent);
+    };
     s.removeItems = [kind](const QList<int>& ids) { return production::removeItems(kind, ids, Workstation::program()).refusal(); };
     s.removeFolder = [](int folder) {
         production::removeFolderItems(folder);
         return StepResult::done();
     };
-    s.paste = [](int source, int target) { return production::pasteQualityItems(source, target); };
+    s.paste = [](int source, int target, const QString& targetName) { return production::pasteQualityItems(source, target, targetName); };
     s.move = [](const QList<int>& ids, int target) { return production::moveQualityItems(ids, target); };
     return s;
 }

@@ -21,10 +21,10 @@ TFolderItemsList::Setup stepListSetup()
     s.folderDeleteRight = true;
     s.query = [](int folder) { return production::processStepsQuery(folder); };
     s.edit = [](int folder, int id, DataSet* list, QWidget* parent) { return ShowProcessStepEdit(folder, id, list, parent); };
-    s.import = [](int folder, QWidget* parent) { return ShowProcessStepImport(folder, parent); };
+    s.import = [](int folder, const QString& folderName, QWidget* parent) { return ShowProcessStepImport(folder, folderName, parent); };
     s.removeItems = [](const QList<int>& ids) { return production::removeProcessSteps(ids, Workstation::program()); };
     s.removeFolder = [](int folder) { return production::removeFolderSteps(folder, Workstation::program()); };
-    s.paste = [](int source, int target) { return production::pasteProcessSteps(source, target); };
+    s.paste = [](int source, int target, const QString& targetName) { return production::pasteProcessSteps(source, target, targetName); };
     s.move = [](const QList<int>& ids, int target) { return production::moveProcessSteps(ids, target); };
     return s;
 }

@@ -52,6 +52,8 @@ TFrmMadeTypeSetEdit::TFrmMadeTypeSetEdit(QWidget* parent) : TRecordEditorBase(pa
     setTable(QStringLiteral("MadeTypeSet"), QStringLiteral("SetID"));
     setSaveMessages(QStringLiteral("保存成功!"), QStringLiteral("保存失败,请重新操作!"));
     setNewCaption(QStringLiteral("工序信息添加"));
+    // the folder the step is saved into, kept by the save (lockProcessStepSave keeps it too)
+    keepParent(KeptRow::goodsFolder(), QStringLiteral("商品目录"), [this] { return folder_; });
 
     QGridLayout* g = fieldsLayout();
     MadeTypeCode = Fields->add(g, 0, 0, QStringLiteral("工序编号"), kit::named(new QLineEdit, QStringLiteral("MadeTypeCode")),
@@ -111,6 +113,7 @@ production::ProcessStepInput TFrmMadeTypeSetEdit::input() const
     production::ProcessStepInput in;
     in.setId = mode() == EditMode::New ? 0 : recordKey().toInt();
     in.folderId = folder_;
+    in.folderName = parentName();
     in.code = MadeTypeCode->text();
     in.name = MadeTypeName->text();
     return in;

@@ -250,6 +250,12 @@ Result<int> SellTypeSettings::paste(const SellTypeOwner& from, const SellTypeOwn
     // the target salesman stays until his targets are in
     if (staff)
         if (StepResult kept = keepRowByCode(db_, KeptRow::staff(), to.sellMan, SalesmanCaption, to.name); !kept) return kept;
+    // and so do the goods folders the copied rows name: a folder's delete begun meanwhile
+    // waits, then finds the copies (goods are kept by their keys)
+    if (cls_ == SellTypeClass::Promotion || cls_ == SellTypeClass::CommissionRate)
+        db_.execute(QStringLiteral("SELECT m.MuluID FROM GoodsMulu m WHERE m.MuluID IN (SELECT s.MuluID FROM SellTypeSet s"
+                                   " WHERE s.SetClassID = :c AND s.ClientID = :from) ORDER BY m.MuluID FOR KEY SHARE"),
+                    {{QStringLiteral(":c"), int(cls_)}, {QStringLiteral(":from"), from.clientId}});
     const int copied = db_.execute(sql, p);
     t.commit();
     return copied;

@@ -209,6 +209,7 @@ bool TRecordEditorBase::loadRecord()
         // overrule it
         shownVersion_ = mode_ == EditMode::New ? QString() : rowVersion(key_);
         Record->open(recordSql(), {{QStringLiteral(":key"), mode_ == EditMode::New ? QVariant() : key_}});
+        readParentName();
     });
     if (!opened) {
         applyMode();
@@ -299,6 +300,16 @@ void TRecordEditorBase::keepChosen(QComboBox* combo, const KeptRow& kind, const 
     kept_.push_back({combo, kind, caption});
 }
 
+void TRecordEditorBase::keepParent(const KeptRow& kind, const QString& caption, std::function<int()> parentId)
+{
+    parent_ = Parent{kind, caption, std::move(parentId), QString()};
+}
+
+void TRecordEditorBase::readParentName()
+{
+    if (parent_) parent_->shownName = keptRowName(Connection::main(), parent_->kind, parent_->id());
+}
+
 bool TRecordEditorBase::save(AfterSave after)
 {
     // the right is checked again here, not only by the disabled buttons
@@ -340,6 +351,9 @@ bool TRecordEditorBase::save(AfterSave after)
             if (!ready) break;
             ready = keepRowByCode(Connection::main(), KeptRow::staff(), code, captionOf(box), box->currentText(), box->objectName());
         }
+        // the row the record goes under, kept as well: one deleted meanwhile takes nothing
+        if (ready && parent_)
+            ready = keepRow(Connection::main(), parent_->kind, parent_->id(), parent_->caption, parent_->shownName);
         if (ready) ready = beforeWrite();
         if (!ready) {
             t.rollback();
@@ -393,6 +407,8 @@ bool TRecordEditorBase::save(AfterSave after)
         break;
     case AfterSave::New:
         startNew();
+        // the next record goes under the parent the editor names now
+        if (parent_) guarded(this, QStringLiteral("readParentName"), [&] { readParentName(); });
         break;
     case AfterSave::Stay:
         if (adding) {

@@ -51,6 +51,7 @@
 
 #include <QPointer>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 class DataSet;
@@ -149,6 +150,15 @@ protected:
     // that row in its transaction, before beforeWrite, and refuses by the item's text when
     // another workstation deleted it meanwhile (KeptRows.h), focusing the combo.
     void keepChosen(QComboBox* combo, const KeptRow& kind, const QString& caption);
+    // The row the record goes under by an id its launcher gave rather than one chosen in a box
+    // (the folder of a new goods, the category of a new partner, the class of an asset or of a
+    // check item); parentId tells the id the save writes (0: none). Its name is read as the
+    // editor shows a record, and each save keeps the row in its transaction, before
+    // beforeWrite, refusing by that name when another workstation deleted it meanwhile
+    // (KeptRows.h): nothing is stored under a parent that is gone.
+    void keepParent(const KeptRow& kind, const QString& caption, std::function<int()> parentId);
+    // The parent's name as the editor read it, for a step of the form's that keeps it as well.
+    QString parentName() const { return parent_ ? parent_->shownName : QString(); }
 
     // ---- what a form adds
     // The record's statement, :key bound to the key (NULL for a new record).
@@ -227,6 +237,15 @@ private:
         QString caption;
     };
     QList<Kept> kept_;
+    struct Parent {
+        KeptRow kind;
+        QString caption;
+        std::function<int()> id;
+        QString shownName;
+    };
+    std::optional<Parent> parent_;
+    // The parent's name as it stands now (keepParent).
+    void readParentName();
     QList<QPointer<QWidget>> shownOnly_;
     int treeParent_ = 0;
     bool savedAny_ = false;

@@ -5,12 +5,12 @@
 
 KeptRow KeptRow::department() { return {QStringLiteral("Department"), QStringLiteral("DepartID")}; }
 KeptRow KeptRow::warehouse() { return {QStringLiteral("YansecimaKf"), QStringLiteral("StoreID")}; }
-KeptRow KeptRow::partnerCategory() { return {QStringLiteral("TYClient"), QStringLiteral("TypeID")}; }
-KeptRow KeptRow::goodsFolder() { return {QStringLiteral("GoodsMulu"), QStringLiteral("MuluID")}; }
+KeptRow KeptRow::partnerCategory() { return {QStringLiteral("TYClient"), QStringLiteral("TypeID"), QStringLiteral("TypeName")}; }
+KeptRow KeptRow::goodsFolder() { return {QStringLiteral("GoodsMulu"), QStringLiteral("MuluID"), QStringLiteral("MuluName")}; }
 KeptRow KeptRow::goods() { return {QStringLiteral("GoodsInfoList"), QStringLiteral("GoodsCode")}; }
 KeptRow KeptRow::staff() { return {QStringLiteral("DepartPeson"), QStringLiteral("C_code")}; }
 KeptRow KeptRow::asset() { return {QStringLiteral("FixedListInfo"), QStringLiteral("FixID")}; }
-KeptRow KeptRow::assetClass() { return {QStringLiteral("FixedClass"), QStringLiteral("FixClassID")}; }
+KeptRow KeptRow::assetClass() { return {QStringLiteral("FixedClass"), QStringLiteral("FixClassID"), QStringLiteral("FixClassName")}; }
 KeptRow KeptRow::memberType() { return {QStringLiteral("CustomInfo_Type"), QStringLiteral("CustomType")}; }
 KeptRow KeptRow::vehicle() { return {QStringLiteral("CarListInfo"), QStringLiteral("Recnum")}; }
 KeptRow KeptRow::equipmentCheckItem() { return {QStringLiteral("FixedCheckClass"), QStringLiteral("CheckID")}; }
@@ -26,6 +26,16 @@ StepResult keepRow(Connection& db, const KeptRow& kind, int id, const QString& c
             .isValid())
         return StepResult::done();
     return StepResult::refuse(goneChoiceText(caption, shownName, id), field);
+}
+
+QString keptRowName(Connection& db, const KeptRow& kind, int id)
+{
+    if (id <= 0 || kind.nameColumn.isEmpty()) return QString();
+    // table and columns are the kinds' own names, never text from outside
+    return db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :id").arg(kind.nameColumn, kind.table, kind.idColumn),
+                     {{QStringLiteral(":id"), id}})
+        .toString()
+        .trimmed();
 }
 
 StepResult keepRowByCode(Connection& db, const KeptRow& kind, const QString& code, const QString& caption,

@@ -21,20 +21,26 @@
 #include "db/Connection.h"
 
 #include <QString>
+#include <utility>
 
 class DbError;
 
-// The table of a kind of row that saves name by id.
+// The table of a kind of row that saves name by id; the column of its name where a save names
+// it by an id it was given rather than one chosen in a box (a folder, a category, a class).
 struct KeptRow {
-    QString table, idColumn;
+    KeptRow(QString table, QString idColumn, QString nameColumn = QString())
+        : table(std::move(table)), idColumn(std::move(idColumn)), nameColumn(std::move(nameColumn))
+    {
+    }
+    QString table, idColumn, nameColumn;
     static KeptRow department();        // Department.DepartID
     static KeptRow warehouse();         // YansecimaKf.StoreID
-    static KeptRow partnerCategory();   // TYClient.TypeID
-    static KeptRow goodsFolder();       // GoodsMulu.MuluID
+    static KeptRow partnerCategory();   // TYClient.TypeID (TypeName)
+    static KeptRow goodsFolder();       // GoodsMulu.MuluID (MuluName)
     static KeptRow goods();             // GoodsInfoList.GoodsCode
     static KeptRow staff();             // DepartPeson.C_code (a text key: keepRowByCode)
     static KeptRow asset();             // FixedListInfo.FixID
-    static KeptRow assetClass();        // FixedClass.FixClassID
+    static KeptRow assetClass();        // FixedClass.FixClassID (FixClassName)
     static KeptRow memberType();        // CustomInfo_Type.CustomType
     static KeptRow vehicle();           // CarListInfo.Recnum
     static KeptRow equipmentCheckItem(); // FixedCheckClass.CheckID
@@ -47,6 +53,11 @@ struct KeptRow {
 // focusing field. Throws DbError.
 StepResult keepRow(Connection& db, const KeptRow& kind, int id, const QString& caption, const QString& shownName,
                    const QString& field = QString());
+
+// The name of the row of id as it stands now (its kind's nameColumn, trimmed), read when a form
+// shows what it will save under: what keepRow names if the row is gone by the save. Empty for
+// an id of 0 or less, a row gone already, or a kind without a name column. Throws DbError.
+QString keptRowName(Connection& db, const KeptRow& kind, int id);
 
 // The same for a row whose key is a text (a person by staff code): an empty code names nothing
 // and passes; the code stands for an empty name. The administrator's account, which has no

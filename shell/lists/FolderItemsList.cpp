@@ -151,6 +151,12 @@ void TFolderItemsList::updateCommands()
     MnImport->setEnabled(folder);
 }
 
+QString TFolderItemsList::folderName() const
+{
+    const QTreeWidgetItem* node = Tree && folder_ > 0 ? Tree->itemOf(folder_) : nullptr;
+    return node ? node->text(0).trimmed() : QString();
+}
+
 int TFolderItemsList::currentId() const
 {
     if (!ADOQuery1->isActive() || ADOQuery1->isEmpty() || ADOQuery1->currentRow() < 0) return 0;
@@ -185,7 +191,7 @@ void TFolderItemsList::EditClick()
 void TFolderItemsList::ImportClick()
 {
     if (setup_.folders && folder_ <= 0) return;   // items are imported into the folder chosen
-    if (setup_.import(folder_, this)) reread();
+    if (setup_.import(folder_, folderName(), this)) reread();
 }
 
 void TFolderItemsList::rowDoubleClicked(int) { EditClick(); }
@@ -228,7 +234,8 @@ void TFolderItemsList::CopyClick()
 void TFolderItemsList::PasteClick()
 {
     if (!setup_.folders || folder_ <= 0 || copySource_ <= 0 || copySource_ == folder_) return;
-    if (guarded(this, QStringLiteral("PasteClick"), [&] { setup_.paste(copySource_, folder_); })) reread();
+    // a target deleted meanwhile on another workstation is named, and nothing is copied
+    if (guarded(this, QStringLiteral("PasteClick"), [&] { showStep(setup_.paste(copySource_, folder_, folderName())); })) reread();
 }
 
 void TFolderItemsList::DeleteFolderClick()

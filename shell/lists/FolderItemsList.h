@@ -40,10 +40,13 @@ public:
         std::function<ListQuery(int folder)> query;
         // the item's dialog (id 0: a new item) over the list; true when it saved anything
         std::function<bool(int folder, int id, DataSet* list, QWidget* parent)> edit;
-        std::function<bool(int folder, QWidget* parent)> import;
+        // the import into the folder, named as the tree shows it; true when it added anything
+        std::function<bool(int folder, const QString& folderName, QWidget* parent)> import;
         std::function<StepResult(const QList<int>& ids)> removeItems;
         std::function<StepResult(int folder)> removeFolder;
-        std::function<int(int source, int target)> paste;
+        // the copy of source's items into target, named as the tree shows it: how many were
+        // copied, or the refusal (the target gone meanwhile)
+        std::function<Result<int>(int source, int target, const QString& targetName)> paste;
         std::function<StepResult(const QList<int>& ids, int target)> move;
     };
 
@@ -91,6 +94,8 @@ protected:
 
 private:
     int currentId() const;
+    // The listed folder's name as the tree shows it.
+    QString folderName() const;
     // The selected rows' ids, or the current row's when none is selected.
     QList<int> chosenIds(bool* multi = nullptr) const;
     void reread();

@@ -16,17 +16,24 @@
 #include "FrmCustomListEdit.h"
 #include "FrmDepartmentSX.h"
 #include "FrmFixListEdit.h"
+#include "FrmFixedCheckClassEdit.h"
 #include "FrmFixedWorkValue.h"
 #include "FrmGoodsEdit.h"
 #include "FrmKefuToushuEdit.h"
 #include "GoodsImport.h"
+#include "GoodsSteps.h"
 #include "MemberRecords.h"
 #include "MemberTypes.h"
+#include "PartnerSteps.h"
 #include "Seeds.h"
 #include "SellTypeSetEditor.h"
 #include "StaffSteps.h"
 #include "ShellFixture.h"
 #include "ShellServices.h"
+#include "quality/CheckItemImport.h"
+#include "quality/FrmMadeMassClassEdit.h"
+#include "steps/FrmMadeTypeSetEdit.h"
+#include "steps/ProcessStepImport.h"
 #include "TreeStore.h"
 #include "TwoWorkstations.h"
 #include "Vouchers.h"
@@ -419,6 +426,197 @@ TEST_F(WriteShapesTest, ASaveNamingARowDeletedMeanwhileIsRefusedByItsBoxAndStore
         EXPECT_EQ(count(p.stored), 0);
     }
     EXPECT_FALSE(messages->contains(u("保存成功!")));
+}
+
+// A parent gone: another workstation deleted the folder, category or class that a record is
+// saved, pasted or imported under after the form or the list showed it; the save is refused
+// by the parent's name and stores nothing under it.
+TEST_F(WriteShapesTest, ASaveUnderAFolderCategoryOrClassDeletedMeanwhileIsRefusedByItsNameAndStoresNothing)
+{
+    enum class Parent { GoodsFolder, PartnerCategory, AssetClass };
+    const auto make = [&](Parent p, const QString& name) {
+        switch (p) {
+        case Parent::GoodsFolder: return TreeStore(TreeTable::goodsFolders()).add(0, {{QStringLiteral("MuluName"), name}}).valueOr(0);
+        case Parent::PartnerCategory: return PartnerSteps::addCategory(0, name).valueOr(0);
+        case Parent::AssetClass: return AssetSteps::addClass(0, name).valueOr(0);
+        }
+        return 0;
+    };
+    // B's delete, through the parent's own step
+    const auto remove = [&](Parent p, int id) {
+        switch (p) {
+        case Parent::GoodsFolder: return GoodsSteps::deleteFolder(id, *other);
+        case Parent::PartnerCategory: return PartnerSteps::deleteCategory(id, *other);
+        case Parent::AssetClass: return AssetSteps::removeClass(id, onB());
+        }
+        return StepResult::refuse(QString());
+    };
+    const auto gone = [](Parent p, const QString& name) {
+        const QString what = p == Parent::GoodsFolder ? u("商品目录") : p == Parent::PartnerCategory ? u("往来单位类别") : u("资产类别");
+        return what + u("“") + name + u("”已不存在，请重新选择") + what + u("！");
+    };
+    // what the pastes copy
+    const int folder = make(Parent::GoodsFolder, u("标砖"));
+    sql(QStringLiteral("INSERT INTO MadeTypeSet (MuluID, MadeTypeCode, MadeTypeName) VALUES (:f, '01', '成型')"), {{QStringLiteral(":f"), folder}});
+    sql(QStringLiteral("INSERT INTO MadeMassClass (MuluID, TypeName, MinTypeName, SuccessName, ErrorName)"
+                       " VALUES (:f, '外观', '裂纹', '合格', '不合格')"),
+        {{QStringLiteral(":f"), folder}});
+    const int kilns = make(Parent::AssetClass, u("窑炉"));
+    sql(QStringLiteral("INSERT INTO FixedCheckClass (FixClassID, TypeName, MinTypeName, SuccessName, ErrorName)"
+                       " VALUES (:c, '温度', '', '正常', '异常')"),
+        {{QStringLiteral(":c"), kilns}});
+    const CheckItemImportRow itemRow{2, u("外观"), u("缺角"), QString(), QString(), u("合格"), u("不合格"), QString()};
+
+    TFrmGoodsEdit goodsEditor;
+    TFrmBaseEditClient partnerEditor;
+    TFrmFixListEdit card;
+    TFrmMadeTypeSetEdit stepEditor;
+    TFrmMadeMassClassEdit qualityEditor;
+    TFrmFixedCheckClassEdit checkEditor;
+    // an editor's save: refused, and the editor stays open with what was typed
+    const auto editorSave = [&](TRecordEditorBase& e, QLineEdit* typed) {
+        const QString before = typed->text();
+        EXPECT_FALSE(e.save(Save::Close));
+        EXPECT_FALSE(e.isClosed());
+        EXPECT_EQ(typed->text(), before);
+        return messages->last();
+    };
+
+    struct Path {
+        const char* path;
+        Parent parent;
+        std::function<void(int id)> open;                          // A's form on the parent (none: a list's step)
+        std::function<QString(int id, const QString& name)> save;  // A's save under it: the answer
+        const char* stored;                                        // the rows under :id
+    };
+    const Path paths[] = {
+        {"商品基础信息", Parent::GoodsFolder,
+         [&](int id) {
+             goodsEditor.setFolder(id);
+             goodsEditor.setMode(EditMode::New);
+             open(goodsEditor);
+             goodsEditor.SelfCode->setText(QStringLiteral("XZ001"));
+             goodsEditor.GoodsName->setText(u("新砖"));
+         },
+         [&](int, const QString&) { return editorSave(goodsEditor, goodsEditor.GoodsName); }, "SELECT count(*) FROM GoodsInfoList WHERE MuluID = :id"},
+        {"往来基础信息", Parent::PartnerCategory,
+         [&](int id) {
+             partnerEditor.setCategory(id);
+             partnerEditor.setMode(EditMode::New);
+             open(partnerEditor);
+             partnerEditor.ClientCode->setText(QStringLiteral("KH01"));
+             partnerEditor.ClientName->setText(u("城南工地"));
+         },
+         [&](int, const QString&) { return editorSave(partnerEditor, partnerEditor.ClientName); }, "SELECT count(*) FROM ClientInfo WHERE TypeID = :id"},
+        {"资产基础信息", Parent::AssetClass,
+         [&](int id) {
+             card.setClass(id);
+             card.setMode(EditMode::New);
+             open(card);
+             card.FixCode->setText(QStringLiteral("ZC01"));
+             card.FixName->setText(u("压砖机"));
+             card.DepartID->setCurrentIndex(IndexOfComboObject(card.DepartID, shop));
+         },
+         [&](int, const QString&) { return editorSave(card, card.FixName); }, "SELECT count(*) FROM FixedListInfo WHERE FixClassID = :id"},
+        {"工序信息", Parent::GoodsFolder,
+         [&](int id) {
+             stepEditor.setEntry(id, 0);
+             open(stepEditor);
+             stepEditor.MadeTypeCode->setText(QStringLiteral("02"));
+             stepEditor.MadeTypeName->setText(u("烧结"));
+         },
+         [&](int, const QString&) { return editorSave(stepEditor, stepEditor.MadeTypeName); }, "SELECT count(*) FROM MadeTypeSet WHERE MuluID = :id"},
+        {"工序粘贴", Parent::GoodsFolder, nullptr,
+         [&](int id, const QString& name) { return production::pasteProcessSteps(folder, id, name).message(); },
+         "SELECT count(*) FROM MadeTypeSet WHERE MuluID = :id"},
+        {"工序导入", Parent::GoodsFolder, nullptr,
+         [&](int id, const QString& name) {
+             return production::importProcessSteps(onA(), id, name, {{2, QStringLiteral("03"), u("码坯"), {}, {}, {}, {}}}).message();
+         },
+         "SELECT count(*) FROM MadeTypeSet WHERE MuluID = :id"},
+        {"质量检验项目信息", Parent::GoodsFolder,
+         [&](int id) {
+             qualityEditor.setEntry(id, 0);
+             open(qualityEditor);
+             qualityEditor.TypeName->setText(u("尺寸"));
+             qualityEditor.SuccessName->setText(u("合格"));
+             qualityEditor.ErrorName->setText(u("不合格"));
+         },
+         [&](int, const QString&) { return editorSave(qualityEditor, qualityEditor.TypeName); }, "SELECT count(*) FROM MadeMassClass WHERE MuluID = :id"},
+        {"质量检验项目粘贴", Parent::GoodsFolder, nullptr,
+         [&](int id, const QString& name) { return production::pasteQualityItems(folder, id, name).message(); },
+         "SELECT count(*) FROM MadeMassClass WHERE MuluID = :id"},
+        {"质量检验项目导入", Parent::GoodsFolder, nullptr,
+         [&](int id, const QString& name) { return production::importCheckItems(production::CheckKind::Quality, id, name, {itemRow}).message(); },
+         "SELECT count(*) FROM MadeMassClass WHERE MuluID = :id"},
+        {"设备巡检参数信息", Parent::AssetClass,
+         [&](int id) {
+             checkEditor.setEntry(id, 0);
+             open(checkEditor);
+             checkEditor.TypeName->setText(u("压力"));
+             checkEditor.SuccessName->setText(u("正常"));
+             checkEditor.ErrorName->setText(u("异常"));
+         },
+         [&](int, const QString&) { return editorSave(checkEditor, checkEditor.TypeName); }, "SELECT count(*) FROM FixedCheckClass WHERE FixClassID = :id"},
+        {"设备巡检参数粘贴", Parent::AssetClass, nullptr,
+         [&](int id, const QString& name) { return equipment::pasteItems(kilns, id, name).message(); },
+         "SELECT count(*) FROM FixedCheckClass WHERE FixClassID = :id"},
+        {"设备巡检参数导入", Parent::AssetClass, nullptr,
+         [&](int id, const QString& name) { return equipment::importItems(id, name, {itemRow}).message(); },
+         "SELECT count(*) FROM FixedCheckClass WHERE FixClassID = :id"},
+    };
+    int n = 0;
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.path);
+        const QString name = u("目录") + QString::number(++n);
+        const int id = make(p.parent, name);
+        ASSERT_GT(id, 0);
+        if (p.open) p.open(id);
+        const StepResult removed = remove(p.parent, id);
+        ASSERT_TRUE(removed.ok()) << removed.message().toStdString();
+        EXPECT_EQ(p.save(id, name), gone(p.parent, name));
+        EXPECT_EQ(count(QString::fromLatin1(p.stored), {{QStringLiteral(":id"), id}}), 0);
+    }
+    EXPECT_FALSE(messages->contains(u("保存成功!")));
+}
+
+// While a paste or an import holds the folder or class it writes into, the parent's delete
+// waits for it and then finds the rows it wrote: the delete takes the lock that the saves'
+// key-share locks hold off.
+TEST_F(WriteShapesTest, AFolderOrClassIsNotDeletedUnderRowsBeingWrittenIntoIt)
+{
+    const int source = TreeStore(TreeTable::goodsFolders()).add(0, {{QStringLiteral("MuluName"), u("标砖")}}).valueOr(0);
+    sql(QStringLiteral("INSERT INTO MadeTypeSet (MuluID, MadeTypeCode, MadeTypeName) VALUES (:f, '01', '成型')"), {{QStringLiteral(":f"), source}});
+    const CheckItemImportRow itemRow{2, u("温度"), QString(), QString(), QString(), u("正常"), u("异常"), QString()};
+    struct Path {
+        const char* path;
+        std::function<int()> make;
+        std::function<StepResult(Connection& a, int id)> write;   // on A, held open
+        std::function<StepResult(int id)> remove;                 // on B
+        const char* inUse;
+        const char* stored;
+    };
+    const Path paths[] = {
+        {"工序粘贴", [&] { return TreeStore(TreeTable::goodsFolders()).add(0, {{QStringLiteral("MuluName"), u("多孔砖")}}).valueOr(0); },
+         [&](Connection& a, int id) { return production::pasteProcessSteps(source, id, u("多孔砖"), a).refusal(); },
+         [&](int id) { return GoodsSteps::deleteFolder(id, *other); }, "该目录已用于生产设置,不能删除!",
+         "SELECT count(*) FROM MadeTypeSet WHERE MuluID = :id"},
+        {"设备巡检参数导入", [&] { return AssetSteps::addClass(0, u("窑炉")).valueOr(0); },
+         [&](Connection& a, int id) { return equipment::importItems(id, u("窑炉"), {itemRow}, a).refusal(); },
+         [&](int id) { return AssetSteps::removeClass(id, onB()); }, "该目录下还有巡检参数，不能删除！",
+         "SELECT count(*) FROM FixedCheckClass WHERE FixClassID = :id"},
+    };
+    auto a = otherWorkstation(QStringLiteral("wsA"));
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.path);
+        const int id = p.make();
+        testsupport::TwoWorkstations race;
+        const auto [written, removed] = race.run(race.heldOpen(*a, [&] { return p.write(*a, id); }), [&] { return p.remove(id); });
+        EXPECT_TRUE(race.secondWaited());
+        EXPECT_TRUE(written.done()) << written.answer.toStdString() << written.error.toStdString();
+        EXPECT_EQ(removed.answer, u(p.inUse));
+        EXPECT_EQ(count(QString::fromLatin1(p.stored), {{QStringLiteral(":id"), id}}), 1);
+    }
 }
 
 // A person gone: another workstation deleted the person a save names after the form showed

@@ -11,6 +11,7 @@
 #include "FrmHeimingdanEdit.h"
 #include "Launchers.h"
 #include "MemberJournal.h"
+#include "MemberRecords.h"
 #include "MemberTypes.h"
 #include "db/DataSet.h"
 #include "nav/CommandTable.h"
@@ -58,6 +59,13 @@ TEST_F(MemberRecordsTest, TheMemberEditorAddsAMemberWithItsBalances)
     EXPECT_EQ(text(QStringLiteral("SELECT CustomCode || '/' || InputMan || '/' || DanJifen::text || '/' || DanMoneys::text || '/' || "
                                   "CustomFlag::text || '/' || coalesce(BirthDate::text, 'none') FROM CustomInfo")),
               QStringLiteral("V001/admin/120.5000/300.0000/1/none"));
+
+    // the balances typed with him, which no journal row records, keep him: a delete would lose them
+    const int id = scalar(QStringLiteral("SELECT CustomID FROM CustomInfo")).toInt();
+    EXPECT_EQ(members::removeMember(workstation(), id).message(), members::membertext::InUse);
+    EXPECT_EQ(text(QStringLiteral("SELECT DanJifen::text || '/' || DanMoneys::text FROM CustomInfo WHERE CustomID = :id"),
+                   {{QStringLiteral(":id"), id}}),
+              QStringLiteral("120.5000/300.0000"));
 }
 
 TEST_F(MemberRecordsTest, WithoutTheRightsTheEditorKeepsCodeAndBalances)

@@ -199,6 +199,14 @@ TEST_F(MemberRecordsTest, TheStepsCheckTheirRightsAndTheOperatorsDepartmentsThem
         EXPECT_EQ(state(), before) << s.step;
     }
 
+    // balances as the editor types them for a new member, without a journal row
+    const auto holding = [&](const char* code, const char* points, const char* stored) {
+        const int id = member({.code = QString::fromLatin1(code), .name = QStringLiteral("储值客户"), .depart = shop});
+        sql(QStringLiteral("UPDATE CustomInfo SET DanJifen = :j::numeric, DanMoneys = :m::numeric WHERE CustomID = :id"),
+            {{QStringLiteral(":j"), QString::fromLatin1(points)}, {QStringLiteral(":m"), QString::fromLatin1(stored)},
+             {QStringLiteral(":id"), id}});
+        return id;
+    };
     struct Case {
         const char* what;
         int id;
@@ -209,6 +217,8 @@ TEST_F(MemberRecordsTest, TheStepsCheckTheirRightsAndTheOperatorsDepartmentsThem
         {"a member gone", nowhere + 100, membertext::Gone},
         {"a member of the operator's department", inShop, QString()},
         {"a member without a department", nowhere, QString()},
+        {"a member holding points only", holding("R5", "30", "0"), membertext::InUse},
+        {"a member owing stored value", holding("R6", "0", "-50"), membertext::InUse},
     };
     for (const Case& c : cases) EXPECT_EQ(removeMember(with, c.id).message(), c.message) << c.what;
     // with the right the other steps go through
@@ -219,7 +229,7 @@ TEST_F(MemberRecordsTest, TheStepsCheckTheirRightsAndTheOperatorsDepartmentsThem
     EXPECT_TRUE(removeMemberType(with, 1, gift).ok());
     EXPECT_TRUE(removeBlacklistEntry(with, listed).ok());
     EXPECT_EQ(importBlacklist(with, {{2, QStringLiteral("周九"), QStringLiteral("H2"), {}, {}, {}}}).added, 1);
-    EXPECT_EQ(state(), QStringLiteral("R2,R4|普通会员|周九"));
+    EXPECT_EQ(state(), QStringLiteral("R2,R4,R5,R6|普通会员|周九"));
 }
 
 TEST_F(MemberRecordsTest, TheMemberListKeepsTheOperatorsDepartmentsAndActiveRecentMembers)

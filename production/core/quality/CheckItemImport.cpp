@@ -4,7 +4,8 @@
 
 namespace production {
 
-CheckItemImportResult importCheckItems(CheckKind kind, int folderId, const QVector<CheckItemImportRow>& rows, Connection& db)
+Result<CheckItemImportResult> importCheckItems(CheckKind kind, int folderId, const QString& folderName,
+                                               const QVector<CheckItemImportRow>& rows, Connection& db)
 {
     const CheckKindInfo& k = checkKind(kind);
     const bool quality = kind == CheckKind::Quality;
@@ -13,8 +14,9 @@ CheckItemImportResult importCheckItems(CheckKind kind, int folderId, const QVect
 
     CheckItemImportResult result;
     Transaction t(db);
-    // the editor's lock: no save of the same folder (or list) runs between the test and the insert
-    lockFolder(kind, folderId, db);
+    // the editor's lock: no save of the same folder (or list) runs between the test and the
+    // insert, and the folder stays until the items that name it are in
+    if (StepResult kept = keepFolder(kind, folderId, folderName, db); !kept) return kept;
     QSet<QString> seen;   // class + subclass of the rows taken so far
     for (const CheckItemImportRow& row : rows) {
         const QString at = QStringLiteral("第%1行：").arg(row.sheetRow);

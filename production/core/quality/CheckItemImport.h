@@ -17,11 +17,13 @@ using ::CheckItemImportResult;
 using ::CheckItemImportRow;
 
 // Adds the rows as items of kind (quality: of folder folderId) in one transaction, under the
-// lock the editor's save takes. A row is left out, named with its reason, when its class, pass
+// lock the editor's save takes, the folder kept until it commits: refused by folderName,
+// nothing added, when another workstation deleted it meanwhile (keepFolder). A row is left
+// out, named with its reason, when its class, pass
 // title or fail title is empty, a limit is no number, a text is longer than its column, or its
 // class and subclass are in the catalogue already (stored, or on an earlier row). A database
 // failure rolls the whole import back (DbError).
-CheckItemImportResult importCheckItems(CheckKind kind, int folderId, const QVector<CheckItemImportRow>& rows,
-                                       Connection& db = Connection::main());
+Result<CheckItemImportResult> importCheckItems(CheckKind kind, int folderId, const QString& folderName,
+                                               const QVector<CheckItemImportRow>& rows, Connection& db = Connection::main());
 
 } // namespace production

@@ -1,5 +1,6 @@
 #include "CheckItemSteps.h"
 
+#include "KeptRows.h"
 #include "db/DataSet.h"
 
 namespace production {
@@ -36,6 +37,15 @@ void lockFolder(CheckKind kind, int folderId, Connection& db)
                 {QStringLiteral(":key"), kind == CheckKind::Quality ? folderId : 0}});
 }
 
+StepResult keepFolder(CheckKind kind, int folderId, const QString& folderName, Connection& db)
+{
+    if (checkKind(kind).folders)
+        if (StepResult kept = keepRow(db, KeptRow::goodsFolder(), folderId, QStringLiteral("商品目录"), folderName); !kept)
+            return kept;
+    lockFolder(kind, folderId, db);
+    return StepResult::done();
+}
+
 const CheckKindInfo& checkKind(CheckKind kind)
 {
     static const CheckKindInfo quality{QStringLiteral("MadeMassClass"), QStringLiteral("质量大类不能为空!"),
@@ -58,7 +68,7 @@ StepResult checkItem(CheckKind kind, const CheckItemInput& in, Connection& db)
 StepResult lockItemSave(CheckKind kind, const CheckItemInput& in, Connection& db)
 {
     const CheckKindInfo& k = checkKind(kind);
-    lockFolder(kind, in.folderId, db);
+    if (StepResult kept = keepFolder(kind, in.folderId, in.folderName, db); !kept) return kept;
     if (in.checkId > 0) {
         const QVariant row = db.scalar(QStringLiteral("SELECT CheckID FROM %1 WHERE CheckID = :id FOR UPDATE").arg(k.table),
                                        {{QStringLiteral(":id"), in.checkId}});
@@ -67,11 +77,11 @@ StepResult lockItemSave(CheckKind kind, const CheckItemInput& in, Connection& db
     return checkItem(kind, in, db);
 }
 
-int pasteQualityItems(int source, int target, Connection& db)
+Result<int> pasteQualityItems(int source, int target, const QString& targetName, Connection& db)
 {
     if (source <= 0 || target <= 0 || source == target) return 0;
     Transaction t(db);
-    lockFolder(CheckKind::Quality, target, db);
+    if (StepResult kept = keepFolder(CheckKind::Quality, target, targetName, db); !kept) return kept;
     // an item the target holds already is left out, and so is a second item of the same
     // class and subclass in the source (the first one, by id, is copied)
     const int copied = db.execute(

@@ -8,7 +8,9 @@
 // so two workstations cannot both add the same item; an edited item is compared with every
 // other item, so renaming one into another's class and subclass is refused as well. Pasting
 // a folder's items into another skips those the target already holds; moving items to
-// another folder is all or nothing.
+// another folder is all or nothing. Every save, paste and import of quality items keeps the
+// folder it writes into until it commits, and refuses by the folder's name when another
+// workstation deleted it meanwhile: no item is left under a folder that is gone.
 #pragma once
 
 #include "Workstation.h"
@@ -35,6 +37,7 @@ struct CheckItemInput {
     int checkId = 0;           // 0: a new item
     int folderId = 0;          // quality: the goods folder
     QString typeName, minTypeName, successName, errorName;
+    QString folderName;        // the folder as the operator was shown it
 };
 
 // The editor's checks in their order: class empty, class and subclass already present,
@@ -46,15 +49,21 @@ StepResult checkItem(CheckKind kind, const CheckItemInput& in, Connection& db = 
 // waiting until it ends.
 void lockFolder(CheckKind kind, int folderId, Connection& db = Connection::main());
 
-// Inside the save's transaction, before the item is written: locks the folder's items (the
-// safety list as a whole) against other saves, refuses an edited item that is gone
+// Inside a transaction, before items are written: the quality folder's row kept until the
+// transaction ends (refused by folderName, "商品目录“…”已不存在，请重新选择商品目录！", when it
+// is gone), then lockFolder.
+StepResult keepFolder(CheckKind kind, int folderId, const QString& folderName, Connection& db = Connection::main());
+
+// Inside the save's transaction, before the item is written: keeps the folder and locks its
+// items (the safety list as a whole) against other saves (keepFolder), refuses an edited item that is gone
 // ("该项目已不存在，请刷新后再试！"), then checks the item (checkItem) on what is stored now.
 StepResult lockItemSave(CheckKind kind, const CheckItemInput& in, Connection& db = Connection::main());
 
 // Copies the quality items of folder source into folder target, in one transaction, leaving
 // out those whose class and subclass the target holds already; nothing when both are the
-// same folder. The number of items copied. Throws DbError.
-int pasteQualityItems(int source, int target, Connection& db = Connection::main());
+// same folder. The number of items copied; refused by targetName when the target is gone
+// (keepFolder). Throws DbError.
+Result<int> pasteQualityItems(int source, int target, const QString& targetName, Connection& db = Connection::main());
 
 // Moves the quality items to folder target in one transaction: all of them or none. An item
 // that is gone or a target folder that is gone refuses the whole move

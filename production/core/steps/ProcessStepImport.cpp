@@ -8,12 +8,13 @@
 
 namespace production {
 
-ProcessStepImportResult importProcessSteps(const Workstation& ws, int folderId, const QVector<ProcessStepImportRow>& rows)
+Result<ProcessStepImportResult> importProcessSteps(const Workstation& ws, int folderId, const QString& folderName,
+                                                  const QVector<ProcessStepImportRow>& rows)
 {
     Connection& db = ws.connection();
     ProcessStepImportResult result;
     Transaction t(db);
-    lockStepFolder(folderId, db);
+    if (StepResult kept = keepStepFolder(folderId, folderName, db); !kept) return kept;
     QSet<QString> seen;   // the codes taken so far, lower case
     for (const ProcessStepImportRow& row : rows) {
         const QString at = QStringLiteral("第%1行：").arg(row.sheetRow);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Workstation.h"
+#include "core/Step.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,12 +24,15 @@ struct ProcessStepImportResult {
 };
 
 // Adds the rows as steps of folder folderId, made by the workstation's operator, in one
-// transaction under the lock the editor's save takes. A row is left out, named with its
+// transaction under the lock the editor's save takes, the folder kept until it commits:
+// refused by folderName, nothing added, when another workstation deleted the folder
+// meanwhile (keepStepFolder). A row is left out, named with its
 // reason, when its code or name is empty, the price or share is no number (or a negative
 // one, or one with more than four decimals: ImportCells.h), a text is longer
 // than its column, or its code is in the folder already (stored, or on an earlier row;
 // compared trimmed and without regard to case). A database failure rolls the whole import
 // back (DbError).
-ProcessStepImportResult importProcessSteps(const Workstation& ws, int folderId, const QVector<ProcessStepImportRow>& rows);
+Result<ProcessStepImportResult> importProcessSteps(const Workstation& ws, int folderId, const QString& folderName,
+                                                  const QVector<ProcessStepImportRow>& rows);
 
 } // namespace production

@@ -1,5 +1,6 @@
 #include "ProcessStepSteps.h"
 
+#include "KeptRows.h"
 #include "db/DataSet.h"
 
 namespace production {
@@ -23,6 +24,13 @@ void lockStepFolder(int folderId, Connection& db)
 {
     db.execute(QStringLiteral("SELECT pg_advisory_xact_lock(:space, :key)"),
                {{QStringLiteral(":space"), kProcessStepLock}, {QStringLiteral(":key"), folderId}});
+}
+
+StepResult keepStepFolder(int folderId, const QString& folderName, Connection& db)
+{
+    if (StepResult kept = keepRow(db, KeptRow::goodsFolder(), folderId, QStringLiteral("商品目录"), folderName); !kept) return kept;
+    lockStepFolder(folderId, db);
+    return StepResult::done();
 }
 
 ListQuery processStepsQuery(int folderId)
@@ -49,7 +57,7 @@ StepResult checkProcessStep(const ProcessStepInput& in, Connection& db)
 
 StepResult lockProcessStepSave(const ProcessStepInput& in, Connection& db)
 {
-    lockStepFolder(in.folderId, db);
+    if (StepResult kept = keepStepFolder(in.folderId, in.folderName, db); !kept) return kept;
     if (in.setId > 0
         && !db.scalar(QStringLiteral("SELECT SetID FROM MadeTypeSet WHERE SetID = :id FOR UPDATE"), {{QStringLiteral(":id"), in.setId}})
                 .isValid())
@@ -57,11 +65,11 @@ StepResult lockProcessStepSave(const ProcessStepInput& in, Connection& db)
     return checkProcessStep(in, db);
 }
 
-int pasteProcessSteps(int source, int target, Connection& db)
+Result<int> pasteProcessSteps(int source, int target, const QString& targetName, Connection& db)
 {
     if (source <= 0 || target <= 0 || source == target) return 0;
     Transaction t(db);
-    lockStepFolder(target, db);
+    if (StepResult kept = keepStepFolder(target, targetName, db); !kept) return kept;
     const int copied = db.execute(
         QStringLiteral("INSERT INTO MadeTypeSet (DepartID, SellMan, MuluID, MadeTypeCode, MadeTypeName, MadeTypeNote, SetPrice,"
                        " SetMixOf, InputMan, Notes)"

@@ -8,6 +8,11 @@
 // target holds already, so pasting twice adds nothing the second time. Moving is all or
 // nothing. A step that orders have progress rows for is not deleted, so their progress
 // keeps its step.
+//
+// Every save, paste and import keeps the folder it writes into until it commits, and refuses
+// by the folder's name when another workstation deleted it meanwhile ("商品目录“…”已不存在，
+// 请重新选择商品目录！"): no step is left under a folder that is gone, and a delete of the
+// folder begun meanwhile waits, then finds the steps and refuses.
 #pragma once
 
 #include "Workstation.h"
@@ -35,6 +40,7 @@ struct ProcessStepInput {
     int setId = 0;      // 0: a new step
     int folderId = 0;   // the goods folder
     QString code, name;
+    QString folderName;   // the folder as the operator was shown it
 };
 
 // The steps of one folder (not of its sub-folders) with the names the list shows
@@ -48,14 +54,20 @@ StepResult checkProcessStep(const ProcessStepInput& in, Connection& db = Connect
 // Inside a transaction: keeps other saves and pastes into the folder waiting until it ends.
 void lockStepFolder(int folderId, Connection& db = Connection::main());
 
-// Inside the save's transaction, before the step is written: locks the folder against other
-// saves, refuses an edited step that is gone, then checks the step on what is stored now.
+// Inside a transaction, before steps are written into the folder: the folder's row kept until
+// the transaction ends (refused by folderName when it is gone), then lockStepFolder.
+StepResult keepStepFolder(int folderId, const QString& folderName, Connection& db = Connection::main());
+
+// Inside the save's transaction, before the step is written: keeps the folder and locks it
+// against other saves (keepStepFolder), refuses an edited step that is gone, then checks the
+// step on what is stored now.
 StepResult lockProcessStepSave(const ProcessStepInput& in, Connection& db = Connection::main());
 
 // Copies the steps of folder source into folder target in one transaction, leaving out
 // those whose code the target holds already (and a second step of one code in the source);
-// nothing when both are the same folder. The number of steps copied. Throws DbError.
-int pasteProcessSteps(int source, int target, Connection& db = Connection::main());
+// nothing when both are the same folder. The number of steps copied; refused by targetName
+// when the target is gone (keepStepFolder). Throws DbError.
+Result<int> pasteProcessSteps(int source, int target, const QString& targetName, Connection& db = Connection::main());
 
 // Moves the steps to folder target in one transaction: all of them or none (a step or the
 // folder gone refuses the whole move with "类目目录移动失败!"). Throws DbError.

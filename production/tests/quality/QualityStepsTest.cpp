@@ -94,9 +94,9 @@ TEST_F(QualityStepsTest, PastingLeavesOutWhatTheTargetHoldsAndMovingIsAllOrNothi
     massItem(solid, QStringLiteral("外观"), QStringLiteral("裂纹"));   // a duplicate left by an earlier move
     massItem(solid, QStringLiteral("强度"));
     massItem(tiles, QStringLiteral("外观"), QStringLiteral("裂纹"));
-    EXPECT_EQ(pasteQualityItems(solid, tiles), 1);
-    EXPECT_EQ(pasteQualityItems(solid, tiles), 0);
-    EXPECT_EQ(pasteQualityItems(solid, solid), 0);
+    EXPECT_EQ(pasteQualityItems(solid, tiles, QString()).valueOr(-1), 1);
+    EXPECT_EQ(pasteQualityItems(solid, tiles, QString()).valueOr(-1), 0);
+    EXPECT_EQ(pasteQualityItems(solid, solid, QString()).valueOr(-1), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM MadeMassClass WHERE MuluID = :f"), {{QStringLiteral(":f"), tiles}}), 2);
 
     const int first = massItem(bricks, QStringLiteral("颜色"));
@@ -120,11 +120,13 @@ TEST_F(QualityStepsTest, ImportedItemsFollowTheEditorsRulesRowByRow)
         return CheckItemImportRow{r, QString::fromUtf8(type), QString::fromUtf8(sub), QString::fromUtf8(begin),
                                   QString::fromUtf8(end), QString::fromUtf8(ok), QString::fromUtf8(fail), QString()};
     };
-    const CheckItemImportResult quality = importCheckItems(
-        CheckKind::Quality, solid,
+    const Result<CheckItemImportResult> imported = importCheckItems(
+        CheckKind::Quality, solid, QString(),
         {row(2, "外观", "裂纹"), row(3, "外观", "缺角", "0.5", "2.1234"), row(4, "外观", "缺角"), row(5, "", "x"),
          row(6, "尺寸", "长度", "abc"), row(7, "尺寸", "宽度", "", "", ""), row(8, "外观", ""), row(9, "尺寸", "高度", "1", "2.12345")},
         db());
+    ASSERT_TRUE(imported.ok());
+    const CheckItemImportResult& quality = *imported;
     EXPECT_EQ(quality.added, 2);
     EXPECT_EQ(quality.problems,
               (QStringList{QStringLiteral("第2行：质量类目重复!"), QStringLiteral("第4行：质量类目重复!"), QStringLiteral("第5行：质量大类为空"),
@@ -136,10 +138,11 @@ TEST_F(QualityStepsTest, ImportedItemsFollowTheEditorsRulesRowByRow)
                   .toString(),
               QStringLiteral("外观/裂纹//;外观/缺角/0.5000/2.1234;外观///"));
 
-    const CheckItemImportResult safety =
-        importCheckItems(CheckKind::Safety, 0, {row(2, "消防", ""), row(3, "用电", "线路"), row(4, "用电", "线路")}, db());
-    EXPECT_EQ(safety.added, 1);
-    EXPECT_EQ(safety.problems, (QStringList{QStringLiteral("第2行：安全类目重复!"), QStringLiteral("第4行：安全类目重复!")}));
+    const Result<CheckItemImportResult> safety =
+        importCheckItems(CheckKind::Safety, 0, QString(), {row(2, "消防", ""), row(3, "用电", "线路"), row(4, "用电", "线路")}, db());
+    ASSERT_TRUE(safety.ok());
+    EXPECT_EQ(safety->added, 1);
+    EXPECT_EQ(safety->problems, (QStringList{QStringLiteral("第2行：安全类目重复!"), QStringLiteral("第4行：安全类目重复!")}));
 }
 
 TEST_F(QualityStepsTest, AProductTakesTheItemsOfItsNearestFolderThatHasAny)

@@ -79,9 +79,9 @@ TEST_F(FloorStepsTest, PastingLeavesOutTheCodesTheTargetHoldsAndAMoveIsAllOrNoth
     const int a1 = addStep(folder, QStringLiteral("01"), "30");
     addStep(folder, QStringLiteral("02"), "70");
     addStep(otherFolder, QStringLiteral(" 01 "), "50");
-    EXPECT_EQ(pasteProcessSteps(folder, otherFolder), 1);
+    EXPECT_EQ(pasteProcessSteps(folder, otherFolder, QString()).valueOr(-1), 1);
     EXPECT_EQ(stepsOf(otherFolder), 2);
-    EXPECT_EQ(pasteProcessSteps(folder, otherFolder), 0);   // pasting again adds nothing
+    EXPECT_EQ(pasteProcessSteps(folder, otherFolder, QString()).valueOr(-1), 0);   // pasting again adds nothing
     EXPECT_EQ(scalar(QStringLiteral("SELECT SellMan FROM MadeTypeSet WHERE MuluID = :f AND MadeTypeCode = '02'"),
                      {{QStringLiteral(":f"), otherFolder}}).toString(), QStringLiteral("0101"));
 
@@ -115,10 +115,12 @@ TEST_F(FloorStepsTest, ImportedStepsFollowTheEditorsRulesRowByRow)
         return ProcessStepImportRow{r, QString::fromUtf8(code), QString::fromUtf8(name), QString(), QString::fromUtf8(price),
                                     QString::fromUtf8(share), QString()};
     };
-    const ProcessStepImportResult r = importProcessSteps(
-        env(), folder,
+    const Result<ProcessStepImportResult> imported = importProcessSteps(
+        env(), folder, QString(),
         {row(2, "01", "x"), row(3, "02", "成型", "0.1234", "40"), row(4, "02", "y"), row(5, "", "z"), row(6, "03", ""),
          row(7, "04", "w", "abc"), row(8, "05", "v", "0.12345"), row(9, "06", "u", "1", "-5")});
+    ASSERT_TRUE(imported.ok());
+    const ProcessStepImportResult& r = *imported;
     EXPECT_EQ(r.added, 1);
     EXPECT_EQ(r.problems, (QStringList{QStringLiteral("第2行：") + steptext::Duplicate, QStringLiteral("第4行：") + steptext::Duplicate,
                                        QStringLiteral("第5行：") + steptext::NoCode, QStringLiteral("第6行：") + steptext::NoName,
