@@ -330,17 +330,22 @@ namespace {
 DocumentState lockWhere(Connection& db, const QString& where, const SqlParams& params)
 {
     DocumentState d;
-    // every row of the number is locked; the listed row (a transfer's inbound row) comes first
+    // Every row of the number is locked, a transfer's outbound row first: the order in which
+    // the stock steps lock a pair (a save, a deletion), so that a dispatch and a save of one
+    // transfer wait for each other instead of each holding the row the other wants. The state
+    // is the listed row's (a transfer's inbound row).
     SqlResult q = db.run(QStringLiteral("SELECT InOutRecnum, InOutNo, InOutType, InOutFlags, YewuFlag, PrintDate, CheckDate,"
-                                        " SonghuoDate, SongHuoCheckDate, SongHuoPdDate, SongDaoDate, QueRenDate, QuxiaoDate, xmin::text"
+                                        " SonghuoDate, SongHuoCheckDate, SongHuoPdDate, SongDaoDate, QueRenDate, QuxiaoDate, xmin::text,"
+                                        " (CASE WHEN InOutType = %1 THEN InOutFlags & %2 ELSE 0 END) AS outrow"
                                         " FROM StoreGoodsInOut WHERE InOutNo IN (SELECT InOutNo FROM StoreGoodsInOut WHERE ")
-                             + where
-                             + QStringLiteral(" AND InOutNo <> '') ORDER BY (CASE WHEN InOutType = %1 THEN InOutFlags & %2 ELSE 0 END),"
-                                              " InOutRecnum FOR UPDATE")
-                                   .arg(int(StockDocType::Transfer))
-                                   .arg(stockflag::Outbound),
+                                 .arg(int(StockDocType::Transfer))
+                                 .arg(stockflag::Outbound)
+                             + where + QStringLiteral(" AND InOutNo <> '') ORDER BY outrow DESC, InOutRecnum FOR UPDATE"),
                          params);
-    if (!q.next()) return d;
+    int listed = -1, rows = 0;
+    for (; q.seek(rows); ++rows)
+        if (listed < 0 && q.value(14).toInt() == 0) listed = rows;
+    if (rows == 0 || !q.seek(listed < 0 ? 0 : listed)) return d;
     d.found = true;
     d.InOutRecnum = q.value(0).toInt();
     d.InOutNo = q.value(1).toString();

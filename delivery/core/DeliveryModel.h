@@ -194,8 +194,8 @@ int InsertTrip(Connection& db, const NewTrip& trip, QString* DelCode = nullptr);
 
 // ---------------------------------------------------------------- the document's state
 
-// The delivery state of a stock document, read from its rows (the inbound row of a transfer
-// first) under a lock held until the caller's transaction ends.
+// The delivery state of a stock document, read from its rows (a transfer's from its inbound
+// row) under a lock held until the caller's transaction ends.
 struct DocumentState {
     bool found = false;
     int InOutRecnum = 0;           // the listed row

@@ -1,5 +1,6 @@
 #include "PurchaseCorrection.h"
 
+#include "DispatchedDocuments.h"
 #include "PurchaseKinds.h"
 #include "PurchaseTexts.h"
 #include "StockRules.h"
@@ -605,6 +606,9 @@ StepResult PurchasePrivilegedEdit::save()
                                                                                       nameFor(db, "SELECT ClientName FROM ClientInfo WHERE ClientID = :k",
                                                                                               receiptOfReturn->client)),
                                   QStringLiteral("CMBClientID"));
+    // unticked, the trips that name it would drop out of every pick-up list
+    if ((idOf(old.value(QStringLiteral("YewuFlag"))) & yewuflag::NeedsDelivery) && !lahuo)
+        if (StepResult r = stock::refuseWhileDispatched(db, id_, stock::DispatchedChange::DropTransport); !r) return r;
     // the person responsible stays until the edit commits
     if (StepResult r = stock::keepPersons(db, {{sellMan, QStringLiteral("责任人"), QStringLiteral("CMBSellMan")}}); !r) return r;
 

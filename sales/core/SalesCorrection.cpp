@@ -1,5 +1,6 @@
 #include "SalesCorrection.h"
 
+#include "DispatchedDocuments.h"
 #include "GoodsLine.h"
 #include "SalesKinds.h"
 #include "SalesTexts.h"
@@ -353,7 +354,7 @@ StepResult SalesPrivilegedEdit::save()
             saleOfReturn = MoneyHolder{source.value(0).toInt(), source.value(1).toString().trimmed(), source.value(2).toInt()};
     }
     // the row as it stands now: its number and customer, whatever the form read earlier
-    SqlResult row = c.run(QStringLiteral("SELECT InOutNo, coalesce(ClientID, 0) FROM StoreGoodsInOut"
+    SqlResult row = c.run(QStringLiteral("SELECT InOutNo, coalesce(ClientID, 0), coalesce(YewuFlag, 0) FROM StoreGoodsInOut"
                                          " WHERE InOutRecnum = :r AND InOutType IN (:s, :t) AND InOutFlags & :h = 0 FOR UPDATE"),
                           {{QStringLiteral(":r"), header_.InOutRecnum},
                            {QStringLiteral(":h"), stockflag::SplitHidden},
@@ -362,6 +363,7 @@ StepResult SalesPrivilegedEdit::save()
     if (!row.next()) return StepResult::refuse(salestext::PrivilegedEditNoDocument, QStringLiteral("InOutNoCode"));
     const QString number = row.value(0).toString().trimmed();
     const int oldClient = row.value(1).toInt();
+    const bool hadDelivery = (row.value(2).toInt() & yewuflag::NeedsDelivery) != 0;
     // Everything the form showed is written back: a salesman, customer, note or line note
     // another workstation changed since it was read (its edit, the move of a family or a
     // sale's returns, a save of the unprinted document) is not undone unseen.
@@ -392,6 +394,9 @@ StepResult SalesPrivilegedEdit::save()
 
     const Currency received = header_.ReceMoneys.value_or(totals().money);
     const bool delivery = header_.needsDelivery;
+    // unticked, the trips that name it would drop out of every delivery list
+    if (hadDelivery && !delivery)
+        if (StepResult r = stock::refuseWhileDispatched(c, header_.InOutRecnum, stock::DispatchedChange::DropTransport); !r) return r;
     c.execute(QStringLiteral("UPDATE StoreGoodsInOut SET ClientID = :client, DepartID = :depart, SellMan = :man, SellMan2 = :man2,"
                              " UserName = :name, UserTele = :tele, UserAddress = :address, Invoice = :invoice,"
                              " Introducer = :introducer, Note = :note, YewuFlag = :yewu, SonghuoDate = :songhuo,"
@@ -621,6 +626,8 @@ StepResult SalesBatchSplit::save()
     if (row->has(sale.bits.approved)) return StepResult::refuse(salestext::SplitApproved);
     if ((row->flags & sale.bits.superseded) || !row->has(sale.bits.printed) || number.isEmpty())
         return StepResult::refuse(salestext::SplitNotFound, QStringLiteral("InOutNoCode"));
+    // the trips that name the sale stay on its number: the parts would be dispatched again
+    if (StepResult r = stock::refuseWhileDispatched(c, source_.InOutRecnum, stock::DispatchedChange::Split); !r) return r;
     // the parts take the lines' notes and the header the form showed: a privileged edit of
     // the sale since (a note, a line's note, the customer) is not lost to them unseen
     if (stock::correctionState(c, source_.InOutRecnum, splitColumns()) != shown_)

@@ -1,6 +1,7 @@
 #include "SalesReversal.h"
 #include "names/Documents.h"
 
+#include "DispatchedDocuments.h"
 #include "SalesTexts.h"
 #include "StockTexts.h"
 
@@ -63,13 +64,8 @@ StepResult checkSaleDeletable(Connection& db, const DeletedSale& sale)
                   {{QStringLiteral(":p"), prefix}})
             .isValid())
         return StepResult::refuse(salestext::SplitNoDelete);
-    if (db.scalar(QStringLiteral("SELECT 1 FROM StoreGoodsInOut WHERE InOutRecnum = :r AND SongHuoPdDate IS NOT NULL"
-                                 " UNION ALL SELECT 1 FROM CarDelivery WHERE InOutNo = :no AND DelClassID IN (0, 1)"
-                                 " AND DelFlag & 2 = 0 LIMIT 1"),
-                  {{QStringLiteral(":r"), sale.InOutRecnum}, {QStringLiteral(":no"), no}})
-            .isValid())
-        return StepResult::refuse(salestext::DispatchedNoDelete);
-    return StepResult::done();
+    // a trip that names it, also one not delivered, keeps its fees and porters on its number
+    return stock::refuseWhileDispatched(db, sale.InOutRecnum, stock::DispatchedChange::Remove);
 }
 
 void reverseSaleReceipts(Connection& db, const DeletedSale& sale, const QString& operatorId)

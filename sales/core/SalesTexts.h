@@ -55,9 +55,8 @@ inline const QString ReturnCustomerNotSales = QStringLiteral("退货单的门店
 inline const QString QueryCaption = QStringLiteral("销售查询");
 // The picker's 选中返回 without a listed row.
 inline const QString PickNothing = QStringLiteral("请选择一张出库单！");
-// A document a delivery trip has taken out, and the source or a part of a batch split:
-// deleting them would leave goods on the road or a split without its other half.
-inline const QString DispatchedNoDelete = QStringLiteral("该单已经配送,不能删除!");
+// The source or a part of a batch split: deleting it would leave a split without its other
+// half (a document trips name is refused by stocktext::DispatchedNoDelete).
 inline const QString SplitNoDelete = QStringLiteral("该单已经分批,不能删除!");
 inline const QString DeleteFailed = QStringLiteral("删除失败！");
 // The members' journal note of stored value given back by a deleted document's receipt.

@@ -2,6 +2,7 @@
 
 #include "docs/LifeCycle.h"
 
+#include "DispatchedDocuments.h"
 #include "GoodsLine.h"
 #include "StockRules.h"
 #include "StockTexts.h"
@@ -613,6 +614,14 @@ StepResult StockDocument::save()
     if (!locked) return locked.refusal();
     Locked rows;
     if (existing) rows = lockedOf(*locked);
+    // a document that trips name keeps what they carry: its transport, warehouses and goods
+    if (existing) {
+        DispatchedLoad load{std::nullopt, header_.StoreID, kind_.paired() ? header_.InStoreID : 0, outLines, inLines};
+        for (const QString& column : kind_.headerColumns())
+            if (column.compare(QLatin1String("YewuFlag"), Qt::CaseInsensitive) == 0)
+                load.transport = (kind_.headerValue(*this, column).toInt() & yewuflag::NeedsDelivery) != 0;
+        if (StepResult r = refuseDispatchedChange(c, rows.outRec, rows.inRec, load); !r) return r;
+    }
     // the number: the document's own, else the one in the number box, else the next of its
     // series (drawn by the statement that writes the row), else (no series) the record number
     QString number = existing ? rows.number.trimmed() : QString();
@@ -743,6 +752,8 @@ lifecycle::AlongWith StockDocument::removing()
     return [this](const lifecycle::KindRow& row, Connection& c) {
         const Locked rows = lockedOf(row);
         const int inRec = rows.inRec > 0 ? rows.inRec : rows.outRec;
+        // the trips that name it would be left on a number no document has
+        if (StepResult r = refuseWhileDispatched(c, rows.outRec, DispatchedChange::Remove); !r) return r;
         if (row.has(life_->bits.printed)) {
             // what the print posted and reported is taken back, by copies that keep the
             // history and name the operator who took it back

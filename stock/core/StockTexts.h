@@ -60,6 +60,13 @@ inline const QString AlreadyApproved = QStringLiteral("该单已审核，不需�
 inline const QString ApprovedNoDelete = QStringLiteral("该单已经审核不能删除!");
 inline const QString Superseded = QStringLiteral("该单号不存在或已经分批！");
 inline const QString NoDocument = QStringLiteral("该单号不存在！");
+// A document a delivery or pick-up trip names, or that is dispatched (DispatchedDocuments.h).
+inline const QString DispatchedNoDelete = QStringLiteral("该单已派车，不能删除！");
+inline const QString DispatchedNoSplit = QStringLiteral("该单已派车，不能分批！");
+inline const QString DispatchedKeepsDelivery = QStringLiteral("该单已派车，不能取消需送货！");
+inline const QString DispatchedKeepsPickup = QStringLiteral("该单已派车，不能取消需拉货！");
+inline const QString DispatchedNoLineChange = QStringLiteral("该单已派车，不能修改商品明细！");
+inline const QString DispatchedNoStoreChange = QStringLiteral("该单已派车，不能修改库房！");
 // The question a form asks before it deletes a document.
 inline const QString DeleteQuestion = QStringLiteral("数据删除后不能恢复,是否确定删除?");
 

@@ -227,12 +227,12 @@ TEST_F(SalesQueryTest, PrivilegedDeleteRefusesWhatMustStay)
         {"a part of a batch split", 1 | 2 | 32, salestext::SplitNoDelete, {}},
         {"with parts standing", 1 | 2, salestext::SplitNoDelete,
          [this](int) { document(QStringLiteral("XS0100-1"), 16, 1 | 2 | 32); }},
-        {"dispatched", 1 | 2, salestext::DispatchedNoDelete,
+        {"dispatched", 1 | 2, stocktext::DispatchedNoDelete,
          [this](int rec) {
              sql(QStringLiteral("UPDATE StoreGoodsInOut SET SongHuoPdDate = localtimestamp WHERE InOutRecnum = :r"),
                  {{QStringLiteral(":r"), rec}});
          }},
-        {"on a delivery trip", 1 | 2, salestext::DispatchedNoDelete,
+        {"on a delivery trip", 1 | 2, stocktext::DispatchedNoDelete,
          [this](int) { sql(QStringLiteral("INSERT INTO CarDelivery (DelCode, DelClassID, InOutNo) VALUES ('PS01', 0, 'XS0100')")); }},
     };
     for (const Case& c : cases) {
