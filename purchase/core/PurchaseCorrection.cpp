@@ -85,6 +85,14 @@ QStringList editedColumns()
 
 const DocumentTable kDocuments{QStringLiteral("StoreGoodsInOut"), QStringLiteral("InOutRecnum")};
 
+// The columns of its source that a price change shows and takes over (its supplier and
+// department among them): what its save compares with the form's reading.
+QStringList sourceColumns()
+{
+    return {QStringLiteral("StoreID"), QStringLiteral("ClientID"), QStringLiteral("DepartID"), QStringLiteral("SellMan"),
+            QStringLiteral("UserName"), QStringLiteral("UserTele")};
+}
+
 Result<int> findPurchaseDocument(const Workstation& ws, const QString& base, const QString& number, const QString& missing)
 {
     const QString no = number.trimmed();
@@ -243,6 +251,7 @@ void PurchasePriceChange::startNew(const QDateTime&)
 {
     sourceId_ = changeId_ = 0;
     changeNo_.clear();
+    shown_.clear();
     source_ = DocumentHeader();
     lines_->clearRows();
     recalc();
@@ -250,6 +259,8 @@ void PurchasePriceChange::startNew(const QDateTime&)
 
 bool PurchasePriceChange::load(int InOutRecnum)
 {
+    // what the save compares, read before what the form shows
+    const QString shown = stock::correctionState(db(), InOutRecnum, sourceColumns());
     DataSet src(db());
     src.open(QStringLiteral("SELECT * FROM StoreGoodsInOut WHERE InOutRecnum = :r AND InOutType IN (11, 12)"),
              {{QStringLiteral(":r"), InOutRecnum}});
@@ -279,6 +290,7 @@ bool PurchasePriceChange::load(int InOutRecnum)
     h.CheckDate = src.asDateTime(QStringLiteral("CheckDate"));
     source_ = h;
     sourceId_ = InOutRecnum;
+    shown_ = shown;
     changeId_ = 0;
     changeNo_.clear();
     recalc();
@@ -332,14 +344,21 @@ StepResult PurchasePriceChange::save()
     if (lines_->state() == DataSet::State::Edit || lines_->state() == DataSet::State::Insert) lines_->post();
     recalc();
     Connection& db = this->db();
+    Transaction t(db);
 
-    // the source as it is stored now: still approved and not repriced
+    // The source as it is stored now, locked until the change commits: still approved and not
+    // repriced, and still the supplier's and department's the form showed. A privileged edit
+    // that moved it meanwhile has carried its money, not this change; one that comes later
+    // waits, and then finds the change and carries it along.
     DataSet src(db);
     src.open(QStringLiteral("SELECT InOutNo, InOutDate, StoreID, ClientID, DepartID, SellMan, UserName, UserTele FROM StoreGoodsInOut"
-                            " WHERE InOutRecnum = :r AND InOutType IN (11, 12) AND %1 AND ChangePriceDate IS NULL")
+                            " WHERE InOutRecnum = :r AND InOutType IN (11, 12) AND %1 AND ChangePriceDate IS NULL FOR UPDATE")
                                 .arg(flagsSet("InOutFlags", stockflag::Approved)),
              {{QStringLiteral(":r"), sourceId_}});
     if (src.isEmpty()) return StepResult::refuse(purchasetext::RepricedMeanwhile);
+    if (stock::correctionState(db, sourceId_, sourceColumns()) != shown_)
+        return StepResult::refuse(purchasetext::PriceChangeSourceChanged.arg(src.asString(QStringLiteral("InOutNo"))),
+                                  QStringLiteral("InOutNoCode"));
 
     stock::StockDocument doc(PurchasePriceChangeKind::instance(), env());
     doc.startNew(src.asDateTime(QStringLiteral("InOutDate")));
@@ -381,6 +400,7 @@ StepResult PurchasePriceChange::save()
 
     const StepResult r = doc.save();
     if (!r) return r;
+    t.commit();
     changeId_ = doc.header().InOutRecnum;
     changeNo_ = doc.header().InOutNo;
     // the payment the change's own kind asks for, to open once the form has the result
@@ -654,6 +674,15 @@ StepResult PurchasePrivilegedEdit::save()
     if (client != oldClient) {
         const Moved m = moveMoney(db, id_, client);
         changes << QStringLiteral("转移往来%1行、收付款%2行、调价单%3张").arg(m.ledger).arg(m.money).arg(m.changes);
+    }
+    // The price change reprices the document's goods: it belongs to the document's department
+    // as it belongs to its supplier, and a department's purchases count it where they count
+    // the document.
+    if (idOf(old.value(QStringLiteral("DepartID"))) != depart) {
+        const int moved = db.execute(QStringLiteral("UPDATE StoreGoodsInOut SET DepartID = :d, EditNum = EditNum + 1 WHERE InOutType = 13"
+                                                    " AND TuiInOutRecnum = :r AND DepartID IS DISTINCT FROM :d"),
+                                     {{QStringLiteral(":d"), idOrNull(depart)}, {QStringLiteral(":r"), id_}});
+        if (moved > 0) changes << QStringLiteral("调价单%1张转部门").arg(moved);
     }
     // the receipt's returns, and their money, take the supplier too; also where an earlier
     // edit left one behind

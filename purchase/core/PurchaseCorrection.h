@@ -106,8 +106,10 @@ public:
     const QString& changeNumber() const { return changeNo_; }
 
     // 调价保存. Refusals: no right, "该单已经被其他人调价!" (not approved or repriced by now),
-    // "请更改价格后才能保存！", and the line checks of the stock documents. Throws DbError
-    // after the rollback.
+    // the source corrected since the form read it (its supplier, department, warehouse,
+    // person or contact, or any privileged edit: "单据…已被其他操作员修改，请重新查询后再调价！"),
+    // "请更改价格后才能保存！", and the line checks of the stock documents. The source stays
+    // locked until the change commits. Throws DbError after the rollback.
     StepResult save() override;
 
     // ---- as the document core sees it
@@ -125,6 +127,7 @@ private:
     void lineChanged(const QModelIndex& from, const QModelIndex& to);
 
     DocumentHeader source_;
+    QString shown_;   // the source as the form read it (stock::correctionState)
     std::unique_ptr<DataSet> lines_;
     QString changeNo_;
     int sourceId_ = 0;

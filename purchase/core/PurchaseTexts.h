@@ -55,6 +55,8 @@ inline const QString PriceChangePosting = QStringLiteral("采购调价货款");
 inline const QString PriceChangePostingLabel = QStringLiteral("挂账采购调价单号：");
 inline const QString NotFoundOrRepriced = QStringLiteral("该单号不存在或已经调过价！");
 inline const QString RepricedMeanwhile = QStringLiteral("该单已经被其他人调价!");
+// %1: the source's number
+inline const QString PriceChangeSourceChanged = QStringLiteral("单据%1已被其他操作员修改，请重新查询后再调价！");
 inline const QString NoPriceChanged = QStringLiteral("请更改价格后才能保存！");
 inline const QString PriceChangeOk = QStringLiteral("调价成功!");
 inline const QString PriceChangeFailed = QStringLiteral("调价出错！");

@@ -14,6 +14,7 @@
 #include "lists/ListQuery.h"
 #include "names/Documents.h"
 #include "names/Rights.h"
+#include "names/SysParams.h"
 
 namespace sales {
 
@@ -354,7 +355,8 @@ StepResult SalesPrivilegedEdit::save()
             saleOfReturn = MoneyHolder{source.value(0).toInt(), source.value(1).toString().trimmed(), source.value(2).toInt()};
     }
     // the row as it stands now: its number and customer, whatever the form read earlier
-    SqlResult row = c.run(QStringLiteral("SELECT InOutNo, coalesce(ClientID, 0), coalesce(YewuFlag, 0) FROM StoreGoodsInOut"
+    SqlResult row = c.run(QStringLiteral("SELECT InOutNo, coalesce(ClientID, 0), coalesce(SellMan, ''), coalesce(SellMan2, ''),"
+                                         " coalesce(YewuFlag, 0) FROM StoreGoodsInOut"
                                          " WHERE InOutRecnum = :r AND InOutType IN (:s, :t) AND InOutFlags & :h = 0 FOR UPDATE"),
                           {{QStringLiteral(":r"), header_.InOutRecnum},
                            {QStringLiteral(":h"), stockflag::SplitHidden},
@@ -363,7 +365,9 @@ StepResult SalesPrivilegedEdit::save()
     if (!row.next()) return StepResult::refuse(salestext::PrivilegedEditNoDocument, QStringLiteral("InOutNoCode"));
     const QString number = row.value(0).toString().trimmed();
     const int oldClient = row.value(1).toInt();
-    const bool hadDelivery = (row.value(2).toInt() & yewuflag::NeedsDelivery) != 0;
+    const bool otherSalesmen = row.value(2).toString().trimmed() != header_.SellMan.trimmed()
+                               || row.value(3).toString().trimmed() != header_.SellMan2.trimmed();
+    const bool hadDelivery = (row.value(4).toInt() & yewuflag::NeedsDelivery) != 0;
     // Everything the form showed is written back: a salesman, customer, note or line note
     // another workstation changed since it was read (its edit, the move of a family or a
     // sale's returns, a save of the unprinted document) is not undone unseen.
@@ -415,6 +419,11 @@ StepResult SalesPrivilegedEdit::save()
                {QStringLiteral(":songhuo"), delivery && header_.SonghuoDate.isValid() ? QVariant(header_.SonghuoDate) : QVariant()},
                {QStringLiteral(":received"), received.toVariant()},
                {QStringLiteral(":r"), header_.InOutRecnum}});
+    // The lines' commission was worked out for the salesmen the save named: other salesmen
+    // are paid theirs, worked out as the save works it out, never the old ones'.
+    if (otherSalesmen)
+        rewriteCommission(c, header_.InOutRecnum, header_.SellMan, header_.SellMan2, header_.ClientID,
+                          env().parameter(SysParam::CommissionMode));
     for (int i = 0; i < lines_->recordCount(); ++i)
         c.execute(QStringLiteral("UPDATE StoreGoodsInOutDetail SET Notes = :n WHERE MXRecNum = :m AND InOutRecnum = :r"),
                   {{QStringLiteral(":n"), lines_->value(i, QStringLiteral("Notes")).toString()},
@@ -689,11 +698,13 @@ int SalesBatchSplit::insertPart(const SplitPartInput& part, const QString& numbe
 
 void SalesBatchSplit::insertLine(int part, int row, Currency amount)
 {
-    // goods, state and prices from the sale's own line; quantity and note from the list
+    // goods, state, prices and the salesmen's commission (per unit, so each part's quantity
+    // pays its share and the parts together what the sale paid) from the sale's own line;
+    // quantity and note from the list
     const int n = db().execute(QStringLiteral("INSERT INTO StoreGoodsInOutDetail (InOutRecnum, GoodsCode, GoodsState, Amount, SalePrice,"
-                                              " Notes, CBPrice, OldSalePrice, Discount)"
+                                              " Notes, CBPrice, OldSalePrice, Discount, TcMoney, TcMoney2)"
                                               " SELECT :part, GoodsCode, GoodsState, :amount, SalePrice, :notes, CBPrice, OldSalePrice,"
-                                              " Discount FROM StoreGoodsInOutDetail WHERE MXRecNum = :m AND InOutRecnum = :r"),
+                                              " Discount, TcMoney, TcMoney2 FROM StoreGoodsInOutDetail WHERE MXRecNum = :m AND InOutRecnum = :r"),
                                {{QStringLiteral(":part"), part},
                                 {QStringLiteral(":amount"), amount.toVariant()},
                                 {QStringLiteral(":notes"), lines_->value(row, QStringLiteral("Notes")).toString()},

@@ -4,10 +4,11 @@
 //
 // SalesPrivilegedEdit ("销售特权修改"): a sale or return in any state gets another customer,
 // department, salesmen, contact, delivery request, invoice number, introducer, note, amount
-// received and line notes. Goods, quantities, prices, commissions, state and number stay.
-// A change of customer carries the document's ledger rows and receipts along, in the same
-// transaction as the header; the parts of a batch split change customer with their family,
-// and the returns taken from a sale (or from its family) with the sale.
+// received and line notes. Goods, quantities, prices, state and number stay. A change of
+// customer carries the document's ledger rows and receipts along, in the same transaction as
+// the header; the parts of a batch split change customer with their family, and the returns
+// taken from a sale (or from its family) with the sale. A change of salesmen works the lines'
+// commissions out again for the new salesmen, as the save works them out.
 //
 //   SalesPrivilegedEdit edit(ws);
 //   const Result<int> found = edit.find(number);
@@ -19,8 +20,9 @@
 // SalesBatchSplit ("分批单"): a printed, unapproved sale becomes two new sales documents,
 // this batch (本次) with the quantities typed per line and the remainder (剩余) with the
 // rest; the sale stays as their superseded source (bits 8 and 16) and the parts carry
-// bit 32. The parts are numbered after the family's base number: base-(n+1) and base-(n+2),
-// n the highest sub-number issued so far.
+// bit 32. Each part's line keeps its sale line's prices, cost and commission per unit. The
+// parts are numbered after the family's base number: base-(n+1) and base-(n+2), n the
+// highest sub-number issued so far.
 //
 //   SalesBatchSplit split(ws);
 //   const Result<int> found = split.find(number);   …   split.load(*found);

@@ -217,14 +217,16 @@ void SalesOutKind::lineValues(StepContext& ctx, int row, LineValues& line) const
 
 std::optional<ComputedLineColumns> SalesOutKind::computedLineColumns(StepContext& ctx) const
 {
-    DataSet& l = ctx.doc.lines();
-    const int n = l.recordCount();
-    if (n == 0) return std::nullopt;
+    if (ctx.doc.lines().recordCount() == 0) return std::nullopt;
     const stock::StockHeader& h = ctx.doc.header();
-    const QString first = h.SellMan.trimmed();
-    const QString second = trimmedText(h.extra(salescol::SellMan2));
+    return commissionColumns(h.SellMan, trimmedText(h.extra(salescol::SellMan2)), h.ClientID, param(ctx, SysParam::CommissionMode));
+}
+
+ComputedLineColumns commissionColumns(const QString& sellMan, const QString& sellMan2, int clientId, int mode)
+{
+    const QString first = sellMan.trimmed();
+    const QString second = sellMan2.trimmed();
     const bool both = !first.isEmpty() && !second.isEmpty();
-    const int mode = param(ctx, SysParam::CommissionMode);
 
     ComputedLineColumns c;
     c.columns = {QStringLiteral("TcMoney"), QStringLiteral("TcMoney2")};
@@ -249,7 +251,7 @@ std::optional<ComputedLineColumns> SalesOutKind::computedLineColumns(StepContext
     }
     // the routine's commission (to four places, as the program keeps money), split evenly
     // between two salesmen
-    c.params.add(QStringLiteral(":kc"), h.ClientID).add(QStringLiteral(":km"), mode);
+    c.params.add(QStringLiteral(":kc"), clientId).add(QStringLiteral(":km"), mode);
     QString tc = QStringLiteral("0"), tc2 = QStringLiteral("0");
     if (both) tc = tc2 = QStringLiteral("round(t.v / 2, 4)");
     else if (!first.isEmpty()) tc = QStringLiteral("t.v");
@@ -259,6 +261,17 @@ std::optional<ComputedLineColumns> SalesOutKind::computedLineColumns(StepContext
              // salesmen's columns name its value
              + QStringLiteral(" FROM (SELECT round(dbo.fn_GetSellTcMoney(:kc, x.GoodsCode, %1, :km), 4) AS v OFFSET 0) t").arg(price);
     return c;
+}
+
+void rewriteCommission(Connection& db, int InOutRecnum, const QString& sellMan, const QString& sellMan2, int clientId, int mode)
+{
+    const ComputedLineColumns c = commissionColumns(sellMan, sellMan2, clientId, mode);
+    SqlParams params = c.params;
+    params.add(QStringLiteral(":r"), InOutRecnum);
+    // the stored line is the x the computation reads, as the save's list of lines is
+    db.execute(QStringLiteral("UPDATE StoreGoodsInOutDetail x SET (TcMoney, TcMoney2) = (SELECT k.TcMoney, k.TcMoney2 FROM (")
+                   + c.rows + QStringLiteral(") k) WHERE x.InOutRecnum = :r"),
+               params);
 }
 
 StepResult SalesOutKind::printed(StepContext& ctx) const

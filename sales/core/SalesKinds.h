@@ -103,6 +103,17 @@ private:
     bool queryForm_ = false;
 };
 
+// The commission per unit of both salesmen of a sales line x (x.GoodsCode, x.SalePrice) under
+// system parameter 45 (mode), for the customer clientId: the columns TcMoney and TcMoney2 as
+// the save of a sale or return writes them (SalesOutKind::computedLineColumns).
+stock::ComputedLineColumns commissionColumns(const QString& sellMan, const QString& sellMan2, int clientId, int mode);
+
+// Every line of the stored sale or return InOutRecnum takes the commission of the salesmen
+// and customer given, worked out as its save works it out, inside the caller's transaction:
+// a correction that names other salesmen pays them, not the ones the save named. Throws
+// DbError.
+void rewriteCommission(Connection& db, int InOutRecnum, const QString& sellMan, const QString& sellMan2, int clientId, int mode);
+
 // "销售退货单": type 17, numbering kind 8; no stock test at save, print or approval. Its
 // TuiInOutNo names the sale it returns.
 class SalesReturnKind : public SalesOutKind {

@@ -2,8 +2,10 @@
 --
 -- Sources of a period [p_begin, p_end] (both days included), per active staff member:
 --   sales       approved sales documents (InOutType 16, InOutFlags bit 4): counted for their
---               SellMan (YeNumber); the commission their lines recorded when they were made
---               (TcMoney for the SellMan, TcMoney2 for the SellMan2) is paid (YewuTc);
+--               SellMan (YeNumber); the commission their lines recorded is paid (YewuTc): per
+--               unit (TcMoney for the SellMan, TcMoney2 for the SellMan2), so a line pays its
+--               quantity times it, as 销售提成统计 counts it; an approved sales return (17), whose
+--               quantities are negative, takes back the commission of what came back;
 --   deliveries  trips arrived in the period (ResultDate, DelFlag bit 1): counted for their
 --               driver (DjNumber), who is paid the freight the settlement recorded (AreFee,
 --               DaijiaTc); each porter of such a trip is paid his settled fee (TruckFee,
@@ -64,12 +66,13 @@ BEGIN
            p_operator, localtimestamp, to_char(p_begin, 'YYYY-MM-DD') || ' 至 ' || to_char(p_end, 'YYYY-MM-DD')
       FROM DepartPeson p
       CROSS JOIN LATERAL (
-            SELECT count(*) FILTER (WHERE g.SellMan = p.C_code)::integer AS n,
-                   coalesce(sum((SELECT coalesce(sum(CASE WHEN g.SellMan = p.C_code THEN coalesce(l.TcMoney, 0) ELSE 0 END
-                                                   + CASE WHEN g.SellMan2 = p.C_code THEN coalesce(l.TcMoney2, 0) ELSE 0 END), 0)
+            SELECT count(*) FILTER (WHERE g.SellMan = p.C_code AND g.InOutType = 16)::integer AS n,
+                   coalesce(sum((SELECT coalesce(sum(coalesce(l.Amount, 0)
+                                                   * (CASE WHEN g.SellMan = p.C_code THEN coalesce(l.TcMoney, 0) ELSE 0 END
+                                                      + CASE WHEN g.SellMan2 = p.C_code THEN coalesce(l.TcMoney2, 0) ELSE 0 END)), 0)
                                    FROM StoreGoodsInOutDetail l WHERE l.InOutRecnum = g.InOutRecnum)), 0) AS tc
               FROM StoreGoodsInOut g
-             WHERE (g.SellMan = p.C_code OR g.SellMan2 = p.C_code) AND g.InOutType = 16 AND g.InOutFlags & 4 = 4
+             WHERE (g.SellMan = p.C_code OR g.SellMan2 = p.C_code) AND g.InOutType IN (16, 17) AND g.InOutFlags & 4 = 4
                AND g.InOutDate >= p_begin AND g.InOutDate < stop) s
       CROSS JOIN LATERAL (
             SELECT count(*)::integer AS n, coalesce(sum(d.AreFee), 0) AS fee
@@ -113,15 +116,17 @@ CREATE OR REPLACE FUNCTION dbo.P_InertRepCalGs_Mx(p_begin date, p_end date, p_de
           FROM DepartPeson p LEFT JOIN Department d ON d.DepartID = p.DepartID
          WHERE (p_depart < 0 OR p.DepartID = p_depart) AND (p_person IS NULL OR p.C_code = p_person)
     ), lines AS (
-        SELECT p.C_code, '销售单'::varchar AS kind, g.InOutNo::varchar AS code, g.InOutDate AS at,
+        SELECT p.C_code, (CASE WHEN g.InOutType = 17 THEN '退货单' ELSE '销售单' END)::varchar AS kind,
+               g.InOutNo::varchar AS code, g.InOutDate AS at,
                0::numeric AS jijian,
-               (SELECT coalesce(sum(CASE WHEN g.SellMan = p.C_code THEN coalesce(l.TcMoney, 0) ELSE 0 END
-                                    + CASE WHEN g.SellMan2 = p.C_code THEN coalesce(l.TcMoney2, 0) ELSE 0 END), 0)
+               (SELECT coalesce(sum(coalesce(l.Amount, 0)
+                                    * (CASE WHEN g.SellMan = p.C_code THEN coalesce(l.TcMoney, 0) ELSE 0 END
+                                       + CASE WHEN g.SellMan2 = p.C_code THEN coalesce(l.TcMoney2, 0) ELSE 0 END)), 0)
                   FROM StoreGoodsInOutDetail l WHERE l.InOutRecnum = g.InOutRecnum) AS yewu,
                0::numeric AS daijia, 0::numeric AS banyun,
                0::numeric AS jiaban, 0::numeric AS tousu, 0::numeric AS qingjia
           FROM people p JOIN StoreGoodsInOut g ON (g.SellMan = p.C_code OR g.SellMan2 = p.C_code)
-         WHERE g.InOutType = 16 AND g.InOutFlags & 4 = 4 AND g.InOutDate >= p_begin AND g.InOutDate < p_end + 1
+         WHERE g.InOutType IN (16, 17) AND g.InOutFlags & 4 = 4 AND g.InOutDate >= p_begin AND g.InOutDate < p_end + 1
         UNION ALL
         SELECT p.C_code, '配送单', coalesce(nullif(d.DelCode, ''), d.DelID::varchar), d.ResultDate,
                0, 0, coalesce(d.AreFee, 0), 0, 0, 0, 0

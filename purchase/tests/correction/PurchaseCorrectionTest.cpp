@@ -5,6 +5,7 @@
 
 #include "PurchaseCorrectionModels.h"
 
+#include "TwoWorkstations.h"
 #include "names/Rights.h"
 
 using namespace purchase;
@@ -355,6 +356,71 @@ TEST_F(PurchaseCorrectionTest, APaymentReadBeforeTheSupplierChangedIsNotBookedTo
     expectDone(pay(again));
     EXPECT_EQ(rowsOf("FinSyInfo", "TRUE"), QStringLiteral("22"));
     EXPECT_EQ(rowsOf("ClientYewu", "InOutRecnum IS NOT NULL"), QStringLiteral("22,22"));
+}
+
+// A price change and a privileged edit of its receipt's supplier or department, each on its
+// own workstation: whichever commits first, the change and its posting end with the
+// receipt's supplier and department. A change whose form read the receipt before the edit
+// waits for the edit, is refused by name and writes nothing, and read again it is saved for
+// the new supplier; an edit that waits for a change carries the change along.
+TEST_F(PurchaseCorrectionTest, APriceChangeRacingAnEditOfItsReceiptEndsWithTheReceiptsSupplierAndDepartment)
+{
+    const int otherDepart =
+        scalar(QStringLiteral("INSERT INTO Department (DepartCode, DepartName) VALUES ('02', '工地部') RETURNING DepartID")).toInt();
+    struct Case {
+        const char* name;
+        const char* column;
+        int value;
+        bool changeFirst;
+    };
+    const Case cases[] = {
+        {"supplier, the edit first", "ClientID", OtherSupplier, false},
+        {"department, the edit first", "DepartID", otherDepart, false},
+        {"supplier, the change first", "ClientID", OtherSupplier, true},
+        {"department, the change first", "DepartID", otherDepart, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int receipt = approved("10", "5");
+        const QString no = doc(receipt, "InOutNo").toString();
+        auto a = otherWorkstation(QStringLiteral("wsA")), b = otherWorkstation(QStringLiteral("wsB"));
+        auto change = [this, receipt](Connection& on) {
+            auto m = std::make_unique<PurchasePriceChangeModel>(env(&on));
+            EXPECT_TRUE(m->load(receipt));
+            m->lineList()->setValue(0, QStringLiteral("SalePrice"), money("6").toVariant());
+            return m;
+        };
+        auto edit = [&] {
+            PurchaseEditModel m(env(b.get()));
+            EXPECT_TRUE(m.load(receipt));
+            m.setHeaderValue(QLatin1String(c.column), c.value);
+            return m.save();
+        };
+        testsupport::TwoWorkstations two;
+        if (c.changeFirst) {
+            const auto [first, second] = two.run(two.heldOpen(*a, [&] { return change(*a)->save(); }), edit);
+            EXPECT_TRUE(first.done()) << first.answer.toStdString() << first.error.toStdString();
+            EXPECT_TRUE(second.done()) << second.answer.toStdString() << second.error.toStdString();
+        } else {
+            auto read = change(*a);   // the change's form reads the receipt before the edit
+            const auto [first, second] = two.run(two.heldOpen(*b, edit), [&] { return read->save(); });
+            EXPECT_TRUE(first.done()) << first.answer.toStdString() << first.error.toStdString();
+            EXPECT_EQ(second.answer, purchasetext::PriceChangeSourceChanged.arg(no));
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StoreGoodsInOut WHERE TuiInOutRecnum = :r"), {{QStringLiteral(":r"), receipt}}),
+                      0);
+            EXPECT_TRUE(doc(receipt, "ChangePriceDate").isNull());
+            expectDone(change(*a)->save());
+        }
+        EXPECT_EQ(doc(receipt, c.column).toInt(), c.value);
+        const int priced = scalar(QStringLiteral("SELECT InOutRecnum FROM StoreGoodsInOut WHERE InOutType = 13 AND TuiInOutRecnum = :r"),
+                                  {{QStringLiteral(":r"), receipt}})
+                               .toInt();
+        ASSERT_GT(priced, 0);
+        EXPECT_EQ(doc(priced, "ClientID").toInt(), doc(receipt, "ClientID").toInt());
+        EXPECT_EQ(doc(priced, "DepartID").toInt(), doc(receipt, "DepartID").toInt());
+        EXPECT_EQ(rowsOf("ClientYewu", qPrintable(QStringLiteral("InOutRecnum = %1").arg(priced))),
+                  doc(receipt, "ClientID").toString());
+    }
 }
 
 TEST_F(PurchaseCorrectionTest, EditKeepsGoodsFlagsAndLedgerAndStoresTheHeaderAndNotes)

@@ -25,7 +25,6 @@ TEST_F(CorrectionTest, ANewCustomerTakesTheDocumentsLedgerAndReceiptsAndNothingE
         sql(QStringLiteral("INSERT INTO ClientYewu (DanCode, ClientID, SkMoney, InOutRecnum, DataType) VALUES (:n, :c, 5, :f, '销售收款')"),
             {{QStringLiteral(":f"), fix}, {QStringLiteral(":n"), no}, {QStringLiteral(":c"), customer}});
     }
-    sql(QStringLiteral("UPDATE StoreGoodsInOutDetail SET TcMoney = 1.25 WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), sale}});
     const int flags = header(sale, "InOutFlags").toInt();
     auto moved = [&](const char* table, const char* number, const char* record) {
         return count(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = :n AND %3 = :r AND ClientID = :c")
@@ -38,7 +37,7 @@ TEST_F(CorrectionTest, ANewCustomerTakesTheDocumentsLedgerAndReceiptsAndNothingE
                      {{QStringLiteral(":c"), other}});
     };
 
-    // a note and new salesmen move nothing and recompute no commission
+    // a note and new salesmen move nothing
     SalesPrivilegedEdit edit(Workstation::program());
     ASSERT_TRUE(edit.load(sale));
     edit.header().Note = QStringLiteral("改备注");
@@ -51,6 +50,7 @@ TEST_F(CorrectionTest, ANewCustomerTakesTheDocumentsLedgerAndReceiptsAndNothingE
               QStringLiteral("第一行"));
 
     // another customer: the sale's posting and receipt follow, the other record's rows stay
+    sql(QStringLiteral("UPDATE StoreGoodsInOutDetail SET TcMoney = 1.25 WHERE InOutRecnum = :r"), {{QStringLiteral(":r"), sale}});
     ASSERT_TRUE(edit.load(sale));
     edit.header().ClientID = other;
     expectDone(edit.save());
