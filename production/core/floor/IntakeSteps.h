@@ -89,10 +89,10 @@ struct IntakeDone {
 
 // The intake or conversion. Refused (nothing written) when the order is no longer approved,
 // when it is no longer as its card showed it (madetext::CardChanged: a privileged edit
-// repriced it or changed its customer texts or department since), or, for a conversion, when the semi-finished quantity no longer covers it or the
-// warehouse's semi-finished stock does not (above). A database
-// failure throws DbError after the rollback. The order's log and the operation log are
-// written in the intake's transaction, committed with it.
+// repriced it or changed its customer texts or department since), or, for a conversion,
+// when the semi-finished quantity no longer covers it or the warehouse's semi-finished stock
+// does not (above). A database failure throws DbError after the rollback. The order's log
+// and the operation log are written in the intake's transaction, committed with it.
 Result<IntakeDone> takeIntake(const Workstation& ws, const IntakeInput& in);
 
 } // namespace production
